@@ -1,0 +1,46 @@
+# Everything a developer or CI needs, from a fresh Debian 12 machine.
+#   make run    install missing packages, build, start Motiloom
+#   make test   install missing packages, build, run every test
+#   make bench  build and run the benchmarks (not part of CI)
+#   make fuzz   build the libFuzzer targets with clang (not part of CI)
+#   make test-asan  build and run the tests under AddressSanitizer/UBSan
+
+BUILD     ?= build
+JOBS      ?= $(shell nproc)
+CMAKE_ARGS ?=
+
+.PHONY: all deps configure build run test test-asan bench fuzz clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+configure: deps
+	@cmake -S . -B $(BUILD) -G Ninja $(CMAKE_ARGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@scripts/run-motiloom $(BUILD)/bin/motiloom
+
+test: build
+	@cd $(BUILD) && xvfb-run -a -s "-screen 0 1920x1080x24" \
+	  ctest -j $(JOBS) --output-on-failure --timeout 600
+
+test-asan:
+	@$(MAKE) test BUILD=build-asan CMAKE_ARGS="-DMO_SANITIZE=address,undefined -DCMAKE_BUILD_TYPE=Debug"
+
+bench: deps
+	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DMO_BUILD_BENCH=ON -DMO_BUILD_TESTS=OFF >/dev/null
+	@cmake --build build-bench -j $(JOBS)
+	@scripts/run-benchmarks build-bench
+
+fuzz: deps
+	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DMO_BUILD_FUZZ=ON -DMO_BUILD_TESTS=OFF -DMO_SANITIZE=address,undefined >/dev/null
+	@cmake --build build-fuzz -j $(JOBS)
+
+clean:
+	@rm -rf build build-asan build-bench build-fuzz

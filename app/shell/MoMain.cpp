@@ -1,0 +1,2 @@
+// Program entry. Start-up grows here as the subsystems arrive.
+int main() { return 0; }

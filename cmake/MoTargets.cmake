@@ -1,0 +1,38 @@
+# Helpers that keep the per-folder CMakeLists.txt files short.
+
+# mo_add_library(NAME SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
+# A static library whose public include root is the source root, so headers
+# are included by their path from there ("app/foundation/MoLog.h").
+function(mo_add_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  if(ARG_DEPS)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  endif()
+  if(ARG_PRIVATE_DEPS)
+    target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_DEPS})
+  endif()
+endfunction()
+
+# mo_add_gtest(NAME SOURCES ... [DEPS ...] [LABELS ...] [GUI])
+# One test executable; its cases are registered with CTest one by one.
+# Each test runs with its own HOME, so nothing touches the user's files.
+# GUI tests use Qt's offscreen platform unless a display is asked for.
+function(mo_add_gtest name)
+  cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  find_package(GTest REQUIRED)
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  set(home ${CMAKE_BINARY_DIR}/testhome/${name})
+  set(env "HOME=${home};MOTILOOM_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;LC_ALL=C.UTF-8")
+  if(NOT ARG_GUI)
+    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+  endif()
+  include(GoogleTest)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "${env}" LABELS "${ARG_LABELS}" TIMEOUT 300)
+endfunction()
