@@ -1,0 +1,41 @@
+#include "tools/motool/MoTool.h"
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+namespace {
+
+struct Entry {
+    const char* usage;
+    const char* summary;
+    MoToolRun run;
+};
+
+std::map<std::string, Entry>& registry() {
+    static std::map<std::string, Entry> commands;
+    return commands;
+}
+
+int usage() {
+    std::fprintf(stderr, "usage: motool COMMAND ARGS...\n\ncommands:\n");
+    for (const auto& [name, entry] : registry())
+        std::fprintf(stderr, "  %s %s\n      %s\n", name.c_str(), entry.usage, entry.summary);
+    return 2;
+}
+
+}  // namespace
+
+MoToolCommand::MoToolCommand(const char* name, const char* usage, const char* summary, MoToolRun run) {
+    registry()[name] = Entry{usage, summary, run};
+}
+
+int main(int argc, char** argv) {
+    if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) return usage();
+    auto it = registry().find(argv[1]);
+    if (it == registry().end()) {
+        std::fprintf(stderr, "motool: unknown command '%s'\n", argv[1]);
+        return usage();
+    }
+    return it->second.run(MoToolArgs(argv + 2, argv + argc));
+}
