@@ -5,6 +5,8 @@
 
 std::unique_ptr<MoGLNativeView> MoGLNewEglView();
 int MoGLEglInitialize();
+bool MoGLEglIsContextCurrent();
 
 std::unique_ptr<MoGLNativeView> MoGLNewQtView();
 int MoGLQtInitialize();
+bool MoGLQtIsContextCurrent();

@@ -124,6 +124,8 @@ private:
 
 }  // namespace
 
+bool MoGLEglIsContextCurrent() { return eglGetCurrentContext() != EGL_NO_CONTEXT; }
+
 int MoGLEglInitialize() { return sharedDisplay().ok ? 1 : 0; }
 
 std::unique_ptr<MoGLNativeView> MoGLNewEglView() { return std::make_unique<EglView>(); }

@@ -51,6 +51,10 @@ std::unique_ptr<MoGLNativeView> MoGLPlatform::NewView() {
     return Backend() == MoGLBackend::Qt ? MoGLNewQtView() : MoGLNewEglView();
 }
 
+bool MoGLPlatform::IsContextCurrent() {
+    return Backend() == MoGLBackend::Qt ? MoGLQtIsContextCurrent() : MoGLEglIsContextCurrent();
+}
+
 bool MoGLPlatform::IsGlewInitSuccess(unsigned int glewResult) {
     return glewResult == GLEW_OK ||
            (glewResult == GLEW_ERROR_NO_GLX_DISPLAY && Backend() == MoGLBackend::Egl);

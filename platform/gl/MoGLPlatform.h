@@ -93,6 +93,10 @@ public:
 
     static std::unique_ptr<MoGLNativeView> NewView();
 
+    // Whether the calling thread has a GL context current: GL objects are
+    // only created or deleted then.
+    static bool IsContextCurrent();
+
     // glewInit's result as the program should read it: GLEW built for GLX
     // reports "no GLX display" under EGL, yet has loaded every entry point.
     static bool IsGlewInitSuccess(unsigned int glewResult);

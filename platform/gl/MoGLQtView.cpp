@@ -182,6 +182,8 @@ private:
 
 }  // namespace
 
+bool MoGLQtIsContextCurrent() { return QOpenGLContext::currentContext() != nullptr; }
+
 int MoGLQtInitialize() { return QGuiApplication::instance() ? 1 : 0; }
 
 std::unique_ptr<MoGLNativeView> MoGLNewQtView() { return std::make_unique<QtView>(); }
