@@ -44,6 +44,10 @@ std::string banner() {
 class MoLogFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Test cases run in parallel under one HOME: each gets its own.
+        static const std::string base = std::getenv("HOME");
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        setenv("HOME", (base + "/" + info->name()).c_str(), 1);
         fs::remove_all(dataFolder());
         fs::create_directories(dataFolder());
         logPath = dataFolder() / "Motiloom.log";
