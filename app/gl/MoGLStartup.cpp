@@ -63,7 +63,10 @@ bool MoGL_checkOpenGLVersion() {
         gOpenGLCheck.version = version;
         writeLog(MoLogLevel::info, "OpenGL VERSION: %s", {gOpenGLCheck.version});
     }
-    const char* version = glString(GL_VERSION);
+    return MoGL_acceptOpenGLVersion(glString(GL_VERSION), vendorText);
+}
+
+bool MoGL_acceptOpenGLVersion(const char* version, const std::string& vendorText) {
     // A driver without a version text is asked about like a too old one
     // ("???"), instead of ending the program without a word.
     const std::string versionText = version ? version : "???";

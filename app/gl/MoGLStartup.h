@@ -26,6 +26,9 @@ extern UnicodeString gUnavailableExtensionMessage;
 extern STOpenGLCheck gOpenGLCheck;
 
 bool MoGL_checkOpenGLVersion();
+// The decision of the version check on the driver's version text (null when
+// it gave none) and the vendor text shown in the question.
+bool MoGL_acceptOpenGLVersion(const char* version, const std::string& vendorText);
 bool MoGL_begniDisplay();
 bool MoGL_initialize();
 bool MoGL_checkExtensions();

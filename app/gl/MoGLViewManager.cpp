@@ -1,6 +1,6 @@
 #include "app/gl/MoGLViewManager.h"
 
-#include "app/foundation/MoTick.h"
+#include "platform/rtl/Thread.h"
 #include "app/gl/MoGLContextLock.h"
 #include "app/gl/MoGLStartup.h"
 #include "app/gl/MoGLTask.h"
@@ -200,10 +200,10 @@ bool MoRenderThread::IsZeroExtent(float from, float to) {
 }
 
 void MoRenderThread::Run() {
-    std::uint32_t t0 = MoGetTickCount();
+    std::uint32_t t0 = TThread::GetTickCount();
     MoOpenGLOffscreenMng::GetSelf()->Initialize();
     while (!MoGLViewManager::stopRequested.load()) {
-        const std::uint32_t t1 = MoGetTickCount();
+        const std::uint32_t t1 = TThread::GetTickCount();
         for (std::int32_t i = 0; i < MoGLViewManager::SlotCount; ++i) {
             OpenGLContext& slot = MoGLViewManager::slots[i];
             if (!slot.shown.load())
@@ -222,7 +222,7 @@ void MoRenderThread::Run() {
                 manager_->RenderView(i, false);
         }
         const std::uint32_t interval = t1 - t0;
-        const std::uint32_t work = MoGetTickCount() - t1;
+        const std::uint32_t work = TThread::GetTickCount() - t1;
         sleepMs(SleepTime(interval, work));
         t0 = t1;
     }

@@ -241,7 +241,7 @@ bool MoOffscreenCapture::SaveToFile(const UnicodeString& folder, const UnicodeSt
             throw std::runtime_error("image not written");
         return true;
     } catch (const std::exception&) {
-        writeLog(MoLogLevel::error, getMessageText(static_cast<MoMessageId>(2002), {path}), {gMoNoArgsId});
+        writeLog(MoLogLevel::error, getMessageText(MoMessageId::ErrorFileCreateFailed, {path}), {gMoNoArgsId});
         return false;
     }
 }
