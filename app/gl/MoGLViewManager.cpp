@@ -20,7 +20,7 @@ std::atomic<bool> MoGLViewManager::glewOk{false};
 std::atomic<bool> MoGLViewManager::stopRequested{false};
 std::atomic<bool> MoGLViewManager::threadFinished{false};
 std::atomic<std::recursive_mutex*> MoGLViewManager::lock{nullptr};
-MoRenderThread* MoGLViewManager::thread = nullptr;
+std::atomic<MoRenderThread*> MoGLViewManager::thread{nullptr};
 OpenGLContext MoGLViewManager::slots[MoGLViewManager::SlotCount];
 bool MoGLViewManager::firstActivation = true;
 
@@ -330,14 +330,20 @@ void MoGLViewManager::Destroy() {
     if (threaded) {
         if (slots[0].image)
             slots[0].image->SetOnImageResize(nullptr);
-        if (thread)
+        if (thread.load())
             EndThread();
         slots[0].view.reset();
     }
     slots[0].shown.store(false);
     threaded = false;
-    for (std::int32_t i = 1; i < SlotCount; ++i)
+    for (std::int32_t i = 1; i < SlotCount; ++i) {
         DestroySub(i);
+        // The manager goes: so do the sub-views, while the windowing
+        // system that made them still runs.
+        slots[i].view.reset();
+        slots[i].image = nullptr;   // its form may be gone already
+    }
+    slots[0].image = nullptr;
     MoGL_finalize();
     if (gGLViewManager == this)
         gGLViewManager = nullptr;
@@ -345,16 +351,16 @@ void MoGLViewManager::Destroy() {
 }
 
 void MoGLViewManager::BeginThread() {
-    if (!threaded || thread)
+    if (!threaded || thread.load())
         return;
     stopRequested.store(false);
     threadFinished.store(false);
     lock.store(new std::recursive_mutex);
-    thread = new MoRenderThread(this);
+    thread.store(new MoRenderThread(this));
 }
 
 void MoGLViewManager::EndThread() {
-    if (!threaded || !thread)
+    if (!threaded || !thread.load())
         return;
     stopRequested.store(true);
     // Release the caller's own holds, so that a guard it keeps cannot keep
@@ -368,9 +374,9 @@ void MoGLViewManager::EndThread() {
         sleepMs(10);
     if (!threadFinished.load())
         return;
-    thread->WaitFor();
-    delete thread;
-    thread = nullptr;
+    MoRenderThread* finished = thread.exchange(nullptr);
+    finished->WaitFor();
+    delete finished;
     delete lock.exchange(nullptr);
 }
 
@@ -399,7 +405,7 @@ void MoGLViewManager::RenderView(std::int32_t index, bool skipDraw) {
     if (index < 0 || index >= SlotCount)
         return;
     OpenGLContext& slot = slots[index];
-    if (!slot.shown.load() || (thread && stopRequested.load()))
+    if (!slot.shown.load() || (thread.load() && stopRequested.load()))
         return;
     MoGLContextLock guard;
     if (!slot.shown.load())

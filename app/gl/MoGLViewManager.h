@@ -97,7 +97,7 @@ public:
     std::int32_t getViewWidth() const;
     std::int32_t getViewHeight() const;
 
-    bool IsThreadRunning() const { return thread != nullptr; }
+    bool IsThreadRunning() const { return thread.load() != nullptr; }
     OpenGLContext& Slot(std::int32_t index);
 
     static constexpr int SlotCount = 4;
@@ -119,7 +119,7 @@ private:
     static std::atomic<bool> stopRequested;
     static std::atomic<bool> threadFinished;
     static std::atomic<std::recursive_mutex*> lock;
-    static MoRenderThread* thread;
+    static std::atomic<MoRenderThread*> thread;
     static OpenGLContext slots[SlotCount];
     static bool firstActivation;
 };

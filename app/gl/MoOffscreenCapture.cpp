@@ -125,6 +125,7 @@ void MoOffscreenCapture::Create(std::int32_t x_, std::int32_t y_, std::int32_t w
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, bufferWidth, bufferHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     MoGL_checkError();
+    glBindTexture(GL_TEXTURE_2D, 0);   // never sampled while it is drawn into
 
     glGenRenderbuffersEXT(1, &renderBuffer);
     glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, renderBuffer);

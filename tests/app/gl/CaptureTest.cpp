@@ -15,6 +15,7 @@ namespace {
 class CaptureTest : public GLViewFixture {};
 
 void fill(float x0, float y0, float x1, float y1, float r, float g, float b, float a) {
+    glDisable(GL_TEXTURE_2D);
     glColor4f(r, g, b, a);
     glBegin(GL_QUADS);
     glVertex2f(x0, y0);
@@ -31,7 +32,7 @@ TEST_F(CaptureTest, RedSceneReadsBackAllRedTopRowFirst) {
         capture.Begin();
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         fill(-160, -120, 160, 120, 1, 0, 0, 1);
-        fill(-160, -120, 160, -119, 0, 0, 1, 1);   // the top row of the scene (y grows down)
+        fill(-160, 119, 160, 120, 0, 0, 1, 1);   // model y grows up: this is the picture's top row
         capture.End();
     });
     ASSERT_EQ(capture.getBufferWidth(), 320);
@@ -45,7 +46,7 @@ TEST_F(CaptureTest, RedSceneReadsBackAllRedTopRowFirst) {
             notRed += !(q[0] == 255 && q[1] == 0 && q[2] == 0 && q[3] == 255);
         }
     EXPECT_EQ(notRed, 0);
-    EXPECT_EQ(p[2], 255);   // row 0 is the blue top row
+    EXPECT_EQ(p[2], 255);   // row 0 is the blue row
     TBitmap* bitmap = capture.toBitmap();
     ASSERT_NE(bitmap, nullptr);
     EXPECT_EQ(bitmap->Pixel(5, 100), TAlphaColors::Red);
@@ -101,11 +102,13 @@ TEST_F(CaptureTest, SaveToFileWritesBelowTheDataFolderAndRefusesAnIncompleteBuff
         good.End();
         empty.Create(0, 0, 0, 0, 0, 0);
     });
-    ASSERT_TRUE(ensureProductDataFolder(false));
-    EXPECT_TRUE(good.SaveToFile("", "capture.png"));
-    EXPECT_TRUE(std::filesystem::exists(getProductDataFolder(false).ToUtf8() + "/capture.png"));
+    const std::string folder = getProductDataFolder(false).ToUtf8() + "/captures";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(good.SaveToFile("captures/", "capture.png"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "/capture.png"));
+    EXPECT_FALSE(good.SaveToFile("missing-folder/", "capture.png"));
     EXPECT_FALSE(empty.isComplete());
-    EXPECT_FALSE(empty.SaveToFile("", "empty.png"));
+    EXPECT_FALSE(empty.SaveToFile("captures/", "empty.png"));
     EXPECT_EQ(log.count("Offscreen framebuffer is incomplete"), 1);
     inPass([&] {
         good.ReleaseBuffers();

@@ -3,6 +3,7 @@
 #include "GLTestSupport.h"
 
 #include "app/gl/MoGLFont.h"
+#include "app/gl/MoGLStartup.h"
 #include "app/gl/MoOffscreenCapture.h"
 #include "platform/ui/Bitmap.h"
 
@@ -41,13 +42,14 @@ TEST_F(FontTest, DrawnTextIsWhiteByDefaultAndStartsOneAdvanceRight) {
         capture.End();
     });
     // "|" is a vertical bar centred in its cell: the first one at x = 8.
+    // Scene y 8 is picture row 24 (the picture's top row is the largest y).
     const std::uint8_t* p = capture.getPixels();
     auto at = [&](int x, int y) { return p + (y * 64 + x) * 4; };
     int lit = 0;
     for (int x = 6; x <= 9; ++x)
-        lit += at(x, 8)[0] > 128 && at(x, 8)[1] > 128 && at(x, 8)[2] > 128;
+        lit += at(x, 24)[0] > 128 && at(x, 24)[1] > 128 && at(x, 24)[2] > 128;
     EXPECT_GT(lit, 0);
-    EXPECT_LT(at(2, 8)[0], 32);   // nothing left of the first cell
+    EXPECT_LT(at(2, 24)[0], 32);   // nothing left of the first cell
 }
 
 TEST_F(FontTest, BitmapsBecomeTwoDOrRectangleTextures) {

@@ -4,6 +4,7 @@
 
 #include "app/foundation/MoLogCapture.h"
 #include "app/gl/MoGLHosts.h"
+#include "app/gl/MoGLTask.h"
 #include "app/gl/MoGLViewManager.h"
 #include "platform/gl/MoGLPlatform.h"
 
@@ -54,6 +55,8 @@ protected:
     void TearDown() override {
         if (gGLViewManager)
             gGLViewManager->Destroy();
+        delete MoGLTaskRunner::myInst;   // its tasks may point into this fixture
+        MoGLTaskRunner::myInst = nullptr;
     }
 
     // Runs body inside one render pass of slot 0 (lock held, context current).

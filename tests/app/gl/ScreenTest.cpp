@@ -63,7 +63,12 @@ TEST(GLScreenTest, RenderThreadDrawsTwoViewsOverTheirControls) {
     gGLViewManager->OpenView(0);
     gGLViewManager->OpenView(3);
     gGLViewManager->BeginThread();
-    pumpFor(300);
+    // The first pass loads GLEW and the shaders; then both views redraw.
+    QElapsedTimer waited;
+    waited.start();
+    while ((leftDraws < 2 || rightDraws < 2) && waited.elapsed() < 10000)
+        pumpFor(20);
+    pumpFor(100);
     gGLViewManager->EndThread();
     EXPECT_GT(leftDraws, 0);
     EXPECT_GT(rightDraws, 0);

@@ -8,6 +8,7 @@
 #include "app/gl/MoGLStartup.h"
 #include "app/gl/MoGLTask.h"
 #include "app/settings/MoShaderMng.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace {
 
