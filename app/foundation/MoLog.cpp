@@ -2,6 +2,7 @@
 
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoLogCapture.h"
+#include "app/foundation/MoModule.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/settings/MoAppVersion.h"
 #include "platform/rtl/SysUtils.h"
@@ -142,7 +143,7 @@ void writeLog(MoLogLevel level, const UnicodeString& format, const TVarRec* args
     char prefix[256];
     std::snprintf(prefix, sizeof prefix, "%d/%02d/%02d %02d:%02d:%02d [PID:%6d TID:%6d] %s ",
                   tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
-                  static_cast<int>(::getpid()), static_cast<std::int32_t>(::gettid()), kLevelTags[index]);
+                  MoModule::GetPid(), static_cast<std::int32_t>(MoModule::GetTid()), kLevelTags[index]);
     UnicodeString line(prefix);
 
     std::lock_guard lock(logMutex());

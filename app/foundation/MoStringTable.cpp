@@ -2,6 +2,7 @@
 
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoLog.h"
+#include "app/foundation/MoUnicode.h"
 #include "app/shell/GxGuiShell.h"
 #include "app/shell/MoShellUtil.h"
 #include "platform/rtl/SysUtils.h"
@@ -81,7 +82,12 @@ public:
     void addText(const UnicodeString& id, const UnicodeString& text) override { addText(toU8Str_(id), text); }
     const MoTextTable& getTextTable() const override { return table_; }
 
-    static std::string toU8Str_(const UnicodeString& id) { return id.ToUtf8(); }
+    // An id with a bad surrogate keys on what was converted before it.
+    static std::string toU8Str_(const UnicodeString& id) {
+        std::string key;
+        UnicodeConv::ConvU16ToU8(id.str(), key);
+        return key;
+    }
 
 private:
     MoTextTable table_;

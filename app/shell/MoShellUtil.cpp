@@ -1,17 +1,11 @@
 #include "app/shell/MoShellUtil.h"
 
-#include <cctype>
-#include <cerrno>
-#include <cstdlib>
-#include <fcntl.h>
-#include <filesystem>
-#include <spawn.h>
-#include <string>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
+#include "platform/os/MoLaunch.h"
 
-extern char** environ;
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 int MoMessageDlg(const UnicodeString& text, MoMsgDlgType type, MoMsgDlgBtn buttons, int /*helpContext*/,
                  MoMsgDlgBtn defaultButton) {
@@ -81,21 +75,7 @@ void MoOpenURL(const UnicodeString& path, bool /*flag*/) {
     std::string target = path.ToUtf8();
     if (target.empty()) return;
     if (!hasScheme(target)) target = "file://" + percentEncodePath(target);
-    // The address goes to xdg-open as one argument: no shell sees it.
-    const char* program = "xdg-open";
-    char* argv[] = {const_cast<char*>(program), target.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    pid_t child = 0;
-    if (posix_spawnp(&child, program, &actions, nullptr, argv, environ) == 0) {
-        // Reaped in the background: the handler may take its time to start.
-        std::thread([child] {
-            int status = 0;
-            while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
-        }).detach();
-    }
-    posix_spawn_file_actions_destroy(&actions);
+    moOpenWithDefaultHandler(target);
 }
 
 UnicodeString MoGetPreferredLanguage() {
