@@ -1,0 +1,121 @@
+#include "platform/ui/BitmapImpl.h"
+
+#include "platform/rtl/Exceptions.h"
+
+#include <string>
+#include <utility>
+
+int PixelFormatBytes(TPixelFormat format) {
+    return format == TPixelFormat::None ? 0 : 4;
+}
+
+TAlphaColor TBitmapData::GetPixel(int x, int y) const {
+    if (!Data || x < 0 || y < 0 || x >= Width || y >= Height)
+        return TAlphaColors::Null;
+    const auto* p = static_cast<const std::uint8_t*>(GetScanline(y)) + 4 * x;
+    if (PixelFormat == TPixelFormat::RGBA)
+        return TAlphaColorRec::Make(p[0], p[1], p[2], p[3]);
+    return TAlphaColorRec::Make(p[2], p[1], p[0], p[3]);
+}
+
+void TBitmapData::SetPixel(int x, int y, TAlphaColor color) {
+    if (!Data || x < 0 || y < 0 || x >= Width || y >= Height)
+        return;
+    auto* p = static_cast<std::uint8_t*>(GetScanline(y)) + 4 * x;
+    TAlphaColorRec c(color);
+    if (PixelFormat == TPixelFormat::RGBA) {
+        p[0] = c.R(); p[1] = c.G(); p[2] = c.B();
+    } else {
+        p[0] = c.B(); p[1] = c.G(); p[2] = c.R();
+    }
+    p[3] = c.A();
+}
+
+QImage::Format TBitmap::Impl::qtFormat(TPixelFormat format) {
+    // ARGB32 is stored as B, G, R, A bytes on the little-endian machines we build for.
+    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN);
+    return format == TPixelFormat::RGBA ? QImage::Format_RGBA8888 : QImage::Format_ARGB32;
+}
+
+TPixelFormat TBitmap::Impl::pixelFormat(QImage::Format format) {
+    return format == QImage::Format_RGBA8888 ? TPixelFormat::RGBA : TPixelFormat::BGRA;
+}
+
+void TBitmap::Impl::setImage(const QImage& source) {
+    image = source.isNull() ? QImage() : source.convertToFormat(qtFormat(format));
+}
+
+TBitmap::TBitmap() : impl_(std::make_unique<Impl>()) {}
+
+TBitmap::TBitmap(int width, int height, TPixelFormat format) : impl_(std::make_unique<Impl>()) {
+    impl_->format = format == TPixelFormat::RGBA ? TPixelFormat::RGBA : TPixelFormat::BGRA;
+    SetSize(width, height);
+}
+
+TBitmap::~TBitmap() = default;
+
+int TBitmap::Width() const { return impl_->image.width(); }
+int TBitmap::Height() const { return impl_->image.height(); }
+TPixelFormat TBitmap::PixelFormat() const { return impl_->format; }
+
+void TBitmap::SetSize(int width, int height) {
+    if (width < 0 || height < 0)
+        throw EArgumentOutOfRangeException(u"Bitmap size is negative");
+    if (width == Width() && height == Height())
+        return;
+    if (width == 0 || height == 0) {
+        impl_->image = QImage();
+        return;
+    }
+    QImage image(width, height, Impl::qtFormat(impl_->format));
+    if (image.isNull())
+        throw EOutOfMemory(u"Out of memory for a bitmap of " + UnicodeString(std::to_string(width)) + u" x " +
+                           UnicodeString(std::to_string(height)) + u" pixels");
+    image.fill(Qt::transparent);
+    impl_->image = std::move(image);
+}
+
+bool TBitmap::Map(TMapAccess access, TBitmapData& data) {
+    if (impl_->mapped || impl_->image.isNull())
+        return false;
+    QImage& image = impl_->image;
+    data.Data = access == TMapAccess::Read ? const_cast<uchar*>(std::as_const(image).constBits()) : image.bits();
+    data.Pitch = int(image.bytesPerLine());
+    data.PixelFormat = impl_->format;
+    data.Width = image.width();
+    data.Height = image.height();
+    data.access_ = access;
+    impl_->mapped = true;
+    return true;
+}
+
+void TBitmap::Unmap(TBitmapData& data) {
+    if (!impl_->mapped)
+        return;
+    impl_->mapped = false;
+    data = TBitmapData();
+}
+
+void TBitmap::Clear(TAlphaColor color) {
+    if (!impl_->image.isNull())
+        impl_->image.fill(QColor::fromRgba(color));
+}
+
+void TBitmap::Assign(const TBitmap* source) {
+    if (source == this)
+        return;
+    if (!source) {
+        impl_->image = QImage();
+        bitmapScale_ = 1;
+        return;
+    }
+    impl_->setImage(source->impl_->image);
+    bitmapScale_ = source->bitmapScale_;
+}
+
+TAlphaColor TBitmap::Pixel(int x, int y) const {
+    const QImage& image = impl_->image;
+    if (!image.valid(x, y))
+        return TAlphaColors::Null;
+    return image.pixel(x, y);
+}
