@@ -90,15 +90,10 @@ size_t copies(const CPVRTextureHeader& header)
     return size_t(header.getNumArrayMembers()) * header.getNumFaces();
 }
 
-// Sides of at most 2^32 have 33 levels; a count far beyond is no texture.
-constexpr uint32_t kMaxLevels = 64;
-
 // Whole levels the data holds, at most the announced count.
 uint32_t levelsThatFit(const PVRFileHeader& file, uint64_t available)
 {
     const CPVRTextureHeader& header = file.header;
-    if (header.getNumMIPLevels() > kMaxLevels)
-        throw Error("PVR level count out of range");
     if (file.legacy && copies(header) > 1)
         return header.getDataSize() <= available ? header.getNumMIPLevels() : 0;
     uint64_t used = 0;
@@ -134,11 +129,17 @@ PVRFileHeader readPVRFileHeader(const uint8_t* image, size_t length)
     if (!image || length < kPVRHeaderSize)
         throw Error("PVR file image shorter than a header");
     const uint32_t first = word(image, false);
+    PVRFileHeader file;
     if (first == kPVR3Version || first == kPVR3VersionSwapped)
-        return readV3(image, first == kPVR3VersionSwapped);
-    if (word(image + 44, false) == kPVR2Magic)
-        return readLegacy(image);
-    throw Error("not a PVR file image");
+        file = readV3(image, first == kPVR3VersionSwapped);
+    else if (word(image + 44, false) == kPVR2Magic)
+        file = readLegacy(image);
+    else
+        throw Error("not a PVR file image");
+    // Sides of at most 2^32 have 33 levels; further ones would all be 1x1.
+    constexpr uint32_t kMaxLevels = 64;
+    file.header.setNumMIPLevels(std::min(file.header.getNumMIPLevels(), kMaxLevels));
+    return file;
 }
 
 size_t requiredImageLength(const void* fileImage, size_t length)

@@ -138,24 +138,37 @@ void decode(const uint8_t* data, size_t size, uint32_t width, uint32_t height, b
     // Colours sit at the block centres; a pixel blends the four centres
     // around it with weights summing to bw x bh.
     const int rgbShift = twoBpp ? 2 : 1, alphaShift = twoBpp ? 5 : 4;
+    struct Span {
+        uint32_t first, second;  // block columns (or rows) left and right of the pixel
+        int offset;              // distance from the first centre
+    };
+    auto spans = [](uint32_t pixels, int blockSide, uint32_t blocks) {
+        std::vector<Span> out(pixels);
+        for (uint32_t i = 0; i < pixels; ++i) {
+            const int first = floorDiv(int(i) - blockSide / 2, blockSide);
+            out[i] = Span{uint32_t((first + int(blocks)) % int(blocks)), uint32_t((first + 1) % int(blocks)),
+                          int(i) - blockSide / 2 - first * blockSide};
+        }
+        return out;
+    };
+    const std::vector<Span> columns = spans(width, bw, blocksX), rows = spans(height, bh, blocksY);
     for (uint32_t y = 0; y < height; ++y) {
-        const int top = floorDiv(int(y) - bh / 2, bh);
-        const int u = int(y) - bh / 2 - top * bh;
-        const uint32_t rows[2] = {uint32_t((top + int(blocksY)) % int(blocksY)),
-                                  uint32_t((top + 1) % int(blocksY))};
+        const Span& row = rows[y];
+        const int u = row.offset;
+        const Colour* aTop = &colourA[size_t(row.first) * blocksX];
+        const Colour* aBottom = &colourA[size_t(row.second) * blocksX];
+        const Colour* bTop = &colourB[size_t(row.first) * blocksX];
+        const Colour* bBottom = &colourB[size_t(row.second) * blocksX];
         for (uint32_t x = 0; x < width; ++x) {
-            const int left = floorDiv(int(x) - bw / 2, bw);
-            const int v = int(x) - bw / 2 - left * bw;
-            const uint32_t cols[2] = {uint32_t((left + int(blocksX)) % int(blocksX)),
-                                      uint32_t((left + 1) % int(blocksX))};
-            const int weights[4] = {(bh - u) * (bw - v), (bh - u) * v, u * (bw - v), u * v};
-            int a[4] = {0, 0, 0, 0}, b[4] = {0, 0, 0, 0};
-            for (int n = 0; n < 4; ++n) {
-                const size_t block = size_t(rows[n >> 1]) * blocksX + cols[n & 1];
-                for (int c = 0; c < 4; ++c) {
-                    a[c] += weights[n] * colourA[block].c[c];
-                    b[c] += weights[n] * colourB[block].c[c];
-                }
+            const Span& column = columns[x];
+            const int v = column.offset;
+            const int w00 = (bh - u) * (bw - v), w01 = (bh - u) * v, w10 = u * (bw - v), w11 = u * v;
+            int a[4], b[4];
+            for (int c = 0; c < 4; ++c) {
+                a[c] = w00 * aTop[column.first].c[c] + w01 * aTop[column.second].c[c] +
+                       w10 * aBottom[column.first].c[c] + w11 * aBottom[column.second].c[c];
+                b[c] = w00 * bTop[column.first].c[c] + w01 * bTop[column.second].c[c] +
+                       w10 * bBottom[column.first].c[c] + w11 * bBottom[column.second].c[c];
             }
             for (int c = 0; c < 3; ++c) {
                 a[c] >>= rgbShift;

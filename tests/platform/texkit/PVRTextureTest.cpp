@@ -134,6 +134,11 @@ TEST(PVRTexture, LevelsFollowEachOtherAndShortDataKeepsTheWholeLevelsThatFit)
     EXPECT_EQ(shorter.getNumMIPLevels(), 2u);
     EXPECT_EQ(shorter.getDataSize(), 180u);
     EXPECT_THROW(CPVRTexture(file.data(), 52 + 143), Error);
+
+    // Even an absurd level count only reads the levels present.
+    auto absurd = file;
+    pvrtest::putWord(absurd, 44, 0x21525650);
+    EXPECT_EQ(CPVRTexture(absurd.data(), absurd.size()).getNumMIPLevels(), 3u);
 }
 
 TEST(PVRTexture, BrokenHeadersAreRefused)
@@ -157,7 +162,6 @@ TEST(PVRTexture, BrokenHeadersAreRefused)
         {"shorter than a header", std::vector<uint8_t>(good.begin(), good.begin() + 51)},
         {"no magic", withWord(0, 0x12345678)},
         {"width 0", withWord(28, 0)},
-        {"65 levels", withWord(44, 65)},
         {"metadata past the end", withMetadata({}, 100)},
         {"metadata block past the metadata",
          withMetadata({0x50, 0x56, 0x52, 3, 3, 0, 0, 0, 200, 0, 0, 0, 0, 0, 0}, 15)},
