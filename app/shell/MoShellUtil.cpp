@@ -1,6 +1,6 @@
 #include "app/shell/MoShellUtil.h"
 
-#include "platform/os/MoLaunch.h"
+#include "app/foundation/MoFile.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -43,17 +43,6 @@ UnicodeString MoGetBundleResourcePath(const UnicodeString& name) {
 
 namespace {
 
-bool hasScheme(const std::string& text) {
-    std::size_t colon = text.find(':');
-    if (colon == std::string::npos || colon == 0) return false;
-    for (std::size_t i = 0; i < colon; ++i) {
-        char c = text[i];
-        bool ok = std::isalpha(static_cast<unsigned char>(c)) || (i > 0 && (std::isdigit(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.'));
-        if (!ok) return false;
-    }
-    return true;
-}
-
 std::string percentEncodePath(const std::string& path) {
     static const char hex[] = "0123456789ABCDEF";
     std::string out;
@@ -72,10 +61,8 @@ std::string percentEncodePath(const std::string& path) {
 }  // namespace
 
 void MoOpenURL(const UnicodeString& path, bool /*flag*/) {
-    std::string target = path.ToUtf8();
-    if (target.empty()) return;
-    if (!hasScheme(target)) target = "file://" + percentEncodePath(target);
-    moOpenWithDefaultHandler(target);
+    if (path.IsEmpty()) return;
+    openUrl(("file://" + percentEncodePath(path.ToUtf8())).c_str());
 }
 
 UnicodeString MoGetPreferredLanguage() {
