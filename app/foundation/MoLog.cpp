@@ -1,37 +1,34 @@
 #include "app/foundation/MoLog.h"
 
 #include "app/foundation/MoAssert.h"
+#include "app/foundation/MoFile.h"
 #include "app/foundation/MoLogCapture.h"
+#include "app/foundation/MoModule.h"
+#include "app/foundation/MoPath.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/settings/MoAppVersion.h"
 #include "platform/rtl/SysUtils.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <ctime>
-#include <fcntl.h>
-#include <filesystem>
 #include <mutex>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 const char gNoArgsObject = 0;
 const char* const kLevelTags[] = {"[DBG]", "[INF]", "[WRN]", "[ERR]"};
 constexpr std::int64_t kRotateAbove = 1048576;
-const char kBannerFormat[] =
-    "-----------------------------------------------------------------------------\n"
-    " Velqar Motiloom %s Version %s %s\n"
-    "-----------------------------------------------------------------------------\n";
+const char16_t kBannerFormat[] =
+    u"-----------------------------------------------------------------------------\n"
+    u" Velqar Motiloom %s Version %s %s\n"
+    u"-----------------------------------------------------------------------------\n";
 
 UnicodeString gLogPath;
 bool gLogSetUp = false;
 
-// Serialises whole log lines between threads, and the capture sets and
-// listener list they feed.
+// Whole lines of all threads go through this lock, one at a time. It is the
+// log's own: a worker's line must not wait for the process-wide guard that
+// the user-interface thread holds while a document loads.
 std::recursive_mutex& logMutex() {
     static std::recursive_mutex mutex;
     return mutex;
@@ -44,26 +41,9 @@ std::tm localNow() {
     return tm;
 }
 
-UnicodeString productDataFolder() {
-    const char* home = std::getenv("HOME");
-    return UnicodeString(std::string(home ? home : "") + "/Documents/Motiloom");
-}
-
-// Appends bytes in one write call; false when the file cannot be opened.
-bool appendToFile(const UnicodeString& path, const std::string& bytes, bool truncate = false) {
-    if (path.IsEmpty()) return false;
-    int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : O_APPEND);
-    int fd = ::open(path.ToUtf8().c_str(), flags, 0644);
-    if (fd < 0) return false;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    return done == bytes.size();
+void appendToLog(const UnicodeString& text) {
+    MoFile file;
+    if (file.open(gLogPath, MoFile::Append, MoFile::ReadWrite)) file.write(text);
 }
 
 }  // namespace
@@ -86,46 +66,42 @@ UnicodeString _MoString_Format_Safely(const UnicodeString& format, const TVarRec
     }
 }
 
-static std::string bannerText() {
+void writeLogBanner(MoFile& file) {
     UnicodeString edition(MoGetBuildEditionName());
     UnicodeString version = getAppVersionText(true);
     UnicodeString beta = MoIsBetaBuild() ? UnicodeString(u"Beta") : UnicodeString();
-    return Format(kBannerFormat, {edition, version, beta}).ToUtf8();
+    file.write(Format(kBannerFormat, {edition, version, beta}));
 }
 
 bool setupLogFile(UnicodeString* resultMessage) {
     if (resultMessage) *resultMessage = UnicodeString();
     if (gLogSetUp) return true;
-    std::lock_guard lock(logMutex());
-    namespace fs = std::filesystem;
-    UnicodeString folder = productDataFolder();
-    setLogFilePath(folder + u"/Motiloom.log");
+    const UnicodeString folder = getProductDataFolder(false);
+    setLogFilePath(MoPath::combine(folder, u"Motiloom.log"));
     std::tm tm = localNow();
-    UnicodeString rotatedName = Format(u"%d%02d%02d%02d%02d%02d_Motiloom.log",
+    const UnicodeString rotatedName = Format(u"%d%02d%02d%02d%02d%02d_Motiloom.log",
         {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec});
 
-    const std::string path = gLogPath.ToUtf8();
-    int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        int code = errno;
+    std::lock_guard lock(logMutex());
+    auto openFailure = [&] {
         if (resultMessage)
-            *resultMessage = u"ErrorCode: " + IntToStr(code) + u"\n" + UnicodeString(std::strerror(code));
+            *resultMessage = u"ErrorCode: " + IntToStr(MoFile::errorCode) + u"\n" + MoFile::errorMessage;
         return false;
-    }
-    struct stat st{};
-    bool truncate = false;
-    if (::fstat(fd, &st) == 0 && st.st_size > kRotateAbove) {
-        std::error_code ec;
-        fs::path logs = fs::path(folder.ToUtf8()) / "logs";
-        fs::create_directories(logs, ec);
+    };
+    MoFile file;
+    if (!file.open(gLogPath, MoFile::Append, MoFile::ReadWrite)) return openFailure();
+    MoFile::Mode mode = MoFile::Append;
+    if (file.size() > kRotateAbove) {
+        file.close();
+        const UnicodeString logs = MoPath::combine(folder, u"logs");
+        MoPath::createDirectory(logs);
         // The old log is emptied only once its copy is safe.
-        truncate = fs::copy_file(path, logs / rotatedName.ToUtf8(), fs::copy_options::overwrite_existing, ec) && !ec;
+        if (MoFile::copy(gLogPath, logs + u"/" + rotatedName, true)) mode = MoFile::CreateOrTruncate;
     }
-    ::close(fd);
-    if (!appendToFile(gLogPath, bannerText(), truncate)) {
-        if (resultMessage) *resultMessage = u"ErrorCode: " + IntToStr(errno) + u"\n" + UnicodeString(std::strerror(errno));
-        return false;
-    }
+    file.close();
+    if (!file.open(gLogPath, mode, MoFile::ReadWrite)) return openFailure();
+    writeLogBanner(file);
+    file.close();
     gLogSetUp = true;
     if (resultMessage) *resultMessage = u"Succeeded.";
     return true;
@@ -142,7 +118,7 @@ void writeLog(MoLogLevel level, const UnicodeString& format, const TVarRec* args
     char prefix[256];
     std::snprintf(prefix, sizeof prefix, "%d/%02d/%02d %02d:%02d:%02d [PID:%6d TID:%6d] %s ",
                   tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
-                  static_cast<int>(::getpid()), static_cast<std::int32_t>(::gettid()), kLevelTags[index]);
+                  MoModule::GetPid(), static_cast<std::int32_t>(MoModule::GetTid()), kLevelTags[index]);
     UnicodeString line(prefix);
 
     std::lock_guard lock(logMutex());
@@ -155,7 +131,7 @@ void writeLog(MoLogLevel level, const UnicodeString& format, const TVarRec* args
         line += u"### Format error: " + format;
     }
     line += u"\r\n";
-    appendToFile(gLogPath, line.ToUtf8());
+    appendToLog(line);
 }
 
 void MoLogId_(MoLogLevel level, const UnicodeString& id, const TVarRec* args, int high) {
@@ -171,9 +147,12 @@ void MoLogSimple(const wchar_t* text) {
     char stamp[128];
     std::snprintf(stamp, sizeof stamp, "%d/%02d/%02d %02d:%02d:%02d ", tm.tm_year + 1900, tm.tm_mon + 1,
                   tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
-    std::string line = stamp + UnicodeString(text ? text : L"").ToUtf8() + "\n";
     std::lock_guard lock(logMutex());
-    appendToFile(gLogPath, line);
+    MoFile file;
+    if (!file.open(gLogPath, MoFile::Append, MoFile::ReadWrite)) return;
+    file.write(UnicodeString(stamp));
+    file.write(UnicodeString(text ? text : L""));
+    file.write(u"\n");
 }
 
 void MoLogSimple(const UnicodeString& text) { MoLogSimple(text.ToWide().c_str()); }

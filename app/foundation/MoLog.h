@@ -10,6 +10,8 @@
 #include <initializer_list>
 #include <string>
 
+class MoFile;
+
 enum class MoLogLevel : std::int32_t { debug = 0, info = 1, warning = 2, error = 3, num = 4 };
 
 // Marker argument for "no arguments": a one-element list holding it makes
@@ -46,6 +48,8 @@ void MoLogSimple(const UnicodeString& text);
 
 UnicodeString MoLogGetFullPath();
 void setLogFilePath(const UnicodeString& path);
+// Writes the three banner lines that open each run.
+void writeLogBanner(MoFile& file);
 
 std::string MoGetBuildEditionName();
 bool MoIsBetaBuild();

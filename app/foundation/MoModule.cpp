@@ -1,8 +1,11 @@
 #include "app/foundation/MoModule.h"
 
+#include "app/foundation/MoAssert.h"
+#include "app/foundation/MoLog.h"
 #include "app/foundation/MoPath.h"
 #include "platform/os/MoDisplayServices.h"
 #include "platform/os/MoSystem.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +43,23 @@ void MoGetOSXVersionInfo(std::int32_t* version, std::int32_t* major, std::int32_
     if (major) *major = a;
     if (minor) *minor = b;
     if (patch) *patch = c;
+}
+
+UnicodeString MoGetOSName(bool withVersion) {
+    if (!withVersion) assertFailed(u"version == true", {UnicodeString()});
+    std::int32_t major = 0, minor = 0, patch = 0;
+    MoGetOSXVersionInfo(nullptr, &major, &minor, &patch);
+    return Format(u"Linux %d.%d.%d", {major, minor, patch});
+}
+
+void logPcInformation() {
+    std::int32_t major = 0, minor = 0, patch = 0;
+    MoGetOSXVersionInfo(nullptr, &major, &minor, &patch);
+    writeLog(MoLogLevel::info, u"***** PC Information *****", {gMoNoArgsId});
+    writeLog(MoLogLevel::info, UnicodeString(moProcessorBrand()), {gMoNoArgsId});
+    writeLog(MoLogLevel::info, u"Linux %d.%d.%d ", {major, minor, patch});
+    writeLog(MoLogLevel::info, UnicodeString(moDistributionName()), {gMoNoArgsId});
+    writeLog(MoLogLevel::info, u"***************************", {gMoNoArgsId});
 }
 
 std::string MoGetOSXSerialNumber() {

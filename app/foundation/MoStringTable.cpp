@@ -1,7 +1,9 @@
 #include "app/foundation/MoStringTable.h"
 
 #include "app/foundation/MoAssert.h"
+#include "app/foundation/MoCsvReader.h"
 #include "app/foundation/MoLog.h"
+#include "app/foundation/MoUnicode.h"
 #include "app/shell/GxGuiShell.h"
 #include "app/shell/MoShellUtil.h"
 #include "platform/rtl/SysUtils.h"
@@ -14,51 +16,12 @@ TextResourceManager* gTextResourceManager = nullptr;
 
 namespace {
 
-using Rows = std::vector<std::vector<UnicodeString>>;
-
-// Tab-separated rows, the column count taken from the first line.
-bool loadRows(const void* data, int size, bool quoting, Rows& rows) {
-    rows.clear();
-    if (!data || size <= 0) return false;
-    std::string_view bytes(static_cast<const char*>(data), static_cast<std::size_t>(size));
-    bytes = bytes.substr(0, bytes.find('\0'));
-    if (bytes.empty()) return false;
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-    std::size_t columns = 1;
-    for (char c : bytes.substr(0, bytes.find('\n')))
-        if (c == '\t') ++columns;
-    std::size_t pos = 0;
-    auto readCell = [&](char delimiter) {
-        std::string cell;
-        bool quoted = false;
-        while (pos < bytes.size()) {
-            char c = bytes[pos++];
-            if (!quoted && (c == delimiter || c == '\n')) break;
-            if (quoting && c == '"') { quoted = !quoted; continue; }
-            cell += c;
-        }
-        return cell;
-    };
-    while (pos < bytes.size()) {
-        std::vector<UnicodeString> row;
-        for (std::size_t col = 0; col < columns && pos < bytes.size(); ++col) {
-            std::string cell = readCell(col + 1 < columns ? '\t' : '\n');
-            if (col == 0) {
-                std::size_t drop = 0;
-                while (drop < 2 && drop < cell.size() && (cell[drop] == '\r' || cell[drop] == '\n')) ++drop;
-                cell.erase(0, drop);
-            }
-            row.emplace_back(cell);
-        }
-        row.resize(columns);
-        rows.push_back(std::move(row));
-    }
-    return true;
-}
-
-const UnicodeString& cellOf(const std::vector<UnicodeString>& row, int column) {
-    static const UnicodeString empty;
-    return column >= 0 && column < static_cast<int>(row.size()) ? row[column] : empty;
+// The tables are read with a TAB separator; "locale_texts" without quoting.
+bool loadTable(CsvLoader& reader, const void* data, int size, bool quoting) {
+    CsvLoaderParams params;
+    params.separator = u"\t";
+    params.quote = quoting ? u"\"" : u"";
+    return data && reader.loadFromMemory(data, size, params);
 }
 
 const char16_t* languageName(MoLanguage language) {
@@ -81,7 +44,12 @@ public:
     void addText(const UnicodeString& id, const UnicodeString& text) override { addText(toU8Str_(id), text); }
     const MoTextTable& getTextTable() const override { return table_; }
 
-    static std::string toU8Str_(const UnicodeString& id) { return id.ToUtf8(); }
+    // An id with a bad surrogate keys on what was converted before it.
+    static std::string toU8Str_(const UnicodeString& id) {
+        std::string key;
+        UnicodeConv::ConvU16ToU8(id.str(), key);
+        return key;
+    }
 
 private:
     MoTextTable table_;
@@ -89,19 +57,20 @@ private:
 
 bool TextResourceManagerImpl::initWithMemory(const void* data, int size, MoLanguage language, bool fallback) {
     table_.clear();
-    Rows rows;
-    if (!loadRows(data, size, false, rows)) {
+    CsvLoader reader;
+    if (!loadTable(reader, data, size, false)) {
         assertFailed(u"Failed to load text resources.");
         return false;
     }
     int colType = -1, colGroup = -1, colId = -1, colJa = -1, colEn = -1, colZh = -1, colOptions = -1;
     bool header = false;
-    for (const auto& row : rows) {
+    for (int line = 0; line < reader.lineCount(); ++line) {
+        auto cell = [&](int column) -> const UnicodeString& { return reader.value(line, column); };
         if (!header) {
-            if (cellOf(row, 0) != u"#") continue;
+            if (cell(0) != u"#") continue;
             header = true;
-            for (int c = 1; c < static_cast<int>(row.size()); ++c) {
-                const UnicodeString& name = row[c];
+            for (int c = 1; c < reader.columnCount(); ++c) {
+                const UnicodeString& name = cell(c);
                 if (name == u"Type") colType = c;
                 else if (name == u"Group") colGroup = c;
                 else if (name == u"ID") colId = c;
@@ -112,18 +81,18 @@ bool TextResourceManagerImpl::initWithMemory(const void* data, int size, MoLangu
             }
             continue;
         }
-        UnicodeString id = cellOf(row, colId);
+        UnicodeString id = cell(colId);
         if (id.IsEmpty() || id.StartsWith(u"!")) continue;
-        if (id.StartsWith(u".")) id = cellOf(row, colGroup) + u"_" + id.SubString(2, id.Length() - 1);
-        if (cellOf(row, colType) == u"Message") id = u"Message_" + id;
+        if (id.StartsWith(u".")) id = cell(colGroup) + u"_" + id.SubString(2, id.Length() - 1);
+        if (cell(colType) == u"Message") id = u"Message_" + id;
 
         int lang = static_cast<int>(language);
-        UnicodeString text = cellOf(row, lang == 0 ? colJa : lang == 2 ? colZh : colEn);
+        UnicodeString text = cell(lang == 0 ? colJa : lang == 2 ? colZh : colEn);
         if (fallback && !test_isStringCorrect(text)) {
-            text = cellOf(row, colEn);
-            if (!test_isStringCorrect(text)) text = cellOf(row, colJa);
+            text = cell(colEn);
+            if (!test_isStringCorrect(text)) text = cell(colJa);
         }
-        const UnicodeString& options = cellOf(row, colOptions);
+        const UnicodeString& options = cell(colOptions);
         if (!options.IsEmpty()) {
             UnicodeStringDynArray words = SplitString(options, u";");
             for (std::size_t w = 0; w < words.size() && w < 100; ++w)
@@ -192,24 +161,24 @@ bool MoLoadTextResource(const UnicodeString& name, std::string& bytes) {
 
 void test_CheckCommandTextResources(std::vector<UnicodeString>& findings) {
     std::string bytes;
-    Rows rows;
+    CsvLoader reader;
     if (!MoLoadTextResource(u"locale_commands", bytes) ||
-        !loadRows(bytes.data(), static_cast<int>(bytes.size()), true, rows)) {
+        !loadTable(reader, bytes.data(), static_cast<int>(bytes.size()), true)) {
         MoMessageDlg(u"Failed to check command text resources.\n\n", MoMsgDlgType::Error, MoMsgDlgBtn::OK, 0,
                      MoMsgDlgBtn::OK);
         return;
     }
     bool header = false;
-    for (const auto& row : rows) {
+    for (int line = 0; line < reader.lineCount(); ++line) {
         if (!header) {
-            header = cellOf(row, 0) == u"#";
+            header = reader.value(line, 0) == u"#";
             continue;
         }
-        const UnicodeString& id = cellOf(row, 1);
+        const UnicodeString& id = reader.value(line, 1);
         if (id.IsEmpty() || id.StartsWith(u"!")) continue;
         const int columns[] = {5, 7, 9};
         for (int lang = 0; lang < 3; ++lang) {
-            const UnicodeString& text = cellOf(row, columns[lang]);
+            const UnicodeString& text = reader.value(line, columns[lang]);
             if (!test_isStringCorrect(text))
                 findings.push_back(
                     test_makeIssueLine(u"MoLocales - commands", static_cast<MoLanguage>(lang), id, text));

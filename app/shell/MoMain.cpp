@@ -1,24 +1,22 @@
 // Program entry. Start-up grows here as the subsystems arrive.
 
+#include "app/foundation/MoFile.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoMessage.h"
+#include "app/foundation/MoModule.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/settings/MoOptions.h"
 #include "app/shell/MoQtMessagePresenter.h"
 #include "app/shell/MoShellUtil.h"
 
-#include <filesystem>
-#include <memory>
 #include <string>
 
 namespace {
 
 // The foundation part of the start-up; -1 ends the program at once.
 int MoInitForemost() {
-    std::error_code ec;
-    const char* home = std::getenv("HOME");
-    std::filesystem::create_directories(std::filesystem::path(home ? home : "") / "Documents/Motiloom", ec);
-
+    ensureProductDataFolder(false);
+    ensureProductDataFolder(true);
     UnicodeString logResult;
     bool logReady = setupLogFile(&logResult);
     writeLog(MoLogLevel::info, u"Log file: %s", {logResult});
@@ -46,6 +44,7 @@ int MoInitForemost() {
     }
     writeLog(MoLogLevel::info, u"Text resources loaded: %d texts.",
              {static_cast<int>(gTextResourceManager->getTextTable().size())});
+    logPcInformation();
     return 0;
 }
 

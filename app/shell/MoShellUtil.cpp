@@ -1,17 +1,11 @@
 #include "app/shell/MoShellUtil.h"
 
-#include <cctype>
-#include <cerrno>
-#include <cstdlib>
-#include <fcntl.h>
-#include <filesystem>
-#include <spawn.h>
-#include <string>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
+#include "app/foundation/MoFile.h"
 
-extern char** environ;
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 int MoMessageDlg(const UnicodeString& text, MoMsgDlgType type, MoMsgDlgBtn buttons, int /*helpContext*/,
                  MoMsgDlgBtn defaultButton) {
@@ -49,17 +43,6 @@ UnicodeString MoGetBundleResourcePath(const UnicodeString& name) {
 
 namespace {
 
-bool hasScheme(const std::string& text) {
-    std::size_t colon = text.find(':');
-    if (colon == std::string::npos || colon == 0) return false;
-    for (std::size_t i = 0; i < colon; ++i) {
-        char c = text[i];
-        bool ok = std::isalpha(static_cast<unsigned char>(c)) || (i > 0 && (std::isdigit(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.'));
-        if (!ok) return false;
-    }
-    return true;
-}
-
 std::string percentEncodePath(const std::string& path) {
     static const char hex[] = "0123456789ABCDEF";
     std::string out;
@@ -78,24 +61,8 @@ std::string percentEncodePath(const std::string& path) {
 }  // namespace
 
 void MoOpenURL(const UnicodeString& path, bool /*flag*/) {
-    std::string target = path.ToUtf8();
-    if (target.empty()) return;
-    if (!hasScheme(target)) target = "file://" + percentEncodePath(target);
-    // The address goes to xdg-open as one argument: no shell sees it.
-    const char* program = "xdg-open";
-    char* argv[] = {const_cast<char*>(program), target.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    pid_t child = 0;
-    if (posix_spawnp(&child, program, &actions, nullptr, argv, environ) == 0) {
-        // Reaped in the background: the handler may take its time to start.
-        std::thread([child] {
-            int status = 0;
-            while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
-        }).detach();
-    }
-    posix_spawn_file_actions_destroy(&actions);
+    if (path.IsEmpty()) return;
+    openUrl(("file://" + percentEncodePath(path.ToUtf8())).c_str());
 }
 
 UnicodeString MoGetPreferredLanguage() {

@@ -1,10 +1,15 @@
 #include "app/foundation/MoModule.h"
+
+#include "app/foundation/MoLog.h"
 #include "platform/os/MoDisplayServices.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -120,4 +125,31 @@ TEST(MoModule, MachineFacts) {
     EXPECT_GE(minor, 0);
     EXPECT_FALSE(MoGetMachineUniqueID().empty());
     EXPECT_EQ(MoGetMachineUniqueID(), MoGetOSXSerialNumber());
+}
+
+TEST(MoModule, SystemNameAndLogBlock) {
+    namespace fs = std::filesystem;
+    const fs::path log = fs::path(std::getenv("HOME")) / ("pcinfo-" + std::to_string(::getpid()) + ".log");
+    const UnicodeString previous = MoLogGetFullPath();
+    setLogFilePath(UnicodeString(log.string()));
+    std::int32_t major = 0, minor = 0, patch = 0;
+    MoGetOSXVersionInfo(nullptr, &major, &minor, &patch);
+    const std::string version = std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch);
+    logPcInformation();
+    EXPECT_EQ(MoGetOSName(false), UnicodeString("Linux " + version));   // reported, and answered all the same
+    setLogFilePath(previous);
+
+    std::ifstream in(log);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    fs::remove(log);
+    ASSERT_EQ(lines.size(), 7u);
+    const auto endsWith = [](const std::string& s, const std::string& tail) {
+        return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    EXPECT_TRUE(endsWith(lines[0], "***** PC Information *****\r"));
+    EXPECT_TRUE(endsWith(lines[2], "Linux " + version + " \r")) << lines[2];
+    EXPECT_TRUE(endsWith(lines[4], "***************************\r"));
+    EXPECT_NE(lines[5].find("ASSERTION FAILED"), std::string::npos);
+    EXPECT_TRUE(endsWith(lines[6], "version == true\r")) << lines[6];
 }

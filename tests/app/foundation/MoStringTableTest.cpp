@@ -1,5 +1,6 @@
 #include "app/foundation/MoStringTable.h"
 
+#include "app/foundation/MoLogCapture.h"
 #include "app/shell/GxGuiShell.h"
 #include "MoTestTexts.h"
 
@@ -114,12 +115,24 @@ TEST(MoStringTable, IssueLines) {
               u"MoLocales - texts [zh] ID:Id text:");
 }
 
+namespace {
+class ErrorLines : public MoLogListener {
+public:
+    void OnCatchLog(MoLogLevel level, const UnicodeString& message) override {
+        if (level == MoLogLevel::error) lines += message + u"\n";
+    }
+    UnicodeString lines;
+};
+}  // namespace
+
 TEST(MoStringTable, ShippedTablesAreComplete) {
     UnicodeString report;
     EXPECT_TRUE(test_CheckTextResources(&report)) << report;
     for (int language : {0, 1, 2}) {
+        ErrorLines errors;  // a redundant id is reported as an assertion
         MoTestTexts texts(language);
         EXPECT_TRUE(texts.loaded());
+        EXPECT_TRUE(errors.lines.IsEmpty()) << errors.lines;
         EXPECT_TRUE(gTextResourceManager->existsText(UnicodeString(u"Message_ErrorFileNotFound")));
     }
 }

@@ -115,4 +115,15 @@ TEST_F(LoadImage, IndexedTransparencyAndOpaqueImages)
     EXPECT_EQ(rgbaAt(*opaque, 1, 1), 0x808080FFu);
 }
 
+TEST_F(LoadImage, AnimatedGifGivesItsFirstFrame)
+{
+    const std::string path = dir_ + "/anim.gif";
+    ASSERT_TRUE(run({"/usr/bin/convert", "-size", "4x3", "xc:red", "xc:lime", "xc:blue", "-set", "delay", "10", path}));
+    std::int32_t code;
+    auto bitmap = load(path, code);
+    ASSERT_TRUE(bitmap);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(rgbaAt(*bitmap, 3, 2), 0xFF0000FFu);
+}
+
 } // namespace
