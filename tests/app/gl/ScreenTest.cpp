@@ -68,12 +68,12 @@ TEST(GLScreenTest, RenderThreadDrawsTwoViewsOverTheirControls) {
     waited.start();
     while ((leftDraws < 2 || rightDraws < 2) && waited.elapsed() < 10000)
         pumpFor(20);
-    pumpFor(100);
-    gGLViewManager->EndThread();
+    pumpFor(200);
     EXPECT_GT(leftDraws, 0);
     EXPECT_GT(rightDraws, 0);
-
+    // Taken while the render thread keeps drawing, as a user would see it.
     const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    gGLViewManager->EndThread();
     const QPoint origin = form.mapToGlobal(QPoint(0, 0));
     auto at = [&](int x, int y) { return shot.pixelColor(origin + QPoint(x, y)); };
     EXPECT_EQ(at(80, 80), QColor(255, 0, 0));

@@ -31,6 +31,7 @@ TEST_F(ShaderTest, ByteOrderMarkCompilesLikePlainSource) {
     const UnicodeString plain = write("plain.vert", kVertex);
     const UnicodeString marked = write("marked.vert", std::string("\xEF\xBB\xBF") + kVertex);
     inPass([&] {
+        MoGL_checkError();   // each object polls the error state after its own calls
         MoGLVertexShader a(plain), b(marked);
         EXPECT_FALSE(a.isFailed());
         EXPECT_FALSE(b.isFailed());
@@ -70,6 +71,7 @@ TEST_F(ShaderTest, ProgramOwnsOnlyTheShaderAttachedLast) {
     const UnicodeString vertex = write("v.vert", kVertex);
     const UnicodeString fragment = write("f.frag", kFragment);
     inPass([&] {
+        MoGL_checkError();
         auto* first = new MoGLVertexShader(vertex);
         auto* last = new MoGLFragmentShader(fragment);
         const GLuint firstHandle = first->getHandle(), lastHandle = last->getHandle();
