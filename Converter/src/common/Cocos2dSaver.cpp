@@ -4,6 +4,7 @@
 #include "Converter/src/common/FileUtil.h"
 #include "Converter/src/common/MathUtil.h"
 #include "Converter/src/common/SaverFrame.h"
+#include "Converter/src/common/SaverIndent.h"
 #include "Converter/src/common/TextEscape.h"
 
 #include <boost/format.hpp>
@@ -20,26 +21,10 @@ namespace {
 
 const int32_t kFormatVersion = 5;
 
-// Raises the indentation of the C form while it lives.
-class Indenting {
-public:
-    Indenting() { ++s_count; }
-    ~Indenting() { --s_count; }
-    Indenting(const Indenting&) = delete;
-    Indenting& operator=(const Indenting&) = delete;
-    static int getCount() { return s_count; }
-
-private:
-    static int s_count;
-};
-int Indenting::s_count = 0;
-
-std::ostream& indent(std::ostream& os)
-{
-    for (int i = 0; i < Indenting::getCount(); ++i)
-        os << "  ";
-    return os;
-}
+// The indentation of the C form, a level of its own.
+struct Cocos2dSource;
+using Indenting = saverutil::Indenting<Cocos2dSource>;
+constexpr auto indent = &saverutil::indent<Cocos2dSource>;
 
 int32_t toId(const char* magic)
 {

@@ -3,6 +3,7 @@
 #include "Converter/src/common/FileUtil.h"
 #include "Converter/src/common/MathUtil.h"
 #include "Converter/src/common/SaverFrame.h"
+#include "Converter/src/common/SaverIndent.h"
 #include "Converter/src/common/SaverUtil.h"
 #include "Converter/src/common/TextEscape.h"
 
@@ -49,25 +50,9 @@ private:
     std::vector<std::map<MoRect, int32_t>> _list;
 };
 
-class Indenting {
-public:
-    Indenting() { ++s_count; }
-    ~Indenting() { --s_count; }
-    Indenting(const Indenting&) = delete;
-    Indenting& operator=(const Indenting&) = delete;
-    static int getCount() { return s_count; }
-
-private:
-    static int s_count;
-};
-int Indenting::s_count = 0;
-
-std::ostream& indent(std::ostream& os)
-{
-    for (int i = 0; i < Indenting::getCount(); ++i)
-        os << "  ";
-    return os;
-}
+struct CoronaSource;
+using Indenting = saverutil::Indenting<CoronaSource>;
+constexpr auto indent = &saverutil::indent<CoronaSource>;
 
 int32_t toCoronaPartId(int32_t id) { return id; }
 
