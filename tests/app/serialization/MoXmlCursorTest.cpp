@@ -5,6 +5,7 @@
 
 #include "MoSerializationTestUtil.h"
 
+#include <csignal>
 #include <sys/stat.h>
 
 namespace {
@@ -66,7 +67,10 @@ public:
         if (fed_) return;
         fed_ = true;
         prefixWhileParsing = TLoadProgressDlg::MessagePrefix();
+        // The reader may close the pipe before the text is written.
+        auto previous = std::signal(SIGPIPE, SIG_IGN);
         moWriteFile(fifo_, "<R/>");
+        std::signal(SIGPIPE, previous);
     }
     std::vector<UnicodeString> prefixes;
     UnicodeString prefixWhileParsing;
