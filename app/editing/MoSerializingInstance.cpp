@@ -3,10 +3,10 @@
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoAttribute.h"
-#include "app/model/MoAttributeTraits.h"
 #include "app/model/MoKeyframe.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
+#include "app/serialization/MoEnumLabels.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ UnicodeString MoSerializingInstance::partName() const {
 
 UnicodeString MoSerializingInstance::attrName() const {
     if (attributeKind == MoAttributeKind::invalid) return kUnknown;
-    return toString(attributeKind);
+    return enumDisplayName(attributeKind);
 }
 
 int MoSerializingInstance::time() const { return keyframe ? keyframe->time : -1; }

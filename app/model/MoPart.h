@@ -2,11 +2,11 @@
 // One part of a model: the thing a part animation animates.
 
 #include "app/serialization/MoEnums.h"
-#include "app/serialization/MoProjectItem.h"
+#include "app/serialization/MoTreeNode.h"
 
 #include <cstdint>
 
-class MoPart : public MoProjectItem {
+class MoPart : public MoTreeNode {
 public:
     MoPart() { classId = MoClassId::part; }
 
