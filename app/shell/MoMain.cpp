@@ -1,2 +1,67 @@
 // Program entry. Start-up grows here as the subsystems arrive.
-int main() { return 0; }
+
+#include "app/foundation/MoFile.h"
+#include "app/foundation/MoLog.h"
+#include "app/foundation/MoMessage.h"
+#include "app/foundation/MoModule.h"
+#include "app/foundation/MoStringTable.h"
+#include "app/settings/MoOptions.h"
+#include "app/shell/MoQtMessagePresenter.h"
+#include "app/shell/MoShellUtil.h"
+
+#include <string>
+
+namespace {
+
+// The foundation part of the start-up; -1 ends the program at once.
+int MoInitForemost() {
+    ensureProductDataFolder(false);
+    ensureProductDataFolder(true);
+    UnicodeString logResult;
+    bool logReady = setupLogFile(&logResult);
+    writeLog(MoLogLevel::info, u"Log file: %s", {logResult});
+
+    if (!MoIsBetaBuild()) {
+        UnicodeString report;
+        if (!test_CheckTextResources(&report)) {
+            writeLog(MoLogLevel::warning, report, {gMoNoArgsId});
+            if (MoMessageDlg(report, MoMsgDlgType::Warning, MoMsgDlgBtn::Yes | MoMsgDlgBtn::No, 0,
+                             MoMsgDlgBtn::Yes) == MoQueryResult::No)
+                return -1;
+        }
+    }
+
+    gOptions = new MoOptions();
+    gTextResourceManager = TextResourceManager::newInstance();
+    std::string texts;
+    MoLoadTextResource(u"locale_texts", texts);
+    gTextResourceManager->initWithMemory(texts.data(), static_cast<int>(texts.size()), gOptions->language, true);
+    if (!logReady) {
+        UnicodeString path = MoLogGetFullPath();
+        MoShowMessageDirect_(u"Message_ErrorFailedToInitLogFile", MoMsgDlgType::Error, MoMsgDlgBtn::OK,
+                             MoMsgDlgBtn::OK, {path});
+        return -1;
+    }
+    writeLog(MoLogLevel::info, u"Text resources loaded: %d texts.",
+             {static_cast<int>(gTextResourceManager->getTextTable().size())});
+    logPcInformation();
+    return 0;
+}
+
+void MoTerminateBackmost() {
+    delete gTextResourceManager;
+    gTextResourceManager = nullptr;
+    delete gOptions;
+    gOptions = nullptr;
+}
+
+}  // namespace
+
+int main() {
+    MoQtMessagePresenter presenter;
+    MoSetMessagePresenter(&presenter);
+    int result = MoInitForemost() == 0 ? 0 : 1;
+    MoTerminateBackmost();
+    MoSetMessagePresenter(nullptr);
+    return result;
+}

@@ -27,7 +27,14 @@ private:
 MO_RTL_EXCEPTION(EConvertError, Exception);
 MO_RTL_EXCEPTION(EArgumentException, Exception);
 MO_RTL_EXCEPTION(EArgumentOutOfRangeException, EArgumentException);
-MO_RTL_EXCEPTION(EInOutError, Exception);
+// An input/output failure of the operating system; ErrorCode is its errno.
+class EInOutError : public Exception {
+public:
+    explicit EInOutError(const UnicodeString& message, int errorCode = 0)
+        : Exception(message), ErrorCode(errorCode) {}
+    int ErrorCode;
+};
+
 MO_RTL_EXCEPTION(EStreamError, Exception);
 MO_RTL_EXCEPTION(EFileStreamError, EStreamError);
 MO_RTL_EXCEPTION(EFOpenError, EFileStreamError);
@@ -44,5 +51,6 @@ MO_RTL_EXCEPTION(EVariantError, Exception);
 
 // Silent exception: unwinds without a report.
 MO_RTL_EXCEPTION(EAbort, Exception);
+MO_RTL_EXCEPTION(EVariantTypeCastError, EVariantError);
 
 #undef MO_RTL_EXCEPTION

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -173,6 +174,12 @@ UnicodeString Format(const UnicodeString& format, const TVarRec* args, int high)
         }
     }
     return out;
+}
+
+UnicodeString SysErrorMessage(int errorCode) {
+    char buf[256];
+    // GNU strerror_r returns the text, which need not be in buf.
+    return UnicodeString(strerror_r(errorCode, buf, sizeof buf));
 }
 
 UnicodeString IntToStr(std::int64_t value) { return UnicodeString(std::to_string(value)); }

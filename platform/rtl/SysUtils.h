@@ -15,6 +15,9 @@ inline UnicodeString Format(const UnicodeString& format, std::initializer_list<T
     return Format(format, args.begin(), VarRecHigh(args));
 }
 
+// The system's text for an errno value.
+UnicodeString SysErrorMessage(int errorCode);
+
 UnicodeString IntToStr(std::int64_t value);
 UnicodeString IntToHex(std::uint64_t value, int digits);
 // Fifteen significant digits ("%.15g"), as the class library writes floats.

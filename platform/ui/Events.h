@@ -4,6 +4,7 @@
 // put back, and two handlers bound to the same method of the same object
 // compare equal, so code can check whose handler is installed.
 
+#include "platform/rtl/Classes.h"
 #include "platform/rtl/Object.h"
 #include "platform/ui/Types.h"
 
@@ -64,30 +65,6 @@ private:
 using Word = std::uint16_t;
 
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
-
-// The modifier and button flags of an input event. On Linux the Command role
-// is the Ctrl key (ssCommand) and the Control role is the Meta key (ssCtrl).
-enum TShiftStateItem { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble, ssTouch, ssPen, ssCommand, ssHorizontal };
-
-class TShiftState {
-public:
-    constexpr TShiftState() = default;
-    constexpr TShiftState(std::initializer_list<TShiftStateItem> items) {
-        for (auto i : items) bits_ |= 1u << i;
-    }
-    constexpr bool Contains(TShiftStateItem item) const { return bits_ & (1u << item); }
-    constexpr bool Empty() const { return bits_ == 0; }
-    constexpr TShiftState& operator<<(TShiftStateItem item) { bits_ |= 1u << item; return *this; }
-    constexpr TShiftState& operator>>(TShiftStateItem item) { bits_ &= ~(1u << item); return *this; }
-    constexpr TShiftState operator+(TShiftState o) const { TShiftState r; r.bits_ = bits_ | o.bits_; return r; }
-    constexpr TShiftState operator*(TShiftState o) const { TShiftState r; r.bits_ = bits_ & o.bits_; return r; }
-    constexpr TShiftState operator-(TShiftState o) const { TShiftState r; r.bits_ = bits_ & ~o.bits_; return r; }
-    constexpr std::uint32_t Bits() const { return bits_; }
-    friend constexpr bool operator==(TShiftState a, TShiftState b) { return a.bits_ == b.bits_; }
-
-private:
-    std::uint32_t bits_ = 0;
-};
 
 // Results of modal forms and message boxes.
 using TModalResult = int;

@@ -1,0 +1,44 @@
+#pragma once
+// The load progress dialog that long jobs run under. A job runs on the
+// user-interface thread once the dialog is shown and calls Pump now and
+// then; any thread may queue a new message prefix. What is on screen is a
+// MoProgressDialogView: the user-interface layer installs the real form,
+// tests a recording one. Without a view the jobs still run.
+
+#include "platform/rtl/UnicodeString.h"
+
+#include <cstdint>
+
+class MoProgressDialogView {
+public:
+    virtual ~MoProgressDialogView() = default;
+    virtual void show(const UnicodeString& caption, bool modal) = 0;
+    virtual void hide() = 0;
+    virtual void setMessagePrefix(const UnicodeString& text) = 0;
+    // Lets the user interface handle its pending messages once.
+    virtual void processMessages() = 0;
+};
+
+using TLoadProgressJob = void (*)(std::intptr_t argument);
+
+class TLoadProgressDlg {
+public:
+    // Runs the job under the dialog. The caption is the given one, or the UI
+    // text of "ProgressDialogCaptionLoading" / "ProgressDialogCaptionSaving".
+    // Returns false without running the job when no GUI shell exists.
+    static bool Execute(TLoadProgressJob job, std::intptr_t argument, bool loading, const UnicodeString& caption,
+                        bool modal);
+    // True while a job runs under Execute.
+    static bool IsActive();
+    // Applies the queued commands, at most every 200 ms, and lets the user
+    // interface process its messages. Never blocks.
+    static void Pump();
+    // Queues the text shown in front of the message line; nothing happens
+    // when no dialog exists.
+    static void SetMessagePrefix(const UnicodeString& text);
+    // The latest prefix, queued or shown; empty when no dialog exists.
+    static UnicodeString MessagePrefix();
+
+    // Installs the view (not owned); returns the previous one.
+    static MoProgressDialogView* SetView(MoProgressDialogView* view);
+};

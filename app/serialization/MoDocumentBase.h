@@ -1,0 +1,83 @@
+#pragma once
+// Base of every object stored as an XML document file of its own (project,
+// cell maps, animation packs, effects, sequence packs, signal settings,
+// preferences). A kind overrides writeDocument/readDocument and the path
+// operations; locking, progress, error messages, the modified state and the
+// name reconciliation on load are shared here.
+
+#include "app/serialization/MoProjectItem.h"
+#include "app/serialization/MoVersionNumber.h"
+
+#include <cstdint>
+
+class MoProject;
+
+struct MoDocumentIoOptions {
+    explicit MoDocumentIoOptions(bool withProgress_) : withProgress(withProgress_) {}
+    // Run the save inside the modal progress dialog.
+    bool withProgress;
+    std::uint32_t reserved = 0;
+};
+
+class MoDocumentBase : public MoProjectItem {
+public:
+    MoDocumentBase();
+
+    UnicodeString ToString() const override { return UnicodeString(); }
+
+    // Relative to the project directory; kinds implement it.
+    virtual UnicodeString relativePath() const { return u"**NOIMPL**"; }
+    // Without the dot.
+    virtual UnicodeString fileExtension() const { return u"**NOIMPL**"; }
+    virtual UnicodeString fileFilter() const { return u"**NOIMPL**"; }
+    // The default path argument (recognised by identity) means the
+    // document's own path.
+    virtual bool saveToFile(const UnicodeString& targetPath = defaultPathSentinel,
+                            const MoDocumentIoOptions& options = defaultIoOptions, bool markSaved = true);
+    virtual bool loadFromFile(const UnicodeString& sourcePath = defaultPathSentinel,
+                              const MoDocumentIoOptions& options = defaultIoOptions);
+    virtual MoDocumentBase* duplicate() const { return nullptr; }
+    virtual bool reload(const MoDocumentIoOptions* options);
+    // The file-format version the kind writes.
+    virtual std::int32_t version() const { return 0; }
+    virtual std::int32_t versionAtLoad() const { return versionAtLoad_; }
+    virtual bool writeDocument(MoXmlOutputArchive& archive) { return true; }
+    virtual bool readDocument(MoXmlInputArchive& archive) { return true; }
+
+    UnicodeString filename() const;
+    UnicodeString baseName() const;
+    UnicodeString absolutePath() const;
+
+    // The base's part of a document's element: name, tags and "exportPath".
+    bool save(MoXmlOutputArchive& archive, unsigned int version) const;
+    bool load(MoXmlInputArchive& archive, unsigned int version);
+
+    // Called by kinds' readDocument. False when the file is newer than the
+    // supported version; then the user was asked, and cancelled (when given)
+    // is set unless the answer was Yes.
+    bool checkFileVersion(const MoVersionNumber& fileVersion, const MoVersionNumber& supported, bool* cancelled);
+    // The content read had to be changed: the document opens as modified.
+    void setModifiedOnLoad() { modifiedOnLoad = true; }
+
+    // The error code and text of the last failed save.
+    static std::int32_t errorCode;
+    static UnicodeString errorMessage;
+    static const UnicodeString defaultPathSentinel;
+    static const MoDocumentIoOptions defaultIoOptions;
+
+    MoProject* project = nullptr;   // not owned
+    UnicodeString path;
+    UnicodeString exportPath;
+    bool loaded = false;
+    bool fileMissing = false;
+    bool modifiedOnLoad = false;
+    bool reloading = false;
+
+protected:
+    // Packed three-part version read from the root element at the last load.
+    std::int32_t versionAtLoad_ = 0;
+
+private:
+    template <typename Archive>
+    bool serialize(Archive& archive, unsigned int version);
+};

@@ -1,0 +1,153 @@
+#include "app/serialization/MoProjectItem.h"
+
+#include "app/editing/MoScopedValue.h"
+#include "app/editing/MoUndoBuffer.h"
+#include "app/editing/MoUndoCommand.h"
+#include "app/foundation/MoAssert.h"
+#include "platform/rtl/Thread.h"
+
+#include <utility>
+
+std::uint32_t MoProjectItem::lastModifiedTime = 0;
+
+namespace {
+
+void noDelete(MoProjectItem*) {}
+
+} // namespace
+
+MoProjectItem::MoProjectItem() : self(this, noDelete) { classId = MoClassId::object; }
+
+MoProjectItem::MoProjectItem(const MoProjectItem& other)
+    : MoDataObject(), name(other.name), tags(other.tags), self(this, noDelete) {
+    classId = MoClassId::object;
+}
+
+MoProjectItem::~MoProjectItem() {
+    delete undoBuf;
+    self.reset();
+}
+
+bool MoProjectItem::setName(const UnicodeString& newName, UnicodeString*) {
+    name = newName;
+    return true;
+}
+
+MoProjectItem::operator const char16_t*() const {
+    charsBuffer_ = ToString();
+    return charsBuffer_.c_str();
+}
+
+template <typename Archive>
+bool MoProjectItem::serialize(Archive& archive, unsigned int, bool saving) {
+    archive & makeXmlNameValue(u"name", name, false);
+    if (saving) {
+        if (!tags.empty()) archive & makeXmlNameValue(u"tags", tags, false);
+    } else {
+        // Items without tags have no element: no warning for that.
+        if constexpr (std::is_same_v<Archive, MoXmlInputArchive>) {
+            MoScopedValue<bool> quiet(&archive.logMissingValues, false);
+            archive & makeXmlNameValue(u"tags", tags, false);
+        }
+    }
+    return true;
+}
+
+bool MoProjectItem::save(MoXmlOutputArchive& archive, unsigned int version) const {
+    return const_cast<MoProjectItem*>(this)->serialize(archive, version, true);
+}
+
+bool MoProjectItem::load(MoXmlInputArchive& archive, unsigned int version) {
+    return serialize(archive, version, false);
+}
+
+void MoProjectItem::setDirty(bool newModified) {
+    onDirtyChanged(newModified);
+    modified = newModified;
+    lastModifiedTime = TThread::GetTickCount();
+}
+
+void MoProjectItem::pushUndo(MoUndoCommand* command, bool performNow) {
+    if (!undoBuf) {
+        assertFailed(u"must exist->%s", {u"undoBuf_", UnicodeString()});
+        delete command;
+        return;
+    }
+    undoBuf->push(command, performNow);
+}
+
+// ---- undo commands ----
+
+namespace {
+
+class SetDirtyUndo : public MoUndoCommand {
+public:
+    explicit SetDirtyUndo(MoProjectItem* item) : item_(item), wasModified_(item->modified) {}
+    void onPerform() override { item_->setDirty(true); }
+    void onRevert() override { item_->setDirty(wasModified_); }
+
+private:
+    MoProjectItem* item_;
+    bool wasModified_;
+};
+
+class ChangeTagsUndo : public MoUndoCommand {
+public:
+    ChangeTagsUndo(MoProjectItem* item, MoProjectItem::OnUpdate onUpdate, MoTagSet before, MoTagSet after)
+        : item_(item), onUpdate_(onUpdate), before_(std::move(before)), after_(std::move(after)) {}
+    void onPerform() override { item_->tags = after_; }
+    void onRevert() override { item_->tags = before_; }
+    void onUpdate() override {
+        if (onUpdate_) onUpdate_(item_);
+    }
+
+private:
+    MoProjectItem* item_;
+    MoProjectItem::OnUpdate onUpdate_;
+    MoTagSet before_;
+    MoTagSet after_;
+};
+
+} // namespace
+
+MoUndoCommand* MoProjectItem::createSetDirtyUndo(MoProjectItem* item) { return new SetDirtyUndo(item); }
+
+MoUndoCommand* MoProjectItem::createChangeTagsUndo(MoProjectItem* item, OnUpdate onUpdate, const MoTagSet* added,
+                                                   const MoTagSet* removed) {
+    MoTagSet after = item->tags;
+    if (removed)
+        for (const UnicodeString& tag : *removed) after.erase(tag);
+    if (added) after.insert(added->begin(), added->end());
+    return new ChangeTagsUndo(item, onUpdate, item->tags, std::move(after));
+}
+
+MoUndoCommand* MoProjectItem::createChangeTagsUndoEx(MoProjectItem* item, OnUpdate onUpdate, const MoTagSet* added,
+                                                     const MoTagSet* removed,
+                                                     const std::map<UnicodeString, UnicodeString>* renames) {
+    MoTagSet addSet = added ? *added : MoTagSet();
+    MoTagSet removeSet = removed ? *removed : MoTagSet();
+    bool changed = false;
+    if (!addSet.empty()) {
+        if (item->tags.empty()) changed = true;
+        for (const UnicodeString& tag : addSet)
+            if (!item->hasTag(tag)) changed = true;
+    }
+    for (const UnicodeString& tag : item->tags) {
+        if (removeSet.count(tag)) changed = true;
+        if (renames) {
+            auto it = renames->find(tag);
+            if (it != renames->end()) {
+                removeSet.insert(tag);
+                addSet.insert(it->second);
+                changed = true;
+            }
+        }
+    }
+    if (!changed) return nullptr;
+    return createChangeTagsUndo(item, onUpdate, &addSet, &removeSet);
+}
+
+MoUndoCommand* MoProjectItem::createClearTags(MoProjectItem* item, OnUpdate onUpdate) {
+    if (item->tags.empty()) return nullptr;
+    return new ChangeTagsUndo(item, onUpdate, item->tags, MoTagSet());
+}

@@ -1,0 +1,91 @@
+#pragma once
+// The root of the model objects (MoDataObject, with its kind id) and the base
+// of everything that belongs to a project and can be named, tagged,
+// modified and undone (MoProjectItem).
+
+#include "app/serialization/MoEnums.h"
+#include "app/serialization/MoXmlInputArchive.h"
+#include "app/serialization/MoXmlOutputArchive.h"
+#include "platform/rtl/UnicodeString.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+
+class MoUndoBuffer;
+class MoUndoCommand;
+
+class MoDataObject {
+public:
+    MoDataObject() = default;
+    MoDataObject(const MoDataObject&) = default;
+    MoDataObject& operator=(const MoDataObject&) = default;
+    virtual ~MoDataObject() = default;
+
+    MoClassId classId = MoClassId::atom;
+};
+
+using MoTagSet = std::set<UnicodeString>;
+
+class MoProjectItem : public MoDataObject {
+public:
+    using OnUpdate = void (*)(MoProjectItem* item);
+
+    MoProjectItem();
+    // Copies the name and the tags only: the copy is modified and has no
+    // undo buffer.
+    MoProjectItem(const MoProjectItem& other);
+    MoProjectItem& operator=(const MoProjectItem&) = delete;
+    ~MoProjectItem() override;
+
+    // Kinds that refuse a name write the reason to errorText and return false.
+    virtual bool setName(const UnicodeString& newName, UnicodeString* errorText);
+    virtual UnicodeString ToString() const { return UnicodeString(); }
+    virtual operator UnicodeString() const { return ToString(); }
+    // Valid while the text made by ToString for this call lives.
+    virtual operator const char16_t*() const;
+    virtual UnicodeString locationString(void* context) const { return UnicodeString(); }
+    virtual void emptyHook() const {}
+    // Called before the flag changes (modified still holds the old value).
+    virtual void onDirtyChanged(bool newModified) {}
+
+    // Writes or reads "name" and, when there are tags, "tags" in the current
+    // element.
+    bool save(MoXmlOutputArchive& archive, unsigned int version) const;
+    bool load(MoXmlInputArchive& archive, unsigned int version);
+
+    void setDirty(bool newModified);
+    MoUndoBuffer* undoBuffer() const { return undoBuf; }
+    // Hands the command to the item's undo buffer, which takes ownership.
+    void pushUndo(MoUndoCommand* command, bool performNow);
+    bool hasTag(const UnicodeString& tag) const { return tags.count(tag) != 0; }
+
+    static MoUndoCommand* createSetDirtyUndo(MoProjectItem* item);
+    // Always a command: tags after = before minus removed plus added.
+    static MoUndoCommand* createChangeTagsUndo(MoProjectItem* item, OnUpdate onUpdate, const MoTagSet* added,
+                                               const MoTagSet* removed);
+    // Null when nothing would change; renames map an old tag to a new one.
+    static MoUndoCommand* createChangeTagsUndoEx(MoProjectItem* item, OnUpdate onUpdate, const MoTagSet* added,
+                                                 const MoTagSet* removed,
+                                                 const std::map<UnicodeString, UnicodeString>* renames);
+    // Null when the item has no tags.
+    static MoUndoCommand* createClearTags(MoProjectItem* item, OnUpdate onUpdate);
+
+    // Tick of the last setDirty of any item.
+    static std::uint32_t lastModifiedTime;
+
+    UnicodeString name;
+    MoTagSet tags;
+    bool removed = false;
+    bool modified = true;
+    MoUndoBuffer* undoBuf = nullptr;   // owned
+    // Never deletes the item; weak pointers taken from it expire with it.
+    std::shared_ptr<MoProjectItem> self;
+    std::int32_t useCount = 0;
+
+private:
+    template <typename Archive>
+    bool serialize(Archive& archive, unsigned int version, bool saving);
+    mutable UnicodeString charsBuffer_;
+};

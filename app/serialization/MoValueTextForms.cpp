@@ -1,0 +1,102 @@
+#include "app/serialization/MoValueTextForms.h"
+
+#include "app/model/MoTokenReader.h"
+#include "app/serialization/MoVector.h"
+#include "platform/rtl/SysUtils.h"
+
+namespace {
+
+UnicodeString elementText(MoXmlInputArchive& archive) {
+    UnicodeString text;
+    archive.load(makeXmlNameValue(0, text, false));
+    return text;
+}
+
+bool saveText(MoXmlOutputArchive& archive, const UnicodeString& text) {
+    archive.save(makeXmlNameValue(0, text, false));
+    return true;
+}
+
+} // namespace
+
+UnicodeString MoFloatText(float value) { return VarToStr(OleVariant(value)); }
+
+bool MoParseColorText(const UnicodeString& text, std::uint32_t* argb) {
+    if (text.IsEmpty()) return false;
+    std::uint64_t value = 0;
+    for (char16_t c : text.str()) {
+        int digit;
+        if (c >= u'0' && c <= u'9') digit = c - u'0';
+        else if (c >= u'a' && c <= u'f') digit = c - u'a' + 10;
+        else if (c >= u'A' && c <= u'F') digit = c - u'A' + 10;
+        else return false;
+        value = value * 16 + static_cast<std::uint64_t>(digit);
+        if (value > 0xFFFFFFFFull) return false;
+    }
+    *argb = static_cast<std::uint32_t>(value);
+    return true;
+}
+
+bool MoSaveColorText(MoXmlOutputArchive& archive, std::uint32_t argb) {
+    return saveText(archive, IntToHex(argb, 8).UpperCase());
+}
+
+bool MoLoadColorText(MoXmlInputArchive& archive, std::uint32_t* argb) {
+    return MoParseColorText(elementText(archive), argb);
+}
+
+bool MoSaveIntsText(MoXmlOutputArchive& archive, std::initializer_list<int> values) {
+    UnicodeString text;
+    for (int v : values) {
+        if (!text.IsEmpty()) text += u' ';
+        text += IntToStr(v);
+    }
+    return saveText(archive, text);
+}
+
+void MoLoadIntsText(MoXmlInputArchive& archive, std::initializer_list<int*> fields) {
+    MoTokenReader reader(SplitString(elementText(archive), u" "));
+    for (int* field : fields)
+        if (!reader.get(*field)) break;
+}
+
+bool MoSaveFloatsText(MoXmlOutputArchive& archive, std::initializer_list<float> values) {
+    UnicodeString text;
+    for (float v : values) {
+        if (!text.IsEmpty()) text += u' ';
+        text += MoFloatText(v);
+    }
+    return saveText(archive, text);
+}
+
+void MoLoadFloatsText(MoXmlInputArchive& archive, std::initializer_list<float*> fields) {
+    MoTokenReader reader(SplitString(elementText(archive), u" "));
+    for (float* field : fields)
+        if (!reader.get(*field)) break;
+}
+
+// ---- the vectors of this library ----
+
+bool MoVector2::save(MoXmlOutputArchive& archive, unsigned int version) const {
+    return saveToArchive(archive, version);
+}
+bool MoVector2::load(MoXmlInputArchive& archive, unsigned int version) { return loadFromArchive(archive, version); }
+bool MoVector2::saveToArchive(MoXmlOutputArchive& archive, unsigned int) const {
+    return MoSaveFloatsText(archive, {x, y});
+}
+bool MoVector2::loadFromArchive(MoXmlInputArchive& archive, unsigned int) {
+    MoLoadFloatsText(archive, {&x, &y});
+    return true;
+}
+
+bool MoVector3::save(MoXmlOutputArchive& archive, unsigned int version) const {
+    return saveToArchive(archive, version);
+}
+bool MoVector3::load(MoXmlInputArchive& archive, unsigned int version) { return loadFromArchive(archive, version); }
+bool MoVector3::saveToArchive(MoXmlOutputArchive& archive, unsigned int) const {
+    return MoSaveFloatsText(archive, {x, y, z});
+}
+bool MoVector3::loadFromArchive(MoXmlInputArchive& archive, unsigned int) {
+    MoLoadFloatsText(archive, {&x, &y, &z});
+    return true;
+}

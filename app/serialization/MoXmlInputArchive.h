@@ -1,0 +1,194 @@
+#pragma once
+// Reads an editor document back into objects, leniently: a value that is
+// missing leaves the variable as it was and reports false, so readers set
+// their defaults first and older files load with them. Positional reads of a
+// container walk its children once (O(n) for n items).
+
+#include "app/serialization/MoXmlDom.h"
+#include "app/serialization/MoXmlNameValue.h"
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+class MoXmlInputArchive {
+public:
+    MoXmlInputArchive() = default;
+    virtual ~MoXmlInputArchive() = default;
+    MoXmlInputArchive(const MoXmlInputArchive&) = delete;
+    MoXmlInputArchive& operator=(const MoXmlInputArchive&) = delete;
+
+    // Parses the file (on the load thread while the progress dialog is
+    // showing). Logs and returns false when it cannot be read or parsed.
+    bool loadDocument(const UnicodeString& path);
+    // Makes the root element current and hands out its name and its version
+    // and edition attributes (empty when missing); each pointer may be null.
+    bool readRootElement(UnicodeString* rootName, UnicodeString* namespaceId, UnicodeString* version,
+                         UnicodeString* edition);
+
+    // Makes the first child element of the name current and returns the
+    // element that was current before; an empty handle, changing nothing,
+    // when there is none. An empty name returns the current element.
+    MoXmlRef<MoXmlNodeIntf> enterElement(const UnicodeString& name);
+    // The same for the child node at a position; a negative one throws.
+    MoXmlRef<MoXmlNodeIntf> enterElement(std::int32_t index);
+    void popNode(const MoXmlRef<MoXmlNodeIntf>& node);
+
+    bool readValue(const UnicodeString& name, std::int32_t index, OleVariant& out, bool asAttribute);
+
+    // A plain value. Text that does not convert to the number type raises the
+    // runtime's conversion error, which ends the whole document read.
+    template <MoXmlPlainValue T>
+    bool load(const MoXmlNameValue<T>& nv) {
+        OleVariant raw;
+        if (!readValue(nv.name, nv.index, raw, nv.asAttribute)) return false;
+        nv.value = fromVariant<T>(raw);
+        return true;
+    }
+
+    // A map from text keys: true when every item was read; no element leaves
+    // the map as it was and counts as success.
+    template <MoXmlTextMap M>
+    bool load(const MoXmlNameValue<M>& nv) {
+        MoXmlRef<MoXmlNodeIntf> previous;
+        if (!chooseElement(nv.name, nv.index, previous)) return true;
+        bool ok = true;
+        const std::int32_t n = childCount();
+        for (std::int32_t i = 0; i < n; ++i) {
+            MoXmlRef<MoXmlNodeIntf> container = enterElement(i);
+            if (!container) continue;
+            UnicodeString key;
+            typename std::remove_cv_t<M>::mapped_type value{};
+            if (load(makeXmlNameValue(kKey, key, true)) && load(makeXmlNameValue(0, value, false)))
+                nv.value[key] = value;
+            else
+                ok = false;
+            popNode(container);
+        }
+        popNode(previous);
+        return ok;
+    }
+
+    template <typename T>
+    bool operator&(const MoXmlNameValue<T>& nv) {
+        if constexpr (MoXmlSequence<T>) {
+            return loadContainer(nv);
+        } else if constexpr (MoXmlPlainValue<T> || MoXmlTextMap<T>) {
+            return load(nv);
+        } else {
+            MoXmlRef<MoXmlNodeIntf> previous;
+            if (!chooseElement(nv.name, nv.index, previous)) return false;
+            const bool ok = nv.value.load(*this, 0);
+            popNode(previous);
+            return ok;
+        }
+    }
+
+    // Appends the items of the element to the container (inserts, for a
+    // set); stops at the first item that cannot be read.
+    template <MoXmlSequence C>
+    bool loadContainer(const MoXmlNameValue<C>& nv) {
+        MoXmlRef<MoXmlNodeIntf> previous;
+        if (!chooseElement(nv.name, nv.index, previous)) return false;
+        bool ok = true;
+        const std::int32_t n = childCount();
+        for (std::int32_t i = 0; i < n && ok; ++i) {
+            using Item = typename C::value_type;
+            if constexpr (std::is_pointer_v<Item>) {
+                auto item = std::make_unique<std::remove_pointer_t<Item>>();
+                if ((ok = loadItem(i, *item))) append(nv.value, item.release());
+            } else {
+                Item item{};
+                if ((ok = loadItem(i, item))) append(nv.value, std::move(item));
+            }
+        }
+        popNode(previous);
+        return ok;
+    }
+
+    // Reads up to n objects into the array; returns how many positions it
+    // covered (the smaller of n and the child count), or 0 without element.
+    template <typename T>
+    std::int32_t loadArray(const MoXmlNameValue<T>& nv, std::int32_t n) {
+        MoXmlRef<MoXmlNodeIntf> previous;
+        if (!chooseElement(nv.name, nv.index, previous)) return 0;
+        const std::int32_t m = std::min(n, childCount());
+        for (std::int32_t i = 0; i < m; ++i)
+            if (!loadItem(i, (&nv.value)[i])) break;
+        popNode(previous);
+        return m;
+    }
+
+    // Child nodes of the current element, of every kind.
+    std::int32_t childCount();
+    bool existsNode(const UnicodeString& name);
+    UnicodeString childName(std::int32_t index);
+    OleVariant childValue(std::int32_t index);
+    OleVariant childAttribute(std::int32_t index, const UnicodeString& attributeName);
+
+    // While true a value element that cannot be read is logged as a warning.
+    bool logMissingValues = true;
+
+    const UnicodeString& path() const { return path_; }
+    const MoXmlRef<MoXmlDocumentIntf>& document() const { return document_; }
+    const MoXmlRef<MoXmlNodeIntf>& currentNode() const { return currentNode_; }
+
+private:
+    static const UnicodeString kKey;
+
+    template <typename T>
+    static std::remove_cv_t<T> fromVariant(const OleVariant& raw) {
+        using V = std::remove_cv_t<T>;
+        if constexpr (std::is_same_v<V, int>) return raw.AsInteger();
+        else if constexpr (std::is_same_v<V, long>) return static_cast<long>(raw.AsInt64());
+        else if constexpr (std::is_same_v<V, float>) return raw.AsSingle();
+        else if constexpr (std::is_same_v<V, bool>) return raw.AsBoolean();
+        else return VarToStr(raw);
+    }
+
+    template <typename T>
+    bool loadItem(std::int32_t i, T& item) {
+        if constexpr (MoXmlPlainValue<T>) {
+            return load(makeXmlNameValue(i, item, false));
+        } else {
+            MoXmlRef<MoXmlNodeIntf> previous = enterElement(i);
+            if (!previous) return false;
+            const bool ok = item.load(*this, 0);
+            popNode(previous);
+            return ok;
+        }
+    }
+
+    template <typename C, typename Item>
+    static void append(C& container, Item&& item) {
+        if constexpr (requires { container.push_back(std::forward<Item>(item)); })
+            container.push_back(std::forward<Item>(item));
+        else
+            container.insert(std::forward<Item>(item));
+    }
+
+    // Element of a named value: by name, by position, or with neither the
+    // current element. False when there is none.
+    bool chooseElement(const UnicodeString& name, std::int32_t index, MoXmlRef<MoXmlNodeIntf>& previous);
+    bool currentExists();
+    // The child list of the current element, kept for the elements in use.
+    MoXmlNodeListIntf* children();
+    MoXmlRef<MoXmlNodeIntf> childAt(std::int32_t index);
+    void warnMissing(const UnicodeString& name, std::int32_t index, bool byIndex, bool asAttribute);
+
+    UnicodeString path_;
+    MoXmlRef<MoXmlDocumentIntf> document_;
+    MoXmlRef<MoXmlNodeIntf> rootNode_;
+    MoXmlRef<MoXmlNodeIntf> currentNode_;
+
+    struct CachedList {
+        MoXmlRef<MoXmlNodeIntf> node;
+        MoXmlRef<MoXmlNodeListIntf> list;
+        std::uint64_t lastUse = 0;
+    };
+    std::vector<CachedList> lists_;
+    std::uint64_t useClock_ = 0;
+};

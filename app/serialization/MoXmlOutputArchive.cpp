@@ -1,0 +1,102 @@
+#include "app/serialization/MoXmlOutputArchive.h"
+
+#include "app/dialogs/TLoadProgressDlg.h"
+#include "app/export/MoEditorVersion.h"
+#include "app/foundation/MoAssert.h"
+#include "app/foundation/MoFile.h"
+#include "app/foundation/MoLog.h"
+#include "app/serialization/MoXmlThreads.h"
+#include "app/settings/MoAppVersion.h"
+
+#include <memory>
+
+const UnicodeString MoXmlOutputArchive::kKey(u"key");
+const UnicodeString MoXmlOutputArchive::kValue(u"value");
+
+MoXmlOutputArchive::MoXmlOutputArchive(const UnicodeString& path) : path_(path) {
+    document_ = newXmlDocument(u"1.0");
+    document_->SetEncoding(u"utf-8");
+    document_->SetStandAlone(u"yes");
+    document_->SetNodeIndentStr(u"\t");
+}
+
+bool MoXmlOutputArchive::currentExists() {
+    if (currentNode_) return true;
+    assertFailed(u"must exist->%s", {u"impl", UnicodeString()});
+    return false;
+}
+
+bool MoXmlOutputArchive::createRootElement(const UnicodeString& rootName, const UnicodeString&,
+                                           const UnicodeString& version, const UnicodeString& edition) {
+    MoXmlRef<MoXmlNodeIntf> root = document_->AddChild(rootName, UnicodeString());
+    if (!root) {
+        writeLog(MoLogLevel::error, u"Failed to create root tag. file:%s", {path_});
+        return false;
+    }
+    currentNode_ = root;
+    root->SetAttribute(u"version", OleVariant(version));
+    if (MoGetEditorVersionToSave() >= MoEditorVersionId::v6_2) root->SetAttribute(u"edition", OleVariant(edition));
+    root->SetAttribute(u"editorVersion", OleVariant(getAppVersionText(false)));
+    rootNode_ = root;
+    return true;
+}
+
+MoXmlRef<MoXmlNodeIntf> MoXmlOutputArchive::enterElement(const UnicodeString& name) {
+    MoXmlRef<MoXmlNodeIntf> previous = currentNode_;
+    if (!name.IsEmpty()) currentNode_ = addChildElement(name);
+    return previous;
+}
+
+void MoXmlOutputArchive::popNode(const MoXmlRef<MoXmlNodeIntf>& node) { currentNode_ = node; }
+
+MoXmlRef<MoXmlNodeIntf> MoXmlOutputArchive::addChildElement(const UnicodeString& name) {
+    if (!currentExists()) return {};
+    return currentNode_->AddChild(name, UnicodeString(), false, -1);
+}
+
+bool MoXmlOutputArchive::writeValue(const UnicodeString& name, const OleVariant& value, bool asAttribute) {
+    bool ok = currentExists();
+    if (ok) {
+        if (asAttribute) {
+            currentNode_->SetAttribute(name, value);
+        } else if (name.IsEmpty()) {
+            currentNode_->SetNodeValue(value);
+        } else {
+            MoXmlRef<MoXmlNodeIntf> element = currentNode_->AddChild(name, UnicodeString(), false, -1);
+            if (element) element->SetNodeValue(value);
+            else ok = false;
+        }
+    }
+    if (!ok)
+        writeLog(MoLogLevel::error, u"Failed to write xml node. file:%s name:%s asAttr:%d",
+                 {path_, name, asAttribute ? 1 : 0});
+    return ok;
+}
+
+bool MoXmlOutputArchive::saveDocument() {
+    bool result = false;
+    try {
+        if (!MoFile::isPathWritable(path_)) {
+            errorCode_ = -1;
+            errorMessage_ = u"Unwritable path.";
+        } else {
+            if (!TLoadProgressDlg::IsActive()) {
+                result = document_->SaveToFile(path_);
+            } else {
+                MoSetXmlProgressPrefix(u"ProgressDialogProcessSaving");
+                auto worker = std::make_unique<MoXmlSaveThread>(document_, path_);
+                MoWaitForXmlWorker(*worker);
+                result = worker->result;
+                MoSetXmlProgressPrefix(UnicodeString());
+            }
+            errorCode_ = document_->errorCode();
+            errorMessage_ = document_->errorMessage();
+        }
+    } catch (...) {
+        result = false;
+    }
+    if (!result)
+        writeLog(MoLogLevel::error, u"Failed to save xml document. file:%s errorCode:%d reason:%s",
+                 {path_, errorCode_, errorMessage_});
+    return result;
+}

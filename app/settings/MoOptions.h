@@ -1,0 +1,23 @@
+#pragma once
+// The editor preferences.
+
+#include "platform/rtl/UnicodeString.h"
+
+enum class MoLanguage : int;
+
+class MoOptions {
+public:
+    // The UI language follows the system's preferred language: Japanese or
+    // Chinese for "ja" or "zh", English otherwise.
+    MoOptions();
+
+    MoLanguage language;
+};
+
+// The one preference object; null before start-up creates it.
+extern MoOptions* gOptions;
+
+// The UI language of the preferences, English while there are none.
+MoLanguage MoCurrentLanguage();
+// The language of a preferred-language code such as "ja", "en-US", "zh-Hans".
+MoLanguage MoLanguageFromCode(const UnicodeString& code);

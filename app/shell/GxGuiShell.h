@@ -1,0 +1,22 @@
+#pragma once
+// The GUI shell: menus, tool bars and commands of the main window. Texts
+// of the UI go through it while it exists.
+
+#include "app/foundation/MoStringTable.h"
+#include "platform/rtl/UnicodeString.h"
+
+class GxGuiShell {
+public:
+    GxGuiShell();
+    ~GxGuiShell();
+    GxGuiShell(const GxGuiShell&) = delete;
+    GxGuiShell& operator=(const GxGuiShell&) = delete;
+
+    // The UI text of an id in the current language (the table's miss text
+    // for an unknown id); needs gTextResourceManager.
+    UnicodeString StringTable(const UnicodeString& id);
+    const MoTextTable& GetStringTable();
+};
+
+// Set from the shell's construction to its destruction.
+extern GxGuiShell* gGxGuiShell;

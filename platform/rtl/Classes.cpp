@@ -1,0 +1,123 @@
+#include "platform/rtl/Classes.h"
+
+#include "platform/rtl/SysUtils.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+std::int64_t TStream::Size() {
+    std::int64_t here = Position();
+    std::int64_t end = Seek(0, TSeekOrigin::soEnd);
+    Seek(here, TSeekOrigin::soBeginning);
+    return end;
+}
+
+void TStream::ReadBuffer(void* buffer, int count) {
+    int done = 0;
+    while (done < count) {
+        int n = Read(static_cast<char*>(buffer) + done, count - done);
+        if (n <= 0) throw EReadError(u"Stream read error");
+        done += n;
+    }
+}
+
+void TStream::WriteBuffer(const void* buffer, int count) {
+    int done = 0;
+    while (done < count) {
+        int n = Write(static_cast<const char*>(buffer) + done, count - done);
+        if (n <= 0) throw EWriteError(u"Stream write error");
+        done += n;
+    }
+}
+
+TFileStream::TFileStream(const UnicodeString& fileName, std::uint16_t mode) : fileName_(fileName) {
+    std::string path = fileName.ToUtf8();
+    if (mode == fmCreate || (mode & 0xFF00) == fmCreate) {
+        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd_ < 0) {
+            int e = errno;
+            throw EFCreateError(Format(u"Cannot create file \"%s\". %s", {fileName, SysErrorMessage(e)}));
+        }
+        return;
+    }
+    int access = mode & 0x3;
+    int flags = access == fmOpenWrite ? O_WRONLY : access == fmOpenReadWrite ? O_RDWR : O_RDONLY;
+    fd_ = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd_ < 0) {
+        int e = errno;
+        throw EFOpenError(Format(u"Cannot open file \"%s\". %s", {fileName, SysErrorMessage(e)}));
+    }
+}
+
+TFileStream::~TFileStream() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+int TFileStream::Read(void* buffer, int count) {
+    if (count <= 0) return 0;
+    ssize_t n;
+    do n = ::read(fd_, buffer, static_cast<std::size_t>(count)); while (n < 0 && errno == EINTR);
+    if (n < 0) {
+        int e = errno;
+        throw EInOutError(SysErrorMessage(e), e);
+    }
+    return static_cast<int>(n);
+}
+
+int TFileStream::Write(const void* buffer, int count) {
+    if (count <= 0) return 0;
+    ssize_t n;
+    do n = ::write(fd_, buffer, static_cast<std::size_t>(count)); while (n < 0 && errno == EINTR);
+    if (n < 0) {
+        int e = errno;
+        throw EInOutError(SysErrorMessage(e), e);
+    }
+    return static_cast<int>(n);
+}
+
+std::int64_t TFileStream::Seek(std::int64_t offset, TSeekOrigin origin) {
+    int whence = origin == TSeekOrigin::soBeginning ? SEEK_SET : origin == TSeekOrigin::soCurrent ? SEEK_CUR : SEEK_END;
+    off_t r = ::lseek(fd_, static_cast<off_t>(offset), whence);
+    if (r < 0) {
+        int e = errno;
+        throw EInOutError(SysErrorMessage(e), e);
+    }
+    return r;
+}
+
+std::int64_t TFileStream::Size() {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) {
+        int e = errno;
+        throw EInOutError(SysErrorMessage(e), e);
+    }
+    return st.st_size;
+}
+
+TStreamWriter::~TStreamWriter() {
+    try {
+        Flush();
+    } catch (const Exception&) {
+        // Nothing to report to from a destructor; Flush reports to callers.
+    }
+}
+
+void TStreamWriter::Write(const UnicodeString& text) {
+    if (!stream_) throw EStreamError(u"Writer is closed");
+    pending_ += text.ToUtf8();
+    if (AutoFlush) Flush();
+}
+
+void TStreamWriter::Flush() {
+    if (pending_.empty() || !stream_) return;
+    std::string bytes;
+    bytes.swap(pending_);
+    stream_->WriteBuffer(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+void TStreamWriter::Close() {
+    Flush();
+    stream_ = nullptr;
+}
