@@ -13,9 +13,10 @@
 MO_DEFINE_CLASS(TApplication, TComponent)
 MO_DEFINE_CLASS(TScreen, TComponent)
 
+void MoInstallUiDisplayServices();
+
 namespace {
-// Created by Initialize and deleted after the forms, when the application
-// object goes at the end of the program.
+// Created by Initialize; lives to the end of the process.
 QApplication* gQtApplication = nullptr;
 }  // namespace
 
@@ -29,10 +30,10 @@ TScreen* Screen = &gScreen;
 TApplication::TApplication() : TComponent(nullptr) {}
 
 TApplication::~TApplication() {
-    // Forms owned by the application go while the window system is still there.
-    while (ComponentCount() > 0) delete Components(ComponentCount() - 1);
-    delete gQtApplication;
-    gQtApplication = nullptr;
+    // The application object goes during static destruction, after the
+    // window system's own globals: what it still owns is left to the
+    // operating system. The program frees its forms before main returns.
+    while (ComponentCount() > 0) RemoveComponent(Components(ComponentCount() - 1));
 }
 
 void TApplication::Initialize(int argc, char** argv) {
@@ -51,6 +52,7 @@ void TApplication::Initialize(int argc, char** argv) {
         gQtApplication = new QApplication(sArgc, sArgv);
     }
     QApplication::setQuitOnLastWindowClosed(false);
+    MoInstallUiDisplayServices();
 }
 
 bool TApplication::Initialized() const { return QCoreApplication::instance() != nullptr; }
