@@ -138,6 +138,11 @@ bool MoDocumentBase::loadFromFile(const UnicodeString& sourcePath, const MoDocum
                 MoVersionNumber(versionText, MoVersionNumber::ThreePart).integer(MoVersionNumber::ThreePart));
             if (!readDocument(archive)) return false;
             TLoadProgressDlg::SetMessagePrefix(UnicodeString());
+        } catch (int messageId) {
+            // A reader's own message id (2014 for a wrong root element) says more
+            // than the general load failure.
+            showMessage(static_cast<MoMessageId>(messageId), {MoPath::toMessagePath(source)});
+            return false;
         } catch (...) {
             showMessage(MoMessageId::ErrorFileLoadFailed, {MoPath::toMessagePath(source)});
             return false;

@@ -1,0 +1,354 @@
+#include "app/export/MoEditorVersion.h"
+#include "app/serialization/MoValueTextForms.h"
+#include "app/serialization/MoVector.h"
+#include "app/settings/MoAppVersion.h"
+
+#include "MoSerializationTestUtil.h"
+
+#include <cmath>
+#include <cstring>
+#include <pugixml.hpp>
+#include <random>
+
+namespace {
+
+struct Point {
+    int x = 0;
+    float y = 0;
+    UnicodeString label;
+
+    bool save(MoXmlOutputArchive& ar, unsigned int) const {
+        return ar.save(makeXmlNameValue(u"x", x, true)) && ar.save(makeXmlNameValue(u"y", y, false)) &&
+               ar.save(makeXmlNameValue(u"label", label, false));
+    }
+    bool load(MoXmlInputArchive& ar, unsigned int) {
+        ar.load(makeXmlNameValue(u"x", x, true));
+        ar.load(makeXmlNameValue(u"y", y, false));
+        ar.load(makeXmlNameValue(u"label", label, false));
+        return true;
+    }
+    friend bool operator==(const Point& a, const Point& b) { return a.x == b.x && a.y == b.y && a.label == b.label; }
+};
+
+struct Scene {
+    int count = 0;
+    long big = 0;
+    float scale = 0;
+    bool visible = false;
+    UnicodeString title;
+    std::vector<UnicodeString> tags;
+    std::vector<Point> points;
+    std::vector<Point*> owned;
+    std::set<UnicodeString> names;
+    std::map<UnicodeString, int> ids;
+    std::map<UnicodeString, UnicodeString> notes;
+    MoVector2 offset;
+    Point inner;
+
+    ~Scene() {
+        for (Point* p : owned) delete p;
+    }
+
+    template <typename Archive>
+    bool serialize(Archive& ar) {
+        ar & makeXmlNameValue(u"count", count);
+        ar & makeXmlNameValue(u"big", big, true);
+        ar & makeXmlNameValue(u"scale", scale, true);
+        ar & makeXmlNameValue(u"visible", visible);
+        ar & makeXmlNameValue(u"title", title);
+        ar & makeXmlNameValue(u"tags", tags);
+        ar & makeXmlNameValue(u"points", points);
+        ar & makeXmlNameValue(u"owned", owned);
+        ar & makeXmlNameValue(u"names", names);
+        ar & makeXmlNameValue(u"ids", ids);
+        ar & makeXmlNameValue(u"notes", notes);
+        ar & makeXmlNameValue(u"offset", offset);
+        ar & makeXmlNameValue(u"inner", inner);
+        return true;
+    }
+    bool save(MoXmlOutputArchive& ar, unsigned int) const { return const_cast<Scene*>(this)->serialize(ar); }
+    bool load(MoXmlInputArchive& ar, unsigned int) { return serialize(ar); }
+};
+
+void fill(Scene& s) {
+    s.count = -12;
+    s.big = 7;
+    s.scale = 0.1f;
+    s.visible = true;
+    s.title = u"A & B <c> \u6B69";
+    s.tags = {u"a", u""};
+    s.points = {{1, 0.5f, u"p"}, {-2, 100, u""}};
+    s.owned = {new Point{3, 1.5f, u"q\"r"}};
+    s.names = {u"b", u"a"};
+    s.ids = {{u"b", 2}, {u"a", 1}};
+    s.offset = MoVector2(1.5f, -2);
+    s.inner = {4, -0.25f, u"in"};
+}
+
+class MoXmlArchiveTest : public ::testing::Test {
+protected:
+    void TearDown() override { MoSetEditorVersionToSave(MoEditorVersionId::v6_5); }
+
+    // Saves the scene as a cell-map document and returns the file's text.
+    std::string saveScene(const Scene& scene, const std::string& name = "scene.moce") {
+        MoXmlOutputArchive ar(folder.path(name));
+        EXPECT_TRUE(ar.createRootElement(u"MotiloomCellMap", u"urn:ignored", u"2.00.00", u"Professional"));
+        EXPECT_TRUE(ar.save(makeXmlNameValue(gMoEmptyString, scene)));
+        EXPECT_TRUE(ar.saveDocument());
+        return moReadFile(folder.file(name));
+    }
+
+    // Loads a document text and makes its root element current.
+    bool open(MoXmlInputArchive& ar, const std::string& text) {
+        moWriteFile(folder.file("in.xml"), text);
+        return ar.loadDocument(folder.path("in.xml")) && ar.readRootElement(nullptr, nullptr, nullptr, nullptr);
+    }
+
+    MoTestFolder folder;
+};
+
+} // namespace
+
+TEST_F(MoXmlArchiveTest, NewDocumentIsWrittenExactly) {
+    Scene scene;
+    fill(scene);
+    const std::string version = getAppVersionText(false).ToUtf8();
+    EXPECT_EQ(saveScene(scene),
+              "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\n"
+              "<MotiloomCellMap version=\"2.00.00\" edition=\"Professional\" editorVersion=\"" + version +
+              "\" big=\"7\" scale=\"0.1\">\n"
+              "\t<count>-12</count>\n"
+              "\t<visible>1</visible>\n"
+              "\t<title>A &amp; B &lt;c&gt; \xE6\xAD\xA9</title>\n"
+              "\t<tags>\n\t\t<value>a</value>\n\t\t<value></value>\n\t</tags>\n"
+              "\t<points>\n"
+              "\t\t<value x=\"1\">\n\t\t\t<y>0.5</y>\n\t\t\t<label>p</label>\n\t\t</value>\n"
+              "\t\t<value x=\"-2\">\n\t\t\t<y>100</y>\n\t\t\t<label></label>\n\t\t</value>\n"
+              "\t</points>\n"
+              "\t<owned>\n"
+              "\t\t<value x=\"3\">\n\t\t\t<y>1.5</y>\n\t\t\t<label>q\"r</label>\n\t\t</value>\n"
+              "\t</owned>\n"
+              "\t<names>\n\t\t<value>a</value>\n\t\t<value>b</value>\n\t</names>\n"
+              "\t<ids>\n\t\t<item key=\"a\">1</item>\n\t\t<item key=\"b\">2</item>\n\t</ids>\n"
+              "\t<notes />\n"
+              "\t<offset>1.5 -2</offset>\n"
+              "\t<inner x=\"4\">\n\t\t<y>-0.25</y>\n\t\t<label>in</label>\n\t</inner>\n"
+              "</MotiloomCellMap>\n");
+}
+
+TEST_F(MoXmlArchiveTest, RootAttributesFollowTheEditorVersion) {
+    struct Case { MoEditorVersionId id; const char* attributes; };
+    const Case cases[] = {
+        {MoEditorVersionId::v5_8, "version editorVersion"},
+        {MoEditorVersionId::v6_0, "version editorVersion"},
+        {MoEditorVersionId::v6_2, "version edition editorVersion"},
+        {MoEditorVersionId::v6_4, "version edition editorVersion"},
+        {MoEditorVersionId::v6_5, "version edition editorVersion"},
+    };
+    for (const auto& c : cases) {
+        MoSetEditorVersionToSave(c.id);
+        Scene empty;
+        const std::string text = saveScene(empty);
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_string(text.c_str()));
+        std::string names;
+        for (pugi::xml_attribute a : doc.document_element().attributes()) {
+            if (std::strcmp(a.name(), "big") == 0) break;
+            names += (names.empty() ? "" : " ") + std::string(a.name());
+        }
+        EXPECT_EQ(names, c.attributes) << static_cast<int>(c.id);
+        EXPECT_EQ(text.find("urn:ignored"), std::string::npos);
+        EXPECT_EQ(text.find("xmlns"), std::string::npos);
+    }
+}
+
+TEST_F(MoXmlArchiveTest, RoundTripGivesEqualValues) {
+    Scene scene;
+    fill(scene);
+    saveScene(scene);
+    Scene back;
+    back.tags = {u"kept"};
+    MoXmlInputArchive ar;
+    ASSERT_TRUE(ar.loadDocument(folder.path("scene.moce")));
+    UnicodeString root, version, edition;
+    ASSERT_TRUE(ar.readRootElement(&root, nullptr, &version, &edition));
+    EXPECT_EQ(root, UnicodeString(u"MotiloomCellMap"));
+    EXPECT_EQ(version, UnicodeString(u"2.00.00"));
+    EXPECT_EQ(edition, UnicodeString(u"Professional"));
+    ASSERT_TRUE(ar & makeXmlNameValue(gMoEmptyString, back));
+
+    EXPECT_EQ(back.count, scene.count);
+    EXPECT_EQ(back.big, scene.big);
+    EXPECT_EQ(back.scale, scene.scale);
+    EXPECT_EQ(back.visible, scene.visible);
+    EXPECT_EQ(back.title, scene.title);
+    // Containers are not emptied first: items are appended.
+    EXPECT_EQ(back.tags, (std::vector<UnicodeString>{u"kept", u"a", u""}));
+    EXPECT_EQ(back.points, scene.points);
+    ASSERT_EQ(back.owned.size(), 1u);
+    EXPECT_EQ(*back.owned[0], *scene.owned[0]);
+    EXPECT_EQ(back.names, scene.names);
+    EXPECT_EQ(back.ids, scene.ids);
+    EXPECT_TRUE(back.notes.empty());
+    EXPECT_EQ(back.offset.x, 1.5f);
+    EXPECT_EQ(back.offset.y, -2.0f);
+    EXPECT_EQ(back.inner, scene.inner);
+}
+
+TEST_F(MoXmlArchiveTest, EveryFloatReadsBackUnchanged) {
+    std::mt19937 random(7);
+    std::vector<float> values = {0.1f, 1.0f / 3, 1e-10f, 3.4028235e38f, -1.17549435e-38f, 1e-45f, 16777217.0f};
+    for (int i = 0; i < 20000; ++i) {
+        std::uint32_t bits = random();
+        float f;
+        std::memcpy(&f, &bits, 4);
+        if (std::isfinite(f)) values.push_back(f);
+    }
+    {
+        MoXmlOutputArchive ar(folder.path("f.xml"));
+        ar.createRootElement(u"Root", u"", u"1.00.00", u"");
+        for (float& f : values) ar.save(makeXmlNameValue(u"f", f));
+        ASSERT_TRUE(ar.saveDocument());
+    }
+    MoXmlInputArchive in;
+    ASSERT_TRUE(in.loadDocument(folder.path("f.xml")));
+    ASSERT_TRUE(in.readRootElement(nullptr, nullptr, nullptr, nullptr));
+    ASSERT_EQ(in.childCount(), static_cast<int>(values.size()));
+    for (int i = 0; i < in.childCount(); ++i) {
+        float f = 0;
+        ASSERT_TRUE(in.load(makeXmlNameValue(i, f)));
+        EXPECT_EQ(f, values[i]) << VarToStr(in.childValue(i));
+    }
+}
+
+TEST_F(MoXmlArchiveTest, ValuesReadLeniently) {
+    MoXmlInputArchive ar;
+    ASSERT_TRUE(open(ar, "<R n=\"-4\" e=\"\"><i>12</i><b1>1</b1><b0>0</b0><b2>2</b2><empty/>"
+                         "<holder><x/></holder><bad>abc</bad></R>"));
+    int i = 0, n = 0, e = 5;
+    bool b1 = false, b0 = true, b2 = false;
+    UnicodeString text = u"old", emptyAttr = u"old";
+    EXPECT_TRUE(ar.load(makeXmlNameValue(u"i", i)));
+    EXPECT_TRUE(ar.load(makeXmlNameValue(u"n", n, true)));
+    EXPECT_TRUE(ar.load(makeXmlNameValue(u"b1", b1)));
+    EXPECT_TRUE(ar.load(makeXmlNameValue(u"b0", b0)));
+    EXPECT_TRUE(ar.load(makeXmlNameValue(u"b2", b2)));
+    EXPECT_EQ(i, 12);
+    EXPECT_EQ(n, -4);
+    EXPECT_TRUE(b1);
+    EXPECT_FALSE(b0);
+    EXPECT_TRUE(b2);
+    // An empty element reads as 0 and as the empty text.
+    EXPECT_TRUE(ar.load(makeXmlNameValue(u"empty", e)));
+    EXPECT_EQ(e, 0);
+    EXPECT_TRUE(ar.load(makeXmlNameValue(u"empty", text)));
+    EXPECT_EQ(text, UnicodeString());
+    EXPECT_TRUE(ar.load(makeXmlNameValue(u"e", emptyAttr, true)));
+    EXPECT_EQ(emptyAttr, UnicodeString());
+    // A number element holding letters raises the conversion error.
+    EXPECT_THROW(ar.load(makeXmlNameValue(u"bad", i)), Exception);
+    EXPECT_EQ(i, 12);
+}
+
+TEST_F(MoXmlArchiveTest, MissingValuesKeepTheVariableAndWarnOnce) {
+    MoXmlInputArchive ar;
+    ASSERT_TRUE(open(ar, "<R><holder><x/></holder></R>"));
+    MoLogRecorder log;
+    int count = 9;
+    EXPECT_FALSE(ar.load(makeXmlNameValue(u"count", count)));
+    EXPECT_EQ(count, 9);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].first, MoLogLevel::warning);
+    EXPECT_EQ(log.lines[0].second, u"Failed to read xml node. file:" + folder.path("in.xml") +
+                                       u" tagpath:/R offset:1 name:count asAttr:0");
+
+    // Only elements inside: the same warning.
+    UnicodeString holder = u"kept";
+    EXPECT_FALSE(ar.load(makeXmlNameValue(u"holder", holder)));
+    EXPECT_EQ(holder, UnicodeString(u"kept"));
+    EXPECT_EQ(log.lines.size(), 2u);
+
+    // A missing attribute, or any miss with the switch off, logs nothing.
+    EXPECT_FALSE(ar.load(makeXmlNameValue(u"count", count, true)));
+    ar.logMissingValues = false;
+    EXPECT_FALSE(ar.load(makeXmlNameValue(u"count", count)));
+    EXPECT_FALSE(ar.load(makeXmlNameValue(7, count)));
+    EXPECT_EQ(log.lines.size(), 2u);
+    ar.logMissingValues = true;
+    EXPECT_FALSE(ar.load(makeXmlNameValue(7, count)));
+    ASSERT_EQ(log.lines.size(), 3u);
+    EXPECT_EQ(log.lines[2].second, u"Failed to read xml node. file:" + folder.path("in.xml") +
+                                       u" tagpath:/R, offset:1 index:7 asAttr:0");
+}
+
+TEST_F(MoXmlArchiveTest, ContainersAndMapsStopOrSkipBadItems) {
+    MoXmlInputArchive ar;
+    ASSERT_TRUE(open(ar, "<R><list><value>a</value><value><x/></value><value>c</value></list>"
+                         "<map><item key=\"a\">1</item><item>2</item><item key=\"c\">3</item></map></R>"));
+    ar.logMissingValues = false;
+    std::vector<UnicodeString> list{u"first"};
+    EXPECT_FALSE(ar.loadContainer(makeXmlNameValue(u"list", list)));
+    EXPECT_EQ(list, (std::vector<UnicodeString>{u"first", u"a"}));
+    std::map<UnicodeString, int> map;
+    EXPECT_FALSE(ar.load(makeXmlNameValue(u"map", map)));
+    EXPECT_EQ(map, (std::map<UnicodeString, int>{{u"a", 1}, {u"c", 3}}));
+    // Missing elements: the container fails, the map counts as read.
+    EXPECT_FALSE(ar.loadContainer(makeXmlNameValue(u"none", list)));
+    EXPECT_TRUE(ar.load(makeXmlNameValue(u"none", map)));
+    Point points[4];
+    EXPECT_EQ(ar.loadArray(makeXmlNameValue(u"none", points[0]), 4), 0);
+    EXPECT_EQ(ar.loadArray(makeXmlNameValue(u"list", points[0]), 2), 2);
+    EXPECT_EQ(ar.loadArray(makeXmlNameValue(u"list", points[0]), 4), 3);
+
+    MoXmlRef<MoXmlNodeIntf> current = ar.currentNode();
+    EXPECT_FALSE(ar.enterElement(u"none"));
+    EXPECT_EQ(ar.currentNode().get(), current.get());
+    EXPECT_THROW(ar.enterElement(-1), std::exception);
+    EXPECT_EQ(ar.childCount(), 2);
+    EXPECT_EQ(ar.childName(1), UnicodeString(u"map"));
+    EXPECT_TRUE(ar.existsNode(u"list"));
+    EXPECT_FALSE(ar.existsNode(u"List"));
+    MoXmlRef<MoXmlNodeIntf> previous = ar.enterElement(u"map");
+    EXPECT_EQ(VarToStr(ar.childAttribute(2, u"key")), UnicodeString(u"c"));
+    EXPECT_TRUE(VarIsEmpty(ar.childAttribute(1, u"key")));
+    EXPECT_EQ(VarToStr(ar.childValue(1)), UnicodeString(u"2"));
+    ar.popNode(previous);
+}
+
+TEST_F(MoXmlArchiveTest, OutputShapesOfSmallCases) {
+    MoXmlOutputArchive ar(folder.path("o.xml"));
+    ASSERT_TRUE(ar.createRootElement(u"R", u"", u"1.00.00", u"E"));
+    const bool yes = true, no = false;
+    const UnicodeString text = u"t";
+    ar.save(makeXmlNameValue(u"flag", yes, true));
+    ar.save(makeXmlNameValue(u"flag", no, true));   // one attribute, second value
+    ar.save(makeXmlNameValue(u"off", no));
+    ar.save(makeXmlNameValue(u"off", no));           // two elements
+    MoXmlRef<MoXmlNodeIntf> same = ar.enterElement(UnicodeString());
+    ar.save(makeXmlNameValue(gMoEmptyString, text));  // text of the root itself
+    ar.popNode(same);
+    ASSERT_TRUE(ar.saveDocument());
+    const std::string saved = moReadFile(folder.file("o.xml"));
+    EXPECT_NE(saved.find("<R version=\"1.00.00\" edition=\"E\" editorVersion=\""), std::string::npos);
+    EXPECT_NE(saved.find("flag=\"0\">\n\t<off>0</off>\n\t<off>0</off>t</R>\n"), std::string::npos) << saved;
+}
+
+TEST_F(MoXmlArchiveTest, SaveAndLoadFailuresAreReported) {
+    MoLogRecorder log;
+    MoXmlInputArchive in;
+    EXPECT_FALSE(in.loadDocument(folder.path("missing.xml")));
+    const auto lines = log.matching(MoLogLevel::error, u"Failed to load xml file:");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], u"Failed to load xml file:" + folder.path("missing.xml") +
+                            u" status:1 offset:0 description:File was not found\n  errno:2, errmsg:No such file or directory");
+    EXPECT_FALSE(in.readRootElement(nullptr, nullptr, nullptr, nullptr));
+    EXPECT_EQ(log.matching(MoLogLevel::error, u"Failed to get root tag. file:").size(), 1u);
+
+    MoXmlOutputArchive out(folder.path("no-folder/x.xml"));
+    out.createRootElement(u"R", u"", u"1", u"");
+    EXPECT_FALSE(out.saveDocument());
+    EXPECT_EQ(out.errorCode(), -1);
+    EXPECT_EQ(out.errorMessage(), UnicodeString(u"Unwritable path."));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("no-folder")));
+    EXPECT_EQ(log.matching(MoLogLevel::error, u"Failed to save xml document. file:").size(), 1u);
+}
