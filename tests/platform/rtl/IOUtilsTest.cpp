@@ -126,7 +126,8 @@ TEST_F(ScratchTest, FileStreamAndWriter) {
         stream.SetPosition(0);
         stream.ReadBuffer(head, 3);
         EXPECT_EQ(std::string(head, 3), "\xE6\xAD\xA9");
-        EXPECT_THROW(stream.ReadBuffer(head, 3 + 100), EReadError);
+        char rest[64];   // more than the file holds
+        EXPECT_THROW(stream.ReadBuffer(rest, sizeof rest), EReadError);
     }
     EXPECT_EQ(slurp(dir / "log.txt"), "\xE6\xAD\xA9 walk!\nmore");
     EXPECT_THROW(TFileStream(at("missing"), fmOpenRead), EFOpenError);
