@@ -27,6 +27,8 @@ struct AlignCase {
     TRectF expected; // after the parent grew to 300 x 150
 };
 
+void PrintTo(const AlignCase& c, std::ostream* os) { *os << c.name; }
+
 class AlignOnResize : public testing::TestWithParam<AlignCase> {};
 
 TEST_P(AlignOnResize, ChildFollowsParentWithMarginsAndPadding) {
@@ -289,14 +291,14 @@ TEST(Modal, NestedModalRunsKeepPumpingAndReturnInOrder) {
     TTimer ticker(nullptr);
     ticker.SetInterval(5);
     int ticks = 0;
-    ticker.OnTimer = [&](TObject*) { ++ticks; };
+    // Timers keep firing inside the inner run: the ticker ends it.
+    ticker.OnTimer = [&](TObject*) {
+        if ((inner.FormState() & fsModal) && ++ticks == 2)
+            inner.SetModalResult(mrOk);
+    };
     std::vector<std::string> order;
     TModalResult innerResult = mrNone;
     MoUiTest::Later([&] {
-        MoUiTest::Later([&] {
-            // Timers keep firing inside the inner run.
-            MoUiTest::Later([&] { inner.SetModalResult(mrOk); }, 40);
-        });
         innerResult = inner.ShowModal();
         order.push_back("inner returned");
         EXPECT_TRUE(outer.FormState() & fsModal) << "the outer run is still on";
@@ -307,7 +309,7 @@ TEST(Modal, NestedModalRunsKeepPumpingAndReturnInOrder) {
     EXPECT_EQ(innerResult, mrOk);
     EXPECT_EQ(outerResult, mrYes);
     EXPECT_EQ(order, (std::vector<std::string>{"inner returned", "outer returned"}));
-    EXPECT_GE(ticks, 2);
+    EXPECT_EQ(ticks, 2);
 }
 
 TEST(Events, HandlersAreSavedReplacedAndRestored) {
