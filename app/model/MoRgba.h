@@ -1,9 +1,9 @@
 #pragma once
-// Colour records: MoRgba<float> (0 to 1) colours everything drawn with
-// OpenGL; MoRgba<unsigned char> is the stored form, an 8-bit colour that
-// documents store as its packed ARGB number.
+// Colour record with 8-bit or float components. Documents store an 8-bit
+// colour as its packed ARGB number; drawing uses the float form.
 
 #include "app/serialization/MoValueTextForms.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <cstdint>
 
@@ -13,6 +13,17 @@ class MoRgba;
 template <>
 class MoRgba<unsigned char> {
 public:
+    MoRgba() = default;
+    MoRgba(unsigned char r_, unsigned char g_, unsigned char b_, unsigned char a_) : r(r_), g(g_), b(b_), a(a_) {}
+    MoRgba(const MoRgba&) = default;
+    MoRgba& operator=(const MoRgba&) = default;
+    virtual ~MoRgba() = default;
+
+    virtual UnicodeString ToString() const {
+        return u"r: " + IntToStr(r) + u" g: " + IntToStr(g) + u" b: " + IntToStr(b) + u" a: " + IntToStr(a) + u" ";
+    }
+    virtual operator UnicodeString() const { return ToString(); }
+
     std::uint32_t toARGB() const {
         return std::uint32_t(a) << 24 | std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | b;
     }
@@ -22,6 +33,8 @@ public:
         g = static_cast<unsigned char>(value >> 8);
         b = static_cast<unsigned char>(value);
     }
+    // The user interface's 32-bit colour: alpha on top, blue lowest.
+    std::uint32_t toAlphaColor() const { return toARGB(); }
 
     bool save(MoXmlOutputArchive& archive, unsigned int) const { return MoSaveColorText(archive, toARGB()); }
     // False, leaving the colour as it was, for a text that is not hexadecimal.
@@ -30,6 +43,10 @@ public:
         if (!MoLoadColorText(archive, &value)) return false;
         fromARGB(value);
         return true;
+    }
+
+    friend bool operator==(const MoRgba& x, const MoRgba& y) {
+        return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
     }
 
     unsigned char r = 128;
@@ -43,22 +60,22 @@ class MoRgba<float> {
 public:
     MoRgba() = default;
     MoRgba(float r_, float g_, float b_, float a_) : r(r_), g(g_), b(b_), a(a_) {}
+    MoRgba(const MoRgba&) = default;
+    MoRgba& operator=(const MoRgba&) = default;
+    virtual ~MoRgba() = default;
 
-    // Each component from its byte divided by 255.
-    void fromARGB(std::uint32_t argb) {
-        a = float((argb >> 24) & 0xFF) / 255.0f;
-        r = float((argb >> 16) & 0xFF) / 255.0f;
-        g = float((argb >> 8) & 0xFF) / 255.0f;
-        b = float(argb & 0xFF) / 255.0f;
+    virtual UnicodeString ToString() const {
+        return u"r: " + FloatToStr(r) + u" g: " + FloatToStr(g) + u" b: " + FloatToStr(b) + u" a: " + FloatToStr(a) +
+               u" ";
     }
-    // Each component times 255, truncated, low 8 bits.
-    std::uint32_t toARGB() const {
-        auto byte = [](float v) { return std::uint32_t(std::int32_t(v * 255.0f)) & 0xFF; };
-        return byte(a) << 24 | byte(r) << 16 | byte(g) << 8 | byte(b);
-    }
-    friend bool operator==(const MoRgba& x, const MoRgba& y) {
-        return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
-    }
+    virtual operator UnicodeString() const { return ToString(); }
+
+    // Each 8-bit field times 1/255; the round trip with toARGB gives every
+    // 8-bit value back.
+    void fromARGB(std::uint32_t value);
+    // Each component times 255, truncated; only the low 8 bits are kept
+    // (components outside 0..1 are not clamped).
+    std::uint32_t toARGB() const;
 
     float r = 0.5f;
     float g = 0.5f;
