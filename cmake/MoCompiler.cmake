@@ -13,7 +13,7 @@ endif()
 add_compile_options(
   -Wall -Wextra -Wno-unused-parameter
   # GCC 12 reports false positives inside std::basic_string moves.
-  -Wno-maybe-uninitialized
+  $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>
   # Results are compared bit for bit: no contraction into FMA, no fast-math.
   -ffp-contract=off -fno-fast-math)
 

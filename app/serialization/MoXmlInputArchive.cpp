@@ -1,11 +1,8 @@
 #include "app/serialization/MoXmlInputArchive.h"
 
-#include "app/dialogs/TLoadProgressDlg.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoLog.h"
-#include "app/foundation/MoMessage.h"
 #include "app/serialization/MoXmlThreads.h"
-#include "platform/rtl/Exceptions.h"
 
 const UnicodeString MoXmlInputArchive::kKey(u"key");
 
@@ -13,42 +10,12 @@ namespace {
 
 constexpr std::size_t kCachedLists = 8;
 
-UnicodeString stackTraceText(const Exception&) { return UnicodeString(); }
-
 } // namespace
 
 bool MoXmlInputArchive::loadDocument(const UnicodeString& path) {
     path_ = path;
     lists_.clear();
-    MoXmlDocumentParseResult result;
-    try {
-        if (!TLoadProgressDlg::IsActive()) {
-            document_ = loadXmlDocument(path, &result);
-        } else {
-            MoSetXmlProgressPrefix(u"ProgressDialogProcessXMLParsing");
-            auto worker = std::make_unique<MoXmlLoadThread>(path);
-            MoWaitForXmlWorker(*worker);
-            result = worker->parseResult;
-            document_ = worker->document;
-            MoSetXmlProgressPrefix(UnicodeString());
-        }
-    } catch (const Exception& e) {
-        writeLog(MoLogLevel::error,
-                 u"Failed to load xml document in file:%s. message:\"%s\" stack:\"%s\"",
-                 {path, e.Message(), stackTraceText(e)});
-        showMessage(MoMessageId::ErrorUnknown, {gMoNoArgsId});
-        result.success = false;
-    } catch (...) {
-        result.success = false;
-    }
-    if (!result.success) {
-        const std::int32_t error = document_ ? document_->errorCode() : 0;
-        const UnicodeString message = document_ ? document_->errorMessage() : UnicodeString();
-        writeLog(MoLogLevel::error,
-                 u"Failed to load xml file:%s status:%d offset:%d description:%s\n  errno:%d, errmsg:%s",
-                 {path, result.status, result.offset, result.description, error, message});
-    }
-    return result.success;
+    return MoParseXmlForReading(path, document_, true);
 }
 
 bool MoXmlInputArchive::readRootElement(UnicodeString* rootName, UnicodeString*, UnicodeString* version,

@@ -1,8 +1,13 @@
 #include "app/serialization/MoXmlThreads.h"
 
 #include "app/dialogs/TLoadProgressDlg.h"
+#include "app/foundation/MoException.h"
 #include "app/foundation/MoFile.h"
+#include "app/foundation/MoLog.h"
+#include "app/foundation/MoMessage.h"
 #include "app/shell/GxGuiShell.h"
+
+#include <memory>
 
 MoXmlLoadThread::MoXmlLoadThread(const UnicodeString& path_) : path(path_) { Start(); }
 
@@ -43,4 +48,38 @@ void MoXmlWorkerWaitStep() {
 void MoSetXmlProgressPrefix(const UnicodeString& textId) {
     if (textId.IsEmpty() || !gGxGuiShell) TLoadProgressDlg::SetMessagePrefix(UnicodeString());
     else TLoadProgressDlg::SetMessagePrefix(gGxGuiShell->StringTable(textId));
+}
+
+bool MoParseXmlForReading(const UnicodeString& path, MoXmlRef<MoXmlDocumentIntf>& document, bool keepFailedDocument) {
+    MoXmlDocumentParseResult result;
+    MoXmlRef<MoXmlDocumentIntf> parsed;
+    try {
+        if (!TLoadProgressDlg::IsActive()) {
+            parsed = loadXmlDocument(path, &result);
+            document = parsed;
+        } else {
+            MoSetXmlProgressPrefix(u"ProgressDialogProcessXMLParsing");
+            auto worker = std::make_unique<MoXmlLoadThread>(path);
+            MoWaitForXmlWorker(*worker);
+            result = worker->parseResult;
+            parsed = worker->document;
+            if (result.success || keepFailedDocument) document = parsed;
+            MoSetXmlProgressPrefix(UnicodeString());
+        }
+    } catch (const Exception& e) {
+        writeLog(MoLogLevel::error, u"Failed to load xml document in file:%s. message:\"%s\" stack:\"%s\"",
+                 {path, e.Message(), MoGetStackInfoStringProc(nullptr)});
+        showMessage(MoMessageId::ErrorUnknown, {gMoNoArgsId});
+        result.success = false;
+    } catch (...) {
+        result.success = false;
+    }
+    if (!result.success) {
+        const std::int32_t error = parsed ? parsed->errorCode() : 0;
+        const UnicodeString message = parsed ? parsed->errorMessage() : UnicodeString();
+        writeLog(MoLogLevel::error,
+                 u"Failed to load xml file:%s status:%d offset:%d description:%s\n  errno:%d, errmsg:%s",
+                 {path, result.status, result.offset, result.description, error, message});
+    }
+    return result.success;
 }

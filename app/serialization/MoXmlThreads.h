@@ -53,3 +53,11 @@ void MoWaitForXmlWorker(const Worker& worker) {
 // Sets the progress dialog's message prefix to the UI text of the id, or
 // clears it for an empty id.
 void MoSetXmlProgressPrefix(const UnicodeString& textId);
+
+// Parses a file for a reader: on the calling thread, or on the load thread
+// while the progress dialog is showing (the prefix shows the parsing text
+// meanwhile). An exception of the runtime library is logged and shown as
+// "Unknown error"; a failed parse is logged with its cause. Under the
+// progress dialog a failed parse hands over its document only with
+// keepFailedDocument. Returns the parse's success.
+bool MoParseXmlForReading(const UnicodeString& path, MoXmlRef<MoXmlDocumentIntf>& document, bool keepFailedDocument);

@@ -91,6 +91,7 @@ struct QDIDECODER_IMPL {
 
 namespace qdimg {
 void do_progress(QDIDECODER_IMPL* decoder, std::uint32_t done, std::uint32_t total);
+int mvclip(int v); // clamps to 0 … 255
 }
 
 namespace qdimgdecoder {

@@ -186,7 +186,7 @@ bool pillowRGBA(const std::string& path, int* width, int* height, Bytes* rgba, i
     const std::string script = "import sys\n"
                                "from PIL import Image\n"
                                "im = Image.open(sys.argv[1])\n"
-                               "im.seek(int(sys.argv[2]))\n"
+                               "if int(sys.argv[2]):\n    im.seek(int(sys.argv[2]))\n"
                                "im = im.convert('RGBA')\n"
                                "sys.stdout.buffer.write(b'%d %d\\n' % im.size)\n"
                                "sys.stdout.buffer.write(im.tobytes())\n";

@@ -1,6 +1,6 @@
 #include "app/serialization/MoUniqueName.h"
 
-#include <gtest/gtest.h>
+#include "MoSerializationTestUtil.h"
 
 #include <map>
 
@@ -38,4 +38,27 @@ TEST(MoUniqueName, NumberedCandidatesFitTheMaximumLength) {
     // Without suffix parsing the number is appended.
     EXPECT_EQ(makeUniqueName(std::map<UnicodeString, int>{{u"P_1", 0}}, u"P_1", false, 32, false),
               UnicodeString(u"P_1_1"));
+}
+
+TEST(MoUniqueName, FreeFilePaths) {
+    MoTestFolder folder;
+    for (const char* name : {"b.png", "b_1.png", "c_07.png", "d_999.png", "e_0.png", "f_98.png", "f_99.png"})
+        moWriteFile(folder.file(name), "x");
+    struct Case { const char* path; const char* want; };
+    const Case cases[] = {
+        {"none.png", "none.png"},
+        {"b.png", "b_2.png"},
+        {"c_07.png", "c_08.png"},
+        {"e_0.png", "e.png"},
+        {"d_999.png", ""},   // 1000 is beyond the largest number
+    };
+    for (const auto& c : cases) {
+        const UnicodeString want = *c.want ? folder.path(c.want) : UnicodeString();
+        EXPECT_EQ(MoGetUniqueFileName(folder.path(c.path), true, 999), want) << c.path;
+    }
+    // Every number taken: no path comes back, never an existing file's.
+    MoLogRecorder log;
+    EXPECT_EQ(MoGetUniqueFileName(folder.path("f_98.png"), true, 99), UnicodeString());
+    EXPECT_EQ(log.matching(MoLogLevel::warning, u"No creatable filepath with digits found for").size(), 1u);
+    EXPECT_EQ(MoGetUniqueFileName(folder.path("b.png"), false, 999), folder.path("b_2.png"));
 }

@@ -1,0 +1,121 @@
+#pragma once
+// Shared state of the PSD decoder and its layer section reader.
+
+#include "app/imaging/qdimg/QdiDecoderImpl.h"
+
+#include <string>
+#include <vector>
+
+namespace qdimgdecoder_psd {
+
+constexpr int kMaxLayers = 1024;
+constexpr int kMaxRecords = 1024;
+constexpr int kMaxSlots = 256;
+
+struct PsdChannel {
+    std::int16_t id = 0;        // 0… colour planes, -1 transparency, -2 user mask, lower: other masks
+    std::uint32_t length = 0;   // data length, compression word included
+    int layer_number = 0;
+    int mask_sequence = 0;
+    bool used = false;
+};
+
+struct PsdLayer {
+    std::int32_t top = 0, left = 0, bottom = 0, right = 0;
+    int channel_count = 0;
+    std::vector<PsdChannel> channels;
+    int blend_mode = 1;
+    std::uint8_t opacity = 255, clipping = 0, flags = 0;
+    bool mask = false;
+    std::int32_t mask_top = 0, mask_left = 0, mask_bottom = 0, mask_right = 0;
+    std::uint8_t mask_flags = 0, mask_default = 0;
+    std::string name;
+};
+
+struct PsdRecord {
+    QdiBitmapPtr bitmap;
+    int channel_id = 0;
+    int default_colour = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+    int layer_number = 0;
+    int mask_sequence = 0;
+    bool used = false;
+    bool hidden = false;
+    std::string name;
+};
+
+struct PsdContext : QdiFormatData {
+    QDIDECODER_IMPL* decoder = nullptr;
+    int version = 0, channels = 0, depth = 0, height = 0, width = 0, mode = 0;
+    std::uint32_t colour_data_length = 0, resources_length = 0, layer_section_length = 0;
+    int compression = 0;
+    int output_depth = 0;
+    std::uint32_t layer_info_length = 0;
+    int layer_count = 0;
+    bool merged_transparency = false;
+    std::vector<PsdLayer> layers;
+    std::vector<QdiBitmapPtr> extra;
+    std::vector<std::uint16_t> row_lengths;
+    std::vector<std::uint8_t> line;
+    int plane_count = 0;
+    std::vector<PsdRecord> records;
+    bool force24 = false;
+    int previous_layer = 1;
+    bool started = false;
+    int image_slot = 1, alpha_slot = 1;
+    int colour_count = 0;
+    int transparent_index = -1;
+    bool overflow = false;
+    bool cmyk_invert = true;
+
+    // Parameters.
+    int param_mode = 2;
+    int param_channels = 0;
+    bool skip_layers = false;
+    bool drop_hidden = true;
+    bool full_canvas = false;
+    bool use_transparency = true;
+    bool use_user_mask = true;
+    bool fill_transparent = true;
+    std::uint32_t fill_colour = 0xFFFFFF;
+    bool use_colour_count = true;
+    bool use_transparent_index = false;
+    bool use_opacity = false;
+    bool mask_multiply = false;
+    bool grow_to_mask = false;
+
+    void release()
+    {
+        layers.clear();
+        extra.clear();
+        row_lengths.clear();
+        line.clear();
+        records.clear();
+    }
+};
+
+// Part of the PSD decoder that the layer section uses.
+std::uint32_t read_u32(QDIDECODER_IMPL* d);
+void skip_n_byte(QDIDECODER_IMPL* d, std::uint32_t count);
+BITMAPINFO* psd_alloc_bmp(int width, int height, int depth, int colours);
+void load_palette(PsdContext& ctx, BITMAPINFO* bi);
+void load_palette_alpha(BITMAPINFO* bi);
+// Reads one raw plane of the document's mode into the bitmap (plane: colour
+// plane of RGB/CMYK/Lab documents, ignored otherwise).
+void load_raw_plane(PsdContext& ctx, BITMAPINFO* bi, int plane, int planes, bool mask);
+// Reads a one-plane row-length table and then that plane.
+void load_rle_plane_single(PsdContext& ctx, BITMAPINFO* bi, int plane, bool mask);
+void img_alpha_multiplex(BITMAPINFO* target, const BITMAPINFO* mask);
+bool putpicture_func(PsdContext& ctx, BITMAPINFO* bi, int layerNumber, int sequence, int channelId, bool hidden);
+
+bool load_layer_mask_section(PsdContext& ctx, int mode);
+
+// Indexed documents are delivered in 24 bits when a second channel or the
+// layers' transparency needs a full-size alpha.
+inline bool wantsForce24(const PsdContext& ctx)
+{
+    const bool layered = ctx.layer_count > 0 && !ctx.skip_layers;
+    return ctx.output_depth <= 8 && (ctx.channels >= 2 || (layered && ctx.use_transparency));
+}
+
+} // namespace qdimgdecoder_psd

@@ -1,0 +1,408 @@
+// Layer and mask section of PSD documents: layer records, channel data into
+// bitmap records, their adjustments, and delivery through the PSD decoder.
+#include "app/imaging/qdimg/QdiPsdContext.h"
+
+#include <algorithm>
+#include <cstring>
+
+using namespace qdimgdecoder;
+using qdimg::error_abort;
+
+namespace qdimgdecoder_psd {
+
+namespace {
+
+constexpr int kMaxSide = 12800; // the decoder's size limit
+constexpr int kMaxOwnedBlocks = 1024;
+
+const char* const kBlendKeys[] = {"norm", "dark", "lite", "hue ", "sat ", "colr", "lum ",
+                                  "mul ", "scrn", "diss", "over", "hlit", "slit", "diff"};
+
+int colourPlanesOf(int mode) { return mode == 3 || mode == 9 ? 3 : mode == 4 ? 4 : 1; }
+
+// A rectangle side computed in 64 bits; sides beyond the decoder's limit are
+// refused, so a crafted document cannot ask for a huge bitmap.
+void checkRect(std::int32_t top, std::int32_t left, std::int32_t bottom, std::int32_t right)
+{
+    const std::int64_t w = std::int64_t(right) - left;
+    const std::int64_t h = std::int64_t(bottom) - top;
+    if (w > kMaxSide || h > kMaxSide || w < -kMaxSide || h < -kMaxSide)
+        error_abort(QDIERR_INVALID);
+}
+
+bool inverted(std::int32_t top, std::int32_t left, std::int32_t bottom, std::int32_t right)
+{
+    return left > right || bottom < top;
+}
+
+std::int32_t s32(QDIDECODER_IMPL* d) { return std::int32_t(read_u32(d)); }
+
+void load_effects_layer_info(QDIDECODER_IMPL* d, std::uint32_t length)
+{
+    // Effects are read through; none of their values is used.
+    skip_n_byte(d, length);
+}
+
+void load_additional_layer_info(QDIDECODER_IMPL* d, std::uint32_t extraEnd)
+{
+    while (rdpos_get(d) + 12 <= extraEnd) {
+        char sig[4];
+        for (char& c : sig)
+            c = char(get_byte(d));
+        if (std::memcmp(sig, "8BIM", 4) != 0)
+            return;
+        char key[4];
+        for (char& c : key)
+            c = char(get_byte(d));
+        const std::int32_t length = s32(d);
+        if (length <= 0 || std::uint32_t(length) > extraEnd - rdpos_get(d))
+            return;
+        const std::uint32_t blockEnd = rdpos_get(d) + std::uint32_t(length);
+        if (std::memcmp(key, "lrFX", 4) == 0)
+            load_effects_layer_info(d, std::uint32_t(length));
+        rdpos_set(d, blockEnd);
+    }
+}
+
+void readRecord(PsdContext& ctx, PsdLayer& layer, int& ownedBlocks, std::int64_t& widest)
+{
+    QDIDECODER_IMPL* d = ctx.decoder;
+    layer.top = s32(d);
+    layer.left = s32(d);
+    layer.bottom = s32(d);
+    layer.right = s32(d);
+    checkRect(layer.top, layer.left, layer.bottom, layer.right);
+    widest = std::max<std::int64_t>(widest, std::int64_t(layer.right) - layer.left);
+    layer.channel_count = std::int16_t(get_word(d));
+    if (ownedBlocks >= kMaxOwnedBlocks || layer.channel_count < 1 || layer.channel_count > 256)
+        error_abort(QDIERR_INVALID);
+    ++ownedBlocks;
+    layer.channels.resize(std::size_t(layer.channel_count));
+    for (PsdChannel& ch : layer.channels) {
+        ch.id = std::int16_t(get_word(d));
+        ch.length = read_u32(d);
+    }
+    char sig[4];
+    for (char& c : sig)
+        c = char(get_byte(d));
+    if (std::memcmp(sig, "8BIM", 4) != 0)
+        error_abort(QDIERR_INVALID);
+    char key[4];
+    for (char& c : key)
+        c = char(get_byte(d));
+    layer.blend_mode = 1;
+    for (int i = 0; i < 14; ++i) {
+        if (std::memcmp(key, kBlendKeys[i], 4) == 0)
+            layer.blend_mode = i + 1;
+    }
+    layer.opacity = std::uint8_t(get_byte(d));
+    layer.clipping = std::uint8_t(get_byte(d));
+    layer.flags = std::uint8_t(get_byte(d));
+    get_byte(d);
+    const std::uint32_t extra = read_u32(d);
+    const std::uint64_t extraEnd64 = std::uint64_t(rdpos_get(d)) + extra;
+    if (extraEnd64 > 0xFFFFFFFFull)
+        error_abort(QDIERR_BROKEN);
+    const auto extraEnd = std::uint32_t(extraEnd64);
+    if (extra != 0) {
+        const std::uint32_t maskLength = read_u32(d);
+        const std::uint32_t maskStart = rdpos_get(d);
+        if (maskLength >= 18) {
+            layer.mask_top = s32(d);
+            layer.mask_left = s32(d);
+            layer.mask_bottom = s32(d);
+            layer.mask_right = s32(d);
+            checkRect(layer.mask_top, layer.mask_left, layer.mask_bottom, layer.mask_right);
+            widest = std::max<std::int64_t>(widest, std::int64_t(layer.mask_right) - layer.mask_left);
+            layer.mask_default = std::uint8_t(get_byte(d));
+            layer.mask_flags = std::uint8_t(get_byte(d));
+            layer.mask = true;
+        }
+        rdpos_set(d, maskStart + maskLength);
+        const std::uint32_t ranges = read_u32(d);
+        skip_n_byte(d, ranges);
+        const int nameLength = get_byte(d);
+        char name[256];
+        for (int i = 0; i < nameLength; ++i)
+            name[i] = char(get_byte(d));
+        layer.name.assign(name, std::size_t(nameLength));
+        skip_n_byte(d, std::uint32_t((4 - (nameLength + 1) % 4) % 4));
+        if (rdpos_get(d) <= extraEnd)
+            load_additional_layer_info(d, extraEnd);
+        rdpos_set(d, extraEnd);
+    }
+    int sequence = 0;
+    for (PsdChannel& ch : layer.channels) {
+        ch.used = true;
+        if (ch.id == -1 && (ctx.param_channels == 2 || !ctx.use_transparency))
+            ch.used = false;
+        else if (ch.id >= 0 && ctx.param_channels == 2)
+            ch.used = false;
+        else if (ch.id < -1 && ctx.param_channels == 1)
+            ch.used = false;
+        if (ch.id < 0 && ch.used)
+            ch.mask_sequence = ++sequence;
+    }
+}
+
+PsdRecord& newRecord(PsdContext& ctx)
+{
+    if (int(ctx.records.size()) >= kMaxRecords)
+        error_abort(QDIERR_INVALID); // on_over_image_layer_num
+    ctx.records.emplace_back();
+    return ctx.records.back();
+}
+
+void readChannelPixels(PsdContext& ctx, BITMAPINFO* bi, int plane, bool mask)
+{
+    QDIDECODER_IMPL* d = ctx.decoder;
+    const int compression = get_word(d);
+    if (bi->bmiHeader.biWidth <= 0 || bi->bmiHeader.biHeight <= 0)
+        return; // an empty rectangle has no rows
+    if (compression == 0)
+        load_raw_plane(ctx, bi, plane, 1, mask);
+    else if (compression == 1)
+        load_rle_plane_single(ctx, bi, plane, mask);
+    else
+        error_abort(QDIERR_INVALID);
+}
+
+void readChannels(PsdContext& ctx, PsdLayer& layer, int layerNumber)
+{
+    QDIDECODER_IMPL* d = ctx.decoder;
+    const bool hidden = (layer.flags & 0x02) != 0;
+    const bool irrelevant = (layer.flags & 0x10) != 0;
+    const bool nowhere = layer.left < 0 && layer.top < 0 && layer.right < 0 && layer.bottom < 0
+                         && layer.left == layer.right && layer.top == layer.bottom;
+    PsdRecord* colour = nullptr;
+    for (PsdChannel& ch : layer.channels) {
+        ch.layer_number = layerNumber;
+        const std::uint32_t start = rdpos_get(d);
+        const std::uint64_t end = std::uint64_t(start) + ch.length;
+        if (end > 0xFFFFFFFFull)
+            error_abort(QDIERR_BROKEN);
+        bool read = !irrelevant && !nowhere;
+        if (read && ch.id < 0) {
+            read = ch.id == -1 ? ctx.param_channels != 2 : ch.used;
+            const bool useMask = layer.mask && ch.id != -1;
+            const std::int32_t t = useMask ? layer.mask_top : layer.top;
+            const std::int32_t l = useMask ? layer.mask_left : layer.left;
+            const std::int32_t b = useMask ? layer.mask_bottom : layer.bottom;
+            const std::int32_t r = useMask ? layer.mask_right : layer.right;
+            if (read && !inverted(t, l, b, r)) {
+                PsdRecord& rec = newRecord(ctx);
+                rec.channel_id = ch.id;
+                rec.layer_number = layerNumber;
+                rec.mask_sequence = ch.mask_sequence;
+                rec.used = ch.used && !(ctx.drop_hidden && hidden);
+                rec.hidden = hidden;
+                rec.default_colour = useMask ? layer.mask_default : 0;
+                rec.x = l;
+                rec.y = t;
+                rec.width = r - l;
+                rec.height = b - t;
+                rec.bitmap.reset(psd_alloc_bmp(rec.width, rec.height, 8, 0));
+                if (!rec.bitmap)
+                    error_abort(QDIERR_MEMORY);
+                load_palette_alpha(rec.bitmap.get());
+                readChannelPixels(ctx, rec.bitmap.get(), 0, true);
+                if (ctx.use_opacity && ch.id == -1 && layer.opacity < 255) {
+                    BITMAPINFO* bi = rec.bitmap.get();
+                    for (int y = 0; y < rec.height; ++y) {
+                        std::uint8_t* row = qdimg::img_y_adr(bi, y);
+                        for (int x = 0; x < rec.width; ++x)
+                            row[x] = std::uint8_t(row[x] * layer.opacity / 255);
+                    }
+                }
+            }
+        } else if (read && ch.used && !inverted(layer.top, layer.left, layer.bottom, layer.right)
+                   && ch.id < colourPlanesOf(ctx.mode)) {
+            if (ch.id == 0) {
+                PsdRecord& rec = newRecord(ctx);
+                rec.channel_id = 0;
+                rec.layer_number = layerNumber;
+                rec.mask_sequence = ch.mask_sequence;
+                rec.used = !(ctx.drop_hidden && hidden);
+                rec.hidden = hidden;
+                rec.name = layer.name;
+                rec.x = layer.left;
+                rec.y = layer.top;
+                rec.width = layer.right - layer.left;
+                rec.height = layer.bottom - layer.top;
+                rec.bitmap.reset(psd_alloc_bmp(rec.width, rec.height, ctx.output_depth, ctx.colour_count));
+                if (!rec.bitmap)
+                    error_abort(QDIERR_MEMORY);
+                load_palette(ctx, rec.bitmap.get());
+                colour = &rec;
+            }
+            if (!colour)
+                error_abort(QDIERR_INVALID);
+            readChannelPixels(ctx, colour->bitmap.get(), ch.id, false);
+        }
+        rdpos_set(d, std::uint32_t(end));
+    }
+}
+
+void load_global_layer_mask_info(QDIDECODER_IMPL* d, std::uint32_t end)
+{
+    if (rdpos_get(d) + 4 > end)
+        return;
+    const std::uint32_t length = read_u32(d);
+    if (length > 0 && length <= end - rdpos_get(d))
+        skip_n_byte(d, length); // overlay colour space, components, opacity, kind: not used
+}
+
+// A bitmap of the given size and the record's form, filled with its default
+// colour, with the old bitmap placed at (x, y).
+void replaceBitmap(PsdRecord& rec, int width, int height, int x, int y)
+{
+    const BITMAPINFO* old = rec.bitmap.get();
+    BITMAPINFO* bi = qdiDIBAlloc(width, height, old->bmiHeader.biBitCount, qdiDIBPaletteCount(old));
+    if (!bi)
+        error_abort(QDIERR_MEMORY);
+    qdiDIBCopyPalette(bi, old);
+    const auto v = std::uint8_t(rec.default_colour);
+    qdiDIBFillRectRGBA(bi, nullptr, v, v, v, nullptr);
+    if (old->bmiHeader.biWidth > 0 && old->bmiHeader.biHeight > 0)
+        qdiDIBCopyPartial(bi, old, x, y);
+    rec.bitmap.reset(bi);
+}
+
+bool contains(const PsdRecord& outer, const PsdRecord& inner)
+{
+    return outer.x <= inner.x && outer.y <= inner.y && outer.x + outer.width >= inner.x + inner.width
+           && outer.y + outer.height >= inner.y + inner.height;
+}
+
+void adjustRecords(PsdContext& ctx)
+{
+    bool hadPixels = false;
+    for (PsdRecord& rec : ctx.records) {
+        if (rec.width <= 0 || rec.height <= 0) {
+            if (!hadPixels)
+                replaceBitmap(rec, ctx.width, ctx.height, 0, 0);
+            else
+                replaceBitmap(rec, 1, 1, 0, 0);
+            rec.width = rec.bitmap->bmiHeader.biWidth;
+            rec.height = rec.bitmap->bmiHeader.biHeight;
+        } else {
+            hadPixels = true;
+        }
+    }
+    if (ctx.full_canvas) {
+        for (PsdRecord& rec : ctx.records) {
+            if (rec.width == ctx.width && rec.height == ctx.height)
+                continue;
+            replaceBitmap(rec, ctx.width, ctx.height, rec.x, rec.y);
+            rec.x = rec.y = 0;
+            rec.width = ctx.width;
+            rec.height = ctx.height;
+        }
+    } else if (ctx.grow_to_mask) {
+        for (PsdRecord& colour : ctx.records) {
+            if (colour.channel_id != 0)
+                continue;
+            for (PsdRecord& mask : ctx.records) {
+                if (mask.channel_id != -2 || mask.layer_number != colour.layer_number || mask.x < 0 || mask.y < 0
+                    || !contains(mask, colour) || (mask.width <= colour.width && mask.height <= colour.height))
+                    continue;
+                replaceBitmap(colour, mask.width, mask.height, colour.x - mask.x, colour.y - mask.y);
+                colour.x = mask.x;
+                colour.y = mask.y;
+                colour.width = mask.width;
+                colour.height = mask.height;
+                for (PsdRecord& alpha : ctx.records) {
+                    if (alpha.channel_id == -1 && alpha.layer_number == colour.layer_number && contains(mask, alpha)) {
+                        replaceBitmap(alpha, mask.width, mask.height, alpha.x - mask.x, alpha.y - mask.y);
+                        alpha.x = mask.x;
+                        alpha.y = mask.y;
+                        alpha.width = mask.width;
+                        alpha.height = mask.height;
+                        break;
+                    }
+                }
+                break;
+            }
+        }
+    }
+    if (ctx.use_user_mask) {
+        for (PsdRecord& mask : ctx.records) {
+            if (mask.channel_id != -2)
+                continue;
+            for (PsdRecord& alpha : ctx.records) {
+                if (alpha.channel_id != -1 || alpha.layer_number != mask.layer_number)
+                    continue;
+                if (alpha.x == mask.x && alpha.y == mask.y && alpha.width == mask.width
+                    && alpha.height == mask.height) {
+                    img_alpha_multiplex(alpha.bitmap.get(), mask.bitmap.get());
+                    continue;
+                }
+                // Outside its rectangle a mask acts with its default colour.
+                QdiBitmapPtr placed(qdiDIBAlloc(alpha.width, alpha.height, 8, 0));
+                if (!placed)
+                    error_abort(QDIERR_MEMORY);
+                const auto v = std::uint8_t(mask.default_colour);
+                qdiDIBFillRectRGBA(placed.get(), nullptr, v, v, v, nullptr);
+                qdiDIBCopyPartial(placed.get(), mask.bitmap.get(), mask.x - alpha.x, mask.y - alpha.y);
+                img_alpha_multiplex(alpha.bitmap.get(), placed.get());
+            }
+        }
+    }
+}
+
+} // namespace
+
+bool load_layer_mask_section(PsdContext& ctx, int mode)
+{
+    QDIDECODER_IMPL* d = ctx.decoder;
+    ctx.layer_section_length = read_u32(d);
+    if (ctx.layer_section_length == 0)
+        return true;
+    const std::uint64_t end64 = std::uint64_t(rdpos_get(d)) + ctx.layer_section_length;
+    if (end64 > 0xFFFFFFFFull)
+        error_abort(QDIERR_BROKEN);
+    const auto end = std::uint32_t(end64);
+    ctx.layer_info_length = read_u32(d);
+    int count = std::int16_t(get_word(d));
+    if (count < 0) {
+        count = -count;
+        ctx.merged_transparency = true;
+    }
+    if (count > kMaxLayers)
+        error_abort(QDIERR_INVALID);
+    ctx.layer_count = count;
+    ctx.layers.assign(std::size_t(count), PsdLayer{});
+    int ownedBlocks = 1;
+    std::int64_t widest = ctx.width;
+    for (int i = 0; i < count; ++i) {
+        qdimg::do_progress(d, std::uint32_t(i), std::uint32_t(count));
+        readRecord(ctx, ctx.layers[std::size_t(i)], ownedBlocks, widest);
+    }
+    if (mode == 0) {
+        rdpos_set(d, end);
+        return true;
+    }
+    ctx.force24 = wantsForce24(ctx);
+    try {
+        ctx.line.assign(std::size_t(std::min<std::int64_t>(widest, kMaxSide)) * 4 + 4, 0);
+    } catch (const std::bad_alloc&) {
+        error_abort(QDIERR_MEMORY);
+    }
+    for (int i = 0; i < count; ++i)
+        readChannels(ctx, ctx.layers[std::size_t(i)], i + 1);
+    if (rdpos_get(d) < end && (end - rdpos_get(d)) % 2 == 1)
+        get_byte(d);
+    load_global_layer_mask_info(d, end);
+    rdpos_set(d, end);
+
+    adjustRecords(ctx);
+    ctx.overflow = false;
+    for (PsdRecord& rec : ctx.records) {
+        if (!rec.used || !putpicture_func(ctx, rec.bitmap.get(), rec.layer_number, rec.mask_sequence, rec.channel_id,
+                                          rec.hidden))
+            rec.bitmap.reset();
+    }
+    return true;
+}
+
+} // namespace qdimgdecoder_psd
