@@ -48,7 +48,16 @@ MoXmlRef<T> makeRef(A&&... args) {
 
 // ---- free functions ----
 
-std::string __pgstr(const UnicodeString& text) { return text.ToUtf8(); }
+std::string __pgstr(const UnicodeString& text) {
+    // Names and most values are ASCII: copy them without the full conversion.
+    std::string ascii;
+    ascii.reserve(text.str().size());
+    for (char16_t c : text.str()) {
+        if (c >= 0x80) return text.ToUtf8();
+        ascii.push_back(static_cast<char>(c));
+    }
+    return ascii;
+}
 
 UnicodeString fromUtf8(const char* text) { return UnicodeString::FromUtf8(text ? text : ""); }
 
