@@ -2,6 +2,7 @@
 
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoLog.h"
+#include "app/foundation/MoUnicode.h"
 #include "app/serialization/MoAtomicFile.h"
 
 #include <cerrno>
@@ -53,7 +54,7 @@ std::string __pgstr(const UnicodeString& text) {
     std::string ascii;
     ascii.reserve(text.str().size());
     for (char16_t c : text.str()) {
-        if (c >= 0x80) return text.ToUtf8();
+        if (c >= 0x80 || c == 0) return toUtf8String(text);
         ascii.push_back(static_cast<char>(c));
     }
     return ascii;
