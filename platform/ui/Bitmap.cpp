@@ -2,6 +2,11 @@
 
 #include "platform/rtl/Exceptions.h"
 
+#include <QFileInfo>
+#include <QPainter>
+#include <QSaveFile>
+
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -118,4 +123,67 @@ TAlphaColor TBitmap::Pixel(int x, int y) const {
     if (!image.valid(x, y))
         return TAlphaColors::Null;
     return image.pixel(x, y);
+}
+
+void TBitmap::CopyFromBitmap(const TBitmap* source, const TRect& sourceRect, int x, int y) {
+    if (!source || source->IsEmpty() || IsEmpty())
+        return;
+    QPainter p(&impl_->image);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(QPoint(x, y), source->impl_->image,
+                QRect(sourceRect.Left, sourceRect.Top, sourceRect.Width(), sourceRect.Height()));
+}
+
+void TBitmap::Resize(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        SetSize(std::max(width, 0), std::max(height, 0));
+        return;
+    }
+    if (IsEmpty()) {
+        SetSize(width, height);
+        return;
+    }
+    impl_->setImage(impl_->image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+TBitmap* TBitmap::CreateThumbnail(int width, int height) const {
+    auto* thumb = new TBitmap(0, 0, impl_->format);
+    if (!IsEmpty() && width > 0 && height > 0)
+        thumb->impl_->setImage(impl_->image.scaled(width, height, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    return thumb;
+}
+
+TCanvas* TBitmap::Canvas() {
+    if (!impl_->canvas)
+        impl_->canvas = std::make_unique<TCanvas>(this);
+    return impl_->canvas.get();
+}
+
+static QString qpath(const UnicodeString& path) {
+    return QString::fromUtf16(path.c_str(), path.Length());
+}
+
+void TBitmap::LoadFromFile(const UnicodeString& path) {
+    QImage image(qpath(path));
+    if (image.isNull())
+        throw EFOpenError(u"Cannot open the image file " + path);
+    impl_->setImage(image);
+}
+
+void TBitmap::LoadFromData(const void* data, std::size_t size) {
+    QImage image;
+    if (!data || !image.loadFromData(static_cast<const uchar*>(data), int(size)))
+        throw EReadError(u"The image data cannot be decoded");
+    impl_->setImage(image);
+}
+
+void TBitmap::SaveToFile(const UnicodeString& path) const {
+    QString target = qpath(path);
+    QString suffix = QFileInfo(target).suffix().toLower();
+    QByteArray format = (suffix == "jpg" || suffix == "jpeg") ? "JPG" : suffix == "bmp" ? "BMP" : "PNG";
+    // Written beside the target first, so a failed save leaves an old file whole.
+    QSaveFile file(target);
+    if (IsEmpty() || !file.open(QIODevice::WriteOnly) || !impl_->image.save(&file, format.constData()) ||
+        !file.commit())
+        throw EFCreateError(u"Cannot write the image file " + path);
 }

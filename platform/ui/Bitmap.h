@@ -41,7 +41,6 @@ private:
 };
 
 class TCanvas;
-class TStream;
 
 class TBitmap {
 public:
@@ -75,6 +74,22 @@ public:
     void Clear(TAlphaColor color);
     void Assign(const TBitmap* source);  // size, pixels and scale; null empties
     TAlphaColor Pixel(int x, int y) const;  // transparent outside
+    // Copies a rectangle of another bitmap's pixels (alpha included) to (x, y).
+    void CopyFromBitmap(const TBitmap* source, const TRect& sourceRect, int x, int y);
+    // Scales the content to a new size.
+    void Resize(int width, int height);
+    TBitmap* CreateThumbnail(int width, int height) const;  // caller owns
+
+    // The canvas that draws on this bitmap (between BeginScene and EndScene).
+    TCanvas* Canvas();
+
+    // Image files (PNG, JPEG, BMP, GIF). Loading raises EFOpenError for a
+    // file that cannot be read or decoded; the bitmap is then unchanged.
+    void LoadFromFile(const UnicodeString& path);
+    void LoadFromData(const void* data, std::size_t size);
+    // Writes by the extension (PNG when unknown); replaces the target only
+    // when the whole image was written. Raises EFCreateError on failure.
+    void SaveToFile(const UnicodeString& path) const;
 
     struct Impl;
     Impl& impl() { return *impl_; }

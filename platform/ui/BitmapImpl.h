@@ -3,6 +3,7 @@
 // straight-alpha format whose byte order is the bitmap's pixel format.
 
 #include "platform/ui/Bitmap.h"
+#include "platform/ui/Graphics.h"
 
 #include <QImage>
 
@@ -10,6 +11,7 @@ struct TBitmap::Impl {
     QImage image;
     TPixelFormat format = TPixelFormat::BGRA;
     bool mapped = false;
+    std::unique_ptr<TCanvas> canvas;
 
     static QImage::Format qtFormat(TPixelFormat format);
     static TPixelFormat pixelFormat(QImage::Format format);

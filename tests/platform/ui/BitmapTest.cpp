@@ -13,6 +13,8 @@ struct FormatCase {
     std::uint8_t bytes[4];  // expected memory bytes of 0x80FF4010 (half-transparent orange)
 };
 
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << (c.format == TPixelFormat::RGBA ? "RGBA" : "BGRA"); }
+
 class BitmapFormat : public testing::TestWithParam<FormatCase> {};
 
 TEST_P(BitmapFormat, MapGivesStraightAlphaBytesInFormatOrderWithRowZeroOnTop) {

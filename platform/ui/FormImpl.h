@@ -1,0 +1,74 @@
+#pragma once
+// Inside of a form for the rest of the layer: the top-level QWidget that
+// shows the form, paints its control tree and feeds it the input events.
+
+#include "platform/ui/Forms.h"
+
+#include <QEventLoop>
+#include <QPointer>
+#include <QWidget>
+
+class QMenuBar;
+
+class MoFormWidget : public QWidget {
+public:
+    explicit MoFormWidget(TCommonCustomForm* form);
+    TCommonCustomForm* form() const { return form_; }
+    // Height of the menu bar above the client area (0 without one).
+    int menuHeight() const;
+    QMenuBar* menuBar() const { return menuBar_; }
+    void setMenuBar(QMenuBar* bar);
+    // Moves the form's hosted native widgets to their controls' places.
+    void placeNativeChildren();
+
+protected:
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dragLeaveEvent(QDragLeaveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    TCommonCustomForm* form_;
+    QMenuBar* menuBar_ = nullptr;
+};
+
+// A native widget shown over a control (GL views, video).
+struct MoNativeChild {
+    TControl* control;
+    QPointer<QWidget> widget;
+};
+
+struct TCommonCustomForm::Impl {
+    std::unique_ptr<MoFormWidget> widget;
+    QEventLoop* modalLoop = nullptr;
+    bool shownOnce = false;
+    bool closing = false;
+    std::vector<MoNativeChild> natives;
+};
+
+// Conversions of input events, shared with the headless test driver.
+TShiftState MoShiftFromQt(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons = Qt::NoButton);
+// The virtual key and character of a key event (character 0 when none).
+void MoKeyFromQt(int qtKey, Qt::KeyboardModifiers modifiers, const QString& text, Word& key, char16_t& keyChar);
+int MoQtCursorShape(TCursor cursor);
+// The form shown by a top-level widget, or null.
+TCommonCustomForm* MoFormOfWidget(QWidget* widget);
+// Hosts a native widget over a control of a form; it follows the control's
+// place and visibility at every layout pass. The form owns the widget.
+void MoHostNativeWidget(TControl* control, QWidget* widget);

@@ -1,0 +1,1128 @@
+#include "platform/ui/FormImpl.h"
+
+#include "platform/ui/BitmapImpl.h"
+#include "platform/ui/CanvasImpl.h"
+#include "platform/ui/DragDrop.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/StyleBook.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPainter>
+#include <QScreen>
+#include <QUrl>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+MO_DEFINE_CLASS(TCommonCustomForm, TFmxObject)
+MO_DEFINE_CLASS(TForm, TCommonCustomForm)
+
+namespace {
+// Keys held down, tracked from the key events of the program's windows.
+std::set<Word>& heldKeys() {
+    static std::set<Word> keys;
+    return keys;
+}
+
+QString qstr(const UnicodeString& s) { return QString::fromUtf16(s.c_str(), s.Length()); }
+
+bool isDescendantOf(const TFmxObject* o, const TFmxObject* ancestor) {
+    for (; o; o = o->Parent())
+        if (o == ancestor)
+            return true;
+    return false;
+}
+
+void guarded(TObject* sender, const std::function<void()>& fn) {
+    if (Application)
+        Application->Guard(sender, fn);
+    else
+        fn();
+}
+}  // namespace
+
+bool MoIsKeyDown(Word vk) {
+    Qt::KeyboardModifiers mods = QGuiApplication::queryKeyboardModifiers();
+    switch (vk) {
+    case vkShift: return mods & Qt::ShiftModifier;
+    case vkControl: return mods & Qt::ControlModifier;
+    case vkMenu: return mods & Qt::AltModifier;
+    case vkLWin:
+    case vkRWin: return mods & Qt::MetaModifier;
+    default: return heldKeys().count(vk) > 0;
+    }
+}
+
+void MoResetKeyState() { heldKeys().clear(); }
+
+TShiftState MoShiftFromQt(Qt::KeyboardModifiers m, Qt::MouseButtons b) {
+    TShiftState s;
+    if (m & Qt::ShiftModifier) s << ssShift;
+    if (m & Qt::AltModifier) s << ssAlt;
+    // The Command role is the Ctrl key here; the Control role is Meta.
+    if (m & Qt::ControlModifier) s << ssCommand;
+    if (m & Qt::MetaModifier) s << ssCtrl;
+    if (b & Qt::LeftButton) s << ssLeft;
+    if (b & Qt::RightButton) s << ssRight;
+    if (b & Qt::MiddleButton) s << ssMiddle;
+    return s;
+}
+
+void MoKeyFromQt(int k, Qt::KeyboardModifiers m, const QString& text, Word& key, char16_t& keyChar) {
+    bool keypad = m & Qt::KeypadModifier;
+    key = 0;
+    if (k >= Qt::Key_A && k <= Qt::Key_Z)
+        key = Word(vkA + (k - Qt::Key_A));
+    else if (k >= Qt::Key_0 && k <= Qt::Key_9)
+        key = Word(keypad ? vkNumpad0 + (k - Qt::Key_0) : vk0 + (k - Qt::Key_0));
+    else if (k >= Qt::Key_F1 && k <= Qt::Key_F12)
+        key = Word(vkF1 + (k - Qt::Key_F1));
+    else {
+        switch (k) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: key = vkReturn; break;
+        case Qt::Key_Escape: key = vkEscape; break;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab: key = vkTab; break;
+        case Qt::Key_Backspace: key = vkBack; break;
+        case Qt::Key_Delete: key = vkDelete; break;
+        case Qt::Key_Insert: key = vkInsert; break;
+        case Qt::Key_Home: key = vkHome; break;
+        case Qt::Key_End: key = vkEnd; break;
+        case Qt::Key_PageUp: key = vkPrior; break;
+        case Qt::Key_PageDown: key = vkNext; break;
+        case Qt::Key_Left: key = vkLeft; break;
+        case Qt::Key_Up: key = vkUp; break;
+        case Qt::Key_Right: key = vkRight; break;
+        case Qt::Key_Down: key = vkDown; break;
+        case Qt::Key_Space: key = vkSpace; break;
+        case Qt::Key_Shift: key = vkShift; break;
+        case Qt::Key_Control: key = vkControl; break;
+        case Qt::Key_Alt: key = vkMenu; break;
+        case Qt::Key_Meta: key = vkLWin; break;
+        case Qt::Key_Pause: key = vkPause; break;
+        case Qt::Key_CapsLock: key = vkCapital; break;
+        case Qt::Key_Plus: key = keypad ? vkAdd : vkEqual; break;
+        case Qt::Key_Minus: key = keypad ? vkSubtract : vkMinus; break;
+        case Qt::Key_Underscore: key = vkMinus; break;
+        case Qt::Key_Asterisk: key = keypad ? vkMultiply : Word(vk0 + 8); break;
+        case Qt::Key_Slash: key = keypad ? vkDivide : vkSlash; break;
+        case Qt::Key_Question: key = vkSlash; break;
+        case Qt::Key_Period: key = keypad ? vkDecimal : vkPeriod; break;
+        case Qt::Key_Greater: key = vkPeriod; break;
+        case Qt::Key_Comma:
+        case Qt::Key_Less: key = vkComma; break;
+        case Qt::Key_Semicolon:
+        case Qt::Key_Colon: key = vkSemicolon; break;
+        case Qt::Key_Equal: key = vkEqual; break;
+        case Qt::Key_QuoteLeft:
+        case Qt::Key_AsciiTilde: key = vkTilde; break;
+        case Qt::Key_BracketLeft:
+        case Qt::Key_BraceLeft: key = vkLeftBracket; break;
+        case Qt::Key_Backslash:
+        case Qt::Key_Bar: key = vkBackslash; break;
+        case Qt::Key_BracketRight:
+        case Qt::Key_BraceRight: key = vkRightBracket; break;
+        case Qt::Key_Apostrophe:
+        case Qt::Key_QuoteDbl: key = vkQuote; break;
+        // Shifted digits of the common layout keep their digit key.
+        case Qt::Key_Exclam: key = vk0 + 1; break;
+        case Qt::Key_At: key = vk0 + 2; break;
+        case Qt::Key_NumberSign: key = vk0 + 3; break;
+        case Qt::Key_Dollar: key = vk0 + 4; break;
+        case Qt::Key_Percent: key = vk0 + 5; break;
+        case Qt::Key_AsciiCircum: key = vk0 + 6; break;
+        case Qt::Key_Ampersand: key = vk0 + 7; break;
+        case Qt::Key_ParenLeft: key = vk0 + 9; break;
+        case Qt::Key_ParenRight: key = vk0; break;
+        default: break;
+        }
+    }
+    keyChar = 0;
+    if (!text.isEmpty()) {
+        char16_t c = char16_t(text.at(0).unicode());
+        if (c >= 32 && c != 127)
+            keyChar = c;
+    }
+}
+
+int MoQtCursorShape(TCursor c) {
+    switch (c) {
+    case crNone: return Qt::BlankCursor;
+    case crCross: return Qt::CrossCursor;
+    case crIBeam: return Qt::IBeamCursor;
+    case crSizeNESW: return Qt::SizeBDiagCursor;
+    case crSizeNS: return Qt::SizeVerCursor;
+    case crSizeNWSE: return Qt::SizeFDiagCursor;
+    case crSizeWE: return Qt::SizeHorCursor;
+    case crUpArrow: return Qt::UpArrowCursor;
+    case crHourGlass:
+    case crSQLWait: return Qt::WaitCursor;
+    case crDrag:
+    case crMultiDrag: return Qt::DragCopyCursor;
+    case crNoDrop:
+    case crNo: return Qt::ForbiddenCursor;
+    case crHSplit: return Qt::SplitHCursor;
+    case crVSplit: return Qt::SplitVCursor;
+    case crAppStart: return Qt::BusyCursor;
+    case crHelp: return Qt::WhatsThisCursor;
+    case crHandPoint: return Qt::PointingHandCursor;
+    case crSizeAll: return Qt::SizeAllCursor;
+    default: return Qt::ArrowCursor;
+    }
+}
+
+TCommonCustomForm* MoFormOfWidget(QWidget* w) {
+    for (; w; w = w->parentWidget())
+        if (auto* fw = dynamic_cast<MoFormWidget*>(w))
+            return fw->form();
+    return nullptr;
+}
+
+// --- The window ---
+
+MoFormWidget::MoFormWidget(TCommonCustomForm* form) : form_(form) {
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
+    setAttribute(Qt::WA_InputMethodEnabled, true);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAcceptDrops(true);
+}
+
+int MoFormWidget::menuHeight() const { return menuBar_ && menuBar_->isVisible() ? menuBar_->height() : 0; }
+
+void MoFormWidget::setMenuBar(QMenuBar* bar) {
+    if (menuBar_ == bar)
+        return;
+    delete menuBar_;
+    menuBar_ = bar;
+    if (bar) {
+        bar->setParent(this);
+        bar->setNativeMenuBar(false);
+        bar->adjustSize();
+        bar->setGeometry(0, 0, width(), bar->sizeHint().height());
+        bar->show();
+    }
+    resize(width(), form_->ClientHeight() + menuHeight());
+}
+
+void MoFormWidget::placeNativeChildren() {
+    auto& natives = form_->impl().natives;
+    natives.erase(std::remove_if(natives.begin(), natives.end(), [](const MoNativeChild& n) { return !n.widget; }),
+                  natives.end());
+    for (auto& n : natives) {
+        TRectF r = n.control->AbsoluteRect();
+        n.widget->setGeometry(int(std::lround(r.Left)), int(std::lround(r.Top)) + menuHeight(),
+                              int(std::lround(r.Width())), int(std::lround(r.Height())));
+        n.widget->setVisible(n.control->IsVisibleOnScreen() && form_->Visible());
+    }
+}
+
+bool MoFormWidget::event(QEvent* e) {
+    switch (e->type()) {
+    case QEvent::KeyPress:
+        // Tab belongs to the form (focus moves between our own controls).
+        keyPressEvent(static_cast<QKeyEvent*>(e));
+        return true;
+    case QEvent::WindowActivate:
+        guarded(form_, [this] { form_->Activated(); });
+        break;
+    case QEvent::WindowDeactivate:
+        MoResetKeyState();
+        guarded(form_, [this] { form_->Deactivated(); });
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(e);
+}
+
+void MoFormWidget::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.translate(0, menuHeight());
+    auto canvas = MoCreatePainterCanvas(&p, form_->ClientWidth(), form_->ClientHeight(), float(devicePixelRatioF()));
+    guarded(form_, [&] { form_->PaintTo(canvas.get()); });
+}
+
+void MoFormWidget::resizeEvent(QResizeEvent*) {
+    if (menuBar_)
+        menuBar_->setGeometry(0, 0, width(), menuBar_->sizeHint().height());
+    guarded(form_, [this] { form_->ClientResized(width(), height() - menuHeight()); });
+    placeNativeChildren();
+}
+
+static TPointF clientPoint(const MoFormWidget* w, QPointF p) { return {float(p.x()), float(p.y() - w->menuHeight())}; }
+
+static TMouseButton buttonOf(Qt::MouseButton b) {
+    return b == Qt::RightButton ? mbRight : b == Qt::MiddleButton ? mbMiddle : mbLeft;
+}
+
+void MoFormWidget::mousePressEvent(QMouseEvent* e) {
+    TPointF p = clientPoint(this, e->position());
+    TShiftState shift = MoShiftFromQt(e->modifiers(), e->buttons());
+    guarded(form_, [&] { form_->MouseDown(buttonOf(e->button()), shift, p.X, p.Y); });
+}
+
+void MoFormWidget::mouseDoubleClickEvent(QMouseEvent* e) {
+    TPointF p = clientPoint(this, e->position());
+    TShiftState shift = MoShiftFromQt(e->modifiers(), e->buttons());
+    shift << ssDouble;
+    guarded(form_, [&] { form_->MouseDown(buttonOf(e->button()), shift, p.X, p.Y); });
+}
+
+void MoFormWidget::mouseMoveEvent(QMouseEvent* e) {
+    TPointF p = clientPoint(this, e->position());
+    TShiftState shift = MoShiftFromQt(e->modifiers(), e->buttons());
+    guarded(form_, [&] { form_->MouseMove(shift, p.X, p.Y); });
+}
+
+void MoFormWidget::mouseReleaseEvent(QMouseEvent* e) {
+    TPointF p = clientPoint(this, e->position());
+    TShiftState shift = MoShiftFromQt(e->modifiers(), e->buttons());
+    guarded(form_, [&] { form_->MouseUp(buttonOf(e->button()), shift, p.X, p.Y); });
+}
+
+void MoFormWidget::wheelEvent(QWheelEvent* e) {
+    QPoint d = e->angleDelta();
+    TShiftState shift = MoShiftFromQt(e->modifiers(), e->buttons());
+    int delta = d.y();
+    if (delta == 0 && d.x() != 0) {
+        delta = d.x();
+        shift << ssHorizontal;
+    }
+    if (delta == 0)
+        return;
+    TPointF p = clientPoint(this, e->position());
+    guarded(form_, [&] {
+        form_->MouseMove(shift, p.X, p.Y);
+        bool handled = false;
+        form_->MouseWheel(shift, delta, handled);
+    });
+}
+
+void MoFormWidget::leaveEvent(QEvent*) {
+    guarded(form_, [this] { form_->MouseLeave(); });
+}
+
+void MoFormWidget::keyPressEvent(QKeyEvent* e) {
+    Word key;
+    char16_t ch;
+    MoKeyFromQt(e->key(), e->modifiers(), e->text(), key, ch);
+    if (key == 0 && ch == 0)
+        return;
+    if (key && !e->isAutoRepeat())
+        heldKeys().insert(key);
+    TShiftState shift = MoShiftFromQt(e->modifiers());
+    if (e->key() == Qt::Key_Backtab)
+        shift << ssShift;
+    guarded(form_, [&] { form_->KeyDown(key, ch, shift); });
+}
+
+void MoFormWidget::keyReleaseEvent(QKeyEvent* e) {
+    Word key;
+    char16_t ch;
+    MoKeyFromQt(e->key(), e->modifiers(), e->text(), key, ch);
+    if (e->isAutoRepeat())
+        return;
+    heldKeys().erase(key);
+    TShiftState shift = MoShiftFromQt(e->modifiers());
+    guarded(form_, [&] { form_->KeyUp(key, ch, shift); });
+}
+
+void MoFormWidget::inputMethodEvent(QInputMethodEvent* e) {
+    // Committed text of an input method arrives as typed characters.
+    for (QChar c : e->commitString()) {
+        Word key = 0;
+        char16_t ch = char16_t(c.unicode());
+        guarded(form_, [&] { form_->KeyDown(key, ch, TShiftState()); });
+    }
+    e->accept();
+}
+
+void MoFormWidget::closeEvent(QCloseEvent* e) {
+    // The window system's close button asks the form; the form hides itself.
+    e->ignore();
+    if (!form_->impl().closing)
+        guarded(form_, [this] { form_->Close(); });
+}
+
+void MoFormWidget::showEvent(QShowEvent*) { placeNativeChildren(); }
+
+void MoFormWidget::hideEvent(QHideEvent*) {}
+
+static TDragObject dragObjectOf(const QMimeData* mime) {
+    TDragObject d;
+    if (const TDragObject* internal = MoCurrentDrag())
+        return *internal;
+    if (mime && mime->hasUrls())
+        for (const QUrl& u : mime->urls())
+            if (u.isLocalFile())
+                d.Files.push_back(UnicodeString(u.toLocalFile().toStdU16String()));
+    if (mime && mime->hasText())
+        d.Data = UnicodeString(mime->text().toStdU16String());
+    return d;
+}
+
+void MoFormWidget::dragEnterEvent(QDragEnterEvent* e) {
+    TDragObject d = dragObjectOf(e->mimeData());
+    TPointF p = clientPoint(this, e->position());
+    guarded(form_, [&] { form_->DragEnter(d, p); });
+    e->acceptProposedAction();
+}
+
+void MoFormWidget::dragMoveEvent(QDragMoveEvent* e) {
+    TDragObject d = dragObjectOf(e->mimeData());
+    TPointF p = clientPoint(this, e->position());
+    TDragOperation op = TDragOperation::None;
+    guarded(form_, [&] { form_->DragOver(d, p, op); });
+    if (op == TDragOperation::None)
+        e->ignore();
+    else
+        e->acceptProposedAction();
+}
+
+void MoFormWidget::dragLeaveEvent(QDragLeaveEvent*) {
+    guarded(form_, [this] { form_->DragLeave(); });
+}
+
+void MoFormWidget::dropEvent(QDropEvent* e) {
+    TDragObject d = dragObjectOf(e->mimeData());
+    TPointF p = clientPoint(this, e->position());
+    guarded(form_, [&] { form_->DragDrop(d, p); });
+    e->acceptProposedAction();
+}
+
+void MoFormWidget::focusOutEvent(QFocusEvent*) { MoResetKeyState(); }
+
+void MoHostNativeWidget(TControl* control, QWidget* widget) {
+    TCommonCustomForm* form = control ? control->Root() : nullptr;
+    if (!form || !widget)
+        return;
+    widget->setParent(form->impl().widget.get());
+    form->impl().natives.push_back({control, widget});
+    form->impl().widget->placeNativeChildren();
+}
+
+// --- The form ---
+
+TCommonCustomForm::TCommonCustomForm(TComponent* owner)
+    : TFmxObject(owner), impl_(std::make_unique<Impl>()), fill_(TBrushKind::None, 0xFF353535) {
+    if (Application)
+        Application->Initialize();
+    impl_->widget = std::make_unique<MoFormWidget>(this);
+    impl_->widget->resize(clientWidth_, clientHeight_);
+    fill_.OnChanged = [this] { Invalidate(); };
+    padding_.OnChange = [this] { Realign(); };
+    if (Screen)
+        Screen->AddForm(this);
+}
+
+TCommonCustomForm::~TCommonCustomForm() {
+    BeginDestroy();
+    if (impl_->modalLoop)
+        impl_->modalLoop->quit();
+    DeleteChildren();
+    if (Screen)
+        Screen->RemoveForm(this);
+    if (Application && Application->MainForm() == this)
+        Application->SetMainForm(nullptr);
+    impl_->widget.reset();
+}
+
+void TCommonCustomForm::DoCreate() {
+    if (OnCreate)
+        OnCreate(this);
+}
+
+void TCommonCustomForm::SetCaption(const UnicodeString& caption) {
+    caption_ = caption;
+    impl_->widget->setWindowTitle(qstr(caption));
+}
+
+int TCommonCustomForm::Left() const { return impl_->widget->pos().x(); }
+int TCommonCustomForm::Top() const { return impl_->widget->pos().y(); }
+void TCommonCustomForm::SetLeft(int left) { impl_->widget->move(left, Top()); }
+void TCommonCustomForm::SetTop(int top) { impl_->widget->move(Left(), top); }
+
+int TCommonCustomForm::Width() const {
+    const QWidget* w = impl_->widget.get();
+    return w->frameGeometry().width() - w->geometry().width() + w->width();
+}
+
+int TCommonCustomForm::Height() const {
+    const QWidget* w = impl_->widget.get();
+    return w->frameGeometry().height() - w->geometry().height() + w->height();
+}
+
+void TCommonCustomForm::SetWidth(int width) { SetClientWidth(width - (Width() - impl_->widget->width())); }
+void TCommonCustomForm::SetHeight(int height) {
+    SetClientHeight(height - (Height() - impl_->widget->height()) - impl_->widget->menuHeight());
+}
+
+void TCommonCustomForm::SetBounds(int left, int top, int width, int height) {
+    impl_->widget->move(left, top);
+    SetWidth(width);
+    SetHeight(height);
+}
+
+void TCommonCustomForm::SetClientWidth(int width) {
+    width = std::max(width, 0);
+    impl_->widget->resize(width, impl_->widget->height());
+    ClientResized(width, clientHeight_);
+}
+
+void TCommonCustomForm::SetClientHeight(int height) {
+    height = std::max(height, 0);
+    impl_->widget->resize(impl_->widget->width(), height + impl_->widget->menuHeight());
+    ClientResized(clientWidth_, height);
+}
+
+void TCommonCustomForm::ClientResized(int width, int height) {
+    if (width == clientWidth_ && height == clientHeight_)
+        return;
+    int oldW = clientWidth_, oldH = clientHeight_;
+    clientWidth_ = width;
+    clientHeight_ = height;
+    for (TFmxObject* o : ChildList())
+        if (auto* c = dynamic_cast<TControl*>(o))
+            c->AnchorParentResized(float(oldW), float(oldH), float(width), float(height));
+    Realign();
+    Resize();
+    Invalidate();
+}
+
+TPointF TCommonCustomForm::ClientToScreen(TPointF p) const {
+    QPointF g = impl_->widget->mapToGlobal(QPointF(p.X, p.Y + impl_->widget->menuHeight()));
+    return {float(g.x()), float(g.y())};
+}
+
+TPointF TCommonCustomForm::ScreenToClient(TPointF p) const {
+    QPointF l = impl_->widget->mapFromGlobal(QPointF(p.X, p.Y));
+    return {float(l.x()), float(l.y() - impl_->widget->menuHeight())};
+}
+
+void TCommonCustomForm::SetBorderStyle(TFmxFormBorderStyle style) {
+    borderStyle_ = style;
+    QWidget* w = impl_->widget.get();
+    bool wasVisible = w->isVisible();
+    Qt::WindowFlags flags = Qt::Window;
+    switch (style) {
+    case TFmxFormBorderStyle::None: flags |= Qt::FramelessWindowHint; break;
+    case TFmxFormBorderStyle::ToolWindow:
+    case TFmxFormBorderStyle::SizeToolWin: flags = Qt::Tool; break;
+    default: break;
+    }
+    if (formStyle_ == TFormStyle::StayOnTop)
+        flags |= Qt::WindowStaysOnTopHint;
+    if (formStyle_ == TFormStyle::Popup)
+        flags |= Qt::FramelessWindowHint;
+    w->setWindowFlags(flags);
+    if (wasVisible)
+        w->show();
+}
+
+void TCommonCustomForm::SetBorderIcons(TBorderIcons icons) { borderIcons_ = icons; }
+
+void TCommonCustomForm::SetFormStyle(TFormStyle style) {
+    formStyle_ = style;
+    SetBorderStyle(borderStyle_);
+}
+
+TWindowState TCommonCustomForm::WindowState() const {
+    Qt::WindowStates s = impl_->widget->windowState();
+    if (s & Qt::WindowMinimized)
+        return TWindowState::wsMinimized;
+    if (s & Qt::WindowMaximized)
+        return TWindowState::wsMaximized;
+    return TWindowState::wsNormal;
+}
+
+void TCommonCustomForm::SetWindowState(TWindowState state) {
+    QWidget* w = impl_->widget.get();
+    switch (state) {
+    case TWindowState::wsNormal: w->setWindowState(Qt::WindowNoState); break;
+    case TWindowState::wsMinimized: w->setWindowState(Qt::WindowMinimized); break;
+    case TWindowState::wsMaximized: w->setWindowState(Qt::WindowMaximized); break;
+    }
+}
+
+void TCommonCustomForm::SetTransparency(bool transparent) {
+    transparency_ = transparent;
+    impl_->widget->setAttribute(Qt::WA_TranslucentBackground, transparent);
+    impl_->widget->setAttribute(Qt::WA_OpaquePaintEvent, !transparent);
+}
+
+bool TCommonCustomForm::Visible() const { return impl_->widget->isVisible(); }
+
+void TCommonCustomForm::SetVisible(bool visible) {
+    if (visible)
+        Show();
+    else
+        Hide();
+}
+
+bool TCommonCustomForm::Active() const { return impl_->widget->isActiveWindow() || (Screen && Screen->ActiveForm() == this); }
+
+void TCommonCustomForm::Activate() {
+    impl_->widget->raise();
+    impl_->widget->activateWindow();
+    if (Screen)
+        Screen->SetActiveForm(this);
+}
+
+void TCommonCustomForm::SetCursor(TCursor cursor) {
+    cursor_ = cursor;
+    impl_->widget->setCursor(Qt::CursorShape(MoQtCursorShape(cursor)));
+}
+
+void TCommonCustomForm::SetStyleBook(TStyleBook* book) {
+    styleBook_ = book;
+    // Every styled control looks its style up again.
+    std::function<void(TFmxObject*)> reset = [&](TFmxObject* o) {
+        if (auto* s = dynamic_cast<TStyledControl*>(o))
+            s->NeedStyleLookup();
+        for (TFmxObject* c : o->ChildList()) reset(c);
+    };
+    reset(this);
+    Invalidate();
+}
+
+void TCommonCustomForm::SetMainMenu(TMainMenu* menu) { mainMenu_ = menu; }
+
+void TCommonCustomForm::SetFormStateFlag(TFmxFormStateItem flag, bool on) {
+    if (on)
+        formState_ |= flag;
+    else
+        formState_ &= ~flag;
+}
+
+void TCommonCustomForm::applyPosition() {
+    QWidget* w = impl_->widget.get();
+    QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
+    auto centreOn = [&](QRect r) { w->move(r.x() + (r.width() - Width()) / 2, r.y() + (r.height() - Height()) / 2); };
+    switch (position_) {
+    case TFormPosition::ScreenCenter:
+    case TFormPosition::DesktopCenter: centreOn(screen ? screen->geometry() : area); break;
+    case TFormPosition::MainFormCenter:
+    case TFormPosition::OwnerFormCenter: {
+        TCommonCustomForm* ref = position_ == TFormPosition::OwnerFormCenter ? dynamic_cast<TCommonCustomForm*>(Owner())
+                                                                             : nullptr;
+        if (!ref && Application)
+            ref = Application->MainForm();
+        if (ref && ref != this && ref->Visible())
+            centreOn(QRect(ref->Left(), ref->Top(), ref->Width(), ref->Height()));
+        else
+            centreOn(area);
+        break;
+    }
+    case TFormPosition::Default:
+    case TFormPosition::DefaultPosOnly:
+    case TFormPosition::DefaultSizeOnly:
+    case TFormPosition::Designed: break;
+    }
+}
+
+void TCommonCustomForm::Show() {
+    QWidget* w = impl_->widget.get();
+    if (!impl_->shownOnce) {
+        impl_->shownOnce = true;
+        SetFormStateFlag(fsWasNotShown, false);
+        applyPosition();
+    }
+    if (w->isVisible())
+        return;
+    SetFormStateFlag(fsShowing, true);
+    DoShowEvent();
+    w->show();
+    SetFormStateFlag(fsShowing, false);
+    if (Screen && (!Screen->ActiveForm() || (formState_ & fsModal)))
+        Screen->SetActiveForm(this);
+}
+
+void TCommonCustomForm::DoShowEvent() {
+    if (OnShow)
+        OnShow(this);
+}
+
+void TCommonCustomForm::Hide() {
+    QWidget* w = impl_->widget.get();
+    if (!w->isVisible())
+        return;
+    if (captured_)
+        SetCaptured(nullptr);
+    w->hide();
+    DoHideEvent();
+    if (Screen && Screen->ActiveForm() == this)
+        Screen->SetActiveForm(nullptr);
+}
+
+void TCommonCustomForm::DoHideEvent() {
+    if (OnHide)
+        OnHide(this);
+}
+
+bool TCommonCustomForm::CloseQuery() {
+    bool can = true;
+    if (OnCloseQuery)
+        OnCloseQuery(this, can);
+    return can;
+}
+
+void TCommonCustomForm::DoClose(TCloseAction& action) {
+    if (OnClose)
+        OnClose(this, action);
+}
+
+void TCommonCustomForm::Close() {
+    if (formState_ & fsModal) {
+        SetModalResult(mrCancel);
+        return;
+    }
+    if (!CloseQuery())
+        return;
+    TCloseAction action = TCloseAction::caHide;
+    DoClose(action);
+    switch (action) {
+    case TCloseAction::caNone: return;
+    case TCloseAction::caHide: Hide(); break;
+    case TCloseAction::caMinimize: SetWindowState(TWindowState::wsMinimized); break;
+    case TCloseAction::caFree:
+        Hide();
+        Release();
+        break;
+    }
+    if (Application && Application->MainForm() == this && action != TCloseAction::caMinimize)
+        Application->Terminate();
+}
+
+void TCommonCustomForm::SetModalResult(TModalResult result) {
+    modalResult_ = result;
+    if (result != mrNone && impl_->modalLoop)
+        impl_->modalLoop->quit();
+}
+
+TModalResult TCommonCustomForm::ShowModal() {
+    if (formState_ & fsModal)
+        return mrNone;
+    SetFormStateFlag(fsModal, true);
+    modalResult_ = mrNone;
+    QWidget* w = impl_->widget.get();
+    w->setWindowModality(Qt::ApplicationModal);
+    Show();
+    Activate();
+    QEventLoop loop;
+    QEventLoop* outer = impl_->modalLoop;
+    impl_->modalLoop = &loop;
+    for (;;) {
+        if (modalResult_ == mrNone)
+            loop.exec();
+        if (IsDestroying() || (Application && Application->Terminated() && modalResult_ == mrNone))
+            break;
+        if (modalResult_ == mrNone)
+            continue;
+        // The close query and OnClose may keep the form open.
+        if (!CloseQuery()) {
+            modalResult_ = mrNone;
+            continue;
+        }
+        TCloseAction action = TCloseAction::caHide;
+        DoClose(action);
+        if (action == TCloseAction::caNone) {
+            modalResult_ = mrNone;
+            continue;
+        }
+        break;
+    }
+    impl_->modalLoop = outer;
+    TModalResult result = modalResult_;
+    if (!IsDestroying()) {
+        SetFormStateFlag(fsModal, false);
+        Hide();
+        w->setWindowModality(Qt::NonModal);
+    }
+    return result;
+}
+
+void TCommonCustomForm::SetFocused(TControl* control) {
+    if (control == focused_)
+        return;
+    if (control && (control->Root() != this || !control->CanFocusNow()))
+        return;
+    TControl* old = focused_;
+    focused_ = control;
+    if (old)
+        old->DoExit();
+    // The exit handler may have moved the focus on already.
+    if (focused_ == control && control)
+        control->DoEnter();
+}
+
+static void collectTabStops(TFmxObject* o, std::vector<TControl*>& out) {
+    std::vector<TControl*> kids;
+    for (TFmxObject* c : o->ChildList())
+        if (auto* ctl = dynamic_cast<TControl*>(c))
+            kids.push_back(ctl);
+    std::stable_sort(kids.begin(), kids.end(), [](TControl* a, TControl* b) {
+        int ta = a->TabOrder() < 0 ? 1 << 30 : a->TabOrder();
+        int tb = b->TabOrder() < 0 ? 1 << 30 : b->TabOrder();
+        return ta < tb;
+    });
+    for (TControl* c : kids) {
+        if (!c->Visible() || !c->Enabled())
+            continue;
+        if (c->CanFocus() && c->TabStop())
+            out.push_back(c);
+        collectTabStops(c, out);
+    }
+}
+
+bool TCommonCustomForm::SelectNext(bool forward) {
+    std::vector<TControl*> stops;
+    collectTabStops(this, stops);
+    if (stops.empty())
+        return false;
+    auto it = std::find(stops.begin(), stops.end(), focused_);
+    int n = int(stops.size());
+    int index = it == stops.end() ? (forward ? -1 : n) : int(it - stops.begin());
+    int next = ((forward ? index + 1 : index - 1) % n + n) % n;
+    if (stops[next] == focused_)
+        return false;
+    SetFocused(stops[next]);
+    return true;
+}
+
+void TCommonCustomForm::SetCaptured(TControl* control) {
+    captured_ = control;
+    if (control)
+        impl_->widget->grabMouse();
+    else
+        impl_->widget->releaseMouse();
+}
+
+TControl* TCommonCustomForm::ObjectAtPoint(TPointF p) {
+    const auto& children = ChildList();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (auto* c = dynamic_cast<TControl*>(*it))
+            if (TControl* hit = c->ObjectAtPoint(p))
+                return hit;
+    return nullptr;
+}
+
+void TCommonCustomForm::ControlDestroying(TControl* control) {
+    ControlHidden(control);
+}
+
+void TCommonCustomForm::ControlHidden(TControl* control) {
+    if (focused_ && isDescendantOf(focused_, control)) {
+        TControl* old = focused_;
+        focused_ = nullptr;
+        if (!old->IsDestroying())
+            old->DoExit();
+    }
+    if (captured_ && isDescendantOf(captured_, control))
+        SetCaptured(nullptr);
+    if (hovered_ && isDescendantOf(hovered_, control))
+        hovered_ = nullptr;
+    if (mouseDownTarget_ && isDescendantOf(mouseDownTarget_, control))
+        mouseDownTarget_ = nullptr;
+    if (dragTarget_ && isDescendantOf(dragTarget_, control))
+        dragTarget_ = nullptr;
+    MoDragControlGone(control);
+}
+
+void TCommonCustomForm::ChildLayoutChanged(TControl* child) {
+    if (realigning_)
+        return;
+    if (!child || child->Align() != TAlignLayout::None)
+        Realign();
+}
+
+void TCommonCustomForm::Realign() {
+    if (realigning_)
+        return;
+    realigning_ = true;
+    MoAlignChildren(ChildList(), padding_.PaddingRect(ClientRect()));
+    realigning_ = false;
+    impl_->widget->placeNativeChildren();
+}
+
+void TCommonCustomForm::Resize() {
+    if (OnResize)
+        OnResize(this);
+}
+
+void TCommonCustomForm::DoAddObject(TFmxObject* child) {
+    if (auto* c = dynamic_cast<TControl*>(child); c && c->Align() != TAlignLayout::None)
+        Realign();
+    if (auto* book = dynamic_cast<TStyleBook*>(child); book && !styleBook_)
+        SetStyleBook(book);
+    Invalidate();
+}
+
+void TCommonCustomForm::DoRemoveObject(TFmxObject* child) {
+    if (auto* c = dynamic_cast<TControl*>(child)) {
+        ControlHidden(c);
+        if (c->Align() != TAlignLayout::None)
+            Realign();
+    }
+    if (child == styleBook_)
+        SetStyleBook(nullptr);
+    Invalidate();
+}
+
+void TCommonCustomForm::PaintTo(TCanvas* canvas) {
+    TCanvasStateScope scope(canvas);
+    if (!transparency_) {
+        TBrush background(TBrushKind::Solid, 0xFF353535);
+        if (fill_.Kind() != TBrushKind::None)
+            background.Assign(&fill_);
+        else if (const TStyleEntry* style = MoFindStyle(this, u"backgroundstyle"))
+            background.SetColor(style->Color(u"Fill", 0xFF353535));
+        canvas->FillRect(ClientRect(), 0, 0, 0, 1, &background);
+    } else {
+        canvas->Clear(TAlphaColors::Null);
+    }
+    for (TFmxObject* o : ChildList())
+        if (auto* c = dynamic_cast<TControl*>(o))
+            c->PaintInternal(canvas);
+}
+
+void TCommonCustomForm::Invalidate() {
+    if (impl_ && impl_->widget)
+        impl_->widget->update();
+}
+
+void TCommonCustomForm::InvalidateRect(const TRectF& r) {
+    if (!impl_ || !impl_->widget)
+        return;
+    int top = impl_->widget->menuHeight();
+    impl_->widget->update(QRectF(r.Left - 1, r.Top - 1 + top, r.Width() + 2, r.Height() + 2).toAlignedRect());
+}
+
+TBitmap* TCommonCustomForm::MakeScreenshot() {
+    auto* bitmap = new TBitmap(std::max(1, clientWidth_), std::max(1, clientHeight_));
+    TCanvas* c = bitmap->Canvas();
+    if (c->BeginScene()) {
+        PaintTo(c);
+        c->EndScene();
+    }
+    // Native children (GL views, video) draw themselves; take their pixels.
+    for (auto& n : impl_->natives) {
+        if (!n.widget || !n.widget->isVisible())
+            continue;
+        QImage shot = n.widget->grab().toImage();
+        TRectF r = n.control->AbsoluteRect();
+        QPainter p(&bitmap->impl().image);
+        p.drawImage(QPointF(r.Left, r.Top), shot);
+    }
+    return bitmap;
+}
+
+// --- Input ---
+
+void TCommonCustomForm::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
+    if (focused_ && focused_->AbsoluteEnabled())
+        focused_->KeyDown(key, keyChar, shift);
+    if ((key || keyChar) && OnKeyDown)
+        OnKeyDown(this, key, keyChar, shift);
+    if (key == vkTab) {
+        if (SelectNext(!shift.Contains(ssShift)))
+            key = 0;
+    } else if (key == vkEscape && (formState_ & fsModal)) {
+        SetModalResult(mrCancel);
+        key = 0;
+    }
+}
+
+void TCommonCustomForm::KeyUp(Word& key, char16_t& keyChar, TShiftState shift) {
+    if (focused_ && focused_->AbsoluteEnabled())
+        focused_->KeyUp(key, keyChar, shift);
+    if ((key || keyChar) && OnKeyUp)
+        OnKeyUp(this, key, keyChar, shift);
+}
+
+static void updateCursor(TCommonCustomForm* form, MoFormWidget* w, TControl* over) {
+    TCursor cursor = crDefault;
+    for (TControl* c = over; c && cursor == crDefault; c = c->ParentControl()) cursor = c->Cursor();
+    if (cursor == crDefault)
+        cursor = form->Cursor();
+    w->setCursor(Qt::CursorShape(MoQtCursorShape(cursor)));
+}
+
+void TCommonCustomForm::MouseDown(TMouseButton button, TShiftState shift, float x, float y) {
+    if (MoDragActive())
+        return;
+    TControl* target = captured_ ? captured_ : ObjectAtPoint({x, y});
+    if (!target) {
+        mouseDownTarget_ = nullptr;
+        if (OnMouseDown)
+            OnMouseDown(this, button, shift, x, y);
+        return;
+    }
+    if (!target->AbsoluteEnabled())
+        return;
+    if (target->CanFocusNow() && !target->IsFocused())
+        SetFocused(target);
+    mouseDownTarget_ = target;
+    SetCaptured(target);
+    TPointF l = target->AbsoluteToLocal({x, y});
+    target->MouseDown(button, shift, l.X, l.Y);
+    if (target->DragMode() == TDragMode::dmAutomatic && button == mbLeft && mouseDownTarget_ == target)
+        target->BeginAutoDrag();
+}
+
+void TCommonCustomForm::MouseMove(TShiftState shift, float x, float y) {
+    if (MoDragActive()) {
+        MoDragMouseMove(ClientToScreen({x, y}));
+        return;
+    }
+    TControl* over = ObjectAtPoint({x, y});
+    if (!captured_ && over != hovered_) {
+        TControl* old = hovered_;
+        hovered_ = over;
+        // Leave the old chain up to the common ancestor, enter the new one.
+        for (TControl* c = old; c; c = c->ParentControl())
+            if (!isDescendantOf(over, c))
+                c->SetMouseOver(false);
+        std::vector<TControl*> entering;
+        for (TControl* c = over; c; c = c->ParentControl())
+            if (!c->IsMouseOver())
+                entering.push_back(c);
+        for (auto it = entering.rbegin(); it != entering.rend(); ++it) (*it)->SetMouseOver(true);
+    }
+    updateCursor(this, impl_->widget.get(), captured_ ? captured_ : over);
+    TControl* target = captured_ ? captured_ : over;
+    if (target) {
+        if (!target->AbsoluteEnabled())
+            return;
+        TPointF l = target->AbsoluteToLocal({x, y});
+        target->MouseMove(shift, l.X, l.Y);
+    } else if (OnMouseMove) {
+        OnMouseMove(this, shift, x, y);
+    }
+}
+
+void TCommonCustomForm::MouseUp(TMouseButton button, TShiftState shift, float x, float y) {
+    if (MoDragActive()) {
+        TControl* source = mouseDownTarget_;
+        mouseDownTarget_ = nullptr;
+        SetCaptured(nullptr);
+        if (source)
+            source->SetPressed(false);
+        MoDragDrop(ClientToScreen({x, y}));
+        return;
+    }
+    TControl* target = captured_ ? captured_ : ObjectAtPoint({x, y});
+    TControl* pressedOn = mouseDownTarget_;
+    mouseDownTarget_ = nullptr;
+    SetCaptured(nullptr);
+    if (!target) {
+        if (OnMouseUp)
+            OnMouseUp(this, button, shift, x, y);
+        return;
+    }
+    if (!target->AbsoluteEnabled())
+        return;
+    TPointF l = target->AbsoluteToLocal({x, y});
+    bool wasPressed = target->Pressed();
+    target->MouseUp(button, shift, l.X, l.Y);
+    // A click is a press and a release on the same control.
+    if (target == pressedOn && !target->IsDestroying() && target->Root() == this) {
+        bool inside = l.X >= 0 && l.Y >= 0 && l.X < target->Width() && l.Y < target->Height();
+        target->SetPressed(false);
+        if (inside && (wasPressed || button != mbLeft))
+            target->MouseClick(button, shift, l.X, l.Y);
+    }
+    // The control under the mouse may have changed while it was captured.
+    MouseMove(shift, x, y);
+}
+
+void TCommonCustomForm::MouseWheel(TShiftState shift, int wheelDelta, bool& handled) {
+    if (OnMouseWheel)
+        OnMouseWheel(this, shift, wheelDelta, handled);
+    if (handled)
+        return;
+    for (TControl* c = captured_ ? captured_ : hovered_; c && !handled; c = c->ParentControl())
+        if (c->AbsoluteEnabled())
+            c->MouseWheel(shift, wheelDelta, handled);
+}
+
+void TCommonCustomForm::MouseLeave() {
+    if (captured_)
+        return;
+    for (TControl* c = hovered_; c; c = c->ParentControl()) c->SetMouseOver(false);
+    hovered_ = nullptr;
+}
+
+void TCommonCustomForm::DragEnter(const TDragObject& data, TPointF point) {
+    dragTarget_ = nullptr;
+    if (OnDragEnter)
+        OnDragEnter(this, data, point);
+}
+
+void TCommonCustomForm::DragOver(const TDragObject& data, TPointF point, TDragOperation& operation) {
+    TControl* target = ObjectAtPoint(point);
+    if (target != dragTarget_) {
+        if (dragTarget_)
+            dragTarget_->DragLeave();
+        dragTarget_ = target;
+        if (target)
+            target->DragEnter(data, target->AbsoluteToLocal(point));
+    }
+    if (target) {
+        target->DragOver(data, target->AbsoluteToLocal(point), operation);
+    } else if (OnDragOver) {
+        OnDragOver(this, data, point, operation);
+    }
+}
+
+void TCommonCustomForm::DragDrop(const TDragObject& data, TPointF point) {
+    TControl* target = ObjectAtPoint(point);
+    dragTarget_ = nullptr;
+    if (target)
+        target->DragDrop(data, target->AbsoluteToLocal(point));
+    else if (OnDragDrop)
+        OnDragDrop(this, data, point);
+}
+
+void TCommonCustomForm::DragLeave() {
+    if (dragTarget_)
+        dragTarget_->DragLeave();
+    dragTarget_ = nullptr;
+    if (OnDragLeave)
+        OnDragLeave(this);
+}
+
+void TCommonCustomForm::Activated() {
+    SetFormStateFlag(fsActivated, true);
+    if (Screen)
+        Screen->SetActiveForm(this);
+    if (OnActivate)
+        OnActivate(this);
+}
+
+void TCommonCustomForm::Deactivated() {
+    SetFormStateFlag(fsActivated, false);
+    if (OnDeactivate)
+        OnDeactivate(this);
+}
+
+const TCommonCustomForm::Handler* TCommonCustomForm::FindHandler(const UnicodeString& name) const {
+    auto it = handlers_.find(name);
+    return it == handlers_.end() ? nullptr : &it->second;
+}
+
+bool TCommonCustomForm::BindFieldObject(const UnicodeString& name, TFmxObject* object) {
+    auto it = fieldBinders_.find(name);
+    return it == fieldBinders_.end() || it->second(object);
+}
+
+TForm::TForm(TComponent* owner) : TCommonCustomForm(owner) {}

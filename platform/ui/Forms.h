@@ -1,0 +1,304 @@
+#pragma once
+// Forms (top-level windows holding a control tree), the application object
+// and the screen. A form's controls, properties and handler bindings come
+// from its form resource; see README.md for the resource format.
+
+#include "platform/ui/Control.h"
+
+#include <any>
+#include <map>
+#include <memory>
+#include <typeindex>
+#include <vector>
+
+class TMainMenu;
+class TStyleBook;
+
+enum class TFmxFormBorderStyle { None, Single, Sizeable, ToolWindow, SizeToolWin };
+enum TBorderIcon { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
+using TBorderIcons = int;
+enum class TFormPosition {
+    Designed, Default, DefaultPosOnly, DefaultSizeOnly, ScreenCenter, DesktopCenter, MainFormCenter, OwnerFormCenter
+};
+enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
+enum class TFormStyle { Normal, Popup, StayOnTop };
+enum TFmxFormStateItem { fsRecreating = 1, fsModal = 2, fsReleased = 4, fsInDesigner = 8, fsWasNotShown = 16,
+                         fsShowing = 32, fsActivated = 64 };
+using TFmxFormState = int;
+
+class TCommonCustomForm : public TFmxObject {
+    MO_DECLARE_CLASS(TCommonCustomForm)
+public:
+    explicit TCommonCustomForm(TComponent* owner);
+    ~TCommonCustomForm() override;
+
+    const UnicodeString& Caption() const { return caption_; }
+    void SetCaption(const UnicodeString& caption);
+
+    // Window geometry in screen coordinates; the client area excludes the
+    // menu bar and the window frame.
+    int Left() const;
+    int Top() const;
+    void SetLeft(int left);
+    void SetTop(int top);
+    int Width() const;
+    int Height() const;
+    void SetWidth(int width);
+    void SetHeight(int height);
+    void SetBounds(int left, int top, int width, int height);
+    TRect Bounds() const { return {Left(), Top(), Left() + Width(), Top() + Height()}; }
+    int ClientWidth() const { return clientWidth_; }
+    int ClientHeight() const { return clientHeight_; }
+    void SetClientWidth(int width);
+    void SetClientHeight(int height);
+    TRectF ClientRect() const { return {0, 0, float(clientWidth_), float(clientHeight_)}; }
+    TPointF ClientToScreen(TPointF p) const;
+    TPointF ScreenToClient(TPointF p) const;
+
+    TFmxFormBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TFmxFormBorderStyle style);
+    TBorderIcons BorderIcons() const { return borderIcons_; }
+    void SetBorderIcons(TBorderIcons icons);
+    TFormPosition Position() const { return position_; }
+    void SetPosition(TFormPosition position) { position_ = position; }
+    TFormStyle FormStyle() const { return formStyle_; }
+    void SetFormStyle(TFormStyle style);
+    TWindowState WindowState() const;
+    void SetWindowState(TWindowState state);
+    bool Transparency() const { return transparency_; }
+    void SetTransparency(bool transparent);
+    TBrush* Fill() { return &fill_; }
+    TBounds* Padding() { return &padding_; }
+    TFmxFormState FormState() const { return formState_; }
+    bool Visible() const;
+    void SetVisible(bool visible);
+    bool Active() const;
+    void Activate();
+    TCursor Cursor() const { return cursor_; }
+    void SetCursor(TCursor cursor);
+    TStyleBook* StyleBook() const { return styleBook_; }
+    void SetStyleBook(TStyleBook* book);
+    // The form's menu bar (shown above the client area), or null.
+    TMainMenu* MainMenu() const { return mainMenu_; }
+
+    void Show();
+    void Hide();
+    // Asks OnCloseQuery, then runs OnClose; a modal form ends with mrCancel.
+    void Close();
+    bool CloseQuery();
+    // Runs the form modally until ModalResult is set; returns it. Modal runs nest.
+    TModalResult ShowModal();
+    TModalResult ModalResult() const { return modalResult_; }
+    void SetModalResult(TModalResult result);
+
+    // Focus inside the form.
+    TControl* Focused() const { return focused_; }
+    void SetFocused(TControl* control);
+    // Moves the focus to the next (or previous) tab stop; false when none.
+    bool SelectNext(bool forward = true);
+    TControl* Captured() const { return captured_; }
+    void SetCaptured(TControl* control);
+    TControl* Hovered() const { return hovered_; }
+
+    // Controls of the client area, topmost first.
+    TControl* ObjectAtPoint(TPointF clientPoint);
+
+    // The form's own input handling: keys go to the focused control, then to
+    // OnKeyDown, then to Tab, Escape and Return handling.
+    virtual void KeyDown(Word& key, char16_t& keyChar, TShiftState shift);
+    virtual void KeyUp(Word& key, char16_t& keyChar, TShiftState shift);
+    virtual void MouseDown(TMouseButton button, TShiftState shift, float x, float y);
+    virtual void MouseMove(TShiftState shift, float x, float y);
+    virtual void MouseUp(TMouseButton button, TShiftState shift, float x, float y);
+    virtual void MouseWheel(TShiftState shift, int wheelDelta, bool& handled);
+    virtual void MouseLeave();
+    virtual void DragEnter(const TDragObject& data, TPointF point);
+    virtual void DragOver(const TDragObject& data, TPointF point, TDragOperation& operation);
+    virtual void DragDrop(const TDragObject& data, TPointF point);
+    virtual void DragLeave();
+    virtual void Resize();
+    virtual void Activated();
+    virtual void Deactivated();
+    // Paints the whole client area (the form's fill and every control).
+    void PaintTo(TCanvas* canvas);
+    void Invalidate();
+    void InvalidateRect(const TRectF& clientRect);
+    void Realign();
+    // Grabs the client area into a new bitmap (the caller owns it).
+    TBitmap* MakeScreenshot();
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnDestroy;
+    TNotifyEvent OnShow;
+    TNotifyEvent OnHide;
+    TCloseEvent OnClose;
+    TCloseQueryEvent OnCloseQuery;
+    TNotifyEvent OnActivate;
+    TNotifyEvent OnDeactivate;
+    TNotifyEvent OnResize;
+    TKeyEvent OnKeyDown;
+    TKeyEvent OnKeyUp;
+    TMouseEvent OnMouseDown;
+    TMouseMoveEvent OnMouseMove;
+    TMouseEvent OnMouseUp;
+    TMouseWheelEvent OnMouseWheel;
+    TDragEnterEvent OnDragEnter;
+    TDragOverEvent OnDragOver;
+    TDragDropEvent OnDragDrop;
+    TNotifyEvent OnDragLeave;
+
+    // --- Form resources ---
+    // Binds a field to the control of that name in the resource.
+    template <class T>
+    void BindField(const UnicodeString& name, T*& field) {
+        fieldBinders_[name] = [&field](TFmxObject* object) {
+            field = dynamic_cast<T*>(object);
+            return field != nullptr;
+        };
+    }
+    // Registers a method of the form as a handler the resource can name.
+    template <class Form, class R, class... Args>
+    void BindHandler(const UnicodeString& name, R (Form::*method)(Args...)) {
+        Form* self = dynamic_cast<Form*>(this);
+        handlers_.insert_or_assign(name, Handler{std::type_index(typeid(R(Args...))), TEvent<R(Args...)>(self, method)});
+    }
+    // Creates the controls of the named resource (Main/Res/forms/<name>.form)
+    // under this form, sets the bound fields and handlers, then runs OnCreate.
+    // Raises EResNotFound / EParserError with the resource's name and line.
+    void LoadResource(const UnicodeString& resourceName);
+    // The same from resource text (tests and generated forms).
+    void LoadResourceText(const UnicodeString& text, const UnicodeString& sourceName);
+
+    struct Handler {
+        std::type_index type;
+        std::any event;  // a TEvent of the handler's signature
+    };
+    const Handler* FindHandler(const UnicodeString& name) const;
+    bool BindFieldObject(const UnicodeString& name, TFmxObject* object);
+
+    // Layer internals.
+    struct Impl;
+    Impl& impl() { return *impl_; }
+    void ControlDestroying(TControl* control);
+    void ControlHidden(TControl* control);
+    void ChildLayoutChanged(TControl* child);
+    void SetMainMenu(TMainMenu* menu);
+    void SetFormStateFlag(TFmxFormStateItem flag, bool on);
+    void ClientResized(int width, int height);
+    void DoShowEvent();
+    void DoHideEvent();
+
+protected:
+    void DoAddObject(TFmxObject* child) override;
+    void DoRemoveObject(TFmxObject* child) override;
+    virtual void DoClose(TCloseAction& action);
+    virtual void DoCreate();
+
+private:
+    void applyPosition();
+    std::unique_ptr<Impl> impl_;
+    UnicodeString caption_;
+    int clientWidth_ = 640, clientHeight_ = 480;
+    TFmxFormBorderStyle borderStyle_ = TFmxFormBorderStyle::Sizeable;
+    TBorderIcons borderIcons_ = biSystemMenu | biMinimize | biMaximize;
+    TFormPosition position_ = TFormPosition::DefaultPosOnly;
+    TFormStyle formStyle_ = TFormStyle::Normal;
+    bool transparency_ = false;
+    TBrush fill_;
+    TBounds padding_;
+    TFmxFormState formState_ = fsWasNotShown;
+    TCursor cursor_ = crDefault;
+    TStyleBook* styleBook_ = nullptr;
+    TMainMenu* mainMenu_ = nullptr;
+    TModalResult modalResult_ = mrNone;
+    TControl* focused_ = nullptr;
+    TControl* captured_ = nullptr;
+    TControl* hovered_ = nullptr;
+    TControl* dragTarget_ = nullptr;
+    TControl* mouseDownTarget_ = nullptr;
+    bool realigning_ = false;
+    std::map<UnicodeString, std::function<bool(TFmxObject*)>> fieldBinders_;
+    std::map<UnicodeString, Handler> handlers_;
+};
+
+class TForm : public TCommonCustomForm {
+    MO_DECLARE_CLASS(TForm)
+public:
+    explicit TForm(TComponent* owner);
+};
+
+// The application object: the event loop, the main form and the handler
+// of exceptions that escape event handlers.
+class TApplication : public TComponent {
+    MO_DECLARE_CLASS(TApplication)
+public:
+    TApplication();
+    ~TApplication() override;
+
+    // Creates the window system connection; safe to call more than once.
+    void Initialize(int argc = 0, char** argv = nullptr);
+    bool Initialized() const;
+    // Handles every pending event and returns.
+    void ProcessMessages();
+    // Runs the event loop until Terminate (or the main form closes).
+    void Run();
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+    TCommonCustomForm* MainForm() const { return mainForm_; }
+    void SetMainForm(TCommonCustomForm* form) { mainForm_ = form; }
+    const UnicodeString& Title() const { return title_; }
+    void SetTitle(const UnicodeString& title) { title_ = title; }
+    // Reports an exception that escaped a handler: OnException when set,
+    // otherwise a message box with its text.
+    void HandleException(TObject* sender, const std::exception& e);
+    // Runs a handler, routing what it throws to HandleException.
+    void Guard(TObject* sender, const std::function<void()>& fn);
+
+    TExceptionEvent OnException;
+
+private:
+    bool terminated_ = false;
+    TCommonCustomForm* mainForm_ = nullptr;
+    UnicodeString title_;
+};
+
+extern TApplication* Application;
+
+// A display of the window system.
+struct TDisplay {
+    int Index = 0;
+    bool Primary = false;
+    TRect Bounds;     // whole screen
+    TRect WorkArea;   // without panels and docks
+    float Scale = 1;  // device pixels per point
+};
+
+class TScreen : public TComponent {
+    MO_DECLARE_CLASS(TScreen)
+public:
+    TScreen();
+    int FormCount() const;
+    TCommonCustomForm* Forms(int index) const;
+    TCommonCustomForm* ActiveForm() const;
+    void SetActiveForm(TCommonCustomForm* form);
+    TCommonCustomForm* FocusedForm() const { return ActiveForm(); }
+    // Size of the primary display.
+    TSizeF Size() const;
+    int Width() const { return int(Size().cx); }
+    int Height() const { return int(Size().cy); }
+    int DisplayCount() const;
+    TDisplay Displays(int index) const;
+    TDisplay DisplayFromPoint(TPointF screenPoint) const;
+    TDisplay DisplayFromForm(const TCommonCustomForm* form) const;
+    TPointF MousePos() const;
+
+    // Layer internals.
+    void AddForm(TCommonCustomForm* form);
+    void RemoveForm(TCommonCustomForm* form);
+
+private:
+    std::vector<TCommonCustomForm*> forms_;
+    TCommonCustomForm* active_ = nullptr;
+};
+
+extern TScreen* Screen;

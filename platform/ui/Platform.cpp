@@ -1,0 +1,134 @@
+#include "platform/ui/Platform.h"
+
+#include "platform/ui/BitmapImpl.h"
+#include "platform/ui/FormImpl.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QMimeData>
+#include <QPixmap>
+#include <QScreen>
+
+#include <map>
+
+struct TCustomCursor {
+    QCursor cursor;
+};
+
+TPointF MoGetMousePos() {
+    QPoint p = QCursor::pos();
+    return {float(p.x()), float(p.y())};
+}
+
+void MoSetMousePos(TPointF p) { QCursor::setPos(int(p.X), int(p.Y)); }
+
+float MoGetWindowScale(const TCommonCustomForm* form) {
+    if (!form)
+        return MoGetScreenScale();
+    return float(const_cast<TCommonCustomForm*>(form)->impl().widget->devicePixelRatioF());
+}
+
+float MoGetScreenScale() {
+    QScreen* s = QCoreApplication::instance() ? QGuiApplication::primaryScreen() : nullptr;
+    return s ? float(s->devicePixelRatio()) : 1.0f;
+}
+
+TCustomCursor* MoCreateCursor(const TBitmap* image, int hotX, int hotY) {
+    if (!image || image->IsEmpty())
+        return nullptr;
+    return new TCustomCursor{QCursor(QPixmap::fromImage(image->impl().image), hotX, hotY)};
+}
+
+namespace {
+TCustomCursor* gOverride = nullptr;
+std::map<const TCommonCustomForm*, TMoWindowLevel> gLevels;
+}  // namespace
+
+void MoDestroyCursor(TCustomCursor* cursor) {
+    if (cursor && cursor == gOverride)
+        MoSetOverrideCursor(nullptr);
+    delete cursor;
+}
+
+void MoSetOverrideCursor(TCustomCursor* cursor) {
+    if (gOverride)
+        QApplication::restoreOverrideCursor();
+    gOverride = cursor;
+    if (cursor)
+        QApplication::setOverrideCursor(cursor->cursor);
+}
+
+TCustomCursor* MoOverrideCursor() { return gOverride; }
+
+void MoSetApplicationCursor(TCursor cursor) {
+    for (int i = 0; Screen && i < Screen->FormCount(); ++i) Screen->Forms(i)->SetCursor(cursor);
+}
+
+void MoSetWindowLevel(TCommonCustomForm* form, TMoWindowLevel level) {
+    if (!form)
+        return;
+    gLevels[form] = level;
+    QWidget* w = form->impl().widget.get();
+    bool visible = w->isVisible();
+    w->setWindowFlag(Qt::WindowStaysOnTopHint, level != TMoWindowLevel::Normal);
+    if (visible)
+        w->show();
+}
+
+TMoWindowLevel MoGetWindowLevel(const TCommonCustomForm* form) {
+    auto it = gLevels.find(form);
+    return it == gLevels.end() ? TMoWindowLevel::Normal : it->second;
+}
+
+void MoSetHidesOnDeactivate(TCommonCustomForm* form, bool hides) {
+    if (!form)
+        return;
+    // Tool windows hide with their application on the X11 window managers.
+    QWidget* w = form->impl().widget.get();
+    bool visible = w->isVisible();
+    w->setWindowFlag(Qt::Tool, hides);
+    if (visible)
+        w->show();
+}
+
+bool MoIsFormMinimized(const TCommonCustomForm* form) {
+    return form && const_cast<TCommonCustomForm*>(form)->impl().widget->isMinimized();
+}
+
+bool MoIsApplicationActive() {
+    return QCoreApplication::instance() && QGuiApplication::applicationState() == Qt::ApplicationActive;
+}
+
+void MoClipboardSetText(const UnicodeString& text) {
+    QGuiApplication::clipboard()->setText(QString::fromUtf16(text.c_str(), text.Length()));
+}
+
+UnicodeString MoClipboardGetText() {
+    return UnicodeString(QGuiApplication::clipboard()->text().toStdU16String());
+}
+
+bool MoClipboardHasText() {
+    const QMimeData* m = QGuiApplication::clipboard()->mimeData();
+    return m && m->hasText();
+}
+
+void MoClipboardSetData(const std::string& mimeType, const std::string& bytes) {
+    auto* mime = new QMimeData;
+    mime->setData(QString::fromStdString(mimeType), QByteArray(bytes.data(), qsizetype(bytes.size())));
+    QGuiApplication::clipboard()->setMimeData(mime);
+}
+
+bool MoClipboardGetData(const std::string& mimeType, std::string& bytes) {
+    const QMimeData* m = QGuiApplication::clipboard()->mimeData();
+    QString type = QString::fromStdString(mimeType);
+    if (!m || !m->hasFormat(type))
+        return false;
+    QByteArray data = m->data(type);
+    bytes.assign(data.constData(), std::size_t(data.size()));
+    return true;
+}
+
+void MoClipboardClear() { QGuiApplication::clipboard()->clear(); }
+
+void MoBeep() { QApplication::beep(); }

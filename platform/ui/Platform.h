@@ -1,0 +1,50 @@
+#pragma once
+// Platform services the program reaches through the class library: the
+// mouse (position and pointer warp), cursors, window levels, scale, the
+// clipboard and the beep. The pointer warp works on X11; other window
+// systems ignore it.
+
+#include "platform/rtl/UnicodeString.h"
+#include "platform/ui/Control.h"
+
+#include <string>
+
+class TCommonCustomForm;
+class TBitmap;
+
+// Mouse service.
+TPointF MoGetMousePos();
+void MoSetMousePos(TPointF screenPoint);
+// Device pixels per point of the form's screen (1 when there is no form).
+float MoGetWindowScale(const TCommonCustomForm* form);
+float MoGetScreenScale();
+
+// Cursors. A custom cursor is an image with a hot spot; the handle owns it.
+struct TCustomCursor;
+TCustomCursor* MoCreateCursor(const TBitmap* image, int hotX, int hotY);
+void MoDestroyCursor(TCustomCursor* cursor);
+// Shows a custom cursor over the whole application until cleared (null).
+void MoSetOverrideCursor(TCustomCursor* cursor);
+TCustomCursor* MoOverrideCursor();
+// The standard cursor shown while no control names one (crDefault: arrow).
+void MoSetApplicationCursor(TCursor cursor);
+
+// Window levels: floating windows stay above normal windows; modal panels
+// above floating ones.
+enum class TMoWindowLevel { Normal, Floating, ModalPanel };
+void MoSetWindowLevel(TCommonCustomForm* form, TMoWindowLevel level);
+TMoWindowLevel MoGetWindowLevel(const TCommonCustomForm* form);
+// The form hides while the application is inactive and comes back with it.
+void MoSetHidesOnDeactivate(TCommonCustomForm* form, bool hides);
+bool MoIsFormMinimized(const TCommonCustomForm* form);
+bool MoIsApplicationActive();
+
+// Clipboard service.
+void MoClipboardSetText(const UnicodeString& text);
+UnicodeString MoClipboardGetText();
+bool MoClipboardHasText();
+void MoClipboardSetData(const std::string& mimeType, const std::string& bytes);
+bool MoClipboardGetData(const std::string& mimeType, std::string& bytes);
+void MoClipboardClear();
+
+void MoBeep();

@@ -1,0 +1,246 @@
+#include "platform/ui/UiTest.h"
+
+#include "platform/rtl/Exceptions.h"
+#include "platform/ui/BitmapImpl.h"
+#include "platform/ui/FormImpl.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/Menus.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QThread>
+#include <QTimer>
+#include <QWheelEvent>
+
+namespace {
+
+Qt::KeyboardModifiers qtModifiers(TShiftState s) {
+    Qt::KeyboardModifiers m;
+    if (s.Contains(ssShift)) m |= Qt::ShiftModifier;
+    if (s.Contains(ssAlt)) m |= Qt::AltModifier;
+    if (s.Contains(ssCommand)) m |= Qt::ControlModifier;
+    if (s.Contains(ssCtrl)) m |= Qt::MetaModifier;
+    return m;
+}
+
+Qt::MouseButton qtButton(TMouseButton b) {
+    return b == mbRight ? Qt::RightButton : b == mbMiddle ? Qt::MiddleButton : Qt::LeftButton;
+}
+
+MoFormWidget* widgetOf(TCommonCustomForm* form) { return form->impl().widget.get(); }
+
+QPointF windowPoint(TCommonCustomForm* form, TPointF client) {
+    return QPointF(client.X, client.Y + widgetOf(form)->menuHeight());
+}
+
+Qt::MouseButtons gButtons;
+
+void sendMouse(TCommonCustomForm* form, QEvent::Type type, TPointF client, Qt::MouseButton button,
+               TShiftState shift) {
+    MoFormWidget* w = widgetOf(form);
+    QPointF local = windowPoint(form, client);
+    QPointF global = w->mapToGlobal(local);
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+        gButtons |= button;
+    else if (type == QEvent::MouseButtonRelease)
+        gButtons &= ~button;
+    QMouseEvent e(type, local, local, global, type == QEvent::MouseMove ? Qt::NoButton : button, gButtons,
+                  qtModifiers(shift));
+    QCoreApplication::sendEvent(w, &e);
+}
+
+TPointF centre(TControl* c) { return {c->Width() / 2, c->Height() / 2}; }
+
+struct QtKey {
+    int key;
+    QString text;
+    bool keypad = false;
+};
+
+QtKey qtKeyOf(Word vk, TShiftState shift) {
+    bool upper = shift.Contains(ssShift);
+    if (vk >= vkA && vk <= vkZ) {
+        QChar c = QChar(char16_t((upper ? u'A' : u'a') + (vk - vkA)));
+        return {Qt::Key_A + (vk - vkA), shift.Contains(ssCommand) ? QString() : QString(c)};
+    }
+    if (vk >= vk0 && vk <= vk9)
+        return {Qt::Key_0 + (vk - vk0), QString(QChar(char16_t(u'0' + (vk - vk0))))};
+    if (vk >= vkNumpad0 && vk <= vkNumpad9)
+        return {Qt::Key_0 + (vk - vkNumpad0), QString(QChar(char16_t(u'0' + (vk - vkNumpad0)))), true};
+    if (vk >= vkF1 && vk <= vkF12)
+        return {Qt::Key_F1 + (vk - vkF1), {}};
+    switch (vk) {
+    case vkReturn: return {Qt::Key_Return, "\r"};
+    case vkEscape: return {Qt::Key_Escape, QString(QChar(27))};
+    case vkTab: return {upper ? Qt::Key_Backtab : Qt::Key_Tab, "\t"};
+    case vkBack: return {Qt::Key_Backspace, QString(QChar(8))};
+    case vkDelete: return {Qt::Key_Delete, QString(QChar(127))};
+    case vkInsert: return {Qt::Key_Insert, {}};
+    case vkHome: return {Qt::Key_Home, {}};
+    case vkEnd: return {Qt::Key_End, {}};
+    case vkPrior: return {Qt::Key_PageUp, {}};
+    case vkNext: return {Qt::Key_PageDown, {}};
+    case vkLeft: return {Qt::Key_Left, {}};
+    case vkUp: return {Qt::Key_Up, {}};
+    case vkRight: return {Qt::Key_Right, {}};
+    case vkDown: return {Qt::Key_Down, {}};
+    case vkSpace: return {Qt::Key_Space, " "};
+    case vkAdd: return {Qt::Key_Plus, "+", true};
+    case vkSubtract: return {Qt::Key_Minus, "-", true};
+    case vkMultiply: return {Qt::Key_Asterisk, "*", true};
+    case vkDivide: return {Qt::Key_Slash, "/", true};
+    case vkDecimal: return {Qt::Key_Period, ".", true};
+    case vkMinus: return {upper ? Qt::Key_Underscore : Qt::Key_Minus, upper ? "_" : "-"};
+    case vkEqual: return {upper ? Qt::Key_Plus : Qt::Key_Equal, upper ? "+" : "="};
+    case vkSemicolon: return {upper ? Qt::Key_Colon : Qt::Key_Semicolon, upper ? ":" : ";"};
+    case vkComma: return {upper ? Qt::Key_Less : Qt::Key_Comma, upper ? "<" : ","};
+    case vkPeriod: return {upper ? Qt::Key_Greater : Qt::Key_Period, upper ? ">" : "."};
+    case vkSlash: return {upper ? Qt::Key_Question : Qt::Key_Slash, upper ? "?" : "/"};
+    case vkShift: return {Qt::Key_Shift, {}};
+    case vkControl: return {Qt::Key_Control, {}};
+    case vkMenu: return {Qt::Key_Alt, {}};
+    default: return {Qt::Key_unknown, {}};
+    }
+}
+
+void sendKey(TCommonCustomForm* form, const QtKey& k, TShiftState shift) {
+    MoFormWidget* w = widgetOf(form);
+    Qt::KeyboardModifiers m = qtModifiers(shift);
+    if (k.keypad)
+        m |= Qt::KeypadModifier;
+    QKeyEvent press(QEvent::KeyPress, k.key, m, k.text);
+    QCoreApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, k.key, m, k.text);
+    QCoreApplication::sendEvent(w, &release);
+}
+
+std::function<TMenuItem*(const std::vector<TMenuItem*>&)>& chooser() {
+    static std::function<TMenuItem*(const std::vector<TMenuItem*>&)> fn;
+    return fn;
+}
+
+}  // namespace
+
+// Used by the menus: the test's answer to a popup menu, when one is set.
+bool MoTestChoosePopupItem(const std::vector<TMenuItem*>& items, TMenuItem*& chosen) {
+    if (!chooser())
+        return false;
+    chosen = chooser()(items);
+    return true;
+}
+
+namespace MoUiTest {
+
+TControl* Find(TCommonCustomForm* form, const UnicodeString& name) {
+    auto* c = form ? dynamic_cast<TControl*>(form->FindChild(name)) : nullptr;
+    if (!c)
+        throw EArgumentException(u"No control named " + name);
+    return c;
+}
+
+void MouseDown(TControl* c, TPointF local, TMouseButton button, TShiftState shift) {
+    TCommonCustomForm* form = c->Root();
+    sendMouse(form, QEvent::MouseButtonPress, c->LocalToAbsolute(local), qtButton(button), shift);
+}
+
+void MouseMove(TControl* c, TPointF local, TShiftState shift) {
+    TCommonCustomForm* form = c->Root();
+    sendMouse(form, QEvent::MouseMove, c->LocalToAbsolute(local), Qt::NoButton, shift);
+}
+
+void MouseUp(TControl* c, TPointF local, TMouseButton button, TShiftState shift) {
+    TCommonCustomForm* form = c->Root();
+    sendMouse(form, QEvent::MouseButtonRelease, c->LocalToAbsolute(local), qtButton(button), shift);
+}
+
+void MouseMoveTo(TCommonCustomForm* form, TPointF client, TShiftState shift) {
+    sendMouse(form, QEvent::MouseMove, client, Qt::NoButton, shift);
+}
+
+void Click(TControl* c, TMouseButton button, TShiftState shift) { Click(c, centre(c), button, shift); }
+
+void Click(TControl* c, TPointF local, TMouseButton button, TShiftState shift) {
+    TCommonCustomForm* form = c->Root();
+    TPointF p = c->LocalToAbsolute(local);
+    sendMouse(form, QEvent::MouseMove, p, Qt::NoButton, shift);
+    sendMouse(form, QEvent::MouseButtonPress, p, qtButton(button), shift);
+    sendMouse(form, QEvent::MouseButtonRelease, p, qtButton(button), shift);
+}
+
+void DoubleClick(TControl* c) {
+    TCommonCustomForm* form = c->Root();
+    TPointF p = c->LocalToAbsolute(centre(c));
+    sendMouse(form, QEvent::MouseButtonPress, p, Qt::LeftButton, {});
+    sendMouse(form, QEvent::MouseButtonRelease, p, Qt::LeftButton, {});
+    sendMouse(form, QEvent::MouseButtonDblClick, p, Qt::LeftButton, {});
+    sendMouse(form, QEvent::MouseButtonRelease, p, Qt::LeftButton, {});
+}
+
+void Drag(TCommonCustomForm* form, TPointF from, TPointF to, int steps) {
+    sendMouse(form, QEvent::MouseMove, from, Qt::NoButton, {});
+    sendMouse(form, QEvent::MouseButtonPress, from, Qt::LeftButton, {});
+    steps = std::max(steps, 1);
+    for (int i = 1; i <= steps; ++i) {
+        float t = float(i) / float(steps);
+        TPointF p{from.X + (to.X - from.X) * t, from.Y + (to.Y - from.Y) * t};
+        sendMouse(form, QEvent::MouseMove, p, Qt::NoButton, TShiftState{ssLeft});
+    }
+    sendMouse(form, QEvent::MouseButtonRelease, to, Qt::LeftButton, {});
+}
+
+void Wheel(TControl* c, int delta, TShiftState shift) {
+    TCommonCustomForm* form = c->Root();
+    MoFormWidget* w = widgetOf(form);
+    QPointF local = windowPoint(form, c->LocalToAbsolute(centre(c)));
+    QWheelEvent e(local, w->mapToGlobal(local), QPoint(), QPoint(0, delta), gButtons, qtModifiers(shift),
+                  Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+void KeyPress(TCommonCustomForm* form, Word vk, TShiftState shift) { sendKey(form, qtKeyOf(vk, shift), shift); }
+
+void Type(TCommonCustomForm* form, const UnicodeString& text) {
+    for (char16_t ch : text.str()) {
+        QtKey k{Qt::Key_unknown, QString(QChar(ch))};
+        if (ch >= u'a' && ch <= u'z')
+            k.key = Qt::Key_A + (ch - u'a');
+        else if (ch >= u'A' && ch <= u'Z')
+            k.key = Qt::Key_A + (ch - u'A');
+        else if (ch >= u'0' && ch <= u'9')
+            k.key = Qt::Key_0 + (ch - u'0');
+        else if (ch < 128 && ch >= 32)
+            k.key = int(ch);  // Qt's codes of printable ASCII keys are their characters
+        sendKey(form, k, (ch >= u'A' && ch <= u'Z') ? TShiftState{ssShift} : TShiftState{});
+    }
+}
+
+void ProcessEvents(int ms) {
+    QElapsedTimer t;
+    t.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (ms > 0)
+            QThread::msleep(1);
+    } while (t.elapsed() < ms);
+}
+
+void Later(std::function<void()> fn, int ms) { QTimer::singleShot(ms, std::move(fn)); }
+
+bool GrabToPng(TCommonCustomForm* form, const UnicodeString& path) {
+    std::unique_ptr<TBitmap> shot(form->MakeScreenshot());
+    try {
+        shot->SaveToFile(path);
+        return true;
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+void SetPopupMenuChooser(std::function<TMenuItem*(const std::vector<TMenuItem*>&)> choose) {
+    chooser() = std::move(choose);
+}
+
+}  // namespace MoUiTest

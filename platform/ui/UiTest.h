@@ -1,0 +1,54 @@
+#pragma once
+// Headless driving of forms for tests and tools: find controls by name,
+// click, press keys, type, move, drag and wheel the mouse over them through
+// the same window events a user makes, run code inside modal loops, and
+// grab a form to a PNG file. Works on Qt's offscreen platform.
+
+#include "platform/ui/Forms.h"
+
+#include <functional>
+
+class TMenuItem;
+
+namespace MoUiTest {
+
+// The control of that name inside the form (any depth); raises
+// EArgumentException when there is none.
+TControl* Find(TCommonCustomForm* form, const UnicodeString& name);
+template <class T>
+T* Find(TCommonCustomForm* form, const UnicodeString& name) {
+    return dynamic_cast<T*>(Find(form, name));
+}
+
+// Mouse, at a point in the control's local coordinates (its centre by default).
+void MouseDown(TControl* control, TPointF local, TMouseButton button = mbLeft, TShiftState shift = {});
+void MouseMove(TControl* control, TPointF local, TShiftState shift = {});
+void MouseUp(TControl* control, TPointF local, TMouseButton button = mbLeft, TShiftState shift = {});
+// Moves the mouse to a point of the form's client area.
+void MouseMoveTo(TCommonCustomForm* form, TPointF client, TShiftState shift = {});
+void Click(TControl* control, TMouseButton button = mbLeft, TShiftState shift = {});
+void Click(TControl* control, TPointF local, TMouseButton button = mbLeft, TShiftState shift = {});
+void DoubleClick(TControl* control);
+// Press at `from`, move in steps, release at `to` (both in the form's client area).
+void Drag(TCommonCustomForm* form, TPointF from, TPointF to, int steps = 4);
+void Wheel(TControl* control, int delta, TShiftState shift = {});
+
+// Keys, as the window system sends them to the form's window. `qtKey`
+// names the physical key by Qt's code; KeyPress maps virtual keys.
+void KeyPress(TCommonCustomForm* form, Word virtualKey, TShiftState shift = {});
+void Type(TCommonCustomForm* form, const UnicodeString& text);
+
+// Handles pending window events (and timers due within `ms`).
+void ProcessEvents(int ms = 0);
+// Runs `fn` from the event loop as soon as it turns (inside a modal run
+// that starts next, for example).
+void Later(std::function<void()> fn, int ms = 0);
+
+// Grabs the form's client area (controls and native children) to a PNG.
+bool GrabToPng(TCommonCustomForm* form, const UnicodeString& path);
+
+// Answers the next synchronous popup menus: `choose` gets each shown menu's
+// items and returns the one to choose (null dismisses). Empty: real menus.
+void SetPopupMenuChooser(std::function<TMenuItem*(const std::vector<TMenuItem*>& items)> choose);
+
+}  // namespace MoUiTest

@@ -1,0 +1,355 @@
+// Semantics of forms and controls that the program's forms rely on:
+// alignment, hit testing, capture, enabled state, modal runs.
+#include "platform/ui/Forms.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/Shapes.h"
+#include "platform/ui/Timer.h"
+#include "platform/ui/UiTest.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string rectText(const TRectF& r) {
+    return std::to_string(r.Left) + "," + std::to_string(r.Top) + "," + std::to_string(r.Right) + "," +
+           std::to_string(r.Bottom);
+}
+
+struct AlignCase {
+    const char* name;
+    TAlignLayout align;
+    TRectF margins;  // left, top, right, bottom
+    TRectF padding;  // of the parent
+    TRectF expected; // after the parent grew to 300 x 150
+};
+
+void PrintTo(const AlignCase& c, std::ostream* os) { *os << c.name; }
+
+class AlignOnResize : public testing::TestWithParam<AlignCase> {};
+
+TEST_P(AlignOnResize, ChildFollowsParentWithMarginsAndPadding) {
+    const AlignCase& c = GetParam();
+    TForm form(nullptr);
+    form.SetClientWidth(200);
+    form.SetClientHeight(100);
+    auto* parent = new TLayout(&form);
+    parent->SetParent(&form);
+    parent->SetAlign(TAlignLayout::Client);
+    parent->Padding()->SetRect(c.padding);
+    auto* child = new TRectangle(&form);
+    child->SetBounds(10, 10, 40, 20);
+    child->Margins()->SetRect(c.margins);
+    child->SetParent(parent);
+    child->SetAlign(c.align);
+    form.SetClientWidth(300);
+    form.SetClientHeight(150);
+    EXPECT_EQ(rectText(child->BoundsRect()), rectText(c.expected)) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AlignOnResize,
+    testing::Values(
+        AlignCase{"Top", TAlignLayout::Top, {1, 2, 3, 4}, {0, 0, 0, 0}, {1, 2, 297, 22}},
+        AlignCase{"Bottom", TAlignLayout::Bottom, {1, 2, 3, 4}, {0, 0, 0, 0}, {1, 126, 297, 146}},
+        AlignCase{"Left", TAlignLayout::Left, {1, 2, 3, 4}, {0, 0, 0, 0}, {1, 2, 41, 146}},
+        AlignCase{"Right", TAlignLayout::Right, {1, 2, 3, 4}, {0, 0, 0, 0}, {257, 2, 297, 146}},
+        AlignCase{"Client", TAlignLayout::Client, {1, 2, 3, 4}, {5, 6, 7, 8}, {6, 8, 290, 138}},
+        AlignCase{"Center", TAlignLayout::Center, {0, 0, 0, 0}, {0, 0, 0, 0}, {130, 65, 170, 85}},
+        AlignCase{"VertCenter", TAlignLayout::VertCenter, {4, 0, 6, 0}, {0, 0, 0, 0}, {4, 65, 294, 85}},
+        AlignCase{"HorzCenter", TAlignLayout::HorzCenter, {0, 4, 0, 6}, {0, 0, 0, 0}, {130, 4, 170, 144}},
+        AlignCase{"Horizontal", TAlignLayout::Horizontal, {2, 0, 2, 0}, {0, 0, 0, 0}, {2, 10, 298, 30}},
+        AlignCase{"PaddedTop", TAlignLayout::Top, {0, 0, 0, 0}, {10, 20, 30, 40}, {10, 20, 270, 40}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Align, EdgesStackInPositionOrderAndClientTakesTheRest) {
+    TForm form(nullptr);
+    form.SetClientWidth(300);
+    form.SetClientHeight(200);
+    auto* host = new TLayout(&form);
+    host->SetParent(&form);
+    host->SetAlign(TAlignLayout::Client);
+    // As while a form resource loads: alignment waits for the design positions.
+    host->BeginUpdate();
+    auto make = [&](TAlignLayout a, float x, float y, float w, float h) {
+        auto* r = new TRectangle(&form);
+        r->SetBounds(x, y, w, h);
+        r->SetParent(host);
+        r->SetAlign(a);
+        return r;
+    };
+    auto* client = make(TAlignLayout::Client, 0, 0, 10, 10);
+    auto* top2 = make(TAlignLayout::Top, 0, 50, 10, 30);   // listed first, placed second (lower)
+    auto* top1 = make(TAlignLayout::Top, 0, 0, 10, 20);
+    auto* left = make(TAlignLayout::Left, 0, 0, 40, 10);
+    left->Margins()->SetRight(5);
+    auto* bottom = make(TAlignLayout::Bottom, 0, 0, 10, 25);
+    host->EndUpdate();
+    EXPECT_EQ(rectText(top1->BoundsRect()), rectText({0, 0, 300, 20}));
+    EXPECT_EQ(rectText(top2->BoundsRect()), rectText({0, 20, 300, 50}));
+    EXPECT_EQ(rectText(bottom->BoundsRect()), rectText({0, 175, 300, 200}));
+    EXPECT_EQ(rectText(left->BoundsRect()), rectText({0, 50, 40, 175}));
+    EXPECT_EQ(rectText(client->BoundsRect()), rectText({45, 50, 300, 175}));
+    // Hiding an edge control gives its room to the client.
+    top2->SetVisible(false);
+    EXPECT_EQ(rectText(client->BoundsRect()), rectText({45, 20, 300, 175}));
+}
+
+TEST(Anchors, RightAndBottomAnchorsFollowTheParent) {
+    TForm form(nullptr);
+    form.SetClientWidth(200);
+    form.SetClientHeight(100);
+    auto* pinned = new TRectangle(&form);
+    pinned->SetParent(&form);
+    pinned->SetBounds(150, 10, 40, 20);
+    pinned->SetAnchors(akTop | akRight);
+    auto* stretched = new TRectangle(&form);
+    stretched->SetParent(&form);
+    stretched->SetBounds(10, 10, 100, 80);
+    stretched->SetAnchors(akLeft | akTop | akRight | akBottom);
+    form.SetClientWidth(260);
+    form.SetClientHeight(130);
+    EXPECT_EQ(rectText(pinned->BoundsRect()), rectText({210, 10, 250, 30}));
+    EXPECT_EQ(rectText(stretched->BoundsRect()), rectText({10, 10, 170, 120}));
+}
+
+struct ClickLog {
+    std::vector<std::string> events;
+    void watch(TControl* c, const std::string& name) {
+        c->OnClick = [this, name](TObject*) { events.push_back(name); };
+    }
+};
+
+TEST(HitTest, ControlsWithoutHitTestLetTheMouseThrough) {
+    struct Case {
+        bool topHitTest;
+        bool parentHitTest;
+        const char* expected;
+    };
+    for (Case c : {Case{true, true, "top"}, Case{false, true, "layer"}, Case{false, false, "bottom"},
+                   Case{true, false, "top"}}) {
+        TForm form(nullptr);
+        form.SetClientWidth(100);
+        form.SetClientHeight(100);
+        auto* bottom = new TRectangle(&form);
+        bottom->SetParent(&form);
+        bottom->SetBounds(0, 0, 100, 100);
+        // The top rectangle sits in a layout; a layout without hit test
+        // still lets its hit-testable children take the mouse.
+        auto* layer = new TLayout(&form);
+        layer->SetParent(&form);
+        layer->SetBounds(0, 0, 100, 100);
+        layer->SetHitTest(c.parentHitTest);
+        auto* top = new TRectangle(&form);
+        top->SetParent(layer);
+        top->SetBounds(20, 20, 40, 40);
+        top->SetHitTest(c.topHitTest);
+        ClickLog log;
+        log.watch(bottom, "bottom");
+        log.watch(top, "top");
+        log.watch(layer, "layer");
+        MoUiTest::Click(top);
+        ASSERT_EQ(log.events.size(), 1u);
+        EXPECT_EQ(log.events[0], c.expected) << "top " << c.topHitTest << " parent " << c.parentHitTest;
+    }
+}
+
+TEST(Capture, TheControlPressedKeepsGettingMovesOutsideAndTheRelease) {
+    TForm form(nullptr);
+    form.SetClientWidth(200);
+    form.SetClientHeight(200);
+    auto* area = new TRectangle(&form);
+    area->SetParent(&form);
+    area->SetBounds(50, 50, 50, 50);
+    auto* other = new TRectangle(&form);
+    other->SetParent(&form);
+    other->SetBounds(120, 120, 50, 50);
+    std::vector<TPointF> moves;
+    int otherMoves = 0, ups = 0;
+    area->OnMouseMove = [&](TObject*, TShiftState, float x, float y) { moves.push_back({x, y}); };
+    area->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, float, float) { ++ups; };
+    other->OnMouseMove = [&](TObject*, TShiftState, float, float) { ++otherMoves; };
+
+    MoUiTest::MouseDown(area, {10, 10});
+    EXPECT_EQ(form.Captured(), area);
+    MoUiTest::MouseMoveTo(&form, {140, 140});  // over the other control
+    MoUiTest::MouseMoveTo(&form, {-20, 5});    // outside the window
+    MoUiTest::MouseUp(area, {-70, -45});
+    ASSERT_GE(moves.size(), 2u);
+    EXPECT_EQ(moves[moves.size() - 2], TPointF(90, 90));
+    EXPECT_EQ(moves.back(), TPointF(-70, -45));
+    EXPECT_EQ(otherMoves, 0);
+    EXPECT_EQ(ups, 1);
+    EXPECT_EQ(form.Captured(), nullptr);
+    MoUiTest::MouseMoveTo(&form, {140, 140});
+    EXPECT_EQ(otherMoves, 1) << "after the release moves go to the control under the mouse";
+}
+
+TEST(Enabled, DisabledParentsDisableTheirChildren) {
+    TForm form(nullptr);
+    auto* panel = new TLayout(&form);
+    panel->SetParent(&form);
+    panel->SetBounds(0, 0, 100, 100);
+    auto* inner = new TRectangle(&form);
+    inner->SetParent(panel);
+    inner->SetBounds(10, 10, 50, 50);
+    inner->SetCanFocus(true);
+    ClickLog log;
+    log.watch(inner, "inner");
+    panel->SetEnabled(false);
+    EXPECT_TRUE(inner->Enabled());
+    EXPECT_FALSE(inner->AbsoluteEnabled());
+    MoUiTest::Click(inner);
+    inner->SetFocus();
+    EXPECT_TRUE(log.events.empty());
+    EXPECT_FALSE(inner->IsFocused());
+    panel->SetEnabled(true);
+    MoUiTest::Click(inner);
+    EXPECT_EQ(log.events.size(), 1u);
+    EXPECT_TRUE(inner->IsFocused()) << "a focusable control takes the focus when pressed";
+}
+
+TEST(Focus, TabMovesThroughTabStopsAndExitEnterFire) {
+    TForm form(nullptr);
+    std::vector<std::string> events;
+    std::vector<TRectangle*> boxes;
+    for (int i = 0; i < 3; ++i) {
+        auto* r = new TRectangle(&form);
+        r->SetParent(&form);
+        r->SetBounds(0, float(30 * i), 20, 20);
+        r->SetCanFocus(true);
+        r->SetTabOrder(2 - i);  // reverse order of creation
+        std::string name = "r" + std::to_string(i);
+        r->OnEnter = [&events, name](TObject*) { events.push_back("enter " + name); };
+        r->OnExit = [&events, name](TObject*) { events.push_back("exit " + name); };
+        boxes.push_back(r);
+    }
+    boxes[2]->SetFocus();
+    MoUiTest::KeyPress(&form, vkTab);
+    MoUiTest::KeyPress(&form, vkTab, {ssShift});
+    EXPECT_EQ(events, (std::vector<std::string>{"enter r2", "exit r2", "enter r1", "exit r1", "enter r2"}));
+}
+
+TEST(Keys, FocusedControlThenFormHandlerSeeTheKey) {
+    TForm form(nullptr);
+    auto* box = new TRectangle(&form);
+    box->SetParent(&form);
+    box->SetCanFocus(true);
+    box->SetFocus();
+    std::vector<std::string> seen;
+    box->OnKeyDown = [&](TObject*, Word& key, char16_t& ch, TShiftState) {
+        seen.push_back("control " + std::to_string(key) + " " + std::to_string(int(ch)));
+        if (key == vkDown)
+            key = 0;  // consumed: the form does not see it
+    };
+    form.OnKeyDown = [&](TObject*, Word& key, char16_t& ch, TShiftState) {
+        seen.push_back("form " + std::to_string(key) + " " + std::to_string(int(ch)));
+    };
+    MoUiTest::KeyPress(&form, vkA);
+    MoUiTest::KeyPress(&form, vkDown);
+    EXPECT_EQ(seen, (std::vector<std::string>{"control 65 97", "form 65 97", "control 40 0"}));
+}
+
+class ModalForm : public TForm {
+public:
+    using TForm::TForm;
+};
+
+TEST(Modal, EscapeClosesAModalFormWithCancel) {
+    ModalForm dialog(nullptr);
+    int closes = 0;
+    dialog.OnClose = [&](TObject*, TCloseAction&) { ++closes; };
+    MoUiTest::Later([&] {
+        EXPECT_TRUE(dialog.FormState() & fsModal);
+        MoUiTest::KeyPress(&dialog, vkEscape);
+    });
+    EXPECT_EQ(dialog.ShowModal(), mrCancel);
+    EXPECT_FALSE(dialog.FormState() & fsModal);
+    EXPECT_FALSE(dialog.Visible());
+    EXPECT_EQ(closes, 1);
+}
+
+TEST(Modal, ResultsEndTheRunAndCloseQueryCanRefuse) {
+    for (TModalResult result : {mrOk, mrCancel, mrClose}) {
+        ModalForm dialog(nullptr);
+        int queries = 0;
+        dialog.OnCloseQuery = [&](TObject*, bool& can) { can = ++queries > 1; };
+        MoUiTest::Later([&] {
+            dialog.SetModalResult(result);  // refused by the first close query
+            MoUiTest::Later([&] { dialog.SetModalResult(result); });
+        });
+        EXPECT_EQ(dialog.ShowModal(), result);
+        EXPECT_EQ(queries, 2);
+    }
+}
+
+TEST(Modal, NestedModalRunsKeepPumpingAndReturnInOrder) {
+    ModalForm outer(nullptr), inner(nullptr);
+    TTimer ticker(nullptr);
+    ticker.SetInterval(5);
+    int ticks = 0;
+    // Timers keep firing inside the inner run: the ticker ends it.
+    ticker.OnTimer = [&](TObject*) {
+        if ((inner.FormState() & fsModal) && ++ticks == 2)
+            inner.SetModalResult(mrOk);
+    };
+    std::vector<std::string> order;
+    TModalResult innerResult = mrNone;
+    MoUiTest::Later([&] {
+        innerResult = inner.ShowModal();
+        order.push_back("inner returned");
+        EXPECT_TRUE(outer.FormState() & fsModal) << "the outer run is still on";
+        outer.SetModalResult(mrYes);
+    });
+    TModalResult outerResult = outer.ShowModal();
+    order.push_back("outer returned");
+    EXPECT_EQ(innerResult, mrOk);
+    EXPECT_EQ(outerResult, mrYes);
+    EXPECT_EQ(order, (std::vector<std::string>{"inner returned", "outer returned"}));
+    EXPECT_EQ(ticks, 2);
+}
+
+TEST(Events, HandlersAreSavedReplacedAndRestored) {
+    TForm form(nullptr);
+    auto* box = new TRectangle(&form);
+    box->SetParent(&form);
+    box->SetBounds(0, 0, 20, 20);
+    struct Owner {
+        int clicks = 0;
+        void Clicked(TObject*) { ++clicks; }
+    } a, b;
+    box->OnClick = TNotifyEvent(&a, &Owner::Clicked);
+    TNotifyEvent saved = box->OnClick;
+    EXPECT_TRUE(saved == TNotifyEvent(&a, &Owner::Clicked));
+    EXPECT_FALSE(saved == TNotifyEvent(&b, &Owner::Clicked));
+    EXPECT_EQ(saved.Data(), &a);
+    box->OnClick = TNotifyEvent(&b, &Owner::Clicked);
+    MoUiTest::Click(box);
+    box->OnClick = saved;
+    MoUiTest::Click(box);
+    EXPECT_EQ(a.clicks, 1);
+    EXPECT_EQ(b.clicks, 1);
+    box->OnClick = nullptr;
+    EXPECT_FALSE(box->OnClick);
+}
+
+TEST(Lifetime, DestroyingAFocusedCapturedControlLeavesTheFormClean) {
+    TForm form(nullptr);
+    auto* box = new TRectangle(&form);
+    box->SetParent(&form);
+    box->SetBounds(0, 0, 20, 20);
+    box->SetCanFocus(true);
+    MoUiTest::MouseDown(box, {5, 5});
+    EXPECT_EQ(form.Focused(), box);
+    EXPECT_EQ(form.Captured(), box);
+    delete box;
+    EXPECT_EQ(form.Focused(), nullptr);
+    EXPECT_EQ(form.Captured(), nullptr);
+    MoUiTest::MouseMoveTo(&form, {5, 5});
+    EXPECT_EQ(form.ChildrenCount(), 0);
+}
+
+}  // namespace
