@@ -1,0 +1,82 @@
+#pragma once
+// The stored placement and state of one window or panel, and the records of
+// the tool windows that keep a few values of their own. A record writes its
+// fields into the element its owner has entered; a subclass adds its own
+// after the base's, in the same element.
+
+#include "app/model/MoRect.h"
+#include "app/model/MoRgba.h"
+#include "app/serialization/MoXmlInputArchive.h"
+#include "app/serialization/MoXmlOutputArchive.h"
+
+class MoWindowSettings {
+public:
+    MoWindowSettings() = default;
+    MoWindowSettings(const MoWindowSettings&) = default;
+    MoWindowSettings& operator=(const MoWindowSettings&) = default;
+    virtual ~MoWindowSettings() = default;
+
+    bool save(MoXmlOutputArchive& archive, unsigned int version) const;
+    bool load(MoXmlInputArchive& archive, unsigned int version);
+
+    MoRectOf<int> size{0, 28, 1024, 768};
+    MoRectOf<int> sizeFloating{0, 0, 0, 0};
+    float zoom = 100.0f;
+    bool isFloating = false;
+    bool isVisible = true;
+    bool isMaximized = true;
+    // Set by a layout capture on the main form's record: a layout whose
+    // main form has it clear is an empty one.
+    bool isDataSaved = false;
+    bool isFullScreen = false;
+
+protected:
+    template <typename Archive>
+    bool serialize(Archive& archive, unsigned int version, bool saving);
+};
+
+class MoCellSelectorWindowSettings : public MoWindowSettings {
+public:
+    MoCellSelectorWindowSettings();
+
+    bool save(MoXmlOutputArchive& archive, unsigned int version) const;
+    bool load(MoXmlInputArchive& archive, unsigned int version);
+
+    int itemHeight = 0;
+};
+
+class MoCurveEditorWindowSettings : public MoWindowSettings {
+public:
+    MoCurveEditorWindowSettings();
+
+    bool save(MoXmlOutputArchive& archive, unsigned int version) const;
+    // A wheel zoom factor outside 1..256 is brought inside.
+    bool load(MoXmlInputArchive& archive, unsigned int version);
+
+    bool syncXYZoom = true;
+    float zoomMulFactorByWheel = 1.25f;
+};
+
+class MoEffectEditorWindowSettings : public MoWindowSettings {};
+
+class MoProjectOptionWindowSettings : public MoWindowSettings {
+public:
+    MoProjectOptionWindowSettings();
+};
+
+class MoMeshEditorWindowSettings : public MoWindowSettings {
+public:
+    MoMeshEditorWindowSettings();
+
+    bool save(MoXmlOutputArchive& archive, unsigned int version) const;
+    bool load(MoXmlInputArchive& archive, unsigned int version);
+
+    MoRgba<unsigned char> bgColor;
+};
+
+// Windows that keep nothing beyond the base fields.
+class MoUserDataEditorWindowSettings : public MoWindowSettings {};
+class MoSignalEditorWindowSettings : public MoWindowSettings {};
+class MoPreviewWindowSettings : public MoWindowSettings {};
+// Kept in a layout in memory only; never stored.
+class MoManualWeightWindowSettings : public MoWindowSettings {};
