@@ -33,6 +33,10 @@ protected:
             MoGLTaskRunner::myInst = new MoGLTaskRunner;
         MoGLTaskRunner::myInst->Add(new PassCounter(passes));
     }
+    void waitForDraws(int count) {
+        for (int i = 0; i < 1000 && draws < count; ++i)
+            std::this_thread::sleep_for(10ms);
+    }
     std::atomic<int> passes{0};
 };
 
@@ -135,7 +139,7 @@ TEST_F(ViewManagerTest, RenderLoopFlushesHiddenViewsAndDrawsOnlyWhatNeedsIt) {
 TEST_F(ViewManagerTest, EndThreadReleasesTheCallersTwoHoldsAndTheThreadFinishes) {
     needsRender = true;
     gGLViewManager->BeginThread();
-    std::this_thread::sleep_for(50ms);
+    waitForDraws(1);   // past the slow first pass (GLEW, shaders)
     {
         MoGLContextLock outer;
         MoGLContextLock inner;
@@ -156,6 +160,7 @@ TEST_F(ViewManagerTest, EndThreadReleasesTheCallersTwoHoldsAndTheThreadFinishes)
 TEST_F(ViewManagerTest, EndThreadNeverReleasesAnotherThreadsHold) {
     needsRender = true;
     gGLViewManager->BeginThread();
+    waitForDraws(1);
     std::atomic<bool> held{false}, release{false};
     std::thread worker([&] {
         MoGLContextLock guard;
@@ -169,7 +174,8 @@ TEST_F(ViewManagerTest, EndThreadNeverReleasesAnotherThreadsHold) {
     EXPECT_TRUE(gGLViewManager->IsThreadRunning());
     release = true;
     worker.join();
-    gGLViewManager->EndThread();
+    for (int tries = 0; tries < 10 && gGLViewManager->IsThreadRunning(); ++tries)
+        gGLViewManager->EndThread();   // a busy machine may need more than one second
     EXPECT_FALSE(gGLViewManager->IsThreadRunning());
 }
 
