@@ -8,6 +8,7 @@ namespace {
 
 const MoUndoCommand* const kSavedAtEmpty = reinterpret_cast<const MoUndoCommand*>(~std::uintptr_t(0));
 constexpr int kDefaultCapacity = 100;
+bool gViewUpdateEnabled = true;
 
 } // namespace
 
@@ -60,3 +61,11 @@ void MoUndoBuffer::markModified() {
     savedMarker_ = nullptr;
     firstPush_ = false;
 }
+
+bool MoUndoBuffer::setViewUpdateEnabled(bool enabled) {
+    const bool previous = gViewUpdateEnabled;
+    gViewUpdateEnabled = enabled;
+    return previous;
+}
+
+bool MoUndoBuffer::isViewUpdateEnabled() { return gViewUpdateEnabled; }

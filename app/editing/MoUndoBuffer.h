@@ -27,6 +27,10 @@ public:
     void markModified();
     void clear();
 
+    // While off, steps leave the views alone; returns the previous setting.
+    static bool setViewUpdateEnabled(bool enabled);
+    static bool isViewUpdateEnabled();
+
     MoProjectItem* item() const { return item_; }
     int capacity() const { return capacity_; }
     const std::deque<MoUndoCommand*>& undoStack() const { return undoStack_; }

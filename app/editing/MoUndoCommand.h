@@ -2,9 +2,35 @@
 // Base of every undo record: a change that can be applied (perform) and
 // taken back (revert), alternately, any number of times.
 
+#include "app/model/MoAttributeKind.h"
 #include "platform/rtl/UnicodeString.h"
 
+#include <set>
+
+class MoAttribute;
+class MoModel;
+class MoPart;
+class MoPartAnime;
 class MoUndoBuffer;
+
+// What the undo steps asked the views to refresh; the undo buffer carries
+// the requests out after each step. Nothing here owns what it points at.
+struct MoViewUpdateRequests {
+    bool updateModel = false;
+    MoModel* model = nullptr;
+    unsigned int modelFlags = 0;
+    bool updateAnimationViews = false;
+    unsigned int animationViewFlags = 0;
+    bool changeCurrentAttribute = false;
+    MoAttributeKind currentAttribute = MoAttributeKind::invalid;
+    unsigned int currentAttributeFlags = 0;
+    std::set<MoPart*> partViews;
+    std::set<MoAttribute*> curveEditorAttributes;
+    std::set<MoAttribute*> curveEditorKeys;
+    std::set<MoPartAnime*> curveEditorPartAnimes;
+    MoAttribute* lastCurveEditorAttribute = nullptr;
+    MoAttribute* curveEditorKeyList = nullptr;
+};
 
 class MoUndoCommand {
 public:
@@ -34,6 +60,17 @@ public:
         onUpdate();
         performed = false;
     }
+
+    // View requests, recorded for the buffer's update after the step.
+    static void requestUpdateModel(MoModel* model, unsigned int flags);
+    static void requestUpdateAnimationViews(unsigned int flags);
+    static void requestUpdatePartViews(MoPart* part);
+    static void requestUpdateCurveEditorAttribute(MoAttribute* track);
+    static void requestUpdateCurveEditorKeys(MoAttribute* track);
+    static void requestChangeCurveEditorKeyList(MoAttribute* track);
+    static void requestChangeCurrentAttribute(MoAttributeKind kind, unsigned int flags);
+    static void requestUpdateCurveEditorPartAnime(MoPartAnime* partAnime);
+    static MoViewUpdateRequests& pendingRequests();
 
     UnicodeString name;
     UnicodeString altName;

@@ -1,6 +1,7 @@
 #pragma once
 // Handles of the curve segment that starts at a key. Stored as the text
-// "startT startV endT endV" with the attribute "syncStartEnd".
+// "startT startV endT endV" with the attribute "syncStartEnd"; the key
+// times and the saved incoming handle are never stored.
 
 #include "app/serialization/MoValueTextForms.h"
 
@@ -29,9 +30,16 @@ public:
         return true;
     }
 
-    float startT = 0.0f;
+    float startT = 0.0f;   // frame offset of the start handle from this key
     float startV = 0.0f;
-    float endT = 0.0f;
+    float endT = 0.0f;     // frame offset of the end handle from the next key
     float endV = 0.0f;
+    // Frames of this key and the next, set for a bezier evaluation.
+    float startKeyTime = 0.0f;
+    float endKeyTime = 0.0f;
+    // The end handle the previous key had toward this key when it was copied.
+    bool savedPrevEnd = false;
+    float savedPrevEndT = 0.0f;
+    float savedPrevEndV = 0.0f;
     bool syncStartEnd = false;
 };

@@ -1,13 +1,48 @@
 #pragma once
-// The project document: the registries of a project's documents and its
-// settings. Its documents resolve relative paths against its directory.
+// The project document: the registries of a project's documents, its
+// settings and the current editing context. Its documents resolve relative
+// paths against its directory.
 
+#include "app/model/MoAttributeKind.h"
+#include "app/model/MoCellMap.h"
+#include "app/model/MoProjectSettings.h"
 #include "app/serialization/MoDocumentBase.h"
+
+#include <array>
+#include <map>
+
+class MoAnime;
+
+// Base folders of a project's documents.
+enum class MoBaseDirType : int { none = -1, animation, cellMap, image, effect, exportDir, num };
 
 class MoProject : public MoDocumentBase {
 public:
-    MoProject() { classId = MoClassId::project; }
+    MoProject() {
+        classId = MoClassId::project;
+        supportedAttributes.fill(MoAttributeKind::invalid);
+        for (int k = 0; k < static_cast<int>(MoAttributeKind::num); ++k)
+            supportedAttributes[k] = static_cast<MoAttributeKind>(k);
+    }
+    ~MoProject() override {
+        for (auto& [cellMapPath, cellMap] : cellmaps_) delete cellMap;
+    }
+
+    // The absolute folder of documents of the kind.
+    UnicodeString getBaseDirectory(MoBaseDirType kind) const;
+    // The registered cell map of the path, or null.
+    MoCellMap* findCellMap(const UnicodeString& cellMapPath) const;
+    // Registers (and owns) the map under its path.
+    void addCellMap(MoCellMap* cellMap);
+    bool supportsAttribute(MoAttributeKind kind) const;
 
     // Absolute directory of the project.
     UnicodeString projectDirectory;
+    MoProjectSettings settings_;
+    MoAnime* currentAnime_ = nullptr;
+    MoAttributeKind currentAttribute_ = MoAttributeKind::invalid;
+    bool setupMode_ = false;
+    std::map<UnicodeString, MoCellMap*> cellmaps_;
+    // Kinds the targeted player supports, ended by -1 when shorter.
+    std::array<MoAttributeKind, 48> supportedAttributes;
 };

@@ -5,6 +5,17 @@
 
 enum class MoLanguage : int;
 
+// Handles of new hermite and bezier keys (element "curveParameterSettings").
+struct MoCurveParameterSettings {
+    bool syncHandles = true;
+    int frame = 1;   // handle length in frames
+};
+
+struct MoLayoutViewSettings {
+    // Parts other than bones and constraints cannot be picked on the canvas.
+    bool normalPartsLock = false;
+};
+
 class MoOptions {
 public:
     // The UI language follows the system's preferred language: Japanese or
@@ -12,6 +23,8 @@ public:
     MoOptions();
 
     MoLanguage language;
+    MoCurveParameterSettings curveParameterSettings;
+    MoLayoutViewSettings layoutViewSettings;
 };
 
 // The one preference object; null before start-up creates it.

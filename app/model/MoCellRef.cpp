@@ -1,0 +1,97 @@
+#include "app/model/MoCellRef.h"
+
+#include "app/foundation/MoLog.h"
+#include "app/foundation/MoMessage.h"
+#include "app/model/MoAnime.h"
+#include "app/model/MoAnimePack.h"
+#include "app/model/MoCell.h"
+#include "app/model/MoCellMap.h"
+#include "app/model/MoKeyframe.h"
+#include "app/model/MoPart.h"
+#include "app/model/MoPartAnime.h"
+#include "platform/rtl/SysUtils.h"
+
+bool gIgnoreCellmapValidationInCellAnimeLoader = false;
+
+MoCellRef::MoCellRef(MoCell* cell) {
+    if (cell) setCell(cell);
+}
+
+UnicodeString MoCellRef::ToString() const {
+    const MoCell* cell = getCell();
+    return cell ? u"cell->name: " + cell->name + u" " : UnicodeString(u"null");
+}
+
+MoCell* MoCellRef::getCell() const {
+    const std::shared_ptr<MoProjectItem> item = cell_.lock();
+    if (!item || item->removed) return nullptr;
+    return static_cast<MoCell*>(item.get());
+}
+
+void MoCellRef::setCell(MoCell* cell) {
+    if (cell) cell_ = cell->self;
+    else cell_.reset();
+}
+
+bool MoCellRef::save(MoXmlOutputArchive& archive, unsigned int) const {
+    if (const MoCell* cell = getCell()) {
+        mapId = MoAnimePack::getCellMapIndex(cell->cellMap);
+        name = cell->name;
+    }
+    archive.save(makeXmlNameValue(u"mapId", mapId));
+    archive.save(makeXmlNameValue(u"name", name));
+    return true;
+}
+
+namespace {
+
+const UnicodeString kUnknown(u"???");
+
+// Where the problematic key is, for the resolution messages.
+UnicodeString extraInfo() {
+    const MoAnimePack* pack = MoAnimePack::currentSerializing;
+    const MoAnime* anime = MoAnime::currentSerializing;
+    const MoPartAnime* partAnime = MoPartAnime::currentSerializing;
+    const MoKeyframe* key = MoKeyframe::currentSerializing;
+    const UnicodeString file = pack ? pack->path : kUnknown;
+    const UnicodeString animeName = anime ? anime->name : kUnknown;
+    const UnicodeString partName = partAnime && partAnime->part ? partAnime->part->name : kUnknown;
+    const UnicodeString frame = key ? IntToStr(key->time) : kUnknown;
+    return MoGetMessageDirect_(u"Message_CellProblemExtraInfo", {file, animeName, partName, frame});
+}
+
+} // namespace
+
+bool MoCellRef::load(MoXmlInputArchive& archive, unsigned int) {
+    std::int32_t readId = -1;
+    UnicodeString readName;
+    archive.load(makeXmlNameValue(u"mapId", readId));
+    archive.load(makeXmlNameValue(u"name", readName));
+    mapId = readId;
+    name = readName;
+    if (gIgnoreCellmapValidationInCellAnimeLoader) return true;
+
+    const UnicodeString shownName = name.IsEmpty() ? kUnknown : name;
+    const MoAnimePack* pack = MoAnimePack::currentSerializing;
+    const int mapCount = pack ? static_cast<int>(pack->cellMaps_.size()) : 0;
+    if (mapId < 0 || mapId >= mapCount) {
+        MoLogId_(MoLogLevel::error, u"CellMapIdIsOutOflist", {mapId, shownName, extraInfo()});
+        return true;
+    }
+    const MoCellMap* cellMap = pack->cellMaps_[mapId];
+    if (!cellMap) {
+        MoLogId_(MoLogLevel::error, u"CellMapFileDoesNotExist", {mapId, shownName, extraInfo()});
+        return true;
+    }
+    if (cellMap->loadFailed) {
+        MoLogId_(MoLogLevel::error, u"CellMapIsNotLoaded", {cellMap->path, shownName, mapId, extraInfo()});
+        return true;
+    }
+    MoCell* cell = cellMap->findCellByName(name);
+    if (!cell) {
+        MoLogId_(MoLogLevel::error, u"CellNotFound", {cellMap->path, shownName, mapId, extraInfo()});
+        return true;
+    }
+    setCell(cell);
+    return true;
+}

@@ -1,0 +1,169 @@
+#pragma once
+// The value a key holds: one polymorphic holder (MoKeyValue) with a typed
+// implementation (MoKeyValueOf<T>) for each of the thirteen value types.
+// Code that does not know the type copies, merges, compares, interpolates,
+// prints and stores values through the base; code that knows it (from the
+// attribute kind) reaches the value with get<T>() and set<T>().
+
+#include "app/model/MoAttributeKind.h"
+#include "app/model/MoKeyValueType.h"
+#include "app/serialization/MoEnums.h"
+#include "platform/rtl/UnicodeString.h"
+
+#include <utility>
+
+class MoAttribute;
+class MoChangeKeyValueUndo;
+class MoCurve;
+class MoXmlInputArchive;
+class MoXmlOutputArchive;
+class MoCellRef;
+class MoPartsColorAnime;
+class MoColorBlendAnime;
+class MoShaderAnime;
+class MoVertexAnime;
+class MoUserData;
+class MoSignalAttr;
+class MoInstanceAttr;
+class MoEffectAttr;
+class MoDeformAttr;
+
+template <typename T>
+inline constexpr MoKeyValueType MoKeyValueTypeOf = MoKeyValueType::invalid;
+template <> inline constexpr MoKeyValueType MoKeyValueTypeOf<bool> = MoKeyValueType::boolean;
+template <> inline constexpr MoKeyValueType MoKeyValueTypeOf<int> = MoKeyValueType::integer;
+template <> inline constexpr MoKeyValueType MoKeyValueTypeOf<float> = MoKeyValueType::floating;
+template <> inline constexpr MoKeyValueType MoKeyValueTypeOf<MoCellRef> = MoKeyValueType::cellRef;
+template <> inline constexpr MoKeyValueType MoKeyValueTypeOf<MoPartsColorAnime> = MoKeyValueType::partsColor;
+template <> inline constexpr MoKeyValueType MoKeyValueTypeOf<MoColorBlendAnime> = MoKeyValueType::colorBlend;
+template <> inline constexpr MoKeyValueType MoKeyValueTypeOf<MoShaderAnime> = MoKeyValueType::shader;
+template <> inline constexpr MoKeyValueType MoKeyValueTypeOf<MoVertexAnime> = MoKeyValueType::vertex;
+template <> inline constexpr MoKeyValueType MoKeyValueTypeOf<MoUserData> = MoKeyValueType::userData;
+template <> inline constexpr MoKeyValueType MoKeyValueTypeOf<MoSignalAttr> = MoKeyValueType::signal;
+template <> inline constexpr MoKeyValueType MoKeyValueTypeOf<MoInstanceAttr> = MoKeyValueType::instance;
+template <> inline constexpr MoKeyValueType MoKeyValueTypeOf<MoEffectAttr> = MoKeyValueType::effect;
+template <> inline constexpr MoKeyValueType MoKeyValueTypeOf<MoDeformAttr> = MoKeyValueType::deform;
+
+template <typename T>
+class MoKeyValueOf;
+
+class MoKeyValue {
+public:
+    MoKeyValue() = default;
+    MoKeyValue(const MoKeyValue&) = delete;
+    virtual ~MoKeyValue() = default;
+
+    // Stores the value between from and to at the ratio.
+    virtual void interpolate(MoInterpolationType type, const MoCurve& curve, float ratio, const MoKeyValue* from,
+                             const MoKeyValue* to) = 0;
+    virtual UnicodeString ToString() const { return u"null"; }
+    operator UnicodeString() const { return ToString(); }
+    // A new holder of the same type and value; the caller owns it.
+    virtual MoKeyValue* duplicate() const = 0;
+    // Binary operations take a holder of the same value type; another type is
+    // reported and changes nothing.
+    virtual MoKeyValue& operator=(const MoKeyValue& other) = 0;
+    virtual MoKeyValue& operator+=(const MoKeyValue& other);
+    virtual MoKeyValue& operator*=(const MoKeyValue& other);
+    virtual MoKeyValue& operator/=(const MoKeyValue& other);
+    virtual bool operator==(const MoKeyValue& other) const;
+    virtual bool operator!=(const MoKeyValue& other) const;
+    // One "value" child element of the current (key) element.
+    virtual bool save(MoXmlOutputArchive& archive, unsigned int version) const = 0;
+    virtual bool load(MoXmlInputArchive& archive, unsigned int version) = 0;
+
+    template <typename T>
+    T& get();
+    template <typename T>
+    const T& get() const;
+    template <typename T>
+    void set(T value) {
+        get<T>() = std::move(value);
+    }
+
+    // A holder of the kind's value type with its initial value; null for a
+    // kind without a valid value type.
+    static MoKeyValue* create(MoAttributeKind kind);
+    static MoKeyValue* create(MoKeyValueType type);
+    // The undo record that gives target (a value of a key of track) the
+    // contents of newValue; both are copied.
+    static MoChangeKeyValueUndo* createChangeUndo(MoAttribute* track, MoKeyValue* target, const MoKeyValue* newValue);
+
+    MoKeyValueType valueType = MoKeyValueType::invalid;
+
+protected:
+    // Reports a holder of another type given to an operation of this one.
+    void reportTypeMismatch() const;
+};
+
+template <typename T>
+class MoKeyValueOf final : public MoKeyValue {
+public:
+    MoKeyValueOf() : value() {}
+    explicit MoKeyValueOf(const T& v) : value(v) {}
+    MoKeyValueOf& operator=(const MoKeyValueOf& other) {
+        value = other.value;
+        return *this;
+    }
+    void init_() { valueType = MoKeyValueTypeOf<T>; }
+
+    void interpolate(MoInterpolationType type, const MoCurve& curve, float ratio, const MoKeyValue* from,
+                     const MoKeyValue* to) override;
+    UnicodeString ToString() const override;
+    MoKeyValue* duplicate() const override;
+    MoKeyValueOf& operator=(const MoKeyValue& other) override;
+    MoKeyValueOf& operator+=(const MoKeyValue& other) override;
+    MoKeyValueOf& operator*=(const MoKeyValue& other) override;
+    MoKeyValueOf& operator/=(const MoKeyValue& other) override;
+    bool operator==(const MoKeyValue& other) const override;
+    bool operator!=(const MoKeyValue& other) const override { return !(*this == other); }
+    bool save(MoXmlOutputArchive& archive, unsigned int version) const override;
+    bool load(MoXmlInputArchive& archive, unsigned int version) override;
+
+    virtual explicit operator T() const { return value; }
+    virtual explicit operator T&() { return value; }
+
+    // The holder of the same type behind other, or null (reported).
+    const MoKeyValueOf* same(const MoKeyValue& other) const;
+
+    T value;
+};
+
+// Typed access trusts the caller to know the type; a wrong one is reported
+// and reaches a scratch value instead of another type's memory.
+template <typename T>
+T& MoKeyValue::get() {
+    if (auto* holder = dynamic_cast<MoKeyValueOf<T>*>(this)) return holder->value;
+    reportTypeMismatch();
+    static thread_local T scratch;
+    scratch = T();
+    return scratch;
+}
+
+template <typename T>
+const T& MoKeyValue::get() const {
+    return const_cast<MoKeyValue*>(this)->get<T>();
+}
+
+// Value texts for diagnostics and the text of keys.
+UnicodeString toString(bool value);
+UnicodeString toString(int value);
+UnicodeString toString(unsigned char value);
+UnicodeString toString(float value);
+UnicodeString toString(const UnicodeString& value);
+template <typename R>
+    requires requires(const R& r) { r.ToString(); }
+UnicodeString toString(const R& record) {
+    return record.ToString();
+}
+
+// Interpolation of the plain types and of the cell reference (which takes
+// the from value's cell without blending).
+void interpolate(MoInterpolationType type, const MoCurve& curve, float ratio, const bool& from, const bool& to,
+                 bool* out);
+void interpolate(MoInterpolationType type, const MoCurve& curve, float ratio, const int& from, const int& to,
+                 int* out);
+void interpolate(MoInterpolationType type, const MoCurve& curve, float ratio, const float& from, const float& to,
+                 float* out);
+void interpolate(MoInterpolationType type, const MoCurve& curve, float ratio, const MoCellRef& from,
+                 const MoCellRef& to, MoCellRef* out);

@@ -1,0 +1,92 @@
+#include "app/model/MoKeyframe.h"
+
+#include "app/editing/MoScopedValue.h"
+#include "app/editing/MoSerializingInstance.h"
+#include "app/foundation/MoAssert.h"
+#include "app/foundation/MoLog.h"
+#include "app/model/MoAnimePack.h"
+#include "app/model/MoAttribute.h"
+#include "app/model/MoAttributeTraits.h"
+#include "app/model/MoInterpolation.h"
+#include "app/model/MoKeyValue.h"
+#include "app/serialization/MoValueTextForms.h"
+#include "app/settings/MoOptions.h"
+#include "platform/rtl/SysUtils.h"
+
+MoKeyframe* MoKeyframe::currentSerializing = nullptr;
+
+MoKeyframe::~MoKeyframe() { delete value; }
+
+MoKeyframe* MoKeyframe::duplicate() const {
+    auto* copy = new MoKeyframe();
+    copy->time = time;
+    copy->ipType = ipType;
+    copy->curve = curve;
+    copy->value = value ? value->duplicate() : nullptr;
+    return copy;
+}
+
+UnicodeString MoKeyframe::ToString() const {
+    UnicodeString text = u"time: " + IntToStr(time) + u" ipType: " + enumToName(ipType) + u" ";
+    if (isCurveInterpolation(ipType)) text += u"curve: " + curve.ToString() + u" ";
+    return text + u"value: " + (value ? value->ToString() : UnicodeString(u"null")) + u"\n";
+}
+
+MoKeyframe& MoKeyframe::operator=(const MoKeyframe& other) {
+    time = other.time;
+    ipType = other.ipType;
+    curve = other.curve;
+    if (!value != !other.value) {
+        assertFailed(u"value && r.value");
+    } else if (value && value->valueType != other.value->valueType) {
+        assertFailed(u"value->valueType == r.value->valueType");
+    } else if (value) {
+        *value = *other.value;
+    }
+    return *this;
+}
+
+void MoKeyframe::SetDefaultCurveParameter() {
+    const MoCurveParameterSettings settings = gOptions ? gOptions->curveParameterSettings : MoCurveParameterSettings();
+    curve.startT = curve.startV = curve.endT = curve.endV = 0.0f;
+    curve.syncStartEnd = true;
+    if (isCurveInterpolation(ipType)) {
+        curve.startT = static_cast<float>(settings.frame);
+        curve.endT = -curve.startT;
+        curve.syncStartEnd = settings.syncHandles;
+    }
+}
+
+bool MoKeyframe::save(MoXmlOutputArchive& archive, unsigned int) const {
+    MoScopedValue<MoKeyframe*> serializing(&currentSerializing, const_cast<MoKeyframe*>(this));
+    archive.save(makeXmlNameValue(u"time", time, true));
+    if (ipType != MoInterpolationType::none) {
+        MoInterpolationType type = ipType;
+        serializeEnumByNameOrDefault(archive, u"ipType", &type, true, MoInterpolationType::none);
+    }
+    if (isCurveInterpolation(ipType)) archive.save(makeXmlNameValue(u"curve", curve));
+    if (value) value->save(archive, 0);
+    return true;
+}
+
+bool MoKeyframe::load(MoXmlInputArchive& archive, unsigned int) {
+    MoScopedValue<MoKeyframe*> serializing(&currentSerializing, this);
+    archive.load(makeXmlNameValue(u"time", time, true));
+    serializeEnumByNameOrDefault(archive, u"ipType", &ipType, true, MoInterpolationType::none);
+    if (isCurveInterpolation(ipType) && archive.existsNode(u"curve")) archive & makeXmlNameValue(u"curve", curve);
+
+    const MoAttribute* track = MoAttribute::currentSerializing;
+    const MoAttributeKind kind = track ? track->kind : MoAttributeKind::invalid;
+    delete value;
+    value = MoKeyValue::create(kind);
+    if (!value) return false;
+
+    if (ipType != MoInterpolationType::none && !MoAttributeTraitsTable::get(kind).interpolatable) {
+        ipType = MoInterpolationType::none;
+        const MoSerializingInstance& where = MoGetSerializingInstance();
+        MoLogId_(MoLogLevel::warning, u"UnexpectedIpTypeForAttrFound",
+                 {where.animePackFilePath(), where.animeName(), where.partName(), where.attrName(), where.time()});
+        if (where.animePack) where.animePack->setModifiedOnLoad();
+    }
+    return value->load(archive, 0);
+}

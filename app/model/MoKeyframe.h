@@ -1,0 +1,49 @@
+#pragma once
+// A key: the value of one attribute kind of one part at one frame, and how
+// the value moves on from there to the next key.
+
+#include "app/model/MoCurve.h"
+#include "app/serialization/MoEnums.h"
+#include "app/serialization/MoProjectItem.h"
+
+#include <cstdint>
+
+class MoAttribute;
+class MoChangeKeyframeUndo;
+class MoKeyValue;
+
+class MoKeyframe : public MoDataObject {
+public:
+    MoKeyframe() { classId = MoClassId::keyframe; }
+    MoKeyframe(const MoKeyframe&) = delete;
+    ~MoKeyframe() override;
+
+    // A copy the caller owns, with a copy of the value.
+    virtual MoKeyframe* duplicate() const;
+    virtual UnicodeString ToString() const;
+    virtual operator UnicodeString() const { return ToString(); }
+    // The key element: "time", "ipType" (when not none), "curve" (hermite
+    // and bezier) and "value". Reading takes the kind from the track being
+    // read (MoAttribute::currentSerializing).
+    virtual bool save(MoXmlOutputArchive& archive, unsigned int version) const;
+    virtual bool load(MoXmlInputArchive& archive, unsigned int version);
+
+    // Copies time, type and curve, then the value into this key's holder;
+    // values of different types (or a missing one) are reported and left.
+    MoKeyframe& operator=(const MoKeyframe& other);
+
+    // Handles for the key's type from the curve preferences.
+    void SetDefaultCurveParameter();
+
+    // The undo record that replaces the whole content of target (a key of
+    // track) by that of source, which has the same frame.
+    static MoChangeKeyframeUndo* createChangeUndo(MoAttribute* track, MoKeyframe* target, const MoKeyframe* source);
+
+    std::int32_t time = 0;
+    MoInterpolationType ipType = MoInterpolationType::none;
+    MoCurve curve;
+    MoKeyValue* value = nullptr;   // owned
+
+    // The key being written or read.
+    static MoKeyframe* currentSerializing;
+};

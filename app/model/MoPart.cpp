@@ -1,0 +1,3 @@
+#include "app/model/MoPart.h"
+
+MoPart* MoPart::currentSerializing = nullptr;

@@ -1,0 +1,25 @@
+#include "app/model/MoPartAnime.h"
+
+#include "app/foundation/MoAssert.h"
+#include "app/model/MoAttribute.h"
+
+MoPartAnime* MoPartAnime::currentSerializing = nullptr;
+
+void MoPartAnime::clear() {
+    for (auto it = attrKeyListDic_.begin(); it != attrKeyListDic_.end();) {
+        it->second->initialize();
+        delete it->second;
+        it = attrKeyListDic_.erase(it);
+    }
+}
+
+MoAttribute* MoPartAnime::getAttribute(MoAttributeKind kind) const {
+    const int k = static_cast<int>(kind);
+    const int num = static_cast<int>(MoAttributeKind::num);
+    if (k < 0 || k >= num) {
+        assertFailed(u"out of range->%s=%d is out of %d~%d", {u"attr", k, 0, num, UnicodeString()});
+        return nullptr;
+    }
+    const auto it = attrKeyListDic_.find(kind);
+    return it == attrKeyListDic_.end() ? nullptr : it->second;
+}
