@@ -429,3 +429,5 @@ MoLanguage MoLanguageFromCode(const UnicodeString& code) {
     if (lower.StartsWith(u"zh")) return MoLanguage::zh;
     return MoLanguage::en;
 }
+
+UnicodeString MoLanguageCode(MoLanguage language) { return enumToName(language); }
