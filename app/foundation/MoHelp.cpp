@@ -22,14 +22,6 @@ const char16_t* const HelpIndexTbl[] = {
     u"EffectEditor", u"EffectAttrSetting", u"Rendering", u"SpriteSheetExporter", u"MeshEditor", u"HelpMainIndex",
 };
 
-const char16_t* languageCode() {
-    switch (static_cast<int>(MoCurrentLanguage())) {
-    case 0: return u"ja";
-    case 2: return u"zh";
-    default: return u"en";
-    }
-}
-
 void showNotice() {
     MoMessageDlg(formatStringTableText(u"MsgUnderConstructionCommand"), MoMsgDlgType::Custom, MoMsgDlgBtn::OK, 0,
                  MoMsgDlgBtn::OK);
@@ -45,7 +37,7 @@ void showHelpPage(const UnicodeString& helpKey) {
     UnicodeString indexPath = MoGetBundleResourcePath(u"MoHelpIndex.dat");
     if (!MoFile::exists(indexPath, true)) return showNotice();
 
-    const UnicodeString lang = languageCode();
+    const UnicodeString lang = MoLanguageCode(MoCurrentLanguage());
     TMemIniFile index(indexPath);
     UnicodeString base = index.ReadString(u"HELP", u"Base", UnicodeString());
     MoReplaceAll(base, u"$$LANG$$", lang);

@@ -4,6 +4,8 @@
 #include "app/foundation/MoCsvReader.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoUnicode.h"
+#include "app/serialization/MoEnums.h"
+#include "app/settings/MoOptions.h"
 #include "app/shell/GxGuiShell.h"
 #include "app/shell/MoShellUtil.h"
 #include "platform/rtl/SysUtils.h"
@@ -22,15 +24,6 @@ bool loadTable(CsvLoader& reader, const void* data, int size, bool quoting) {
     params.separator = u"\t";
     params.quote = quoting ? u"\"" : u"";
     return data && reader.loadFromMemory(data, size, params);
-}
-
-const char16_t* languageName(MoLanguage language) {
-    switch (static_cast<int>(language)) {
-    case 0: return u"ja";
-    case 1: return u"en";
-    case 2: return u"zh";
-    default: return u"invalid";
-    }
 }
 
 class TextResourceManagerImpl final : public TextResourceManager {
@@ -86,8 +79,7 @@ bool TextResourceManagerImpl::initWithMemory(const void* data, int size, MoLangu
         if (id.StartsWith(u".")) id = cell(colGroup) + u"_" + id.SubString(2, id.Length() - 1);
         if (cell(colType) == u"Message") id = u"Message_" + id;
 
-        int lang = static_cast<int>(language);
-        UnicodeString text = cell(lang == 0 ? colJa : lang == 2 ? colZh : colEn);
+        UnicodeString text = cell(language == MoLanguage::ja ? colJa : language == MoLanguage::zh ? colZh : colEn);
         if (fallback && !test_isStringCorrect(text)) {
             text = cell(colEn);
             if (!test_isStringCorrect(text)) text = cell(colJa);
@@ -147,7 +139,7 @@ bool test_isStringCorrect(const UnicodeString& text) {
 
 UnicodeString test_makeIssueLine(const UnicodeString& category, MoLanguage language, const UnicodeString& id,
                                  const UnicodeString& text) {
-    return category + u" [" + languageName(language) + u"] ID:" + id + u" text:" + text;
+    return category + u" [" + MoLanguageCode(language) + u"] ID:" + id + u" text:" + text;
 }
 
 bool MoLoadTextResource(const UnicodeString& name, std::string& bytes) {
@@ -176,12 +168,11 @@ void test_CheckCommandTextResources(std::vector<UnicodeString>& findings) {
         }
         const UnicodeString& id = reader.value(line, 1);
         if (id.IsEmpty() || id.StartsWith(u"!")) continue;
-        const int columns[] = {5, 7, 9};
-        for (int lang = 0; lang < 3; ++lang) {
-            const UnicodeString& text = reader.value(line, columns[lang]);
+        const std::pair<MoLanguage, int> columns[] = {{MoLanguage::ja, 5}, {MoLanguage::en, 7}, {MoLanguage::zh, 9}};
+        for (const auto& [language, column] : columns) {
+            const UnicodeString& text = reader.value(line, column);
             if (!test_isStringCorrect(text))
-                findings.push_back(
-                    test_makeIssueLine(u"MoLocales - commands", static_cast<MoLanguage>(lang), id, text));
+                findings.push_back(test_makeIssueLine(u"MoLocales - commands", language, id, text));
         }
     }
 }
@@ -190,13 +181,12 @@ bool test_CheckTextResources(UnicodeString* report) {
     std::vector<UnicodeString> findings;
     std::string bytes;
     MoLoadTextResource(u"locale_texts", bytes);
-    for (int lang = 0; lang < 3; ++lang) {
+    for (MoLanguage language : {MoLanguage::ja, MoLanguage::en, MoLanguage::zh}) {
         std::unique_ptr<TextResourceManager> table(TextResourceManager::newInstance());
-        table->initWithMemory(bytes.data(), static_cast<int>(bytes.size()), static_cast<MoLanguage>(lang), false);
+        table->initWithMemory(bytes.data(), static_cast<int>(bytes.size()), language, false);
         for (const auto& [id, text] : table->getTextTable())
             if (!test_isStringCorrect(text))
-                findings.push_back(
-                    test_makeIssueLine(u"MoLocales - texts", static_cast<MoLanguage>(lang), UnicodeString(id), text));
+                findings.push_back(test_makeIssueLine(u"MoLocales - texts", language, UnicodeString(id), text));
     }
     test_CheckCommandTextResources(findings);
     if (findings.empty()) return true;

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-// 0 Japanese, 1 English, 2 Chinese (its name table lives with the other
-// stored enumerations).
+// 0 Japanese, 1 English, 2 Chinese (defined with the other stored
+// enumerations).
 enum class MoLanguage : int;
 
 using MoTextTable = std::map<std::string, UnicodeString>;

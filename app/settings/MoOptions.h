@@ -34,3 +34,6 @@ extern MoOptions* gOptions;
 MoLanguage MoCurrentLanguage();
 // The language of a preferred-language code such as "ja", "en-US", "zh-Hans".
 MoLanguage MoLanguageFromCode(const UnicodeString& code);
+// The code of a language as the documents name it: "ja", "en" or "zh"
+// ("invalid" for -1, "not registered" for other values).
+UnicodeString MoLanguageCode(MoLanguage language);

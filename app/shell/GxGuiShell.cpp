@@ -8,6 +8,11 @@ GxGuiShell::~GxGuiShell() {
     if (gGxGuiShell == this) gGxGuiShell = nullptr;
 }
 
-UnicodeString GxGuiShell::StringTable(const UnicodeString& id) { return gTextResourceManager->getText(id); }
+UnicodeString GxGuiShell::StringTable(const UnicodeString& id) {
+    return gTextResourceManager ? gTextResourceManager->getText(id) : id;
+}
 
-const MoTextTable& GxGuiShell::GetStringTable() { return gTextResourceManager->getTextTable(); }
+const MoTextTable& GxGuiShell::GetStringTable() {
+    static const MoTextTable empty;
+    return gTextResourceManager ? gTextResourceManager->getTextTable() : empty;
+}

@@ -13,7 +13,7 @@ public:
     GxGuiShell& operator=(const GxGuiShell&) = delete;
 
     // The UI text of an id in the current language (the table's miss text
-    // for an unknown id); needs gTextResourceManager.
+    // for an unknown id); the id itself while no table is loaded.
     UnicodeString StringTable(const UnicodeString& id);
     const MoTextTable& GetStringTable();
 };

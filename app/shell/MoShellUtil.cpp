@@ -1,8 +1,7 @@
 #include "app/shell/MoShellUtil.h"
 
-#include "app/foundation/MoFile.h"
+#include "platform/os/MoLaunch.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -41,28 +40,9 @@ UnicodeString MoGetBundleResourcePath(const UnicodeString& name) {
     return UnicodeString((folder / name.ToUtf8()).string());
 }
 
-namespace {
-
-std::string percentEncodePath(const std::string& path) {
-    static const char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : path) {
-        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
-}  // namespace
-
 void MoOpenURL(const UnicodeString& path, bool /*flag*/) {
-    if (path.IsEmpty()) return;
-    openUrl(("file://" + percentEncodePath(path.ToUtf8())).c_str());
+    // The desktop opener takes the path as it is; it makes the file URL.
+    if (!path.IsEmpty()) moOpenWithDefaultHandler(path.ToUtf8());
 }
 
 UnicodeString MoGetPreferredLanguage() {

@@ -18,9 +18,8 @@ void MoReplaceAll(UnicodeString& text, const UnicodeString& from, const UnicodeS
 // $MOTILOOM_RES when that is set.
 UnicodeString MoGetBundleResourcePath(const UnicodeString& name);
 
-// Hands a file to the desktop's default handler as a file URL (xdg-open,
-// started without a shell). Linux has one such operation, so the flag
-// changes nothing.
+// Hands a file to the desktop's default handler (xdg-open, started without
+// a shell). Linux has one such operation, so the flag changes nothing.
 void MoOpenURL(const UnicodeString& path, bool flag);
 
 // The first of the user's preferred languages, such as "ja", "en-US" or
