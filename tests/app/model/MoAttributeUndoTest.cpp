@@ -226,7 +226,9 @@ TEST_F(MoAttributeUndoTest, RecordsFreeExactlyTheKeysOutsideTheTrack) {
                 if (s % 2 == 0) record->perform();
                 else record->revert();
             }
-            if (steps % 2 == 0) EXPECT_EQ(frames(t), (std::vector<int>{0, 2, 5, 9})) << i << " after " << steps;
+            if (steps % 2 == 0) {
+                EXPECT_EQ(frames(t), (std::vector<int>{0, 2, 5, 9})) << i << " after " << steps;
+            }
         }
     }
     EXPECT_TRUE(MoKeyOptimizerParams().kinds.count(K::DEFM));

@@ -1,3 +1,4 @@
+#include "app/model/MoBaseDirType.h"
 #include "app/model/MoRgba.h"
 #include "app/model/MoTag.h"
 #include "app/serialization/MoXmlInputArchive.h"
@@ -19,7 +20,13 @@ TEST(MoColourTest, PackedAndFloatForms) {
     c.fromARGB(0x12345678);
     EXPECT_EQ(c, MoRgba<unsigned char>(0x34, 0x56, 0x78, 0x12));
     EXPECT_EQ(c.toARGB(), 0x12345678u);
-    EXPECT_EQ(MoRgba<unsigned char>(3, 2, 1, 4).toAlphaColor(), 0x04030201u);
+    MoRgba<unsigned char> fromUi;
+    fromUi.fromAlphaColor(TAlphaColorRec(TAlphaColorRec::Make(3, 2, 1, 4)));
+    EXPECT_EQ(fromUi, MoRgba<unsigned char>(3, 2, 1, 4));
+    EXPECT_EQ(fromUi.toAlphaColor(), 0x04030201u);
+    EXPECT_EQ(fromUi.toAlphaColorRec().B(), 1);
+    static_assert(MoBaseDirTypeOf<MoSequencePack>() == MoBaseDirTypeOf<MoAnimePack>());
+    static_assert(MoBaseDirTypeOf<MoCellMapTexture>() == MoBaseDirType::image);
     EXPECT_EQ(grey.ToString(), UnicodeString(u"r: 128 g: 128 b: 128 a: 255 "));
 
     for (std::uint32_t v = 0; v < 256; ++v) {
