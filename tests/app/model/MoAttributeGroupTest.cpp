@@ -84,6 +84,7 @@ TEST(MoAttributeGroupTest, KindsEachPartTypeMayCarry) {
 
 TEST(MoAttributeGroupTest, DefaultKindsLeftForAPartType) {
     MoProject project;
+    project.settings_.defaultSetAttributes.clear();
     std::deque<K> out{K::HIDE};
     MoOmitUnavailableAttrs(&project, P::normal, &out);
     EXPECT_EQ(out, std::deque<K>{K::HIDE});
