@@ -1,6 +1,9 @@
 #include "app/settings/MoShaderInfo.h"
+#include "app/shell/MoShellUtil.h"
 
 #include "MoSettingsTestUtil.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -76,4 +79,16 @@ TEST(MoShaderInfo, FlagsNumbersAndConsistentRanges) {
         EXPECT_EQ(info.max[0], n.max) << n.lines;
         EXPECT_EQ(info.def[0], n.def) << n.lines;
     }
+}
+
+TEST(MoShaderInfo, ShippedDescriptionsRead) {
+    MoShaderDescription d;
+    ASSERT_TRUE(MoReadShaderInfo(MoGetBundleResourcePath(u"shader/grayscale.mo-shaderinfo"), MoLanguage::ja, d));
+    EXPECT_EQ(d.id, u"grayscale");
+    EXPECT_EQ(d.name, u"グレースケール");
+    EXPECT_TRUE(d.info.enable[0]);
+    EXPECT_EQ(d.info.name[0], u"適用量");
+    EXPECT_EQ(d.info.def[0], 1.0f);
+    EXPECT_TRUE(std::filesystem::exists(MoGetBundleResourcePath(u"shader/" + d.fs).ToUtf8()));
+    EXPECT_FALSE(MoReadShaderInfo(MoGetBundleResourcePath(u"shader/none.mo-shaderinfo"), MoLanguage::ja, d));
 }
