@@ -458,6 +458,14 @@ TCommonCustomForm::~TCommonCustomForm() {
     impl_->widget.reset();
 }
 
+void TCommonCustomForm::BeforeDestruction() {
+    if (destroyRaised_)
+        return;
+    destroyRaised_ = true;
+    if (OnDestroy)
+        guarded(this, [this] { OnDestroy(this); });
+}
+
 void TCommonCustomForm::DoCreate() {
     if (OnCreate)
         OnCreate(this);
