@@ -18,6 +18,8 @@
 #include <QWindow>
 
 #include <cstdlib>
+#include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -78,21 +80,26 @@ protected:
 };
 
 TEST_F(QtViewTest, RenderThreadDrawsTheViewOverItsRectangleOfTheForm) {
-    bool drawn = false;
+    // The render thread keeps drawing, as the program's does, while the
+    // window system settles and the screen is taken.
+    std::atomic<bool> stop{false}, drawn{false};
     std::thread render([&] {
-        if (!view->Activate())
-            return;
-        glClearColor(0, 1, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        view->Swap();
-        view->Deactivate();
-        drawn = true;
+        while (!stop) {
+            if (view->Activate()) {
+                glClearColor(0, 1, 0, 1);
+                glClear(GL_COLOR_BUFFER_BIT);
+                view->Swap();
+                view->Deactivate();
+                drawn = true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
     });
+    pumpFor(300);
+    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    stop = true;
     render.join();
     ASSERT_TRUE(drawn);
-    pumpFor(100);
-
-    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     const QPoint origin = form->mapToGlobal(QPoint(0, 0));
     auto at = [&](int x, int y) { return shot.pixelColor(origin + QPoint(x, y)); };
     EXPECT_EQ(at(70, 40), QColor(0, 255, 0));    // inside the view
