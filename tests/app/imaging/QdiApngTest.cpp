@@ -27,7 +27,7 @@ void chunk(Bytes& out, const char* type, const Bytes& data)
 }
 
 // The IDAT payload libpng writes for an image of the given rows.
-Bytes idatOf(const PngPlan& plan)
+Bytes idatOf(const PngSpec& plan)
 {
     const Bytes file = makePng(plan);
     Bytes data;
@@ -41,25 +41,25 @@ Bytes idatOf(const PngPlan& plan)
     return data;
 }
 
-struct ApngFramePlan {
+struct ApngFrameSpec {
     std::uint32_t width, height, x = 0, y = 0;
     Bytes rgba;               // width × height × 4 (colour type 6) or indexes (type 3)
     std::uint16_t num = 1, den = 10;
     std::uint8_t dispose = 0, blend = 0;
 };
 
-struct ApngPlan {
+struct ApngSpec {
     int width = 2, height = 2;
     int colorType = PNG_COLOR_TYPE_RGB_ALPHA;
     Bytes palette, trns;
-    std::vector<ApngFramePlan> frames;
+    std::vector<ApngFrameSpec> frames;
     bool defaultImageIsFrame = true;
     Bytes defaultImage;       // when the default image is not a frame
     std::uint32_t declaredFrames = 0; // 0: the number of frames
     int badSequenceAt = -1;
 };
 
-Bytes fctl(std::uint32_t seq, const ApngFramePlan& f)
+Bytes fctl(std::uint32_t seq, const ApngFrameSpec& f)
 {
     Writer w;
     w.bigEndian = true;
@@ -67,20 +67,20 @@ Bytes fctl(std::uint32_t seq, const ApngFramePlan& f)
     return w.data;
 }
 
-PngPlan frameImage(const ApngPlan& s, std::uint32_t w, std::uint32_t h, const Bytes& pixels)
+PngSpec frameImage(const ApngSpec& s, std::uint32_t w, std::uint32_t h, const Bytes& pixels)
 {
     const int bpp = s.colorType == PNG_COLOR_TYPE_PALETTE ? 1 : 4;
     std::vector<Bytes> rows;
     for (std::uint32_t y = 0; y < h; ++y)
         rows.emplace_back(pixels.begin() + std::ptrdiff_t(y * w * bpp), pixels.begin() + std::ptrdiff_t((y + 1) * w * bpp));
-    PngPlan p(int(w), int(h), s.colorType, 8, false, rows);
+    PngSpec p(int(w), int(h), s.colorType, 8, false, rows);
     for (std::size_t i = 0; i < s.palette.size(); ++i)
         p.palette.push_back(s.palette[i]);
     p.trnsAlpha = s.trns;
     return p;
 }
 
-Bytes makeApng(const ApngPlan& s)
+Bytes makeApng(const ApngSpec& s)
 {
     Bytes out = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     Writer ihdr;
@@ -99,7 +99,7 @@ Bytes makeApng(const ApngPlan& s)
     if (!s.defaultImageIsFrame)
         chunk(out, "IDAT", idatOf(frameImage(s, std::uint32_t(s.width), std::uint32_t(s.height), s.defaultImage)));
     for (std::size_t i = 0; i < s.frames.size(); ++i) {
-        const ApngFramePlan& f = s.frames[i];
+        const ApngFrameSpec& f = s.frames[i];
         chunk(out, "fcTL", fctl(int(i) == s.badSequenceAt ? seq + 1 : seq, f));
         ++seq;
         const Bytes data = idatOf(frameImage(s, f.width, f.height, f.rgba));
@@ -134,7 +134,7 @@ Options apngOnly()
 
 TEST(ApngDecode, StillPngsGoThroughTheNestedDecoder)
 {
-    const Bytes still = makePng(PngPlan(2, 1, PNG_COLOR_TYPE_RGB, 8, false, {Bytes{1, 2, 3, 4, 5, 6}}));
+    const Bytes still = makePng(PngSpec(2, 1, PNG_COLOR_TYPE_RGB, 8, false, {Bytes{1, 2, 3, 4, 5, 6}}));
     const Decoded d = decodeBytes(still, "s.png", apngOnly());
     ASSERT_EQ(d.code, 0);
     EXPECT_EQ(d.format, QDIFORMAT_APNG);
@@ -144,7 +144,7 @@ TEST(ApngDecode, StillPngsGoThroughTheNestedDecoder)
 
 TEST(ApngDecode, BlendOverHalfAlphaOnOpaqueRed)
 {
-    ApngPlan s;
+    ApngSpec s;
     s.frames = {{2, 2, 0, 0, solid(2, 2, 255, 0, 0, 255)}, {1, 1, 1, 1, solid(1, 1, 0, 0, 200, 128)}};
     s.frames[1].blend = 1;
     const Decoded d = decodeBytes(makeApng(s), "a.png", apngOnly());
@@ -164,7 +164,7 @@ TEST(ApngDecode, BlendOverHalfAlphaOnOpaqueRed)
 TEST(ApngDecode, DisposalOfTheFirstFrameClearsItsRectangle)
 {
     for (std::uint8_t dispose : {1, 2}) {
-        ApngPlan s;
+        ApngSpec s;
         s.frames = {{2, 2, 0, 0, solid(2, 2, 9, 9, 9, 255)}, {1, 1, 0, 0, solid(1, 1, 1, 2, 3, 255)}};
         s.frames[0].dispose = dispose;
         s.frames[1].blend = 1;
@@ -177,7 +177,7 @@ TEST(ApngDecode, DisposalOfTheFirstFrameClearsItsRectangle)
 
 TEST(ApngDecode, DefaultImageOutsideTheAnimationIsNotALayer)
 {
-    ApngPlan s;
+    ApngSpec s;
     s.defaultImageIsFrame = false;
     s.defaultImage = solid(2, 2, 1, 1, 1, 255);
     s.frames = {{2, 2, 0, 0, solid(2, 2, 7, 7, 7, 255)}};
@@ -192,7 +192,7 @@ TEST(ApngDecode, DefaultImageOutsideTheAnimationIsNotALayer)
 
 TEST(ApngDecode, AtMost256Frames)
 {
-    ApngPlan s;
+    ApngSpec s;
     s.width = s.height = 1;
     for (int i = 0; i < 300; ++i)
         s.frames.push_back({1, 1, 0, 0, solid(1, 1, std::uint8_t(i), 0, 0, 255)});
@@ -205,7 +205,7 @@ TEST(ApngDecode, AtMost256Frames)
 
 TEST(ApngDecode, PaletteFramesComposeOnIndexes)
 {
-    ApngPlan s;
+    ApngSpec s;
     s.colorType = PNG_COLOR_TYPE_PALETTE;
     s.height = 1;
     s.palette = {0, 0, 0, 255, 0, 0, 0, 255, 0};
@@ -222,7 +222,7 @@ TEST(ApngDecode, PaletteFramesComposeOnIndexes)
 
 TEST(ApngDecode, AnimationOffGivesTheDefaultImage)
 {
-    ApngPlan s;
+    ApngSpec s;
     s.frames = {{2, 2, 0, 0, solid(2, 2, 5, 6, 7, 255)}, {1, 1, 0, 0, solid(1, 1, 1, 1, 1, 255)}};
     Options o = apngOnly();
     o.params = {{QDIDEC_PARAM_APNG_ANIMATION, 0}};
@@ -234,14 +234,14 @@ TEST(ApngDecode, AnimationOffGivesTheDefaultImage)
 
 TEST(ApngDecode, BrokenAnimationsAreRefused)
 {
-    ApngPlan outside;
+    ApngSpec outside;
     outside.frames = {{2, 2, 0, 0, solid(2, 2, 1, 1, 1, 255)}, {2, 1, 1, 0, solid(2, 1, 1, 1, 1, 255)}};
     EXPECT_EQ(decodeBytes(makeApng(outside), "a.png", apngOnly()).init, 102); // the probe's 103
-    ApngPlan sequence;
+    ApngSpec sequence;
     sequence.frames = {{2, 2, 0, 0, solid(2, 2, 1, 1, 1, 255)}, {1, 1, 0, 0, solid(1, 1, 1, 1, 1, 255)}};
     sequence.badSequenceAt = 1;
     EXPECT_EQ(decodeBytes(makeApng(sequence), "b.png", apngOnly()).init, 102);
-    ApngPlan count = sequence;
+    ApngSpec count = sequence;
     count.badSequenceAt = -1;
     count.declaredFrames = 3;
     EXPECT_EQ(decodeBytes(makeApng(count), "c.png", apngOnly()).init, 102);
@@ -249,7 +249,7 @@ TEST(ApngDecode, BrokenAnimationsAreRefused)
 
 TEST(ApngDecode, CrcOfAncillaryChunksIsIgnoredButNotOfImageData)
 {
-    ApngPlan s;
+    ApngSpec s;
     s.frames = {{2, 2, 0, 0, solid(2, 2, 1, 1, 1, 255)}, {1, 1, 0, 0, solid(1, 1, 1, 1, 1, 255)}};
     Bytes file = makeApng(s);
     const std::string text(file.begin(), file.end());
@@ -272,7 +272,7 @@ public:
 
 TEST(ApngDecode, AFrameThatCannotBeDecodedIsSkippedAndLogged)
 {
-    ApngPlan s;
+    ApngSpec s;
     s.frames = {{2, 2, 0, 0, solid(2, 2, 1, 1, 1, 255)}, {2, 2, 0, 0, solid(2, 2, 9, 9, 9, 255)}};
     s.frames[1].blend = 1;
     Bytes file = makeApng(s);

@@ -9,8 +9,8 @@ using namespace qditest;
 
 namespace {
 
-struct BmpPlan {
-    BmpPlan(int info, int w, int h, int b, std::uint32_t comp = 0, std::uint32_t colors = 0)
+struct BmpSpec {
+    BmpSpec(int info, int w, int h, int b, std::uint32_t comp = 0, std::uint32_t colors = 0)
         : infoSize(info), width(w), height(h), bits(b), compression(comp), colorsUsed(colors) {}
     int infoSize = 40;
     int width = 0, height = 0, bits = 24;
@@ -21,7 +21,7 @@ struct BmpPlan {
     Bytes pixels;                       // as stored
 };
 
-Bytes makeBmp(const BmpPlan& s, std::size_t prefix = 0)
+Bytes makeBmp(const BmpSpec& s, std::size_t prefix = 0)
 {
     Writer w;
     w.zeros(prefix);
@@ -70,21 +70,21 @@ void PrintTo(const BmpCase& c, std::ostream* os) { *os << c.name; }
 const BmpCase kCases[] = {
     {"top_down_24",
      [] {
-         BmpPlan s(40, 2, -2, 24);
+         BmpSpec s(40, 2, -2, 24);
          s.pixels = {1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0};
          return makeBmp(s);
      },
      2, 2, false, {{0, 0, 0x030201FFu}, {1, 1, 0x0C0B0AFFu}}},
     {"bottom_up_with_prefix_128",
      [] {
-         BmpPlan s(40, 1, 2, 24);
+         BmpSpec s(40, 1, 2, 24);
          s.pixels = {1, 2, 3, 0, 7, 8, 9, 0};
          return makeBmp(s, 128);
      },
      1, 2, false, {{0, 0, 0x090807FFu}, {0, 1, 0x030201FFu}}},
     {"bitfields_565",
      [] {
-         BmpPlan s(40, 2, 1, 16, 3);
+         BmpSpec s(40, 2, 1, 16, 3);
          s.masks = {0xF800, 0x07E0, 0x001F};
          s.pixels = {0xFF, 0xFF, 0x00, 0xF8, 0, 0, 0, 0};
          return makeBmp(s);
@@ -92,7 +92,7 @@ const BmpCase kCases[] = {
      2, 1, false, {{0, 0, 0xF8FCF8FFu}, {1, 0, 0xF80000FFu}}},
     {"bitfields_alpha_1555_in_v5_header",
      [] {
-         BmpPlan s(124, 2, 1, 16, 3);
+         BmpSpec s(124, 2, 1, 16, 3);
          s.masks = {0x7C00, 0x03E0, 0x001F, 0x8000};
          s.pixels = {0x1F, 0x80, 0x1F, 0x00, 0, 0, 0, 0};
          return makeBmp(s);
@@ -100,42 +100,42 @@ const BmpCase kCases[] = {
      2, 1, true, {{0, 0, 0x0000F8FFu}, {1, 0, 0x0000F800u}}},
     {"rgb555_high_bit_alpha",
      [] {
-         BmpPlan s(40, 2, 1, 16);
+         BmpSpec s(40, 2, 1, 16);
          s.pixels = {0xFF, 0xFF, 0x00, 0x7C, 0, 0, 0, 0};
          return makeBmp(s);
      },
      2, 1, true, {{0, 0, 0xF8F8F8FFu}, {1, 0, 0xF8000000u}}},
     {"rgb555_without_alpha_bits",
      [] {
-         BmpPlan s(40, 1, 1, 16);
+         BmpSpec s(40, 1, 1, 16);
          s.pixels = {0x00, 0x7C, 0, 0};
          return makeBmp(s);
      },
      1, 1, false, {{0, 0, 0xF80000FFu}}},
     {"r565",
      [] {
-         BmpPlan s(40, 1, 1, 16, 0x35363552);
+         BmpSpec s(40, 1, 1, 16, 0x35363552);
          s.pixels = {0xE0, 0x07, 0, 0};
          return makeBmp(s);
      },
      1, 1, false, {{0, 0, 0x00FC00FFu}}},
     {"rgba32_all_zero_alpha_is_opaque",
      [] {
-         BmpPlan s(40, 2, 1, 32);
+         BmpSpec s(40, 2, 1, 32);
          s.pixels = {1, 2, 3, 0, 4, 5, 6, 0};
          return makeBmp(s);
      },
      2, 1, false, {{0, 0, 0x030201FFu}, {1, 0, 0x060504FFu}}},
     {"rgba32_one_alpha_keeps_all",
      [] {
-         BmpPlan s(40, 2, 1, 32);
+         BmpSpec s(40, 2, 1, 32);
          s.pixels = {1, 2, 3, 0, 4, 5, 6, 9};
          return makeBmp(s);
      },
      2, 1, true, {{0, 0, 0x03020100u}, {1, 0, 0x06050409u}}},
     {"one_bit_cut_at_width",
      [] {
-         BmpPlan s(40, 10, 1, 1);
+         BmpSpec s(40, 10, 1, 1);
          s.palette = greyPalette(2);
          s.pixels = {0xA5, 0x40, 0, 0};
          return makeBmp(s);
@@ -143,7 +143,7 @@ const BmpCase kCases[] = {
      10, 1, false, {{0, 0, 0xFFFFFFFFu}, {1, 0, 0x000000FFu}, {7, 0, 0xFFFFFFFFu}, {9, 0, 0xFFFFFFFFu}}},
     {"one_bit_run_length",
      [] {
-         BmpPlan s(40, 4, 1, 1, 2);
+         BmpSpec s(40, 4, 1, 1, 2);
          s.palette = greyPalette(2);
          s.pixels = {4, 0x10, 0, 0};
          return makeBmp(s);
@@ -151,7 +151,7 @@ const BmpCase kCases[] = {
      4, 1, false, {{0, 0, 0xFFFFFFFFu}, {1, 0, 0x000000FFu}, {2, 0, 0xFFFFFFFFu}, {3, 0, 0x000000FFu}}},
     {"two_bit_four_entry_palette",
      [] {
-         BmpPlan s(40, 4, 1, 2);
+         BmpSpec s(40, 4, 1, 2);
          s.palette = greyPalette(4);
          s.pixels = {0x1B, 0, 0, 0};
          return makeBmp(s);
@@ -159,7 +159,7 @@ const BmpCase kCases[] = {
      4, 1, false, {{0, 0, 0x000000FFu}, {1, 0, 0x555555FFu}, {3, 0, 0xFFFFFFFFu}}},
     {"rle8_run_delta_and_end",
      [] {
-         BmpPlan s(40, 8, 3, 8, 1);
+         BmpSpec s(40, 8, 3, 8, 1);
          s.palette = greyPalette(256);
          s.pixels = {5, 7, 0, 2, 3, 1, 0, 0, 2, 9, 0, 1};
          return makeBmp(s);
@@ -169,7 +169,7 @@ const BmpCase kCases[] = {
       {2, 0, 0x000000FFu}}},
     {"rle4_absolute_odd",
      [] {
-         BmpPlan s(40, 4, 1, 4, 2);
+         BmpSpec s(40, 4, 1, 4, 2);
          s.palette = greyPalette(16);
          s.pixels = {0, 3, 0x1F, 0x20, 0, 1};
          return makeBmp(s);
@@ -177,7 +177,7 @@ const BmpCase kCases[] = {
      4, 1, false, {{0, 0, 0x111111FFu}, {1, 0, 0xFFFFFFFFu}, {2, 0, 0x222222FFu}, {3, 0, 0x000000FFu}}},
     {"os2_core_header",
      [] {
-         BmpPlan s(12, 2, 1, 8);
+         BmpSpec s(12, 2, 1, 8);
          s.palette = Bytes(256 * 3, 0);
          s.palette[3] = 10; // entry 1: blue 10, green 20, red 30
          s.palette[4] = 20;
@@ -188,7 +188,7 @@ const BmpCase kCases[] = {
      2, 1, false, {{0, 0, 0x1E140AFFu}, {1, 0, 0x000000FFu}}},
     {"palette_fourth_byte_alpha",
      [] {
-         BmpPlan s(40, 2, 1, 8, 0, 2);
+         BmpSpec s(40, 2, 1, 8, 0, 2);
          s.palette = {1, 2, 3, 0, 4, 5, 6, 200};
          s.pixels = {0, 1, 0, 0};
          return makeBmp(s);
@@ -224,7 +224,7 @@ TEST(BmpDecode, Os2ArrayDecodesItsLastEntry)
     const std::size_t entry = 2 + 4 + 4 + 4;
     for (int i = 0; i < 3; ++i)
         w.text("BA").u32(40).u32(i < 2 ? std::uint32_t(entry * (i + 1)) : 0).u16(0).u16(0);
-    BmpPlan s(40, 1, 1, 24);
+    BmpSpec s(40, 1, 1, 24);
     s.pixels = {0, 0, 255, 0};
     Bytes image = makeBmp(s);
     image[10] = std::uint8_t(image[10] + 3 * entry); // the bits offset counts from the file start
@@ -243,22 +243,22 @@ TEST(BmpDecode, ALoopingArrayIsRefused)
 
 TEST(BmpDecode, RefusedLayouts)
 {
-    BmpPlan rle4on8(40, 2, 1, 8, 2);
+    BmpSpec rle4on8(40, 2, 1, 8, 2);
     rle4on8.palette = greyPalette(256);
     rle4on8.pixels = {0, 1};
     EXPECT_EQ(decodeBytes(makeBmp(rle4on8), "a.bmp").code, 102);
-    BmpPlan badBits(40, 2, 1, 7);
+    BmpSpec badBits(40, 2, 1, 7);
     EXPECT_EQ(decodeBytes(makeBmp(badBits), "b.bmp").init, 102);
-    BmpPlan wide(40, 12801, 1, 24);
+    BmpSpec wide(40, 12801, 1, 24);
     EXPECT_EQ(decodeBytes(makeBmp(wide), "c.bmp").init, 102); // every probe fails: 102
-    BmpPlan cut(40, 4, 4, 24);
+    BmpSpec cut(40, 4, 4, 24);
     cut.pixels = Bytes(20, 1);
     EXPECT_EQ(decodeBytes(makeBmp(cut), "d.bmp").code, 105);
 }
 
 TEST(BmpDecode, PolicyParameters)
 {
-    BmpPlan s(40, 1, 1, 32);
+    BmpSpec s(40, 1, 1, 32);
     s.pixels = {1, 2, 3, 0};
     Options keep;
     keep.params = {{QDIDEC_PARAM_BMP_KEEP_ALPHA, 1}};

@@ -143,7 +143,7 @@ TEST(QdiDecoder, CallOrderErrors)
     EXPECT_EQ(qdiDecoderInitializeFromFile(d, "/nonexistent/file.png"), 100);
     EXPECT_EQ(qdiDecoderInitializeFromFile(d, ""), 107);
     Stream s;
-    s.data = makePng(PngPlan(1, 1, 0, 8, false, {Bytes{0}}));
+    s.data = makePng(PngSpec(1, 1, 0, 8, false, {Bytes{0}}));
     EXPECT_EQ(qdiDecoderInitialize(d, &s, 0, streamRead, streamSetpos, nullptr, nullptr), 107);
     EXPECT_EQ(qdiDecoderInitialize(d, &s, std::uint32_t(s.data.size()), streamRead, streamSetpos, nullptr, nullptr), 0);
     EXPECT_EQ(qdiDecoderInitialize(d, &s, std::uint32_t(s.data.size()), streamRead, streamSetpos, nullptr, nullptr),
@@ -157,7 +157,7 @@ TEST(QdiDecoder, CallOrderErrors)
 
 TEST(QdiDecoder, FormatChoiceByExtensionThenContent)
 {
-    const Bytes png = makePng(PngPlan(1, 1, 0, 8, false, {Bytes{7}}));
+    const Bytes png = makePng(PngSpec(1, 1, 0, 8, false, {Bytes{7}}));
     EXPECT_EQ(decodeBytes(png, "a.png").format, QDIFORMAT_PNG);
     EXPECT_EQ(decodeBytes(png, "a.jpg").format, QDIFORMAT_PNG);
     // The failed GIF probe leaves the reader's origin moved, so the still
@@ -185,7 +185,7 @@ bool stopAtHundred(void*, std::int32_t percent) { return percent == 100; }
 TEST(QdiDecoder, ProgressStopAtTheEndStillDeliveredTheImage)
 {
     Stream s;
-    s.data = makePng(PngPlan(2, 2, 0, 8, false, {Bytes{1, 2}, Bytes{3, 4}}));
+    s.data = makePng(PngSpec(2, 2, 0, 8, false, {Bytes{1, 2}, Bytes{3, 4}}));
     QDIDECODER d = qdiCreateDecoder();
     int delivered = 0;
     qdiSetDecoderLayerCallback(

@@ -69,7 +69,7 @@ TEST_F(JpegDecode, TruncatedDataGives105AndOtherFormatsAre102)
     const Decoded cut = decodeBytes(file, "cut.jpg");
     EXPECT_EQ(cut.init, 0);
     EXPECT_EQ(cut.code, 105);
-    const Bytes png = makePng(PngPlan(1, 1, 0, 8, false, {Bytes{0}}));
+    const Bytes png = makePng(PngSpec(1, 1, 0, 8, false, {Bytes{0}}));
     EXPECT_EQ(decodeBytes(png, "p.jpg", {{}, {QDIFORMAT_JPEG}, true}).init, 102);
 }
 

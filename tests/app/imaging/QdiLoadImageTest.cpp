@@ -49,12 +49,12 @@ protected:
 Bytes greyPng(int width, int height)
 {
     std::vector<Bytes> rows(std::size_t(height), Bytes(std::size_t(width), 0x80));
-    return makePng(PngPlan(width, height, PNG_COLOR_TYPE_GRAY, 8, false, rows));
+    return makePng(PngSpec(width, height, PNG_COLOR_TYPE_GRAY, 8, false, rows));
 }
 
 TEST_F(LoadImage, PngNamedJpgLoadsByContent)
 {
-    PngPlan s(3, 2, PNG_COLOR_TYPE_RGB_ALPHA, 8, false,
+    PngSpec s(3, 2, PNG_COLOR_TYPE_RGB_ALPHA, 8, false,
               {Bytes{255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0}, Bytes(12, 9)});
     std::int32_t code;
     auto bitmap = load(put("photo.jpg", makePng(s)), code);
@@ -100,7 +100,7 @@ TEST_F(LoadImage, TruncatedPngGives103)
 
 TEST_F(LoadImage, IndexedTransparencyAndOpaqueImages)
 {
-    PngPlan s(6, 1, PNG_COLOR_TYPE_PALETTE, 8, false, {Bytes{0, 1, 2, 3, 4, 5}});
+    PngSpec s(6, 1, PNG_COLOR_TYPE_PALETTE, 8, false, {Bytes{0, 1, 2, 3, 4, 5}});
     for (int i = 0; i < 6; ++i)
         s.palette.insert(s.palette.end(), {std::uint8_t(i * 40), 7, 9});
     s.trnsAlpha = {255, 255, 255, 255, 255, 0};

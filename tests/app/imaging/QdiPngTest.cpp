@@ -17,7 +17,7 @@ unsigned sample16(int x, int y, int c) { return unsigned(x * 3301 + y * 1777 + c
 
 struct PngCase {
     const char* name;
-    std::function<PngPlan()> make;
+    std::function<PngSpec()> make;
     int bits;       // reported by the decoder
     int layerBits;  // of the delivered bitmap
     bool alpha;
@@ -34,9 +34,9 @@ Bytes row16(std::initializer_list<unsigned> values)
     return r;
 }
 
-PngPlan rgb16(bool alpha)
+PngSpec rgb16(bool alpha)
 {
-    PngPlan s(W, H, alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, 16);
+    PngSpec s(W, H, alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, 16);
     for (int y = 0; y < H; ++y) {
         Bytes row;
         for (int x = 0; x < W; ++x) {
@@ -56,9 +56,9 @@ std::uint32_t rgb16Expect(int x, int y, bool alpha)
     return (hi(0) << 24) | (hi(1) << 16) | (hi(2) << 8) | (alpha ? hi(3) : 255);
 }
 
-PngPlan grey(int depth, int (*level)(int, int))
+PngSpec grey(int depth, int (*level)(int, int))
 {
-    PngPlan s(W, H, PNG_COLOR_TYPE_GRAY, depth);
+    PngSpec s(W, H, PNG_COLOR_TYPE_GRAY, depth);
     for (int y = 0; y < H; ++y) {
         Bytes row((W * depth + 7) / 8 + 1, 0);
         for (int x = 0; x < W; ++x) {
@@ -80,9 +80,9 @@ int grey16Level(int x, int y) { return int(sample16(x, y, 0)); }
 int grey2Level(int x, int y) { return (x + y) % 4; }
 int grey8Level(int x, int y) { return (x * 13 + y * 7) % 256; }
 
-PngPlan rgb8(bool interlace)
+PngSpec rgb8(bool interlace)
 {
-    PngPlan s(W, H, PNG_COLOR_TYPE_RGB, 8, interlace);
+    PngSpec s(W, H, PNG_COLOR_TYPE_RGB, 8, interlace);
     for (int y = 0; y < H; ++y) {
         Bytes row;
         for (int x = 0; x < W; ++x) {
@@ -102,9 +102,9 @@ std::uint32_t rgb8Expect(int x, int y, bool keyed)
     return (unsigned(x * 10) << 24) | (unsigned(y * 10) << 16) | (b << 8) | a;
 }
 
-PngPlan palette(int depth, bool interlace)
+PngSpec palette(int depth, bool interlace)
 {
-    PngPlan s(W, H, PNG_COLOR_TYPE_PALETTE, depth, interlace);
+    PngSpec s(W, H, PNG_COLOR_TYPE_PALETTE, depth, interlace);
     const int n = 1 << depth;
     for (int i = 0; i < n; ++i) {
         s.palette.push_back(std::uint8_t(i * 17));
@@ -144,7 +144,7 @@ const PngCase kCases[] = {
      [](int x, int y) { return greyExpect(unsigned(grey2Level(x, y) * 85)); }},
     {"grey8_trns",
      [] {
-         PngPlan s = grey(8, grey8Level);
+         PngSpec s = grey(8, grey8Level);
          s.hasTrnsColor = true;
          s.trnsGray = 20; // the level at (1, 1)
          return s;
@@ -156,7 +156,7 @@ const PngCase kCases[] = {
      }},
     {"grey16_trns",
      [] {
-         PngPlan s = grey(16, grey16Level);
+         PngSpec s = grey(16, grey16Level);
          s.hasTrnsColor = true;
          s.trnsGray = std::uint16_t(sample16(2, 3, 0) | 0x00FF); // compared after >> 8
          return s;
@@ -168,7 +168,7 @@ const PngCase kCases[] = {
      }},
     {"rgb_trns",
      [] {
-         PngPlan s = rgb8(false);
+         PngSpec s = rgb8(false);
          s.hasTrnsColor = true;
          s.trnsRed = 30;
          s.trnsGreen = 40;
@@ -184,7 +184,7 @@ const PngCase kCases[] = {
      [](int x, int y) { return paletteExpect(x, y, 8); }},
     {"rgba16_adam7",
      [] {
-         PngPlan s = rgb16(true);
+         PngSpec s = rgb16(true);
          s.interlace = true;
          return s;
      },
@@ -220,8 +220,8 @@ INSTANTIATE_TEST_SUITE_P(Table, PngDecode, ::testing::ValuesIn(kCases),
 
 TEST(PngDecode, Adam7EqualsItsNonInterlacedTwin)
 {
-    PngPlan plain = palette(8, false);
-    PngPlan laced = plain;
+    PngSpec plain = palette(8, false);
+    PngSpec laced = plain;
     laced.interlace = true;
     const Decoded a = decodeBytes(makePng(plain), "a.png");
     const Decoded b = decodeBytes(makePng(laced), "b.png");
@@ -253,7 +253,7 @@ TEST(PngDecode, PaletteAlphaOffKeepsNoAlphaPlane)
 
 TEST(PngDecode, TransparentFirstMovesClearEntriesToTheFrontKeepingColours)
 {
-    PngPlan s = palette(4, false);
+    PngSpec s = palette(4, false);
     s.palette.resize(30); // 10 entries
     s.trnsAlpha = {255, 255, 255, 0, 255, 255, 255, 0};
     for (auto& row : s.rows)

@@ -13,8 +13,8 @@ namespace {
 
 enum Mode { Bitmap = 0, Grey = 1, Indexed = 2, RGB = 3, CMYK = 4, Lab = 9 };
 
-struct PsdPlan {
-    PsdPlan(int m, int d, int w, int h, std::vector<Bytes> p, int comp = 0)
+struct PsdSpec {
+    PsdSpec(int m, int d, int w, int h, std::vector<Bytes> p, int comp = 0)
         : mode(m), depth(d), width(w), height(h), planes(std::move(p)), compression(comp) {}
     int mode = RGB, depth = 8, width = 2, height = 2;
     std::vector<Bytes> planes;   // raw samples of each channel, rows from the top
@@ -35,7 +35,7 @@ Bytes packBitsRow(const Bytes& row)
     return out;
 }
 
-Bytes makePsd(const PsdPlan& s)
+Bytes makePsd(const PsdSpec& s)
 {
     Writer w;
     w.bigEndian = true;
@@ -72,8 +72,8 @@ Bytes floats(std::initializer_list<float> values)
     return w.data;
 }
 
-struct LayerPlan {
-    LayerPlan(std::int32_t t, std::int32_t l, std::int32_t b, std::int32_t r, std::vector<std::pair<int, Bytes>> ch)
+struct LayerSpec {
+    LayerSpec(std::int32_t t, std::int32_t l, std::int32_t b, std::int32_t r, std::vector<std::pair<int, Bytes>> ch)
         : top(t), left(l), bottom(b), right(r), channels(std::move(ch)) {}
     std::int32_t top, left, bottom, right;
     std::vector<std::pair<int, Bytes>> channels; // id, raw samples
@@ -83,12 +83,12 @@ struct LayerPlan {
     std::uint8_t maskDefault = 0;
 };
 
-Bytes layerSection(const std::vector<LayerPlan>& layers)
+Bytes layerSection(const std::vector<LayerSpec>& layers)
 {
     Writer info;
     info.bigEndian = true;
     info.u16(unsigned(layers.size()));
-    for (const LayerPlan& l : layers) {
+    for (const LayerSpec& l : layers) {
         info.u32(std::uint32_t(l.top)).u32(std::uint32_t(l.left)).u32(std::uint32_t(l.bottom)).u32(std::uint32_t(l.right));
         info.u16(unsigned(l.channels.size()));
         for (const auto& [id, data] : l.channels)
@@ -105,7 +105,7 @@ Bytes layerSection(const std::vector<LayerPlan>& layers)
         extra.u32(0).u8(3).text("abc"); // no blending ranges; name padded to 4
         info.u32(std::uint32_t(extra.data.size())).bytes(extra.data);
     }
-    for (const LayerPlan& l : layers)
+    for (const LayerSpec& l : layers)
         for (const auto& [id, data] : l.channels)
             info.u16(0).bytes(data);
     Writer section;
@@ -116,7 +116,7 @@ Bytes layerSection(const std::vector<LayerPlan>& layers)
 
 struct PsdCase {
     const char* name;
-    std::function<PsdPlan()> make;
+    std::function<PsdSpec()> make;
     int layerBits;
     bool alpha;
     std::vector<std::tuple<int, int, std::uint32_t>> pixels;
@@ -125,16 +125,16 @@ struct PsdCase {
 void PrintTo(const PsdCase& c, std::ostream* os) { *os << c.name; }
 
 const PsdCase kCases[] = {
-    {"rgb", [] { return PsdPlan(RGB, 8, 2, 1, {{10, 20}, {30, 40}, {50, 60}}); }, 24, false,
+    {"rgb", [] { return PsdSpec(RGB, 8, 2, 1, {{10, 20}, {30, 40}, {50, 60}}); }, 24, false,
      {{0, 0, 0x0A1E32FFu}, {1, 0, 0x14283CFFu}}},
-    {"rgb_packbits", [] { return PsdPlan(RGB, 8, 2, 2, {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}}, 1); },
+    {"rgb_packbits", [] { return PsdSpec(RGB, 8, 2, 2, {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}}, 1); },
      24, false, {{1, 1, 0x04080CFFu}}},
-    {"grey", [] { return PsdPlan(Grey, 8, 2, 1, {{0, 200}}); }, 8, false, {{1, 0, 0xC8C8C8FFu}}},
-    {"grey_with_alpha", [] { return PsdPlan(Grey, 8, 2, 1, {{7, 200}, {255, 0}}); }, 24, true,
+    {"grey", [] { return PsdSpec(Grey, 8, 2, 1, {{0, 200}}); }, 8, false, {{1, 0, 0xC8C8C8FFu}}},
+    {"grey_with_alpha", [] { return PsdSpec(Grey, 8, 2, 1, {{7, 200}, {255, 0}}); }, 24, true,
      {{0, 0, 0x070707FFu}, {1, 0, 0xFFFFFF00u}}}, // transparent pixels get the white fill
     {"indexed",
      [] {
-         PsdPlan s(Indexed, 8, 2, 1, {{0, 5}});
+         PsdSpec s(Indexed, 8, 2, 1, {{0, 5}});
          s.colourData.assign(768, 0);
          s.colourData[5] = 11;
          s.colourData[256 + 5] = 22;
@@ -142,29 +142,29 @@ const PsdCase kCases[] = {
          return s;
      },
      8, false, {{1, 0, 0x0B1621FFu}, {0, 0, 0x000000FFu}}},
-    {"cmyk_no_ink", [] { return PsdPlan(CMYK, 8, 1, 1, {{255}, {255}, {255}, {255}}); }, 24, false,
+    {"cmyk_no_ink", [] { return PsdSpec(CMYK, 8, 1, 1, {{255}, {255}, {255}, {255}}); }, 24, false,
      {{0, 0, 0xFFFFFEFFu}}},
-    {"cmyk_full_cyan", [] { return PsdPlan(CMYK, 8, 1, 1, {{0}, {255}, {255}, {255}}); }, 24, false,
+    {"cmyk_full_cyan", [] { return PsdSpec(CMYK, 8, 1, 1, {{0}, {255}, {255}, {255}}); }, 24, false,
      {{0, 0, 0x05A9EAFFu}}},
-    {"lab_unconverted", [] { return PsdPlan(Lab, 8, 1, 1, {{100}, {128}, {30}}); }, 24, false, {{0, 0, 0x64801EFFu}}},
-    {"bitmap", [] { return PsdPlan(Bitmap, 1, 10, 1, {{0x80, 0x40}}); }, 8, false,
+    {"lab_unconverted", [] { return PsdSpec(Lab, 8, 1, 1, {{100}, {128}, {30}}); }, 24, false, {{0, 0, 0x64801EFFu}}},
+    {"bitmap", [] { return PsdSpec(Bitmap, 1, 10, 1, {{0x80, 0x40}}); }, 8, false,
      {{0, 0, 0x000000FFu}, {1, 0, 0xFFFFFFFFu}, {9, 0, 0x000000FFu}}},
-    {"rgb16", [] { return PsdPlan(RGB, 16, 1, 1, {{0x12, 0x34}, {0xAB, 0xCD}, {0xFF, 0x00}}); }, 24, false,
+    {"rgb16", [] { return PsdSpec(RGB, 16, 1, 1, {{0x12, 0x34}, {0xAB, 0xCD}, {0xFF, 0x00}}); }, 24, false,
      {{0, 0, 0x12ABFFFFu}}},
-    {"grey32_float", [] { return PsdPlan(Grey, 32, 3, 1, {floats({1.0f, 0.5f, -2.0f})}); }, 8, false,
+    {"grey32_float", [] { return PsdSpec(Grey, 32, 3, 1, {floats({1.0f, 0.5f, -2.0f})}); }, 8, false,
      {{0, 0, 0xFFFFFFFFu}, {1, 0, 0xB9B9B9FFu}, {2, 0, 0x000000FFu}}},
-    {"rgb_two_extra_channels", [] { return PsdPlan(RGB, 8, 1, 1, {{1}, {2}, {3}, {128}, {9}}); }, 24, true,
+    {"rgb_two_extra_channels", [] { return PsdSpec(RGB, 8, 1, 1, {{1}, {2}, {3}, {128}, {9}}); }, 24, true,
      {{0, 0, 0x01020380u}}},
     {"layer_with_mask",
      [] {
          // Layer 2 × 2 at (0, 0) of a 3 × 2 document; its user mask covers only
          // the left column and hides everything outside (default 0).
-         LayerPlan l(0, 0, 2, 2, {{-1, {255, 255, 255, 200}}, {0, {1, 2, 3, 4}}, {1, {5, 6, 7, 8}},
+         LayerSpec l(0, 0, 2, 2, {{-1, {255, 255, 255, 200}}, {0, {1, 2, 3, 4}}, {1, {5, 6, 7, 8}},
                                   {2, {9, 10, 11, 12}}, {-2, {255, 255}}});
          l.mask = true;
          l.maskBottom = 2;
          l.maskRight = 1;
-         PsdPlan s(RGB, 8, 3, 2, {Bytes(6, 0), Bytes(6, 0), Bytes(6, 0)});
+         PsdSpec s(RGB, 8, 3, 2, {Bytes(6, 0), Bytes(6, 0), Bytes(6, 0)});
          s.layerSection = layerSection({l});
          return s;
      },
@@ -193,11 +193,11 @@ INSTANTIATE_TEST_SUITE_P(Table, PsdDecode, ::testing::ValuesIn(kCases),
 
 TEST(PsdDecode, LayersAreDeliveredBottomFirstAndHiddenOnesLeftOut)
 {
-    LayerPlan bottom(0, 0, 1, 1, {{0, {10}}, {1, {20}}, {2, {30}}});
-    LayerPlan hidden(0, 0, 1, 1, {{0, {1}}, {1, {1}}, {2, {1}}});
+    LayerSpec bottom(0, 0, 1, 1, {{0, {10}}, {1, {20}}, {2, {30}}});
+    LayerSpec hidden(0, 0, 1, 1, {{0, {1}}, {1, {1}}, {2, {1}}});
     hidden.flags = 0x02;
-    LayerPlan top(0, 0, 1, 1, {{-1, {128}}, {0, {40}}, {1, {50}}, {2, {60}}});
-    PsdPlan s(RGB, 8, 1, 1, {{0}, {0}, {0}});
+    LayerSpec top(0, 0, 1, 1, {{-1, {128}}, {0, {40}}, {1, {50}}, {2, {60}}});
+    PsdSpec s(RGB, 8, 1, 1, {{0}, {0}, {0}});
     s.layerSection = layerSection({bottom, hidden, top});
     const Bytes file = makePsd(s);
     const Decoded d = decodeBytes(file, "l.psd");
@@ -217,8 +217,8 @@ TEST(PsdDecode, LayersAreDeliveredBottomFirstAndHiddenOnesLeftOut)
 
 TEST(PsdDecode, AnEmptyFirstLayerCoversTheDocument)
 {
-    LayerPlan empty(0, 0, 0, 0, {{0, {}}, {1, {}}, {2, {}}});
-    PsdPlan s(RGB, 8, 4, 3, {Bytes(12, 0), Bytes(12, 0), Bytes(12, 0)});
+    LayerSpec empty(0, 0, 0, 0, {{0, {}}, {1, {}}, {2, {}}});
+    PsdSpec s(RGB, 8, 4, 3, {Bytes(12, 0), Bytes(12, 0), Bytes(12, 0)});
     s.layerSection = layerSection({empty});
     const Decoded d = decodeBytes(makePsd(s), "e.psd");
     ASSERT_EQ(d.code, 0);
@@ -228,16 +228,16 @@ TEST(PsdDecode, AnEmptyFirstLayerCoversTheDocument)
 
 TEST(PsdDecode, RefusedDocuments)
 {
-    PsdPlan zip(RGB, 8, 1, 1, {{1}, {2}, {3}});
+    PsdSpec zip(RGB, 8, 1, 1, {{1}, {2}, {3}});
     zip.compression = 2;
     EXPECT_EQ(decodeBytes(makePsd(zip), "z.psd").init, 102);
-    PsdPlan wide(RGB, 8, 13000, 1, {{}, {}, {}});
+    PsdSpec wide(RGB, 8, 13000, 1, {{}, {}, {}});
     EXPECT_EQ(decodeBytes(makePsd(wide), "w.psd").init, 102);
-    PsdPlan fewChannels(CMYK, 8, 1, 1, {{1}, {2}, {3}});
+    PsdSpec fewChannels(CMYK, 8, 1, 1, {{1}, {2}, {3}});
     EXPECT_EQ(decodeBytes(makePsd(fewChannels), "c.psd").init, 102);
-    PsdPlan mode5(5, 8, 1, 1, {{1}});
+    PsdSpec mode5(5, 8, 1, 1, {{1}});
     EXPECT_EQ(decodeBytes(makePsd(mode5), "m.psd").init, 102);
-    PsdPlan cut(RGB, 8, 8, 8, {Bytes(64, 1), Bytes(64, 2), Bytes(64, 3)});
+    PsdSpec cut(RGB, 8, 8, 8, {Bytes(64, 1), Bytes(64, 2), Bytes(64, 3)});
     Bytes file = makePsd(cut);
     file.resize(file.size() - 70);
     EXPECT_EQ(decodeBytes(file, "t.psd").code, 105);
@@ -246,19 +246,19 @@ TEST(PsdDecode, RefusedDocuments)
 TEST(PsdDecode, CraftedLayerRectanglesAreRefusedNotAllocated)
 {
     // A layer claiming a 2^31-wide rectangle (its sides overflow 32 bits).
-    LayerPlan huge(-2147483647 - 1, -2147483647 - 1, 2147483647, 2147483647, {{0, {1}}});
-    PsdPlan s(RGB, 8, 1, 1, {{0}, {0}, {0}});
+    LayerSpec huge(-2147483647 - 1, -2147483647 - 1, 2147483647, 2147483647, {{0, {1}}});
+    PsdSpec s(RGB, 8, 1, 1, {{0}, {0}, {0}});
     s.layerSection = layerSection({huge});
     EXPECT_EQ(decodeBytes(makePsd(s), "h.psd").init, 102);
 
-    LayerPlan wideMask(0, 0, 1, 1, {{0, {1}}, {-2, {1}}});
+    LayerSpec wideMask(0, 0, 1, 1, {{0, {1}}, {-2, {1}}});
     wideMask.mask = true;
     wideMask.maskBottom = 1;
     wideMask.maskRight = 20000;
     s.layerSection = layerSection({wideMask});
     EXPECT_EQ(decodeBytes(makePsd(s), "m.psd").init, 102);
 
-    LayerPlan tooManyChannels(0, 0, 1, 1, {});
+    LayerSpec tooManyChannels(0, 0, 1, 1, {});
     for (int i = 0; i < 257; ++i)
         tooManyChannels.channels.push_back({0, {1}});
     s.layerSection = layerSection({tooManyChannels});

@@ -200,7 +200,7 @@ bool pillowRGBA(const std::string& path, int* width, int* height, Bytes* rgba, i
     return rgba->size() == std::size_t(*width) * *height * 4;
 }
 
-Bytes makePng(const PngPlan& plan)
+Bytes makePng(const PngSpec& plan)
 {
     Bytes out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);

@@ -64,9 +64,9 @@ bool run(const std::vector<std::string>& argv, std::string* output = nullptr);
 // Pillow's reading of a file: mode RGBA, straight alpha, and its size.
 bool pillowRGBA(const std::string& path, int* width, int* height, Bytes* rgba, int frame = 0);
 
-struct PngPlan {
-    PngPlan() = default;
-    PngPlan(int w, int h, int type, int bitDepth, bool adam7 = false, std::vector<Bytes> data = {})
+struct PngSpec {
+    PngSpec() = default;
+    PngSpec(int w, int h, int type, int bitDepth, bool adam7 = false, std::vector<Bytes> data = {})
         : width(w), height(h), colorType(type), depth(bitDepth), interlace(adam7), rows(std::move(data)) {}
     int width = 0, height = 0;
     int colorType = 0;   // libpng colour type
@@ -79,7 +79,7 @@ struct PngPlan {
     std::vector<Bytes> rows;            // packed as libpng expects (big-endian 16-bit)
 };
 // Writes through libpng; the file image.
-Bytes makePng(const PngPlan& plan);
+Bytes makePng(const PngSpec& plan);
 
 // Little helpers for building binary files.
 struct Writer {
