@@ -1,0 +1,41 @@
+#pragma once
+// The choices for packing pictures into one texture image. The preferences,
+// each project and each cell map hold one ("texPackSettings").
+
+#include "app/editing/MoScopedValue.h"
+#include "app/model/MoIntPoint.h"
+
+class MoTexPackSettings {
+public:
+    MoTexPackSettings() = default;
+    MoTexPackSettings(const MoTexPackSettings&) = default;
+    MoTexPackSettings& operator=(const MoTexPackSettings&) = default;
+    virtual ~MoTexPackSettings() = default;
+
+    virtual bool save(MoXmlOutputArchive& archive, unsigned int) const {
+        archive & makeXmlNameValue(u"maxSize", maxSize);
+        archive & makeXmlNameValue(u"forcePo2", forcePo2);
+        archive & makeXmlNameValue(u"forceSquare", forceSquare);
+        archive & makeXmlNameValue(u"margin", margin);
+        archive & makeXmlNameValue(u"padding", padding);
+        return true;
+    }
+    // Missing elements keep their values; only a missing size goes unlogged.
+    virtual bool load(MoXmlInputArchive& archive, unsigned int) {
+        {
+            MoScopedValue<bool> quiet(&archive.logMissingValues, false);
+            archive & makeXmlNameValue(u"maxSize", maxSize);
+        }
+        archive & makeXmlNameValue(u"forcePo2", forcePo2);
+        archive & makeXmlNameValue(u"forceSquare", forceSquare);
+        archive & makeXmlNameValue(u"margin", margin);
+        archive & makeXmlNameValue(u"padding", padding);
+        return true;
+    }
+
+    MoIntPoint maxSize{4096, 4096};
+    bool forcePo2 = true;
+    bool forceSquare = false;
+    int margin = 0;
+    int padding = 1;
+};
