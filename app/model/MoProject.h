@@ -10,6 +10,7 @@
 
 #include <array>
 #include <map>
+#include <vector>
 
 class MoAnime;
 
@@ -26,6 +27,7 @@ public:
     }
     ~MoProject() override {
         for (auto& [cellMapPath, cellMap] : cellmaps_) delete cellMap;
+        for (MoDocumentBase* resource : resources_) delete resource;
     }
 
     // The absolute folder of documents of the kind.
@@ -35,6 +37,15 @@ public:
     // Registers (and owns) the map under its path.
     void addCellMap(MoCellMap* cellMap);
     bool supportsAttribute(MoAttributeKind kind) const;
+    // Registers (and owns) a resource document of a registered kind
+    // (animation pack, cell map, image, effect, sequence pack); another
+    // kind is reported and not registered.
+    void addResource(MoDocumentBase* resource);
+    // Appends every registered resource document (not the project itself).
+    void getResources(std::vector<MoDocumentBase*>& out) const;
+    // Whether saving the project document also saves the modified resources.
+    void setSaveAllModifiedFilesWhenSaveProject(bool on) { saveAllModifiedFilesWhenSaveProject_ = on; }
+    bool saveAllModifiedFilesWhenSaveProject() const { return saveAllModifiedFilesWhenSaveProject_; }
 
     // Absolute directory of the project.
     UnicodeString projectDirectory;
@@ -45,4 +56,8 @@ public:
     std::map<UnicodeString, MoCellMap*> cellmaps_;
     // Kinds the targeted player supports, ended by -1 when shorter.
     std::array<MoAttributeKind, 48> supportedAttributes;
+
+private:
+    std::vector<MoDocumentBase*> resources_;   // kinds other than cell maps
+    bool saveAllModifiedFilesWhenSaveProject_ = true;
 };
