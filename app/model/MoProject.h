@@ -4,6 +4,7 @@
 // paths against its directory.
 
 #include "app/model/MoAttributeKind.h"
+#include "app/model/MoBaseDirType.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoProjectSettings.h"
 #include "app/serialization/MoDocumentBase.h"
@@ -13,9 +14,6 @@
 #include <vector>
 
 class MoAnime;
-
-// Base folders of a project's documents.
-enum class MoBaseDirType : int { none = -1, animation, cellMap, image, effect, exportDir, num };
 
 class MoProject : public MoDocumentBase {
 public:
