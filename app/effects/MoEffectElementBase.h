@@ -29,6 +29,8 @@ struct AttributeTableST {
     float maximum;
 };
 
+class MoEffectEmitter;
+
 using MoEffectColorRange = MoEffectRangeValue<MoRgba<unsigned char>>;
 
 class MoEffectElementBase : public MoProjectItem {
@@ -39,6 +41,8 @@ public:
 
     // A fresh element of the object's own class, default fields, disabled.
     virtual MoEffectElementBase* new_() const = 0;
+    // Fills the parameter fields of a deterministic emitter.
+    virtual void initializeEmitter(MoEffectEmitter* emitter) {}
     virtual bool save(MoXmlOutputArchive& archive, unsigned int version) const { return true; }
     virtual bool load(MoXmlInputArchive& archive, unsigned int version) { return true; }
     virtual MoEffectElementBase& operator=(const MoEffectElementBase& other) { return *this; }

@@ -9,6 +9,7 @@
 public:                                                                                          \
     Class();                                                                                     \
     MoEffectElementBase* new_() const override { return new Class(); }                          \
+    void initializeEmitter(MoEffectEmitter* emitter) override;                                   \
     bool save(MoXmlOutputArchive& archive, unsigned int version) const override;                \
     bool load(MoXmlInputArchive& archive, unsigned int version) override;                       \
     MoEffectElementBase& operator=(const MoEffectElementBase& other) override;                  \

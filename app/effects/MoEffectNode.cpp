@@ -42,6 +42,11 @@ void MoEffectBehavior::setup() {
     if (MoCellMap* cellMap = gController.project->findCellMap(CellMapName)) cell = cellMap->findCellByName(CellName);
 }
 
+void MoEffectBehavior::initializeTarget(MoEffectEmitter* emitter) {
+    for (MoEffectElementBase* element : elements)
+        if (element->enabled) element->initializeEmitter(emitter);
+}
+
 bool MoEffectBehavior::save(MoXmlOutputArchive& archive, unsigned int version) const {
     UnicodeString cellName = CellName;
     UnicodeString cellMapName = CellMapName;

@@ -10,6 +10,7 @@
 class MoCell;
 class MoEffectElementBase;
 class MoEffectElementFactory;
+class MoEffectEmitter;
 
 enum class MoRenderBlendType : std::int32_t { mix = 0, add = 1 };
 
@@ -29,6 +30,8 @@ public:
     MoEffectElementBase* getBasicElement();
     // Looks the cell up in the current project by the two names.
     void setup();
+    // The enabled elements fill the emitter, in list order.
+    void initializeTarget(MoEffectEmitter* emitter);
 
     std::vector<MoEffectElementBase*> elements;   // owned
     MoEffectElementBase* basicElement = nullptr;
