@@ -1,5 +1,6 @@
 #include "app/editing/MoController.h"
 
+#include "app/model/MoAnime.h"
 #include "app/model/MoProject.h"
 
 MoController gController;
@@ -13,3 +14,9 @@ MoAttributeKind MoController::getAttribute_() const {
 }
 
 bool MoController::isSetupMode() const { return project && project->setupMode_; }
+
+MoPart* MoController::getPart_() const { return project ? project->currentPart_ : nullptr; }
+
+void MoController::SetCurrentTime(int frame) {
+    if (MoAnime* anime = getAnimation_()) anime->currentFrame = frame;
+}

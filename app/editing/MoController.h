@@ -5,6 +5,7 @@
 #include "app/model/MoAttributeKind.h"
 
 class MoAnime;
+class MoPart;
 class MoProject;
 
 class MoController {
@@ -17,6 +18,10 @@ public:
     // The current attribute kind, -1 when none.
     MoAttributeKind getAttribute_() const;
     bool isSetupMode() const;
+    // The current part, null without a project or part.
+    MoPart* getPart_() const;
+    // Makes the frame current and writes it into the current animation.
+    void SetCurrentTime(int frame);
 
     MoProject* project = nullptr;   // owned
 };

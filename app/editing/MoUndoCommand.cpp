@@ -18,6 +18,12 @@ void MoUndoCommand::requestUpdateAnimationViews(unsigned int flags) {
     r.animationViewFlags |= flags;
 }
 
+void MoUndoCommand::requestUpdateLayoutInfo(unsigned int flags) {
+    MoViewUpdateRequests& r = pendingRequests();
+    r.updateLayoutInfo = true;
+    r.layoutInfoFlags |= flags;
+}
+
 void MoUndoCommand::requestUpdatePartViews(MoPart* part) { pendingRequests().partViews.insert(part); }
 
 void MoUndoCommand::requestUpdateCurveEditorAttribute(MoAttribute* track) {

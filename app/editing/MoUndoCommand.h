@@ -19,6 +19,8 @@ struct MoViewUpdateRequests {
     bool updateModel = false;
     MoModel* model = nullptr;
     unsigned int modelFlags = 0;
+    bool updateLayoutInfo = false;
+    unsigned int layoutInfoFlags = 0;
     bool updateAnimationViews = false;
     unsigned int animationViewFlags = 0;
     bool changeCurrentAttribute = false;
@@ -64,6 +66,8 @@ public:
     // View requests, recorded for the buffer's update after the step.
     static void requestUpdateModel(MoModel* model, unsigned int flags);
     static void requestUpdateAnimationViews(unsigned int flags);
+    // The layout information panel; flag 1 also the attribute panel.
+    static void requestUpdateLayoutInfo(unsigned int flags);
     static void requestUpdatePartViews(MoPart* part);
     static void requestUpdateCurveEditorAttribute(MoAttribute* track);
     static void requestUpdateCurveEditorKeys(MoAttribute* track);

@@ -1,9 +1,73 @@
 #include "app/model/MoPartAnime.h"
 
+#include "app/editing/MoController.h"
+#include "app/editing/MoEditOperations.h"
+#include "app/editing/MoScopedValue.h"
+#include "app/editing/MoUndoCommand.h"
 #include "app/foundation/MoAssert.h"
+#include "app/foundation/MoLog.h"
+#include "app/model/MoAnime.h"
+#include "app/model/MoAnimePack.h"
 #include "app/model/MoAttribute.h"
+#include "app/model/MoAttributeGroup.h"
+#include "app/model/MoAttributeTraits.h"
+#include "app/model/MoAttributeUndo.h"
+#include "app/model/MoCell.h"
+#include "app/model/MoCellRef.h"
+#include "app/model/MoDeformAttr.h"
+#include "app/model/MoInterpolation.h"
+#include "app/model/MoKeyClipboardData.h"
+#include "app/model/MoKeyValue.h"
+#include "app/model/MoKeyframe.h"
+#include "app/model/MoModel.h"
+#include "app/model/MoPart.h"
+#include "app/model/MoPartAnimeUndo.h"
+#include "app/model/MoProject.h"
 
+#include <algorithm>
+#include <memory>
+
+MoPartAnime::OnCreateKeyHander* MoPartAnime::onCreateKey = nullptr;
 MoPartAnime* MoPartAnime::currentSerializing = nullptr;
+
+namespace {
+
+bool kindInRange(MoAttributeKind kind, const char16_t* what) {
+    const int k = static_cast<int>(kind);
+    const int num = static_cast<int>(MoAttributeKind::num);
+    if (k >= 0 && k < num) return true;
+    assertFailed(u"out of range->%s=%d is out of %d~%d", {UnicodeString(what), k, 0, num, UnicodeString()});
+    return false;
+}
+
+UnicodeString partNameOf(const MoPart* part) { return part ? part->name : UnicodeString(u"???"); }
+
+MoInterpolationType projectInterpolationType() {
+    const MoProject* project = gController.getProject();
+    return project ? project->settings_.interpolationType : MoInterpolationType::linear;
+}
+
+} // namespace
+
+std::deque<MoAttributeKind> MoDefaultKeyKinds(MoPartType type) {
+    std::deque<MoAttributeKind> kinds;
+    if (const MoProject* project = gController.getProject()) MoOmitUnavailableAttrs(project, type, &kinds);
+    return kinds;
+}
+
+MoPartAnime::MoPartAnime(const MoPartAnime& src, MoAnime* animation_, MoPart* part_) : MoPartAnime() {
+    animation = animation_;
+    part = part_ ? part_ : src.part;
+    for (const auto& [kind, track] : src.attrKeyListDic_) {
+        // The copy registers its CELL keys with the part animation the
+        // source track names while it is copied.
+        MoPartAnime* owner = track->partAnime;
+        track->partAnime = this;
+        auto* copy = new MoAttribute(*track);
+        track->partAnime = owner;
+        attrKeyListDic_[kind] = copy;
+    }
+}
 
 void MoPartAnime::clear() {
     for (auto it = attrKeyListDic_.begin(); it != attrKeyListDic_.end();) {
@@ -13,13 +77,407 @@ void MoPartAnime::clear() {
     }
 }
 
+void MoPartAnime::execute(MoUndoCommand* command) const {
+    MoEditOperations::executeCommand(animation ? animation->animePack : nullptr, command);
+}
+
+// ---- queries ----
+
 MoAttribute* MoPartAnime::getAttribute(MoAttributeKind kind) const {
-    const int k = static_cast<int>(kind);
-    const int num = static_cast<int>(MoAttributeKind::num);
-    if (k < 0 || k >= num) {
-        assertFailed(u"out of range->%s=%d is out of %d~%d", {u"attr", k, 0, num, UnicodeString()});
-        return nullptr;
-    }
+    if (!kindInRange(kind, u"attr")) return nullptr;
     const auto it = attrKeyListDic_.find(kind);
     return it == attrKeyListDic_.end() ? nullptr : it->second;
+}
+
+MoKeyframe* MoPartAnime::keyframe(MoAttributeKind kind, int time) const {
+    const MoAttribute* track = getAttribute(kind);
+    return track ? track->findKeyframe(time) : nullptr;
+}
+
+int MoPartAnime::collectKeyframesAt(int time, std::vector<MoKeyframeEntry>* out) const {
+    int n = 0;
+    for (const auto& [kind, track] : attrKeyListDic_)
+        if (MoKeyframe* key = track->findKeyframe(time)) {
+            ++n;
+            if (out) out->emplace_back(kind, key, time);
+        }
+    return n;
+}
+
+int MoPartAnime::findKeyframeAtOrBefore(int time) const {
+    int result = -1;
+    for (const auto& [kind, track] : attrKeyListDic_)
+        if (const MoKeyframe* key = track->findKeyframeAtOrBefore(time)) result = std::max(result, key->time);
+    return result;
+}
+
+int MoPartAnime::findNextKeyframe(int time) const {
+    int result = -1;
+    for (const auto& [kind, track] : attrKeyListDic_)
+        if (const MoKeyframe* key = track->findNextKeyframe(time))
+            if (result == -1 || key->time < result) result = key->time;
+    return result;
+}
+
+int MoPartAnime::lastKeyTime() const {
+    int result = -1;
+    for (const auto& [kind, track] : attrKeyListDic_) result = std::max(result, track->lastKeyTime());
+    return result;
+}
+
+UnicodeString MoPartAnime::ToString() const {
+    UnicodeString text = part ? u"part->name: " + part->name + u" " : UnicodeString(u"part: null");
+    text += u"\n";
+    for (const auto& [kind, track] : attrKeyListDic_)
+        if (!track->keyframeDic_.empty()) text += toString(kind) + u":\n" + track->ToString();
+    return text;
+}
+
+// ---- key edits ----
+
+MoKeyframe* MoPartAnime::createKeyframe(MoAttributeKind kind, int time) const {
+    const MoAttribute* track = getAttribute(kind);
+    if (track && track->findKeyframe(time)) return nullptr;
+    const bool interpolatable = MoAttributeTraitsTable::get(kind).interpolatable;
+    MoKeyframe* key;
+    if (track) {
+        key = track->createInterpolatedKeyframe(kind, time);
+        if (key && !track->findPrevKeyframe(time) && interpolatable) {
+            key->ipType = projectInterpolationType();
+            key->SetDefaultCurveParameter();
+        }
+    } else {
+        key = new MoKeyframe();
+        key->time = time;
+        key->value = MoKeyValue::create(kind);
+        if (interpolatable) {
+            key->ipType = projectInterpolationType();
+            key->SetDefaultCurveParameter();
+        }
+    }
+    if (key && onCreateKey) (*onCreateKey)(const_cast<MoPartAnime*>(this), kind, key);
+    return key;
+}
+
+void MoPartAnime::addKeyframe(MoAttributeKind kind, MoKeyframe* key) {
+    if (MoEditOperations::isUndoRecording()) {
+        execute(createAddKeyframeUndo(this, kind, key));
+        return;
+    }
+    MoAttribute*& track = attrKeyListDic_[kind];
+    if (!track) track = new MoAttribute(kind, this);
+    if (!track->addKeyframe(key)) delete key;
+}
+
+MoKeyframe* MoPartAnime::addKeyframe(MoAttributeKind kind, int time, const MoKeyValue* value) {
+    MoKeyframe* key = createKeyframe(kind, time);
+    if (!key) return nullptr;
+    if (value && key->value) *key->value = *value;
+    addKeyframe(kind, key);
+    return key;
+}
+
+MoKeyframe* MoPartAnime::ensureKeyframe(MoAttributeKind kind, int time) {
+    if (MoKeyframe* key = keyframe(kind, time)) return key;
+    MoKeyframe* key = createKeyframe(kind, time);
+    if (key) addKeyframe(kind, key);
+    return key;
+}
+
+MoAttribute* MoPartAnime::removeKeyframes(MoAttributeKind kind, int start, int end) {
+    MoAttribute* track = getAttribute(kind);
+    if (!track || !track->hasKeyframeInRange(start, end)) return nullptr;
+    if (MoEditOperations::isUndoRecording()) {
+        execute(createRemoveKeyframesUndo(this, kind, start, end));
+        return track;
+    }
+    if (end > start) {
+        track->removeKeyframesInRange(start, end);
+    } else if (!track->removeKeyframe(start, true)) {
+        return track;
+    }
+    if (!track->keyframeDic_.empty()) {
+        MoUndoCommand::requestUpdateCurveEditorAttribute(track);
+        return track;
+    }
+    attrKeyListDic_.erase(kind);
+    delete track;
+    MoUndoCommand::requestUpdateCurveEditorKeys(track);   // identity only
+    return nullptr;
+}
+
+void MoPartAnime::removeKeyframesInRange(int start, int end) {
+    std::vector<MoAttributeKind> kinds;
+    for (const auto& [kind, track] : attrKeyListDic_) kinds.push_back(kind);
+    for (MoAttributeKind kind : kinds) removeKeyframes(kind, start, end);
+}
+
+void MoPartAnime::removeKeyframesAt(int time) {
+    const auto tracks = attrKeyListDic_;
+    for (const auto& [kind, track] : tracks) removeKeyframes(kind, time, -1);
+}
+
+void MoPartAnime::removeAllKeyframes(MoAttributeKind kind) {
+    MoAttribute* track = getAttribute(kind);
+    if (!track) return;
+    if (MoEditOperations::isUndoRecording()) {
+        // One record over every key of the track: undo brings them all back.
+        if (track->keyframeDic_.empty()) {
+            attrKeyListDic_.erase(kind);
+            delete track;
+            return;
+        }
+        execute(createRemoveKeyframesUndo(this, kind, track->keyframeDic_.begin()->first, track->lastKeyTime()));
+        return;
+    }
+    track->initialize();
+    attrKeyListDic_.erase(kind);
+    delete track;
+    MoUndoCommand::requestUpdateCurveEditorKeys(track);   // identity only
+}
+
+void MoPartAnime::shiftAttributeKeyframes(MoAttributeKind kind, int from, int delta) {
+    const auto it = attrKeyListDic_.find(kind);
+    if (it == attrKeyListDic_.end()) {
+        assertFailed(u"attrKeyListDic_.find(attr) != attrKeyListDic_.end()");
+        return;
+    }
+    it->second->shiftKeyframes(from, delta);
+}
+
+void MoPartAnime::shiftKeyframes(int from, int delta) {
+    for (const auto& [kind, track] : attrKeyListDic_) shiftAttributeKeyframes(kind, from, delta);
+}
+
+void MoPartAnime::setDefaultKeys(int time, MoPartType type) {
+    const std::deque<MoAttributeKind> kinds = MoDefaultKeyKinds(type);
+    if (kinds.empty()) {
+        writeLog(MoLogLevel::warning, u"No default keys to set in current setting.");
+        return;
+    }
+    if (MoEditOperations::isUndoRecording()) {
+        execute(createSetDefaultKeysUndo(this, type, time, &kinds));
+    } else {
+        for (MoAttributeKind kind : kinds)
+            if (kind != MoAttributeKind::CELL) addKeyframe(kind, time, nullptr);
+    }
+    MoUndoCommand::requestChangeCurrentAttribute(MoAttributeKind::invalid, 2);
+}
+
+// ---- repair and references ----
+
+void MoPartAnime::collectReferencedCellMaps(std::vector<MoCellMap*>* maps, std::set<int>* missingMapIds) const {
+    const MoAttribute* track = getAttribute(MoAttributeKind::CELL);
+    if (!track) return;
+    for (const auto& [time, key] : track->keyframeDic_) {
+        if (!key->value || key->value->valueType != MoKeyValueType::cellRef) continue;
+        const MoCellRef& ref = key->value->get<MoCellRef>();
+        if (MoCell* cell = ref.getCell()) {
+            maps->push_back(cell->cellMap);
+            continue;
+        }
+        writeLog(MoLogLevel::warning, u"Cell reference is NULL. probably deleted. part: %s time:%d",
+                 {partNameOf(part), time});
+        if (ref.mapId >= 0 && missingMapIds) missingMapIds->insert(ref.mapId);
+    }
+}
+
+bool MoPartAnime::fixToData() {
+    if (!part || part->type != MoPartType::mesh) return false;
+    std::size_t n = 0;
+    MoAnime* setup = animation ? animation->getMySetupAnimation() : nullptr;
+    const MoPartAnime* setupPartAnime = setup ? setup->anime(part) : nullptr;
+    const MoAttribute* cellTrack = setupPartAnime ? setupPartAnime->getAttribute(MoAttributeKind::CELL) : nullptr;
+    if (cellTrack) {
+        MoCellRef ref;
+        cellTrack->value(0, &ref);
+        if (const MoCell* cell = ref.getCell()) n = cell->meshPointList.size();
+    }
+    const MoAttribute* deform = getAttribute(MoAttributeKind::DEFM);
+    if (n == 0 || !deform) return false;
+    bool changed = false;
+    for (const auto& [time, key] : deform->keyframeDic_) {
+        if (!key->value || key->value->valueType != MoKeyValueType::deform) continue;
+        std::vector<MoVector2>& offsets = key->value->get<MoDeformAttr>().offsets;
+        if (offsets.size() == n) continue;
+        offsets.resize(n, MoVector2(0.0f, 0.0f));
+        changed = true;
+    }
+    return changed;
+}
+
+// ---- XML ----
+
+bool MoPartAnime::saveToArchive(MoXmlOutputArchive& archive, unsigned int) const {
+    MoScopedValue<MoPartAnime*> serializing(&currentSerializing, const_cast<MoPartAnime*>(this));
+    if (!part) assertFailed(u"must exist->%s", {u"part", UnicodeString()});
+    // Without a part the element names none, and a reader drops it.
+    UnicodeString partName = part ? part->name : UnicodeString();
+    archive & makeXmlNameValue(u"partName", partName);
+    const auto previous = archive.enterElement(u"attributes");
+    for (const auto& [kind, track] : attrKeyListDic_) {
+        const auto element = archive.enterElement(u"attribute");
+        track->save(archive, 0);
+        archive.popNode(element);
+    }
+    archive.popNode(previous);
+    return true;
+}
+
+bool MoPartAnime::loadFromArchive(MoXmlInputArchive& archive, unsigned int) {
+    MoScopedValue<MoPartAnime*> serializing(&currentSerializing, this);
+    UnicodeString partName;
+    archive & makeXmlNameValue(u"partName", partName);
+    const MoModel* model = animation ? animation->model : nullptr;
+    part = model ? model->findPart(partName) : nullptr;
+    const auto previous = archive.enterElement(u"attributes");
+    if (!previous) return false;
+    const int count = archive.childCount();
+    bool ok = true;
+    for (int i = 0; i < count && ok; ++i) {
+        auto track = std::make_unique<MoAttribute>(MoAttributeKind::CELL, this);
+        const auto element = archive.enterElement(i);
+        const bool read = element && track->load(archive, 0);
+        if (element) archive.popNode(element);
+        if (!read) {
+            writeLog(MoLogLevel::error, u"Failed to read attribute: count:%d", {i});
+            ok = false;
+        } else if (track->keyframeDic_.empty()) {
+            writeLog(MoLogLevel::info, u"Igonored an empty key list. part:%s attribute:%s",
+                     {partNameOf(part), toString(track->kind)});
+        } else {
+            MoAttribute*& slot = attrKeyListDic_[track->kind];
+            delete slot;
+            slot = track.release();
+        }
+    }
+    archive.popNode(previous);
+    return ok;
+}
+
+// ---- undo factories ----
+
+MoAddKeyframeUndo* MoPartAnime::createAddKeyframeUndo(MoPartAnime* partAnime, MoAttributeKind kind,
+                                                      MoKeyframe* key) {
+    auto* command = new MoAddKeyframeUndo();
+    command->partAnime_ = partAnime;
+    command->attr_ = kind;
+    command->key = key;
+    kindInRange(kind, u"attr_");
+    MoAttribute*& track = partAnime->attrKeyListDic_[kind];
+    if (!track) {
+        track = new MoAttribute(kind, partAnime);
+        command->createdTrack = true;
+    }
+    command->track = track;
+    command->addUndo.reset(MoAttribute::createAddKeyframesUndo(track, {key}));
+    return command;
+}
+
+MoRemoveKeyListUndo* MoPartAnime::createRemoveKeyframesUndo(MoPartAnime* partAnime, MoAttributeKind kind, int start,
+                                                            int end) {
+    auto* command = new MoRemoveKeyListUndo();
+    command->partAnime_ = partAnime;
+    command->attr_ = kind;
+    kindInRange(kind, u"attr_");
+    const auto it = partAnime->attrKeyListDic_.find(kind);
+    if (it == partAnime->attrKeyListDic_.end()) {
+        // Without a track the command does nothing.
+        assertFailed(u"it != partAnime_->attrKeyListDic_.end()");
+        return command;
+    }
+    command->list_ = it->second;
+    command->removeUndo.reset(MoAttribute::createRemoveKeyframesUndo(command->list_, start, end));
+    return command;
+}
+
+MoRemoveKeyRangeUndo* MoPartAnime::createRemoveKeyframesInRangeUndo(MoPartAnime* partAnime, int start, int end) {
+    auto* command = new MoRemoveKeyRangeUndo();
+    command->partAnime_ = partAnime;
+    for (const auto& [kind, track] : partAnime->attrKeyListDic_)
+        if (track->hasKeyframeInRange(start, end))
+            command->innerUndos.emplace_back(createRemoveKeyframesUndo(partAnime, kind, start, end));
+    return command;
+}
+
+MoSetDefaultKeysUndo* MoPartAnime::createSetDefaultKeysUndo(MoPartAnime* partAnime, MoPartType type, int time,
+                                                            const std::deque<MoAttributeKind>* kinds) {
+    auto* command = new MoSetDefaultKeysUndo();
+    command->partAnime_ = partAnime;
+    command->frame = time;
+    command->kinds = kinds ? *kinds : MoDefaultKeyKinds(type);
+
+    const MoCell* sizeSource = nullptr;
+    if (const MoAttribute* cellTrack = partAnime->getAttribute(MoAttributeKind::CELL))
+        if (!cellTrack->keyframeDic_.empty()) {
+            MoCellRef ref;
+            cellTrack->value(time, &ref);
+            sizeSource = ref.getCell();
+        }
+    const MoPart* part = partAnime->part;
+    for (MoAttributeKind kind : command->kinds) {
+        MoKeyframe* key = partAnime->createKeyframe(kind, time);
+        if (!key) continue;
+        if (sizeSource && key->value && key->value->valueType == MoKeyValueType::floating) {
+            if (kind == MoAttributeKind::SIZX) key->value->set<float>(static_cast<float>(sizeSource->size.x));
+            if (kind == MoAttributeKind::SIZY) key->value->set<float>(static_cast<float>(sizeSource->size.y));
+        }
+        if (!partAnime->hasAttribute(kind) && part && part->type == MoPartType::armature && key->value &&
+            key->value->valueType == MoKeyValueType::floating) {
+            if (kind == MoAttributeKind::POSX) key->value->set<float>(part->bonePosition.x);
+            if (kind == MoAttributeKind::POSY) key->value->set<float>(part->bonePosition.y);
+            if (kind == MoAttributeKind::ROTZ) key->value->set<float>(part->boneRotation);
+        }
+        command->innerUndos.emplace_back(createAddKeyframeUndo(partAnime, kind, key));
+    }
+    return command;
+}
+
+MoPartAnimeOptimizeKeyUndo* MoPartAnime::createOptimizeKeyUndo(MoPartAnime* partAnime,
+                                                               const MoKeyOptimizerParams& params, int start,
+                                                               int end) {
+    auto* command = new MoPartAnimeOptimizeKeyUndo();
+    command->partAnime_ = partAnime;
+    command->kinds = params.kinds;
+    command->start = start;
+    command->end = end;
+    if (partAnime->part && partAnime->part->locked) return command;
+    for (MoAttributeKind kind : command->kinds) {
+        // Signal keys are events, and instance values compare equal whatever
+        // their fields: neither is ever redundant.
+        if (kind == MoAttributeKind::SIGN || kind == MoAttributeKind::IPRM) continue;
+        MoAttribute* track = partAnime->getAttribute(kind);
+        if (!track) continue;
+        std::vector<MoKeyframe*> keys;
+        track->getKeyframesInRange(&keys, start, end);
+        if (keys.empty()) continue;
+        const MoKeyframe* prev = track->findPrevKeyframe(start - 1);
+        std::vector<int> frames;
+        for (const MoKeyframe* k : keys) {
+            bool redundant = prev && !isCurveInterpolation(k->ipType) && k->ipType == prev->ipType && k->value &&
+                             prev->value && *k->value == *prev->value;
+            if (redundant && k->ipType != MoInterpolationType::none) {
+                const MoKeyframe* following = track->findNextKeyframe(k->time);
+                redundant = !following || (following->value && *following->value == *k->value);
+            }
+            if (redundant) frames.push_back(k->time);
+            prev = k;
+        }
+        command->innerUndos.emplace_back(MoAttribute::createRemoveKeyframesUndo(track, &frames));
+    }
+    return command;
+}
+
+MoPartAnimeScaleKeyPosUndo* MoPartAnime::createScaleKeyPosUndo(
+    MoPartAnime* partAnime, int oldLength, int newLength,
+    std::map<MoAttributeKind, std::vector<MoKeyframe*>>* droppedOut) {
+    auto* command = new MoPartAnimeScaleKeyPosUndo();
+    command->partAnime_ = partAnime;
+    for (const auto& [kind, track] : partAnime->attrKeyListDic_) {
+        std::vector<MoKeyframe*> dropped;
+        command->innerUndos.emplace_back(
+            MoAttribute::createScaleKeyPosUndo(track, oldLength, newLength, droppedOut ? &dropped : nullptr));
+        if (droppedOut && !dropped.empty()) (*droppedOut)[kind] = std::move(dropped);
+    }
+    return command;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 class MoAnime;
+class MoPart;
 
 class MoProject : public MoDocumentBase {
 public:
@@ -49,6 +50,7 @@ public:
     UnicodeString projectDirectory;
     MoProjectSettings settings_;
     MoAnime* currentAnime_ = nullptr;
+    MoPart* currentPart_ = nullptr;
     MoAttributeKind currentAttribute_ = MoAttributeKind::invalid;
     bool setupMode_ = false;
     std::map<UnicodeString, MoCellMap*> cellmaps_;

@@ -2,6 +2,7 @@
 // The settings of a project that the model reads; the preferences keep one
 // as the defaults of new projects ("projectSettings").
 
+#include "app/model/MoAnimationSettings.h"
 #include "app/model/MoAttributeKind.h"
 #include "app/model/MoTag.h"
 #include "app/serialization/MoEnums.h"
@@ -47,6 +48,8 @@ public:
     bool vertexAnimeFloat = false;
     MoCoordUnit coordUnit = MoCoordUnit::rate;
     std::vector<MoTag> cellTags;
+    // What a new animation of the project starts from.
+    MoAnimationSettings animeSettings;
 
 private:
     template <typename Archive>

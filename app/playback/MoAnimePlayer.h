@@ -1,6 +1,8 @@
 #pragma once
 // The preview player of the editor.
 
+class MoAnimeDecoder;
+
 class MoAnimePlayer {
 public:
     static MoAnimePlayer* instance() {
@@ -8,6 +10,11 @@ public:
         return &player;
     }
 
+    void play() { playing = true; }
+    void stop() { playing = false; }
+
     // True between play and stop.
     bool playing = false;
+    // Of the animation being played; null without one. Not owned here.
+    MoAnimeDecoder* decoder = nullptr;
 };

@@ -5,6 +5,8 @@
 #include "app/foundation/MoStringTable.h"
 #include "platform/rtl/UnicodeString.h"
 
+#include <map>
+
 class GxGuiShell {
 public:
     GxGuiShell();
@@ -16,6 +18,14 @@ public:
     // for an unknown id); the id itself while no table is loaded.
     UnicodeString StringTable(const UnicodeString& id);
     const MoTextTable& GetStringTable();
+
+    // The enabled state of a named command, for its buttons and menu items;
+    // a command never set counts as enabled.
+    void SetCommandEnabled(const UnicodeString& command, bool enabled, bool immediate);
+    bool IsCommandEnabled(const UnicodeString& command) const;
+
+private:
+    std::map<UnicodeString, bool> commandEnabled_;
 };
 
 // Set from the shell's construction to its destruction.
