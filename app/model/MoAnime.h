@@ -27,7 +27,9 @@ class MoModel;
 class MoOptimizeKeyUndo;
 class MoPart;
 class MoPartAnime;
+class MoResizeAnimationUndo;
 class MoScaleAnimeKeyPosUndo;
+class MoVector3;
 class MoScaleLabelPosUndo;
 class TBitmap;
 
@@ -109,6 +111,7 @@ public:
     static MoLabelEditUndo* createLabelEditUndo(MoAnime* anime, int from, int delta);
     // The record takes the entries over.
     static MoAnimeGuidelineUndo* updateAnimeGuidelineUndo(MoAnime* anime, std::vector<MoGuidelineParam*> guidelines);
+    static MoResizeAnimationUndo* createResizeAnimationUndo(MoAnime* anime, const MoVector3& factors);
 
     // ---- persistence: the content of one "anime" element ----
     bool save(MoXmlOutputArchive& archive, unsigned int version) const { return saveToArchive(archive, version); }

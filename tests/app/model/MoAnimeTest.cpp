@@ -2,7 +2,9 @@
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/MoUndoBuffer.h"
 #include "app/model/MoAnimeNavigation.h"
+#include "app/model/MoAnimeRewriteUndo.h"
 #include "app/model/MoAnimeUndo.h"
+#include "app/model/MoVertexAnime.h"
 #include "app/model/MoAttributeUndo.h"
 #include "app/model/MoModel.h"
 #include "app/model/MoProject.h"
@@ -297,4 +299,39 @@ TEST(MoAnimeTest, DrawCallCount) {
     EXPECT_EQ(GetDrawCallCount(), 1);
     for (int i = 0; i < 4; ++i) SetDrawCallStats({0, 0, 0, i % 2 ? 8 : 7});
     EXPECT_EQ(GetDrawCallCount(), 4);
+}
+
+TEST(MoAnimeTest, ResizeScalesPositionsSizesAndVertices) {
+    MoTestScene scene;
+    MoKeyframe* posx = moMakeKey(K::POSX, 0, 3.0f, T::bezier);
+    posx->curve.startV = 1.5f;
+    posx->curve.endV = -2.0f;
+    scene.track(scene.walk, K::POSX)->addKeyframe(posx);
+    scene.track(scene.walk, K::SIZX)->addKeyframe(moMakeKey(K::SIZX, 0, 10.0f));
+    scene.track(scene.walk, K::POSY)->addKeyframe(moMakeKey(K::POSY, 0, 5.0f));
+    scene.track(scene.walk, K::POSZ)->addKeyframe(moMakeKey(K::POSZ, 0, 1.0f));
+    MoVertexAnime corners;
+    corners.offsets[1] = MoVector2(4, 6);
+    scene.track(scene.walk, K::VERT)->addKeyframe(moMakeKey(K::VERT, 0, corners));
+    auto value = [&](K kind) { return scene.walk->anime(&scene.part)->keyframe(kind, 0)->value; };
+
+    std::unique_ptr<MoResizeAnimationUndo> x2(MoAnime::createResizeAnimationUndo(scene.walk, MoVector3(2, 1, 1)));
+    x2->perform();
+    EXPECT_EQ(value(K::POSX)->get<float>(), 6.0f);
+    EXPECT_EQ(posx->curve.startV, 3.0f);
+    EXPECT_EQ(posx->curve.endV, -4.0f);
+    EXPECT_EQ(value(K::SIZX)->get<float>(), 20.0f);
+    EXPECT_EQ(value(K::POSY)->get<float>(), 5.0f);
+    EXPECT_EQ(value(K::VERT)->get<MoVertexAnime>().offsets[1].x, 8.0f);
+    EXPECT_EQ(value(K::VERT)->get<MoVertexAnime>().offsets[1].y, 6.0f);
+    x2->revert();
+    EXPECT_EQ(value(K::POSX)->get<float>(), 3.0f);
+    EXPECT_EQ(posx->curve.endV, -2.0f);
+    EXPECT_EQ(value(K::VERT)->get<MoVertexAnime>().offsets[1].x, 4.0f);
+
+    std::unique_ptr<MoResizeAnimationUndo> z3(MoAnime::createResizeAnimationUndo(scene.walk, MoVector3(1, 1, 3)));
+    z3->perform();
+    EXPECT_EQ(value(K::POSZ)->get<float>(), 3.0f);
+    EXPECT_EQ(value(K::POSX)->get<float>(), 3.0f);
+    EXPECT_EQ(value(K::VERT)->get<MoVertexAnime>().offsets[1].x, 4.0f);
 }

@@ -1,0 +1,59 @@
+#pragma once
+// Undo records that rewrite key values across a whole animation: CELL keys
+// re-pointed to equally named cells of other cell maps, and positions,
+// sizes and vertex offsets rescaled.
+
+#include "app/editing/MoUndoCommand.h"
+#include "app/serialization/MoVector.h"
+
+#include <memory>
+
+class MoAnime;
+class MoKeyframe;
+class MoVertexAnime;
+
+// Each corner offset multiplied component-wise by the vector.
+MoVertexAnime operator*(const MoVertexAnime& value, const MoVector2& factors);
+
+// Changes key to match (or from) the key at the same frame in the snapshot.
+class OnChangeValue {
+public:
+    virtual ~OnChangeValue() = default;
+    virtual void operator()(MoKeyframe* key, const MoKeyframe* orgKey) const = 0;
+};
+
+class OnScaleFloatValue : public OnChangeValue {
+public:
+    explicit OnScaleFloatValue(float s_) : s(s_) {}
+    void operator()(MoKeyframe* key, const MoKeyframe* orgKey) const override;
+    float s;
+};
+
+class OnScaleVertexValue : public OnChangeValue {
+public:
+    explicit OnScaleVertexValue(const MoVector2& v_) : v(v_) {}
+    void operator()(MoKeyframe* key, const MoKeyframe* orgKey) const override;
+    MoVector2 v;
+};
+
+class OnRestoreValueScale : public OnChangeValue {
+public:
+    void operator()(MoKeyframe* key, const MoKeyframe* orgKey) const override;
+};
+
+// Scales POSX/SIZX by x, POSY/SIZY by y, POSZ by z and VERT by (x, y);
+// reverting restores the values of the snapshot taken when it was built.
+class MoResizeAnimationUndo : public MoUndoCommand {
+public:
+    ~MoResizeAnimationUndo() override;
+    void onPerform() override { apply(false); }
+    void onRevert() override { apply(true); }
+    void onUpdate() override;
+
+    MoAnime* anime_ = nullptr;
+    MoVector3 scale;
+    std::unique_ptr<MoAnime> snapshot;
+
+private:
+    void apply(bool restore);
+};

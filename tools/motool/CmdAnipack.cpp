@@ -1,0 +1,85 @@
+// motool anipack-roundtrip IN.moae OUT.moae: reads an animation pack as the
+// version tools do (outside a project, cell-map indexes kept as stored) and
+// writes it back with the same cell-map names.
+// motool dump IN.moae: the pack as read, one "path = text" line per element
+// and attribute, so that two packs can be compared with diff.
+#include "app/model/MoAnimePack.h"
+#include "app/model/MoCellRef.h"
+#include "tools/motool/MoToolFrames.h"
+
+#include <pugixml.hpp>
+
+#include <map>
+
+namespace {
+
+// Reads the pack; false, after a message, when it cannot be read.
+bool readPack(const char* command, const std::string& in, MoAnimePack& pack,
+              MoAnimePack::loadFromFileIndependentlyResult& result) {
+    gIgnoreCellmapValidationInCellAnimeLoader = true;
+    const bool ok = pack.loadFromFileIndependently(UnicodeString(in), &result);
+    gIgnoreCellmapValidationInCellAnimeLoader = false;
+    if (!ok) std::fprintf(stderr, "motool %s: cannot read %s\n", command, in.c_str());
+    return ok;
+}
+
+int roundTrip(const MoToolArgs& args) {
+    if (args.size() != 2) {
+        std::fprintf(stderr, "usage: motool anipack-roundtrip IN.moae OUT.moae\n");
+        return 2;
+    }
+    MoAnimePack pack;
+    MoAnimePack::loadFromFileIndependentlyResult result;
+    if (!readPack("anipack-roundtrip", args[0], pack, result)) return 1;
+    const std::string tmp = motool::temporaryBeside(args[1]);
+    const bool ok = !tmp.empty() && pack.saveToFileIndependently(UnicodeString(tmp), &result.cellmapNames);
+    return motool::finishOutput("anipack-roundtrip", tmp, args[1], ok);
+}
+
+// Element paths with the position among same-named siblings, e.g.
+// /MotiloomAnimePack/animeList/anime[1]/name = walk
+void dumpNode(const pugi::xml_node& node, const std::string& path, bool root) {
+    for (const pugi::xml_attribute& a : node.attributes()) {
+        // Which program wrote the file says nothing about its content.
+        if (root && (std::string(a.name()) == "editorVersion" || std::string(a.name()) == "edition")) continue;
+        std::printf("%s@%s = %s\n", path.c_str(), a.name(), a.value());
+    }
+    std::map<std::string, int> seen;
+    bool hasElements = false;
+    for (const pugi::xml_node& child : node.children()) {
+        if (child.type() != pugi::node_element) continue;
+        hasElements = true;
+        const int n = seen[child.name()]++;
+        dumpNode(child, path + "/" + child.name() + "[" + std::to_string(n) + "]", false);
+    }
+    if (!hasElements) std::printf("%s = %s\n", path.c_str(), node.text().get());
+}
+
+int dump(const MoToolArgs& args) {
+    if (args.size() != 1) {
+        std::fprintf(stderr, "usage: motool dump IN.moae\n");
+        return 2;
+    }
+    MoAnimePack pack;
+    MoAnimePack::loadFromFileIndependentlyResult result;
+    if (!readPack("dump", args[0], pack, result)) return 1;
+    // The pack as this program holds it, in the file form it writes.
+    const std::string tmp = motool::temporaryBeside("/tmp/motool-dump.moae");
+    const bool written = !tmp.empty() && pack.saveToFileIndependently(UnicodeString(tmp), &result.cellmapNames);
+    pugi::xml_document document;
+    const bool parsed = written && document.load_file(tmp.c_str());
+    if (!tmp.empty()) std::remove(tmp.c_str());
+    if (!parsed) {
+        std::fprintf(stderr, "motool dump: cannot render %s\n", args[0].c_str());
+        return 1;
+    }
+    const pugi::xml_node root = document.document_element();
+    dumpNode(root, std::string("/") + root.name(), true);
+    return 0;
+}
+
+const MoToolCommand regRoundTrip("anipack-roundtrip", "IN.moae OUT.moae",
+                                 "read an animation pack and write it back (cell-map indexes as stored)", &roundTrip);
+const MoToolCommand regDump("dump", "IN.moae", "print an animation pack as sorted path = value lines", &dump);
+
+} // namespace
