@@ -48,6 +48,10 @@ std::int32_t GetBitmapHeight(const UnicodeString&, float) { return 16; }
 
 void MoGLPaintText(TBitmap* bitmap, const UnicodeString& text, std::int32_t x, std::int32_t y, std::int32_t width,
                    std::int32_t height, float fontSize) {
+    // Fonts need the GUI application; without one (a headless tool) the
+    // text stays empty rather than ending the program.
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return;
     TBitmapData data;
     if (!bitmap || !bitmap->Map(TMapAccess::ReadWrite, data))
         return;
@@ -55,7 +59,7 @@ void MoGLPaintText(TBitmap* bitmap, const UnicodeString& text, std::int32_t x, s
         QImage image(static_cast<uchar*>(data.Data), data.Width, data.Height, data.Pitch,
                      data.PixelFormat == TPixelFormat::BGRA ? QImage::Format_ARGB32 : QImage::Format_RGBA8888);
         QPainter painter(&image);
-        QFont font = QGuiApplication::instance() ? QGuiApplication::font() : QFont();
+        QFont font = QGuiApplication::font();
         font.setPixelSize(std::max(1, static_cast<int>(fontSize + 0.5f)));
         painter.setFont(font);
         painter.setPen(Qt::white);
