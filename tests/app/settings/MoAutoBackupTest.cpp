@@ -8,6 +8,7 @@
 #include "app/model/MoProject.h"
 #include "app/settings/MoAutoBackup.h"
 #include "app/shell/MoShellFlags.h"
+#include "platform/ui/Timer.h"
 #include "tests/app/foundation/MoTestTexts.h"
 
 #include "MoSettingsTestUtil.h"
