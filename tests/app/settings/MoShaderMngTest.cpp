@@ -96,6 +96,7 @@ TEST_F(MoShaderMngTest, ReloadWaitsForTheRenderThread) {
         shaders->ClearSeekPath();
         shaders->AddSeekPath(folder.path("bundle"), false, false);
     });
+    needsRender = true;   // as the main view answers while a reload is pending
     gGLViewManager->BeginThread();
     shaders->Reload();
     EXPECT_FALSE(shaders->IsNeedUpdate());
