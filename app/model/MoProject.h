@@ -6,6 +6,7 @@
 #include "app/model/MoAttributeKind.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoProjectSettings.h"
+#include "app/model/MoTexPackSettings.h"
 #include "app/serialization/MoDocumentBase.h"
 
 #include <array>
@@ -39,6 +40,8 @@ public:
     // Absolute directory of the project.
     UnicodeString projectDirectory;
     MoProjectSettings settings_;
+    // Copied into each cell map made while the project is current.
+    MoTexPackSettings texPackSettings_;
     MoAnime* currentAnime_ = nullptr;
     MoAttributeKind currentAttribute_ = MoAttributeKind::invalid;
     bool setupMode_ = false;

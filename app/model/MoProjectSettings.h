@@ -21,4 +21,7 @@ public:
     bool interpolateColorBlendAsVer4 = false;
     MoCoordUnit coordUnit = MoCoordUnit::rate;
     std::vector<MoTag> cellTags;
+    // Texture modes of cell maps that do not override them.
+    MoTexWrapMode wrapMode = MoTexWrapMode::clamp;
+    MoTexFilterMode filterMode = MoTexFilterMode::linear;
 };
