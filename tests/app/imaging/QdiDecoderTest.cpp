@@ -155,6 +155,25 @@ TEST(QdiDecoder, CallOrderErrors)
     EXPECT_EQ(qdiCloseDecoder(nullptr), 107);
 }
 
+TEST(QdiDecoder, FormatChoiceByExtensionThenContent)
+{
+    const Bytes png = makePng(PngSpec(1, 1, 0, 8, false, {Bytes{7}}));
+    EXPECT_EQ(decodeBytes(png, "a.png").format, QDIFORMAT_PNG);
+    EXPECT_EQ(decodeBytes(png, "a.jpg").format, QDIFORMAT_PNG);
+    // The failed GIF probe leaves the reader's origin moved, so the still
+    // PNG row fails too and the APNG row's still path takes the file.
+    EXPECT_EQ(decodeBytes(png, "a.gif").format, QDIFORMAT_APNG);
+    EXPECT_EQ(decodeBytes(png, "x.tar.GIF").format, QDIFORMAT_APNG);
+    Options apngOnly;
+    apngOnly.filter = {QDIFORMAT_APNG};
+    apngOnly.ignoreExtension = true;
+    EXPECT_EQ(decodeBytes(png, "a.png", apngOnly).format, QDIFORMAT_APNG);
+    Options bmpOnly;
+    bmpOnly.filter = {QDIFORMAT_BMP};
+    bmpOnly.ignoreExtension = true;
+    EXPECT_EQ(decodeBytes(png, "a.png", bmpOnly).init, 102);
+}
+
 TEST(QdiDecoder, UnknownDataIsRefusedWith102)
 {
     const Decoded d = decodeBytes(Bytes(100, 0x42), "mystery.bin");

@@ -1,0 +1,167 @@
+#pragma once
+// The quantiser engine: a colour histogram in a luma-weighted YIQ space, a
+// binary tree of principal-axis splits that divides it into clusters, the
+// palette numbered by a luma-first key, and the error-diffusing mapping of
+// pixels onto that palette.
+
+#include "app/imaging/moimglib/MoColorQuantizer.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace MoColorQuantizer {
+
+// A view of a BITMAPINFO block; frees the block when it owns it.
+struct MoDibImage {
+    explicit MoDibImage(const BITMAPINFO* block, bool owns = false);
+    ~MoDibImage();
+    MoDibImage(const MoDibImage&) = delete;
+    MoDibImage& operator=(const MoDibImage&) = delete;
+
+    const BITMAPINFO* Block;
+    bool Owns;
+    int Width;
+    int Height;
+    int ColorCount;
+    int PaletteSize;
+    const std::uint8_t* Bits; // first stored row
+};
+
+struct MoHistogramEntry {
+    int Y, U, V;
+    MoHistogramEntry* next;
+    double weight;
+    double projection;
+};
+
+// Hands out zero-filled memory from 1 MiB blocks, chaining a new allocator
+// when a block is used up; entries are freed only with the whole chain.
+class MoPoolAllocator {
+public:
+    static constexpr std::size_t kBlockSize = 1048576;
+    MoPoolAllocator() = default;
+    ~MoPoolAllocator();
+    MoPoolAllocator(const MoPoolAllocator&) = delete;
+    MoPoolAllocator& operator=(const MoPoolAllocator&) = delete;
+    void* Alloc(std::size_t size);
+
+private:
+    std::uint8_t* block_ = nullptr;
+    std::size_t used_ = 0;
+    MoPoolAllocator* next_ = nullptr;
+};
+
+struct MoColorHistogram {
+    static constexpr int kBuckets = 131072;
+    MoPoolAllocator pool;
+    std::array<MoHistogramEntry*, kBuckets> buckets{};
+    int count = 0;
+
+    void Insert(int y, int u, int v, int weight);
+};
+
+struct MoSplitNode {
+    int splittable = 1;
+    double weight = 0;
+    double gain = 0;
+    YUV color{};
+    int split = 0;
+    int first = 0;
+    int end = 0;
+    std::unique_ptr<MoSplitNode> left;
+    std::unique_ptr<MoSplitNode> right;
+
+    bool isLeaf() const { return !left && !right; }
+};
+
+class MoQuantizerEngine {
+public:
+    static constexpr int kMaxColors = 256;
+    static constexpr int kMaxLeaves = 8192;
+
+    MoQuantizerEngine();
+    ~MoQuantizerEngine();
+    MoQuantizerEngine(const MoQuantizerEngine&) = delete;
+    MoQuantizerEngine& operator=(const MoQuantizerEngine&) = delete;
+
+    void SetProgressProc(ProgressProc proc);
+    void SetGamma(double gamma);
+    void SetLevel(unsigned char level);
+    void SetWeightY(int w);
+    void SetWeightU(int w);
+    void SetWeightV(int w);
+    void ClearHistogram();
+    void AddImage(const MoDibImage& image);
+    void BuildTree(int colors);
+    void MakePalette();
+    void SortPalette(int low, int high, ColorCompare compare);
+
+    static YUV ToYuv(const PixelBgr& pixel);
+    static PixelBgr ToBgr(const YUV& color);
+
+    // An 8-bit block holding the image mapped onto the palette (free it
+    // with FreeDib), or null when cancelled, without palette or out of memory.
+    BITMAPINFO* MapImage(const MoDibImage& image, int divisor);
+    int FindNearest(const YUV& color);
+    void ClearLookupCache();
+    int Distance(const YUV& a, const YUV& b) const;
+
+    // The palette as built: sorted by ascending Y, with the colour-table
+    // index each entry receives in the output.
+    int PaletteCount() const { return paletteCount_; }
+    const YUV& PaletteEntry(int position) const { return palette_[std::size_t(position)]; }
+    const PixelBgr& PaletteColor(int position) const { return paletteColors_[std::size_t(position)]; }
+    int OutputNumber(int position) const { return outputNumbers_[std::size_t(position)]; }
+    int HistogramCount() const { return histogram_ ? histogram_->count : 0; }
+    int LeafCount() const;
+    bool Cancelled() const { return cancelled_ != 0; }
+
+private:
+    struct Bin {
+        double w, sy, su, sv, q;
+    };
+
+    double coordY(int y) const { return double(wY_) * lin_[std::size_t(y)]; }
+    void report(int kind, int percent, bool takeAnswer);
+    void analyse(MoSplitNode& node);
+    void setMeanColor(MoSplitNode& node, double w, double sy, double su, double sv) const;
+    MoSplitNode* bestLeaf(MoSplitNode* node) const;
+    void collectLeaves(MoSplitNode* node);
+    int mergeClusters(int n);
+    bool identical(const YUV& a, const YUV& b) const;
+    YUV clusterColor(double w, double sy, double su, double sv) const;
+    int clampedTable(const std::vector<int>& table, int index) const;
+
+    ProgressProc progress_ = nullptr;
+    int lastPercent_ = 0;
+    int wY_ = 20, wU_ = 10, wV_ = 10;
+    int wY2_ = 400, wU2_ = 100, wV2_ = 100;
+    double gamma_ = 1.3;
+    int level_ = 11;
+    int exactSortLimit_ = 65536;
+    int binCount_ = 32768;
+    std::unique_ptr<MoColorHistogram> histogram_;
+    std::vector<MoHistogramEntry*> items_;
+    std::unique_ptr<MoSplitNode> root_;
+    std::vector<MoSplitNode*> leaves_;
+    std::array<YUV, kMaxColors> palette_{};
+    std::array<PixelBgr, kMaxColors> paletteColors_{};
+    std::array<std::uint16_t, kMaxColors> outputNumbers_{};
+    std::array<int, 512> start_{};
+    std::array<double, 512> lin_{};
+    struct CacheEntry {
+        int position;
+        int U;
+        int V;
+    };
+    std::array<CacheEntry, 512> cache_{};
+    std::vector<int> limitY_, limitU_, limitV_; // indexed by error + 1024
+    int cancelled_ = 0;
+    int requested_ = 0;
+    int paletteCount_ = 0;
+};
+
+} // namespace MoColorQuantizer

@@ -1,0 +1,170 @@
+// motool decode IN OUT.png [--layers]: decodes any image the program reads
+// and writes straight-alpha PNGs, so a file can be checked by hand.
+#include "app/imaging/qdimg/QdiConvert.h"
+#include "app/imaging/qdimg/QdiDecoder.h"
+#include "app/imaging/qdimg/QdiLoadImage.h"
+#include "platform/rtl/UnicodeString.h"
+#include "platform/ui/Bitmap.h"
+#include "tools/motool/MoTool.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Writes beside the target first and renames, so a failed write never
+// leaves a broken file where a good one was.
+bool writePng(const std::string& path, int width, int height, const std::uint8_t* rgba, int pitch)
+{
+    std::string tmp = path + ".XXXXXX";
+    const int fd = ::mkstemp(tmp.data());
+    if (fd < 0)
+        return false;
+    std::FILE* f = ::fdopen(fd, "wb");
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = png_uint_32(width);
+    image.height = png_uint_32(height);
+    image.format = PNG_FORMAT_RGBA;
+    const bool written = f && png_image_write_to_stdio(&image, f, 0, rgba, pitch, nullptr);
+    const bool closed = f ? std::fclose(f) == 0 : (::close(fd), false);
+    if (!written || !closed || std::rename(tmp.c_str(), path.c_str()) != 0) {
+        std::remove(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string layerPath(const std::string& out, int index)
+{
+    std::string stem = out;
+    if (stem.size() > 4 && stem.compare(stem.size() - 4, 4, ".png") == 0)
+        stem.resize(stem.size() - 4);
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, "-%03d.png", index);
+    return stem + suffix;
+}
+
+struct LayerWriter {
+    std::string out;
+    std::int32_t format = 0;
+    int written = 0;
+    bool failed = false;
+};
+
+std::int32_t writeLayer(QDILAYER* layer, std::int32_t index)
+{
+    auto* w = static_cast<LayerWriter*>(layer->user);
+    if (!layer->image) {
+        std::printf("layer %d: no image\n", index);
+        return 0;
+    }
+    const int width = layer->image->bmiHeader.biWidth;
+    const int height = layer->image->bmiHeader.biHeight;
+    std::vector<std::uint8_t> rgba(std::size_t(width) * std::size_t(height) * 4);
+    const std::string path = layerPath(w->out, index);
+    if (!qdiConvertToRGBA(layer->image, layer->alpha, rgba.data(), width * 4, false)
+        || !writePng(path, width, height, rgba.data(), width * 4)) {
+        std::fprintf(stderr, "motool decode: cannot write layer %d to %s\n", index, path.c_str());
+        w->failed = true;
+        return 1;
+    }
+    std::printf("layer %d: %dx%d, %d bits, %s", index, width, height, layer->image->bmiHeader.biBitCount,
+                layer->alpha ? "alpha" : "opaque");
+    if (w->format == QDIFORMAT_PSD)
+        std::printf(", %s", layer->visible ? "visible" : "hidden");
+    if (w->format == QDIFORMAT_APNG)
+        std::printf(", delay %d/100 s", layer->frame_delay);
+    std::printf(" -> %s\n", path.c_str());
+    ++w->written;
+    return 0;
+}
+
+int decodeLayers(const std::string& in, const std::string& out)
+{
+    std::unique_ptr<QDIDECODER_IMPL, int (*)(QDIDECODER)> d(qdiCreateDecoder(), qdiCloseDecoder);
+    LayerWriter writer{out};
+    qdiSetDecoderLayerCallback(d.get(), writeLayer, &writer);
+    int code = qdiDecoderInitializeFromFile(d.get(), in.c_str());
+    if (code == 0) {
+        std::int32_t format = 0, width = 0, height = 0, bits = 0, frames = 0;
+        qdiDecoderGetDocInfo(d.get(), QDIDOCINFO_FORMAT, &format);
+        qdiDecoderGetDocInfo(d.get(), QDIDOCINFO_WIDTH, &width);
+        qdiDecoderGetDocInfo(d.get(), QDIDOCINFO_HEIGHT, &height);
+        qdiDecoderGetDocInfo(d.get(), QDIDOCINFO_BITS, &bits);
+        qdiDecoderGetDocInfo(d.get(), QDIDOCINFO_FRAME_COUNT, &frames);
+        writer.format = format;
+        std::printf("%s: format %d, %dx%d, %d bits, %d frames or layers\n", in.c_str(), format, width, height, bits,
+                    frames);
+        code = qdiDecoderExecute(d.get());
+    }
+    if (code != 0) {
+        std::fprintf(stderr, "motool decode: cannot decode %s (code %d)\n", in.c_str(), code);
+        return 1;
+    }
+    return writer.failed || writer.written == 0 ? 1 : 0;
+}
+
+int decodeImage(const std::string& in, const std::string& out)
+{
+    std::int32_t code = 0;
+    std::unique_ptr<TBitmap> bitmap(QDILoadImage(UnicodeString(in), code));
+    if (!bitmap) {
+        std::fprintf(stderr, "motool decode: cannot decode %s (code %d)\n", in.c_str(), code);
+        return 1;
+    }
+    TBitmapData data;
+    if (!bitmap->Map(TMapAccess::Read, data))
+        return 1;
+    std::vector<std::uint8_t> rgba(std::size_t(data.Width) * std::size_t(data.Height) * 4);
+    for (int y = 0; y < data.Height; ++y) {
+        const auto* src = static_cast<const std::uint8_t*>(data.GetScanline(y));
+        std::uint8_t* dst = rgba.data() + std::size_t(y) * std::size_t(data.Width) * 4;
+        for (int x = 0; x < data.Width; ++x, src += 4, dst += 4) {
+            const bool bgra = data.PixelFormat == TPixelFormat::BGRA;
+            dst[0] = bgra ? src[2] : src[0];
+            dst[1] = src[1];
+            dst[2] = bgra ? src[0] : src[2];
+            dst[3] = src[3];
+        }
+    }
+    const int width = data.Width;
+    const int height = data.Height;
+    bitmap->Unmap(data);
+    if (!writePng(out, width, height, rgba.data(), width * 4)) {
+        std::fprintf(stderr, "motool decode: cannot write %s\n", out.c_str());
+        return 1;
+    }
+    std::printf("%s: %dx%d -> %s\n", in.c_str(), width, height, out.c_str());
+    return 0;
+}
+
+int run(const MoToolArgs& args)
+{
+    bool layers = false;
+    std::vector<std::string> files;
+    for (const auto& a : args) {
+        if (a == "--layers")
+            layers = true;
+        else
+            files.push_back(a);
+    }
+    if (files.size() != 2) {
+        std::fprintf(stderr, "usage: motool decode IN OUT.png [--layers]\n");
+        return 2;
+    }
+    return layers ? decodeLayers(files[0], files[1]) : decodeImage(files[0], files[1]);
+}
+
+const MoToolCommand reg("decode", "IN OUT.png [--layers]",
+                        "decode an image through the image library into a straight-alpha PNG; with --layers, "
+                        "every layer or frame into OUT-000.png, OUT-001.png, ...",
+                        &run);
+
+} // namespace
