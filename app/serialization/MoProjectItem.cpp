@@ -4,7 +4,7 @@
 #include "app/editing/MoUndoBuffer.h"
 #include "app/editing/MoUndoCommand.h"
 #include "app/foundation/MoAssert.h"
-#include "platform/rtl/Thread.h"
+#include "app/foundation/MoTick.h"
 
 #include <utility>
 
@@ -64,7 +64,7 @@ bool MoProjectItem::load(MoXmlInputArchive& archive, unsigned int version) {
 void MoProjectItem::setDirty(bool newModified) {
     onDirtyChanged(newModified);
     modified = newModified;
-    lastModifiedTime = TThread::GetTickCount();
+    lastModifiedTime = MoGetTickCount();
 }
 
 void MoProjectItem::pushUndo(MoUndoCommand* command, bool performNow) {

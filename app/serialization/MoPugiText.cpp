@@ -1,8 +1,10 @@
 #include "app/serialization/MoPugiText.h"
 
+#include "app/foundation/MoUnicode.h"
+
 #include <pugixml.hpp>
 
-std::string UnicodeToPugiStr(const UnicodeString& text) { return text.ToUtf8(); }
+std::string UnicodeToPugiStr(const UnicodeString& text) { return toUtf8String(text); }
 
 UnicodeString fromPugiString(const char* utf8) { return UnicodeString::FromUtf8(utf8 ? utf8 : ""); }
 

@@ -4,13 +4,50 @@
 #include "app/foundation/MoLog.h"
 #include "app/serialization/MoXmlThreads.h"
 
+#include <charconv>
+
 const UnicodeString MoXmlInputArchive::kKey(u"key");
 
 namespace {
 
 constexpr std::size_t kCachedLists = 8;
+const OleVariant kEmptyText{UnicodeString()};
 
 } // namespace
+
+float MoXmlInputArchive::toFloat(const OleVariant& raw) {
+    if (VarIsStr(raw)) {
+        // [-]digits[.digits][(e|E)[+|-]digits], read to the nearest double as
+        // the runtime does and then narrowed; anything else goes the runtime's
+        // way, so both roads give the same value.
+        const UnicodeString text = VarToStr(raw);
+        const std::u16string& s = text.str();
+        char plain[40];
+        std::size_t n = 0;
+        bool ok = !s.empty() && s.size() < sizeof plain;
+        auto digits = [&](std::size_t& i) {
+            const std::size_t start = i;
+            while (i < s.size() && s[i] >= u'0' && s[i] <= u'9') ++i;
+            return i > start;
+        };
+        std::size_t i = 0;
+        if (ok && s[i] == u'-') ++i;
+        ok = ok && digits(i);
+        if (ok && i < s.size() && s[i] == u'.') ok = digits(++i);
+        if (ok && i < s.size() && (s[i] == u'e' || s[i] == u'E')) {
+            ++i;
+            if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) ++i;
+            ok = digits(i);
+        }
+        if (ok && i == s.size()) {
+            for (char16_t c : s) plain[n++] = static_cast<char>(c);
+            double value;
+            const auto result = std::from_chars(plain, plain + n, value);
+            if (result.ec == std::errc() && result.ptr == plain + n) return static_cast<float>(value);
+        }
+    }
+    return raw.AsSingle();
+}
 
 bool MoXmlInputArchive::loadDocument(const UnicodeString& path) {
     path_ = path;
@@ -42,6 +79,11 @@ bool MoXmlInputArchive::currentExists() {
 MoXmlNodeListIntf* MoXmlInputArchive::children() {
     if (!currentExists()) return nullptr;
     ++useClock_;
+    // The list of the element read last is the one most often asked again.
+    if (!lists_.empty() && lists_.back().node.get() == currentNode_.get()) {
+        lists_.back().lastUse = useClock_;
+        return lists_.back().list.get();
+    }
     for (CachedList& entry : lists_)
         if (entry.node.get() == currentNode_.get()) {
             entry.lastUse = useClock_;
@@ -50,13 +92,12 @@ MoXmlNodeListIntf* MoXmlInputArchive::children() {
     MoXmlRef<MoXmlNodeListIntf> list = currentNode_->GetChildNodes();
     if (!list) return nullptr;
     // The cache holds the node, so its address cannot be reused while cached.
-    if (lists_.size() < kCachedLists) {
-        lists_.push_back({currentNode_, list, useClock_});
-    } else {
-        auto oldest = std::min_element(lists_.begin(), lists_.end(),
-                                       [](const CachedList& a, const CachedList& b) { return a.lastUse < b.lastUse; });
-        *oldest = {currentNode_, list, useClock_};
+    if (lists_.size() == kCachedLists) {
+        lists_.erase(std::min_element(lists_.begin(), lists_.end(), [](const CachedList& a, const CachedList& b) {
+            return a.lastUse < b.lastUse;
+        }));
     }
+    lists_.push_back({currentNode_, list, useClock_});
     return list.get();
 }
 
@@ -114,8 +155,10 @@ bool MoXmlInputArchive::readValue(const UnicodeString& name, std::int32_t index,
         return false;
     }
     if (asAttribute) {
-        if (!currentNode_->HasAttribute(name)) return false;
-        out = currentNode_->GetAttribute(name);
+        // A missing attribute is unassigned; a present one is a text, maybe empty.
+        OleVariant value = currentNode_->GetAttribute(name);
+        if (VarIsEmpty(value)) return false;
+        out = std::move(value);
         return true;
     }
     MoXmlRef<MoXmlNodeIntf> child;
@@ -134,7 +177,7 @@ bool MoXmlInputArchive::readValue(const UnicodeString& name, std::int32_t index,
         }
     }
     OleVariant value = child->GetNodeValue();
-    if (!VarIsEmpty(value) && VarToStr(value).IsEmpty()) {
+    if (value == kEmptyText) {
         warnMissing(name, index, false, asAttribute);
         return false;
     }

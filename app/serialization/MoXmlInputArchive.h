@@ -139,12 +139,16 @@ public:
 private:
     static const UnicodeString kKey;
 
+    // The runtime's float conversion, with a quicker road for the plain
+    // decimal texts the output archive writes.
+    static float toFloat(const OleVariant& raw);
+
     template <typename T>
     static std::remove_cv_t<T> fromVariant(const OleVariant& raw) {
         using V = std::remove_cv_t<T>;
         if constexpr (std::is_same_v<V, int>) return raw.AsInteger();
         else if constexpr (std::is_same_v<V, long>) return static_cast<long>(raw.AsInt64());
-        else if constexpr (std::is_same_v<V, float>) return raw.AsSingle();
+        else if constexpr (std::is_same_v<V, float>) return toFloat(raw);
         else if constexpr (std::is_same_v<V, bool>) return raw.AsBoolean();
         else return VarToStr(raw);
     }

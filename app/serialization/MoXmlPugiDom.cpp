@@ -2,6 +2,7 @@
 
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoLog.h"
+#include "app/foundation/MoUnicode.h"
 #include "app/serialization/MoAtomicFile.h"
 
 #include <cerrno>
@@ -48,7 +49,16 @@ MoXmlRef<T> makeRef(A&&... args) {
 
 // ---- free functions ----
 
-std::string __pgstr(const UnicodeString& text) { return text.ToUtf8(); }
+std::string __pgstr(const UnicodeString& text) {
+    // Names and most values are ASCII: copy them without the full conversion.
+    std::string ascii;
+    ascii.reserve(text.str().size());
+    for (char16_t c : text.str()) {
+        if (c >= 0x80 || c == 0) return toUtf8String(text);
+        ascii.push_back(static_cast<char>(c));
+    }
+    return ascii;
+}
 
 UnicodeString fromUtf8(const char* text) { return UnicodeString::FromUtf8(text ? text : ""); }
 
