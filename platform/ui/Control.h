@@ -133,7 +133,9 @@ public:
     TAnchors Anchors() const { return anchors_; }
     void SetAnchors(TAnchors anchors);
     TBounds* Margins() { return &margins_; }
+    const TBounds* Margins() const { return &margins_; }
     TBounds* Padding() { return &padding_; }
+    const TBounds* Padding() const { return &padding_; }
 
     // The parent as a control (null for a child of a form).
     TControl* ParentControl() const;

@@ -59,6 +59,7 @@ struct TCommonCustomForm::Impl {
     QEventLoop* modalLoop = nullptr;
     bool shownOnce = false;
     bool closing = false;
+    bool hiding = false;  // Hide is running (the form raises OnHide itself)
     std::vector<MoNativeChild> natives;
 };
 

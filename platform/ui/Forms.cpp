@@ -4,6 +4,7 @@
 #include "platform/ui/CanvasImpl.h"
 #include "platform/ui/DragDrop.h"
 #include "platform/ui/Keys.h"
+#include "platform/ui/StdCtrls.h"
 #include "platform/ui/StyleBook.h"
 
 #include <QApplication>
@@ -355,7 +356,11 @@ void MoFormWidget::closeEvent(QCloseEvent* e) {
 
 void MoFormWidget::showEvent(QShowEvent*) { placeNativeChildren(); }
 
-void MoFormWidget::hideEvent(QHideEvent*) {}
+void MoFormWidget::hideEvent(QHideEvent*) {
+    // Popups are hidden by the window system (a click elsewhere): tell the form.
+    if (!form_->impl().hiding)
+        guarded(form_, [this] { form_->DoHideEvent(); });
+}
 
 static TDragObject dragObjectOf(const QMimeData* mime) {
     TDragObject d;
@@ -522,7 +527,7 @@ void TCommonCustomForm::SetBorderStyle(TFmxFormBorderStyle style) {
     if (formStyle_ == TFormStyle::StayOnTop)
         flags |= Qt::WindowStaysOnTopHint;
     if (formStyle_ == TFormStyle::Popup)
-        flags |= Qt::FramelessWindowHint;
+        flags = Qt::Popup | Qt::FramelessWindowHint;
     w->setWindowFlags(flags);
     if (wasVisible)
         w->show();
@@ -658,7 +663,9 @@ void TCommonCustomForm::Hide() {
         return;
     if (captured_)
         SetCaptured(nullptr);
+    impl_->hiding = true;
     w->hide();
+    impl_->hiding = false;
     DoHideEvent();
     if (Screen && Screen->ActiveForm() == this)
         Screen->SetActiveForm(nullptr);
@@ -846,7 +853,7 @@ void TCommonCustomForm::ChildLayoutChanged(TControl* child) {
 }
 
 void TCommonCustomForm::Realign() {
-    if (realigning_)
+    if (realigning_ || IsLoading())
         return;
     realigning_ = true;
     MoAlignChildren(ChildList(), padding_.PaddingRect(ClientRect()));
@@ -933,6 +940,25 @@ void TCommonCustomForm::KeyDown(Word& key, char16_t& keyChar, TShiftState shift)
         focused_->KeyDown(key, keyChar, shift);
     if ((key || keyChar) && OnKeyDown)
         OnKeyDown(this, key, keyChar, shift);
+    if (key == vkReturn || key == vkEscape) {
+        // Return presses the default button, Escape the cancel button.
+        bool wantDefault = key == vkReturn;
+        std::function<TCustomButton*(TFmxObject*)> find = [&](TFmxObject* o) -> TCustomButton* {
+            for (TFmxObject* c : o->ChildList()) {
+                if (auto* b = dynamic_cast<TCustomButton*>(c);
+                    b && (wantDefault ? b->Default() : b->Cancel()) && b->IsVisibleOnScreen() && b->AbsoluteEnabled())
+                    return b;
+                if (TCustomButton* found = find(c))
+                    return found;
+            }
+            return nullptr;
+        };
+        if (TCustomButton* b = find(this)) {
+            key = 0;
+            b->Click();
+            return;
+        }
+    }
     if (key == vkTab) {
         if (SelectNext(!shift.Contains(ssShift)))
             key = 0;

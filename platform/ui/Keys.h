@@ -7,7 +7,7 @@
 inline constexpr Word vkBack = 8, vkTab = 9, vkReturn = 13, vkShift = 16, vkControl = 17, vkMenu = 18,
                       vkPause = 19, vkCapital = 20, vkEscape = 27, vkSpace = 32, vkPrior = 33, vkNext = 34,
                       vkEnd = 35, vkHome = 36, vkLeft = 37, vkUp = 38, vkRight = 39, vkDown = 40, vkInsert = 45,
-                      vkDelete = 46, vk0 = 48, vk9 = 57, vkA = 65, vkZ = 90, vkLWin = 91, vkRWin = 92,
+                      vkDelete = 46, vk0 = 48, vk9 = 57, vkA = 65, vkC = 67, vkV = 86, vkX = 88, vkZ = 90, vkLWin = 91, vkRWin = 92,
                       vkNumpad0 = 96, vkNumpad9 = 105, vkMultiply = 106, vkAdd = 107, vkSeparator = 108,
                       vkSubtract = 109, vkDecimal = 110, vkDivide = 111, vkF1 = 112, vkF12 = 123,
                       vkSemicolon = 186, vkEqual = 187, vkComma = 188, vkMinus = 189, vkPeriod = 190,

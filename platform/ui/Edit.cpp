@@ -1,0 +1,998 @@
+#include "platform/ui/Edit.h"
+
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/CanvasImpl.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/Platform.h"
+#include "platform/ui/StyleBook.h"
+
+#include <QFontMetricsF>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+MO_DEFINE_CLASS(TCustomEdit, TStyledControl)
+MO_DEFINE_CLASS(TEdit, TCustomEdit)
+MO_DEFINE_CLASS(TSearchBox, TEdit)
+MO_DEFINE_CLASS(TNumberBox, TCustomEdit)
+MO_DEFINE_CLASS(TSpinBox, TNumberBox)
+MO_DEFINE_CLASS(TMemo, TStyledControl)
+
+namespace {
+constexpr TAlphaColor kText = 0xFFE6E6E6;
+constexpr TAlphaColor kSelection = 0xFF3A6EA5;
+
+QString qstr(const UnicodeString& s) { return QString::fromUtf16(s.c_str(), s.Length()); }
+
+float advance(const TFont& font, const UnicodeString& text) {
+    return float(QFontMetricsF(MoQFont(font)).horizontalAdvance(qstr(text)));
+}
+
+float lineHeight(const TFont& font) { return float(QFontMetricsF(MoQFont(font)).height()); }
+
+bool isWordChar(char16_t c) {
+    return c == u'_' || (c >= u'0' && c <= u'9') || ((c | 0x20) >= u'a' && (c | 0x20) <= u'z') || c > 127;
+}
+
+// Word boundaries for Alt+arrow movement.
+int wordLeft(const std::u16string& s, int p) {
+    while (p > 0 && !isWordChar(s[p - 1])) --p;
+    while (p > 0 && isWordChar(s[p - 1])) --p;
+    return p;
+}
+
+int wordRight(const std::u16string& s, int p) {
+    int n = int(s.size());
+    while (p < n && !isWordChar(s[p])) ++p;
+    while (p < n && isWordChar(s[p])) ++p;
+    return p;
+}
+
+TFont fontFor(const TTextSettings& settings, const TStyleEntry& style) {
+    TFont f;
+    f.Assign(settings.Font());
+    if (!settings.Font()->IsSizeStored())
+        if (float size = style.Float(u"FontSize", 0); size > 0)
+            f.SetSize(size);
+    return f;
+}
+}  // namespace
+
+// --- One-line edit ---
+
+TCustomEdit::TCustomEdit(TComponent* owner) : TStyledControl(owner) {
+    SetSize(100, 22);
+    SetCanFocus(true);
+    SetCursor(crIBeam);
+    settings_.SetFontColor(kText);
+    settings_.SetHorzAlign(TTextAlign::Leading);
+    settings_.OnChanged = [this] { Repaint(); };
+}
+
+TCustomEdit::~TCustomEdit() = default;
+
+void TCustomEdit::SetTextInternal(const UnicodeString& text) {
+    UnicodeString t = text;
+    if (maxLength_ > 0 && t.Length() > maxLength_)
+        t = t.SubString(1, maxLength_);
+    text_ = t;
+    caret_ = anchor_ = text_.Length();
+    scroll_ = 0;
+    Repaint();
+}
+
+void TCustomEdit::SetText(const UnicodeString& text) {
+    if (text == text_)
+        return;
+    SetTextInternal(text);
+    textModified_ = false;
+    DoChangeTracking();
+    Change();
+}
+
+void TCustomEdit::SetMaxLength(int length) {
+    maxLength_ = std::max(0, length);
+    if (maxLength_ > 0 && text_.Length() > maxLength_)
+        SetTextInternal(text_.SubString(1, maxLength_));
+}
+
+void TCustomEdit::SetPassword(bool p) {
+    password_ = p;
+    Repaint();
+}
+
+void TCustomEdit::SetTextPrompt(const UnicodeString& p) {
+    prompt_ = p;
+    Repaint();
+}
+
+void TCustomEdit::SetFontColor(TAlphaColor c) { settings_.SetFontColor(c); }
+
+void TCustomEdit::SetCaretPosition(int position) {
+    caret_ = anchor_ = std::clamp(position, 0, text_.Length());
+    ensureCaretVisible();
+    Repaint();
+}
+
+int TCustomEdit::SelStart() const { return std::min(caret_, anchor_); }
+int TCustomEdit::SelLength() const { return std::abs(caret_ - anchor_); }
+
+void TCustomEdit::SetSelStart(int start) {
+    int length = SelLength();
+    anchor_ = std::clamp(start, 0, text_.Length());
+    caret_ = std::clamp(anchor_ + length, 0, text_.Length());
+    Repaint();
+}
+
+void TCustomEdit::SetSelLength(int length) {
+    int start = SelStart();
+    anchor_ = start;
+    caret_ = std::clamp(start + std::max(0, length), 0, text_.Length());
+    Repaint();
+}
+
+UnicodeString TCustomEdit::SelText() const { return text_.SubString(SelStart() + 1, SelLength()); }
+
+void TCustomEdit::SelectAll() {
+    anchor_ = 0;
+    caret_ = text_.Length();
+    Repaint();
+}
+
+void TCustomEdit::ResetSelection() {
+    anchor_ = caret_;
+    Repaint();
+}
+
+void TCustomEdit::ClearSelection() {
+    if (SelLength() > 0 && !readOnly_)
+        ReplaceSelection({}, true);
+}
+
+void TCustomEdit::CopyToClipboard() {
+    if (SelLength() > 0 && !password_)
+        MoClipboardSetText(SelText());
+}
+
+void TCustomEdit::CutToClipboard() {
+    if (readOnly_ || SelLength() == 0)
+        return;
+    CopyToClipboard();
+    ReplaceSelection({}, true);
+}
+
+void TCustomEdit::PasteFromClipboard() {
+    if (!readOnly_)
+        InsertText(MoClipboardGetText());
+}
+
+void TCustomEdit::pushUndo() {
+    undo_.push_back({text_, caret_});
+    if (undo_.size() > 100)
+        undo_.erase(undo_.begin());
+}
+
+void TCustomEdit::Undo() {
+    if (undo_.empty() || readOnly_)
+        return;
+    auto [text, caret] = undo_.back();
+    undo_.pop_back();
+    text_ = text;
+    caret_ = anchor_ = std::min(caret, text_.Length());
+    TextChangedByUser();
+}
+
+void TCustomEdit::InsertText(const UnicodeString& text) {
+    if (readOnly_)
+        return;
+    std::u16string accepted;
+    for (char16_t c : text.str()) {
+        if (c == u'\r' || c == u'\n')
+            continue;
+        if (!filterChar_.IsEmpty() && filterChar_.str().find(c) == std::u16string::npos)
+            continue;
+        accepted += c;
+    }
+    if (maxLength_ > 0) {
+        int room = maxLength_ - (text_.Length() - SelLength());
+        if (room <= 0)
+            return;
+        if (int(accepted.size()) > room)
+            accepted.resize(std::size_t(room));
+    }
+    if (accepted.empty() && SelLength() == 0)
+        return;
+    ReplaceSelection(UnicodeString(accepted), true);
+}
+
+void TCustomEdit::ReplaceSelection(const UnicodeString& text, bool byUser) {
+    pushUndo();
+    int start = SelStart(), length = SelLength();
+    std::u16string s = text_.str();
+    s.replace(std::size_t(start), std::size_t(length), text.str());
+    text_ = UnicodeString(s);
+    caret_ = anchor_ = start + text.Length();
+    if (byUser)
+        TextChangedByUser();
+    else
+        Repaint();
+}
+
+void TCustomEdit::TextChangedByUser() {
+    textModified_ = true;
+    ensureCaretVisible();
+    Repaint();
+    DoChangeTracking();
+    DoTyping();
+}
+
+void TCustomEdit::DoChangeTracking() {
+    if (OnChangeTracking)
+        OnChangeTracking(this);
+}
+
+void TCustomEdit::DoTyping() {
+    if (OnTyping)
+        OnTyping(this);
+}
+
+void TCustomEdit::Change() {
+    textModified_ = false;
+    if (OnChange)
+        OnChange(this);
+}
+
+void TCustomEdit::MoveCaret(int position, bool select) {
+    caret_ = std::clamp(position, 0, text_.Length());
+    if (!select)
+        anchor_ = caret_;
+    ensureCaretVisible();
+    Repaint();
+}
+
+void TCustomEdit::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
+    TStyledControl::KeyDown(key, keyChar, shift);
+    if (key == 0 && keyChar == 0)
+        return;
+    bool select = shift.Contains(ssShift);
+    bool command = shift.Contains(ssCommand);
+    const std::u16string& s = text_.str();
+    if (command) {
+        switch (key) {
+        case vkA: SelectAll(); key = 0; keyChar = 0; return;
+        case vkC: CopyToClipboard(); key = 0; keyChar = 0; return;
+        case vkX: CutToClipboard(); key = 0; keyChar = 0; return;
+        case vkV: PasteFromClipboard(); key = 0; keyChar = 0; return;
+        case vkZ: Undo(); key = 0; keyChar = 0; return;
+        default: break;
+        }
+    }
+    switch (key) {
+    case vkLeft:
+        if (!select && SelLength() > 0)
+            MoveCaret(SelStart(), false);
+        else
+            MoveCaret(command ? 0 : shift.Contains(ssAlt) ? wordLeft(s, caret_) : caret_ - 1, select);
+        key = 0;
+        return;
+    case vkRight:
+        if (!select && SelLength() > 0)
+            MoveCaret(SelStart() + SelLength(), false);
+        else
+            MoveCaret(command ? text_.Length() : shift.Contains(ssAlt) ? wordRight(s, caret_) : caret_ + 1, select);
+        key = 0;
+        return;
+    case vkHome: MoveCaret(0, select); key = 0; return;
+    case vkEnd: MoveCaret(text_.Length(), select); key = 0; return;
+    case vkBack:
+        if (!readOnly_) {
+            if (SelLength() == 0 && caret_ > 0)
+                anchor_ = shift.Contains(ssAlt) ? wordLeft(s, caret_) : caret_ - 1;
+            if (SelLength() > 0)
+                ReplaceSelection({}, true);
+        }
+        key = 0;
+        keyChar = 0;
+        return;
+    case vkDelete:
+        if (!readOnly_) {
+            if (SelLength() == 0 && caret_ < text_.Length())
+                anchor_ = caret_ + 1;
+            if (SelLength() > 0)
+                ReplaceSelection({}, true);
+        }
+        key = 0;
+        keyChar = 0;
+        return;
+    case vkReturn:
+        if (textModified_)
+            Change();
+        if (killFocusByReturn_)
+            ResetFocus();
+        keyChar = 0;
+        return;  // the key goes on to the form (default button)
+    default: break;
+    }
+    if (keyChar >= 32 && !command && !shift.Contains(ssCtrl)) {
+        InsertText(UnicodeString(keyChar));
+        key = 0;
+        keyChar = 0;
+    }
+}
+
+TRectF TCustomEdit::TextRect() const {
+    TRectF r = LocalRect();
+    r.Inflate(-4, -1);
+    return r;
+}
+
+UnicodeString TCustomEdit::DisplayText() const {
+    return password_ ? UnicodeString(char16_t(0x2022), text_.Length()) : text_;
+}
+
+float TCustomEdit::XOfPosition(int position) const {
+    TFont f = fontFor(settings_, Style());
+    return advance(f, DisplayText().SubString(1, position));
+}
+
+int TCustomEdit::PositionAt(float x) const {
+    TFont f = fontFor(settings_, Style());
+    UnicodeString shown = DisplayText();
+    x = x - TextRect().Left + scroll_;
+    float prev = 0;
+    for (int i = 1; i <= shown.Length(); ++i) {
+        float w = advance(f, shown.SubString(1, i));
+        if (x < (prev + w) / 2)
+            return i - 1;
+        prev = w;
+    }
+    return shown.Length();
+}
+
+void TCustomEdit::ensureCaretVisible() {
+    float width = TextRect().Width();
+    float x = XOfPosition(caret_);
+    if (x - scroll_ > width)
+        scroll_ = x - width;
+    if (x < scroll_)
+        scroll_ = x;
+    scroll_ = std::max(0.0f, scroll_);
+}
+
+void TCustomEdit::MouseDown(TMouseButton button, TShiftState shift, float x, float y) {
+    TStyledControl::MouseDown(button, shift, x, y);
+    if (button == mbLeft && !shift.Contains(ssDouble))
+        MoveCaret(PositionAt(x), shift.Contains(ssShift));
+}
+
+void TCustomEdit::MouseMove(TShiftState shift, float x, float y) {
+    TStyledControl::MouseMove(shift, x, y);
+    if (Pressed())
+        MoveCaret(PositionAt(x), true);
+}
+
+void TCustomEdit::DblClick() {
+    SelectAll();
+    TStyledControl::DblClick();
+}
+
+void TCustomEdit::DoEnter() {
+    TStyledControl::DoEnter();
+}
+
+void TCustomEdit::DoExit() {
+    if (textModified_)
+        Change();
+    TStyledControl::DoExit();
+}
+
+void TCustomEdit::Paint() {
+    TCanvas* c = Canvas();
+    const TStyleEntry& s = Style();
+    int states = (IsFocused() ? msFocused : 0) | (IsMouseOver() ? msHover : 0);
+    float o = AbsoluteOpacity();
+    MoPaintStyleFrame(c, LocalRect(), s, states, o, 0xFF262626, 0xFF1A1A1A);
+    TRectF tr = TextRect();
+    TFont f = fontFor(settings_, s);
+    TCanvasStateScope scope(c);
+    c->IntersectClipRect(tr);
+    c->Font()->Assign(&f);
+    UnicodeString shown = DisplayText();
+    float x0 = tr.Left - scroll_;
+    if (IsFocused() && SelLength() > 0) {
+        float a = XOfPosition(SelStart()), b = XOfPosition(SelStart() + SelLength());
+        TBrush sel(TBrushKind::Solid, s.Color(u"Selection", kSelection));
+        float h = lineHeight(f);
+        float top = tr.Top + (tr.Height() - h) / 2;
+        c->FillRect({x0 + a, top, x0 + b, top + h}, 0, 0, 0, o, &sel);
+    }
+    c->Fill()->SetKind(TBrushKind::Solid);
+    if (shown.IsEmpty() && !prompt_.IsEmpty() && !IsFocused()) {
+        c->Fill()->SetColor(s.Color(u"PromptColor", 0xFF808080));
+        c->FillText(tr, prompt_, false, o, 0, TTextAlign::Leading, TTextAlign::Center);
+    } else {
+        c->Fill()->SetColor(settings_.FontColor() == kText ? s.Color(u"FontColor", kText) : settings_.FontColor());
+        TRectF textBox(x0, tr.Top, x0 + std::max(advance(f, shown) + 2, tr.Width() + scroll_), tr.Bottom);
+        TTextAlign align = settings_.HorzAlign();
+        if (advance(f, shown) > tr.Width() || IsFocused())
+            align = TTextAlign::Leading;
+        c->FillText(align == TTextAlign::Leading ? textBox : tr, shown, false, o, 0, align, TTextAlign::Center);
+    }
+    if (IsFocused() && !readOnly_) {
+        float x = x0 + XOfPosition(caret_);
+        float h = lineHeight(f);
+        float top = tr.Top + (tr.Height() - h) / 2;
+        TStrokeBrush caret(TBrushKind::Solid, s.Color(u"Caret", 0xFFFFFFFF));
+        c->DrawLine({std::floor(x) + 0.5f, top}, {std::floor(x) + 0.5f, top + h}, o, &caret);
+    }
+}
+
+TEdit::TEdit(TComponent* owner) : TCustomEdit(owner) {}
+
+TSearchBox::TSearchBox(TComponent* owner) : TEdit(owner) {}
+
+TRectF TSearchBox::TextRect() const {
+    TRectF r = TEdit::TextRect();
+    r.Left += 18;
+    return r;
+}
+
+void TSearchBox::Paint() {
+    TEdit::Paint();
+    // Magnifier glass at the left.
+    TCanvas* c = Canvas();
+    float cy = Height() / 2;
+    TStrokeBrush pen(TBrushKind::Solid, Style().Color(u"Icon", 0xFF9A9A9A));
+    pen.SetThickness(1.5f);
+    c->DrawEllipse({6, cy - 6, 15, cy + 3}, AbsoluteOpacity(), &pen);
+    c->DrawLine({14, cy + 2}, {18, cy + 6}, AbsoluteOpacity(), &pen);
+}
+
+// --- Number and spin boxes ---
+
+TNumberBox::TNumberBox(TComponent* owner) : TCustomEdit(owner) {
+    TextSettings()->SetHorzAlign(TTextAlign::Leading);
+    updateFilter();
+    SetTextInternal(ValueToText(value_));
+}
+
+void TNumberBox::updateFilter() {
+    UnicodeString chars = u"0123456789";
+    if (valueType_ == TNumValueType::Float)
+        chars += u".";
+    if (min_ < 0)
+        chars += u"-";
+    SetFilterChar(chars);
+}
+
+double TNumberBox::Clamp(double v) const {
+    if (v < min_)
+        return min_;
+    if (v > max_)
+        return max_;
+    return v;
+}
+
+UnicodeString TNumberBox::ValueToText(double v) const {
+    char buf[64];
+    if (valueType_ == TNumValueType::Integer)
+        std::snprintf(buf, sizeof buf, "%.0f", std::trunc(v));
+    else
+        std::snprintf(buf, sizeof buf, "%.*f", std::clamp(decimalDigits_, 0, 15), v);
+    std::string text = buf;
+    if (text == "-0")
+        text = "0";
+    return UnicodeString(text);
+}
+
+void TNumberBox::SetValue(double v) {
+    v = Clamp(v);
+    if (valueType_ == TNumValueType::Integer)
+        v = std::trunc(v);
+    bool changed = v != value_;
+    value_ = v;
+    SetTextInternal(ValueToText(v));
+    textModified_ = false;
+    if (changed && OnChange)
+        OnChange(this);
+}
+
+void TNumberBox::SetMin(double v) {
+    min_ = v;
+    updateFilter();
+    if (value_ < min_)
+        SetValue(min_);
+}
+
+void TNumberBox::SetMax(double v) {
+    max_ = v;
+    if (value_ > max_)
+        SetValue(max_);
+}
+
+void TNumberBox::SetDecimalDigits(int d) {
+    decimalDigits_ = d;
+    SetTextInternal(ValueToText(value_));
+}
+
+void TNumberBox::SetValueType(TNumValueType t) {
+    valueType_ = t;
+    updateFilter();
+    SetTextInternal(ValueToText(value_));
+}
+
+void TNumberBox::Change() {
+    textModified_ = false;
+    double v = 0;
+    if (!TryStrToFloat(Text(), v)) {
+        // Not a number: the box shows its value again.
+        SetTextInternal(ValueToText(value_));
+        return;
+    }
+    SetValue(v);
+}
+
+void TNumberBox::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
+    if (key == vkUp || key == vkDown) {
+        TStyledControl::KeyDown(key, keyChar, shift);
+        if (key == vkUp || key == vkDown) {
+            if (textModified_)
+                Change();
+            SetValue(value_ + (key == vkUp ? increment_ : -increment_));
+            SelectAll();
+            key = 0;
+        }
+        return;
+    }
+    TCustomEdit::KeyDown(key, keyChar, shift);
+}
+
+void TNumberBox::MouseWheel(TShiftState shift, int wheelDelta, bool& handled) {
+    TCustomEdit::MouseWheel(shift, wheelDelta, handled);
+    if (handled || !IsFocused() || wheelDelta == 0)
+        return;
+    SetValue(value_ + (wheelDelta > 0 ? increment_ : -increment_));
+    handled = true;
+}
+
+void TNumberBox::MouseDown(TMouseButton button, TShiftState shift, float x, float y) {
+    TCustomEdit::MouseDown(button, shift, x, y);
+    valueDrag_ = false;
+    dragStart_ = {x, y};
+    dragStartValue_ = value_;
+}
+
+void TNumberBox::MouseMove(TShiftState shift, float x, float y) {
+    if (Pressed() && (horzIncrement_ != 0 || vertIncrement_ != 0)) {
+        float dx = x - dragStart_.X, dy = dragStart_.Y - y;
+        if (!valueDrag_ && (std::abs(dx) > 3 || std::abs(dy) > 3))
+            valueDrag_ = true;
+        if (valueDrag_) {
+            SetValue(dragStartValue_ + double(dx * horzIncrement_ + dy * vertIncrement_));
+            return;
+        }
+    }
+    TCustomEdit::MouseMove(shift, x, y);
+}
+
+void TNumberBox::MouseUp(TMouseButton button, TShiftState shift, float x, float y) {
+    TCustomEdit::MouseUp(button, shift, x, y);
+    valueDrag_ = false;
+}
+
+TSpinBox::TSpinBox(TComponent* owner) : TNumberBox(owner) {
+    SetHorzIncrement(0);
+    SetVertIncrement(0);
+}
+
+TRectF TSpinBox::TextRect() const {
+    TRectF r = TNumberBox::TextRect();
+    r.Right -= 16;
+    return r;
+}
+
+void TSpinBox::MouseDown(TMouseButton button, TShiftState shift, float x, float y) {
+    if (button == mbLeft && x >= Width() - 18) {
+        TStyledControl::MouseDown(button, shift, x, y);
+        if (textModified_)
+            Change();
+        SetValue(Value() + (y < Height() / 2 ? Increment() : -Increment()));
+        return;
+    }
+    TNumberBox::MouseDown(button, shift, x, y);
+}
+
+void TSpinBox::Paint() {
+    TNumberBox::Paint();
+    TCanvas* c = Canvas();
+    const TStyleEntry& s = Style();
+    float o = AbsoluteOpacity();
+    float x = Width() - 17;
+    TBrush bg(TBrushKind::Solid, s.Color(u"ButtonFill", 0xFF3C3C3C));
+    c->FillRect({x, 1, Width() - 1, Height() - 1}, 0, 0, 0, o, &bg);
+    c->Fill()->SetKind(TBrushKind::Solid);
+    c->Fill()->SetColor(s.Color(u"Arrow", 0xFFBBBBBB));
+    float cx = x + 8, h = Height();
+    c->FillPolygon({{cx - 4, h * 0.42f}, {cx + 4, h * 0.42f}, {cx, h * 0.42f - 4}}, o);
+    c->FillPolygon({{cx - 4, h * 0.58f}, {cx + 4, h * 0.58f}, {cx, h * 0.58f + 4}}, o);
+}
+
+// --- Memo ---
+
+namespace {
+class MemoLines : public TStrings {
+public:
+    explicit MemoLines(TMemo* memo) : memo_(memo) {}
+    std::vector<UnicodeString> lines{UnicodeString()};
+
+    int Count() const override {
+        // A trailing empty line after the last line feed does not count.
+        int n = int(lines.size());
+        return n == 1 && lines[0].IsEmpty() ? 0 : n;
+    }
+    UnicodeString Get(int i) const override { return lines.at(std::size_t(i)); }
+    void Put(int i, const UnicodeString& t) override {
+        lines.at(std::size_t(i)) = t;
+        changed();
+    }
+    TObject* GetObject(int) const override { return nullptr; }
+    void PutObject(int, TObject*) override {}
+    void Insert(int i, const UnicodeString& t) override {
+        if (Count() == 0)
+            lines.clear();
+        lines.insert(lines.begin() + std::clamp(i, 0, int(lines.size())), t);
+        changed();
+    }
+    void Delete(int i) override {
+        lines.erase(lines.begin() + i);
+        if (lines.empty())
+            lines.push_back({});
+        changed();
+    }
+    void Clear() override {
+        lines = {UnicodeString()};
+        changed();
+    }
+    void EndUpdate() override {
+        TStrings::EndUpdate();
+        if (UpdateCount() == 0)
+            memo_->LinesChanged();
+    }
+
+private:
+    void changed() {
+        if (UpdateCount() == 0)
+            memo_->LinesChanged();
+    }
+    TMemo* memo_;
+};
+}  // namespace
+
+struct TMemo::Impl {
+    explicit Impl(TMemo* memo) : lines(memo) {}
+    MemoLines lines;
+    int caret = 0, anchor = 0;  // linear positions
+    float scrollY = 0;
+    bool modified = false;
+    std::vector<std::pair<UnicodeString, int>> undo;
+
+    std::u16string text() const {
+        std::u16string t;
+        for (std::size_t i = 0; i < lines.lines.size(); ++i) {
+            if (i)
+                t += u'\n';
+            t += lines.lines[i].str();
+        }
+        return t;
+    }
+    void setText(const std::u16string& t) {
+        lines.lines.clear();
+        std::size_t start = 0;
+        for (std::size_t i = 0; i <= t.size(); ++i)
+            if (i == t.size() || t[i] == u'\n') {
+                std::u16string line = t.substr(start, i - start);
+                if (!line.empty() && line.back() == u'\r')
+                    line.pop_back();
+                lines.lines.push_back(UnicodeString(line));
+                start = i + 1;
+            }
+    }
+};
+
+TMemo::TMemo(TComponent* owner) : TStyledControl(owner), impl_(std::make_unique<Impl>(this)) {
+    SetSize(200, 100);
+    SetCanFocus(true);
+    SetCursor(crIBeam);
+    SetClipChildren(true);
+    settings_.SetFontColor(kText);
+    settings_.SetHorzAlign(TTextAlign::Leading);
+    settings_.OnChanged = [this] { Repaint(); };
+}
+
+TMemo::~TMemo() = default;
+
+TStrings* TMemo::Lines() { return &impl_->lines; }
+
+UnicodeString TMemo::Text() const { return UnicodeString(impl_->text()); }
+
+void TMemo::SetText(const UnicodeString& text) {
+    if (impl_->text() == text.str())
+        return;
+    impl_->setText(text.str());
+    impl_->caret = impl_->anchor = 0;
+    LinesChanged();
+}
+
+void TMemo::LinesChanged() {
+    int n = int(impl_->text().size());
+    impl_->caret = std::min(impl_->caret, n);
+    impl_->anchor = std::min(impl_->anchor, n);
+    Repaint();
+    if (OnChangeTracking)
+        OnChangeTracking(this);
+    Change();
+}
+
+void TMemo::Change() {
+    impl_->modified = false;
+    if (OnChange)
+        OnChange(this);
+}
+
+void TMemo::SetWordWrap(bool w) {
+    wordWrap_ = w;
+    Repaint();
+}
+
+void TMemo::SetFontColor(TAlphaColor c) { settings_.SetFontColor(c); }
+
+int TMemo::SelStart() const { return std::min(impl_->caret, impl_->anchor); }
+int TMemo::SelLength() const { return std::abs(impl_->caret - impl_->anchor); }
+
+void TMemo::SetSelStart(int s) {
+    int n = int(impl_->text().size());
+    impl_->caret = impl_->anchor = std::clamp(s, 0, n);
+    Repaint();
+}
+
+void TMemo::SetSelLength(int l) {
+    int n = int(impl_->text().size());
+    impl_->anchor = SelStart();
+    impl_->caret = std::clamp(impl_->anchor + std::max(0, l), 0, n);
+    Repaint();
+}
+
+UnicodeString TMemo::SelText() const { return UnicodeString(impl_->text().substr(std::size_t(SelStart()), std::size_t(SelLength()))); }
+
+void TMemo::SelectAll() {
+    impl_->anchor = 0;
+    impl_->caret = int(impl_->text().size());
+    Repaint();
+}
+
+void TMemo::CopyToClipboard() {
+    if (SelLength() > 0)
+        MoClipboardSetText(SelText());
+}
+
+void TMemo::CutToClipboard() {
+    if (readOnly_ || SelLength() == 0)
+        return;
+    CopyToClipboard();
+    InsertText({});
+}
+
+void TMemo::PasteFromClipboard() { InsertText(MoClipboardGetText()); }
+
+void TMemo::Undo() {
+    if (impl_->undo.empty() || readOnly_)
+        return;
+    auto [text, caret] = impl_->undo.back();
+    impl_->undo.pop_back();
+    impl_->setText(text.str());
+    impl_->caret = impl_->anchor = caret;
+    impl_->modified = true;
+    Repaint();
+    if (OnChangeTracking)
+        OnChangeTracking(this);
+}
+
+void TMemo::InsertText(const UnicodeString& text) {
+    if (readOnly_)
+        return;
+    std::u16string t = impl_->text();
+    std::u16string add;
+    for (char16_t c : text.str())
+        if (c != u'\r')
+            add += c;
+    if (maxLength_ > 0) {
+        int room = maxLength_ - (int(t.size()) - SelLength());
+        if (room < int(add.size()))
+            add.resize(std::size_t(std::max(0, room)));
+    }
+    impl_->undo.push_back({UnicodeString(t), impl_->caret});
+    int start = SelStart();
+    t.replace(std::size_t(start), std::size_t(SelLength()), add);
+    impl_->setText(t);
+    impl_->caret = impl_->anchor = start + int(add.size());
+    impl_->modified = true;
+    Repaint();
+    if (OnChangeTracking)
+        OnChangeTracking(this);
+}
+
+void TMemo::GoToTextEnd() { SetSelStart(int(impl_->text().size())); }
+
+TPoint TMemo::CaretPosition() const {
+    int line = 0, pos = impl_->caret;
+    for (const auto& l : impl_->lines.lines) {
+        if (pos <= l.Length())
+            break;
+        pos -= l.Length() + 1;
+        ++line;
+    }
+    return {pos, line};
+}
+
+void TMemo::SetCaretPosition(TPoint p) {
+    int linear = 0;
+    const auto& lines = impl_->lines.lines;
+    int line = std::clamp(p.Y, 0, int(lines.size()) - 1);
+    for (int i = 0; i < line; ++i) linear += lines[std::size_t(i)].Length() + 1;
+    linear += std::clamp(p.X, 0, lines[std::size_t(line)].Length());
+    SetSelStart(linear);
+}
+
+void TMemo::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
+    TStyledControl::KeyDown(key, keyChar, shift);
+    if (key == 0 && keyChar == 0)
+        return;
+    bool select = shift.Contains(ssShift);
+    auto move = [&](int linear) {
+        impl_->caret = std::clamp(linear, 0, int(impl_->text().size()));
+        if (!select)
+            impl_->anchor = impl_->caret;
+        Repaint();
+    };
+    if (shift.Contains(ssCommand)) {
+        switch (key) {
+        case vkA: SelectAll(); key = 0; keyChar = 0; return;
+        case vkC: CopyToClipboard(); key = 0; keyChar = 0; return;
+        case vkX: CutToClipboard(); key = 0; keyChar = 0; return;
+        case vkV: PasteFromClipboard(); key = 0; keyChar = 0; return;
+        case vkZ: Undo(); key = 0; keyChar = 0; return;
+        default: break;
+        }
+    }
+    TPoint cp = CaretPosition();
+    switch (key) {
+    case vkLeft: move(impl_->caret - 1); key = 0; return;
+    case vkRight: move(impl_->caret + 1); key = 0; return;
+    case vkUp:
+    case vkDown: {
+        int line = cp.Y + (key == vkUp ? -1 : 1);
+        if (line >= 0 && line < int(impl_->lines.lines.size())) {
+            int linear = 0;
+            for (int i = 0; i < line; ++i) linear += impl_->lines.lines[std::size_t(i)].Length() + 1;
+            move(linear + std::min(cp.X, impl_->lines.lines[std::size_t(line)].Length()));
+        }
+        key = 0;
+        return;
+    }
+    case vkHome: move(impl_->caret - cp.X); key = 0; return;
+    case vkEnd: move(impl_->caret - cp.X + impl_->lines.lines[std::size_t(cp.Y)].Length()); key = 0; return;
+    case vkBack:
+        if (!readOnly_) {
+            if (SelLength() == 0 && impl_->caret > 0)
+                impl_->anchor = impl_->caret - 1;
+            if (SelLength() > 0)
+                InsertText({});
+        }
+        key = 0;
+        keyChar = 0;
+        return;
+    case vkDelete:
+        if (!readOnly_) {
+            if (SelLength() == 0 && impl_->caret < int(impl_->text().size()))
+                impl_->anchor = impl_->caret + 1;
+            if (SelLength() > 0)
+                InsertText({});
+        }
+        key = 0;
+        keyChar = 0;
+        return;
+    case vkReturn:
+        if (!readOnly_)
+            InsertText(u"\n");
+        key = 0;
+        keyChar = 0;
+        return;
+    default: break;
+    }
+    if (keyChar >= 32 && !shift.Contains(ssCommand)) {
+        InsertText(UnicodeString(keyChar));
+        key = 0;
+        keyChar = 0;
+    }
+}
+
+void TMemo::MouseDown(TMouseButton button, TShiftState shift, float x, float y) {
+    TStyledControl::MouseDown(button, shift, x, y);
+    if (button != mbLeft)
+        return;
+    TFont f = fontFor(settings_, Style());
+    float h = lineHeight(f);
+    int line = std::clamp(int((y - 3 + impl_->scrollY) / h), 0, int(impl_->lines.lines.size()) - 1);
+    const UnicodeString& text = impl_->lines.lines[std::size_t(line)];
+    int col = 0;
+    float prev = 0;
+    for (int i = 1; i <= text.Length(); ++i) {
+        float w = advance(f, text.SubString(1, i));
+        if (x - 4 < (prev + w) / 2)
+            break;
+        col = i;
+        prev = w;
+    }
+    SetCaretPosition({col, line});
+}
+
+void TMemo::MouseMove(TShiftState shift, float x, float y) { TStyledControl::MouseMove(shift, x, y); }
+
+void TMemo::MouseWheel(TShiftState shift, int wheelDelta, bool& handled) {
+    TStyledControl::MouseWheel(shift, wheelDelta, handled);
+    if (handled)
+        return;
+    TFont f = fontFor(settings_, Style());
+    float contentHeight = lineHeight(f) * float(impl_->lines.lines.size()) + 6;
+    impl_->scrollY = std::clamp(impl_->scrollY - float(wheelDelta) / 120.0f * 3 * lineHeight(f), 0.0f,
+                                std::max(0.0f, contentHeight - Height()));
+    handled = true;
+    Repaint();
+}
+
+void TMemo::DoExit() {
+    if (impl_->modified)
+        Change();
+    TStyledControl::DoExit();
+}
+
+void TMemo::Paint() {
+    TCanvas* c = Canvas();
+    const TStyleEntry& s = Style();
+    float o = AbsoluteOpacity();
+    int states = IsFocused() ? msFocused : 0;
+    MoPaintStyleFrame(c, LocalRect(), s, states, o, 0xFF262626, 0xFF1A1A1A);
+    TFont f = fontFor(settings_, s);
+    float h = lineHeight(f);
+    TCanvasStateScope scope(c);
+    TRectF area = LocalRect();
+    area.Inflate(-4, -3);
+    c->IntersectClipRect(area);
+    c->Font()->Assign(&f);
+    int selA = SelStart(), selB = SelStart() + SelLength();
+    int linear = 0;
+    float y = area.Top - impl_->scrollY;
+    TPoint caret = CaretPosition();
+    int lineIndex = 0;
+    for (const UnicodeString& line : impl_->lines.lines) {
+        int a = std::clamp(selA - linear, 0, line.Length()), b = std::clamp(selB - linear, 0, line.Length());
+        if (IsFocused() && b > a) {
+            TBrush sel(TBrushKind::Solid, s.Color(u"Selection", kSelection));
+            c->FillRect({area.Left + advance(f, line.SubString(1, a)), y, area.Left + advance(f, line.SubString(1, b)), y + h},
+                        0, 0, 0, o, &sel);
+        }
+        c->Fill()->SetKind(TBrushKind::Solid);
+        c->Fill()->SetColor(settings_.FontColor() == kText ? s.Color(u"FontColor", kText) : settings_.FontColor());
+        c->FillText({area.Left, y, area.Right + 10000, y + h}, line, false, o, 0, TTextAlign::Leading, TTextAlign::Center);
+        if (IsFocused() && !readOnly_ && lineIndex == caret.Y) {
+            float x = std::floor(area.Left + advance(f, line.SubString(1, caret.X))) + 0.5f;
+            TStrokeBrush pen(TBrushKind::Solid, s.Color(u"Caret", 0xFFFFFFFF));
+            c->DrawLine({x, y}, {x, y + h}, o, &pen);
+        }
+        linear += line.Length() + 1;
+        y += h;
+        ++lineIndex;
+    }
+}
