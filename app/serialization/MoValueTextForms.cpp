@@ -45,34 +45,39 @@ bool MoLoadColorText(MoXmlInputArchive& archive, std::uint32_t* argb) {
     return MoParseColorText(elementText(archive), argb);
 }
 
+namespace {
+
+UnicodeString numberText(int value) { return IntToStr(value); }
+UnicodeString numberText(float value) { return MoFloatText(value); }
+
+template <typename T>
+bool saveNumbers(MoXmlOutputArchive& archive, std::initializer_list<T> values) {
+    UnicodeString text;
+    for (T v : values) {
+        if (!text.IsEmpty()) text += u' ';
+        text += numberText(v);
+    }
+    return saveText(archive, text);
+}
+
+template <typename T>
+void loadNumbers(MoXmlInputArchive& archive, std::initializer_list<T*> fields) {
+    MoTokenReader reader(SplitString(elementText(archive), u" "));
+    for (T* field : fields)
+        if (!reader.get(*field)) break;
+}
+
+} // namespace
+
 bool MoSaveIntsText(MoXmlOutputArchive& archive, std::initializer_list<int> values) {
-    UnicodeString text;
-    for (int v : values) {
-        if (!text.IsEmpty()) text += u' ';
-        text += IntToStr(v);
-    }
-    return saveText(archive, text);
+    return saveNumbers(archive, values);
 }
-
-void MoLoadIntsText(MoXmlInputArchive& archive, std::initializer_list<int*> fields) {
-    MoTokenReader reader(SplitString(elementText(archive), u" "));
-    for (int* field : fields)
-        if (!reader.get(*field)) break;
-}
-
+void MoLoadIntsText(MoXmlInputArchive& archive, std::initializer_list<int*> fields) { loadNumbers(archive, fields); }
 bool MoSaveFloatsText(MoXmlOutputArchive& archive, std::initializer_list<float> values) {
-    UnicodeString text;
-    for (float v : values) {
-        if (!text.IsEmpty()) text += u' ';
-        text += MoFloatText(v);
-    }
-    return saveText(archive, text);
+    return saveNumbers(archive, values);
 }
-
 void MoLoadFloatsText(MoXmlInputArchive& archive, std::initializer_list<float*> fields) {
-    MoTokenReader reader(SplitString(elementText(archive), u" "));
-    for (float* field : fields)
-        if (!reader.get(*field)) break;
+    loadNumbers(archive, fields);
 }
 
 // ---- the vectors of this library ----
