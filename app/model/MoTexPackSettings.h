@@ -1,24 +1,41 @@
 #pragma once
-// Choices for packing pictures into one texture image. Held by the
-// preferences, each project and each cell map; a new holder copies the one
-// before it. No range is checked.
+// The choices for packing pictures into one texture image. The preferences,
+// each project and each cell map hold one ("texPackSettings").
 
+#include "app/editing/MoScopedValue.h"
 #include "app/model/MoIntPoint.h"
-
-#include <cstdint>
 
 class MoTexPackSettings {
 public:
     MoTexPackSettings() = default;
     MoTexPackSettings(const MoTexPackSettings&) = default;
     MoTexPackSettings& operator=(const MoTexPackSettings&) = default;
+    virtual ~MoTexPackSettings() = default;
+
+    // Five "label: value " lines and an empty one.
     virtual UnicodeString ToString() const;
     virtual operator UnicodeString() const { return ToString(); }
-    virtual ~MoTexPackSettings() = default;
-    // Five child elements of the holder's element.
-    virtual bool save(MoXmlOutputArchive& archive, unsigned int version) const;
-    // Absent elements keep their values; always true.
-    virtual bool load(MoXmlInputArchive& archive, unsigned int version);
+
+    virtual bool save(MoXmlOutputArchive& archive, unsigned int) const {
+        archive & makeXmlNameValue(u"maxSize", maxSize);
+        archive & makeXmlNameValue(u"forcePo2", forcePo2);
+        archive & makeXmlNameValue(u"forceSquare", forceSquare);
+        archive & makeXmlNameValue(u"margin", margin);
+        archive & makeXmlNameValue(u"padding", padding);
+        return true;
+    }
+    // Missing elements keep their values; only a missing size goes unlogged.
+    virtual bool load(MoXmlInputArchive& archive, unsigned int) {
+        {
+            MoScopedValue<bool> quiet(&archive.logMissingValues, false);
+            archive & makeXmlNameValue(u"maxSize", maxSize);
+        }
+        archive & makeXmlNameValue(u"forcePo2", forcePo2);
+        archive & makeXmlNameValue(u"forceSquare", forceSquare);
+        archive & makeXmlNameValue(u"margin", margin);
+        archive & makeXmlNameValue(u"padding", padding);
+        return true;
+    }
 
     friend bool operator==(const MoTexPackSettings& a, const MoTexPackSettings& b) {
         return a.maxSize == b.maxSize && a.forcePo2 == b.forcePo2 && a.forceSquare == b.forceSquare &&
@@ -28,6 +45,6 @@ public:
     MoIntPoint maxSize{4096, 4096};
     bool forcePo2 = true;
     bool forceSquare = false;
-    std::int32_t margin = 0;
-    std::int32_t padding = 1;
+    int margin = 0;
+    int padding = 1;
 };

@@ -38,3 +38,14 @@ inline std::string moElementText(const std::string& document, const std::string&
     if (begin == std::string::npos || end == std::string::npos) return {};
     return document.substr(begin, end + close.size() - begin);
 }
+
+// "" when the texts are equal, otherwise the lines around the first
+// difference (long documents stay readable in a failure).
+inline std::string moDifference(const std::string& actual, const std::string& expected) {
+    if (actual == expected) return {};
+    std::size_t at = 0;
+    while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
+    const std::size_t from = at < 120 ? 0 : at - 120;
+    return "at byte " + std::to_string(at) + "\nactual:   ..." + actual.substr(from, 240) +
+           "\nexpected: ..." + expected.substr(from, 240);
+}
