@@ -132,10 +132,3 @@ bool MoCellMap::validateEditable(MoCellMap* cellMap) {
     cellMap->packed = false;
     return true;
 }
-
-bool MoCellMap::loadFromFile(const UnicodeString& sourcePath, const MoDocumentIoOptions& options) {
-    const bool ok = MoDocumentBase::loadFromFile(sourcePath, options);
-    loadFailed = !ok;
-    for (MoCell* cell : cellList) cell->updateUV();
-    return ok;
-}

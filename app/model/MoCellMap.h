@@ -11,16 +11,29 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 class MoAnime;
 class MoCell;
 class MoCellMapTexture;
 class MoEffectFile;
+class MoProject;
+class MoUndoCommand;
+class MoVector3;
 
 class MoCellMap : public MoDocumentBase {
 public:
     using ReaderHook = std::function<bool(MoXmlInputArchive&, unsigned int, bool*)>;
+    // Told the old and the new image size; may be empty.
+    using SizeChangeHandler = std::function<void(const MoIntPoint&, const MoIntPoint&)>;
+    // Requests that the edit facade installs: a queued resize of a map
+    // (asked and applied later), and of the animations that use a map.
+    using ResizeCellMapRequest = std::function<void(const MoIntPoint&, const MoIntPoint&, MoCellMap*)>;
+    using ResizeAnimationsRequest = std::function<void(const std::vector<MoAnime*>&, const MoVector3&, MoCellMap*)>;
+    // Runs the pending GL work once (view 0 without drawing), so that a
+    // busy image can finish; installed by the GL layer.
+    using WaitForImage = std::function<void()>;
 
     // Takes the packing settings of the controller's current project.
     MoCellMap();
@@ -31,9 +44,13 @@ public:
     UnicodeString relativePath() const override;
     UnicodeString fileExtension() const override { return defaultExtension(); }
     UnicodeString fileFilter() const override { return defaultFileFilter(); }
-    // Also records whether the file could be read (loadFailed).
+    // The document read, then UV coordinates and the image of the current
+    // project; records whether the file could be read (loadFailed).
     bool loadFromFile(const UnicodeString& sourcePath = defaultPathSentinel,
                       const MoDocumentIoOptions& options = defaultIoOptions) override;
+    // Re-reads the file and merges it: kept cells keep their identity, new
+    // ones are appended, missing ones are detached (kept in detachedCells).
+    bool reload(const MoDocumentIoOptions* options) override;
     bool writeDocument(MoXmlOutputArchive& archive) override;
     bool readDocument(MoXmlInputArchive& archive) override;
     bool save(MoXmlOutputArchive& archive, unsigned int version) const;
@@ -72,6 +89,35 @@ public:
     // Asks before cells of a packed map are edited; Yes unpacks the map.
     static bool validateEditable(MoCellMap* cellMap);
 
+    // Binds the image (may be null) and counts the map in its use count; a
+    // size that differs from pixelSize goes to the handler or is queued.
+    void setTexture(MoCellMapTexture* newTexture, const SizeChangeHandler& handler, bool notify);
+    // The project's image of imagePath, loaded and registered when new.
+    bool loadImage(MoProject* owner);
+    // pixelSize becomes newSize; with scaleGeometry the cells follow. A zero
+    // old side leaves that axis unscaled.
+    void scaleCells(const MoIntPoint& oldSize, const MoIntPoint& newSize, bool scaleGeometry);
+    static int queryImageSizeModified(MoCellMap* cellMap, const MoIntPoint& oldSize, const MoIntPoint& newSize);
+    // Yes scales the cells and queues the animations' resize, No adopts the
+    // size, cancel keeps the old one (accepted false).
+    void onImageSizeChanged(const MoIntPoint& oldSize, const MoIntPoint& newSize, bool* accepted);
+    void checkImageSize(const SizeChangeHandler& handler);
+
+    // Undo commands of the map's cells, order and image.
+    using CellOrder = std::function<bool(const MoCell*, const MoCell*)>;
+    // A copy of source (or a blank cell) under a free name; added receives it.
+    static MoUndoCommand* createAddCellUndo(MoCellMap* map, const MoCell* source, MoCell* before, MoCell** added);
+    static MoUndoCommand* createDeleteCellUndo(MoCellMap* map, MoCell* cell);
+    static MoUndoCommand* createMoveCellUndo(MoCellMap* map, MoCell* cell, MoCell* before);
+    // A stable sort of the list order.
+    static MoUndoCommand* createSortCellsUndo(MoCellMap* map, CellOrder order);
+    // The map must have an image; scale makes the cells follow a new size.
+    static MoUndoCommand* createChangeImageUndo(MoCellMap* map, MoCellMapTexture* image, bool scale);
+
+    static ResizeCellMapRequest requestResizeCellMaps;
+    static ResizeAnimationsRequest requestResizeAnimations;
+    static WaitForImage waitForImage;
+
     // Relative to the project's image folder.
     UnicodeString imagePath;
     MoIntPoint pixelSize{0, 0};
@@ -90,6 +136,9 @@ public:
     bool skipImageLoad = false;
     // The file was missing or could not be read.
     bool loadFailed = false;
+    // Cells a reload took out: alive for the weak handles and commands
+    // that may still name them, freed with the map.
+    std::vector<std::unique_ptr<MoCell>> detachedCells;
 
 private:
     bool loadCells(MoXmlInputArchive& archive);

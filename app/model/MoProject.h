@@ -13,6 +13,7 @@
 #include <map>
 
 class MoAnime;
+class MoCellMapTexture;
 
 // Base folders of a project's documents.
 enum class MoBaseDirType : int { none = -1, animation, cellMap, image, effect, exportDir, num };
@@ -27,6 +28,7 @@ public:
     }
     ~MoProject() override {
         for (auto& [cellMapPath, cellMap] : cellmaps_) delete cellMap;
+        deleteImages();
     }
 
     // The absolute folder of documents of the kind.
@@ -35,7 +37,14 @@ public:
     MoCellMap* findCellMap(const UnicodeString& cellMapPath) const;
     // Registers (and owns) the map under its path.
     void addCellMap(MoCellMap* cellMap);
+    // The registered image of the path, or null.
+    MoCellMapTexture* findImage(const UnicodeString& imagePath) const;
+    // Registers (and owns) the image under its path.
+    void addImage(MoCellMapTexture* image);
+    // Unregisters and deletes the image.
+    void removeImage(MoCellMapTexture* image);
     bool supportsAttribute(MoAttributeKind kind) const;
+    void deleteImages();
 
     // Absolute directory of the project.
     UnicodeString projectDirectory;
@@ -46,6 +55,7 @@ public:
     MoAttributeKind currentAttribute_ = MoAttributeKind::invalid;
     bool setupMode_ = false;
     std::map<UnicodeString, MoCellMap*> cellmaps_;
+    std::map<UnicodeString, MoCellMapTexture*> images_;
     // Kinds the targeted player supports, ended by -1 when shorter.
     std::array<MoAttributeKind, 48> supportedAttributes;
 };

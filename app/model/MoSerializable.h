@@ -3,9 +3,13 @@
 
 #include "app/serialization/MoDocumentBase.h"
 
+#include <set>
+
+class MoCellMap;
+
 struct MoSerializable : MoDocumentIoOptions {
-    explicit MoSerializable(bool showProgress_, bool skipCellMaps_ = false)
+    explicit MoSerializable(bool showProgress_, const std::set<const MoCellMap*>* skipCellMaps_ = nullptr)
         : MoDocumentIoOptions(showProgress_), skipCellMaps(skipCellMaps_) {}
-    // Open the project without reading its cell maps.
-    bool skipCellMaps;
+    // Cell maps an image reload must not ask about their size; may be null.
+    const std::set<const MoCellMap*>* skipCellMaps;
 };

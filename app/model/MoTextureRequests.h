@@ -1,0 +1,22 @@
+#pragma once
+// How images reach the GL layer: the texture manager implements this queue
+// and installs itself; without one, images load as bitmaps only.
+
+class MoBgImage;
+class MoGLTexture;
+
+class MoTextureRequests {
+public:
+    virtual ~MoTextureRequests() = default;
+    // Creates the image's texture object and queues its upload for the
+    // render thread, which then calls the image's OnTextureLoadFinished.
+    // Null when no texture can be made.
+    virtual MoGLTexture* getBgImageTexture(MoBgImage* image) = 0;
+    // Queues the texture for deletion on the render thread.
+    virtual bool releaseTexture(MoGLTexture* texture) = 0;
+
+    // The installed queue, or null.
+    static MoTextureRequests* instance();
+    // Returns the previous one; not owned.
+    static MoTextureRequests* install(MoTextureRequests* requests);
+};
