@@ -18,7 +18,7 @@ public:
     void load(const UnicodeString& text) {
         std::vector<TResObject> objects = MoParseResource(text, source_);
         if (objects.size() != 1)
-            throw EParserError(source_ + u": a form resource holds exactly one form");
+            fail(objects.size() > 1 ? objects[1].line : 1, u"a form resource holds exactly one form");
         const TResObject& root = objects.front();
         if (!root.name.IsEmpty())
             form_->SetName(root.name);

@@ -40,6 +40,8 @@ bool isDescendantOf(const TFmxObject* o, const TFmxObject* ancestor) {
     return false;
 }
 
+bool offscreen() { return QGuiApplication::platformName() == QLatin1String("offscreen"); }
+
 void guarded(TObject* sender, const std::function<void()>& fn) {
     if (Application)
         Application->Guard(sender, fn);
@@ -576,8 +578,11 @@ void TCommonCustomForm::SetVisible(bool visible) {
 bool TCommonCustomForm::Active() const { return impl_->widget->isActiveWindow() || (Screen && Screen->ActiveForm() == this); }
 
 void TCommonCustomForm::Activate() {
-    impl_->widget->raise();
-    impl_->widget->activateWindow();
+    // The offscreen platform has no stacking to change.
+    if (!offscreen()) {
+        impl_->widget->raise();
+        impl_->widget->activateWindow();
+    }
     if (Screen)
         Screen->SetActiveForm(this);
 }
@@ -808,6 +813,11 @@ bool TCommonCustomForm::SelectNext(bool forward) {
 
 void TCommonCustomForm::SetCaptured(TControl* control) {
     captured_ = control;
+    // Qt already sends a pressed button's moves to the window; a grab keeps
+    // them coming while a control captures without a button held. The
+    // offscreen platform has no pointer to grab.
+    if (offscreen() || !impl_->widget->isVisible())
+        return;
     if (control)
         impl_->widget->grabMouse();
     else

@@ -179,7 +179,7 @@ protected:
     TFmxObject* ChildContainer() override;
 
 private:
-    TListBox* list_;
+    TListBox* list_ = nullptr;
     TCommonCustomForm* popup_ = nullptr;
     float itemWidth_ = 0;
     int dropDownCount_ = 8;

@@ -220,7 +220,7 @@ protected:
     TFmxObject* ChildContainer() override;
 
 private:
-    TControl* content_;
+    TControl* content_ = nullptr;
     bool expanded_ = true, showCheck_ = false, checked_ = false;
     float headerHeight_ = 25;
     float expandedHeight_ = 0;

@@ -1,0 +1,165 @@
+// Drawing on a bitmap's canvas, checked by probing pixels.
+#include "platform/ui/Bitmap.h"
+#include "platform/ui/Graphics.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Scene {
+    TBitmap bitmap{60, 40};
+    TCanvas* c = bitmap.Canvas();
+    Scene() {
+        EXPECT_TRUE(c->BeginScene());
+        c->Clear(TAlphaColors::Black);
+    }
+    void end() { c->EndScene(); }
+};
+
+TEST(Canvas, RoundedFillRectLeavesItsCornersOut) {
+    Scene s;
+    s.c->Fill()->SetColor(TAlphaColors::White);
+    s.c->FillRect({10, 10, 50, 30}, 8, 8, TCanvas::AllCorners, 1);
+    TBrush red(TBrushKind::Solid, TAlphaColors::Red);
+    // Only the top-left corner rounded: the others stay square.
+    s.c->FillRect({0, 32, 20, 40}, 6, 6, TCanvas::TopLeft, 1, &red);
+    s.end();
+    struct Probe {
+        int x, y;
+        TAlphaColor expected;
+    } probes[] = {
+        {30, 20, TAlphaColors::White},  // centre
+        {10, 10, TAlphaColors::Black},  // corner pixel, outside the arc
+        {11, 11, TAlphaColors::Black},
+        {49, 29, TAlphaColors::Black},
+        {18, 10, TAlphaColors::White},  // top edge beyond the radius
+        {10, 20, TAlphaColors::White},  // left edge beyond the radius
+        {0, 32, TAlphaColors::Black},   // the rounded corner
+        {19, 32, TAlphaColors::Red},    // square corners
+        {0, 39, TAlphaColors::Red},
+    };
+    for (auto p : probes) EXPECT_EQ(s.bitmap.Pixel(p.x, p.y), p.expected) << p.x << "," << p.y;
+}
+
+TEST(Canvas, DashedStrokeAlternatesOnAndOff) {
+    Scene s;
+    TStrokeBrush pen(TBrushKind::Solid, TAlphaColors::White);
+    pen.SetThickness(2);
+    pen.SetDash(TStrokeDash::Dash);  // 3 on, 1 off, in multiples of the thickness
+    s.c->DrawLine({0, 21}, {60, 21}, 1, &pen);
+    TStrokeBrush custom(TBrushKind::Solid, TAlphaColors::Lime);
+    custom.SetCustomDash({2, 2}, 0);  // 2 on, 2 off at thickness 1
+    s.c->DrawLine({0, 4.5f}, {16, 4.5f}, 1, &custom);
+    s.end();
+    // Dash of 6 pixels, gap of 2, period 8.
+    for (int x : {1, 4, 9, 12, 17}) EXPECT_EQ(s.bitmap.Pixel(x, 21), TAlphaColors::White) << x;
+    for (int x : {6, 7, 14, 15, 22}) EXPECT_EQ(s.bitmap.Pixel(x, 21), TAlphaColors::Black) << x;
+    for (int x : {0, 1, 4, 5, 8}) EXPECT_EQ(s.bitmap.Pixel(x, 4), TAlphaColors::Lime) << x;
+    for (int x : {2, 3, 6, 7}) EXPECT_EQ(s.bitmap.Pixel(x, 4), TAlphaColors::Black) << x;
+}
+
+TEST(Canvas, DrawBitmapHighSpeedPicksTheNearestPixel) {
+    TBitmap source(2, 1);
+    TBitmapData d;
+    ASSERT_TRUE(source.Map(TMapAccess::Write, d));
+    d.SetPixel(0, 0, TAlphaColors::Red);
+    d.SetPixel(1, 0, TAlphaColors::Blue);
+    source.Unmap(d);
+    Scene s;
+    s.c->DrawBitmap(&source, {0, 0, 2, 1}, {0, 0, 20, 10}, 1, true);
+    s.c->DrawBitmap(&source, {0, 0, 2, 1}, {30, 0, 50, 10}, 1, false);
+    s.end();
+    // Nearest sampling: two hard halves.
+    EXPECT_EQ(s.bitmap.Pixel(9, 5), TAlphaColors::Red);
+    EXPECT_EQ(s.bitmap.Pixel(10, 5), TAlphaColors::Blue);
+    // Interpolated: a blend where the halves meet.
+    TAlphaColorRec mid(s.bitmap.Pixel(40, 5));
+    EXPECT_GT(mid.R(), 20);
+    EXPECT_GT(mid.B(), 20);
+}
+
+TEST(Canvas, TextIsMeasuredAndDrawnInsideItsBox) {
+    Scene s;
+    s.c->Font()->SetSize(14);
+    float w = s.c->TextWidth(u"WWW");
+    EXPECT_GT(w, 20);
+    EXPECT_LT(w, 60);
+    EXPECT_GT(s.c->TextWidth(u"WWWW"), w);
+    TRectF r(0, 0, 1000, 1000);
+    s.c->MeasureText(r, u"WWW", false, 0, TTextAlign::Leading, TTextAlign::Leading);
+    EXPECT_NEAR(r.Width(), w, 1);
+    EXPECT_GT(r.Height(), 10);
+    EXPECT_LT(r.Height(), 25);
+    s.c->Fill()->SetColor(TAlphaColors::White);
+    s.c->FillText({0, 0, 30, 40}, u"WWW", false, 1, 0, TTextAlign::Leading, TTextAlign::Center);
+    s.end();
+    int lit = 0, outside = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x)
+            if (TAlphaColorRec(s.bitmap.Pixel(x, y)).R() > 128)
+                (x < 30 && y > 8 && y < 32 ? lit : outside)++;
+    EXPECT_GT(lit, 20) << "glyphs are drawn";
+    EXPECT_LE(outside, 2 * 14) << "and stay in their box (the last W may touch the edge)";
+}
+
+TEST(Canvas, EllipsesPolygonsPathsAndStateRestore) {
+    Scene s;
+    s.c->Fill()->SetColor(TAlphaColors::Red);
+    s.c->FillEllipse({0, 0, 20, 20}, 1);
+    s.c->Fill()->SetColor(TAlphaColors::Lime);
+    s.c->FillPolygon({{30, 0}, {50, 0}, {30, 20}}, 1);
+    {
+        TCanvasStateScope scope(s.c);
+        s.c->SetMatrix(TMatrix::CreateTranslation(0, 20));
+        s.c->IntersectClipRect({0, 0, 10, 20});
+        s.c->Fill()->SetColor(TAlphaColors::Blue);
+        TPathData path;
+        path.AddRectangle({0, 0, 20, 20});
+        s.c->FillPath(path, 1);
+    }
+    s.c->FillRect({55, 35, 60, 40}, 1);  // the fill is lime again, no matrix, no clip
+    s.c->Fill()->SetColor(TAlphaColors::White);
+    s.c->FillEllipse({40, 20, 50, 30}, 0.5f);
+    s.end();
+    EXPECT_EQ(s.bitmap.Pixel(10, 10), TAlphaColors::Red);
+    EXPECT_EQ(s.bitmap.Pixel(1, 1), TAlphaColors::Black);
+    EXPECT_EQ(s.bitmap.Pixel(33, 3), TAlphaColors::Lime);
+    EXPECT_EQ(s.bitmap.Pixel(47, 15), TAlphaColors::Black);
+    EXPECT_EQ(s.bitmap.Pixel(5, 30), TAlphaColors::Blue);
+    EXPECT_EQ(s.bitmap.Pixel(15, 30), TAlphaColors::Black) << "clipped";
+    EXPECT_EQ(s.bitmap.Pixel(57, 37), TAlphaColors::Lime);
+    TAlphaColorRec half(s.bitmap.Pixel(45, 25));
+    EXPECT_NEAR(half.R(), 128, 2) << "opacity 0.5 over black";
+}
+
+TEST(Canvas, TiledBitmapAndGradientFills) {
+    TBitmap tile(2, 2);
+    TBitmapData d;
+    ASSERT_TRUE(tile.Map(TMapAccess::Write, d));
+    d.SetPixel(0, 0, TAlphaColors::White);
+    d.SetPixel(1, 1, TAlphaColors::White);
+    d.SetPixel(1, 0, TAlphaColors::Black);
+    d.SetPixel(0, 1, TAlphaColors::Black);
+    tile.Unmap(d);
+    Scene s;
+    TBrush tiled(TBrushKind::Bitmap);
+    tiled.SetBitmap(&tile);
+    s.c->FillRect({10, 10, 20, 20}, 0, 0, 0, 1, &tiled);
+    TBrush gradient(TBrushKind::Gradient);
+    TGradient g;
+    g.Points = {{TAlphaColors::Black, 0}, {TAlphaColors::White, 1}};
+    g.StartPosition = {0, 0};
+    g.StopPosition = {1, 0};
+    gradient.SetGradient(g);
+    s.c->FillRect({0, 30, 60, 40}, 0, 0, 0, 1, &gradient);
+    s.end();
+    // The tile starts at the filled rectangle's corner.
+    EXPECT_EQ(s.bitmap.Pixel(10, 10), TAlphaColors::White);
+    EXPECT_EQ(s.bitmap.Pixel(11, 10), TAlphaColors::Black);
+    EXPECT_EQ(s.bitmap.Pixel(13, 11), TAlphaColors::White);
+    int left = TAlphaColorRec(s.bitmap.Pixel(2, 35)).R(), right = TAlphaColorRec(s.bitmap.Pixel(57, 35)).R();
+    EXPECT_LT(left, 30);
+    EXPECT_GT(right, 225);
+}
+
+}  // namespace

@@ -1,0 +1,492 @@
+// Behaviour of the standard controls that the program's panes rely on:
+// change events for changes made by code, editing rules, pressed buttons,
+// modal results, popup choices, splitters, expanders and scroll boxes.
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/Platform.h"
+#include "platform/ui/TabControl.h"
+#include "platform/ui/UiTest.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+struct ChangeCase {
+    const char* name;
+    // Makes the control on the form, counts its change events and makes one
+    // change by code; a second identical change must not fire again.
+    std::function<void(TForm&, int& changes)> run;
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
+
+class ChangeByCode : public testing::TestWithParam<ChangeCase> {};
+
+TEST_P(ChangeByCode, FiresOnceForAChangeAndNotForTheSameValue) {
+    TForm form(nullptr);
+    int changes = 0;
+    GetParam().run(form, changes);
+    EXPECT_EQ(changes, 1) << GetParam().name;
+}
+
+template <class T>
+T* make(TForm& form) {
+    auto* c = new T(&form);
+    c->SetParent(&form);
+    return c;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, ChangeByCode,
+    testing::Values(
+        ChangeCase{"CheckBox", [](TForm& f, int& n) {
+                       auto* c = make<TCheckBox>(f);
+                       c->OnChange = [&n](TObject*) { ++n; };
+                       c->SetIsChecked(true);
+                       c->SetIsChecked(true);
+                   }},
+        ChangeCase{"ListBox", [](TForm& f, int& n) {
+                       auto* c = make<TListBox>(f);
+                       c->Items()->Add(u"a");
+                       c->Items()->Add(u"b");
+                       c->OnChange = [&n, c](TObject*) {
+                           ++n;
+                           EXPECT_EQ(c->Selected()->Text(), u"b") << "the new row is selected when it fires";
+                       };
+                       c->SetItemIndex(1);
+                       c->SetItemIndex(1);
+                   }},
+        ChangeCase{"TreeView", [](TForm& f, int& n) {
+                       auto* c = make<TTreeView>(f);
+                       auto* item = new TTreeViewItem(&f);
+                       item->SetParent(c);
+                       c->OnChange = [&n](TObject*) { ++n; };
+                       c->SetSelected(item);
+                       item->SetIsSelected(true);
+                   }},
+        ChangeCase{"PopupBox", [](TForm& f, int& n) {
+                       auto* c = make<TPopupBox>(f);
+                       c->Items()->SetText(u"x\ny\nz");
+                       c->OnChange = [&n](TObject*) { ++n; };
+                       c->SetItemIndex(2);
+                       c->SetItemIndex(2);
+                       EXPECT_EQ(c->Text(), u"z");
+                   }},
+        ChangeCase{"ComboBox", [](TForm& f, int& n) {
+                       auto* c = make<TComboBox>(f);
+                       c->Items()->Add(u"one");
+                       c->Items()->Add(u"two");
+                       c->OnChange = [&n](TObject*) { ++n; };
+                       c->SetItemIndex(0);
+                       c->SetItemIndex(0);
+                   }},
+        ChangeCase{"TrackBar", [](TForm& f, int& n) {
+                       auto* c = make<TTrackBar>(f);
+                       c->OnChange = [&n](TObject*) { ++n; };
+                       c->SetValue(40);
+                       c->SetValue(40);
+                   }},
+        ChangeCase{"NumberBox", [](TForm& f, int& n) {
+                       auto* c = make<TNumberBox>(f);
+                       c->SetMax(10);
+                       c->OnChange = [&n](TObject*) { ++n; };
+                       c->SetValue(50);  // clamped to 10
+                       c->SetValue(10);
+                       EXPECT_EQ(c->Text(), u"10");
+                   }},
+        ChangeCase{"Edit", [](TForm& f, int& n) {
+                       auto* c = make<TEdit>(f);
+                       c->OnChange = [&n](TObject*) { ++n; };
+                       c->SetText(u"abc");
+                       c->SetText(u"abc");
+                   }},
+        ChangeCase{"TabControl", [](TForm& f, int& n) {
+                       auto* c = make<TTabControl>(f);
+                       c->Add(u"one");
+                       c->Add(u"two");
+                       c->OnChange = [&n](TObject*) { ++n; };
+                       c->SetTabIndex(1);
+                       c->SetTabIndex(1);
+                       EXPECT_FALSE(c->Tabs(0)->Visible());
+                   }},
+        ChangeCase{"ColorPanel", [](TForm& f, int& n) {
+                       auto* c = make<TColorPanel>(f);
+                       c->OnChange = [&n](TObject*) { ++n; };
+                       c->SetColor(0xFF102030);
+                       c->SetColor(0xFF102030);
+                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Edit, TypingFollowsFilterCharsMaxLengthAndCaret) {
+    TForm form(nullptr);
+    auto* edit = make<TEdit>(form);
+    edit->SetBounds(0, 0, 100, 22);
+    edit->SetFilterChar(u"0123456789-");
+    edit->SetMaxLength(4);
+    int tracking = 0, changes = 0;
+    edit->OnChangeTracking = [&](TObject*) { ++tracking; };
+    edit->OnChange = [&](TObject*) { ++changes; };
+    edit->SetFocus();
+    MoUiTest::Type(&form, u"1a2b345");
+    EXPECT_EQ(edit->Text(), u"1234");
+    EXPECT_EQ(edit->CaretPosition(), 4);
+    EXPECT_EQ(changes, 0) << "typing is tracked; the change comes on commit";
+    EXPECT_EQ(tracking, 4);
+    MoUiTest::KeyPress(&form, vkLeft);
+    MoUiTest::KeyPress(&form, vkLeft);
+    MoUiTest::KeyPress(&form, vkBack);
+    MoUiTest::Type(&form, u"-");
+    EXPECT_EQ(edit->Text(), u"1-34");
+    MoUiTest::KeyPress(&form, vkHome, {ssShift});
+    EXPECT_EQ(edit->SelText(), u"1-");
+    MoUiTest::KeyPress(&form, vkReturn);
+    EXPECT_EQ(changes, 1);
+    edit->SetReadOnly(true);
+    MoUiTest::Type(&form, u"9");
+    EXPECT_EQ(edit->Text(), u"1-34");
+}
+
+TEST(Edit, HandlerClearingTheKeyKeepsItFromTheEdit) {
+    TForm form(nullptr);
+    auto* edit = make<TEdit>(form);
+    edit->SetFocus();
+    edit->OnKeyDown = [](TObject*, Word& key, char16_t& ch, TShiftState) {
+        if (ch == u'x') {
+            key = 0;
+            ch = 0;
+        }
+    };
+    MoUiTest::Type(&form, u"axb");
+    EXPECT_EQ(edit->Text(), u"ab");
+}
+
+TEST(Edit, LeavingTheEditCommitsWhatWasTyped) {
+    TForm form(nullptr);
+    auto* edit = make<TEdit>(form);
+    auto* other = make<TEdit>(form);
+    int changes = 0, exits = 0;
+    edit->OnChange = [&](TObject*) { ++changes; };
+    edit->OnExit = [&](TObject*) {
+        ++exits;
+        EXPECT_EQ(changes, 1) << "the change comes before the exit";
+    };
+    edit->SetFocus();
+    MoUiTest::Type(&form, u"hi");
+    other->SetFocus();
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(exits, 1);
+    edit->SetFocus();
+    other->SetFocus();
+    EXPECT_EQ(changes, 1) << "nothing typed, nothing committed";
+}
+
+TEST(NumberBox, KeysStepAndCommitsClampTheValue) {
+    TForm form(nullptr);
+    auto* box = make<TNumberBox>(form);
+    box->SetValueType(TNumValueType::Float);
+    box->SetDecimalDigits(2);
+    box->SetMin(-1);
+    box->SetMax(1);
+    box->SetIncrement(0.25);
+    box->SetFocus();
+    MoUiTest::KeyPress(&form, vkUp);
+    MoUiTest::KeyPress(&form, vkUp);
+    EXPECT_DOUBLE_EQ(box->Value(), 0.5);
+    EXPECT_EQ(box->Text(), u"0.50");
+    box->SelectAll();
+    MoUiTest::Type(&form, u"7");
+    MoUiTest::KeyPress(&form, vkReturn);
+    EXPECT_DOUBLE_EQ(box->Value(), 1);
+    EXPECT_EQ(box->Text(), u"1.00");
+    box->SelectAll();
+    MoUiTest::Type(&form, u"-");
+    MoUiTest::KeyPress(&form, vkReturn);
+    EXPECT_DOUBLE_EQ(box->Value(), 1) << "a text that is no number keeps the value";
+    EXPECT_EQ(box->Text(), u"1.00");
+}
+
+TEST(Memo, LinesAndTypingAcrossLines) {
+    TForm form(nullptr);
+    auto* memo = make<TMemo>(form);
+    memo->Lines()->Add(u"first");
+    memo->Lines()->Add(u"second");
+    EXPECT_EQ(memo->Lines()->Count(), 2);
+    EXPECT_EQ(memo->Text(), u"first\nsecond");
+    memo->SetFocus();
+    memo->SetCaretPosition({5, 0});
+    MoUiTest::KeyPress(&form, vkReturn);
+    MoUiTest::Type(&form, u"x");
+    EXPECT_EQ(memo->Lines()->Count(), 3);
+    EXPECT_EQ(memo->Lines()->Get(1), u"x");
+    EXPECT_EQ(memo->CaretPosition(), TPoint(1, 1));
+}
+
+TEST(Buttons, StaysPressedTogglesAndGroupsReleaseEachOther) {
+    TForm form(nullptr);
+    auto* a = make<TSpeedButton>(form);
+    auto* b = make<TSpeedButton>(form);
+    auto* solo = make<TSpeedButton>(form);
+    a->SetBounds(0, 0, 20, 20);
+    b->SetBounds(30, 0, 20, 20);
+    solo->SetBounds(60, 0, 20, 20);
+    for (auto* x : {a, b, solo}) x->SetStaysPressed(true);
+    a->SetGroupName(u"tools");
+    b->SetGroupName(u"tools");
+    MoUiTest::Click(a);
+    EXPECT_TRUE(a->IsPressed());
+    MoUiTest::Click(b);
+    EXPECT_TRUE(b->IsPressed());
+    EXPECT_FALSE(a->IsPressed());
+    MoUiTest::Click(b);
+    EXPECT_TRUE(b->IsPressed()) << "a grouped button stays down";
+    MoUiTest::Click(solo);
+    MoUiTest::Click(solo);
+    EXPECT_FALSE(solo->IsPressed()) << "an ungrouped one toggles";
+}
+
+TEST(Buttons, RepeatClickRepeatsWhileHeld) {
+    TForm form(nullptr);
+    auto* b = make<TButton>(form);
+    b->SetBounds(0, 0, 40, 20);
+    b->SetRepeatClick(true);
+    int clicks = 0;
+    b->OnClick = [&](TObject*) { ++clicks; };
+    MoUiTest::MouseMove(b, {5, 5});
+    MoUiTest::MouseDown(b, {5, 5});
+    EXPECT_EQ(clicks, 1);
+    MoUiTest::ProcessEvents(800);
+    MoUiTest::MouseUp(b, {5, 5});
+    EXPECT_GE(clicks, 3);
+    int after = clicks;
+    MoUiTest::ProcessEvents(300);
+    EXPECT_EQ(clicks, after) << "the release stops the repeats";
+}
+
+TEST(Buttons, ModalResultOfTheClickedButtonEndsTheModalRun) {
+    for (TModalResult result : {mrOk, mrCancel, mrClose}) {
+        TForm dialog(nullptr);
+        auto* b = make<TButton>(dialog);
+        b->SetBounds(10, 10, 60, 22);
+        b->SetModalResult(result);
+        MoUiTest::Later([&] { MoUiTest::Click(b); });
+        EXPECT_EQ(dialog.ShowModal(), result);
+    }
+}
+
+TEST(Buttons, ReturnPressesTheDefaultAndEscapeTheCancelButton) {
+    TForm dialog(nullptr);
+    auto* ok = make<TButton>(dialog);
+    ok->SetDefault(true);
+    ok->SetModalResult(mrOk);
+    auto* cancel = make<TButton>(dialog);
+    cancel->SetCancel(true);
+    int cancels = 0;
+    cancel->OnClick = [&](TObject*) { ++cancels; };
+    cancel->SetModalResult(mrAbort);
+    MoUiTest::Later([&] { MoUiTest::KeyPress(&dialog, vkEscape); });
+    EXPECT_EQ(dialog.ShowModal(), mrAbort);
+    EXPECT_EQ(cancels, 1);
+    MoUiTest::Later([&] { MoUiTest::KeyPress(&dialog, vkReturn); });
+    EXPECT_EQ(dialog.ShowModal(), mrOk);
+}
+
+TEST(Popup, ASynchronousPopupMenuReturnsTheChosenItem) {
+    TForm form(nullptr);
+    auto* menu = new TPopupMenu(&form);
+    menu->SetParent(&form);
+    std::vector<std::string> clicked;
+    for (const char16_t* text : {u"Copy", u"-", u"Paste"}) {
+        auto* item = new TMenuItem(&form);
+        item->SetText(text);
+        item->OnClick = [&clicked, item](TObject*) { clicked.push_back(item->Text().ToUtf8()); };
+        item->SetParent(menu);
+    }
+    int offered = 0;
+    MoUiTest::SetPopupMenuChooser([&](const std::vector<TMenuItem*>& items) {
+        offered = int(items.size());
+        return items[2];
+    });
+    TMenuItem* chosen = menu->PopupChoose(100, 100);
+    EXPECT_EQ(offered, 3);
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->Text(), u"Paste");
+    EXPECT_TRUE(clicked.empty()) << "choosing alone does not run the item";
+    menu->Popup(100, 100);
+    EXPECT_EQ(clicked, (std::vector<std::string>{"Paste"}));
+    MoUiTest::SetPopupMenuChooser([](const std::vector<TMenuItem*>&) { return nullptr; });
+    EXPECT_EQ(menu->PopupChoose(0, 0), nullptr);
+    MoUiTest::SetPopupMenuChooser(nullptr);
+}
+
+TEST(Popup, PopupBoxChoosesFromItsTexts) {
+    TForm form(nullptr);
+    auto* box = make<TPopupBox>(form);
+    box->SetBounds(0, 0, 100, 22);
+    box->Items()->SetText(u"Mix\nAdd\nSub");
+    box->SetItemIndex(0);
+    int changes = 0;
+    box->OnChange = [&](TObject*) { ++changes; };
+    MoUiTest::SetPopupMenuChooser([](const std::vector<TMenuItem*>& items) {
+        EXPECT_TRUE(items[0]->IsChecked()) << "the current item is marked";
+        return items[1];
+    });
+    MoUiTest::Click(box);
+    MoUiTest::SetPopupMenuChooser(nullptr);
+    EXPECT_EQ(box->ItemIndex(), 1);
+    EXPECT_EQ(box->Text(), u"Add");
+    EXPECT_EQ(changes, 1);
+}
+
+TEST(ListBox, ClicksSelectChecksToggleAndSortKeepsTheSelection) {
+    TForm form(nullptr);
+    form.SetClientWidth(200);
+    form.SetClientHeight(200);
+    auto* list = make<TListBox>(form);
+    list->SetBounds(0, 0, 150, 150);
+    list->SetShowCheckboxes(true);
+    for (const char16_t* t : {u"pear", u"apple", u"fig"}) list->Items()->Add(t);
+    TListBoxItem* checked = nullptr;
+    list->OnChangeCheck = [&](TObject* sender) { checked = dynamic_cast<TListBoxItem*>(sender); };
+    TListBoxItem* clicked = nullptr;
+    list->OnItemClick = [&](TCustomListBox*, TListBoxItem* item) { clicked = item; };
+    MoUiTest::Click(list, {80, 19 + 9});  // second row, on its text
+    EXPECT_EQ(list->ItemIndex(), 1);
+    EXPECT_EQ(clicked, list->ListItems(1));
+    MoUiTest::Click(list, {8, 2 * 19 + 9});  // third row's check box
+    ASSERT_NE(checked, nullptr);
+    EXPECT_EQ(checked->Text(), u"fig");
+    EXPECT_TRUE(checked->IsChecked());
+    EXPECT_EQ(list->ItemIndex(), 1) << "a check box click does not select";
+    list->Sort([](TFmxObject* a, TFmxObject* b) {
+        return CompareText(static_cast<TListBoxItem*>(a)->Text(), static_cast<TListBoxItem*>(b)->Text());
+    });
+    EXPECT_EQ(list->Items()->Text(), u"apple\nfig\npear\n");
+    EXPECT_EQ(list->Selected()->Text(), u"apple");
+    MoUiTest::KeyPress(&form, vkDown);
+    EXPECT_EQ(list->Selected()->Text(), u"fig");
+}
+
+TEST(TreeView, ExpandingShowsChildrenAndKeysWalkTheVisibleRows) {
+    TForm form(nullptr);
+    auto* tree = make<TTreeView>(form);
+    tree->SetBounds(0, 0, 200, 200);
+    auto* root = new TTreeViewItem(&form);
+    root->SetText(u"root");
+    root->SetParent(tree);
+    for (const char16_t* t : {u"a", u"b"}) {
+        auto* child = new TTreeViewItem(&form);
+        child->SetText(t);
+        child->SetParent(root);
+    }
+    EXPECT_EQ(tree->GlobalCount(), 3);
+    EXPECT_EQ(tree->VisibleItems().size(), 1u);
+    EXPECT_EQ(root->Height(), tree->ItemHeight());
+    MoUiTest::Click(tree, {4 + 5, 9});  // the expand arrow
+    EXPECT_TRUE(root->IsExpanded());
+    EXPECT_EQ(root->Height(), 3 * tree->ItemHeight());
+    EXPECT_EQ(tree->ItemByPoint(60, 2 * tree->ItemHeight() + 5)->Text(), u"b");
+    tree->SetFocus();
+    tree->SetSelected(root);
+    MoUiTest::KeyPress(&form, vkDown);
+    EXPECT_EQ(tree->Selected()->Text(), u"a");
+    MoUiTest::KeyPress(&form, vkLeft);
+    EXPECT_EQ(tree->Selected(), root);
+    delete root;
+    EXPECT_EQ(tree->Selected(), nullptr);
+}
+
+TEST(Splitter, DraggingResizesTheAlignedNeighbourWithinLimits) {
+    TForm form(nullptr);
+    form.SetClientWidth(400);
+    form.SetClientHeight(100);
+    auto* left = make<TLayout>(form);
+    left->SetAlign(TAlignLayout::Left);
+    left->SetWidth(100);
+    auto* splitter = make<TSplitter>(form);
+    splitter->SetAlign(TAlignLayout::Left);
+    splitter->Position()->SetX(200);
+    splitter->SetWidth(4);
+    splitter->SetMinSize(50);
+    auto* rest = make<TLayout>(form);
+    rest->SetAlign(TAlignLayout::Client);
+    ASSERT_EQ(splitter->Position()->X(), 100);
+    MoUiTest::Drag(&form, {102, 50}, {162, 50});
+    EXPECT_EQ(left->Width(), 160);
+    EXPECT_EQ(rest->Position()->X(), 164);
+    MoUiTest::Drag(&form, {162, 50}, {0, 50});
+    EXPECT_EQ(left->Width(), 50) << "not below MinSize";
+}
+
+TEST(Expander, FoldingKeepsTheHeaderAndHidesTheContent) {
+    TForm form(nullptr);
+    auto* ex = make<TExpander>(form);
+    ex->SetBounds(0, 0, 200, 120);
+    auto* inner = new TButton(&form);
+    inner->SetParent(ex);
+    inner->SetBounds(10, 10, 50, 20);
+    EXPECT_EQ(inner->ParentControl(), ex->Content());
+    EXPECT_EQ(inner->AbsoluteRect().Top, ex->HeaderHeight() + 10);
+    int changes = 0;
+    ex->OnExpandedChanged = [&](TObject*) { ++changes; };
+    MoUiTest::Click(ex, {100, 10});
+    EXPECT_FALSE(ex->IsExpanded());
+    EXPECT_EQ(ex->Height(), ex->HeaderHeight());
+    EXPECT_FALSE(inner->IsVisibleOnScreen());
+    ex->SetIsExpanded(true);
+    EXPECT_EQ(ex->Height(), 120);
+    EXPECT_EQ(changes, 2);
+}
+
+TEST(ScrollBox, WheelScrollsTheContentAndStopsAtItsEnds) {
+    TForm form(nullptr);
+    auto* box = make<TVertScrollBox>(form);
+    box->SetBounds(0, 0, 100, 100);
+    auto* tall = new TRectangle(&form);
+    tall->SetParent(box);
+    tall->SetAlign(TAlignLayout::Top);
+    tall->SetHeight(300);
+    EXPECT_EQ(box->ContentBounds().Height(), 300);
+    EXPECT_TRUE(box->VScrollBar()->Visible());
+    EXPECT_LT(tall->Width(), 100) << "the bar takes its room";
+    MoUiTest::Wheel(box, -120);
+    EXPECT_GT(box->ViewportPosition().Y, 0);
+    EXPECT_EQ(tall->AbsoluteRect().Top, -box->ViewportPosition().Y);
+    for (int i = 0; i < 20; ++i) MoUiTest::Wheel(box, -120);
+    EXPECT_EQ(box->ViewportPosition().Y, 200);
+    // The control under the mouse inside the content is found where it is shown.
+    EXPECT_EQ(form.ObjectAtPoint({40, 50}), tall);
+}
+
+TEST(Drag, AutomaticDragDropsOnTheControlUnderTheRelease) {
+    TForm form(nullptr);
+    form.SetClientWidth(300);
+    form.SetClientHeight(100);
+    auto* source = make<TRectangle>(form);
+    source->SetBounds(0, 0, 50, 50);
+    source->SetDragMode(TDragMode::dmAutomatic);
+    auto* target = make<TRectangle>(form);
+    target->SetBounds(200, 0, 50, 50);
+    std::vector<std::string> events;
+    target->OnDragEnter = [&](TObject*, const TDragObject&, const TPointF&) { events.push_back("enter"); };
+    target->OnDragOver = [&](TObject*, const TDragObject& d, const TPointF&, TDragOperation& op) {
+        op = TDragOperation::Move;
+        EXPECT_EQ(d.Source, source);
+    };
+    target->OnDragDrop = [&](TObject*, const TDragObject& d, const TPointF& p) {
+        events.push_back("drop");
+        EXPECT_EQ(p, TPointF(20, 20));
+    };
+    source->OnDragEnd = [&](TObject*) { events.push_back("end"); };
+    form.Show();
+    MoUiTest::Drag(&form, {10, 10}, {220, 20});
+    EXPECT_EQ(events, (std::vector<std::string>{"enter", "drop", "end"}));
+}
+
+}  // namespace
