@@ -174,4 +174,6 @@ void MoLogObserver::RemoveListener(MoLogListener* listener) {
 
 MoLogListener::MoLogListener() { MoLogObserver::instance().AddListener(this); }
 
-MoLogListener::~MoLogListener() { MoLogObserver::instance().RemoveListener(this); }
+MoLogListener::~MoLogListener() { stopListening(); }
+
+void MoLogListener::stopListening() { MoLogObserver::instance().RemoveListener(this); }

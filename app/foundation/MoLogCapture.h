@@ -30,7 +30,14 @@ public:
     MoLogListener(const MoLogListener&) = delete;
     MoLogListener& operator=(const MoLogListener&) = delete;
 
-    virtual void OnCatchLog(MoLogLevel level, const UnicodeString& message) = 0;
+    // Called on the logging thread. The base does nothing: a listener that
+    // is being built or torn down while other threads log may still be
+    // reached through it, and must not end the program.
+    virtual void OnCatchLog(MoLogLevel level, const UnicodeString& message) {}
+
+    // Unregisters at once (idempotent). A listener whose state other threads
+    // reach calls it first in its destructor, before its members go.
+    void stopListening();
 };
 
 class MoLogObserver {

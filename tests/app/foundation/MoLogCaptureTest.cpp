@@ -110,6 +110,7 @@ TEST(MoLogCapture, OpenLogfileKeepsTheDialogOpen) {
 namespace {
 class Collector : public MoLogListener {
 public:
+    ~Collector() override { stopListening(); }
     void OnCatchLog(MoLogLevel level, const UnicodeString& message) override {
         levels.push_back(level);
         messages.push_back(message);
