@@ -1,5 +1,7 @@
 #include "app/model/MoProject.h"
 
+#include "app/foundation/MoAssert.h"
+
 UnicodeString MoProject::getBaseDirectory(MoBaseDirType) const { return projectDirectory; }
 
 MoCellMap* MoProject::findCellMap(const UnicodeString& cellMapPath) const {
@@ -18,4 +20,29 @@ bool MoProject::supportsAttribute(MoAttributeKind kind) const {
         if (k == kind) return true;
     }
     return false;
+}
+
+void MoProject::addResource(MoDocumentBase* resource) {
+    switch (resource->classId) {
+    case MoClassId::cellMap:
+        if (auto* cellMap = dynamic_cast<MoCellMap*>(resource)) {
+            addCellMap(cellMap);
+            return;
+        }
+        [[fallthrough]];
+    case MoClassId::animePack:
+    case MoClassId::image:
+    case MoClassId::effect:
+    case MoClassId::sequencePack:
+        resource->project = this;
+        resources_.push_back(resource);
+        return;
+    default:
+        assertFailed(u"obj->classId");
+    }
+}
+
+void MoProject::getResources(std::vector<MoDocumentBase*>& out) const {
+    for (const auto& [cellMapPath, cellMap] : cellmaps_) out.push_back(cellMap);
+    out.insert(out.end(), resources_.begin(), resources_.end());
 }

@@ -4,6 +4,7 @@
 // paths against its directory.
 
 #include "app/model/MoAttributeKind.h"
+#include "app/model/MoBaseDirType.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoProjectSettings.h"
 #include "app/model/MoTexPackSettings.h"
@@ -11,12 +12,10 @@
 
 #include <array>
 #include <map>
+#include <vector>
 
 class MoAnime;
 class MoCellMapTexture;
-
-// Base folders of a project's documents.
-enum class MoBaseDirType : int { none = -1, animation, cellMap, image, effect, exportDir, num };
 
 class MoProject : public MoDocumentBase {
 public:
@@ -29,6 +28,7 @@ public:
     ~MoProject() override {
         for (auto& [cellMapPath, cellMap] : cellmaps_) delete cellMap;
         deleteImages();
+        for (MoDocumentBase* resource : resources_) delete resource;
     }
 
     // The absolute folder of documents of the kind.
@@ -45,6 +45,15 @@ public:
     void removeImage(MoCellMapTexture* image);
     bool supportsAttribute(MoAttributeKind kind) const;
     void deleteImages();
+    // Registers (and owns) a resource document of a registered kind
+    // (animation pack, cell map, image, effect, sequence pack); another
+    // kind is reported and not registered.
+    void addResource(MoDocumentBase* resource);
+    // Appends every registered resource document (not the project itself).
+    void getResources(std::vector<MoDocumentBase*>& out) const;
+    // Whether saving the project document also saves the modified resources.
+    void setSaveAllModifiedFilesWhenSaveProject(bool on) { saveAllModifiedFilesWhenSaveProject_ = on; }
+    bool saveAllModifiedFilesWhenSaveProject() const { return saveAllModifiedFilesWhenSaveProject_; }
 
     // Absolute directory of the project.
     UnicodeString projectDirectory;
@@ -58,4 +67,8 @@ public:
     std::map<UnicodeString, MoCellMapTexture*> images_;
     // Kinds the targeted player supports, ended by -1 when shorter.
     std::array<MoAttributeKind, 48> supportedAttributes;
+
+private:
+    std::vector<MoDocumentBase*> resources_;   // kinds other than cell maps
+    bool saveAllModifiedFilesWhenSaveProject_ = true;
 };

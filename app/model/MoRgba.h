@@ -4,6 +4,7 @@
 
 #include "app/serialization/MoValueTextForms.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/Types.h"
 
 #include <cstdint>
 
@@ -33,8 +34,15 @@ public:
         g = static_cast<unsigned char>(value >> 8);
         b = static_cast<unsigned char>(value);
     }
-    // The user interface's 32-bit colour: alpha on top, blue lowest.
-    std::uint32_t toAlphaColor() const { return toARGB(); }
+    // The user interface's colours: alpha on top, blue lowest.
+    void fromAlphaColor(const TAlphaColorRec& color) {
+        r = color.R();
+        g = color.G();
+        b = color.B();
+        a = color.A();
+    }
+    TAlphaColorRec toAlphaColorRec() const { return TAlphaColorRec(toARGB()); }
+    TAlphaColor toAlphaColor() const { return toAlphaColorRec().Color; }
 
     bool save(MoXmlOutputArchive& archive, unsigned int) const { return MoSaveColorText(archive, toARGB()); }
     // False, leaving the colour as it was, for a text that is not hexadecimal.

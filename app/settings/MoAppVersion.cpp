@@ -6,8 +6,10 @@ namespace {
 constexpr int kBuildNumber = 1133;
 }
 
-UnicodeString getAppVersionText(bool build) {
-    UnicodeString version(MO_BUNDLE_VERSION);
-    if (build) version += u"." + IntToStr(kBuildNumber);
+UnicodeString getBundleVersion() { return UnicodeString(MO_BUNDLE_VERSION); }
+
+UnicodeString getAppVersionText(bool withBuildNumber) {
+    UnicodeString version = getBundleVersion();
+    if (withBuildNumber) version += u"." + Format(u"%i", {kBuildNumber});
     return version;
 }

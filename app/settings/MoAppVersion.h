@@ -3,6 +3,8 @@
 
 #include "platform/rtl/UnicodeString.h"
 
-// The bundle version ("6.5.0"); with build true "." and the build number
-// follow ("6.5.0.1133").
-UnicodeString getAppVersionText(bool build);
+// The version the program was built as ("6.5.0").
+UnicodeString getBundleVersion();
+// The bundle version; with withBuildNumber "." and the build number follow
+// ("6.5.0.1133").
+UnicodeString getAppVersionText(bool withBuildNumber);

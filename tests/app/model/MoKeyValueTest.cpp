@@ -9,6 +9,7 @@
 #include "app/model/MoSignalAttr.h"
 #include "app/model/MoUserData.h"
 #include "app/model/MoVertexAnime.h"
+#include "app/settings/MoOptions.h"
 
 #include "MoModelTestUtil.h"
 
@@ -172,4 +173,50 @@ TEST(MoKeyValueTest, Texts) {
     EXPECT_EQ(key.ToString(), UnicodeString(u"time: 4 ipType: bezier curve:  value: 0\n"));
     key.ipType = MoInterpolationType::linear;
     EXPECT_EQ(key.ToString(), UnicodeString(u"time: 4 ipType: linear value: 0\n"));
+}
+
+TEST(MoKeyValueTest, KeyCopiesAndDefaultHandles) {
+    std::unique_ptr<MoKeyframe> a(moMakeKey(K::POSX, 3, 1.0f, MoInterpolationType::hermite));
+    a->curve.startV = 4;
+    std::unique_ptr<MoKeyframe> copy(a->duplicate());
+    EXPECT_EQ(copy->time, 3);
+    EXPECT_EQ(copy->curve.startV, 4.0f);
+    EXPECT_NE(copy->value, a->value);
+    EXPECT_EQ(copy->value->get<float>(), 1.0f);
+
+    // Assignment fills the existing holder; a missing or foreign value is reported and left alone.
+    std::unique_ptr<MoKeyframe> b(moMakeKey(K::POSY, 9, 5.0f));
+    MoKeyValue* holder = b->value;
+    *b = *a;
+    EXPECT_EQ(b->value, holder);
+    EXPECT_EQ(b->value->get<float>(), 1.0f);
+    EXPECT_EQ(b->time, 3);
+    MoLogRecorder log;
+    MoKeyframe empty;
+    empty = *a;
+    EXPECT_EQ(empty.value, nullptr);
+    EXPECT_EQ(empty.time, 3);
+    std::unique_ptr<MoKeyframe> flag(moMakeKey(K::HIDE, 0, true));
+    *flag = *a;
+    EXPECT_TRUE(flag->value->get<bool>());
+    EXPECT_EQ(log.count(MoLogLevel::error, u"value && r.value"), 1);
+    EXPECT_EQ(log.count(MoLogLevel::error, u"value->valueType == r.value->valueType"), 1);
+
+    MoKeyframe key;
+    key.ipType = MoInterpolationType::linear;
+    key.curve.startT = key.curve.endV = 7;
+    key.SetDefaultCurveParameter();
+    EXPECT_EQ(key.curve.startT, 0.0f);
+    EXPECT_EQ(key.curve.endV, 0.0f);
+    EXPECT_TRUE(key.curve.syncStartEnd);
+    MoOptions options;
+    options.curveParameterSettings.frame = 3;
+    options.curveParameterSettings.syncHandles = false;
+    gOptions = &options;
+    key.ipType = MoInterpolationType::bezier;
+    key.SetDefaultCurveParameter();
+    gOptions = nullptr;
+    EXPECT_EQ(key.curve.startT, 3.0f);
+    EXPECT_EQ(key.curve.endT, -3.0f);
+    EXPECT_FALSE(key.curve.syncStartEnd);
 }

@@ -69,6 +69,7 @@ TEST(MoOptionsLanguage, FollowsTheSystemAndFallsBackToEnglish) {
 }
 
 TEST(MoAppVersion, BundleVersionAndBuild) {
+    EXPECT_EQ(getBundleVersion(), u"6.5.0");
     EXPECT_EQ(getAppVersionText(false), u"6.5.0");
     EXPECT_EQ(getAppVersionText(true), u"6.5.0.1133");
 }

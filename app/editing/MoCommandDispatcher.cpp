@@ -1,0 +1,3 @@
+#include "app/editing/MoCommandDispatcher.h"
+
+std::uint32_t MoCommandDispatcher::lastProcessedTime = 0;

@@ -1,0 +1,5 @@
+#include "app/shell/MoShellFlags.h"
+
+MoValueBase<bool> gDoesAnyDialogShowModal(u"gDoesAnyDialogShowModal", false);
+MoValueBase<bool> gIsMouseDragging(u"gIsMouseDragging", false);
+bool gShowsPopupMenu = false;

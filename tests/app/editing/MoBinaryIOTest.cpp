@@ -1,0 +1,178 @@
+#include "app/editing/MoBinaryIO.h"
+#include "app/editing/MoController.h"
+#include "app/model/MoAttributeTraits.h"
+#include "app/model/MoCell.h"
+#include "app/model/MoCellMap.h"
+#include "app/model/MoCellRef.h"
+#include "app/model/MoColorAnime.h"
+#include "app/model/MoDeformAttr.h"
+#include "app/model/MoEffectAttr.h"
+#include "app/model/MoInstanceAttr.h"
+#include "app/model/MoKeyValue.h"
+#include "app/model/MoProject.h"
+#include "app/model/MoShaderAnime.h"
+#include "app/model/MoSignalAttr.h"
+#include "app/model/MoUserData.h"
+#include "app/model/MoVertexAnime.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using K = MoAttributeKind;
+using Holder = std::unique_ptr<MoKeyValue>;
+
+namespace {
+
+template <typename V>
+Holder holder(K kind, V v) {
+    Holder h(MoKeyValue::create(kind));
+    h->set(v);
+    return h;
+}
+
+std::vector<std::uint8_t> encode(const MoKeyValue* value) {
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(MoBinaryIO::GetValueSize(value)));
+    EXPECT_EQ(MoBinaryIO::WriteValue(value, bytes.data()), static_cast<int>(bytes.size()));
+    return bytes;
+}
+
+// One value of every type, none of them at its initial value.
+std::vector<Holder> samples(MoCell* cell) {
+    std::vector<Holder> out;
+    out.push_back(holder(K::HIDE, true));
+    out.push_back(holder(K::PRIO, -7));
+    out.push_back(holder(K::POSX, 0.1f));
+    out.push_back(holder(K::CELL, MoCellRef(cell)));
+    MoPartsColorAnime pcol;
+    pcol.target = MoColorBlendTarget::vertex;
+    pcol.colors[2].rgba = {1, 2, 3, 4};
+    pcol.colors[3].rate = 0.25f;
+    out.push_back(holder(K::PCOL, pcol));
+    MoColorBlendAnime vcol;
+    vcol.blendType = MoBlendType::invert;
+    vcol.color.rgba = {9, 8, 7, 6};
+    out.push_back(holder(K::VCOL, vcol));
+    MoShaderAnime shader;
+    shader.id = u"ぼかし";
+    shader.param = {1, 2, 3, 4};
+    out.push_back(holder(K::SHDR, shader));
+    MoVertexAnime vertex;
+    vertex.offsets[3] = MoVector2(-1, 2.5f);
+    out.push_back(holder(K::VERT, vertex));
+    MoUserData user;
+    user.useRect = user.useString = true;
+    user.integer = 3;
+    user.point = MoIntPoint(-4, 5);
+    user.rect = MoRectOf<int>(1, 2, 3, 4);
+    user.string = u"note";
+    out.push_back(holder(K::USER, user));
+    MoSignalAttr signal;
+    MoSignalCommand command;
+    command.active = false;
+    command.commandId = u"hit";
+    command.note = u"n";
+    MoSignalParam p1, p2, p3;
+    p1.paramId = u"a", p1.type = MoSignalParamType::integer, p1.setInt(-2);
+    p2.paramId = u"b", p2.type = MoSignalParamType::floating, p2.setFloat(0.5f);
+    p3.paramId = u"c";
+    command.params = {p1, p2, p3};
+    signal.commands = {command, MoSignalCommand()};
+    out.push_back(holder(K::SIGN, signal));
+    MoInstanceAttr instance;
+    instance.reverse = true;
+    instance.loopNum = 4;
+    instance.endLabel = u"stop";
+    instance.endOffset = -2;
+    instance.speed = 2;
+    out.push_back(holder(K::IPRM, instance));
+    MoEffectAttr effect;
+    effect.startTime = 12;
+    effect.speed = 0.5f;
+    effect.independent = true;
+    out.push_back(holder(K::EFCT, effect));
+    MoDeformAttr deform;
+    deform.offsets = {MoVector2(1, 1), MoVector2(), MoVector2(-3, 0.5f)};
+    out.push_back(holder(K::DEFM, deform));
+    return out;
+}
+
+} // namespace
+
+TEST(MoBinaryIOTest, SizesOfTextsAndFixedValues) {
+    std::uint8_t bytes[20];
+    EXPECT_EQ(MoBinaryIO::GetStringSize(u"abc"), 16);
+    EXPECT_EQ(MoBinaryIO::WriteString(bytes, u"ab"), 12);
+    EXPECT_EQ((std::vector<std::uint8_t>(bytes, bytes + 12)),
+              (std::vector<std::uint8_t>{2, 0, 0, 0, 'a', 0, 0, 0, 'b', 0, 0, 0}));
+    UnicodeString text;
+    EXPECT_EQ(MoBinaryIO::ReadString(bytes, 12, &text), 12);
+    EXPECT_EQ(text, UnicodeString(u"ab"));
+    EXPECT_EQ(MoBinaryIO::ReadString(bytes, 11, &text), -1);
+
+    struct Case { K kind; int size; };
+    for (const Case& c : {Case{K::HIDE, 5}, Case{K::PRIO, 8}, Case{K::POSX, 8}, Case{K::PCOL, 96},
+                          Case{K::VCOL, 96}, Case{K::VERT, 56}, Case{K::EFCT, 20}}) {
+        Holder h(MoKeyValue::create(c.kind));
+        EXPECT_EQ(MoBinaryIO::GetValueSize(h.get()), c.size) << static_cast<int>(c.kind);
+    }
+    EXPECT_EQ(MoBinaryIO::GetValueSize(nullptr), -1);
+    const Holder f = holder(K::POSX, 1.0f);
+    EXPECT_EQ(encode(f.get()), (std::vector<std::uint8_t>{2, 0, 0, 0, 0x00, 0x00, 0x80, 0x3F}));
+}
+
+TEST(MoBinaryIOTest, EveryTypeRoundTripsAndCellsResolveInTheCurrentProject) {
+    MoProject project;
+    auto* map = new MoCellMap();
+    map->name = u"hero";
+    map->path = u"hero.moce";
+    project.addCellMap(map);
+    auto* cell = new MoCell();
+    cell->name = u"arm";
+    map->addCell(cell, nullptr);
+    gController.project = &project;
+
+    for (const Holder& value : samples(cell)) {
+        const std::vector<std::uint8_t> bytes = encode(value.get());
+        MoKeyValue* read = nullptr;
+        EXPECT_EQ(MoBinaryIO::ReadValue(read, bytes.data(), static_cast<int>(bytes.size())),
+                  static_cast<int>(bytes.size()));
+        ASSERT_TRUE(read);
+        const Holder owned(read);
+        EXPECT_EQ(read->valueType, value->valueType);
+        EXPECT_TRUE(*read == *value) << static_cast<int>(value->valueType);
+
+        // Cut short anywhere, the value is refused and nothing is made.
+        for (std::size_t cut = 0; cut < bytes.size(); ++cut) {
+            MoKeyValue* partial = nullptr;
+            EXPECT_EQ(MoBinaryIO::ReadValue(partial, bytes.data(), static_cast<int>(cut)), -1)
+                << static_cast<int>(value->valueType) << " cut at " << cut;
+            EXPECT_EQ(partial, nullptr);
+        }
+    }
+    const Holder ref = holder(K::CELL, MoCellRef(cell));
+    const std::vector<std::uint8_t> bytes = encode(ref.get());
+    gController.project = nullptr;
+    MoKeyValue* unresolved = nullptr;
+    ASSERT_GT(MoBinaryIO::ReadValue(unresolved, bytes.data(), static_cast<int>(bytes.size())), 0);
+    EXPECT_EQ(Holder(unresolved)->get<MoCellRef>().getCell(), nullptr);
+
+    const std::uint8_t unknown[] = {13, 0, 0, 0, 1, 2, 3, 4};
+    MoKeyValue* none = nullptr;
+    EXPECT_EQ(MoBinaryIO::ReadValue(none, unknown, sizeof unknown), -1);
+    EXPECT_EQ(none, nullptr);
+}
+
+TEST(MoBinaryIOTest, CountsThatPassTheEndAreRefused) {
+    // A deform value claiming a billion offsets, and a text claiming more
+    // units than there are bytes.
+    const std::uint8_t deform[] = {12, 0, 0, 0, 0x00, 0xCA, 0x9A, 0x3B, 0, 0, 0, 0};
+    MoKeyValue* value = nullptr;
+    EXPECT_EQ(MoBinaryIO::ReadValue(value, deform, sizeof deform), -1);
+    const std::uint8_t shader[] = {6, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F, 'a', 0, 0, 0};
+    EXPECT_EQ(MoBinaryIO::ReadValue(value, shader, sizeof shader), -1);
+    const std::uint8_t negative[] = {9, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+    EXPECT_EQ(MoBinaryIO::ReadValue(value, negative, sizeof negative), -1);
+    EXPECT_EQ(value, nullptr);
+}
