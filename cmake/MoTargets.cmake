@@ -26,6 +26,8 @@ function(mo_add_gtest name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   set(home ${CMAKE_BINARY_DIR}/testhome/${name})
+  # Tests write below HOME; a fresh build tree has no such folder yet.
+  file(MAKE_DIRECTORY ${home})
   set(env "HOME=${home};MOTILOOM_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;LC_ALL=C.UTF-8")
   if(NOT ARG_GUI)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")

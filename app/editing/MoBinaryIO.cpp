@@ -2,6 +2,7 @@
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
+#include "app/foundation/MoPath.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoCellRef.h"
@@ -15,7 +16,6 @@
 #include "app/model/MoSignalAttr.h"
 #include "app/model/MoUserData.h"
 #include "app/model/MoVertexAnime.h"
-#include "app/foundation/MoPath.h"
 
 #include <bit>
 #include <memory>
@@ -130,6 +130,11 @@ CellTexts cellTexts(const MoCellRef& ref) {
 
 int stringSize(const UnicodeString& text) { return 4 + 4 * text.Length(); }
 
+bool hasParamValue(MoSignalParamType type) {
+    return type == MoSignalParamType::index || type == MoSignalParamType::integer ||
+           type == MoSignalParamType::floating;
+}
+
 // Size of a body, without the type code; -1 for an unknown type.
 int bodySize(const MoKeyValue& value) {
     switch (value.valueType) {
@@ -153,7 +158,7 @@ int bodySize(const MoKeyValue& value) {
             size += 1 + stringSize(c.commandId) + 4 + stringSize(c.note);
             for (const MoSignalParam& p : c.params) {
                 size += stringSize(p.paramId) + 4;
-                if (p.type >= MoSignalParamType::index && p.type <= MoSignalParamType::floating) size += 4;
+                if (hasParamValue(p.type)) size += 4;
             }
         }
         return size;
@@ -196,11 +201,6 @@ bool readEnum(MoBinaryReader& r, E& value) {
     if (!r.readInt32(raw)) return false;
     value = static_cast<E>(raw >= 0 && raw < static_cast<std::int32_t>(E::num) ? raw : -1);
     return true;
-}
-
-bool hasParamValue(MoSignalParamType type) {
-    return type == MoSignalParamType::index || type == MoSignalParamType::integer ||
-           type == MoSignalParamType::floating;
 }
 
 void writeBody(MoBinaryWriter& w, const MoKeyValue& value) {

@@ -192,6 +192,12 @@ bool MoBgImage::loadStep() {
 
 void MoBgImage::OnTextureLoadFinished() { busy.store(false); }
 
+void MoBgImage::waitWhileBusy() {
+    MoTextureRequests* requests = MoTextureRequests::instance();
+    while (busy.load() && requests && requests->runPendingUploads()) {
+    }
+}
+
 std::uint8_t* MoBgImage::lockPixels() {
     if (!bitmap) {
         assertFailed(u"must exist->%s", {u"bitmap", UnicodeString()});
@@ -243,6 +249,13 @@ MoIntPoint& MoBgImage::getSize() {
 }
 
 void MoBgImage::release() {
+    // An upload still queued for this object is carried out (or dropped)
+    // now: the render thread must not reach it once it is gone.
+    if (texture)
+        if (MoTextureRequests* requests = MoTextureRequests::instance()) {
+            if (busy.load()) requests->runPendingUploads();
+            requests->forgetImage(this);
+        }
     if (bitmap) MoBitmapCacheMng::GetSelf().RemoveBitmap(bitmapName);
     bitmap = nullptr;
     bitmapName = UnicodeString();

@@ -46,6 +46,9 @@ public:
     bool loadStep();
     bool isLoaded() const { return loaded; }
     bool isBusy() const { return busy.load(); }
+    // Lets the texture queue carry out pending uploads while busy, as long
+    // as it can make progress.
+    void waitWhileBusy();
 
     static bool isSupportedImageFile(const UnicodeString& filePath);
     // "*.bmp;*.gif;...".

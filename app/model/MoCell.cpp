@@ -2,15 +2,19 @@
 
 #include "app/export/MoEditorVersion.h"
 #include "app/foundation/MoAssert.h"
+#include "app/gl/MoGLStartup.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoCellMap.h"
+#include "app/model/MoCellMapTexture.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
 #include "app/model/MoTokenReader.h"
 #include "app/serialization/MoEnumNames.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Bitmap.h"
+#include "platform/ui/Graphics.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -32,25 +36,14 @@ bool MoCell::setName(const UnicodeString& newName, UnicodeString* suggestion) {
     return true;
 }
 
-namespace {
-
-// The smallest power of two not below n (1 for n <= 1).
-std::int32_t pow2AtLeast(std::int32_t n) {
-    std::int32_t p = 1;
-    while (p < n && p < (1 << 30)) p <<= 1;
-    return p;
-}
-
-} // namespace
-
 void MoCell::updateUV() {
     if (!cellMap) {
         assertFailed(u"must exist->%s", {u"map", UnicodeString()});
         return;
     }
     const MoIntPoint& image = cellMap->getImgSize();
-    const double tw = pow2AtLeast(image.x);
-    const double th = pow2AtLeast(image.y);
+    const double tw = MoGL_convPow2(image.x);
+    const double th = MoGL_convPow2(image.y);
     const float uLeft = static_cast<float>(pos.x / tw);
     const float uRight = static_cast<float>((pos.x + size.x) / tw);
     const float vTop = static_cast<float>(pos.y / th);
@@ -59,6 +52,49 @@ void MoCell::updateUV() {
         uv = {MoVector2(uLeft, vTop), MoVector2(uRight, vTop), MoVector2(uLeft, vBottom), MoVector2(uRight, vBottom)};
     else
         uv = {MoVector2(uLeft, vBottom), MoVector2(uLeft, vTop), MoVector2(uRight, vBottom), MoVector2(uRight, vTop)};
+}
+
+TBitmap* MoCell::updateBitmap() {
+    if (!cellMap) {
+        assertFailed(u"must exist->%s", {u"map", UnicodeString()});
+        return bitmap;
+    }
+    MoIntPoint from = pos;
+    MoIntPoint extent = size;
+    // A mesh cell shows the box of its outline; without an outline the
+    // rectangle stands in (the box would have a negative size).
+    if (ismesh && !outerPoint.empty()) {
+        std::int32_t minX = 16384, minY = 16384, maxX = -16384, maxY = -16384;
+        for (const MoVector2& point : outerPoint) {
+            const auto x = static_cast<std::int32_t>(point.x), y = static_cast<std::int32_t>(point.y);
+            minX = std::min(minX, x);
+            minY = std::min(minY, y);
+            maxX = std::max(maxX, x);
+            maxY = std::max(maxY, y);
+        }
+        from = {pos.x + minX, pos.y + minY};
+        extent = {maxX - minX, maxY - minY};
+    }
+    MoCellMapTexture* texture = cellMap->texture;
+    if (texture) texture->waitWhileBusy();
+    if (bitmap && bitmapTexture == texture && from == bitmapPos && extent == bitmapSize) return bitmap;
+    const int width = std::max(extent.x, 1), height = std::max(extent.y, 1);
+    if (bitmap) bitmap->SetSize(width, height);
+    else bitmap = new TBitmap(width, height);
+    bitmap->Clear(0);
+    if (texture && texture->isLoaded() && texture->bitmap) {
+        TCanvas* canvas = bitmap->Canvas();
+        if (canvas->BeginScene()) {
+            canvas->Clear(0);
+            const TRectF source(float(from.x), float(from.y), float(from.x + extent.x), float(from.y + extent.y));
+            canvas->DrawBitmap(texture->bitmap, source, TRectF(0, 0, float(extent.x), float(extent.y)), 1.0f, true);
+            canvas->EndScene();
+        }
+    }
+    bitmapTexture = texture;
+    bitmapPos = from;
+    bitmapSize = extent;
+    return bitmap;
 }
 
 void MoCell::addReference(MoPartAnime* partAnime) { ++refCounts[partAnime]; }

@@ -31,9 +31,6 @@ public:
     // (asked and applied later), and of the animations that use a map.
     using ResizeCellMapRequest = std::function<void(const MoIntPoint&, const MoIntPoint&, MoCellMap*)>;
     using ResizeAnimationsRequest = std::function<void(const std::vector<MoAnime*>&, const MoVector3&, MoCellMap*)>;
-    // Runs the pending GL work once (view 0 without drawing), so that a
-    // busy image can finish; installed by the GL layer.
-    using WaitForImage = std::function<void()>;
 
     // Takes the packing settings of the controller's current project.
     MoCellMap();
@@ -116,7 +113,6 @@ public:
 
     static ResizeCellMapRequest requestResizeCellMaps;
     static ResizeAnimationsRequest requestResizeAnimations;
-    static WaitForImage waitForImage;
 
     // Relative to the project's image folder.
     UnicodeString imagePath;

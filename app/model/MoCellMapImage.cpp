@@ -16,7 +16,6 @@
 
 MoCellMap::ResizeCellMapRequest MoCellMap::requestResizeCellMaps;
 MoCellMap::ResizeAnimationsRequest MoCellMap::requestResizeAnimations;
-MoCellMap::WaitForImage MoCellMap::waitForImage;
 
 namespace {
 
@@ -53,7 +52,7 @@ void MoCellMap::setTexture(MoCellMapTexture* newTexture, const SizeChangeHandler
         --texture->useCount;
     }
     if (newTexture) {
-        while (newTexture->isBusy() && waitForImage) waitForImage();
+        newTexture->waitWhileBusy();
         const MoIntPoint imageSize = newTexture->getSize();
         if (!(pixelSize == MoIntPoint(0, 0)) && !(imageSize == pixelSize) && !skipImageLoad) {
             if (handler) handler(pixelSize, imageSize);

@@ -67,6 +67,7 @@ template <>
 class MoRgba<float> {
 public:
     MoRgba() = default;
+    MoRgba(float r_, float g_, float b_, float a_) : r(r_), g(g_), b(b_), a(a_) {}
     MoRgba(const MoRgba&) = default;
     MoRgba& operator=(const MoRgba&) = default;
     virtual ~MoRgba() = default;

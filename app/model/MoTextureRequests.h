@@ -14,6 +14,12 @@ public:
     virtual MoGLTexture* getBgImageTexture(MoBgImage* image) = 0;
     // Queues the texture for deletion on the render thread.
     virtual bool releaseTexture(MoGLTexture* texture) = 0;
+    // The image goes away: a queued upload of it must not reach it.
+    virtual void forgetImage(MoBgImage* image) = 0;
+    // Carries out queued uploads on the calling thread (the main view's
+    // render step without drawing). False when none could be carried out,
+    // so a caller waiting for an upload stops waiting.
+    virtual bool runPendingUploads() = 0;
 
     // The installed queue, or null.
     static MoTextureRequests* instance();

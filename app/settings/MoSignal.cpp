@@ -9,6 +9,7 @@
 #include "app/serialization/MoValueTextForms.h"
 #include "platform/rtl/SysUtils.h"
 
+
 MoSignal* gSignal = nullptr;
 UnicodeString gSignalFilePath;
 
@@ -27,73 +28,67 @@ void nameToEnum(MoSignalParamType* out, const UnicodeString& name) {
     *out = static_cast<MoSignalParamType>(indexOfName(kParamTypeNames, name, kParamTypeCount));
 }
 
-bool MoSignalCommandSettings::save(MoXmlOutputArchive& archive, unsigned int) const {
-    archive & makeXmlNameValue(u"id", id);
-    archive & makeXmlNameValue(u"name", name);
-    archive & makeXmlNameValue(u"valueId", valueId);
-    return true;
+namespace {
+
+// The fields of each record in file order, for both directions.
+template <typename Archive>
+void fields(Archive& archive, MoSignalCommandSettings& r) {
+    archive & makeXmlNameValue(u"id", r.id);
+    archive & makeXmlNameValue(u"name", r.name);
+    archive & makeXmlNameValue(u"valueId", r.valueId);
 }
 
-bool MoSignalCommandSettings::load(MoXmlInputArchive& archive, unsigned int) {
-    archive & makeXmlNameValue(u"id", id);
-    archive & makeXmlNameValue(u"name", name);
-    archive & makeXmlNameValue(u"valueId", valueId);
-    return true;
+template <typename Archive>
+void fields(Archive& archive, MoSignalParamSettings& r) {
+    archive & makeXmlNameValue(u"id", r.id);
+    archive & makeXmlNameValue(u"name", r.name);
+    serializeEnumByName(archive, u"type", &r.type, false);
+    archive & makeXmlNameValue(u"listId", r.listId);
 }
 
-bool MoSignalParamSettings::save(MoXmlOutputArchive& archive, unsigned int) const {
-    archive & makeXmlNameValue(u"id", id);
-    archive & makeXmlNameValue(u"name", name);
-    MoSignalParamType written = type;
-    serializeEnumByName(archive, u"type", &written, false);
-    archive & makeXmlNameValue(u"listId", listId);
-    return true;
+template <typename Archive>
+void fields(Archive& archive, MoSignalValueSettings& r) {
+    archive & makeXmlNameValue(u"id", r.id);
+    archive & makeXmlNameValue(u"params", r.params);
 }
 
-bool MoSignalParamSettings::load(MoXmlInputArchive& archive, unsigned int) {
-    archive & makeXmlNameValue(u"id", id);
-    archive & makeXmlNameValue(u"name", name);
-    serializeEnumByName(archive, u"type", &type, false);
-    archive & makeXmlNameValue(u"listId", listId);
-    return true;
-}
-
-bool MoSignalValueSettings::save(MoXmlOutputArchive& archive, unsigned int) const {
-    archive & makeXmlNameValue(u"id", id);
-    archive & makeXmlNameValue(u"params", params);
-    return true;
-}
-
-bool MoSignalValueSettings::load(MoXmlInputArchive& archive, unsigned int) {
-    archive & makeXmlNameValue(u"id", id);
-    archive & makeXmlNameValue(u"params", params);
-    return true;
-}
-
-bool MoSignalListItem::save(MoXmlOutputArchive& archive, unsigned int) const {
-    archive & makeXmlNameValue(u"id", id);
-    archive & makeXmlNameValue(u"name", name);
-    return true;
-}
-
-bool MoSignalListItem::load(MoXmlInputArchive& archive, unsigned int) {
+template <typename Archive>
+void fields(Archive& archive, MoSignalListItem& r) {
     // An id that is no integer raises, which fails the whole read.
-    archive & makeXmlNameValue(u"id", id);
-    archive & makeXmlNameValue(u"name", name);
+    archive & makeXmlNameValue(u"id", r.id);
+    archive & makeXmlNameValue(u"name", r.name);
+}
+
+template <typename Archive>
+void fields(Archive& archive, MoSignalListSettings& r) {
+    archive & makeXmlNameValue(u"id", r.id);
+    archive & makeXmlNameValue(u"items", r.items);
+}
+
+template <typename Record>
+bool saveRecord(MoXmlOutputArchive& archive, const Record& record) {
+    fields(archive, const_cast<Record&>(record));
     return true;
 }
 
-bool MoSignalListSettings::save(MoXmlOutputArchive& archive, unsigned int) const {
-    archive & makeXmlNameValue(u"id", id);
-    archive & makeXmlNameValue(u"items", items);
+template <typename Record>
+bool loadRecord(MoXmlInputArchive& archive, Record& record) {
+    fields(archive, record);
     return true;
 }
 
-bool MoSignalListSettings::load(MoXmlInputArchive& archive, unsigned int) {
-    archive & makeXmlNameValue(u"id", id);
-    archive & makeXmlNameValue(u"items", items);
-    return true;
-}
+} // namespace
+
+bool MoSignalCommandSettings::save(MoXmlOutputArchive& a, unsigned int) const { return saveRecord(a, *this); }
+bool MoSignalCommandSettings::load(MoXmlInputArchive& a, unsigned int) { return loadRecord(a, *this); }
+bool MoSignalParamSettings::save(MoXmlOutputArchive& a, unsigned int) const { return saveRecord(a, *this); }
+bool MoSignalParamSettings::load(MoXmlInputArchive& a, unsigned int) { return loadRecord(a, *this); }
+bool MoSignalValueSettings::save(MoXmlOutputArchive& a, unsigned int) const { return saveRecord(a, *this); }
+bool MoSignalValueSettings::load(MoXmlInputArchive& a, unsigned int) { return loadRecord(a, *this); }
+bool MoSignalListItem::save(MoXmlOutputArchive& a, unsigned int) const { return saveRecord(a, *this); }
+bool MoSignalListItem::load(MoXmlInputArchive& a, unsigned int) { return loadRecord(a, *this); }
+bool MoSignalListSettings::save(MoXmlOutputArchive& a, unsigned int) const { return saveRecord(a, *this); }
+bool MoSignalListSettings::load(MoXmlInputArchive& a, unsigned int) { return loadRecord(a, *this); }
 
 MoSignal::MoSignal() { classId = MoClassId::option; }
 

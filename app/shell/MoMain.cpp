@@ -5,7 +5,9 @@
 #include "app/foundation/MoMessage.h"
 #include "app/foundation/MoModule.h"
 #include "app/foundation/MoStringTable.h"
+#include "app/foundation/MoPath.h"
 #include "app/settings/MoOptions.h"
+#include "app/settings/MoSignal.h"
 #include "app/shell/MoQtMessagePresenter.h"
 #include "app/shell/MoShellUtil.h"
 
@@ -31,7 +33,17 @@ int MoInitForemost() {
         }
     }
 
-    gOptions = new MoOptions();
+    // The preferences, values only: the language and the early switches.
+    const UnicodeString& dataFolder = getProductDataFolder(false);
+    gOptionFilePath = MoPath::combine(dataFolder, u"MoOption_v6." + MoOptions::defaultExtension());
+    const UnicodeString oldOptionPath = MoPath::combine(dataFolder, u"MoOption." + MoOptions::defaultExtension());
+    if (!MoFile::exists(gOptionFilePath, true) && MoFile::exists(oldOptionPath, true) &&
+        !MoFile::copy(oldOptionPath, gOptionFilePath, false)) {
+        writeLog(MoLogLevel::error, u"Failed to create v6 option file. code:%d, reason:%s",
+                 {MoFile::errorCode, MoFile::errorMessage});
+        return -1;
+    }
+    MoOptions::loadFromFile(gOptionFilePath, true, nullptr, MoDocumentBase::defaultIoOptions);
     gTextResourceManager = TextResourceManager::newInstance();
     std::string texts;
     MoLoadTextResource(u"locale_texts", texts);
@@ -44,6 +56,9 @@ int MoInitForemost() {
     }
     writeLog(MoLogLevel::info, u"Text resources loaded: %d texts.",
              {static_cast<int>(gTextResourceManager->getTextTable().size())});
+    for (const char16_t* plugins : {u"plugins/player_settings", u"plugins/shaders", u"plugins/signal_settings"})
+        MoPath::createDirectory(MoPath::combine(dataFolder, plugins));
+    gSignalFilePath = MoSignal::filePathForName(UnicodeString());
     logPcInformation();
     return 0;
 }
@@ -51,8 +66,7 @@ int MoInitForemost() {
 void MoTerminateBackmost() {
     delete gTextResourceManager;
     gTextResourceManager = nullptr;
-    delete gOptions;
-    gOptions = nullptr;
+    MoOptions::destroy();
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "platform/ui/BitmapImpl.h"
 
+#include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QPainter>
 #include <QSaveFile>
@@ -186,4 +188,23 @@ void TBitmap::SaveToFile(const UnicodeString& path) const {
     if (IsEmpty() || !file.open(QIODevice::WriteOnly) || !impl_->image.save(&file, format.constData()) ||
         !file.commit())
         throw EFCreateError(u"Cannot write the image file " + path);
+}
+
+void TBitmap::LoadFromStream(TStream* stream) {
+    if (!stream)
+        throw EReadError(u"No stream to read an image from");
+    std::int64_t left = stream->Size() - stream->Position();
+    std::string bytes(std::size_t(std::max<std::int64_t>(0, left)), '\0');
+    if (!bytes.empty())
+        stream->ReadBuffer(bytes.data(), int(bytes.size()));
+    LoadFromData(bytes.data(), bytes.size());
+}
+
+void TBitmap::SaveToStream(TStream* stream) const {
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    if (!stream || IsEmpty() || !impl_->image.save(&buffer, "PNG"))
+        throw EWriteError(u"The image cannot be written");
+    stream->WriteBuffer(data.constData(), int(data.size()));
 }

@@ -41,6 +41,7 @@ private:
 };
 
 class TCanvas;
+class TStream;
 
 class TBitmap {
 public:
@@ -87,6 +88,10 @@ public:
     // file that cannot be read or decoded; the bitmap is then unchanged.
     void LoadFromFile(const UnicodeString& path);
     void LoadFromData(const void* data, std::size_t size);
+    // The rest of the stream from its position (a resource stream, a file).
+    void LoadFromStream(TStream* stream);
+    // Writes PNG data at the stream's position.
+    void SaveToStream(TStream* stream) const;
     // Writes by the extension (PNG when unknown); replaces the target only
     // when the whole image was written. Raises EFCreateError on failure.
     void SaveToFile(const UnicodeString& path) const;

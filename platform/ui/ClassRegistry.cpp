@@ -576,6 +576,9 @@ void registerStdCtrls() {
                                                                        u"EmailAddress", u"DecimalNumberPad"}))));
     registerTextSettings(TCustomEdit::StaticClass(), [](TFmxObject* o) { return static_cast<TCustomEdit*>(o)->TextSettings(); },
                          [](TFmxObject* o, TAlphaColor col) { static_cast<TCustomEdit*>(o)->SetFontColor(col); });
+    MO_PROP(TCustomEdit, u"StyledSettings",
+            c->SetStyledSettings(MoResSet(v, ctx, {{u"Family", ssFamily}, {u"Size", ssSize}, {u"Style", ssStyle},
+                                                   {u"FontColor", ssFontColor}, {u"Other", ssOther}})));
     MoRegisterEvent(u"OnChange", &TCustomEdit::OnChange);
     MoRegisterEvent(u"OnChangeTracking", &TCustomEdit::OnChangeTracking);
     MoRegisterEvent(u"OnTyping", &TCustomEdit::OnTyping);

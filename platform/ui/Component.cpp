@@ -32,10 +32,19 @@ TComponent::~TComponent() {
         TComponent* c = components_.back();
         components_.pop_back();
         c->owner_ = nullptr;
-        delete c;
+        c->Free();
     }
     if (owner_)
         owner_->RemoveComponent(this);
+}
+
+void TComponent::Free() {
+    if (!destroying_) {
+        destroying_ = true;
+        BeforeDestruction();
+        destroying_ = false;
+    }
+    delete this;
 }
 
 TComponent* TComponent::FindComponent(const UnicodeString& name) const {
@@ -196,6 +205,6 @@ void TFmxObject::Release() {
         return;
     QTimer::singleShot(0, [this] {
         if (pendingReleases().count(this))
-            delete this;
+            Free();
     });
 }

@@ -39,6 +39,12 @@ public:
 
     // Called once the form resource has set every property.
     virtual void Loaded() { loading_ = false; }
+    // Runs while the object is still whole, before it is destroyed by Free,
+    // by its owner or by Release (forms raise OnDestroy here). A plain
+    // delete skips it.
+    virtual void BeforeDestruction() {}
+    // BeforeDestruction, then delete.
+    void Free();
     void SetLoading(bool loading) { loading_ = loading; }
 
 protected:

@@ -108,7 +108,10 @@ void TCustomEdit::SetTextPrompt(const UnicodeString& p) {
     Repaint();
 }
 
-void TCustomEdit::SetFontColor(TAlphaColor c) { settings_.SetFontColor(c); }
+void TCustomEdit::SetFontColor(TAlphaColor c) {
+    styledSettings_ &= ~ssFontColor;
+    settings_.SetFontColor(c);
+}
 
 void TCustomEdit::SetCaretPosition(int position) {
     caret_ = anchor_ = std::clamp(position, 0, text_.Length());
@@ -413,7 +416,7 @@ void TCustomEdit::Paint() {
         c->Fill()->SetColor(s.Color(u"PromptColor", 0xFF808080));
         c->FillText(tr, prompt_, false, o, 0, TTextAlign::Leading, TTextAlign::Center);
     } else {
-        c->Fill()->SetColor(settings_.FontColor() == kText ? s.Color(u"FontColor", kText) : settings_.FontColor());
+        c->Fill()->SetColor((styledSettings_ & ssFontColor) ? s.Color(u"FontColor", settings_.FontColor()) : settings_.FontColor());
         TRectF textBox(x0, tr.Top, x0 + std::max(advance(f, shown) + 2, tr.Width() + scroll_), tr.Bottom);
         TTextAlign align = settings_.HorzAlign();
         if (advance(f, shown) > tr.Width() || IsFocused())
@@ -924,8 +927,12 @@ void TMemo::MouseDown(TMouseButton button, TShiftState shift, float x, float y) 
         return;
     TFont f = fontFor(settings_, Style());
     float h = lineHeight(f);
-    int line = std::clamp(int((y - 3 + impl_->scrollY) / h), 0, int(impl_->lines.lines.size()) - 1);
-    const UnicodeString& text = impl_->lines.lines[std::size_t(line)];
+    auto rows = visualLines();
+    if (rows.empty())
+        return;
+    std::size_t row = std::size_t(std::clamp(int((y - 3 + impl_->scrollY) / h), 0, int(rows.size()) - 1));
+    std::u16string all = impl_->text();
+    UnicodeString text(all.substr(std::size_t(rows[row].first), std::size_t(rows[row].second)));
     int col = 0;
     float prev = 0;
     for (int i = 1; i <= text.Length(); ++i) {
@@ -935,7 +942,46 @@ void TMemo::MouseDown(TMouseButton button, TShiftState shift, float x, float y) 
         col = i;
         prev = w;
     }
-    SetCaretPosition({col, line});
+    SetSelStart(rows[row].first + col);
+}
+
+std::vector<std::pair<int, int>> TMemo::visualLines() const {
+    // Rows of (linear start, length): one per line, more where a wrapped
+    // line breaks after its last space that still fits.
+    std::vector<std::pair<int, int>> rows;
+    TFont f = fontFor(settings_, Style());
+    float width = std::max(10.0f, Width() - 8);
+    int linear = 0;
+    for (const UnicodeString& line : impl_->lines.lines) {
+        const std::u16string& s = line.str();
+        int start = 0;
+        while (wordWrap_ && start < int(s.size()) &&
+               advance(f, UnicodeString(s.substr(std::size_t(start)))) > width) {
+            int end = start + 1, lastSpace = -1;
+            while (end < int(s.size()) &&
+                   advance(f, UnicodeString(s.substr(std::size_t(start), std::size_t(end + 1 - start)))) <= width) {
+                if (s[std::size_t(end)] == u' ')
+                    lastSpace = end;
+                ++end;
+            }
+            int cut = lastSpace > start ? lastSpace + 1 : end;
+            rows.push_back({linear + start, cut - start});
+            start = cut;
+        }
+        rows.push_back({linear + start, int(s.size()) - start});
+        linear += int(s.size()) + 1;
+    }
+    return rows;
+}
+
+TSizeF TMemo::ContentSize() const {
+    TFont f = fontFor(settings_, Style());
+    float w = 0;
+    std::u16string all = impl_->text();
+    auto rows = visualLines();
+    for (auto [start, length] : rows)
+        w = std::max(w, advance(f, UnicodeString(all.substr(std::size_t(start), std::size_t(length)))));
+    return {w + 8, lineHeight(f) * float(rows.size()) + 6};
 }
 
 void TMemo::MouseMove(TShiftState shift, float x, float y) { TStyledControl::MouseMove(shift, x, y); }
@@ -971,28 +1017,30 @@ void TMemo::Paint() {
     area.Inflate(-4, -3);
     c->IntersectClipRect(area);
     c->Font()->Assign(&f);
+    std::u16string all = impl_->text();
     int selA = SelStart(), selB = SelStart() + SelLength();
-    int linear = 0;
     float y = area.Top - impl_->scrollY;
-    TPoint caret = CaretPosition();
-    int lineIndex = 0;
-    for (const UnicodeString& line : impl_->lines.lines) {
-        int a = std::clamp(selA - linear, 0, line.Length()), b = std::clamp(selB - linear, 0, line.Length());
+    auto rows = visualLines();
+    for (std::size_t r = 0; r < rows.size(); ++r, y += h) {
+        auto [start, length] = rows[r];
+        UnicodeString row(all.substr(std::size_t(start), std::size_t(length)));
+        int a = std::clamp(selA - start, 0, length), b = std::clamp(selB - start, 0, length);
         if (IsFocused() && b > a) {
             TBrush sel(TBrushKind::Solid, s.Color(u"Selection", kSelection));
-            c->FillRect({area.Left + advance(f, line.SubString(1, a)), y, area.Left + advance(f, line.SubString(1, b)), y + h},
+            c->FillRect({area.Left + advance(f, row.SubString(1, a)), y, area.Left + advance(f, row.SubString(1, b)), y + h},
                         0, 0, 0, o, &sel);
         }
         c->Fill()->SetKind(TBrushKind::Solid);
         c->Fill()->SetColor(settings_.FontColor() == kText ? s.Color(u"FontColor", kText) : settings_.FontColor());
-        c->FillText({area.Left, y, area.Right + 10000, y + h}, line, false, o, 0, TTextAlign::Leading, TTextAlign::Center);
-        if (IsFocused() && !readOnly_ && lineIndex == caret.Y) {
-            float x = std::floor(area.Left + advance(f, line.SubString(1, caret.X))) + 0.5f;
+        c->FillText({area.Left, y, area.Right + 10000, y + h}, row, false, o, 0, TTextAlign::Leading, TTextAlign::Center);
+        // The caret sits in the row that holds it (at a wrap: the next row).
+        int caret = impl_->caret;
+        bool here = caret >= start && caret <= start + length &&
+                    (r + 1 == rows.size() || caret < rows[r + 1].first || rows[r + 1].first != start + length);
+        if (IsFocused() && !readOnly_ && here) {
+            float x = std::floor(area.Left + advance(f, row.SubString(1, caret - start))) + 0.5f;
             TStrokeBrush pen(TBrushKind::Solid, s.Color(u"Caret", 0xFFFFFFFF));
             c->DrawLine({x, y}, {x, y + h}, o, &pen);
         }
-        linear += line.Length() + 1;
-        y += h;
-        ++lineIndex;
     }
 }

@@ -41,6 +41,11 @@ public:
     TFont* Font() { return settings_.Font(); }
     TAlphaColor FontColor() const { return settings_.FontColor(); }
     void SetFontColor(TAlphaColor c);
+    TStyledSettings StyledSettings() const { return styledSettings_; }
+    void SetStyledSettings(TStyledSettings s) {
+        styledSettings_ = s;
+        Repaint();
+    }
 
     // Caret and selection, as 0-based positions between characters.
     int CaretPosition() const { return caret_; }
@@ -101,6 +106,7 @@ private:
     bool readOnly_ = false, password_ = false, killFocusByReturn_ = false;
     TVirtualKeyboardType keyboardType_ = TVirtualKeyboardType::Default;
     TTextSettings settings_;
+    TStyledSettings styledSettings_ = AllStyledSettings;
     int caret_ = 0;
     int anchor_ = 0;  // other end of the selection (== caret_ when none)
     float scroll_ = 0;
@@ -221,6 +227,10 @@ public:
     void GoToTextEnd();
     // Caret as line and column (0-based).
     TPoint CaretPosition() const;
+    // The size the text takes (its longest row and all rows, with the
+    // inner margins): the memo shows it all when it is at least this big.
+    TSizeF ContentSize() const;
+    TRectF ContentBounds() const { return {0, 0, ContentSize().cx, ContentSize().cy}; }
     void SetCaretPosition(TPoint p);
 
     void KeyDown(Word& key, char16_t& keyChar, TShiftState shift) override;
@@ -238,6 +248,7 @@ public:
     void LinesChanged();
 
 private:
+    std::vector<std::pair<int, int>> visualLines() const;
     struct Impl;
     std::unique_ptr<Impl> impl_;
     bool readOnly_ = false, wordWrap_ = false;

@@ -71,5 +71,6 @@ int MoQtCursorShape(TCursor cursor);
 // The form shown by a top-level widget, or null.
 TCommonCustomForm* MoFormOfWidget(QWidget* widget);
 // Hosts a native widget over a control of a form; it follows the control's
-// place and visibility at every layout pass. The form owns the widget.
+// place and visibility at every layout pass. The form's window owns the
+// widget; when the control goes, the widget is hidden and left alone.
 void MoHostNativeWidget(TControl* control, QWidget* widget);

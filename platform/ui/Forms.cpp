@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScreen>
+#include <QToolTip>
 #include <QUrl>
 #include <QWindow>
 
@@ -228,12 +229,26 @@ void MoFormWidget::placeNativeChildren() {
     }
 }
 
+static TPointF clientPoint(const MoFormWidget* w, QPointF p);
+
 bool MoFormWidget::event(QEvent* e) {
     switch (e->type()) {
     case QEvent::KeyPress:
         // Tab belongs to the form (focus moves between our own controls).
         keyPressEvent(static_cast<QKeyEvent*>(e));
         return true;
+    case QEvent::ToolTip: {
+        // The hint of the control under the pointer (or of its parents).
+        auto* help = static_cast<QHelpEvent*>(e);
+        TControl* c = form_->ObjectAtPoint(clientPoint(this, help->pos()));
+        for (; c; c = c->ParentControl())
+            if (c->ShowHint() && !c->Hint().IsEmpty()) {
+                QToolTip::showText(help->globalPos(), QString::fromUtf16(c->Hint().c_str(), c->Hint().Length()), this);
+                return true;
+            }
+        QToolTip::hideText();
+        return true;
+    }
     case QEvent::WindowActivate:
         guarded(form_, [this] { form_->Activated(); });
         break;
@@ -441,6 +456,14 @@ TCommonCustomForm::~TCommonCustomForm() {
     if (Application && Application->MainForm() == this)
         Application->SetMainForm(nullptr);
     impl_->widget.reset();
+}
+
+void TCommonCustomForm::BeforeDestruction() {
+    if (destroyRaised_)
+        return;
+    destroyRaised_ = true;
+    if (OnDestroy)
+        guarded(this, [this] { OnDestroy(this); });
 }
 
 void TCommonCustomForm::DoCreate() {
@@ -835,6 +858,17 @@ TControl* TCommonCustomForm::ObjectAtPoint(TPointF p) {
 
 void TCommonCustomForm::ControlDestroying(TControl* control) {
     ControlHidden(control);
+    // A native widget over the control stays with the window, hidden.
+    auto& natives = impl_->natives;
+    for (auto it = natives.begin(); it != natives.end();) {
+        if (it->control == control) {
+            if (it->widget)
+                it->widget->hide();
+            it = natives.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void TCommonCustomForm::ControlHidden(TControl* control) {

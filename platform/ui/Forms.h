@@ -188,6 +188,9 @@ public:
     void DoShowEvent();
     void DoHideEvent();
 
+    // Raises OnDestroy (once) while the form is still whole.
+    void BeforeDestruction() override;
+
 protected:
     void DoAddObject(TFmxObject* child) override;
     void DoRemoveObject(TFmxObject* child) override;
@@ -217,6 +220,7 @@ private:
     TControl* dragTarget_ = nullptr;
     TControl* mouseDownTarget_ = nullptr;
     bool realigning_ = false;
+    bool destroyRaised_ = false;
     std::map<UnicodeString, std::function<bool(TFmxObject*)>> fieldBinders_;
     std::map<UnicodeString, Handler> handlers_;
 };

@@ -200,6 +200,11 @@ void TMainMenu::ParentChanged() {
 
 void TMainMenu::ChildrenChanged() { RecreateOSMenu(); }
 
+void TMainMenu::Loaded() {
+    TFmxObject::Loaded();
+    RecreateOSMenu();
+}
+
 void TMainMenu::RecreateOSMenu() {
     TCommonCustomForm* form = Root();
     if (!form || form->MainMenu() != this || IsDestroying() || IsLoading())

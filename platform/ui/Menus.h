@@ -67,6 +67,7 @@ public:
     TMenuItem* Items(int index) const;
     // Builds the window's menu bar again from the items.
     void RecreateOSMenu();
+    void Loaded() override;
 
 protected:
     void ParentChanged() override;

@@ -59,6 +59,22 @@ void fillRect(TCanvas* c, const TRectF& r, TAlphaColor color, float opacity, flo
     c->FillRect(r, radius, radius, TCanvas::AllCorners, opacity, &b);
 }
 
+// Space (and for buttons Return) presses a focused check, radio or button.
+bool takeSpace(Word& key, char16_t& keyChar, bool alsoReturn) {
+    if (key == vkSpace || keyChar == u' ' || (alsoReturn && key == vkReturn)) {
+        key = 0;
+        keyChar = 0;
+        return true;
+    }
+    return false;
+}
+
+// The square of a check or radio mark, at the left, centred vertically.
+TRectF markBox(const TControl* c, float& size) {
+    size = std::min(14.0f, c->Height());
+    return {1, (c->Height() - size) / 2, 1 + size, (c->Height() + size) / 2};
+}
+
 void strokeRect(TCanvas* c, const TRectF& r, TAlphaColor color, float thickness, float opacity, float radius = 0) {
     TStrokeBrush s(TBrushKind::Solid, color);
     s.SetThickness(thickness);
@@ -274,11 +290,8 @@ void TCustomButton::MouseClick(TMouseButton button, TShiftState shift, float x, 
 
 void TCustomButton::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
     TTextControl::KeyDown(key, keyChar, shift);
-    if (key == vkReturn || key == vkSpace || keyChar == u' ') {
-        key = 0;
-        keyChar = 0;
+    if (takeSpace(key, keyChar, true))
         Click();
-    }
 }
 
 int TCustomButton::VisualState() const {
@@ -334,19 +347,16 @@ void TCheckBox::Click() {
 
 void TCheckBox::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
     TTextControl::KeyDown(key, keyChar, shift);
-    if (key == vkSpace || keyChar == u' ') {
-        key = 0;
-        keyChar = 0;
+    if (takeSpace(key, keyChar, false))
         Click();
-    }
 }
 
 void TCheckBox::Paint() {
     TCanvas* c = Canvas();
     const TStyleEntry& s = Style();
     int states = statesOf(this) | (checked_ ? msChecked : 0);
-    float box = std::min(14.0f, Height());
-    TRectF b(1, (Height() - box) / 2, 1 + box, (Height() + box) / 2);
+    float box;
+    TRectF b = markBox(this, box);
     float o = AbsoluteOpacity();
     float radius = s.Float(u"Radius", 2);
     fillRect(c, b, MoStyleColor(s, u"Fill", states, checked_ ? kAccent : kField), o, radius);
@@ -402,19 +412,16 @@ void TRadioButton::Click() {
 
 void TRadioButton::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
     TTextControl::KeyDown(key, keyChar, shift);
-    if (key == vkSpace || keyChar == u' ') {
-        key = 0;
-        keyChar = 0;
+    if (takeSpace(key, keyChar, false))
         Click();
-    }
 }
 
 void TRadioButton::Paint() {
     TCanvas* c = Canvas();
     const TStyleEntry& s = Style();
     int states = statesOf(this) | (checked_ ? msChecked : 0);
-    float box = std::min(14.0f, Height());
-    TRectF b(1, (Height() - box) / 2, 1 + box, (Height() + box) / 2);
+    float box;
+    TRectF b = markBox(this, box);
     float o = AbsoluteOpacity();
     TBrush fill(TBrushKind::Solid, MoStyleColor(s, u"Fill", states, kField));
     c->FillEllipse(b, o, &fill);

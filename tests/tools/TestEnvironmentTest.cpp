@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 TEST(TestEnvironment, VariablesReachTheTests) {
@@ -13,4 +14,6 @@ TEST(TestEnvironment, VariablesReachTheTests) {
     EXPECT_STREQ(std::getenv("LC_ALL"), "C.UTF-8");
     EXPECT_STREQ(std::getenv("QT_QPA_PLATFORM"), "offscreen");
     EXPECT_NE(std::string(std::getenv("HOME")).find("testhome/test_environment"), std::string::npos);
+    // Tests write below HOME, so it must exist even in a fresh build tree.
+    EXPECT_TRUE(std::filesystem::is_directory(std::getenv("HOME")));
 }

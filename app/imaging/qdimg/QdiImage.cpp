@@ -7,6 +7,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -243,7 +244,20 @@ std::uint32_t qdiDIBSize(const BITMAPINFO* bi)
 
 bool qdiDIBIsIndexColor(const BITMAPINFO* bi) { return bi && bi->bmiHeader.biBitCount <= 8; }
 
-void* qdialloc(std::size_t size) { return std::calloc(size == 0 ? 1 : size, 1); }
+// Whole images are large and short-lived: fresh memory for them costs a page
+// fault per 4 KiB on first touch. Large blocks ask for huge pages instead.
+void* qdialloc(std::size_t size)
+{
+    constexpr std::size_t kHuge = std::size_t(2) << 20;
+    if (size < 4 * kHuge)
+        return std::calloc(size == 0 ? 1 : size, 1);
+    void* block = nullptr;
+    if (::posix_memalign(&block, kHuge, size) != 0)
+        return nullptr;
+    ::madvise(block, size & ~(kHuge - 1), MADV_HUGEPAGE);
+    std::memset(block, 0, size);
+    return block;
+}
 
 bool qdiMemAlloc(void** block, std::size_t size)
 {

@@ -14,14 +14,12 @@ std::atomic<std::int32_t> QDI_MAX_LOADABLE_HEIGHT{4096};
 
 namespace {
 
-struct KeptImage {
-    BITMAPINFO* image = nullptr;
-    BITMAPINFO* alpha = nullptr;
-    ~KeptImage()
-    {
-        qdifree(image);
-        qdifree(alpha);
-    }
+// What the callback made of the first image: the bitmap, or the code of the
+// step that failed. The image goes straight into the bitmap, without an
+// intermediate copy of the decoder's blocks.
+struct LoadTarget {
+    std::unique_ptr<TBitmap> bitmap;
+    std::int32_t code = 0;
 };
 
 struct DecoderCloser {
@@ -36,6 +34,30 @@ std::int64_t fileSize(const std::string& path)
     return std::int64_t(in.tellg());
 }
 
+std::int32_t makeBitmap(LoadTarget& target, const BITMAPINFO* image, const BITMAPINFO* alpha)
+{
+    std::unique_ptr<TBitmap> bitmap;
+    try {
+        bitmap = std::make_unique<TBitmap>(image->bmiHeader.biWidth, image->bmiHeader.biHeight);
+    } catch (...) {
+        return QDIERR_MEMORY;
+    }
+    TBitmapData data;
+    if (!bitmap->Map(TMapAccess::ReadWrite, data))
+        return QDIERR_MEMORY;
+    if (data.PixelFormat != TPixelFormat::RGBA && data.PixelFormat != TPixelFormat::BGRA) {
+        bitmap->Unmap(data);
+        return QDIERR_BROKEN;
+    }
+    const bool converted = qdiConvertToRGBA(image, alpha, static_cast<std::uint8_t*>(data.Data), data.Pitch,
+                                            data.PixelFormat == TPixelFormat::BGRA);
+    bitmap->Unmap(data);
+    if (!converted)
+        return QDIERR_BROKEN;
+    target.bitmap = std::move(bitmap);
+    return 0;
+}
+
 } // namespace
 
 std::int32_t QDIDecoderCallback(QDILAYER* layer, std::int32_t index)
@@ -44,11 +66,9 @@ std::int32_t QDIDecoderCallback(QDILAYER* layer, std::int32_t index)
         return QDIERR_CALL;
     if (index != 0)
         return 109;
-    auto* kept = static_cast<KeptImage*>(layer->user);
-    qdifree(kept->image);
-    qdifree(kept->alpha);
-    kept->image = qdiDIBDuplicate(layer->image);
-    kept->alpha = layer->alpha ? qdiDIBDuplicate(layer->alpha) : nullptr;
+    auto* target = static_cast<LoadTarget*>(layer->user);
+    target->bitmap.reset();
+    target->code = layer->image ? makeBitmap(*target, layer->image, layer->alpha) : 0;
     return 0;
 }
 
@@ -64,9 +84,9 @@ TBitmap* QDILoadImage(const UnicodeString& path, std::int32_t& result)
         result = QDIERR_MEMORY;
         return nullptr;
     }
-    KeptImage kept;
+    LoadTarget target;
     QDIDECODER d = decoder.get();
-    if (const int code = qdiSetDecoderLayerCallback(d, QDIDecoderCallback, &kept)) {
+    if (const int code = qdiSetDecoderLayerCallback(d, QDIDecoderCallback, &target)) {
         result = code;
         return nullptr;
     }
@@ -91,35 +111,12 @@ TBitmap* QDILoadImage(const UnicodeString& path, std::int32_t& result)
         result = code;
         return nullptr;
     }
-    if (!kept.image)
-        return nullptr;
-
-    const int w = kept.image->bmiHeader.biWidth;
-    const int h = kept.image->bmiHeader.biHeight;
-    std::unique_ptr<TBitmap> bitmap;
-    try {
-        bitmap = std::make_unique<TBitmap>(w, h);
-    } catch (...) {
-        result = QDIERR_MEMORY;
+    if (target.code != 0) {
+        result = target.code;
         return nullptr;
     }
-    TBitmapData data;
-    if (!bitmap->Map(TMapAccess::ReadWrite, data)) {
-        result = QDIERR_MEMORY;
+    if (!target.bitmap)
         return nullptr;
-    }
-    if (data.PixelFormat != TPixelFormat::RGBA && data.PixelFormat != TPixelFormat::BGRA) {
-        bitmap->Unmap(data);
-        result = QDIERR_BROKEN;
-        return nullptr;
-    }
-    const bool converted = qdiConvertToRGBA(kept.image, kept.alpha, static_cast<std::uint8_t*>(data.Data),
-                                            data.Pitch, data.PixelFormat == TPixelFormat::BGRA);
-    bitmap->Unmap(data);
-    if (!converted) {
-        result = QDIERR_BROKEN;
-        return nullptr;
-    }
     result = 0;
-    return bitmap.release();
+    return target.bitmap.release();
 }

@@ -20,6 +20,6 @@ struct QDILAYER;
 // otherwise the decoder's code. Never throws.
 TBitmap* QDILoadImage(const UnicodeString& path, std::int32_t& result);
 
-// The layer callback of QDILoadImage: keeps a copy of layer 0 and ends the
-// delivery at any later layer.
+// The layer callback of QDILoadImage: turns layer 0 into the bitmap and ends
+// the delivery at any later layer.
 std::int32_t QDIDecoderCallback(QDILAYER* layer, std::int32_t index);

@@ -249,36 +249,36 @@ void readEndGuarded(PngContext& ctx)
     png_read_end(ctx.png, nullptr);
 }
 
+// Stores a decoded row straight into its bitmap row and alpha row.
 void storeRow(QDIDECODER_IMPL* d, int pixelBytes, const png_byte* src, int y)
 {
     const int width = d->width;
+    std::uint8_t* dst = y_adr(d, y);
     if (pixelBytes == 1) {
-        std::memcpy(d->line, src, std::size_t(width));
+        std::memcpy(dst, src, std::size_t(width));
+        return;
+    }
+    std::uint8_t* alpha = alpha_y_adr(d, y);
+    if (pixelBytes == 2) {
+        for (int x = 0; x < width; ++x, src += 2, dst += 3) {
+            dst[0] = dst[1] = dst[2] = src[0];
+            if (alpha)
+                alpha[x] = src[1];
+        }
+    } else if (alpha) {
+        for (int x = 0; x < width; ++x, src += 4, dst += 3) {
+            dst[0] = src[0];
+            dst[1] = src[1];
+            dst[2] = src[2];
+            alpha[x] = src[3];
+        }
     } else {
-        std::uint8_t* dst = d->line;
-        std::uint8_t* alpha = alpha_y_adr(d, y);
-        if (pixelBytes == 2) {
-            for (int x = 0; x < width; ++x, src += 2, dst += 3) {
-                dst[0] = dst[1] = dst[2] = src[0];
-                if (alpha)
-                    alpha[x] = src[1];
-            }
-        } else if (alpha) {
-            for (int x = 0; x < width; ++x, src += 4, dst += 3) {
-                dst[0] = src[0];
-                dst[1] = src[1];
-                dst[2] = src[2];
-                alpha[x] = src[3];
-            }
-        } else {
-            for (int x = 0; x < width; ++x, src += 4, dst += 3) {
-                dst[0] = src[0];
-                dst[1] = src[1];
-                dst[2] = src[2];
-            }
+        for (int x = 0; x < width; ++x, src += 4, dst += 3) {
+            dst[0] = src[0];
+            dst[1] = src[1];
+            dst[2] = src[2];
         }
     }
-    put_line(d, y);
 }
 
 // Paints the pixel at (x, y) of the rows over an h × w block of the bitmap.

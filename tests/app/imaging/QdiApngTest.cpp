@@ -27,9 +27,9 @@ void chunk(Bytes& out, const char* type, const Bytes& data)
 }
 
 // The IDAT payload libpng writes for an image of the given rows.
-Bytes idatOf(const PngSpec& spec)
+Bytes idatOf(const PngSpec& plan)
 {
-    const Bytes file = makePng(spec);
+    const Bytes file = makePng(plan);
     Bytes data;
     std::size_t p = 8;
     while (p + 8 <= file.size()) {

@@ -200,7 +200,7 @@ bool pillowRGBA(const std::string& path, int* width, int* height, Bytes* rgba, i
     return rgba->size() == std::size_t(*width) * *height * 4;
 }
 
-Bytes makePng(const PngSpec& spec)
+Bytes makePng(const PngSpec& plan)
 {
     Bytes out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -216,26 +216,26 @@ Bytes makePng(const PngSpec& spec)
             o->insert(o->end(), data, data + n);
         },
         nullptr);
-    png_set_IHDR(png, info, png_uint_32(spec.width), png_uint_32(spec.height), spec.depth, spec.colorType,
-                 spec.interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, png_uint_32(plan.width), png_uint_32(plan.height), plan.depth, plan.colorType,
+                 plan.interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     std::vector<png_color> palette;
-    for (std::size_t i = 0; i + 2 < spec.palette.size(); i += 3)
-        palette.push_back({spec.palette[i], spec.palette[i + 1], spec.palette[i + 2]});
+    for (std::size_t i = 0; i + 2 < plan.palette.size(); i += 3)
+        palette.push_back({plan.palette[i], plan.palette[i + 1], plan.palette[i + 2]});
     if (!palette.empty())
         png_set_PLTE(png, info, palette.data(), int(palette.size()));
     png_color_16 key{};
-    key.gray = spec.trnsGray;
-    key.red = spec.trnsRed;
-    key.green = spec.trnsGreen;
-    key.blue = spec.trnsBlue;
-    if (!spec.trnsAlpha.empty())
-        png_set_tRNS(png, info, spec.trnsAlpha.data(), int(spec.trnsAlpha.size()), nullptr);
-    else if (spec.hasTrnsColor)
+    key.gray = plan.trnsGray;
+    key.red = plan.trnsRed;
+    key.green = plan.trnsGreen;
+    key.blue = plan.trnsBlue;
+    if (!plan.trnsAlpha.empty())
+        png_set_tRNS(png, info, plan.trnsAlpha.data(), int(plan.trnsAlpha.size()), nullptr);
+    else if (plan.hasTrnsColor)
         png_set_tRNS(png, info, nullptr, 0, &key);
     png_write_info(png, info);
     std::vector<png_bytep> rows;
-    for (const auto& r : spec.rows)
+    for (const auto& r : plan.rows)
         rows.push_back(const_cast<png_bytep>(r.data()));
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);

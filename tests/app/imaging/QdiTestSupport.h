@@ -79,7 +79,7 @@ struct PngSpec {
     std::vector<Bytes> rows;            // packed as libpng expects (big-endian 16-bit)
 };
 // Writes through libpng; the file image.
-Bytes makePng(const PngSpec& spec);
+Bytes makePng(const PngSpec& plan);
 
 // Little helpers for building binary files.
 struct Writer {

@@ -380,3 +380,29 @@ TEST_F(MoOptionsTest, WorkspaceLayoutSlots) {
     EXPECT_EQ(log.matching(MoLogLevel::error, u"out of range->index=4 is out of 0~4").size(), 1u);
     EXPECT_EQ(log.matching(MoLogLevel::error, u"out of range->index=-1 is out of 0~4").size(), 1u);
 }
+
+TEST_F(MoOptionsTest, LayoutSlotsBeyondTheStoredOnesKeepTheirLayouts) {
+    const std::string golden = goldenOptions();
+    const std::string slots = moElementText(golden, "uiLayoutSettings");
+    const std::string oneSlot = moElementText(slots, "value");
+    auto withSlots = [&](int count) {
+        std::string element = "<uiLayoutSettings>";
+        for (int i = 0; i < count; ++i)
+            element += replaced(oneSlot, "<name></name>", "<name>stored " + std::to_string(i) + "</name>");
+        return replaced(golden, slots, element + "</uiLayoutSettings>");
+    };
+    write(withSlots(2));
+    gOptions = new MoOptions;
+    gOptions->uiLayoutSettings[3].name = u"kept";
+    MoOptions& two = load();
+    EXPECT_EQ(two.workspaceLayout(1).name, u"stored 1");
+    EXPECT_EQ(two.workspaceLayout(2).name, u"");
+    EXPECT_EQ(two.workspaceLayout(3).name, u"kept");
+    MoOptions::destroy();
+
+    write(withSlots(6));
+    MoOptions& six = load();
+    EXPECT_EQ(six.workspaceLayout(3).name, u"stored 3");
+    ASSERT_TRUE(six.saveToFile());
+    EXPECT_EQ(moElementText(file(), "uiLayoutSettings").find("stored 4"), std::string::npos);
+}

@@ -1,5 +1,6 @@
 #include "platform/ui/Bitmap.h"
 
+#include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +96,33 @@ TEST(Bitmap, SizeChangesClearAndAssignCopies) {
     EXPECT_THROW(bitmap.SetSize(-1, 3), EArgumentOutOfRangeException);
     bitmap.SetSize(0, 5);
     EXPECT_TRUE(bitmap.IsEmpty());
+}
+
+TEST(Bitmap, FilesAndStreamsKeepPixelsAndBadDataIsRefused) {
+    TBitmap bitmap(4, 3);
+    bitmap.Clear(0x80FF0000);
+    std::string dir = testing::TempDir();
+    UnicodeString path = UnicodeString(dir) + u"/bitmap.png";
+    bitmap.SaveToFile(path);
+    TBitmap loaded;
+    loaded.LoadFromFile(path);
+    EXPECT_EQ(loaded.Width(), 4);
+    EXPECT_EQ(loaded.Pixel(3, 2), 0x80FF0000u) << "straight alpha survives the file";
+
+    TFileStream out(UnicodeString(dir) + u"/stream.png", fmCreate);
+    bitmap.SaveToStream(&out);
+    out.SetPosition(0);
+    TBitmap fromStream;
+    fromStream.LoadFromStream(&out);
+    EXPECT_EQ(fromStream.Pixel(0, 0), 0x80FF0000u);
+
+    TBitmap keep(2, 2);
+    keep.Clear(TAlphaColors::Blue);
+    const char junk[] = "not an image";
+    EXPECT_THROW(keep.LoadFromData(junk, sizeof junk), EReadError);
+    EXPECT_THROW(keep.LoadFromFile(UnicodeString(dir) + u"/missing.png"), EFOpenError);
+    EXPECT_EQ(keep.Pixel(1, 1), TAlphaColors::Blue) << "a failed load leaves the bitmap as it was";
+    EXPECT_THROW(keep.SaveToFile(UnicodeString(dir) + u"/no/such/dir/x.png"), EFCreateError);
 }
 
 }  // namespace

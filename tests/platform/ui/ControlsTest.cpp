@@ -228,6 +228,20 @@ TEST(Memo, LinesAndTypingAcrossLines) {
     EXPECT_EQ(memo->CaretPosition(), TPoint(1, 1));
 }
 
+TEST(Memo, WordWrapBreaksAtSpacesAndContentSizeFollows) {
+    TForm form(nullptr);
+    auto* memo = make<TMemo>(form);
+    memo->SetText(u"alpha beta gamma delta");
+    TSizeF one = memo->ContentSize();
+    memo->SetWidth(one.cx / 2);
+    EXPECT_EQ(memo->ContentSize().cy, one.cy) << "no wrap: one row however narrow";
+    memo->SetWordWrap(true);
+    TSizeF wrapped = memo->ContentSize();
+    EXPECT_GT(wrapped.cy, 1.5f * one.cy);
+    EXPECT_LE(wrapped.cx, memo->Width());
+    EXPECT_EQ(memo->Text(), u"alpha beta gamma delta") << "wrapping changes no text";
+}
+
 TEST(Buttons, StaysPressedTogglesAndGroupsReleaseEachOther) {
     TForm form(nullptr);
     auto* a = make<TSpeedButton>(form);

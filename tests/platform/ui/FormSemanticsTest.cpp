@@ -352,4 +352,23 @@ TEST(Lifetime, DestroyingAFocusedCapturedControlLeavesTheFormClean) {
     EXPECT_EQ(form.ChildrenCount(), 0);
 }
 
+TEST(Lifetime, FormsRaiseOnDestroyWhenFreedByOwnerFreeOrRelease) {
+    int destroyed = 0;
+    auto watch = [&](TForm* f) { f->OnDestroy = [&](TObject*) { ++destroyed; }; };
+    auto* owner = new TComponent(nullptr);
+    watch(new TForm(owner));
+    delete owner;
+    EXPECT_EQ(destroyed, 1) << "by its owner";
+    auto* freed = new TForm(nullptr);
+    watch(freed);
+    freed->Free();
+    EXPECT_EQ(destroyed, 2) << "by Free";
+    auto* released = new TForm(nullptr);
+    watch(released);
+    released->Release();
+    EXPECT_EQ(destroyed, 2) << "Release waits for the event loop";
+    MoUiTest::ProcessEvents();
+    EXPECT_EQ(destroyed, 3);
+}
+
 }  // namespace

@@ -93,13 +93,15 @@ TEST_F(MoImgLoader, LoadsWhatPillowReads)
         {{"-type", "TrueColorAlpha"}, "layers.psd", "", 0, true},
         {{"-alpha", "off", "-type", "TrueColor", "-compress", "None"}, "raw.psd", "", 0, true},
     };
-    for (const Case& c : cases) {
-        const std::string file = convert(c.options, c.name, c.prefix);
-        const Image ours = legacyLoad(file);
-        const Image pillow = pillowLoad(file);
-        ASSERT_EQ(ours.code, 0) << c.name;
-        ASSERT_EQ(pillow.code, 0) << c.name;
-        EXPECT_LE(maxDifference(ours, pillow, c.alpha), c.tolerance) << c.name;
+    std::vector<std::string> files;
+    for (const Case& c : cases)
+        files.push_back(convert(c.options, c.name, c.prefix));
+    const std::vector<Image> pillow = pillowLoadAll(files);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Image ours = legacyLoad(files[i]);
+        ASSERT_EQ(ours.code, 0) << cases[i].name;
+        ASSERT_EQ(pillow[i].code, 0) << cases[i].name;
+        EXPECT_LE(maxDifference(ours, pillow[i], cases[i].alpha), cases[i].tolerance) << cases[i].name;
     }
 }
 

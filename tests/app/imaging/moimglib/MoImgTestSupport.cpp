@@ -63,6 +63,38 @@ Image pillowLoad(const std::string& path, int frame)
     return out;
 }
 
+std::vector<Image> pillowLoadAll(const std::vector<std::string>& paths)
+{
+    const std::string script = "import sys\n"
+                               "from PIL import Image\n"
+                               "for p in sys.argv[1:]:\n"
+                               "    try:\n"
+                               "        im = Image.open(p).convert('RGBA')\n"
+                               "        data = im.tobytes()\n"
+                               "        sys.stdout.buffer.write(b'%d %d %d\\n' % (im.size[0], im.size[1], len(data)))\n"
+                               "        sys.stdout.buffer.write(data)\n"
+                               "    except Exception:\n"
+                               "        sys.stdout.buffer.write(b'0 0 0\\n')\n";
+    std::vector<std::string> argv{"/usr/bin/python3", "-c", script};
+    argv.insert(argv.end(), paths.begin(), paths.end());
+    std::string text;
+    std::vector<Image> out(paths.size());
+    if (!qditest::run(argv, &text))
+        return out;
+    std::size_t at = 0;
+    for (Image& img : out) {
+        const auto nl = text.find('\n', at);
+        std::size_t length = 0;
+        if (nl == std::string::npos ||
+            std::sscanf(text.c_str() + at, "%d %d %zu", &img.width, &img.height, &length) != 3)
+            break;
+        img.rgba.assign(text.begin() + std::ptrdiff_t(nl) + 1, text.begin() + std::ptrdiff_t(nl + 1 + length));
+        img.code = length > 0 ? 0 : -1;
+        at = nl + 1 + length;
+    }
+    return out;
+}
+
 bool magick(const std::vector<std::string>& args)
 {
     std::vector<std::string> argv{"/usr/bin/convert"};

@@ -21,6 +21,8 @@ struct Image {
 Image legacyLoad(const std::string& path);
 // Pillow's reading of the file.
 Image pillowLoad(const std::string& path, int frame = 0);
+// Pillow's reading of several files in one run.
+std::vector<Image> pillowLoadAll(const std::vector<std::string>& paths);
 
 // Runs /usr/bin/convert with the arguments; true on success.
 bool magick(const std::vector<std::string>& args);

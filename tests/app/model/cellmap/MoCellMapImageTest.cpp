@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -19,14 +20,25 @@ public:
     ~FakeTextureQueue() override { install(previous_); }
     MoGLTexture* getBgImageTexture(MoBgImage* image) override {
         requested.push_back(image);
+        pending.push_back(image);
         return reinterpret_cast<MoGLTexture*>(&slots[requested.size() % 8]);
     }
     bool releaseTexture(MoGLTexture* texture) override {
         released.push_back(texture);
         return true;
     }
+    void forgetImage(MoBgImage* image) override { std::erase(pending, image); }
+    // The uploads, as the render step does them.
+    bool runPendingUploads() override {
+        if (pending.empty()) return false;
+        ++runs;
+        for (MoBgImage* image : std::exchange(pending, {})) image->OnTextureLoadFinished();
+        return true;
+    }
     std::vector<MoBgImage*> requested;
+    std::vector<MoBgImage*> pending;
     std::vector<MoGLTexture*> released;
+    int runs = 0;
     int slots[8] = {};
 
 private:
@@ -188,6 +200,72 @@ TEST(MoCellMapTexture, PathsAndTextureAvailability) {
         EXPECT_FALSE(image.isTextureAvailable());
         image.bitmap = nullptr;
     }
+}
+
+TEST(MoBgImage, ReleaseWhileTheUploadIsQueuedRunsItFirst) {
+    MoTestFolder folder;
+    FakeTextureQueue queue;
+    writePng(folder.file("q.png"), 2, 2, 0xFF000000);
+    MoBgImage image;
+    image.path = folder.path("q.png");
+    ASSERT_TRUE(image.load());
+    ASSERT_TRUE(image.isBusy());
+    image.release();
+    EXPECT_EQ(queue.runs, 1);
+    EXPECT_FALSE(image.isBusy());
+    EXPECT_TRUE(queue.pending.empty());
+}
+
+namespace {
+
+TAlphaColor pixelOf(TBitmap* bitmap, int x, int y) { return bitmap->Pixel(x, y); }
+
+} // namespace
+
+TEST(MoCellThumbnail, WaitsForTheUploadAndRedrawsOnlyOnChange) {
+    MoTestFolder folder;
+    FakeTextureQueue queue;
+    {
+        TBitmap sheet(8, 4);
+        sheet.Clear(0xFF0000FF);
+        TBitmapData data;
+        ASSERT_TRUE(sheet.Map(TMapAccess::ReadWrite, data));
+        for (int y = 0; y < 4; ++y)   // right half red
+            for (int x = 4; x < 8; ++x)
+                reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(data.Data) + y * data.Pitch)[x] = 0xFFFF0000;
+        sheet.Unmap(data);
+        sheet.SaveToFile(folder.path("t.png"));
+    }
+    MoProject project;
+    auto* image = new MoCellMapTexture();
+    image->path = folder.path("t.png");
+    project.addImage(image);
+    ASSERT_TRUE(image->load());
+    ASSERT_TRUE(image->isBusy());
+    MoCellMap map;
+    map.setTexture(image, {}, true);   // waits for the upload
+    EXPECT_FALSE(image->isBusy());
+    MoCell* cell = moAddCell(map, u"c");
+    cell->pos = {0, 0};
+    cell->size = {4, 4};
+    TBitmap* thumb = cell->updateBitmap();
+    ASSERT_NE(thumb, nullptr);
+    EXPECT_EQ(thumb->Width(), 4);
+    EXPECT_EQ(pixelOf(thumb, 0, 0), 0xFF0000FFu);
+    thumb->Clear(0);   // a redraw would paint it again
+    EXPECT_EQ(cell->updateBitmap(), thumb);
+    EXPECT_EQ(pixelOf(thumb, 0, 0), 0u);
+    cell->pos = {4, 0};
+    EXPECT_EQ(cell->updateBitmap(), thumb);
+    EXPECT_EQ(pixelOf(thumb, 1, 1), 0xFFFF0000u);
+    // A mesh cell shows the box of its outline.
+    cell->ismesh = true;
+    cell->outerPoint = {{-4.9f, 0}, {-2, 2.5f}};
+    cell->updateBitmap();
+    EXPECT_EQ(cell->bitmapPos, MoIntPoint(0, 0));
+    EXPECT_EQ(cell->bitmapSize, MoIntPoint(2, 2));
+    EXPECT_EQ(pixelOf(thumb, 0, 0), 0xFF0000FFu);
+    map.setTexture(nullptr, {}, true);
 }
 
 TEST(MoCellMapSize, ScalingTruncatesTowardZero) {

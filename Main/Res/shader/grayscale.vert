@@ -1,0 +1,10 @@
+#version 120
+// Passes the part through as the fixed pipeline would draw it.
+attribute vec4 varg;
+uniform float args[16];
+
+void main() {
+    gl_Position = ftransform();
+    gl_TexCoord[0] = gl_MultiTexCoord0;
+    gl_FrontColor = gl_Color;
+}

@@ -1,0 +1,102 @@
+#include "app/effects/MoEffectFile.h"
+
+#include "app/editing/MoController.h"
+#include "app/editing/MoUndoBuffer.h"
+#include "app/effects/MoEffectModel.h"
+#include "app/effects/MoEffectNode.h"
+#include "app/export/MoEditorVersion.h"
+#include "app/foundation/MoLog.h"
+#include "app/foundation/MoMessage.h"
+#include "app/foundation/MoPath.h"
+#include "app/model/MoCellMap.h"
+#include "app/model/MoProject.h"
+
+namespace {
+const UnicodeString kRootName = u"MotiloomEffect";
+const UnicodeString kNamespace = u"Effect";
+}   // namespace
+
+const UnicodeString MoEffectFile::defaultExtension = u"moee";
+const UnicodeString MoEffectFile::filter = u"Effect Files (*.moee)|*.moee";
+
+MoEffectFile::MoEffectFile() : effectData(new MoEffectModel) {
+    classId = MoClassId::effect;
+    undoBuf = new MoUndoBuffer(this, 0);
+}
+
+MoEffectFile::~MoEffectFile() {
+    delete effectData;
+}
+
+UnicodeString MoEffectFile::relativePath() const {
+    return project ? MoPath::makeRelative(project->projectDirectory, path) : path;
+}
+
+bool MoEffectFile::writeDocument(MoXmlOutputArchive& archive) {
+    const MoFileVersionDesc& desc = MoGetFileVersionDesc(MoGetEditorVersionToSave());
+    if (!archive.createRootElement(kRootName, kNamespace, desc.effectVersion.string(MoVersionNumber::ThreePart),
+                                   UnicodeString(MoGetBuildEditionName())))
+        return false;
+    return save(archive, 0);
+}
+
+bool MoEffectFile::readDocument(MoXmlInputArchive& archive) {
+    try {
+        UnicodeString root, versionText;
+        if (!archive.readRootElement(&root, nullptr, &versionText, nullptr) || root != kRootName)
+            throw static_cast<int>(MoMessageId::ErrorFileUnknownType);
+        const MoVersionNumber newest = MoGetFileVersionDesc(MoEditorVersionId(static_cast<int>(MoEditorVersionId::num) - 1)).effectVersion;
+        bool cancelled = false;
+        if (!checkFileVersion(MoVersionNumber(versionText, MoVersionNumber::ThreePart), newest, &cancelled) &&
+            cancelled)
+            return false;
+        return load(archive, 0);
+    } catch (int messageId) {
+        showMessage(static_cast<MoMessageId>(messageId), {MoPath::toMessagePath(path)});
+    } catch (...) {
+    }
+    return false;
+}
+
+bool MoEffectFile::save(MoXmlOutputArchive& archive, unsigned int version) {
+    MoDocumentBase::save(archive, version);
+    MoXmlRef<MoXmlNodeIntf> previous = archive.enterElement(u"effectData");
+    effectData->save(archive, version);
+    archive.popNode(previous);
+    return true;
+}
+
+bool MoEffectFile::load(MoXmlInputArchive& archive, unsigned int version) {
+    MoDocumentBase::load(archive, version);
+    MoXmlRef<MoXmlNodeIntf> previous = archive.enterElement(u"effectData");
+    if (!previous) return true;
+    effectData->load(archive, version);
+    archive.popNode(previous);
+    return true;
+}
+
+MoEffectFile* MoEffectFile::createFromFile(const UnicodeString& path, const MoDocumentIoOptions& options) {
+    auto* document = new MoEffectFile;
+    document->path = path;
+    if (!document->loadFromFile(path, options)) {
+        if (!document->fileMissing) {
+            document->fileMissing = true;
+            document->modified = false;
+        }
+        return document;
+    }
+    MoEffectModel* model = document->effectData;
+    model->updateNodeList();
+    UnicodeString problems;
+    for (MoEffectNode* node : model->getNodeList()) {
+        if (node->GetType() != u"Emitter") continue;
+        const MoEffectBehavior* behavior = node->getBehavior();
+        if (behavior->CellMapName.IsEmpty() || !gController.project) continue;
+        const MoCellMap* cellMap = gController.project->findCellMap(behavior->CellMapName);
+        if (!cellMap || !cellMap->findCellByName(behavior->CellName))
+            problems += u" File: " + path + u" Emitter: " + node->name + u" CellMap: " + behavior->CellMapName +
+                        u" Cell:" + behavior->CellName;
+    }
+    if (!problems.IsEmpty()) MoLogId_(MoLogLevel::error, u"EffectFileRefCellMapFileDoesNotExist", {problems});
+    return document;
+}

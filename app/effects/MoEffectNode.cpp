@@ -1,0 +1,152 @@
+#include "app/effects/MoEffectNode.h"
+
+#include "app/editing/MoController.h"
+#include "app/effects/MoEffectElementBase.h"
+#include "app/effects/MoEffectElementFactory.h"
+#include "app/model/MoCell.h"
+#include "app/model/MoCellMap.h"
+#include "app/model/MoProject.h"
+
+MoEffectBehavior::~MoEffectBehavior() {
+    for (MoEffectElementBase* element : elements) delete element;
+}
+
+void MoEffectBehavior::createElements(const MoEffectElementFactory* factory) {
+    if (!factory) return;
+    std::vector<UnicodeString> names;
+    factory->Enumrate(names);
+    for (const UnicodeString& elementName : names) {
+        MoEffectElementBase* element = factory->new_(elementName);
+        if (!element) continue;
+        element->enabled = false;
+        elements.push_back(element);
+    }
+    if (MoEffectElementBase* basic = getBasicElement()) basic->enabled = true;
+    setup();
+}
+
+MoEffectElementBase* MoEffectBehavior::findElement(const UnicodeString& elementName) const {
+    for (MoEffectElementBase* element : elements)
+        if (element->name == elementName) return element;
+    return nullptr;
+}
+
+MoEffectElementBase* MoEffectBehavior::getBasicElement() {
+    if (!basicElement) basicElement = findElement(u"Basic");
+    return basicElement;
+}
+
+void MoEffectBehavior::setup() {
+    cell = nullptr;
+    if (CellMapName.IsEmpty() || !gController.project) return;
+    if (MoCellMap* cellMap = gController.project->findCellMap(CellMapName)) cell = cellMap->findCellByName(CellName);
+}
+
+void MoEffectBehavior::initializeTarget(MoEffectEmitter* emitter) {
+    for (MoEffectElementBase* element : elements)
+        if (element->enabled) element->initializeEmitter(emitter);
+}
+
+bool MoEffectBehavior::save(MoXmlOutputArchive& archive, unsigned int version) const {
+    UnicodeString cellName = CellName;
+    UnicodeString cellMapName = CellMapName;
+    if (cell && cell->cellMap) {
+        cellName = cell->name;
+        cellMapName = cell->cellMap->path;
+    }
+    UnicodeString blend = blendType == MoRenderBlendType::add ? u"Add" : u"Mix";
+    archive & makeXmlNameValue(u"CellName", cellName);
+    archive & makeXmlNameValue(u"CellMapName", cellMapName);
+    archive & makeXmlNameValue(u"BlendType", blend);
+    MoXmlRef<MoXmlNodeIntf> previous = archive.enterElement(u"list");
+    for (const MoEffectElementBase* element : elements) {
+        if (!element->enabled) continue;
+        MoXmlRef<MoXmlNodeIntf> entry = archive.enterElement(u"value");
+        element->save(archive, version);
+        archive.popNode(entry);
+    }
+    archive.popNode(previous);
+    return true;
+}
+
+void MoEffectBehavior::loadCellNames(MoXmlInputArchive& archive) {
+    UnicodeString cellName;
+    if (!(archive & makeXmlNameValue(u"CellName", cellName))) return;
+    UnicodeString cellMapName;
+    UnicodeString blend;
+    archive & makeXmlNameValue(u"CellMapName", cellMapName);
+    archive & makeXmlNameValue(u"BlendType", blend);
+    CellName = cellName;
+    CellMapName = cellMapName;
+    blendType = blend == u"Add" ? MoRenderBlendType::add : MoRenderBlendType::mix;
+}
+
+bool MoEffectBehavior::load(MoXmlInputArchive& archive, unsigned int version) {
+    loadCellNames(archive);
+    MoXmlRef<MoXmlNodeIntf> previous = archive.enterElement(u"list");
+    if (!previous) return true;
+    // Older files keep the cell names inside the list.
+    loadCellNames(archive);
+    const std::int32_t n = archive.childCount();
+    for (std::int32_t i = 0; i < n; ++i) {
+        const UnicodeString childName = archive.childName(i);
+        if (childName.IsEmpty() || childName.str().starts_with(u"#")) continue;
+        UnicodeString elementName =
+            childName == u"value" ? VarToStr(archive.childAttribute(i, u"name")) : childName;
+        MoEffectElementBase* element = findElement(elementName);
+        if (!element) continue;
+        MoXmlRef<MoXmlNodeIntf> entry = archive.enterElement(i);
+        if (!entry) continue;
+        element->load(archive, version);
+        archive.popNode(entry);
+    }
+    archive.popNode(previous);
+    return true;
+}
+
+bool MoEffectNode::save(MoXmlOutputArchive& archive, unsigned int version) {
+    prepareSave();
+    MoProjectItem::save(archive, version);
+    archive & makeXmlNameValue(u"type", type);
+    archive & makeXmlNameValue(u"arrayIndex", arrayIndex);
+    archive & makeXmlNameValue(u"parentIndex", parentIndex);
+    archive & makeXmlNameValue(u"visible", visible);
+    if (MoEffectBehavior* behavior = getBehavior()) archive & makeXmlNameValue(u"behavior", *behavior);
+    return true;
+}
+
+// The document reads nodes through its node list; a single node reads its
+// fields the same way.
+bool MoEffectNode::load(MoXmlInputArchive& archive, unsigned int version) {
+    archive & makeXmlNameValue(u"name", name);
+    archive & makeXmlNameValue(u"type", type);
+    archive & makeXmlNameValue(u"arrayIndex", arrayIndex);
+    archive & makeXmlNameValue(u"parentIndex", parentIndex);
+    if (MoEffectBehavior* behavior = getBehavior()) archive & makeXmlNameValue(u"behavior", *behavior);
+    return true;
+}
+
+MoEffectRootPart::MoEffectRootPart() {
+    root = this;
+}
+
+void MoEffectRootPart::prepareSave() {
+    name = u"Root";
+    type = u"Root";
+}
+
+MoEffectEmitterPart::MoEffectEmitterPart() : behavior_(new MoEffectBehavior) {
+    behavior_->createElements(MoEffectEmitterElementFactory::myInst);
+}
+
+void MoEffectEmitterPart::prepareSave() {
+    type = u"Emmiter";
+}
+
+MoEffectParticlePart::MoEffectParticlePart() : behavior_(new MoEffectBehavior) {
+    behavior_->createElements(MoEffectParticleElementFactory::myInst);
+}
+
+void MoEffectParticlePart::prepareSave() {
+    type = u"Particle";
+}

@@ -1,0 +1,60 @@
+#include "app/gl/MoGLTask.h"
+
+#include "app/gl/MoGLContextLock.h"
+
+#include <algorithm>
+
+MoGLTaskRunner* MoGLTaskRunner::myInst = nullptr;
+
+MoGLTask::MoGLTask() : id(MoGLTaskRunner::myInst->nextId++) {}
+
+MoGLTaskRunner::~MoGLTaskRunner() {
+    for (MoGLTask* task : tasks)
+        delete task;
+    tasks.clear();
+}
+
+void MoGLTaskRunner::Add(MoGLTask* task) {
+    MoGLContextLock lock;
+    tasks.push_back(task);
+}
+
+void MoGLTaskRunner::Execute() {
+    if (tasks.empty()) {
+        wakeRequested.store(false);
+        return;
+    }
+    for (MoGLTask* task : tasks) {
+        if (!task->initialized) {
+            task->Initialize();
+            task->initialized = true;
+        }
+        task->Execute();
+    }
+    HookFuncDelete();
+    wakeRequested.store(false);
+}
+
+void MoGLTaskRunner::HookFuncDelete() {
+    for (auto it = tasks.begin(); it != tasks.end();) {
+        MoGLTask* task = *it;
+        if (!task->done) {
+            ++it;
+            continue;
+        }
+        it = tasks.erase(it);
+        if (task->autoDelete)
+            delete task;
+    }
+}
+
+bool MoGLTaskRunner::isLive(std::int32_t id) {
+    MoGLContextLock lock;
+    return std::any_of(tasks.begin(), tasks.end(), [id](MoGLTask* t) { return t->id == id; });
+}
+
+void MoGLTaskRunner::stop() {
+    MoGLContextLock lock;
+    for (MoGLTask* task : tasks)
+        task->Stop();
+}

@@ -1,0 +1,63 @@
+#pragma once
+// GL work handed to the render thread: a task is stepped once per render
+// pass, with the GL lock held and a context current, until it marks itself
+// done. The one runner keeps the tasks in the order they were added.
+
+#include <atomic>
+#include <cstdint>
+#include <list>
+
+class MoGLTask {
+public:
+    // Takes the next serial of the runner, which must exist.
+    MoGLTask();
+    virtual ~MoGLTask() = default;
+    MoGLTask(const MoGLTask&) = delete;
+    MoGLTask& operator=(const MoGLTask&) = delete;
+
+    virtual void Initialize() {}
+    virtual void Execute() {}
+    virtual void setDone() { done = true; }
+    virtual void setAutoDelete(bool on) { autoDelete = on; }
+    virtual bool isDone() { return done; }
+    virtual void Stop() { stopRequested = true; }
+    virtual bool IsStop() { return stopRequested; }
+
+    std::int32_t getId() const { return id; }
+
+private:
+    friend class MoGLTaskRunner;
+    bool done = false;
+    bool initialized = false;
+    bool autoDelete = true;
+    std::atomic<bool> stopRequested{false};
+    std::int32_t id = 0;
+};
+
+class MoGLTaskRunner {
+public:
+    static MoGLTaskRunner* myInst;
+
+    MoGLTaskRunner() = default;
+    ~MoGLTaskRunner();   // deletes every queued task, whatever its autoDelete
+    MoGLTaskRunner(const MoGLTaskRunner&) = delete;
+    MoGLTaskRunner& operator=(const MoGLTaskRunner&) = delete;
+
+    // Appends under the GL lock; the runner owns the task from now on.
+    void Add(MoGLTask* task);
+    // One step of every task; runs inside a render pass.
+    void Execute();
+    bool isLive(std::int32_t id);
+    void stop();
+
+    void requestWake() { wakeRequested.store(true); }
+    bool isWakeRequested() const { return wakeRequested.load(); }
+
+private:
+    friend class MoGLTask;
+    void HookFuncDelete();
+
+    std::list<MoGLTask*> tasks;
+    std::atomic<bool> wakeRequested{false};
+    std::atomic<std::int32_t> nextId{0};
+};

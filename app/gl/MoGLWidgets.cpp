@@ -1,0 +1,267 @@
+#include "app/gl/MoGLWidgets.h"
+
+#include "app/gl/MoGLViewManager.h"
+#include "platform/gl/MoGLPlatform.h"
+#include "platform/ui/Bitmap.h"
+
+#include <GL/glew.h>
+
+namespace MoGLWidgets {
+
+namespace {
+
+void quad(float x, float y, float w, float h) {
+    glVertex2f(x, y);
+    glVertex2f(x, y + h);
+    glVertex2f(x + w, y + h);
+    glVertex2f(x + w, y);
+}
+
+}  // namespace
+
+Node::~Node() {
+    // Children and the following siblings go with their first node.
+    delete firstChild;
+    delete next;
+}
+
+Node* Node::AddChild(Node* child) {
+    child->parent = this;
+    if (!firstChild) {
+        firstChild = child;
+    } else {
+        Node* last = firstChild;
+        while (last->next)
+            last = last->next;
+        last->next = child;
+    }
+    return child;
+}
+
+Node* Node::AddSibling(Node* sibling) {
+    Node* last = this;
+    while (last->next)
+        last = last->next;
+    last->next = sibling;
+    sibling->parent = parent;
+    return sibling;
+}
+
+void Frame::Draw() {
+    const MoVector2 s = layoutSize();
+    const float x = layoutPosition.x, y = layoutPosition.y;
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glEnable(GL_BLEND);
+    glColor4f(fillColor.r, fillColor.g, fillColor.b, fillColor.a);
+    glBegin(GL_QUADS);
+    quad(x, y, s.x, s.y);
+    glEnd();
+    glDisable(GL_BLEND);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glLineWidth(static_cast<float>(outlineWidth));
+    glColor4f(outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a);
+    glBegin(GL_LINES);
+    glVertex2f(x, y);
+    glVertex2f(x + s.x, y);
+    glVertex2f(x + s.x, y);
+    glVertex2f(x + s.x, y + s.y);
+    glVertex2f(x + s.x, y + s.y);
+    glVertex2f(x, y + s.y);
+    glVertex2f(x, y + s.y);
+    glVertex2f(x, y);
+    glEnd();
+    glDisable(GL_BLEND);
+}
+
+void Label::SetText(const char32_t* value) {
+    std::size_t i = 0;
+    for (; value && value[i] && i < 255; ++i)
+        text[i] = value[i];
+    text[i] = 0;
+}
+
+void Label::Draw() {
+    renderer.flipY = false;   // the panel's projection already points y down
+    renderer.DrawText(layoutPosition, text, &textColor);
+}
+
+void TexturedQuad::draw(const MoVector2& p, const MoVector2& s) {
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glEnable(GL_BLEND);
+    glColor4f(backgroundColor.r, backgroundColor.g, backgroundColor.b, backgroundColor.a);
+    glBegin(GL_QUADS);
+    glTexCoord2f(uMin, vMin);
+    glVertex2f(p.x, p.y);
+    glTexCoord2f(uMin, vMax);
+    glVertex2f(p.x, p.y + s.y);
+    glTexCoord2f(uMax, vMax);
+    glVertex2f(p.x + s.x, p.y + s.y);
+    glTexCoord2f(uMax, vMin);
+    glVertex2f(p.x + s.x, p.y);
+    glEnd();
+    glDisable(GL_BLEND);
+    if (!image || !image->created || image->width == 0 || image->height == 0)
+        return;
+    glBindTexture(GL_TEXTURE_2D, image->texture);
+    const float w = float(image->width), h = float(image->height);
+    uMin = float(sourceX) / w;
+    vMin = float(sourceY) / h;
+    uMax = float(sourceX + sourceWidth) / w;
+    vMax = float(sourceY + sourceHeight) / h;
+    glEnable(GL_BLEND);
+    glColor4f(imageColor.r, imageColor.g, imageColor.b, imageColor.a);
+    glBegin(GL_QUADS);
+    glTexCoord2f(uMin, vMin);
+    glVertex2f(p.x, p.y);
+    glTexCoord2f(uMin, vMax);
+    glVertex2f(p.x, p.y + s.y);
+    glTexCoord2f(uMax, vMax);
+    glVertex2f(p.x + s.x, p.y + s.y);
+    glTexCoord2f(uMax, vMin);
+    glVertex2f(p.x + s.x, p.y);
+    glEnd();
+    glDisable(GL_BLEND);
+}
+
+Panel::~Panel() {
+    DeleteTexture();
+    delete root;
+}
+
+void Panel::SetRoot(Node* node) {
+    delete root;
+    root = node;
+    items.clear();
+}
+
+MoVector2 Panel::Anchored(const Node& node) const {
+    const MoVector2 s = node.layoutSize();
+    MoVector2 p = node.position;
+    switch (node.anchor) {
+    case 1: p = MoVector2(node.position.x, 0); break;
+    case 3: p = MoVector2(node.position.x, height - s.y); break;
+    case 8: p = MoVector2(width - s.x - 1, height - s.y); break;
+    default: break;
+    }
+    p += node.margin;
+    return p;
+}
+
+void Panel::Layout(Node* node) {
+    MoVector2 p = Anchored(*node);
+    if (node->parent)
+        p += node->parent->layoutPosition;
+    node->layoutPosition = p;
+    if (node->firstChild)
+        Layout(node->firstChild);
+    items.push_back(node);
+    if (node->next)
+        Layout(node->next);
+}
+
+void Panel::SetSize(std::int32_t w, std::int32_t h) {
+    width = float(w);
+    height = float(h);
+    items.clear();
+    if (root)
+        Layout(root);
+}
+
+void Panel::Relayout() {
+    items.clear();
+    if (root)
+        Layout(root);
+    Update();
+}
+
+void Panel::DrawTree(Node* node) {
+    if (!node)
+        return;
+    node->Draw();
+    DrawTree(node->firstChild);
+    for (Node* s = node->next; s; s = s->next) {
+        s->Draw();
+        DrawTree(s->firstChild);
+    }
+}
+
+void Panel::Draw() {
+    const float w = gGLViewManager ? float(gGLViewManager->getViewWidth()) : width;
+    const float h = gGLViewManager ? float(gGLViewManager->getViewHeight()) : height;
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, w, h, 0, -100, 100);
+    glTranslatef(0, 0, 0);
+    glScalef(1, 1, 0);
+    glTranslatef(0, 0, -1);   // looking from (0, 0, 1) at the origin, up (0, 1, 0)
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_BLEND);
+    glEnable(GL_TEXTURE_2D);
+    DrawTree(root);
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+}
+
+bool Panel::MouseDown(std::int32_t x, std::int32_t y) {
+    bool taken = false;
+    for (Node* node : items) {
+        if (node->MouseDown(x, y)) {
+            Notify(node, MouseDownEvent);
+            taken = true;
+        }
+    }
+    return taken;
+}
+
+void Panel::MouseMove(std::int32_t x, std::int32_t y) {
+    for (Node* node : items)
+        if (node->MouseMove(x, y))
+            Notify(node, MouseMoveEvent);
+}
+
+void Panel::MouseUp(std::int32_t x, std::int32_t y) {
+    for (Node* node : items)
+        if (node->MouseUp(x, y))
+            Notify(node, MouseUpEvent);
+}
+
+TextureEntry* Panel::AddTexture(TBitmap* bitmap) {
+    TextureEntry*& entry = textures[bitmap];
+    if (!entry) {
+        entry = new TextureEntry;
+        entry->bitmap = bitmap;
+        entry->width = bitmap ? bitmap->Width() : 0;
+        entry->height = bitmap ? bitmap->Height() : 0;
+    }
+    return entry;
+}
+
+void Panel::CreateTextures() {
+    for (auto& [bitmap, entry] : textures) {
+        if (!entry->created && TBitmapToGlTex(entry->bitmap, &entry->texture))
+            entry->created = true;
+    }
+    Draw();
+}
+
+void Panel::DeleteTexture() {
+    const bool current = MoGLPlatform::IsContextCurrent();
+    for (auto& [bitmap, entry] : textures) {
+        if (entry->created && current) {
+            GLuint name = entry->texture;
+            glDeleteTextures(1, &name);
+        }
+        delete entry;
+    }
+    textures.clear();
+}
+
+}  // namespace MoGLWidgets

@@ -1,0 +1,267 @@
+#include "app/gl/MoOffscreenCapture.h"
+
+#include "app/foundation/MoFile.h"
+#include "app/foundation/MoLog.h"
+#include "app/foundation/MoMessage.h"
+#include "app/foundation/MoPath.h"
+#include "app/gl/MoGLStartup.h"
+#include "platform/gl/MoGLPlatform.h"
+#include "platform/ui/Bitmap.h"
+
+#include <GL/glew.h>
+
+#include <QImage>
+
+#include <algorithm>
+#include <cstring>
+
+// ---- pool ----
+
+MoOpenGLFrameBuffer::MoOpenGLFrameBuffer() {
+    GLuint n = 0;
+    glGenFramebuffersEXT(1, &n);
+    name = n;
+}
+
+MoOpenGLFrameBuffer::~MoOpenGLFrameBuffer() {
+    Detach();
+    previous = 0;
+    // Without a current context the name went with the context.
+    if (name != 0 && MoGLPlatform::IsContextCurrent()) {
+        GLuint n = name;
+        glDeleteFramebuffersEXT(1, &n);
+    }
+}
+
+void MoOpenGLFrameBuffer::Detach() {
+    if (attached)
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, previous);
+    attached = false;
+}
+
+MoOpenGLTextureBuffer::~MoOpenGLTextureBuffer() {
+    if (!MoGLPlatform::IsContextCurrent())
+        return;
+    if (attached) {
+        glPopMatrix();
+        attached = false;
+    }
+    if (texture != 0) {
+        GLuint t = texture;
+        glDeleteTextures(1, &t);
+    }
+    if (renderBuffer != 0) {
+        GLuint r = renderBuffer;
+        glDeleteRenderbuffersEXT(1, &r);
+    }
+}
+
+MoOpenGLOffscreenMng* MoOpenGLOffscreenMng::GetSelf() {
+    static MoOpenGLOffscreenMng self;
+    return &self;
+}
+
+MoOpenGLOffscreenMng::~MoOpenGLOffscreenMng() {
+    Destroy();
+    captureEvents.clear();
+}
+
+void MoOpenGLOffscreenMng::Destroy() {
+    for (MoOpenGLFrameBuffer* buffer : frameBuffers)
+        delete buffer;
+    frameBuffers.clear();
+    for (MoOpenGLTextureBuffer* buffer : textureBuffers)
+        delete buffer;
+    textureBuffers.clear();
+}
+
+std::int32_t MoOpenGLOffscreenMng::Create() {
+    auto* buffer = new MoOpenGLFrameBuffer;
+    auto free = std::find(frameBuffers.begin(), frameBuffers.end(), nullptr);
+    if (free != frameBuffers.end()) {
+        *free = buffer;
+        return static_cast<std::int32_t>(free - frameBuffers.begin());
+    }
+    frameBuffers.push_back(buffer);
+    return static_cast<std::int32_t>(frameBuffers.size() - 1);
+}
+
+void MoOpenGLOffscreenMng::DeleteFrameBuffer(std::int32_t index) {
+    if (index < 0 || index >= static_cast<std::int32_t>(frameBuffers.size()) || !frameBuffers[index])
+        return;
+    delete frameBuffers[index];
+    frameBuffers[index] = nullptr;
+}
+
+void MoOpenGLOffscreenMng::SetCaptureEvent(std::int32_t index, MoCaptureEvent event) {
+    captureEvents[index] = std::move(event);
+}
+
+const MoCaptureEvent* MoOpenGLOffscreenMng::captureEvent(std::int32_t index) const {
+    auto it = captureEvents.find(index);
+    return it == captureEvents.end() ? nullptr : &it->second;
+}
+
+// ---- capture ----
+
+MoOffscreenCapture::~MoOffscreenCapture() { ReleaseBuffers(); }
+
+void MoOffscreenCapture::Create(std::int32_t x_, std::int32_t y_, std::int32_t width_, std::int32_t height_,
+                                std::int32_t bufferWidth_, std::int32_t bufferHeight_) {
+    created = true;
+    x = x_;
+    y = y_;
+    width = width_;
+    height = height_;
+    bufferWidth = bufferWidth_ != 0 ? bufferWidth_ : width_;
+    bufferHeight = bufferHeight_ != 0 ? bufferHeight_ : height_;
+
+    GLuint texture = 0, renderBuffer = 0, fbo = 0;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, bufferWidth, bufferHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    MoGL_checkError();
+    glBindTexture(GL_TEXTURE_2D, 0);   // never sampled while it is drawn into
+
+    glGenRenderbuffersEXT(1, &renderBuffer);
+    glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, renderBuffer);
+    glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_DEPTH24_STENCIL8_EXT, bufferWidth, bufferHeight);
+    MoGL_checkError();
+
+    glGenFramebuffersEXT(1, &fbo);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, fbo);
+    glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, texture, 0);
+    glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, renderBuffer);
+    glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_STENCIL_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, renderBuffer);
+    MoGL_checkError();
+    const GLenum status = glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
+    complete = status == GL_FRAMEBUFFER_COMPLETE_EXT;
+    if (!complete)
+        writeLog(MoLogLevel::error, "Offscreen framebuffer is incomplete: status 0x%x %dx%d",
+                 {static_cast<int>(status), bufferWidth, bufferHeight});
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+
+    colorTexture = texture;
+    depthStencil = renderBuffer;
+    frameBuffer = fbo;
+}
+
+void MoOffscreenCapture::Begin() {
+    glGetIntegerv(GL_VIEWPORT, savedViewport);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, frameBuffer);
+
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glViewport(0, 0, bufferWidth, bufferHeight);
+    // y grows downwards, so read-back rows come out top row first.
+    glOrtho(-(width / 2), width / 2, height / 2, -(height / 2), -2048, 2048);
+    glTranslatef(static_cast<float>(x), static_cast<float>(y), 0);
+    glScalef(1, 1, 1);
+    glTranslatef(0, 0, -1);   // looking from (0, 0, 1) at the origin, up (0, 1, 0)
+
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+
+    if (transparentBackground)
+        glClearColor(0, 0, 0, 0);
+    else
+        glClearColor(backgroundColor.r, backgroundColor.g, backgroundColor.b, backgroundColor.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+    glEnable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_ALPHA_TEST);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+
+    if (poolIndex < 0)
+        poolIndex = MoOpenGLOffscreenMng::GetSelf()->Create();
+}
+
+void MoOffscreenCapture::End() {
+    if (poolIndex >= 0) {
+        MoOpenGLOffscreenMng::GetSelf()->DeleteFrameBuffer(poolIndex);
+        poolIndex = -1;
+    }
+    pixels.assign(std::size_t(bufferWidth) * bufferHeight * 4, 0);
+    glReadBuffer(GL_COLOR_ATTACHMENT0_EXT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, bufferWidth, bufferHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    glViewport(savedViewport[0], savedViewport[1], savedViewport[2], savedViewport[3]);
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+}
+
+TBitmap* MoOffscreenCapture::toBitmap() {
+    bitmap.reset();
+    if (bufferWidth == 0 || bufferHeight == 0 || pixels.empty())
+        return nullptr;
+    auto result = std::make_unique<TBitmap>(bufferWidth, bufferHeight, TPixelFormat::RGBA);
+    TBitmapData data;
+    if (!result->Map(TMapAccess::Write, data))
+        return nullptr;
+    if (!transparentBackground) {
+        for (std::size_t i = 3; i < pixels.size(); i += 4)
+            pixels[i] = 255;
+    }
+    const std::size_t rowBytes = std::size_t(bufferWidth) * 4;
+    for (std::int32_t row = 0; row < bufferHeight; ++row)
+        std::memcpy(data.GetScanline(row), &pixels[row * rowBytes], rowBytes);
+    result->Unmap(data);
+    bitmap = std::move(result);
+    return bitmap.get();
+}
+
+bool MoOffscreenCapture::SaveToFile(const UnicodeString& folder, const UnicodeString& fileName) {
+    TBitmap* image = toBitmap();
+    // An incomplete framebuffer drew nothing: its pixels are not a picture.
+    if (!image || !complete)
+        return false;
+    const UnicodeString path = MoPath::combine(getProductDataFolder(false), folder) + fileName;
+    try {
+        TBitmapData data;
+        if (!image->Map(TMapAccess::Read, data))
+            return false;
+        const QImage picture(static_cast<const uchar*>(data.Data), data.Width, data.Height, data.Pitch,
+                             QImage::Format_RGBA8888);
+        const bool saved = picture.save(QString::fromStdU16String(path.str()));
+        image->Unmap(data);
+        if (!saved)
+            throw std::runtime_error("image not written");
+        return true;
+    } catch (const std::exception&) {
+        writeLog(MoLogLevel::error, getMessageText(MoMessageId::ErrorFileCreateFailed, {path}), {gMoNoArgsId});
+        return false;
+    }
+}
+
+void MoOffscreenCapture::ReleaseBuffers() {
+    pixels.clear();
+    pixels.shrink_to_fit();
+    bitmap.reset();
+    if (created) {
+        if (MoGLPlatform::IsContextCurrent()) {
+            GLuint texture = colorTexture, renderBuffer = depthStencil, fbo = frameBuffer;
+            glDeleteTextures(1, &texture);
+            glDeleteRenderbuffersEXT(1, &renderBuffer);
+            glDeleteFramebuffersEXT(1, &fbo);
+        }
+        created = false;
+    }
+    if (poolIndex >= 0) {
+        MoOpenGLOffscreenMng::GetSelf()->DeleteFrameBuffer(poolIndex);
+        poolIndex = -1;
+    }
+}

@@ -1,0 +1,103 @@
+#pragma once
+// Rendering into framebuffers: a pool of framebuffer objects addressed by
+// small indices, and captures that render a rectangle of the scene into a
+// buffer of their own and read it back into memory, a bitmap or a file.
+// Everything here runs on the thread that renders, with a context current.
+
+#include "app/model/MoRgba.h"
+#include "platform/rtl/UnicodeString.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class TBitmap;
+
+class MoOpenGLFrameBuffer {
+public:
+    MoOpenGLFrameBuffer();
+    ~MoOpenGLFrameBuffer();
+    void Detach();
+    std::uint32_t getName() const { return name; }
+
+private:
+    bool attached = false;
+    std::uint32_t previous = 0;
+    std::uint32_t name = 0;
+};
+
+class MoOpenGLTextureBuffer {
+public:
+    ~MoOpenGLTextureBuffer();
+
+private:
+    bool attached = false;
+    std::uint32_t texture = 0;
+    std::uint32_t renderBuffer = 0;
+};
+
+using MoCaptureEvent = std::function<void(const std::uint8_t* pixels, std::int32_t width, std::int32_t height)>;
+
+class MoOpenGLOffscreenMng {
+public:
+    static MoOpenGLOffscreenMng* GetSelf();
+    ~MoOpenGLOffscreenMng();
+
+    void Initialize() {}
+    void Destroy();
+    std::int32_t Create();
+    void DeleteFrameBuffer(std::int32_t index);
+    void SetCaptureEvent(std::int32_t index, MoCaptureEvent event);
+
+    std::size_t poolSize() const { return frameBuffers.size(); }
+    const MoCaptureEvent* captureEvent(std::int32_t index) const;
+
+private:
+    MoOpenGLOffscreenMng() = default;
+    std::vector<MoOpenGLFrameBuffer*> frameBuffers;
+    std::vector<MoOpenGLTextureBuffer*> textureBuffers;
+    std::map<std::int32_t, MoCaptureEvent> captureEvents;
+};
+
+class MoOffscreenCapture {
+public:
+    MoOffscreenCapture() = default;
+    virtual ~MoOffscreenCapture();
+    MoOffscreenCapture(const MoOffscreenCapture&) = delete;
+    MoOffscreenCapture& operator=(const MoOffscreenCapture&) = delete;
+
+    void Create(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, std::int32_t bufferWidth,
+                std::int32_t bufferHeight);
+    void Begin();
+    void End();
+    TBitmap* toBitmap();
+    // Saves below the product data folder: folder joined to it, then the
+    // file name; the format follows the extension.
+    bool SaveToFile(const UnicodeString& folder, const UnicodeString& fileName);
+    void ReleaseBuffers();
+
+    std::int32_t getBufferWidth() const { return bufferWidth; }
+    std::int32_t getBufferHeight() const { return bufferHeight; }
+    const std::uint8_t* getPixels() const { return pixels.empty() ? nullptr : pixels.data(); }
+    TBitmap* getBitmap() const { return bitmap.get(); }
+    bool isComplete() const { return complete; }
+
+    bool transparentBackground = false;
+    MoRgba<float> backgroundColor;
+
+protected:
+    std::int32_t x = 0, y = 0;
+    std::int32_t width = 0, height = 0;
+    std::int32_t bufferWidth = 0, bufferHeight = 0;
+    bool created = false;
+    bool complete = false;
+    std::vector<std::uint8_t> pixels;
+    std::unique_ptr<TBitmap> bitmap;
+    std::uint32_t colorTexture = 0;
+    std::uint32_t frameBuffer = 0;
+    std::uint32_t depthStencil = 0;
+    std::int32_t savedViewport[4] = {};
+    std::int32_t poolIndex = -1;
+};

@@ -1,0 +1,697 @@
+#include "app/imaging/moimglib/MoApngWriter.h"
+
+#include "app/imaging/moimglib/MoImgLib.h"
+#include "app/imaging/moimglib/QdiFileStream.h"
+#include "platform/rtl/IOUtils.h"
+#include "platform/rtl/UnicodeString.h"
+#include "platform/ui/Bitmap.h"
+
+#include <png.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace moimglib {
+
+namespace {
+
+constexpr std::uint8_t kSignature[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
+
+struct ImagePair {
+    BITMAPINFO* image = nullptr;
+    BITMAPINFO* alpha = nullptr;
+};
+
+struct APNG_ImageHeader {
+    std::uint32_t width, height;
+    std::uint8_t bitDepth, colorType, compression, filter, interlace;
+};
+
+struct APNG_AnimationControl {
+    std::uint32_t frameCount, playCount;
+};
+
+struct APNG_FrameControl {
+    std::uint32_t sequence, width, height, x, y;
+    std::uint16_t delayNum, delayDen;
+    std::uint8_t disposeOp, blendOp;
+};
+
+struct FrameRect {
+    std::int32_t width, height, x, y;
+};
+
+struct QDIENC_APNG {
+    QDI_FILE_STREAM* output = nullptr;
+    std::int32_t frameCount = 0;
+    std::int32_t delay = 100;
+    bool alpha = false;
+    bool optimize = false;
+    std::int32_t loopCount = 0;
+    std::int32_t frameIndex = 0;
+    std::int32_t sequence = 0;
+    ImagePair canvas;
+    std::int32_t width = 0, height = 0, bitCount = 24;
+    ImagePair frame;
+    UnicodeString tempPath;
+    std::FILE* tempWriter = nullptr;
+    std::FILE* tempReader = nullptr;
+    ImagePair work;
+    FrameRect rect{0, 0, 0, 0};
+    std::uint8_t disposeOp = 0, blendOp = 0;
+    // libpng state, live while one frame is encoded
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    std::vector<std::vector<png_byte>> rows;
+};
+
+QDI_FILE_STREAM gApngStream;
+QDIENC_APNG gApng;
+bool gApngOpen = false;
+UnicodeString gApngPath;
+
+void freePair(ImagePair& p)
+{
+    free_and_clear(&p.image);
+    free_and_clear(&p.alpha);
+}
+
+void apngw_save_png_init()
+{
+    if (gApng.png)
+        png_destroy_write_struct(&gApng.png, gApng.info ? &gApng.info : nullptr);
+    gApng.png = nullptr;
+    gApng.info = nullptr;
+    gApng.rows.clear();
+}
+
+void apngw_free_work_bi()
+{
+    freePair(gApng.frame);
+    freePair(gApng.canvas);
+    freePair(gApng.work);
+    apngw_save_png_init();
+}
+
+void apngw_encode_init()
+{
+    gApng.output = &gApngStream;
+    fstream_init(gApng.output);
+    gApng.frameCount = 0;
+    gApng.delay = 100;
+    gApng.alpha = gApng.optimize = false;
+    gApng.loopCount = 0;
+    gApng.frameIndex = 0;
+    gApng.sequence = 0;
+    gApng.width = gApng.height = 0;
+    gApng.bitCount = 24;
+    gApng.tempPath = UnicodeString();
+    gApng.rect = {0, 0, 0, 0};
+    gApng.disposeOp = gApng.blendOp = 0;
+}
+
+void closeTemp(std::FILE*& f)
+{
+    if (f)
+        std::fclose(f);
+    f = nullptr;
+}
+
+void apngw_add_temp_png_file() { gApng.tempPath = TPath::GetTempFileName(); }
+
+void apngw_del_temp_png_file()
+{
+    closeTemp(gApng.tempWriter);
+    closeTemp(gApng.tempReader);
+    if (!gApng.tempPath.IsEmpty()) {
+        try {
+            if (TFile::Exists(gApng.tempPath))
+                TFile::Delete(gApng.tempPath);
+        } catch (const std::exception&) {
+        }
+    }
+    gApng.tempPath = UnicodeString();
+}
+
+bool apngw_alloc_work_bi()
+{
+    const int w = gApng.width, h = gApng.height;
+    gApng.frame.image = alloc_dib(w, h, 24, 0);
+    gApng.frame.alpha = alloc_alpha_dib(w, h, 24);
+    gApng.canvas.image = alloc_dib(w, h, 24, 0);
+    gApng.canvas.alpha = alloc_alpha_dib(w, h, 24);
+    if (!gApng.frame.image || !gApng.frame.alpha || !gApng.canvas.image || !gApng.canvas.alpha)
+        return false;
+    img_fill(gApng.canvas.alpha, 0, 0, 0); // transparent black before the first frame
+    return true;
+}
+
+bool apngw_copy_TBitmap_to_dib(const TBitmap* bitmap)
+{
+    ImagePair& f = gApng.frame;
+    if (bitmap->Width() != img_x_size(f.image) || bitmap->Height() != img_y_size(f.image) ||
+        img_c_size(f.image) != 24 || img_c_size(f.alpha) != 8)
+        return false;
+    TBitmapData data;
+    if (!const_cast<TBitmap*>(bitmap)->Map(TMapAccess::Read, data))
+        return false;
+    const bool rgba = data.PixelFormat == TPixelFormat::RGBA;
+    if (rgba || data.PixelFormat == TPixelFormat::BGRA) {
+        for (int y = 0; y < gApng.height; ++y) {
+            const auto* src = static_cast<const std::uint8_t*>(data.GetScanline(y));
+            std::uint8_t* colour = img_y_adr(f.image, y);
+            std::uint8_t* alpha = img_y_adr(f.alpha, y);
+            for (int x = 0; x < gApng.width; ++x, src += 4) {
+                colour[3 * x] = rgba ? src[2] : src[0];
+                colour[3 * x + 1] = src[1];
+                colour[3 * x + 2] = rgba ? src[0] : src[2];
+                alpha[x] = src[3];
+            }
+        }
+    }
+    const_cast<TBitmap*>(bitmap)->Unmap(data);
+    return true;
+}
+
+void apngw_img_conv_copy()
+{
+    img_copy(gApng.work.image, gApng.frame.image, 0, 0);
+    if (gApng.work.alpha)
+        img_copy(gApng.work.alpha, gApng.frame.alpha, 0, 0);
+}
+
+// ---- changed rectangle --------------------------------------------------------
+
+bool rowsMatch(int y)
+{
+    const ImagePair &w = gApng.work, &c = gApng.canvas;
+    const int width = img_x_size(w.image);
+    if (std::memcmp(img_y_adr(w.image, y), img_y_adr(c.image, y), std::size_t(3 * width)) != 0)
+        return false;
+    return !w.alpha || std::memcmp(img_y_adr(w.alpha, y), img_y_adr(c.alpha, y), std::size_t(width)) == 0;
+}
+
+bool columnsMatch(int x, int top, int end)
+{
+    const ImagePair &w = gApng.work, &c = gApng.canvas;
+    for (int y = top; y < end; ++y) {
+        if (std::memcmp(img_y_adr(w.image, y) + 3 * x, img_y_adr(c.image, y) + 3 * x, 3) != 0)
+            return false;
+        if (w.alpha && img_y_adr(w.alpha, y)[x] != img_y_adr(c.alpha, y)[x])
+            return false;
+    }
+    return true;
+}
+
+bool apngw_check_frame_size()
+{
+    const ImagePair &w = gApng.work, &c = gApng.canvas;
+    const int width = img_x_size(w.image), height = img_y_size(w.image);
+    if (width != img_x_size(c.image) || height != img_y_size(c.image) || img_c_size(w.image) != img_c_size(c.image))
+        return false;
+    int end = height;
+    for (int y = height - 1; y >= 1; --y) {
+        end = y + 1;
+        if (!rowsMatch(y))
+            break;
+    }
+    int start = 0;
+    for (int y = 0; y < end; ++y) {
+        start = y;
+        if (!rowsMatch(y))
+            break;
+    }
+    bool changed = false;
+    if (start != 0 || end != height) {
+        gApng.rect.y = start;
+        gApng.rect.height = end - start;
+        changed = true;
+    }
+    int right = width;
+    for (int x = width - 1; x >= 1; --x) {
+        right = x + 1;
+        if (!columnsMatch(x, start, end))
+            break;
+    }
+    int left = 0;
+    for (int x = 0; x < right; ++x) {
+        left = x;
+        if (!columnsMatch(x, start, end))
+            break;
+    }
+    if (left != 0 || right != width) {
+        gApng.rect.x = left;
+        gApng.rect.width = right - left;
+        changed = true;
+    }
+    return changed;
+}
+
+void apngw_change_frame_size()
+{
+    const FrameRect& r = gApng.rect;
+    ImagePair cropped;
+    cropped.image = alloc_dib(r.width, r.height, 24, 0);
+    if (gApng.work.alpha)
+        cropped.alpha = alloc_alpha_dib(r.width, r.height, 24);
+    if (!cropped.image || (gApng.work.alpha && !cropped.alpha)) {
+        freePair(cropped);
+        raise_error(IMGERR_MEMORY);
+    }
+    img_copy(cropped.image, gApng.work.image, -r.x, -r.y);
+    if (cropped.alpha)
+        img_copy(cropped.alpha, gApng.work.alpha, -r.x, -r.y);
+    freePair(gApng.work);
+    gApng.work = cropped;
+}
+
+void apngw_copy_to_work()
+{
+    const FrameRect& r = gApng.rect;
+    const ImagePair &w = gApng.work, &c = gApng.canvas;
+    if (img_x_size(w.image) != r.width || img_y_size(w.image) != r.height || r.x < 0 || r.y < 0 ||
+        r.x + r.width > img_x_size(c.image) || r.y + r.height > img_y_size(c.image))
+        return;
+    img_copy(c.image, w.image, r.x, r.y);
+    if (w.alpha) {
+        img_copy(c.alpha, w.alpha, r.x, r.y);
+    } else {
+        for (int y = r.y; y < r.y + r.height; ++y)
+            std::memset(img_y_adr(c.alpha, y) + r.x, 255, std::size_t(r.width));
+    }
+}
+
+void apngw_frame_optimize(int frameIndex)
+{
+    gApng.rect = {img_x_size(gApng.work.image), img_y_size(gApng.work.image), 0, 0};
+    gApng.disposeOp = gApng.blendOp = 0;
+    if (gApng.optimize && frameIndex >= 1 && apngw_check_frame_size())
+        apngw_change_frame_size();
+    apngw_copy_to_work();
+}
+
+// ---- the frame as a temporary PNG ------------------------------------------------
+
+int gPngPending = 0;
+
+void apngw_error_fn(png_structp png, png_const_charp)
+{
+    gPngPending = IMGERR_WRITE;
+    png_longjmp(png, 1);
+}
+
+void apngw_write_fn(png_structp png, png_bytep data, png_size_t length)
+{
+    // A short write fails the frame at once.
+    if (!gApng.tempWriter || std::fwrite(data, 1, length, gApng.tempWriter) != length)
+        png_error(png, "write");
+}
+
+void apngw_flush_fn(png_structp) {}
+
+// Encodes the pair; false on any library or file failure.
+bool apngw_save_png_sub(const ImagePair& pair, bool withAlpha)
+{
+    QDIENC_APNG& s = gApng;
+    s.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, apngw_error_fn, nullptr);
+    if (!s.png)
+        return false;
+    s.info = png_create_info_struct(s.png);
+    if (!s.info)
+        return false;
+    const int width = img_x_size(pair.image), height = img_y_size(pair.image);
+    try {
+        s.rows.assign(std::size_t(height), std::vector<png_byte>(4 * std::size_t(width)));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    // Rows in the file's order: R, G, B and, with alpha, A.
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* colour = img_y_adr(pair.image, y);
+        const std::uint8_t* alpha = withAlpha && pair.alpha ? img_y_adr(pair.alpha, y) : nullptr;
+        png_byte* out = s.rows[std::size_t(y)].data();
+        for (int x = 0; x < width; ++x) {
+            *out++ = colour[3 * x + 2];
+            *out++ = colour[3 * x + 1];
+            *out++ = colour[3 * x];
+            if (withAlpha)
+                *out++ = alpha ? alpha[x] : 255;
+        }
+    }
+    gPngPending = 0;
+    if (setjmp(png_jmpbuf(s.png)))
+        return false;
+    png_set_write_fn(s.png, nullptr, apngw_write_fn, apngw_flush_fn);
+    png_set_IHDR(s.png, s.info, png_uint_32(width), png_uint_32(height), 8,
+                 withAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(s.png, 0, PNG_FILTER_PAETH);
+    png_write_info(s.png, s.info);
+    png_set_compression_strategy(s.png, 0);
+    png_set_compression_method(s.png, 8);
+    png_set_compression_level(s.png, 9);
+    png_set_compression_buffer_size(s.png, 1048576);
+    png_set_compression_mem_level(s.png, 8);
+    png_set_compression_window_bits(s.png, 15);
+    for (int y = 0; y < height; ++y) {
+        png_bytep row = s.rows[std::size_t(y)].data();
+        png_write_rows(s.png, &row, 1);
+    }
+    png_write_end(s.png, nullptr);
+    return true;
+}
+
+bool apngw_save_png_temp(const ImagePair& pair, bool withAlpha)
+{
+    gApng.tempWriter = std::fopen(gApng.tempPath.ToUtf8().c_str(), "wb");
+    apngw_save_png_init();
+    bool ok = gApng.tempWriter && apngw_save_png_sub(pair, withAlpha);
+    apngw_save_png_init();
+    if (gApng.tempWriter && std::fclose(gApng.tempWriter) != 0)
+        ok = false;
+    gApng.tempWriter = nullptr;
+    return ok;
+}
+
+// ---- chunks ----------------------------------------------------------------------
+
+void apngw_put_byte(std::uint8_t b, uLong* crc)
+{
+    fstream_put(gApng.output, b);
+    if (crc)
+        *crc = crc32(*crc, &b, 1);
+}
+
+void apngw_put_word(std::uint16_t v, uLong* crc)
+{
+    apngw_put_byte(std::uint8_t(v >> 8), crc);
+    apngw_put_byte(std::uint8_t(v), crc);
+}
+
+void apngw_put_long(std::uint32_t v, uLong* crc)
+{
+    apngw_put_word(std::uint16_t(v >> 16), crc);
+    apngw_put_word(std::uint16_t(v), crc);
+}
+
+void apngw_put_data(const void* data, std::uint32_t n, uLong* crc)
+{
+    fstream_write(gApng.output, data, n);
+    if (crc)
+        *crc = crc32(*crc, static_cast<const Bytef*>(data), n);
+}
+
+// Reads from the temporary file; a short read fails the frame.
+void apngw_get_read(void* data, std::size_t n, uLong* crc)
+{
+    if (n > 0 && std::fread(data, 1, n, gApng.tempReader) != n)
+        raise_error(IMGERR_DATA);
+    if (crc)
+        *crc = crc32(*crc, static_cast<const Bytef*>(data), uInt(n));
+}
+
+std::uint8_t apngw_get_byte(uLong* crc)
+{
+    std::uint8_t b = 0;
+    apngw_get_read(&b, 1, crc);
+    return b;
+}
+
+std::uint16_t apngw_get_word(uLong* crc)
+{
+    const std::uint16_t hi = apngw_get_byte(crc);
+    return std::uint16_t((hi << 8) | apngw_get_byte(crc));
+}
+
+std::uint32_t apngw_get_long(uLong* crc)
+{
+    const std::uint32_t hi = apngw_get_word(crc);
+    return (hi << 16) | apngw_get_word(crc);
+}
+
+void beginChunk(std::uint32_t length, const char* type, uLong& crc)
+{
+    apngw_put_long(length, nullptr);
+    crc = crc32(0, nullptr, 0);
+    apngw_put_data(type, 4, &crc);
+}
+
+void endChunk(uLong crc) { apngw_put_long(std::uint32_t(crc), nullptr); }
+
+void apngw_put_chunk_IHDR(const APNG_ImageHeader& h)
+{
+    uLong crc;
+    beginChunk(13, "IHDR", crc);
+    apngw_put_long(h.width, &crc);
+    apngw_put_long(h.height, &crc);
+    for (std::uint8_t b : {h.bitDepth, h.colorType, h.compression, h.filter, h.interlace})
+        apngw_put_byte(b, &crc);
+    endChunk(crc);
+}
+
+void apngw_put_chunk_acTL(const APNG_AnimationControl& a)
+{
+    uLong crc;
+    beginChunk(8, "acTL", crc);
+    apngw_put_long(a.frameCount, &crc);
+    apngw_put_long(a.playCount, &crc);
+    endChunk(crc);
+}
+
+void apngw_put_chunk_fcTL(const APNG_FrameControl& f)
+{
+    uLong crc;
+    beginChunk(26, "fcTL", crc);
+    for (std::uint32_t v : {f.sequence, f.width, f.height, f.x, f.y})
+        apngw_put_long(v, &crc);
+    apngw_put_word(f.delayNum, &crc);
+    apngw_put_word(f.delayDen, &crc);
+    apngw_put_byte(f.disposeOp, &crc);
+    apngw_put_byte(f.blendOp, &crc);
+    endChunk(crc);
+}
+
+void apngw_put_chunk_IEND()
+{
+    uLong crc;
+    beginChunk(0, "IEND", crc);
+    endChunk(crc);
+}
+
+// Copies a chunk body from the temporary file; crcIn collects the stored
+// chunk's CRC, crcOut the new one.
+void copyBody(std::uint32_t length, uLong& crcIn, uLong& crcOut)
+{
+    std::uint8_t block[1024];
+    while (length > 0) {
+        const std::uint32_t n = std::min<std::uint32_t>(length, sizeof block);
+        apngw_get_read(block, n, &crcIn);
+        apngw_put_data(block, n, &crcOut);
+        length -= n;
+    }
+}
+
+void apngw_put_chunk_copy_data(std::uint32_t length, uLong& crcIn)
+{
+    uLong crc;
+    beginChunk(length, "IDAT", crc);
+    copyBody(length, crcIn, crc);
+    endChunk(crc);
+}
+
+void apngw_put_chunk_copy_fdat(std::uint32_t length, uLong& crcIn)
+{
+    uLong crc;
+    beginChunk(length + 4, "fdAT", crc);
+    apngw_put_long(std::uint32_t(gApng.sequence), &crc);
+    copyBody(length, crcIn, crc);
+    endChunk(crc);
+}
+
+void apngw_save_image(int n)
+{
+    QDIENC_APNG& s = gApng;
+    std::uint8_t signature[8];
+    apngw_get_read(signature, 8, nullptr);
+    if (std::memcmp(signature, kSignature, 8) != 0)
+        raise_error(IMGERR_FORMAT);
+    if (n == 0) {
+        apngw_put_data(kSignature, 8, nullptr);
+        apngw_put_chunk_IHDR({std::uint32_t(s.width), std::uint32_t(s.height), 8,
+                              std::uint8_t(s.alpha ? 6 : 2), 0, 0, 0});
+        if (s.frameCount > 1)
+            apngw_put_chunk_acTL({std::uint32_t(s.frameCount), std::uint32_t(s.loopCount)});
+        s.sequence = 0;
+    }
+    for (bool end = false; !end;) {
+        uLong crc = crc32(0, nullptr, 0);
+        const std::uint32_t length = apngw_get_long(nullptr);
+        char type[5] = {};
+        apngw_get_read(type, 4, &crc);
+        if (std::memcmp(type, "IHDR", 4) == 0) {
+            if (length != 13)
+                raise_error(IMGERR_DATA);
+            const std::uint32_t w = apngw_get_long(&crc), h = apngw_get_long(&crc);
+            std::uint8_t rest[5];
+            apngw_get_read(rest, 5, &crc);
+            if (s.frameCount > 1) {
+                APNG_FrameControl f{std::uint32_t(s.sequence), w, h, 0, 0, std::uint16_t(s.delay), 100, 0, 0};
+                if (n >= 1 && s.optimize) {
+                    f.width = std::uint32_t(s.rect.width);
+                    f.height = std::uint32_t(s.rect.height);
+                    f.x = std::uint32_t(s.rect.x);
+                    f.y = std::uint32_t(s.rect.y);
+                    f.disposeOp = s.disposeOp;
+                    f.blendOp = s.blendOp;
+                }
+                apngw_put_chunk_fcTL(f);
+                ++s.sequence;
+            }
+        } else if (std::memcmp(type, "IDAT", 4) == 0) {
+            if (length == 0)
+                raise_error(IMGERR_DATA);
+            if (n == 0) {
+                apngw_put_chunk_copy_data(length, crc);
+            } else {
+                apngw_put_chunk_copy_fdat(length, crc);
+                ++s.sequence;
+            }
+        } else {
+            if (std::memcmp(type, "IEND", 4) == 0) {
+                if (length != 0)
+                    raise_error(IMGERR_DATA);
+                end = true;
+            } else if ((std::memcmp(type, "PLTE", 4) == 0 && length < 3) ||
+                       (std::memcmp(type, "tRNS", 4) == 0 && length != 6)) {
+                raise_error(IMGERR_DATA);
+            }
+            std::uint8_t block[1024];
+            for (std::uint32_t left = length; left > 0;) {
+                const std::uint32_t k = std::min<std::uint32_t>(left, sizeof block);
+                apngw_get_read(block, k, &crc);
+                left -= k;
+            }
+        }
+        if (apngw_get_long(nullptr) != std::uint32_t(crc))
+            raise_error(IMGERR_DATA);
+    }
+    if (n == s.frameCount - 1)
+        apngw_put_chunk_IEND();
+}
+
+void removeOutput()
+{
+    try {
+        TFile::Delete(gApngPath);
+    } catch (const std::exception&) {
+    }
+}
+
+// The guarded part of a save: 0, or the failure's code.
+int saveFrame(const TBitmap* bitmap)
+{
+    QDIENC_APNG& s = gApng;
+    if (!apngw_copy_TBitmap_to_dib(bitmap))
+        return IMGERR_WRITE;
+    if (!s.optimize) {
+        if (!apngw_save_png_temp(s.frame, s.alpha))
+            return IMGERR_WRITE;
+    } else {
+        s.work.image = alloc_dib(s.width, s.height, 24, 0);
+        s.work.alpha = s.alpha ? alloc_alpha_dib(s.width, s.height, 24) : nullptr;
+        if (!s.work.image || (s.alpha && !s.work.alpha)) {
+            freePair(s.work);
+            return IMGERR_WRITE;
+        }
+        apngw_img_conv_copy();
+        apngw_frame_optimize(s.frameIndex);
+        const bool ok = apngw_save_png_temp(s.work, s.alpha);
+        freePair(s.work);
+        if (!ok)
+            return IMGERR_WRITE;
+    }
+    s.tempReader = std::fopen(s.tempPath.ToUtf8().c_str(), "rb");
+    if (!s.tempReader)
+        return IMGERR_WRITE;
+    apngw_save_image(s.frameIndex);
+    ++s.frameIndex;
+    return 0;
+}
+
+} // namespace
+
+int encode_apng_open(const UnicodeString& path, const QDI_WRITE_APNG_OPTION* option)
+{
+    encode_apng_close();
+    apngw_encode_init();
+    // Fewer than one frame would make a file without any image.
+    if (!option || option->frameCount < 1)
+        return IMGERR_FORMAT;
+    gApng.frameCount = option->frameCount;
+    gApng.loopCount = option->loopCount;
+    gApng.optimize = option->optimize != 0;
+    gApng.alpha = option->alpha != 0;
+    if (!fstream_open(gApng.output, path)) {
+        fstream_close(gApng.output);
+        return IMGERR_OPEN;
+    }
+    gApngOpen = true;
+    gApngPath = path;
+    return 0;
+}
+
+int encode_apng_save(const TBitmap* bitmap, const QDI_WRITE_APNG_FRAME_OPTION* option)
+{
+    QDIENC_APNG& s = gApng;
+    if (!bitmap || !gApngOpen)
+        return IMGERR_DATA;
+    if (s.frameIndex == 0 && !s.frame.image) {
+        s.width = bitmap->Width();
+        s.height = bitmap->Height();
+        s.bitCount = 24;
+        if (!apngw_alloc_work_bi())
+            return IMGERR_MEMORY;
+    }
+    try {
+        apngw_add_temp_png_file();
+    } catch (const std::exception&) {
+        return IMGERR_WRITE;
+    }
+    if (option)
+        s.delay = std::clamp(option->delay, 2, 65535);
+    int result;
+    try {
+        result = saveFrame(bitmap);
+    } catch (int) {
+        result = IMGERR_WRITE;
+    } catch (const std::exception&) {
+        result = IMGERR_WRITE;
+    }
+    freePair(s.work);
+    apngw_del_temp_png_file();
+    return result;
+}
+
+int encode_apng_close()
+{
+    if (!gApngOpen)
+        return 0;
+    int result = fstream_close(gApng.output) ? 0 : IMGERR_WRITE;
+    apngw_free_work_bi();
+    apngw_del_temp_png_file();
+    gApngOpen = false;
+    // Nothing was saved: no empty file stays behind.
+    if (gApng.frameIndex == 0) {
+        removeOutput();
+        result = IMGERR_DATA;
+    }
+    return result;
+}
+
+} // namespace moimglib

@@ -1,0 +1,36 @@
+#pragma once
+// Animated PNG writer: each frame is encoded as a PNG through libpng into a
+// temporary file, whose compressed data is then appended as IDAT (first
+// frame) or fdAT chunks. With optimize, later frames are cropped to the
+// rectangle in which they differ from the picture shown so far. One file at
+// a time per process.
+
+#include <cstdint>
+
+class TBitmap;
+class UnicodeString;
+
+namespace moimglib {
+
+struct QDI_WRITE_APNG_OPTION {
+    std::int32_t frameCount; // frames to be saved; 1 writes a plain PNG
+    std::int32_t loopCount;  // 0 repeats forever
+    std::uint8_t optimize;   // crop later frames to their changed rectangle
+    std::uint8_t alpha;      // RGBA; otherwise RGB
+};
+
+struct QDI_WRITE_APNG_FRAME_OPTION {
+    std::int32_t delay; // hundredths of a second, 2..65535
+};
+
+// 0, or 2 (file not created), 4 (no option, or a frame count below 1; no
+// file made). A file still open is flushed and closed first.
+int encode_apng_open(const UnicodeString& path, const QDI_WRITE_APNG_OPTION* option);
+// 0, or 3 (first frame: memory), 5 (no bitmap or no open file), 8 (the frame
+// could not be converted, encoded or appended; nothing more of it is added).
+int encode_apng_save(const TBitmap* bitmap, const QDI_WRITE_APNG_FRAME_OPTION* option);
+// 0, or 8 when the last buffer could not be written. A file that got no
+// frame is removed and the result is 5.
+int encode_apng_close();
+
+} // namespace moimglib

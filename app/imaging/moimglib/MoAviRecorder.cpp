@@ -1,0 +1,252 @@
+#include "app/imaging/moimglib/MoAviRecorder.h"
+
+#include <cstring>
+#include <new>
+#include <sys/types.h>
+#include <unistd.h>
+#include <vector>
+
+namespace moimglib {
+
+namespace {
+
+// Largest file whose sizes and offsets all fit 32 bits.
+constexpr std::uint64_t kMaxFile = 0xFFFFFFFFull;
+
+void put32(std::uint8_t* p, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = std::uint8_t(v >> (8 * i));
+}
+
+void put16(std::uint8_t* p, std::uint16_t v)
+{
+    p[0] = std::uint8_t(v);
+    p[1] = std::uint8_t(v >> 8);
+}
+
+void fourcc(std::uint8_t* p, const char* code) { std::memcpy(p, code, 4); }
+
+} // namespace
+
+// ---- AVIWriter --------------------------------------------------------------------
+
+AVIWriter::~AVIWriter() { Close(); }
+
+bool AVIWriter::Open(const char* path)
+{
+    Close();
+    file_ = path ? std::fopen(path, "wb") : nullptr;
+    return file_ != nullptr;
+}
+
+bool AVIWriter::Close()
+{
+    if (!file_)
+        return true;
+    const bool ok = std::fclose(file_) == 0;
+    file_ = nullptr;
+    return ok;
+}
+
+bool AVIWriter::Write(const void* data, std::size_t size)
+{
+    return file_ && std::fwrite(data, 1, size, file_) == size;
+}
+
+bool AVIWriter::Flush() { return file_ && std::fflush(file_) == 0; }
+
+std::int64_t AVIWriter::Seek(std::int64_t offset, origin from)
+{
+    static constexpr int kWhence[3] = {SEEK_SET, SEEK_CUR, SEEK_END};
+    if (!file_ || ::fseeko(file_, off_t(offset), kWhence[from]) != 0)
+        return -1;
+    return std::int64_t(::ftello(file_));
+}
+
+bool AVIWriter::Truncate(std::int64_t size)
+{
+    return file_ && std::fflush(file_) == 0 && ::ftruncate(::fileno(file_), off_t(size)) == 0;
+}
+
+// ---- DIB32 ------------------------------------------------------------------------
+
+DIB32::DIB32()
+{
+    std::memset(&header_, 0, sizeof header_);
+    std::memset(spare_, 0, sizeof spare_);
+}
+
+DIB32::~DIB32() { DIB32::release(); }
+
+bool DIB32::create(long width, long height, const std::uint32_t* pixels)
+{
+    if (width < 1 || height < 1 || width > 0x7FFFFFFF / 4 / height)
+        return false;
+    release();
+    bits_.reset(new (std::nothrow) std::uint32_t[std::size_t(width) * std::size_t(height)]);
+    if (!bits_)
+        return false;
+    header_.biSize = 40;
+    header_.biWidth = std::int32_t(width);
+    header_.biHeight = std::int32_t(height);
+    header_.biPlanes = 1;
+    header_.biBitCount = 32;
+    header_.biCompression = 0;
+    header_.biSizeImage = std::uint32_t(width * height * 4);
+    header_.biXPelsPerMeter = 3780;
+    header_.biYPelsPerMeter = 3780;
+    if (pixels)
+        CopyReverse(width, height, pixels);
+    return true;
+}
+
+void DIB32::release()
+{
+    bits_.reset();
+    std::memset(&header_, 0, sizeof header_);
+    std::memset(spare_, 0, sizeof spare_);
+}
+
+void DIB32::CopyReverse(long width, long height, const std::uint32_t* pixels)
+{
+    if (!bits_ || !pixels || width != header_.biWidth || height != header_.biHeight)
+        return;
+    const auto* src = reinterpret_cast<const std::uint8_t*>(pixels);
+    auto* dst = reinterpret_cast<std::uint8_t*>(bits_.get());
+    for (long i = 0; i < height; ++i) {
+        const std::uint8_t* s = src + std::size_t(i) * std::size_t(width) * 4;
+        std::uint8_t* d = dst + std::size_t(height - 1 - i) * std::size_t(width) * 4;
+        for (long j = 0; j < width; ++j, s += 4, d += 4) {
+            d[0] = s[2];
+            d[1] = s[1];
+            d[2] = s[0];
+            d[3] = s[3];
+        }
+    }
+}
+
+// ---- AVIRecorder --------------------------------------------------------------------
+
+AVIRecorder::~AVIRecorder() { close(); }
+
+bool AVIRecorder::writeHeader(bool final)
+{
+    std::uint8_t h[kHeaderSize] = {};
+    const std::uint32_t F = std::uint32_t(frameBytes());
+    const std::uint32_t n = final ? count_ : 0;
+    fourcc(h + 0, "RIFF");
+    put32(h + 4, kHeaderSize + n * (8 + F) + 16 * n);
+    fourcc(h + 8, "AVI ");
+    fourcc(h + 12, "LIST");
+    put32(h + 16, 200);
+    fourcc(h + 20, "hdrl");
+    fourcc(h + 24, "avih");
+    put32(h + 28, 56);
+    put32(h + 32, final ? 1000000 / rate_ : 16666);
+    put32(h + 36, F * (final ? rate_ : 60));
+    put32(h + 44, 0x810); // has index, trust chunk types
+    put32(h + 48, n);
+    put32(h + 56, 1);
+    put32(h + 60, F);
+    put32(h + 64, width_);
+    put32(h + 68, height_);
+    fourcc(h + 88, "LIST");
+    put32(h + 92, 124);
+    fourcc(h + 96, "strl");
+    fourcc(h + 100, "strh");
+    put32(h + 104, 64);
+    fourcc(h + 108, "vids");
+    fourcc(h + 112, "DIB ");
+    put32(h + 128, 1);
+    put32(h + 132, final ? rate_ : 60);
+    put32(h + 140, n);
+    put32(h + 144, F);
+    put32(h + 148, 0xFFFFFFFF);
+    put32(h + 152, F);
+    fourcc(h + 172, "strf");
+    put32(h + 176, 40);
+    put32(h + 180, 40);
+    put32(h + 184, width_);
+    put32(h + 188, height_);
+    put16(h + 192, 1);
+    put16(h + 194, 32);
+    put32(h + 200, F);
+    put32(h + 204, 3780);
+    put32(h + 208, 3780);
+    fourcc(h + 220, "JUNK");
+    put32(h + 224, 1808);
+    fourcc(h + 2036, "LIST");
+    put32(h + 2040, 4 + n * (8 + F));
+    fourcc(h + 2044, "movi");
+    return out_->Seek(0, AVIWriter::begin) == 0 && out_->Write(h, sizeof h);
+}
+
+bool AVIRecorder::create(const char* path, unsigned width, unsigned height, unsigned rate)
+{
+    close();
+    // The closing header divides by the rate; one frame must fit 32-bit sizes.
+    if (rate == 0 || width == 0 || height == 0 ||
+        kHeaderSize + 8 + std::uint64_t(width) * height * 4 + 24 > kMaxFile)
+        return false;
+    auto out = std::make_unique<AVIWriter>();
+    if (!out->Open(path))
+        return false;
+    out_ = std::move(out);
+    width_ = width;
+    height_ = height;
+    rate_ = rate;
+    count_ = 0;
+    // The placeholder header reaches the disk at once: an interrupted
+    // recording still leaves a recognisable file.
+    if (!writeHeader(false) || !out_->Flush()) {
+        out_.reset();
+        return false;
+    }
+    return true;
+}
+
+bool AVIRecorder::update(const DIB32& frame)
+{
+    if (!out_ || !frame.bits() || std::uint32_t(frame.header().biWidth) != width_ ||
+        std::uint32_t(frame.header().biHeight) != height_)
+        return false;
+    const std::uint64_t F = frameBytes();
+    const std::uint64_t chunk = 8 + F;
+    if (kHeaderSize + 8 + (std::uint64_t(count_) + 1) * (chunk + 16) > kMaxFile)
+        return false;
+    const std::int64_t start = std::int64_t(kHeaderSize + count_ * chunk);
+    std::uint8_t head[8];
+    fourcc(head, "00db");
+    put32(head + 4, std::uint32_t(F));
+    if (out_->Seek(start, AVIWriter::begin) != start || !out_->Write(head, 8) || !out_->Write(frame.bits(), F))
+        return false; // the next frame or the index goes over what was written
+    ++count_;
+    return true;
+}
+
+bool AVIRecorder::close()
+{
+    if (!out_)
+        return true;
+    const std::uint32_t F = std::uint32_t(frameBytes());
+    const std::int64_t end = std::int64_t(kHeaderSize) + std::int64_t(count_) * (8 + F);
+    std::vector<std::uint8_t> index(8 + 16 * std::size_t(count_));
+    fourcc(index.data(), "idx1");
+    put32(index.data() + 4, 16 * count_);
+    for (std::uint32_t i = 0; i < count_; ++i) {
+        std::uint8_t* e = index.data() + 8 + 16 * std::size_t(i);
+        fourcc(e, "00db");
+        put32(e + 4, 0x10); // key frame
+        put32(e + 8, i * (8 + F) + 4);
+        put32(e + 12, F);
+    }
+    bool ok = out_->Seek(end, AVIWriter::begin) == end && out_->Write(index.data(), index.size());
+    ok = ok && out_->Truncate(end + std::int64_t(index.size()));
+    ok = writeHeader(true) && ok;
+    ok = out_->Close() && ok;
+    out_.reset();
+    return ok;
+}
+
+} // namespace moimglib

@@ -1,0 +1,93 @@
+#pragma once
+// Uncompressed AVI 1.0 movies: a fixed 2048-byte header, one "00db" chunk of
+// 32-bit bottom-up pixels per frame and an "idx1" index. The header is
+// written with placeholders at create and complete at close.
+
+#include "app/imaging/qdimg/QdiImage.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+namespace moimglib {
+
+// A binary output file with 64-bit positioning.
+class AVIWriter {
+public:
+    enum origin { begin = 0, current = 1, end = 2 };
+
+    AVIWriter() = default;
+    ~AVIWriter();
+    AVIWriter(const AVIWriter&) = delete;
+    AVIWriter& operator=(const AVIWriter&) = delete;
+
+    bool Open(const char* path); // "wb": creates or replaces
+    bool Close();                // false when the last write failed
+    bool Write(const void* data, std::size_t size);
+    bool Flush();
+    // The new position, or -1 when the move failed.
+    std::int64_t Seek(std::int64_t offset, origin from);
+    bool Truncate(std::int64_t size);
+
+private:
+    std::FILE* file_ = nullptr;
+};
+
+// A 32-bit bottom-up bitmap: each pixel word holds blue, green, red, alpha
+// in memory.
+class DIB32 {
+public:
+    DIB32();
+    virtual ~DIB32();
+    DIB32(const DIB32&) = delete;
+    DIB32& operator=(const DIB32&) = delete;
+
+    // False for a side below 1 or memory exhausted; pixels, when given, are
+    // RGBA words with the top row first.
+    virtual bool create(long width, long height, const std::uint32_t* pixels);
+    virtual void release();
+    void CopyReverse(long width, long height, const std::uint32_t* pixels);
+
+    const std::uint32_t* bits() const { return bits_.get(); }
+    const BITMAPINFOHEADER& header() const { return header_; }
+
+private:
+    std::unique_ptr<std::uint32_t[]> bits_;
+    BITMAPINFOHEADER header_;
+    std::uint8_t spare_[4];
+};
+
+class AVIRecorder {
+public:
+    static constexpr std::uint32_t kHeaderSize = 2048;
+
+    AVIRecorder() = default;
+    ~AVIRecorder();
+    AVIRecorder(const AVIRecorder&) = delete;
+    AVIRecorder& operator=(const AVIRecorder&) = delete;
+
+    // False when the file cannot be made, the rate is 0, a side is 0 or one
+    // frame alone would not fit the 4 GiB of 32-bit sizes.
+    bool create(const char* path, unsigned width, unsigned height, unsigned rate);
+    // Appends one frame. False, with nothing added, when no file is open,
+    // the bitmap's size differs from the recorder's, the movie would pass
+    // 4 GiB, or the write failed.
+    bool update(const DIB32& frame);
+    // Writes the index and the final header; false when that failed.
+    bool close();
+
+    bool isOpen() const { return out_ != nullptr; }
+    std::uint32_t frameCount() const { return count_; }
+
+private:
+    bool writeHeader(bool final);
+    std::uint64_t frameBytes() const { return std::uint64_t(width_) * height_ * 4; }
+
+    std::unique_ptr<AVIWriter> out_;
+    std::uint32_t count_ = 0;
+    std::uint32_t width_ = 0;
+    std::uint32_t height_ = 0;
+    std::uint32_t rate_ = 0;
+};
+
+} // namespace moimglib

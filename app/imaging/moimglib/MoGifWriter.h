@@ -1,0 +1,37 @@
+#pragma once
+// Animated GIF89a writer: every frame is quantised to 256 colours; the first
+// frame's palette is the global colour table and later frames carry a local
+// table only when their palette differs. One file at a time per process.
+
+#include <cstdint>
+
+class TBitmap;
+class UnicodeString;
+
+namespace moimglib {
+
+struct QDI_WRITE_GIF_OPTION {
+    std::int32_t width;      // logical screen, 1..12999
+    std::int32_t height;
+    std::int32_t interlace;  // nonzero: frames stored interlaced
+    std::int32_t useComment; // nonzero: write comment (at most 255 bytes)
+    const char* comment;
+};
+
+struct QDI_WRITE_GIF_FRAME_OPTION {
+    std::int32_t transparent; // palette index shown transparent; negative for none
+    std::int32_t delay;       // hundredths of a second; outside 0..65535 keeps the last
+};
+
+// 0, or 2 (file not created), 3 (memory), 4 (no option), 6 (size out of
+// range, no file made), 8 (header not written). A file still open is
+// finished and closed first.
+int encode_gif_open(const UnicodeString& path, const QDI_WRITE_GIF_OPTION* option);
+// 0, or 3 (memory), 4 (size differs), 5 (no bitmap, quantiser failure or no
+// open file), 8 (write failed).
+int encode_gif_save(const TBitmap* bitmap, const QDI_WRITE_GIF_FRAME_OPTION* option);
+// 0, or 8 when the trailer or the last buffer could not be written. A file
+// that got no frame is removed and the result is 5.
+int encode_gif_close();
+
+} // namespace moimglib

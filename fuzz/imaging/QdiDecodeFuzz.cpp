@@ -1,0 +1,68 @@
+// Feeds arbitrary bytes to one format decoder (chosen at build time) and
+// turns whatever it delivers into pixels, as the application's loader does.
+#include "app/imaging/qdimg/QdiConvert.h"
+#include "app/imaging/qdimg/QdiDecoder.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+struct Input {
+    const std::uint8_t* data;
+    std::uint32_t size;
+    std::uint32_t pos;
+};
+
+bool readInput(void* handle, void* buffer, std::uint32_t size, std::uint32_t* count)
+{
+    auto* in = static_cast<Input*>(handle);
+    const std::uint32_t n = std::min(size, in->size - in->pos);
+    std::memcpy(buffer, in->data + in->pos, n);
+    in->pos += n;
+    *count = n;
+    return true;
+}
+
+bool setInputPos(void* handle, std::uint32_t position)
+{
+    auto* in = static_cast<Input*>(handle);
+    if (position > in->size)
+        return false;
+    in->pos = position;
+    return true;
+}
+
+std::int32_t convertLayer(QDILAYER* layer, std::int32_t)
+{
+    if (!layer->image)
+        return 0;
+    const auto& h = layer->image->bmiHeader;
+    std::vector<std::uint8_t> rgba(std::size_t(h.biWidth) * std::size_t(h.biHeight) * 4);
+    qdiConvertToRGBA(layer->image, layer->alpha, rgba.data(), h.biWidth * 4, false);
+    return 0;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0 || size > (64u << 20))
+        return 0;
+    Input in{data, std::uint32_t(size), 0};
+    QDIDECODER d = qdiCreateDecoder();
+    const std::int32_t format = QDI_FUZZ_FORMAT;
+    qdiSetDecoderParam(d, QDIDEC_PARAM_FORMAT_FILTER, reinterpret_cast<std::intptr_t>(&format), 1);
+    qdiSetDecoderParam(d, QDIDEC_PARAM_IGNORE_EXTENSION, 1, 0);
+    qdiSetDecoderLayerCallback(d, convertLayer, nullptr);
+    if (qdiDecoderInitialize(d, &in, in.size, readInput, setInputPos, nullptr, nullptr) == 0) {
+        std::int32_t width = 0, height = 0;
+        qdiDecoderGetDocInfo(d, QDIDOCINFO_WIDTH, &width);
+        qdiDecoderGetDocInfo(d, QDIDOCINFO_HEIGHT, &height);
+        // Huge canvases only cost time; the loader refuses them anyway.
+        if (std::int64_t(width) * height <= 4096 * 4096)
+            qdiDecoderExecute(d);
+    }
+    qdiCloseDecoder(d);
+    return 0;
+}

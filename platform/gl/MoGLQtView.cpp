@@ -1,0 +1,189 @@
+// On-screen back end: a QWindow with an OpenGL surface per view, inside a
+// window container that lies over the view's control on its form.
+
+#include "platform/gl/MoGLBackends.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QOpenGLContext>
+#include <QPointer>
+#include <QWheelEvent>
+#include <QWidget>
+#include <QWindow>
+
+namespace {
+
+class GLWindow final : public QWindow {
+public:
+    explicit GLWindow(const QSurfaceFormat& format) {
+        setSurfaceType(QSurface::OpenGLSurface);
+        setFormat(format);
+    }
+
+    MoGLInputSink* sink = nullptr;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override { forward(e, MoGLMouseInput::Down, 1); }
+    void mouseDoubleClickEvent(QMouseEvent* e) override { forward(e, MoGLMouseInput::Down, 2); }
+    void mouseReleaseEvent(QMouseEvent* e) override { forward(e, MoGLMouseInput::Up, 1); }
+    void mouseMoveEvent(QMouseEvent* e) override { forward(e, MoGLMouseInput::Move, 1); }
+
+    void wheelEvent(QWheelEvent* e) override {
+        if (!sink)
+            return;
+        MoGLMouseInput in;
+        in.kind = MoGLMouseInput::Wheel;
+        setModifiers(in, e->modifiers());
+        in.x = static_cast<float>(e->position().x());
+        in.y = static_cast<float>(e->position().y());
+        in.wheelDeltaX = e->angleDelta().x();
+        in.wheelDeltaY = e->angleDelta().y();
+        // A vertical wheel with Shift scrolls sideways, as users of other
+        // desktops expect; X11 reports it as vertical.
+        if (in.shift && in.wheelDeltaX == 0) {
+            in.wheelDeltaX = in.wheelDeltaY;
+            in.wheelDeltaY = 0;
+        }
+        sink->glViewInput(in);
+    }
+
+private:
+    static void setModifiers(MoGLMouseInput& in, Qt::KeyboardModifiers m) {
+        in.shift = m & Qt::ShiftModifier;
+        in.ctrl = m & Qt::ControlModifier;
+        in.alt = m & Qt::AltModifier;
+        in.meta = m & Qt::MetaModifier;
+    }
+
+    void forward(QMouseEvent* e, MoGLMouseInput::Kind kind, int clicks) {
+        if (!sink)
+            return;
+        MoGLMouseInput in;
+        in.kind = kind;
+        in.clickCount = clicks;
+        switch (e->button()) {
+        case Qt::RightButton: in.button = MoGLMouseInput::Right; break;
+        case Qt::MiddleButton: in.button = MoGLMouseInput::Middle; break;
+        default: in.button = MoGLMouseInput::Left; break;
+        }
+        in.leftHeld = e->buttons() & Qt::LeftButton;
+        in.rightHeld = e->buttons() & Qt::RightButton;
+        in.middleHeld = e->buttons() & Qt::MiddleButton;
+        setModifiers(in, e->modifiers());
+        in.x = static_cast<float>(e->position().x());
+        in.y = static_cast<float>(e->position().y());
+        sink->glViewInput(in);
+    }
+};
+
+class QtView final : public MoGLNativeView {
+public:
+    ~QtView() override {
+        destroyView();
+        delete context_;
+    }
+
+    bool CreateContext(const MoGLPixelFormat& pixelFormat, MoGLNativeView* share) override {
+        QSurfaceFormat format;
+        format.setRenderableType(QSurfaceFormat::OpenGL);
+        format.setProfile(QSurfaceFormat::CompatibilityProfile);
+        format.setDepthBufferSize(pixelFormat.depthBits);
+        format.setStencilBufferSize(pixelFormat.stencilBits);
+        format.setAlphaBufferSize(8);
+        format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+        format.setSwapInterval(0);   // the render thread paces itself
+        format_ = format;
+        delete context_;
+        context_ = new QOpenGLContext;
+        context_->setFormat(format);
+        if (auto* shared = dynamic_cast<QtView*>(share))
+            context_->setShareContext(shared->context_);
+        if (!context_->create()) {
+            delete context_;
+            context_ = nullptr;
+        }
+        return context_ != nullptr;
+    }
+
+    bool CreateView(QWidget* form, int x, int y, int width, int height) override {
+        destroyView();
+        if (!form)
+            return false;
+        window_ = new GLWindow(format_);
+        window_->sink = sink_;
+        container_ = QWidget::createWindowContainer(window_, form);
+        container_->setGeometry(x, y, width, height);
+        container_->setFocusPolicy(Qt::NoFocus);
+        container_->show();
+        // The native window must exist before the first Activate, which may
+        // come while the form is still hidden. (Making the container itself
+        // native would hide the GL window behind it.)
+        window_->create();
+        return window_->handle() != nullptr;
+    }
+
+    void SetViewRect(int x, int y, int width, int height) override {
+        if (container_)
+            container_->setGeometry(x, y, width, height);
+    }
+
+    void ShowView(bool show) override {
+        if (container_)
+            container_->setVisible(show);
+    }
+
+    bool AttachToForm(QWidget* form) override {
+        if (!container_ || !form)
+            return false;
+        const bool visible = container_->isVisibleTo(container_->parentWidget());
+        container_->setParent(form);
+        container_->setVisible(visible);
+        return true;
+    }
+
+    bool Activate() override {
+        if (!context_ || !window_ || !window_->handle())
+            return false;
+        return context_->makeCurrent(window_);
+    }
+
+    void Deactivate() override {
+        if (context_)
+            context_->doneCurrent();
+    }
+
+    void Swap() override {
+        if (context_ && window_ && window_->isExposed())
+            context_->swapBuffers(window_);
+    }
+
+    bool HasView() const override { return window_ != nullptr; }
+    const void* ViewId() const override { return window_.data(); }
+
+    void SetInputSink(MoGLInputSink* sink) override {
+        sink_ = sink;
+        if (window_)
+            window_->sink = sink;
+    }
+
+private:
+    void destroyView() {
+        delete container_.data();   // owns the window
+        container_ = nullptr;
+        window_ = nullptr;
+    }
+
+    QSurfaceFormat format_;
+    QOpenGLContext* context_ = nullptr;
+    QPointer<GLWindow> window_;
+    QPointer<QWidget> container_;
+    MoGLInputSink* sink_ = nullptr;
+};
+
+}  // namespace
+
+bool MoGLQtIsContextCurrent() { return QOpenGLContext::currentContext() != nullptr; }
+
+int MoGLQtInitialize() { return QGuiApplication::instance() ? 1 : 0; }
+
+std::unique_ptr<MoGLNativeView> MoGLNewQtView() { return std::make_unique<QtView>(); }

@@ -1,0 +1,160 @@
+#include "app/effects/MoEffectElements.h"
+#include "app/effects/MoEffectModel.h"
+#include "app/effects/MoEffectNode.h"
+#include "app/foundation/MoRecordingMessagePresenter.h"
+#include "app/foundation/MoUnicode.h"
+#include "tests/app/foundation/MoTestTexts.h"
+
+#include "MoEffectTestUtil.h"
+
+#include <vector>
+
+namespace {
+
+class MoEffectFileTest : public ::testing::Test {
+protected:
+    MoEffectRegistryScope registry;
+    MoTestTexts texts;
+    MoRecordingMessagePresenter presenter{MoQueryResult::OK};
+    MoTestFolder folder;
+};
+
+} // namespace
+
+TEST_F(MoEffectFileTest, NewDocumentIsWrittenAsTheFixtureAndRoundTrips) {
+    MoEffectFile document;
+    const std::string expected = moReadFile(moEffectTestData("new.moee"));
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(moSavedEffect(document, folder, "new.moee"), expected);
+
+    auto reread = moLoadedEffect(expected, folder, "again.moee");
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(moSavedEffect(*reread, folder, "again.moee"), expected);
+    EXPECT_TRUE(presenter.requests().empty());
+}
+
+namespace {
+
+std::string effectFile(const std::string& effectData, const std::string& root = "MotiloomEffect") {
+    return "<?xml version=\"1.0\"?>\n<" + root + " version=\"2.00.00\"><effectData>" + effectData + "</effectData></" +
+           root + ">";
+}
+
+std::string node(const std::string& name, const std::string& type, int arrayIndex, int parentIndex,
+                 const std::string& more = "") {
+    return "<node><name>" + name + "</name><type>" + type + "</type><arrayIndex>" + std::to_string(arrayIndex) +
+           "</arrayIndex><parentIndex>" + std::to_string(parentIndex) + "</parentIndex>" + more + "</node>";
+}
+
+std::vector<std::string> names(MoEffectModel& model) {
+    std::vector<std::string> out;
+    for (MoEffectNode* n : model.getNodeList()) out.push_back(toUtf8String(n->name));
+    return out;
+}
+
+} // namespace
+
+TEST_F(MoEffectFileTest, WrongRootsAndBrokenNodeListsFailWithTheUnknownFileMessage) {
+    const std::string root = node("R", "Root", 0, -1);
+    struct Case {
+        const char* name;
+        std::string content;
+    };
+    const Case cases[] = {
+        {"cell map root", effectFile("<nodeList>" + root + "</nodeList>", "MotiloomCellMap")},
+        {"no node list", effectFile("<fps>12</fps>")},
+        {"empty node list", effectFile("<nodeList/>")},
+        {"first node not a root", effectFile("<nodeList>" + node("E", "Emmiter", 0, -1) + "</nodeList>")},
+        {"parent out of range", effectFile("<nodeList>" + root + node("E", "Emmiter", 1, 7) + "</nodeList>")},
+        {"parent is itself", effectFile("<nodeList>" + root + node("E", "Emmiter", 1, 1) + "</nodeList>")},
+        {"parent ahead", effectFile("<nodeList>" + root + node("E", "Emmiter", 1, 2) + node("P", "Particle", 2, 0) +
+                                    "</nodeList>")},
+        {"second node without parent", effectFile("<nodeList>" + root + node("E", "Emmiter", 1, -1) + "</nodeList>")},
+        {"root with a parent", effectFile("<nodeList>" + node("R", "Root", 0, 0) + "</nodeList>")},
+    };
+    for (const Case& c : cases) {
+        const std::size_t before = presenter.requests().size();
+        moWriteFile(folder.file("bad.moee"), c.content);
+        MoEffectFile document;
+        EXPECT_FALSE(document.loadFromFile(folder.path("bad.moee"))) << c.name;
+        ASSERT_EQ(presenter.requests().size(), before + 1) << c.name;
+        EXPECT_EQ(presenter.requests().back().textId, u"Message_ErrorFileUnknownType") << c.name;
+        // The document keeps a whole tree.
+        document.effectData->updateNodeList();
+        EXPECT_EQ(names(*document.effectData), (std::vector<std::string>{"", "Emitter_1", "Particle_1"})) << c.name;
+        EXPECT_EQ(moReadFile(folder.file("bad.moee")), c.content) << c.name;
+    }
+}
+
+TEST_F(MoEffectFileTest, NodesAreLinkedInArrayIndexOrderAndSettingsGetTheirDefaults) {
+    const std::string list =
+        node("P2", "Particle", 4, 3) + node("B", "Emmiter", 3, 0, "<visible>0</visible>") + node("R", "Root", 0, -1) +
+        node("X", "Unknown", 9, 0) + node("A", "Emmiter", 1, 0) + node("P1", "Particle", 2, 1);
+    auto document = moLoadedEffect(effectFile("<fps>0</fps><layoutScaleX>0</layoutScaleX><layoutScaleY>50</layoutScaleY>"
+                                              "<nodeList>" + list + "</nodeList>"),
+                                   folder);
+    ASSERT_TRUE(document);
+    MoEffectModel& model = *document->effectData;
+    EXPECT_EQ(names(model), (std::vector<std::string>{"R", "A", "P1", "B", "P2"}));
+    std::vector<int> parents;
+    for (MoEffectNode* n : model.getNodeList()) parents.push_back(n->parentIndex);
+    EXPECT_EQ(parents, (std::vector<int>{-1, 0, 1, 0, 3}));
+    EXPECT_TRUE(model.getNodeList()[3]->visible);
+    EXPECT_EQ(model.getNodeList()[3]->GetType(), u"Emitter");
+    EXPECT_EQ(model.fps, 30);
+    EXPECT_EQ(model.renderVersion, 2);
+    EXPECT_EQ(model.layoutScaleX, 100);
+    EXPECT_EQ(model.layoutScaleY, 50);
+    // The root writes itself back as "Root".
+    const std::string saved = moSavedEffect(*document, folder, "out.moee");
+    EXPECT_NE(saved.find("<name>Root</name>"), std::string::npos);
+    EXPECT_EQ(saved.find("<name>R</name>"), std::string::npos);
+}
+
+TEST_F(MoEffectFileTest, BehavioursReadBothFormsOfTheirCellNamesAndElements) {
+    struct Case {
+        const char* name;
+        std::string behavior;
+        const char16_t* cellName;
+        MoRenderBlendType blend;
+    };
+    const Case cases[] = {
+        {"current form",
+         "<CellName>c</CellName><CellMapName>m.moce</CellMapName><BlendType>Mix</BlendType>"
+         "<list><value name=\"Delay\"><DelayTime>4</DelayTime></value></list>",
+         u"c", MoRenderBlendType::mix},
+        {"older form",
+         "<list><CellName>c</CellName><CellMapName>m.moce</CellMapName><BlendType>Mix</BlendType>"
+         "<Delay><DelayTime>4</DelayTime></Delay></list>",
+         u"c", MoRenderBlendType::mix},
+        {"blend type without cell name",
+         "<BlendType>Mix</BlendType><list><value name=\"Delay\"><DelayTime>4</DelayTime></value>"
+         "<value name=\"Nothing\"/></list>",
+         u"", MoRenderBlendType::add},
+        {"lower-case add",
+         "<CellName>c</CellName><BlendType>add</BlendType><list><value name=\"Delay\"><DelayTime>4</DelayTime></value>"
+         "</list>",
+         u"c", MoRenderBlendType::mix},
+    };
+    for (const Case& c : cases) {
+        auto document = moLoadedEffect(
+            effectFile("<nodeList>" + node("R", "Root", 0, -1) +
+                       node("E", "Emmiter", 1, 0, "<behavior>" + c.behavior + "</behavior>") + "</nodeList>"),
+            folder);
+        ASSERT_TRUE(document) << c.name;
+        MoEffectBehavior* behavior = document->effectData->getNodeList()[1]->getBehavior();
+        EXPECT_EQ(behavior->CellName, c.cellName) << c.name;
+        EXPECT_EQ(behavior->blendType, c.blend) << c.name;
+        auto* delay = dynamic_cast<ParticleElementDelay*>(behavior->findElement(u"Delay"));
+        EXPECT_TRUE(delay->enabled) << c.name;
+        EXPECT_EQ(delay->DelayTime, 4) << c.name;
+        EXPECT_TRUE(behavior->getBasicElement()->enabled) << c.name;
+    }
+}
+
+TEST_F(MoEffectFileTest, DocumentWithoutEffectDataKeepsTheDefaultTree) {
+    auto document = moLoadedEffect("<?xml version=\"1.0\"?>\n<MotiloomEffect version=\"2.00.00\"/>", folder);
+    ASSERT_TRUE(document);
+    document->effectData->updateNodeList();
+    EXPECT_EQ(names(*document->effectData), (std::vector<std::string>{"", "Emitter_1", "Particle_1"}));
+}

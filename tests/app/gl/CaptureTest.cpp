@@ -1,0 +1,139 @@
+// Offscreen capture and the framebuffer pool.
+
+#include "GLTestSupport.h"
+
+#include "app/foundation/MoFile.h"
+#include "app/gl/MoOffscreenCapture.h"
+#include "platform/ui/Bitmap.h"
+
+#include <GL/glew.h>
+
+#include <filesystem>
+
+namespace {
+
+class CaptureTest : public GLViewFixture {};
+
+void fill(float x0, float y0, float x1, float y1, float r, float g, float b, float a) {
+    glDisable(GL_TEXTURE_2D);
+    glColor4f(r, g, b, a);
+    glBegin(GL_QUADS);
+    glVertex2f(x0, y0);
+    glVertex2f(x1, y0);
+    glVertex2f(x1, y1);
+    glVertex2f(x0, y1);
+    glEnd();
+}
+
+TEST_F(CaptureTest, RedSceneReadsBackAllRedTopRowFirst) {
+    MoOffscreenCapture capture;
+    inPass([&] {
+        capture.Create(0, 0, 320, 240, 0, 0);
+        capture.Begin();
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        fill(-160, -120, 160, 120, 1, 0, 0, 1);
+        fill(-160, 119, 160, 120, 0, 0, 1, 1);   // model y grows up: this is the picture's top row
+        capture.End();
+    });
+    ASSERT_EQ(capture.getBufferWidth(), 320);
+    ASSERT_EQ(capture.getBufferHeight(), 240);
+    const std::uint8_t* p = capture.getPixels();
+    ASSERT_NE(p, nullptr);
+    int notRed = 0;
+    for (int y = 1; y < 240; ++y)
+        for (int x = 0; x < 320; ++x) {
+            const std::uint8_t* q = p + (y * 320 + x) * 4;
+            notRed += !(q[0] == 255 && q[1] == 0 && q[2] == 0 && q[3] == 255);
+        }
+    EXPECT_EQ(notRed, 0);
+    EXPECT_EQ(p[2], 255);   // row 0 is the blue row
+    TBitmap* bitmap = capture.toBitmap();
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap->Pixel(5, 100), TAlphaColors::Red);
+    EXPECT_EQ(bitmap->Pixel(5, 0), TAlphaColors::Blue);
+}
+
+TEST_F(CaptureTest, BufferSizeDefaultsToTheSceneExtent) {
+    struct Case {
+        int bw, bh, expectW, expectH;
+    } cases[] = {{0, 0, 320, 240}, {640, 480, 640, 480}};
+    for (const Case& c : cases) {
+        MoOffscreenCapture capture;
+        inPass([&] {
+            capture.Create(0, 0, 320, 240, c.bw, c.bh);
+            capture.Begin();
+            fill(-160, -120, 160, 120, 0, 1, 0, 1);
+            capture.End();
+        });
+        EXPECT_EQ(capture.getBufferWidth(), c.expectW);
+        EXPECT_EQ(capture.getBufferHeight(), c.expectH);
+        // The scene fills the larger buffer as well.
+        const std::uint8_t* last = capture.getPixels() + (std::size_t(c.expectW) * c.expectH - 1) * 4;
+        EXPECT_EQ(last[1], 255);
+    }
+}
+
+TEST_F(CaptureTest, AlphaIsOpaqueUnlessTheBackgroundIsTransparent) {
+    for (bool transparent : {false, true}) {
+        MoOffscreenCapture capture;
+        capture.transparentBackground = transparent;
+        inPass([&] {
+            capture.Create(0, 0, 16, 16, 0, 0);
+            capture.Begin();
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            fill(-8, -8, 8, 8, 1, 1, 1, 0.5f);
+            capture.End();
+        });
+        TBitmap* bitmap = capture.toBitmap();
+        ASSERT_NE(bitmap, nullptr);
+        const std::uint8_t alpha = TAlphaColorRec(bitmap->Pixel(8, 8)).A();
+        if (transparent)
+            EXPECT_LT(alpha, 255);
+        else
+            EXPECT_EQ(alpha, 255);
+    }
+}
+
+TEST_F(CaptureTest, SaveToFileWritesBelowTheDataFolderAndRefusesAnIncompleteBuffer) {
+    MoOffscreenCapture good, empty;
+    inPass([&] {
+        good.Create(0, 0, 8, 8, 0, 0);
+        good.Begin();
+        good.End();
+        empty.Create(0, 0, 0, 0, 0, 0);
+    });
+    const std::string folder = getProductDataFolder(false).ToUtf8() + "/captures";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(good.SaveToFile("captures/", "capture.png"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "/capture.png"));
+    EXPECT_FALSE(good.SaveToFile("missing-folder/", "capture.png"));
+    EXPECT_FALSE(empty.isComplete());
+    EXPECT_FALSE(empty.SaveToFile("captures/", "empty.png"));
+    EXPECT_EQ(log.count("Offscreen framebuffer is incomplete"), 1);
+    inPass([&] {
+        good.ReleaseBuffers();
+        empty.ReleaseBuffers();
+    });
+}
+
+TEST_F(CaptureTest, PoolReusesTheLowestFreeIndex) {
+    MoOpenGLOffscreenMng* pool = MoOpenGLOffscreenMng::GetSelf();
+    inPass([&] {
+        EXPECT_EQ(pool->Create(), 0);
+        EXPECT_EQ(pool->Create(), 1);
+        EXPECT_EQ(pool->Create(), 2);
+        pool->DeleteFrameBuffer(1);
+        pool->DeleteFrameBuffer(-1);
+        pool->DeleteFrameBuffer(99);
+        EXPECT_EQ(pool->Create(), 1);
+        EXPECT_EQ(pool->poolSize(), 3u);
+        pool->Destroy();
+    });
+    int which = 0;
+    pool->SetCaptureEvent(4, [&](const std::uint8_t*, int, int) { which = 1; });
+    pool->SetCaptureEvent(4, [&](const std::uint8_t*, int, int) { which = 2; });
+    (*pool->captureEvent(4))(nullptr, 0, 0);
+    EXPECT_EQ(which, 2);
+}
+
+}  // namespace

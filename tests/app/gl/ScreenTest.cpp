@@ -1,0 +1,90 @@
+// On screen under X: two GL views laid over two controls of one form, both
+// drawn by the render thread, seen on the screen.
+
+#include "app/gl/MoGLHosts.h"
+#include "app/gl/MoGLViewManager.h"
+#include "platform/gl/MoGLPlatform.h"
+
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+
+#include <atomic>
+#include <cstdlib>
+
+namespace {
+
+void pumpFor(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+TEST(GLScreenTest, RenderThreadDrawsTwoViewsOverTheirControls) {
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "needs an X display (make test runs under xvfb-run)";
+    static int argc = 1;
+    static char name[] = "test_gl_screen";
+    static char* argv[] = {name, nullptr};
+    MoGLPlatform::PrepareApplication();
+    QApplication app(argc, argv);
+    MoGLPlatform::UseBackend(MoGLBackend::Qt);
+
+    QWidget form;
+    form.setGeometry(40, 40, 320, 160);
+    form.setStyleSheet("background: white");
+    QWidget left(&form), right(&form);
+    left.setGeometry(10, 20, 140, 120);
+    right.setGeometry(170, 20, 140, 120);
+    form.show();
+    pumpFor(100);
+
+    MoGLWidgetHost leftHost(&left), rightHost(&right);
+    std::atomic<int> leftDraws{0}, rightDraws{0};
+    auto clearTo = [](float r, float g, float b, std::atomic<int>& count) {
+        return [r, g, b, &count] {
+            glClearColor(r, g, b, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+            ++count;
+        };
+    };
+    auto always = [] { return true; };
+    auto noResize = [](int, int) {};
+    auto nothing = [] {};
+    ASSERT_TRUE(MoGLViewManager::Init(&leftHost, always, clearTo(1, 0, 0, leftDraws), noResize, nothing));
+    ASSERT_TRUE(gGLViewManager->InitSub(&rightHost, 3, always, clearTo(0, 0, 1, rightDraws), noResize, nothing));
+    gGLViewManager->OpenView(0);
+    gGLViewManager->OpenView(3);
+    gGLViewManager->BeginThread();
+    // The first pass loads GLEW and the shaders; then both views redraw.
+    QElapsedTimer waited;
+    waited.start();
+    while ((leftDraws < 2 || rightDraws < 2) && waited.elapsed() < 10000)
+        pumpFor(20);
+    pumpFor(200);
+    EXPECT_GT(leftDraws, 0);
+    EXPECT_GT(rightDraws, 0);
+    // Taken while the render thread keeps drawing, as a user would see it.
+    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    gGLViewManager->EndThread();
+    const QPoint origin = form.mapToGlobal(QPoint(0, 0));
+    auto at = [&](int x, int y) { return shot.pixelColor(origin + QPoint(x, y)); };
+    EXPECT_EQ(at(80, 80), QColor(255, 0, 0));
+    EXPECT_EQ(at(11, 21), QColor(255, 0, 0));
+    EXPECT_EQ(at(240, 80), QColor(0, 0, 255));
+    EXPECT_EQ(at(309, 139), QColor(0, 0, 255));
+    EXPECT_EQ(at(160, 80), QColor(255, 255, 255));   // between the views
+    EXPECT_EQ(at(80, 5), QColor(255, 255, 255));     // above them
+
+    gGLViewManager->Destroy();
+    MoGLPlatform::UseBackend(MoGLBackend::Egl);
+}
+
+}  // namespace
