@@ -50,6 +50,11 @@ public:
     std::vector<MoTag> cellTags;
     // What a new animation of the project starts from.
     MoAnimationSettings animeSettings;
+    // Texture modes of cell maps that do not override them.
+    MoTexWrapMode wrapMode = MoTexWrapMode::clamp;
+    MoTexFilterMode filterMode = MoTexFilterMode::linear;
+    // Images are converted to premultiplied alpha when loaded.
+    bool convertImageToPMA = false;
 
 private:
     template <typename Archive>
