@@ -240,9 +240,9 @@ MoBgImage* MoAnime::BGImageOpen(const UnicodeString& imagePath) {
     const MoProject* project = gController.getProject();
     if (!project || imagePath.IsEmpty()) return nullptr;
     auto image = std::make_unique<MoBgImage>();
-    image->setPath(MoPath::makeAbsolute(project->projectDirectory, imagePath));
-    image->load();
-    if (!image->isReady()) return nullptr;
+    image->project = const_cast<MoProject*>(project);
+    image->path = MoPath::makeAbsolute(project->projectDirectory, imagePath);
+    if (!image->load()) return nullptr;
     return image.release();
 }
 

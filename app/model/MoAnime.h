@@ -20,6 +20,8 @@ class MoBgImage;
 class MoCell;
 class MoCellMap;
 class MoChangeBgImageUndo;
+class MoChangeCellmapReferenceUndo;
+struct MoCellmapReferenceChange;
 class MoKeyOptimizerParams;
 class MoKeyframe;
 class MoLabelEditUndo;
@@ -112,6 +114,8 @@ public:
     // The record takes the entries over.
     static MoAnimeGuidelineUndo* updateAnimeGuidelineUndo(MoAnime* anime, std::vector<MoGuidelineParam*> guidelines);
     static MoResizeAnimationUndo* createResizeAnimationUndo(MoAnime* anime, const MoVector3& factors);
+    static MoChangeCellmapReferenceUndo* createChangeCellmapReferenceUndo(MoAnime* anime,
+                                                                          const MoCellmapReferenceChange& params);
 
     // ---- persistence: the content of one "anime" element ----
     bool save(MoXmlOutputArchive& archive, unsigned int version) const { return saveToArchive(archive, version); }

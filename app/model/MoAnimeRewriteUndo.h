@@ -6,11 +6,54 @@
 #include "app/editing/MoUndoCommand.h"
 #include "app/serialization/MoVector.h"
 
+#include <map>
 #include <memory>
+#include <set>
+#include <vector>
 
 class MoAnime;
+class MoAttribute;
+class MoCell;
+class MoCellMap;
 class MoKeyframe;
+class MoPart;
+class MoPartAnime;
 class MoVertexAnime;
+
+// What a cell-map reference change does.
+struct MoCellmapReferenceChange {
+    // For each cell map that keys refer to now, the one they shall refer to.
+    std::map<MoCellMap*, MoCellMap*> replaceMap;
+    bool addCellIfDstDoesntHave = false;
+    bool removeInvalidCellRef = false;
+    // Only the keys selected in the timeline.
+    bool selectedOnly = false;
+};
+
+// Re-points CELL keys to the equally named cells of the replacement maps,
+// adding missing cells and removing keys of lost cells as asked. Performs
+// the cell additions, the modified marks, then the key changes; reverts
+// in the opposite groups.
+class MoChangeCellmapReferenceUndo : public MoUndoCommand {
+public:
+    void onPerform() override;
+    void onRevert() override;
+
+    MoAnime* anime_ = nullptr;
+    MoCellmapReferenceChange params;
+    std::vector<std::unique_ptr<MoUndoCommand>> keyCmds;
+    std::vector<std::unique_ptr<MoUndoCommand>> cellCmds;
+    std::vector<std::unique_ptr<MoUndoCommand>> dirtyCmds;
+    std::set<MoCellMap*> touchedMaps;
+    std::map<MoCellMap*, std::set<MoCell*>> createdCells;
+
+    // Collects the sub-records for the part's keys (all, or the one at time).
+    void process(MoPart* part, MoPartAnime* partAnime, const int* time);
+    void finish();
+
+private:
+    void processKey(MoAttribute* track, MoKeyframe* key);
+};
 
 // Each corner offset multiplied component-wise by the vector.
 MoVertexAnime operator*(const MoVertexAnime& value, const MoVector2& factors);
