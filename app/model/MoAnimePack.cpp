@@ -1,11 +1,22 @@
 #include "app/model/MoAnimePack.h"
 
 #include "app/model/MoAnime.h"
+#include "app/model/MoModel.h"
 
 MoAnimePack* MoAnimePack::currentSerializing = nullptr;
+MoVersionNumber MoAnimePack::loadingFileVersion;
 
+MoAnimePack::MoAnimePack() : model(new MoModel()) {
+    classId = MoClassId::animePack;
+    model->ownerPack = this;
+}
+
+// The animations go first, with their part animations: the parts then
+// leave a pack that has none to take out.
 MoAnimePack::~MoAnimePack() {
     for (auto& [animeName, animation] : animes_) delete animation;
+    animes_.clear();
+    delete model;
 }
 
 MoAnime* MoAnimePack::getSetupAnimation() const {
