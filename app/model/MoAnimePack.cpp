@@ -4,7 +4,8 @@
 #include "app/model/MoModel.h"
 
 MoAnimePack* MoAnimePack::currentSerializing = nullptr;
-MoVersionNumber MoAnimePack::loadingFileVersion;
+// The current format until a document is read.
+MoVersionNumber MoAnimePack::loadingFileVersion(u"2.00.04", MoVersionNumber::ThreePart);
 
 MoAnimePack::MoAnimePack() : model(new MoModel()) {
     classId = MoClassId::animePack;

@@ -10,6 +10,7 @@
 #include "app/model/MoMeshBind.h"
 #include "app/model/MoPart.h"
 #include "app/serialization/MoUniqueName.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <algorithm>
 #include <memory>
@@ -39,11 +40,22 @@ void loadIntMap(MoXmlInputArchive& archive, const UnicodeString& name, std::map<
     for (std::int32_t i = 0; i < n; ++i) {
         const auto item = archive.enterElement(i);
         if (!item) continue;
+        // The key as a child (or, as preference files write it, an
+        // attribute); the number as the item's own text.
         UnicodeString key;
+        bool hasKey = archive.load(makeXmlNameValue(u"key", key, true));
+        UnicodeString number;
+        for (std::int32_t c = 0; c < archive.childCount(); ++c) {
+            const UnicodeString childName = archive.childName(c);
+            if (childName == u"key") {
+                key = VarToStr(archive.childValue(c));
+                hasKey = true;
+            } else if (childName.IsEmpty()) {
+                number = VarToStr(archive.childValue(c));
+            }
+        }
         std::int32_t value = 0;
-        const bool hasKey = (archive & makeXmlNameValue(u"key", key)) ||
-                            archive.load(makeXmlNameValue(u"key", key, true));
-        if (hasKey && archive.load(makeXmlNameValue(gMoEmptyString, value))) map[key] = value;
+        if (hasKey && TryStrToInt(number.Trim(), value)) map[key] = value;
         archive.popNode(item);
     }
     archive.popNode(previous);
