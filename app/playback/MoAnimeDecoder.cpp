@@ -45,23 +45,20 @@ void MoAnimeDecoder::update() {
         const double sx = valueAt(partAnime, MoAttributeKind::SCLX, frame);
         const double sy = valueAt(partAnime, MoAttributeKind::SCLY, frame);
         const double c = std::cos(angle), s = std::sin(angle);
-        const double local[6] = {c * sx, -s * sy, x, s * sx, c * sy, y};
-        const MoPartState* up = getPartState(part->parentPart());
-        double* m = state->matrix;
-        double worldZ = z;
-        if (up) {
-            const double* p = up->matrix;
-            m[0] = p[0] * local[0] + p[1] * local[3];
-            m[1] = p[0] * local[1] + p[1] * local[4];
-            m[2] = p[0] * local[2] + p[1] * local[5] + p[2];
-            m[3] = p[3] * local[0] + p[4] * local[3];
-            m[4] = p[3] * local[1] + p[4] * local[4];
-            m[5] = p[3] * local[2] + p[4] * local[5] + p[5];
-            worldZ += up->worldPosition.z;
-        } else {
-            std::copy(local, local + 6, m);
-        }
-        state->worldPosition = MoVector3(static_cast<float>(m[2]), static_cast<float>(m[5]), static_cast<float>(worldZ));
+        // Row vectors: (x, y, z, 1) x M, translation in the last row.
+        MoTransformMatrix local;
+        float* l = local.m;
+        l[0] = static_cast<float>(c * sx);
+        l[1] = static_cast<float>(s * sx);
+        l[4] = static_cast<float>(-s * sy);
+        l[5] = static_cast<float>(c * sy);
+        l[12] = static_cast<float>(x);
+        l[13] = static_cast<float>(y);
+        l[14] = static_cast<float>(z);
+        if (const MoPartState* up = getPartState(part->parentPart())) state->worldMatrix.multiply(local, up->worldMatrix);
+        else state->worldMatrix = local;
+        const float* w = state->worldMatrix.m;
+        state->worldPosition = MoVector3(w[12], w[13], w[14]);
     }
 }
 

@@ -1,7 +1,10 @@
 #pragma once
-// The runtime state of a part while an animation is evaluated, with the
-// runtime mesh of a mesh part and its per-vertex bone weights.
+// The run-time state of one model part while an animation plays: its world
+// placement, what the effect renderers read of the part they are drawn
+// under, and the runtime mesh of a mesh part with its per-vertex bone
+// weights.
 
+#include "app/serialization/MoGeometry.h"
 #include "app/serialization/MoVector.h"
 
 #include <cstdint>
@@ -31,14 +34,20 @@ public:
 
 class MoPartState {
 public:
+    MoPartState() = default;
     explicit MoPartState(MoPart* part_) : part(part_) {}
     virtual ~MoPartState() = default;
 
+    // Alpha the part's children and companions draw with: the local alpha
+    // when a local-alpha key was evaluated this frame.
+    float effectiveAlpha() const { return localAlphaSet ? localAlpha : alpha; }
     const MoVector3& getWorldPosition() const { return worldPosition; }
 
-    MoPart* part;   // not owned
-    MoMeshPart* mesh = nullptr;   // not owned
+    MoPart* part = nullptr;        // not owned
+    MoMeshPart* mesh = nullptr;    // not owned
+    float alpha = 1.0f;
+    float localAlpha = 1.0f;
+    bool localAlphaSet = false;
+    MoTransformMatrix worldMatrix;
     MoVector3 worldPosition;
-    // World transform: x' = m[0] x + m[1] y + m[2], y' = m[3] x + m[4] y + m[5].
-    double matrix[6] = {1, 0, 0, 0, 1, 0};
 };
