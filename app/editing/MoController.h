@@ -2,7 +2,10 @@
 // The facade over what the user is working on now. The context itself lives
 // in the current project.
 
+#include "app/editing/MoFrameControlSelection.h"
 #include "app/model/MoAttributeKind.h"
+
+#include <vector>
 
 class MoAnime;
 class MoPart;
@@ -22,6 +25,14 @@ public:
     MoPart* getPart_() const;
     // Makes the frame current and writes it into the current animation.
     void SetCurrentTime(int frame);
+    // The timeline selection without the parts that have a selected ancestor.
+    void ExcludeChildSelection(MoFrameControlSelection* out) const;
+    // The part of the list that is drawn lowest: the one last in tree order.
+    MoPart* GetPartAtLowestLayer(const std::vector<MoPart*>& parts) const;
+    // Copies the current timeline selection.
+    void GetFrameControlSelection(MoFrameControlSelection* out) const { *out = frameControlSelection; }
+
+    MoFrameControlSelection frameControlSelection;
 
     MoProject* project = nullptr;   // owned
 };

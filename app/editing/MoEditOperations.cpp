@@ -1,9 +1,12 @@
 #include "app/editing/MoEditOperations.h"
 
+#include "app/editing/MoController.h"
 #include "app/editing/MoUndoBuffer.h"
 #include "app/editing/MoUndoCommand.h"
-#include "app/foundation/MoAssert.h"
-#include "app/serialization/MoProjectItem.h"
+#include "app/model/MoAnimePack.h"
+#include "app/model/MoProject.h"
+
+#include <vector>
 
 namespace {
 
@@ -23,13 +26,27 @@ bool MoEditOperations::isUndoRecording() { return gUndoRecording; }
 
 void MoEditOperations::executeCommand(MoProjectItem* item, MoUndoCommand* command) {
     if (!command) return;
-    if (!item || !item->undoBuffer()) {
-        assertFailed(u"must exist->%s", {u"undoBuf_", UnicodeString()});
+    if (gUndoRecording && item && item->undoBuffer()) {
+        item->undoBuffer()->push(command, true);
+    } else {
         const bool recording = setUndoRecording(false);
         command->perform();
-        delete command;
         setUndoRecording(recording);
-        return;
+        delete command;
     }
-    item->pushUndo(command, true);
+    if (item) item->setDirty(true);
+}
+
+MoAnime* MoEditOperations::findAnime(const UnicodeString& packName, const UnicodeString& animeName) {
+    const MoProject* project = gController.getProject();
+    if (!project) return nullptr;
+    std::vector<MoDocumentBase*> resources;
+    project->getResources(resources);
+    for (MoDocumentBase* resource : resources) {
+        const auto* pack = dynamic_cast<const MoAnimePack*>(resource);
+        if (!pack || pack->name != packName) continue;
+        const auto it = pack->animes_.find(animeName);
+        if (it != pack->animes_.end()) return it->second;
+    }
+    return nullptr;
 }

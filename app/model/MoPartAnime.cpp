@@ -359,53 +359,22 @@ bool MoPartAnime::loadFromArchive(MoXmlInputArchive& archive, unsigned int) {
 
 MoAddKeyframeUndo* MoPartAnime::createAddKeyframeUndo(MoPartAnime* partAnime, MoAttributeKind kind,
                                                       MoKeyframe* key) {
-    auto* command = new MoAddKeyframeUndo();
-    command->partAnime_ = partAnime;
-    command->attr_ = kind;
-    command->key = key;
-    kindInRange(kind, u"attr_");
-    MoAttribute*& track = partAnime->attrKeyListDic_[kind];
-    if (!track) {
-        track = new MoAttribute(kind, partAnime);
-        command->createdTrack = true;
-    }
-    command->track = track;
-    command->addUndo.reset(MoAttribute::createAddKeyframesUndo(track, {key}));
-    return command;
+    return new MoAddKeyframeUndo(partAnime, kind, key);
 }
 
 MoRemoveKeyListUndo* MoPartAnime::createRemoveKeyframesUndo(MoPartAnime* partAnime, MoAttributeKind kind, int start,
                                                             int end) {
-    auto* command = new MoRemoveKeyListUndo();
-    command->partAnime_ = partAnime;
-    command->attr_ = kind;
-    kindInRange(kind, u"attr_");
-    const auto it = partAnime->attrKeyListDic_.find(kind);
-    if (it == partAnime->attrKeyListDic_.end()) {
-        // Without a track the command does nothing.
-        assertFailed(u"it != partAnime_->attrKeyListDic_.end()");
-        return command;
-    }
-    command->list_ = it->second;
-    command->removeUndo.reset(MoAttribute::createRemoveKeyframesUndo(command->list_, start, end));
-    return command;
+    return new MoRemoveKeyListUndo(partAnime, kind, start, end);
 }
 
 MoRemoveKeyRangeUndo* MoPartAnime::createRemoveKeyframesInRangeUndo(MoPartAnime* partAnime, int start, int end) {
-    auto* command = new MoRemoveKeyRangeUndo();
-    command->partAnime_ = partAnime;
-    for (const auto& [kind, track] : partAnime->attrKeyListDic_)
-        if (track->hasKeyframeInRange(start, end))
-            command->innerUndos.emplace_back(createRemoveKeyframesUndo(partAnime, kind, start, end));
-    return command;
+    return new MoRemoveKeyRangeUndo(partAnime, start, end);
 }
 
 MoSetDefaultKeysUndo* MoPartAnime::createSetDefaultKeysUndo(MoPartAnime* partAnime, MoPartType type, int time,
                                                             const std::deque<MoAttributeKind>* kinds) {
-    auto* command = new MoSetDefaultKeysUndo();
-    command->partAnime_ = partAnime;
-    command->frame = time;
-    command->kinds = kinds ? *kinds : MoDefaultKeyKinds(type);
+    const std::deque<MoAttributeKind> chosen = kinds ? *kinds : MoDefaultKeyKinds(type);
+    auto* command = new MoSetDefaultKeysUndo(partAnime, time, std::vector<MoAttributeKind>(chosen.begin(), chosen.end()));
 
     const MoCell* sizeSource = nullptr;
     if (const MoAttribute* cellTrack = partAnime->getAttribute(MoAttributeKind::CELL))
@@ -418,17 +387,17 @@ MoSetDefaultKeysUndo* MoPartAnime::createSetDefaultKeysUndo(MoPartAnime* partAni
     for (MoAttributeKind kind : command->kinds) {
         MoKeyframe* key = partAnime->createKeyframe(kind, time);
         if (!key) continue;
-        if (sizeSource && key->value && key->value->valueType == MoKeyValueType::floating) {
+        const bool isFloat = key->value && key->value->valueType == MoKeyValueType::floating;
+        if (sizeSource && isFloat) {
             if (kind == MoAttributeKind::SIZX) key->value->set<float>(static_cast<float>(sizeSource->size.x));
             if (kind == MoAttributeKind::SIZY) key->value->set<float>(static_cast<float>(sizeSource->size.y));
         }
-        if (!partAnime->hasAttribute(kind) && part && part->type == MoPartType::armature && key->value &&
-            key->value->valueType == MoKeyValueType::floating) {
+        if (!partAnime->hasAttribute(kind) && part && part->type == MoPartType::armature && isFloat) {
             if (kind == MoAttributeKind::POSX) key->value->set<float>(part->bonePosition.x);
             if (kind == MoAttributeKind::POSY) key->value->set<float>(part->bonePosition.y);
             if (kind == MoAttributeKind::ROTZ) key->value->set<float>(part->boneRotation);
         }
-        command->innerUndos.emplace_back(createAddKeyframeUndo(partAnime, kind, key));
+        command->addKeyUndo(new MoAddKeyframeUndo(partAnime, kind, key));
     }
     return command;
 }
@@ -436,13 +405,9 @@ MoSetDefaultKeysUndo* MoPartAnime::createSetDefaultKeysUndo(MoPartAnime* partAni
 MoPartAnimeOptimizeKeyUndo* MoPartAnime::createOptimizeKeyUndo(MoPartAnime* partAnime,
                                                                const MoKeyOptimizerParams& params, int start,
                                                                int end) {
-    auto* command = new MoPartAnimeOptimizeKeyUndo();
-    command->partAnime_ = partAnime;
-    command->kinds = params.kinds;
-    command->start = start;
-    command->end = end;
+    auto* command = new MoPartAnimeOptimizeKeyUndo(partAnime, params, start, end);
     if (partAnime->part && partAnime->part->locked) return command;
-    for (MoAttributeKind kind : command->kinds) {
+    for (MoAttributeKind kind : params.kinds) {
         // Signal keys are events, and instance values compare equal whatever
         // their fields: neither is ever redundant.
         if (kind == MoAttributeKind::SIGN || kind == MoAttributeKind::IPRM) continue;
@@ -463,7 +428,7 @@ MoPartAnimeOptimizeKeyUndo* MoPartAnime::createOptimizeKeyUndo(MoPartAnime* part
             if (redundant) frames.push_back(k->time);
             prev = k;
         }
-        command->innerUndos.emplace_back(MoAttribute::createRemoveKeyframesUndo(track, &frames));
+        command->add(MoAttribute::createRemoveKeyframesUndo(track, &frames));
     }
     return command;
 }
@@ -471,12 +436,10 @@ MoPartAnimeOptimizeKeyUndo* MoPartAnime::createOptimizeKeyUndo(MoPartAnime* part
 MoPartAnimeScaleKeyPosUndo* MoPartAnime::createScaleKeyPosUndo(
     MoPartAnime* partAnime, int oldLength, int newLength,
     std::map<MoAttributeKind, std::vector<MoKeyframe*>>* droppedOut) {
-    auto* command = new MoPartAnimeScaleKeyPosUndo();
-    command->partAnime_ = partAnime;
+    auto* command = new MoPartAnimeScaleKeyPosUndo(partAnime);
     for (const auto& [kind, track] : partAnime->attrKeyListDic_) {
         std::vector<MoKeyframe*> dropped;
-        command->innerUndos.emplace_back(
-            MoAttribute::createScaleKeyPosUndo(track, oldLength, newLength, droppedOut ? &dropped : nullptr));
+        command->add(MoAttribute::createScaleKeyPosUndo(track, oldLength, newLength, droppedOut ? &dropped : nullptr));
         if (droppedOut && !dropped.empty()) (*droppedOut)[kind] = std::move(dropped);
     }
     return command;
