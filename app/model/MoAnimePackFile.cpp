@@ -23,7 +23,8 @@
 #include <memory>
 
 MoAnimePack* MoAnimePack::currentSerializing = nullptr;
-MoVersionNumber MoAnimePack::loadingFileVersion;
+// Until a document is read, bindings made in memory use the current format.
+MoVersionNumber MoAnimePack::loadingFileVersion(u"2.00.04", MoVersionNumber::ThreePart);
 bool MoAnimePack::enableCorrectInvalidDataAfterLoading = true;
 
 namespace {

@@ -40,6 +40,7 @@ protected:
         cellKey(walk, body, 2, mapA->findCellByName(u"hand"));
     }
     ~MoAnimePackFileTest() override {
+        MoAnimePack::loadingFileVersion = versionBefore;
         pack.reset();
         gController.project = nullptr;
         delete project;
@@ -71,6 +72,7 @@ protected:
         return pa ? pa->keyframe(K::CELL, time)->value->get<MoCellRef>().getCell() : nullptr;
     }
 
+    const MoVersionNumber versionBefore = MoAnimePack::loadingFileVersion;
     std::string folder;
     MoProject* project;
     MoCellMap* mapA;
