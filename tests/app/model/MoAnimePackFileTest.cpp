@@ -1,6 +1,7 @@
 #include "app/editing/MoController.h"
 #include "app/foundation/MoPath.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
+#include "app/model/MoAnimeRewriteUndo.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoCellRef.h"
@@ -236,4 +237,86 @@ TEST_F(MoAnimePackFileTest, MissingMapsLoadWithoutChangingTheCurrentFolder) {
     ASSERT_NE(read->cellMaps_[1], nullptr);
     EXPECT_EQ(project->findCellMap(u"maps/b.moce"), read->cellMaps_[1]);
     delete mapB;   // no longer registered
+}
+
+TEST_F(MoAnimePackFileTest, CellKeysMoveToAnotherMap) {
+    // Two keys of the arm show "foot" of map b; map c has no such cell yet.
+    cellKey(walk, arm, 5, mapB->findCellByName(u"foot"));
+    auto* mapC = new MoCellMap();
+    mapC->path = u"maps/c.moce";
+    project->addCellMap(mapC);
+    mapC->setDirty(false);
+    MoCellmapReferenceChange change;
+    change.replaceMap[mapB] = mapC;
+    const auto cellOf = [&](MoPart* part, int time) {
+        return walk->anime(part)->keyframe(K::CELL, time)->value->get<MoCellRef>().getCell();
+    };
+
+    MoCellmapReferenceChange keepMissing = change;
+    std::unique_ptr<MoChangeCellmapReferenceUndo> none(MoAnime::createChangeCellmapReferenceUndo(walk, keepMissing));
+    none->perform();
+    EXPECT_EQ(cellOf(arm, 0), mapB->findCellByName(u"foot"));
+
+    change.addCellIfDstDoesntHave = true;
+    std::unique_ptr<MoChangeCellmapReferenceUndo> command(MoAnime::createChangeCellmapReferenceUndo(walk, change));
+    EXPECT_EQ(mapC->findCellByName(u"foot"), nullptr);   // nothing changes before it is performed
+    command->perform();
+    MoCell* copy = mapC->findCellByName(u"foot");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(mapC->cells.size(), 1u);
+    EXPECT_EQ(cellOf(arm, 0), copy);
+    EXPECT_EQ(cellOf(arm, 5), copy);
+    EXPECT_EQ(cellOf(body, 2), mapA->findCellByName(u"hand"));
+    EXPECT_TRUE(mapC->modified);
+    command->revert();
+    EXPECT_EQ(cellOf(arm, 0), mapB->findCellByName(u"foot"));
+    EXPECT_EQ(mapC->findCellByName(u"foot"), nullptr);
+    EXPECT_FALSE(mapC->modified);
+
+    // With every wanted cell there, no cell is made and the mark stays.
+    command->perform();
+    mapC->setDirty(false);
+    std::unique_ptr<MoChangeCellmapReferenceUndo> back(MoAnime::createChangeCellmapReferenceUndo(walk, change));
+    EXPECT_TRUE(back->cellCmds.empty());
+    EXPECT_TRUE(back->dirtyCmds.empty());
+
+    // A locked part keeps its keys.
+    arm->locked = true;
+    std::unique_ptr<MoChangeCellmapReferenceUndo> locked(MoAnime::createChangeCellmapReferenceUndo(walk, change));
+    EXPECT_TRUE(locked->keyCmds.empty());
+}
+
+TEST_F(MoAnimePackFileTest, CellKeysOfLostCellsAreRemovedOnRequest) {
+    MoCellRef lostRef;
+    lostRef.mapId = 1;
+    lostRef.name = u"gone";
+    walk->anime(arm)->addKeyframe(K::CELL, moMakeKey(K::CELL, 7, lostRef, T::none));
+    MoCellmapReferenceChange change;
+    change.removeInvalidCellRef = true;
+    change.selectedOnly = true;
+    gController.frameControlSelection.keys = {{arm, 7}, {arm, 0}};
+    std::unique_ptr<MoChangeCellmapReferenceUndo> command(MoAnime::createChangeCellmapReferenceUndo(walk, change));
+    gController.frameControlSelection = MoFrameControlSelection();
+    ASSERT_EQ(command->keyCmds.size(), 1u);
+    command->perform();
+    EXPECT_EQ(walk->anime(arm)->keyframe(K::CELL, 7), nullptr);
+    EXPECT_NE(walk->anime(arm)->keyframe(K::CELL, 0), nullptr);
+    command->revert();
+    EXPECT_NE(walk->anime(arm)->keyframe(K::CELL, 7), nullptr);
+}
+
+TEST_F(MoAnimePackFileTest, ACycleOfInstanceReferencesEndsTheWalk) {
+    const char* data = std::getenv("MOTILOOM_TEST_DATA");
+    const std::string fixtures = std::string(data ? data : "tests/data") + "/model/anipack/";
+    MoAnimePack* a = MoAnimePack::createFromFile(UnicodeString(fixtures + "cycle_a.moae"));
+    MoAnimePack* b = MoAnimePack::createFromFile(UnicodeString(fixtures + "cycle_b.moae"));
+    project->addResource(a);
+    project->addResource(b);
+    ASSERT_FALSE(a->loadFailed);
+    ASSERT_FALSE(b->loadFailed);
+    // Neither pack leads to this one: the walk goes a, b, a and stops.
+    EXPECT_FALSE(pack->isReferencedBy(a));
+    EXPECT_EQ(pack->referenceWalkCount_, 2);
+    EXPECT_TRUE(a->isReferencedBy(b));
+    EXPECT_EQ(a->referenceWalkCount_, 1);
 }
