@@ -1,6 +1,7 @@
 #include "app/model/MoResourceType.h"
 
 #include "app/foundation/MoPath.h"
+#include "app/model/MoBgImage.h"
 #include "app/serialization/MoEnumNames.h"
 
 bool getResourceTypeFromPath(const UnicodeString& path, MoResourceType* type, MoFileFormat* format) {
@@ -15,6 +16,7 @@ bool getResourceTypeFromPath(const UnicodeString& path, MoResourceType* type, Mo
             break;
         }
     }
+    if (foundType == MoResourceType::invalid && MoBgImage::isSupportedImageFile(path)) foundType = MoResourceType::image;
     if (type) *type = foundType;
     if (format) *format = foundFormat;
     return foundType != MoResourceType::invalid;

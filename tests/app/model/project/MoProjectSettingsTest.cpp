@@ -237,6 +237,7 @@ TEST(MoResourceTypeTest, ExtensionTable) {
         {u"a.moop", MoResourceType::option, MoFileFormat::moop, true},
         {u"a.mopj", MoResourceType::project, MoFileFormat::mopj, true},
         {u"a.moqe", MoResourceType::sequencePack, MoFileFormat::moqe, true},
+        {u"/p/hero.png", MoResourceType::image, MoFileFormat::invalid, true},
         {u"noext", MoResourceType::invalid, MoFileFormat::invalid, false},
         {u"a.txt", MoResourceType::invalid, MoFileFormat::invalid, false},
     };
