@@ -49,12 +49,11 @@ MoAnime::MoAnime(const MoAnime& src) : MoProjectItem(src) {
     animePack = src.animePack;
     model = src.model;
     {
-        const bool recording = MoEditOperations::setUndoRecording(false);
+        MoUndoRecordingOff recordingOff;
         for (const auto& [part, partAnime] : src.animes) {
             MoPart* p = const_cast<MoPart*>(part);
             addPartAnime(p, new MoPartAnime(*partAnime, this, p));
         }
-        MoEditOperations::setUndoRecording(recording);
     }
     loop = src.loop;
     BGImageLoad(true);

@@ -30,7 +30,7 @@ bool MoAnimePack::enableCorrectInvalidDataAfterLoading = true;
 namespace {
 
 const UnicodeString kRootName(u"MotiloomAnimePack");
-const UnicodeString kNamespace(u"http://www.motiloom.example/Motiloom/XML/AnimePack");
+const UnicodeString kNamespace(u"http://www.motiloom.org/Motiloom/XML/AnimePack");
 
 UnicodeString animePackVersionText() {
     return MoGetFileVersionDesc(MoGetEditorVersionToSave()).animePackVersion.string(MoVersionNumber::ThreePart);
@@ -40,15 +40,6 @@ bool createRoot(MoXmlOutputArchive& archive) {
     return archive.createRootElement(kRootName, kNamespace, animePackVersionText(),
                                      UnicodeString(MoGetBuildEditionName()));
 }
-
-class UndoRecordingOff {
-public:
-    UndoRecordingOff() : previous_(MoEditOperations::setUndoRecording(false)) {}
-    ~UndoRecordingOff() { MoEditOperations::setUndoRecording(previous_); }
-
-private:
-    bool previous_;
-};
 
 } // namespace
 
@@ -279,7 +270,7 @@ MoAnimePack* MoAnimePack::createFromFile(const UnicodeString& filePath, const Mo
 }
 
 bool MoAnimePack::loadFromFileIndependently(const UnicodeString& filePath, loadFromFileIndependentlyResult* result) {
-    UndoRecordingOff recordingOff;
+    MoUndoRecordingOff recordingOff;
     path = filePath;
     if (!MoFile::exists(filePath, true)) return false;
     try {
