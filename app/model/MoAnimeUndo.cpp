@@ -157,7 +157,8 @@ void MoLabelEditUndo::onPerform() {
     default:
         break;
     }
-    std::stable_sort(labels.begin(), labels.end(), [](const MoLabel* a, const MoLabel* b) { return a->time < b->time; });
+    std::stable_sort(labels.begin(), labels.end(),
+                     [](const MoLabel* a, const MoLabel* b) { return a->time < b->time; });
 }
 
 void MoLabelEditUndo::onRevert() { restore(backup); }

@@ -374,7 +374,8 @@ MoRemoveKeyRangeUndo* MoPartAnime::createRemoveKeyframesInRangeUndo(MoPartAnime*
 MoSetDefaultKeysUndo* MoPartAnime::createSetDefaultKeysUndo(MoPartAnime* partAnime, MoPartType type, int time,
                                                             const std::deque<MoAttributeKind>* kinds) {
     const std::deque<MoAttributeKind> chosen = kinds ? *kinds : MoDefaultKeyKinds(type);
-    auto* command = new MoSetDefaultKeysUndo(partAnime, time, std::vector<MoAttributeKind>(chosen.begin(), chosen.end()));
+    auto* command =
+        new MoSetDefaultKeysUndo(partAnime, time, std::vector<MoAttributeKind>(chosen.begin(), chosen.end()));
 
     const MoCell* sizeSource = nullptr;
     if (const MoAttribute* cellTrack = partAnime->getAttribute(MoAttributeKind::CELL))

@@ -113,8 +113,9 @@ public:
                                                           const std::deque<MoAttributeKind>* kinds);
     static MoPartAnimeOptimizeKeyUndo* createOptimizeKeyUndo(MoPartAnime* partAnime,
                                                              const MoKeyOptimizerParams& params, int start, int end);
-    static MoPartAnimeScaleKeyPosUndo* createScaleKeyPosUndo(MoPartAnime* partAnime, int oldLength, int newLength,
-                                                             std::map<MoAttributeKind, std::vector<MoKeyframe*>>* droppedOut);
+    static MoPartAnimeScaleKeyPosUndo* createScaleKeyPosUndo(
+        MoPartAnime* partAnime, int oldLength, int newLength,
+        std::map<MoAttributeKind, std::vector<MoKeyframe*>>* droppedOut);
 
     MoAnime* animation = nullptr;   // not owned
     MoPart* part = nullptr;         // not owned

@@ -9,6 +9,7 @@
 
 #include <pugixml.hpp>
 
+#include <filesystem>
 #include <map>
 
 namespace {
@@ -64,7 +65,8 @@ int dump(const MoToolArgs& args) {
     MoAnimePack::loadFromFileIndependentlyResult result;
     if (!readPack("dump", args[0], pack, result)) return 1;
     // The pack as this program holds it, in the file form it writes.
-    const std::string tmp = motool::temporaryBeside("/tmp/motool-dump.moae");
+    const std::string tmp =
+        motool::temporaryBeside((std::filesystem::temp_directory_path() / "motool-dump.moae").string());
     const bool written = !tmp.empty() && pack.saveToFileIndependently(UnicodeString(tmp), &result.cellmapNames);
     pugi::xml_document document;
     const bool parsed = written && document.load_file(tmp.c_str());

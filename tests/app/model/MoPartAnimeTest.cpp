@@ -184,7 +184,8 @@ TEST_F(MoPartAnimeTest, DefaultKeysOfABoneAndASizedCell) {
     scene.part.bonePosition = MoVector2(12, -3);
     scene.part.boneRotation = 45;
     const std::deque<K> kinds{K::POSX, K::POSY, K::ROTZ};
-    std::unique_ptr<MoSetDefaultKeysUndo> bone(MoPartAnime::createSetDefaultKeysUndo(pa, MoPartType::armature, 0, &kinds));
+    std::unique_ptr<MoSetDefaultKeysUndo> bone(
+        MoPartAnime::createSetDefaultKeysUndo(pa, MoPartType::armature, 0, &kinds));
     bone->perform();
     EXPECT_EQ(pa->keyframe(K::POSX, 0)->value->get<float>(), 12.0f);
     EXPECT_EQ(pa->keyframe(K::POSY, 0)->value->get<float>(), -3.0f);
@@ -199,7 +200,8 @@ TEST_F(MoPartAnimeTest, DefaultKeysOfABoneAndASizedCell) {
     map.addCell(cell, nullptr);
     scene.track(scene.walk, K::CELL)->addKeyframe(moMakeKey(K::CELL, 0, MoCellRef(cell), T::none));
     const std::deque<K> sizes{K::SIZX, K::SIZY};
-    std::unique_ptr<MoSetDefaultKeysUndo> sized(MoPartAnime::createSetDefaultKeysUndo(pa, MoPartType::normal, 3, &sizes));
+    std::unique_ptr<MoSetDefaultKeysUndo> sized(
+        MoPartAnime::createSetDefaultKeysUndo(pa, MoPartType::normal, 3, &sizes));
     sized->perform();
     EXPECT_EQ(pa->keyframe(K::SIZX, 3)->value->get<float>(), 64.0f);
     EXPECT_EQ(pa->keyframe(K::SIZY, 3)->value->get<float>(), 32.0f);
