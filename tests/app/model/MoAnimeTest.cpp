@@ -4,6 +4,7 @@
 #include "app/model/MoAnimeNavigation.h"
 #include "app/model/MoAnimeRewriteUndo.h"
 #include "app/model/MoAnimeUndo.h"
+#include "app/model/MoPartAnimeUndo.h"
 #include "app/model/MoVertexAnime.h"
 #include "app/model/MoAttributeUndo.h"
 #include "app/model/MoModel.h"
@@ -14,6 +15,7 @@
 #include "MoAnimeTestUtil.h"
 #include "MoModelTestUtil.h"
 
+#include <functional>
 #include <memory>
 
 using K = MoAttributeKind;
@@ -334,4 +336,38 @@ TEST(MoAnimeTest, ResizeScalesPositionsSizesAndVertices) {
     EXPECT_EQ(value(K::POSZ)->get<float>(), 3.0f);
     EXPECT_EQ(value(K::POSX)->get<float>(), 3.0f);
     EXPECT_EQ(value(K::VERT)->get<MoVertexAnime>().offsets[1].x, 4.0f);
+}
+
+TEST(MoAnimeTest, RecordsFreeWhatTheyOwnInEitherState) {
+    using Factory = std::function<MoUndoCommand*(MoTestScene&)>;
+    const std::vector<Factory> factories = {
+        [](MoTestScene& s) { return MoAnime::createAddPartAnimeUndo(s.walk, &s.part, new MoPartAnime()); },
+        [](MoTestScene& s) {
+            auto* command = new MoRemovePartAnimeUndo();
+            command->anime_ = s.walk;
+            command->part = &s.part;
+            command->partAnime = s.walk->anime(&s.part);
+            return command;
+        },
+        [](MoTestScene& s) { return MoAnime::createAddLabelUndo(s.walk, u"x", 3); },
+        [](MoTestScene& s) { return MoAnime::updateAnimeGuidelineUndo(s.walk, {new MoGuidelineParam()}); },
+        [](MoTestScene& s) { return MoAnime::createResizeAnimationUndo(s.walk, MoVector3(2, 2, 2)); },
+        [](MoTestScene& s) { return MoAnime::createScaleKeyPosUndo(s.walk, 20, 5, nullptr); },
+        [](MoTestScene& s) {
+            MoPartAnime* pa = s.walk->anime(&s.part);
+            return MoPartAnime::createAddKeyframeUndo(pa, K::SCLY, pa->createKeyframe(K::SCLY, 2));
+        },
+        [](MoTestScene& s) { return MoPartAnime::createRemoveKeyframesUndo(s.walk->anime(&s.part), K::POSX, 0, 19); },
+        [](MoTestScene& s) { return MoPartAnime::createRemoveKeyframesInRangeUndo(s.walk->anime(&s.part), 0, 9); },
+    };
+    for (int revertToo = 0; revertToo < 2; ++revertToo)
+        for (std::size_t i = 0; i < factories.size(); ++i) {
+            MoTestScene scene;
+            for (int t : {0, 5, 15}) scene.track(scene.walk, K::POSX)->addKeyframe(moMakeKey(K::POSX, t, 1.0f));
+            if (i == 0) delete scene.walk->removePartAnime(&scene.part, false);
+            std::unique_ptr<MoUndoCommand> command(factories[i](scene));
+            command->perform();
+            if (revertToo) command->revert();
+            if (i == 1 && revertToo == 0) EXPECT_EQ(scene.walk->anime(&scene.part), nullptr) << i;
+        }
 }
