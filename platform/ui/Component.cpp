@@ -84,10 +84,11 @@ TFmxObject::~TFmxObject() {
 }
 
 void TFmxObject::DeleteChildren() {
+    // Each child goes while still attached (its form lets go of it), and
+    // detaches itself as it is destroyed.
     while (!children_.empty()) {
         TFmxObject* child = children_.back();
-        detachChild(child);
-        delete child;
+        child->Free();
     }
 }
 

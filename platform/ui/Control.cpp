@@ -25,9 +25,11 @@ TControl::TControl(TComponent* owner) : TFmxObject(owner) {
 
 TControl::~TControl() {
     BeginDestroy();
-    DeleteChildren();
+    // The form lets go of this control and everything inside it while the
+    // subtree is still whole; the children then go without a form.
     if (TCommonCustomForm* form = Root())
         form->ControlDestroying(this);
+    DeleteChildren();
 }
 
 void TControl::SetBounds(float x, float y, float w, float h) {

@@ -95,9 +95,13 @@ void MoDragCancel() {
 
 void MoDragControlGone(TControl* control) {
     DragState& d = drag();
-    if (d.active && d.source == control) {
-        d.source = nullptr;
-        if (d.data.Source == control)
-            d.data.Source = nullptr;
-    }
+    if (!d.active)
+        return;
+    for (TFmxObject* o = d.source; o; o = o->Parent())
+        if (o == control) {
+            if (d.data.Source == d.source)
+                d.data.Source = nullptr;
+            d.source = nullptr;
+            return;
+        }
 }

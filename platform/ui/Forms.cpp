@@ -857,11 +857,14 @@ TControl* TCommonCustomForm::ObjectAtPoint(TPointF p) {
 }
 
 void TCommonCustomForm::ControlDestroying(TControl* control) {
+    // No exit event for a control that is going away.
+    if (focused_ && isDescendantOf(focused_, control))
+        focused_ = nullptr;
     ControlHidden(control);
-    // A native widget over the control stays with the window, hidden.
+    // A native widget over the control (or inside it) stays with the window, hidden.
     auto& natives = impl_->natives;
     for (auto it = natives.begin(); it != natives.end();) {
-        if (it->control == control) {
+        if (isDescendantOf(it->control, control)) {
             if (it->widget)
                 it->widget->hide();
             it = natives.erase(it);

@@ -186,10 +186,10 @@ TListBoxItem* TCustomListBox::ListItems(int index) const {
 TStrings* TCustomListBox::Items() { return strings_.get(); }
 
 void TCustomListBox::Clear() {
-    bool hadSelection = itemIndex_ >= 0;
+    bool hadSelection = current_ != nullptr;
+    current_ = nullptr;
     BeginUpdate();
     for (TListBoxItem* i : ItemList()) delete i;
-    itemIndex_ = -1;
     EndUpdate();
     if (hadSelection && OnChange)
         OnChange(this);
@@ -213,11 +213,12 @@ void TCustomListBox::SetItemIndex(int index) {
     // The selection follows the index (only that item stays selected).
     for (std::size_t i = 0; i < items.size(); ++i) items[i]->SetSelectedQuiet(int(i) == index);
     anchorIndex_ = index;
-    if (index == itemIndex_) {
+    TListBoxItem* item = index >= 0 ? items[std::size_t(index)] : nullptr;
+    if (item == current_) {
         Repaint();
         return;
     }
-    itemIndex_ = index;
+    current_ = item;
     if (index >= 0)
         ScrollToItem(items[std::size_t(index)]);
     Repaint();
@@ -265,19 +266,15 @@ void TCustomListBox::SetSorted(bool sorted) {
 
 void TCustomListBox::Sort(const TFmxObjectSortCompare& compare) {
     auto items = ItemList();
-    TListBoxItem* selected = Selected();
     std::stable_sort(items.begin(), items.end(), [&](TListBoxItem* a, TListBoxItem* b) { return compare(a, b) < 0; });
     for (std::size_t i = 0; i < items.size(); ++i) items[i]->SetIndex(int(i));
-    itemIndex_ = selected ? selected->ItemIndex() : -1;
     RealignContent();
 }
 
 void TCustomListBox::ItemsExchange(TListBoxItem* a, TListBoxItem* b) {
     if (!a || !b || a->Parent() != content_ || b->Parent() != content_)
         return;
-    TListBoxItem* selected = Selected();
     content_->Exchange(a, b);
-    itemIndex_ = selected ? selected->ItemIndex() : -1;
     RealignContent();
 }
 
@@ -302,8 +299,8 @@ void TCustomListBox::ItemCheckChanged(TListBoxItem* item) {
 void TCustomListBox::ItemSelectionChanged(TListBoxItem* item) {
     if (item->IsSelected() && !multiSelect_) {
         SetItemIndex(item->ItemIndex());
-    } else if (!item->IsSelected() && item->ItemIndex() == itemIndex_) {
-        itemIndex_ = -1;
+    } else if (!item->IsSelected() && item == current_) {
+        current_ = nullptr;
         if (OnChange)
             OnChange(this);
     }
@@ -320,9 +317,6 @@ TSizeF TCustomListBox::LayoutContent(const TSizeF& viewport) {
         c->SetBoundsAligned({0, y, w, y + h});
         y += h;
     }
-    // Items stay where they are; the list's own index follows them.
-    if (itemIndex_ >= Count())
-        itemIndex_ = -1;
     return {viewport.cx, std::max(viewport.cy, y)};
 }
 
@@ -341,8 +335,8 @@ void TCustomListBox::MouseDown(TMouseButton button, TShiftState shift, float x, 
     int index = item->ItemIndex();
     if (multiSelect_ && shift.Contains(ssCommand)) {
         item->SetSelectedQuiet(!item->IsSelected());
-        if (item->IsSelected() && index != itemIndex_) {
-            itemIndex_ = index;
+        if (item->IsSelected() && item != current_) {
+            current_ = item;
             if (OnChange)
                 OnChange(this);
         }
@@ -353,8 +347,8 @@ void TCustomListBox::MouseDown(TMouseButton button, TShiftState shift, float x, 
         auto items = ItemList();
         int a = std::min(anchorIndex_, index), b = std::max(anchorIndex_, index);
         for (int i = 0; i < int(items.size()); ++i) items[std::size_t(i)]->SetSelectedQuiet(i >= a && i <= b);
-        if (index != itemIndex_) {
-            itemIndex_ = index;
+        if (item != current_) {
+            current_ = item;
             if (OnChange)
                 OnChange(this);
         }
@@ -379,7 +373,7 @@ void TCustomListBox::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
     if (count == 0)
         return;
     int page = std::max(1, int(ViewportSize().cy / std::max(1.0f, itemHeight_ > 0 ? itemHeight_ : 19)));
-    int index = itemIndex_;
+    int index = ItemIndex();
     switch (key) {
     case vkUp: index = std::max(0, index - 1); break;
     case vkDown: index = std::min(count - 1, index + 1); break;
@@ -404,6 +398,14 @@ void TCustomListBox::Paint() {
     const TStyleEntry& s = Style();
     MoPaintStyleFrame(Canvas(), LocalRect(), s, IsFocused() ? msFocused : msNormal, AbsoluteOpacity(), 0xFF2B2B2B,
                       0xFF1E1E1E);
+}
+
+int TCustomListBox::ItemIndex() const { return current_ ? current_->ItemIndex() : -1; }
+
+void TCustomListBox::ContentChildRemoved(TFmxObject* child) {
+    // The selected row may have gone; the others keep theirs.
+    if (child == current_)
+        current_ = nullptr;
 }
 
 TListBox::TListBox(TComponent* owner) : TCustomListBox(owner) {}
@@ -631,9 +633,10 @@ TTreeViewItem::TTreeViewItem(TComponent* owner) : TTextControl(owner) {
 
 TTreeViewItem::~TTreeViewItem() {
     BeginDestroy();
-    DeleteChildren();
+    // While the branch is whole: a selection inside it goes with it.
     if (TCustomTreeView* tree = TreeView())
-        tree->ItemGone(this);
+        tree->ContentChildRemoved(this);
+    DeleteChildren();
 }
 
 void TTreeViewItem::DoAddObject(TFmxObject* child) {
@@ -644,14 +647,10 @@ void TTreeViewItem::DoAddObject(TFmxObject* child) {
 
 void TTreeViewItem::DoRemoveObject(TFmxObject* child) {
     TTextControl::DoRemoveObject(child);
-    if (auto* item = dynamic_cast<TTreeViewItem*>(child))
+    if (dynamic_cast<TTreeViewItem*>(child))
         if (TCustomTreeView* tree = TreeView()) {
             // A selection inside the removed branch goes with it.
-            for (TFmxObject* o = tree->Selected(); o; o = o->Parent())
-                if (o == item) {
-                    tree->ItemGone(tree->Selected());
-                    break;
-                }
+            tree->ContentChildRemoved(child);
             if (!IsDestroying())
                 tree->RealignContent();
         }
@@ -863,9 +862,12 @@ void TCustomTreeView::SetSelected(TTreeViewItem* item) {
         OnChange(this);
 }
 
-void TCustomTreeView::ItemGone(TTreeViewItem* item) {
-    if (selected_ == item)
-        selected_ = nullptr;
+void TCustomTreeView::ContentChildRemoved(TFmxObject* child) {
+    for (TFmxObject* o = selected_; o; o = o->Parent())
+        if (o == child) {
+            selected_ = nullptr;
+            return;
+        }
 }
 
 void TCustomTreeView::ItemCheckChanged(TTreeViewItem* item) {

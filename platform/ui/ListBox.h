@@ -55,10 +55,10 @@ public:
     // The texts of the items; adding a text adds an item.
     TStrings* Items();
     void Clear();
-    int ItemIndex() const { return itemIndex_; }
+    int ItemIndex() const;
     // Selects the item (only it); OnChange when the index changed.
     void SetItemIndex(int index);
-    TListBoxItem* Selected() const { return ListItems(itemIndex_); }
+    TListBoxItem* Selected() const { return current_; }
     bool MultiSelect() const { return multiSelect_; }
     void SetMultiSelect(bool m) { multiSelect_ = m; }
     void SelectAll();
@@ -95,6 +95,7 @@ public:
     // Layer internals.
     void ItemCheckChanged(TListBoxItem* item);
     void ItemSelectionChanged(TListBoxItem* item);
+    void ContentChildRemoved(TFmxObject* child) override;
     std::vector<TListBoxItem*> ItemList() const;
     bool updatingItems() const { return updateCount_ > 0; }
 
@@ -104,7 +105,7 @@ protected:
 private:
     class ItemStrings;
     std::unique_ptr<ItemStrings> strings_;
-    int itemIndex_ = -1;
+    TListBoxItem* current_ = nullptr;  // the selected row
     bool multiSelect_ = false, showCheckboxes_ = false, alternating_ = false, sorted_ = false;
     float itemHeight_ = 0, itemWidth_ = 0;
     int updateCount_ = 0;
@@ -259,7 +260,7 @@ public:
 
     // Layer internals.
     std::vector<TTreeViewItem*> VisibleItems() const;
-    void ItemGone(TTreeViewItem* item);
+    void ContentChildRemoved(TFmxObject* child) override;
     void ItemCheckChanged(TTreeViewItem* item);
 
 private:

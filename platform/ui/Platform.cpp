@@ -131,4 +131,3 @@ bool MoClipboardGetData(const std::string& mimeType, std::string& bytes) {
 
 void MoClipboardClear() { QGuiApplication::clipboard()->clear(); }
 
-void MoBeep() { QApplication::beep(); }

@@ -1,8 +1,9 @@
 #pragma once
 // Platform services the program reaches through the class library: the
 // mouse (position and pointer warp), cursors, window levels, scale, the
-// clipboard and the beep. The pointer warp works on X11; other window
-// systems ignore it.
+// clipboard. The pointer warp works on X11; other window systems ignore it.
+// The beep is the foundation's MoBeep, which reaches Qt through the display
+// services this layer installs.
 
 #include "platform/rtl/UnicodeString.h"
 #include "platform/ui/Control.h"
@@ -46,5 +47,3 @@ bool MoClipboardHasText();
 void MoClipboardSetData(const std::string& mimeType, const std::string& bytes);
 bool MoClipboardGetData(const std::string& mimeType, std::string& bytes);
 void MoClipboardClear();
-
-void MoBeep();

@@ -38,8 +38,10 @@ void TScrollContent::DoAddObject(TFmxObject* child) {
 
 void TScrollContent::DoRemoveObject(TFmxObject* child) {
     TControl::DoRemoveObject(child);
-    if (box_ && !box_->IsDestroying())
+    if (box_ && !box_->IsDestroying()) {
+        box_->ContentChildRemoved(child);
         box_->Realign();
+    }
 }
 
 TCustomScrollBox::TCustomScrollBox(TComponent* owner) : TStyledControl(owner) {

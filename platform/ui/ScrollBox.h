@@ -60,6 +60,8 @@ public:
     // Layer internals: lays the content's children out in a content rectangle
     // as wide (and high) as the viewport; returns the size the content needs.
     virtual TSizeF LayoutContent(const TSizeF& viewport);
+    // A child of the content was taken out (or is being destroyed).
+    virtual void ContentChildRemoved(TFmxObject* child) {}
 
 protected:
     TFmxObject* ChildContainer() override;

@@ -385,6 +385,14 @@ TEST(ListBox, ClicksSelectChecksToggleAndSortKeepsTheSelection) {
     EXPECT_EQ(list->Selected()->Text(), u"apple");
     MoUiTest::KeyPress(&form, vkDown);
     EXPECT_EQ(list->Selected()->Text(), u"fig");
+    // Removing rows keeps the selected row, or clears the selection with it.
+    delete list->ListItems(0);
+    EXPECT_EQ(list->ItemIndex(), 0);
+    EXPECT_EQ(list->Selected()->Text(), u"fig");
+    list->Items()->Delete(0);
+    EXPECT_EQ(list->Selected(), nullptr);
+    EXPECT_EQ(list->ItemIndex(), -1);
+    EXPECT_EQ(list->Count(), 1);
 }
 
 TEST(TreeView, ExpandingShowsChildrenAndKeysWalkTheVisibleRows) {

@@ -350,6 +350,25 @@ TEST(Lifetime, DestroyingAFocusedCapturedControlLeavesTheFormClean) {
     EXPECT_EQ(form.Captured(), nullptr);
     MoUiTest::MouseMoveTo(&form, {5, 5});
     EXPECT_EQ(form.ChildrenCount(), 0);
+
+    // The same when the focused, captured control goes with its parent.
+    auto* panel = new TLayout(&form);
+    panel->SetParent(&form);
+    panel->SetBounds(0, 0, 50, 50);
+    auto* inner = new TRectangle(&form);
+    inner->SetParent(panel);
+    inner->SetBounds(0, 0, 20, 20);
+    inner->SetCanFocus(true);
+    int exits = 0;
+    inner->OnExit = [&](TObject*) { ++exits; };
+    MoUiTest::MouseDown(inner, {5, 5});
+    EXPECT_EQ(form.Focused(), inner);
+    delete panel;
+    EXPECT_EQ(form.Focused(), nullptr);
+    EXPECT_EQ(form.Captured(), nullptr);
+    EXPECT_EQ(exits, 0) << "no exit event for a control that is going away";
+    MoUiTest::MouseMoveTo(&form, {5, 5});
+    MoUiTest::KeyPress(&form, vkTab);
 }
 
 TEST(Lifetime, FormsRaiseOnDestroyWhenFreedByOwnerFreeOrRelease) {
