@@ -74,7 +74,9 @@ TEST(MoPartAnimeClipboardDataTest, EmptyEntryAndSizesOfEveryShape) {
     MoTestScene scene;
     scene.track(scene.walk, K::POSX)->addKeyframe(moMakeKey(K::POSX, 2, 1.0f));
     // A part animation without part is not written.
-    MoPartAnimeClipboardData animeOnly(nullptr, new MoPartAnime(*scene.walk->anime(&scene.part), nullptr, nullptr));
+    auto* partless = new MoPartAnime(*scene.walk->anime(&scene.part), nullptr, nullptr);
+    partless->part = nullptr;   // a copy keeps the source's part unless told otherwise
+    MoPartAnimeClipboardData animeOnly(nullptr, partless);
     EXPECT_EQ(encode(animeOnly), (std::vector<std::uint8_t>{0, 0}));
     MoPartAnimeClipboardData partOnly(new MoPart());
     EXPECT_EQ(encode(partOnly)[0], 1);
