@@ -31,6 +31,17 @@ void loadNames(MoXmlInputArchive& archive, const char16_t* element, std::vector<
         writeLog(MoLogLevel::error, UnicodeString(u"Failed to read ") + element + u": %s", {projectPath});
 }
 
+// The last selections, written always and read when present.
+template <typename Archive, typename Cache>
+void serializeLastSelections(Archive& archive, Cache& cache) {
+    archive & makeXmlNameValue(u"lastAnimeFile", cache.lastAnimeFile);
+    archive & makeXmlNameValue(u"lastAnimeName", cache.lastAnimeName);
+    archive & makeXmlNameValue(u"lastPart", cache.lastPart);
+    archive & makeXmlNameValue(u"lastCellMapFile", cache.lastCellMapFile);
+    archive & makeXmlNameValue(u"lastCell", cache.lastCell);
+    archive & makeXmlNameValue(u"lastEffectFile", cache.lastEffectFile);
+}
+
 } // namespace
 
 bool MoProject::writeDocument(MoXmlOutputArchive& archive) {
@@ -64,12 +75,7 @@ bool MoProject::save(MoXmlOutputArchive& archive, unsigned int version) const {
     saveNames(archive, u"animepackNames", cache.animepackNames);
     saveNames(archive, u"effectFileNames", cache.effectFileNames);
     if (writtenFor(MoEditorVersionId::v6_4)) saveNames(archive, u"sequencepackNames", cache.sequencepackNames);
-    archive & makeXmlNameValue(u"lastAnimeFile", cache.lastAnimeFile);
-    archive & makeXmlNameValue(u"lastAnimeName", cache.lastAnimeName);
-    archive & makeXmlNameValue(u"lastPart", cache.lastPart);
-    archive & makeXmlNameValue(u"lastCellMapFile", cache.lastCellMapFile);
-    archive & makeXmlNameValue(u"lastCell", cache.lastCell);
-    archive & makeXmlNameValue(u"lastEffectFile", cache.lastEffectFile);
+    serializeLastSelections(archive, cache);
     if (writtenFor(MoEditorVersionId::v6_0)) archive & makeXmlNameValue(u"setupmode", setupMode_);
     archive & makeXmlNameValue(u"expandAnimation", expandAnimation_);
     if (writtenFor(MoEditorVersionId::v6_4)) archive & makeXmlNameValue(u"expandSequence", expandSequence_);
@@ -91,12 +97,7 @@ bool MoProject::load(MoXmlInputArchive& archive, unsigned int version) {
     loadNames(archive, u"animepackNames", cache.animepackNames, path);
     loadNames(archive, u"effectFileNames", cache.effectFileNames, path);
     loadNames(archive, u"sequencepackNames", cache.sequencepackNames, path);
-    archive & makeXmlNameValue(u"lastAnimeFile", cache.lastAnimeFile);
-    archive & makeXmlNameValue(u"lastAnimeName", cache.lastAnimeName);
-    archive & makeXmlNameValue(u"lastPart", cache.lastPart);
-    archive & makeXmlNameValue(u"lastCellMapFile", cache.lastCellMapFile);
-    archive & makeXmlNameValue(u"lastCell", cache.lastCell);
-    archive & makeXmlNameValue(u"lastEffectFile", cache.lastEffectFile);
+    serializeLastSelections(archive, cache);
     archive & makeXmlNameValue(u"setupmode", setupMode_);
     if (archive.existsNode(u"expandAnimation")) {
         expandAnimation_.clear();

@@ -11,6 +11,7 @@
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoLocationString.h"
 #include "app/model/MoProject.h"
+#include "app/model/MoProjectDocuments.h"
 #include "app/model/MoSequencePack.h"
 #include "app/model/MoSerializable.h"
 #include "app/settings/MoPlayerSettings.h"
@@ -31,24 +32,6 @@ public:
 private:
     UnicodeString previous_;
 };
-
-// Reads one resource document. Kinds with a factory of their own use it;
-// any other kind is read through the document base and flagged missing
-// when that fails. Never null.
-template <typename Document>
-Document* createDocument(const UnicodeString& absolutePath) {
-    if constexpr (requires { Document::createFromFile(absolutePath, MoSerializable(false)); }) {
-        return Document::createFromFile(absolutePath, MoSerializable(false));
-    } else {
-        auto* document = new Document;
-        document->path = absolutePath;
-        if (!document->loadFromFile(absolutePath, MoSerializable(false)) && !document->fileMissing) {
-            document->fileMissing = true;
-            document->modified = false;
-        }
-        return document;
-    }
-}
 
 template <typename Document>
 bool registeredAs(const std::map<UnicodeString, Document*>& registry, const MoDocumentBase* document) {
@@ -151,7 +134,7 @@ bool MoProject::loadResources() {
     const auto load = [&](const UnicodeString& name, MoBaseDirType kind, auto* kindTag, auto&& add) {
         using Document = std::remove_pointer_t<decltype(kindTag)>;
         step(name);
-        Document* document = createDocument<Document>(resolveResourcePath(name, kind));
+        Document* document = MoCreateProjectDocument<Document>(resolveResourcePath(name, kind));
         document->path = name;
         if (isLoadFailed(document)) failedFiles.push_back(name);
         add(document);

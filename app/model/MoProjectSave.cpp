@@ -8,6 +8,7 @@
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoCellMapTexture.h"
 #include "app/model/MoProject.h"
+#include "app/model/MoProjectDocuments.h"
 #include "app/model/MoResourceType.h"
 #include "app/model/MoSequencePack.h"
 #include "app/model/MoSerializable.h"
@@ -91,31 +92,24 @@ MoDocumentBase* MoProject::loadResourceFile(const UnicodeString& filePath) {
     MoResourceType type;
     MoFileFormat format;
     if (!getResourceTypeFromPath(filePath, &type, &format)) return nullptr;
-    const auto absolute = [&](MoBaseDirType kind) { return resolveResourcePath(makeRelativePath(filePath, kind), kind); };
+    // The document registers under its path relative to its base folder.
+    const auto load = [&](auto* kindTag, MoBaseDirType kind, auto add) -> MoDocumentBase* {
+        using Document = std::remove_pointer_t<decltype(kindTag)>;
+        const UnicodeString relative = makeRelativePath(filePath, kind);
+        Document* document = MoCreateProjectDocument<Document>(resolveResourcePath(relative, kind));
+        document->path = relative;
+        (this->*add)(document);
+        return document;
+    };
     MoDocumentBase* document = nullptr;
-    if (type == MoResourceType::animePack && format == MoFileFormat::moae) {
-        auto* pack = new MoAnimePack;
-        pack->path = absolute(MoBaseDirType::animation);
-        if (!pack->loadFromFile(pack->path, MoSerializable(false)) && !pack->fileMissing) pack->fileMissing = true;
-        pack->path = makeRelativePath(filePath, MoBaseDirType::animation);
-        addAnimePack(pack);
-        document = pack;
-    } else if (type == MoResourceType::cellMap && format == MoFileFormat::moce) {
-        MoCellMap* cellMap = MoCellMap::createFromFile(absolute(MoBaseDirType::cellMap), MoSerializable(false));
-        cellMap->path = makeRelativePath(filePath, MoBaseDirType::cellMap);
-        addCellMap(cellMap);
-        document = cellMap;
-    } else if (type == MoResourceType::effect && format == MoFileFormat::moee) {
-        MoEffectFile* file = MoEffectFile::createFromFile(absolute(MoBaseDirType::effect), MoSerializable(false));
-        file->path = makeRelativePath(filePath, MoBaseDirType::effect);
-        addEffect(file);
-        document = file;
-    } else if (type == MoResourceType::sequencePack && format == MoFileFormat::moqe) {
-        MoSequencePack* pack = MoSequencePack::createFromFile(absolute(MoBaseDirType::animation), MoSerializable(false));
-        pack->path = makeRelativePath(filePath, MoBaseDirType::animation);
-        addSequencePack(pack);
-        document = pack;
-    }
+    if (type == MoResourceType::animePack && format == MoFileFormat::moae)
+        document = load(static_cast<MoAnimePack*>(nullptr), MoBaseDirType::animation, &MoProject::addAnimePack);
+    else if (type == MoResourceType::cellMap && format == MoFileFormat::moce)
+        document = load(static_cast<MoCellMap*>(nullptr), MoBaseDirType::cellMap, &MoProject::addCellMap);
+    else if (type == MoResourceType::effect && format == MoFileFormat::moee)
+        document = load(static_cast<MoEffectFile*>(nullptr), MoBaseDirType::effect, &MoProject::addEffect);
+    else if (type == MoResourceType::sequencePack && format == MoFileFormat::moqe)
+        document = load(static_cast<MoSequencePack*>(nullptr), MoBaseDirType::animation, &MoProject::addSequencePack);
     return document;
 }
 
