@@ -134,7 +134,8 @@ public:
 
     // ---- Settings and life cycle ----
     void setPendingProjectSettings(const MoProjectSettings& settings);
-    void onSetCurrent() {}
+    // The current project's image limits are the image library's.
+    void onSetCurrent() { settings_.applyImageLoadLimits(); }
     // Applies and saves a pending settings copy.
     void onClose();
     UnicodeString getuseDecimalDigitString() const;

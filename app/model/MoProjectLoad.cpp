@@ -99,6 +99,8 @@ bool MoProject::loadFromFile(const UnicodeString& sourcePath, const MoDocumentIo
             MoPath::createDirectory(folder);
     }
 
+    // The project's image limits hold while its cell maps decode their images.
+    settings_.applyImageLoadLimits();
     CurrentDirectoryKeeper currentDirectory;
     loadResources();
     TLoadProgressDlg::SetMessagePrefix(UnicodeString());
@@ -118,7 +120,6 @@ bool MoProject::loadFromFile(const UnicodeString& sourcePath, const MoDocumentIo
         if (currentCellMap_ && !cache.lastCell.IsEmpty()) currentCell_ = currentCellMap_->findCellByName(cache.lastCell);
     }
     if (!cache.lastEffectFile.IsEmpty()) currentEffect_ = findEffect(cache.lastEffectFile);
-    settings_.applyImageLoadLimits();
     return true;
 }
 
