@@ -30,6 +30,8 @@ struct AttributeTableST {
 };
 
 class MoEffectEmitter;
+class MoEffectRenderEmitter;
+class MoEffectRenderParticle;
 
 using MoEffectColorRange = MoEffectRangeValue<MoRgba<unsigned char>>;
 
@@ -41,8 +43,15 @@ public:
 
     // A fresh element of the object's own class, default fields, disabled.
     virtual MoEffectElementBase* new_() const = 0;
+    // Hooks of the incremental runtime's emitters and particles.
+    virtual void debugDrawEmitter(MoEffectRenderEmitter* emitter) {}
+    virtual void initializeEmitter(MoEffectRenderEmitter* emitter) {}
+    virtual void stepEmitter(MoEffectRenderEmitter* emitter) {}
+    virtual void emitterHook(MoEffectRenderEmitter* emitter) {}
     // Fills the parameter fields of a deterministic emitter.
     virtual void initializeEmitter(MoEffectEmitter* emitter) {}
+    virtual void InitializeParticle(MoEffectRenderEmitter* emitter, MoEffectRenderParticle* particle) {}
+    virtual void stepParticle(MoEffectRenderParticle* particle) {}
     virtual bool save(MoXmlOutputArchive& archive, unsigned int version) const { return true; }
     virtual bool load(MoXmlInputArchive& archive, unsigned int version) { return true; }
     virtual MoEffectElementBase& operator=(const MoEffectElementBase& other) { return *this; }

@@ -7,14 +7,6 @@
 
 namespace {
 
-unsigned char lerpChannel(unsigned char from, unsigned char to, float rate) {
-    return static_cast<unsigned char>(static_cast<int>(from + (to - from) * rate));
-}
-
-float lerp(float a, float b, float rate) {
-    return a + (b - a) * rate;
-}
-
 // Channels in the order alpha, red, green, blue.
 MoRgba<unsigned char> drawColor(MoXorShift32& rand, const MoRgba<unsigned char>& min,
                                 const MoRgba<unsigned char>& range) {
@@ -28,8 +20,20 @@ MoRgba<unsigned char> drawColor(MoXorShift32& rand, const MoRgba<unsigned char>&
 
 }   // namespace
 
+float frand(std::uint32_t u) {
+    return std::bit_cast<float>((u >> 9) | 0x3F800000u) - 1.0f;
+}
+
+unsigned char lerpChannel(unsigned char from, unsigned char to, float rate) {
+    return static_cast<unsigned char>(static_cast<int>(from + (to - from) * rate));
+}
+
+float lerpFloat(float a, float b, float rate) {
+    return a + (b - a) * rate;
+}
+
 float MoXorShift32::nextFloat() {
-    return std::bit_cast<float>((next() >> 9) | 0x3F800000u) - 1.0f;
+    return frand(next());
 }
 
 double OutQuad(double t, double d, double to, double from) {
@@ -200,9 +204,9 @@ void MoEffectEmitter::updateParticle(float time, particleDrawData& d, bool neste
     }
 
     if (useTransSize) {
-        sx = lerp(sx, endSx, rate);
-        sy = lerp(sy, endSy, rate);
-        factor = lerp(factor, endFactor, rate);
+        sx = lerpFloat(sx, endSx, rate);
+        sy = lerpFloat(sy, endSy, rate);
+        factor = lerpFloat(factor, endFactor, rate);
     }
     d.scale = MoVector2(sx * factor, sy * factor);
 
@@ -226,8 +230,8 @@ void MoEffectEmitter::updateParticle(float time, particleDrawData& d, bool neste
             d.x += n.x * power * tt;
             d.y += n.y * power * tt;
             const float q = static_cast<float>(OutQuad(tt, total, 0.9, 0)) + t0 / life * 0.1f;
-            d.x = lerp(d.x, pointGravityPosition.x, q);
-            d.y = lerp(d.y, pointGravityPosition.y, q);
+            d.x = lerpFloat(d.x, pointGravityPosition.x, q);
+            d.y = lerpFloat(d.y, pointGravityPosition.y, q);
         } else {
             d.x += n.x * power * t0;
             d.y += n.y * power * t0;

@@ -12,6 +12,12 @@
 class MoCell;
 class MoEffectBehavior;
 
+// [0, 1) from the top 23 bits of a draw.
+float frand(std::uint32_t u);
+// start + (end - start) * rate, truncated toward zero.
+unsigned char lerpChannel(unsigned char from, unsigned char to, float rate);
+float lerpFloat(float a, float b, float rate);
+
 // 32-bit xorshift with the shifts 13 left, 17 right, 15 left.
 struct MoXorShift32 {
     std::uint32_t next() {

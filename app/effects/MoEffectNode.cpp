@@ -3,6 +3,7 @@
 #include "app/editing/MoController.h"
 #include "app/effects/MoEffectElementBase.h"
 #include "app/effects/MoEffectElementFactory.h"
+#include "app/effects/MoEffectRenderAtoms.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoProject.h"
@@ -45,6 +46,34 @@ void MoEffectBehavior::setup() {
 void MoEffectBehavior::initializeTarget(MoEffectEmitter* emitter) {
     for (MoEffectElementBase* element : elements)
         if (element->enabled) element->initializeEmitter(emitter);
+}
+
+void MoEffectBehavior::initalize(MoEffectRenderEmitter* emitter) {
+    setup();
+    if (!emitter) return;
+    for (MoEffectElementBase* element : elements)
+        if (element->enabled) element->initializeEmitter(emitter);
+    emitter->cell = cell;
+}
+
+void MoEffectBehavior::stepEmitter(MoEffectRenderEmitter* emitter) {
+    for (MoEffectElementBase* element : elements)
+        if (element->enabled) element->stepEmitter(emitter);
+}
+
+void MoEffectBehavior::initializeTarget(MoEffectRenderEmitter* emitter, MoEffectRenderParticle* particle) {
+    for (MoEffectElementBase* element : elements)
+        if (element->enabled) element->InitializeParticle(emitter, particle);
+}
+
+void MoEffectBehavior::updateParticle(MoEffectRenderEmitter* emitter, MoEffectRenderParticle* particle) {
+    for (MoEffectElementBase* element : elements)
+        if (element->enabled) element->stepParticle(particle);
+}
+
+void MoEffectBehavior::debugDrawElements(MoEffectRenderEmitter* emitter) {
+    for (MoEffectElementBase* element : elements)
+        if (element->enabled) element->debugDrawEmitter(emitter);
 }
 
 bool MoEffectBehavior::save(MoXmlOutputArchive& archive, unsigned int version) const {

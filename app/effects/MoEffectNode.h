@@ -11,6 +11,8 @@ class MoCell;
 class MoEffectElementBase;
 class MoEffectElementFactory;
 class MoEffectEmitter;
+class MoEffectRenderEmitter;
+class MoEffectRenderParticle;
 
 enum class MoRenderBlendType : std::int32_t { mix = 0, add = 1 };
 
@@ -32,6 +34,13 @@ public:
     void setup();
     // The enabled elements fill the emitter, in list order.
     void initializeTarget(MoEffectEmitter* emitter);
+    // The incremental runtime's hooks, each over the enabled elements in
+    // list order. initalize also resolves the cell and hands it over.
+    void initalize(MoEffectRenderEmitter* emitter);
+    void stepEmitter(MoEffectRenderEmitter* emitter);
+    void initializeTarget(MoEffectRenderEmitter* emitter, MoEffectRenderParticle* particle);
+    void updateParticle(MoEffectRenderEmitter* emitter, MoEffectRenderParticle* particle);
+    void debugDrawElements(MoEffectRenderEmitter* emitter);
 
     std::vector<MoEffectElementBase*> elements;   // owned
     MoEffectElementBase* basicElement = nullptr;

@@ -6,6 +6,7 @@
 #include "app/gl/MoGLStartup.h"
 #include "app/gl/MoGLTask.h"
 #include "app/gl/MoGLViewManager.h"
+#include "app/model/MoBgImage.h"
 #include "platform/gl/MoGLPlatform.h"
 
 #include <GL/glew.h>
@@ -51,49 +52,57 @@ std::atomic<bool> MoGLTextureManager::runIdle{true};
 bool MoGL_isNoError() { return glGetError() == GL_NO_ERROR; }
 
 void MoGLTexture::load() {
-    if (!image) {
-        assertFailed("must exist->%s", {"image_"});
-        return;
-    }
-    const MoIntSize size = image->getSize();
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texName);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    const std::uint8_t* pixels = image->mapBitmap();
-    const std::int32_t pitch = image->bitmapPitch();
-    const GLenum format = uploadFormat(image->bitmapPixelFormat());
     glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_FALSE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    if (pixels && size.width * 4 >= pitch && pow2) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texSize.width, texSize.height, 0, format, GL_UNSIGNED_BYTE, pixels);
+    MoIntPoint size{0, 0};
+    const std::uint8_t* pixels = nullptr;
+    std::int32_t pitch = 0;
+    GLenum format = GL_RGBA;
+    if (image && image->bitmap) {
+        size = image->getSize();
+        pixels = image->lockPixels();
+        pitch = image->getPitch();
+        format = uploadFormat(image->pixelData.PixelFormat);
+    }
+    // The image may have grown since the texture was sized.
+    size = {std::min(size.x, texSize.x), std::min(size.y, texSize.y)};
+    if (pixels && size.x == texSize.x && size.y == texSize.y && pitch == size.x * 4) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texSize.x, texSize.y, 0, format, GL_UNSIGNED_BYTE, pixels);
     } else {
-        std::vector<std::uint8_t> buffer(std::size_t(texSize.width) * texSize.height * 4, 0);
+        std::vector<std::uint8_t> buffer(std::size_t(texSize.x) * texSize.y * 4, 0);
         if (pixels) {
-            const std::size_t rowBytes = std::size_t(size.width) * 4;
-            for (std::int32_t row = 0; row < size.height; ++row)
-                std::memcpy(&buffer[std::size_t(row) * texSize.width * 4], pixels + std::size_t(row) * pitch,
-                            rowBytes);
+            const std::size_t rowBytes = std::size_t(size.x) * 4;
+            for (std::int32_t row = 0; row < size.y; ++row)
+                std::memcpy(&buffer[std::size_t(row) * texSize.x * 4], pixels + std::size_t(row) * pitch, rowBytes);
         }
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texSize.width, texSize.height, 0, format, GL_UNSIGNED_BYTE,
-                     buffer.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texSize.x, texSize.y, 0, format, GL_UNSIGNED_BYTE, buffer.data());
     }
     glDisable(GL_TEXTURE_2D);
-    image->unmapBitmap();
-    image->OnTextureLoadFinished();
+    if (pixels)
+        image->unlockPixels();
+    if (image)
+        image->OnTextureLoadFinished();
 }
 
 MoGLTextureManager* MoGLTextureManager::instance() {
-    if (!gOpenGLTextureManager)
+    if (!gOpenGLTextureManager) {
         gOpenGLTextureManager = new MoGLTextureManager;
+        MoTextureRequests::install(gOpenGLTextureManager);
+    }
     return gOpenGLTextureManager;
 }
 
 bool MoGLTextureManager::exists() { return gOpenGLTextureManager != nullptr; }
 
 void MoGLTextureManager::destroy() {
+    if (MoTextureRequests::instance() == gOpenGLTextureManager)
+        MoTextureRequests::install(nullptr);
     delete gOpenGLTextureManager;
     gOpenGLTextureManager = nullptr;
 }
@@ -124,7 +133,7 @@ MoGLTexture* MoGLTextureManager::getBgImageTexture(MoBgImage* image) {
         return it->second;
     auto* texture = new MoGLTexture;
     const std::int32_t w = image->getWidth(), h = image->getHeight();
-    texture->imagePath = image->getPath();
+    texture->imagePath = image->GetFullPath();
     texture->image = image;
     texture->pow2 = MoGL_isPow2(w) && MoGL_isPow2(h);
     texture->texSize = {MoGL_convPow2(w), MoGL_convPow2(h)};
@@ -148,6 +157,23 @@ bool MoGLTextureManager::releaseTexture(MoGLTexture* texture) {
     return true;
 }
 
+void MoGLTextureManager::forgetImage(MoBgImage* image) {
+    MoGLContextLock lock;
+    if (auto it = textures.find(image); it != textures.end()) {
+        it->second->image = nullptr;
+        textures.erase(it);
+    }
+}
+
+bool MoGLTextureManager::runPendingUploads() {
+    MoGLContextLock lock;
+    const std::size_t before = loadQueue.size();
+    if (!gGLViewManager || before == 0)
+        return false;
+    gGLViewManager->RenderView(0, true);
+    return loadQueue.size() < before;
+}
+
 void MoGLTextureManager::releaseAll() {
     MoGLContextLock lock;
     loadQueue.clear();
@@ -161,7 +187,7 @@ void MoGLTextureManager::clear() {
     std::map<MoBgImage*, MoGLTexture*> old;
     old.swap(textures);
     for (auto& [image, texture] : old)
-        image->reload();
+        image->reload(nullptr);
 }
 
 void MoGLTextureManager::run() { runQueues(true); }

@@ -3,7 +3,8 @@
 // release a texture; the GL name is generated, filled and deleted in the
 // next render pass, where a context is current.
 
-#include "app/model/MoBgImage.h"
+#include "app/model/MoIntPoint.h"
+#include "app/model/MoTextureRequests.h"
 #include "platform/rtl/UnicodeString.h"
 
 #include <atomic>
@@ -11,19 +12,21 @@
 #include <map>
 #include <vector>
 
+class MoBgImage;
+
 class MoGLTexture {
 public:
     MoGLTexture() = default;
     virtual ~MoGLTexture() = default;   // never deletes its GL name
 
     std::int32_t getTexId() const { return created ? static_cast<std::int32_t>(texName) : -1; }
-    std::int32_t getTexWidth() const { return texSize.width; }
-    std::int32_t getTexHeight() const { return texSize.height; }
-    const MoIntSize& getTexSize() const { return texSize; }
-    MoIntSize getImgSize() const { return image ? image->getSize() : MoIntSize{}; }
+    std::int32_t getTexWidth() const { return texSize.x; }
+    std::int32_t getTexHeight() const { return texSize.y; }
+    const MoIntPoint& getTexSize() const { return texSize; }
     bool isPow2() const { return pow2; }
 
-    // Fills the texture from the image; the name is already generated.
+    // Fills the texture from the image; the name is already generated. A
+    // texture whose image went away is filled with transparent black.
     void load();
 
 private:
@@ -33,17 +36,20 @@ private:
     bool created = false;
     std::uint32_t texName = 0xFFFFFFFFu;
     bool pow2 = false;
-    MoIntSize texSize;
+    MoIntPoint texSize{0, 0};
 };
 
-class MoGLTextureManager {
+// The queue behind MoTextureRequests: it installs itself while it exists.
+class MoGLTextureManager : public MoTextureRequests {
 public:
     static MoGLTextureManager* instance();
     static bool exists();
     static void destroy();
 
-    MoGLTexture* getBgImageTexture(MoBgImage* image);
-    bool releaseTexture(MoGLTexture* texture);
+    MoGLTexture* getBgImageTexture(MoBgImage* image) override;
+    bool releaseTexture(MoGLTexture* texture) override;
+    void forgetImage(MoBgImage* image) override;
+    bool runPendingUploads() override;
     void releaseAll();
     void clear();
     void run();
@@ -54,7 +60,7 @@ public:
     std::size_t pendingLoads() const { return loadQueue.size(); }
     std::size_t pendingDeletes() const { return deleteQueue.size(); }
 
-    ~MoGLTextureManager();
+    ~MoGLTextureManager() override;
 
 private:
     MoGLTextureManager() = default;

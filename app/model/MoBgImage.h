@@ -1,69 +1,94 @@
 #pragma once
-// An image whose GL texture the texture manager makes: what the texture
-// code asks of background and cell-map images. The decoded pixels live in
-// a bitmap that the image maps for reading while its texture is filled.
+// An image file loaded for display: a bitmap shared through the bitmap cache
+// and a GL texture made by the texture queue. Decoding runs on a loader
+// thread while the progress dialog is up, on the calling thread otherwise.
 
-#include "platform/rtl/UnicodeString.h"
+#include "app/model/MoIntPoint.h"
+#include "app/serialization/MoDocumentBase.h"
 #include "platform/ui/Bitmap.h"
 
+#include <atomic>
 #include <cstdint>
-#include <memory>
+#include <functional>
 
-struct MoIntSize {
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-};
+class MoGLTexture;
 
-class MoBgImage {
+class MoBgImage : public MoDocumentBase {
 public:
-    MoBgImage() = default;
-    virtual ~MoBgImage() = default;
-    MoBgImage(const MoBgImage&) = delete;
-    MoBgImage& operator=(const MoBgImage&) = delete;
+    MoBgImage();
+    ~MoBgImage() override;
 
-    virtual std::int32_t getWidth() const { return bitmap_ ? bitmap_->Width() : 0; }
-    virtual std::int32_t getHeight() const { return bitmap_ ? bitmap_->Height() : 0; }
-    virtual MoIntSize getSize() const { return {getWidth(), getHeight()}; }
+    UnicodeString ToString() const override { return UnicodeString(); }
+    UnicodeString fileExtension() const override { return defaultExtension(); }
+    UnicodeString fileFilter() const override { return defaultFileFilter(); }
+    // Releases and loads again; always true.
+    bool reload(const MoDocumentIoOptions* options) override;
 
-    // The decoded pixels, mapped for reading until unmapBitmap: the first
-    // pixel, the row pitch in bytes and the byte order.
-    virtual const std::uint8_t* mapBitmap() {
-        if (!bitmap_ || mapped_ || !bitmap_->Map(TMapAccess::Read, data_))
-            return nullptr;
-        mapped_ = true;
-        return static_cast<const std::uint8_t*>(data_.Data);
-    }
-    virtual std::int32_t bitmapPitch() const { return mapped_ ? data_.Pitch : 0; }
-    virtual TPixelFormat bitmapPixelFormat() const { return mapped_ ? data_.PixelFormat : TPixelFormat::None; }
-    virtual void unmapBitmap() {
-        if (mapped_) {
-            bitmap_->Unmap(data_);
-            mapped_ = false;
-        }
-    }
+    // Decodes the image and finds or queues its texture. False when the
+    // image could not be decoded (a placeholder stands in) or no texture
+    // could be had.
+    virtual bool load();
+    // Clears the busy flag; the render thread calls it after the upload.
+    virtual void OnTextureLoadFinished();
+    // The first pixel row of the mapped bitmap.
+    virtual std::uint8_t* lockPixels();
+    virtual void unlockPixels();
+    virtual std::int32_t getPitch();
+    virtual std::int32_t getWidth() const;
+    virtual std::int32_t getHeight() const;
+    virtual MoIntPoint& getSize();
+    virtual UnicodeString GetFullPath() const { return path; }
+    // Gives the bitmap back to the cache; the object can load again.
+    virtual void release();
+    virtual UnicodeString CreateBitmapName();
 
-    // Called after the texture was filled.
-    virtual void OnTextureLoadFinished() { ready_ = true; }
-    virtual void load() {}
-    virtual void release() {}
-    virtual void reload() {
-        release();
-        load();
-    }
+    // The decoding step: from the cache, the file, or a placeholder.
+    bool loadStep();
+    bool isLoaded() const { return loaded; }
+    bool isBusy() const { return busy.load(); }
+    // Lets the texture queue carry out pending uploads while busy, as long
+    // as it can make progress.
+    void waitWhileBusy();
 
-    const UnicodeString& getPath() const { return path_; }
-    void setPath(const UnicodeString& path) { path_ = path; }
-    bool isReady() const { return ready_; }
+    static bool isSupportedImageFile(const UnicodeString& filePath);
+    // "*.bmp;*.gif;...".
+    static const UnicodeString& supportedExtensions();
+    static UnicodeString defaultExtension() { return u"png"; }
+    static UnicodeString defaultFileFilter();
 
-    TBitmap* getBitmap() const { return bitmap_.get(); }
-    void setBitmap(std::unique_ptr<TBitmap> bitmap) { bitmap_ = std::move(bitmap); }
+    // Bit 0: bitmap-only loading (no textures, no premultiplying).
+    static std::int32_t m_iLoadOption;
+    // Sets m_iLoadOption for its lifetime.
+    class LoadOptionSetObject {
+    public:
+        explicit LoadOptionSetObject(std::int32_t option) : saved_(m_iLoadOption) { m_iLoadOption = option; }
+        ~LoadOptionSetObject() { m_iLoadOption = saved_; }
+        LoadOptionSetObject(const LoadOptionSetObject&) = delete;
+        LoadOptionSetObject& operator=(const LoadOptionSetObject&) = delete;
+
+    private:
+        std::int32_t saved_;
+    };
+    // The preference that tries the newer decoder first.
+    static bool enableNewImageLoader;
+
+    UnicodeString bitmapName;
+    TBitmap* bitmap = nullptr;       // owned by the bitmap cache
+    // Size of the placeholder; a zero side means 8.
+    MoIntPoint expectedSize{0, 0};
+    MoGLTexture* texture = nullptr;  // owned by the bitmap cache
+    TBitmapData pixelData;
+    MoIntPoint size{0, 0};
+    bool loaded = false;
+    // Written by the render thread, read by the main thread.
+    std::atomic<bool> busy{false};
+    // The last decoding error: 0, or the code of the message logged.
+    std::int32_t errorCode = 0;
+    // The file was missing.
+    bool loadFailed = false;
 
 protected:
-    std::unique_ptr<TBitmap> bitmap_;
-    UnicodeString path_;
-    bool ready_ = false;
-
-private:
-    TBitmapData data_;
-    bool mapped_ = false;
+    // Runs the step on a loader thread while the progress dialog is up, on
+    // the calling thread otherwise.
+    static bool runLoaderStep(const std::function<bool()>& step);
 };

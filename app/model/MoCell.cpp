@@ -1,17 +1,221 @@
 #include "app/model/MoCell.h"
 
+#include "app/export/MoEditorVersion.h"
+#include "app/foundation/MoAssert.h"
+#include "app/gl/MoGLStartup.h"
+#include "app/model/MoAnime.h"
+#include "app/model/MoCellMap.h"
+#include "app/model/MoCellMapTexture.h"
+#include "app/model/MoPart.h"
+#include "app/model/MoPartAnime.h"
+#include "app/model/MoTokenReader.h"
+#include "app/serialization/MoEnumNames.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Bitmap.h"
+#include "platform/ui/Graphics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+bool MoTriangle::save(MoXmlOutputArchive& archive, unsigned int) const {
+    return MoSaveIntsText(archive, {indices[0], indices[1], indices[2]});
+}
+
+bool MoTriangle::load(MoXmlInputArchive& archive, unsigned int) {
+    indices = {0, 0, 0};
+    MoLoadIntsText(archive, {&indices[0], &indices[1], &indices[2]});
+    return true;
+}
+
+MoCell::~MoCell() { delete bitmap; }
+
+bool MoCell::setName(const UnicodeString& newName, UnicodeString* suggestion) {
+    if (cellMap) return cellMap->renameCell(this, newName, suggestion);
+    name = newName;
+    return true;
+}
+
+void MoCell::updateUV() {
+    if (!cellMap) {
+        assertFailed(u"must exist->%s", {u"map", UnicodeString()});
+        return;
+    }
+    const MoIntPoint& image = cellMap->getImgSize();
+    const double tw = MoGL_convPow2(image.x);
+    const double th = MoGL_convPow2(image.y);
+    const float uLeft = static_cast<float>(pos.x / tw);
+    const float uRight = static_cast<float>((pos.x + size.x) / tw);
+    const float vTop = static_cast<float>(pos.y / th);
+    const float vBottom = static_cast<float>((pos.y + size.y) / th);
+    if (!rotated)
+        uv = {MoVector2(uLeft, vTop), MoVector2(uRight, vTop), MoVector2(uLeft, vBottom), MoVector2(uRight, vBottom)};
+    else
+        uv = {MoVector2(uLeft, vBottom), MoVector2(uLeft, vTop), MoVector2(uRight, vBottom), MoVector2(uRight, vTop)};
+}
+
+TBitmap* MoCell::updateBitmap() {
+    if (!cellMap) {
+        assertFailed(u"must exist->%s", {u"map", UnicodeString()});
+        return bitmap;
+    }
+    MoIntPoint from = pos;
+    MoIntPoint extent = size;
+    // A mesh cell shows the box of its outline; without an outline the
+    // rectangle stands in (the box would have a negative size).
+    if (ismesh && !outerPoint.empty()) {
+        std::int32_t minX = 16384, minY = 16384, maxX = -16384, maxY = -16384;
+        for (const MoVector2& point : outerPoint) {
+            const auto x = static_cast<std::int32_t>(point.x), y = static_cast<std::int32_t>(point.y);
+            minX = std::min(minX, x);
+            minY = std::min(minY, y);
+            maxX = std::max(maxX, x);
+            maxY = std::max(maxY, y);
+        }
+        from = {pos.x + minX, pos.y + minY};
+        extent = {maxX - minX, maxY - minY};
+    }
+    MoCellMapTexture* texture = cellMap->texture;
+    if (texture) texture->waitWhileBusy();
+    if (bitmap && bitmapTexture == texture && from == bitmapPos && extent == bitmapSize) return bitmap;
+    const int width = std::max(extent.x, 1), height = std::max(extent.y, 1);
+    if (bitmap) bitmap->SetSize(width, height);
+    else bitmap = new TBitmap(width, height);
+    bitmap->Clear(0);
+    if (texture && texture->isLoaded() && texture->bitmap) {
+        TCanvas* canvas = bitmap->Canvas();
+        if (canvas->BeginScene()) {
+            canvas->Clear(0);
+            const TRectF source(float(from.x), float(from.y), float(from.x + extent.x), float(from.y + extent.y));
+            canvas->DrawBitmap(texture->bitmap, source, TRectF(0, 0, float(extent.x), float(extent.y)), 1.0f, true);
+            canvas->EndScene();
+        }
+    }
+    bitmapTexture = texture;
+    bitmapPos = from;
+    bitmapSize = extent;
+    return bitmap;
+}
+
 void MoCell::addReference(MoPartAnime* partAnime) { ++refCounts[partAnime]; }
 
 std::int32_t MoCell::removeReference(MoPartAnime* partAnime) {
     const auto it = refCounts.find(partAnime);
     if (it == refCounts.end()) return 0;
-    if (--it->second > 0) return it->second;
-    refCounts.erase(it);
-    return 0;
+    const std::int32_t left = --it->second;
+    if (left <= 0) refCounts.erase(it);
+    return left;
 }
 
 std::int32_t MoCell::getReferencingPartAnimes(std::vector<MoPartAnime*>* out) const {
-    if (out)
-        for (const auto& [partAnime, count] : refCounts) out->push_back(partAnime);
-    return static_cast<std::int32_t>(refCounts.size());
+    std::int32_t count = 0;
+    for (const auto& [partAnime, references] : refCounts) {
+        if ((partAnime->part && partAnime->part->removed) || !partAnime->animation) continue;
+        ++count;
+        if (out) out->push_back(partAnime);
+    }
+    return count;
+}
+
+std::int32_t MoCell::getReferencingAnimes(std::vector<MoAnime*>* out) const {
+    std::vector<MoPartAnime*> partAnimes;
+    getReferencingPartAnimes(&partAnimes);
+    std::set<MoAnime*> animes;
+    for (MoPartAnime* partAnime : partAnimes) animes.insert(partAnime->animation);
+    out->insert(out->end(), animes.begin(), animes.end());
+    return static_cast<std::int32_t>(out->size());
+}
+
+void MoCell::copyFrom(const MoCell& other) {
+    name = other.name;
+    pos = other.pos;
+    size = other.size;
+    pivot = other.pivot;
+    uv = other.uv;
+    rotated = other.rotated;
+    orgImageName = other.orgImageName;
+    posStable = other.posStable;
+    ismesh = other.ismesh;
+    divtype = other.divtype;
+    divw = other.divw;
+    divh = other.divh;
+    innerPoint = other.innerPoint;
+    outerPoint = other.outerPoint;
+    meshPointList = other.meshPointList;
+    meshTriList = other.meshTriList;
+}
+
+bool MoCell::save(MoXmlOutputArchive& archive, unsigned int version) const {
+    MoProjectItem::save(archive, version);
+    archive.save(makeXmlNameValue(u"pos", pos));
+    archive.save(makeXmlNameValue(u"size", size));
+    archive.save(makeXmlNameValue(u"pivot", pivot));
+    archive.save(makeXmlNameValue(u"rotated", rotated));
+    archive.save(makeXmlNameValue(u"orgImageName", orgImageName));
+    archive.save(makeXmlNameValue(u"posStable", posStable));
+    if (static_cast<int>(MoGetEditorVersionToSave()) < static_cast<int>(MoEditorVersionId::v6_0)) return true;
+    archive.save(makeXmlNameValue(u"ismesh", ismesh));
+    UnicodeString divName = enumToName(divtype);
+    archive.save(makeXmlNameValue(u"divtype", divName));
+    if (divtype == MoMeshDivType::boxdiv) {
+        archive.save(makeXmlNameValue(u"divw", divw));
+        archive.save(makeXmlNameValue(u"divh", divh));
+    }
+    archive.saveContainer(makeXmlNameValue(u"innerPoint", innerPoint));
+    archive.saveContainer(makeXmlNameValue(u"outerPoint", outerPoint));
+    archive.saveContainer(makeXmlNameValue(u"meshPointList", meshPointList));
+    archive.saveContainer(makeXmlNameValue(u"meshTriList", meshTriList));
+    return true;
+}
+
+namespace {
+
+// Reads a point list afresh; an absent element leaves the list alone.
+void loadPoints(MoXmlInputArchive& archive, const UnicodeString& name, std::vector<MoVector2>& points,
+                bool truncate) {
+    if (!archive.existsNode(name)) return;
+    points.clear();
+    archive.loadContainer(makeXmlNameValue(name, points));
+    if (truncate)
+        for (MoVector2& p : points) p = MoVector2(std::trunc(p.x), std::trunc(p.y));
+}
+
+} // namespace
+
+bool MoCell::load(MoXmlInputArchive& archive, unsigned int version) {
+    MoProjectItem::load(archive, version);
+    const bool reporting = archive.logMissingValues;
+    archive & makeXmlNameValue(u"pos", pos);
+    archive & makeXmlNameValue(u"size", size);
+    pivotLoaded = archive.existsNode(u"pivot");
+    archive & makeXmlNameValue(u"pivot", pivot);
+    archive.load(makeXmlNameValue(u"rotated", rotated));
+
+    archive.logMissingValues = false;
+    archive.load(makeXmlNameValue(u"orgImageName", orgImageName));
+    posStableLoaded = archive.load(makeXmlNameValue(u"posStable", posStable));
+    archive.logMissingValues = reporting;
+
+    archive.logMissingValues = false;
+    archive.load(makeXmlNameValue(u"ismesh", ismesh));
+    UnicodeString divName;
+    if (archive.load(makeXmlNameValue(u"divtype", divName))) {
+        if (divName == u"unkown") divtype = MoMeshDivType::unknown;
+        else nameToEnum(&divtype, divName);
+        if (divtype == MoMeshDivType::boxdiv) {
+            archive.load(makeXmlNameValue(u"divw", divw));
+            archive.load(makeXmlNameValue(u"divh", divh));
+        }
+    }
+    loadPoints(archive, u"innerPoint", innerPoint, true);
+    loadPoints(archive, u"outerPoint", outerPoint, true);
+    loadPoints(archive, u"meshPointList", meshPointList, false);
+    if (archive.existsNode(u"meshTriList")) {
+        meshTriList.clear();
+        archive.loadContainer(makeXmlNameValue(u"meshTriList", meshTriList));
+    }
+    archive.logMissingValues = reporting;
+
+    if (outerPoint.empty() || meshPointList.empty() || meshTriList.empty()) ismesh = false;
+    return true;
 }

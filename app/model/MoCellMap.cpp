@@ -1,24 +1,74 @@
 #include "app/model/MoCellMap.h"
 
+#include "app/editing/MoController.h"
+#include "app/editing/MoUndoBuffer.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoLog.h"
+#include "app/foundation/MoMessage.h"
+#include "app/foundation/MoPath.h"
 #include "app/model/MoCell.h"
+#include "app/model/MoProject.h"
+#include "app/serialization/MoUniqueName.h"
 
 #include <algorithm>
 
-MoCellMap::~MoCellMap() {
-    for (auto& [cellName, cell] : cells) delete cell;
+namespace {
+
+// Undo steps each cell map keeps.
+constexpr int kCellMapUndoCapacity = 100;
+constexpr int kMaxCellNameLength = 32;
+
+} // namespace
+
+MoCellMap::MoCellMap() : generator(u"Motiloom") {
+    classId = MoClassId::cellMap;
+    undoBuf = new MoUndoBuffer(this, kCellMapUndoCapacity);
+    if (const MoProject* current = gController.getProject()) texPackSettings = current->texPackSettings_;
 }
 
-bool MoCellMap::loadFromFile(const UnicodeString& sourcePath, const MoDocumentIoOptions& options) {
-    const bool ok = MoDocumentBase::loadFromFile(sourcePath, options);
-    loadFailed = !ok;
-    return ok;
+MoCellMap::~MoCellMap() {
+    while (!cells.empty()) {
+        const auto first = cells.begin();
+        MoCell* cell = first->second;
+        cells.erase(first);
+        delete cell;
+    }
+    cellList.clear();
+}
+
+UnicodeString MoCellMap::defaultExtension() { return u"moce"; }
+
+UnicodeString MoCellMap::defaultFileFilter() { return u"CellMap files (*.moce)|*.moce"; }
+
+UnicodeString MoCellMap::relativePath() const {
+    if (!project) return UnicodeString();
+    UnicodeString absolute = path;
+    if (!MoPath::isAbsolute(absolute))
+        absolute = MoPath::makeAbsolute(project->getBaseDirectory(MoBaseDirType::cellMap), absolute);
+    return MoPath::makeRelative(project->projectDirectory, absolute);
 }
 
 MoCell* MoCellMap::findCellByName(const UnicodeString& cellName) const {
     const auto it = cells.find(cellName);
     return it == cells.end() ? nullptr : it->second;
+}
+
+MoCell* MoCellMap::nextCell(const MoCell* cell) const {
+    if (!cell) return nullptr;
+    const auto it = std::find(cellList.begin(), cellList.end(), cell);
+    if (it == cellList.end() || it + 1 == cellList.end()) return nullptr;
+    return *(it + 1);
+}
+
+MoCell* MoCellMap::prevCell(const MoCell* cell) const {
+    if (!cell) return nullptr;
+    const auto it = std::find(cellList.begin(), cellList.end(), cell);
+    if (it == cellList.end() || it == cellList.begin()) return nullptr;
+    return *(it - 1);
+}
+
+UnicodeString MoCellMap::makeUniqueCellName(const UnicodeString& wanted) const {
+    return makeUniqueName(cells, wanted, false, kMaxCellNameLength, true);
 }
 
 void MoCellMap::addCell(MoCell* cell, MoCell* before) {
@@ -41,4 +91,44 @@ void MoCellMap::removeCell(MoCell* cell) {
     cell->removed = true;
     const auto at = std::find(cellList.begin(), cellList.end(), cell);
     if (at != cellList.end()) cellList.erase(at);
+}
+
+bool MoCellMap::renameCell(MoCell* cell, const UnicodeString& newName, UnicodeString* suggestion) {
+    if (findCellByName(newName)) {
+        if (suggestion) *suggestion = makeUniqueCellName(newName);
+        return false;
+    }
+    const auto it = cells.find(cell->name);
+    if (it == cells.end()) assertFailed(u"it != cells.end()");
+    else cells.erase(it);
+    cell->name = newName;
+    cells.emplace(newName, cell);
+    return true;
+}
+
+MoTexWrapMode MoCellMap::getWrapMode() const {
+    if (overrideTexSettings) return wrapMode;
+    return project ? project->settings_.wrapMode : MoTexWrapMode::clamp;
+}
+
+MoTexFilterMode MoCellMap::getFilterMode() const {
+    if (overrideTexSettings) return filterMode;
+    return project ? project->settings_.filterMode : MoTexFilterMode::linear;
+}
+
+std::int32_t MoCellMap::getReferencingAnimes(std::vector<MoAnime*>* out) const {
+    std::vector<MoAnime*> own;
+    std::vector<MoAnime*>& animes = out ? *out : own;
+    for (const auto& [cellName, cell] : cells) cell->getReferencingAnimes(&animes);
+    std::sort(animes.begin(), animes.end());
+    animes.erase(std::unique(animes.begin(), animes.end()), animes.end());
+    return static_cast<std::int32_t>(animes.size());
+}
+
+bool MoCellMap::validateEditable(MoCellMap* cellMap) {
+    if (!cellMap) return false;
+    if (!cellMap->packed) return true;
+    if (showMessage(MoMessageId::WarningCellmapIsPacked, {}) != MoQueryResult::Yes) return false;
+    cellMap->packed = false;
+    return true;
 }

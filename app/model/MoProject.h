@@ -7,6 +7,7 @@
 #include "app/model/MoBaseDirType.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoProjectSettings.h"
+#include "app/model/MoTexPackSettings.h"
 #include "app/serialization/MoDocumentBase.h"
 
 #include <array>
@@ -14,6 +15,7 @@
 #include <vector>
 
 class MoAnime;
+class MoCellMapTexture;
 
 class MoProject : public MoDocumentBase {
 public:
@@ -25,6 +27,7 @@ public:
     }
     ~MoProject() override {
         for (auto& [cellMapPath, cellMap] : cellmaps_) delete cellMap;
+        deleteImages();
         for (MoDocumentBase* resource : resources_) delete resource;
     }
 
@@ -34,7 +37,14 @@ public:
     MoCellMap* findCellMap(const UnicodeString& cellMapPath) const;
     // Registers (and owns) the map under its path.
     void addCellMap(MoCellMap* cellMap);
+    // The registered image of the path, or null.
+    MoCellMapTexture* findImage(const UnicodeString& imagePath) const;
+    // Registers (and owns) the image under its path.
+    void addImage(MoCellMapTexture* image);
+    // Unregisters and deletes the image.
+    void removeImage(MoCellMapTexture* image);
     bool supportsAttribute(MoAttributeKind kind) const;
+    void deleteImages();
     // Registers (and owns) a resource document of a registered kind
     // (animation pack, cell map, image, effect, sequence pack); another
     // kind is reported and not registered.
@@ -48,10 +58,13 @@ public:
     // Absolute directory of the project.
     UnicodeString projectDirectory;
     MoProjectSettings settings_;
+    // Copied into each cell map made while the project is current.
+    MoTexPackSettings texPackSettings_;
     MoAnime* currentAnime_ = nullptr;
     MoAttributeKind currentAttribute_ = MoAttributeKind::invalid;
     bool setupMode_ = false;
     std::map<UnicodeString, MoCellMap*> cellmaps_;
+    std::map<UnicodeString, MoCellMapTexture*> images_;
     // Kinds the targeted player supports, ended by -1 when shorter.
     std::array<MoAttributeKind, 48> supportedAttributes;
 

@@ -47,6 +47,11 @@ public:
     bool vertexAnimeFloat = false;
     MoCoordUnit coordUnit = MoCoordUnit::rate;
     std::vector<MoTag> cellTags;
+    // Texture modes of cell maps that do not override them.
+    MoTexWrapMode wrapMode = MoTexWrapMode::clamp;
+    MoTexFilterMode filterMode = MoTexFilterMode::linear;
+    // Images are converted to premultiplied alpha when loaded.
+    bool convertImageToPMA = false;
 
 private:
     template <typename Archive>

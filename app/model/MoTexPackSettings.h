@@ -12,6 +12,10 @@ public:
     MoTexPackSettings& operator=(const MoTexPackSettings&) = default;
     virtual ~MoTexPackSettings() = default;
 
+    // Five "label: value " lines and an empty one.
+    virtual UnicodeString ToString() const;
+    virtual operator UnicodeString() const { return ToString(); }
+
     virtual bool save(MoXmlOutputArchive& archive, unsigned int) const {
         archive & makeXmlNameValue(u"maxSize", maxSize);
         archive & makeXmlNameValue(u"forcePo2", forcePo2);
@@ -31,6 +35,11 @@ public:
         archive & makeXmlNameValue(u"margin", margin);
         archive & makeXmlNameValue(u"padding", padding);
         return true;
+    }
+
+    friend bool operator==(const MoTexPackSettings& a, const MoTexPackSettings& b) {
+        return a.maxSize == b.maxSize && a.forcePo2 == b.forcePo2 && a.forceSquare == b.forceSquare &&
+               a.margin == b.margin && a.padding == b.padding;
     }
 
     MoIntPoint maxSize{4096, 4096};

@@ -8,15 +8,15 @@
 #include "app/foundation/MoPath.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/foundation/MoTick.h"
+#include "app/gl/MoGLContextLock.h"
 #include "app/model/MoProject.h"
 #include "app/playback/MoAnimePlayer.h"
 #include "app/shell/MoProgressBar.h"
 #include "app/shell/MoShellFlags.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/Timer.h"
 
-#include <QCoreApplication>
-#include <QTimer>
-
+#include <memory>
 #include <set>
 
 MoAutoBackup* gAutoBackup = nullptr;
@@ -76,32 +76,6 @@ std::vector<UnicodeString> MoBackupFileNames(const std::vector<MoDocumentBase*>&
     return names;
 }
 
-struct MoBackupTimer::Impl {
-    QTimer timer;
-};
-
-MoBackupTimer::MoBackupTimer(std::function<void(MoBackupTimer*)> onTimer) : impl_(std::make_unique<Impl>()) {
-    QObject::connect(&impl_->timer, &QTimer::timeout, [this, onTimer] { onTimer(this); });
-}
-
-MoBackupTimer::~MoBackupTimer() { impl_->timer.stop(); }
-
-void MoBackupTimer::SetEnabled(bool enabled) {
-    enabled_ = enabled;
-    update();
-}
-
-void MoBackupTimer::SetInterval(unsigned ms) {
-    interval_ = ms;
-    update();
-}
-
-void MoBackupTimer::update() {
-    // Without an event loop there is nothing to run the timer.
-    if (enabled_ && interval_ > 0 && QCoreApplication::instance()) impl_->timer.start(static_cast<int>(interval_));
-    else impl_->timer.stop();
-}
-
 MoAutoBackup* MoAutoBackup::instance() {
     if (!gAutoBackup) gAutoBackup = new MoAutoBackup;
     return gAutoBackup;
@@ -118,7 +92,8 @@ void MoAutoBackup::init(const MoBackupSettings& newSettings) {
     trace(u"[AutoBackup]Init.");
     settings = newSettings;
     if (!timer) {
-        timer = new MoBackupTimer([this](MoBackupTimer* sender) { onTimer_(sender); });
+        timer = new TTimer(nullptr);
+        timer->OnTimer = [this](TObject* sender) { onTimer_(sender); };
     }
     timer->SetEnabled(false);
     timer->SetInterval(static_cast<unsigned>(interval_()) * 1000u);
@@ -142,7 +117,7 @@ UnicodeString MoAutoBackup::savePath() const {
     return MoPath::makeAbsolute(getProductDataFolder(false), settings.folderName);
 }
 
-void MoAutoBackup::onTimer_(MoBackupTimer*) {
+void MoAutoBackup::onTimer_(TObject*) {
     timer->SetEnabled(false);
     trace(u"[AutoBackup]OnTimer");
     bool ready = true;
@@ -159,6 +134,9 @@ void MoAutoBackup::onTimer_(MoBackupTimer*) {
         ready = false;
     } else if (MoAnimePlayer::instance()->playing) {
         trace(u"  Ignored by animation playback");
+        ready = false;
+    } else if (MoGLContextLock::Depth() > 0) {
+        trace(u"  Ignored by GLCS.");
         ready = false;
     }
     if (ready && settings.performWhileIdling) {
@@ -187,6 +165,7 @@ void MoAutoBackup::doBackup() {
     MoProject* project = gController.getProject();
     if (!project) return;
     MoScopedValue<bool> busy(&saving, true);
+    MoGLContextLock lock;
     backupFolder = MoPath::addSeparator(MoPath::combine(savePath(), MoBackupTag(*project)));
     if (!MoPath::exists(backupFolder, true)) MoPath::createDirectory(backupFolder);
     SaveThreadParam_ param{this, MoModifiedDocuments(*project)};
@@ -224,7 +203,14 @@ void MoAutoBackup::saveDocuments(SaveThreadParam_* param) {
 bool MoSimpleBackup(MoProject* project, const UnicodeString& folder, std::int32_t* savedCount, bool lockHeld) {
     if (savedCount) *savedCount = 0;
     if (!project) return true;
-    (void)lockHeld;
+    std::unique_ptr<MoGLContextLock> lock;
+    if (!lockHeld) {
+        if (MoGLContextLock::Depth() > 0) {
+            writeLog(MoLogLevel::error, u"Failed to save due to entering GLCS.");
+            return false;
+        }
+        lock = std::make_unique<MoGLContextLock>();
+    }
     const std::vector<MoDocumentBase*> documents = MoModifiedDocuments(*project);
     if (documents.empty()) return true;
     if (!MoPath::exists(folder, true)) MoPath::createDirectory(folder);

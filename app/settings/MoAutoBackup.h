@@ -9,34 +9,12 @@
 #include "app/settings/MoBackupSettings.h"
 
 #include <cstdint>
-#include <functional>
-#include <memory>
 #include <vector>
 
 class MoDocumentBase;
 class MoProject;
-
-// A timer of the user-interface thread: while enabled, runs its handler
-// every interval milliseconds from the event loop.
-class MoBackupTimer {
-public:
-    explicit MoBackupTimer(std::function<void(MoBackupTimer*)> onTimer);
-    ~MoBackupTimer();
-    MoBackupTimer(const MoBackupTimer&) = delete;
-    MoBackupTimer& operator=(const MoBackupTimer&) = delete;
-
-    bool Enabled() const { return enabled_; }
-    void SetEnabled(bool enabled);
-    unsigned Interval() const { return interval_; }
-    void SetInterval(unsigned ms);
-
-private:
-    void update();
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
-    bool enabled_ = false;
-    unsigned interval_ = 1000;
-};
+class TObject;
+class TTimer;
 
 class MoAutoBackup {
 public:
@@ -59,7 +37,7 @@ public:
     UnicodeString savePath() const;
     // The scheduler step: a backup when it is due and the editor is free,
     // otherwise another try a second later.
-    void onTimer_(MoBackupTimer* sender);
+    void onTimer_(TObject* sender);
     // One backup of the current project; needs an open project.
     void doBackup();
     static void saveDocuments(SaveThreadParam_* param);
@@ -67,7 +45,8 @@ public:
     MoBackupSettings settings;
     // The folder of the running or last backup, ending in "/".
     UnicodeString backupFolder;
-    MoBackupTimer* timer = nullptr;
+    // A timer of the user-interface thread, without owner.
+    TTimer* timer = nullptr;
     // True while a backup runs; the command dispatcher drops commands then.
     bool saving = false;
 

@@ -1,40 +1,18 @@
 #include "app/settings/MoShaderMng.h"
 
+#include "app/foundation/MoLog.h"
 #include "app/foundation/MoPath.h"
+#include "app/gl/MoGLContextLock.h"
 #include "app/gl/MoGLShader.h"
-#include "platform/rtl/SysUtils.h"
+#include "app/gl/MoGLViewManager.h"
+#include "app/settings/MoOptions.h"
 
-#include <fstream>
-#include <iterator>
-#include <map>
-#include <string>
+#include <chrono>
+#include <thread>
 
 namespace {
-
-// "key: value" lines of a description file (UTF-8, up to its first zero
-// byte, after a byte-order mark); the last of a key wins.
-std::map<UnicodeString, UnicodeString> readDescription(const UnicodeString& path, bool& ok) {
-    std::map<UnicodeString, UnicodeString> pairs;
-    std::ifstream file(path.ToUtf8(), std::ios::binary);
-    ok = static_cast<bool>(file);
-    if (!ok)
-        return pairs;
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    bytes = bytes.substr(0, bytes.find('\0'));
-    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
-        bytes.erase(0, 3);
-    for (const UnicodeString& line : SplitString(UnicodeString(bytes), u"\r\n")) {
-        const UnicodeStringDynArray parts = SplitString(line, u":");
-        if (parts.size() != 2)
-            continue;
-        const UnicodeString key = Trim(parts[0]), value = Trim(parts[1]);
-        if (!key.IsEmpty() && !value.IsEmpty())
-            pairs[key] = value;
-    }
-    return pairs;
+constexpr int kReloadWaitMs = 10000;
 }
-
-}  // namespace
 
 MoShader::~MoShader() { releaseGL(); }
 
@@ -48,7 +26,10 @@ MoShaderMng* MoShaderMng::GetSelf() {
     return &self;
 }
 
-MoShaderMng::~MoShaderMng() { releaseAll(); }
+MoShaderMng::~MoShaderMng() {
+    releaseAll();
+    seekPaths.clear();
+}
 
 void MoShaderMng::releaseAll() {
     shaders.clear();
@@ -62,26 +43,32 @@ void MoShaderMng::AddSeekPath(const UnicodeString& path, bool isSystem, bool rec
 void MoShaderMng::ClearSeekPath() { seekPaths.clear(); }
 
 void MoShaderMng::AddShader(const UnicodeString& path, bool isSystem) {
-    bool ok = false;
-    auto pairs = readDescription(path, ok);
-    if (!ok)
-        return;
-    UnicodeString id = pairs[u"id"], name = pairs[u"name"], vs = pairs[u"vs"], fs = pairs[u"fs"];
-    if (id.IsEmpty() || name.IsEmpty() || vs.IsEmpty() || fs.IsEmpty())
-        return;
+    MoShaderDescription description;
+    if (!MoReadShaderInfo(path, MoCurrentLanguage(), description)) return;
+    UnicodeString id = description.id, name = description.name;
     if (isSystem) {
         id = u"system::" + id;
         name = u"system::" + name;
     }
-    if (shaders.count(id) || shaderIdsByName.count(name))
+    // The first file keeps the id and the name: the bundle's win.
+    if (shaders.count(id)) {
+        if (!isSystem)
+            MoLogId_(MoLogLevel::warning, u"WarningSameIdShaderExists", {MoPath::toMessagePath(path)});
         return;
+    }
+    if (shaderIdsByName.count(name)) {
+        if (!isSystem)
+            MoLogId_(MoLogLevel::warning, u"WarningSameNameShaderExists", {MoPath::toMessagePath(path)});
+        return;
+    }
     auto shader = std::make_unique<MoShader>();
     const UnicodeString folder = MoPath::getDirectory(path);
     shader->id = id;
     shader->name = name;
-    shader->vsPath = MoPath::combine(folder, vs);
-    shader->fsPath = MoPath::combine(folder, fs);
+    shader->vsPath = MoPath::combine(folder, description.vs);
+    shader->fsPath = MoPath::combine(folder, description.fs);
     shader->isSystem = isSystem;
+    shader->info = description.info;
     shaders.emplace(id, std::move(shader));
     shaderIdsByName[name] = id;
 }
@@ -104,6 +91,7 @@ void MoShaderMng::LoadFromSeekPath() {
         if (shader->program->Link() != 0)
             failed.push_back(id);
     }
+    // A shader that does not link is dropped; its name stays known.
     for (const UnicodeString& id : failed)
         shaders.erase(id);
 }
@@ -116,7 +104,50 @@ void MoShaderMng::Update() {
     needUpdate.store(false);
 }
 
+void MoShaderMng::Reload() {
+    {
+        MoGLContextLock lock;
+        needUpdate.store(true);
+        if (gGLViewManager) gGLViewManager->EnableAlwaysRendering(true, 0);
+    }
+    // Without a render thread the next display on this thread rebuilds.
+    for (int waited = 0; needUpdate.load() && gGLViewManager && gGLViewManager->IsThreadRunning(); waited += 50) {
+        if (waited >= kReloadWaitMs) {
+            // No display came (a hidden view, or the caller holds the lock):
+            // the request is withdrawn under the lock, so no rebuild can
+            // start later while this thread reads the tables.
+            MoGLContextLock lock;
+            if (needUpdate.exchange(false))
+                writeLog(MoLogLevel::warning, u"Shader reload gave up waiting for the render thread.");
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (gGLViewManager) gGLViewManager->EnableAlwaysRendering(false, 0);
+}
+
+UnicodeString MoShaderMng::GetShaderIdFromName(const UnicodeString& name) const {
+    const auto it = shaderIdsByName.find(name);
+    return it == shaderIdsByName.end() ? UnicodeString() : it->second;
+}
+
+UnicodeString MoShaderMng::GetShaderName(const UnicodeString& id) const {
+    const auto it = shaders.find(id);
+    return it == shaders.end() ? UnicodeString() : it->second->name;
+}
+
 MoGLShaderProgram* MoShaderMng::GetProgramObject(const UnicodeString& id) const {
-    auto it = shaders.find(id);
+    const auto it = shaders.find(id);
     return it == shaders.end() ? nullptr : it->second->program;
+}
+
+const MoShader::Info* MoShaderMng::GetInfo(const UnicodeString& id) const {
+    const auto it = shaders.find(id);
+    return it == shaders.end() ? nullptr : &it->second->info;
+}
+
+void MoShaderMng::GetLoadedShaderNameAll(std::vector<UnicodeString>& names) const {
+    names.clear();
+    for (const auto& [id, shader] : shaders)
+        if (!shader->isSystem) names.push_back(shader->name);
 }

@@ -1,8 +1,11 @@
 #pragma once
 // The catalogue of custom part shaders: shader descriptions
 // ("*.mo-shaderinfo") found in a list of seek folders, one GL program each,
-// built while the GL layer displays a frame.
+// built while the GL layer displays a frame. The lookups run on the
+// user-interface thread without the lock; the tables change only inside a
+// display, while Reload keeps that thread waiting.
 
+#include "app/settings/MoShaderInfo.h"
 #include "platform/rtl/UnicodeString.h"
 
 #include <atomic>
@@ -14,15 +17,19 @@ class MoGLShaderProgram;
 
 class MoShader {
 public:
+    using Info = MoShaderParamInfo;
+
     ~MoShader();
     void releaseGL();
 
+    // "system::" leads the id and the name of a system shader.
     UnicodeString id;
     UnicodeString name;
     UnicodeString vsPath;
     UnicodeString fsPath;
     bool isSystem = false;
     MoGLShaderProgram* program = nullptr;   // owns the shader attached last
+    Info info;
 };
 
 class MoShaderMng {
@@ -43,7 +50,18 @@ public:
     bool IsNeedUpdate() const { return needUpdate.load(); }
     // Per-frame upkeep on the render thread: rebuilds when asked to.
     void Update();
+    // Asks the render thread to rebuild everything and waits until it has;
+    // without a running render thread the next display rebuilds. After ten
+    // seconds without a display the request is withdrawn.
+    void Reload();
+
+    // Empty text, null or nothing for an unknown id or name.
+    UnicodeString GetShaderIdFromName(const UnicodeString& name) const;
+    UnicodeString GetShaderName(const UnicodeString& id) const;
     MoGLShaderProgram* GetProgramObject(const UnicodeString& id) const;
+    const MoShader::Info* GetInfo(const UnicodeString& id) const;
+    // The names of the loaded shaders that are not system shaders, in id order.
+    void GetLoadedShaderNameAll(std::vector<UnicodeString>& names) const;
 
 private:
     MoShaderMng() = default;

@@ -4,29 +4,43 @@
 #include "GLTestSupport.h"
 
 #include "app/gl/MoGLTexture.h"
+#include "app/model/MoBgImage.h"
 #include "platform/ui/Bitmap.h"
 
 #include <GL/glew.h>
 
 namespace {
 
+// An image with a bitmap of its own, as if decoded, waiting for its upload.
 class TestImage : public MoBgImage {
 public:
-    TestImage(int w, int h, TAlphaColor color, TPixelFormat format = TPixelFormat::BGRA) {
-        auto bitmap = std::make_unique<TBitmap>(w, h, format);
-        bitmap->Clear(color);
-        setBitmap(std::move(bitmap));
-        setPath("images/test.png");
+    TestImage(int w, int h, TAlphaColor color, TPixelFormat format = TPixelFormat::BGRA)
+        : owned(std::make_unique<TBitmap>(w, h, format)) {
+        owned->Clear(color);
+        bitmap = owned.get();
+        path = u"images/test.png";
+        busy.store(true);
+    }
+    ~TestImage() override {
+        forget();
+        texture = nullptr;
+        bitmap = nullptr;
     }
     // As the bitmap cache does: the old texture goes, a new one is asked for.
-    void reload() override {
+    bool reload(const MoDocumentIoOptions*) override {
         ++reloads;
         if (texture)
             MoGLTextureManager::instance()->releaseTexture(texture);
         ask();
+        return true;
     }
+    void release() override {}
     MoGLTexture* ask() { return texture = MoGLTextureManager::instance()->getBgImageTexture(this); }
-    MoGLTexture* texture = nullptr;
+    void forget() {
+        if (MoGLTextureManager::exists())
+            MoGLTextureManager::instance()->forgetImage(this);
+    }
+    std::unique_ptr<TBitmap> owned;
     int reloads = 0;
 };
 
@@ -47,7 +61,7 @@ TEST_F(TextureTest, SameImageTwiceGivesOneTextureQueuedOnce) {
     EXPECT_EQ(first->getTexId(), -1);
     inPass([] {});
     EXPECT_NE(first->getTexId(), -1);
-    EXPECT_TRUE(image.isReady());
+    EXPECT_FALSE(image.isBusy());
 }
 
 TEST_F(TextureTest, NonPowerOfTwoImageSitsTopLeftInAZeroPaddedTexture) {
@@ -119,6 +133,35 @@ TEST_F(TextureTest, RequestRunKeepsTheMainViewRenderingUntilTheManagerRan) {
     inPass([] {});
     EXPECT_TRUE(MoGLTextureManager::isRunIdle());
     EXPECT_FALSE(gGLViewManager->Slot(0).alwaysRendering.load());
+}
+
+TEST_F(TextureTest, ManagerIsTheInstalledRequestQueueWhileItExists) {
+    EXPECT_EQ(MoTextureRequests::instance(), &manager());
+    MoGLTextureManager::destroy();
+    EXPECT_EQ(MoTextureRequests::instance(), nullptr);
+}
+
+TEST_F(TextureTest, PendingUploadsRunOnTheCallingThreadWithoutDrawing) {
+    TestImage image(4, 4, TAlphaColors::Red);
+    MoGLTexture* texture = image.ask();
+    const int drawsBefore = draws;
+    image.waitWhileBusy();
+    EXPECT_FALSE(image.isBusy());
+    EXPECT_NE(texture->getTexId(), -1);
+    EXPECT_EQ(draws, drawsBefore);
+    // Nothing queued: no progress, so a waiter stops.
+    EXPECT_FALSE(manager().runPendingUploads());
+}
+
+TEST_F(TextureTest, ForgottenImageIsNotReachedByItsQueuedUpload) {
+    auto image = std::make_unique<TestImage>(4, 4, TAlphaColors::Red);
+    MoGLTexture* texture = image->ask();
+    image.reset();
+    inPass([] {});
+    EXPECT_NE(texture->getTexId(), -1);
+    // A new image at any address gets a texture of its own.
+    TestImage other(2, 2, TAlphaColors::Blue);
+    EXPECT_NE(other.ask(), texture);
 }
 
 TEST_F(TextureTest, ClearMakesEveryImageReloadOnce) {

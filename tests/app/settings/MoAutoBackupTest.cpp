@@ -4,9 +4,11 @@
 #include "app/foundation/MoPath.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
 #include "app/foundation/MoTick.h"
+#include "app/gl/MoGLContextLock.h"
 #include "app/model/MoProject.h"
 #include "app/settings/MoAutoBackup.h"
 #include "app/shell/MoShellFlags.h"
+#include "platform/ui/Timer.h"
 #include "tests/app/foundation/MoTestTexts.h"
 
 #include "MoSettingsTestUtil.h"
@@ -85,6 +87,11 @@ TEST_F(MoAutoBackupTest, ADueBackupWaitsForAFreeEditorAndRetriesEverySecond) {
         {"modal dialog", [](bool on) { gDoesAnyDialogShowModal = on; }},
         {"mouse drag", [](bool on) { gIsMouseDragging = on; }},
         {"context menu", [](bool on) { gShowsPopupMenu = on; }},
+        {"GL lock", [](bool on) {
+             static std::unique_ptr<MoGLContextLock> held;
+             if (on) held = std::make_unique<MoGLContextLock>();
+             else held.reset();
+         }},
     };
     for (const auto& obstacle : obstacles) {
         obstacle.set(true);
@@ -156,10 +163,17 @@ TEST_F(MoAutoBackupTest, TheCrashBackupWritesWhatItCanIntoItsFolderOnly) {
     EXPECT_FALSE(std::filesystem::exists(crashFolder.ToUtf8())) << "nothing to save, no folder";
 
     add(u"first.moee", true, 1);
+    {
+        MoGLContextLock busy;
+        MoLogRecorder refusal;
+        EXPECT_FALSE(MoSimpleBackup(project, crashFolder, &saved, false));
+        EXPECT_EQ(refusal.matching(MoLogLevel::error, u"Failed to save due to entering GLCS.").size(), 1u);
+        EXPECT_FALSE(std::filesystem::exists(crashFolder.ToUtf8()));
+    }
     add(u"second.moee", true, 2)->fails = true;
     add(u"third.moee", true, 3);
     MoLogRecorder log;
-    EXPECT_FALSE(MoSimpleBackup(project, crashFolder, &saved, true));
+    EXPECT_FALSE(MoSimpleBackup(project, crashFolder, &saved, false));
     EXPECT_EQ(saved, 2);
     EXPECT_TRUE(std::filesystem::exists(crashFolder.ToUtf8() + "first.moee"));
     EXPECT_TRUE(std::filesystem::exists(crashFolder.ToUtf8() + "third.moee"));
