@@ -61,7 +61,6 @@ void BM_DeterministicRenderer(benchmark::State& state) {
         frame += 1.0f;
     }
     if (renderer.getLayoutDrawParticleNum() != particles) state.SkipWithError("particles not all alive");
-    state.SetItemsProcessed(state.iterations() * particles);
     state.counters["particles/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * particles, benchmark::Counter::kIsRate);
 }
@@ -78,7 +77,6 @@ void BM_IncrementalRenderer(benchmark::State& state) {
     renderer.update(0.0f);
     for (auto _ : state) renderer.update(1.0f);
     if (renderer.getParticleCount() != particles) state.SkipWithError("particles not all alive");
-    state.SetItemsProcessed(state.iterations() * particles);
     state.counters["particles/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * particles, benchmark::Counter::kIsRate);
 }
