@@ -1,6 +1,11 @@
 // Undo commands of cells and of a cell map's cells, order and image.
+#include "app/editing/MoController.h"
 #include "app/editing/MoUndoCommand.h"
+#include "app/effects/MoEffectFile.h"
+#include "app/effects/MoEffectModel.h"
+#include "app/effects/MoEffectNode.h"
 #include "app/foundation/MoLog.h"
+#include "app/foundation/MoPath.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoCell.h"
@@ -13,6 +18,41 @@
 #include <set>
 
 namespace {
+
+// The cell name in emitters that draw a renamed cell: undo names them back.
+class MoEmitterCellNameUndo : public MoUndoCommand {
+public:
+    MoEmitterCellNameUndo(std::vector<MoEffectBehavior*> behaviors, const UnicodeString& oldName,
+                          const UnicodeString& newName)
+        : behaviors_(std::move(behaviors)), oldName_(oldName), newName_(newName) {
+        onPerform();
+    }
+    void onPerform() override {
+        for (MoEffectBehavior* behavior : behaviors_) behavior->CellName = newName_;
+    }
+    void onRevert() override {
+        for (MoEffectBehavior* behavior : behaviors_) behavior->CellName = oldName_;
+    }
+
+private:
+    std::vector<MoEffectBehavior*> behaviors_;
+    UnicodeString oldName_;
+    UnicodeString newName_;
+};
+
+// Effect files of the current project, by path.
+std::vector<MoEffectFile*> currentEffectFiles() {
+    std::vector<MoEffectFile*> files;
+    const MoProject* project = gController.getProject();
+    if (!project) return files;
+    std::vector<MoDocumentBase*> resources;
+    project->getResources(resources);
+    for (MoDocumentBase* resource : resources)
+        if (resource->classId == MoClassId::effect) files.push_back(static_cast<MoEffectFile*>(resource));
+    std::stable_sort(files.begin(), files.end(),
+                     [](const MoEffectFile* a, const MoEffectFile* b) { return a->path < b->path; });
+    return files;
+}
 
 // Replaces a cell's content; a rename goes through the map's registry.
 class MoCellModifyUndo : public MoUndoCommand {
@@ -27,6 +67,7 @@ public:
             for (MoAnime* anime : animes)
                 if (anime->animePack) packs.insert(anime->animePack);
             for (MoProjectItem* pack : packs) followers_.emplace_back(MoProjectItem::createSetDirtyUndo(pack));
+            if (target->cellMap) renameInEmitters(target->cellMap->name, target->name, values->name);
         }
     }
     void onPerform() override { apply(newValues_, true); }
@@ -34,6 +75,23 @@ public:
     void onUpdate() override { requestUpdateAnimationViews(~1u); }
 
 private:
+    void renameInEmitters(const UnicodeString& mapName, const UnicodeString& oldName, const UnicodeString& newName) {
+        for (MoEffectFile* file : currentEffectFiles()) {
+            if (!file->effectData) continue;
+            file->effectData->updateNodeList();
+            std::vector<MoEffectBehavior*> behaviors;
+            for (MoEffectNode* node : file->effectData->getNodeList()) {
+                MoEffectBehavior* behavior = node->GetType() == u"Emitter" ? node->getBehavior() : nullptr;
+                if (behavior && MoPath::getFilenameWithoutExtension(behavior->CellMapName) == mapName &&
+                    behavior->CellName == oldName)
+                    behaviors.push_back(behavior);
+            }
+            if (behaviors.empty()) continue;
+            followers_.emplace_back(new MoEmitterCellNameUndo(std::move(behaviors), oldName, newName));
+            followers_.emplace_back(MoProjectItem::createSetDirtyUndo(file));
+        }
+    }
+
     void apply(const MoCell& values, bool forward) {
         const UnicodeString current = target_->name;
         bool renamed = true;
@@ -45,7 +103,10 @@ private:
         target_->copyFrom(values);
         // A refused name must not reach the cell: the registry keys it by the current one.
         if (!renamed) target_->name = current;
-        if (rectangleChanged && target_->cellMap) target_->updateUV();
+        if (rectangleChanged && target_->cellMap) {
+            target_->updateUV();
+            target_->updateBitmap();
+        }
         for (const auto& follower : followers_) {
             if (forward) follower->perform();
             else follower->revert();

@@ -2,8 +2,6 @@
 
 #include "app/foundation/MoAssert.h"
 
-UnicodeString MoProject::getBaseDirectory(MoBaseDirType) const { return projectDirectory; }
-
 MoCellMap* MoProject::findCellMap(const UnicodeString& cellMapPath) const {
     const auto it = cellmaps_.find(cellMapPath);
     return it == cellmaps_.end() ? nullptr : it->second;

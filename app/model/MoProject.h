@@ -31,8 +31,33 @@ public:
         for (MoDocumentBase* resource : resources_) delete resource;
     }
 
+    // Moves the project to the folder (separators made slashes) and the file
+    // name (without extension); touches no file.
+    void changeDirAndName(const UnicodeString& folder, const UnicodeString& newName);
+    // The base-folder setting of the kind as stored: relative, absolute or
+    // empty (the project folder). Bad kinds are reported and give "".
+    UnicodeString baseDirectorySetting(MoBaseDirType kind) const;
     // The absolute folder of documents of the kind.
     UnicodeString getBaseDirectory(MoBaseDirType kind) const;
+    // The path relative to the folder the base-folder setting names (the
+    // project folder when empty): the form under which resources register.
+    UnicodeString makeRelativePath(const UnicodeString& filePath, const UnicodeString& baseSetting) const;
+    UnicodeString makeRelativePath(const UnicodeString& filePath, MoBaseDirType kind) const;
+    // Makes the kind's folder the process's current directory and returns the
+    // previous one, which the caller restores.
+    UnicodeString enterBaseDirectory(MoBaseDirType kind) const;
+    // Creates the missing base folders of packs, cell maps, images and
+    // effects; true when one of them could not be created.
+    bool hasMissingBaseDirectory() const;
+    // Where a folder dialog for the (possibly relative) folder starts.
+    UnicodeString getFolderOpenDialogPath(const UnicodeString& folder) const;
+
+    UnicodeString relativePath() const override;
+    UnicodeString fileExtension() const override { return defaultExtension(); }
+    UnicodeString fileFilter() const override { return defaultFileFilter(); }
+    static UnicodeString defaultExtension();
+    static UnicodeString defaultFileFilter();
+
     // The registered cell map of the path, or null.
     MoCellMap* findCellMap(const UnicodeString& cellMapPath) const;
     // Registers (and owns) the map under its path.
@@ -55,7 +80,8 @@ public:
     void setSaveAllModifiedFilesWhenSaveProject(bool on) { saveAllModifiedFilesWhenSaveProject_ = on; }
     bool saveAllModifiedFilesWhenSaveProject() const { return saveAllModifiedFilesWhenSaveProject_; }
 
-    // Absolute directory of the project.
+    // Absolute folder of the project, with slashes; the base of every
+    // relative base-folder setting.
     UnicodeString projectDirectory;
     MoProjectSettings settings_;
     // Copied into each cell map made while the project is current.

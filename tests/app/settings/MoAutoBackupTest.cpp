@@ -47,11 +47,12 @@ protected:
     }
     void TearDown() override {
         MoAutoBackup::destroy();
+        const UnicodeString backups = projectBackupFolder();
         gController.project = nullptr;
         delete project;
         gDoesAnyDialogShowModal = false;
         gIsMouseDragging = false;
-        std::filesystem::remove_all(projectBackupFolder().ToUtf8());
+        std::filesystem::remove_all(backups.ToUtf8());
     }
 
     TestDocument* add(const char16_t* storedPath, bool isModified, int value) {

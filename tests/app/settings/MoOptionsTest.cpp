@@ -95,7 +95,8 @@ TEST_F(MoOptionsTest, FirstStartWritesTheCompleteDocument) {
 
 TEST_F(MoOptionsTest, MissingGroupsAndKeysAreRewrittenButNotKeysInsideAGroup) {
     const std::string golden = goldenOptions();
-    const std::string changed = replaced(golden, "<logCommand>0<", "<logCommand>1<");
+    const std::string changed = replaced(replaced(golden, "<logCommand>0<", "<logCommand>1<"),
+                                         "<interpolateColorBlendAsVer4>1<", "<interpolateColorBlendAsVer4>0<");
     // A full read brings the project defaults to the current rules.
     const std::string rewritten =
         replaced(changed, "<interpolateColorBlendAsVer4>0<", "<interpolateColorBlendAsVer4>1<");

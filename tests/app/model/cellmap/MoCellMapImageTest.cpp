@@ -1,4 +1,6 @@
 #include "app/foundation/MoPath.h"
+#include "app/imaging/moimglib/MoImgLib.h"
+#include "app/imaging/qdimg/QdiLoadImage.h"
 #include "app/model/MoBitmapCacheMng.h"
 #include "app/model/MoCellMapTexture.h"
 #include "app/model/MoProject.h"
@@ -85,6 +87,25 @@ TEST(MoBgImage, MissingFileGivesAPlaceholderOfTheExpectedSize) {
         EXPECT_EQ(log.matching(MoLogLevel::error, MoPath::toMessagePath(image.path)).size(), 1u);
         EXPECT_EQ(log.matching(MoLogLevel::error, u"Cannot open file.").size(), 1u);
     }
+}
+
+TEST(MoBgImage, TooBigImageNamesItsPathInTheMessage) {
+    MoTestFolder folder;
+    const MoTestTexts texts;
+    writePng(folder.file("big.png"), 16, 16, 0xFF000000);
+    const int savedWidth = QDI_MAX_LOADABLE_WIDTH.exchange(4);
+    const int savedSize = moimglib::MAX_LOADABLE_FSIZE.exchange(8);
+    MoLogRecorder log;
+    MoBgImage image;
+    image.path = folder.path("big.png");
+    EXPECT_FALSE(image.load());
+    QDI_MAX_LOADABLE_WIDTH.store(savedWidth);
+    moimglib::MAX_LOADABLE_FSIZE.store(savedSize);
+    EXPECT_EQ(image.errorCode, 104);
+    // The text has one place, for the path: the limits must not take it.
+    const auto lines = log.matching(MoLogLevel::error, u"Failed to load file.");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(log.matching(MoLogLevel::error, MoPath::toMessagePath(image.path)).size(), 1u);
 }
 
 TEST(MoBgImage, TwoImagesOfOnePathShareOneBitmapAndTexture) {

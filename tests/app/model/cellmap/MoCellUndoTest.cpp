@@ -1,4 +1,8 @@
+#include "app/editing/MoController.h"
 #include "app/editing/MoUndoCommand.h"
+#include "app/effects/MoEffectFile.h"
+#include "app/effects/MoEffectModel.h"
+#include "app/effects/MoEffectNode.h"
 #include "app/model/MoCellMapTexture.h"
 #include "app/model/MoProject.h"
 #include "tests/app/model/cellmap/MoCellMapTestUtil.h"
@@ -6,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 TEST(MoCellUndo, AddedCellIsTheSameOnRedoAndFreedWithTheRevertedCommand) {
     MoCellMap map;
@@ -107,6 +112,47 @@ TEST(MoCellUndo, ModifyRenamesThroughTheRegistryAndKeepsTheNameWhenRefused) {
     EXPECT_EQ(a->name, u"a");
     EXPECT_EQ(map.findCellByName(u"a"), a);
     EXPECT_EQ(a->pos, MoIntPoint(5, 5));
+}
+
+TEST(MoCellUndo, RenameCarriesEmittersOfTheMapAlongAndUndoNamesThemBack) {
+    MoProject project;
+    MoProject* previous = std::exchange(gController.project, &project);
+    auto* effect = new MoEffectFile();
+    effect->path = u"fx/spark.moef";
+    project.addResource(effect);
+    effect->effectData->updateNodeList();
+    std::vector<MoEffectBehavior*> emitters;
+    for (MoEffectNode* node : effect->effectData->getNodeList())
+        if (node->GetType() == u"Emitter") emitters.push_back(node->getBehavior());
+    ASSERT_FALSE(emitters.empty());
+    emitters[0]->CellMapName = u"maps/m.moce";
+    emitters[0]->CellName = u"a";
+
+    MoCellMap map;
+    map.name = u"m";
+    MoCell* a = moAddCell(map, u"a");
+    MoCell values;
+    values.copyFrom(*a);
+    values.name = u"z";
+    effect->setDirty(false);
+    std::unique_ptr<MoUndoCommand> rename(MoCell::createModifyUndo(a, &values));
+    EXPECT_EQ(emitters[0]->CellName, u"z");   // at once
+    rename->perform();
+    EXPECT_TRUE(effect->modified);
+    rename->revert();
+    EXPECT_EQ(emitters[0]->CellName, u"a");
+    EXPECT_EQ(a->name, u"a");
+    EXPECT_FALSE(effect->modified);
+    rename->perform();
+    EXPECT_EQ(emitters[0]->CellName, u"z");
+
+    // An emitter of another map's cell of that name is left alone.
+    emitters[0]->CellMapName = u"other.moce";
+    values.name = u"y";
+    std::unique_ptr<MoUndoCommand> again(MoCell::createModifyUndo(a, &values));
+    again->perform();
+    EXPECT_EQ(emitters[0]->CellName, u"z");
+    gController.project = previous;
 }
 
 TEST(MoCellUndo, ChangingTheImageWithScalingIsUndoneFromTheSnapshot) {

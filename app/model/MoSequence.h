@@ -1,0 +1,61 @@
+#pragma once
+// A sequence chains animations of the project's packs; the editor plays it
+// as one generated animation. Sequences are held and stored by their
+// sequence pack.
+
+#include "app/serialization/MoProjectItem.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+class MoSequencePack;
+
+// One animation of a sequence, played repeatCount times in a row.
+class MoSequenceItem {
+public:
+    MoSequenceItem() = default;
+    MoSequenceItem(const MoSequenceItem&) = default;
+    MoSequenceItem& operator=(const MoSequenceItem&) = default;
+    virtual ~MoSequenceItem() = default;
+
+    virtual bool save(MoXmlOutputArchive& archive, unsigned int version) const;
+    virtual bool load(MoXmlInputArchive& archive, unsigned int version);
+
+    UnicodeString refAnimePack;
+    UnicodeString refAnime;
+    std::int32_t repeatCount = 1;
+};
+
+class MoSequence : public MoProjectItem {
+public:
+    MoSequence();
+    // Copies the item base, index, type, items and pack; the copy's play
+    // animation stays empty until it is rebuilt.
+    MoSequence(const MoSequence& other);
+    ~MoSequence() override;
+
+    // Inside a pack the pack renames (and may refuse, proposing a free name
+    // in suggestion); outside one the name is taken as it is.
+    bool setName(const UnicodeString& newName, UnicodeString* suggestion) override;
+    UnicodeString ToString() const override { return UnicodeString(); }
+    void onDirtyChanged(bool newModified) override;
+
+    // Name, pack, index, type and items of other; tags, the play animation
+    // and the ranges stay.
+    void copy(const MoSequence& other);
+
+    bool save(MoXmlOutputArchive& archive, unsigned int version) const;
+    bool load(MoXmlInputArchive& archive, unsigned int version);
+
+    std::int32_t index = 0;
+    MoSequenceType type = MoSequenceType::last;
+    std::vector<MoSequenceItem> list;
+    MoSequencePack* pack_ = nullptr;   // not owned
+    // (start frame, length) of each item in the play animation.
+    std::vector<std::pair<std::int32_t, std::int32_t>> itemRanges_;
+
+private:
+    template <typename Archive>
+    bool serialize(Archive& archive, unsigned int version, bool saving);
+};
