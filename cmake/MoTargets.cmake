@@ -18,7 +18,8 @@ endfunction()
 # mo_add_gtest(NAME SOURCES ... [DEPS ...] [LABELS ...] [GUI])
 # One test executable; its cases are registered with CTest one by one.
 # Each test runs with its own HOME, so nothing touches the user's files.
-# GUI tests use Qt's offscreen platform unless a display is asked for.
+# GUI tests use Qt's offscreen platform unless a display is asked for;
+# those that do run one at a time.
 function(mo_add_gtest name)
   cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPS;LABELS" ${ARGN})
   find_package(GTest REQUIRED)
@@ -36,6 +37,11 @@ function(mo_add_gtest name)
   # handed to the discovered tests' properties loses its separators.
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${env}")
   set(props TIMEOUT 300)
+  if(ARG_GUI)
+    # GUI tests share the one X display of the run and read the screen
+    # back: two at once would cover each other's windows.
+    list(APPEND props RESOURCE_LOCK x_display)
+  endif()
   if(ARG_LABELS)
     list(APPEND props LABELS "${ARG_LABELS}")
   endif()

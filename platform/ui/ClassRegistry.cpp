@@ -328,7 +328,7 @@ void registerControl() {
         for (bool margins : {true, false}) {
             UnicodeString path = UnicodeString(margins ? u"Margins." : u"Padding.") + name;
             MoRegisterProperty(TControl::StaticClass(), path,
-                               [side, margins](TFmxObject* o, const TResValue& v, const TMoPropertyContext& ctx) {
+                               [side = side, margins](TFmxObject* o, const TResValue& v, const TMoPropertyContext& ctx) {
                                    auto* c = static_cast<TControl*>(o);
                                    TBounds* b = margins ? c->Margins() : c->Padding();
                                    TRectF r = b->Rect();

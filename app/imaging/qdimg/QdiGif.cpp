@@ -338,6 +338,10 @@ void _load_info(GifContext& ctx)
     ctx.local_bits = (packed & 7) + 1;
     ctx.screen_width = std::max(ctx.screen_width, ctx.left + ctx.width);
     ctx.screen_height = std::max(ctx.screen_height, ctx.top + ctx.height);
+    // The grown screen is a canvas of its own: it keeps the decoder's size
+    // limit, or a few bytes could ask for gigabytes.
+    vcheck(1, ctx.screen_width, 12800);
+    vcheck(1, ctx.screen_height, 12800);
     vcheck(1, ctx.width, ctx.screen_width);
     vcheck(1, ctx.height, ctx.screen_height);
     vcheck(1, ctx.left + ctx.width, ctx.screen_width);

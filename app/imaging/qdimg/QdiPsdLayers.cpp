@@ -174,7 +174,9 @@ void readChannels(PsdContext& ctx, PsdLayer& layer, int layerNumber)
     const bool irrelevant = (layer.flags & 0x10) != 0;
     const bool nowhere = layer.left < 0 && layer.top < 0 && layer.right < 0 && layer.bottom < 0
                          && layer.left == layer.right && layer.top == layer.bottom;
-    PsdRecord* colour = nullptr;
+    // An index, not a pointer: a transparency channel read between two
+    // colour channels adds a record and may move the others.
+    int colour = -1;
     for (PsdChannel& ch : layer.channels) {
         ch.layer_number = layerNumber;
         const std::uint32_t start = rdpos_get(d);
@@ -233,11 +235,11 @@ void readChannels(PsdContext& ctx, PsdLayer& layer, int layerNumber)
                 if (!rec.bitmap)
                     error_abort(QDIERR_MEMORY);
                 load_palette(ctx, rec.bitmap.get());
-                colour = &rec;
+                colour = int(ctx.records.size()) - 1;
             }
-            if (!colour)
+            if (colour < 0)
                 error_abort(QDIERR_INVALID);
-            readChannelPixels(ctx, colour->bitmap.get(), ch.id, false);
+            readChannelPixels(ctx, ctx.records[std::size_t(colour)].bitmap.get(), ch.id, false);
         }
         rdpos_set(d, std::uint32_t(end));
     }

@@ -231,6 +231,15 @@ TEST(GifDecode, ImagesBeyondTheScreenGrowItButNotTheDocument)
     ASSERT_EQ(d.code, 0);
     EXPECT_EQ(d.width, 2);
     EXPECT_EQ(d.layers.at(0).width, 3);
+
+    // The grown screen keeps the decoder's size limit: a few bytes of
+    // descriptor must not ask for a canvas of gigabytes.
+    const Decoded edge = decodeBytes(makeGif(2, 1, {Frame(11999, 0, 801, 1, false, Bytes(801, 3))}), "e.gif");
+    EXPECT_EQ(edge.code, 0);
+    EXPECT_EQ(edge.layers.at(0).width, 801);
+    const Decoded beyond = decodeBytes(makeGif(2, 1, {Frame(12000, 0, 801, 1, false, Bytes(801, 3))}), "b.gif");
+    EXPECT_EQ(beyond.code, 102);
+    EXPECT_TRUE(beyond.layers.empty());
 }
 
 } // namespace

@@ -169,6 +169,16 @@ const PsdCase kCases[] = {
          return s;
      },
      24, true, {{0, 0, 0x010509FFu}, {0, 1, 0x03070BFFu}, {1, 0, 0xFFFFFF00u}}},
+    {"transparency_between_colour_channels",
+     [] {
+         // The transparency record is made while the colour record is being
+         // filled; the colour channels after it still land in their bitmap.
+         LayerSpec l(0, 0, 1, 2, {{0, {1, 2}}, {-1, {255, 100}}, {1, {3, 4}}, {2, {5, 6}}});
+         PsdSpec s(RGB, 8, 2, 1, {Bytes(2, 0), Bytes(2, 0), Bytes(2, 0)});
+         s.layerSection = layerSection({l});
+         return s;
+     },
+     24, true, {{0, 0, 0x010305FFu}, {1, 0, 0x02040664u}}},
 };
 
 class PsdDecode : public ::testing::TestWithParam<PsdCase> {};
