@@ -37,7 +37,7 @@ void warnNoKeys(const MoPart* part, const MoAnime* anime) {
 
 MoAnime::MoAnime() {
     classId = MoClassId::animation;
-    if (const MoProject* project = gController.getProject()) settings = project->settings_.animeSettings;
+    if (const MoProject* project = gController.getProject()) settings = project->animeSettings_;
 }
 
 MoAnime::MoAnime(const MoAnime& src) : MoProjectItem(src) {

@@ -6,7 +6,6 @@
 // The preferences keep one as the defaults of new projects
 // ("projectSettings"); the project file stores one as "settings".
 
-#include "app/model/MoAnimationSettings.h"
 #include "app/model/MoAttributeKind.h"
 #include "app/model/MoRenderingSettings.h"
 #include "app/model/MoTag.h"
@@ -109,8 +108,6 @@ public:
     MoRenderingSettings renderingSettings;
     MoEffectSettings effectSettings;
     std::vector<MoTag> cellTags;
-    // What a new animation of the project starts from.
-    MoAnimationSettings animeSettings;
     int useDecimalDigit = 2;
     bool opacifyOutsideCanvasFrame = true;
     int selectedAttrSelPreset = 0;

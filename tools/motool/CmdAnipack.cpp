@@ -2,9 +2,10 @@
 // version tools do (outside a project, cell-map indexes kept as stored) and
 // writes it back with the same cell-map names.
 // motool dump IN.moae: the pack as read, one "path = text" line per element
-// and attribute, so that two packs can be compared with diff.
+// and attribute in the order written, so that two packs compare with diff.
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoCellRef.h"
+#include "tools/motool/MoToolDump.h"
 #include "tools/motool/MoToolFrames.h"
 
 #include <pugixml.hpp>
@@ -56,14 +57,10 @@ void dumpNode(const pugi::xml_node& node, const std::string& path, bool root) {
     if (!hasElements) std::printf("%s = %s\n", path.c_str(), node.text().get());
 }
 
-int dump(const MoToolArgs& args) {
-    if (args.size() != 1) {
-        std::fprintf(stderr, "usage: motool dump IN.moae\n");
-        return 2;
-    }
+int dump(const std::string& path) {
     MoAnimePack pack;
     MoAnimePack::loadFromFileIndependentlyResult result;
-    if (!readPack("dump", args[0], pack, result)) return 1;
+    if (!readPack("dump", path, pack, result)) return 1;
     // The pack as this program holds it, in the file form it writes.
     const std::string tmp =
         motool::temporaryBeside((std::filesystem::temp_directory_path() / "motool-dump.moae").string());
@@ -72,7 +69,7 @@ int dump(const MoToolArgs& args) {
     const bool parsed = written && document.load_file(tmp.c_str());
     if (!tmp.empty()) std::remove(tmp.c_str());
     if (!parsed) {
-        std::fprintf(stderr, "motool dump: cannot render %s\n", args[0].c_str());
+        std::fprintf(stderr, "motool dump: cannot render %s\n", path.c_str());
         return 1;
     }
     const pugi::xml_node root = document.document_element();
@@ -82,6 +79,6 @@ int dump(const MoToolArgs& args) {
 
 const MoToolCommand regRoundTrip("anipack-roundtrip", "IN.moae OUT.moae",
                                  "read an animation pack and write it back (cell-map indexes as stored)", &roundTrip);
-const MoToolCommand regDump("dump", "IN.moae", "print an animation pack as sorted path = value lines", &dump);
+const MoToolDumper regDump("moae", &dump);
 
 } // namespace

@@ -47,8 +47,8 @@ TEST(MoAnimeTest, NewAnimationsTakeTheProjectsSettings) {
     EXPECT_EQ(plain.settings.fps, 30);
     EXPECT_EQ(plain.settings.endFrame, 10);
     gController.project = new MoProject();
-    gController.project->settings_.animeSettings.fps = 24;
-    gController.project->settings_.animeSettings.frameCount = 50;
+    gController.project->animeSettings_.fps = 24;
+    gController.project->animeSettings_.frameCount = 50;
     MoAnime projected;
     EXPECT_EQ(projected.settings.fps, 24);
     EXPECT_EQ(projected.settings.frameCount, 50);
