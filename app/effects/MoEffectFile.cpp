@@ -5,15 +5,28 @@
 #include "app/effects/MoEffectModel.h"
 #include "app/effects/MoEffectNode.h"
 #include "app/export/MoEditorVersion.h"
+#include "app/foundation/MoAssert.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoMessage.h"
 #include "app/foundation/MoPath.h"
+#include "app/model/MoAnimePack.h"
 #include "app/model/MoCellMap.h"
+#include "app/model/MoModel.h"
+#include "app/model/MoPart.h"
 #include "app/model/MoProject.h"
+
+#include <algorithm>
 
 namespace {
 const UnicodeString kRootName = u"MotiloomEffect";
 const UnicodeString kNamespace = u"Effect";
+
+// A part, then each child's whole subtree in child order.
+void collectEffectParts(MoPart* part, const UnicodeString& effectName, std::vector<MoPart*>& out) {
+    if (part->type == MoPartType::effect && part->refEffectName == effectName) out.push_back(part);
+    for (MoTreeNode* child = part->firstChild; child; child = child->next)
+        collectEffectParts(static_cast<MoPart*>(child), effectName, out);
+}
 }   // namespace
 
 const UnicodeString MoEffectFile::defaultExtension = u"moee";
@@ -103,4 +116,31 @@ MoEffectFile* MoEffectFile::createFromFile(const UnicodeString& path, const MoDo
     }
     if (!problems.IsEmpty()) MoLogId_(MoLogLevel::error, u"EffectFileRefCellMapFileDoesNotExist", {problems});
     return document;
+}
+
+int MoEffectFile::getPartReferences(const MoAnimePack* pack, std::vector<MoPart*>& out) const {
+    if (!project) {
+        assertFailed(u"must exist->%s", {u"project", UnicodeString()});
+        return static_cast<int>(out.size());
+    }
+    if (pack && pack->model && pack->model->getRootPart()) collectEffectParts(pack->model->getRootPart(), name, out);
+    return static_cast<int>(out.size());
+}
+
+int MoEffectFile::getAnimePackReferences(std::vector<MoAnimePack*>& out) const {
+    if (!project) {
+        assertFailed(u"must exist->%s", {u"project", UnicodeString()});
+        return static_cast<int>(out.size());
+    }
+    std::vector<MoDocumentBase*> resources;
+    project->getResources(resources);
+    std::vector<MoAnimePack*> packs;
+    for (MoDocumentBase* resource : resources)
+        if (resource->classId == MoClassId::animePack) packs.push_back(static_cast<MoAnimePack*>(resource));
+    std::stable_sort(packs.begin(), packs.end(), [](const MoAnimePack* a, const MoAnimePack* b) { return a->name < b->name; });
+    for (MoAnimePack* pack : packs) {
+        std::vector<MoPart*> parts;
+        if (getPartReferences(pack, parts) > 0) out.push_back(pack);
+    }
+    return static_cast<int>(out.size());
 }
