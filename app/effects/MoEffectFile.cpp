@@ -15,8 +15,6 @@
 #include "app/model/MoPart.h"
 #include "app/model/MoProject.h"
 
-#include <algorithm>
-
 namespace {
 const UnicodeString kRootName = u"MotiloomEffect";
 const UnicodeString kNamespace = u"Effect";
@@ -46,7 +44,7 @@ UnicodeString MoEffectFile::relativePath() const {
     UnicodeString absolute = path;
     if (!MoPath::isAbsolute(absolute))
         absolute = MoPath::makeAbsolute(project->getBaseDirectory(MoBaseDirType::effect), absolute);
-    return MoPath::makeRelative(project->projectDirectory, absolute);
+    return project->makeRelativePath(absolute, UnicodeString());
 }
 
 bool MoEffectFile::writeDocument(MoXmlOutputArchive& archive) {
@@ -132,13 +130,7 @@ int MoEffectFile::getAnimePackReferences(std::vector<MoAnimePack*>& out) const {
         assertFailed(u"must exist->%s", {u"project", UnicodeString()});
         return static_cast<int>(out.size());
     }
-    std::vector<MoDocumentBase*> resources;
-    project->getResources(resources);
-    std::vector<MoAnimePack*> packs;
-    for (MoDocumentBase* resource : resources)
-        if (resource->classId == MoClassId::animePack) packs.push_back(static_cast<MoAnimePack*>(resource));
-    std::stable_sort(packs.begin(), packs.end(), [](const MoAnimePack* a, const MoAnimePack* b) { return a->name < b->name; });
-    for (MoAnimePack* pack : packs) {
+    for (const auto& [packPath, pack] : project->animepacks_) {
         std::vector<MoPart*> parts;
         if (getPartReferences(pack, parts) > 0) out.push_back(pack);
     }

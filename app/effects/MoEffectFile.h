@@ -30,7 +30,7 @@ public:
     // Appends the effect parts of the pack's model that show this document,
     // depth-first from the root part; the size of out afterwards.
     int getPartReferences(const MoAnimePack* pack, std::vector<MoPart*>& out) const;
-    // Appends the project's animation packs, in name order, that have such
+    // Appends the project's animation packs, in registry order, that have such
     // parts; the size of out afterwards.
     int getAnimePackReferences(std::vector<MoAnimePack*>& out) const;
 

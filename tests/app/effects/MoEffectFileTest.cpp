@@ -230,7 +230,7 @@ MoPart* effectPart(MoModel& model, MoPart* target, const char16_t* name, const c
 
 } // namespace
 
-TEST_F(MoEffectFileTest, ReferencesAreEffectPartsDepthFirstAndPacksInNameOrder) {
+TEST_F(MoEffectFileTest, ReferencesAreEffectPartsDepthFirstAndPacksInRegistryOrder) {
     MoEffectFile document;
     document.name = u"fire";
     std::vector<MoPart*> parts;
@@ -245,10 +245,13 @@ TEST_F(MoEffectFileTest, ReferencesAreEffectPartsDepthFirstAndPacksInNameOrder) 
     document.project = &project;
     auto* second = new MoAnimePack;
     second->name = u"b";
+    second->path = u"packs/b.moan";
     auto* first = new MoAnimePack;
     first->name = u"a";
+    first->path = u"packs/a.moan";
     auto* unused = new MoAnimePack;
     unused->name = u"c";
+    unused->path = u"packs/c.moan";
     project.addResource(second);
     project.addResource(unused);
     project.addResource(first);
