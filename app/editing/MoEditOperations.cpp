@@ -1,5 +1,13 @@
 #include "app/editing/MoEditOperations.h"
 
+#include "app/editing/MoController.h"
+#include "app/editing/MoUndoBuffer.h"
+#include "app/editing/MoUndoCommand.h"
+#include "app/model/MoAnimePack.h"
+#include "app/model/MoProject.h"
+
+#include <vector>
+
 namespace {
 
 bool gUndoRecording = false;
@@ -15,3 +23,30 @@ bool MoEditOperations::setUndoRecording(bool on) {
 }
 
 bool MoEditOperations::isUndoRecording() { return gUndoRecording; }
+
+void MoEditOperations::executeCommand(MoProjectItem* item, MoUndoCommand* command) {
+    if (!command) return;
+    if (gUndoRecording && item && item->undoBuffer()) {
+        item->undoBuffer()->push(command, true);
+    } else {
+        const bool recording = setUndoRecording(false);
+        command->perform();
+        setUndoRecording(recording);
+        delete command;
+    }
+    if (item) item->setDirty(true);
+}
+
+MoAnime* MoEditOperations::findAnime(const UnicodeString& packName, const UnicodeString& animeName) {
+    const MoProject* project = gController.getProject();
+    if (!project) return nullptr;
+    std::vector<MoDocumentBase*> resources;
+    project->getResources(resources);
+    for (MoDocumentBase* resource : resources) {
+        const auto* pack = dynamic_cast<const MoAnimePack*>(resource);
+        if (!pack || pack->name != packName) continue;
+        const auto it = pack->animes_.find(animeName);
+        if (it != pack->animes_.end()) return it->second;
+    }
+    return nullptr;
+}

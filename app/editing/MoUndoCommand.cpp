@@ -20,6 +20,21 @@ void MoUndoCommand::requestUpdateAnimationViews(unsigned int flags) {
 
 void MoUndoCommand::requestUpdatePartViews(MoPart* part) { pendingRequests().partViews.insert(part); }
 
+void MoUndoCommand::requestUpdatePart(MoPart* part) { pendingRequests().parts.insert(part); }
+
+void MoUndoCommand::requestChangeCurrentPart(MoPart* part) {
+    MoViewUpdateRequests& r = pendingRequests();
+    r.changeCurrentPart = true;
+    r.currentPart = part;
+}
+
+void MoUndoCommand::requestChangeFrameControlSelection(const MoFrameControlSelection& selection) {
+    MoViewUpdateRequests& r = pendingRequests();
+    r.changeSelection = true;
+    r.selection.part = selection.part;
+    r.selection.parts = selection.parts;
+}
+
 void MoUndoCommand::requestUpdateCurveEditorAttribute(MoAttribute* track) {
     MoViewUpdateRequests& r = pendingRequests();
     r.curveEditorAttributes.insert(track);

@@ -2,6 +2,7 @@
 // Base of every undo record: a change that can be applied (perform) and
 // taken back (revert), alternately, any number of times.
 
+#include "app/editing/MoFrameControlSelection.h"
 #include "app/model/MoAttributeKind.h"
 #include "platform/rtl/UnicodeString.h"
 
@@ -30,6 +31,11 @@ struct MoViewUpdateRequests {
     std::set<MoPartAnime*> curveEditorPartAnimes;
     MoAttribute* lastCurveEditorAttribute = nullptr;
     MoAttribute* curveEditorKeyList = nullptr;
+    bool changeCurrentPart = false;
+    MoPart* currentPart = nullptr;
+    bool changeSelection = false;
+    MoFrameControlSelection selection;
+    std::set<MoPart*> parts;
 };
 
 class MoUndoCommand {
@@ -65,6 +71,9 @@ public:
     static void requestUpdateModel(MoModel* model, unsigned int flags);
     static void requestUpdateAnimationViews(unsigned int flags);
     static void requestUpdatePartViews(MoPart* part);
+    static void requestUpdatePart(MoPart* part);
+    static void requestChangeCurrentPart(MoPart* part);
+    static void requestChangeFrameControlSelection(const MoFrameControlSelection& selection);
     static void requestUpdateCurveEditorAttribute(MoAttribute* track);
     static void requestUpdateCurveEditorKeys(MoAttribute* track);
     static void requestChangeCurveEditorKeyList(MoAttribute* track);

@@ -17,7 +17,7 @@ const UnicodeString kNamespace = u"Effect";
 }   // namespace
 
 const UnicodeString MoEffectFile::defaultExtension = u"moee";
-const UnicodeString MoEffectFile::filter = u"Effect Files (*.moee)|*.moee";
+const UnicodeString MoEffectFile::filter = u"Effect files (*.moee)|*.moee";
 
 MoEffectFile::MoEffectFile() : effectData(new MoEffectModel) {
     classId = MoClassId::effect;
@@ -29,7 +29,11 @@ MoEffectFile::~MoEffectFile() {
 }
 
 UnicodeString MoEffectFile::relativePath() const {
-    return project ? MoPath::makeRelative(project->projectDirectory, path) : path;
+    if (!project) return path;
+    UnicodeString absolute = path;
+    if (!MoPath::isAbsolute(absolute))
+        absolute = MoPath::makeAbsolute(project->getBaseDirectory(MoBaseDirType::effect), absolute);
+    return MoPath::makeRelative(project->projectDirectory, absolute);
 }
 
 bool MoEffectFile::writeDocument(MoXmlOutputArchive& archive) {

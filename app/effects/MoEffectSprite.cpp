@@ -2,14 +2,17 @@
 
 #include "app/gl/MoGLDraw.h"
 #include "app/model/MoCell.h"
+#include "app/gl/MoGLTexture.h"
 #include "app/model/MoCellMap.h"
+#include "app/model/MoCellMapTexture.h"
 
 #include <GL/glew.h>
 
 std::int32_t MoEffectCellTexture(const MoCell* cell) {
-    // Cell maps carry no GL image yet: every cell draws untextured.
-    (void)cell;
-    return -1;
+    if (!cell || !cell->cellMap) return -1;
+    const MoCellMapTexture* image = cell->cellMap->texture;
+    if (!image || image->loadFailed || !image->texture) return -1;
+    return image->texture->getTexId();
 }
 
 bool MoEffectProjectBlendsPMA(const MoProject* project) {
@@ -66,5 +69,6 @@ bool MoEffectBindCellTexture(const MoCell* cell, MoRenderBlendType blend, bool p
 
 void MoEffectDrawCell(const MoCell* cell, const MoRgba<float>& color) {
     const std::int32_t w = cell->size.x, h = cell->size.y;
-    DrawSprite2(0, 0, w, h, MoVector2(), MoVector2(), MoVector2(), color);
+    const MoVector2 pivot(cell->pivot.x * static_cast<float>(w), cell->pivot.y * static_cast<float>(h));
+    DrawSprite2(0, 0, w, h, pivot, cell->uv[0], cell->uv[3], color);
 }

@@ -18,6 +18,12 @@ public:
 
     // The part animation of the part, or null.
     MoPartAnime* anime(const MoPart* part) const;
+    // Registers the part animation for the part (owned from now on); a part
+    // that already has one is reported and keeps it.
+    void addPartAnime(const MoPart* part, MoPartAnime* partAnime);
+    // Takes the part's part animation out and returns it; with deleteIt it
+    // is destroyed and null is returned. Null when the part has none.
+    MoPartAnime* removePartAnime(const MoPart* part, bool deleteIt);
     // The pack's setup animation, looked up once; null without one.
     MoAnime* getMySetupAnimation();
     void setMySetupAnimation();

@@ -1,11 +1,23 @@
 #include "app/model/MoAnimePack.h"
 
 #include "app/model/MoAnime.h"
+#include "app/model/MoModel.h"
 
 MoAnimePack* MoAnimePack::currentSerializing = nullptr;
+// The current format until a document is read.
+MoVersionNumber MoAnimePack::loadingFileVersion(u"2.00.04", MoVersionNumber::ThreePart);
 
+MoAnimePack::MoAnimePack() : model(new MoModel()) {
+    classId = MoClassId::animePack;
+    model->ownerPack = this;
+}
+
+// The animations go first, with their part animations: the parts then
+// leave a pack that has none to take out.
 MoAnimePack::~MoAnimePack() {
     for (auto& [animeName, animation] : animes_) delete animation;
+    animes_.clear();
+    delete model;
 }
 
 MoAnime* MoAnimePack::getSetupAnimation() const {

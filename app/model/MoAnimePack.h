@@ -3,6 +3,7 @@
 // CELL keys refer to by index.
 
 #include "app/serialization/MoDocumentBase.h"
+#include "app/serialization/MoVersionNumber.h"
 
 #include <cstdint>
 #include <map>
@@ -10,10 +11,11 @@
 
 class MoAnime;
 class MoCellMap;
+class MoModel;
 
 class MoAnimePack : public MoDocumentBase {
 public:
-    MoAnimePack() { classId = MoClassId::animePack; }
+    MoAnimePack();
     ~MoAnimePack() override;
 
     // The first animation in name order that is the setup animation, or null.
@@ -22,6 +24,7 @@ public:
     // no pack is being written.
     static std::int32_t getCellMapIndex(const MoCellMap* cellMap);
 
+    MoModel* model = nullptr;   // owned; made with the pack
     std::vector<UnicodeString> cellmapNames_;
     std::map<UnicodeString, MoAnime*> animes_;   // owned
     std::map<const MoCellMap*, std::int32_t> cellMapIndexes_;
@@ -30,4 +33,6 @@ public:
 
     // The pack being written or read.
     static MoAnimePack* currentSerializing;
+    // The version of the pack document being read.
+    static MoVersionNumber loadingFileVersion;
 };

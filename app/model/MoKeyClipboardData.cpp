@@ -11,7 +11,6 @@
 namespace {
 
 constexpr int kEntryFixedBytes = 64;   // size, kind, frame, type, curve (44), entry frame
-constexpr int kCurveBytes = 44;
 
 const bool gRegistered = [] {
     MoRegisterClipboardKind(MoClassId::keyAndTimeList, []() -> MoClipboardObject* { return new MoKeyClipboardData(); });
@@ -30,24 +29,6 @@ int entriesSize(const std::vector<MoKeyframeEntry>& entries) {
     return size;
 }
 
-void writeCurve(MoBinaryWriter& w, const MoCurve& c) {
-    w.writeInt32(0);
-    for (float f : {c.startT, c.startV, c.endT, c.endV, c.startKeyTime, c.endKeyTime}) w.writeFloat(f);
-    w.writeBool(c.savedPrevEnd);
-    w.writeZeros(3);
-    w.writeFloat(c.savedPrevEndT);
-    w.writeFloat(c.savedPrevEndV);
-    w.writeBool(c.syncStartEnd);
-    w.writeZeros(3);
-}
-
-bool readCurve(MoBinaryReader& r, MoCurve& c) {
-    return r.skip(4) && r.readFloat(c.startT) && r.readFloat(c.startV) && r.readFloat(c.endT) &&
-           r.readFloat(c.endV) && r.readFloat(c.startKeyTime) && r.readFloat(c.endKeyTime) &&
-           r.readBool(c.savedPrevEnd) && r.skip(3) && r.readFloat(c.savedPrevEndT) && r.readFloat(c.savedPrevEndV) &&
-           r.readBool(c.syncStartEnd) && r.skip(3);
-}
-
 void writeEntries(MoBinaryWriter& w, const std::vector<MoKeyframeEntry>& entries) {
     int count = 0;
     for (const MoKeyframeEntry& e : entries) count += valueSize(e) >= 0;
@@ -59,7 +40,7 @@ void writeEntries(MoBinaryWriter& w, const std::vector<MoKeyframeEntry>& entries
         w.writeInt32(static_cast<std::int32_t>(e.kind));
         w.writeInt32(e.key->time);
         w.writeInt32(static_cast<std::int32_t>(e.key->ipType));
-        writeCurve(w, e.key->curve);
+        MoWriteCurveBinary(w, e.key->curve);
         MoBinaryIO::WriteValue(w, e.key->value);
         w.writeInt32(e.frame);
     }
@@ -81,7 +62,7 @@ bool readEntries(MoBinaryReader& r, std::vector<MoKeyframeEntry>& out) {
         auto key = std::make_unique<MoKeyframe>();
         MoBinaryReader valueBytes(nullptr, 0);
         if (!(r.readInt32(size) && size >= 0 && r.readInt32(kind) && r.readInt32(time) && r.readInt32(type) &&
-              readCurve(r, key->curve) && r.sub(static_cast<std::size_t>(size), valueBytes) && r.readInt32(frame)))
+              MoReadCurveBinary(r, key->curve) && r.sub(static_cast<std::size_t>(size), valueBytes) && r.readInt32(frame)))
             return false;
         key->time = time;
         key->ipType = static_cast<MoInterpolationType>(type);
@@ -100,6 +81,24 @@ bool readEntries(MoBinaryReader& r, std::vector<MoKeyframeEntry>& out) {
 }
 
 } // namespace
+
+void MoWriteCurveBinary(MoBinaryWriter& w, const MoCurve& c) {
+    w.writeInt32(0);
+    for (float f : {c.startT, c.startV, c.endT, c.endV, c.startKeyTime, c.endKeyTime}) w.writeFloat(f);
+    w.writeBool(c.savedPrevEnd);
+    w.writeZeros(3);
+    w.writeFloat(c.savedPrevEndT);
+    w.writeFloat(c.savedPrevEndV);
+    w.writeBool(c.syncStartEnd);
+    w.writeZeros(3);
+}
+
+bool MoReadCurveBinary(MoBinaryReader& r, MoCurve& c) {
+    return r.skip(4) && r.readFloat(c.startT) && r.readFloat(c.startV) && r.readFloat(c.endT) &&
+           r.readFloat(c.endV) && r.readFloat(c.startKeyTime) && r.readFloat(c.endKeyTime) &&
+           r.readBool(c.savedPrevEnd) && r.skip(3) && r.readFloat(c.savedPrevEndT) && r.readFloat(c.savedPrevEndV) &&
+           r.readBool(c.syncStartEnd) && r.skip(3);
+}
 
 MoKeyClipboardData::~MoKeyClipboardData() { clear(); }
 

@@ -8,7 +8,17 @@
 #include <cstdint>
 #include <vector>
 
+class MoBinaryReader;
+class MoBinaryWriter;
+class MoCurve;
 class MoKeyframe;
+
+// The 44-byte binary form of a key's curve in clipboard payloads: a word
+// without data, the handles, the key times, the saved handle and the sync
+// flag, each flag padded to four bytes.
+constexpr int kMoCurveBinarySize = 44;
+void MoWriteCurveBinary(MoBinaryWriter& writer, const MoCurve& curve);
+bool MoReadCurveBinary(MoBinaryReader& reader, MoCurve& curve);
 
 // One key of a selection; the container that holds it decides who owns the key.
 class MoKeyframeEntry {

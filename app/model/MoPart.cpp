@@ -1,3 +1,397 @@
 #include "app/model/MoPart.h"
 
+#include "app/editing/MoColorLabel.h"
+#include "app/editing/MoScopedValue.h"
+#include "app/export/MoEditorVersion.h"
+#include "app/foundation/MoLog.h"
+#include "app/model/MoAnime.h"
+#include "app/model/MoAnimePack.h"
+#include "app/model/MoAttributeTraits.h"
+#include "app/model/MoModel.h"
+#include "app/playback/MoMath.h"
+#include "app/serialization/MoValueTextForms.h"
+
+#include <array>
+#include <cstring>
+
 MoPart* MoPart::currentSerializing = nullptr;
+
+namespace {
+
+constexpr int kPartTypeCount = static_cast<int>(MoPartType::num);
+
+const std::array<MoPartTypeTraits, kPartTypeCount>& partTypeTraitsTable() {
+    static const std::array<MoPartTypeTraits, kPartTypeCount> table = [] {
+        std::array<MoPartTypeTraits, kPartTypeCount> t{};
+        auto set = [&t](MoPartType type, bool alphaBlendEditable, bool typeChangeable) {
+            t[static_cast<int>(type)] = {alphaBlendEditable, typeChangeable};
+        };
+        set(MoPartType::null, false, true);
+        set(MoPartType::normal, true, true);
+        set(MoPartType::mesh, true, true);
+        set(MoPartType::mask, false, true);
+        return t;
+    }();
+    return table;
+}
+
+// Kinds whose rate a new part does not inherit.
+bool isFlagKind(MoAttributeKind kind) {
+    switch (kind) {
+    case MoAttributeKind::IFLH: case MoAttributeKind::IFLV: case MoAttributeKind::FLPH: case MoAttributeKind::FLPV:
+    case MoAttributeKind::HIDE: return true;
+    default: return false;
+    }
+}
+
+// Kinds whose rate a document never carries.
+bool isUnsavedRateKind(MoAttributeKind kind) { return kind == MoAttributeKind::ALPH || isFlagKind(kind); }
+
+void fillDefaultRates(float* rates) {
+    for (int k = 0; k < MoPart::kInheritRateCount; ++k)
+        rates[k] = isFlagKind(static_cast<MoAttributeKind>(k)) ? 0.0f : 1.0f;
+}
+
+template <typename E>
+bool saveEnum(MoXmlOutputArchive& archive, const UnicodeString& name, E value) {
+    return serializeEnumByName(archive, name, &value, false);
+}
+
+UnicodeString line(const UnicodeString& label, const UnicodeString& value) { return label + value + u" \n"; }
+
+// Reads the rates of an "ineheritRates" element: every rate becomes 1.0,
+// then each child named by a kind's tag sets that kind.
+bool loadRates(MoXmlInputArchive& archive, const UnicodeString& elementName, float* rates) {
+    const auto previous = archive.enterElement(elementName);
+    if (!previous) return false;
+    for (int k = 0; k < MoPart::kInheritRateCount; ++k) rates[k] = 1.0f;
+    const std::int32_t n = archive.childCount();
+    for (std::int32_t i = 0; i < n; ++i) {
+        const UnicodeString tag = archive.childName(i);
+        if (tag.IsEmpty() || tag.StartsWith(u"#")) continue;
+        MoAttributeKind kind;
+        fromString(&kind, tag);
+        const int k = static_cast<int>(kind);
+        if (k < 0 || k >= MoPart::kInheritRateCount) continue;
+        float rate = rates[k];
+        if (archive.load(makeXmlNameValue(i, rate))) rates[k] = rate;
+    }
+    archive.popNode(previous);
+    return true;
+}
+
+} // namespace
+
+const MoPartTypeTraits& MoGetPartTypeTraits(MoPartType type) {
+    static const MoPartTypeTraits none;
+    const int t = static_cast<int>(type);
+    return t < 0 || t >= kPartTypeCount ? none : partTypeTraitsTable()[t];
+}
+
+MoPart::MoPart() {
+    classId = MoClassId::part;
+    setDefaultInheritRates();
+}
+
+MoPart::MoPart(const MoPart& other) : MoTreeNode(other) {
+    classId = other.classId;
+    *this = other;
+}
+
+MoPart& MoPart::operator=(const MoPart& other) {
+    if (this != &other) {
+        name = other.name;
+        copySettings(other);
+    }
+    return *this;
+}
+
+void MoPart::copySettings(const MoPart& other) {
+    type = other.type;
+    boundsType = other.boundsType;
+    inheritType = other.inheritType;
+    std::memcpy(inheritRates, other.inheritRates, sizeof inheritRates);
+    alphaBlendType = other.alphaBlendType;
+    wrapMode = other.wrapMode;
+    text = other.text;
+    refAnimePack = other.refAnimePack;
+    refAnime = other.refAnime;
+    refEffectName = other.refEffectName;
+    show = other.show;
+    locked = other.locked;
+    expandAttribute = other.expandAttribute;
+    expandChildren = other.expandChildren;
+    colorLabel = other.colorLabel;
+    partNameColor = other.partNameColor;
+    refCellTag = other.refCellTag;
+    maskInfluence = other.maskInfluence;
+    boneLength = other.boneLength;
+    bonePosition = other.bonePosition;
+    boneRotation = other.boneRotation;
+    IKDepth = other.IKDepth;
+    IKRotationArrow = other.IKRotationArrow;
+    boneIndex = other.boneIndex;
+    meshWeightType = other.meshWeightType;
+    meshWeightStrong = other.meshWeightStrong;
+    meshBind = other.meshBind;
+    referencedAnime = other.referencedAnime;
+}
+
+MoPart::~MoPart() {
+    MoPartDetachOptions options;
+    options.deletePartAnimes = true;
+    options.removePartAnimes = true;
+    detachFromModel(options);
+}
+
+void MoPart::setDefaultInheritRates() { fillDefaultRates(inheritRates); }
+
+bool MoPart::setName(const UnicodeString& newName, UnicodeString* message) {
+    if (ownerModel) return ownerModel->renamePart(this, newName, message);
+    name = newName;
+    return true;
+}
+
+MoTreeNode* MoPart::find(const UnicodeString& nodeName) { return MoTreeNode::find(nodeName); }
+
+MoTreeNode* MoPart::clone(const MoTreeNode* source) { return new MoPart(*static_cast<const MoPart*>(source)); }
+
+MoPart* MoPart::parentPart() const { return static_cast<MoPart*>(parent); }
+MoPart* MoPart::prevPart(bool deep) const { return static_cast<MoPart*>(prevNode(deep)); }
+MoPart* MoPart::nextPart(bool deep) const { return static_cast<MoPart*>(nextNode(deep)); }
+
+MoPart* MoPart::lastSiblingPart() const {
+    const MoTreeNode* node = this;
+    while (node->next) node = node->next;
+    return static_cast<MoPart*>(const_cast<MoTreeNode*>(node));
+}
+
+bool MoPart::isRoot() const { return ownerModel ? ownerModel->rootPart == this : parent == nullptr; }
+
+bool MoPart::inherits(MoAttributeKind kind, bool stopAtRoot) const {
+    const int k = static_cast<int>(kind);
+    const bool own = k >= 0 && k < kInheritRateCount && inheritRates[k] != 0.0f;
+    const MoPart* up = parentPart();
+    if (!up || inheritType == MoInheritType::self) return own;
+    if (stopAtRoot && up->isRoot()) return own;
+    return up->inherits(kind, stopAtRoot);
+}
+
+bool MoPart::modifiedInheritance() const {
+    if (!parent && inheritType != MoInheritType::self) return true;
+    if (parent && inheritType != MoInheritType::parent) return true;
+    float defaults[kInheritRateCount];
+    fillDefaultRates(defaults);
+    return std::memcmp(defaults, inheritRates, sizeof defaults) != 0;
+}
+
+void MoPart::setRefAnime_(MoAnime* anime) {
+    referencedAnime = anime;
+    if (!anime) return;
+    refAnimePack = anime->animePack ? anime->animePack->name : UnicodeString();
+    refAnime = anime->name;
+}
+
+void MoPart::detachFromModel(const MoPartDetachOptions& options) {
+    if (!ownerModel) return;
+    if (MoAnimePack* pack = ownerModel->ownerPack; pack && options.removePartAnimes) {
+        for (const auto& [animeName, anime] : pack->animes_) {
+            MoPartAnime* taken = anime->removePartAnime(this, options.deletePartAnimes);
+            if (taken && !options.deletePartAnimes && options.removedPartAnimes)
+                options.removedPartAnimes->push_back(taken);
+        }
+    }
+    ownerModel->unregisterPart(this);
+}
+
+UnicodeString MoPart::ToString() const {
+    UnicodeString s = MoTreeNode::ToString();
+    s += line(u"type: ", enumToName(type));
+    s += line(u"boundsType: ", enumToName(boundsType));
+    s += line(u"inheritType: ", enumToName(inheritType));
+    s += line(u"show: ", show ? u"true" : u"false");
+    switch (type) {
+    case MoPartType::normal:
+        s += line(u"alphaBlendType: ", enumToName(alphaBlendType));
+        s += line(u"wrapMode: ", enumToName(wrapMode));
+        break;
+    case MoPartType::text: s += line(u"text: ", text); break;
+    case MoPartType::instance:
+        s += referencedAnime ? line(u"anime->name: ", referencedAnime->name) : UnicodeString(u"anime: NONE");
+        break;
+    default: break;
+    }
+    return s;
+}
+
+bool MoPart::save(MoXmlOutputArchive& archive, unsigned int version) const {
+    MoScopedValue<MoPart*> serializing(&currentSerializing, const_cast<MoPart*>(this));
+    MoProjectItem::save(archive, version);
+    std::int32_t index = arrayIndex, parentIdx = parentIndex;
+    archive & makeXmlNameValue(u"arrayIndex", index);
+    archive & makeXmlNameValue(u"parentIndex", parentIdx);
+    saveEnum(archive, u"type", type);
+    saveEnum(archive, u"boundsType", boundsType);
+    saveEnum(archive, u"inheritType", inheritType);
+    if (type == MoPartType::mesh) {
+        std::int32_t weightType = meshWeightType, weightStrong = meshWeightStrong;
+        archive & makeXmlNameValue(u"meshWeightType", weightType);
+        archive & makeXmlNameValue(u"meshWeightStrong", weightStrong);
+    }
+    {
+        const auto previous = archive.enterElement(u"ineheritRates");
+        for (int k = 0; k < kInheritRateCount; ++k) {
+            const auto kind = static_cast<MoAttributeKind>(k);
+            float rate = inheritRates[k];
+            if (isUnsavedRateKind(kind) || rate == 1.0f) continue;
+            archive & makeXmlNameValue(toString(kind), rate);
+        }
+        archive.popNode(previous);
+    }
+    if (type == MoPartType::instance) {
+        UnicodeString pack = refAnimePack, anime = refAnime;
+        if (referencedAnime) {
+            pack = referencedAnime->animePack ? referencedAnime->animePack->name : UnicodeString();
+            anime = referencedAnime->name;
+        }
+        archive & makeXmlNameValue(u"refAnimePack", pack);
+        archive & makeXmlNameValue(u"refAnime", anime);
+    }
+    if (type == MoPartType::effect) {
+        UnicodeString effect = refEffectName;
+        archive & makeXmlNameValue(u"refEffectName", effect);
+    }
+    saveEnum(archive, u"alphaBlendType", alphaBlendType);
+    bool flags[] = {show, locked, expandAttribute, expandChildren};
+    archive & makeXmlNameValue(u"show", flags[0]);
+    archive & makeXmlNameValue(u"locked", flags[1]);
+    archive & makeXmlNameValue(u"expandAttribute", flags[2]);
+    archive & makeXmlNameValue(u"expandChildren", flags[3]);
+    if (hasColorLabel()) {
+        UnicodeString labelName = MoColorLabelNameFromValue(colorLabel);
+        if (!labelName.IsEmpty()) {
+            archive & makeXmlNameValue(u"colorLabel", labelName);
+        } else {
+            MoRgba<unsigned char> color;
+            color.fromARGB(colorLabel);
+            archive & makeXmlNameValue(u"colorLabel", color);
+        }
+    }
+    const MoEditorVersionId target = MoGetEditorVersionToSave();
+    if (target >= MoEditorVersionId::v6_0) {
+        UnicodeString cellTag = refCellTag;
+        archive & makeXmlNameValue(u"refCellTag", cellTag);
+        if (type == MoPartType::armature) {
+            if (target >= MoEditorVersionId::v6_5) {
+                float length = boneLength;
+                archive & makeXmlNameValue(u"boneLength", length);
+            } else {
+                // Older editors read a whole number of at least 1.
+                std::int32_t length = std::max(1, ln::Math::DoubleToInt(boneLength));
+                archive & makeXmlNameValue(u"boneLength", length);
+            }
+            MoVector2 position = bonePosition;
+            float rotation = boneRotation;
+            archive & makeXmlNameValue(u"bonePosition", position);
+            archive & makeXmlNameValue(u"boneRotation", rotation);
+        }
+        if (type == MoPartType::constraint) {
+            std::int32_t depth = IKDepth;
+            archive & makeXmlNameValue(u"IKDepth", depth);
+            saveEnum(archive, u"IKRotationArrow", IKRotationArrow);
+        }
+        bool influence = maskInfluence;
+        archive & makeXmlNameValue(u"maskInfluence", influence);
+        if (hasPartNameColor()) {
+            MoRgba<unsigned char> color = partNameColor;
+            archive & makeXmlNameValue(u"partNameColor", color);
+        }
+    }
+    return true;
+}
+
+bool MoPart::load(MoXmlInputArchive& archive, unsigned int version) {
+    MoScopedValue<MoPart*> serializing(&currentSerializing, this);
+    MoProjectItem::load(archive, version);
+    bool ok = true;
+    ok &= archive & makeXmlNameValue(u"arrayIndex", arrayIndex);
+    ok &= archive & makeXmlNameValue(u"parentIndex", parentIndex);
+    ok &= serializeEnumByName(archive, u"type", &type, false);
+    ok &= serializeEnumByName(archive, u"boundsType", &boundsType, false);
+    ok &= serializeEnumByName(archive, u"inheritType", &inheritType, false);
+
+    if (type == MoPartType::mesh) {
+        MoScopedValue<bool> quiet(&archive.logMissingValues, false);
+        std::int32_t calcType = 0;
+        bool rootStrong = false;
+        const bool hasCalcType = archive & makeXmlNameValue(u"meshWeightCalcType", calcType);
+        const bool hasRootStrong = archive & makeXmlNameValue(u"meshWeightRootStrong", rootStrong);
+        archive & makeXmlNameValue(u"meshWeightType", meshWeightType);
+        archive & makeXmlNameValue(u"meshWeightStrong", meshWeightStrong);
+        // The older elements win.
+        if (hasCalcType) meshWeightStrong = calcType;
+        if (hasRootStrong) meshWeightType = rootStrong ? 0 : 1;
+    }
+
+    const bool boundsless = type == MoPartType::null || type == MoPartType::instance || type == MoPartType::effect;
+    if (boundsless && boundsType != MoBoundsType::none && boundsType != MoBoundsType::circle) {
+        MoAnimePack* pack = MoAnimePack::currentSerializing;
+        MoLogId_(MoLogLevel::warning, u"InvalidBoundsTypeForParts",
+                 {pack ? pack->path : UnicodeString(), name, enumToName(type), enumToName(boundsType)});
+        boundsType = MoBoundsType::none;
+        if (pack) pack->setModifiedOnLoad();
+    }
+
+    if (!loadRates(archive, u"ineheritRates", inheritRates)) {
+        MoScopedValue<bool> quiet(&archive.logMissingValues, false);
+        loadRates(archive, u"ineheriteRates", inheritRates);
+    }
+
+    if (type == MoPartType::instance) {
+        ok &= archive & makeXmlNameValue(u"refAnimePack", refAnimePack);
+        ok &= archive & makeXmlNameValue(u"refAnime", refAnime);
+    }
+    if (type == MoPartType::effect) archive & makeXmlNameValue(u"refEffectName", refEffectName);
+    ok &= serializeEnumByName(archive, u"alphaBlendType", &alphaBlendType, false);
+    ok &= archive & makeXmlNameValue(u"show", show);
+    ok &= archive & makeXmlNameValue(u"locked", locked);
+
+    {
+        MoScopedValue<bool> quiet(&archive.logMissingValues, false);
+        archive & makeXmlNameValue(u"expandAttribute", expandAttribute);
+        archive & makeXmlNameValue(u"expandChildren", expandChildren);
+        UnicodeString labelName;
+        if (archive & makeXmlNameValue(u"colorLabel", labelName)) {
+            colorLabel = MoLabelColorValueFromName(labelName);
+            if (colorLabel == 0) {
+                MoRgba<unsigned char> color;
+                archive & makeXmlNameValue(u"colorLabel", color);
+                colorLabel = color.toARGB();
+            }
+        }
+        archive & makeXmlNameValue(u"refCellTag", refCellTag);
+        if (type == MoPartType::armature) {
+            archive & makeXmlNameValue(u"boneLength", boneLength);
+            archive & makeXmlNameValue(u"bonePosition", bonePosition);
+            archive & makeXmlNameValue(u"boneRotation", boneRotation);
+        }
+        if (type == MoPartType::constraint) {
+            archive & makeXmlNameValue(u"IKDepth", IKDepth);
+            if (serializeEnumByName(archive, u"IKRotationArrow", &IKRotationArrow, false) &&
+                IKRotationArrow == IkRotationArrow::invalid) {
+                // Older files hold a bool: true for anticlockwise.
+                bool anticlockwise = false;
+                archive & makeXmlNameValue(u"IKRotationArrow", anticlockwise);
+                IKRotationArrow = anticlockwise ? IkRotationArrow::anticlockwise : IkRotationArrow::clockwise;
+            }
+        }
+        if (!(archive & makeXmlNameValue(u"maskInfluence", maskInfluence))) maskInfluence = true;
+        if (!(archive & makeXmlNameValue(u"partNameColor", partNameColor))) partNameColor.fromARGB(kNoPartNameColor);
+    }
+
+    if (!ok) {
+        writeLog(MoLogLevel::error, u"Failed to read part: name:%s", {name});
+        return false;
+    }
+    return true;
+}

@@ -2,8 +2,21 @@
 
 #include "app/foundation/MoAssert.h"
 #include "app/model/MoAttribute.h"
+#include "app/model/MoKeyframe.h"
 
 MoPartAnime* MoPartAnime::currentSerializing = nullptr;
+
+MoPartAnime::MoPartAnime(const MoPartAnime& source, MoAnime* animation_, MoPart* part_)
+    : MoPartAnime(animation_, part_) {
+    for (const auto& [kind, track] : source.attrKeyListDic_) {
+        auto* copy = new MoAttribute(kind, this);
+        attrKeyListDic_[kind] = copy;
+        for (const auto& [time, key] : track->keyframeDic_) {
+            MoKeyframe* duplicate = key->duplicate();
+            if (!copy->addKeyframe(duplicate)) delete duplicate;
+        }
+    }
+}
 
 void MoPartAnime::clear() {
     for (auto it = attrKeyListDic_.begin(); it != attrKeyListDic_.end();) {

@@ -18,6 +18,8 @@ public:
         animation = animation_;
         part = part_;
     }
+    // A deep copy of every track and key, attached to the animation and part.
+    MoPartAnime(const MoPartAnime& source, MoAnime* animation_, MoPart* part_);
     MoPartAnime(const MoPartAnime&) = delete;
     MoPartAnime& operator=(const MoPartAnime&) = delete;
     ~MoPartAnime() override { clear(); }

@@ -9,8 +9,7 @@
 #include <QMimeData>
 #include <QPixmap>
 #include <QScreen>
-
-#include <map>
+#include <QVariant>
 
 struct TCustomCursor {
     QCursor cursor;
@@ -42,7 +41,8 @@ TCustomCursor* MoCreateCursor(const TBitmap* image, int hotX, int hotY) {
 
 namespace {
 TCustomCursor* gOverride = nullptr;
-std::map<const TCommonCustomForm*, TMoWindowLevel> gLevels;
+// The level rides on the window, so it goes with it.
+const char* const kLevelProperty = "moWindowLevel";
 }  // namespace
 
 void MoDestroyCursor(TCustomCursor* cursor) {
@@ -68,8 +68,8 @@ void MoSetApplicationCursor(TCursor cursor) {
 void MoSetWindowLevel(TCommonCustomForm* form, TMoWindowLevel level) {
     if (!form)
         return;
-    gLevels[form] = level;
     QWidget* w = form->impl().widget.get();
+    w->setProperty(kLevelProperty, int(level));
     bool visible = w->isVisible();
     w->setWindowFlag(Qt::WindowStaysOnTopHint, level != TMoWindowLevel::Normal);
     if (visible)
@@ -77,8 +77,10 @@ void MoSetWindowLevel(TCommonCustomForm* form, TMoWindowLevel level) {
 }
 
 TMoWindowLevel MoGetWindowLevel(const TCommonCustomForm* form) {
-    auto it = gLevels.find(form);
-    return it == gLevels.end() ? TMoWindowLevel::Normal : it->second;
+    if (!form)
+        return TMoWindowLevel::Normal;
+    const QVariant level = const_cast<TCommonCustomForm*>(form)->impl().widget->property(kLevelProperty);
+    return level.isValid() ? TMoWindowLevel(level.toInt()) : TMoWindowLevel::Normal;
 }
 
 void MoSetHidesOnDeactivate(TCommonCustomForm* form, bool hides) {

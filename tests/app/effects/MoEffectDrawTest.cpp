@@ -5,7 +5,9 @@
 #include "app/editing/MoController.h"
 #include "app/effects/MoEffectRenderV3.h"
 #include "app/effects/MoEffectRenderer.h"
+#include "app/gl/MoGLTexture.h"
 #include "app/gl/MoOffscreenCapture.h"
+#include "app/model/MoCellMapTexture.h"
 #include "platform/ui/Bitmap.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
@@ -20,6 +22,25 @@ namespace {
 
 using Picture = std::vector<std::uint8_t>;
 
+// A cell-map image with a bitmap of its own, as if decoded, queued for its
+// upload.
+class CellImage : public MoCellMapTexture {
+public:
+    explicit CellImage(TAlphaColor color) : owned(std::make_unique<TBitmap>(8, 8, TPixelFormat::BGRA)) {
+        owned->Clear(color);
+        bitmap = owned.get();
+        path = u"images/spark.png";
+        busy.store(true);
+        texture = MoGLTextureManager::instance()->getBgImageTexture(this);
+    }
+    ~CellImage() override {
+        if (MoGLTextureManager::exists()) MoGLTextureManager::instance()->forgetImage(this);
+        texture = nullptr;
+        bitmap = nullptr;
+    }
+    std::unique_ptr<TBitmap> owned;
+};
+
 class MoEffectDrawTest : public GLViewFixture {
 protected:
     void SetUp() override {
@@ -32,6 +53,8 @@ protected:
         cell->size = MoIntPoint(6, 6);
         map->addCell(cell, nullptr);
         gController.project->addCellMap(map);
+        this->map = map;
+        this->cell = cell;
 
         emitter = moTopEmitters(model, 1)[0];
         MoEffectBehavior* behavior = emitter->getBehavior();
@@ -47,18 +70,20 @@ protected:
     }
 
     void TearDown() override {
+        map->texture = nullptr;
+        MoGLTextureManager::destroy();
         delete gController.project;
         gController.project = nullptr;
         GLViewFixture::TearDown();
     }
 
-    Picture capture(IMoEffectRenderer& renderer, const std::function<void()>& before = {}) {
+    Picture capture(IMoEffectRenderer& renderer, bool onBlue = false) {
         MoOffscreenCapture offscreen;
-        offscreen.transparentBackground = true;
+        offscreen.transparentBackground = !onBlue;
+        if (onBlue) offscreen.backgroundColor = MoRgba<float>(0.0f, 0.0f, 1.0f, 1.0f);
         inPass([&] {
             offscreen.Create(0, 0, 320, 240, 0, 0);
             offscreen.Begin();
-            if (before) before();
             renderer.draw();
             offscreen.End();
         });
@@ -72,9 +97,18 @@ protected:
         return lit;
     }
 
+    static int countColour(const Picture& picture, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        int n = 0;
+        for (std::size_t i = 0; i < picture.size(); i += 4)
+            n += picture[i] == r && picture[i + 1] == g && picture[i + 2] == b;
+        return n;
+    }
+
     MoEffectRegistryScope registry;
     MoEffectModel model;
     MoEffectNode* emitter = nullptr;
+    MoCellMap* map = nullptr;
+    MoCell* cell = nullptr;
 };
 
 TEST_F(MoEffectDrawTest, DeterministicFramesDrawTheSameWhateverCameBefore) {
@@ -140,6 +174,35 @@ TEST_F(MoEffectDrawTest, DeterministicParticlesFollowThePartMatrixAndAlpha) {
     for (std::size_t i = 0; i < faded.size(); i += 4)
         if (faded[i] || faded[i + 1] || faded[i + 2]) halfAlpha += faded[i + 3] >= 126 && faded[i + 3] <= 128;
     EXPECT_EQ(halfAlpha, lit);
+}
+
+TEST_F(MoEffectDrawTest, TexturedCellsBlendByTheBehavioursType) {
+    CellImage image(TAlphaColors::Red);
+    map->texture = &image;
+    cell->uv = {MoVector2(0, 0), MoVector2(1, 0), MoVector2(0, 1), MoVector2(1, 1)};
+    inPass([] {});   // the upload
+    ASSERT_GE(image.texture->getTexId(), 0);
+    emitter->getBehavior()->findElement(u"init_vertexcolor")->enabled = false;
+
+    MoEffectRenderV3 v3;
+    MoEffectRenderer v1;
+    for (IMoEffectRenderer* renderer : {static_cast<IMoEffectRenderer*>(&v3), static_cast<IMoEffectRenderer*>(&v1)}) {
+        for (MoRenderBlendType blend : {MoRenderBlendType::add, MoRenderBlendType::mix}) {
+            emitter->getBehavior()->blendType = blend;
+            renderer->setEffectData(&model);
+            renderer->play();
+            renderer->setFrame(10.0f);
+            const Picture picture = capture(*renderer, true);
+            const int magenta = countColour(picture, 255, 0, 255), red = countColour(picture, 255, 0, 0);
+            if (blend == MoRenderBlendType::add) {
+                EXPECT_GT(magenta, 30) << renderer->getVersion();
+                EXPECT_EQ(red, 0) << renderer->getVersion();
+            } else {
+                EXPECT_GT(red, 30) << renderer->getVersion();
+                EXPECT_EQ(magenta, 0) << renderer->getVersion();
+            }
+        }
+    }
 }
 
 TEST_F(MoEffectDrawTest, IncrementalRendererDrawsItsBatchesAfterReplay) {

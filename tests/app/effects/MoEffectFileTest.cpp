@@ -1,8 +1,13 @@
+#include "app/editing/MoController.h"
 #include "app/effects/MoEffectElements.h"
 #include "app/effects/MoEffectModel.h"
 #include "app/effects/MoEffectNode.h"
+#include "app/foundation/MoLogCapture.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
 #include "app/foundation/MoUnicode.h"
+#include "app/model/MoCell.h"
+#include "app/model/MoCellMap.h"
+#include "app/model/MoProject.h"
 #include "tests/app/foundation/MoTestTexts.h"
 
 #include "MoEffectTestUtil.h"
@@ -157,4 +162,53 @@ TEST_F(MoEffectFileTest, DocumentWithoutEffectDataKeepsTheDefaultTree) {
     ASSERT_TRUE(document);
     document->effectData->updateNodeList();
     EXPECT_EQ(names(*document->effectData), (std::vector<std::string>{"", "Emitter_1", "Particle_1"}));
+}
+
+TEST_F(MoEffectFileTest, OpeningLogsEveryEmitterWhoseCellIsMissingInOneLine) {
+    MoProject* project = new MoProject;
+    gController.project = project;
+    auto* map = new MoCellMap;
+    map->path = u"maps/here.moce";
+    auto* cell = new MoCell;
+    cell->name = u"dot";
+    map->addCell(cell, nullptr);
+    project->addCellMap(map);
+
+    const auto emitter = [](const std::string& name, int index, const std::string& mapName, const std::string& cellName) {
+        return node(name, "Emmiter", index, 0,
+                    "<behavior><CellName>" + cellName + "</CellName><CellMapName>" + mapName +
+                        "</CellMapName><list/></behavior>");
+    };
+    moWriteFile(folder.file("refs.moee"),
+                effectFile("<nodeList>" + node("R", "Root", 0, -1) + emitter("E1", 1, "maps/gone.moce", "a") +
+                           emitter("E2", 2, "maps/gone.moce", "b") + emitter("E3", 3, "maps/here.moce", "dot") +
+                           emitter("E4", 4, "maps/here.moce", "other") + emitter("E5", 5, "", "c") + "</nodeList>"));
+    beginLogCapture(1u << static_cast<int>(MoLogLevel::error), 0);
+    std::unique_ptr<MoEffectFile> document(MoEffectFile::createFromFile(folder.path("refs.moee"), MoDocumentBase::defaultIoOptions));
+    const MoCapturedLogLines lines = capturedLogLines(static_cast<int>(MoLogLevel::error));
+    endLogCapture();
+    EXPECT_FALSE(document->fileMissing);
+    ASSERT_EQ(lines.size(), 1u);
+    const std::string line = toUtf8String(lines.front());
+    const std::string path = folder.file("refs.moee");
+    EXPECT_NE(line.find("There is no cellmap file referenced from the effect.  File: " + path + " Emitter: E1 CellMap: maps/gone.moce Cell:a File: " + path +
+                        " Emitter: E2 CellMap: maps/gone.moce Cell:b File: " + path +
+                        " Emitter: E4 CellMap: maps/here.moce Cell:other"),
+              std::string::npos)
+        << line;
+
+    // An unreadable file opens as missing and unmodified, with the default tree.
+    std::unique_ptr<MoEffectFile> missing(MoEffectFile::createFromFile(folder.path("none.moee"), MoDocumentBase::defaultIoOptions));
+    EXPECT_TRUE(missing->fileMissing);
+    EXPECT_FALSE(missing->modified);
+    missing->effectData->updateNodeList();
+    EXPECT_EQ(missing->effectData->getNodeList().size(), 3u);
+
+    document->project = project;
+    document->path = u"effects/fire.moee";
+    project->projectDirectory = UnicodeString(folder.file("project"));
+    EXPECT_EQ(document->relativePath(), u"effects/fire.moee");
+    EXPECT_EQ(MoEffectFile::filter, u"Effect files (*.moee)|*.moee");
+    gController.project = nullptr;
+    delete project;
 }

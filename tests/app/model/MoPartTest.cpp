@@ -1,0 +1,219 @@
+#include "app/editing/MoColorLabel.h"
+#include "app/model/MoPart.h"
+
+#include "MoModelTestUtil.h"
+#include "MoModelXmlTestUtil.h"
+
+#include <cstring>
+
+using K = MoAttributeKind;
+
+namespace {
+
+MoPart makePart(MoPartType type, const UnicodeString& name = u"p") {
+    MoPart part;
+    part.type = type;
+    part.name = name;
+    return part;
+}
+
+// The part element of a document for reading: the required values and
+// whatever else the test gives.
+std::string partBody(const std::string& type, const std::string& extra, const std::string& bounds = "none") {
+    return "<name>p</name><arrayIndex>0</arrayIndex><parentIndex>-1</parentIndex><type>" + type +
+           "</type><boundsType>" + bounds + "</boundsType><inheritType>parent</inheritType>" + extra +
+           "<alphaBlendType>mix</alphaBlendType><show>1</show><locked>0</locked>";
+}
+
+} // namespace
+
+TEST(MoPartTest, TypeTraitsFollowTheTable) {
+    struct Row {
+        MoPartType type;
+        bool alphaBlendEditable, typeChangeable;
+    };
+    const Row rows[] = {
+        {MoPartType::null, false, true},         {MoPartType::normal, true, true},
+        {MoPartType::text, false, false},        {MoPartType::instance, false, false},
+        {MoPartType::armature, false, false},    {MoPartType::mesh, true, true},
+        {MoPartType::mask, false, true},         {MoPartType::camera, false, false},
+        {MoPartType::invalid, false, false},     {static_cast<MoPartType>(99), false, false},
+    };
+    for (const Row& row : rows) {
+        const MoPartTypeTraits& traits = MoGetPartTypeTraits(row.type);
+        EXPECT_EQ(traits.alphaBlendEditable, row.alphaBlendEditable) << static_cast<int>(row.type);
+        EXPECT_EQ(traits.typeChangeable, row.typeChangeable) << static_cast<int>(row.type);
+    }
+}
+
+TEST(MoPartTest, NewPartTextAndCopies) {
+    MoPart part;
+    EXPECT_TRUE(part.isRoot());
+    EXPECT_EQ(part.inheritRates[static_cast<int>(K::HIDE)], 0.0f);
+    EXPECT_EQ(part.inheritRates[static_cast<int>(K::POSX)], 1.0f);
+    part.type = MoPartType::normal;
+    EXPECT_EQ(part.ToString(), UnicodeString(u"type: normal \nboundsType: none \ninheritType: parent \nshow: true \n"
+                                              u"alphaBlendType: mix \nwrapMode: clamp \n"));
+    part.type = MoPartType::instance;
+    EXPECT_TRUE(part.ToString().EndsWith(u"anime: NONE"));
+
+    // A copy has the settings but no links, model or indices; assignment
+    // keeps the target's links.
+    MoPart parent;
+    part.name = u"arm";
+    part.boneLength = 12.0f;
+    part.tags = {u"t"};
+    part.insert(&parent, MoTreeInsertPosition::LastChild);
+    part.arrayIndex = 4;
+    MoPart copy(part);
+    EXPECT_EQ(copy.name, UnicodeString(u"arm"));
+    EXPECT_EQ(copy.boneLength, 12.0f);
+    EXPECT_EQ(copy.parent, nullptr);
+    EXPECT_EQ(copy.arrayIndex, -1);
+    MoPart other;
+    other.insert(&parent, MoTreeInsertPosition::LastChild);
+    other = copy;
+    EXPECT_EQ(other.parent, &parent);
+    EXPECT_TRUE(other.tags.empty());
+    EXPECT_EQ(other.boneLength, 12.0f);
+}
+
+TEST(MoPartTest, InheritanceFollowsTheNearestSelfAncestor) {
+    MoPart top, middle, leaf;
+    top.inheritType = MoInheritType::self;
+    top.inheritRates[static_cast<int>(K::ROTZ)] = 0.0f;
+    middle.insert(&top, MoTreeInsertPosition::LastChild);
+    leaf.insert(&middle, MoTreeInsertPosition::LastChild);
+    EXPECT_FALSE(leaf.inherits(K::ROTZ, false));
+    EXPECT_TRUE(leaf.inherits(K::POSX, false));
+    // Stopping below the root: the middle part's own rate answers.
+    EXPECT_TRUE(leaf.inherits(K::ROTZ, true));
+
+    EXPECT_FALSE(middle.modifiedInheritance());
+    EXPECT_TRUE(top.modifiedInheritance());   // a rate differs
+    middle.inheritType = MoInheritType::self;
+    EXPECT_TRUE(middle.modifiedInheritance());
+}
+
+TEST(MoPartTest, SavedRatesLeaveOutDefaultsAndFlagKinds) {
+    MoXmlScratch xml;
+    MoPart part = makePart(MoPartType::normal);
+    part.inheritRates[static_cast<int>(K::ALPH)] = 0.5f;
+    std::string text = xml.write(part);
+    EXPECT_TRUE(moContains(text, "<ineheritRates />")) << text;
+
+    part.inheritRates[static_cast<int>(K::ROTZ)] = 0.25f;
+    text = xml.write(part);
+    EXPECT_TRUE(moContains(text, "<ineheritRates>\n\t\t\t<ROTZ>0.25</ROTZ>\n\t\t</ineheritRates>")) << text;
+
+    MoPart back;
+    ASSERT_TRUE(xml.read(text, back));
+    for (K kind : {K::IFLH, K::IFLV, K::FLPH, K::FLPV, K::HIDE, K::ALPH, K::POSX})
+        EXPECT_EQ(back.inheritRates[static_cast<int>(kind)], 1.0f) << static_cast<int>(kind);
+    EXPECT_EQ(back.inheritRates[static_cast<int>(K::ROTZ)], 0.25f);
+
+    // The older element name is read too.
+    MoPart old;
+    ASSERT_TRUE(xml.read(MoXmlScratch::document(partBody("null", "<ineheriteRates><SCLX>0.5</SCLX></ineheriteRates>")), old));
+    EXPECT_EQ(old.inheritRates[static_cast<int>(K::SCLX)], 0.5f);
+    EXPECT_EQ(old.inheritRates[static_cast<int>(K::HIDE)], 1.0f);
+}
+
+TEST(MoPartTest, BoneLengthAndNewerElementsByEditorVersion) {
+    MoXmlScratch xml;
+    MoPart bone = makePart(MoPartType::armature);
+    struct Row {
+        float length;
+        MoEditorVersionId version;
+        const char* written;
+    };
+    const Row rows[] = {
+        {0.4f, MoEditorVersionId::v6_4, "<boneLength>1</boneLength>"},
+        {2.5f, MoEditorVersionId::v6_4, "<boneLength>3</boneLength>"},
+        {-3.0f, MoEditorVersionId::v6_0, "<boneLength>1</boneLength>"},
+        {64.0f, MoEditorVersionId::v6_5, "<boneLength>64</boneLength>"},
+        {2.5f, MoEditorVersionId::v6_5, "<boneLength>2.5</boneLength>"},
+    };
+    for (const Row& row : rows) {
+        bone.boneLength = row.length;
+        EXPECT_TRUE(moContains(xml.write(bone, row.version), row.written)) << row.written;
+    }
+
+    // v5_8 ends the part after the colour label.
+    bone.partNameColor = MoRgba<unsigned char>(1, 2, 3, 255);
+    bone.maskInfluence = false;
+    const std::string old = xml.write(bone, MoEditorVersionId::v5_8);
+    for (const char* element : {"refCellTag", "boneLength", "bonePosition", "maskInfluence", "partNameColor"})
+        EXPECT_FALSE(moContains(old, element)) << element;
+    MoPart back;
+    ASSERT_TRUE(xml.read(old, back));
+    EXPECT_TRUE(back.maskInfluence);
+    EXPECT_FALSE(back.hasPartNameColor());
+    EXPECT_EQ(back.boneLength, 64.0f);
+
+    const std::string current = xml.write(bone);
+    ASSERT_TRUE(xml.read(current, back));
+    EXPECT_FALSE(back.maskInfluence);
+    EXPECT_EQ(back.partNameColor.toARGB(), bone.partNameColor.toARGB());
+}
+
+TEST(MoPartTest, OlderFormsOfIkArrowAndMeshWeights) {
+    MoXmlScratch xml;
+    struct Row {
+        const char* element;
+        IkRotationArrow expected;
+    };
+    for (const Row& row : {Row{"<IKRotationArrow>true</IKRotationArrow>", IkRotationArrow::anticlockwise},
+                           Row{"<IKRotationArrow>false</IKRotationArrow>", IkRotationArrow::clockwise},
+                           Row{"<IKRotationArrow>clockwise</IKRotationArrow>", IkRotationArrow::clockwise},
+                           Row{"", IkRotationArrow::arrowfree}}) {
+        MoPart part;
+        ASSERT_TRUE(xml.read(MoXmlScratch::document(partBody("constraint", "") + row.element), part));
+        EXPECT_EQ(part.IKRotationArrow, row.expected) << row.element;
+    }
+    MoPart mesh;
+    ASSERT_TRUE(xml.read(MoXmlScratch::document(partBody(
+                             "mesh", "<meshWeightRootStrong>1</meshWeightRootStrong><meshWeightType>1</meshWeightType>"
+                                     "<meshWeightCalcType>5</meshWeightCalcType><meshWeightStrong>2</meshWeightStrong>")),
+                         mesh));
+    EXPECT_EQ(mesh.meshWeightType, 0);
+    EXPECT_EQ(mesh.meshWeightStrong, 5);
+}
+
+TEST(MoPartTest, UnsupportedBoundsAreResetAndMarkThePackModified) {
+    MoXmlScratch xml;
+    MoAnimePack pack;
+    pack.path = u"hero.moae";
+    MoAnimePack::currentSerializing = &pack;
+    MoLogRecorder log;
+    MoPart quad, circle;
+    ASSERT_TRUE(xml.read(MoXmlScratch::document(partBody("null", "", "quad")), quad));
+    ASSERT_TRUE(xml.read(MoXmlScratch::document(partBody("null", "", "circle")), circle));
+    MoAnimePack::currentSerializing = nullptr;
+    EXPECT_EQ(quad.boundsType, MoBoundsType::none);
+    EXPECT_EQ(circle.boundsType, MoBoundsType::circle);
+    EXPECT_EQ(log.count(MoLogLevel::warning, u"InvalidBoundsTypeForParts"), 1);
+    EXPECT_TRUE(pack.modifiedOnLoad);
+}
+
+TEST(MoPartTest, ColourLabelsByNameOrColourAndMissingValues) {
+    MoXmlScratch xml;
+    MoPart part = makePart(MoPartType::normal);
+    part.colorLabel = MoLabelColorValueFromName(u"Green");
+    ASSERT_NE(part.colorLabel, 0u);
+    std::string text = xml.write(part);
+    EXPECT_TRUE(moContains(text, "<colorLabel>Green</colorLabel>")) << text;
+    MoPart back;
+    ASSERT_TRUE(xml.read(text, back));
+    EXPECT_EQ(back.colorLabel, part.colorLabel);
+
+    part.colorLabel = 0xFF123456;
+    text = xml.write(part);
+    ASSERT_TRUE(xml.read(text, back));
+    EXPECT_EQ(back.colorLabel, 0xFF123456u);
+
+    MoLogRecorder log;
+    MoPart broken;
+    EXPECT_FALSE(xml.read(MoXmlScratch::document("<name>lost</name><arrayIndex>0</arrayIndex>"), broken));
+    EXPECT_EQ(log.count(MoLogLevel::error, u"Failed to read part: name:lost"), 1);
+}
