@@ -226,8 +226,9 @@ bool decodePart(MoBinaryReader& r, MoPart& part, std::uint32_t& parentIdentity) 
            decodeBinding(r, part.meshBind) && r.readInt32(part.boneIndex);
 }
 
-// Keys whose value cannot be read, does not suit the kind, or is a CELL key
-// without part are dropped; an overrun rejects the whole payload.
+// Keys whose value cannot be read, does not suit the kind, whose
+// interpolation is unknown, or CELL keys without part are dropped; an
+// overrun rejects the whole payload.
 bool decodeTracks(MoBinaryReader& r, MoPartAnime& partAnime) {
     std::int32_t tracks;
     if (!r.readInt32(tracks) || tracks < 0 || static_cast<std::size_t>(tracks) > r.remaining() / 8) return false;
@@ -248,7 +249,9 @@ bool decodeTracks(MoBinaryReader& r, MoPartAnime& partAnime) {
             key->value = MoBinaryIO::ReadValue(valueBytes);
             if (valueBytes.failed()) return false;
             const bool validKind = kind >= 0 && kind < static_cast<int>(MoAttributeKind::num);
-            if (!key->value || !validKind || MoAttributeTraitsTable::get(kind).valueType != key->value->valueType)
+            const bool validType = type >= 0 && type < static_cast<int>(MoInterpolationType::num);
+            if (!key->value || !validKind || !validType ||
+                MoAttributeTraitsTable::get(kind).valueType != key->value->valueType)
                 continue;
             const auto attr = static_cast<MoAttributeKind>(kind);
             if (attr == MoAttributeKind::CELL && !partAnime.part) continue;

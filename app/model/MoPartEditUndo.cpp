@@ -220,7 +220,7 @@ MoPastePartsUndo::MoPastePartsUndo(MoPart* primaryPart_, const std::vector<MoPar
         copies[source] = copy;
         PasteEntry entry;
         entry.part = copy;
-        if (withAnime && item->partAnime) entry.partAnime = new MoPartAnime(*item->partAnime, anime, copy);
+        if (withAnime && anime && item->partAnime) entry.partAnime = new MoPartAnime(*item->partAnime, anime, copy);
         if (source == primaryPart) newCurrentPart = copy;
         const auto parentCopy = copies.find(source->parentPart());
         if (source->parentPart() && parentCopy != copies.end()) {
@@ -252,7 +252,7 @@ void MoPastePartsUndo::onPerform() {
     for (PasteEntry& entry : entries) {
         entry.part->name = destModel->getUniquePartName(entry.name, sameModel);
         destModel->addPart(entry.target, entry.part, entry.position);
-        if (entry.partAnime && anime) anime->addPartAnime(entry.part, entry.partAnime);
+        if (entry.partAnime) anime->addPartAnime(entry.part, entry.partAnime);
     }
     requestChangeCurrentPart(newCurrentPart);
     selection.part = newCurrentPart;

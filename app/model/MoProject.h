@@ -1,8 +1,11 @@
 #pragma once
-// The project document: the registries of a project's documents, its
-// settings and the current editing context. Its documents resolve relative
-// paths against its directory.
+// The project document: the registries of a project's documents (images,
+// cell maps, animation packs, effect files, sequence packs), its settings,
+// the tables of what its player supports and the current editing context.
+// Resources register under their paths relative to the base folder of their
+// kind; the project owns every registered document.
 
+#include "app/model/MoAnimationSettings.h"
 #include "app/model/MoAttributeKind.h"
 #include "app/model/MoBaseDirType.h"
 #include "app/model/MoCellMap.h"
@@ -15,22 +18,40 @@
 #include <vector>
 
 class MoAnime;
+class MoAnimePack;
+class MoCell;
 class MoCellMapTexture;
+class MoEffectFile;
+class MoPart;
+class MoSequence;
+class MoSequencePack;
+class MoUndoCommand;
 
 class MoProject : public MoDocumentBase {
 public:
-    MoProject() {
-        classId = MoClassId::project;
-        supportedAttributes.fill(MoAttributeKind::invalid);
-        for (int k = 0; k < static_cast<int>(MoAttributeKind::num); ++k)
-            supportedAttributes[k] = static_cast<MoAttributeKind>(k);
-    }
-    ~MoProject() override {
-        for (auto& [cellMapPath, cellMap] : cellmaps_) delete cellMap;
-        deleteImages();
-        for (MoDocumentBase* resource : resources_) delete resource;
-    }
+    // The project file's resource lists and last selections.
+    struct SerializerCache {
+        std::vector<UnicodeString> cellmapNames;
+        std::vector<UnicodeString> animepackNames;
+        std::vector<UnicodeString> effectFileNames;
+        std::vector<UnicodeString> sequencepackNames;
+        UnicodeString lastAnimeFile;
+        UnicodeString lastAnimeName;
+        UnicodeString lastPart;
+        UnicodeString lastCellMapFile;
+        UnicodeString lastCell;
+        UnicodeString lastEffectFile;
+    };
 
+    // A new, unsaved project "NewProject" in the product data folder.
+    MoProject();
+    // A project bound to a project file; nothing is read.
+    explicit MoProject(const UnicodeString& projectPath);
+    ~MoProject() override;
+
+    UnicodeString ToString() const override { return UnicodeString(); }
+
+    // ---- Folders and paths ----
     // Moves the project to the folder (separators made slashes) and the file
     // name (without extension); touches no file.
     void changeDirAndName(const UnicodeString& folder, const UnicodeString& newName);
@@ -43,6 +64,8 @@ public:
     // project folder when empty): the form under which resources register.
     UnicodeString makeRelativePath(const UnicodeString& filePath, const UnicodeString& baseSetting) const;
     UnicodeString makeRelativePath(const UnicodeString& filePath, MoBaseDirType kind) const;
+    // The absolute path of a resource registered under the relative path.
+    UnicodeString resolveResourcePath(const UnicodeString& registeredPath, MoBaseDirType kind) const;
     // Makes the kind's folder the process's current directory and returns the
     // previous one, which the caller restores.
     UnicodeString enterBaseDirectory(MoBaseDirType kind) const;
@@ -58,43 +81,159 @@ public:
     static UnicodeString defaultExtension();
     static UnicodeString defaultFileFilter();
 
-    // The registered cell map of the path, or null.
-    MoCellMap* findCellMap(const UnicodeString& cellMapPath) const;
-    // Registers (and owns) the map under its path.
+    // ---- Registries ----
+    // Registers the document in the registry of its class id and marks the
+    // project modified; false (nothing changed) for any other kind.
+    bool addResource(MoDocumentBase* resource);
+    void addAnimePack(MoAnimePack* pack);
     void addCellMap(MoCellMap* cellMap);
-    // The registered image of the path, or null.
-    MoCellMapTexture* findImage(const UnicodeString& imagePath) const;
-    // Registers (and owns) the image under its path.
+    void addEffect(MoEffectFile* file);
+    void addSequencePack(MoSequencePack* pack);
+    // Neither marks the project modified nor counts a use of the image.
     void addImage(MoCellMapTexture* image);
+    // Unregisters the document (with releaseImage a removed cell map also
+    // gives up its image, deleted with its last user) and with
+    // deleteDocument deletes it. False, changing nothing, for a document of
+    // another kind or one that is not registered.
+    bool removeResource(MoDocumentBase* resource, bool deleteDocument, bool releaseImage);
     // Unregisters and deletes the image.
     void removeImage(MoCellMapTexture* image);
-    bool supportsAttribute(MoAttributeKind kind) const;
     void deleteImages();
-    // Registers (and owns) a resource document of a registered kind
-    // (animation pack, cell map, image, effect, sequence pack); another
-    // kind is reported and not registered.
-    void addResource(MoDocumentBase* resource);
-    // Appends every registered resource document (not the project itself).
+
+    MoCellMapTexture* findImage(const UnicodeString& imagePath) const;
+    MoCellMap* findCellMap(const UnicodeString& cellMapPath) const;
+    MoAnimePack* findAnimePack(const UnicodeString& packPath) const;
+    MoEffectFile* findEffect(const UnicodeString& effectPath) const;
+    MoSequencePack* getSequencePack(const UnicodeString& packPath) const;
+    // A registered resource at any path, by the kind of its extension.
+    MoDocumentBase* findResource(const UnicodeString& filePath) const;
+    bool hasResource(const UnicodeString& filePath) const { return findResource(filePath) != nullptr; }
+    MoCellMap* getCellMapByName(const UnicodeString& cellMapName) const;
+    MoEffectFile* getEffectByName(const UnicodeString& effectName) const;
+    bool containsAnimePack(const MoAnimePack* pack) const;
+    MoTag* cellTagNamed(const UnicodeString& tagName);
+
+    // Appends the cell maps, animation packs, effects and sequence packs.
     void getResources(std::vector<MoDocumentBase*>& out) const;
-    // Whether saving the project document also saves the modified resources.
-    void setSaveAllModifiedFilesWhenSaveProject(bool on) { saveAllModifiedFilesWhenSaveProject_ = on; }
+    int getResourceCount() const;
+    bool isAnyModified() const;
+    bool hasModifiedResource() const;
+    void getEffectList(std::vector<UnicodeString>& names, std::vector<MoDocumentBase*>* documents) const;
+    // Whether loading the document failed (it stays as a placeholder).
+    static bool isLoadFailed(const MoDocumentBase* document);
+
+    // ---- Current selection ----
+    void setCurrentAnime(MoAnime* anime) { currentAnime_ = anime; }
+    void setCurrentPart(MoPart* part) { currentPart_ = part; }
+    void setCurrentAttribute(MoAttributeKind kind) { currentAttribute_ = kind; }
+    void setCurrentCellMap(MoCellMap* cellMap) { currentCellMap_ = cellMap; }
+    void setCurrentCell(MoCell* cell) { currentCell_ = cell; }
+    void setCurrentSequencePack(MoSequencePack* pack) { currentSequencePack_ = pack; }
+    // A sequence also makes its pack current; null keeps the pack.
+    void setCurrentSequence(MoSequence* sequence);
+
+    // ---- Settings and life cycle ----
+    void setPendingProjectSettings(const MoProjectSettings& settings);
+    // The current project's image limits are the image library's.
+    void onSetCurrent() { settings_.applyImageLoadLimits(); }
+    // Applies and saves a pending settings copy.
+    void onClose();
+    UnicodeString getuseDecimalDigitString() const;
+
+    // ---- Player support ----
+    void updatePlayerSupport();
+    bool supportsAttribute(MoAttributeKind kind) const;
+    bool supportsFeature(const UnicodeString& feature) const;
+    // Logs every part animation with tracks of unsupported kinds.
+    bool NoSupportsAttributeFind();
+
+    // ---- Undoable changes (run through the edit operations) ----
+    MoUndoCommand* createCellTagChangeUndo(const std::vector<MoTag>& newTags);
+    MoUndoCommand* createChangeProjectSettingsUndo(const MoProjectSettings& settings);
+
+    // ---- Cell-use checks ----
+    // No part animation and no effect emitter uses the cell.
+    bool chackDeleteUseCell(const MoCell* cell) const;
+    // No effect emitter uses the cell.
+    bool chackCellEnableMesh(const MoCell* cell) const;
+    // The cell is no mesh, or no mesh part's animation references it.
+    bool chackCellDisenabledMesh(const MoCell* cell) const;
+
+    // ---- The project file ----
+    bool writeDocument(MoXmlOutputArchive& archive) override;
+    bool readDocument(MoXmlInputArchive& archive) override;
+    bool save(MoXmlOutputArchive& archive, unsigned int version) const;
+    bool load(MoXmlInputArchive& archive, unsigned int version);
+    void makeSerializerCache(SerializerCache& cache) const;
+    bool saveToFileIndependently(const UnicodeString& targetPath, const SerializerCache* cache);
+    bool loadFromFileIndependently(const UnicodeString& sourcePath, SerializerCache* cache);
+
+    // Reads the project file and every resource it names; resources that
+    // fail stay registered as placeholders and are reported in one message.
+    bool loadFromFile(const UnicodeString& sourcePath = defaultPathSentinel,
+                      const MoDocumentIoOptions& options = defaultIoOptions) override;
+    // Writes the modified resources (with the save-all flag) and then the
+    // project file. False when the project file or any resource failed.
+    bool saveToFile(const UnicodeString& targetPath = defaultPathSentinel,
+                    const MoDocumentIoOptions& options = defaultIoOptions, bool markSaved = true) override;
+    bool saveFile(bool saveAll);
+    // Returns the previous value.
+    bool setSaveAllModifiedFilesWhenSaveProject(bool on) {
+        const bool previous = saveAllModifiedFilesWhenSaveProject_;
+        saveAllModifiedFilesWhenSaveProject_ = on;
+        return previous;
+    }
     bool saveAllModifiedFilesWhenSaveProject() const { return saveAllModifiedFilesWhenSaveProject_; }
 
+    // ---- Single resources ----
+    MoCellMapTexture* findOrLoadImage(const UnicodeString& imagePath, bool* created, bool keepOnFailure);
+    // Reads one resource file of any kind and registers it.
+    MoDocumentBase* loadResourceFile(const UnicodeString& filePath);
+    // Writes one registered resource to its file.
+    bool saveResource(MoDocumentBase* resource);
+
+    MoAnime* currentAnime_ = nullptr;
+    MoPart* currentPart_ = nullptr;
+    MoAttributeKind currentAttribute_ = MoAttributeKind::invalid;
+    MoCellMap* currentCellMap_ = nullptr;
+    MoCell* currentCell_ = nullptr;
+    MoEffectFile* currentEffect_ = nullptr;
+    bool setupMode_ = false;
+    // Collapsed animation-pack and sequence-pack nodes of the source list.
+    std::vector<UnicodeString> expandAnimation_;
+    MoSequence* currentSequence_ = nullptr;
+    MoSequencePack* currentSequencePack_ = nullptr;
+    std::vector<UnicodeString> expandSequence_;
     // Absolute folder of the project, with slashes; the base of every
     // relative base-folder setting.
     UnicodeString projectDirectory;
     MoProjectSettings settings_;
+    MoAnimationSettings animeSettings_;
     // Copied into each cell map made while the project is current.
     MoTexPackSettings texPackSettings_;
-    MoAnime* currentAnime_ = nullptr;
-    MoAttributeKind currentAttribute_ = MoAttributeKind::invalid;
-    bool setupMode_ = false;
-    std::map<UnicodeString, MoCellMap*> cellmaps_;
+    bool hasPendingSettings_ = false;
+    MoProjectSettings pendingSettings_;
+    SerializerCache serializerCache_;
     std::map<UnicodeString, MoCellMapTexture*> images_;
-    // Kinds the targeted player supports, ended by -1 when shorter.
+    std::map<UnicodeString, MoCellMap*> cellmaps_;
+    std::map<UnicodeString, MoAnimePack*> animepacks_;
+    std::map<UnicodeString, MoEffectFile*> effects_;
+    std::map<UnicodeString, MoSequencePack*> sequencepacks_;
+
+    // Player-support tables, each ended by -1 when shorter than its array.
+    std::array<MoPartType, 15> supportedPartTypes;
+    std::array<MoBoundsType, 7> supportedBoundsTypes;
+    std::array<MoBlendType, 9> supportedAlphaBlendTypes;
+    std::array<MoBlendType, 9> supportedColorBlendTypes;
+    std::array<MoBlendType, 9> supportedPartsColorTypes;
     std::array<MoAttributeKind, 48> supportedAttributes;
+    std::array<MoAttributeKind, 48> inheritableAttributes;
+    std::array<MoInterpolationType, 7> supportedInterpolationTypes;
+    std::array<MoSortMode, 4> supportedSortModes;
 
 private:
-    std::vector<MoDocumentBase*> resources_;   // kinds other than cell maps
-    bool saveAllModifiedFilesWhenSaveProject_ = true;
+    void init_(const UnicodeString& folder, const UnicodeString& newName);
+    bool loadResources();
+
+    bool saveAllModifiedFilesWhenSaveProject_ = false;
 };

@@ -40,6 +40,11 @@ UnicodeString MoProject::makeRelativePath(const UnicodeString& filePath, MoBaseD
     return makeRelativePath(filePath, baseDirectorySetting(kind));
 }
 
+UnicodeString MoProject::resolveResourcePath(const UnicodeString& registeredPath, MoBaseDirType kind) const {
+    if (MoPath::isAbsolute(registeredPath)) return registeredPath;
+    return MoPath::makeAbsolute(getBaseDirectory(kind), registeredPath);
+}
+
 UnicodeString MoProject::enterBaseDirectory(MoBaseDirType kind) const {
     const UnicodeString previous = MoPath::currentDirectory();
     MoPath::setCurrentDirectory(getBaseDirectory(kind));

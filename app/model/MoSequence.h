@@ -27,8 +27,35 @@ public:
     std::int32_t repeatCount = 1;
 };
 
+// Where the items of a sequence lie in its play animation.
+struct MoSequenceTiming {
+    // What the play animation needs of one item's animation; found is false
+    // when the item names no animation of the project.
+    struct Source {
+        bool found = false;
+        std::int32_t startFrame = 0;
+        std::int32_t endFrame = 0;
+        std::int32_t fps = 0;
+        std::int32_t repeatCount = 1;
+    };
+
+    // (start frame, length) of each item, in item order.
+    std::vector<std::pair<std::int32_t, std::int32_t>> ranges;
+    // Playback speed of each item's instance (its rate over the sequence's).
+    std::vector<float> speeds;
+    std::int32_t fps = 0;
+    std::int32_t frameCount = 0;
+    std::int32_t loopBackFrame = 0;
+};
+
 class MoSequence : public MoProjectItem {
 public:
+    // The timing of a play animation for the sources of its items. A rate
+    // below 1 (the fastest of the items, or an item's own) falls back on
+    // defaultFps; lengths are computed in 64 bits and held to 32.
+    static MoSequenceTiming computeTiming(const std::vector<MoSequenceTiming::Source>& sources, MoSequenceType type,
+                                          std::int32_t defaultFps, std::int32_t defaultFrameCount);
+
     MoSequence();
     // Copies the item base, index, type, items and pack; the copy's play
     // animation stays empty until it is rebuilt.

@@ -6,6 +6,7 @@
 #include "MoModelTestUtil.h"
 #include "MoModelXmlTestUtil.h"
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -205,4 +206,25 @@ TEST(MoModelTest, InstanceReferencesOfOtherPacks) {
     own.model->addPart(nullptr, missing, -1);
     list.clear();
     EXPECT_EQ(own.model->getReferencedAnimes(list), 0);
+}
+
+TEST(MoModelTest, AddPartCommandOwnsThePartWhileUndone) {
+    MoModel model;
+    MoPart* a = newPart(u"a");
+    auto undo = std::unique_ptr<MoUndoCommand>(MoModel::createAddPartUndo(&model, nullptr, a, -1));
+    undo->perform();
+    EXPECT_EQ(model.findPart(u"a"), a);
+    undo->revert();
+    EXPECT_EQ(model.partsCount(), 1);
+    EXPECT_FALSE(model.isRegistered(a));
+    undo->perform();
+    EXPECT_TRUE(model.isRegistered(a));
+    undo->revert();
+    undo.reset();   // undone: the part goes with the command (LeakSanitizer)
+
+    MoPart* b = newPart(u"b");
+    undo.reset(MoModel::createAddPartUndo(&model, nullptr, b, -1));
+    undo->perform();
+    undo.reset();   // done: the part stays in the model
+    EXPECT_EQ(model.findPart(u"b"), b);
 }

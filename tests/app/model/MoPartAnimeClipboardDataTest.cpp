@@ -178,6 +178,25 @@ TEST(MoPartAnimeClipboardDataTest, ShortOrBrokenPayloadsAreRejectedWhole) {
     EXPECT_EQ(target.part, kept);
 }
 
+TEST(MoPartAnimeClipboardDataTest, CorruptedBytesNeverReadOutsideThePayload) {
+    MoTestScene scene;
+    scene.track(scene.walk, K::POSX)->addKeyframe(moMakeKey(K::POSX, 3, 2.5f));
+    MoPart* part = richPart();
+    MoPartAnimeClipboardData source(part, new MoPartAnime(*scene.walk->anime(&scene.part), nullptr, part));
+    const std::vector<std::uint8_t> bytes = encode(source);
+    // Every byte set to each of a few values: whatever the result, the
+    // decoder stays inside the bytes (AddressSanitizer) and keeps a whole entry.
+    for (std::size_t at = 0; at < bytes.size(); ++at)
+        for (std::uint8_t v : {0x00, 0x01, 0x7F, 0x80, 0xFF}) {
+            std::vector<std::uint8_t> broken = bytes;
+            broken[at] = v;
+            MoPartAnimeClipboardData target;
+            const std::int32_t read = target.DecodeData(broken.data(), static_cast<std::int32_t>(broken.size()));
+            ASSERT_LE(read, static_cast<std::int32_t>(broken.size()));
+            if (read < 0) ASSERT_EQ(target.part, nullptr);
+        }
+}
+
 TEST(MoPartAnimeClipboardDataTest, CopiesKeepTheirParentsThroughTheClipboard) {
     MoPart parent, child, other;
     parent.name = u"P";

@@ -5,6 +5,7 @@
 #include "app/foundation/MoRecordingMessagePresenter.h"
 #include "app/foundation/MoTick.h"
 #include "app/gl/MoGLContextLock.h"
+#include "app/effects/MoEffectFile.h"
 #include "app/model/MoProject.h"
 #include "app/settings/MoAutoBackup.h"
 #include "app/shell/MoShellFlags.h"
@@ -18,10 +19,9 @@
 namespace {
 
 // A document kind that writes one value, or refuses to.
-class TestDocument : public MoDocumentBase {
+class TestDocument : public MoEffectFile {
 public:
     TestDocument(const char16_t* storedPath, bool isModified, int value) : value_(value) {
-        classId = MoClassId::effect;
         path = storedPath;
         modified = isModified;
     }
@@ -43,6 +43,8 @@ protected:
         project = new MoProject;
         project->path = folder.path("anim/hero.mopj");
         project->modified = true;
+        // As while the project file is being saved with its documents.
+        project->setSaveAllModifiedFilesWhenSaveProject(true);
         gController.project = project;
     }
     void TearDown() override {
@@ -173,6 +175,7 @@ TEST_F(MoAutoBackupTest, TheCrashBackupWritesWhatItCanIntoItsFolderOnly) {
     }
     add(u"second.moee", true, 2)->fails = true;
     add(u"third.moee", true, 3);
+    project->modified = false;   // registering documents marks the project modified
     MoLogRecorder log;
     EXPECT_FALSE(MoSimpleBackup(project, crashFolder, &saved, false));
     EXPECT_EQ(saved, 2);

@@ -45,6 +45,21 @@ bool strictlyInside(const std::vector<Point<double>>& ring, double x, double y) 
     return in;
 }
 
+// A sheet written as a PNG and read back as a cell-map image, bitmap only.
+class SheetImage {
+public:
+    SheetImage(const MoTestFolder& folder, const TBitmap& sheet) {
+        sheet.SaveToFile(folder.path("sheet.png"));
+        texture.project = &project;
+        texture.path = folder.path("sheet.png");
+        loaded = texture.load();
+    }
+    const MoBgImage::LoadOptionSetObject bitmapOnly{1};
+    MoProject project;
+    MoCellMapTexture texture;
+    bool loaded = false;
+};
+
 std::vector<MoVector2> vectors(std::initializer_list<std::pair<float, float>> points) {
     std::vector<MoVector2> result;
     for (const auto& [x, y] : points) result.emplace_back(x, y);
@@ -164,29 +179,22 @@ TEST(AutoMeshGenerator, InnerPointsSplitLargeTrianglesInAtMostTenPasses) {
 
 TEST(MoAutoMesh, SpriteWithAHoleMeshesInsideItsOutline) {
     MoTestFolder folder;
-    {
-        // A disc of radius 12 with a hole of radius 4, on a larger sheet.
-        TBitmap sheet(48, 40);
-        sheet.Clear(0);
-        TBitmapData data;
-        ASSERT_TRUE(sheet.Map(TMapAccess::ReadWrite, data));
-        for (int y = 0; y < 40; ++y)
-            for (int x = 0; x < 48; ++x) {
-                const double d = std::hypot(x - 22.0, y - 20.0);
-                if (d <= 12 && d > 4) data.SetPixel(x, y, 0xFF3366CC);
-            }
-        sheet.Unmap(data);
-        sheet.SaveToFile(folder.path("sprite.png"));
-    }
-    const MoBgImage::LoadOptionSetObject bitmapOnly(1);
-    MoProject project;
-    MoCellMapTexture texture;
-    texture.project = &project;
-    texture.path = folder.path("sprite.png");
-    ASSERT_TRUE(texture.load());
+    // A disc of radius 12 with a hole of radius 4, on a larger sheet.
+    TBitmap sheet(48, 40);
+    sheet.Clear(0);
+    TBitmapData data;
+    ASSERT_TRUE(sheet.Map(TMapAccess::ReadWrite, data));
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 48; ++x) {
+            const double d = std::hypot(x - 22.0, y - 20.0);
+            if (d <= 12 && d > 4) data.SetPixel(x, y, 0xFF3366CC);
+        }
+    sheet.Unmap(data);
+    SheetImage sprite(folder, sheet);
+    ASSERT_TRUE(sprite.loaded);
 
     MoAutoMesh mesh;
-    mesh.loadBitmap(&texture, 6, 4, 32, 32);
+    mesh.loadBitmap(&sprite.texture, 6, 4, 32, 32);
     EXPECT_EQ(mesh.image.width(), 36);
     EXPECT_EQ(mesh.image.height(), 36);
     EXPECT_EQ(mesh.image[22][8].channels[3], 255);   // pixel (12, 24) of the sheet
@@ -228,17 +236,11 @@ TEST(MoAutoMesh, SpriteWithAHoleMeshesInsideItsOutline) {
 
 TEST(MoAutoMesh, RectanglesAreReadOnlyInsideTheImage) {
     MoTestFolder folder;
-    {
-        TBitmap sheet(10, 6);
-        sheet.Clear(0xFF000000);
-        sheet.SaveToFile(folder.path("small.png"));
-    }
-    const MoBgImage::LoadOptionSetObject bitmapOnly(1);
-    MoProject project;
-    MoCellMapTexture texture;
-    texture.project = &project;
-    texture.path = folder.path("small.png");
-    ASSERT_TRUE(texture.load());
+    TBitmap sheet(10, 6);
+    sheet.Clear(0xFF000000);
+    SheetImage small(folder, sheet);
+    ASSERT_TRUE(small.loaded);
+    MoCellMapTexture& texture = small.texture;
     MoAutoMesh mesh;
     mesh.loadBitmap(&texture, 0, 0, 10, 6);
     ASSERT_EQ(mesh.image.width(), 14);

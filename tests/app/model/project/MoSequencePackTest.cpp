@@ -165,3 +165,43 @@ TEST_F(MoSequencePackTest, WrongRootIsReportedAndThePackStaysAPlaceholder) {
 }
 
 } // namespace
+
+namespace {
+
+using Source = MoSequenceTiming::Source;
+
+TEST(MoSequenceTimingTest, WorkedExample) {
+    const MoSequenceTiming t = MoSequence::computeTiming(
+        {Source{true, 0, 9, 30, 2}, Source{true, 0, 29, 60, 1}}, MoSequenceType::last, 30, 11);
+    EXPECT_EQ(t.ranges, (std::vector<std::pair<std::int32_t, std::int32_t>>{{0, 40}, {40, 30}}));
+    EXPECT_EQ(t.speeds, (std::vector<float>{0.5f, 1.0f}));
+    EXPECT_EQ(t.fps, 60);
+    EXPECT_EQ(t.frameCount, 70);
+    EXPECT_EQ(t.loopBackFrame, 40);
+    EXPECT_EQ(MoSequence::computeTiming({Source{true, 0, 9, 30, 2}}, MoSequenceType::keep, 30, 11).loopBackFrame, 19);
+    EXPECT_EQ(MoSequence::computeTiming({Source{true, 0, 9, 30, 2}}, MoSequenceType::top, 30, 11).loopBackFrame, 0);
+}
+
+TEST(MoSequenceTimingTest, RatesLengthsAndMissingAnimations) {
+    // 10 frames at 24 fps in a 60 fps sequence: 25; 7 frames: 17 (truncated).
+    MoSequenceTiming t = MoSequence::computeTiming(
+        {Source{true, 0, 9, 24, 1}, Source{true, 0, 6, 24, 1}, Source{true, 0, 0, 60, 1}}, MoSequenceType::last, 30, 11);
+    EXPECT_EQ(t.ranges[0].second, 25);
+    EXPECT_EQ(t.ranges[1].second, 17);
+    // A missing animation and a repeat count of 0 take no frames.
+    t = MoSequence::computeTiming({Source{}, Source{true, 0, 9, 30, 0}}, MoSequenceType::last, 30, 11);
+    EXPECT_EQ(t.ranges, (std::vector<std::pair<std::int32_t, std::int32_t>>{{0, 0}, {0, 0}}));
+    EXPECT_EQ(t.frameCount, 11);
+    EXPECT_EQ(t.fps, 30);
+    // A rate of 0 divides nothing: the item plays at the sequence's rate.
+    t = MoSequence::computeTiming({Source{true, 0, 9, 0, 1}}, MoSequenceType::last, 0, 11);
+    EXPECT_EQ(t.fps, 1);
+    EXPECT_EQ(t.ranges[0].second, 10);
+    // Long items do not wrap around in 32 bits.
+    t = MoSequence::computeTiming({Source{true, 0, 99999, 1, 30000}, Source{true, 0, 0, 60, 1}}, MoSequenceType::last,
+                                  30, 11);
+    EXPECT_EQ(t.ranges[0].second, std::numeric_limits<std::int32_t>::max());
+    EXPECT_GE(t.frameCount, 1);
+}
+
+} // namespace

@@ -1,0 +1,54 @@
+// The project's own undoable changes: the cell-tag list and the whole
+// settings record.
+#include "app/editing/MoUndoCommand.h"
+#include "app/model/MoProject.h"
+
+namespace {
+
+class CellTagChangeUndo : public MoUndoCommand {
+public:
+    CellTagChangeUndo(MoProject* project, std::vector<MoTag> newTags)
+        : project_(project), oldTags_(project->settings_.cellTags), newTags_(std::move(newTags)) {}
+
+    void onPerform() override { project_->settings_.cellTags = newTags_; }
+    void onRevert() override { project_->settings_.cellTags = oldTags_; }
+
+private:
+    MoProject* project_;
+    std::vector<MoTag> oldTags_;
+    std::vector<MoTag> newTags_;
+};
+
+class ChangeProjectSettingsUndo : public MoUndoCommand {
+public:
+    ChangeProjectSettingsUndo(MoProject* project, const MoProjectSettings& newSettings)
+        : project_(project), newSettings_(newSettings), oldSettings_(project->settings_) {}
+
+    void onPerform() override {
+        project_->setDirty(true);
+        project_->settings_ = newSettings_;
+    }
+    void onRevert() override {
+        project_->setDirty(true);
+        project_->settings_ = oldSettings_;
+    }
+    void onUpdate() override {
+        project_->updatePlayerSupport();
+        project_->settings_.applyImageLoadLimits();
+    }
+
+private:
+    MoProject* project_;
+    MoProjectSettings newSettings_;
+    MoProjectSettings oldSettings_;
+};
+
+} // namespace
+
+MoUndoCommand* MoProject::createCellTagChangeUndo(const std::vector<MoTag>& newTags) {
+    return new CellTagChangeUndo(this, newTags);
+}
+
+MoUndoCommand* MoProject::createChangeProjectSettingsUndo(const MoProjectSettings& settings) {
+    return new ChangeProjectSettingsUndo(this, settings);
+}

@@ -1,0 +1,171 @@
+// Opens and saves a generated project of 20 cell maps of 200 cells and 20
+// animation packs of 50 parts and 20 animations, and parses the same files
+// with pugixml alone; the ratio of open to raw parse is the cost of the
+// document layers. Cell-map images are left out (decoding is measured
+// elsewhere).
+
+#include "app/editing/MoController.h"
+#include "app/foundation/MoFile.h"
+#include "app/foundation/MoPath.h"
+#include "app/model/MoBgImage.h"
+#include "app/model/MoProject.h"
+
+#include <benchmark/benchmark.h>
+#include <pugixml.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kCellMaps = 20;
+constexpr int kCells = 200;
+constexpr int kPacks = 20;
+constexpr int kParts = 50;
+constexpr int kAnimes = 20;
+
+const char* kHeader = "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\n";
+
+std::string cellMapText(int m) {
+    std::string s = kHeader;
+    s += "<MotiloomCellMap version=\"2.00.00\" edition=\"Professional\" editorVersion=\"6.5.0\">\n\t<name>map" +
+         std::to_string(m) + "</name>\n\t<exportPath></exportPath>\n\t<generator>Motiloom</generator>\n"
+         "\t<packed>0</packed>\n\t<imagePath>map" + std::to_string(m) + ".png</imagePath>\n"
+         "\t<pixelSize>2048 2048</pixelSize>\n\t<cells>\n";
+    for (int c = 0; c < kCells; ++c) {
+        s += "\t\t<cell>\n\t\t\t<name>cell" + std::to_string(c) + "</name>\n\t\t\t<pos>" + std::to_string(c % 20 * 100) +
+             " " + std::to_string(c / 20 * 100) + "</pos>\n\t\t\t<size>96 96</size>\n\t\t\t<pivot>0.25 -0.5</pivot>\n"
+             "\t\t\t<rotated>0</rotated>\n\t\t\t<orgImageName></orgImageName>\n\t\t\t<posStable>0</posStable>\n"
+             "\t\t\t<ismesh>0</ismesh>\n\t\t\t<divtype>unknown</divtype>\n\t\t\t<innerPoint />\n\t\t\t<outerPoint />\n"
+             "\t\t\t<meshPointList />\n\t\t\t<meshTriList />\n\t\t</cell>\n";
+    }
+    return s + "\t</cells>\n</MotiloomCellMap>\n";
+}
+
+// Parts and animations with a few keys per part, in the shape of the
+// animation-pack document.
+std::string packText(int p) {
+    std::string s = kHeader;
+    s += "<MotiloomAnimePack version=\"2.00.04\" edition=\"Professional\" editorVersion=\"6.5.0\">\n\t<name>pack" +
+         std::to_string(p) + "</name>\n\t<exportPath></exportPath>\n\t<model>\n\t\t<partList>\n";
+    for (int i = 0; i < kParts; ++i)
+        s += "\t\t\t<value>\n\t\t\t\t<name>part" + std::to_string(i) + "</name>\n\t\t\t\t<type>normal</type>\n"
+             "\t\t\t\t<parentIndex>" + std::to_string(i - 1) + "</parentIndex>\n\t\t\t</value>\n";
+    s += "\t\t</partList>\n\t</model>\n\t<animeList>\n";
+    for (int a = 0; a < kAnimes; ++a) {
+        s += "\t\t<anime>\n\t\t\t<name>anime" + std::to_string(a) + "</name>\n\t\t\t<partAnimes>\n";
+        for (int i = 0; i < kParts; ++i) {
+            s += "\t\t\t\t<partAnime>\n\t\t\t\t\t<partName>part" + std::to_string(i) + "</partName>\n\t\t\t\t\t<attributes>\n"
+                 "\t\t\t\t\t\t<attribute tag=\"POSX\">\n";
+            for (int k = 0; k < 3; ++k)
+                s += "\t\t\t\t\t\t\t<key time=\"" + std::to_string(k * 10) + "\" ipType=\"linear\"><value>" +
+                     std::to_string(k * 3.5) + "</value></key>\n";
+            s += "\t\t\t\t\t\t</attribute>\n\t\t\t\t\t</attributes>\n\t\t\t\t</partAnime>\n";
+        }
+        s += "\t\t\t</partAnimes>\n\t\t</anime>\n";
+    }
+    return s + "\t</animeList>\n</MotiloomAnimePack>\n";
+}
+
+struct Generated {
+    fs::path folder;
+    fs::path projectFile;
+    std::vector<std::string> files;
+
+    Generated() {
+        folder = fs::temp_directory_path() / ("mo-bench-project-" + std::to_string(::getpid()));
+        fs::create_directories(folder / "cellmaps");
+        fs::create_directories(folder / "anime");
+        std::string cellmaps, packs;
+        for (int m = 0; m < kCellMaps; ++m) {
+            const std::string name = "map" + std::to_string(m) + ".moce";
+            write(folder / "cellmaps" / name, cellMapText(m));
+            cellmaps += "\t\t<value>" + name + "</value>\n";
+        }
+        for (int p = 0; p < kPacks; ++p) {
+            const std::string name = "pack" + std::to_string(p) + ".moae";
+            write(folder / "anime" / name, packText(p));
+            packs += "\t\t<value>" + name + "</value>\n";
+        }
+        projectFile = folder / "bench.mopj";
+        write(projectFile, std::string(kHeader) +
+                               "<MotiloomProject version=\"2.00.02\">\n\t<name>bench</name>\n\t<settings>\n"
+                               "\t\t<animeBaseDirectory>anime</animeBaseDirectory>\n"
+                               "\t\t<cellMapBaseDirectory>cellmaps</cellMapBaseDirectory>\n\t</settings>\n"
+                               "\t<animeSettings />\n\t<texPackSettings />\n\t<cellmapNames>\n" +
+                               cellmaps + "\t</cellmapNames>\n\t<animepackNames>\n" + packs +
+                               "\t</animepackNames>\n</MotiloomProject>\n");
+        MoPath::createDirectory(getProductDataFolder(false));
+    }
+    ~Generated() {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+    void write(const fs::path& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary) << text;
+        files.push_back(path.string());
+    }
+};
+
+Generated& generated() {
+    static Generated g;
+    return g;
+}
+
+std::unique_ptr<MoProject> openProject() {
+    auto project = std::make_unique<MoProject>(UnicodeString(generated().projectFile.string()));
+    gController.project = project.get();
+    project->loadFromFile();
+    gController.project = nullptr;
+    return project;
+}
+
+void BM_OpenProject(benchmark::State& state) {
+    MoBgImage::m_iLoadOption = 1;
+    for (auto _ : state) {
+        std::unique_ptr<MoProject> project = openProject();
+        benchmark::DoNotOptimize(project->cellmaps_.size());
+        int cells = 0;
+        for (const auto& [mapPath, cellMap] : project->cellmaps_) cells += static_cast<int>(cellMap->cellList.size());
+        state.counters["cells"] = cells;
+        state.counters["packs"] = static_cast<double>(project->animepacks_.size());
+    }
+}
+
+void BM_RawPugixmlParse(benchmark::State& state) {
+    for (auto _ : state) {
+        for (const std::string& file : generated().files) {
+            pugi::xml_document document;
+            benchmark::DoNotOptimize(document.load_file(file.c_str()));
+        }
+    }
+}
+
+void BM_SaveProject(benchmark::State& state) {
+    MoBgImage::m_iLoadOption = 1;
+    std::unique_ptr<MoProject> project = openProject();
+    const fs::path out = generated().folder / "out";
+    project->changeDirAndName(UnicodeString(out.string()), u"bench");
+    std::vector<MoDocumentBase*> resources;
+    project->getResources(resources);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (MoDocumentBase* document : resources)
+            if (document->classId == MoClassId::cellMap) document->setDirty(true);
+        state.ResumeTiming();
+        if (!project->saveFile(true)) state.SkipWithError("save failed");
+    }
+}
+
+BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawPugixmlParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,131 @@
+#include "app/editing/MoUndoCommand.h"
+#include "app/effects/MoEffectFile.h"
+#include "app/foundation/MoFile.h"
+#include "app/foundation/MoPath.h"
+#include "app/foundation/MoRecordingMessagePresenter.h"
+#include "app/model/MoAnimePack.h"
+#include "app/model/MoCell.h"
+#include "app/model/MoCellMapTexture.h"
+#include "app/model/MoProject.h"
+#include "app/model/MoProjectWarnings.h"
+#include "app/model/MoSequencePack.h"
+
+#include "MoProjectTestUtil.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class MoProjectResourceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::copy(std::string(std::getenv("MOTILOOM_TEST_DATA")) + "/project/hero", folder.file("hero"),
+                 fs::copy_options::recursive);
+        project = std::make_unique<MoProject>(folder.path("hero/hero.mopj"));
+        project->settings_.animeBaseDirectory = u"anime";
+        project->settings_.cellMapBaseDirectory = u"cellmaps";
+        project->settings_.imageBaseDirectory = u"images";
+        project->settings_.effectBaseDirectory = u"effects";
+    }
+    MoTestFolder folder;
+    MoLogRecorder log;
+    MoRecordingMessagePresenter messages{MoQueryResult::OK};
+    std::unique_ptr<MoProject> project;
+};
+
+TEST_F(MoProjectResourceTest, SingleFilesLoadAndSaveAtTheirBaseFolders) {
+    const UnicodeString before = MoPath::currentDirectory();
+    MoDocumentBase* pack = project->loadResourceFile(folder.path("hero/anime/moves.moqe"));
+    ASSERT_NE(pack, nullptr);
+    EXPECT_EQ(pack->path, u"moves.moqe");
+    EXPECT_EQ(project->getSequencePack(u"moves.moqe"), pack);
+    MoDocumentBase* effect = project->loadResourceFile(folder.path("hero/effects/spark.moee"));
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(project->findEffect(u"spark.moee"), effect);
+    EXPECT_EQ(project->loadResourceFile(folder.path("hero/hero.mopj")), nullptr);
+    EXPECT_EQ(project->loadResourceFile(folder.path("hero/notes.txt")), nullptr);
+
+    fs::remove(folder.file("hero/anime/moves.moqe"));
+    EXPECT_TRUE(project->saveResource(pack));
+    EXPECT_TRUE(fs::exists(folder.file("hero/anime/moves.moqe")));
+    EXPECT_EQ(MoPath::currentDirectory(), before);
+
+    MoCellMapTexture image;
+    EXPECT_FALSE(project->saveResource(&image));
+    EXPECT_EQ(log.matching(MoLogLevel::error, u"invalid ID obj->classId=15").size(), 1u);
+}
+
+TEST_F(MoProjectResourceTest, ImagesRegisterOncePerPath) {
+    // Bitmaps only: no GL texture queue runs here.
+    const auto previousOption = MoBgImage::m_iLoadOption;
+    MoBgImage::m_iLoadOption = 1;
+    bool created = false;
+    MoCellMapTexture* image = project->findOrLoadImage(folder.path("hero/images/sheet.png"), &created, false);
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(created);
+    EXPECT_EQ(image->path, u"sheet.png");
+    EXPECT_EQ(project->findOrLoadImage(folder.path("hero/images/sheet.png"), &created, false), image);
+    EXPECT_FALSE(created);
+    EXPECT_EQ(project->findOrLoadImage(folder.path("hero/images/none.png"), &created, false), nullptr);
+    EXPECT_EQ(project->findImage(u"none.png"), nullptr);
+    EXPECT_NE(project->findOrLoadImage(folder.path("hero/images/none.png"), &created, true), nullptr);
+    MoBgImage::m_iLoadOption = previousOption;
+}
+
+TEST_F(MoProjectResourceTest, SettingsAndCellTagChangesUndo) {
+    project->setDirty(false);
+    MoProjectSettings changed = project->settings_;
+    changed.player = u"custom";
+    changed.availableAttributes = {MoAttributeKind::POSY};
+    std::unique_ptr<MoUndoCommand> command(project->createChangeProjectSettingsUndo(changed));
+    command->perform();
+    EXPECT_TRUE(project->modified);
+    EXPECT_EQ(project->settings_.player, u"custom");
+    EXPECT_EQ(project->supportedAttributes[0], MoAttributeKind::POSY);
+    project->setDirty(false);
+    command->revert();
+    EXPECT_TRUE(project->modified);
+    EXPECT_EQ(project->settings_.player, u"any");
+    EXPECT_NE(project->supportedAttributes[1], MoAttributeKind::invalid);
+
+    MoTag red;
+    red.name = u"red";
+    std::unique_ptr<MoUndoCommand> tags(project->createCellTagChangeUndo({red}));
+    tags->perform();
+    ASSERT_EQ(project->settings_.cellTags.size(), 1u);
+    EXPECT_NE(project->cellTagNamed(u"red"), nullptr);
+    tags->revert();
+    EXPECT_TRUE(project->settings_.cellTags.empty());
+}
+
+TEST_F(MoProjectResourceTest, OverlappingFileNamesAreListedTogether) {
+    for (const char16_t* packPath : {u"a/Walk.moae", u"b/walk.moae", u"walk2.moae", u"z/RUN.moae", u"run.moae"}) {
+        auto* pack = new MoAnimePack;
+        pack->path = packPath;
+        project->addAnimePack(pack);
+    }
+    auto* effect = new MoEffectFile;
+    effect->path = u"walk.moee";
+    project->addEffect(effect);
+    MoWarnOverlappedAnimeFilename(*project);
+    ASSERT_EQ(messages.requests().size(), 1u);
+    EXPECT_EQ(messages.requests()[0].arguments.at(0), u"\nrun.moae\nz/RUN.moae\na/Walk.moae\nb/walk.moae");
+    MoWarnOverlappedEffectFilename(*project);
+    EXPECT_EQ(messages.requests().size(), 1u);
+}
+
+TEST_F(MoProjectResourceTest, CellUseChecksOfAFreeCell) {
+    EXPECT_TRUE(project->chackDeleteUseCell(nullptr));
+    EXPECT_TRUE(project->chackCellEnableMesh(nullptr));
+    EXPECT_TRUE(project->chackCellDisenabledMesh(nullptr));
+    EXPECT_TRUE(warnNonPowerOfTwoImage(nullptr));
+    MoCellMapTexture unloaded;
+    unloaded.project = project.get();
+    unloaded.path = u"x.png";
+    EXPECT_FALSE(warnNonPowerOfTwoImage(&unloaded));
+}
+
+} // namespace

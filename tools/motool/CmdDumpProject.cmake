@@ -1,0 +1,1 @@
+target_link_libraries(motool PRIVATE mo_model mo_effects mo_editing mo_serialization mo_foundation)

@@ -1,0 +1,13 @@
+#pragma once
+// "motool dump IN": one command for every document kind. A kind registers
+// its dumper by file extension (without the dot) from a Cmd*.cpp file:
+//   static const MoToolDumper reg("mopj", &dumpProject);
+// The dumper prints the document to standard output and returns the exit code.
+
+#include <string>
+
+using MoToolDumpFn = int (*)(const std::string& path);
+
+struct MoToolDumper {
+    MoToolDumper(const char* extension, MoToolDumpFn dump);
+};
