@@ -20,9 +20,9 @@ constexpr int kMaxAnimeNameLength = 32;
 
 } // namespace
 
-MoAnimePack::MoAnimePack() : model_(new MoModel()) {
+MoAnimePack::MoAnimePack() : model(new MoModel()) {
     classId = MoClassId::animePack;
-    model_->ownerPack = this;
+    model->ownerPack = this;
     undoBuf = new MoUndoBuffer(this, 0);
 }
 
@@ -34,8 +34,8 @@ MoAnimePack::~MoAnimePack() {
     undoBuf = nullptr;
     for (auto& [animeName, animation] : animes_) delete animation;
     animes_.clear();
-    delete model_;
-    model_ = nullptr;
+    delete model;
+    model = nullptr;
     cellmapNames_.clear();
     cellMapIndexes_.clear();
     cellMaps_.clear();
@@ -51,7 +51,7 @@ void MoAnimePack::onDirtyChanged(bool newModified) {
     if (newModified == modified) return;
     modified = newModified;
     if (newModified) return;
-    if (model_) model_->setDirty(false);
+    if (model) model->setDirty(false);
     for (auto& [animeName, animation] : animes_) animation->setDirty(false);
 }
 
@@ -77,10 +77,10 @@ void MoAnimePack::clearSetupAnimeCaches() {
 
 void MoAnimePack::addAnime(MoAnime* animation) {
     if (!animation || animes_.count(animation->name)) return;
-    if (!model_) assertFailed(u"model_");
+    if (!model) assertFailed(u"model_");
     animes_[animation->name] = animation;
     animation->animePack = this;
-    animation->model = model_;
+    animation->model = model;
     clearSetupAnimeCaches();
 }
 
@@ -102,9 +102,9 @@ MoAnime* MoAnimePack::createAnime(const UnicodeString& animeName, bool add, bool
         addAnime(animation);
     } else {
         animation->animePack = this;
-        animation->model = model_;
+        animation->model = model;
     }
-    MoPartAnime* root = animation->getOrCreatePartAnime(model_->rootPart, -1);
+    MoPartAnime* root = animation->getOrCreatePartAnime(model->rootPart, -1);
     root->addKeyframe(MoAttributeKind::HIDE, 0, nullptr);
     return animation;
 }
@@ -168,7 +168,7 @@ bool MoAnimePack::walkReferences(const MoAnimePack* pack, std::set<const MoAnime
     if (!visited.insert(pack).second) return false;
     ++referenceWalkCount_;
     std::vector<MoAnime*> referenced;
-    if (pack->model_) pack->model_->getReferencedAnimes(referenced);
+    if (pack->model) pack->model->getReferencedAnimes(referenced);
     for (const MoAnime* animation : referenced) {
         if (!animation) continue;
         if (animation->animePack == this) return true;

@@ -81,7 +81,7 @@ public:
 
     MoAnimationSettings settings_;
     std::vector<UnicodeString> cellmapNames_;
-    MoModel* model_ = nullptr;   // owned
+    MoModel* model = nullptr;   // owned
     std::map<UnicodeString, MoAnime*> animes_;   // owned
     std::map<const MoCellMap*, std::int32_t> cellMapIndexes_;
     // One entry per name of cellmapNames_ when read; null where a map is missing.

@@ -66,7 +66,7 @@ bool MoAnimePack::saveBody(MoXmlOutputArchive& archive, const std::vector<Unicod
     MoDocumentBase::save(archive, 0);
     {
         const auto element = archive.enterElement(u"Model");
-        model_->save(archive, 0);
+        model->save(archive, 0);
         archive.popNode(element);
     }
     std::vector<UnicodeString> table = names ? *names : self.makeCellmapNames();
@@ -168,7 +168,7 @@ bool MoAnimePack::loadBody(MoXmlInputArchive& archive, bool resolve, loadFromFil
     archive & makeXmlNameValue(u"settings", settings_);
     {
         const auto element = archive.enterElement(u"Model");
-        const bool ok = element && model_->load(archive, 0);
+        const bool ok = element && model->load(archive, 0);
         if (element) archive.popNode(element);
         if (!ok) {
             writeLog(MoLogLevel::error, u"Failed to read Model section: %s", {path});
@@ -222,7 +222,7 @@ bool MoAnimeList::load(MoXmlInputArchive& archive, unsigned int) {
     const int count = archive.childCount();
     for (int i = 0; i < count; ++i) {
         auto animation = std::make_unique<MoAnime>();
-        animation->model = pack->model_;
+        animation->model = pack->model;
         animation->animePack = pack;
         const auto element = archive.enterElement(i);
         const bool ok = element && animation->load(archive, 0);

@@ -34,7 +34,7 @@ void assertExists(const void* object, const char16_t* what) {
     if (!object) assertFailed(u"must exist->%s", {UnicodeString(what), UnicodeString()});
 }
 
-MoModel* modelOf(const MoAnime* anime) { return anime && anime->animePack ? anime->animePack->model_ : nullptr; }
+MoModel* modelOf(const MoAnime* anime) { return anime && anime->animePack ? anime->animePack->model : nullptr; }
 
 // The three position tracks of a part animation (none where missing).
 void positionTracks(MoPartAnime* partAnime, MoAttribute* tracks[3]) {

@@ -25,7 +25,7 @@ void MoAnimeDecoder::initialize(MoAnime* anime) {
     anime_ = anime;
     states_.clear();
     byPart_.clear();
-    MoModel* model = anime && anime->animePack ? anime->animePack->model_ : nullptr;
+    MoModel* model = anime && anime->animePack ? anime->animePack->model : nullptr;
     if (!model) return;
     for (MoPart* part : model->getPartList()) {
         states_.push_back(std::make_unique<MoPartState>(part));

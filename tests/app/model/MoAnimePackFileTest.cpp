@@ -62,14 +62,14 @@ protected:
     MoPart* addPart(const char16_t* partName) {
         auto* part = new MoPart();
         part->name = partName;
-        pack->model_->addPart(nullptr, part, 3);
+        pack->model->addPart(nullptr, part, 3);
         return part;
     }
     void cellKey(MoAnime* anime, MoPart* part, int time, MoCell* cell) {
         anime->getOrCreatePartAnime(part, -1)->addKeyframe(K::CELL, moMakeKey(K::CELL, time, MoCellRef(cell), T::none));
     }
     MoCell* cellAt(MoAnimePack* p, const char16_t* animeName, const char16_t* partName, int time) {
-        const MoPartAnime* pa = p->anime(animeName)->anime(p->model_->findPart(partName));
+        const MoPartAnime* pa = p->anime(animeName)->anime(p->model->findPart(partName));
         return pa ? pa->keyframe(K::CELL, time)->value->get<MoCellRef>().getCell() : nullptr;
     }
 
@@ -166,7 +166,7 @@ TEST_F(MoAnimePackFileTest, AMissingSetupIsRepairedAndOpensModified) {
                   log.count(MoLogLevel::info, u"Setup data was added for Ver.6 compatible."),
               1);
     // Every animation got its root HIDE key.
-    EXPECT_NE(read->anime(u"walk")->anime(read->model_->rootPart), nullptr);
+    EXPECT_NE(read->anime(u"walk")->anime(read->model->rootPart), nullptr);
 }
 
 TEST_F(MoAnimePackFileTest, AWrongRootReports2014) {
@@ -215,7 +215,7 @@ TEST_F(MoAnimePackFileTest, IndependentRoundTripsKeepStoredIndexes) {
     EXPECT_EQ(result.cellmapNames, (std::vector<UnicodeString>{u"maps/a.moce", u"maps/b.moce"}));
     EXPECT_TRUE(read.cellMaps_.empty());
     const MoCellRef& ref =
-        read.anime(u"walk")->anime(read.model_->findPart(u"arm"))->keyframe(K::CELL, 0)->value->get<MoCellRef>();
+        read.anime(u"walk")->anime(read.model->findPart(u"arm"))->keyframe(K::CELL, 0)->value->get<MoCellRef>();
     EXPECT_EQ(ref.mapId, 1);
     EXPECT_EQ(ref.name, UnicodeString(u"foot"));
     ASSERT_TRUE(read.saveToFileIndependently(UnicodeString(file("copy.moae")), &result.cellmapNames));

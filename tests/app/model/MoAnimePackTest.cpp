@@ -7,9 +7,9 @@
 
 TEST(MoAnimePackTest, ANewPack) {
     MoAnimePack pack;
-    ASSERT_NE(pack.model_, nullptr);
-    EXPECT_EQ(pack.model_->rootPart->name, UnicodeString(u"root"));
-    EXPECT_EQ(pack.model_->ownerPack, &pack);
+    ASSERT_NE(pack.model, nullptr);
+    EXPECT_EQ(pack.model->rootPart->name, UnicodeString(u"root"));
+    EXPECT_EQ(pack.model->ownerPack, &pack);
     EXPECT_TRUE(pack.animes_.empty());
     EXPECT_TRUE(pack.cellmapNames_.empty());
     EXPECT_EQ(pack.classId, MoClassId::animePack);
@@ -27,7 +27,7 @@ TEST(MoAnimePackTest, CreatedAnimationsGetFreeNames) {
     EXPECT_TRUE(setup->isSetup);
     EXPECT_EQ(setup->settings.frameCount, 1);
     EXPECT_EQ(setup->settings.endFrame, 0);
-    const MoPartAnime* root = setup->anime(pack.model_->rootPart);
+    const MoPartAnime* root = setup->anime(pack.model->rootPart);
     ASSERT_NE(root, nullptr);
     EXPECT_NE(root->keyframe(MoAttributeKind::HIDE, 0), nullptr);
     EXPECT_EQ(pack.getSetupAnimation(), setup);
@@ -95,12 +95,12 @@ TEST(MoAnimePackTest, ClearingTheModifiedMarkReachesTheContents) {
     MoAnime* a = pack.createAnime(u"a", true, false);
     pack.setDirty(true);
     a->setDirty(true);
-    pack.model_->setDirty(true);
+    pack.model->setDirty(true);
     pack.setDirty(true);
     EXPECT_TRUE(a->modified);
     pack.setDirty(false);
     EXPECT_FALSE(a->modified);
-    EXPECT_FALSE(pack.model_->modified);
+    EXPECT_FALSE(pack.model->modified);
     a->setDirty(true);
     EXPECT_TRUE(pack.modified);   // a changed animation marks its pack
 }

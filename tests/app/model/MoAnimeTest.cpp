@@ -120,11 +120,11 @@ TEST(MoAnimeTest, TheSetupCacheFollowsThePack) {
 
 TEST(MoAnimeTest, RootHideKeyIsAddedOnce) {
     MoTestScene scene;
-    scene.walk->model = scene.pack.model_;
+    scene.walk->model = scene.pack.model;
     MoLogRecorder log;
     EXPECT_TRUE(scene.walk->ensureRootHideKey());
     EXPECT_FALSE(scene.walk->ensureRootHideKey());
-    const MoPartAnime* root = scene.walk->anime(scene.pack.model_->rootPart);
+    const MoPartAnime* root = scene.walk->anime(scene.pack.model->rootPart);
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(framesOf(root->getAttribute(K::HIDE)), (std::vector<int>{0}));
     EXPECT_EQ(log.count(MoLogLevel::info, u"frame=0"), 1);

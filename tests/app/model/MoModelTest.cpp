@@ -194,18 +194,18 @@ TEST(MoModelTest, InstanceReferencesOfOtherPacks) {
     shown->animePack = &other;
     other.animes_[u"Idle"] = shown;
     MoPart* instance = newPart(u"inst", MoPartType::instance);
-    own.model_->addPart(nullptr, instance, -1);
+    own.model->addPart(nullptr, instance, -1);
     instance->setRefAnime_(shown);
     EXPECT_EQ(instance->refAnime, UnicodeString(u"Idle"));
     std::vector<MoAnime*> list;
-    EXPECT_EQ(own.model_->getReferencedAnimes(list), 1);
+    EXPECT_EQ(own.model->getReferencedAnimes(list), 1);
     EXPECT_EQ(list, std::vector<MoAnime*>{shown});
 
     MoPart* missing = newPart(u"missing", MoPartType::instance);
     missing->refAnimePack = u"nowhere";
-    own.model_->addPart(nullptr, missing, -1);
+    own.model->addPart(nullptr, missing, -1);
     list.clear();
-    EXPECT_EQ(own.model_->getReferencedAnimes(list), 0);
+    EXPECT_EQ(own.model->getReferencedAnimes(list), 0);
 }
 
 TEST(MoModelTest, AddPartCommandOwnsThePartWhileUndone) {

@@ -44,7 +44,7 @@ protected:
         for (MoAnime* anime : {walk, run}) anime->addPartAnime(part, new MoPartAnime(anime, part));
         return part;
     }
-    MoModel* model() { return pack.model_; }
+    MoModel* model() { return pack.model; }
     MoAttribute* track(MoPart* part, K kind) {
         MoPartAnime* partAnime = walk->anime(part);
         MoAttribute*& t = partAnime->attrKeyListDic_[kind];
