@@ -30,7 +30,8 @@ test: build
 	  ctest -j $(JOBS) --output-on-failure --timeout 600
 
 test-asan:
-	@$(MAKE) test BUILD=build-asan CMAKE_ARGS="-DMO_SANITIZE=address,undefined -DCMAKE_BUILD_TYPE=Debug"
+	@LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
+	  $(MAKE) test BUILD=build-asan CMAKE_ARGS="-DMO_SANITIZE=address,undefined -DCMAKE_BUILD_TYPE=Debug"
 
 bench: deps
 	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DMO_BUILD_BENCH=ON -DMO_BUILD_TESTS=OFF >/dev/null

@@ -5,15 +5,26 @@
 #include "app/effects/MoEffectModel.h"
 #include "app/effects/MoEffectNode.h"
 #include "app/export/MoEditorVersion.h"
+#include "app/foundation/MoAssert.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoMessage.h"
 #include "app/foundation/MoPath.h"
+#include "app/model/MoAnimePack.h"
 #include "app/model/MoCellMap.h"
+#include "app/model/MoModel.h"
+#include "app/model/MoPart.h"
 #include "app/model/MoProject.h"
 
 namespace {
 const UnicodeString kRootName = u"MotiloomEffect";
 const UnicodeString kNamespace = u"Effect";
+
+// A part, then each child's whole subtree in child order.
+void collectEffectParts(MoPart* part, const UnicodeString& effectName, std::vector<MoPart*>& out) {
+    if (part->type == MoPartType::effect && part->refEffectName == effectName) out.push_back(part);
+    for (MoTreeNode* child = part->firstChild; child; child = child->next)
+        collectEffectParts(static_cast<MoPart*>(child), effectName, out);
+}
 }   // namespace
 
 const UnicodeString MoEffectFile::defaultExtension = u"moee";
@@ -33,7 +44,7 @@ UnicodeString MoEffectFile::relativePath() const {
     UnicodeString absolute = path;
     if (!MoPath::isAbsolute(absolute))
         absolute = MoPath::makeAbsolute(project->getBaseDirectory(MoBaseDirType::effect), absolute);
-    return MoPath::makeRelative(project->projectDirectory, absolute);
+    return project->makeRelativePath(absolute, UnicodeString());
 }
 
 bool MoEffectFile::writeDocument(MoXmlOutputArchive& archive) {
@@ -103,4 +114,25 @@ MoEffectFile* MoEffectFile::createFromFile(const UnicodeString& path, const MoDo
     }
     if (!problems.IsEmpty()) MoLogId_(MoLogLevel::error, u"EffectFileRefCellMapFileDoesNotExist", {problems});
     return document;
+}
+
+int MoEffectFile::getPartReferences(const MoAnimePack* pack, std::vector<MoPart*>& out) const {
+    if (!project) {
+        assertFailed(u"must exist->%s", {u"project", UnicodeString()});
+        return static_cast<int>(out.size());
+    }
+    if (pack && pack->model && pack->model->getRootPart()) collectEffectParts(pack->model->getRootPart(), name, out);
+    return static_cast<int>(out.size());
+}
+
+int MoEffectFile::getAnimePackReferences(std::vector<MoAnimePack*>& out) const {
+    if (!project) {
+        assertFailed(u"must exist->%s", {u"project", UnicodeString()});
+        return static_cast<int>(out.size());
+    }
+    for (const auto& [packPath, pack] : project->animepacks_) {
+        std::vector<MoPart*> parts;
+        if (getPartReferences(pack, parts) > 0) out.push_back(pack);
+    }
+    return static_cast<int>(out.size());
 }

@@ -4,7 +4,11 @@
 
 #include "app/serialization/MoDocumentBase.h"
 
+#include <vector>
+
+class MoAnimePack;
 class MoEffectModel;
+class MoPart;
 
 class MoEffectFile : public MoDocumentBase {
 public:
@@ -22,6 +26,13 @@ public:
     // Reads the file (a failed read leaves the document flagged missing) and
     // logs the emitters whose cell map or cell the current project lacks.
     static MoEffectFile* createFromFile(const UnicodeString& path, const MoDocumentIoOptions& options);
+
+    // Appends the effect parts of the pack's model that show this document,
+    // depth-first from the root part; the size of out afterwards.
+    int getPartReferences(const MoAnimePack* pack, std::vector<MoPart*>& out) const;
+    // Appends the project's animation packs, in registry order, that have such
+    // parts; the size of out afterwards.
+    int getAnimePackReferences(std::vector<MoAnimePack*>& out) const;
 
     static const UnicodeString defaultExtension;
     static const UnicodeString filter;

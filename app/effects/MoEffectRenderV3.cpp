@@ -185,8 +185,8 @@ void MoEffectRenderV3::draw() {
     }
     updateTime = static_cast<int>(MoGetTickCount() - start);
     maxDrawParticle = std::max(maxDrawParticle, drawParticleNum);
-    const int whole = static_cast<int>(frame);
-    if (whole < frameTimeTableSize && frameTimeTable) frameTimeTable[whole] = static_cast<float>(updateTime);
+    if (frame < static_cast<float>(frameTimeTableSize) && frameTimeTable)
+        frameTimeTable[static_cast<int>(frame)] = static_cast<float>(updateTime);
     debugDrawRequest = false;
 }
 

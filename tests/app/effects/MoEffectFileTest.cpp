@@ -5,8 +5,11 @@
 #include "app/foundation/MoLogCapture.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
 #include "app/foundation/MoUnicode.h"
+#include "app/model/MoAnimePack.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
+#include "app/model/MoModel.h"
+#include "app/model/MoPart.h"
 #include "app/model/MoProject.h"
 #include "tests/app/foundation/MoTestTexts.h"
 
@@ -211,4 +214,62 @@ TEST_F(MoEffectFileTest, OpeningLogsEveryEmitterWhoseCellIsMissingInOneLine) {
     EXPECT_EQ(MoEffectFile::filter, u"Effect files (*.moee)|*.moee");
     gController.project = nullptr;
     delete project;
+}
+
+namespace {
+
+// An effect part showing the named effect, added under the target.
+MoPart* effectPart(MoModel& model, MoPart* target, const char16_t* name, const char16_t* effect) {
+    auto* part = new MoPart;
+    part->name = name;
+    part->type = MoPartType::effect;
+    part->refEffectName = effect;
+    model.addPart(target, part, -1);
+    return part;
+}
+
+} // namespace
+
+TEST_F(MoEffectFileTest, ReferencesAreEffectPartsDepthFirstAndPacksInRegistryOrder) {
+    MoEffectFile document;
+    document.name = u"fire";
+    std::vector<MoPart*> parts;
+    beginLogCapture(1u << static_cast<int>(MoLogLevel::error), 0);
+    EXPECT_EQ(document.getPartReferences(nullptr, parts), 0);
+    const MoCapturedLogLines lines = capturedLogLines(static_cast<int>(MoLogLevel::error));
+    endLogCapture();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(toUtf8String(lines.back()).find("must exist->project"), std::string::npos);
+
+    MoProject project;
+    document.project = &project;
+    auto* second = new MoAnimePack;
+    second->name = u"b";
+    second->path = u"packs/b.moan";
+    auto* first = new MoAnimePack;
+    first->name = u"a";
+    first->path = u"packs/a.moan";
+    auto* unused = new MoAnimePack;
+    unused->name = u"c";
+    unused->path = u"packs/c.moan";
+    project.addResource(second);
+    project.addResource(unused);
+    project.addResource(first);
+
+    MoModel& model = *second->model;
+    MoPart* outer = effectPart(model, nullptr, u"outer", u"fire");
+    MoPart* inner = effectPart(model, outer, u"inner", u"fire");
+    effectPart(model, nullptr, u"smoke", u"smoke");
+    MoPart* last = effectPart(model, nullptr, u"last", u"fire");
+    MoPart* notEffect = effectPart(model, nullptr, u"image", u"fire");
+    notEffect->type = MoPartType::normal;
+    effectPart(*first->model, nullptr, u"flame", u"fire");
+    effectPart(*unused->model, nullptr, u"other", u"Fire");
+
+    parts.push_back(nullptr);   // appended to, not cleared
+    EXPECT_EQ(document.getPartReferences(second, parts), 4);
+    EXPECT_EQ(parts, (std::vector<MoPart*>{nullptr, outer, inner, last}));
+    std::vector<MoAnimePack*> packs;
+    EXPECT_EQ(document.getAnimePackReferences(packs), 2);
+    EXPECT_EQ(packs, (std::vector<MoAnimePack*>{first, second}));
 }

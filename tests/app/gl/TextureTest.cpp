@@ -9,7 +9,13 @@
 
 #include <GL/glew.h>
 
+#include <vector>
+
 namespace {
+
+// In the program the bitmap cache owns an image's texture and releases it
+// after the image went; here the fixture does, at the end of each test.
+std::vector<MoGLTexture*> gCachedTextures;
 
 // An image with a bitmap of its own, as if decoded, waiting for its upload.
 class TestImage : public MoBgImage {
@@ -23,6 +29,8 @@ public:
     }
     ~TestImage() override {
         forget();
+        if (texture)
+            gCachedTextures.push_back(texture);
         texture = nullptr;
         bitmap = nullptr;
     }
@@ -47,6 +55,10 @@ public:
 class TextureTest : public GLViewFixture {
 protected:
     void TearDown() override {
+        if (MoGLTextureManager::exists())
+            for (MoGLTexture* texture : gCachedTextures)
+                manager().releaseTexture(texture);
+        gCachedTextures.clear();
         MoGLTextureManager::destroy();
         GLViewFixture::TearDown();
     }
@@ -55,7 +67,7 @@ protected:
 
 TEST_F(TextureTest, SameImageTwiceGivesOneTextureQueuedOnce) {
     TestImage image(4, 4, TAlphaColors::Red);
-    MoGLTexture* first = manager().getBgImageTexture(&image);
+    MoGLTexture* first = image.ask();
     EXPECT_EQ(manager().getBgImageTexture(&image), first);
     EXPECT_EQ(manager().pendingLoads(), 1u);
     EXPECT_EQ(first->getTexId(), -1);
@@ -102,7 +114,7 @@ TEST_F(TextureTest, ReleaseBeforeAnyPassFreesWithoutAGLName) {
     EXPECT_EQ(log.count("Failed"), 0);
     // Asking again makes a new texture.
     EXPECT_EQ(manager().pendingLoads(), 0u);
-    manager().getBgImageTexture(&image);
+    image.ask();
     EXPECT_EQ(manager().pendingLoads(), 1u);
 }
 
