@@ -25,17 +25,6 @@ int gGroupDepth = 0;
 MoUndoGroupCommand* gOpenGroup = nullptr;
 MoUndoBuffer* gDeferredUpdate = nullptr;
 
-class RecordingOff {
-public:
-    RecordingOff() : previous_(MoEditOperations::setUndoRecording(false)) {}
-    ~RecordingOff() { MoEditOperations::setUndoRecording(previous_); }
-    RecordingOff(const RecordingOff&) = delete;
-    RecordingOff& operator=(const RecordingOff&) = delete;
-
-private:
-    bool previous_;
-};
-
 int resolveCapacity(int capacity) {
     if (capacity == 0) capacity = gOptions ? gOptions->undoBufferMax : kDefaultCapacity;
     return std::max(capacity, 1);
@@ -129,7 +118,7 @@ void MoUndoBuffer::trimAndDropRedo() {
 
 bool MoUndoBuffer::push(MoUndoCommand* command, bool performNow) {
     if (!command) return false;
-    RecordingOff recordingOff;
+    MoUndoRecordingGuard recordingOff;
     if (firstPush_) {
         savedMarker_ = item_ && item_->modified ? kNoSavedState : kSavedAtEmpty;
         firstPush_ = false;
@@ -174,7 +163,7 @@ bool MoUndoBuffer::push(MoUndoCommand* command, bool performNow) {
 void MoUndoBuffer::performPending() {
     if (pending_.empty()) return;
     {
-        RecordingOff recordingOff;
+        MoUndoRecordingGuard recordingOff;
         MoGLContextLock lock;
         for (MoUndoCommand* command : pending_) command->perform();
         performedSinceLast_ = true;
@@ -185,7 +174,7 @@ void MoUndoBuffer::performPending() {
 
 bool MoUndoBuffer::undo() {
     MoGLContextLock lock;
-    RecordingOff recordingOff;
+    MoUndoRecordingGuard recordingOff;
     if (undoStack_.empty()) {
         MoBeep();
         return false;
@@ -200,7 +189,7 @@ bool MoUndoBuffer::undo() {
 
 bool MoUndoBuffer::redo() {
     MoGLContextLock lock;
-    RecordingOff recordingOff;
+    MoUndoRecordingGuard recordingOff;
     if (redoStack_.empty()) {
         MoBeep();
         return false;
