@@ -1,8 +1,11 @@
 #include "app/editing/MoEditOperations.h"
 
 #include "app/editing/MoController.h"
+#include "app/editing/MoGlobalUndoBuffer.h"
 #include "app/editing/MoUndoBuffer.h"
 #include "app/editing/MoUndoCommand.h"
+#include "app/foundation/MoAssert.h"
+#include "app/gl/MoGLContextLock.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoProject.h"
 
@@ -15,6 +18,7 @@ bool gUndoRecording = false;
 } // namespace
 
 MoEditOperations* gEditOperations = nullptr;
+bool MoEditOperations::sDoActionNow_ = true;
 
 bool MoEditOperations::setUndoRecording(bool on) {
     const bool previous = gUndoRecording;
@@ -24,10 +28,17 @@ bool MoEditOperations::setUndoRecording(bool on) {
 
 bool MoEditOperations::isUndoRecording() { return gUndoRecording; }
 
+void MoEditOperations::beginUndoGroup() { MoUndoBuffer::setGroupOpen(true); }
+
+void MoEditOperations::endUndoGroup() { MoUndoBuffer::setGroupOpen(false); }
+
 void MoEditOperations::executeCommand(MoProjectItem* item, MoUndoCommand* command) {
     if (!command) return;
+    if (!item) assertFailed(u"must exist->%s", {u"target", UnicodeString()});
+    MoGLContextLock lock;
     if (gUndoRecording && item && item->undoBuffer()) {
-        item->undoBuffer()->push(command, true);
+        const UnicodeString label = command->name.IsEmpty() ? command->altName : command->name;
+        if (item->pushUndo(command, sDoActionNow_) && gUndoBuffer) gUndoBuffer->push(item, label);
     } else {
         const bool recording = setUndoRecording(false);
         command->perform();

@@ -15,14 +15,35 @@ public:
     // switches it restores the returned value before returning.
     static bool setUndoRecording(bool on);
     static bool isUndoRecording();
+    // Opens or closes one level of undo grouping: the commands executed in
+    // between are one undo step with one view update, at the close.
+    static void beginUndoGroup();
+    static void endUndoGroup();
 
-    // With recording on, the item's undo buffer takes the command and
-    // performs it; otherwise (or when the item keeps no undo) the command
-    // is performed and destroyed. The item is then modified.
+    // With recording on, the item's undo buffer takes the command, performs
+    // it (unless sDoActionNow_ is off) and the global undo order records the
+    // item; otherwise the command is performed and destroyed. The item is
+    // then modified.
     static void executeCommand(MoProjectItem* item, MoUndoCommand* command);
     // The animation of the name in the animation pack of the name in the
     // current project, or null.
     static MoAnime* findAnime(const UnicodeString& packName, const UnicodeString& animeName);
+
+    // Off: recorded commands wait in their buffer until performPending.
+    static bool sDoActionNow_;
+};
+
+// Switches undo recording off for its scope and gives the previous value
+// back, also when the scope is left by an exception.
+class MoUndoRecordingGuard {
+public:
+    MoUndoRecordingGuard() : previous_(MoEditOperations::setUndoRecording(false)) {}
+    ~MoUndoRecordingGuard() { MoEditOperations::setUndoRecording(previous_); }
+    MoUndoRecordingGuard(const MoUndoRecordingGuard&) = delete;
+    MoUndoRecordingGuard& operator=(const MoUndoRecordingGuard&) = delete;
+
+private:
+    bool previous_;
 };
 
 // Undo recording off for its life (loading, conversions, internal rebuilds).

@@ -1,65 +1,260 @@
 #include "app/editing/MoUndoBuffer.h"
 
+#include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/MoUndoCommand.h"
+#include "app/editing/MoViewSink.h"
+#include "app/foundation/MoAssert.h"
+#include "app/foundation/MoModule.h"
+#include "app/gl/MoGLContextLock.h"
 #include "app/serialization/MoProjectItem.h"
+#include "app/settings/MoOptions.h"
+
+#include <algorithm>
 
 namespace {
 
-const MoUndoCommand* const kSavedAtEmpty = reinterpret_cast<const MoUndoCommand*>(~std::uintptr_t(0));
+constexpr std::uint64_t kNoSavedState = 0;
+constexpr std::uint64_t kSavedAtEmpty = ~std::uint64_t(0);
 constexpr int kDefaultCapacity = 100;
+
 bool gViewUpdateEnabled = true;
+MoViewSink* gViewSink = nullptr;
+
+int gGroupDepth = 0;
+MoUndoGroupCommand* gOpenGroup = nullptr;
+MoUndoBuffer* gDeferredUpdate = nullptr;
+
+int resolveCapacity(int capacity) {
+    if (capacity == 0) capacity = gOptions ? gOptions->undoBufferMax : kDefaultCapacity;
+    return std::max(capacity, 1);
+}
+
+void clearViewRequests() {
+    MoViewUpdateRequests& r = MoUndoCommand::pendingRequests();
+    r.updateModel = false;
+    r.model = nullptr;
+    r.modelFlags = 0;
+    r.updateAnimationViews = false;
+    r.animationViewFlags = 0;
+    r.partViews.clear();
+    r.curveEditorAttributes.clear();
+    r.curveEditorKeys.clear();
+    r.curveEditorPartAnimes.clear();
+    r.lastCurveEditorAttribute = nullptr;
+    r.parts.clear();
+}
+
+void clearSelectionRequests() {
+    MoViewUpdateRequests& r = MoUndoCommand::pendingRequests();
+    r.changeCurrentAttribute = false;
+    r.currentAttribute = MoAttributeKind::invalid;
+    r.currentAttributeFlags = 0;
+    r.changeCurveEditorKeyList = false;
+    r.curveEditorKeyList = nullptr;
+    r.changeCurrentPart = false;
+    r.currentPart = nullptr;
+    r.changeSelection = false;
+    r.selection.part = nullptr;
+    r.selection.parts.clear();
+    r.changeAnimation = false;
+    r.animation = nullptr;
+    r.time = INT_MIN;
+    r.changeSetupMode = false;
+    r.setupMode = false;
+}
 
 } // namespace
 
-MoUndoBuffer::MoUndoBuffer(MoProjectItem* item, int capacity)
-    : item_(item), capacity_(capacity > 0 ? capacity : kDefaultCapacity) {}
+MoViewSink* MoSetViewSink(MoViewSink* sink) {
+    MoViewSink* previous = gViewSink;
+    gViewSink = sink;
+    return previous;
+}
 
-MoUndoBuffer::~MoUndoBuffer() { clear(); }
+MoViewSink* MoGetViewSink() { return gViewSink; }
+
+void MoUndoBuffer_clearAllRequests() {
+    clearViewRequests();
+    clearSelectionRequests();
+}
+
+MoUndoBuffer::MoUndoBuffer(MoProjectItem* item, int capacity)
+    : item_(item), capacity_(resolveCapacity(capacity)), savedMarker_(kNoSavedState) {}
+
+MoUndoBuffer::~MoUndoBuffer() {
+    if (gDeferredUpdate == this) gDeferredUpdate = nullptr;
+    if (gOpenGroup && gOpenGroup->owner == this) gOpenGroup = nullptr;
+    clear();
+}
 
 void MoUndoBuffer::clear() {
+    pending_.clear();
+    while (!redoStack_.empty()) {
+        delete redoStack_.back();
+        redoStack_.pop_back();
+    }
     while (!undoStack_.empty()) {
         delete undoStack_.back();
         undoStack_.pop_back();
     }
+    savedMarker_ = kNoSavedState;
+}
+
+void MoUndoBuffer::trimAndDropRedo() {
+    if (static_cast<int>(undoStack_.size()) >= capacity_) {
+        MoUndoCommand* oldest = undoStack_.front();
+        if (oldest->serial == savedMarker_ || savedMarker_ == kSavedAtEmpty) savedMarker_ = kNoSavedState;
+        pending_.erase(std::remove(pending_.begin(), pending_.end(), oldest), pending_.end());
+        undoStack_.pop_front();
+        delete oldest;
+    }
+    while (!redoStack_.empty()) {
+        if (redoStack_.back()->serial == savedMarker_) savedMarker_ = kNoSavedState;
+        delete redoStack_.back();
+        redoStack_.pop_back();
+    }
 }
 
 bool MoUndoBuffer::push(MoUndoCommand* command, bool performNow) {
-    const bool recording = MoEditOperations::setUndoRecording(false);
+    if (!command) return false;
+    MoUndoRecordingGuard recordingOff;
     if (firstPush_) {
-        savedMarker_ = item_ && item_->modified ? nullptr : kSavedAtEmpty;
+        savedMarker_ = item_ && item_->modified ? kNoSavedState : kSavedAtEmpty;
         firstPush_ = false;
     }
-    if (static_cast<int>(undoStack_.size()) >= capacity_) {
-        if (undoStack_.front() == savedMarker_ || savedMarker_ == kSavedAtEmpty) savedMarker_ = nullptr;
-        delete undoStack_.front();
-        undoStack_.pop_front();
+    if (!gOpenGroup) trimAndDropRedo();
+
+    bool added = false;
+    if (gGroupDepth > 0) {
+        if (!gOpenGroup) {
+            gOpenGroup = new MoUndoGroupCommand;
+            gOpenGroup->owner = this;
+            gOpenGroup->storeSelection();
+            undoStack_.push_back(gOpenGroup);
+            added = true;
+        }
+        if (gOpenGroup->owner != this)
+            assertFailed(u"Unmatched undo buffer! Maybe done grouping between different files.");
+        gOpenGroup->commands.push_back(command);
+    } else {
+        command->storeSelection();
+        undoStack_.push_back(command);
+        added = true;
     }
-    undoStack_.push_back(command);
     command->owner = this;
+
     if (performNow) {
-        command->perform();
-        updateModifiedMark();
+        {
+            MoGLContextLock lock;
+            command->perform();
+        }
+        performedSinceLast_ = true;
+        if (gOpenGroup)
+            gDeferredUpdate = this;
+        else
+            updateModifiedMark();
+    } else {
+        pending_.push_back(command);
     }
-    MoEditOperations::setUndoRecording(recording);
+    return added;
+}
+
+void MoUndoBuffer::performPending() {
+    if (pending_.empty()) return;
+    {
+        MoUndoRecordingGuard recordingOff;
+        MoGLContextLock lock;
+        for (MoUndoCommand* command : pending_) command->perform();
+        performedSinceLast_ = true;
+        pending_.clear();
+    }
+    updateModifiedMark();
+}
+
+bool MoUndoBuffer::undo() {
+    MoGLContextLock lock;
+    MoUndoRecordingGuard recordingOff;
+    if (undoStack_.empty()) {
+        MoBeep();
+        return false;
+    }
+    MoUndoCommand* command = undoStack_.back();
+    redoStack_.push_back(command);
+    undoStack_.pop_back();
+    command->undo();
+    updateModifiedMark();
+    return true;
+}
+
+bool MoUndoBuffer::redo() {
+    MoGLContextLock lock;
+    MoUndoRecordingGuard recordingOff;
+    if (redoStack_.empty()) {
+        MoBeep();
+        return false;
+    }
+    MoUndoCommand* command = redoStack_.back();
+    undoStack_.push_back(command);
+    redoStack_.pop_back();
+    command->redo();
+    updateModifiedMark();
     return true;
 }
 
 void MoUndoBuffer::updateModifiedMark() {
-    const MoUndoCommand* top = undoStack_.empty() ? kSavedAtEmpty : undoStack_.back();
+    const std::uint64_t top = undoStack_.empty() ? kSavedAtEmpty : undoStack_.back()->serial;
     if (item_) item_->setDirty(top != savedMarker_);
+    if (gViewUpdateEnabled) {
+        updateView();
+        respondChangeRequests();
+    }
 }
 
 void MoUndoBuffer::markSaved() {
     if (item_) item_->setDirty(false);
-    savedMarker_ = undoStack_.empty() ? kSavedAtEmpty : undoStack_.back();
+    savedMarker_ = undoStack_.empty() ? kSavedAtEmpty : undoStack_.back()->serial;
     firstPush_ = false;
 }
 
 void MoUndoBuffer::markModified() {
     if (item_) item_->setDirty(true);
-    savedMarker_ = nullptr;
+    savedMarker_ = kNoSavedState;
     firstPush_ = false;
+}
+
+void MoUndoBuffer::setGroupOpen(bool open) {
+    gGroupDepth = std::max(gGroupDepth + (open ? 1 : -1), 0);
+    if (gGroupDepth > 0) return;
+    gOpenGroup = nullptr;
+    if (MoUndoBuffer* deferred = gDeferredUpdate) {
+        gDeferredUpdate = nullptr;
+        deferred->updateModifiedMark();
+    }
+}
+
+void MoUndoBuffer::resetGroup() {
+    gGroupDepth = 1;
+    setGroupOpen(false);
+}
+
+bool MoUndoBuffer::isGrouping() { return gGroupDepth > 0; }
+
+void MoUndoBuffer::updateView() {
+    if (gViewSink) {
+        if (!gController.getProject()) {
+            assertFailed(u"must exist->%s", {u"gController.project", UnicodeString()});
+        } else {
+            MoGLContextLock lock;
+            gViewSink->updateViews(MoUndoCommand::pendingRequests());
+        }
+    }
+    clearViewRequests();
+}
+
+void MoUndoBuffer::respondChangeRequests() {
+    if (gViewSink && gController.getProject()) gViewSink->respondChangeRequests(MoUndoCommand::pendingRequests());
+    clearSelectionRequests();
 }
 
 bool MoUndoBuffer::setViewUpdateEnabled(bool enabled) {

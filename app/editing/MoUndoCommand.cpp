@@ -1,5 +1,59 @@
 #include "app/editing/MoUndoCommand.h"
 
+#include "app/editing/MoController.h"
+#include "app/editing/MoViewSink.h"
+
+#include <atomic>
+
+namespace {
+
+std::atomic<std::uint64_t> gNextSerial{1};
+
+} // namespace
+
+MoUndoCommand::MoUndoCommand() : serial(gNextSerial++) { context.initWithCurrent(); }
+
+void MoUndoCommand::storeSelection() {
+    auto copy = std::make_unique<MoFrameControlSelection>();
+    copy->part = gController.frameControlSelection.part;
+    copy->parts = gController.frameControlSelection.parts;
+    context.frameControlSelection = std::move(copy);
+}
+
+MoUndoGroupCommand::~MoUndoGroupCommand() {
+    for (auto it = commands.rbegin(); it != commands.rend(); ++it) delete *it;
+}
+
+void MoUndoGroupCommand::undo() {
+    for (auto it = commands.rbegin(); it != commands.rend(); ++it) (*it)->revert();
+    requestRestoreContext_();
+}
+
+void MoUndoGroupCommand::redo() {
+    restoreContext_();
+    for (MoUndoCommand* command : commands) command->perform();
+}
+
+void MoUndoContext::initWithCurrent() {
+    animation = gController.getAnimation_();
+    attribute = gController.getAttribute_();
+    setupMode = gController.isSetupMode();
+}
+
+void MoUndoContext::restoreToCurrent() const {
+    if (MoViewSink* sink = MoGetViewSink()) sink->restoreContext(*this);
+}
+
+void MoUndoContext::requestRestoreToCurrent() const {
+    MoUndoCommand::requestChangeCurrentAnimation(animation);
+    MoUndoCommand::requestChangeCurrentPart(part);
+    MoUndoCommand::requestChangeCurrentAttribute(attribute, 2);
+    MoUndoCommand::requestChangeCurrentTime(time);
+    MoUndoCommand::requestChangeCurveEditorKeyList(curveEditorAttribute);
+    if (frameControlSelection) MoUndoCommand::requestChangeFrameControlSelection(*frameControlSelection);
+    if (gController.isSetupMode() != setupMode) MoUndoCommand::requestChangeSetupMode(setupMode);
+}
+
 MoViewUpdateRequests& MoUndoCommand::pendingRequests() {
     static MoViewUpdateRequests requests;
     return requests;
@@ -50,7 +104,25 @@ void MoUndoCommand::requestUpdateCurveEditorAttribute(MoAttribute* track) {
 void MoUndoCommand::requestUpdateCurveEditorKeys(MoAttribute* track) { pendingRequests().curveEditorKeys.insert(track); }
 
 void MoUndoCommand::requestChangeCurveEditorKeyList(MoAttribute* track) {
-    pendingRequests().curveEditorKeyList = track;
+    MoViewUpdateRequests& r = pendingRequests();
+    r.changeCurveEditorKeyList = true;
+    r.curveEditorKeyList = track;
+}
+
+void MoUndoCommand::requestChangeCurrentAnimation(MoAnime* animation) {
+    MoViewUpdateRequests& r = pendingRequests();
+    r.changeAnimation = true;
+    r.animation = animation;
+}
+
+void MoUndoCommand::requestChangeCurrentTime(int frame) { pendingRequests().time = frame; }
+
+int MoUndoCommand::getRequestedCurrentTime() { return pendingRequests().time; }
+
+void MoUndoCommand::requestChangeSetupMode(bool setupMode) {
+    MoViewUpdateRequests& r = pendingRequests();
+    r.changeSetupMode = true;
+    r.setupMode = setupMode;
 }
 
 void MoUndoCommand::requestChangeCurrentAttribute(MoAttributeKind kind, unsigned int flags) {

@@ -6,12 +6,20 @@
 #include "app/model/MoAttributeKind.h"
 #include "platform/rtl/UnicodeString.h"
 
+#include <climits>
+#include <cstdint>
+#include <memory>
 #include <set>
+#include <vector>
 
+class MoAnime;
 class MoAttribute;
+class MoCell;
+class MoCellMap;
 class MoModel;
 class MoPart;
 class MoPartAnime;
+class MoProjectItem;
 class MoUndoBuffer;
 
 // What the undo steps asked the views to refresh; the undo buffer carries
@@ -38,11 +46,43 @@ struct MoViewUpdateRequests {
     bool changeSelection = false;
     MoFrameControlSelection selection;
     std::set<MoPart*> parts;
+    bool changeAnimation = false;
+    MoAnime* animation = nullptr;
+    bool changeCurveEditorKeyList = false;
+    int time = INT_MIN;   // INT_MIN: no frame requested
+    bool changeSetupMode = false;
+    bool setupMode = false;
+};
+
+// The editor's selection when a command was built; undo asks for it again,
+// redo makes it current before the change is applied.
+class MoUndoContext {
+public:
+    virtual ~MoUndoContext() = default;
+
+    void initWithCurrent();
+    // Through the view sink at once.
+    void restoreToCurrent() const;
+    // Queued for the selection pass after the step.
+    void requestRestoreToCurrent() const;
+
+    MoAnime* animation = nullptr;
+    MoPart* part = nullptr;
+    MoAttributeKind attribute = MoAttributeKind::invalid;
+    MoCellMap* cellMap = nullptr;
+    MoCell* cell = nullptr;
+    int time = 0;
+    MoProjectItem* projectItem = nullptr;
+    std::unique_ptr<MoFrameControlSelection> frameControlSelection;   // owned copy
+    std::unique_ptr<std::vector<MoCell*>> cellSelection;               // owned copy
+    MoAttribute* curveEditorAttribute = nullptr;
+    bool setupMode = false;
+    bool autoWeight = false;
 };
 
 class MoUndoCommand {
 public:
-    MoUndoCommand() = default;
+    MoUndoCommand();
     MoUndoCommand(const MoUndoCommand&) = delete;
     MoUndoCommand& operator=(const MoUndoCommand&) = delete;
     virtual ~MoUndoCommand() { MoUndoCommand::onDestroy(); }
@@ -51,8 +91,14 @@ public:
     virtual void onRevert() = 0;
     // Runs after every perform and revert.
     virtual void onUpdate() {}
-    virtual void undo() { revert(); }
-    virtual void redo() { perform(); }
+    virtual void undo() {
+        revert();
+        requestRestoreContext_();
+    }
+    virtual void redo() {
+        restoreContext_();
+        perform();
+    }
     virtual void onDestroy() {}
 
     // Each applies only from the other state, so repeated calls are harmless.
@@ -69,6 +115,12 @@ public:
         performed = false;
     }
 
+    // Copies the timeline selection into the context; done for each command
+    // that becomes an entry of an undo stack.
+    void storeSelection();
+    void restoreContext_() { context.restoreToCurrent(); }
+    void requestRestoreContext_() { context.requestRestoreToCurrent(); }
+
     // View requests, recorded for the buffer's update after the step.
     static void requestUpdateModel(MoModel* model, unsigned int flags);
     static void requestUpdateAnimationViews(unsigned int flags);
@@ -83,10 +135,32 @@ public:
     static void requestChangeCurveEditorKeyList(MoAttribute* track);
     static void requestChangeCurrentAttribute(MoAttributeKind kind, unsigned int flags);
     static void requestUpdateCurveEditorPartAnime(MoPartAnime* partAnime);
+    static void requestChangeCurrentAnimation(MoAnime* animation);
+    static void requestChangeCurrentTime(int frame);
+    // The requested frame, INT_MIN when none.
+    static int getRequestedCurrentTime();
+    static void requestChangeSetupMode(bool setupMode);
     static MoViewUpdateRequests& pendingRequests();
 
     UnicodeString name;
     UnicodeString altName;
+    MoUndoContext context;
     bool performed = false;
     MoUndoBuffer* owner = nullptr;
+    // Unique for the run; a saved point names its command by this, since an
+    // address may be reused by a later command.
+    const std::uint64_t serial;
+};
+
+// The commands pushed while an undo group was open: one undo step. Only the
+// members change the model; the group restores its own context.
+class MoUndoGroupCommand : public MoUndoCommand {
+public:
+    ~MoUndoGroupCommand() override;
+    void onPerform() override {}
+    void onRevert() override {}
+    void undo() override;
+    void redo() override;
+
+    std::vector<MoUndoCommand*> commands;   // owned, in push order
 };

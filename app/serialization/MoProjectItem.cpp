@@ -67,13 +67,13 @@ void MoProjectItem::setDirty(bool newModified) {
     lastModifiedTime = MoGetTickCount();
 }
 
-void MoProjectItem::pushUndo(MoUndoCommand* command, bool performNow) {
+bool MoProjectItem::pushUndo(MoUndoCommand* command, bool performNow) {
     if (!undoBuf) {
         assertFailed(u"must exist->%s", {u"undoBuf_", UnicodeString()});
         delete command;
-        return;
+        return false;
     }
-    undoBuf->push(command, performNow);
+    return undoBuf->push(command, performNow);
 }
 
 // ---- undo commands ----

@@ -57,8 +57,9 @@ public:
 
     void setDirty(bool newModified);
     MoUndoBuffer* undoBuffer() const { return undoBuf; }
-    // Hands the command to the item's undo buffer, which takes ownership.
-    void pushUndo(MoUndoCommand* command, bool performNow);
+    // Hands the command to the item's undo buffer, which takes ownership;
+    // true when it became a new undo entry.
+    bool pushUndo(MoUndoCommand* command, bool performNow);
     bool hasTag(const UnicodeString& tag) const { return tags.count(tag) != 0; }
 
     static MoUndoCommand* createSetDirtyUndo(MoProjectItem* item);
