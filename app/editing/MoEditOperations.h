@@ -46,16 +46,4 @@ private:
     bool previous_;
 };
 
-// Undo recording off for its life (loading, conversions, internal rebuilds).
-class MoUndoRecordingOff {
-public:
-    MoUndoRecordingOff() : previous_(MoEditOperations::setUndoRecording(false)) {}
-    ~MoUndoRecordingOff() { MoEditOperations::setUndoRecording(previous_); }
-    MoUndoRecordingOff(const MoUndoRecordingOff&) = delete;
-    MoUndoRecordingOff& operator=(const MoUndoRecordingOff&) = delete;
-
-private:
-    bool previous_;
-};
-
 extern MoEditOperations* gEditOperations;

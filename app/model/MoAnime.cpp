@@ -49,7 +49,7 @@ MoAnime::MoAnime(const MoAnime& src) : MoProjectItem(src) {
     animePack = src.animePack;
     model = src.model;
     {
-        MoUndoRecordingOff recordingOff;
+        MoUndoRecordingGuard recordingOff;
         for (const auto& [part, partAnime] : src.animes) {
             MoPart* p = const_cast<MoPart*>(part);
             addPartAnime(p, new MoPartAnime(*partAnime, this, p));

@@ -270,7 +270,7 @@ MoAnimePack* MoAnimePack::createFromFile(const UnicodeString& filePath, const Mo
 }
 
 bool MoAnimePack::loadFromFileIndependently(const UnicodeString& filePath, loadFromFileIndependentlyResult* result) {
-    MoUndoRecordingOff recordingOff;
+    MoUndoRecordingGuard recordingOff;
     path = filePath;
     if (!MoFile::exists(filePath, true)) return false;
     try {

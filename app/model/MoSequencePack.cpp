@@ -25,15 +25,6 @@ const MoVersionNumber& newestVersion() {
     return MoGetFileVersionDesc(MoEditorVersionId::v6_5).sequencePackVersion;
 }
 
-// Switches undo recording off for its life.
-class UndoRecordingOff {
-public:
-    UndoRecordingOff() : previous_(MoEditOperations::setUndoRecording(false)) {}
-    ~UndoRecordingOff() { MoEditOperations::setUndoRecording(previous_); }
-
-private:
-    bool previous_;
-};
 
 } // namespace
 
@@ -238,7 +229,7 @@ void MoSequencePack::correctInvalidData(bool* changed) {
 }
 
 bool MoSequencePack::loadFromFileIndependently(const UnicodeString& filePath) {
-    UndoRecordingOff recordingOff;
+    MoUndoRecordingGuard recordingOff;
     path = filePath;
     if (!MoFile::exists(filePath, true)) return false;
     MoXmlInputArchive archive;

@@ -23,15 +23,6 @@ void setProgressPrefix(const char16_t* textId) {
     TLoadProgressDlg::SetMessagePrefix(gGxGuiShell ? gGxGuiShell->StringTable(textId) : UnicodeString());
 }
 
-// Switches undo recording off for a load and restores it on every exit.
-class UndoRecordingOff {
-public:
-    UndoRecordingOff() : previous_(MoEditOperations::setUndoRecording(false)) {}
-    ~UndoRecordingOff() { MoEditOperations::setUndoRecording(previous_); }
-
-private:
-    bool previous_;
-};
 
 struct SaveJob {
     MoDocumentBase* document;
@@ -127,7 +118,7 @@ bool MoDocumentBase::loadFromFile(const UnicodeString& sourcePath, const MoDocum
     fileMissing = false;
     {
         MoXmlInputArchive archive;
-        UndoRecordingOff recordingOff;
+        MoUndoRecordingGuard recordingOff;
         try {
             if (!archive.loadDocument(source)) return false;
             setProgressPrefix(u"ProgressDialogProcessRestructuring");

@@ -3,6 +3,7 @@
 #include "app/effects/MoEffectModel.h"
 #include "app/effects/MoEffectNode.h"
 #include "app/foundation/MoLogCapture.h"
+#include "app/foundation/MoPath.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
 #include "app/foundation/MoUnicode.h"
 #include "app/model/MoAnimePack.h"
@@ -15,6 +16,7 @@
 
 #include "MoEffectTestUtil.h"
 
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -191,6 +193,9 @@ TEST_F(MoEffectFileTest, OpeningLogsEveryEmitterWhoseCellIsMissingInOneLine) {
     const MoCapturedLogLines lines = capturedLogLines(static_cast<int>(MoLogLevel::error));
     endLogCapture();
     EXPECT_FALSE(document->fileMissing);
+    // Declined, and asked once for the map two emitters name.
+    EXPECT_EQ(presenter.requests().size(), 1u);
+    EXPECT_EQ(project->findCellMap(u"maps/gone.moce"), nullptr);
     ASSERT_EQ(lines.size(), 1u);
     const std::string line = toUtf8String(lines.front());
     const std::string path = folder.file("refs.moee");
@@ -212,6 +217,52 @@ TEST_F(MoEffectFileTest, OpeningLogsEveryEmitterWhoseCellIsMissingInOneLine) {
     project->projectDirectory = UnicodeString(folder.file("project"));
     EXPECT_EQ(document->relativePath(), u"effects/fire.moee");
     EXPECT_EQ(MoEffectFile::filter, u"Effect files (*.moee)|*.moee");
+    gController.project = nullptr;
+    delete project;
+}
+
+TEST_F(MoEffectFileTest, AgreedAutoLoadRegistersTheMissingMapWithoutChangingTheCurrentFolder) {
+    MoProject* project = new MoProject;
+    gController.project = project;
+    project->projectDirectory = UnicodeString(folder.file("project"));
+    const UnicodeString mapFile = MoPath::makeAbsolute(project->getBaseDirectory(MoBaseDirType::cellMap), u"maps/gone.moce");
+    std::filesystem::create_directories(std::filesystem::path(mapFile.ToUtf8()).parent_path());
+    {
+        MoCellMap saved;
+        auto* cell = new MoCell;
+        cell->name = u"a";
+        saved.addCell(cell, nullptr);
+        ASSERT_TRUE(saved.saveToFileIndependently(mapFile));
+    }
+    const auto emitter = [](const std::string& name, int index, const std::string& cellName) {
+        return node(name, "Emmiter", index, 0,
+                    "<behavior><CellName>" + cellName + "</CellName><CellMapName>maps/gone.moce</CellMapName><list/></behavior>");
+    };
+    moWriteFile(folder.file("auto.moee"),
+                effectFile("<nodeList>" + node("R", "Root", 0, -1) + emitter("E1", 1, "a") + emitter("E2", 2, "b") + "</nodeList>"));
+
+    presenter.queuePress(MoMsgDlgBtn::Yes);
+    const UnicodeString before = MoPath::currentDirectory();
+    beginLogCapture(1u << static_cast<int>(MoLogLevel::error), 0);
+    std::unique_ptr<MoEffectFile> document(MoEffectFile::createFromFile(folder.path("auto.moee"), MoDocumentBase::defaultIoOptions));
+    const MoCapturedLogLines lines = capturedLogLines(static_cast<int>(MoLogLevel::error));
+    endLogCapture();
+
+    EXPECT_EQ(MoPath::currentDirectory(), before);
+    EXPECT_EQ(presenter.requests().size(), 1u);
+    const MoCellMap* loaded = project->findCellMap(u"maps/gone.moce");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_NE(loaded->findCellByName(u"a"), nullptr);
+    EXPECT_TRUE(project->modifiedOnLoad);
+    // Only the emitter whose cell the loaded map lacks stays unresolved (the
+    // map has no image, which logs errors of its own).
+    std::vector<std::string> unresolved;
+    for (const auto& entry : lines)
+        if (toUtf8String(entry).find("There is no cellmap file") != std::string::npos) unresolved.push_back(toUtf8String(entry));
+    ASSERT_EQ(unresolved.size(), 1u);
+    const std::string& line = unresolved.front();
+    EXPECT_EQ(line.find("Emitter: E1"), std::string::npos) << line;
+    EXPECT_NE(line.find("Emitter: E2 CellMap: maps/gone.moce Cell:b"), std::string::npos) << line;
     gController.project = nullptr;
     delete project;
 }
