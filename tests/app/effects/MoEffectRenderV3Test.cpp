@@ -54,7 +54,9 @@ TEST_F(MoEffectRenderV3Test, ElevenTopLevelEmittersDropTheLastWithAWarning) {
     EXPECT_FALSE(top[10]->accepted);
     EXPECT_EQ(renderer.getDrawList().size(), 11u);
     for (const MoEffectEmitter* e : renderer.getDrawList())
-        if (e->parentEmitter) EXPECT_EQ(e->uid, kept->arrayIndex);
+        if (e->parentEmitter) {
+            EXPECT_EQ(e->uid, kept->arrayIndex);
+        }
 }
 
 TEST_F(MoEffectRenderV3Test, ChildUnderChildIsDroppedWithAWarning) {

@@ -368,6 +368,8 @@ TEST(MoAnimeTest, RecordsFreeWhatTheyOwnInEitherState) {
             std::unique_ptr<MoUndoCommand> command(factories[i](scene));
             command->perform();
             if (revertToo) command->revert();
-            if (i == 1 && revertToo == 0) EXPECT_EQ(scene.walk->anime(&scene.part), nullptr) << i;
+            if (i == 1 && revertToo == 0) {
+                EXPECT_EQ(scene.walk->anime(&scene.part), nullptr) << i;
+            }
         }
 }

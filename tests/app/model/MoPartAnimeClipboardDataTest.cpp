@@ -195,7 +195,9 @@ TEST(MoPartAnimeClipboardDataTest, CorruptedBytesNeverReadOutsideThePayload) {
             MoPartAnimeClipboardData target;
             const std::int32_t read = target.DecodeData(broken.data(), static_cast<std::int32_t>(broken.size()));
             ASSERT_LE(read, static_cast<std::int32_t>(broken.size()));
-            if (read < 0) ASSERT_EQ(target.part, nullptr);
+            if (read < 0) {
+                ASSERT_EQ(target.part, nullptr);
+            }
         }
 }
 

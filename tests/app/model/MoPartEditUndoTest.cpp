@@ -201,7 +201,9 @@ TEST_F(MoPartEditUndoTest, PastePlacesCopiesAndMakesNamesUnique) {
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(MoUndoCommand::pendingRequests().currentPart, copy);
         EXPECT_EQ(MoUndoCommand::pendingRequests().selection.parts.size(), 2u);
-        if (row.items == &two) EXPECT_EQ(walk->anime(copy)->getAttribute(K::ROTZ)->keyframeDic_.size(), 1u);
+        if (row.items == &two) {
+            EXPECT_EQ(walk->anime(copy)->getAttribute(K::ROTZ)->keyframeDic_.size(), 1u);
+        }
         undo->revert();
         EXPECT_EQ(walk->anime(copy), nullptr);
         EXPECT_EQ(shape(), "root< a<root b<root d<root p<root c<p ");

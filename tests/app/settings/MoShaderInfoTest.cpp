@@ -46,7 +46,9 @@ TEST(MoShaderInfo, RequiredKeysAndLanguageNames) {
         bool ok = false;
         const MoShaderDescription d = parse(c.text, c.language, &ok);
         EXPECT_EQ(ok, c.ok) << c.text;
-        if (ok) EXPECT_EQ(d.name, c.name) << c.text;
+        if (ok) {
+            EXPECT_EQ(d.name, c.name) << c.text;
+        }
     }
     const MoShaderDescription d = parse(kRequired + "p3name: Power\np3name-en: Strength\np4name: Size\n");
     EXPECT_EQ(d.info.name[2], u"Strength");
