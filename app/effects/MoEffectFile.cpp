@@ -14,7 +14,6 @@
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoProject.h"
-#include "app/model/MoSerializable.h"
 #include "app/shell/MoCellMapAutoLoad.h"
 
 #include <set>
@@ -94,24 +93,6 @@ bool MoEffectFile::load(MoXmlInputArchive& archive, unsigned int version) {
     return true;
 }
 
-namespace {
-
-// Asks once whether a missing cell map may be loaded and registers it. The
-// file is opened through its absolute path, so the process's current folder
-// never changes (other threads resolve paths too).
-const MoCellMap* autoLoadCellMap(MoProject& project, const UnicodeString& cellMapName, const UnicodeString& effectPath) {
-    if (!MoQueryCellMapAutoLoad(cellMapName)) return nullptr;
-    writeLog(MoLogLevel::warning, u"CellMap is not found so try to load it: %s in Effect %s", {cellMapName, effectPath});
-    const UnicodeString absolute = MoPath::makeAbsolute(project.getBaseDirectory(MoBaseDirType::cellMap), cellMapName);
-    MoCellMap* cellMap = MoCellMap::createFromFile(absolute, MoSerializable(false));
-    cellMap->path = cellMapName;
-    project.addCellMap(cellMap);
-    project.setModifiedOnLoad();
-    return cellMap;
-}
-
-} // namespace
-
 MoEffectFile* MoEffectFile::createFromFile(const UnicodeString& path, const MoDocumentIoOptions& options) {
     auto* document = new MoEffectFile;
     document->path = path;
@@ -132,8 +113,12 @@ MoEffectFile* MoEffectFile::createFromFile(const UnicodeString& path, const MoDo
         MoProject* project = gController.project;
         if (behavior->CellMapName.IsEmpty() || !project) continue;
         const MoCellMap* cellMap = project->findCellMap(behavior->CellMapName);
-        if (askedMaps.insert(behavior->CellMapName).second && !cellMap)
-            cellMap = autoLoadCellMap(*project, behavior->CellMapName, path);
+        if (askedMaps.insert(behavior->CellMapName).second && !cellMap &&
+            MoQueryCellMapAutoLoad(behavior->CellMapName)) {
+            writeLog(MoLogLevel::warning, u"CellMap is not found so try to load it: %s in Effect %s",
+                     {behavior->CellMapName, path});
+            cellMap = project->loadMissingCellMap(behavior->CellMapName);
+        }
         if (!cellMap || !cellMap->findCellByName(behavior->CellName))
             problems += u" File: " + path + u" Emitter: " + node->name + u" CellMap: " + behavior->CellMapName +
                         u" Cell:" + behavior->CellName;

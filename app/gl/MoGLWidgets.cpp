@@ -87,20 +87,24 @@ void Label::Draw() {
 }
 
 void TexturedQuad::draw(const MoVector2& p, const MoVector2& s) {
+    // The background, then the image over it, on one rectangle.
+    const auto quad = [&](const auto& colour) {
+        glEnable(GL_BLEND);
+        glColor4f(colour.r, colour.g, colour.b, colour.a);
+        glBegin(GL_QUADS);
+        glTexCoord2f(uMin, vMin);
+        glVertex2f(p.x, p.y);
+        glTexCoord2f(uMin, vMax);
+        glVertex2f(p.x, p.y + s.y);
+        glTexCoord2f(uMax, vMax);
+        glVertex2f(p.x + s.x, p.y + s.y);
+        glTexCoord2f(uMax, vMin);
+        glVertex2f(p.x + s.x, p.y);
+        glEnd();
+        glDisable(GL_BLEND);
+    };
     glBindTexture(GL_TEXTURE_2D, 0);
-    glEnable(GL_BLEND);
-    glColor4f(backgroundColor.r, backgroundColor.g, backgroundColor.b, backgroundColor.a);
-    glBegin(GL_QUADS);
-    glTexCoord2f(uMin, vMin);
-    glVertex2f(p.x, p.y);
-    glTexCoord2f(uMin, vMax);
-    glVertex2f(p.x, p.y + s.y);
-    glTexCoord2f(uMax, vMax);
-    glVertex2f(p.x + s.x, p.y + s.y);
-    glTexCoord2f(uMax, vMin);
-    glVertex2f(p.x + s.x, p.y);
-    glEnd();
-    glDisable(GL_BLEND);
+    quad(backgroundColor);
     if (!image || !image->created || image->width == 0 || image->height == 0)
         return;
     glBindTexture(GL_TEXTURE_2D, image->texture);
@@ -109,19 +113,7 @@ void TexturedQuad::draw(const MoVector2& p, const MoVector2& s) {
     vMin = float(sourceY) / h;
     uMax = float(sourceX + sourceWidth) / w;
     vMax = float(sourceY + sourceHeight) / h;
-    glEnable(GL_BLEND);
-    glColor4f(imageColor.r, imageColor.g, imageColor.b, imageColor.a);
-    glBegin(GL_QUADS);
-    glTexCoord2f(uMin, vMin);
-    glVertex2f(p.x, p.y);
-    glTexCoord2f(uMin, vMax);
-    glVertex2f(p.x, p.y + s.y);
-    glTexCoord2f(uMax, vMax);
-    glVertex2f(p.x + s.x, p.y + s.y);
-    glTexCoord2f(uMax, vMin);
-    glVertex2f(p.x + s.x, p.y);
-    glEnd();
-    glDisable(GL_BLEND);
+    quad(imageColor);
 }
 
 Panel::~Panel() {

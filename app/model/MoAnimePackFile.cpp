@@ -204,14 +204,7 @@ void MoAnimePack::resolveCellMaps() {
             if (MoQueryCellMapAutoLoad(absolute)) {
                 writeLog(MoLogLevel::warning, u"CellMap is not found so try to load it: %s in AnimePack %s",
                          {cellMapName, path});
-                // The file is found through its absolute path: the process's
-                // current folder is never changed.
-                auto* loaded = new MoCellMap();
-                loaded->path = cellMapName;
-                loaded->loadFromFile(absolute);
-                owner->addCellMap(loaded);
-                owner->setModifiedOnLoad();
-                map = loaded;
+                map = owner->loadMissingCellMap(cellMapName);
             }
         }
         cellMaps_.push_back(map);

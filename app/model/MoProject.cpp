@@ -9,8 +9,10 @@
 #include "app/foundation/MoStringTable.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoCell.h"
+#include "app/model/MoCellMap.h"
 #include "app/model/MoCellMapTexture.h"
 #include "app/model/MoResourceType.h"
+#include "app/model/MoSerializable.h"
 #include "app/model/MoSequencePack.h"
 #include "app/settings/MoOptions.h"
 #include "app/shell/GxGuiShell.h"
@@ -132,6 +134,15 @@ void MoProject::addAnimePack(MoAnimePack* pack) {
     if (registerDocument(this, animepacks_, pack, u"!ap->filePath.IsEmpty() && ap->filePath.Length() > 0",
                          u"Already anime pack is added: %s"))
         setDirty(true);
+}
+
+MoCellMap* MoProject::loadMissingCellMap(const UnicodeString& cellMapName) {
+    const UnicodeString absolute = MoPath::makeAbsolute(getBaseDirectory(MoBaseDirType::cellMap), cellMapName);
+    MoCellMap* cellMap = MoCellMap::createFromFile(absolute, MoSerializable(false));
+    cellMap->path = cellMapName;
+    addCellMap(cellMap);
+    setModifiedOnLoad();
+    return cellMap;
 }
 
 void MoProject::addCellMap(MoCellMap* cellMap) {

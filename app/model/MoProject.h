@@ -87,6 +87,10 @@ public:
     bool addResource(MoDocumentBase* resource);
     void addAnimePack(MoAnimePack* pack);
     void addCellMap(MoCellMap* cellMap);
+    // Opens the named cell map from the project's cell-map folder, registers
+    // it and marks the project changed by loading. The file is opened through
+    // its absolute path: the process's current folder is never changed.
+    MoCellMap* loadMissingCellMap(const UnicodeString& cellMapName);
     void addEffect(MoEffectFile* file);
     void addSequencePack(MoSequencePack* pack);
     // Neither marks the project modified nor counts a use of the image.
