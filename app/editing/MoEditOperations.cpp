@@ -17,8 +17,34 @@ bool gUndoRecording = false;
 
 } // namespace
 
-MoEditOperations* gEditOperations = nullptr;
 bool MoEditOperations::sDoActionNow_ = true;
+MoEditOperations::PartCopyState MoEditOperations::partCopy_;
+
+namespace {
+
+// Built by static initialisation and alive for the whole run.
+MoEditOperations gEditOperationsInstance;
+
+} // namespace
+
+MoEditOperations* gEditOperations = &gEditOperationsInstance;
+
+MoEditOperations::MoEditOperations() { clearEditStatus(); }
+
+MoEditOperations::~MoEditOperations() = default;
+
+MoProject* MoEditOperations::getProject_() { return gController.getProject(); }
+
+void MoEditOperations::clearResizeAnimationRequests() {
+    animationRequests.clear();
+    requestedAnimations.clear();
+}
+
+void clearEditStatus() {
+    MoEditOperations::partCopy_ = {};
+    MoEditOperations::setUndoRecording(true);
+    if (gEditOperations) gEditOperations->clearResizeAnimationRequests();
+}
 
 bool MoEditOperations::setUndoRecording(bool on) {
     const bool previous = gUndoRecording;
@@ -49,7 +75,7 @@ void MoEditOperations::executeCommand(MoProjectItem* item, MoUndoCommand* comman
 }
 
 MoAnime* MoEditOperations::findAnime(const UnicodeString& packName, const UnicodeString& animeName) {
-    const MoProject* project = gController.getProject();
+    const MoProject* project = getProject_();
     if (!project) return nullptr;
     std::vector<MoDocumentBase*> resources;
     project->getResources(resources);
