@@ -43,6 +43,12 @@ void clearViewRequests() {
     r.curveEditorPartAnimes.clear();
     r.lastCurveEditorAttribute = nullptr;
     r.parts.clear();
+    r.sourceListProject = nullptr;
+    r.updatedProjectItem = nullptr;
+    r.addedItemParent = nullptr;
+    r.addedItem = nullptr;
+    r.removedItem = nullptr;
+    r.updateProjectModified = false;
 }
 
 void clearSelectionRequests() {
@@ -62,6 +68,12 @@ void clearSelectionRequests() {
     r.time = INT_MIN;
     r.changeSetupMode = false;
     r.setupMode = false;
+    r.changeSequence = false;
+    r.sequence = nullptr;
+    r.changeCellMap = false;
+    r.cellMap = nullptr;
+    r.changeProjectItem = false;
+    r.projectItem = nullptr;
 }
 
 } // namespace

@@ -135,3 +135,35 @@ void MoUndoCommand::requestChangeCurrentAttribute(MoAttributeKind kind, unsigned
 void MoUndoCommand::requestUpdateCurveEditorPartAnime(MoPartAnime* partAnime) {
     pendingRequests().curveEditorPartAnimes.insert(partAnime);
 }
+
+void MoUndoCommand::requestUpdateSourceList(MoProject* project) { pendingRequests().sourceListProject = project; }
+
+void MoUndoCommand::requestUpdateProjectItem(MoProjectItem* item) { pendingRequests().updatedProjectItem = item; }
+
+void MoUndoCommand::requestAddProjectItem(MoProjectItem* parent, MoProjectItem* item) {
+    MoViewUpdateRequests& r = pendingRequests();
+    r.addedItemParent = parent;
+    r.addedItem = item;
+}
+
+void MoUndoCommand::requestRemoveProjectItem(MoProjectItem* item) { pendingRequests().removedItem = item; }
+
+void MoUndoCommand::requestUpdateProjectModified() { pendingRequests().updateProjectModified = true; }
+
+void MoUndoCommand::requestChangeCurrentSequence(MoSequence* sequence) {
+    MoViewUpdateRequests& r = pendingRequests();
+    r.changeSequence = true;
+    r.sequence = sequence;
+}
+
+void MoUndoCommand::requestChangeCurrentCellMap(MoCellMap* cellMap) {
+    MoViewUpdateRequests& r = pendingRequests();
+    r.changeCellMap = true;
+    r.cellMap = cellMap;
+}
+
+void MoUndoCommand::requestChangeProjectItem(MoProjectItem* item) {
+    MoViewUpdateRequests& r = pendingRequests();
+    r.changeProjectItem = true;
+    r.projectItem = item;
+}
