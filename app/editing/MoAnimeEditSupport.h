@@ -2,6 +2,11 @@
 // What the animation operations read of the controller: the current frame
 // and the play range of the timeline.
 
+#include <utility>
+#include <vector>
+
+class MoPart;
+
 // The controller's current frame (0 without an animation).
 int MoAnimeEditCurrentTime();
 // The number of frames in the play range, 0 when none is set; the ends are

@@ -10,6 +10,7 @@
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoAnimeUndo.h"
 #include "app/model/MoAttribute.h"
+#include "app/model/MoAttributeUndo.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoKeyValue.h"

@@ -10,6 +10,8 @@
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoMessage.h"
 #include "app/model/MoAnime.h"
+#include "app/model/MoAnimePack.h"
+#include "app/model/MoPartAnime.h"
 #include "app/model/MoAnimeUndo.h"
 #include "app/model/MoKeyframe.h"
 #include "app/playback/MoAnimePlayer.h"

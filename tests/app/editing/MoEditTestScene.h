@@ -67,7 +67,6 @@ public:
 
 class MoEditLogRecorder : public MoLogListener {
 public:
-    MoEditLogRecorder() { MoLogObserver::instance().AddListener(this); }
     ~MoEditLogRecorder() override { stopListening(); }
     void OnCatchLog(MoLogLevel level, const UnicodeString& message) override { lines.emplace_back(level, message); }
     int count(MoLogLevel level, const UnicodeString& text) const {

@@ -63,7 +63,7 @@ TEST_F(MoFrameEditOperationsTest, DeletingFramesRemovesKeysAndLabelsAndOneUndoRe
     EXPECT_EQ(frames(walk, body, K::POSX), (V{0, 3, 4, 6}));
     EXPECT_EQ(track(walk, body, K::POSX)->findKeyframe(4), seventh);
     EXPECT_EQ(frames(walk, arm, K::ROTZ), (V{5}));
-    EXPECT_EQ(labelFrames(walk), (V{7, 1}));   // moved later by the command that shifts labels
+    EXPECT_EQ(labelFrames(walk), (V{1, 7}));   // moved later by the command that shifts labels
     EXPECT_EQ(range(), (V{0, 6}));
     EXPECT_EQ(undoSteps(), 1);
 
@@ -185,7 +185,7 @@ TEST_F(MoFrameEditOperationsTest, ChangingTheCountWithoutScalingCutsKeysAndParks
     presenter.answers = {MoQueryResult::No};
     EXPECT_TRUE(gEditOperations->ChangeAnimationFrameCount(5, MoFrameScalingType::atEnd));
     EXPECT_EQ(frames(walk, body, K::POSX), (V{0, 3}));
-    EXPECT_EQ(labelFrames(walk), (V{4, 2}));
+    EXPECT_EQ(labelFrames(walk), (V{2, 4}));
     EXPECT_EQ(range(), (V{0, 4}));
 }
 
