@@ -38,8 +38,22 @@ MoProject* requireProject() {
 // The current animation of an existing project, else null.
 MoAnime* settingsTarget() { return requireProject() ? gController.getAnimation_() : nullptr; }
 
-void replaceSettings(MoAnime* anime, const MoAnimationSettings& changed) {
+bool sameValue(const MoVector2& a, const MoVector2& b) { return a.x == b.x && a.y == b.y; }
+template <typename T>
+bool sameValue(const T& a, const T& b) {
+    return a == b;
+}
+
+// One settings-replace record on the pack of the current animation; true
+// when the value differed and the record ran.
+template <typename T>
+bool changeSetting(T MoAnimationSettings::*field, const T& value) {
+    MoAnime* anime = settingsTarget();
+    if (!anime || sameValue(anime->settings.*field, value)) return false;
+    MoAnimationSettings changed = anime->settings;
+    changed.*field = value;
     MoEditOperations::executeCommand(anime->animePack, MoAnime::createModifyUndo(anime, &anime->settings, changed));
+    return true;
 }
 
 bool sameBgImage(const MoBgImageSettings& a, const MoBgImageSettings& b) {
@@ -93,45 +107,18 @@ void MoEditOperations::DuplicateAnimation(MoAnime* anime) {
 // ---- settings ----
 
 void MoEditOperations::ChangeCanvasSize(const MoIntPoint& size) {
-    MoAnime* anime = settingsTarget();
-    if (!anime || (anime->settings.canvasSize.x == size.x && anime->settings.canvasSize.y == size.y)) return;
-    MoAnimationSettings changed = anime->settings;
-    changed.canvasSize = size;
-    replaceSettings(anime, changed);
-    MoAnimePlayer::instance()->setOffset(size);
+    if (changeSetting(&MoAnimationSettings::canvasSize, size)) MoAnimePlayer::instance()->setOffset(size);
 }
 
 void MoEditOperations::ChangeAnimationPivot(const MoVector2& pivot) {
-    MoAnime* anime = settingsTarget();
-    if (!anime || (anime->settings.pivot.x == pivot.x && anime->settings.pivot.y == pivot.y)) return;
-    MoAnimationSettings changed = anime->settings;
-    changed.pivot = pivot;
-    replaceSettings(anime, changed);
+    changeSetting(&MoAnimationSettings::pivot, pivot);
 }
 
-void MoEditOperations::ChangeAnimationIKLink(int depth) {
-    MoAnime* anime = settingsTarget();
-    if (!anime || anime->settings.ik_depth == depth) return;
-    MoAnimationSettings changed = anime->settings;
-    changed.ik_depth = depth;
-    replaceSettings(anime, changed);
-}
+void MoEditOperations::ChangeAnimationIKLink(int depth) { changeSetting(&MoAnimationSettings::ik_depth, depth); }
 
-void MoEditOperations::ChangeAnimationFps(int fps) {
-    MoAnime* anime = settingsTarget();
-    if (!anime || anime->settings.fps == fps) return;
-    MoAnimationSettings changed = anime->settings;
-    changed.fps = fps;
-    replaceSettings(anime, changed);
-}
+void MoEditOperations::ChangeAnimationFps(int fps) { changeSetting(&MoAnimationSettings::fps, fps); }
 
-void MoEditOperations::ChangeAnimationSortMode(MoSortMode mode) {
-    MoAnime* anime = settingsTarget();
-    if (!anime || anime->settings.sortMode == mode) return;
-    MoAnimationSettings changed = anime->settings;
-    changed.sortMode = mode;
-    replaceSettings(anime, changed);
-}
+void MoEditOperations::ChangeAnimationSortMode(MoSortMode mode) { changeSetting(&MoAnimationSettings::sortMode, mode); }
 
 void MoEditOperations::ChangeAnimationBGImageFront(MoBgImageSettings settings) { changeBgImage(0, settings); }
 

@@ -51,8 +51,14 @@ auto findEntry(List& list, Key key, Key List::value_type::*member) {
     return std::find_if(list.begin(), list.end(), [&](const auto& entry) { return entry.*member == key; });
 }
 
-UnicodeString packPath(const MoAnime* anime) {
-    return anime->animePack ? anime->animePack->relativePath() : UnicodeString();
+// One row of the message per animation: its pack's path and its name.
+UnicodeString animationRows(const UnicodeString& rowId, const std::vector<AnimeScale>& entries) {
+    UnicodeString rows;
+    for (const AnimeScale& entry : entries)
+        rows += MoGetMessageDirect_(rowId, {entry.anime->animePack ? entry.anime->animePack->relativePath()
+                                                                   : UnicodeString(),
+                                            entry.anime->name});
+    return rows;
 }
 
 } // namespace
@@ -189,25 +195,17 @@ bool MoEditOperations::queryResizeAnimations(void*) {
             const bool firstOfPack = bonesDone.insert(entry.anime->animePack).second;
             ResizeAnimationAndBoneParts(getProject_(), {entry.anime}, entry.scale, firstOfPack);
         }
-        if (!conflicting.empty()) {
-            UnicodeString rows;
-            for (const AnimeScale& entry : conflicting)
-                rows += MoGetMessageDirect_(u"Message_WarningResizeAnimeFromImageModifiedRow",
-                                            {packPath(entry.anime), entry.anime->name});
+        if (!conflicting.empty())
             MoShowMessageDirect_(u"Message_WarningResizeAnimeFromImageModifiedAll", MoMsgDlgType::Warning,
-                                 MoMsgDlgBtn::OK, MoMsgDlgBtn::OK, {rows});
-        }
-        if (toResize.empty()) {
+                                 MoMsgDlgBtn::OK, MoMsgDlgBtn::OK,
+                                 {animationRows(u"Message_WarningResizeAnimeFromImageModifiedRow", conflicting)});
+        if (toResize.empty())
             MoShowMessageDirect_(u"Message_InfoResizeAnimeFromImageModifiedNot", MoMsgDlgType::Information,
                                  MoMsgDlgBtn::OK, MoMsgDlgBtn::OK, {});
-        } else {
-            UnicodeString rows;
-            for (const AnimeScale& entry : toResize)
-                rows += MoGetMessageDirect_(u"Message_InfoResizeAnimeFromImageModifiedRow",
-                                            {packPath(entry.anime), entry.anime->name});
+        else
             MoShowMessageDirect_(u"Message_InfoResizeAnimeFromImageModifiedAll", MoMsgDlgType::Information,
-                                 MoMsgDlgBtn::OK, MoMsgDlgBtn::OK, {rows});
-        }
+                                 MoMsgDlgBtn::OK, MoMsgDlgBtn::OK,
+                                 {animationRows(u"Message_InfoResizeAnimeFromImageModifiedRow", toResize)});
     }
     clearResizeAnimationRequests();
     return true;

@@ -122,7 +122,7 @@ TEST_F(MoAnimeEditOperationsTest, SetupModeSwitchIsNoUndoStepAndWithoutProjectNo
     EXPECT_FALSE(gUndoBuffer->isUndoable());
 
     gController.project = nullptr;
-    MoEditLogRecorder log;
+    MoLogRecorder log;
     gEditOperations->ChangeAnimationFps(12);
     gEditOperations->ChangeAnimationSetupmode(false);
     gController.project = project;

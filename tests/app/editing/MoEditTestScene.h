@@ -10,7 +10,6 @@
 #include "app/editing/MoUndoBuffer.h"
 #include "app/editing/MoUndoCommand.h"
 #include "app/editing/MoViewSink.h"
-#include "app/foundation/MoLogCapture.h"
 #include "app/foundation/MoMessage.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
@@ -21,6 +20,8 @@
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
 #include "app/model/MoProject.h"
+
+#include "tests/app/model/MoModelTestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -63,19 +64,6 @@ public:
     }
     std::deque<int> answers;
     std::vector<UnicodeString> asked;
-};
-
-class MoEditLogRecorder : public MoLogListener {
-public:
-    ~MoEditLogRecorder() override { stopListening(); }
-    void OnCatchLog(MoLogLevel level, const UnicodeString& message) override { lines.emplace_back(level, message); }
-    int count(MoLogLevel level, const UnicodeString& text) const {
-        int n = 0;
-        for (const auto& [l, m] : lines)
-            if (l == level && m.Pos(text) > 0) ++n;
-        return n;
-    }
-    std::vector<std::pair<MoLogLevel, UnicodeString>> lines;
 };
 
 class MoEditScene : public ::testing::Test {

@@ -54,7 +54,7 @@ TEST_F(MoResizeEditOperationsTest, BatchReportsFailureWhenAnOperationThrows) {
         MoUndoRecordingGuard recordingOff;
         run = pack->createAnime(u"run", true, false);
     }
-    MoEditLogRecorder log;
+    MoLogRecorder log;
     Counting counting;
     counting.thrower = walk;
     EXPECT_FALSE(gEditOperations->applyToAnimations({setup, walk, run}, counting));
@@ -120,7 +120,7 @@ TEST_F(MoResizeEditOperationsTest, PackWithTwoScalesIsLeftAloneAndNamed) {
 
 TEST_F(MoResizeEditOperationsTest, RepeatedRequestIsIgnoredAndNoClearsTheQueue) {
     MoCellMap* map = cellMap(u"a.moce", MoIntPoint(100, 100), walk->anime(body));
-    MoEditLogRecorder log;
+    MoLogRecorder log;
     gEditOperations->requestResizeAnimations({walk}, MoVector3(2, 2, 1), map);
     gEditOperations->requestResizeAnimations({walk}, MoVector3(2, 2, 1), map);
     EXPECT_EQ(log.count(MoLogLevel::warning, u"Resize animation request is redundant"), 1);
