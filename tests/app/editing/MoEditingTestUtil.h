@@ -27,7 +27,7 @@
 #include <memory>
 #include <vector>
 
-class MoRecordingViewSink : public MoViewSink {
+class MoRequestLogSink : public MoViewSink {
 public:
     void updateViews(const MoViewUpdateRequests& requests) override { passes.push_back(requests); }
     void respondChangeRequests(const MoViewUpdateRequests& requests) override { responses.push_back(requests); }
@@ -125,7 +125,7 @@ protected:
     }
 
     MoTestFolder folder;
-    MoRecordingViewSink sink;
+    MoRequestLogSink sink;
     MoRecordingMessagePresenter messages{MoQueryResult::Yes};
     MoRecordingFileDialogs dialogs;
 
