@@ -325,9 +325,10 @@ void MoController::changeTime(int frame) {
 void MoController::SetCurrentSequence(MoSequence* sequence) {
     MoGLContextLock lock;
     MoControllerHosts& hosts = MoGetControllerHosts();
+    if (sequence) sequence->updateAnimation();
     SetCurrentSequencePack(sequence ? sequence->pack_ : nullptr);
     if (project) project->setCurrentSequence(sequence);
-    SetCurrentAnime(nullptr);
+    SetCurrentAnime(sequence ? sequence->anime_ : nullptr);
     SetCurrentPart(nullptr, MoAttributeKind::invalid, false);
     SetCurrentCell(nullptr, true);
     SetCurrentCellMap(nullptr, true);

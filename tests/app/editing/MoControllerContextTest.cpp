@@ -8,6 +8,7 @@
 #include "app/model/MoKeyValue.h"
 #include "app/model/MoKeyframe.h"
 #include "app/model/MoPartAnime.h"
+#include "app/model/MoSequencePack.h"
 
 #include <thread>
 
@@ -275,6 +276,25 @@ TEST_F(MoControllerTest, ItemsDispatchByKind) {
     gController.SetCurrentItem(&cell);
     EXPECT_TRUE(hosts.calls.empty()) << "a cell does nothing";
     EXPECT_EQ(gController.getAnimation_(), run);
+}
+
+TEST_F(MoControllerTest, SequenceShowsItsPlayAnimationWithNothingElseCurrent) {
+    auto* sequences = new MoSequencePack();
+    sequences->name = u"seqs";
+    project->sequencepacks_[u"s.moqe"] = sequences;
+    MoSequence* intro = sequences->createSequence(u"intro", -1, true);
+    open(walk, arm);
+
+    gController.SetCurrentItem(sequences);
+    EXPECT_EQ(project->currentSequencePack_, sequences);
+    EXPECT_EQ(gController.getSequence_(), intro);
+    ASSERT_NE(gController.getAnimation_(), nullptr);
+    EXPECT_TRUE(gController.getAnimation_()->isSequenceAnime);
+    EXPECT_EQ(gController.getPart_(), nullptr);
+    EXPECT_EQ(gController.getCellMap_(), nullptr);
+    EXPECT_GE(hosts.indexOf("layoutInfo.setContentUsable(0)"), 0);
+    EXPECT_EQ(std::vector<std::string>(hosts.calls.end() - 2, hosts.calls.end()),
+              (std::vector<std::string>{"sourceList.setCurrentSequence(intro)", "player.stop"}));
 }
 
 TEST_F(MoControllerTest, UndoRedoFollowTheWeightPaintHistoryWhileItIsInUse) {
