@@ -20,6 +20,7 @@
 #include "app/playback/MoAnimeDecoder.h"
 #include "app/playback/MoAnimePlayer.h"
 #include "platform/gl/MoGLPlatform.h"
+#include "platform/ui/Bitmap.h"
 
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>

@@ -12,6 +12,7 @@
 #include "app/playback/MoAnimeDecoder.h"
 #include "app/playback/MoAnimePlayer.h"
 #include "platform/gl/MoGLPlatform.h"
+#include "platform/ui/Bitmap.h"
 #include "tools/motool/MoTool.h"
 #include "tools/motool/MoToolPng.h"
 #include "tools/motool/MoToolProject.h"
