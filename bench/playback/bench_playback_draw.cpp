@@ -71,6 +71,7 @@ MoAnime* buildAnimation(MoProject& project, int n) {
 
 void BM_Draw1000Parts(benchmark::State& state) {
     const std::string path = std::string(MO_SOURCE_DIR) + "/tests/data/playback/scene/scene.mopj";
+    MoGLTextureManager::instance();   // images queue their textures as the project loads
     auto project = std::make_unique<MoProject>(UnicodeString(path));
     gController.project = project.get();
     if (!project->loadFromFile()) {
@@ -111,6 +112,7 @@ void BM_Draw1000Parts(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_Draw1000Parts)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The first frames compile llvmpipe's shaders: time a couple of seconds.
+BENCHMARK(BM_Draw1000Parts)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 BENCHMARK_MAIN();

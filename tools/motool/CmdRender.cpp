@@ -28,11 +28,12 @@ namespace {
 MoAnime* findAnime(MoProject& project, const std::string& name) {
     const std::size_t slash = name.find('/');
     MoAnime* found = nullptr;
-    for (const auto& [packName, pack] : project.animepacks_) {
+    for (const auto& [packPath, pack] : project.animepacks_) {
         if (!pack) continue;
         if (slash != std::string::npos) {
-            if (packName.ToUtf8() == name.substr(0, slash)) return pack->anime(UnicodeString(name.substr(slash + 1)));
-            continue;
+            if (pack->name.ToUtf8() != name.substr(0, slash)) continue;
+            found = pack->anime(UnicodeString(name.substr(slash + 1)));
+            break;
         }
         if (MoAnime* anime = pack->anime(UnicodeString(name))) {
             if (found) {
@@ -60,8 +61,13 @@ int render(const MoToolArgs& args) {
         return 2;
     }
     MoToolConsolePresenter presenter;
+    MoGLTextureManager::instance();   // images queue their textures as the project loads
     std::unique_ptr<MoProject> project = MoToolOpenProject(args[0]);
     if (!project) return 1;
+    // The controller must not outlive the project with a pointer to it.
+    struct Forget {
+        ~Forget() { gController.project = nullptr; }
+    } forget;
     MoAnime* anime = findAnime(*project, args[1]);
     if (!anime) return 1;
     const MoAnimationSettings& settings =

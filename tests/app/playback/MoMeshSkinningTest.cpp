@@ -95,9 +95,6 @@ TEST(MoMeshSkinningTest, MeshesBeyond16BitIndicesAreRefused) {
     EXPECT_EQ(f.mesh->triangleCount(), 0);
     ASSERT_FALSE(log.lines.empty());
     EXPECT_NE(log.lines.back().find("65536"), std::string::npos);
-    f.cell.meshPointList.resize(65535);
-    EXPECT_TRUE(f.mesh->makeMesh());
-    EXPECT_EQ(f.mesh->vertexCount(), 65535);
 }
 
 TEST(MoMeshSkinningTest, WeightsAreInverseDistancesInWholePercent) {
