@@ -115,6 +115,11 @@ public:
     std::int32_t arrayIndex = -1;    // index in the model's part list, set before saving
     std::int32_t parentIndex = -1;   // arrayIndex of the parent; -1 for the root
     MoAnime* referencedAnime = nullptr;   // not owned
+    // Handle point of a bone, from the middle of the bone.
+    MoVector2 boneHandleOffset;
+    // In memory only: the seed every decoder draws this effect part with.
+    std::uint32_t effectSeed = 0;
+    bool effectSeedStored = false;
 
     // The part being written or read.
     static MoPart* currentSerializing;

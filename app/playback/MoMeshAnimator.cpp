@@ -16,7 +16,8 @@ namespace {
 
 MoModel* modelOf(const MoAnimeDecoder* decoder) {
     const MoAnime* anime = decoder ? decoder->getAnime() : nullptr;
-    return anime && anime->animePack ? anime->animePack->model : nullptr;
+    if (!anime) return nullptr;
+    return anime->model ? anime->model : anime->animePack ? anime->animePack->model : nullptr;
 }
 
 void collectBones(const MoAnimeDecoder* decoder, MoPart* first, std::vector<MoPartState*>& bones) {
