@@ -256,7 +256,7 @@ bool MoAnimePlayer::drawBackground() {
     if (!previewMode) {
         MoRgba<unsigned char> colour(50, 50, 50, 255);
         if (gOptions)
-            colour = gController.isSetupMode() ? gOptions->layoutViewSettings.setupBgColor
+            colour = gController.IsModeSetup() ? gOptions->layoutViewSettings.setupBgColor
                                                : gOptions->layoutViewSettings.bgColor;
         glClearColor(colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
