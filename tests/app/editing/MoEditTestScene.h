@@ -103,6 +103,7 @@ protected:
         MoSetViewSink(previousSink_);
         MoUndoCommand::pendingRequests() = MoViewUpdateRequests();
         clearEditStatus();
+        gEditOperations->clearResizeCellMapRequests();
     }
 
     MoPart* addPart(const UnicodeString& name) {
