@@ -11,6 +11,7 @@
 #include "app/serialization/MoVector.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class MoAnime;
@@ -76,6 +77,10 @@ public:
     // A non-null animation also sets the pack and animation names.
     void setRefAnime_(MoAnime* anime);
     void setDefaultInheritRates();
+    // Depth-first pre-order walk of the part's subtree; a visit that returns
+    // false skips that part's children (and makes this call return false
+    // when it is the first part).
+    static bool visitTree(MoPart* part, const std::function<bool(MoPart*)>& visitor);
 
     static constexpr std::uint32_t kNoPartNameColor = 0xFFFFFFFFu;
 

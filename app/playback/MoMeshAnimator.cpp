@@ -5,8 +5,12 @@
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
 #include "app/playback/MoAnimeDecoder.h"
+#include "app/playback/MoMeshPart.h"
+#include "app/playback/MoPartState.h"
 
 #include <algorithm>
+
+std::function<std::int32_t()> MoMeshAnimator::manualWeightFilterBoneId = [] { return -1; };
 
 namespace {
 
@@ -16,16 +20,29 @@ MoModel* modelOf(const MoAnimeDecoder* decoder) {
     return anime->model ? anime->model : anime->animePack ? anime->animePack->model : nullptr;
 }
 
+void collectBones(const MoAnimeDecoder* decoder, MoPart* first, std::vector<MoPartState*>& bones) {
+    for (MoTreeNode* node = first; node; node = node->next) {
+        auto* part = static_cast<MoPart*>(node);
+        if (part->type == MoPartType::joint) continue;
+        if (part->type == MoPartType::armature) {
+            if (bones.size() >= StBoneWeight::kSlots) return;
+            if (MoPartState* state = const_cast<MoAnimeDecoder*>(decoder)->getPartState(part))
+                bones.push_back(state);
+        }
+        if (part->firstChild) collectBones(decoder, static_cast<MoPart*>(part->firstChild), bones);
+    }
+}
+
 } // namespace
 
-int MoMeshAnimator::getMaxBoneID() const {
-    int maximum = -1;
-    if (!animeState) return maximum;
+std::int32_t MoMeshAnimator::getMaxBoneID() const {
+    std::int32_t largest = -1;
+    if (!animeState) return largest;
     for (int i = 0; i < animeState->getStateCount(); ++i) {
         const MoPart* part = animeState->getState(i)->part;
-        if (part && part->type == MoPartType::armature) maximum = std::max(maximum, part->boneIndex);
+        if (part && part->type == MoPartType::armature) largest = std::max(largest, part->boneIndex);
     }
-    return maximum;
+    return largest;
 }
 
 void MoMeshAnimator::makeMeshBoneList() {
@@ -33,7 +50,7 @@ void MoMeshAnimator::makeMeshBoneList() {
     boneList.clear();
     jointList.clear();
     if (!animeState) return;
-    int next = getMaxBoneID();
+    std::int32_t next = getMaxBoneID();
     for (int i = 0; i < animeState->getStateCount(); ++i) {
         MoPartState* state = animeState->getState(i);
         MoPart* part = state->part;
@@ -55,18 +72,55 @@ void MoMeshAnimator::makeMeshBoneList() {
 }
 
 void MoMeshAnimator::modelLoad() {
+    const std::int32_t filter = manualWeightFilterBoneId();
     if (!animeState || !animeState->getAnime()) return;
     for (MoPartState* state : meshList) {
-        if (!state->meshPart) continue;
-        state->meshPart->makeMesh();
-        state->part->meshBind.copyToMoMeshPart(state->meshPart.get(), boneList);
+        MoMeshPart* mesh = state->meshPart.get();
+        if (!mesh) continue;
+        mesh->makeMesh();
+        state->part->meshBind.copyToMoMeshPart(mesh, boneList);
+        mesh->verticesWeightColorCalc(filter);
     }
 }
 
-void MoMeshAnimator::bindAll() {}
+MoPart* MoMeshAnimator::getParentJoint(MoPart* part) const {
+    for (MoPart* p = part ? part->parentPart() : nullptr; p && !p->isRoot(); p = p->parentPart())
+        if (p->type == MoPartType::joint) return p;
+    return nullptr;
+}
+
+void getBoneList3(MoPartState* mesh, MoPart* joint, std::vector<MoPartState*>& bones) {
+    if (!mesh || !joint || !joint->firstChild) return;
+    collectBones(mesh->decoder, static_cast<MoPart*>(joint->firstChild), bones);
+}
+
+bool MoMeshAnimator::getBindableBoneList(MoPartState* mesh, std::vector<MoPartState*>& bones) const {
+    if (!animeState || !animeState->getAnime()) return false;
+    getBoneList3(mesh, getParentJoint(mesh->part), bones);
+    return true;
+}
+
+bool MoMeshAnimator::bindMesh(MoPartState* mesh) {
+    if (!animeState) return false;
+    MoMeshPart* meshPart = mesh->meshPart.get();
+    if (!meshPart || !getParentJoint(mesh->part)) return true;
+    std::vector<MoPartState*> bones;
+    getBindableBoneList(mesh, bones);
+    if (bones.empty()) {
+        meshPart->bindBoneClear();
+        return true;
+    }
+    meshPart->updateTransformMesh();
+    meshPart->bindBoneSmoth(bones);
+    return true;
+}
+
+void MoMeshAnimator::bindAll() {
+    for (MoPartState* mesh : meshList) bindMesh(mesh);
+}
 
 void MoMeshAnimator::update() {
     if (!animeState) return;
-    for (MoPartState* state : meshList)
-        if (state->meshPart) state->meshPart->updateTransformMesh();
+    for (MoPartState* mesh : meshList)
+        if (MoMeshPart* meshPart = mesh->meshPart.get()) meshPart->updateTransformMesh();
 }

@@ -25,6 +25,7 @@ class MoAnime;
 class MoAnimeDecoder;
 class MoAttribute;
 class MoEffectFile;
+class MoCell;
 class MoPart;
 class MoPartAnime;
 class MoProjectSettings;
@@ -62,6 +63,11 @@ public:
     virtual void update_effect(int frame);
 
     void initialize(MoAnimeDecoder* decoder_, MoPart* part_, MoPartAnime* partAnime_);
+    // Frees the vertex-argument buffer that every part's shader drawing shares.
+    static void clearShaderCache();
+    // Counts the draw in the frame's draw-call statistics (cell and texture
+    // needed).
+    void calcDrawCall(const MoCell* cell, bool vcolKeyed, MoBlendType blendType) const;
 
     // The animation's part anime, else the setup animation's.
     MoPartAnime* getPartAnime() const { return partAnime ? partAnime : setupPartAnime; }
