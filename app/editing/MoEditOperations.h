@@ -20,6 +20,7 @@ class MoCellMap;
 class MoDocumentBase;
 class MoEffectFile;
 class MoKeyOptimizerParams;
+struct MoCellmapReferenceChange;
 struct MoAnimationLengthScalerParams;
 class MoCellRef;
 class MoColorBlendAnime;
@@ -164,9 +165,20 @@ public:
     // copy to the project.
     bool DuplicateFile(MoDocumentBase* document);
 
+    // Re-points the cell keys of each animation (one command on each pack,
+    // one global undo step); the batch's result.
+    bool ChangeCellmapReference(const std::vector<MoAnime*>& animations, const MoCellmapReferenceChange& change);
+    // Deletes the redundant keys of each animation, one global undo step.
+    bool OptimizeKey(const std::vector<MoAnime*>& animations, const MoKeyOptimizerParams& params);
     // Deletes the redundant keys of the part's animation in anime (locked
     // parts keep theirs); true when a command was run.
     bool OptimizeKeyInPart(MoAnime* anime, MoPart* part, const MoKeyOptimizerParams& params);
+    // Deletes the redundant keys among those selected in the timeline, each
+    // judged against its track as it was before.
+    bool OptimizeKeyInSelection(MoAnime* anime);
+    // The frame action of that request: the part's animation in the current
+    // animation, every kind of the request but signals.
+    static void optimizeKeyAtFrame(MoPart* part, int frame, const MoKeyEditRequest& request);
 
     // Sequences of the current sequence pack; each is one undo step on it.
     void AddSequence(const UnicodeString& name);

@@ -71,3 +71,34 @@ TEST_F(MoKeyOptimizeTest, LockedPartsMissingAnimationsAndNoProject) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MoKeyOptimizeTest, OneUndoRestoresEveryPackOfABatch) {
+    MoAnimePack* other = addPack(u"q.moae", u"q");
+    MoAnime* run = addAnime(other, u"run");
+    MoPart* leg = addPart(other, u"leg", MoPartType::normal);
+    auto* legAnime = new MoPartAnime(run, leg);
+    run->animes[leg] = legAnime;
+    MoAttribute*& track = legAnime->attrKeyListDic_[K::POSY];
+    track = new MoAttribute(K::POSY, legAnime);
+    for (int frame : {0, 5}) {
+        auto* key = new MoKeyframe();
+        key->time = frame;
+        key->ipType = MoInterpolationType::none;
+        key->value = MoKeyValue::create(K::POSY);
+        key->value->set<float>(2.0f);
+        track->addKeyframe(key);
+    }
+
+    gUndoBuffer->clear();   // building the scene recorded its own steps
+    EXPECT_TRUE(gEditOperations->OptimizeKey({anime, run}, params));
+    EXPECT_EQ(frames(), std::vector<int>{0});
+    EXPECT_EQ(track->findKeyframe(5), nullptr);
+    ASSERT_TRUE(gUndoBuffer->undo());
+    EXPECT_EQ(frames(), (std::vector<int>{0, 10, 20, 30}));
+    EXPECT_NE(track->findKeyframe(5), nullptr);
+    EXPECT_FALSE(gUndoBuffer->isUndoable());
+}
+
+} // namespace
