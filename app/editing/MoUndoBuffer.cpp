@@ -43,6 +43,8 @@ void clearViewRequests() {
     r.curveEditorPartAnimes.clear();
     r.lastCurveEditorAttribute = nullptr;
     r.parts.clear();
+    r.cells.clear();
+    r.renamedItem = nullptr;
 }
 
 void clearSelectionRequests() {
