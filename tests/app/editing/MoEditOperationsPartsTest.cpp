@@ -5,7 +5,9 @@
 #include "app/model/MoPartAnimeClipboardData.h"
 
 #include "MoEditTestScene.h"
+#include "tests/app/serialization/MoSerializationTestUtil.h"
 
+#include <cstdlib>
 #include <memory>
 
 using K = MoAttributeKind;
@@ -380,6 +382,49 @@ TEST(MoPartOperationsTest, TopPartsKeepAParentBeforeItsChildOnce) {
         MoCollectTopParts(out, &k.in, k.subtrees, k.allowRoot);
         EXPECT_EQ(out, k.out);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Edits of every kind on a pack read from a file, all undone, leave the
+// saved document as it was.
+TEST_F(MoEditClipboardTest, UndoingEveryPartEditGivesTheSameDocumentBack) {
+    const char* data = std::getenv("MOTILOOM_TEST_DATA");
+    ASSERT_NE(data, nullptr);
+    MoTestFolder folder;
+    MoAnimePack* hero = MoAnimePack::createFromFile(UnicodeString(std::string(data) + "/model/anipack/hero.moae"));
+    ASSERT_FALSE(hero->loadFailed);
+    hero->path = u"hero.moae";
+    project->addAnimePack(hero);
+    MoAnime* heroWalk = hero->anime(u"walk");
+    ASSERT_NE(heroWalk, nullptr);
+    project->currentAnime_ = heroWalk;
+    ASSERT_TRUE(hero->saveToFile(folder.path("before.moae"), MoDocumentBase::defaultIoOptions, false));
+
+    MoModel* model = hero->model;
+    MoPart* body = model->findPart(u"body");
+    MoPart* bone = model->findPart(u"bone");
+    ASSERT_TRUE(body && bone);
+    const MoVector2 local(3.0f, 4.0f);
+    MoPart* arm = ops.CreatePart(u"arm", T::normal, body, Pos::LastChild, nullptr, nullptr, &local);
+    ASSERT_NE(arm, nullptr);
+    ops.MoveParts(model->getRootPart(), Pos::LastChild, {arm});
+    ops.RenamePart(u"torso", body);
+    ops.ChangePartShow(body, false);
+    ops.ChangePartType(arm, T::mesh);
+    copyToClipboard({arm}, heroWalk);
+    EXPECT_TRUE(ops.PasteParts(&entries, nullptr, bone, Pos::After, true));
+    std::vector<MoProjectItem*> doomed{body};
+    ops.DeleteParts(&doomed, nullptr);
+    EXPECT_EQ(model->findPart(u"inst"), nullptr);
+    EXPECT_EQ(undoCount(hero), 7u);
+
+    while (hero->undoBuffer()->undo()) {
+    }
+    ASSERT_TRUE(hero->saveToFile(folder.path("after.moae"), MoDocumentBase::defaultIoOptions, false));
+    EXPECT_EQ(moReadFile(folder.file("after.moae")), moReadFile(folder.file("before.moae")));
 }
 
 } // namespace
