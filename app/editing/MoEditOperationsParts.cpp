@@ -391,7 +391,7 @@ MoPart* MoEditOperations::CreatePart(const MoCreatePartParams& params) {
         MoPart* base = params.target ? params.target : pack->model->getRootPart();
         const bool intoBase = params.position == Pos::FirstChild || params.position == Pos::LastChild ||
                               static_cast<int>(params.position) == -1;
-        MoPart* parent = intoBase ? base : base->parentPart();
+        MoPart* parent = intoBase || !base->parentPart() ? base : base->parentPart();
         const MoAnimeDecoder* decoder = MoAnimePlayer::instance()->decoder;
         const MoPartState* parentState = decoder ? decoder->getPartState(parent) : nullptr;
         if (!decoder) assertFailed(u"must exist->%s", {u"animeState", UnicodeString()});
