@@ -131,6 +131,14 @@ void MoUndoCommand::requestChangeSetupMode(bool setupMode) {
     r.setupMode = setupMode;
 }
 
+void MoUndoCommand::requestAddProjectItem(MoProjectItem* parent, MoProjectItem* item) {
+    MoViewUpdateRequests& r = pendingRequests();
+    r.addedItemParent = parent;
+    r.addedItem = item;
+}
+
+void MoUndoCommand::requestRemoveProjectItem(MoProjectItem* item) { pendingRequests().removedItem = item; }
+
 void MoUndoCommand::requestChangeCurrentAttribute(MoAttributeKind kind, unsigned int flags) {
     MoViewUpdateRequests& r = pendingRequests();
     r.changeCurrentAttribute = true;

@@ -6,7 +6,7 @@
 #include "app/model/MoCellRef.h"
 #include "app/settings/MoOptions.h"
 
-#include "MoEditTestScene.h"
+#include "MoPartEditTestScene.h"
 
 #include <algorithm>
 #include <memory>
@@ -17,10 +17,10 @@ namespace {
 
 // A registered cell map "m" (m.moce) with the cells "a", "b", "c"; "b" is
 // the current cell.
-class MoEditCellsTest : public MoEditScene {
+class MoEditCellsTest : public MoPartEditScene {
 protected:
     void SetUp() override {
-        MoEditScene::SetUp();
+        MoPartEditScene::SetUp();
         map = new MoCellMap();
         map->name = u"m";
         map->path = u"m.moce";
@@ -136,6 +136,38 @@ TEST_F(MoEditCellsTest, TheSameImageOrACancelledScaleChangesNothing) {
     EXPECT_EQ(undoCount(map), 0u);
     EXPECT_FALSE(ops.ChangeCellMapImage(nullptr, map));
     map->texture = nullptr;
+}
+
+TEST_F(MoEditCellsTest, AWiderImageAnsweredYesScalesTheCellsAndQueuesTheAnimationsThatUseThem) {
+    auto image = [this](const char16_t* path, MoIntPoint size) {
+        auto* texture = new MoCellMapTexture();
+        texture->path = path;
+        texture->size = size;
+        project->addImage(texture);
+        return texture;
+    };
+    map->setTexture(image(u"/images/m.png", {64, 64}), {}, false);
+    MoPart* part = add(u"p");
+    {
+        MoUndoRecordingGuard off;
+        std::unique_ptr<MoKeyValue> value(MoKeyValue::create(K::CELL));
+        value->set<MoCellRef>(MoCellRef(cell(u"a")));
+        walk->anime(part)->addKeyframe(K::CELL, 0, value.get());
+    }
+    MoRecordingMessagePresenter presenter(MoQueryResult::Yes);
+    ASSERT_TRUE(ops.ChangeCellMapImage(image(u"/images/wide.png", {128, 64}), nullptr));
+    ASSERT_EQ(ops.animationRequests.size(), 1u);
+    const MoEditOperations::ResizeAnimationRequest_& request = ops.animationRequests[0];
+    EXPECT_EQ(request.animations, (std::vector<MoAnime*>{walk}));
+    EXPECT_EQ(request.scale.x, 2.0f);
+    EXPECT_EQ(request.scale.y, 1.0f);
+    EXPECT_EQ(request.scale.z, 1.0f);
+    EXPECT_EQ(request.cellMap, map);
+    EXPECT_EQ(cell(u"a")->pos, (MoIntPoint{2, 2}));
+    EXPECT_EQ(cell(u"a")->size, (MoIntPoint{20, 20}));
+    EXPECT_TRUE(undo(map));
+    EXPECT_EQ(cell(u"a")->size, (MoIntPoint{10, 20}));
+    ops.clearResizeAnimationRequests();
 }
 
 // ---- re-linking CELL keys after cell maps were added ----

@@ -4,8 +4,7 @@
 #include "app/model/MoCellRef.h"
 #include "app/model/MoPartAnimeClipboardData.h"
 
-#include "MoEditTestScene.h"
-#include "tests/app/serialization/MoSerializationTestUtil.h"
+#include "MoPartEditTestScene.h"
 
 #include <cstdlib>
 #include <memory>
@@ -16,7 +15,7 @@ using Pos = MoTreeInsertPosition;
 
 namespace {
 
-class MoEditPartsTest : public MoEditScene {};
+class MoEditPartsTest : public MoPartEditScene {};
 
 // ---- settings and renames ----
 
@@ -98,9 +97,9 @@ TEST_F(MoEditPartsTest, RenamingAPartMakesATakenNameUniqueAndUndoGivesTheOldOneB
     EXPECT_EQ(arm->name, u"hand");
     MoPart loose;
     loose.name = u"loose";
-    MoEditSceneLog log;
+    MoLogRecorder log;
     EXPECT_FALSE(ops.RenamePart(u"x", &loose));
-    EXPECT_EQ(log.count(MoLogLevel::error, u"Failed to change part's name"), 1);
+    EXPECT_EQ(log.matching(MoLogLevel::error, u"Failed to change part's name").size(), 1u);
     project->currentAnime_ = nullptr;
     EXPECT_FALSE(ops.RenamePart(u"y", leg));
 }
@@ -174,7 +173,7 @@ TEST_F(MoEditPartsTest, ADropPointGivesPositionKeysAtTheFrameTheModifierAsks) {
     walk->currentFrame = 7;
     MoEditOperations::dropPointToPartLocal = [](const MoVector2& view, MoPart*) { return view; };
     const MoVector2 drop(10.7f, -3.2f);
-    MoEditSceneLog log;
+    MoLogRecorder log;
     MoPart* atZero = ops.CreatePart(u"", T::normal, nullptr, Pos(-1), nullptr, &drop, nullptr);
     services.modifiers = TShiftState{ssCommand};
     MoPart* atCurrent = ops.CreatePart(u"", T::normal, nullptr, Pos(-1), nullptr, &drop, nullptr);
@@ -185,7 +184,7 @@ TEST_F(MoEditPartsTest, ADropPointGivesPositionKeysAtTheFrameTheModifierAsks) {
     EXPECT_NE(key(walk, atCurrent, K::POSX, 7), nullptr);
     EXPECT_EQ(key(walk, atCurrent, K::POSX, 0), nullptr);
     // Without a player the missing state is reported; the keys are still made.
-    EXPECT_EQ(log.count(MoLogLevel::error, u"animeState"), 2);
+    EXPECT_EQ(log.matching(MoLogLevel::error, u"animeState").size(), 2u);
 }
 
 TEST_F(MoEditPartsTest, KeysMadeInTheSetupAnimationDoNotInterpolate) {
@@ -310,6 +309,26 @@ TEST_F(MoEditClipboardTest, PasteDefaultsToBeforeTheCurrentPartAndTheClipboardEn
     EXPECT_EQ(shape(), "root< a<root a_1<root b<root ");
 }
 
+TEST_F(MoEditClipboardTest, KeysBeyondTheEndLengthenAnOrdinaryAnimationFirst) {
+    MoPart* a = add(u"a");
+    MoPart* b = add(u"b");
+    setKey(walk, a, K::POSX, 10, 1.0f);
+    setKey(walk, b, K::POSX, 20, 2.0f);
+    copyToClipboard({b}, walk);
+    ASSERT_EQ(walk->settings.frameCount, 11);
+    EXPECT_TRUE(ops.PasteParts(&entries, nullptr, a, Pos::After, true));
+    EXPECT_EQ(walk->settings.frameCount, 21);
+    EXPECT_NE(key(walk, a, K::POSX, 20), nullptr);
+    EXPECT_EQ(undoCount(), 1u);
+    EXPECT_TRUE(undo());
+    EXPECT_EQ(walk->settings.frameCount, 11);
+    EXPECT_NE(key(walk, a, K::POSX, 10), nullptr);
+
+    setup->settings.frameCount = 1;
+    EXPECT_TRUE(ops.PasteParts(&entries, setup, a, Pos::After, true));
+    EXPECT_EQ(setup->settings.frameCount, 1);
+}
+
 TEST_F(MoEditClipboardTest, PastingAnInstanceCycleBeepsAndChangesNothing) {
     MoPart* a = add(u"a");
     MoPart* instance = add(u"inst", nullptr, T::instance);
@@ -327,13 +346,13 @@ TEST_F(MoEditClipboardTest, PasteWithoutADestinationIsReportedAndChangesNothing)
     copyToClipboard({a}, walk);
     MoAnime bare;   // an animation without a model
     bare.animePack = pack;
-    MoEditSceneLog log;
+    MoLogRecorder log;
     EXPECT_FALSE(ops.PasteParts(&entries, &bare, nullptr, Pos(-1), true));
-    EXPECT_EQ(log.count(MoLogLevel::error, u"destPart"), 1);
+    EXPECT_EQ(log.matching(MoLogLevel::error, u"destPart").size(), 1u);
 
     MoPart detached;
     EXPECT_FALSE(ops.PasteParts(&entries, walk, &detached, Pos::After, true));
-    EXPECT_EQ(log.count(MoLogLevel::error, u"destPart->model"), 1);
+    EXPECT_EQ(log.matching(MoLogLevel::error, u"destPart->model").size(), 1u);
     EXPECT_EQ(undoCount(), 0u);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// A current project for the edit-operation tests: one animation pack with a
-// setup animation and two ordinary ones ("run", "walk"), undo recording on,
-// and recorders in place of the view sink, the message boxes and the beep.
+// A project for the edit-operation tests: one animation pack "hero" with a
+// setup animation and "walk" (10 frames) animating two parts, made current
+// with undo recording on; a sink that records the view requests; scripted
+// answers for message boxes; and a recorder of log lines.
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
@@ -9,8 +10,7 @@
 #include "app/editing/MoUndoBuffer.h"
 #include "app/editing/MoUndoCommand.h"
 #include "app/editing/MoViewSink.h"
-#include "app/foundation/MoLogCapture.h"
-#include "app/foundation/MoRecordingMessagePresenter.h"
+#include "app/foundation/MoMessage.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoAttribute.h"
@@ -20,141 +20,142 @@
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
 #include "app/model/MoProject.h"
-#include "platform/os/MoDisplayServices.h"
+
+#include "tests/app/model/MoModelTestUtil.h"
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include <deque>
+#include <memory>
 #include <utility>
 #include <vector>
 
-class MoEditSceneSink : public MoViewSink {
+// Keeps what each pass was asked for.
+class MoRecordingViewSink : public MoViewSink {
 public:
     void updateViews(const MoViewUpdateRequests& requests) override {
         ++viewPasses;
-        cells.insert(cells.end(), requests.cells.begin(), requests.cells.end());
-        if (requests.renamedItem) renamedItems.push_back(requests.renamedItem);
-        if (requests.updateAnimationViews && (requests.animationViewFlags & 1)) ++attributeRefreshes;
+        if (requests.addedItem) added.push_back(requests.addedItem);
+        if (requests.removedItem) removed.push_back(requests.removedItem);
     }
-    void respondChangeRequests(const MoViewUpdateRequests&) override {}
+    void respondChangeRequests(const MoViewUpdateRequests& requests) override {
+        if (requests.changeAnimation) currentAnimation = requests.animation;
+        if (requests.time != INT_MIN) time = requests.time;
+    }
     void restoreContext(const MoUndoContext&) override {}
 
     int viewPasses = 0;
-    int attributeRefreshes = 0;
-    std::vector<MoCell*> cells;
-    std::vector<MoProjectItem*> renamedItems;
+    std::vector<MoProjectItem*> added;
+    std::vector<MoProjectItem*> removed;
+    MoAnime* currentAnimation = nullptr;
+    int time = INT_MIN;
 };
 
-class MoEditSceneServices : public MoDisplayServices {
+// Answers message boxes from a queue (Cancel, as a closed box, when empty)
+// and keeps their text ids.
+class MoScriptedPresenter : public MoMessagePresenter {
 public:
-    void beep() override { ++beeps; }
-    TShiftState modifierKeys() override { return modifiers; }
-    int beeps = 0;
-    TShiftState modifiers;
-};
-
-class MoEditSceneLog : public MoLogListener {
-public:
-    void OnCatchLog(MoLogLevel level, const UnicodeString& message) override { lines.emplace_back(level, message); }
-    int count(MoLogLevel level, const UnicodeString& text) const {
-        int n = 0;
-        for (const auto& [l, m] : lines)
-            if (l == level && m.Pos(text) > 0) ++n;
-        return n;
+    int present(const MoMessageRequest& request, MoMsgDlgHandler*) override {
+        asked.push_back(request.textId);
+        if (answers.empty()) return MoQueryResult::Cancel;
+        const int answer = answers.front();
+        answers.pop_front();
+        return answer;
     }
-    std::vector<std::pair<MoLogLevel, UnicodeString>> lines;
+    std::deque<int> answers;
+    std::vector<UnicodeString> asked;
 };
 
 class MoEditScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousServices_ = setMoDisplayServices(&services);
         previousSink_ = MoSetViewSink(&sink);
+        previousPresenter_ = MoSetMessagePresenter(&presenter);
         project = new MoProject();
         gController.project = project;
-        project->settings_.defaultSetAttributes.clear();
-        pack = addPack(u"a");
-        setup = addAnime(pack, u"Setup", true);
-        walk = addAnime(pack, u"walk", false);
-        run = addAnime(pack, u"run", false);
+        globalBuffer_ = std::make_unique<MoGlobalUndoBuffer>(0);
+        pack = new MoAnimePack();
+        pack->name = u"hero";
+        pack->path = u"hero.moae";
+        project->addAnimePack(pack);
+        {
+            MoUndoRecordingGuard recordingOff;
+            body = addPart(u"body");
+            arm = addPart(u"arm");
+            setup = pack->createAnime(u"Setup", true, true);
+            walk = pack->createAnime(u"walk", true, false);
+            walk->settings.frameCount = 10;
+            walk->settings.startFrame = 0;
+            walk->settings.endFrame = 9;
+            for (MoPart* part : {body, arm})
+                for (MoAnime* anime : {setup, walk}) anime->getOrCreatePartAnime(part, -1);
+        }
         project->currentAnime_ = walk;
+        pack->modified = false;
         MoEditOperations::setUndoRecording(true);
     }
     void TearDown() override {
-        MoEditOperations::setUndoRecording(false);
         MoUndoBuffer::resetGroup();
-        if (gUndoBuffer) gUndoBuffer->clear();
         gController.project = nullptr;
         delete project;
+        globalBuffer_.reset();
+        MoSetMessagePresenter(previousPresenter_);
         MoSetViewSink(previousSink_);
-        setMoDisplayServices(previousServices_);
+        MoUndoCommand::pendingRequests() = MoViewUpdateRequests();
+        clearEditStatus();
     }
 
-    MoAnimePack* addPack(const UnicodeString& name) {
-        auto* added = new MoAnimePack();
-        added->name = name;
-        added->path = name + u".moae";
-        project->addAnimePack(added);
-        added->setDirty(false);
-        return added;
-    }
-    MoAnime* addAnime(MoAnimePack* owner, const UnicodeString& name, bool isSetup) {
-        auto* anime = new MoAnime();
-        anime->name = name;
-        anime->isSetup = isSetup;
-        anime->animePack = owner;
-        anime->model = owner->model;
-        anime->settings.frameCount = 11;
-        owner->animes_[name] = anime;
-        return anime;
-    }
-    // A part under the parent (the root when null) with a part animation in
-    // every animation of its pack; nothing is recorded.
-    MoPart* add(const UnicodeString& name, MoPart* parent = nullptr, MoPartType type = MoPartType::normal,
-                MoAnimePack* owner = nullptr) {
-        if (!owner) owner = pack;
-        MoUndoRecordingGuard off;
+    MoPart* addPart(const UnicodeString& name) {
         auto* part = new MoPart();
         part->name = name;
-        part->type = type;
-        owner->model->addPart(parent, part, 3);
-        for (const auto& [animeName, anime] : owner->animes_) anime->addPartAnime(part, new MoPartAnime(anime, part));
+        part->type = MoPartType::normal;
+        pack->model->addPart(nullptr, part, 3);
         return part;
     }
-    MoKeyframe* key(MoAnime* anime, MoPart* part, MoAttributeKind kind, int time) {
-        const MoPartAnime* partAnime = anime->anime(part);
-        const MoAttribute* track = partAnime ? partAnime->getAttribute(kind) : nullptr;
-        return track ? track->findKeyframe(time) : nullptr;
+    MoAttribute* track(MoAnime* anime, MoPart* part, MoAttributeKind kind) {
+        MoPartAnime* partAnime = anime->anime(part);
+        MoAttribute*& t = partAnime->attrKeyListDic_[kind];
+        if (!t) t = new MoAttribute(kind, partAnime);
+        return t;
     }
-    void setKey(MoAnime* anime, MoPart* part, MoAttributeKind kind, int time, float value) {
-        MoUndoRecordingGuard off;
-        std::unique_ptr<MoKeyValue> holder(MoKeyValue::create(kind));
-        holder->set<float>(value);
-        anime->anime(part)->addKeyframe(kind, time, holder.get());
+    // Adds float keys at the frames (value = frame) without recording.
+    void keys(MoAnime* anime, MoPart* part, MoAttributeKind kind, std::initializer_list<int> frames) {
+        for (int frame : frames) {
+            auto* key = new MoKeyframe();
+            key->time = frame;
+            key->value = MoKeyValue::create(kind);
+            key->value->set<float>(static_cast<float>(frame));
+            track(anime, part, kind)->addKeyframe(key);
+        }
     }
-    // "name<parent" for every part in tree order.
-    std::string shape(MoAnimePack* owner = nullptr) {
-        std::string out;
-        for (MoPart* part : (owner ? owner : pack)->model->getPartList())
-            out += part->name.ToUtf8() + "<" + (part->parentPart() ? part->parentPart()->name.ToUtf8() : "") + " ";
+    std::vector<int> frames(MoAnime* anime, MoPart* part, MoAttributeKind kind) {
+        std::vector<int> out;
+        if (MoPartAnime* partAnime = anime->anime(part))
+            if (const MoAttribute* t = partAnime->getAttribute(kind))
+                for (const auto& [time, key] : t->keyframeDic_) out.push_back(time);
         return out;
     }
-    std::size_t undoCount(MoProjectItem* item = nullptr) {
-        return (item ? item : pack)->undoBuffer()->undoStack().size();
+    void labels(MoAnime* anime, std::initializer_list<std::pair<const char16_t*, int>> list) {
+        for (const auto& [name, time] : list) anime->labels.push_back(new MoLabel{name, time});
     }
-    bool undo(MoProjectItem* item = nullptr) { return (item ? item : pack)->undoBuffer()->undo(); }
-    bool redo(MoProjectItem* item = nullptr) { return (item ? item : pack)->undoBuffer()->redo(); }
+    std::vector<int> labelFrames(const MoAnime* anime) {
+        std::vector<int> out;
+        for (const MoLabel* label : anime->labels) out.push_back(label->time);
+        return out;
+    }
+    int undoSteps() { return static_cast<int>(pack->undoBuffer()->undoStack().size()); }
 
-    MoEditSceneServices services;
-    MoEditSceneSink sink;
+    MoRecordingViewSink sink;
+    MoScriptedPresenter presenter;
     MoProject* project = nullptr;
     MoAnimePack* pack = nullptr;
+    MoPart* body = nullptr;
+    MoPart* arm = nullptr;
     MoAnime* setup = nullptr;
     MoAnime* walk = nullptr;
-    MoAnime* run = nullptr;
-    MoEditOperations& ops = *gEditOperations;
 
 private:
-    MoDisplayServices* previousServices_ = nullptr;
     MoViewSink* previousSink_ = nullptr;
+    MoMessagePresenter* previousPresenter_ = nullptr;
+    std::unique_ptr<MoGlobalUndoBuffer> globalBuffer_;
 };
