@@ -67,6 +67,16 @@ void modifyPartOfCurrentPack(MoPart* part, Change change) {
     modifyPart(part, currentPack(), std::move(change));
 }
 
+// A weight setting and the weights it changes, as one undo step.
+template <typename Change>
+void modifyMeshWeightSetting(MoPart* part, Change change) {
+    MoEditOperations::beginUndoGroup();
+    modifyPartOfCurrentPack(part, std::move(change));
+    if (gController.needsModeRecalcMeshWeights() && gController.needsPartRecalcMeshWeights(part))
+        gController.performRecalcMeshWeights();
+    MoEditOperations::endUndoGroup();
+}
+
 bool typeChangeAllowed(const MoPart& part, MoPartType to) {
     using T = MoPartType;
     bool allowed = false;
@@ -280,19 +290,11 @@ void MoEditOperations::ChangePartRefAnimeName(MoPart* part, const UnicodeString&
 }
 
 void MoEditOperations::ChangePartMeshWeightCalcSetting(MoPart* part, int type) {
-    beginUndoGroup();
-    modifyPartOfCurrentPack(part, [type](MoPart& p) { p.meshWeightType = type; });
-    if (gController.needsModeRecalcMeshWeights() && gController.needsPartRecalcMeshWeights(part))
-        gController.performRecalcMeshWeights();
-    endUndoGroup();
+    modifyMeshWeightSetting(part, [type](MoPart& p) { p.meshWeightType = type; });
 }
 
 void MoEditOperations::ChangePartMeshWeightSetStrong(MoPart* part, int strength) {
-    beginUndoGroup();
-    modifyPartOfCurrentPack(part, [strength](MoPart& p) { p.meshWeightStrong = strength; });
-    if (gController.needsModeRecalcMeshWeights() && gController.needsPartRecalcMeshWeights(part))
-        gController.performRecalcMeshWeights();
-    endUndoGroup();
+    modifyMeshWeightSetting(part, [strength](MoPart& p) { p.meshWeightStrong = strength; });
 }
 
 void MoEditOperations::ChangePartShow(MoPart* part, bool show) {
