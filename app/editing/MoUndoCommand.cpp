@@ -37,7 +37,7 @@ void MoUndoGroupCommand::redo() {
 void MoUndoContext::initWithCurrent() {
     animation = gController.getAnimation_();
     attribute = gController.getAttribute_();
-    setupMode = gController.isSetupMode();
+    setupMode = gController.IsModeSetup();
 }
 
 void MoUndoContext::restoreToCurrent() const {
@@ -51,7 +51,7 @@ void MoUndoContext::requestRestoreToCurrent() const {
     MoUndoCommand::requestChangeCurrentTime(time);
     MoUndoCommand::requestChangeCurveEditorKeyList(curveEditorAttribute);
     if (frameControlSelection) MoUndoCommand::requestChangeFrameControlSelection(*frameControlSelection);
-    if (gController.isSetupMode() != setupMode) MoUndoCommand::requestChangeSetupMode(setupMode);
+    if (gController.IsModeSetup() != setupMode) MoUndoCommand::requestChangeSetupMode(setupMode);
 }
 
 MoViewUpdateRequests& MoUndoCommand::pendingRequests() {
