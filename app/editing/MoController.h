@@ -133,14 +133,6 @@ public:
     void ExcludeChildSelection(MoFrameControlSelection* out) const;
     // The part of the list that is drawn lowest: the one last in tree order.
     MoPart* GetPartAtLowestLayer(const std::vector<MoPart*>& parts) const;
-    // Mesh weights follow bone and mesh edits only in setup mode with both
-    // the automatic and the manual weight switch on.
-    bool needsModeRecalcMeshWeights() const;
-    // Bones and meshes.
-    bool needsPartRecalcMeshWeights(const MoPart* part) const;
-    void performRecalcMeshWeights();
-    // Recalculates once when the mode asks and any of the parts needs it.
-    void performRecalcMeshWeightsInNeededByParts(std::vector<MoPart*> parts);
     // Copies the current timeline selection.
     void GetFrameControlSelection(MoFrameControlSelection* out) const { *out = frameControlSelection; }
 

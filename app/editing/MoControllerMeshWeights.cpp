@@ -6,7 +6,7 @@
 #include "app/settings/MoOptions.h"
 
 bool MoController::needsModeRecalcMeshWeights() const {
-    return isSetupMode() && gOptions && gOptions->layoutViewSettings.autoWeight &&
+    return IsModeSetup() && gOptions && gOptions->layoutViewSettings.autoWeight &&
            gOptions->layoutViewSettings.manualWeight;
 }
 

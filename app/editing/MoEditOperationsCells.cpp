@@ -24,21 +24,11 @@
 
 namespace {
 
-MoCellMap* currentCellMap() {
-    const MoProject* project = gController.getProject();
-    return project ? project->currentCellMap_ : nullptr;
-}
-
-MoCell* currentCell() {
-    const MoProject* project = gController.getProject();
-    return project ? project->currentCell_ : nullptr;
-}
-
 // The map an edit works on and its cell (defaults: the current ones); false
 // when either is missing or the cell is not in the map.
 bool resolveCell(MoCell*& cell, MoCellMap*& cellMap) {
-    if (!cellMap) cellMap = currentCellMap();
-    if (!cell) cell = currentCell();
+    if (!cellMap) cellMap = gController.getCellMap_();
+    if (!cell) cell = gController.getCell_();
     return cellMap && cell && cell->cellMap == cellMap;
 }
 
@@ -52,8 +42,8 @@ bool MoEditOperations::ChangeCell(MoCell* cell, const MoCell* values) {
 
 bool MoEditOperations::ChangeCellAttributes(const UnicodeString* name, const MoIntPoint* position,
                                             const MoIntPoint* size, const MoVector2* pivot) {
-    MoCell* cell = currentCell();
-    if (!currentCellMap() || !cell) return false;
+    MoCell* cell = gController.getCell_();
+    if (!gController.getCellMap_() || !cell) return false;
     MoCell values;
     values.copyFrom(*cell);
     if (name) values.name = *name;
@@ -64,7 +54,7 @@ bool MoEditOperations::ChangeCellAttributes(const UnicodeString* name, const MoI
 }
 
 bool MoEditOperations::RenameCell(const UnicodeString& name) {
-    const MoCell* cell = currentCell();
+    const MoCell* cell = gController.getCell_();
     if (!cell || !cell->cellMap) return false;
     const UnicodeString unique = cell->cellMap->makeUniqueCellName(name);
     return ChangeCellAttributes(&unique, nullptr, nullptr, nullptr);
@@ -75,7 +65,7 @@ bool MoEditOperations::ChangeCellPivot(const MoVector2& pivot) {
 }
 
 MoCell* MoEditOperations::AddCell(const MoCell* source, MoCellMap* cellMap, MoCell* before) {
-    if (!cellMap) cellMap = currentCellMap();
+    if (!cellMap) cellMap = gController.getCellMap_();
     if (!cellMap) return nullptr;
     MoCell* added = nullptr;
     executeCommand(cellMap, MoCellMap::createAddCellUndo(cellMap, source, before, &added));
@@ -95,7 +85,7 @@ bool MoEditOperations::MoveCellIndex(MoCell* cell, MoCell* before, MoCellMap* ce
 }
 
 bool MoEditOperations::SortCellList(MoCellMap* cellMap, const CellOrder& order) {
-    if (!cellMap) cellMap = currentCellMap();
+    if (!cellMap) cellMap = gController.getCellMap_();
     if (!cellMap) return false;
     executeCommand(cellMap, MoCellMap::createSortCellsUndo(cellMap, order ? order : CellOrder(MoCellNameLess)));
     return true;
@@ -110,7 +100,7 @@ void MoEditOperations::SetCellMeshFlag(MoCell* cell, bool mesh) {
 }
 
 bool MoEditOperations::ChangeCellMapImage(MoCellMapTexture* texture, MoCellMap* cellMap) {
-    if (!cellMap) cellMap = currentCellMap();
+    if (!cellMap) cellMap = gController.getCellMap_();
     if (!cellMap || !texture) return false;
     MoCellMapTexture* current = cellMap->texture;
     if (current && current->absolutePath() == texture->absolutePath()) return false;

@@ -48,11 +48,6 @@ MoAnimePack* currentPack() {
     return anime ? anime->animePack : nullptr;
 }
 
-int currentTime() {
-    const MoAnime* anime = gController.getAnimation_();
-    return anime ? anime->currentFrame : 0;
-}
-
 // One part-replace record with a changed copy of the part, on the pack.
 template <typename Change>
 void modifyPart(MoPart* part, MoProjectItem* pack, Change change) {
@@ -381,7 +376,7 @@ MoPart* MoEditOperations::CreatePart(const MoCreatePartParams& params) {
                                                         anime->isSetup ? &forceIpTypeNone : nullptr);
     auto* partAnime = new MoPartAnime(anime, newPart);
     anime->addPartAnime(newPart, partAnime);
-    const int time = MoContainsCtrl(getModifierKeys(), false) ? currentTime() : 0;
+    const int time = MoContainsCtrl(getModifierKeys(), false) ? gController.getTime_() : 0;
     if (params.cell) {
         std::unique_ptr<MoKeyValue> value(MoKeyValue::create(MoAttributeKind::CELL));
         value->set<MoCellRef>(MoCellRef(params.cell));
@@ -427,7 +422,7 @@ void MoEditOperations::DeleteParts(std::vector<MoProjectItem*>* items, MoAnime* 
     const std::vector<MoPart*> parts = wholeSubtreesInTreeOrder(collected);
     if (parts.empty()) return;
 
-    if (!gController.isSetupMode()) {
+    if (!gController.IsModeSetup()) {
         const bool boneBound = std::any_of(parts.begin(), parts.end(), [](const MoPart* part) {
             return isBoneType(part->type) || (part->type == MoPartType::mesh && part->meshBind.isBoneBinded());
         });
@@ -598,7 +593,7 @@ void MoEditOperations::DuplicateParts(bool withAnimes) {
     std::vector<MoPart*> parts;
     MoCollectTopParts(parts, nullptr, true, false);
     if (parts.empty()) return;
-    if (!gController.isSetupMode() &&
+    if (!gController.IsModeSetup() &&
         std::any_of(parts.begin(), parts.end(), [](const MoPart* part) { return isBoneType(part->type); })) {
         MoBeep();
         return;
