@@ -1,0 +1,102 @@
+#include "app/editing/MoKeyEditSupport.h"
+
+#include "app/editing/MoController.h"
+#include "app/editing/MoEditOperations.h"
+#include "app/editing/MoFrameControlSelection.h"
+#include "app/model/MoAnime.h"
+#include "app/model/MoModel.h"
+#include "app/model/MoPart.h"
+#include "app/model/MoPartAnime.h"
+#include "app/model/MoProject.h"
+
+#include <algorithm>
+
+std::vector<MoPart*> MoKeySelection::partsOfSelectedKeys() const {
+    std::vector<MoPart*> owners;
+    for (const auto& [part, frame] : partKeys)
+        if (std::find(owners.begin(), owners.end(), part) == owners.end()) owners.push_back(part);
+    // Row order is the model's part-list order.
+    auto rowOf = [](MoPart* part) {
+        if (!part->ownerModel) return 0;
+        const auto& list = part->ownerModel->getPartList();
+        return static_cast<int>(std::find(list.begin(), list.end(), part) - list.begin());
+    };
+    std::stable_sort(owners.begin(), owners.end(), [&](MoPart* a, MoPart* b) { return rowOf(a) < rowOf(b); });
+    return owners;
+}
+
+std::vector<int> MoKeySelection::framesOfPart(const MoPart* part) const {
+    std::vector<int> frames;
+    for (const auto& [owner, frame] : partKeys)
+        if (owner == part) frames.push_back(frame);
+    std::sort(frames.begin(), frames.end());
+    return frames;
+}
+
+std::vector<int> MoKeySelection::framesOfAttribute(MoAttributeKind kind) const {
+    std::vector<int> frames;
+    for (const auto& [k, frame] : attributeKeys)
+        if (k == kind) frames.push_back(frame);
+    return frames;
+}
+
+bool MoKeySelection::frameSpan(int* first, int* last) const {
+    bool any = false;
+    auto widen = [&](int frame) {
+        if (!any || frame < *first) *first = frame;
+        if (!any || frame > *last) *last = frame;
+        any = true;
+    };
+    if (!partKeys.empty()) {
+        for (const auto& key : partKeys) widen(key.second);
+    } else {
+        for (const auto& key : attributeKeys) widen(key.second);
+    }
+    return any;
+}
+
+MoKeySelection MoReadKeySelection() {
+    MoFrameControlSelection live;
+    gController.GetFrameControlSelection(&live);
+    MoKeySelection selection;
+    selection.parts = live.parts;
+    for (const auto& key : live.keys) selection.partKeys.insert(key);
+    return selection;
+}
+
+MoFrameControlSelection* MoShiftedKeySelection(int delta, int lastFrame) {
+    auto* shifted = new MoFrameControlSelection();
+    gController.GetFrameControlSelection(shifted);
+    std::set<std::pair<MoPart*, int>> keys;
+    for (const auto& [part, frame] : shifted->keys)
+        if (frame + delta >= 0 && frame + delta <= lastFrame) keys.emplace(part, frame + delta);
+    shifted->keys = std::move(keys);
+    return shifted;
+}
+
+int MoCurrentKeyTime() {
+    const MoAnime* anime = gController.getAnimation_();
+    return anime ? anime->currentFrame : 0;
+}
+
+std::vector<int> MoPlayRangeFrames() { return {}; }
+
+MoPart* MoCurrentKeyPart() { return gController.getPart_(); }
+
+MoAnime* MoCurrentKeyAnime() { return gController.getAnimation_(); }
+
+MoAttributeKind MoCurrentKeyAttribute() { return gController.getAttribute_(); }
+
+bool MoIsSetupAnime(const MoAnime* anime) { return anime && anime->isSetup; }
+
+MoPartAnime* MoObtainPartAnime(MoAnime* anime, MoPart* part) {
+    // Registered at once: undoing a key made in it leaves it in place.
+    MoPartAnime* partAnime;
+    {
+        MoUndoRecordingGuard notRecorded;
+        partAnime = anime->getOrCreatePartAnime(part, -1);
+    }
+    if (!partAnime->animation) partAnime->animation = anime;
+    if (!partAnime->part) partAnime->part = part;
+    return partAnime;
+}
