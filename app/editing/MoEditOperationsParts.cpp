@@ -4,12 +4,10 @@
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoMeshWeightSetUndo.h"
-#include "app/editing/MoPartCommandRules.h"
 #include "app/editing/MoPartOperations.h"
 #include "app/editing/MoScopedValue.h"
 #include "app/editing/MoUndoCommand.h"
 #include "app/foundation/MoAssert.h"
-#include "app/foundation/MoClipboard.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoMessage.h"
 #include "app/foundation/MoModule.h"
@@ -25,13 +23,11 @@
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
-#include "app/model/MoPartAnimeClipboardData.h"
 #include "app/model/MoPartEditUndo.h"
 #include "app/model/MoProject.h"
 #include "app/playback/MoAnimeDecoder.h"
 #include "app/playback/MoAnimePlayer.h"
 #include "app/serialization/MoTreeNode.h"
-#include "app/settings/MoOptions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -165,42 +161,6 @@ void addValueKey(MoPartAnime* partAnime, MoAttributeKind kind, int time, float v
     partAnime->addKeyframe(kind, time, holder.get());
 }
 
-bool isBoneType(MoPartType type) {
-    return type == MoPartType::armature || type == MoPartType::constraint || type == MoPartType::joint ||
-           type == MoPartType::bonepoint;
-}
-
-// Whether the part is the part copy of one of the entries.
-bool HasPart(const std::vector<MoPartAnimeClipboardData*>& entries, const MoPart* part) {
-    if (!part) return false;
-    return std::any_of(entries.begin(), entries.end(),
-                       [part](const MoPartAnimeClipboardData* entry) { return entry && entry->part == part; });
-}
-
-// Records which copy the duplicate made of which source.
-class Handler : public MoPartUndoHandler {
-public:
-    struct Record {
-        MoPart* newPart;
-        MoPart* sourcePart;
-        MoPartAnime* newPartAnime;
-        MoPartAnime* sourcePartAnime;
-    };
-    void onDuplicated(MoPart* newPart, MoPart* sourcePart, MoPartAnime* newPartAnime,
-                      MoPartAnime* sourcePartAnime) override {
-        records.push_back({newPart, sourcePart, newPartAnime, sourcePartAnime});
-    }
-    std::vector<Record> records;
-};
-
-// The first key's cell of the part animation's CELL track, when it lives.
-MoCell* firstCellOf(const MoPartAnime* partAnime) {
-    const MoAttribute* track = partAnime ? partAnime->getAttribute(MoAttributeKind::CELL) : nullptr;
-    const MoKeyframe* key = track ? track->firstKeyframe() : nullptr;
-    if (!key || !key->value || key->value->valueType != MoKeyValueType::cellRef) return nullptr;
-    return key->value->get<MoCellRef>().getCell();
-}
-
 // The parts with all their descendants, each once, in tree order; never a root.
 std::vector<MoPart*> wholeSubtreesInTreeOrder(const std::vector<MoPart*>& parts) {
     const std::set<const MoTreeNode*> chosen(parts.begin(), parts.end());
@@ -218,10 +178,6 @@ std::vector<MoPart*> wholeSubtreesInTreeOrder(const std::vector<MoPart*>& parts)
         }
     }
     return out;
-}
-
-bool defaultKeysForOtherAnimes() {
-    return gOptions && gOptions->boolValue(u"edit.SetDefaultKeysForOtherAnimesWhenAddingPart");
 }
 
 } // namespace
@@ -403,7 +359,7 @@ MoPart* MoEditOperations::CreatePart(const MoCreatePartParams& params) {
         if (y != 0.0f) addValueKey(partAnime, MoAttributeKind::POSY, time, y);
     }
     if (!kinds.empty()) partAnime->setDefaultKeys(time, newPart->type);
-    if (!anime->isSetup && defaultKeysForOtherAnimes())
+    if (!anime->isSetup && MoDefaultKeysForOtherAnimesWhenAddingPart())
         MoAddPartAnimesToOtherAnimes(pack, newPart, params.cell, params.viewPos != nullptr, kinds);
     MoUndoCommand::requestChangeCurrentAttribute(MoAttributeKind::invalid, 2);
     endUndoGroup();
@@ -424,7 +380,7 @@ void MoEditOperations::DeleteParts(std::vector<MoProjectItem*>* items, MoAnime* 
 
     if (!gController.IsModeSetup()) {
         const bool boneBound = std::any_of(parts.begin(), parts.end(), [](const MoPart* part) {
-            return isBoneType(part->type) || (part->type == MoPartType::mesh && part->meshBind.isBoneBinded());
+            return MoIsBonePartType(part->type) || (part->type == MoPartType::mesh && part->meshBind.isBoneBinded());
         });
         if (boneBound) {
             MoShowMessageDirect_(u"Message_WarningJointPartDelete", MoMsgDlgType::Warning, MoMsgDlgBtn::OK,
@@ -476,143 +432,4 @@ void MoEditOperations::setMeshBind(MoAnimePack* pack, MoMeshBind* target, MoMesh
     newBind->resetEdit();
     target->resetEdit();
     executeCommand(pack, new MoMeshWeightSetUndo(*target, *newBind, target));
-}
-
-// ---- clipboard ----
-
-void MoEditOperations::CopyParts(bool cut, bool withAnimes, bool withDescendants) {
-    MoAnime* anime = gController.getAnimation_();
-    MoPart* current = gController.getPart_();
-    partCopy_.anime = anime;
-    partCopy_.part = current;
-    partCopy_.parts.clear();
-    if (!anime) {
-        writeLog(MoLogLevel::error, u"Not found current anime at copying parts");
-        return;
-    }
-    if (!current) {
-        writeLog(MoLogLevel::error, u"Not found current part at copying parts");
-        return;
-    }
-    MoCollectTopParts(partCopy_.parts, nullptr, withDescendants, !cut);
-    if (partCopy_.parts.empty()) return;
-
-    std::vector<MoPartAnimeClipboardData*> entries;
-    MoPart* reference =
-        MoPartAnimeClipboardData::createFromParts(entries, partCopy_.parts, current, withAnimes ? anime : nullptr);
-    MoClipboard::instance().copy(entries, reference);
-
-    if (cut) {
-        std::vector<MoProjectItem*> items(partCopy_.parts.begin(), partCopy_.parts.end());
-        DeleteParts(&items, anime);
-    }
-}
-
-bool MoEditOperations::PasteParts(const std::vector<MoPartAnimeClipboardData*>* entries, MoAnime* anime,
-                                  MoPart* destination, Pos position, bool withAnimes) {
-    MoClipboard& clipboard = MoClipboard::instance();
-    if (clipboard.isEmpty() || clipboard.type() != static_cast<int>(MoClassId::partAndAnime)) return false;
-    if (static_cast<int>(position) == -1) position = Pos::Before;
-    std::vector<MoPartAnimeClipboardData*> held;
-    if (!entries) {
-        for (MoClipboardObject* item : clipboard.get())
-            if (item && item->classId == MoClassId::partAndAnime)
-                held.push_back(static_cast<MoPartAnimeClipboardData*>(item));
-        entries = &held;
-    }
-    if (entries->empty()) return false;
-    if (!anime) anime = gController.getAnimation_();
-    if (!anime) return false;
-
-    if (!destination) {
-        destination = gController.getPart_();
-        if (!destination) {
-            destination = anime->model ? anime->model->getRootPart() : nullptr;
-            position = Pos::FirstChild;
-        }
-    }
-    // Nothing to paste into: reported, and nothing is touched.
-    if (!destination) {
-        assertFailed(u"must exist->%s", {u"destPart", UnicodeString()});
-        return false;
-    }
-    if (!destination->ownerModel) {
-        assertFailed(u"must exist->%s", {u"destPart->model", UnicodeString()});
-        return false;
-    }
-    MoAnimePack* pack = anime->model ? anime->model->ownerPack : nullptr;
-    if (!pack) {
-        assertFailed(u"must exist->%s", {u"animePack", UnicodeString()});
-        return false;
-    }
-    if (destination->isRoot() && (position == Pos::After || position == Pos::Before)) position = Pos::FirstChild;
-
-    int lastKeyTime = -1;
-    for (MoPartAnimeClipboardData* entry : *entries) {
-        MoPart* part = entry ? entry->part : nullptr;
-        if (!part) continue;
-        if (part->type == MoPartType::instance) {
-            MoAnime* referenced = part->getRefAnime_();
-            if (!referenced) referenced = findAnime(part->refAnimePack, part->refAnime);
-            if (referenced && referenced->animePack && pack->isReferencedBy(referenced->animePack)) {
-                MoBeep();
-                return false;
-            }
-        }
-        if (part->type == MoPartType::mesh && part->meshBind.isBoneBinded()) part->meshBind.bindInfos.clear();
-        MoPart* parent = part->parentPart();
-        if (!HasPart(*entries, parent)) {
-            const bool beside = position == Pos::Before || position == Pos::After;
-            parent = beside ? destination->parentPart() : destination;
-        }
-        if (!parent || !isEnablePartDropFunction(parent, part->type)) {
-            MoBeep();
-            return false;
-        }
-        if (entry->partAnime) lastKeyTime = std::max(lastKeyTime, entry->partAnime->lastKeyTime());
-    }
-
-    beginUndoGroup();
-    if (!anime->isSetup && anime->settings.frameCount <= lastKeyTime)
-        InsertFrames(anime->settings.frameCount - 1, lastKeyTime - anime->settings.frameCount + 1);
-    executeCommand(pack, MoPartEditUndoFactory::createPastePartsUndo(static_cast<MoPart*>(clipboard.contextObject),
-                                                                     *entries, anime, destination,
-                                                                     static_cast<int>(position), withAnimes, nullptr));
-    std::vector<MoPart*> pasted;
-    for (const MoPartAnimeClipboardData* entry : *entries)
-        if (entry && entry->part) pasted.push_back(entry->part);
-    gController.performRecalcMeshWeightsInNeededByParts(pasted);
-    endUndoGroup();
-    return true;
-}
-
-void MoEditOperations::DuplicateParts(bool withAnimes) {
-    MoAnime* anime = gController.getAnimation_();
-    MoAnimePack* pack = anime ? anime->animePack : nullptr;
-    if (!gController.getPart_() || !pack) return;
-    std::vector<MoPart*> parts;
-    MoCollectTopParts(parts, nullptr, true, false);
-    if (parts.empty()) return;
-    if (!gController.IsModeSetup() &&
-        std::any_of(parts.begin(), parts.end(), [](const MoPart* part) { return isBoneType(part->type); })) {
-        MoBeep();
-        return;
-    }
-
-    beginUndoGroup();
-    Handler handler;
-    executeCommand(pack, MoPartEditUndoFactory::createDuplicatePartsUndo(anime, parts, withAnimes, &handler));
-    gController.performRecalcMeshWeightsInNeededByParts(parts);
-    if (!anime->isSetup && defaultKeysForOtherAnimes()) {
-        for (const Handler::Record& record : handler.records) {
-            std::deque<MoAttributeKind> kinds;
-            if (const MoProject* project = getProject_()) MoOmitUnavailableAttrs(project, record.newPart->type, &kinds);
-            MoAddPartAnimesToOtherAnimes(pack, record.newPart, firstCellOf(record.sourcePartAnime), false, kinds);
-        }
-    }
-    // The copies start without bone weights; the sources keep theirs.
-    for (const Handler::Record& record : handler.records)
-        if (record.newPart->type == MoPartType::mesh && record.newPart->meshBind.isBoneBinded())
-            record.newPart->meshBind.bindInfos.clear();
-    endUndoGroup();
 }

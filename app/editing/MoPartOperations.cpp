@@ -8,6 +8,7 @@
 #include "app/model/MoKeyValue.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
+#include "app/settings/MoOptions.h"
 
 #include <memory>
 #include <set>
@@ -60,6 +61,15 @@ void MoAddPartAnimesToOtherAnimes(MoAnimePack* pack, MoPart* part, MoCell* cell,
         }
         if (!availableKinds.empty()) partAnime->setDefaultKeys(0, part->type);
     }
+}
+
+bool MoIsBonePartType(MoPartType type) {
+    return type == MoPartType::armature || type == MoPartType::constraint || type == MoPartType::joint ||
+           type == MoPartType::bonepoint;
+}
+
+bool MoDefaultKeysForOtherAnimesWhenAddingPart() {
+    return gOptions && gOptions->boolValue(u"edit.SetDefaultKeysForOtherAnimesWhenAddingPart");
 }
 
 bool MoCellNameLess(const MoCell* a, const MoCell* b) { return a->name < b->name; }

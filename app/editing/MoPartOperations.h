@@ -2,6 +2,7 @@
 // Small pieces the part and cell edits share.
 
 #include "app/model/MoAttributeKind.h"
+#include "app/serialization/MoEnums.h"
 
 #include <deque>
 #include <vector>
@@ -21,6 +22,12 @@ void MoCollectTopParts(std::vector<MoPart*>& out, const std::vector<MoPart*>* pa
 // its type when the available kinds are not empty; all at frame 0.
 void MoAddPartAnimesToOtherAnimes(MoAnimePack* pack, MoPart* part, MoCell* cell, bool addPositionKeys,
                                   const std::deque<MoAttributeKind>& availableKinds);
+
+// Bones and what hangs on them: armature, constraint, joint and bone point.
+bool MoIsBonePartType(MoPartType type);
+
+// The preference that gives a new part keys in the pack's other animations.
+bool MoDefaultKeysForOtherAnimesWhenAddingPart();
 
 // By name, in UTF-16 code units.
 bool MoCellNameLess(const MoCell* a, const MoCell* b);
