@@ -429,6 +429,11 @@ void MoEditOperations::removeBindInfo(MoAnimePack* pack, MoPart* meshPart) {
 
 void MoEditOperations::setMeshBind(MoAnimePack* pack, MoMeshBind* target, MoMeshBind* newBind) {
     if (!target || !newBind) return;
+    // A binding belongs to a pack's undo history or to none.
+    if (!pack) {
+        assertFailed(u"must exist->%s", {u"pack", UnicodeString()});
+        return;
+    }
     newBind->resetEdit();
     target->resetEdit();
     executeCommand(pack, new MoMeshWeightSetUndo(*target, *newBind, target));

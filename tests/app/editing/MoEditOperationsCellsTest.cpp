@@ -242,6 +242,13 @@ TEST_F(MoEditCellsTest, RemovingABindingIsUndoable) {
     mesh->meshBind.bindInfos[0].params[0].weight = 100;
     mesh->meshBind.bindInfos[0].isBind = true;
     mesh->meshBind.isEdit = true;
+    {
+        // Without a pack to record on, nothing changes.
+        MoLogRecorder log;
+        ops.removeBindInfo(nullptr, mesh);
+        EXPECT_EQ(log.matching(MoLogLevel::error, u"must exist").size(), 1u);
+        EXPECT_EQ(mesh->meshBind.bindInfos.size(), 2u);
+    }
     ops.removeBindInfo(pack, mesh);
     EXPECT_TRUE(mesh->meshBind.bindInfos.empty());
     EXPECT_EQ(undoCount(), 1u);
