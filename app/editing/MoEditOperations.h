@@ -232,10 +232,10 @@ public:
     // Renames the current animation, the name made valid and unique.
     bool RenameAnimation(const UnicodeString& name);
 
-    // A drop point of the layout canvas in the parent's local coordinates;
-    // the canvas installs it. Without one the point is taken as it is.
-    using DropPointConverter = std::function<MoVector2(const MoVector2& viewPos, MoPart* parent)>;
-    static DropPointConverter dropPointToPartLocal;
+    // A point of the layout canvas's view in layout coordinates: the canvas
+    // installs its camera. Without one the point is taken as it is.
+    using ViewToLayout = std::function<MoVector2(const MoVector2& viewPos)>;
+    static ViewToLayout viewToLayoutPos;
     // Null without a current animation.
     MoPart* CreatePart(const MoCreatePartParams& params);
     MoPart* CreatePart(const UnicodeString& name, MoPartType type, MoPart* target, MoTreeInsertPosition position,

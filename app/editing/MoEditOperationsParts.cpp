@@ -27,6 +27,7 @@
 #include "app/model/MoProject.h"
 #include "app/playback/MoAnimeDecoder.h"
 #include "app/playback/MoAnimePlayer.h"
+#include "app/playback/MoPartIkSolver.h"
 #include "app/serialization/MoTreeNode.h"
 
 #include <algorithm>
@@ -182,7 +183,7 @@ std::vector<MoPart*> wholeSubtreesInTreeOrder(const std::vector<MoPart*>& parts)
 
 } // namespace
 
-MoEditOperations::DropPointConverter MoEditOperations::dropPointToPartLocal;
+MoEditOperations::ViewToLayout MoEditOperations::viewToLayoutPos;
 
 // ---- settings ----
 
@@ -345,11 +346,12 @@ MoPart* MoEditOperations::CreatePart(const MoCreatePartParams& params) {
         const bool intoBase = params.position == Pos::FirstChild || params.position == Pos::LastChild ||
                               static_cast<int>(params.position) == -1;
         MoPart* parent = intoBase || !base->parentPart() ? base : base->parentPart();
-        const MoAnimeDecoder* decoder = MoAnimePlayer::instance()->decoder;
+        MoAnimeDecoder* decoder = MoAnimePlayer::instance()->decoder;
         const MoPartState* parentState = decoder ? decoder->getPartState(parent) : nullptr;
         if (!decoder) assertFailed(u"must exist->%s", {u"animeState", UnicodeString()});
         else if (!parentState) assertFailed(u"must exist->%s", {u"partState", UnicodeString()});
-        const MoVector2 p = dropPointToPartLocal ? dropPointToPartLocal(*params.viewPos, parent) : *params.viewPos;
+        MoVector2 p;
+        worldToPartLocal(parent, viewToLayoutPos ? viewToLayoutPos(*params.viewPos) : *params.viewPos, p);
         addValueKey(partAnime, MoAttributeKind::POSX, time, snap(p.x));
         addValueKey(partAnime, MoAttributeKind::POSY, time, snap(p.y));
     } else if (params.localPos) {

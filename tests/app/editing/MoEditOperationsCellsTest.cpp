@@ -4,6 +4,8 @@
 #include "app/model/MoCellMap.h"
 #include "app/model/MoCellMapTexture.h"
 #include "app/model/MoCellRef.h"
+#include "app/playback/MoAnimeDecoder.h"
+#include "app/playback/MoAnimePlayer.h"
 #include "app/settings/MoOptions.h"
 
 #include "MoPartEditTestScene.h"
@@ -258,6 +260,43 @@ TEST_F(MoEditCellsTest, RemovingABindingIsUndoable) {
     EXPECT_FALSE(mesh->meshBind.isEdit);   // the edit was cancelled first
     EXPECT_TRUE(redo());
     EXPECT_TRUE(mesh->meshBind.bindInfos.empty());
+}
+
+class MoEditMeshWeightsTest : public MoEditCellsTest {
+protected:
+    void TearDown() override {
+        MoAnimePlayer::instance()->change(nullptr);
+        MoEditCellsTest::TearDown();
+    }
+};
+
+TEST_F(MoEditMeshWeightsTest, WithoutBonesNoBindingIsStored) {
+    MoPart* mesh = add(u"mesh", nullptr, MoPartType::mesh);
+    mesh->meshBind.bindInfos.resize(1);
+    MoAnimePlayer::instance()->change(walk);
+    ops.applyMeshWeightAll();
+    ops.applyMeshWeightSelection({mesh, pack->model->getRootPart()});
+    EXPECT_EQ(mesh->meshBind.bindInfos.size(), 1u);
+    EXPECT_EQ(undoCount(), 0u);
+}
+
+TEST_F(MoEditMeshWeightsTest, BindingEveryPackAfterOpeningLeavesThePlayerAndTheHistoryAlone) {
+    add(u"mesh", nullptr, MoPartType::mesh);
+    MoAnimePack* plain = addPack(u"b");
+    addAnime(plain, u"Setup", true);
+    add(u"body", nullptr, MoPartType::normal, plain);
+    MoAnimePlayer* player = MoAnimePlayer::instance();
+    player->change(walk);
+    player->setFrame(3);
+    pack->setDirty(false);
+    ops.applyMeshWeightForceAll();
+    EXPECT_TRUE(pack->modified);
+    EXPECT_FALSE(plain->modified);
+    EXPECT_EQ(undoCount(), 0u);
+    EXPECT_FALSE(gController.IsModeSetup());
+    EXPECT_EQ(player->anime(), walk);
+    ASSERT_NE(player->decoder, nullptr);
+    EXPECT_EQ(player->decoder->currentFrame, 3.0f);
 }
 
 TEST_F(MoEditCellsTest, TheManualWeightFilterCountsOnlyWhileTheWindowIsShown) {

@@ -169,13 +169,13 @@ TEST_F(MoEditPartsTest, FirstKeysOfANewPart) {
 TEST_F(MoEditPartsTest, ADropPointGivesPositionKeysAtTheFrameTheModifierAsks) {
     project->settings_.restrictXYAsInteger = true;
     walk->currentFrame = 7;
-    MoEditOperations::dropPointToPartLocal = [](const MoVector2& view, MoPart*) { return view; };
-    const MoVector2 drop(10.7f, -3.2f);
+    MoEditOperations::viewToLayoutPos = [](const MoVector2& view) { return MoVector2(view.x + 1.0f, view.y); };
+    const MoVector2 drop(9.7f, -3.2f);   // the camera moves it by one
     MoLogRecorder log;
     MoPart* atZero = ops.CreatePart(u"", T::normal, nullptr, Pos(-1), nullptr, &drop, nullptr);
     services.modifiers = TShiftState{ssCommand};
     MoPart* atCurrent = ops.CreatePart(u"", T::normal, nullptr, Pos(-1), nullptr, &drop, nullptr);
-    MoEditOperations::dropPointToPartLocal = nullptr;
+    MoEditOperations::viewToLayoutPos = nullptr;
     ASSERT_NE(key(walk, atZero, K::POSX, 0), nullptr);
     EXPECT_EQ(key(walk, atZero, K::POSX, 0)->value->get<float>(), 10.0f);
     EXPECT_EQ(key(walk, atZero, K::POSY, 0)->value->get<float>(), -3.0f);
