@@ -12,10 +12,32 @@
 
 #include <memory>
 #include <set>
+#include <type_traits>
+
+namespace {
+
+// The part rows of a timeline selection, which may lend its list (held by
+// pointer) or carry its own.
+template <typename Selection>
+std::vector<MoPart*> rowsOf(const Selection& selection) {
+    if constexpr (std::is_pointer_v<decltype(selection.parts)>) {
+        return selection.parts ? *selection.parts : std::vector<MoPart*>();
+    } else {
+        return selection.parts;
+    }
+}
+
+std::vector<MoPart*> selectedParts() {
+    MoFrameControlSelection selection;
+    gController.GetFrameControlSelection(&selection);
+    return rowsOf(selection);
+}
+
+} // namespace
 
 void MoCollectTopParts(std::vector<MoPart*>& out, const std::vector<MoPart*>* parts, bool withSubtrees,
                        bool allowRoot) {
-    const std::vector<MoPart*>& source = parts ? *parts : gController.frameControlSelection.parts;
+    const std::vector<MoPart*> source = parts ? *parts : selectedParts();
     std::set<const MoTreeNode*> taken;
     // A child listed before its parent is also in the parent's subtree: each part once.
     std::set<const MoPart*> emitted;
