@@ -1,5 +1,6 @@
 #include "app/editing/MoKeyEditSupport.h"
 
+#include "app/editing/MoAnimeEditSupport.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/MoFrameControlSelection.h"
@@ -74,12 +75,16 @@ MoFrameControlSelection* MoShiftedKeySelection(int delta, int lastFrame) {
     return shifted;
 }
 
-int MoCurrentKeyTime() {
-    const MoAnime* anime = gController.getAnimation_();
-    return anime ? anime->currentFrame : 0;
-}
+int MoCurrentKeyTime() { return MoAnimeEditCurrentTime(); }
 
-std::vector<int> MoPlayRangeFrames() { return {}; }
+std::vector<int> MoPlayRangeFrames() {
+    std::vector<int> frames;
+    int first = 0, last = 0;
+    if (MoAnimeEditGetPlayRange(&first, &last) == 0) return frames;
+    if (const MoAnime* anime = MoCurrentKeyAnime()) last = std::min(last, anime->settings.frameCount - 1);
+    for (int frame = first; frame <= last; ++frame) frames.push_back(frame);
+    return frames;
+}
 
 MoPart* MoCurrentKeyPart() { return gController.getPart_(); }
 
