@@ -4,6 +4,7 @@
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/MoFrameControlSelection.h"
+#include "app/editing/MoUndoCommand.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
@@ -73,6 +74,14 @@ MoFrameControlSelection* MoShiftedKeySelection(int delta, int lastFrame) {
         if (frame + delta >= 0 && frame + delta <= lastFrame) keys.emplace(part, frame + delta);
     shifted->keys = std::move(keys);
     return shifted;
+}
+
+void MoRequestKeySelection(MoPart* part, const std::set<std::pair<MoPart*, int>>& partKeys,
+                           const std::set<std::pair<MoAttributeKind, int>>&) {
+    MoFrameControlSelection selection;
+    selection.part = part;
+    selection.keys = partKeys;
+    MoUndoCommand::requestChangeFrameControlSelection(selection);
 }
 
 int MoCurrentKeyTime() { return MoAnimeEditCurrentTime(); }
