@@ -1,6 +1,5 @@
 #include "app/editing/MoKeyEditSupport.h"
 
-#include "app/editing/MoAnimeEditSupport.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/MoFrameControlSelection.h"
@@ -84,12 +83,12 @@ void MoRequestKeySelection(MoPart* part, const std::set<std::pair<MoPart*, int>>
     MoUndoCommand::requestChangeFrameControlSelection(selection);
 }
 
-int MoCurrentKeyTime() { return MoAnimeEditCurrentTime(); }
+int MoCurrentKeyTime() { return gController.getTime_(); }
 
 std::vector<int> MoPlayRangeFrames() {
     std::vector<int> frames;
     int first = 0, last = 0;
-    if (MoAnimeEditGetPlayRange(&first, &last) == 0) return frames;
+    if (gController.GetPlayRange(&first, &last) == 0) return frames;
     if (const MoAnime* anime = MoCurrentKeyAnime()) last = std::min(last, anime->settings.frameCount - 1);
     for (int frame = first; frame <= last; ++frame) frames.push_back(frame);
     return frames;
