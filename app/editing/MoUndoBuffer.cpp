@@ -49,7 +49,6 @@ void clearViewRequests() {
     r.lastCurveEditorAttribute = nullptr;
     r.parts.clear();
     r.cells.clear();
-    r.renamedItem = nullptr;
 }
 
 void clearSelectionRequests() {

@@ -84,8 +84,6 @@ void MoUndoCommand::requestUpdatePart(MoPart* part) { pendingRequests().parts.in
 
 void MoUndoCommand::requestUpdateCell(MoCell* cell) { pendingRequests().cells.insert(cell); }
 
-void MoUndoCommand::requestUpdateProjectItem(MoProjectItem* item) { pendingRequests().renamedItem = item; }
-
 void MoUndoCommand::requestRecalcMeshWeights() { pendingRequests().recalcMeshWeights = true; }
 
 void MoUndoCommand::requestChangeCurrentPart(MoPart* part) {

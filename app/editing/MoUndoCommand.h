@@ -47,8 +47,6 @@ struct MoViewUpdateRequests {
     MoFrameControlSelection selection;
     std::set<MoPart*> parts;
     std::set<MoCell*> cells;
-    // The source list entry to show under the item's new name.
-    MoProjectItem* renamedItem = nullptr;
     // Nothing reads it yet: weights are recalculated by the edits themselves.
     bool recalcMeshWeights = false;
     bool changeAnimation = false;
@@ -138,7 +136,6 @@ public:
     static void requestUpdatePartViews(MoPart* part);
     static void requestUpdatePart(MoPart* part);
     static void requestUpdateCell(MoCell* cell);
-    static void requestUpdateProjectItem(MoProjectItem* item);
     static void requestRecalcMeshWeights();
     static void requestChangeCurrentPart(MoPart* part);
     static void requestChangeFrameControlSelection(const MoFrameControlSelection& selection);

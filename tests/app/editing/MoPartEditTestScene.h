@@ -34,7 +34,6 @@ public:
     void updateViews(const MoViewUpdateRequests& requests) override {
         ++viewPasses;
         cells.insert(cells.end(), requests.cells.begin(), requests.cells.end());
-        if (requests.renamedItem) renamedItems.push_back(requests.renamedItem);
         if (requests.updateAnimationViews && (requests.animationViewFlags & 1)) ++attributeRefreshes;
     }
     void respondChangeRequests(const MoViewUpdateRequests&) override {}
@@ -43,7 +42,6 @@ public:
     int viewPasses = 0;
     int attributeRefreshes = 0;
     std::vector<MoCell*> cells;
-    std::vector<MoProjectItem*> renamedItems;
 };
 
 class MoPartEditServices : public MoDisplayServices {
