@@ -1,5 +1,5 @@
-// Part edits of the edit facade: settings and renames, creating, deleting
-// and moving parts, and carrying parts through the editor clipboard.
+// Part edits of the edit facade: settings and renames, and creating,
+// deleting and moving parts with their first keys and mesh bindings.
 #include "app/editing/MoEditOperations.h"
 
 #include "app/editing/MoController.h"
