@@ -204,9 +204,11 @@ struct RawWork {
     std::vector<std::array<float, 3>> skinned;
 };
 
-// Microseconds of one floor run, averaged over a whole animation's frames.
+// Microseconds of one floor run, averaged over a whole animation's frames
+// after a warm-up that brings the data into the caches.
 double floorMicroseconds(int products) {
     RawWork work(products);
+    for (int f = 0; f < kFrames / 10; ++f) work.run();
     const auto start = std::chrono::steady_clock::now();
     for (int f = 0; f < kFrames; ++f) work.run();
     const std::chrono::duration<double, std::micro> elapsed = std::chrono::steady_clock::now() - start;
