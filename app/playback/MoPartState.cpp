@@ -152,6 +152,7 @@ void MoPartState::resetValues() {
 }
 
 void MoPartState::update() {
+    if (!part) return;
     const int frame = decoder ? static_cast<int>(decoder->currentFrame) : 0;
     advanceLocalTime();
     resetValues();
