@@ -51,6 +51,7 @@ void clearViewRequests() {
     r.sourceListProject = nullptr;
     r.updatedProjectItem = nullptr;
     r.updateProjectModified = false;
+    r.cells.clear();
 }
 
 void clearSelectionRequests() {
