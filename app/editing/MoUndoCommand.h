@@ -44,7 +44,7 @@ struct MoViewUpdateRequests {
     bool changeCurrentPart = false;
     MoPart* currentPart = nullptr;
     bool changeSelection = false;
-    MoFrameControlSelection selection;
+    std::unique_ptr<MoFrameControlSelection> selection;   // owned copy
     std::set<MoPart*> parts;
     bool changeAnimation = false;
     MoAnime* animation = nullptr;
