@@ -15,6 +15,10 @@ public:
     virtual void show(const UnicodeString& caption, bool modal) = 0;
     virtual void hide() = 0;
     virtual void setMessagePrefix(const UnicodeString& text) = 0;
+    virtual void setMessage(const UnicodeString&) {}
+    virtual void setProgressBarVisible(bool) {}
+    virtual void setProgressRange(float, float) {}
+    virtual void setProgressValue(float) {}
     // Lets the user interface handle its pending messages once.
     virtual void processMessages() = 0;
 };
@@ -33,9 +37,16 @@ public:
     // Applies the queued commands, at most every 200 ms, and lets the user
     // interface process its messages. Never blocks.
     static void Pump();
-    // Queues the text shown in front of the message line; nothing happens
-    // when no dialog exists.
+    // The queueing operations may be called from any thread; a change
+    // replaces a queued one of its kind, and nothing happens when no dialog
+    // exists. The text shown in front of the message line:
     static void SetMessagePrefix(const UnicodeString& text);
+    // The message line; only the last 30 characters are kept.
+    static void SetMessage(const UnicodeString& text);
+    // Queues showing or hiding the bar; returns whether it is shown now.
+    static bool ShowProgressBar(bool show);
+    static void SetProgressRange(float minimum, float maximum);
+    static void SetProgressValue(float value);
     // The latest prefix, queued or shown; empty when no dialog exists.
     static UnicodeString MessagePrefix();
 

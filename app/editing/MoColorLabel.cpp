@@ -1,31 +1,20 @@
 #include "app/editing/MoColorLabel.h"
 
-#include <iterator>
+#include "app/shell/GxGuiShell.h"
 
-namespace {
-
-// Until the interface resources provide the colour table, the labels the
-// editor offers with their colours.
-struct LabelColor {
-    const char16_t* name;
-    std::uint32_t argb;
-};
-
-constexpr LabelColor kLabelColors[] = {
-    {u"Red", 0xFFE05050},    {u"Orange", 0xFFE89A3C}, {u"Yellow", 0xFFE0D040}, {u"Green", 0xFF58B858},
-    {u"Blue", 0xFF4C80E0},   {u"Purple", 0xFFA060D0}, {u"Gray", 0xFF909090},
-};
-
-} // namespace
+const std::array<UnicodeString, 7> colorLabelNames = {u"Red", u"Orange", u"Yellow", u"Green",
+                                                      u"Blue", u"Violet", u"Gray"};
 
 UnicodeString MoColorLabelNameFromValue(std::uint32_t argb) {
-    for (const LabelColor& label : kLabelColors)
-        if (label.argb == argb) return label.name;
+    for (const UnicodeString& name : colorLabelNames) {
+        bool found = false;
+        if (MoLabelColorValueFromName(name, &found) == argb && found) return name;
+    }
     return UnicodeString();
 }
 
-std::uint32_t MoLabelColorValueFromName(const UnicodeString& name) {
-    for (const LabelColor& label : kLabelColors)
-        if (name == label.name) return label.argb;
-    return 0;
+std::uint32_t MoLabelColorValueFromName(const UnicodeString& name, bool* found) {
+    const UnicodeString key = u"LabelColor" + name;
+    // Documents are read and written without a GUI too (tools, tests).
+    return gGxGuiShell ? gGxGuiShell->ColorTable(key, found) : GxGuiShell::DefaultColorTable(key, found);
 }

@@ -1,31 +1,133 @@
 #pragma once
 // The facade over what the user is working on now. The context itself lives
-// in the current project.
+// in the current project and the current frame in the timeline panel; the
+// setters store a new value there, tell the views in a fixed order (through
+// MoGetControllerHosts) and refresh the commands that depend on it.
 
 #include "app/editing/MoFrameControlSelection.h"
 #include "app/model/MoAttributeKind.h"
+#include "platform/rtl/UnicodeString.h"
 
+#include <functional>
 #include <vector>
 
 class MoAnime;
+class MoAttribute;
+class MoCell;
+class MoCellMap;
+class MoDocumentBase;
+class MoEffectFile;
 class MoPart;
 class MoProject;
+class MoProjectItem;
+class MoSequence;
+class MoSequencePack;
+class MoUndoCommand;
+class MoVolatileAttrKeyList;
+template <typename T>
+class MoRgba;
+
+// The value about to become current: the item for the project, animation,
+// cell-map, cell and part lists; the attribute kind or the frame (in number)
+// for the attribute and time lists.
+struct MoBeforeChangeValue {
+    MoProjectItem* item = nullptr;
+    int number = 0;
+};
+using MoBeforeChangeCallback = std::function<void(const MoBeforeChangeValue& value)>;
+// Called in insertion order; nothing removes a callback.
+using MoBeforeChangeList = std::vector<MoBeforeChangeCallback>;
 
 class MoController {
 public:
+    MoController() = default;
     virtual ~MoController();
+    MoController(const MoController&) = delete;
+    MoController& operator=(const MoController&) = delete;
 
+    // ---- current context (getters have no side effects) ----
     MoProject* getProject() const { return project; }
-    // The current animation, null without a project or animation.
     MoAnime* getAnimation_() const;
-    // The current attribute kind, -1 when none.
-    MoAttributeKind getAttribute_() const;
-    bool isSetupMode() const;
-    // The current part, null without a project or part.
     MoPart* getPart_() const;
-    // Makes the frame current and writes it into the current animation.
+    // -1 when none.
+    MoAttributeKind getAttribute_() const;
+    MoCellMap* getCellMap_() const;
+    MoCell* getCell_() const;
+    MoSequence* getSequence_() const;
+    // The timeline's frame; without a timeline panel the current
+    // animation's remembered frame. Valid without a project.
+    int getTime_() const;
+
+    // ---- setters: never fail, null means nothing current ----
+    // Quiet only stores p (the opener's first call while loading).
+    void SetCurrentProject(MoProject* p, bool quiet);
+    void SetCurrentAnime(MoAnime* anime);
+    void SetCurrentCellMap(MoCellMap* cellMap, bool selectInSourceList);
+    void SetCurrentCell(MoCell* cell, bool flag);
+    void SetCurrentPart(MoPart* part, MoAttributeKind kind, bool rowFlag);
+    void SetCurrentAttribute(MoAttributeKind kind, bool selectRow, bool followInCurveEditor);
+    // From another thread the whole change runs later on the user-interface
+    // thread; no view is touched from the calling thread.
     void SetCurrentTime(int frame);
-    void SetCurrentPart(MoPart* part, MoAttributeKind kind, bool rowFlag);   // SCAFFOLD
+    void SetCurrentSequence(MoSequence* sequence);
+    void SetCurrentSequencePack(MoSequencePack* pack);
+    void SetCurrentEffectFile(MoEffectFile* effect);
+    void SetCurrentItem(MoProjectItem* item);
+    void ChangeCurrentCellReferencedFromPart(MoPart* part);
+    void SetDirtyObject(MoProject* p, MoDocumentBase* item, bool modified);
+    void OnChangeVertexSelection(const std::vector<int>& indices);
+    void UpdateThumbnails();
+
+    // ---- setup mode, play range, mesh weights ----
+    bool IsModeSetup() const;
+    void ChangeSetupMode(bool setup);
+    void ToggleSetupMode();
+    // The track to evaluate: the animation's own, the setup animation's, or
+    // out filled with the animation's keys and the setup pose at frame 0.
+    static MoAttribute* makeSetupMergedKeyList(MoVolatileAttrKeyList* out, MoPart* part, MoAttributeKind kind,
+                                               MoAnime* setupAnime, MoAnime* anime);
+    void SetPlayRange(int first, int last);
+    // Frames in the range, 0 when none is set; first and last get the stored
+    // frames either way.
+    int GetPlayRange(int* first, int* last) const;
+    void ClearPlayRange();
+    // Mesh weights follow bone and mesh edits only in setup mode with both
+    // the automatic and the manual weight switch on.
+    bool needsModeRecalcMeshWeights() const;
+    // Bones and meshes.
+    bool needsPartRecalcMeshWeights(const MoPart* part) const;
+    void performRecalcMeshWeights();
+    // Recalculates once when the mode asks and any of the parts needs it.
+    void performRecalcMeshWeightsInNeededByParts(std::vector<MoPart*> parts);
+
+    // ---- part colour labels and name colours (one undo step each) ----
+    void SetPartColorLabel(const std::vector<MoPart*>& parts, const UnicodeString& labelName);
+    void SetPartColorLabel(const std::vector<MoPart*>& parts, const MoRgba<unsigned char>& color);
+    void SetPartNameColor(const std::vector<MoPart*>& parts, const MoRgba<unsigned char>& color);
+    // Null for an empty list; the caller owns the command.
+    static MoUndoCommand* createAddPartsSelectionUndo(std::vector<MoPart*> parts, MoPart* active);
+
+    // ---- window services ----
+    // The document part of the main window caption (modified mark and name).
+    void SetCaptionTitle(const UnicodeString& text);
+    void UpdateMainFormCaption();
+    static const UnicodeString& captionTitle();
+    void SaveWindowLayout(int slot, const UnicodeString& name);
+    // Slot 0: the default layout.
+    void RestoreWindowLayout(int slot);
+    void AddToSourceList(MoProjectItem* item);
+    void RemoveFromSourceList(MoProjectItem* item);
+    MoProjectItem* GetSourceListSelection(UnicodeString& kindName, UnicodeString* text) const;
+    void FrameControlChartZoomIn();
+    void FrameControlChartZoomOut();
+    void FrameControlToggleFold();
+    void FrameControlTreeExpandActivePartAttributeLinesOnly();
+    void UpdateVer4Display(MoProject* p);
+
+    // ---- undo command states ----
+    void ClearUndo();
+    void RefreshUndoRedoCommand(bool enabled);
+
     // ---- timeline selection (the live one is the timeline panel's) ----
     // Fills sel from the live selection; its containers may be borrowed
     // from the panel and this unit's buffers, valid until the next read.
@@ -50,7 +152,24 @@ public:
     // The part of the list that is drawn lowest: the one last in tree order.
     MoPart* GetPartAtLowestLayer(const std::vector<MoPart*>& parts) const;
 
-    MoProject* project = nullptr;   // owned
+    MoBeforeChangeList onBeforeChangeProject;
+    MoBeforeChangeList onBeforeChangeAnime;
+    MoBeforeChangeList onBeforeChangeCellMap;
+    MoBeforeChangeList onBeforeChangeCell;
+    MoBeforeChangeList onBeforeChangePart;
+    MoBeforeChangeList onBeforeChangeAttribute;
+    MoBeforeChangeList onBeforeChangeTime;
+    // The ordinary animation current when setup mode was entered; checked
+    // against the project before every use (it may have been deleted).
+    MoAnime* animeBeforeSetup = nullptr;   // not owned
+    MoProject* project = nullptr;          // owned
+
+private:
+    // Runs on the user-interface thread.
+    void changeTime(int frame);
+    // The saved canvas selection goes back after a mode switch.
+    void restoreLayoutSelection(const std::vector<MoPart*>& saved);
+    bool isLiveAnime(const MoAnime* anime) const;
 };
 
 extern MoController gController;

@@ -29,7 +29,18 @@ MoEditOperations gEditOperationsInstance;
 
 MoEditOperations* gEditOperations = &gEditOperationsInstance;
 
-MoEditOperations::MoEditOperations() { clearEditStatus(); }
+namespace {
+
+// False while static initialisation builds the facade: the cell maps'
+// request slots may not exist yet.
+bool gFacadeBuilt = false;
+
+} // namespace
+
+MoEditOperations::MoEditOperations() {
+    clearEditStatus();
+    gFacadeBuilt = true;
+}
 
 MoEditOperations::~MoEditOperations() = default;
 
@@ -44,6 +55,7 @@ void clearEditStatus() {
     MoEditOperations::partCopy_ = {};
     MoEditOperations::setUndoRecording(true);
     if (gEditOperations) gEditOperations->clearResizeAnimationRequests();
+    if (gFacadeBuilt) MoEditOperations::installCellMapRequests();
 }
 
 bool MoEditOperations::setUndoRecording(bool on) {

@@ -11,11 +11,29 @@
 #include <vector>
 
 class MoAnime;
+class MoAnimePack;
+class MoBgImageSettings;
 class MoCellMap;
+struct MoAnimationLengthScalerParams;
+class MoGuidelineParam;
+struct MoLabel;
 class MoPart;
 class MoProject;
 class MoProjectItem;
 class MoUndoCommand;
+enum class MoSortMode : int;
+
+// Where a frame-count change adds or removes frames; any other value changes
+// the count alone.
+enum class MoFrameScalingType : int { defaultType = -1, atEnd = 0, atStart = 1 };
+
+// One operation run on each animation of a list by applyToAnimations.
+class MoAnimePredicate {
+public:
+    virtual ~MoAnimePredicate() = default;
+    virtual UnicodeString name() const { return u"AnimePredicate"; }
+    virtual void operator()(MoAnime* anime) = 0;
+};
 
 class MoEditOperations {
 public:
@@ -69,6 +87,74 @@ public:
     // --- project files: import, create, delete, rename, sequences, re-pointing
 
     // --- animations: add, delete, batches, resizing, frames, settings, labels
+
+    // On the pack of the current animation. Deleting asks first when
+    // instance parts show the animation (false: declined, nothing changed)
+    // and clears their references in the same undo step.
+    void AddAnimation(const UnicodeString& name);
+    bool DeleteAnimation(MoAnime* anime);
+    void DuplicateAnimation(MoAnime* anime);
+
+    // Runs the operation on each animation in list order; false without a
+    // project or when an operation threw (the rest are then skipped).
+    bool applyToAnimations(const std::vector<MoAnime*>& animations, MoAnimePredicate& operation);
+    void ResizeAnimation(const std::vector<MoAnime*>& animations, const MoVector3& scale);
+    // Animations are resized when named; bone parts and mesh weights follow
+    // for every pack involved. One global undo entry.
+    bool ResizeAnimationAndBoneParts(MoProject* project, const std::vector<MoProjectItem*>& items,
+                                     const MoVector3& scale, bool resizeBones);
+    void requestResizeAnimations(const std::vector<MoAnime*>& animations, const MoVector3& scale,
+                                 MoCellMap* cellMap);
+    // Asks once for every queued request; false when none was queued.
+    bool queryResizeAnimations(void* ignored);
+    // The same as a deferred call (context: the facade or null): always done.
+    static bool queryResizeAnimationsProc(void* context);
+    void requestResizeCellMaps(const MoIntPoint& oldSize, const MoIntPoint& newSize, MoCellMap* cellMap);
+    // Not undoable.
+    bool ResizeCellMap(MoCellMap* cellMap, const MoIntPoint& oldSize, const MoIntPoint& newSize, bool resize,
+                       bool keepOldSize);
+    void doRequestedResizeCellMaps(bool resize, bool keepOldSize);
+    void clearResizeCellMapRequests();
+    bool queryRequestedResizeCellMaps(void* ignored);
+    // Makes the cell maps queue their size changes here.
+    static void installCellMapRequests();
+
+    // Settings of the current animation; an unchanged value records nothing.
+    void ChangeCanvasSize(const MoIntPoint& size);
+    void ChangeAnimationPivot(const MoVector2& pivot);
+    void ChangeAnimationIKLink(int depth);
+    void ChangeAnimationFps(int fps);
+    void ChangeAnimationSortMode(MoSortMode mode);
+    void ChangeAnimationBGImageFront(MoBgImageSettings settings);
+    void ChangeAnimationBGImageBack(MoBgImageSettings settings);
+    // Not undoable.
+    void ChangeAnimationSetupmode(bool setup);
+
+    // Frames of the current animation.
+    void InsertFrames(int frame, int count);
+    void DeleteFrames(int frame, int count);
+    bool ChangeAnimationStartEndFrame(int start, int end);
+    bool ChangeAnimationFrameCount(int newCount, MoFrameScalingType type);
+    void ScaleAnimationLength(const std::vector<MoAnime*>& animations, MoAnimationLengthScalerParams& params);
+
+    // Labels and guidelines: a null animation is the current one, a frame
+    // of -1 (where allowed) the current frame. Recorded on the pack of the
+    // current animation.
+    void addLabel(MoAnime* anime, const UnicodeString& name, int frame);
+    void deleteLabel(MoAnime* anime, MoLabel* label);
+    void renameLabel(MoAnime* anime, MoLabel* label, const UnicodeString& name);
+    void moveLabel(MoAnime* anime, int fromFrame, int toFrame);
+    void shiftLabels(MoAnime* anime, int frame, int delta);
+    void deleteLabelsInPlaybackRange(MoAnime* anime);
+    void deleteAllLabels(MoAnime* anime);
+    // The animation takes the guideline objects over.
+    void updateGuideline(MoAnime* anime, std::vector<MoGuidelineParam*> guidelines);
+    bool hasLabel(MoAnime* anime, int frame);
+    bool hasLabel(MoAnime* anime, const MoLabel* label);
+    MoLabel* getLabelAt(MoAnime* anime, int frame);
+    bool hasLabelName(MoAnime* anime, const UnicodeString& name);
+    // A key at the frame flips; without one, a key with the shown value.
+    void ToggleHideKey(MoPart* part, int frame);
 
     // --- parts: settings, create/delete/move, clipboard, cells, mesh weights
 

@@ -98,7 +98,7 @@ std::map<std::string, bool> enablePartFunction(MoPart* part) {
     const MoAnime* anime = gController.getAnimation_();
     if (anime && anime->isSequenceAnime) return result;
 
-    const auto& rules = gController.isSetupMode() ? kSetupRules : kAnimationRules;
+    const auto& rules = gController.IsModeSetup() ? kSetupRules : kAnimationRules;
     const MoPartType group = ruleGroupOf(part->type);
     for (const RuleRow& row : rules) {
         if (row.type != group) continue;

@@ -37,6 +37,11 @@ void clearViewRequests() {
     r.modelFlags = 0;
     r.updateAnimationViews = false;
     r.animationViewFlags = 0;
+    r.updateLayoutInfo = false;
+    r.layoutInfoFlags = 0;
+    r.addedItemParent = nullptr;
+    r.addedItem = nullptr;
+    r.removedItem = nullptr;
     r.partViews.clear();
     r.curveEditorAttributes.clear();
     r.curveEditorKeys.clear();

@@ -36,7 +36,7 @@ void MoUndoGroupCommand::redo() {
 void MoUndoContext::initWithCurrent() {
     animation = gController.getAnimation_();
     attribute = gController.getAttribute_();
-    setupMode = gController.isSetupMode();
+    setupMode = gController.IsModeSetup();
 }
 
 void MoUndoContext::restoreToCurrent() const {
@@ -50,7 +50,7 @@ void MoUndoContext::requestRestoreToCurrent() const {
     MoUndoCommand::requestChangeCurrentTime(time);
     MoUndoCommand::requestChangeCurveEditorKeyList(curveEditorAttribute);
     if (frameControlSelection) MoUndoCommand::requestChangeFrameControlSelection(*frameControlSelection);
-    if (gController.isSetupMode() != setupMode) MoUndoCommand::requestChangeSetupMode(setupMode);
+    if (gController.IsModeSetup() != setupMode) MoUndoCommand::requestChangeSetupMode(setupMode);
 }
 
 MoViewUpdateRequests& MoUndoCommand::pendingRequests() {
@@ -122,6 +122,14 @@ void MoUndoCommand::requestChangeSetupMode(bool setupMode) {
     r.changeSetupMode = true;
     r.setupMode = setupMode;
 }
+
+void MoUndoCommand::requestAddProjectItem(MoProjectItem* parent, MoProjectItem* item) {
+    MoViewUpdateRequests& r = pendingRequests();
+    r.addedItemParent = parent;
+    r.addedItem = item;
+}
+
+void MoUndoCommand::requestRemoveProjectItem(MoProjectItem* item) { pendingRequests().removedItem = item; }
 
 void MoUndoCommand::requestChangeCurrentAttribute(MoAttributeKind kind, unsigned int flags) {
     MoViewUpdateRequests& r = pendingRequests();

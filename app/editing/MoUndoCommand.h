@@ -52,6 +52,10 @@ struct MoViewUpdateRequests {
     int time = INT_MIN;   // INT_MIN: no frame requested
     bool changeSetupMode = false;
     bool setupMode = false;
+    // The source list: an item to add under its parent, an item to remove.
+    MoProjectItem* addedItemParent = nullptr;
+    MoProjectItem* addedItem = nullptr;
+    MoProjectItem* removedItem = nullptr;
 };
 
 // The editor's selection when a command was built; undo asks for it again,
@@ -140,6 +144,8 @@ public:
     // The requested frame, INT_MIN when none.
     static int getRequestedCurrentTime();
     static void requestChangeSetupMode(bool setupMode);
+    static void requestAddProjectItem(MoProjectItem* parent, MoProjectItem* item);
+    static void requestRemoveProjectItem(MoProjectItem* item);
     static MoViewUpdateRequests& pendingRequests();
 
     UnicodeString name;

@@ -151,6 +151,18 @@ public:
     // Logs every part animation with tracks of unsupported kinds.
     bool NoSupportsAttributeFind();
 
+    // ---- Consistency warnings of an opened project ----
+    // False, after one warning line per finding, when a part animation keys
+    // a kind players no longer play or a part inherits other than plainly;
+    // an inheritance finding sets deprecatedFeaturesFound.
+    bool deprecationWarning();
+    // False, after one warning line per part, when a part name is not a
+    // valid object name. Nothing is renamed.
+    bool objectNameWarning();
+    // Renames parts holding ":" (to "_", made unique), unrecorded, marks
+    // their packs modified and drops all undo history.
+    void CorrectPartNameForInstance();
+
     // ---- Undoable changes (run through the edit operations) ----
     MoUndoCommand* createCellTagChangeUndo(const std::vector<MoTag>& newTags);
     MoUndoCommand* createChangeProjectSettingsUndo(const MoProjectSettings& settings);

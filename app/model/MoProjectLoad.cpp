@@ -10,6 +10,7 @@
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoLocationString.h"
+#include "app/model/MoModel.h"
 #include "app/model/MoProject.h"
 #include "app/model/MoProjectDocuments.h"
 #include "app/model/MoSequencePack.h"
@@ -102,8 +103,13 @@ bool MoProject::loadFromFile(const UnicodeString& sourcePath, const MoDocumentIo
     // The project's image limits hold while its cell maps decode their images.
     settings_.applyImageLoadLimits();
     CurrentDirectoryKeeper currentDirectory;
+    const bool barWasVisible = TLoadProgressDlg::ShowProgressBar(true);
+    const SerializerCache& lists = serializerCache_;
+    const std::size_t total = lists.cellmapNames.size() + lists.animepackNames.size() + lists.effectFileNames.size() +
+                              lists.sequencepackNames.size();
+    TLoadProgressDlg::SetProgressRange(0.0f, static_cast<float>(total));
     loadResources();
-    TLoadProgressDlg::SetMessagePrefix(UnicodeString());
+    TLoadProgressDlg::SetMessage(UnicodeString());
     setDirty(migrated);
     updatePlayerSupport();
 
@@ -113,6 +119,7 @@ bool MoProject::loadFromFile(const UnicodeString& sourcePath, const MoDocumentIo
         if (MoAnimePack* pack = findAnimePack(cache.lastAnimeFile)) {
             const auto anime = pack->animes_.find(cache.lastAnimeName);
             currentAnime_ = anime == pack->animes_.end() ? nullptr : anime->second;
+            currentPart_ = pack->model ? pack->model->findPart(cache.lastPart) : nullptr;
         }
     }
     if (!cache.lastCellMapFile.IsEmpty()) {
@@ -120,25 +127,28 @@ bool MoProject::loadFromFile(const UnicodeString& sourcePath, const MoDocumentIo
         if (currentCellMap_ && !cache.lastCell.IsEmpty()) currentCell_ = currentCellMap_->findCellByName(cache.lastCell);
     }
     if (!cache.lastEffectFile.IsEmpty()) currentEffect_ = findEffect(cache.lastEffectFile);
+    // The bar ends one step past its range.
+    TLoadProgressDlg::SetProgressValue(static_cast<float>(total + 1));
+    TLoadProgressDlg::Pump();
+    TLoadProgressDlg::ShowProgressBar(barWasVisible);
     return true;
 }
 
 bool MoProject::loadResources() {
     std::vector<UnicodeString> failedFiles;
     std::vector<MoEffectFile*> obsoleteEffects;
-    const auto step = [](const UnicodeString& name) {
-        TLoadProgressDlg::SetMessagePrefix(name);
-        TLoadProgressDlg::Pump();
-    };
+    int loaded = 0;
     // Each name resolves explicitly against the base folder of its kind; the
     // document registers under the name as listed.
     const auto load = [&](const UnicodeString& name, MoBaseDirType kind, auto* kindTag, auto&& add) {
         using Document = std::remove_pointer_t<decltype(kindTag)>;
-        step(name);
+        TLoadProgressDlg::SetMessage(name);
         Document* document = MoCreateProjectDocument<Document>(resolveResourcePath(name, kind));
         document->path = name;
         if (isLoadFailed(document)) failedFiles.push_back(name);
         add(document);
+        TLoadProgressDlg::SetProgressValue(static_cast<float>(++loaded));
+        TLoadProgressDlg::Pump();
         return document;
     };
     const SerializerCache cache = serializerCache_;

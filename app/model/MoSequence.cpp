@@ -1,7 +1,17 @@
 #include "app/model/MoSequence.h"
 
+#include "app/editing/MoEditOperations.h"
+#include "app/model/MoAnime.h"
+#include "app/model/MoAnimePack.h"
+#include "app/model/MoInstanceAttr.h"
+#include "app/model/MoKeyframe.h"
+#include "app/model/MoKeyValue.h"
+#include "app/model/MoModel.h"
+#include "app/model/MoPart.h"
+#include "app/model/MoPartAnime.h"
 #include "app/model/MoSequencePack.h"
 #include "app/serialization/MoValueTextForms.h"
+#include "app/settings/MoOptions.h"
 
 #include <algorithm>
 #include <limits>
@@ -61,14 +71,137 @@ MoSequenceTiming MoSequence::computeTiming(const std::vector<MoSequenceTiming::S
     return timing;
 }
 
-MoSequence::MoSequence() { classId = MoClassId::sequence; }
+MoSequence::MoSequence() {
+    classId = MoClassId::sequence;
+    createPlayAnimation();
+}
 
 MoSequence::MoSequence(const MoSequence& other)
     : MoProjectItem(other), index(other.index), type(other.type), list(other.list), pack_(other.pack_) {
     classId = MoClassId::sequence;
+    createPlayAnimation();
 }
 
-MoSequence::~MoSequence() = default;
+MoSequence::~MoSequence() { delete animePack_; }
+
+void MoSequence::createPlayAnimation() {
+    MoUndoRecordingGuard notRecorded;
+    animePack_ = new MoAnimePack();
+    animePack_->createAnime(u"Setup", true, true);
+    anime_ = animePack_->createAnime(name, true, false);
+}
+
+namespace {
+
+// The key of the kind at the frame on the part animation, made when missing.
+template <typename T>
+void setKey(MoPartAnime* partAnime, MoAttributeKind kind, int frame, T value) {
+    if (MoKeyframe* key = partAnime->ensureKeyframe(kind, frame); key && key->value) key->value->set<T>(std::move(value));
+}
+
+struct PlayedItem {
+    MoSequenceItem item;
+    MoAnime* anime = nullptr;
+    MoPartAnime* partAnime = nullptr;
+};
+
+} // namespace
+
+void MoSequence::updateAnimation() {
+    MoUndoRecordingGuard notRecorded;
+    const UnicodeString packName = pack_ ? pack_->name : UnicodeString();
+    animePack_->path = packName;
+    animePack_->name = packName;
+    anime_->name = name;
+
+    MoModel* model = animePack_->model;
+    MoPart* root = model->getRootPart();
+    std::vector<MoPart*> instanceParts;
+    for (MoPart* part : model->getPartList())
+        if (part != root) instanceParts.push_back(part);
+    for (MoPart* part : instanceParts)
+        if (part->parent == root) model->removePart(part, true, nullptr, true);
+    if (root) {
+        root->locked = true;
+        root->expandAttribute = false;
+        root->expandChildren = false;
+    }
+    itemRanges_.clear();
+
+    const MoAnimationSettings defaults = gOptions ? gOptions->animeSettings : MoAnimationSettings();
+    std::vector<PlayedItem> played;
+    std::vector<MoSequenceTiming::Source> sources;
+    std::int32_t maxWidth = 0;
+    std::int32_t maxHeight = 0;
+    for (const MoSequenceItem& item : list) {
+        MoAnime* referenced = MoEditOperations::findAnime(item.refAnimePack, item.refAnime);
+        auto* part = new MoPart();
+        part->locked = true;
+        part->expandAttribute = false;
+        part->expandChildren = false;
+        part->name = model->getUniquePartName(item.refAnime, false);
+        part->type = MoPartType::instance;
+        part->referencedAnime = referenced;
+        model->addPart(nullptr, part, MoTreeInsertPosition::FirstChild);
+        MoPartAnime* partAnime = anime_->anime(part);
+        if (!partAnime) {
+            partAnime = new MoPartAnime(anime_, part);
+            anime_->addPartAnime(part, partAnime);
+        }
+        setKey(partAnime, MoAttributeKind::HIDE, 0, true);
+
+        MoSequenceTiming::Source source;
+        source.repeatCount = item.repeatCount;
+        if (referenced) {
+            const MoAnimationSettings& settings = referenced->settings;
+            maxWidth = std::max(maxWidth, settings.canvasSize.x);
+            maxHeight = std::max(maxHeight, settings.canvasSize.y);
+            source.found = true;
+            source.startFrame = settings.startFrame;
+            source.endFrame = settings.endFrame;
+            source.fps = settings.fps;
+        }
+        sources.push_back(source);
+        played.push_back({item, referenced, partAnime});
+    }
+    if (maxWidth < 1) maxWidth = defaults.canvasSize.x;
+    if (maxHeight < 1) maxHeight = defaults.canvasSize.y;
+
+    const MoSequenceTiming timing = computeTiming(sources, type, defaults.fps, defaults.frameCount);
+    MoPartAnime* previous = nullptr;
+    for (std::size_t i = 0; i < played.size(); ++i) {
+        const PlayedItem& entry = played[i];
+        const std::int32_t start = timing.ranges[i].first;
+        if (entry.anime) {
+            const MoVector2& pivot = entry.anime->settings.pivot;
+            setKey(entry.partAnime, MoAttributeKind::POSX, 0, static_cast<float>(maxWidth) * pivot.x);
+            setKey(entry.partAnime, MoAttributeKind::POSY, 0, static_cast<float>(maxHeight) * pivot.y);
+        }
+        MoInstanceAttr instance;
+        instance.loopNum = entry.item.repeatCount;
+        instance.speed = entry.anime ? timing.speeds[i]
+                                     : static_cast<float>(defaults.fps) / static_cast<float>(timing.fps);
+        if (previous) setKey(previous, MoAttributeKind::HIDE, start, true);
+        setKey(entry.partAnime, MoAttributeKind::HIDE, start, false);
+        setKey(entry.partAnime, MoAttributeKind::IPRM, start, instance);
+        itemRanges_.push_back(timing.ranges[i]);
+        previous = entry.partAnime;
+    }
+
+    MoAnimationSettings& settings = anime_->settings;
+    const MoLayoutViewSettings view = gOptions ? gOptions->layoutViewSettings : MoLayoutViewSettings();
+    settings.bgColor = view.bgColor;
+    settings.gridColor = view.gridColor;
+    settings.gridSize = view.gridSize;
+    settings.canvasSize = MoIntPoint(maxWidth, maxHeight);
+    settings.sortMode = MoSortMode::prio;
+    settings.frameCount = timing.frameCount;
+    settings.fps = timing.fps;
+    settings.startFrame = 0;
+    settings.endFrame = std::max(timing.frameCount - 1, 0);
+    anime_->playEndFrame = timing.loopBackFrame;
+    anime_->isSequenceAnime = true;
+}
 
 bool MoSequence::setName(const UnicodeString& newName, UnicodeString* suggestion) {
     if (pack_) return pack_->changeSequenceName(this, newName, suggestion);

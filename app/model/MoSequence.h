@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+class MoAnime;
+class MoAnimePack;
 class MoSequencePack;
 
 // One animation of a sequence, played repeatCount times in a row.
@@ -75,14 +77,25 @@ public:
     bool save(MoXmlOutputArchive& archive, unsigned int version) const;
     bool load(MoXmlInputArchive& archive, unsigned int version);
 
+    // Rebuilds the play animation from the items: one instance part per item,
+    // shown in turn. Edits the private pack directly, never recorded for undo;
+    // the caller holds the GL lock.
+    void updateAnimation();
+
     std::int32_t index = 0;
     MoSequenceType type = MoSequenceType::last;
     std::vector<MoSequenceItem> list;
     MoSequencePack* pack_ = nullptr;   // not owned
     // (start frame, length) of each item in the play animation.
     std::vector<std::pair<std::int32_t, std::int32_t>> itemRanges_;
+    // The private pack of the play animation (owned) with its "Setup" and
+    // the play animation itself (owned by the pack).
+    MoAnimePack* animePack_ = nullptr;
+    MoAnime* anime_ = nullptr;
 
 private:
+    void createPlayAnimation();
+
     template <typename Archive>
     bool serialize(Archive& archive, unsigned int version, bool saving);
 };

@@ -1,6 +1,8 @@
 #pragma once
 // The preview player of the editor.
 
+#include "app/model/MoIntPoint.h"
+
 class MoAnimeDecoder;
 
 class MoAnimePlayer {
@@ -12,9 +14,12 @@ public:
 
     void play() { playing = true; }
     void stop() { playing = false; }
+    // The canvas size of the animation shown.
+    void setOffset(const MoIntPoint& size) { canvasSize = size; }
 
     // True between play and stop.
     bool playing = false;
     // Of the animation being played; null without one. Not owned here.
     MoAnimeDecoder* decoder = nullptr;
+    MoIntPoint canvasSize{0, 0};
 };

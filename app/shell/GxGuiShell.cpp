@@ -25,3 +25,35 @@ bool GxGuiShell::IsCommandEnabled(const UnicodeString& command) const {
     const auto it = commandEnabled_.find(command);
     return it == commandEnabled_.end() || it->second;
 }
+
+void GxGuiShell::SetCommandChecked(const UnicodeString& command, bool checked) { commandChecked_[command] = checked; }
+
+bool GxGuiShell::IsCommandChecked(const UnicodeString& command) const {
+    const auto it = commandChecked_.find(command);
+    return it != commandChecked_.end() && it->second;
+}
+
+void GxGuiShell::SetCommandText(const UnicodeString& command, const UnicodeString& text) {
+    commandText_[command] = text;
+}
+
+UnicodeString GxGuiShell::CommandText(const UnicodeString& command) const {
+    const auto it = commandText_.find(command);
+    return it == commandText_.end() ? UnicodeString() : it->second;
+}
+
+std::uint32_t GxGuiShell::ColorTable(const UnicodeString& name, bool* found) const {
+    // Until the GUI description is read, the table is the built-in one.
+    return DefaultColorTable(name, found);
+}
+
+std::uint32_t GxGuiShell::DefaultColorTable(const UnicodeString& name, bool* found) {
+    static const std::map<UnicodeString, std::uint32_t> table = {
+        {u"LabelColorRed", 0xFFFF756Eu},  {u"LabelColorOrange", 0xFFFAA755u}, {u"LabelColorYellow", 0xFFE3DB5Eu},
+        {u"LabelColorGreen", 0xFF95DE7Du}, {u"LabelColorBlue", 0xFF89BDF8u},  {u"LabelColorViolet", 0xFFA28DDDu},
+        {u"LabelColorGray", 0xFFACACACu},
+    };
+    const auto it = table.find(name);
+    if (found) *found = it != table.end();
+    return it == table.end() ? 0 : it->second;
+}

@@ -5,6 +5,7 @@
 #include "app/foundation/MoStringTable.h"
 #include "platform/rtl/UnicodeString.h"
 
+#include <cstdint>
 #include <map>
 
 class GxGuiShell {
@@ -19,13 +20,42 @@ public:
     UnicodeString StringTable(const UnicodeString& id);
     const MoTextTable& GetStringTable();
 
-    // The enabled state of a named command, for its buttons and menu items;
-    // a command never set counts as enabled.
-    void SetCommandEnabled(const UnicodeString& command, bool enabled, bool immediate);
+    // The enabled state of a named command, for its buttons and, unless
+    // toolBarOnly, its menu items; a command never set counts as enabled.
+    void SetCommandEnabled(const UnicodeString& command, bool enabled, bool toolBarOnly);
     bool IsCommandEnabled(const UnicodeString& command) const;
+    // The check mark of a check-type command; never set counts as clear.
+    void SetCommandChecked(const UnicodeString& command, bool checked);
+    bool IsCommandChecked(const UnicodeString& command) const;
+    // The display text of a command's menu items; empty while never set.
+    void SetCommandText(const UnicodeString& command, const UnicodeString& text);
+    UnicodeString CommandText(const UnicodeString& command) const;
+
+    // The ARGB value of a named entry of the GUI colour table; 0 and found
+    // false for a name it lacks.
+    std::uint32_t ColorTable(const UnicodeString& name, bool* found = nullptr) const;
+    // The entries the built-in GUI description defines.
+    static std::uint32_t DefaultColorTable(const UnicodeString& name, bool* found = nullptr);
 
 private:
     std::map<UnicodeString, bool> commandEnabled_;
+    std::map<UnicodeString, bool> commandChecked_;
+    std::map<UnicodeString, UnicodeString> commandText_;
+};
+
+// While one is open, menu rebuilding caused by command-state changes is held
+// back; it runs once when the last one closes.
+class MoAvoidMenuFlickerSection {
+public:
+    MoAvoidMenuFlickerSection() { ++depth_; }
+    ~MoAvoidMenuFlickerSection() { --depth_; }
+    MoAvoidMenuFlickerSection(const MoAvoidMenuFlickerSection&) = delete;
+    MoAvoidMenuFlickerSection& operator=(const MoAvoidMenuFlickerSection&) = delete;
+
+    static int depth() { return depth_; }
+
+private:
+    static inline int depth_ = 0;
 };
 
 // Set from the shell's construction to its destruction.

@@ -3,3 +3,4 @@
 MoValueBase<bool> gDoesAnyDialogShowModal(u"gDoesAnyDialogShowModal", false);
 MoValueBase<bool> gIsMouseDragging(u"gIsMouseDragging", false);
 bool gShowsPopupMenu = false;
+const std::thread::id gMoMainThread = std::this_thread::get_id();

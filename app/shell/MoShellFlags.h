@@ -5,6 +5,8 @@
 
 #include "platform/rtl/UnicodeString.h"
 
+#include <thread>
+
 // A value with a name tag (the variable's own name). Its address can be
 // handed to a scoped value that sets and restores it.
 template <typename T>
@@ -30,3 +32,7 @@ extern MoValueBase<bool> gDoesAnyDialogShowModal;
 extern MoValueBase<bool> gIsMouseDragging;
 // A context menu is being built and shown.
 extern bool gShowsPopupMenu;
+
+// The user-interface thread: the one that runs the program's static
+// initialisers and then the event loop.
+extern const std::thread::id gMoMainThread;

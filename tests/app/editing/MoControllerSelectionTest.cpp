@@ -9,7 +9,7 @@
 #include "app/model/MoPartAnime.h"
 #include "app/model/MoProject.h"
 
-#include "tests/app/editing/MoTimelineSelectionFake.h"
+#include "MoTimelineSelectionFake.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,15 @@
+#include "app/editing/MoController.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
+#include "app/model/MoAnime.h"
+#include "app/model/MoAnimePack.h"
+#include "app/model/MoAttribute.h"
+#include "app/model/MoInstanceAttr.h"
+#include "app/model/MoKeyframe.h"
+#include "app/model/MoKeyValue.h"
+#include "app/model/MoModel.h"
+#include "app/model/MoPart.h"
+#include "app/model/MoPartAnime.h"
+#include "app/model/MoProject.h"
 #include "app/model/MoSequencePack.h"
 
 #include "MoProjectTestUtil.h"
@@ -205,3 +216,120 @@ TEST(MoSequenceTimingTest, RatesLengthsAndMissingAnimations) {
 }
 
 } // namespace
+
+namespace {
+
+// A current project with pack "P": A (30 fps, frames 0..9, pivot 0.5/0.25) and
+// B (60 fps, frames 0..29).
+class MoSequenceAnimationTest : public ::testing::Test {
+protected:
+    MoSequenceAnimationTest() {
+        auto* pack = new MoAnimePack();
+        pack->name = u"P";
+        pack->path = u"P.moae";
+        addAnime(pack, u"A", 30, 9, 320, 240)->settings.pivot = MoVector2(0.5f, 0.25f);
+        addAnime(pack, u"B", 60, 29, 400, 200);
+        project.addAnimePack(pack);
+        gController.project = &project;
+        sequencePack.name = u"S";
+        sequence = sequencePack.createSequence(u"Seq", 0, true);
+        sequence->type = MoSequenceType::last;
+    }
+    ~MoSequenceAnimationTest() override { gController.project = nullptr; }
+
+    static MoAnime* addAnime(MoAnimePack* pack, const UnicodeString& name, int fps, int end, int w, int h) {
+        MoAnime* anime = pack->createAnime(name, true, false);
+        anime->settings.fps = fps;
+        anime->settings.startFrame = 0;
+        anime->settings.endFrame = end;
+        anime->settings.canvasSize = MoIntPoint(w, h);
+        return anime;
+    }
+    void item(const UnicodeString& anime, int repeat) {
+        MoSequenceItem i;
+        i.refAnimePack = u"P";
+        i.refAnime = anime;
+        i.repeatCount = repeat;
+        sequence->list.push_back(i);
+    }
+    // "frame:value" of every key of the kind on the part's track.
+    std::string keys(const UnicodeString& partName, MoAttributeKind kind) {
+        MoPart* part = sequence->animePack_->model->findPart(partName);
+        MoPartAnime* partAnime = part ? sequence->anime_->anime(part) : nullptr;
+        MoAttribute* track = partAnime ? partAnime->getAttribute(kind) : nullptr;
+        std::string out;
+        if (!track) return out;
+        std::vector<MoKeyframe*> all;
+        track->getKeyframesInRange(&all, 0, 1000000);
+        for (MoKeyframe* key : all) {
+            out += std::to_string(key->time) + ":";
+            if (kind == MoAttributeKind::HIDE) out += key->value->get<bool>() ? "1 " : "0 ";
+            else if (kind == MoAttributeKind::IPRM) out += std::to_string(key->value->get<MoInstanceAttr>().loopNum) + " ";
+            else out += std::to_string(key->value->get<float>()) + " ";
+        }
+        return out;
+    }
+
+    MoProject project;
+    MoSequencePack sequencePack;
+    MoSequence* sequence = nullptr;
+};
+
+} // namespace
+
+TEST_F(MoSequenceAnimationTest, WorkedExampleBuildsTheInstancePartsAndTheirKeys) {
+    item(u"A", 2);
+    item(u"B", 1);
+    for (int run = 0; run < 2; ++run) {   // rebuilding gives the same result
+        sequence->updateAnimation();
+        MoAnime* play = sequence->anime_;
+        EXPECT_EQ(play->name, u"Seq");
+        EXPECT_EQ(sequence->animePack_->name, u"S");
+        EXPECT_EQ(play->settings.frameCount, 70);
+        EXPECT_EQ(play->settings.fps, 60);
+        EXPECT_EQ(play->settings.endFrame, 69);
+        EXPECT_EQ(play->settings.canvasSize.x, 400);
+        EXPECT_EQ(play->settings.canvasSize.y, 240);
+        EXPECT_EQ(play->playEndFrame, 40);
+        EXPECT_TRUE(play->isSequenceAnime);
+        EXPECT_EQ(sequence->itemRanges_, (std::vector<std::pair<std::int32_t, std::int32_t>>{{0, 40}, {40, 30}}));
+        // Parts stand in reverse item order under the root.
+        const auto& parts = sequence->animePack_->model->getPartList();
+        ASSERT_EQ(parts.size(), 3u);
+        EXPECT_EQ(parts[1]->name, u"B");
+        EXPECT_EQ(parts[2]->name, u"A");
+        EXPECT_EQ(parts[2]->type, MoPartType::instance);
+        EXPECT_EQ(keys(u"A", MoAttributeKind::HIDE), "0:0 40:1 ");
+        EXPECT_EQ(keys(u"B", MoAttributeKind::HIDE), "0:1 40:0 ");
+        EXPECT_EQ(keys(u"A", MoAttributeKind::IPRM), "0:2 ");
+        EXPECT_EQ(keys(u"B", MoAttributeKind::IPRM), "40:1 ");
+        EXPECT_EQ(keys(u"A", MoAttributeKind::POSX), "0:200.000000 ");
+        EXPECT_EQ(keys(u"A", MoAttributeKind::POSY), "0:60.000000 ");
+        std::vector<MoKeyframe*> instance;
+        play->anime(parts[2])->getAttribute(MoAttributeKind::IPRM)->getKeyframesInRange(&instance, 0, 0);
+        ASSERT_EQ(instance.size(), 1u);
+        EXPECT_EQ(instance[0]->value->get<MoInstanceAttr>().speed, 0.5f);
+    }
+}
+
+TEST_F(MoSequenceAnimationTest, MissingAnimationsAndEmptySequences) {
+    sequence->updateAnimation();
+    EXPECT_EQ(sequence->animePack_->model->getPartList().size(), 1u);
+    EXPECT_EQ(sequence->anime_->playEndFrame, 0);
+    EXPECT_EQ(sequence->anime_->settings.frameCount, MoAnimationSettings().frameCount);
+
+    item(u"A", 1);
+    item(u"Gone", 1);
+    item(u"A", 1);
+    sequence->updateAnimation();
+    EXPECT_EQ(sequence->itemRanges_, (std::vector<std::pair<std::int32_t, std::int32_t>>{{0, 10}, {10, 0}, {10, 10}}));
+    // Two items of one animation get two parts; the missing one hides at once.
+    const auto& parts = sequence->animePack_->model->getPartList();
+    ASSERT_EQ(parts.size(), 4u);
+    EXPECT_NE(parts[1]->name, parts[3]->name);
+    EXPECT_EQ(keys(u"Gone", MoAttributeKind::HIDE), "0:1 10:1 ");
+    EXPECT_EQ(sequence->anime_->settings.frameCount, 20);
+    gController.project = nullptr;
+    sequence->updateAnimation();   // no project: every item is missing
+    EXPECT_EQ(sequence->itemRanges_.size(), 3u);
+}

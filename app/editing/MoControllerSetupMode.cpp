@@ -1,0 +1,65 @@
+// Setup mode, the setup-merged key track and the play range.
+#include "app/editing/MoController.h"
+
+#include "app/editing/MoControllerHosts.h"
+#include "app/editing/MoVolatileAttrKeyList.h"
+#include "app/foundation/MoAssert.h"
+#include "app/model/MoAnime.h"
+#include "app/model/MoAttribute.h"
+#include "app/model/MoPartAnime.h"
+
+namespace {
+
+MoAttribute* trackOf(MoAnime* anime, MoPart* part, MoAttributeKind kind) {
+    if (!anime) return nullptr;
+    const MoPartAnime* partAnime = anime->anime(part);
+    return partAnime ? partAnime->getAttribute(kind) : nullptr;
+}
+
+} // namespace
+
+MoAttribute* MoController::makeSetupMergedKeyList(MoVolatileAttrKeyList* out, MoPart* part, MoAttributeKind kind,
+                                                  MoAnime* setupAnime, MoAnime* anime) {
+    const int index = static_cast<int>(kind);
+    if (index < 0 || index >= static_cast<int>(MoAttributeKind::num)) {
+        assertFailed(u"out of range->%s=%d is out of %d~%d",
+                     {u"attr", index, 0, static_cast<int>(MoAttributeKind::num), UnicodeString()});
+        return nullptr;
+    }
+    MoAttribute* setupTrack = trackOf(setupAnime, part, kind);
+    MoAttribute* track = trackOf(anime, part, kind);
+    if (!track || track->keyframeDic_.empty()) return setupTrack;
+    if (track->keyframeDic_.begin()->first == 0 || !setupTrack || setupTrack->keyframeDic_.empty()) return track;
+    out->kind = kind;
+    out->partAnime = track->partAnime;
+    out->keyframeDic_ = track->keyframeDic_;
+    out->keyframeDic_[0] = setupTrack->keyframeDic_.begin()->second;
+    return out;
+}
+
+void MoController::SetPlayRange(int first, int last) {
+    MoControllerHosts& hosts = MoGetControllerHosts();
+    if (hosts.player) hosts.player->setPlayRange(true, first, last);
+    if (hosts.timeline) {
+        hosts.timeline->setPlayArea(first, last);
+        hosts.timeline->repaintChartSlider();
+    }
+}
+
+int MoController::GetPlayRange(int* first, int* last) const {
+    const MoPreviewPlayerHost* player = MoGetControllerHosts().player;
+    const int from = player ? player->playRangeFirst() : 0;
+    const int to = player ? player->playRangeLast() : 0;
+    if (first) *first = from;
+    if (last) *last = to;
+    return player && player->playRangeSet() ? to - from + 1 : 0;
+}
+
+void MoController::ClearPlayRange() {
+    MoControllerHosts& hosts = MoGetControllerHosts();
+    if (hosts.player) hosts.player->setPlayRange(false, 0, 0);
+    if (hosts.timeline) {
+        hosts.timeline->clearPlayArea();
+        hosts.timeline->repaintChartSlider();
+    }
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The one place that knows which panels and windows show which kind of model
+// object: code that changed the model calls the operation for what changed,
+// and every view concerned is refreshed in a fixed order. It also writes the
+// command states that follow setup mode and sequence playback.
+
+#include "app/model/MoAttributeKind.h"
+
+#include <set>
+#include <utility>
+#include <vector>
+
+class MoCell;
+class MoEffectFile;
+class MoPart;
+class MoProject;
+class MoProjectItem;
+class MoTag;
+
+class MoViewUpdater {
+public:
+    MoViewUpdater() = delete;
+
+    static void UpdateSelectionDisplay();
+    // The caption's modified mark and name, and the source list's item states.
+    static void UpdateProjectModified(MoProject* project);
+    static void UpdateCell(MoCell* cell, bool flag);
+    static void UpdateEffectFile(MoEffectFile* file);
+    static void UpdateObject(MoProjectItem* item);
+    // The part's timeline rows; the attribute panel, curve editor and canvas
+    // only when it is the current part.
+    static void UpdatePart(MoPart* part);
+    // Rebuilds the project's views and re-applies its current context.
+    static void UpdateProject(MoProject* project);
+    // The curve editor selects the frames of its own kind among the
+    // attribute keys; the chart keys are not used.
+    static void onChartSelectionChange(const std::set<std::pair<int, int>>& chartKeys,
+                                       const std::set<std::pair<MoAttributeKind, int>>& attributeKeys);
+    // The main window's version-4 indicator; nothing without a project.
+    static void UpdateVer4Display(MoProject* project);
+    static void UpdateCellTagList(const std::vector<MoTag>& tags);
+    // The canvas selects the parts selected in the timeline.
+    static void UpdateLayuotSelection();
+    // The states of the commands and timeline controls that follow setup
+    // mode, an open project and sequence playback.
+    static void UpdateSetupMode();
+};

@@ -1,0 +1,383 @@
+#pragma once
+// Recording stand-ins for the panels, tool windows, main window and player
+// that the controller tells: every call is logged as "view.operation(arg)"
+// so that a test can check which views were told, with what, in which order.
+// Constructing MoRecordingHosts fills MoGetControllerHosts(); destroying it
+// empties it again.
+
+#include "app/editing/MoControllerHosts.h"
+#include "app/foundation/MoUnicode.h"
+#include "app/model/MoAnime.h"
+#include "app/model/MoCell.h"
+#include "app/model/MoCellMap.h"
+#include "app/model/MoPart.h"
+#include "app/model/MoProject.h"
+#include "app/model/MoSequence.h"
+#include "app/model/MoTag.h"
+
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class MoCallLog {
+public:
+    static std::string toStd(const UnicodeString& text) { return toUtf8String(text); }
+    static std::string nameOf(const MoProjectItem* item) {
+        if (!item) return "null";
+        return item->name.IsEmpty() ? std::string("unnamed") : toStd(item->name);
+    }
+    void add(const std::string& entry) { calls.push_back(entry); }
+    void add(const std::string& entry, const MoProjectItem* item) { calls.push_back(entry + "(" + nameOf(item) + ")"); }
+    void add(const std::string& entry, int value) { calls.push_back(entry + "(" + std::to_string(value) + ")"); }
+    // Index of the first entry equal to the text, -1 when none.
+    int indexOf(const std::string& entry) const {
+        const auto it = std::find(calls.begin(), calls.end(), entry);
+        return it == calls.end() ? -1 : static_cast<int>(it - calls.begin());
+    }
+    int count(const std::string& entry) const { return static_cast<int>(std::count(calls.begin(), calls.end(), entry)); }
+    // The entries that start with the prefix, in order.
+    std::vector<std::string> starting(const std::string& prefix) const {
+        std::vector<std::string> out;
+        for (const std::string& call : calls)
+            if (call.rfind(prefix, 0) == 0) out.push_back(call);
+        return out;
+    }
+
+    std::vector<std::string> calls;
+};
+
+class MoFakeTimeline : public MoTimelineHost {
+public:
+    explicit MoFakeTimeline(MoCallLog* log) : log_(log) {}
+    int currentFrame() const override { return frame; }
+    int lastFrame() const override { return last; }
+    void setCurrentFrame(int f, bool, bool) override {
+        frame = f;
+        log_->add("timeline.setCurrentFrame", f);
+    }
+    void rebuild(MoAnime* a) override { log_->add("timeline.rebuild", a); }
+    void setContentUsable(bool usable) override { log_->add("timeline.setContentUsable", usable); }
+    void selectPartRow(bool rowFlag, MoPart* part, MoAttributeKind kind) override {
+        log_->add("timeline.selectPartRow(" + std::to_string(rowFlag) + "," + MoCallLog::nameOf(part) + "," +
+                  std::to_string(static_cast<int>(kind)) + ")");
+    }
+    void clearPlayArea() override { log_->add("timeline.clearPlayArea"); }
+    void setPlayArea(int first, int lastFrame) override {
+        log_->add("timeline.setPlayArea(" + std::to_string(first) + "," + std::to_string(lastFrame) + ")");
+    }
+    void repaintChartSlider() override { log_->add("timeline.repaintChartSlider"); }
+    bool activeRowExpanded() const override { return expanded; }
+    void clearActiveRowExpandState() override { log_->add("timeline.clearActiveRowExpandState"); }
+    void chartZoomIn() override { log_->add("timeline.chartZoomIn"); }
+    void chartZoomOut() override { log_->add("timeline.chartZoomOut"); }
+    void toggleFoldCurrentRow() override { log_->add("timeline.toggleFoldCurrentRow"); }
+    void treeExpandActivePartAttributeLinesOnly() override { log_->add("timeline.expandActiveLinesOnly"); }
+    void updatePart(MoPart* p) override { log_->add("timeline.updatePart", p); }
+    void redrawPartTreeRow(MoPart* p) override { log_->add("timeline.redrawPartTreeRow", p); }
+    void redrawPartChartRow(MoPart* p) override { log_->add("timeline.redrawPartChartRow", p); }
+    void repaintTree() override { log_->add("timeline.repaintTree"); }
+    void repaintChart() override { log_->add("timeline.repaintChart"); }
+    void setControlEnabled(Control control, bool enabled) override {
+        controls[static_cast<int>(control)] = enabled ? 1 : 0;
+    }
+
+    int frame = 0;
+    int last = 100;
+    bool expanded = false;
+    int controls[7] = {-1, -1, -1, -1, -1, -1, -1};   // -1 until set
+
+private:
+    MoCallLog* log_;
+};
+
+class MoFakeAttributePanel : public MoAttributePanelHost {
+public:
+    explicit MoFakeAttributePanel(MoCallLog* log) : log_(log) {}
+    void rebuild(MoProject* p) override { log_->add("attribute.rebuild", p); }
+    void changeAnime(MoAnime* a) override { log_->add("attribute.changeAnime", a); }
+    void changePart(MoPart* p) override { log_->add("attribute.changePart", p); }
+    void updateSelectionDisplay() override { log_->add("attribute.updateSelectionDisplay"); }
+    int shownFrame() const override { return frame; }
+    void changeTime(int f) override {
+        frame = f;
+        log_->add("attribute.changeTime", f);
+    }
+
+    int frame = 0;
+
+private:
+    MoCallLog* log_;
+};
+
+class MoFakeLayout : public MoLayoutHost {
+public:
+    explicit MoFakeLayout(MoCallLog* log) : log_(log) {}
+    void rebuild(MoAnime* a) override { log_->add("layout.rebuild", a); }
+    void resetCanvas() override { log_->add("layout.resetCanvas"); }
+    void resetViewPosition() override { log_->add("layout.resetViewPosition"); }
+    void rebuildInfo(MoAnime* a, bool) override { log_->add("layoutInfo.rebuild", a); }
+    void setInfoContentUsable(bool usable) override { log_->add("layoutInfo.setContentUsable", usable); }
+    void updateView() override { log_->add("layout.updateView"); }
+    void changePart(MoPart* p, int f) override {
+        log_->add("layout.changePart(" + MoCallLog::nameOf(p) + "," + std::to_string(f) + ")");
+    }
+    void onPartUpdate(MoPart* p) override { log_->add("layout.onPartUpdate", p); }
+    void selectParts(const std::vector<MoPart*>& parts) override {
+        log_->add("layout.selectParts", static_cast<int>(parts.size()));
+    }
+    std::vector<MoPart*>& selectedParts() override { return selection; }
+
+    std::vector<MoPart*> selection;
+
+private:
+    MoCallLog* log_;
+};
+
+class MoFakeSourceList : public MoSourceListHost {
+public:
+    explicit MoFakeSourceList(MoCallLog* log) : log_(log) {}
+    void rebuild(MoProject* p, bool) override { log_->add("sourceList.rebuild", p); }
+    void setCurrentAnime(MoAnime* a) override { log_->add("sourceList.setCurrentAnime", a); }
+    void setCurrentCellMap(MoCellMap* cm) override { log_->add("sourceList.setCurrentCellMap", cm); }
+    void setCurrentSequence(MoSequence* s) override { log_->add("sourceList.setCurrentSequence", s); }
+    void setCurrentItem(MoProjectItem* item) override { log_->add("sourceList.setCurrentItem", item); }
+    void addObject(MoProjectItem* item, bool) override { log_->add("sourceList.addObject", item); }
+    void removeObject(MoProjectItem* item) override { log_->add("sourceList.removeObject", item); }
+    void updateObjectItem(MoProjectItem* item) override { log_->add("sourceList.updateObjectItem", item); }
+    void updateAllItemStates() override { log_->add("sourceList.updateAllItemStates"); }
+    void updatePaneCaption(bool modified) override { log_->add("sourceList.updatePaneCaption", modified); }
+    MoProjectItem* selectedObject() const override { return selected; }
+    UnicodeString selectedKindName() const override { return kindName; }
+    UnicodeString selectedText() const override { return text; }
+
+    MoProjectItem* selected = nullptr;
+    UnicodeString kindName;
+    UnicodeString text;
+
+private:
+    MoCallLog* log_;
+};
+
+class MoFakeSourceObject : public MoSourceObjectHost {
+public:
+    explicit MoFakeSourceObject(MoCallLog* log) : log_(log) {}
+    void rebuild(MoCellMap* cm) override { log_->add("sourceObject.rebuild", cm); }
+    void setCurrentAnime() override { log_->add("sourceObject.setCurrentAnime"); }
+    void setCurrentCell(MoCell* c) override { log_->add("sourceObject.setCurrentCell", c); }
+    void onPartChange(MoPart* p) override { log_->add("sourceObject.onPartChange", p); }
+    void onCellUpdate(MoCell* c) override { log_->add("sourceObject.onCellUpdate", c); }
+    void onTimeChange(int f) override { log_->add("sourceObject.onTimeChange", f); }
+
+private:
+    MoCallLog* log_;
+};
+
+class MoFakeCellList : public MoCellListHost {
+public:
+    explicit MoFakeCellList(MoCallLog* log) : log_(log) {}
+    void rebuild(MoCellMap* cm) override { log_->add("cellList.rebuild", cm); }
+    void releaseThumbnailRender() override { log_->add("cellList.releaseThumbnailRender"); }
+    void setCurrentCell(MoCell* c, bool) override { log_->add("cellList.setCurrentCell", c); }
+    void animeChanged() override { log_->add("cellList.animeChanged"); }
+    void updateThumbnails() override { log_->add("cellList.updateThumbnails"); }
+    void updateCell(MoCell* c, bool) override { log_->add("cellList.updateCell", c); }
+    void updateTagFilter(const std::vector<MoTag>& tags) override {
+        log_->add("cellList.updateTagFilter", static_cast<int>(tags.size()));
+    }
+
+private:
+    MoCallLog* log_;
+};
+
+class MoFakeCurveEditor : public MoCurveEditorHost {
+public:
+    explicit MoFakeCurveEditor(MoCallLog* log) : log_(log) {}
+    void rebuild(MoProject* p) override { log_->add("curve.rebuild", p); }
+    void reset() override { log_->add("curve.reset"); }
+    void updatePart(MoPart* p) override { log_->add("curve.updatePart", p); }
+    void setAttribute(MoAttribute* track, bool) override {
+        shownTrack = track;
+        log_->add("curve.setAttribute");
+    }
+    MoAttributeKind currentAttributeKind() const override { return kind; }
+    int currentFrame() const override { return frame; }
+    void setCurrentFrame(int f) override {
+        frame = f;
+        log_->add("curve.setCurrentFrame", f);
+    }
+    void setKeySelection(const std::vector<int>& frames) override {
+        selection = frames;
+        log_->add("curve.setKeySelection", static_cast<int>(frames.size()));
+    }
+
+    MoAttribute* shownTrack = nullptr;
+    MoAttributeKind kind = MoAttributeKind::invalid;
+    int frame = 0;
+    std::vector<int> selection;
+
+private:
+    MoCallLog* log_;
+};
+
+// The user-data, signal and shader editors and the preview window.
+class MoFakeToolWindow : public MoPreviewHost {
+public:
+    MoFakeToolWindow(MoCallLog* log, std::string name) : log_(log), name_(std::move(name)) {}
+    void onChangeProject(MoProject* p) override { log_->add(name_ + ".onChangeProject", p); }
+    void onChangeAnimation(MoAnime* a) override { log_->add(name_ + ".onChangeAnimation", a); }
+    void onChangePart(MoPart* p) override { log_->add(name_ + ".onChangePart", p); }
+    void onChangeTime(int f) override { log_->add(name_ + ".onChangeTime", f); }
+    void onUpdateEffect(MoProjectItem* item) override { log_->add(name_ + ".onUpdateEffect", item); }
+
+private:
+    MoCallLog* log_;
+    std::string name_;
+};
+
+class MoFakeWeightPaint : public MoWeightPaintHost {
+public:
+    explicit MoFakeWeightPaint(MoCallLog* log) : log_(log) {}
+    void onChangeProject(MoProject* p) override { log_->add("weightPaint.onChangeProject", p); }
+    void onChangeAnimation(MoAnime* a) override { log_->add("weightPaint.onChangeAnimation", a); }
+    void onChangePart(MoPart* p) override { log_->add("weightPaint.onChangePart", p); }
+    void onCloseProject() override { log_->add("weightPaint.onCloseProject"); }
+    void onChangeVertexSelection(const std::vector<int>& indices) override {
+        log_->add("weightPaint.onChangeVertexSelection", static_cast<int>(indices.size()));
+    }
+    bool canUndo() const override { return undoable; }
+    bool canRedo() const override { return redoable; }
+    bool isActiveForm() const override { return active; }
+
+    bool undoable = false;
+    bool redoable = false;
+    bool active = false;
+
+private:
+    MoCallLog* log_;
+};
+
+class MoFakeMainWindow : public MoMainWindowHost {
+public:
+    explicit MoFakeMainWindow(MoCallLog* log) : log_(log) {}
+    bool isVisible() const override { return true; }
+    void updateCommandStates(bool visible) override { log_->add("main.updateCommandStates", visible); }
+    UnicodeString caption() const override { return windowCaption; }
+    void setCaption(const UnicodeString& text) override { windowCaption = text; }
+    void setVer4IndicatorVisible(bool visible) override {
+        ver4 = visible ? 1 : 0;
+        log_->add("main.setVer4IndicatorVisible", visible);
+    }
+    void captureLayout(MoWindowLayout&) override { log_->add("main.captureLayout"); }
+    void applyLayout(const MoWindowLayout&) override { log_->add("main.applyLayout"); }
+    void resetLayoutSettings() override { log_->add("main.resetLayoutSettings"); }
+    void postTimerProc(std::function<bool()> callback, bool, int) override { deferred.push_back(std::move(callback)); }
+
+    // Runs the queued calls on the calling thread until each reports done.
+    void drainDeferred() {
+        while (!deferred.empty()) {
+            std::function<bool()> call = std::move(deferred.front());
+            deferred.pop_front();
+            if (!call()) deferred.push_back(std::move(call));
+        }
+    }
+
+    UnicodeString windowCaption;
+    int ver4 = -1;   // -1 until set
+    std::deque<std::function<bool()>> deferred;
+
+private:
+    MoCallLog* log_;
+};
+
+class MoFakePlayer : public MoPreviewPlayerHost {
+public:
+    explicit MoFakePlayer(MoCallLog* log) : log_(log) {}
+    void change(MoAnime* a) override {
+        anime = a;
+        log_->add("player.change", a);
+    }
+    void stop() override { log_->add("player.stop"); }
+    bool hasAnime() const override { return anime != nullptr; }
+    int checkInstanceStack() override { return instanceDepth; }
+    void setPlayRange(bool set, int first, int last) override {
+        rangeSet = set;
+        rangeFirst = first;
+        rangeLast = last;
+    }
+    bool playRangeSet() const override { return rangeSet; }
+    int playRangeFirst() const override { return rangeFirst; }
+    int playRangeLast() const override { return rangeLast; }
+
+    MoAnime* anime = nullptr;
+    int instanceDepth = 0;
+    bool rangeSet = false;
+    int rangeFirst = 0;
+    int rangeLast = 0;
+
+private:
+    MoCallLog* log_;
+};
+
+class MoFakeParticleEditor : public MoParticleEditorHost {
+public:
+    explicit MoFakeParticleEditor(MoCallLog* log) : log_(log) {}
+    void copyDataClear() override { log_->add("particle.copyDataClear"); }
+
+private:
+    MoCallLog* log_;
+};
+
+class MoFakeUsageStats : public MoUsageStatsHost {
+public:
+    explicit MoFakeUsageStats(MoCallLog* log) : log_(log) {}
+    void projectInfo(MoProject* p) override { log_->add("stats.projectInfo", p); }
+
+private:
+    MoCallLog* log_;
+};
+
+class MoRecordingHosts : public MoCallLog {
+public:
+    MoRecordingHosts() {
+        MoControllerHosts& hosts = MoGetControllerHosts();
+        hosts.timeline = &timeline;
+        hosts.attributePanel = &attributePanel;
+        hosts.layout = &layout;
+        hosts.sourceList = &sourceList;
+        hosts.sourceObject = &sourceObject;
+        hosts.cellList = &cellList;
+        hosts.curveEditor = &curveEditor;
+        hosts.userDataEditor = &userData;
+        hosts.signalEditor = &signal;
+        hosts.shaderEditor = &shader;
+        hosts.weightPaint = &weightPaint;
+        hosts.preview = &preview;
+        hosts.particleEditor = &particleEditor;
+        hosts.mainWindow = &mainWindow;
+        hosts.player = &player;
+        hosts.usageStats = &usageStats;
+    }
+    ~MoRecordingHosts() { MoGetControllerHosts() = MoControllerHosts(); }
+    MoRecordingHosts(const MoRecordingHosts&) = delete;
+    MoRecordingHosts& operator=(const MoRecordingHosts&) = delete;
+
+    MoFakeTimeline timeline{this};
+    MoFakeAttributePanel attributePanel{this};
+    MoFakeLayout layout{this};
+    MoFakeSourceList sourceList{this};
+    MoFakeSourceObject sourceObject{this};
+    MoFakeCellList cellList{this};
+    MoFakeCurveEditor curveEditor{this};
+    MoFakeToolWindow userData{this, "userData"};
+    MoFakeToolWindow signal{this, "signal"};
+    MoFakeToolWindow shader{this, "shader"};
+    MoFakeToolWindow preview{this, "preview"};
+    MoFakeWeightPaint weightPaint{this};
+    MoFakeParticleEditor particleEditor{this};
+    MoFakeMainWindow mainWindow{this};
+    MoFakePlayer player{this};
+    MoFakeUsageStats usageStats{this};
+};
