@@ -232,6 +232,12 @@ void MoController::SetCurrentAnime(MoAnime* anime) {
     if (anime) SetCurrentTime(frame);
 
     setCommandEnabled(u"RenderAll", anime != nullptr);
+
+    if (!anime) return;
+    if (anime->isSetup != IsModeSetup()) gEditOperations->ChangeAnimationSetupmode(anime->isSetup);
+    // Also with the mode unchanged: a sequence's play animation takes the
+    // editing commands away.
+    MoViewUpdater::UpdateSetupMode();
 }
 
 void MoController::SetCurrentCellMap(MoCellMap* cellMap, bool selectInSourceList) {

@@ -2,11 +2,15 @@
 #include "app/editing/MoController.h"
 
 #include "app/editing/MoControllerHosts.h"
+#include "app/editing/MoEditOperations.h"
+#include "app/editing/MoViewUpdater.h"
 #include "app/editing/MoVolatileAttrKeyList.h"
 #include "app/foundation/MoAssert.h"
 #include "app/model/MoAnime.h"
+#include "app/model/MoAnimePack.h"
 #include "app/model/MoAttribute.h"
 #include "app/model/MoPartAnime.h"
+#include "app/model/MoProject.h"
 
 namespace {
 
@@ -16,7 +20,61 @@ MoAttribute* trackOf(MoAnime* anime, MoPart* part, MoAttributeKind kind) {
     return partAnime ? partAnime->getAttribute(kind) : nullptr;
 }
 
+// The first animation of the pack, in name order, whose setup flag is as asked.
+MoAnime* firstAnime(const MoAnime* member, bool isSetup) {
+    if (!member || !member->animePack) return nullptr;
+    for (const auto& [name, anime] : member->animePack->animes_)
+        if (anime->isSetup == isSetup) return anime;
+    return nullptr;
+}
+
 } // namespace
+
+void MoController::ChangeSetupMode(bool setup) {
+    if (!project || IsModeSetup() == setup) return;
+    MoAnime* current = getAnimation_();
+    if (setup && current && current->isSequenceAnime) return;
+    MoLayoutHost* layout = MoGetControllerHosts().layout;
+    const std::vector<MoPart*> saved = layout ? layout->selectedParts() : std::vector<MoPart*>();
+
+    gEditOperations->ChangeAnimationSetupmode(setup);
+    MoAnime* next = nullptr;
+    if (setup) {
+        animeBeforeSetup = current && !current->isSetup ? current : nullptr;
+        next = firstAnime(current, true);
+    } else if (isLiveAnime(animeBeforeSetup) && !animeBeforeSetup->isSetup &&
+               animeBeforeSetup->getMySetupAnimation() == current) {
+        next = animeBeforeSetup;
+    } else {
+        next = firstAnime(current, false);
+    }
+    if (next) {
+        SetCurrentAnime(next);
+        restoreLayoutSelection(saved);
+    }
+    MoViewUpdater::UpdateSetupMode();
+}
+
+void MoController::ToggleSetupMode() {
+    if (project) ChangeSetupMode(!IsModeSetup());
+}
+
+void MoController::restoreLayoutSelection(const std::vector<MoPart*>& saved) {
+    MoLayoutHost* layout = MoGetControllerHosts().layout;
+    if (!layout) return;
+    std::vector<MoPart*>& selection = layout->selectedParts();
+    if (&selection == &saved) return;
+    selection = saved;
+}
+
+bool MoController::isLiveAnime(const MoAnime* anime) const {
+    // Compares addresses only: a deleted animation must not be read.
+    if (!anime || !project) return false;
+    for (const auto& [path, pack] : project->animepacks_)
+        for (const auto& [name, member] : pack->animes_)
+            if (member == anime) return true;
+    return false;
+}
 
 MoAttribute* MoController::makeSetupMergedKeyList(MoVolatileAttrKeyList* out, MoPart* part, MoAttributeKind kind,
                                                   MoAnime* setupAnime, MoAnime* anime) {

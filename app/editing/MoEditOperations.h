@@ -3,11 +3,13 @@
 // of the open project: each operation builds undo commands and hands them,
 // with the document they change, to executeCommand.
 
+#include "app/editing/MoKeyEditRequest.h"
 #include "app/model/MoIntPoint.h"
 #include "app/serialization/MoVector.h"
 #include "platform/rtl/UnicodeString.h"
 
 #include <set>
+#include <utility>
 #include <vector>
 
 class MoAnime;
@@ -15,9 +17,21 @@ class MoAnimePack;
 class MoBgImageSettings;
 class MoCellMap;
 struct MoAnimationLengthScalerParams;
+class MoCellRef;
+class MoColorBlendAnime;
+class MoDeformAttr;
+class MoEffectAttr;
 class MoGuidelineParam;
+class MoInstanceAttr;
+class MoKeyframe;
 struct MoLabel;
 class MoPart;
+class MoPartAnime;
+class MoPartsColorAnime;
+class MoShaderAnime;
+class MoSignalAttr;
+class MoUserData;
+class MoVertexAnime;
 class MoProject;
 class MoProjectItem;
 class MoUndoCommand;
@@ -159,6 +173,71 @@ public:
     // --- parts: settings, create/delete/move, clipboard, cells, mesh weights
 
     // --- keys: values, requests, add/delete/move, setup keys, clipboard, flip
+
+    // Gives the key of the kind at the frame the value, or merges it into the
+    // old one (the result clamped to the kind's range); with createKey a
+    // missing key is added first. Null part and anime, and frame -1, mean
+    // the current ones. T must be the kind's value type.
+    void setKeyValue(MoAttributeKind kind, bool value, bool createKey, MoPart* part, int frame,
+                     MoKeyValueOperation merge, MoAnime* anime);
+    void setKeyValue(MoAttributeKind kind, int value, bool createKey, MoPart* part, int frame,
+                     MoKeyValueOperation merge, MoAnime* anime);
+    void setKeyValue(MoAttributeKind kind, float value, bool createKey, MoPart* part, int frame,
+                     MoKeyValueOperation merge, MoAnime* anime);
+    void setKeyValue(MoAttributeKind kind, const MoCellRef& value, bool createKey, MoPart* part, int frame,
+                     MoKeyValueOperation merge, MoAnime* anime);
+    void setKeyValue(MoAttributeKind kind, const MoPartsColorAnime& value, bool createKey, MoPart* part, int frame,
+                     MoKeyValueOperation merge, MoAnime* anime);
+    void setKeyValue(MoAttributeKind kind, const MoColorBlendAnime& value, bool createKey, MoPart* part, int frame,
+                     MoKeyValueOperation merge, MoAnime* anime);
+    void setKeyValue(MoAttributeKind kind, const MoShaderAnime& value, bool createKey, MoPart* part, int frame,
+                     MoKeyValueOperation merge, MoAnime* anime);
+    void setKeyValue(MoAttributeKind kind, const MoVertexAnime& value, bool createKey, MoPart* part, int frame,
+                     MoKeyValueOperation merge, MoAnime* anime);
+    void setKeyValue(MoAttributeKind kind, const MoUserData& value, bool createKey, MoPart* part, int frame,
+                     MoKeyValueOperation merge, MoAnime* anime);
+    void setKeyValue(MoAttributeKind kind, const MoSignalAttr& value, bool createKey, MoPart* part, int frame,
+                     MoKeyValueOperation merge, MoAnime* anime);
+    void setKeyValue(MoAttributeKind kind, const MoInstanceAttr& value, bool createKey, MoPart* part, int frame,
+                     MoKeyValueOperation merge, MoAnime* anime);
+    void setKeyValue(MoAttributeKind kind, const MoEffectAttr& value, bool createKey, MoPart* part, int frame,
+                     MoKeyValueOperation merge, MoAnime* anime);
+    void setKeyValue(MoAttributeKind kind, const MoDeformAttr& value, bool createKey, MoPart* part, int frame,
+                     MoKeyValueOperation merge, MoAnime* anime);
+
+    // Visits every addressed (part, frame) of the current animation in one
+    // undo group. deferPerform: the commands run together at the end, so
+    // every visit sees the keys as they were.
+    void applyKeyEditRequest(const MoKeyEditRequest& request, bool deferPerform);
+
+    // A key holding the value the attribute shows at the frame (kind -1:
+    // the part type's default keys, and null is returned). Null when the
+    // part is locked or the frame already holds a key.
+    MoKeyframe* addKeyframe(int frame, MoAttributeKind kind, MoPart* part = nullptr,
+                            MoPartAnime** partAnimeOut = nullptr, MoAnime* anime = nullptr);
+    // kind -1: the keys of every kind at the frame.
+    void deleteKeyframe(int frame, MoAttributeKind kind, MoPart* part = nullptr);
+    // Every kind at each listed (part, frame); without a list the timeline's
+    // selected keys.
+    void DeleteSelectedKeys(const std::vector<std::pair<MoPart*, int>>* keys);
+    void DeleteSelectedKeys() { DeleteSelectedKeys(nullptr); }
+    // Drags the selected keys by toFrame - fromFrame; keys they land on go.
+    void moveSelectedKeys(int fromFrame, int toFrame, bool moveKeysBefore, bool moveKeysAfter);
+    // The current part's key of the kind at the frame takes key's content.
+    void replaceKeyframe(int frame, MoAttributeKind kind, const MoKeyframe& key);
+
+    // Keys an armature part's bone pose at the frame of the current animation.
+    void BoneParamAddKeyframe(int frame, MoPart* part, MoPartAnime** partAnimeOut);
+    // Keys at the frame every attribute the setup animation keys for the part.
+    void SetupAttributeAddKeyframe(int frame, MoPart* part, MoPartAnime** partAnimeOut);
+    // Writes the first-key values of the current animation to setup frame 0.
+    void AnimationToSetupKey();
+
+    // The key(s) in effect before the frame, copied to it (kind -1: the
+    // current kind, or every kind when there is none).
+    void DuplicatePreviousKeyframe(int frame, MoAttributeKind kind, MoPart* part);
+    // A zero deform key at the current frame of each selected mesh part.
+    void ResetDeformSelected();
 
     std::vector<ResizeAnimationRequest_> animationRequests;
     std::set<MoAnime*> requestedAnimations;

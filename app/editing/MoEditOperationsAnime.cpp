@@ -2,9 +2,10 @@
 // guidelines and the hide key of the timeline.
 
 #include "app/editing/MoAnimationUndo.h"
-#include "app/editing/MoAnimeEditSupport.h"
 #include "app/editing/MoController.h"
+#include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"
+#include "app/editing/MoViewUpdater.h"
 #include "app/foundation/MoAssert.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
@@ -78,7 +79,7 @@ void runLabelCommand(MoUndoCommand* command) {
 
 MoAnime* labelTarget(MoAnime* anime) { return anime ? anime : gController.getAnimation_(); }
 
-int frameOrCurrent(int frame) { return frame == -1 ? MoAnimeEditCurrentTime() : frame; }
+int frameOrCurrent(int frame) { return frame == -1 ? gController.getTime_() : frame; }
 
 // Deletes the labels at the frames first..last in one undo step.
 void deleteLabelsIn(MoAnime* anime, int first, int last) {
@@ -128,6 +129,12 @@ void MoEditOperations::ChangeAnimationSetupmode(bool setup) {
     MoProject* project = requireProject();
     if (!project || project->setupMode_ == setup) return;
     project->setupMode_ = setup;
+    MoControllerHosts& hosts = MoGetControllerHosts();
+    if (hosts.layout) hosts.layout->rebuild(gController.getAnimation_());
+    if (MoCellMap* cellMap = project->currentCellMap_)
+        for (MoCell* cell : cellMap->cellList)
+            if (cell->ismesh) MoViewUpdater::UpdateCell(cell, true);
+    if (hosts.timeline) hosts.timeline->rebuild(gController.getAnimation_());
 }
 
 // ---- labels and guidelines ----
@@ -167,7 +174,7 @@ void MoEditOperations::deleteLabelsInPlaybackRange(MoAnime* anime) {
     if (!anime) return;
     int first = 0;
     int last = -1;
-    if (MoAnimeEditGetPlayRange(&first, &last) == 0) last = first - 1;
+    if (gController.GetPlayRange(&first, &last) == 0) last = first - 1;
     deleteLabelsIn(anime, first, last);
 }
 

@@ -1,7 +1,6 @@
 // Inserting and removing frames, the frame count, the play range and the
 // length scaling of animations.
 
-#include "app/editing/MoAnimeEditSupport.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/MoFrameUndo.h"
@@ -162,7 +161,9 @@ bool MoEditOperations::ChangeAnimationFrameCount(int newCount, MoFrameScalingTyp
                         for (const MoKeyframe* key : keyList) selected.emplace_back(partAnime->part, key->time);
             std::sort(selected.begin(), selected.end());
             selected.erase(std::unique(selected.begin(), selected.end()), selected.end());
-            MoAnimeEditSelectPartKeys(selected);
+            MoFrameControlSelection lostKeys;
+            for (const auto& [part, frame] : selected) lostKeys.selectPartKey(part, frame);
+            gController.SetFrameControlSelection(lostKeys);
             endUndoGroup();
             return false;
         }
@@ -174,10 +175,10 @@ bool MoEditOperations::ChangeAnimationFrameCount(int newCount, MoFrameScalingTyp
     if (!anime->isSetup) {
         int first = 0;
         int last = 0;
-        if (MoAnimeEditGetPlayRange(&first, &last) != 0) {
+        if (gController.GetPlayRange(&first, &last) != 0) {
             if (last >= newCount) last = newCount - 1;
-            if (first < last) MoAnimeEditSetPlayRange(first, last);
-            else MoAnimeEditClearPlayRange();
+            if (first < last) gController.SetPlayRange(first, last);
+            else gController.ClearPlayRange();
         }
     }
 

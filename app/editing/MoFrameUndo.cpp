@@ -1,6 +1,6 @@
 #include "app/editing/MoFrameUndo.h"
 
-#include "app/editing/MoAnimeEditSupport.h"
+#include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoPartAnime.h"
@@ -43,7 +43,7 @@ void MoDeleteFramesUndo::onPerform() {
     const int last = animation->settings.frameCount - 1;
     const int requested = getRequestedCurrentTime();
     if (requested != INT_MIN && requested > last) requestChangeCurrentTime(last);
-    else if (MoAnimeEditCurrentTime() > last) requestChangeCurrentTime(last);
+    else if (gController.getTime_() > last) requestChangeCurrentTime(last);
 
     if (context.part) {
         selection.Clear(true, true);

@@ -120,3 +120,23 @@ struct MoKeyEditRequest {
     MoKeyValueOperation valueMerge = nullptr;
     MoKeyEditValue value;
 };
+
+class MoPartAnime;
+
+// The value step of one visit: sets the request's value on the key of its
+// first kind at the frame, through the setKeyValue of the kind's value type.
+void setKeyValueFromRequest(MoPartAnime* partAnime, int frame, const MoKeyEditRequest& request);
+// Adds delta to every key of the kind of the part and its earlier siblings
+// in the current animation. The flag has no effect.
+void setPartAttributeKey(MoAttributeKind kind, float delta, bool flag, MoPart* part);
+
+// Value operations: result = requested, old + requested, old * requested,
+// old / requested.
+void assignKeyValue(MoKeyValue* result, const MoKeyValue* oldValue, const MoKeyValue* requested);
+void addKeyValue(MoKeyValue* result, const MoKeyValue* oldValue, const MoKeyValue* requested);
+void multiplyKeyValue(MoKeyValue* result, const MoKeyValue* oldValue, const MoKeyValue* requested);
+void divideKeyValue(MoKeyValue* result, const MoKeyValue* oldValue, const MoKeyValue* requested);
+
+// Frame actions: add or delete the key of the request's first kind.
+void addKeyAtFrame(MoPart* part, int frame, const MoKeyEditRequest& request);
+void deleteKeyAtFrame(MoPart* part, int frame, const MoKeyEditRequest& request);

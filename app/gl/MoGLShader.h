@@ -55,6 +55,13 @@ public:
 
     unsigned int getHandle() const { return handle; }
     bool isFailed() const { return failed; }
+    // A user of the program found a location missing: 0x40 an attribute,
+    // 0x20 a uniform.
+    void markFailed(std::uint32_t bit) {
+        failed = true;
+        reported |= bit;
+    }
+    std::uint32_t getStatusFlags() const { return reported; }
 
 private:
     void fail(std::uint32_t bit, const UnicodeString& line);

@@ -34,6 +34,8 @@ public:
     UnicodeString endLabel = u"_end";
     std::int32_t endOffset = 0;
     float speed = 1.0f;
+    // Frame of the key the value came from; set by playback, not stored.
+    std::int32_t keyFrame = 0;
 };
 
 // Instance values do not move between keys: out is left as it is.

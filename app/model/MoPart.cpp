@@ -146,6 +146,13 @@ MoPart::~MoPart() {
 
 void MoPart::setDefaultInheritRates() { fillDefaultRates(inheritRates); }
 
+bool MoPart::visitTree(MoPart* part, const std::function<bool(MoPart*)>& visitor) {
+    if (!part || !visitor(part)) return false;
+    for (MoTreeNode* child = part->firstChild; child; child = child->next)
+        visitTree(static_cast<MoPart*>(child), visitor);
+    return true;
+}
+
 bool MoPart::setName(const UnicodeString& newName, UnicodeString* message) {
     if (ownerModel) return ownerModel->renamePart(this, newName, message);
     name = newName;

@@ -11,6 +11,7 @@
 #include "app/serialization/MoVector.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class MoAnime;
@@ -76,6 +77,10 @@ public:
     // A non-null animation also sets the pack and animation names.
     void setRefAnime_(MoAnime* anime);
     void setDefaultInheritRates();
+    // Depth-first pre-order walk of the part's subtree; a visit that returns
+    // false skips that part's children (and makes this call return false
+    // when it is the first part).
+    static bool visitTree(MoPart* part, const std::function<bool(MoPart*)>& visitor);
 
     static constexpr std::uint32_t kNoPartNameColor = 0xFFFFFFFFu;
 
@@ -110,6 +115,11 @@ public:
     std::int32_t arrayIndex = -1;    // index in the model's part list, set before saving
     std::int32_t parentIndex = -1;   // arrayIndex of the parent; -1 for the root
     MoAnime* referencedAnime = nullptr;   // not owned
+    // Handle point of a bone, from the middle of the bone.
+    MoVector2 boneHandleOffset;
+    // In memory only: the seed every decoder draws this effect part with.
+    std::uint32_t effectSeed = 0;
+    bool effectSeedStored = false;
 
     // The part being written or read.
     static MoPart* currentSerializing;

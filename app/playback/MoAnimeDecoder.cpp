@@ -1,68 +1,211 @@
 #include "app/playback/MoAnimeDecoder.h"
 
+#include "app/effects/IMoEffectRenderer.h"
+#include "app/foundation/MoAssert.h"
+#include "app/gl/MoGLContextLock.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
-#include "app/model/MoAttribute.h"
-#include "app/model/MoAttributeTraits.h"
+#include "app/model/MoMeshBind.h"
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
-#include "app/model/MoPartAnime.h"
+#include "app/playback/MoMeshAnimator.h"
 
+#include <algorithm>
 #include <cmath>
-#include <numbers>
+#include <limits>
+#include <map>
+
+// The process-wide seed source of effect parts (part state evaluation).
+std::uint32_t MoNextEffectSeed();
 
 namespace {
 
-float valueAt(const MoPartAnime* partAnime, MoAttributeKind kind, int frame) {
-    float value = MoAttributeTraitsTable::get(kind).defaultValue;
-    if (const MoAttribute* track = partAnime ? partAnime->getAttribute(kind) : nullptr) track->value(frame, &value);
-    return value;
+constexpr float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+bool byPriority(const MoPartState* a, const MoPartState* b) {
+    if (a->priority != b->priority) return a->priority < b->priority;
+    return a->index < b->index;
+}
+
+// A NaN depth would break the ordering the sort relies on: it goes in front.
+float depthOf(const MoPartState* state) {
+    const float z = state->worldMatrix.m[14];
+    return std::isnan(z) ? -std::numeric_limits<float>::infinity() : z;
+}
+
+// Larger Z lies further back and is drawn first.
+bool byDepth(const MoPartState* a, const MoPartState* b) {
+    const float za = depthOf(a), zb = depthOf(b);
+    if (za != zb) return za > zb;
+    return a->index < b->index;
+}
+
+void resetTiming(MoPartState* state) {
+    state->instanceKeyFrame = 0;
+    state->lastPlayerFrame = 0.0f;
+    state->localTime = 0.0f;
+    state->playTime = 0.0f;
 }
 
 } // namespace
 
+MoAnimeDecoder::MoAnimeDecoder() { std::copy(kIdentity, kIdentity + 16, cameraMatrix); }
+
+MoAnimeDecoder::~MoAnimeDecoder() = default;
+
 void MoAnimeDecoder::initialize(MoAnime* anime) {
     anime_ = anime;
-    states_.clear();
-    byPart_.clear();
-    MoModel* model = anime && anime->animePack ? anime->animePack->model : nullptr;
-    if (!model) return;
-    for (MoPart* part : model->getPartList()) {
-        states_.push_back(std::make_unique<MoPartState>(part));
-        byPart_[part] = states_.back().get();
+    currentFrame = 0.0f;
+    lastStep = 0.0f;
+    if (!meshAnimator) meshAnimator = std::make_unique<MoMeshAnimator>();
+    rebuild();
+}
+
+void MoAnimeDecoder::rebuild() {
+    MoGLContextLock lock;
+    MoModel* model = anime_ ? anime_->model : nullptr;
+    if (!model && anime_ && anime_->animePack) model = anime_->animePack->model;
+    static const std::vector<MoPart*> kNoParts;
+    const std::vector<MoPart*>& parts = model ? model->getPartList() : kNoParts;
+    stateCount = static_cast<int>(parts.size());
+    drawList.clear();
+    maskList.clear();
+    sortedMasks.clear();
+    // States point at each other and at their parts' companions: build the
+    // whole new array before the old one goes.
+    std::unique_ptr<MoPartState[]> states(new MoPartState[stateCount]);
+    std::map<const MoPart*, int> indexOf;
+    drawList.reserve(stateCount);
+    for (int i = 0; i < stateCount; ++i) {
+        MoPart* part = parts[i];
+        MoPartState& state = states[i];
+        state.initialize(this, part, anime_ ? anime_->anime(part) : nullptr);
+        state.index = i;
+        indexOf[part] = i;
+        if (const MoPart* parent = part->parentPart()) {
+            const auto it = indexOf.find(parent);
+            if (it != indexOf.end()) {
+                state.parentState = &states[it->second];
+                if (part->inheritType == MoInheritType::parent) {
+                    if (state.parentState->inheritRates) state.inheritRates = state.parentState->inheritRates;
+                    else assertFailed(u"must exist->%s", {u"parent->inheritRates"});
+                }
+            }
+        }
+        drawList.push_back(&state);
+        if (part->type == MoPartType::mask) maskList.push_back(&state);
+    }
+    partStates = std::move(states);
+    if (model && stateCount > 0) {
+        if (MoPartState* root = getPartState(model->getRootPart())) root->parentState = outerParentState;
+    }
+    if (meshAnimator) {
+        meshAnimator->setAnimeState(this);
+        meshAnimator->makeMeshBoneList();
+        if (!rebindMeshes) meshAnimator->modelLoad();
     }
 }
 
 void MoAnimeDecoder::update() {
-    const int frame = static_cast<int>(currentFrame);
-    for (const auto& state : states_) {
-        const MoPart* part = state->part;
-        const MoPartAnime* partAnime = anime_ ? anime_->anime(part) : nullptr;
-        const double x = valueAt(partAnime, MoAttributeKind::POSX, frame);
-        const double y = valueAt(partAnime, MoAttributeKind::POSY, frame);
-        const double z = valueAt(partAnime, MoAttributeKind::POSZ, frame);
-        const double angle = valueAt(partAnime, MoAttributeKind::ROTZ, frame) * std::numbers::pi / 180.0;
-        const double sx = valueAt(partAnime, MoAttributeKind::SCLX, frame);
-        const double sy = valueAt(partAnime, MoAttributeKind::SCLY, frame);
-        const double c = std::cos(angle), s = std::sin(angle);
-        // Row vectors: (x, y, z, 1) x M, translation in the last row.
-        MoTransformMatrix local;
-        float* l = local.m;
-        l[0] = static_cast<float>(c * sx);
-        l[1] = static_cast<float>(s * sx);
-        l[4] = static_cast<float>(-s * sy);
-        l[5] = static_cast<float>(c * sy);
-        l[12] = static_cast<float>(x);
-        l[13] = static_cast<float>(y);
-        l[14] = static_cast<float>(z);
-        if (const MoPartState* up = getPartState(part->parentPart())) state->worldMatrix.multiply(local, up->worldMatrix);
-        else state->worldMatrix = local;
-        const float* w = state->worldMatrix.m;
-        state->worldPosition = MoVector3(w[12], w[13], w[14]);
+    if (outerParentState) outerParentState->update();
+    ResetCameraMatrix();
+    for (int i = 0; i < stateCount; ++i) {
+        MoPartState& state = partStates[i];
+        state.update();
+        if (state.part->type == MoPartType::instance && !state.hide && state.childDecoder && state.partAnime &&
+            state.childDecoder->IsCameraEnable()) {
+            float matrix[16];
+            state.childDecoder->GetCameraMatrix(matrix);
+            SetCameraMatrix(matrix);
+        }
+    }
+    // Ties keep model order: the index decides between equal keys.
+    if (!anime_ || anime_->settings.sortMode == MoSortMode::prio) {
+        std::sort(drawList.begin(), drawList.end(), byPriority);
+        std::sort(maskList.begin(), maskList.end(), byPriority);
+    } else {
+        std::sort(drawList.begin(), drawList.end(), byDepth);
+        std::sort(maskList.begin(), maskList.end(), byDepth);
+    }
+    sortedMasks = maskList;
+    if (meshAnimator) {
+        meshAnimator->update();
+        if (rebindMeshes) {
+            meshAnimator->bindAll();
+            MeshBindArrayRebuild();
+            rebindMeshes = false;
+        }
     }
 }
 
-MoPartState* MoAnimeDecoder::getPartState(const MoPart* part) const {
-    const auto it = byPart_.find(part);
-    return it == byPart_.end() ? nullptr : it->second;
+MoPartState* MoAnimeDecoder::getPartState(const MoPart* part) {
+    MoGLContextLock lock;
+    for (MoPartState* state : drawList)
+        if (state->part == part) return state;
+    return nullptr;
+}
+
+MoPartState* MoAnimeDecoder::getRootPart() {
+    MoModel* model = anime_ ? anime_->model : nullptr;
+    if (!model && anime_ && anime_->animePack) model = anime_->animePack->model;
+    return model ? getPartState(model->getRootPart()) : nullptr;
+}
+
+void MoAnimeDecoder::attachToParentState(MoPartState* state) {
+    outerParentState = state;
+    rebuild();
+}
+
+bool MoAnimeDecoder::checkInstanceStack(int* depth) {
+    bool found = false;
+    int deepest = 0;
+    for (int i = 0; i < stateCount; ++i) {
+        int d = 0;
+        if (partStates[i].checkInstanceStack(&d)) found = true;
+        deepest = std::max(deepest, d);
+    }
+    if (depth) *depth = deepest;
+    return found;
+}
+
+void MoAnimeDecoder::ResetCameraMatrix() {
+    cameraOn = false;
+    std::copy(kIdentity, kIdentity + 16, cameraMatrix);
+}
+
+void MoAnimeDecoder::SetCameraMatrix(const float matrix[16]) {
+    std::copy(matrix, matrix + 16, cameraMatrix);
+    cameraOn = true;
+}
+
+void MoAnimeDecoder::GetCameraMatrix(float out[16]) const { std::copy(cameraMatrix, cameraMatrix + 16, out); }
+
+void MoAnimeDecoder::meshUpdate() {
+    if (meshAnimator) meshAnimator->update();
+}
+
+void MoAnimeDecoder::MeshBindArrayRebuild() {
+    if (!meshAnimator) return;
+    meshAnimator->makeMeshBoneList();
+    for (MoPartState* state : meshAnimator->meshList)
+        if (state->part && state->meshPart) state->part->meshBind.copyFromMoMeshPart(state, state->meshPart.get());
+}
+
+void MoAnimeDecoder::restartTriger() {
+    for (MoPartState* state : drawList) {
+        if (state->part->type == MoPartType::effect) {
+            state->effectSeed = MoNextEffectSeed();
+            state->part->effectSeedStored = false;
+            if (state->effectRenderer) state->effectRenderer->reload();
+        }
+        resetTiming(state);
+        if (state->part->type == MoPartType::instance && state->childDecoder) state->childDecoder->restartTriger();
+    }
+}
+
+void MoAnimeDecoder::stopTriger() {
+    for (MoPartState* state : drawList) {
+        resetTiming(state);
+        if (state->part->type == MoPartType::instance && state->childDecoder) state->childDecoder->stopTriger();
+    }
 }

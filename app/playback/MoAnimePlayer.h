@@ -1,25 +1,137 @@
 #pragma once
-// The preview player of the editor.
+// The preview player of the editor: the decoder of the current animation,
+// the play state, the frame clock that turns wall time into frame steps,
+// and what the layout canvas, the preview window and the exporters call
+// every frame (tick, update, draw, redraw).
 
 #include "app/model/MoIntPoint.h"
 
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
+class MoAnime;
 class MoAnimeDecoder;
+
+// What playback reads of the preview window and flags for it; the window
+// keeps these current while it exists.
+struct MoPreviewWindowState {
+    std::atomic<bool> exists{false};
+    std::atomic<bool> rendering{false};   // while it renders a frame
+    std::atomic<bool> playing{false};
+    std::atomic<bool> needsRedraw{false};
+};
+extern MoPreviewWindowState gPreviewWindowState;
+
+// The panels that follow playback register here when they exist; an empty
+// entry is skipped.
+struct MoPlaybackListeners {
+    std::function<void()> onPlayStart;
+    std::function<void(bool showFrame, int frame)> onPlayStop;
+    std::function<void(int frame)> setPlayingFrame;
+    // The curve editor: false when it is not open.
+    std::function<bool(std::function<bool()>)> postCurveEditorTimer;
+    std::function<int()> curveEditorGetCurrent;
+    std::function<void(int frame)> curveEditorSetCurrent;
+    // Queues work for the user-interface thread; it repeats until it returns true.
+    std::function<void(std::function<bool()>)> postToUiThread;
+    // Offscreen capture slots (index, callback).
+    std::function<void(int frameBuffer, std::function<void()>)> setCaptureEvent;
+};
 
 class MoAnimePlayer {
 public:
-    static MoAnimePlayer* instance() {
-        static MoAnimePlayer player;
-        return &player;
-    }
+    static MoAnimePlayer* instance();
+    static void destroy();
+    virtual ~MoAnimePlayer();
 
-    void play() { playing = true; }
-    void stop() { playing = false; }
-    // The canvas size of the animation shown.
+    // Replaces the decoder by one for the animation (null: none); returns
+    // the previous animation.
+    MoAnime* change(MoAnime* anime);
+    void rebuild();
+    MoAnime* anime() const;
+    bool checkInstanceStack(int* depth);
+
+    void play();
+    void stop();
+    void step(float delta);
+    void gotoStartFrame();
+    void gotoEndFrame();
+    void setFrame(int frame);
+    // Moves the frame by delta with the play window's wrap or clamp.
+    void advance(float delta);
+
+    // The frame clock; true when the view must be redrawn.
+    bool tick();
+    // The same with the tick count given (milliseconds).
+    bool tick(std::uint32_t now);
+    void update();
+    bool drawBackground();
+    void draw(bool withBackground);
+    void redraw(bool withBackground);
+    void bgImageDraw(bool front);
+
+    void setScreenSize(int width, int height) { screenSize = MoIntPoint{width, height}; }
     void setOffset(const MoIntPoint& size) { canvasSize = size; }
+    void SetFrameBuffer(int id) { frameBuffer = id; }
+    void ResetTextureBufferClearFlag();
+    void SetCaptureEvent(int slot, std::function<void()> callback);
+    void SetCameraStatus(float x, float y, float z);
+    void SetCameraStatus(const float matrix[16]);
+    void SetCameraStatus(const float values[5], float extra, bool flag);
+    void SetCameraStatus(const float matrix[16], const float values[5], float extra, bool flag);
+    bool IsPreviewMode() const { return previewMode; }
+    void SetPreviewMode(bool on) { previewMode = on; }
+    void SetInstanceStack(int n) { instanceStack = n; }
+    void AddInstanceStack(int n) { instanceStack += n; }
+    int GetInstanceStack() const { return instanceStack; }
+    void setPlayRange(bool set, int start, int end) {
+        playRangeSet = set;
+        playRangeStart = start;
+        playRangeEnd = end;
+    }
+    // The play window: start and end frames, inclusive.
+    void playWindow(int* start, int* end) const;
+    // Frame step of the last tick.
+    float frameStep() const { return frameStep_; }
+    // True while change replaces the decoder or the player is destroyed.
+    static bool isSwitching() { return switching_.load(); }
 
-    // True between play and stop.
-    bool playing = false;
-    // Of the animation being played; null without one. Not owned here.
-    MoAnimeDecoder* decoder = nullptr;
+    MoAnimeDecoder* decoder = nullptr;   // owned
+    MoIntPoint screenSize{0, 0};
+    // Both read by the render thread's tick.
+    std::atomic<bool> playing{false};
+    bool loop = true;
+    std::atomic<bool> redrawRequested{false};
+    bool previewMode = false;
+    int instanceStack = 0;
     MoIntPoint canvasSize{0, 0};
+    int frameBuffer = -1;
+    int captureFrameBuffers[5] = {-1, -1, -1, -1, -1};
+    bool textureBufferClearFlags[5] = {};
+    int cameraStatusMode = 0;
+    float cameraValues[5] = {0.0f, 0.0f, 1.0f, 0.0f, 0.0f};
+    float cameraMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    float cameraExtraValue = 1.0f;
+    bool cameraExtraFlag = false;
+    bool playRangeSet = false;
+    int playRangeStart = 0;
+    int playRangeEnd = 0;
+
+    MoPlaybackListeners listeners;
+
+private:
+    MoAnimePlayer();
+    void setControllerTime();
+    void requestRedraw();
+    bool syncTimeSlider() const;
+
+    // Read by the render thread's tick while the user-interface thread
+    // replaces the decoder; tick reads the animation through tickAnime_ and
+    // never touches the decoder, which change may be deleting.
+    static std::atomic<bool> switching_;
+    std::atomic<MoAnime*> tickAnime_{nullptr};
+    static std::uint32_t previousTick_;
+    static bool hasPreviousTick_;
+    static float frameStep_;
 };

@@ -1,53 +1,206 @@
 #pragma once
-// The run-time state of one model part while an animation plays: its world
-// placement, what the effect renderers read of the part they are drawn
-// under, and the runtime mesh of a mesh part with its per-vertex bone
-// weights.
+// The run-time state of one model part while one animation plays: the
+// attribute values of the current frame (keys of the animation over those
+// of the setup animation), the values inherited from the parent state, the
+// world matrix, the quad vertices and the companions of instance, effect and
+// mesh parts.
 
+#include "app/model/MoCellRef.h"
+#include "app/model/MoColorAnime.h"
+#include "app/model/MoDeformAttr.h"
+#include "app/model/MoEffectAttr.h"
+#include "app/model/MoInstanceAttr.h"
+#include "app/model/MoShaderAnime.h"
+#include "app/model/MoSignalAttr.h"
+#include "app/model/MoVertexAnime.h"
+#include "app/playback/MoMeshPart.h"
 #include "app/serialization/MoGeometry.h"
 #include "app/serialization/MoVector.h"
 
 #include <cstdint>
-#include <vector>
+#include <memory>
 
+class IMoEffectRenderer;
+class MoAnime;
+class MoAnimeDecoder;
+class MoAttribute;
+class MoEffectFile;
+class MoCell;
 class MoPart;
-class MoPartState;
-
-// The bone influences of one vertex as the skinning reads them: the first
-// count slots, a slot without bone state skipped, weight times 0.01.
-struct StBoneWeight {
-    static constexpr int kSlots = 128;
-
-    std::int32_t weight[kSlots] = {};
-    MoPartState* bone[kSlots] = {};
-    MoVector3 offset[kSlots];
-    std::int32_t count = 0;
-};
-
-class MoMeshPart {
-public:
-    std::int32_t vertexCount() const { return static_cast<std::int32_t>(boneWeights.size()); }
-
-    std::vector<StBoneWeight> boneWeights;   // one per vertex
-    bool bound = false;                      // some vertex has a bone
-};
+class MoPartAnime;
+class MoProjectSettings;
+enum class MoAttributeKind : int;
 
 class MoPartState {
 public:
-    MoPartState() = default;
-    explicit MoPartState(MoPart* part_) : part(part_) {}
-    virtual ~MoPartState() = default;
+    // Indices of the bone points of an armature part.
+    enum BonePoint { kBoneTip = 0, kBoneRoot = 1, kBoneMid = 2, kBoneHandle = 3 };
 
+    MoPartState();
+    // A free-standing state of the part: no decoder, no part anime.
+    explicit MoPartState(MoPart* part_);
+    MoPartState(const MoPartState&) = delete;
+    MoPartState& operator=(const MoPartState&) = delete;
+
+    virtual int getType() { return 0; }
+    // Evaluates the decoder's frame into the fields, then the vertices, the
+    // matrices and the instance or effect timing.
+    virtual void update();
+    // Draws the part with the alpha; destinationAlpha keeps a correct alpha
+    // channel in the target; maskPass writes a mask into the stencil.
+    virtual void draw(float alpha, bool destinationAlpha, bool maskPass);
+    virtual ~MoPartState();
+    // World and draw matrices: scale x rotation Z x Y x X x translation x
+    // the parent's world matrix.
+    virtual void updateMatrix();
+    // The quad (or quad and centre) in the part's own space, y up.
+    virtual void updateVertices();
+    // The older transform that inherits position, Z rotation and scale only.
+    virtual void updateMatrixVer4();
+    // Evaluates the child decoder at the instance's frame.
+    virtual void updateInstance();
+    // Binds the effect renderer and moves it to the effect frame.
+    virtual void update_effect(int frame);
+
+    void initialize(MoAnimeDecoder* decoder_, MoPart* part_, MoPartAnime* partAnime_);
+    // Frees the vertex-argument buffer that every part's shader drawing shares.
+    static void clearShaderCache();
+    // Counts the draw in the frame's draw-call statistics (cell and texture
+    // needed).
+    void calcDrawCall(const MoCell* cell, bool vcolKeyed, MoBlendType blendType) const;
+
+    // The animation's part anime, else the setup animation's.
+    MoPartAnime* getPartAnime() const { return partAnime ? partAnime : setupPartAnime; }
+    bool hasKeyframeEx(MoAttributeKind kind) const;
+    MoAttribute* keyframesEx(MoAttributeKind kind) const;
+    // Instance parts: true when the referenced animation leads back to this
+    // one's pack; depth gets the nesting depth the reference walk reached.
+    bool checkInstanceStack(int* depth = nullptr);
+    bool IsMeshInitOK() const;
+    MoVector3 getWorldPosition() const { return MoVector3(worldMatrix.m[12], worldMatrix.m[13], worldMatrix.m[14]); }
+    float layoutRotationZ() const;
     // Alpha the part's children and companions draw with: the local alpha
     // when a local-alpha key was evaluated this frame.
     float effectiveAlpha() const { return localAlphaSet ? localAlpha : alpha; }
-    const MoVector3& getWorldPosition() const { return worldPosition; }
+    // Five vertices (the corners and a centre) rather than four.
+    bool usesCentreVertex() const { return colourPerVertex || vertKeyed; }
 
-    MoPart* part = nullptr;        // not owned
-    MoMeshPart* mesh = nullptr;    // not owned
+    MoAnimeDecoder* decoder = nullptr;                   // not owned
+    std::unique_ptr<MoAnimeDecoder> childDecoder;        // instance parts
+    MoPart* part = nullptr;                              // not owned
+    MoPartAnime* partAnime = nullptr;                    // not owned
+    MoPartState* parentState = nullptr;                  // not owned
+    const float* inheritRates = nullptr;                 // one per attribute kind
+    int index = 0;
+
+    MoVector2 anchor;
+    MoVector2 size{1.0f, 1.0f};
+    MoVector3 position;
+    MoVector3 rotation;                                  // degrees
+    MoVector2 scale{1.0f, 1.0f};
+    MoVector2 localScale{1.0f, 1.0f};
     float alpha = 1.0f;
     float localAlpha = 1.0f;
     bool localAlphaSet = false;
+    std::int32_t priority = 0;
+    bool flipH = false;
+    bool flipV = false;
+    bool hide = false;
+    bool imageFlipH = false;
+    bool imageFlipV = false;
+    MoVector2 pivotOffset;                               // in units of size
+    MoVector2 uvTranslation;
+    float uvRotation = 0.0f;                             // degrees
+    MoVector2 uvScale{1.0f, 1.0f};
+    float boundingRadius = 0.0f;
+    MoCellRef cell;
+    MoPartsColorAnime partsColor;
+    MoColorBlendAnime colorBlend;
+    MoShaderAnime shader;
+    MoVertexAnime vertexOffsets;
+    MoSignalAttr signal;
+    MoInstanceAttr instance;
+    MoEffectAttr effect;
+    MoDeformAttr deform;
+    std::int32_t maskThreshold = 0;
+    MoVector3 evaluatedPosition;                         // before the anchor offset
+    float evaluatedRadius = 0.0f;
+    MoVector2 anchorOffset;
+    bool noCellKey = false;
+    bool isMask = false;
+    float vertices[5][3] = {};                           // TL, TR, BL, BR, centre
+    float vertexColors[10][4] = {};
+    float texCoords[5][2] = {};
     MoTransformMatrix worldMatrix;
-    MoVector3 worldPosition;
+    MoTransformMatrix drawMatrix;
+    bool vertKeyed = false;
+    bool vcolKeyed = false;
+    bool shdrKeyed = false;
+    bool camera = false;
+    bool parentIsEffect = false;
+    bool colourPerVertex = false;
+    MoVector3 ver4Position;
+    MoVector3 ver4Rotation;
+    MoVector2 ver4Scale{1.0f, 1.0f};
+    MoEffectFile* effectFile = nullptr;                  // not owned
+    std::unique_ptr<IMoEffectRenderer> effectRenderer;   // effect parts
+    std::uint32_t effectSeed = 0;
+    int instanceKeyFrame = 0;
+    float lastPlayerFrame = 0.0f;
+    float localTime = 0.0f;
+    float playTime = 0.0f;
+    int effectBaseTime = 0;                              // frames since the effect key
+    std::unique_ptr<MoMeshPart> meshPart;                // mesh parts
+    MoVector2 bonePoints[4];                             // world; see BonePoint
+    MoVector2 accumulatedScale{1.0f, 1.0f};
+    MoPartAnime* setupPartAnime = nullptr;               // not owned
+
+private:
+    void resetValues();
+    void evaluateTracks(const MoPartAnime* source, int frame);
+    void evaluateTrack(const MoAttribute* track, int frame);
+    void applyVisibilityRule(int frame, bool* forceHide);
+    void inheritFromParent(bool ver4Root);
+    void composeMatrix(MoTransformMatrix* out, bool withLocalScale);
+    // Instance and effect timing.
+    void buildChildDecoder();
+    void advanceLocalTime();
+    void takeTimingKey(const MoAttribute* track, int frame, bool isInstance);
+    void updateInstanceTiming();
+    void updateEffectTiming();
 };
+
+// A free-standing root under which a group decoder places an added
+// animation: its own plain part, positioned by its position alone.
+class MoRootPartState : public MoPartState {
+public:
+    MoRootPartState();
+    void update() override;
+    void draw(float, bool, bool) override {}
+    ~MoRootPartState() override;
+    void updateMatrix() override;
+    void updateVertices() override {}
+
+    std::int32_t startFrameOffset = 0;
+    bool playFlag = true;
+
+private:
+    std::unique_ptr<MoPart> ownPart;
+};
+
+// False without state, decoder or animation; else the animation's setup flag.
+bool isSetupMode(const MoPartState* state);
+
+// The settings of the current project, null without one.
+const MoProjectSettings* MoPlaybackProjectSettings();
+
+// Frames between two frames of the player's decoder; a step backward while
+// playing counts as a wrap through the end of the animation.
+float GetFrameDiff(const MoAnimeDecoder* decoder, float previous, float current);
+
+// The frame of the referenced animation an instance key shows at a time of
+// its owner's timeline, or -1 before the key or for an empty label range.
+int getInstancePlayTime(int time, const MoInstanceAttr& value, const MoAnime* anime, const MoAnime* ref,
+                        bool* pastEnd = nullptr, float* fraction = nullptr);
+// The last timeline frame an instance key covers (100000 for endless).
+float getInstanceEndtime(const MoInstanceAttr& value, const MoAnime* ref);

@@ -6,6 +6,7 @@
 #include "platform/rtl/UnicodeString.h"
 #include "platform/ui/Bitmap.h"
 #include "tools/motool/MoTool.h"
+#include "tools/motool/MoToolPng.h"
 
 #include <png.h>
 
@@ -17,29 +18,6 @@
 #include <vector>
 
 namespace {
-
-// Writes beside the target first and renames, so a failed write never
-// leaves a broken file where a good one was.
-bool writePng(const std::string& path, int width, int height, const std::uint8_t* rgba, int pitch)
-{
-    std::string tmp = path + ".XXXXXX";
-    const int fd = ::mkstemp(tmp.data());
-    if (fd < 0)
-        return false;
-    std::FILE* f = ::fdopen(fd, "wb");
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = png_uint_32(width);
-    image.height = png_uint_32(height);
-    image.format = PNG_FORMAT_RGBA;
-    const bool written = f && png_image_write_to_stdio(&image, f, 0, rgba, pitch, nullptr);
-    const bool closed = f ? std::fclose(f) == 0 : (::close(fd), false);
-    if (!written || !closed || std::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::remove(tmp.c_str());
-        return false;
-    }
-    return true;
-}
 
 std::string layerPath(const std::string& out, int index)
 {
@@ -70,7 +48,7 @@ std::int32_t writeLayer(QDILAYER* layer, std::int32_t index)
     std::vector<std::uint8_t> rgba(std::size_t(width) * std::size_t(height) * 4);
     const std::string path = layerPath(w->out, index);
     if (!qdiConvertToRGBA(layer->image, layer->alpha, rgba.data(), width * 4, false)
-        || !writePng(path, width, height, rgba.data(), width * 4)) {
+        || !motool::writePng(path, width, height, rgba.data(), width * 4)) {
         std::fprintf(stderr, "motool decode: cannot write layer %d to %s\n", index, path.c_str());
         w->failed = true;
         return 1;
@@ -137,7 +115,7 @@ int decodeImage(const std::string& in, const std::string& out)
     const int width = data.Width;
     const int height = data.Height;
     bitmap->Unmap(data);
-    if (!writePng(out, width, height, rgba.data(), width * 4)) {
+    if (!motool::writePng(out, width, height, rgba.data(), width * 4)) {
         std::fprintf(stderr, "motool decode: cannot write %s\n", out.c_str());
         return 1;
     }

@@ -1,7 +1,6 @@
 #include "MoEditTestScene.h"
 
 #include "app/editing/MoAnimationUndo.h"
-#include "app/editing/MoAnimeEditSupport.h"
 #include "app/foundation/MoAssert.h"
 #include "app/playback/MoAnimePlayer.h"
 #include "app/serialization/MoEnums.h"
@@ -118,6 +117,8 @@ TEST_F(MoAnimeEditOperationsTest, SetupModeSwitchIsNoUndoStepAndWithoutProjectNo
     gEditOperations->ChangeAnimationSetupmode(true);
     gEditOperations->ChangeAnimationSetupmode(true);
     EXPECT_TRUE(project->setupMode_);
+    EXPECT_EQ(hosts.count("layout.rebuild(walk)"), 1);
+    EXPECT_EQ(hosts.count("timeline.rebuild(walk)"), 1);
     EXPECT_EQ(undoSteps(), 0);
     EXPECT_FALSE(gUndoBuffer->isUndoable());
 
@@ -133,7 +134,7 @@ TEST_F(MoAnimeEditOperationsTest, SetupModeSwitchIsNoUndoStepAndWithoutProjectNo
 
 TEST_F(MoAnimeEditOperationsTest, LabelsInThePlayRangeOrTheFramesGoInOneStep) {
     labels(walk, {{u"a", 4}, {u"b", 5}, {u"c", 9}, {u"late", 12}});
-    MoAnimeEditSetPlayRange(5, 9);
+    gController.SetPlayRange(5, 9);
     gEditOperations->deleteLabelsInPlaybackRange(nullptr);
     EXPECT_EQ(labelFrames(walk), (std::vector<int>{4, 12}));
     EXPECT_EQ(undoSteps(), 1);
@@ -142,13 +143,13 @@ TEST_F(MoAnimeEditOperationsTest, LabelsInThePlayRangeOrTheFramesGoInOneStep) {
 
     gEditOperations->deleteAllLabels(walk);
     EXPECT_EQ(labelFrames(walk), std::vector<int>{12});
-    MoAnimeEditClearPlayRange();
+    gController.ClearPlayRange();
     gEditOperations->deleteLabelsInPlaybackRange(nullptr);
     EXPECT_EQ(labelFrames(walk), std::vector<int>{12});
 }
 
 TEST_F(MoAnimeEditOperationsTest, LabelEditsAndQueries) {
-    gController.SetCurrentTime(3);
+    hosts.timeline.frame = 3;
     gEditOperations->addLabel(nullptr, u"hit", -1);
     gEditOperations->addLabel(walk, u"end", 8);
     ASSERT_TRUE(gEditOperations->hasLabel(nullptr, 3));

@@ -1,7 +1,8 @@
 #pragma once
 // A project for the edit-operation tests: one animation pack "hero" with a
 // setup animation and "walk" (10 frames) animating two parts, made current
-// with undo recording on; a sink that records the view requests; scripted
+// with undo recording on; recording panels and player; a sink that records
+// the view requests; scripted
 // answers for message boxes; and a recorder of log lines.
 
 #include "app/editing/MoController.h"
@@ -21,6 +22,7 @@
 #include "app/model/MoPartAnime.h"
 #include "app/model/MoProject.h"
 
+#include "tests/app/editing/MoRecordingHosts.h"
 #include "tests/app/model/MoModelTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +105,7 @@ protected:
         MoSetViewSink(previousSink_);
         MoUndoCommand::pendingRequests() = MoViewUpdateRequests();
         clearEditStatus();
+        gEditOperations->clearResizeCellMapRequests();
     }
 
     MoPart* addPart(const UnicodeString& name) {
@@ -145,6 +148,7 @@ protected:
     }
     int undoSteps() { return static_cast<int>(pack->undoBuffer()->undoStack().size()); }
 
+    MoRecordingHosts hosts;
     MoRecordingViewSink sink;
     MoScriptedPresenter presenter;
     MoProject* project = nullptr;

@@ -1,7 +1,6 @@
 #include "MoEditTestScene.h"
 #include "MoTimelineSelectionFake.h"
 
-#include "app/editing/MoAnimeEditSupport.h"
 #include "app/editing/MoFrameUndo.h"
 #include "app/settings/MoOptions.h"
 
@@ -19,7 +18,6 @@ protected:
     }
     void TearDown() override {
         gOptions = previousOptions_;
-        MoAnimeEditClearPlayRange();
         MoEditScene::TearDown();
     }
     void setRange(int start, int end) {
@@ -80,7 +78,7 @@ TEST_F(MoFrameEditOperationsTest, DeletingFramesRemovesKeysAndLabelsAndOneUndoRe
 
 TEST_F(MoFrameEditOperationsTest, DeletingEveryFrameKeepsOneAndMovesTheCurrentFrameBack) {
     keys(walk, body, K::POSX, {0, 5, 9});
-    gController.SetCurrentTime(8);
+    hosts.timeline.frame = 8;
     gEditOperations->DeleteFrames(0, 10);
     EXPECT_EQ(walk->settings.frameCount, 1);
     EXPECT_TRUE(frames(walk, body, K::POSX).empty());
@@ -136,7 +134,7 @@ TEST_F(MoFrameEditOperationsTest, ShrinkingWithScalingAsksBeforeLosingKeys) {
     setRange(0, 99);
     keys(walk, body, K::POSX, {0, 50, 51, 99});
     labels(walk, {{u"l", 60}});
-    MoAnimeEditSetPlayRange(10, 90);
+    gController.SetPlayRange(10, 90);
     MoTimelineSelectionFake timeline;
 
     // No to "continue": nothing changes, the play range included, and the
@@ -149,7 +147,7 @@ TEST_F(MoFrameEditOperationsTest, ShrinkingWithScalingAsksBeforeLosingKeys) {
     EXPECT_EQ(frames(walk, body, K::POSX), (V{0, 50, 51, 99}));
     EXPECT_EQ(undoSteps(), 0);
     int first = 0, last = 0;
-    EXPECT_EQ(MoAnimeEditGetPlayRange(&first, &last), 81);
+    EXPECT_EQ(gController.GetPlayRange(&first, &last), 81);
     ASSERT_NE(timeline.applied, nullptr);
     ASSERT_NE(timeline.applied->partKeys, nullptr);
     EXPECT_EQ(*timeline.applied->partKeys, (MoFrameControlSelection::PartKeySet{{body, 50}}));
@@ -162,7 +160,7 @@ TEST_F(MoFrameEditOperationsTest, ShrinkingWithScalingAsksBeforeLosingKeys) {
     EXPECT_EQ(track(walk, body, K::POSX)->findKeyframe(25), from51);
     EXPECT_EQ(labelFrames(walk), (V{30}));
     EXPECT_EQ(range(), (V{0, 49}));
-    MoAnimeEditGetPlayRange(&first, &last);
+    gController.GetPlayRange(&first, &last);
     EXPECT_EQ(last, 49);
     EXPECT_EQ(undoSteps(), 1);
 

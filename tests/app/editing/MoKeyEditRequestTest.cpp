@@ -52,3 +52,138 @@ TEST(MoKeyEditRequest, CopyOwnsItsListsAndSharesTheFunctors) {
 }
 
 }  // namespace
+
+#include "MoKeyEditTestScene.h"
+
+namespace {
+
+using K = MoAttributeKind;
+
+std::vector<std::pair<MoPart*, int>> gVisits;
+void recordVisit(MoPart* part, int frame, const MoKeyEditRequest&) { gVisits.emplace_back(part, frame); }
+
+class ApplyKeyEditRequestTest : public MoKeyEditTest {
+protected:
+    ApplyKeyEditRequestTest() { gVisits.clear(); }
+    MoKeyEditRequest listed(std::vector<MoPart*> parts, K kind) {
+        MoKeyEditRequest request;
+        request.kinds = {kind};
+        request.partScope = MoKeyEditRequest::kListedParts;
+        request.targetParts = std::move(parts);
+        return request;
+    }
+};
+
+TEST_F(ApplyKeyEditRequestTest, FrameScopesVisitTheirFramesAndSkipLockedParts) {
+    MoPart* a = add(u"a");
+    MoPart* locked = add(u"locked");
+    locked->locked = true;
+    setFrame(4);
+    struct Case {
+        int scope, from, to;
+        std::vector<int> listed;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {MoKeyEditRequest::kCurrentFrame, -1, -1, {}, {4}},
+        {MoKeyEditRequest::kFrameRange, 2, 4, {}, {2, 3, 4}},
+        {MoKeyEditRequest::kFrameRange, 5, 3, {}, {}},
+        {MoKeyEditRequest::kFrameRange, 6, 6, {}, {6}},
+        {MoKeyEditRequest::kListedFrames, -1, -1, {9, 1, 9}, {9, 1, 9}},
+    };
+    for (const Case& c : cases) {
+        gVisits.clear();
+        MoKeyEditRequest request = listed({a, locked}, K::POSX);
+        request.frameScope = c.scope;
+        request.fromFrame = c.from;
+        request.toFrame = c.to;
+        request.targetFrames = c.listed;
+        request.frameHook = &recordVisit;
+        gEditOperations->applyKeyEditRequest(request, true);
+        std::vector<std::pair<MoPart*, int>> expected;
+        for (int frame : c.expected) expected.emplace_back(a, frame);
+        EXPECT_EQ(gVisits, expected) << "scope " << c.scope << " from " << c.from;
+    }
+    EXPECT_EQ(walk->anime(locked), nullptr);
+    EXPECT_NE(walk->anime(a), nullptr);
+}
+
+TEST_F(ApplyKeyEditRequestTest, EveryKeyFrameScopeAndSiblingsOfSetPartAttributeKey) {
+    MoPart* a = add(u"a");
+    MoPart* b = add(u"b");
+    MoPart* c = add(u"c");
+    for (MoPart* part : {a, b, c}) {
+        key(part, K::ROTZ, 1, 10.0f);
+        key(part, K::ROTZ, 8, 20.0f);
+    }
+    setPartAttributeKey(K::ROTZ, 5.0f, false, b);
+    EXPECT_EQ(floats(a, K::ROTZ), (std::map<int, float>{{1, 15.0f}, {8, 25.0f}}));
+    EXPECT_EQ(floats(b, K::ROTZ), (std::map<int, float>{{1, 15.0f}, {8, 25.0f}}));
+    EXPECT_EQ(floats(c, K::ROTZ), (std::map<int, float>{{1, 10.0f}, {8, 20.0f}}));
+    EXPECT_EQ(undoSteps(), 1u);
+    undo();
+    EXPECT_EQ(floats(a, K::ROTZ), (std::map<int, float>{{1, 10.0f}, {8, 20.0f}}));
+}
+
+TEST_F(ApplyKeyEditRequestTest, DeferredVisitsSeeTheOldValues) {
+    MoPart* a = add(u"a");
+    key(a, K::POSX, 3, 1.0f);
+    MoKeyEditRequest request = listed({a}, K::POSX);
+    request.frameScope = MoKeyEditRequest::kListedFrames;
+    request.targetFrames = {3, 3};
+    request.valueMerge = &addKeyValue;
+    request.value = 2.0f;
+    gEditOperations->applyKeyEditRequest(request, true);
+    EXPECT_EQ(floatAt(a, K::POSX, 3), 3.0f);
+    gEditOperations->applyKeyEditRequest(request, false);
+    EXPECT_EQ(floatAt(a, K::POSX, 3), 7.0f);
+    EXPECT_TRUE(MoEditOperations::sDoActionNow_);
+}
+
+TEST_F(ApplyKeyEditRequestTest, RestrictXYAsIntegerTruncatesRequestValuesOnly) {
+    MoPart* a = add(u"a");
+    key(a, K::POSX, 0, 0.0f);
+    key(a, K::POSY, 0, 0.0f);
+    project.settings_.restrictXYAsInteger = true;
+    MoKeyEditRequest request = listed({a}, K::POSX);
+    request.valueMerge = &assignKeyValue;
+    request.value = -2.7f;
+    gEditOperations->applyKeyEditRequest(request, true);
+    EXPECT_EQ(floatAt(a, K::POSX, 0), -2.0f);
+    gEditOperations->setKeyValue(K::POSY, -2.7f, false, a, 0, nullptr, nullptr);
+    EXPECT_EQ(floatAt(a, K::POSY, 0), -2.7f);
+}
+
+TEST_F(ApplyKeyEditRequestTest, CreateKeyAddsOnlyKindsThePartTypeMayCarry) {
+    MoPart* a = add(u"a");
+    MoPart* bone = add(u"bone", MoPartType::armature);
+    MoKeyEditRequest request = listed({a, bone}, K::LALP);
+    request.frameScope = MoKeyEditRequest::kListedFrames;
+    request.targetFrames = {2};
+    request.createKey = true;
+    request.valueMerge = &assignKeyValue;
+    request.value = 0.5f;
+    gEditOperations->applyKeyEditRequest(request, true);
+    EXPECT_EQ(floatAt(a, K::LALP, 2), 0.5f);
+    EXPECT_EQ(find(bone, K::LALP, 2), nullptr);
+}
+
+TEST_F(ApplyKeyEditRequestTest, SelectionScopeFollowsPartKeysOrDoesNothing) {
+    MoPart* a = add(u"a");
+    MoPart* b = add(u"b");
+    MoKeyEditRequest request;
+    request.kinds = {K::POSX};
+    request.partScope = MoKeyEditRequest::kSelectionParts;
+    request.frameScope = MoKeyEditRequest::kSelectedKeyFrames;
+    request.frameHook = &recordVisit;
+    gEditOperations->applyKeyEditRequest(request, true);
+    EXPECT_TRUE(gVisits.empty());
+
+    selectPartKey(b, 6);
+    selectPartKey(a, 2);
+    selectPartKey(b, 1);
+    gEditOperations->applyKeyEditRequest(request, true);
+    EXPECT_EQ(gVisits, (std::vector<std::pair<MoPart*, int>>{{a, 2}, {b, 1}, {b, 6}}));
+}
+
+} // namespace

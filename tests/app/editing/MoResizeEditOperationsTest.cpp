@@ -136,6 +136,16 @@ TEST_F(MoResizeEditOperationsTest, RepeatedRequestIsIgnoredAndNoClearsTheQueue) 
     EXPECT_EQ(presenter.asked.size(), 1u);
 }
 
+TEST_F(MoResizeEditOperationsTest, CellMapsQueueTheirSizeChangesHereOnceAProjectIsCurrent) {
+    MoCellMap* map = cellMap(u"a.moce", MoIntPoint(100, 50), walk->anime(body));
+    clearEditStatus();
+    ASSERT_TRUE(MoCellMap::requestResizeCellMaps);
+    MoCellMap::requestResizeCellMaps(MoIntPoint(100, 50), MoIntPoint(200, 50), map);
+    ASSERT_EQ(gEditOperations->cellMapRequests.size(), 1u);
+    EXPECT_EQ(gEditOperations->cellMapRequests[0].cellMap, map);
+    EXPECT_EQ(gEditOperations->cellMapRequests[0].newSize.x, 200);
+}
+
 TEST_F(MoResizeEditOperationsTest, CancelledCellMapQuestionKeepsTheRecordedSize) {
     MoCellMap* map = cellMap(u"a.moce", MoIntPoint(100, 50), walk->anime(body));
     map->cells.begin()->second->size = MoIntPoint(10, 10);

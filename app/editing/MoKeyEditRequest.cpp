@@ -1,0 +1,307 @@
+// Applying a key edit request: resolving its attribute, part and frame
+// scopes and visiting every (part, frame) in one undo group.
+
+#include "app/editing/MoKeyEditRequest.h"
+
+#include "app/editing/MoCanSetAttribute.h"
+#include "app/editing/MoEditOperations.h"
+#include "app/editing/MoKeyEditSupport.h"
+#include "app/editing/MoScopedValue.h"
+#include "app/editing/MoUndoBuffer.h"
+#include "app/foundation/MoAssert.h"
+#include "app/model/MoAnime.h"
+#include "app/model/MoAnimePack.h"
+#include "app/model/MoAnimeUndo.h"
+#include "app/model/MoAttribute.h"
+#include "app/model/MoAttributeTraits.h"
+#include "app/model/MoAttributeUndo.h"
+#include "app/model/MoCellRef.h"
+#include "app/model/MoColorAnime.h"
+#include "app/model/MoDeformAttr.h"
+#include "app/model/MoEffectAttr.h"
+#include "app/model/MoInstanceAttr.h"
+#include "app/model/MoKeyValue.h"
+#include "app/model/MoKeyframe.h"
+#include "app/model/MoPart.h"
+#include "app/model/MoPartAnime.h"
+#include "app/model/MoProject.h"
+#include "app/model/MoShaderAnime.h"
+#include "app/model/MoSignalAttr.h"
+#include "app/model/MoUserData.h"
+#include "app/model/MoVertexAnime.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr int kScopedKindCount = static_cast<int>(MoAttributeKind::validNum);
+
+class ExactKeyFinder : public MoKeyframeLookupFunctor {
+public:
+    MoKeyframe* operator()(const MoAttribute* track, int frame) override { return track->findKeyframe(frame); }
+};
+
+ExactKeyFinder gExactKeyFinder;
+
+struct VisitContext {
+    MoProjectItem* item = nullptr;
+    MoPartAnime* partAnime = nullptr;
+    const std::vector<MoAttributeKind>* kinds = nullptr;
+};
+
+void visit(MoPart* part, int frame, const VisitContext& context, const MoKeyEditRequest& params) {
+    if (params.frameHook) params.frameHook(part, frame, params);
+    if (params.keyModifier && context.partAnime) {
+        for (MoAttributeKind kind : *context.kinds) {
+            MoAttribute* track = context.partAnime->getAttribute(kind);
+            MoKeyframe* found = track ? (*params.keyFinder)(track, frame) : nullptr;
+            if (!found) continue;
+            const std::unique_ptr<MoKeyframe> copy(found->duplicate());
+            (*params.keyModifier)(copy.get(), found);
+            MoEditOperations::executeCommand(context.item, MoKeyframe::createChangeUndo(track, found, copy.get()));
+        }
+    }
+    if (params.valueMerge) {
+        if (params.createKey && MoEditOperations::sDoActionNow_)
+            assertFailed(u"!params.createKey || !sDoActionNow_");
+        if (params.createKey && !MoCanSetAttribute(part->type, params.firstKind())) return;
+        setKeyValueFromRequest(context.partAnime, frame, params);
+    }
+}
+
+void appendMissing(std::vector<int>& frames, int frame) {
+    if (std::find(frames.begin(), frames.end(), frame) == frames.end()) frames.push_back(frame);
+}
+
+} // namespace
+
+void MoEditOperations::applyKeyEditRequest(const MoKeyEditRequest& request, bool deferPerform) {
+    MoProject* project = getProject_();
+    MoAnime* anime = MoCurrentKeyAnime();
+    if (!project || !anime) return;
+    struct Group {
+        Group() { beginUndoGroup(); }
+        ~Group() { endUndoGroup(); }
+    } group;
+
+    MoKeyEditRequest params(request);
+    if (!params.keyFinder) params.keyFinder = &gExactKeyFinder;
+    const MoKeySelection selection = MoReadKeySelection();
+
+    std::vector<MoAttributeKind> kinds;
+    std::vector<MoPart*> parts;
+    std::vector<int> frames;
+    bool includeCurrent = params.includeCurrentFrame;
+    int frameScope = params.frameScope;
+    bool useSelectedKeys = false;
+
+    switch (params.attributeScope) {
+    case MoKeyEditRequest::kCurrentAttribute: kinds = {MoCurrentKeyAttribute()}; break;
+    case MoKeyEditRequest::kListedKinds: kinds = params.kinds; break;
+    case MoKeyEditRequest::kSelectedAttributeKeys:
+        if (!selection.attributeKeys.empty()) {
+            useSelectedKeys = true;
+        } else if (params.allKindsWhenNoKeys) {
+            for (int k = 0; k < kScopedKindCount; ++k) params.kinds.push_back(static_cast<MoAttributeKind>(k));
+        } else {
+            params.kinds.push_back(MoCurrentKeyAttribute());
+        }
+        break;
+    case MoKeyEditRequest::kInterpolatedKinds:
+        for (int k = 0; k < kScopedKindCount; ++k)
+            if (MoAttributeTraitsTable::get(k).interpolatable) kinds.push_back(static_cast<MoAttributeKind>(k));
+        break;
+    case MoKeyEditRequest::kAllKinds:
+        for (int k = 0; k < kScopedKindCount; ++k) kinds.push_back(static_cast<MoAttributeKind>(k));
+        break;
+    default: break;
+    }
+
+    switch (params.partScope) {
+    case MoKeyEditRequest::kCurrentPart:
+        if (MoPart* current = MoCurrentKeyPart()) parts = {current};
+        if (parts.empty()) return;
+        break;
+    case MoKeyEditRequest::kListedParts:
+        parts = params.targetParts;
+        if (parts.empty()) return;
+        break;
+    case MoKeyEditRequest::kSelectedParts:
+        if (selection.parts.empty()) return;
+        parts = selection.parts;
+        break;
+    case MoKeyEditRequest::kSelectionParts:
+        if (!selection.parts.empty()) {
+            parts = selection.parts;
+        } else if (!selection.partKeys.empty()) {
+            parts = selection.partsOfSelectedKeys();
+        } else if (!selection.attributeKeys.empty() || !selection.attributeLines.empty()) {
+            MoPart* current = MoCurrentKeyPart();
+            if (!current) return;
+            parts = {current};
+            frameScope = MoKeyEditRequest::kSelectedKeyFrames;
+        }
+        if (parts.empty()) return;
+        break;
+    default: break;
+    }
+
+    if (frameScope == MoKeyEditRequest::kSelectedOrPlayRange)
+        frameScope = selection.partKeys.empty() ? MoKeyEditRequest::kPlayRangeFrames
+                                                : MoKeyEditRequest::kSelectedKeyFrames;
+    if (frameScope == MoKeyEditRequest::kPlayRangeFrames) {
+        frames = MoPlayRangeFrames();
+        if (frames.empty() && includeCurrent) {
+            frames = {MoCurrentKeyTime()};
+            includeCurrent = false;
+        }
+    }
+    if (frameScope == MoKeyEditRequest::kSelectedKeyFrames && selection.partKeys.empty()) {
+        if (!selection.attributeKeys.empty()) {
+            frames = selection.framesOfAttribute(params.firstKind());
+            if (!frames.empty()) frameScope = MoKeyEditRequest::kPlayRangeFrames;
+            if (includeCurrent) appendMissing(frames, MoCurrentKeyTime());
+        } else {
+            frameScope = MoKeyEditRequest::kCurrentFrame;
+            useSelectedKeys = false;
+        }
+    }
+
+    MoProjectItem* item = anime->animePack;
+    if (params.partFilter) {
+        std::vector<MoPart*> kept;
+        for (MoPart* part : parts)
+            if ((*params.partFilter)(part)) kept.push_back(part);
+        parts = std::move(kept);
+    }
+
+    {
+        MoScopedValue<bool> now(&sDoActionNow_, true);
+        for (MoPart* part : parts) {
+            if (part->locked || anime->anime(part)) continue;
+            auto* partAnime = new MoPartAnime(anime, part);
+            executeCommand(item, MoAnime::createAddPartAnimeUndo(anime, part, partAnime));
+        }
+    }
+
+    MoScopedValue<bool> now(&sDoActionNow_, !deferPerform);
+    VisitContext context{item, nullptr, &kinds};
+    for (MoPart* part : parts) {
+        if (part->locked) continue;
+        context.partAnime = anime->anime(part);
+        if (useSelectedKeys) {
+            for (const auto& [kind, frame] : selection.attributeKeys) {
+                params.kinds = {kind};
+                params.attributeScope = MoKeyEditRequest::kListedKinds;
+                context.kinds = &params.kinds;
+                visit(part, frame, context, params);
+            }
+            continue;
+        }
+        switch (frameScope) {
+        case MoKeyEditRequest::kCurrentFrame: visit(part, MoCurrentKeyTime(), context, params); break;
+        case MoKeyEditRequest::kFrameRange:
+            for (int frame = params.fromFrame; frame <= params.toFrame; ++frame) visit(part, frame, context, params);
+            break;
+        case MoKeyEditRequest::kListedFrames:
+            for (int frame : params.targetFrames) visit(part, frame, context, params);
+            break;
+        case MoKeyEditRequest::kPlayRangeFrames:
+            for (int frame : frames) visit(part, frame, context, params);
+            break;
+        case MoKeyEditRequest::kSelectedKeyFrames:
+            frames = selection.framesOfPart(part);
+            if (includeCurrent) appendMissing(frames, MoCurrentKeyTime());
+            for (int frame : frames) visit(part, frame, context, params);
+            break;
+        case MoKeyEditRequest::kEveryKeyFrame:
+            if (!context.partAnime) break;
+            for (MoAttributeKind kind : *context.kinds) {
+                const MoAttribute* track = context.partAnime->getAttribute(kind);
+                if (!track) continue;
+                std::vector<int> keyFrames;
+                for (const auto& entry : track->keyframeDic_) keyFrames.push_back(entry.first);
+                for (int frame : keyFrames) visit(part, frame, context, params);
+            }
+            break;
+        default: break;
+        }
+    }
+    if (item && item->undoBuffer()) item->undoBuffer()->performPending();
+}
+
+void setKeyValueFromRequest(MoPartAnime* partAnime, int frame, const MoKeyEditRequest& request) {
+    MoPart* part = partAnime->part;
+    MoAnime* anime = partAnime->animation;
+    const MoAttributeKind kind = request.firstKind();
+    const MoKeyEditValue& v = request.value;
+    MoEditOperations& ops = *gEditOperations;
+    auto set = [&](const auto& value) {
+        ops.setKeyValue(kind, value, request.createKey, part, frame, request.valueMerge, anime);
+    };
+    switch (MoAttributeTraitsTable::get(kind).valueType) {
+    case MoKeyValueType::boolean: set(v.asBool()); break;
+    case MoKeyValueType::integer: set(static_cast<int>(v.asInt())); break;
+    case MoKeyValueType::floating: {
+        float value = v.asFloat();
+        const MoProject* project = MoEditOperations::getProject_();
+        if (project && project->settings_.restrictXYAsInteger &&
+            (kind == MoAttributeKind::POSX || kind == MoAttributeKind::POSY))
+            value = std::trunc(value);
+        set(value);
+        break;
+    }
+    case MoKeyValueType::cellRef: set(*v.asObject<MoCellRef>()); break;
+    case MoKeyValueType::partsColor: set(*v.asObject<MoPartsColorAnime>()); break;
+    case MoKeyValueType::colorBlend: set(*v.asObject<MoColorBlendAnime>()); break;
+    case MoKeyValueType::shader: set(*v.asObject<MoShaderAnime>()); break;
+    case MoKeyValueType::vertex: set(*v.asObject<MoVertexAnime>()); break;
+    case MoKeyValueType::userData: set(*v.asObject<MoUserData>()); break;
+    case MoKeyValueType::signal: set(*v.asObject<MoSignalAttr>()); break;
+    case MoKeyValueType::instance: set(*v.asObject<MoInstanceAttr>()); break;
+    case MoKeyValueType::effect: set(*v.asObject<MoEffectAttr>()); break;
+    case MoKeyValueType::deform: set(*v.asObject<MoDeformAttr>()); break;
+    default: break;
+    }
+}
+
+void setPartAttributeKey(MoAttributeKind kind, float delta, bool, MoPart* part) {
+    if (!part) return;
+    MoKeyEditRequest request;
+    request.attributeScope = MoKeyEditRequest::kListedKinds;
+    request.kinds = {kind};
+    request.partScope = MoKeyEditRequest::kListedParts;
+    for (MoTreeNode* node = part; node; node = node->prev) request.targetParts.push_back(static_cast<MoPart*>(node));
+    request.frameScope = MoKeyEditRequest::kEveryKeyFrame;
+    request.valueMerge = &addKeyValue;
+    request.value = delta;
+    gEditOperations->applyKeyEditRequest(request, true);
+}
+
+void assignKeyValue(MoKeyValue* result, const MoKeyValue*, const MoKeyValue* requested) { *result = *requested; }
+
+void addKeyValue(MoKeyValue* result, const MoKeyValue* oldValue, const MoKeyValue* requested) {
+    *result = *oldValue;
+    *result += *requested;
+}
+
+void multiplyKeyValue(MoKeyValue* result, const MoKeyValue* oldValue, const MoKeyValue* requested) {
+    *result = *oldValue;
+    *result *= *requested;
+}
+
+void divideKeyValue(MoKeyValue* result, const MoKeyValue* oldValue, const MoKeyValue* requested) {
+    *result = *oldValue;
+    *result /= *requested;
+}
+
+void addKeyAtFrame(MoPart* part, int frame, const MoKeyEditRequest& request) {
+    if (MoCanSetAttribute(part->type, request.firstKind()))
+        gEditOperations->addKeyframe(frame, request.firstKind(), part);
+}
+
+void deleteKeyAtFrame(MoPart* part, int frame, const MoKeyEditRequest& request) {
+    gEditOperations->deleteKeyframe(frame, request.firstKind(), part);
+}

@@ -1,0 +1,499 @@
+#include "app/playback/MoPartState.h"
+
+#include "app/editing/MoController.h"
+#include "app/effects/IMoEffectRenderer.h"
+#include "app/effects/MoEffectFile.h"
+#include "app/effects/MoEffectRenderV3.h"
+#include "app/model/MoAnime.h"
+#include "app/model/MoAttribute.h"
+#include "app/model/MoCell.h"
+#include "app/model/MoKeyframe.h"
+#include "app/model/MoPart.h"
+#include "app/model/MoPartAnime.h"
+#include "app/model/MoProject.h"
+#include "app/playback/MoAnimeDecoder.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr float kDegToRad = 0.017453292f;
+
+using K = MoAttributeKind;
+
+std::uint32_t gSeedState = 2463534242u;
+
+bool isDrawnAsQuad(MoPartType type) {
+    return type == MoPartType::normal || type == MoPartType::mask || type == MoPartType::mesh;
+}
+
+float rateOf(const float* rates, K kind) { return rates ? rates[static_cast<int>(kind)] : 0.0f; }
+
+} // namespace
+
+// Process-wide seed source of effect parts.
+std::uint32_t MoNextEffectSeed() {
+    gSeedState ^= gSeedState << 13;
+    gSeedState ^= gSeedState >> 17;
+    gSeedState ^= gSeedState << 15;
+    return gSeedState;
+}
+
+const MoProjectSettings* MoPlaybackProjectSettings() {
+    const MoProject* project = gController.getProject();
+    return project ? &project->settings_ : nullptr;
+}
+
+bool isSetupMode(const MoPartState* state) {
+    if (!state || !state->decoder || !state->decoder->getAnime()) return false;
+    return state->decoder->getAnime()->isSetup;
+}
+
+MoPartState::MoPartState() : effectSeed(MoNextEffectSeed()) {}
+
+MoPartState::MoPartState(MoPart* part_) : MoPartState() {
+    part = part_;
+    if (part) inheritRates = part->inheritRates;
+}
+
+MoPartState::~MoPartState() = default;
+
+void MoPartState::initialize(MoAnimeDecoder* decoder_, MoPart* part_, MoPartAnime* partAnime_) {
+    decoder = decoder_;
+    part = part_;
+    partAnime = partAnime_;
+    setupPartAnime = nullptr;
+    if (decoder && decoder->getAnime()) {
+        MoAnime* setup = decoder->getAnime()->getMySetupAnimation();
+        setupPartAnime = setup ? setup->anime(part) : nullptr;
+    }
+    if (!part) return;
+    inheritRates = part->inheritRates;
+    const MoPart* parent = part->parentPart();
+    parentIsEffect = parent && parent->type == MoPartType::effect;
+
+    switch (part->type) {
+    case MoPartType::instance: buildChildDecoder(); break;
+    case MoPartType::effect: {
+        const MoProject* project = gController.getProject();
+        MoEffectFile* file = project ? project->getEffectByName(part->refEffectName) : nullptr;
+        if (!effectRenderer) effectRenderer = std::make_unique<MoEffectRenderV3>();
+        if (!file) {
+            effectRenderer.reset();
+        } else {
+            effectRenderer->setEffectData(file->effectData);
+            effectRenderer->setParentAnimeState(this);
+            effectRenderer->reload();
+        }
+        break;
+    }
+    case MoPartType::mesh: {
+        const MoPartAnime* source = partAnime ? partAnime : setupPartAnime;
+        const MoAttribute* track = source ? source->getAttribute(K::CELL) : nullptr;
+        if (!track && setupPartAnime) track = setupPartAnime->getAttribute(K::CELL);
+        if (track) track->value(0, &cell);
+        MoCell* c = cell.getCell();
+        if (c && c->ismesh && !meshPart) {
+            meshPart = std::make_unique<MoMeshPart>(this, c);
+            meshPart->makeMesh();
+        }
+        break;
+    }
+    default: break;
+    }
+}
+
+bool MoPartState::hasKeyframeEx(MoAttributeKind kind) const {
+    if (setupPartAnime && setupPartAnime->hasAttribute(kind)) return true;
+    return partAnime && partAnime->hasAttribute(kind);
+}
+
+MoAttribute* MoPartState::keyframesEx(MoAttributeKind kind) const {
+    if (MoAttribute* own = partAnime ? partAnime->getAttribute(kind) : nullptr) return own;
+    return setupPartAnime ? setupPartAnime->getAttribute(kind) : nullptr;
+}
+
+bool MoPartState::IsMeshInitOK() const {
+    const MoCell* c = cell.getCell();
+    return c && c->ismesh && meshPart;
+}
+
+float MoPartState::layoutRotationZ() const {
+    if (worldMatrix.m[0] == 0.0f) return 0.0f;
+    return std::atan2(worldMatrix.m[1], worldMatrix.m[0]);
+}
+
+void MoPartState::resetValues() {
+    anchor = MoVector2();
+    size = MoVector2(1.0f, 1.0f);
+    position = MoVector3();
+    rotation = MoVector3();
+    scale = MoVector2(1.0f, 1.0f);
+    localScale = MoVector2(1.0f, 1.0f);
+    alpha = 1.0f;
+    localAlpha = 1.0f;
+    localAlphaSet = false;
+    priority = 0;
+    flipH = flipV = hide = imageFlipH = imageFlipV = false;
+    pivotOffset = MoVector2();
+    uvTranslation = MoVector2();
+    uvRotation = 0.0f;
+    uvScale = MoVector2(1.0f, 1.0f);
+    boundingRadius = 0.0f;
+    maskThreshold = 0;
+    partsColor.blendType = MoBlendType::mix;
+    colorBlend.blendType = MoBlendType::mix;
+    shader = MoShaderAnime();
+    vertexOffsets = MoVertexAnime();
+    effect = MoEffectAttr();
+    instance = MoInstanceAttr();
+    colourPerVertex = false;
+}
+
+void MoPartState::update() {
+    const int frame = decoder ? static_cast<int>(decoder->currentFrame) : 0;
+    advanceLocalTime();
+    resetValues();
+    effectBaseTime = frame;
+    isMask = part->type == MoPartType::mask;
+
+    const MoProjectSettings* settings = MoPlaybackProjectSettings();
+    const bool ver4Root = settings && settings->rootPartFunctionAsVer4;
+    if (part->inheritType == MoInheritType::parent) {
+        if (parentState && parentState->inheritRates) inheritRates = parentState->inheritRates;
+    } else if (part->inheritType == MoInheritType::self) {
+        inheritRates = part->inheritRates;
+    }
+    if (ver4Root && (!parentState || !parentState->parentState)) inheritRates = part->inheritRates;
+
+    const bool setupMode = isSetupMode(this);
+    if (!setupMode) {
+        position.x = part->bonePosition.x;
+        position.y = part->bonePosition.y;
+        rotation.z = part->boneRotation;
+    }
+
+    bool forceHide = false;
+    if (!getPartAnime()) {
+        forceHide = true;
+    } else {
+        noCellKey = !hasKeyframeEx(K::CELL);
+        vertKeyed = hasKeyframeEx(K::VERT);
+        vcolKeyed = hasKeyframeEx(K::VCOL);
+        shdrKeyed = hasKeyframeEx(K::SHDR);
+        if (setupPartAnime) evaluateTracks(setupPartAnime, frame);
+        if (partAnime) evaluateTracks(partAnime, frame);
+        if (vcolKeyed) colourPerVertex = colorBlend.target == MoColorBlendTarget::vertex;
+        else if (hasKeyframeEx(K::PCOL)) colourPerVertex = partsColor.target == MoColorBlendTarget::vertex;
+    }
+    if (!hide) applyVisibilityRule(frame, &forceHide);
+
+    // Parts without any cell show in a dark red.
+    const float colour[4] = {noCellKey ? 0.5f : 1.0f, noCellKey ? 0.0f : 1.0f, noCellKey ? 0.0f : 1.0f, 1.0f};
+    for (auto& entry : vertexColors) std::copy(colour, colour + 4, entry);
+
+    inheritFromParent(ver4Root);
+    if (forceHide) hide = true;
+    camera = part->type == MoPartType::camera;
+
+    if (isDrawnAsQuad(part->type)) {
+        const MoCell* c = cell.getCell();
+        if (c && getPartAnime()) {
+            const bool cellSize = settings && settings->dontUseMatrixForTransform;
+            if (cellSize || !hasKeyframeEx(K::SIZX)) size.x = static_cast<float>(c->size.x);
+            if (cellSize || !hasKeyframeEx(K::SIZY)) size.y = static_cast<float>(c->size.y);
+        }
+        updateVertices();
+    }
+
+    if (setupMode) {
+        const MoCell* c = cell.getCell();
+        if (c && c->ismesh && meshPart) meshPart->updateMatrix(worldMatrix.m);
+        if (part->type == MoPartType::armature) {
+            position.x = part->bonePosition.x;
+            position.y = part->bonePosition.y;
+            rotation.z = part->boneRotation;
+            scale = MoVector2(1.0f, 1.0f);
+        }
+    }
+
+    evaluatedPosition = position;
+    evaluatedRadius = boundingRadius;
+    updateMatrix();
+
+    if (part->type == MoPartType::instance && childDecoder) updateInstanceTiming();
+    else if (part->type == MoPartType::effect) updateEffectTiming();
+}
+
+void MoPartState::evaluateTracks(const MoPartAnime* source, int frame) {
+    for (const auto& [kind, track] : source->attrKeyListDic_)
+        if (track) evaluateTrack(track, frame);
+}
+
+void MoPartState::evaluateTrack(const MoAttribute* track, int frame) {
+    switch (track->kind) {
+    case K::CELL: track->value(frame, &cell); break;
+    case K::POSX: track->value(frame, &position.x); break;
+    case K::POSY: track->value(frame, &position.y); break;
+    case K::POSZ: track->value(frame, &position.z); break;
+    case K::ROTX: track->value(frame, &rotation.x); break;
+    case K::ROTY: track->value(frame, &rotation.y); break;
+    case K::ROTZ: track->value(frame, &rotation.z); break;
+    case K::SCLX: track->value(frame, &scale.x); break;
+    case K::SCLY: track->value(frame, &scale.y); break;
+    case K::LSCX: track->value(frame, &localScale.x); break;
+    case K::LSCY: track->value(frame, &localScale.y); break;
+    case K::ALPH:
+        track->value(frame, &alpha);
+        alpha = std::clamp(alpha, 0.0f, 1.0f);
+        break;
+    case K::LALP:
+        track->value(frame, &localAlpha);
+        localAlpha = std::clamp(localAlpha, 0.0f, 1.0f);
+        localAlphaSet = true;
+        break;
+    case K::PRIO: track->value(frame, &priority); break;
+    case K::IFLH: track->value(frame, &imageFlipH); break;
+    case K::IFLV: track->value(frame, &imageFlipV); break;
+    case K::FLPH: track->value(frame, &flipH); break;
+    case K::FLPV: track->value(frame, &flipV); break;
+    case K::HIDE: track->value(frame, &hide); break;
+    case K::PCOL:
+        track->value(frame, &partsColor);
+        if (partsColor.target == MoColorBlendTarget::whole && partsColor.blendType == MoBlendType::mix)
+            partsColor.color.rgba.a = 255;
+        else
+            partsColor.color.rate = 1.0f;
+        break;
+    case K::VCOL: track->value(frame, &colorBlend); break;
+    case K::SHDR: track->value(frame, &shader); break;
+    case K::VERT: track->value(frame, &vertexOffsets); break;
+    case K::PVTX: track->value(frame, &pivotOffset.x); break;
+    case K::PVTY: track->value(frame, &pivotOffset.y); break;
+    case K::ANCX: track->value(frame, &anchor.x); break;
+    case K::ANCY: track->value(frame, &anchor.y); break;
+    case K::SIZX: track->value(frame, &size.x); break;
+    case K::SIZY: track->value(frame, &size.y); break;
+    case K::UVTX: track->value(frame, &uvTranslation.x); break;
+    case K::UVTY: track->value(frame, &uvTranslation.y); break;
+    case K::UVRZ: track->value(frame, &uvRotation); break;
+    case K::UVSX: track->value(frame, &uvScale.x); break;
+    case K::UVSY: track->value(frame, &uvScale.y); break;
+    case K::BNDR: track->value(frame, &boundingRadius); break;
+    case K::MASK: track->value(frame, &maskThreshold); break;
+    case K::SIGN:
+        // A signal fires at its own frame only.
+        if (track->findKeyframe(frame)) track->value(frame, &signal);
+        else signal.commands.clear();
+        break;
+    case K::IPRM: takeTimingKey(track, frame, true); break;
+    case K::EFCT: takeTimingKey(track, frame, false); break;
+    case K::DEFM: track->value(frame, &deform); break;
+    default: break;
+    }
+}
+
+void MoPartState::applyVisibilityRule(int frame, bool* forceHide) {
+    const MoAttribute* own = partAnime ? partAnime->getAttribute(K::HIDE) : nullptr;
+    const MoAttribute* setup = setupPartAnime ? setupPartAnime->getAttribute(K::HIDE) : nullptr;
+    if (!own && !setup) *forceHide = true;
+    if (!own) return;
+    const MoKeyframe* first = own->firstKeyframe();
+    if (!first) hide = true;
+    else if (first->time > frame && !setup) hide = true;
+}
+
+void MoPartState::inheritFromParent(bool ver4Root) {
+    if (!parentState) return;
+    if (ver4Root && !parentState->parentState) return;
+    if (rateOf(inheritRates, K::ALPH) != 0.0f) alpha = parentState->alpha * alpha;
+    if (rateOf(inheritRates, K::FLPH) != 0.0f) flipH = parentState->flipH != flipH;
+    if (rateOf(inheritRates, K::FLPV) != 0.0f) flipV = parentState->flipV != flipV;
+    if (rateOf(inheritRates, K::HIDE) != 0.0f) hide = ver4Root ? (parentState->hide || hide) : parentState->hide;
+}
+
+void MoPartState::composeMatrix(MoTransformMatrix* out, bool withLocalScale) {
+    MoTransformMatrix m;
+    if (parentState && part->type != MoPartType::constraint) m = parentState->worldMatrix;
+    if (parentState) {
+        anchorOffset = MoVector2(parentState->size.x * anchor.x, parentState->size.y * anchor.y);
+        position.x = evaluatedPosition.x + anchorOffset.x;
+        position.y = evaluatedPosition.y + anchorOffset.y;
+    }
+    MoTransformMatrix step, result;
+    step.setTranslation(position.x, position.y, position.z);
+    result.multiply(step, m);
+    const float angles[3] = {rotation.x, rotation.y, rotation.z};
+    for (int axis = 0; axis < 3; ++axis) {
+        if (angles[axis] == 0.0f) continue;
+        const float radians = angles[axis] * kDegToRad;
+        if (axis == 0) step.setRotationX(radians);
+        else if (axis == 1) step.setRotationY(radians);
+        else step.setRotationZ(radians);
+        m = result;
+        result.multiply(step, m);
+    }
+    float sx = scale.x, sy = scale.y;
+    if (withLocalScale) {
+        sx *= localScale.x;
+        sy *= localScale.y;
+    }
+    step.setScale(sx, sy, 1.0f);
+    out->multiply(step, result);
+}
+
+void MoPartState::updateMatrix() {
+    const MoProjectSettings* settings = MoPlaybackProjectSettings();
+    if (settings && settings->dontUseMatrixForTransform) {
+        updateMatrixVer4();
+        return;
+    }
+    accumulatedScale = scale;
+    if (parentState) accumulatedScale *= parentState->accumulatedScale;
+
+    composeMatrix(&worldMatrix, false);
+    if (localScale.x != 1.0f || localScale.y != 1.0f) composeMatrix(&drawMatrix, true);
+    else drawMatrix = worldMatrix;
+
+    if (boundingRadius != 0.0f &&
+        (part->boundsType == MoBoundsType::circleSmin || part->boundsType == MoBoundsType::circleSmax)) {
+        const float* w = worldMatrix.m;
+        const float sx = std::copysign(std::sqrt(w[0] * w[0] + w[1] * w[1]), w[0]);
+        const float sy = std::copysign(std::sqrt(w[4] * w[4] + w[5] * w[5]), w[5]);
+        const float factor = part->boundsType == MoBoundsType::circleSmin ? std::min(sx, sy) : std::max(sx, sy);
+        boundingRadius = factor * evaluatedRadius;
+    }
+
+    if (part->type == MoPartType::armature) {
+        const float length = part->boneLength;
+        const MoVector3 local[4] = {
+            {length, 0.0f, 0.0f},
+            {0.0f, 0.0f, 0.0f},
+            {length / 2.0f, 0.0f, 0.0f},
+            {length / 2.0f + part->boneHandleOffset.x, part->boneHandleOffset.y, 0.0f},
+        };
+        for (int i = 0; i < 4; ++i) {
+            MoVector3 world;
+            worldMatrix.transformPoint(local[i], world);
+            bonePoints[i] = MoVector2(world.x, world.y);
+        }
+    }
+
+    if (part->type == MoPartType::camera && decoder) decoder->SetCameraMatrix(worldMatrix.m);
+}
+
+void MoPartState::updateMatrixVer4() {
+    worldMatrix.setIdentity();
+    if (!parentState) {
+        ver4Position = MoVector3();
+        ver4Rotation = MoVector3();
+        ver4Scale = MoVector2(1.0f, 1.0f);
+    } else {
+        const double vx = static_cast<double>(parentState->ver4Scale.x * position.x);
+        const double vy = static_cast<double>(parentState->ver4Scale.y * position.y);
+        const double a = static_cast<double>(parentState->ver4Rotation.z) * static_cast<double>(kDegToRad);
+        const double c = std::cos(a), s = std::sin(a);
+        ver4Position.x = parentState->ver4Position.x + static_cast<float>(vx * c - vy * s);
+        ver4Position.y = parentState->ver4Position.y + static_cast<float>(vy * c + vx * s);
+        ver4Position.z = 0.0f;
+        ver4Rotation.z = rotation.z + parentState->ver4Rotation.z;
+        ver4Scale = scale;
+        ver4Scale *= parentState->ver4Scale;
+
+        MoTransformMatrix s2, r, t, tmp;
+        s2.setScale(ver4Scale.x, ver4Scale.y, 1.0f);
+        t.setTranslation(ver4Position.x, ver4Position.y, ver4Position.z);
+        if (ver4Rotation.z != 0.0f) {
+            r.setRotationZ(ver4Rotation.z * kDegToRad);
+            tmp.multiply(s2, r);
+            worldMatrix.multiply(tmp, t);
+        } else {
+            worldMatrix.multiply(s2, t);
+        }
+    }
+    // The draw matrix still carries this part's own local scale.
+    if (localScale.x != 1.0f || localScale.y != 1.0f) {
+        MoTransformMatrix local;
+        local.setScale(localScale.x, localScale.y, 1.0f);
+        drawMatrix.multiply(local, worldMatrix);
+    } else {
+        drawMatrix = worldMatrix;
+    }
+    if (part->type == MoPartType::camera && decoder) decoder->SetCameraMatrix(worldMatrix.m);
+}
+
+void MoPartState::updateVertices() {
+    const MoCell* c = cell.getCell();
+    bool pivotFromSource = false;
+    MoVector2 sourcePivot;
+    if (part->type == MoPartType::instance && part->getRefAnime_()) {
+        sourcePivot = part->getRefAnime_()->settings.pivot;
+        pivotFromSource = true;
+    } else if (c) {
+        sourcePivot = c->pivot;
+        pivotFromSource = true;
+    }
+    float px = size.x * 0.5f, py = size.y * 0.5f;
+    if (pivotFromSource) {
+        float fx = sourcePivot.x + 0.5f, fy = 0.5f - sourcePivot.y;
+        if (flipH) fx = 1.0f - fx;
+        if (flipV) fy = 1.0f - fy;
+        px = fx * size.x;
+        py = fy * size.y;
+    }
+    px += pivotOffset.x * size.x;
+    py -= pivotOffset.y * size.y;
+    const float left = -px, right = left + size.x, top = py, bottom = py - size.y;
+    const float corners[4][2] = {{left, top}, {right, top}, {left, bottom}, {right, bottom}};
+    const bool centre = usesCentreVertex();
+    const MoProjectSettings* settings = MoPlaybackProjectSettings();
+    const bool floatOffsets = settings && settings->vertexAnimeFloat;
+    for (int i = 0; i < 4; ++i) {
+        float x = corners[i][0], y = corners[i][1];
+        if (centre) {
+            float ox = vertexOffsets.offsets[i].x, oy = vertexOffsets.offsets[i].y;
+            if (!floatOffsets) {
+                ox = std::trunc(ox);
+                oy = std::trunc(oy);
+            }
+            x += ox;
+            y += oy;
+        }
+        vertices[i][0] = x;
+        vertices[i][1] = y;
+        vertices[i][2] = 0.0f;
+    }
+    vertices[4][0] = vertices[4][1] = vertices[4][2] = 0.0f;
+    if (!centre) return;
+    // Where the segment between the top and bottom mid points crosses the
+    // one between the right and left mid points.
+    const float px0 = (vertices[0][0] + vertices[1][0]) / 2.0f, py0 = (vertices[0][1] + vertices[1][1]) / 2.0f;
+    const float px1 = (vertices[2][0] + vertices[3][0]) / 2.0f, py1 = (vertices[2][1] + vertices[3][1]) / 2.0f;
+    const float qx0 = (vertices[1][0] + vertices[3][0]) / 2.0f, qy0 = (vertices[1][1] + vertices[3][1]) / 2.0f;
+    const float qx1 = (vertices[0][0] + vertices[2][0]) / 2.0f, qy1 = (vertices[0][1] + vertices[2][1]) / 2.0f;
+    const float rx = px1 - px0, ry = py1 - py0, sx = qx1 - qx0, sy = qy1 - qy0;
+    const float denominator = rx * sy - ry * sx;
+    if (denominator == 0.0f) return;
+    const float dx = qx0 - px0, dy = qy0 - py0;
+    const float t = (dx * sy - dy * sx) / denominator;
+    const float u = (dx * ry - dy * rx) / denominator;
+    if (t < 0.0f || t > 1.0f || u < 0.0f || u > 1.0f) return;
+    vertices[4][0] = px0 + t * rx;
+    vertices[4][1] = py0 + t * ry;
+}
+
+// ---- the free-standing root of an added animation ----
+
+MoRootPartState::MoRootPartState() : ownPart(std::make_unique<MoPart>()) {
+    initialize(nullptr, ownPart.get(), nullptr);
+}
+
+MoRootPartState::~MoRootPartState() = default;
+
+void MoRootPartState::update() { updateMatrix(); }
+
+void MoRootPartState::updateMatrix() {
+    worldMatrix.setTranslation(position.x, position.y, position.z);
+    drawMatrix = worldMatrix;
+}

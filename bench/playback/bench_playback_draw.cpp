@@ -1,0 +1,118 @@
+// Frames per second of drawing an animation of 1000 textured parts off
+// screen: the decoder's update, the draw of every part into an offscreen
+// capture, and the wait for the GL to finish, per frame.
+
+#include "app/editing/MoController.h"
+#include "app/gl/MoGLHosts.h"
+#include "app/gl/MoGLTexture.h"
+#include "app/gl/MoGLViewManager.h"
+#include "app/gl/MoOffscreenCapture.h"
+#include "app/model/MoAnime.h"
+#include "app/model/MoAnimePack.h"
+#include "app/model/MoAttribute.h"
+#include "app/model/MoCellMap.h"
+#include "app/model/MoKeyValue.h"
+#include "app/model/MoKeyframe.h"
+#include "app/model/MoModel.h"
+#include "app/model/MoPart.h"
+#include "app/model/MoPartAnime.h"
+#include "app/model/MoProject.h"
+#include "app/playback/MoAnimeDecoder.h"
+#include "app/playback/MoAnimePlayer.h"
+#include "platform/gl/MoGLPlatform.h"
+#include "platform/ui/Bitmap.h"
+
+#include <GL/glew.h>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+template <typename T>
+void key(MoAnime* anime, MoPart* part, MoAttributeKind kind, int time, T value) {
+    MoPartAnime*& partAnime = anime->animes[part];
+    if (!partAnime) partAnime = new MoPartAnime(anime, part);
+    MoAttribute*& track = partAnime->attrKeyListDic_[kind];
+    if (!track) track = new MoAttribute(kind, partAnime);
+    auto* k = new MoKeyframe();
+    k->time = time;
+    k->ipType = MoInterpolationType::linear;
+    k->value = MoKeyValue::create(kind);
+    k->value->set<T>(value);
+    track->addKeyframe(k);
+}
+
+// The fixture scene's cell map with a new pack of n parts that turn and
+// move over 600 frames, each a 32 x 32 textured quad.
+MoAnime* buildAnimation(MoProject& project, int n) {
+    MoCellMap* map = project.cellmaps_.empty() ? nullptr : project.cellmaps_.begin()->second;
+    MoCell* cell = map ? map->findCellByName(u"quad") : nullptr;
+    auto* pack = new MoAnimePack();
+    pack->name = u"bench";
+    project.animepacks_[pack->name] = pack;
+    MoAnime* anime = pack->createAnime(u"Run", true, false);
+    anime->settings.frameCount = 600;
+    for (int i = 0; i < n; ++i) {
+        auto* part = new MoPart();
+        part->name = u"p" + IntToStr(i);
+        part->type = MoPartType::normal;
+        pack->model->addPart(pack->model->getRootPart(), part, MoTreeInsertPosition::LastChild);
+        key(anime, part, MoAttributeKind::CELL, 0, MoCellRef(cell));
+        key(anime, part, MoAttributeKind::HIDE, 0, false);
+        key(anime, part, MoAttributeKind::POSX, 0, static_cast<float>(i % 40 * 12 - 240));
+        key(anime, part, MoAttributeKind::POSY, 0, static_cast<float>(i / 40 * 12 - 150));
+        key(anime, part, MoAttributeKind::ROTZ, 0, 0.0f);
+        key(anime, part, MoAttributeKind::ROTZ, 599, 360.0f);
+        key(anime, part, MoAttributeKind::ALPH, 0, 0.8f);
+    }
+    return anime;
+}
+
+void BM_Draw1000Parts(benchmark::State& state) {
+    const std::string path = std::string(MO_SOURCE_DIR) + "/tests/data/playback/scene/scene.mopj";
+    MoGLTextureManager::instance();   // images queue their textures as the project loads
+    auto project = std::make_unique<MoProject>(UnicodeString(path));
+    gController.project = project.get();
+    if (!project->loadFromFile()) {
+        state.SkipWithError("cannot load the fixture project");
+        return;
+    }
+    MoAnime* anime = buildAnimation(*project, static_cast<int>(state.range(0)));
+
+    MoGLPlatform::UseBackend(MoGLBackend::Egl);
+    MoGLOffscreenHost host(512, 384);
+    int frame = 0;
+    MoOffscreenCapture capture;
+    bool created = false;
+    auto draw = [&] {
+        MoAnimeDecoder* decoder = MoAnimePlayer::instance()->decoder;
+        decoder->currentFrame = static_cast<float>(frame++ % 600);
+        decoder->update();
+        if (!created) capture.Create(0, 0, 512, 384, 512, 384);
+        created = true;
+        capture.Begin();
+        decoder->draw(1.0f, false, true);
+        glFinish();
+        capture.End();
+    };
+    MoGLViewManager::Init(&host, [] { return false; }, draw, [](int, int) {}, [] {});
+    gGLViewManager->OpenView(0);
+    gGLViewManager->RenderView(0, true);   // uploads the texture
+    MoAnimePlayer::instance()->change(anime);
+    for (auto _ : state) gGLViewManager->RenderView(0, false);
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    MoAnimePlayer::instance()->change(nullptr);
+    gController.project = nullptr;
+    project.reset();
+    gGLViewManager->RenderView(0, true);
+    MoGLTextureManager::destroy();
+    gGLViewManager->Destroy();
+}
+
+} // namespace
+
+// The first frames compile llvmpipe's shaders: time a couple of seconds.
+BENCHMARK(BM_Draw1000Parts)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+BENCHMARK_MAIN();

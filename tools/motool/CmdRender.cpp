@@ -1,0 +1,128 @@
+// motool render IN.mopj ANIME FRAME OUT.png: draws one frame of an
+// animation of a project off screen, the animation's canvas over its
+// background colour, as the program's player draws it.
+#include "app/editing/MoController.h"
+#include "app/gl/MoGLHosts.h"
+#include "app/gl/MoGLTexture.h"
+#include "app/gl/MoGLViewManager.h"
+#include "app/gl/MoOffscreenCapture.h"
+#include "app/model/MoAnime.h"
+#include "app/model/MoAnimePack.h"
+#include "app/model/MoProject.h"
+#include "app/playback/MoAnimeDecoder.h"
+#include "app/playback/MoAnimePlayer.h"
+#include "platform/gl/MoGLPlatform.h"
+#include "platform/ui/Bitmap.h"
+#include "tools/motool/MoTool.h"
+#include "tools/motool/MoToolPng.h"
+#include "tools/motool/MoToolProject.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// "PACK/ANIME", or an animation name that one pack alone has.
+MoAnime* findAnime(MoProject& project, const std::string& name) {
+    const std::size_t slash = name.find('/');
+    MoAnime* found = nullptr;
+    for (const auto& [packPath, pack] : project.animepacks_) {
+        if (!pack) continue;
+        if (slash != std::string::npos) {
+            if (pack->name.ToUtf8() != name.substr(0, slash)) continue;
+            found = pack->anime(UnicodeString(name.substr(slash + 1)));
+            break;
+        }
+        if (MoAnime* anime = pack->anime(UnicodeString(name))) {
+            if (found) {
+                std::fprintf(stderr, "motool render: more than one pack has an animation %s; name it PACK/%s\n",
+                             name.c_str(), name.c_str());
+                return nullptr;
+            }
+            found = anime;
+        }
+    }
+    if (!found) std::fprintf(stderr, "motool render: no animation %s in the project\n", name.c_str());
+    return found;
+}
+
+int render(const MoToolArgs& args) {
+    if (args.size() != 4) {
+        std::fprintf(stderr, "motool render: usage: IN.mopj ANIME FRAME OUT.png\n");
+        return 2;
+    }
+    char* end = nullptr;
+    const long frame = std::strtol(args[2].c_str(), &end, 10);
+    if (!end || *end || frame < 0 || frame > 1000000) {
+        std::fprintf(stderr, "motool render: FRAME must be a whole number of at least 0, not '%s'\n",
+                     args[2].c_str());
+        return 2;
+    }
+    MoToolConsolePresenter presenter;
+    MoGLTextureManager::instance();   // images queue their textures as the project loads
+    std::unique_ptr<MoProject> project = MoToolOpenProject(args[0]);
+    if (!project) return 1;
+    // The controller must not outlive the project with a pointer to it.
+    struct Forget {
+        ~Forget() { gController.project = nullptr; }
+    } forget;
+    MoAnime* anime = findAnime(*project, args[1]);
+    if (!anime) return 1;
+    const MoAnimationSettings& settings =
+        anime->overrideSettings || !anime->animePack ? anime->settings : anime->animePack->settings_;
+    const int width = settings.canvasSize.x, height = settings.canvasSize.y;
+    if (width < 1 || height < 1 || width > 16384 || height > 16384) {
+        std::fprintf(stderr, "motool render: the canvas of %s is %dx%d\n", args[1].c_str(), width, height);
+        return 1;
+    }
+
+    MoGLPlatform::UseBackend(MoGLBackend::Egl);
+    MoGLOffscreenHost host(static_cast<float>(width), static_cast<float>(height));
+    MoOffscreenCapture capture;
+    capture.backgroundColor = MoRgba<float>(settings.bgColor.r / 255.0f, settings.bgColor.g / 255.0f,
+                                            settings.bgColor.b / 255.0f, 1.0f);
+    std::vector<std::uint8_t> picture;
+    auto draw = [&] {
+        MoAnimePlayer* player = MoAnimePlayer::instance();
+        player->change(anime);
+        MoAnimeDecoder* decoder = player->decoder;
+        if (!decoder) return;
+        decoder->currentFrame = static_cast<float>(frame);
+        decoder->update();
+        capture.Create(0, 0, width, height, width, height);
+        capture.Begin();
+        decoder->draw(1.0f, false, true);
+        capture.End();
+        if (const std::uint8_t* p = capture.getPixels()) picture.assign(p, p + std::size_t(width) * height * 4);
+        capture.ReleaseBuffers();
+    };
+    if (!MoGLViewManager::Init(&host, [] { return false; }, draw, [](int, int) {}, [] {})) {
+        std::fprintf(stderr, "motool render: no off-screen OpenGL\n");
+        return 1;
+    }
+    gGLViewManager->OpenView(0);
+    gGLViewManager->RenderView(0, false);
+    MoAnimePlayer::instance()->change(nullptr);
+    gController.project = nullptr;
+    project.reset();
+    gGLViewManager->RenderView(0, true);   // deletes the project's textures
+    MoGLTextureManager::destroy();
+    gGLViewManager->Destroy();
+
+    if (picture.empty()) {
+        std::fprintf(stderr, "motool render: nothing was drawn\n");
+        return 1;
+    }
+    if (!motool::writePng(args[3], width, height, picture.data(), width * 4)) {
+        std::fprintf(stderr, "motool render: cannot write %s\n", args[3].c_str());
+        return 1;
+    }
+    return 0;
+}
+
+const MoToolCommand reg("render", "IN.mopj ANIME FRAME OUT.png",
+                        "draw one frame of an animation (PACK/ANIME or a unique name) off screen", &render);
+
+} // namespace
