@@ -233,6 +233,13 @@ public:
     // Writes the first-key values of the current animation to setup frame 0.
     void AnimationToSetupKey();
 
+    // The selected keys (or the current part's key at the current frame) onto
+    // the editor clipboard, relative to the first selected frame; useKinds
+    // limits part rows to the listed kinds (null: the kinds they have).
+    void CopyKeyframe(bool cut, bool useKinds, const std::vector<MoAttributeKind>* kinds);
+    // The clipboard's keys at the part and frame (null, -1: the current
+    // ones), overwriting or opening frames first.
+    void PasteKeyframe(bool insert, MoPart* part, int frame);
     // The key(s) in effect before the frame, copied to it (kind -1: the
     // current kind, or every kind when there is none).
     void DuplicatePreviousKeyframe(int frame, MoAttributeKind kind, MoPart* part);

@@ -3,6 +3,7 @@
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/MoFrameControlSelection.h"
+#include "app/editing/MoUndoCommand.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
@@ -74,14 +75,23 @@ MoFrameControlSelection* MoShiftedKeySelection(int delta, int lastFrame) {
     return shifted;
 }
 
-int MoCurrentKeyTime() {
-    const MoAnime* anime = gController.getAnimation_();
-    return anime ? anime->currentFrame : 0;
+void MoRequestKeySelection(MoPart* part, const std::set<std::pair<MoPart*, int>>& partKeys,
+                           const std::set<std::pair<MoAttributeKind, int>>& attributeKeys) {
+    MoFrameControlSelection selection;
+    selection.activePart = part;
+    for (const auto& [keyPart, frame] : partKeys) selection.selectPartKey(keyPart, frame);
+    for (const auto& [kind, frame] : attributeKeys) selection.selectAttributeKey(kind, frame);
+    MoUndoCommand::requestChangeFrameControlSelection(selection);
 }
+
+int MoCurrentKeyTime() { return gController.getTime_(); }
 
 std::vector<int> MoPlayRangeFrames() {
     std::vector<int> frames;
-    MoFrameControlSelection().getPlayRangeFrames(frames, false);
+    int first = 0, last = 0;
+    if (gController.GetPlayRange(&first, &last) == 0) return frames;
+    if (const MoAnime* anime = MoCurrentKeyAnime()) last = std::min(last, anime->settings.frameCount - 1);
+    for (int frame = first; frame <= last; ++frame) frames.push_back(frame);
     return frames;
 }
 

@@ -94,7 +94,10 @@ protected:
     size_t undoSteps() const { return pack.undoBuffer()->undoStack().size(); }
     void undo() { ASSERT_TRUE(pack.undoBuffer()->undo()); }
     void redo() { ASSERT_TRUE(pack.undoBuffer()->redo()); }
-    void setFrame(int frame) { walk->currentFrame = frame; }
+    void setFrame(int frame) {
+        walk->currentFrame = frame;
+        timeline.frame = frame;
+    }
     void selectPartKey(MoPart* part, int frame) { timeline.partKeys.emplace(part, frame); }
     void selectPartRow(MoPart* part) { timeline.rows.push_back(part); }
 

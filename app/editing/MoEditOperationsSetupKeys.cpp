@@ -1,0 +1,144 @@
+// Setup keys: keying a bone pose, copying setup values into an animation
+// and an animation's first keys into the setup animation; duplicating the
+// previous key and resetting deform keys.
+
+#include "app/editing/MoEditOperations.h"
+
+#include "app/editing/MoCanSetAttribute.h"
+#include "app/editing/MoKeyEditSupport.h"
+#include "app/gl/MoGLContextLock.h"
+#include "app/model/MoAnime.h"
+#include "app/model/MoAnimePack.h"
+#include "app/model/MoAttribute.h"
+#include "app/model/MoCellRef.h"
+#include "app/model/MoColorAnime.h"
+#include "app/model/MoDeformAttr.h"
+#include "app/model/MoEffectAttr.h"
+#include "app/model/MoInstanceAttr.h"
+#include "app/model/MoKeyValue.h"
+#include "app/model/MoKeyframe.h"
+#include "app/model/MoModel.h"
+#include "app/model/MoPart.h"
+#include "app/model/MoPartAnime.h"
+#include "app/model/MoShaderAnime.h"
+#include "app/model/MoSignalAttr.h"
+#include "app/model/MoUserData.h"
+#include "app/model/MoVertexAnime.h"
+
+namespace {
+
+class KeyUndoGroup {
+public:
+    KeyUndoGroup() { MoEditOperations::beginUndoGroup(); }
+    ~KeyUndoGroup() { MoEditOperations::endUndoGroup(); }
+    KeyUndoGroup(const KeyUndoGroup&) = delete;
+    KeyUndoGroup& operator=(const KeyUndoGroup&) = delete;
+};
+
+// Reads the track's value at readFrame with the value type of its first key
+// and writes it as the part's key at writeFrame of the animation.
+template <typename T>
+void copyTrackValue(MoEditOperations& ops, const MoAttribute& track, int readFrame, MoPart* part, int writeFrame,
+                    MoAnime* anime) {
+    T value{};
+    track.value(readFrame, &value);
+    ops.setKeyValue(track.kind, value, true, part, writeFrame, nullptr, anime);
+}
+
+void copyTrackValue(MoEditOperations& ops, const MoAttribute& track, int readFrame, MoPart* part, int writeFrame,
+                    MoAnime* anime) {
+    const MoKeyframe* first = track.firstKeyframe();
+    if (!first || !first->value) return;
+    switch (first->value->valueType) {
+    case MoKeyValueType::boolean: copyTrackValue<bool>(ops, track, readFrame, part, writeFrame, anime); break;
+    case MoKeyValueType::integer: copyTrackValue<int>(ops, track, readFrame, part, writeFrame, anime); break;
+    case MoKeyValueType::floating: copyTrackValue<float>(ops, track, readFrame, part, writeFrame, anime); break;
+    case MoKeyValueType::cellRef: copyTrackValue<MoCellRef>(ops, track, readFrame, part, writeFrame, anime); break;
+    case MoKeyValueType::partsColor:
+        copyTrackValue<MoPartsColorAnime>(ops, track, readFrame, part, writeFrame, anime);
+        break;
+    case MoKeyValueType::colorBlend:
+        copyTrackValue<MoColorBlendAnime>(ops, track, readFrame, part, writeFrame, anime);
+        break;
+    case MoKeyValueType::shader: copyTrackValue<MoShaderAnime>(ops, track, readFrame, part, writeFrame, anime); break;
+    case MoKeyValueType::vertex: copyTrackValue<MoVertexAnime>(ops, track, readFrame, part, writeFrame, anime); break;
+    case MoKeyValueType::userData: copyTrackValue<MoUserData>(ops, track, readFrame, part, writeFrame, anime); break;
+    case MoKeyValueType::signal: copyTrackValue<MoSignalAttr>(ops, track, readFrame, part, writeFrame, anime); break;
+    case MoKeyValueType::instance:
+        copyTrackValue<MoInstanceAttr>(ops, track, readFrame, part, writeFrame, anime);
+        break;
+    case MoKeyValueType::effect: copyTrackValue<MoEffectAttr>(ops, track, readFrame, part, writeFrame, anime); break;
+    case MoKeyValueType::deform: copyTrackValue<MoDeformAttr>(ops, track, readFrame, part, writeFrame, anime); break;
+    default: break;
+    }
+}
+
+} // namespace
+
+void MoEditOperations::BoneParamAddKeyframe(int frame, MoPart* part, MoPartAnime** partAnimeOut) {
+    if (!part) part = MoCurrentKeyPart();
+    if (!part || part->type != MoPartType::armature || part->locked) return;
+    MoAnime* anime = MoCurrentKeyAnime();
+    if (!anime) return;
+    MoGLContextLock lock;
+    KeyUndoGroup group;
+    MoPartAnime* partAnime = MoObtainPartAnime(anime, part);
+    setKeyValue(MoAttributeKind::POSX, part->bonePosition.x, true, part, frame, nullptr, anime);
+    setKeyValue(MoAttributeKind::POSY, part->bonePosition.y, true, part, frame, nullptr, anime);
+    setKeyValue(MoAttributeKind::ROTZ, part->boneRotation, true, part, frame, nullptr, anime);
+    setKeyValue(MoAttributeKind::SCLX, 1.0f, true, part, frame, nullptr, anime);
+    setKeyValue(MoAttributeKind::SCLY, 1.0f, true, part, frame, nullptr, anime);
+    if (partAnimeOut) *partAnimeOut = partAnime;
+}
+
+void MoEditOperations::SetupAttributeAddKeyframe(int frame, MoPart* part, MoPartAnime** partAnimeOut) {
+    if (!part) part = MoCurrentKeyPart();
+    if (!part || part->locked) return;
+    MoAnime* anime = MoCurrentKeyAnime();
+    if (!anime) return;
+    MoGLContextLock lock;
+    KeyUndoGroup group;
+    MoPartAnime* partAnime = MoObtainPartAnime(anime, part);
+    MoAnime* setup = anime->getMySetupAnimation();
+    if (const MoPartAnime* setupPartAnime = setup ? setup->anime(part) : nullptr) {
+        for (const auto& [kind, track] : setupPartAnime->attrKeyListDic_)
+            if (track && MoCanSetAttribute(part->type, kind)) copyTrackValue(*this, *track, 0, part, frame, anime);
+    }
+    if (partAnimeOut) *partAnimeOut = partAnime;
+}
+
+void MoEditOperations::AnimationToSetupKey() {
+    MoAnime* anime = MoCurrentKeyAnime();
+    MoAnime* setup = anime ? anime->getMySetupAnimation() : nullptr;
+    MoModel* model = anime && anime->animePack ? anime->animePack->model : nullptr;
+    if (!setup || !model) return;
+    MoGLContextLock lock;
+    KeyUndoGroup group;
+    for (MoPart* part : model->getPartList()) {
+        if (part->type == MoPartType::armature) continue;
+        const MoPartAnime* partAnime = anime->anime(part);
+        if (!partAnime) continue;
+        MoObtainPartAnime(setup, part);
+        for (const auto& [kind, track] : partAnime->attrKeyListDic_) {
+            const MoKeyframe* first = track ? track->firstKeyframe() : nullptr;
+            if (first && MoCanSetAttribute(part->type, kind)) copyTrackValue(*this, *track, first->time, part, 0, setup);
+        }
+    }
+}
+
+void MoEditOperations::ResetDeformSelected() {
+    const MoKeySelection selection = MoReadKeySelection();
+    MoAnime* anime = MoCurrentKeyAnime();
+    if (selection.parts.empty() || !anime) return;
+    const int frame = MoCurrentKeyTime();
+    KeyUndoGroup group;
+    for (MoPart* part : selection.parts) {
+        const MoPartAnime* partAnime = part->type == MoPartType::mesh ? anime->anime(part) : nullptr;
+        const MoAttribute* track = partAnime ? partAnime->getAttribute(MoAttributeKind::DEFM) : nullptr;
+        if (!track) continue;
+        MoDeformAttr deform;
+        track->value(frame, &deform);
+        for (MoVector2& offset : deform.offsets) offset = MoVector2();
+        setKeyValue(MoAttributeKind::DEFM, deform, true, part, frame, nullptr, anime);
+    }
+}
