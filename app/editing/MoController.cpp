@@ -234,7 +234,7 @@ void MoController::SetCurrentAnime(MoAnime* anime) {
     setCommandEnabled(u"RenderAll", anime != nullptr);
 
     if (!anime) return;
-    if (anime->isSetup != IsModeSetup()) gEditOperations->ChangeAnimationSetupmode(anime->isSetup);
+    if (project && anime->isSetup != IsModeSetup()) gEditOperations->ChangeAnimationSetupmode(anime->isSetup);
     // Also with the mode unchanged: a sequence's play animation takes the
     // editing commands away.
     MoViewUpdater::UpdateSetupMode();

@@ -9,6 +9,7 @@
 #include "app/model/MoKeyframe.h"
 #include "app/model/MoPartAnime.h"
 #include "app/model/MoSequencePack.h"
+#include "tests/app/model/MoModelTestUtil.h"
 
 #include <thread>
 
@@ -145,6 +146,14 @@ TEST_F(MoControllerTest, AnimationChoosesThePartByPack) {
     EXPECT_FALSE(shell.IsCommandEnabled(u"RenderAll"));
     gController.SetCurrentAnime(walk);
     EXPECT_TRUE(shell.IsCommandEnabled(u"RenderAll"));
+}
+
+TEST_F(MoControllerTest, AnimationWithoutProjectTouchesNoMode) {
+    MoLogRecorder log;
+    gController.SetCurrentAnime(setup);
+    EXPECT_EQ(log.count(MoLogLevel::error, u"must exist"), 0);
+    EXPECT_FALSE(gController.IsModeSetup());
+    EXPECT_EQ(gController.getAnimation_(), nullptr) << "nothing to store it in";
 }
 
 TEST_F(MoControllerTest, RememberedFrameIsShownAndHeldToTheLength) {

@@ -11,6 +11,8 @@
 #include "app/model/MoKeyframe.h"
 #include "app/model/MoPartAnime.h"
 #include "app/model/MoRgba.h"
+#include "app/foundation/MoFile.h"
+#include "app/settings/MoOptions.h"
 #include "tests/app/model/MoModelTestUtil.h"
 
 #include <memory>
@@ -189,6 +191,40 @@ TEST_F(MoControllerTest, WindowServices) {
     EXPECT_EQ(hosts.calls,
               (std::vector<std::string>{"sourceList.addObject(packA)", "sourceList.removeObject(packA)",
                                         "timeline.chartZoomIn", "timeline.chartZoomOut", "timeline.toggleFoldCurrentRow"}));
+}
+
+TEST_F(MoControllerTest, LayoutsAndOptionDrivenServicesUseThePreferences) {
+    MoOptions options;
+    options.path = UnicodeString(getenv("HOME")) + u"/layouts.moop";
+    gOptions = &options;
+
+    gController.SaveWindowLayout(2, u"mine");
+    EXPECT_EQ(options.workspaceLayout(2).name, u"mine");
+    EXPECT_TRUE(MoFile::exists(options.path, true)) << "the preferences are saved at once";
+    gController.RestoreWindowLayout(2);
+    gController.RestoreWindowLayout(3);
+    EXPECT_EQ(hosts.calls, (std::vector<std::string>{"main.captureLayout", "main.applyLayout(mine)",
+                                                     "main.resetLayoutSettings"}));
+
+    hosts.calls.clear();
+    hosts.timeline.expanded = true;
+    gController.FrameControlTreeExpandActivePartAttributeLinesOnly();
+    options.frameControlViewSettings.expandActiveAttributeLineOnly = true;
+    hosts.timeline.expanded = false;
+    gController.FrameControlTreeExpandActivePartAttributeLinesOnly();
+    hosts.timeline.expanded = true;
+    gController.FrameControlTreeExpandActivePartAttributeLinesOnly();
+    EXPECT_EQ(hosts.calls, std::vector<std::string>{"timeline.expandActiveLinesOnly"});
+
+    // A shown weight-paint window (the option it sets) owns Undo and Redo.
+    undoOrder.push(packA, u"edit");
+    options.layoutViewSettings.manualWeight = true;
+    gController.RefreshUndoRedoCommand(true);
+    EXPECT_FALSE(shell.IsCommandEnabled(u"Undo"));
+    hosts.weightPaint.undoable = true;
+    gController.RefreshUndoRedoCommand(true);
+    EXPECT_TRUE(shell.IsCommandEnabled(u"Undo"));
+    gOptions = nullptr;
 }
 
 } // namespace

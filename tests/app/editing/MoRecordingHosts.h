@@ -14,6 +14,7 @@
 #include "app/model/MoProject.h"
 #include "app/model/MoSequence.h"
 #include "app/model/MoTag.h"
+#include "app/settings/MoWindowLayout.h"
 
 #include <algorithm>
 #include <deque>
@@ -270,8 +271,11 @@ public:
         ver4 = visible ? 1 : 0;
         log_->add("main.setVer4IndicatorVisible", visible);
     }
-    void captureLayout(MoWindowLayout&) override { log_->add("main.captureLayout"); }
-    void applyLayout(const MoWindowLayout&) override { log_->add("main.applyLayout"); }
+    void captureLayout(MoWindowLayout& layout) override {
+        layout.swsMainForm.isDataSaved = true;
+        log_->add("main.captureLayout");
+    }
+    void applyLayout(const MoWindowLayout& layout) override { log_->add("main.applyLayout(" + toUtf8String(layout.name) + ")"); }
     void resetLayoutSettings() override { log_->add("main.resetLayoutSettings"); }
     void postTimerProc(std::function<bool()> callback, bool, int) override { deferred.push_back(std::move(callback)); }
 

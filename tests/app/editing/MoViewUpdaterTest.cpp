@@ -31,6 +31,20 @@ TEST_F(MoControllerTest, PartUpdateRepaintsRowsAndTellsTheRestOnlyForTheCurrentP
     EXPECT_EQ(hosts.calls, all);
 }
 
+TEST_F(MoControllerTest, ProjectUpdateRebuildsAndReappliesTheContext) {
+    open(walk, arm);
+    project->currentAttribute_ = K::POSX;
+    walk->currentFrame = 6;
+    MoViewUpdater::UpdateProject(project);
+    const std::vector<std::string> first = {"attribute.rebuild(hero)", "sourceList.rebuild(hero)",
+                                            "cellList.rebuild(null)", "curve.rebuild(hero)", "timeline.rebuild(Walk)"};
+    EXPECT_EQ(std::vector<std::string>(hosts.calls.begin(), hosts.calls.begin() + first.size()), first);
+    EXPECT_EQ(gController.getPart_(), arm);
+    EXPECT_EQ(hosts.timeline.frame, 6);
+    EXPECT_GT(hosts.indexOf("main.setVer4IndicatorVisible(0)"), hosts.indexOf("curve.reset"));
+    EXPECT_EQ(hosts.calls.back(), "sourceList.updatePaneCaption(0)");
+}
+
 TEST_F(MoControllerTest, CaptionShowsTheModifiedMark) {
     struct Case {
         bool projectModified;
