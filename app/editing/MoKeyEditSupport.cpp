@@ -113,3 +113,7 @@ MoPartAnime* MoObtainPartAnime(MoAnime* anime, MoPart* part) {
     if (!partAnime->part) partAnime->part = part;
     return partAnime;
 }
+
+MoKeyUndoGroup::MoKeyUndoGroup() { MoEditOperations::beginUndoGroup(); }
+
+MoKeyUndoGroup::~MoKeyUndoGroup() { MoEditOperations::endUndoGroup(); }
