@@ -4,18 +4,25 @@
 // with the document they change, to executeCommand.
 
 #include "app/editing/MoKeyEditRequest.h"
+#include "app/model/MoAttributeKind.h"
 #include "app/model/MoIntPoint.h"
+#include "app/serialization/MoEnums.h"
 #include "app/serialization/MoVector.h"
 #include "platform/rtl/UnicodeString.h"
 
+#include <cstdint>
+#include <functional>
 #include <set>
 #include <utility>
 #include <vector>
 
 class MoAnime;
 class MoAnimePack;
+class MoAttribute;
 class MoBgImageSettings;
+class MoCell;
 class MoCellMap;
+class MoCellMapTexture;
 struct MoAnimationLengthScalerParams;
 class MoCellRef;
 class MoColorBlendAnime;
@@ -25,8 +32,10 @@ class MoGuidelineParam;
 class MoInstanceAttr;
 class MoKeyframe;
 struct MoLabel;
+class MoMeshBind;
 class MoPart;
 class MoPartAnime;
+class MoPartAnimeClipboardData;
 class MoPartsColorAnime;
 class MoShaderAnime;
 class MoSignalAttr;
@@ -36,6 +45,7 @@ class MoProject;
 class MoProjectItem;
 class MoUndoCommand;
 enum class MoSortMode : int;
+enum class MoTreeInsertPosition : std::int32_t;
 
 // Where a frame-count change adds or removes frames; any other value changes
 // the count alone.
@@ -48,6 +58,30 @@ public:
     virtual UnicodeString name() const { return u"AnimePredicate"; }
     virtual void operator()(MoAnime* anime) = 0;
 };
+
+// What CreatePart makes: empty name means the cell's name, else "part";
+// position -1 means first child of the target.
+struct MoCreatePartParams {
+    UnicodeString name;
+    MoPartType type = MoPartType::null;
+    MoPart* target = nullptr;
+    MoTreeInsertPosition position = static_cast<MoTreeInsertPosition>(-1);
+    MoCell* cell = nullptr;              // a CELL key showing it
+    const MoVector2* viewPos = nullptr;  // drop point on the layout canvas
+    const MoVector2* localPos = nullptr; // position in the parent, without viewPos
+    bool selectNewPart = true;
+};
+
+// The manual weight window as the mesh drawing asks it; the window
+// registers itself while it exists.
+class MoManualWeightWindow {
+public:
+    virtual ~MoManualWeightWindow() = default;
+    virtual bool IsViewFilter() const = 0;
+    virtual int GetCurrentBoneIndex() const = 0;
+};
+// Not owned; null when the window is gone. Returns the previous one.
+MoManualWeightWindow* MoSetManualWeightWindow(MoManualWeightWindow* window);
 
 class MoEditOperations {
 public:
@@ -172,6 +206,87 @@ public:
 
     // --- parts: settings, create/delete/move, clipboard, cells, mesh weights
 
+    // Part settings: each copies the part, sets the field and runs one
+    // part-replace record on the current animation's pack, also when the
+    // value does not change.
+    void ChangePartType(MoPart* part, MoPartType type);
+    void ChangePartBoundsType(MoPart* part, MoBoundsType type);
+    void ChangePartInheritType(MoPart* part, MoInheritType type);
+    void ChangePartInheritRate(MoPart* part, MoAttributeKind kind, float rate);
+    // Recorded on the pack that owns the part's model.
+    void InitializePartInheritSettings(MoPart* part);
+    void ChangePartAlphaBlendType(MoPart* part, MoBlendType type);
+    void ChangePartWrapMode(MoPart* part, MoTexWrapMode mode);
+    void ChangePartFilterMode(MoPart* part, MoTexFilterMode mode);
+    void ChangePartRefEffectName(MoPart* part, const UnicodeString& effectName);
+    void ChangePartRefAnimeName(MoPart* part, const UnicodeString& packName, const UnicodeString& animeName);
+    // With the weights recalculated in the same undo step where the mode asks.
+    void ChangePartMeshWeightCalcSetting(MoPart* part, int type);
+    void ChangePartMeshWeightSetStrong(MoPart* part, int strength);
+    void ChangePartShow(MoPart* part, bool show);
+    void ChangePartLock(MoPart* part, bool locked);
+    void ChangePartMaskEnable(MoPart* part, bool enable);
+    // Every setting from source, which the caller keeps.
+    void ChangePartInfo(MoPart* part, const MoPart* source);
+    // A taken name is made unique; null part means the current part.
+    bool RenamePart(const UnicodeString& name, MoPart* part);
+    // Renames the current animation, the name made valid and unique.
+    bool RenameAnimation(const UnicodeString& name);
+
+    // A point of the layout canvas's view in layout coordinates: the canvas
+    // installs its camera. Without one the point is taken as it is.
+    using ViewToLayout = std::function<MoVector2(const MoVector2& viewPos)>;
+    static ViewToLayout viewToLayoutPos;
+    // Null without a current animation.
+    MoPart* CreatePart(const MoCreatePartParams& params);
+    MoPart* CreatePart(const UnicodeString& name, MoPartType type, MoPart* target, MoTreeInsertPosition position,
+                       MoCell* cell, const MoVector2* viewPos, const MoVector2* localPos);
+    // Null items: the timeline's part selection; null animation: the current one.
+    void DeleteParts(std::vector<MoProjectItem*>* items, MoAnime* anime);
+    void MoveParts(MoPart* target, MoTreeInsertPosition position, const std::vector<MoPart*>& parts);
+    // Clears a mesh part's bone binding, undoably.
+    void removeBindInfo(MoAnimePack* pack, MoPart* meshPart);
+    // Replaces a mesh binding by a copy of newBind, undoably.
+    void setMeshBind(MoAnimePack* pack, MoMeshBind* target, MoMeshBind* newBind);
+
+    // Puts the selected parts on the editor clipboard; cut then deletes them.
+    void CopyParts(bool cut, bool withAnimes, bool withDescendants);
+    // Null entries: the clipboard's; null animation, destination: the
+    // current ones; position -1: before the destination. False when nothing
+    // was pasted.
+    bool PasteParts(const std::vector<MoPartAnimeClipboardData*>* entries, MoAnime* anime, MoPart* destination,
+                    MoTreeInsertPosition position, bool withAnimes);
+    void DuplicateParts(bool withAnimes);
+
+    // Cells, on the cell map's own undo buffer. Null cell map or cell means
+    // the current one; without one nothing changes.
+    bool ChangeCell(MoCell* cell, const MoCell* values);
+    bool ChangeCellAttributes(const UnicodeString* name, const MoIntPoint* position, const MoIntPoint* size,
+                              const MoVector2* pivot);
+    bool RenameCell(const UnicodeString& name);
+    bool ChangeCellPivot(const MoVector2& pivot);
+    MoCell* AddCell(const MoCell* source, MoCellMap* cellMap, MoCell* before);
+    bool DeleteCell(MoCell* cell, MoCellMap* cellMap);
+    bool MoveCellIndex(MoCell* cell, MoCell* before, MoCellMap* cellMap);
+    using CellOrder = std::function<bool(const MoCell*, const MoCell*)>;
+    // Null order: by name.
+    bool SortCellList(MoCellMap* cellMap, const CellOrder& order);
+    void SetCellMeshFlag(MoCell* cell, bool mesh);
+    bool ChangeCellMapImage(MoCellMapTexture* texture, MoCellMap* cellMap);
+    // Re-links CELL keys whose cells were not found, after cell maps were added.
+    void LinkMissingCellKeyToCellMap();
+
+    // Mesh weights computed by the player's mesh animator: undoable for the
+    // player's animation (all meshes or the listed ones), directly for every
+    // pack's setup animation after a project was opened.
+    void applyMeshWeightAll();
+    void applyMeshWeightSelection(const std::vector<MoPart*>& parts);
+    void applyMeshWeightForceAll();
+    // The bone the manual weight window filters on, -1 when none.
+    int GetManualWeightViewFilterBoneId();
+    // An empty step whose undo and redo refresh the attribute views.
+    void UpdateAttibuteWindowsRequest(MoProjectItem* item);
+
     // --- keys: values, requests, add/delete/move, setup keys, clipboard, flip
 
     // Gives the key of the kind at the frame the value, or merges it into the
@@ -240,6 +355,16 @@ public:
     // The clipboard's keys at the part and frame (null, -1: the current
     // ones), overwriting or opening frames first.
     void PasteKeyframe(bool insert, MoPart* part, int frame);
+    // The handle shapes of the keys (nextKeys[i]: the key after keys[i], or
+    // null) onto the editor clipboard.
+    void CopyCurveParam(const std::vector<MoKeyframe*>& keys, const std::vector<MoKeyframe*>& nextKeys);
+    // Rebuilds the clipboard's shapes on count keys of the track from the
+    // key at frame on, records taken from start (count -1: all of them).
+    void PasteCurveParam(MoAttributeKind kind, MoAttribute* attribute, int frame, bool flip, int start, int count);
+    // Records of the curve parameter list on the clipboard; 0 without one.
+    int GetCurveParamCount();
+    // Mirrors the keys of every selected stretch of frames in time.
+    void FlipKeyframeSelected();
     // The key(s) in effect before the frame, copied to it (kind -1: the
     // current kind, or every kind when there is none).
     void DuplicatePreviousKeyframe(int frame, MoAttributeKind kind, MoPart* part);

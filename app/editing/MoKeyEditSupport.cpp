@@ -114,3 +114,7 @@ MoPartAnime* MoObtainPartAnime(MoAnime* anime, MoPart* part) {
     if (!partAnime->part) partAnime->part = part;
     return partAnime;
 }
+
+MoKeyUndoGroup::MoKeyUndoGroup() { MoEditOperations::beginUndoGroup(); }
+
+MoKeyUndoGroup::~MoKeyUndoGroup() { MoEditOperations::endUndoGroup(); }

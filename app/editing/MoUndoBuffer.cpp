@@ -48,6 +48,7 @@ void clearViewRequests() {
     r.curveEditorPartAnimes.clear();
     r.lastCurveEditorAttribute = nullptr;
     r.parts.clear();
+    r.cells.clear();
 }
 
 void clearSelectionRequests() {

@@ -81,6 +81,10 @@ void MoUndoCommand::requestUpdatePartViews(MoPart* part) { pendingRequests().par
 
 void MoUndoCommand::requestUpdatePart(MoPart* part) { pendingRequests().parts.insert(part); }
 
+void MoUndoCommand::requestUpdateCell(MoCell* cell) { pendingRequests().cells.insert(cell); }
+
+void MoUndoCommand::requestRecalcMeshWeights() { pendingRequests().recalcMeshWeights = true; }
+
 void MoUndoCommand::requestChangeCurrentPart(MoPart* part) {
     MoViewUpdateRequests& r = pendingRequests();
     r.changeCurrentPart = true;

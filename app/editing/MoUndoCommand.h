@@ -46,6 +46,9 @@ struct MoViewUpdateRequests {
     bool changeSelection = false;
     std::unique_ptr<MoFrameControlSelection> selection;   // owned copy
     std::set<MoPart*> parts;
+    std::set<MoCell*> cells;
+    // Nothing reads it yet: weights are recalculated by the edits themselves.
+    bool recalcMeshWeights = false;
     bool changeAnimation = false;
     MoAnime* animation = nullptr;
     bool changeCurveEditorKeyList = false;
@@ -132,6 +135,8 @@ public:
     static void requestUpdateLayoutInfo(unsigned int flags);
     static void requestUpdatePartViews(MoPart* part);
     static void requestUpdatePart(MoPart* part);
+    static void requestUpdateCell(MoCell* cell);
+    static void requestRecalcMeshWeights();
     static void requestChangeCurrentPart(MoPart* part);
     static void requestChangeFrameControlSelection(const MoFrameControlSelection& selection);
     static void requestUpdateCurveEditorAttribute(MoAttribute* track);

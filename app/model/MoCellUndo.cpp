@@ -57,7 +57,8 @@ std::vector<MoEffectFile*> currentEffectFiles() {
 // Replaces a cell's content; a rename goes through the map's registry.
 class MoCellModifyUndo : public MoUndoCommand {
 public:
-    MoCellModifyUndo(MoCell* target, const MoCell* values) : target_(target) {
+    MoCellModifyUndo(MoCell* target, const MoCell* values)
+        : target_(target), recalcWeights_(target->ismesh && gController.needsModeRecalcMeshWeights()) {
         oldValues_.copyFrom(*target);
         newValues_.copyFrom(*values);
         if (target->name != values->name) {
@@ -72,7 +73,11 @@ public:
     }
     void onPerform() override { apply(newValues_, true); }
     void onRevert() override { apply(oldValues_, false); }
-    void onUpdate() override { requestUpdateAnimationViews(~1u); }
+    void onUpdate() override {
+        requestUpdateCell(target_);
+        requestUpdateAnimationViews(~1u);
+        if (recalcWeights_) requestRecalcMeshWeights();
+    }
 
 private:
     void renameInEmitters(const UnicodeString& mapName, const UnicodeString& oldName, const UnicodeString& newName) {
@@ -117,6 +122,7 @@ private:
     MoCell oldValues_;
     MoCell newValues_;
     std::vector<std::unique_ptr<MoUndoCommand>> followers_;
+    bool recalcWeights_;
 };
 
 class MoCellMapAddCellUndo : public MoUndoCommand {

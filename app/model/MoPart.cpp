@@ -113,6 +113,7 @@ void MoPart::copySettings(const MoPart& other) {
     std::memcpy(inheritRates, other.inheritRates, sizeof inheritRates);
     alphaBlendType = other.alphaBlendType;
     wrapMode = other.wrapMode;
+    filterMode = other.filterMode;
     text = other.text;
     refAnimePack = other.refAnimePack;
     refAnime = other.refAnime;

@@ -90,6 +90,8 @@ public:
     float inheritRates[kInheritRateCount];
     MoBlendType alphaBlendType = MoBlendType::mix;
     MoTexWrapMode wrapMode = MoTexWrapMode::clamp;
+    // Not written to the document, like the wrap mode.
+    MoTexFilterMode filterMode = MoTexFilterMode::linear;
     UnicodeString text;
     UnicodeString refAnimePack;
     UnicodeString refAnime;

@@ -15,9 +15,6 @@
 #include <limits>
 #include <map>
 
-// The process-wide seed source of effect parts (part state evaluation).
-std::uint32_t MoNextEffectSeed();
-
 namespace {
 
 constexpr float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};

@@ -32,7 +32,6 @@ float rateOf(const float* rates, K kind) { return rates ? rates[static_cast<int>
 
 } // namespace
 
-// Process-wide seed source of effect parts.
 std::uint32_t MoNextEffectSeed() {
     gSeedState ^= gSeedState << 13;
     gSeedState ^= gSeedState >> 17;
@@ -152,6 +151,7 @@ void MoPartState::resetValues() {
 }
 
 void MoPartState::update() {
+    if (!part) return;
     const int frame = decoder ? static_cast<int>(decoder->currentFrame) : 0;
     advanceLocalTime();
     resetValues();

@@ -188,6 +188,9 @@ private:
     std::unique_ptr<MoPart> ownPart;
 };
 
+// The next seed of the process-wide generator that effect parts draw from.
+std::uint32_t MoNextEffectSeed();
+
 // False without state, decoder or animation; else the animation's setup flag.
 bool isSetupMode(const MoPartState* state);
 

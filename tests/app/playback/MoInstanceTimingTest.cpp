@@ -1,4 +1,6 @@
 #include "app/editing/MoController.h"
+#include "app/effects/MoEffectFile.h"
+#include "app/effects/MoEffectRenderV3.h"
 #include "app/model/MoProject.h"
 #include "app/playback/MoAnimePlayer.h"
 
@@ -119,6 +121,42 @@ TEST(MoInstanceTimingTest, ChildDecoderFollowsTheInstanceKey) {
         decoder->rebuild();
         EXPECT_FALSE(decoder->getPartState(self)->childDecoder);
         gController.project->animepacks_.clear();
+    }
+    delete gController.project;
+    gController.project = nullptr;
+}
+
+TEST(MoInstanceTimingTest, EffectPartsFollowTheirKeyAndLoseAMissingEffect) {
+    gController.project = new MoProject();
+    auto* file = new MoEffectFile();
+    file->name = u"fx";
+    gController.project->effects_[u"fx.moee"] = file;
+    {
+        MoPlaybackScene scene;
+        MoPart* part = scene.addPart(u"sparks", MoPartType::effect);
+        part->refEffectName = u"fx";
+        MoEffectAttr value;
+        value.startTime = 10;
+        value.speed = 2.0f;
+        scene.key(scene.walk, part, K::EFCT, 2, value);
+
+        auto decoder = scene.decode(scene.walk, 5.0f);
+        MoPartState* state = decoder->getPartState(part);
+        ASSERT_TRUE(state->effectRenderer);
+        EXPECT_NE(dynamic_cast<MoEffectRenderV3*>(state->effectRenderer.get()), nullptr);
+        EXPECT_EQ(state->effectRenderer->getFrame(), 16.0f);   // 10 + 2 x (5 - 2)
+        EXPECT_TRUE(part->effectSeedStored);
+        EXPECT_EQ(state->effectSeed, part->effectSeed);
+        // A second decoder of the same part draws with the same seed.
+        auto again = scene.decode(scene.walk, 5.0f);
+        EXPECT_EQ(again->getPartState(part)->effectSeed, part->effectSeed);
+
+        decoder->restartTriger();
+        EXPECT_FALSE(part->effectSeedStored);
+
+        part->refEffectName = u"gone";
+        decoder->update();
+        EXPECT_FALSE(state->effectRenderer);
     }
     delete gController.project;
     gController.project = nullptr;

@@ -1,0 +1,133 @@
+// Mesh weights of the edit facade: bindings computed by the player's mesh
+// animator stored in the model, and the attribute-window refresh step.
+#include "app/editing/MoEditOperations.h"
+
+#include "app/editing/MoController.h"
+#include "app/editing/MoMeshWeightSetUndo.h"
+#include "app/editing/MoUndoBuffer.h"
+#include "app/model/MoAnime.h"
+#include "app/model/MoAnimePack.h"
+#include "app/model/MoModel.h"
+#include "app/model/MoPart.h"
+#include "app/model/MoProject.h"
+#include "app/playback/MoAnimeDecoder.h"
+#include "app/playback/MoAnimePlayer.h"
+#include "app/playback/MoMeshAnimator.h"
+#include "app/playback/MoPartState.h"
+#include "app/settings/MoOptions.h"
+
+namespace {
+
+// Changes nothing; its undo and redo refresh the attribute views.
+class AttributeUpdateSetUndo : public MoUndoCommand {
+public:
+    void onPerform() override {}
+    void onRevert() override {}
+    void onUpdate() override {
+        requestUpdateAnimationViews(1);
+        if (MoPart* part = gController.getPart_()) requestUpdatePart(part);
+    }
+};
+
+MoManualWeightWindow* gManualWeightWindow = nullptr;
+
+// Binds the mesh state to its nearest bones and records the new binding in
+// the model; nothing for a model without bones.
+void storeComputedBinding(MoMeshAnimator* animator, MoPartState* state, const MoModel* model, MoAnimePack* pack) {
+    if (!state || !state->part || !animator->bindMesh(state)) return;
+    if (!model || model->boneList.empty()) return;
+    MoMeshBind computed;
+    computed.copyFromMoMeshPart(state, state->meshPart.get());
+    MoMeshBind& current = state->part->meshBind;
+    computed.resetEdit();
+    current.resetEdit();
+    MoEditOperations::executeCommand(pack, new MoMeshWeightSetUndo(current, computed, &current));
+}
+
+// The player's decoder brought to its current frame, with its mesh animator.
+MoMeshAnimator* updatedMeshAnimator(MoAnimePlayer* player) {
+    MoAnimeDecoder* decoder = player->decoder;
+    MoMeshAnimator* animator = decoder ? decoder->getMeshAnimator() : nullptr;
+    if (animator) decoder->update();
+    return animator;
+}
+
+} // namespace
+
+MoManualWeightWindow* MoSetManualWeightWindow(MoManualWeightWindow* window) {
+    MoManualWeightWindow* previous = gManualWeightWindow;
+    gManualWeightWindow = window;
+    return previous;
+}
+
+void MoEditOperations::applyMeshWeightAll() {
+    MoAnimePlayer* player = MoAnimePlayer::instance();
+    MoMeshAnimator* animator = updatedMeshAnimator(player);
+    if (!animator) return;
+    const MoAnime* anime = player->anime();
+    const MoModel* model = anime ? anime->model : nullptr;
+    MoAnimePack* pack = gController.getAnimation_() ? gController.getAnimation_()->animePack : nullptr;
+    beginUndoGroup();
+    for (MoPartState* state : std::vector<MoPartState*>(animator->meshList))
+        storeComputedBinding(animator, state, model, pack);
+    endUndoGroup();
+}
+
+void MoEditOperations::applyMeshWeightSelection(const std::vector<MoPart*>& parts) {
+    MoAnimePlayer* player = MoAnimePlayer::instance();
+    MoMeshAnimator* animator = updatedMeshAnimator(player);
+    if (!animator) return;
+    const MoAnime* anime = player->anime();
+    const MoModel* model = anime ? anime->model : nullptr;
+    MoAnimePack* pack = gController.getAnimation_() ? gController.getAnimation_()->animePack : nullptr;
+    beginUndoGroup();
+    for (const MoPart* part : parts) {
+        if (!part || part->type != MoPartType::mesh) continue;
+        storeComputedBinding(animator, player->decoder->getPartState(part), model, pack);
+    }
+    endUndoGroup();
+}
+
+void MoEditOperations::applyMeshWeightForceAll() {
+    MoProject* project = getProject_();
+    if (!project) return;
+    MoAnimePlayer* player = MoAnimePlayer::instance();
+    MoAnime* shownAnime = player->anime();
+    const int shownFrame = player->decoder ? static_cast<int>(player->decoder->currentFrame) : 0;
+    const bool wasSetup = gController.IsModeSetup();
+    gController.ChangeSetupMode(true);
+    std::vector<MoDocumentBase*> resources;
+    project->getResources(resources);
+    for (MoDocumentBase* resource : resources) {
+        auto* pack = dynamic_cast<MoAnimePack*>(resource);
+        if (!pack) continue;
+        bool changed = false;
+        if (MoAnime* setup = pack->getSetupAnimation()) {
+            player->change(setup);
+            if (MoMeshAnimator* animator = updatedMeshAnimator(player)) {
+                changed = !animator->meshList.empty();
+                const bool hasBones = pack->model && !pack->model->boneList.empty();
+                for (MoPartState* state : animator->meshList) {
+                    if (!state->part || !animator->bindMesh(state) || !hasBones) continue;
+                    state->part->meshBind.copyFromMoMeshPart(state, state->meshPart.get());
+                }
+            }
+        }
+        if (MoModel::isMeshBindingError(pack->model)) changed = true;
+        if (changed && pack->undoBuffer()) pack->undoBuffer()->markModified();
+    }
+    gController.ChangeSetupMode(wasSetup);
+    // The player goes back to what it showed, at the frame it showed.
+    player->change(shownAnime);
+    if (shownAnime) player->setFrame(shownFrame);
+}
+
+int MoEditOperations::GetManualWeightViewFilterBoneId() {
+    const bool shown = gOptions && gOptions->layoutViewSettings.manualWeight;
+    if (!shown || !gManualWeightWindow || !gManualWeightWindow->IsViewFilter()) return -1;
+    return gManualWeightWindow->GetCurrentBoneIndex();
+}
+
+void MoEditOperations::UpdateAttibuteWindowsRequest(MoProjectItem* item) {
+    executeCommand(item, new AttributeUpdateSetUndo());
+}
