@@ -18,6 +18,7 @@
 
 class MoAnime;
 class MoAnimePack;
+class MoAttribute;
 class MoBgImageSettings;
 class MoCell;
 class MoCellMap;
@@ -439,6 +440,16 @@ public:
     // The clipboard's keys at the part and frame (null, -1: the current
     // ones), overwriting or opening frames first.
     void PasteKeyframe(bool insert, MoPart* part, int frame);
+    // The handle shapes of the keys (nextKeys[i]: the key after keys[i], or
+    // null) onto the editor clipboard.
+    void CopyCurveParam(const std::vector<MoKeyframe*>& keys, const std::vector<MoKeyframe*>& nextKeys);
+    // Rebuilds the clipboard's shapes on count keys of the track from the
+    // key at frame on, records taken from start (count -1: all of them).
+    void PasteCurveParam(MoAttributeKind kind, MoAttribute* attribute, int frame, bool flip, int start, int count);
+    // Records of the curve parameter list on the clipboard; 0 without one.
+    int GetCurveParamCount();
+    // Mirrors the keys of every selected stretch of frames in time.
+    void FlipKeyframeSelected();
     // The key(s) in effect before the frame, copied to it (kind -1: the
     // current kind, or every kind when there is none).
     void DuplicatePreviousKeyframe(int frame, MoAttributeKind kind, MoPart* part);

@@ -64,8 +64,7 @@ void clearSelectionRequests() {
     r.changeCurrentPart = false;
     r.currentPart = nullptr;
     r.changeSelection = false;
-    r.selection.part = nullptr;
-    r.selection.parts.clear();
+    r.selection.reset();
     r.changeAnimation = false;
     r.animation = nullptr;
     r.time = INT_MIN;

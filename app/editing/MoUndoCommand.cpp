@@ -14,10 +14,9 @@ std::atomic<std::uint64_t> gNextSerial{1};
 MoUndoCommand::MoUndoCommand() : serial(gNextSerial++) { context.initWithCurrent(); }
 
 void MoUndoCommand::storeSelection() {
-    auto copy = std::make_unique<MoFrameControlSelection>();
-    copy->part = gController.frameControlSelection.part;
-    copy->parts = gController.frameControlSelection.parts;
-    context.frameControlSelection = std::move(copy);
+    MoFrameControlSelection live;
+    gController.GetFrameControlSelection(&live);
+    context.frameControlSelection.reset(live.Duplicate());
 }
 
 MoUndoGroupCommand::~MoUndoGroupCommand() {
@@ -95,8 +94,7 @@ void MoUndoCommand::requestChangeCurrentPart(MoPart* part) {
 void MoUndoCommand::requestChangeFrameControlSelection(const MoFrameControlSelection& selection) {
     MoViewUpdateRequests& r = pendingRequests();
     r.changeSelection = true;
-    r.selection.part = selection.part;
-    r.selection.parts = selection.parts;
+    r.selection.reset(selection.Duplicate());
 }
 
 void MoUndoCommand::requestUpdateCurveEditorAttribute(MoAttribute* track) {

@@ -46,7 +46,7 @@ struct MoViewUpdateRequests {
     bool changeCurrentPart = false;
     MoPart* currentPart = nullptr;
     bool changeSelection = false;
-    MoFrameControlSelection selection;
+    std::unique_ptr<MoFrameControlSelection> selection;   // owned copy
     std::set<MoPart*> parts;
     std::set<MoCell*> cells;
     // Nothing reads it yet: weights are recalculated by the edits themselves.
