@@ -27,14 +27,32 @@
 #include <memory>
 #include <vector>
 
+// The document-level requests of one pass (the requests own a selection
+// copy, so they are recorded field by field).
+struct MoRecordedRequests {
+    explicit MoRecordedRequests(const MoViewUpdateRequests& r)
+        : updatedProjectItem(r.updatedProjectItem), addedItemParent(r.addedItemParent), addedItem(r.addedItem),
+          removedItem(r.removedItem), changeSequence(r.changeSequence), sequence(r.sequence), cellMap(r.cellMap),
+          projectItem(r.projectItem), animation(r.animation) {}
+    MoProjectItem* updatedProjectItem;
+    MoProjectItem* addedItemParent;
+    MoProjectItem* addedItem;
+    MoProjectItem* removedItem;
+    bool changeSequence;
+    MoSequence* sequence;
+    MoCellMap* cellMap;
+    MoProjectItem* projectItem;
+    MoAnime* animation;
+};
+
 class MoRequestLogSink : public MoViewSink {
 public:
-    void updateViews(const MoViewUpdateRequests& requests) override { passes.push_back(requests); }
-    void respondChangeRequests(const MoViewUpdateRequests& requests) override { responses.push_back(requests); }
+    void updateViews(const MoViewUpdateRequests& requests) override { passes.emplace_back(requests); }
+    void respondChangeRequests(const MoViewUpdateRequests& requests) override { responses.emplace_back(requests); }
     void restoreContext(const MoUndoContext&) override {}
 
-    std::vector<MoViewUpdateRequests> passes;
-    std::vector<MoViewUpdateRequests> responses;
+    std::vector<MoRecordedRequests> passes;
+    std::vector<MoRecordedRequests> responses;
 };
 
 // Answers file dialogs with queued paths (an empty one cancels), then
