@@ -57,6 +57,17 @@ struct Kept {
     }
 };
 
+// The selected rows without those under another selected row, noted in kept.
+std::vector<MoPart*> topSelectedRows(const std::vector<MoPart*>& rows, const MoPart* active, Kept& kept) {
+    std::vector<MoPart*> roots;
+    for (MoPart* part : rows) {
+        if (hasSelectedRowAncestor(part)) continue;
+        roots.push_back(part);
+        kept.note(part, active);
+    }
+    return roots;
+}
+
 } // namespace
 
 bool MoController::GetFrameControlSelection(MoFrameControlSelection* sel) const {
@@ -144,12 +155,7 @@ void MoController::ExcludeChildSelection(MoFrameControlSelection* given) {
     GetFrameControlSelection(sel);
     Kept kept;
     if (sel->parts && !sel->parts->empty()) {
-        std::vector<MoPart*> roots;
-        for (MoPart* part : *sel->parts) {
-            if (hasSelectedRowAncestor(part)) continue;
-            roots.push_back(part);
-            kept.note(part, sel->activePart);
-        }
+        std::vector<MoPart*> roots = topSelectedRows(*sel->parts, sel->activePart, kept);
         if (given)
             *sel->parts = roots;
         else
@@ -178,12 +184,7 @@ void MoController::IncludeChildSelection(MoFrameControlSelection* given) {
     GetFrameControlSelection(sel);
     Kept kept;
     if (sel->parts && !sel->parts->empty()) {
-        std::vector<MoPart*> roots;
-        for (MoPart* part : *sel->parts) {
-            if (hasSelectedRowAncestor(part)) continue;
-            roots.push_back(part);
-            kept.note(part, sel->activePart);
-        }
+        std::vector<MoPart*> roots = topSelectedRows(*sel->parts, sel->activePart, kept);
         std::vector<MoPart*> result = roots;
         for (MoPart* part : roots) appendDescendants(part, result);
         if (given)
