@@ -20,7 +20,7 @@
 #include "app/model/MoProject.h"
 #include "app/settings/MoOptions.h"
 
-#include "MoTimelineSelectionFake.h"
+#include "MoKeyEditTestScene.h"
 
 #include <gtest/gtest.h>
 
@@ -53,75 +53,29 @@ private:
     MoMainWindowHost* previous_;
 };
 
-// A pack with a setup animation and "Walk" (20 frames), parts P (with child
-// C) and Q at the root, a cell map with one 40 x 20 cell, recording on.
-class MoControllerKeyChangesTest : public ::testing::Test {
+// The key edit scene with parts P (with child C) and Q at the root, a cell
+// map with one 40 x 20 cell, and a global undo order.
+class MoControllerKeyChangesTest : public MoKeyEditTest {
 protected:
     MoControllerKeyChangesTest() {
         if (!gOptions) gOptions = new MoOptions;
         options_ = std::make_pair(gOptions->adjustXYPosAfterCellPivotChange, gOptions->adjustXYPosEvenIfPartsAreLocked);
         if (!gUndoBuffer) new MoGlobalUndoBuffer(0);
         gUndoBuffer->clear();
-        setup = addAnime(u"Setup", true);
-        walk = addAnime(u"Walk", false);
-        walk->settings.frameCount = 20;
-        P = add(u"P", nullptr);
-        C = add(u"C", P);
-        Q = add(u"Q", nullptr);
-        project.currentAnime_ = walk;
-        project.currentPart_ = P;
-        gController.project = &project;
-        MoUndoCommand::pendingRequests() = MoViewUpdateRequests();
-        recording_ = MoEditOperations::setUndoRecording(true);
+        P = add(u"P");
+        C = new MoPart();
+        C->name = u"C";
+        C->type = MoPartType::normal;
+        pack.model->addPart(P, C, 3);
+        Q = add(u"Q");
     }
     ~MoControllerKeyChangesTest() override {
-        MoEditOperations::setUndoRecording(recording_);
         gUndoBuffer->clear();
         std::tie(gOptions->adjustXYPosAfterCellPivotChange, gOptions->adjustXYPosEvenIfPartsAreLocked) = options_;
         project.currentCell_ = nullptr;
-        gController.project = nullptr;
     }
 
-    MoAnime* addAnime(const UnicodeString& name, bool isSetup) {
-        auto* anime = new MoAnime();
-        anime->name = name;
-        anime->isSetup = isSetup;
-        anime->animePack = &pack;
-        pack.animes_[name] = anime;
-        return anime;
-    }
-    MoPart* add(const UnicodeString& name, MoPart* parent) {
-        auto* part = new MoPart();
-        part->name = name;
-        part->type = MoPartType::normal;
-        pack.model->addPart(parent, part, 3);
-        return part;
-    }
-    // Puts a key straight into the track, below the undo layer.
-    template <typename V>
-    MoKeyframe* key(MoPart* part, K kind, int frame, V value, MoAnime* anime, T type = T::linear) {
-        MoUndoRecordingGuard below;
-        MoPartAnime* partAnime = anime->getOrCreatePartAnime(part, -1);
-        MoAttribute*& track = partAnime->attrKeyListDic_[kind];
-        if (!track) track = new MoAttribute(kind, partAnime);
-        auto* k = new MoKeyframe();
-        k->time = frame;
-        k->ipType = type;
-        k->value = MoKeyValue::create(kind);
-        k->value->set<V>(value);
-        track->addKeyframe(k);
-        return k;
-    }
-    MoKeyframe* find(MoPart* part, K kind, int frame, MoAnime* anime) {
-        const MoPartAnime* partAnime = anime->anime(part);
-        const MoAttribute* track = partAnime ? partAnime->getAttribute(kind) : nullptr;
-        return track ? track->findKeyframe(frame) : nullptr;
-    }
-    float at(MoPart* part, K kind, int frame, MoAnime* anime) {
-        MoKeyframe* k = find(part, kind, frame, anime);
-        EXPECT_NE(k, nullptr) << "no key at " << frame;
-        return k ? k->value->get<float>() : -12345.0f;
-    }
+    float at(MoPart* part, K kind, int frame, MoAnime* anime) { return floatAt(part, kind, frame, anime); }
     // A 40 x 20 cell shown by P's setup CELL key.
     MoCell* showCell() {
         auto* map = new MoCellMap();
@@ -131,21 +85,16 @@ protected:
         cell->name = u"body";
         cell->size = MoIntPoint(40, 20);
         map->addCell(cell, nullptr);
-        key(P, K::CELL, 0, MoCellRef(cell), setup, T::none);
+        key(P, K::CELL, 0, MoCellRef(cell), setup);
         project.currentCellMap_ = map;
         project.currentCell_ = cell;
         return cell;
     }
 
-    MoAnimePack pack;
-    MoProject project;
-    MoAnime* setup = nullptr;
-    MoAnime* walk = nullptr;
     MoPart *P = nullptr, *C = nullptr, *Q = nullptr;
     MoCell* cell = nullptr;
 
 private:
-    bool recording_;
     std::pair<bool, bool> options_;
 };
 
@@ -218,9 +167,9 @@ TEST_F(MoControllerKeyChangesTest, PositionOffsetPassesThroughThePartsRotationAn
     key(P, K::POSY, 0, 0.0f, walk);
     key(P, K::POSX, 10, 0.0f, walk);
     key(P, K::POSY, 10, 0.0f, walk);
-    key(P, K::ROTZ, 0, 0.0f, walk, T::none);
-    key(P, K::ROTZ, 10, 90.0f, walk, T::none);
-    key(P, K::LSCX, 0, 2.0f, walk, T::none);
+    key(P, K::ROTZ, 0, 0.0f, walk);
+    key(P, K::ROTZ, 10, 90.0f, walk);
+    key(P, K::LSCX, 0, 2.0f, walk);
     MoChangePositionWithPartAnimesParams params;
     params.partAnimes = {walk->anime(P)};
     params.valueMerge = addKeyValue;
@@ -241,11 +190,10 @@ TEST_F(MoControllerKeyChangesTest, PositionOffsetPassesThroughThePartsRotationAn
 TEST_F(MoControllerKeyChangesTest, InterpolationChangesTheKeyInEffectOfInterpolatableKinds) {
     key(P, K::POSX, 2, 1.0f, walk);
     key(P, K::POSX, 8, 2.0f, walk);
-    key(P, K::HIDE, 2, false, walk, T::none);
-    MoTimelineSelectionFake timeline;
-    timeline.rows = {P};
+    key(P, K::HIDE, 2, false, walk);
+    selectPartRow(P);
     timeline.active = P;
-    timeline.frame = 5;
+    setFrame(5);
     EXPECT_EQ(gController.applyInterpolationType(nullptr, T::invalid), T::invalid);
     EXPECT_EQ(find(P, K::POSX, 2, walk)->ipType, T::linear);
 
@@ -253,13 +201,12 @@ TEST_F(MoControllerKeyChangesTest, InterpolationChangesTheKeyInEffectOfInterpola
     EXPECT_EQ(gController.applyInterpolationType(nullptr, T::bezier), T::bezier);
     EXPECT_EQ(find(P, K::POSX, 2, walk)->ipType, T::bezier);   // in effect at frame 5
     EXPECT_EQ(find(P, K::POSX, 8, walk)->ipType, T::linear);
-    EXPECT_EQ(find(P, K::HIDE, 2, walk)->ipType, T::none);
+    EXPECT_EQ(find(P, K::HIDE, 2, walk)->ipType, T::linear);   // not interpolatable
 }
 
 TEST_F(MoControllerKeyChangesTest, TheChooserOffersTheProjectsTypesAndDismissingChangesNothing) {
     key(P, K::POSX, 0, 1.0f, walk);
-    MoTimelineSelectionFake timeline;
-    timeline.rows = {P};
+    selectPartRow(P);
     ChooserFake chooser;
     project.supportedInterpolationTypes = {T::none, T::linear, T::bezier, T::invalid, T::invalid,
                                            T::invalid, T::invalid};
