@@ -9,6 +9,8 @@ MoAnimePlayerHost* MoAnimePlayerHost::shared() {
 
 void MoAnimePlayerHost::change(MoAnime* anime) { MoAnimePlayer::instance()->change(anime); }
 
+void MoAnimePlayerHost::rebuild() { MoAnimePlayer::instance()->rebuild(); }
+
 void MoAnimePlayerHost::stop() { MoAnimePlayer::instance()->stop(); }
 
 bool MoAnimePlayerHost::hasAnime() const { return MoAnimePlayer::instance()->anime() != nullptr; }
@@ -28,3 +30,7 @@ bool MoAnimePlayerHost::playRangeSet() const { return MoAnimePlayer::instance()-
 int MoAnimePlayerHost::playRangeFirst() const { return MoAnimePlayer::instance()->playRangeStart; }
 
 int MoAnimePlayerHost::playRangeLast() const { return MoAnimePlayer::instance()->playRangeEnd; }
+
+MoAnime* MoAnimePlayerHost::anime() const { return MoAnimePlayer::instance()->anime(); }
+
+void MoAnimePlayerHost::setFrame(int frame) { MoAnimePlayer::instance()->setFrame(frame); }

@@ -10,6 +10,7 @@ public:
     static MoAnimePlayerHost* shared();
 
     void change(MoAnime* anime) override;
+    void rebuild() override;
     void stop() override;
     bool hasAnime() const override;
     int checkInstanceStack() override;
@@ -17,4 +18,6 @@ public:
     bool playRangeSet() const override;
     int playRangeFirst() const override;
     int playRangeLast() const override;
+    MoAnime* anime() const override;
+    void setFrame(int frame) override;
 };

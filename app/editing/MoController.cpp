@@ -1,6 +1,7 @@
 #include "app/editing/MoController.h"
 
 #include "app/editing/MoControllerHosts.h"
+#include "app/editing/MoControllerViewSink.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/MoGlobalUndoBuffer.h"
 #include "app/editing/MoScopedValue.h"
@@ -77,7 +78,10 @@ bool isInterpolatable(MoAttributeKind kind) {
 
 } // namespace
 
+MoController::MoController() { MoSetViewSink(MoControllerViewSink::shared()); }
+
 MoController::~MoController() {
+    if (MoGetViewSink() == MoControllerViewSink::shared()) MoSetViewSink(nullptr);
     delete project;
     project = nullptr;
 }

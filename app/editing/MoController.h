@@ -44,7 +44,8 @@ using MoBeforeChangeList = std::vector<MoBeforeChangeCallback>;
 
 class MoController {
 public:
-    MoController() = default;
+    // Registers the controller's view sink with the undo layer.
+    MoController();
     virtual ~MoController();
     MoController(const MoController&) = delete;
     MoController& operator=(const MoController&) = delete;

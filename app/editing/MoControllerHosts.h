@@ -60,6 +60,9 @@ public:
     virtual void repaintTree() {}
     virtual void repaintChart() {}
     virtual void setControlEnabled(Control control, bool enabled) {}
+    // Rebuilds the rows; the three flags choose what is rebuilt (the part
+    // tree, the row contents, the attribute lines).
+    virtual void rebuildRows(bool tree, bool rows, bool lines) {}
 
     // ---- the live selection, as the controller reads and applies it
     virtual int frameCount() const { return 0; }
@@ -99,6 +102,10 @@ public:
     virtual int shownFrame() const { return 0; }
     virtual void changeTime(int frame) {}
     virtual void updatePartNameDisplay() {}
+    // Shows the current values again.
+    virtual void update() {}
+    // Re-evaluates which attribute rows are usable.
+    virtual void refreshRowStates() {}
 };
 
 // The layout panel, its information panel and the canvas logic behind it.
@@ -116,6 +123,7 @@ public:
     virtual void changePart(MoPart* part, int frame) {}
     virtual void onPartUpdate(MoPart* part) {}
     virtual void selectParts(const std::vector<MoPart*>& parts) {}
+    virtual void updateGuideline() {}
     // The canvas's own list of selected parts.
     virtual std::vector<MoPart*>& selectedParts() = 0;
 };
@@ -152,6 +160,7 @@ public:
     virtual void onPartChange(MoPart* part) {}
     virtual void onCellUpdate(MoCell* cell) {}
     virtual void onTimeChange(int frame) {}
+    virtual void onUVAnimeChange() {}
 };
 
 // The cell list.
@@ -166,6 +175,9 @@ public:
     virtual void updateThumbnails() {}
     virtual void updateCell(MoCell* cell, bool flag) {}
     virtual void updateTagFilter(const std::vector<MoTag>& tags) {}
+    virtual void startThumbnailRender() {}
+    virtual std::vector<MoCell*> selectedCells() const { return {}; }
+    virtual void setCellSelection(const std::vector<MoCell*>& cells) {}
 };
 
 // The curve editor window.
@@ -177,6 +189,8 @@ public:
     virtual void reset() {}
     virtual void updatePart(MoPart* part) {}
     virtual void setAttribute(MoAttribute* track, bool flag) {}
+    // The track it shows, null when none.
+    virtual MoAttribute* attribute() const { return nullptr; }
     // -1 when it shows no attribute.
     virtual MoAttributeKind currentAttributeKind() const { return MoAttributeKind::invalid; }
     virtual int currentFrame() const { return 0; }
@@ -195,6 +209,8 @@ public:
     virtual void onChangeAnimation(MoAnime* anime) {}
     virtual void onChangePart(MoPart* part) {}
     virtual void onChangeTime(int frame) {}
+    // Shows the values of the current keys again after an edit.
+    virtual void onUpdate() {}
 };
 
 // The weight-paint window, with its own edit history.
@@ -210,6 +226,8 @@ public:
 
 class MoPreviewHost : public MoToolWindowHost {
 public:
+    // Rebuilds its part states after the model changed.
+    virtual void rebuild() {}
     // Restarts playback after an effect file changed.
     virtual void onUpdateEffect(MoProjectItem* effectFile) {}
 };
@@ -254,6 +272,8 @@ public:
     virtual ~MoPreviewPlayerHost() = default;
 
     virtual void change(MoAnime* anime) {}
+    // Rebuilds the part states after the model changed.
+    virtual void rebuild() {}
     virtual void stop() {}
     virtual bool hasAnime() const { return false; }
     // The deepest instance nesting of the loaded animation, 0 without one.

@@ -52,6 +52,10 @@ void clearViewRequests() {
     r.updatedProjectItem = nullptr;
     r.updateProjectModified = false;
     r.cells.clear();
+    r.updateProjectSettings = false;
+    r.updatedCellMap = nullptr;
+    r.updatedCellList = nullptr;
+    r.cellTagList = nullptr;
 }
 
 void clearSelectionRequests() {
@@ -76,6 +80,12 @@ void clearSelectionRequests() {
     r.cellMap = nullptr;
     r.changeProjectItem = false;
     r.projectItem = nullptr;
+    r.changeCell = false;
+    r.cell = nullptr;
+    r.changeCellSelection = false;
+    r.cellSelection.clear();
+    r.changeAutoWeight = false;
+    r.autoWeight = false;
 }
 
 } // namespace

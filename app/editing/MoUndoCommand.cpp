@@ -1,7 +1,9 @@
 #include "app/editing/MoUndoCommand.h"
 
 #include "app/editing/MoController.h"
+#include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoViewSink.h"
+#include "app/settings/MoOptions.h"
 
 #include <atomic>
 
@@ -17,6 +19,9 @@ void MoUndoCommand::storeSelection() {
     MoFrameControlSelection live;
     gController.GetFrameControlSelection(&live);
     context.frameControlSelection.reset(live.Duplicate());
+    const MoCellListHost* cells = MoGetControllerHosts().cellList;
+    context.cellSelection = std::make_unique<std::vector<MoCell*>>(cells ? cells->selectedCells()
+                                                                           : std::vector<MoCell*>());
 }
 
 MoUndoGroupCommand::~MoUndoGroupCommand() {
@@ -35,8 +40,17 @@ void MoUndoGroupCommand::redo() {
 
 void MoUndoContext::initWithCurrent() {
     animation = gController.getAnimation_();
+    part = gController.getPart_();
     attribute = gController.getAttribute_();
+    cellMap = gController.getCellMap_();
+    cell = gController.getCell_();
+    time = gController.getTime_();
+    UnicodeString kindName;
+    projectItem = gController.GetSourceListSelection(kindName, nullptr);
+    const MoCurveEditorHost* curves = MoGetControllerHosts().curveEditor;
+    curveEditorAttribute = curves ? curves->attribute() : nullptr;
     setupMode = gController.IsModeSetup();
+    autoWeight = gOptions && gOptions->layoutViewSettings.autoWeight;
 }
 
 void MoUndoContext::restoreToCurrent() const {
@@ -44,13 +58,19 @@ void MoUndoContext::restoreToCurrent() const {
 }
 
 void MoUndoContext::requestRestoreToCurrent() const {
+    MoUndoCommand::requestChangeProjectItem(projectItem);
+    MoUndoCommand::requestChangeCurrentCellMap(cellMap);
+    MoUndoCommand::requestChangeCurrentCell(cell);
     MoUndoCommand::requestChangeCurrentAnimation(animation);
     MoUndoCommand::requestChangeCurrentPart(part);
     MoUndoCommand::requestChangeCurrentAttribute(attribute, 2);
     MoUndoCommand::requestChangeCurrentTime(time);
     MoUndoCommand::requestChangeCurveEditorKeyList(curveEditorAttribute);
     if (frameControlSelection) MoUndoCommand::requestChangeFrameControlSelection(*frameControlSelection);
+    if (cellSelection) MoUndoCommand::requestChangeCellListSelection(*cellSelection);
     if (gController.IsModeSetup() != setupMode) MoUndoCommand::requestChangeSetupMode(setupMode);
+    if (gOptions && gOptions->layoutViewSettings.autoWeight != autoWeight)
+        MoUndoCommand::requestChangeAutoWeight(autoWeight);
 }
 
 MoViewUpdateRequests& MoUndoCommand::pendingRequests() {
@@ -168,4 +188,30 @@ void MoUndoCommand::requestChangeProjectItem(MoProjectItem* item) {
     MoViewUpdateRequests& r = pendingRequests();
     r.changeProjectItem = true;
     r.projectItem = item;
+}
+
+void MoUndoCommand::requestUpdateProjectSettings() { pendingRequests().updateProjectSettings = true; }
+
+void MoUndoCommand::requestUpdateCellMap(MoCellMap* cellMap) { pendingRequests().updatedCellMap = cellMap; }
+
+void MoUndoCommand::requestUpdateCellList(MoCellMap* cellMap) { pendingRequests().updatedCellList = cellMap; }
+
+void MoUndoCommand::requestUpdateCellTagList(const std::vector<MoTag>* tags) { pendingRequests().cellTagList = tags; }
+
+void MoUndoCommand::requestChangeCurrentCell(MoCell* cell) {
+    MoViewUpdateRequests& r = pendingRequests();
+    r.changeCell = true;
+    r.cell = cell;
+}
+
+void MoUndoCommand::requestChangeCellListSelection(const std::vector<MoCell*>& cells) {
+    MoViewUpdateRequests& r = pendingRequests();
+    r.changeCellSelection = true;
+    r.cellSelection = cells;
+}
+
+void MoUndoCommand::requestChangeAutoWeight(bool autoWeight) {
+    MoViewUpdateRequests& r = pendingRequests();
+    r.changeAutoWeight = true;
+    r.autoWeight = autoWeight;
 }

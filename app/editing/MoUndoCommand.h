@@ -22,6 +22,7 @@ class MoPartAnime;
 class MoProject;
 class MoProjectItem;
 class MoSequence;
+class MoTag;
 class MoUndoBuffer;
 
 // What the undo steps asked the views to refresh; the undo buffer carries
@@ -70,6 +71,16 @@ struct MoViewUpdateRequests {
     MoCellMap* cellMap = nullptr;
     bool changeProjectItem = false;
     MoProjectItem* projectItem = nullptr;
+    bool updateProjectSettings = false;           // the full project update
+    MoCellMap* updatedCellMap = nullptr;          // its cell views and thumbnails
+    MoCellMap* updatedCellList = nullptr;         // its cell list
+    const std::vector<MoTag>* cellTagList = nullptr;   // the cell tags to show
+    bool changeCell = false;
+    MoCell* cell = nullptr;
+    bool changeCellSelection = false;
+    std::vector<MoCell*> cellSelection;           // owned copy
+    bool changeAutoWeight = false;
+    bool autoWeight = false;
 };
 
 // The editor's selection when a command was built; undo asks for it again,
@@ -168,6 +179,13 @@ public:
     static void requestChangeCurrentSequence(MoSequence* sequence);
     static void requestChangeCurrentCellMap(MoCellMap* cellMap);
     static void requestChangeProjectItem(MoProjectItem* item);
+    static void requestUpdateProjectSettings();
+    static void requestUpdateCellMap(MoCellMap* cellMap);
+    static void requestUpdateCellList(MoCellMap* cellMap);
+    static void requestUpdateCellTagList(const std::vector<MoTag>* tags);
+    static void requestChangeCurrentCell(MoCell* cell);
+    static void requestChangeCellListSelection(const std::vector<MoCell*>& cells);
+    static void requestChangeAutoWeight(bool autoWeight);
     static MoViewUpdateRequests& pendingRequests();
 
     UnicodeString name;

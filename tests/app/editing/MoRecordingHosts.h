@@ -84,6 +84,10 @@ public:
     void setControlEnabled(Control control, bool enabled) override {
         controls[static_cast<int>(control)] = enabled ? 1 : 0;
     }
+    void rebuildRows(bool tree, bool rowContents, bool lines) override {
+        log_->add("timeline.rebuildRows(" + std::to_string(tree) + std::to_string(rowContents) + std::to_string(lines) +
+                  ")");
+    }
     void getTreeParts(std::vector<MoPart*>& out) const override { out = rows; }
     bool isPartRowSelected(const MoPart* part) const override {
         return std::find(rows.begin(), rows.end(), part) != rows.end();
@@ -116,6 +120,8 @@ public:
         frame = f;
         log_->add("attribute.changeTime", f);
     }
+    void update() override { log_->add("attribute.update"); }
+    void refreshRowStates() override { log_->add("attribute.refreshRowStates"); }
 
     int frame = 0;
 
@@ -136,6 +142,7 @@ public:
         log_->add("layout.changePart(" + MoCallLog::nameOf(p) + "," + std::to_string(f) + ")");
     }
     void onPartUpdate(MoPart* p) override { log_->add("layout.onPartUpdate", p); }
+    void updateGuideline() override { log_->add("layout.updateGuideline"); }
     void selectParts(const std::vector<MoPart*>& parts) override {
         std::string names;
         for (const MoPart* part : parts) names += (names.empty() ? "" : ",") + MoCallLog::nameOf(part);
@@ -183,6 +190,7 @@ public:
     void onPartChange(MoPart* p) override { log_->add("sourceObject.onPartChange", p); }
     void onCellUpdate(MoCell* c) override { log_->add("sourceObject.onCellUpdate", c); }
     void onTimeChange(int f) override { log_->add("sourceObject.onTimeChange", f); }
+    void onUVAnimeChange() override { log_->add("sourceObject.onUVAnimeChange"); }
 
 private:
     MoCallLog* log_;
@@ -200,6 +208,14 @@ public:
     void updateTagFilter(const std::vector<MoTag>& tags) override {
         log_->add("cellList.updateTagFilter", static_cast<int>(tags.size()));
     }
+    void startThumbnailRender() override { log_->add("cellList.startThumbnailRender"); }
+    std::vector<MoCell*> selectedCells() const override { return selection; }
+    void setCellSelection(const std::vector<MoCell*>& cells) override {
+        selection = cells;
+        log_->add("cellList.setCellSelection", static_cast<int>(cells.size()));
+    }
+
+    std::vector<MoCell*> selection;
 
 private:
     MoCallLog* log_;
@@ -215,6 +231,7 @@ public:
         shownTrack = track;
         log_->add("curve.setAttribute");
     }
+    MoAttribute* attribute() const override { return shownTrack; }
     MoAttributeKind currentAttributeKind() const override { return kind; }
     int currentFrame() const override { return frame; }
     void setCurrentFrame(int f) override {
@@ -243,6 +260,8 @@ public:
     void onChangeAnimation(MoAnime* a) override { log_->add(name_ + ".onChangeAnimation", a); }
     void onChangePart(MoPart* p) override { log_->add(name_ + ".onChangePart", p); }
     void onChangeTime(int f) override { log_->add(name_ + ".onChangeTime", f); }
+    void onUpdate() override { log_->add(name_ + ".onUpdate"); }
+    void rebuild() override { log_->add(name_ + ".rebuild"); }
     void onUpdateEffect(MoProjectItem* item) override { log_->add(name_ + ".onUpdateEffect", item); }
 
 private:
@@ -257,6 +276,7 @@ public:
     void onChangeAnimation(MoAnime* a) override { log_->add("weightPaint.onChangeAnimation", a); }
     void onChangePart(MoPart* p) override { log_->add("weightPaint.onChangePart", p); }
     void onCloseProject() override { log_->add("weightPaint.onCloseProject"); }
+    void onUpdate() override { log_->add("weightPaint.onUpdate"); }
     void onChangeVertexSelection(const std::vector<int>& indices) override {
         log_->add("weightPaint.onChangeVertexSelection", static_cast<int>(indices.size()));
     }
@@ -316,6 +336,8 @@ public:
         log_->add("player.change", a);
     }
     void stop() override { log_->add("player.stop"); }
+    void rebuild() override { log_->add("player.rebuild"); }
+    void setFrame(int f) override { log_->add("player.setFrame", f); }
     bool hasAnime() const override { return anime != nullptr; }
     int checkInstanceStack() override { return instanceDepth; }
     void setPlayRange(bool set, int first, int last) override {

@@ -1,0 +1,16 @@
+#pragma once
+// The controller's view sink: after each undo step it refreshes the panels,
+// the player, the canvas and the editors that the step's requests name, and
+// makes the requested selection current through the controller's setters.
+// The controller registers it when it is created.
+
+#include "app/editing/MoViewSink.h"
+
+class MoControllerViewSink : public MoViewSink {
+public:
+    static MoControllerViewSink* shared();
+
+    void updateViews(const MoViewUpdateRequests& requests) override;
+    void respondChangeRequests(const MoViewUpdateRequests& requests) override;
+    void restoreContext(const MoUndoContext& context) override;
+};
