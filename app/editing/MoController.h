@@ -128,15 +128,29 @@ public:
     void ClearUndo();
     void RefreshUndoRedoCommand(bool enabled);
 
-    // ---- timeline selection ----
-    // The timeline selection without the parts that have a selected ancestor.
-    void ExcludeChildSelection(MoFrameControlSelection* out) const;
+    // ---- timeline selection (the live one is the timeline panel's) ----
+    // Fills sel from the live selection; its containers may be borrowed
+    // from the panel and this unit's buffers, valid until the next read.
+    bool GetFrameControlSelection(MoFrameControlSelection* sel) const;
+    // Hands sel to the timeline and selects its part rows on the canvas;
+    // the timeline's answer.
+    bool SetFrameControlSelection(const MoFrameControlSelection& sel);
+    bool SelectParts(const std::vector<MoPart*>& parts);
+    // The selected part rows; without rows and with includeKeyParts the
+    // parts holding selected keys, in row order.
+    bool GetSelectedParts(std::vector<MoPart*>& out, bool includeKeyParts) const;
+    // Drop the parts (or part keys) with a selected ancestor, or add every
+    // descendant of the selected ones; null works on the live selection.
+    void ExcludeChildSelection(MoFrameControlSelection* sel);
+    void IncludeChildSelection(MoFrameControlSelection* sel);
+    // Drops selected keys that stand on frames without a key.
+    void ExcludeBlankSelection();
+    // Null part: the current one; kind -1 selects the line area only.
+    bool SelectAttributeLine(MoPart* part, MoAttributeKind kind, int frame);
+    // Steps the current frame, wrapping around at both ends.
+    void MoveCurrentTime(int step);
     // The part of the list that is drawn lowest: the one last in tree order.
     MoPart* GetPartAtLowestLayer(const std::vector<MoPart*>& parts) const;
-    // Copies the current timeline selection.
-    void GetFrameControlSelection(MoFrameControlSelection* out) const { *out = frameControlSelection; }
-
-    MoFrameControlSelection frameControlSelection;
 
     MoBeforeChangeList onBeforeChangeProject;
     MoBeforeChangeList onBeforeChangeAnime;

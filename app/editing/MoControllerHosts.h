@@ -6,7 +6,9 @@
 // Every operation has a neutral default so that a window implements only
 // what it shows.
 
+#include "app/editing/MoFrameControlSelection.h"
 #include "app/model/MoAttributeKind.h"
+#include "app/serialization/MoEnums.h"
 #include "platform/rtl/UnicodeString.h"
 
 #include <functional>
@@ -58,6 +60,30 @@ public:
     virtual void repaintTree() {}
     virtual void repaintChart() {}
     virtual void setControlEnabled(Control control, bool enabled) {}
+
+    // ---- the live selection, as the controller reads and applies it
+    virtual int frameCount() const { return 0; }
+    // Keys selected on attribute lines of the active part; lent to selection
+    // records, which may erase from it. Null when the panel keeps none.
+    virtual MoFrameControlSelection::AttributeKeySet* selectedAttributeKeys() { return nullptr; }
+    // Set when the last key selection was made on attribute lines, cleared
+    // when it was made on part rows.
+    virtual bool isKeySelectionOnAttributeLines() const { return false; }
+    // The part of the active attribute-line row, null without one.
+    virtual MoPart* activeAttributeLinePart() const { return nullptr; }
+    // Keys selected on part rows, as (the row's part, frame).
+    virtual void getSelectedPartKeys(MoFrameControlSelection::PartKeySet& out) const { out.clear(); }
+    // Attribute lines selected on the active part; lent like the keys.
+    virtual MoFrameControlSelection::AttributeKindSet* selectedAttributeLines() { return nullptr; }
+    // The parts of the selected rows in tree order.
+    virtual void getTreeParts(std::vector<MoPart*>& out) const { out.clear(); }
+    virtual MoPart* activeRowPart() const { return nullptr; }
+    // Whether the part has a row and that row is selected.
+    virtual bool isPartRowSelected(const MoPart* part) const { return false; }
+    // The parts of the displayed rows in row order.
+    virtual void getDisplayedParts(std::vector<MoPart*>& out) const { out.clear(); }
+    // Applies a selection to rows, chart and status line.
+    virtual bool setFrameControlSelection(const MoFrameControlSelection& selection) { return false; }
 };
 
 // The attribute panel.
@@ -72,6 +98,7 @@ public:
     // The frame the panel shows.
     virtual int shownFrame() const { return 0; }
     virtual void changeTime(int frame) {}
+    virtual void updatePartNameDisplay() {}
 };
 
 // The layout panel, its information panel and the canvas logic behind it.
@@ -212,6 +239,13 @@ public:
     // Queues a call on the user-interface thread; it runs again until it
     // returns true (or once more per interval while keep is set).
     virtual void postTimerProc(std::function<bool()> callback, bool keep, int interval) {}
+    // Pops up the interpolation types at the mouse (current is not marked);
+    // the one picked, -1 when dismissed, 0 for an empty list or while
+    // another such menu is open.
+    virtual MoInterpolationType showInterpolationSelector(const std::vector<MoInterpolationType>& types,
+                                                          MoInterpolationType current) {
+        return MoInterpolationType::invalid;
+    }
 };
 
 // The preview player as the controller drives it.
@@ -229,6 +263,9 @@ public:
     virtual bool playRangeSet() const { return false; }
     virtual int playRangeFirst() const { return 0; }
     virtual int playRangeLast() const { return 0; }
+    // The animation being played, null without one.
+    virtual MoAnime* anime() const { return nullptr; }
+    virtual void setFrame(int frame) {}
 };
 
 // Hands the closed project to the usage statistics.

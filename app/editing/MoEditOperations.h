@@ -18,9 +18,14 @@
 
 class MoAnime;
 class MoAnimePack;
+class MoAttribute;
 class MoBgImageSettings;
 class MoCell;
 class MoCellMap;
+class MoDocumentBase;
+class MoEffectFile;
+class MoKeyOptimizerParams;
+struct MoCellmapReferenceChange;
 class MoCellMapTexture;
 struct MoAnimationLengthScalerParams;
 class MoCellRef;
@@ -42,6 +47,8 @@ class MoUserData;
 class MoVertexAnime;
 class MoProject;
 class MoProjectItem;
+class MoSequence;
+class MoSequencePack;
 class MoUndoCommand;
 enum class MoSortMode : int;
 enum class MoTreeInsertPosition : std::int32_t;
@@ -132,6 +139,85 @@ public:
     static bool sDoActionNow_;
 
     // --- project files: import, create, delete, rename, sequences, re-pointing
+
+    // One animation offered as an instance source: "pack:animation".
+    struct AnimationListEntry {
+        UnicodeString text;
+        MoAnime* anime = nullptr;
+    };
+    // Whether some pack of the current project holds that very animation.
+    static bool HasAnimation(const MoAnime* anime);
+    // Every animation of every pack; with referableOnly only those an
+    // instance part of the current animation's pack may show (none without a
+    // current animation).
+    static void EnumrateAnimation(std::vector<AnimationListEntry>& out, bool referableOnly);
+    // The instance parts of every pack that show the animation.
+    static void EnumerateInstancePartsReferTo(std::vector<MoPart*>& out, const MoAnime* anime);
+    // The packs owning those parts, each once.
+    static void EnumerateAnimePacksHavingInstancePartsReferTo(std::vector<MoAnimePack*>& out, const MoAnime* anime);
+    // The packs whose instance parts show any animation of the pack, each once.
+    static void EnumerateAnimePacksHavingInstancePartsReferTo(std::vector<MoAnimePack*>& out,
+                                                              const MoAnimePack* pack);
+    // The effect parts of every pack that show the effect file.
+    static void EnumerateEffectPartsReferTo(std::vector<MoPart*>& out, const MoEffectFile* effect);
+    // The effect files with a node drawing the cell, each once.
+    static void EnumerateEffectFilesReferTo(std::vector<MoEffectFile*>& out, const MoCell* cell);
+    // Resolves every instance part again by its stored pack and animation
+    // names; one warning per part left without an animation.
+    static void RelinkMissingRefAnimes();
+
+    // What the import hands to its load job and gets back.
+    struct ImportJob {
+        std::vector<UnicodeString> files;
+        bool isImport = false;
+        UnicodeString errorText;               // one line per path that failed
+        MoProjectItem* resultItem = nullptr;   // the last document made
+    };
+    // Adds documents and images (copied into the project, each with a new
+    // cell map) to the current project; failures are reported once at the
+    // end. A project file among them is not imported.
+    void importFiles(const std::vector<UnicodeString>& files, bool isImport);
+    // The load job of importFiles; errorText and resultItem may be null.
+    void loadImportedFiles(const std::vector<UnicodeString>& files, bool isImport, UnicodeString* errorText,
+                           MoProjectItem** resultItem);
+    // The job entry for the progress dialog: param is an ImportJob address.
+    static void loadImportedFilesProc(long param);
+    // New documents for the path (a folder and a default file name); the
+    // user confirms the file. Null when cancelled or failed. Not undoable.
+    MoAnimePack* CreateAnimationFile(const UnicodeString& path);
+    MoCellMap* CreateCellMapFile(const UnicodeString& path);
+    MoEffectFile* CreateEffectFile(const UnicodeString& path);
+    MoSequencePack* CreateSequenceFile(const UnicodeString& path);
+
+    // Deletes the document with its file (moved to the trash) after the
+    // questions; false when refused or failed. Not undoable.
+    bool DeleteFile(MoDocumentBase* document, bool skipUsageQueries);
+    // Takes a document or image out of the project; the file stays.
+    bool RemoveFromProject(MoProjectItem* item, bool noQuery);
+    // Writes the document under a file name the user chooses and adds the
+    // copy to the project.
+    bool DuplicateFile(MoDocumentBase* document);
+
+    // Re-points the cell keys of each animation (one command on each pack,
+    // one global undo step); the batch's result.
+    bool ChangeCellmapReference(const std::vector<MoAnime*>& animations, const MoCellmapReferenceChange& change);
+    // Deletes the redundant keys of each animation, one global undo step.
+    bool OptimizeKey(const std::vector<MoAnime*>& animations, const MoKeyOptimizerParams& params);
+    // Deletes the redundant keys of the part's animation in anime (locked
+    // parts keep theirs); true when a command was run.
+    bool OptimizeKeyInPart(MoAnime* anime, MoPart* part, const MoKeyOptimizerParams& params);
+    // Deletes the redundant keys among those selected in the timeline, each
+    // judged against its track as it was before.
+    bool OptimizeKeyInSelection(MoAnime* anime);
+    // The frame action of that request: the part's animation in the current
+    // animation, every kind of the request but signals.
+    static void optimizeKeyAtFrame(MoPart* part, int frame, const MoKeyEditRequest& request);
+
+    // Sequences of the current sequence pack; each is one undo step on it.
+    void AddSequence(const UnicodeString& name);
+    bool DeleteSequence(MoSequence* sequence);
+    void DuplicateSequence(MoSequence* sequence);
+    void UpdateSequence(MoSequence* sequence, const MoSequence& contents);
 
     // --- animations: add, delete, batches, resizing, frames, settings, labels
 
@@ -354,6 +440,16 @@ public:
     // The clipboard's keys at the part and frame (null, -1: the current
     // ones), overwriting or opening frames first.
     void PasteKeyframe(bool insert, MoPart* part, int frame);
+    // The handle shapes of the keys (nextKeys[i]: the key after keys[i], or
+    // null) onto the editor clipboard.
+    void CopyCurveParam(const std::vector<MoKeyframe*>& keys, const std::vector<MoKeyframe*>& nextKeys);
+    // Rebuilds the clipboard's shapes on count keys of the track from the
+    // key at frame on, records taken from start (count -1: all of them).
+    void PasteCurveParam(MoAttributeKind kind, MoAttribute* attribute, int frame, bool flip, int start, int count);
+    // Records of the curve parameter list on the clipboard; 0 without one.
+    int GetCurveParamCount();
+    // Mirrors the keys of every selected stretch of frames in time.
+    void FlipKeyframeSelected();
     // The key(s) in effect before the frame, copied to it (kind -1: the
     // current kind, or every kind when there is none).
     void DuplicatePreviousKeyframe(int frame, MoAttributeKind kind, MoPart* part);

@@ -161,7 +161,9 @@ bool MoEditOperations::ChangeAnimationFrameCount(int newCount, MoFrameScalingTyp
                         for (const MoKeyframe* key : keyList) selected.emplace_back(partAnime->part, key->time);
             std::sort(selected.begin(), selected.end());
             selected.erase(std::unique(selected.begin(), selected.end()), selected.end());
-            gController.frameControlSelection.keys = {selected.begin(), selected.end()};
+            MoFrameControlSelection lostKeys;
+            for (const auto& [part, frame] : selected) lostKeys.selectPartKey(part, frame);
+            gController.SetFrameControlSelection(lostKeys);
             endUndoGroup();
             return false;
         }

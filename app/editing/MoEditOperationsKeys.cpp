@@ -23,15 +23,6 @@
 
 namespace {
 
-// Closes the undo group it opened on every way out.
-class KeyUndoGroup {
-public:
-    KeyUndoGroup() { MoEditOperations::beginUndoGroup(); }
-    ~KeyUndoGroup() { MoEditOperations::endUndoGroup(); }
-    KeyUndoGroup(const KeyUndoGroup&) = delete;
-    KeyUndoGroup& operator=(const KeyUndoGroup&) = delete;
-};
-
 // Default keys made outside the setup animation start from the setup
 // animation's first key of a kind the part animation does not have yet.
 class SetupValueTaker : public MoPartAnime::OnCreateKeyHander {
@@ -103,7 +94,7 @@ MoKeyframe* MoEditOperations::addKeyframe(int frame, MoAttributeKind kind, MoPar
     if (!part) part = MoCurrentKeyPart();
     if (!part || part->locked) return nullptr;
     MoGLContextLock lock;
-    KeyUndoGroup group;
+    MoKeyUndoGroup group;
     if (!anime) anime = MoCurrentKeyAnime();
     if (!anime) return nullptr;
     MoPartAnime* partAnime = MoObtainPartAnime(anime, part);
@@ -130,7 +121,7 @@ void MoEditOperations::deleteKeyframe(int frame, MoAttributeKind kind, MoPart* p
     if (!part) part = MoCurrentKeyPart();
     if (!part || part->locked) return;
     MoGLContextLock lock;
-    KeyUndoGroup group;
+    MoKeyUndoGroup group;
     MoAnime* anime = MoCurrentKeyAnime();
     MoPartAnime* partAnime = anime ? anime->anime(part) : nullptr;
     if (!partAnime) return;

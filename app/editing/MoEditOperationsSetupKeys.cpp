@@ -27,50 +27,18 @@
 
 namespace {
 
-class KeyUndoGroup {
-public:
-    KeyUndoGroup() { MoEditOperations::beginUndoGroup(); }
-    ~KeyUndoGroup() { MoEditOperations::endUndoGroup(); }
-    KeyUndoGroup(const KeyUndoGroup&) = delete;
-    KeyUndoGroup& operator=(const KeyUndoGroup&) = delete;
-};
 
 // Reads the track's value at readFrame with the value type of its first key
 // and writes it as the part's key at writeFrame of the animation.
-template <typename T>
-void copyTrackValue(MoEditOperations& ops, const MoAttribute& track, int readFrame, MoPart* part, int writeFrame,
-                    MoAnime* anime) {
-    T value{};
-    track.value(readFrame, &value);
-    ops.setKeyValue(track.kind, value, true, part, writeFrame, nullptr, anime);
-}
-
 void copyTrackValue(MoEditOperations& ops, const MoAttribute& track, int readFrame, MoPart* part, int writeFrame,
                     MoAnime* anime) {
     const MoKeyframe* first = track.firstKeyframe();
     if (!first || !first->value) return;
-    switch (first->value->valueType) {
-    case MoKeyValueType::boolean: copyTrackValue<bool>(ops, track, readFrame, part, writeFrame, anime); break;
-    case MoKeyValueType::integer: copyTrackValue<int>(ops, track, readFrame, part, writeFrame, anime); break;
-    case MoKeyValueType::floating: copyTrackValue<float>(ops, track, readFrame, part, writeFrame, anime); break;
-    case MoKeyValueType::cellRef: copyTrackValue<MoCellRef>(ops, track, readFrame, part, writeFrame, anime); break;
-    case MoKeyValueType::partsColor:
-        copyTrackValue<MoPartsColorAnime>(ops, track, readFrame, part, writeFrame, anime);
-        break;
-    case MoKeyValueType::colorBlend:
-        copyTrackValue<MoColorBlendAnime>(ops, track, readFrame, part, writeFrame, anime);
-        break;
-    case MoKeyValueType::shader: copyTrackValue<MoShaderAnime>(ops, track, readFrame, part, writeFrame, anime); break;
-    case MoKeyValueType::vertex: copyTrackValue<MoVertexAnime>(ops, track, readFrame, part, writeFrame, anime); break;
-    case MoKeyValueType::userData: copyTrackValue<MoUserData>(ops, track, readFrame, part, writeFrame, anime); break;
-    case MoKeyValueType::signal: copyTrackValue<MoSignalAttr>(ops, track, readFrame, part, writeFrame, anime); break;
-    case MoKeyValueType::instance:
-        copyTrackValue<MoInstanceAttr>(ops, track, readFrame, part, writeFrame, anime);
-        break;
-    case MoKeyValueType::effect: copyTrackValue<MoEffectAttr>(ops, track, readFrame, part, writeFrame, anime); break;
-    case MoKeyValueType::deform: copyTrackValue<MoDeformAttr>(ops, track, readFrame, part, writeFrame, anime); break;
-    default: break;
-    }
+    MoVisitValueType(first->value->valueType, [&](auto tag) {
+        typename decltype(tag)::type value{};
+        track.value(readFrame, &value);
+        ops.setKeyValue(track.kind, value, true, part, writeFrame, nullptr, anime);
+    });
 }
 
 } // namespace
@@ -81,7 +49,7 @@ void MoEditOperations::BoneParamAddKeyframe(int frame, MoPart* part, MoPartAnime
     MoAnime* anime = MoCurrentKeyAnime();
     if (!anime) return;
     MoGLContextLock lock;
-    KeyUndoGroup group;
+    MoKeyUndoGroup group;
     MoPartAnime* partAnime = MoObtainPartAnime(anime, part);
     setKeyValue(MoAttributeKind::POSX, part->bonePosition.x, true, part, frame, nullptr, anime);
     setKeyValue(MoAttributeKind::POSY, part->bonePosition.y, true, part, frame, nullptr, anime);
@@ -97,7 +65,7 @@ void MoEditOperations::SetupAttributeAddKeyframe(int frame, MoPart* part, MoPart
     MoAnime* anime = MoCurrentKeyAnime();
     if (!anime) return;
     MoGLContextLock lock;
-    KeyUndoGroup group;
+    MoKeyUndoGroup group;
     MoPartAnime* partAnime = MoObtainPartAnime(anime, part);
     MoAnime* setup = anime->getMySetupAnimation();
     if (const MoPartAnime* setupPartAnime = setup ? setup->anime(part) : nullptr) {
@@ -113,7 +81,7 @@ void MoEditOperations::AnimationToSetupKey() {
     MoModel* model = anime && anime->animePack ? anime->animePack->model : nullptr;
     if (!setup || !model) return;
     MoGLContextLock lock;
-    KeyUndoGroup group;
+    MoKeyUndoGroup group;
     for (MoPart* part : model->getPartList()) {
         if (part->type == MoPartType::armature) continue;
         const MoPartAnime* partAnime = anime->anime(part);
@@ -131,7 +99,7 @@ void MoEditOperations::ResetDeformSelected() {
     MoAnime* anime = MoCurrentKeyAnime();
     if (selection.parts.empty() || !anime) return;
     const int frame = MoCurrentKeyTime();
-    KeyUndoGroup group;
+    MoKeyUndoGroup group;
     for (MoPart* part : selection.parts) {
         const MoPartAnime* partAnime = part->type == MoPartType::mesh ? anime->anime(part) : nullptr;
         const MoAttribute* track = partAnime ? partAnime->getAttribute(MoAttributeKind::DEFM) : nullptr;

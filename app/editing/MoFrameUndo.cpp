@@ -46,8 +46,9 @@ void MoDeleteFramesUndo::onPerform() {
     else if (gController.getTime_() > last) requestChangeCurrentTime(last);
 
     if (context.part) {
-        selection.part = context.part;
-        selection.parts.assign(1, context.part);
+        selection.Clear(true, true);
+        selection.activePart = context.part;
+        selection.selectPart(context.part);
         requestChangeFrameControlSelection(selection);
     }
 }

@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -81,10 +82,7 @@ void MoEditOperations::applyKeyEditRequest(const MoKeyEditRequest& request, bool
     MoProject* project = getProject_();
     MoAnime* anime = MoCurrentKeyAnime();
     if (!project || !anime) return;
-    struct Group {
-        Group() { beginUndoGroup(); }
-        ~Group() { endUndoGroup(); }
-    } group;
+    MoKeyUndoGroup group;
 
     MoKeyEditRequest params(request);
     if (!params.keyFinder) params.keyFinder = &gExactKeyFinder;
@@ -241,30 +239,23 @@ void setKeyValueFromRequest(MoPartAnime* partAnime, int frame, const MoKeyEditRe
     auto set = [&](const auto& value) {
         ops.setKeyValue(kind, value, request.createKey, part, frame, request.valueMerge, anime);
     };
-    switch (MoAttributeTraitsTable::get(kind).valueType) {
-    case MoKeyValueType::boolean: set(v.asBool()); break;
-    case MoKeyValueType::integer: set(static_cast<int>(v.asInt())); break;
-    case MoKeyValueType::floating: {
-        float value = v.asFloat();
-        const MoProject* project = MoEditOperations::getProject_();
-        if (project && project->settings_.restrictXYAsInteger &&
-            (kind == MoAttributeKind::POSX || kind == MoAttributeKind::POSY))
-            value = std::trunc(value);
-        set(value);
-        break;
-    }
-    case MoKeyValueType::cellRef: set(*v.asObject<MoCellRef>()); break;
-    case MoKeyValueType::partsColor: set(*v.asObject<MoPartsColorAnime>()); break;
-    case MoKeyValueType::colorBlend: set(*v.asObject<MoColorBlendAnime>()); break;
-    case MoKeyValueType::shader: set(*v.asObject<MoShaderAnime>()); break;
-    case MoKeyValueType::vertex: set(*v.asObject<MoVertexAnime>()); break;
-    case MoKeyValueType::userData: set(*v.asObject<MoUserData>()); break;
-    case MoKeyValueType::signal: set(*v.asObject<MoSignalAttr>()); break;
-    case MoKeyValueType::instance: set(*v.asObject<MoInstanceAttr>()); break;
-    case MoKeyValueType::effect: set(*v.asObject<MoEffectAttr>()); break;
-    case MoKeyValueType::deform: set(*v.asObject<MoDeformAttr>()); break;
-    default: break;
-    }
+    MoVisitValueType(MoAttributeTraitsTable::get(kind).valueType, [&](auto tag) {
+        using T = typename decltype(tag)::type;
+        if constexpr (std::is_same_v<T, bool>) {
+            set(v.asBool());
+        } else if constexpr (std::is_same_v<T, int>) {
+            set(static_cast<int>(v.asInt()));
+        } else if constexpr (std::is_same_v<T, float>) {
+            float value = v.asFloat();
+            const MoProject* project = MoEditOperations::getProject_();
+            if (project && project->settings_.restrictXYAsInteger &&
+                (kind == MoAttributeKind::POSX || kind == MoAttributeKind::POSY))
+                value = std::trunc(value);
+            set(value);
+        } else {
+            set(*v.asObject<T>());
+        }
+    });
 }
 
 void setPartAttributeKey(MoAttributeKind kind, float delta, bool, MoPart* part) {

@@ -60,26 +60,27 @@ MoKeySelection MoReadKeySelection() {
     MoFrameControlSelection live;
     gController.GetFrameControlSelection(&live);
     MoKeySelection selection;
-    selection.parts = live.parts;
-    for (const auto& key : live.keys) selection.partKeys.insert(key);
+    if (live.parts) selection.parts = *live.parts;
+    if (live.attributeKinds) selection.attributeLines = *live.attributeKinds;
+    if (live.partKeys) selection.partKeys.insert(live.partKeys->begin(), live.partKeys->end());
+    if (live.attributeKeys) selection.attributeKeys.insert(live.attributeKeys->begin(), live.attributeKeys->end());
     return selection;
 }
 
 MoFrameControlSelection* MoShiftedKeySelection(int delta, int lastFrame) {
-    auto* shifted = new MoFrameControlSelection();
-    gController.GetFrameControlSelection(shifted);
-    std::set<std::pair<MoPart*, int>> keys;
-    for (const auto& [part, frame] : shifted->keys)
-        if (frame + delta >= 0 && frame + delta <= lastFrame) keys.emplace(part, frame + delta);
-    shifted->keys = std::move(keys);
+    MoFrameControlSelection live;
+    gController.GetFrameControlSelection(&live);
+    MoFrameControlSelection* shifted = live.Duplicate();
+    shifted->shiftFrames(delta, lastFrame);
     return shifted;
 }
 
 void MoRequestKeySelection(MoPart* part, const std::set<std::pair<MoPart*, int>>& partKeys,
-                           const std::set<std::pair<MoAttributeKind, int>>&) {
+                           const std::set<std::pair<MoAttributeKind, int>>& attributeKeys) {
     MoFrameControlSelection selection;
-    selection.part = part;
-    selection.keys = partKeys;
+    selection.activePart = part;
+    for (const auto& [keyPart, frame] : partKeys) selection.selectPartKey(keyPart, frame);
+    for (const auto& [kind, frame] : attributeKeys) selection.selectAttributeKey(kind, frame);
     MoUndoCommand::requestChangeFrameControlSelection(selection);
 }
 
@@ -113,3 +114,7 @@ MoPartAnime* MoObtainPartAnime(MoAnime* anime, MoPart* part) {
     if (!partAnime->part) partAnime->part = part;
     return partAnime;
 }
+
+MoKeyUndoGroup::MoKeyUndoGroup() { MoEditOperations::beginUndoGroup(); }
+
+MoKeyUndoGroup::~MoKeyUndoGroup() { MoEditOperations::endUndoGroup(); }

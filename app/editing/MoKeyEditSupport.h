@@ -4,6 +4,7 @@
 // so that the key operations do not depend on how the timeline keeps them.
 
 #include "app/model/MoAttributeKind.h"
+#include "app/model/MoKeyValueType.h"
 
 #include <set>
 #include <utility>
@@ -11,6 +12,16 @@
 
 class MoAnime;
 class MoAnimePack;
+class MoCellRef;
+class MoColorBlendAnime;
+class MoDeformAttr;
+class MoEffectAttr;
+class MoInstanceAttr;
+class MoPartsColorAnime;
+class MoShaderAnime;
+class MoSignalAttr;
+class MoUserData;
+class MoVertexAnime;
 class MoFrameControlSelection;
 class MoPart;
 class MoPartAnime;
@@ -56,3 +67,39 @@ bool MoIsSetupAnime(const MoAnime* anime);
 // The part animation of the part in the animation, made (without undo)
 // when missing, its references filled in where empty.
 MoPartAnime* MoObtainPartAnime(MoAnime* anime, MoPart* part);
+
+// Opens one undo group for its scope and closes it on every way out.
+class MoKeyUndoGroup {
+public:
+    MoKeyUndoGroup();
+    ~MoKeyUndoGroup();
+    MoKeyUndoGroup(const MoKeyUndoGroup&) = delete;
+    MoKeyUndoGroup& operator=(const MoKeyUndoGroup&) = delete;
+};
+
+template <typename T>
+struct MoValueTypeTag {
+    using type = T;
+};
+
+// Calls visit with the tag of the C++ type of a key value type; nothing
+// for an unknown type.
+template <typename Visit>
+void MoVisitValueType(MoKeyValueType type, Visit&& visit) {
+    switch (type) {
+    case MoKeyValueType::boolean: visit(MoValueTypeTag<bool>{}); break;
+    case MoKeyValueType::integer: visit(MoValueTypeTag<int>{}); break;
+    case MoKeyValueType::floating: visit(MoValueTypeTag<float>{}); break;
+    case MoKeyValueType::cellRef: visit(MoValueTypeTag<MoCellRef>{}); break;
+    case MoKeyValueType::partsColor: visit(MoValueTypeTag<MoPartsColorAnime>{}); break;
+    case MoKeyValueType::colorBlend: visit(MoValueTypeTag<MoColorBlendAnime>{}); break;
+    case MoKeyValueType::shader: visit(MoValueTypeTag<MoShaderAnime>{}); break;
+    case MoKeyValueType::vertex: visit(MoValueTypeTag<MoVertexAnime>{}); break;
+    case MoKeyValueType::userData: visit(MoValueTypeTag<MoUserData>{}); break;
+    case MoKeyValueType::signal: visit(MoValueTypeTag<MoSignalAttr>{}); break;
+    case MoKeyValueType::instance: visit(MoValueTypeTag<MoInstanceAttr>{}); break;
+    case MoKeyValueType::effect: visit(MoValueTypeTag<MoEffectAttr>{}); break;
+    case MoKeyValueType::deform: visit(MoValueTypeTag<MoDeformAttr>{}); break;
+    default: break;
+    }
+}

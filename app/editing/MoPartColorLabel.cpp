@@ -46,11 +46,11 @@ private:
 class MoAddPartsSelectionUndo : public MoUndoCommand {
 public:
     MoAddPartsSelectionUndo(const std::vector<MoPart*>& parts, MoPart* active) {
-        selection_.parts = parts;
-        selection_.part = active;
+        for (MoPart* part : parts) selection_.selectPart(part);
+        selection_.activePart = active;
     }
     void onPerform() override {
-        if (selection_.part) requestChangeCurrentPart(selection_.part);
+        if (selection_.activePart) requestChangeCurrentPart(selection_.activePart);
         requestChangeFrameControlSelection(selection_);
     }
     void onRevert() override {}

@@ -48,6 +48,9 @@ void clearViewRequests() {
     r.curveEditorPartAnimes.clear();
     r.lastCurveEditorAttribute = nullptr;
     r.parts.clear();
+    r.sourceListProject = nullptr;
+    r.updatedProjectItem = nullptr;
+    r.updateProjectModified = false;
     r.cells.clear();
 }
 
@@ -61,13 +64,18 @@ void clearSelectionRequests() {
     r.changeCurrentPart = false;
     r.currentPart = nullptr;
     r.changeSelection = false;
-    r.selection.part = nullptr;
-    r.selection.parts.clear();
+    r.selection.reset();
     r.changeAnimation = false;
     r.animation = nullptr;
     r.time = INT_MIN;
     r.changeSetupMode = false;
     r.setupMode = false;
+    r.changeSequence = false;
+    r.sequence = nullptr;
+    r.changeCellMap = false;
+    r.cellMap = nullptr;
+    r.changeProjectItem = false;
+    r.projectItem = nullptr;
 }
 
 } // namespace

@@ -14,10 +14,9 @@ std::atomic<std::uint64_t> gNextSerial{1};
 MoUndoCommand::MoUndoCommand() : serial(gNextSerial++) { context.initWithCurrent(); }
 
 void MoUndoCommand::storeSelection() {
-    auto copy = std::make_unique<MoFrameControlSelection>();
-    copy->part = gController.frameControlSelection.part;
-    copy->parts = gController.frameControlSelection.parts;
-    context.frameControlSelection = std::move(copy);
+    MoFrameControlSelection live;
+    gController.GetFrameControlSelection(&live);
+    context.frameControlSelection.reset(live.Duplicate());
 }
 
 MoUndoGroupCommand::~MoUndoGroupCommand() {
@@ -95,8 +94,7 @@ void MoUndoCommand::requestChangeCurrentPart(MoPart* part) {
 void MoUndoCommand::requestChangeFrameControlSelection(const MoFrameControlSelection& selection) {
     MoViewUpdateRequests& r = pendingRequests();
     r.changeSelection = true;
-    r.selection.part = selection.part;
-    r.selection.parts = selection.parts;
+    r.selection.reset(selection.Duplicate());
 }
 
 void MoUndoCommand::requestUpdateCurveEditorAttribute(MoAttribute* track) {
@@ -146,4 +144,28 @@ void MoUndoCommand::requestChangeCurrentAttribute(MoAttributeKind kind, unsigned
 
 void MoUndoCommand::requestUpdateCurveEditorPartAnime(MoPartAnime* partAnime) {
     pendingRequests().curveEditorPartAnimes.insert(partAnime);
+}
+
+void MoUndoCommand::requestUpdateSourceList(MoProject* project) { pendingRequests().sourceListProject = project; }
+
+void MoUndoCommand::requestUpdateProjectItem(MoProjectItem* item) { pendingRequests().updatedProjectItem = item; }
+
+void MoUndoCommand::requestUpdateProjectModified() { pendingRequests().updateProjectModified = true; }
+
+void MoUndoCommand::requestChangeCurrentSequence(MoSequence* sequence) {
+    MoViewUpdateRequests& r = pendingRequests();
+    r.changeSequence = true;
+    r.sequence = sequence;
+}
+
+void MoUndoCommand::requestChangeCurrentCellMap(MoCellMap* cellMap) {
+    MoViewUpdateRequests& r = pendingRequests();
+    r.changeCellMap = true;
+    r.cellMap = cellMap;
+}
+
+void MoUndoCommand::requestChangeProjectItem(MoProjectItem* item) {
+    MoViewUpdateRequests& r = pendingRequests();
+    r.changeProjectItem = true;
+    r.projectItem = item;
 }

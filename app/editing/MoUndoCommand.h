@@ -19,7 +19,9 @@ class MoCellMap;
 class MoModel;
 class MoPart;
 class MoPartAnime;
+class MoProject;
 class MoProjectItem;
+class MoSequence;
 class MoUndoBuffer;
 
 // What the undo steps asked the views to refresh; the undo buffer carries
@@ -44,7 +46,7 @@ struct MoViewUpdateRequests {
     bool changeCurrentPart = false;
     MoPart* currentPart = nullptr;
     bool changeSelection = false;
-    MoFrameControlSelection selection;
+    std::unique_ptr<MoFrameControlSelection> selection;   // owned copy
     std::set<MoPart*> parts;
     std::set<MoCell*> cells;
     // Nothing reads it yet: weights are recalculated by the edits themselves.
@@ -55,10 +57,19 @@ struct MoViewUpdateRequests {
     int time = INT_MIN;   // INT_MIN: no frame requested
     bool changeSetupMode = false;
     bool setupMode = false;
-    // The source list: an item to add under its parent, an item to remove.
+    // The source list and the project's documents.
+    MoProject* sourceListProject = nullptr;       // rebuild its whole tree
+    MoProjectItem* updatedProjectItem = nullptr;  // show its new name
     MoProjectItem* addedItemParent = nullptr;
     MoProjectItem* addedItem = nullptr;
     MoProjectItem* removedItem = nullptr;
+    bool updateProjectModified = false;           // caption and source-list marks
+    bool changeSequence = false;
+    MoSequence* sequence = nullptr;
+    bool changeCellMap = false;
+    MoCellMap* cellMap = nullptr;
+    bool changeProjectItem = false;
+    MoProjectItem* projectItem = nullptr;
 };
 
 // The editor's selection when a command was built; undo asks for it again,
@@ -149,8 +160,14 @@ public:
     // The requested frame, INT_MIN when none.
     static int getRequestedCurrentTime();
     static void requestChangeSetupMode(bool setupMode);
+    static void requestUpdateSourceList(MoProject* project);
+    static void requestUpdateProjectItem(MoProjectItem* item);
     static void requestAddProjectItem(MoProjectItem* parent, MoProjectItem* item);
     static void requestRemoveProjectItem(MoProjectItem* item);
+    static void requestUpdateProjectModified();
+    static void requestChangeCurrentSequence(MoSequence* sequence);
+    static void requestChangeCurrentCellMap(MoCellMap* cellMap);
+    static void requestChangeProjectItem(MoProjectItem* item);
     static MoViewUpdateRequests& pendingRequests();
 
     UnicodeString name;

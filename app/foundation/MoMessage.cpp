@@ -221,7 +221,23 @@ MoMessagePresenter* MoSetMessagePresenter(MoMessagePresenter* presenter) {
     return std::exchange(gPresenter, presenter);
 }
 
+namespace {
+
+UnicodeString gNextCheckBoxText;
+bool* gNextCheckBox = nullptr;
+
+} // namespace
+
+void MoSetNextMessageCheckBox(const UnicodeString& text, bool* flag) {
+    gNextCheckBoxText = text;
+    gNextCheckBox = flag;
+}
+
 int MoPresentMessage(MoMessageRequest request, MoMsgDlgHandler* handler) {
+    if (gNextCheckBox) {
+        request.checkBoxText = std::exchange(gNextCheckBoxText, UnicodeString());
+        request.checkBox = std::exchange(gNextCheckBox, nullptr);
+    }
     if (tPending && request.textId.IsEmpty()) {
         request.textId = tPending->textId;
         request.arguments = tPending->arguments;

@@ -122,7 +122,14 @@ struct MoMessageRequest {
     // Set when the box comes from the message functions above.
     UnicodeString textId;
     std::vector<UnicodeString> arguments;     // each argument as text
+    // A check box under the text, bound to a flag: the presenter shows the
+    // flag's value and writes back the state the user left it in.
+    UnicodeString checkBoxText;
+    bool* checkBox = nullptr;
 };
+
+// The next message box shows a check box with the text, bound to the flag.
+void MoSetNextMessageCheckBox(const UnicodeString& text, bool* flag);
 
 class MoMessagePresenter {
 public:

@@ -174,10 +174,10 @@ MoChangeCellmapReferenceUndo* MoAnime::createChangeCellmapReferenceUndo(MoAnime*
     if (params.selectedOnly) {
         MoFrameControlSelection selection;
         gController.GetFrameControlSelection(&selection);
-        if (!selection.parts.empty()) {
-            for (MoPart* part : selection.parts) command->process(part, anime->anime(part), nullptr);
-        } else {
-            for (const auto& [part, time] : selection.keys) command->process(part, anime->anime(part), &time);
+        if (selection.parts && !selection.parts->empty()) {
+            for (MoPart* part : *selection.parts) command->process(part, anime->anime(part), nullptr);
+        } else if (selection.partKeys) {
+            for (const auto& [part, time] : *selection.partKeys) command->process(part, anime->anime(part), &time);
         }
     } else {
         for (const auto& [part, partAnime] : anime->animes)

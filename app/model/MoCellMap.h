@@ -83,6 +83,10 @@ public:
     MoTexWrapMode getWrapMode() const;
     MoTexFilterMode getFilterMode() const;
     std::int32_t getReferencingAnimes(std::vector<MoAnime*>* out) const;
+    // The effect files of the owning project whose emitters draw from this
+    // map (by file name), sorted and each once; the count. Entries already in
+    // out take part; out may be null.
+    std::int32_t getEffectReferences(std::vector<MoEffectFile*>* out) const;
     // Asks before cells of a packed map are edited; Yes unpacks the map.
     static bool validateEditable(MoCellMap* cellMap);
 

@@ -403,6 +403,12 @@ MoSetDefaultKeysUndo* MoPartAnime::createSetDefaultKeysUndo(MoPartAnime* partAni
     return command;
 }
 
+bool MoPartAnime::isRedundantKey(const MoKeyframe* key, const MoKeyframe* previous, const MoKeyframe* next) {
+    if (!previous || isCurveInterpolation(key->ipType) || key->ipType != previous->ipType) return false;
+    if (!key->value || !previous->value || !(*key->value == *previous->value)) return false;
+    return key->ipType == MoInterpolationType::none || !next || (next->value && *next->value == *key->value);
+}
+
 MoPartAnimeOptimizeKeyUndo* MoPartAnime::createOptimizeKeyUndo(MoPartAnime* partAnime,
                                                                const MoKeyOptimizerParams& params, int start,
                                                                int end) {
@@ -420,13 +426,7 @@ MoPartAnimeOptimizeKeyUndo* MoPartAnime::createOptimizeKeyUndo(MoPartAnime* part
         const MoKeyframe* prev = track->findPrevKeyframe(start - 1);
         std::vector<int> frames;
         for (const MoKeyframe* k : keys) {
-            bool redundant = prev && !isCurveInterpolation(k->ipType) && k->ipType == prev->ipType && k->value &&
-                             prev->value && *k->value == *prev->value;
-            if (redundant && k->ipType != MoInterpolationType::none) {
-                const MoKeyframe* following = track->findNextKeyframe(k->time);
-                redundant = !following || (following->value && *following->value == *k->value);
-            }
-            if (redundant) frames.push_back(k->time);
+            if (isRedundantKey(k, prev, track->findNextKeyframe(k->time))) frames.push_back(k->time);
             prev = k;
         }
         command->add(MoAttribute::createRemoveKeyframesUndo(track, &frames));

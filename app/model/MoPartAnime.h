@@ -111,6 +111,10 @@ public:
     // kinds null: the project's defaults for the part type.
     static MoSetDefaultKeysUndo* createSetDefaultKeysUndo(MoPartAnime* partAnime, MoPartType type, int time,
                                                           const std::deque<MoAttributeKind>* kinds);
+    // A key equal to the one before it in value and interpolation (and,
+    // when it interpolates, to the one after it, if any) changes nothing.
+    // Curve keys and keys without a previous key are never redundant.
+    static bool isRedundantKey(const MoKeyframe* key, const MoKeyframe* previous, const MoKeyframe* next);
     static MoPartAnimeOptimizeKeyUndo* createOptimizeKeyUndo(MoPartAnime* partAnime,
                                                              const MoKeyOptimizerParams& params, int start, int end);
     static MoPartAnimeScaleKeyPosUndo* createScaleKeyPosUndo(

@@ -255,8 +255,9 @@ void MoPastePartsUndo::onPerform() {
         if (entry.partAnime) anime->addPartAnime(entry.part, entry.partAnime);
     }
     requestChangeCurrentPart(newCurrentPart);
-    selection.part = newCurrentPart;
-    selection.parts = newParts;
+    selection.Clear(true, true);
+    selection.activePart = newCurrentPart;
+    for (MoPart* part : newParts) selection.selectPart(part);
     requestChangeFrameControlSelection(selection);
 }
 
@@ -272,11 +273,12 @@ void MoPastePartsUndo::onUpdate() { requestUpdateModel(destModel, 1); }
 
 MoDuplicatePartsUndo::MoDuplicatePartsUndo(MoAnime* anime, const std::vector<MoPart*>& list, bool withAnime,
                                            MoPartUndoHandler* handler) {
-    MoPart* current = gController.frameControlSelection.part;
-    MoPart* primary = MoPartAnimeClipboardData::createFromParts(items, list, current, withAnime ? anime : nullptr);
     MoFrameControlSelection selection;
     gController.ExcludeChildSelection(&selection);
-    MoPart* lowest = gController.GetPartAtLowestLayer(selection.parts.empty() ? list : selection.parts);
+    MoPart* primary =
+        MoPartAnimeClipboardData::createFromParts(items, list, selection.activePart, withAnime ? anime : nullptr);
+    const bool rows = selection.parts && !selection.parts->empty();
+    MoPart* lowest = gController.GetPartAtLowestLayer(rows ? *selection.parts : list);
     pasteUndo = new MoPastePartsUndo(primary, items, anime, lowest, kAfter, withAnime, handler);
 }
 

@@ -167,6 +167,14 @@ public:
     MoUndoCommand* createCellTagChangeUndo(const std::vector<MoTag>& newTags);
     MoUndoCommand* createChangeProjectSettingsUndo(const MoProjectSettings& settings);
 
+    // ---- Instance references ----
+    // Whether the instance parts of the registered pack reach an animation
+    // of target, directly or through further packs (each pack walked once).
+    bool referencesAnimePack(const MoAnimePack* target, const MoAnimePack* pack) const;
+    // Appends, in registry order, the registered packs other than pack that
+    // do not reach it: those whose animations pack may show as instances.
+    void getAnimePacksReferencing(const MoAnimePack* pack, std::vector<MoAnimePack*>& out) const;
+
     // ---- Cell-use checks ----
     // No part animation and no effect emitter uses the cell.
     bool chackDeleteUseCell(const MoCell* cell) const;
@@ -203,6 +211,24 @@ public:
 
     // ---- Single resources ----
     MoCellMapTexture* findOrLoadImage(const UnicodeString& imagePath, bool* created, bool keepOnFailure);
+    // Copies the image into the image folder (into *folder when given and not
+    // empty, else where the user chooses, which *folder then receives) and
+    // returns its registered image; null when cancelled or failed.
+    MoCellMapTexture* importImage(const UnicodeString& source, bool* cancelled, bool* created, UnicodeString* folder);
+    // New documents behind a save-file dialog (no dialog when *folder names
+    // the folder), written at once and registered when save is set. A
+    // registered path is refused and one whose file exists is asked about;
+    // the user then chooses again. Null when cancelled or not written.
+    MoAnimePack* createAnimePack(const UnicodeString& name, UnicodeString* folder, bool cancelable, bool save);
+    MoSequencePack* createSequencePack(const UnicodeString& name, UnicodeString* folder, bool cancelable, bool save);
+    MoEffectFile* createEffect(const UnicodeString& name, UnicodeString* folder, bool cancelable, bool save);
+    // A new cell map for a registered image, proposed in baseFolder (the
+    // cell-map folder when null or empty); bound to the image once saved.
+    MoCellMap* createCellMap(MoCellMapTexture* image, UnicodeString* folder, bool* cancelled, bool save,
+                             const UnicodeString* baseFolder);
+    // Whether the path lies in the project's folder or one of its base
+    // folders: the only places the editor writes to.
+    bool isInProjectFolders(const UnicodeString& filePath) const;
     // Reads one resource file of any kind and registers it.
     MoDocumentBase* loadResourceFile(const UnicodeString& filePath);
     // Writes one registered resource to its file.

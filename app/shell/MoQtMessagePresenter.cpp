@@ -3,6 +3,7 @@
 #include "app/foundation/MoStringTable.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -101,9 +102,15 @@ int MoQtMessagePresenter::present(const MoMessageRequest& request, MoMsgDlgHandl
         if (request.defaultButton == info.button) box.setDefaultButton(button);
     }
     if (request.defaultButton == MoMsgDlgBtn::None && first) box.setDefaultButton(first);
+    if (request.checkBox) {
+        auto* check = new QCheckBox(toQString(request.checkBoxText), &box);
+        check->setChecked(*request.checkBox);
+        box.setCheckBox(check);
+    }
 
     for (;;) {
         box.exec();
+        if (request.checkBox) *request.checkBox = box.checkBox()->isChecked();
         auto it = pressedOf.find(box.clickedButton());
         if (it == pressedOf.end()) return MoQueryResult::Cancel;
         if (!handler || (*handler)(it->second)) return MoQueryResultOf(it->second);

@@ -1,17 +1,19 @@
-// The controller's smaller services: colour labels, the play range, the
-// setup-merged key track and the window services.
+// The controller's smaller services: colour labels, the play range and the
+// preview player, the setup-merged key track and the window services.
 #include "MoControllerTestScene.h"
 
+#include "app/editing/MoAnimePlayerHost.h"
 #include "app/editing/MoColorLabel.h"
 #include "app/editing/MoUndoBuffer.h"
 #include "app/editing/MoVolatileAttrKeyList.h"
+#include "app/foundation/MoFile.h"
 #include "app/foundation/MoLogCapture.h"
 #include "app/model/MoAttribute.h"
 #include "app/model/MoKeyValue.h"
 #include "app/model/MoKeyframe.h"
 #include "app/model/MoPartAnime.h"
 #include "app/model/MoRgba.h"
-#include "app/foundation/MoFile.h"
+#include "app/playback/MoAnimePlayer.h"
 #include "app/settings/MoOptions.h"
 #include "tests/app/model/MoModelTestUtil.h"
 
@@ -91,6 +93,24 @@ TEST_F(MoControllerTest, PlayRangeLivesInThePlayerAndIsShownOnTheTimeline) {
     EXPECT_EQ(gController.GetPlayRange(&first, &last), 0);
     EXPECT_EQ(last, 0);
     EXPECT_EQ(hosts.count("timeline.clearPlayArea"), 1);
+}
+
+TEST_F(MoControllerTest, ThePreviewPlayerHoldsTheRangeAndTheAnimation) {
+    MoGetControllerHosts().player = MoAnimePlayerHost::shared();
+    gController.SetPlayRange(3, 7);
+    int first = 0;
+    EXPECT_EQ(gController.GetPlayRange(&first, nullptr), 5);
+    EXPECT_EQ(first, 3);
+    EXPECT_TRUE(MoAnimePlayer::instance()->playRangeSet);
+    gController.ClearPlayRange();
+    EXPECT_FALSE(MoAnimePlayer::instance()->playRangeSet);
+
+    open(walk);
+    EXPECT_EQ(MoAnimePlayer::instance()->anime(), walk);
+    gController.SetCurrentProject(nullptr, false);
+    opened = false;
+    project = nullptr;
+    EXPECT_EQ(MoAnimePlayer::instance()->anime(), nullptr);
 }
 
 class MoSetupMergeTest : public MoControllerTest {

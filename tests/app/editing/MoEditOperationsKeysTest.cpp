@@ -146,7 +146,7 @@ TEST_F(KeyListTest, MovingPastTheLastFrameDropsKeysAndKeysAfterFollowWhenAsked) 
 
     // Nothing moves without a selection or with equal frames.
     gEditOperations->moveSelectedKeys(3, 3, false, false);
-    gController.frameControlSelection = MoFrameControlSelection();
+    timeline.partKeys.clear();
     gEditOperations->moveSelectedKeys(3, 4, false, false);
     EXPECT_EQ(floats(body, K::POSX).size(), 3u);
 }

@@ -1,4 +1,5 @@
 #include "MoEditTestScene.h"
+#include "MoTimelineSelectionFake.h"
 
 #include "app/editing/MoFrameUndo.h"
 #include "app/settings/MoOptions.h"
@@ -134,6 +135,7 @@ TEST_F(MoFrameEditOperationsTest, ShrinkingWithScalingAsksBeforeLosingKeys) {
     keys(walk, body, K::POSX, {0, 50, 51, 99});
     labels(walk, {{u"l", 60}});
     gController.SetPlayRange(10, 90);
+    MoTimelineSelectionFake timeline;
 
     // No to "continue": nothing changes, the play range included, and the
     // key that would be lost is selected.
@@ -146,8 +148,9 @@ TEST_F(MoFrameEditOperationsTest, ShrinkingWithScalingAsksBeforeLosingKeys) {
     EXPECT_EQ(undoSteps(), 0);
     int first = 0, last = 0;
     EXPECT_EQ(gController.GetPlayRange(&first, &last), 81);
-    EXPECT_EQ(gController.frameControlSelection.keys,
-              (std::set<std::pair<MoPart*, int>>{{body, 50}}));
+    ASSERT_NE(timeline.applied, nullptr);
+    ASSERT_NE(timeline.applied->partKeys, nullptr);
+    EXPECT_EQ(*timeline.applied->partKeys, (MoFrameControlSelection::PartKeySet{{body, 50}}));
 
     presenter.answers = {MoQueryResult::Yes, MoQueryResult::Yes};
     const MoKeyframe* from51 = track(walk, body, K::POSX)->findKeyframe(51);

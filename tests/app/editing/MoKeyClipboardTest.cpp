@@ -80,7 +80,7 @@ TEST_F(KeyClipboardTest, InsertPasteOpensFramesAndOverwriteDropsFramesPastTheEnd
     selectPartKey(body, 5);
     selectPartKey(body, 8);
     gEditOperations->CopyKeyframe(false, true, nullptr);
-    gController.frameControlSelection = MoFrameControlSelection();
+    timeline.partKeys.clear();
 
     gEditOperations->PasteKeyframe(true, body, 5);
     EXPECT_EQ(walk->settings.frameCount, 24);

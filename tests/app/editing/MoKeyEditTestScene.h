@@ -17,6 +17,8 @@
 #include "app/model/MoPartAnime.h"
 #include "app/model/MoProject.h"
 
+#include "MoTimelineSelectionFake.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -30,14 +32,12 @@ protected:
         walk->settings.frameCount = 20;
         project.currentAnime_ = walk;
         gController.project = &project;
-        gController.frameControlSelection = MoFrameControlSelection();
         MoUndoCommand::pendingRequests() = MoViewUpdateRequests();
         recording_ = MoEditOperations::setUndoRecording(true);
     }
     ~MoKeyEditTest() override {
         MoEditOperations::setUndoRecording(recording_);
         gController.project = nullptr;
-        gController.frameControlSelection = MoFrameControlSelection();
     }
 
     MoAnime* addAnime(const UnicodeString& name, bool isSetup) {
@@ -94,10 +94,14 @@ protected:
     size_t undoSteps() const { return pack.undoBuffer()->undoStack().size(); }
     void undo() { ASSERT_TRUE(pack.undoBuffer()->undo()); }
     void redo() { ASSERT_TRUE(pack.undoBuffer()->redo()); }
-    void setFrame(int frame) { walk->currentFrame = frame; }
-    void selectPartKey(MoPart* part, int frame) { gController.frameControlSelection.keys.emplace(part, frame); }
-    void selectPartRow(MoPart* part) { gController.frameControlSelection.parts.push_back(part); }
+    void setFrame(int frame) {
+        walk->currentFrame = frame;
+        timeline.frame = frame;
+    }
+    void selectPartKey(MoPart* part, int frame) { timeline.partKeys.emplace(part, frame); }
+    void selectPartRow(MoPart* part) { timeline.rows.push_back(part); }
 
+    MoTimelineSelectionFake timeline;
     MoAnimePack pack;
     MoProject project;
     MoAnime* setup;

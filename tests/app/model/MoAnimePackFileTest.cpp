@@ -9,6 +9,7 @@
 #include "app/model/MoProject.h"
 
 #include "MoAnimeTestUtil.h"
+#include "tests/app/editing/MoTimelineSelectionFake.h"
 #include "MoModelTestUtil.h"
 
 #include <memory>
@@ -294,9 +295,12 @@ TEST_F(MoAnimePackFileTest, CellKeysOfLostCellsAreRemovedOnRequest) {
     MoCellmapReferenceChange change;
     change.removeInvalidCellRef = true;
     change.selectedOnly = true;
-    gController.frameControlSelection.keys = {{arm, 7}, {arm, 0}};
-    std::unique_ptr<MoChangeCellmapReferenceUndo> command(MoAnime::createChangeCellmapReferenceUndo(walk, change));
-    gController.frameControlSelection = MoFrameControlSelection();
+    std::unique_ptr<MoChangeCellmapReferenceUndo> command;
+    {
+        MoTimelineSelectionFake timeline;
+        timeline.partKeys = {{arm, 7}, {arm, 0}};
+        command.reset(MoAnime::createChangeCellmapReferenceUndo(walk, change));
+    }
     ASSERT_EQ(command->keyCmds.size(), 1u);
     command->perform();
     EXPECT_EQ(walk->anime(arm)->keyframe(K::CELL, 7), nullptr);

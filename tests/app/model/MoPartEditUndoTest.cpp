@@ -5,6 +5,7 @@
 #include "app/model/MoProject.h"
 
 #include "MoModelTestUtil.h"
+#include "tests/app/editing/MoTimelineSelectionFake.h"
 
 #include <memory>
 #include <string>
@@ -24,7 +25,6 @@ protected:
         run = addAnime(u"Run");
         project.currentAnime_ = walk;
         gController.project = &project;
-        gController.frameControlSelection = MoFrameControlSelection();
         MoUndoCommand::pendingRequests() = MoViewUpdateRequests();
     }
     ~MoPartEditUndoTest() override { gController.project = nullptr; }
@@ -200,7 +200,7 @@ TEST_F(MoPartEditUndoTest, PastePlacesCopiesAndMakesNamesUnique) {
         MoPart* copy = model()->findPart(row.items == &two ? u"a_1" : u"p_1");
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(MoUndoCommand::pendingRequests().currentPart, copy);
-        EXPECT_EQ(MoUndoCommand::pendingRequests().selection.parts.size(), 2u);
+        EXPECT_EQ(MoUndoCommand::pendingRequests().selection->parts->size(), 2u);
         if (row.items == &two) {
             EXPECT_EQ(walk->anime(copy)->getAttribute(K::ROTZ)->keyframeDic_.size(), 1u);
         }
@@ -216,8 +216,9 @@ TEST_F(MoPartEditUndoTest, DuplicateAndModify) {
     MoPart* a = add(u"a");
     add(u"z");
     key(a, K::POSX, 0, 3.0f);
-    gController.frameControlSelection.part = a;
-    gController.frameControlSelection.parts = {a};
+    MoTimelineSelectionFake timeline;
+    timeline.active = a;
+    timeline.rows = {a};
     auto duplicate =
         std::unique_ptr<MoUndoCommand>(MoPartEditUndoFactory::createDuplicatePartsUndo(walk, {a}, true, nullptr));
     duplicate->perform();

@@ -1,0 +1,162 @@
+#include "MoEditingTestUtil.h"
+
+#include "app/effects/MoEffectFile.h"
+#include "app/model/MoBgImage.h"
+#include "app/model/MoCellMap.h"
+#include "app/model/MoCellMapTexture.h"
+#include "app/model/MoSequencePack.h"
+
+#include <algorithm>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class MoImportTest : public MoEditingTest {
+protected:
+    void SetUp() override {
+        MoEditingTest::SetUp();
+        // Bitmaps only: no GL texture queue runs here.
+        previousLoadOption_ = MoBgImage::m_iLoadOption;
+        MoBgImage::m_iLoadOption = 1;
+        openHeroProject();
+        fs::create_directories(folder.file("in"));
+    }
+    void TearDown() override {
+        MoBgImage::m_iLoadOption = previousLoadOption_;
+        MoEditingTest::TearDown();
+    }
+    // A copy of the fixture image outside the project.
+    UnicodeString image(const std::string& name) {
+        fs::copy_file(folder.file("hero/images/sheet.png"), folder.file("in/" + name));
+        return folder.path("in/" + name);
+    }
+    int count(const UnicodeString& id) const {
+        const auto ids = messageIds();
+        return static_cast<int>(std::count(ids.begin(), ids.end(), id));
+    }
+    std::string file(const std::string& relative) const { return folder.file("hero/" + relative); }
+
+private:
+    int previousLoadOption_ = 0;
+};
+
+TEST_F(MoImportTest, SeveralImagesAskOnceAndGoToTheBaseFoldersWithoutDialogs) {
+    gUndoBuffer->push(project().findAnimePack(u"hero.moae"), u"earlier");
+    gEditOperations->importFiles({image("a.png"), image("b.png")}, true);
+    EXPECT_EQ(count(u"Message_QueryAutoNamingFiles"), 1);
+    EXPECT_TRUE(dialogs.requests.empty());
+    EXPECT_TRUE(fs::exists(file("images/a.png")));
+    EXPECT_TRUE(fs::exists(file("images/b.png")));
+    MoCellMap* a = project().findCellMap(u"a.moce");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(project().findCellMap(u"b.moce"), nullptr);
+    EXPECT_TRUE(fs::exists(file("cellmaps/a.moce")));
+    EXPECT_EQ(a->texture, project().findImage(u"a.png"));
+    EXPECT_EQ(a->imagePathAtImport, folder.path("in/a.png"));
+    EXPECT_EQ(sink.responses.back().projectItem, project().findCellMap(u"b.moce"));
+    EXPECT_FALSE(gUndoBuffer->isUndoable());
+}
+
+TEST_F(MoImportTest, OneImageAsksWhereToCopyItAndNeverAboutNaming) {
+    dialogs.answers = {folder.path("hero/images/one.png"), folder.path("hero/cellmaps/one.moce")};
+    gEditOperations->importFiles({image("x.png")}, true);
+    EXPECT_EQ(count(u"Message_QueryAutoNamingFiles"), 0);
+    ASSERT_EQ(dialogs.requests.size(), 2u);
+    EXPECT_EQ(dialogs.requests[0].purpose, MoOpenFileDialogParams::Purpose::imageDestination);
+    EXPECT_EQ(dialogs.requests[0].initialPath, folder.path("hero/images/x.png"));
+    EXPECT_NE(project().findCellMap(u"one.moce"), nullptr);
+
+    // Cancelling the cell map takes the new image out again.
+    dialogs.answers = {folder.path("hero/images/two.png")};
+    gEditOperations->importFiles({image("y.png")}, true);
+    EXPECT_EQ(project().findImage(u"two.png"), nullptr);
+    EXPECT_EQ(count(u"Message_ErrorFileLoadFailed"), 0);
+}
+
+TEST_F(MoImportTest, RegisteredPathsAreSkippedAndUnknownFilesReportedOnce) {
+    fs::copy_file(file("anime/hero.moae"), file("anime/extra.moae"));
+    moWriteFile(folder.file("in/notes.txt"), "text");
+    const std::size_t packs = project().animepacks_.size();
+    gEditOperations->importFiles(
+        {folder.path("hero/anime/hero.moae"), folder.path("in/notes.txt"), folder.path("hero/anime/extra.moae")}, false);
+    EXPECT_EQ(project().animepacks_.size(), packs + 1);
+    EXPECT_NE(project().findAnimePack(u"extra.moae"), nullptr);
+    ASSERT_EQ(count(u"Message_ErrorFileLoadFailed"), 1);
+    const auto failed = std::find_if(messages.requests().begin(), messages.requests().end(),
+                                     [](const MoMessageRequest& r) { return r.textId == u"Message_ErrorFileLoadFailed"; });
+    const UnicodeString errors = failed->arguments.at(0);
+    EXPECT_GT(errors.Pos(u"notes.txt"), 0);
+    EXPECT_EQ(errors.Pos(u"hero.moae"), 0);
+
+    // A project file first: nothing of the list is imported.
+    gEditOperations->importFiles({folder.path("hero/hero.mopj"), image("z.png")}, true);
+    EXPECT_EQ(project().findImage(u"z.png"), nullptr);
+}
+
+TEST_F(MoImportTest, NewAnimationFileHasSetupAndAFirstAnimationOnDisk) {
+    dialogs.answers = {folder.path("hero/anime/fresh.moae")};
+    MoAnimePack* pack = gEditOperations->CreateAnimationFile(folder.path("hero/anime/NewAnimation"));
+    ASSERT_NE(pack, nullptr);
+    EXPECT_EQ(dialogs.requests.at(0).initialPath, folder.path("hero/anime/NewAnimation"));
+    EXPECT_EQ(project().findAnimePack(u"fresh.moae"), pack);
+    EXPECT_EQ(pack->name, u"fresh");
+    ASSERT_NE(pack->getSetupAnimation(), nullptr);
+    ASSERT_NE(pack->anime(u"anime_1"), nullptr);
+    EXPECT_EQ(sink.responses.back().animation, pack->anime(u"anime_1"));
+    EXPECT_NE(moReadFile(file("anime/fresh.moae")).find("anime_1"), std::string::npos);
+    EXPECT_TRUE(MoEditOperations::isUndoRecording());
+
+    // Cancelled: nothing made.
+    EXPECT_EQ(gEditOperations->CreateAnimationFile(folder.path("hero/anime/NewAnimation")), nullptr);
+}
+
+TEST_F(MoImportTest, AnExistingFileIsAskedAboutAndNoLeadsBackToTheDialog) {
+    moWriteFile(file("anime/NewEffect.moee"), "old");
+    UnicodeString effectFolder = folder.path("hero/anime");
+    messages.queuePress(MoMsgDlgBtn::No);
+    dialogs.answers = {folder.path("hero/effects/made.moee")};
+    MoEffectFile* effect = project().createEffect(folder.path("hero/effects/NewEffect"), &effectFolder, true, true);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(messages.requests().at(0).textId, u"Message_QueryOverwriteFile");
+    EXPECT_EQ(messages.requests().at(0).arguments.at(0), u"NewEffect.moee");
+    EXPECT_EQ(dialogs.requests.size(), 1u);
+    EXPECT_EQ(effectFolder, folder.path("hero/effects"));
+    EXPECT_EQ(effect->path, u"made.moee");
+    EXPECT_EQ(moReadFile(file("anime/NewEffect.moee")), "old");
+}
+
+TEST_F(MoImportTest, NewCellMapAndSequenceFiles) {
+    dialogs.answers = {folder.path("hero/images/sheet.png"), folder.path("hero/cellmaps/sheet.moce")};
+    MoCellMap* cellMap = gEditOperations->CreateCellMapFile(folder.path("hero/cellmaps/NewCellMap"));
+    ASSERT_NE(cellMap, nullptr);
+    EXPECT_EQ(cellMap->imagePath, u"sheet.png");
+    EXPECT_EQ(dialogs.requests[0].purpose, MoOpenFileDialogParams::Purpose::refImage);
+    EXPECT_EQ(sink.responses.back().cellMap, cellMap);
+
+    // A picked image that is new goes again when the cell map is cancelled.
+    const UnicodeString other = image("other.png");
+    dialogs.answers = {other};
+    EXPECT_EQ(gEditOperations->CreateCellMapFile(folder.path("hero/cellmaps/NewCellMap")), nullptr);
+    EXPECT_EQ(project().images_.size(), 1u);
+
+    dialogs.answers = {folder.path("hero/anime/story.moqe")};
+    MoSequencePack* sequences = gEditOperations->CreateSequenceFile(folder.path("hero/anime/NewSequence"));
+    ASSERT_NE(sequences, nullptr);
+    EXPECT_NE(sequences->sequence(u"sequence_1"), nullptr);
+    EXPECT_NE(moReadFile(file("anime/story.moqe")).find("sequence_1"), std::string::npos);
+}
+
+TEST_F(MoImportTest, WithoutAProjectCreateOperationsReturnNull) {
+    MoLogRecorder log;
+    setProject(nullptr);
+    dialogs.answers = {folder.path("x.moae"), folder.path("x.moee"), folder.path("x.moqe")};
+    EXPECT_EQ(gEditOperations->CreateAnimationFile(folder.path("a")), nullptr);
+    EXPECT_EQ(gEditOperations->CreateCellMapFile(folder.path("a")), nullptr);
+    EXPECT_EQ(gEditOperations->CreateEffectFile(folder.path("a")), nullptr);
+    EXPECT_EQ(gEditOperations->CreateSequenceFile(folder.path("a")), nullptr);
+    EXPECT_EQ(log.matching(MoLogLevel::error, u"must exist->project").size(), 4u);
+    EXPECT_TRUE(dialogs.requests.empty());
+}
+
+} // namespace

@@ -1,0 +1,154 @@
+#pragma once
+// Helpers of the edit-operation tests: a current project built in memory or
+// copied from a fixture folder, a view sink that keeps what each pass asked
+// for, and a message presenter that answers every box.
+
+#include "app/dialogs/MoFileDialog.h"
+#include "app/editing/MoController.h"
+#include "app/editing/MoEditOperations.h"
+#include "app/editing/MoGlobalUndoBuffer.h"
+#include "app/editing/MoUndoBuffer.h"
+#include "app/editing/MoUndoCommand.h"
+#include "app/editing/MoViewSink.h"
+#include "app/foundation/MoFile.h"
+#include "app/foundation/MoPath.h"
+#include "app/foundation/MoRecordingMessagePresenter.h"
+#include "app/model/MoAnime.h"
+#include "app/model/MoAnimePack.h"
+#include "app/model/MoModel.h"
+#include "app/model/MoPart.h"
+#include "app/model/MoProject.h"
+#include "tests/app/serialization/MoSerializationTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+// The document-level requests of one pass (the requests own a selection
+// copy, so they are recorded field by field).
+struct MoRecordedRequests {
+    explicit MoRecordedRequests(const MoViewUpdateRequests& r)
+        : updatedProjectItem(r.updatedProjectItem), addedItemParent(r.addedItemParent), addedItem(r.addedItem),
+          removedItem(r.removedItem), changeSequence(r.changeSequence), sequence(r.sequence), cellMap(r.cellMap),
+          projectItem(r.projectItem), animation(r.animation) {}
+    MoProjectItem* updatedProjectItem;
+    MoProjectItem* addedItemParent;
+    MoProjectItem* addedItem;
+    MoProjectItem* removedItem;
+    bool changeSequence;
+    MoSequence* sequence;
+    MoCellMap* cellMap;
+    MoProjectItem* projectItem;
+    MoAnime* animation;
+};
+
+class MoRequestLogSink : public MoViewSink {
+public:
+    void updateViews(const MoViewUpdateRequests& requests) override { passes.emplace_back(requests); }
+    void respondChangeRequests(const MoViewUpdateRequests& requests) override { responses.emplace_back(requests); }
+    void restoreContext(const MoUndoContext&) override {}
+
+    std::vector<MoRecordedRequests> passes;
+    std::vector<MoRecordedRequests> responses;
+};
+
+// Answers file dialogs with queued paths (an empty one cancels), then
+// cancels; keeps every request.
+class MoRecordingFileDialogs : public MoFileDialogPresenter {
+public:
+    MoRecordingFileDialogs() : previous_(MoSetFileDialogPresenter(this)) {}
+    ~MoRecordingFileDialogs() override { MoSetFileDialogPresenter(previous_); }
+    bool present(MoOpenFileDialogParams& params) override {
+        requests.push_back(params);
+        if (answers.empty()) return false;
+        params.path = answers.front();
+        answers.pop_front();
+        return !params.path.IsEmpty();
+    }
+    std::deque<UnicodeString> answers;
+    std::vector<MoOpenFileDialogParams> requests;
+
+private:
+    MoFileDialogPresenter* previous_;
+};
+
+// A current project with its undo order, recording on, a recording sink and
+// every message box answered (Yes unless queued otherwise).
+class MoEditingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previousSink_ = MoSetViewSink(&sink);
+        previousRecording_ = MoEditOperations::setUndoRecording(true);
+        if (!gUndoBuffer) ownUndoOrder_ = std::make_unique<MoGlobalUndoBuffer>(0);
+        gUndoBuffer->clear();
+        if (!gController.project) setProject(new MoProject());
+    }
+    void TearDown() override {
+        MoUndoBuffer::resetGroup();
+        gUndoBuffer->clear();
+        setProject(nullptr);
+        ownUndoOrder_.reset();
+        MoEditOperations::setUndoRecording(previousRecording_);
+        MoSetViewSink(previousSink_);
+    }
+    void setProject(MoProject* project) {
+        if (gController.project == project) return;
+        delete gController.project;
+        gController.project = project;
+    }
+    MoProject& project() { return *gController.project; }
+
+    MoAnimePack* addPack(const UnicodeString& path, const UnicodeString& name) {
+        auto* pack = new MoAnimePack;
+        pack->name = name;
+        pack->path = path;
+        project().addAnimePack(pack);
+        return pack;
+    }
+    static MoAnime* addAnime(MoAnimePack* pack, const UnicodeString& name) { return pack->createAnime(name, true, false); }
+    static MoPart* addPart(MoAnimePack* pack, const UnicodeString& name, MoPartType type) {
+        auto* part = new MoPart;
+        part->name = name;
+        part->type = type;
+        pack->model->addPart(nullptr, part, -1);
+        return part;
+    }
+    static MoPart* addInstance(MoAnimePack* pack, const UnicodeString& name, MoAnime* shown) {
+        MoPart* part = addPart(pack, name, MoPartType::instance);
+        part->setRefAnime_(shown);
+        return part;
+    }
+
+    // Copies the fixture project "hero" into the test's folder and makes it
+    // current: packs hero and villain, cell maps body and face, effect spark,
+    // sequence pack moves, image sheet.png.
+    void openHeroProject() {
+        std::filesystem::copy(std::string(std::getenv("MOTILOOM_TEST_DATA")) + "/project/hero", folder.file("hero"),
+                              std::filesystem::copy_options::recursive);
+        // The signal settings of a project live in the product data folder.
+        MoPath::createDirectory(getProductDataFolder(false));
+        auto* hero = new MoProject(folder.path("hero/hero.mopj"));
+        setProject(hero);
+        ASSERT_TRUE(hero->loadFromFile());
+        hero->setDirty(false);
+    }
+    // The ids of the message boxes shown so far.
+    std::vector<UnicodeString> messageIds() const {
+        std::vector<UnicodeString> ids;
+        for (const MoMessageRequest& request : messages.requests()) ids.push_back(request.textId);
+        return ids;
+    }
+
+    MoTestFolder folder;
+    MoRequestLogSink sink;
+    MoRecordingMessagePresenter messages{MoQueryResult::Yes};
+    MoRecordingFileDialogs dialogs;
+
+private:
+    MoViewSink* previousSink_ = nullptr;
+    bool previousRecording_ = false;
+    std::unique_ptr<MoGlobalUndoBuffer> ownUndoOrder_;
+};
