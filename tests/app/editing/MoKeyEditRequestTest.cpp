@@ -187,3 +187,72 @@ TEST_F(ApplyKeyEditRequestTest, SelectionScopeFollowsPartKeysOrDoesNothing) {
 }
 
 } // namespace
+
+#include "app/playback/MoAnimePlayer.h"
+#include "app/settings/MoOptions.h"
+
+namespace {
+
+class MeshWeightRequestTest : public ApplyKeyEditRequestTest {
+protected:
+    MeshWeightRequestTest() {
+        previousOptions_ = gOptions;
+        gOptions = &options;
+        options.layoutViewSettings.manualWeight = true;
+        project.setupMode_ = true;
+        project.currentAnime_ = setup;
+        setup->model = pack.model;
+    }
+    ~MeshWeightRequestTest() override {
+        MoAnimePlayer::instance()->change(nullptr);
+        gOptions = previousOptions_;
+    }
+    MoOptions options;
+
+private:
+    MoOptions* previousOptions_;
+};
+
+// The recalculation is seen in the mesh part's stored binding: without a
+// mesh cell the computed binding is empty and replaces the stored one.
+TEST_F(MeshWeightRequestTest, BoneMovesInSetupModeRecalculateTheWeightsInTheSameStep) {
+    MoPart* bone = add(u"bone", MoPartType::armature);
+    MoPart* skin = add(u"skin", MoPartType::mesh);
+    MoPart* plain = add(u"plain");
+    for (MoPart* part : {bone, plain}) {
+        key(part, K::ROTZ, 0, 10.0f, setup);
+        key(part, K::ALPH, 0, 0.5f, setup);
+    }
+    MoAnimePlayer::instance()->change(setup);
+
+    struct Case {
+        const char* what;
+        MoPart* part;
+        K kind;
+        bool autoWeight;
+        bool recalculated;
+    };
+    for (const Case& c : {Case{"bone turned", bone, K::ROTZ, true, true},
+                          Case{"bone faded", bone, K::ALPH, true, false},
+                          Case{"plain part turned", plain, K::ROTZ, true, false},
+                          Case{"automatic weights off", bone, K::ROTZ, false, false}}) {
+        options.layoutViewSettings.autoWeight = c.autoWeight;
+        skin->meshBind.bindInfos.resize(1);
+        const size_t stepsBefore = undoSteps();
+        MoKeyEditRequest request = listed({c.part}, c.kind);
+        request.frameScope = MoKeyEditRequest::kListedFrames;
+        request.targetFrames = {0};
+        request.valueMerge = &addKeyValue;
+        request.value = 0.25f;
+        gEditOperations->applyKeyEditRequest(request, true);
+        EXPECT_EQ(skin->meshBind.bindInfos.empty(), c.recalculated) << c.what;
+        EXPECT_EQ(undoSteps(), stepsBefore + 1) << c.what;
+        if (c.recalculated) {
+            undo();
+            EXPECT_EQ(skin->meshBind.bindInfos.size(), 1u);
+            EXPECT_EQ(floatAt(bone, K::ROTZ, 0, setup), 10.0f);
+        }
+    }
+}
+
+} // namespace
