@@ -168,6 +168,78 @@ TEST_F(ApplyKeyEditRequestTest, CreateKeyAddsOnlyKindsThePartTypeMayCarry) {
     EXPECT_EQ(find(bone, K::LALP, 2), nullptr);
 }
 
+TEST_F(ApplyKeyEditRequestTest, ValueOperationsAndFrameActions) {
+    MoPart* a = add(u"a");
+    struct Case {
+        const char* what;
+        K kind;
+        MoKeyValueOperation merge;
+        float value;
+        float expected;
+    };
+    const Case cases[] = {{"assign", K::POSX, &assignKeyValue, 2.0f, 2.0f},
+                          {"add", K::POSX, &addKeyValue, 2.0f, 8.0f},
+                          {"multiply", K::POSX, &multiplyKeyValue, 2.0f, 12.0f},
+                          {"divide", K::POSX, &divideKeyValue, 2.0f, 3.0f},
+                          {"typed alpha above the range", K::ALPH, &assignKeyValue, 2.0f, 1.0f}};
+    int frame = 0;
+    for (const Case& c : cases) {
+        key(a, c.kind, ++frame, c.kind == K::ALPH ? 0.5f : 6.0f);
+        MoKeyEditRequest request = listed({a}, c.kind);
+        request.frameScope = MoKeyEditRequest::kListedFrames;
+        request.targetFrames = {frame};
+        request.valueMerge = c.merge;
+        request.value = c.value;
+        gEditOperations->applyKeyEditRequest(request, true);
+        EXPECT_EQ(floatAt(a, c.kind, frame), c.expected) << c.what;
+    }
+
+    MoKeyEditRequest request = listed({a}, K::ROTZ);
+    request.frameScope = MoKeyEditRequest::kListedFrames;
+    request.targetFrames = {13, 15};
+    request.frameHook = &addKeyAtFrame;
+    gEditOperations->applyKeyEditRequest(request, true);
+    EXPECT_EQ(floats(a, K::ROTZ).size(), 2u);
+    request.targetFrames = {15};
+    request.frameHook = &deleteKeyAtFrame;
+    gEditOperations->applyKeyEditRequest(request, true);
+    EXPECT_EQ(floats(a, K::ROTZ).size(), 1u);
+    EXPECT_NE(find(a, K::ROTZ, 13), nullptr);
+}
+
+// Selected attribute keys with attribute scope 2: each (kind, frame) is
+// visited alone, and a key modifier rewrites exactly those keys.
+struct ToBezier : MoKeyEditKeyModifier {
+    void operator()(MoKeyframe* newKey, MoKeyframe*) override { newKey->ipType = MoInterpolationType::bezier; }
+};
+
+TEST_F(ApplyKeyEditRequestTest, SelectedAttributeKeysAreVisitedOneKindAtATime) {
+    MoPart* a = add(u"a");
+    for (int frame : {1, 4}) {
+        key(a, K::POSX, frame, 1.0f);
+        key(a, K::ROTZ, frame, 1.0f);
+    }
+    timeline.keysOnLines = true;
+    timeline.linePart = a;
+    timeline.attributeKeys = {{K::POSX, 4}, {K::ROTZ, 1}};
+    ToBezier modifier;
+    MoKeyEditRequest request;
+    request.attributeScope = MoKeyEditRequest::kSelectedAttributeKeys;
+    request.partScope = MoKeyEditRequest::kSelectionParts;
+    request.frameScope = MoKeyEditRequest::kSelectedKeyFrames;
+    request.keyModifier = &modifier;
+    request.frameHook = &recordVisit;
+    gEditOperations->applyKeyEditRequest(request, true);
+    EXPECT_EQ(gVisits, (std::vector<std::pair<MoPart*, int>>{{a, 4}, {a, 1}}));   // by kind, then frame
+    for (K kind : {K::POSX, K::ROTZ})
+        for (int frame : {1, 4}) {
+            const bool selected = (kind == K::POSX && frame == 4) || (kind == K::ROTZ && frame == 1);
+            EXPECT_EQ(find(a, kind, frame)->ipType == MoInterpolationType::bezier, selected)
+                << static_cast<int>(kind) << " at " << frame;
+        }
+    EXPECT_EQ(undoSteps(), 1u);
+}
+
 TEST_F(ApplyKeyEditRequestTest, SelectionScopeFollowsPartKeysOrDoesNothing) {
     MoPart* a = add(u"a");
     MoPart* b = add(u"b");
