@@ -87,13 +87,7 @@ void MoPreviewExporter::RenderFrame(std::int32_t frame) {
             matrix.set(camera);
             matrix.invert();
             matrix.get(camera);
-            glMatrixMode(GL_PROJECTION);
-            glLoadIdentity();
-            glViewport(0, 0, bufferWidth, bufferHeight);
-            glOrtho(-(width / 2), width / 2, height / 2, -(height / 2), -2048, 2048);
-            glTranslatef(static_cast<float>(x), static_cast<float>(y), 0);
-            glScalef(1, 1, 1);
-            glTranslatef(0, 0, -1);   // looking from (0, 0, 1) at the origin, up (0, 1, 0)
+            LoadProjection();
             glMultMatrixf(camera);
             player->SetCameraStatus(camera, values, scale, true);
             glMatrixMode(GL_MODELVIEW);
