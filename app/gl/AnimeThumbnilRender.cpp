@@ -17,8 +17,11 @@ MoIntPoint AnimeThumbnilRender::ThumbnailSize(const MoIntPoint& canvas, const Mo
     if (requested.x != 0 || requested.y != 0) {
         const float f = requested.y < requested.x ? w / static_cast<float>(requested.x)
                                                   : h / static_cast<float>(requested.y);
-        w = w / f;
-        h = h / f;
+        // An empty canvas has no aspect to keep: it stays empty.
+        if (f > 0) {
+            w = w / f;
+            h = h / f;
+        }
     }
     return MoIntPoint{static_cast<std::int32_t>(w), static_cast<std::int32_t>(h)};
 }

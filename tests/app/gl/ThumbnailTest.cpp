@@ -141,6 +141,7 @@ TEST(ThumbnailSize, RowHeightKeepsTheCanvasAspect) {
         {{320, 320}, {0, 16}, {16, 16}},
         {{128, 96}, {0, 0}, {128, 96}},
         {{320, 160}, {64, 10}, {64, 32}},   // wider than high: the width decides
+        {{0, 0}, {0, 96}, {0, 0}},
     };
     for (const Case& c : cases) {
         const MoIntPoint size = AnimeThumbnilRender::ThumbnailSize(c.canvas, c.requested);
