@@ -6,6 +6,7 @@
 
 #include "app/editing/MoFrameControlSelection.h"
 #include "app/model/MoAttributeKind.h"
+#include "app/serialization/MoEnums.h"
 #include "platform/rtl/UnicodeString.h"
 
 #include <functional>
@@ -22,6 +23,9 @@ class MoProject;
 class MoProjectItem;
 class MoSequence;
 class MoSequencePack;
+class MoVector2;
+struct MoChangePositionWithPartAnimesParams;
+struct MoKeyEditRequest;
 class MoUndoCommand;
 class MoVolatileAttrKeyList;
 template <typename T>
@@ -151,6 +155,20 @@ public:
     void MoveCurrentTime(int step);
     // The part of the list that is drawn lowest: the one last in tree order.
     MoPart* GetPartAtLowestLayer(const std::vector<MoPart*>& parts) const;
+
+    // ---- interpolation, position and pivot changes (one undo step each) ----
+    // Gives the addressed keys (without a request: the selection's, of the
+    // current attribute or of every interpolatable kind) the type; -1 changes
+    // nothing. Returns the type.
+    MoInterpolationType applyInterpolationType(const MoKeyEditRequest* request, MoInterpolationType type);
+    // -1 means linear; with showChooser the user picks among the project's
+    // types (dismissing it changes nothing). The type applied, or -1.
+    MoInterpolationType ChangeInterpolationType(const MoKeyEditRequest* request, MoInterpolationType type,
+                                                bool showChooser);
+    void ChangePositionWithPartAnimes(const MoChangePositionWithPartAnimesParams& params);
+    // Sets the current cell's pivot; with adjustXYPosAfterCellPivotChange the
+    // parts showing the cell keep their place on the canvas.
+    void ChangeCellPivot(MoCell* cell, const MoVector2& pivot);
 
     MoBeforeChangeList onBeforeChangeProject;
     MoBeforeChangeList onBeforeChangeAnime;

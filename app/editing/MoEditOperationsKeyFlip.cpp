@@ -26,6 +26,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -56,11 +59,13 @@ void SetKeyframe(MoKeyValueType type, const MoAttribute* track, MoAttributeKind 
     });
 }
 
-// A new value holding what the track shows at the frame.
-std::unique_ptr<MoKeyValue> GetKeyframe(MoKeyValueType type, const MoAttribute& track, int frame) {
-    std::unique_ptr<MoKeyValue> value(MoKeyValue::create(type));
+std::unique_ptr<MoKeyValue> CreateKeyframeValue(MoKeyValueType type) {
+    return std::unique_ptr<MoKeyValue>(MoKeyValue::create(type));
+}
+
+// Stores what the track shows at the frame into value.
+void GetKeyframe(MoKeyValueType type, const MoAttribute& track, int frame, MoKeyValue* value) {
     if (value) MoVisitValueType(type, [&](auto tag) { track.value(frame, &value->get<typename decltype(tag)::type>()); });
-    return value;
 }
 
 MoAttribute* trackOf(const FlipRegion& region) {
@@ -84,7 +89,8 @@ void FlipKeyframeFlipRegion(const FlipRegion& region) {
     for (const MoKeyframe* key : inside) {
         AttrValue entry;
         entry.time = key->time;
-        entry.value = GetKeyframe(type, *track, key->time);
+        entry.value = CreateKeyframeValue(type);
+        GetKeyframe(type, *track, key->time, entry.value.get());
         if (const MoKeyframe* previous = track->findPrevKeyframe(key->time)) {
             entry.ipType = previous->ipType;
             entry.curve.startT = -previous->curve.endT;
@@ -131,27 +137,45 @@ void appendRuns(const std::map<Key, std::vector<int>>& framesByKey,
     }
 }
 
+// Per part, every run of consecutive selected frames, one region for each
+// kind the part animation has a track of.
+void SetFlipRegionFromSelectedChartPart(std::vector<FlipRegion>& regions,
+                                        const std::set<std::pair<MoPart*, int>>& cells) {
+    const MoAnime* anime = MoCurrentKeyAnime();
+    std::map<MoPart*, std::vector<int>> partFrames;
+    for (const auto& [part, frame] : cells) partFrames[part].push_back(frame);
+    appendRuns<MoPart*>(partFrames, [&](MoPart* const& part, int first, int last) {
+        const MoPartAnime* partAnime = anime ? anime->anime(part) : nullptr;
+        if (!partAnime || part->locked) return;
+        for (const auto& [kind, track] : partAnime->attrKeyListDic_) regions.push_back({part, kind, first, last});
+    });
+}
+
+// The attribute rows belong to the current part: every run of consecutive
+// selected frames of one kind.
+void SetFlipRegionFromSelectedChartAttr(std::vector<FlipRegion>& regions,
+                                        const std::set<std::pair<MoAttributeKind, int>>& cells) {
+    MoPart* current = MoCurrentKeyPart();
+    if (!current || current->locked) return;
+    std::map<MoAttributeKind, std::vector<int>> kindFrames;
+    for (const auto& [kind, frame] : cells) kindFrames[kind].push_back(frame);
+    appendRuns<MoAttributeKind>(kindFrames, [&](const MoAttributeKind& kind, int first, int last) {
+        regions.push_back({current, kind, first, last});
+    });
+}
+
+void FlipKeyframeFlipRegions(const std::vector<FlipRegion>& regions) {
+    for (const FlipRegion& region : regions) FlipKeyframeFlipRegion(region);
+}
+
 } // namespace
 
 void MoEditOperations::FlipKeyframeSelected() {
     const MoKeySelection selection = MoReadKeySelection();
-    MoAnime* anime = MoCurrentKeyAnime();
-    if (!selection.hasKeys() || !anime) return;
+    if (!selection.hasKeys() || !MoCurrentKeyAnime()) return;
     MoKeyUndoGroup group;
     std::vector<FlipRegion> regions;
-    std::map<MoPart*, std::vector<int>> partFrames;
-    for (const auto& [part, frame] : selection.partKeys) partFrames[part].push_back(frame);
-    appendRuns<MoPart*>(partFrames, [&](MoPart* const& part, int first, int last) {
-        const MoPartAnime* partAnime = anime->anime(part);
-        if (!partAnime || part->locked) return;
-        for (const auto& [kind, track] : partAnime->attrKeyListDic_) regions.push_back({part, kind, first, last});
-    });
-    MoPart* current = MoCurrentKeyPart();
-    std::map<MoAttributeKind, std::vector<int>> kindFrames;
-    for (const auto& [kind, frame] : selection.attributeKeys) kindFrames[kind].push_back(frame);
-    if (current && !current->locked)
-        appendRuns<MoAttributeKind>(kindFrames, [&](const MoAttributeKind& kind, int first, int last) {
-            regions.push_back({current, kind, first, last});
-        });
-    for (const FlipRegion& region : regions) FlipKeyframeFlipRegion(region);
+    SetFlipRegionFromSelectedChartPart(regions, selection.partKeys);
+    SetFlipRegionFromSelectedChartAttr(regions, selection.attributeKeys);
+    FlipKeyframeFlipRegions(regions);
 }

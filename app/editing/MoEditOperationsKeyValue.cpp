@@ -21,6 +21,7 @@
 #include "app/model/MoSignalAttr.h"
 #include "app/model/MoUserData.h"
 #include "app/model/MoVertexAnime.h"
+#include "app/playback/MoAnimePlayer.h"
 
 #include <cmath>
 #include <memory>
@@ -95,6 +96,12 @@ void setKeyValueOf(MoEditOperations& ops, MoAttributeKind kind, const T& value, 
         newValue->set<T>(value);
     }
     MoEditOperations::executeCommand(anime->animePack, MoKeyValue::createChangeUndo(track, key->value, newValue.get()));
+    // An unrecorded change queues no view update: the player and the
+    // preview window are told to redraw here.
+    if (!MoEditOperations::isUndoRecording()) {
+        MoAnimePlayer::instance()->redrawRequested = true;
+        if (gPreviewWindowState.exists) gPreviewWindowState.needsRedraw = true;
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "app/editing/MoKeyEditRequest.h"
 
 #include "app/editing/MoCanSetAttribute.h"
+#include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/MoKeyEditSupport.h"
 #include "app/editing/MoScopedValue.h"
@@ -70,6 +71,19 @@ void visit(MoPart* part, int frame, const VisitContext& context, const MoKeyEdit
         if (params.createKey && !MoCanSetAttribute(part->type, params.firstKind())) return;
         setKeyValueFromRequest(context.partAnime, frame, params);
     }
+}
+
+// Moving, turning or scaling a bone changes the weights of the meshes bound
+// to it: recalculated once, when the controller's mode asks for it.
+void recalcMeshWeightsAfter(const std::vector<MoAttributeKind>& kinds, const std::vector<MoPart*>& parts) {
+    using K = MoAttributeKind;
+    if (!gController.needsModeRecalcMeshWeights()) return;
+    const bool movesBones = std::any_of(kinds.begin(), kinds.end(), [](K kind) {
+        return kind == K::POSX || kind == K::POSY || kind == K::ROTZ || kind == K::SCLX || kind == K::SCLY;
+    });
+    if (!movesBones) return;
+    if (std::any_of(parts.begin(), parts.end(), [](const MoPart* part) { return gController.needsPartRecalcMeshWeights(part); }))
+        gController.performRecalcMeshWeights();
 }
 
 void appendMissing(std::vector<int>& frames, int frame) {
@@ -227,6 +241,7 @@ void MoEditOperations::applyKeyEditRequest(const MoKeyEditRequest& request, bool
         default: break;
         }
     }
+    recalcMeshWeightsAfter(kinds, parts);
     if (item && item->undoBuffer()) item->undoBuffer()->performPending();
 }
 

@@ -25,9 +25,9 @@
 namespace {
 
 // Gives the key before a replaced one the end handle its copy came with.
-class CurveChangeUndo : public MoUndoCommand {
+class curveChangeUndo : public MoUndoCommand {
 public:
-    CurveChangeUndo(MoAttribute* track_, MoKeyframe* key_, const MoCurve& newCurve_)
+    curveChangeUndo(MoAttribute* track_, MoKeyframe* key_, const MoCurve& newCurve_)
         : track(track_), key(key_), newCurve(newCurve_), oldCurve(key_->curve) {}
     void onPerform() override {
         key->curve.endT = newCurve.endT;
@@ -135,7 +135,7 @@ bool MoPasteKeysUndo::storeKeys(MoPart* part, const std::vector<MoKeyframeEntry>
                         MoCurve curve = previous->curve;
                         curve.endT = copy->curve.savedPrevEndT;
                         curve.endV = copy->curve.savedPrevEndV;
-                        keyChangeRecords.push_back(new CurveChangeUndo(track, previous, curve));
+                        keyChangeRecords.push_back(new curveChangeUndo(track, previous, curve));
                     }
                     if (track->findNextKeyframe(target)) {
                         copy->curve.endT = existing->curve.endT;

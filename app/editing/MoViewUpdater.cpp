@@ -251,6 +251,14 @@ void MoViewUpdater::UpdateCellTagList(const std::vector<MoTag>& tags) {
     if (MoCellListHost* cells = MoGetControllerHosts().cellList) cells->updateTagFilter(tags);
 }
 
+void MoViewUpdater::UpdateLayuotSelection() {
+    MoLayoutHost* layout = MoGetControllerHosts().layout;
+    if (!layout) return;
+    std::vector<MoPart*> parts;
+    gController.GetSelectedParts(parts, false);
+    layout->selectParts(parts);
+}
+
 void MoViewUpdater::UpdateSetupMode() {
     const bool animationMode = !gController.IsModeSetup();
     const MoProject* project = gController.getProject();

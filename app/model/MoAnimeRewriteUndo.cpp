@@ -50,8 +50,10 @@ void MoResizeAnimationUndo::apply(bool restore) {
     const OnRestoreValueScale restoring;
     const OnScaleFloatValue scaleX(scale.x), scaleY(scale.y), scaleZ(scale.z);
     const OnScaleVertexValue scaleXY(MoVector2(scale.x, scale.y));
-    for (const auto& [part, partAnime] : anime_->animes) {
-        const MoPartAnime* orgPartAnime = snapshot->anime(part);
+    for (const auto& entry : anime_->animes) {
+        // Plain variables: the lambda below captures them, and clang 14 cannot capture structured bindings.
+        const MoPartAnime* partAnime = entry.second;
+        const MoPartAnime* orgPartAnime = snapshot->anime(entry.first);
         auto change = [&](K kind, const OnChangeValue& scaler) {
             const MoAttribute* track = partAnime->getAttribute(kind);
             if (!track) return;

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -100,7 +101,7 @@ std::vector<Holder> samples(MoCell* cell) {
 
 } // namespace
 
-TEST(MoBinaryIOTest, SizesOfTextsAndFixedValues) {
+TEST(MoBinaryIOTest, SizesOfTextsAndOfEveryTypeInItsInitialState) {
     std::uint8_t bytes[20];
     EXPECT_EQ(MoBinaryIO::GetStringSize(u"abc"), 16);
     EXPECT_EQ(MoBinaryIO::WriteString(bytes, u"ab"), 12);
@@ -111,12 +112,33 @@ TEST(MoBinaryIOTest, SizesOfTextsAndFixedValues) {
     EXPECT_EQ(text, UnicodeString(u"ab"));
     EXPECT_EQ(MoBinaryIO::ReadString(bytes, 11, &text), -1);
 
+    const std::vector<std::uint8_t> empty{0, 0, 0, 0};
+    EXPECT_EQ(MoBinaryIO::GetStringSize(u""), 4);
+    EXPECT_EQ(MoBinaryIO::WriteString(bytes, u""), 4);
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes, bytes + 4), empty);
+    EXPECT_EQ(MoBinaryIO::ReadString(empty.data(), 4, &text), 4);
+    EXPECT_TRUE(text.IsEmpty());
+
+    // Every type in its initial state: the size, the tag in front, and the
+    // same size written and read back.
     struct Case { K kind; int size; };
-    for (const Case& c : {Case{K::HIDE, 5}, Case{K::PRIO, 8}, Case{K::POSX, 8}, Case{K::PCOL, 96},
-                          Case{K::VCOL, 96}, Case{K::VERT, 56}, Case{K::EFCT, 20}}) {
-        Holder h(MoKeyValue::create(c.kind));
+    for (const Case& c : {Case{K::HIDE, 5}, Case{K::PRIO, 8}, Case{K::POSX, 8},
+                          Case{K::CELL, 8 + 5 * 4}, Case{K::PCOL, 96}, Case{K::VCOL, 96},
+                          Case{K::SHDR, 20 + 4}, Case{K::VERT, 56}, Case{K::USER, 44 + 4},
+                          Case{K::SIGN, 8}, Case{K::IPRM, 32 + (4 + 4 * 6) + (4 + 4 * 4)},
+                          Case{K::EFCT, 20}, Case{K::DEFM, 8}}) {
+        const Holder h(MoKeyValue::create(c.kind));
         EXPECT_EQ(MoBinaryIO::GetValueSize(h.get()), c.size) << static_cast<int>(c.kind);
+        const std::vector<std::uint8_t> written = encode(h.get());
+        ASSERT_GE(written.size(), 4u);
+        EXPECT_EQ(written[0], static_cast<std::uint8_t>(h->valueType));
+        MoKeyValue* read = nullptr;
+        EXPECT_EQ(MoBinaryIO::ReadValue(read, written.data(), static_cast<int>(written.size())), c.size);
+        const Holder owned(read);
+        EXPECT_TRUE(read && *read == *h) << static_cast<int>(c.kind);
     }
+    const Holder noVertices(MoKeyValue::create(K::DEFM));
+    EXPECT_EQ(encode(noVertices.get()), (std::vector<std::uint8_t>{12, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(MoBinaryIO::GetValueSize(nullptr), -1);
     const Holder f = holder(K::POSX, 1.0f);
     EXPECT_EQ(encode(f.get()), (std::vector<std::uint8_t>{2, 0, 0, 0, 0x00, 0x00, 0x80, 0x3F}));
@@ -143,10 +165,14 @@ TEST(MoBinaryIOTest, EveryTypeRoundTripsAndCellsResolveInTheCurrentProject) {
         EXPECT_EQ(read->valueType, value->valueType);
         EXPECT_TRUE(*read == *value) << static_cast<int>(value->valueType);
 
-        // Cut short anywhere, the value is refused and nothing is made.
+        // Cut short anywhere, the value is refused and nothing is made; each
+        // prefix is a buffer of its own so that a read past it is an error
+        // under the address sanitizer.
         for (std::size_t cut = 0; cut < bytes.size(); ++cut) {
+            const std::unique_ptr<std::uint8_t[]> prefix(new std::uint8_t[cut ? cut : 1]);
+            std::copy(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut), prefix.get());
             MoKeyValue* partial = nullptr;
-            EXPECT_EQ(MoBinaryIO::ReadValue(partial, bytes.data(), static_cast<int>(cut)), -1)
+            EXPECT_EQ(MoBinaryIO::ReadValue(partial, prefix.get(), static_cast<int>(cut)), -1)
                 << static_cast<int>(value->valueType) << " cut at " << cut;
             EXPECT_EQ(partial, nullptr);
         }
@@ -164,15 +190,22 @@ TEST(MoBinaryIOTest, EveryTypeRoundTripsAndCellsResolveInTheCurrentProject) {
     EXPECT_EQ(none, nullptr);
 }
 
-TEST(MoBinaryIOTest, CountsThatPassTheEndAreRefused) {
-    // A deform value claiming a billion offsets, and a text claiming more
-    // units than there are bytes.
-    const std::uint8_t deform[] = {12, 0, 0, 0, 0x00, 0xCA, 0x9A, 0x3B, 0, 0, 0, 0};
-    MoKeyValue* value = nullptr;
-    EXPECT_EQ(MoBinaryIO::ReadValue(value, deform, sizeof deform), -1);
-    const std::uint8_t shader[] = {6, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F, 'a', 0, 0, 0};
-    EXPECT_EQ(MoBinaryIO::ReadValue(value, shader, sizeof shader), -1);
-    const std::uint8_t negative[] = {9, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
-    EXPECT_EQ(MoBinaryIO::ReadValue(value, negative, sizeof negative), -1);
-    EXPECT_EQ(value, nullptr);
+TEST(MoBinaryIOTest, CorruptRecordsAreRefusedAndMakeNothing) {
+    const std::vector<std::vector<std::uint8_t>> records{
+        {12, 0, 0, 0, 0x00, 0xCA, 0x9A, 0x3B, 0, 0, 0, 0},   // a deform claiming a billion offsets
+        {6, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F, 'a', 0, 0, 0},  // a text longer than the bytes
+        {9, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF},                // a negative command count
+        {9, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0},             // a command cut inside its text
+        {13, 0, 0, 0, 1, 2, 3, 4},                           // unknown tags
+        {0xFF, 0xFF, 0xFF, 0xFF, 1, 2, 3, 4},
+        {0, 0, 0},                                           // shorter than a tag
+    };
+    for (const std::vector<std::uint8_t>& record : records) {
+        const std::unique_ptr<std::uint8_t[]> exact(new std::uint8_t[record.size()]);
+        std::copy(record.begin(), record.end(), exact.get());
+        MoKeyValue* value = nullptr;
+        EXPECT_EQ(MoBinaryIO::ReadValue(value, exact.get(), static_cast<int>(record.size())), -1)
+            << static_cast<int>(record[0]);
+        EXPECT_EQ(value, nullptr);
+    }
 }

@@ -2,8 +2,17 @@
 
 #include "app/foundation/MoClipboard.h"
 #include "app/foundation/MoModule.h"
+#include "app/foundation/MoSemaphore.h"
+#include "app/foundation/MoUnicode.h"
 #include "app/model/MoKeyClipboardData.h"
+#include "app/model/MoUserData.h"
 
+#include <poll.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdint>
 #include <vector>
 
@@ -17,7 +26,11 @@ protected:
         MoClipboard::sharedBlockName = u"MoKeyClipboardTest_" + IntToStr(static_cast<int>(MoModule::GetPid()));
         MoClipboard::instance().clear();
     }
-    ~KeyClipboardTest() override { MoClipboard::instance().clear(); }
+    ~KeyClipboardTest() override {
+        MoClipboard::instance().clear();
+        ::shm_unlink(toUtf8String(MoSharedBuffer::systemName(MoClipboard::sharedBlockName,
+                                                               MoClipboard::kSharedBlockIndex)).c_str());
+    }
     const MoKeyClipboardData* copied() {
         const MoClipboard::Items& items = MoClipboard::instance().get();
         return items.empty() ? nullptr : dynamic_cast<const MoKeyClipboardData*>(items.front());
@@ -135,6 +148,71 @@ TEST_F(KeyClipboardTest, BytesFromAnotherEditorPasteTheSameKeys) {
     stream.resize(stream.size() - 3);
     EXPECT_FALSE(MoClipboard::instance().Decode(stream.data(), stream.size()));
     EXPECT_NE(copied(), nullptr);
+}
+
+// The copy is made in a child process that stays alive (a block whose writer
+// has gone counts as stale) until the parent has pasted; the keys exist only
+// in the child, so the paste can only have come through the shared block.
+TEST_F(KeyClipboardTest, KeysCopiedInAnotherProcessPasteTheSame) {
+    MoPart* body = add(u"body");
+    MoPart* other = add(u"other");
+    int ready[2], done[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        ::close(ready[0]);
+        ::close(done[1]);
+        MoKeyframe* rot = key(body, K::ROTZ, 5, 33.0f);
+        rot->ipType = MoInterpolationType::bezier;
+        rot->curve.startT = 1.5f;
+        rot->curve.endV = -4.0f;
+        key(body, K::ROTZ, 8, -12.5f);
+        key(body, K::PRIO, 8, 7);
+        MoUserData note;
+        note.useString = true;
+        note.string = u"hand ✋";
+        key(body, K::USER, 5, note);
+        selectPartKey(body, 5);
+        selectPartKey(body, 8);
+        gEditOperations->CopyKeyframe(false, false, nullptr);
+        const char byte = 1;
+        bool written = ::write(ready[1], &byte, 1) == 1;
+        char ignored;
+        while (::read(done[0], &ignored, 1) > 0) {}   // until the parent closes its end
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(ready[1]);
+    ::close(done[0]);
+    pollfd wait{ready[0], POLLIN, 0};
+    char byte = 0;
+    const bool copied = ::poll(&wait, 1, 20000) == 1 && ::read(ready[0], &byte, 1) == 1;
+    if (copied) {
+        EXPECT_EQ(MoClipboard::instance().type(), static_cast<int>(MoClassId::keyAndTimeList));
+        gEditOperations->PasteKeyframe(false, other, 10);
+    }
+    ::close(done[1]);
+    if (!copied) ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(ready[0]);
+    ASSERT_TRUE(copied);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    EXPECT_EQ(floats(body, K::ROTZ).size(), 0u);   // the copied keys never existed here
+    EXPECT_EQ(floats(other, K::ROTZ), (std::map<int, float>{{10, 33.0f}, {13, -12.5f}}));
+    const MoKeyframe* rot = find(other, K::ROTZ, 10);
+    ASSERT_NE(rot, nullptr);
+    EXPECT_EQ(rot->ipType, MoInterpolationType::bezier);
+    EXPECT_EQ(rot->curve.startT, 1.5f);
+    EXPECT_EQ(rot->curve.endV, -4.0f);
+    ASSERT_NE(find(other, K::PRIO, 13), nullptr);
+    EXPECT_EQ(find(other, K::PRIO, 13)->value->get<int>(), 7);
+    ASSERT_NE(find(other, K::USER, 10), nullptr);
+    EXPECT_EQ(find(other, K::USER, 10)->value->get<MoUserData>().string, UnicodeString(u"hand ✋"));
+    undo();
+    EXPECT_EQ(floats(other, K::ROTZ).size(), 0u);
 }
 
 TEST_F(KeyClipboardTest, DuplicatePreviousKeyCopiesTheKeyInEffect) {

@@ -168,6 +168,78 @@ TEST_F(ApplyKeyEditRequestTest, CreateKeyAddsOnlyKindsThePartTypeMayCarry) {
     EXPECT_EQ(find(bone, K::LALP, 2), nullptr);
 }
 
+TEST_F(ApplyKeyEditRequestTest, ValueOperationsAndFrameActions) {
+    MoPart* a = add(u"a");
+    struct Case {
+        const char* what;
+        K kind;
+        MoKeyValueOperation merge;
+        float value;
+        float expected;
+    };
+    const Case cases[] = {{"assign", K::POSX, &assignKeyValue, 2.0f, 2.0f},
+                          {"add", K::POSX, &addKeyValue, 2.0f, 8.0f},
+                          {"multiply", K::POSX, &multiplyKeyValue, 2.0f, 12.0f},
+                          {"divide", K::POSX, &divideKeyValue, 2.0f, 3.0f},
+                          {"typed alpha above the range", K::ALPH, &assignKeyValue, 2.0f, 1.0f}};
+    int frame = 0;
+    for (const Case& c : cases) {
+        key(a, c.kind, ++frame, c.kind == K::ALPH ? 0.5f : 6.0f);
+        MoKeyEditRequest request = listed({a}, c.kind);
+        request.frameScope = MoKeyEditRequest::kListedFrames;
+        request.targetFrames = {frame};
+        request.valueMerge = c.merge;
+        request.value = c.value;
+        gEditOperations->applyKeyEditRequest(request, true);
+        EXPECT_EQ(floatAt(a, c.kind, frame), c.expected) << c.what;
+    }
+
+    MoKeyEditRequest request = listed({a}, K::ROTZ);
+    request.frameScope = MoKeyEditRequest::kListedFrames;
+    request.targetFrames = {13, 15};
+    request.frameHook = &addKeyAtFrame;
+    gEditOperations->applyKeyEditRequest(request, true);
+    EXPECT_EQ(floats(a, K::ROTZ).size(), 2u);
+    request.targetFrames = {15};
+    request.frameHook = &deleteKeyAtFrame;
+    gEditOperations->applyKeyEditRequest(request, true);
+    EXPECT_EQ(floats(a, K::ROTZ).size(), 1u);
+    EXPECT_NE(find(a, K::ROTZ, 13), nullptr);
+}
+
+// Selected attribute keys with attribute scope 2: each (kind, frame) is
+// visited alone, and a key modifier rewrites exactly those keys.
+struct ToBezier : MoKeyEditKeyModifier {
+    void operator()(MoKeyframe* newKey, MoKeyframe*) override { newKey->ipType = MoInterpolationType::bezier; }
+};
+
+TEST_F(ApplyKeyEditRequestTest, SelectedAttributeKeysAreVisitedOneKindAtATime) {
+    MoPart* a = add(u"a");
+    for (int frame : {1, 4}) {
+        key(a, K::POSX, frame, 1.0f);
+        key(a, K::ROTZ, frame, 1.0f);
+    }
+    timeline.keysOnLines = true;
+    timeline.linePart = a;
+    timeline.attributeKeys = {{K::POSX, 4}, {K::ROTZ, 1}};
+    ToBezier modifier;
+    MoKeyEditRequest request;
+    request.attributeScope = MoKeyEditRequest::kSelectedAttributeKeys;
+    request.partScope = MoKeyEditRequest::kSelectionParts;
+    request.frameScope = MoKeyEditRequest::kSelectedKeyFrames;
+    request.keyModifier = &modifier;
+    request.frameHook = &recordVisit;
+    gEditOperations->applyKeyEditRequest(request, true);
+    EXPECT_EQ(gVisits, (std::vector<std::pair<MoPart*, int>>{{a, 4}, {a, 1}}));   // by kind, then frame
+    for (K kind : {K::POSX, K::ROTZ})
+        for (int frame : {1, 4}) {
+            const bool selected = (kind == K::POSX && frame == 4) || (kind == K::ROTZ && frame == 1);
+            EXPECT_EQ(find(a, kind, frame)->ipType == MoInterpolationType::bezier, selected)
+                << static_cast<int>(kind) << " at " << frame;
+        }
+    EXPECT_EQ(undoSteps(), 1u);
+}
+
 TEST_F(ApplyKeyEditRequestTest, SelectionScopeFollowsPartKeysOrDoesNothing) {
     MoPart* a = add(u"a");
     MoPart* b = add(u"b");
@@ -184,6 +256,75 @@ TEST_F(ApplyKeyEditRequestTest, SelectionScopeFollowsPartKeysOrDoesNothing) {
     selectPartKey(b, 1);
     gEditOperations->applyKeyEditRequest(request, true);
     EXPECT_EQ(gVisits, (std::vector<std::pair<MoPart*, int>>{{a, 2}, {b, 1}, {b, 6}}));
+}
+
+} // namespace
+
+#include "app/playback/MoAnimePlayer.h"
+#include "app/settings/MoOptions.h"
+
+namespace {
+
+class MeshWeightRequestTest : public ApplyKeyEditRequestTest {
+protected:
+    MeshWeightRequestTest() {
+        previousOptions_ = gOptions;
+        gOptions = &options;
+        options.layoutViewSettings.manualWeight = true;
+        project.setupMode_ = true;
+        project.currentAnime_ = setup;
+        setup->model = pack.model;
+    }
+    ~MeshWeightRequestTest() override {
+        MoAnimePlayer::instance()->change(nullptr);
+        gOptions = previousOptions_;
+    }
+    MoOptions options;
+
+private:
+    MoOptions* previousOptions_;
+};
+
+// The recalculation is seen in the mesh part's stored binding: without a
+// mesh cell the computed binding is empty and replaces the stored one.
+TEST_F(MeshWeightRequestTest, BoneMovesInSetupModeRecalculateTheWeightsInTheSameStep) {
+    MoPart* bone = add(u"bone", MoPartType::armature);
+    MoPart* skin = add(u"skin", MoPartType::mesh);
+    MoPart* plain = add(u"plain");
+    for (MoPart* part : {bone, plain}) {
+        key(part, K::ROTZ, 0, 10.0f, setup);
+        key(part, K::ALPH, 0, 0.5f, setup);
+    }
+    MoAnimePlayer::instance()->change(setup);
+
+    struct Case {
+        const char* what;
+        MoPart* part;
+        K kind;
+        bool autoWeight;
+        bool recalculated;
+    };
+    for (const Case& c : {Case{"bone turned", bone, K::ROTZ, true, true},
+                          Case{"bone faded", bone, K::ALPH, true, false},
+                          Case{"plain part turned", plain, K::ROTZ, true, false},
+                          Case{"automatic weights off", bone, K::ROTZ, false, false}}) {
+        options.layoutViewSettings.autoWeight = c.autoWeight;
+        skin->meshBind.bindInfos.resize(1);
+        const size_t stepsBefore = undoSteps();
+        MoKeyEditRequest request = listed({c.part}, c.kind);
+        request.frameScope = MoKeyEditRequest::kListedFrames;
+        request.targetFrames = {0};
+        request.valueMerge = &addKeyValue;
+        request.value = 0.25f;
+        gEditOperations->applyKeyEditRequest(request, true);
+        EXPECT_EQ(skin->meshBind.bindInfos.empty(), c.recalculated) << c.what;
+        EXPECT_EQ(undoSteps(), stepsBefore + 1) << c.what;
+        if (c.recalculated) {
+            undo();
+            EXPECT_EQ(skin->meshBind.bindInfos.size(), 1u);
+            EXPECT_EQ(floatAt(bone, K::ROTZ, 0, setup), 10.0f);
+        }
+    }
 }
 
 } // namespace

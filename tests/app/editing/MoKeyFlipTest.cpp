@@ -35,6 +35,14 @@ TEST_F(KeyFlipTest, StretchIsMirroredWithTheSegmentThatLedIntoEachKey) {
     EXPECT_EQ(find(body, K::POSX, 0)->curve.startT, 2.0f);
 }
 
+TEST_F(KeyFlipTest, EachRunOfConsecutiveFramesFlipsOnItsOwn) {
+    MoPart* body = add(u"body");
+    for (int frame : {3, 5, 8, 9}) key(body, K::ROTZ, frame, static_cast<float>(frame));
+    for (int frame : {3, 4, 5, 8, 9}) selectPartKey(body, frame);
+    gEditOperations->FlipKeyframeSelected();
+    EXPECT_EQ(floats(body, K::ROTZ), (std::map<int, float>{{3, 5.0f}, {5, 3.0f}, {8, 9.0f}, {9, 8.0f}}));
+}
+
 TEST_F(KeyFlipTest, LockedPartsAreLeftAlone) {
     MoPart* body = add(u"body");
     key(body, K::POSX, 0, 1.0f);

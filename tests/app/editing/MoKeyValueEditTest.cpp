@@ -2,9 +2,11 @@
 
 #include "app/editing/MoKeyEditRequest.h"
 #include "app/model/MoInstanceAttr.h"
+#include "app/playback/MoAnimePlayer.h"
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 using K = MoAttributeKind;
 
@@ -50,10 +52,18 @@ TEST_F(SetKeyValueTest, MissingKeyIsAddedWithCreateKeyInOneUndoStep) {
     EXPECT_EQ(find(body, K::ROTZ, 7), nullptr);
 }
 
-TEST_F(SetKeyValueTest, SameValueWithRecordingOffMakesNoCommand) {
+TEST_F(SetKeyValueTest, SameValueWithRecordingOffMakesNoCommandAndNoRedraw) {
     MoPart* body = add(u"body");
     key(body, K::POSX, 0, 3.0f);
     key(body, K::IPRM, 0, MoInstanceAttr());
+    MoAnimePlayer* player = MoAnimePlayer::instance();
+    auto redrawFlags = [&] { return std::pair<bool, bool>(player->redrawRequested, gPreviewWindowState.needsRedraw); };
+    auto clearFlags = [&] {
+        player->redrawRequested = false;
+        gPreviewWindowState.needsRedraw = false;
+    };
+    gPreviewWindowState.exists = true;
+    clearFlags();
     {
         MoUndoRecordingGuard off;
         gEditOperations->setKeyValue(K::POSX, 3.0f, false, body, 0, nullptr, nullptr);
@@ -61,10 +71,23 @@ TEST_F(SetKeyValueTest, SameValueWithRecordingOffMakesNoCommand) {
         other.loopNum = 9;
         gEditOperations->setKeyValue(K::IPRM, other, false, body, 0, nullptr, nullptr);
         EXPECT_EQ(find(body, K::IPRM, 0)->value->get<MoInstanceAttr>().loopNum, MoInstanceAttr().loopNum);
+        EXPECT_EQ(redrawFlags(), std::pair(false, false));
+
+        // A real change is not recorded, so the views learn of it only
+        // through the redraw flags.
+        gEditOperations->setKeyValue(K::POSX, 4.0f, false, body, 0, nullptr, nullptr);
+        EXPECT_EQ(floatAt(body, K::POSX, 0), 4.0f);
+        EXPECT_EQ(redrawFlags(), std::pair(true, true));
+        clearFlags();
+        gPreviewWindowState.exists = false;
+        gEditOperations->setKeyValue(K::POSX, 3.0f, false, body, 0, nullptr, nullptr);
+        EXPECT_EQ(redrawFlags(), std::pair(true, false));
     }
     EXPECT_EQ(undoSteps(), 0u);
+    clearFlags();
     gEditOperations->setKeyValue(K::POSX, 3.0f, false, body, 0, nullptr, nullptr);
     EXPECT_EQ(undoSteps(), 1u);
+    EXPECT_EQ(redrawFlags(), std::pair(false, false));   // a recorded step updates the views itself
 }
 
 TEST_F(SetKeyValueTest, LockedPartKeepsExistingKeysEditableButGetsNoNewOnes) {

@@ -84,11 +84,21 @@ public:
     void setControlEnabled(Control control, bool enabled) override {
         controls[static_cast<int>(control)] = enabled ? 1 : 0;
     }
+    void getTreeParts(std::vector<MoPart*>& out) const override { out = rows; }
+    bool isPartRowSelected(const MoPart* part) const override {
+        return std::find(rows.begin(), rows.end(), part) != rows.end();
+    }
+    bool setFrameControlSelection(const MoFrameControlSelection& selection) override {
+        rows = selection.parts ? *selection.parts : std::vector<MoPart*>();
+        log_->add("timeline.setFrameControlSelection", static_cast<int>(rows.size()));
+        return true;
+    }
 
     int frame = 0;
     int last = 100;
     bool expanded = false;
     int controls[7] = {-1, -1, -1, -1, -1, -1, -1};   // -1 until set
+    std::vector<MoPart*> rows;   // the selected part rows, in tree order
 
 private:
     MoCallLog* log_;
@@ -127,7 +137,9 @@ public:
     }
     void onPartUpdate(MoPart* p) override { log_->add("layout.onPartUpdate", p); }
     void selectParts(const std::vector<MoPart*>& parts) override {
-        log_->add("layout.selectParts", static_cast<int>(parts.size()));
+        std::string names;
+        for (const MoPart* part : parts) names += (names.empty() ? "" : ",") + MoCallLog::nameOf(part);
+        log_->add("layout.selectParts(" + names + ")");
     }
     std::vector<MoPart*>& selectedParts() override { return selection; }
 

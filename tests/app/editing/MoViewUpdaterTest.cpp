@@ -114,6 +114,16 @@ TEST_F(MoControllerTest, SmallUpdatesGoToTheirViews) {
     MoViewUpdater::UpdateSelectionDisplay();   // before the panel exists: nothing
 }
 
+TEST_F(MoControllerTest, LayoutSelectionFollowsTheSelectedRows) {
+    open(walk);
+    hosts.timeline.rows = {arm};
+    MoViewUpdater::UpdateLayuotSelection();
+    hosts.timeline.rows.clear();
+    MoViewUpdater::UpdateLayuotSelection();
+    EXPECT_EQ(hosts.starting("layout.selectParts"),
+              (std::vector<std::string>{"layout.selectParts(arm)", "layout.selectParts()"}));
+}
+
 // ---- setup-mode command states
 
 const std::vector<std::u16string> kPlayback = {u"AnimeGotoTopFrame", u"AnimeStepBack",        u"AnimeTogglePlayState",
