@@ -8,6 +8,7 @@
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
 #include "app/model/MoPartAnimeUndo.h"
+#include "app/model/MoPartEditUndo.h"
 
 namespace {
 
@@ -121,4 +122,34 @@ void MoDuplicateAnimationUndo::onRevert() {
     MoUndoRecordingGuard recordingOff;
     pack->removeAnime(copy, false);
     requestRemoveProjectItem(copy);
+}
+
+// ---- instance references ----
+
+MoRemoveReferrenceToInstanceUndo::MoRemoveReferrenceToInstanceUndo(MoAnime* anime) {
+    std::vector<MoPart*> parts;
+    MoEditOperations::EnumerateInstancePartsReferTo(parts, anime);
+    for (MoPart* part : parts) {
+        MoPart copy(*part);
+        copy.setRefAnime_(nullptr);
+        partCommands.push_back(MoPartEditUndoFactory::createModifyUndo(part, &copy));
+    }
+    std::vector<MoAnimePack*> packs;
+    MoEditOperations::EnumerateAnimePacksHavingInstancePartsReferTo(packs, anime);
+    for (MoAnimePack* pack : packs) dirtyCommands.push_back(MoProjectItem::createSetDirtyUndo(pack));
+}
+
+MoRemoveReferrenceToInstanceUndo::~MoRemoveReferrenceToInstanceUndo() {
+    deleteAll(partCommands);
+    deleteAll(dirtyCommands);
+}
+
+void MoRemoveReferrenceToInstanceUndo::onPerform() {
+    for (MoUndoCommand* command : partCommands) command->perform();
+    for (MoUndoCommand* command : dirtyCommands) command->perform();
+}
+
+void MoRemoveReferrenceToInstanceUndo::onRevert() {
+    for (MoUndoCommand* command : partCommands) command->revert();
+    for (MoUndoCommand* command : dirtyCommands) command->revert();
 }

@@ -197,6 +197,11 @@ public:
     // Writes the document under a file name the user chooses and adds the
     // copy to the project.
     bool DuplicateFile(MoDocumentBase* document);
+    // Renames a part, animation or cell (the current one; undoable) or a
+    // document (written under the new file name; not undoable). True also
+    // for an unchanged name or a kind without a name; false after telling
+    // the user why. nameOut gets the item's name afterwards.
+    bool renameItem(MoProjectItem* item, const UnicodeString& newName, UnicodeString* nameOut);
 
     // Re-points the cell keys of each animation (one command on each pack,
     // one global undo step); the batch's result.

@@ -5,6 +5,7 @@
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"
+#include "app/editing/MoFileUsageQueries.h"
 #include "app/editing/MoViewUpdater.h"
 #include "app/foundation/MoAssert.h"
 #include "app/model/MoAnime.h"
@@ -97,6 +98,24 @@ void MoEditOperations::AddAnimation(const UnicodeString& name) {
     MoAnimePack* pack = currentPack();
     if (!pack) return;
     executeCommand(pack, new MoAddAnimationUndo(pack, name));
+}
+
+bool MoEditOperations::DeleteAnimation(MoAnime* anime) {
+    MoAnimePack* pack = currentPack();
+    if (!pack || !anime) return false;
+    // Taking out an animation the pack does not hold would enter it there.
+    if (pack->anime(anime->name) != anime) {
+        assertFailed(u"must exist->%s", {u"anime in animePack", UnicodeString()});
+        return false;
+    }
+    std::vector<MoAnimePack*> users;
+    EnumerateAnimePacksHavingInstancePartsReferTo(users, anime);
+    if (!users.empty() && !MoQueryDeleteAnimePackUsedByInstances(users)) return false;
+    beginUndoGroup();
+    executeCommand(pack, new MoDeleteAnimationUndo(pack, anime));
+    executeCommand(pack, new MoRemoveReferrenceToInstanceUndo(anime));
+    endUndoGroup();
+    return true;
 }
 
 void MoEditOperations::DuplicateAnimation(MoAnime* anime) {

@@ -11,6 +11,7 @@
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoMessage.h"
 #include "app/foundation/MoModule.h"
+#include "app/foundation/MoPath.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoAttribute.h"
@@ -123,6 +124,36 @@ public:
     MoPart* part;   // owned by the add step
     std::vector<std::unique_ptr<MoUndoCommand>> steps;
     bool selectNewPart = true;
+};
+
+// Renames an animation and marks the packs whose instance parts show it.
+class MoRenameAnimationUndo : public MoUndoCommand {
+public:
+    MoRenameAnimationUndo(MoAnimePack* pack, MoAnime* anime, const UnicodeString& name)
+        : animePack(pack), animation(anime), oldName(anime->name) {
+        MoUndoRecordingGuard off;
+        newName = pack->getUniqueAnimeName(MoPath::replaceInvalidChars(name, UnicodeString(), UnicodeString()), false);
+        std::vector<MoAnimePack*> users;
+        MoEditOperations::EnumerateAnimePacksHavingInstancePartsReferTo(users, anime);
+        for (MoAnimePack* user : users) dirtyMarks.emplace_back(MoProjectItem::createSetDirtyUndo(user));
+    }
+    void onPerform() override {
+        MoUndoRecordingGuard off;
+        animePack->renameAnime(animation, newName, nullptr);
+        for (const auto& mark : dirtyMarks) mark->perform();
+    }
+    void onRevert() override {
+        MoUndoRecordingGuard off;
+        animePack->renameAnime(animation, oldName, nullptr);
+        for (const auto& mark : dirtyMarks) mark->revert();
+    }
+    void onUpdate() override { requestUpdateProjectItem(animation); }
+
+    MoAnimePack* animePack;
+    MoAnime* animation;
+    UnicodeString newName;
+    UnicodeString oldName;
+    std::vector<std::unique_ptr<MoUndoCommand>> dirtyMarks;
 };
 
 void addValueKey(MoPartAnime* partAnime, MoAttributeKind kind, int time, float value) {
@@ -250,6 +281,13 @@ bool MoEditOperations::RenamePart(const UnicodeString& name, MoPart* part) {
     MoPart copy(*part);
     copy.name = model->getUniquePartName(name, false);
     executeCommand(pack, MoPartEditUndoFactory::createModifyUndo(part, &copy));
+    return true;
+}
+
+bool MoEditOperations::RenameAnimation(const UnicodeString& name) {
+    MoAnime* anime = gController.getAnimation_();
+    if (!anime || !anime->animePack) return false;
+    executeCommand(anime->animePack, new MoRenameAnimationUndo(anime->animePack, anime, name));
     return true;
 }
 

@@ -102,6 +102,17 @@ TEST_F(MoEditPartsTest, RenamingAPartMakesATakenNameUniqueAndUndoGivesTheOldOneB
     EXPECT_FALSE(ops.RenamePart(u"y", leg));
 }
 
+TEST_F(MoEditPartsTest, RenamingTheAnimationReplacesCharactersFileNamesRefuse) {
+    EXPECT_TRUE(ops.RenameAnimation(u"a/b:c"));
+    EXPECT_EQ(walk->name, u"a_b_c");
+    EXPECT_EQ(pack->anime(u"a_b_c"), walk);
+    EXPECT_TRUE(undo());
+    EXPECT_EQ(walk->name, u"walk");
+    EXPECT_EQ(pack->anime(u"walk"), walk);
+    project->currentAnime_ = nullptr;
+    EXPECT_FALSE(ops.RenameAnimation(u"x"));
+}
+
 // ---- creating ----
 
 TEST_F(MoEditPartsTest, NewPartsAreNamedFromTheCellOrNumbered) {
