@@ -51,6 +51,12 @@ std::atomic<bool> MoGLTextureManager::runIdle{true};
 
 bool MoGL_isNoError() { return glGetError() == GL_NO_ERROR; }
 
+MoIntPoint MoGLTexture::getImgSize() const {
+    if (!image)
+        return MoIntPoint{0, 0};
+    return MoIntPoint{image->getWidth(), image->getHeight()};
+}
+
 void MoGLTexture::load() {
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texName);

@@ -23,6 +23,9 @@ public:
     std::int32_t getTexWidth() const { return texSize.x; }
     std::int32_t getTexHeight() const { return texSize.y; }
     const MoIntPoint& getTexSize() const { return texSize; }
+    // The source image's size, asked from the image each time; (0, 0)
+    // once the image has gone.
+    MoIntPoint getImgSize() const;
     bool isPow2() const { return pow2; }
 
     // Fills the texture from the image; the name is already generated. A

@@ -150,6 +150,17 @@ void MoOffscreenCapture::Create(std::int32_t x_, std::int32_t y_, std::int32_t w
     frameBuffer = fbo;
 }
 
+void MoOffscreenCapture::LoadProjection() {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glViewport(0, 0, bufferWidth, bufferHeight);
+    // y grows downwards, so read-back rows come out top row first.
+    glOrtho(-(width / 2), width / 2, height / 2, -(height / 2), -2048, 2048);
+    glTranslatef(static_cast<float>(x), static_cast<float>(y), 0);
+    glScalef(1, 1, 1);
+    glTranslatef(0, 0, -1);   // looking from (0, 0, 1) at the origin, up (0, 1, 0)
+}
+
 void MoOffscreenCapture::Begin() {
     glGetIntegerv(GL_VIEWPORT, savedViewport);
     glMatrixMode(GL_PROJECTION);
@@ -159,14 +170,7 @@ void MoOffscreenCapture::Begin() {
 
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, frameBuffer);
 
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glViewport(0, 0, bufferWidth, bufferHeight);
-    // y grows downwards, so read-back rows come out top row first.
-    glOrtho(-(width / 2), width / 2, height / 2, -(height / 2), -2048, 2048);
-    glTranslatef(static_cast<float>(x), static_cast<float>(y), 0);
-    glScalef(1, 1, 1);
-    glTranslatef(0, 0, -1);   // looking from (0, 0, 1) at the origin, up (0, 1, 0)
+    LoadProjection();
 
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();

@@ -88,6 +88,10 @@ public:
     MoRgba<float> backgroundColor;
 
 protected:
+    // The projection of the capture: its buffer as the viewport, the
+    // rectangle around (x, y); leaves the projection matrix mode on.
+    void LoadProjection();
+
     std::int32_t x = 0, y = 0;
     std::int32_t width = 0, height = 0;
     std::int32_t bufferWidth = 0, bufferHeight = 0;

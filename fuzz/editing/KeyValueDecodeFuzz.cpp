@@ -1,7 +1,9 @@
-// Key values and copied keys arrive through the shared clipboard block from
-// other processes: decoding any bytes must neither crash nor read outside
-// them, and whatever decodes must encode to the size it claims.
+// Key values, copied keys and curve handle shapes arrive through the shared
+// clipboard block from other processes: decoding any bytes must neither
+// crash nor read outside them, and whatever decodes must encode to the size
+// it claims.
 #include "app/editing/MoBinaryIO.h"
+#include "app/editing/MoCurveParamList.h"
 #include "app/model/MoKeyClipboardData.h"
 #include "app/model/MoKeyValue.h"
 
@@ -28,5 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::vector<std::uint8_t> out(static_cast<std::size_t>(keys.GetSize()) + 1);
         if (keys.EncodeData(out.data()) != keys.GetSize()) std::abort();
     }
+
+    // Curve handle shapes come through the same block.
+    MoCurveParamList curves;
+    const int curveBytes = curves.DecodeData(data, n);
+    if (curveBytes > n) std::abort();
+    if (curveBytes >= 0 && curves.GetSize() != curveBytes) std::abort();
     return 0;
 }

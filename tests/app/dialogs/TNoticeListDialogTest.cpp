@@ -7,6 +7,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/UiTest.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +61,7 @@ TEST_F(NoticeListDialogTest, RingKeepsTheNewestHundredAndCountsOnlyThose) {
         ++cleared;
         clearSender = sender;
     });
-    dialog->ButtonClearClick(dialog->ButtonClear);
+    MoUiTest::Click(dialog->ButtonClear);
     EXPECT_EQ(cleared, 1);
     EXPECT_EQ(clearSender, dialog->ButtonClear);
     EXPECT_FALSE(dialog->HasNotice());
@@ -114,7 +115,7 @@ TEST_F(NoticeListDialogTest, FiltersHideLevelsFromTheListButNotFromTheCounters) 
 
     int closed = 0;
     dialog->SetOnCloseCallback([&](TObject*) { ++closed; });
-    dialog->ButtonCloseClick(nullptr);
+    MoUiTest::Click(dialog->ButtonClose);
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(dialog->Visible());
 }

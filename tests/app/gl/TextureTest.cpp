@@ -83,6 +83,8 @@ TEST_F(TextureTest, NonPowerOfTwoImageSitsTopLeftInAZeroPaddedTexture) {
         MoGLTexture* texture = manager().getBgImageTexture(&image);
         EXPECT_EQ(texture->getTexWidth(), 512);
         EXPECT_EQ(texture->getTexHeight(), 256);
+        EXPECT_EQ(texture->getImgSize().x, 300);
+        EXPECT_EQ(texture->getImgSize().y, 200);
         std::vector<std::uint8_t> back(512 * 256 * 4, 0xEE);
         inPass([&] {
             glBindTexture(GL_TEXTURE_2D, texture->getTexId());
@@ -169,6 +171,7 @@ TEST_F(TextureTest, ForgottenImageIsNotReachedByItsQueuedUpload) {
     auto image = std::make_unique<TestImage>(4, 4, TAlphaColors::Red);
     MoGLTexture* texture = image->ask();
     image.reset();
+    EXPECT_EQ(texture->getImgSize().x, 0);
     inPass([] {});
     EXPECT_NE(texture->getTexId(), -1);
     // A new image at any address gets a texture of its own.
