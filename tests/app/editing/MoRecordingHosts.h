@@ -132,7 +132,11 @@ private:
 class MoFakeLayout : public MoLayoutHost {
 public:
     explicit MoFakeLayout(MoCallLog* log) : log_(log) {}
-    void rebuild(MoAnime* a) override { log_->add("layout.rebuild", a); }
+    // A canvas shows a new animation with nothing selected.
+    void rebuild(MoAnime* a) override {
+        selection.clear();
+        log_->add("layout.rebuild", a);
+    }
     void resetCanvas() override { log_->add("layout.resetCanvas"); }
     void resetViewPosition() override { log_->add("layout.resetViewPosition"); }
     void rebuildInfo(MoAnime* a, bool) override { log_->add("layoutInfo.rebuild", a); }
