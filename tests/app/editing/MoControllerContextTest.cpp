@@ -2,10 +2,12 @@
 // choice, command states of the setters, the frame broadcast from any thread.
 #include "MoControllerTestScene.h"
 
+#include "app/effects/MoEffectFile.h"
 #include "app/foundation/MoClipboard.h"
 #include "app/foundation/MoLogCapture.h"
 #include "app/gl/MoGLStartup.h"
 #include "app/model/MoAttribute.h"
+#include "app/model/MoBgImage.h"
 #include "app/model/MoKeyValue.h"
 #include "app/model/MoKeyframe.h"
 #include "app/model/MoPartAnime.h"
@@ -312,6 +314,17 @@ TEST_F(MoControllerTest, ItemsDispatchByKind) {
     gController.SetCurrentItem(&cell);
     EXPECT_TRUE(hosts.calls.empty()) << "a cell does nothing";
     EXPECT_EQ(gController.getAnimation_(), run);
+
+    MoEffectFile effect;
+    effect.name = u"spark";
+    MoBgImage image;
+    image.name = u"sky";
+    gController.SetCurrentItem(&effect);
+    gController.SetCurrentItem(&image);
+    EXPECT_EQ(hosts.calls,
+              (std::vector<std::string>{"sourceList.setCurrentItem(spark)", "sourceList.setCurrentItem(sky)"}));
+    EXPECT_EQ(project->currentEffect_, &effect) << "an image leaves the effect file current";
+    project->currentEffect_ = nullptr;
 }
 
 TEST_F(MoControllerTest, SequenceShowsItsPlayAnimationWithNothingElseCurrent) {
