@@ -167,6 +167,10 @@ public:
     // Resolves every instance part again by its stored pack and animation
     // names; one warning per part left without an animation.
     static void RelinkMissingRefAnimes();
+    // The deferred call of the interpolation command: the chooser, then the
+    // chosen type on the selected keys (every interpolated kind of selected
+    // part keys). Always done.
+    static bool ChangeIpTypeCallback(void* context);
 
     // What the import hands to its load job and gets back.
     struct ImportJob {
