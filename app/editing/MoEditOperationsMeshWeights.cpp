@@ -122,7 +122,8 @@ void MoEditOperations::applyMeshWeightForceAll() {
                 }
             }
         }
-        if (MoModel::isMeshBindingError(pack->model)) changed = true;
+        // The mark of the load: the recalculation above has mended the bone list.
+        if (pack->model && pack->model->meshBindingError) changed = true;
         if (changed && pack->undoBuffer()) pack->undoBuffer()->markModified();
     }
     gController.ChangeSetupMode(wasSetup);
