@@ -40,7 +40,12 @@ MoController gController;
 
 namespace {
 
+// Held while the current project is set again: its context only moves
+// through null and back to itself, so no window has an edit to commit.
+bool gBeforeChangeHeld = false;
+
 void notify(const MoBeforeChangeList& list, const MoBeforeChangeValue& value) {
+    if (gBeforeChangeHeld) return;
     for (const MoBeforeChangeCallback& callback : list) callback(value);
 }
 
@@ -121,6 +126,7 @@ void MoController::SetCurrentProject(MoProject* p, bool quiet) {
     }
     // The canvas draws black while the project is half switched.
     MoScopedValue<bool> display(&gGLDisplayEnabled, false);
+    MoScopedValue<bool> held(&gBeforeChangeHeld, gBeforeChangeHeld || p == project);
     if (p != project) {
         notify(onBeforeChangeProject, {p, 0});
         MoClipboard::instance().clear();

@@ -19,6 +19,7 @@ class MoAttribute;
 class MoCell;
 class MoCellMap;
 class MoEffectFile;
+class MoIntPoint;
 class MoPart;
 class MoProject;
 class MoProjectItem;
@@ -230,6 +231,8 @@ public:
     virtual void rebuild() {}
     // Restarts playback after an effect file changed.
     virtual void onUpdateEffect(MoProjectItem* effectFile) {}
+    // Adapts the window to the animation's new canvas size.
+    virtual void onChangeAnimationCanvasSize(const MoIntPoint& size) {}
 };
 
 class MoParticleEditorHost {

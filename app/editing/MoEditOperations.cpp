@@ -70,20 +70,29 @@ void MoEditOperations::beginUndoGroup() { MoUndoBuffer::setGroupOpen(true); }
 
 void MoEditOperations::endUndoGroup() { MoUndoBuffer::setGroupOpen(false); }
 
-void MoEditOperations::executeCommand(MoProjectItem* item, MoUndoCommand* command) {
-    if (!command) return;
+bool MoEditOperations::executeCommand(MoProjectItem* item, MoUndoCommand* command) {
+    if (!command) return false;
     if (!item) assertFailed(u"must exist->%s", {u"target", UnicodeString()});
     MoGLContextLock lock;
-    if (gUndoRecording && item && item->undoBuffer()) {
+    if (gUndoRecording) {
+        // A change that no buffer can take back is not made at all.
+        if (!item) {
+            delete command;
+            return false;
+        }
         const UnicodeString label = command->name.IsEmpty() ? command->altName : command->name;
+        const bool hasBuffer = item->undoBuffer() != nullptr;
         if (item->pushUndo(command, sDoActionNow_) && gUndoBuffer) gUndoBuffer->push(item, label);
+        if (!hasBuffer) return false;   // pushUndo reported it and dropped the command
     } else {
         const bool recording = setUndoRecording(false);
         command->perform();
         setUndoRecording(recording);
         delete command;
     }
-    if (item) item->setDirty(true);
+    if (!item) return false;
+    item->setDirty(true);
+    return true;
 }
 
 MoAnime* MoEditOperations::findAnime(const UnicodeString& packName, const UnicodeString& animeName) {

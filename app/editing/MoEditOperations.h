@@ -126,8 +126,10 @@ public:
     // With recording on, the item's undo buffer takes the command, performs
     // it (unless sDoActionNow_ is off) and the global undo order records the
     // item; otherwise the command is performed and destroyed. The item is
-    // then modified.
-    static void executeCommand(MoProjectItem* item, MoUndoCommand* command);
+    // then modified. False without an item, or when recording is on and the
+    // item has no undo buffer: the command is then destroyed unperformed
+    // (with recording off it is still performed).
+    static bool executeCommand(MoProjectItem* item, MoUndoCommand* command);
     // The animation of the name in the animation pack of the name in the
     // current project, or null.
     static MoAnime* findAnime(const UnicodeString& packName, const UnicodeString& animeName);
@@ -165,6 +167,10 @@ public:
     // Resolves every instance part again by its stored pack and animation
     // names; one warning per part left without an animation.
     static void RelinkMissingRefAnimes();
+    // The deferred call of the interpolation command: the chooser, then the
+    // chosen type on the selected keys (every interpolated kind of selected
+    // part keys). Always done.
+    static bool ChangeIpTypeCallback(void* context);
 
     // What the import hands to its load job and gets back.
     struct ImportJob {

@@ -127,7 +127,10 @@ void MoEditOperations::DuplicateAnimation(MoAnime* anime) {
 // ---- settings ----
 
 void MoEditOperations::ChangeCanvasSize(const MoIntPoint& size) {
-    if (changeSetting(&MoAnimationSettings::canvasSize, size)) MoAnimePlayer::instance()->setOffset(size);
+    if (!changeSetting(&MoAnimationSettings::canvasSize, size)) return;
+    // Told once here; undo and redo reach the views through the record.
+    MoAnimePlayer::instance()->setOffset(size);
+    if (MoPreviewHost* preview = MoGetControllerHosts().preview) preview->onChangeAnimationCanvasSize(size);
 }
 
 void MoEditOperations::ChangeAnimationPivot(const MoVector2& pivot) {

@@ -52,6 +52,15 @@ MoMeshAnimator* updatedMeshAnimator(MoAnimePlayer* player) {
     return animator;
 }
 
+// The weights belong to the model of the player's animation: its pack keeps
+// the record and is marked modified, also when another pack's animation is
+// current (the resize after an image size change shows each pack's setup).
+MoAnimePack* packOfWeights(const MoAnime* shown) {
+    if (shown && shown->animePack) return shown->animePack;
+    const MoAnime* current = gController.getAnimation_();
+    return current ? current->animePack : nullptr;
+}
+
 } // namespace
 
 MoManualWeightWindow* MoSetManualWeightWindow(MoManualWeightWindow* window) {
@@ -66,7 +75,7 @@ void MoEditOperations::applyMeshWeightAll() {
     if (!animator) return;
     const MoAnime* anime = player->anime();
     const MoModel* model = anime ? anime->model : nullptr;
-    MoAnimePack* pack = gController.getAnimation_() ? gController.getAnimation_()->animePack : nullptr;
+    MoAnimePack* pack = packOfWeights(anime);
     beginUndoGroup();
     for (MoPartState* state : std::vector<MoPartState*>(animator->meshList))
         storeComputedBinding(animator, state, model, pack);
@@ -79,7 +88,7 @@ void MoEditOperations::applyMeshWeightSelection(const std::vector<MoPart*>& part
     if (!animator) return;
     const MoAnime* anime = player->anime();
     const MoModel* model = anime ? anime->model : nullptr;
-    MoAnimePack* pack = gController.getAnimation_() ? gController.getAnimation_()->animePack : nullptr;
+    MoAnimePack* pack = packOfWeights(anime);
     beginUndoGroup();
     for (const MoPart* part : parts) {
         if (!part || part->type != MoPartType::mesh) continue;

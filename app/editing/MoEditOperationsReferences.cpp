@@ -1,6 +1,10 @@
 // Who refers to an animation, a pack, an effect file or a cell, and the
-// re-linking of instance parts after a project was opened.
+// re-linking of instance parts after a project was opened, and the deferred
+// interpolation change of the timeline selection.
 #include "app/editing/MoEditOperations.h"
+
+#include "app/editing/MoController.h"
+#include "app/editing/MoKeyEditSupport.h"
 
 #include "app/effects/MoEffectFile.h"
 #include "app/effects/MoEffectModel.h"
@@ -128,4 +132,14 @@ void MoEditOperations::RelinkMissingRefAnimes() {
         if (!found)
             MoLogId_(MoLogLevel::warning, u"NotFoundSourceAnime", {packName, animeName, pack->path, part->name});
     });
+}
+
+bool MoEditOperations::ChangeIpTypeCallback(void*) {
+    MoKeyEditRequest request;
+    request.attributeScope = MoReadKeySelection().partKeys.empty() ? MoKeyEditRequest::kSelectedAttributeKeys
+                                                                    : MoKeyEditRequest::kInterpolatedKinds;
+    request.partScope = MoKeyEditRequest::kSelectionParts;
+    request.frameScope = MoKeyEditRequest::kSelectedKeyFrames;
+    gController.ChangeInterpolationType(&request, MoInterpolationType::invalid, true);
+    return true;
 }

@@ -8,6 +8,7 @@
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoMessage.h"
+#include "app/gl/MoGLContextLock.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoAnimeRewriteUndo.h"
@@ -15,6 +16,8 @@
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartEditUndo.h"
+#include "app/playback/MoAnimeDecoder.h"
+#include "app/playback/MoAnimePlayer.h"
 
 #include <algorithm>
 #include <exception>
@@ -123,6 +126,25 @@ bool MoEditOperations::ResizeAnimationAndBoneParts(MoProject* project, const std
             }
         }
         endUndoGroup();
+    }
+
+    // Mesh weights follow the moved bones: each pack's setup animation goes
+    // through the player, which then shows what it showed before.
+    MoGLContextLock lock;
+    MoAnimePlayer* player = MoAnimePlayer::instance();
+    MoAnime* shown = player->anime();
+    const float shownFrame = player->decoder ? player->decoder->currentFrame : 0.0f;
+    for (MoAnimePack* pack : packs) {
+        MoAnime* setup = pack->getSetupAnimation();
+        if (!setup) continue;
+        player->change(setup);
+        player->update();
+        applyMeshWeightAll();
+    }
+    player->change(shown);
+    if (shown) {
+        player->setFrame(static_cast<int>(shownFrame));
+        player->update();
     }
     return true;
 }

@@ -90,7 +90,8 @@ MoAddPartAnimeUndo* MoAnime::createAddPartAnimeUndo(MoAnime* anime, MoPart* part
 }
 
 void MoAnime::addPartAnime(MoPart* part, MoPartAnime* partAnime) {
-    if (MoEditOperations::isUndoRecording()) {
+    // Without a pack there is no buffer to take the record.
+    if (MoEditOperations::isUndoRecording() && animePack) {
         MoEditOperations::executeCommand(animePack, createAddPartAnimeUndo(this, part, partAnime));
         return;
     }
@@ -111,7 +112,7 @@ MoPartAnime* MoAnime::removePartAnime(MoPart* part, bool deleteIt) {
     const auto it = animes.find(part);
     if (it == animes.end()) return nullptr;
     MoPartAnime* partAnime = it->second;
-    if (MoEditOperations::isUndoRecording() && !deleteIt) {
+    if (MoEditOperations::isUndoRecording() && animePack && !deleteIt) {
         auto* command = new MoRemovePartAnimeUndo();
         command->anime_ = this;
         command->part = part;

@@ -77,8 +77,12 @@ void MoPartAnime::clear() {
     }
 }
 
+bool MoPartAnime::recordsUndo() const {
+    return MoEditOperations::isUndoRecording() && animation && animation->animePack;
+}
+
 void MoPartAnime::execute(MoUndoCommand* command) const {
-    MoEditOperations::executeCommand(animation ? animation->animePack : nullptr, command);
+    MoEditOperations::executeCommand(animation->animePack, command);
 }
 
 // ---- queries ----
@@ -160,7 +164,7 @@ MoKeyframe* MoPartAnime::createKeyframe(MoAttributeKind kind, int time) const {
 }
 
 void MoPartAnime::addKeyframe(MoAttributeKind kind, MoKeyframe* key) {
-    if (MoEditOperations::isUndoRecording()) {
+    if (recordsUndo()) {
         execute(createAddKeyframeUndo(this, kind, key));
         return;
     }
@@ -187,7 +191,7 @@ MoKeyframe* MoPartAnime::ensureKeyframe(MoAttributeKind kind, int time) {
 MoAttribute* MoPartAnime::removeKeyframes(MoAttributeKind kind, int start, int end) {
     MoAttribute* track = getAttribute(kind);
     if (!track || !track->hasKeyframeInRange(start, end)) return nullptr;
-    if (MoEditOperations::isUndoRecording()) {
+    if (recordsUndo()) {
         execute(createRemoveKeyframesUndo(this, kind, start, end));
         return track;
     }
@@ -220,7 +224,7 @@ void MoPartAnime::removeKeyframesAt(int time) {
 void MoPartAnime::removeAllKeyframes(MoAttributeKind kind) {
     MoAttribute* track = getAttribute(kind);
     if (!track) return;
-    if (MoEditOperations::isUndoRecording()) {
+    if (recordsUndo()) {
         // One record over every key of the track: undo brings them all back.
         if (track->keyframeDic_.empty()) {
             attrKeyListDic_.erase(kind);
@@ -255,7 +259,7 @@ void MoPartAnime::setDefaultKeys(int time, MoPartType type) {
         writeLog(MoLogLevel::warning, u"No default keys to set in current setting.");
         return;
     }
-    if (MoEditOperations::isUndoRecording()) {
+    if (recordsUndo()) {
         execute(createSetDefaultKeysUndo(this, type, time, &kinds));
     } else {
         for (MoAttributeKind kind : kinds)

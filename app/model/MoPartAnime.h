@@ -1,8 +1,9 @@
 #pragma once
 // The animation of one part inside one animation: one key track per
 // animated attribute kind, owned, in kind order. Edits either build an undo
-// record and execute it on the animation's pack (undo recording on) or
-// change the tracks directly (loading, conversion, records' own steps).
+// record and execute it on the animation's pack (undo recording on, and a
+// pack to record on) or change the tracks directly (loading, conversion,
+// records' own steps, a part animation of no pack).
 
 #include "app/model/MoAttributeKind.h"
 #include "app/serialization/MoEnums.h"
@@ -130,6 +131,9 @@ public:
     static MoPartAnime* currentSerializing;
 
 private:
+    // Whether edits go through a record: recording is on and the animation
+    // belongs to a pack that can keep it.
+    bool recordsUndo() const;
     // Executes the record on the animation's pack.
     void execute(MoUndoCommand* command) const;
 };

@@ -49,7 +49,14 @@ bool isInside(const UnicodeString& folder, const UnicodeString& candidate) {
 
 bool MoProject::loadFromFile(const UnicodeString& sourcePath, const MoDocumentIoOptions& options) {
     serializerCache_ = SerializerCache();
-    if (!MoDocumentBase::loadFromFile(sourcePath, options)) return false;
+    if (!MoDocumentBase::loadFromFile(sourcePath, options)) {
+        // The document base stays silent about a missing file (resources
+        // report theirs together); a missing project is the user's to know.
+        if (fileMissing)
+            showMessage(MoMessageId::ErrorFileLoadFailed,
+                        {MoPath::toMessagePath(&sourcePath == &defaultPathSentinel ? path : sourcePath)});
+        return false;
+    }
 
     bool migrated = false;
     if (!settings_.interpolateColorBlendAsVer4 || !settings_.interpolateVertexOffsetAsVer4) {

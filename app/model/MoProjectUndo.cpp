@@ -1,6 +1,8 @@
 // The project's own undoable changes: the cell-tag list and the whole
 // settings record.
+#include "app/editing/MoController.h"
 #include "app/editing/MoUndoCommand.h"
+#include "app/model/MoCellMap.h"
 #include "app/model/MoProject.h"
 
 namespace {
@@ -8,13 +10,21 @@ namespace {
 class CellTagChangeUndo : public MoUndoCommand {
 public:
     CellTagChangeUndo(MoProject* project, std::vector<MoTag> newTags)
-        : project_(project), oldTags_(project->settings_.cellTags), newTags_(std::move(newTags)) {}
+        : project_(project), cellMap_(gController.getCellMap_()), oldTags_(project->settings_.cellTags),
+          newTags_(std::move(newTags)) {}
 
     void onPerform() override { project_->settings_.cellTags = newTags_; }
     void onRevert() override { project_->settings_.cellTags = oldTags_; }
+    // The shown cell map's cells show their tags.
+    void onUpdate() override {
+        if (cellMap_)
+            for (MoCell* cell : cellMap_->cellList) requestUpdateCell(cell);
+        requestUpdateCellTagList(&project_->settings_.cellTags);
+    }
 
 private:
     MoProject* project_;
+    MoCellMap* cellMap_;
     std::vector<MoTag> oldTags_;
     std::vector<MoTag> newTags_;
 };
@@ -35,6 +45,7 @@ public:
     void onUpdate() override {
         project_->updatePlayerSupport();
         project_->settings_.applyImageLoadLimits();
+        requestUpdateProjectSettings();
     }
 
 private:

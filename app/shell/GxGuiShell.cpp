@@ -1,5 +1,11 @@
 #include "app/shell/GxGuiShell.h"
 
+#include "app/foundation/MoLog.h"
+#include "app/foundation/MoPath.h"
+
+#include <algorithm>
+#include <utility>
+
 GxGuiShell* gGxGuiShell = nullptr;
 
 GxGuiShell::GxGuiShell() { gGxGuiShell = this; }
@@ -40,6 +46,30 @@ void GxGuiShell::SetCommandText(const UnicodeString& command, const UnicodeStrin
 UnicodeString GxGuiShell::CommandText(const UnicodeString& command) const {
     const auto it = commandText_.find(command);
     return it == commandText_.end() ? UnicodeString() : it->second;
+}
+
+void GxGuiShell::RegisterCommand(const UnicodeString& command, std::function<void()> handler) {
+    commands_[command] = std::move(handler);
+}
+
+bool GxGuiShell::ExecuteCommand(const UnicodeString& command) {
+    const auto it = commands_.find(command);
+    if (it == commands_.end() || !it->second) {
+        writeLog(MoLogLevel::warning, u"Unknown command was invoked: %s", {command});
+        return false;
+    }
+    if (!IsCommandEnabled(command)) return false;
+    // A copy: the handler may register commands itself.
+    const std::function<void()> handler = it->second;
+    handler();
+    return true;
+}
+
+void GxGuiShell::AddRecentDocument(const UnicodeString& path) {
+    const UnicodeString normalised = MoPath::normalizeSeparators(path);
+    const auto same = std::find(recentDocuments_.begin(), recentDocuments_.end(), normalised);
+    if (same != recentDocuments_.end()) recentDocuments_.erase(same);
+    recentDocuments_.push_front(normalised);
 }
 
 std::uint32_t GxGuiShell::ColorTable(const UnicodeString& name, bool* found) const {

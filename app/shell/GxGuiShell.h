@@ -6,6 +6,8 @@
 #include "platform/rtl/UnicodeString.h"
 
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <map>
 
 class GxGuiShell {
@@ -31,6 +33,17 @@ public:
     void SetCommandText(const UnicodeString& command, const UnicodeString& text);
     UnicodeString CommandText(const UnicodeString& command) const;
 
+    // Commands run by name: the layers above the shell register their
+    // handlers; a later registration of a name replaces the earlier one.
+    void RegisterCommand(const UnicodeString& command, std::function<void()> handler);
+    // Runs a registered, enabled command; false (logged) for an unknown one,
+    // false for a disabled one.
+    bool ExecuteCommand(const UnicodeString& command);
+
+    // Puts the file first in the recent documents (each path once).
+    void AddRecentDocument(const UnicodeString& path);
+    const std::deque<UnicodeString>& RecentDocuments() const { return recentDocuments_; }
+
     // The ARGB value of a named entry of the GUI colour table; 0 and found
     // false for a name it lacks.
     std::uint32_t ColorTable(const UnicodeString& name, bool* found = nullptr) const;
@@ -41,6 +54,8 @@ private:
     std::map<UnicodeString, bool> commandEnabled_;
     std::map<UnicodeString, bool> commandChecked_;
     std::map<UnicodeString, UnicodeString> commandText_;
+    std::map<UnicodeString, std::function<void()>> commands_;
+    std::deque<UnicodeString> recentDocuments_;
 };
 
 // While one is open, menu rebuilding caused by command-state changes is held

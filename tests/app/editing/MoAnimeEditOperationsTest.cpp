@@ -93,6 +93,7 @@ TEST_F(MoAnimeEditOperationsTest, SettingsRecordOnlyRealChangesAndUndoGivesEvery
     gEditOperations->ChangeAnimationSortMode(MoSortMode::z);
     gEditOperations->ChangeCanvasSize(MoIntPoint(640, 480));
     EXPECT_EQ(MoAnimePlayer::instance()->canvasSize.x, 640);
+    EXPECT_EQ(hosts.count("preview.onChangeAnimationCanvasSize(640x480)"), 1);
     MoBgImageSettings hidden = walk->settings.bgSettings[0];
     hidden.imageDisp = false;
     gEditOperations->ChangeAnimationBGImageFront(hidden);
@@ -110,6 +111,8 @@ TEST_F(MoAnimeEditOperationsTest, SettingsRecordOnlyRealChangesAndUndoGivesEvery
     EXPECT_EQ(walk->settings.ik_depth, 3);
     EXPECT_EQ(walk->settings.sortMode, MoSortMode::prio);
     EXPECT_EQ(walk->settings.canvasSize.x, 320);
+    // Undo reaches the views through the record, not through the direct calls.
+    EXPECT_EQ(hosts.starting("preview.onChangeAnimationCanvasSize").size(), 1u);
     EXPECT_TRUE(walk->settings.bgSettings[0].imageDisp);
 }
 

@@ -2,9 +2,12 @@
 // choice, command states of the setters, the frame broadcast from any thread.
 #include "MoControllerTestScene.h"
 
+#include "app/effects/MoEffectFile.h"
 #include "app/foundation/MoClipboard.h"
+#include "app/foundation/MoLogCapture.h"
 #include "app/gl/MoGLStartup.h"
 #include "app/model/MoAttribute.h"
+#include "app/model/MoBgImage.h"
 #include "app/model/MoKeyValue.h"
 #include "app/model/MoKeyframe.h"
 #include "app/model/MoPartAnime.h"
@@ -32,10 +35,17 @@ struct CallbackProbe {
 };
 
 TEST_F(MoControllerTest, SameProjectAgainKeepsClipboardUndoAndProjectAndRebuildsViewsInOrder) {
+    // The context passes through no part and back to arm, and the frame
+    // moves: still no list is called.
     CallbackProbe probe;
-    probe.attach(gController.onBeforeChangeProject);
+    for (MoBeforeChangeList* list :
+         {&gController.onBeforeChangeProject, &gController.onBeforeChangeAnime, &gController.onBeforeChangeCellMap,
+          &gController.onBeforeChangeCell, &gController.onBeforeChangePart, &gController.onBeforeChangeAttribute,
+          &gController.onBeforeChangeTime})
+        probe.attach(*list);
     project->currentAnime_ = walk;
     project->currentPart_ = arm;
+    walk->currentFrame = 7;
     MoClipboard::instance().copy(std::vector<MoBoneWeightList*>{new MoBoneWeightList({1, 2})});
     undoOrder.push(packA, u"edit");
 
@@ -84,7 +94,11 @@ TEST_F(MoControllerTest, SameProjectAgainKeepsClipboardUndoAndProjectAndRebuilds
     EXPECT_EQ(std::vector<std::string>(hosts.calls.end() - 2, hosts.calls.end()),
               (std::vector<std::string>{"layout.updateView", "main.setVer4IndicatorVisible(0)"}));
     EXPECT_EQ(gController.getPart_(), arm) << "the remembered part comes back after the animation chose the root";
+    EXPECT_EQ(hosts.timeline.frame, 7);
     EXPECT_TRUE(gGLDisplayEnabled) << "GL display is restored after the switch";
+
+    gController.SetCurrentPart(nullptr, K::invalid, false);
+    EXPECT_EQ(probe.calls, 1) << "the setters call the lists again afterwards";
 }
 
 TEST_F(MoControllerTest, AnotherProjectClosesTheOldOneAndEmptiesClipboardAndUndo) {
@@ -156,9 +170,24 @@ TEST_F(MoControllerTest, AnimationWithoutProjectTouchesNoMode) {
     EXPECT_EQ(gController.getAnimation_(), nullptr) << "nothing to store it in";
 }
 
+TEST_F(MoControllerTest, InstanceNestingDeeperThanTheProjectAllowsIsLoggedOutsideTheCapture) {
+    open(walk);
+    project->settings_.instanceStackMax = 2;
+    beginLogCapture(0xF, 0);
+    MoLogRecorder log;
+    for (const auto& [depth, warnings] : {std::pair{2, 0}, std::pair{3, 1}}) {
+        hosts.player.instanceDepth = depth;
+        gController.SetCurrentAnime(walk);
+        EXPECT_EQ(log.count(MoLogLevel::warning, u"WarningInstanceStackMax"), warnings) << depth;
+    }
+    EXPECT_EQ(capturedLogTotal(), 0) << "a load summary does not list it";
+    endLogCapture();
+}
+
 TEST_F(MoControllerTest, RememberedFrameIsShownAndHeldToTheLength) {
     open(run);
-    hosts.timeline.last = 19;
+    // The timeline reaches further: the animation's length holds the frame.
+    hosts.timeline.last = 100;
     for (const auto& [remembered, shown] : {std::pair{50, 19}, std::pair{7, 7}, std::pair{-3, 0}}) {
         walk->currentFrame = remembered;
         gController.SetCurrentAnime(walk);
@@ -285,6 +314,17 @@ TEST_F(MoControllerTest, ItemsDispatchByKind) {
     gController.SetCurrentItem(&cell);
     EXPECT_TRUE(hosts.calls.empty()) << "a cell does nothing";
     EXPECT_EQ(gController.getAnimation_(), run);
+
+    MoEffectFile effect;
+    effect.name = u"spark";
+    MoBgImage image;
+    image.name = u"sky";
+    gController.SetCurrentItem(&effect);
+    gController.SetCurrentItem(&image);
+    EXPECT_EQ(hosts.calls,
+              (std::vector<std::string>{"sourceList.setCurrentItem(spark)", "sourceList.setCurrentItem(sky)"}));
+    EXPECT_EQ(project->currentEffect_, &effect) << "an image leaves the effect file current";
+    project->currentEffect_ = nullptr;
 }
 
 TEST_F(MoControllerTest, SequenceShowsItsPlayAnimationWithNothingElseCurrent) {

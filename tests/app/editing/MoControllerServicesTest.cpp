@@ -4,16 +4,21 @@
 
 #include "app/editing/MoAnimePlayerHost.h"
 #include "app/editing/MoColorLabel.h"
+#include "app/editing/MoScopedValue.h"
+#include "app/editing/MoSerializingInstance.h"
 #include "app/editing/MoUndoBuffer.h"
 #include "app/editing/MoVolatileAttrKeyList.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoLogCapture.h"
 #include "app/model/MoAttribute.h"
+#include "app/model/MoCellMap.h"
+#include "app/model/MoCellRef.h"
 #include "app/model/MoKeyValue.h"
 #include "app/model/MoKeyframe.h"
 #include "app/model/MoPartAnime.h"
 #include "app/model/MoRgba.h"
 #include "app/playback/MoAnimePlayer.h"
+#include "app/serialization/MoEnumLabels.h"
 #include "app/settings/MoOptions.h"
 #include "tests/app/model/MoModelTestUtil.h"
 
@@ -73,8 +78,11 @@ TEST_F(MoControllerTest, ColourLabelOfSeveralPartsIsOneUndoStep) {
     EXPECT_EQ(arm->partNameColor.toARGB(), 0xFFFFFFFFu);
 
     EXPECT_EQ(MoController::createAddPartsSelectionUndo({}, arm), nullptr);
-    std::unique_ptr<MoUndoCommand> restore(MoController::createAddPartsSelectionUndo(parts, arm));
-    EXPECT_NE(restore, nullptr);
+    gController.SetCurrentPart(leg, K::invalid, false);
+    MoEditOperations::executeCommand(packA, MoController::createAddPartsSelectionUndo(parts, head));
+    MoUndoBuffer::respondChangeRequests();
+    EXPECT_EQ(gController.getPart_(), head);
+    EXPECT_EQ(hosts.timeline.rows, parts) << "the parts become the selected rows";
 }
 
 TEST_F(MoControllerTest, PlayRangeLivesInThePlayerAndIsShownOnTheTimeline) {
@@ -172,13 +180,93 @@ TEST_F(MoSetupMergeTest, VolatileTrackLeavesTheLentKeysAlone) {
     EXPECT_EQ(own->keyframeDic_.begin()->second->time, 3);
 }
 
-TEST_F(MoControllerTest, CellOfThePartFollowsTheCurrentFrame) {
-    // Without a CELL track nothing is made current.
+TEST_F(MoSetupMergeTest, CellThePartShowsAtTheFrameBecomesCurrent) {
     open(walk, arm);
     hosts.calls.clear();
     gController.ChangeCurrentCellReferencedFromPart(arm);
     gController.ChangeCurrentCellReferencedFromPart(nullptr);
-    EXPECT_TRUE(hosts.calls.empty());
+    EXPECT_TRUE(hosts.calls.empty()) << "no CELL track: nothing";
+
+    auto* map = new MoCellMap();
+    map->name = u"faces";
+    map->path = u"/work/faces.moce";
+    project->addCellMap(map);
+    auto* face = new MoCell();
+    face->name = u"face";
+    map->addCell(face, nullptr);
+    {
+        // Only the setup pose shows it: the merged track falls back to it.
+        MoUndoRecordingGuard recordingOff;
+        track(setup, K::CELL)->addKeyframe(moMakeKey(K::CELL, 0, MoCellRef(face)));
+    }
+    hosts.calls.clear();
+    gController.ChangeCurrentCellReferencedFromPart(arm);
+    EXPECT_EQ(gController.getCellMap_(), map);
+    EXPECT_EQ(gController.getCell_(), face);
+    EXPECT_EQ(hosts.starting("sourceList."), std::vector<std::string>()) << "the source tree keeps its selection";
+    EXPECT_EQ(hosts.calls.back(), "cellList.setCurrentCell(face)");
+
+    hosts.calls.clear();
+    gController.ChangeCurrentCellReferencedFromPart(arm);
+    EXPECT_TRUE(hosts.calls.empty()) << "already current";
+}
+
+TEST_F(MoControllerTest, MeshWeightsFollowEditsOnlyInSetupModeWithBothWeightSwitches) {
+    MoOptions options;
+    gOptions = &options;
+    open(walk);
+    struct Case {
+        bool setup;
+        bool autoWeight;
+        bool manualWeight;
+        bool needed;
+    };
+    for (const Case& c : {Case{true, true, true, true}, Case{false, true, true, false},
+                          Case{true, false, true, false}, Case{true, true, false, false}}) {
+        project->setupMode_ = c.setup;
+        options.layoutViewSettings.autoWeight = c.autoWeight;
+        options.layoutViewSettings.manualWeight = c.manualWeight;
+        EXPECT_EQ(gController.needsModeRecalcMeshWeights(), c.needed) << c.setup << c.autoWeight << c.manualWeight;
+    }
+    gOptions = nullptr;
+    for (const auto& [type, needed] : {std::pair{MoPartType::armature, true}, std::pair{MoPartType::mesh, true},
+                                       std::pair{MoPartType::normal, false}, std::pair{MoPartType::joint, false},
+                                       std::pair{MoPartType::bonepoint, false}}) {
+        arm->type = type;
+        EXPECT_EQ(gController.needsPartRecalcMeshWeights(arm), needed) << static_cast<int>(type);
+    }
+}
+
+TEST(MoSerializingInstanceTest, NamesWhatIsBeingReadOrUnknown) {
+    const MoSerializingInstance& outside = MoGetSerializingInstance();
+    for (const UnicodeString& text :
+         {outside.animePackFilePath(), outside.animeName(), outside.partName(), outside.attrName()})
+        EXPECT_EQ(text, u"???");
+    EXPECT_EQ(outside.time(), -1);
+
+    MoTestScene scene;
+    scene.pack.path = u"/work/a.moae";
+    MoPart other;
+    other.name = u"other";
+    MoAttribute* posX = scene.track(scene.walk, K::POSX);
+    MoKeyframe key;
+    key.time = 12;
+    {
+        MoScopedValue<MoAnimePack*> pack(&MoAnimePack::currentSerializing, &scene.pack);
+        MoScopedValue<MoAnime*> anime(&MoAnime::currentSerializing, scene.walk);
+        MoScopedValue<MoPart*> part(&MoPart::currentSerializing, &other);
+        MoScopedValue<MoPartAnime*> partAnime(&MoPartAnime::currentSerializing, scene.walk->anime(&scene.part));
+        MoScopedValue<MoAttribute*> attribute(&MoAttribute::currentSerializing, posX);
+        MoScopedValue<MoKeyframe*> keyframe(&MoKeyframe::currentSerializing, &key);
+        const MoSerializingInstance& inside = MoGetSerializingInstance();
+        EXPECT_EQ(inside.animePackFilePath(), u"/work/a.moae");
+        EXPECT_EQ(inside.animeName(), u"Walk");
+        EXPECT_EQ(inside.partName(), u"body") << "the part animation's part comes first";
+        EXPECT_EQ(inside.attrName(), enumDisplayName(K::POSX));
+        EXPECT_EQ(inside.time(), 12);
+    }
+    EXPECT_EQ(MoGetSerializingInstance().time(), -1) << "refreshed on every call";
+    EXPECT_EQ(MoGetSerializingInstance().partName(), u"???");
 }
 
 TEST_F(MoControllerTest, WindowServices) {

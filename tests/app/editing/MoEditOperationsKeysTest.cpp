@@ -1,7 +1,10 @@
 #include "MoKeyEditTestScene.h"
 
+#include "app/editing/MoControllerHosts.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellRef.h"
+
+#include <utility>
 
 using K = MoAttributeKind;
 
@@ -166,6 +169,55 @@ TEST_F(KeyListTest, ReplaceKeepsTheFrameAndNeedsAnExistingKey) {
 
     gEditOperations->replaceKeyframe(7, K::POSX, source);
     EXPECT_EQ(floats(body, K::POSX).size(), 1u);
+}
+
+// The main window's interpolation chooser, answering with a set type.
+class Chooser : public MoMainWindowHost {
+public:
+    Chooser() : previous_(std::exchange(MoGetControllerHosts().mainWindow, this)) {}
+    ~Chooser() override { MoGetControllerHosts().mainWindow = previous_; }
+    MoInterpolationType showInterpolationSelector(const std::vector<MoInterpolationType>&,
+                                                  MoInterpolationType) override {
+        ++shown;
+        return answer;
+    }
+    MoInterpolationType answer = MoInterpolationType::invalid;
+    int shown = 0;
+
+private:
+    MoMainWindowHost* previous_;
+};
+
+TEST_F(KeyListTest, DeferredInterpolationChangeAsksThenChangesTheSelectedKeys) {
+    using T = MoInterpolationType;
+    MoPart* body = add(u"body");
+    key(body, K::POSX, 2, 1.0f);
+    key(body, K::POSX, 8, 2.0f);
+    key(body, K::HIDE, 2, false);
+    Chooser chooser;
+
+    // Part keys: every interpolated kind at the selected frames.
+    selectPartKey(body, 2);
+    chooser.answer = T::bezier;
+    EXPECT_TRUE(MoEditOperations::ChangeIpTypeCallback(nullptr));
+    EXPECT_EQ(chooser.shown, 1);
+    EXPECT_EQ(find(body, K::POSX, 2)->ipType, T::bezier);
+    EXPECT_EQ(find(body, K::POSX, 8)->ipType, T::linear);
+    EXPECT_EQ(find(body, K::HIDE, 2)->ipType, T::linear);
+
+    // Attribute keys of the current part: those keys only. Dismissing the
+    // chooser changes nothing and the call is still done.
+    timeline.partKeys.clear();
+    timeline.keysOnLines = true;
+    timeline.linePart = body;
+    timeline.attributeKeys = {{K::POSX, 8}};
+    chooser.answer = T::invalid;
+    EXPECT_TRUE(MoEditOperations::ChangeIpTypeCallback(nullptr));
+    EXPECT_EQ(find(body, K::POSX, 8)->ipType, T::linear);
+    chooser.answer = T::none;
+    EXPECT_TRUE(MoEditOperations::ChangeIpTypeCallback(nullptr));
+    EXPECT_EQ(find(body, K::POSX, 8)->ipType, T::none);
+    EXPECT_EQ(find(body, K::POSX, 2)->ipType, T::bezier);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "app/model/MoAnime.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
+#include "app/model/MoIntPoint.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoProject.h"
 #include "app/model/MoSequence.h"
@@ -132,7 +133,11 @@ private:
 class MoFakeLayout : public MoLayoutHost {
 public:
     explicit MoFakeLayout(MoCallLog* log) : log_(log) {}
-    void rebuild(MoAnime* a) override { log_->add("layout.rebuild", a); }
+    // A canvas shows a new animation with nothing selected.
+    void rebuild(MoAnime* a) override {
+        selection.clear();
+        log_->add("layout.rebuild", a);
+    }
     void resetCanvas() override { log_->add("layout.resetCanvas"); }
     void resetViewPosition() override { log_->add("layout.resetViewPosition"); }
     void rebuildInfo(MoAnime* a, bool) override { log_->add("layoutInfo.rebuild", a); }
@@ -263,6 +268,9 @@ public:
     void onUpdate() override { log_->add(name_ + ".onUpdate"); }
     void rebuild() override { log_->add(name_ + ".rebuild"); }
     void onUpdateEffect(MoProjectItem* item) override { log_->add(name_ + ".onUpdateEffect", item); }
+    void onChangeAnimationCanvasSize(const MoIntPoint& size) override {
+        log_->add(name_ + ".onChangeAnimationCanvasSize(" + std::to_string(size.x) + "x" + std::to_string(size.y) + ")");
+    }
 
 private:
     MoCallLog* log_;

@@ -1,8 +1,11 @@
 #include "MoEditTestScene.h"
 
+#include "app/editing/MoMeshWeightSetUndo.h"
 #include "app/foundation/MoLog.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
+#include "app/playback/MoAnimeDecoder.h"
+#include "app/playback/MoAnimePlayer.h"
 
 #include <stdexcept>
 
@@ -20,6 +23,10 @@ protected:
         bone->bonePosition = MoVector2(3.0f, 4.0f);
         keys(walk, body, K::POSX, {2});
         keys(walk, body, K::POSY, {2});
+    }
+    void TearDown() override {
+        MoAnimePlayer::instance()->change(nullptr);
+        MoEditScene::TearDown();
     }
     // A registered cell map of the size whose one cell the part animation shows.
     MoCellMap* cellMap(const UnicodeString& path, MoIntPoint size, MoPartAnime* user) {
@@ -162,6 +169,39 @@ TEST_F(MoResizeEditOperationsTest, UnitScaleStillRecordsOneCommandPerAnimation) 
     gEditOperations->ResizeAnimation({walk, setup}, MoVector3(1, 1, 1));
     EXPECT_EQ(undoSteps(), 2);
     EXPECT_EQ(keyValue(body, K::POSX), 2.0f);
+}
+
+TEST_F(MoResizeEditOperationsTest, MeshWeightsFollowTheBonesOnTheirOwnPackAndThePlayerComesBack) {
+    MoPart* mesh = addPart(u"mesh");
+    mesh->type = MoPartType::mesh;
+    // Another pack's animation is current: the weights still belong to hero.
+    auto* other = new MoAnimePack();
+    other->name = u"other";
+    other->path = u"other.moae";
+    project->addAnimePack(other);
+    {
+        MoUndoRecordingGuard recordingOff;
+        project->currentAnime_ = other->createAnime(u"idle", true, false);
+    }
+    MoAnimePlayer* player = MoAnimePlayer::instance();
+    player->change(walk);
+    player->setFrame(3);
+
+    EXPECT_TRUE(gEditOperations->ResizeAnimationAndBoneParts(project, {walk}, MoVector3(2, 1, 1), true));
+    EXPECT_EQ(player->anime(), walk);
+    ASSERT_NE(player->decoder, nullptr);
+    EXPECT_EQ(player->decoder->currentFrame, 3.0f);
+    EXPECT_TRUE(other->undoBuffer()->undoStack().empty());
+    ASSERT_EQ(undoSteps(), 3);   // keys, bones, weights
+    auto* weights = dynamic_cast<MoUndoGroupCommand*>(pack->undoBuffer()->undoStack().back());
+    ASSERT_NE(weights, nullptr);
+    ASSERT_EQ(weights->commands.size(), 1u);
+    EXPECT_EQ(dynamic_cast<MoMeshWeightSetUndo*>(weights->commands[0])->target, &mesh->meshBind);
+
+    EXPECT_EQ(gUndoBuffer->undoStack.size(), 1u);
+    ASSERT_TRUE(gUndoBuffer->undo());
+    EXPECT_EQ(undoSteps(), 0);
+    EXPECT_EQ(bone->boneLength, 10.0f);
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 #include "app/editing/MoUndoBuffer.h"
 #include "app/editing/MoUndoCommand.h"
 #include "app/editing/MoViewSink.h"
+#include "app/model/MoAnime.h"
+#include "app/model/MoPart.h"
+#include "app/model/MoPartAnime.h"
 #include "app/model/MoProject.h"
 #include "app/serialization/MoProjectItem.h"
 #include "platform/os/MoDisplayServices.h"
@@ -291,6 +294,38 @@ TEST_F(MoGlobalUndoBufferTest, RecordingOffPerformsWithoutRecording) {
     EXPECT_TRUE(doc.buffer().undoStack().empty());
     EXPECT_TRUE(global->undoStack.empty());
     EXPECT_TRUE(doc.item.modified);
+}
+
+TEST_F(MoGlobalUndoBufferTest, CommandWithoutABufferToKeepItIsReportedNotMadeUnlessRecordingIsOff) {
+    MoProjectItem bufferless;
+    struct Case {
+        MoProjectItem* target;
+        bool recording;
+        bool performed;
+    };
+    for (const Case& c : {Case{nullptr, true, false}, Case{&bufferless, true, false}, Case{nullptr, false, true}}) {
+        SCOPED_TRACE(testing::Message() << "target " << c.target << " recording " << c.recording);
+        log.clear();
+        bufferless.modified = false;
+        bool destroyed = false;
+        MoEditOperations::setUndoRecording(c.recording);
+        EXPECT_FALSE(MoEditOperations::executeCommand(c.target, new LogCommand(log, 1, &destroyed)));
+        EXPECT_TRUE(destroyed);
+        EXPECT_EQ(log, c.performed ? std::vector<int>{1} : std::vector<int>{});
+        EXPECT_TRUE(global->undoStack.empty());
+        EXPECT_FALSE(bufferless.modified);
+    }
+}
+
+TEST_F(MoGlobalUndoBufferTest, KeysOfAnAnimationOutsideAnyPackAreSetDirectly) {
+    MoAnime loose;
+    MoPart part;
+    MoPartAnime* partAnime = loose.getOrCreatePartAnime(&part, 0);
+    ASSERT_NE(partAnime, nullptr);
+    MoKeyframe* key = partAnime->ensureKeyframe(MoAttributeKind::POSX, 4);
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(partAnime->keyframe(MoAttributeKind::POSX, 4), key);
+    EXPECT_TRUE(global->undoStack.empty());
 }
 
 } // namespace

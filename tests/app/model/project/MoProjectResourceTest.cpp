@@ -1,4 +1,7 @@
+#include "app/editing/MoController.h"
+#include "app/editing/MoUndoBuffer.h"
 #include "app/editing/MoUndoCommand.h"
+#include "app/editing/MoViewSink.h"
 #include "app/effects/MoEffectFile.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoPath.h"
@@ -14,6 +17,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -75,30 +79,81 @@ TEST_F(MoProjectResourceTest, ImagesRegisterOncePerPath) {
     MoBgImage::m_iLoadOption = previousOption;
 }
 
-TEST_F(MoProjectResourceTest, SettingsAndCellTagChangesUndo) {
+// What the project's undo steps ask the views to refresh, pass by pass.
+class RefreshSink : public MoViewSink {
+public:
+    struct Pass {
+        std::set<MoCell*> cells;
+        std::vector<UnicodeString> tags;   // empty without a tag-list request
+        bool tagList = false;
+        bool projectSettings = false;
+    };
+    void updateViews(const MoViewUpdateRequests& r) override {
+        Pass pass{r.cells, {}, r.cellTagList != nullptr, r.updateProjectSettings};
+        if (r.cellTagList)
+            for (const MoTag& tag : *r.cellTagList) pass.tags.push_back(tag.name);
+        passes.push_back(pass);
+    }
+    void respondChangeRequests(const MoViewUpdateRequests&) override {}
+    void restoreContext(const MoUndoContext&) override {}
+    std::vector<Pass> passes;
+};
+
+TEST_F(MoProjectResourceTest, SettingsAndCellTagChangesUndoAndRefreshTheirViews) {
+    RefreshSink sink;
+    MoViewSink* previousSink = MoSetViewSink(&sink);
+    gController.project = project.get();
+    // Each step as the undo buffer runs it: the change, then one view pass.
+    const auto step = [&](MoUndoCommand& command, bool perform) {
+        perform ? command.perform() : command.revert();
+        MoUndoBuffer::updateView();
+        return sink.passes.back();
+    };
+
     project->setDirty(false);
     MoProjectSettings changed = project->settings_;
     changed.player = u"custom";
     changed.availableAttributes = {MoAttributeKind::POSY};
     std::unique_ptr<MoUndoCommand> command(project->createChangeProjectSettingsUndo(changed));
-    command->perform();
+    EXPECT_TRUE(step(*command, true).projectSettings);
     EXPECT_TRUE(project->modified);
     EXPECT_EQ(project->settings_.player, u"custom");
     EXPECT_EQ(project->supportedAttributes[0], MoAttributeKind::POSY);
     project->setDirty(false);
-    command->revert();
+    EXPECT_TRUE(step(*command, false).projectSettings);
     EXPECT_TRUE(project->modified);
     EXPECT_EQ(project->settings_.player, u"any");
     EXPECT_NE(project->supportedAttributes[1], MoAttributeKind::invalid);
 
+    // With a cell map current its cells show their tags again.
+    auto* cellMap = dynamic_cast<MoCellMap*>(project->loadResourceFile(folder.path("hero/cellmaps/body.moce")));
+    ASSERT_NE(cellMap, nullptr);
+    project->currentCellMap_ = cellMap;
+    const std::set<MoCell*> cells(cellMap->cellList.begin(), cellMap->cellList.end());
+    ASSERT_FALSE(cells.empty());
+    const std::vector<UnicodeString> before = {u"face"};
     MoTag red;
     red.name = u"red";
     std::unique_ptr<MoUndoCommand> tags(project->createCellTagChangeUndo({red}));
-    tags->perform();
+    RefreshSink::Pass pass = step(*tags, true);
+    EXPECT_EQ(pass.cells, cells);
+    EXPECT_EQ(pass.tags, std::vector<UnicodeString>{u"red"});
+    EXPECT_FALSE(pass.projectSettings);
     ASSERT_EQ(project->settings_.cellTags.size(), 1u);
     EXPECT_NE(project->cellTagNamed(u"red"), nullptr);
-    tags->revert();
-    EXPECT_TRUE(project->settings_.cellTags.empty());
+    pass = step(*tags, false);
+    EXPECT_EQ(pass.cells, cells);
+    EXPECT_EQ(pass.tags, before);
+
+    project->currentCellMap_ = nullptr;
+    std::unique_ptr<MoUndoCommand> noMap(project->createCellTagChangeUndo({}));
+    pass = step(*noMap, true);
+    EXPECT_TRUE(pass.cells.empty());
+    EXPECT_TRUE(pass.tagList);
+    EXPECT_TRUE(pass.tags.empty());
+
+    gController.project = nullptr;
+    MoSetViewSink(previousSink);
 }
 
 TEST_F(MoProjectResourceTest, OverlappingFileNamesAreListedTogether) {

@@ -1,0 +1,78 @@
+#include "app/editing/MoVersionCompatibility.h"
+
+#include "app/editing/MoController.h"
+#include "app/editing/MoEditOperations.h"
+#include "app/editing/MoUndoBuffer.h"
+#include "app/model/MoAnime.h"
+#include "app/model/MoAnimePack.h"
+#include "app/model/MoAttribute.h"
+#include "app/model/MoCell.h"
+#include "app/model/MoDeformAttr.h"
+#include "app/model/MoKeyValue.h"
+#include "app/model/MoKeyframe.h"
+#include "app/model/MoModel.h"
+#include "app/model/MoPart.h"
+#include "app/model/MoPartAnime.h"
+#include "app/model/MoProject.h"
+#include "app/shell/GxGuiShell.h"
+
+bool fixInterpolatedKeysInSetup(MoAnimePack* pack) {
+    MoAnime* setup = pack ? pack->getSetupAnimation() : nullptr;
+    if (!setup) return false;
+    bool changed = false;
+    for (const auto& [part, partAnime] : setup->animes)
+        for (const auto& [kind, track] : partAnime->attrKeyListDic_) {
+            MoKeyframe* first = track ? track->firstKeyframe() : nullptr;
+            if (!first || first->ipType == MoInterpolationType::none) continue;
+            first->ipType = MoInterpolationType::none;
+            changed = true;
+        }
+    return changed;
+}
+
+bool isMeshBindingError(const MoProject* project) {
+    if (!project) return false;
+    for (const auto& [packPath, pack] : project->animepacks_)
+        if (pack->model && pack->model->meshBindingError) return true;
+    return false;
+}
+
+bool isMeshVertexNumError(MoProject* project) {
+    if (!project) return false;
+    bool repaired = false;
+    for (const auto& [packPath, pack] : project->animepacks_) {
+        bool packRepaired = false;
+        for (const auto& [animeName, anime] : pack->animes_)
+            for (const auto& [constPart, partAnime] : anime->animes) {
+                MoPart* part = partAnime->part;
+                const MoAttribute* track = partAnime->getAttribute(MoAttributeKind::DEFM);
+                if (!part || part->type != MoPartType::mesh || !track) continue;
+                for (const auto& [time, key] : track->keyframeDic_) {
+                    if (!key->value || key->value->valueType != MoKeyValueType::deform) continue;
+                    const MoCell* mesh = anime->getSetupMesh(part, time);
+                    if (!mesh || !mesh->ismesh) continue;
+                    std::vector<MoVector2>& offsets = key->value->get<MoDeformAttr>().offsets;
+                    if (offsets.size() == mesh->meshPointList.size()) continue;
+                    offsets.resize(mesh->meshPointList.size());
+                    packRepaired = true;
+                }
+            }
+        if (!packRepaired) continue;
+        repaired = true;
+        if (pack->undoBuffer()) pack->undoBuffer()->markModified();
+        else pack->setDirty(true);
+    }
+    return repaired;
+}
+
+void MoConvertDeprecatedFeatures() {
+    MoProject* project = gController.getProject();
+    if (!project) return;
+    MoProjectSettings converted = project->settings_;
+    converted.deprecatedFeaturesFound = false;
+    MoEditOperations::executeCommand(project, project->createChangeProjectSettingsUndo(converted));
+}
+
+void MoRegisterVersionCompatibilityCommands(GxGuiShell& shell) {
+    shell.RegisterCommand(u"ConvertDeprecatedFeatures", [] { MoConvertDeprecatedFeatures(); });
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Repairs of data that older editor versions wrote, run while a project
+// opens, and the command that converts deprecated features when the user
+// asks for it.
+
+class GxGuiShell;
+class MoAnimePack;
+class MoProject;
+
+// Sets the interpolation of the first key of every track of the pack's setup
+// animation to none; whether any changed (false without a setup animation).
+bool fixInterpolatedKeysInSetup(MoAnimePack* pack);
+// Whether the model of any animation pack has a broken mesh binding.
+bool isMeshBindingError(const MoProject* project);
+// Fits the deform keys of mesh parts to the vertex count of the mesh they
+// deform and marks the packs it changed modified; whether it changed any.
+bool isMeshVertexNumError(MoProject* project);
+
+// Converts the current project's deprecated features as one undoable step.
+void MoConvertDeprecatedFeatures();
+// Registers "ConvertDeprecatedFeatures" with the shell.
+void MoRegisterVersionCompatibilityCommands(GxGuiShell& shell);

@@ -1,0 +1,186 @@
+// A working session through the edit facade on the fixture project, with
+// the controller, its view sink and the preview player as the program has
+// them, then Undo until nothing is left: every document, the project file
+// included, writes exactly the bytes it wrote before the session; Redo of
+// everything writes the edited documents again.
+#include "MoRecordingHosts.h"
+#include "MoTimelineSelectionFake.h"
+
+#include "app/editing/MoAnimePlayerHost.h"
+#include "app/editing/MoController.h"
+#include "app/editing/MoEditOperations.h"
+#include "app/editing/MoGlobalUndoBuffer.h"
+#include "app/foundation/MoClipboard.h"
+#include "app/foundation/MoFile.h"
+#include "app/foundation/MoPath.h"
+#include "app/foundation/MoRecordingMessagePresenter.h"
+#include "app/model/MoAnimePack.h"
+#include "app/model/MoCell.h"
+#include "app/model/MoCellMap.h"
+#include "app/model/MoModel.h"
+#include "app/model/MoPart.h"
+#include "app/model/MoProject.h"
+#include "app/playback/MoAnimePlayer.h"
+#include "app/shell/GxGuiShell.h"
+#include "platform/rtl/SysUtils.h"
+#include "tests/app/serialization/MoSerializationTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using K = MoAttributeKind;
+using Pos = MoTreeInsertPosition;
+using Written = std::map<std::string, std::string>;
+
+class MoScriptedEditsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MoClipboard::sharedBlockName = u"MoScriptedEditsTest_" + IntToStr(static_cast<int>(::getpid()));
+        MoGetControllerHosts().player = MoAnimePlayerHost::shared();
+        std::filesystem::copy(std::string(std::getenv("MOTILOOM_TEST_DATA")) + "/project/hero", folder.file("hero"),
+                              std::filesystem::copy_options::recursive);
+        MoPath::createDirectory(getProductDataFolder(false));
+        auto* project = new MoProject(folder.path("hero/hero.mopj"));
+        ASSERT_TRUE(project->loadFromFile());
+        gController.SetCurrentProject(project, false);
+    }
+    void TearDown() override {
+        gController.SetCurrentProject(nullptr, false);
+        MoAnimePlayer::instance()->change(nullptr);
+        MoClipboard::instance().clear();
+    }
+
+    // Every document as it would be written now, by its path.
+    Written written() {
+        MoProject& p = *gController.getProject();
+        p.makeSerializerCache(p.serializerCache_);
+        std::vector<MoDocumentBase*> documents{&p};
+        p.getResources(documents);
+        Written out;
+        const UnicodeString file = folder.path("written.xml");
+        for (MoDocumentBase* document : documents) {
+            // The base's save alone: the project writes no resource here.
+            EXPECT_TRUE(document->MoDocumentBase::saveToFile(file, MoDocumentIoOptions(false), false));
+            std::ifstream in(file.ToUtf8(), std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            out[document == &p ? std::string("project") : document->path.ToUtf8()] = text.str();
+        }
+        return out;
+    }
+    static void expectSame(const Written& now, const Written& expected) {
+        ASSERT_EQ(now.size(), expected.size());
+        for (const auto& [path, text] : expected) EXPECT_EQ(now.at(path), text) << path;
+    }
+    static int walkHistory(bool back) {
+        int steps = 0;
+        while (back ? gUndoBuffer->isUndoable() && gUndoBuffer->undo() : gUndoBuffer->isRedoable() && gUndoBuffer->redo())
+            ++steps;
+        return steps;
+    }
+    MoPart* part(const char16_t* name) { return hero()->model->findPart(name); }
+    MoAnimePack* hero() { return gController.getProject()->animepacks_.at(u"hero.moae"); }
+    MoCellMap* body() { return gController.getProject()->cellmaps_.at(u"body.moce"); }
+    MoPart* create(const char16_t* name, MoPartType type, const char16_t* cell) {
+        MoCreatePartParams params;
+        params.name = name;
+        params.type = type;
+        params.cell = cell ? body()->findCellByName(cell) : nullptr;
+        return gEditOperations->CreatePart(params);
+    }
+
+    MoTestFolder folder;
+    GxGuiShell shell;
+    MoGlobalUndoBuffer undoOrder{0};
+    MoRecordingHosts hosts;
+    MoTimelineSelectionFake timeline;
+    MoRecordingMessagePresenter messages{MoQueryResult::Yes};
+};
+
+TEST_F(MoScriptedEditsTest, UndoingAWholeSessionWritesEveryDocumentAsBefore) {
+    MoEditOperations& ops = *gEditOperations;
+    MoProject& p = *gController.getProject();
+
+    // The state before: an animation with parts and keys made by the same
+    // operations, outside the history that is undone below.
+    gController.SetCurrentAnime(hero()->getSetupAnimation());
+    ops.AddAnimation(u"walk");
+    MoAnime* walk = MoEditOperations::findAnime(u"hero", u"walk");
+    ASSERT_NE(walk, nullptr);
+    gController.SetCurrentAnime(walk);
+    ASSERT_NE(create(u"torso", MoPartType::normal, u"c"), nullptr);
+    ASSERT_NE(create(u"arm", MoPartType::normal, u"a"), nullptr);
+    ops.setKeyValue(K::POSX, 5.0f, true, part(u"torso"), 2, nullptr, walk);
+    ops.setKeyValue(K::ROTZ, 30.0f, true, part(u"arm"), 6, nullptr, walk);
+    gController.ClearUndo();
+    const Written before = written();
+
+    // The session: create parts, key them, move, paste, rename, delete, resize.
+    MoPart* leg = create(u"leg", MoPartType::normal, u"a");
+    ASSERT_NE(leg, nullptr);
+    MoPart* bone = create(u"bone", MoPartType::armature, nullptr);
+    ASSERT_NE(bone, nullptr);
+    {
+        MoPart copy(*bone);
+        copy.boneLength = 12.0f;
+        copy.bonePosition = MoVector2(3.0f, 8.0f);
+        gController.SetCurrentPart(bone, K::invalid, false);
+        ops.ChangePartInfo(bone, &copy);
+    }
+    ops.setKeyValue(K::POSX, 7.5f, true, leg, 3, nullptr, walk);
+    ops.setKeyValue(K::POSY, -4.0f, true, leg, 8, nullptr, walk);
+    ops.setKeyValue(K::POSX, 9.0f, true, part(u"torso"), 2, nullptr, walk);
+    ops.setKeyValue(K::SIZX, 2.0f, true, part(u"arm"), 4, nullptr, walk);
+
+    ops.MoveParts(part(u"torso"), Pos::LastChild, {leg});
+    ASSERT_EQ(leg->parentPart(), part(u"torso"));
+
+    timeline.rows = {part(u"arm")};
+    timeline.active = part(u"arm");
+    gController.SetCurrentPart(part(u"arm"), K::invalid, false);
+    ops.CopyParts(false, true, false);
+    ASSERT_TRUE(ops.PasteParts(nullptr, nullptr, nullptr, Pos(-1), true));
+    timeline.rows.clear();
+    timeline.active = nullptr;
+
+    gController.SetCurrentPart(leg, K::invalid, false);
+    ASSERT_TRUE(ops.renameItem(leg, u"shin", nullptr));
+    ASSERT_TRUE(ops.renameItem(walk, u"stroll", nullptr));
+    gController.SetCurrentCellMap(body(), true);
+    gController.SetCurrentCell(body()->findCellByName(u"b"), true);
+    ASSERT_TRUE(ops.renameItem(p.currentCell_, u"boot", nullptr));
+    ops.ChangeCanvasSize(MoIntPoint(400, 300));
+
+    std::vector<MoProjectItem*> doomed{part(u"arm")};
+    ops.DeleteParts(&doomed, walk);
+    ASSERT_EQ(part(u"arm"), nullptr);
+    ops.DeleteFrames(4, 2);
+    ops.ResizeAnimationAndBoneParts(&p, {walk}, MoVector3(2.0f, 0.5f, 1.0f), true);
+    EXPECT_EQ(bone->boneLength, 24.0f);
+
+    const Written after = written();
+    EXPECT_NE(after.at("hero.moae"), before.at("hero.moae"));
+    EXPECT_NE(after.at("body.moce"), before.at("body.moce"));
+
+    const int steps = walkHistory(true);
+    EXPECT_GT(steps, 0);
+    expectSame(written(), before);
+
+    // Redo gives every edit back; the selection is then the last step's.
+    EXPECT_EQ(walkHistory(false), steps);
+    Written again = written();
+    again.erase("project");
+    Written edited = after;
+    edited.erase("project");
+    expectSame(again, edited);
+}
+
+} // namespace
