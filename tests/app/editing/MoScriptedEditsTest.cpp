@@ -15,11 +15,16 @@
 #include "app/foundation/MoPath.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
 #include "app/model/MoAnimePack.h"
+#include "app/model/MoAnimeRewriteUndo.h"
+#include "app/model/MoAttributeUndo.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
+#include "app/model/MoPartAnime.h"
 #include "app/model/MoProject.h"
+#include "app/model/MoSequence.h"
+#include "app/model/MoSequencePack.h"
 #include "app/playback/MoAnimePlayer.h"
 #include "app/shell/GxGuiShell.h"
 #include "platform/rtl/SysUtils.h"
@@ -86,6 +91,37 @@ protected:
             ++steps;
         return steps;
     }
+    // The state before a session: "walk" with the parts torso and arm and
+    // their keys, made by the same operations, outside the history that the
+    // session then undoes.
+    MoAnime* buildBaseline() {
+        gController.SetCurrentAnime(hero()->getSetupAnimation());
+        gEditOperations->AddAnimation(u"walk");
+        MoAnime* walk = MoEditOperations::findAnime(u"hero", u"walk");
+        if (!walk) return nullptr;
+        gController.SetCurrentAnime(walk);
+        create(u"torso", MoPartType::normal, u"c");
+        create(u"arm", MoPartType::normal, u"a");
+        gEditOperations->setKeyValue(K::POSX, 5.0f, true, part(u"torso"), 2, nullptr, walk);
+        gEditOperations->setKeyValue(K::ROTZ, 30.0f, true, part(u"arm"), 6, nullptr, walk);
+        gController.ClearUndo();
+        return part(u"torso") && part(u"arm") ? walk : nullptr;
+    }
+    // Undo of everything writes what was written before; Redo of everything
+    // writes the edited documents again (the selection, which the project
+    // file names, is then the last step's).
+    void expectHistoryRestores(const Written& before, const Written& after) {
+        EXPECT_NE(after, before);
+        const int steps = walkHistory(true);
+        EXPECT_GT(steps, 0);
+        expectSame(written(), before);
+        EXPECT_EQ(walkHistory(false), steps);
+        Written again = written();
+        again.erase("project");
+        Written edited = after;
+        edited.erase("project");
+        expectSame(again, edited);
+    }
     MoPart* part(const char16_t* name) { return hero()->model->findPart(name); }
     MoAnimePack* hero() { return gController.getProject()->animepacks_.at(u"hero.moae"); }
     MoCellMap* body() { return gController.getProject()->cellmaps_.at(u"body.moce"); }
@@ -109,18 +145,8 @@ TEST_F(MoScriptedEditsTest, UndoingAWholeSessionWritesEveryDocumentAsBefore) {
     MoEditOperations& ops = *gEditOperations;
     MoProject& p = *gController.getProject();
 
-    // The state before: an animation with parts and keys made by the same
-    // operations, outside the history that is undone below.
-    gController.SetCurrentAnime(hero()->getSetupAnimation());
-    ops.AddAnimation(u"walk");
-    MoAnime* walk = MoEditOperations::findAnime(u"hero", u"walk");
+    MoAnime* walk = buildBaseline();
     ASSERT_NE(walk, nullptr);
-    gController.SetCurrentAnime(walk);
-    ASSERT_NE(create(u"torso", MoPartType::normal, u"c"), nullptr);
-    ASSERT_NE(create(u"arm", MoPartType::normal, u"a"), nullptr);
-    ops.setKeyValue(K::POSX, 5.0f, true, part(u"torso"), 2, nullptr, walk);
-    ops.setKeyValue(K::ROTZ, 30.0f, true, part(u"arm"), 6, nullptr, walk);
-    gController.ClearUndo();
     const Written before = written();
 
     // The session: create parts, key them, move, paste, rename, delete, resize.
@@ -170,17 +196,86 @@ TEST_F(MoScriptedEditsTest, UndoingAWholeSessionWritesEveryDocumentAsBefore) {
     EXPECT_NE(after.at("hero.moae"), before.at("hero.moae"));
     EXPECT_NE(after.at("body.moce"), before.at("body.moce"));
 
-    const int steps = walkHistory(true);
-    EXPECT_GT(steps, 0);
-    expectSame(written(), before);
+    expectHistoryRestores(before, after);
+}
 
-    // Redo gives every edit back; the selection is then the last step's.
-    EXPECT_EQ(walkHistory(false), steps);
-    Written again = written();
-    again.erase("project");
-    Written edited = after;
-    edited.erase("project");
-    expectSame(again, edited);
+TEST_F(MoScriptedEditsTest, UndoingEditsOfEveryKindWritesEveryDocumentAsBefore) {
+    MoEditOperations& ops = *gEditOperations;
+    MoProject& p = *gController.getProject();
+    MoAnime* walk = buildBaseline();
+    ASSERT_NE(walk, nullptr);
+    MoSequencePack* moves = p.sequencepacks_.at(u"moves.moqe");
+    MoSequence* intro = moves->sequence(u"intro");
+    ASSERT_NE(intro, nullptr);
+    const Written before = written();
+    MoPart* torso = part(u"torso");
+    MoPart* arm = part(u"arm");
+
+    // Frames, labels, settings and part switches of the animation.
+    ops.InsertFrames(3, 2);
+    ops.addLabel(nullptr, u"step", 5);
+    ops.moveLabel(nullptr, 5, 7);
+    ops.ChangeAnimationFps(24);
+    ops.ChangeAnimationPivot(MoVector2(1.0f, 2.0f));
+    ops.ChangePartShow(arm, false);
+    ops.ToggleHideKey(torso, 3);
+
+    // Keys through the clipboard, then moved.
+    timeline.partKeys = {{torso, 2}};
+    gController.SetCurrentPart(torso, K::invalid, false);
+    ops.CopyKeyframe(false, false, nullptr);
+    ops.PasteKeyframe(false, torso, 9);
+    ops.moveSelectedKeys(2, 4, false, false);
+    timeline.partKeys.clear();
+
+    // Parts duplicated and cut.
+    timeline.rows = {torso};
+    timeline.active = torso;
+    ops.DuplicateParts(true);
+    timeline.rows = {arm};
+    timeline.active = arm;
+    gController.SetCurrentPart(arm, K::invalid, false);
+    ops.CopyParts(true, true, true);
+    ASSERT_EQ(part(u"arm"), nullptr);
+    timeline.rows.clear();
+    timeline.active = nullptr;
+
+    // Cells and the cell-map references of the keys.
+    gController.SetCurrentCellMap(body(), true);
+    ASSERT_NE(ops.AddCell(body()->findCellByName(u"c"), body(), nullptr), nullptr);
+    ASSERT_TRUE(ops.DeleteCell(body()->findCellByName(u"b"), body()));
+    ASSERT_TRUE(ops.SortCellList(body(), nullptr));
+    MoCellmapReferenceChange repoint;
+    repoint.replaceMap[body()] = p.cellmaps_.at(u"face.moce");
+    EXPECT_TRUE(ops.ChangeCellmapReference({walk}, repoint));
+    EXPECT_TRUE(ops.OptimizeKey({walk}, MoKeyOptimizerParams()));
+
+    // Animations and sequences.
+    ops.DuplicateAnimation(walk);
+    ops.AddAnimation(u"run");
+    // An instance in the other pack shows "run"; deleting "run" unlinks it.
+    MoAnimePack* villain = p.animepacks_.at(u"villain.moae");
+    gController.SetCurrentAnime(villain->getSetupAnimation());
+    MoPart* ghost = create(u"ghost", MoPartType::instance, nullptr);
+    ASSERT_NE(ghost, nullptr);
+    ASSERT_EQ(ghost->ownerModel, villain->model);
+    ops.ChangePartRefAnimeName(ghost, u"hero", u"run");
+    ASSERT_NE(ghost->getRefAnime_(), nullptr);
+    gController.SetCurrentAnime(walk);
+    ASSERT_TRUE(ops.DeleteAnimation(MoEditOperations::findAnime(u"hero", u"run")));
+    EXPECT_EQ(ghost->getRefAnime_(), nullptr);
+    p.currentSequencePack_ = moves;
+    p.currentSequence_ = intro;
+    ops.AddSequence(u"outro");
+    ops.DuplicateSequence(intro);
+    MoSequence changed(*intro);
+    changed.name = u"opening";
+    changed.list.clear();
+    ops.UpdateSequence(intro, changed);
+
+    const Written after = written();
+    for (const char* path : {"hero.moae", "villain.moae", "body.moce", "moves.moqe"}) EXPECT_NE(after.at(path), before.at(path)) << path;
+    expectHistoryRestores(before, after);
 }
 
 } // namespace
