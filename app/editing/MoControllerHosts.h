@@ -148,6 +148,10 @@ public:
     virtual MoProjectItem* selectedObject() const { return nullptr; }
     virtual UnicodeString selectedKindName() const { return UnicodeString(); }
     virtual UnicodeString selectedText() const { return UnicodeString(); }
+    // Replace the list by the texts of the collapsed animation-pack
+    // (sequence-pack) nodes; without a tree the list stays as it is.
+    virtual void getCloseMoaeName(std::vector<UnicodeString>& names) const {}
+    virtual void getCloseMoseName(std::vector<UnicodeString>& names) const {}
 };
 
 // The cell-map view beside the cell list.

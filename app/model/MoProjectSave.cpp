@@ -1,5 +1,7 @@
 // Saving a project and single resources of it.
 #include "app/dialogs/TLoadProgressDlg.h"
+#include "app/editing/MoController.h"
+#include "app/editing/MoControllerHosts.h"
 #include "app/effects/MoEffectFile.h"
 #include "app/export/MoEditorVersion.h"
 #include "app/foundation/MoAssert.h"
@@ -46,12 +48,17 @@ bool MoProject::saveToFile(const UnicodeString& targetPath, const MoDocumentIoOp
     for (const auto& [documentPath, document] : cellmaps_) resources.push_back(document);
     for (const auto& [documentPath, document] : animepacks_) resources.push_back(document);
     for (const auto& [documentPath, document] : effects_) resources.push_back(document);
+    // Older versions know no sequence packs: they are neither written nor counted.
     if (MoGetEditorVersionToSave() >= MoEditorVersionId::v6_4)
         for (const auto& [documentPath, document] : sequencepacks_) resources.push_back(document);
 
+    const bool barWasVisible = TLoadProgressDlg::ShowProgressBar(true);
+    TLoadProgressDlg::SetProgressRange(0.0f, static_cast<float>(cellmaps_.size() + animepacks_.size() +
+                                                                 effects_.size() + sequencepacks_.size()));
     bool resourcesSaved = true;
+    int stepped = 0;
     for (MoDocumentBase* document : resources) {
-        TLoadProgressDlg::SetMessagePrefix(document->filename());
+        TLoadProgressDlg::SetMessage(document->filename());
         // A placeholder of a file that could not be read is never written.
         if (document->modified && !isLoadFailed(document) && saveAllModifiedFilesWhenSaveProject_) {
             const UnicodeString target = resolveResourcePath(document->path, baseDirOf(document));
@@ -60,9 +67,17 @@ bool MoProject::saveToFile(const UnicodeString& targetPath, const MoDocumentIoOp
                 resourcesSaved = false;
             }
         }
+        TLoadProgressDlg::SetProgressValue(static_cast<float>(++stepped));
         TLoadProgressDlg::Pump();
     }
-    TLoadProgressDlg::SetMessagePrefix(UnicodeString());
+    // The source list shows the current project: its collapsed nodes are
+    // this project's only when it is that one.
+    if (gController.getProject() == this)
+        if (MoSourceListHost* sourceList = MoGetControllerHosts().sourceList) {
+            sourceList->getCloseMoaeName(expandAnimation_);
+            sourceList->getCloseMoseName(expandSequence_);
+        }
+    TLoadProgressDlg::ShowProgressBar(barWasVisible);
     const UnicodeString target = &targetPath == &defaultPathSentinel ? path : targetPath;
     const bool projectSaved = makeFolderOf(target) && MoDocumentBase::saveToFile(target, options, markSaved);
     // The project is saved, but it must not look so while a resource is not.

@@ -5,12 +5,22 @@
 // elsewhere).
 
 #include "app/editing/MoController.h"
+#include "app/editing/MoEditOperations.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoPath.h"
+#include "app/model/MoAnime.h"
+#include "app/model/MoAnimePack.h"
+#include "app/model/MoAttribute.h"
 #include "app/model/MoBgImage.h"
+#include "app/model/MoKeyValue.h"
+#include "app/model/MoKeyframe.h"
+#include "app/model/MoModel.h"
+#include "app/model/MoPart.h"
+#include "app/model/MoPartAnime.h"
 #include "app/model/MoProject.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <pugixml.hpp>
 
 #include <filesystem>
@@ -47,29 +57,38 @@ std::string cellMapText(int m) {
     return s + "\t</cells>\n</MotiloomCellMap>\n";
 }
 
-// Parts and animations with a few keys per part, in the shape of the
-// animation-pack document.
-std::string packText(int p) {
-    std::string s = kHeader;
-    s += "<MotiloomAnimePack version=\"2.00.04\" edition=\"Professional\" editorVersion=\"6.5.0\">\n\t<name>pack" +
-         std::to_string(p) + "</name>\n\t<exportPath></exportPath>\n\t<model>\n\t\t<partList>\n";
-    for (int i = 0; i < kParts; ++i)
-        s += "\t\t\t<value>\n\t\t\t\t<name>part" + std::to_string(i) + "</name>\n\t\t\t\t<type>normal</type>\n"
-             "\t\t\t\t<parentIndex>" + std::to_string(i - 1) + "</parentIndex>\n\t\t\t</value>\n";
-    s += "\t\t</partList>\n\t</model>\n\t<animeList>\n";
-    for (int a = 0; a < kAnimes; ++a) {
-        s += "\t\t<anime>\n\t\t\t<name>anime" + std::to_string(a) + "</name>\n\t\t\t<partAnimes>\n";
-        for (int i = 0; i < kParts; ++i) {
-            s += "\t\t\t\t<partAnime>\n\t\t\t\t\t<partName>part" + std::to_string(i) + "</partName>\n\t\t\t\t\t<attributes>\n"
-                 "\t\t\t\t\t\t<attribute tag=\"POSX\">\n";
-            for (int k = 0; k < 3; ++k)
-                s += "\t\t\t\t\t\t\t<key time=\"" + std::to_string(k * 10) + "\" ipType=\"linear\"><value>" +
-                     std::to_string(k * 3.5) + "</value></key>\n";
-            s += "\t\t\t\t\t\t</attribute>\n\t\t\t\t\t</attributes>\n\t\t\t\t</partAnime>\n";
-        }
-        s += "\t\t\t</partAnimes>\n\t\t</anime>\n";
+// A chain of parts and animations with three keys per part, written by the
+// pack's own writer so that the file has the document's exact shape.
+void writePack(int p, const fs::path& file) {
+    MoUndoRecordingGuard recordingOff;
+    MoAnimePack pack;
+    pack.name = UnicodeString("pack" + std::to_string(p));
+    pack.path = UnicodeString(file.string());
+    std::vector<MoPart*> parts;
+    for (int i = 0; i < kParts; ++i) {
+        auto* part = new MoPart();
+        part->name = UnicodeString("part" + std::to_string(i));
+        part->type = MoPartType::normal;
+        pack.model->addPart(parts.empty() ? nullptr : parts.back(), part, -1);
+        parts.push_back(part);
     }
-    return s + "\t</animeList>\n</MotiloomAnimePack>\n";
+    for (int a = 0; a < kAnimes; ++a) {
+        MoAnime* anime = pack.createAnime(UnicodeString("anime" + std::to_string(a)), true, false);
+        for (MoPart* part : parts) {
+            MoPartAnime* partAnime = anime->getOrCreatePartAnime(part, -1);
+            auto* track = new MoAttribute(MoAttributeKind::POSX, partAnime);
+            partAnime->attrKeyListDic_[MoAttributeKind::POSX] = track;
+            for (int k = 0; k < 3; ++k) {
+                auto* key = new MoKeyframe();
+                key->time = k * 10;
+                key->ipType = MoInterpolationType::linear;
+                key->value = MoKeyValue::create(MoAttributeKind::POSX);
+                key->value->set(static_cast<float>(k * 3.5));
+                track->addKeyframe(key);
+            }
+        }
+    }
+    if (!pack.saveToFile(pack.path)) std::abort();
 }
 
 struct Generated {
@@ -89,7 +108,8 @@ struct Generated {
         }
         for (int p = 0; p < kPacks; ++p) {
             const std::string name = "pack" + std::to_string(p) + ".moae";
-            write(folder / "anime" / name, packText(p));
+            writePack(p, folder / "anime" / name);
+            files.push_back((folder / "anime" / name).string());
             packs += "\t\t<value>" + name + "</value>\n";
         }
         projectFile = folder / "bench.mopj";
@@ -132,8 +152,15 @@ void BM_OpenProject(benchmark::State& state) {
         benchmark::DoNotOptimize(project->cellmaps_.size());
         int cells = 0;
         for (const auto& [mapPath, cellMap] : project->cellmaps_) cells += static_cast<int>(cellMap->cellList.size());
+        int parts = 0;
+        int animes = 0;
+        for (const auto& [packPath, pack] : project->animepacks_) {
+            parts += static_cast<int>(pack->model->getPartList().size());
+            animes += static_cast<int>(pack->animes_.size());
+        }
         state.counters["cells"] = cells;
-        state.counters["packs"] = static_cast<double>(project->animepacks_.size());
+        state.counters["parts"] = parts;
+        state.counters["animes"] = animes;
     }
 }
 
@@ -155,8 +182,7 @@ void BM_SaveProject(benchmark::State& state) {
     project->getResources(resources);
     for (auto _ : state) {
         state.PauseTiming();
-        for (MoDocumentBase* document : resources)
-            if (document->classId == MoClassId::cellMap) document->setDirty(true);
+        for (MoDocumentBase* document : resources) document->setDirty(true);
         state.ResumeTiming();
         if (!project->saveFile(true)) state.SkipWithError("save failed");
     }

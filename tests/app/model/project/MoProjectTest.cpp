@@ -44,10 +44,6 @@ protected:
         project = new MoProject(path);
         gController.project = project;
         loaded = project->loadFromFile();
-        if (std::getenv("MO_DEBUG_TEST")) {
-            for (const auto& r : messages.requests()) for (const auto& a : r.arguments) std::fprintf(stderr, "MSG %s\n", a.ToUtf8().c_str());
-            for (const auto& [l, m] : log.lines) std::fprintf(stderr, "LOG %s\n", m.ToUtf8().c_str());
-        }
         return project;
     }
     std::vector<UnicodeString> messageIds() const {
@@ -228,12 +224,13 @@ TEST_F(MoProjectTest, SaveFailsWhenAResourceCannotBeWritten) {
     open(projectPath);
     ASSERT_TRUE(loaded);
     project->findCellMap(u"body.moce")->setDirty(true);
-    fs::permissions(folder.file("hero/cellmaps"), fs::perms::owner_read | fs::perms::owner_exec);
-    const bool saved = project->saveFile(true);
-    fs::permissions(folder.file("hero/cellmaps"), fs::perms::owner_all);
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-    EXPECT_FALSE(saved);
+    // A folder where the file belongs: no file can replace it, not even for root.
+    fs::remove(folder.file("hero/cellmaps/body.moce"));
+    fs::create_directory(folder.file("hero/cellmaps/body.moce"));
+    EXPECT_FALSE(project->saveFile(true));
     EXPECT_TRUE(project->modified);
+    EXPECT_TRUE(project->findCellMap(u"body.moce")->modified);
+    EXPECT_TRUE(fs::is_directory(folder.file("hero/cellmaps/body.moce")));
 }
 
 TEST_F(MoProjectTest, SavingWritesModifiedResourcesIntoTheirBaseFolders) {
