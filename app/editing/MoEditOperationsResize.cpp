@@ -37,6 +37,17 @@ private:
     MoVector3 scale_;
 };
 
+// An image that failed to load reports no size: scaling cells and keys
+// from or to it would divide by zero or shrink everything to nothing.
+bool scalable(const MoIntPoint& oldSize, const MoIntPoint& newSize) {
+    return oldSize.x > 0 && oldSize.y > 0 && newSize.x > 0 && newSize.y > 0;
+}
+
+void warnUnscalable(const MoCellMap* cellMap, const MoIntPoint& oldSize, const MoIntPoint& newSize) {
+    writeLog(MoLogLevel::warning, u"Cell map %s is not scaled from %dx%d to %dx%d.",
+             {cellMap ? cellMap->relativePath() : UnicodeString(), oldSize.x, oldSize.y, newSize.x, newSize.y});
+}
+
 bool sameScale(const MoVector3& a, const MoVector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
 struct PackScale {
@@ -241,6 +252,10 @@ bool MoEditOperations::queryResizeAnimationsProc(void* context) {
 
 void MoEditOperations::requestResizeCellMaps(const MoIntPoint& oldSize, const MoIntPoint& newSize,
                                              MoCellMap* cellMap) {
+    if (!scalable(oldSize, newSize)) {
+        warnUnscalable(cellMap, oldSize, newSize);
+        return;
+    }
     cellMapRequests.push_back({oldSize, newSize, cellMap});
 }
 
@@ -249,6 +264,10 @@ bool MoEditOperations::ResizeCellMap(MoCellMap* cellMap, const MoIntPoint& oldSi
     if (!cellMap) {
         assertFailed(u"must exist->%s", {u"cellMap", UnicodeString()});
         return false;
+    }
+    if (resize && !scalable(oldSize, newSize)) {
+        warnUnscalable(cellMap, oldSize, newSize);
+        resize = false;
     }
     cellMap->scaleCells(oldSize, newSize, resize);
     if (resize) {

@@ -8,6 +8,7 @@
 #include "app/playback/MoAnimePlayer.h"
 
 #include <stdexcept>
+#include <utility>
 
 using K = MoAttributeKind;
 
@@ -202,6 +203,23 @@ TEST_F(MoResizeEditOperationsTest, MeshWeightsFollowTheBonesOnTheirOwnPackAndThe
     ASSERT_TRUE(gUndoBuffer->undo());
     EXPECT_EQ(undoSteps(), 0);
     EXPECT_EQ(bone->boneLength, 10.0f);
+}
+
+TEST_F(MoResizeEditOperationsTest, AnImageWithoutASizeNeverScalesCellsOrKeys) {
+    MoCellMap* map = cellMap(u"a.moce", MoIntPoint(100, 60), walk->anime(body));
+    map->cells.begin()->second->size = MoIntPoint(10, 10);
+    MoLogRecorder log;
+    // An image that failed to load reports 0 x 0; a document may record a 0.
+    for (const auto& [from, to] : {std::pair{MoIntPoint(100, 60), MoIntPoint(0, 0)},
+                                   std::pair{MoIntPoint(0, 60), MoIntPoint(100, 60)}}) {
+        gEditOperations->requestResizeCellMaps(from, to, map);
+        EXPECT_TRUE(gEditOperations->ResizeCellMap(map, from, to, true, false));
+    }
+    EXPECT_TRUE(gEditOperations->cellMapRequests.empty());
+    EXPECT_EQ(log.count(MoLogLevel::warning, u"is not scaled"), 4);
+    EXPECT_EQ(map->cells.begin()->second->size.x, 10);
+    EXPECT_TRUE(gEditOperations->animationRequests.empty());
+    EXPECT_EQ(keyValue(body, K::POSX), 2.0f);
 }
 
 } // namespace
