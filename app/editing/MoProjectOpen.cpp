@@ -116,7 +116,9 @@ MoProject* openProject(const UnicodeString& path) {
     auto* project = new MoProject(path);
     gController.SetCurrentProject(project, true);
     LoadContext context{project, false};
-    TLoadProgressDlg::Execute(loadJob, reinterpret_cast<std::intptr_t>(&context), true, UnicodeString(), true);
+    // Without the dialog (no user interface) the job runs all the same.
+    const auto argument = reinterpret_cast<std::intptr_t>(&context);
+    if (!TLoadProgressDlg::Execute(loadJob, argument, true, UnicodeString(), true)) loadJob(argument);
     if (MoGLTextureManager::exists()) MoGLTextureManager::instance()->requestRun();
 
     bool offerConversion = false;
