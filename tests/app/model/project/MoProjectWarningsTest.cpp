@@ -92,6 +92,25 @@ TEST_F(MoProjectWarningsTest, DeprecatedKeysAndInheritanceAreLoggedInOrder) {
     EXPECT_TRUE(project.settings_.deprecatedFeaturesFound);
 }
 
+TEST_F(MoProjectWarningsTest, RootFlagRatesReadBackFromAFileAreNotDeprecated) {
+    MoAnimePack* pack = addPack(u"hero");
+    MoPart* root = pack->model->getRootPart();
+    auto rate = [root](MoAttributeKind kind) -> float& { return root->inheritRates[static_cast<int>(kind)]; };
+    // A file never stores the flag kinds, and reading leaves them at 1.0.
+    const struct {
+        float flph, flpv, hide;
+        bool plain;
+    } cases[] = {{0.0f, 0.0f, 0.0f, true}, {1.0f, 1.0f, 1.0f, true}, {0.5f, 1.0f, 1.0f, false}, {1.0f, 1.0f, 0.25f, false}};
+    for (const auto& c : cases) {
+        rate(MoAttributeKind::FLPH) = c.flph;
+        rate(MoAttributeKind::FLPV) = c.flpv;
+        rate(MoAttributeKind::HIDE) = c.hide;
+        project.settings_.deprecatedFeaturesFound = false;
+        EXPECT_EQ(project.deprecationWarning(), c.plain) << c.flph << " " << c.flpv << " " << c.hide;
+        EXPECT_EQ(project.settings_.deprecatedFeaturesFound, !c.plain);
+    }
+}
+
 TEST_F(MoProjectWarningsTest, InvalidObjectNamesAreLoggedButKept) {
     MoAnimePack* pack = addPack(u"hero");
     addPart(pack, u" arm");
