@@ -261,6 +261,8 @@ public:
     virtual void captureLayout(MoWindowLayout& layout) {}
     virtual void applyLayout(const MoWindowLayout& layout) {}
     virtual void resetLayoutSettings() {}
+    // Closes the tool windows before the project goes; false when one refuses.
+    virtual bool closeSubForms() { return true; }
     // Queues a call on the user-interface thread; it runs again until it
     // returns true (or once more per interval while keep is set).
     virtual void postTimerProc(std::function<bool()> callback, bool keep, int interval) {}

@@ -5,7 +5,9 @@
 #include "app/dialogs/MoFileDialog.h"
 #include "app/dialogs/TLoadProgressDlg.h"
 #include "app/editing/MoProjectFileSupport.h"
+#include "app/editing/MoProjectOpen.h"
 #include "app/editing/MoUndoCommand.h"
+#include "app/editing/MoVersionCompatibility.h"
 #include "app/effects/MoEffectFile.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoLogCapture.h"
@@ -62,8 +64,11 @@ void MoEditOperations::importFiles(const std::vector<UnicodeString>& files, bool
     if (files.empty()) return;
     MoResourceType type;
     MoFileFormat format;
-    // A project is opened, never imported; opening belongs to the main window.
-    if (getResourceTypeFromPath(files.front(), &type, &format) && type == MoResourceType::project) return;
+    // A project file is opened in place of the current project, never imported.
+    if (getResourceTypeFromPath(files.front(), &type, &format) && type == MoResourceType::project) {
+        if (querySaveModifiedProject() && format == MoFileFormat::mopj) openProject(files.front());
+        return;
+    }
     MoProject* project = getProject_();
     if (!project) return;
 

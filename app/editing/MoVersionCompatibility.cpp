@@ -1,8 +1,10 @@
 #include "app/editing/MoVersionCompatibility.h"
 
 #include "app/editing/MoController.h"
+#include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/MoUndoBuffer.h"
+#include "app/editing/MoViewUpdater.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoAttribute.h"
@@ -75,4 +77,18 @@ void MoConvertDeprecatedFeatures() {
 
 void MoRegisterVersionCompatibilityCommands(GxGuiShell& shell) {
     shell.RegisterCommand(u"ConvertDeprecatedFeatures", [] { MoConvertDeprecatedFeatures(); });
+}
+
+bool querySaveModifiedProject(MoMessageId message) {
+    MoMainWindowHost* mainWindow = MoGetControllerHosts().mainWindow;
+    if (mainWindow && !mainWindow->closeSubForms()) return false;
+    MoProject* project = gController.getProject();
+    if (!project || !(project->modified || project->hasModifiedResource())) return true;
+    const int answer = showMessage(message, {gMoNoArgsId});
+    if (answer == MoQueryResult::No) return true;
+    if (answer != MoQueryResult::Yes) return false;
+    // A failed save keeps the project, so its changes are not dropped.
+    const bool saved = project->saveFile(true);
+    MoViewUpdater::UpdateProjectModified(project);
+    return saved;
 }

@@ -3,6 +3,8 @@
 // opens, and the command that converts deprecated features when the user
 // asks for it.
 
+#include "app/foundation/MoMessage.h"
+
 class GxGuiShell;
 class MoAnimePack;
 class MoProject;
@@ -20,3 +22,9 @@ bool isMeshVertexNumError(MoProject* project);
 void MoConvertDeprecatedFeatures();
 // Registers "ConvertDeprecatedFeatures" with the shell.
 void MoRegisterVersionCompatibilityCommands(GxGuiShell& shell);
+
+// Before the current project makes way for another: closes the tool windows
+// and, when the project has unsaved changes, asks with the message whether to
+// save them all (Yes saves, No goes on, Cancel stops). True when the caller
+// may go on.
+bool querySaveModifiedProject(MoMessageId message = MoMessageId::QuerySaveAllFiles);
