@@ -14,11 +14,11 @@ bool hasIntValue(MoSignalParamType type) {
 
 } // namespace
 
-UnicodeString toString(MoSignalParamType type) {
+const UnicodeString& enumToName(MoSignalParamType type) {
     return enumNameAt(kParamTypeNames, kParamTypeCount, static_cast<int>(type));
 }
 
-void fromString(MoSignalParamType* type, const UnicodeString& text) {
+void nameToEnum(MoSignalParamType* type, const UnicodeString& text) {
     *type = text == gInvalidEnumIndexString
                 ? MoSignalParamType::invalid
                 : static_cast<MoSignalParamType>(indexOfName(kParamTypeNames, text, kParamTypeCount));

@@ -2,6 +2,7 @@
 // The value of a SIGN key: a list of commands, each with a list of typed
 // parameters.
 
+#include "app/model/MoSignalParamType.h"
 #include "app/serialization/MoEnums.h"
 #include "platform/rtl/UnicodeString.h"
 
@@ -13,14 +14,6 @@ class MoCurve;
 class MoXmlInputArchive;
 class MoXmlOutputArchive;
 
-enum class MoSignalParamType : int { invalid = -1, none, index, integer, floating, num };
-
-// "invalid" for -1, "not registered" outside the table.
-UnicodeString toString(MoSignalParamType type);
-// -1 for a text that names no type.
-void fromString(MoSignalParamType* type, const UnicodeString& text);
-inline UnicodeString enumToName(MoSignalParamType type) { return toString(type); }
-inline void nameToEnum(MoSignalParamType* type, const UnicodeString& text) { fromString(type, text); }
 
 class MoSignalParam {
 public:

@@ -15,21 +15,6 @@ UnicodeString gSignalFilePath;
 
 namespace {
 
-const UnicodeString kParamTypeNames[] = {u"none", u"index", u"integer", u"floating"};
-constexpr int kParamTypeCount = static_cast<int>(MoSignalParamType::num);
-
-} // namespace
-
-const UnicodeString& enumToName(MoSignalParamType value) {
-    return enumNameAt(kParamTypeNames, kParamTypeCount, static_cast<int>(value));
-}
-
-void nameToEnum(MoSignalParamType* out, const UnicodeString& name) {
-    *out = static_cast<MoSignalParamType>(indexOfName(kParamTypeNames, name, kParamTypeCount));
-}
-
-namespace {
-
 // The fields of each record in file order, for both directions.
 template <typename Archive>
 void fields(Archive& archive, MoSignalCommandSettings& r) {

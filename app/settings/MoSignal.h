@@ -4,15 +4,12 @@
 // ("*.mo-signalsettings", root "MotiloomSignal"). The program holds at most
 // one, gSignal, loaded from the file the current project selects.
 
+#include "app/model/MoSignalParamType.h"
 #include "app/serialization/MoDocumentBase.h"
 
 #include <map>
 #include <vector>
 
-enum class MoSignalParamType : int { invalid = -1, none, index, integer, floating, num };
-
-const UnicodeString& enumToName(MoSignalParamType value);
-void nameToEnum(MoSignalParamType* out, const UnicodeString& name);
 
 class MoSignalCommandSettings {
 public:
