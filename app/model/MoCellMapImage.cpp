@@ -19,18 +19,6 @@ MoCellMap::ResizeAnimationsRequest MoCellMap::requestResizeAnimations;
 
 namespace {
 
-// Makes a folder current and restores the previous one on every exit.
-class CurrentDirectory {
-public:
-    explicit CurrentDirectory(const UnicodeString& folder) : previous_(MoPath::currentDirectory()) {
-        MoPath::setCurrentDirectory(folder);
-    }
-    ~CurrentDirectory() { MoPath::setCurrentDirectory(previous_); }
-
-private:
-    UnicodeString previous_;
-};
-
 UnicodeString relativeToImages(const MoProject* project, const UnicodeString& imagePath) {
     return MoPath::makeRelative(project->getBaseDirectory(MoBaseDirType::image), imagePath);
 }
@@ -91,7 +79,6 @@ bool MoCellMap::loadImage(MoProject* owner) {
     image->expectedSize = pixelSize;
     bool result;
     {
-        CurrentDirectory images(owner->getBaseDirectory(MoBaseDirType::image));
         result = image->load();
     }
     setTexture(image, {}, true);
@@ -180,13 +167,13 @@ bool MoCellMap::reload(const MoDocumentIoOptions* options) {
         bool value;
         ~Restore() { flag = value; }
     } restore{reloading, wasReloading};
-    const std::unique_ptr<CurrentDirectory> folder(
-        project ? new CurrentDirectory(project->getBaseDirectory(MoBaseDirType::cellMap)) : nullptr);
-
+    // The registered name resolves against the cell-map folder explicitly,
+    // never through the process's current folder.
+    const UnicodeString file = project ? project->resolveResourcePath(path, MoBaseDirType::cellMap) : path;
     const auto read = std::make_unique<MoCellMap>();
     read->path = path;
     read->skipImageLoad = true;
-    if (!read->loadFromFile(path, options ? *options : defaultIoOptions)) return false;
+    if (!read->loadFromFile(file, options ? *options : defaultIoOptions)) return false;
 
     pixelSize = read->pixelSize;
     MoIntPoint target = pixelSize;
