@@ -34,7 +34,11 @@ public:
         texture = MoGLTextureManager::instance()->getBgImageTexture(this);
     }
     ~CellImage() override {
-        if (MoGLTextureManager::exists()) MoGLTextureManager::instance()->forgetImage(this);
+        // The texture is this image's own here (no bitmap cache holds it).
+        if (MoGLTextureManager::exists()) {
+            MoGLTextureManager::instance()->forgetImage(this);
+            MoGLTextureManager::instance()->releaseTexture(texture);
+        }
         texture = nullptr;
         bitmap = nullptr;
     }
