@@ -15,7 +15,6 @@
 #include "app/model/MoSerializable.h"
 #include "app/model/MoSequencePack.h"
 #include "app/settings/MoOptions.h"
-#include "app/shell/GxGuiShell.h"
 
 #include <algorithm>
 
@@ -332,9 +331,7 @@ UnicodeString MoProject::getuseDecimalDigitString() const { return IntToStr(sett
 
 bool MoProject::saveFile(bool saveAll) {
     saveAllModifiedFilesWhenSaveProject_ = saveAll;
-    // The progress dialog needs the GUI shell; without one (tools, tests)
-    // the save runs directly.
-    const bool result = saveToFile(defaultPathSentinel, MoDocumentIoOptions(saveAll && gGxGuiShell), true);
+    const bool result = saveToFile(defaultPathSentinel, MoDocumentIoOptions(saveAll), true);
     saveAllModifiedFilesWhenSaveProject_ = false;
     return result;
 }

@@ -81,9 +81,9 @@ bool MoDocumentBase::saveToFile(const UnicodeString& targetPath, const MoDocumen
             result = archive.saveDocument();
         } else {
             SaveJob job{this, &archive, false};
-            if (!TLoadProgressDlg::Execute(runSaveJob, reinterpret_cast<std::intptr_t>(&job), false,
-                                           UnicodeString(), true))
-                job.result = false;
+            // Without the dialog (no user interface) the job runs all the same.
+            const auto argument = reinterpret_cast<std::intptr_t>(&job);
+            if (!TLoadProgressDlg::Execute(runSaveJob, argument, false, UnicodeString(), true)) runSaveJob(argument);
             result = job.result;
         }
         if (!result) {

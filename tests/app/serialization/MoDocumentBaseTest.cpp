@@ -1,9 +1,11 @@
 #include "app/dialogs/TLoadProgressDlg.h"
 #include "app/editing/MoEditOperations.h"
+#include "app/editing/MoScopedValue.h"
 #include "app/editing/MoUndoBuffer.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
 #include "app/model/MoProject.h"
 #include "app/serialization/MoDocumentBase.h"
+#include "app/shell/GxGuiShell.h"
 #include "tests/app/foundation/MoTestTexts.h"
 
 #include "MoSerializationTestUtil.h"
@@ -267,6 +269,17 @@ TEST_F(MoDocumentBaseTest, SaveUnderTheProgressDialog) {
     EXPECT_TRUE(view.hidden);
     EXPECT_FALSE(map.modified);
     EXPECT_FALSE(TLoadProgressDlg::IsActive());
+
+    // Without a user interface there is no dialog; the save still happens.
+    {
+        MoScopedValue<GxGuiShell*> noShell(&gGxGuiShell, nullptr);
+        map.size = 4;
+        map.setDirty(true);
+        EXPECT_TRUE(map.saveToFile(MoDocumentBase::defaultPathSentinel, MoDocumentIoOptions(true), true));
+        EXPECT_FALSE(map.modified);
+        EXPECT_NE(moReadFile(folder.file("Hero.moce")).find("<size>4</size>"), std::string::npos);
+        EXPECT_TRUE(presenter.requests().empty());
+    }
 
     // With progress, a refusing kind reaches the error message.
     map.writeFails = true;
