@@ -266,10 +266,17 @@ bool MoModel::save(MoXmlOutputArchive& archive, unsigned int) {
 }
 
 bool MoModel::load(MoXmlInputArchive& archive, unsigned int) {
-    std::vector<MoPart*> read;
+    // A token that is not a number raises out of the reading: the parts read
+    // so far are freed until the model takes them over.
+    struct ReadParts {
+        std::vector<MoPart*> parts;
+        ~ReadParts() {
+            for (MoPart* part : parts) delete part;
+        }
+    } owned;
+    std::vector<MoPart*>& read = owned.parts;
     const bool partsRead = loadObjects(archive, u"partList", read);
     if (!partsRead) {
-        for (MoPart* part : read) delete part;
         writeLog(MoLogLevel::error, u"Failed to read part structure.");
         return false;
     }
@@ -298,6 +305,7 @@ bool MoModel::load(MoXmlInputArchive& archive, unsigned int) {
         if (part->type == MoPartType::mesh) meshParts.push_back(part);
         byName[part->name] = part;
     }
+    read.clear();   // the model owns them now
 
     // A token that is not a number raises out of here: the bindings read so
     // far must not leak.

@@ -205,6 +205,22 @@ TEST_F(MoAnimePackFileTest, AnUnreadableAnimationFailsTheReadButNotTheOthers) {
     EXPECT_EQ(log.count(MoLogLevel::error, u"Failed to read anime file"), 1);
 }
 
+// A part whose number is no number ends the read; the parts read before it
+// are freed (LeakSanitizer watches this under make test-asan).
+TEST_F(MoAnimePackFileTest, APartWithABrokenNumberFailsTheReadAndFreesTheOthers) {
+    const std::string parts = "<value><name>root</name><arrayIndex>0</arrayIndex><parentIndex>-1</parentIndex>"
+                              "<type>null</type></value>"
+                              "<value><name>arm</name><arrayIndex>1</arrayIndex><parentIndex>0</parentIndex></value>"
+                              "<value><name>leg</name><arrayIndex>two</arrayIndex><parentIndex>0</parentIndex></value>";
+    std::string text = packText(animeText("walk", true));
+    text.replace(text.find("<partList/>"), 11, "<partList>" + parts + "</partList>");
+    moWriteText(file("broken.moae"), text);
+    MoRecordingMessagePresenter presenter(MoQueryResult::OK);
+    MoAnimePack read;
+    EXPECT_FALSE(read.loadFromFileIndependently(UnicodeString(file("broken.moae"))));
+    EXPECT_EQ(read.model->findPart(u"arm"), nullptr);
+}
+
 TEST_F(MoAnimePackFileTest, IndependentRoundTripsKeepStoredIndexes) {
     ASSERT_TRUE(pack->saveToFile(UnicodeString(file("hero.moae"))));
     gController.project = nullptr;

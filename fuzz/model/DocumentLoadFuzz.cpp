@@ -1,0 +1,59 @@
+// Documents arrive from disk, from other machines and from older editors:
+// reading any bytes as an animation pack, a cell map or a sequence pack must
+// end in a result (with its message), never in a crash. The first byte
+// picks the kind; the rest is the file.
+#include "app/model/MoAnimePack.h"
+#include "app/model/MoCellMap.h"
+#include "app/model/MoCellRef.h"
+#include "app/model/MoSequencePack.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+const std::string& scratchFolder() {
+    static const std::string folder = [] {
+        char name[] = "/tmp/fuzz_documents.XXXXXX";
+        if (!mkdtemp(name)) std::abort();
+        return std::string(name);
+    }();
+    return folder;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 1) return 0;
+    static const char* const extensions[] = {"moae", "moce", "moqe"};
+    const int kind = data[0] % 3;
+    const std::string path = scratchFolder() + "/document." + extensions[kind];
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) std::abort();
+    std::fwrite(data + 1, 1, size - 1, file);
+    std::fclose(file);
+
+    const UnicodeString source(path);
+    switch (kind) {
+    case 0: {
+        MoAnimePack pack;
+        MoAnimePack::loadFromFileIndependentlyResult result;
+        gIgnoreCellmapValidationInCellAnimeLoader = true;
+        pack.loadFromFileIndependently(source, &result);
+        break;
+    }
+    case 1: {
+        MoCellMap map;
+        map.loadFromFileIndependently(source);
+        break;
+    }
+    default: {
+        MoSequencePack sequences;
+        sequences.loadFromFileIndependently(source);
+        break;
+    }
+    }
+    return 0;
+}
