@@ -205,13 +205,17 @@ TEST_F(MoAnimePackFileTest, AnUnreadableAnimationFailsTheReadButNotTheOthers) {
     EXPECT_EQ(log.count(MoLogLevel::error, u"Failed to read anime file"), 1);
 }
 
-// A part whose number is no number ends the read; the parts read before it
-// are freed (LeakSanitizer watches this under make test-asan).
-TEST_F(MoAnimePackFileTest, APartWithABrokenNumberFailsTheReadAndFreesTheOthers) {
-    const std::string parts = "<value><name>root</name><arrayIndex>0</arrayIndex><parentIndex>-1</parentIndex>"
-                              "<type>null</type></value>"
-                              "<value><name>arm</name><arrayIndex>1</arrayIndex><parentIndex>0</parentIndex></value>"
-                              "<value><name>leg</name><arrayIndex>two</arrayIndex><parentIndex>0</parentIndex></value>";
+// A part whose flag is not text at all (bytes that are no UTF-8) ends the
+// read; the parts read before it are freed (LeakSanitizer watches this under
+// make test-asan).
+TEST_F(MoAnimePackFileTest, APartWithABrokenValueFailsTheReadAndFreesTheOthers) {
+    const auto part = [](const std::string& name, int index, int parent, const std::string& locked) {
+        return "<value><name>" + name + "</name><arrayIndex>" + std::to_string(index) + "</arrayIndex><parentIndex>" +
+               std::to_string(parent) + "</parentIndex><type>" + (index ? "normal" : "null") +
+               "</type><boundsType>none</boundsType><inheritType>parent</inheritType>"
+               "<alphaBlendType>mix</alphaBlendType><show>1</show><locked>" + locked + "</locked></value>";
+    };
+    const std::string parts = part("root", 0, -1, "0") + part("arm", 1, 0, "0") + part("leg", 2, 0, "\xbc");
     std::string text = packText(animeText("walk", true));
     text.replace(text.find("<partList/>"), 11, "<partList>" + parts + "</partList>");
     moWriteText(file("broken.moae"), text);
