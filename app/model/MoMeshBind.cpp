@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 
 namespace {
@@ -42,6 +43,14 @@ private:
     UnicodeStringDynArray items_;
     std::size_t at_ = 0;
 };
+
+// Old files store weights as fractions. A fraction far outside any weight
+// saturates (no number gives 0) rather than overflowing the integer.
+std::int32_t percentOf(double fraction) {
+    const double percent = std::trunc(fraction * 100.0);
+    if (std::isnan(percent)) return 0;
+    return static_cast<std::int32_t>(std::clamp(percent, double(INT32_MIN), double(INT32_MAX)));
+}
 
 } // namespace
 
@@ -77,7 +86,7 @@ bool MoMeshBindInfo::fromString(const UnicodeString& text) {
             tokens.next(p.weight);
         } else {
             double fraction = 0.0;
-            if (tokens.next(fraction)) p.weight = static_cast<std::int32_t>(std::trunc(fraction * 100.0));
+            if (tokens.next(fraction)) p.weight = percentOf(fraction);
         }
         double x = 0.0, y = 0.0;
         if (tokens.next(x)) tokens.next(y);

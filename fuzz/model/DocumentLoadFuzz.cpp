@@ -1,7 +1,8 @@
 // Documents arrive from disk, from other machines and from older editors:
-// reading any bytes as an animation pack, a cell map or a sequence pack must
-// end in a result (with its message), never in a crash. The first byte
-// picks the kind; the rest is the file.
+// reading any bytes as an animation pack, a cell map, a sequence pack or an
+// effect must end in a result (with its message), never in a crash. The
+// first byte picks the kind; the rest is the file.
+#include "app/effects/MoEffectFile.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoCellRef.h"
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace {
@@ -27,8 +29,8 @@ const std::string& scratchFolder() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
-    static const char* const extensions[] = {"moae", "moce", "moqe"};
-    const int kind = data[0] % 3;
+    static const char* const extensions[] = {"moae", "moce", "moqe", "moee"};
+    const int kind = data[0] % 4;
     const std::string path = scratchFolder() + "/document." + extensions[kind];
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) std::abort();
@@ -49,9 +51,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         map.loadFromFileIndependently(source);
         break;
     }
-    default: {
+    case 2: {
         MoSequencePack sequences;
         sequences.loadFromFileIndependently(source);
+        break;
+    }
+    default: {
+        const std::unique_ptr<MoEffectFile> effect(
+            MoEffectFile::createFromFile(source, MoDocumentBase::defaultIoOptions));
         break;
     }
     }

@@ -4,6 +4,8 @@
 #include "app/playback/MoPartState.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <cstdint>
+
 #include "MoModelTestUtil.h"
 #include "MoModelXmlTestUtil.h"
 
@@ -73,6 +75,10 @@ TEST(MoMeshBindTest, ReadingOldWeightsShortTextsAndBadTokens) {
         ASSERT_TRUE(info.fromString(u"2 1 0.5 3 4 2 0.999 5 6"));
         EXPECT_EQ(info.params[0].weight, 50);
         EXPECT_EQ(info.params[1].weight, 99);
+        MoMeshBindInfo huge;
+        ASSERT_TRUE(huge.fromString(u"2 1 1e22 0 0 2 -1e22 0 0"));
+        EXPECT_EQ(huge.params[0].weight, INT32_MAX);
+        EXPECT_EQ(huge.params[1].weight, INT32_MIN);
     }
     ReadingVersion current(u"2.00.01");
     MoMeshBindInfo shortText;
