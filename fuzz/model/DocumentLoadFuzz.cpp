@@ -1,12 +1,15 @@
 // Documents arrive from disk, from other machines and from older editors:
-// reading any bytes as an animation pack, a cell map, a sequence pack or an
-// effect must end in a result (with its message), never in a crash. The
-// first byte picks the kind; the rest is the file.
+// reading any bytes as an animation pack, a cell map, a sequence pack, an
+// effect, signal settings or preferences must end in a result (with its
+// message), never in a crash. The first byte picks the kind; the rest is
+// the file.
 #include "app/effects/MoEffectFile.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoCellRef.h"
 #include "app/model/MoSequencePack.h"
+#include "app/settings/MoOptions.h"
+#include "app/settings/MoSignal.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -29,8 +32,8 @@ const std::string& scratchFolder() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
-    static const char* const extensions[] = {"moae", "moce", "moqe", "moee"};
-    const int kind = data[0] % 4;
+    static const char* const extensions[] = {"moae", "moce", "moqe", "moee", "mo-signalsettings", "moop"};
+    const int kind = data[0] % 6;
     const std::string path = scratchFolder() + "/document." + extensions[kind];
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) std::abort();
@@ -56,9 +59,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         sequences.loadFromFileIndependently(source);
         break;
     }
-    default: {
+    case 3: {
         const std::unique_ptr<MoEffectFile> effect(
             MoEffectFile::createFromFile(source, MoDocumentBase::defaultIoOptions));
+        break;
+    }
+    case 4:
+        MoSignal::loadFromFile(source);
+        MoSignal::destroy();
+        break;
+    default: {
+        bool quitRequested = false;
+        MoOptions::loadFromFile(source, false, &quitRequested, MoDocumentBase::defaultIoOptions);
+        MoOptions::destroy();
         break;
     }
     }
