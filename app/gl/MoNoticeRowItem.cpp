@@ -1,14 +1,10 @@
 #include "app/gl/MoNoticeRowItem.h"
 
-namespace {
-
-void setSideMargins(TControl* control) {
+void MoNotice::RowItem::SetSideMargins(TControl* control) {
     control->Margins()->SetLeft(4);
     control->Margins()->SetTop(4);
     control->Margins()->SetBottom(4);
 }
-
-}  // namespace
 
 MoNotice::RowItem::LevelDesign MoNotice::RowItem::DesignOf(std::int32_t level) {
     switch (level) {
@@ -34,7 +30,7 @@ MoNotice::RowItem::RowItem(TComponent* owner, int x, int y) : TLayout(owner) {
     levelMark_ = new TCircle(nullptr);
     levelMark_->SetSize(16, 16);
     levelMark_->SetAlign(TAlignLayout::MostLeft);
-    setSideMargins(levelMark_);
+    SetSideMargins(levelMark_);
     levelMark_->SetHitTest(false);
     levelMark_->SetParent(this);
 
@@ -45,7 +41,7 @@ MoNotice::RowItem::RowItem(TComponent* owner, int x, int y) : TLayout(owner) {
     timeLabel_->TextSettings()->SetTrimming(TTextTrimming::Character);
     timeLabel_->SetWordWrap(false);
     timeLabel_->SetHitTest(false);
-    setSideMargins(timeLabel_);
+    SetSideMargins(timeLabel_);
     timeLabel_->SetParent(this);
 
     messageLabel_ = new TText(nullptr);
@@ -53,7 +49,7 @@ MoNotice::RowItem::RowItem(TComponent* owner, int x, int y) : TLayout(owner) {
     messageLabel_->SetHorzTextAlign(TTextAlign::Leading);
     messageLabel_->TextSettings()->SetTrimming(TTextTrimming::Character);
     messageLabel_->SetWordWrap(false);
-    setSideMargins(messageLabel_);
+    SetSideMargins(messageLabel_);
     messageLabel_->OnMouseEnter = TNotifyEvent(this, &RowItem::OnLabelMouseEnter);
     messageLabel_->OnMouseLeave = TNotifyEvent(this, &RowItem::OnLabelMouseLeave);
     messageLabel_->OnClick = TNotifyEvent(this, &RowItem::OnLabelClick);

@@ -19,6 +19,8 @@ public:
     // coral for errors, outlined in black.
     static LevelDesign DesignOf(std::int32_t level);
     static void SetLevelDesign(TShape* mark, std::int32_t level);
+    // The 4-pixel left, top and bottom margins of the bar's and rows' parts.
+    static void SetSideMargins(TControl* control);
 
     RowItem(TComponent* owner, int x, int y);
     ~RowItem() override;

@@ -5,16 +5,6 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Timer.h"
 
-namespace {
-
-void setSideMargins(TControl* control) {
-    control->Margins()->SetLeft(4);
-    control->Margins()->SetTop(4);
-    control->Margins()->SetBottom(4);
-}
-
-}  // namespace
-
 MoNotifier::MoNotifier(TComponent* owner, int x, int y) : TLayout(owner) {
     Position()->SetX(static_cast<float>(x));
     Position()->SetY(static_cast<float>(y));
@@ -22,7 +12,7 @@ MoNotifier::MoNotifier(TComponent* owner, int x, int y) : TLayout(owner) {
     rectangle_ = new TRectangle(nullptr);
     rectangle_->SetBounds(0, 0, 480, 24);
     rectangle_->SetClipChildren(true);
-    setSideMargins(rectangle_);
+    MoNotice::RowItem::SetSideMargins(rectangle_);
     rectangle_->SetParent(this);
 
     row_ = new MoNotice::RowItem(nullptr, 0, 0);
@@ -31,7 +21,7 @@ MoNotifier::MoNotifier(TComponent* owner, int x, int y) : TLayout(owner) {
     button_ = new TSpeedButton(nullptr);
     button_->SetBounds(rectangle_->Width(), 0, 24, 24);
     button_->SetClipChildren(true);
-    setSideMargins(button_);
+    MoNotice::RowItem::SetSideMargins(button_);
     button_->OnClick = TNotifyEvent(this, &MoNotifier::OnButtonClick);
     button_->SetParent(this);
 
@@ -42,7 +32,7 @@ MoNotifier::MoNotifier(TComponent* owner, int x, int y) : TLayout(owner) {
 
     badge_ = new TCircle(nullptr);
     badge_->SetBounds(button_->Width() - 8, 0, 8, 8);
-    setSideMargins(badge_);
+    MoNotice::RowItem::SetSideMargins(badge_);
     badge_->SetHitTest(false);
     badge_->SetParent(button_);
 
