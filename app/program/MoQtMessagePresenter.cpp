@@ -1,4 +1,4 @@
-#include "app/shell/MoQtMessagePresenter.h"
+#include "app/program/MoQtMessagePresenter.h"
 
 #include "app/foundation/MoStringTable.h"
 

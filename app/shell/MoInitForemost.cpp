@@ -1,4 +1,4 @@
-// Program entry. Start-up grows here as the subsystems arrive.
+#include "app/shell/MoInitForemost.h"
 
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoLog.h"
@@ -8,14 +8,10 @@
 #include "app/foundation/MoPath.h"
 #include "app/settings/MoOptions.h"
 #include "app/settings/MoSignal.h"
-#include "app/shell/MoQtMessagePresenter.h"
 #include "app/shell/MoShellUtil.h"
 
 #include <string>
 
-namespace {
-
-// The foundation part of the start-up; -1 ends the program at once.
 int MoInitForemost() {
     ensureProductDataFolder(false);
     ensureProductDataFolder(true);
@@ -69,13 +65,3 @@ void MoTerminateBackmost() {
     MoOptions::destroy();
 }
 
-}  // namespace
-
-int main() {
-    MoQtMessagePresenter presenter;
-    MoSetMessagePresenter(&presenter);
-    int result = MoInitForemost() == 0 ? 0 : 1;
-    MoTerminateBackmost();
-    MoSetMessagePresenter(nullptr);
-    return result;
-}
