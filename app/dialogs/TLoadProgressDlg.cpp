@@ -1,7 +1,7 @@
 #include "app/dialogs/TLoadProgressDlg.h"
 
 #include "app/foundation/MoStringTable.h"
-#include "app/shell/GxGuiShell.h"
+#include "app/foundation/MoShellHost.h"
 
 #include <chrono>
 #include <mutex>
@@ -55,7 +55,7 @@ MoProgressDialogView* TLoadProgressDlg::SetView(MoProgressDialogView* view) {
 
 bool TLoadProgressDlg::Execute(TLoadProgressJob job, std::intptr_t argument, bool loading,
                                const UnicodeString& caption, bool modal) {
-    if (!gGxGuiShell) return false;
+    if (!MoGetShellHost()) return false;
     ProgressDialog dialog;
     {
         std::lock_guard<std::mutex> guard(gInstanceLock);

@@ -5,7 +5,7 @@
 #include "app/effects/MoEffectElementFactory.h"
 #include "app/effects/MoEffectModel.h"
 #include "app/effects/MoEffectNode.h"
-#include "app/export/MoEditorVersion.h"
+#include "app/serialization/MoEditorVersion.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoMessage.h"

@@ -3,7 +3,7 @@
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/effects/MoEffectFile.h"
-#include "app/export/MoEditorVersion.h"
+#include "app/serialization/MoEditorVersion.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoPath.h"

@@ -8,7 +8,7 @@
 #include "app/foundation/MoPath.h"
 #include "app/settings/MoOptions.h"
 #include "app/settings/MoSignal.h"
-#include "app/shell/MoShellUtil.h"
+#include "app/foundation/MoShellUtil.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 #include "app/dialogs/TLoadProgressDlg.h"
-#include "app/shell/GxGuiShell.h"
+#include "app/foundation/MoRecordingShellHost.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ void runJob(std::intptr_t argument) { (*reinterpret_cast<std::function<void()>*>
 void afterThrottle() { std::this_thread::sleep_for(std::chrono::milliseconds(210)); }
 
 TEST(TLoadProgressDlgTest, ChangesApplyInBatchesAtMostEvery200Milliseconds) {
-    GxGuiShell shell;
+    MoRecordingShellHost shell;
     RecordingView view;
     MoProgressDialogView* previous = TLoadProgressDlg::SetView(&view);
     std::function<void()> job = [&] {

@@ -1,5 +1,5 @@
 #include "app/editing/MoCommandHelpers.h"
-#include "app/editing/MoScopedValue.h"
+#include "app/foundation/MoScopedValue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/settings/MoAppVersion.h"
+#include "app/foundation/MoAppVersion.h"
 
 #include "platform/rtl/SysUtils.h"
 

@@ -1,4 +1,4 @@
-#include "app/shell/MoShellUtil.h"
+#include "app/foundation/MoShellUtil.h"
 
 #include "platform/os/MoLaunch.h"
 

@@ -1,4 +1,4 @@
-#include "app/export/MoEditorVersion.h"
+#include "app/serialization/MoEditorVersion.h"
 
 #include "app/foundation/MoAssert.h"
 

@@ -1,4 +1,4 @@
-#include "app/shell/MoShellFlags.h"
+#include "app/foundation/MoShellFlags.h"
 
 MoValueBase<bool> gDoesAnyDialogShowModal(u"gDoesAnyDialogShowModal", false);
 MoValueBase<bool> gIsMouseDragging(u"gIsMouseDragging", false);
