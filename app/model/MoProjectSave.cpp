@@ -1,5 +1,5 @@
 // Saving a project and single resources of it.
-#include "app/dialogs/TLoadProgressDlg.h"
+#include "app/foundation/TLoadProgressDlg.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/effects/MoEffectFile.h"

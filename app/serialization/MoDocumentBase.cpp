@@ -1,6 +1,6 @@
 #include "app/serialization/MoDocumentBase.h"
 
-#include "app/dialogs/TLoadProgressDlg.h"
+#include "app/foundation/TLoadProgressDlg.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/MoUndoBuffer.h"
 #include "app/foundation/MoAssert.h"

@@ -1,6 +1,6 @@
 #include "app/serialization/MoXmlThreads.h"
 
-#include "app/dialogs/TLoadProgressDlg.h"
+#include "app/foundation/TLoadProgressDlg.h"
 #include "app/foundation/MoException.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoLog.h"

@@ -1,4 +1,4 @@
-#include "app/dialogs/TLoadProgressDlg.h"
+#include "app/foundation/TLoadProgressDlg.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/foundation/MoScopedValue.h"
 #include "app/editing/MoUndoBuffer.h"

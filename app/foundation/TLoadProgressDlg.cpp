@@ -1,4 +1,4 @@
-#include "app/dialogs/TLoadProgressDlg.h"
+#include "app/foundation/TLoadProgressDlg.h"
 
 #include "app/foundation/MoStringTable.h"
 #include "app/foundation/MoShellHost.h"

@@ -1,4 +1,4 @@
-#include "app/editing/MoCommandHelpers.h"
+#include "app/foundation/MoCommandHelpers.h"
 
 #include <climits>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "app/editing/MoCommandHelpers.h"
+#include "app/foundation/MoCommandHelpers.h"
 #include "app/foundation/MoScopedValue.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/dialogs/TLoadProgressDlg.h"
+#include "app/foundation/TLoadProgressDlg.h"
 #include "app/foundation/MoRecordingShellHost.h"
 
 #include <gtest/gtest.h>
