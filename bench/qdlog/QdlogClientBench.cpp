@@ -13,9 +13,9 @@
 #include <string>
 #include <thread>
 
-namespace {
+std::string gFolder;  // XDG_RUNTIME_DIR and HOME of the whole run
 
-std::string gFolder;
+namespace {
 
 std::string record2k() { return "{\"text\":\"" + std::string(2048 - 11, 'x') + "\"}"; }
 
@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
     char pattern[] = "/tmp/motiloom-bench-XXXXXX";
     gFolder = ::mkdtemp(pattern);
     ::setenv("XDG_RUNTIME_DIR", gFolder.c_str(), 1);
+    ::setenv("HOME", gFolder.c_str(), 1);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -20,18 +20,6 @@ struct Launch {
     std::vector<std::string> arguments;
 };
 
-std::time_t localTime(int year, int month, int day, int hour, int minute, int second) {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    tm.tm_isdst = -1;
-    return std::mktime(&tm);
-}
-
 class QdlogClient : public ::testing::Test {
 protected:
     std::unique_ptr<qdlog::Client> makeClient(MoIpcLink link) {

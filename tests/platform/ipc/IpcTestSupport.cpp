@@ -79,6 +79,18 @@ pid_t forkAndHold(const std::function<bool()>& body, bool& result) {
     return child;
 }
 
+std::time_t localTime(int year, int month, int day, int hour, int minute, int second) {
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_sec = second;
+    tm.tm_isdst = -1;
+    return std::mktime(&tm);
+}
+
 std::vector<std::string> payloadsOf(const std::vector<MoIpcFrame>& frames, MoIpcFrameKind kind) {
     std::vector<std::string> payloads;
     for (const MoIpcFrame& frame : frames)

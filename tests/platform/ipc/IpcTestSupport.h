@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -62,6 +63,9 @@ private:
 // Runs body in a child process that then waits to be killed. The child's
 // id once body has run, with body's result in result; -1 when no child.
 pid_t forkAndHold(const std::function<bool()>& body, bool& result);
+
+// The moment of a local date and time.
+std::time_t localTime(int year, int month, int day, int hour, int minute, int second);
 
 // The texts of the frames of one kind, in order.
 std::vector<std::string> payloadsOf(const std::vector<MoIpcFrame>& frames, MoIpcFrameKind kind);
