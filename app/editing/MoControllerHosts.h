@@ -6,7 +6,7 @@
 // Every operation has a neutral default so that a window implements only
 // what it shows.
 
-#include "app/editing/MoFrameControlSelection.h"
+#include "app/foundation/MoFrameControlSelection.h"
 #include "app/foundation/MoAttributeKind.h"
 #include "app/foundation/MoEnums.h"
 #include "platform/rtl/UnicodeString.h"

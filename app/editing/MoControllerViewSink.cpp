@@ -2,7 +2,7 @@
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
-#include "app/editing/MoUndoCommand.h"
+#include "app/undo/MoUndoCommand.h"
 #include "app/editing/MoViewUpdater.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"

@@ -4,7 +4,7 @@
 // makes the requested selection current through the controller's setters.
 // The controller registers it when it is created.
 
-#include "app/editing/MoViewSink.h"
+#include "app/undo/MoViewSink.h"
 
 class MoControllerViewSink : public MoViewSink {
 public:

@@ -1,7 +1,7 @@
 #include "app/gl/MoGLViewManager.h"
 
 #include "platform/rtl/Thread.h"
-#include "app/gl/MoGLContextLock.h"
+#include "app/foundation/MoGLContextLock.h"
 #include "app/gl/MoGLStartup.h"
 #include "app/gl/MoGLTask.h"
 #include "app/gl/MoGLTexture.h"

@@ -2,7 +2,7 @@
 
 #include "app/foundation/TLoadProgressDlg.h"
 #include "app/editing/MoEditOperations.h"
-#include "app/editing/MoUndoBuffer.h"
+#include "app/undo/MoUndoBuffer.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoLog.h"

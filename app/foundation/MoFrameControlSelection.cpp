@@ -1,4 +1,4 @@
-#include "app/editing/MoFrameControlSelection.h"
+#include "app/foundation/MoFrameControlSelection.h"
 
 #include "app/editing/MoControllerHosts.h"
 #include "app/model/MoAnime.h"

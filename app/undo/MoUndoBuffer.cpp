@@ -1,12 +1,12 @@
-#include "app/editing/MoUndoBuffer.h"
+#include "app/undo/MoUndoBuffer.h"
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
-#include "app/editing/MoUndoCommand.h"
-#include "app/editing/MoViewSink.h"
+#include "app/undo/MoUndoCommand.h"
+#include "app/undo/MoViewSink.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoModule.h"
-#include "app/gl/MoGLContextLock.h"
+#include "app/foundation/MoGLContextLock.h"
 #include "app/serialization/MoProjectItem.h"
 #include "app/settings/MoOptions.h"
 

@@ -1,8 +1,8 @@
-#include "app/editing/MoUndoCommand.h"
+#include "app/undo/MoUndoCommand.h"
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
-#include "app/editing/MoViewSink.h"
+#include "app/undo/MoViewSink.h"
 #include "app/settings/MoOptions.h"
 
 #include <atomic>
