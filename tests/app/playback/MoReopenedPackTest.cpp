@@ -69,6 +69,16 @@ protected:
         flag(hand, K::FLPV, 4, true);
         scene.key(scene.walk, body, K::ALPH, 0, 0.5f);
         scene.key(scene.walk, arm, K::ALPH, 0, 0.5f);
+        // Texts of blanks alone and with CR LF.
+        MoUserData user;
+        user.useString = true;
+        user.string = u"   ";
+        scene.key(scene.walk, hand, K::USER, 0, user, MoInterpolationType::none);
+        MoSignalAttr signal;
+        signal.commands.resize(1);
+        signal.commands[0].commandId = u"cue";
+        signal.commands[0].note = u"line1\r\nline2";
+        scene.key(scene.walk, hand, K::SIGN, 0, signal, MoInterpolationType::none);
     }
 
     static float& rate(MoPart* part, K kind) { return part->inheritRates[static_cast<int>(kind)]; }
@@ -109,6 +119,14 @@ TEST_F(MoReopenedPackTest, ReopenedPackPlaysAsBeforeAndSavesTheSameBytes) {
         EXPECT_EQ(std::memcmp(back->inheritRates, part->inheritRates, sizeof part->inheritRates), 0);
     }
     EXPECT_EQ(looksOf(scene, read->anime(u"Walk")), before);
+
+    for (K kind : {K::USER, K::SIGN}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        const MoKeyframe* written = scene.walk->anime(hand)->keyframe(kind, 0);
+        const MoKeyframe* back = read->anime(u"Walk")->anime(read->model->findPart(u"hand"))->keyframe(kind, 0);
+        ASSERT_NE(back, nullptr);
+        EXPECT_TRUE(*back->value == *written->value);
+    }
 }
 
 // An older editor left out alpha and the flag kinds, which read as
