@@ -5,7 +5,7 @@
 #include "app/serialization/MoValueTextForms.h"
 #include "app/serialization/MoVector.h"
 
-#include "MoSerializationTestUtil.h"
+#include "tests/app/serialization/MoSerializationTestUtil.h"
 
 #include <pugixml.hpp>
 

@@ -8,7 +8,7 @@
 #include "app/foundation/MoShellHost.h"
 #include "tests/app/foundation/MoTestTexts.h"
 
-#include "MoSerializationTestUtil.h"
+#include "tests/app/serialization/MoSerializationTestUtil.h"
 
 #include <stdexcept>
 
