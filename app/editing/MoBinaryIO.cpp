@@ -119,7 +119,7 @@ CellTexts cellTexts(const MoCellRef& ref) {
     const MoCell* cell = ref.getCell();
     if (!cell || !cell->cellMap) return t;
     const MoCellMap* map = cell->cellMap;
-    const MoProject* project = map->project ? map->project : gController.project;
+    const MoDocumentOwner* project = map->project ? map->project : gController.project;
     t.mapName = map->name;
     t.cellName = cell->name;
     t.mapPath = MoPath::combine(project ? project->getBaseDirectory(MoBaseDirType::cellMap) : UnicodeString(), map->path);

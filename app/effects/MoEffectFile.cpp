@@ -1,11 +1,9 @@
 #include "app/effects/MoEffectFile.h"
 
 #include "app/editing/MoController.h"
-#include "app/undo/MoUndoBuffer.h"
 #include "app/effects/MoEffectElementFactory.h"
 #include "app/effects/MoEffectModel.h"
 #include "app/effects/MoEffectNode.h"
-#include "app/serialization/MoEditorVersion.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoMessage.h"
@@ -15,7 +13,9 @@
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoProject.h"
+#include "app/serialization/MoEditorVersion.h"
 #include "app/shell/MoCellMapAutoLoad.h"
+#include "app/undo/MoUndoBuffer.h"
 
 #include <set>
 
@@ -149,7 +149,9 @@ int MoEffectFile::getAnimePackReferences(std::vector<MoAnimePack*>& out) const {
         assertFailed(u"must exist->%s", {u"project", UnicodeString()});
         return static_cast<int>(out.size());
     }
-    for (const auto& [packPath, pack] : project->animepacks_) {
+    std::vector<MoAnimePack*> packs;
+    project->getAnimePacks(packs);
+    for (MoAnimePack* pack : packs) {
         std::vector<MoPart*> parts;
         if (getPartReferences(pack, parts) > 0) out.push_back(pack);
     }

@@ -1,8 +1,8 @@
 #include "app/effects/MoEffectSprite.h"
 
 #include "app/gl/MoGLDraw.h"
-#include "app/model/MoCell.h"
 #include "app/gl/MoGLTexture.h"
+#include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoCellMapTexture.h"
 
@@ -15,7 +15,7 @@ std::int32_t MoEffectCellTexture(const MoCell* cell) {
     return image->texture->getTexId();
 }
 
-bool MoEffectProjectBlendsPMA(const MoProject* project) {
+bool MoEffectProjectBlendsPMA(const MoDocumentOwner* project) {
     // Project settings do not carry the premultiplied-blending flag yet.
     (void)project;
     return false;

@@ -8,13 +8,13 @@
 #include <cstdint>
 
 class MoCell;
-class MoProject;
+class MoDocumentOwner;
 
 // The cell's GL texture name; -1 when the cell, its map or its image has
 // none yet.
 std::int32_t MoEffectCellTexture(const MoCell* cell);
 // The project's "blendImageAsPMA" setting; false without a project.
-bool MoEffectProjectBlendsPMA(const MoProject* project);
+bool MoEffectProjectBlendsPMA(const MoDocumentOwner* project);
 
 // Modulate, no texture, blending on with (one, zero), 2D textures on.
 void MoEffectResetSpriteState();

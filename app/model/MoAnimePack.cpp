@@ -1,7 +1,6 @@
 #include "app/model/MoAnimePack.h"
 
 #include "app/editing/MoController.h"
-#include "app/undo/MoUndoBuffer.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoPath.h"
 #include "app/model/MoAnime.h"
@@ -12,6 +11,7 @@
 #include "app/model/MoProject.h"
 #include "app/serialization/MoEnumNames.h"
 #include "app/serialization/MoUniqueName.h"
+#include "app/undo/MoUndoBuffer.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {
@@ -56,12 +56,12 @@ void MoAnimePack::onDirtyChanged(bool newModified) {
 }
 
 UnicodeString MoAnimePack::relativePath() const {
-    const MoProject* owner = project ? project : gController.getProject();
+    const MoDocumentOwner* owner = project ? project : gController.getProject();
     if (!owner) return path;
     UnicodeString absolute = path;
     if (!MoPath::isAbsolute(absolute))
         absolute = MoPath::makeAbsolute(owner->getBaseDirectory(MoBaseDirType::animation), absolute);
-    return MoPath::makeRelative(owner->projectDirectory, absolute);
+    return MoPath::makeRelative(owner->ownerDirectory(), absolute);
 }
 
 // ---- animations ----

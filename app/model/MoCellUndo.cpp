@@ -1,6 +1,5 @@
 // Undo commands of cells and of a cell map's cells, order and image.
 #include "app/editing/MoController.h"
-#include "app/undo/MoUndoCommand.h"
 #include "app/effects/MoEffectFile.h"
 #include "app/effects/MoEffectModel.h"
 #include "app/effects/MoEffectNode.h"
@@ -12,6 +11,7 @@
 #include "app/model/MoCellMap.h"
 #include "app/model/MoCellMapTexture.h"
 #include "app/model/MoProject.h"
+#include "app/undo/MoUndoCommand.h"
 
 #include <algorithm>
 #include <memory>
@@ -219,7 +219,7 @@ public:
             copy->copyFrom(*cell);
             snapshot_.push_back(std::move(copy));
         }
-        projectModified_ = map->project && map->project->modified;
+        projectModified_ = map->project && map->project->ownerDocument().modified;
         for (MoCellMapTexture* image : {newImage_, oldImage_})
             if (image) ++image->useCount;
     }
@@ -237,7 +237,7 @@ public:
     void onRevert() override {
         forward_ = false;
         bind(oldImage_);
-        if (map_->project) map_->project->setDirty(projectModified_);
+        if (map_->project) map_->project->ownerDocument().setDirty(projectModified_);
     }
     void onUpdate() override {
         requestUpdateModel(nullptr, 1);

@@ -1,6 +1,5 @@
 #include "app/model/MoProject.h"
 
-#include "app/undo/MoUndoBuffer.h"
 #include "app/effects/MoEffectFile.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoFile.h"
@@ -12,9 +11,10 @@
 #include "app/model/MoCellMap.h"
 #include "app/model/MoCellMapTexture.h"
 #include "app/model/MoResourceType.h"
-#include "app/model/MoSerializable.h"
 #include "app/model/MoSequencePack.h"
+#include "app/model/MoSerializable.h"
 #include "app/settings/MoOptions.h"
+#include "app/undo/MoUndoBuffer.h"
 
 #include <algorithm>
 
@@ -274,6 +274,14 @@ void MoProject::getResources(std::vector<MoDocumentBase*>& out) const {
     for (const auto& [documentPath, document] : animepacks_) out.push_back(document);
     for (const auto& [documentPath, document] : effects_) out.push_back(document);
     for (const auto& [documentPath, document] : sequencepacks_) out.push_back(document);
+}
+
+void MoProject::getCellMaps(std::vector<MoCellMap*>& out) const {
+    for (const auto& [mapPath, cellMap] : cellmaps_) out.push_back(cellMap);
+}
+
+void MoProject::getAnimePacks(std::vector<MoAnimePack*>& out) const {
+    for (const auto& [packPath, pack] : animepacks_) out.push_back(pack);
 }
 
 int MoProject::getResourceCount() const {

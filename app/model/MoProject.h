@@ -5,13 +5,14 @@
 // Resources register under their paths relative to the base folder of their
 // kind; the project owns every registered document.
 
-#include "app/model/MoAnimationSettings.h"
 #include "app/foundation/MoAttributeKind.h"
+#include "app/model/MoAnimationSettings.h"
 #include "app/model/MoBaseDirType.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoProjectSettings.h"
 #include "app/model/MoTexPackSettings.h"
 #include "app/serialization/MoDocumentBase.h"
+#include "app/serialization/MoDocumentOwner.h"
 
 #include <array>
 #include <map>
@@ -27,7 +28,7 @@ class MoSequence;
 class MoSequencePack;
 class MoUndoCommand;
 
-class MoProject : public MoDocumentBase {
+class MoProject : public MoDocumentBase, public MoDocumentOwner {
 public:
     // The project file's resource lists and last selections.
     struct SerializerCache {
@@ -51,6 +52,18 @@ public:
 
     UnicodeString ToString() const override { return UnicodeString(); }
 
+    // ---- As the owner of its documents ----
+    UnicodeString ownerDirectory() const override { return projectDirectory; }
+    const MoProjectSettings& projectSettings() const override { return settings_; }
+    void getCellMaps(std::vector<MoCellMap*>& out) const override;
+    void getAnimePacks(std::vector<MoAnimePack*>& out) const override;
+    void getEffectsDrawingFrom(const UnicodeString& cellMapFile, std::vector<MoEffectFile*>& out) const override;
+    MoDocumentBase& ownerDocument() override { return *this; }
+    const MoDocumentBase& ownerDocument() const override { return *this; }
+    // The project that owns a document (its owner is always a project).
+    static MoProject* of(MoDocumentOwner* owner) { return static_cast<MoProject*>(owner); }
+    static const MoProject* of(const MoDocumentOwner* owner) { return static_cast<const MoProject*>(owner); }
+
     // ---- Folders and paths ----
     // Moves the project to the folder (separators made slashes) and the file
     // name (without extension); touches no file.
@@ -59,13 +72,13 @@ public:
     // empty (the project folder). Bad kinds are reported and give "".
     UnicodeString baseDirectorySetting(MoBaseDirType kind) const;
     // The absolute folder of documents of the kind.
-    UnicodeString getBaseDirectory(MoBaseDirType kind) const;
+    UnicodeString getBaseDirectory(MoBaseDirType kind) const override;
     // The path relative to the folder the base-folder setting names (the
     // project folder when empty): the form under which resources register.
-    UnicodeString makeRelativePath(const UnicodeString& filePath, const UnicodeString& baseSetting) const;
+    UnicodeString makeRelativePath(const UnicodeString& filePath, const UnicodeString& baseSetting) const override;
     UnicodeString makeRelativePath(const UnicodeString& filePath, MoBaseDirType kind) const;
     // The absolute path of a resource registered under the relative path.
-    UnicodeString resolveResourcePath(const UnicodeString& registeredPath, MoBaseDirType kind) const;
+    UnicodeString resolveResourcePath(const UnicodeString& registeredPath, MoBaseDirType kind) const override;
     // Makes the kind's folder the process's current directory and returns the
     // previous one, which the caller restores.
     UnicodeString enterBaseDirectory(MoBaseDirType kind) const;
@@ -90,22 +103,22 @@ public:
     // Opens the named cell map from the project's cell-map folder, registers
     // it and marks the project changed by loading. The file is opened through
     // its absolute path: the process's current folder is never changed.
-    MoCellMap* loadMissingCellMap(const UnicodeString& cellMapName);
+    MoCellMap* loadMissingCellMap(const UnicodeString& cellMapName) override;
     void addEffect(MoEffectFile* file);
     void addSequencePack(MoSequencePack* pack);
     // Neither marks the project modified nor counts a use of the image.
-    void addImage(MoCellMapTexture* image);
+    void addImage(MoCellMapTexture* image) override;
     // Unregisters the document (with releaseImage a removed cell map also
     // gives up its image, deleted with its last user) and with
     // deleteDocument deletes it. False, changing nothing, for a document of
     // another kind or one that is not registered.
     bool removeResource(MoDocumentBase* resource, bool deleteDocument, bool releaseImage);
     // Unregisters and deletes the image.
-    void removeImage(MoCellMapTexture* image);
+    void removeImage(MoCellMapTexture* image) override;
     void deleteImages();
 
-    MoCellMapTexture* findImage(const UnicodeString& imagePath) const;
-    MoCellMap* findCellMap(const UnicodeString& cellMapPath) const;
+    MoCellMapTexture* findImage(const UnicodeString& imagePath) const override;
+    MoCellMap* findCellMap(const UnicodeString& cellMapPath) const override;
     MoAnimePack* findAnimePack(const UnicodeString& packPath) const;
     MoEffectFile* findEffect(const UnicodeString& effectPath) const;
     MoSequencePack* getSequencePack(const UnicodeString& packPath) const;
@@ -118,7 +131,7 @@ public:
     MoTag* cellTagNamed(const UnicodeString& tagName);
 
     // Appends the cell maps, animation packs, effects and sequence packs.
-    void getResources(std::vector<MoDocumentBase*>& out) const;
+    void getResources(std::vector<MoDocumentBase*>& out) const override;
     int getResourceCount() const;
     bool isAnyModified() const;
     bool hasModifiedResource() const;
@@ -146,7 +159,7 @@ public:
 
     // ---- Player support ----
     void updatePlayerSupport();
-    bool supportsAttribute(MoAttributeKind kind) const;
+    bool supportsAttribute(MoAttributeKind kind) const override;
     bool supportsFeature(const UnicodeString& feature) const;
     // Logs every part animation with tracks of unsupported kinds.
     bool NoSupportsAttributeFind();

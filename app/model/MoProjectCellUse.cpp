@@ -9,6 +9,18 @@
 #include "app/model/MoPartAnime.h"
 #include "app/model/MoProject.h"
 
+void MoProject::getEffectsDrawingFrom(const UnicodeString& cellMapFile, std::vector<MoEffectFile*>& out) const {
+    for (const auto& [effectPath, effect] : effects_) {
+        MoEffectModel* model = effect ? effect->effectData : nullptr;
+        if (!model) continue;
+        model->updateNodeList();
+        for (MoEffectNode* node : model->getNodeList()) {
+            const MoEffectBehavior* behavior = node->GetType() == u"Emitter" ? node->getBehavior() : nullptr;
+            if (behavior && behavior->CellMapName == cellMapFile) out.push_back(effect);
+        }
+    }
+}
+
 namespace {
 
 bool usedByEmitter(const MoProject& project, const MoCell* cell) {
