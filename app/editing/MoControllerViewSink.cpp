@@ -10,8 +10,8 @@
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoPart.h"
-#include "app/model/MoProject.h"
-#include "app/model/MoSequence.h"
+#include "app/project/MoProject.h"
+#include "app/project/MoSequence.h"
 #include "app/settings/MoOptions.h"
 #include "app/undo/MoUndoCommand.h"
 

@@ -4,7 +4,7 @@
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoGLContextLock.h"
 #include "app/model/MoAnimePack.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/serialization/MoGlobalUndoBuffer.h"
 #include "app/undo/MoUndoBuffer.h"
 #include "app/undo/MoUndoCommand.h"

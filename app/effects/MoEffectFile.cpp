@@ -12,9 +12,9 @@
 #include "app/model/MoCellMap.h"
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/serialization/MoEditorVersion.h"
-#include "app/shell/MoCellMapAutoLoad.h"
+#include "app/model/MoCellMapAutoLoad.h"
 #include "app/undo/MoUndoBuffer.h"
 
 #include <set>

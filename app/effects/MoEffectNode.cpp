@@ -7,7 +7,7 @@
 #include "app/foundation/MoAssert.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 
 MoEffectBehavior::~MoEffectBehavior() {
     for (MoEffectElementBase* element : elements) delete element;

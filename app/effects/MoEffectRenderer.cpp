@@ -4,7 +4,7 @@
 #include "app/effects/MoEffectModel.h"
 #include "app/effects/MoEffectSprite.h"
 #include "app/foundation/MoGLContextLock.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/playback/MoPartState.h"
 
 #include <GL/glew.h>

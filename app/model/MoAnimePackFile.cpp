@@ -16,8 +16,8 @@
 #include "app/model/MoCellMap.h"
 #include "app/model/MoLocationString.h"
 #include "app/model/MoModel.h"
-#include "app/model/MoProject.h"
-#include "app/shell/MoCellMapAutoLoad.h"
+#include "app/project/MoProject.h"
+#include "app/model/MoCellMapAutoLoad.h"
 
 #include <algorithm>
 #include <memory>

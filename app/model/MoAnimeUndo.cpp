@@ -2,7 +2,7 @@
 
 #include "app/foundation/MoAssert.h"
 #include "app/model/MoAnime.h"
-#include "app/model/MoAnimeNavigation.h"
+#include "app/editing/MoAnimeNavigation.h"
 #include "app/model/MoAttributeUndo.h"
 #include "app/model/MoPartAnime.h"
 #include "app/model/MoPartAnimeUndo.h"

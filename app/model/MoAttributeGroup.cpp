@@ -1,9 +1,9 @@
 #include "app/model/MoAttributeGroup.h"
 
-#include "app/editing/MoCanSetAttribute.h"
+#include "app/model/MoCanSetAttribute.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/model/MoAttributeTraits.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/settings/MoOptions.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "app/foundation/MoMessage.h"
 #include "app/foundation/MoPath.h"
 #include "app/model/MoCell.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/serialization/MoUniqueName.h"
 #include "app/undo/MoUndoBuffer.h"
 

@@ -3,7 +3,7 @@
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoPath.h"
 #include "app/model/MoCellMap.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 
 MoCellMapTexture::~MoCellMapTexture() { MoCellMapTexture::release(); }
 

@@ -10,7 +10,7 @@
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoCellMapTexture.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/undo/MoUndoCommand.h"
 
 #include <algorithm>

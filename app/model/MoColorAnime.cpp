@@ -5,7 +5,7 @@
 #include "app/model/MoCurve.h"
 #include "app/model/MoInterpolation.h"
 #include "app/model/MoKeyValue.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 
 #include <algorithm>
 

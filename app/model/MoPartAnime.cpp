@@ -16,13 +16,13 @@
 #include "app/model/MoCellRef.h"
 #include "app/model/MoDeformAttr.h"
 #include "app/model/MoInterpolation.h"
-#include "app/model/MoKeyClipboardData.h"
+#include "app/editing/MoKeyClipboardData.h"
 #include "app/model/MoKeyValue.h"
 #include "app/model/MoKeyframe.h"
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnimeUndo.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 
 #include <algorithm>
 #include <memory>

@@ -7,7 +7,7 @@
 #include "app/gl/MoGLTexture.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoBgImage.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/playback/MoAnimeDecoder.h"
 #include "app/playback/MoGroupAnimeState.h"
 #include "app/settings/MoOptions.h"

@@ -8,7 +8,7 @@
 #include "app/foundation/MoLog.h"
 #include "app/gl/MoGLShader.h"
 #include "app/gl/MoGLTexture.h"
-#include "app/model/MoAnimeNavigation.h"
+#include "app/editing/MoAnimeNavigation.h"
 #include "app/foundation/MoAttributeKind.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"

@@ -9,7 +9,7 @@
 #include "app/foundation/MoStringTable.h"
 #include "app/foundation/MoTick.h"
 #include "app/foundation/MoGLContextLock.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/playback/MoAnimePlayer.h"
 #include "app/shell/MoProgressBar.h"
 #include "app/foundation/MoShellFlags.h"

@@ -14,7 +14,7 @@
 #include "app/model/MoTexPackSettings.h"
 #include "app/serialization/MoDocumentBase.h"
 #include "app/foundation/MoEnums.h"
-#include "app/settings/MoAttributeKindList.h"
+#include "app/model/MoAttributeKindList.h"
 #include "app/settings/MoBackupSettings.h"
 #include "app/settings/MoEditorSettings.h"
 #include "app/settings/MoViewSettings.h"

@@ -3,7 +3,7 @@
 #include "app/foundation/MoScopedValue.h"
 #include "app/undo/MoUndoBuffer.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/serialization/MoDocumentBase.h"
 #include "app/foundation/MoShellHost.h"
 #include "tests/app/foundation/MoTestTexts.h"

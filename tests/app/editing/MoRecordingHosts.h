@@ -12,8 +12,8 @@
 #include "app/model/MoCellMap.h"
 #include "app/model/MoIntPoint.h"
 #include "app/model/MoPart.h"
-#include "app/model/MoProject.h"
-#include "app/model/MoSequence.h"
+#include "app/project/MoProject.h"
+#include "app/project/MoSequence.h"
 #include "app/model/MoTag.h"
 #include "app/settings/MoWindowLayout.h"
 

@@ -11,7 +11,7 @@
 #include "platform/ui/Bitmap.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/playback/MoPartState.h"
 #include "tests/app/gl/GLTestSupport.h"
 

@@ -1,6 +1,6 @@
 #include "app/editing/MoController.h"
 #include "app/model/MoAttributeGroup.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/settings/MoOptions.h"
 
 #include "MoModelTestUtil.h"

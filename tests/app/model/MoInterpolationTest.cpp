@@ -4,7 +4,7 @@
 #include "app/model/MoDeformAttr.h"
 #include "app/model/MoIntPoint.h"
 #include "app/model/MoInterpolation.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/model/MoRect.h"
 #include "app/model/MoUserData.h"
 #include "app/model/MoVertexAnime.h"

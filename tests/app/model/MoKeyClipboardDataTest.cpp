@@ -1,5 +1,5 @@
 #include "app/model/MoColorAnime.h"
-#include "app/model/MoKeyClipboardData.h"
+#include "app/editing/MoKeyClipboardData.h"
 #include "app/model/MoShaderAnime.h"
 #include "app/model/MoSignalAttr.h"
 

@@ -1,5 +1,5 @@
 #include "app/model/MoCurve.h"
-#include "app/model/MoPartAnimeClipboardData.h"
+#include "app/editing/MoPartAnimeClipboardData.h"
 
 #include "MoModelTestUtil.h"
 

@@ -7,9 +7,9 @@
 #include "app/model/MoCellRef.h"
 #include "app/model/MoDeformAttr.h"
 #include "app/model/MoInstanceAttr.h"
-#include "app/model/MoKeyClipboardData.h"
+#include "app/editing/MoKeyClipboardData.h"
 #include "app/model/MoPartAnimeUndo.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/model/MoSignalAttr.h"
 
 #include "MoAnimeTestUtil.h"

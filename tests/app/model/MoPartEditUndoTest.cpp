@@ -1,8 +1,8 @@
 #include "app/editing/MoController.h"
 #include "app/model/MoModel.h"
-#include "app/model/MoPartAnimeClipboardData.h"
-#include "app/model/MoPartEditUndo.h"
-#include "app/model/MoProject.h"
+#include "app/editing/MoPartAnimeClipboardData.h"
+#include "app/editing/MoPartEditUndo.h"
+#include "app/project/MoProject.h"
 
 #include "MoModelTestUtil.h"
 #include "tests/app/editing/MoTimelineSelectionFake.h"

@@ -1,5 +1,5 @@
 #include "app/editing/MoController.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/playback/MoGroupAnimeState.h"
 
 #include "MoPlaybackFixture.h"

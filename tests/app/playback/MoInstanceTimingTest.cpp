@@ -1,7 +1,7 @@
 #include "app/editing/MoController.h"
 #include "app/effects/MoEffectFile.h"
 #include "app/effects/MoEffectRenderV3.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/playback/MoAnimePlayer.h"
 
 #include "MoPlaybackFixture.h"

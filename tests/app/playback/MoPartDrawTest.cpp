@@ -8,7 +8,7 @@
 #include "app/model/MoCellMap.h"
 #include "app/model/MoCellMapTexture.h"
 #include "app/model/MoPart.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/playback/MoAnimeDecoder.h"
 #include "app/playback/MoPartState.h"
 #include "tests/app/gl/GLTestSupport.h"

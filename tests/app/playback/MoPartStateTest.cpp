@@ -1,10 +1,10 @@
 #include "app/editing/MoController.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoColorAnime.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/model/MoSignalAttr.h"
 #include "app/model/MoVertexAnime.h"
-#include "app/playback/MoMath.h"
+#include "app/foundation/MoMath.h"
 
 #include "MoPlaybackFixture.h"
 

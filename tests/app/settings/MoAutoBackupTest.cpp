@@ -6,7 +6,7 @@
 #include "app/foundation/MoTick.h"
 #include "app/foundation/MoGLContextLock.h"
 #include "app/effects/MoEffectFile.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/settings/MoAutoBackup.h"
 #include "app/foundation/MoShellFlags.h"
 #include "platform/ui/Timer.h"

@@ -4,7 +4,7 @@
 
 #include "app/model/MoAutoMesh.h"
 #include "app/model/MoCellMapTexture.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "tests/app/serialization/MoSerializationTestUtil.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "app/imaging/qdimg/QdiLoadImage.h"
 #include "app/model/MoBitmapCacheMng.h"
 #include "app/model/MoCellMapTexture.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/model/MoTextureRequests.h"
 #include "tests/app/foundation/MoTestTexts.h"
 #include "tests/app/model/cellmap/MoCellMapTestUtil.h"

@@ -1,5 +1,5 @@
 #include "app/editing/MoController.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "tests/app/model/cellmap/MoCellMapTestUtil.h"
 
 #include <gtest/gtest.h>

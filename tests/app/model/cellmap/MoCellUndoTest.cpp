@@ -4,7 +4,7 @@
 #include "app/effects/MoEffectModel.h"
 #include "app/effects/MoEffectNode.h"
 #include "app/model/MoCellMapTexture.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "tests/app/model/cellmap/MoCellMapTestUtil.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "app/foundation/MoPath.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 
 #include "MoProjectTestUtil.h"
 

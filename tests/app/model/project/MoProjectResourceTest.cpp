@@ -9,9 +9,9 @@
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMapTexture.h"
-#include "app/model/MoProject.h"
-#include "app/model/MoProjectWarnings.h"
-#include "app/model/MoSequencePack.h"
+#include "app/project/MoProject.h"
+#include "app/project/MoProjectWarnings.h"
+#include "app/project/MoSequencePack.h"
 
 #include "MoProjectTestUtil.h"
 

@@ -10,8 +10,8 @@
 #include "app/model/MoPartAnime.h"
 #include "app/model/MoCellMapTexture.h"
 #include "app/model/MoLocationString.h"
-#include "app/model/MoProject.h"
-#include "app/model/MoSequencePack.h"
+#include "app/project/MoProject.h"
+#include "app/project/MoSequencePack.h"
 #include "app/settings/MoOptions.h"
 #include "app/settings/MoSignal.h"
 

@@ -9,8 +9,8 @@
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
-#include "app/model/MoProject.h"
-#include "app/model/MoSequencePack.h"
+#include "app/project/MoProject.h"
+#include "app/project/MoSequencePack.h"
 
 #include "MoProjectTestUtil.h"
 

@@ -1,4 +1,4 @@
-#include "app/model/MoSequence.h"
+#include "app/project/MoSequence.h"
 
 #include "app/editing/MoEditOperations.h"
 #include "app/model/MoAnime.h"
@@ -9,7 +9,7 @@
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
-#include "app/model/MoSequencePack.h"
+#include "app/project/MoSequencePack.h"
 #include "app/serialization/MoValueTextForms.h"
 #include "app/settings/MoOptions.h"
 

@@ -1,4 +1,4 @@
-#include "app/editing/MoCanSetAttribute.h"
+#include "app/model/MoCanSetAttribute.h"
 
 #include "app/editing/MoController.h"
 #include "app/foundation/MoAssert.h"

@@ -1,4 +1,4 @@
-#include "app/model/MoPartEditUndo.h"
+#include "app/editing/MoPartEditUndo.h"
 
 #include "app/editing/MoController.h"
 #include "app/foundation/MoAssert.h"
@@ -10,7 +10,7 @@
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
-#include "app/model/MoPartAnimeClipboardData.h"
+#include "app/editing/MoPartAnimeClipboardData.h"
 #include "app/playback/MoAnimeDecoder.h"
 #include "app/settings/MoOptions.h"
 

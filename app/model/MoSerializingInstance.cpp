@@ -1,4 +1,4 @@
-#include "app/editing/MoSerializingInstance.h"
+#include "app/model/MoSerializingInstance.h"
 
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"

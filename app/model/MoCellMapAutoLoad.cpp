@@ -1,4 +1,4 @@
-#include "app/shell/MoCellMapAutoLoad.h"
+#include "app/model/MoCellMapAutoLoad.h"
 
 #include "app/foundation/MoMessage.h"
 #include "app/settings/MoOptions.h"

@@ -9,7 +9,7 @@
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoPart.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/model/MoSerializable.h"
 #include "app/serialization/MoEnumNames.h"
 

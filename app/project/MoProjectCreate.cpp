@@ -10,8 +10,8 @@
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoCellMapTexture.h"
-#include "app/model/MoProject.h"
-#include "app/model/MoSequencePack.h"
+#include "app/project/MoProject.h"
+#include "app/project/MoSequencePack.h"
 #include "app/serialization/MoUniqueName.h"
 
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "app/model/MoAnimeNavigation.h"
+#include "app/editing/MoAnimeNavigation.h"
 
 #include "app/editing/MoController.h"
 #include "app/model/MoAnime.h"

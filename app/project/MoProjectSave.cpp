@@ -9,10 +9,10 @@
 #include "app/foundation/MoPath.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoCellMapTexture.h"
-#include "app/model/MoProject.h"
-#include "app/model/MoProjectDocuments.h"
+#include "app/project/MoProject.h"
+#include "app/project/MoProjectDocuments.h"
 #include "app/model/MoResourceType.h"
-#include "app/model/MoSequencePack.h"
+#include "app/project/MoSequencePack.h"
 #include "app/model/MoSerializable.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include "app/model/MoAttributeTraits.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/serialization/MoEnumLabels.h"
-#include "app/settings/MoPlayerSettings.h"
+#include "app/model/MoPlayerSettings.h"
 
 #include <algorithm>
 

@@ -11,11 +11,11 @@
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoLocationString.h"
 #include "app/model/MoModel.h"
-#include "app/model/MoProject.h"
-#include "app/model/MoProjectDocuments.h"
-#include "app/model/MoSequencePack.h"
+#include "app/project/MoProject.h"
+#include "app/project/MoProjectDocuments.h"
+#include "app/project/MoSequencePack.h"
 #include "app/model/MoSerializable.h"
-#include "app/settings/MoPlayerSettings.h"
+#include "app/model/MoPlayerSettings.h"
 #include "app/settings/MoSignal.h"
 
 namespace {

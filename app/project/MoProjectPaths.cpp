@@ -1,7 +1,7 @@
 // The project's folder, its base folders and the paths of its resources.
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoPath.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/serialization/MoEnumNames.h"
 
 void MoProject::changeDirAndName(const UnicodeString& folder, const UnicodeString& newName) {

@@ -1,4 +1,4 @@
-#include "app/model/MoAnimeRewriteUndo.h"
+#include "app/editing/MoAnimeRewriteUndo.h"
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"

@@ -1,4 +1,4 @@
-#include "app/model/MoKeyClipboardData.h"
+#include "app/editing/MoKeyClipboardData.h"
 
 #include "app/editing/MoBinaryIO.h"
 #include "app/foundation/MoLog.h"

@@ -7,7 +7,7 @@
 #include "app/model/MoCell.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 
 void MoProject::getEffectsDrawingFrom(const UnicodeString& cellMapFile, std::vector<MoEffectFile*>& out) const {
     for (const auto& [effectPath, effect] : effects_) {

@@ -3,7 +3,7 @@
 #include "app/editing/MoController.h"
 #include "app/undo/MoUndoCommand.h"
 #include "app/model/MoCellMap.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 
 namespace {
 

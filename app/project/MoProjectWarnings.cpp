@@ -1,4 +1,4 @@
-#include "app/model/MoProjectWarnings.h"
+#include "app/project/MoProjectWarnings.h"
 
 #include "app/editing/MoEditOperations.h"
 #include "app/serialization/MoGlobalUndoBuffer.h"
@@ -14,8 +14,8 @@
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
-#include "app/model/MoProject.h"
-#include "app/model/MoSequencePack.h"
+#include "app/project/MoProject.h"
+#include "app/project/MoSequencePack.h"
 
 #include <map>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 
 #include "app/effects/MoEffectFile.h"
 #include "app/foundation/MoAssert.h"
@@ -11,7 +11,7 @@
 #include "app/model/MoCellMap.h"
 #include "app/model/MoCellMapTexture.h"
 #include "app/model/MoResourceType.h"
-#include "app/model/MoSequencePack.h"
+#include "app/project/MoSequencePack.h"
 #include "app/model/MoSerializable.h"
 #include "app/settings/MoOptions.h"
 #include "app/undo/MoUndoBuffer.h"

@@ -1,4 +1,4 @@
-#include "app/model/MoSequencePack.h"
+#include "app/project/MoSequencePack.h"
 
 #include "app/editing/MoEditOperations.h"
 #include "app/undo/MoUndoBuffer.h"
@@ -8,7 +8,7 @@
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoMessage.h"
 #include "app/foundation/MoPath.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/serialization/MoEnumNames.h"
 #include "app/serialization/MoUniqueName.h"
 

@@ -2,7 +2,7 @@
 // The sequence-pack document ("moqe", root MotiloomSequencePack): named
 // sequences, unique by name, stored in name order.
 
-#include "app/model/MoSequence.h"
+#include "app/project/MoSequence.h"
 #include "app/serialization/MoDocumentBase.h"
 
 #include <map>

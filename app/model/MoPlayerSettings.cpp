@@ -1,4 +1,4 @@
-#include "app/settings/MoPlayerSettings.h"
+#include "app/model/MoPlayerSettings.h"
 
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoLog.h"

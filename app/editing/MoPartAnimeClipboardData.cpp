@@ -1,11 +1,11 @@
-#include "app/model/MoPartAnimeClipboardData.h"
+#include "app/editing/MoPartAnimeClipboardData.h"
 
 #include "app/editing/MoBinaryIO.h"
 #include "app/editing/MoController.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAttribute.h"
 #include "app/model/MoAttributeTraits.h"
-#include "app/model/MoKeyClipboardData.h"
+#include "app/editing/MoKeyClipboardData.h"
 #include "app/model/MoKeyValue.h"
 #include "app/model/MoKeyframe.h"
 #include "app/model/MoPart.h"

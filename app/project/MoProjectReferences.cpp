@@ -3,7 +3,7 @@
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoModel.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 
 #include <set>
 

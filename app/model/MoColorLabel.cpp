@@ -1,4 +1,4 @@
-#include "app/editing/MoColorLabel.h"
+#include "app/model/MoColorLabel.h"
 
 #include "app/foundation/MoShellHost.h"
 
