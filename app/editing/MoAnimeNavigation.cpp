@@ -14,9 +14,6 @@ namespace MoAnimeNavigation {
 
 namespace {
 
-MoDrawCallStats gLastStats;
-int gDrawCallCount = 0;
-
 MoAnimeDecoder* decoder() { return MoAnimePlayer::instance()->decoder; }
 
 // The current animation and frame; false when either is missing.
@@ -106,20 +103,5 @@ void AnimationTogglePlayState() {
     if (player->playing) player->stop();
     else player->play();
 }
-
-void DrawCallCountReset() {
-    gLastStats = MoDrawCallStats();
-    gDrawCallCount = 0;
-}
-
-void SetDrawCallStats(const MoDrawCallStats& stats) {
-    if (stats.texture == -1) return;
-    if (stats.blend != gLastStats.blend || stats.state != gLastStats.state ||
-        stats.colorBlend != gLastStats.colorBlend || stats.texture != gLastStats.texture)
-        ++gDrawCallCount;
-    gLastStats = stats;
-}
-
-int GetDrawCallCount() { return gDrawCallCount; }
 
 } // namespace MoAnimeNavigation

@@ -1,16 +1,10 @@
 #pragma once
 // Moves the editor's current frame to the neighbouring label or key of the
-// current animation, toggles playback, and keeps the draw-call statistic of
-// the layout canvas.
+// current animation and toggles playback. The draw-call statistic of the
+// layout canvas, in the same namespace, is the player's (MoDrawCallStats.h).
 
 #include "app/foundation/MoAttributeKind.h"
-
-struct MoDrawCallStats {
-    int blend = -1;
-    int state = -1;
-    int colorBlend = -1;
-    int texture = -1;   // the texture's name; -1: no texture
-};
+#include "app/playback/MoDrawCallStats.h"
 
 namespace MoAnimeNavigation {
 
@@ -29,11 +23,5 @@ void AnimationMoveToPrevKey(MoAttributeKind kind);
 void AnimationMoveToNextKey(MoAttributeKind kind);
 
 void AnimationTogglePlayState();
-
-// Render thread only.
-void DrawCallCountReset();
-// Counts a draw whose state differs from the last one; no texture: ignored.
-void SetDrawCallStats(const MoDrawCallStats& stats);
-int GetDrawCallCount();
 
 } // namespace MoAnimeNavigation

@@ -1,5 +1,6 @@
 #include "app/editing/MoControllerViewSink.h"
 
+#include "app/editing/MoAnimeNavigation.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoViewUpdater.h"
@@ -217,3 +218,14 @@ void MoControllerViewSink::captureSelection(MoUndoContext& context) const {
 }
 
 bool MoControllerViewSink::hasProject() const { return gController.getProject() != nullptr; }
+
+bool MoControllerViewSink::isModeSetup() const { return gController.IsModeSetup(); }
+
+bool MoControllerViewSink::needsModeRecalcMeshWeights() const { return gController.needsModeRecalcMeshWeights(); }
+
+void MoControllerViewSink::refreshLabelCommands() {
+    if (MoShellHost* shell = MoGetShellHost()) {
+        shell->SetCommandEnabled(u"AnimeMoveToPrevLabel", MoAnimeNavigation::AnimationHasPrevLabel(), false);
+        shell->SetCommandEnabled(u"AnimeMoveToNextLabel", MoAnimeNavigation::AnimationHasNextLabel(), false);
+    }
+}

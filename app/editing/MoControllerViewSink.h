@@ -17,4 +17,7 @@ public:
     void captureContext(MoUndoContext& context) const override;
     void captureSelection(MoUndoContext& context) const override;
     bool hasProject() const override;
+    bool isModeSetup() const override;
+    bool needsModeRecalcMeshWeights() const override;
+    void refreshLabelCommands() override;
 };

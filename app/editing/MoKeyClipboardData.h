@@ -2,8 +2,9 @@
 // Copied keys on the editor clipboard, and their flat byte form for the
 // block shared with other running editors.
 
-#include "app/foundation/MoClipboard.h"
 #include "app/foundation/MoAttributeKind.h"
+#include "app/foundation/MoClipboard.h"
+#include "app/model/MoKeyframeEntry.h"
 
 #include <cstdint>
 #include <vector>
@@ -19,18 +20,6 @@ class MoKeyframe;
 constexpr int kMoCurveBinarySize = 44;
 void MoWriteCurveBinary(MoBinaryWriter& writer, const MoCurve& curve);
 bool MoReadCurveBinary(MoBinaryReader& reader, MoCurve& curve);
-
-// One key of a selection; the container that holds it decides who owns the key.
-class MoKeyframeEntry {
-public:
-    MoKeyframeEntry() = default;
-    MoKeyframeEntry(MoAttributeKind kind_, MoKeyframe* key_, int frame_) : kind(kind_), key(key_), frame(frame_) {}
-    virtual ~MoKeyframeEntry() = default;
-
-    MoAttributeKind kind = MoAttributeKind::invalid;
-    MoKeyframe* key = nullptr;
-    int frame = -1;   // relative to the first frame of the copied range
-};
 
 // Owns the keys of all its entries.
 class MoKeyClipboardData : public MoClipboardObject {

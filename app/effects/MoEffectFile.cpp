@@ -1,6 +1,5 @@
 #include "app/effects/MoEffectFile.h"
 
-#include "app/editing/MoController.h"
 #include "app/effects/MoEffectElementFactory.h"
 #include "app/effects/MoEffectModel.h"
 #include "app/effects/MoEffectNode.h"
@@ -10,11 +9,12 @@
 #include "app/foundation/MoPath.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoCellMap.h"
+#include "app/model/MoCellMapAutoLoad.h"
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
-#include "app/project/MoProject.h"
+#include "app/serialization/MoCurrentProject.h"
+#include "app/serialization/MoDocumentOwner.h"
 #include "app/serialization/MoEditorVersion.h"
-#include "app/model/MoCellMapAutoLoad.h"
 #include "app/undo/MoUndoBuffer.h"
 
 #include <set>
@@ -101,9 +101,11 @@ bool MoEffectFile::load(MoXmlInputArchive& archive, unsigned int version) {
     return true;
 }
 
-MoEffectFile* MoEffectFile::createFromFile(const UnicodeString& path, const MoDocumentIoOptions& options) {
+MoEffectFile* MoEffectFile::createFromFile(const UnicodeString& path, const MoDocumentIoOptions& options,
+                                           MoDocumentOwner* owner) {
     auto* document = new MoEffectFile;
     document->path = path;
+    document->project = owner;
     if (!document->loadFromFile(path, options)) {
         if (!document->fileMissing) {
             document->fileMissing = true;
@@ -118,7 +120,7 @@ MoEffectFile* MoEffectFile::createFromFile(const UnicodeString& path, const MoDo
     for (MoEffectNode* node : model->getNodeList()) {
         if (node->GetType() != u"Emitter") continue;
         const MoEffectBehavior* behavior = node->getBehavior();
-        MoProject* project = gController.project;
+        MoDocumentOwner* project = document->project ? document->project : MoCurrentProject();
         if (behavior->CellMapName.IsEmpty() || !project) continue;
         const MoCellMap* cellMap = project->findCellMap(behavior->CellMapName);
         if (askedMaps.insert(behavior->CellMapName).second && !cellMap &&

@@ -1,6 +1,5 @@
 #include "app/model/MoAnimePack.h"
 
-#include "app/editing/MoController.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoPath.h"
 #include "app/model/MoAnime.h"
@@ -8,7 +7,8 @@
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
-#include "app/project/MoProject.h"
+#include "app/serialization/MoCurrentProject.h"
+#include "app/serialization/MoDocumentOwner.h"
 #include "app/serialization/MoEnumNames.h"
 #include "app/serialization/MoUniqueName.h"
 #include "app/undo/MoUndoBuffer.h"
@@ -56,7 +56,7 @@ void MoAnimePack::onDirtyChanged(bool newModified) {
 }
 
 UnicodeString MoAnimePack::relativePath() const {
-    const MoDocumentOwner* owner = project ? project : gController.getProject();
+    const MoDocumentOwner* owner = project ? project : MoCurrentProject();
     if (!owner) return path;
     UnicodeString absolute = path;
     if (!MoPath::isAbsolute(absolute))
@@ -175,4 +175,18 @@ bool MoAnimePack::walkReferences(const MoAnimePack* pack, std::set<const MoAnime
         if (walkReferences(animation->animePack, visited)) return true;
     }
     return false;
+}
+
+MoAnime* MoFindAnime(const UnicodeString& packName, const UnicodeString& animeName) {
+    const MoDocumentOwner* project = MoCurrentProject();
+    if (!project) return nullptr;
+    std::vector<MoDocumentBase*> resources;
+    project->getResources(resources);
+    for (MoDocumentBase* resource : resources) {
+        const auto* pack = dynamic_cast<const MoAnimePack*>(resource);
+        if (!pack || pack->name != packName) continue;
+        const auto it = pack->animes_.find(animeName);
+        if (it != pack->animes_.end()) return it->second;
+    }
+    return nullptr;
 }

@@ -5,5 +5,5 @@
 #include "app/foundation/MoEnums.h"
 
 // Kinds 0 to 40 only; the later kinds are never set this way. Armature and
-// mesh parts also depend on the controller's setup mode.
+// mesh parts also depend on the editor's setup mode (through the view sink).
 bool MoCanSetAttribute(MoPartType type, MoAttributeKind kind);

@@ -1,12 +1,14 @@
 #include "app/model/MoCellMap.h"
 
-#include "app/editing/MoController.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoMessage.h"
 #include "app/foundation/MoPath.h"
 #include "app/model/MoCell.h"
-#include "app/project/MoProject.h"
+#include "app/model/MoProjectSettings.h"
+#include "app/model/MoTexPackSettings.h"
+#include "app/serialization/MoCurrentProject.h"
+#include "app/serialization/MoDocumentOwner.h"
 #include "app/serialization/MoUniqueName.h"
 #include "app/undo/MoUndoBuffer.h"
 
@@ -23,7 +25,7 @@ constexpr int kMaxCellNameLength = 32;
 MoCellMap::MoCellMap() : generator(u"Motiloom") {
     classId = MoClassId::cellMap;
     undoBuf = new MoUndoBuffer(this, kCellMapUndoCapacity);
-    if (const MoProject* current = gController.getProject()) texPackSettings = current->texPackSettings_;
+    if (const MoDocumentOwner* current = MoCurrentProject()) texPackSettings = current->texPackSettings();
 }
 
 MoCellMap::~MoCellMap() {

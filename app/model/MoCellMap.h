@@ -56,8 +56,10 @@ public:
     static UnicodeString defaultExtension();
     static UnicodeString defaultFileFilter();
     // Never null: a map that could not be read carries loadFailed.
+    // The owner, when given, is the project the map is read for: its image
+    // is looked up and registered there (else in the current project).
     static MoCellMap* createFromFile(const UnicodeString& path, const MoSerializable& context,
-                                     const ReaderHook& readerHook = {});
+                                     const ReaderHook& readerHook = {}, MoDocumentOwner* owner = nullptr);
     // Writes the document for the current editor version to save; the map's
     // path, modified flag and undo buffer stay as they were.
     bool saveToFileIndependently(const UnicodeString& targetPath);

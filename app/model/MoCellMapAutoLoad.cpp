@@ -1,10 +1,10 @@
 #include "app/model/MoCellMapAutoLoad.h"
 
 #include "app/foundation/MoMessage.h"
-#include "app/settings/MoOptions.h"
+#include "app/foundation/MoPreferences.h"
 
 bool MoQueryCellMapAutoLoad(const UnicodeString& shownPath) {
-    if (gOptions && gOptions->cellMapAutoLoad) return true;
+    if (MoPreferredCellMapAutoLoad()) return true;
     const int answer = MoShowMessageDirect_(u"Message_QueryCellMapAutoLoad", MoMsgDlgType::Confirmation,
                                             MoMsgDlgBtn::Yes | MoMsgDlgBtn::No,
                                             MoMsgDlgBtn::Yes, {shownPath});

@@ -3,7 +3,8 @@
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoPath.h"
 #include "app/model/MoCellMap.h"
-#include "app/project/MoProject.h"
+#include "app/model/MoProjectSettings.h"
+#include "app/serialization/MoDocumentOwner.h"
 
 MoCellMapTexture::~MoCellMapTexture() { MoCellMapTexture::release(); }
 

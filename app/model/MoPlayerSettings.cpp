@@ -3,12 +3,12 @@
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoPath.h"
+#include "app/foundation/MoPreferences.h"
+#include "app/foundation/MoShellHost.h"
+#include "app/foundation/MoShellUtil.h"
 #include "app/model/MoAttributeTraits.h"
 #include "app/serialization/MoEnumNames.h"
 #include "app/serialization/MoXmlCursor.h"
-#include "app/settings/MoOptions.h"
-#include "app/foundation/MoShellHost.h"
-#include "app/foundation/MoShellUtil.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <algorithm>

@@ -11,8 +11,8 @@
 #include "app/model/MoCellMap.h"
 #include "app/model/MoCellMapTexture.h"
 #include "app/model/MoResourceType.h"
-#include "app/project/MoSequencePack.h"
 #include "app/model/MoSerializable.h"
+#include "app/project/MoSequencePack.h"
 #include "app/settings/MoOptions.h"
 #include "app/undo/MoUndoBuffer.h"
 
@@ -137,7 +137,7 @@ void MoProject::addAnimePack(MoAnimePack* pack) {
 
 MoCellMap* MoProject::loadMissingCellMap(const UnicodeString& cellMapName) {
     const UnicodeString absolute = MoPath::makeAbsolute(getBaseDirectory(MoBaseDirType::cellMap), cellMapName);
-    MoCellMap* cellMap = MoCellMap::createFromFile(absolute, MoSerializable(false));
+    MoCellMap* cellMap = MoCellMap::createFromFile(absolute, MoSerializable(false), {}, this);
     cellMap->path = cellMapName;
     addCellMap(cellMap);
     setModifiedOnLoad();

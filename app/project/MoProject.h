@@ -55,9 +55,13 @@ public:
     // ---- As the owner of its documents ----
     UnicodeString ownerDirectory() const override { return projectDirectory; }
     const MoProjectSettings& projectSettings() const override { return settings_; }
+    const MoAnimationSettings& animationSettings() const override { return animeSettings_; }
+    const MoTexPackSettings& texPackSettings() const override { return texPackSettings_; }
     void getCellMaps(std::vector<MoCellMap*>& out) const override;
     void getAnimePacks(std::vector<MoAnimePack*>& out) const override;
     void getEffectsDrawingFrom(const UnicodeString& cellMapFile, std::vector<MoEffectFile*>& out) const override;
+    void renameCellInEmitters(const UnicodeString& cellMapName, const UnicodeString& oldName,
+                              const UnicodeString& newName, std::vector<MoUndoCommand*>& steps) override;
     MoDocumentBase& ownerDocument() override { return *this; }
     const MoDocumentBase& ownerDocument() const override { return *this; }
     // The project that owns a document (its owner is always a project).

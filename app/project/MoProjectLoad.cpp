@@ -1,21 +1,21 @@
 // Opening a project: the project file, migrations of old settings, the
 // signal settings, every resource it names and the last selections.
-#include "app/foundation/TLoadProgressDlg.h"
 #include "app/effects/MoEffectFile.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoMessage.h"
 #include "app/foundation/MoPath.h"
 #include "app/foundation/MoStringTable.h"
+#include "app/foundation/TLoadProgressDlg.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoLocationString.h"
 #include "app/model/MoModel.h"
+#include "app/model/MoPlayerSettings.h"
+#include "app/model/MoSerializable.h"
 #include "app/project/MoProject.h"
 #include "app/project/MoProjectDocuments.h"
 #include "app/project/MoSequencePack.h"
-#include "app/model/MoSerializable.h"
-#include "app/model/MoPlayerSettings.h"
 #include "app/settings/MoSignal.h"
 
 namespace {
@@ -150,7 +150,7 @@ bool MoProject::loadResources() {
     const auto load = [&](const UnicodeString& name, MoBaseDirType kind, auto* kindTag, auto&& add) {
         using Document = std::remove_pointer_t<decltype(kindTag)>;
         TLoadProgressDlg::SetMessage(name);
-        Document* document = MoCreateProjectDocument<Document>(resolveResourcePath(name, kind));
+        Document* document = MoCreateProjectDocument<Document>(resolveResourcePath(name, kind), this);
         document->path = name;
         if (isLoadFailed(document)) failedFiles.push_back(name);
         add(document);

@@ -1,19 +1,19 @@
 // Saving a project and single resources of it.
-#include "app/foundation/TLoadProgressDlg.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/effects/MoEffectFile.h"
-#include "app/serialization/MoEditorVersion.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoPath.h"
+#include "app/foundation/TLoadProgressDlg.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoCellMapTexture.h"
+#include "app/model/MoResourceType.h"
+#include "app/model/MoSerializable.h"
 #include "app/project/MoProject.h"
 #include "app/project/MoProjectDocuments.h"
-#include "app/model/MoResourceType.h"
 #include "app/project/MoSequencePack.h"
-#include "app/model/MoSerializable.h"
+#include "app/serialization/MoEditorVersion.h"
 
 namespace {
 
@@ -111,7 +111,7 @@ MoDocumentBase* MoProject::loadResourceFile(const UnicodeString& filePath) {
     const auto load = [&](auto* kindTag, MoBaseDirType kind, auto add) -> MoDocumentBase* {
         using Document = std::remove_pointer_t<decltype(kindTag)>;
         const UnicodeString relative = makeRelativePath(filePath, kind);
-        Document* document = MoCreateProjectDocument<Document>(resolveResourcePath(relative, kind));
+        Document* document = MoCreateProjectDocument<Document>(resolveResourcePath(relative, kind), this);
         document->path = relative;
         (this->*add)(document);
         return document;

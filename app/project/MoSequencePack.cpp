@@ -1,16 +1,16 @@
 #include "app/project/MoSequencePack.h"
 
 #include "app/editing/MoEditOperations.h"
-#include "app/undo/MoUndoBuffer.h"
-#include "app/serialization/MoEditorVersion.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoMessage.h"
 #include "app/foundation/MoPath.h"
 #include "app/project/MoProject.h"
+#include "app/serialization/MoEditorVersion.h"
 #include "app/serialization/MoEnumNames.h"
 #include "app/serialization/MoUniqueName.h"
+#include "app/undo/MoUndoBuffer.h"
 
 #include <memory>
 #include <set>
@@ -43,9 +43,11 @@ UnicodeString MoSequencePack::defaultFileFilter() {
     return Format(u"Sequence files (*.%s)|*.%s", {defaultExtension(), defaultExtension()});
 }
 
-MoSequencePack* MoSequencePack::createFromFile(const UnicodeString& filePath, const MoDocumentIoOptions& options) {
+MoSequencePack* MoSequencePack::createFromFile(const UnicodeString& filePath, const MoDocumentIoOptions& options,
+                                               MoDocumentOwner* owner) {
     auto* pack = new MoSequencePack;
     pack->path = filePath;
+    pack->project = owner;
     if (!pack->loadFromFile(filePath, options) && !pack->fileMissing) {
         pack->fileMissing = true;
         pack->modified = false;

@@ -15,7 +15,8 @@ public:
     static UnicodeString defaultExtension();
     static UnicodeString defaultFileFilter();
     // Never null: a failed read leaves the pack flagged missing and unmodified.
-    static MoSequencePack* createFromFile(const UnicodeString& path, const MoDocumentIoOptions& options);
+    static MoSequencePack* createFromFile(const UnicodeString& path, const MoDocumentIoOptions& options,
+                                          MoDocumentOwner* owner = nullptr);
 
     UnicodeString ToString() const override { return UnicodeString(); }
     void onDirtyChanged(bool newModified) override;

@@ -11,12 +11,15 @@
 
 #include <vector>
 
+class MoAnimationSettings;
 class MoAnimePack;
 class MoCellMap;
 class MoCellMapTexture;
 class MoDocumentBase;
 class MoEffectFile;
 class MoProjectSettings;
+class MoTexPackSettings;
+class MoUndoCommand;
 
 class MoDocumentOwner {
 public:
@@ -30,6 +33,9 @@ public:
     // The absolute path of a resource registered under the relative path.
     virtual UnicodeString resolveResourcePath(const UnicodeString& registeredPath, MoBaseDirType kind) const = 0;
     virtual const MoProjectSettings& projectSettings() const = 0;
+    // What new animations and cell maps of the project start with.
+    virtual const MoAnimationSettings& animationSettings() const = 0;
+    virtual const MoTexPackSettings& texPackSettings() const = 0;
     virtual bool supportsAttribute(MoAttributeKind kind) const = 0;
 
     // The registered image of the path, or null.
@@ -49,6 +55,12 @@ public:
     // Appends each effect file with an emitter that draws from the cell map
     // of the file name, once per emitter.
     virtual void getEffectsDrawingFrom(const UnicodeString& cellMapFile, std::vector<MoEffectFile*>& out) const = 0;
+    // Appends the undo steps that rename a cell in every emitter drawing it
+    // from the cell map of the name (without extension), each followed by
+    // one marking its effect file modified; the renaming is done at once.
+    // The caller owns the steps.
+    virtual void renameCellInEmitters(const UnicodeString& cellMapName, const UnicodeString& oldName,
+                                      const UnicodeString& newName, std::vector<MoUndoCommand*>& steps) = 0;
     // Appends the cell maps, animation packs, effects and sequence packs.
     virtual void getResources(std::vector<MoDocumentBase*>& out) const = 0;
 

@@ -103,6 +103,14 @@ class MoOptionsPreferenceSource final : public MoPreferenceSource {
 public:
     MoLanguage language() const override { return gOptions ? gOptions->language : MoLanguage::en; }
     int undoBufferMax() const override { return gOptions ? gOptions->undoBufferMax : 100; }
+    int curveHandleFrames() const override {
+        return gOptions ? gOptions->curveParameterSettings.frame : MoCurveParameterSettings().frame;
+    }
+    bool curveHandlesSynced() const override {
+        return gOptions ? gOptions->curveParameterSettings.syncHandles : MoCurveParameterSettings().syncHandles;
+    }
+    bool normalPartsLock() const override { return gOptions && gOptions->layoutViewSettings.normalPartsLock; }
+    bool cellMapAutoLoad() const override { return gOptions && gOptions->cellMapAutoLoad; }
 };
 
 }  // namespace

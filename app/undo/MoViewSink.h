@@ -27,6 +27,14 @@ public:
     virtual void captureSelection(MoUndoContext& context) const {}
     // The passes run only while a project is open.
     virtual bool hasProject() const { return true; }
+
+    // The editor's setup mode, which the attribute rules and the undo steps
+    // of meshes follow, and whether a mesh change there recalculates the
+    // weights (automatic and manual weighting on).
+    virtual bool isModeSetup() const { return false; }
+    virtual bool needsModeRecalcMeshWeights() const { return false; }
+    // The label-navigation commands follow the current animation's labels.
+    virtual void refreshLabelCommands() {}
 };
 
 // Not owned; null removes the sink. Returns the previous one.

@@ -1,9 +1,9 @@
-#include "app/model/MoColorAnime.h"
 #include "app/editing/MoKeyClipboardData.h"
+#include "app/model/MoColorAnime.h"
 #include "app/model/MoShaderAnime.h"
 #include "app/model/MoSignalAttr.h"
 
-#include "MoModelTestUtil.h"
+#include "tests/app/model/MoModelTestUtil.h"
 
 #include <memory>
 #include <random>

@@ -1,19 +1,19 @@
-#include "app/editing/MoController.h"
-#include "app/editing/MoEditOperations.h"
-#include "app/undo/MoUndoBuffer.h"
 #include "app/editing/MoAnimeNavigation.h"
 #include "app/editing/MoAnimeRewriteUndo.h"
+#include "app/editing/MoController.h"
+#include "app/editing/MoEditOperations.h"
 #include "app/model/MoAnimeUndo.h"
-#include "app/model/MoPartAnimeUndo.h"
-#include "app/model/MoVertexAnime.h"
 #include "app/model/MoAttributeUndo.h"
 #include "app/model/MoModel.h"
-#include "app/project/MoProject.h"
+#include "app/model/MoPartAnimeUndo.h"
+#include "app/model/MoVertexAnime.h"
 #include "app/playback/MoAnimeDecoder.h"
 #include "app/playback/MoAnimePlayer.h"
+#include "app/project/MoProject.h"
+#include "app/undo/MoUndoBuffer.h"
 
-#include "MoAnimeTestUtil.h"
-#include "MoModelTestUtil.h"
+#include "tests/app/model/MoAnimeTestUtil.h"
+#include "tests/app/model/MoModelTestUtil.h"
 
 #include <functional>
 #include <memory>

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "MoModelTestUtil.h"
-#include "MoModelXmlTestUtil.h"
+#include "tests/app/model/MoModelTestUtil.h"
+#include "tests/app/model/MoModelXmlTestUtil.h"
 
 namespace {
 

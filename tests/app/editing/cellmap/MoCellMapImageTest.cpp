@@ -3,10 +3,10 @@
 #include "app/imaging/qdimg/QdiLoadImage.h"
 #include "app/model/MoBitmapCacheMng.h"
 #include "app/model/MoCellMapTexture.h"
-#include "app/project/MoProject.h"
 #include "app/model/MoTextureRequests.h"
+#include "app/project/MoProject.h"
+#include "tests/app/editing/cellmap/MoCellMapTestUtil.h"
 #include "tests/app/foundation/MoTestTexts.h"
-#include "tests/app/model/cellmap/MoCellMapTestUtil.h"
 
 #include <gtest/gtest.h>
 

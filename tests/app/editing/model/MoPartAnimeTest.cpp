@@ -1,19 +1,19 @@
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
-#include "app/undo/MoUndoBuffer.h"
+#include "app/editing/MoKeyClipboardData.h"
 #include "app/model/MoAttributeUndo.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoCellRef.h"
 #include "app/model/MoDeformAttr.h"
 #include "app/model/MoInstanceAttr.h"
-#include "app/editing/MoKeyClipboardData.h"
 #include "app/model/MoPartAnimeUndo.h"
-#include "app/project/MoProject.h"
 #include "app/model/MoSignalAttr.h"
+#include "app/project/MoProject.h"
+#include "app/undo/MoUndoBuffer.h"
 
-#include "MoAnimeTestUtil.h"
-#include "MoModelTestUtil.h"
+#include "tests/app/model/MoAnimeTestUtil.h"
+#include "tests/app/model/MoModelTestUtil.h"
 
 using K = MoAttributeKind;
 using T = MoInterpolationType;

@@ -1,5 +1,5 @@
 #include "app/serialization/MoEditorVersion.h"
-#include "tests/app/model/cellmap/MoCellMapTestUtil.h"
+#include "tests/app/editing/cellmap/MoCellMapTestUtil.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "app/editing/MoController.h"
-#include "app/model/MoModel.h"
 #include "app/editing/MoPartAnimeClipboardData.h"
 #include "app/editing/MoPartEditUndo.h"
+#include "app/model/MoModel.h"
 #include "app/project/MoProject.h"
 
-#include "MoModelTestUtil.h"
 #include "tests/app/editing/MoTimelineSelectionFake.h"
+#include "tests/app/model/MoModelTestUtil.h"
 
 #include <memory>
 #include <string>

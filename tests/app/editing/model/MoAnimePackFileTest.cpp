@@ -1,16 +1,16 @@
+#include "app/editing/MoAnimeRewriteUndo.h"
 #include "app/editing/MoController.h"
 #include "app/foundation/MoPath.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
-#include "app/editing/MoAnimeRewriteUndo.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoCellRef.h"
 #include "app/model/MoModel.h"
 #include "app/project/MoProject.h"
 
-#include "MoAnimeTestUtil.h"
 #include "tests/app/editing/MoTimelineSelectionFake.h"
-#include "MoModelTestUtil.h"
+#include "tests/app/model/MoAnimeTestUtil.h"
+#include "tests/app/model/MoModelTestUtil.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 #include "app/model/MoCellRef.h"
 #include "app/settings/MoOptions.h"
 
-#include "MoModelTestUtil.h"
+#include "tests/app/model/MoModelTestUtil.h"
 
 #include <functional>
 #include <memory>

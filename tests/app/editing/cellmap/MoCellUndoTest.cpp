@@ -1,11 +1,11 @@
 #include "app/editing/MoController.h"
-#include "app/undo/MoUndoCommand.h"
 #include "app/effects/MoEffectFile.h"
 #include "app/effects/MoEffectModel.h"
 #include "app/effects/MoEffectNode.h"
 #include "app/model/MoCellMapTexture.h"
 #include "app/project/MoProject.h"
-#include "tests/app/model/cellmap/MoCellMapTestUtil.h"
+#include "app/undo/MoUndoCommand.h"
+#include "tests/app/editing/cellmap/MoCellMapTestUtil.h"
 
 #include <gtest/gtest.h>
 

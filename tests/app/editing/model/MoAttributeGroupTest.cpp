@@ -3,7 +3,7 @@
 #include "app/project/MoProject.h"
 #include "app/settings/MoOptions.h"
 
-#include "MoModelTestUtil.h"
+#include "tests/app/model/MoModelTestUtil.h"
 
 #include <deque>
 #include <vector>

@@ -11,7 +11,7 @@
 #include "app/model/MoVertexAnime.h"
 #include "app/settings/MoOptions.h"
 
-#include "MoModelTestUtil.h"
+#include "tests/app/model/MoModelTestUtil.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,4 @@
 #include "app/editing/MoEditOperations.h"
-#include "app/serialization/MoGlobalUndoBuffer.h"
-#include "app/undo/MoUndoBuffer.h"
-#include "app/undo/MoUndoCommand.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoAttribute.h"
@@ -9,10 +6,13 @@
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
 #include "app/project/MoProject.h"
+#include "app/serialization/MoGlobalUndoBuffer.h"
+#include "app/undo/MoUndoBuffer.h"
+#include "app/undo/MoUndoCommand.h"
 
 #include "MoProjectTestUtil.h"
-#include "tests/app/model/MoModelXmlTestUtil.h"
 #include "tests/app/foundation/MoTestTexts.h"
+#include "tests/app/model/MoModelXmlTestUtil.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
-#include "app/model/MoCurve.h"
 #include "app/editing/MoPartAnimeClipboardData.h"
+#include "app/model/MoCurve.h"
 
-#include "MoModelTestUtil.h"
+#include "tests/app/model/MoModelTestUtil.h"
 
 #include <cstring>
 #include <unistd.h>

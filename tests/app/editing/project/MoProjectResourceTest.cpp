@@ -1,7 +1,4 @@
 #include "app/editing/MoController.h"
-#include "app/undo/MoUndoBuffer.h"
-#include "app/undo/MoUndoCommand.h"
-#include "app/undo/MoViewSink.h"
 #include "app/effects/MoEffectFile.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoPath.h"
@@ -12,6 +9,9 @@
 #include "app/project/MoProject.h"
 #include "app/project/MoProjectWarnings.h"
 #include "app/project/MoSequencePack.h"
+#include "app/undo/MoUndoBuffer.h"
+#include "app/undo/MoUndoCommand.h"
+#include "app/undo/MoViewSink.h"
 
 #include "MoProjectTestUtil.h"
 

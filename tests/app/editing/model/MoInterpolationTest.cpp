@@ -4,12 +4,12 @@
 #include "app/model/MoDeformAttr.h"
 #include "app/model/MoIntPoint.h"
 #include "app/model/MoInterpolation.h"
-#include "app/project/MoProject.h"
 #include "app/model/MoRect.h"
 #include "app/model/MoUserData.h"
 #include "app/model/MoVertexAnime.h"
+#include "app/project/MoProject.h"
 
-#include "MoModelTestUtil.h"
+#include "tests/app/model/MoModelTestUtil.h"
 
 #include <cmath>
 #include <memory>

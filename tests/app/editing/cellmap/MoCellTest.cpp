@@ -1,7 +1,7 @@
 #include "app/model/MoAnime.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
-#include "tests/app/model/cellmap/MoCellMapTestUtil.h"
+#include "tests/app/editing/cellmap/MoCellMapTestUtil.h"
 
 #include <gtest/gtest.h>
 

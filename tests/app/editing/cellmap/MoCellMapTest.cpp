@@ -1,6 +1,6 @@
 #include "app/editing/MoController.h"
 #include "app/project/MoProject.h"
-#include "tests/app/model/cellmap/MoCellMapTestUtil.h"
+#include "tests/app/editing/cellmap/MoCellMapTestUtil.h"
 
 #include <gtest/gtest.h>
 
