@@ -101,6 +101,7 @@ public:
         return true;
     }
 
+    void getDisplayedParts(std::vector<MoPart*>& out) const override { out = displayed; }
     bool isChartFocused() const override { return chartFocused; }
     void clearShownAnime() override { log_->add("timeline.clearShownAnime"); }
     void treeExpandAllChildren() override { log_->add("timeline.treeExpandAllChildren"); }
@@ -114,6 +115,7 @@ public:
     MoLabel* label = nullptr;
     int controls[7] = {-1, -1, -1, -1, -1, -1, -1};   // -1 until set
     std::vector<MoPart*> rows;   // the selected part rows, in tree order
+    std::vector<MoPart*> displayed;   // the rows shown, in row order
 
 private:
     MoCallLog* log_;
