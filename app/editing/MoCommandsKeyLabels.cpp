@@ -104,7 +104,10 @@ void selectColumn(MoCommandContext& context) {
     MoAnime* anime = currentAnime();
     if (!context.project || !anime) return;
     MoFrameControlSelection& selection = context.selection;
+    // The snapshot's key containers are the dispatch's copies: empty them.
     selection.Clear(false, true);
+    context.partKeys.clear();
+    context.attributeKeys.clear();
     std::vector<std::int32_t> frames;
     selection.getPlayRangeFrames(frames, false);
     if (frames.empty()) frames.push_back(gController.getTime_());
