@@ -26,6 +26,13 @@
 extern "C" {
 #endif
 
+/* Progress callback of the encoders: called with the user data and a
+ * percentage; 0 continues, any other value asks the conversion to stop. */
+typedef int QDIPVR_CALLBACK_RESULT;
+#define QDIPVR_CALLBACK_CONTINUE 0
+#define QDIPVR_CALLBACK_STOP 1
+typedef QDIPVR_CALLBACK_RESULT (*QDIPVR_PROGRESS_CALLBACK)(void* user_data, int percent);
+
 /* Ends the library; always 0. No conversion may be running. */
 QDIPVR_EXPORT int qdipvr02(void);
 
