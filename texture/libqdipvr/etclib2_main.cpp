@@ -252,12 +252,13 @@ void set_list_mean(COLOR_HG_LIST* list)
     list->mean = ETC_RGBA4{uint8_t(b / 8), uint8_t(g / 8), uint8_t(r / 8), 0};
 }
 
+namespace {
+
 // The searches spend most of their time here: fixed-length loops over all
-// 32 candidates and 8 codewords that the compiler turns into vector code
-// (AVX2 where the processor has it, picked at load).
-__attribute__((target_clones("avx2", "default"))) void sub_block_errors(const ETC_ENC_WORK* work,
-                                                                          const COLOR_HG_LIST* list,
-                                                                          const int16_t* yuv, int* errors)
+// 32 candidates and 8 codewords that the compiler turns into vector code,
+// built twice: for AVX2 and for the baseline processor.
+[[gnu::always_inline]] inline void sub_block_errors_body(const ETC_ENC_WORK* work, const COLOR_HG_LIST* list,
+                                                          const int16_t* yuv, int* errors)
 {
     int sum[8] = {};
     const int lw = work->luma_weight;
@@ -275,6 +276,25 @@ __attribute__((target_clones("avx2", "default"))) void sub_block_errors(const ET
     }
     for (int t = 0; t < 8; ++t)
         errors[t] = sum[t];
+}
+
+[[gnu::target("avx2")]] void sub_block_errors_avx2(const ETC_ENC_WORK* work, const COLOR_HG_LIST* list,
+                                                   const int16_t* yuv, int* errors)
+{
+    sub_block_errors_body(work, list, yuv, errors);
+}
+
+void sub_block_errors_baseline(const ETC_ENC_WORK* work, const COLOR_HG_LIST* list, const int16_t* yuv, int* errors)
+{
+    sub_block_errors_body(work, list, yuv, errors);
+}
+
+}  // namespace
+
+void sub_block_errors(const ETC_ENC_WORK* work, const COLOR_HG_LIST* list, const int16_t* yuv, int* errors)
+{
+    static const auto chosen = __builtin_cpu_supports("avx2") ? sub_block_errors_avx2 : sub_block_errors_baseline;
+    chosen(work, list, yuv, errors);
 }
 
 void set_table_range(ETC_ENC_WORK* work)

@@ -38,6 +38,8 @@ bool threadsReturnTo(int count)
 
 class Pool : public ::testing::Test {
 protected:
+    // A sanitizer's own helper thread starts with the first thread made.
+    void SetUp() override { std::thread([] {}).join(); }
     void TearDown() override
     {
         cmt_set_processors_for_testing(0);
