@@ -1,8 +1,11 @@
-// Conversion of every level, surface and face to 8-bit RGBA.
+// Conversion of every level, surface and face to 8-bit RGBA, and from it to
+// PVRTC and packed 16-bit formats.
 
 #include "platform/texkit/EtcDecoder.h"
 #include "platform/texkit/PVRTexture.h"
+#include "platform/texkit/PackedPixels.h"
 #include "platform/texkit/PvrtcDecoder.h"
+#include "platform/texkit/PvrtcEncoder.h"
 #include "platform/texkit/TexKitError.h"
 
 #include <cstring>
@@ -110,8 +113,10 @@ void decodeEtc(PixelType type, const uint8_t* src, uint32_t width, uint32_t heig
 bool CPVRTexture::Transcode(PixelType pixelType, uint32_t channelType, uint32_t colourSpace,
                             uint32_t quality, bool dither)
 {
-    if (pixelType != PVRStandard8PixelType || channelType != UnsignedByteNorm)
-        throw Error("this kit transcodes to 8-bit RGBA only");
+    if (pixelType != PVRStandard8PixelType || channelType != UnsignedByteNorm) {
+        encode(pixelType, channelType);
+        return true;
+    }
     const PixelType source = getPixelType();
     const bool blocks = source == ETC1 || source == ETC2_RGB || source == ETC2_RGBA ||
                         source == ETC2_RGB_A1 || source <= PVRTC_4bpp_RGBA;
@@ -142,6 +147,33 @@ bool CPVRTexture::Transcode(PixelType pixelType, uint32_t channelType, uint32_t 
     data_ = std::move(out);
     setPixelFormat(pixelType, channelType);
     return true;
+}
+
+void CPVRTexture::encode(PixelType pixelType, uint32_t channelType)
+{
+    const bool pvrtc = pixelType <= PVRTC_4bpp_RGBA;
+    if (getPixelType() != PVRStandard8PixelType || getChannelType() != UnsignedByteNorm)
+        throw Error("this kit encodes from 8-bit RGBA only");
+    if (!pvrtc && !isPacked16(pixelType))
+        throw Error("this kit encodes to PVRTC and packed 16-bit formats only");
+    CPVRTextureHeader target = getHeader();
+    target.setPixelFormat(pixelType, channelType);
+    std::vector<uint8_t> out(target.getDataSize());
+    uint8_t* dst = out.data();
+    const size_t copies = size_t(getNumArrayMembers()) * getNumFaces();
+    for (uint32_t level = 0; level < getNumMIPLevels(); ++level) {
+        const uint32_t w = getWidth(level), h = getHeight(level), d = getDepth(level);
+        const size_t sliceBytes = target.getDataSize(int32_t(level), false, false) / d;
+        const uint8_t* src = static_cast<const uint8_t*>(getDataPtr(level));
+        for (size_t slice = 0; slice < copies * d; ++slice, src += size_t(w) * h * 4, dst += sliceBytes) {
+            if (pvrtc)
+                pvrtc::encode(src, w, h, pixelType <= PVRTC_2bpp_RGBA, dst);
+            else
+                packPixels16(pixelType, src, size_t(w) * h, dst);
+        }
+    }
+    data_ = std::move(out);
+    setPixelFormat(pixelType, channelType);
 }
 
 }  // namespace texkit
