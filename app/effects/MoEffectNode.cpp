@@ -4,6 +4,7 @@
 #include "app/effects/MoEffectElementBase.h"
 #include "app/effects/MoEffectElementFactory.h"
 #include "app/effects/MoEffectRenderAtoms.h"
+#include "app/foundation/MoAssert.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoProject.h"
@@ -13,7 +14,10 @@ MoEffectBehavior::~MoEffectBehavior() {
 }
 
 void MoEffectBehavior::createElements(const MoEffectElementFactory* factory) {
-    if (!factory) return;
+    if (!factory) {
+        assertFailed(u"must exist->%s", {u"effect element registry", UnicodeString()});
+        return;
+    }
     std::vector<UnicodeString> names;
     factory->Enumrate(names);
     for (const UnicodeString& elementName : names) {

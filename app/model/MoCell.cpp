@@ -1,6 +1,6 @@
 #include "app/model/MoCell.h"
 
-#include "app/export/MoEditorVersion.h"
+#include "app/serialization/MoEditorVersion.h"
 #include "app/foundation/MoAssert.h"
 #include "app/gl/MoGLStartup.h"
 #include "app/model/MoAnime.h"
@@ -8,7 +8,7 @@
 #include "app/model/MoCellMapTexture.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
-#include "app/model/MoTokenReader.h"
+#include "app/serialization/MoTokenReader.h"
 #include "app/serialization/MoEnumNames.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Bitmap.h"

@@ -1,8 +1,8 @@
 #include "app/model/MoPart.h"
 
 #include "app/editing/MoColorLabel.h"
-#include "app/editing/MoScopedValue.h"
-#include "app/export/MoEditorVersion.h"
+#include "app/foundation/MoScopedValue.h"
+#include "app/serialization/MoEditorVersion.h"
 #include "app/foundation/MoLog.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"

@@ -1,7 +1,7 @@
 #include "app/model/MoProjectSettings.h"
 
-#include "app/editing/MoScopedValue.h"
-#include "app/export/MoEditorVersion.h"
+#include "app/foundation/MoScopedValue.h"
+#include "app/serialization/MoEditorVersion.h"
 #include "app/foundation/MoLog.h"
 #include "app/imaging/moimglib/MoImgLib.h"
 #include "app/imaging/qdimg/QdiLoadImage.h"

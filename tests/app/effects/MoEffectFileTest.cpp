@@ -169,6 +169,33 @@ TEST_F(MoEffectFileTest, DocumentWithoutEffectDataKeepsTheDefaultTree) {
     EXPECT_EQ(names(*document->effectData), (std::vector<std::string>{"", "Emitter_1", "Particle_1"}));
 }
 
+// Read without the element prototypes, every emitter would come back with an
+// empty element list and be saved so: the read is refused, loudly.
+TEST_F(MoEffectFileTest, WithoutTheElementRegistryReadingIsRefused) {
+    moWriteFile(folder.file("spark.moee"), moReadFile(moEffectTestData("../project/hero/effects/spark.moee")));
+    destroyEffectElementRegistry();
+    beginLogCapture(1u << static_cast<int>(MoLogLevel::error), 0);
+    MoEffectFile document;
+    const bool read = document.loadFromFile(folder.path("spark.moee"));
+    const MoCapturedLogLines lines = capturedLogLines(static_cast<int>(MoLogLevel::error));
+    endLogCapture();
+    createEffectElementRegistry();
+    EXPECT_FALSE(read);
+    std::string log;
+    for (const UnicodeString& line : lines) log += toUtf8String(line) + "\n";
+    EXPECT_NE(log.find("ASSERTION FAILED"), std::string::npos) << log;
+    EXPECT_NE(log.find("effect element registry"), std::string::npos) << log;
+    EXPECT_NE(log.find("Effect not read without its element registry"), std::string::npos) << log;
+
+    // With the registry, the same file reads with its element.
+    MoEffectFile again;
+    ASSERT_TRUE(again.loadFromFile(folder.path("spark.moee")));
+    again.effectData->updateNodeList();
+    MoEffectBehavior* behavior = again.effectData->getNodeList()[1]->getBehavior();
+    ASSERT_TRUE(behavior);
+    EXPECT_TRUE(behavior->findElement(u"Basic")->enabled);
+}
+
 TEST_F(MoEffectFileTest, OpeningLogsEveryEmitterWhoseCellIsMissingInOneLine) {
     MoProject* project = new MoProject;
     gController.project = project;

@@ -1,4 +1,4 @@
-#include "app/export/MoEditorVersion.h"
+#include "app/serialization/MoEditorVersion.h"
 #include "tests/app/model/cellmap/MoCellMapTestUtil.h"
 
 #include <gtest/gtest.h>
