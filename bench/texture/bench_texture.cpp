@@ -5,10 +5,11 @@
 #include "texture/libqdipvr/etclib2.h"
 #include "texture/libqdipvr/etcpack_main.h"
 #include "texture/libqdipvr/qdicmt.h"
+#include "texture/libqdipvr/qdipvr.h"
 
 #include "platform/texkit/EtcDecoder.h"
-#include "tests/texture/libqdipvr/TextureFixtures.h"
-#include "tests/texture/libqdipvr/TexturePng.h"
+#include "tests/platform/texkit/TextureFixtures.h"
+#include "tests/platform/texkit/TexturePng.h"
 
 #include <benchmark/benchmark.h>
 
@@ -150,6 +151,46 @@ void etc2(benchmark::State& state)
     state.counters["threads"] = threads;
 }
 
+// --- qdipvr08: every pixel type, and the PVRTC 4 bpp optimiser ----------------
+
+void encodeExport(benchmark::State& state)
+{
+    const int type = int(state.range(0)), optimiseLevel = int(state.range(1));
+    const std::vector<uint8_t>& src = image(true);
+    QDIPVR_ENCODE_OPTION option;
+    qdipvr06(&option);
+    option.type = type;
+    option.pvr_version = 1;
+    option.pvrtc_optimize = optimiseLevel >= 0;
+    option.optimize_level = std::max(optimiseLevel, 0);
+    std::vector<uint8_t> file(qdipvr07(kSide, kSide, 1, &option));
+    for (auto _ : state)
+        if (qdipvr08(src.data(), src.size(), kSide, kSide, 1, file.data(), file.size(), &option) != 0)
+            state.SkipWithError("qdipvr08 failed");
+    std::vector<uint8_t> back(size_t(kSide) * kSide * 4);
+    if (qdipvr05(file.data(), file.size(), back.data(), back.size()) != 0)
+        state.SkipWithError("qdipvr05 failed");
+    // Colour of the pixels that show (alpha from 128), and alpha.
+    state.counters["psnr"] = texfixture::psnr(src.data(), back.data(), size_t(kSide) * kSide, 3, 128);
+    std::vector<uint8_t> a(src), b(back);
+    for (size_t i = 0; i < a.size(); i += 4)
+        a[i] = a[i + 1] = a[i + 2] = b[i] = b[i + 1] = b[i + 2] = 0;
+    state.counters["alpha_psnr"] = texfixture::psnr(a.data(), b.data(), size_t(kSide) * kSide, 4);
+    state.counters["threads"] = qdicmt::cmt_get_num_procs();
+}
+
+void floorTranslucent(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const std::vector<uint8_t> floor = texfixture::averageBlocks(image(true), kSide, kSide);
+        state.counters["psnr"] = texfixture::psnr(image(true).data(), floor.data(), size_t(kSide) * kSide, 3, 128);
+        std::vector<uint8_t> a(image(true)), b(floor);
+        for (size_t i = 0; i < a.size(); i += 4)
+            a[i] = a[i + 1] = a[i + 2] = b[i] = b[i + 1] = b[i + 2] = 0;
+        state.counters["alpha_psnr"] = texfixture::psnr(a.data(), b.data(), size_t(kSide) * kSide, 4);
+    }
+}
+
 int allProcessors() { return qdicmt::cmt_get_num_procs(); }
 
 void etc1Args(benchmark::internal::Benchmark* b)
@@ -173,5 +214,15 @@ void etc2Args(benchmark::internal::Benchmark* b)
 BENCHMARK(etc1)->Name("etc1/level:threads")->Apply(etc1Args)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(etc1tool)->Name("etc1/etc1tool")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(etc2)->Name("etc2/kind:quality:threads")->Apply(etc2Args)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+BENCHMARK(floorTranslucent)->Name("qdipvr08/floor_average_colour_block")->Unit(benchmark::kMillisecond)->Iterations(1);
+// Type 0..8 without the optimiser (-1), then PVRTC 4 bpp at optimiser levels 0..3.
+BENCHMARK(encodeExport)
+    ->Name("qdipvr08/type:optimiser_level")
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8}, {-1}})
+    ->ArgsProduct({{1}, {0, 1, 2, 3}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 BENCHMARK_MAIN();

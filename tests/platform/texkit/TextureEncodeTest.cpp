@@ -6,7 +6,7 @@
 #include "platform/texkit/PVRTexture.h"
 #include "platform/texkit/PackedPixels.h"
 #include "platform/texkit/TexKitError.h"
-#include "tests/texture/libqdipvr/TextureFixtures.h"
+#include "tests/platform/texkit/TextureFixtures.h"
 
 #include <gtest/gtest.h>
 

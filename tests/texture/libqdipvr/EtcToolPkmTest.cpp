@@ -6,7 +6,7 @@
 #include "texture/libqdipvr/qdipvr.h"
 
 #include "tests/platform/texkit/PvrFileBuilder.h"
-#include "tests/texture/libqdipvr/TexturePng.h"
+#include "tests/platform/texkit/TexturePng.h"
 
 #include <gtest/gtest.h>
 

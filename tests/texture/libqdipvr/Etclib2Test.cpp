@@ -5,7 +5,7 @@
 #include "texture/libqdipvr/qdicmt.h"
 
 #include "platform/texkit/EtcDecoder.h"
-#include "tests/texture/libqdipvr/TextureFixtures.h"
+#include "tests/platform/texkit/TextureFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "texture/libqdipvr/etcpack_main.h"
 
 #include "platform/texkit/Etcpack.h"
-#include "tests/texture/libqdipvr/TextureFixtures.h"
+#include "tests/platform/texkit/TextureFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "texture/libqdipvr/pvrtc_optimizer.h"
 #include "texture/libqdipvr/qdicmt.h"
 
-#include "tests/texture/libqdipvr/TextureFixtures.h"
+#include "tests/platform/texkit/TextureFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "texture/libqdipvr/qdipvr.h"
 
-#include "tests/texture/libqdipvr/TextureFixtures.h"
+#include "tests/platform/texkit/TextureFixtures.h"
 
 #include <gtest/gtest.h>
 #include <sys/inotify.h>

@@ -1,140 +1,23 @@
-// Readers we did not write judge the encoders' output: Debian's etc1tool
-// decodes ETC1 written as PKM, and Mesa decodes ETC1, ETC2, punch-through
-// and RGBA/EAC textures and 16-bit levels uploaded through the EGL back
-// end. Both must see exactly what the kit's decoder (and qdipvr05) sees.
-
-#include "texture/libqdipvr/etclib2.h"
-#include "texture/libqdipvr/etcpack_main.h"
-#include "texture/libqdipvr/qdipvr.h"
+// Mesa judges the texture encoders through the EGL back end: ETC1, ETC2,
+// punch-through and RGBA/EAC textures and 16-bit levels uploaded as written
+// read back as the kit's decoder (and qdipvr05) reads them.
 
 #include "platform/gl/MoGLPlatform.h"
-#include "platform/texkit/EtcDecoder.h"
-#include "tests/texture/libqdipvr/TextureFixtures.h"
-#include "tests/texture/libqdipvr/TexturePng.h"
+#include "tests/platform/texkit/TextureFixtures.h"
+#include "tests/texture/libqdipvr/EncodedFiles.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <string>
+#include <memory>
 #include <vector>
 
 namespace {
 
+using namespace texfixture;
+
 constexpr int kWidth = 64, kHeight = 48;  // enough blocks for every ETC2 mode
-
-std::vector<uint8_t> etc1Codes(const std::vector<uint8_t>& bgra, int width, int height)
-{
-    qdipvr::etclib2_open();
-    qdipvr::etclib2_set_option(5);
-    std::vector<uint8_t> codes;
-    for (int by = 0; by < height / 4; ++by)
-        for (int bx = 0; bx < width / 4; ++bx) {
-            qdipvr::ETC_RGBA4 block[16];
-            for (int y = 0; y < 4; ++y)
-                std::memcpy(&block[y * 4], &bgra[(size_t(by * 4 + y) * size_t(width) + size_t(bx * 4)) * 4], 16);
-            uint8_t code[8];
-            qdipvr::etclib2_encode(block, code);
-            codes.insert(codes.end(), code, code + 8);
-        }
-    return codes;
-}
-
-// RGBA pixels of ETC codes as the kit's decoder reads them.
-std::vector<uint8_t> kitDecode(const std::vector<uint8_t>& codes, int width, int height, int kind)
-{
-    std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4);
-    const size_t blockBytes = size_t(qdipvr::kEtc2BlockBytes[kind]);
-    for (int by = 0; by < height / 4; ++by)
-        for (int bx = 0; bx < width / 4; ++bx) {
-            uint8_t block[64];
-            qdipvr::etcpack_decode(&codes[(size_t(by) * size_t(width / 4) + size_t(bx)) * blockBytes], block, kind);
-            for (int y = 0; y < 4; ++y)
-                std::memcpy(&rgba[(size_t(by * 4 + y) * size_t(width) + size_t(bx * 4)) * 4], block + y * 16, 16);
-        }
-    return rgba;
-}
-
-// What etc1tool decodes from ETC1 codes of a width x height image.
-texfixture::Rgb etc1toolDecode(const uint8_t* codes, size_t size, const std::string& name)
-{
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "etc1_ours";
-    std::filesystem::create_directories(dir);
-    const std::string pkm = (dir / (name + ".pkm")).string(), png = (dir / (name + ".png")).string();
-    {
-        std::ofstream out(pkm, std::ios::binary);
-        const uint8_t header[16] = {'P', 'K', 'M', ' ', '1', '0', 0, 0, 0, kWidth, 0, kHeight, 0, kWidth, 0, kHeight};
-        out.write(reinterpret_cast<const char*>(header), 16);
-        out.write(reinterpret_cast<const char*>(codes), std::streamsize(size));
-    }
-    EXPECT_EQ(std::system(("etc1tool '" + pkm + "' --decode -o '" + png + "' >/dev/null").c_str()), 0);
-    return texfixture::readPng(png);
-}
-
-QDIPVR_ENCODE_OPTION encodeOptions(int type, int version)
-{
-    QDIPVR_ENCODE_OPTION option;
-    qdipvr06(&option);
-    option.type = type;
-    option.pvr_version = version;
-    return option;
-}
-
-// A file image from qdipvr08 and the BGRA chain qdipvr05 reads from it.
-struct Written {
-    std::vector<uint8_t> file, chain;
-    size_t dataOffset = 0;
-};
-
-Written writeAndRead(const std::vector<uint8_t>& source, int levels, QDIPVR_ENCODE_OPTION option)
-{
-    option.use_mipmap = levels > 1;
-    Written w;
-    w.file.resize(qdipvr07(kWidth, kHeight, levels, &option));
-    EXPECT_EQ(qdipvr08(source.data(), source.size(), kWidth, kHeight, levels, w.file.data(), w.file.size(), &option), 0);
-    int width = 0, height = 0, count = 0;
-    EXPECT_EQ(qdipvr03(w.file.data(), w.file.size(), &width, &height, &count), 0);
-    w.chain.resize(size_t(qdipvr04(width, height, count)));
-    EXPECT_EQ(qdipvr05(w.file.data(), w.file.size(), w.chain.data(), w.chain.size()), 0);
-    const uint32_t first = uint32_t(w.file[0]) | uint32_t(w.file[1]) << 8 | uint32_t(w.file[2]) << 16 |
-                           uint32_t(w.file[3]) << 24;
-    w.dataOffset = 52 + (first == 0x03525650 ? w.file[48] : 0);
-    return w;
-}
-
-std::vector<uint8_t> bgraToRgba(std::vector<uint8_t> pixels)
-{
-    for (size_t i = 0; i < pixels.size(); i += 4)
-        std::swap(pixels[i], pixels[i + 2]);
-    return pixels;
-}
-
-TEST(Etc1tool, DecodesOurEtc1CodesExactlyAsTheKitDoes)
-{
-    if (std::system("command -v etc1tool >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "etc1tool is not installed (scripts/deps.d/texture.txt)";
-    const std::vector<uint8_t> image = texfixture::photoLike(kWidth, kHeight);
-    const std::vector<uint8_t> codes = etc1Codes(image, kWidth, kHeight);
-    const texfixture::Rgb theirs = etc1toolDecode(codes.data(), codes.size(), "blocks");
-    ASSERT_EQ(theirs.width, uint32_t(kWidth));
-    const std::vector<uint8_t> ours = kitDecode(codes, kWidth, kHeight, 0);
-    for (size_t i = 0; i < size_t(kWidth * kHeight); ++i)
-        for (int c = 0; c < 3; ++c)
-            ASSERT_EQ(theirs.pixels[i * 3 + size_t(c)], ours[i * 4 + size_t(c)]) << "pixel " << i << " channel " << c;
-
-    // The ETC1 payload of a type-2 file decodes as qdipvr05 reads the file.
-    for (int version = 0; version <= 1; ++version) {
-        const Written written = writeAndRead(image, 1, encodeOptions(QDIPVR_TYPE_ETC1, version));
-        const texfixture::Rgb payload = etc1toolDecode(written.file.data() + written.dataOffset,
-                                                       size_t(kWidth * kHeight / 2), "file");
-        ASSERT_EQ(payload.width, uint32_t(kWidth));
-        EXPECT_EQ(payload.pixels, texfixture::rgbOf(written.chain, kWidth, kHeight).pixels) << "v" << version + 2;
-    }
-}
 
 class Mesa : public ::testing::Test {
 protected:
@@ -231,7 +114,7 @@ TEST_F(Mesa, ReadsTheWrittenFilesAsQdipvr05Does)
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (const Packed& p : packed)
         for (int version = 0; version <= 1; ++version) {
-            const Written written = writeAndRead(chain, 2, encodeOptions(p.type, version));
+            const Written written = writeAndRead(chain, kWidth, kHeight, 2, encodeOptions(p.type, version));
             const uint8_t* data = written.file.data() + written.dataOffset;
             size_t chainAt = 0;
             for (int level = 0, w = kWidth, h = kHeight; level < 2; ++level, w /= 2, h /= 2) {
@@ -263,7 +146,7 @@ TEST_F(Mesa, ReadsTheWrittenFilesAsQdipvr05Does)
         {"ETC2 RGB A1", QDIPVR_TYPE_ETC2_RGBA1, GL_COMPRESSED_RGB8_PUNCHTHROUGH_ALPHA1_ETC2},
     };
     for (const Block& b : blocks) {
-        const Written written = writeAndRead(level0, 1, encodeOptions(b.type, 1));
+        const Written written = writeAndRead(level0, kWidth, kHeight, 1, encodeOptions(b.type, 1));
         const std::vector<uint8_t> payload(written.file.begin() + ptrdiff_t(written.dataOffset), written.file.end());
         EXPECT_EQ(readBack(b.format, payload, kWidth, kHeight), bgraToRgba(written.chain)) << b.what;
     }
