@@ -357,10 +357,12 @@ void paints(bool hMode, const int* c1, const int* c2, int d, int (*out)[3])
     }
 }
 
-int64_t paintError(const Block& block, const int (*paint)[3], bool nonOpaque, const Weights& w, int* index)
+// Stops early (returning at least limit) once the sum reaches limit.
+int64_t paintError(const Block& block, const int (*paint)[3], bool nonOpaque, const Weights& w, int* index,
+                   int64_t limit = std::numeric_limits<int64_t>::max())
 {
     int64_t sum = 0;
-    for (int p = 0; p < 16; ++p) {
+    for (int p = 0; p < 16 && sum < limit; ++p) {
         if (nonOpaque && block.transparent[p]) {
             if (index)
                 index[p] = 2;
@@ -392,15 +394,14 @@ bool hDistanceAllowed(const int* c1, const int* c2, int di)
 }
 
 int64_t bestDistance(const Block& block, bool hMode, const int* c1, const int* c2, bool nonOpaque, const Weights& w,
-                     int& bestDi)
+                     int& bestDi, int64_t best = std::numeric_limits<int64_t>::max())
 {
-    int64_t best = std::numeric_limits<int64_t>::max();
     for (int di = 0; di < 8; ++di) {
         if (hMode && !hDistanceAllowed(c1, c2, di))
             continue;
         int paint[4][3];
         paints(hMode, c1, c2, kDistance[di], paint);
-        const int64_t e = paintError(block, paint, nonOpaque, w, nullptr);
+        const int64_t e = paintError(block, paint, nonOpaque, w, nullptr, best);
         if (e < best) {
             best = e;
             bestDi = di;
@@ -459,8 +460,8 @@ void refineColour(const Block& block, bool hMode, int* colour, const int* other,
     const int start[3] = {colour[0], colour[1], colour[2]};
     baseBox(start, 15, true, [&](const int* c) {
         int d = 0;
-        const int64_t e = first ? bestDistance(block, hMode, c, other, nonOpaque, w, d)
-                                : bestDistance(block, hMode, other, c, nonOpaque, w, d);
+        const int64_t e = first ? bestDistance(block, hMode, c, other, nonOpaque, w, d, error)
+                                : bestDistance(block, hMode, other, c, nonOpaque, w, d, error);
         if (e < error) {
             error = e;
             di = d;
