@@ -59,6 +59,10 @@ public:
 private:
     void load(const uint8_t* image, size_t length);
     void encode(PixelType pixelType, uint32_t channelType);
+    // Converts every slice of every level, surface and face into a buffer of
+    // the target's layout: convert(src, src bytes, width, height, dst).
+    template <typename Convert>
+    std::vector<uint8_t> convertSlices(const CPVRTextureHeader& target, Convert convert);
 
     std::vector<uint8_t> data_;
     bool bigEndian_ = false;

@@ -419,22 +419,27 @@ void pvr_base_color_optimize(const Context& ctx, int x, int y, Neighbourhood& n)
         bestA = startA;
     }
 
+    // Both colours shifted from their starts, under the gate of the start.
+    auto tryPair = [&](const int* shiftB, const int* shiftA) {
+        Fields candidateB, candidateA;
+        if (!shifted(startB, true, shiftB, candidateB) || !shifted(startA, false, shiftA, candidateA) ||
+            !gateOpen(startB))
+            return;
+        const double error = evaluate(candidateB, candidateA);
+        if (error < bestError) {
+            bestError = error;
+            bestB = candidateB;
+            bestA = candidateA;
+        }
+    };
+
     // 3. Joint grey shifts of both colours.
     for (int a = -range.grey; a <= range.grey; ++a)
         for (int b = -range.grey; b <= range.grey; ++b)
             for (int c = -range.grey; c <= range.grey; ++c)
                 for (int e = -range.grey; e <= range.grey; ++e) {
                     const int shiftB[4] = {a, a, a, b}, shiftA[4] = {c, c, c, e};
-                    Fields candidateB, candidateA;
-                    if (!shifted(startB, true, shiftB, candidateB) || !shifted(startA, false, shiftA, candidateA) ||
-                        !gateOpen(startB))
-                        continue;
-                    const double error = evaluate(candidateB, candidateA);
-                    if (error < bestError) {
-                        bestError = error;
-                        bestB = candidateB;
-                        bestA = candidateA;
-                    }
+                    tryPair(shiftB, shiftA);
                 }
 
     // 4 and 5. Fine searches of B, then of A.
@@ -462,19 +467,10 @@ void pvr_base_color_optimize(const Context& ctx, int x, int y, Neighbourhood& n)
     // 6. Both colours by one step in every channel.
     if (ctx.optimize_level >= 5)
         for (int i = 0; i < 81 * 81; ++i) {
-            const int shiftB[4] = {i % 3 - 1, i / 3 % 3 - 1, i / 9 % 3 - 1, i / 27 % 3 - 1};
             const int j = i / 81;
+            const int shiftB[4] = {i % 3 - 1, i / 3 % 3 - 1, i / 9 % 3 - 1, i / 27 % 3 - 1};
             const int shiftA[4] = {j % 3 - 1, j / 3 % 3 - 1, j / 9 % 3 - 1, j / 27 % 3 - 1};
-            Fields candidateB, candidateA;
-            if (!shifted(startB, true, shiftB, candidateB) || !shifted(startA, false, shiftA, candidateA) ||
-                !gateOpen(startB))
-                continue;
-            const double error = evaluate(candidateB, candidateA);
-            if (error < bestError) {
-                bestError = error;
-                bestB = candidateB;
-                bestA = candidateA;
-            }
+            tryPair(shiftB, shiftA);
         }
 
     // 7. Keep the best colours, then refit the modulation.

@@ -143,16 +143,28 @@ TEST_F(Etclib2, EncodingDecodedPixelsGivesTheCodeBack)
     }
 }
 
-TEST_F(Etclib2, ColourListsPutAFirstSeenWhiteBehindTheNextColour)
+TEST_F(Etclib2, ColourListsPutAFirstSeenWhiteOrBlackBehindTheNextColour)
 {
-    Block block = flat(10, 20, 30);
-    block[0] = ETC_RGBA4{255, 255, 255, 255};
-    COLOR_HG_LIST list;
-    ASSERT_EQ(make_colorlist(block.data(), 0, 0, &list), 2);
-    EXPECT_EQ(list.colour[0].r, 10);
-    EXPECT_EQ(list.count[0], 7);
-    EXPECT_EQ(list.colour[1].r, 255);
-    EXPECT_EQ(make_colorlist(block.data(), 0, 0, nullptr), 0);
+    struct Case {
+        const char* what;
+        uint8_t first, second;  // grey values of the first two colours seen
+        uint8_t head;           // grey value the list starts with
+    } const cases[] = {
+        {"white, then grey", 255, 10, 10},
+        {"black, then grey", 0, 10, 10},
+        {"white, then black", 255, 0, 255},
+        {"black, then white", 0, 255, 0},
+        {"grey, then white", 10, 255, 10},
+    };
+    for (const Case& c : cases) {
+        Block block = flat(c.second, c.second, c.second);
+        block[0] = ETC_RGBA4{c.first, c.first, c.first, 255};
+        COLOR_HG_LIST list;
+        ASSERT_EQ(make_colorlist(block.data(), 0, 0, &list), 2) << c.what;
+        EXPECT_EQ(list.colour[0].r, c.head) << c.what;
+        EXPECT_EQ(list.count[0], c.head == c.first ? 1 : 7) << c.what;
+    }
+    EXPECT_EQ(make_colorlist(flat(1, 2, 3).data(), 0, 0, nullptr), 0);
 }
 
 double imagePsnr(const std::vector<Block>& blocks, int level)
