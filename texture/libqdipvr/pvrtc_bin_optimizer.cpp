@@ -193,35 +193,45 @@ void pvr_block_encode_4bpp(uint8_t* out, const PVR_4BPP_BLOCK& b)
     }
 }
 
-bool pvr_fix_modulation_data(const Context& ctx, int x, int y, Neighbourhood& n)
+// Calls f(row, column, colour A, colour B) for the centre block's pixels
+// that lie in the level, with their interpolated base colours.
+template <typename F>
+void eachBlockPixel(const Context& ctx, int x, int y, const Neighbourhood& n, F f)
 {
-    PVR_4BPP_BLOCK& centre = n[4];
-    bool changed = false;
     for (int row = 0; row < 4; ++row)
         for (int column = 0; column < 4; ++column) {
             if (!ctx.inLevel(x + column, y + row))
                 continue;
             int a[4], b[4];
             pvr_interpolate_base_color(b, a, n, row, column);
-            const uint8_t* source = ctx.sourceAt(x + column, y + row);
-            int best = 0, smallest = 0, colour[4][4];
-            for (int m = 0; m < 4; ++m) {
-                decodedColour(a, b, m, centre.punch_through, colour[m]);
-                const int e = pixelError(source, colour[m]);
-                if (m == 0 || e < smallest) {
-                    smallest = e;
-                    best = m;
-                }
-            }
-            uint8_t& stored = centre.modulation[row * 4 + column];
-            if (stored != best) {
-                stored = uint8_t(best);
-                uint8_t* d = ctx.decodedAt(x + column, y + row);
-                d[0] = uint8_t(colour[best][2]), d[1] = uint8_t(colour[best][1]), d[2] = uint8_t(colour[best][0]);
-                d[3] = uint8_t(colour[best][3]);
-                changed = true;
+            f(row, column, a, b);
+        }
+}
+
+bool pvr_fix_modulation_data(const Context& ctx, int x, int y, Neighbourhood& n)
+{
+    PVR_4BPP_BLOCK& centre = n[4];
+    bool changed = false;
+    eachBlockPixel(ctx, x, y, n, [&](int row, int column, const int* a, const int* b) {
+        const uint8_t* source = ctx.sourceAt(x + column, y + row);
+        int best = 0, smallest = 0, colour[4][4];
+        for (int m = 0; m < 4; ++m) {
+            decodedColour(a, b, m, centre.punch_through, colour[m]);
+            const int e = pixelError(source, colour[m]);
+            if (m == 0 || e < smallest) {
+                smallest = e;
+                best = m;
             }
         }
+        uint8_t& stored = centre.modulation[row * 4 + column];
+        if (stored != best) {
+            stored = uint8_t(best);
+            uint8_t* d = ctx.decodedAt(x + column, y + row);
+            d[0] = uint8_t(colour[best][2]), d[1] = uint8_t(colour[best][1]), d[2] = uint8_t(colour[best][0]);
+            d[3] = uint8_t(colour[best][3]);
+            changed = true;
+        }
+    });
     if (changed)
         pvr_block_encode_4bpp(ctx.blockAt(x / 4, y / 4), centre);
     return changed;
@@ -550,29 +560,21 @@ bool clearEmptyBlock(const Context& ctx, int x, int y, Neighbourhood& n)
 {
     PVR_4BPP_BLOCK& centre = n[4];
     bool shows = false;
-    for (int row = 0; row < 4; ++row)
-        for (int column = 0; column < 4; ++column) {
-            if (!ctx.inLevel(x + column, y + row))
-                continue;
-            int a[4], b[4], colour[4];
-            pvr_interpolate_base_color(b, a, n, row, column);
-            decodedColour(a, b, centre.modulation[row * 4 + column], centre.punch_through, colour);
-            shows = shows || colour[3] != 0;
-        }
+    eachBlockPixel(ctx, x, y, n, [&](int row, int column, const int* a, const int* b) {
+        int colour[4];
+        decodedColour(a, b, centre.modulation[row * 4 + column], centre.punch_through, colour);
+        shows = shows || colour[3] != 0;
+    });
     if (!shows)
         return false;
     centre.punch_through = 1;
-    for (int row = 0; row < 4; ++row)
-        for (int column = 0; column < 4; ++column) {
-            if (!ctx.inLevel(x + column, y + row))
-                continue;
-            int a[4], b[4], colour[4];
-            pvr_interpolate_base_color(b, a, n, row, column);
-            centre.modulation[row * 4 + column] = 2;
-            decodedColour(a, b, 2, true, colour);
-            uint8_t* d = ctx.decodedAt(x + column, y + row);
-            d[0] = uint8_t(colour[2]), d[1] = uint8_t(colour[1]), d[2] = uint8_t(colour[0]), d[3] = 0;
-        }
+    eachBlockPixel(ctx, x, y, n, [&](int row, int column, const int* a, const int* b) {
+        int colour[4];
+        centre.modulation[row * 4 + column] = 2;
+        decodedColour(a, b, 2, true, colour);
+        uint8_t* d = ctx.decodedAt(x + column, y + row);
+        d[0] = uint8_t(colour[2]), d[1] = uint8_t(colour[1]), d[2] = uint8_t(colour[0]), d[3] = 0;
+    });
     pvr_block_encode_4bpp(ctx.blockAt(x / 4, y / 4), centre);
     return true;
 }
