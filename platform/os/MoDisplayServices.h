@@ -8,6 +8,7 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/UnicodeString.h"
 
+#include <string>
 #include <vector>
 
 struct MoScreenFrame {
@@ -28,6 +29,13 @@ public:
     virtual void beep() {}
     // Brings a native window above every other window and activates it.
     virtual void raiseWindow(void* nativeWindow) {}
+    // Runs the folder chooser modally (texts UTF-8); true with the chosen
+    // folder. Without a display nothing can be chosen.
+    virtual bool browseFolder(const std::string& title, const std::string& startFolder, std::string& chosen) {
+        return false;
+    }
+    // The position of a mouse event in a view, y down; false when unknown.
+    virtual bool eventLocationInView(void* event, void* view, float& x, float& y) { return false; }
 };
 
 // The services in use; never null.
