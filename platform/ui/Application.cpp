@@ -66,6 +66,9 @@ void TApplication::ProcessMessages() {
 
 void TApplication::Run() {
     Initialize();
+    // An end requested while the main form was made shows nothing.
+    if (terminated_)
+        return;
     if (mainForm_)
         mainForm_->Show();
     if (!terminated_)
@@ -85,6 +88,12 @@ void TApplication::HandleException(TObject* sender, const std::exception& e) {
         OnException(sender, e);
         return;
     }
+    ShowException(e);
+}
+
+void TApplication::ShowException(const std::exception& e) {
+    if (dynamic_cast<const EAbort*>(&e))
+        return;
     UnicodeString text = dynamic_cast<const Exception*>(&e) ? static_cast<const Exception&>(e).Message()
                                                              : UnicodeString(e.what());
     MessageDlg(text, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}, 0);
