@@ -14,6 +14,17 @@ GxGuiShell::~GxGuiShell() {
     if (gGxGuiShell == this) gGxGuiShell = nullptr;
 }
 
+// Until the guard exists every start is allowed and there is no slot to free.
+bool GxGuiShell::CheckPrevInstance() { return true; }
+
+bool GxGuiShell::AttachMainForm(TForm*) { return true; }
+
+void GxGuiShell::ReleaseInstanceSlot() {}
+
+void GxGuiShell::ReleasePrevGuard() {}
+
+void GxGuiShell::HandleAppInit() {}
+
 UnicodeString GxGuiShell::StringTable(const UnicodeString& id) {
     return gTextResourceManager ? gTextResourceManager->getText(id) : id;
 }
