@@ -42,6 +42,10 @@ void TApplication::Initialize(int argc, char** argv) {
     // The UI and render threads both make GL contexts current under one lock.
     QCoreApplication::setAttribute(Qt::AA_DontCheckOpenGLContextThreadAffinity);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Qt's GStreamer media back end crashes when GStreamer's base plugins
+    // are missing; the FFmpeg one needs only the libraries Qt comes with.
+    if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
     static int sArgc = 1;
     static char sName[] = "motiloom";
     static char* sArgv[] = {sName, nullptr};
