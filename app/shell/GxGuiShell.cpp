@@ -2,6 +2,7 @@
 
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoPath.h"
+#include "app/shell/MoPrevInstanceGuard.h"
 
 #include <algorithm>
 #include <utility>
@@ -14,14 +15,23 @@ GxGuiShell::~GxGuiShell() {
     if (gGxGuiShell == this) gGxGuiShell = nullptr;
 }
 
-// Until the guard exists every start is allowed and there is no slot to free.
-bool GxGuiShell::CheckPrevInstance() { return true; }
+namespace {
+// The program's one guard, from its first use to the end of the process.
+MoPrevInstanceGuard& prevInstanceGuard() {
+    static MoPrevInstanceGuard guard;
+    return guard;
+}
+}  // namespace
 
-bool GxGuiShell::AttachMainForm(TForm*) { return true; }
+bool GxGuiShell::CheckPrevInstance() { return prevInstanceGuard().Check(); }
 
-void GxGuiShell::ReleaseInstanceSlot() {}
+// The window-system hooks that come first here belong to the shell's
+// platform integration, which adds them.
+bool GxGuiShell::AttachMainForm(TForm*) { return prevInstanceGuard().SetHandle(); }
 
-void GxGuiShell::ReleasePrevGuard() {}
+void GxGuiShell::ReleaseInstanceSlot() { prevInstanceGuard().Release(); }
+
+void GxGuiShell::ReleasePrevGuard() { prevInstanceGuard().Release(); }
 
 void GxGuiShell::HandleAppInit() {}
 
