@@ -13,6 +13,7 @@
 #include "app/settings/MoPlayerSettings.h"
 #include "app/settings/MoSignal.h"
 #include "app/shell/GxGuiShell.h"
+#include "app/shell/MoCrashHandler.h"
 #include "app/shell/MoShellFlags.h"
 #include "app/shell/MoNativeDialogs.h"
 #include "app/shell/MoShellUtil.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/MoSystemFontService.h"
 #include "platform/ui/Timer.h"
 
+#include <new>
 #include <string>
 
 std::map<UnicodeString, std::uint32_t> gViewActiveTimes;
@@ -148,7 +150,18 @@ int MoTerminateBackmost() {
 
 bool MoInitApplicationServices() {
     writeLog(MoLogLevel::info, u"Initializing exception handling...");
-    MoInitException(nullptr, nullptr);
+    MoInitException(MoSignalHandler, MoExceptionHandler);
+    Application->OnException = [](TObject* sender, const std::exception& e) {
+        if (const auto* known = dynamic_cast<const Exception*>(&e)) {
+            MoOnException(sender, const_cast<Exception*>(known));
+        } else if (dynamic_cast<const std::bad_alloc*>(&e)) {
+            EOutOfMemory outOfMemory(UnicodeString(e.what()));
+            MoOnException(sender, &outOfMemory);
+        } else {
+            Exception other{UnicodeString(e.what())};
+            MoOnException(sender, &other);
+        }
+    };
     MoMiscTest(false);
     writeLog(MoLogLevel::info, u"Loading player settings...");
     MoPlayerSettings::loadAll();

@@ -25,7 +25,8 @@ int MoInitForemost();
 // returned and restores the floating-point mask found at start. Always 0.
 int MoTerminateBackmost();
 
-// Called while the main window is made: crash reporting and the player
+// Called while the main window is made: crash reporting (fatal signals and
+// the exceptions that reach the application object) and the player
 // settings. True.
 bool MoInitApplicationServices();
 // Ends the program from inside it: the instance slot is freed and the event
