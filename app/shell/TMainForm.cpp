@@ -1,7 +1,10 @@
 #include "app/shell/TMainForm.h"
 
 #include "app/shell/GxGuiShell.h"
+#include "app/shell/MoShellUtil.h"
+#include "app/shell/MoSplash.h"
 #include "app/shell/MoStartup.h"
+#include "platform/ui/Media.h"
 
 MO_DEFINE_CLASS(TMainForm, TForm)
 
@@ -23,9 +26,16 @@ void TMainForm::FormCreate(TObject*) {
         MoApplicationTerminate();
         return;
     }
+    // The splash job waits hidden; the video is optional.
+    auto* player = new TMediaPlayer(nullptr);
+    player->SetFileName(MoGetBundleResourcePath(u"Splash/Splash.mp4"));
+    MoSplashManager::start(player);
     MoInitApplicationServices();
 }
 
-void TMainForm::FormClose(TObject*, TCloseAction&) { GxGuiShell::ReleaseInstanceSlot(); }
+void TMainForm::FormClose(TObject*, TCloseAction&) {
+    MoSplashManager::end();
+    GxGuiShell::ReleaseInstanceSlot();
+}
 
 void TMainForm::FormDestroy(TObject*) { MoTerminateApplicationServices(); }

@@ -1,7 +1,8 @@
 #pragma once
 // The main window, in its least form until the main-window subsystem comes:
-// an empty top-level window that takes the instance slot, sets up the
-// application services and, closed, ends the program.
+// an empty top-level window that takes the instance slot, starts the splash
+// job (hidden), sets up the application services and, closed, ends the
+// program.
 
 #include "platform/ui/Forms.h"
 
