@@ -1,5 +1,5 @@
 // The foremost start-up and the backmost end, each run in a child process
-// (MoStartupProbe) with HOME in a fresh folder.
+// (MoShellProbe) with HOME in a fresh folder.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -48,7 +48,7 @@ protected:
     void TearDown() override { fs::remove_all(home); }
 
     ProbeRun run() {
-        const std::string command = "env HOME='" + home.string() + "' '" MO_STARTUP_PROBE "'";
+        const std::string command = "env HOME='" + home.string() + "' '" MO_SHELL_PROBE "' startup";
         FILE* pipe = popen(command.c_str(), "r");
         ProbeRun out;
         if (!pipe) return out;

@@ -1,7 +1,7 @@
-// Drives a program's top-level window on an X display from outside, as a
-// user's window manager would: waits until a window of a title is shown,
-// or asks it to close (WM_DELETE_WINDOW).
-//   mo_x11_window wait TITLE TIMEOUT_MS
+// Drives a program's top-level windows on an X display from outside, as a
+// user's window manager would: waits until windows of a title are shown,
+// or asks them to close (WM_DELETE_WINDOW).
+//   mo_x11_window wait TITLE TIMEOUT_MS [COUNT]
 //   mo_x11_window close TITLE
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -43,17 +44,17 @@ std::string titleOf(Display* display, Window window) {
     return title;
 }
 
-// A shown top-level window with that title, or None.
-Window findShown(Display* display, const std::string& title) {
+// The shown top-level windows with that title.
+std::vector<Window> findShown(Display* display, const std::string& title) {
     Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
     unsigned int count = 0;
-    Window found = None;
-    if (!XQueryTree(display, root, &root, &parent, &children, &count)) return None;
-    for (unsigned int i = 0; i < count && found == None; ++i) {
+    std::vector<Window> found;
+    if (!XQueryTree(display, root, &root, &parent, &children, &count)) return found;
+    for (unsigned int i = 0; i < count; ++i) {
         XWindowAttributes attributes;
         if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
             titleOf(display, children[i]) == title)
-            found = children[i];
+            found.push_back(children[i]);
     }
     if (children) XFree(children);
     return found;
@@ -77,16 +78,16 @@ int main(int argc, char** argv) {
     if (command == "wait") {
         const auto deadline =
             std::chrono::steady_clock::now() + std::chrono::milliseconds(argc > 3 ? std::atoi(argv[3]) : 10000);
+        const std::size_t wanted = argc > 4 ? static_cast<std::size_t>(std::atoi(argv[4])) : 1;
         while (std::chrono::steady_clock::now() < deadline) {
-            if (findShown(display, title) != None) {
+            if (findShown(display, title).size() >= wanted) {
                 result = 0;
                 break;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     } else if (command == "close") {
-        const Window window = findShown(display, title);
-        if (window != None) {
+        for (const Window window : findShown(display, title)) {
             XEvent event{};
             event.xclient.type = ClientMessage;
             event.xclient.window = window;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # `make run` on a fresh machine: the program started the way `make run`
-# starts it, with a fresh HOME, shows its main window (grabbed for review)
-# and, asked to close it, ends with 0.
+# starts it, with a fresh HOME, shows its main window (grabbed for review);
+# a second start beside it (same version) shows a second one; asked to
+# close, both end with 0 and leave no slot held in the instance list.
 #   run_motiloom_test.sh SOURCE_DIR MOTILOOM X11_TOOL SCREENSHOT
 set -uo pipefail
 source_dir=$1 motiloom=$2 tool=$3 shot=$4
@@ -9,34 +10,52 @@ if [[ -z "${DISPLAY:-}" ]]; then
   exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
 fi
 home=$(mktemp -d)
-pid=
+runtime=$(mktemp -d)
+# An instance list of the test's own, apart from the user's.
+block=MoRunTest$$
+pids=()
 cleanup() {
-  [[ -n $pid ]] && kill "$pid" 2>/dev/null
-  rm -rf "$home"
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  rm -rf "$home" "$runtime" "/dev/shm/${block}_u$(id -u)_1"
 }
 trap cleanup EXIT
-
-HOME=$home "$source_dir/scripts/run-motiloom" "$motiloom" &
-pid=$!
-if ! "$tool" wait Motiloom 60000; then
-  echo "the main window did not come up" >&2
-  cat "$home/Documents/Motiloom/Motiloom.log" >&2
+fail() {
+  echo "$1" >&2
+  cat "$home/Documents/Motiloom/Motiloom.log" >&2 2>/dev/null
   exit 1
-fi
+}
+start() {
+  HOME=$home XDG_RUNTIME_DIR=$runtime MOTILOOM_GUARD_BLOCK=$block "$source_dir/scripts/run-motiloom" "$motiloom" &
+  pids+=($!)
+}
+
+start
+"$tool" wait Motiloom 60000 || fail "the main window did not come up"
 sleep 1  # its first paint
 mkdir -p "$(dirname "$shot")"
-/usr/bin/import -window root "$shot" || { echo "no screenshot" >&2; exit 1; }
-"$tool" close Motiloom || { echo "could not ask the window to close" >&2; exit 1; }
-for _ in $(seq 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
+/usr/bin/import -window root "$shot" || fail "no screenshot"
+
+start
+"$tool" wait Motiloom 60000 2 || fail "a second instance of the same version did not start"
+
+"$tool" close Motiloom || fail "could not ask the windows to close"
+for pid in "${pids[@]}"; do
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null && fail "an instance did not end after its window was closed"
+  wait "$pid"
+  rc=$?
+  [[ $rc -eq 0 ]] || fail "an instance ended with $rc"
 done
-if kill -0 "$pid" 2>/dev/null; then
-  echo "the program did not end after its window was closed" >&2
-  exit 1
-fi
-wait "$pid"
-rc=$?
-pid=
-echo "exit code $rc"
-exit "$rc"
+pids=()
+
+# Every slot's "active" byte (offset 8 + 72 * slot) is 0 again.
+list="/dev/shm/${block}_u$(id -u)_1"
+[[ -f $list ]] || fail "no instance list was made"
+for slot in $(seq 0 63); do
+  active=$(od -An -tu1 -j $((8 + 72 * slot)) -N1 "$list" | tr -d ' ')
+  [[ $active == 0 ]] || fail "slot $slot is still held"
+done
+echo "both instances ended with 0 and freed their slots"
