@@ -1,8 +1,7 @@
 #include "app/shell/MoCrashHandler.h"
 
-#include "app/dialogs/MoMessageDialog.h"
 #include "app/editing/MoController.h"
-#include "app/editing/MoScopedValue.h"
+#include "app/foundation/MoScopedValue.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoModule.h"
@@ -12,10 +11,10 @@
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoProject.h"
-#include "app/settings/MoAppVersion.h"
+#include "app/foundation/MoAppVersion.h"
 #include "app/settings/MoAutoBackup.h"
 #include "app/settings/MoOptions.h"
-#include "app/shell/MoShellUtil.h"
+#include "app/foundation/MoShellUtil.h"
 #include "app/stats/MoLogSender.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
@@ -102,7 +101,7 @@ void MoShowFatalErrorDialog(const UnicodeString& message, const UnicodeString& d
                                (MoIsBetaBuild() ? u" beta" : u"") + u"\n" + u"OS: " + MoGetOSName(true) + u"\n";
     const UnicodeString text = message + u"\n" + tail;
     bool quit = false;
-    if (gMessageDialog) {
+    if (MoOwnMessageDialog* dialog = MoGetOwnMessageDialog()) {
         std::vector<UnicodeString> captions{uiText(u"ButtonCopy"), uiText(u"ButtonOpenSupportPage")};
         if (continuable) captions.push_back(uiText(u"ButtonContinue"));
         captions.push_back(uiText(u"ButtonQuit"));
@@ -111,7 +110,7 @@ void MoShowFatalErrorDialog(const UnicodeString& message, const UnicodeString& d
                                                 : MoMsgDlgBtn::Custom1 | MoMsgDlgBtn::Custom2 | MoMsgDlgBtn::Custom3;
         exceptionMsgDlgHandler handler;
         handler.text = text;
-        const int result = gMessageDialog->Open(MoMsgDlgType::Error, u"FatalError", text, buttons,
+        const int result = dialog->Open(MoMsgDlgType::Error, u"FatalError", text, buttons,
                                                 MoMsgDlgBtn::Custom1, &captions, &handler, nullptr);
         quit = result == (continuable ? MoQueryResult::Custom4 : MoQueryResult::Custom3);
     } else {

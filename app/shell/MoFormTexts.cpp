@@ -1,6 +1,6 @@
 #include "app/shell/MoFormTexts.h"
 
-#include "app/shell/GxGuiShell.h"
+#include "app/foundation/MoShellHost.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
@@ -12,7 +12,8 @@ UnicodeString resolve(const UnicodeString& text, const UnicodeString& section) {
     if (!text.StartsWith(kPrefix) || text.Length() == kPrefix.Length()) return text;
     const UnicodeString rest = text.SubString(kPrefix.Length() + 1, text.Length() - kPrefix.Length());
     const UnicodeString id = rest.StartsWith(u"/") ? rest.SubString(2, rest.Length() - 1) : section + rest;
-    return gGxGuiShell ? gGxGuiShell->StringTable(id) : id;
+    MoShellHost* shell = MoGetShellHost();
+    return shell ? shell->StringTable(id) : id;
 }
 
 // Owned by its control: the label and the text to show there.

@@ -1,11 +1,11 @@
 #include "app/shell/MoNativeDialogs.h"
 
-#include "app/dialogs/MoFileDialog.h"
+#include "app/foundation/MoFileDialog.h"
 #include "app/foundation/MoPath.h"
 #include "app/shell/MoWindowUtil.h"
-#include "app/shell/TMainForm.h"
 #include "platform/os/MoCoreLib.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/TOSXFolderDlgBase.h"
 
 #include <algorithm>
@@ -108,7 +108,7 @@ std::vector<UnicodeString> MoFilterExtensions(const UnicodeString& filter) {
 bool MoOpenFileDialogOSX(const MoOpenFileDialogParams& params, UnicodeString& path) {
     const bool save = params.purpose == MoOpenFileDialogParams::Purpose::save ||
                       params.purpose == MoOpenFileDialogParams::Purpose::imageDestination;
-    HostForm form(new TOSXFolderDlgBase(MainForm));
+    HostForm form(new TOSXFolderDlgBase(Application->MainForm()));
     form->m_fileRoutine = save ? savePanel : openPanel;
     form->m_text1 = params.initialPath;
     form->m_text2 = params.title;

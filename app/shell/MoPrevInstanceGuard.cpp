@@ -2,7 +2,7 @@
 
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoModule.h"
-#include "app/settings/MoAppVersion.h"
+#include "app/foundation/MoAppVersion.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "app/shell/MoSplash.h"
 
-#include "app/settings/MoAppVersion.h"
+#include "app/foundation/MoAppVersion.h"
 #include "app/shell/MoBitmapResource.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/ui/Bitmap.h"

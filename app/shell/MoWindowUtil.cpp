@@ -1,8 +1,8 @@
 #include "app/shell/MoWindowUtil.h"
 
-#include "app/editing/MoScopedValue.h"
+#include "app/foundation/MoScopedValue.h"
 #include "app/foundation/MoModule.h"
-#include "app/shell/MoShellFlags.h"
+#include "app/foundation/MoShellFlags.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Platform.h"

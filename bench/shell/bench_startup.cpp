@@ -5,8 +5,10 @@
 // (MoInitForemost) alone, timed inside its process.
 // Each measurement runs in a child: the same executable with --child=MODE.
 // Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
-#include "app/shell/MoStartup.h"
-#include "app/shell/TMainForm.h"
+#include "app/mainwindow/MoProgramEntry.h"
+#include "app/mainwindow/TMainForm.h"
+#include "app/shell/MoInitForemost.h"
+#include "app/startup/MoStartup.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Timer.h"
 
@@ -58,6 +60,7 @@ int childMain(const std::string& mode) {
         return result;
     }
     Application->Initialize();
+    MoServices services;
     if (mode == "program") {
         reportWhenShown([]() -> TCommonCustomForm* { return MainForm; });
         return _FMXmain();

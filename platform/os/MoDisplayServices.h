@@ -29,6 +29,11 @@ public:
     virtual void beep() {}
     // Brings a native window above every other window and activates it.
     virtual void raiseWindow(void* nativeWindow) {}
+    // Makes the application's main window the active one when no window is
+    // active (a message box then comes up in front of it).
+    virtual void activateMainWindowWhenNoneIsActive() {}
+    // Whether a modal window (dialog, message box, file chooser) is up.
+    virtual bool isModalWindowShown() { return false; }
     // Runs the folder chooser modally (texts UTF-8); true with the chosen
     // folder. Without a display nothing can be chosen.
     virtual bool browseFolder(const std::string& title, const std::string& startFolder, std::string& chosen) {

@@ -55,6 +55,11 @@ public:
                 w->activateWindow();
             }
     }
+    void activateMainWindowWhenNoneIsActive() override {
+        if (Screen && !Screen->ActiveForm() && Application && Application->MainForm())
+            Application->MainForm()->Activate();
+    }
+    bool isModalWindowShown() override { return MoIsModalWindowShown(); }
     bool browseFolder(const std::string& title, const std::string& startFolder, std::string& chosen) override {
         UnicodeString folder(startFolder);
         if (!SelectDirectory(UnicodeString(title), UnicodeString(), folder))

@@ -1,6 +1,5 @@
 // What a crash shows and keeps: fatal signals in a child process (the shell
 // probe), exceptions in this one.
-#include "app/dialogs/MoMessageDialog.h"
 #include "app/editing/MoController.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
 #include "app/gl/MoGLHosts.h"
@@ -9,7 +8,7 @@
 #include "app/model/MoCellMap.h"
 #include "app/model/MoProject.h"
 #include "app/shell/MoCrashHandler.h"
-#include "app/shell/MoStartup.h"
+#include "app/shell/MoInitForemost.h"
 #include "app/stats/MoLogSender.h"
 #include "platform/gl/MoGLPlatform.h"
 #include "platform/os/MoLaunch.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/Platform.h"
 #include "tests/app/foundation/MoTestTexts.h"
 #include "tests/app/shell/MoChild.h"
+#include "tests/app/shell/MoShellTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -114,7 +114,7 @@ class CrashWindow : public testing::Test {
 protected:
     void SetUp() override { Application->Initialize(); }
     MoTestTexts texts;
-    TMoMessageDialog dialog;
+    MoTestOwnDialog dialog;
     MoRecordingMessagePresenter presenter{MoQueryResult::Cancel};
 };
 

@@ -2,8 +2,8 @@
 // interface layer's file presenter.
 #include "app/shell/MoNativeDialogs.h"
 
-#include "app/dialogs/MoFileDialog.h"
-#include "app/shell/MoShellFlags.h"
+#include "app/foundation/MoFileDialog.h"
+#include "app/foundation/MoShellFlags.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"

@@ -15,7 +15,6 @@
 //     Crash reporting as the program installs it, with a modified project
 //     open, the own message box answered as closed ("box <title>|<text>");
 //     then a segmentation fault on the user-interface thread or a worker.
-#include "app/dialogs/MoMessageDialog.h"
 #include "app/editing/MoController.h"
 #include "app/foundation/MoException.h"
 #include "app/foundation/MoFile.h"
@@ -27,8 +26,9 @@
 #include "app/shell/GxGuiShell.h"
 #include "app/shell/MoCrashHandler.h"
 #include "app/shell/MoPrevInstanceGuard.h"
-#include "app/shell/MoStartup.h"
+#include "app/shell/MoInitForemost.h"
 #include "platform/os/MoFloatingPoint.h"
+#include "tests/app/shell/MoShellTestSupport.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -122,7 +122,7 @@ int crash(int argc, char** argv) {
     gController.SetCurrentProject(project, true);
     PrintingPresenter presenter;
     MoSetMessagePresenter(&presenter);
-    TMoMessageDialog dialog;
+    MoTestOwnDialog dialog;
     MoInitException(MoSignalHandler, MoExceptionHandler);
     say("crashing");
     if (std::strcmp(argv[2], "worker") == 0)

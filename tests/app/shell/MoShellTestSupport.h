@@ -4,6 +4,7 @@
 // its lock in a private runtime folder of its own, both removed when it
 // ends, so that tests never meet a user's instances or each other's.
 
+#include "app/foundation/MoMessage.h"
 #include "app/shell/MoPrevInstanceGuard.h"
 
 #include <sys/mman.h>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 class MoOwnInstanceList {
 public:
@@ -35,4 +37,23 @@ public:
 private:
     std::string prefix_;
     std::filesystem::path runtime_;
+};
+
+// The program's own message dialog as the tests see it: every box it opens
+// goes to the message presenter as an own-dialog request.
+class MoTestOwnDialog final : public MoOwnMessageDialog {
+public:
+    MoTestOwnDialog() : previous_(MoSetOwnMessageDialog(this)) {}
+    ~MoTestOwnDialog() override { MoSetOwnMessageDialog(previous_); }
+    MoTestOwnDialog(const MoTestOwnDialog&) = delete;
+    MoTestOwnDialog& operator=(const MoTestOwnDialog&) = delete;
+
+    int Open(MoMsgDlgType type, const UnicodeString& title, const UnicodeString& text, MoMsgDlgBtn buttons,
+             MoMsgDlgBtn defaultButton, const std::vector<UnicodeString>* customCaptions, MoMsgDlgHandler* handler,
+             void*) override {
+        return MoPresentOwnDialogRequest(type, title, text, buttons, defaultButton, customCaptions, handler);
+    }
+
+private:
+    MoOwnMessageDialog* previous_;
 };

@@ -1,7 +1,7 @@
 // Modal bookkeeping, keeping windows on the screen, finding controls and
 // one-pixel lines.
-#include "app/shell/MoShellFlags.h"
-#include "app/shell/MoShellUtil.h"
+#include "app/foundation/MoShellFlags.h"
+#include "app/foundation/MoShellUtil.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Forms.h"
