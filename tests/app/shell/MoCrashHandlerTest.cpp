@@ -20,6 +20,8 @@
 #include "tests/app/shell/MoChild.h"
 #include "tests/app/shell/MoShellTestSupport.h"
 
+#include "tests/app/serialization/MoSerializationTestUtil.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -30,13 +32,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // One crash of the probe with HOME in a fresh folder.
 struct Crash {
     explicit Crash(const char* thread, const char* backup) {
@@ -46,7 +41,7 @@ struct Crash {
         MoChild child({MO_SHELL_PROBE, "crash", thread, backup}, {"HOME=" + home.string()});
         output = child.readAll();
         status = child.wait();
-        log = readFile(data / "Motiloom.log");
+        log = moReadFile((data / "Motiloom.log").string());
     }
     ~Crash() { fs::remove_all(home); }
     std::vector<fs::path> crashFolders() const {

@@ -1,5 +1,7 @@
 // The foremost start-up and the backmost end, each run in a child process
 // (MoShellProbe) with HOME in a fresh folder.
+#include "tests/app/serialization/MoSerializationTestUtil.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,13 +15,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 void writeFile(const fs::path& path, const std::string& bytes) {
     fs::create_directories(path.parent_path());
@@ -64,7 +59,7 @@ protected:
         return out;
     }
 
-    std::string log() { return readFile(data / "Motiloom.log"); }
+    std::string log() { return moReadFile((data / "Motiloom.log").string()); }
 
     fs::path home;
     fs::path data;
@@ -99,8 +94,8 @@ TEST_F(StartupProbe, OldPreferenceFileIsCopiedOnceAndKept) {
     const std::string old = optionDocument("zh") + "<!-- kept as it was -->\n";
     writeFile(data / oldOptions, old);
     EXPECT_EQ(run().result, 0);
-    EXPECT_EQ(readFile(data / newOptions), old);
-    EXPECT_EQ(readFile(data / oldOptions), old);
+    EXPECT_EQ(moReadFile((data / newOptions).string()), old);
+    EXPECT_EQ(moReadFile((data / oldOptions).string()), old);
 }
 
 TEST_F(StartupProbe, WithBothPreferenceFilesTheOldOneIsLeftAlone) {
@@ -109,8 +104,8 @@ TEST_F(StartupProbe, WithBothPreferenceFilesTheOldOneIsLeftAlone) {
     writeFile(data / newOptions, current);
     writeFile(data / oldOptions, old);
     EXPECT_EQ(run().result, 0);
-    EXPECT_EQ(readFile(data / newOptions), current);
-    EXPECT_EQ(readFile(data / oldOptions), old);
+    EXPECT_EQ(moReadFile((data / newOptions).string()), current);
+    EXPECT_EQ(moReadFile((data / oldOptions).string()), old);
 }
 
 // The box comes after the UI texts are read, in the language of the
@@ -145,6 +140,6 @@ TEST_F(StartupProbe, BrokenPreferenceFilesAreLoggedNotShownAndLeftInPlace) {
         EXPECT_EQ(probe.result, 0) << c.what;
         EXPECT_TRUE(probe.boxes.empty()) << c.what;
         EXPECT_NE(log().find(c.logged), std::string::npos) << c.what;
-        EXPECT_EQ(readFile(data / newOptions), c.bytes) << c.what << ": a values-only read never writes";
+        EXPECT_EQ(moReadFile((data / newOptions).string()), c.bytes) << c.what << ": a values-only read never writes";
     }
 }
