@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -38,7 +39,12 @@ struct Crash {
         char pattern[] = "/tmp/mo_crash_XXXXXX";
         home = mkdtemp(pattern);
         data = home / "Documents" / "Motiloom";
-        MoChild child({MO_SHELL_PROBE, "crash", thread, backup}, {"HOME=" + home.string()});
+        // Under AddressSanitizer its own handler would end the process
+        // before the signal does.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        const std::string asanOptions = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "handle_segv=0";
+        MoChild child({MO_SHELL_PROBE, "crash", thread, backup},
+                      {"HOME=" + home.string(), "ASAN_OPTIONS=" + asanOptions});
         output = child.readAll();
         status = child.wait();
         log = moReadFile((data / "Motiloom.log").string());

@@ -1,6 +1,8 @@
 // The foremost start-up and the backmost end, each run in a child process
 // (MoShellProbe) with HOME in a fresh folder.
+#include "app/shell/MoPrevInstanceGuard.h"
 #include "tests/app/serialization/MoSerializationTestUtil.h"
+#include "tests/app/shell/MoChild.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +90,24 @@ TEST_F(StartupProbe, FreshHomeStartsWithPluginFoldersAndNoPreferencesWritten) {
     EXPECT_LT(checking, appInit);
     EXPECT_EQ(probe.masks, (std::vector<int>{kZeroDivideUnmasked, kAllMasked, kZeroDivideUnmasked}))
         << "all six kinds masked during the run, the mask found at start restored at the end";
+}
+
+// No box: the start ends silently, after the plug-in folders were made.
+TEST_F(StartupProbe, ALiveInstanceOfAnotherVersionRefusesTheStart) {
+    const UnicodeString block = MoPrevInstanceGuard::blockName(UnicodeString(std::getenv("MOTILOOM_GUARD_BLOCK")), getuid());
+    MoChild other({MO_SHELL_PROBE, "guard", "hold", block.ToUtf8(), "1.0.0"});
+    ASSERT_EQ(other.readLine().rfind("slot ", 0), 0u);
+    const ProbeRun probe = run();
+    EXPECT_EQ(probe.result, -1);
+    EXPECT_TRUE(probe.boxes.empty());
+    for (const char* folder : {"plugins/player_settings", "plugins/shaders", "plugins/signal_settings"})
+        EXPECT_TRUE(fs::is_directory(data / folder)) << folder;
+    const std::string text = log();
+    const std::size_t checking = text.find("Checking previous instance.");
+    const std::size_t refused = text.find("[WRN] Cannot boot because Motiloom already booted.");
+    ASSERT_NE(refused, std::string::npos) << text;
+    EXPECT_LT(checking, refused);
+    EXPECT_EQ(text.find("HandleAppInit."), std::string::npos);
 }
 
 TEST_F(StartupProbe, OldPreferenceFileIsCopiedOnceAndKept) {
