@@ -3,15 +3,8 @@
 // beside the floor of a process of the same executable that only shows a
 // bare form through the user-interface layer; and the foremost start-up
 // (MoInitForemost) alone, timed inside its process.
-// Each measurement runs in a child: the same executable with --child=MODE.
+// Each measurement runs in a child (BenchStartupChild.cpp).
 // Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
-#include "app/mainwindow/MoProgramEntry.h"
-#include "app/mainwindow/TMainForm.h"
-#include "app/shell/MoInitForemost.h"
-#include "app/startup/MoStartup.h"
-#include "platform/ui/Forms.h"
-#include "platform/ui/Timer.h"
-
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -20,10 +13,11 @@
 #include <cstring>
 #include <filesystem>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <string>
 #include <sys/wait.h>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -32,49 +26,7 @@ namespace {
 // The child reports on this descriptor.
 constexpr int kReportFd = 3;
 
-void report(const void* data, std::size_t size) {
-    if (::write(kReportFd, data, size) != static_cast<ssize_t>(size)) std::_Exit(3);
-}
-
-// Reports once the form is on screen, then closes it, which ends the loop.
-void reportWhenShown(TCommonCustomForm* (*form)()) {
-    auto* timer = new TTimer(nullptr);
-    timer->SetInterval(1);
-    timer->OnTimer = [timer, form](TObject*) {
-        TCommonCustomForm* shown = form();
-        if (!shown || !shown->Visible()) return;
-        timer->SetEnabled(false);
-        report("x", 1);
-        shown->Close();
-    };
-}
-
-int childMain(const std::string& mode) {
-    if (mode == "foremost") {
-        const auto start = std::chrono::steady_clock::now();
-        const int result = MoInitForemost();
-        const std::int64_t ns =
-            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
-        report(&ns, sizeof ns);
-        MoTerminateBackmost();
-        return result;
-    }
-    Application->Initialize();
-    MoServices services;
-    if (mode == "program") {
-        reportWhenShown([]() -> TCommonCustomForm* { return MainForm; });
-        return _FMXmain();
-    }
-    static TForm* form = nullptr;
-    form = new TForm(nullptr);
-    form->SetClientWidth(1280);
-    form->SetClientHeight(800);
-    Application->SetMainForm(form);
-    reportWhenShown([]() -> TCommonCustomForm* { return form; });
-    Application->Run();
-    delete form;
-    return 0;
-}
+std::string blockPrefix() { return "MoBenchStartup" + std::to_string(getpid()); }
 
 // Starts the child with a fresh HOME; fills `bytes` with its report and
 // returns the wall time from the spawn to the report's arrival.
@@ -89,18 +41,21 @@ double runChild(const char* mode, void* bytes, std::size_t size) {
     // The read end may be the report descriptor itself: closed first.
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     posix_spawn_file_actions_adddup2(&actions, fds[1], kReportFd);
-    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string arg = std::string("--child=") + mode;
-    char* argv[] = {self.data(), arg.data(), nullptr};
+    std::string child = MO_BENCH_STARTUP_CHILD;
+    std::string arg = mode;
+    char* argv[] = {child.data(), arg.data(), nullptr};
     std::vector<char*> env;
     for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "HOME=", 5) != 0) env.push_back(*e);
+        if (std::strncmp(*e, "HOME=", 5) != 0 && std::strncmp(*e, "MOTILOOM_GUARD_BLOCK=", 21) != 0) env.push_back(*e);
     env.push_back(const_cast<char*>(home.c_str()));
+    // An instance list of the benchmark's own, apart from the user's.
+    static std::string block = "MOTILOOM_GUARD_BLOCK=" + blockPrefix();
+    env.push_back(block.data());
     env.push_back(nullptr);
 
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, env.data());
+    const int spawned = posix_spawn(&pid, child.c_str(), &actions, nullptr, argv, env.data());
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     double seconds = -1;
@@ -155,10 +110,9 @@ BENCHMARK(BM_ForemostStartUp)->UseManualTime()->Unit(benchmark::kMillisecond)->I
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--child=", 8) == 0) return childMain(argv[i] + 8);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    shm_unlink(("/" + blockPrefix() + "_u" + std::to_string(getuid()) + "_1").c_str());
     return 0;
 }
