@@ -28,6 +28,17 @@ constexpr int kReportFd = 3;
 
 std::string blockPrefix() { return "MoBenchStartup" + std::to_string(getpid()); }
 
+// The children's private runtime folder, where their instance list's lock lies.
+const std::filesystem::path& runtimeFolder() {
+    static const std::filesystem::path folder = [] {
+        const std::filesystem::path made = std::filesystem::temp_directory_path() / blockPrefix();
+        std::filesystem::create_directories(made);
+        std::filesystem::permissions(made, std::filesystem::perms::owner_all);
+        return made;
+    }();
+    return folder;
+}
+
 // Starts the child with a fresh HOME; fills `bytes` with its report and
 // returns the wall time from the spawn to the report's arrival.
 double runChild(const char* mode, void* bytes, std::size_t size) {
@@ -46,11 +57,15 @@ double runChild(const char* mode, void* bytes, std::size_t size) {
     char* argv[] = {child.data(), arg.data(), nullptr};
     std::vector<char*> env;
     for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "HOME=", 5) != 0 && std::strncmp(*e, "MOTILOOM_GUARD_BLOCK=", 21) != 0) env.push_back(*e);
+        if (std::strncmp(*e, "HOME=", 5) != 0 && std::strncmp(*e, "MOTILOOM_GUARD_BLOCK=", 21) != 0 &&
+            std::strncmp(*e, "XDG_RUNTIME_DIR=", 16) != 0)
+            env.push_back(*e);
     env.push_back(const_cast<char*>(home.c_str()));
     // An instance list of the benchmark's own, apart from the user's.
     static std::string block = "MOTILOOM_GUARD_BLOCK=" + blockPrefix();
+    static std::string runtime = "XDG_RUNTIME_DIR=" + runtimeFolder().string();
     env.push_back(block.data());
+    env.push_back(runtime.data());
     env.push_back(nullptr);
 
     const auto start = std::chrono::steady_clock::now();
@@ -114,5 +129,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     shm_unlink(("/" + blockPrefix() + "_u" + std::to_string(getuid()) + "_1").c_str());
+    std::filesystem::remove_all(runtimeFolder());
     return 0;
 }
