@@ -4,6 +4,7 @@
 #include "app/foundation/MoPath.h"
 
 #include <algorithm>
+#include <set>
 #include <utility>
 
 GxGuiShell* gGxGuiShell = nullptr;
@@ -82,8 +83,42 @@ std::uint32_t GxGuiShell::DefaultColorTable(const UnicodeString& name, bool* fou
         {u"LabelColorRed", 0xFFFF756Eu},  {u"LabelColorOrange", 0xFFFAA755u}, {u"LabelColorYellow", 0xFFE3DB5Eu},
         {u"LabelColorGreen", 0xFF95DE7Du}, {u"LabelColorBlue", 0xFF89BDF8u},  {u"LabelColorViolet", 0xFFA28DDDu},
         {u"LabelColorGray", 0xFFACACACu},
+        {u"GizmoFrame", 0xFF87CEEBu},
     };
     const auto it = table.find(name);
     if (found) *found = it != table.end();
     return it == table.end() ? 0 : it->second;
+}
+
+namespace {
+
+// The cursors the built-in GUI description defines.
+bool isDefinedCursor(const UnicodeString& name) {
+    static const std::set<UnicodeString> names = {u"LoCursorMove", u"LoCursorRot", u"LoCursorScale",
+                                                  u"LoCursorVertex", u"LoCursorDot"};
+    return names.count(name) != 0;
+}
+
+} // namespace
+
+long GxGuiShell::FindCursor(const UnicodeString& name) {
+    if (!isDefinedCursor(name)) return 0;
+    for (const auto& [handle, known] : cursors_)
+        if (known == name) return handle;
+    const long handle = nextCursor_++;
+    cursors_[handle] = name;
+    return handle;
+}
+
+void GxGuiShell::ReleaseCursor(long handle) {
+    if (!handle) return;
+    cursors_.erase(handle);
+    if (currentCursor_ == handle) currentCursor_ = 0;
+}
+
+void GxGuiShell::SetCursor(long handle) { currentCursor_ = cursors_.count(handle) ? handle : 0; }
+
+UnicodeString GxGuiShell::CursorName(long handle) const {
+    const auto it = cursors_.find(handle);
+    return it == cursors_.end() ? UnicodeString() : it->second;
 }

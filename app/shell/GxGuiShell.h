@@ -50,12 +50,28 @@ public:
     // The entries the built-in GUI description defines.
     static std::uint32_t DefaultColorTable(const UnicodeString& name, bool* found = nullptr);
 
+    // Cursors of the GUI description by name. A handle is made on first use
+    // of a name the description defines and kept until released; 0 for any
+    // other name.
+    long FindCursor(const UnicodeString& name);
+    // Frees a handle (clearing it when it is current); 0 is ignored.
+    void ReleaseCursor(long handle);
+    // Makes a handle current; 0 clears the custom cursor.
+    void SetCursor(long handle);
+    void ClearCursor() { currentCursor_ = 0; }
+    long GetCurrentCursor() const { return currentCursor_; }
+    // The name a live handle was found by; empty for 0 or a released one.
+    UnicodeString CursorName(long handle) const;
+
 private:
     std::map<UnicodeString, bool> commandEnabled_;
     std::map<UnicodeString, bool> commandChecked_;
     std::map<UnicodeString, UnicodeString> commandText_;
     std::map<UnicodeString, std::function<void()>> commands_;
     std::deque<UnicodeString> recentDocuments_;
+    std::map<long, UnicodeString> cursors_;
+    long nextCursor_ = 1;
+    long currentCursor_ = 0;
 };
 
 // While one is open, menu rebuilding caused by command-state changes is held
