@@ -10,6 +10,7 @@
 #include "app/model/MoProject.h"
 #include "app/playback/MoAnimeDecoder.h"
 #include "app/playback/MoAnimePlayer.h"
+#include "app/startup/MoStartup.h"
 #include "bench/playback/PlaybackBenchAnimation.h"
 #include "platform/gl/MoGLPlatform.h"
 #include "platform/ui/Bitmap.h"
@@ -20,6 +21,9 @@
 #include <memory>
 
 namespace {
+
+// Every process-wide service, as the program has them.
+const MoServices services;
 
 void BM_Draw1000Parts(benchmark::State& state) {
     const std::string path = std::string(MO_SOURCE_DIR) + "/tests/data/playback/scene/scene.mopj";

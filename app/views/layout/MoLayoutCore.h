@@ -15,7 +15,7 @@
 #include "app/gl/MoTextLabel.h"
 #include "app/model/MoRect.h"
 #include "app/model/MoRgba.h"
-#include "app/serialization/MoEnums.h"
+#include "app/foundation/MoEnums.h"
 #include "app/serialization/MoVector.h"
 #include "app/views/layout/LayoutGizmo.h"
 #include "app/views/layout/LayoutPartsSelecter.h"

@@ -4,7 +4,7 @@
 #include "app/views/layout/MoLayoutCore.h"
 
 #include "app/settings/MoOptions.h"
-#include "app/shell/GxGuiShell.h"
+#include "app/foundation/MoShellHost.h"
 
 namespace {
 
@@ -28,9 +28,9 @@ void MoLayoutCore::setupColorTable() {
     const MoRgba<unsigned char> grid =
         gOptions ? gOptions->layoutViewSettings.gridColor : MoLayoutViewSettings().gridColor;
     layoutColors["Grid"] = fromARGB(grid.toARGB());
-    // Without a shell object the built-in description still has the colour.
-    layoutColors["Gizmo"] = fromARGB(gGxGuiShell ? gGxGuiShell->ColorTable(u"GizmoFrame")
-                                                 : GxGuiShell::DefaultColorTable(u"GizmoFrame"));
+    // Without a shell the built-in description still has the colour.
+    const MoShellHost* shell = MoGetShellHost();
+    layoutColors["Gizmo"] = fromARGB(shell ? shell->ColorTable(u"GizmoFrame") : MoDefaultColorTable(u"GizmoFrame"));
 }
 
 MoRgba<float> MoLayoutCore::getLayoutColor(const std::string& name) {

@@ -13,7 +13,7 @@
 #include "app/playback/MoAnimePlayer.h"
 #include "app/playback/MoPartState.h"
 #include "app/settings/MoOptions.h"
-#include "app/shell/MoShellFlags.h"
+#include "app/foundation/MoShellFlags.h"
 #include "app/views/layout/LayoutCore.h"
 #include "app/views/layout/MoLayoutToolBar.h"
 

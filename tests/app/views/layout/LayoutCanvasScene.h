@@ -8,9 +8,9 @@
 // canvas frames into memory.
 
 #include "app/editing/MoGlobalUndoBuffer.h"
-#include "app/model/MoAttributeKind.h"
+#include "app/foundation/MoAttributeKind.h"
 #include "app/model/MoKeyValue.h"
-#include "app/serialization/MoEnums.h"
+#include "app/foundation/MoEnums.h"
 #include "app/settings/MoOptions.h"
 #include "app/shell/GxGuiShell.h"
 #include "app/views/layout/MoLayoutCore.h"
