@@ -11,6 +11,7 @@
 #include "app/playback/MoAnimeDecoder.h"
 #include "app/playback/MoAnimePlayer.h"
 #include "app/settings/MoOptions.h"
+#include "app/startup/MoStartup.h"
 #include "app/views/layout/MoLayoutCore.h"
 #include "bench/playback/PlaybackBenchAnimation.h"
 #include "platform/gl/MoGLPlatform.h"
@@ -25,6 +26,9 @@
 namespace {
 
 constexpr int kWidth = 800, kHeight = 600;
+
+// Every process-wide service, as the program has them.
+const MoServices services;
 
 // The fixture scene with one generated animation, its GL view and the
 // canvas; made once per part count and kept for the run.
