@@ -168,6 +168,20 @@ MoVector2 getLayoutOpenGLScreenSize() {
     return MoVector2(float(gGLViewManager->getViewWidth()), float(gGLViewManager->getViewHeight()));
 }
 
+MoVector2 maskHandleDelta(const MoVector2& v, int handle) {
+    switch (handle) {
+    case 0: return MoVector2(-v.x, v.y);
+    case 1: return MoVector2(v.x, v.y);
+    case 2: return MoVector2(v.x, -v.y);
+    case 3: return MoVector2(-v.x, -v.y);
+    case 4: return MoVector2(0.0f, v.y);
+    case 5: return MoVector2(v.x, 0.0f);
+    case 6: return MoVector2(0.0f, -v.y);
+    case 7: return MoVector2(-v.x, 0.0f);
+    default: return v;
+    }
+}
+
 bool isV4Project() {
     const MoProject* project = gController.getProject();
     return project && project->settings_.strictVer4;

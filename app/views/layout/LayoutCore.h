@@ -68,6 +68,10 @@ bool isMoOpenGLInitialized();
 MoVector2 getLayoutOpenGLScreenSize();
 // The factor of handle sizes and hit radii.
 inline float guiDrawScaling_() { return 1.0f; }
+// A drag vector masked and signed by the handle it moves: corners 0 to 3
+// (top-left, top-right, bottom-right, bottom-left), edges 4 to 7 (top,
+// right, bottom, left).
+MoVector2 maskHandleDelta(const MoVector2& v, int handle);
 // The open project's strict version-4 setting; false without a project.
 bool isV4Project();
 bool isProjectNull();

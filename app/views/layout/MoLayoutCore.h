@@ -16,6 +16,7 @@
 #include "app/model/MoRect.h"
 #include "app/model/MoRgba.h"
 #include "app/foundation/MoEnums.h"
+#include "app/serialization/MoTreeNode.h"
 #include "app/serialization/MoVector.h"
 #include "app/views/layout/LayoutGizmo.h"
 #include "app/views/layout/LayoutPartsSelecter.h"
@@ -31,6 +32,8 @@
 
 class AnimeStatePathPreview;
 class MoAnime;
+class MoAnimeDecoder;
+class MoCell;
 class MoLayoutToolBar;
 class MoMeshPart;
 class MoPart;
@@ -225,6 +228,66 @@ public:
     // The arrow-key step with grid snapping: the shown animation's grid size,
     // else the option; never below 1.
     int getKeyMoveStep() const;
+    // Writes the ruler's working copy back to the shown animation as one
+    // undo step when it differs; nothing otherwise.
+    void applyGuideline();
+    // The ruler and its context menu; false while "showRuler" is off.
+    bool HasGuideline() const;
+    bool SelectGuideline();
+    bool DeleteGuideline();
+    bool DeleteGuidelineAll();
+    bool CopyToGuidelineSetting();
+    bool PasteFromGuidelineSetting();
+    // Snaps a layout coordinate to the nearest horizontal (isY) or vertical
+    // guideline within 8 view pixels, with "snapToGuideline" on.
+    void GuidelineSnapCheck(float& value, bool isY) const;
+
+    // ---- input (user-interface thread, under the GL lock) ----
+    // Coordinates in view pixels; keys are LAYOUT_EXKEY bits.
+    void recvMouseDownEvent(MouseEvent button, float x, float y, std::uint32_t keys);
+    void recvMouseMoveEvent(float x, float y, std::uint32_t keys);
+    void recvMouseUpEvent(MouseEvent button, float x, float y, std::uint32_t keys);
+    void recvMouseWheelEvent(int delta, std::uint32_t keys);
+    // A handled key is set to 0.
+    void recvKeyDownEvent(std::uint16_t& key, std::uint32_t keys);
+    void recvKeyUpEvent(std::uint16_t& key, std::uint32_t keys);
+    // Finds the gizmo handle or edit handle under the view point and begins
+    // its edit; false when there is none.
+    bool beginHandleOperation(float x, float y);
+    // Selects a bone just made at a press and lets the drag set its tip.
+    void followNewBone(MoPart* bone, MoAnimeDecoder* decoder, float x, float y);
+    // What the arrow keys change: 0 position, 1 rotation, 2 scale.
+    void ChangeKeyControlMode(int mode);
+    void ToggleParentalRelation() { parentalRelation = !parentalRelation; }
+    // The drag (dx, -dy) in the start matrix's own axes.
+    MoVector2 getTranslateOffset(float dx, float dy);
+
+    // ---- transform editing ----
+    void beginPartEdit(MoPart* p, int operation);
+    // A pointer drag's update: with several selected parts the first top
+    // part stands for them.
+    void changeingPartAttribute(MoPart* p, int operation, int dx, int dy, MoVector2& lastPoint,
+                                const MoVector2& point, float fdx, float fdy);
+    // The working values; nothing in the model changes.
+    void updatePartEdit(MoPart* p, int operation, int dx, int dy, MoVector2& lastPoint, const MoVector2& point,
+                        float fdx, float fdy);
+    // Writes the edit of the selection as one undo step.
+    void confirmPartAttibute(int operation);
+    void commitPartEdit(MoPart* p, int operation);
+    // Commits a pending arrow-key edit; ends a bone drag without writing.
+    void cancelOperation();
+    // The canvas's one level of undo grouping.
+    void beginUndoGroup();
+    void endUndoGroup();
+    void snapValueToGrid(float& value) const;
+
+    // ---- adding parts and bones ----
+    // Tests (add false) or makes (add true) the part for a cell, or for the
+    // animation when the cell is null, dropped at a view point.
+    bool dropAddPart(MoCell* cell, MoAnime* dragged, const MoVector2& position, bool add);
+    // A new bone below the state's part pointing at a layout point; null
+    // when none was made.
+    MoPart* addBone(MoAnimeDecoder* decoder, MoPartState* state, const MoVector2& point);
 
     // ---- selection ----
     LayoutPartsSelecter partsSelecter;
@@ -257,8 +320,11 @@ public:
     MoVector2 mouseDownLayoutPos;
     float dragDistance = 0.0f;
     bool dragStarted = false;
-    MoPart* pressedPart = nullptr;
+    MoPart* pressedPart = nullptr;       // deferred selection of a press
+    bool pressedAdditive = false;
+    MoPart* pressedBoneParent = nullptr; // the current part when a joint was pressed
     MoVector2 pressedPos;
+    bool panModifierDown = false;        // Space was held at the press
     int hitVertexIndex = -1;
     bool rotationHandleHidden = false;
 
@@ -286,6 +352,7 @@ public:
     MoVector2 handlePoints[8];
     int hitHandleIndex = 0;
     MoMeshPart* deformMesh = nullptr;   // not owned
+    bool uniformScale = false;          // a corner or edge drag keeps the aspect
 
     // ---- edit records: two records of this unit for the whole program ----
     MoPartEditValues* editStartValues;
@@ -301,6 +368,18 @@ public:
     // Asks the render thread for a frame while the player is idle.
     std::atomic<bool> redrawRequested{false};
 };
+
+// Where a part made on the canvas goes in the part tree: at position
+// relative to target (null: nowhere).
+struct MoPartInsertPlan {
+    MoTreeInsertPosition position = MoTreeInsertPosition::LastChild;
+    MoPart* target = nullptr;
+};
+// By the option "layout.treePosWherePartsAdd" and the current part.
+MoPartInsertPlan getPartInsertPlan();
+// A mesh part for a mesh cell, an image part for another cell, an instance
+// part for no cell.
+MoPartType getCellType(const MoCell* cell);
 
 // Drawing helpers of the overlays that take the core (render thread).
 MoRgba<float> diffuseColor(const MoRgba<float>& c, float k);

@@ -24,7 +24,10 @@
 #include <GL/glew.h>
 #include <QImage>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <limits>
 
 namespace {
 
@@ -130,6 +133,52 @@ void LayoutCanvasScene::select(const std::vector<MoPart*>& parts, MoPart* curren
     gController.SelectParts(parts);
     gController.SetCurrentPart(current, MoAttributeKind::invalid, false);
 }
+
+void LayoutCanvasScene::press(float x, float y, std::uint32_t keys, MoLayoutCore::MouseEvent button) {
+    MoGLContextLock lock;
+    core.recvMouseDownEvent(button, 400 + x, 300 - y, keys);
+}
+
+void LayoutCanvasScene::moveTo(float x, float y, std::uint32_t keys) {
+    MoGLContextLock lock;
+    core.recvMouseMoveEvent(400 + x, 300 - y, keys);
+}
+
+void LayoutCanvasScene::release(float x, float y, std::uint32_t keys, MoLayoutCore::MouseEvent button) {
+    MoGLContextLock lock;
+    core.recvMouseUpEvent(button, 400 + x, 300 - y, keys);
+}
+
+void LayoutCanvasScene::drag(float fromX, float fromY, float toX, float toY, std::uint32_t keys) {
+    press(fromX, fromY, keys);
+    // The drag's origin is where it passes the threshold: start it straight
+    // away from the press point, then go.
+    const float dx = toX - fromX, dy = toY - fromY, length = std::hypot(dx, dy);
+    if (length > 0) moveTo(fromX + 5 * dx / length, fromY + 5 * dy / length, keys);
+    moveTo(toX + 5 * dx / std::max(length, 1.0f), toY + 5 * dy / std::max(length, 1.0f), keys);
+    release(toX + 5 * dx / std::max(length, 1.0f), toY + 5 * dy / std::max(length, 1.0f), keys);
+}
+
+void LayoutCanvasScene::keyDown(std::uint16_t key, std::uint32_t keys) {
+    MoGLContextLock lock;
+    core.recvKeyDownEvent(key, keys);
+}
+
+void LayoutCanvasScene::keyUp(std::uint16_t key, std::uint32_t keys) {
+    MoGLContextLock lock;
+    core.recvKeyUpEvent(key, keys);
+}
+
+float LayoutCanvasScene::keyValue(MoPart* part, MoAttributeKind kind, int frame) const {
+    const MoPartAnime* partAnime = walk->anime(part);
+    const MoAttribute* track = partAnime ? partAnime->getAttribute(kind) : nullptr;
+    if (!track) return std::numeric_limits<float>::quiet_NaN();
+    const auto it = track->keyframeDic_.find(frame);
+    if (it == track->keyframeDic_.end()) return std::numeric_limits<float>::quiet_NaN();
+    return it->second->value->get<float>();
+}
+
+int LayoutCanvasScene::undoSteps() const { return static_cast<int>(gUndoBuffer->undoStack.size()); }
 
 LayoutGLScene::LayoutGLScene() = default;
 

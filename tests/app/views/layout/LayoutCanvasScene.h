@@ -52,6 +52,21 @@ protected:
     // The selection of the timeline, then the canvas (the selection loop).
     void select(const std::vector<MoPart*>& parts, MoPart* current);
 
+    // Events at layout points of the 800 x 600 view with the camera at the
+    // origin and zoom 1: view x = 400 + x, view y = 300 - y.
+    void press(float x, float y, std::uint32_t keys = 0,
+               MoLayoutCore::MouseEvent button = MoLayoutCore::MOUSE_LEFT);
+    void moveTo(float x, float y, std::uint32_t keys = 0);
+    void release(float x, float y, std::uint32_t keys = 0,
+                 MoLayoutCore::MouseEvent button = MoLayoutCore::MOUSE_LEFT);
+    // Press, a first step past the drag threshold, the way there, release.
+    void drag(float fromX, float fromY, float toX, float toY, std::uint32_t keys = 0);
+    void keyDown(std::uint16_t key, std::uint32_t keys = 0);
+    void keyUp(std::uint16_t key, std::uint32_t keys = 0);
+    // A float key's value of the walk animation, NaN without a key there.
+    float keyValue(MoPart* part, MoAttributeKind kind, int frame) const;
+    int undoSteps() const;
+
     MoOptions options;
     GxGuiShell shell;
     MoGlobalUndoBuffer undoOrder{20};

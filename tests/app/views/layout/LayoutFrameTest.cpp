@@ -16,10 +16,13 @@
 #include "app/model/MoPart.h"
 #include "app/model/MoProject.h"
 #include "app/playback/MoAnimePlayer.h"
+#include "app/playback/MoPartState.h"
+#include "app/views/layout/MoPartEditValues.h"
 #include "tests/app/views/layout/LayoutCanvasScene.h"
 
 #include <GL/glew.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <mutex>
 
@@ -243,45 +246,54 @@ protected:
         MoGLTextureManager::destroy();
     }
 
+    // Parts, keys and guidelines of a small walk, then the project current.
+    void openHero() {
+        torso = addPart(u"torso");
+        cellKey(torso, cellA);
+        key(torso, K::POSX, 0, -90);
+        key(torso, K::POSY, 0, -20);
+        key(torso, K::POSX, 19, -150);
+        key(torso, K::POSY, 19, -110);
+        key(torso, K::SCLX, 0, 2.5f);
+        key(torso, K::SCLY, 0, 3.0f);
+        head = addPart(u"head", T::normal, torso);
+        cellKey(head, cellC);
+        key(head, K::POSX, 0, 40);
+        key(head, K::POSY, 0, 60);
+        key(head, K::POSX, 19, 120);
+        key(head, K::POSY, 19, 20);
+        key(head, K::ROTZ, 0, 15);
+        arm = addPart(u"arm", T::armature);
+        arm->boneLength = 120;
+        key(arm, K::POSX, 0, 80);
+        key(arm, K::POSY, 0, -60);
+        key(arm, K::ROTZ, 0, 30);
+        for (auto [type, position] : {std::pair{1, 120}, std::pair{2, -200}}) {
+            auto* guideline = new MoGuidelineParam;
+            guideline->lineType = type;
+            guideline->dispType = type;
+            guideline->position = position;
+            guideline->color = MoRgba<unsigned char>(248, 248, 16, 255);
+            walk->guidelines.push_back(guideline);
+        }
+        options.layoutViewSettings.showRuler = true;
+        options.layoutViewSettings.showMovePath = true;
+        project->currentAnime_ = walk;
+        gController.SetCurrentProject(project, false);
+        opened = true;
+        gGLViewManager->RenderView(0, true);   // uploads the cell map's texture
+        evaluate();
+    }
+
     MoCell* cellA = nullptr;
     MoCell* cellC = nullptr;
+    MoPart* torso = nullptr;
+    MoPart* head = nullptr;
+    MoPart* arm = nullptr;
 };
 
 TEST_F(LayoutPictureTest, HeroCanvasWithSelectionBoneGuidelinesPathAndGizmo) {
-    MoPart* torso = addPart(u"torso");
-    cellKey(torso, cellA);
-    key(torso, K::POSX, 0, -90);
-    key(torso, K::POSY, 0, -20);
-    key(torso, K::POSX, 19, -150);
-    key(torso, K::POSY, 19, -110);
-    key(torso, K::SCLX, 0, 2.5f);
-    key(torso, K::SCLY, 0, 3.0f);
-    MoPart* head = addPart(u"head", T::normal, torso);
-    cellKey(head, cellC);
-    key(head, K::POSX, 0, 40);
-    key(head, K::POSY, 0, 60);
-    key(head, K::POSX, 19, 120);
-    key(head, K::POSY, 19, 20);
-    key(head, K::ROTZ, 0, 15);
-    MoPart* arm = addPart(u"arm", T::armature);
-    arm->boneLength = 120;
-    key(arm, K::POSX, 0, 80);
-    key(arm, K::POSY, 0, -60);
-    key(arm, K::ROTZ, 0, 30);
-    for (auto [type, position] : {std::pair{1, 120}, std::pair{2, -200}}) {
-        auto* guideline = new MoGuidelineParam;
-        guideline->lineType = type;
-        guideline->dispType = type;
-        guideline->position = position;
-        guideline->color = MoRgba<unsigned char>(248, 248, 16, 255);
-        walk->guidelines.push_back(guideline);
-    }
-    options.layoutViewSettings.showRuler = true;
-    options.layoutViewSettings.showMovePath = true;
-    project->currentAnime_ = walk;
-    gController.SetCurrentProject(project, false);
-    opened = true;
-    gGLViewManager->RenderView(0, true);   // uploads the cell map's texture
+    openHero();
     select({torso, arm}, torso);
     core.changeEditMode(EDITMODE_GIZMO);
     core.updateView();
@@ -294,6 +306,42 @@ TEST_F(LayoutPictureTest, HeroCanvasWithSelectionBoneGuidelinesPathAndGizmo) {
     core.changeEditMode(EDITMODE_GIZMO);
     render();
     savePicture("LayoutCanvas-handles");
+}
+
+TEST_F(LayoutPictureTest, ARotationStoppedHalfWayAndAfterItsRelease) {
+    openHero();
+    select({torso, arm}, torso);
+    render();   // the group box of the drawn frame
+    // The group's knob, turned about the current part's origin with Shift held.
+    const MoVector2 knob(core.groupHandleCenter.x + 68, core.groupHandleCenter.y);
+    MoVector3 origin = core.getCurrentPartState()->getWorldPosition();
+    const auto at = [&](float radius, float degrees) {
+        const float a = std::atan2(knob.y - origin.y, knob.x - origin.x) + degrees * 3.14159265f / 180;
+        return MoVector2(origin.x + radius * std::cos(a), origin.y + radius * std::sin(a));
+    };
+    const float r = std::hypot(knob.x - origin.x, knob.y - origin.y);
+    press(knob.x, knob.y, EXKEY_SHIFT);
+    ASSERT_EQ(core.mouseOperation, OP_ROTATE);
+    const MoVector2 out = at(r + 8, 0), half = at(r + 8, 40);
+    moveTo(out.x, out.y, EXKEY_SHIFT);
+    moveTo(half.x, half.y, EXKEY_SHIFT);
+    // A guideline held half-way through its own drag on the ruler.
+    std::int32_t cursor = -1;
+    core.ruler.OnMouseDown(true, false, 5, 300 - 120, core.camera.toLayoutPos(5, 300 - 120), cursor);
+    core.ruler.OnMouseMove(true, false, 5, 300 - 60, core.camera.toLayoutPos(5, 300 - 60), cursor);
+    render();
+    savePicture("LayoutCanvasDrag");
+    EXPECT_FLOAT_EQ(core.editDeltaValues->rotation, 30.0f) << "two whole steps of 15 so far";
+    EXPECT_TRUE(std::isnan(keyValue(torso, K::ROTZ, 0))) << "nothing written yet";
+
+    core.ruler.OnMouseUp(true, false, 5, 300 - 60, core.camera.toLayoutPos(5, 300 - 60), cursor);
+    core.applyGuideline();
+    release(half.x, half.y, EXKEY_SHIFT);
+    render();
+    savePicture("LayoutCanvasDrag-after");
+    EXPECT_FLOAT_EQ(keyValue(torso, K::ROTZ, 0), 30);
+    EXPECT_FLOAT_EQ(keyValue(arm, K::ROTZ, 0), 30) << "both parts take the one rotation";
+    EXPECT_EQ(walk->guidelines[0]->position, 60);
 }
 
 } // namespace
