@@ -88,6 +88,13 @@ struct Scene {
         core().updateGroupHandle();
     }
     MoLayoutCore& core() { return *holder->core(); }
+    // The parts as their keys place them, all selected, as before a drag.
+    void reset() {
+        MoAnimePlayer::instance()->update();
+        core().partsSelecter.selectedParts = parts;
+        core().currentPart = parts.front();
+        core().updateGroupHandle();
+    }
     // Layout point to view pixels.
     static float vx(float x) { return 400 + x; }
     static float vy(float y) { return 300 - y; }
@@ -118,7 +125,10 @@ void pointerSteps(benchmark::State& state, float pressX, float pressY, float rad
     Scene& s = scene();
     MoLayoutCore& core = s.core();
     MoGLContextLock lock;
+    s.reset();
     startDrag(core, pressX, pressY);
+    if (core.mouseOperation == OP_NONE || core.mouseOperation == OP_AREA_SELECT)
+        return state.SkipWithError("the press began no edit");
     float t = 0;
     for (auto _ : state) {
         t += 0.01f;
@@ -135,6 +145,7 @@ void BM_MoveDragStep(benchmark::State& state) { pointerSteps(state, -150, -150, 
 void BM_RotateDragStep(benchmark::State& state) {
     Scene& s = scene();
     // The group's rotation knob, 68 pixels right of the group box's centre.
+    s.reset();
     const MoVector2 centre = s.core().groupHandleCenter;
     pointerSteps(state, centre.x + 68, centre.y, 30);
 }
@@ -146,6 +157,7 @@ void BM_MoveCommit(benchmark::State& state) {
     float to = 10;
     for (auto _ : state) {
         state.PauseTiming();
+        s.reset();
         startDrag(core, -150, -150);
         to = -to;
         core.recvMouseMoveEvent(Scene::vx(-150 + to), Scene::vy(-150), 0);
@@ -154,16 +166,19 @@ void BM_MoveCommit(benchmark::State& state) {
     }
 }
 
-// The floor: the same two values per part written straight into the keys.
+// The floor: the two values a move writes per part, straight into the
+// parts' keys (one step right, then back: the parts stay about put).
 void BM_FloorDirectKeyWrite(benchmark::State& state) {
     Scene& s = scene();
-    float x = 0;
+    float step = 1;
     for (auto _ : state) {
-        x += 1;
+        step = -step;
         for (MoPart* part : s.parts) {
             MoPartAnime* partAnime = s.walk->anime(part);
-            partAnime->getAttribute(K::POSX)->keyframeDic_.at(0)->value->set<float>(x);
-            partAnime->getAttribute(K::POSY)->keyframeDic_.at(0)->value->set<float>(x);
+            float& x = partAnime->getAttribute(K::POSX)->keyframeDic_.at(0)->value->get<float>();
+            float& y = partAnime->getAttribute(K::POSY)->keyframeDic_.at(0)->value->get<float>();
+            partAnime->getAttribute(K::POSX)->keyframeDic_.at(0)->value->set<float>(x + step);
+            partAnime->getAttribute(K::POSY)->keyframeDic_.at(0)->value->set<float>(y);
         }
         benchmark::ClobberMemory();
     }
