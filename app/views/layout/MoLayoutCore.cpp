@@ -114,6 +114,7 @@ void MoLayoutCore::Rebuild(MoAnime* a) {
     currentPart = nullptr;
     keyOperationActive = false;
     hitVertexIndex = -1;
+    deformMesh = nullptr;
     rotationHandleHidden = false;
     if (toolBar) toolBar->SetSetupMode(gController.IsModeSetup());
     updateGuideline();

@@ -286,7 +286,9 @@ public:
     // animation when the cell is null, dropped at a view point.
     bool dropAddPart(MoCell* cell, MoAnime* dragged, const MoVector2& position, bool add);
     // A new bone below the state's part pointing at a layout point; null
-    // when none was made.
+    // when none was made. The state is read before the bone is added: the
+    // addition rebuilds the decoder's states, so the caller's state pointer
+    // is stale afterwards.
     MoPart* addBone(MoAnimeDecoder* decoder, MoPartState* state, const MoVector2& point);
 
     // ---- selection ----

@@ -83,6 +83,16 @@ bool MoLayoutCore::dropAddPart(MoCell* cell, MoAnime* dragged, const MoVector2& 
 MoPart* MoLayoutCore::addBone(MoAnimeDecoder* decoder, MoPartState* state, const MoVector2& point) {
     if (!state || !state->part) return nullptr;
     MoPart* parent = state->part;
+    // What the bone needs of its parent's state, taken before the command:
+    // adding the part rebuilds the decoder's states.
+    float rotations = state->rotation.z;
+    if (decoder)
+        for (MoPart* up = parent->parentPart(); up; up = up->parentPart())
+            if (const MoPartState* upState = decoder->getPartState(up)) rotations += upState->rotation.z;
+    MoTransformMatrix m = state->worldMatrix;
+    const MoVector2 scale = state->accumulatedScale;
+    state = nullptr;
+
     // The command leaves the new bone as the parent's last child; a child
     // that was there before is no new bone.
     const MoTreeNode* before = parent->lastChild;
@@ -91,11 +101,6 @@ MoPart* MoLayoutCore::addBone(MoAnimeDecoder* decoder, MoPartState* state, const
     if (!bone || bone == before) return nullptr;
 
     MoPart copy(*bone);
-    float rotations = state->rotation.z;
-    if (decoder)
-        for (MoPart* up = parent->parentPart(); up; up = up->parentPart())
-            if (const MoPartState* upState = decoder->getPartState(up)) rotations += upState->rotation.z;
-    MoTransformMatrix m = state->worldMatrix;
     const float length = parent->type == MoPartType::armature ? parent->boneLength : 0.0f;
     MoVector3 tip;
     m.transformPoint(MoVector3(length, 0.0f, 0.0f), tip);
@@ -104,8 +109,8 @@ MoPart* MoLayoutCore::addBone(MoAnimeDecoder* decoder, MoPartState* state, const
     m.m[12] = m.m[13] = m.m[14] = 0.0f;
     MoVector3 local = fromOrigin;
     if (m.invert()) m.transformPoint(fromOrigin, local);
-    fromTip.x /= state->accumulatedScale.x;
-    fromTip.y /= state->accumulatedScale.y;
+    fromTip.x /= scale.x;
+    fromTip.y /= scale.y;
     const double angle = std::atan2(double(fromTip.y), double(fromTip.x));
     copy.boneLength = 0.0f;
     copy.bonePosition = MoVector2(local.x, local.y);

@@ -721,7 +721,9 @@ void MoLayoutCore::cancelOperation() {
             currentPart->boneLength = editStartValues->boneLength;
             currentPart->boneRotation = editStartValues->boneRotation;
         }
-        if (mouseOperation == OP_DEFORM && deformMesh) deformMesh->keepOffsets = false;
+        // The mesh of the state now (a rebuilt decoder has new meshes).
+        if (const MoPartState* state = getCurrentPartState(); mouseOperation == OP_DEFORM && state && state->meshPart)
+            state->meshPart->keepOffsets = false;
         *editDeltaValues = *editStartValues;
         editDeltaValues->positionDelta = MoVector2();
         endUndoGroup();
