@@ -29,6 +29,10 @@ bool MoPreferredNormalPartsLock() { return gPreferenceSource && gPreferenceSourc
 
 bool MoPreferredCellMapAutoLoad() { return gPreferenceSource && gPreferenceSource->cellMapAutoLoad(); }
 
+void MoSetPreferredCellMapAutoLoad(bool on) {
+    if (gPreferenceSource) gPreferenceSource->setCellMapAutoLoad(on);
+}
+
 UnicodeString MoLanguageCode(MoLanguage language) {
     static const char16_t* const codes[] = {u"ja", u"en", u"zh"};
     const int index = static_cast<int>(language);

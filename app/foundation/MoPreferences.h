@@ -19,8 +19,9 @@ public:
     // The layout's lock of parts other than bones and constraints.
     virtual bool normalPartsLock() const { return false; }
     // Cell maps an opened document names and the project lacks are loaded
-    // without asking.
+    // without asking; the setter stores the preference and saves it.
     virtual bool cellMapAutoLoad() const { return false; }
+    virtual void setCellMapAutoLoad(bool on) {}
 };
 
 // Installs the source (not owned; null removes it); returns the previous one.
@@ -37,6 +38,8 @@ int MoPreferredCurveHandleFrames();
 bool MoPreferredCurveHandlesSynced();
 bool MoPreferredNormalPartsLock();
 bool MoPreferredCellMapAutoLoad();
+// Stores and saves the preference; nothing without a source.
+void MoSetPreferredCellMapAutoLoad(bool on);
 // The code of a language as the documents name it: "ja", "en" or "zh";
 // "invalid" for -1 and "not registered" for any other value.
 UnicodeString MoLanguageCode(MoLanguage language);

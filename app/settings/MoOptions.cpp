@@ -111,6 +111,11 @@ public:
     }
     bool normalPartsLock() const override { return gOptions && gOptions->layoutViewSettings.normalPartsLock; }
     bool cellMapAutoLoad() const override { return gOptions && gOptions->cellMapAutoLoad; }
+    void setCellMapAutoLoad(bool on) override {
+        if (!gOptions || gOptions->cellMapAutoLoad == on) return;
+        gOptions->cellMapAutoLoad = on;
+        gOptions->saveToFile();
+    }
 };
 
 }  // namespace
