@@ -3,7 +3,7 @@
 #include "app/editing/MoController.h"
 #include "app/effects/IMoEffectRenderer.h"
 #include "app/effects/MoEffectFile.h"
-#include "app/effects/MoEffectRenderV3.h"
+#include "app/effectrender/MoEffectRenderV3.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAttribute.h"
 #include "app/model/MoCell.h"

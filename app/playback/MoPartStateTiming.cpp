@@ -5,7 +5,7 @@
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/effects/MoEffectFile.h"
-#include "app/effects/MoEffectRenderV3.h"
+#include "app/effectrender/MoEffectRenderV3.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoAttribute.h"

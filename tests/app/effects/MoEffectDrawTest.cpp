@@ -3,8 +3,8 @@
 #include "MoEffectTestUtil.h"
 
 #include "app/editing/MoController.h"
-#include "app/effects/MoEffectRenderV3.h"
-#include "app/effects/MoEffectRenderer.h"
+#include "app/effectrender/MoEffectRenderV3.h"
+#include "app/effectrender/MoEffectRenderer.h"
 #include "app/gl/MoGLTexture.h"
 #include "app/gl/MoOffscreenCapture.h"
 #include "app/model/MoCellMapTexture.h"

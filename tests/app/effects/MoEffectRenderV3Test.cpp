@@ -3,7 +3,7 @@
 
 #include "MoEffectTestUtil.h"
 
-#include "app/effects/MoEffectRenderV3.h"
+#include "app/effectrender/MoEffectRenderV3.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "MoEffectTestUtil.h"
 
 #include "app/effects/MoEffectRenderAtoms.h"
-#include "app/effects/MoEffectRenderer.h"
+#include "app/effectrender/MoEffectRenderer.h"
 
 #include <gtest/gtest.h>
 

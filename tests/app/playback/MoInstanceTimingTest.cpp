@@ -1,6 +1,6 @@
 #include "app/editing/MoController.h"
 #include "app/effects/MoEffectFile.h"
-#include "app/effects/MoEffectRenderV3.h"
+#include "app/effectrender/MoEffectRenderV3.h"
 #include "app/project/MoProject.h"
 #include "app/playback/MoAnimePlayer.h"
 

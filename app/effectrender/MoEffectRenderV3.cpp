@@ -1,7 +1,7 @@
-#include "app/effects/MoEffectRenderV3.h"
+#include "app/effectrender/MoEffectRenderV3.h"
 
 #include "app/effects/MoEffectModel.h"
-#include "app/effects/MoEffectSprite.h"
+#include "app/effectrender/MoEffectSprite.h"
 #include "app/foundation/MoTick.h"
 #include "app/gl/MoGLDraw.h"
 #include "app/model/MoCell.h"

@@ -1,8 +1,8 @@
-#include "app/effects/MoEffectRenderer.h"
+#include "app/effectrender/MoEffectRenderer.h"
 
 #include "app/editing/MoController.h"
 #include "app/effects/MoEffectModel.h"
-#include "app/effects/MoEffectSprite.h"
+#include "app/effectrender/MoEffectSprite.h"
 #include "app/foundation/MoGLContextLock.h"
 #include "app/project/MoProject.h"
 #include "app/playback/MoPartState.h"

@@ -1,8 +1,8 @@
 #include "app/effects/MoEffectRenderAtoms.h"
 
 #include "app/effects/MoEffectNode.h"
-#include "app/effects/MoEffectRenderer.h"
-#include "app/effects/MoEffectSprite.h"
+#include "app/effectrender/MoEffectRenderer.h"
+#include "app/effectrender/MoEffectSprite.h"
 #include "app/gl/MoGLDraw.h"
 #include "app/playback/MoPartState.h"
 #include "app/serialization/MoGeometry.h"

@@ -1,4 +1,4 @@
-#include "app/effects/MoEffectSprite.h"
+#include "app/effectrender/MoEffectSprite.h"
 
 #include "app/gl/MoGLDraw.h"
 #include "app/gl/MoGLTexture.h"
