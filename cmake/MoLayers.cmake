@@ -54,7 +54,7 @@ set(MO_FLOORS
 
 # Folders still being brought onto their floors: their offences are
 # reported as warnings, not errors, until they leave this list.
-set(MO_FLOORS_PENDING app/project app/effectrender app/effects app/settings app/gl
+set(MO_FLOORS_PENDING app/project app/effectrender app/settings app/gl
   app/playback app/editing app/dialogs)
 
 # mo_floor_of(PATH FLOOR UNIT): the floor index (-1 when none) and the

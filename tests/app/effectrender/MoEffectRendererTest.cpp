@@ -1,10 +1,10 @@
 // The incremental runtime without drawing: generator, emission, element
 // hooks, pools, batches and replay.
 
-#include "MoEffectTestUtil.h"
+#include "tests/app/effects/MoEffectTestUtil.h"
 
-#include "app/effects/MoEffectRenderAtoms.h"
 #include "app/effectrender/MoEffectRenderer.h"
+#include "app/effects/MoEffectRenderAtoms.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The deterministic renderer without drawing: emitters built from the node
 // tree within the nesting limits, seeds, length, playback and counters.
 
-#include "MoEffectTestUtil.h"
+#include "tests/app/effects/MoEffectTestUtil.h"
 
 #include "app/effectrender/MoEffectRenderV3.h"
 

@@ -1,18 +1,18 @@
 // Both effect runtimes drawn off screen and read back.
 
-#include "MoEffectTestUtil.h"
+#include "tests/app/effects/MoEffectTestUtil.h"
 
 #include "app/editing/MoController.h"
 #include "app/effectrender/MoEffectRenderV3.h"
 #include "app/effectrender/MoEffectRenderer.h"
 #include "app/gl/MoGLTexture.h"
 #include "app/gl/MoOffscreenCapture.h"
-#include "app/model/MoCellMapTexture.h"
-#include "platform/ui/Bitmap.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
-#include "app/project/MoProject.h"
+#include "app/model/MoCellMapTexture.h"
 #include "app/playback/MoPartState.h"
+#include "app/project/MoProject.h"
+#include "platform/ui/Bitmap.h"
 #include "tests/app/gl/GLTestSupport.h"
 
 #include <algorithm>

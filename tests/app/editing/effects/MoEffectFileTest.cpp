@@ -14,7 +14,7 @@
 #include "app/project/MoProject.h"
 #include "tests/app/foundation/MoTestTexts.h"
 
-#include "MoEffectTestUtil.h"
+#include "tests/app/effects/MoEffectTestUtil.h"
 
 #include <filesystem>
 #include <vector>
