@@ -2,8 +2,8 @@
 // is undoable: each change ends the undo history.
 #include "app/editing/MoEditOperations.h"
 
-#include "app/dialogs/MoFileDialog.h"
-#include "app/dialogs/TLoadProgressDlg.h"
+#include "app/foundation/MoFileDialog.h"
+#include "app/foundation/TLoadProgressDlg.h"
 #include "app/editing/MoProjectFileSupport.h"
 #include "app/editing/MoProjectOpen.h"
 #include "app/editing/MoUndoCommand.h"
