@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 
+class TCommonCustomForm;
 class TForm;
 
 class GxGuiShell final : public MoShellHost {
@@ -73,6 +74,15 @@ public:
     std::uint32_t ColorTable(const UnicodeString& name, bool* found = nullptr) const override;
     // The entries the built-in GUI description defines.
     static std::uint32_t DefaultColorTable(const UnicodeString& name, bool* found = nullptr);
+
+    // ---- Windows ----
+    // Forms record themselves while they are shown (dialogs from their show
+    // handler) and go again when they close.
+    void RegisterFormView(TCommonCustomForm* form);
+    void UnregisterFormView(TCommonCustomForm* form);
+    // With true, brings the main window back on screen when it is hidden or
+    // minimised; with false, nothing.
+    void RestoreMainWindow(bool restore);
 
 private:
     MoShellHost* previousHost_;
