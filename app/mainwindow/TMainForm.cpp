@@ -2,6 +2,9 @@
 
 #include "app/dialogs/MoMessageDialog.h"
 #include "app/dialogs/MoMessageDialogPresenter.h"
+#include "app/dialogs/TCellReferenceForm.h"
+#include "app/dialogs/TInputBoxDlg.h"
+#include "app/dialogs/TInputPopBoxDlg.h"
 #include "app/dialogs/TLoadProgressDlgForm.h"
 #include "app/foundation/MoShellUtil.h"
 #include "app/shell/GxGuiShell.h"
@@ -39,6 +42,9 @@ void TMainForm::FormCreate(TObject*) {
     new TMoMessageDialog(this);
     messagePresenter_ = std::make_unique<MoMessageDialogPresenter>();
     new TLoadProgressDlgForm(this);
+    new TInputBoxDlg(this);
+    new TInputPopBoxDlg(this);
+    TCellReferenceForm::CreateInstance(this);
 }
 
 void TMainForm::FormClose(TObject*, TCloseAction&) {
