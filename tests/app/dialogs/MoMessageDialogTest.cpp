@@ -217,6 +217,20 @@ TEST_F(MessageDialogTest, SizeFollowsTheTextWithinTheScreen) {
     });
 }
 
+TEST_F(MessageDialogTest, TheStartUpWorkaroundLeavesTheFormAsItWas) {
+    const int width = dialog->ClientWidth(), height = dialog->ClientHeight();
+    dialog->workaroundWindowMoving();
+    EXPECT_FALSE(dialog->Visible());
+    EXPECT_EQ(dialog->ClientWidth(), width);
+    EXPECT_EQ(dialog->ClientHeight(), height);
+    // The first layout is still to come: a long line does not wrap yet.
+    open(MoMsgDlgType::Information, u"", UnicodeString::StringOfChar(u'x', 5000), OK, MoMsgDlgBtn::None,
+         [&](TMoMessageDialog& d) {
+        EXPECT_FALSE(d.Memo->WordWrap());
+        d.Close();
+    });
+}
+
 TEST_F(MessageDialogTest, BoxesByIdReachTheFormThroughThePresenter) {
     UnicodeString caption, text;
     MoUiTest::Later([&] {

@@ -281,6 +281,18 @@ TEST_F(CellSelector, NonModalReturnsAtOnceAndTheCloseCallsTheHandlers) {
     EXPECT_EQ(handler.calls, (std::vector<std::string>{"handler body", "method body"}));
 }
 
+TEST_F(CellSelector, AProjectWithoutCellMapsGivesEmptyListsAndKeepsTheCell) {
+    MoProject empty;
+    gController.project = &empty;
+    params.cell = arm;
+    run(CellReferenceFormDispType::AllCells, [&](TCellReferenceForm& f) {
+        EXPECT_EQ(f.TreeViewType->Count(), 0);
+        EXPECT_EQ(f.ListBox->Count(), 0);
+    });
+    gController.project = project;
+    EXPECT_EQ(params.resultCell, arm);
+}
+
 TEST(CellSelectorWithoutInstance, ReportsAndShowsNothing) {
     ASSERT_EQ(CellReferenceForm, nullptr);
     CellSelectorParams params;
