@@ -219,6 +219,16 @@ void MoControllerViewSink::captureSelection(MoUndoContext& context) const {
 
 bool MoControllerViewSink::hasProject() const { return gController.getProject() != nullptr; }
 
+void MoControllerViewSink::collapsedSourceNodes(std::vector<UnicodeString>& animations,
+                                                std::vector<UnicodeString>& sequences) const {
+    if (MoSourceListHost* sourceList = MoGetControllerHosts().sourceList) {
+        sourceList->getCloseMoaeName(animations);
+        sourceList->getCloseMoseName(sequences);
+    }
+}
+
+void MoControllerViewSink::setCurrentTime(int frame) { gController.SetCurrentTime(frame); }
+
 bool MoControllerViewSink::isModeSetup() const { return gController.IsModeSetup(); }
 
 bool MoControllerViewSink::needsModeRecalcMeshWeights() const { return gController.needsModeRecalcMeshWeights(); }

@@ -20,4 +20,7 @@ public:
     bool isModeSetup() const override;
     bool needsModeRecalcMeshWeights() const override;
     void refreshLabelCommands() override;
+    void setCurrentTime(int frame) override;
+    void collapsedSourceNodes(std::vector<UnicodeString>& animations,
+                              std::vector<UnicodeString>& sequences) const override;
 };

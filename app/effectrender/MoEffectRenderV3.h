@@ -37,7 +37,8 @@ public:
     int getUpdateParticleNum() override { return updateParticleNum; }
     int getMaxDrawParticle() override { return maxDrawParticle; }
     bool isInfinity() override { return infinite; }
-    virtual int getEffectTimeLength() { return effectTimeLength; }
+    bool knowsTimeLength() override { return true; }
+    int getEffectTimeLength() override { return effectTimeLength; }
     virtual bool isWarning() { return warning; }
 
     void initEmitter(MoEffectEmitter* emitter, MoEffectNode* node);

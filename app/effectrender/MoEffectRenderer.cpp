@@ -1,6 +1,5 @@
 #include "app/effectrender/MoEffectRenderer.h"
 
-#include "app/editing/MoController.h"
 #include "app/effectrender/MoEffectSprite.h"
 #include "app/effects/MoEffectDebugDraw.h"
 #include "app/effects/MoEffectModel.h"
@@ -8,6 +7,7 @@
 #include "app/gl/MoGLDraw.h"
 #include "app/playback/MoPartState.h"
 #include "app/project/MoProject.h"
+#include "app/serialization/MoCurrentProject.h"
 
 #include <GL/glew.h>
 
@@ -157,7 +157,7 @@ void MoEffectRenderer::draw() {
     for (MoEffectDrawBatch* batch : drawBatchList) {
         MoEffectResetSpriteState();
         if (batch->cell)
-            MoEffectBindCellTexture(batch->cell, batch->blendType, MoEffectProjectBlendsPMA(gController.project), separateAlphaBlend,
+            MoEffectBindCellTexture(batch->cell, batch->blendType, MoEffectProjectBlendsPMA(MoCurrentProject()), separateAlphaBlend,
                                     1.0f);
         for (MoEffectRenderAtom* atom : batch->atoms)
             if (atom->alive && atom->lifeLeft > 0.0f) atom->draw(this);

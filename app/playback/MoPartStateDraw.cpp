@@ -9,6 +9,7 @@
 #include "app/foundation/MoLog.h"
 #include "app/gl/MoGLShader.h"
 #include "app/gl/MoGLTexture.h"
+#include "app/gl/MoShaderMng.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoCellMapTexture.h"
@@ -20,7 +21,6 @@
 #include "app/playback/MoMeshPart.h"
 #include "app/playback/MoPartCombiner.h"
 #include "app/settings/MoOptions.h"
-#include "app/settings/MoShaderMng.h"
 
 #include <GL/glew.h>
 

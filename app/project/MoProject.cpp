@@ -12,8 +12,8 @@
 #include "app/model/MoCellMapTexture.h"
 #include "app/model/MoResourceType.h"
 #include "app/model/MoSerializable.h"
+#include "app/project/MoProjectDefaults.h"
 #include "app/project/MoSequencePack.h"
-#include "app/settings/MoOptions.h"
 #include "app/undo/MoUndoBuffer.h"
 
 #include <algorithm>
@@ -74,13 +74,14 @@ void MoProject::init_(const UnicodeString& folder, const UnicodeString& newName)
     classId = MoClassId::project;
     undoBuf = new MoUndoBuffer(this, 0);
     if (!MoPath::isAbsolute(folder)) assertFailed(u"Project directory must be absolute path.");
-    if (gOptions) {
+    const MoProjectDefaultsSource* defaults = MoGetProjectDefaultsSource();
+    if (defaults && defaults->projectSettings()) {
         setDirty(true);
-        settings_ = gOptions->projectSettings;
+        settings_ = *defaults->projectSettings();
         setDirty(true);
-        animeSettings_ = gOptions->animeSettings;
+        animeSettings_ = *defaults->animationSettings();
         setDirty(true);
-        texPackSettings_ = gOptions->texPackSettings;
+        texPackSettings_ = *defaults->texPackSettings();
     }
     updatePlayerSupport();
     changeDirAndName(folder, newName);

@@ -13,10 +13,10 @@
 #include "app/model/MoModel.h"
 #include "app/model/MoPlayerSettings.h"
 #include "app/model/MoSerializable.h"
+#include "app/model/MoSignal.h"
 #include "app/project/MoProject.h"
 #include "app/project/MoProjectDocuments.h"
 #include "app/project/MoSequencePack.h"
-#include "app/settings/MoSignal.h"
 
 namespace {
 

@@ -1,6 +1,4 @@
 // Saving a project and single resources of it.
-#include "app/editing/MoController.h"
-#include "app/editing/MoControllerHosts.h"
 #include "app/effects/MoEffectFile.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoLog.h"
@@ -13,7 +11,9 @@
 #include "app/project/MoProject.h"
 #include "app/project/MoProjectDocuments.h"
 #include "app/project/MoSequencePack.h"
+#include "app/serialization/MoCurrentProject.h"
 #include "app/serialization/MoEditorVersion.h"
+#include "app/undo/MoViewSink.h"
 
 namespace {
 
@@ -72,11 +72,8 @@ bool MoProject::saveToFile(const UnicodeString& targetPath, const MoDocumentIoOp
     }
     // The source list shows the current project: its collapsed nodes are
     // this project's only when it is that one.
-    if (gController.getProject() == this)
-        if (MoSourceListHost* sourceList = MoGetControllerHosts().sourceList) {
-            sourceList->getCloseMoaeName(expandAnimation_);
-            sourceList->getCloseMoseName(expandSequence_);
-        }
+    if (MoCurrentProject() == this)
+        if (const MoViewSink* views = MoGetViewSink()) views->collapsedSourceNodes(expandAnimation_, expandSequence_);
     TLoadProgressDlg::ShowProgressBar(barWasVisible);
     const UnicodeString target = &targetPath == &defaultPathSentinel ? path : targetPath;
     const bool projectSaved = makeFolderOf(target) && MoDocumentBase::saveToFile(target, options, markSaved);

@@ -1,16 +1,22 @@
 // The project's own undoable changes: the cell-tag list and the whole
 // settings record.
-#include "app/editing/MoController.h"
-#include "app/undo/MoUndoCommand.h"
 #include "app/model/MoCellMap.h"
 #include "app/project/MoProject.h"
+#include "app/serialization/MoCurrentProject.h"
+#include "app/undo/MoUndoCommand.h"
 
 namespace {
+
+// The cell map the editor shows: the current project's current one.
+MoCellMap* shownCellMap() {
+    const MoProject* current = MoProject::of(MoCurrentProject());
+    return current ? current->currentCellMap_ : nullptr;
+}
 
 class CellTagChangeUndo : public MoUndoCommand {
 public:
     CellTagChangeUndo(MoProject* project, std::vector<MoTag> newTags)
-        : project_(project), cellMap_(gController.getCellMap_()), oldTags_(project->settings_.cellTags),
+        : project_(project), cellMap_(shownCellMap()), oldTags_(project->settings_.cellTags),
           newTags_(std::move(newTags)) {}
 
     void onPerform() override { project_->settings_.cellTags = newTags_; }
@@ -24,6 +30,7 @@ public:
 
 private:
     MoProject* project_;
+    // The cell map shown when the change was made.
     MoCellMap* cellMap_;
     std::vector<MoTag> oldTags_;
     std::vector<MoTag> newTags_;

@@ -1,8 +1,5 @@
 #include "app/project/MoProjectWarnings.h"
 
-#include "app/editing/MoEditOperations.h"
-#include "app/serialization/MoGlobalUndoBuffer.h"
-#include "app/undo/MoUndoBuffer.h"
 #include "app/effects/MoEffectFile.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoMessage.h"
@@ -16,6 +13,9 @@
 #include "app/model/MoPartAnime.h"
 #include "app/project/MoProject.h"
 #include "app/project/MoSequencePack.h"
+#include "app/serialization/MoGlobalUndoBuffer.h"
+#include "app/undo/MoUndoBuffer.h"
+#include "app/undo/MoUndoRecording.h"
 
 #include <map>
 #include <vector>

@@ -1,17 +1,18 @@
 #include "app/project/MoSequence.h"
 
-#include "app/editing/MoEditOperations.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoInstanceAttr.h"
-#include "app/model/MoKeyframe.h"
 #include "app/model/MoKeyValue.h"
+#include "app/model/MoKeyframe.h"
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
+#include "app/model/MoViewSettings.h"
+#include "app/project/MoProjectDefaults.h"
 #include "app/project/MoSequencePack.h"
 #include "app/serialization/MoValueTextForms.h"
-#include "app/settings/MoOptions.h"
+#include "app/undo/MoUndoRecording.h"
 
 #include <algorithm>
 #include <limits>
@@ -128,13 +129,15 @@ void MoSequence::updateAnimation() {
     }
     itemRanges_.clear();
 
-    const MoAnimationSettings defaults = gOptions ? gOptions->animeSettings : MoAnimationSettings();
+    const MoProjectDefaultsSource* stored = MoGetProjectDefaultsSource();
+    const MoAnimationSettings defaults =
+        stored && stored->animationSettings() ? *stored->animationSettings() : MoAnimationSettings();
     std::vector<PlayedItem> played;
     std::vector<MoSequenceTiming::Source> sources;
     std::int32_t maxWidth = 0;
     std::int32_t maxHeight = 0;
     for (const MoSequenceItem& item : list) {
-        MoAnime* referenced = MoEditOperations::findAnime(item.refAnimePack, item.refAnime);
+        MoAnime* referenced = MoFindAnime(item.refAnimePack, item.refAnime);
         auto* part = new MoPart();
         part->locked = true;
         part->expandAttribute = false;
@@ -189,7 +192,8 @@ void MoSequence::updateAnimation() {
     }
 
     MoAnimationSettings& settings = anime_->settings;
-    const MoLayoutViewSettings view = gOptions ? gOptions->layoutViewSettings : MoLayoutViewSettings();
+    const MoLayoutViewSettings view =
+        stored && stored->layoutViewSettings() ? *stored->layoutViewSettings() : MoLayoutViewSettings();
     settings.bgColor = view.bgColor;
     settings.gridColor = view.gridColor;
     settings.gridSize = view.gridSize;

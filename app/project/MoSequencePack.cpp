@@ -1,6 +1,5 @@
 #include "app/project/MoSequencePack.h"
 
-#include "app/editing/MoEditOperations.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoLog.h"
@@ -11,6 +10,7 @@
 #include "app/serialization/MoEnumNames.h"
 #include "app/serialization/MoUniqueName.h"
 #include "app/undo/MoUndoBuffer.h"
+#include "app/undo/MoUndoRecording.h"
 
 #include <memory>
 #include <set>

@@ -8,6 +8,7 @@
 #include "app/foundation/MoPreferences.h"
 #include "app/foundation/MoScopedValue.h"
 #include "app/foundation/MoShellUtil.h"
+#include "app/project/MoProjectDefaults.h"
 #include "app/serialization/MoEnumNames.h"
 #include "app/serialization/MoUniqueName.h"
 #include "app/serialization/MoValueTextForms.h"
@@ -118,11 +119,26 @@ public:
     }
 };
 
+// New projects and sequence animations start from the stored options.
+class MoOptionsProjectDefaults final : public MoProjectDefaultsSource {
+public:
+    const MoProjectSettings* projectSettings() const override { return gOptions ? &gOptions->projectSettings : nullptr; }
+    const MoAnimationSettings* animationSettings() const override {
+        return gOptions ? &gOptions->animeSettings : nullptr;
+    }
+    const MoTexPackSettings* texPackSettings() const override { return gOptions ? &gOptions->texPackSettings : nullptr; }
+    const MoLayoutViewSettings* layoutViewSettings() const override {
+        return gOptions ? &gOptions->layoutViewSettings : nullptr;
+    }
+};
+
 }  // namespace
 
 MoOptions::MoOptions() : language(MoLanguageFromCode(MoGetPreferredLanguage())) {
     static MoOptionsPreferenceSource source;
     if (!MoGetPreferenceSource()) MoSetPreferenceSource(&source);
+    static MoOptionsProjectDefaults defaults;
+    if (!MoGetProjectDefaultsSource()) MoSetProjectDefaultsSource(&defaults);
     classId = MoClassId::option;
     initValue<UnicodeString>(u"layout.treePosWherePartsAdd", u"nextToCurrent",
                              {u"nextToCurrent", u"topChild", u"bottomChild", u"topSibling", u"bottomSibling"});

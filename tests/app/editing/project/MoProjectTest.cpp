@@ -10,10 +10,10 @@
 #include "app/model/MoLocationString.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
+#include "app/model/MoSignal.h"
 #include "app/project/MoProject.h"
 #include "app/project/MoSequencePack.h"
 #include "app/settings/MoOptions.h"
-#include "app/settings/MoSignal.h"
 
 #include "MoProjectTestUtil.h"
 

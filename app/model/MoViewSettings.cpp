@@ -1,4 +1,4 @@
-#include "app/settings/MoViewSettings.h"
+#include "app/model/MoViewSettings.h"
 
 #include "app/foundation/MoScopedValue.h"
 

@@ -1,8 +1,8 @@
-#include "app/settings/MoShaderMng.h"
+#include "app/gl/MoShaderMng.h"
 
+#include "app/foundation/MoGLContextLock.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoPath.h"
-#include "app/foundation/MoGLContextLock.h"
 #include "app/gl/MoGLShader.h"
 #include "app/gl/MoGLViewManager.h"
 #include "app/settings/MoOptions.h"

@@ -2,10 +2,10 @@
 // locked queue that loses no line, the timer tick that lists them and shows
 // the newest one, the badge, the link label and the list button.
 
+#include "app/dialogs/MoNotifier.h"
 #include "app/dialogs/TNoticeListDialog.h"
 #include "app/foundation/MoLog.h"
 #include "app/gl/MoNoticeRowItem.h"
-#include "app/gl/MoNotifier.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/StdCtrls.h"

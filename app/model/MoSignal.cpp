@@ -1,4 +1,4 @@
-#include "app/settings/MoSignal.h"
+#include "app/model/MoSignal.h"
 
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoFile.h"

@@ -1,11 +1,11 @@
 #include "app/foundation/MoPath.h"
-#include "app/gl/MoGLShader.h"
-#include "app/settings/MoShaderMng.h"
 #include "app/foundation/MoShellUtil.h"
+#include "app/gl/MoGLShader.h"
+#include "app/gl/MoShaderMng.h"
 #include "tests/app/foundation/MoTestTexts.h"
 #include "tests/app/gl/GLTestSupport.h"
 
-#include "MoSettingsTestUtil.h"
+#include "tests/app/settings/MoSettingsTestUtil.h"
 
 #include <filesystem>
 

@@ -1,4 +1,4 @@
-#include "app/export/MoCompatibilitySettings.h"
+#include "app/settings/MoCompatibilitySettings.h"
 
 #include "app/serialization/MoEnumNames.h"
 #include "app/serialization/MoValueTextForms.h"

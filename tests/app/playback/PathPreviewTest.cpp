@@ -1,8 +1,8 @@
 // The path preview's key frames, fade frame and points, and its markers
 // read back off screen.
 
-#include "app/gl/AnimeStatePathPreview.h"
 #include "app/gl/MoOffscreenCapture.h"
+#include "app/playback/AnimeStatePathPreview.h"
 #include "platform/ui/Bitmap.h"
 #include "tests/app/gl/GLTestSupport.h"
 #include "tests/app/playback/MoPlaybackFixture.h"

@@ -1,4 +1,4 @@
-#include "app/export/MoProjectOptimizerOption.h"
+#include "app/settings/MoProjectOptimizerOption.h"
 
 template <typename Archive>
 bool MoProjectOptimizer::Option::serialize(Archive& archive, unsigned int) {

@@ -1,10 +1,10 @@
-#include "app/editing/MoController.h"
-#include "app/effects/MoEffectFile.h"
 #include "app/effectrender/MoEffectRenderV3.h"
-#include "app/project/MoProject.h"
+#include "app/effects/MoEffectFile.h"
 #include "app/playback/MoAnimePlayer.h"
+#include "app/project/MoProject.h"
+#include "tests/app/playback/MoCurrentProjectScope.h"
 
-#include "MoPlaybackFixture.h"
+#include "tests/app/playback/MoPlaybackFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -89,15 +89,15 @@ TEST(MoInstanceTimingTest, FrameDifferenceWrapsOnlyWhilePlaying) {
 }
 
 TEST(MoInstanceTimingTest, ChildDecoderFollowsTheInstanceKey) {
-    gController.project = new MoProject();
+    MoCurrentProjectScope current;
     {
         MoPlaybackScene other;
         MoPart* moving = other.addPart(u"m");
         other.key(other.walk, moving, K::POSX, 0, 0.0f);
         other.key(other.walk, moving, K::POSX, 19, 190.0f);
         MoPlaybackScene scene;
-        gController.project->animepacks_[u"other"] = &other.pack;
-        gController.project->animepacks_[u"own"] = &scene.pack;
+        current.project->animepacks_[u"other"] = &other.pack;
+        current.project->animepacks_[u"own"] = &scene.pack;
         MoPart* instance = scene.addPart(u"inst", MoPartType::instance);
         instance->setRefAnime_(other.walk);
         MoInstanceAttr value;
@@ -120,17 +120,15 @@ TEST(MoInstanceTimingTest, ChildDecoderFollowsTheInstanceKey) {
         self->setRefAnime_(scene.walk);
         decoder->rebuild();
         EXPECT_FALSE(decoder->getPartState(self)->childDecoder);
-        gController.project->animepacks_.clear();
+        current.project->animepacks_.clear();
     }
-    delete gController.project;
-    gController.project = nullptr;
 }
 
 TEST(MoInstanceTimingTest, EffectPartsFollowTheirKeyAndLoseAMissingEffect) {
-    gController.project = new MoProject();
+    MoCurrentProjectScope current;
     auto* file = new MoEffectFile();
     file->name = u"fx";
-    gController.project->effects_[u"fx.moee"] = file;
+    current.project->effects_[u"fx.moee"] = file;
     {
         MoPlaybackScene scene;
         MoPart* part = scene.addPart(u"sparks", MoPartType::effect);
@@ -158,6 +156,4 @@ TEST(MoInstanceTimingTest, EffectPartsFollowTheirKeyAndLoseAMissingEffect) {
         decoder->update();
         EXPECT_FALSE(state->effectRenderer);
     }
-    delete gController.project;
-    gController.project = nullptr;
 }

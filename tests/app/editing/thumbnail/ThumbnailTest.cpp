@@ -1,19 +1,19 @@
 // Animation thumbnails rendered off screen by the GL task, from the fixture
 // scene, and the preview exporter's capture rectangle and frame handling.
 
-#include "GLTestSupport.h"
+#include "tests/app/gl/GLTestSupport.h"
 
+#include "app/editing/AnimeThumbnilRender.h"
 #include "app/editing/MoController.h"
 #include "app/export/MoPreviewExporter.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoPath.h"
-#include "app/gl/AnimeThumbnilRender.h"
 #include "app/gl/MoGLTexture.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
-#include "app/project/MoProject.h"
 #include "app/playback/MoAnimeDecoder.h"
 #include "app/playback/MoAnimePlayer.h"
+#include "app/project/MoProject.h"
 #include "platform/ui/Bitmap.h"
 
 #include <cstdlib>

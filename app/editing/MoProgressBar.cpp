@@ -1,4 +1,4 @@
-#include "app/shell/MoProgressBar.h"
+#include "app/editing/MoProgressBar.h"
 
 #include <QCoreApplication>
 

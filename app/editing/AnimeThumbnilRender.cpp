@@ -1,4 +1,4 @@
-#include "app/gl/AnimeThumbnilRender.h"
+#include "app/editing/AnimeThumbnilRender.h"
 
 #include "app/foundation/MoGLContextLock.h"
 #include "app/model/MoAnime.h"

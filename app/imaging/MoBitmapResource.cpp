@@ -1,7 +1,7 @@
-#include "app/shell/MoBitmapResource.h"
+#include "app/imaging/MoBitmapResource.h"
 
-#include "app/imaging/qdimg/QdiLoadImage.h"
 #include "app/foundation/MoShellUtil.h"
+#include "app/imaging/qdimg/QdiLoadImage.h"
 #include "platform/ui/ResourceParser.h"
 
 #include <cstdint>

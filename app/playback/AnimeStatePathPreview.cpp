@@ -1,10 +1,10 @@
-#include "app/gl/AnimeStatePathPreview.h"
+#include "app/playback/AnimeStatePathPreview.h"
 
+#include "app/foundation/MoAttributeKind.h"
 #include "app/foundation/MoGLContextLock.h"
 #include "app/gl/MoGLDraw.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAttribute.h"
-#include "app/foundation/MoAttributeKind.h"
 #include "app/model/MoPartAnime.h"
 #include "app/playback/MoPartState.h"
 #include "app/settings/MoOptions.h"

@@ -6,8 +6,8 @@
 // moves them into the list. The queue between them is locked and drops
 // nothing.
 
-#include "app/dialogs/MoNotice.h"
 #include "app/foundation/MoLogCapture.h"
+#include "app/gl/MoNotice.h"
 #include "platform/ui/Shapes.h"
 
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "app/gl/MoNotifier.h"
+#include "app/dialogs/MoNotifier.h"
 
 #include "app/dialogs/TNoticeListDialog.h"
 #include "app/gl/MoNoticeRowItem.h"

@@ -1,18 +1,18 @@
+#include "app/editing/MoAutoBackup.h"
 #include "app/editing/MoCommandDispatcher.h"
 #include "app/editing/MoController.h"
+#include "app/effects/MoEffectFile.h"
 #include "app/foundation/MoFile.h"
+#include "app/foundation/MoGLContextLock.h"
 #include "app/foundation/MoPath.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
-#include "app/foundation/MoTick.h"
-#include "app/foundation/MoGLContextLock.h"
-#include "app/effects/MoEffectFile.h"
-#include "app/project/MoProject.h"
-#include "app/settings/MoAutoBackup.h"
 #include "app/foundation/MoShellFlags.h"
+#include "app/foundation/MoTick.h"
+#include "app/project/MoProject.h"
 #include "platform/ui/Timer.h"
 #include "tests/app/foundation/MoTestTexts.h"
 
-#include "MoSettingsTestUtil.h"
+#include "tests/app/settings/MoSettingsTestUtil.h"
 
 #include <filesystem>
 
