@@ -26,6 +26,7 @@ TComponent::TComponent(TComponent* owner) {
 }
 
 TComponent::~TComponent() {
+    life_.reset();
     destroying_ = true;
     // Owned components go first, newest first; each lets go of us as it dies.
     while (!components_.empty()) {
@@ -36,6 +37,12 @@ TComponent::~TComponent() {
     }
     if (owner_)
         owner_->RemoveComponent(this);
+}
+
+std::weak_ptr<const void> TComponent::LifeToken() const {
+    if (!life_)
+        life_ = std::make_shared<char>(0);
+    return life_;
 }
 
 void TComponent::Free() {

@@ -49,6 +49,7 @@ UnicodeString keyName(Word vk) {
     case vkEnd: return u"End";
     case vkPrior: return u"PgUp";
     case vkNext: return u"PgDn";
+    case vkInsert: return u"Ins";
     case vkAdd: return u"Num +";
     case vkSubtract: return u"Num -";
     case vkMinus: return u"-";
@@ -90,6 +91,37 @@ void fillMenu(QMenu* menu, const std::vector<TMenuItem*>& items, std::map<QActio
     }
 }
 }  // namespace
+
+TShortCut TextToShortCut(const UnicodeString& text) {
+    static const std::map<UnicodeString, Word> synonyms = {
+        {u"ESCAPE", vkEscape}, {u"ENTER", vkReturn}, {u"BKSP", vkBack}, {u"DELETE", vkDelete},
+        {u"INSERT", vkInsert}, {u"PAGEUP", vkPrior}, {u"PAGEDOWN", vkNext},
+    };
+    UnicodeString rest = text;
+    TShortCut modifiers = 0;
+    for (;;) {
+        int plus = rest.Pos(u"+");
+        // A "+" that is the whole key (as in "Ctrl++") ends the modifiers.
+        if (plus <= 1 || plus == rest.Length())
+            break;
+        UnicodeString part = rest.SubString(1, plus - 1).UpperCase();
+        if (part == u"CTRL") modifiers |= scCommand;
+        else if (part == u"META") modifiers |= scCtrl;
+        else if (part == u"ALT") modifiers |= scAlt;
+        else if (part == u"SHIFT") modifiers |= scShift;
+        else break;
+        rest = rest.SubString(plus + 1, rest.Length() - plus);
+    }
+    UnicodeString key = rest.UpperCase();
+    if (key.IsEmpty())
+        return 0;
+    for (Word vk = 1; vk < 256; ++vk)
+        if (UnicodeString name = keyName(vk); !name.IsEmpty() && name.UpperCase() == key)
+            return modifiers | vk;
+    if (auto it = synonyms.find(key); it != synonyms.end())
+        return modifiers | it->second;
+    return 0;
+}
 
 UnicodeString ShortCutToText(TShortCut s) {
     UnicodeString name = keyName(Word(s & 0xFFF));

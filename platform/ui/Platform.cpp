@@ -83,6 +83,33 @@ TMoWindowLevel MoGetWindowLevel(const TCommonCustomForm* form) {
     return level.isValid() ? TMoWindowLevel(level.toInt()) : TMoWindowLevel::Normal;
 }
 
+int MoAddToolTipRect(TCommonCustomForm* form, const TRectF& clientRect, const UnicodeString& text) {
+    static int lastTag = 0;
+    if (!form)
+        return 0;
+    form->impl().toolTips[++lastTag] = {clientRect, text};
+    return lastTag;
+}
+
+void MoRemoveToolTip(TCommonCustomForm* form, int tag) {
+    if (form)
+        form->impl().toolTips.erase(tag);
+}
+
+bool MoToolTipAt(const TCommonCustomForm* form, TPointF p, UnicodeString& text) {
+    if (!form)
+        return false;
+    const auto& tips = const_cast<TCommonCustomForm*>(form)->impl().toolTips;
+    for (auto it = tips.rbegin(); it != tips.rend(); ++it) {
+        const TRectF& r = it->second.first;
+        if (p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom) {
+            text = it->second.second;
+            return true;
+        }
+    }
+    return false;
+}
+
 void MoSetHidesOnDeactivate(TCommonCustomForm* form, bool hides) {
     if (!form)
         return;

@@ -40,6 +40,16 @@ void MoSetHidesOnDeactivate(TCommonCustomForm* form, bool hides);
 bool MoIsFormMinimized(const TCommonCustomForm* form);
 bool MoIsApplicationActive();
 
+// Tooltip rectangles of a form's window: while the pointer rests in one, its
+// text shows (before any control's hint). Rectangles are in client
+// coordinates; the tag names one registration and is never 0. Removing a
+// tag that is not registered does nothing.
+int MoAddToolTipRect(TCommonCustomForm* form, const TRectF& clientRect, const UnicodeString& text);
+void MoRemoveToolTip(TCommonCustomForm* form, int tag);
+// The text of the newest registered rectangle holding the point; false when
+// none does.
+bool MoToolTipAt(const TCommonCustomForm* form, TPointF clientPoint, UnicodeString& text);
+
 // Clipboard service.
 void MoClipboardSetText(const UnicodeString& text);
 UnicodeString MoClipboardGetText();
