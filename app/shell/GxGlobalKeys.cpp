@@ -5,8 +5,9 @@
 bool isDigitKey(std::uint16_t code) { return (code >= 0x30 && code <= 0x39) || (code >= 0x60 && code <= 0x69); }
 
 namespace {
+// No binding applies while no pane or editor window is active.
 bool appliesTo(const TKeyBindingItem& binding, const UnicodeString& activeTarget) {
-    return (binding.target.IsEmpty() && !activeTarget.IsEmpty()) || binding.target == activeTarget;
+    return !activeTarget.IsEmpty() && (binding.target.IsEmpty() || binding.target == activeTarget);
 }
 }  // namespace
 

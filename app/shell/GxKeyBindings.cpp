@@ -140,6 +140,8 @@ void GxImpl::LoadKeyBindings(const UnicodeString& userPath, const UnicodeString&
         if (defaults.version != user.version) {
             defaults.Merge(user);
             defaults.saveXML(userPath);
+            // What applies is the merged copy as written.
+            userDocument.load_file(userPath.ToUtf8().c_str(), pugi::parse_default, pugi::encoding_auto);
         }
     }
 

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
+#include <QVariant>
 
 #include <map>
 
@@ -84,6 +85,8 @@ void fillMenu(QMenu* menu, const std::vector<TMenuItem*>& items, std::map<QActio
             continue;
         }
         QAction* a = menu->addAction(text);
+        // The item rides on its action, for the headless test driver.
+        a->setData(QVariant::fromValue(quintptr(item)));
         a->setEnabled(item->Enabled());
         a->setCheckable(item->IsChecked() || item->AutoCheck() || item->RadioItem());
         a->setChecked(item->IsChecked());

@@ -7,6 +7,9 @@
 #include "platform/ui/Menus.h"
 
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -237,6 +240,56 @@ bool GrabToPng(TCommonCustomForm* form, const UnicodeString& path) {
     } catch (const Exception&) {
         return false;
     }
+}
+
+namespace {
+QAction* findAction(const QList<QAction*>& actions, TMenuItem* item) {
+    for (QAction* a : actions) {
+        if (a->data().value<quintptr>() == quintptr(item))
+            return a;
+        if (a->menu())
+            if (QAction* found = findAction(a->menu()->actions(), item))
+                return found;
+    }
+    return nullptr;
+}
+}  // namespace
+
+bool GrabWindowToPng(TCommonCustomForm* form, const UnicodeString& path) {
+    return widgetOf(form)->grab().save(QString::fromUtf16(path.c_str(), path.Length()), "PNG");
+}
+
+bool ChooseMenuBarItem(TCommonCustomForm* form, TMenuItem* item) {
+    QMenuBar* bar = form ? widgetOf(form)->menuBar() : nullptr;
+    QAction* action = bar ? findAction(bar->actions(), item) : nullptr;
+    if (!action || !action->isEnabled())
+        return false;
+    action->trigger();
+    return true;
+}
+
+bool GrabMenuToPng(TCommonCustomForm* form, int index, const UnicodeString& path) {
+    MoFormWidget* w = widgetOf(form);
+    QMenuBar* bar = w->menuBar();
+    if (!bar || index < 0 || index >= bar->actions().size() || !bar->actions()[index]->menu())
+        return false;
+    QAction* title = bar->actions()[index];
+    QMenu* menu = title->menu();
+    const QRect titleRect = bar->actionGeometry(title);
+    menu->popup(w->mapToGlobal(titleRect.bottomLeft()));
+    QCoreApplication::processEvents();
+    const QPixmap window = w->grab();
+    const QPixmap opened = menu->grab();
+    menu->hide();
+    QImage image(std::max(window.width(), titleRect.left() + opened.width()),
+                 std::max(window.height(), titleRect.bottom() + opened.height()), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.drawPixmap(0, 0, window);
+    painter.fillRect(titleRect, QColor(58, 120, 194, 160));
+    painter.drawPixmap(titleRect.left(), titleRect.bottom() + 1, opened);
+    painter.end();
+    return image.save(QString::fromUtf16(path.c_str(), path.Length()), "PNG");
 }
 
 void SetPopupMenuChooser(std::function<TMenuItem*(const std::vector<TMenuItem*>&)> choose) {

@@ -47,6 +47,16 @@ void Later(std::function<void()> fn, int ms = 0);
 // Grabs the form's client area (controls and native children) to a PNG.
 bool GrabToPng(TCommonCustomForm* form, const UnicodeString& path);
 
+// Grabs the form's whole window, its menu bar included, to a PNG.
+bool GrabWindowToPng(TCommonCustomForm* form, const UnicodeString& path);
+// Chooses an item of a form's menu bar as the user does: the item runs once
+// the menu has closed (after the next ProcessEvents). False when the item
+// is not shown in the menu bar or is disabled there.
+bool ChooseMenuBarItem(TCommonCustomForm* form, TMenuItem* item);
+// Grabs the form's window with its menu bar and the index-th menu opened
+// below its title to a PNG.
+bool GrabMenuToPng(TCommonCustomForm* form, int index, const UnicodeString& path);
+
 // Answers the next synchronous popup menus: `choose` gets each shown menu's
 // items and returns the one to choose (null dismisses). Empty: real menus.
 void SetPopupMenuChooser(std::function<TMenuItem*(const std::vector<TMenuItem*>& items)> choose);

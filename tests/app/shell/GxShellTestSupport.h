@@ -67,7 +67,7 @@ public:
 // The shell started with the built-in resources on a main form with a main
 // menu, the options in the fixture's language and message boxes recorded.
 class GxShellTest : public ::testing::Test {
-protected:
+public:
     explicit GxShellTest(MoLanguage language = MoLanguage::en) : language_(language) {}
     void SetUp() override;
     void TearDown() override;
