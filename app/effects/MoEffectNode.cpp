@@ -155,6 +155,12 @@ bool MoEffectNode::load(MoXmlInputArchive& archive, unsigned int version) {
     archive & makeXmlNameValue(u"type", type);
     archive & makeXmlNameValue(u"arrayIndex", arrayIndex);
     archive & makeXmlNameValue(u"parentIndex", parentIndex);
+    // A node switched off in the editor's tree stays off; files without the
+    // flag show every node.
+    const bool reporting = archive.logMissingValues;
+    archive.logMissingValues = false;
+    if (!(archive & makeXmlNameValue(u"visible", visible))) visible = true;
+    archive.logMissingValues = reporting;
     if (MoEffectBehavior* behavior = getBehavior()) archive & makeXmlNameValue(u"behavior", *behavior);
     return true;
 }

@@ -198,6 +198,10 @@ bool MoProjectSettings::serialize(Archive& archive, unsigned int, bool saving) {
     if (!saving || writtenFor(MoEditorVersionId::v6_4)) serializeEnumByName(archive, u"coordUnit", &coordUnit, false);
     archive & makeXmlNameValue(u"renderingSettings", renderingSettings);
     if (!saving || writtenFor(MoEditorVersionId::v6_0)) archive & makeXmlNameValue(u"effectSettings", effectSettings);
+    // The file's tags replace those a new project took from the preferences.
+    if constexpr (!kSaving<Archive>) {
+        if (archive.existsNode(u"cellTags")) cellTags.clear();
+    }
     archive & makeXmlNameValue(u"cellTags", cellTags);
     if (!saving || writtenFor(MoEditorVersionId::v6_0)) {
         archive & makeXmlNameValue(u"useDecimalDigit", useDecimalDigit);
