@@ -8,6 +8,10 @@
 
 #include <pugixml.hpp>
 
+#include <QCoreApplication>
+#include <QStringList>
+#include <QTimer>
+
 #include <cmath>
 
 GxGuiShell* gGxGuiShell = nullptr;
@@ -92,11 +96,25 @@ bool GxGuiShell::Init(InitParam& param) {
         impl.LoadGuiXml(document);
     }
     impl.toolBarBitmaps.clear();
+    impl.InstallMethodHooks();
+    gGxGuiShell->RegisterFormView(impl.mainForm);
+    // Files named on the command line open once the event loop runs, when
+    // the main window exists.
+    if (QCoreApplication::instance() && impl.mainForm) {
+        std::vector<UnicodeString> files;
+        const QStringList arguments = QCoreApplication::arguments();
+        for (int i = 1; i < arguments.size(); ++i) files.emplace_back(arguments[i].toStdU16String());
+        if (!files.empty())
+            QTimer::singleShot(0, [files] {
+                if (gGxGuiShell) GxImpl::instance().OpenLaunchFiles(files);
+            });
+    }
     return true;
 }
 
 void GxGuiShell::Destroy() {
     if (!gGxGuiShell) return;
+    gGxGuiShell->UnregisterFormView(GxImpl::instance().mainForm);
     GxImpl::instance().destroy();
     if (MoGetShellHost() == gGxGuiShell) MoSetShellHost(gPreviousHost);
     gPreviousHost = nullptr;
@@ -106,6 +124,7 @@ void GxGuiShell::Destroy() {
 
 void GxGuiShell::ResetForTest() {
     if (gGxGuiShell) return;
+    GxImpl::instance().RemoveMethodHooks();
     GxImpl::instance().destroy();
     GxImpl::instance().reset();
 }

@@ -22,8 +22,10 @@
 
 class TBitmap;
 class TCommonCustomForm;
+class TComponent;
 class TControl;
 class TMainMenu;
+class TOpenDialog;
 class TMenuBar;
 class TMenuItem;
 class TPopupMenu;
@@ -65,14 +67,6 @@ struct GxCommandData {
 // A platform cursor made from a cursor definition; the caller owns it and
 // gives it back with ReleaseCursor.
 using GxCursorHandle = GxCursorHandleRecord*;
-
-// Rectangles of whole numbers for Scaled.
-struct GxRect {
-    int left = 0, top = 0, right = 0, bottom = 0;
-};
-struct GxRectF {
-    float left = 0, top = 0, right = 0, bottom = 0;
-};
 
 class GxGuiShell final : public MoShellHost {
 public:
@@ -181,12 +175,71 @@ public:
     // Forms whose menu and button commands the shell runs.
     void RegisterForm(TCommonCustomForm* form);
 
+    // ---- Platform events ----
+    // Forms whose windows' middle-button and wheel events the shell handles
+    // (the main form, floating panels, tool windows and dialogs).
+    void RegisterFormView(TCommonCustomForm* form);
+    void UnregisterFormView(TCommonCustomForm* form);
+    // Runs a file dialog with the shell's bookkeeping; its result.
+    bool ExecuteCommonDialog(TOpenDialog* dialog);
+
+    // ---- Context menus ----
+    // Adjusts the working copy of a context menu before it shows.
+    using PreparePopupMenu = TEvent<void(TPopupMenu* menu, long data)>;
+    // Shows a menu of the GUI XML (or a menu bar's items) as a context menu
+    // where the mouse event being handled happened, and runs the chosen
+    // item's command (trigger "contextMenu"). Returns once the menu closed.
+    // Nothing shows without such a mouse event or while the application is
+    // not active (the prepare callback has run then); an unknown id shows
+    // nothing at all. The coordinates are not used.
+    void ShowPopupMenu(const UnicodeString& id, float x, float y, PreparePopupMenu prepare, long data);
+    void ShowPopupMenu(const UnicodeString& id, PreparePopupMenu prepare, long data);
+    void ShowPopupMenu(TMenuBar* bar, float x, float y, PreparePopupMenu prepare, long data);
+    void ShowPopupMenu(TMenuBar* bar, PreparePopupMenu prepare, long data);
+    // A menu item that runs its command (its tag string) like a GUI-XML item.
+    TMenuItem* CreateCommandMenuItem(TComponent* owner);
+
+    // ---- Cursors ----
+    // A new cursor of a cursor definition on every call (the caller releases
+    // it); none for an unknown name or an image that cannot be read.
+    GxCursorHandle FindCursor(const UnicodeString& name);
+    // Shows the cursor while the mouse stays over the control under it now;
+    // none stops holding one (the screen keeps it until the next change).
+    void SetCursor(GxCursorHandle cursor);
+    void ReleaseCursor(GxCursorHandle cursor);
+    void ClearCursor();
+    GxCursorHandle GetCurrentCursor() const;
+
     // ---- Application window ----
+    // The main window's close: the program quits when onQuitRequest agrees
+    // (or it is quitting already); otherwise the window stays.
+    void HandleCloseQuery(bool& canClose);
+    // Brings a minimised or hidden main window back.
+    void RestoreMainWindow(bool restore);
+    // The application-menu commands.
+    void TerminateApplication();
+    void HideApplication();
+    void HideOtherApplications();
+    void UnhideAllApplications();
+    void MiniaturizeMainWindow();
+    void MiniaturizeAllWindows();
+    void ZoomMainWindow();
+    // Once the menus exist: the main window's menu bar is built, its first
+    // menu captioned with the program's name.
+    void EnableOSMenu();
+    void RecreateOSMenu();
+    // Adds the document to the desktop's recently-used list.
+    void AddRecentDocument(const UnicodeString& path) override;
+    void EnableScaling();
+    void DisableScaling();
+    // The main window's device pixel ratio; 1 while scaling is off.
+    float GetScale();
+    int Scaled(int value);
+    TRectF Scaled(const TRectF& rect);
+    TRect Scaled(const TRect& rect);
     // Places the tooltips of the tool-bar buttons again (after layout
     // changes): hidden and empty buttons lose theirs.
     void UpdateOverlayLayout();
-    // Adds the document to the desktop's recently-used list.
-    void AddRecentDocument(const UnicodeString& path) override;
 
 private:
     GxGuiShell() = default;

@@ -18,6 +18,7 @@ class xml_node;
 }  // namespace pugi
 
 class TTimer;
+class GxEventFilter;
 
 // The registry's record of one command.
 struct GxCommandInfo {
@@ -161,8 +162,49 @@ public:
     // Where the active target comes from: the dispatcher's; tests replace it.
     TEvent<UnicodeString()> activeTarget;
 
+    // ---- Platform events (GxEventHooks.cpp) ----
+    // The window (its widget) of each form whose events the hooks handle.
+    std::map<void*, TComponentRef<TCommonCustomForm>> viewMap;
+    // A file dialog runs through ExecuteCommonDialog.
+    bool dialogRunning = false;
+    // One application-wide filter of window-system events: keys and window
+    // events from Init, mouse and wheel from the main form's attachment.
+    std::shared_ptr<GxEventFilter> eventFilter;
+    void InstallMethodHooks();
+    void InitOSXWorkaroundForMouseEvent();
+    void RemoveMethodHooks();
+    // A key press on a form's window before the form sees it; true when it
+    // was used up here.
+    bool HandleKeyPress(TCommonCustomForm* form, Word key, char16_t keyChar, TShiftState shift);
+    // The registered form of a window, or null.
+    TCommonCustomForm* formOfView(void* view);
+    // The form of the innermost modal run, or null.
+    static TCommonCustomForm* topModalForm();
+    // Files named on the command line, handed to onOpenFile once the event
+    // loop runs.
+    void OpenLaunchFiles(const std::vector<UnicodeString>& arguments);
+
+    // ---- Context menus (GxPopupMenu.cpp) ----
+    // Copies one item and its subtree into the working copy.
+    static TMenuItem* ShowPopupMenuSub(TFmxObject* parent, const TMenuItem* source);
+    // The top of a context menu in its view (y down): at the event when a
+    // menu of the estimated height fits below it, else that far above the
+    // view's bottom edge.
+    static float PopupMenuTop(float estimate, float y, float height);
+
+    // ---- Cursors (GxCursor.cpp) ----
+    GxCursorHandle currentCursor = nullptr;
+    // The custom cursor held on screen and the control it belongs to.
+    GxCursorHandle heldCursor = nullptr;
+    TComponentRef<TControl> heldControl;
+    bool cursorHookInstalled = false;
+    // The mouse moved to a control: a held cursor gives way off its control.
+    void CursorMouseMoved(TControl* over);
+
     // ---- Application (GxAppWindow.cpp) ----
     void InstallSpotlight();
+    // A length at a scale, truncated toward zero.
+    static int scaled(int value, float scale);
 
 private:
     GxImpl();

@@ -17,6 +17,7 @@ MO_DEFINE_CLASS(TPopupMenu, TFmxObject)
 MO_DEFINE_CLASS(TMenuBar, TStyledControl)
 
 bool MoTestChoosePopupItem(const std::vector<TMenuItem*>& items, TMenuItem*& chosen);
+void MoTestNotePopupPoint(TPointF screenPoint);
 
 namespace {
 QString qstr(const UnicodeString& s) { return QString::fromUtf16(s.c_str(), s.Length()); }
@@ -277,6 +278,7 @@ TMenuItem* TPopupMenu::Items(int index) const {
 }
 
 TMenuItem* MoPopupItems(const std::vector<TMenuItem*>& items, TPointF p) {
+    MoTestNotePopupPoint(p);
     TMenuItem* chosen = nullptr;
     if (MoTestChoosePopupItem(items, chosen))
         return chosen;

@@ -126,6 +126,14 @@ std::function<TMenuItem*(const std::vector<TMenuItem*>&)>& chooser() {
 
 }  // namespace
 
+static TPointF& lastPopupPoint() {
+    static TPointF point;
+    return point;
+}
+
+// Used by the menus: where a popup menu shows.
+void MoTestNotePopupPoint(TPointF screenPoint) { lastPopupPoint() = screenPoint; }
+
 // Used by the menus: the test's answer to a popup menu, when one is set.
 bool MoTestChoosePopupItem(const std::vector<TMenuItem*>& items, TMenuItem*& chosen) {
     if (!chooser())
@@ -172,13 +180,14 @@ void Click(TControl* c, TPointF local, TMouseButton button, TShiftState shift) {
     sendMouse(form, QEvent::MouseButtonRelease, p, qtButton(button), shift);
 }
 
-void DoubleClick(TControl* c) {
+void DoubleClick(TControl* c, TMouseButton button) {
     TCommonCustomForm* form = c->Root();
     TPointF p = c->LocalToAbsolute(centre(c));
-    sendMouse(form, QEvent::MouseButtonPress, p, Qt::LeftButton, {});
-    sendMouse(form, QEvent::MouseButtonRelease, p, Qt::LeftButton, {});
-    sendMouse(form, QEvent::MouseButtonDblClick, p, Qt::LeftButton, {});
-    sendMouse(form, QEvent::MouseButtonRelease, p, Qt::LeftButton, {});
+    const Qt::MouseButton b = qtButton(button);
+    sendMouse(form, QEvent::MouseButtonPress, p, b, {});
+    sendMouse(form, QEvent::MouseButtonRelease, p, b, {});
+    sendMouse(form, QEvent::MouseButtonDblClick, p, b, {});
+    sendMouse(form, QEvent::MouseButtonRelease, p, b, {});
 }
 
 void Drag(TCommonCustomForm* form, TPointF from, TPointF to, int steps) {
@@ -291,6 +300,8 @@ bool GrabMenuToPng(TCommonCustomForm* form, int index, const UnicodeString& path
     painter.end();
     return image.save(QString::fromUtf16(path.c_str(), path.Length()), "PNG");
 }
+
+TPointF LastPopupPoint() { return lastPopupPoint(); }
 
 void SetPopupMenuChooser(std::function<TMenuItem*(const std::vector<TMenuItem*>&)> choose) {
     chooser() = std::move(choose);
