@@ -16,7 +16,11 @@ bool MoFileDialogAvailable() { return gFileDialogPresenter != nullptr; }
 
 bool MoOpenFileDialog(MoOpenFileDialogParams& params) {
     params.path = UnicodeString();
-    return gFileDialogPresenter && gFileDialogPresenter->present(params) && !params.path.IsEmpty();
+    params.paths.clear();
+    if (!gFileDialogPresenter || !gFileDialogPresenter->present(params)) return false;
+    if (params.paths.empty() && !params.path.IsEmpty()) params.paths.push_back(params.path);
+    if (params.path.IsEmpty() && !params.paths.empty()) params.path = params.paths.front();
+    return !params.path.IsEmpty();
 }
 
 bool MoSelectRefImageFile(const UnicodeString& initialFolder, UnicodeString& path) {

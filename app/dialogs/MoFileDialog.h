@@ -4,6 +4,8 @@
 
 #include "platform/rtl/UnicodeString.h"
 
+#include <vector>
+
 struct MoOpenFileDialogParams {
     enum class Purpose { open, save, refImage, imageDestination };
 
@@ -16,6 +18,10 @@ struct MoOpenFileDialogParams {
     UnicodeString filter;
     UnicodeString title;
     UnicodeString path;              // the chosen file
+    // Open dialogs only: several files may be chosen; paths then holds
+    // them all and path the first.
+    bool multiSelect = false;
+    std::vector<UnicodeString> paths;
 };
 
 class MoFileDialogPresenter {

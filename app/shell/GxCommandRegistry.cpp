@@ -3,16 +3,6 @@
 // started from a menu item, a button or a context menu.
 #include "app/shell/GxImpl.h"
 
-UnicodeString ToString(GxCommandTrigger trigger) {
-    switch (trigger) {
-    case GxCommandTrigger::button: return u"button";
-    case GxCommandTrigger::menuOrAccel: return u"menuOrAccel";
-    case GxCommandTrigger::contextMenu: return u"contextMenu";
-    case GxCommandTrigger::shortcut: return u"shortcut";
-    default: return u"unknown";
-    }
-}
-
 void GxGuiShell::RegisterCommand(const UnicodeString& name, int kind, TSpeedButton* button, TMenuItem* menuItem) {
     GxImpl& impl = GxImpl::instance();
     GxCommandInfo& info = impl.command(name);

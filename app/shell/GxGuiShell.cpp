@@ -1,5 +1,6 @@
 #include "app/shell/GxGuiShell.h"
 
+#include "app/editing/MoCommandDispatcher.h"
 #include "app/foundation/MoShellUtil.h"
 #include "app/settings/MoOptions.h"
 #include "app/shell/GxImpl.h"
@@ -23,7 +24,7 @@ MoShellHost* gPreviousHost = nullptr;
 int roundAway(float v) { return int(v >= 0 ? v + 0.5f : v - 0.5f); }
 }  // namespace
 
-GxImpl::GxImpl() = default;
+GxImpl::GxImpl() : activeTarget([] { return MoCommandDispatcher::GetActiveTarget(); }) {}
 
 GxImpl& GxImpl::instance() {
     static GxImpl impl;

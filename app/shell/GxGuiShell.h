@@ -32,11 +32,6 @@ class TPopupMenu;
 class TSpeedButton;
 struct GxCursorHandleRecord;
 
-// How the running command was started.
-enum class GxCommandTrigger : int { unknown = 0, button = 1, menuOrAccel = 2, contextMenu = 3, shortcut = 4 };
-// "unknown", "button", "menuOrAccel", "contextMenu" or "shortcut".
-UnicodeString ToString(GxCommandTrigger trigger);
-
 // One item of a tool bar read from the GUI XML; a built button keeps it as
 // its tag object.
 struct GxToolBarItemDef : public TObject {
@@ -55,14 +50,6 @@ struct GxToolBarItemDef : public TObject {
     bool small = false;
 };
 using GxToolBarItems = std::vector<GxToolBarItemDef>;
-
-// The context record the shell keeps per command name, filled by a context
-// menu before it issues the command: a position and an integer (a frame).
-struct GxCommandData {
-    float x = 0;
-    float y = 0;
-    std::int32_t value = 0;
-};
 
 // A platform cursor made from a cursor definition; the caller owns it and
 // gives it back with ReleaseCursor.
@@ -119,9 +106,9 @@ public:
     TMenuItem* FindMenuItem(const UnicodeString& tag);
     void SetCommandParam(const UnicodeString& command, std::int32_t value);
     // 0 for a command never given one.
-    std::int32_t GetCommandParam(const UnicodeString& command);
+    std::int32_t GetCommandParam(const UnicodeString& command) override;
     // The context record of a command, created empty.
-    GxCommandData& GetCommandData(const UnicodeString& command);
+    GxCommandData& GetCommandData(const UnicodeString& command) override;
     // Starts dragging the control with the bitmap as its image from the point
     // (rounded half away from zero and kept as the drag start point).
     void BeginDrag(TControl* control, TBitmap* bitmap, TPointF point);
@@ -135,7 +122,7 @@ public:
     // dispatcher; a disabled one is refused silently. True when it ran.
     bool ExecuteCommand(const UnicodeString& command) override;
     bool IsCommandEnabled(const UnicodeString& command) const override;
-    bool IsCommandChecked(const UnicodeString& command) const;
+    bool IsCommandChecked(const UnicodeString& command) const override;
     // Buttons follow (opacity 1.0 or 0.4), menu items too unless buttonsOnly.
     void SetCommandEnabled(const UnicodeString& command, bool enabled, bool buttonsOnly) override;
     // Only for a check command: its state, its buttons' pressed state and its
@@ -144,8 +131,8 @@ public:
     void ToggleCommandCheck(const UnicodeString& command);
     // The caption of the bound menu items and the tooltip of the bound
     // buttons; nothing is stored.
-    void SetCommandText(const UnicodeString& command, const UnicodeString& text);
-    GxCommandTrigger GetLastCommandTrigger() const;
+    void SetCommandText(const UnicodeString& command, const UnicodeString& text) override;
+    GxCommandTrigger GetLastCommandTrigger() const override;
     // The option tags of a command from the command texts.
     std::vector<UnicodeString> GetCommandOptions(const UnicodeString& command) const;
 
@@ -217,13 +204,13 @@ public:
     // Brings a minimised or hidden main window back.
     void RestoreMainWindow(bool restore);
     // The application-menu commands.
-    void TerminateApplication();
-    void HideApplication();
-    void HideOtherApplications();
-    void UnhideAllApplications();
-    void MiniaturizeMainWindow();
-    void MiniaturizeAllWindows();
-    void ZoomMainWindow();
+    void TerminateApplication() override;
+    void HideApplication() override;
+    void HideOtherApplications() override;
+    void UnhideAllApplications() override;
+    void MiniaturizeMainWindow() override;
+    void MiniaturizeAllWindows() override;
+    void ZoomMainWindow() override;
     // Once the menus exist: the main window's menu bar is built, its first
     // menu captioned with the program's name.
     void EnableOSMenu();

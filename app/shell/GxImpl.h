@@ -159,7 +159,8 @@ public:
     // ---- Global keys (GxGlobalKeys.cpp) ----
     bool HandleGlobalKeyDownMac(Word key, TShiftState shift);
     bool HandleGlobalKeyDown(Word key, bool control, bool shift, bool option, bool command);
-    // Where the active target comes from: the dispatcher's; tests replace it.
+    // The pane or editor window the key bindings apply to: the dispatcher's
+    // active target (tests put another source here).
     TEvent<UnicodeString()> activeTarget;
 
     // ---- Platform events (GxEventHooks.cpp) ----
