@@ -123,8 +123,12 @@ void TFmxObject::SetParent(TFmxObject* parent) {
 }
 
 void TFmxObject::AddObject(TFmxObject* child) {
-    TFmxObject* container = ChildContainer();
-    InsertChildDirect(container->ChildrenCount(), child);
+    // Containers may hand children on more than once (a combo box to its
+    // list, the list to its content): the child goes last in the final one.
+    TFmxObject* container = this;
+    for (TFmxObject* next = container->ChildContainer(); next != container; next = container->ChildContainer())
+        container = next;
+    container->InsertChildDirect(container->ChildrenCount(), child);
 }
 
 void TFmxObject::InsertObject(int index, TFmxObject* child) { InsertChildDirect(index, child); }
