@@ -2,11 +2,11 @@
 // closing and saving projects, the global undo, adding and creating files,
 // rendering, the cell-map settings and the update check.
 
-#include "app/dialogs/MoFileDialog.h"
+#include "app/foundation/MoFileDialog.h"
 #include "app/editing/MoCommandContext.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
-#include "app/editing/MoGlobalUndoBuffer.h"
+#include "app/serialization/MoGlobalUndoBuffer.h"
 #include "app/editing/MoProjectOpen.h"
 #include "app/editing/MoQueryGoNotUndoable.h"
 #include "app/editing/MoVersionCompatibility.h"

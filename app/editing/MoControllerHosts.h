@@ -6,9 +6,9 @@
 // Every operation has a neutral default so that a window implements only
 // what it shows.
 
-#include "app/editing/MoFrameControlSelection.h"
 #include "app/foundation/MoAttributeKind.h"
 #include "app/foundation/MoEnums.h"
+#include "app/foundation/MoFrameControlSelection.h"
 #include "platform/rtl/UnicodeString.h"
 
 #include <functional>
@@ -448,6 +448,10 @@ struct MoControllerHosts {
 };
 
 MoControllerHosts& MoGetControllerHosts();
+
+// The timeline rows and play range of the registered windows, for the
+// timeline selection; the controller installs it when it is created.
+MoTimelineRowSource* MoHostsTimelineRowSource();
 
 // Queues the callback on the main window's deferred-call queue; nothing
 // happens without a main window.

@@ -4,6 +4,7 @@
 #include "app/foundation/MoShellUtil.h"
 #include "app/settings/MoOptions.h"
 #include "app/shell/GxImpl.h"
+#include "app/shell/MoPrevInstanceGuard.h"
 #include "platform/ui/DragDrop.h"
 #include "platform/ui/Forms.h"
 
@@ -122,6 +123,30 @@ void GxGuiShell::Destroy() {
     delete gGxGuiShell;
     gGxGuiShell = nullptr;
 }
+
+namespace {
+// The program's one guard, from its first use to the end of the process.
+MoPrevInstanceGuard& prevInstanceGuard() {
+    static MoPrevInstanceGuard guard;
+    return guard;
+}
+}  // namespace
+
+bool GxGuiShell::CheckPrevInstance() { return prevInstanceGuard().Check(); }
+
+bool GxGuiShell::AttachMainForm(TForm*) {
+    GxImpl::instance().InitOSXWorkaroundForMouseEvent();
+    return prevInstanceGuard().SetHandle();
+}
+
+void GxGuiShell::ReleaseInstanceSlot() {
+    GxImpl::instance().RemoveMethodHooks();
+    prevInstanceGuard().Release();
+}
+
+void GxGuiShell::ReleasePrevGuard() { prevInstanceGuard().Release(); }
+
+void GxGuiShell::HandleAppInit() {}
 
 void GxGuiShell::ResetForTest() {
     if (gGxGuiShell) return;

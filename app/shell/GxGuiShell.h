@@ -21,6 +21,7 @@
 #include <vector>
 
 class TBitmap;
+class TForm;
 class TCommonCustomForm;
 class TComponent;
 class TControl;
@@ -95,6 +96,19 @@ public:
     // Tests only, with no shell: the implementation back to its state at
     // program start.
     static void ResetForTest();
+
+    // ---- The previous-instance guard, before and after the shell object ----
+    // Whether this process may start beside the instances that run already.
+    static bool CheckPrevInstance();
+    // While the main form is made: the mouse hooks, then this instance's
+    // slot; false ends the program.
+    static bool AttachMainForm(TForm* mainForm);
+    // When the main form closes: the event hooks go and the slot is freed.
+    static void ReleaseInstanceSlot();
+    // Frees the slot and lets go of the guard at the end of the program.
+    static void ReleasePrevGuard();
+    // The application's start-up hook; nothing to do on this system.
+    static void HandleAppInit();
 
     // ---- Texts, colours and small services ----
     UnicodeString StringTable(const UnicodeString& id) override;

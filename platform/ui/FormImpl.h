@@ -6,6 +6,8 @@
 #include "platform/ui/QtInput.h"
 
 #include <QEventLoop>
+
+#include <atomic>
 #include <QPointer>
 #include <QWidget>
 
@@ -45,6 +47,7 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     TCommonCustomForm* form_;
@@ -63,6 +66,8 @@ struct TCommonCustomForm::Impl {
     bool shownOnce = false;
     bool closing = false;
     bool hiding = false;  // Hide is running (the form raises OnHide itself)
+    // Kept by the user-interface thread for readers on other threads.
+    std::atomic<bool> minimized{false};
     std::vector<MoNativeChild> natives;
     // Tooltip rectangles by tag (MoAddToolTipRect).
     std::map<int, std::pair<TRectF, UnicodeString>> toolTips;

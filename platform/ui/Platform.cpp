@@ -110,6 +110,11 @@ bool MoToolTipAt(const TCommonCustomForm* form, TPointF p, UnicodeString& text) 
     return false;
 }
 
+void MoOrderFormFront(TCommonCustomForm* form) {
+    if (form)
+        form->impl().widget->raise();
+}
+
 void MoSetHidesOnDeactivate(TCommonCustomForm* form, bool hides) {
     if (!form)
         return;
@@ -122,7 +127,11 @@ void MoSetHidesOnDeactivate(TCommonCustomForm* form, bool hides) {
 }
 
 bool MoIsFormMinimized(const TCommonCustomForm* form) {
-    return form && const_cast<TCommonCustomForm*>(form)->impl().widget->isMinimized();
+    return form && const_cast<TCommonCustomForm*>(form)->impl().minimized.load();
+}
+
+bool MoIsModalWindowShown() {
+    return QCoreApplication::instance() && QApplication::activeModalWidget() != nullptr;
 }
 
 bool MoIsApplicationActive() {

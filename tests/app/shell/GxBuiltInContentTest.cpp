@@ -153,6 +153,7 @@ TEST(GxBuiltInImages, StripsAndCursorsFitTheGuiXml) {
 class GxBrokenResourcesTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        Application->Initialize();
         shipped_ = fs::path(MoGetBundleResourcePath(u"locale_texts").ToUtf8()).parent_path();
         folder_ = fs::path(testing::TempDir()) / "gx-broken-res";
         fs::remove_all(folder_);

@@ -49,6 +49,7 @@ int GxLogRecorder::count(const UnicodeString& text) const {
 }
 
 void GxShellTest::SetUp() {
+    Application->Initialize();
     ensureProductDataFolder(false);
     options.language = language_;
     gOptions = &options;

@@ -19,6 +19,7 @@ namespace {
 class MoNumberInputsTest : public ::testing::Test {
 public:
     void SetUp() override {
+        Application->Initialize();
         form = std::make_unique<TForm>(nullptr);
         form->SetBounds(0, 0, 400, 300);
         edit = new TEdit(form.get());

@@ -54,6 +54,7 @@ TEST(MoWeightBrush, StrengthFallsOffFromTheCentreToTheRim) {
 }
 
 TEST(MoWeightBrush, ThePreviewIsOpaqueInTheMiddleAndClearAtTheRim) {
+    Application->Initialize();
     TForm form(nullptr);
     TImage image(&form);
     image.Bitmap()->SetSize(64, 64);
@@ -76,6 +77,7 @@ TEST(MoProgressDisplay, BindsTheMainWindowsControls) {
     EXPECT_EQ(log.lines[1], u"must exist->aLayout");
     EXPECT_EQ(log.lines[3], u"must exist->aBar");
     EXPECT_EQ(log.lines[5], u"must exist->aText");
+    Application->Initialize();
     TForm form(nullptr);
     auto* layout = new TLayout(&form);
     auto* progress = new TProgressBar(&form);
@@ -121,6 +123,11 @@ public:
         form.Activate();
     }
     void TearDown() override { combo->CloseDropDown(); }
+    static bool initialized() {
+        Application->Initialize();
+        return true;
+    }
+    bool started = initialized();
     GxTestTexts texts;
     MoRecordingShellHost host;
     TForm form{nullptr};
@@ -217,6 +224,7 @@ bool grabWithDropDown(TCommonCustomForm* form, TComboBox* combo, const UnicodeSt
 }
 
 TEST(MoWidgetsGallery, PictureOfTheProgramsOwnWidgets) {
+    Application->Initialize();
     GxTestTexts texts;
     MoRecordingShellHost host;
     TForm form(nullptr);
