@@ -17,6 +17,7 @@
 
 #include <array>
 #include <filesystem>
+#include <unistd.h>
 
 namespace {
 
@@ -118,9 +119,15 @@ void GxImpl::InitKeyBindings() {
 
 void GxImpl::LoadKeyBindings(const UnicodeString& userPath, const UnicodeString& defaultPath) {
     std::error_code ec;
-    if (!std::filesystem::exists(userPath.ToUtf8(), ec))
-        std::filesystem::copy_file(defaultPath.ToUtf8(), userPath.ToUtf8(),
-                                   std::filesystem::copy_options::overwrite_existing, ec);
+    if (!std::filesystem::exists(userPath.ToUtf8(), ec)) {
+        // Copied beside it and renamed into place: a second instance starting
+        // at the same moment never reads half a file.
+        const std::string part = userPath.ToUtf8() + "." + std::to_string(getpid()) + ".part";
+        if (std::filesystem::copy_file(defaultPath.ToUtf8(), part, std::filesystem::copy_options::overwrite_existing,
+                                       ec))
+            std::filesystem::rename(part, userPath.ToUtf8(), ec);
+        if (ec) std::filesystem::remove(part, ec);
+    }
 
     pugi::xml_document userDocument, defaultDocument;
     pugi::xml_parse_result userResult, defaultResult;

@@ -4,6 +4,7 @@
 #include "platform/ui/Keys.h"
 #include "platform/ui/StyleBook.h"
 
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
@@ -145,7 +146,7 @@ TMenuItem::~TMenuItem() = default;
 void TMenuItem::changed() {
     for (TFmxObject* o = Parent(); o; o = o->Parent())
         if (auto* m = dynamic_cast<TMainMenu*>(o)) {
-            m->RecreateOSMenu();
+            m->RecreateOSMenuLater();
             return;
         }
 }
@@ -234,14 +235,29 @@ void TMainMenu::ParentChanged() {
     RecreateOSMenu();
 }
 
-void TMainMenu::ChildrenChanged() { RecreateOSMenu(); }
+void TMainMenu::ChildrenChanged() { RecreateOSMenuLater(); }
 
 void TMainMenu::Loaded() {
     TFmxObject::Loaded();
     RecreateOSMenu();
 }
 
+void TMainMenu::RecreateOSMenuLater() {
+    if (!QCoreApplication::instance()) {
+        RecreateOSMenu();
+        return;
+    }
+    if (recreatePending_)
+        return;
+    recreatePending_ = true;
+    QTimer::singleShot(0, [menu = TComponentRef<TMainMenu>(this)] {
+        if (TMainMenu* m = menu.Get(); m && m->recreatePending_)
+            m->RecreateOSMenu();
+    });
+}
+
 void TMainMenu::RecreateOSMenu() {
+    recreatePending_ = false;
     TCommonCustomForm* form = Root();
     if (!form || form->MainMenu() != this || IsDestroying() || IsLoading())
         return;

@@ -75,11 +75,17 @@ public:
     TMenuItem* Items(int index) const;
     // Builds the window's menu bar again from the items.
     void RecreateOSMenu();
+    // Rebuilds it once the current event has been handled: the items'
+    // changes of one turn of the event loop make one rebuild.
+    void RecreateOSMenuLater();
     void Loaded() override;
 
 protected:
     void ParentChanged() override;
     void ChildrenChanged() override;
+
+private:
+    bool recreatePending_ = false;
 };
 
 class TPopupMenu : public TFmxObject {

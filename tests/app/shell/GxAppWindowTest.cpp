@@ -18,6 +18,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -144,7 +146,7 @@ class GxRecentDocumentsTest : public GxShellTest {
 public:
     void SetUp() override {
         GxShellTest::SetUp();
-        dataHome = fs::path(testing::TempDir()) / "gx-data-home";
+        dataHome = fs::path(testing::TempDir()) / ("gx-data-home-" + std::to_string(getpid()));
         fs::remove_all(dataHome);
         fs::create_directories(dataHome);
         setenv("XDG_DATA_HOME", dataHome.c_str(), 1);

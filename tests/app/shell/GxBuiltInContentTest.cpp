@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -155,7 +157,7 @@ protected:
     void SetUp() override {
         Application->Initialize();
         shipped_ = fs::path(MoGetBundleResourcePath(u"locale_texts").ToUtf8()).parent_path();
-        folder_ = fs::path(testing::TempDir()) / "gx-broken-res";
+        folder_ = fs::path(testing::TempDir()) / ("gx-broken-res-" + std::to_string(getpid()));
         fs::remove_all(folder_);
         fs::create_directories(folder_);
         for (const char* name : {"locale_texts", "locale_commands", "GUIXML_Common", "MoKeyBindings.xml"})

@@ -75,6 +75,7 @@ TEST_F(GxClicksTest, MenuClicksThatRunNothing) {
     EXPECT_EQ(dispatcher.dispatched.size(), 1u);
     // A disabled command.
     gGxGuiShell->SetCommandEnabled(u"Save", false, false);
+    MoUiTest::ProcessEvents();  // the window's menu bar follows once the event is handled
     EXPECT_FALSE(MoUiTest::ChooseMenuBarItem(form, save)) << "its item is disabled in the menu bar";
     save->Click();
     MoUiTest::ProcessEvents(20);

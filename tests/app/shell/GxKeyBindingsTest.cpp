@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -53,7 +55,7 @@ TEST(GxKeyTexts, KeyTextsGiveCodesAndTheTextsLinuxUsersRead) {
 class GxKeyBindingsTest : public ::testing::Test {
 public:
     void SetUp() override {
-        folder = fs::path(testing::TempDir()) / "gx-keys";
+        folder = fs::path(testing::TempDir()) / ("gx-keys-" + std::to_string(getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder);
         userPath = UnicodeString((folder / "user" / "MoKeyBindings.xml").string());
