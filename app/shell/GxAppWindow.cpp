@@ -2,6 +2,7 @@
 // path, the application-menu commands, the menu bar, the window's scale,
 // and tooltips placed over the tool-bar buttons.
 #include "app/shell/GxImpl.h"
+#include "platform/os/MoCoreLib.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Platform.h"
 
@@ -23,7 +24,7 @@ void minimiseAll() {
 }  // namespace
 
 void GxImpl::InstallSpotlight() {
-    // The desktop has nothing to install; the moments it would run stay.
+    if (osMenuReady) MoInstallSpotlight(Application);
 }
 
 int GxImpl::scaled(int value, float scale) { return int(float(value) * scale); }

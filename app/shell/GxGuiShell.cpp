@@ -195,6 +195,9 @@ void GxGuiShell::BeginDrag(TControl* control, TBitmap* bitmap, TPointF point) {
     TDragObject data;
     data.Source = control;
     MoBeginDrag(control, data);
+    // The picture keeps its place relative to where the drag started.
+    const bool unset = impl.dragStartX == -1 || impl.dragStartY == -1;
+    MoSetDragImage(bitmap, unset ? TPointF(0, 0) : TPointF(float(impl.dragStartX), float(impl.dragStartY)));
 }
 
 void GxGuiShell::RegisterForm(TCommonCustomForm* form) {

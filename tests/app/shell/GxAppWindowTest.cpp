@@ -1,6 +1,7 @@
 // The main window's close as the quit path, the application-menu commands,
 // scale, tooltips of hidden buttons and the desktop's recently-used list.
 #include "app/shell/GxImpl.h"
+#include "platform/ui/DragDrop.h"
 #include "platform/ui/Platform.h"
 #include "platform/ui/QtInput.h"
 #include "platform/ui/Shapes.h"
@@ -101,6 +102,36 @@ TEST_F(GxAppWindowTest, WindowCommandsAndTheProgramsMenu) {
     EXPECT_FALSE(gGxGuiShell->IsCommandEnabled(u"HideOthers"));
     EXPECT_FALSE(gGxGuiShell->IsCommandEnabled(u"ShowAll"));
     EXPECT_TRUE(gGxGuiShell->IsCommandEnabled(u"HideMotiloom"));
+}
+
+TEST_F(GxAppWindowTest, ADragKeepsItsPictureWhereItWasTaken) {
+    struct Case {
+        TPointF point;
+        int x, y;
+        float left, top;  // of the picture, the pointer at (300, 200)
+    } cases[] = {
+        {{2.5f, -2.5f}, 3, -3, 297, 203},
+        {{2.49f, -0.5f}, 2, -1, 300, 200},  // a -1 takes no offset
+        {{5, 6}, 5, 6, 295, 194},
+    };
+    auto* source = new TRectangle(form);
+    source->SetBounds(10, 10, 40, 40);
+    form->AddObject(source);
+    TBitmap picture(20, 20);
+    picture.Clear(0xFF3A78C2);
+    for (const Case& c : cases) {
+        MoSetMousePos({300, 200});
+        gGxGuiShell->BeginDrag(source, &picture, c.point);
+        EXPECT_EQ(GxImpl::instance().dragStartX, c.x);
+        EXPECT_EQ(GxImpl::instance().dragStartY, c.y);
+        EXPECT_TRUE(MoDragActive());
+        const TRectF shown = MoDragImageRect();
+        EXPECT_EQ(shown.Left, c.left);
+        EXPECT_EQ(shown.Top, c.top);
+        EXPECT_EQ(shown.Width(), 20);
+        MoDragCancel();
+        EXPECT_TRUE(MoDragImageRect().IsEmpty()) << "the picture goes with the drag";
+    }
 }
 
 TEST_F(GxAppWindowTest, ScaledLengths) {
