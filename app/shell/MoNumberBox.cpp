@@ -65,6 +65,47 @@ bool signOrEnterKey(Box* box, Word& key, char16_t& keyChar, TShiftState shift) {
     return true;
 }
 
+// Up and Down: the base control steps (by the increment given, when not 0,
+// for this one step), then the box's handler sees the key it was given.
+template <class Box, class Base>
+void stepKey(Box* box, Word& key, char16_t& keyChar, TShiftState shift, double increment) {
+    Word keyCopy = key;
+    char16_t charCopy = keyChar;
+    const double own = box->Increment();
+    if (increment != 0) box->SetIncrement(increment);
+    withoutKeyHandler(box, [&] { box->Base::KeyDown(key, keyChar, shift); });
+    box->SetIncrement(own);
+    if (box->OnKeyDown) box->OnKeyDown(box, keyCopy, charCopy, shift);
+}
+
+// Leaving the focus: the base processing runs with the box's own exit step
+// in place of the form's handler, and ignores the value changes it makes.
+template <class Box, class Base>
+void leaveFocus(Box* box, TNotifyEvent& savedExit, bool& exiting, void (Box::*validate)(TObject*)) {
+    exiting = true;
+    savedExit = box->OnExit;
+    box->OnExit = TNotifyEvent(box, validate);
+    box->Base::DoExit();
+    box->OnExit = savedExit;
+    exiting = false;
+}
+
+// The exit step: the form's handler, an empty text as "0", and unless the
+// form checks the value itself, the value clamped and shown in the "0.##"
+// form (of the value the base kept, or of the clamped one).
+template <class Box, class Base>
+void settleOnExit(Box* box, const TNotifyEvent& savedExit, bool& exiting, bool showBaseValue) {
+    exiting = false;
+    if (savedExit) savedExit(box);
+    if (box->Text().IsEmpty()) box->SetText(u"0");
+    if (savedExit) return;
+    double value = 0;
+    if (!TryStrToFloat(box->Text(), value)) return;
+    const double clamped = std::clamp(value, box->Min(), box->Max());
+    box->Base::SetValue(clamped);
+    box->TCustomEdit::SetTextInternal(hashFormat(showBaseValue ? box->Value() : clamped, box->DecimalDigits()));
+}
+
 template <class Box>
 void copySettings(Box* box, TNumberBox* designed) {
     box->SetParent(designed->Parent());
@@ -162,37 +203,16 @@ void MoNumberBox::Change() {
 
 void MoNumberBox::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
     if (signOrEnterKey<MoNumberBox, TNumberBox>(this, key, keyChar, shift)) return;
-    if (key == vkUp || key == vkDown) {
-        Word keyCopy = key;
-        char16_t charCopy = keyChar;
-        const double increment = Increment();
-        if (keyIncrement != 0) SetIncrement(keyIncrement);
-        withoutKeyHandler(this, [&] { TNumberBox::KeyDown(key, keyChar, shift); });
-        SetIncrement(increment);
-        if (OnKeyDown) OnKeyDown(this, keyCopy, charCopy, shift);
-        return;
-    }
-    TNumberBox::KeyDown(key, keyChar, shift);
+    if (key == vkUp || key == vkDown) stepKey<MoNumberBox, TNumberBox>(this, key, keyChar, shift, keyIncrement);
+    else TNumberBox::KeyDown(key, keyChar, shift);
 }
 
 void MoNumberBox::DoExit() {
-    exiting_ = true;
-    savedExit_ = OnExit;
-    OnExit = TNotifyEvent(this, &MoNumberBox::ValidateOnExit);
-    TNumberBox::DoExit();
-    OnExit = savedExit_;
-    exiting_ = false;
+    leaveFocus<MoNumberBox, TNumberBox>(this, savedExit_, exiting_, &MoNumberBox::ValidateOnExit);
 }
 
 void MoNumberBox::ValidateOnExit(TObject*) {
-    exiting_ = false;
-    if (savedExit_) savedExit_(this);
-    if (Text().IsEmpty()) SetText(u"0");
-    if (savedExit_) return;
-    double value = 0;
-    if (!TryStrToFloat(Text(), value)) return;
-    TNumberBox::SetValue(std::clamp(value, Min(), Max()));
-    TCustomEdit::SetTextInternal(hashFormat(Value(), DecimalDigits()));
+    settleOnExit<MoNumberBox, TNumberBox>(this, savedExit_, exiting_, true);
 }
 
 void MoNumberBox::MouseWheel(TShiftState shift, int wheelDelta, bool& handled) {
@@ -231,36 +251,14 @@ void MoSpinBox::Change() {
 
 void MoSpinBox::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
     if (signOrEnterKey<MoSpinBox, TSpinBox>(this, key, keyChar, shift)) return;
-    if (key == vkUp || key == vkDown) {
-        Word keyCopy = key;
-        char16_t charCopy = keyChar;
-        withoutKeyHandler(this, [&] { TSpinBox::KeyDown(key, keyChar, shift); });
-        if (OnKeyDown) OnKeyDown(this, keyCopy, charCopy, shift);
-        return;
-    }
-    TSpinBox::KeyDown(key, keyChar, shift);
+    // The spin box steps by its own increment.
+    if (key == vkUp || key == vkDown) stepKey<MoSpinBox, TSpinBox>(this, key, keyChar, shift, 0);
+    else TSpinBox::KeyDown(key, keyChar, shift);
 }
 
-void MoSpinBox::DoExit() {
-    exiting_ = true;
-    savedExit_ = OnExit;
-    OnExit = TNotifyEvent(this, &MoSpinBox::ValidateOnExit);
-    TSpinBox::DoExit();
-    OnExit = savedExit_;
-    exiting_ = false;
-}
+void MoSpinBox::DoExit() { leaveFocus<MoSpinBox, TSpinBox>(this, savedExit_, exiting_, &MoSpinBox::ValidateOnExit); }
 
-void MoSpinBox::ValidateOnExit(TObject*) {
-    exiting_ = false;
-    if (savedExit_) savedExit_(this);
-    if (Text().IsEmpty()) SetText(u"0");
-    if (savedExit_) return;
-    double value = 0;
-    if (!TryStrToFloat(Text(), value)) return;
-    const double clamped = std::clamp(value, Min(), Max());
-    TSpinBox::SetValue(clamped);
-    TCustomEdit::SetTextInternal(hashFormat(clamped, DecimalDigits()));
-}
+void MoSpinBox::ValidateOnExit(TObject*) { settleOnExit<MoSpinBox, TSpinBox>(this, savedExit_, exiting_, false); }
 
 // ---- Replacement ----
 

@@ -5,53 +5,17 @@
 // same three control changes made directly. Offscreen unless QT_QPA_PLATFORM
 // says otherwise.
 #include "app/foundation/MoCsvReader.h"
-#include "app/foundation/MoFile.h"
 #include "app/foundation/MoStringTable.h"
-#include "app/settings/MoOptions.h"
-#include "app/shell/GxGuiShell.h"
 #include "app/shell/GxImpl.h"
-#include "platform/ui/Forms.h"
-#include "platform/ui/Menus.h"
+#include "bench/shell/BenchShellScene.h"
 #include "platform/ui/StdCtrls.h"
 
 #include <pugixml.hpp>
 
-#include <benchmark/benchmark.h>
-
-#include <cstdlib>
-#include <memory>
-
 namespace {
 
-// The UI texts, the options and a main form with its menu, as the main
-// window has them when it starts the shell.
-struct Scene {
-    Scene() {
-        std::string bytes;
-        MoLoadTextResource(u"locale_texts", bytes);
-        texts.reset(TextResourceManager::newInstance());
-        texts->initWithMemory(bytes.data(), int(bytes.size()), MoLanguage::en, true);
-        gTextResourceManager = texts.get();
-        gOptions = &options;
-        form = std::make_unique<TForm>(nullptr);
-        menu = new TMainMenu(form.get());
-        menu->SetParent(form.get());
-        param.mainForm = form.get();
-        param.mainMenu = menu;
-    }
-    ~Scene() {
-        gOptions = nullptr;
-        gTextResourceManager = nullptr;
-    }
-    std::unique_ptr<TextResourceManager> texts;
-    MoOptions options;
-    std::unique_ptr<TForm> form;
-    TMainMenu* menu = nullptr;
-    GxGuiShell::InitParam param;
-};
-
 void BM_ShellInit(benchmark::State& state) {
-    Scene scene;
+    MoBenchShellScene scene;
     for (auto _ : state) {
         const bool started = GxGuiShell::Init(scene.param);
         benchmark::DoNotOptimize(started);
@@ -85,7 +49,7 @@ BENCHMARK(BM_ReadAndParseBuiltInTables)->Unit(benchmark::kMillisecond);
 // "Save": one tool-bar button and two menu items, one of them in the
 // window's menu bar.
 void BM_SetCommandEnabled(benchmark::State& state) {
-    Scene scene;
+    MoBenchShellScene scene;
     GxGuiShell::Init(scene.param);
     auto* button = new TSpeedButton(scene.form.get());
     button->SetParent(scene.form.get());
@@ -95,14 +59,12 @@ void BM_SetCommandEnabled(benchmark::State& state) {
         enabled = !enabled;
         gGxGuiShell->SetCommandEnabled(u"Save", enabled, false);
     }
-    GxGuiShell::Destroy();
-    GxGuiShell::ResetForTest();
 }
 BENCHMARK(BM_SetCommandEnabled)->Unit(benchmark::kMicrosecond);
 
 // Floor: the same three controls changed directly.
 void BM_EnableThreeControlsDirectly(benchmark::State& state) {
-    Scene scene;
+    MoBenchShellScene scene;
     GxGuiShell::Init(scene.param);
     auto* button = new TSpeedButton(scene.form.get());
     button->SetParent(scene.form.get());
@@ -115,8 +77,6 @@ void BM_EnableThreeControlsDirectly(benchmark::State& state) {
         button->SetOpacity(enabled ? 1.0f : 0.4f);
         for (TMenuItem* item : items) item->SetEnabled(enabled);
     }
-    GxGuiShell::Destroy();
-    GxGuiShell::ResetForTest();
 }
 BENCHMARK(BM_EnableThreeControlsDirectly)->Unit(benchmark::kMicrosecond);
 
@@ -124,7 +84,7 @@ BENCHMARK(BM_EnableThreeControlsDirectly)->Unit(benchmark::kMicrosecond);
 // of the main menu switched, then the event loop turns once (the window's
 // menu bar is rebuilt once for all of them).
 void BM_FiftyCommandStatesAndOneTurn(benchmark::State& state) {
-    Scene scene;
+    MoBenchShellScene scene;
     GxGuiShell::Init(scene.param);
     std::vector<UnicodeString> names;
     for (const auto& [name, info] : GxImpl::instance().commands)
@@ -135,32 +95,20 @@ void BM_FiftyCommandStatesAndOneTurn(benchmark::State& state) {
         for (const UnicodeString& name : names) gGxGuiShell->SetCommandEnabled(name, enabled, false);
         Application->ProcessMessages();
     }
-    GxGuiShell::Destroy();
-    GxGuiShell::ResetForTest();
 }
 BENCHMARK(BM_FiftyCommandStatesAndOneTurn)->Unit(benchmark::kMicrosecond);
 
 // Floor: the one rebuild of the menu bar and the turn of the event loop.
 void BM_OneMenuBarRebuildAndOneTurn(benchmark::State& state) {
-    Scene scene;
+    MoBenchShellScene scene;
     GxGuiShell::Init(scene.param);
     for (auto _ : state) {
         scene.menu->RecreateOSMenuLater();
         Application->ProcessMessages();
     }
-    GxGuiShell::Destroy();
-    GxGuiShell::ResetForTest();
 }
 BENCHMARK(BM_OneMenuBarRebuildAndOneTurn)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    Application->Initialize();
-    ensureProductDataFolder(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return MoBenchShellMain(argc, argv); }

@@ -32,7 +32,9 @@ public:
         };
         MoUiTest::SetPopupMenuChooser([this](const std::vector<TMenuItem*>& items) -> TMenuItem* {
             shownWhilePopup = gShowsPopupMenu;
-            shown = items;
+            // The working copy is gone once the menu closed: what it showed.
+            shown.clear();
+            for (TMenuItem* item : items) shown.push_back({item->TagString(), item->Enabled()});
             for (TMenuItem* item : items)
                 if (item->TagString() == choose) return item;
             return nullptr;
@@ -46,7 +48,11 @@ public:
     UnicodeString menuId = u"FrameControlTreeContextMenu";
     UnicodeString choose;
     GxGuiShell::PreparePopupMenu prepare;
-    std::vector<TMenuItem*> shown;
+    struct Shown {
+        UnicodeString command;
+        bool enabled;
+    };
+    std::vector<Shown> shown;
     bool shownWhilePopup = false;
 };
 
@@ -67,7 +73,8 @@ TEST_F(GxPopupTest, AChosenItemRunsItsCommandAsAContextMenuCommand) {
     EXPECT_TRUE(shownWhilePopup);
     EXPECT_FALSE(gShowsPopupMenu) << "restored afterwards";
     ASSERT_EQ(shown.size(), 33u);
-    EXPECT_FALSE(shown[8]->Enabled());
+    EXPECT_EQ(shown[8].command, u"CutPart");
+    EXPECT_FALSE(shown[8].enabled);
     ASSERT_EQ(dispatcher.dispatchedNames(), std::vector<UnicodeString>{u"CopyPart"});
     EXPECT_EQ(dispatcher.dispatched[0].trigger, GxCommandTrigger::contextMenu);
     // The menu opened at the press.
