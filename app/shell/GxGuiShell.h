@@ -12,6 +12,7 @@
 
 #include "app/foundation/MoShellHost.h"
 #include "app/foundation/MoStringTable.h"
+#include "app/shell/GxCursorHandle.h"
 #include "platform/rtl/Object.h"
 #include "platform/rtl/UnicodeString.h"
 #include "platform/ui/Events.h"
@@ -31,7 +32,6 @@ class TMenuBar;
 class TMenuItem;
 class TPopupMenu;
 class TSpeedButton;
-struct GxCursorHandleRecord;
 
 // One item of a tool bar read from the GUI XML; a built button keeps it as
 // its tag object.
@@ -51,10 +51,6 @@ struct GxToolBarItemDef : public TObject {
     bool small = false;
 };
 using GxToolBarItems = std::vector<GxToolBarItemDef>;
-
-// A platform cursor made from a cursor definition; the caller owns it and
-// gives it back with ReleaseCursor.
-using GxCursorHandle = GxCursorHandleRecord*;
 
 class GxGuiShell final : public MoShellHost {
 public:

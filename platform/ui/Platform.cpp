@@ -34,7 +34,8 @@ float MoGetScreenScale() {
 }
 
 TCustomCursor* MoCreateCursor(const TBitmap* image, int hotX, int hotY) {
-    if (!image || image->IsEmpty())
+    // Pixmaps need the GUI application; a tool without one has no cursors.
+    if (!image || image->IsEmpty() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return nullptr;
     return new TCustomCursor{QCursor(QPixmap::fromImage(image->impl().image), hotX, hotY)};
 }

@@ -21,6 +21,7 @@ float MoGetWindowScale(const TCommonCustomForm* form);
 float MoGetScreenScale();
 
 // Cursors. A custom cursor is an image with a hot spot; the handle owns it.
+// None without a GUI application.
 struct TCustomCursor;
 TCustomCursor* MoCreateCursor(const TBitmap* image, int hotX, int hotY);
 void MoDestroyCursor(TCustomCursor* cursor);

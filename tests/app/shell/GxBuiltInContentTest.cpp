@@ -137,10 +137,11 @@ TEST(GxBuiltInImages, StripsAndCursorsFitTheGuiXml) {
             const UnicodeString strip(bar.attribute(attribute).value());
             if (strip.IsEmpty()) continue;
             ASSERT_TRUE(cells.count(strip)) << strip.ToUtf8();
-            for (const pugi::xml_node& item : bar.children("Item"))
-                if (item.attribute("Index"))
-                    EXPECT_LT(item.attribute("Index").as_int(), cells[strip])
-                        << bar.attribute("ID").value() << " " << item.attribute("Command").value();
+            for (const pugi::xml_node& item : bar.children("Item")) {
+                if (!item.attribute("Index")) continue;
+                EXPECT_LT(item.attribute("Index").as_int(), cells[strip])
+                    << bar.attribute("ID").value() << " " << item.attribute("Command").value();
+            }
         }
     for (const pugi::xml_node& item : document.document_element().child("Cursor").children("Item")) {
         std::unique_ptr<TBitmap> image(MoLoadBitmapResource(UnicodeString(item.attribute("MacRes").value())));

@@ -7,10 +7,9 @@
 
 namespace {
 
-struct Row {
-    std::string id;
-    std::string japanese, japaneseMac, english, englishMac, chinese, chineseMac, options;
-};
+// id, Japanese, Japanese(mac), English, English(mac), Chinese, Chinese(mac),
+// options; cells left out are empty.
+using Row = std::vector<std::string>;
 
 // A table of 14 columns as the shipped one is laid out.
 std::string table(const std::vector<Row>& rows, bool header = true) {
@@ -24,9 +23,10 @@ std::string table(const std::vector<Row>& rows, bool header = true) {
     if (header)
         text += line({"#", "ID", "Target", "Context", "Available", "Japanese", "Japanese(mac)", "English",
                       "English(mac)", "Chinese", "Chinese(mac)", "Options", "Note", "Version"});
-    for (const Row& r : rows)
-        text += line({"", r.id, "", "", "", r.japanese, r.japaneseMac, r.english, r.englishMac, r.chinese,
-                      r.chineseMac, r.options});
+    for (Row r : rows) {
+        r.resize(8);
+        text += line({"", r[0], "", "", "", r[1], r[2], r[3], r[4], r[5], r[6], r[7]});
+    }
     return text;
 }
 
