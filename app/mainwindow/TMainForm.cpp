@@ -1,5 +1,11 @@
 #include "app/mainwindow/TMainForm.h"
 
+#include "app/dialogs/MoMessageDialog.h"
+#include "app/dialogs/MoMessageDialogPresenter.h"
+#include "app/dialogs/TCellReferenceForm.h"
+#include "app/dialogs/TInputBoxDlg.h"
+#include "app/dialogs/TInputPopBoxDlg.h"
+#include "app/dialogs/TLoadProgressDlgForm.h"
 #include "app/editing/MoCommandDispatcher.h"
 #include "app/editing/MoProjectOpen.h"
 #include "app/editing/MoVersionCompatibility.h"
@@ -37,6 +43,7 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner), dispatcher_(std::make_un
 }
 
 TMainForm::~TMainForm() {
+    messagePresenter_.reset();
     if (MainForm == this) MainForm = nullptr;
 }
 
@@ -50,6 +57,13 @@ void TMainForm::FormCreate(TObject*) {
     player->SetFileName(MoGetBundleResourcePath(u"Splash/Splash.mp4"));
     MoSplashManager::start(player);
     MoInitApplicationServices();
+    // The program's own message box and the window long jobs run under.
+    new TMoMessageDialog(this);
+    messagePresenter_ = std::make_unique<MoMessageDialogPresenter>();
+    new TLoadProgressDlgForm(this);
+    new TInputBoxDlg(this);
+    new TInputPopBoxDlg(this);
+    TCellReferenceForm::CreateInstance(this);
 
     writeLog(MoLogLevel::info, u"Initializing GUI lib...");
     GxGuiShell::InitParam param;
@@ -83,6 +97,7 @@ void TMainForm::FormClose(TObject*, TCloseAction&) {
 void TMainForm::FormDestroy(TObject*) {
     MoProgressBar::destroy();
     GxGuiShell::Destroy();
+    messagePresenter_.reset();
     MoTerminateApplicationServices();
 }
 

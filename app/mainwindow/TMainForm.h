@@ -9,6 +9,7 @@
 #include <memory>
 
 class MoCommandDispatcher;
+class MoMessageDialogPresenter;
 class TLayout;
 class TMainMenu;
 class TProgressBar;
@@ -43,6 +44,8 @@ private:
     std::unique_ptr<MoCommandDispatcher> dispatcher_;
     TTimer* FileOpenDelegateTimer = nullptr;
     bool initialized_ = false;
+    // Own-dialog message boxes go to the program's message dialog.
+    std::unique_ptr<MoMessageDialogPresenter> messagePresenter_;
 };
 
 // The main window from its creation to its destruction, else null.

@@ -3,6 +3,8 @@
 // tool bar.
 #include "app/mainwindow/TMainForm.h"
 
+#include "app/dialogs/MoMessageDialog.h"
+#include "app/foundation/TLoadProgressDlg.h"
 #include "app/shell/GxGuiShell.h"
 #include "app/shell/MoSplash.h"
 #include "platform/ui/Menus.h"
@@ -23,6 +25,9 @@ TEST(TMainForm, ShowsTheShellsMenuBarAndMainToolBarGrabbedForReview) {
     EXPECT_FALSE(Application->Terminated()) << "the instance slot was taken";
     ASSERT_NE(SplashForm, nullptr);
     EXPECT_FALSE(SplashForm->Visible());
+    ASSERT_NE(gMessageDialog, nullptr);
+    EXPECT_EQ(MoGetOwnMessageDialog(), gMessageDialog) << "the program's own message box";
+    EXPECT_NE(TLoadProgressDlg::SetView(nullptr), nullptr) << "the progress window";
     MainForm->Show();
     MoUiTest::ProcessEvents();
     EXPECT_EQ(MainForm->Caption(), u"Motiloom");

@@ -4,7 +4,7 @@
 #include "app/shell/MoNumberBox.h"
 #include "app/shell/MoNumberEdit.h"
 #include "app/shell/MoProgressBar.h"
-#include "app/shell/MoTagList.h"
+#include "app/shell/MoTagListComboBox.h"
 #include "app/shell/MoTextSlider.h"
 #include "app/shell/TMoBrushImageBrush.h"
 #include "platform/ui/Keys.h"

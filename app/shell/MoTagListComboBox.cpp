@@ -1,6 +1,7 @@
-#include "app/shell/MoTagList.h"
+#include "app/shell/MoTagListComboBox.h"
 
 #include "app/foundation/MoStringTable.h"
+#include "app/model/MoTag.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/ListBox.h"
