@@ -10,6 +10,7 @@
 #include "app/model/MoProject.h"
 #include "app/settings/MoAutoBackup.h"
 #include "app/settings/MoOptions.h"
+#include "platform/ui/Forms.h"
 
 #include <utility>
 
@@ -257,8 +258,13 @@ void MoCommandDispatcher::dispatchCommand(const UnicodeString& command) {
 
 UnicodeString MoCommandDispatcher::GetActiveTarget() {
     const MoMainWindowHost* mainWindow = MoGetControllerHosts().mainWindow;
-    const MoWindowId form = mainWindow ? mainWindow->activeForm() : MoWindowId::none;
-    switch (form) {
+    if (!mainWindow) {
+        // A main form that is no host yet holds no panes: it is only itself.
+        const TCommonCustomForm* active = Screen ? Screen->ActiveForm() : nullptr;
+        if (active && Application && active == Application->MainForm()) return u"MainWindow";
+        return UnicodeString();
+    }
+    switch (mainWindow->activeForm()) {
     case MoWindowId::none: return UnicodeString();
     case MoWindowId::userDataEditor: return u"UserDataEditor";
     case MoWindowId::manualWeight: return u"Layout";

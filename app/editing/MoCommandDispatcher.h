@@ -22,4 +22,5 @@ public:
     // Tick (MoGetTickCount) at which the last command finished; 0 before
     // the first. The automatic backup waits for the editor to be idle.
     static std::uint32_t lastProcessedTime;
+
 };

@@ -2,7 +2,7 @@
 // closing and saving projects, the global undo, adding and creating files,
 // rendering, the cell-map settings and the update check.
 
-#include "app/dialogs/MoFileDialog.h"
+#include "app/foundation/MoFileDialog.h"
 #include "app/editing/MoCommandContext.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"

@@ -2,7 +2,7 @@
 // is undoable: each change ends the undo history.
 #include "app/editing/MoEditOperations.h"
 
-#include "app/dialogs/MoFileDialog.h"
+#include "app/foundation/MoFileDialog.h"
 #include "app/editing/MoFileUsageQueries.h"
 #include "app/editing/MoProjectFileSupport.h"
 #include "app/editing/MoQueryGoNotUndoable.h"

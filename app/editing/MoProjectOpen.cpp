@@ -21,6 +21,7 @@
 #include "app/model/MoProject.h"
 #include "app/settings/MoOptions.h"
 #include "app/foundation/MoShellHost.h"
+#include "platform/ui/Forms.h"
 
 #include <optional>
 
@@ -107,6 +108,7 @@ MoProject* openProject(const UnicodeString& path) {
     MoControllerHosts& hosts = MoGetControllerHosts();
     if (hosts.mainWindow) hosts.mainWindow->updateCommandStates(false);
     gController.SetCurrentProject(nullptr, false);
+    Application->ProcessMessages();
 
     // Current but unannounced while it loads: loaders find it through the
     // controller, no view sees it half built.

@@ -11,12 +11,27 @@
 #include <functional>
 #include <map>
 
+class TForm;
+
 class GxGuiShell final : public MoShellHost {
 public:
     GxGuiShell();
     ~GxGuiShell();
     GxGuiShell(const GxGuiShell&) = delete;
     GxGuiShell& operator=(const GxGuiShell&) = delete;
+
+    // ---- The previous-instance guard, before and after the shell object ----
+    // Whether this process may start beside the instances that run already.
+    static bool CheckPrevInstance();
+    // Takes this instance's slot while the main form is made; false ends
+    // the program. The form is not used.
+    static bool AttachMainForm(TForm* mainForm);
+    // Frees this instance's slot when the main form closes.
+    static void ReleaseInstanceSlot();
+    // Frees the slot and lets go of the guard at the end of the program.
+    static void ReleasePrevGuard();
+    // The application's start-up hook; nothing to do on this system.
+    static void HandleAppInit();
 
     // The UI text of an id in the current language (the table's miss text
     // for an unknown id); the id itself while no table is loaded.

@@ -3,7 +3,7 @@
 // copied from a fixture folder, a view sink that keeps what each pass asked
 // for, and a message presenter that answers every box.
 
-#include "app/dialogs/MoFileDialog.h"
+#include "app/foundation/MoFileDialog.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/MoGlobalUndoBuffer.h"

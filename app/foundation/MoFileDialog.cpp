@@ -1,4 +1,4 @@
-#include "app/dialogs/MoFileDialog.h"
+#include "app/foundation/MoFileDialog.h"
 
 namespace {
 
