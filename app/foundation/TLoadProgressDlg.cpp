@@ -156,3 +156,17 @@ UnicodeString TLoadProgressDlg::MessagePrefix() {
     std::lock_guard<std::mutex> guard(gLoadProgressDlg->lock);
     return gLoadProgressDlg->prefix;
 }
+
+void TLoadProgressDlg::SetCaption(const UnicodeString& caption) {
+    if (gLoadProgressDlg && gView) gView->setCaption(caption);
+}
+
+MoProgressDlgDetachSection::MoProgressDlgDetachSection() {
+    std::lock_guard<std::mutex> guard(gInstanceLock);
+    detached_ = std::exchange(gLoadProgressDlg, nullptr);
+}
+
+MoProgressDlgDetachSection::~MoProgressDlgDetachSection() {
+    std::lock_guard<std::mutex> guard(gInstanceLock);
+    gLoadProgressDlg = static_cast<ProgressDialog*>(detached_);
+}

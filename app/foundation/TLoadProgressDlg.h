@@ -20,6 +20,7 @@ public:
     virtual void setProgressBarVisible(bool) {}
     virtual void setProgressRange(float, float) {}
     virtual void setProgressValue(float) {}
+    virtual void setCaption(const UnicodeString&) {}
     // Lets the user interface handle its pending messages once.
     virtual void processMessages() = 0;
 };
@@ -53,6 +54,21 @@ public:
     // The latest prefix, queued or shown; empty when no dialog exists.
     static UnicodeString MessagePrefix();
 
+    // Sets the window caption at once (not queued); nothing without a dialog.
+    static void SetCaption(const UnicodeString& caption);
     // Installs the view (not owned); returns the previous one.
     static MoProgressDialogView* SetView(MoProgressDialogView* view);
+};
+
+// While one lives, the running dialog is out of reach: the progress calls
+// of work run inside it (loading and saving) find no dialog and do nothing.
+class MoProgressDlgDetachSection {
+public:
+    MoProgressDlgDetachSection();
+    ~MoProgressDlgDetachSection();
+    MoProgressDlgDetachSection(const MoProgressDlgDetachSection&) = delete;
+    MoProgressDlgDetachSection& operator=(const MoProgressDlgDetachSection&) = delete;
+
+private:
+    void* detached_;
 };

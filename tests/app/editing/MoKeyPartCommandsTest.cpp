@@ -113,9 +113,10 @@ TEST_F(MoKeyPartCommands, PastePartIntoTheSetupAnimationKeepsFrameZeroKeysOnly) 
     ASSERT_EQ(parts.size(), partsBefore + 1);
     for (MoPart* part : parts) {
         SCOPED_TRACE(toUtf8String(part->name));
-        if (const MoPartAnime* partAnime = setup->anime(part))
+        if (const MoPartAnime* partAnime = setup->anime(part)) {
             for (const auto& [kind, t] : partAnime->attrKeyListDic_)
                 for (const auto& [time, key] : t->keyframeDic_) EXPECT_EQ(time, 0);
+        }
     }
 }
 
