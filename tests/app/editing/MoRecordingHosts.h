@@ -9,6 +9,7 @@
 #include "app/editing/MoFrameUndo.h"
 #include "app/editing/MoToolDialogHost.h"
 #include "app/effects/MoEffectFile.h"
+#include "app/gl/MoGLContextLock.h"
 #include "app/model/MoAnimeRewriteUndo.h"
 #include "app/model/MoAttributeUndo.h"
 #include "app/serialization/MoVector.h"
@@ -188,11 +189,13 @@ public:
     }
     std::vector<MoPart*>& selectedParts() override { return selection; }
     void perform(MoLayoutOperation operation, int parameter) override {
+        glLockDepth = MoGLContextLock::Depth();
         log_->add("layout." + std::string(MoLayoutOperationName(operation)), parameter);
     }
     void recloneLayoutToolPopup() override { log_->add("layout.recloneLayoutToolPopup"); }
 
     std::vector<MoPart*> selection;
+    int glLockDepth = -1;   // of the last operation
 
 private:
     MoCallLog* log_;
