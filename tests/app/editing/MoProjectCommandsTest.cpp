@@ -1,13 +1,10 @@
 // Project and file commands run through the dispatcher on a project in a
 // folder, with answered file dialogs and message boxes.
 
-#include "MoEditingTestUtil.h"
-#include "MoRecordingHosts.h"
+#include "MoProjectCommandScene.h"
 
-#include "app/editing/MoCommandDispatcher.h"
 #include "app/model/MoCellMapTexture.h"
 #include "app/model/MoSequencePack.h"
-#include "app/settings/MoOptions.h"
 
 #include <fstream>
 
@@ -15,32 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class MoProjectCommands : public MoEditingTest {
-protected:
-    void SetUp() override {
-        MoEditingTest::SetUp();
-        previousOptions_ = gOptions;
-        gOptions = &options;
-        options.path = folder.path("preferences.xml");
-        openHeroProject();
-        hero = project().findAnimePack(u"hero.moae");
-        ASSERT_NE(hero, nullptr);
-    }
-    void TearDown() override {
-        gOptions = previousOptions_;
-        MoEditingTest::TearDown();
-    }
-    void run(const char16_t* command) { dispatcher.dispatchCommand(command); }
-    std::string heroFile(const std::string& relative) const { return folder.file("hero/" + relative); }
-
-    MoRecordingHosts hosts;
-    MoOptions options;
-    MoCommandDispatcher dispatcher;
-    MoAnimePack* hero = nullptr;
-
-private:
-    MoOptions* previousOptions_ = nullptr;
-};
+using MoProjectCommands = MoProjectCommandScene;
 
 TEST_F(MoProjectCommands, NewProjectInItsOwnFolderGetsBaseFoldersAndHeadsTheRecentList) {
     options.newProjectCreateFolder = true;
