@@ -3,9 +3,9 @@
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"
-#include "app/editing/MoFrameControlSelection.h"
+#include "app/foundation/MoFrameControlSelection.h"
 #include "app/editing/MoKeyEditRequest.h"
-#include "app/editing/MoUndoCommand.h"
+#include "app/undo/MoUndoCommand.h"
 #include "app/editing/MoPartCommandRules.h"
 #include "app/foundation/MoShellHost.h"
 #include "app/model/MoAnime.h"
@@ -97,7 +97,7 @@ void MoSetCommandChecked(const UnicodeString& command, bool checked) {
     if (MoShellHost* shell = MoGetShellHost()) shell->SetCommandChecked(command, checked);
 }
 
-void MoPerformLayoutOperation(MoLayoutOperation operation, int parameter) {
+void MoPerformLayoutOperation(MoLayoutCommand operation, int parameter) {
     if (MoLayoutHost* layout = MoGetControllerHosts().layout) layout->perform(operation, parameter);
 }
 

@@ -11,7 +11,7 @@
 class MoPart;
 class MoProjectItem;
 class MoVector2;
-enum class MoLayoutOperation;
+enum class MoLayoutCommand;
 
 // One undo group of gEditOperations while it lives, closed also when an
 // exception passes.
@@ -41,7 +41,7 @@ bool setPartLockedInSubtree(MoPart* part, bool locked);
 bool MoIsCommandChecked(const UnicodeString& command);
 void MoSetCommandChecked(const UnicodeString& command, bool checked);
 // Runs the operation of the layout panel; nothing without one.
-void MoPerformLayoutOperation(MoLayoutOperation operation, int parameter);
+void MoPerformLayoutOperation(MoLayoutCommand operation, int parameter);
 
 // The refresh callback of the cell-tag undo records: the cell and, while
 // the cell list is filtered by tags, the list of its cell map.

@@ -20,13 +20,13 @@ void toggleDisplay(MoCommandContext& context) {
     if (MoLayoutHost* layout = MoGetControllerHosts().layout) layout->updateView();
 }
 
-template <MoLayoutOperation operation>
+template <MoLayoutCommand operation>
 void keepLock(MoCommandContext& context) {
     MoPerformLayoutOperation(operation, context.parameter);
 }
 
 // The dialog or mode switch that follows runs without the GL lock.
-template <MoLayoutOperation operation>
+template <MoLayoutCommand operation>
 void releaseLock(MoCommandContext& context) {
     context.releaseGLLock();
     MoPerformLayoutOperation(operation, context.parameter);
@@ -36,7 +36,7 @@ void releaseLock(MoCommandContext& context) {
 
 void MoAddCanvasCommands(MoCommandTable& table) {
     using S = MoLayoutViewSettings;
-    using Op = MoLayoutOperation;
+    using Op = MoLayoutCommand;
     table.insert(table.end(), {
         {156, {u"LoToggleShowBounds"}, toggleDisplay<&S::showBounds>},
         {157, {u"LoToggleShowCanvasFrame"}, toggleDisplay<&S::showCanvasFrame>},

@@ -6,7 +6,7 @@
 #include "app/editing/MoCommandSteps.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
-#include "app/editing/MoGlobalUndoBuffer.h"
+#include "app/serialization/MoGlobalUndoBuffer.h"
 #include "app/editing/MoQueryGoNotUndoable.h"
 #include "app/foundation/MoFileDialog.h"
 #include "app/foundation/MoMessage.h"

@@ -43,7 +43,7 @@ void manualWeight(MoCommandContext&) {
 }
 
 // The weights are painted on the layout canvas, whose view these move.
-template <MoLayoutOperation operation>
+template <MoLayoutCommand operation>
 void weightCanvas(MoCommandContext&) {
     MoPerformLayoutOperation(operation, 0);
 }
@@ -58,7 +58,7 @@ void meshEditor(MoCommandContext&) {
 void MoAddEditorCommands(MoCommandTable& table) {
     using P = MoParticleEditorOperation;
     using M = MoMeshEditorOperation;
-    using L = MoLayoutOperation;
+    using L = MoLayoutCommand;
     table.insert(table.end(), {
         {264, {u"EffectEditorAddEmiter"}, effectEditor<P::AddEmitter>},
         {265, {u"EffectEditorAddParticle"}, effectEditor<P::AddParticle>},

@@ -20,7 +20,7 @@ void updateView() {
     if (MoLayoutHost* layout = MoGetControllerHosts().layout) layout->updateView();
 }
 
-template <MoLayoutOperation operation>
+template <MoLayoutCommand operation>
 void layoutOperation(MoCommandContext&) {
     MoPerformLayoutOperation(operation, 0);
 }
@@ -93,7 +93,7 @@ void toggleChartSelection(MoCommandContext&) {
 
 template <int mode>
 void keyControlMode(MoCommandContext&) {
-    MoPerformLayoutOperation(MoLayoutOperation::ChangeKeyControlMode, mode);
+    MoPerformLayoutOperation(MoLayoutCommand::ChangeKeyControlMode, mode);
 }
 
 void toggleSetupMode(MoCommandContext& context) {
@@ -122,27 +122,27 @@ void weightSet(MoCommandContext& context) {
 
 // Shows the weight dialog when the command stays enabled and checked.
 void toggleManualWeight(MoCommandContext&) {
-    MoPerformLayoutOperation(MoLayoutOperation::ToggleManualWeight, 0);
+    MoPerformLayoutOperation(MoLayoutCommand::ToggleManualWeight, 0);
     const MoShellHost* shell = MoGetShellHost();
     const bool show = shell && shell->IsCommandEnabled(u"LoToggleManualWeight") &&
                       shell->IsCommandChecked(u"LoToggleManualWeight");
-    MoPerformLayoutOperation(show ? MoLayoutOperation::ShowManualWeightDialog : MoLayoutOperation::HideManualWeightDialog,
+    MoPerformLayoutOperation(show ? MoLayoutCommand::ShowManualWeightDialog : MoLayoutCommand::HideManualWeightDialog,
                              0);
 }
 
 void toggleShowPartName(MoCommandContext& context) {
-    if (context.project) MoPerformLayoutOperation(MoLayoutOperation::ToggleShowPartName, 0);
+    if (context.project) MoPerformLayoutOperation(MoLayoutCommand::ToggleShowPartName, 0);
 }
 
 template <int front>
 void selectBackPart(MoCommandContext& context) {
-    if (context.project) MoPerformLayoutOperation(MoLayoutOperation::SelectBackPart, front);
+    if (context.project) MoPerformLayoutOperation(MoLayoutCommand::SelectBackPart, front);
 }
 
 }  // namespace
 
 void MoAddPlaybackCommands(MoCommandTable& table) {
-    using Op = MoLayoutOperation;
+    using Op = MoLayoutCommand;
     table.insert(table.end(), {
         {24, {u"AnimeGotoTopFrame"}, gotoTop},
         {25, {u"AnimeStop"}, stop},

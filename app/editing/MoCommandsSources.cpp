@@ -7,7 +7,7 @@
 #include "app/editing/MoCommandSteps.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
-#include "app/editing/MoGlobalUndoBuffer.h"
+#include "app/serialization/MoGlobalUndoBuffer.h"
 #include "app/editing/MoRenameClosure.h"
 #include "app/foundation/MoMessage.h"
 #include "app/foundation/MoShellUtil.h"

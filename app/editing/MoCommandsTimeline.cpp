@@ -29,7 +29,7 @@ void zoom(MoCommandContext& context) {
             gController.FrameControlChartZoomOut();
         break;
     case MoWindowId::layout:
-        MoPerformLayoutOperation(in ? MoLayoutOperation::ZoomIn : MoLayoutOperation::ZoomOut, 0);
+        MoPerformLayoutOperation(in ? MoLayoutCommand::ZoomIn : MoLayoutCommand::ZoomOut, 0);
         break;
     case MoWindowId::curveEditor:
         if (MoCurveEditorHost* curveEditor = hosts().curveEditor) curveEditor->zoomChangeHV(in ? 1 : -1, true);

@@ -7,7 +7,7 @@
 #include "app/editing/MoCommandSteps.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
-#include "app/editing/MoGlobalUndoBuffer.h"
+#include "app/serialization/MoGlobalUndoBuffer.h"
 #include "app/foundation/MoCommandHelpers.h"
 #include "app/foundation/MoShellHost.h"
 #include "app/foundation/MoStringTable.h"

@@ -6,9 +6,9 @@
 // Every operation has a neutral default so that a window implements only
 // what it shows.
 
-#include "app/editing/MoFrameControlSelection.h"
 #include "app/foundation/MoAttributeKind.h"
 #include "app/foundation/MoEnums.h"
+#include "app/foundation/MoFrameControlSelection.h"
 #include "app/model/MoTag.h"
 #include "platform/rtl/UnicodeString.h"
 
@@ -45,9 +45,10 @@ enum class MoWindowId {
     other
 };
 
-// The operations of the layout panel and its canvas core that commands run;
+// The commands of the layout panel and its canvas core that the dispatcher
+// runs (not the canvas's drag operations, MoLayoutOperation of the canvas);
 // the parameter is used where the operation takes a number.
-#define MO_LAYOUT_OPERATIONS(X)                                                                                   \
+#define MO_LAYOUT_COMMANDS(X)                                                                                 \
     X(FocusSelectionViewPosition) X(ToggleParentalRelation) X(ToggleTransLock) X(TogglePivotLock)             \
     X(ToggleRotLock) X(ToggleScaleLock) X(ToggleMaskDisp) X(ToggleNormalPartsLock) X(ToggleBoneDisp)           \
     X(ToggleBoneWeightLayer) X(ToggleAutoWeight) X(ToggleManualWeight) X(ShowManualWeightDialog)               \
@@ -60,9 +61,9 @@ enum class MoWindowId {
     X(SetManualWeightCircleSizeLarge) X(SetManualWeightCircleSizeMedium) X(SetManualWeightCircleSizeSmall)     \
     X(EditManualWeightBrush) X(ChangeManualWeightBrush) X(ChangeManualWeightBone)
 #define MO_ENUM_ENTRY(name) name,
-enum class MoLayoutOperation { MO_LAYOUT_OPERATIONS(MO_ENUM_ENTRY) };
+enum class MoLayoutCommand { MO_LAYOUT_COMMANDS(MO_ENUM_ENTRY) };
 #undef MO_ENUM_ENTRY
-const char* MoLayoutOperationName(MoLayoutOperation operation);
+const char* MoLayoutCommandName(MoLayoutCommand operation);
 
 // The operations of the mesh editor that its commands run.
 #define MO_MESH_EDITOR_OPERATIONS(X)                                                                              \
@@ -214,7 +215,7 @@ public:
     // The canvas's own list of selected parts.
     virtual std::vector<MoPart*>& selectedParts() = 0;
     // Runs one operation of the panel or its canvas core.
-    virtual void perform(MoLayoutOperation operation, int parameter) {}
+    virtual void perform(MoLayoutCommand operation, int parameter) {}
     // Rebuilds the tool pop-up after a command.
     virtual void recloneLayoutToolPopup() {}
 };
@@ -620,6 +621,10 @@ struct MoControllerHosts {
 };
 
 MoControllerHosts& MoGetControllerHosts();
+
+// The timeline rows and play range of the registered windows, for the
+// timeline selection; the controller installs it when it is created.
+MoTimelineRowSource* MoHostsTimelineRowSource();
 
 // Queues the callback on the main window's deferred-call queue; nothing
 // happens without a main window.

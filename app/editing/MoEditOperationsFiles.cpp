@@ -6,7 +6,7 @@
 #include "app/editing/MoFileUsageQueries.h"
 #include "app/editing/MoProjectFileSupport.h"
 #include "app/editing/MoQueryGoNotUndoable.h"
-#include "app/editing/MoUndoCommand.h"
+#include "app/undo/MoUndoCommand.h"
 #include "app/effects/MoEffectFile.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoFile.h"

@@ -1,7 +1,7 @@
 #include "app/editing/MoProjectRuns.h"
 
 #include "app/editing/MoProjectTools.h"
-#include "app/editing/MoUndoBuffer.h"
+#include "app/undo/MoUndoBuffer.h"
 #include "app/foundation/MoCommandHelpers.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoLogCapture.h"

@@ -9,7 +9,7 @@
 #include "app/editing/MoFrameUndo.h"
 #include "app/editing/MoToolDialogHost.h"
 #include "app/effects/MoEffectFile.h"
-#include "app/gl/MoGLContextLock.h"
+#include "app/foundation/MoGLContextLock.h"
 #include "app/model/MoAnimeRewriteUndo.h"
 #include "app/model/MoAttributeUndo.h"
 #include "app/serialization/MoVector.h"
@@ -188,9 +188,9 @@ public:
         log_->add("layout.selectParts(" + names + ")");
     }
     std::vector<MoPart*>& selectedParts() override { return selection; }
-    void perform(MoLayoutOperation operation, int parameter) override {
+    void perform(MoLayoutCommand operation, int parameter) override {
         glLockDepth = MoGLContextLock::Depth();
-        log_->add("layout." + std::string(MoLayoutOperationName(operation)), parameter);
+        log_->add("layout." + std::string(MoLayoutCommandName(operation)), parameter);
     }
     void recloneLayoutToolPopup() override { log_->add("layout.recloneLayoutToolPopup"); }
 

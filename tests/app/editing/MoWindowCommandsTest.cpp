@@ -9,7 +9,7 @@
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoPath.h"
 #include "app/foundation/MoStringTable.h"
-#include "app/gl/MoGLContextLock.h"
+#include "app/foundation/MoGLContextLock.h"
 #include "app/model/MoModel.h"
 #include "platform/os/MoLaunch.h"
 

@@ -1,9 +1,6 @@
-#include "app/editing/MoUndoCommand.h"
+#include "app/undo/MoUndoCommand.h"
 
-#include "app/editing/MoController.h"
-#include "app/editing/MoControllerHosts.h"
-#include "app/editing/MoViewSink.h"
-#include "app/settings/MoOptions.h"
+#include "app/undo/MoViewSink.h"
 
 #include <atomic>
 
@@ -16,12 +13,7 @@ std::atomic<std::uint64_t> gNextSerial{1};
 MoUndoCommand::MoUndoCommand() : serial(gNextSerial++) { context.initWithCurrent(); }
 
 void MoUndoCommand::storeSelection() {
-    MoFrameControlSelection live;
-    gController.GetFrameControlSelection(&live);
-    context.frameControlSelection.reset(live.Duplicate());
-    const MoCellListHost* cells = MoGetControllerHosts().cellList;
-    context.cellSelection = std::make_unique<std::vector<MoCell*>>(cells ? cells->selectedCells()
-                                                                           : std::vector<MoCell*>());
+    if (const MoViewSink* sink = MoGetViewSink()) sink->captureSelection(context);
 }
 
 MoUndoGroupCommand::~MoUndoGroupCommand() {
@@ -39,18 +31,7 @@ void MoUndoGroupCommand::redo() {
 }
 
 void MoUndoContext::initWithCurrent() {
-    animation = gController.getAnimation_();
-    part = gController.getPart_();
-    attribute = gController.getAttribute_();
-    cellMap = gController.getCellMap_();
-    cell = gController.getCell_();
-    time = gController.getTime_();
-    UnicodeString kindName;
-    projectItem = gController.GetSourceListSelection(kindName, nullptr);
-    const MoCurveEditorHost* curves = MoGetControllerHosts().curveEditor;
-    curveEditorAttribute = curves ? curves->attribute() : nullptr;
-    setupMode = gController.IsModeSetup();
-    autoWeight = gOptions && gOptions->layoutViewSettings.autoWeight;
+    if (const MoViewSink* sink = MoGetViewSink()) sink->captureContext(*this);
 }
 
 void MoUndoContext::restoreToCurrent() const {
@@ -68,9 +49,10 @@ void MoUndoContext::requestRestoreToCurrent() const {
     MoUndoCommand::requestChangeCurveEditorKeyList(curveEditorAttribute);
     if (frameControlSelection) MoUndoCommand::requestChangeFrameControlSelection(*frameControlSelection);
     if (cellSelection) MoUndoCommand::requestChangeCellListSelection(*cellSelection);
-    if (gController.IsModeSetup() != setupMode) MoUndoCommand::requestChangeSetupMode(setupMode);
-    if (gOptions && gOptions->layoutViewSettings.autoWeight != autoWeight)
-        MoUndoCommand::requestChangeAutoWeight(autoWeight);
+    MoUndoContext current;
+    current.initWithCurrent();
+    if (current.setupMode != setupMode) MoUndoCommand::requestChangeSetupMode(setupMode);
+    if (current.autoWeight != autoWeight) MoUndoCommand::requestChangeAutoWeight(autoWeight);
 }
 
 MoViewUpdateRequests& MoUndoCommand::pendingRequests() {

@@ -1,10 +1,10 @@
-#include "app/editing/MoGlobalUndoBuffer.h"
+#include "app/serialization/MoGlobalUndoBuffer.h"
 
-#include "app/editing/MoUndoBuffer.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoModule.h"
+#include "app/foundation/MoPreferences.h"
 #include "app/serialization/MoProjectItem.h"
-#include "app/settings/MoOptions.h"
+#include "app/undo/MoUndoBuffer.h"
 
 #include <algorithm>
 
@@ -42,7 +42,7 @@ void MoGlobalUndoObject::redo() {
 }
 
 MoGlobalUndoBuffer::MoGlobalUndoBuffer(int capacity) {
-    if (capacity == 0) capacity = gOptions ? gOptions->undoBufferMax : 100;
+    if (capacity == 0) capacity = MoUndoBufferMax();
     this->capacity = std::max(capacity, 1);
     gUndoBuffer = this;
 }

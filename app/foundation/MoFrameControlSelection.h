@@ -16,6 +16,26 @@
 
 class MoPart;
 
+// What the selection reads of the timeline and the preview player: the part
+// rows in display order, the current frame and the play range. The editor
+// controller installs its windows' answers; without a source no row is
+// shown, the current frame is 0 and no range or animation is played.
+class MoTimelineRowSource {
+public:
+    virtual ~MoTimelineRowSource() = default;
+    virtual void getDisplayedParts(std::vector<MoPart*>& out) const = 0;
+    virtual std::int32_t currentFrame() const = 0;
+    virtual bool playRangeSet() const = 0;
+    virtual std::int32_t playRangeFirst() const = 0;
+    virtual std::int32_t playRangeLast() const = 0;
+    // The frame count of the played animation, -1 without one.
+    virtual std::int32_t playedFrameCount() const = 0;
+};
+
+// Installs the source (not owned; null removes it); returns the previous one.
+MoTimelineRowSource* MoSetTimelineRowSource(MoTimelineRowSource* source);
+MoTimelineRowSource* MoGetTimelineRowSource();
+
 class MoFrameControlSelection {
 public:
     using PartList = std::vector<MoPart*>;

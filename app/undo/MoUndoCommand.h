@@ -2,7 +2,7 @@
 // Base of every undo record: a change that can be applied (perform) and
 // taken back (revert), alternately, any number of times.
 
-#include "app/editing/MoFrameControlSelection.h"
+#include "app/foundation/MoFrameControlSelection.h"
 #include "app/foundation/MoAttributeKind.h"
 #include "platform/rtl/UnicodeString.h"
 

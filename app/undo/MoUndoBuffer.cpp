@@ -1,14 +1,13 @@
-#include "app/editing/MoUndoBuffer.h"
+#include "app/undo/MoUndoBuffer.h"
 
-#include "app/editing/MoController.h"
-#include "app/editing/MoEditOperations.h"
-#include "app/editing/MoUndoCommand.h"
-#include "app/editing/MoViewSink.h"
 #include "app/foundation/MoAssert.h"
+#include "app/foundation/MoGLContextLock.h"
 #include "app/foundation/MoModule.h"
-#include "app/gl/MoGLContextLock.h"
-#include "app/serialization/MoProjectItem.h"
-#include "app/settings/MoOptions.h"
+#include "app/foundation/MoPreferences.h"
+#include "app/undo/MoUndoBufferOwner.h"
+#include "app/undo/MoUndoCommand.h"
+#include "app/undo/MoUndoRecording.h"
+#include "app/undo/MoViewSink.h"
 
 #include <algorithm>
 
@@ -16,7 +15,6 @@ namespace {
 
 constexpr std::uint64_t kNoSavedState = 0;
 constexpr std::uint64_t kSavedAtEmpty = ~std::uint64_t(0);
-constexpr int kDefaultCapacity = 100;
 
 bool gViewUpdateEnabled = true;
 MoViewSink* gViewSink = nullptr;
@@ -26,7 +24,7 @@ MoUndoGroupCommand* gOpenGroup = nullptr;
 MoUndoBuffer* gDeferredUpdate = nullptr;
 
 int resolveCapacity(int capacity) {
-    if (capacity == 0) capacity = gOptions ? gOptions->undoBufferMax : kDefaultCapacity;
+    if (capacity == 0) capacity = MoUndoBufferMax();
     return std::max(capacity, 1);
 }
 
@@ -103,7 +101,7 @@ void MoUndoBuffer_clearAllRequests() {
     clearSelectionRequests();
 }
 
-MoUndoBuffer::MoUndoBuffer(MoProjectItem* item, int capacity)
+MoUndoBuffer::MoUndoBuffer(MoUndoBufferOwner* item, int capacity)
     : item_(item), capacity_(resolveCapacity(capacity)), savedMarker_(kNoSavedState) {}
 
 MoUndoBuffer::~MoUndoBuffer() {
@@ -144,7 +142,7 @@ bool MoUndoBuffer::push(MoUndoCommand* command, bool performNow) {
     if (!command) return false;
     MoUndoRecordingGuard recordingOff;
     if (firstPush_) {
-        savedMarker_ = item_ && item_->modified ? kNoSavedState : kSavedAtEmpty;
+        savedMarker_ = item_ && item_->isModified() ? kNoSavedState : kSavedAtEmpty;
         firstPush_ = false;
     }
     if (!gOpenGroup) trimAndDropRedo();
@@ -266,7 +264,7 @@ bool MoUndoBuffer::isGrouping() { return gGroupDepth > 0; }
 
 void MoUndoBuffer::updateView() {
     if (gViewSink) {
-        if (!gController.getProject()) {
+        if (!gViewSink->hasProject()) {
             assertFailed(u"must exist->%s", {u"gController.project", UnicodeString()});
         } else {
             MoGLContextLock lock;
@@ -277,7 +275,7 @@ void MoUndoBuffer::updateView() {
 }
 
 void MoUndoBuffer::respondChangeRequests() {
-    if (gViewSink && gController.getProject()) gViewSink->respondChangeRequests(MoUndoCommand::pendingRequests());
+    if (gViewSink && gViewSink->hasProject()) gViewSink->respondChangeRequests(MoUndoCommand::pendingRequests());
     clearSelectionRequests();
 }
 

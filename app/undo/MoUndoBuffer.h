@@ -1,13 +1,14 @@
 #pragma once
 // The undo and redo stacks of one project item. It owns the commands pushed
 // to it, keeps the item's modified flag in step with the state last saved
-// and runs the view passes after each step. Undo grouping is process-wide.
+// (through the item's owner interface) and runs the view passes after each
+// step. Undo grouping is process-wide.
 
 #include <cstdint>
 #include <deque>
 #include <vector>
 
-class MoProjectItem;
+class MoUndoBufferOwner;
 class MoUndoCommand;
 class MoUndoGroupCommand;
 
@@ -15,7 +16,7 @@ class MoUndoBuffer {
 public:
     // A capacity of 0 takes the preference undoBufferMax; anything below 1
     // becomes 1, since trimming needs a stack that holds a command.
-    MoUndoBuffer(MoProjectItem* item, int capacity);
+    MoUndoBuffer(MoUndoBufferOwner* item, int capacity);
     virtual ~MoUndoBuffer();
     MoUndoBuffer(const MoUndoBuffer&) = delete;
     MoUndoBuffer& operator=(const MoUndoBuffer&) = delete;
@@ -52,7 +53,7 @@ public:
     static bool setViewUpdateEnabled(bool enabled);
     static bool isViewUpdateEnabled();
 
-    MoProjectItem* item() const { return item_; }
+    MoUndoBufferOwner* item() const { return item_; }
     int capacity() const { return capacity_; }
     const std::deque<MoUndoCommand*>& undoStack() const { return undoStack_; }
     const std::deque<MoUndoCommand*>& redoStack() const { return redoStack_; }
@@ -63,7 +64,7 @@ private:
     std::deque<MoUndoCommand*> undoStack_;
     std::deque<MoUndoCommand*> redoStack_;
     std::vector<MoUndoCommand*> pending_;   // not owned
-    MoProjectItem* item_;
+    MoUndoBufferOwner* item_;
     int capacity_;
     // Serial of the command at the top when last saved; kNoSavedState when
     // the saved state cannot be reached, kSavedAtEmpty when it was saved

@@ -1,12 +1,12 @@
-#include "app/editing/MoFrameControlSelection.h"
-
-#include "app/editing/MoControllerHosts.h"
-#include "app/model/MoAnime.h"
+#include "app/foundation/MoFrameControlSelection.h"
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 namespace {
+
+MoTimelineRowSource* gRowSource = nullptr;
 
 template <typename Container>
 void release(Container*& container, bool& owned) {
@@ -49,6 +49,10 @@ void shiftKeys(KeySet& keys, std::int32_t delta, std::int32_t last, std::int32_t
 }
 
 } // namespace
+
+MoTimelineRowSource* MoSetTimelineRowSource(MoTimelineRowSource* source) { return std::exchange(gRowSource, source); }
+
+MoTimelineRowSource* MoGetTimelineRowSource() { return gRowSource; }
 
 MoFrameControlSelection::MoFrameControlSelection() { Clear(true, true); }
 
@@ -184,16 +188,13 @@ void MoFrameControlSelection::playRangeFrames(std::vector<std::int32_t>& out, bo
 
 void MoFrameControlSelection::getKeyPartRows(std::vector<std::int32_t>* rows) const {
     PartList displayed;
-    if (MoTimelineHost* timeline = MoGetControllerHosts().timeline) timeline->getDisplayedParts(displayed);
+    if (gRowSource) gRowSource->getDisplayedParts(displayed);
     getKeyPartRows(displayed, rows);
 }
 
 void MoFrameControlSelection::getPlayRangeFrames(std::vector<std::int32_t>& out, bool includeCurrent) const {
-    const MoControllerHosts& hosts = MoGetControllerHosts();
-    const std::int32_t current = hosts.timeline ? hosts.timeline->currentFrame() : 0;
-    const MoPreviewPlayerHost* player = hosts.player;
-    const MoAnime* anime = player ? player->anime() : nullptr;
-    playRangeFrames(out, includeCurrent, current, player && player->playRangeSet(),
-                    player ? player->playRangeFirst() : 0, player ? player->playRangeLast() : 0,
-                    anime ? anime->settings.frameCount : -1);
+    const MoTimelineRowSource* source = gRowSource;
+    playRangeFrames(out, includeCurrent, source ? source->currentFrame() : 0, source && source->playRangeSet(),
+                    source ? source->playRangeFirst() : 0, source ? source->playRangeLast() : 0,
+                    source ? source->playedFrameCount() : -1);
 }
