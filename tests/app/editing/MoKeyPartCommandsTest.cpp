@@ -10,12 +10,10 @@
 #include "app/foundation/MoSemaphore.h"
 #include "app/model/MoModel.h"
 
-#include <poll.h>
-#include <sys/mman.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "tests/app/editing/MoAnotherEditor.h"
 
-#include <csignal>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -122,40 +120,18 @@ TEST_F(MoKeyPartCommands, PastePartIntoTheSetupAnimationKeepsFrameZeroKeysOnly) 
 
 // Copy in one editor, paste in a second one of the same user.
 TEST_F(MoKeyPartCommands, KeysCopiedByAnotherEditorOfTheUserArePasted) {
-    int ready[2], done[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    ASSERT_EQ(::pipe(done), 0);
-    const pid_t child = ::fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        ::close(ready[0]);
-        ::close(done[1]);
-        keys(walk, body, K::ROTZ, {4, 6});
-        selection.partKeys = {{body, 4}, {body, 6}};
-        run(u"CopyKeyframe");
-        const char byte = 1;
-        const bool written = ::write(ready[1], &byte, 1) == 1;
-        char ignored;
-        while (::read(done[0], &ignored, 1) > 0) {}
-        ::_exit(written ? 0 : 1);
-    }
-    ::close(ready[1]);
-    ::close(done[0]);
-    pollfd wait{ready[0], POLLIN, 0};
-    char byte = 0;
-    const bool copied = ::poll(&wait, 1, 20000) == 1 && ::read(ready[0], &byte, 1) == 1;
-    if (copied) {
-        project->currentPart_ = arm;
-        selection.frame = 1;
-        run(u"PasteKeyframe");
-    }
-    ::close(done[1]);
-    if (!copied) ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ::close(ready[0]);
+    const bool copied = MoWithAnotherEditor(
+        [&] {
+            keys(walk, body, K::ROTZ, {4, 6});
+            selection.partKeys = {{body, 4}, {body, 6}};
+            run(u"CopyKeyframe");
+        },
+        [&] {
+            project->currentPart_ = arm;
+            selection.frame = 1;
+            run(u"PasteKeyframe");
+        });
     ASSERT_TRUE(copied);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_TRUE(frames(walk, body, K::ROTZ).empty());
     EXPECT_EQ(frames(walk, arm, K::ROTZ), (std::vector<int>{1, 3}));
 }
