@@ -100,6 +100,9 @@ TEST_F(MoDispatchRoute, CountsTheTextAsReceivedAndPassesTheParameter) {
     EXPECT_EQ(hosts.usageStats.commands,
               (std::vector<std::string>{"LoManualWeightBrushGroup@3", "LoManualWeightBrushGroup@abc",
                                         "LoManualWeightBrushGroup@99999999999"}));
+    EXPECT_EQ(hosts.starting("layout.ChangeManualWeightBrush"),
+              (std::vector<std::string>{"layout.ChangeManualWeightBrush(3)", "layout.ChangeManualWeightBrush(0)",
+                                        "layout.ChangeManualWeightBrush(2147483647)"}));
 }
 
 TEST_F(MoDispatchRoute, UnknownNamesAreLoggedWhateverTheOption) {
