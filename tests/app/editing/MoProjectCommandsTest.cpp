@@ -121,4 +121,14 @@ TEST_F(MoProjectCommands, SaveWritesTheDocumentOfTheSelection) {
     }
 }
 
+TEST_F(MoProjectCommands, AnUnreadableProjectIsReportedAndNotOpened) {
+    std::ofstream(folder.file("broken.mopj")) << "<MotiloomProject><settings>";
+    dialogs.answers = {folder.path("broken.mopj")};
+    const size_t shown = messages.requests().size();
+    run(u"OpenProject");
+    EXPECT_GT(messages.requests().size(), shown);
+    MoProject* current = gController.getProject();
+    EXPECT_TRUE(!current || current->absolutePath() != folder.path("broken.mopj"));
+}
+
 }  // namespace
