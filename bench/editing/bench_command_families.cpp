@@ -44,6 +44,7 @@ void measure(benchmark::State& state, Edit edit) {
 
 void BM_DeleteFrameDirect(benchmark::State& state) {
     MoBenchScene scene(kParts);
+    scene.timeline.partKeys = scene.column(50);
     measure(state, [] {
         MoGlobalUndoGroupSection group;
         gEditOperations->DeleteFrames(50, 1);
