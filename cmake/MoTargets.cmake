@@ -13,6 +13,8 @@ function(mo_add_library name)
   if(ARG_PRIVATE_DEPS)
     target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_DEPS})
   endif()
+  # Its dependencies are checked against the floors once every folder joined.
+  set_property(GLOBAL APPEND PROPERTY MO_LAYERED_TARGETS ${name})
 endfunction()
 
 # mo_add_gtest(NAME SOURCES ... [DEPS ...] [LABELS ...] [GUI])
@@ -26,6 +28,8 @@ function(mo_add_gtest name)
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  set_target_properties(${name} PROPERTIES MO_IS_TEST TRUE)
+  set_property(GLOBAL APPEND PROPERTY MO_LAYERED_TARGETS ${name})
   set(home ${CMAKE_BINARY_DIR}/testhome/${name})
   # Tests write below HOME; a fresh build tree has no such folder yet.
   file(MAKE_DIRECTORY ${home})

@@ -1,13 +1,14 @@
 #pragma once
-// The editor's own message dialog. Until its form exists, Open hands the
-// box to the message presenter, which shows it.
+// The editor's own message dialog; it installs itself as the program's own
+// message dialog while it lives. Until its form exists, Open hands the box
+// to the message presenter, which shows it.
 
 #include "app/foundation/MoMessage.h"
 #include "platform/rtl/UnicodeString.h"
 
 #include <vector>
 
-class TMoMessageDialog {
+class TMoMessageDialog : public MoOwnMessageDialog {
 public:
     TMoMessageDialog();
     virtual ~TMoMessageDialog();
@@ -19,7 +20,10 @@ public:
     // caption of the type. The owner is unused for now.
     int Open(MoMsgDlgType type, const UnicodeString& title, const UnicodeString& text, MoMsgDlgBtn buttons,
              MoMsgDlgBtn defaultButton, const std::vector<UnicodeString>* customCaptions = nullptr,
-             MoMsgDlgHandler* handler = nullptr, void* owner = nullptr);
+             MoMsgDlgHandler* handler = nullptr, void* owner = nullptr) override;
+
+private:
+    MoOwnMessageDialog* previous_;
 };
 
 // The one instance, or null.

@@ -1,6 +1,6 @@
 #include "app/editing/MoColorLabel.h"
 
-#include "app/shell/GxGuiShell.h"
+#include "app/foundation/MoShellHost.h"
 
 const std::array<UnicodeString, 7> colorLabelNames = {u"Red", u"Orange", u"Yellow", u"Green",
                                                       u"Blue", u"Violet", u"Gray"};
@@ -16,5 +16,5 @@ UnicodeString MoColorLabelNameFromValue(std::uint32_t argb) {
 std::uint32_t MoLabelColorValueFromName(const UnicodeString& name, bool* found) {
     const UnicodeString key = u"LabelColor" + name;
     // Documents are read and written without a GUI too (tools, tests).
-    return gGxGuiShell ? gGxGuiShell->ColorTable(key, found) : GxGuiShell::DefaultColorTable(key, found);
+    return MoGetShellHost() ? MoGetShellHost()->ColorTable(key, found) : MoDefaultColorTable(key, found);
 }

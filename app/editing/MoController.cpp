@@ -4,7 +4,7 @@
 #include "app/editing/MoControllerViewSink.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/MoGlobalUndoBuffer.h"
-#include "app/editing/MoScopedValue.h"
+#include "app/foundation/MoScopedValue.h"
 #include "app/editing/MoViewUpdater.h"
 #include "app/editing/MoVolatileAttrKeyList.h"
 #include "app/effects/MoEffectFile.h"
@@ -28,8 +28,8 @@
 #include "app/model/MoSequence.h"
 #include "app/model/MoSequencePack.h"
 #include "app/settings/MoOptions.h"
-#include "app/shell/GxGuiShell.h"
-#include "app/shell/MoShellFlags.h"
+#include "app/foundation/MoShellHost.h"
+#include "app/foundation/MoShellFlags.h"
 
 #include <algorithm>
 #include <set>
@@ -50,7 +50,7 @@ void notify(const MoBeforeChangeList& list, const MoBeforeChangeValue& value) {
 }
 
 void setCommandEnabled(const char16_t* command, bool enabled) {
-    if (gGxGuiShell) gGxGuiShell->SetCommandEnabled(command, enabled, false);
+    if (MoGetShellHost()) MoGetShellHost()->SetCommandEnabled(command, enabled, false);
 }
 
 // Moves every time-aware view to the frame and refreshes the label jumps.
@@ -295,7 +295,7 @@ void MoController::SetCurrentAttribute(MoAttributeKind kind, bool selectRow, boo
     if (kind != getAttribute_()) notify(onBeforeChangeAttribute, {nullptr, static_cast<int>(kind)});
 
     const bool wanted = isInterpolatable(kind);
-    const bool now = !gGxGuiShell || gGxGuiShell->IsCommandEnabled(u"CopyCurveParam");
+    const bool now = !MoGetShellHost() || MoGetShellHost()->IsCommandEnabled(u"CopyCurveParam");
     if (wanted != now) {
         MoAvoidMenuFlickerSection flicker;
         for (const char16_t* command : {u"CopyCurveParam", u"PasteCurveParam", u"PasteCurveFlipParam"})

@@ -5,8 +5,8 @@
 // MoGetControllerHosts) and refresh the commands that depend on it.
 
 #include "app/editing/MoFrameControlSelection.h"
-#include "app/model/MoAttributeKind.h"
-#include "app/serialization/MoEnums.h"
+#include "app/foundation/MoAttributeKind.h"
+#include "app/foundation/MoEnums.h"
 #include "platform/rtl/UnicodeString.h"
 
 #include <functional>

@@ -7,8 +7,8 @@
 // what it shows.
 
 #include "app/editing/MoFrameControlSelection.h"
-#include "app/model/MoAttributeKind.h"
-#include "app/serialization/MoEnums.h"
+#include "app/foundation/MoAttributeKind.h"
+#include "app/foundation/MoEnums.h"
 #include "platform/rtl/UnicodeString.h"
 
 #include <functional>

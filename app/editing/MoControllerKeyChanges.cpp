@@ -9,7 +9,7 @@
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/MoGlobalUndoBuffer.h"
 #include "app/editing/MoKeyEditRequest.h"
-#include "app/editing/MoScopedValue.h"
+#include "app/foundation/MoScopedValue.h"
 #include "app/editing/MoUndoBuffer.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"

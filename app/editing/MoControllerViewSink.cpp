@@ -13,7 +13,7 @@
 #include "app/model/MoProject.h"
 #include "app/model/MoSequence.h"
 #include "app/settings/MoOptions.h"
-#include "app/shell/GxGuiShell.h"
+#include "app/foundation/MoShellHost.h"
 
 #include <vector>
 
@@ -26,7 +26,7 @@ void releaseAnimeThumbnail(MoAnime* anime) {
 void applyAutoWeight(bool autoWeight) {
     if (!gOptions) return;
     gOptions->layoutViewSettings.autoWeight = autoWeight;
-    if (gGxGuiShell) gGxGuiShell->SetCommandChecked(u"LoToggleAutoWeight", autoWeight);
+    if (MoGetShellHost()) MoGetShellHost()->SetCommandChecked(u"LoToggleAutoWeight", autoWeight);
 }
 
 MoProjectItem* sourceListSelection() {

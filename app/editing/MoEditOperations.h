@@ -4,9 +4,9 @@
 // with the document they change, to executeCommand.
 
 #include "app/editing/MoKeyEditRequest.h"
-#include "app/model/MoAttributeKind.h"
+#include "app/foundation/MoAttributeKind.h"
 #include "app/model/MoIntPoint.h"
-#include "app/serialization/MoEnums.h"
+#include "app/foundation/MoEnums.h"
 #include "app/serialization/MoVector.h"
 #include "platform/rtl/UnicodeString.h"
 

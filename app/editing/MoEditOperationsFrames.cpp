@@ -5,7 +5,7 @@
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/MoFrameUndo.h"
 #include "app/editing/MoGlobalUndoBuffer.h"
-#include "app/editing/MoScopedValue.h"
+#include "app/foundation/MoScopedValue.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoMessage.h"
 #include "app/model/MoAnime.h"

@@ -3,7 +3,7 @@
 #include "app/editing/MoEditOperations.h"
 
 #include "app/dialogs/MoFileDialog.h"
-#include "app/dialogs/TLoadProgressDlg.h"
+#include "app/foundation/TLoadProgressDlg.h"
 #include "app/editing/MoProjectFileSupport.h"
 #include "app/editing/MoProjectOpen.h"
 #include "app/editing/MoUndoCommand.h"

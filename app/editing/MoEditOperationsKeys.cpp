@@ -4,7 +4,7 @@
 
 #include "app/editing/MoKeyEditSupport.h"
 #include "app/editing/MoKeyEditUndo.h"
-#include "app/editing/MoScopedValue.h"
+#include "app/foundation/MoScopedValue.h"
 #include "app/foundation/MoAssert.h"
 #include "app/gl/MoGLContextLock.h"
 #include "app/model/MoAnime.h"

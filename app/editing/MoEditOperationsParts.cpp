@@ -5,7 +5,7 @@
 #include "app/editing/MoController.h"
 #include "app/editing/MoMeshWeightSetUndo.h"
 #include "app/editing/MoPartOperations.h"
-#include "app/editing/MoScopedValue.h"
+#include "app/foundation/MoScopedValue.h"
 #include "app/editing/MoUndoCommand.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoLog.h"

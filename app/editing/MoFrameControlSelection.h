@@ -6,7 +6,7 @@
 // filled from the live selection must be turned into an owned copy with
 // Duplicate before the next read of the selection.
 
-#include "app/model/MoAttributeKind.h"
+#include "app/foundation/MoAttributeKind.h"
 
 #include <climits>
 #include <cstdint>

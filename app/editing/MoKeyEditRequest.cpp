@@ -7,7 +7,7 @@
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/MoKeyEditSupport.h"
-#include "app/editing/MoScopedValue.h"
+#include "app/foundation/MoScopedValue.h"
 #include "app/editing/MoUndoBuffer.h"
 #include "app/foundation/MoAssert.h"
 #include "app/model/MoAnime.h"

@@ -4,7 +4,7 @@
 // A plain value record filled on the stack and handed to
 // MoEditOperations::applyKeyEditRequest.
 
-#include "app/model/MoAttributeKind.h"
+#include "app/foundation/MoAttributeKind.h"
 
 #include <cstdint>
 #include <vector>

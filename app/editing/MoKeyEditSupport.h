@@ -3,7 +3,7 @@
 // timeline selection as the key edits see it, and the play range. One place
 // so that the key operations do not depend on how the timeline keeps them.
 
-#include "app/model/MoAttributeKind.h"
+#include "app/foundation/MoAttributeKind.h"
 #include "app/model/MoKeyValueType.h"
 
 #include <set>

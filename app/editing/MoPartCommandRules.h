@@ -4,7 +4,7 @@
 // animation and the features of the project's player settings. Nothing is
 // cached; every answer reflects the state at the call.
 
-#include "app/serialization/MoEnums.h"
+#include "app/foundation/MoEnums.h"
 
 #include <map>
 #include <string>

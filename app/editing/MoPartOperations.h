@@ -1,8 +1,8 @@
 #pragma once
 // Small pieces the part and cell edits share.
 
-#include "app/model/MoAttributeKind.h"
-#include "app/serialization/MoEnums.h"
+#include "app/foundation/MoAttributeKind.h"
+#include "app/foundation/MoEnums.h"
 
 #include <deque>
 #include <vector>

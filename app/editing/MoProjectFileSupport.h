@@ -5,7 +5,7 @@
 
 #include "app/editing/MoGlobalUndoBuffer.h"
 #include "app/editing/MoUndoBuffer.h"
-#include "app/serialization/MoEnums.h"
+#include "app/foundation/MoEnums.h"
 
 // Undo never reaches back across a change of the project's files.
 inline void MoClearUndoOrder() {

@@ -1,7 +1,6 @@
 #include "app/editing/MoProjectOpen.h"
 
-#include "app/dialogs/MoMessageDialog.h"
-#include "app/dialogs/TLoadProgressDlg.h"
+#include "app/foundation/TLoadProgressDlg.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"
@@ -21,7 +20,7 @@
 #include "app/model/MoPart.h"
 #include "app/model/MoProject.h"
 #include "app/settings/MoOptions.h"
-#include "app/shell/GxGuiShell.h"
+#include "app/foundation/MoShellHost.h"
 
 #include <optional>
 
@@ -83,19 +82,17 @@ public:
 
 // Convert runs the conversion once the opening is over.
 void showConversionNotice() {
-    std::optional<TMoMessageDialog> ownDialog;
-    if (!gMessageDialog) ownDialog.emplace();
     const std::vector<UnicodeString> captions{stringTableText(u"ButtonDoConvert"), stringTableText(u"ButtonLater"),
                                               stringTableText(u"ButtonHelp")};
     ConversionNoticeHandler handler;
-    gMessageDialog->Open(MoMsgDlgType::Warning, UnicodeString(),
-                         MoGetMessageDirect_(u"Message_WarningVer6DeprecationMsg", {}),
-                         MoMsgDlgBtn::Custom1 | MoMsgDlgBtn::Custom2 | MoMsgDlgBtn::Custom3, MoMsgDlgBtn::NoFocus,
-                         &captions, &handler);
+    MoOpenOwnMessageDialog(MoMsgDlgType::Warning, UnicodeString(),
+                           MoGetMessageDirect_(u"Message_WarningVer6DeprecationMsg", {}),
+                           MoMsgDlgBtn::Custom1 | MoMsgDlgBtn::Custom2 | MoMsgDlgBtn::Custom3, MoMsgDlgBtn::NoFocus,
+                           &captions, &handler);
     if (!handler.convert) return;
     MoPostTimerProc(
         [] {
-            if (gGxGuiShell) gGxGuiShell->ExecuteCommand(u"ConvertDeprecatedFeatures");
+            if (MoGetShellHost()) MoGetShellHost()->ExecuteCommand(u"ConvertDeprecatedFeatures");
             return true;
         },
         false, 1);
@@ -138,7 +135,7 @@ MoProject* openProject(const UnicodeString& path) {
         project->CorrectPartNameForInstance();
         gController.SetCurrentProject(project, false);
         if (gOptions) gOptions->addRecentProject(path);
-        if (gGxGuiShell) gGxGuiShell->AddRecentDocument(path);
+        if (MoGetShellHost()) MoGetShellHost()->AddRecentDocument(path);
     } else {
         // Discards the half-loaded project.
         gController.SetCurrentProject(nullptr, false);

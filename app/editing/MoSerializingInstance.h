@@ -3,7 +3,7 @@
 // is filled from the classes' currentSerializing pointers on every call of
 // MoGetSerializingInstance.
 
-#include "app/model/MoAttributeKind.h"
+#include "app/foundation/MoAttributeKind.h"
 #include "platform/rtl/UnicodeString.h"
 
 class MoAnime;

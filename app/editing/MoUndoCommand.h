@@ -3,7 +3,7 @@
 // taken back (revert), alternately, any number of times.
 
 #include "app/editing/MoFrameControlSelection.h"
-#include "app/model/MoAttributeKind.h"
+#include "app/foundation/MoAttributeKind.h"
 #include "platform/rtl/UnicodeString.h"
 
 #include <climits>

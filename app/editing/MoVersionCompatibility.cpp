@@ -16,7 +16,7 @@
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
 #include "app/model/MoProject.h"
-#include "app/shell/GxGuiShell.h"
+#include "app/foundation/MoShellHost.h"
 
 bool fixInterpolatedKeysInSetup(MoAnimePack* pack) {
     MoAnime* setup = pack ? pack->getSetupAnimation() : nullptr;
@@ -75,7 +75,7 @@ void MoConvertDeprecatedFeatures() {
     MoEditOperations::executeCommand(project, project->createChangeProjectSettingsUndo(converted));
 }
 
-void MoRegisterVersionCompatibilityCommands(GxGuiShell& shell) {
+void MoRegisterVersionCompatibilityCommands(MoShellHost& shell) {
     shell.RegisterCommand(u"ConvertDeprecatedFeatures", [] { MoConvertDeprecatedFeatures(); });
 }
 

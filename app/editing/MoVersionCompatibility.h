@@ -5,7 +5,7 @@
 
 #include "app/foundation/MoMessage.h"
 
-class GxGuiShell;
+class MoShellHost;
 class MoAnimePack;
 class MoProject;
 
@@ -21,7 +21,7 @@ bool isMeshVertexNumError(MoProject* project);
 // Converts the current project's deprecated features as one undoable step.
 void MoConvertDeprecatedFeatures();
 // Registers "ConvertDeprecatedFeatures" with the shell.
-void MoRegisterVersionCompatibilityCommands(GxGuiShell& shell);
+void MoRegisterVersionCompatibilityCommands(MoShellHost& shell);
 
 // Before the current project makes way for another: closes the tool windows
 // and, when the project has unsaved changes, asks with the message whether to

@@ -8,12 +8,12 @@
 #include "app/model/MoAnimeNavigation.h"
 #include "app/model/MoProject.h"
 #include "app/model/MoTag.h"
-#include "app/shell/GxGuiShell.h"
+#include "app/foundation/MoShellHost.h"
 
 namespace {
 
 void setEnabled(const char16_t* command, bool enabled) {
-    if (gGxGuiShell) gGxGuiShell->SetCommandEnabled(command, enabled, false);
+    if (MoGetShellHost()) MoGetShellHost()->SetCommandEnabled(command, enabled, false);
 }
 
 template <std::size_t N>
@@ -278,7 +278,7 @@ void MoViewUpdater::UpdateSetupMode() {
     setEnabled(kAnimationModeCommands, animationMode && !sequencePlayback);
     setEnabled(kEditableAnimationCommands, !sequencePlayback);
     if (sequencePlayback) setEnabled(kPartAddCommands, false);
-    if (gGxGuiShell) gGxGuiShell->SetCommandChecked(u"LoToggleSetupMode", gController.IsModeSetup());
+    if (MoGetShellHost()) MoGetShellHost()->SetCommandChecked(u"LoToggleSetupMode", gController.IsModeSetup());
 
     if (MoTimelineHost* timeline = MoGetControllerHosts().timeline) {
         using Control = MoTimelineHost::Control;

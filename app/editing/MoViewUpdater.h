@@ -4,7 +4,7 @@
 // and every view concerned is refreshed in a fixed order. It also writes the
 // command states that follow setup mode and sequence playback.
 
-#include "app/model/MoAttributeKind.h"
+#include "app/foundation/MoAttributeKind.h"
 
 #include <set>
 #include <utility>

@@ -2,9 +2,10 @@
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoUndoBuffer.h"
+#include "app/effects/MoEffectElementFactory.h"
 #include "app/effects/MoEffectModel.h"
 #include "app/effects/MoEffectNode.h"
-#include "app/export/MoEditorVersion.h"
+#include "app/serialization/MoEditorVersion.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoMessage.h"
@@ -59,6 +60,13 @@ bool MoEffectFile::writeDocument(MoXmlOutputArchive& archive) {
 }
 
 bool MoEffectFile::readDocument(MoXmlInputArchive& archive) {
+    // Without the element prototypes every emitter would read as an empty
+    // element list and be saved back so: refuse instead.
+    if (!MoEffectEmitterElementFactory::myInst) {
+        assertFailed(u"must exist->%s", {u"effect element registry", UnicodeString()});
+        writeLog(MoLogLevel::error, u"Effect not read without its element registry: %s", {path});
+        return false;
+    }
     try {
         UnicodeString root, versionText;
         if (!archive.readRootElement(&root, nullptr, &versionText, nullptr) || root != kRootName)

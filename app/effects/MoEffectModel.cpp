@@ -80,8 +80,10 @@ bool MoEffectModel::load(MoXmlInputArchive& archive, unsigned int version) {
     archive & makeXmlNameValue(u"fps", fps);
     archive & makeXmlNameValue(u"bgcolor", bgcolor);
     if (!(archive & makeXmlNameValue(u"renderVersion", renderVersion))) renderVersion = 2;
-    if (!(archive & makeXmlNameValue(u"layoutScaleX", layoutScaleX)) || layoutScaleX == 0) layoutScaleX = 100;
-    if (!(archive & makeXmlNameValue(u"layoutScaleY", layoutScaleY)) || layoutScaleY == 0) layoutScaleY = 100;
+    // Only files without the scales get 100: a scale of 0 that the user set
+    // (the editor's boxes allow it) stays 0.
+    if (!(archive & makeXmlNameValue(u"layoutScaleX", layoutScaleX))) layoutScaleX = 100;
+    if (!(archive & makeXmlNameValue(u"layoutScaleY", layoutScaleY))) layoutScaleY = 100;
 
     LoadedNodes loaded;
     MoXmlRef<MoXmlNodeIntf> previous = archive.enterElement(u"nodeList");

@@ -4,6 +4,7 @@
 #include "app/effects/MoEffectElementBase.h"
 #include "app/effects/MoEffectElementFactory.h"
 #include "app/effects/MoEffectRenderAtoms.h"
+#include "app/foundation/MoAssert.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoProject.h"
@@ -13,7 +14,10 @@ MoEffectBehavior::~MoEffectBehavior() {
 }
 
 void MoEffectBehavior::createElements(const MoEffectElementFactory* factory) {
-    if (!factory) return;
+    if (!factory) {
+        assertFailed(u"must exist->%s", {u"effect element registry", UnicodeString()});
+        return;
+    }
     std::vector<UnicodeString> names;
     factory->Enumrate(names);
     for (const UnicodeString& elementName : names) {
@@ -151,6 +155,12 @@ bool MoEffectNode::load(MoXmlInputArchive& archive, unsigned int version) {
     archive & makeXmlNameValue(u"type", type);
     archive & makeXmlNameValue(u"arrayIndex", arrayIndex);
     archive & makeXmlNameValue(u"parentIndex", parentIndex);
+    // A node switched off in the editor's tree stays off; files without the
+    // flag show every node.
+    const bool reporting = archive.logMissingValues;
+    archive.logMissingValues = false;
+    if (!(archive & makeXmlNameValue(u"visible", visible))) visible = true;
+    archive.logMissingValues = reporting;
     if (MoEffectBehavior* behavior = getBehavior()) archive & makeXmlNameValue(u"behavior", *behavior);
     return true;
 }

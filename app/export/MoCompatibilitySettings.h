@@ -3,8 +3,8 @@
 // deprecated-features converter, as the preferences keep them
 // ("oldVersionExporterSettings", "deprecatedFeatureConverterSettings").
 
-#include "app/export/MoEditorVersion.h"
-#include "app/model/MoAttributeKind.h"
+#include "app/serialization/MoEditorVersion.h"
+#include "app/foundation/MoAttributeKind.h"
 #include "app/serialization/MoXmlInputArchive.h"
 #include "app/serialization/MoXmlOutputArchive.h"
 

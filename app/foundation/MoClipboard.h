@@ -5,7 +5,7 @@
 // any running editor wins everywhere.
 
 #include "app/foundation/MoSemaphore.h"
-#include "app/serialization/MoProjectItem.h"  // MoDataObject
+#include "app/foundation/MoDataObject.h"
 
 #include <cstdint>
 #include <vector>

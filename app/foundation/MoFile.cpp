@@ -4,7 +4,7 @@
 #include "app/foundation/MoMessage.h"
 #include "app/foundation/MoPath.h"
 #include "app/foundation/MoUnicode.h"
-#include "app/shell/MoShellUtil.h"
+#include "app/foundation/MoShellUtil.h"
 #include "platform/os/MoCoreLib.h"
 #include "platform/os/MoLaunch.h"
 #include "platform/rtl/Classes.h"

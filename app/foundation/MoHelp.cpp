@@ -2,10 +2,10 @@
 
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoMessage.h"
+#include "app/foundation/MoPreferences.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/foundation/MoUnicode.h"
-#include "app/settings/MoOptions.h"
-#include "app/shell/MoShellUtil.h"
+#include "app/foundation/MoShellUtil.h"
 #include "platform/rtl/IniFiles.h"
 
 #include <algorithm>

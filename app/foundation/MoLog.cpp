@@ -6,7 +6,7 @@
 #include "app/foundation/MoModule.h"
 #include "app/foundation/MoPath.h"
 #include "app/foundation/MoStringTable.h"
-#include "app/settings/MoAppVersion.h"
+#include "app/foundation/MoAppVersion.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <cstdio>

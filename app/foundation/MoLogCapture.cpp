@@ -1,9 +1,8 @@
 #include "app/foundation/MoLogCapture.h"
 
-#include "app/dialogs/MoMessageDialog.h"
 #include "app/foundation/MoMessage.h"
 #include "app/foundation/MoStringTable.h"
-#include "app/shell/MoShellUtil.h"
+#include "app/foundation/MoShellUtil.h"
 
 #include <algorithm>
 #include <memory>
@@ -141,10 +140,7 @@ int showCapturedLogSummary(bool listAllLevels, const UnicodeString& messageId) {
     std::vector<UnicodeString> captions{stringTableText(u"ButtonOpenLogfile"), stringTableText(u"ButtonClose")};
     MoMsgDlgBtn buttons = MoMsgDlgBtn::Custom1 | MoMsgDlgBtn::Custom2;
     MoMsgDlgBtn focus = errors ? MoMsgDlgBtn::NoFocus : MoMsgDlgBtn::Custom2;
-    // Before the main form has made the one dialog, a passing one serves.
-    std::unique_ptr<TMoMessageDialog> passing;
-    TMoMessageDialog* dialog = gMessageDialog ? gMessageDialog : (passing = std::make_unique<TMoMessageDialog>()).get();
-    dialog->Open(type, UnicodeString(), text, buttons, focus, &captions, &_ShowCapturedLogMsgDlgHandler);
+    MoOpenOwnMessageDialog(type, UnicodeString(), text, buttons, focus, &captions, &_ShowCapturedLogMsgDlgHandler);
     return static_cast<int>(lines.size());
 }
 

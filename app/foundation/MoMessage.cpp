@@ -1,10 +1,9 @@
 #include "app/foundation/MoMessage.h"
 
-#include "app/dialogs/MoMessageDialog.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoStringTable.h"
-#include "app/shell/MoShellUtil.h"
+#include "app/foundation/MoShellUtil.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <map>
@@ -189,8 +188,8 @@ int MoShowMessageDirect_(const UnicodeString& textId, MoMsgDlgType type, MoMsgDl
     PendingMessage pending{textId, MoArgumentTexts(args, high)};
     const PendingMessage* outer = std::exchange(tPending, &pending);
     int result;
-    if (gMessageDialog && !gMoUseOSMessageDialog) {
-        result = gMessageDialog->Open(type, UnicodeString(), text, buttons, defaultButton);
+    if (MoOwnMessageDialog* dialog = MoGetOwnMessageDialog(); dialog && !gMoUseOSMessageDialog) {
+        result = dialog->Open(type, UnicodeString(), text, buttons, defaultButton);
     } else {
         std::uint32_t bits = static_cast<std::uint32_t>(defaultButton);
         bool oneStandard = bits != 0 && (bits & (bits - 1)) == 0 && bits <= 2048;
@@ -267,4 +266,36 @@ std::vector<UnicodeString> MoArgumentTexts(const TVarRec* args, int high) {
         }
     }
     return texts;
+}
+
+namespace {
+MoOwnMessageDialog* gOwnMessageDialog = nullptr;
+}  // namespace
+
+MoOwnMessageDialog* MoSetOwnMessageDialog(MoOwnMessageDialog* dialog) {
+    return std::exchange(gOwnMessageDialog, dialog);
+}
+
+MoOwnMessageDialog* MoGetOwnMessageDialog() { return gOwnMessageDialog; }
+
+int MoOpenOwnMessageDialog(MoMsgDlgType type, const UnicodeString& title, const UnicodeString& text,
+                           MoMsgDlgBtn buttons, MoMsgDlgBtn defaultButton,
+                           const std::vector<UnicodeString>* customCaptions, MoMsgDlgHandler* handler) {
+    if (gOwnMessageDialog)
+        return gOwnMessageDialog->Open(type, title, text, buttons, defaultButton, customCaptions, handler);
+    return MoPresentOwnDialogRequest(type, title, text, buttons, defaultButton, customCaptions, handler);
+}
+
+int MoPresentOwnDialogRequest(MoMsgDlgType type, const UnicodeString& title, const UnicodeString& text,
+                              MoMsgDlgBtn buttons, MoMsgDlgBtn defaultButton,
+                              const std::vector<UnicodeString>* customCaptions, MoMsgDlgHandler* handler) {
+    MoMessageRequest request;
+    request.route = MoMessageRoute::OwnDialog;
+    request.type = type;
+    request.title = title;
+    request.text = text;
+    request.buttons = buttons;
+    request.defaultButton = defaultButton;
+    if (customCaptions) request.customCaptions = *customCaptions;
+    return MoPresentMessage(std::move(request), handler);
 }

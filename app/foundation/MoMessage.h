@@ -147,3 +147,33 @@ int MoPresentMessage(MoMessageRequest request, MoMsgDlgHandler* handler);
 
 // The arguments of a format list as texts (none for the no-arguments marker).
 std::vector<UnicodeString> MoArgumentTexts(const TVarRec* args, int high);
+
+// ---- The program's own message dialog ----
+
+// The dialogs library installs its dialog when it is made. Without one, a
+// box for the own dialog goes to the presenter as an own-dialog request.
+class MoOwnMessageDialog {
+public:
+    virtual ~MoOwnMessageDialog() = default;
+    // Shows the dialog modally; returns the result number of the pressed
+    // button, 2 when it was closed without one. An empty title takes the
+    // caption of the type.
+    virtual int Open(MoMsgDlgType type, const UnicodeString& title, const UnicodeString& text, MoMsgDlgBtn buttons,
+                     MoMsgDlgBtn defaultButton, const std::vector<UnicodeString>* customCaptions = nullptr,
+                     MoMsgDlgHandler* handler = nullptr, void* owner = nullptr) = 0;
+};
+
+// Installs the dialog (not owned; null removes it); returns the previous one.
+MoOwnMessageDialog* MoSetOwnMessageDialog(MoOwnMessageDialog* dialog);
+// The installed dialog, or null.
+MoOwnMessageDialog* MoGetOwnMessageDialog();
+// Opens the installed dialog, or presents the box as an own-dialog request.
+int MoOpenOwnMessageDialog(MoMsgDlgType type, const UnicodeString& title, const UnicodeString& text,
+                           MoMsgDlgBtn buttons, MoMsgDlgBtn defaultButton,
+                           const std::vector<UnicodeString>* customCaptions = nullptr,
+                           MoMsgDlgHandler* handler = nullptr);
+// The box as an own-dialog request to the presenter.
+int MoPresentOwnDialogRequest(MoMsgDlgType type, const UnicodeString& title, const UnicodeString& text,
+                              MoMsgDlgBtn buttons, MoMsgDlgBtn defaultButton,
+                              const std::vector<UnicodeString>* customCaptions = nullptr,
+                              MoMsgDlgHandler* handler = nullptr);

@@ -3,11 +3,11 @@
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoCsvReader.h"
 #include "app/foundation/MoLog.h"
+#include "app/foundation/MoPreferences.h"
 #include "app/foundation/MoUnicode.h"
-#include "app/serialization/MoEnums.h"
-#include "app/settings/MoOptions.h"
-#include "app/shell/GxGuiShell.h"
-#include "app/shell/MoShellUtil.h"
+#include "app/foundation/MoEnums.h"
+#include "app/foundation/MoShellHost.h"
+#include "app/foundation/MoShellUtil.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <fstream>
@@ -118,15 +118,15 @@ void TextResourceManagerImpl::addText(const std::string& id, const UnicodeString
 TextResourceManager* TextResourceManager::newInstance() { return new TextResourceManagerImpl(); }
 
 UnicodeString stringTableText(const UnicodeString& id) {
-    if (!gGxGuiShell) return id;
+    if (!MoGetShellHost()) return id;
     UnicodeString key = id.StartsWith(u"_") ? id.SubString(2, id.Length() - 1) : id;
-    return gGxGuiShell->StringTable(key);
+    return MoGetShellHost()->StringTable(key);
 }
 
 UnicodeString formatStringTableText(const UnicodeString& id, const TVarRec* args, int high) {
     if (high == 0) return stringTableText(id);
-    if (!gGxGuiShell) return id;
-    UnicodeString text = gGxGuiShell->StringTable(id);
+    if (!MoGetShellHost()) return id;
+    UnicodeString text = MoGetShellHost()->StringTable(id);
     if (text.IsEmpty()) return u"ID:" + id;
     // A translation whose placeholders do not fit its arguments must not
     // take the caller down.

@@ -4,7 +4,7 @@
 #include "app/gl/MoGLDraw.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAttribute.h"
-#include "app/model/MoAttributeKind.h"
+#include "app/foundation/MoAttributeKind.h"
 #include "app/model/MoPartAnime.h"
 #include "app/playback/MoPartState.h"
 #include "app/settings/MoOptions.h"

@@ -7,7 +7,7 @@
 #include "app/gl/MoGLFont.h"
 #include "app/gl/MoGLTask.h"
 #include "app/settings/MoShaderMng.h"
-#include "app/shell/MoShellUtil.h"
+#include "app/foundation/MoShellUtil.h"
 #include "platform/gl/MoGLPlatform.h"
 
 #include <GL/glew.h>

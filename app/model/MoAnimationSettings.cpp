@@ -1,7 +1,7 @@
 #include "app/model/MoAnimationSettings.h"
 
-#include "app/editing/MoScopedValue.h"
-#include "app/export/MoEditorVersion.h"
+#include "app/foundation/MoScopedValue.h"
+#include "app/serialization/MoEditorVersion.h"
 #include "app/serialization/MoValueTextForms.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "app/model/MoIntPoint.h"
 #include "app/model/MoRgba.h"
-#include "app/serialization/MoEnums.h"
+#include "app/foundation/MoEnums.h"
 #include "app/serialization/MoVector.h"
 #include "app/serialization/MoXmlInputArchive.h"
 #include "app/serialization/MoXmlOutputArchive.h"

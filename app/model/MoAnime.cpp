@@ -2,9 +2,9 @@
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
-#include "app/editing/MoScopedValue.h"
+#include "app/foundation/MoScopedValue.h"
 #include "app/editing/MoUndoCommand.h"
-#include "app/export/MoEditorVersion.h"
+#include "app/serialization/MoEditorVersion.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoMessage.h"

@@ -5,7 +5,7 @@
 // setup animation that holds the parts' base values.
 
 #include "app/model/MoAnimationSettings.h"
-#include "app/model/MoAttributeKind.h"
+#include "app/foundation/MoAttributeKind.h"
 #include "app/serialization/MoProjectItem.h"
 
 #include <map>

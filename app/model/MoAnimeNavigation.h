@@ -3,7 +3,7 @@
 // current animation, toggles playback, and keeps the draw-call statistic of
 // the layout canvas.
 
-#include "app/model/MoAttributeKind.h"
+#include "app/foundation/MoAttributeKind.h"
 
 struct MoDrawCallStats {
     int blend = -1;

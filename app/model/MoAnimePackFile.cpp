@@ -5,8 +5,8 @@
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
-#include "app/editing/MoScopedValue.h"
-#include "app/export/MoEditorVersion.h"
+#include "app/foundation/MoScopedValue.h"
+#include "app/serialization/MoEditorVersion.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoLog.h"

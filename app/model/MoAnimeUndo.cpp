@@ -6,7 +6,7 @@
 #include "app/model/MoAttributeUndo.h"
 #include "app/model/MoPartAnime.h"
 #include "app/model/MoPartAnimeUndo.h"
-#include "app/shell/GxGuiShell.h"
+#include "app/foundation/MoShellHost.h"
 
 #include <algorithm>
 #include <cmath>
@@ -165,9 +165,9 @@ void MoLabelEditUndo::onRevert() { restore(backup); }
 
 void MoLabelEditUndo::onUpdate() {
     requestUpdateAnimationViews(1);
-    if (gGxGuiShell) {
-        gGxGuiShell->SetCommandEnabled(u"AnimeMoveToPrevLabel", MoAnimeNavigation::AnimationHasPrevLabel(), false);
-        gGxGuiShell->SetCommandEnabled(u"AnimeMoveToNextLabel", MoAnimeNavigation::AnimationHasNextLabel(), false);
+    if (MoGetShellHost()) {
+        MoGetShellHost()->SetCommandEnabled(u"AnimeMoveToPrevLabel", MoAnimeNavigation::AnimationHasPrevLabel(), false);
+        MoGetShellHost()->SetCommandEnabled(u"AnimeMoveToNextLabel", MoAnimeNavigation::AnimationHasNextLabel(), false);
     }
 }
 

@@ -4,7 +4,7 @@
 // the kind at any frame, falling back to the setup animation before its
 // first key.
 
-#include "app/model/MoAttributeKind.h"
+#include "app/foundation/MoAttributeKind.h"
 #include "app/serialization/MoProjectItem.h"
 
 #include <cstdint>

@@ -3,8 +3,8 @@
 // animation's kinds under them), the kinds each part type may carry, and
 // the normal-parts lock of the layout canvas.
 
-#include "app/model/MoAttributeKind.h"
-#include "app/serialization/MoEnums.h"
+#include "app/foundation/MoAttributeKind.h"
+#include "app/foundation/MoEnums.h"
 #include "platform/rtl/UnicodeString.h"
 
 #include <deque>

@@ -4,7 +4,7 @@
 // interpolate. One constant table for the whole program, readable from any
 // thread.
 
-#include "app/model/MoAttributeKind.h"
+#include "app/foundation/MoAttributeKind.h"
 #include "app/model/MoKeyValueType.h"
 #include "platform/rtl/UnicodeString.h"
 

@@ -5,7 +5,7 @@
 // of it, and frees exactly those when it is destroyed.
 
 #include "app/editing/MoUndoCommand.h"
-#include "app/model/MoAttributeKind.h"
+#include "app/foundation/MoAttributeKind.h"
 #include "app/model/MoCurve.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "app/model/MoBgImage.h"
 
-#include "app/dialogs/TLoadProgressDlg.h"
+#include "app/foundation/TLoadProgressDlg.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoLog.h"

@@ -1,6 +1,6 @@
 #include "app/model/MoCell.h"
 
-#include "app/export/MoEditorVersion.h"
+#include "app/serialization/MoEditorVersion.h"
 #include "app/foundation/MoAssert.h"
 #include "app/gl/MoGLStartup.h"
 #include "app/model/MoAnime.h"
@@ -8,14 +8,13 @@
 #include "app/model/MoCellMapTexture.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
-#include "app/model/MoTokenReader.h"
+#include "app/serialization/MoTokenReader.h"
 #include "app/serialization/MoEnumNames.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Graphics.h"
 
 #include <algorithm>
-#include <cmath>
 #include <set>
 
 bool MoTriangle::save(MoXmlOutputArchive& archive, unsigned int) const {
@@ -170,14 +169,13 @@ bool MoCell::save(MoXmlOutputArchive& archive, unsigned int version) const {
 
 namespace {
 
-// Reads a point list afresh; an absent element leaves the list alone.
-void loadPoints(MoXmlInputArchive& archive, const UnicodeString& name, std::vector<MoVector2>& points,
-                bool truncate) {
+// Reads a point list afresh; an absent element leaves the list alone. The
+// outline is read as written, not truncated, or it would stop matching the
+// mesh made from it.
+void loadPoints(MoXmlInputArchive& archive, const UnicodeString& name, std::vector<MoVector2>& points) {
     if (!archive.existsNode(name)) return;
     points.clear();
     archive.loadContainer(makeXmlNameValue(name, points));
-    if (truncate)
-        for (MoVector2& p : points) p = MoVector2(std::trunc(p.x), std::trunc(p.y));
 }
 
 } // namespace
@@ -207,9 +205,9 @@ bool MoCell::load(MoXmlInputArchive& archive, unsigned int version) {
             archive.load(makeXmlNameValue(u"divh", divh));
         }
     }
-    loadPoints(archive, u"innerPoint", innerPoint, true);
-    loadPoints(archive, u"outerPoint", outerPoint, true);
-    loadPoints(archive, u"meshPointList", meshPointList, false);
+    loadPoints(archive, u"innerPoint", innerPoint);
+    loadPoints(archive, u"outerPoint", outerPoint);
+    loadPoints(archive, u"meshPointList", meshPointList);
     if (archive.existsNode(u"meshTriList")) {
         meshTriList.clear();
         archive.loadContainer(makeXmlNameValue(u"meshTriList", meshTriList));

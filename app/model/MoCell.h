@@ -5,7 +5,7 @@
 // part animations in it.
 
 #include "app/model/MoIntPoint.h"
-#include "app/serialization/MoEnums.h"
+#include "app/foundation/MoEnums.h"
 #include "app/serialization/MoProjectItem.h"
 #include "app/serialization/MoVector.h"
 

@@ -7,7 +7,7 @@
 #include "app/model/MoSerializable.h"
 #include "app/model/MoTexPackSettings.h"
 #include "app/serialization/MoDocumentBase.h"
-#include "app/serialization/MoEnums.h"
+#include "app/foundation/MoEnums.h"
 
 #include <functional>
 #include <map>

@@ -1,6 +1,6 @@
 // The cell-map document file ("moce"): its content, the envelope, the
 // factory and the saves and loads outside a project.
-#include "app/export/MoEditorVersion.h"
+#include "app/serialization/MoEditorVersion.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoMessage.h"
 #include "app/foundation/MoPath.h"

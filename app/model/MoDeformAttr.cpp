@@ -3,7 +3,7 @@
 #include "app/foundation/MoLog.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoInterpolation.h"
-#include "app/model/MoTokenReader.h"
+#include "app/serialization/MoTokenReader.h"
 #include "app/serialization/MoXmlInputArchive.h"
 #include "app/serialization/MoXmlOutputArchive.h"
 #include "platform/rtl/SysUtils.h"

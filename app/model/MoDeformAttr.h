@@ -2,7 +2,7 @@
 // The value of a DEFM key: offsets of the vertices of a mesh cell, stored
 // in a compact text that keeps only the moved vertices, to two decimals.
 
-#include "app/serialization/MoEnums.h"
+#include "app/foundation/MoEnums.h"
 #include "app/serialization/MoVector.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 // The value of an EFCT key: how an effect part plays its particle effect.
 
-#include "app/serialization/MoEnums.h"
+#include "app/foundation/MoEnums.h"
 #include "platform/rtl/UnicodeString.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 // The value of an IPRM key: how an instance part plays its animation.
 
-#include "app/serialization/MoEnums.h"
+#include "app/foundation/MoEnums.h"
 #include "platform/rtl/UnicodeString.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // The interpolation types and the float core through which every key value
 // moves from one key to the next.
 
-#include "app/serialization/MoEnums.h"
+#include "app/foundation/MoEnums.h"
 
 class MoCurve;
 

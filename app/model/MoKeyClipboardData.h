@@ -3,7 +3,7 @@
 // block shared with other running editors.
 
 #include "app/foundation/MoClipboard.h"
-#include "app/model/MoAttributeKind.h"
+#include "app/foundation/MoAttributeKind.h"
 
 #include <cstdint>
 #include <vector>

@@ -5,9 +5,9 @@
 // prints and stores values through the base; code that knows it (from the
 // attribute kind) reaches the value with get<T>() and set<T>().
 
-#include "app/model/MoAttributeKind.h"
+#include "app/foundation/MoAttributeKind.h"
 #include "app/model/MoKeyValueType.h"
-#include "app/serialization/MoEnums.h"
+#include "app/foundation/MoEnums.h"
 #include "platform/rtl/UnicodeString.h"
 
 #include <utility>

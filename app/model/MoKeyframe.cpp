@@ -1,6 +1,6 @@
 #include "app/model/MoKeyframe.h"
 
-#include "app/editing/MoScopedValue.h"
+#include "app/foundation/MoScopedValue.h"
 #include "app/editing/MoSerializingInstance.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoLog.h"

@@ -3,7 +3,7 @@
 // the value moves on from there to the next key.
 
 #include "app/model/MoCurve.h"
-#include "app/serialization/MoEnums.h"
+#include "app/foundation/MoEnums.h"
 #include "app/serialization/MoProjectItem.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // fields from the project file inward, for log lines about problems found
 // ("pf=/p/hero.mopj:af=walk.moae:anime=walk:part=arm:attr=POSX:frame=12:").
 
-#include "app/model/MoAttributeKind.h"
+#include "app/foundation/MoAttributeKind.h"
 #include "platform/rtl/UnicodeString.h"
 
 class MoAnime;

@@ -1,6 +1,6 @@
 #include "app/model/MoMeshBind.h"
 
-#include "app/editing/MoScopedValue.h"
+#include "app/foundation/MoScopedValue.h"
 #include "app/foundation/MoLog.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoPart.h"

@@ -1,8 +1,8 @@
 #include "app/model/MoPart.h"
 
 #include "app/editing/MoColorLabel.h"
-#include "app/editing/MoScopedValue.h"
-#include "app/export/MoEditorVersion.h"
+#include "app/foundation/MoScopedValue.h"
+#include "app/serialization/MoEditorVersion.h"
 #include "app/foundation/MoLog.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
@@ -44,9 +44,6 @@ bool isFlagKind(MoAttributeKind kind) {
     }
 }
 
-// Kinds whose rate a document never carries.
-bool isUnsavedRateKind(MoAttributeKind kind) { return kind == MoAttributeKind::ALPH || isFlagKind(kind); }
-
 void fillDefaultRates(float* rates) {
     for (int k = 0; k < MoPart::kInheritRateCount; ++k)
         rates[k] = isFlagKind(static_cast<MoAttributeKind>(k)) ? 0.0f : 1.0f;
@@ -60,7 +57,8 @@ bool saveEnum(MoXmlOutputArchive& archive, const UnicodeString& name, E value) {
 UnicodeString line(const UnicodeString& label, const UnicodeString& value) { return label + value + u" \n"; }
 
 // Reads the rates of an "ineheritRates" element: every rate becomes 1.0,
-// then each child named by a kind's tag sets that kind.
+// then each child named by a kind's tag sets that kind. Older documents
+// leave out ALPH and the flag kinds, which therefore read as 1.0.
 bool loadRates(MoXmlInputArchive& archive, const UnicodeString& elementName, float* rates) {
     const auto previous = archive.enterElement(elementName);
     if (!previous) return false;
@@ -247,12 +245,13 @@ bool MoPart::save(MoXmlOutputArchive& archive, unsigned int version) const {
         archive & makeXmlNameValue(u"meshWeightStrong", weightStrong);
     }
     {
+        // Every rate the reader would not take as 1.0, the flag kinds'
+        // 0.0 too: left out, they would come back inherited.
         const auto previous = archive.enterElement(u"ineheritRates");
         for (int k = 0; k < kInheritRateCount; ++k) {
-            const auto kind = static_cast<MoAttributeKind>(k);
             float rate = inheritRates[k];
-            if (isUnsavedRateKind(kind) || rate == 1.0f) continue;
-            archive & makeXmlNameValue(toString(kind), rate);
+            if (rate == 1.0f) continue;
+            archive & makeXmlNameValue(toString(static_cast<MoAttributeKind>(k)), rate);
         }
         archive.popNode(previous);
     }

@@ -3,10 +3,10 @@
 // part that does not change over time. What changes over time lives in the
 // part animations, one per part and animation.
 
-#include "app/model/MoAttributeKind.h"
+#include "app/foundation/MoAttributeKind.h"
 #include "app/model/MoMeshBind.h"
 #include "app/model/MoRgba.h"
-#include "app/serialization/MoEnums.h"
+#include "app/foundation/MoEnums.h"
 #include "app/serialization/MoTreeNode.h"
 #include "app/serialization/MoVector.h"
 

@@ -5,8 +5,8 @@
 // pack to record on) or change the tracks directly (loading, conversion,
 // records' own steps, a part animation of no pack).
 
-#include "app/model/MoAttributeKind.h"
-#include "app/serialization/MoEnums.h"
+#include "app/foundation/MoAttributeKind.h"
+#include "app/foundation/MoEnums.h"
 #include "app/serialization/MoProjectItem.h"
 
 #include <deque>

@@ -5,7 +5,7 @@
 // both directions. The part animation's factories decide the contents.
 
 #include "app/editing/MoUndoCommand.h"
-#include "app/model/MoAttributeKind.h"
+#include "app/foundation/MoAttributeKind.h"
 #include "app/model/MoAttributeUndo.h"
 
 #include <utility>

@@ -6,7 +6,7 @@
 // kind; the project owns every registered document.
 
 #include "app/model/MoAnimationSettings.h"
-#include "app/model/MoAttributeKind.h"
+#include "app/foundation/MoAttributeKind.h"
 #include "app/model/MoBaseDirType.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoProjectSettings.h"

@@ -1,7 +1,7 @@
 // The project file ("mopj", root MotiloomProject): the project's own fields,
 // its resource lists and the last selections.
 #include "app/effects/MoEffectFile.h"
-#include "app/export/MoEditorVersion.h"
+#include "app/serialization/MoEditorVersion.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoMessage.h"
 #include "app/foundation/MoPath.h"

@@ -1,6 +1,6 @@
 // Opening a project: the project file, migrations of old settings, the
 // signal settings, every resource it names and the last selections.
-#include "app/dialogs/TLoadProgressDlg.h"
+#include "app/foundation/TLoadProgressDlg.h"
 #include "app/effects/MoEffectFile.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoLog.h"

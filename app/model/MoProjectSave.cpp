@@ -1,9 +1,9 @@
 // Saving a project and single resources of it.
-#include "app/dialogs/TLoadProgressDlg.h"
+#include "app/foundation/TLoadProgressDlg.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/effects/MoEffectFile.h"
-#include "app/export/MoEditorVersion.h"
+#include "app/serialization/MoEditorVersion.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoPath.h"

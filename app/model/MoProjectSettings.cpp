@@ -1,7 +1,7 @@
 #include "app/model/MoProjectSettings.h"
 
-#include "app/editing/MoScopedValue.h"
-#include "app/export/MoEditorVersion.h"
+#include "app/foundation/MoScopedValue.h"
+#include "app/serialization/MoEditorVersion.h"
 #include "app/foundation/MoLog.h"
 #include "app/imaging/moimglib/MoImgLib.h"
 #include "app/imaging/qdimg/QdiLoadImage.h"
@@ -198,6 +198,10 @@ bool MoProjectSettings::serialize(Archive& archive, unsigned int, bool saving) {
     if (!saving || writtenFor(MoEditorVersionId::v6_4)) serializeEnumByName(archive, u"coordUnit", &coordUnit, false);
     archive & makeXmlNameValue(u"renderingSettings", renderingSettings);
     if (!saving || writtenFor(MoEditorVersionId::v6_0)) archive & makeXmlNameValue(u"effectSettings", effectSettings);
+    // The file's tags replace those a new project took from the preferences.
+    if constexpr (!kSaving<Archive>) {
+        if (archive.existsNode(u"cellTags")) cellTags.clear();
+    }
     archive & makeXmlNameValue(u"cellTags", cellTags);
     if (!saving || writtenFor(MoEditorVersionId::v6_0)) {
         archive & makeXmlNameValue(u"useDecimalDigit", useDecimalDigit);

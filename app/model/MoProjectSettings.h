@@ -6,10 +6,10 @@
 // The preferences keep one as the defaults of new projects
 // ("projectSettings"); the project file stores one as "settings".
 
-#include "app/model/MoAttributeKind.h"
+#include "app/foundation/MoAttributeKind.h"
 #include "app/model/MoRenderingSettings.h"
 #include "app/model/MoTag.h"
-#include "app/serialization/MoEnums.h"
+#include "app/foundation/MoEnums.h"
 
 #include <array>
 #include <set>

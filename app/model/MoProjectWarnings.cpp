@@ -59,18 +59,12 @@ namespace {
 
 float inheritRate(const MoPart* part, MoAttributeKind kind) { return part->inheritRates[static_cast<int>(kind)]; }
 
-// The flag kinds' rates are never written, and reading a part sets them to
-// 1.0; so 1.0 is as plain as a new part's 0.0, or every project read back
-// would count as deprecated.
-bool plainFlagRate(const MoPart* part, MoAttributeKind kind) {
-    const float rate = inheritRate(part, kind);
-    return rate == 0.0f || rate == 1.0f;
-}
-
+// A root that passes its flips or hiding down (as older documents, which
+// never stored the flag kinds, read) uses the deprecated inheritance.
 bool inheritsOtherThanPlainly(const MoPart* part) {
     if (!part->isRoot()) return part->inheritType != MoInheritType::parent;
-    return inheritRate(part, MoAttributeKind::ALPH) != 1.0f || !plainFlagRate(part, MoAttributeKind::FLPH) ||
-           !plainFlagRate(part, MoAttributeKind::FLPV) || !plainFlagRate(part, MoAttributeKind::HIDE);
+    return inheritRate(part, MoAttributeKind::ALPH) != 1.0f || inheritRate(part, MoAttributeKind::FLPH) != 0.0f ||
+           inheritRate(part, MoAttributeKind::FLPV) != 0.0f || inheritRate(part, MoAttributeKind::HIDE) != 0.0f;
 }
 
 } // namespace

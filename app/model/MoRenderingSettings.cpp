@@ -1,6 +1,6 @@
 #include "app/model/MoRenderingSettings.h"
 
-#include "app/export/MoEditorVersion.h"
+#include "app/serialization/MoEditorVersion.h"
 
 bool operator==(const MoRenderingSettings& a, const MoRenderingSettings& b) {
     return a.outputFolder == b.outputFolder && a.outputType == b.outputType && a.bgColor == b.bgColor &&

@@ -2,7 +2,7 @@
 // Kinds of resource files a project refers to, as the extension table and the
 // resource lookup by path give them.
 
-#include "app/serialization/MoEnums.h"
+#include "app/foundation/MoEnums.h"
 #include "platform/rtl/UnicodeString.h"
 
 #include <vector>

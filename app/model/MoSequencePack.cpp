@@ -2,7 +2,7 @@
 
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/MoUndoBuffer.h"
-#include "app/export/MoEditorVersion.h"
+#include "app/serialization/MoEditorVersion.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoLog.h"

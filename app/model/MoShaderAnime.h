@@ -1,7 +1,7 @@
 #pragma once
 // The value of a SHDR key: a shader id and its four parameters.
 
-#include "app/serialization/MoEnums.h"
+#include "app/foundation/MoEnums.h"
 #include "platform/rtl/UnicodeString.h"
 
 #include <array>

@@ -3,7 +3,7 @@
 // parameters.
 
 #include "app/model/MoSignalParamType.h"
-#include "app/serialization/MoEnums.h"
+#include "app/foundation/MoEnums.h"
 #include "platform/rtl/UnicodeString.h"
 
 #include <bit>

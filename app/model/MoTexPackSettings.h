@@ -2,7 +2,7 @@
 // The choices for packing pictures into one texture image. The preferences,
 // each project and each cell map hold one ("texPackSettings").
 
-#include "app/editing/MoScopedValue.h"
+#include "app/foundation/MoScopedValue.h"
 #include "app/model/MoIntPoint.h"
 
 class MoTexPackSettings {

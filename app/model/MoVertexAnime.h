@@ -1,7 +1,7 @@
 #pragma once
 // The value of a VERT key: offsets of the four corners.
 
-#include "app/serialization/MoEnums.h"
+#include "app/foundation/MoEnums.h"
 #include "app/serialization/MoVector.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "app/playback/MoPartCombiner.h"
 
-#include "app/model/MoAttributeKind.h"
+#include "app/foundation/MoAttributeKind.h"
 #include "app/model/MoColorAnime.h"
 #include "app/playback/MoPartState.h"
 

@@ -3,7 +3,7 @@
 // texture unit 0) and the colour rules of parts colour and colour blend.
 
 #include "app/model/MoRgba.h"
-#include "app/serialization/MoEnums.h"
+#include "app/foundation/MoEnums.h"
 
 class MoPartState;
 

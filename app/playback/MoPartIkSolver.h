@@ -4,7 +4,7 @@
 // end towards themselves. Works on the part states of the player's current
 // decoder only; nothing in the model changes.
 
-#include "app/serialization/MoEnums.h"
+#include "app/foundation/MoEnums.h"
 #include "app/serialization/MoVector.h"
 
 #include <cstdint>

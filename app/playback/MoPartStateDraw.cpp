@@ -9,7 +9,7 @@
 #include "app/gl/MoGLShader.h"
 #include "app/gl/MoGLTexture.h"
 #include "app/model/MoAnimeNavigation.h"
-#include "app/model/MoAttributeKind.h"
+#include "app/foundation/MoAttributeKind.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoCellMapTexture.h"

@@ -1,6 +1,6 @@
 #include "app/serialization/MoDocumentBase.h"
 
-#include "app/dialogs/TLoadProgressDlg.h"
+#include "app/foundation/TLoadProgressDlg.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/MoUndoBuffer.h"
 #include "app/foundation/MoAssert.h"
@@ -10,7 +10,7 @@
 #include "app/foundation/MoPath.h"
 #include "app/foundation/MoSemaphore.h"
 #include "app/model/MoProject.h"
-#include "app/shell/GxGuiShell.h"
+#include "app/foundation/MoShellHost.h"
 
 std::int32_t MoDocumentBase::errorCode = 0;
 UnicodeString MoDocumentBase::errorMessage;
@@ -20,7 +20,7 @@ const MoDocumentIoOptions MoDocumentBase::defaultIoOptions(false);
 namespace {
 
 void setProgressPrefix(const char16_t* textId) {
-    TLoadProgressDlg::SetMessagePrefix(gGxGuiShell ? gGxGuiShell->StringTable(textId) : UnicodeString());
+    TLoadProgressDlg::SetMessagePrefix(MoGetShellHost() ? MoGetShellHost()->StringTable(textId) : UnicodeString());
 }
 
 

@@ -1,7 +1,7 @@
 #include "app/serialization/MoEnumLabels.h"
 
 #include "app/serialization/MoEnumNames.h"
-#include "app/shell/GxGuiShell.h"
+#include "app/foundation/MoShellHost.h"
 
 #include <array>
 
@@ -20,7 +20,7 @@ struct LabelTable {
     }
     void fill() {
         for (std::size_t i = 0; i < N; ++i)
-            if (ids[i]) labels[i] = gGxGuiShell->StringTable(ids[i]);
+            if (ids[i]) labels[i] = MoGetShellHost()->StringTable(ids[i]);
     }
 };
 
@@ -94,7 +94,7 @@ const UnicodeString& enumDisplayName(MoCoordUnit v) { return localizedCoordUnitN
 const UnicodeString& enumDisplayName(MoSortMode v) { return localizedSortModeNames.label(static_cast<int>(v)); }
 
 void initEnumDisplayNames() {
-    if (!gGxGuiShell) return;
+    if (!MoGetShellHost()) return;
     localizedLanguageNames.fill();
     localizedPartTypeNames.fill();
     localizedBoundsTypeNames.fill();

@@ -4,8 +4,8 @@
 // tables hold empty texts until initEnumDisplayNames fills them once, in the
 // UI language of that moment.
 
-#include "app/model/MoAttributeKind.h"
-#include "app/serialization/MoEnums.h"
+#include "app/foundation/MoAttributeKind.h"
+#include "app/foundation/MoEnums.h"
 #include "platform/rtl/UnicodeString.h"
 
 // Valid for -1..N-1; any other value gives the empty text.

@@ -3,7 +3,7 @@
 // Documents and preference files store these enumerations by name only.
 
 #include "app/model/MoResourceType.h"
-#include "app/serialization/MoEnums.h"
+#include "app/foundation/MoEnums.h"
 #include "platform/rtl/UnicodeString.h"
 
 extern const UnicodeString gInvalidEnumIndexString;        // "invalid", the name of -1

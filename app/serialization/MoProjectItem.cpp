@@ -1,6 +1,6 @@
 #include "app/serialization/MoProjectItem.h"
 
-#include "app/editing/MoScopedValue.h"
+#include "app/foundation/MoScopedValue.h"
 #include "app/editing/MoUndoBuffer.h"
 #include "app/editing/MoUndoCommand.h"
 #include "app/foundation/MoAssert.h"

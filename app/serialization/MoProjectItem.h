@@ -1,9 +1,9 @@
 #pragma once
-// The root of the model objects (MoDataObject, with its kind id) and the base
-// of everything that belongs to a project and can be named, tagged,
+// The base of everything that belongs to a project and can be named, tagged,
 // modified and undone (MoProjectItem).
 
-#include "app/serialization/MoEnums.h"
+#include "app/foundation/MoDataObject.h"
+#include "app/foundation/MoEnums.h"
 #include "app/serialization/MoXmlInputArchive.h"
 #include "app/serialization/MoXmlOutputArchive.h"
 #include "platform/rtl/UnicodeString.h"
@@ -15,16 +15,6 @@
 
 class MoUndoBuffer;
 class MoUndoCommand;
-
-class MoDataObject {
-public:
-    MoDataObject() = default;
-    MoDataObject(const MoDataObject&) = default;
-    MoDataObject& operator=(const MoDataObject&) = default;
-    virtual ~MoDataObject() = default;
-
-    MoClassId classId = MoClassId::atom;
-};
 
 using MoTagSet = std::set<UnicodeString>;
 

@@ -1,6 +1,6 @@
 #include "app/serialization/MoValueTextForms.h"
 
-#include "app/model/MoTokenReader.h"
+#include "app/serialization/MoTokenReader.h"
 #include "app/serialization/MoVector.h"
 #include "platform/rtl/SysUtils.h"
 

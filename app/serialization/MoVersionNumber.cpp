@@ -1,6 +1,6 @@
 #include "app/serialization/MoVersionNumber.h"
 
-#include "app/editing/MoCommandHelpers.h"
+#include "app/foundation/MoCommandHelpers.h"
 #include "platform/rtl/SysUtils.h"
 
 void MoVersionNumber::set(std::uint32_t value, Type type) {

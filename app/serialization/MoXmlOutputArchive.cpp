@@ -1,12 +1,12 @@
 #include "app/serialization/MoXmlOutputArchive.h"
 
-#include "app/dialogs/TLoadProgressDlg.h"
-#include "app/export/MoEditorVersion.h"
+#include "app/foundation/TLoadProgressDlg.h"
+#include "app/serialization/MoEditorVersion.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoLog.h"
 #include "app/serialization/MoXmlThreads.h"
-#include "app/settings/MoAppVersion.h"
+#include "app/foundation/MoAppVersion.h"
 
 #include <memory>
 

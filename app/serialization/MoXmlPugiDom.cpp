@@ -5,9 +5,11 @@
 #include "app/foundation/MoUnicode.h"
 #include "app/serialization/MoAtomicFile.h"
 
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <string>
 
 namespace {
 
@@ -31,13 +33,73 @@ const std::map<pugi::xml_encoding, UnicodeString>& encodingTable() {
     return table;
 }
 
+// Writes the saved text with every carriage return as the reference "&#13;".
+// pugixml writes a text's CR as it is, and reading turns CR LF into LF; a
+// reference survives the reading. Texts are the only source of a raw CR
+// (pugixml indents with LF and escapes attribute values itself).
 class AtomicFileWriter : public pugi::xml_writer {
 public:
-    explicit AtomicFileWriter(MoAtomicFile& file) : file_(file) {}
-    void write(const void* data, size_t size) override { file_.write(data, size); }
+    AtomicFileWriter(MoAtomicFile& file, pugi::xml_encoding encoding) : file_(file) {
+        std::size_t unit = 1;
+        bool bigEndian = false;
+        const bool nativeBig = std::endian::native == std::endian::big;
+        switch (encoding) {
+        case pugi::encoding_utf16_le: unit = 2; break;
+        case pugi::encoding_utf16_be: unit = 2; bigEndian = true; break;
+        case pugi::encoding_utf16: unit = 2; bigEndian = nativeBig; break;
+        case pugi::encoding_utf32_le: unit = 4; break;
+        case pugi::encoding_utf32_be: unit = 4; bigEndian = true; break;
+        case pugi::encoding_utf32: unit = 4; bigEndian = nativeBig; break;
+        case pugi::encoding_wchar: unit = sizeof(wchar_t); bigEndian = nativeBig; break;
+        default: break;   // UTF-8 and Latin-1
+        }
+        const auto encode = [unit, bigEndian](char c) {
+            std::string bytes(unit, '\0');
+            bytes[bigEndian ? unit - 1 : 0] = c;
+            return bytes;
+        };
+        carriageReturn_ = encode('\r');
+        for (char c : std::string("&#13;")) reference_ += encode(c);
+    }
+
+    void write(const void* data, size_t size) override {
+        const char* bytes = static_cast<const char*>(data);
+        const std::size_t unit = carriageReturn_.size();
+        // A unit split between two calls is completed first.
+        while (!partial_.empty() && size > 0) {
+            partial_.push_back(*bytes++);
+            --size;
+            if (partial_.size() == unit) {
+                writeUnits(partial_.data(), unit);
+                partial_.clear();
+            }
+        }
+        const std::size_t whole = size - size % unit;
+        writeUnits(bytes, whole);
+        partial_.append(bytes + whole, size - whole);
+    }
+    // Whatever is left of a unit, as it came.
+    void finish() {
+        file_.write(partial_.data(), partial_.size());
+        partial_.clear();
+    }
 
 private:
+    void writeUnits(const char* bytes, std::size_t size) {
+        const std::size_t unit = carriageReturn_.size();
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < size; i += unit) {
+            if (std::memcmp(bytes + i, carriageReturn_.data(), unit) != 0) continue;
+            file_.write(bytes + start, i - start);
+            file_.write(reference_.data(), reference_.size());
+            start = i + unit;
+        }
+        file_.write(bytes + start, size - start);
+    }
+
     MoAtomicFile& file_;
+    std::string carriageReturn_, reference_;
+    std::string partial_;
 };
 
 template <typename T, typename... A>
@@ -122,8 +184,10 @@ pugi::xml_encoding MoXmlDocument::encodingFrom(const UnicodeString& name) {
 bool MoXmlDocument::LoadFromFile(const UnicodeString& path, MoXmlDocumentParseResult* result) {
     if (result) *result = MoXmlDocumentParseResult();
     errno = 0;
-    pugi::xml_parse_result parsed = document_.load_file(__pgstr(path).c_str(), pugi::parse_default,
-                                                        pugi::encoding_auto);
+    // A text of blanks alone is a value too (a user-data string "   "); the
+    // blanks between elements still go.
+    pugi::xml_parse_result parsed = document_.load_file(
+        __pgstr(path).c_str(), pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_auto);
     lastError_ = errno;
     if (result) {
         result->success = static_cast<bool>(parsed);
@@ -141,8 +205,9 @@ bool MoXmlDocument::SaveToFile(const UnicodeString& path) {
     MoAtomicFile file;
     bool ok = file.open(__pgstr(path));
     if (ok) {
-        AtomicFileWriter writer(file);
+        AtomicFileWriter writer(file, saveEncoding_);
         document_.save(writer, __pgstr(indent_).c_str(), pugi::format_indent, saveEncoding_);
+        writer.finish();
         ok = file.commit();
     }
     lastError_ = file.errorCode();

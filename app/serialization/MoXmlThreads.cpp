@@ -1,11 +1,11 @@
 #include "app/serialization/MoXmlThreads.h"
 
-#include "app/dialogs/TLoadProgressDlg.h"
+#include "app/foundation/TLoadProgressDlg.h"
 #include "app/foundation/MoException.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoMessage.h"
-#include "app/shell/GxGuiShell.h"
+#include "app/foundation/MoShellHost.h"
 
 #include <memory>
 
@@ -46,8 +46,8 @@ void MoXmlWorkerWaitStep() {
 }
 
 void MoSetXmlProgressPrefix(const UnicodeString& textId) {
-    if (textId.IsEmpty() || !gGxGuiShell) TLoadProgressDlg::SetMessagePrefix(UnicodeString());
-    else TLoadProgressDlg::SetMessagePrefix(gGxGuiShell->StringTable(textId));
+    if (textId.IsEmpty() || !MoGetShellHost()) TLoadProgressDlg::SetMessagePrefix(UnicodeString());
+    else TLoadProgressDlg::SetMessagePrefix(MoGetShellHost()->StringTable(textId));
 }
 
 bool MoParseXmlForReading(const UnicodeString& path, MoXmlRef<MoXmlDocumentIntf>& document, bool keepFailedDocument) {

@@ -3,7 +3,7 @@
 // kind's four-letter tag (the timeline's find-attribute filter, the
 // attribute lists of project settings).
 
-#include "app/model/MoAttributeKind.h"
+#include "app/foundation/MoAttributeKind.h"
 #include "app/model/MoAttributeTraits.h"
 #include "app/serialization/MoXmlInputArchive.h"
 #include "app/serialization/MoXmlOutputArchive.h"

@@ -2,7 +2,7 @@
 
 #include "app/editing/MoCommandDispatcher.h"
 #include "app/editing/MoController.h"
-#include "app/editing/MoScopedValue.h"
+#include "app/foundation/MoScopedValue.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoPath.h"
@@ -12,7 +12,7 @@
 #include "app/model/MoProject.h"
 #include "app/playback/MoAnimePlayer.h"
 #include "app/shell/MoProgressBar.h"
-#include "app/shell/MoShellFlags.h"
+#include "app/foundation/MoShellFlags.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Timer.h"
 

@@ -1,6 +1,6 @@
 #include "app/settings/MoEditorSettings.h"
 
-#include "app/editing/MoScopedValue.h"
+#include "app/foundation/MoScopedValue.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "app/settings/MoOptions.h"
 
-#include "app/editing/MoScopedValue.h"
+#include "app/foundation/MoPreferences.h"
+#include "app/foundation/MoScopedValue.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoLog.h"
@@ -9,7 +10,7 @@
 #include "app/serialization/MoEnumNames.h"
 #include "app/serialization/MoUniqueName.h"
 #include "app/serialization/MoValueTextForms.h"
-#include "app/shell/MoShellUtil.h"
+#include "app/foundation/MoShellUtil.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <algorithm>
@@ -94,7 +95,20 @@ void reportNotFound(const UnicodeString& valueText, const UnicodeString& key) {
 
 } // namespace mo_options_detail
 
+namespace {
+
+// The preferences the lower libraries read are those of gOptions, whichever
+// object it points at.
+class MoOptionsPreferenceSource final : public MoPreferenceSource {
+public:
+    MoLanguage language() const override { return gOptions ? gOptions->language : MoLanguage::en; }
+};
+
+}  // namespace
+
 MoOptions::MoOptions() : language(MoLanguageFromCode(MoGetPreferredLanguage())) {
+    static MoOptionsPreferenceSource source;
+    if (!MoGetPreferenceSource()) MoSetPreferenceSource(&source);
     classId = MoClassId::option;
     initValue<UnicodeString>(u"layout.treePosWherePartsAdd", u"nextToCurrent",
                              {u"nextToCurrent", u"topChild", u"bottomChild", u"topSibling", u"bottomSibling"});
@@ -417,11 +431,6 @@ void MoOptions::setWorkspaceLayout(int slot, const MoWindowLayout& layout) {
     uiLayoutSettings[slot] = layout;
 }
 
-MoLanguage MoCurrentLanguage() {
-    if (!gOptions) return MoLanguage::en;
-    const int language = static_cast<int>(gOptions->language);
-    return language >= 0 && language < static_cast<int>(MoLanguage::num) ? gOptions->language : MoLanguage::en;
-}
 
 MoLanguage MoLanguageFromCode(const UnicodeString& code) {
     const UnicodeString lower = code.LowerCase();
@@ -430,4 +439,3 @@ MoLanguage MoLanguageFromCode(const UnicodeString& code) {
     return MoLanguage::en;
 }
 
-UnicodeString MoLanguageCode(MoLanguage language) { return enumToName(language); }

@@ -6,13 +6,14 @@
 // fields of gOptions directly; whoever changes an option saves the whole
 // document. The render thread reads the view settings while it draws.
 
+#include "app/foundation/MoPreferences.h"  // MoCurrentLanguage
 #include "app/export/MoCompatibilitySettings.h"
 #include "app/export/MoProjectOptimizerOption.h"
 #include "app/model/MoAnimationSettings.h"
 #include "app/model/MoProjectSettings.h"
 #include "app/model/MoTexPackSettings.h"
 #include "app/serialization/MoDocumentBase.h"
-#include "app/serialization/MoEnums.h"
+#include "app/foundation/MoEnums.h"
 #include "app/settings/MoAttributeKindList.h"
 #include "app/settings/MoBackupSettings.h"
 #include "app/settings/MoEditorSettings.h"
@@ -193,14 +194,8 @@ extern MoOptions* gOptions;
 // The preference document's path, set at start-up.
 extern UnicodeString gOptionFilePath;
 
-// The UI language of the preferences; English while there are none and for
-// a stored language that is none of the three.
-MoLanguage MoCurrentLanguage();
 // The language of a preferred-language code such as "ja", "en-US", "zh-Hans".
 MoLanguage MoLanguageFromCode(const UnicodeString& code);
-// The code of a language as the documents name it: "ja", "en" or "zh"
-// ("invalid" for -1, "not registered" for other values).
-UnicodeString MoLanguageCode(MoLanguage language);
 
 // ---- Template members ----
 

@@ -7,8 +7,8 @@
 #include "app/serialization/MoEnumNames.h"
 #include "app/serialization/MoXmlCursor.h"
 #include "app/settings/MoOptions.h"
-#include "app/shell/GxGuiShell.h"
-#include "app/shell/MoShellUtil.h"
+#include "app/foundation/MoShellHost.h"
+#include "app/foundation/MoShellUtil.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <algorithm>
@@ -163,7 +163,7 @@ bool MoPlayerSettings::loadAll() {
 
 void MoPlayerSettings::setDefault(MoPlayerSettings& profile) {
     profile.id = u"any";
-    profile.caption = gGxGuiShell ? gGxGuiShell->StringTable(u"PlatformAny") : UnicodeString(u"Default");
+    profile.caption = MoGetShellHost() ? MoGetShellHost()->StringTable(u"PlatformAny") : UnicodeString(u"Default");
     profile.platform = u"any";
     profile.inputProjectFormat = UnicodeString();
     profile.inputAnimeFormat = u"moae";

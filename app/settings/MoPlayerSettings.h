@@ -3,8 +3,8 @@
 // profiles come from "*.mo-playersettings" files of the program's resources
 // and of plugins/player_settings; a project names its profile by id.
 
-#include "app/model/MoAttributeKind.h"
-#include "app/serialization/MoEnums.h"
+#include "app/foundation/MoAttributeKind.h"
+#include "app/foundation/MoEnums.h"
 #include "platform/rtl/UnicodeString.h"
 
 #include <set>

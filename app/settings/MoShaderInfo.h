@@ -4,7 +4,7 @@
 // vertex and fragment sources beside the file, and up to four numeric
 // parameters that parts key per frame.
 
-#include "app/serialization/MoEnums.h"
+#include "app/foundation/MoEnums.h"
 #include "platform/rtl/UnicodeString.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "app/settings/MoViewSettings.h"
 
-#include "app/editing/MoScopedValue.h"
+#include "app/foundation/MoScopedValue.h"
 
 MoRgba<unsigned char> MoColorFromARGB(std::uint32_t argb) {
     MoRgba<unsigned char> color;

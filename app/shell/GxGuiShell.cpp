@@ -8,10 +8,11 @@
 
 GxGuiShell* gGxGuiShell = nullptr;
 
-GxGuiShell::GxGuiShell() { gGxGuiShell = this; }
+GxGuiShell::GxGuiShell() : previousHost_(MoSetShellHost(this)) { gGxGuiShell = this; }
 
 GxGuiShell::~GxGuiShell() {
     if (gGxGuiShell == this) gGxGuiShell = nullptr;
+    if (MoGetShellHost() == this) MoSetShellHost(previousHost_);
 }
 
 UnicodeString GxGuiShell::StringTable(const UnicodeString& id) {
@@ -66,10 +67,7 @@ bool GxGuiShell::ExecuteCommand(const UnicodeString& command) {
 }
 
 void GxGuiShell::AddRecentDocument(const UnicodeString& path) {
-    const UnicodeString normalised = MoPath::normalizeSeparators(path);
-    const auto same = std::find(recentDocuments_.begin(), recentDocuments_.end(), normalised);
-    if (same != recentDocuments_.end()) recentDocuments_.erase(same);
-    recentDocuments_.push_front(normalised);
+    MoAddRecentDocument(recentDocuments_, path);
 }
 
 std::uint32_t GxGuiShell::ColorTable(const UnicodeString& name, bool* found) const {
@@ -78,12 +76,5 @@ std::uint32_t GxGuiShell::ColorTable(const UnicodeString& name, bool* found) con
 }
 
 std::uint32_t GxGuiShell::DefaultColorTable(const UnicodeString& name, bool* found) {
-    static const std::map<UnicodeString, std::uint32_t> table = {
-        {u"LabelColorRed", 0xFFFF756Eu},  {u"LabelColorOrange", 0xFFFAA755u}, {u"LabelColorYellow", 0xFFE3DB5Eu},
-        {u"LabelColorGreen", 0xFF95DE7Du}, {u"LabelColorBlue", 0xFF89BDF8u},  {u"LabelColorViolet", 0xFFA28DDDu},
-        {u"LabelColorGray", 0xFFACACACu},
-    };
-    const auto it = table.find(name);
-    if (found) *found = it != table.end();
-    return it == table.end() ? 0 : it->second;
+    return MoDefaultColorTable(name, found);
 }

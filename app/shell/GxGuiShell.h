@@ -1,7 +1,8 @@
 #pragma once
 // The GUI shell: menus, tool bars and commands of the main window. Texts
-// of the UI go through it while it exists.
+// of the UI go through it while it exists: it is the libraries' shell host.
 
+#include "app/foundation/MoShellHost.h"
 #include "app/foundation/MoStringTable.h"
 #include "platform/rtl/UnicodeString.h"
 
@@ -10,7 +11,7 @@
 #include <functional>
 #include <map>
 
-class GxGuiShell {
+class GxGuiShell final : public MoShellHost {
 public:
     GxGuiShell();
     ~GxGuiShell();
@@ -19,15 +20,15 @@ public:
 
     // The UI text of an id in the current language (the table's miss text
     // for an unknown id); the id itself while no table is loaded.
-    UnicodeString StringTable(const UnicodeString& id);
+    UnicodeString StringTable(const UnicodeString& id) override;
     const MoTextTable& GetStringTable();
 
     // The enabled state of a named command, for its buttons and, unless
     // toolBarOnly, its menu items; a command never set counts as enabled.
-    void SetCommandEnabled(const UnicodeString& command, bool enabled, bool toolBarOnly);
-    bool IsCommandEnabled(const UnicodeString& command) const;
+    void SetCommandEnabled(const UnicodeString& command, bool enabled, bool toolBarOnly) override;
+    bool IsCommandEnabled(const UnicodeString& command) const override;
     // The check mark of a check-type command; never set counts as clear.
-    void SetCommandChecked(const UnicodeString& command, bool checked);
+    void SetCommandChecked(const UnicodeString& command, bool checked) override;
     bool IsCommandChecked(const UnicodeString& command) const;
     // The display text of a command's menu items; empty while never set.
     void SetCommandText(const UnicodeString& command, const UnicodeString& text);
@@ -35,22 +36,23 @@ public:
 
     // Commands run by name: the layers above the shell register their
     // handlers; a later registration of a name replaces the earlier one.
-    void RegisterCommand(const UnicodeString& command, std::function<void()> handler);
+    void RegisterCommand(const UnicodeString& command, std::function<void()> handler) override;
     // Runs a registered, enabled command; false (logged) for an unknown one,
     // false for a disabled one.
-    bool ExecuteCommand(const UnicodeString& command);
+    bool ExecuteCommand(const UnicodeString& command) override;
 
     // Puts the file first in the recent documents (each path once).
-    void AddRecentDocument(const UnicodeString& path);
+    void AddRecentDocument(const UnicodeString& path) override;
     const std::deque<UnicodeString>& RecentDocuments() const { return recentDocuments_; }
 
     // The ARGB value of a named entry of the GUI colour table; 0 and found
     // false for a name it lacks.
-    std::uint32_t ColorTable(const UnicodeString& name, bool* found = nullptr) const;
+    std::uint32_t ColorTable(const UnicodeString& name, bool* found = nullptr) const override;
     // The entries the built-in GUI description defines.
     static std::uint32_t DefaultColorTable(const UnicodeString& name, bool* found = nullptr);
 
 private:
+    MoShellHost* previousHost_;
     std::map<UnicodeString, bool> commandEnabled_;
     std::map<UnicodeString, bool> commandChecked_;
     std::map<UnicodeString, UnicodeString> commandText_;
@@ -58,20 +60,6 @@ private:
     std::deque<UnicodeString> recentDocuments_;
 };
 
-// While one is open, menu rebuilding caused by command-state changes is held
-// back; it runs once when the last one closes.
-class MoAvoidMenuFlickerSection {
-public:
-    MoAvoidMenuFlickerSection() { ++depth_; }
-    ~MoAvoidMenuFlickerSection() { --depth_; }
-    MoAvoidMenuFlickerSection(const MoAvoidMenuFlickerSection&) = delete;
-    MoAvoidMenuFlickerSection& operator=(const MoAvoidMenuFlickerSection&) = delete;
-
-    static int depth() { return depth_; }
-
-private:
-    static inline int depth_ = 0;
-};
 
 // Set from the shell's construction to its destruction.
 extern GxGuiShell* gGxGuiShell;

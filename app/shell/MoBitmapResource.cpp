@@ -1,7 +1,7 @@
 #include "app/shell/MoBitmapResource.h"
 
 #include "app/imaging/qdimg/QdiLoadImage.h"
-#include "app/shell/MoShellUtil.h"
+#include "app/foundation/MoShellUtil.h"
 
 #include <cstdint>
 

@@ -8,6 +8,7 @@
 #include "app/effects/MoEffectNode.h"
 #include "app/effects/MoEffectRenderV3.h"
 #include "app/effects/MoEffectRenderer.h"
+#include "app/startup/MoStartup.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,13 +43,8 @@ std::unique_ptr<MoEffectModel> effectWith(int particles, int renderVersion) {
     return model;
 }
 
-struct Registry {
-    Registry() { createEffectElementRegistry(); }
-    ~Registry() { destroyEffectElementRegistry(); }
-};
-
 void BM_DeterministicRenderer(benchmark::State& state) {
-    Registry registry;
+    MoServices services;
     const int particles = static_cast<int>(state.range(0));
     auto model = effectWith(particles, 2);
     MoEffectRenderV3 renderer;
@@ -66,7 +62,7 @@ void BM_DeterministicRenderer(benchmark::State& state) {
 }
 
 void BM_IncrementalRenderer(benchmark::State& state) {
-    Registry registry;
+    MoServices services;
     const int particles = static_cast<int>(state.range(0));
     auto model = effectWith(particles, 1);
     MoEffectRenderer renderer;

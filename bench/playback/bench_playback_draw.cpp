@@ -19,6 +19,7 @@
 #include "app/model/MoProject.h"
 #include "app/playback/MoAnimeDecoder.h"
 #include "app/playback/MoAnimePlayer.h"
+#include "app/startup/MoStartup.h"
 #include "platform/gl/MoGLPlatform.h"
 #include "platform/ui/Bitmap.h"
 
@@ -28,6 +29,9 @@
 #include <memory>
 
 namespace {
+
+// Every process-wide service, as the program has them.
+const MoServices services;
 
 template <typename T>
 void key(MoAnime* anime, MoPart* part, MoAttributeKind kind, int time, T value) {

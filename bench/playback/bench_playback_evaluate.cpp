@@ -19,6 +19,7 @@
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
 #include "app/playback/MoAnimeDecoder.h"
+#include "app/startup/MoStartup.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,6 +29,9 @@
 #include <vector>
 
 namespace {
+
+// Every process-wide service, as the program has them.
+const MoServices services;
 
 constexpr int kFrames = 600;
 constexpr int kBones = 4;

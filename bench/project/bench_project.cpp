@@ -18,6 +18,7 @@
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
 #include "app/model/MoProject.h"
+#include "app/startup/MoStartup.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -30,6 +31,9 @@
 #include <vector>
 
 namespace {
+
+// Every process-wide service, as the program has them.
+const MoServices services;
 
 namespace fs = std::filesystem;
 

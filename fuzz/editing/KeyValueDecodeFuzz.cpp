@@ -6,10 +6,16 @@
 #include "app/editing/MoCurveParamList.h"
 #include "app/model/MoKeyClipboardData.h"
 #include "app/model/MoKeyValue.h"
+#include "app/startup/MoStartup.h"
 
 #include <cstdlib>
 #include <memory>
 #include <vector>
+
+namespace {
+// Every process-wide service, as the program has them.
+const MoServices services;
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const int n = static_cast<int>(size);

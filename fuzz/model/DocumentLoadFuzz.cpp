@@ -10,6 +10,7 @@
 #include "app/model/MoSequencePack.h"
 #include "app/settings/MoOptions.h"
 #include "app/settings/MoSignal.h"
+#include "app/startup/MoStartup.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +19,9 @@
 #include <string>
 
 namespace {
+
+// Every process-wide service, as the program has them.
+const MoServices services;
 
 const std::string& scratchFolder() {
     static const std::string folder = [] {

@@ -1,5 +1,7 @@
 #include "tools/motool/MoTool.h"
 
+#include "app/startup/MoStartup.h"
+
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -37,5 +39,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "motool: unknown command '%s'\n", argv[1]);
         return usage();
     }
+    MoServices services;
     return it->second.run(MoToolArgs(argv + 2, argv + argc));
 }

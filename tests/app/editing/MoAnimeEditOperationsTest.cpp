@@ -3,7 +3,7 @@
 #include "app/editing/MoAnimationUndo.h"
 #include "app/foundation/MoAssert.h"
 #include "app/playback/MoAnimePlayer.h"
-#include "app/serialization/MoEnums.h"
+#include "app/foundation/MoEnums.h"
 
 using K = MoAttributeKind;
 

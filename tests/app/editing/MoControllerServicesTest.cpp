@@ -4,7 +4,7 @@
 
 #include "app/editing/MoAnimePlayerHost.h"
 #include "app/editing/MoColorLabel.h"
-#include "app/editing/MoScopedValue.h"
+#include "app/foundation/MoScopedValue.h"
 #include "app/editing/MoSerializingInstance.h"
 #include "app/editing/MoUndoBuffer.h"
 #include "app/editing/MoVolatileAttrKeyList.h"

@@ -14,7 +14,7 @@
 #include "app/foundation/MoModule.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoModel.h"
-#include "app/shell/GxGuiShell.h"
+#include "app/foundation/MoRecordingShellHost.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <gtest/gtest.h>
@@ -73,7 +73,7 @@ protected:
         hosts.calls.clear();
     }
 
-    GxGuiShell shell;
+    MoRecordingShellHost shell;
     MoGlobalUndoBuffer undoOrder{10};
     MoRecordingHosts hosts;
     MoProject* project = nullptr;

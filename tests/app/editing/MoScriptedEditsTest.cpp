@@ -26,7 +26,7 @@
 #include "app/model/MoSequence.h"
 #include "app/model/MoSequencePack.h"
 #include "app/playback/MoAnimePlayer.h"
-#include "app/shell/GxGuiShell.h"
+#include "app/foundation/MoRecordingShellHost.h"
 #include "platform/rtl/SysUtils.h"
 #include "tests/app/serialization/MoSerializationTestUtil.h"
 
@@ -134,7 +134,7 @@ protected:
     }
 
     MoTestFolder folder;
-    GxGuiShell shell;
+    MoRecordingShellHost shell;
     MoGlobalUndoBuffer undoOrder{0};
     MoRecordingHosts hosts;
     MoTimelineSelectionFake timeline;

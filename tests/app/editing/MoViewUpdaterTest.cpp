@@ -182,7 +182,7 @@ struct Scenario {
     std::vector<int> controls;
 };
 
-void checkScenario(const GxGuiShell& shell, const MoFakeTimeline& timeline, const Scenario& s) {
+void checkScenario(const MoRecordingShellHost& shell, const MoFakeTimeline& timeline, const Scenario& s) {
     std::map<std::u16string, int> expected;
     for (const auto& c : kPlayback) expected[c] = s.playback;
     expected[u"AnimeMoveToPrevKey"] = expected[u"AnimeMoveToNextKey"] = s.keyJumps;

@@ -2,6 +2,7 @@
 #include "app/effects/MoEffectElementFactory.h"
 #include "app/effects/MoEffectEmitter.h"
 #include "app/effects/MoEffectNode.h"
+#include "tests/app/effects/MoEffectTestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -139,7 +140,7 @@ TEST(MoEffectEmitterTest, ElementsFillTheEmitterFields) {
 }
 
 TEST(MoEffectEmitterTest, BehavioursFillEmittersFromEnabledElementsOnly) {
-    createEffectElementRegistry();
+    MoEffectRegistryScope registry;
     {
         MoEffectEmitterPart node;
         MoEffectBehavior* behavior = node.getBehavior();
@@ -152,5 +153,4 @@ TEST(MoEffectEmitterTest, BehavioursFillEmittersFromEnabledElementsOnly) {
         EXPECT_EQ(emitter.gravity.y, -3.0f);
         EXPECT_EQ(emitter.priority, -5);
     }
-    destroyEffectElementRegistry();
 }

@@ -100,7 +100,8 @@ TEST_F(MoEffectFileTest, NodesAreLinkedInArrayIndexOrderAndSettingsGetTheirDefau
     const std::string list =
         node("P2", "Particle", 4, 3) + node("B", "Emmiter", 3, 0, "<visible>0</visible>") + node("R", "Root", 0, -1) +
         node("X", "Unknown", 9, 0) + node("A", "Emmiter", 1, 0) + node("P1", "Particle", 2, 1);
-    auto document = moLoadedEffect(effectFile("<fps>0</fps><layoutScaleX>0</layoutScaleX><layoutScaleY>50</layoutScaleY>"
+    // An older file: no layoutScaleX, and only B says whether it is shown.
+    auto document = moLoadedEffect(effectFile("<fps>0</fps><layoutScaleY>50</layoutScaleY>"
                                               "<nodeList>" + list + "</nodeList>"),
                                    folder);
     ASSERT_TRUE(document);
@@ -109,7 +110,7 @@ TEST_F(MoEffectFileTest, NodesAreLinkedInArrayIndexOrderAndSettingsGetTheirDefau
     std::vector<int> parents;
     for (MoEffectNode* n : model.getNodeList()) parents.push_back(n->parentIndex);
     EXPECT_EQ(parents, (std::vector<int>{-1, 0, 1, 0, 3}));
-    EXPECT_TRUE(model.getNodeList()[3]->visible);
+    for (std::size_t i = 0; i < model.getNodeList().size(); ++i) EXPECT_EQ(model.getNodeList()[i]->visible, i != 3) << i;
     EXPECT_EQ(model.getNodeList()[3]->GetType(), u"Emitter");
     EXPECT_EQ(model.fps, 30);
     EXPECT_EQ(model.renderVersion, 2);
@@ -119,6 +120,28 @@ TEST_F(MoEffectFileTest, NodesAreLinkedInArrayIndexOrderAndSettingsGetTheirDefau
     const std::string saved = moSavedEffect(*document, folder, "out.moee");
     EXPECT_NE(saved.find("<name>Root</name>"), std::string::npos);
     EXPECT_EQ(saved.find("<name>R</name>"), std::string::npos);
+}
+
+// What the particle editor lets the user set reads back as it was saved: a
+// collapsed layout scale and nodes switched off in the tree.
+TEST_F(MoEffectFileTest, LayoutScalesAndHiddenNodesReadBackAsSaved) {
+    MoEffectFile document;
+    MoEffectModel& model = *document.effectData;
+    model.layoutScaleX = 0;
+    model.layoutScaleY = 250;
+    model.updateNodeList();
+    model.getNodeList()[2]->visible = false;
+    const std::string first = moSavedEffect(document, folder, "first.moee");
+
+    auto reread = moLoadedEffect(first, folder, "second.moee");
+    ASSERT_TRUE(reread);
+    MoEffectModel& back = *reread->effectData;
+    EXPECT_EQ(back.layoutScaleX, 0);
+    EXPECT_EQ(back.layoutScaleY, 250);
+    std::vector<bool> shown;
+    for (MoEffectNode* n : back.getNodeList()) shown.push_back(n->visible);
+    EXPECT_EQ(shown, (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(moSavedEffect(*reread, folder, "second.moee"), first);
 }
 
 TEST_F(MoEffectFileTest, BehavioursReadBothFormsOfTheirCellNamesAndElements) {
@@ -167,6 +190,33 @@ TEST_F(MoEffectFileTest, DocumentWithoutEffectDataKeepsTheDefaultTree) {
     ASSERT_TRUE(document);
     document->effectData->updateNodeList();
     EXPECT_EQ(names(*document->effectData), (std::vector<std::string>{"", "Emitter_1", "Particle_1"}));
+}
+
+// Read without the element prototypes, every emitter would come back with an
+// empty element list and be saved so: the read is refused, loudly.
+TEST_F(MoEffectFileTest, WithoutTheElementRegistryReadingIsRefused) {
+    moWriteFile(folder.file("spark.moee"), moReadFile(moEffectTestData("../project/hero/effects/spark.moee")));
+    destroyEffectElementRegistry();
+    beginLogCapture(1u << static_cast<int>(MoLogLevel::error), 0);
+    MoEffectFile document;
+    const bool read = document.loadFromFile(folder.path("spark.moee"));
+    const MoCapturedLogLines lines = capturedLogLines(static_cast<int>(MoLogLevel::error));
+    endLogCapture();
+    createEffectElementRegistry();
+    EXPECT_FALSE(read);
+    std::string log;
+    for (const UnicodeString& line : lines) log += toUtf8String(line) + "\n";
+    EXPECT_NE(log.find("ASSERTION FAILED"), std::string::npos) << log;
+    EXPECT_NE(log.find("effect element registry"), std::string::npos) << log;
+    EXPECT_NE(log.find("Effect not read without its element registry"), std::string::npos) << log;
+
+    // With the registry, the same file reads with its element.
+    MoEffectFile again;
+    ASSERT_TRUE(again.loadFromFile(folder.path("spark.moee")));
+    again.effectData->updateNodeList();
+    MoEffectBehavior* behavior = again.effectData->getNodeList()[1]->getBehavior();
+    ASSERT_TRUE(behavior);
+    EXPECT_TRUE(behavior->findElement(u"Basic")->enabled);
 }
 
 TEST_F(MoEffectFileTest, OpeningLogsEveryEmitterWhoseCellIsMissingInOneLine) {

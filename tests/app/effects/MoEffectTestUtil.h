@@ -15,10 +15,16 @@
 #include <string>
 #include <vector>
 
+// The registry for the scope; one that was there before stays.
 class MoEffectRegistryScope {
 public:
-    MoEffectRegistryScope() { createEffectElementRegistry(); }
-    ~MoEffectRegistryScope() { destroyEffectElementRegistry(); }
+    MoEffectRegistryScope() : created_(!MoEffectEmitterElementFactory::myInst) { createEffectElementRegistry(); }
+    ~MoEffectRegistryScope() {
+        if (created_) destroyEffectElementRegistry();
+    }
+
+private:
+    bool created_;
 };
 
 inline std::string moEffectTestData(const std::string& name) {

@@ -1,7 +1,7 @@
 #include "app/foundation/MoHelp.h"
 
 #include "app/foundation/MoRecordingMessagePresenter.h"
-#include "app/settings/MoOptions.h"
+#include "app/foundation/MoPreferences.h"
 #include "MoTestTexts.h"
 
 #include <gtest/gtest.h>
@@ -68,15 +68,18 @@ TEST_F(MoHelpTest, OpensThePageOfTheKey) {
         {u"CurveEditor", 0, "http://elsewhere.test/curve.html"},
         {u"MeshEditor", 1, "https://help.test/en/manual/ftp://x/mesh.html"},
     };
-    MoOptions options;
-    gOptions = &options;
+    struct Preferences final : MoPreferenceSource {
+        MoLanguage language() const override { return chosen; }
+        MoLanguage chosen = MoLanguage::en;
+    } preferences;
+    MoPreferenceSource* previous = MoSetPreferenceSource(&preferences);
     for (const auto& c : cases) {
         fs::remove(opened);
-        options.language = static_cast<MoLanguage>(c.language);
+        preferences.chosen = static_cast<MoLanguage>(c.language);
         showHelpPage(c.key);
         EXPECT_EQ(openedAddress(), c.want);
     }
-    gOptions = nullptr;
+    MoSetPreferenceSource(previous);
     EXPECT_TRUE(presenter.requests().empty());
 }
 

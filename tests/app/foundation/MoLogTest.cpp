@@ -1,6 +1,6 @@
 #include "app/foundation/MoLog.h"
 
-#include "app/settings/MoAppVersion.h"
+#include "app/foundation/MoAppVersion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,5 @@
 #include "app/foundation/MoMessage.h"
 
-#include "app/dialogs/MoMessageDialog.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
 #include "MoTestTexts.h"
 
@@ -62,20 +61,6 @@ TEST(MoMessage, SystemDialogGetsStandardButtonsAndYesAsDefault) {
     EXPECT_EQ(r[3].defaultButton, MoMsgDlgBtn::Yes);
     EXPECT_NE(r[3].text.Pos(u"%s"), 0) << "the no-arguments marker leaves placeholders";
     EXPECT_TRUE(r[3].arguments.empty());
-}
-
-TEST(MoMessage, OwnDialogKeepsCustomButtonsAndItsDefault) {
-    MoTestTexts texts;
-    TMoMessageDialog dialog;
-    MoRecordingMessagePresenter presenter;  // answers as closed without a button
-    EXPECT_EQ(showMessage(MoMessageId::QueryOpenGLExInitFailed, {gMoNoArgsId}), MoQueryResult::Cancel);
-    EXPECT_EQ(showMessage(MoMessageId::WarningCellmapIsPacked, {gMoNoArgsId}), MoQueryResult::Cancel);
-    const auto& r = presenter.requests();
-    ASSERT_EQ(r.size(), 2u);
-    EXPECT_EQ(r[0].route, MoMessageRoute::OwnDialog);
-    EXPECT_EQ(r[0].buttons, MoMsgDlgBtn::OK | MoMsgDlgBtn::Custom1);
-    EXPECT_EQ(r[1].defaultButton, MoMsgDlgBtn::No);
-    EXPECT_TRUE(r[1].title.IsEmpty());
 }
 
 TEST(MoMessage, MismatchedArgumentsAreFormattedSafely) {

@@ -63,10 +63,10 @@ TEST(MoPath, NamePartsAndSeparators) {
     EXPECT_EQ(MoPath::addSeparator(u"a"), UnicodeString(u"a/"));
     EXPECT_EQ(MoPath::getDirectory(u""), UnicodeString());
     EXPECT_EQ(MoPath::combine(u"C:\\p", u"a\\b.png"), UnicodeString(u"C:/p/a/b.png"));
-    EXPECT_EQ(MoPath::replaceBaseName(u"/p/walk.ssae", u"run"), UnicodeString(u"/p/run.ssae"));
-    EXPECT_EQ(MoPath::changeExtension(u"/p/walk.xml", u"ssae"), UnicodeString(u"/p/walk.ssae"));
-    EXPECT_EQ(MoPath::changeExtension(u"/p/walk", u".ssae"), UnicodeString(u"/p/walk.ssae"));
-    EXPECT_EQ(MoPath::removeExtension(u"/p/walk.ssae"), UnicodeString(u"/p/walk"));
+    EXPECT_EQ(MoPath::replaceBaseName(u"/p/walk.moae", u"run"), UnicodeString(u"/p/run.moae"));
+    EXPECT_EQ(MoPath::changeExtension(u"/p/walk.xml", u"moae"), UnicodeString(u"/p/walk.moae"));
+    EXPECT_EQ(MoPath::changeExtension(u"/p/walk", u".moae"), UnicodeString(u"/p/walk.moae"));
+    EXPECT_EQ(MoPath::removeExtension(u"/p/walk.moae"), UnicodeString(u"/p/walk"));
     EXPECT_EQ(MoPath::removeExtension(u"/p.d/walk"), UnicodeString(u"/p.d/walk"));
     EXPECT_TRUE(MoPath::isAbsolute(u"//server/share"));
     EXPECT_TRUE(MoPath::isAbsolute(u"\\\\server\\share"));

@@ -1,7 +1,7 @@
 #include "app/foundation/MoStringTable.h"
 
 #include "app/foundation/MoLogCapture.h"
-#include "app/shell/GxGuiShell.h"
+#include "app/foundation/MoRecordingShellHost.h"
 #include "MoTestTexts.h"
 
 #include <gtest/gtest.h>
@@ -94,7 +94,7 @@ TEST(MoStringTable, LookupsThroughTheShell) {
     EXPECT_EQ(stringTableText(u"ButtonOk"), u"ButtonOk") << "no shell yet";
     EXPECT_EQ(formatStringTableText(u"Backup_NowSaving", {name, none}), u"Backup_NowSaving");
     {
-        GxGuiShell shell;
+        MoRecordingShellHost shell;
         EXPECT_EQ(stringTableText(u"_ButtonOk"), u"OK");
         EXPECT_EQ(formatStringTableText(u"_ButtonOk", {name, none}), u"No text resource found. ID:_ButtonOk");
         EXPECT_EQ(formatStringTableText(u"Backup_NowSaving", {name, none}), u"Saving backups...walk");

@@ -1,9 +1,9 @@
 #pragma once
-// Loads the shipped UI text table in one language and sets up the shell
-// that lookups go through, for the lifetime of the object.
+// Loads the shipped UI text table in one language and installs a shell
+// host that lookups go through, for the lifetime of the object.
 
 #include "app/foundation/MoStringTable.h"
-#include "app/shell/GxGuiShell.h"
+#include "app/foundation/MoRecordingShellHost.h"
 
 #include <memory>
 #include <string>
@@ -23,6 +23,6 @@ public:
 
 private:
     std::unique_ptr<TextResourceManager> table_;
-    GxGuiShell shell_;
+    MoRecordingShellHost shell_;
     bool loaded_ = false;
 };

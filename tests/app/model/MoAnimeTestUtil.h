@@ -3,7 +3,7 @@
 // object into a document and reading one back from text, and switching the
 // editor version being saved for.
 
-#include "app/export/MoEditorVersion.h"
+#include "app/serialization/MoEditorVersion.h"
 #include "app/serialization/MoXmlInputArchive.h"
 #include "app/serialization/MoXmlOutputArchive.h"
 

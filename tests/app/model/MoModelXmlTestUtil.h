@@ -2,7 +2,7 @@
 // Writing an object into a small document and reading one back, for the
 // part, model and binding tests.
 
-#include "app/export/MoEditorVersion.h"
+#include "app/serialization/MoEditorVersion.h"
 #include "app/serialization/MoXmlInputArchive.h"
 #include "app/serialization/MoXmlOutputArchive.h"
 

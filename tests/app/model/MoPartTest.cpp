@@ -95,28 +95,47 @@ TEST(MoPartTest, InheritanceFollowsTheNearestSelfAncestor) {
     EXPECT_TRUE(middle.modifiedInheritance());
 }
 
-TEST(MoPartTest, SavedRatesLeaveOutDefaultsAndFlagKinds) {
+TEST(MoPartTest, SavedRatesReadBackAsTheyWere) {
     MoXmlScratch xml;
     MoPart part = makePart(MoPartType::normal);
-    part.inheritRates[static_cast<int>(K::ALPH)] = 0.5f;
+    // Reading takes an absent rate as 1.0, so a new part writes its flag
+    // kinds' 0.0.
     std::string text = xml.write(part);
-    EXPECT_TRUE(moContains(text, "<ineheritRates />")) << text;
+    EXPECT_TRUE(moContains(text, "<ineheritRates>\n\t\t\t<IFLH>0</IFLH>\n\t\t\t<IFLV>0</IFLV>\n\t\t\t<FLPH>0</FLPH>\n"
+                                 "\t\t\t<FLPV>0</FLPV>\n\t\t\t<HIDE>0</HIDE>\n\t\t</ineheritRates>"))
+        << text;
 
-    part.inheritRates[static_cast<int>(K::ROTZ)] = 0.25f;
-    text = xml.write(part);
-    EXPECT_TRUE(moContains(text, "<ineheritRates>\n\t\t\t<ROTZ>0.25</ROTZ>\n\t\t</ineheritRates>")) << text;
+    const struct {
+        const char* what;
+        K kind;
+        float rate;
+    } rows[] = {
+        {"unticked alpha", K::ALPH, 0.0f},
+        {"half alpha", K::ALPH, 0.5f},
+        {"ticked hide", K::HIDE, 1.0f},
+        {"ticked flip", K::FLPV, 1.0f},
+        {"a plain kind", K::ROTZ, 0.25f},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        MoPart changed = part;
+        changed.inheritRates[static_cast<int>(row.kind)] = row.rate;
+        MoPart back;
+        ASSERT_TRUE(xml.read(xml.write(changed), back));
+        EXPECT_EQ(std::memcmp(back.inheritRates, changed.inheritRates, sizeof back.inheritRates), 0);
+    }
 
-    MoPart back;
-    ASSERT_TRUE(xml.read(text, back));
-    for (K kind : {K::IFLH, K::IFLV, K::FLPH, K::FLPV, K::HIDE, K::ALPH, K::POSX})
-        EXPECT_EQ(back.inheritRates[static_cast<int>(kind)], 1.0f) << static_cast<int>(kind);
-    EXPECT_EQ(back.inheritRates[static_cast<int>(K::ROTZ)], 0.25f);
-
-    // The older element name is read too.
-    MoPart old;
-    ASSERT_TRUE(xml.read(MoXmlScratch::document(partBody("null", "<ineheriteRates><SCLX>0.5</SCLX></ineheriteRates>")), old));
-    EXPECT_EQ(old.inheritRates[static_cast<int>(K::SCLX)], 0.5f);
-    EXPECT_EQ(old.inheritRates[static_cast<int>(K::HIDE)], 1.0f);
+    // An older document leaves out alpha and the flag kinds: they read as
+    // 1.0. The older element name is read too.
+    for (const char* element : {"ineheritRates", "ineheriteRates"}) {
+        SCOPED_TRACE(element);
+        MoPart old;
+        const std::string rates = std::string("<") + element + "><SCLX>0.5</SCLX></" + element + ">";
+        ASSERT_TRUE(xml.read(MoXmlScratch::document(partBody("null", rates)), old));
+        EXPECT_EQ(old.inheritRates[static_cast<int>(K::SCLX)], 0.5f);
+        for (K kind : {K::IFLH, K::IFLV, K::FLPH, K::FLPV, K::HIDE, K::ALPH, K::POSX})
+            EXPECT_EQ(old.inheritRates[static_cast<int>(kind)], 1.0f) << static_cast<int>(kind);
+    }
 }
 
 TEST(MoPartTest, BoneLengthAndNewerElementsByEditorVersion) {

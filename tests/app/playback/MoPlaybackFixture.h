@@ -33,7 +33,7 @@ struct MoPlaybackScene {
         part->name = name;
         part->type = type;
         pack.model->addPart(parent, part, -1);
-        key(setup, part, MoAttributeKind::HIDE, 0, false);
+        key(setup, part, MoAttributeKind::HIDE, 0, false, MoInterpolationType::none);
         return part;
     }
     template <typename T>

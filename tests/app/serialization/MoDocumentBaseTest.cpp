@@ -1,11 +1,11 @@
-#include "app/dialogs/TLoadProgressDlg.h"
+#include "app/foundation/TLoadProgressDlg.h"
 #include "app/editing/MoEditOperations.h"
-#include "app/editing/MoScopedValue.h"
+#include "app/foundation/MoScopedValue.h"
 #include "app/editing/MoUndoBuffer.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
 #include "app/model/MoProject.h"
 #include "app/serialization/MoDocumentBase.h"
-#include "app/shell/GxGuiShell.h"
+#include "app/foundation/MoShellHost.h"
 #include "tests/app/foundation/MoTestTexts.h"
 
 #include "MoSerializationTestUtil.h"
@@ -272,7 +272,10 @@ TEST_F(MoDocumentBaseTest, SaveUnderTheProgressDialog) {
 
     // Without a user interface there is no dialog; the save still happens.
     {
-        MoScopedValue<GxGuiShell*> noShell(&gGxGuiShell, nullptr);
+        struct NoShell {
+            MoShellHost* previous = MoSetShellHost(nullptr);
+            ~NoShell() { MoSetShellHost(previous); }
+        } noShell;
         map.size = 4;
         map.setDirty(true);
         EXPECT_TRUE(map.saveToFile(MoDocumentBase::defaultPathSentinel, MoDocumentIoOptions(true), true));

@@ -1,7 +1,7 @@
-#include "app/export/MoEditorVersion.h"
+#include "app/serialization/MoEditorVersion.h"
 #include "app/serialization/MoValueTextForms.h"
 #include "app/serialization/MoVector.h"
-#include "app/settings/MoAppVersion.h"
+#include "app/foundation/MoAppVersion.h"
 
 #include "MoSerializationTestUtil.h"
 

@@ -1,4 +1,4 @@
-#include "app/dialogs/TLoadProgressDlg.h"
+#include "app/foundation/TLoadProgressDlg.h"
 #include "app/serialization/MoXmlCursor.h"
 #include "app/serialization/MoXmlInputArchive.h"
 #include "tests/app/foundation/MoTestTexts.h"

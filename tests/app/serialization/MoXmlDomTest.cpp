@@ -148,6 +148,58 @@ TEST(MoXmlDom, Encodings) {
     EXPECT_EQ(reread->GetEncoding(), UnicodeString(u"utf-16le"));
 }
 
+// A document whose values are read back and written again is the same file,
+// whatever blanks and line ends its texts hold; a raw CR LF of an older
+// file still reads as LF.
+TEST(MoXmlDom, TextsReadBackAsWritten) {
+    const struct {
+        const char* what;
+        std::u16string text;
+    } rows[] = {
+        {"blanks alone", u"   "},
+        {"a tab alone", u"\t"},
+        {"CR LF", u"line1\r\nline2"},
+        {"lone CR", u"a\rb"},
+        {"CR at the end", u"x\r"},
+        {"LF", u"a\nb"},
+        {"markup", u"<&>"},
+    };
+    const auto write = [&](const std::vector<UnicodeString>& texts, const char16_t* encoding, const UnicodeString& path) {
+        MoXmlRef<MoXmlDocumentIntf> document = newXmlDocument(u"1.0");
+        document->SetEncoding(encoding);
+        MoXmlRef<MoXmlNodeIntf> root = document->AddChild(u"Root", UnicodeString());
+        for (const UnicodeString& text : texts) root->AddChild(u"value", -1)->SetNodeValue(OleVariant(text));
+        EXPECT_TRUE(document->SaveToFile(path));
+    };
+    MoTestFolder folder;
+    for (const char16_t* encoding : {u"utf-8", u"utf-16be", u"utf-32"}) {
+        SCOPED_TRACE(UnicodeString(encoding).ToUtf8());
+        std::vector<UnicodeString> texts;
+        for (const auto& row : rows) texts.push_back(UnicodeString(row.text));
+        write(texts, encoding, folder.path("first.xml"));
+
+        MoXmlDocumentParseResult result;
+        MoXmlRef<MoXmlDocumentIntf> read = loadXmlDocument(folder.path("first.xml"), &result);
+        ASSERT_TRUE(result.success);
+        MoXmlRef<MoXmlNodeListIntf> values = read->RootNode()->GetChildNodes();
+        ASSERT_EQ(values->GetCount(), static_cast<int>(std::size(rows)));
+        std::vector<UnicodeString> back;
+        for (int i = 0; i < values->GetCount(); ++i) {
+            back.push_back(VarToStr(values->Get(i)->GetNodeValue()));
+            EXPECT_EQ(back.back(), texts[i]) << rows[i].what;
+        }
+        write(back, encoding, folder.path("second.xml"));
+        EXPECT_EQ(moReadFile(folder.file("second.xml")), moReadFile(folder.file("first.xml")));
+    }
+    // The last file is UTF-32 in this machine's (little-endian) order.
+    EXPECT_NE(moReadFile(folder.file("first.xml")).find(std::string("&\0\0\0#\0\0\0001\0\0\0003\0\0\0;\0\0\0", 20)),
+              std::string::npos);
+
+    MoXmlRef<MoXmlDocumentIntf> older =
+        loadFrom(folder, "older.xml", "<?xml version=\"1.0\"?>\n<Root><note>line1\r\nline2</note></Root>\r\n");
+    EXPECT_EQ(VarToStr(older->RootNode()->GetChildNodes()->First()->GetNodeValue()), UnicodeString(u"line1\nline2"));
+}
+
 TEST(MoXmlDom, ParserChoice) {
     MoLogRecorder log;
     selectXmlParser(UnicodeString());

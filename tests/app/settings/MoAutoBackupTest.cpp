@@ -8,7 +8,7 @@
 #include "app/effects/MoEffectFile.h"
 #include "app/model/MoProject.h"
 #include "app/settings/MoAutoBackup.h"
-#include "app/shell/MoShellFlags.h"
+#include "app/foundation/MoShellFlags.h"
 #include "platform/ui/Timer.h"
 #include "tests/app/foundation/MoTestTexts.h"
 

@@ -1,6 +1,6 @@
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
-#include "app/settings/MoAppVersion.h"
+#include "app/foundation/MoAppVersion.h"
 #include "app/settings/MoOptions.h"
 #include "tests/app/foundation/MoTestTexts.h"
 

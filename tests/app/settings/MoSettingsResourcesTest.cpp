@@ -1,6 +1,6 @@
 #include "app/settings/MoKeyBindings.h"
 #include "app/settings/MoPlayerSettings.h"
-#include "app/shell/MoShellUtil.h"
+#include "app/foundation/MoShellUtil.h"
 #include "tests/app/foundation/MoTestTexts.h"
 
 #include "MoSettingsTestUtil.h"

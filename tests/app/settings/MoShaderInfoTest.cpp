@@ -1,5 +1,5 @@
 #include "app/settings/MoShaderInfo.h"
-#include "app/shell/MoShellUtil.h"
+#include "app/foundation/MoShellUtil.h"
 
 #include "MoSettingsTestUtil.h"
 

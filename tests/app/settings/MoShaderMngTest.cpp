@@ -1,7 +1,7 @@
 #include "app/foundation/MoPath.h"
 #include "app/gl/MoGLShader.h"
 #include "app/settings/MoShaderMng.h"
-#include "app/shell/MoShellUtil.h"
+#include "app/foundation/MoShellUtil.h"
 #include "tests/app/foundation/MoTestTexts.h"
 #include "tests/app/gl/GLTestSupport.h"
 

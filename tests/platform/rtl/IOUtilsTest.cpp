@@ -49,7 +49,7 @@ TEST(TPath, NameParts) {
         EXPECT_EQ(TPath::GetFileNameWithoutExtension(c.path), UnicodeString(c.stem)) << UnicodeString(c.path);
         EXPECT_EQ(TPath::GetExtension(c.path), UnicodeString(c.ext)) << UnicodeString(c.path);
     }
-    EXPECT_EQ(TPath::ChangeExtension(u"/a/b.ssae", u"ssce"), UnicodeString(u"/a/b.ssce"));
+    EXPECT_EQ(TPath::ChangeExtension(u"/a/b.moae", u"moce"), UnicodeString(u"/a/b.moce"));
     EXPECT_EQ(TPath::ChangeExtension(u"/a/b", u".png"), UnicodeString(u"/a/b.png"));
     EXPECT_EQ(TPath::ChangeExtension(u"/a/b.png", u""), UnicodeString(u"/a/b"));
     EXPECT_EQ(TPath::Combine(u"/a", u"b"), UnicodeString(u"/a/b"));

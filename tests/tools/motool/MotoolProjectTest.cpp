@@ -55,6 +55,33 @@ TEST_F(MotoolProjectTest, RoundTripDumpsAlikeAndSavesByteForByte) {
         EXPECT_EQ(readFile(folder / "out" / file), readFile(folder / "out2" / file)) << file;
 }
 
+// Every particle element of an emitter, with its values, survives the round
+// trip: the tool installs the element registry as the program does.
+TEST_F(MotoolProjectTest, EffectElementsAndTheirValuesRoundTrip) {
+    const fs::path effect = folder / "in" / "effects" / "spark.moee";
+    std::string text = readFile(effect);
+    const std::pair<std::string, std::string> edits[] = {
+        {"<priority>64</priority>", "<priority>40</priority>"},
+        {"<maximumParticle>20</maximumParticle>", "<maximumParticle>75</maximumParticle>"},
+        {"\t\t\t\t\t\t\t<angleVariance>45</angleVariance>\n\t\t\t\t\t\t</value>\n",
+         "\t\t\t\t\t\t\t<angleVariance>45</angleVariance>\n\t\t\t\t\t\t</value>\n"
+         "\t\t\t\t\t\t<value name=\"Delay\">\n\t\t\t\t\t\t\t<name>Delay</name>\n"
+         "\t\t\t\t\t\t\t<DelayTime>12</DelayTime>\n\t\t\t\t\t\t</value>\n"
+         "\t\t\t\t\t\t<value name=\"Gravity\">\n\t\t\t\t\t\t\t<name>Gravity</name>\n"
+         "\t\t\t\t\t\t\t<Gravity>1.5 -4.25</Gravity>\n\t\t\t\t\t\t</value>\n"},
+    };
+    for (const auto& [from, to] : edits) {
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+    std::ofstream(effect, std::ios::binary) << text;
+
+    ASSERT_EQ(motool("project-roundtrip " + (folder / "in" / "hero.mopj").string() + " " + (folder / "out").string()), 0);
+    // The fixture is in the form this program writes: the copy is the same.
+    EXPECT_EQ(readFile(folder / "out" / "effects" / "spark.moee"), text);
+}
+
 TEST_F(MotoolProjectTest, BadInputIsRefusedWithoutWriting) {
     EXPECT_EQ(motool("project-roundtrip " + (folder / "none.mopj").string() + " " + (folder / "o").string()), 1);
     EXPECT_FALSE(fs::exists(folder / "o"));

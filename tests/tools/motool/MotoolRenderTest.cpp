@@ -1,13 +1,16 @@
 // render draws the frame the exporter writes: the fixture scene as its
 // reference picture shows it (made by this program and checked by eye),
-// opaque, with the canvas pivot's origin and without the editor's mesh
-// lines; and it refuses bad input.
+// alike once the scene was saved and reopened, opaque, with the canvas
+// pivot's origin and without the editor's mesh lines; and it refuses bad
+// input.
 
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -124,6 +127,36 @@ TEST_F(MotoolRenderTest, TheCanvasPivotMovesTheOrigin) {
             }
         EXPECT_EQ(off, 0) << c.what;
     }
+}
+
+// The glow part's HIDE key in the setup animation decides whether it is
+// drawn, in the fixture and in the scene saved by project-roundtrip.
+TEST_F(MotoolRenderTest, ChildHideKeysStillWorkAfterSaving) {
+    std::vector<std::uint8_t> pictures[2];
+    for (const int hide : {0, 1}) {
+        SCOPED_TRACE(hide);
+        const fs::path in = folder / ("in" + std::to_string(hide)), out = folder / ("out" + std::to_string(hide));
+        fs::copy(data / "scene", in, fs::copy_options::recursive);
+        const fs::path pack = in / "anime" / "scene.moae";
+        std::stringstream text;
+        text << std::ifstream(pack, std::ios::binary).rdbuf();
+        std::string scene = text.str();
+        const std::string shown = "<attribute tag=\"HIDE\"><key time=\"0\"><value>0</value>";
+        const auto at = scene.find(shown, scene.find("<partName>glow</partName>"));
+        ASSERT_NE(at, std::string::npos);
+        scene.replace(at, shown.size(),
+                      "<attribute tag=\"HIDE\"><key time=\"0\"><value>" + std::to_string(hide) + "</value>");
+        std::ofstream(pack, std::ios::binary) << scene;
+
+        ASSERT_EQ(motool("render " + (in / "scene.mopj").string() + " scene/Turn 5 " + (folder / "a.png").string()), 0);
+        ASSERT_EQ(motool("project-roundtrip " + (in / "scene.mopj").string() + " " + out.string()), 0);
+        ASSERT_EQ(motool("render " + (out / "scene.mopj").string() + " scene/Turn 5 " + (folder / "b.png").string()), 0);
+        const Picture before = readPng(folder / "a.png"), after = readPng(folder / "b.png");
+        ASSERT_FALSE(before.rgba.empty());
+        EXPECT_TRUE(before.rgba == after.rgba);
+        pictures[hide] = before.rgba;
+    }
+    EXPECT_FALSE(pictures[0] == pictures[1]);
 }
 
 TEST_F(MotoolRenderTest, BadInputWritesNothing) {

@@ -1,8 +1,9 @@
-#include "app/export/MoEditorVersion.h"
+#include "app/serialization/MoEditorVersion.h"
 #include "tests/app/model/cellmap/MoCellMapTestUtil.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -43,6 +44,11 @@ void fillThreeCells(MoCellMap& map) {
     b->meshTriList = {MoTriangle(0, 1, 2)};
 }
 
+bool samePoints(const std::vector<MoVector2>& a, const std::vector<MoVector2>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const MoVector2& p, const MoVector2& q) { return p.x == q.x && p.y == q.y; });
+}
+
 } // namespace
 
 TEST(MoCellMapFile, ListOrderAndBytesAreStableThroughARoundTrip) {
@@ -64,6 +70,35 @@ TEST(MoCellMapFile, ListOrderAndBytesAreStableThroughARoundTrip) {
     EXPECT_EQ(back->cellList[0]->uv[3].y, 0.9375f);   // UV follow the read
     ASSERT_TRUE(back->saveToFileIndependently(folder.path("again.moce")));
     EXPECT_EQ(moReadFile(folder.file("again.moce")), moReadFile(fixture("three.moce")));
+}
+
+// A mesh made in the mesh editor keeps its outline on the mesh's own
+// vertices: the outline and inner points read back as they were written.
+TEST(MoCellMapFile, FractionalOutlinePointsReadBackOnTheMesh) {
+    MoTestFolder folder;
+    MoCellMap map;
+    map.name = u"first";   // a read map is named by its file
+    map.pixelSize = {16, 16};
+    MoCell* cell = moAddCell(map, u"leaf");
+    cell->size = {10, 10};
+    cell->ismesh = true;
+    cell->outerPoint = {{0.6f, 0.4f}, {8.9f, 0.5f}, {0.5f, 8.75f}};
+    cell->innerPoint = {{2.25f, 3.5f}};
+    cell->meshPointList = {{0.6f, 0.4f}, {8.9f, 0.5f}, {0.5f, 8.75f}, {2.25f, 3.5f}};
+    cell->meshTriList = {MoTriangle(0, 1, 3), MoTriangle(1, 2, 3), MoTriangle(2, 0, 3)};
+    ASSERT_TRUE(map.saveToFileIndependently(folder.path("first.moce")));
+
+    const std::unique_ptr<MoCellMap> back(
+        MoCellMap::createFromFile(folder.path("first.moce"), MoSerializable(false)));
+    ASSERT_FALSE(back->loadFailed);
+    const MoCell* leaf = back->findCellByName(u"leaf");
+    ASSERT_NE(leaf, nullptr);
+    EXPECT_TRUE(leaf->ismesh);
+    EXPECT_TRUE(samePoints(leaf->outerPoint, cell->outerPoint));
+    EXPECT_TRUE(samePoints(leaf->innerPoint, cell->innerPoint));
+    EXPECT_TRUE(samePoints(leaf->meshPointList, cell->meshPointList));
+    ASSERT_TRUE(back->saveToFileIndependently(folder.path("second.moce")));
+    EXPECT_EQ(moReadFile(folder.file("second.moce")), moReadFile(folder.file("first.moce")));
 }
 
 TEST(MoCellMapFile, SavingForTheOldEditorLeavesOutMeshes) {

@@ -133,9 +133,11 @@ TEST(MoCell, ElementReadingRules) {
     EXPECT_EQ(box->divtype, MoMeshDivType::boxdiv);
     EXPECT_EQ(box->divw, 4);
     EXPECT_EQ(box->divh, 5);
+    // The outline reads as written, as the mesh points do.
     ASSERT_EQ(box->outerPoint.size(), 2u);
-    EXPECT_EQ(box->outerPoint[0].x, 3.0f);
-    EXPECT_EQ(box->outerPoint[0].y, -2.0f);
+    EXPECT_EQ(box->outerPoint[0].x, 3.7f);
+    EXPECT_EQ(box->outerPoint[0].y, -2.2f);
+    EXPECT_EQ(box->outerPoint[1].x, 9.0f);
     EXPECT_EQ(box->meshPointList[0].x, 3.7f);
     EXPECT_EQ(box->meshPointList[0].y, -2.2f);
     EXPECT_FALSE(box->ismesh);   // no triangles

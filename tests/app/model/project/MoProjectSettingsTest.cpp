@@ -161,11 +161,15 @@ TEST_F(MoProjectSettingsTest, ListsAndFeatureSetOnRead) {
                                      "<availableInterpolationTypes><item>bezier</item><item>wobbly</item>"
                                      "</availableInterpolationTypes>",
                                      start);
-    ASSERT_EQ(s.cellTags.size(), 3u);
-    EXPECT_EQ(s.cellTags[0].name, u"held");
-    EXPECT_EQ(s.cellTags[2].name, u"b");
+    // A present list replaces the tags held; an absent one keeps them.
+    ASSERT_EQ(s.cellTags.size(), 2u);
+    EXPECT_EQ(s.cellTags[0].name, u"a");
+    EXPECT_EQ(s.cellTags[1].name, u"b");
     EXPECT_TRUE(s.availableFeatures.empty());
     EXPECT_EQ(s.availableInterpolationTypes, std::vector<MoInterpolationType>{MoInterpolationType::bezier});
+    const MoProjectSettings kept = read("<strictVer4>0</strictVer4>", start);
+    ASSERT_EQ(kept.cellTags.size(), 1u);
+    EXPECT_EQ(kept.cellTags[0].name, u"held");
 }
 
 TEST_F(MoProjectSettingsTest, WritingStoresTheValueBeforeCorrection) {

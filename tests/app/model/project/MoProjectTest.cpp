@@ -12,6 +12,7 @@
 #include "app/model/MoLocationString.h"
 #include "app/model/MoProject.h"
 #include "app/model/MoSequencePack.h"
+#include "app/settings/MoOptions.h"
 #include "app/settings/MoSignal.h"
 
 #include "MoProjectTestUtil.h"
@@ -118,6 +119,38 @@ TEST_F(MoProjectTest, SavedProjectRoundTripsByteForByte) {
     ASSERT_TRUE(loaded);
     ASSERT_TRUE(project->saveFile(false));
     EXPECT_EQ(moReadFile(folder.file("hero/hero.mopj")), first);
+}
+
+// A new project starts from the preferences' cell tags; an opened one has
+// its file's tags alone, however often it is saved and opened.
+TEST_F(MoProjectTest, CellTagsOfTheFileReplaceThePreferenceDefaults) {
+    MoOptions options;
+    MoTag preferred;
+    preferred.name = u"face";
+    preferred.color.fromARGB(0xFF00FF00);
+    options.projectSettings.cellTags = {preferred};
+    gOptions = &options;
+    struct Restore {
+        ~Restore() { gOptions = nullptr; }
+    } restore;
+
+    open(projectPath);
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(project->settings_.cellTags.size(), 1u);
+    const std::vector<MoTag> fileTags = project->settings_.cellTags;
+    EXPECT_EQ(fileTags[0].color.toARGB(), 0xFFFF0000u);
+    std::string first;
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        SCOPED_TRACE(cycle);
+        ASSERT_TRUE(project->saveFile(false));
+        const std::string text = moReadFile(folder.file("hero/hero.mopj"));
+        if (cycle == 0) first = text;
+        EXPECT_EQ(text, first);
+        open(projectPath);
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(project->settings_.cellTags, fileTags);
+        EXPECT_EQ(project->cellTagNamed(u"face")->color.toARGB(), 0xFFFF0000u);
+    }
 }
 
 TEST_F(MoProjectTest, ProjectFileFollowsTheEditorVersion) {

@@ -2,7 +2,7 @@
 // Helpers of the project tests: writing a record into a document and reading
 // it back, and the editor version to save held for one test.
 
-#include "app/export/MoEditorVersion.h"
+#include "app/serialization/MoEditorVersion.h"
 #include "tests/app/serialization/MoSerializationTestUtil.h"
 
 #include <string>

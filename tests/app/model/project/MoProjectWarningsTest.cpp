@@ -11,6 +11,7 @@
 #include "app/model/MoProject.h"
 
 #include "MoProjectTestUtil.h"
+#include "tests/app/model/MoModelXmlTestUtil.h"
 #include "tests/app/foundation/MoTestTexts.h"
 
 #include <memory>
@@ -92,22 +93,33 @@ TEST_F(MoProjectWarningsTest, DeprecatedKeysAndInheritanceAreLoggedInOrder) {
     EXPECT_TRUE(project.settings_.deprecatedFeaturesFound);
 }
 
-TEST_F(MoProjectWarningsTest, RootFlagRatesReadBackFromAFileAreNotDeprecated) {
+TEST_F(MoProjectWarningsTest, RootInheritanceIsJudgedAsItsDocumentReads) {
     MoAnimePack* pack = addPack(u"hero");
     MoPart* root = pack->model->getRootPart();
-    auto rate = [root](MoAttributeKind kind) -> float& { return root->inheritRates[static_cast<int>(kind)]; };
-    // A file never stores the flag kinds, and reading leaves them at 1.0.
+    MoXmlScratch xml;
+    const std::string written = xml.write(*root);
+    const std::string rates = moElementText(written, "ineheritRates");
+    ASSERT_FALSE(rates.empty()) << written;
     const struct {
-        float flph, flpv, hide;
-        bool plain;
-    } cases[] = {{0.0f, 0.0f, 0.0f, true}, {1.0f, 1.0f, 1.0f, true}, {0.5f, 1.0f, 1.0f, false}, {1.0f, 1.0f, 0.25f, false}};
-    for (const auto& c : cases) {
-        rate(MoAttributeKind::FLPH) = c.flph;
-        rate(MoAttributeKind::FLPV) = c.flpv;
-        rate(MoAttributeKind::HIDE) = c.hide;
+        const char* what;
+        std::string from, to;
+        bool deprecated;
+    } rows[] = {
+        {"saved by this version", "", "", false},
+        // Older documents never stored the flag kinds: they read as 1.0,
+        // so the root passes its flips and hiding down.
+        {"older document", rates, "<ineheritRates />", true},
+        {"root passing half its flip down", "<FLPH>0</FLPH>", "<FLPH>0.5</FLPH>", true},
+        {"root not passing its alpha down", "<IFLH>", "<ALPH>0</ALPH><IFLH>", true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::string text = written;
+        if (!row.from.empty()) text.replace(text.find(row.from), row.from.size(), row.to);
+        ASSERT_TRUE(xml.read(text, *root));
         project.settings_.deprecatedFeaturesFound = false;
-        EXPECT_EQ(project.deprecationWarning(), c.plain) << c.flph << " " << c.flpv << " " << c.hide;
-        EXPECT_EQ(project.settings_.deprecatedFeaturesFound, !c.plain);
+        EXPECT_EQ(project.deprecationWarning(), !row.deprecated);
+        EXPECT_EQ(project.settings_.deprecatedFeaturesFound, row.deprecated);
     }
 }
 

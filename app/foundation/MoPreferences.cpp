@@ -1,0 +1,28 @@
+#include "app/foundation/MoPreferences.h"
+
+#include <utility>
+
+namespace {
+MoPreferenceSource* gPreferenceSource = nullptr;
+}  // namespace
+
+MoPreferenceSource* MoSetPreferenceSource(MoPreferenceSource* source) {
+    return std::exchange(gPreferenceSource, source);
+}
+
+MoPreferenceSource* MoGetPreferenceSource() { return gPreferenceSource; }
+
+MoLanguage MoCurrentLanguage() {
+    if (!gPreferenceSource) return MoLanguage::en;
+    const MoLanguage stored = gPreferenceSource->language();
+    const int language = static_cast<int>(stored);
+    return language >= 0 && language < static_cast<int>(MoLanguage::num) ? stored : MoLanguage::en;
+}
+
+UnicodeString MoLanguageCode(MoLanguage language) {
+    static const char16_t* const codes[] = {u"ja", u"en", u"zh"};
+    const int index = static_cast<int>(language);
+    if (index == -1) return u"invalid";
+    if (index < 0 || index >= static_cast<int>(MoLanguage::num)) return u"not registered";
+    return codes[index];
+}

@@ -1,0 +1,6 @@
+#include "app/foundation/MoShellFlags.h"
+
+MoValueBase<bool> gDoesAnyDialogShowModal(u"gDoesAnyDialogShowModal", false);
+MoValueBase<bool> gIsMouseDragging(u"gIsMouseDragging", false);
+bool gShowsPopupMenu = false;
+const std::thread::id gMoMainThread = std::this_thread::get_id();

@@ -1,0 +1,118 @@
+#include "app/program/MoQtMessagePresenter.h"
+
+#include "app/foundation/MoStringTable.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <map>
+
+namespace {
+
+QString toQString(const UnicodeString& text) {
+    return QString::fromUtf16(text.c_str(), text.Length());
+}
+
+// A UI text, or the given English text while no table is loaded.
+QString uiText(const char16_t* id, const char16_t* english) {
+    if (gTextResourceManager && gTextResourceManager->existsText(UnicodeString(id)))
+        return toQString(gTextResourceManager->getText(UnicodeString(id)));
+    return QString::fromUtf16(english);
+}
+
+struct ButtonInfo {
+    MoMsgDlgBtn button;
+    const char16_t* captionId;
+    const char16_t* english;
+};
+
+const ButtonInfo kButtons[] = {
+    {MoMsgDlgBtn::Yes, u"ButtonYes", u"Yes"},
+    {MoMsgDlgBtn::No, u"ButtonNo", u"No"},
+    {MoMsgDlgBtn::OK, u"ButtonOk", u"OK"},
+    {MoMsgDlgBtn::Cancel, u"ButtonCancel", u"Cancel"},
+    {MoMsgDlgBtn::Abort, u"ButtonAbort", u"Abort"},
+    {MoMsgDlgBtn::Retry, u"ButtonRetry", u"Retry"},
+    {MoMsgDlgBtn::Ignore, u"ButtonIgnore", u"Ignore"},
+    {MoMsgDlgBtn::All, u"ButtonAll", u"All"},
+    {MoMsgDlgBtn::YesToAll, u"ButtonYesToAll", u"Yes to All"},
+    {MoMsgDlgBtn::NoToAll, u"ButtonNoToAll", u"No to All"},
+    {MoMsgDlgBtn::Help, u"ButtonHelp", u"Help"},
+    {MoMsgDlgBtn::Close, u"ButtonClose", u"Close"},
+    {MoMsgDlgBtn::Custom1, nullptr, nullptr},
+    {MoMsgDlgBtn::Custom2, nullptr, nullptr},
+    {MoMsgDlgBtn::Custom3, nullptr, nullptr},
+    {MoMsgDlgBtn::Custom4, nullptr, nullptr},
+};
+
+QString typeCaption(MoMsgDlgType type) {
+    switch (type) {
+    case MoMsgDlgType::Warning: return uiText(u"Warning", u"Warning");
+    case MoMsgDlgType::Error: return uiText(u"Error", u"Error");
+    case MoMsgDlgType::Confirmation: return uiText(u"Confirmation", u"Confirmation");
+    default: return uiText(u"Information", u"Information");
+    }
+}
+
+QMessageBox::Icon typeIcon(MoMsgDlgType type) {
+    switch (type) {
+    case MoMsgDlgType::Warning: return QMessageBox::Warning;
+    case MoMsgDlgType::Error: return QMessageBox::Critical;
+    case MoMsgDlgType::Information: return QMessageBox::Information;
+    case MoMsgDlgType::Confirmation: return QMessageBox::Question;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+// Programs that start without a window still get their message boxes.
+void ensureApplication() {
+    if (QApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "motiloom";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+}  // namespace
+
+int MoQtMessagePresenter::present(const MoMessageRequest& request, MoMsgDlgHandler* handler) {
+    ensureApplication();
+    QMessageBox box;
+    box.setIcon(typeIcon(request.type));
+    box.setWindowTitle(request.title.IsEmpty() ? typeCaption(request.type) : toQString(request.title));
+    box.setText(toQString(request.text));
+
+    std::map<QAbstractButton*, MoMsgDlgBtn> pressedOf;
+    QPushButton* first = nullptr;
+    std::size_t custom = 0;
+    for (const ButtonInfo& info : kButtons) {
+        if (!MoHasAnyButton(request.buttons, info.button)) continue;
+        QString caption;
+        if (info.captionId) {
+            caption = uiText(info.captionId, info.english);
+        } else {
+            caption = custom < request.customCaptions.size() ? toQString(request.customCaptions[custom]) : QString();
+            ++custom;
+        }
+        QPushButton* button = box.addButton(caption, QMessageBox::ActionRole);
+        pressedOf[button] = info.button;
+        if (!first) first = button;
+        if (request.defaultButton == info.button) box.setDefaultButton(button);
+    }
+    if (request.defaultButton == MoMsgDlgBtn::None && first) box.setDefaultButton(first);
+    if (request.checkBox) {
+        auto* check = new QCheckBox(toQString(request.checkBoxText), &box);
+        check->setChecked(*request.checkBox);
+        box.setCheckBox(check);
+    }
+
+    for (;;) {
+        box.exec();
+        if (request.checkBox) *request.checkBox = box.checkBox()->isChecked();
+        auto it = pressedOf.find(box.clickedButton());
+        if (it == pressedOf.end()) return MoQueryResult::Cancel;
+        if (!handler || (*handler)(it->second)) return MoQueryResultOf(it->second);
+    }
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The one start-up routine of every executable. The program, motool, the
+// benchmarks, the fuzz targets and the test mains install the process-wide
+// services here, in one place, so that none of them can miss one.
+
+class MoMessagePresenter;
+
+struct MoServiceOptions {
+    // Every message box goes here while the services live (not owned); null
+    // keeps the neutral presenter.
+    MoMessagePresenter* messagePresenter = nullptr;
+};
+
+// Installs the services for its lifetime, in start-up order, and removes
+// them in the reverse order. One at a time per process.
+class MoServices {
+public:
+    explicit MoServices(const MoServiceOptions& options = MoServiceOptions());
+    ~MoServices();
+    MoServices(const MoServices&) = delete;
+    MoServices& operator=(const MoServices&) = delete;
+
+private:
+    MoMessagePresenter* previousPresenter_ = nullptr;
+    bool ownsPresenter_ = false;
+};

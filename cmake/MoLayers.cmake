@@ -1,0 +1,155 @@
+# The floors of the code, lowest first. A library links and includes only
+# libraries on floors below its own: mo_add_library fails the configuration
+# on a dependency that is not lower, and the test mo_layers_includes fails on
+# an #include that points up. A test executable of tests/<folder> stands on
+# the floor of <folder> and may link that folder's library, what lies below
+# it and test-support libraries of the same folders.
+#
+# Each floor is one string of folders, paths from the source root. "dir/*"
+# stands for every folder directly below dir, each a library of its own on
+# that floor; a folder below a named one belongs to it (app/imaging/qdimg is
+# part of app/imaging). Libraries on one floor do not use each other.
+set(MO_FLOORS
+  # Runtime and system layers on the standard library and system libraries.
+  "platform/rtl"
+  "platform/os platform/texkit platform/poly2tri platform/webp platform/net platform/ipc"
+  # The texture codec and usage-log libraries.
+  "texture/* libqdlog"
+  # Qt behind the user-interface and GL layers.
+  "platform/ui platform/gl"
+  # Subsystem 1 and the small vocabularies everything shares.
+  "app/foundation"
+  # The undo core: commands, per-item buffers, the global order, the view sink.
+  "app/undo"
+  "app/serialization"
+  "app/imaging"
+  # Attributes, keys, animation packs and cell maps; effect documents; the
+  # project that owns them all.
+  "app/model"
+  "app/effects"
+  "app/project"
+  "app/settings"
+  "app/gl"
+  "app/playback app/effectrender"
+  "app/editing app/export"
+  # Dialogs, panels, editors and the usage statistics: the GUI subsystems.
+  "app/dialogs app/views/* app/editors/* app/stats"
+  # Start-up, the GUI shell and the main window, which make the windows.
+  "app/shell"
+  # The one start-up routine of every executable.
+  "app/startup"
+  # Executables and the deliverables nothing else links.
+  "app/program tools/* Converter bridge")
+
+# Folders still being brought onto their floors: their offences are
+# reported as warnings, not errors, until they leave this list.
+set(MO_FLOORS_PENDING app/serialization app/model app/effects app/settings app/gl
+  app/playback app/editing app/dialogs)
+
+# mo_floor_of(PATH FLOOR UNIT): the floor index (-1 when none) and the
+# library folder of a path relative to the source root.
+function(mo_floor_of path out_floor out_unit)
+  set(best_floor -1)
+  set(best_unit "")
+  set(best_length 0)
+  set(index 0)
+  foreach(floor IN LISTS MO_FLOORS)
+    string(REPLACE " " ";" entries "${floor}")
+    foreach(entry IN LISTS entries)
+      if(entry MATCHES "^(.*)/\\*$")
+        set(prefix "${CMAKE_MATCH_1}/")
+        string(LENGTH "${prefix}" length)
+        string(SUBSTRING "${path}/" 0 ${length} head)
+        if(head STREQUAL prefix AND length GREATER best_length)
+          string(SUBSTRING "${path}/" ${length} -1 rest)
+          string(REGEX MATCH "^[^/]+" first "${rest}")
+          if(first)
+            set(best_floor ${index})
+            set(best_unit "${prefix}${first}")
+            set(best_length ${length})
+          endif()
+        endif()
+      else()
+        string(LENGTH "${entry}/" length)
+        string(SUBSTRING "${path}/" 0 ${length} head)
+        if(head STREQUAL "${entry}/" AND length GREATER best_length)
+          set(best_floor ${index})
+          set(best_unit "${entry}")
+          set(best_length ${length})
+        endif()
+      endif()
+    endforeach()
+    math(EXPR index "${index} + 1")
+  endforeach()
+  set(${out_floor} ${best_floor} PARENT_SCOPE)
+  set(${out_unit} "${best_unit}" PARENT_SCOPE)
+endfunction()
+
+# The floor and library folder of a target of this project, by the folder
+# that defines it; a test's folder below tests/ stands for the folder it
+# tests. -1 for targets from outside (Qt, pugixml, ...).
+function(mo_floor_of_target target out_floor out_unit)
+  set(${out_floor} -1 PARENT_SCOPE)
+  if(NOT TARGET ${target})
+    return()
+  endif()
+  get_target_property(imported ${target} IMPORTED)
+  if(imported)
+    return()
+  endif()
+  get_target_property(dir ${target} SOURCE_DIR)
+  file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}" "${dir}")
+  if(rel MATCHES "^tests/(.*)$")
+    set(rel "${CMAKE_MATCH_1}")
+  endif()
+  mo_floor_of("${rel}" floor unit)
+  get_target_property(is_test ${target} MO_IS_TEST)
+  if(floor EQUAL -1 AND is_test)
+    # A test of the whole tree (its environment, say) stands on top.
+    list(LENGTH MO_FLOORS floor)
+    math(EXPR floor "${floor} - 1")
+    set(unit "tests")
+  endif()
+  set(${out_floor} ${floor} PARENT_SCOPE)
+  set(${out_unit} "${unit}" PARENT_SCOPE)
+endfunction()
+
+# Called once every folder has joined: each recorded library and test links
+# only what lies on lower floors (a test also its own folder's library).
+function(mo_check_layers)
+  get_property(targets GLOBAL PROPERTY MO_LAYERED_TARGETS)
+  set(failed FALSE)
+  foreach(target IN LISTS targets)
+    mo_floor_of_target(${target} floor unit)
+    if(floor EQUAL -1)
+      message(SEND_ERROR "${target}: its folder is on no floor; add it to MO_FLOORS in cmake/MoLayers.cmake")
+      continue()
+    endif()
+    get_target_property(deps ${target} LINK_LIBRARIES)
+    if(NOT deps)
+      set(deps "")
+    endif()
+    foreach(dep IN LISTS deps)
+      if(dep MATCHES "^\\$<LINK_ONLY:(.*)>$")
+        set(dep "${CMAKE_MATCH_1}")
+      endif()
+      mo_floor_of_target("${dep}" dep_floor dep_unit)
+      if(dep_floor EQUAL -1 OR dep_unit STREQUAL unit)
+        continue()
+      endif()
+      if(dep_floor LESS floor)
+        continue()
+      endif()
+      set(text "${target} (${unit}, floor ${floor}) links ${dep} (${dep_unit}, floor ${dep_floor}), which is not below it")
+      if(unit IN_LIST MO_FLOORS_PENDING)
+        message(STATUS "floors pending: ${text}")
+      else()
+        message(SEND_ERROR "${text}")
+        set(failed TRUE)
+      endif()
+    endforeach()
+  endforeach()
+  if(failed)
+    message(SEND_ERROR "Link dependencies point up; the floors are listed in cmake/MoLayers.cmake")
+  endif()
+endfunction()
