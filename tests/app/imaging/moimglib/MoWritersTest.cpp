@@ -456,6 +456,52 @@ TEST_F(MoWriters, ApngRefusesBadCallsAndLeavesNoBrokenFile)
     EXPECT_FALSE(exists(empty));
 }
 
+// ---- the writers' bytes ------------------------------------------------------------
+
+namespace {
+
+// Six frames of a scene that moves, fades and repeats itself, as an export
+// hands them to the writers.
+std::vector<std::unique_ptr<TBitmap>> sceneFrames(int count = 6, int w = 48, int h = 36)
+{
+    std::vector<std::unique_ptr<TBitmap>> frames;
+    for (int f = 0; f < count; ++f) {
+        const int t = f % 4; // frame 4 repeats frame 0
+        frames.push_back(makeBitmap(w, h, [t](int x, int y) -> std::uint32_t {
+            if (x >= 8 + 6 * t && x < 20 + 6 * t && y >= 10 && y < 24)
+                return 0xE0402000u | std::uint32_t(255 - 40 * t);
+            return kPhoto(x + t, y) & (t == 3 ? 0xFFFFFF7Fu : 0xFFFFFFFFu);
+        }));
+    }
+    return frames;
+}
+
+std::vector<const TBitmap*> pointers(const std::vector<std::unique_ptr<TBitmap>>& frames)
+{
+    std::vector<const TBitmap*> out;
+    for (const auto& f : frames)
+        out.push_back(f.get());
+    return out;
+}
+
+const std::string kWritersData = std::string(std::getenv("MOTILOOM_TEST_DATA")) + "/imaging/writers/";
+
+} // namespace
+
+// The files are those the writers wrote when every frame was prepared on
+// the calling thread; the writers must not change a byte of them.
+TEST_F(MoWriters, AnimationsAreWrittenByteForByteAsBefore)
+{
+    const auto frames = sceneFrames();
+    const std::string gif = path("scene.gif"), apng = path("scene.png"), rgb = path("scene-rgb.png");
+    ASSERT_EQ(writeGif(gif, pointers(frames), {4, 4, 8, 4, 4, 12}), 0);
+    ASSERT_EQ(writeApng(apng, pointers(frames), true, true, -1, {4, 4, 8, 4, 4, 12}), 0);
+    ASSERT_EQ(writeApng(rgb, pointers(frames), false, false), 0);
+    EXPECT_TRUE(qditest::readFile(gif) == qditest::readFile(kWritersData + "scene.gif"));
+    EXPECT_TRUE(qditest::readFile(apng) == qditest::readFile(kWritersData + "scene.png"));
+    EXPECT_TRUE(qditest::readFile(rgb) == qditest::readFile(kWritersData + "scene-rgb.png"));
+}
+
 // ---- AVI ------------------------------------------------------------------------
 
 TEST_F(MoWriters, AviLayoutOfHeaderFramesAndIndex)
