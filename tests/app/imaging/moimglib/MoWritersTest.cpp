@@ -1,6 +1,7 @@
 #include "app/imaging/moimglib/MoApngWriter.h"
 #include "app/imaging/moimglib/MoAviRecorder.h"
 #include "app/imaging/moimglib/MoColorQuantizer.h"
+#include "app/imaging/moimglib/MoFramePipeline.h"
 #include "app/imaging/moimglib/MoGifWriter.h"
 #include "app/imaging/moimglib/MoImgLib.h"
 #include "app/imaging/moimglib/QdiFileStream.h"
@@ -500,6 +501,30 @@ TEST_F(MoWriters, AnimationsAreWrittenByteForByteAsBefore)
     EXPECT_TRUE(qditest::readFile(gif) == qditest::readFile(kWritersData + "scene.gif"));
     EXPECT_TRUE(qditest::readFile(apng) == qditest::readFile(kWritersData + "scene.png"));
     EXPECT_TRUE(qditest::readFile(rgb) == qditest::readFile(kWritersData + "scene-rgb.png"));
+}
+
+// Frames prepared side by side come out in their order and as one thread
+// writes them, also when more frames are saved than there are workers.
+TEST_F(MoWriters, FramesPreparedOnWorkersGiveTheSerialWritersBytes)
+{
+    const auto frames = sceneFrames(20, 64, 40);
+    const struct {
+        const char* what;
+        std::function<int(const std::string&)> write;
+    } cases[] = {
+        {"interlaced GIF", [&](const std::string& f) { return writeGif(f, pointers(frames), {3, 5}, 1, "x"); }},
+        {"optimised RGBA APNG", [&](const std::string& f) { return writeApng(f, pointers(frames), true, true); }},
+        {"whole RGB APNG", [&](const std::string& f) { return writeApng(f, pointers(frames), false, false); }},
+    };
+    for (const auto& c : cases) {
+        set_frame_workers(1);
+        ASSERT_EQ(c.write(path("serial")), 0) << c.what;
+        set_frame_workers(3);
+        const int parallel = c.write(path("parallel"));
+        set_frame_workers(0);
+        ASSERT_EQ(parallel, 0) << c.what;
+        EXPECT_TRUE(qditest::readFile(path("serial")) == qditest::readFile(path("parallel"))) << c.what;
+    }
 }
 
 // ---- AVI ------------------------------------------------------------------------
