@@ -10,6 +10,7 @@
 #include "app/foundation/MoEnums.h"
 #include "platform/rtl/UnicodeString.h"
 
+#include <typeinfo>
 #include <utility>
 
 class MoAttribute;
@@ -133,7 +134,9 @@ public:
 // and reaches a scratch value instead of another type's memory.
 template <typename T>
 T& MoKeyValue::get() {
-    if (auto* holder = dynamic_cast<MoKeyValueOf<T>*>(this)) return holder->value;
+    // The holders are final: the exact type is the only one that matches,
+    // and comparing types costs less than a cast's walk of the hierarchy.
+    if (typeid(*this) == typeid(MoKeyValueOf<T>)) return static_cast<MoKeyValueOf<T>*>(this)->value;
     reportTypeMismatch();
     static thread_local T scratch;
     scratch = T();
