@@ -31,11 +31,22 @@ set(MO_FLOORS
   "app/settings"
   "app/gl"
   "app/playback app/effectrender"
+  # Usage statistics and the update check: the dispatcher counts commands.
+  "app/stats"
   "app/editing app/export"
-  # Dialogs, panels, editors and the usage statistics: the GUI subsystems.
-  "app/dialogs app/views/* app/editors/* app/stats"
-  # Start-up, the GUI shell and the main window, which make the windows.
+  # Start-up services, the GUI shell and the program's own widgets: every
+  # window stands on them.
   "app/shell"
+  # The colour picker: dialogs, tool windows and panels all call it.
+  "app/editors/colorpicker"
+  # Dialogs, then the editors and tool windows that open them, then the
+  # panels that open both. Windows of one floor meet through the controller's
+  # hosts, never directly.
+  "app/dialogs"
+  "app/editors/*"
+  "app/views/*"
+  # The main window makes every panel, editor and dialog.
+  "app/mainwindow"
   # The one start-up routine of every executable.
   "app/startup"
   # Executables and the deliverables nothing else links.

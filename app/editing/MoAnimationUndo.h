@@ -4,7 +4,7 @@
 // redo restores the same objects; whoever does not hold an animation at a
 // given moment never deletes it.
 
-#include "app/editing/MoUndoCommand.h"
+#include "app/undo/MoUndoCommand.h"
 
 #include <vector>
 

@@ -1,6 +1,8 @@
 #include "app/editing/MoAnimePlayerHost.h"
 
+#include "app/playback/MoAnimeDecoder.h"
 #include "app/playback/MoAnimePlayer.h"
+#include "app/playback/MoPartState.h"
 
 MoAnimePlayerHost* MoAnimePlayerHost::shared() {
     static MoAnimePlayerHost host;
@@ -34,3 +36,24 @@ int MoAnimePlayerHost::playRangeLast() const { return MoAnimePlayer::instance()-
 MoAnime* MoAnimePlayerHost::anime() const { return MoAnimePlayer::instance()->anime(); }
 
 void MoAnimePlayerHost::setFrame(int frame) { MoAnimePlayer::instance()->setFrame(frame); }
+
+void MoAnimePlayerHost::play() { MoAnimePlayer::instance()->play(); }
+
+bool MoAnimePlayerHost::isPlaying() const { return MoAnimePlayer::instance()->playing; }
+
+void MoAnimePlayerHost::step(float frames) { MoAnimePlayer::instance()->step(frames); }
+
+void MoAnimePlayerHost::gotoStartFrame() { MoAnimePlayer::instance()->gotoStartFrame(); }
+
+void MoAnimePlayerHost::gotoEndFrame() { MoAnimePlayer::instance()->gotoEndFrame(); }
+
+void MoAnimePlayerHost::setLoop(bool loop) { MoAnimePlayer::instance()->loop = loop; }
+
+bool MoAnimePlayerHost::partPosition(const MoPart* part, float& x, float& y) const {
+    MoAnimeDecoder* decoder = MoAnimePlayer::instance()->decoder;
+    const MoPartState* state = decoder ? decoder->getPartState(part) : nullptr;
+    if (!state) return false;
+    x = state->position.x;
+    y = state->position.y;
+    return true;
+}

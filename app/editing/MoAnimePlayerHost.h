@@ -20,4 +20,11 @@ public:
     int playRangeLast() const override;
     MoAnime* anime() const override;
     void setFrame(int frame) override;
+    void play() override;
+    bool isPlaying() const override;
+    void step(float frames) override;
+    void gotoStartFrame() override;
+    void gotoEndFrame() override;
+    void setLoop(bool loop) override;
+    bool partPosition(const MoPart* part, float& x, float& y) const override;
 };

@@ -1,11 +1,26 @@
 #pragma once
 // The dispatcher of named commands from menus, tool bars and key bindings.
+// A command is a name, optionally followed by "@" and a decimal parameter
+// ("RenameCell@1"). One dispatch takes the GL lock, counts the command,
+// renames window-generic commands (Undo, Cut, Copy, Paste, Delete, the zoom
+// and curve-parameter commands) by the window that has the focus, runs the
+// handler of the name and logs a name that has none.
+
+#include "platform/rtl/UnicodeString.h"
 
 #include <cstdint>
 
 class MoCommandDispatcher {
 public:
+    // An empty hook the shell calls before every dispatch.
+    void OnDoCommand(const UnicodeString& command);
+    void dispatchCommand(const UnicodeString& command);
+    // The name of the window that has the focus, for the key bindings:
+    // "Layout", "FrameControl", "CurveEditor", ..., "MainWindow", or empty.
+    static UnicodeString GetActiveTarget();
+
     // Tick (MoGetTickCount) at which the last command finished; 0 before
     // the first. The automatic backup waits for the editor to be idle.
     static std::uint32_t lastProcessedTime;
+
 };

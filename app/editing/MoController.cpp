@@ -3,15 +3,16 @@
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoControllerViewSink.h"
 #include "app/editing/MoEditOperations.h"
-#include "app/editing/MoGlobalUndoBuffer.h"
-#include "app/foundation/MoScopedValue.h"
 #include "app/editing/MoViewUpdater.h"
 #include "app/editing/MoVolatileAttrKeyList.h"
 #include "app/effects/MoEffectFile.h"
 #include "app/foundation/MoClipboard.h"
+#include "app/foundation/MoGLContextLock.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoLogCapture.h"
-#include "app/gl/MoGLContextLock.h"
+#include "app/foundation/MoScopedValue.h"
+#include "app/foundation/MoShellFlags.h"
+#include "app/foundation/MoShellHost.h"
 #include "app/gl/MoGLStartup.h"
 #include "app/gl/MoGLTexture.h"
 #include "app/model/MoAnime.h"
@@ -27,9 +28,8 @@
 #include "app/model/MoProject.h"
 #include "app/model/MoSequence.h"
 #include "app/model/MoSequencePack.h"
+#include "app/serialization/MoGlobalUndoBuffer.h"
 #include "app/settings/MoOptions.h"
-#include "app/foundation/MoShellHost.h"
-#include "app/foundation/MoShellFlags.h"
 
 #include <algorithm>
 #include <set>
@@ -83,10 +83,14 @@ bool isInterpolatable(MoAttributeKind kind) {
 
 } // namespace
 
-MoController::MoController() { MoSetViewSink(MoControllerViewSink::shared()); }
+MoController::MoController() {
+    MoSetViewSink(MoControllerViewSink::shared());
+    MoSetTimelineRowSource(MoHostsTimelineRowSource());
+}
 
 MoController::~MoController() {
     if (MoGetViewSink() == MoControllerViewSink::shared()) MoSetViewSink(nullptr);
+    if (MoGetTimelineRowSource() == MoHostsTimelineRowSource()) MoSetTimelineRowSource(nullptr);
     delete project;
     project = nullptr;
 }

@@ -4,7 +4,7 @@
 // setters store a new value there, tell the views in a fixed order (through
 // MoGetControllerHosts) and refresh the commands that depend on it.
 
-#include "app/editing/MoFrameControlSelection.h"
+#include "app/foundation/MoFrameControlSelection.h"
 #include "app/foundation/MoAttributeKind.h"
 #include "app/foundation/MoEnums.h"
 #include "platform/rtl/UnicodeString.h"

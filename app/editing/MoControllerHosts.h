@@ -6,9 +6,9 @@
 // Every operation has a neutral default so that a window implements only
 // what it shows.
 
-#include "app/editing/MoFrameControlSelection.h"
 #include "app/foundation/MoAttributeKind.h"
 #include "app/foundation/MoEnums.h"
+#include "app/foundation/MoFrameControlSelection.h"
 #include "platform/rtl/UnicodeString.h"
 
 #include <functional>
@@ -26,6 +26,36 @@ class MoProjectItem;
 class MoSequence;
 class MoTag;
 class MoWindowLayout;
+
+class MoLabel;
+template <typename T>
+class MoRgba;
+
+// The forms and panes a command can be aimed at.
+enum class MoWindowId {
+    none, curveEditor, meshEditor, particleEditor, userDataEditor, manualWeight, signalEditor, preview,
+    cellPivotEditor, sourceList, sourceObject, objectList, layout, layoutInfo, frameControl, attribute, mainForm,
+    other
+};
+
+// The operations of the layout panel and its canvas core that commands run;
+// the parameter is used where the operation takes a number.
+#define MO_LAYOUT_OPERATIONS(X)                                                                                   \
+    X(FocusSelectionViewPosition) X(ToggleParentalRelation) X(ToggleTransLock) X(TogglePivotLock)             \
+    X(ToggleRotLock) X(ToggleScaleLock) X(ToggleMaskDisp) X(ToggleNormalPartsLock) X(ToggleBoneDisp)           \
+    X(ToggleBoneWeightLayer) X(ToggleAutoWeight) X(ToggleManualWeight) X(ShowManualWeightDialog)               \
+    X(HideManualWeightDialog) X(ToggleShowPartName) X(ChangeKeyControlMode) X(SelectBackPart) X(ZoomIn)        \
+    X(ZoomOut) X(SetEditModeGizmoSRT) X(SetEditModeGizmoScale) X(SetEditModeVertex) X(ChangeGridSize)          \
+    X(ChangeGridColor) X(ShowGuidelineSettingDialog) X(ChangeBGColor) X(ChangeIKLink) X(ToggleDeformDragMode)  \
+    X(ToggleBoneCreateMode) X(DeleteGuideline) X(DeleteGuidelineAll) X(CopyToGuidelineSetting)                 \
+    X(PasteFromGuidelineSetting) X(ChangeManualWeightModeDirect) X(CopyManualWeight) X(PasteManualWeight)      \
+    X(ChangeManualWeightModeBrush) X(SwitchManualWeightPaintAndErase) X(SwitchManualWeightViewFilter)          \
+    X(SetManualWeightCircleSizeLarge) X(SetManualWeightCircleSizeMedium) X(SetManualWeightCircleSizeSmall)     \
+    X(EditManualWeightBrush) X(ChangeManualWeightBrush) X(ChangeManualWeightBone)
+#define MO_ENUM_ENTRY(name) name,
+enum class MoLayoutOperation { MO_LAYOUT_OPERATIONS(MO_ENUM_ENTRY) };
+#undef MO_ENUM_ENTRY
+const char* MoLayoutOperationName(MoLayoutOperation operation);
 
 // The timeline panel: it holds the editor's current frame.
 class MoTimelineHost {
@@ -88,6 +118,16 @@ public:
     virtual void getDisplayedParts(std::vector<MoPart*>& out) const { out.clear(); }
     // Applies a selection to rows, chart and status line.
     virtual bool setFrameControlSelection(const MoFrameControlSelection& selection) { return false; }
+
+    // ---- what commands ask of the panel
+    // Its Chart or ChartSlider control has the focus.
+    virtual bool isChartFocused() const { return false; }
+    // Forgets the animation it shows (the program is ending).
+    virtual void clearShownAnime() {}
+    virtual void treeExpandAllChildren() {}
+    virtual void toggleChartSelection(int frame) {}
+    // The label under the pointer of the frame slider, null when none.
+    virtual MoLabel* sliderLabel() const { return nullptr; }
 };
 
 // The attribute panel.
@@ -107,6 +147,8 @@ public:
     virtual void update() {}
     // Re-evaluates which attribute rows are usable.
     virtual void refreshRowStates() {}
+    // The interpolation shown in the panel's curve field.
+    virtual void setCurveInterpolationType(MoInterpolationType type) {}
 };
 
 // The layout panel, its information panel and the canvas logic behind it.
@@ -127,6 +169,10 @@ public:
     virtual void updateGuideline() {}
     // The canvas's own list of selected parts.
     virtual std::vector<MoPart*>& selectedParts() = 0;
+    // Runs one operation of the panel or its canvas core.
+    virtual void perform(MoLayoutOperation operation, int parameter) {}
+    // Rebuilds the tool pop-up after a command.
+    virtual void recloneLayoutToolPopup() {}
 };
 
 // The source tree of the project's documents.
@@ -152,6 +198,9 @@ public:
     // (sequence-pack) nodes; without a tree the list stays as it is.
     virtual void getCloseMoaeName(std::vector<UnicodeString>& names) const {}
     virtual void getCloseMoseName(std::vector<UnicodeString>& names) const {}
+    // The full path of the selected entry's file or folder (absolute when
+    // asked), empty when none.
+    virtual UnicodeString fullPathOfSelection(bool absolute) const { return UnicodeString(); }
 };
 
 // The cell-map view beside the cell list.
@@ -202,6 +251,11 @@ public:
     virtual void setCurrentFrame(int frame) {}
     // Replaces the selected key frames and repaints.
     virtual void setKeySelection(const std::vector<int>& frames) {}
+    // The selected key frames in ascending order; false when it keeps none.
+    virtual bool getKeySelection(std::vector<int>& frames) const { return false; }
+    // Whether a key command may act on the editor now (no text field has
+    // the keys).
+    virtual bool isShortcutkeyAcceptable() const { return true; }
 };
 
 // A tool window that follows the editing context: the user-data, signal and
@@ -273,6 +327,56 @@ public:
                                                           MoInterpolationType current) {
         return MoInterpolationType::invalid;
     }
+
+    // ---- what commands ask of the main window
+    // The application's active form; mainForm while the main window is.
+    virtual MoWindowId activeForm() const { return MoWindowId::none; }
+    // The pane that has the focus ("Layout", "FrameControl", ...).
+    virtual UnicodeString activePaneName() const { return UnicodeString(); }
+    // The pane or window that owns the focused control; none without focus.
+    virtual MoWindowId focusedControlOwner() const { return MoWindowId::none; }
+    // Opens the recent project the command names ("RecentProject3") on the
+    // next tick of the recent-file timer.
+    virtual void startRecentFileProcess(const UnicodeString& command) {}
+    virtual bool isPaneVisible(const UnicodeString& pane) const { return false; }
+    virtual void showPane(const UnicodeString& pane, bool show) {}
+    virtual bool isFullScreen() const { return false; }
+    virtual void setFullScreen(bool fullScreen) {}
+    // Shows the outcome of an update check; silent hides a failure.
+    virtual void showUpdateCheckResult(bool succeeded, const UnicodeString& latestVersion, bool silent) {}
+};
+
+// The dialogs that commands open. Each returns true when it was confirmed;
+// without dialogs every one counts as cancelled.
+class MoDialogHost {
+public:
+    virtual ~MoDialogHost() = default;
+
+    // The modal name input: at most maxLength characters.
+    virtual bool inputBox(const UnicodeString& caption, const UnicodeString& prompt, const UnicodeString& defaultText,
+                          UnicodeString& result, int maxLength) {
+        return false;
+    }
+    // The label dialog (mode 0 creates, 1 renames) with its starting text.
+    virtual bool createLabel(UnicodeString& name, int mode, const UnicodeString& initial) { return false; }
+    // The colour picker, modal at the main window, starting at the colour.
+    virtual bool pickColor(MoRgba<unsigned char>& color) { return false; }
+    // The attribute selector: offers the kinds, returns the chosen ones.
+    // With usePreset it starts at the preset (-1: none).
+    virtual bool selectAttributes(const std::vector<MoAttributeKind>& offered, std::vector<MoAttributeKind>& chosen,
+                                  bool offerAll, bool usePreset, int preset) {
+        return false;
+    }
+    // The rendering settings window.
+    virtual void openRenderingSettings() {}
+    // The settings of a cell map.
+    virtual void cellMapSettings(MoCellMap* cellMap) {}
+};
+
+// The update check of the usage statistics, run behind a progress window.
+struct MoUpdateCheckResult {
+    bool succeeded = false;
+    UnicodeString latestVersion;
 };
 
 // The preview player as the controller drives it.
@@ -295,6 +399,16 @@ public:
     // The animation being played, null without one.
     virtual MoAnime* anime() const { return nullptr; }
     virtual void setFrame(int frame) {}
+    virtual void play() {}
+    virtual bool isPlaying() const { return false; }
+    virtual void step(float frames) {}
+    // Stop at frame 0 or the play-range start (end: the last frame or the
+    // play-range end).
+    virtual void gotoStartFrame() {}
+    virtual void gotoEndFrame() {}
+    virtual void setLoop(bool loop) {}
+    // The position of the part's state in the player; false without one.
+    virtual bool partPosition(const MoPart* part, float& x, float& y) const { return false; }
 };
 
 // Hands the closed project to the usage statistics.
@@ -303,6 +417,12 @@ public:
     virtual ~MoUsageStatsHost() = default;
 
     virtual void projectInfo(MoProject* project) {}
+    // Counts one use of a command text.
+    virtual void sendCommandLog(const UnicodeString& command) {}
+    // Counts one setup-mode toggle under the trigger text.
+    virtual void addToggleSetupTrigger(const UnicodeString& trigger) {}
+    // Runs the update check behind a progress window.
+    virtual MoUpdateCheckResult runUpdateCheckWithProgress() { return MoUpdateCheckResult(); }
 };
 
 // Who is there to be told; each pointer is null while its window does not
@@ -324,9 +444,14 @@ struct MoControllerHosts {
     MoMainWindowHost* mainWindow = nullptr;
     MoPreviewPlayerHost* player = nullptr;
     MoUsageStatsHost* usageStats = nullptr;
+    MoDialogHost* dialogs = nullptr;
 };
 
 MoControllerHosts& MoGetControllerHosts();
+
+// The timeline rows and play range of the registered windows, for the
+// timeline selection; the controller installs it when it is created.
+MoTimelineRowSource* MoHostsTimelineRowSource();
 
 // Queues the callback on the main window's deferred-call queue; nothing
 // happens without a main window.

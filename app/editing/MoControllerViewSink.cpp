@@ -2,8 +2,8 @@
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
-#include "app/editing/MoUndoCommand.h"
 #include "app/editing/MoViewUpdater.h"
+#include "app/foundation/MoShellHost.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoAttribute.h"
@@ -13,7 +13,7 @@
 #include "app/model/MoProject.h"
 #include "app/model/MoSequence.h"
 #include "app/settings/MoOptions.h"
-#include "app/foundation/MoShellHost.h"
+#include "app/undo/MoUndoCommand.h"
 
 #include <vector>
 
@@ -191,3 +191,29 @@ void MoControllerViewSink::restoreContext(const MoUndoContext& context) {
     if (context.projectItem != sourceListSelection()) c.SetCurrentItem(context.projectItem);
     if (gOptions && gOptions->layoutViewSettings.autoWeight != context.autoWeight) applyAutoWeight(context.autoWeight);
 }
+
+void MoControllerViewSink::captureContext(MoUndoContext& context) const {
+    context.animation = gController.getAnimation_();
+    context.part = gController.getPart_();
+    context.attribute = gController.getAttribute_();
+    context.cellMap = gController.getCellMap_();
+    context.cell = gController.getCell_();
+    context.time = gController.getTime_();
+    UnicodeString kindName;
+    context.projectItem = gController.GetSourceListSelection(kindName, nullptr);
+    const MoCurveEditorHost* curves = MoGetControllerHosts().curveEditor;
+    context.curveEditorAttribute = curves ? curves->attribute() : nullptr;
+    context.setupMode = gController.IsModeSetup();
+    context.autoWeight = gOptions && gOptions->layoutViewSettings.autoWeight;
+}
+
+void MoControllerViewSink::captureSelection(MoUndoContext& context) const {
+    MoFrameControlSelection live;
+    gController.GetFrameControlSelection(&live);
+    context.frameControlSelection.reset(live.Duplicate());
+    const MoCellListHost* cells = MoGetControllerHosts().cellList;
+    context.cellSelection = std::make_unique<std::vector<MoCell*>>(cells ? cells->selectedCells()
+                                                                           : std::vector<MoCell*>());
+}
+
+bool MoControllerViewSink::hasProject() const { return gController.getProject() != nullptr; }

@@ -1,21 +1,15 @@
 #include "app/editing/MoEditOperations.h"
 
 #include "app/editing/MoController.h"
-#include "app/editing/MoGlobalUndoBuffer.h"
-#include "app/editing/MoUndoBuffer.h"
-#include "app/editing/MoUndoCommand.h"
 #include "app/foundation/MoAssert.h"
-#include "app/gl/MoGLContextLock.h"
+#include "app/foundation/MoGLContextLock.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoProject.h"
+#include "app/serialization/MoGlobalUndoBuffer.h"
+#include "app/undo/MoUndoBuffer.h"
+#include "app/undo/MoUndoCommand.h"
 
 #include <vector>
-
-namespace {
-
-bool gUndoRecording = false;
-
-} // namespace
 
 bool MoEditOperations::sDoActionNow_ = true;
 MoEditOperations::PartCopyState MoEditOperations::partCopy_;
@@ -58,13 +52,9 @@ void clearEditStatus() {
     if (gFacadeBuilt) MoEditOperations::installCellMapRequests();
 }
 
-bool MoEditOperations::setUndoRecording(bool on) {
-    const bool previous = gUndoRecording;
-    gUndoRecording = on;
-    return previous;
-}
+bool MoEditOperations::setUndoRecording(bool on) { return MoSetUndoRecording(on); }
 
-bool MoEditOperations::isUndoRecording() { return gUndoRecording; }
+bool MoEditOperations::isUndoRecording() { return MoIsUndoRecording(); }
 
 void MoEditOperations::beginUndoGroup() { MoUndoBuffer::setGroupOpen(true); }
 
@@ -74,7 +64,7 @@ bool MoEditOperations::executeCommand(MoProjectItem* item, MoUndoCommand* comman
     if (!command) return false;
     if (!item) assertFailed(u"must exist->%s", {u"target", UnicodeString()});
     MoGLContextLock lock;
-    if (gUndoRecording) {
+    if (MoIsUndoRecording()) {
         // A change that no buffer can take back is not made at all.
         if (!item) {
             delete command;

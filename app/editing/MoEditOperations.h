@@ -5,9 +5,10 @@
 
 #include "app/editing/MoKeyEditRequest.h"
 #include "app/foundation/MoAttributeKind.h"
-#include "app/model/MoIntPoint.h"
 #include "app/foundation/MoEnums.h"
+#include "app/model/MoIntPoint.h"
 #include "app/serialization/MoVector.h"
+#include "app/undo/MoUndoRecording.h"
 #include "platform/rtl/UnicodeString.h"
 
 #include <cstdint>
@@ -483,18 +484,5 @@ public:
 // Empties the part-copy state and the queued animation resizes and switches
 // undo recording on. Runs at start-up and whenever the current project changes.
 void clearEditStatus();
-
-// Switches undo recording off for its scope and gives the previous value
-// back, also when the scope is left by an exception.
-class MoUndoRecordingGuard {
-public:
-    MoUndoRecordingGuard() : previous_(MoEditOperations::setUndoRecording(false)) {}
-    ~MoUndoRecordingGuard() { MoEditOperations::setUndoRecording(previous_); }
-    MoUndoRecordingGuard(const MoUndoRecordingGuard&) = delete;
-    MoUndoRecordingGuard& operator=(const MoUndoRecordingGuard&) = delete;
-
-private:
-    bool previous_;
-};
 
 extern MoEditOperations* gEditOperations;

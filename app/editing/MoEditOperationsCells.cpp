@@ -4,7 +4,7 @@
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoPartOperations.h"
-#include "app/editing/MoUndoBuffer.h"
+#include "app/undo/MoUndoBuffer.h"
 #include "app/foundation/MoMessage.h"
 #include "app/foundation/MoPath.h"
 #include "app/model/MoAnime.h"

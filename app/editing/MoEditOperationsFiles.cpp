@@ -2,11 +2,11 @@
 // is undoable: each change ends the undo history.
 #include "app/editing/MoEditOperations.h"
 
-#include "app/dialogs/MoFileDialog.h"
+#include "app/foundation/MoFileDialog.h"
 #include "app/editing/MoFileUsageQueries.h"
 #include "app/editing/MoProjectFileSupport.h"
 #include "app/editing/MoQueryGoNotUndoable.h"
-#include "app/editing/MoUndoCommand.h"
+#include "app/undo/MoUndoCommand.h"
 #include "app/effects/MoEffectFile.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoFile.h"

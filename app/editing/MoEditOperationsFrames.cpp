@@ -4,7 +4,7 @@
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/MoFrameUndo.h"
-#include "app/editing/MoGlobalUndoBuffer.h"
+#include "app/serialization/MoGlobalUndoBuffer.h"
 #include "app/foundation/MoScopedValue.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoMessage.h"

@@ -1,7 +1,7 @@
 // Deleting redundant keys and re-pointing cell keys of whole animations.
 #include "app/editing/MoEditOperations.h"
 
-#include "app/editing/MoGlobalUndoBuffer.h"
+#include "app/serialization/MoGlobalUndoBuffer.h"
 #include "app/editing/MoKeyEditRequest.h"
 #include "app/foundation/MoAssert.h"
 #include "app/model/MoAnime.h"

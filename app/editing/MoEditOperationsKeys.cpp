@@ -6,7 +6,7 @@
 #include "app/editing/MoKeyEditUndo.h"
 #include "app/foundation/MoScopedValue.h"
 #include "app/foundation/MoAssert.h"
-#include "app/gl/MoGLContextLock.h"
+#include "app/foundation/MoGLContextLock.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoAttribute.h"

@@ -4,7 +4,7 @@
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoMeshWeightSetUndo.h"
-#include "app/editing/MoUndoBuffer.h"
+#include "app/undo/MoUndoBuffer.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoModel.h"

@@ -6,7 +6,7 @@
 #include "app/editing/MoMeshWeightSetUndo.h"
 #include "app/editing/MoPartOperations.h"
 #include "app/foundation/MoScopedValue.h"
-#include "app/editing/MoUndoCommand.h"
+#include "app/undo/MoUndoCommand.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoMessage.h"

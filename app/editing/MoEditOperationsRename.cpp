@@ -3,9 +3,9 @@
 // file name (not undoable).
 #include "app/editing/MoEditOperations.h"
 
-#include "app/editing/MoGlobalUndoBuffer.h"
+#include "app/serialization/MoGlobalUndoBuffer.h"
 #include "app/editing/MoProjectFileSupport.h"
-#include "app/editing/MoUndoCommand.h"
+#include "app/undo/MoUndoCommand.h"
 #include "app/effects/MoEffectFile.h"
 #include "app/effects/MoEffectModel.h"
 #include "app/effects/MoEffectNode.h"

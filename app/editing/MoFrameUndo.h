@@ -3,8 +3,8 @@
 // of frames, the play range, and the frame count with the frames it adds or
 // removes at the start or the end.
 
-#include "app/editing/MoFrameControlSelection.h"
-#include "app/editing/MoUndoCommand.h"
+#include "app/foundation/MoFrameControlSelection.h"
+#include "app/undo/MoUndoCommand.h"
 
 #include <vector>
 

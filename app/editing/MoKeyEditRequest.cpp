@@ -8,7 +8,7 @@
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/MoKeyEditSupport.h"
 #include "app/foundation/MoScopedValue.h"
-#include "app/editing/MoUndoBuffer.h"
+#include "app/undo/MoUndoBuffer.h"
 #include "app/foundation/MoAssert.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"

@@ -2,8 +2,8 @@
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
-#include "app/editing/MoFrameControlSelection.h"
-#include "app/editing/MoUndoCommand.h"
+#include "app/foundation/MoFrameControlSelection.h"
+#include "app/undo/MoUndoCommand.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"

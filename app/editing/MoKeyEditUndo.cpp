@@ -1,6 +1,6 @@
 #include "app/editing/MoKeyEditUndo.h"
 
-#include "app/editing/MoFrameControlSelection.h"
+#include "app/foundation/MoFrameControlSelection.h"
 #include "app/foundation/MoAssert.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAttribute.h"

@@ -2,7 +2,7 @@
 // Undo records of the key list edits: deleting the keys at (part, frame)
 // pairs and moving the selected keys of a timeline drag.
 
-#include "app/editing/MoUndoCommand.h"
+#include "app/undo/MoUndoCommand.h"
 
 #include <memory>
 #include <set>

@@ -1,7 +1,7 @@
 #pragma once
 // Replaces a mesh part's bone binding; undo gives the old one back.
 
-#include "app/editing/MoUndoCommand.h"
+#include "app/undo/MoUndoCommand.h"
 #include "app/model/MoMeshBind.h"
 
 class MoMeshWeightSetUndo : public MoUndoCommand {

@@ -4,7 +4,7 @@
 
 #include "app/editing/MoColorLabel.h"
 #include "app/editing/MoEditOperations.h"
-#include "app/editing/MoUndoCommand.h"
+#include "app/undo/MoUndoCommand.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoPart.h"

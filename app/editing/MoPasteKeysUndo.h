@@ -2,7 +2,7 @@
 // One key paste: the frames it opens, the keys it replaces, removes and
 // adds, and the part animations it creates, decided when it is built.
 
-#include "app/editing/MoUndoCommand.h"
+#include "app/undo/MoUndoCommand.h"
 
 #include <memory>
 #include <set>

@@ -3,8 +3,8 @@
 // so each change to the project ends the undo history, and the views follow
 // through one pass over the queued requests.
 
-#include "app/editing/MoGlobalUndoBuffer.h"
-#include "app/editing/MoUndoBuffer.h"
+#include "app/serialization/MoGlobalUndoBuffer.h"
+#include "app/undo/MoUndoBuffer.h"
 #include "app/foundation/MoEnums.h"
 
 // Undo never reaches back across a change of the project's files.

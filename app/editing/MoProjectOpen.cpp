@@ -4,7 +4,7 @@
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"
-#include "app/editing/MoUndoBuffer.h"
+#include "app/undo/MoUndoBuffer.h"
 #include "app/editing/MoVersionCompatibility.h"
 #include "app/effects/MoEffectFile.h"
 #include "app/foundation/MoHelp.h"
@@ -13,7 +13,7 @@
 #include "app/foundation/MoMessage.h"
 #include "app/foundation/MoPath.h"
 #include "app/foundation/MoStringTable.h"
-#include "app/gl/MoGLContextLock.h"
+#include "app/foundation/MoGLContextLock.h"
 #include "app/gl/MoGLTexture.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoModel.h"
@@ -21,6 +21,7 @@
 #include "app/model/MoProject.h"
 #include "app/settings/MoOptions.h"
 #include "app/foundation/MoShellHost.h"
+#include "platform/ui/Forms.h"
 
 #include <optional>
 
@@ -107,6 +108,7 @@ MoProject* openProject(const UnicodeString& path) {
     MoControllerHosts& hosts = MoGetControllerHosts();
     if (hosts.mainWindow) hosts.mainWindow->updateCommandStates(false);
     gController.SetCurrentProject(nullptr, false);
+    Application->ProcessMessages();
 
     // Current but unannounced while it loads: loaders find it through the
     // controller, no view sees it half built.

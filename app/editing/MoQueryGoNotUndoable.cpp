@@ -9,8 +9,8 @@ bool MoQueryGoNotUndoableCommand() {
     bool& dontAsk = gOptions ? gOptions->dontQueryGoNotUndoableCommand : unused;
     if (dontAsk) return true;
     const bool before = dontAsk;
-    MoSetNextMessageCheckBox(stringTableText(u"DoNotShowThisMessageAgain"), &dontAsk);
+    MoSetNextMessageCheckBox(formatStringTableText(u"DoNotShowThisMessageAgain"), &dontAsk);
     const int answer = showMessage(MoMessageId::QueryCannotBeUndone, {gMoNoArgsId});
     if (gOptions && dontAsk != before) gOptions->saveToFile();
-    return answer == MoQueryResult::Yes || answer == MoQueryResult::OK;
+    return answer == MoQueryResult::Yes;
 }

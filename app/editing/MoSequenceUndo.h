@@ -3,7 +3,7 @@
 // never recreated: it moves between its pack and the record, so pointers to
 // it stay valid across undo and redo.
 
-#include "app/editing/MoUndoCommand.h"
+#include "app/undo/MoUndoCommand.h"
 #include "app/model/MoSequence.h"
 
 class MoSequencePack;

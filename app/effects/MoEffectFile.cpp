@@ -1,7 +1,7 @@
 #include "app/effects/MoEffectFile.h"
 
 #include "app/editing/MoController.h"
-#include "app/editing/MoUndoBuffer.h"
+#include "app/undo/MoUndoBuffer.h"
 #include "app/effects/MoEffectElementFactory.h"
 #include "app/effects/MoEffectModel.h"
 #include "app/effects/MoEffectNode.h"

@@ -3,7 +3,7 @@
 #include "app/editing/MoController.h"
 #include "app/effects/MoEffectModel.h"
 #include "app/effects/MoEffectSprite.h"
-#include "app/gl/MoGLContextLock.h"
+#include "app/foundation/MoGLContextLock.h"
 #include "app/model/MoProject.h"
 #include "app/playback/MoPartState.h"
 

@@ -2,11 +2,20 @@
 
 #include "app/foundation/MoModule.h"
 
+#include <unistd.h>
+
 #include <cstring>
 #include <map>
 #include <memory>
+#include <string>
 
-UnicodeString MoClipboard::sharedBlockName = u"ZuvOD5_SharedMem";
+// One block per user: a block of the whole machine would let one user's
+// copy fail on another's block and offer one user's data to another.
+UnicodeString MoClipboard::sharedBlockName = MoClipboardBlockNameFor(::getuid());
+
+UnicodeString MoClipboardBlockNameFor(unsigned int userId) {
+    return u"ZuvOD5_SharedMem_" + UnicodeString(std::to_string(userId));
+}
 
 namespace {
 

@@ -58,6 +58,9 @@ public:
     std::vector<std::int32_t> weights;
 };
 
+// The name of the shared clipboard block of a user.
+UnicodeString MoClipboardBlockNameFor(unsigned int userId);
+
 class MoClipboard {
 public:
     using Items = std::vector<MoClipboardObject*>;
@@ -97,7 +100,8 @@ public:
 
     void* contextObject = nullptr;
 
-    // The shared block: "ZuvOD5_SharedMem", index 100. Tests use names of their own.
+    // The shared block: "ZuvOD5_SharedMem_" and the user id, index 100.
+    // Tests use names of their own.
     static UnicodeString sharedBlockName;
     static constexpr int kSharedBlockIndex = 100;
     static constexpr std::uint32_t kHeaderSize = 20;

@@ -1,7 +1,11 @@
 #include "app/foundation/MoCommandHelpers.h"
 
+#include "app/foundation/MoLogCapture.h"
+#include "app/foundation/TLoadProgressDlg.h"
+
 #include <climits>
 #include <cstdlib>
+#include <string>
 
 int MoStringToInt(const UnicodeString& text) {
     const std::u16string& s = text.str();
@@ -12,4 +16,30 @@ int MoStringToInt(const UnicodeString& text) {
     if (value > INT_MAX) return INT_MAX;
     if (value < INT_MIN) return INT_MIN;
     return static_cast<int>(value);
+}
+
+UnicodeString IntToMoString(int value) {
+    return UnicodeString(std::to_string(value));
+}
+
+MoLogCaptureSection::MoLogCaptureSection(std::uint32_t levelMask, int limit, bool showSummary)
+    : showSummary_(showSummary) {
+    beginLogCapture(levelMask, limit);
+}
+
+MoLogCaptureSection::~MoLogCaptureSection() {
+    if (showSummary_) showCapturedLogSummary(false, UnicodeString());
+    endLogCapture();
+}
+
+MoProgressDlgShowSection::MoProgressDlgShowSection(bool visible) : previous_(TLoadProgressDlg::SetVisibility(visible)) {}
+
+MoProgressDlgShowSection::~MoProgressDlgShowSection() { TLoadProgressDlg::SetVisibility(previous_); }
+
+MoProgressBarShowSection::MoProgressBarShowSection(bool visible)
+    : previous_(TLoadProgressDlg::ShowProgressBar(visible)) {}
+
+MoProgressBarShowSection::~MoProgressBarShowSection() {
+    TLoadProgressDlg::ShowProgressBar(previous_);
+    TLoadProgressDlg::Pump();
 }

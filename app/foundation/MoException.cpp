@@ -7,6 +7,7 @@
 #include <cstring>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace {
@@ -16,6 +17,10 @@ MoExceptionCallback gExceptionCallback = nullptr;
 constexpr int kSignalSlots = 100;
 struct sigaction gPreviousActions[kSignalSlots];
 int gCrashFd = STDERR_FILENO;
+// The thread that installed the handlers: the user-interface thread.
+pthread_t gUiThread;
+bool gUiThreadKnown = false;
+volatile sig_atomic_t gInSignalCallback = 0;
 thread_local UnicodeString tLastStackText;
 char gStackToken;
 
@@ -57,6 +62,15 @@ void MoSignalHandler(int signal) {
     int count = backtrace(frames, BackTraceAuto::kMaxFrames);
     backtrace_symbols_fd(frames, count, gCrashFd);
 
+    // The report window and the crash backup need the user-interface thread;
+    // on any other thread the lines above are the whole report. A signal
+    // raised by the callback itself goes straight on.
+    if (gSignalCallback && gUiThreadKnown && pthread_equal(pthread_self(), gUiThread) && !gInSignalCallback) {
+        gInSignalCallback = 1;
+        tLastStackText = recordStackText();
+        gSignalCallback(signal, tLastStackText);
+    }
+
     // Whatever handled the signal before us handles it now; the default
     // action ends the process.
     struct sigaction previous{};
@@ -69,6 +83,8 @@ void MoSignalHandler(int signal) {
 void MoInitException(MoSignalCallback signalCallback, MoExceptionCallback exceptionCallback) {
     gSignalCallback = signalCallback;
     gExceptionCallback = exceptionCallback;
+    gUiThread = pthread_self();
+    gUiThreadKnown = true;
 
     UnicodeString logPath = MoLogGetFullPath();
     if (!logPath.IsEmpty()) {

@@ -10,11 +10,15 @@ class TObject;
 using MoSignalCallback = void (*)(int signal, const UnicodeString& stackText);
 using MoExceptionCallback = void (*)(TObject* sender, Exception& exception);
 
-// Installs the handlers of SIGABRT and SIGSEGV and stores the callbacks.
-// The signal handler does only what is safe inside a signal handler: it
-// writes the signal and the stack to the log (opened here, beforehand),
-// puts back the handler that was there before and raises the signal
-// again. It does not call the signal callback, which shows a dialog.
+// Installs the handlers of SIGABRT and SIGSEGV and stores the callbacks;
+// the calling thread counts as the user-interface thread. The signal
+// handler first writes the signal and the stack to the log with what is
+// safe inside a signal handler (the log is opened here, beforehand). When
+// the signal arrived on the user-interface thread it then calls the signal
+// callback (which shows a window) with the stack text, once. Last it puts
+// back the handler that was there before and raises the signal again, so
+// the process ends as that handler or the default action decides; it never
+// returns into the code that faulted.
 void MoInitException(MoSignalCallback signalCallback, MoExceptionCallback exceptionCallback);
 
 void MoSignalHandler(int signal);

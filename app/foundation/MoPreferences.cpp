@@ -19,6 +19,8 @@ MoLanguage MoCurrentLanguage() {
     return language >= 0 && language < static_cast<int>(MoLanguage::num) ? stored : MoLanguage::en;
 }
 
+int MoUndoBufferMax() { return gPreferenceSource ? gPreferenceSource->undoBufferMax() : 100; }
+
 UnicodeString MoLanguageCode(MoLanguage language) {
     static const char16_t* const codes[] = {u"ja", u"en", u"zh"};
     const int index = static_cast<int>(language);

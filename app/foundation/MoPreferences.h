@@ -10,6 +10,8 @@ public:
     virtual ~MoPreferenceSource() = default;
     // The UI language as stored (it may be out of range).
     virtual MoLanguage language() const = 0;
+    // The number of steps an undo buffer keeps.
+    virtual int undoBufferMax() const { return 100; }
 };
 
 // Installs the source (not owned; null removes it); returns the previous one.
@@ -19,6 +21,8 @@ MoPreferenceSource* MoGetPreferenceSource();
 // The UI language of the preferences; English without them or for a value
 // out of range.
 MoLanguage MoCurrentLanguage();
+// The steps an undo buffer keeps: the preference, 100 without preferences.
+int MoUndoBufferMax();
 // The code of a language as the documents name it: "ja", "en" or "zh";
 // "invalid" for -1 and "not registered" for any other value.
 UnicodeString MoLanguageCode(MoLanguage language);

@@ -39,3 +39,8 @@ bool MoRecordingShellHost::ExecuteCommand(const UnicodeString& command) {
     handler();
     return true;
 }
+
+UnicodeString MoRecordingShellHost::CommandText(const UnicodeString& command) const {
+    const auto it = texts_.find(command);
+    return it == texts_.end() ? UnicodeString() : it->second;
+}

@@ -136,6 +136,12 @@ bool MoSharedBuffer::Close() {
     return result;
 }
 
+std::int64_t MoSharedBuffer::ownerId() const {
+    struct stat st {};
+    if (m_hMapping == -1 || ::fstat(m_hMapping, &st) != 0) return -1;
+    return static_cast<std::int64_t>(st.st_uid);
+}
+
 bool MoSharedBuffer::inRange(std::uint32_t length, std::int32_t offset) const {
     return offset >= 0 && static_cast<std::uint64_t>(offset) + length <= m_ulSize;
 }

@@ -62,6 +62,8 @@ public:
 
     bool isOpen() const { return m_pAddress != nullptr; }
     std::uint32_t size() const { return m_ulSize; }
+    // The user id that owns the open block; -1 when closed or unknown.
+    std::int64_t ownerId() const;
     // "/" + name, followed by the index in decimal unless it is 0.
     static UnicodeString systemName(const UnicodeString& name, int index);
 

@@ -14,6 +14,16 @@ MoShellHost* MoSetShellHost(MoShellHost* host) { return std::exchange(gShellHost
 
 MoShellHost* MoGetShellHost() { return gShellHost; }
 
+UnicodeString ToString(GxCommandTrigger trigger) {
+    switch (trigger) {
+    case GxCommandTrigger::button: return u"button";
+    case GxCommandTrigger::menuOrAccel: return u"menuOrAccel";
+    case GxCommandTrigger::contextMenu: return u"contextMenu";
+    case GxCommandTrigger::shortcut: return u"shortcut";
+    default: return u"unknown";
+    }
+}
+
 std::uint32_t MoDefaultColorTable(const UnicodeString& name, bool* found) {
     static const std::map<UnicodeString, std::uint32_t> table = {
         {u"LabelColorRed", 0xFFFF756Eu},  {u"LabelColorOrange", 0xFFFAA755u}, {u"LabelColorYellow", 0xFFE3DB5Eu},

@@ -11,6 +11,19 @@
 #include <deque>
 #include <functional>
 
+// How the running command was started.
+enum class GxCommandTrigger : int { unknown = 0, button = 1, menuOrAccel = 2, contextMenu = 3, shortcut = 4 };
+// "unknown", "button", "menuOrAccel", "contextMenu" or "shortcut".
+UnicodeString ToString(GxCommandTrigger trigger);
+
+// The context record the shell keeps per command name, filled by a context
+// menu before it issues the command: a position and an integer (a frame).
+struct GxCommandData {
+    float x = 0;
+    float y = 0;
+    std::int32_t value = 0;
+};
+
 class MoShellHost {
 public:
     virtual ~MoShellHost() = default;
@@ -24,6 +37,25 @@ public:
     virtual bool ExecuteCommand(const UnicodeString& command) = 0;
     virtual void AddRecentDocument(const UnicodeString& path) = 0;
     virtual std::uint32_t ColorTable(const UnicodeString& name, bool* found = nullptr) const = 0;
+
+    // What the command dispatcher reads and sets while a command runs.
+    virtual bool IsCommandChecked(const UnicodeString& command) const { return false; }
+    // The display text of the command's menu items and buttons.
+    virtual void SetCommandText(const UnicodeString& command, const UnicodeString& text) {}
+    virtual GxCommandTrigger GetLastCommandTrigger() const { return GxCommandTrigger::unknown; }
+    // The context record of a command, created empty when missing.
+    virtual GxCommandData& GetCommandData(const UnicodeString& command) = 0;
+    // 0 for a command never given one.
+    virtual std::int32_t GetCommandParam(const UnicodeString& command) { return 0; }
+
+    // The application actions of the application menu.
+    virtual void TerminateApplication() {}
+    virtual void HideApplication() {}
+    virtual void HideOtherApplications() {}
+    virtual void UnhideAllApplications() {}
+    virtual void MiniaturizeMainWindow() {}
+    virtual void MiniaturizeAllWindows() {}
+    virtual void ZoomMainWindow() {}
 };
 
 // Installs the shell (not owned; null removes it) and returns the previous one.

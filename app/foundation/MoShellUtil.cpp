@@ -1,13 +1,18 @@
 #include "app/foundation/MoShellUtil.h"
 
+#include "app/foundation/MoAppVersion.h"
+#include "platform/os/MoDisplayServices.h"
 #include "platform/os/MoLaunch.h"
+#include "platform/os/MoUrl.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 int MoMessageDlg(const UnicodeString& text, MoMsgDlgType type, MoMsgDlgBtn buttons, int /*helpContext*/,
                  MoMsgDlgBtn defaultButton) {
+    moDisplayServices().activateMainWindowWhenNoneIsActive();
     MoMessageRequest request;
     request.route = MoMessageRoute::SystemDialog;
     request.type = type;
@@ -37,12 +42,52 @@ UnicodeString MoGetBundleResourcePath(const UnicodeString& name) {
         fs::path exe = fs::read_symlink("/proc/self/exe", ec);
         folder = exe.parent_path() / "Res";
     }
-    return UnicodeString((folder / name.ToUtf8()).string());
+    const fs::path path = folder / name.ToUtf8();
+    std::error_code ec;
+    if (name.IsEmpty() || !fs::exists(path, ec)) return UnicodeString();
+    return UnicodeString(path.string());
 }
 
-void MoOpenURL(const UnicodeString& path, bool /*flag*/) {
-    // The desktop opener takes the path as it is; it makes the file URL.
-    if (!path.IsEmpty()) moOpenWithDefaultHandler(path.ToUtf8());
+bool MoGetBundleVersion(int& major, int& minor, int& release) {
+    return MoGetBundleVersion(getBundleVersion(), major, minor, release);
+}
+
+bool MoGetBundleVersion(const UnicodeString& versionText, int& major, int& minor, int& release) {
+    return std::sscanf(versionText.ToUtf8().c_str(), "%d.%d.%d", &major, &minor, &release) == 3;
+}
+
+void MoOpenURL(const UnicodeString& url, bool open) {
+    const std::string text = url.ToUtf8();
+    std::string path;
+    MoUrlParts parts;
+    if (!text.empty() && text[0] == '/') {
+        if (text.find('\0') != std::string::npos) return;
+        path = text;
+    } else if (!moParseUrl(text, parts)) {
+        return;
+    } else if (!moFileUrlPath(parts, path)) {
+        // A web address (or another scheme's) has no folder to reveal.
+        if (open) moOpenWithDefaultHandler(text);
+        return;
+    }
+    if (open) {
+        moOpenWithDefaultHandler(path);
+        return;
+    }
+    // The containing folder, so that a launcher or script is never run.
+    const std::filesystem::path item = std::filesystem::path(path).lexically_normal();
+    const std::filesystem::path folder = item.has_filename() ? item.parent_path() : item.parent_path().parent_path();
+    if (!folder.empty()) moOpenWithDefaultHandler(folder.string());
+}
+
+bool MoAppHasWindow() { return moDisplayServices().isModalWindowShown(); }
+
+bool MoIsOwnDomainUrl(const UnicodeString& url) {
+    MoUrlParts parts;
+    if (!moParseUrl(url.ToUtf8(), parts) || parts.host.empty()) return false;
+    static const std::string suffix = std::string(".") + MO_OWN_DOMAIN;
+    return parts.host.size() >= suffix.size() &&
+           parts.host.compare(parts.host.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 UnicodeString MoGetPreferredLanguage() {

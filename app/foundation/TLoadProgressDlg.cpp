@@ -18,19 +18,21 @@ std::mutex gInstanceLock;
 // One slot per kind of change; a queued change replaces an unapplied one
 // of its kind.
 struct QueuedChanges {
+    std::optional<bool> visible;
     std::optional<bool> barVisible;
     std::optional<std::pair<float, float>> range;
     std::optional<UnicodeString> message;
     std::optional<UnicodeString> prefix;
     std::optional<float> value;
 
-    bool empty() const { return !barVisible && !range && !message && !prefix && !value; }
+    bool empty() const { return !visible && !barVisible && !range && !message && !prefix && !value; }
 };
 
 struct ProgressDialog {
     std::mutex lock;
     QueuedChanges queued;
     UnicodeString prefix;   // latest prefix, queued or shown
+    bool visible = true;
     bool barVisible = false;
     bool applying = false;
     std::chrono::steady_clock::time_point lastApplied{};
@@ -94,6 +96,7 @@ void TLoadProgressDlg::Pump() {
     }
     dialog->applying = true;
     if (gView) {
+        if (changes.visible) gView->setVisible(*changes.visible);
         if (changes.barVisible) gView->setProgressBarVisible(*changes.barVisible);
         if (changes.range) gView->setProgressRange(changes.range->first, changes.range->second);
         if (changes.message) gView->setMessage(*changes.message);
@@ -101,6 +104,7 @@ void TLoadProgressDlg::Pump() {
         if (changes.value) gView->setProgressValue(*changes.value);
         gView->processMessages();
     }
+    if (changes.visible) dialog->visible = *changes.visible;
     if (changes.barVisible) dialog->barVisible = *changes.barVisible;
     dialog->applying = false;
 }
@@ -118,6 +122,15 @@ void TLoadProgressDlg::SetMessage(const UnicodeString& text) {
                                    ? text.SubString(text.Length() - kShownCharacters + 1, kShownCharacters)
                                    : text;
     queue([&](ProgressDialog& dialog) { dialog.queued.message = tail; });
+}
+
+bool TLoadProgressDlg::SetVisibility(bool visible) {
+    bool shown = false;
+    queue([&](ProgressDialog& dialog) {
+        shown = dialog.visible;
+        dialog.queued.visible = visible;
+    });
+    return shown;
 }
 
 bool TLoadProgressDlg::ShowProgressBar(bool show) {

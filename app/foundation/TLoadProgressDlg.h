@@ -16,6 +16,7 @@ public:
     virtual void hide() = 0;
     virtual void setMessagePrefix(const UnicodeString& text) = 0;
     virtual void setMessage(const UnicodeString&) {}
+    virtual void setVisible(bool) {}
     virtual void setProgressBarVisible(bool) {}
     virtual void setProgressRange(float, float) {}
     virtual void setProgressValue(float) {}
@@ -43,6 +44,8 @@ public:
     static void SetMessagePrefix(const UnicodeString& text);
     // The message line; only the last 30 characters are kept.
     static void SetMessage(const UnicodeString& text);
+    // Queues showing or hiding the window; returns whether it is shown now.
+    static bool SetVisibility(bool visible);
     // Queues showing or hiding the bar; returns whether it is shown now.
     static bool ShowProgressBar(bool show);
     static void SetProgressRange(float minimum, float maximum);

@@ -1,6 +1,6 @@
 #include "app/gl/AnimeStatePathPreview.h"
 
-#include "app/gl/MoGLContextLock.h"
+#include "app/foundation/MoGLContextLock.h"
 #include "app/gl/MoGLDraw.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAttribute.h"

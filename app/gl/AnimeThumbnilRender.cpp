@@ -1,6 +1,6 @@
 #include "app/gl/AnimeThumbnilRender.h"
 
-#include "app/gl/MoGLContextLock.h"
+#include "app/foundation/MoGLContextLock.h"
 #include "app/model/MoAnime.h"
 #include "app/playback/MoAnimeDecoder.h"
 #include "app/playback/MoAnimePlayer.h"

@@ -3,6 +3,7 @@
 #include "app/gl/MoGLStartup.h"
 #include "app/shell/MoBitmapResource.h"
 #include "platform/gl/MoGLPlatform.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/ui/Bitmap.h"
 
 #include <GL/glew.h>
@@ -134,9 +135,12 @@ bool TBitmapToGlTex(TBitmap* bitmap, std::uint32_t* name) {
 }
 
 std::uint32_t LoadOpenGLTexture(const UnicodeString& resourceName) {
-    TBitmap* bitmap = MoLoadBitmapResource(resourceName);
-    if (!bitmap)
+    TBitmap* bitmap = nullptr;
+    try {
+        bitmap = MoLoadBitmapResource(resourceName);
+    } catch (const Exception&) {
         return 0;
+    }
     std::uint32_t name = 0;
     TBitmapToGlTex(bitmap, &name);
     delete bitmap;

@@ -1,6 +1,6 @@
 #include "app/gl/MoGLTask.h"
 
-#include "app/gl/MoGLContextLock.h"
+#include "app/foundation/MoGLContextLock.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoLog.h"
-#include "app/gl/MoGLContextLock.h"
+#include "app/foundation/MoGLContextLock.h"
 #include "app/gl/MoGLStartup.h"
 #include "app/gl/MoGLTask.h"
 #include "app/gl/MoGLViewManager.h"

@@ -1,11 +1,11 @@
 #include "app/gl/MoGLViewManager.h"
 
-#include "platform/rtl/Thread.h"
-#include "app/gl/MoGLContextLock.h"
+#include "app/foundation/MoGLContextLock.h"
 #include "app/gl/MoGLStartup.h"
 #include "app/gl/MoGLTask.h"
 #include "app/gl/MoGLTexture.h"
 #include "app/gl/MoOffscreenCapture.h"
+#include "platform/rtl/Thread.h"
 
 #include <algorithm>
 #include <chrono>
@@ -19,38 +19,15 @@ std::int32_t MoGLViewManager::stencilBits = 8;
 std::atomic<bool> MoGLViewManager::glewOk{false};
 std::atomic<bool> MoGLViewManager::stopRequested{false};
 std::atomic<bool> MoGLViewManager::threadFinished{false};
-std::atomic<std::recursive_mutex*> MoGLViewManager::lock{nullptr};
 std::atomic<MoRenderThread*> MoGLViewManager::thread{nullptr};
 OpenGLContext MoGLViewManager::slots[MoGLViewManager::SlotCount];
 bool MoGLViewManager::firstActivation = true;
 
 namespace {
 
-// Holds of the GL lock taken by this thread through Lock and not released
-// yet, and holds that EndThread released for this thread while its guards
-// still live (their Unlock then has nothing left to release).
-thread_local std::int32_t tLockDepth = 0;
-thread_local std::int32_t tReleasedHolds = 0;
-
 void sleepMs(std::uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 }  // namespace
-
-// ---- MoGLContextLock ----
-
-std::atomic<std::int32_t> MoGLContextLock::depth{0};
-
-MoGLContextLock::MoGLContextLock() {
-    if (gGLViewManager)
-        gGLViewManager->Lock();
-    ++depth;
-}
-
-MoGLContextLock::~MoGLContextLock() {
-    if (gGLViewManager)
-        gGLViewManager->Unlock();
-    --depth;
-}
 
 // ---- OpenGLContext ----
 
@@ -245,7 +222,6 @@ bool MoGLViewManager::Init(MoGLViewHost* image, MoGLNeedsRenderCallback needsRen
                            MoGLResizeCallback resize, MoGLResizedCallback resized) {
     if (gGLViewManager || !needsRender || !draw || !resize || !resized)
         return false;
-    lock.store(nullptr);
     depthBits = 24;
     stencilBits = 8;
     slots[0].index = 0;
@@ -264,8 +240,8 @@ bool MoGLViewManager::Init(MoGLViewHost* image, MoGLNeedsRenderCallback needsRen
     threadFinished.store(false);
     glewOk.store(false);
     threaded = true;
-    tLockDepth = 0;
     gGLViewManager = manager;
+    MoGLContextLock::SwitchOn(true);
     return true;
 }
 
@@ -336,6 +312,7 @@ void MoGLViewManager::Destroy() {
     }
     slots[0].shown.store(false);
     threaded = false;
+    MoGLContextLock::SwitchOn(false);
     for (std::int32_t i = 1; i < SlotCount; ++i) {
         DestroySub(i);
         // The manager goes: so do the sub-views, while the windowing
@@ -355,7 +332,7 @@ void MoGLViewManager::BeginThread() {
         return;
     stopRequested.store(false);
     threadFinished.store(false);
-    lock.store(new std::recursive_mutex);
+    MoGLContextLock::Create();
     thread.store(new MoRenderThread(this));
 }
 
@@ -366,10 +343,7 @@ void MoGLViewManager::EndThread() {
     // Release the caller's own holds, so that a guard it keeps cannot keep
     // the render thread from finishing its pass. Their guards release
     // nothing later.
-    if (std::recursive_mutex* mutex = lock.load()) {
-        for (; tLockDepth > 0; --tLockDepth, ++tReleasedHolds)
-            mutex->unlock();
-    }
+    MoGLContextLock::ReleaseOwnHolds();
     for (int i = 0; i < 100 && !threadFinished.load(); ++i)
         sleepMs(10);
     if (!threadFinished.load())
@@ -377,28 +351,17 @@ void MoGLViewManager::EndThread() {
     MoRenderThread* finished = thread.exchange(nullptr);
     finished->WaitFor();
     delete finished;
-    delete lock.exchange(nullptr);
+    MoGLContextLock::Destroy();
 }
 
 void MoGLViewManager::Lock() {
-    if (!threaded)
-        return;
-    if (std::recursive_mutex* mutex = lock.load()) {
-        mutex->lock();
-        ++tLockDepth;
-    }
+    if (threaded)
+        MoGLContextLock::Take();
 }
 
 void MoGLViewManager::Unlock() {
-    if (!threaded)
-        return;
-    std::recursive_mutex* mutex = lock.load();
-    if (mutex && tLockDepth > 0) {
-        --tLockDepth;
-        mutex->unlock();
-    } else if (tReleasedHolds > 0) {
-        --tReleasedHolds;
-    }
+    if (threaded)
+        MoGLContextLock::Release();
 }
 
 void MoGLViewManager::RenderView(std::int32_t index, bool skipDraw) {

@@ -118,7 +118,6 @@ private:
     static std::atomic<bool> glewOk;
     static std::atomic<bool> stopRequested;
     static std::atomic<bool> threadFinished;
-    static std::atomic<std::recursive_mutex*> lock;
     static std::atomic<MoRenderThread*> thread;
     static OpenGLContext slots[SlotCount];
     static bool firstActivation;

@@ -3,7 +3,7 @@
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/foundation/MoScopedValue.h"
-#include "app/editing/MoUndoCommand.h"
+#include "app/undo/MoUndoCommand.h"
 #include "app/serialization/MoEditorVersion.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoLog.h"

@@ -3,7 +3,7 @@
 // re-pointed to equally named cells of other cell maps, and positions,
 // sizes and vertex offsets rescaled.
 
-#include "app/editing/MoUndoCommand.h"
+#include "app/undo/MoUndoCommand.h"
 #include "app/serialization/MoVector.h"
 
 #include <map>

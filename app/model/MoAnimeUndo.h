@@ -4,7 +4,7 @@
 // label rescaling and key optimisation across all its part animations.
 // MoAnime's static factories build them.
 
-#include "app/editing/MoUndoCommand.h"
+#include "app/undo/MoUndoCommand.h"
 #include "app/model/MoAnimationSettings.h"
 
 #include <memory>

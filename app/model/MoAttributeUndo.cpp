@@ -1,6 +1,6 @@
 #include "app/model/MoAttributeUndo.h"
 
-#include "app/editing/MoUndoBuffer.h"
+#include "app/undo/MoUndoBuffer.h"
 #include "app/foundation/MoAssert.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAttribute.h"

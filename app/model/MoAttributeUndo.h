@@ -4,7 +4,7 @@
 // while performed a record owns the keys that are out of the track because
 // of it, and frees exactly those when it is destroyed.
 
-#include "app/editing/MoUndoCommand.h"
+#include "app/undo/MoUndoCommand.h"
 #include "app/foundation/MoAttributeKind.h"
 #include "app/model/MoCurve.h"
 

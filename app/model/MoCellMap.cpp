@@ -1,7 +1,7 @@
 #include "app/model/MoCellMap.h"
 
 #include "app/editing/MoController.h"
-#include "app/editing/MoUndoBuffer.h"
+#include "app/undo/MoUndoBuffer.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoMessage.h"

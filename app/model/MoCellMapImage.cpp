@@ -1,7 +1,7 @@
 // A cell map's image: binding it, finding or loading it in the project,
 // following a changed image size, and re-reading the map's file.
 #include "app/editing/MoController.h"
-#include "app/editing/MoUndoBuffer.h"
+#include "app/undo/MoUndoBuffer.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoMessage.h"

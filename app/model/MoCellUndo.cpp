@@ -1,6 +1,6 @@
 // Undo commands of cells and of a cell map's cells, order and image.
 #include "app/editing/MoController.h"
-#include "app/editing/MoUndoCommand.h"
+#include "app/undo/MoUndoCommand.h"
 #include "app/effects/MoEffectFile.h"
 #include "app/effects/MoEffectModel.h"
 #include "app/effects/MoEffectNode.h"

@@ -3,7 +3,7 @@
 // an index from part name to part, the cached part list in tree order and
 // the bone numbers. Parts enter and leave the tree only through the model.
 
-#include "app/editing/MoUndoCommand.h"
+#include "app/undo/MoUndoCommand.h"
 #include "app/serialization/MoProjectItem.h"
 #include "app/serialization/MoTreeNode.h"
 

@@ -4,7 +4,7 @@
 // composites own a list of inner records and drive them first to last in
 // both directions. The part animation's factories decide the contents.
 
-#include "app/editing/MoUndoCommand.h"
+#include "app/undo/MoUndoCommand.h"
 #include "app/foundation/MoAttributeKind.h"
 #include "app/model/MoAttributeUndo.h"
 

@@ -5,8 +5,8 @@
 // times, and owns the parts and part animations that are outside the model
 // while it is in the state that keeps them out.
 
-#include "app/editing/MoFrameControlSelection.h"
-#include "app/editing/MoUndoCommand.h"
+#include "app/foundation/MoFrameControlSelection.h"
+#include "app/undo/MoUndoCommand.h"
 #include "app/serialization/MoTreeNode.h"
 
 #include <map>

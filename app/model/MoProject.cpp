@@ -1,6 +1,6 @@
 #include "app/model/MoProject.h"
 
-#include "app/editing/MoUndoBuffer.h"
+#include "app/undo/MoUndoBuffer.h"
 #include "app/effects/MoEffectFile.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoFile.h"

@@ -1,6 +1,6 @@
 // Creating new documents and importing images into a project. Every path is
 // resolved against the project's folders; nothing is written elsewhere.
-#include "app/dialogs/MoFileDialog.h"
+#include "app/foundation/MoFileDialog.h"
 #include "app/effects/MoEffectFile.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoMessage.h"

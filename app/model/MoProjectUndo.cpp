@@ -1,7 +1,7 @@
 // The project's own undoable changes: the cell-tag list and the whole
 // settings record.
 #include "app/editing/MoController.h"
-#include "app/editing/MoUndoCommand.h"
+#include "app/undo/MoUndoCommand.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoProject.h"
 

@@ -1,8 +1,8 @@
 #include "app/model/MoProjectWarnings.h"
 
 #include "app/editing/MoEditOperations.h"
-#include "app/editing/MoGlobalUndoBuffer.h"
-#include "app/editing/MoUndoBuffer.h"
+#include "app/serialization/MoGlobalUndoBuffer.h"
+#include "app/undo/MoUndoBuffer.h"
 #include "app/effects/MoEffectFile.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoMessage.h"

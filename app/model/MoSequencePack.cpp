@@ -1,7 +1,7 @@
 #include "app/model/MoSequencePack.h"
 
 #include "app/editing/MoEditOperations.h"
-#include "app/editing/MoUndoBuffer.h"
+#include "app/undo/MoUndoBuffer.h"
 #include "app/serialization/MoEditorVersion.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoFile.h"

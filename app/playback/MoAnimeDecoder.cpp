@@ -2,7 +2,7 @@
 
 #include "app/effects/IMoEffectRenderer.h"
 #include "app/foundation/MoAssert.h"
-#include "app/gl/MoGLContextLock.h"
+#include "app/foundation/MoGLContextLock.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoMeshBind.h"

@@ -3,7 +3,7 @@
 #include "app/editing/MoController.h"
 #include "app/foundation/MoTick.h"
 #include "app/gl/MoFrameTimeMeter.h"
-#include "app/gl/MoGLContextLock.h"
+#include "app/foundation/MoGLContextLock.h"
 #include "app/gl/MoGLTexture.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoBgImage.h"

@@ -1,6 +1,6 @@
 #include "app/playback/MoGroupAnimeState.h"
 
-#include "app/gl/MoGLContextLock.h"
+#include "app/foundation/MoGLContextLock.h"
 
 MoGroupAnimeState::~MoGroupAnimeState() {
     // Entries go before the base decoder's states.

@@ -1,7 +1,7 @@
-// Program entry. Start-up grows here as the subsystems arrive.
+// The program: its message boxes are Qt's until its own dialog form exists.
 
+#include "app/mainwindow/MoProgramEntry.h"
 #include "app/program/MoQtMessagePresenter.h"
-#include "app/shell/MoInitForemost.h"
 #include "app/startup/MoStartup.h"
 
 int main() {
@@ -9,7 +9,5 @@ int main() {
     MoServiceOptions options;
     options.messagePresenter = &presenter;
     MoServices services(options);
-    int result = MoInitForemost() == 0 ? 0 : 1;
-    MoTerminateBackmost();
-    return result;
+    return _FMXmain();
 }

@@ -1,16 +1,16 @@
 #include "app/serialization/MoDocumentBase.h"
 
-#include "app/foundation/TLoadProgressDlg.h"
-#include "app/editing/MoEditOperations.h"
-#include "app/editing/MoUndoBuffer.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoMessage.h"
 #include "app/foundation/MoPath.h"
 #include "app/foundation/MoSemaphore.h"
-#include "app/model/MoProject.h"
 #include "app/foundation/MoShellHost.h"
+#include "app/foundation/TLoadProgressDlg.h"
+#include "app/model/MoProject.h"
+#include "app/undo/MoUndoBuffer.h"
+#include "app/undo/MoUndoRecording.h"
 
 std::int32_t MoDocumentBase::errorCode = 0;
 UnicodeString MoDocumentBase::errorMessage;

@@ -1,10 +1,10 @@
 #include "app/serialization/MoProjectItem.h"
 
-#include "app/foundation/MoScopedValue.h"
-#include "app/editing/MoUndoBuffer.h"
-#include "app/editing/MoUndoCommand.h"
 #include "app/foundation/MoAssert.h"
+#include "app/foundation/MoScopedValue.h"
 #include "app/foundation/MoTick.h"
+#include "app/undo/MoUndoBuffer.h"
+#include "app/undo/MoUndoCommand.h"
 
 #include <utility>
 

@@ -6,6 +6,7 @@
 #include "app/foundation/MoEnums.h"
 #include "app/serialization/MoXmlInputArchive.h"
 #include "app/serialization/MoXmlOutputArchive.h"
+#include "app/undo/MoUndoBufferOwner.h"
 #include "platform/rtl/UnicodeString.h"
 
 #include <cstdint>
@@ -18,7 +19,7 @@ class MoUndoCommand;
 
 using MoTagSet = std::set<UnicodeString>;
 
-class MoProjectItem : public MoDataObject {
+class MoProjectItem : public MoDataObject, public MoUndoBufferOwner {
 public:
     using OnUpdate = void (*)(MoProjectItem* item);
 
@@ -45,7 +46,8 @@ public:
     bool save(MoXmlOutputArchive& archive, unsigned int version) const;
     bool load(MoXmlInputArchive& archive, unsigned int version);
 
-    void setDirty(bool newModified);
+    void setDirty(bool newModified) override;
+    bool isModified() const override { return modified; }
     MoUndoBuffer* undoBuffer() const { return undoBuf; }
     // Hands the command to the item's undo buffer, which takes ownership;
     // true when it became a new undo entry.

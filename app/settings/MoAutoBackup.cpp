@@ -8,7 +8,7 @@
 #include "app/foundation/MoPath.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/foundation/MoTick.h"
-#include "app/gl/MoGLContextLock.h"
+#include "app/foundation/MoGLContextLock.h"
 #include "app/model/MoProject.h"
 #include "app/playback/MoAnimePlayer.h"
 #include "app/shell/MoProgressBar.h"

@@ -1,16 +1,16 @@
 #include "app/settings/MoOptions.h"
 
-#include "app/foundation/MoPreferences.h"
-#include "app/foundation/MoScopedValue.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoMessage.h"
 #include "app/foundation/MoPath.h"
+#include "app/foundation/MoPreferences.h"
+#include "app/foundation/MoScopedValue.h"
+#include "app/foundation/MoShellUtil.h"
 #include "app/serialization/MoEnumNames.h"
 #include "app/serialization/MoUniqueName.h"
 #include "app/serialization/MoValueTextForms.h"
-#include "app/foundation/MoShellUtil.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <algorithm>
@@ -102,6 +102,7 @@ namespace {
 class MoOptionsPreferenceSource final : public MoPreferenceSource {
 public:
     MoLanguage language() const override { return gOptions ? gOptions->language : MoLanguage::en; }
+    int undoBufferMax() const override { return gOptions ? gOptions->undoBufferMax : 100; }
 };
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoPath.h"
-#include "app/gl/MoGLContextLock.h"
+#include "app/foundation/MoGLContextLock.h"
 #include "app/gl/MoGLShader.h"
 #include "app/gl/MoGLViewManager.h"
 #include "app/settings/MoOptions.h"

@@ -2,6 +2,7 @@
 
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoPath.h"
+#include "app/shell/MoPrevInstanceGuard.h"
 
 #include <algorithm>
 #include <utility>
@@ -14,6 +15,26 @@ GxGuiShell::~GxGuiShell() {
     if (gGxGuiShell == this) gGxGuiShell = nullptr;
     if (MoGetShellHost() == this) MoSetShellHost(previousHost_);
 }
+
+namespace {
+// The program's one guard, from its first use to the end of the process.
+MoPrevInstanceGuard& prevInstanceGuard() {
+    static MoPrevInstanceGuard guard;
+    return guard;
+}
+}  // namespace
+
+bool GxGuiShell::CheckPrevInstance() { return prevInstanceGuard().Check(); }
+
+// The window-system hooks that come first here belong to the shell's
+// platform integration, which adds them.
+bool GxGuiShell::AttachMainForm(TForm*) { return prevInstanceGuard().SetHandle(); }
+
+void GxGuiShell::ReleaseInstanceSlot() { prevInstanceGuard().Release(); }
+
+void GxGuiShell::ReleasePrevGuard() { prevInstanceGuard().Release(); }
+
+void GxGuiShell::HandleAppInit() {}
 
 UnicodeString GxGuiShell::StringTable(const UnicodeString& id) {
     return gTextResourceManager ? gTextResourceManager->getText(id) : id;

@@ -11,12 +11,27 @@
 #include <functional>
 #include <map>
 
+class TForm;
+
 class GxGuiShell final : public MoShellHost {
 public:
     GxGuiShell();
     ~GxGuiShell();
     GxGuiShell(const GxGuiShell&) = delete;
     GxGuiShell& operator=(const GxGuiShell&) = delete;
+
+    // ---- The previous-instance guard, before and after the shell object ----
+    // Whether this process may start beside the instances that run already.
+    static bool CheckPrevInstance();
+    // Takes this instance's slot while the main form is made; false ends
+    // the program. The form is not used.
+    static bool AttachMainForm(TForm* mainForm);
+    // Frees this instance's slot when the main form closes.
+    static void ReleaseInstanceSlot();
+    // Frees the slot and lets go of the guard at the end of the program.
+    static void ReleasePrevGuard();
+    // The application's start-up hook; nothing to do on this system.
+    static void HandleAppInit();
 
     // The UI text of an id in the current language (the table's miss text
     // for an unknown id); the id itself while no table is loaded.
@@ -29,9 +44,9 @@ public:
     bool IsCommandEnabled(const UnicodeString& command) const override;
     // The check mark of a check-type command; never set counts as clear.
     void SetCommandChecked(const UnicodeString& command, bool checked) override;
-    bool IsCommandChecked(const UnicodeString& command) const;
+    bool IsCommandChecked(const UnicodeString& command) const override;
     // The display text of a command's menu items; empty while never set.
-    void SetCommandText(const UnicodeString& command, const UnicodeString& text);
+    void SetCommandText(const UnicodeString& command, const UnicodeString& text) override;
     UnicodeString CommandText(const UnicodeString& command) const;
 
     // Commands run by name: the layers above the shell register their
@@ -40,6 +55,14 @@ public:
     // Runs a registered, enabled command; false (logged) for an unknown one,
     // false for a disabled one.
     bool ExecuteCommand(const UnicodeString& command) override;
+
+    // How the running command was started.
+    GxCommandTrigger GetLastCommandTrigger() const override { return lastCommandTrigger_; }
+    // The context record of a command, created empty.
+    GxCommandData& GetCommandData(const UnicodeString& command) override { return commandData_[command]; }
+    void SetCommandParam(const UnicodeString& command, std::int32_t value) { commandParams_[command] = value; }
+    // 0 for a command never given one.
+    std::int32_t GetCommandParam(const UnicodeString& command) override { return commandParams_[command]; }
 
     // Puts the file first in the recent documents (each path once).
     void AddRecentDocument(const UnicodeString& path) override;
@@ -58,6 +81,9 @@ private:
     std::map<UnicodeString, UnicodeString> commandText_;
     std::map<UnicodeString, std::function<void()>> commands_;
     std::deque<UnicodeString> recentDocuments_;
+    GxCommandTrigger lastCommandTrigger_ = GxCommandTrigger::unknown;
+    std::map<UnicodeString, GxCommandData> commandData_;
+    std::map<UnicodeString, std::int32_t> commandParams_;
 };
 
 

@@ -2,10 +2,15 @@
 
 #include "app/imaging/qdimg/QdiLoadImage.h"
 #include "app/foundation/MoShellUtil.h"
+#include "platform/ui/ResourceParser.h"
 
 #include <cstdint>
 
 TBitmap* MoLoadBitmapResource(const UnicodeString& name) {
+    const UnicodeString path = MoGetBundleResourcePath(name + ".png");
+    if (path.IsEmpty()) throw EResNotFound(u"Resource " + name + u" not found");
     std::int32_t result = 0;
-    return QDILoadImage(MoGetBundleResourcePath(name + ".png"), result);
+    TBitmap* bitmap = QDILoadImage(path, result);
+    if (!bitmap) throw EFOpenError(u"Resource " + name + u" is no readable image");
+    return bitmap;
 }

@@ -6,6 +6,7 @@
 
 class TBitmap;
 
-// A new bitmap of the named image resource, owned by the caller; null when
-// the resource is missing or cannot be decoded.
+// A new bitmap of the named image resource, owned by the caller. Raises
+// EResNotFound when the resource does not exist and EFOpenError when it is
+// no image that can be read.
 TBitmap* MoLoadBitmapResource(const UnicodeString& name);

@@ -1,5 +1,7 @@
 #include "platform/os/MoCoreLib.h"
 
+#include "platform/os/MoDisplayServices.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -165,3 +167,22 @@ bool MoCoreLib_recycleFile(const char* path) {
     }
     return false;
 }
+
+bool MoCoreLib_BrowseFolderDialogImpl(void*, const char* title, const char* startFolder, char* result,
+                                      std::size_t resultSize) {
+    if (!result || resultSize == 0) return false;
+    std::string chosen;
+    if (!moDisplayServices().browseFolder(title ? title : "", startFolder ? startFolder : "", chosen)) return false;
+    if (chosen.size() + 1 > resultSize) return false;
+    chosen.copy(result, chosen.size());
+    result[chosen.size()] = '\0';
+    return true;
+}
+
+MoEventPoint MoEventLocationInView(void* event, void* view) {
+    MoEventPoint point;
+    if (event && view) moDisplayServices().eventLocationInView(event, view, point.x, point.y);
+    return point;
+}
+
+void MoInstallSpotlight(void*) {}

@@ -8,6 +8,7 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/UnicodeString.h"
 
+#include <string>
 #include <vector>
 
 struct MoScreenFrame {
@@ -28,6 +29,18 @@ public:
     virtual void beep() {}
     // Brings a native window above every other window and activates it.
     virtual void raiseWindow(void* nativeWindow) {}
+    // Makes the application's main window the active one when no window is
+    // active (a message box then comes up in front of it).
+    virtual void activateMainWindowWhenNoneIsActive() {}
+    // Whether a modal window (dialog, message box, file chooser) is up.
+    virtual bool isModalWindowShown() { return false; }
+    // Runs the folder chooser modally (texts UTF-8); true with the chosen
+    // folder. Without a display nothing can be chosen.
+    virtual bool browseFolder(const std::string& title, const std::string& startFolder, std::string& chosen) {
+        return false;
+    }
+    // The position of a mouse event in a view, y down; false when unknown.
+    virtual bool eventLocationInView(void* event, void* view, float& x, float& y) { return false; }
 };
 
 // The services in use; never null.

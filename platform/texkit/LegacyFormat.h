@@ -21,4 +21,12 @@ enum LegacyFlag : uint32_t {
 // codes this kit cannot decode.
 bool legacyFormat(uint32_t code, bool hasAlpha, PixelType& pixelType, uint32_t& channelType);
 
+// The pixel type of a legacy code, with alpha; throws texkit::Error for a
+// code this kit does not know.
+PixelType PVRTMapLegacyTextureEnumToNewFormat(uint32_t code);
+
+// The legacy code of a pixel type (PVRTC with or without alpha alike);
+// false when v2 files cannot hold it.
+bool legacyCode(PixelType type, uint32_t& code);
+
 }  // namespace texkit

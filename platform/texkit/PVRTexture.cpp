@@ -171,6 +171,44 @@ CPVRTexture::CPVRTexture(const std::string& filePath)
     load(image.data(), image.size());
 }
 
+CPVRTexture::CPVRTexture(const CPVRTextureHeader& header, const void* data) : CPVRTextureHeader(header)
+{
+    if (!data)
+        throw Error("texture without data");
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    data_.assign(bytes, bytes + getDataSize());
+}
+
+void CPVRTexture::GenerateMIPMaps(uint32_t, int32_t)
+{
+    if (getPixelType() != PVRStandard8PixelType || copies(*this) != 1 || getDepth() != 1)
+        throw Error("MIP maps are made from one surface of 8-bit RGBA only");
+    uint32_t levels = 1;
+    while (getWidth(levels - 1) > 1 || getHeight(levels - 1) > 1)
+        ++levels;
+    std::vector<uint8_t> chain(data_.begin(), data_.begin() + ptrdiff_t(getDataSize(0)));
+    size_t from = 0;
+    for (uint32_t level = 1; level < levels; ++level) {
+        const uint32_t sw = getWidth(level - 1), sh = getHeight(level - 1);
+        const uint32_t dw = getWidth(level), dh = getHeight(level);
+        const size_t to = chain.size();
+        chain.resize(to + size_t(dw) * dh * 4);
+        for (uint32_t y = 0; y < dh; ++y)
+            for (uint32_t x = 0; x < dw; ++x) {
+                int sum[4] = {}, n = 0;
+                for (uint32_t sy = 2 * y; sy < std::min(2 * y + 2, sh); ++sy)
+                    for (uint32_t sx = 2 * x; sx < std::min(2 * x + 2, sw); ++sx, ++n)
+                        for (int c = 0; c < 4; ++c)
+                            sum[c] += chain[from + (size_t(sy) * sw + sx) * 4 + size_t(c)];
+                for (int c = 0; c < 4; ++c)
+                    chain[to + (size_t(y) * dw + x) * 4 + size_t(c)] = uint8_t((sum[c] + n / 2) / n);
+            }
+        from = to;
+    }
+    data_ = std::move(chain);
+    setNumMIPLevels(levels);
+}
+
 void CPVRTexture::load(const uint8_t* image, size_t length)
 {
     PVRFileHeader file = readPVRFileHeader(image, length);

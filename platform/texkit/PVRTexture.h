@@ -18,6 +18,9 @@ class CPVRTexture : public CPVRTextureHeader {
 public:
     CPVRTexture(const void* fileImage, size_t length);
     explicit CPVRTexture(const std::string& filePath);
+    // A texture of the header's description holding a copy of its data
+    // (getDataSize() bytes).
+    CPVRTexture(const CPVRTextureHeader& header, const void* data);
 
     const CPVRTextureHeader& getHeader() const { return *this; }
 
@@ -27,7 +30,10 @@ public:
     // Converts every level, surface and face to another pixel format. This
     // kit converts to PVRStandard8PixelType (unsigned normalised bytes) from
     // the uncompressed formats of up to 8 bits a channel, ETC1, ETC2 (with
-    // EAC alpha or punch-through alpha) and PVRTC 2/4 bpp.
+    // EAC alpha or punch-through alpha) and PVRTC 2/4 bpp; and from
+    // PVRStandard8PixelType to PVRTC 2/4 bpp (sides powers of two) and to
+    // packed 16-bit formats of up to four channels (each channel its top
+    // bits).
     bool Transcode(PixelType pixelType, uint32_t channelType, uint32_t colourSpace,
                    uint32_t quality = 0, bool dither = false);
 
@@ -35,8 +41,28 @@ public:
     // the rows of every level.
     void Flip(Axis axis);
 
+    // Replaces the levels below the top by a box-filtered chain down to 1 x 1
+    // (8-bit RGBA data only). The resize mode and level count are accepted
+    // for the interface; every level down to 1 x 1 is made.
+    void GenerateMIPMaps(uint32_t resizeMode, int32_t mipLevels = -1);
+
+    // The texture as a PVR v3 file image (with the orientation as metadata
+    // when it is not the default), and as a v2 (legacy) file image whose
+    // level count leaves out the top level; legacyFileImage throws
+    // texkit::Error for formats v2 cannot hold.
+    std::vector<uint8_t> fileImage() const;
+    std::vector<uint8_t> legacyFileImage() const;
+    // The same written to a path; false when the file cannot be written.
+    bool saveFile(const std::string& filePath) const;
+    bool saveFileLegacyPVR(const std::string& filePath, uint32_t api) const;
+
 private:
     void load(const uint8_t* image, size_t length);
+    void encode(PixelType pixelType, uint32_t channelType);
+    // Converts every slice of every level, surface and face into a buffer of
+    // the target's layout: convert(src, src bytes, width, height, dst).
+    template <typename Convert>
+    std::vector<uint8_t> convertSlices(const CPVRTextureHeader& target, Convert convert);
 
     std::vector<uint8_t> data_;
     bool bigEndian_ = false;

@@ -10,13 +10,10 @@ namespace texkit::pvrtc {
 
 namespace {
 
-// Channels R, G, B as 5-bit values and alpha as an 8-bit value.
-struct Colour {
-    int c[4];
-};
+int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
-// Colour A is the low half of the colour word (bit 0 is the mode bit), colour
-// B the high half; bit 15 of each half marks an opaque colour.
+}  // namespace
+
 Colour unpackColour(uint32_t half, bool isB)
 {
     auto widen4 = [](uint32_t v) { return int(v << 1 | v >> 3); };
@@ -31,9 +28,85 @@ Colour unpackColour(uint32_t half, bool isB)
     return Colour{{widen4(half >> 8 & 15), widen4(half >> 4 & 15), blue, alpha}};
 }
 
-int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+uint32_t packColour(const int* rgba8, bool isB)
+{
+    auto q = [](int v, int top) { return uint32_t((std::clamp(v, 0, 255) * top + 127) / 255); };
+    if (rgba8[3] >= 247) {
+        const uint32_t blue = isB ? q(rgba8[2], 31) : q(rgba8[2], 15) << 1;
+        return 0x8000 | q(rgba8[0], 31) << 10 | q(rgba8[1], 31) << 5 | blue;
+    }
+    const uint32_t blue = isB ? q(rgba8[2], 15) : q(rgba8[2], 7) << 1;
+    return q(rgba8[3], 7) << 12 | q(rgba8[0], 15) << 8 | q(rgba8[1], 15) << 4 | blue;
+}
 
-}  // namespace
+uint32_t blocksAcross(uint32_t width, bool twoBpp)
+{
+    const uint32_t bw = twoBpp ? 8 : 4;
+    return std::max((width + bw - 1) / bw, 2u);
+}
+
+uint32_t blocksDown(uint32_t height) { return std::max((height + 3) / 4, 2u); }
+
+void footprints(uint32_t blocksX, uint32_t blocksY, uint32_t width, uint32_t height, bool twoBpp, Footprint* out)
+{
+    // Colours sit at the block centres; a pixel blends the four centres
+    // around it with weights summing to bw x bh.
+    const int bw = twoBpp ? 8 : 4, bh = 4;
+    struct Span {
+        uint32_t first, second;  // block columns (or rows) left and right of the pixel
+        int offset;              // distance from the first centre
+    };
+    auto spans = [](uint32_t pixels, int blockSide, uint32_t blocks) {
+        std::vector<Span> spans(pixels);
+        for (uint32_t i = 0; i < pixels; ++i) {
+            const int first = floorDiv(int(i) - blockSide / 2, blockSide);
+            spans[i] = Span{uint32_t((first + int(blocks)) % int(blocks)), uint32_t((first + 1) % int(blocks)),
+                            int(i) - blockSide / 2 - first * blockSide};
+        }
+        return spans;
+    };
+    const std::vector<Span> columns = spans(width, bw, blocksX), rows = spans(height, bh, blocksY);
+    for (uint32_t y = 0; y < height; ++y) {
+        const Span& row = rows[y];
+        const int u = row.offset;
+        for (uint32_t x = 0; x < width; ++x) {
+            const Span& column = columns[x];
+            const int v = column.offset;
+            out[size_t(y) * width + x] = Footprint{
+                {row.first * blocksX + column.first, row.first * blocksX + column.second,
+                 row.second * blocksX + column.first, row.second * blocksX + column.second},
+                {(bh - u) * (bw - v), (bh - u) * v, u * (bw - v), u * v}};
+        }
+    }
+}
+
+void interpolateColours(const Colour* colourA, const Colour* colourB, uint32_t blocksX, uint32_t blocksY,
+                        uint32_t width, uint32_t height, bool twoBpp, int (*outA)[4], int (*outB)[4])
+{
+    const int rgbShift = twoBpp ? 2 : 1, alphaShift = twoBpp ? 5 : 4;
+    std::vector<Footprint> prints(size_t(width) * height);
+    footprints(blocksX, blocksY, width, height, twoBpp, prints.data());
+    for (size_t i = 0; i < prints.size(); ++i) {
+        const Footprint& f = prints[i];
+        int* a = outA[i];
+        int* b = outB[i];
+        for (int c = 0; c < 4; ++c) {
+            a[c] = b[c] = 0;
+            for (int k = 0; k < 4; ++k) {
+                a[c] += f.weight[k] * colourA[f.block[k]].c[c];
+                b[c] += f.weight[k] * colourB[f.block[k]].c[c];
+            }
+        }
+        for (int c = 0; c < 3; ++c) {
+            a[c] >>= rgbShift;
+            a[c] += a[c] >> 5;
+            b[c] >>= rgbShift;
+            b[c] += b[c] >> 5;
+        }
+        a[3] >>= alphaShift;
+        b[3] >>= alphaShift;
+    }
+}
 
 uint64_t twiddleIndex(uint32_t bx, uint32_t by, uint32_t blocksX, uint32_t blocksY)
 {
@@ -54,8 +127,7 @@ void decode(const uint8_t* data, size_t size, uint32_t width, uint32_t height, b
             uint8_t* rgba)
 {
     const int bw = twoBpp ? 8 : 4, bh = 4;
-    const uint32_t blocksX = std::max((width + bw - 1) / bw, 2u);
-    const uint32_t blocksY = std::max((height + bh - 1) / bh, 2u);
+    const uint32_t blocksX = blocksAcross(width, twoBpp), blocksY = blocksDown(height);
     const uint64_t blockCount = uint64_t(blocksX) * blocksY;
     if (size / 8 < blockCount)
         throw Error("PVRTC data shorter than its level");
@@ -135,49 +207,14 @@ void decode(const uint8_t* data, size_t size, uint32_t width, uint32_t height, b
         }
     }
 
-    // Colours sit at the block centres; a pixel blends the four centres
-    // around it with weights summing to bw x bh.
-    const int rgbShift = twoBpp ? 2 : 1, alphaShift = twoBpp ? 5 : 4;
-    struct Span {
-        uint32_t first, second;  // block columns (or rows) left and right of the pixel
-        int offset;              // distance from the first centre
-    };
-    auto spans = [](uint32_t pixels, int blockSide, uint32_t blocks) {
-        std::vector<Span> out(pixels);
-        for (uint32_t i = 0; i < pixels; ++i) {
-            const int first = floorDiv(int(i) - blockSide / 2, blockSide);
-            out[i] = Span{uint32_t((first + int(blocks)) % int(blocks)), uint32_t((first + 1) % int(blocks)),
-                          int(i) - blockSide / 2 - first * blockSide};
-        }
-        return out;
-    };
-    const std::vector<Span> columns = spans(width, bw, blocksX), rows = spans(height, bh, blocksY);
-    for (uint32_t y = 0; y < height; ++y) {
-        const Span& row = rows[y];
-        const int u = row.offset;
-        const Colour* aTop = &colourA[size_t(row.first) * blocksX];
-        const Colour* aBottom = &colourA[size_t(row.second) * blocksX];
-        const Colour* bTop = &colourB[size_t(row.first) * blocksX];
-        const Colour* bBottom = &colourB[size_t(row.second) * blocksX];
+    std::vector<int> interpolatedA(size_t(width) * height * 4), interpolatedB(size_t(width) * height * 4);
+    interpolateColours(colourA.data(), colourB.data(), blocksX, blocksY, width, height, twoBpp,
+                       reinterpret_cast<int(*)[4]>(interpolatedA.data()),
+                       reinterpret_cast<int(*)[4]>(interpolatedB.data()));
+    for (uint32_t y = 0; y < height; ++y)
         for (uint32_t x = 0; x < width; ++x) {
-            const Span& column = columns[x];
-            const int v = column.offset;
-            const int w00 = (bh - u) * (bw - v), w01 = (bh - u) * v, w10 = u * (bw - v), w11 = u * v;
-            int a[4], b[4];
-            for (int c = 0; c < 4; ++c) {
-                a[c] = w00 * aTop[column.first].c[c] + w01 * aTop[column.second].c[c] +
-                       w10 * aBottom[column.first].c[c] + w11 * aBottom[column.second].c[c];
-                b[c] = w00 * bTop[column.first].c[c] + w01 * bTop[column.second].c[c] +
-                       w10 * bBottom[column.first].c[c] + w11 * bBottom[column.second].c[c];
-            }
-            for (int c = 0; c < 3; ++c) {
-                a[c] >>= rgbShift;
-                a[c] += a[c] >> 5;
-                b[c] >>= rgbShift;
-                b[c] += b[c] >> 5;
-            }
-            a[3] >>= alphaShift;
-            b[3] >>= alphaShift;
+            const int* a = &interpolatedA[(size_t(y) * width + x) * 4];
+            const int* b = &interpolatedB[(size_t(y) * width + x) * 4];
             const size_t i = size_t(y) * pw + x;
             const int m = weight[i];
             uint8_t* out = rgba + (size_t(y) * width + x) * 4;
@@ -186,7 +223,6 @@ void decode(const uint8_t* data, size_t size, uint32_t width, uint32_t height, b
             if (punch[i])
                 out[3] = 0;
         }
-    }
 }
 
 }  // namespace texkit::pvrtc

@@ -1,8 +1,11 @@
-// Conversion of every level, surface and face to 8-bit RGBA.
+// Conversion of every level, surface and face to 8-bit RGBA, and from it to
+// PVRTC and packed 16-bit formats.
 
 #include "platform/texkit/EtcDecoder.h"
 #include "platform/texkit/PVRTexture.h"
+#include "platform/texkit/PackedPixels.h"
 #include "platform/texkit/PvrtcDecoder.h"
+#include "platform/texkit/PvrtcEncoder.h"
 #include "platform/texkit/TexKitError.h"
 
 #include <cstring>
@@ -107,11 +110,30 @@ void decodeEtc(PixelType type, const uint8_t* src, uint32_t width, uint32_t heig
 
 }  // namespace
 
+template <typename Convert>
+std::vector<uint8_t> CPVRTexture::convertSlices(const CPVRTextureHeader& target, Convert convert)
+{
+    std::vector<uint8_t> out(target.getDataSize());
+    uint8_t* dst = out.data();
+    const size_t copies = size_t(getNumArrayMembers()) * getNumFaces();
+    for (uint32_t level = 0; level < getNumMIPLevels(); ++level) {
+        const uint32_t w = getWidth(level), h = getHeight(level), d = getDepth(level);
+        const size_t from = getDataSize(int32_t(level), false, false) / d;
+        const size_t to = target.getDataSize(int32_t(level), false, false) / d;
+        const uint8_t* src = static_cast<const uint8_t*>(getDataPtr(level));
+        for (size_t slice = 0; slice < copies * d; ++slice, src += from, dst += to)
+            convert(src, from, w, h, dst);
+    }
+    return out;
+}
+
 bool CPVRTexture::Transcode(PixelType pixelType, uint32_t channelType, uint32_t colourSpace,
                             uint32_t quality, bool dither)
 {
-    if (pixelType != PVRStandard8PixelType || channelType != UnsignedByteNorm)
-        throw Error("this kit transcodes to 8-bit RGBA only");
+    if (pixelType != PVRStandard8PixelType || channelType != UnsignedByteNorm) {
+        encode(pixelType, channelType);
+        return true;
+    }
     const PixelType source = getPixelType();
     const bool blocks = source == ETC1 || source == ETC2_RGB || source == ETC2_RGBA ||
                         source == ETC2_RGB_A1 || source <= PVRTC_4bpp_RGBA;
@@ -123,25 +145,34 @@ bool CPVRTexture::Transcode(PixelType pixelType, uint32_t channelType, uint32_t 
 
     CPVRTextureHeader target = getHeader();
     target.setPixelFormat(pixelType, channelType);
-    std::vector<uint8_t> out(target.getDataSize());
-    uint8_t* dst = out.data();
-    const size_t copies = size_t(getNumArrayMembers()) * getNumFaces();
-    for (uint32_t level = 0; level < getNumMIPLevels(); ++level) {
-        const uint32_t w = getWidth(level), h = getHeight(level), d = getDepth(level);
-        const size_t sliceBytes = getDataSize(int32_t(level), false, false) / d;
-        const uint8_t* src = static_cast<const uint8_t*>(getDataPtr(level));
-        for (size_t slice = 0; slice < copies * d; ++slice, src += sliceBytes, dst += size_t(w) * h * 4) {
-            if (unpacker)
-                unpacker->unpack(src, size_t(w) * h, dst);
-            else if (source <= PVRTC_4bpp_RGBA)
-                pvrtc::decode(src, sliceBytes, w, h, source <= PVRTC_2bpp_RGBA, dst);
-            else
-                decodeEtc(source, src, w, h, dst);
-        }
-    }
-    data_ = std::move(out);
+    data_ = convertSlices(target, [&](const uint8_t* src, size_t bytes, uint32_t w, uint32_t h, uint8_t* dst) {
+        if (unpacker)
+            unpacker->unpack(src, size_t(w) * h, dst);
+        else if (source <= PVRTC_4bpp_RGBA)
+            pvrtc::decode(src, bytes, w, h, source <= PVRTC_2bpp_RGBA, dst);
+        else
+            decodeEtc(source, src, w, h, dst);
+    });
     setPixelFormat(pixelType, channelType);
     return true;
+}
+
+void CPVRTexture::encode(PixelType pixelType, uint32_t channelType)
+{
+    const bool pvrtc = pixelType <= PVRTC_4bpp_RGBA;
+    if (getPixelType() != PVRStandard8PixelType || getChannelType() != UnsignedByteNorm)
+        throw Error("this kit encodes from 8-bit RGBA only");
+    if (!pvrtc && !isPacked16(pixelType))
+        throw Error("this kit encodes to PVRTC and packed 16-bit formats only");
+    CPVRTextureHeader target = getHeader();
+    target.setPixelFormat(pixelType, channelType);
+    data_ = convertSlices(target, [&](const uint8_t* src, size_t, uint32_t w, uint32_t h, uint8_t* dst) {
+        if (pvrtc)
+            pvrtc::encode(src, w, h, pixelType <= PVRTC_2bpp_RGBA, dst);
+        else
+            packPixels16(pixelType, src, size_t(w) * h, dst);
+    });
+    setPixelFormat(pixelType, channelType);
 }
 
 }  // namespace texkit

@@ -42,6 +42,10 @@ void TApplication::Initialize(int argc, char** argv) {
     // The UI and render threads both make GL contexts current under one lock.
     QCoreApplication::setAttribute(Qt::AA_DontCheckOpenGLContextThreadAffinity);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Qt's GStreamer media back end crashes when GStreamer's base plugins
+    // are missing; the FFmpeg one needs only the libraries Qt comes with.
+    if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
     static int sArgc = 1;
     static char sName[] = "motiloom";
     static char* sArgv[] = {sName, nullptr};
@@ -66,6 +70,9 @@ void TApplication::ProcessMessages() {
 
 void TApplication::Run() {
     Initialize();
+    // An end requested while the main form was made shows nothing.
+    if (terminated_)
+        return;
     if (mainForm_)
         mainForm_->Show();
     if (!terminated_)
@@ -85,6 +92,12 @@ void TApplication::HandleException(TObject* sender, const std::exception& e) {
         OnException(sender, e);
         return;
     }
+    ShowException(e);
+}
+
+void TApplication::ShowException(const std::exception& e) {
+    if (dynamic_cast<const EAbort*>(&e))
+        return;
     UnicodeString text = dynamic_cast<const Exception*>(&e) ? static_cast<const Exception&>(e).Message()
                                                              : UnicodeString(e.what());
     MessageDlg(text, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}, 0);

@@ -1,6 +1,7 @@
 // The display services of the operating-system layer, answered from the
 // window system once the application object has started it.
 #include "platform/os/MoDisplayServices.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Platform.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -52,6 +54,29 @@ public:
                 w->raise();
                 w->activateWindow();
             }
+    }
+    void activateMainWindowWhenNoneIsActive() override {
+        if (Screen && !Screen->ActiveForm() && Application && Application->MainForm())
+            Application->MainForm()->Activate();
+    }
+    bool isModalWindowShown() override { return MoIsModalWindowShown(); }
+    bool browseFolder(const std::string& title, const std::string& startFolder, std::string& chosen) override {
+        UnicodeString folder(startFolder);
+        if (!SelectDirectory(UnicodeString(title), UnicodeString(), folder))
+            return false;
+        chosen = folder.ToUtf8();
+        return true;
+    }
+    // The event is a mouse event the window system delivers, the view the
+    // widget it is delivered to.
+    bool eventLocationInView(void* event, void* view, float& x, float& y) override {
+        auto* mouse = dynamic_cast<QSinglePointEvent*>(static_cast<QEvent*>(event));
+        if (!mouse)
+            return false;
+        QPointF p = static_cast<QWidget*>(view)->mapFromGlobal(mouse->globalPosition());
+        x = float(p.x());
+        y = float(p.y());
+        return true;
     }
 };
 }  // namespace

@@ -5,6 +5,8 @@
 #include "platform/ui/Forms.h"
 
 #include <QEventLoop>
+
+#include <atomic>
 #include <QPointer>
 #include <QWidget>
 
@@ -42,6 +44,7 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     TCommonCustomForm* form_;
@@ -60,6 +63,8 @@ struct TCommonCustomForm::Impl {
     bool shownOnce = false;
     bool closing = false;
     bool hiding = false;  // Hide is running (the form raises OnHide itself)
+    // Kept by the user-interface thread for readers on other threads.
+    std::atomic<bool> minimized{false};
     std::vector<MoNativeChild> natives;
 };
 

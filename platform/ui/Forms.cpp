@@ -373,6 +373,12 @@ void MoFormWidget::closeEvent(QCloseEvent* e) {
 
 void MoFormWidget::showEvent(QShowEvent*) { placeNativeChildren(); }
 
+void MoFormWidget::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::WindowStateChange)
+        form_->impl().minimized = isMinimized();
+    QWidget::changeEvent(e);
+}
+
 void MoFormWidget::hideEvent(QHideEvent*) {
     // Popups are hidden by the window system (a click elsewhere): tell the form.
     if (!form_->impl().hiding)

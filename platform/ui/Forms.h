@@ -255,6 +255,8 @@ public:
     // Reports an exception that escaped a handler: OnException when set,
     // otherwise a message box with its text.
     void HandleException(TObject* sender, const std::exception& e);
+    // The standard display of an exception: a message box with its text.
+    void ShowException(const std::exception& e);
     // Runs a handler, routing what it throws to HandleException.
     void Guard(TObject* sender, const std::function<void()>& fn);
 

@@ -4,6 +4,7 @@
 #include "platform/ui/CanvasImpl.h"
 
 #include <QAudioOutput>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMediaPlayer>
 #include <QUrl>
@@ -11,68 +12,103 @@
 #include <QVideoSink>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 
 MO_DEFINE_CLASS(TMediaPlayer, TFmxObject)
 MO_DEFINE_CLASS(TMediaPlayerControl, TControl)
 
+// Without a usable back end Qt's media classes end the process, so the Qt
+// player is made only once media is named and the back end's plugin is
+// there; until then the player has no media and nothing plays.
+bool MoMediaBackendAvailable() {
+    static const bool available = [] {
+        const QString backend = qEnvironmentVariable("QT_MEDIA_BACKEND", "gstreamer");
+        for (const QString& folder : QCoreApplication::libraryPaths())
+            if (QFileInfo::exists(folder + "/multimedia/lib" + backend + "mediaplugin.so"))
+                return true;
+        return false;
+    }();
+    return available;
+}
+
 struct TMediaPlayer::Impl {
-    QMediaPlayer player;
-    QAudioOutput audio;
-    QVideoSink sink;
+    std::unique_ptr<QMediaPlayer> player;
+    std::unique_ptr<QAudioOutput> audio;
+    std::unique_ptr<QVideoSink> sink;
     QImage frame;
     bool hasMedia = false;
+    float volume = 1;
     std::set<TMediaPlayerControl*> controls;
 };
 
-TMediaPlayer::TMediaPlayer(TComponent* owner) : TFmxObject(owner), impl_(std::make_unique<Impl>()) {
-    impl_->player.setAudioOutput(&impl_->audio);
-    impl_->player.setVideoSink(&impl_->sink);
-    QObject::connect(&impl_->sink, &QVideoSink::videoFrameChanged, [this](const QVideoFrame& f) {
-        impl_->frame = f.toImage();
-        for (TMediaPlayerControl* c : impl_->controls) c->Repaint();
-    });
-}
+TMediaPlayer::TMediaPlayer(TComponent* owner) : TFmxObject(owner), impl_(std::make_unique<Impl>()) {}
 
 TMediaPlayer::~TMediaPlayer() {
     for (TMediaPlayerControl* c : std::set<TMediaPlayerControl*>(impl_->controls)) c->SetMediaPlayer(nullptr);
-    impl_->player.stop();
+    if (impl_->player)
+        impl_->player->stop();
 }
 
 void TMediaPlayer::SetFileName(const UnicodeString& fileName) {
     fileName_ = fileName;
     QString path = QString::fromUtf16(fileName.c_str(), fileName.Length());
-    impl_->hasMedia = !path.isEmpty() && QFileInfo(path).isFile();
+    impl_->hasMedia = !path.isEmpty() && QFileInfo(path).isFile() && MoMediaBackendAvailable();
     impl_->frame = QImage();
-    impl_->player.setSource(impl_->hasMedia ? QUrl::fromLocalFile(path) : QUrl());
+    if (impl_->hasMedia && !impl_->player) {
+        impl_->player = std::make_unique<QMediaPlayer>();
+        impl_->audio = std::make_unique<QAudioOutput>();
+        impl_->audio->setVolume(impl_->volume);
+        impl_->sink = std::make_unique<QVideoSink>();
+        QObject::connect(impl_->sink.get(), &QVideoSink::videoFrameChanged, [this](const QVideoFrame& f) {
+            impl_->frame = f.toImage();
+            for (TMediaPlayerControl* c : impl_->controls) c->Repaint();
+        });
+        impl_->player->setAudioOutput(impl_->audio.get());
+        impl_->player->setVideoSink(impl_->sink.get());
+    }
+    if (impl_->player)
+        impl_->player->setSource(impl_->hasMedia ? QUrl::fromLocalFile(path) : QUrl());
 }
 
 bool TMediaPlayer::HasMedia() const { return impl_->hasMedia; }
 
 void TMediaPlayer::Play() {
     if (impl_->hasMedia)
-        impl_->player.play();
+        impl_->player->play();
 }
 
-void TMediaPlayer::Stop() { impl_->player.pause(); }
+void TMediaPlayer::Stop() {
+    if (impl_->player)
+        impl_->player->pause();
+}
 
 TMediaState TMediaPlayer::State() const {
     if (!impl_->hasMedia)
         return TMediaState::Unavailable;
-    return impl_->player.playbackState() == QMediaPlayer::PlayingState ? TMediaState::Playing : TMediaState::Stopped;
+    return impl_->player->playbackState() == QMediaPlayer::PlayingState ? TMediaState::Playing : TMediaState::Stopped;
 }
 
-TMediaTime TMediaPlayer::Duration() const { return TMediaTime(impl_->player.duration()) * (MediaTimeScale / 1000); }
+TMediaTime TMediaPlayer::Duration() const {
+    return impl_->player ? TMediaTime(impl_->player->duration()) * (MediaTimeScale / 1000) : 0;
+}
 
 TMediaTime TMediaPlayer::CurrentTime() const {
-    return TMediaTime(impl_->player.position()) * (MediaTimeScale / 1000);
+    return impl_->player ? TMediaTime(impl_->player->position()) * (MediaTimeScale / 1000) : 0;
 }
 
-void TMediaPlayer::SetCurrentTime(TMediaTime time) { impl_->player.setPosition(qint64(time / (MediaTimeScale / 1000))); }
+void TMediaPlayer::SetCurrentTime(TMediaTime time) {
+    if (impl_->player)
+        impl_->player->setPosition(qint64(time / (MediaTimeScale / 1000)));
+}
 
-float TMediaPlayer::Volume() const { return impl_->audio.volume(); }
+float TMediaPlayer::Volume() const { return impl_->volume; }
 
-void TMediaPlayer::SetVolume(float volume) { impl_->audio.setVolume(std::clamp(volume, 0.0f, 1.0f)); }
+void TMediaPlayer::SetVolume(float volume) {
+    impl_->volume = std::clamp(volume, 0.0f, 1.0f);
+    if (impl_->audio)
+        impl_->audio->setVolume(impl_->volume);
+}
 
 TMediaPlayerControl::TMediaPlayerControl(TComponent* owner) : TControl(owner) { SetSize(320, 240); }
 

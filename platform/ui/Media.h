@@ -18,7 +18,8 @@ public:
     explicit TMediaPlayer(TComponent* owner);
     ~TMediaPlayer() override;
     const UnicodeString& FileName() const { return fileName_; }
-    // Opens the media; an empty name or a missing file leaves no media.
+    // Opens the media; an empty name, a missing file or a missing media back
+    // end leaves no media.
     void SetFileName(const UnicodeString& fileName);
     // Whether media is open (a file that exists was named).
     bool HasMedia() const;

@@ -83,6 +83,11 @@ TMoWindowLevel MoGetWindowLevel(const TCommonCustomForm* form) {
     return level.isValid() ? TMoWindowLevel(level.toInt()) : TMoWindowLevel::Normal;
 }
 
+void MoOrderFormFront(TCommonCustomForm* form) {
+    if (form)
+        form->impl().widget->raise();
+}
+
 void MoSetHidesOnDeactivate(TCommonCustomForm* form, bool hides) {
     if (!form)
         return;
@@ -95,7 +100,11 @@ void MoSetHidesOnDeactivate(TCommonCustomForm* form, bool hides) {
 }
 
 bool MoIsFormMinimized(const TCommonCustomForm* form) {
-    return form && const_cast<TCommonCustomForm*>(form)->impl().widget->isMinimized();
+    return form && const_cast<TCommonCustomForm*>(form)->impl().minimized.load();
+}
+
+bool MoIsModalWindowShown() {
+    return QCoreApplication::instance() && QApplication::activeModalWidget() != nullptr;
 }
 
 bool MoIsApplicationActive() {

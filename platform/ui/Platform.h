@@ -35,9 +35,14 @@ void MoSetApplicationCursor(TCursor cursor);
 enum class TMoWindowLevel { Normal, Floating, ModalPanel };
 void MoSetWindowLevel(TCommonCustomForm* form, TMoWindowLevel level);
 TMoWindowLevel MoGetWindowLevel(const TCommonCustomForm* form);
+// Puts the form's window in front of the others without activating it.
+void MoOrderFormFront(TCommonCustomForm* form);
 // The form hides while the application is inactive and comes back with it.
 void MoSetHidesOnDeactivate(TCommonCustomForm* form, bool hides);
+// Any thread may ask: the state is kept as the window system reports it.
 bool MoIsFormMinimized(const TCommonCustomForm* form);
+// A modal window (a form run modally, a message box, a file dialog) is up.
+bool MoIsModalWindowShown();
 bool MoIsApplicationActive();
 
 // Clipboard service.

@@ -6,7 +6,7 @@
 #include "app/editing/MoColorLabel.h"
 #include "app/foundation/MoScopedValue.h"
 #include "app/editing/MoSerializingInstance.h"
-#include "app/editing/MoUndoBuffer.h"
+#include "app/undo/MoUndoBuffer.h"
 #include "app/editing/MoVolatileAttrKeyList.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoLogCapture.h"

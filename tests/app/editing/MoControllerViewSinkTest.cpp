@@ -3,8 +3,8 @@
 #include "MoControllerTestScene.h"
 
 #include "app/editing/MoControllerViewSink.h"
-#include "app/editing/MoUndoBuffer.h"
-#include "app/editing/MoUndoCommand.h"
+#include "app/undo/MoUndoBuffer.h"
+#include "app/undo/MoUndoCommand.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
 #include "app/serialization/MoTreeNode.h"

@@ -6,11 +6,8 @@
 // answers for message boxes; and a recorder of log lines.
 
 #include "app/editing/MoController.h"
+#include "app/editing/MoControllerViewSink.h"
 #include "app/editing/MoEditOperations.h"
-#include "app/editing/MoGlobalUndoBuffer.h"
-#include "app/editing/MoUndoBuffer.h"
-#include "app/editing/MoUndoCommand.h"
-#include "app/editing/MoViewSink.h"
 #include "app/foundation/MoMessage.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
@@ -21,6 +18,9 @@
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
 #include "app/model/MoProject.h"
+#include "app/serialization/MoGlobalUndoBuffer.h"
+#include "app/undo/MoUndoBuffer.h"
+#include "app/undo/MoUndoCommand.h"
 
 #include "tests/app/editing/MoRecordingHosts.h"
 #include "tests/app/model/MoModelTestUtil.h"
@@ -32,8 +32,9 @@
 #include <utility>
 #include <vector>
 
-// Keeps what each pass was asked for.
-class MoRecordingViewSink : public MoViewSink {
+// Keeps what each pass was asked for; commands still capture the
+// controller's selection.
+class MoRecordingViewSink : public MoControllerViewSink {
 public:
     void updateViews(const MoViewUpdateRequests& requests) override {
         ++viewPasses;

@@ -3,13 +3,10 @@
 // copied from a fixture folder, a view sink that keeps what each pass asked
 // for, and a message presenter that answers every box.
 
-#include "app/dialogs/MoFileDialog.h"
+#include "app/foundation/MoFileDialog.h"
 #include "app/editing/MoController.h"
+#include "app/editing/MoControllerViewSink.h"
 #include "app/editing/MoEditOperations.h"
-#include "app/editing/MoGlobalUndoBuffer.h"
-#include "app/editing/MoUndoBuffer.h"
-#include "app/editing/MoUndoCommand.h"
-#include "app/editing/MoViewSink.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoPath.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
@@ -18,6 +15,9 @@
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoProject.h"
+#include "app/serialization/MoGlobalUndoBuffer.h"
+#include "app/undo/MoUndoBuffer.h"
+#include "app/undo/MoUndoCommand.h"
 #include "tests/app/serialization/MoSerializationTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +45,9 @@ struct MoRecordedRequests {
     MoAnime* animation;
 };
 
-class MoRequestLogSink : public MoViewSink {
+// The controller's sink with its passes recorded: commands still capture
+// the controller's selection.
+class MoRequestLogSink : public MoControllerViewSink {
 public:
     void updateViews(const MoViewUpdateRequests& requests) override { passes.emplace_back(requests); }
     void respondChangeRequests(const MoViewUpdateRequests& requests) override { responses.emplace_back(requests); }

@@ -1,4 +1,4 @@
-#include "app/editing/MoFrameControlSelection.h"
+#include "app/foundation/MoFrameControlSelection.h"
 
 #include "app/model/MoPart.h"
 

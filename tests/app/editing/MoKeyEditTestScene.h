@@ -5,8 +5,8 @@
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
-#include "app/editing/MoUndoBuffer.h"
-#include "app/editing/MoUndoCommand.h"
+#include "app/undo/MoUndoBuffer.h"
+#include "app/undo/MoUndoCommand.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoAttribute.h"

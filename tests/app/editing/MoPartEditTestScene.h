@@ -4,11 +4,8 @@
 // and recorders in place of the view sink, the message boxes and the beep.
 
 #include "app/editing/MoController.h"
+#include "app/editing/MoControllerViewSink.h"
 #include "app/editing/MoEditOperations.h"
-#include "app/editing/MoGlobalUndoBuffer.h"
-#include "app/editing/MoUndoBuffer.h"
-#include "app/editing/MoUndoCommand.h"
-#include "app/editing/MoViewSink.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
@@ -19,6 +16,9 @@
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
 #include "app/model/MoProject.h"
+#include "app/serialization/MoGlobalUndoBuffer.h"
+#include "app/undo/MoUndoBuffer.h"
+#include "app/undo/MoUndoCommand.h"
 #include "platform/os/MoDisplayServices.h"
 
 #include "tests/app/serialization/MoSerializationTestUtil.h"
@@ -29,7 +29,9 @@
 #include <utility>
 #include <vector>
 
-class MoPartEditSink : public MoViewSink {
+// The controller's sink with its passes recorded: commands still capture
+// the controller's selection.
+class MoPartEditSink : public MoControllerViewSink {
 public:
     void updateViews(const MoViewUpdateRequests& requests) override {
         ++viewPasses;

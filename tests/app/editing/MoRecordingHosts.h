@@ -13,12 +13,14 @@
 #include "app/model/MoIntPoint.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoProject.h"
+#include "app/model/MoRgba.h"
 #include "app/model/MoSequence.h"
 #include "app/model/MoTag.h"
 #include "app/settings/MoWindowLayout.h"
 
 #include <algorithm>
 #include <deque>
+#include <set>
 #include <functional>
 #include <string>
 #include <utility>
@@ -99,11 +101,21 @@ public:
         return true;
     }
 
+    void getDisplayedParts(std::vector<MoPart*>& out) const override { out = displayed; }
+    bool isChartFocused() const override { return chartFocused; }
+    void clearShownAnime() override { log_->add("timeline.clearShownAnime"); }
+    void treeExpandAllChildren() override { log_->add("timeline.treeExpandAllChildren"); }
+    void toggleChartSelection(int f) override { log_->add("timeline.toggleChartSelection", f); }
+    MoLabel* sliderLabel() const override { return label; }
+
     int frame = 0;
     int last = 100;
     bool expanded = false;
+    bool chartFocused = false;
+    MoLabel* label = nullptr;
     int controls[7] = {-1, -1, -1, -1, -1, -1, -1};   // -1 until set
     std::vector<MoPart*> rows;   // the selected part rows, in tree order
+    std::vector<MoPart*> displayed;   // the rows shown, in row order
 
 private:
     MoCallLog* log_;
@@ -123,6 +135,9 @@ public:
     }
     void update() override { log_->add("attribute.update"); }
     void refreshRowStates() override { log_->add("attribute.refreshRowStates"); }
+    void setCurveInterpolationType(MoInterpolationType type) override {
+        log_->add("attribute.setCurveInterpolationType", static_cast<int>(type));
+    }
 
     int frame = 0;
 
@@ -154,6 +169,10 @@ public:
         log_->add("layout.selectParts(" + names + ")");
     }
     std::vector<MoPart*>& selectedParts() override { return selection; }
+    void perform(MoLayoutOperation operation, int parameter) override {
+        log_->add("layout." + std::string(MoLayoutOperationName(operation)), parameter);
+    }
+    void recloneLayoutToolPopup() override { log_->add("layout.recloneLayoutToolPopup"); }
 
     std::vector<MoPart*> selection;
 
@@ -175,10 +194,12 @@ public:
     void updateAllItemStates() override { log_->add("sourceList.updateAllItemStates"); }
     void updatePaneCaption(bool modified) override { log_->add("sourceList.updatePaneCaption", modified); }
     MoProjectItem* selectedObject() const override { return selected; }
+    UnicodeString fullPathOfSelection(bool) const override { return selectionPath; }
     UnicodeString selectedKindName() const override { return kindName; }
     UnicodeString selectedText() const override { return text; }
 
     MoProjectItem* selected = nullptr;
+    UnicodeString selectionPath;
     UnicodeString kindName;
     UnicodeString text;
 
@@ -248,7 +269,15 @@ public:
         log_->add("curve.setKeySelection", static_cast<int>(frames.size()));
     }
 
+    bool getKeySelection(std::vector<int>& frames) const override {
+        frames = selection;
+        return hasKeySelection;
+    }
+    bool isShortcutkeyAcceptable() const override { return acceptsKeys; }
+
     MoAttribute* shownTrack = nullptr;
+    bool hasKeySelection = true;
+    bool acceptsKeys = true;
     MoAttributeKind kind = MoAttributeKind::invalid;
     int frame = 0;
     std::vector<int> selection;
@@ -328,6 +357,31 @@ public:
         }
     }
 
+    MoWindowId activeForm() const override { return form; }
+    UnicodeString activePaneName() const override { return pane; }
+    MoWindowId focusedControlOwner() const override { return focusOwner; }
+    void startRecentFileProcess(const UnicodeString& command) override {
+        log_->add("main.startRecentFileProcess(" + toUtf8String(command) + ")");
+    }
+    bool isPaneVisible(const UnicodeString& name) const override { return visiblePanes.count(toUtf8String(name)) > 0; }
+    void showPane(const UnicodeString& name, bool show) override {
+        if (show)
+            visiblePanes.insert(toUtf8String(name));
+        else
+            visiblePanes.erase(toUtf8String(name));
+        log_->add("main.showPane(" + toUtf8String(name) + "," + std::to_string(show) + ")");
+    }
+    bool isFullScreen() const override { return fullScreen; }
+    void setFullScreen(bool on) override { fullScreen = on; }
+    void showUpdateCheckResult(bool succeeded, const UnicodeString&, bool silent) override {
+        log_->add("main.showUpdateCheckResult(" + std::to_string(succeeded) + "," + std::to_string(silent) + ")");
+    }
+
+    MoWindowId form = MoWindowId::mainForm;
+    UnicodeString pane;
+    MoWindowId focusOwner = MoWindowId::none;
+    std::set<std::string> visiblePanes;
+    bool fullScreen = false;
     UnicodeString windowCaption;
     int ver4 = -1;   // -1 until set
     std::deque<std::function<bool()>> deferred;
@@ -343,7 +397,10 @@ public:
         anime = a;
         log_->add("player.change", a);
     }
-    void stop() override { log_->add("player.stop"); }
+    void stop() override {
+        playing = false;
+        log_->add("player.stop");
+    }
     void rebuild() override { log_->add("player.rebuild"); }
     void setFrame(int f) override { log_->add("player.setFrame", f); }
     bool hasAnime() const override { return anime != nullptr; }
@@ -356,8 +413,19 @@ public:
     bool playRangeSet() const override { return rangeSet; }
     int playRangeFirst() const override { return rangeFirst; }
     int playRangeLast() const override { return rangeLast; }
+    void play() override {
+        playing = true;
+        log_->add("player.play");
+    }
+    bool isPlaying() const override { return playing; }
+    void step(float frames) override { log_->add("player.step", static_cast<int>(frames)); }
+    void gotoStartFrame() override { log_->add("player.gotoStartFrame"); }
+    void gotoEndFrame() override { log_->add("player.gotoEndFrame"); }
+    void setLoop(bool on) override { loop = on; }
 
     MoAnime* anime = nullptr;
+    bool playing = false;
+    bool loop = true;
     int instanceDepth = 0;
     bool rangeSet = false;
     int rangeFirst = 0;
@@ -380,6 +448,53 @@ class MoFakeUsageStats : public MoUsageStatsHost {
 public:
     explicit MoFakeUsageStats(MoCallLog* log) : log_(log) {}
     void projectInfo(MoProject* p) override { log_->add("stats.projectInfo", p); }
+    void sendCommandLog(const UnicodeString& command) override { commands.push_back(toUtf8String(command)); }
+    void addToggleSetupTrigger(const UnicodeString& trigger) override { triggers.push_back(toUtf8String(trigger)); }
+
+    std::vector<std::string> commands;
+    std::vector<std::string> triggers;
+
+private:
+    MoCallLog* log_;
+};
+
+// Dialogs answered from fields the test sets; each call is logged.
+class MoFakeDialogs : public MoDialogHost {
+public:
+    explicit MoFakeDialogs(MoCallLog* log) : log_(log) {}
+    bool inputBox(const UnicodeString& caption, const UnicodeString&, const UnicodeString& defaultText,
+                  UnicodeString& result, int maxLength) override {
+        log_->add("dialogs.inputBox(" + toUtf8String(defaultText) + "," + std::to_string(maxLength) + ")");
+        if (!confirm) return false;
+        result = inputText;
+        return true;
+    }
+    bool createLabel(UnicodeString& name, int mode, const UnicodeString& initial) override {
+        log_->add("dialogs.createLabel(" + std::to_string(mode) + "," + toUtf8String(initial) + ")");
+        if (!confirm) return false;
+        name = inputText;
+        return true;
+    }
+    bool pickColor(MoRgba<unsigned char>& color) override {
+        log_->add("dialogs.pickColor");
+        if (!confirm) return false;
+        color = pickedColor;
+        return true;
+    }
+    bool selectAttributes(const std::vector<MoAttributeKind>& offered, std::vector<MoAttributeKind>& chosen, bool,
+                          bool usePreset, int) override {
+        log_->add("dialogs.selectAttributes(" + std::to_string(offered.size()) + "," + std::to_string(usePreset) + ")");
+        if (!confirm) return false;
+        chosen = chosenKinds;
+        return true;
+    }
+    void openRenderingSettings() override { log_->add("dialogs.openRenderingSettings"); }
+    void cellMapSettings(MoCellMap* cellMap) override { log_->add("dialogs.cellMapSettings", cellMap); }
+
+    bool confirm = true;
+    UnicodeString inputText;
+    MoRgba<unsigned char> pickedColor{0, 255, 0, 255};
+    std::vector<MoAttributeKind> chosenKinds;
 
 private:
     MoCallLog* log_;
@@ -405,6 +520,7 @@ public:
         hosts.mainWindow = &mainWindow;
         hosts.player = &player;
         hosts.usageStats = &usageStats;
+        hosts.dialogs = &dialogs;
     }
     ~MoRecordingHosts() { MoGetControllerHosts() = MoControllerHosts(); }
     MoRecordingHosts(const MoRecordingHosts&) = delete;
@@ -426,4 +542,5 @@ public:
     MoFakeMainWindow mainWindow{this};
     MoFakePlayer player{this};
     MoFakeUsageStats usageStats{this};
+    MoFakeDialogs dialogs{this};
 };

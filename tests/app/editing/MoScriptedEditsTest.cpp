@@ -9,7 +9,7 @@
 #include "app/editing/MoAnimePlayerHost.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
-#include "app/editing/MoGlobalUndoBuffer.h"
+#include "app/serialization/MoGlobalUndoBuffer.h"
 #include "app/foundation/MoClipboard.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoPath.h"

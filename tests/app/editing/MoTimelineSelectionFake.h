@@ -4,7 +4,7 @@
 // applied to it.
 
 #include "app/editing/MoControllerHosts.h"
-#include "app/editing/MoFrameControlSelection.h"
+#include "app/foundation/MoFrameControlSelection.h"
 
 #include <algorithm>
 #include <memory>

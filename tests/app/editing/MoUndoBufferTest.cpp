@@ -1,14 +1,14 @@
 #include "app/editing/MoController.h"
+#include "app/editing/MoControllerViewSink.h"
 #include "app/editing/MoEditOperations.h"
-#include "app/editing/MoGlobalUndoBuffer.h"
-#include "app/editing/MoUndoBuffer.h"
-#include "app/editing/MoUndoCommand.h"
-#include "app/editing/MoViewSink.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
 #include "app/model/MoProject.h"
+#include "app/serialization/MoGlobalUndoBuffer.h"
 #include "app/serialization/MoProjectItem.h"
+#include "app/undo/MoUndoBuffer.h"
+#include "app/undo/MoUndoCommand.h"
 #include "platform/os/MoDisplayServices.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +35,9 @@ private:
     bool* destroyed_;
 };
 
-class RecordingSink : public MoViewSink {
+// The controller's sink with its passes recorded: commands still capture
+// the controller's selection.
+class RecordingSink : public MoControllerViewSink {
 public:
     void updateViews(const MoViewUpdateRequests& requests) override {
         ++viewPasses;

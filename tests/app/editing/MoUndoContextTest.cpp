@@ -2,7 +2,7 @@
 // given back: queued on undo, at once on redo.
 #include "MoControllerTestScene.h"
 
-#include "app/editing/MoUndoCommand.h"
+#include "app/undo/MoUndoCommand.h"
 #include "app/model/MoAttribute.h"
 #include "app/settings/MoOptions.h"
 

@@ -1,7 +1,17 @@
 #include "app/foundation/MoCommandHelpers.h"
+#include "app/foundation/MoLogCapture.h"
+#include "app/foundation/MoRecordingShellHost.h"
 #include "app/foundation/MoScopedValue.h"
+#include "app/foundation/TLoadProgressDlg.h"
 
 #include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+#include <random>
+#include <stdexcept>
+#include <chrono>
+#include <thread>
 
 TEST(MoStringToInt, DecimalWithLeadingZerosSkipped) {
     struct Case { const char16_t* text; int value; };
@@ -9,6 +19,7 @@ TEST(MoStringToInt, DecimalWithLeadingZerosSkipped) {
         {u"", 0}, {u"0", 0}, {u"000", 0}, {u"007", 7}, {u"08", 8}, {u"010", 10}, {u"12abc", 12},
         {u"abc", 0}, {u"-5", -5}, {u"+5", 5}, {u" 42", 42}, {u" 010", 10}, {u"0x1F", 0},
         {u"99999999999", 2147483647}, {u"-99999999999", -2147483647 - 1},
+        {u"\uFF11\uFF12", 0},   // full-width digits are no digits
     };
     for (const auto& c : cases) EXPECT_EQ(MoStringToInt(c.text), c.value) << UnicodeString(c.text);
 }
@@ -22,4 +33,65 @@ TEST(MoScopedValue, RestoresOnEveryExit) {
     } catch (int) {
     }
     EXPECT_TRUE(flag);
+}
+
+TEST(IntToMoString, DecimalTextThatReadsBack) {
+    EXPECT_EQ(IntToMoString(INT_MIN), u"-2147483648");
+    EXPECT_EQ(IntToMoString(INT_MAX), u"2147483647");
+    EXPECT_EQ(IntToMoString(0), u"0");
+    EXPECT_EQ(IntToMoString(-7), u"-7");
+    std::mt19937 random(20240601);
+    std::uniform_int_distribution<int> any(INT_MIN, INT_MAX);
+    for (int i = 0; i < 2000000; ++i) {
+        const int value = any(random);
+        ASSERT_EQ(MoStringToInt(IntToMoString(value)), value);
+    }
+}
+
+namespace {
+
+class VisibilityView : public MoProgressDialogView {
+public:
+    void show(const UnicodeString&, bool) override {}
+    void hide() override {}
+    void setMessagePrefix(const UnicodeString&) override {}
+    void setVisible(bool shown) override { visible.push_back(shown); }
+    void setProgressBarVisible(bool shown) override { bar.push_back(shown); }
+    void processMessages() override {}
+    std::vector<bool> visible;
+    std::vector<bool> bar;
+};
+
+void runJob(std::intptr_t argument) { (*reinterpret_cast<std::function<void()>*>(argument))(); }
+
+}  // namespace
+
+// Guards of one stretch restore what they changed, also when an exception
+// leaves the stretch.
+TEST(MoCommandGuards, RestoreWhenAnExceptionPasses) {
+    MoRecordingShellHost shell;
+    VisibilityView view;
+    MoProgressDialogView* previous = TLoadProgressDlg::SetView(&view);
+    std::function<void()> job = [&view] {
+        try {
+            MoProgressDlgShowSection window(false);
+            MoProgressBarShowSection bar(true);
+            throw std::runtime_error("job failed");
+        } catch (const std::runtime_error&) {
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(210));
+        TLoadProgressDlg::Pump();
+        ASSERT_FALSE(view.visible.empty());
+        EXPECT_TRUE(view.visible.back());
+        EXPECT_FALSE(view.bar.back());
+    };
+    TLoadProgressDlg::Execute(runJob, reinterpret_cast<std::intptr_t>(&job), true, u"", true);
+    TLoadProgressDlg::SetView(previous);
+
+    try {
+        MoLogCaptureSection capture(0xC, 0, false);
+        throw std::runtime_error("failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(capturedLogTotal(), 0);
 }

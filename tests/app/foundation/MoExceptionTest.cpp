@@ -150,3 +150,56 @@ TEST(MoException, FatalSignalReachesThePreviousHandler) {
     EXPECT_EQ(WEXITSTATUS(status), 42);
     EXPECT_NE(readAll(log).find("##### FATAL SIGNAL 11\r\n"), std::string::npos);
 }
+
+namespace {
+void markingCallback(int signal, const UnicodeString& stack) {
+    std::string line = "callback " + std::to_string(signal) + (stack.Pos(u"test_foundation") > 0 ? " stack\n" : "\n");
+    ssize_t ignored = write(STDOUT_FILENO, line.data(), line.size());
+    (void)ignored;
+}
+
+// Runs body in a child whose standard output comes back through a pipe;
+// returns that output and the child's wait status.
+std::pair<std::string, int> inChild(void (*body)()) {
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], STDOUT_FILENO);
+        close(fds[0]);
+        body();
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string out;
+    char buffer[256];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return {out, status};
+}
+}  // namespace
+
+// The callback shows a window: it runs for a signal on the thread that
+// installed the handlers, never on another; either way the process ends
+// by the signal.
+TEST(MoException, SignalCallbackRunsOnlyOnTheUserInterfaceThread) {
+    fs::path log = freshLog();
+    const auto [onUi, uiStatus] = inChild([] {
+        MoInitException(markingCallback, nullptr);
+        std::raise(SIGSEGV);
+    });
+    EXPECT_EQ(onUi, "callback 11 stack\n");
+    ASSERT_TRUE(WIFSIGNALED(uiStatus));
+    EXPECT_EQ(WTERMSIG(uiStatus), SIGSEGV);
+
+    const auto [onWorker, workerStatus] = inChild([] {
+        MoInitException(markingCallback, nullptr);
+        std::thread([] { std::raise(SIGSEGV); }).join();
+    });
+    EXPECT_EQ(onWorker, "");
+    ASSERT_TRUE(WIFSIGNALED(workerStatus));
+    EXPECT_EQ(WTERMSIG(workerStatus), SIGSEGV);
+    EXPECT_NE(readAll(log).find("##### FATAL SIGNAL 11\r\n"), std::string::npos);
+}

@@ -114,8 +114,10 @@ TEST_F(SharedBufferTest, NamesAndLifecycle) {
     MoSharedBuffer b;
     EXPECT_FALSE(b.Create(name, 100, 120, false));   // exclusive create of an existing name
     ASSERT_TRUE(b.Open(name, 100, 120));
+    EXPECT_EQ(b.ownerId(), static_cast<std::int64_t>(::getuid()));
     EXPECT_TRUE(a.Close());
     EXPECT_FALSE(a.isOpen());
+    EXPECT_EQ(a.ownerId(), -1);
 }
 
 TEST_F(SharedBufferTest, ReadWriteBounds) {

@@ -1,10 +1,15 @@
 #include "app/foundation/MoShellUtil.h"
 
 #include "app/foundation/MoRecordingMessagePresenter.h"
+#include "platform/os/MoLaunch.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 TEST(MoReplaceAll, ReplacesLeftToRightWithoutRescanning) {
     struct Case { const char16_t* text; const char16_t* from; const char16_t* to; const char16_t* want; };
@@ -40,12 +45,82 @@ TEST(MoGetPreferredLanguage, FromTheEnvironment) {
     }
 }
 
-TEST(MoGetBundleResourcePath, BesideTheProgramUnlessOverridden) {
+TEST(MoGetBundleResourcePath, BesideTheProgramUnlessOverriddenAndEmptyWhenMissing) {
     unsetenv("MOTILOOM_RES");
     EXPECT_TRUE(MoGetBundleResourcePath(u"locale_texts").EndsWith(u"/bin/Res/locale_texts"));
-    setenv("MOTILOOM_RES", "/opt/res", 1);
-    EXPECT_EQ(MoGetBundleResourcePath(u"MoHelpIndex.dat"), u"/opt/res/MoHelpIndex.dat");
+    EXPECT_TRUE(MoGetBundleResourcePath(u"forms/MainForm.form").EndsWith(u"/bin/Res/forms/MainForm.form"));
+    EXPECT_EQ(MoGetBundleResourcePath(u"NoSuchResource.png"), u"");
+    EXPECT_EQ(MoGetBundleResourcePath(u""), u"");
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "mo_bundle_res";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "MoHelpIndex.dat") << "x";
+    setenv("MOTILOOM_RES", folder.c_str(), 1);
+    EXPECT_EQ(MoGetBundleResourcePath(u"MoHelpIndex.dat"), UnicodeString((folder / "MoHelpIndex.dat").string()));
+    EXPECT_EQ(MoGetBundleResourcePath(u"locale_texts"), u"");
     unsetenv("MOTILOOM_RES");
+    std::filesystem::remove_all(folder);
+}
+
+TEST(MoGetBundleVersion, ReadsThreeNumbers) {
+    struct Case { const char* what; const char16_t* text; bool read; int major, minor, release; };
+    const Case cases[] = {
+        {"the build's form", u"6.5.0", true, 6, 5, 0},
+        {"two numbers", u"6.2", false, 0, 0, 0},
+        {"words", u"six", false, 0, 0, 0},
+        {"empty", u"", false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        int major = 0, minor = 0, release = 0;
+        EXPECT_EQ(MoGetBundleVersion(c.text, major, minor, release), c.read) << c.what;
+        if (c.read) EXPECT_EQ((std::vector<int>{major, minor, release}), (std::vector<int>{c.major, c.minor, c.release}));
+    }
+    int major = 0, minor = 0, release = 0;
+    EXPECT_TRUE(MoGetBundleVersion(major, minor, release)) << "the build's own version";
+}
+
+TEST(MoIsOwnDomainUrl, MatchesSubDomainsByteForByte) {
+    struct Case { const char* what; const char16_t* url; bool own; };
+    const Case cases[] = {
+        {"sub-domain", u"https://www.motiloom.example/news", true},
+        {"deeper sub-domain", u"http://a.b.motiloom.example", true},
+        {"bare domain", u"https://motiloom.example/", false},
+        {"letter case differs", u"https://www.Motiloom.example/", false},
+        {"suffix of another name", u"https://notmotiloom.example/", false},
+        {"domain in the path", u"https://evil.example/www.motiloom.example", false},
+        {"user information", u"https://www.motiloom.example@evil.example/", false},
+        {"no host", u"mailto:me@www.motiloom.example", false},
+        {"not a URL", u"www.motiloom.example", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MoIsOwnDomainUrl(c.url), c.own) << c.what;
+}
+
+// Revealing hands the opener the folder only: a launcher or script beside
+// it must never run.
+TEST(MoOpenURL, OpensWhatItIsGivenAndRevealsOnlyFolders) {
+    std::vector<std::string> opened;
+    MoDefaultHandlerOpener previous = moSetDefaultHandlerOpener([&](const std::string& target) {
+        opened.push_back(target);
+        return true;
+    });
+    struct Case { const char* what; const char16_t* url; bool open; std::vector<std::string> want; };
+    const Case cases[] = {
+        {"reveal a launcher", u"/home/me/Desktop/tool.desktop", false, {"/home/me/Desktop"}},
+        {"reveal a file URL", u"file:///home/me/a%20b/run.sh", false, {"/home/me/a b"}},
+        {"reveal a folder", u"/home/me/Projects/", false, {"/home/me"}},
+        {"reveal a web address", u"https://www.motiloom.example/", false, {}},
+        {"open a web address", u"https://www.motiloom.example/", true, {"https://www.motiloom.example/"}},
+        {"open a file", u"/home/me/log.txt", true, {"/home/me/log.txt"}},
+        {"open a file URL", u"file:///home/me/a%20b.txt", true, {"/home/me/a b.txt"}},
+        {"not a URL", u"not a url", true, {}},
+        {"relative path", u"docs/readme.txt", true, {}},
+        {"empty", u"", true, {}},
+    };
+    for (const Case& c : cases) {
+        opened.clear();
+        MoOpenURL(c.url, c.open);
+        EXPECT_EQ(opened, c.want) << c.what;
+    }
+    moSetDefaultHandlerOpener(previous);
 }
 
 TEST(MoMessageDlg, OffersStandardButtonsOnly) {

@@ -3,7 +3,7 @@
 
 #include "GLTestSupport.h"
 
-#include "app/gl/MoGLContextLock.h"
+#include "app/foundation/MoGLContextLock.h"
 #include "app/gl/MoGLStartup.h"
 #include "app/gl/MoGLTask.h"
 

@@ -1,6 +1,6 @@
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
-#include "app/editing/MoUndoBuffer.h"
+#include "app/undo/MoUndoBuffer.h"
 #include "app/model/MoAnimeNavigation.h"
 #include "app/model/MoAnimeRewriteUndo.h"
 #include "app/model/MoAnimeUndo.h"

@@ -1,7 +1,7 @@
 #include "app/foundation/TLoadProgressDlg.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/foundation/MoScopedValue.h"
-#include "app/editing/MoUndoBuffer.h"
+#include "app/undo/MoUndoBuffer.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
 #include "app/model/MoProject.h"
 #include "app/serialization/MoDocumentBase.h"

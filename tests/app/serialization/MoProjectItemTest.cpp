@@ -1,5 +1,5 @@
-#include "app/editing/MoUndoBuffer.h"
-#include "app/editing/MoUndoCommand.h"
+#include "app/undo/MoUndoBuffer.h"
+#include "app/undo/MoUndoCommand.h"
 #include "app/serialization/MoProjectItem.h"
 
 #include "MoSerializationTestUtil.h"

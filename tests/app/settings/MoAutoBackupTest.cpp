@@ -4,7 +4,7 @@
 #include "app/foundation/MoPath.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
 #include "app/foundation/MoTick.h"
-#include "app/gl/MoGLContextLock.h"
+#include "app/foundation/MoGLContextLock.h"
 #include "app/effects/MoEffectFile.h"
 #include "app/model/MoProject.h"
 #include "app/settings/MoAutoBackup.h"

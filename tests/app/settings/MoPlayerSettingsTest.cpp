@@ -20,11 +20,13 @@ std::vector<UnicodeString> tags(const std::vector<MoAttributeKind>& kinds) {
     return out;
 }
 
-// The program's resources point at a folder of the test.
+// The program's resources point at a folder of the test; the bundle's
+// profiles lie beside its key bindings.
 class MoPlayerSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::filesystem::create_directories(folder.folder() / "Res" / "player_settings");
+        moWriteFile(folder.file("Res/MoKeyBindings.xml"), "<MotiloomKeyBindings/>");
         setenv("MOTILOOM_RES", (folder.folder() / "Res").c_str(), 1);
     }
     void TearDown() override { unsetenv("MOTILOOM_RES"); }

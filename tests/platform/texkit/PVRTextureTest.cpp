@@ -189,7 +189,9 @@ TEST(PVRTexture, TranscodeRefusesWhatItCannotDecode)
     EXPECT_THROW(texture(channels("rgba", {16, 16, 16, 16}), UnsignedShortNorm, 128)
                      .Transcode(PVRStandard8PixelType, 0, 0),
                  Error);
-    EXPECT_THROW(texture(PVRStandard8PixelType, 0, 64).Transcode(channels("rgb", {5, 6, 5, 0}), 4, 0), Error);
+    // Encoding goes from 8-bit RGBA to PVRTC and 16-bit words only.
+    EXPECT_THROW(texture(PVRStandard8PixelType, 0, 64).Transcode(ETC1, 0, 0), Error);
+    EXPECT_THROW(texture(channels("rgb", {5, 6, 5, 0}), UnsignedShortNorm, 32).Transcode(PVRTC_4bpp_RGBA, 0, 0), Error);
 }
 
 TEST(PVRTexture, OrientationAndFlip)

@@ -6,9 +6,9 @@
 #include "texture/libqdipvr/qdipvr.h"
 
 #include "tests/platform/texkit/PvrFileBuilder.h"
+#include "tests/platform/texkit/TexturePng.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -20,36 +20,9 @@
 
 namespace {
 
-struct Rgb {
-    uint32_t width = 0, height = 0;
-    std::vector<uint8_t> pixels;  // 3 bytes each
-};
-
-bool writePng(const std::string& path, const Rgb& image)
-{
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    png.width = image.width;
-    png.height = image.height;
-    png.format = PNG_FORMAT_RGB;
-    return png_image_write_to_file(&png, path.c_str(), 0, image.pixels.data(), 0, nullptr) != 0;
-}
-
-Rgb readPng(const std::string& path)
-{
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    Rgb image;
-    if (!png_image_begin_read_from_file(&png, path.c_str()))
-        return image;
-    png.format = PNG_FORMAT_RGB;
-    image.pixels.resize(PNG_IMAGE_SIZE(png));
-    if (png_image_finish_read(&png, nullptr, image.pixels.data(), 0, nullptr)) {
-        image.width = png.width;
-        image.height = png.height;
-    }
-    return image;
-}
+using texfixture::readPng;
+using texfixture::Rgb;
+using texfixture::writePng;
 
 // Smooth ramps with a brighter disc and a thin white line. ETC1 keeps one
 // hue per half block and moves its brightness per pixel, so this is what it

@@ -157,6 +157,35 @@ TEST_F(PvrlibFiles, DecodeFromAPathMatchesTheMemoryDecode)
     EXPECT_FALSE(pvrlib_conv_pvr_to_mem(path("qdipvr_missing.pvr").c_str(), &chain, &width, &height, &levels));
 }
 
+TEST_F(PvrlibFiles, ConvMemToPvrWritesTheFileImageOrNothing)
+{
+    const std::vector<uint8_t> chain = pvrtest::gradientLevel(8, 8, 1);  // taken as BGRA
+    uint8_t* image = nullptr;
+    size_t length = 0;
+    pvrlib_set_option(0, 10, 0, 1);
+    ASSERT_TRUE(pvrlib_conv_mem_to_pvr_mem(chain.data(), 8, 8, &image, &length, kRgb565, 1, nullptr, nullptr, 1));
+    const std::vector<uint8_t> inMemory(image, image + length);
+    pvrlib_free(image);
+
+    // Header sizes given replace the written ones.
+    const std::string name = path("qdipvr_written.pvr");
+    ASSERT_TRUE(pvrlib_conv_mem_to_pvr(chain.data(), 8, 8, name.c_str(), kRgb565, 1, 16, 32, nullptr, nullptr, 1));
+    uint8_t* written = nullptr;
+    ASSERT_TRUE(read_file_to_mem(name.c_str(), &written, &length));
+    std::vector<uint8_t> expected(inMemory);
+    putWord(expected, 28, 16);
+    putWord(expected, 24, 32);
+    EXPECT_EQ(std::vector<uint8_t>(written, written + length), expected);
+    pvrlib_free(written);
+
+    const std::string unwritable = path("no_such_folder/qdipvr.pvr");
+    EXPECT_FALSE(pvrlib_conv_mem_to_pvr(chain.data(), 8, 8, unwritable.c_str(), kRgb565, 1, 0, 0, nullptr, nullptr, 1));
+    EXPECT_FALSE(std::filesystem::exists(unwritable));
+    // Type rules: ETC2 only in v3, PVRTC only at powers of two.
+    EXPECT_FALSE(pvrlib_conv_mem_to_pvr(chain.data(), 8, 8, name.c_str(), kEtc2Rgb, 1, 0, 0, nullptr, nullptr, 0));
+    EXPECT_FALSE(pvrlib_conv_mem_to_pvr_mem(chain.data(), 6, 8, &image, &length, kPvrtc4, 1, nullptr, nullptr, 0));
+}
+
 TEST(PvrlibMain, UncalledHelpers)
 {
     for (const auto& [n, expected] : std::vector<std::pair<uint32_t, bool>>{

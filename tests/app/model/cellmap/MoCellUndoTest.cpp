@@ -1,5 +1,5 @@
 #include "app/editing/MoController.h"
-#include "app/editing/MoUndoCommand.h"
+#include "app/undo/MoUndoCommand.h"
 #include "app/effects/MoEffectFile.h"
 #include "app/effects/MoEffectModel.h"
 #include "app/effects/MoEffectNode.h"

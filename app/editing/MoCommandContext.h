@@ -1,0 +1,93 @@
+#pragma once
+// What one dispatch hands its command handler, and the command table: the
+// handlers of every command name, in the order of their tests.
+
+#include "app/editing/MoControllerHosts.h"
+#include "app/editing/MoFrameControlSelection.h"
+#include "app/gl/MoGLContextLock.h"
+#include "platform/rtl/UnicodeString.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class MoProject;
+
+// Bits of the two state-log masks of a dispatch.
+namespace MoStateLog {
+constexpr std::uint32_t project = 0x2;
+constexpr std::uint32_t file = 0x4;
+constexpr std::uint32_t animePack = 0x8;
+constexpr std::uint32_t anime = 0x10;
+constexpr std::uint32_t part = 0x20;
+constexpr std::uint32_t cellMap = 0x80;
+constexpr std::uint32_t cell = 0x100;
+constexpr std::uint32_t time = 0x200;
+constexpr std::uint32_t selection = 0x400;
+constexpr std::uint32_t pane = 0x800;
+constexpr std::uint32_t clipboard = 0x1000;
+}  // namespace MoStateLog
+
+struct MoCommandContext {
+    MoCommandContext() = default;
+    MoCommandContext(const MoCommandContext&) = delete;
+    MoCommandContext& operator=(const MoCommandContext&) = delete;
+
+    bool is(const char16_t* text) const { return name == text; }
+    void setMasks(std::uint32_t target, std::uint32_t object) {
+        targetMask = target;
+        objectMask = object;
+    }
+    // For handlers that open a dialog or switch a mode without the lock; the
+    // end step then releases nothing.
+    void releaseGLLock() { glLock.reset(); }
+
+    // The selection snapshot's part keys, attribute keys, rows and lines;
+    // absent containers count as empty.
+    bool hasPartKeys() const { return selection.partKeys != nullptr; }
+    bool hasAttributeKeys() const { return selection.attributeKeys != nullptr; }
+
+    UnicodeString name;        // after the rewrites of stages A and C
+    int parameter = 0;         // after "@", 0 when absent
+    MoProject* project = nullptr;
+    MoWindowId target = MoWindowId::none;
+    UnicodeString paneName;
+    std::unique_ptr<MoGLContextLock> glLock;
+    // The timeline selection when the command started; its containers point
+    // at the private copies below (null where the timeline had none).
+    MoFrameControlSelection selection;
+    MoFrameControlSelection::PartList parts;
+    MoFrameControlSelection::AttributeKindSet attributeKinds;
+    MoFrameControlSelection::PartKeySet partKeys;
+    MoFrameControlSelection::AttributeKeySet attributeKeys;
+    std::uint32_t targetMask = 0;
+    std::uint32_t objectMask = 0;
+};
+
+using MoCommandHandler = void (*)(MoCommandContext& context);
+
+// One test of the table: equality with one name or membership in a list.
+struct MoCommandTest {
+    int number;   // 1 to 327, the order of the table
+    std::vector<const char16_t*> names;
+    MoCommandHandler handler;
+};
+using MoCommandTable = std::vector<MoCommandTest>;
+
+// The whole table in test order.
+const MoCommandTable& MoCommandTests();
+// The test whose names hold the name, null when none does.
+const MoCommandTest* MoFindCommandTest(const UnicodeString& name);
+// Names that menus or key bindings may issue and that no test handles on
+// purpose: the generic commands that stage C renames or refuses.
+const std::vector<const char16_t*>& MoCommandsLeftUnhandled();
+
+// The families, each appending its tests.
+void MoAddProjectCommands(MoCommandTable& table);      // 1 to 23
+void MoAddPlaybackCommands(MoCommandTable& table);     // 24 to 58
+void MoAddPartCommands(MoCommandTable& table);         // 110 to 129
+void MoAddKeyCommands(MoCommandTable& table);          // 130 to 137
+void MoAddKeyLabelCommands(MoCommandTable& table);     // 138 to 142, 198, 213, 238 to 263, 301
+
+// The editor-state text of a mask (the " [target]"/" [object]" line).
+UnicodeString describeEditorState(std::uint32_t mask, const MoFrameControlSelection& selection);

@@ -1,0 +1,34 @@
+#pragma once
+// Steps that several command handlers share: one undo group of the edit
+// operations for a stretch of work, the set-up position of the current
+// part, the duplicate check of a part list, the interpolation change of the
+// timeline selection and the visibility and lock changes of a part subtree.
+
+#include <vector>
+
+class MoPart;
+class MoVector2;
+
+// One undo group of gEditOperations while it lives, closed also when an
+// exception passes.
+class MoUndoGroupSection {
+public:
+    MoUndoGroupSection();
+    ~MoUndoGroupSection();
+    MoUndoGroupSection(const MoUndoGroupSection&) = delete;
+    MoUndoGroupSection& operator=(const MoUndoGroupSection&) = delete;
+};
+
+// In setup mode, the current part's POSX and POSY at frame 0 in the current
+// animation (0 for a missing track); false outside setup mode or without a
+// current animation or part.
+bool getCurrentPartSetupPosition(MoVector2& position);
+// Whether "DuplicatePart" may run for every part (true for none).
+bool canDuplicateAllParts(const std::vector<MoPart*>& parts);
+// Applies the interpolation type to the keys of the timeline selection;
+// false without a current animation or in the setup animation.
+bool changeInterpolationTypeOfSelection(int type);
+// Sets the flag on the part and every descendant whose flag differs, depth
+// first; one undo record per changed part. Always true.
+bool setPartShownInSubtree(MoPart* part, bool shown);
+bool setPartLockedInSubtree(MoPart* part, bool locked);

@@ -1,0 +1,24 @@
+#include "app/mainwindow/MoProgramEntry.h"
+
+#include "app/foundation/MoFileDialog.h"
+#include "app/mainwindow/TMainForm.h"
+#include "app/shell/MoInitForemost.h"
+#include "app/shell/MoNativeDialogs.h"
+#include "platform/rtl/Exceptions.h"
+
+int _FMXmain() {
+    const int foremost = MoInitForemost();
+    if (foremost < 0) return foremost;
+    MoSetFileDialogPresenter(MoNativeFileDialogPresenter());
+    try {
+        Application->Initialize();
+        MainForm = new TMainForm(Application);
+        Application->SetMainForm(MainForm);
+        Application->Run();
+    } catch (const Exception& e) {
+        Application->ShowException(e);
+    } catch (...) {
+        Application->ShowException(Exception(u"Unknown Exception"));
+    }
+    return MoTerminateBackmost();
+}

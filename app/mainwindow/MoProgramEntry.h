@@ -1,0 +1,7 @@
+#pragma once
+// The program's entry.
+
+// The foremost start-up, then the application with its main window and
+// event loop, then the backmost end. The result of a refusing foremost
+// start-up (-1), else 0.
+int _FMXmain();

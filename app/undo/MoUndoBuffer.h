@@ -1,0 +1,78 @@
+#pragma once
+// The undo and redo stacks of one project item. It owns the commands pushed
+// to it, keeps the item's modified flag in step with the state last saved
+// (through the item's owner interface) and runs the view passes after each
+// step. Undo grouping is process-wide.
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+class MoUndoBufferOwner;
+class MoUndoCommand;
+class MoUndoGroupCommand;
+
+class MoUndoBuffer {
+public:
+    // A capacity of 0 takes the preference undoBufferMax; anything below 1
+    // becomes 1, since trimming needs a stack that holds a command.
+    MoUndoBuffer(MoUndoBufferOwner* item, int capacity);
+    virtual ~MoUndoBuffer();
+    MoUndoBuffer(const MoUndoBuffer&) = delete;
+    MoUndoBuffer& operator=(const MoUndoBuffer&) = delete;
+
+    // Takes ownership. True when a new undo entry was added, false when the
+    // command joined the open group. Without performNow the command waits
+    // for performPending.
+    bool push(MoUndoCommand* command, bool performNow);
+    void performPending();
+    // One step back or forward; a beep and false when there is none.
+    bool undo();
+    bool redo();
+    // The item's modified flag: whether the current state differs from the
+    // one last saved; then the view passes, when enabled.
+    void updateModifiedMark();
+    // The current state becomes the saved one; the item is not modified.
+    void markSaved();
+    // The item is modified and no later undo or redo reaches a saved state.
+    void markModified();
+    void clear();
+    void resetPerformedFlag() { performedSinceLast_ = false; }
+    bool isPerformedSinceLast() const { return performedSinceLast_; }
+
+    // Opens or closes one level of grouping; closing the last level runs
+    // the postponed modified-mark update and view passes once.
+    static void setGroupOpen(bool open);
+    static void resetGroup();
+    static bool isGrouping();
+
+    // The view pass and the selection pass over the queued requests.
+    static void updateView();
+    static void respondChangeRequests();
+    // While off, steps leave the views alone; returns the previous setting.
+    static bool setViewUpdateEnabled(bool enabled);
+    static bool isViewUpdateEnabled();
+
+    MoUndoBufferOwner* item() const { return item_; }
+    int capacity() const { return capacity_; }
+    const std::deque<MoUndoCommand*>& undoStack() const { return undoStack_; }
+    const std::deque<MoUndoCommand*>& redoStack() const { return redoStack_; }
+
+private:
+    void trimAndDropRedo();
+
+    std::deque<MoUndoCommand*> undoStack_;
+    std::deque<MoUndoCommand*> redoStack_;
+    std::vector<MoUndoCommand*> pending_;   // not owned
+    MoUndoBufferOwner* item_;
+    int capacity_;
+    // Serial of the command at the top when last saved; kNoSavedState when
+    // the saved state cannot be reached, kSavedAtEmpty when it was saved
+    // with an empty stack.
+    std::uint64_t savedMarker_;
+    bool firstPush_ = true;
+    bool performedSinceLast_ = false;
+};
+
+// Drops the queued requests without carrying them out.
+void MoUndoBuffer_clearAllRequests();

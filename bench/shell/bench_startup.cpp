@@ -1,0 +1,134 @@
+// How long a user waits for the program: from the process start to its main
+// window shown, with a fresh HOME each time (the first start on a machine),
+// beside the floor of a process of the same executable that only shows a
+// bare form through the user-interface layer; and the foremost start-up
+// (MoInitForemost) alone, timed inside its process.
+// Each measurement runs in a child (BenchStartupChild.cpp).
+// Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <spawn.h>
+#include <sys/mman.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+// The child reports on this descriptor.
+constexpr int kReportFd = 3;
+
+std::string blockPrefix() { return "MoBenchStartup" + std::to_string(getpid()); }
+
+// The children's private runtime folder, where their instance list's lock lies.
+const std::filesystem::path& runtimeFolder() {
+    static const std::filesystem::path folder = [] {
+        const std::filesystem::path made = std::filesystem::temp_directory_path() / blockPrefix();
+        std::filesystem::create_directories(made);
+        std::filesystem::permissions(made, std::filesystem::perms::owner_all);
+        return made;
+    }();
+    return folder;
+}
+
+// Starts the child with a fresh HOME; fills `bytes` with its report and
+// returns the wall time from the spawn to the report's arrival.
+double runChild(const char* mode, void* bytes, std::size_t size) {
+    char pattern[] = "/tmp/mo_bench_home_XXXXXX";
+    if (!mkdtemp(pattern)) return -1;
+    const std::string home = std::string("HOME=") + pattern;
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    // The read end may be the report descriptor itself: closed first.
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], kReportFd);
+    std::string child = MO_BENCH_STARTUP_CHILD;
+    std::string arg = mode;
+    char* argv[] = {child.data(), arg.data(), nullptr};
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "HOME=", 5) != 0 && std::strncmp(*e, "MOTILOOM_GUARD_BLOCK=", 21) != 0 &&
+            std::strncmp(*e, "XDG_RUNTIME_DIR=", 16) != 0)
+            env.push_back(*e);
+    env.push_back(const_cast<char*>(home.c_str()));
+    // An instance list of the benchmark's own, apart from the user's.
+    static std::string block = "MOTILOOM_GUARD_BLOCK=" + blockPrefix();
+    static std::string runtime = "XDG_RUNTIME_DIR=" + runtimeFolder().string();
+    env.push_back(block.data());
+    env.push_back(runtime.data());
+    env.push_back(nullptr);
+
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, child.c_str(), &actions, nullptr, argv, env.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    double seconds = -1;
+    if (spawned == 0) {
+        std::size_t got = 0;
+        while (got < size) {
+            const ssize_t n = read(fds[0], static_cast<char*>(bytes) + got, size - got);
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        if (got == size)
+            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }
+    close(fds[0]);
+    std::filesystem::remove_all(pattern);
+    return seconds;
+}
+
+void measureShown(benchmark::State& state, const char* mode) {
+    for (auto _ : state) {
+        char shown = 0;
+        const double seconds = runChild(mode, &shown, 1);
+        if (seconds < 0) {
+            state.SkipWithError("the child did not report");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+
+void BM_ProcessStartToMainWindowShown(benchmark::State& state) { measureShown(state, "program"); }
+BENCHMARK(BM_ProcessStartToMainWindowShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+
+void BM_FloorProcessStartToBareFormShown(benchmark::State& state) { measureShown(state, "floor"); }
+BENCHMARK(BM_FloorProcessStartToBareFormShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+
+void BM_ForemostStartUp(benchmark::State& state) {
+    for (auto _ : state) {
+        std::int64_t ns = 0;
+        if (runChild("foremost", &ns, sizeof ns) < 0) {
+            state.SkipWithError("the child did not report");
+            return;
+        }
+        state.SetIterationTime(double(ns) / 1e9);
+    }
+}
+BENCHMARK(BM_ForemostStartUp)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    shm_unlink(("/" + blockPrefix() + "_u" + std::to_string(getuid()) + "_1").c_str());
+    std::filesystem::remove_all(runtimeFolder());
+    return 0;
+}

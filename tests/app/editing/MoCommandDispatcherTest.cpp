@@ -1,0 +1,199 @@
+// The dispatch frame: which handler a command reaches by the window that
+// has the focus, what is refused, counted and logged, and the table.
+
+#include "tests/app/editing/MoCommandTestScene.h"
+
+#include "app/model/MoCellMap.h"
+#include "app/model/MoCellMapTexture.h"
+#include "app/settings/MoAutoBackup.h"
+
+#include <set>
+
+namespace {
+
+using Window = MoWindowId;
+
+struct RouteCase {
+    const char* what;
+    const char16_t* command;
+    Window form;
+    const char16_t* pane;
+    bool chartFocused;
+    bool manualWeightShown;
+    const char* selected;   // the source-list selection: "anime", "image" or null
+    const char* ran;        // the name the table was searched with; null when refused
+    int beeps;
+};
+
+class MoDispatchRoute : public MoCommandScene {
+protected:
+    void SetUp() override {
+        MoCommandScene::SetUp();
+        hosts.mainWindow.focusOwner = Window::none;
+    }
+};
+
+TEST_F(MoDispatchRoute, GenericCommandsReachTheHandlerOfTheFocusedWindow) {
+    const RouteCase cases[] = {
+        {"undo in the mesh editor", u"Undo", Window::meshEditor, u"", false, false, nullptr, "MeshEditorUndo", 0},
+        {"undo in the particle editor", u"Undo", Window::particleEditor, u"", false, false, nullptr, "EffectEditorUndo", 0},
+        {"undo while the weight window shows behind another", u"Undo", Window::mainForm, u"Layout", false, true, nullptr,
+         "ManualWeightUndo", 0},
+        {"zoom while the weight window is active", u"ZoomIn", Window::manualWeight, u"", false, false, nullptr,
+         "ManualWeightZoomIn", 0},
+        {"mesh editor vertex create", u"MeshEditorVertexCreate", Window::meshEditor, u"", false, false, nullptr,
+         "MeshEditorOuterPointCreate", 0},
+        {"delete of a selected animation", u"Delete", Window::mainForm, u"SourceList", false, false, "anime",
+         "DeleteAnimation", 0},
+        {"delete of a selected image", u"Delete", Window::mainForm, u"SourceList", false, false, "image", nullptr, 0},
+        {"copy of an animation", u"Copy", Window::mainForm, u"SourceList", false, false, "anime", nullptr, 0},
+        {"delete with nothing selected in the source list", u"Delete", Window::mainForm, u"SourceList", false, false,
+         nullptr, nullptr, 1},
+        {"copy on the layout", u"Copy", Window::mainForm, u"Layout", false, false, nullptr, "CopyPart", 0},
+        {"copy on the focused chart", u"Copy", Window::mainForm, u"FrameControl", true, false, nullptr, "CopyKeyframe", 0},
+        {"copy on the timeline tree", u"Copy", Window::mainForm, u"FrameControl", false, false, nullptr, "CopyPart", 0},
+        {"copy on the attribute panel", u"Copy", Window::mainForm, u"Attribute", false, false, nullptr, nullptr, 1},
+        {"copy in the curve editor", u"Cut", Window::curveEditor, u"", false, false, nullptr, "CutKeyframe", 0},
+        {"curve paste on the unfocused timeline", u"PasteCurveParam", Window::mainForm, u"FrameControl", false, false,
+         nullptr, nullptr, 0},
+        {"curve paste on the focused chart", u"PasteCurveParam", Window::mainForm, u"FrameControl", true, false, nullptr,
+         "FcChAtPasteCurveParam", 0},
+        {"curve copy on the layout", u"CopyCurveParam", Window::mainForm, u"Layout", false, false, nullptr, nullptr, 1},
+        {"a name with a parameter", u"RenameLabel@1", Window::mainForm, u"", false, false, nullptr, "RenameLabel", 0},
+        {"an at sign first", u"@ClearPlayArea", Window::mainForm, u"", false, false, nullptr, "@ClearPlayArea", 0},
+    };
+    auto* image = new MoCellMapTexture();
+    project->addImage(image);
+    for (const RouteCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        hosts.mainWindow.form = c.form;
+        hosts.mainWindow.pane = c.pane;
+        hosts.timeline.chartFocused = c.chartFocused;
+        options.layoutViewSettings.manualWeight = c.manualWeightShown;
+        hosts.sourceList.selected = !c.selected ? nullptr
+                                    : std::string(c.selected) == "anime" ? static_cast<MoProjectItem*>(walk)
+                                                                         : image;
+        log.lines.clear();
+        beeps.beeps = 0;
+        MoCommandDispatcher::lastProcessedTime = 0;
+        run(c.command);
+        if (c.ran) {
+            EXPECT_EQ(ran(), std::vector<std::string>{c.ran});
+            EXPECT_NE(MoCommandDispatcher::lastProcessedTime, 0u);
+        } else {
+            EXPECT_TRUE(ran().empty());
+            EXPECT_EQ(MoCommandDispatcher::lastProcessedTime, 0u);
+        }
+        EXPECT_EQ(beeps.beeps, c.beeps);
+    }
+}
+
+TEST_F(MoDispatchRoute, CountsTheTextAsReceivedAndPassesTheParameter) {
+    hosts.mainWindow.pane = u"Layout";
+    run(u"LoManualWeightBrushGroup@3");
+    run(u"LoManualWeightBrushGroup@abc");
+    run(u"LoManualWeightBrushGroup@99999999999");
+    EXPECT_EQ(hosts.usageStats.commands,
+              (std::vector<std::string>{"LoManualWeightBrushGroup@3", "LoManualWeightBrushGroup@abc",
+                                        "LoManualWeightBrushGroup@99999999999"}));
+}
+
+TEST_F(MoDispatchRoute, UnknownNamesAreLoggedWhateverTheOption) {
+    gController.project = nullptr;
+    run(u"Cut");
+    EXPECT_EQ(ran(), std::vector<std::string>{"Cut"});
+    EXPECT_EQ(log.starting("Unknown command was invoked:"), std::vector<std::string>{"Unknown command was invoked:Cut"});
+    options.logCommand = false;
+    log.lines.clear();
+    run(u"@X");
+    EXPECT_TRUE(ran().empty());
+    EXPECT_EQ(log.starting("Unknown command was invoked:"), std::vector<std::string>{"Unknown command was invoked:@X"});
+    gController.project = project;
+}
+
+TEST_F(MoDispatchRoute, NothingHappensWhileABackupIsSaving) {
+    MoAutoBackup* backup = MoAutoBackup::instance();
+    backup->saving = true;
+    run(u"ClearPlayArea");
+    backup->saving = false;
+    MoAutoBackup::destroy();
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_TRUE(hosts.usageStats.commands.empty());
+    EXPECT_EQ(MoCommandDispatcher::lastProcessedTime, 0u);
+}
+
+TEST_F(MoDispatchRoute, TheLayoutToolPopupIsRebuiltAfterACommandAimedAtTheLayout) {
+    hosts.mainWindow.pane = u"Layout";
+    run(u"LoToggleBoneDisp");
+    EXPECT_EQ(hosts.starting("layout."),
+              (std::vector<std::string>{"layout.ToggleBoneDisp(0)", "layout.recloneLayoutToolPopup"}));
+}
+
+TEST_F(MoDispatchRoute, ActiveTargetNamesTheFocusedWindow) {
+    const struct {
+        const char* what;
+        Window form;
+        const char16_t* pane;
+        const char* target;
+    } cases[] = {
+        {"no active form", Window::none, u"", ""},
+        {"user-data editor", Window::userDataEditor, u"", "UserDataEditor"},
+        {"weight window", Window::manualWeight, u"", "Layout"},
+        {"signal editor", Window::signalEditor, u"", "SignalEditor"},
+        {"preview", Window::preview, u"", "Preview"},
+        {"curve editor", Window::curveEditor, u"", "CurveEditor"},
+        {"cell editor", Window::cellPivotEditor, u"", "CellEditor"},
+        {"mesh editor", Window::meshEditor, u"", "MeshEditor"},
+        {"particle editor", Window::particleEditor, u"", "EffectEditor"},
+        {"floating source list", Window::sourceList, u"", "Project"},
+        {"floating cell map", Window::sourceObject, u"", "CellMap"},
+        {"floating cell list", Window::objectList, u"", "CellList"},
+        {"floating layout", Window::layout, u"", "Layout"},
+        {"floating layout info", Window::layoutInfo, u"", "LayoutInfo"},
+        {"floating timeline", Window::frameControl, u"", "FrameControl"},
+        {"floating attributes", Window::attribute, u"", "Attribute"},
+        {"main window, source list pane", Window::mainForm, u"SourceList", "Project"},
+        {"main window, cell map pane", Window::mainForm, u"SourceObject", "CellMap"},
+        {"main window, cell list pane", Window::mainForm, u"ObjectList", "CellList"},
+        {"main window, layout info pane", Window::mainForm, u"LayoutInfo", "LayoutInfo"},
+        {"main window, timeline pane", Window::mainForm, u"FrameControl", "FrameControl"},
+        {"main window, other pane", Window::mainForm, u"Toolbar", "MainWindow"},
+        {"another form", Window::other, u"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        hosts.mainWindow.form = c.form;
+        hosts.mainWindow.pane = c.pane;
+        EXPECT_EQ(toUtf8String(MoCommandDispatcher::GetActiveTarget()), c.target);
+    }
+}
+
+// Handlers run under the dispatch's GL lock; a released lock is not
+// released again by the end step.
+TEST_F(MoDispatchRoute, TheGLLockIsHeldThroughTheHandlerAndReleasedOnce) {
+    const int before = MoGLContextLock::Depth();
+    hosts.mainWindow.pane = u"Layout";
+    run(u"LoToggleShowPartName");
+    EXPECT_EQ(MoGLContextLock::Depth(), before);
+    run(u"RenderAll");
+    EXPECT_EQ(MoGLContextLock::Depth(), before);
+}
+
+TEST(MoCommandTable, EveryNameBelongsToOneTestAndTestsAreNumberedOnce) {
+    std::set<std::u16string> names;
+    std::set<int> numbers;
+    int count = 0;
+    for (const MoCommandTest& test : MoCommandTests()) {
+        EXPECT_TRUE(numbers.insert(test.number).second) << test.number;
+        EXPECT_GE(test.number, 1);
+        EXPECT_LE(test.number, 327);
+        for (const char16_t* name : test.names) {
+            ++count;
+            EXPECT_TRUE(names.insert(name).second) << toUtf8String(UnicodeString(name));
+            EXPECT_EQ(MoFindCommandTest(name), &test);
+        }
+    }
+    EXPECT_EQ(static_cast<int>(names.size()), count);
+}
+
+}  // namespace

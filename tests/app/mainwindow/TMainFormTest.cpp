@@ -1,0 +1,37 @@
+// The least main window: an empty top-level window that takes the instance
+// slot and starts the splash job, hidden.
+#include "app/mainwindow/TMainForm.h"
+
+#include "app/shell/MoSplash.h"
+#include "platform/ui/Bitmap.h"
+#include "platform/ui/UiTest.h"
+#include "tests/app/shell/MoShellTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+TEST(TMainForm, IsAnEmptyTopLevelWindowGrabbedForReview) {
+    MoOwnInstanceList instances;
+    Application->Initialize();
+    MainForm = new TMainForm(nullptr);
+    Application->SetMainForm(MainForm);
+    EXPECT_FALSE(Application->Terminated()) << "the instance slot was taken";
+    ASSERT_NE(SplashForm, nullptr);
+    EXPECT_FALSE(SplashForm->Visible());
+    MainForm->Show();
+    MoUiTest::ProcessEvents();
+    EXPECT_EQ(MainForm->Caption(), u"Motiloom");
+    EXPECT_EQ(MainForm->ClientWidth(), 1280);
+    const UnicodeString folder = UnicodeString(MO_ARTIFACT_DIR) + u"/forms";
+    std::filesystem::create_directories(folder.ToUtf8());
+    const UnicodeString path = folder + u"/MainForm.png";
+    ASSERT_TRUE(MoUiTest::GrabToPng(MainForm, path));
+    TBitmap shot;
+    shot.LoadFromFile(path);
+    EXPECT_EQ(shot.Pixel(640, 400), 0xFF2B2B2Bu);
+    MainForm->Close();
+    EXPECT_EQ(SplashForm == nullptr || !SplashForm->Visible(), true);
+    MainForm->Free();
+    EXPECT_EQ(MainForm, nullptr);
+}
