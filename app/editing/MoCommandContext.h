@@ -3,8 +3,8 @@
 // handlers of every command name, in the order of their tests.
 
 #include "app/editing/MoControllerHosts.h"
-#include "app/editing/MoFrameControlSelection.h"
-#include "app/gl/MoGLContextLock.h"
+#include "app/foundation/MoFrameControlSelection.h"
+#include "app/foundation/MoGLContextLock.h"
 #include "platform/rtl/UnicodeString.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
-#include "app/editing/MoFrameControlSelection.h"
+#include "app/foundation/MoFrameControlSelection.h"
 #include "app/editing/MoKeyEditRequest.h"
 #include "app/editing/MoPartCommandRules.h"
 #include "app/model/MoAnime.h"

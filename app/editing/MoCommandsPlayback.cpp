@@ -24,11 +24,11 @@ bool isChecked(const char16_t* command) {
     return shell && shell->IsCommandChecked(command);
 }
 
-void perform(MoLayoutOperation operation, int parameter = 0) {
+void perform(MoLayoutCommand operation, int parameter = 0) {
     if (MoLayoutHost* layout = MoGetControllerHosts().layout) layout->perform(operation, parameter);
 }
 
-template <MoLayoutOperation operation>
+template <MoLayoutCommand operation>
 void layoutOperation(MoCommandContext&) {
     perform(operation);
 }
@@ -101,7 +101,7 @@ void toggleChartSelection(MoCommandContext&) {
 
 template <int mode>
 void keyControlMode(MoCommandContext&) {
-    perform(MoLayoutOperation::ChangeKeyControlMode, mode);
+    perform(MoLayoutCommand::ChangeKeyControlMode, mode);
 }
 
 void toggleSetupMode(MoCommandContext& context) {
@@ -130,26 +130,26 @@ void weightSet(MoCommandContext& context) {
 
 // Shows the weight dialog when the command stays enabled and checked.
 void toggleManualWeight(MoCommandContext&) {
-    perform(MoLayoutOperation::ToggleManualWeight);
+    perform(MoLayoutCommand::ToggleManualWeight);
     const MoShellHost* shell = MoGetShellHost();
     const bool show = shell && shell->IsCommandEnabled(u"LoToggleManualWeight") &&
                       shell->IsCommandChecked(u"LoToggleManualWeight");
-    perform(show ? MoLayoutOperation::ShowManualWeightDialog : MoLayoutOperation::HideManualWeightDialog);
+    perform(show ? MoLayoutCommand::ShowManualWeightDialog : MoLayoutCommand::HideManualWeightDialog);
 }
 
 void toggleShowPartName(MoCommandContext& context) {
-    if (context.project) perform(MoLayoutOperation::ToggleShowPartName);
+    if (context.project) perform(MoLayoutCommand::ToggleShowPartName);
 }
 
 template <int front>
 void selectBackPart(MoCommandContext& context) {
-    if (context.project) perform(MoLayoutOperation::SelectBackPart, front);
+    if (context.project) perform(MoLayoutCommand::SelectBackPart, front);
 }
 
 }  // namespace
 
 void MoAddPlaybackCommands(MoCommandTable& table) {
-    using Op = MoLayoutOperation;
+    using Op = MoLayoutCommand;
     table.insert(table.end(), {
         {24, {u"AnimeGotoTopFrame"}, gotoTop},
         {25, {u"AnimeStop"}, stop},

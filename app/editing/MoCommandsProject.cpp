@@ -6,7 +6,7 @@
 #include "app/editing/MoCommandContext.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
-#include "app/editing/MoGlobalUndoBuffer.h"
+#include "app/serialization/MoGlobalUndoBuffer.h"
 #include "app/editing/MoProjectOpen.h"
 #include "app/editing/MoQueryGoNotUndoable.h"
 #include "app/editing/MoVersionCompatibility.h"

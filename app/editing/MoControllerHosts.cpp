@@ -53,9 +53,9 @@ void MoPostTimerProc(std::function<bool()> callback, bool keep, int interval) {
         mainWindow->postTimerProc(std::move(callback), keep, interval);
 }
 
-const char* MoLayoutOperationName(MoLayoutOperation operation) {
+const char* MoLayoutCommandName(MoLayoutCommand operation) {
 #define MO_NAME_ENTRY(name) #name,
-    static const char* const names[] = {MO_LAYOUT_OPERATIONS(MO_NAME_ENTRY)};
+    static const char* const names[] = {MO_LAYOUT_COMMANDS(MO_NAME_ENTRY)};
 #undef MO_NAME_ENTRY
     return names[static_cast<int>(operation)];
 }

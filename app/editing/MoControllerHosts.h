@@ -38,9 +38,10 @@ enum class MoWindowId {
     other
 };
 
-// The operations of the layout panel and its canvas core that commands run;
+// The commands of the layout panel and its canvas core that the dispatcher
+// runs (not the canvas's drag operations, MoLayoutOperation of the canvas);
 // the parameter is used where the operation takes a number.
-#define MO_LAYOUT_OPERATIONS(X)                                                                                   \
+#define MO_LAYOUT_COMMANDS(X)                                                                                 \
     X(FocusSelectionViewPosition) X(ToggleParentalRelation) X(ToggleTransLock) X(TogglePivotLock)             \
     X(ToggleRotLock) X(ToggleScaleLock) X(ToggleMaskDisp) X(ToggleNormalPartsLock) X(ToggleBoneDisp)           \
     X(ToggleBoneWeightLayer) X(ToggleAutoWeight) X(ToggleManualWeight) X(ShowManualWeightDialog)               \
@@ -53,9 +54,9 @@ enum class MoWindowId {
     X(SetManualWeightCircleSizeLarge) X(SetManualWeightCircleSizeMedium) X(SetManualWeightCircleSizeSmall)     \
     X(EditManualWeightBrush) X(ChangeManualWeightBrush) X(ChangeManualWeightBone)
 #define MO_ENUM_ENTRY(name) name,
-enum class MoLayoutOperation { MO_LAYOUT_OPERATIONS(MO_ENUM_ENTRY) };
+enum class MoLayoutCommand { MO_LAYOUT_COMMANDS(MO_ENUM_ENTRY) };
 #undef MO_ENUM_ENTRY
-const char* MoLayoutOperationName(MoLayoutOperation operation);
+const char* MoLayoutCommandName(MoLayoutCommand operation);
 
 // The timeline panel: it holds the editor's current frame.
 class MoTimelineHost {
@@ -170,7 +171,7 @@ public:
     // The canvas's own list of selected parts.
     virtual std::vector<MoPart*>& selectedParts() = 0;
     // Runs one operation of the panel or its canvas core.
-    virtual void perform(MoLayoutOperation operation, int parameter) {}
+    virtual void perform(MoLayoutCommand operation, int parameter) {}
     // Rebuilds the tool pop-up after a command.
     virtual void recloneLayoutToolPopup() {}
 };

@@ -79,16 +79,51 @@ struct MoCreatePartParams {
     bool selectNewPart = true;
 };
 
-// The manual weight window as the mesh drawing asks it; the window
-// registers itself while it exists.
+// The manual weight window as the mesh drawing and the layout canvas ask
+// it; the window registers itself while it exists. The operations beyond
+// the two queries default to a window that does nothing.
 class MoManualWeightWindow {
 public:
     virtual ~MoManualWeightWindow() = default;
     virtual bool IsViewFilter() const = 0;
     virtual int GetCurrentBoneIndex() const = 0;
+
+    // Visible with weight editing enabled; in direct (vertex) mode.
+    virtual bool IsEnable() const { return false; }
+    virtual bool IsEditable() const { return false; }
+    virtual bool IsPaint() const { return false; }
+    virtual bool IsErase() const { return false; }
+    // 2, 3 or 5 pixels by the circle size setting.
+    virtual int GetWeightCircleSize() const { return 0; }
+    // The current brush's radius in pixels, 1 without a brush.
+    virtual float GetCurrentBrushRadius() const { return 1.0f; }
+    virtual bool HasBone(int boneIndex) const { return false; }
+
+    virtual void ChangeModeDirect() {}
+    virtual void ChangeModeBrush() {}
+    virtual void Copy() {}
+    virtual void Paste() {}
+    virtual void ChangePaint() {}
+    virtual void ChangeErase() {}
+    virtual void SetViewFilter(bool on) {}
+    virtual void SetWeightCircleSizeLarge() {}
+    virtual void SetWeightCircleSizeMedium() {}
+    virtual void SetWeightCircleSizeSmall() {}
+    virtual void EditBrush() {}
+    virtual void ChangeBrush(int brushIndex) {}
+    virtual void ChangeBone(int boneIndex) {}
+
+    // A brush stroke at a point of the canvas (layout coordinates) over the
+    // vertex under it (-1 for none); the commit ends the stroke.
+    virtual void OnWeightPaint(int vertexIndex, const MoVector2& layoutPoint, float zoom) {}
+    virtual void OnWeightPaintCommit(int vertexIndex, const MoVector2& layoutPoint, float zoom) {}
+    virtual void AddCurrentBrushRadius(float delta, bool notify) {}
+    virtual void AddCurrentBrushPower(float delta, bool notify) {}
 };
 // Not owned; null when the window is gone. Returns the previous one.
 MoManualWeightWindow* MoSetManualWeightWindow(MoManualWeightWindow* window);
+// The registered window, null when none.
+MoManualWeightWindow* MoGetManualWeightWindow();
 
 class MoEditOperations {
 public:

@@ -69,6 +69,8 @@ MoManualWeightWindow* MoSetManualWeightWindow(MoManualWeightWindow* window) {
     return previous;
 }
 
+MoManualWeightWindow* MoGetManualWeightWindow() { return gManualWeightWindow; }
+
 void MoEditOperations::applyMeshWeightAll() {
     MoAnimePlayer* player = MoAnimePlayer::instance();
     MoMeshAnimator* animator = updatedMeshAnimator(player);

@@ -29,6 +29,7 @@ std::uint32_t MoDefaultColorTable(const UnicodeString& name, bool* found) {
         {u"LabelColorRed", 0xFFFF756Eu},  {u"LabelColorOrange", 0xFFFAA755u}, {u"LabelColorYellow", 0xFFE3DB5Eu},
         {u"LabelColorGreen", 0xFF95DE7Du}, {u"LabelColorBlue", 0xFF89BDF8u},  {u"LabelColorViolet", 0xFFA28DDDu},
         {u"LabelColorGray", 0xFFACACACu},
+        {u"GizmoFrame", 0xFF87CEEBu},
     };
     const auto it = table.find(name);
     if (found) *found = it != table.end();

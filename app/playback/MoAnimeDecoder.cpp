@@ -66,6 +66,7 @@ void MoAnimeDecoder::rebuild() {
     const std::vector<MoPart*>& parts = model ? model->getPartList() : kNoParts;
     stateCount = static_cast<int>(parts.size());
     drawList.clear();
+    statesByPart.clear();
     maskList.clear();
     sortedMasks.clear();
     // States point at each other and at their parts' companions: build the
@@ -93,6 +94,7 @@ void MoAnimeDecoder::rebuild() {
         if (part->type == MoPartType::mask) maskList.push_back(&state);
     }
     partStates = std::move(states);
+    for (int i = 0; i < stateCount; ++i) statesByPart.emplace(partStates[i].part, &partStates[i]);
     if (model && stateCount > 0) {
         if (MoPartState* root = getPartState(model->getRootPart())) root->parentState = outerParentState;
     }
@@ -137,9 +139,8 @@ void MoAnimeDecoder::update() {
 
 MoPartState* MoAnimeDecoder::getPartState(const MoPart* part) {
     MoGLContextLock lock;
-    for (MoPartState* state : drawList)
-        if (state->part == part) return state;
-    return nullptr;
+    const auto it = statesByPart.find(part);
+    return it == statesByPart.end() ? nullptr : it->second;
 }
 
 MoPartState* MoAnimeDecoder::getRootPart() {

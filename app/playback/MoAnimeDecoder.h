@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class MoAnime;
@@ -81,6 +82,9 @@ private:
     std::vector<MoPartState*> maskList;
     std::vector<MoPartState*> sortedMasks;
     std::vector<MoPartState*> drawList;
+    // The state of each part, filled with the states: the canvas looks
+    // parts up several times per part and frame.
+    std::unordered_map<const MoPart*, MoPartState*> statesByPart;
     int stateCount = 0;
     bool cameraOn = false;
     float cameraMatrix[16];

@@ -5,6 +5,7 @@
 #include "app/shell/MoPrevInstanceGuard.h"
 
 #include <algorithm>
+#include <set>
 #include <utility>
 
 GxGuiShell* gGxGuiShell = nullptr;
@@ -98,4 +99,37 @@ std::uint32_t GxGuiShell::ColorTable(const UnicodeString& name, bool* found) con
 
 std::uint32_t GxGuiShell::DefaultColorTable(const UnicodeString& name, bool* found) {
     return MoDefaultColorTable(name, found);
+}
+
+namespace {
+
+// The cursors the built-in GUI description defines.
+bool isDefinedCursor(const UnicodeString& name) {
+    static const std::set<UnicodeString> names = {u"LoCursorMove", u"LoCursorRot", u"LoCursorScale",
+                                                  u"LoCursorVertex", u"LoCursorDot"};
+    return names.count(name) != 0;
+}
+
+} // namespace
+
+long GxGuiShell::FindCursor(const UnicodeString& name) {
+    if (!isDefinedCursor(name)) return 0;
+    for (const auto& [handle, known] : cursors_)
+        if (known == name) return handle;
+    const long handle = nextCursor_++;
+    cursors_[handle] = name;
+    return handle;
+}
+
+void GxGuiShell::ReleaseCursor(long handle) {
+    if (!handle) return;
+    cursors_.erase(handle);
+    if (currentCursor_ == handle) currentCursor_ = 0;
+}
+
+void GxGuiShell::SetCursor(long handle) { currentCursor_ = cursors_.count(handle) ? handle : 0; }
+
+UnicodeString GxGuiShell::CursorName(long handle) const {
+    const auto it = cursors_.find(handle);
+    return it == cursors_.end() ? UnicodeString() : it->second;
 }

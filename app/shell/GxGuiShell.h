@@ -74,6 +74,19 @@ public:
     // The entries the built-in GUI description defines.
     static std::uint32_t DefaultColorTable(const UnicodeString& name, bool* found = nullptr);
 
+    // Cursors of the GUI description by name. A handle is made on first use
+    // of a name the description defines and kept until released; 0 for any
+    // other name.
+    long FindCursor(const UnicodeString& name);
+    // Frees a handle (clearing it when it is current); 0 is ignored.
+    void ReleaseCursor(long handle);
+    // Makes a handle current; 0 clears the custom cursor.
+    void SetCursor(long handle);
+    void ClearCursor() { currentCursor_ = 0; }
+    long GetCurrentCursor() const { return currentCursor_; }
+    // The name a live handle was found by; empty for 0 or a released one.
+    UnicodeString CursorName(long handle) const;
+
 private:
     MoShellHost* previousHost_;
     std::map<UnicodeString, bool> commandEnabled_;
@@ -84,6 +97,9 @@ private:
     GxCommandTrigger lastCommandTrigger_ = GxCommandTrigger::unknown;
     std::map<UnicodeString, GxCommandData> commandData_;
     std::map<UnicodeString, std::int32_t> commandParams_;
+    std::map<long, UnicodeString> cursors_;
+    long nextCursor_ = 1;
+    long currentCursor_ = 0;
 };
 
 

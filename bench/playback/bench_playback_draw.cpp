@@ -7,19 +7,11 @@
 #include "app/gl/MoGLTexture.h"
 #include "app/gl/MoGLViewManager.h"
 #include "app/gl/MoOffscreenCapture.h"
-#include "app/model/MoAnime.h"
-#include "app/model/MoAnimePack.h"
-#include "app/model/MoAttribute.h"
-#include "app/model/MoCellMap.h"
-#include "app/model/MoKeyValue.h"
-#include "app/model/MoKeyframe.h"
-#include "app/model/MoModel.h"
-#include "app/model/MoPart.h"
-#include "app/model/MoPartAnime.h"
 #include "app/model/MoProject.h"
 #include "app/playback/MoAnimeDecoder.h"
 #include "app/playback/MoAnimePlayer.h"
 #include "app/startup/MoStartup.h"
+#include "bench/playback/PlaybackBenchAnimation.h"
 #include "platform/gl/MoGLPlatform.h"
 #include "platform/ui/Bitmap.h"
 
@@ -33,46 +25,6 @@ namespace {
 // Every process-wide service, as the program has them.
 const MoServices services;
 
-template <typename T>
-void key(MoAnime* anime, MoPart* part, MoAttributeKind kind, int time, T value) {
-    MoPartAnime*& partAnime = anime->animes[part];
-    if (!partAnime) partAnime = new MoPartAnime(anime, part);
-    MoAttribute*& track = partAnime->attrKeyListDic_[kind];
-    if (!track) track = new MoAttribute(kind, partAnime);
-    auto* k = new MoKeyframe();
-    k->time = time;
-    k->ipType = MoInterpolationType::linear;
-    k->value = MoKeyValue::create(kind);
-    k->value->set<T>(value);
-    track->addKeyframe(k);
-}
-
-// The fixture scene's cell map with a new pack of n parts that turn and
-// move over 600 frames, each a 32 x 32 textured quad.
-MoAnime* buildAnimation(MoProject& project, int n) {
-    MoCellMap* map = project.cellmaps_.empty() ? nullptr : project.cellmaps_.begin()->second;
-    MoCell* cell = map ? map->findCellByName(u"quad") : nullptr;
-    auto* pack = new MoAnimePack();
-    pack->name = u"bench";
-    project.animepacks_[pack->name] = pack;
-    MoAnime* anime = pack->createAnime(u"Run", true, false);
-    anime->settings.frameCount = 600;
-    for (int i = 0; i < n; ++i) {
-        auto* part = new MoPart();
-        part->name = u"p" + IntToStr(i);
-        part->type = MoPartType::normal;
-        pack->model->addPart(pack->model->getRootPart(), part, MoTreeInsertPosition::LastChild);
-        key(anime, part, MoAttributeKind::CELL, 0, MoCellRef(cell));
-        key(anime, part, MoAttributeKind::HIDE, 0, false);
-        key(anime, part, MoAttributeKind::POSX, 0, static_cast<float>(i % 40 * 12 - 240));
-        key(anime, part, MoAttributeKind::POSY, 0, static_cast<float>(i / 40 * 12 - 150));
-        key(anime, part, MoAttributeKind::ROTZ, 0, 0.0f);
-        key(anime, part, MoAttributeKind::ROTZ, 599, 360.0f);
-        key(anime, part, MoAttributeKind::ALPH, 0, 0.8f);
-    }
-    return anime;
-}
-
 void BM_Draw1000Parts(benchmark::State& state) {
     const std::string path = std::string(MO_SOURCE_DIR) + "/tests/data/playback/scene/scene.mopj";
     MoGLTextureManager::instance();   // images queue their textures as the project loads
@@ -82,7 +34,7 @@ void BM_Draw1000Parts(benchmark::State& state) {
         state.SkipWithError("cannot load the fixture project");
         return;
     }
-    MoAnime* anime = buildAnimation(*project, static_cast<int>(state.range(0)));
+    MoAnime* anime = bench::buildAnimation(*project, static_cast<int>(state.range(0)));
 
     MoGLPlatform::UseBackend(MoGLBackend::Egl);
     MoGLOffscreenHost host(512, 384);

@@ -169,8 +169,8 @@ public:
         log_->add("layout.selectParts(" + names + ")");
     }
     std::vector<MoPart*>& selectedParts() override { return selection; }
-    void perform(MoLayoutOperation operation, int parameter) override {
-        log_->add("layout." + std::string(MoLayoutOperationName(operation)), parameter);
+    void perform(MoLayoutCommand operation, int parameter) override {
+        log_->add("layout." + std::string(MoLayoutCommandName(operation)), parameter);
     }
     void recloneLayoutToolPopup() override { log_->add("layout.recloneLayoutToolPopup"); }
 

@@ -18,3 +18,22 @@ TEST(GxGuiShellTest, RecentDocumentsHoldEachPathOnceNewestFirst) {
     for (const char16_t* path : {u"/p/a.mopj", u"/p/b.mopj", u"\\p\\a.mopj"}) shell.AddRecentDocument(path);
     EXPECT_EQ(shell.RecentDocuments(), (std::deque<UnicodeString>{u"/p/a.mopj", u"/p/b.mopj"}));
 }
+
+TEST(GxGuiShellTest, CursorsAreMadeOnFirstUseAndForgottenWhenReleased) {
+    GxGuiShell shell;
+    const long move = shell.FindCursor(u"LoCursorMove");
+    ASSERT_NE(move, 0);
+    EXPECT_EQ(shell.FindCursor(u"LoCursorMove"), move);
+    EXPECT_EQ(shell.FindCursor(u"NoSuchCursor"), 0);
+    EXPECT_EQ(shell.CursorName(move), u"LoCursorMove");
+
+    shell.SetCursor(move);
+    EXPECT_EQ(shell.GetCurrentCursor(), move);
+    shell.ReleaseCursor(move);
+    EXPECT_EQ(shell.GetCurrentCursor(), 0);
+    EXPECT_EQ(shell.CursorName(move), u"");
+    shell.SetCursor(move);   // released: no cursor
+    EXPECT_EQ(shell.GetCurrentCursor(), 0);
+    EXPECT_NE(shell.FindCursor(u"LoCursorMove"), move);
+    EXPECT_EQ(shell.ColorTable(u"GizmoFrame"), 0xFF87CEEBu);
+}

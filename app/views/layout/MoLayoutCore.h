@@ -1,0 +1,410 @@
+#pragma once
+// The logic behind the layout canvas: the shown animation and current part,
+// the canvas selection, the edit mode, the state of a running mouse or key
+// operation, the camera, gizmo, ruler and colour table, the cursor request
+// and the flag that asks the render thread for a frame. One instance,
+// reached through MoLayoutCoreHolder::myInst; while it lives it is the
+// controller's layout host.
+//
+// Threads: everything runs on the user-interface thread under
+// MoGLContextLock except renderFrame and the drawing it calls, which run on
+// the render thread inside the view manager's pass (the same lock held).
+
+#include "app/editing/MoControllerHosts.h"
+#include "app/gl/MoRuler.h"
+#include "app/gl/MoTextLabel.h"
+#include "app/model/MoRect.h"
+#include "app/model/MoRgba.h"
+#include "app/foundation/MoEnums.h"
+#include "app/serialization/MoTreeNode.h"
+#include "app/serialization/MoVector.h"
+#include "app/views/layout/LayoutGizmo.h"
+#include "app/views/layout/LayoutPartsSelecter.h"
+#include "app/views/layout/MoLayoutCamera.h"
+#include "app/views/layout/MoLayoutOperation.h"
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class AnimeStatePathPreview;
+class MoAnime;
+class MoAnimeDecoder;
+class MoCell;
+class MoLayoutToolBar;
+class MoMeshPart;
+class MoPart;
+class MoPartState;
+struct MoPartEditValues;
+
+class MoLayoutCore : public MoLayoutHost {
+public:
+    enum MouseEvent : std::int32_t { MOUSE_NONE = 0, MOUSE_LEFT = 1, MOUSE_RIGHT = 2, MOUSE_MIDDLE = 3 };
+
+    MoLayoutCore();
+    ~MoLayoutCore() override;
+    MoLayoutCore(const MoLayoutCore&) = delete;
+    MoLayoutCore& operator=(const MoLayoutCore&) = delete;
+
+    // ---- life cycle and notifications ----
+    // Completes construction and registers the core as the layout host.
+    void initialize();
+    // Releases the cursors and GL objects under the GL lock; before the
+    // destructor, with the GL context usable.
+    void destroy();
+    void Rebuild(MoAnime* a);
+    void ChangePart(MoPart* p);
+    // Recomputes what follows the model and asks the render thread for a frame.
+    void updateView() override;
+    void OnPartUpdate(MoPart* p);
+    void OnCurrentPartUpdate();
+
+    // ---- the controller's layout host (under the GL lock, as the panel
+    // will call them) ----
+    // The colours and the new animation.
+    void rebuild(MoAnime* a) override;
+    // Clears the selection, reloads the colours, re-applies the animation.
+    void resetCanvas() override;
+    void resetViewPosition() override;
+    void changePart(MoPart* p, int) override { ChangePart(p); }
+    void onPartUpdate(MoPart* p) override { OnPartUpdate(p); }
+    // Replaces the canvas selection by the non-null parts (the selection
+    // loop's end), under the GL lock.
+    void selectParts(const std::vector<MoPart*>& parts) override;
+    // Reloads the ruler's working copy of the shown animation's guidelines.
+    void updateGuideline() override;
+    std::vector<MoPart*>& selectedParts() override { return partsSelecter.selectedParts; }
+
+    // ---- edit modes and mode queries ----
+    // Toggles: asking for the current mode again turns the tools off (0).
+    void changeEditMode(int mode);
+    void setEditMode(int mode);
+    bool isSetupModeNow() const;
+    bool isAnimeModeNow() const { return !isSetupModeNow(); }
+    bool isDeformEditMode() const;
+    bool isManualWeightMode() const;
+    bool isBoneCreateMode() const;
+    bool isBoneCreateModeLock() const;
+    bool isManualWeightEnable() const;
+    bool isManualWeightEditable() const;
+    bool isParentalRelation() const { return parentalRelation; }
+    bool isCurrentPartRoot() const;
+
+    // ---- modifier keys and cursor ----
+    static std::uint32_t makeExKeyShift(bool alt, bool shift, bool control);
+    bool checkExckeyShift(std::uint32_t keys) const { return (exKeyState & keys) != 0; }
+    // Records a request the panel applies: a custom cursor handle, or a
+    // standard cursor value with handle 0.
+    void SetCursor(int standardCursor, long cursor);
+
+    // ---- selection operations ----
+    void changeTopSelectOnly();
+    // False for a mesh part bound to bones in animation mode.
+    bool isAttributeChangeOK(const MoPart* p) const;
+
+    // ---- drawing support ----
+    // Pixel projection centred on the view, y up; identity model-view.
+    void beginScreenSpace();
+    void endScreenSpace();
+    // Modulate, nearest filtering for the bound 2D texture.
+    void setupGizmoTextureState();
+
+    // ---- manual weight commands, forwarded to the weight window ----
+    void ChangeManualWeightModeDirect();
+    void ChangeManualWeightModeBrush();
+    void CopyManualWeight();
+    void PasteManualWeight();
+    void SwitchManualWeightPaintAndErase();
+    void SwitchManualWeightViewFilter();
+    void SetManualWeightCircleSizeLarge();
+    void SetManualWeightCircleSizeMedium();
+    void SetManualWeightCircleSizeSmall();
+    void EditManualWeightBrush();
+    void ChangeManualWeightBrush(int brushIndex);
+    void ChangeManualWeightBone(int boneIndex);
+
+    // ---- camera navigation ----
+    // One zoom step in (> 0) or out (< 0) keeping the point under the pointer.
+    void DoZoom(int direction);
+    void ZoomIn() { DoZoom(1); }
+    void ZoomOut() { DoZoom(-1); }
+    void focusSelectionViewPosition();
+    MoVector2 getFoucusTargetScreenPos() const { return camera.toScreenPos(currentPartPos.x, currentPartPos.y); }
+
+    // ---- edit permissions ----
+    bool isAllowDispGizmo() const;
+    bool isAllowDrawOutLine(MoPartType type) const;
+    bool isAllowDrawEditGrip(MoPartType type) const;
+    bool isAllowPartAttributeChange(MoPartType type) const;
+    bool isAllowPartScaleAttributeChange(const MoPart* p) const;
+    bool isDispTypeNULLPart(MoPartType type) const;
+    bool isPartShapePoint(const MoPart* p) const;
+    bool isDeformEditingNow(const MoPartState* state) const;
+    bool isManualWeightingNow(const MoPartState* state) const;
+    bool isAllowBoneAdd(MoPart* p) const;
+    bool isAllowRotationHandleDisp() const;
+    bool isAllowPivotHandleDisp() const;
+    bool isAllowBoneHandleDisp(const MoPart* p) const;
+    bool isAllowMouseEvent() const;
+    bool isAllowKeyEvent() const;
+
+    // ---- frame rendering (render thread) ----
+    void renderFrame();
+    void setupProjection();
+    void setTargetScreeenSize(int width, int height);
+    void drawBack();
+    void drawFront();
+    void LayoutGLDrawBegin();
+    // The player's state of the current part; null without.
+    MoPartState* getCurrentPartState() const;
+    void updateCurrentPartPos();
+    // Index 0 the start corner, else the end corner (user-interface thread).
+    void setSelectAreaCorner(int index, int x, int y);
+    const MoRectOf<int>& getSelectArea();
+    // Applies the working values of the running edit to the state.
+    void previewState(int operation, MoPartState* state);
+
+    // ---- colour table ----
+    void setupColorTable();
+    // Mid grey for a name the table lacks (the name is then added).
+    static MoRgba<float> getLayoutColor(const std::string& name);
+
+    // ---- overlays (render thread) ----
+    void drawOutlineMode();
+    void drawMovePathLine();
+    void drawCanvasFrame();
+    void drawGrid();
+    void DrawCameraArea();
+    void drawHitBound();
+    void drawMeshVertices();
+    void drawBoneTypes();
+    // Recomputes the box around a multiple selection; nothing for one part.
+    void updateGroupHandle();
+    void drawGroupRotationHandle();
+    void DrawPartName(const MoVector2& position, const MoPart* p, float scale, float alpha);
+    void drawPartNameMain();
+    void drawPartNameTopOfType(MoPartType type);
+    void drawBoneNameTopOfIndex(int boneIndex);
+    void DrawWeightPaintCursor();
+    void DrawRuler();
+    void drawSelectArea();
+    void drawPartLinks();
+
+    // ---- selection and hit tests ----
+    void rebuildPartHitQuads();
+    // The part under a layout point, front-most first, ranked by distance;
+    // limit 0 means 1,000,000.
+    MoPart* getPartAtPoint(const MoVector2& point, LayoutPartEntry* outQuad, float limit,
+                           std::vector<LayoutPartEntry>* outHits);
+    bool hitSeletcPartSub(MoPartState* state, const MoVector2& point);
+    void SelectBackPart(bool forward);
+    // Null clears the selection and arms an area selection.
+    void changePartSelection(MoPart* p, bool additive);
+    void clearPartSelecter();
+    void selectPartInArea();
+    void selectVertInArea();
+    void selectVertInPath();
+    void clearSelectPath();
+    void addSelectPath(float x, float y);
+    const std::vector<MoVector2>& getSelectPath() const { return selectPath; }
+    void getSelectPathBound(MoVector2& min, MoVector2& max) const;
+    // The single top part of a multiple selection, whose rotation the group
+    // frame takes; null otherwise.
+    MoPart* setGroupRotation();
+    bool hitTestEditHandles(float x, float y, std::int32_t* operation);
+    void drawEditHandles(const MoVector2 corners[4], const MoVector2& pivot, float angle, bool scaleHandles,
+                         bool rotationHandle);
+    void drawPartOutlines();
+    void drawPartHitBound(MoPartState* state);
+    // Widens a quad thinner than 16 view pixels to 32 around the part's origin.
+    void ensureMinimumPartQuad(const MoPart* p, MoVector2 quad[4]);
+
+    // ---- guidelines and ruler ----
+    bool IsInsideRuler() const;
+    void updateGLUIOffset();
+    // The arrow-key step with grid snapping: the shown animation's grid size,
+    // else the option; never below 1.
+    int getKeyMoveStep() const;
+    // Writes the ruler's working copy back to the shown animation as one
+    // undo step when it differs; nothing otherwise.
+    void applyGuideline();
+    // The ruler and its context menu; false while "showRuler" is off.
+    bool HasGuideline() const;
+    bool SelectGuideline();
+    bool DeleteGuideline();
+    bool DeleteGuidelineAll();
+    bool CopyToGuidelineSetting();
+    bool PasteFromGuidelineSetting();
+    // Snaps a layout coordinate to the nearest horizontal (isY) or vertical
+    // guideline within 8 view pixels, with "snapToGuideline" on.
+    void GuidelineSnapCheck(float& value, bool isY) const;
+
+    // ---- input (user-interface thread, under the GL lock) ----
+    // Coordinates in view pixels; keys are LAYOUT_EXKEY bits.
+    void recvMouseDownEvent(MouseEvent button, float x, float y, std::uint32_t keys);
+    void recvMouseMoveEvent(float x, float y, std::uint32_t keys);
+    void recvMouseUpEvent(MouseEvent button, float x, float y, std::uint32_t keys);
+    void recvMouseWheelEvent(int delta, std::uint32_t keys);
+    // A handled key is set to 0.
+    void recvKeyDownEvent(std::uint16_t& key, std::uint32_t keys);
+    void recvKeyUpEvent(std::uint16_t& key, std::uint32_t keys);
+    // Finds the gizmo handle or edit handle under the view point and begins
+    // its edit; false when there is none.
+    bool beginHandleOperation(float x, float y);
+    // Selects a bone just made at a press and lets the drag set its tip.
+    void followNewBone(MoPart* bone, MoAnimeDecoder* decoder, float x, float y);
+    // What the arrow keys change: 0 position, 1 rotation, 2 scale.
+    void ChangeKeyControlMode(int mode);
+    void ToggleParentalRelation() { parentalRelation = !parentalRelation; }
+    // The drag (dx, -dy) in the start matrix's own axes.
+    MoVector2 getTranslateOffset(float dx, float dy);
+
+    // ---- transform editing ----
+    void beginPartEdit(MoPart* p, int operation);
+    // A pointer drag's update: with several selected parts the first top
+    // part stands for them.
+    void changeingPartAttribute(MoPart* p, int operation, int dx, int dy, MoVector2& lastPoint,
+                                const MoVector2& point, float fdx, float fdy);
+    // The working values; nothing in the model changes.
+    void updatePartEdit(MoPart* p, int operation, int dx, int dy, MoVector2& lastPoint, const MoVector2& point,
+                        float fdx, float fdy);
+    // Writes the edit of the selection as one undo step.
+    void confirmPartAttibute(int operation);
+    void commitPartEdit(MoPart* p, int operation);
+    // Commits a pending arrow-key edit; ends a bone drag without writing.
+    void cancelOperation();
+    // The canvas's one level of undo grouping.
+    void beginUndoGroup();
+    void endUndoGroup();
+    void snapValueToGrid(float& value) const;
+
+    // ---- adding parts and bones ----
+    // Tests (add false) or makes (add true) the part for a cell, or for the
+    // animation when the cell is null, dropped at a view point.
+    bool dropAddPart(MoCell* cell, MoAnime* dragged, const MoVector2& position, bool add);
+    // A new bone below the state's part pointing at a layout point; null
+    // when none was made. The state is read before the bone is added: the
+    // addition rebuilds the decoder's states, so the caller's state pointer
+    // is stale afterwards.
+    MoPart* addBone(MoAnimeDecoder* decoder, MoPartState* state, const MoVector2& point);
+
+    // ---- selection ----
+    LayoutPartsSelecter partsSelecter;
+    std::vector<MoPart*> controllerSelection;
+
+    // ---- animation and current part ----
+    MoAnime* anime = nullptr;         // not owned
+    MoPart* currentPart = nullptr;    // not owned
+    MoVector2 currentPartPos;
+    std::unique_ptr<AnimeStatePathPreview> movePathPreview;
+    int ikDepth = 3;
+    std::vector<MoPart*> ikChain;
+
+    // ---- modes and operations ----
+    int editMode = EDITMODE_NONE;
+    int keyControlMode = 0;
+    int keyOperation = OP_NONE;
+    bool keyOperationActive = false;
+    int mouseOperation = OP_NONE;
+    bool parentalRelation = true;
+    bool undoGroupOpen = false;
+    std::uint32_t exKeyState = 0;
+
+    // ---- pointer ----
+    MoVector2 pointerPos;       // view pixels of the last move
+    MoVector2 pointerViewPos;   // the same, read by the gizmo
+    std::atomic<bool> pointerInside{false};
+    MoVector2 mouseDownPos;
+    MoVector2 mouseLastPos;
+    MoVector2 mouseDownLayoutPos;
+    float dragDistance = 0.0f;
+    bool dragStarted = false;
+    MoPart* pressedPart = nullptr;       // deferred selection of a press
+    bool pressedAdditive = false;
+    MoPart* pressedBoneParent = nullptr; // the current part when a joint was pressed
+    MoVector2 pressedPos;
+    bool panModifierDown = false;        // Space was held at the press
+    int hitVertexIndex = -1;
+    bool rotationHandleHidden = false;
+
+    // ---- view components ----
+    MoLayoutCamera camera;
+    LayoutGizmo gizmo;
+    MoRuler ruler;
+    MoTextLabel nameLabel;
+    std::unique_ptr<MoLayoutToolBar> toolBar;
+    std::map<std::string, MoRgba<float>> layoutColors;
+    int offscreenBuffer = -1;
+    int targetScreenWidth = 0;
+    int targetScreenHeight = 0;
+
+    // ---- geometry kept between frames ----
+    MoVector2 groupHandleCorners[4];
+    MoVector2 groupHandleCenter;
+    float groupRotation = 0.0f;
+    MoVector2 selectAreaCorners[2];
+    MoRectOf<int> selectArea;
+    std::vector<MoVector2> selectPath;
+    bool lassoMode = false;   // the running area selection is a lasso
+    MoVector2 selectPathStart, selectPathLast, selectPathMin, selectPathMax;
+    std::vector<MoVector2> meshVertexStart;
+    MoVector2 handlePoints[8];
+    int hitHandleIndex = 0;
+    MoMeshPart* deformMesh = nullptr;   // not owned
+    bool uniformScale = false;          // a corner or edge drag keeps the aspect
+
+    // ---- edit records: two records of this unit for the whole program ----
+    MoPartEditValues* editStartValues;
+    MoPartEditValues* editDeltaValues;
+    MoVector3 editAnchor;   // the pressed point in the part's own coordinates
+
+    // ---- cursors ----
+    long cursorMove = 0, cursorRotate = 0, cursorScale = 0, cursorVertex = 0, cursorDot = 0;
+    std::atomic<bool> cursorRequested{false};
+    int requestedStandardCursor = 0;
+    long requestedCursor = 0;
+
+    // Asks the render thread for a frame while the player is idle.
+    std::atomic<bool> redrawRequested{false};
+};
+
+// Where a part made on the canvas goes in the part tree: at position
+// relative to target (null: nowhere).
+struct MoPartInsertPlan {
+    MoTreeInsertPosition position = MoTreeInsertPosition::LastChild;
+    MoPart* target = nullptr;
+};
+// By the option "layout.treePosWherePartsAdd" and the current part.
+MoPartInsertPlan getPartInsertPlan();
+// A mesh part for a mesh cell, an image part for another cell, an instance
+// part for no cell.
+MoPartType getCellType(const MoCell* cell);
+
+// Drawing helpers of the overlays that take the core (render thread).
+MoRgba<float> diffuseColor(const MoRgba<float>& c, float k);
+// One bone-like part of the bone pass; marked entries are drawn opaque.
+void callbackTest(MoLayoutCore* core, LayoutPartEntry& entry);
+// The bone-create circle at the tip of the one selected bone.
+void callbackTest2(MoLayoutCore* core, MoPart* part);
+// The focus frame of a selected part, with the current part's handles.
+void drawFocusParts(MoLayoutCore* core, MoPart* part);
+
+// Owns the one canvas core. Made by the layout panel when myInst is null:
+// it makes and initialises the core; destroying it destroys the core.
+class MoLayoutCoreHolder {
+public:
+    MoLayoutCoreHolder();
+    virtual ~MoLayoutCoreHolder();
+    MoLayoutCoreHolder(const MoLayoutCoreHolder&) = delete;
+    MoLayoutCoreHolder& operator=(const MoLayoutCoreHolder&) = delete;
+
+    MoLayoutCore* core() const { return core_.get(); }
+
+    static MoLayoutCoreHolder* myInst;
+
+private:
+    std::unique_ptr<MoLayoutCore> core_;
+};

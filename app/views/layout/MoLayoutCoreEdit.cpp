@@ -1,0 +1,733 @@
+// Transform editing on the canvas in four steps: the values at the start
+// of an edit, the working values computed from the drag or the arrow keys,
+// their preview on the part states of every drawn frame, and the commit of
+// the result into the model as one undo step.
+
+#include "app/views/layout/MoLayoutCore.h"
+
+#include "app/editing/MoController.h"
+#include "app/editing/MoEditOperations.h"
+#include "app/editing/MoKeyEditRequest.h"
+#include "app/gl/MoGLContextLock.h"
+#include "app/gl/MoGLLineHelpers.h"
+#include "app/model/MoAnime.h"
+#include "app/model/MoAttribute.h"
+#include "app/model/MoAttributeGroup.h"
+#include "app/model/MoCell.h"
+#include "app/model/MoDeformAttr.h"
+#include "app/model/MoPart.h"
+#include "app/model/MoPartAnime.h"
+#include "app/playback/MoAnimeDecoder.h"
+#include "app/playback/MoAnimePlayer.h"
+#include "app/playback/MoPartIkSolver.h"
+#include "app/playback/MoPartState.h"
+#include "app/settings/MoOptions.h"
+#include "app/views/layout/LayoutCore.h"
+#include "app/views/layout/MoPartEditValues.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using K = MoAttributeKind;
+
+constexpr float kRadToDeg = 57.295776f;
+
+const MoLayoutViewSettings* viewSettings() { return gOptions ? &gOptions->layoutViewSettings : nullptr; }
+bool option(bool MoLayoutViewSettings::*key) { return viewSettings() && viewSettings()->*key; }
+
+bool isMove(int operation) {
+    return operation == OP_MOVE || operation == OP_KEY_MOVE || operation == OP_MOVE_X || operation == OP_MOVE_Y;
+}
+bool isScale(int operation) {
+    return operation == OP_KEY_SCALE || operation == OP_SCALE || operation == OP_SCALE_X ||
+           operation == OP_SCALE_Y || operation == OP_SCALE_XY;
+}
+bool isRotate(int operation) { return operation == OP_KEY_ROTATE || operation == OP_ROTATE; }
+
+void rerunDescendants(const MoPart* part) {
+    if (part->firstChild) updatePartStateTree(static_cast<MoPart*>(part->firstChild));
+}
+
+void addTranslation(MoPartState* state, const MoVector2& delta) {
+    for (MoTransformMatrix* m : {&state->worldMatrix, &state->drawMatrix}) {
+        m->m[12] += delta.x;
+        m->m[13] += delta.y;
+    }
+    if (state->part->type == MoPartType::camera && state->decoder) state->decoder->SetCameraMatrix(state->worldMatrix.m);
+}
+
+void clearTranslation(float matrix[16]) { matrix[12] = matrix[13] = matrix[14] = 0.0f; }
+
+MoVector2 worldXY(const MoPartState* state) {
+    const MoVector3 p = state->getWorldPosition();
+    return MoVector2(p.x, p.y);
+}
+
+// The value of a float attribute the commit changes: the key track's at the
+// decoder's frame, else what the state evaluated.
+float oldValue(const MoPartAnime* partAnime, const MoPartState* state, K kind) {
+    const int frame = static_cast<int>(state->decoder ? state->decoder->currentFrame : 0.0f);
+    if (const MoAttribute* track = partAnime ? partAnime->getAttribute(kind) : nullptr) {
+        float value = 0.0f;
+        if (track->value(frame, &value)) return value;
+    }
+    switch (kind) {
+    case K::POSX: return state->evaluatedPosition.x;
+    case K::POSY: return state->evaluatedPosition.y;
+    case K::ROTZ: return state->rotation.z;
+    case K::SCLX: return state->scale.x;
+    case K::SCLY: return state->scale.y;
+    case K::SIZX: return state->size.x;
+    case K::SIZY: return state->size.y;
+    case K::PVTX: return state->pivotOffset.x;
+    case K::PVTY: return state->pivotOffset.y;
+    default: return 0.0f;
+    }
+}
+
+// One float attribute written by an edit: with a play range of two frames
+// or more the keys of the range in an existing track take the operand
+// (merged), else the current frame's key takes the value.
+void writeAttributeChange(MoPart* part, MoPartAnime* partAnime, K kind, float value, float operand,
+                          MoKeyValueOperation merge) {
+    if (part->locked) return;
+    const MoAnimePlayer* player = MoAnimePlayer::instance();
+    const int n = player->playRangeSet ? player->playRangeEnd - player->playRangeStart + 1 : 0;
+    // An operand that is no number (a multiply of a zero scale) would spoil
+    // every key of the range: the current frame's key takes the value.
+    if (n >= 2 && partAnime && partAnime->hasAttribute(kind) && std::isfinite(operand)) {
+        MoKeyEditRequest request;
+        request.attributeScope = MoKeyEditRequest::kListedKinds;
+        request.kinds = {kind};
+        request.partScope = MoKeyEditRequest::kListedParts;
+        request.targetParts = {part};
+        request.frameScope = MoKeyEditRequest::kPlayRangeFrames;
+        request.valueMerge = merge;
+        request.value = operand;
+        gEditOperations->applyKeyEditRequest(request, true);
+        return;
+    }
+    gEditOperations->setKeyValue(kind, value, true, part, -1, nullptr, nullptr);
+}
+
+// The part's position in its parent: the world translation through the
+// parent's inverse world matrix, without the anchor offset.
+MoVector2 localPosition(const MoPartState* state) {
+    MoVector3 t = state->getWorldPosition();
+    if (state->parentState && state->part->type != MoPartType::constraint) {
+        MoTransformMatrix inverse = state->parentState->worldMatrix;
+        if (inverse.invert()) inverse.transformPoint(t, t);
+    }
+    return MoVector2(t.x - state->anchorOffset.x, t.y - state->anchorOffset.y);
+}
+
+bool boneInSetup(const MoPart* part) { return part->type == MoPartType::armature && gController.IsModeSetup(); }
+
+} // namespace
+
+// ---- the canvas's undo group
+
+void MoLayoutCore::beginUndoGroup() {
+    if (undoGroupOpen) return;
+    MoEditOperations::beginUndoGroup();
+    undoGroupOpen = true;
+}
+
+void MoLayoutCore::endUndoGroup() {
+    if (!undoGroupOpen) return;
+    MoEditOperations::endUndoGroup();
+    undoGroupOpen = false;
+}
+
+// ---- snapping and drag vectors
+
+void MoLayoutCore::snapValueToGrid(float& value) const {
+    if (!option(&MoLayoutViewSettings::snapToGrid)) return;
+    const float g = float(getKeyMoveStep());
+    value = g * std::trunc(value / g);
+}
+
+MoVector2 MoLayoutCore::getTranslateOffset(float dx, float dy) {
+    MoPartEditValues& start = *editStartValues;
+    MoPartEditValues& work = *editDeltaValues;
+    work.position = MoVector2(start.position.x + dx, start.position.y - dy);
+    std::copy(start.matrix, start.matrix + 16, work.matrix);
+    work.matrix[12] += dx;
+    work.matrix[13] -= dy;
+    MoTransformMatrix inverse;
+    inverse.set(start.matrix);
+    if (!inverse.invert()) return MoVector2();
+    float product[16];
+    MoMultiplyMatrix4(work.matrix, inverse.m, product);
+    return MoVector2(product[12], product[13]);
+}
+
+// ---- begin
+
+void MoLayoutCore::beginPartEdit(MoPart* p, int operation) {
+    if (!p || (operation != OP_DEFORM_BEGIN && !isAttributeChangeOK(p))) return;
+    MoPartState* state = LayoutCore::getPartState(p);
+    if (!state) return;
+    MoPartEditValues& start = *editStartValues;
+    start = MoPartEditValues();
+    std::copy(state->worldMatrix.m, state->worldMatrix.m + 16, start.matrix);
+    const std::size_t selected = partsSelecter.selectedParts.size();
+    switch (operation) {
+    case OP_IK_DRAG:
+        start.ikTarget = MoVector2();
+        break;
+    case OP_MOVE:
+    case OP_KEY_MOVE: {
+        start.position = worldXY(state);
+        const MoVector2 grabbed = camera.toLayoutPos(mouseLastPos.x, mouseLastPos.y);
+        MoTransformMatrix inverse = state->worldMatrix;
+        editAnchor = MoVector3(grabbed.x, grabbed.y, 0.0f);
+        if (inverse.invert()) inverse.transformPoint(editAnchor, editAnchor);
+        if (boneInSetup(p)) start.bonePosition = p->bonePosition;
+        break;
+    }
+    case OP_KEY_SCALE:
+    case OP_SCALE:
+    case OP_SCALE_X:
+    case OP_SCALE_Y:
+    case OP_SCALE_XY:
+        start.scale = selected >= 2 ? MoVector2(1.0f, 1.0f) : state->scale;
+        clearTranslation(start.matrix);
+        MoGL_transformQuad(state->drawMatrix.m, LayoutCore::getPartVertices(state).v, start.handleVertices);
+        break;
+    case OP_CORNER_OFFSET:
+        if (p->type == MoPartType::mesh) break;
+        start.cornerOffsets = state->vertexOffsets;
+        std::copy(state->drawMatrix.m, state->drawMatrix.m + 16, start.matrix);
+        clearTranslation(start.matrix);
+        break;
+    case OP_SIZE:
+        start.size = state->size;
+        std::copy(state->drawMatrix.m, state->drawMatrix.m + 16, start.matrix);
+        clearTranslation(start.matrix);
+        break;
+    case OP_KEY_ROTATE:
+    case OP_ROTATE:
+        start.position = worldXY(state);
+        start.rotation = state->rotation.z;
+        if (selected >= 2) groupRotation = start.rotation;
+        if (boneInSetup(p)) {
+            start.boneLength = p->boneLength;
+            start.boneRotation = p->boneRotation;
+        }
+        break;
+    case OP_PIVOT:
+        start.position = worldXY(state);
+        break;
+    case OP_MOVE_X:
+        start.position.x = worldXY(state).x;
+        break;
+    case OP_MOVE_Y:
+        start.position.y = worldXY(state).y;
+        break;
+    case OP_BONE_LENGTH:
+    case OP_BONE_TIP:
+        if (boneInSetup(p)) {
+            start.boneLength = p->boneLength;
+            start.boneRotation = p->boneRotation;
+        }
+        clearTranslation(start.matrix);
+        break;
+    case OP_DEFORM_BEGIN:
+        if (MoMeshPart* mesh = state->meshPart.get()) {
+            // The mesh keeps the offsets the drag sets instead of the key's.
+            mesh->keepOffsets = true;
+            meshVertexStart.clear();
+            for (int i = 0; i < mesh->vertexCount(); ++i) meshVertexStart.push_back(mesh->getOffsetLocalVertices(i));
+            deformMesh = mesh;
+        }
+        mouseOperation = OP_DEFORM;
+        break;
+    default:
+        break;
+    }
+    *editDeltaValues = start;
+}
+
+// ---- update
+
+void MoLayoutCore::changeingPartAttribute(MoPart* p, int operation, int dx, int dy, MoVector2& lastPoint,
+                                         const MoVector2& point, float fdx, float fdy) {
+    if (partsSelecter.selectedParts.size() >= 2) {
+        const std::vector<MoPart*> tops = partsSelecter.getOperationTargets(operation);
+        if (!tops.empty()) p = tops.front();
+    }
+    updatePartEdit(p, operation, dx, dy, lastPoint, point, fdx, fdy);
+    updateCurrentPartPos();
+}
+
+void MoLayoutCore::updatePartEdit(MoPart* p, int operation, int dx, int dy, MoVector2& lastPoint,
+                                  const MoVector2& point, float fdx, float fdy) {
+    if (p && (p->locked || MoIsNormalPartsLockType(p->type) ||
+              (operation != OP_DEFORM && !isAttributeChangeOK(p))))
+        return;
+    const MoPartEditValues& start = *editStartValues;
+    MoPartEditValues& work = *editDeltaValues;
+    std::copy(start.matrix, start.matrix + 16, work.matrix);
+    work.positionDelta = MoVector2();
+    const bool shift = checkExckeyShift(EXKEY_SHIFT);
+    const bool oneOrGroup = partsSelecter.selectedParts.size() == 1 || isAllowRotationHandleDisp();
+    MoPartState* state = LayoutCore::getPartState(p);
+
+    switch (operation) {
+    case OP_MOVE:
+    case OP_KEY_MOVE:
+    case OP_PIVOT: {
+        if (option(&MoLayoutViewSettings::transLock)) break;
+        if (operation == OP_PIVOT && option(&MoLayoutViewSettings::pivotLock)) break;
+        float x = start.position.x + float(dx), y = start.position.y - float(dy);
+        if (shift) {
+            // One axis only; equal travel moves vertically.
+            if (std::abs(dx) > std::abs(dy))
+                y = start.position.y;
+            else
+                x = start.position.x;
+        }
+        snapValueToGrid(x);
+        snapValueToGrid(y);
+        if (operation != OP_KEY_MOVE) {
+            GuidelineSnapCheck(x, false);
+            GuidelineSnapCheck(y, true);
+        }
+        work.position = MoVector2(x, y);
+        work.positionDelta = MoVector2(x - start.position.x, y - start.position.y);
+        break;
+    }
+    case OP_MOVE_X: {
+        if (option(&MoLayoutViewSettings::transLock)) break;
+        float x = start.position.x + float(dx);
+        snapValueToGrid(x);
+        GuidelineSnapCheck(x, false);
+        work.position.x = x;
+        work.positionDelta.x = x - start.position.x;
+        break;
+    }
+    case OP_MOVE_Y: {
+        if (option(&MoLayoutViewSettings::transLock)) break;
+        float y = start.position.y - float(dy);
+        snapValueToGrid(y);
+        GuidelineSnapCheck(y, true);
+        work.position.y = y;
+        work.positionDelta.y = y - start.position.y;
+        break;
+    }
+    case OP_IK_DRAG:
+        work.ikTarget = camera.toLayoutPos(point.x, point.y);
+        break;
+    case OP_KEY_SCALE:
+        if (option(&MoLayoutViewSettings::scaleLock) || !oneOrGroup) break;
+        work.scale += point;
+        break;
+    case OP_SCALE: {
+        if (option(&MoLayoutViewSettings::scaleLock) || !oneOrGroup || !p || boneInSetup(p)) break;
+        const int i = hitHandleIndex;
+        const bool corner = i < 4;
+        const bool scaleX = corner || i == 5 || i == 7, scaleY = corner || i == 4 || i == 6;
+        static const int edgeCorners[4][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}};
+        MoVector2 h = corner ? start.handleVertices[i] : MoVector2();
+        if (!corner) {
+            const MoVector2& a = start.handleVertices[edgeCorners[i - 4][0]];
+            const MoVector2& b = start.handleVertices[edgeCorners[i - 4][1]];
+            h = MoVector2((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f);
+        }
+        MoVector2 c;
+        for (const MoVector2& v : start.handleVertices) c += v;
+        c *= 0.25f;
+        MoVector2 m = camera.toLayoutPos(point.x, point.y);
+        worldToPartLocal(p, m, m);
+        worldToPartLocal(p, c, c);
+        worldToPartLocal(p, h, h);
+        uniformScale = shift;
+        const auto ratio = [&](float ma, float ca, float ha) {
+            float d = ha - ca;
+            if (d == 0.0f) d = 1e-7f;
+            return (ma - ca) / d;
+        };
+        const auto nonZero = [](float v) { return v == 0.0f ? 0.001f : v; };
+        if (!uniformScale) {
+            if (scaleX) work.scale.x = nonZero(start.scale.x * ratio(m.x, c.x, h.x));
+            if (scaleY) work.scale.y = nonZero(start.scale.y * ratio(m.y, c.y, h.y));
+        } else {
+            const float r = scaleX ? ratio(m.x, c.x, h.x) : ratio(m.y, c.y, h.y);
+            work.scale = MoVector2(nonZero(start.scale.x * r), nonZero(start.scale.y * r));
+        }
+        break;
+    }
+    case OP_SCALE_X:
+    case OP_SCALE_Y:
+    case OP_SCALE_XY: {
+        if (option(&MoLayoutViewSettings::scaleLock) || !oneOrGroup || !p || boneInSetup(p)) break;
+        MoVector2 l = getTranslateOffset(float(dx), float(dy));
+        if (operation == OP_SCALE_X) l.y = 0.0f;
+        if (operation == OP_SCALE_Y) l = MoVector2(0.0f, -l.y);
+        if (operation == OP_SCALE_XY) l.y = -l.x;
+        work.scale = MoVector2(start.scale.x - 0.01f * l.x, start.scale.y + 0.01f * l.y);
+        break;
+    }
+    case OP_CORNER_OFFSET: {
+        if (!p || p->type == MoPartType::mesh) break;
+        float fx = float(dx), fy = float(dy);
+        snapValueToGrid(fx);
+        snapValueToGrid(fy);
+        GuidelineSnapCheck(fx, false);
+        GuidelineSnapCheck(fy, true);
+        const MoVector2 l = getTranslateOffset(std::trunc(fx), std::trunc(fy));
+        work.cornerOffsets = start.cornerOffsets;
+        // Offsets are top-left, top-right, bottom-left, bottom-right.
+        static const int moved[8][2] = {{0, -1}, {1, -1}, {3, -1}, {2, -1}, {0, 1}, {1, 3}, {3, 2}, {2, 0}};
+        const int i = std::clamp(hitHandleIndex, 0, 7);
+        for (int corner : moved[i])
+            if (corner >= 0) work.cornerOffsets.offsets[corner] += l;
+        break;
+    }
+    case OP_SIZE:
+        work.size = start.size;
+        work.size += LayoutCore::maskHandleDelta(getTranslateOffset(float(dx), float(dy)), hitHandleIndex);
+        break;
+    case OP_KEY_ROTATE:
+        if (option(&MoLayoutViewSettings::rotLock) || !oneOrGroup) break;
+        work.rotation += point.x;
+        groupRotation = work.rotation;
+        if (p && boneInSetup(p)) work.boneRotation = work.rotation;
+        break;
+    case OP_ROTATE: {
+        if (option(&MoLayoutViewSettings::rotLock) || !oneOrGroup) break;
+        const MoVector2 a = camera.toLayoutPos(lastPoint.x, lastPoint.y);
+        const MoVector2 b = camera.toLayoutPos(point.x, point.y);
+        lastPoint = point;
+        if (a.x != b.x || a.y != b.y) {
+            MoVector2 u(a.x - start.position.x, a.y - start.position.y), w(b.x - start.position.x, b.y - start.position.y);
+            const float lu = std::hypot(u.x, u.y), lw = std::hypot(w.x, w.y);
+            if (lu > 0.0f) u /= lu;
+            if (lw > 0.0f) w /= lw;
+            const float cosine = std::clamp(u.x * w.x + u.y * w.y, -1.0f, 1.0f);
+            float angle = cosine == 1.0f ? 0.0f : std::acos(cosine) * kRadToDeg;
+            if (u.x * w.y - u.y * w.x < 0.0f) angle = -angle;
+            work.rotationAccum += angle;
+        }
+        // The drag turns the part from where it stood: the accumulated angle
+        // (with Shift in whole steps of 15 degrees) adds to its start rotation.
+        const float turned = shift ? 15.0f * float(static_cast<int>(work.rotationAccum) / 15) : work.rotationAccum;
+        work.rotation = start.rotation + turned;
+        groupRotation = work.rotation;
+        if (p && boneInSetup(p)) work.boneRotation = work.rotation;
+        break;
+    }
+    case OP_BONE_LENGTH:
+    case OP_BONE_TIP: {
+        if (!oneOrGroup || !p || !state || !boneInSetup(p)) break;
+        const MoVector2 m = camera.toLayoutPos(point.x, point.y);
+        const MoVector2 at = worldXY(state);
+        const MoVector2 v = getTranslateOffset(at.x - m.x, at.y - m.y);
+        p->boneLength = work.boneLength = std::hypot(v.x, v.y);
+        if (operation == OP_BONE_TIP) {
+            const MoVector2 scale = state->accumulatedScale;
+            float ancestors = 0.0f;
+            for (const MoPartState* up = state->parentState; up; up = up->parentState) ancestors += up->rotation.z;
+            const float degrees = std::atan2((m.y - at.y) / scale.y, (m.x - at.x) / scale.x) * kRadToDeg;
+            p->boneRotation = work.boneRotation = degrees - ancestors;
+        }
+        break;
+    }
+    case OP_DEFORM: {
+        MoMeshPart* mesh = state ? state->meshPart.get() : nullptr;
+        if (!mesh) break;
+        const int keyed = static_cast<int>(state->deform.offsets.size());
+        for (int i : partsSelecter.selectedVertices) {
+            const MoVector3 q = i < keyed ? mesh->getOffsetWorldVerticesFromKey(i) : MoVector3();
+            MoVector3 target(q.x + fdx, q.y - fdy, q.z);
+            if (shift) target = MoVector3(std::trunc(target.x), std::trunc(target.y), std::trunc(target.z));
+            if (deformMesh) mesh->setOffsetWorldVerticesFromMousePos(i, target);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// ---- preview
+
+void MoLayoutCore::previewState(int operation, MoPartState* state) {
+    if (!state || !state->part) return;
+    const MoPartEditValues& work = *editDeltaValues;
+    MoPart* part = state->part;
+    MoAnimeDecoder* decoder = state->decoder;
+    const auto constraintsAndMeshes = [&](bool constraints) {
+        if (constraints && isAnimeModeNow() && decoder) MoPartUpdateConstraint(decoder, ikChain, state);
+        if (decoder) decoder->meshUpdate();
+    };
+    switch (operation) {
+    case OP_IK_DRAG: {
+        MoPartIkSolver solve(part, work.ikTarget, ikDepth, ikChain, MoVector2(editAnchor.x, editAnchor.y),
+                             IkRotationArrow::arrowfree);
+        if (decoder) decoder->meshUpdate();
+        break;
+    }
+    case OP_MOVE:
+    case OP_KEY_MOVE:
+    case OP_MOVE_X:
+    case OP_MOVE_Y:
+        addTranslation(state, work.positionDelta);
+        if (parentalRelation) rerunDescendants(part);
+        constraintsAndMeshes(true);
+        break;
+    case OP_KEY_SCALE:
+    case OP_SCALE:
+    case OP_SCALE_X:
+    case OP_SCALE_Y:
+    case OP_SCALE_XY:
+        if (partsSelecter.selectedParts.size() < 2) {
+            state->scale = work.scale;
+            state->updateMatrix();
+        } else {
+            // A group scales each part by the same factor.
+            const MoVector2 own = state->scale;
+            state->scale = MoVector2(own.x * work.scale.x, own.y * work.scale.y);
+            state->updateMatrix();
+            state->scale = own;
+        }
+        rerunDescendants(part);
+        constraintsAndMeshes(false);
+        break;
+    case OP_CORNER_OFFSET:
+        state->vertexOffsets = work.cornerOffsets;
+        state->vertKeyed = true;
+        state->updateVertices();
+        break;
+    case OP_SIZE:
+        state->size = work.size;
+        state->updateVertices();
+        state->updateMatrix();
+        rerunDescendants(part);
+        break;
+    case OP_KEY_ROTATE:
+    case OP_ROTATE:
+        state->rotation.z = work.rotation;
+        state->updateMatrix();
+        rerunDescendants(part);
+        constraintsAndMeshes(true);
+        break;
+    case OP_PIVOT: {
+        const MoCell* cell = state->cell.getCell();
+        if (!cell || part->type == MoPartType::mesh) break;
+        // The move in the part's own axes.
+        MoTransformMatrix axes = state->drawMatrix;
+        axes.m[12] = axes.m[13] = axes.m[14] = 0.0f;
+        MoVector3 local(work.positionDelta.x, work.positionDelta.y, 0.0f);
+        if (axes.invert()) axes.transformPoint(local, local);
+        addTranslation(state, work.positionDelta);
+        if (cell->size.x != 0) state->pivotOffset.x += local.x / float(cell->size.x);
+        if (cell->size.y != 0) state->pivotOffset.y += local.y / float(cell->size.y);
+        state->updateVertices();
+        rerunDescendants(part);
+        constraintsAndMeshes(true);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// ---- commit
+
+void MoLayoutCore::confirmPartAttibute(int operation) {
+    const std::vector<MoPart*>& selected = partsSelecter.selectedParts;
+    beginUndoGroup();
+    if (selected.size() < 2) {
+        if (!selected.empty() && LayoutCore::getPartState(selected.front())) commitPartEdit(selected.front(), operation);
+    } else {
+        for (MoPart* part : partsSelecter.getOperationTargets(operation)) commitPartEdit(part, operation);
+    }
+    endUndoGroup();
+    mouseOperation = OP_NONE;
+}
+
+void MoLayoutCore::commitPartEdit(MoPart* p, int operation) {
+    MoGLContextLock lock;
+    if (!p || p->locked || (operation != OP_DEFORM && !isAttributeChangeOK(p)) || MoIsNormalPartsLockType(p->type))
+        return;
+    MoPartState* state = LayoutCore::getPartState(p);
+    if (!state) return;
+    MoAnime* shown = state->decoder ? state->decoder->getAnime() : nullptr;
+    MoPartAnime* partAnime = shown ? shown->anime(p) : nullptr;
+    MoPartEditValues& start = *editStartValues;
+    MoPartEditValues& work = *editDeltaValues;
+    const bool several = partsSelecter.selectedParts.size() >= 2;
+
+    // The state as the preview shows it, whether a frame was drawn since the
+    // last update or not.
+    if (isMove(operation) || isScale(operation) || isRotate(operation) || operation == OP_PIVOT ||
+        operation == OP_SIZE || operation == OP_CORNER_OFFSET || operation == OP_IK_DRAG) {
+        state->update();
+        previewState(operation, state);
+    }
+
+    MoEditOperations::beginUndoGroup();
+    const auto ikKeys = [&] {
+        for (MoPart* chained : ikChain) {
+            const MoPartState* chainState = LayoutCore::getPartState(chained);
+            if (!chainState || chained->locked || boneInSetup(chained)) continue;
+            gEditOperations->setKeyValue(K::ROTZ, chainState->rotation.z, true, chained, -1, nullptr, nullptr);
+        }
+    };
+    // The children keep their place while the parent moves.
+    const auto compensateChildren = [&](MoVector2 d, float rotation) {
+        if (parentalRelation || !p->lastChild) return;
+        const float a = -rotation * 0.017453292f;
+        d = MoVector2(d.x * std::cos(a) - d.y * std::sin(a), d.x * std::sin(a) + d.y * std::cos(a));
+        auto* last = static_cast<MoPart*>(p->lastChild);
+        setPartAttributeKey(K::POSX, d.x, false, last);
+        setPartAttributeKey(K::POSY, d.y, false, last);
+        for (MoTreeNode* node = p->firstChild; node; node = node->next) {
+            auto* child = static_cast<MoPart*>(node);
+            if (!boneInSetup(child)) continue;
+            MoPart copy(*child);
+            copy.bonePosition += d;
+            gEditOperations->ChangePartInfo(child, &copy);
+        }
+    };
+    const auto writePosition = [&](const MoVector2& now, float oldX, float oldY) {
+        writeAttributeChange(p, partAnime, K::POSX, now.x, now.x - oldX, addKeyValue);
+        writeAttributeChange(p, partAnime, K::POSY, now.y, now.y - oldY, addKeyValue);
+    };
+
+    if (operation == OP_IK_DRAG) {
+        ikKeys();
+    } else if (isMove(operation)) {
+        if (!option(&MoLayoutViewSettings::transLock)) {
+            if (boneInSetup(p)) {
+                work.bonePosition = localPosition(state);
+                if (work.bonePosition.x != start.bonePosition.x || work.bonePosition.y != start.bonePosition.y) {
+                    compensateChildren(MoVector2(start.bonePosition.x - work.bonePosition.x,
+                                                 start.bonePosition.y - work.bonePosition.y),
+                                       p->boneRotation);
+                    p->bonePosition = start.bonePosition;
+                    MoPart copy(*p);
+                    copy.bonePosition = work.bonePosition;
+                    gEditOperations->ChangePartInfo(p, &copy);
+                }
+            } else {
+                const MoVector2 now = localPosition(state);
+                const float oldX = oldValue(partAnime, state, K::POSX), oldY = oldValue(partAnime, state, K::POSY);
+                compensateChildren(MoVector2(oldX - now.x, oldY - now.y), state->rotation.z);
+                writePosition(now, oldX, oldY);
+                ikKeys();
+            }
+            work.positionDelta = MoVector2();
+        }
+    } else if (isScale(operation)) {
+        if (!option(&MoLayoutViewSettings::scaleLock) && !(several && !isAllowRotationHandleDisp()) &&
+            !boneInSetup(p)) {
+            MoVector2 scale = state->scale;
+            if (several) scale = MoVector2(scale.x * work.scale.x, scale.y * work.scale.y);
+            const float oldX = oldValue(partAnime, state, K::SCLX), oldY = oldValue(partAnime, state, K::SCLY);
+            writeAttributeChange(p, partAnime, K::SCLX, scale.x, scale.x / oldX, multiplyKeyValue);
+            writeAttributeChange(p, partAnime, K::SCLY, scale.y, scale.y / oldY, multiplyKeyValue);
+        }
+    } else if (operation == OP_CORNER_OFFSET) {
+        if (p->type != MoPartType::mesh)
+            gEditOperations->setKeyValue(K::VERT, state->vertexOffsets, true, p, -1, nullptr, nullptr);
+    } else if (operation == OP_SIZE) {
+        const float oldX = oldValue(partAnime, state, K::SIZX), oldY = oldValue(partAnime, state, K::SIZY);
+        writeAttributeChange(p, partAnime, K::SIZX, state->size.x, state->size.x - oldX, addKeyValue);
+        writeAttributeChange(p, partAnime, K::SIZY, state->size.y, state->size.y - oldY, addKeyValue);
+    } else if (isRotate(operation)) {
+        if (!option(&MoLayoutViewSettings::rotLock) && !(several && !isAllowRotationHandleDisp())) {
+            if (boneInSetup(p)) {
+                if (work.boneLength != start.boneLength || work.boneRotation != start.boneRotation) {
+                    p->boneLength = start.boneLength;
+                    p->boneRotation = start.boneRotation;
+                    MoPart copy(*p);
+                    copy.boneLength = work.boneLength;
+                    copy.boneRotation = work.boneRotation;
+                    gEditOperations->ChangePartInfo(p, &copy);
+                }
+            } else {
+                const float rotation = state->rotation.z;
+                writeAttributeChange(p, partAnime, K::ROTZ, rotation, rotation - oldValue(partAnime, state, K::ROTZ),
+                                     addKeyValue);
+                ikKeys();
+            }
+        }
+    } else if (operation == OP_PIVOT) {
+        if (!option(&MoLayoutViewSettings::transLock) && !option(&MoLayoutViewSettings::pivotLock) &&
+            state->cell.getCell() && p->type != MoPartType::mesh) {
+            writePosition(localPosition(state), oldValue(partAnime, state, K::POSX),
+                          oldValue(partAnime, state, K::POSY));
+            work.positionDelta = MoVector2();
+            const float px = state->pivotOffset.x, py = state->pivotOffset.y;
+            writeAttributeChange(p, partAnime, K::PVTX, px, px - oldValue(partAnime, state, K::PVTX), addKeyValue);
+            writeAttributeChange(p, partAnime, K::PVTY, py, py - oldValue(partAnime, state, K::PVTY), addKeyValue);
+        }
+    } else if (operation == OP_BONE_LENGTH || operation == OP_BONE_TIP) {
+        const bool changed = work.boneLength != start.boneLength || work.boneRotation != start.boneRotation;
+        if (!(several && !isAllowRotationHandleDisp()) && boneInSetup(p) && changed) {
+            p->boneLength = start.boneLength;
+            MoPart copy(*p);
+            copy.boneLength = work.boneLength;
+            if (operation == OP_BONE_TIP) {
+                p->boneRotation = start.boneRotation;
+                copy.boneRotation = work.boneRotation;
+            }
+            gEditOperations->ChangePartInfo(p, &copy);
+        }
+    } else if (operation == OP_DEFORM) {
+        MoMeshPart* mesh = state->meshPart.get();
+        if (mesh && static_cast<int>(meshVertexStart.size()) == mesh->vertexCount()) {
+            MoDeformAttr deform(state->cell.getCell());
+            bool changed = false;
+            for (int i = 0; i < mesh->vertexCount(); ++i) {
+                const MoVector2 offset = mesh->getOffsetLocalVertices(i);
+                deform.offsets.push_back(offset);
+                changed = changed || offset.x != meshVertexStart[i].x || offset.y != meshVertexStart[i].y;
+            }
+            if (changed) {
+                mesh->keepOffsets = false;
+                gEditOperations->setKeyValue(K::DEFM, deform, true, p, -1, nullptr, nullptr);
+            }
+        }
+    }
+
+    if (gController.needsModeRecalcMeshWeights() && gController.needsPartRecalcMeshWeights(p))
+        gController.performRecalcMeshWeights();
+    MoEditOperations::endUndoGroup();
+}
+
+void MoLayoutCore::cancelOperation() {
+    if (keyOperationActive &&
+        (keyOperation == OP_KEY_MOVE || keyOperation == OP_KEY_SCALE || keyOperation == OP_KEY_ROTATE)) {
+        beginUndoGroup();
+        if (partsSelecter.selectedParts.size() < 2) {
+            if (currentPart) commitPartEdit(currentPart, keyOperation);
+        } else {
+            for (MoPart* part : partsSelecter.getOperationTargets(keyOperation)) commitPartEdit(part, keyOperation);
+        }
+        endUndoGroup();
+        editDeltaValues->positionDelta = MoVector2();
+        mouseOperation = OP_NONE;
+    } else if (mouseOperation != OP_NONE) {
+        // A drag that ends without its commit writes nothing and leaves the
+        // model as it was: a bone drag's direct changes go back.
+        if ((mouseOperation == OP_BONE_LENGTH || mouseOperation == OP_BONE_TIP) && currentPart &&
+            boneInSetup(currentPart)) {
+            currentPart->boneLength = editStartValues->boneLength;
+            currentPart->boneRotation = editStartValues->boneRotation;
+        }
+        // The mesh of the state now (a rebuilt decoder has new meshes).
+        if (const MoPartState* state = getCurrentPartState(); mouseOperation == OP_DEFORM && state && state->meshPart)
+            state->meshPart->keepOffsets = false;
+        *editDeltaValues = *editStartValues;
+        editDeltaValues->positionDelta = MoVector2();
+        endUndoGroup();
+        mouseOperation = OP_NONE;
+    }
+    keyOperationActive = false;
+}
