@@ -5,8 +5,8 @@
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
-#include "app/editing/MoGlobalUndoBuffer.h"
-#include "app/gl/MoGLContextLock.h"
+#include "app/serialization/MoGlobalUndoBuffer.h"
+#include "app/foundation/MoGLContextLock.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoAttribute.h"

@@ -7,7 +7,7 @@
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/gl/AnimeStatePathPreview.h"
-#include "app/gl/MoGLContextLock.h"
+#include "app/foundation/MoGLContextLock.h"
 #include "app/gl/MoGLLineHelpers.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoPart.h"

@@ -8,7 +8,7 @@
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/MoKeyEditRequest.h"
-#include "app/gl/MoGLContextLock.h"
+#include "app/foundation/MoGLContextLock.h"
 #include "app/gl/MoGLLineHelpers.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAttribute.h"

@@ -5,7 +5,7 @@
 #include "app/views/layout/MoLayoutCore.h"
 
 #include "app/editing/MoEditOperations.h"
-#include "app/gl/MoGLContextLock.h"
+#include "app/foundation/MoGLContextLock.h"
 #include "app/model/MoAnime.h"
 #include "app/settings/MoOptions.h"
 #include "app/views/layout/MoLayoutToolBar.h"

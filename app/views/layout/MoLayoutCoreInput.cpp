@@ -7,7 +7,7 @@
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
-#include "app/editing/MoUndoBuffer.h"
+#include "app/undo/MoUndoBuffer.h"
 #include "app/foundation/MoModule.h"
 #include "app/foundation/MoShellFlags.h"
 #include "app/model/MoAnime.h"

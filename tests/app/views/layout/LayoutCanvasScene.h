@@ -7,7 +7,7 @@
 // LayoutGLScene adds an off-screen GL view (EGL) of a given size and draws
 // canvas frames into memory.
 
-#include "app/editing/MoGlobalUndoBuffer.h"
+#include "app/serialization/MoGlobalUndoBuffer.h"
 #include "app/foundation/MoAttributeKind.h"
 #include "app/model/MoKeyValue.h"
 #include "app/foundation/MoEnums.h"

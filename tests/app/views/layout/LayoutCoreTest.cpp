@@ -4,7 +4,7 @@
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
-#include "app/editing/MoGlobalUndoBuffer.h"
+#include "app/serialization/MoGlobalUndoBuffer.h"
 #include "app/editing/MoPartCommandRules.h"
 #include "app/editing/MoViewUpdater.h"
 #include "app/gl/AnimeStatePathPreview.h"
