@@ -16,7 +16,6 @@
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
 #include "app/model/MoProject.h"
-#include "app/foundation/MoShellHost.h"
 
 bool fixInterpolatedKeysInSetup(MoAnimePack* pack) {
     MoAnime* setup = pack ? pack->getSetupAnimation() : nullptr;
@@ -73,10 +72,6 @@ void MoConvertDeprecatedFeatures() {
     MoProjectSettings converted = project->settings_;
     converted.deprecatedFeaturesFound = false;
     MoEditOperations::executeCommand(project, project->createChangeProjectSettingsUndo(converted));
-}
-
-void MoRegisterVersionCompatibilityCommands(MoShellHost& shell) {
-    shell.RegisterCommand(u"ConvertDeprecatedFeatures", [] { MoConvertDeprecatedFeatures(); });
 }
 
 bool querySaveModifiedProject(MoMessageId message) {

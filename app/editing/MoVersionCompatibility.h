@@ -5,7 +5,6 @@
 
 #include "app/foundation/MoMessage.h"
 
-class MoShellHost;
 class MoAnimePack;
 class MoProject;
 
@@ -18,10 +17,9 @@ bool isMeshBindingError(const MoProject* project);
 // deform and marks the packs it changed modified; whether it changed any.
 bool isMeshVertexNumError(MoProject* project);
 
-// Converts the current project's deprecated features as one undoable step.
+// Converts the current project's deprecated features as one undoable step
+// (the command "ConvertDeprecatedFeatures").
 void MoConvertDeprecatedFeatures();
-// Registers "ConvertDeprecatedFeatures" with the shell.
-void MoRegisterVersionCompatibilityCommands(MoShellHost& shell);
 
 // Before the current project makes way for another: closes the tool windows
 // and, when the project has unsaved changes, asks with the message whether to

@@ -161,7 +161,7 @@ TEST_F(LoadProgressForm, AProjectOpensUnderItWhileOtherWindowsRunNothing) {
     gOptions = &options;
     MoRecordingShellHost shell;
     MoRecordingMessagePresenter messages;
-    MoRegisterVersionCompatibilityCommands(shell);
+    shell.RegisterCommand(u"ConvertDeprecatedFeatures", [] { MoConvertDeprecatedFeatures(); });
 
     // Another window, clicked and typed into from a timer while the load
     // pumps its progress.
