@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -43,6 +44,13 @@ public:
     const_iterator find(int time) const {
         const const_iterator it = lower_bound(time);
         return it != end() && it->first == time ? it : end();
+    }
+
+    // The key at the frame; throws when there is none, as std::map does.
+    MoKeyframe* at(int time) const {
+        const const_iterator it = find(time);
+        if (it == end()) throw std::out_of_range("MoKeyframeMap::at");
+        return it->second;
     }
 
     // Inserts unless the frame is taken, as std::map does.
