@@ -3,8 +3,9 @@
 // merged image where that is opaque, and the source's colours where it is
 // translucent (ImageMagick reads the merged image matted on white).
 
+#include "tests/tools/motool/MotoolTestPng.h"
+
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,28 +16,12 @@
 namespace {
 
 namespace fs = std::filesystem;
+using motooltest::Picture;
+using motooltest::readPng;
 
 int shell(const std::string& command) {
     const int status = std::system((command + " > /dev/null 2>&1").c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;
-};
-
-Picture readPng(const fs::path& path) {
-    Picture picture;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
-    image.format = PNG_FORMAT_RGBA;
-    picture.rgba.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, picture.rgba.data(), 0, nullptr)) return Picture();
-    picture.width = int(image.width);
-    picture.height = int(image.height);
-    return picture;
 }
 
 class MotoolDecodeTest : public ::testing::Test {

@@ -4,8 +4,9 @@
 // pivot's origin and without the editor's mesh lines; and it refuses bad
 // input.
 
+#include "tests/tools/motool/MotoolTestPng.h"
+
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +19,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using motooltest::Picture;
+using motooltest::readPng;
 
 int motool(const std::string& arguments) {
     const std::string command = std::string(MOTOOL_PATH) + " " + arguments + " > /dev/null 2>&1";
@@ -25,36 +28,11 @@ int motool(const std::string& arguments) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;
-
-    const std::uint8_t* at(int x, int y) const { return &rgba[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4]; }
-    bool opaque() const {
-        for (std::size_t i = 3; i < rgba.size(); i += 4)
-            if (rgba[i] != 255) return false;
-        return !rgba.empty();
-    }
-};
-
 // Colour channels further apart than the rasteriser's rounding.
 bool differs(const std::uint8_t* a, const std::uint8_t* b) {
     for (int c = 0; c < 4; ++c)
         if (std::abs(int(a[c]) - int(b[c])) > 3) return true;
     return false;
-}
-
-Picture readPng(const fs::path& path) {
-    Picture picture;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
-    image.format = PNG_FORMAT_RGBA;
-    picture.rgba.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, picture.rgba.data(), 0, nullptr)) return Picture();
-    picture.width = int(image.width);
-    picture.height = int(image.height);
-    return picture;
 }
 
 class MotoolRenderTest : public ::testing::Test {
