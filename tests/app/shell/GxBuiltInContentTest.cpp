@@ -109,6 +109,39 @@ TEST_F(GxBuiltInContentTest, SmallImagesComeFromTheSmallStrips) {
     EXPECT_EQ((*gGxGuiShell->GetToolBarItems(u"Main"))[0].image->Width(), 32);
 }
 
+// Lookups of names nothing defined, and what Destroy and a start without a
+// dispatcher leave behind.
+TEST_F(GxBuiltInContentTest, SmallServicesAndTheTablesDestroyEmpties) {
+    EXPECT_EQ(gGxGuiShell->ColorTable(u"NoSuchColour"), 0u) << "no flag to set";
+    bool found = true;
+    EXPECT_EQ(gGxGuiShell->ColorTable(u"NoSuchColour", &found), 0u);
+    EXPECT_FALSE(found);
+    EXPECT_EQ(gGxGuiShell->GetCommandParam(u"CeDeleteKey"), 0);
+    gGxGuiShell->SetCommandParam(u"CeDeleteKey", 7);
+    gGxGuiShell->SetCommandParam(u"CeDeleteKey", -3);
+    EXPECT_EQ(gGxGuiShell->GetCommandParam(u"CeDeleteKey"), -3) << "the later value replaces";
+    EXPECT_EQ(gGxGuiShell->FindMenuItem(u"NoSuchTag"), nullptr);
+    EXPECT_EQ(gGxGuiShell->FindMenuItem(u"NoSuchTag"), nullptr) << "the looked-up entry stays empty";
+
+    const UnicodeString undoText = gGxGuiShell->StringTable(u"Cmd_Undo");
+    GxGuiShell::Destroy();
+    EXPECT_EQ(gGxGuiShell, nullptr);
+    for (bool empty : {impl().menus.empty(), impl().colors.empty(), impl().toolBars.empty(), impl().commands.empty(),
+                       impl().menuItemsByTag.empty(), impl().commandParams.empty(), impl().cursorDefs.empty(),
+                       impl().tooltips.empty()})
+        EXPECT_TRUE(empty);
+    EXPECT_EQ(gTextResourceManager->getText(u"Cmd_Undo"), undoText) << "the command texts are not the shell's";
+
+    // A start whose record names no dispatcher keeps the one the shell had.
+    param.onDispatchCommand = {};
+    param.onCommandHook = {};
+    mainMenu->DeleteChildren();
+    ASSERT_TRUE(GxGuiShell::Init(param));
+    gGxGuiShell->RegisterForm(form);
+    gGxGuiShell->ExecuteCommand(u"Undo");
+    EXPECT_EQ(dispatcher.dispatchedNames(), std::vector<UnicodeString>{u"Undo"});
+}
+
 // The shipped strips have the cell counts and sizes the tool bars need, and
 // every index the GUI XML names lies inside its strip.
 TEST(GxBuiltInImages, StripsAndCursorsFitTheGuiXml) {
