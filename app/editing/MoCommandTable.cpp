@@ -14,6 +14,15 @@ MoCommandTable buildTable() {
     MoAddPartCommands(table);
     MoAddKeyCommands(table);
     MoAddKeyLabelCommands(table);
+    MoAddWindowCommands(table);
+    MoAddCellCommands(table);
+    MoAddAnimationCommands(table);
+    MoAddTimelineCommands(table);
+    MoAddCanvasCommands(table);
+    MoAddSourceCommands(table);
+    MoAddToolCommands(table);
+    MoAddHelpCommands(table);
+    MoAddEditorCommands(table);
     std::sort(table.begin(), table.end(),
               [](const MoCommandTest& a, const MoCommandTest& b) { return a.number < b.number; });
     return table;
@@ -44,6 +53,13 @@ const MoCommandTest* MoFindCommandTest(const UnicodeString& name) {
 }
 
 const std::vector<const char16_t*>& MoCommandsLeftUnhandled() {
-    static const std::vector<const char16_t*> names = {u"Cut", u"Copy", u"Paste", u"Delete"};
+    // The edit-menu four go to the focused control; the others are submenu
+    // holders and menu texts of windows and developer tools no command runs.
+    static const std::vector<const char16_t*> names = {
+        u"Cut", u"Copy", u"Paste", u"Delete",
+        u"RecentFiles", u"NewFile", u"NewFileBetaPro", u"OpenSequenceFile", u"ShowWeightEditor",
+        u"SelectPartColorLabelCustom", u"MeshEditorInsert", u"MeshEditorPushback",
+        u"LoSetManualWeightCircleSize", u"DebugReloadTestSettingFile", u"DebugSetDirtyAllFiles",
+        u"DebugOutputSendLogJson"};
     return names;
 }

@@ -16,6 +16,7 @@
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
 #include "app/model/MoProject.h"
+#include "app/foundation/MoShellHost.h"
 
 bool fixInterpolatedKeysInSetup(MoAnimePack* pack) {
     MoAnime* setup = pack ? pack->getSetupAnimation() : nullptr;
@@ -64,14 +65,6 @@ bool isMeshVertexNumError(MoProject* project) {
         else pack->setDirty(true);
     }
     return repaired;
-}
-
-void MoConvertDeprecatedFeatures() {
-    MoProject* project = gController.getProject();
-    if (!project) return;
-    MoProjectSettings converted = project->settings_;
-    converted.deprecatedFeaturesFound = false;
-    MoEditOperations::executeCommand(project, project->createChangeProjectSettingsUndo(converted));
 }
 
 bool querySaveModifiedProject(MoMessageId message) {

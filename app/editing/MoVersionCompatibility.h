@@ -1,7 +1,6 @@
 #pragma once
 // Repairs of data that older editor versions wrote, run while a project
-// opens, and the command that converts deprecated features when the user
-// asks for it.
+// opens, and the question before the project makes way for another.
 
 #include "app/foundation/MoMessage.h"
 
@@ -16,10 +15,6 @@ bool isMeshBindingError(const MoProject* project);
 // Fits the deform keys of mesh parts to the vertex count of the mesh they
 // deform and marks the packs it changed modified; whether it changed any.
 bool isMeshVertexNumError(MoProject* project);
-
-// Converts the current project's deprecated features as one undoable step
-// (the command "ConvertDeprecatedFeatures").
-void MoConvertDeprecatedFeatures();
 
 // Before the current project makes way for another: closes the tool windows
 // and, when the project has unsaved changes, asks with the message whether to
