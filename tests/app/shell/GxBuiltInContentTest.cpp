@@ -1,6 +1,7 @@
 // The shell started with the built-in GUI XML and command texts: what it
 // builds, that it is the same in every language, that the shipped images
 // fit the tool bars, and what a broken built-in table does to the start.
+#include "app/editing/MoCommandContext.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoPreferences.h"
 #include "app/foundation/MoShellUtil.h"
@@ -10,9 +11,11 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include <unistd.h>
 
@@ -107,6 +110,24 @@ TEST_F(GxBuiltInContentTest, SmallImagesComeFromTheSmallStrips) {
     EXPECT_EQ((*layout)[0].image->Width(), 24);
     EXPECT_FALSE((*gGxGuiShell->GetToolBarItems(u"Main"))[0].small) << "Main has no small strip";
     EXPECT_EQ((*gGxGuiShell->GetToolBarItems(u"Main"))[0].image->Width(), 32);
+}
+
+// Every command a menu or tool bar of the built-in GUI XML offers is one the
+// dispatcher runs, or one it is known to leave to others.
+TEST_F(GxBuiltInContentTest, EveryCommandOfTheGuiXmlIsHandledOrKnownToBeLeftUnhandled) {
+    const std::vector<const char16_t*>& unhandled = MoCommandsLeftUnhandled();
+    auto handled = [&](const UnicodeString& name) {
+        return MoFindCommandTest(name) ||
+               std::any_of(unhandled.begin(), unhandled.end(), [&](const char16_t* left) { return name == left; });
+    };
+    std::set<UnicodeString> names;
+    for (auto& [name, info] : impl().commands)
+        if (!info.menuItems.empty()) names.insert(name);
+    for (auto& [id, items] : impl().toolBars)
+        for (const GxToolBarItemDef& item : *items)
+            if (!item.command.IsEmpty()) names.insert(item.command);
+    EXPECT_GT(names.size(), 300u);
+    for (const UnicodeString& name : names) EXPECT_TRUE(handled(name)) << name.ToUtf8();
 }
 
 // Lookups of names nothing defined, and what Destroy and a start without a
