@@ -49,6 +49,10 @@ void TApplication::Initialize(int argc, char** argv) {
     static int sArgc = 1;
     static char sName[] = "motiloom";
     static char* sArgv[] = {sName, nullptr};
+    if (argc <= 0 || !argv) {
+        argc = commandLineCount_;
+        argv = commandLine_;
+    }
     if (argc > 0 && argv) {
         sArgc = argc;
         gQtApplication = new QApplication(sArgc, argv);
@@ -57,6 +61,11 @@ void TApplication::Initialize(int argc, char** argv) {
     }
     QApplication::setQuitOnLastWindowClosed(false);
     MoInstallUiDisplayServices();
+}
+
+void TApplication::SetCommandLine(int argc, char** argv) {
+    commandLineCount_ = argc;
+    commandLine_ = argv;
 }
 
 bool TApplication::Initialized() const { return QCoreApplication::instance() != nullptr; }

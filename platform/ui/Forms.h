@@ -240,7 +240,12 @@ public:
     ~TApplication() override;
 
     // Creates the window system connection; safe to call more than once.
+    // Without arguments it hands the window system the command line given
+    // to SetCommandLine, if any.
     void Initialize(int argc = 0, char** argv = nullptr);
+    // The process's command line, kept (not copied: main's argv lives as
+    // long as the process) for the window system's start.
+    void SetCommandLine(int argc, char** argv);
     bool Initialized() const;
     // Handles every pending event and returns.
     void ProcessMessages();
@@ -264,6 +269,8 @@ public:
 
 private:
     bool terminated_ = false;
+    int commandLineCount_ = 0;
+    char** commandLine_ = nullptr;
     TCommonCustomForm* mainForm_ = nullptr;
     UnicodeString title_;
 };
