@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QScreen>
+#include <QTimer>
 
 #include <cstdio>
 #include <memory>
@@ -92,6 +93,16 @@ void TApplication::Terminate() {
     terminated_ = true;
     if (QCoreApplication::instance())
         QCoreApplication::exit(0);
+}
+
+void TApplication::ResumeAfterTerminateForTest() {
+    terminated_ = false;
+    // After an exit every event loop ends at once until the application's
+    // own loop has run again; one turn of it, ended by itself, clears that.
+    if (QCoreApplication::instance()) {
+        QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+        QCoreApplication::exec();
+    }
 }
 
 void TApplication::HandleException(TObject* sender, const std::exception& e) {

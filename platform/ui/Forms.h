@@ -253,6 +253,9 @@ public:
     void Run();
     void Terminate();
     bool Terminated() const { return terminated_; }
+    // Tests that ended the application let the next ones run in the same
+    // process, modal loops included.
+    void ResumeAfterTerminateForTest();
     TCommonCustomForm* MainForm() const { return mainForm_; }
     void SetMainForm(TCommonCustomForm* form) { mainForm_ = form; }
     const UnicodeString& Title() const { return title_; }
