@@ -3,8 +3,11 @@
 #include "app/mainwindow/MoProgramEntry.h"
 #include "app/program/MoQtMessagePresenter.h"
 #include "app/startup/MoStartup.h"
+#include "platform/ui/Forms.h"
 
-int main() {
+int main(int argc, char** argv) {
+    // Documents named on the command line open once the main window exists.
+    Application->SetCommandLine(argc, argv);
     MoQtMessagePresenter presenter;
     MoServiceOptions options;
     options.messagePresenter = &presenter;

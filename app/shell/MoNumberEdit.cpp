@@ -13,9 +13,22 @@ MoNumberEditHandlers _numberEditHandlers;
 
 namespace {
 
-std::map<TEdit*, MoNumberEditInfo>& registry() {
-    static std::map<TEdit*, MoNumberEditInfo> fields;
+// Each record beside a reference to its field, which tells whether the
+// field is still the one attached: a field destroyed while attached leaves
+// its record behind, and a new field may get its address.
+struct Entry {
+    TComponentRef<TEdit> field;
+    MoNumberEditInfo info;
+};
+
+std::map<TEdit*, Entry>& registry() {
+    static std::map<TEdit*, Entry> fields;
     return fields;
+}
+
+// Forgets the records of destroyed fields.
+void dropDeadFields() {
+    std::erase_if(registry(), [](const auto& entry) { return !entry.second.field.Get(); });
 }
 
 // One flag for all fields: the handlers' own text changes do not re-enter
@@ -37,8 +50,8 @@ private:
 MoNumberEditInfo& infoOf(TObject* sender) {
     auto* edit = static_cast<TEdit*>(sender);
     auto it = registry().find(edit);
-    if (it == registry().end()) it = registry().emplace(edit, MoNumberEditInfo()).first;
-    return it->second;
+    if (it == registry().end()) it = registry().emplace(edit, Entry{TComponentRef<TEdit>(edit), {}}).first;
+    return it->second.info;
 }
 
 // The number of a text; the fallback for one that is none (and never NaN).
@@ -85,6 +98,7 @@ void MoSetTEditAsNumberInput(TEdit* edit, const MoNumberEditInfo& settings, void
     if (settings.minValue < 0) length += 1;
     edit->SetMaxLength(length);
 
+    dropDeadFields();
     const bool absent = !registry().count(edit);
     MoNumberEditInfo& info = infoOf(edit);
     MoNumberEditInfo saved = info;
@@ -118,13 +132,15 @@ void MoSetTEditAsNumberInput(TEdit* edit, const MoNumberEditInfo& settings, void
 }
 
 void MoResetTEditAsNumberInput(TEdit* edit) {
+    dropDeadFields();
     const auto it = registry().find(edit);
     if (it == registry().end()) return;
-    edit->OnKeyDown = it->second.onKeyDown;
-    edit->OnChange = it->second.onChange;
-    edit->OnChangeTracking = it->second.onChangeTracking;
-    edit->OnExit = it->second.onExit;
-    edit->OnMouseWheel = it->second.onMouseWheel;
+    const MoNumberEditInfo& info = it->second.info;
+    edit->OnKeyDown = info.onKeyDown;
+    edit->OnChange = info.onChange;
+    edit->OnChangeTracking = info.onChangeTracking;
+    edit->OnExit = info.onExit;
+    edit->OnMouseWheel = info.onMouseWheel;
     registry().erase(it);
 }
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QScreen>
+#include <QTimer>
 
 #include <cstdio>
 #include <memory>
@@ -49,6 +50,10 @@ void TApplication::Initialize(int argc, char** argv) {
     static int sArgc = 1;
     static char sName[] = "motiloom";
     static char* sArgv[] = {sName, nullptr};
+    if (argc <= 0 || !argv) {
+        argc = commandLineCount_;
+        argv = commandLine_;
+    }
     if (argc > 0 && argv) {
         sArgc = argc;
         gQtApplication = new QApplication(sArgc, argv);
@@ -57,6 +62,11 @@ void TApplication::Initialize(int argc, char** argv) {
     }
     QApplication::setQuitOnLastWindowClosed(false);
     MoInstallUiDisplayServices();
+}
+
+void TApplication::SetCommandLine(int argc, char** argv) {
+    commandLineCount_ = argc;
+    commandLine_ = argv;
 }
 
 bool TApplication::Initialized() const { return QCoreApplication::instance() != nullptr; }
@@ -83,6 +93,16 @@ void TApplication::Terminate() {
     terminated_ = true;
     if (QCoreApplication::instance())
         QCoreApplication::exit(0);
+}
+
+void TApplication::ResumeAfterTerminateForTest() {
+    terminated_ = false;
+    // After an exit every event loop ends at once until the application's
+    // own loop has run again; one turn of it, ended by itself, clears that.
+    if (QCoreApplication::instance()) {
+        QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+        QCoreApplication::exec();
+    }
 }
 
 void TApplication::HandleException(TObject* sender, const std::exception& e) {

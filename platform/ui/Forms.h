@@ -240,7 +240,12 @@ public:
     ~TApplication() override;
 
     // Creates the window system connection; safe to call more than once.
+    // Without arguments it hands the window system the command line given
+    // to SetCommandLine, if any.
     void Initialize(int argc = 0, char** argv = nullptr);
+    // The process's command line, kept (not copied: main's argv lives as
+    // long as the process) for the window system's start.
+    void SetCommandLine(int argc, char** argv);
     bool Initialized() const;
     // Handles every pending event and returns.
     void ProcessMessages();
@@ -248,6 +253,9 @@ public:
     void Run();
     void Terminate();
     bool Terminated() const { return terminated_; }
+    // Tests that ended the application let the next ones run in the same
+    // process, modal loops included.
+    void ResumeAfterTerminateForTest();
     TCommonCustomForm* MainForm() const { return mainForm_; }
     void SetMainForm(TCommonCustomForm* form) { mainForm_ = form; }
     const UnicodeString& Title() const { return title_; }
@@ -264,6 +272,8 @@ public:
 
 private:
     bool terminated_ = false;
+    int commandLineCount_ = 0;
+    char** commandLine_ = nullptr;
     TCommonCustomForm* mainForm_ = nullptr;
     UnicodeString title_;
 };

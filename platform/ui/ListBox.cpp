@@ -553,9 +553,14 @@ void TComboBox::DropDown() {
         popup_->SetFormStyle(TFormStyle::Popup);
         popup_->OnHide = [this](TObject*) { CloseDropDown(); };
         // The keys of the open list are the combo box's too, as if it kept
-        // the focus: its handler sees them, Escape and Return close the list.
-        popup_->OnKeyDown = [this](TObject*, Word& key, char16_t& keyChar, TShiftState shift) {
+        // the focus: its handler sees them before the list moves its
+        // selection, Escape and Return close the list.
+        list_->OnKeyDown = [this](TObject*, Word& key, char16_t& keyChar, TShiftState shift) {
             if (OnKeyDown)
+                OnKeyDown(this, key, keyChar, shift);
+        };
+        popup_->OnKeyDown = [this](TObject*, Word& key, char16_t& keyChar, TShiftState shift) {
+            if (!list_->IsFocused() && OnKeyDown)
                 OnKeyDown(this, key, keyChar, shift);
             if (key == vkEscape || key == vkReturn) {
                 key = 0;

@@ -33,6 +33,12 @@ public:
         form->OnCloseQuery = [](TObject*, bool& canClose) { gGxGuiShell->HandleCloseQuery(canClose); };
         form->Show();
     }
+    // Tests here end the application; the tests after them in this process
+    // run a modal loop of their own.
+    void TearDown() override {
+        GxShellTest::TearDown();
+        Application->ResumeAfterTerminateForTest();
+    }
     // The window system's close button.
     void closeButton() {
         QCloseEvent close;

@@ -1,6 +1,7 @@
 // The shell started with the built-in GUI XML and command texts: what it
 // builds, that it is the same in every language, that the shipped images
 // fit the tool bars, and what a broken built-in table does to the start.
+#include "app/editing/MoCommandContext.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoPreferences.h"
 #include "app/foundation/MoShellUtil.h"
@@ -10,9 +11,11 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include <unistd.h>
 
@@ -107,6 +110,57 @@ TEST_F(GxBuiltInContentTest, SmallImagesComeFromTheSmallStrips) {
     EXPECT_EQ((*layout)[0].image->Width(), 24);
     EXPECT_FALSE((*gGxGuiShell->GetToolBarItems(u"Main"))[0].small) << "Main has no small strip";
     EXPECT_EQ((*gGxGuiShell->GetToolBarItems(u"Main"))[0].image->Width(), 32);
+}
+
+// Every command a menu or tool bar of the built-in GUI XML offers is one the
+// dispatcher runs, or one it is known to leave to others.
+TEST_F(GxBuiltInContentTest, EveryCommandOfTheGuiXmlIsHandledOrKnownToBeLeftUnhandled) {
+    const std::vector<const char16_t*>& unhandled = MoCommandsLeftUnhandled();
+    auto handled = [&](const UnicodeString& name) {
+        return MoFindCommandTest(name) ||
+               std::any_of(unhandled.begin(), unhandled.end(), [&](const char16_t* left) { return name == left; });
+    };
+    std::set<UnicodeString> names;
+    for (auto& [name, info] : impl().commands)
+        if (!info.menuItems.empty()) names.insert(name);
+    for (auto& [id, items] : impl().toolBars)
+        for (const GxToolBarItemDef& item : *items)
+            if (!item.command.IsEmpty()) names.insert(item.command);
+    EXPECT_GT(names.size(), 300u);
+    for (const UnicodeString& name : names) EXPECT_TRUE(handled(name)) << name.ToUtf8();
+}
+
+// Lookups of names nothing defined, and what Destroy and a start without a
+// dispatcher leave behind.
+TEST_F(GxBuiltInContentTest, SmallServicesAndTheTablesDestroyEmpties) {
+    EXPECT_EQ(gGxGuiShell->ColorTable(u"NoSuchColour"), 0u) << "no flag to set";
+    bool found = true;
+    EXPECT_EQ(gGxGuiShell->ColorTable(u"NoSuchColour", &found), 0u);
+    EXPECT_FALSE(found);
+    EXPECT_EQ(gGxGuiShell->GetCommandParam(u"CeDeleteKey"), 0);
+    gGxGuiShell->SetCommandParam(u"CeDeleteKey", 7);
+    gGxGuiShell->SetCommandParam(u"CeDeleteKey", -3);
+    EXPECT_EQ(gGxGuiShell->GetCommandParam(u"CeDeleteKey"), -3) << "the later value replaces";
+    EXPECT_EQ(gGxGuiShell->FindMenuItem(u"NoSuchTag"), nullptr);
+    EXPECT_EQ(gGxGuiShell->FindMenuItem(u"NoSuchTag"), nullptr) << "the looked-up entry stays empty";
+
+    const UnicodeString undoText = gGxGuiShell->StringTable(u"Cmd_Undo");
+    GxGuiShell::Destroy();
+    EXPECT_EQ(gGxGuiShell, nullptr);
+    for (bool empty : {impl().menus.empty(), impl().colors.empty(), impl().toolBars.empty(), impl().commands.empty(),
+                       impl().menuItemsByTag.empty(), impl().commandParams.empty(), impl().cursorDefs.empty(),
+                       impl().tooltips.empty()})
+        EXPECT_TRUE(empty);
+    EXPECT_EQ(gTextResourceManager->getText(u"Cmd_Undo"), undoText) << "the command texts are not the shell's";
+
+    // A start whose record names no dispatcher keeps the one the shell had.
+    param.onDispatchCommand = {};
+    param.onCommandHook = {};
+    mainMenu->DeleteChildren();
+    ASSERT_TRUE(GxGuiShell::Init(param));
+    gGxGuiShell->RegisterForm(form);
+    gGxGuiShell->ExecuteCommand(u"Undo");
+    EXPECT_EQ(dispatcher.dispatchedNames(), std::vector<UnicodeString>{u"Undo"});
 }
 
 // The shipped strips have the cell counts and sizes the tool bars need, and

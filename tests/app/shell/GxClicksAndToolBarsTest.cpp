@@ -207,6 +207,8 @@ TEST_F(GxClicksTest, PicturesOfTheMenuBarAndEveryToolBar) {
     }
     gGxGuiShell->SetCommandChecked(u"LoToggleShowGrid", true);
     gGxGuiShell->SetCommandEnabled(u"Redo", false, false);
+    // As the main window has it: the program's name on the first menu.
+    gGxGuiShell->EnableOSMenu();
     MoUiTest::ProcessEvents();
     EXPECT_TRUE(MoUiTest::GrabWindowToPng(form, gxArtifactPath(u"forms/ShellToolBars.png")));
     for (int i = 0; i < mainMenu->ItemsCount(); ++i)

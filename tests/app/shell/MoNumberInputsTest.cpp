@@ -185,6 +185,31 @@ TEST_F(MoNumberInputsTest, DetachingPutsTheFieldsHandlersBack) {
     EXPECT_EQ(changes, 2);
 }
 
+// A field destroyed while attached (dialogs do not detach theirs) leaves
+// its handlers behind; a new field that the allocator puts at its address
+// must not be handed them.
+TEST_F(MoNumberInputsTest, AFieldDestroyedWhileAttachedLeavesNothingToTheNextOne) {
+    int oldExits = 0;
+    auto* old = new TEdit(form.get());
+    old->OnExit = [&](TObject*) { ++oldExits; };
+    MoSetTEditAsNumberInput(old, MoNumberEditInfo(false, 0, 9), nullptr);
+    const void* address = old;
+    delete old;
+    TEdit* fresh = nullptr;
+    for (int i = 0; i < 64 && !fresh; ++i) {
+        auto* candidate = new TEdit(form.get());
+        if (candidate == address) fresh = candidate;
+    }
+    if (!fresh) GTEST_SKIP() << "no new field was put at the old one's address";
+    int exits = 0;
+    fresh->OnExit = [&](TObject*) { ++exits; };
+    MoSetTEditAsNumberInput(fresh, MoNumberEditInfo(false, 0, 9), nullptr);
+    fresh->OnExit(fresh);
+    EXPECT_EQ(exits, 1) << "the new field's own exit handler runs";
+    EXPECT_EQ(oldExits, 0) << "the dead field's handler is never called";
+    MoResetTEditAsNumberInput(fresh);
+}
+
 TEST_F(MoNumberInputsTest, NumberBoxesTypeSignsTheirOwnWay) {
     MoNumberBox* box = numberBox(-10, 10, 0, TNumValueType::Integer);
     box->SetValue(5);

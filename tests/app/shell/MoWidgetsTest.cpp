@@ -9,6 +9,7 @@
 #include "app/shell/TMoBrushImageBrush.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/Platform.h"
 #include "platform/ui/QtInput.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
@@ -189,6 +190,35 @@ TEST_F(MoTagListTest, TheOwnerHearsOnceTheChoiceChangedWhenTheListCloses) {
     list->clearSelection();
     EXPECT_EQ(combo->ItemIndex(), -1);
     EXPECT_EQ(list->itemIndexAtPopup, -1);
+}
+
+// An arrow key in the open list moves a pointer that rests on the list to its
+// right edge, so the entry under the pointer does not take the choice back.
+TEST_F(MoTagListTest, ArrowKeysMoveThePointerOffTheOpenList) {
+    list->setTagList({tag(u"Body", 0xFFFF756E), tag(u"Arm", 0xFF95DE7D)}, true);
+    combo->SetFocus();
+    list->popup();
+    ASSERT_TRUE(combo->IsDroppedDown());
+    TCommonCustomForm* popup = combo->ListBox()->Root();
+    ASSERT_NE(popup, nullptr);
+    const float left = float(popup->Left()), top = float(popup->Top());
+    const float right = left + float(popup->Width());
+    auto arrow = [&](Word key) {
+        char16_t none = 0;
+        popup->KeyDown(key, none, {});
+    };
+    MoSetMousePos(TPointF(left + 5, top + 7));
+    const int before = combo->ItemIndex();
+    arrow(vkDown);
+    EXPECT_EQ(combo->ItemIndex(), before + 1) << "the key itself goes on to the list";
+    EXPECT_EQ(MoGetMousePos(), TPointF(std::trunc(right), top + 7));
+    const TPointF outside(left - 20, top + 7);
+    MoSetMousePos(outside);
+    arrow(vkUp);
+    EXPECT_EQ(MoGetMousePos(), outside) << "a pointer off the list stays";
+    MoSetMousePos(TPointF(left, top));
+    arrow(vkRight);
+    EXPECT_EQ(MoGetMousePos(), TPointF(std::trunc(right), top)) << "the top left corner is on the list";
 }
 
 TEST_F(MoTagListTest, CustomItemsAreTagsOfTheDefaultColour) {

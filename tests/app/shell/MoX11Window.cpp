@@ -1,7 +1,9 @@
 // Drives a program's top-level windows on an X display from outside, as a
 // user's window manager would: waits until windows of a title are shown,
-// or asks them to close (WM_DELETE_WINDOW).
+// until none of a title is shown any more, or asks them to close
+// (WM_DELETE_WINDOW).
 //   mo_x11_window wait TITLE TIMEOUT_MS [COUNT]
+//   mo_x11_window gone TITLE TIMEOUT_MS
 //   mo_x11_window close TITLE
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -64,7 +66,8 @@ std::vector<Window> findShown(Display* display, const std::string& title) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s wait TITLE TIMEOUT_MS | close TITLE\n", argv[0]);
+        std::fprintf(stderr, "usage: %s wait TITLE TIMEOUT_MS [COUNT] | gone TITLE TIMEOUT_MS | close TITLE\n",
+                     argv[0]);
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -75,12 +78,14 @@ int main(int argc, char** argv) {
     XSetErrorHandler(ignoreErrors);
     const std::string command = argv[1], title = argv[2];
     int result = 1;
-    if (command == "wait") {
+    if (command == "wait" || command == "gone") {
         const auto deadline =
             std::chrono::steady_clock::now() + std::chrono::milliseconds(argc > 3 ? std::atoi(argv[3]) : 10000);
         const std::size_t wanted = argc > 4 ? static_cast<std::size_t>(std::atoi(argv[4])) : 1;
+        const bool gone = command == "gone";
         while (std::chrono::steady_clock::now() < deadline) {
-            if (findShown(display, title).size() >= wanted) {
+            const std::size_t shown = findShown(display, title).size();
+            if (gone ? shown == 0 : shown >= wanted) {
                 result = 0;
                 break;
             }

@@ -3,7 +3,10 @@
 # starts it, with a fresh HOME, shows its main window (grabbed for review);
 # a second start beside it (same version) shows a second one; asked to
 # close, both end with 0 and leave no slot held in the instance list.
-#   run_motiloom_test.sh SOURCE_DIR MOTILOOM X11_TOOL SCREENSHOT
+# With --missing-document in place of the screenshot: started with a
+# document that does not exist, the program reports it once its main window
+# is up, runs on after the message is closed and then ends with 0.
+#   run_motiloom_test.sh SOURCE_DIR MOTILOOM X11_TOOL SCREENSHOT|--missing-document
 set -uo pipefail
 source_dir=$1 motiloom=$2 tool=$3 shot=$4
 if [[ -z "${DISPLAY:-}" ]]; then
@@ -24,10 +27,38 @@ fail() {
   cat "$home/Documents/Motiloom/Motiloom.log" >&2 2>/dev/null
   exit 1
 }
+# Starts an instance; its arguments are the program's.
 start() {
-  HOME=$home XDG_RUNTIME_DIR=$runtime MOTILOOM_GUARD_BLOCK=$block "$source_dir/scripts/run-motiloom" "$motiloom" &
+  HOME=$home XDG_RUNTIME_DIR=$runtime MOTILOOM_GUARD_BLOCK=$block "$source_dir/scripts/run-motiloom" "$motiloom" "$@" &
   pids+=($!)
 }
+# Asks the main windows to close; every instance must end, with 0.
+close_and_expect_clean_ends() {
+  "$tool" close Motiloom || fail "could not ask the windows to close"
+  for pid in "${pids[@]}"; do
+    for _ in $(seq 100); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && fail "an instance did not end after its window was closed"
+    wait "$pid"
+    rc=$?
+    [[ $rc -eq 0 ]] || fail "an instance ended with $rc"
+  done
+  pids=()
+}
+
+if [[ $shot == --missing-document ]]; then
+  start "$home/no such folder/hero.mopj"
+  "$tool" wait Motiloom 60000 || fail "the main window did not come up"
+  "$tool" wait Error 60000 || fail "the missing document was not reported"
+  "$tool" close Error || fail "could not close the message"
+  "$tool" gone Error 10000 || fail "the message stayed"
+  "$tool" wait Motiloom 1000 || fail "the main window went with the message"
+  close_and_expect_clean_ends
+  echo "reported, ran on and ended with 0"
+  exit 0
+fi
 
 start
 "$tool" wait Motiloom 60000 || fail "the main window did not come up"
@@ -37,19 +68,7 @@ mkdir -p "$(dirname "$shot")"
 
 start
 "$tool" wait Motiloom 60000 2 || fail "a second instance of the same version did not start"
-
-"$tool" close Motiloom || fail "could not ask the windows to close"
-for pid in "${pids[@]}"; do
-  for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$pid" 2>/dev/null && fail "an instance did not end after its window was closed"
-  wait "$pid"
-  rc=$?
-  [[ $rc -eq 0 ]] || fail "an instance ended with $rc"
-done
-pids=()
+close_and_expect_clean_ends
 
 # Every slot's "active" byte (offset 8 + 72 * slot) is 0 again.
 list="/dev/shm/${block}_u$(id -u)_1"
