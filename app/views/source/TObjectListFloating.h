@@ -145,6 +145,8 @@ public:
     TBitmap* BackBuffer() const { return backBuffer.get(); }
     MoClickTimer& ClickTimer() { return clickTimer; }
     MoTagListInterface* TagList() const;
+    // The thumbnail task while the panel keeps one.
+    AnimeThumbnilRender* ThumbnailTask() const { return thumbnailRender.get(); }
     // Renders a row picture of the given size (logical pixels).
     std::shared_ptr<TBitmap> RenderRowPicture(const ObjectListItem& item, int width, int height);
     // How many rows the last buffer update drew, and their tops.

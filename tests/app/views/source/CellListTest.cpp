@@ -292,6 +292,41 @@ TEST_F(CellList, ABackBufferThatCannotBeMadeIsReportedOnce) {
     EXPECT_NE(list->BackBuffer(), nullptr) << "the list goes on with the buffers it has";
 }
 
+TEST_F(CellList, AnimationModeListsTheThumbnailsOfAPass) {
+    MoGLTaskRunner::myInst = new MoGLTaskRunner();
+    MoAnimePack* pack = addPack(u"hero.moae", {u"Setup", u"Walk", u"Attack"});
+    pack->name = u"hero";
+    // What a render pass leaves: one picture per animation.
+    std::vector<std::unique_ptr<TBitmap>> pictures;
+    list->SetListMode(1);
+    AnimeThumbnilRender* task = list->ThumbnailTask();
+    ASSERT_NE(task, nullptr);
+    EXPECT_FALSE(list->ContentLayout->Enabled()) << "disabled until the pass ends";
+    std::uint32_t colour = 0xFF3070C0u;
+    for (const char16_t* name : {u"Attack", u"Walk"}) {
+        pictures.push_back(std::make_unique<TBitmap>(64, 40));
+        pictures.back()->Clear(colour);
+        colour += 0x00402000u;
+        task->results.emplace_back(pack->anime(name), pictures.back().get());
+    }
+    mainWindow.drainQueue(3);
+    EXPECT_EQ(mainWindow.queue.size(), 1u) << "polled until the task finished";
+    task->setDone();
+    mainWindow.drainQueue();
+    EXPECT_TRUE(mainWindow.queue.empty());
+    EXPECT_EQ(rows(), (std::vector<UnicodeString>{u"hero:Attack", u"hero:Walk"}));
+    EXPECT_TRUE(list->ContentLayout->Enabled());
+    EXPECT_NE(list->Items()[0].image, pictures[0].get()) << "the row owns a copy";
+    EXPECT_EQ(list->Items()[0].image->Pixel(10, 10), 0xFF3070C0u);
+    EXPECT_EQ(mainWindow.paneTexts[u"ObjectList"], u"Anime List");
+    click(1);
+    EXPECT_TRUE(MoUiTest::GrabToPng(list, gxArtifactPath(u"forms/ObjectListFloating-animations.png")));
+    task->ClearResults();
+    list->ReleaseThumbnailRender();
+    delete MoGLTaskRunner::myInst;
+    MoGLTaskRunner::myInst = nullptr;
+}
+
 TEST_F(CellList, ReviewPictures) {
     click(2);
     click(4, TShiftState() << ssShift);
