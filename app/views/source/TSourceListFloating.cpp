@@ -56,16 +56,13 @@ MoDocumentBase* asDocument(MoProjectItem* item) {
     }
 }
 
-// The item's own children, or the top-level items of a tree.
+// The item's own children, or the top-level items of a tree, in order.
 std::vector<MoSourceListItem*> childItems(const TFmxObject* parent) {
     std::vector<MoSourceListItem*> out;
-    if (auto* tree = dynamic_cast<const TCustomTreeView*>(parent)) {
-        for (int i = 0; i < tree->Count(); ++i)
-            if (auto* item = dynamic_cast<MoSourceListItem*>(tree->Items(i))) out.push_back(item);
-    } else if (auto* item = dynamic_cast<const TTreeViewItem*>(parent)) {
-        for (int i = 0; i < item->Count(); ++i)
-            if (auto* child = dynamic_cast<MoSourceListItem*>(item->Items(i))) out.push_back(child);
-    }
+    if (auto* tree = dynamic_cast<const TCustomTreeView*>(parent)) parent = tree->Content();
+    if (!parent) return out;
+    for (TFmxObject* child : parent->ChildList())
+        if (auto* item = dynamic_cast<MoSourceListItem*>(child)) out.push_back(item);
     return out;
 }
 
@@ -259,6 +256,9 @@ void TSourceListFloating::Rebuild(MoProject* project, bool reselect) {
         }
         m_CategoryTree = makeTree(TabItem1);
         m_FolderTree = makeTree(TabItem2);
+        // One layout at the end instead of one per inserted item.
+        m_CategoryTree->BeginUpdate();
+        m_FolderTree->BeginUpdate();
         auto fill = [&](MoSourceListItem*& category, const char16_t* kind, const char16_t* textId,
                         const auto& registry) {
             category = makeCategory(kind, textId, &registry);
@@ -272,6 +272,10 @@ void TSourceListFloating::Rebuild(MoProject* project, bool reselect) {
         fill(m_SequenceCategoryItem, u"MoSequencePackDic", u"SourceListCategorySequence", project->sequencepacks_);
         SetCloseMoaeName(&project->expandAnimation_);
         SetCloseMoseName(&project->expandSequence_);
+        m_CategoryTree->EndUpdate();
+        m_FolderTree->EndUpdate();
+        m_CategoryTree->RealignContent();
+        m_FolderTree->RealignContent();
         TreeRebuildTimer->SetEnabled(true);
     }
     if (reselect && remembered) SetCurrentItem(remembered);
@@ -353,21 +357,25 @@ TSourceListFloating::Describe TSourceListFloating::describe(MoProjectItem* objec
 void TSourceListFloating::AddObject(MoProjectItem* parent, MoProjectItem* object) {
     const bool wasAdding = m_bAdding;
     m_bAdding = true;
-    if (!m_CategoryTree || !object) {
-        m_bAdding = wasAdding;
-        return;
+    if (m_CategoryTree && object) {
+        MoSourceListItem* place = describe(object).category;
+        if (parent) {
+            const std::vector<MoSourceListItem*> found = FindObjectItems(parent);
+            place = found.empty() || found.front()->TreeView() != m_CategoryTree ? nullptr : found.front();
+        }
+        addObjectAt(place, object);
     }
+    m_bAdding = wasAdding;
+}
+
+void TSourceListFloating::addObjectAt(MoSourceListItem* place, MoProjectItem* object) {
     const Describe d = describe(object);
     const MoSourceListComparer* comparer = object->classId == MoClassId::animation
                                                ? static_cast<const MoSourceListComparer*>(&AnimeNameByAtoZCompare::instance)
                                                : &NameByAtoZCompare::instance;
-    MoSourceListItem* place = d.category;
-    if (parent) {
-        const std::vector<MoSourceListItem*> found = FindObjectItems(parent);
-        place = found.empty() ? nullptr : found.front();
-    }
+    MoSourceListItem* made = nullptr;
     if (place) {
-        makeItem(place, d.text, d.style, d.kind, object);
+        made = makeItem(place, d.text, d.style, d.kind, object);
         SortItems(place, comparer);
     }
 
@@ -422,13 +430,13 @@ void TSourceListFloating::AddObject(MoProjectItem* parent, MoProjectItem* object
         }
     }
 
+    // The pack's own Category item is known: no search per sub-item.
     if (object->classId == MoClassId::animePack) {
-        for (const auto& [name, anime] : static_cast<MoAnimePack*>(object)->animes_) AddObject(object, anime);
+        for (const auto& [name, anime] : static_cast<MoAnimePack*>(object)->animes_) addObjectAt(made, anime);
     } else if (object->classId == MoClassId::sequencePack) {
         for (const auto& [name, sequence] : static_cast<MoSequencePack*>(object)->sequences_)
-            AddObject(object, sequence);
+            addObjectAt(made, sequence);
     }
-    m_bAdding = wasAdding;
 }
 
 void TSourceListFloating::SortItems(TFmxObject* parent, const MoSourceListComparer* comparer) {
@@ -441,7 +449,7 @@ void TSourceListFloating::SortItems(TFmxObject* parent, const MoSourceListCompar
     auto* tree = dynamic_cast<TCustomTreeView*>(parent);
     if (!tree)
         if (auto* item = dynamic_cast<TTreeViewItem*>(parent)) tree = item->TreeView();
-    if (tree) tree->RealignContent();
+    if (tree && !tree->IsUpdating()) tree->RealignContent();
 }
 
 std::vector<MoSourceListItem*> TSourceListFloating::FindObjectItems(const void* object) const {

@@ -172,6 +172,9 @@ private:
     TTreeView* makeTree(TTabItem* tab);
     MoSourceListItem* makeItem(TFmxObject* parent, const UnicodeString& text, const UnicodeString& style,
                                const UnicodeString& kind, const void* object);
+    // Adds the object's items: under place in the Category tree (none when
+    // null) and along its path in the Folder tree; then a pack's children.
+    void addObjectAt(MoSourceListItem* place, MoProjectItem* object);
     MoSourceListItem* makeCategory(const UnicodeString& kind, const UnicodeString& textId, const void* registry);
     void getCloseNames(const char16_t* categoryKind, const char16_t* packKind, std::vector<UnicodeString>* names) const;
     void setCloseNames(const char16_t* categoryKind, const char16_t* packKind, const std::vector<UnicodeString>* names);
