@@ -1,0 +1,122 @@
+#pragma once
+// The cell-map view (pane "SourceObject"): the current cell map's image at
+// one of fifteen zoom steps, a dotted grid over it, the marching frame of
+// the current cell, an info box with coordinates and the texture modes, and
+// a pane title with the zoom and the image size. One panel; it is the
+// controller's source-object host while it lives.
+
+#include "app/editing/MoControllerHosts.h"
+#include "app/model/MoRect.h"
+#include "platform/ui/Forms.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class TBitmap;
+class TBrush;
+class TImage;
+class TLayout;
+class TLine;
+class TRectangle;
+class TScrollBox;
+class TText;
+class TTimer;
+
+class TSourceObjectFloating : public TForm, public MoSourceObjectHost {
+    MO_DECLARE_CLASS(TSourceObjectFloating)
+public:
+    static constexpr int ZoomStepCount = 15;
+    static const std::array<float, ZoomStepCount> zoomSteps;
+
+    // A second panel throws: SourceObjectFloating holds the one.
+    explicit TSourceObjectFloating(TComponent* owner);
+    ~TSourceObjectFloating() override;
+
+    // Form resource fields.
+    TRectangle* BackgroundRect = nullptr;
+    TLayout* EntireLayout = nullptr;
+    TLayout* BaseLayout = nullptr;
+    TRectangle* ToolBar = nullptr;
+    TLayout* ToolBarLayout = nullptr;
+    TLayout* ContentLayout = nullptr;
+    TRectangle* Rectangle1 = nullptr;
+    TRectangle* Rectangle2 = nullptr;
+    TScrollBox* ScrollBox = nullptr;
+    TLayout* CellMapHolder = nullptr;
+    TRectangle* CellMapBack = nullptr;
+    TImage* CellMapImage = nullptr;
+    TRectangle* CellBorder = nullptr;
+    TRectangle* UVAnimeBorder = nullptr;
+    TRectangle* UVAnimeBorder2 = nullptr;
+    TRectangle* Rectangle3 = nullptr;
+    TText* Text1 = nullptr;
+    TTimer* Timer1 = nullptr;
+    TTimer* Timer2 = nullptr;
+
+    void FormCreate(TObject* sender);
+    void FormDestroy(TObject* sender);
+    void FormShow(TObject* sender);
+
+    void Rebuild(MoCellMap* cellMap);
+    void SetCurrentCell(MoCell* cell);
+    void OnCellUpdate(MoCell* cell);
+    void SetZoomIndex(unsigned index);
+    void Zoom(bool in, bool keepAnchor);
+    void ScrollBoxResize(TObject* sender);
+    void ScrollBoxMouseWheel(TObject* sender, TShiftState shift, int wheelDelta, bool& handled);
+    void ScrollBoxMouseMove(TObject* sender, TShiftState shift, float x, float y);
+    void UpdateInfoText(int x, int y, bool withSize, unsigned w, unsigned h, bool repeatLast);
+    bool isCellmapLocked() const;
+    void CellBorderPaint(TObject* sender, TCanvas* canvas, const TRectF& rect);
+    void Timer1Timer(TObject* sender);
+    void Timer2Timer(TObject* sender) {}
+    void FloatingFormControlEnter(TObject* sender);
+    void ShowGrid();
+    void ToggleSnapToGrid();
+    void InputGridSize();
+    void ChangeGridColor();
+    void ChangeBGColor();
+    void onFloatingChanged(bool floating);
+    void ResetWindowSettings() { floatingBounds = MoRectOf<int>(); }
+
+    // ---- What tests and benchmarks read ----
+    unsigned ZoomIndex() const { return zoomIndex; }
+    MoCell* Cell() const { return cell; }
+    const std::vector<TLine*>& GridLines() const { return gridLines; }
+    // The grid size in effect: the preference clamped to 2..256.
+    static int effectiveGridSize();
+
+    // ---- MoSourceObjectHost ----
+    void rebuild(MoCellMap* cellMap) override { Rebuild(cellMap); }
+    void setCurrentCell(MoCell* c) override { SetCurrentCell(c); }
+    void onCellUpdate(MoCell* c) override { OnCellUpdate(c); }
+    void zoom(bool in, bool keepAnchor) override { Zoom(in, keepAnchor); }
+    void showGrid() override { ShowGrid(); }
+    void toggleSnapToGrid() override { ToggleSnapToGrid(); }
+    void changeGridSize() override { InputGridSize(); }
+    void changeGridColor() override { ChangeGridColor(); }
+    void changeBGColor() override { ChangeBGColor(); }
+
+    MoRectOf<int> floatingBounds;
+
+private:
+    void setFramePatterns(bool current);
+    void setCommandEnabled(const UnicodeString& command, bool enabled);
+    void setCommandChecked(const UnicodeString& command, bool checked);
+    void showGridLines();
+    float zoomFactor() const { return zoomSteps[zoomIndex]; }
+
+    unsigned zoomIndex = 7;
+    MoCellMap* cellMap = nullptr;
+    MoCell* cell = nullptr;
+    int maxCellSize = 4096;
+    std::array<std::unique_ptr<TBitmap>, 4> borderBitmaps;
+    bool blinkPhase = false;
+    std::unique_ptr<TBrush> frameBrushA, frameBrushB;
+    std::vector<TLine*> gridLines;
+    TPointF zoomAnchor;
+};
+
+// The one panel while it lives, else null.
+extern TSourceObjectFloating* SourceObjectFloating;

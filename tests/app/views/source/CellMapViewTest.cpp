@@ -1,0 +1,143 @@
+// The cell-map view: grid lines, zoom steps and the pane title, the frame of
+// the current cell following its changes, and a grid size from a broken
+// preference file.
+
+#include "app/editing/MoController.h"
+#include "app/editing/MoEditOperations.h"
+#include "app/model/MoCell.h"
+#include "app/model/MoCellMap.h"
+#include "app/model/MoCellMapTexture.h"
+#include "app/model/MoProject.h"
+#include "app/undo/MoUndoBuffer.h"
+#include "app/views/source/TSourceObjectFloating.h"
+#include "platform/ui/Bitmap.h"
+#include "platform/ui/Shapes.h"
+#include "platform/ui/UiTest.h"
+#include "tests/app/serialization/MoSerializationTestUtil.h"
+#include "tests/app/views/source/SourcePanelsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CellMapView : public SourcePanelsTest {
+public:
+    void SetUp() override {
+        SourcePanelsTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        view = new TSourceObjectFloating(nullptr);
+        view->SetBounds(1000, 0, 420, 420);
+        showActive(view);
+    }
+    void TearDown() override {
+        delete view;
+        SourcePanelsTest::TearDown();
+    }
+    // A cell map of a w x h picture of blocks, with one cell.
+    MoCellMap* mapOf(int w, int h) {
+        const std::string name = "sheet" + std::to_string(w) + "x" + std::to_string(h) + ".png";
+        TBitmap sheet(w, h);
+        sheet.Clear(0xFF5080B0u);
+        TBitmapData data;
+        if (sheet.Map(TMapAccess::Write, data)) {
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    if ((x / 16 + y / 16) % 2)
+                        reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(data.Data) + y * data.Pitch)[x] =
+                            0xFF305070u;
+            sheet.Unmap(data);
+        }
+        sheet.SaveToFile(folder.path(name));
+        auto* image = new MoCellMapTexture();
+        image->path = folder.path(name);
+        project->addImage(image);
+        {
+            MoBgImage::LoadOptionSetObject pictureOnly(1);
+            image->load();
+        }
+        MoCellMap* map = addCellMap(UnicodeString(u"maps/") + UnicodeString(name) + u".moce", UnicodeString(name));
+        map->setTexture(image, {}, true);
+        auto* cell = new MoCell();
+        cell->name = u"body";
+        cell->pos = {10, 8};
+        cell->size = {40, 30};
+        map->addCell(cell, nullptr);
+        project->currentCellMap_ = map;
+        return map;
+    }
+    std::vector<float> lines(TLineType type) {
+        std::vector<float> at;
+        for (TLine* line : view->GridLines())
+            if (line->LineType() == type)
+                at.push_back(type == TLineType::Left ? line->Position()->X() : line->Position()->Y());
+        return at;
+    }
+
+    MoTestFolder folder;
+    TSourceObjectFloating* view = nullptr;
+};
+
+TEST_F(CellMapView, GridLinesAtMultiplesOfTheGridSize) {
+    view->Rebuild(mapOf(100, 70));
+    EXPECT_EQ(lines(TLineType::Left), (std::vector<float>{32, 64, 96}));
+    EXPECT_EQ(lines(TLineType::Top), (std::vector<float>{32, 64}));
+    // At zoom 2 the same lines lie twice as far apart.
+    view->SetZoomIndex(9);
+    EXPECT_EQ(lines(TLineType::Left), (std::vector<float>{64, 128, 192}));
+}
+
+TEST_F(CellMapView, GridSizesFromABrokenPreferenceFileDrawAtTwo) {
+    for (int broken : {0, -4}) {
+        options.cellMapViewSettings.gridSize = broken;
+        view->Rebuild(mapOf(10, 6));
+        EXPECT_EQ(lines(TLineType::Left), (std::vector<float>{2, 4, 6, 8})) << broken;
+        EXPECT_EQ(lines(TLineType::Top), (std::vector<float>{2, 4})) << broken;
+    }
+}
+
+TEST_F(CellMapView, ZoomStepsAndTitle) {
+    view->Rebuild(mapOf(512, 256));
+    view->SetZoomIndex(8);
+    EXPECT_EQ(mainWindow.paneTexts[u"SourceObject"], u"(150%) 512 x 256");
+    view->SetZoomIndex(2);
+    EXPECT_EQ(mainWindow.paneTexts[u"SourceObject"], u"(15%) 512 x 256");
+    view->SetZoomIndex(0);
+    EXPECT_FALSE(gGxGuiShell->IsCommandEnabled(u"SoZoomOut"));
+    view->Zoom(false, false);
+    EXPECT_EQ(view->ZoomIndex(), 0u);
+    view->SetZoomIndex(14);
+    EXPECT_FALSE(gGxGuiShell->IsCommandEnabled(u"SoZoomIn"));
+    EXPECT_TRUE(gGxGuiShell->IsCommandEnabled(u"SoZoomOut"));
+    view->Rebuild(nullptr);
+    EXPECT_FALSE(view->ContentLayout->Enabled());
+}
+
+TEST_F(CellMapView, TheFrameFollowsTheCurrentCell) {
+    MoCellMap* map = mapOf(100, 70);
+    view->Rebuild(map);
+    MoCell* body = map->cellList.front();
+    view->SetZoomIndex(9);
+    view->SetCurrentCell(body);
+    EXPECT_TRUE(view->CellBorder->Visible());
+    EXPECT_FLOAT_EQ(view->CellBorder->Position()->X(), 20);
+    EXPECT_FLOAT_EQ(view->CellBorder->Width(), 80);
+    EXPECT_EQ(view->Text1->Text().SubString(1, 16), u"(10, 8) - 40 x 3");
+    // A moved cell (an undo, say) is shown where it is now.
+    body->pos = {4, 2};
+    view->OnCellUpdate(body);
+    EXPECT_FLOAT_EQ(view->CellBorder->Position()->X(), 8);
+    EXPECT_FLOAT_EQ(view->CellBorder->Position()->Y(), 4);
+    view->SetCurrentCell(nullptr);
+    EXPECT_FALSE(view->CellBorder->Visible());
+}
+
+TEST_F(CellMapView, ReviewPicture) {
+    MoCellMap* map = mapOf(160, 120);
+    view->Rebuild(map);
+    view->SetZoomIndex(8);
+    view->SetCurrentCell(map->cellList.front());
+    MoUiTest::ProcessEvents(10);
+    EXPECT_TRUE(MoUiTest::GrabToPng(view, gxArtifactPath(u"forms/SourceObjectFloating.png")));
+}
+
+} // namespace
