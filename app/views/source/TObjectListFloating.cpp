@@ -15,6 +15,7 @@
 #include "app/shell/GxGuiShell.h"
 #include "app/shell/MoFormTexts.h"
 #include "app/shell/MoTagListComboBox.h"
+#include "app/views/source/MoPanelBounds.h"
 #include "app/views/source/TSourceListFloating.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
@@ -392,12 +393,7 @@ void TObjectListFloating::UpdateCell(MoCell* cell, bool force) {
 }
 
 void TObjectListFloating::onFloatingChanged(bool floating) {
-    if (floating && floatingBounds.w != 0 && floatingBounds.h != 0)
-        SetBounds(floatingBounds.x, floatingBounds.y, floatingBounds.w, floatingBounds.h);
-    else
-        floatingBounds = MoRectOf<int>(Left(), Top(), Width(), Height());
-    if (Width() < 200) SetWidth(200);
-    if (Height() < 200) SetHeight(200);
+    MoKeepFloatingBounds(this, floatingBounds, floating);
 }
 
 // ---- Painting ----

@@ -11,6 +11,7 @@
 #include "app/model/MoSequence.h"
 #include "app/model/MoSequencePack.h"
 #include "app/shell/GxGuiShell.h"
+#include "app/views/source/MoPanelBounds.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
@@ -42,18 +43,6 @@ UnicodeString uiText(const UnicodeString& id) {
 bool isDocumentKind(const UnicodeString& kind) {
     return kind == u"MoAnimePack" || kind == u"MoSequencePack" || kind == u"MoCellMap" || kind == u"MoImage" ||
            kind == u"MoEffect";
-}
-
-MoDocumentBase* asDocument(MoProjectItem* item) {
-    if (!item) return nullptr;
-    switch (item->classId) {
-    case MoClassId::animePack:
-    case MoClassId::cellMap:
-    case MoClassId::image:
-    case MoClassId::effect:
-    case MoClassId::sequencePack: return static_cast<MoDocumentBase*>(item);
-    default: return nullptr;
-    }
 }
 
 // The item's own children, or the top-level items of a tree, in order.
@@ -93,6 +82,18 @@ MoSourceListItem::MoSourceListItem(TComponent* owner) : TTreeViewItem(owner) {}
 MoProjectItem* MoSourceListItem::projectItem() const {
     if (kindKey == kFolder || kindKey.EndsWith(u"Dic")) return nullptr;
     return static_cast<MoProjectItem*>(const_cast<void*>(object));
+}
+
+MoDocumentBase* MoSourceListItem::asDocument(MoProjectItem* item) {
+    if (!item) return nullptr;
+    switch (item->classId) {
+    case MoClassId::animePack:
+    case MoClassId::cellMap:
+    case MoClassId::image:
+    case MoClassId::effect:
+    case MoClassId::sequencePack: return static_cast<MoDocumentBase*>(item);
+    default: return nullptr;
+    }
 }
 
 const UnicodeString* MoSourceListItem::folderKey() const {
@@ -349,7 +350,7 @@ TSourceListFloating::Describe TSourceListFloating::describe(MoProjectItem* objec
     }
     default: return d;
     }
-    d.document = asDocument(object);
+    d.document = MoSourceListItem::asDocument(object);
     if (d.document) d.text = d.document->path + d.suffix;
     return d;
 }
@@ -474,7 +475,7 @@ MoSourceListItem* TSourceListFloating::FindChildByText(TFmxObject* parent, const
 bool TSourceListFloating::UpdateItemState(MoSourceListItem* item) {
     bool anyModified = false;
     if (isDocumentKind(item->kindKey)) {
-        auto* document = asDocument(item->projectItem());
+        auto* document = item->document();
         if (document) {
             UnicodeString text = item->Text();
             const UnicodeString before = text;
@@ -570,13 +571,7 @@ void TSourceListFloating::SetCloseMoseName(const std::vector<UnicodeString>* nam
 // ---- Window ----
 
 void TSourceListFloating::onFloatingChanged(bool floating) {
-    if (floating && m_FloatingBounds.w != 0 && m_FloatingBounds.h != 0) {
-        SetBounds(m_FloatingBounds.x, m_FloatingBounds.y, m_FloatingBounds.w, m_FloatingBounds.h);
-    } else {
-        m_FloatingBounds = MoRectOf<int>(Left(), Top(), Width(), Height());
-    }
-    if (Width() < 200) SetWidth(200);
-    if (Height() < 200) SetHeight(200);
+    MoKeepFloatingBounds(this, m_FloatingBounds, floating);
     if (m_CategoryTree && floating) {
         TTreeView* tree = ShownTree();
         if (tree && tree->Enabled()) tree->SetFocus();

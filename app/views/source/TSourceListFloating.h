@@ -39,6 +39,10 @@ public:
     const void* object = nullptr;
 
     MoProjectItem* projectItem() const;
+    // The document the item shows (the five document kinds), else null.
+    MoDocumentBase* document() const { return asDocument(projectItem()); }
+    // The item as one of the five document kinds, else null.
+    static MoDocumentBase* asDocument(MoProjectItem* item);
     // The folder key of a folder item, null for any other.
     const UnicodeString* folderKey() const;
 };

@@ -38,18 +38,7 @@ bool isRenamable(const UnicodeString& kind) {
            kind == u"MoAnimation";
 }
 
-MoDocumentBase* documentOf(const MoSourceListItem* item) {
-    MoProjectItem* object = item ? item->projectItem() : nullptr;
-    if (!object) return nullptr;
-    switch (object->classId) {
-    case MoClassId::animePack:
-    case MoClassId::cellMap:
-    case MoClassId::image:
-    case MoClassId::effect:
-    case MoClassId::sequencePack: return static_cast<MoDocumentBase*>(object);
-    default: return nullptr;
-    }
-}
+MoDocumentBase* documentOf(const MoSourceListItem* item) { return item ? item->document() : nullptr; }
 
 // A renamable document kind whose file is missing blocks renaming.
 bool renameBlockedByMissingFile(const MoSourceListItem* item) {
@@ -349,17 +338,9 @@ UnicodeString TSourceListFloating::GetFullPathOfSelection(bool withFileName) con
     }
     MoProjectItem* object = m_SelectedObject;
     if (!object) return UnicodeString();
-    MoDocumentBase* document = nullptr;
-    switch (object->classId) {
-    case MoClassId::animation: document = static_cast<MoAnime*>(object)->animePack; break;
-    case MoClassId::sequence: document = static_cast<MoSequence*>(object)->pack_; break;
-    case MoClassId::animePack:
-    case MoClassId::cellMap:
-    case MoClassId::image:
-    case MoClassId::effect:
-    case MoClassId::sequencePack: document = static_cast<MoDocumentBase*>(object); break;
-    default: break;
-    }
+    MoDocumentBase* document = MoSourceListItem::asDocument(object);
+    if (object->classId == MoClassId::animation) document = static_cast<MoAnime*>(object)->animePack;
+    if (object->classId == MoClassId::sequence) document = static_cast<MoSequence*>(object)->pack_;
     if (!document) return UnicodeString();
     const UnicodeString path = document->absolutePath();
     return withFileName ? path : MoPath::getDirectory(path);

@@ -12,6 +12,7 @@
 #include "app/settings/MoViewSettings.h"
 #include "app/shell/GxGuiShell.h"
 #include "app/shell/MoBitmapResource.h"
+#include "app/views/source/MoPanelBounds.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Graphics.h"
@@ -359,10 +360,5 @@ void TSourceObjectFloating::ChangeBGColor() {
 }
 
 void TSourceObjectFloating::onFloatingChanged(bool floating) {
-    if (floating && floatingBounds.w != 0 && floatingBounds.h != 0)
-        SetBounds(floatingBounds.x, floatingBounds.y, floatingBounds.w, floatingBounds.h);
-    else
-        floatingBounds = MoRectOf<int>(Left(), Top(), Width(), Height());
-    if (Width() < 200) SetWidth(200);
-    if (Height() < 200) SetHeight(200);
+    MoKeepFloatingBounds(this, floatingBounds, floating);
 }

@@ -271,6 +271,23 @@ TEST_F(SourceList, RenameResortsBothTabs) {
     EXPECT_EQ(childTexts(panel->CategoryTree()->Items(0)), (std::vector<UnicodeString>{u"sub/b.moae", u"zz.moae"}));
 }
 
+TEST_F(SourceList, FloatingBoundsSurviveDockingAndGrowTo200) {
+    panel->SetBounds(1000, 10, 150, 120);
+    panel->onFloatingChanged(true);   // never saved: keeps its place, saved
+    EXPECT_EQ(panel->Width(), 200);
+    EXPECT_EQ(panel->Height(), 200);
+    panel->SetBounds(900, 50, 300, 400);
+    panel->onFloatingChanged(false);  // docked: the current bounds are saved
+    panel->SetBounds(0, 0, 250, 250);
+    panel->onFloatingChanged(true);
+    EXPECT_EQ(panel->Left(), 900);
+    EXPECT_EQ(panel->Height(), 400);
+    panel->ResetWindowSettings();
+    panel->SetBounds(1000, 0, 228, 450);
+    panel->onFloatingChanged(true);
+    EXPECT_EQ(panel->Left(), 1000) << "after a reset the window keeps its own bounds";
+}
+
 TEST_F(SourceList, ReviewPictures) {
     walk->modified = true;
     panel->UpdateAllItemStates();
