@@ -76,6 +76,8 @@ TSourceObjectFloating::TSourceObjectFloating(TComponent* owner) : TForm(owner) {
     BindHandler(u"ScrollBoxResize", &TSourceObjectFloating::ScrollBoxResize);
     BindHandler(u"ScrollBoxMouseWheel", &TSourceObjectFloating::ScrollBoxMouseWheel);
     BindHandler(u"ScrollBoxMouseMove", &TSourceObjectFloating::ScrollBoxMouseMove);
+    BindHandler(u"ScrollBoxMouseDown", &TSourceObjectFloating::ScrollBoxMouseDown);
+    BindHandler(u"ScrollBoxMouseUp", &TSourceObjectFloating::ScrollBoxMouseUp);
     BindHandler(u"FloatingFormControlEnter", &TSourceObjectFloating::FloatingFormControlEnter);
     BindHandler(u"CellBorderPaint", &TSourceObjectFloating::CellBorderPaint);
     BindHandler(u"Timer1Timer", &TSourceObjectFloating::Timer1Timer);
@@ -99,6 +101,9 @@ void TSourceObjectFloating::FormCreate(TObject*) {
         borderBitmaps[static_cast<std::size_t>(i)].reset(
             MoLoadBitmapResource(UnicodeString(u"BorderBitmap") + IntToStr(i + 1)));
     ScrollBox->SetCanFocus(true);
+    ScrollBox->OnKeyDown = TKeyEvent(this, &TSourceObjectFloating::ScrollBoxKeyDown);
+    ScrollBox->OnKeyUp = TKeyEvent(this, &TSourceObjectFloating::ScrollBoxKeyUp);
+    ScrollBox->OnExit = TNotifyEvent(this, &TSourceObjectFloating::ScrollBoxOnExit);
     CellBorder->Stroke()->SetKind(TBrushKind::None);
     frameBrushA = std::make_unique<TBrush>(TBrushKind::Bitmap, 0);
     frameBrushB = std::make_unique<TBrush>(TBrushKind::Bitmap, 0);
@@ -232,8 +237,6 @@ void TSourceObjectFloating::Zoom(bool in, bool keepAnchor) {
         ScrollBox->SetViewportPosition(TPointF(after.Width() * fx - zoomAnchor.X, after.Height() * fy - zoomAnchor.Y));
     }
 }
-
-void TSourceObjectFloating::ScrollBoxMouseMove(TObject*, TShiftState, float x, float y) { zoomAnchor = TPointF(x, y); }
 
 void TSourceObjectFloating::ScrollBoxMouseWheel(TObject*, TShiftState, int wheelDelta, bool& handled) {
     if (wheelDelta == 0) return;

@@ -10,6 +10,8 @@
 #include "platform/ui/Forms.h"
 
 #include <array>
+#include <map>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -22,6 +24,9 @@ class TRectangle;
 class TScrollBox;
 class TText;
 class TTimer;
+
+// The nine parts of a frame; NewRect: a new rectangle is being drawn.
+enum class HitZone { TopLeft, Top, TopRight, Left, Inside, Right, BottomLeft, Bottom, BottomRight, NewRect };
 
 class TSourceObjectFloating : public TForm, public MoSourceObjectHost {
     MO_DECLARE_CLASS(TSourceObjectFloating)
@@ -80,6 +85,20 @@ public:
     void onFloatingChanged(bool floating);
     void ResetWindowSettings() { floatingBounds = MoRectOf<int>(); }
 
+    // ---- Editing cells with mouse and keys ----
+    // The zone of the frame under a point of the scroll box (5-px bands), or none.
+    std::optional<HitZone> HitTestFrame(float x, float y) const;
+    void ScrollBoxMouseDown(TObject* sender, TMouseButton button, TShiftState shift, float x, float y);
+    void ScrollBoxMouseUp(TObject* sender, TMouseButton button, TShiftState shift, float x, float y);
+    void ScrollBoxKeyDown(TObject* sender, Word& key, char16_t& keyChar, TShiftState shift);
+    void ScrollBoxKeyUp(TObject* sender, Word& key, char16_t& keyChar, TShiftState shift);
+    void ScrollBoxOnExit(TObject* sender);
+    void CreateCell(bool editAfter, bool askName);
+    void DetachCell();
+    void InputCellPosSize();
+    // The image's top-left corner in scroll-box coordinates.
+    TPointF imageOrigin() const;
+
     // ---- What tests and benchmarks read ----
     unsigned ZoomIndex() const { return zoomIndex; }
     MoCell* Cell() const { return cell; }
@@ -92,6 +111,9 @@ public:
     void setCurrentCell(MoCell* c) override { SetCurrentCell(c); }
     void onCellUpdate(MoCell* c) override { OnCellUpdate(c); }
     void zoom(bool in, bool keepAnchor) override { Zoom(in, keepAnchor); }
+    void createCell(bool editAfter, bool askName) override { CreateCell(editAfter, askName); }
+    void detachCell() override { DetachCell(); }
+    void inputCellPosSize() override { InputCellPosSize(); }
     void showGrid() override { ShowGrid(); }
     void toggleSnapToGrid() override { ToggleSnapToGrid(); }
     void changeGridSize() override { InputGridSize(); }
@@ -116,6 +138,24 @@ private:
     std::unique_ptr<TBrush> frameBrushA, frameBrushB;
     std::vector<TLine*> gridLines;
     TPointF zoomAnchor;
+    void dragFrame(float x, float y, TShiftState shift);
+    void nudge(Word key, TShiftState shift);
+    void keepOnImage(float& x, float& y, float& w, float& h, bool push) const;
+    bool snapping(TShiftState shift) const;
+
+    // The drag state.
+    HitZone dragZone = HitZone::NewRect;
+    bool dragging = false;
+    bool creatingRect = false;
+    bool moved = false;
+    TPointF dragOrigin;
+    TRectF dragStartRect;
+    std::map<Word, bool> pressedKeys;
+    bool panning = false;
+    TPointF panStartMouse, panStartViewport;
+    TMouseButton lastButton = mbLeft;
+    TShiftState lastShift;
+    TPointF lastPoint;
 };
 
 // The one panel while it lives, else null.

@@ -9,7 +9,10 @@
 #include "app/model/MoCellMapTexture.h"
 #include "app/model/MoProject.h"
 #include "app/undo/MoUndoBuffer.h"
+#include "app/views/source/TObjectListFloating.h"
 #include "app/views/source/TSourceObjectFloating.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/ScrollBox.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/UiTest.h"
@@ -129,6 +132,120 @@ TEST_F(CellMapView, TheFrameFollowsTheCurrentCell) {
     EXPECT_FLOAT_EQ(view->CellBorder->Position()->Y(), 4);
     view->SetCurrentCell(nullptr);
     EXPECT_FALSE(view->CellBorder->Visible());
+}
+
+// Editing through the scroll box: points in image pixels at zoom 1.
+class CellMapEdit : public CellMapView {
+public:
+    void SetUp() override {
+        CellMapView::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        map = mapOf(100, 70);
+        body = map->cellList.front();
+        project->currentCell_ = body;
+        view->Rebuild(map);
+        view->SetCurrentCell(body);
+    }
+    TPointF at(float ix, float iy) {
+        const TPointF o = view->imageOrigin();
+        return TPointF(o.X + ix * zoom(), o.Y + iy * zoom());
+    }
+    float zoom() const { return TSourceObjectFloating::zoomSteps[view->ZoomIndex()]; }
+    void drag(TPointF from, TPointF to, TShiftState shift = {}) {
+        MoUiTest::MouseDown(view->ScrollBox, from, mbLeft, shift);
+        MoUiTest::MouseMove(view->ScrollBox, TPointF((from.X + to.X) / 2, (from.Y + to.Y) / 2), shift);
+        MoUiTest::MouseMove(view->ScrollBox, to, shift);
+        MoUiTest::MouseUp(view->ScrollBox, to, mbLeft, shift);
+    }
+    std::size_t undoSteps() { return map->undoBuffer()->undoStack().size(); }
+
+    MoCellMap* map = nullptr;
+    MoCell* body = nullptr;
+};
+
+TEST_F(CellMapEdit, HitZonesUseFiveViewPixelBands) {
+    // The frame spans 10..50 x 8..38.
+    struct Row {
+        const char* what;
+        float x, y;
+        std::optional<HitZone> zone;
+    };
+    const Row rows[] = {
+        {"5 px left of the left edge", 5, 20, std::nullopt},
+        {"4 px left of the left edge", 6, 20, HitZone::Left},
+        {"top-left corner", 10, 8, HitZone::TopLeft},
+        {"inside", 30, 20, HitZone::Inside},
+        {"bottom edge", 30, 38, HitZone::Bottom},
+        {"right edge", 52, 20, HitZone::Right},
+    };
+    for (const Row& row : rows) {
+        const TPointF p = at(row.x, row.y);
+        EXPECT_EQ(view->HitTestFrame(p.X, p.Y), row.zone) << row.what;
+    }
+}
+
+TEST_F(CellMapEdit, SnappedLeftEdgeLandsOnTheGridLine) {
+    options.cellMapViewSettings.snapToGrid = true;
+    for (float to : {20.0f, 45.0f}) {
+        body->pos = {10, 8};
+        body->size = {40, 30};
+        view->OnCellUpdate(body);
+        drag(at(10, 20), at(to, 20));
+        EXPECT_EQ(body->pos.x, 32) << to;
+        EXPECT_EQ(body->pos.x + body->size.x, 50) << to;
+    }
+}
+
+TEST_F(CellMapEdit, MovingIsOneUndoStepAndTheUndoMovesTheFrameBack) {
+    const std::size_t before = undoSteps();
+    drag(at(30, 20), at(40, 30));
+    EXPECT_EQ(body->pos, (MoIntPoint{20, 18}));
+    EXPECT_EQ(undoSteps(), before + 1);
+    // Dragged past the image's right edge: flush with it.
+    drag(at(30, 30), at(200, 30));
+    EXPECT_EQ(body->pos.x + body->size.x, 100);
+    ASSERT_TRUE(map->undoBuffer()->undo());
+    view->OnCellUpdate(body);   // what the view updater does after an undo
+    EXPECT_FLOAT_EQ(view->CellBorder->Position()->X(), 20 * zoom());
+}
+
+TEST_F(CellMapEdit, ABlankClickHidesTheFrameAndClearsTheListsRow) {
+    auto* list = new TObjectListFloating(nullptr);
+    list->Rebuild(map);
+    list->SetCurrentCell(body, true);
+    ASSERT_NE(list->CurrentItem(), nullptr);
+    const TPointF blank = at(80, 60);
+    MoUiTest::MouseDown(view->ScrollBox, blank);
+    MoUiTest::MouseUp(view->ScrollBox, blank);
+    EXPECT_FALSE(view->CellBorder->Visible());
+    EXPECT_EQ(list->CurrentItem(), nullptr);
+    EXPECT_EQ(project->currentCell_, body) << "the project's current cell stays";
+    delete list;
+}
+
+TEST_F(CellMapEdit, AnArrowOnAFreeRectangleCreatesACellAndNudgesIt) {
+    drag(at(60, 40), at(80, 60));
+    ASSERT_TRUE(view->CellBorder->Visible());
+    EXPECT_EQ(view->Cell(), nullptr);
+    const std::size_t before = undoSteps();
+    const std::size_t cells = map->cellList.size();
+    view->ScrollBox->SetFocus();
+    MoUiTest::KeyPress(view, vkRight);
+    EXPECT_EQ(map->cellList.size(), cells + 1);
+    EXPECT_EQ(undoSteps(), before + 2);
+}
+
+TEST_F(CellMapEdit, ANewFrameIsCutAt4096ImagePixels) {
+    // Pictures wider than 4096 load only with a raised limit.
+    project->settings_.maxLoadableImageWidth = 8192;
+    project->onSetCurrent();
+    MoCellMap* wide = mapOf(5000, 200);
+    view->Rebuild(wide);
+    ASSERT_NE(view->CellMapImage->Bitmap(), nullptr);
+    view->Rebuild(wide);
+    view->SetZoomIndex(0);
+    drag(at(0, 0), at(5000, 100));
+    EXPECT_FLOAT_EQ(view->CellBorder->Width(), 4096 * zoom());
 }
 
 TEST_F(CellMapView, ReviewPicture) {
