@@ -111,6 +111,16 @@ void TSourceObjectFloating::ScrollBoxMouseDown(TObject* sender, TMouseButton but
     }
     if (button != mbLeft) return;
     const TPointF origin = imageOrigin();
+    const float z = zoomFactor();
+    // The UV frame is tested first.
+    HitZone uvHit = HitZone::NewRect;
+    if (posInsideUVAnimeFrame(std::floor((x - origin.X) / z), std::floor((y - origin.Y) / z), uvHit)) {
+        uvStartDrag(std::floor((x - origin.X) / z), std::floor((y - origin.Y) / z), uvHit);
+        dragOrigin = TPointF(x, y);
+        ScrollBox->Capture();
+        gIsMouseDragging = true;
+        return;
+    }
     TPointF pressPoint(x, y);
     const std::optional<HitZone> zone = CellBorder->Visible() ? HitTestFrame(x, y) : std::nullopt;
     if (zone) {
@@ -162,6 +172,10 @@ void TSourceObjectFloating::ScrollBoxMouseMove(TObject*, TShiftState shift, floa
         UpdateInfoText(static_cast<int>(std::floor((x - origin.X) / z)), static_cast<int>(std::floor((y - origin.Y) / z)),
                        false, 0, 0, false);
     if (isCellmapLocked()) return;
+    if (uvDragging) {
+        uvDragMove(std::floor((x - origin.X) / z), std::floor((y - origin.Y) / z), shift);
+        return;
+    }
     if (dragging) {
         dragFrame(x, y, shift);
         return;
@@ -330,6 +344,7 @@ void TSourceObjectFloating::ScrollBoxMouseUp(TObject*, TMouseButton button, TShi
         }
         dragging = false;
     }
+    uvEndDrag();
     ScrollBox->ReleaseCapture();
     if (creatingRect && !moved) {
         CellBorder->SetVisible(false);

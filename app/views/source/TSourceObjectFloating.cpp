@@ -80,6 +80,7 @@ TSourceObjectFloating::TSourceObjectFloating(TComponent* owner) : TForm(owner) {
     BindHandler(u"ScrollBoxMouseUp", &TSourceObjectFloating::ScrollBoxMouseUp);
     BindHandler(u"FloatingFormControlEnter", &TSourceObjectFloating::FloatingFormControlEnter);
     BindHandler(u"CellBorderPaint", &TSourceObjectFloating::CellBorderPaint);
+    BindHandler(u"UVAnimeBorderPaint", &TSourceObjectFloating::UVAnimeBorderPaint);
     BindHandler(u"Timer1Timer", &TSourceObjectFloating::Timer1Timer);
     BindHandler(u"Timer2Timer", &TSourceObjectFloating::Timer2Timer);
     SetTagString(u"SourceObject");
@@ -216,7 +217,7 @@ void TSourceObjectFloating::SetZoomIndex(unsigned index) {
                                                                             static_cast<unsigned>(w),
                                                                             static_cast<unsigned>(h)})
                                                : UnicodeString());
-    onUVAnimeChange();
+    OnUVAnimeChange();
     CellMapBack->SetSize(zw, zh);
     ScrollBoxResize(ScrollBox);
 }

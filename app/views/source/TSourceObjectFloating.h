@@ -6,7 +6,9 @@
 // controller's source-object host while it lives.
 
 #include "app/editing/MoControllerHosts.h"
+#include "app/foundation/MoAttributeKind.h"
 #include "app/model/MoRect.h"
+#include "app/serialization/MoVector.h"
 #include "platform/ui/Forms.h"
 
 #include <array>
@@ -15,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+class MoPartAnime;
 class TBitmap;
 class TBrush;
 class TImage;
@@ -99,6 +102,19 @@ public:
     // The image's top-left corner in scroll-box coordinates.
     TPointF imageOrigin() const;
 
+    // ---- The UV animation frame of the current part ----
+    void OnUVAnimeChange();
+    // The zone of the UV frame under an image pixel; false when none.
+    bool posInsideUVAnimeFrame(float ix, float iy, HitZone& zone) const;
+    bool isInsideUVAnimeFrame(float ix, float iy) const;
+    void updateUVAnime(MoAttributeKind kind, float value, bool flag);
+    void UVAnimeBorderPaint(TObject* sender, TCanvas* canvas, const TRectF& rect);
+    bool UVFrameActive() const { return uvFrameActive; }
+    // tx, ty, rz, sx, sy at the current frame.
+    const std::array<float, 5>& UVValues() const { return uvValues; }
+    // The unturned frame in view pixels relative to the image.
+    const TRectF& UVFrameRect() const { return uvFrameRect; }
+
     // ---- What tests and benchmarks read ----
     unsigned ZoomIndex() const { return zoomIndex; }
     MoCell* Cell() const { return cell; }
@@ -114,6 +130,9 @@ public:
     void createCell(bool editAfter, bool askName) override { CreateCell(editAfter, askName); }
     void detachCell() override { DetachCell(); }
     void inputCellPosSize() override { InputCellPosSize(); }
+    void onPartChange(MoPart*) override { OnUVAnimeChange(); }
+    void onTimeChange(int) override { OnUVAnimeChange(); }
+    void onUVAnimeChange() override { OnUVAnimeChange(); }
     void showGrid() override { ShowGrid(); }
     void toggleSnapToGrid() override { ToggleSnapToGrid(); }
     void changeGridSize() override { InputGridSize(); }
@@ -153,6 +172,25 @@ private:
     std::map<Word, bool> pressedKeys;
     bool panning = false;
     TPointF panStartMouse, panStartViewport;
+    // The UV drag.
+    struct UVDragStart {
+        MoVector2 press, centre, grab;
+        float halfWidth = 0, halfHeight = 0, rz = 0, sx = 1, sy = 1;
+    };
+    bool uvStartDrag(float ix, float iy, HitZone zone);
+    void uvDragMove(float ix, float iy, TShiftState shift);
+    void uvEndDrag();
+    MoCell* uvCell(MoPartAnime** partAnime) const;
+    bool uvFrameActive = false;
+    bool uvDragging = false;
+    HitZone uvZone = HitZone::NewRect;
+    std::array<float, 5> uvValues{0, 0, 0, 1, 1};
+    std::array<MoVector2, 4> uvCorners{};
+    TRectF uvFrameRect;
+    UVDragStart uvDragStart;
+    MoAttributeKind uvPendingKind = MoAttributeKind::invalid;
+    std::array<float, 2> uvPendingValues{0, 0};
+    bool uvRecordingPaused = false;
     TMouseButton lastButton = mbLeft;
     TShiftState lastShift;
     TPointF lastPoint;

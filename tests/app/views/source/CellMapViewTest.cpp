@@ -4,11 +4,20 @@
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
+#include "app/model/MoAnime.h"
+#include "app/model/MoAnimePack.h"
+#include "app/model/MoAttribute.h"
 #include "app/model/MoCell.h"
+#include "app/model/MoCellRef.h"
+#include "app/model/MoKeyValue.h"
+#include "app/model/MoModel.h"
+#include "app/model/MoPart.h"
+#include "app/model/MoPartAnime.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoCellMapTexture.h"
 #include "app/model/MoProject.h"
 #include "app/undo/MoUndoBuffer.h"
+#include "app/undo/MoUndoRecording.h"
 #include "app/views/source/TObjectListFloating.h"
 #include "app/views/source/TSourceObjectFloating.h"
 #include "platform/ui/Keys.h"
@@ -248,11 +257,120 @@ TEST_F(CellMapEdit, ANewFrameIsCutAt4096ImagePixels) {
     EXPECT_FLOAT_EQ(view->CellBorder->Width(), 4096 * zoom());
 }
 
-TEST_F(CellMapView, ReviewPicture) {
-    MoCellMap* map = mapOf(160, 120);
+// A part showing the cell "body" with UV keys at frame 0, on a 128 x 64 map
+// (sides of powers of two: frame and keys use the same unit).
+class UVFrame : public CellMapView {
+public:
+    void SetUp() override {
+        CellMapView::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        map = mapOf(128, 64);
+        body = map->cellList.front();
+        body->pos = {32, 16};
+        body->size = {32, 16};
+        body->uv[0] = MoVector2(32.0f / 128, 16.0f / 64);
+        MoAnimePack* pack = addPack(u"uv.moae", {u"Setup", u"walk"});
+        anime = pack->anime(u"walk");
+        part = new MoPart();
+        part->name = u"p";
+        part->type = MoPartType::normal;
+        {
+            MoUndoRecordingGuard off;
+            pack->model->addPart(nullptr, part, 3);
+            for (const auto& [name, a] : pack->animes_) a->addPartAnime(part, new MoPartAnime(a, part));
+            std::unique_ptr<MoKeyValue> cellValue(MoKeyValue::create(MoAttributeKind::CELL));
+            cellValue->set<MoCellRef>(MoCellRef(body));
+            anime->anime(part)->addKeyframe(MoAttributeKind::CELL, 0, cellValue.get());
+        }
+        project->currentAnime_ = anime;
+        project->currentPart_ = part;
+        MoEditOperations::setUndoRecording(true);
+    }
+    void TearDown() override {
+        MoEditOperations::setUndoRecording(false);
+        MoUndoBuffer::resetGroup();
+        CellMapView::TearDown();
+    }
+    void setKey(MoAttributeKind kind, float value) {
+        MoUndoRecordingGuard off;
+        std::unique_ptr<MoKeyValue> holder(MoKeyValue::create(kind));
+        holder->set<float>(value);
+        anime->anime(part)->addKeyframe(kind, 0, holder.get());
+    }
+    float keyValue(MoAttributeKind kind) {
+        float value = 0;
+        MoAttribute* track = anime->anime(part)->getAttribute(kind);
+        return track ? *track->value(0, &value) : -999.0f;
+    }
+    // Drags through the scroll box between image pixels at zoom 1.
+    void drag(float x0, float y0, float x1, float y1) {
+        const TPointF o = view->imageOrigin();
+        MoUiTest::MouseDown(view->ScrollBox, TPointF(o.X + x0, o.Y + y0));
+        MoUiTest::MouseMove(view->ScrollBox, TPointF(o.X + (x0 + x1) / 2, o.Y + (y0 + y1) / 2));
+        MoUiTest::MouseMove(view->ScrollBox, TPointF(o.X + x1, o.Y + y1));
+        MoUiTest::MouseUp(view->ScrollBox, TPointF(o.X + x1, o.Y + y1));
+    }
+
+    MoCellMap* map = nullptr;
+    MoCell* body = nullptr;
+    MoAnime* anime = nullptr;
+    MoPart* part = nullptr;
+};
+
+TEST_F(UVFrame, ARotationOnlyTrackTurnsTheFrame) {
     view->Rebuild(map);
-    view->SetZoomIndex(8);
-    view->SetCurrentCell(map->cellList.front());
+    EXPECT_FALSE(view->UVFrameActive()) << "no UV track: no frame";
+    setKey(MoAttributeKind::UVRZ, 90);
+    view->OnUVAnimeChange();
+    ASSERT_TRUE(view->UVFrameActive());
+    EXPECT_EQ(view->UVValues(), (std::array<float, 5>{0, 0, 90, 1, 1}));
+    // Unturned at the cell: 32..64 x 16..32; turned a quarter about its centre (48, 24).
+    EXPECT_FLOAT_EQ(view->UVFrameRect().Left, 32);
+    HitZone zone;
+    EXPECT_TRUE(view->posInsideUVAnimeFrame(48, 24, zone));
+    EXPECT_EQ(zone, HitZone::Inside);
+    EXPECT_FALSE(view->posInsideUVAnimeFrame(34, 18, zone)) << "a corner of the unturned frame lies outside";
+}
+
+TEST_F(UVFrame, AMoveDragIsOneUndoStep) {
+    setKey(MoAttributeKind::UVTX, 0);
+    setKey(MoAttributeKind::UVTY, 0);
+    view->Rebuild(map);
+    ASSERT_TRUE(view->UVFrameActive());
+    drag(44, 24, 60, 32);
+    EXPECT_NE(keyValue(MoAttributeKind::UVTX), 0.0f);
+    EXPECT_NE(keyValue(MoAttributeKind::UVTY), 0.0f);
+    ASSERT_TRUE(anime->animePack->undoBuffer()->undo());
+    EXPECT_FLOAT_EQ(keyValue(MoAttributeKind::UVTX), 0);
+    EXPECT_FLOAT_EQ(keyValue(MoAttributeKind::UVTY), 0);
+}
+
+TEST_F(UVFrame, ScalingPastTheCentreMirrors) {
+    setKey(MoAttributeKind::UVSX, 1);
+    view->Rebuild(map);
+    ASSERT_TRUE(view->UVFrameActive());
+    // The right edge (x 64) dragged past the centre (48) to 40.
+    drag(64, 24, 40, 24);
+    EXPECT_LT(keyValue(MoAttributeKind::UVSX), 0.0f);
+}
+
+TEST_F(UVFrame, AQuarterTurnClockwiseAdds90) {
+    setKey(MoAttributeKind::UVRZ, 0);
+    view->Rebuild(map);
+    ASSERT_TRUE(view->UVFrameActive());
+    // From the top-right corner (64, 16) a quarter turn about the centre (48, 24).
+    drag(64, 16, 56, 40);
+    EXPECT_NEAR(keyValue(MoAttributeKind::UVRZ), 90, 1);
+}
+
+TEST_F(UVFrame, ReviewPicture) {
+    setKey(MoAttributeKind::UVRZ, 20);
+    setKey(MoAttributeKind::UVSX, 1.4f);
+    view->Rebuild(map);
+    view->SetZoomIndex(10);
+    project->currentCell_ = body;
+    view->SetCurrentCell(body);
+    view->ScrollBox->SetViewportPosition(TPointF(0, 0));
     MoUiTest::ProcessEvents(10);
     EXPECT_TRUE(MoUiTest::GrabToPng(view, gxArtifactPath(u"forms/SourceObjectFloating.png")));
 }
