@@ -19,6 +19,7 @@
 #include "app/settings/MoOptions.h"
 #include "app/shell/GxGuiShell.h"
 #include "app/views/source/TObjectListFloating.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/ScrollBox.h"
@@ -44,6 +45,23 @@ int gridSizeSetting() { return gOptions ? std::clamp(gOptions->cellMapViewSettin
 bool snapSetting() { return gOptions && gOptions->cellMapViewSettings.snapToGrid; }
 
 UnicodeString uiText(const UnicodeString& id) { return gGxGuiShell ? gGxGuiShell->StringTable(id) : id; }
+
+// The cursors of the cell frame's zones, and of the UV frame's (corners turn).
+TCursor zoneCursor(HitZone zone, bool uv) {
+    switch (zone) {
+    case HitZone::TopLeft:
+    case HitZone::BottomRight: return uv ? crHandPoint : crSizeNWSE;
+    case HitZone::TopRight:
+    case HitZone::BottomLeft: return uv ? crHandPoint : crSizeNESW;
+    case HitZone::Top:
+    case HitZone::Bottom: return crSizeNS;
+    case HitZone::Left:
+    case HitZone::Right: return crSizeWE;
+    case HitZone::Inside: return crSizeAll;
+    case HitZone::NewRect: break;
+    }
+    return crDefault;
+}
 
 } // namespace
 
@@ -107,6 +125,7 @@ void TSourceObjectFloating::ScrollBoxMouseDown(TObject* sender, TMouseButton but
         panning = true;
         ScrollBox->Capture();
         gIsMouseDragging = true;
+        ScrollBox->SetCursor(crHandPoint);
         return;
     }
     if (button != mbLeft) return;
@@ -116,6 +135,7 @@ void TSourceObjectFloating::ScrollBoxMouseDown(TObject* sender, TMouseButton but
     HitZone uvHit = HitZone::NewRect;
     if (posInsideUVAnimeFrame(std::floor((x - origin.X) / z), std::floor((y - origin.Y) / z), uvHit)) {
         uvStartDrag(std::floor((x - origin.X) / z), std::floor((y - origin.Y) / z), uvHit);
+        ScrollBox->SetCursor(zoneCursor(uvHit, true));
         dragOrigin = TPointF(x, y);
         ScrollBox->Capture();
         gIsMouseDragging = true;
@@ -132,6 +152,7 @@ void TSourceObjectFloating::ScrollBoxMouseDown(TObject* sender, TMouseButton but
         }
         creatingRect = false;
         dragZone = *zone;
+        ScrollBox->SetCursor(zoneCursor(*zone, false));
     } else {
         if (ObjectListFloating) ObjectListFloating->SetCurrentItem(nullptr, true);
         creatingRect = true;
@@ -180,6 +201,15 @@ void TSourceObjectFloating::ScrollBoxMouseMove(TObject*, TShiftState shift, floa
         dragFrame(x, y, shift);
         return;
     }
+    // The zone under the pointer tells by the cursor what a press would do.
+    HitZone uvHit = HitZone::NewRect;
+    std::optional<HitZone> zone;
+    if (posInsideUVAnimeFrame(std::floor((x - origin.X) / z), std::floor((y - origin.Y) / z), uvHit))
+        ScrollBox->SetCursor(zoneCursor(uvHit, true));
+    else if (CellBorder->Visible() && (zone = HitTestFrame(x, y)))
+        ScrollBox->SetCursor(zoneCursor(*zone, false));
+    else
+        ScrollBox->SetCursor(crDefault);
     if (!overImage && !CellBorder->Visible()) UpdateInfoText(0, 0, false, 0, 0, false);
 }
 
@@ -325,7 +355,10 @@ void TSourceObjectFloating::keepOnImage(float& x, float& y, float& w, float& h, 
 }
 
 void TSourceObjectFloating::ScrollBoxMouseUp(TObject*, TMouseButton button, TShiftState, float x, float y) {
-    if (panning) panning = false;
+    if (panning) {
+        ScrollBox->SetCursor(crDefault);
+        panning = false;
+    }
     if (button != mbLeft) return;
     if (!gIsMouseDragging && playing()) {
         player()->stop();

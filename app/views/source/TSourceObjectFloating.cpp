@@ -2,6 +2,7 @@
 
 #include "app/editing/MoController.h"
 #include "app/editors/colorpicker/TMoColorPicker.h"
+#include "app/foundation/MoGLContextLock.h"
 #include "app/foundation/MoShellHost.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
@@ -155,7 +156,11 @@ void TSourceObjectFloating::Rebuild(MoCellMap* map) {
     ToolBarLayout->SetEnabled(map != nullptr);
     TBitmap* bitmap = map && !map->fileMissing ? bitmapOf(map) : nullptr;
     CellMapBack->SetVisible(bitmap != nullptr);
-    CellMapImage->SetBitmap(bitmap);
+    {
+        MoGLContextLock lock;
+        CellMapImage->SetBitmap(bitmap);
+        shownBitmap = bitmap;
+    }
     if (map) SetZoomIndex(zoomIndex);
     showGridLines();
     {
@@ -164,6 +169,20 @@ void TSourceObjectFloating::Rebuild(MoCellMap* map) {
         setCommandChecked(u"CmToggleSnapToGrid", settings().snapToGrid);
         UpdateInfoText(0, 0, false, 0, 0, false);
     }
+}
+
+void TSourceObjectFloating::UpdateOffscreenCellMap() {
+    bool changed = false;
+    {
+        MoGLContextLock lock;
+        TBitmap* bitmap = cellMap && !cellMap->fileMissing ? bitmapOf(cellMap) : nullptr;
+        if (bitmap != shownBitmap) {
+            CellMapImage->SetBitmap(bitmap);
+            shownBitmap = bitmap;
+            changed = true;
+        }
+    }
+    if (changed) SetZoomIndex(zoomIndex);
 }
 
 void TSourceObjectFloating::showGridLines() {

@@ -104,6 +104,9 @@ public:
 
     // ---- The UV animation frame of the current part ----
     void OnUVAnimeChange();
+    // Shows the current cell map's texture bitmap again when it changed
+    // (under the GL lock: the render thread shares it).
+    void UpdateOffscreenCellMap();
     // The zone of the UV frame under an image pixel; false when none.
     bool posInsideUVAnimeFrame(float ix, float iy, HitZone& zone) const;
     bool isInsideUVAnimeFrame(float ix, float iy) const;
@@ -130,8 +133,14 @@ public:
     void createCell(bool editAfter, bool askName) override { CreateCell(editAfter, askName); }
     void detachCell() override { DetachCell(); }
     void inputCellPosSize() override { InputCellPosSize(); }
-    void onPartChange(MoPart*) override { OnUVAnimeChange(); }
-    void onTimeChange(int) override { OnUVAnimeChange(); }
+    void onPartChange(MoPart*) override {
+        UpdateOffscreenCellMap();
+        OnUVAnimeChange();
+    }
+    void onTimeChange(int) override {
+        UpdateOffscreenCellMap();
+        OnUVAnimeChange();
+    }
     void onUVAnimeChange() override { OnUVAnimeChange(); }
     void showGrid() override { ShowGrid(); }
     void toggleSnapToGrid() override { ToggleSnapToGrid(); }
@@ -149,6 +158,8 @@ private:
     float zoomFactor() const { return zoomSteps[zoomIndex]; }
 
     unsigned zoomIndex = 7;
+    // The bitmap CellMapImage holds a copy of, to tell a changed texture.
+    const TBitmap* shownBitmap = nullptr;
     MoCellMap* cellMap = nullptr;
     MoCell* cell = nullptr;
     int maxCellSize = 4096;

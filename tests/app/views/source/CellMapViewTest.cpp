@@ -191,6 +191,13 @@ TEST_F(CellMapEdit, HitZonesUseFiveViewPixelBands) {
         const TPointF p = at(row.x, row.y);
         EXPECT_EQ(view->HitTestFrame(p.X, p.Y), row.zone) << row.what;
     }
+    // The cursor tells what a press would do.
+    MoUiTest::MouseMove(view->ScrollBox, at(30, 20));
+    EXPECT_EQ(view->ScrollBox->Cursor(), crSizeAll);
+    MoUiTest::MouseMove(view->ScrollBox, at(10, 8));
+    EXPECT_EQ(view->ScrollBox->Cursor(), crSizeNWSE);
+    MoUiTest::MouseMove(view->ScrollBox, at(80, 60));
+    EXPECT_EQ(view->ScrollBox->Cursor(), crDefault);
 }
 
 TEST_F(CellMapEdit, SnappedLeftEdgeLandsOnTheGridLine) {
