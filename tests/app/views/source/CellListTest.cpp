@@ -18,6 +18,7 @@
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/DragDrop.h"
 #include "platform/ui/Keys.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
 #include "tests/app/serialization/MoSerializationTestUtil.h"
@@ -170,6 +171,31 @@ TEST_F(CellList, ShiftAndCtrlClicks) {
     click(1);
     EXPECT_EQ(selectedRows(), (std::vector<int>{1}));
     EXPECT_EQ(list->selectedCells(), (std::vector<MoCell*>{cell(u"Banana")}));
+}
+
+TEST_F(CellList, RightClicksKeepAMultipleSelectionAndSetTheMenusStates) {
+    std::vector<UnicodeString> shown;
+    MoUiTest::SetPopupMenuChooser([&](const std::vector<TMenuItem*>& items) -> TMenuItem* {
+        shown.clear();
+        for (TMenuItem* item : items)
+            if (item->Enabled() && !item->TagString().IsEmpty()) shown.push_back(item->TagString());
+        return nullptr;
+    });
+    auto rightClick = [&](int index) {
+        mainWindow.activeTarget = u"ObjectList";
+        MoUiTest::MouseDown(list->ListBox, rowPoint(index), mbRight);
+        MoUiTest::MouseUp(list->ListBox, rowPoint(index), mbRight);
+    };
+    click(2);
+    click(4, TShiftState() << ssShift);
+    rightClick(3);
+    EXPECT_EQ(selectedRows(), (std::vector<int>{2, 3, 4})) << "inside the selection it stays";
+    EXPECT_EQ(list->CurrentItem()->index, 3);
+    EXPECT_FALSE(shown.empty());
+    EXPECT_TRUE(gGxGuiShell->IsCommandEnabled(u"EditCell"));
+    rightClick(8);
+    EXPECT_EQ(selectedRows(), (std::vector<int>{8})) << "an unselected row alone";
+    MoUiTest::SetPopupMenuChooser(nullptr);
 }
 
 TEST_F(CellList, SlowSecondClickRenamesTheCurrentCell) {

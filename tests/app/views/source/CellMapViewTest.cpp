@@ -21,6 +21,7 @@
 #include "app/views/source/TObjectListFloating.h"
 #include "app/views/source/TSourceObjectFloating.h"
 #include "platform/ui/Keys.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/ScrollBox.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Shapes.h"
@@ -237,6 +238,31 @@ TEST_F(CellMapEdit, ABlankClickHidesTheFrameAndClearsTheListsRow) {
     EXPECT_EQ(list->CurrentItem(), nullptr);
     EXPECT_EQ(project->currentCell_, body) << "the project's current cell stays";
     delete list;
+}
+
+TEST_F(CellMapEdit, TheFramesMenuOffersDetachOnlyForACell) {
+    std::vector<std::pair<UnicodeString, bool>> shown;
+    MoUiTest::SetPopupMenuChooser([&](const std::vector<TMenuItem*>& items) -> TMenuItem* {
+        shown.clear();
+        for (TMenuItem* item : items) shown.emplace_back(item->TagString(), item->Enabled());
+        return nullptr;
+    });
+    auto rightClick = [&](TPointF p) {
+        MoUiTest::MouseDown(view->ScrollBox, p, mbRight);
+        MoUiTest::MouseUp(view->ScrollBox, p, mbRight);
+    };
+    rightClick(at(30, 20));
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown[1], std::make_pair(UnicodeString(u"CmDetachCell"), true));
+    view->DetachCell();
+    EXPECT_EQ(view->Cell(), nullptr);
+    EXPECT_TRUE(view->CellBorder->Visible()) << "the frame stays as a free rectangle";
+    rightClick(at(30, 20));
+    EXPECT_EQ(shown[1], std::make_pair(UnicodeString(u"CmDetachCell"), false));
+    rightClick(at(90, 65));
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown[0].first, u"CellMapSetting");
+    MoUiTest::SetPopupMenuChooser(nullptr);
 }
 
 TEST_F(CellMapEdit, AnArrowOnAFreeRectangleCreatesACellAndNudgesIt) {
