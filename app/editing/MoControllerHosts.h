@@ -454,7 +454,15 @@ public:
     // next tick of the recent-file timer.
     virtual void startRecentFileProcess(const UnicodeString& command) {}
     virtual bool isPaneVisible(const UnicodeString& pane) const { return false; }
+    virtual bool isPaneDockedVisible(const UnicodeString& pane) const { return false; }
     virtual void showPane(const UnicodeString& pane, bool show) {}
+    // Brings the pane forward and makes it the active target.
+    virtual void activatePane(const UnicodeString& pane) {}
+    // Makes the pane the active target of the generic commands (what
+    // activePaneName answers afterwards).
+    virtual void setActiveTarget(const UnicodeString& pane) {}
+    // The pane's title in both of its captions; nothing for an unknown pane.
+    virtual void setPaneText(const UnicodeString& pane, const UnicodeString& text) {}
     virtual bool isFullScreen() const { return false; }
     virtual void setFullScreen(bool fullScreen) {}
     // The tool windows that the Show commands toggle: the curve editor

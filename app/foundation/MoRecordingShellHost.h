@@ -38,8 +38,8 @@ public:
     UnicodeString CommandText(const UnicodeString& command) const;
     GxCommandTrigger GetLastCommandTrigger() const override { return lastTrigger; }
     GxCommandData& GetCommandData(const UnicodeString& command) override { return data_[command]; }
-    void SetCommandParam(const UnicodeString& command, std::int32_t value) { params_[command] = value; }
-    std::int32_t GetCommandParam(const UnicodeString& command) override { return params_[command]; }
+    void SetCommandParam(const UnicodeString& command, std::intptr_t value) { params_[command] = value; }
+    std::intptr_t GetCommandParam(const UnicodeString& command) override { return params_[command]; }
 
     // The application actions are only counted here, by name.
     void TerminateApplication() override { actions.push_back(u"TerminateApplication"); }
@@ -61,5 +61,5 @@ private:
     std::deque<UnicodeString> recentDocuments_;
     std::map<UnicodeString, UnicodeString> texts_;
     std::map<UnicodeString, GxCommandData> data_;
-    std::map<UnicodeString, std::int32_t> params_;
+    std::map<UnicodeString, std::intptr_t> params_;
 };

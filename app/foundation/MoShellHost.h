@@ -46,8 +46,9 @@ public:
     virtual GxCommandTrigger GetLastCommandTrigger() const { return GxCommandTrigger::unknown; }
     // The context record of a command, created empty when missing.
     virtual GxCommandData& GetCommandData(const UnicodeString& command) = 0;
-    // 0 for a command never given one.
-    virtual std::int32_t GetCommandParam(const UnicodeString& command) { return 0; }
+    // 0 for a command never given one. Pointer-sized: a context menu hands
+    // its clicked item through it.
+    virtual std::intptr_t GetCommandParam(const UnicodeString& command) { return 0; }
 
     // The application actions of the application menu.
     virtual void TerminateApplication() {}

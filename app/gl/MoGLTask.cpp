@@ -19,6 +19,11 @@ void MoGLTaskRunner::Add(MoGLTask* task) {
     tasks.push_back(task);
 }
 
+void MoGLTaskRunner::remove(MoGLTask* task) {
+    MoGLContextLock lock;
+    tasks.remove(task);
+}
+
 void MoGLTaskRunner::Execute() {
     if (tasks.empty()) {
         wakeRequested.store(false);

@@ -24,6 +24,12 @@ public:
     virtual bool IsStop() { return stopRequested; }
 
     std::int32_t getId() const { return id; }
+    // Before a task that its owner keeps is queued again: not done, not
+    // initialised.
+    void requeue() {
+        done = false;
+        initialized = false;
+    }
 
 private:
     friend class MoGLTaskRunner;
@@ -48,6 +54,8 @@ public:
     // One step of every task; runs inside a render pass.
     void Execute();
     bool isLive(std::int32_t id);
+    // Unlinks a queued task under the GL lock (its owner deletes it).
+    void remove(MoGLTask* task);
     void stop();
 
     void requestWake() { wakeRequested.store(true); }

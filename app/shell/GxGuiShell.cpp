@@ -175,11 +175,11 @@ TMenuItem* GxGuiShell::FindMenuItem(const UnicodeString& tag) {
     return GxImpl::instance().menuItemsByTag[tag].Get();
 }
 
-void GxGuiShell::SetCommandParam(const UnicodeString& command, std::int32_t value) {
+void GxGuiShell::SetCommandParam(const UnicodeString& command, std::intptr_t value) {
     GxImpl::instance().commandParams[command] = value;
 }
 
-std::int32_t GxGuiShell::GetCommandParam(const UnicodeString& command) {
+std::intptr_t GxGuiShell::GetCommandParam(const UnicodeString& command) {
     return GxImpl::instance().commandParams[command];
 }
 

@@ -114,9 +114,9 @@ public:
     std::uint32_t ColorTable(const UnicodeString& name, bool* found = nullptr) const override;
     // The menu item built for an item's Tag, or null.
     TMenuItem* FindMenuItem(const UnicodeString& tag);
-    void SetCommandParam(const UnicodeString& command, std::int32_t value);
+    void SetCommandParam(const UnicodeString& command, std::intptr_t value);
     // 0 for a command never given one.
-    std::int32_t GetCommandParam(const UnicodeString& command) override;
+    std::intptr_t GetCommandParam(const UnicodeString& command) override;
     // The context record of a command, created empty.
     GxCommandData& GetCommandData(const UnicodeString& command) override;
     // Starts dragging the control with the bitmap as its image from the point

@@ -87,7 +87,7 @@ public:
     std::map<UnicodeString, std::shared_ptr<GxToolBarItems>> toolBars;
     std::map<UnicodeString, GxCommandInfo> commands;
     std::map<UnicodeString, TComponentRef<TMenuItem>> menuItemsByTag;
-    std::map<UnicodeString, std::int32_t> commandParams;
+    std::map<UnicodeString, std::intptr_t> commandParams;
     std::map<UnicodeString, GxCommandData> commandData;
     std::map<UnicodeString, GxCursorDef> cursorDefs;
     bool useSmallToolBarImages = false;

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <locale>
+#include <stdexcept>
 
 namespace {
 
@@ -268,6 +270,22 @@ bool SameText(const UnicodeString& a, const UnicodeString& b) { return CompareTe
 
 int CompareStr(const UnicodeString& a, const UnicodeString& b) {
     return a.str() < b.str() ? -1 : a.str() > b.str() ? 1 : 0;
+}
+
+int AnsiCompareStr(const UnicodeString& a, const UnicodeString& b) {
+    // The environment's locale once; a locale the C library lacks falls back
+    // to the classic one (ordinal order).
+    static const std::locale userLocale = [] {
+        try {
+            return std::locale("");
+        } catch (const std::runtime_error&) {
+            return std::locale::classic();
+        }
+    }();
+    const std::wstring wa = a.ToWide(), wb = b.ToWide();
+    const int order = std::use_facet<std::collate<wchar_t>>(userLocale)
+                          .compare(wa.data(), wa.data() + wa.size(), wb.data(), wb.data() + wb.size());
+    return order < 0 ? -1 : order > 0 ? 1 : 0;
 }
 
 UnicodeString StringReplace(const UnicodeString& text, const UnicodeString& from,

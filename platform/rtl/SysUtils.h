@@ -38,6 +38,8 @@ UnicodeString Trim(const UnicodeString& text);
 bool SameText(const UnicodeString& a, const UnicodeString& b);   // ASCII case-insensitive
 int CompareText(const UnicodeString& a, const UnicodeString& b);
 int CompareStr(const UnicodeString& a, const UnicodeString& b);
+// Case-sensitive, by the collation of the user's locale (LC_COLLATE).
+int AnsiCompareStr(const UnicodeString& a, const UnicodeString& b);
 
 enum class TReplaceFlag { None = 0, ReplaceAll = 1, IgnoreCase = 2 };
 inline TReplaceFlag operator|(TReplaceFlag a, TReplaceFlag b) {

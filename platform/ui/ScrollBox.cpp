@@ -107,6 +107,11 @@ TSizeF TCustomScrollBox::LayoutContent(const TSizeF& viewport) {
 void TCustomScrollBox::RealignContent() {
     if (!content_ || updating_ || IsDestroying())
         return;
+    // Between BeginUpdate and EndUpdate the layout waits for EndUpdate.
+    if (IsUpdating()) {
+        Realign();
+        return;
+    }
     updating_ = true;
     TRectF area = GetAlignArea();
     // Bars take room only when they are needed (or always, without AutoHide).

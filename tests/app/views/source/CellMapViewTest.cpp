@@ -1,0 +1,411 @@
+// The cell-map view: grid lines, zoom steps and the pane title, the frame of
+// the current cell following its changes, and a grid size from a broken
+// preference file.
+
+#include "app/editing/MoController.h"
+#include "app/editing/MoEditOperations.h"
+#include "app/model/MoAnime.h"
+#include "app/model/MoAnimePack.h"
+#include "app/model/MoAttribute.h"
+#include "app/model/MoCell.h"
+#include "app/model/MoCellRef.h"
+#include "app/model/MoKeyValue.h"
+#include "app/model/MoModel.h"
+#include "app/model/MoPart.h"
+#include "app/model/MoPartAnime.h"
+#include "app/model/MoCellMap.h"
+#include "app/model/MoCellMapTexture.h"
+#include "app/model/MoProject.h"
+#include "app/undo/MoUndoBuffer.h"
+#include "app/undo/MoUndoRecording.h"
+#include "app/views/source/TObjectListFloating.h"
+#include "app/views/source/TSourceObjectFloating.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/ScrollBox.h"
+#include "platform/ui/Bitmap.h"
+#include "platform/ui/Shapes.h"
+#include "platform/ui/UiTest.h"
+#include "tests/app/serialization/MoSerializationTestUtil.h"
+#include "tests/app/views/source/SourcePanelsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CellMapView : public SourcePanelsTest {
+public:
+    void SetUp() override {
+        SourcePanelsTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        view = new TSourceObjectFloating(nullptr);
+        view->SetBounds(1000, 0, 420, 420);
+        showActive(view);
+    }
+    void TearDown() override {
+        delete view;
+        SourcePanelsTest::TearDown();
+    }
+    // A cell map of a w x h picture of blocks, with one cell.
+    MoCellMap* mapOf(int w, int h) {
+        const std::string name = "sheet" + std::to_string(w) + "x" + std::to_string(h) + ".png";
+        TBitmap sheet(w, h);
+        sheet.Clear(0xFF5080B0u);
+        TBitmapData data;
+        if (sheet.Map(TMapAccess::Write, data)) {
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    if ((x / 16 + y / 16) % 2)
+                        reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(data.Data) + y * data.Pitch)[x] =
+                            0xFF305070u;
+            sheet.Unmap(data);
+        }
+        sheet.SaveToFile(folder.path(name));
+        auto* image = new MoCellMapTexture();
+        image->path = folder.path(name);
+        project->addImage(image);
+        {
+            MoBgImage::LoadOptionSetObject pictureOnly(1);
+            image->load();
+        }
+        MoCellMap* map = addCellMap(UnicodeString(u"maps/") + UnicodeString(name) + u".moce", UnicodeString(name));
+        map->setTexture(image, {}, true);
+        auto* cell = new MoCell();
+        cell->name = u"body";
+        cell->pos = {10, 8};
+        cell->size = {40, 30};
+        map->addCell(cell, nullptr);
+        project->currentCellMap_ = map;
+        return map;
+    }
+    std::vector<float> lines(TLineType type) {
+        std::vector<float> at;
+        for (TLine* line : view->GridLines())
+            if (line->LineType() == type)
+                at.push_back(type == TLineType::Left ? line->Position()->X() : line->Position()->Y());
+        return at;
+    }
+
+    MoTestFolder folder;
+    TSourceObjectFloating* view = nullptr;
+};
+
+TEST_F(CellMapView, GridLinesAtMultiplesOfTheGridSize) {
+    view->Rebuild(mapOf(100, 70));
+    EXPECT_EQ(lines(TLineType::Left), (std::vector<float>{32, 64, 96}));
+    EXPECT_EQ(lines(TLineType::Top), (std::vector<float>{32, 64}));
+    // At zoom 2 the same lines lie twice as far apart.
+    view->SetZoomIndex(9);
+    EXPECT_EQ(lines(TLineType::Left), (std::vector<float>{64, 128, 192}));
+}
+
+TEST_F(CellMapView, GridSizesFromABrokenPreferenceFileDrawAtTwo) {
+    for (int broken : {0, -4}) {
+        options.cellMapViewSettings.gridSize = broken;
+        view->Rebuild(mapOf(10, 6));
+        EXPECT_EQ(lines(TLineType::Left), (std::vector<float>{2, 4, 6, 8})) << broken;
+        EXPECT_EQ(lines(TLineType::Top), (std::vector<float>{2, 4})) << broken;
+    }
+}
+
+TEST_F(CellMapView, ZoomStepsAndTitle) {
+    view->Rebuild(mapOf(512, 256));
+    view->SetZoomIndex(8);
+    EXPECT_EQ(mainWindow.paneTexts[u"SourceObject"], u"(150%) 512 x 256");
+    view->SetZoomIndex(2);
+    EXPECT_EQ(mainWindow.paneTexts[u"SourceObject"], u"(15%) 512 x 256");
+    view->SetZoomIndex(0);
+    EXPECT_FALSE(gGxGuiShell->IsCommandEnabled(u"SoZoomOut"));
+    view->Zoom(false, false);
+    EXPECT_EQ(view->ZoomIndex(), 0u);
+    view->SetZoomIndex(14);
+    EXPECT_FALSE(gGxGuiShell->IsCommandEnabled(u"SoZoomIn"));
+    EXPECT_TRUE(gGxGuiShell->IsCommandEnabled(u"SoZoomOut"));
+    view->Rebuild(nullptr);
+    EXPECT_FALSE(view->ContentLayout->Enabled());
+}
+
+TEST_F(CellMapView, TheFrameFollowsTheCurrentCell) {
+    MoCellMap* map = mapOf(100, 70);
+    view->Rebuild(map);
+    MoCell* body = map->cellList.front();
+    view->SetZoomIndex(9);
+    view->SetCurrentCell(body);
+    EXPECT_TRUE(view->CellBorder->Visible());
+    EXPECT_FLOAT_EQ(view->CellBorder->Position()->X(), 20);
+    EXPECT_FLOAT_EQ(view->CellBorder->Width(), 80);
+    EXPECT_EQ(view->Text1->Text().SubString(1, 16), u"(10, 8) - 40 x 3");
+    // A moved cell (an undo, say) is shown where it is now.
+    body->pos = {4, 2};
+    view->OnCellUpdate(body);
+    EXPECT_FLOAT_EQ(view->CellBorder->Position()->X(), 8);
+    EXPECT_FLOAT_EQ(view->CellBorder->Position()->Y(), 4);
+    view->SetCurrentCell(nullptr);
+    EXPECT_FALSE(view->CellBorder->Visible());
+}
+
+// Editing through the scroll box: points in image pixels at zoom 1.
+class CellMapEdit : public CellMapView {
+public:
+    void SetUp() override {
+        CellMapView::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        map = mapOf(100, 70);
+        body = map->cellList.front();
+        project->currentCell_ = body;
+        view->Rebuild(map);
+        view->SetCurrentCell(body);
+    }
+    TPointF at(float ix, float iy) {
+        const TPointF o = view->imageOrigin();
+        return TPointF(o.X + ix * zoom(), o.Y + iy * zoom());
+    }
+    float zoom() const { return TSourceObjectFloating::zoomSteps[view->ZoomIndex()]; }
+    void drag(TPointF from, TPointF to, TShiftState shift = {}) {
+        MoUiTest::MouseDown(view->ScrollBox, from, mbLeft, shift);
+        MoUiTest::MouseMove(view->ScrollBox, TPointF((from.X + to.X) / 2, (from.Y + to.Y) / 2), shift);
+        MoUiTest::MouseMove(view->ScrollBox, to, shift);
+        MoUiTest::MouseUp(view->ScrollBox, to, mbLeft, shift);
+    }
+    std::size_t undoSteps() { return map->undoBuffer()->undoStack().size(); }
+
+    MoCellMap* map = nullptr;
+    MoCell* body = nullptr;
+};
+
+TEST_F(CellMapEdit, HitZonesUseFiveViewPixelBands) {
+    // The frame spans 10..50 x 8..38.
+    struct Row {
+        const char* what;
+        float x, y;
+        std::optional<HitZone> zone;
+    };
+    const Row rows[] = {
+        {"5 px left of the left edge", 5, 20, std::nullopt},
+        {"4 px left of the left edge", 6, 20, HitZone::Left},
+        {"top-left corner", 10, 8, HitZone::TopLeft},
+        {"inside", 30, 20, HitZone::Inside},
+        {"bottom edge", 30, 38, HitZone::Bottom},
+        {"right edge", 52, 20, HitZone::Right},
+    };
+    for (const Row& row : rows) {
+        const TPointF p = at(row.x, row.y);
+        EXPECT_EQ(view->HitTestFrame(p.X, p.Y), row.zone) << row.what;
+    }
+    // The cursor tells what a press would do.
+    MoUiTest::MouseMove(view->ScrollBox, at(30, 20));
+    EXPECT_EQ(view->ScrollBox->Cursor(), crSizeAll);
+    MoUiTest::MouseMove(view->ScrollBox, at(10, 8));
+    EXPECT_EQ(view->ScrollBox->Cursor(), crSizeNWSE);
+    MoUiTest::MouseMove(view->ScrollBox, at(80, 60));
+    EXPECT_EQ(view->ScrollBox->Cursor(), crDefault);
+}
+
+TEST_F(CellMapEdit, SnappedLeftEdgeLandsOnTheGridLine) {
+    options.cellMapViewSettings.snapToGrid = true;
+    for (float to : {20.0f, 45.0f}) {
+        body->pos = {10, 8};
+        body->size = {40, 30};
+        view->OnCellUpdate(body);
+        drag(at(10, 20), at(to, 20));
+        EXPECT_EQ(body->pos.x, 32) << to;
+        EXPECT_EQ(body->pos.x + body->size.x, 50) << to;
+    }
+}
+
+TEST_F(CellMapEdit, MovingIsOneUndoStepAndTheUndoMovesTheFrameBack) {
+    const std::size_t before = undoSteps();
+    drag(at(30, 20), at(40, 30));
+    EXPECT_EQ(body->pos, (MoIntPoint{20, 18}));
+    EXPECT_EQ(undoSteps(), before + 1);
+    // Dragged past the image's right edge: flush with it.
+    drag(at(30, 30), at(200, 30));
+    EXPECT_EQ(body->pos.x + body->size.x, 100);
+    ASSERT_TRUE(map->undoBuffer()->undo());
+    view->OnCellUpdate(body);   // what the view updater does after an undo
+    EXPECT_FLOAT_EQ(view->CellBorder->Position()->X(), 20 * zoom());
+}
+
+TEST_F(CellMapEdit, ABlankClickHidesTheFrameAndClearsTheListsRow) {
+    auto* list = new TObjectListFloating(nullptr);
+    list->Rebuild(map);
+    list->SetCurrentCell(body, true);
+    ASSERT_NE(list->CurrentItem(), nullptr);
+    const TPointF blank = at(80, 60);
+    MoUiTest::MouseDown(view->ScrollBox, blank);
+    MoUiTest::MouseUp(view->ScrollBox, blank);
+    EXPECT_FALSE(view->CellBorder->Visible());
+    EXPECT_EQ(list->CurrentItem(), nullptr);
+    EXPECT_EQ(project->currentCell_, body) << "the project's current cell stays";
+    delete list;
+}
+
+TEST_F(CellMapEdit, TheFramesMenuOffersDetachOnlyForACell) {
+    std::vector<std::pair<UnicodeString, bool>> shown;
+    MoUiTest::SetPopupMenuChooser([&](const std::vector<TMenuItem*>& items) -> TMenuItem* {
+        shown.clear();
+        for (TMenuItem* item : items) shown.emplace_back(item->TagString(), item->Enabled());
+        return nullptr;
+    });
+    auto rightClick = [&](TPointF p) {
+        MoUiTest::MouseDown(view->ScrollBox, p, mbRight);
+        MoUiTest::MouseUp(view->ScrollBox, p, mbRight);
+    };
+    rightClick(at(30, 20));
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown[1], std::make_pair(UnicodeString(u"CmDetachCell"), true));
+    view->DetachCell();
+    EXPECT_EQ(view->Cell(), nullptr);
+    EXPECT_TRUE(view->CellBorder->Visible()) << "the frame stays as a free rectangle";
+    rightClick(at(30, 20));
+    EXPECT_EQ(shown[1], std::make_pair(UnicodeString(u"CmDetachCell"), false));
+    rightClick(at(90, 65));
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown[0].first, u"CellMapSetting");
+    MoUiTest::SetPopupMenuChooser(nullptr);
+}
+
+TEST_F(CellMapEdit, AnArrowOnAFreeRectangleCreatesACellAndNudgesIt) {
+    drag(at(60, 40), at(80, 60));
+    ASSERT_TRUE(view->CellBorder->Visible());
+    EXPECT_EQ(view->Cell(), nullptr);
+    const std::size_t before = undoSteps();
+    const std::size_t cells = map->cellList.size();
+    view->ScrollBox->SetFocus();
+    MoUiTest::KeyPress(view, vkRight);
+    EXPECT_EQ(map->cellList.size(), cells + 1);
+    EXPECT_EQ(undoSteps(), before + 2);
+}
+
+TEST_F(CellMapEdit, ANewFrameIsCutAt4096ImagePixels) {
+    // Pictures wider than 4096 load only with a raised limit.
+    project->settings_.maxLoadableImageWidth = 8192;
+    project->onSetCurrent();
+    MoCellMap* wide = mapOf(5000, 200);
+    view->Rebuild(wide);
+    ASSERT_NE(view->CellMapImage->Bitmap(), nullptr);
+    view->Rebuild(wide);
+    view->SetZoomIndex(0);
+    drag(at(0, 0), at(5000, 100));
+    EXPECT_FLOAT_EQ(view->CellBorder->Width(), 4096 * zoom());
+}
+
+// A part showing the cell "body" with UV keys at frame 0, on a 128 x 64 map
+// (sides of powers of two: frame and keys use the same unit).
+class UVFrame : public CellMapView {
+public:
+    void SetUp() override {
+        CellMapView::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        map = mapOf(128, 64);
+        body = map->cellList.front();
+        body->pos = {32, 16};
+        body->size = {32, 16};
+        body->uv[0] = MoVector2(32.0f / 128, 16.0f / 64);
+        MoAnimePack* pack = addPack(u"uv.moae", {u"Setup", u"walk"});
+        anime = pack->anime(u"walk");
+        part = new MoPart();
+        part->name = u"p";
+        part->type = MoPartType::normal;
+        {
+            MoUndoRecordingGuard off;
+            pack->model->addPart(nullptr, part, 3);
+            for (const auto& [name, a] : pack->animes_) a->addPartAnime(part, new MoPartAnime(a, part));
+            std::unique_ptr<MoKeyValue> cellValue(MoKeyValue::create(MoAttributeKind::CELL));
+            cellValue->set<MoCellRef>(MoCellRef(body));
+            anime->anime(part)->addKeyframe(MoAttributeKind::CELL, 0, cellValue.get());
+        }
+        project->currentAnime_ = anime;
+        project->currentPart_ = part;
+        MoEditOperations::setUndoRecording(true);
+    }
+    void TearDown() override {
+        MoEditOperations::setUndoRecording(false);
+        MoUndoBuffer::resetGroup();
+        CellMapView::TearDown();
+    }
+    void setKey(MoAttributeKind kind, float value) {
+        MoUndoRecordingGuard off;
+        std::unique_ptr<MoKeyValue> holder(MoKeyValue::create(kind));
+        holder->set<float>(value);
+        anime->anime(part)->addKeyframe(kind, 0, holder.get());
+    }
+    float keyValue(MoAttributeKind kind) {
+        float value = 0;
+        MoAttribute* track = anime->anime(part)->getAttribute(kind);
+        return track ? *track->value(0, &value) : -999.0f;
+    }
+    // Drags through the scroll box between image pixels at zoom 1.
+    void drag(float x0, float y0, float x1, float y1) {
+        const TPointF o = view->imageOrigin();
+        MoUiTest::MouseDown(view->ScrollBox, TPointF(o.X + x0, o.Y + y0));
+        MoUiTest::MouseMove(view->ScrollBox, TPointF(o.X + (x0 + x1) / 2, o.Y + (y0 + y1) / 2));
+        MoUiTest::MouseMove(view->ScrollBox, TPointF(o.X + x1, o.Y + y1));
+        MoUiTest::MouseUp(view->ScrollBox, TPointF(o.X + x1, o.Y + y1));
+    }
+
+    MoCellMap* map = nullptr;
+    MoCell* body = nullptr;
+    MoAnime* anime = nullptr;
+    MoPart* part = nullptr;
+};
+
+TEST_F(UVFrame, ARotationOnlyTrackTurnsTheFrame) {
+    view->Rebuild(map);
+    EXPECT_FALSE(view->UVFrameActive()) << "no UV track: no frame";
+    setKey(MoAttributeKind::UVRZ, 90);
+    view->OnUVAnimeChange();
+    ASSERT_TRUE(view->UVFrameActive());
+    EXPECT_EQ(view->UVValues(), (std::array<float, 5>{0, 0, 90, 1, 1}));
+    // Unturned at the cell: 32..64 x 16..32; turned a quarter about its centre (48, 24).
+    EXPECT_FLOAT_EQ(view->UVFrameRect().Left, 32);
+    HitZone zone;
+    EXPECT_TRUE(view->posInsideUVAnimeFrame(48, 24, zone));
+    EXPECT_EQ(zone, HitZone::Inside);
+    EXPECT_FALSE(view->posInsideUVAnimeFrame(34, 18, zone)) << "a corner of the unturned frame lies outside";
+}
+
+TEST_F(UVFrame, AMoveDragIsOneUndoStep) {
+    setKey(MoAttributeKind::UVTX, 0);
+    setKey(MoAttributeKind::UVTY, 0);
+    view->Rebuild(map);
+    ASSERT_TRUE(view->UVFrameActive());
+    drag(44, 24, 60, 32);
+    EXPECT_NE(keyValue(MoAttributeKind::UVTX), 0.0f);
+    EXPECT_NE(keyValue(MoAttributeKind::UVTY), 0.0f);
+    ASSERT_TRUE(anime->animePack->undoBuffer()->undo());
+    EXPECT_FLOAT_EQ(keyValue(MoAttributeKind::UVTX), 0);
+    EXPECT_FLOAT_EQ(keyValue(MoAttributeKind::UVTY), 0);
+}
+
+TEST_F(UVFrame, ScalingPastTheCentreMirrors) {
+    setKey(MoAttributeKind::UVSX, 1);
+    view->Rebuild(map);
+    ASSERT_TRUE(view->UVFrameActive());
+    // The right edge (x 64) dragged past the centre (48) to 40.
+    drag(64, 24, 40, 24);
+    EXPECT_LT(keyValue(MoAttributeKind::UVSX), 0.0f);
+}
+
+TEST_F(UVFrame, AQuarterTurnClockwiseAdds90) {
+    setKey(MoAttributeKind::UVRZ, 0);
+    view->Rebuild(map);
+    ASSERT_TRUE(view->UVFrameActive());
+    // From the top-right corner (64, 16) a quarter turn about the centre (48, 24).
+    drag(64, 16, 56, 40);
+    EXPECT_NEAR(keyValue(MoAttributeKind::UVRZ), 90, 1);
+}
+
+TEST_F(UVFrame, ReviewPicture) {
+    setKey(MoAttributeKind::UVRZ, 20);
+    setKey(MoAttributeKind::UVSX, 1.4f);
+    view->Rebuild(map);
+    view->SetZoomIndex(10);
+    project->currentCell_ = body;
+    view->SetCurrentCell(body);
+    view->ScrollBox->SetViewportPosition(TPointF(0, 0));
+    MoUiTest::ProcessEvents(10);
+    EXPECT_TRUE(MoUiTest::GrabToPng(view, gxArtifactPath(u"forms/SourceObjectFloating.png")));
+}
+
+} // namespace

@@ -1,0 +1,62 @@
+#pragma once
+// What the source and object panel tests share: the started shell (its
+// recording dispatcher sees every command the panels run), a main window
+// host that records panes and the active target, and a small project in
+// /Users/k: anime packs with animations, cell maps (one missing), an image
+// and a sequence pack.
+
+#include "app/editing/MoControllerHosts.h"
+#include "tests/app/shell/GxShellTestSupport.h"
+
+#include <map>
+#include <vector>
+
+class MoAnime;
+class MoAnimePack;
+class MoCell;
+class MoCellMap;
+class MoProject;
+class MoSequence;
+class MoSequencePack;
+class TCustomTreeView;
+class TTreeViewItem;
+
+// The main window as the panels see it.
+class RecordingMainWindow final : public MoMainWindowHost {
+public:
+    UnicodeString activePaneName() const override { return activeTarget; }
+    void setActiveTarget(const UnicodeString& pane) override { activeTarget = pane; }
+    void activatePane(const UnicodeString& pane) override { activated.push_back(pane); activeTarget = pane; }
+    bool isPaneVisible(const UnicodeString& pane) const override { return visible.count(pane) && visible.at(pane); }
+    void showPane(const UnicodeString& pane, bool show) override { shown.push_back(pane); visible[pane] = show; }
+    void setPaneText(const UnicodeString& pane, const UnicodeString& text) override { paneTexts[pane] = text; }
+    void postTimerProc(std::function<bool()> callback, bool, int) override { queue.push_back(std::move(callback)); }
+    // Runs the deferred calls until each says it is done (at most `rounds`).
+    void drainQueue(int rounds = 1000);
+
+    UnicodeString activeTarget;
+    std::vector<UnicodeString> activated, shown;
+    std::map<UnicodeString, bool> visible;
+    std::map<UnicodeString, UnicodeString> paneTexts;
+    std::vector<std::function<bool()>> queue;
+};
+
+class SourcePanelsTest : public GxShellTest {
+public:
+    void SetUp() override;
+    void TearDown() override;
+
+    MoAnimePack* addPack(const UnicodeString& path, std::initializer_list<const char16_t*> animes);
+    MoCellMap* addCellMap(const UnicodeString& path, const UnicodeString& imagePath, bool missing = false);
+    MoSequence* addSequence(MoSequencePack* pack, const UnicodeString& name, int index);
+
+    RecordingMainWindow mainWindow;
+    MoProject* project = nullptr;
+};
+
+// Shows the form as the active window: context menus show only then.
+void showActive(TCommonCustomForm* form);
+// The centre of an item's row in its tree's local coordinates.
+TPointF itemPoint(TCustomTreeView* tree, TTreeViewItem* item);
+// The texts of the children of a tree (items under the tree) or an item.
+std::vector<UnicodeString> childTexts(const TFmxObject* parent);
