@@ -454,6 +454,9 @@ public:
     // next tick of the recent-file timer.
     virtual void startRecentFileProcess(const UnicodeString& command) {}
     virtual bool isPaneVisible(const UnicodeString& pane) const { return false; }
+    virtual bool isPaneFloating(const UnicodeString& pane) const { return false; }
+    // The pane whose control took the focus becomes the target of commands.
+    virtual void setActiveTarget(const UnicodeString& pane) {}
     virtual void showPane(const UnicodeString& pane, bool show) {}
     virtual bool isFullScreen() const { return false; }
     virtual void setFullScreen(bool fullScreen) {}
