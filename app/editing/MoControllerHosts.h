@@ -454,7 +454,6 @@ public:
     // next tick of the recent-file timer.
     virtual void startRecentFileProcess(const UnicodeString& command) {}
     virtual bool isPaneVisible(const UnicodeString& pane) const { return false; }
-    virtual bool isPaneFloating(const UnicodeString& pane) const { return false; }
     // The pane whose control took the focus becomes the target of commands.
     virtual void setActiveTarget(const UnicodeString& pane) {}
     virtual void showPane(const UnicodeString& pane, bool show) {}
