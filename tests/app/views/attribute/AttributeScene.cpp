@@ -23,8 +23,10 @@
 #include "app/views/attribute/NumberSpin.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
+#include "platform/ui/ScrollBox.h"
 #include "platform/ui/UiTest.h"
 
+#include <algorithm>
 #include <filesystem>
 
 void AttributeScene::SetUp() {
@@ -66,6 +68,8 @@ void AttributeScene::SetUp() {
     project->currentPart_ = root;
     timeline.count = 20;
     panel = std::make_unique<TAttributeFloating>(nullptr);
+    // Shorter than the designed panel, as docked: rows below scroll.
+    panel->SetClientHeight(900);
     panel->Show();
 }
 
@@ -141,6 +145,8 @@ void AttributeScene::show(MoPart* part, int frame) {
     project->currentPart_ = part;
     timeline.frame = frame;
     timeline.active = part;
+    // As the timeline does, a part made current has its row selected.
+    if (timeline.rows.empty() && part) timeline.rows = {part};
     panel->ChangePart(part);
 }
 
@@ -148,8 +154,16 @@ AttributeRow* AttributeScene::row(MoAttributeKind kind) const { return panel->Fi
 
 MoNumberBox* AttributeScene::valueBox(MoAttributeKind kind) const { return row(kind)->valueSpin->box; }
 
+void AttributeScene::reveal(TControl* control) {
+    TVertScrollBox* scroll = panel->EntireScrollBox;
+    const float top = control->AbsoluteRect().Top - scroll->AbsoluteRect().Top + scroll->ViewportPosition().Y;
+    scroll->SetViewportPosition(TPointF(0, std::max(0.0f, top - 200)));
+    MoUiTest::ProcessEvents();
+}
+
 void AttributeScene::typeValue(MoAttributeKind kind, const UnicodeString& text) {
     MoNumberBox* box = valueBox(kind);
+    reveal(box);
     MoUiTest::Click(box);
     box->SelectAll();
     MoUiTest::Type(panel.get(), text);

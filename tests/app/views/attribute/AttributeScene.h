@@ -29,6 +29,7 @@ class MoAnimePack;
 class MoNumberBox;
 class MoPart;
 class MoProject;
+class TControl;
 
 
 class AttributeScene : public testing::Test {
@@ -43,10 +44,13 @@ protected:
     float floatAt(MoPart* part, MoAttributeKind kind, int frame) const;
     int intAt(MoPart* part, MoAttributeKind kind, int frame) const;
 
-    // Makes the part and frame current and shows them in the panel.
+    // Makes the part and frame current and shows them in the panel; the
+    // part's row is selected when no row is.
     void show(MoPart* part, int frame = 0);
     AttributeRow* row(MoAttributeKind kind) const;
     MoNumberBox* valueBox(MoAttributeKind kind) const;
+    // Scrolls the panel so that the control is well inside it.
+    void reveal(TControl* control);
     // Clicks into the row's value box, replaces its text by typing and
     // leaves it with Tab, as a user does.
     void typeValue(MoAttributeKind kind, const UnicodeString& text);
