@@ -13,6 +13,7 @@
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
 #include "app/model/MoProject.h"
+#include "app/serialization/MoEnumLabels.h"
 #include "app/serialization/MoGlobalUndoBuffer.h"
 #include "app/shell/GxGuiShell.h"
 #include "app/shell/MoNumberBox.h"
@@ -43,6 +44,7 @@ void AttributeScene::SetUp() {
     texts.reset(TextResourceManager::newInstance());
     texts->initWithMemory(bytes.data(), static_cast<int>(bytes.size()), MoLanguage::en, true);
     gTextResourceManager = texts.get();
+    initEnumDisplayNames();
     MoGetControllerHosts().mainWindow = &mainWindow;
     if (!gUndoBuffer) undoOrder = std::make_unique<MoGlobalUndoBuffer>(0);
     gUndoBuffer->clear();
