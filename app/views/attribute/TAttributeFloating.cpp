@@ -148,6 +148,11 @@ TAttributeFloating::TAttributeFloating(TComponent* owner) : TForm(owner) {
     IconImage->SetBitmap(warning.get());
     Rebuild(gController.getProject());
     fillingSourceAnime_ = false;
+    // A drag whose release never comes (the panel hidden under the mouse)
+    // ends as a release does.
+    OnHide = [this](TObject*) {
+        if (sDragSource) BgRectangle_FixDrag_(sDragSource);
+    };
 }
 
 TAttributeFloating::~TAttributeFloating() {

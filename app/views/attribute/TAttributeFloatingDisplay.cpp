@@ -319,6 +319,8 @@ void TAttributeFloating::Update() {
 }
 
 void TAttributeFloating::resetOperandDisplay(AttributeRow* row) {
+    // Written as the panel's own value: no handler may apply it.
+    WritingValueGuard writing;
     row->operandDirty = false;
     MoNumberBox* box = row->operandSpin->box;
     const TNotifyEvent tracking = box->OnChangeTracking;

@@ -183,6 +183,11 @@ void TAttributeFloating::onOperandBoxExit(TObject* sender) {
     auto* box = dynamic_cast<MoNumberBox*>(sender);
     if (box) box->mouseWheelDisabled = true;
     if (sOperandEntered && sCurrentRow) {
+        // The box does not report typing it settles while it loses the
+        // focus: a number typed behind the operator is still to be applied.
+        const UnicodeString text = sCurrentRow->operandSpin->box->Text();
+        if (text != sCurrentRow->operatorText && text != u"+" && text != u"-" && text != sCurrentRow->operatorText + u"-")
+            sCurrentRow->operandDirty = true;
         {
             WritingValueGuard writing;
             ApplyOperand();

@@ -64,6 +64,8 @@ int fillPopupBox(Box* box, const T* values, std::vector<T>* out, const std::vect
 template int fillPopupBox(TPopupBox*, const MoPartType*, std::vector<MoPartType>*, const std::vector<MoPartType>*);
 
 void TAttributeFloating::Rebuild(MoProject* project) {
+    // The rows go: a drag on one of them ends first, recorded.
+    if (sDragSource) BgRectangle_FixDrag_(sDragSource);
     rebuilding_ = true;
     project_ = project;
     anime_ = nullptr;
