@@ -233,9 +233,11 @@ void TAttributeFloating::ApplyOperand() {
             box->SetDecimalDigits(decimals);
         }
         // Multiplying and dividing are by plain factors; only an added
-        // amount is measured in the row's display unit.
-        if (row->operatorText == u"+") operand = FromUnitValue(row->kind, static_cast<float>(operand));
-        request.value = MoKeyEditValue(static_cast<float>(operand));
+        // amount is measured in the row's display unit. The box keeps the
+        // operand as typed.
+        const float value = row->operatorText == u"+" ? FromUnitValue(row->kind, static_cast<float>(operand))
+                                                      : static_cast<float>(operand);
+        request.value = MoKeyEditValue(value);
     }
     MoUndoBuffer* undo = anime_ && anime_->animePack ? anime_->animePack->undoBuffer() : nullptr;
     if (undo) undo->resetPerformedFlag();

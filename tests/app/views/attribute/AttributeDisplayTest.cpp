@@ -125,14 +125,7 @@ TEST_F(AttributeDisplay, ValuesAndKeyMarksFollowTheFrame) {
 }
 
 TEST_F(AttributeDisplay, UvTranslationInPixels) {
-    auto* map = new MoCellMap();
-    map->path = u"cellmaps/wide.moce";
-    map->pixelSize = {512, 256};
-    auto* cell = new MoCell();
-    cell->name = u"wide";
-    cell->size = {64, 64};
-    map->addCell(cell, nullptr);
-    project->addCellMap(map);
+    MoCell* cell = addCell(addCellMap(u"cellmaps/wide.moce", 512, 256), u"wide");
     MoPart* body = addPart(u"body", MoPartType::normal);
     key(body, MoAttributeKind::UVTX, 0, 0.5f);
     key(body, MoAttributeKind::UVTY, 0, 0.5f);

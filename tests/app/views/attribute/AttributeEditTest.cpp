@@ -5,7 +5,9 @@
 
 #include "app/editing/MoEditOperations.h"
 #include "app/foundation/MoShellFlags.h"
+#include "app/model/MoCellRef.h"
 #include "app/model/MoPart.h"
+#include "app/model/MoProject.h"
 #include "app/shell/MoNumberBox.h"
 #include "app/views/attribute/AttributePanelState.h"
 #include "app/views/attribute/AttributeRow.h"
@@ -182,6 +184,32 @@ TEST_F(AttributeEdit, OperandTypedFromTheKeyboardAppliesOnceOnLeaving) {
     leave();
     EXPECT_FLOAT_EQ(floatAt(body, MoAttributeKind::SCLX, 0), 3);
     EXPECT_EQ(undoSteps(), 1);
+}
+
+// A factor stays a factor in pixel units; an added amount is in pixels;
+// the box shows the operand as typed while it is applied live.
+TEST_F(AttributeEdit, OperandsOnUvTranslationInPixels) {
+    MoCell* cell = addCell(addCellMap(u"cellmaps/wide.moce", 512, 256), u"wide");
+    project->settings_.coordUnit = MoCoordUnit::pix;
+    panel->Rebuild(project);
+    key(body, MoAttributeKind::CELL, 0, MoCellRef(cell));
+    struct Case {
+        const char* what;
+        const char16_t* typed;
+        float stored;
+    } cases[] = {
+        {"doubled", u"*2", 1.0f},
+        {"128 pixels added", u"+128", 0.75f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        key(body, MoAttributeKind::UVTX, 0, 0.5f);
+        show(body);
+        enterOperand(MoAttributeKind::UVTX, c.typed);
+        EXPECT_EQ(operandBox(MoAttributeKind::UVTX)->Text(), c.typed) << "the operand stays as typed";
+        leave();
+        EXPECT_FLOAT_EQ(floatAt(body, MoAttributeKind::UVTX, 0), c.stored);
+    }
 }
 
 }  // namespace

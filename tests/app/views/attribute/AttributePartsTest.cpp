@@ -55,20 +55,6 @@ protected:
         MoUiTest::MouseDown(row(kind)->valueButton, TPointF(10, 10));
         MoUiTest::MouseUp(row(kind)->valueButton, TPointF(10, 10));
     }
-    MoCell* addCell(MoCellMap* map, const char16_t* name) {
-        auto* cell = new MoCell();
-        cell->name = name;
-        cell->size = {16, 16};
-        map->addCell(cell, nullptr);
-        return cell;
-    }
-    MoCellMap* addMap(const char16_t* path) {
-        auto* map = new MoCellMap();
-        map->path = path;
-        map->pixelSize = {64, 64};
-        project->addCellMap(map);
-        return map;
-    }
 
     MoRecordingMessagePresenter messages{MoQueryResult::Yes};
 };
@@ -171,8 +157,8 @@ TEST_F(AttributeParts, DeformButtonResetsAndOpensNothing) {
 }
 
 TEST_F(AttributeParts, CellChoice) {
-    MoCellMap* body = addMap(u"cellmaps/a.moce");
-    MoCellMap* face = addMap(u"cellmaps/b.moce");
+    MoCellMap* body = addCellMap(u"cellmaps/a.moce", 64, 64);
+    MoCellMap* face = addCellMap(u"cellmaps/b.moce", 64, 64);
     MoCell* arm = addCell(body, u"arm");
     MoCell* leg = addCell(body, u"leg");
     MoCell* eye = addCell(face, u"eye");

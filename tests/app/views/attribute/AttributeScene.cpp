@@ -7,6 +7,8 @@
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoAttribute.h"
+#include "app/model/MoCell.h"
+#include "app/model/MoCellMap.h"
 #include "app/model/MoCellRef.h"
 #include "app/model/MoKeyframe.h"
 #include "app/model/MoModel.h"
@@ -97,6 +99,22 @@ MoPart* AttributeScene::addPart(const char16_t* name, MoPartType type, MoPart* p
     part->type = type;
     hero->model->addPart(parent ? parent : root, part, MoTreeInsertPosition::LastChild);
     return part;
+}
+
+MoCellMap* AttributeScene::addCellMap(const char16_t* path, int width, int height) {
+    auto* map = new MoCellMap();
+    map->path = path;
+    map->pixelSize = {width, height};
+    project->addCellMap(map);
+    return map;
+}
+
+MoCell* AttributeScene::addCell(MoCellMap* map, const char16_t* name) {
+    auto* cell = new MoCell();
+    cell->name = name;
+    cell->size = {16, 16};
+    map->addCell(cell, nullptr);
+    return cell;
 }
 
 template <typename T>

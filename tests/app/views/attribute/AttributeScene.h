@@ -23,6 +23,8 @@
 
 class AttributeRow;
 class MoAnime;
+class MoCell;
+class MoCellMap;
 class MoCellRef;
 class MoAnimePack;
 
@@ -38,6 +40,9 @@ protected:
     void TearDown() override;
 
     MoPart* addPart(const char16_t* name, MoPartType type, MoPart* parent = nullptr);
+    // A cell map of the image size registered in the project, and a cell in it.
+    MoCellMap* addCellMap(const char16_t* path, int width, int height);
+    MoCell* addCell(MoCellMap* map, const char16_t* name);
     template <typename T>
     void key(MoPart* part, MoAttributeKind kind, int frame, T value, MoAnime* anime = nullptr);
     bool hasKey(MoPart* part, MoAttributeKind kind, int frame, MoAnime* anime = nullptr) const;
