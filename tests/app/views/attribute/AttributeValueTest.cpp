@@ -4,13 +4,17 @@
 
 #include "tests/app/views/attribute/AttributeScene.h"
 
+#include "app/model/MoAnime.h"
 #include "app/model/MoPart.h"
+#include "app/model/MoPartAnime.h"
 #include "app/model/MoProject.h"
 #include "app/shell/MoNumberBox.h"
 #include "app/views/attribute/AttributePanelState.h"
 #include "app/views/attribute/AttributeRow.h"
 #include "app/views/attribute/NumberSpin.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/UiTest.h"
 
 #include <cmath>
 
@@ -162,6 +166,44 @@ TEST_F(AttributeValue, UnreadableTextCommitsZero) {
         panel->onValueBoxExit(box);
         EXPECT_FLOAT_EQ(floatAt(body, MoAttributeKind::POSX, 0), 0);
     }
+}
+
+TEST_F(AttributeValue, InterpolationButtonOpensTheCurveOfTheRow) {
+    MoFakeCurveEditor curves(&log);
+    MoGetControllerHosts().curveEditor = &curves;
+    key(body, MoAttributeKind::ROTZ, 0, 10.0f);
+    show(body, 0);
+    AttributeRow* rotz = row(MoAttributeKind::ROTZ);
+    reveal(rotz->background);
+    MoUiTest::MouseDown(rotz->ipButton, TPointF(12, 12));
+    MoUiTest::MouseUp(rotz->ipButton, TPointF(12, 12));
+    EXPECT_EQ(curves.shownTrack, walk->anime(body)->getAttribute(MoAttributeKind::ROTZ));
+
+    show(body, 4);
+    AttributeRow* posy = row(MoAttributeKind::POSY);
+    panel->InterpolationButtonMouseDown(posy->ipButton, mbLeft, {}, 0, 0);
+    EXPECT_TRUE(hasKey(body, MoAttributeKind::POSY, 4)) << "a track is made first";
+    EXPECT_EQ(curves.shownTrack, walk->anime(body)->getAttribute(MoAttributeKind::POSY));
+
+    // The right button offers the interpolation menu (the shell's), not the curve.
+    curves.shownTrack = nullptr;
+    panel->InterpolationButtonMouseDown(rotz->ipButton, mbRight, {}, 0, 0);
+    EXPECT_EQ(curves.shownTrack, nullptr);
+    MoGetControllerHosts().curveEditor = nullptr;
+}
+
+TEST_F(AttributeValue, TabMovesToTheNextEnabledRow) {
+    show(body);
+    MoNumberBox* posx = valueBox(MoAttributeKind::POSX);
+    reveal(posx);
+    MoUiTest::Click(posx);
+    MoUiTest::KeyPress(panel.get(), vkTab);
+    EXPECT_TRUE(valueBox(MoAttributeKind::POSY)->IsFocused());
+    // POSZ is disabled in priority sort mode: Tab passes over it.
+    MoUiTest::KeyPress(panel.get(), vkTab);
+    EXPECT_TRUE(valueBox(MoAttributeKind::ROTX)->IsFocused());
+    MoUiTest::KeyPress(panel.get(), vkTab, {ssShift});
+    EXPECT_TRUE(valueBox(MoAttributeKind::POSY)->IsFocused());
 }
 
 }  // namespace
