@@ -16,7 +16,9 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
 
+#include <clocale>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -151,6 +153,21 @@ TEST_F(AttributeValue, NumbersParseWithAPointWhateverTheLocale) {
         EXPECT_DOUBLE_EQ(attribute_panel::parseNumber(c.text), c.value);
     }
     EXPECT_EQ(attribute_panel::fixedText(1.5, 2), u"1.50");
+}
+
+// Qt sets the process locale to the user's; a decimal comma there must not
+// change what a typed "1.5" means.
+TEST_F(AttributeValue, TypedPointUnderADecimalCommaLocale) {
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "no de_DE.UTF-8 locale (package locales-all)";
+    key(body, MoAttributeKind::SCLX, 0, 1.0f);
+    show(body);
+    typeValue(MoAttributeKind::SCLX, u"1.5");
+    const float stored = floatAt(body, MoAttributeKind::SCLX, 0);
+    const UnicodeString shown = valueBox(MoAttributeKind::SCLX)->Text();
+    std::setlocale(LC_NUMERIC, previous.c_str());
+    EXPECT_FLOAT_EQ(stored, 1.5f);
+    EXPECT_EQ(shown, u"1.50");
 }
 
 TEST_F(AttributeValue, UnreadableTextCommitsZero) {
