@@ -5,6 +5,7 @@
 
 #include "tests/app/views/attribute/AttributeScene.h"
 
+#include "app/dialogs/TCellReferenceForm.h"
 #include "app/editing/MoController.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
 #include "app/model/MoAnime.h"
@@ -154,6 +155,38 @@ TEST_F(AttributeParts, DeformButtonResetsAndOpensNothing) {
     pressButton(MoAttributeKind::DEFM);
     EXPECT_EQ(opened, 0);
     EXPECT_TRUE(hasKey(mesh, MoAttributeKind::DEFM, 0));
+}
+
+TEST_F(AttributeParts, CellButtonShowsMeshCellsForAMeshPart) {
+    MoCellMap* map = addCellMap(u"cellmaps/a.moce", 64, 64);
+    MoCell* plain = addCell(map, u"plain");
+    addCell(map, u"other");
+    MoCell* mesh = addCell(map, u"mesh");
+    mesh->ismesh = true;
+    MoPart* normal = addPart(u"normal", MoPartType::normal);
+    MoPart* meshPart = addPart(u"meshPart", MoPartType::mesh);
+    key(normal, MoAttributeKind::CELL, 0, MoCellRef(plain));
+    key(meshPart, MoAttributeKind::CELL, 0, MoCellRef(mesh));
+    std::unique_ptr<TCellReferenceForm> selector(TCellReferenceForm::CreateInstance(nullptr));
+    project->setupMode_ = true;
+    struct Case {
+        const char* what;
+        MoPart* part;
+        int rows;
+    } cases[] = {{"a normal part: every cell", normal, 3}, {"a mesh part: mesh cells", meshPart, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        timeline.rows = {c.part};
+        show(c.part, 0);
+        int rows = -1;
+        MoUiTest::Later([&] {
+            rows = selector->ListBox->Count();
+            selector->Close();
+        });
+        panel->OpenAttributeEditor(row(MoAttributeKind::CELL)->valueButton);
+        EXPECT_EQ(rows, c.rows);
+    }
+    project->setupMode_ = false;
 }
 
 TEST_F(AttributeParts, CellChoice) {
