@@ -20,6 +20,7 @@
 #include "app/serialization/MoEnumLabels.h"
 #include "app/model/MoProject.h"
 #include "app/shell/MoNumberBox.h"
+#include "app/undo/MoUndoRecording.h"
 #include "app/views/attribute/AttributePanelState.h"
 #include "app/views/attribute/AttributeRow.h"
 #include "app/views/attribute/CellSelectorHanlderEx.h"
@@ -277,6 +278,44 @@ TEST_F(AttributeParts, SourceAnimationsOfOtherPacksOnly) {
     show(instance);
     EXPECT_EQ(panel->SourceAnimeComboBox->Count(), 0) << "the own pack is never offered";
     EXPECT_EQ(panel->SourceAnimenotFindText->Text(), u"<!> :");
+}
+
+TEST_F(AttributeParts, ChoosingASourceAnimation) {
+    MoAnimePack* villain = nullptr;
+    for (const auto& [path, pack] : project->animepacks_)
+        if (pack != hero) villain = pack;
+    ASSERT_NE(villain, nullptr);
+    {
+        MoUndoRecordingGuard below;
+        villain->createAnime(u"run", true, false);
+    }
+    MoPart* instance = addPart(u"instance", MoPartType::instance);
+    show(instance);
+    ASSERT_EQ(panel->SourceAnimeComboBox->Count(), 1) << "setup animations are not offered";
+    EXPECT_EQ(panel->SourceAnimeComboBox->ListItems(0)->Text(), villain->baseName() + u":run");
+    panel->SourceAnimeComboBox->SetItemIndex(0);
+    panel->onSourceAnimeComboBoxChangeAtPopupClose(panel->SourceAnimeComboBox);
+    EXPECT_EQ(instance->refAnimePack, villain->baseName());
+    EXPECT_EQ(instance->refAnime, u"run");
+    EXPECT_EQ(undoSteps(), 1);
+    show(instance);
+    EXPECT_EQ(panel->SourceAnimeComboBox->ItemIndex(), 0);
+    EXPECT_FALSE(panel->SourceAnimenotFindText->Visible());
+}
+
+TEST_F(AttributeParts, MeshWeightSettingsOfTheShownPart) {
+    MoPart* mesh = addPart(u"mesh", MoPartType::mesh);
+    project->setupMode_ = true;
+    show(mesh);
+    ASSERT_TRUE(panel->MeshSettingExpander->Visible());
+    EXPECT_EQ(panel->MeshsettingPopup->ItemIndex(), mesh->meshWeightStrong);
+    panel->MeshsettingPopup->SetItemIndex(6);
+    EXPECT_EQ(mesh->meshWeightStrong, 6);
+    panel->MeshSettingModePopup->SetItemIndex(1);
+    EXPECT_EQ(mesh->meshWeightType, 1);
+    panel->Rebuild(project);
+    EXPECT_EQ(mesh->meshWeightStrong, 6) << "refilling the popups changes no part";
+    project->setupMode_ = false;
 }
 
 TEST_F(AttributeParts, EffectChoice) {

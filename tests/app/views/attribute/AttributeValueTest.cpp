@@ -128,6 +128,39 @@ TEST_F(AttributeValue, TargetsFollowTheTimelineSelection) {
     }
 }
 
+TEST_F(AttributeValue, SpinButtonsStepWhereAKeyMayChange) {
+    key(body, MoAttributeKind::SCLX, 0, 1.0f);
+    show(body);
+    AttributeRow* sclx = row(MoAttributeKind::SCLX);
+    reveal(sclx->background);
+    MoUiTest::Click(sclx->valueSpin->upButton);
+    EXPECT_NEAR(floatAt(body, MoAttributeKind::SCLX, 0), 1.1f, 1e-5);
+    MoUiTest::Click(sclx->valueSpin->downButton);
+    MoUiTest::Click(sclx->valueSpin->downButton);
+    EXPECT_NEAR(floatAt(body, MoAttributeKind::SCLX, 0), 0.9f, 1e-5);
+
+    createKeys(false);
+    AttributeRow* scly = row(MoAttributeKind::SCLY);
+    MoUiTest::Click(scly->valueSpin->upButton);
+    EXPECT_EQ(scly->valueSpin->box->Value(), 1) << "no key and no key to be made: no step";
+    EXPECT_FALSE(hasKey(body, MoAttributeKind::SCLY, 0));
+}
+
+TEST_F(AttributeValue, FloatingKeepsItsOwnBounds) {
+    panel->SetBounds(10, 20, 150, 250);
+    panel->onFloatingChanged(true);
+    EXPECT_EQ(panel->Width(), 200) << "at least 200 wide";
+    EXPECT_EQ(panel->Height(), 250);
+    panel->SetBounds(40, 50, 300, 400);
+    panel->onFloatingChanged(true);
+    EXPECT_EQ(panel->Left(), 10) << "the bounds saved the first time come back";
+    EXPECT_EQ(panel->Width(), 200);
+    panel->ResetWindowSettings();
+    panel->SetBounds(40, 50, 300, 400);
+    panel->onFloatingChanged(true);
+    EXPECT_EQ(panel->Left(), 40) << "nothing saved: the current bounds are kept and saved";
+}
+
 TEST_F(AttributeValue, KeyCheckBoxAddsAndDeletes) {
     show(body, 2);
     row(MoAttributeKind::ROTZ)->keyCheckBox->SetIsChecked(true);
