@@ -182,7 +182,7 @@ void TAttributeFloating::ChangePart(MoPart* part) {
             PopupConstraintDirection->SetItemIndex(static_cast<int>(part->IKRotationArrow));
             numberBoxes_[4]->SetValue(part->IKDepth);
             showExpander(ConstraintExpander, true);
-        } else if (part->type != MoPartType::armature || !setup) {
+        } else {
             showExpander(ConstraintExpander, false);
         }
         showExpander(InstanceExpander, part->type == MoPartType::instance);
