@@ -42,6 +42,8 @@ using MoBeforeChangeCallback = std::function<void(const MoBeforeChangeValue& val
 // Called in insertion order; nothing removes a callback.
 using MoBeforeChangeList = std::vector<MoBeforeChangeCallback>;
 
+class MoPartPredicate;
+
 class MoController {
 public:
     // Registers the controller's view sink with the undo layer.
@@ -144,6 +146,8 @@ public:
     // The selected part rows; without rows and with includeKeyParts the
     // parts holding selected keys, in row order.
     bool GetSelectedParts(std::vector<MoPart*>& out, bool includeKeyParts) const;
+    // Calls the functor for each part of the list in order, skipping locked parts.
+    static void ForEachUnlockedPart(const std::vector<MoPart*>& parts, MoPartPredicate* functor);
     // Drop the parts (or part keys) with a selected ancestor, or add every
     // descendant of the selected ones; null works on the live selection.
     void ExcludeChildSelection(MoFrameControlSelection* sel);

@@ -5,6 +5,7 @@
 #include "app/editing/MoController.h"
 
 #include "app/editing/MoControllerHosts.h"
+#include "app/editing/MoPartPredicate.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
@@ -147,6 +148,11 @@ bool MoController::GetSelectedParts(std::vector<MoPart*>& out, bool includeKeyPa
         out.assign(keyParts.begin(), keyParts.end());
     }
     return true;
+}
+
+void MoController::ForEachUnlockedPart(const std::vector<MoPart*>& parts, MoPartPredicate* functor) {
+    for (MoPart* part : parts)
+        if (!part->locked) (*functor)(part);
 }
 
 void MoController::ExcludeChildSelection(MoFrameControlSelection* given) {

@@ -1,0 +1,279 @@
+// The relative edit: the operand box beside a number row multiplies,
+// divides or adds to every target key of the row's kind. Arrow keys and
+// dragging on the box apply it live; each live application first undoes the
+// previous one, Escape undoes it, leaving the box makes it final.
+
+#include "app/editing/MoEditOperations.h"
+#include "app/editing/MoKeyEditRequest.h"
+#include "app/foundation/MoGLContextLock.h"
+#include "app/foundation/MoShellFlags.h"
+#include "app/foundation/MoShellHost.h"
+#include "app/model/MoAnime.h"
+#include "app/model/MoAnimePack.h"
+#include "app/model/MoAttribute.h"
+#include "app/model/MoPartAnime.h"
+#include "app/model/MoProject.h"
+#include "app/serialization/MoGlobalUndoBuffer.h"
+#include "app/shell/MoNumberBox.h"
+#include "app/undo/MoUndoBuffer.h"
+#include "app/views/attribute/AttributePanelState.h"
+#include "app/views/attribute/MoAttributeKeyRequest.h"
+#include "app/views/attribute/NumberSpin.h"
+#include "app/views/attribute/TAttributeFloating.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/ListBox.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace attribute_panel;
+
+namespace {
+
+// Runs the shell's Undo without the views following the temporary state.
+void undoLiveApplication() {
+    FlagGuard temporal(gIgnoreUpdateByTemporalUndo);
+    if (MoShellHost* shell = MoGetShellHost()) shell->ExecuteCommand(u"Undo");
+}
+
+UnicodeString numberText(double v) {
+    if (v == std::trunc(v)) return IntToStr(static_cast<std::int64_t>(v));
+    std::string text = fixedText(v, 6).ToUtf8();
+    text.erase(text.find_last_not_of('0') + 1);
+    return UnicodeString::FromUtf8(text);
+}
+
+}  // namespace
+
+void TAttributeFloating::onOperandBoxEnter(TObject* sender) {
+    FloatingFormControlEnter(sender);
+    if (sUpdating) return;
+    WritingValueGuard writing;
+    SelectRow(rowIndexOf(sender));
+    if (!sCurrentRow) return;
+    MoNumberBox* box = sCurrentRow->operandSpin->box;
+    box->mouseWheelDisabled = false;
+    sOperandLiveApplied = false;
+    sCurrentRow->operandDirty = false;
+    const TNotifyEvent tracking = box->OnChangeTracking;
+    box->OnChangeTracking = nullptr;
+    if (sCurrentRow->operatorText == u"*" || sCurrentRow->operatorText == u"/") {
+        box->SetValue(1);
+        box->SetTextInternal(sCurrentRow->operatorText);
+    } else {
+        box->SetValue(0);
+        box->SetTextInternal(u"+");
+        box->SetTextInternal(u"+");
+    }
+    box->OnChangeTracking = tracking;
+    sOperandEntered = true;
+}
+
+void TAttributeFloating::onOperandBoxKeyDown(TObject* sender, Word& key, char16_t& keyChar, TShiftState) {
+    if (sWritingValue) return;
+    SelectRow(rowIndexOf(sender));
+    if (!sCurrentRow) return;
+    AttributeRow* row = sCurrentRow;
+    MoNumberBox* box = row->operandSpin->box;
+    const UnicodeString text = box->Text();
+    if (keyChar >= u'0' && keyChar <= u'9' && !text.IsEmpty()) {
+        const char16_t first = text.At(1);
+        if (first == u'*' || first == u'/' || first == u'+' || first == u'-') {
+            if (box->CaretPosition() == 0) box->SetCaretPosition(1);
+            const int caret = box->CaretPosition();
+            if (caret < text.Length() && text.At(caret + 1) == u'-') box->SetCaretPosition(caret + 1);
+        }
+        return;
+    }
+    auto setOperator = [&](const UnicodeString& op, const UnicodeString& shown) {
+        WritingValueGuard writing;
+        row->operatorText = op;
+        box->SetTextInternal(shown);
+        box->SetCaretPosition(shown.Length());
+        box->ResetSelection();
+        key = 0;
+        keyChar = 0;
+    };
+    if (key == 0x6A || keyChar == u'*') return setOperator(u"*", u"*");
+    if (key == 0x6F || key == 0xBF || keyChar == u'/') return setOperator(u"/", u"/");
+    if (key == 0x6B || keyChar == u'+') return setOperator(u"+", u"+");
+    if (key == 0x6D || key == 0xBD || keyChar == u'-') {
+        if (text == u"*" || text == u"/") return setOperator(text, text + u"-");
+        return setOperator(u"+", u"-");
+    }
+    if (key == vkUp || key == vkDown) {
+        WritingValueGuard writing;
+        row->operandDirty = true;
+        ApplyOperand();
+        key = 0;
+        return;
+    }
+    if (key == vkEscape) {
+        {
+            WritingValueGuard writing;
+            row->operandDirty = false;
+            resetOperandDisplay(row);
+        }
+        if (sOperandLiveApplied) {
+            undoLiveApplication();
+            Update();
+            sOperandLiveApplied = false;
+        }
+        key = 0;
+        return;
+    }
+    if (key == vkReturn) {
+        key = 0;
+        for (AttributeRow* next = row->next; next; next = next->next) {
+            if (!next->item->Enabled()) continue;
+            if (next->operandSpin->panel->Visible()) {
+                next->operandSpin->box->SetFocus();
+                return;
+            }
+            if (next->valueCheckBox->Visible()) {
+                next->valueCheckBox->SetFocus();
+                return;
+            }
+            if (next->valueButton->Visible()) {
+                next->valueButton->SetFocus();
+                return;
+            }
+        }
+    }
+}
+
+void TAttributeFloating::onOperandBoxChange(TObject* sender) {
+    if (sUpdating || sWritingValue || sOperandMouseDrag) return;
+    WritingValueGuard writing;
+    SelectRow(rowIndexOf(sender));
+    if (!sCurrentRow) return;
+    sCurrentRow->operandDirty = true;
+    ApplyOperand();
+}
+
+void TAttributeFloating::onOperandBoxMouseDown(TObject* sender, TMouseButton, TShiftState, float, float) {
+    if (sDragSource) BgRectangle_FixDrag_(sDragSource);
+    gIsMouseDragging = true;
+    SelectRow(rowIndexOf(sender));
+    if (!sCurrentRow) return;
+    sOperandMouseDrag = true;
+    sCurrentRow->operandSpin->box->OnChangeTracking =
+        TNotifyEvent(this, &TAttributeFloating::onOperandBoxChangeTracking);
+    sOperandPressPos = gAttributeMousePos();
+}
+
+void TAttributeFloating::onOperandBoxChangeTracking(TObject* sender) {
+    if (sWritingValue) return;
+    SelectRow(rowIndexOf(sender));
+    if (!sCurrentRow) return;
+    sCurrentRow->operandDirty = true;
+    WritingValueGuard writing;
+    ApplyOperand();
+}
+
+void TAttributeFloating::onOperandBoxMouseUp(TObject*, TMouseButton, TShiftState, float, float) {
+    gIsMouseDragging = false;
+    if (!sOperandMouseDrag) return;
+    sOperandMouseDrag = false;
+    gAttributeSetMousePos(TPointF(std::trunc(sOperandPressPos.X), std::trunc(sOperandPressPos.Y)));
+}
+
+void TAttributeFloating::onOperandBoxExit(TObject* sender) {
+    auto* box = dynamic_cast<MoNumberBox*>(sender);
+    if (box) box->mouseWheelDisabled = true;
+    if (sOperandEntered && sCurrentRow) {
+        // The box does not report typing it settles while it loses the
+        // focus: a number typed behind the operator is still to be applied.
+        const UnicodeString text = sCurrentRow->operandSpin->box->Text();
+        if (text != sCurrentRow->operatorText && text != u"+" && text != u"-" && text != sCurrentRow->operatorText + u"-")
+            sCurrentRow->operandDirty = true;
+        {
+            WritingValueGuard writing;
+            ApplyOperand();
+        }
+        sCurrentRow->operandDirty = false;
+        resetOperandDisplay(sCurrentRow);
+    }
+    sOperandEntered = false;
+    sOperandLiveApplied = false;
+    if (box) box->OnChangeTracking = nullptr;
+}
+
+void TAttributeFloating::ApplyOperand() {
+    AttributeRow* row = sCurrentRow;
+    if (!row || !row->operandDirty) return;
+    MoNumberBox* box = row->operandSpin->box;
+    const int caret = box->CaretPosition();
+    UnicodeString text = box->Text();
+    if (!text.IsEmpty() && (text.At(1) == u'*' || text.At(1) == u'/')) text = text.SubString(2, text.Length() - 1);
+    UnicodeString digits;
+    for (int i = 1; i <= text.Length(); ++i)
+        if (text.At(i) != u'+' && text.At(i) != u'*' && text.At(i) != u'/') digits += text.At(i);
+    double operand = std::clamp(parseNumber(digits), box->Min(), box->Max());
+    if (sOperandLiveApplied) undoLiveApplication();
+
+    MoGLContextLock lock;
+    MoEditOperations::beginUndoGroup();
+    if (sCreateKeyAtSetValue) SetKeyAtCurrentFrame(true);
+    MoKeyEditRequest request = MoAttributeKeyRequest(row->kind);
+    request.valueMerge = row->operatorText == u"*"   ? multiplyKeyValue
+                         : row->operatorText == u"/" ? divideKeyValue
+                                                     : addKeyValue;
+    const MoAttributeTraits& traits = GetAttributeTraits(row->kind);
+    if (traits.valueType == MoKeyValueType::integer) {
+        operand = std::trunc(operand);
+        request.value = MoKeyEditValue(static_cast<int32_t>(operand));
+    } else {
+        if (project_ && project_->settings_.restrictXYAsInteger &&
+            (row->kind == MoAttributeKind::POSX || row->kind == MoAttributeKind::POSY)) {
+            operand = std::trunc(operand);
+            const int decimals = box->DecimalDigits();
+            box->SetDecimalDigits(0);
+            box->SetDecimalDigits(decimals);
+        }
+        // Multiplying and dividing are by plain factors; only an added
+        // amount is measured in the row's display unit. The box keeps the
+        // operand as typed.
+        const float value = row->operatorText == u"+" ? FromUnitValue(row->kind, static_cast<float>(operand))
+                                                      : static_cast<float>(operand);
+        request.value = MoKeyEditValue(value);
+    }
+    MoUndoBuffer* undo = anime_ && anime_->animePack ? anime_->animePack->undoBuffer() : nullptr;
+    if (undo) undo->resetPerformedFlag();
+    {
+        FlagGuard notWriting(sWritingValue, false);
+        gEditOperations->applyKeyEditRequest(request, true);
+    }
+    {
+        WritingValueGuard writing;
+        box->SetValue(operand);
+        const UnicodeString number = numberText(operand);
+        box->SetTextInternal(row->operatorText == u"+" && operand < 0 ? number : row->operatorText + number);
+        box->SetCaretPosition(caret);
+    }
+    row->operandDirty = false;
+    refreshValueBox(row->kind);
+    MoEditOperations::endUndoGroup();
+    if (!sOperandLiveApplied && undo && undo->isPerformedSinceLast()) sOperandLiveApplied = true;
+}
+
+void TAttributeFloating::refreshValueBox(MoAttributeKind kind) {
+    AttributeRow* row = attrItems_.empty() ? nullptr : attrItems_[attrToIndexDic_[kind]].get();
+    if (!row || !anime_ || !part_) return;
+    const MoPartAnime* partAnime = anime_->anime(part_);
+    const MoAttribute* track = partAnime ? partAnime->getAttribute(kind) : nullptr;
+    if (!track) return;
+    float value = 0;
+    if (GetAttributeTraits(kind).valueType == MoKeyValueType::integer) {
+        int whole = 0;
+        track->value(frame_, &whole);
+        value = static_cast<float>(whole);
+    } else {
+        track->value(frame_, &value);
+        value = ToUnitValue(kind, value);
+    }
+    WritingValueGuard writing;
+    row->valueSpin->box->SetValue(value + 1);
+    row->valueSpin->box->SetValue(value);
+}

@@ -1,0 +1,369 @@
+// Rebuild: texts, choice lists and one row per supported attribute kind;
+// the stacking of the expanders; row lookup, selection and focus moves; the
+// interpolation button.
+
+#include "app/editing/MoController.h"
+#include "app/editing/MoEditOperations.h"
+#include "app/editing/MoPartCommandRules.h"
+#include "app/foundation/MoAssert.h"
+#include "app/foundation/MoStringTable.h"
+#include "app/model/MoAnime.h"
+#include "app/model/MoAttribute.h"
+#include "app/model/MoPart.h"
+#include "app/model/MoPartAnime.h"
+#include "app/model/MoProject.h"
+#include "app/serialization/MoEnumLabels.h"
+#include "app/shell/GxGuiShell.h"
+#include "app/shell/MoNumberBox.h"
+#include "app/views/attribute/AttributePanelState.h"
+#include "app/views/attribute/NumberSpin.h"
+#include "app/views/attribute/TAttributeFloating.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/ScrollBox.h"
+#include "platform/ui/Shapes.h"
+#include "platform/ui/StdCtrls.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace attribute_panel;
+
+namespace {
+
+constexpr float kItemHeight = 24;
+
+template <typename T>
+bool contains(const T* values, T value) {
+    for (int i = 0; values && static_cast<int>(values[i]) != -1; ++i)
+        if (values[i] == value) return true;
+    return false;
+}
+
+void addItem(TPopupBox* box, const UnicodeString& text) { box->Items()->Add(text); }
+void addItem(TListBox* box, const UnicodeString& text) { box->Items()->Add(text); }
+void clearItems(TPopupBox* box) { box->Items()->Clear(); }
+void clearItems(TListBox* box) { box->Clear(); }
+
+}  // namespace
+
+// Fills the box with the display names of the values up to the -1 ending,
+// skipping the excluded ones; returns the number of values in the list.
+template <typename Box, typename T>
+int fillPopupBox(Box* box, const T* values, std::vector<T>* out, const std::vector<T>* exclusions) {
+    clearItems(box);
+    if (out) out->clear();
+    int i = 0;
+    for (; values && static_cast<int>(values[i]) != -1; ++i) {
+        if (exclusions && std::find(exclusions->begin(), exclusions->end(), values[i]) != exclusions->end()) continue;
+        addItem(box, enumDisplayName(values[i]));
+        if (out) out->push_back(values[i]);
+    }
+    return i;
+}
+template int fillPopupBox(TPopupBox*, const MoPartType*, std::vector<MoPartType>*, const std::vector<MoPartType>*);
+
+void TAttributeFloating::Rebuild(MoProject* project) {
+    // The rows go: a drag on one of them ends first, recorded.
+    if (sDragSource) BgRectangle_FixDrag_(sDragSource);
+    rebuilding_ = true;
+    project_ = project;
+    anime_ = nullptr;
+    part_ = nullptr;
+    rowCount_ = 0;
+    AttributeListBox->Clear();
+    attrItems_.clear();
+    attrToIndexDic_.clear();
+    sCurrentRow = nullptr;
+    sCreateKeyAtSetValue = true;
+    sForceValueCommit = false;
+    hasProject_ = project != nullptr;
+    ContentLayout->SetEnabled(hasProject_);
+    UpdatingGuard updating;
+
+    struct Caption {
+        TTextControl* control;
+        TText* text;
+        const char16_t* id;
+    };
+    const Caption captions[] = {
+        {PartInfoExpander, nullptr, u"AttributeViewExpanderPartInfo"},
+        {InheritanceExpander, nullptr, u"AttributeViewExpanderInheritance"},
+        {GeneralExpander, nullptr, u"AttributeViewExpanderGeneral"},
+        {ExtraExpander, nullptr, u"AttributeViewExpanderExtra"},
+        {UvAnimeExpander, nullptr, u"AttributeViewExpanderUvAnime"},
+        {CheckBox_CreateKey, nullptr, u"AttributeViewCheck_CreateKey"},
+        {ButtonBonePositionSet, nullptr, u"BonePositionSet"},
+        {nullptr, PartNameText, u"PartName"},
+        {nullptr, PartTypeText, u"PartType"},
+        {nullptr, BoundsTypeText, u"BoundsType"},
+        {nullptr, AlphaBlendTypeText, u"AlphaBlendType"},
+        {nullptr, TexWrapText, u"TexWrapMode"},
+        {nullptr, TexFilterText, u"TexFilterMode"},
+        {nullptr, TextMaskEnable, u"TextMaskEnable"},
+        {nullptr, InheritTypeText, u"AttributeViewInheritanceDestination"},
+        {nullptr, InheritIndividualText, u"AttributeViewInheritanceIndividual"},
+        {ParticleExpander, nullptr, u"AttributeViewExpanderEffect"},
+        {nullptr, Text2, u"AttributeViewExpanderEffectSelect"},
+        {btnOpenParticle, nullptr, u"AttributeViewExpanderEffectOpen"},
+        {InstanceExpander, nullptr, u"AttributeViewExpanderInstance"},
+        {nullptr, SourceAnimeText, u"AttributeViewExpanderInstanceSelect"},
+        {BoneExpander, nullptr, u"AttributeViewExpanderBoneInfo"},
+        {nullptr, Text1, u"AttributeViewExpanderBoneInfoLength"},
+        {nullptr, Text3, u"AttributeViewExpanderBoneInfoPosx"},
+        {nullptr, Text4, u"AttributeViewExpanderBoneInfoPosY"},
+        {nullptr, Text5, u"AttributeViewExpanderBoneInfoRotz"},
+        {nullptr, Text6, u"AttributeViewExpanderBoneInfoOfsX"},
+        {nullptr, Text7, u"AttributeViewExpanderBoneInfoOfsY"},
+        {nullptr, Text9, u"AttributeViewExpanderBoneInfoImpact"},
+        {ConstraintExpander, nullptr, u"AttributeViewExpanderConstraint"},
+        {nullptr, TextConstraintLink, u"AttributeViewExpanderConstraintLink"},
+        {nullptr, TextConstraintDirection, u"AttributeViewExpanderConstraintDirection"},
+        {MeshSettingExpander, nullptr, u"AttributeViewMeshTitle"},
+        {nullptr, MeshSettinglevelTxt, u"AttributeViewMeshWeightLevel"},
+        {nullptr, MeshSettingModeTxt, u"AttributeViewMeshWeightModeLabel"},
+    };
+    for (const Caption& caption : captions) {
+        if (caption.control) caption.control->SetText(stringTableText(caption.id));
+        if (caption.text) caption.text->SetText(stringTableText(caption.id));
+    }
+    CheckBox_CreateKey->SetIsChecked(true);
+    PopupConstraintDirection->Items()->Clear();
+    for (const char16_t* id : {u"AttributeViewExpanderConstraintDirection00",
+                               u"AttributeViewExpanderConstraintDirection01",
+                               u"AttributeViewExpanderConstraintDirection02"})
+        PopupConstraintDirection->Items()->Add(stringTableText(id));
+    MeshSettingModePopup->Items()->Clear();
+    for (const char16_t* id : {u"AttributeViewMeshWeightMode0", u"AttributeViewMeshWeightMode1"})
+        MeshSettingModePopup->Items()->Add(stringTableText(id));
+    MeshsettingPopup->Items()->Clear();
+    for (const char16_t* text : {u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8"}) MeshsettingPopup->Items()->Add(text);
+    MeshSettingModeTxt->TextSettings()->Font()->SetSize(11);
+    SourceAnimeText->TextSettings()->Font()->SetSize(11);
+
+    sHoverItem = nullptr;
+    for (TExpander* expander : {InheritanceExpander, ExtraExpander, UvAnimeExpander, ParticleExpander,
+                                InstanceExpander, BoneExpander, ConstraintExpander, MeshSettingExpander})
+        expander->SetVisible(false);
+
+    if (project) {
+        partTypes_ = project->supportedPartTypes.data();
+        boundsTypes_ = project->supportedBoundsTypes.data();
+        blendTypes_ = project->supportedAlphaBlendTypes.data();
+        fillPopupBox<TPopupBox, MoBoundsType>(BoundsTypePopupBox, boundsTypes_, nullptr, nullptr);
+        fillPopupBox<TPopupBox, MoBlendType>(AlphaBlendTypePopupBox, blendTypes_, nullptr, nullptr);
+        fillPopupBox<TPopupBox, MoInheritType>(InheritTypePopupBox, sInheritTypes.data(), nullptr, nullptr);
+        fillPopupBox<TListBox, MoAttributeKind>(InheritListBox, project->inheritableAttributes.data(), nullptr,
+                                                nullptr);
+        for (int i = 0; i < InheritListBox->Count(); ++i)
+            InheritListBox->ListItems(i)->SetStyleLookup(u"AttributeInheritListItemStyle");
+
+        attributeKinds_ = project->supportedAttributes.data();
+        rowCount_ = fillPopupBox<TListBox, MoAttributeKind>(AttributeListBox, attributeKinds_, nullptr, nullptr);
+        attrItems_.reserve(rowCount_);
+        for (int i = 0; i < rowCount_; ++i) {
+            const MoAttributeKind kind = attributeKinds_[i];
+            attrToIndexDic_[kind] = i;
+            attrItems_.push_back(std::make_unique<AttributeRow>());
+            AttributeRow* row = attrItems_.back().get();
+            if (i > 0) {
+                row->prev = attrItems_[i - 1].get();
+                row->prev->next = row;
+            }
+            TListBoxItem* item = AttributeListBox->ListItems(i);
+            // The row's own label names the kind.
+            item->SetText(UnicodeString());
+            row->build(this, kind, item);
+            wireRow(row);
+            showIpPicture(row, 0);
+            item->SetTagObject(nullptr);
+            item->SetTag(reinterpret_cast<std::intptr_t>(row));
+        }
+        dockingUpdate();
+        if (project->settings_.strictVer4) {
+            if (AttributeRow* prio = FindAttributeRow(MoAttributeKind::PRIO)) {
+                prio->valueSpin->box->SetMin(-128);
+                prio->valueSpin->box->SetMax(127);
+            }
+        }
+    } else {
+        partTypes_ = nullptr;
+        boundsTypes_ = nullptr;
+        blendTypes_ = nullptr;
+        attributeKinds_ = nullptr;
+        dockingUpdate();
+    }
+    IsExpander(true);
+    for (TControl* control : {static_cast<TControl*>(TexWrapText), static_cast<TControl*>(TexWrapPopupBox),
+                              static_cast<TControl*>(TexFilterText), static_cast<TControl*>(TexFilterPopupBox)}) {
+        control->SetEnabled(false);
+        control->SetVisible(false);
+    }
+    if (sPartInfoDesignHeight < 0) sPartInfoDesignHeight = static_cast<int>(PartInfoExpander->Height());
+    PartInfoExpander->SetHeight(sPartInfoDesignHeight - 70);
+    EntireScrollBox->OnApplyStyleLookup = TNotifyEvent(this, &TAttributeFloating::EntireScrollBox_OnApplyStyleLookup);
+    rebuilding_ = false;
+    ExpanderResize(nullptr);
+}
+
+void TAttributeFloating::showIpPicture(AttributeRow* row, int type) {
+    changeIpTypeBitmap_(row->ipImage, static_cast<MoInterpolationType>(type));
+}
+
+void TAttributeFloating::wireRow(AttributeRow* row) {
+    row->keyCheckBox->OnChange = TNotifyEvent(this, &TAttributeFloating::onKeyCheckBoxChange);
+    MoNumberBox* value = row->valueSpin->box;
+    value->OnMouseEnter = TNotifyEvent(this, &TAttributeFloating::RowHover);
+    value->OnEnter = TNotifyEvent(this, &TAttributeFloating::onValueBoxEnter);
+    value->OnExit = TNotifyEvent(this, &TAttributeFloating::onValueBoxExit);
+    value->OnChange = TNotifyEvent(this, &TAttributeFloating::onValueBoxChange);
+    value->OnKeyDown = TKeyEvent(this, &TAttributeFloating::onValueBoxKeyDown);
+    row->background->OnMouseDown = TMouseEvent(this, &TAttributeFloating::onBackgroundMouseDown);
+    row->background->OnMouseMove = TMouseMoveEvent(this, &TAttributeFloating::onBackgroundMouseMove);
+    row->background->OnMouseUp = TMouseEvent(this, &TAttributeFloating::onBackgroundMouseUp);
+    row->background->OnExit = TNotifyEvent(this, &TAttributeFloating::BgRectangle_FixDrag_);
+    row->background->OnMouseEnter = TNotifyEvent(this, &TAttributeFloating::RowHover);
+    MoNumberBox* operand = row->operandSpin->box;
+    operand->OnEnter = TNotifyEvent(this, &TAttributeFloating::onOperandBoxEnter);
+    operand->OnExit = TNotifyEvent(this, &TAttributeFloating::onOperandBoxExit);
+    operand->OnChange = TNotifyEvent(this, &TAttributeFloating::onOperandBoxChange);
+    operand->OnKeyDown = TKeyEvent(this, &TAttributeFloating::onOperandBoxKeyDown);
+    operand->OnMouseDown = TMouseEvent(this, &TAttributeFloating::onOperandBoxMouseDown);
+    operand->OnMouseUp = TMouseEvent(this, &TAttributeFloating::onOperandBoxMouseUp);
+    row->valueCheckBox->OnChange = TNotifyEvent(this, &TAttributeFloating::onValueCheckBoxChange);
+    row->valueButton->OnMouseDown = TMouseEvent(this, &TAttributeFloating::ButtonMouseDown);
+    row->ipButton->OnClick = TNotifyEvent(this, &TAttributeFloating::InterpolationButtonClick);
+    row->ipButton->OnMouseDown = TMouseEvent(this, &TAttributeFloating::InterpolationButtonMouseDown);
+    row->item->OnMouseEnter = TNotifyEvent(this, &TAttributeFloating::RowHover);
+    row->background->SetCanFocus(true);
+    row->background->SetTabStop(false);
+}
+
+void TAttributeFloating::ExpanderResize(TObject*) {
+    if (rebuilding_) return;
+    FlagGuard laying(rebuilding_);
+    GeneralExpander->SetVisible(true);
+    TExpander* const stack[] = {PartInfoExpander,   ParticleExpander,  MeshSettingExpander, InstanceExpander,
+                                BoneExpander,       ConstraintExpander, GeneralExpander,    InheritanceExpander,
+                                UvAnimeExpander,    ExtraExpander};
+    float y = 0;
+    for (TExpander* expander : stack) {
+        expander->Position()->SetY(y);
+        if (expander->Visible() || expander == PartInfoExpander) y += expander->Height();
+    }
+    const float bottom = std::trunc(ExtraExpander->Position()->Y() + ExtraExpander->Height());
+    const float width = EntireScrollBox->Width() - (bottom > EntireScrollBox->Height() ? 16 : 0);
+    TExpander* const order[] = {PartInfoExpander, GeneralExpander,  InheritanceExpander, UvAnimeExpander,
+                                ExtraExpander,    ParticleExpander, InstanceExpander,    BoneExpander,
+                                MeshSettingExpander, ConstraintExpander};
+    for (TExpander* expander : order) expander->SetWidth(width);
+    for (TExpander* expander : order) expander->Realign();
+    SourceAnimeComboBox->SetWidth(std::clamp(std::trunc(EntireScrollBox->Width() - 326 + 145), 0.0f, 2048.0f));
+}
+
+void TAttributeFloating::SetBoundsTypeChoices(MoPartType partType, const MoBoundsType* supported) {
+    if (partType == MoPartType::normal || partType == MoPartType::mask) {
+        sBoundsTypeChoices = supported;
+    } else {
+        int n = 0;
+        sReducedBoundsTypes[n++] = MoBoundsType::none;
+        if (contains(supported, MoBoundsType::circle)) sReducedBoundsTypes[n++] = MoBoundsType::circle;
+        while (n < 3) sReducedBoundsTypes[n++] = MoBoundsType::invalid;
+        sBoundsTypeChoices = sReducedBoundsTypes.data();
+    }
+    fillPopupBox<TPopupBox, MoBoundsType>(BoundsTypePopupBox, sBoundsTypeChoices, nullptr, nullptr);
+}
+
+bool TAttributeFloating::PushEnablePart(std::vector<MoPartType>& list, MoPart* part, MoPartType type) {
+    if (!isEnablePartDropFunction(part->parentPart(), type)) return false;
+    MoPart probe(*part);
+    probe.type = type;
+    for (MoTreeNode* child = part->firstChild; child; child = child->next)
+        if (!isEnablePartDropFunction(&probe, static_cast<MoPart*>(child)->type)) return false;
+    list.push_back(type);
+    return true;
+}
+
+AttributeRow* TAttributeFloating::FindAttributeRow(MoAttributeKind kind) const {
+    const auto it = attrToIndexDic_.find(kind);
+    if (it == attrToIndexDic_.end()) return nullptr;
+    if (it->second >= static_cast<int>(attrItems_.size())) {
+        assertFailed(u"it->second < (int)attrItems_.size()", {UnicodeString()});
+        return nullptr;
+    }
+    return attrItems_[it->second].get();
+}
+
+namespace {
+bool focusRow(AttributeRow* row) {
+    if (!row->item->Enabled()) return false;
+    if (row->valueSpin->panel->Visible()) {
+        row->valueSpin->box->SetFocus();
+        return true;
+    }
+    if (row->valueCheckBox->Visible()) {
+        row->valueCheckBox->SetFocus();
+        return true;
+    }
+    if (row->valueButton->Visible()) {
+        row->valueButton->SetFocus();
+        return true;
+    }
+    return false;
+}
+}  // namespace
+
+void TAttributeFloating::FocusNextAttributeRow() {
+    if (!sCurrentRow) return;
+    for (AttributeRow* row = sCurrentRow->next; row; row = row->next)
+        if (focusRow(row)) return;
+}
+
+void TAttributeFloating::FocusPrevAttributeRow() {
+    if (!sCurrentRow) return;
+    for (AttributeRow* row = sCurrentRow->prev; row; row = row->prev)
+        if (focusRow(row)) return;
+}
+
+TListBoxItem* TAttributeFloating::FindListBoxItem(TFmxObject* control) {
+    for (TFmxObject* object = control; object; object = object->Parent())
+        if (auto* item = dynamic_cast<TListBoxItem*>(object)) return item;
+    return nullptr;
+}
+
+void TAttributeFloating::SelectRow(int index) {
+    if (sSelectingRow) return;
+    FlagGuard selecting(sSelectingRow);
+    AttributeListBox->SetItemIndex(index);
+    if (!sCurrentRow) AttributeListBoxChange(AttributeListBox);
+}
+
+void TAttributeFloating::InterpolationButtonClick(TObject*) {}
+
+void TAttributeFloating::InterpolationButtonMouseDown(TObject* sender, TMouseButton button, TShiftState, float,
+                                                      float) {
+    FloatingFormControlEnter(sender);
+    if (sUpdating) return;
+    if (sDragSource) BgRectangle_FixDrag_(sDragSource);
+    SelectRow(rowIndexOf(sender));
+    if (!sCurrentRow) return;
+    if (button == mbRight) {
+        if (gGxGuiShell) {
+            const bool ver4 = project_ && project_->settings_.strictVer4;
+            gGxGuiShell->ShowPopupMenu(ver4 ? u"CurveButtonInterpolationMenuV4" : u"CurveButtonInterpolationMenu",
+                                       nullptr, 0);
+        }
+        return;
+    }
+    if (button != mbLeft || !anime_ || !part_) return;
+    auto track = [&]() -> MoAttribute* {
+        MoPartAnime* partAnime = anime_->anime(part_);
+        return partAnime ? partAnime->getAttribute(sCurrentRow->kind) : nullptr;
+    };
+    MoAttribute* attribute = track();
+    if (!attribute) {
+        if (!SetKeyAtCurrentFrame(true)) return;
+        attribute = track();
+    }
+    if (MoCurveEditorHost* curves = MoGetControllerHosts().curveEditor) curves->setAttribute(attribute, true);
+}

@@ -1,0 +1,186 @@
+// Value edits of the rows: every commit is one undo group holding one key
+// edit request for the row's kind on the targets of the timeline selection.
+
+#include "app/editing/MoEditOperations.h"
+#include "app/editing/MoKeyEditRequest.h"
+#include "app/model/MoAnime.h"
+#include "app/model/MoAttribute.h"
+#include "app/model/MoPartAnime.h"
+#include "app/model/MoProject.h"
+#include "app/settings/MoOptions.h"
+#include "app/shell/MoNumberBox.h"
+#include "app/views/attribute/AttributePanelState.h"
+#include "app/views/attribute/MoAttributeKeyRequest.h"
+#include "app/views/attribute/NumberSpin.h"
+#include "app/views/attribute/TAttributeFloating.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/StdCtrls.h"
+
+#include <cmath>
+
+using namespace attribute_panel;
+
+MoKeyEditRequest MoAttributeKeyRequest(MoAttributeKind kind) {
+    MoKeyEditRequest request;
+    request.attributeScope = MoKeyEditRequest::kListedKinds;
+    request.kinds = {kind};
+    request.partScope = MoKeyEditRequest::kSelectionParts;
+    request.frameScope = MoKeyEditRequest::kSelectedKeyFrames;
+    request.createKey = false;
+    return request;
+}
+
+MoNumberBox* TAttributeFloating::currentValueBox() const { return sCurrentRow ? sCurrentRow->valueSpin->box : nullptr; }
+
+bool TAttributeFloating::CommitValue(float v) {
+    WritingValueGuard writing;
+    MoEditOperations::beginUndoGroup();
+    const MoAttributeKind kind = sCurrentRow->kind;
+    const MoAttributeTraits& traits = GetAttributeTraits(kind);
+    if (sCreateKeyAtSetValue) SetKeyAtCurrentFrame(true);
+    MoKeyEditRequest request = MoAttributeKeyRequest(kind);
+    request.valueMerge = assignKeyValue;
+    MoNumberBox* box = sCurrentRow->valueSpin->box;
+    bool apply = true;
+    switch (traits.valueType) {
+    case MoKeyValueType::boolean: request.value = MoKeyEditValue(v != 0); break;
+    case MoKeyValueType::integer: {
+        const float whole = std::trunc(v);
+        if (whole != v) box->SetValue(whole);
+        request.value = MoKeyEditValue(static_cast<int32_t>(whole));
+        break;
+    }
+    case MoKeyValueType::floating:
+        if (project_ && project_->settings_.restrictXYAsInteger &&
+            (kind == MoAttributeKind::POSX || kind == MoAttributeKind::POSY)) {
+            v = std::trunc(v);
+            box->SetValue(v);
+            const int digits = box->DecimalDigits();
+            box->SetDecimalDigits(0);
+            box->SetDecimalDigits(digits);
+        }
+        request.value = MoKeyEditValue(FromUnitValue(kind, v));
+        break;
+    default: apply = false; break;
+    }
+    if (apply) gEditOperations->applyKeyEditRequest(request, true);
+    sCurrentRow->enteredText = box->Text();
+    MoEditOperations::endUndoGroup();
+    return true;
+}
+
+bool TAttributeFloating::SetKeyAtCurrentFrame(bool create) {
+    WritingValueGuard writing;
+    MoKeyEditRequest request = MoAttributeKeyRequest(sCurrentRow->kind);
+    const bool previous = MoEditOperations::setUndoRecording(true);
+    if (!create) {
+        request.frameHook = deleteKeyAtFrame;
+        gEditOperations->applyKeyEditRequest(request, true);
+    } else {
+        MoEditOperations::beginUndoGroup();
+        request.frameHook = addKeyAtFrame;
+        {
+            FlagGuard notWriting(sWritingValue, false);
+            gEditOperations->applyKeyEditRequest(request, false);
+        }
+        MoEditOperations::endUndoGroup();
+    }
+    MoEditOperations::setUndoRecording(previous);
+    return true;
+}
+
+float TAttributeFloating::attrValue(MoAttributeKind kind, int frame) const {
+    const MoAttributeTraits& traits = GetAttributeTraits(kind);
+    const MoPartAnime* partAnime = anime_ && part_ ? anime_->anime(part_) : nullptr;
+    const MoAttribute* track = partAnime ? partAnime->getAttribute(kind) : nullptr;
+    switch (traits.valueType) {
+    case MoKeyValueType::integer: {
+        int value = static_cast<int>(traits.defaultValue);
+        if (track) track->value(frame, &value);
+        return static_cast<float>(value);
+    }
+    case MoKeyValueType::floating: {
+        float value = traits.defaultValue;
+        if (track) track->value(frame, &value);
+        return ToUnitValue(kind, value);
+    }
+    default: return 0;
+    }
+}
+
+void TAttributeFloating::onKeyCheckBoxChange(TObject* sender) {
+    if (sUpdating) return;
+    SelectRow(rowIndexOf(sender));
+    if (!sCurrentRow) return;
+    SetKeyAtCurrentFrame(sCurrentRow->keyCheckBox->IsChecked());
+}
+
+void TAttributeFloating::onValueCheckBoxChange(TObject* sender) {
+    if (sUpdating) return;
+    SelectRow(rowIndexOf(sender));
+    if (!sCurrentRow) return;
+    CommitValue(sCurrentRow->valueCheckBox->IsChecked() ? 1.0f : 0.0f);
+}
+
+void TAttributeFloating::onValueBoxEnter(TObject* sender) {
+    FloatingFormControlEnter(sender);
+    if (sUpdating) return;
+    SelectRow(rowIndexOf(sender));
+    if (!sCurrentRow) return;
+    MoNumberBox* box = sCurrentRow->valueSpin->box;
+    sCurrentRow->enteredText = box->Text();
+    if (gOptions && gOptions->boolValue(u"attribute.AbsNumBoxAcceptsMouseWheel")) {
+        box->keyIncrement = GetAttributeTraits(sCurrentRow->kind).step;
+        box->mouseWheelDisabled = false;
+    }
+}
+
+void TAttributeFloating::onValueBoxChange(TObject* sender) {
+    if (sUpdating || sWritingValue) return;
+    WritingValueGuard writing;
+    SelectRow(rowIndexOf(sender));
+    if (!sCurrentRow) return;
+    MoNumberBox* box = sCurrentRow->valueSpin->box;
+    if (static_cast<float>(box->Value()) != attrValue(sCurrentRow->kind, frame_)) CommitValue(box->Value());
+}
+
+void TAttributeFloating::onValueBoxKeyDown(TObject* sender, Word& key, char16_t& keyChar, TShiftState) {
+    if (sWritingValue) return;
+    if (keyChar == u'+' || keyChar == u'-') {
+        key = 0xFFFF;
+        return;
+    }
+    if (key != vkReturn) return;
+    key = 0;
+    SelectRow(rowIndexOf(sender));
+    if (!sCurrentRow) return;
+    MoNumberBox* box = sCurrentRow->valueSpin->box;
+    const double old = box->Value();
+    {
+        WritingValueGuard writing;
+        box->SetValue(parseNumber(box->Text()));
+    }
+    if (box->Value() == old) sForceValueCommit = true;
+    FocusNextAttributeRow();
+}
+
+void TAttributeFloating::onValueBoxExit(TObject* sender) {
+    if (auto* box = dynamic_cast<MoNumberBox*>(sender)) box->mouseWheelDisabled = true;
+    if (!hasProject_ || sUpdating || sWritingValue) return;
+    SelectRow(rowIndexOf(sender));
+    if (!sCurrentRow) return;
+    MoNumberBox* box = sCurrentRow->valueSpin->box;
+    const UnicodeString text = box->Text();
+    if (!text.IsEmpty() && (text != sCurrentRow->enteredText || sForceValueCommit)) {
+        sForceValueCommit = false;
+        CommitValue(static_cast<float>(parseNumber(text)));
+    }
+    WritingValueGuard writing;
+    const float v = attrValue(sCurrentRow->kind, frame_);
+    box->SetValue(v);
+    if (v == std::trunc(v))
+        box->SetTextInternal(IntToStr(static_cast<int>(v)));
+    else
+        box->SetTextInternal(fixedText(v, box->DecimalDigits()));
+}
