@@ -3,6 +3,9 @@
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoPath.h"
 #include "app/shell/MoPrevInstanceGuard.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/DragDrop.h"
+#include "platform/ui/Types.h"
 
 #include <algorithm>
 #include <set>
@@ -105,12 +108,34 @@ namespace {
 
 // The cursors the built-in GUI description defines.
 bool isDefinedCursor(const UnicodeString& name) {
-    static const std::set<UnicodeString> names = {u"LoCursorMove", u"LoCursorRot", u"LoCursorScale",
-                                                  u"LoCursorVertex", u"LoCursorDot"};
+    static const std::set<UnicodeString> names = {
+        u"LoCursorMove",     u"LoCursorRot",      u"LoCursorScale",    u"LoCursorVertex",
+        u"LoCursorDot",      u"CursorChartDrag1", u"CursorChartDrag2", u"CursorChartDrag3",
+        u"CursorChartDrag4", u"FcCursorConnectChild", u"FcCursorConnectSibling"};
     return names.count(name) != 0;
 }
 
 } // namespace
+
+float GxGuiShell::GetScale() { return 1.0f; }
+
+int GxGuiShell::Scaled(int value) { return int(float(value) * GetScale()); }
+
+TRectF GxGuiShell::Scaled(const TRectF& rect) {
+    const float s = GetScale();
+    return {rect.Left * s, rect.Top * s, rect.Right * s, rect.Bottom * s};
+}
+
+TRect GxGuiShell::Scaled(const TRect& rect) {
+    return {Scaled(rect.Left), Scaled(rect.Top), Scaled(rect.Right), Scaled(rect.Bottom)};
+}
+
+void GxGuiShell::BeginDrag(TControl* control, TBitmap*, TPointF) {
+    if (!control) return;
+    TDragObject data;
+    data.Source = control;
+    MoBeginDrag(control, data);
+}
 
 long GxGuiShell::FindCursor(const UnicodeString& name) {
     if (!isDefinedCursor(name)) return 0;

@@ -11,8 +11,13 @@
 #include <functional>
 #include <map>
 
+class TBitmap;
 class TCommonCustomForm;
+class TControl;
 class TForm;
+struct TPointF;
+struct TRect;
+struct TRectF;
 
 class GxGuiShell final : public MoShellHost {
 public:
@@ -87,6 +92,17 @@ public:
     long GetCurrentCursor() const { return currentCursor_; }
     // The name a live handle was found by; empty for 0 or a released one.
     UnicodeString CursorName(long handle) const;
+
+    // ---- Scale and drags ----
+    // The main window's device pixel ratio; 1 while scaling is off.
+    float GetScale();
+    // Design sizes in device pixels (truncated).
+    int Scaled(int value);
+    TRectF Scaled(const TRectF& rect);
+    TRect Scaled(const TRect& rect);
+    // Starts dragging the control; the drop target reads the control as the
+    // drag's source. The picture is not shown yet.
+    void BeginDrag(TControl* control, TBitmap* bitmap, TPointF point);
 
     // ---- Windows ----
     // Forms record themselves while they are shown (dialogs from their show
