@@ -11,9 +11,13 @@
 #include "app/model/MoPartAnime.h"
 #include "app/model/MoProject.h"
 #include "app/serialization/MoEnumLabels.h"
+#include "app/settings/MoOptions.h"
+#include "app/shell/GxGuiShell.h"
 #include "app/undo/MoUndoRecording.h"
 #include "platform/ui/Bitmap.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/Graphics.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "tests/app/foundation/MoTestTexts.h"
 
@@ -45,7 +49,15 @@ void TimelineFixture::addKey(MoPartAnime* partAnime, MoAttributeKind kind, int f
 
 TimelineFixture::TimelineFixture() {
     if (!Application->Initialized()) Application->Initialize();
+    options = std::make_unique<MoOptions>();
+    gOptions = options.get();
     texts = std::make_unique<MoTestTexts>();
+    mainForm = new TForm(nullptr);
+    GxGuiShell::InitParam param;
+    param.mainForm = mainForm;
+    param.mainMenu = new TMainMenu(mainForm);
+    param.mainMenu->SetParent(mainForm);
+    EXPECT_TRUE(GxGuiShell::Init(param));
     initEnumDisplayNames();
     MoUndoRecordingGuard recordingOff;
     project = new MoProject();
@@ -108,6 +120,11 @@ TimelineFixture::~TimelineFixture() {
     delete panel;
     gController.project = nullptr;
     delete project;
+    GxGuiShell::Destroy();
+    GxGuiShell::ResetForTest();
+    delete mainForm;
+    texts.reset();
+    gOptions = nullptr;
 }
 
 FrameControlRow& TimelineFixture::row(MoPart* part) const {

@@ -13,15 +13,18 @@ class MoAnimePack;
 class MoPart;
 class MoPartAnime;
 class MoProject;
+class MoOptions;
 class MoTestTexts;
 class TBitmap;
+class TForm;
 
 class TimelineFixture {
 public:
     static constexpr int kFrames = 30;
 
-    // Loads the English texts, makes the pack current and the panel, sized
-    // to its designed 1057 x 808 and shown the pack's animation.
+    // Loads the English texts, starts the GUI shell on a main form (colours
+    // and cursors of the GUI XML), makes the pack current and the panel,
+    // sized to its designed 1057 x 808 and shown the pack's animation.
     TimelineFixture();
     ~TimelineFixture();
     TimelineFixture(const TimelineFixture&) = delete;
@@ -36,7 +39,9 @@ public:
     std::unique_ptr<TBitmap> paintChart() const;
     std::unique_ptr<TBitmap> paintTree() const;
 
+    std::unique_ptr<MoOptions> options;
     std::unique_ptr<MoTestTexts> texts;
+    TForm* mainForm = nullptr;
     MoProject* project = nullptr;   // owns the pack
     MoAnimePack* pack = nullptr;
     MoAnime* anime = nullptr;
