@@ -100,6 +100,7 @@ TimelineFixture::TimelineFixture() {
     a = anime->getOrCreatePartAnime(hand, -1);
     addKey(a, MoAttributeKind::POSX, 3, MoInterpolationType::none);
     a = anime->getOrCreatePartAnime(head, -1);
+    addKey(a, MoAttributeKind::HIDE, 0, MoInterpolationType::none, false);
     addKey(a, MoAttributeKind::USER, 4);
     addKey(a, MoAttributeKind::POSX, 4);
     a = anime->getOrCreatePartAnime(legs, -1);
@@ -147,4 +148,10 @@ std::unique_ptr<TBitmap> TimelineFixture::paintTree() const {
     panel->TreePaint(panel->Tree, image->Canvas(), image->BoundsF());
     image->Canvas()->EndScene();
     return image;
+}
+
+FrameControlPaintContext TimelineFixture::plainContext() {
+    FrameControlPaintContext context;
+    context.showAttrLines = true;
+    return context;
 }

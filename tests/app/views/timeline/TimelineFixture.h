@@ -38,6 +38,8 @@ public:
     // the chart's size.
     std::unique_ptr<TBitmap> paintChart() const;
     std::unique_ptr<TBitmap> paintTree() const;
+    // The painters' view of a panel showing attribute lines, nothing active.
+    static FrameControlPaintContext plainContext();
 
     std::unique_ptr<MoOptions> options;
     std::unique_ptr<MoTestTexts> texts;
@@ -51,7 +53,7 @@ public:
     MoPart* arm = nullptr;      // hidden; POSX linear keys, the last at 15
     MoPart* hand = nullptr;     // locked; one key without interpolation
     MoPart* finger = nullptr;   // below hand
-    MoPart* head = nullptr;     // USER and POSX at 4
+    MoPart* head = nullptr;     // shown from 0; USER and POSX at 4
     MoPart* legs = nullptr;     // setup POSX and SCLX; its own POSX from 5
     MoPart* shadow = nullptr;   // instance of a missing animation
     MoPart* holder = nullptr;   // null part with a CELL track it cannot take
