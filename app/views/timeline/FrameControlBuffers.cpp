@@ -40,38 +40,62 @@ TRect strip(const TRect& view, const TPoint* delta, bool uncovered) {
     return intersection(r, view);
 }
 
-}  // namespace
+// The scroll copy takes the buffer's image: by trading the two bitmaps
+// when they are alike (no pixel is copied), else by drawing it across.
+// True when they were traded.
+bool keepImage(std::unique_ptr<TBitmap>& buffer, std::unique_ptr<TBitmap>& copy) {
+    if (!copy || copy->Width() <= 0 || copy->Height() <= 0) return false;
+    if (copy->Width() == buffer->Width() && copy->Height() == buffer->Height()) {
+        std::swap(buffer, copy);
+        return true;
+    }
+    keepImage(*buffer, copy.get());
+    return false;
+}
 
 template <typename Pass>
-static void updateBuffer(TBitmap* buffer, TBitmap* copy, TAlphaColor back, const TPoint* delta, bool shifted,
-                         Pass&& pass) {
-    if (delta && shifted) keepImage(*buffer, copy);
+void updateBuffer(std::unique_ptr<TBitmap>& buffer, std::unique_ptr<TBitmap>& copy, TAlphaColor back, float scale,
+                  const TPoint* delta, bool shifted, Pass&& pass) {
+    // Both axes at once (rare: the tree's bars set together) uncover an L
+    // that spans every row band: the whole view is drawn again.
+    if (delta && delta->X != 0 && delta->Y != 0) delta = nullptr;
+    const bool traded = delta && shifted && keepImage(buffer, copy);
     TCanvas* canvas = buffer->Canvas();
-    if (!canvas->BeginScene()) return;
-    canvas->Clear(back);
-    if (!delta || delta->X == 0 || delta->Y == 0) {
-        pass(delta, canvas);
-    } else {
-        // Both axes: each pass moves the copy made before the first one,
-        // the second by the whole delta, so the result shows both moves.
-        const TPoint horizontal{delta->X, 0};
-        pass(&horizontal, canvas);
-        pass(delta, canvas);
+    if (!canvas->BeginScene()) {
+        // The old image stays.
+        if (traded) std::swap(buffer, copy);
+        return;
     }
+    if (traded) {
+        // The opaque copy covers all but the strip the move uncovers: only
+        // that strip is cleared.
+        const float w = float(buffer->Width()), h = float(buffer->Height());
+        const float dx = float(delta->X) * scale, dy = float(delta->Y) * scale;
+        const TRectF strip = dx > 0   ? TRectF(w - dx, 0, w, h)
+                             : dx < 0 ? TRectF(0, 0, -dx, h)
+                             : dy > 0 ? TRectF(0, h - dy, w, h)
+                                      : TRectF(0, 0, w, -dy);
+        canvas->ClearRect(strip, back);
+    } else {
+        canvas->Clear(back);
+    }
+    pass(delta, canvas);
     canvas->EndScene();
 }
+
+}  // namespace
 
 void TFrameControlFloating::UpdateChartBuffer(const TPoint* delta, bool shifted) {
     if (delta && shifted && delta->X == 0 && delta->Y == 0) return;
     if (!chartBackBuffer_) return;
-    updateBuffer(chartBackBuffer_.get(), chartScrollBuffer_.get(), colors_.ChartBack, delta, shifted,
+    updateBuffer(chartBackBuffer_, chartScrollBuffer_, colors_.ChartBack, 1, delta, shifted,
                  [&](const TPoint* d, TCanvas* canvas) { PaintChartPass(d, canvas, shifted); });
 }
 
 void TFrameControlFloating::UpdateTreeBuffer(const TPoint* delta, bool shifted) {
     if (delta && shifted && delta->X == 0 && delta->Y == 0) return;
     if (treeBackBuffer_)
-        updateBuffer(treeBackBuffer_.get(), treeScrollBuffer_.get(), colors_.TreeBack, delta, shifted,
+        updateBuffer(treeBackBuffer_, treeScrollBuffer_, colors_.TreeBack, FrameControlScale(), delta, shifted,
                      [&](const TPoint* d, TCanvas* canvas) { DrawTreeContent(d, canvas, shifted); });
     refreshPartCommands();
 }

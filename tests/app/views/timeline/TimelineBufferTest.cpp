@@ -4,6 +4,7 @@
 #include "tests/app/views/timeline/TimelineFixture.h"
 
 #include "app/model/MoAnime.h"
+#include "app/model/MoPart.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -134,6 +135,38 @@ TEST(TimelineOverlays, DropPositionFiveBarsTheRightHalf) {
     EXPECT_TRUE(barred(width / 2 + 1, bottom - TFrameControlFloating::DropBarHeight));
     EXPECT_FALSE(barred(width * 3 / 4, bottom - TFrameControlFloating::DropBarHeight - 1)) << "five pixels high";
     EXPECT_FALSE(barred(width / 4, bottom - 1)) << "the left half stays";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TimelineBuffers, ATwoAxisScrollShowsTheContentMovedByBoth) {
+    TimelineFixture f;
+    TFrameControlFloating& panel = *f.panel;
+    f.finger->name = u"a finger with a title far wider than the part tree";
+    panel.RebuildRows(true, true, true);
+    panel.SetBounds(0, 0, 1057, 200);
+    ASSERT_TRUE(panel.TreeVSB->Enabled());
+    ASSERT_TRUE(panel.TreeHSB->Enabled());
+    panel.treeScrollGuard_ = true;
+    panel.TreeVSB->SetValue(37);
+    panel.TreeHSB->SetValue(23);
+    panel.treeScrollGuard_ = false;
+    panel.TreeSBChange(panel.TreeVSB);
+    EXPECT_EQ(panel.lastTreeVScroll_, 37);
+    EXPECT_EQ(panel.lastTreeHScroll_, 23);
+    const int width = int(panel.Tree->Width()), height = int(panel.Tree->Height());
+    TBitmap scrolled(width, height);
+    scrolled.Canvas()->BeginScene();
+    scrolled.Canvas()->DrawBitmap(panel.treeBackBuffer_.get(), TRectF(0, 0, width, height), TRectF(0, 0, width, height),
+                                  1, true);
+    scrolled.Canvas()->EndScene();
+    panel.UpdateTreeBuffer(nullptr, false);
+    int differing = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) differing += scrolled.Pixel(x, y) != panel.treeBackBuffer_->Pixel(x, y);
+    EXPECT_EQ(differing, 0) << "the scrolled image equals a full repaint";
 }
 
 }  // namespace
