@@ -192,6 +192,8 @@ public:
     virtual void setCurveInterpolationType(MoInterpolationType type) {}
     // Focuses the attribute's row and opens its editor window.
     virtual void openToolWindow(MoAttributeKind kind) {}
+    // Selects the attribute's row and focuses its value editor.
+    virtual void focusAttributeRow(MoAttributeKind kind) {}
 };
 
 // The layout panel, its information panel and the canvas logic behind it.
@@ -448,6 +450,8 @@ public:
     virtual MoWindowId activeForm() const { return MoWindowId::none; }
     // The pane that has the focus ("Layout", "FrameControl", ...).
     virtual UnicodeString activePaneName() const { return UnicodeString(); }
+    // A pane's own press makes it the target of the key bindings.
+    virtual void setActiveTarget(const UnicodeString& pane) {}
     // The pane or window that owns the focused control; none without focus.
     virtual MoWindowId focusedControlOwner() const { return MoWindowId::none; }
     // Opens the recent project the command names ("RecentProject3") on the
