@@ -9,7 +9,6 @@
 #include "app/foundation/MoStringTable.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoPartAnime.h"
-#include "app/playback/MoAnimePlayer.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Shapes.h"
@@ -170,47 +169,6 @@ void TFrameControlFloating::SelectRow(bool exclusive, FrameControlRow* row, MoAt
     ScrollRowIntoView(row, kind);
 }
 
-bool TFrameControlFloating::SetFrameControlSelection(const MoFrameControlSelection& selection) {
-    // The record may lend the panel's own sets: copy before clearing them.
-    const MoFrameControlSelection::PartKeySet partKeys =
-        selection.partKeys ? *selection.partKeys : MoFrameControlSelection::PartKeySet();
-    const MoFrameControlSelection::AttributeKeySet attributeKeys =
-        selection.attributeKeys ? *selection.attributeKeys : MoFrameControlSelection::AttributeKeySet();
-    const MoFrameControlSelection::AttributeKindSet lines =
-        selection.attributeKinds ? *selection.attributeKinds : MoFrameControlSelection::AttributeKindSet();
-
-    chartPendingKeys_.clear();
-    chartPendingAttrKeys_.clear();
-    chartKeySelection_.clear();
-    chartAttrKeySelection_.clear();
-    chartAttrMode_ = false;
-    m_pChartAttrSelectingItem = nullptr;
-    if (!attributeKeys.empty()) {
-        m_pChartAttrSelectingItem = FindPartRow(selection.activePart);
-        if (m_pChartAttrSelectingItem) {
-            chartAttrKeySelection_ = attributeKeys;
-            chartAttrMode_ = true;
-        }
-    } else {
-        for (const auto& [part, frame] : partKeys)
-            if (FrameControlRow* row = FindPartRow(part)) chartKeySelection_.insert({row, frame});
-    }
-    if (selection.parts) {
-        WalkRows([&](FrameControlRow& row) {
-            row.m_bSelected = row.m_pPart && std::find(selection.parts->begin(), selection.parts->end(), row.m_pPart) !=
-                                                 selection.parts->end();
-            return true;
-        });
-    }
-    if (selection.activePart)
-        if (FrameControlRow* row = FindPartRow(selection.activePart)) activeRow_ = row;
-    selectedAttrLines_ = lines;
-    attrLineMode_ = !lines.empty();
-    RebuildRows(false, true, true);
-    RemoveInvalidSelection();
-    return true;
-}
-
 void TFrameControlFloating::SetCurrentFrame(int frame, bool scrollIntoView, bool updateFieldAndPlayer) {
     frame = std::clamp(frame, 0, std::max(frameCount_ - 1, 0));
     if (frame == currentFrame_) return;
@@ -225,5 +183,5 @@ void TFrameControlFloating::SetCurrentFrame(int frame, bool scrollIntoView, bool
     Chart->Repaint();
     ChartSlider->Repaint();
     if (updateFieldAndPlayer)
-        if (MoAnimePlayer* player = MoAnimePlayer::instance()) player->setFrame(frame);
+        if (MoPreviewPlayerHost* player = MoGetControllerHosts().player) player->setFrame(frame);
 }

@@ -10,6 +10,7 @@
 #include "app/model/MoPart.h"
 #include "app/model/MoProject.h"
 #include "app/settings/MoOptions.h"
+#include "platform/ui/DragDrop.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
@@ -79,7 +80,16 @@ TFrameControlFloating::TFrameControlFloating(TComponent* owner) : TForm(owner) {
     BindHandler(u"ChartPaint", &TFrameControlFloating::ChartPaint);
     BindHandler(u"ChartResize", &TFrameControlFloating::ChartResize);
     BindHandler(u"ChartMouseWheel", &TFrameControlFloating::ChartMouseWheel);
+    BindHandler(u"ChartMouseDown", &TFrameControlFloating::ChartMouseDown);
+    BindHandler(u"ChartMouseMove", &TFrameControlFloating::ChartMouseMove);
+    BindHandler(u"ChartMouseUp", &TFrameControlFloating::ChartMouseUp);
+    BindHandler(u"ChartExit", &TFrameControlFloating::ChartExit);
+    BindHandler(u"ChartKeyDown", &TFrameControlFloating::ChartKeyDown);
+    BindHandler(u"ChartDragOver", &TFrameControlFloating::ChartDragOver);
+    BindHandler(u"ChartDragDrop", &TFrameControlFloating::ChartDragDrop);
+    BindHandler(u"ChartDragLeave", &TFrameControlFloating::ChartDragLeave);
     LoadResource(u"Framecontrol");
+    Chart->OnDragEnd = TNotifyEvent(this, &TFrameControlFloating::ChartDragEnd);
 
     updating_ = false;
     contentEnabled_ = false;
@@ -161,6 +171,8 @@ void TFrameControlFloating::FormCreate(TObject*) {
 }
 
 void TFrameControlFloating::FormDestroy(TObject*) {
+    // A key drag must not outlive the rows it moves.
+    if (keyDragActive_) MoDragCancel();
     if (gGxGuiShell) gGxGuiShell->UnregisterFormView(this);
     rootRow_.reset();
     displayedRows_.clear();
@@ -255,6 +267,10 @@ bool TFrameControlFloating::isPartRowSelected(const MoPart* part) const {
 void TFrameControlFloating::getDisplayedParts(std::vector<MoPart*>& out) const {
     out.clear();
     for (const FrameControlRow* row : displayedRows_) out.push_back(row->m_pPart);
+}
+
+bool TFrameControlFloating::isChartFocused() const {
+    return (Chart && Chart->IsFocused()) || (ChartSlider && ChartSlider->IsFocused());
 }
 
 void TFrameControlFloating::clearPlayArea() {

@@ -66,6 +66,8 @@ public:
     using CursorHandle = decltype(std::declval<GxGuiShell&>().FindCursor(UnicodeString()));
 
     static constexpr int DropBarHeight = 5;
+    // How far the pointer travels from a press on a key before it drags.
+    static constexpr int DragThreshold = 4;
 
     // Makes the one panel (a FrameControlInternal) owned by the component.
     static TFrameControlFloating* CreateInstance(TComponent* owner);
@@ -128,6 +130,22 @@ public:
     void SetCurrentFrame(int frame, bool scrollIntoView, bool updateFieldAndPlayer);
     void SetPlayArea(int start, int end);
 
+    // ---- the key chart's mouse, keys and drops ----
+    void ChartMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, float X, float Y);
+    void ChartMouseMove(TObject* Sender, TShiftState Shift, float X, float Y);
+    void ChartMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, float X, float Y);
+    // Focus lost during a drag acts as the release.
+    void ChartExit(TObject* Sender);
+    // Only the chart's own key drag is accepted.
+    void ChartDragOver(TObject* Sender, const TDragObject& Data, const TPointF& Point, TDragOperation& Operation);
+    void ChartDragDrop(TObject* Sender, const TDragObject& Data, const TPointF& Point);
+    void ChartDragLeave(TObject* Sender);
+    // The key drag ended, dropped or not.
+    void ChartDragEnd(TObject* Sender);
+    void ChartKeyDown(TObject* Sender, Word& Key, char16_t& KeyChar, TShiftState Shift);
+    // Toggles the active row's (or active attribute line's) cell.
+    void ToggleChartSelection(int frame);
+
     // ---- part functions ----
     void FrameControlFucntionButtonShow(MoPart* part);
 
@@ -173,6 +191,8 @@ public:
     void clearShownAnime() override { anime_ = nullptr; }
     void setPlayArea(int first, int last) override { SetPlayArea(first, last); }
     void clearPlayArea() override;
+    bool isChartFocused() const override;
+    void toggleChartSelection(int frame) override { ToggleChartSelection(frame); }
 
     // ---- form resource fields ----
     TRectangle* BackgroundRect = nullptr;
@@ -314,6 +334,13 @@ private:
     FrameControlRow* ItemFromPoint(bool tree, int x, int y, TMOItemFromPointResult& result, FrameControlRow& row,
                                    int depth, int& runningY, int hScroll, int vScroll, bool content);
     void refreshPartCommands();
+    // Content y of the top of the row's line of the kind (-1: the part line).
+    static int lineTop(const FrameControlRow& row, MoAttributeKind kind);
+    // The cells of the rectangle between two content points, by whole
+    // columns and lines (lines of the mode's pitch), into rows or, in
+    // attribute-line mode, into attrs (only the selecting row's lines).
+    void collectBand(int px, int py, int ax, int ay, bool attrMode, RowKeySet* rows, AttrKeySet* attrs);
+    void startKeyDrag();
     void updateAnimeCommands();
 };
 

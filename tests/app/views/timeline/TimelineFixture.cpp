@@ -13,11 +13,14 @@
 #include "app/serialization/MoEnumLabels.h"
 #include "app/settings/MoOptions.h"
 #include "app/shell/GxGuiShell.h"
+#include "app/shell/GxImpl.h"
 #include "app/undo/MoUndoRecording.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/QtInput.h"
+#include "platform/ui/UiTest.h"
 #include "platform/ui/StdCtrls.h"
 #include "tests/app/foundation/MoTestTexts.h"
 
@@ -154,4 +157,15 @@ FrameControlPaintContext TimelineFixture::plainContext() {
     FrameControlPaintContext context;
     context.showAttrLines = true;
     return context;
+}
+
+void TimelineFixture::showActive() {
+    // The shell's mouse hooks, which the main window installs, record the
+    // event a context menu opens at.
+    GxImpl::instance().InitOSXWorkaroundForMouseEvent();
+    panel->Show();
+    gGxGuiShell->RegisterFormView(panel);
+    MoWidgetOfForm(panel)->activateWindow();
+    panel->Activate();
+    MoUiTest::ProcessEvents(20);
 }

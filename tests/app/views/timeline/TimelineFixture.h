@@ -38,6 +38,9 @@ public:
     // the chart's size.
     std::unique_ptr<TBitmap> paintChart() const;
     std::unique_ptr<TBitmap> paintTree() const;
+    // Shows the panel and makes the application active (menus pop up only
+    // then).
+    void showActive();
     // The painters' view of a panel showing attribute lines, nothing active.
     static FrameControlPaintContext plainContext();
 
