@@ -28,6 +28,7 @@ class MoProject;
 class MoProjectItem;
 class MoSequence;
 class MoWindowLayout;
+class TObject;
 struct MoCellmapReferenceChange;
 class MoToolDialogHost;
 class MoKeyOptimizerParams;
@@ -295,6 +296,10 @@ public:
     virtual void startThumbnailRender() {}
     virtual std::vector<MoCell*> selectedCells() const { return {}; }
     virtual void setCellSelection(const std::vector<MoCell*>& cells) {}
+    // The row under the last left press, when a drag's source is the list:
+    // its cell, or no cell and its animation in the animation listing.
+    // False for another source or without a pressed row.
+    virtual bool pressedItem(const TObject* dragSource, MoCell** cell, MoAnime** anime) const { return false; }
 
     // ---- what commands ask of the list
     virtual void editCell() {}
