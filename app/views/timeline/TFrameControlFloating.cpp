@@ -88,8 +88,19 @@ TFrameControlFloating::TFrameControlFloating(TComponent* owner) : TForm(owner) {
     BindHandler(u"ChartDragOver", &TFrameControlFloating::ChartDragOver);
     BindHandler(u"ChartDragDrop", &TFrameControlFloating::ChartDragDrop);
     BindHandler(u"ChartDragLeave", &TFrameControlFloating::ChartDragLeave);
+    BindHandler(u"TreeMouseDown", &TFrameControlFloating::TreeMouseDown);
+    BindHandler(u"TreeMouseMove", &TFrameControlFloating::TreeMouseMove);
+    BindHandler(u"TreeMouseUp", &TFrameControlFloating::TreeMouseUp);
+    BindHandler(u"TreeMouseLeave", &TFrameControlFloating::TreeMouseLeave);
+    BindHandler(u"TreeExit", &TFrameControlFloating::TreeExit);
+    BindHandler(u"TreeKeyDown", &TFrameControlFloating::TreeKeyDown);
+    BindHandler(u"TreeDragOver", &TFrameControlFloating::TreeDragOver);
+    BindHandler(u"TreeDragDrop", &TFrameControlFloating::TreeDragDrop);
+    BindHandler(u"TreeDragLeave", &TFrameControlFloating::TreeDragLeave);
     LoadResource(u"Framecontrol");
     Chart->OnDragEnd = TNotifyEvent(this, &TFrameControlFloating::ChartDragEnd);
+    Tree->OnDragEnd = TNotifyEvent(this, &TFrameControlFloating::TreeDragEnd);
+    clickTimer_.SetOnClick([this](MoClickTimer* timer) { ClickTimerOnClick(timer); });
 
     updating_ = false;
     contentEnabled_ = false;
@@ -226,10 +237,6 @@ void TFrameControlFloating::setControlEnabled(Control control, bool enabled) {
     case Control::UnitTimeDropDown: target = UnitTimeDropDown; break;
     }
     if (target) target->SetEnabled(enabled);
-}
-
-void TFrameControlFloating::selectPartRow(bool rowFlag, MoPart* part, MoAttributeKind kind) {
-    SelectRow(rowFlag, FindPartRow(part), kind);
 }
 
 void TFrameControlFloating::updatePart(MoPart* part) {

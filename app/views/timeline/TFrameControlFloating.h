@@ -22,6 +22,7 @@
 
 class FrameControlInternal;
 class MoAnime;
+class MoCell;
 class MoLabel;
 class MoPart;
 class TBitmap;
@@ -146,6 +147,33 @@ public:
     // Toggles the active row's (or active attribute line's) cell.
     void ToggleChartSelection(int frame);
 
+    // ---- the part tree's mouse, keys and drops ----
+    void TreeMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, float X, float Y);
+    void TreeMouseMove(TObject* Sender, TShiftState Shift, float X, float Y);
+    // Boxes, fold buttons and the selection act here, when the release hits
+    // what the press did.
+    void TreeMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, float X, float Y);
+    void TreeMouseLeave(TObject* Sender);
+    void TreeExit(TObject* Sender);
+    void TreeKeyDown(TObject* Sender, Word& Key, char16_t& KeyChar, TShiftState Shift);
+    // Only the tree's own rows and the cell list's pressed row are accepted.
+    void TreeDragOver(TObject* Sender, const TDragObject& Data, const TPointF& Point, TDragOperation& Operation);
+    void TreeDragDrop(TObject* Sender, const TDragObject& Data, const TPointF& Point);
+    void TreeDragLeave(TObject* Sender);
+    void TreeDragEnd(TObject* Sender);
+    // Tab first reaches the focused control as key 0xFF with character 9.
+    void KeyDown(Word& Key, char16_t& KeyChar, TShiftState Shift) override;
+    // Null part: no row; a part without a row: nothing.
+    void SelectPartRow(bool exclusive, MoPart* part, MoAttributeKind kind);
+    // Whether the cell (null: an animation) from the cell list, or else the
+    // selected rows, may become children of the target.
+    bool IsBoneMeshDragOK(MoPart* target, MoCell* cell, bool fromCellList);
+    // The slow second click: renames the clicked part when still current.
+    void ClickTimerOnClick(MoClickTimer* timer);
+    void TreeFoldAllAttributeLines();
+    // Unfolds only the active row's attribute lines.
+    void TreeExpandActivePartAttributeLinesOnly();
+
     // ---- part functions ----
     void FrameControlFucntionButtonShow(MoPart* part);
 
@@ -167,7 +195,9 @@ public:
     void setCurrentFrame(int frame, bool scroll, bool seek) override { SetCurrentFrame(frame, scroll, seek); }
     void rebuild(MoAnime* anime) override { Rebuild(anime); }
     void setContentUsable(bool usable) override;
-    void selectPartRow(bool rowFlag, MoPart* part, MoAttributeKind kind) override;
+    void selectPartRow(bool rowFlag, MoPart* part, MoAttributeKind kind) override { SelectPartRow(rowFlag, part, kind); }
+    bool activeRowExpanded() const override { return activeRow_ && !activeRow_->m_bAttrFolded; }
+    void treeExpandActivePartAttributeLinesOnly() override { TreeExpandActivePartAttributeLinesOnly(); }
     void updatePart(MoPart* part) override;
     void redrawPartTreeRow(MoPart* part) override { RedrawPartTreeRow(part); }
     void redrawPartChartRow(MoPart* part) override { RedrawPartChartRow(part); }
@@ -341,6 +371,15 @@ private:
     // attribute-line mode, into attrs (only the selecting row's lines).
     void collectBand(int px, int py, int ax, int ay, bool attrMode, RowKeySet* rows, AttrKeySet* attrs);
     void startKeyDrag();
+    void startRowDrag(FrameControlRow& pressed);
+    // The controller's current part follows the tree, without echo.
+    void announceCurrentPart(MoPart* part);
+    void clearCurrentPart();
+    static bool hiddenBelowCollapse(const FrameControlRow& row);
+    // Keyboard moves of the active row and line.
+    void moveToRow(FrameControlRow* row);
+    void selectLine(MoAttributeKind kind);
+    void moveUpDown(bool up);
     void updateAnimeCommands();
 };
 
