@@ -112,7 +112,7 @@ void TFrameControlFloating::TreeKeyDown(TObject*, Word& key, char16_t& keyChar, 
         }
         MoEditOperations::endUndoGroup();
         if (moved) {
-            RebuildRows(false, true, true);
+            RebuildRows(true, true, true);
             ScrollRowIntoView(activeRow_, Kind::invalid);
         }
         return;
@@ -378,6 +378,7 @@ void TFrameControlFloating::TreeDragDrop(TObject*, const TDragObject& data, cons
             }
         }
     }
+    RebuildRows(true, true, true);
     if (MoAttributePanelHost* attributes = MoGetControllerHosts().attributePanel)
         attributes->changePart(gController.getPart_());
     Tree->Repaint();

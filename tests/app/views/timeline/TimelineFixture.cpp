@@ -60,6 +60,7 @@ TimelineFixture::TimelineFixture() {
     param.mainForm = mainForm;
     param.mainMenu = new TMainMenu(mainForm);
     param.mainMenu->SetParent(mainForm);
+    param.onDispatchCommand = [this](const UnicodeString& command) { dispatched.push_back(command); };
     EXPECT_TRUE(GxGuiShell::Init(param));
     initEnumDisplayNames();
     MoUndoRecordingGuard recordingOff;

@@ -7,6 +7,7 @@
 #include "app/views/timeline/TFrameControlFloating.h"
 
 #include <memory>
+#include <vector>
 
 class MoAnime;
 class MoAnimePack;
@@ -44,6 +45,8 @@ public:
     // The painters' view of a panel showing attribute lines, nothing active.
     static FrameControlPaintContext plainContext();
 
+    // Commands the shell handed its dispatcher.
+    std::vector<UnicodeString> dispatched;
     std::unique_ptr<MoOptions> options;
     std::unique_ptr<MoTestTexts> texts;
     TForm* mainForm = nullptr;
