@@ -168,20 +168,3 @@ void TFrameControlFloating::SelectRow(bool exclusive, FrameControlRow* row, MoAt
     }
     ScrollRowIntoView(row, kind);
 }
-
-void TFrameControlFloating::SetCurrentFrame(int frame, bool scrollIntoView, bool updateFieldAndPlayer) {
-    frame = std::clamp(frame, 0, std::max(frameCount_ - 1, 0));
-    if (frame == currentFrame_) return;
-    currentFrame_ = frame;
-    if (updateFieldAndPlayer) {
-        const bool wasUpdating = updating_;
-        updating_ = true;
-        FrameTimeEdit->SetText(Format(u"%d", {frame}));
-        updating_ = wasUpdating;
-    }
-    if (scrollIntoView) ScrollFrameIntoView(frame);
-    Chart->Repaint();
-    ChartSlider->Repaint();
-    if (updateFieldAndPlayer)
-        if (MoPreviewPlayerHost* player = MoGetControllerHosts().player) player->setFrame(frame);
-}

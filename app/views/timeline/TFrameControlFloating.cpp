@@ -97,6 +97,10 @@ TFrameControlFloating::TFrameControlFloating(TComponent* owner) : TForm(owner) {
     BindHandler(u"TreeDragOver", &TFrameControlFloating::TreeDragOver);
     BindHandler(u"TreeDragDrop", &TFrameControlFloating::TreeDragDrop);
     BindHandler(u"TreeDragLeave", &TFrameControlFloating::TreeDragLeave);
+    BindHandler(u"ChartSliderPaint", &TFrameControlFloating::ChartSliderPaint);
+    BindHandler(u"ChartSliderMouseDown", &TFrameControlFloating::ChartSliderMouseDown);
+    BindHandler(u"ChartSliderMouseMove", &TFrameControlFloating::ChartSliderMouseMove);
+    BindHandler(u"ChartSliderMouseUp", &TFrameControlFloating::ChartSliderMouseUp);
     LoadResource(u"Framecontrol");
     Chart->OnDragEnd = TNotifyEvent(this, &TFrameControlFloating::ChartDragEnd);
     Tree->OnDragEnd = TNotifyEvent(this, &TFrameControlFloating::TreeDragEnd);
@@ -250,6 +254,8 @@ void TFrameControlFloating::updatePart(MoPart* part) {
 void TFrameControlFloating::repaintTree() { Tree->Repaint(); }
 
 void TFrameControlFloating::repaintChart() { Chart->Repaint(); }
+
+void TFrameControlFloating::repaintChartSlider() { ChartSlider->Repaint(); }
 
 MoPart* TFrameControlFloating::activeAttributeLinePart() const {
     return m_pChartAttrSelectingItem ? m_pChartAttrSelectingItem->m_pPart : nullptr;

@@ -174,6 +174,15 @@ public:
     // Unfolds only the active row's attribute lines.
     void TreeExpandActivePartAttributeLinesOnly();
 
+    // ---- the time slider ----
+    void ChartSliderPaint(TObject* Sender, TCanvas* Canvas, const TRectF& ARect);
+    void ChartSliderMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, float X, float Y);
+    void ChartSliderMouseMove(TObject* Sender, TShiftState Shift, float X, float Y);
+    void ChartSliderMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, float X, float Y);
+    // Play synchronisation ends; with show the frame (-1: the current one)
+    // is shown again in the frame box, both surfaces and the player.
+    void OnPlayStop(bool show, int frame);
+
     // ---- part functions ----
     void FrameControlFucntionButtonShow(MoPart* part);
 
@@ -202,6 +211,7 @@ public:
     void redrawPartTreeRow(MoPart* part) override { RedrawPartTreeRow(part); }
     void redrawPartChartRow(MoPart* part) override { RedrawPartChartRow(part); }
     void repaintTree() override;
+    void repaintChartSlider() override;
     void repaintChart() override;
     void setControlEnabled(Control control, bool enabled) override;
     void rebuildRows(bool tree, bool rows, bool lines) override { RebuildRows(tree, rows, lines); }
@@ -371,6 +381,10 @@ private:
     // attribute-line mode, into attrs (only the selecting row's lines).
     void collectBand(int px, int py, int ax, int ay, bool attrMode, RowKeySet* rows, AttrKeySet* attrs);
     void startKeyDrag();
+    // The slider's frame under x, within the player's animation.
+    int sliderFrameAt(float X) const;
+    void setPlayerRange();
+    void makeActivePane();
     void startRowDrag(FrameControlRow& pressed);
     // The controller's current part follows the tree, without echo.
     void announceCurrentPart(MoPart* part);
