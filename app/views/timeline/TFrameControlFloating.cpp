@@ -9,6 +9,7 @@
 #include "app/foundation/MoStringTable.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoProject.h"
+#include "app/playback/MoAnimePlayer.h"
 #include "app/settings/MoOptions.h"
 #include "platform/ui/DragDrop.h"
 #include "platform/ui/Edit.h"
@@ -97,6 +98,19 @@ TFrameControlFloating::TFrameControlFloating(TComponent* owner) : TForm(owner) {
     BindHandler(u"TreeDragOver", &TFrameControlFloating::TreeDragOver);
     BindHandler(u"TreeDragDrop", &TFrameControlFloating::TreeDragDrop);
     BindHandler(u"TreeDragLeave", &TFrameControlFloating::TreeDragLeave);
+    BindHandler(u"FrameTimeEditExit", &TFrameControlFloating::FrameTimeEditExit);
+    BindHandler(u"TotalFramesEditExit", &TFrameControlFloating::TotalFramesEditExit);
+    BindHandler(u"StartFrameEditExit", &TFrameControlFloating::StartFrameEditExit);
+    BindHandler(u"EndFrameEditExit", &TFrameControlFloating::EndFrameEditExit);
+    for (const char16_t* name : {u"FrameTimeEditKeyDown", u"TotalFramesEditKeyDown", u"StartFrameEditKeyDown",
+                                 u"EndFrameEditKeyDown", u"UnitTimeEditKeyDown"})
+        BindHandler(name, &TFrameControlFloating::FieldKeyDown);
+    BindHandler(u"UnitTimeEditChange", &TFrameControlFloating::UnitTimeEditChange);
+    BindHandler(u"FloatingFormControlEnter", &TFrameControlFloating::FloatingFormControlEnter);
+    BindHandler(u"StartFrameEditEnter", &TFrameControlFloating::FloatingFormControlEnter);
+    BindHandler(u"EndFrameEditEnter", &TFrameControlFloating::FloatingFormControlEnter);
+    BindHandler(u"UnitTimeDropDownMouseDown", &TFrameControlFloating::UnitTimeDropDownMouseDown);
+    BindHandler(u"ChartTimeSyncTimerTimer", &TFrameControlFloating::ChartTimeSyncTimerTimer);
     BindHandler(u"ChartSliderPaint", &TFrameControlFloating::ChartSliderPaint);
     BindHandler(u"ChartSliderMouseDown", &TFrameControlFloating::ChartSliderMouseDown);
     BindHandler(u"ChartSliderMouseMove", &TFrameControlFloating::ChartSliderMouseMove);
@@ -183,12 +197,20 @@ void TFrameControlFloating::FormCreate(TObject*) {
     currentLabel_ = nullptr;
     clickTimer_.SetTarget(nullptr);
     if (gGxGuiShell) gGxGuiShell->RegisterFormView(this);
+    MoPlaybackListeners& listeners = MoAnimePlayer::instance()->listeners;
+    listeners.onPlayStart = [this] { OnPlayStart(); };
+    listeners.onPlayStop = [this](bool show, int frame) { OnPlayStop(show, frame); };
+    listeners.setPlayingFrame = [this](int frame) { SetPlayingFrame(frame); };
 }
 
 void TFrameControlFloating::FormDestroy(TObject*) {
     // A key drag must not outlive the rows it moves.
     if (keyDragActive_) MoDragCancel();
     if (gGxGuiShell) gGxGuiShell->UnregisterFormView(this);
+    MoPlaybackListeners& listeners = MoAnimePlayer::instance()->listeners;
+    listeners.onPlayStart = nullptr;
+    listeners.onPlayStop = nullptr;
+    listeners.setPlayingFrame = nullptr;
     rootRow_.reset();
     displayedRows_.clear();
     activeRow_ = anchorRow_ = dropTargetRow_ = m_pChartAttrSelectingItem = nullptr;
@@ -284,15 +306,4 @@ void TFrameControlFloating::getDisplayedParts(std::vector<MoPart*>& out) const {
 
 bool TFrameControlFloating::isChartFocused() const {
     return (Chart && Chart->IsFocused()) || (ChartSlider && ChartSlider->IsFocused());
-}
-
-void TFrameControlFloating::clearPlayArea() {
-    playAreaSet_ = false;
-    playAreaStart_ = playAreaEnd_ = 0;
-}
-
-void TFrameControlFloating::SetPlayArea(int start, int end) {
-    playAreaSet_ = true;
-    playAreaStart_ = start;
-    playAreaEnd_ = end;
 }

@@ -183,6 +183,30 @@ public:
     // is shown again in the frame box, both surfaces and the player.
     void OnPlayStop(bool show, int frame);
 
+    // ---- status fields, zoom and playback ----
+    // Leaving a field commits it, the current frame and frame count through
+    // the deferred-call queue, dropped when the animation changed meanwhile.
+    void FrameTimeEditExit(TObject* Sender);
+    void TotalFramesEditExit(TObject* Sender);
+    void StartFrameEditExit(TObject* Sender);
+    void EndFrameEditExit(TObject* Sender);
+    bool FrameTimeEditExitOnTimer(void* slot);
+    bool TotalFramesEditExitOnTimer(void* slot);
+    // Clamped to 1 ... 60 at once.
+    void UnitTimeEditChange(TObject* Sender);
+    // Return in a frame field commits it.
+    void FieldKeyDown(TObject* Sender, Word& Key, char16_t& KeyChar, TShiftState Shift);
+    void FloatingFormControlEnter(TObject* Sender);
+    void UnitTimeDropDownMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, float X, float Y);
+    void SetFps(int fps);
+    // FrameWidth through 8, 12, ..., 32.
+    void ChartZoomIn();
+    void ChartZoomOut();
+    void OnPlayStart();
+    // From the render thread: only stores the frame.
+    void SetPlayingFrame(int frame);
+    void ChartTimeSyncTimerTimer(TObject* Sender);
+
     // ---- part functions ----
     void FrameControlFucntionButtonShow(MoPart* part);
 
@@ -231,6 +255,8 @@ public:
     void clearShownAnime() override { anime_ = nullptr; }
     void setPlayArea(int first, int last) override { SetPlayArea(first, last); }
     void clearPlayArea() override;
+    void chartZoomIn() override { ChartZoomIn(); }
+    void chartZoomOut() override { ChartZoomOut(); }
     bool isChartFocused() const override;
     void toggleChartSelection(int frame) override { ToggleChartSelection(frame); }
 
@@ -381,6 +407,9 @@ private:
     // attribute-line mode, into attrs (only the selecting row's lines).
     void collectBand(int px, int py, int ax, int ay, bool attrMode, RowKeySet* rows, AttrKeySet* attrs);
     void startKeyDrag();
+    // The field's number clamped, written back when it changed.
+    int clampedField(TEdit* edit, int low, int high);
+    void applyZoom();
     // The slider's frame under x, within the player's animation.
     int sliderFrameAt(float X) const;
     void setPlayerRange();

@@ -9,12 +9,16 @@
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
+#include "app/model/MoProject.h"
 #include "app/shell/GxGuiShell.h"
 #include "app/undo/MoUndoRecording.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/Timer.h"
 #include "platform/ui/UiTest.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace {
 
@@ -83,7 +87,9 @@ TEST(TimelineStatusEdits, RefuseLettersAndDigitsBeyondTheirLength) {
         {panel.EndFrameEdit, u"1234"},  {panel.UnitTimeEdit, u"12"},
     };
     for (const Case& c : cases) {
+        panel.updating_ = true;   // as the panel writes its fields
         c.edit->SetText(u"");
+        panel.updating_ = false;
         MoUiTest::Click(c.edit);
         MoUiTest::Type(&panel, u"a1b2-34x5");
         EXPECT_EQ(c.edit->Text(), c.expected) << c.edit->Name().ToUtf8();
@@ -137,6 +143,95 @@ TEST(TimelineHost, ThePanelIsTheControllersTimelineWhileItLives) {
     f.panel = nullptr;
     EXPECT_EQ(MoGetControllerHosts().timeline, nullptr);
     EXPECT_EQ(FrameControlFloating, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The main window's deferred-call queue, run when the test says so.
+class DeferredCalls final : public MoMainWindowHost {
+public:
+    DeferredCalls() : previous_(MoGetControllerHosts().mainWindow) { MoGetControllerHosts().mainWindow = this; }
+    ~DeferredCalls() override { MoGetControllerHosts().mainWindow = previous_; }
+    void postTimerProc(std::function<bool()> callback, bool, int) override { queue.push_back(std::move(callback)); }
+    void run() {
+        for (auto& call : queue) call();
+        queue.clear();
+    }
+    std::vector<std::function<bool()>> queue;
+
+private:
+    MoMainWindowHost* previous_;
+};
+
+TEST(TimelineFields, ValuesAreClampedAndCommitsDroppedForAnotherAnimation) {
+    TimelineFixture f;
+    TFrameControlFloating& panel = *f.panel;
+    DeferredCalls calls;
+    struct Case {
+        const char16_t* typed;
+        const char16_t* shown;
+    } counts[] = {{u"0", u"1"}, {u"", u"1"}};   // four digits at most: 9999 is the edit's own limit
+    for (const Case& c : counts) {
+        panel.TotalFramesEdit->SetText(c.typed);
+        panel.TotalFramesEditExit(panel.TotalFramesEdit);
+        EXPECT_EQ(panel.TotalFramesEdit->Text(), c.shown);
+    }
+    for (const Case& c : std::initializer_list<Case>{{u"0", u"1"}, {u"75", u"60"}}) {
+        panel.UnitTimeEdit->SetText(c.typed);
+        EXPECT_EQ(panel.UnitTimeEdit->Text(), c.shown) << "at once";
+    }
+    calls.queue.clear();
+
+    panel.FrameTimeEdit->SetText(u"12");
+    panel.FrameTimeEditExit(panel.FrameTimeEdit);
+    ASSERT_EQ(calls.queue.size(), 1u);
+    MoAnime* other = f.pack->createAnime(u"other", true, false);
+    f.project->setCurrentAnime(other);
+    calls.run();
+    EXPECT_EQ(panel.currentFrame(), 0) << "the animation changed before the queue ran";
+    f.project->setCurrentAnime(f.anime);
+    panel.FrameTimeEdit->SetText(u"99");
+    panel.FrameTimeEditExit(panel.FrameTimeEdit);
+    EXPECT_EQ(panel.FrameTimeEdit->Text(), u"29");
+    calls.run();
+    EXPECT_EQ(panel.currentFrame(), 29);
+}
+
+TEST(TimelineZoom, StepsBetweenEightAndThirtyTwo) {
+    TimelineFixture f;
+    TFrameControlFloating& panel = *f.panel;
+    panel.ChartZoomIn();
+    EXPECT_EQ(FrameControlRow::FrameWidth, 20);
+    EXPECT_EQ(panel.chartExtent_.Right, TimelineFixture::kFrames * 20);
+    FrameControlRow::FrameWidth = 32;
+    panel.ChartZoomIn();
+    EXPECT_EQ(FrameControlRow::FrameWidth, 32) << "zoom in at 32 changes nothing";
+    FrameControlRow::FrameWidth = 8;
+    panel.ChartZoomOut();
+    EXPECT_EQ(FrameControlRow::FrameWidth, 8) << "zoom out at 8 changes nothing";
+    FrameControlRow::FrameWidth = 17;
+    panel.ChartZoomOut();
+    EXPECT_EQ(FrameControlRow::FrameWidth, 12) << "off the steps";
+    FrameControlRow::FrameWidth = 16;
+    FrameControlRow::InitChartResource();
+}
+
+TEST(TimelinePlayback, FollowsThePlayerFromTheRenderThread) {
+    TimelineFixture f;
+    TFrameControlFloating& panel = *f.panel;
+    panel.OnPlayStart();
+    EXPECT_TRUE(panel.playing_);
+    std::thread render([&panel] {
+        for (int frame = 0; frame < 20; ++frame) panel.SetPlayingFrame(frame);
+    });
+    render.join();
+    panel.ChartTimeSyncTimerTimer(panel.ChartTimeSyncTimer);
+    EXPECT_EQ(panel.currentFrame(), 19);
+    panel.OnPlayStop(false, 0);
+    EXPECT_FALSE(panel.playing_);
+    EXPECT_EQ(panel.playingFrame_.load(), 0);
 }
 
 }  // namespace
