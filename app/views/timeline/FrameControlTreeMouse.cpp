@@ -477,10 +477,11 @@ void TFrameControlFloating::TreeFoldAllAttributeLines() {
         return true;
     });
     RebuildRows(false, false, true);
+    reselectActiveRow();
 }
 
 void TFrameControlFloating::TreeExpandActivePartAttributeLinesOnly() {
-    if (internal_ && !internal_->autoExpandActiveLines_) return;
+    if (!rootRow_ || (internal_ && !internal_->autoExpandActiveLines_)) return;
     WalkRows([this](FrameControlRow& row) {
         row.m_bAttrFolded = &row != activeRow_;
         if (row.m_pPart) row.m_pPart->expandAttribute = !row.m_bAttrFolded;

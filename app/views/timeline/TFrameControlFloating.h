@@ -207,6 +207,21 @@ public:
     void SetPlayingFrame(int frame);
     void ChartTimeSyncTimerTimer(TObject* Sender);
 
+    // ---- folding, visibility, jumps ----
+    // Expanding opens the whole subtree.
+    void ToggleFoldCurrentRow();
+    // The root row is expanded by expanding and left alone by folding.
+    void FoldOrAllExpandPartType(bool fold, MoPartType type);
+    void TreeExpandAllChildren();
+    void PartToggleVisibility();
+    // Shows all when at most half are shown, else hides all; one undo step.
+    void PartToggleAllVisibility();
+    // The rows other than the active one.
+    void PartToggleExcludeVisibility();
+    void JumpToSourceAnime();
+    void ReturnTopParentAnime();
+    bool IsPartRowFolded(MoPart* part) const;
+
     // ---- part functions ----
     void FrameControlFucntionButtonShow(MoPart* part);
 
@@ -255,6 +270,18 @@ public:
     void clearShownAnime() override { anime_ = nullptr; }
     void setPlayArea(int first, int last) override { SetPlayArea(first, last); }
     void clearPlayArea() override;
+    void toggleFoldCurrentRow() override { ToggleFoldCurrentRow(); }
+    void treeExpandAllChildren() override { TreeExpandAllChildren(); }
+    void treeFoldAllAttributeLines() override { TreeFoldAllAttributeLines(); }
+    void foldOrAllExpandPartType(bool fold, MoPartType type) override { FoldOrAllExpandPartType(fold, type); }
+    void partToggleVisibility() override { PartToggleVisibility(); }
+    void partToggleAllVisibility() override { PartToggleAllVisibility(); }
+    void partToggleExcludeVisibility() override { PartToggleExcludeVisibility(); }
+    void jumpToSourceAnime() override { JumpToSourceAnime(); }
+    void returnTopParentAnime() override { ReturnTopParentAnime(); }
+    void setFpsText(int fps) override { SetFps(fps); }
+    MoLabel* sliderLabel() const override { return currentLabel_; }
+    void suppressPendingClick() override { clickTimer_.SetTarget(nullptr); }
     void chartZoomIn() override { ChartZoomIn(); }
     void chartZoomOut() override { ChartZoomOut(); }
     bool isChartFocused() const override;
@@ -410,6 +437,8 @@ private:
     // The field's number clamped, written back when it changed.
     int clampedField(TEdit* edit, int low, int high);
     void applyZoom();
+    // The active row selected again after a rebuild of the rows.
+    void reselectActiveRow();
     // The slider's frame under x, within the player's animation.
     int sliderFrameAt(float X) const;
     void setPlayerRange();
