@@ -4,112 +4,27 @@
 // chart scroll; beside the floor of copying the chart's visible cell
 // images with TCanvas::DrawBitmap alone (all of them, and one column).
 
-#include "app/editing/MoController.h"
-#include "app/model/MoAnime.h"
-#include "app/model/MoAnimePack.h"
-#include "app/model/MoAttribute.h"
-#include "app/model/MoKeyValue.h"
-#include "app/model/MoKeyframe.h"
-#include "app/model/MoModel.h"
-#include "app/model/MoPart.h"
-#include "app/model/MoPartAnime.h"
-#include "app/model/MoProject.h"
-#include "app/settings/MoOptions.h"
-#include "app/shell/GxGuiShell.h"
-#include "app/startup/MoStartup.h"
-#include "app/undo/MoUndoRecording.h"
-#include "app/views/timeline/TFrameControlFloating.h"
+#include "bench/views/TimelineBenchPanel.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Graphics.h"
-#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-
 namespace {
 
-constexpr int kParts = 200;
-constexpr int kFrames = 1000;
-constexpr int kUnfolded = 20;
-
-void addKeys(MoPartAnime* partAnime, MoAttributeKind kind, int step) {
-    auto* track = new MoAttribute(kind, partAnime);
-    partAnime->attrKeyListDic_[kind] = track;
-    for (int frame = 0; frame < kFrames; frame += step) {
-        auto* key = new MoKeyframe();
-        key->time = frame;
-        key->ipType = MoInterpolationType::linear;
-        key->value = MoKeyValue::create(kind);
-        if (kind == MoAttributeKind::HIDE) key->value->set(frame % 100 == 50);
-        track->addKeyframe(key);
-    }
-}
-
-struct Environment {
-    MoOptions options;
-    TForm* mainForm = nullptr;
-    MoProject* project = nullptr;
-    MoAnime* anime = nullptr;
-    TFrameControlFloating* panel = nullptr;
-
-    Environment() {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        if (!Application->Initialized()) Application->Initialize();
-        gOptions = &options;
-        mainForm = new TForm(nullptr);
-        GxGuiShell::InitParam param;
-        param.mainForm = mainForm;
-        param.mainMenu = new TMainMenu(mainForm);
-        param.mainMenu->SetParent(mainForm);
-        if (!GxGuiShell::Init(param)) std::abort();
-
-        MoUndoRecordingGuard recordingOff;
-        project = new MoProject();
-        auto* pack = new MoAnimePack();
-        pack->name = u"bench";
-        project->addAnimePack(pack);
-        anime = pack->createAnime(u"long", true, false);
-        anime->settings.frameCount = kFrames;
-        anime->settings.endFrame = kFrames - 1;
-        // Ten groups of twenty parts: a group part and a chain below it.
-        MoPart* parent = pack->model->getRootPart();
-        for (int i = 0; i < kParts; ++i) {
-            auto* part = new MoPart();
-            part->name = UnicodeString("part" + std::to_string(i));
-            part->type = MoPartType::normal;
-            part->expandAttribute = i % (kParts / kUnfolded) == 0;
-            if (i % 20 == 0) parent = pack->model->getRootPart();
-            pack->model->addPart(parent, part, MoTreeInsertPosition::LastChild);
-            parent = part;
-            MoPartAnime* partAnime = anime->getOrCreatePartAnime(part, -1);
-            addKeys(partAnime, MoAttributeKind::POSX, 10);
-            addKeys(partAnime, MoAttributeKind::ROTZ, 10 + i % 7);
-            addKeys(partAnime, MoAttributeKind::HIDE, 50);
-        }
-        gController.project = project;
-        project->setCurrentAnime(anime);
-        panel = TFrameControlFloating::CreateInstance(nullptr);
-        panel->SetBounds(0, 0, 1057, 808);
-        panel->Rebuild(anime);
-    }
-};
-
-Environment& environment() {
-    static Environment e;
-    return e;
-}
+using mo_bench::TimelineBench;
+TimelineBench& environment() { return mo_bench::timelineEnvironment(); }
 
 void BM_Rebuild(benchmark::State& state) {
-    Environment& e = environment();
+    TimelineBench& e = environment();
     for (auto _ : state) e.panel->Rebuild(e.anime);
     state.counters["rows"] = double(e.panel->displayedRows_.size());
 }
 BENCHMARK(BM_Rebuild)->Unit(benchmark::kMillisecond);
 
 void BM_FullRepaint(benchmark::State& state) {
-    Environment& e = environment();
+    TimelineBench& e = environment();
     for (auto _ : state) {
         e.panel->UpdateTreeBuffer(nullptr, false);
         e.panel->UpdateChartBuffer(nullptr, false);
@@ -118,7 +33,7 @@ void BM_FullRepaint(benchmark::State& state) {
 BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMillisecond);
 
 void BM_OneColumnScroll(benchmark::State& state) {
-    Environment& e = environment();
+    TimelineBench& e = environment();
     TScrollBar* bar = e.panel->ChartHSB;
     if (!bar->Enabled()) std::abort();
     const float step = float(FrameControlRow::FrameWidth);
@@ -152,7 +67,7 @@ void drawVisibleCells(TCanvas* canvas, const TFrameControlFloating& panel, int f
 }
 
 void BM_FloorVisibleCells(benchmark::State& state) {
-    Environment& e = environment();
+    TimelineBench& e = environment();
     const int width = int(e.panel->Chart->Width()), height = int(e.panel->Chart->Height());
     TBitmap target(width, height);
     const int columns = width / FrameControlRow::FrameWidth + 1;
@@ -165,7 +80,7 @@ void BM_FloorVisibleCells(benchmark::State& state) {
 BENCHMARK(BM_FloorVisibleCells)->Unit(benchmark::kMillisecond);
 
 void BM_FloorOneColumn(benchmark::State& state) {
-    Environment& e = environment();
+    TimelineBench& e = environment();
     const int width = int(e.panel->Chart->Width()), height = int(e.panel->Chart->Height());
     TBitmap target(width, height);
     for (auto _ : state) {
