@@ -52,6 +52,7 @@ void TFrameControlFloating::ChartSliderPaint(TObject*, TCanvas* canvas, const TR
             const float left = float(f * W + (W - 100) / 2);
             const TRectF box = shifted(left, 2, left + 100, height);
             if (visible(box)) {
+                canvas->Fill()->SetKind(TBrushKind::Solid);
                 canvas->Fill()->SetColor(colors_.ChartSliderText);
                 canvas->FillText(box, Format(u"%u", {unsigned(f)}), false, 1, 0, TTextAlign::Center, TTextAlign::Leading);
             }

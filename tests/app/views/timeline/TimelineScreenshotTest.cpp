@@ -18,7 +18,7 @@ TEST(TimelineScreenshot, FixturePackGrabbedForReview) {
     TFrameControlFloating& panel = *f.panel;
     panel.SelectRow(true, &f.row(f.body), MoAttributeKind::invalid);
     panel.chartKeySelection_ = {{&f.row(f.body), 10}, {&f.row(f.head), 4}};
-    panel.SetCurrentFrame(12, true, false);
+    panel.SetCurrentFrame(12, true, true);
     panel.Show();
     MoUiTest::ProcessEvents();
 

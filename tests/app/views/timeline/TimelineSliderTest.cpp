@@ -61,6 +61,33 @@ protected:
     TFrameControlFloating& panel = *f.panel;
 };
 
+TEST_F(TimelineSlider, TheRulerNumbersEveryTenthFrameAndTicksEveryFifthLong) {
+    f.anime->settings.frameCount = 25;
+    f.anime->settings.endFrame = 24;
+    panel.RebuildRows(false, true, true);
+    panel.SetCurrentFrame(13, false, false);   // the thumb away from the numbers
+    const int width = int(panel.ChartSlider->Width()), height = int(panel.ChartSlider->Height());
+    TBitmap slider(width, height);
+    slider.Canvas()->BeginScene();
+    slider.Canvas()->Clear(0xFF000000);
+    panel.ChartSliderPaint(panel.ChartSlider, slider.Canvas(), slider.BoundsF());
+    slider.Canvas()->EndScene();
+    // Bright text pixels in the number band above a column.
+    auto numbered = [&](int frame) {
+        const int centre = frame * R::FrameWidth + R::FrameWidth / 2;
+        for (int y = 2; y < 16; ++y)
+            for (int x = centre - 10; x <= centre + 10; ++x)
+                if (x >= 0 && (slider.Pixel(x, y) & 0xFF) > 0xC0) return true;
+        return false;
+    };
+    for (int frame : {0, 10, 20}) EXPECT_TRUE(numbered(frame)) << "frame " << frame;
+    for (int frame : {5, 15}) EXPECT_FALSE(numbered(frame)) << frame;
+    auto tick = [&](int frame, int y) { return slider.Pixel(frame * R::FrameWidth + R::FrameWidth / 2, y) != 0xFF000000u; };
+    EXPECT_TRUE(tick(5, height - 12)) << "long tick";
+    EXPECT_FALSE(tick(6, height - 12)) << "short tick";
+    EXPECT_TRUE(tick(6, height - 7));
+}
+
 TEST_F(TimelineSlider, ShiftClicksSetThePlayRangeInThePlayerToo) {
     Player player(f.anime);
     struct Step {
