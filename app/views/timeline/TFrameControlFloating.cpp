@@ -130,6 +130,9 @@ TFrameControlFloating::TFrameControlFloating(TComponent* owner) : TForm(owner) {
 }
 
 TFrameControlFloating::~TFrameControlFloating() {
+    // A plain delete skips the form's OnDestroy: nothing that points back
+    // at the panel (shell view, player listeners, a drag) may outlive it.
+    FormDestroy(this);
     if (MoGetControllerHosts().timeline == this) MoGetControllerHosts().timeline = nullptr;
     if (FrameControlFloating == this) FrameControlFloating = nullptr;
 }

@@ -10,6 +10,7 @@
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoProject.h"
+#include "app/playback/MoAnimePlayer.h"
 #include "app/shell/GxGuiShell.h"
 #include "app/undo/MoUndoRecording.h"
 #include "platform/ui/Edit.h"
@@ -139,8 +140,10 @@ TEST(TimelineHost, ThePanelIsTheControllersTimelineWhileItLives) {
     std::vector<MoPart*> parts;
     host.getDisplayedParts(parts);
     EXPECT_EQ(parts.size(), 9u);
+    EXPECT_TRUE(MoAnimePlayer::instance()->listeners.setPlayingFrame) << "the panel follows playback";
     delete f.panel;
     f.panel = nullptr;
+    EXPECT_FALSE(MoAnimePlayer::instance()->listeners.setPlayingFrame) << "no listener outlives the panel";
     EXPECT_EQ(MoGetControllerHosts().timeline, nullptr);
     EXPECT_EQ(FrameControlFloating, nullptr);
 }
