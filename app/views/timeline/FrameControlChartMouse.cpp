@@ -51,7 +51,7 @@ void stopPlayer() {
 int roundAway(float v) { return int(v < 0 ? std::ceil(v - 0.5f) : std::floor(v + 0.5f)); }
 
 // Whether the track of the kind (any kind for -1) has a key at the frame.
-bool hasKeyAt(const FrameControlRow::TrackMap* tracks, Kind kind, int frame) {
+bool hasKeyAt(const FrameControlRow::Tracks* tracks, Kind kind, int frame) {
     if (!tracks) return false;
     for (const auto& [trackKind, track] : *tracks)
         if ((kind == Kind::invalid || kind == trackKind) && track && track->keyframeDic_.count(frame)) return true;

@@ -246,7 +246,8 @@ void TFrameControlFloating::LayoutRow(FrameControlRow& row, int depth, TRect& ex
     row.m_nDepth = depth;
 
     row.m_AttrLines.clear();
-    if (row.m_pAnimeTracks) row.m_AttrLines = *row.m_pAnimeTracks;
+    if (row.m_pAnimeTracks)
+        for (const auto& [kind, track] : *row.m_pAnimeTracks) row.m_AttrLines.emplace(kind, track);
     if (row.m_pSetupTracks)
         for (const auto& [kind, track] : *row.m_pSetupTracks) row.m_AttrLines.emplace(kind, track);
     if (row.m_pPart)

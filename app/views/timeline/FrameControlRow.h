@@ -20,6 +20,7 @@ class MoAnime;
 class MoAttribute;
 class MoPart;
 class MoSequence;
+class MoTrackTable;
 class TBitmap;
 class TCanvas;
 
@@ -46,6 +47,8 @@ struct FrameControlPaintContext {
 class FrameControlRow {
 public:
     using TrackMap = std::map<MoAttributeKind, MoAttribute*>;
+    // A part animation's tracks by kind.
+    using Tracks = MoTrackTable;
 
     // Locked from the part (false without one).
     FrameControlRow(const UnicodeString& title, MoPart* part);
@@ -149,8 +152,8 @@ public:
     bool m_bLocked = false;
     std::deque<FrameControlRow> m_Children;
     FrameControlRow* m_pParent = nullptr;
-    const TrackMap* m_pAnimeTracks = nullptr;
-    const TrackMap* m_pSetupTracks = nullptr;
+    const Tracks* m_pAnimeTracks = nullptr;
+    const Tracks* m_pSetupTracks = nullptr;
     TrackMap m_AttrLines;
     int m_nDepth = 0;
     TRect m_TreeRect;

@@ -12,6 +12,7 @@
 #include "app/model/MoKeyframe.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoSequence.h"
+#include "app/model/MoTrackTable.h"
 #include "app/playback/MoPartState.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Graphics.h"
@@ -56,10 +57,8 @@ void closingBracket(TCanvas* canvas, const TRect& c, TAlphaColor color) {
     fillRect(canvas, {c.Right - 1 - half, c.Bottom - 2, c.Right - 1, c.Bottom - 1}, color);
 }
 
-const MoAttribute* trackOf(const FrameControlRow::TrackMap* tracks, Kind kind) {
-    if (!tracks) return nullptr;
-    const auto it = tracks->find(kind);
-    return it == tracks->end() ? nullptr : it->second;
+const MoAttribute* trackOf(const FrameControlRow::Tracks* tracks, Kind kind) {
+    return tracks ? tracks->track(kind) : nullptr;
 }
 
 // The value of the last HIDE key at or before the frame, when there is one.
@@ -84,8 +83,8 @@ struct LineState {
 // The keys of the line's track around the frame. Values come from the
 // setup animation while the current animation has no key of the kind yet
 // (before its first key, or at all).
-LineState lineStateAt(const MoAttribute* track, Kind kind, int frame, const FrameControlRow::TrackMap* anime,
-                      const FrameControlRow::TrackMap* setup) {
+LineState lineStateAt(const MoAttribute* track, Kind kind, int frame, const FrameControlRow::Tracks* anime,
+                      const FrameControlRow::Tracks* setup) {
     LineState state;
     if (!track || track->keyframeDic_.empty()) return state;
     const bool inSetup = trackOf(setup, kind) != nullptr;
