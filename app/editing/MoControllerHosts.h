@@ -28,6 +28,7 @@ class MoProject;
 class MoProjectItem;
 class MoSequence;
 class MoWindowLayout;
+class TObject;
 struct MoCellmapReferenceChange;
 class MoToolDialogHost;
 class MoKeyOptimizerParams;
@@ -192,6 +193,8 @@ public:
     virtual void setCurveInterpolationType(MoInterpolationType type) {}
     // Focuses the attribute's row and opens its editor window.
     virtual void openToolWindow(MoAttributeKind kind) {}
+    // Selects the attribute's row and focuses its value editor.
+    virtual void focusAttributeRow(MoAttributeKind kind) {}
 };
 
 // The layout panel, its information panel and the canvas logic behind it.
@@ -293,6 +296,10 @@ public:
     virtual void startThumbnailRender() {}
     virtual std::vector<MoCell*> selectedCells() const { return {}; }
     virtual void setCellSelection(const std::vector<MoCell*>& cells) {}
+    // The row under the last left press, when a drag's source is the list:
+    // its cell, or no cell and its animation in the animation listing.
+    // False for another source or without a pressed row.
+    virtual bool pressedItem(const TObject* dragSource, MoCell** cell, MoAnime** anime) const { return false; }
 
     // ---- what commands ask of the list
     virtual void editCell() {}
@@ -458,8 +465,9 @@ public:
     virtual void showPane(const UnicodeString& pane, bool show) {}
     // Brings the pane forward and makes it the active target.
     virtual void activatePane(const UnicodeString& pane) {}
-    // Makes the pane the active target of the generic commands (what
-    // activePaneName answers afterwards).
+    // Makes the pane the active target of the generic commands and the key
+    // bindings (what activePaneName answers afterwards); a pane's own press
+    // or focus does it.
     virtual void setActiveTarget(const UnicodeString& pane) {}
     // The pane's title in both of its captions; nothing for an unknown pane.
     virtual void setPaneText(const UnicodeString& pane, const UnicodeString& text) {}

@@ -3,6 +3,7 @@
 #include "platform/ui/Bitmap.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 TMatrix TMatrix::Inverse() const {
@@ -38,6 +39,31 @@ void TPathData::AddEllipse(const TRectF& r) {
     CurveTo({cx - rx, cy - k * ry}, {cx - k * rx, cy - ry}, {cx, cy - ry});
     CurveTo({cx + k * rx, cy - ry}, {cx + rx, cy - k * ry}, {cx + rx, cy});
     ClosePath();
+}
+
+void TPathData::AddArc(TPointF center, TPointF radius, float startAngle, float sweepAngle) {
+    constexpr double kDegree = 3.14159265358979323846 / 180.0;
+    auto at = [&](double angle) {
+        return TPointF(float(center.X + radius.X * std::cos(angle)), float(center.Y + radius.Y * std::sin(angle)));
+    };
+    double angle = startAngle * kDegree;
+    const TPointF start = at(angle);
+    if (points_.empty() || points_.back().Kind == TPathPointKind::Close)
+        MoveTo(start);
+    else
+        LineTo(start);
+    // Cubic pieces of at most a quarter turn each.
+    const int pieces = std::max(1, int(std::ceil(std::fabs(sweepAngle) / 90.0f - 1e-4f)));
+    const double step = sweepAngle * kDegree / pieces;
+    const double k = 4.0 / 3.0 * std::tan(step / 4);
+    for (int i = 0; i < pieces; ++i) {
+        const double a0 = angle, a1 = angle + step;
+        const TPointF p0 = at(a0), p1 = at(a1);
+        const TPointF c1(float(p0.X - k * radius.X * std::sin(a0)), float(p0.Y + k * radius.Y * std::cos(a0)));
+        const TPointF c2(float(p1.X + k * radius.X * std::sin(a1)), float(p1.Y - k * radius.Y * std::cos(a1)));
+        CurveTo(c1, c2, p1);
+        angle = a1;
+    }
 }
 
 TRectF TPathData::GetBounds() const {

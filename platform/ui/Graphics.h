@@ -80,6 +80,10 @@ public:
     void ClosePath() { points_.push_back({TPathPointKind::Close, {}}); }
     void AddRectangle(const TRectF& r);
     void AddEllipse(const TRectF& r);
+    // An elliptical arc of the centre and radii, angles in degrees from the
+    // +x axis, growing clockwise on screen (y down). It starts a figure on an
+    // empty or closed path and is joined by a line to the last point otherwise.
+    void AddArc(TPointF center, TPointF radius, float startAngle, float sweepAngle);
     void Clear() { points_.clear(); }
     bool IsEmpty() const { return points_.empty(); }
     int Count() const { return int(points_.size()); }

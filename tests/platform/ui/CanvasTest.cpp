@@ -192,3 +192,48 @@ TEST(Canvas, GradientColoursInterpolateChannelByChannel) {
 }
 
 }  // namespace
+
+TEST(Canvas, ArcsRunClockwiseFromTheirStartAngle) {
+    struct Case {
+        const char* what;
+        TPointF center, radius;
+        float start, sweep;
+        TPointF first, middle, last;
+    };
+    const Case cases[] = {
+        {"half turn over the top", {8, 13}, {6, 9}, -180, 180, {2, 13}, {8, 4}, {14, 13}},
+        {"half turn under the bottom", {11, 5}, {3, 4}, -180, -180, {8, 5}, {11, 9}, {14, 5}},
+        {"quarter from below to the right", {3, 3}, {11, 10}, -270, -90, {3, 13}, {10.778f, 10.071f}, {14, 3}},
+    };
+    for (const Case& c : cases) {
+        TPathData path;
+        path.AddArc(c.center, c.radius, c.start, c.sweep);
+        const auto& points = path.Points();
+        ASSERT_FALSE(points.empty()) << c.what;
+        EXPECT_EQ(points.front().Kind, TPathData::TPathPointKind::MoveTo) << c.what;
+        EXPECT_NEAR(points.front().Point.X, c.first.X, 1e-3) << c.what;
+        EXPECT_NEAR(points.front().Point.Y, c.first.Y, 1e-3) << c.what;
+        EXPECT_NEAR(points.back().Point.X, c.last.X, 1e-3) << c.what;
+        EXPECT_NEAR(points.back().Point.Y, c.last.Y, 1e-3) << c.what;
+        // The curve passes its middle angle.
+        TBitmap bitmap(20, 20);
+        bitmap.Clear(TAlphaColors::Black);
+        TCanvas* canvas = bitmap.Canvas();
+        canvas->BeginScene();
+        canvas->Stroke()->SetColor(TAlphaColors::White);
+        canvas->Stroke()->SetThickness(2);
+        canvas->DrawPath(path, 1);
+        canvas->EndScene();
+        EXPECT_GT(TAlphaColorRec(bitmap.Pixel(int(c.middle.X), int(c.middle.Y))).R(), 60) << c.what;
+    }
+    TPathData joined;
+    joined.AddArc({5, 5}, {3, 3}, -180, 180);
+    joined.AddArc({13, 7}, {3, 3}, -180, -180);
+    int moves = 0, lines = 0;
+    for (const auto& p : joined.Points()) {
+        moves += p.Kind == TPathData::TPathPointKind::MoveTo;
+        lines += p.Kind == TPathData::TPathPointKind::LineTo;
+    }
+    EXPECT_EQ(moves, 1) << "a second arc continues the figure";
+    EXPECT_EQ(lines, 1);
+}

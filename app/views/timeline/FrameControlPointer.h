@@ -1,0 +1,20 @@
+#pragma once
+// The last pointer event the tree and the chart saw, and the hand scroll
+// they share; one panel exists, so one record serves.
+
+#include "platform/rtl/Classes.h"
+#include "platform/ui/Events.h"
+#include "platform/ui/Types.h"
+
+struct FrameControlPointer {
+    TMouseButton lastButton = mbLeft;
+    TShiftState lastShift;
+    TPointF lastPos;
+    bool handScrolling = false;
+    // Screen position and the two scroll values (horizontal, vertical) at
+    // the start of a hand scroll.
+    TPointF handStartMouse;
+    TPointF handStartValues;
+};
+
+FrameControlPointer& frameControlPointer();

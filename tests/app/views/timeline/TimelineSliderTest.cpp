@@ -1,0 +1,174 @@
+// The time slider: Shift play ranges mirrored in the player, label drags,
+// the label zone with small tool bar icons, and no player animation.
+
+#include "tests/app/views/timeline/TimelineFixture.h"
+
+#include "app/editing/MoControllerHosts.h"
+#include "app/model/MoAnime.h"
+#include "app/model/MoAnimePack.h"
+#include "app/settings/MoOptions.h"
+#include "app/undo/MoUndoBuffer.h"
+#include "platform/ui/Bitmap.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/UiTest.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using R = FrameControlRow;
+
+// The player as the slider sees it: the animation it holds and its range.
+class Player final : public MoPreviewPlayerHost {
+public:
+    explicit Player(MoAnime* held) : held_(held), previous_(MoGetControllerHosts().player) {
+        MoGetControllerHosts().player = this;
+    }
+    ~Player() override { MoGetControllerHosts().player = previous_; }
+    MoAnime* anime() const override { return held_; }
+    void setPlayRange(bool set, int first, int last) override {
+        rangeSet = set;
+        rangeFirst = first;
+        rangeLast = last;
+    }
+    MoAnime* held_;
+    bool rangeSet = false;
+    int rangeFirst = 0, rangeLast = 0;
+
+private:
+    MoPreviewPlayerHost* previous_;
+};
+
+class TimelineSlider : public testing::Test {
+protected:
+    float x(int frame) const { return float(frame * R::FrameWidth + R::FrameWidth / 2); }
+    void press(int frame, float y, TShiftState shift = {}) {
+        panel.ChartSliderMouseDown(panel.ChartSlider, mbLeft, shift, x(frame), y);
+    }
+    void move(int frame, float y, TShiftState shift = {}) { panel.ChartSliderMouseMove(panel.ChartSlider, shift, x(frame), y); }
+    void release(int frame, float y, TShiftState shift = {}) {
+        panel.ChartSliderMouseUp(panel.ChartSlider, mbLeft, shift, x(frame), y);
+    }
+    MoLabel* addLabel(const char16_t* name, int frame) {
+        auto* label = new MoLabel{name, frame};
+        f.anime->labels.push_back(label);
+        return label;
+    }
+
+    TimelineFixture f;
+    TFrameControlFloating& panel = *f.panel;
+};
+
+TEST_F(TimelineSlider, TheRulerNumbersEveryTenthFrameAndTicksEveryFifthLong) {
+    f.anime->settings.frameCount = 25;
+    f.anime->settings.endFrame = 24;
+    panel.RebuildRows(false, true, true);
+    panel.SetCurrentFrame(13, false, false);   // the thumb away from the numbers
+    const int width = int(panel.ChartSlider->Width()), height = int(panel.ChartSlider->Height());
+    TBitmap slider(width, height);
+    slider.Canvas()->BeginScene();
+    slider.Canvas()->Clear(0xFF000000);
+    panel.ChartSliderPaint(panel.ChartSlider, slider.Canvas(), slider.BoundsF());
+    slider.Canvas()->EndScene();
+    // Bright text pixels in the number band above a column.
+    auto numbered = [&](int frame) {
+        const int centre = frame * R::FrameWidth + R::FrameWidth / 2;
+        for (int y = 2; y < 16; ++y)
+            for (int x = centre - 10; x <= centre + 10; ++x)
+                if (x >= 0 && (slider.Pixel(x, y) & 0xFF) > 0xC0) return true;
+        return false;
+    };
+    for (int frame : {0, 10, 20}) EXPECT_TRUE(numbered(frame)) << "frame " << frame;
+    for (int frame : {5, 15}) EXPECT_FALSE(numbered(frame)) << frame;
+    auto tick = [&](int frame, int y) { return slider.Pixel(frame * R::FrameWidth + R::FrameWidth / 2, y) != 0xFF000000u; };
+    EXPECT_TRUE(tick(5, height - 12)) << "long tick";
+    EXPECT_FALSE(tick(6, height - 12)) << "short tick";
+    EXPECT_TRUE(tick(6, height - 7));
+}
+
+TEST_F(TimelineSlider, ShiftClicksSetThePlayRangeInThePlayerToo) {
+    Player player(f.anime);
+    struct Step {
+        int frame;
+        int first, last;
+    } steps[] = {{10, 10, 10}, {20, 10, 20}, {5, 5, 20}};
+    for (const Step& s : steps) {
+        press(s.frame, 5, {ssShift});
+        release(s.frame, 5, {ssShift});
+        EXPECT_TRUE(panel.playAreaSet_);
+        EXPECT_EQ(panel.playAreaStart_, s.first) << "after " << s.frame;
+        EXPECT_EQ(panel.playAreaEnd_, s.last) << "after " << s.frame;
+        EXPECT_TRUE(player.rangeSet);
+        EXPECT_EQ(player.rangeFirst, s.first);
+        EXPECT_EQ(player.rangeLast, s.last);
+    }
+    press(12, 5);
+    release(12, 5);
+    EXPECT_EQ(panel.currentFrame(), 12) << "a plain press scrubs";
+}
+
+TEST_F(TimelineSlider, ALabelDraggedOverAnOccupiedFrameStaysAtTheLastFreeOne) {
+    Player player(f.anime);
+    MoLabel* walk = addLabel(u"walk", 4);
+    addLabel(u"jump", 7);
+    const std::size_t before = f.pack->undoBuffer()->undoStack().size();
+    press(4, 30);
+    ASSERT_TRUE(panel.labelDragging_);
+    move(5, 30);
+    move(6, 30);
+    move(7, 30);
+    EXPECT_EQ(walk->time, 6) << "frame 7 holds another label";
+    release(7, 30);
+    EXPECT_EQ(walk->time, 6);
+    EXPECT_EQ(f.pack->undoBuffer()->undoStack().size(), before + 1) << "one undo step";
+}
+
+TEST_F(TimelineSlider, SmallToolBarIconsWidenTheLabelZone) {
+    Player player(f.anime);
+    addLabel(u"walk", 4);
+    press(4, 18);
+    EXPECT_FALSE(panel.labelDragging_) << "y 18 scrubs";
+    release(4, 18);
+    f.options->ToolBarSmallIcon = true;
+    press(4, 18);
+    EXPECT_TRUE(panel.labelDragging_);
+    release(4, 18);
+}
+
+TEST_F(TimelineSlider, WithoutAnAnimationInThePlayerPressesDoNothing) {
+    Player player(nullptr);
+    press(10, 5, {ssShift});
+    move(12, 5, {ssShift});
+    release(12, 5, {ssShift});
+    EXPECT_FALSE(panel.playAreaSet_);
+    EXPECT_EQ(panel.currentFrame(), 0);
+}
+
+// The panel mid-gesture for review: a key-drag column, a rubber band, a
+// play range with two labels and a tree drop bar.
+TEST_F(TimelineSlider, GesturesGrabbedForReview) {
+    Player player(f.anime);
+    addLabel(u"walk", 4);
+    addLabel(u"jump", 16);
+    panel.SetPlayArea(3, 18);
+    panel.SelectRow(true, &f.row(f.body), MoAttributeKind::invalid);
+    panel.chartMouseDown_ = true;
+    panel.chartPendingKeys_ = {{&f.row(f.head), 2}, {&f.row(f.head), 3}, {&f.row(f.legs), 2}, {&f.row(f.legs), 3}};
+    panel.keyDragActive_ = true;
+    panel.keyDragFrame_ = 14;
+    panel.treeDragOver_ = true;
+    panel.dropTargetRow_ = &f.row(f.arm);
+    panel.dropPosition_ = 5;
+    panel.Show();
+    MoUiTest::ProcessEvents();
+    const UnicodeString folder = UnicodeString(MO_ARTIFACT_DIR) + u"/forms";
+    std::filesystem::create_directories(folder.ToUtf8());
+    ASSERT_TRUE(MoUiTest::GrabToPng(&panel, folder + u"/FrameControl-gestures.png"));
+    panel.keyDragActive_ = false;
+    panel.chartMouseDown_ = false;
+    panel.Hide();
+}
+
+}  // namespace
