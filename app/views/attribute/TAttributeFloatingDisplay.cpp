@@ -2,7 +2,7 @@
 // values, key marks and interpolation pictures at the current frame, the
 // pixel units of the UV rows, and the small hooks.
 
-#include "app/editing/MoCanSetAttribute.h"
+#include "app/model/MoCanSetAttribute.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoPartCommandRules.h"
 #include "app/editing/MoVolatileAttrKeyList.h"
@@ -15,7 +15,7 @@
 #include "app/model/MoKeyframe.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/serialization/MoEnumLabels.h"
 #include "app/serialization/MoVector.h"
 #include "app/shell/MoNumberBox.h"

@@ -19,7 +19,7 @@
 #include "app/model/MoKeyframe.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/model/MoVertexAnime.h"
 #include "app/views/attribute/AttributePanelState.h"
 #include "app/views/attribute/CellSelectorHanlderEx.h"

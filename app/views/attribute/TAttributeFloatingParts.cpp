@@ -8,7 +8,7 @@
 #include "app/foundation/MoHelp.h"
 #include "app/foundation/MoModule.h"
 #include "app/model/MoPart.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/playback/MoAnimePlayer.h"
 #include "app/views/attribute/AttributePanelState.h"
 #include "app/views/attribute/CellSelectorHanlderEx.h"

@@ -8,7 +8,7 @@
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoPart.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/playback/MoAnimePlayer.h"
 #include "app/serialization/MoGlobalUndoBuffer.h"
 #include "app/shell/MoNumberBox.h"

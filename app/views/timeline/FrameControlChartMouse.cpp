@@ -16,7 +16,7 @@
 #include "app/model/MoAnime.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/model/MoAttribute.h"
 #include "app/views/timeline/FrameControlPointer.h"
 #include "platform/ui/Bitmap.h"

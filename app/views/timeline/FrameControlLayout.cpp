@@ -2,7 +2,7 @@
 
 #include "app/views/timeline/TFrameControlFloating.h"
 
-#include "app/editing/MoCanSetAttribute.h"
+#include "app/model/MoCanSetAttribute.h"
 #include "app/editing/MoController.h"
 #include "app/foundation/MoShellHost.h"
 #include "app/model/MoAnime.h"

@@ -9,7 +9,7 @@
 #include "app/foundation/MoShellHost.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoPart.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/playback/MoAnimePlayer.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "app/foundation/MoShellHost.h"
 #include "app/model/MoPart.h"
 #include "app/shell/GxGuiShell.h"
-#include "app/shell/MoBitmapResource.h"
+#include "app/imaging/MoBitmapResource.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Graphics.h"

@@ -8,7 +8,7 @@
 #include "app/foundation/MoShellHost.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/model/MoPart.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/playback/MoAnimePlayer.h"
 #include "app/settings/MoOptions.h"
 #include "platform/ui/DragDrop.h"

@@ -18,7 +18,7 @@
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
 #include "app/serialization/MoEnumLabels.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/shell/MoNumberBox.h"
 #include "app/undo/MoUndoRecording.h"
 #include "app/views/attribute/AttributePanelState.h"

@@ -15,7 +15,7 @@
 #include "app/model/MoPartAnime.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoCellMapTexture.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/undo/MoUndoBuffer.h"
 #include "app/undo/MoUndoRecording.h"
 #include "app/views/source/TObjectListFloating.h"
