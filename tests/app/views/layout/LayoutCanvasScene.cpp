@@ -65,6 +65,11 @@ LayoutCanvasScene::LayoutCanvasScene()
     walk->settings.frameCount = 10;
     walk->settings.endFrame = 9;
     addKey(setup, root, MoAttributeKind::HIDE, 0, false);
+    meshCell.name = u"sheet";
+    meshCell.size = MoIntPoint{100, 50};
+    meshCell.ismesh = true;
+    meshCell.meshPointList = {{0, 0}, {100, 0}, {0, 50}, {100, 50}, {50, 25}};
+    meshCell.meshTriList = {MoTriangle(0, 1, 4), MoTriangle(1, 3, 4), MoTriangle(3, 2, 4), MoTriangle(2, 0, 4)};
 }
 
 LayoutCanvasScene::~LayoutCanvasScene() {
@@ -90,6 +95,13 @@ MoPart* LayoutCanvasScene::addPart(const char16_t* name, MoPartType type, MoPart
     part->type = type;
     pack->model->addPart(parent ? parent : root, part, MoTreeInsertPosition::LastChild);
     addKey(setup, part, MoAttributeKind::HIDE, 0, false);
+    return part;
+}
+
+MoPart* LayoutCanvasScene::addMeshPart(const char16_t* name, MoPart* parent) {
+    MoPart* part = addPart(name, MoPartType::mesh, parent);
+    MoUndoRecordingGuard recordingOff;
+    addKey(setup, part, MoAttributeKind::CELL, 0, MoCellRef(&meshCell));
     return part;
 }
 

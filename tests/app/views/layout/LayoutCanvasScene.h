@@ -9,6 +9,7 @@
 
 #include "app/serialization/MoGlobalUndoBuffer.h"
 #include "app/foundation/MoAttributeKind.h"
+#include "app/model/MoCell.h"
 #include "app/model/MoKeyValue.h"
 #include "app/foundation/MoEnums.h"
 #include "app/settings/MoOptions.h"
@@ -24,7 +25,6 @@
 #include <vector>
 
 class MoAnimePack;
-class MoCell;
 class MoGLOffscreenHost;
 class MoPartState;
 class MoProject;
@@ -36,6 +36,9 @@ protected:
 
     // A shown part under the parent (the root when null).
     MoPart* addPart(const char16_t* name, MoPartType type = MoPartType::normal, MoPart* parent = nullptr);
+    // A shown mesh part showing meshCell, keyed in the setup animation so
+    // that both modes show it.
+    MoPart* addMeshPart(const char16_t* name, MoPart* parent = nullptr);
     // A float key of the walk animation (the setup animation with setup).
     void key(MoPart* part, MoAttributeKind kind, int frame, float value, bool setup = false);
     void hideKey(MoPart* part, bool hide);
@@ -80,6 +83,10 @@ protected:
     MoAnime* walk = nullptr;
     MoPart* root = nullptr;
     bool opened = false;
+    // A 100 x 50 mesh cell with a vertex at each corner and one in the
+    // middle: a part at the origin has them at (-50, 25), (50, 25),
+    // (-50, -25), (50, -25) and (0, 0), in this index order.
+    MoCell meshCell;
 };
 
 class LayoutGLScene : public LayoutCanvasScene {
