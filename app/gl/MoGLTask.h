@@ -48,6 +48,8 @@ public:
     // One step of every task; runs inside a render pass.
     void Execute();
     bool isLive(std::int32_t id);
+    // Tasks remain to be stepped (read under the GL lock).
+    bool hasTasks() const { return !tasks.empty(); }
     void stop();
 
     void requestWake() { wakeRequested.store(true); }
