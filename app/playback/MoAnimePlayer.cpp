@@ -43,6 +43,8 @@ MoAnimePlayer* MoAnimePlayer::instance() {
     return gPlayer;
 }
 
+bool MoAnimePlayer::exists() { return gPlayer != nullptr; }
+
 void MoAnimePlayer::destroy() {
     delete gPlayer;
     gPlayer = nullptr;
