@@ -19,6 +19,7 @@
 #include "app/model/MoProject.h"
 #include "app/playback/MoAnimeDecoder.h"
 #include "app/playback/MoAnimePlayer.h"
+#include "app/views/layout/MoLayoutView.h"
 #include "platform/gl/MoGLPlatform.h"
 
 #include <GL/glew.h>
@@ -203,22 +204,53 @@ LayoutGLScene::~LayoutGLScene() {
     MoGLTaskRunner::myInst = nullptr;
 }
 
-void LayoutGLScene::makeView(int w, int h) {
+void LayoutGLScene::makeView(int w, int h, bool viewCallbacks) {
     width = w;
     height = h;
     MoGLPlatform::UseBackend(MoGLBackend::Egl);
     host = std::make_unique<MoGLOffscreenHost>(float(w), float(h));
-    ASSERT_TRUE(MoGLViewManager::Init(
-        host.get(), [] { return false; },
-        [this] {
-            if (drawBody) drawBody();
-        },
-        [](int vw, int vh) {
-            glViewport(0, 0, vw, vh);
-            MoAnimePlayer::instance()->setScreenSize(vw, vh);
-        },
-        [] {}));
+    if (viewCallbacks) {
+        ASSERT_TRUE(MoGLViewManager::Init(
+            host.get(), layoutViewNeedsRedraw,
+            [this] {
+                if (drawBody) {
+                    drawBody();
+                    return;
+                }
+                drawLayoutView();
+                readBack();
+            },
+            onLayoutViewResize, [] {}));
+    } else {
+        ASSERT_TRUE(MoGLViewManager::Init(
+            host.get(), [] { return false; },
+            [this] {
+                if (drawBody) drawBody();
+            },
+            [](int vw, int vh) {
+                glViewport(0, 0, vw, vh);
+                MoAnimePlayer::instance()->setScreenSize(vw, vh);
+            },
+            [] {}));
+    }
     gGLViewManager->OpenView(0);
+}
+
+bool LayoutGLScene::cycle() {
+    if (!layoutViewNeedsRedraw()) return false;
+    gGLViewManager->RenderView(0, false);
+    return true;
+}
+
+void LayoutGLScene::readBack() {
+    std::vector<std::uint8_t> bottomUp(std::size_t(width) * height * 4);
+    glFinish();
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    if (!bottomUp.empty()) glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    frame.assign(bottomUp.size(), 0);
+    const std::size_t row = std::size_t(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(&bottomUp[std::size_t(height - 1 - y) * row], row, &frame[std::size_t(y) * row]);
 }
 
 void LayoutGLScene::inPass(const std::function<void()>& body) {
@@ -228,17 +260,10 @@ void LayoutGLScene::inPass(const std::function<void()>& body) {
 }
 
 std::vector<std::uint8_t> LayoutGLScene::render() {
-    std::vector<std::uint8_t> bottomUp(std::size_t(width) * height * 4);
     inPass([&] {
         core.renderFrame();
-        glFinish();
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        if (!bottomUp.empty()) glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+        readBack();
     });
-    frame.assign(bottomUp.size(), 0);
-    const std::size_t row = std::size_t(width) * 4;
-    for (int y = 0; y < height; ++y)
-        std::copy_n(&bottomUp[std::size_t(height - 1 - y) * row], row, &frame[std::size_t(y) * row]);
     return frame;
 }
 

@@ -93,12 +93,19 @@ class LayoutGLScene : public LayoutCanvasScene {
 protected:
     LayoutGLScene();
     ~LayoutGLScene() override;
-    // The off-screen view; call before drawing.
-    void makeView(int width, int height);
+    // The off-screen view; call before drawing. With viewCallbacks the
+    // manager draws through the canvas's own view callbacks, else through
+    // drawBody (inPass runs only its body in both).
+    void makeView(int width, int height, bool viewCallbacks = false);
+    // One render-thread cycle of the view: a frame when the view asks for
+    // one; true when it drew (and read the frame back).
+    bool cycle();
     // One canvas frame, read back top row first (RGBA).
     std::vector<std::uint8_t> render();
     // Runs body inside a render pass (lock held, context current).
     void inPass(const std::function<void()>& body);
+    // Reads the frame drawn into `frame`, top row first (inside a pass).
+    void readBack();
     // Writes the last frame to build/artifacts/gl/<name>.png.
     void savePicture(const std::string& name) const;
     // The colour at a view pixel of the last frame.
