@@ -1,58 +1,72 @@
 #include "app/foundation/TLoadProgressDlg.h"
 
-#include "app/foundation/MoStringTable.h"
 #include "app/foundation/MoShellHost.h"
+#include "app/foundation/MoStringTable.h"
+#include "app/foundation/MoTick.h"
 
-#include <chrono>
+#include <atomic>
 #include <mutex>
 #include <optional>
 #include <utility>
 
 namespace {
 
-struct ProgressDialog;
-MoProgressDialogView* gView = nullptr;
-ProgressDialog* gLoadProgressDlg = nullptr;
-std::mutex gInstanceLock;
-
 // One slot per kind of change; a queued change replaces an unapplied one
 // of its kind.
 struct QueuedChanges {
-    std::optional<bool> visible;
     std::optional<bool> barVisible;
     std::optional<std::pair<float, float>> range;
     std::optional<UnicodeString> message;
     std::optional<UnicodeString> prefix;
     std::optional<float> value;
 
-    bool empty() const { return !visible && !barVisible && !range && !message && !prefix && !value; }
+    bool empty() const { return !barVisible && !range && !message && !prefix && !value; }
 };
 
+// The dialog while a job runs. Everything a queueing thread may touch is
+// under `lock`, the shadows of what is shown included: workers never read
+// the widgets.
 struct ProgressDialog {
     std::mutex lock;
     QueuedChanges queued;
-    UnicodeString prefix;   // latest prefix, queued or shown
-    bool visible = true;
+    UnicodeString prefix;  // latest prefix, queued or shown
     bool barVisible = false;
-    bool applying = false;
-    std::chrono::steady_clock::time_point lastApplied{};
+    bool visible = true;
 };
+
+MoProgressDialogView* gView = nullptr;
+std::atomic<ProgressDialog*> gLoadProgressDlg{nullptr};
+std::mutex gInstanceLock;  // held while a thread works on the dialog
+std::uint32_t (*gTick)() = MoGetTickCount;
+// User-interface thread only.
+std::uint32_t gLastApplied = 0;
+bool gApplying = false;
 
 // Runs the change on the open dialog under its lock.
 template <typename Change>
-void queue(Change change) {
+void withDialog(Change change) {
     std::lock_guard<std::mutex> instance(gInstanceLock);
-    if (!gLoadProgressDlg) return;
-    std::lock_guard<std::mutex> guard(gLoadProgressDlg->lock);
-    change(*gLoadProgressDlg);
+    ProgressDialog* dialog = gLoadProgressDlg.load();
+    if (!dialog) return;
+    std::lock_guard<std::mutex> guard(dialog->lock);
+    change(*dialog);
 }
 
 } // namespace
 
-MoProgressDialogView* TLoadProgressDlg::SetView(MoProgressDialogView* view) {
-    MoProgressDialogView* previous = gView;
-    gView = view;
-    return previous;
+void MoProgressDialogView::run(const UnicodeString& caption, bool modal, const std::function<void()>& job) {
+    show(caption, modal);
+    struct Hide {
+        MoProgressDialogView* view;
+        ~Hide() { view->hide(); }
+    } hideAfter{this};
+    job();
+}
+
+MoProgressDialogView* TLoadProgressDlg::SetView(MoProgressDialogView* view) { return std::exchange(gView, view); }
+
+std::uint32_t (*TLoadProgressDlg::SetTickSource(std::uint32_t (*tick)()))() {
+    return std::exchange(gTick, tick ? tick : MoGetTickCount);
 }
 
 bool TLoadProgressDlg::Execute(TLoadProgressJob job, std::intptr_t argument, bool loading,
@@ -63,54 +77,52 @@ bool TLoadProgressDlg::Execute(TLoadProgressJob job, std::intptr_t argument, boo
         std::lock_guard<std::mutex> guard(gInstanceLock);
         gLoadProgressDlg = &dialog;
     }
-    const UnicodeString shownCaption =
-        !caption.IsEmpty() ? caption
-                           : stringTableText(loading ? u"ProgressDialogCaptionLoading" : u"ProgressDialogCaptionSaving");
-    if (gView) {
-        gView->show(shownCaption, modal);
-        gView->setProgressBarVisible(false);
-    }
-    struct Close {
-        ~Close() {
-            if (gView) gView->hide();
+    struct Clear {
+        ~Clear() {
             std::lock_guard<std::mutex> guard(gInstanceLock);
             gLoadProgressDlg = nullptr;
         }
-    } close;
-    job(argument);
+    } clear;
+    const UnicodeString shownCaption =
+        !caption.IsEmpty() ? caption
+                           : stringTableText(loading ? u"ProgressDialogCaptionLoading" : u"ProgressDialogCaptionSaving");
+    const std::function<void()> run = [&] { job(argument); };
+    if (gView) gView->run(shownCaption, modal, run);
+    else run();
     return true;
 }
 
-bool TLoadProgressDlg::IsActive() { return gLoadProgressDlg != nullptr; }
+bool TLoadProgressDlg::IsActive() { return gLoadProgressDlg.load() != nullptr; }
 
 void TLoadProgressDlg::Pump() {
-    ProgressDialog* dialog = gLoadProgressDlg;
-    if (!dialog || dialog->applying) return;
-    const auto now = std::chrono::steady_clock::now();
+    ProgressDialog* dialog = gLoadProgressDlg.load();
+    if (!dialog || gApplying) return;
+    const std::uint32_t now = gTick();
+    if (static_cast<std::uint32_t>(now - gLastApplied) < 200) return;
     QueuedChanges changes;
     {
         std::lock_guard<std::mutex> guard(dialog->lock);
-        if (dialog->queued.empty() || now - dialog->lastApplied < std::chrono::milliseconds(200)) return;
-        dialog->lastApplied = now;
+        if (dialog->queued.empty()) return;
         std::swap(changes, dialog->queued);
+        if (changes.barVisible) dialog->barVisible = *changes.barVisible;
     }
-    dialog->applying = true;
-    if (gView) {
-        if (changes.visible) gView->setVisible(*changes.visible);
-        if (changes.barVisible) gView->setProgressBarVisible(*changes.barVisible);
-        if (changes.range) gView->setProgressRange(changes.range->first, changes.range->second);
-        if (changes.message) gView->setMessage(*changes.message);
-        if (changes.prefix) gView->setMessagePrefix(*changes.prefix);
-        if (changes.value) gView->setProgressValue(*changes.value);
-        gView->processMessages();
-    }
-    if (changes.visible) dialog->visible = *changes.visible;
-    if (changes.barVisible) dialog->barVisible = *changes.barVisible;
-    dialog->applying = false;
+    gLastApplied = now;
+    gApplying = true;
+    struct Done {
+        ~Done() { gApplying = false; }
+    } done;
+    if (!gView) return;
+    if (changes.barVisible) gView->setProgressBarVisible(*changes.barVisible);
+    if (changes.range) gView->setProgressRange(changes.range->first, changes.range->second);
+    if (changes.message) gView->setMessage(*changes.message);
+    if (changes.prefix) gView->setMessagePrefix(*changes.prefix);
+    if (changes.value) gView->setProgressValue(*changes.value);
+    gView->applied();
+    gView->processMessages();
 }
 
 void TLoadProgressDlg::SetMessagePrefix(const UnicodeString& text) {
-    queue([&](ProgressDialog& dialog) {
+    withDialog([&](ProgressDialog& dialog) {
         dialog.queued.prefix = text;
         dialog.prefix = text;
     });
@@ -121,21 +133,12 @@ void TLoadProgressDlg::SetMessage(const UnicodeString& text) {
     const UnicodeString tail = text.Length() > kShownCharacters
                                    ? text.SubString(text.Length() - kShownCharacters + 1, kShownCharacters)
                                    : text;
-    queue([&](ProgressDialog& dialog) { dialog.queued.message = tail; });
-}
-
-bool TLoadProgressDlg::SetVisibility(bool visible) {
-    bool shown = false;
-    queue([&](ProgressDialog& dialog) {
-        shown = dialog.visible;
-        dialog.queued.visible = visible;
-    });
-    return shown;
+    withDialog([&](ProgressDialog& dialog) { dialog.queued.message = tail; });
 }
 
 bool TLoadProgressDlg::ShowProgressBar(bool show) {
     bool visible = false;
-    queue([&](ProgressDialog& dialog) {
+    withDialog([&](ProgressDialog& dialog) {
         visible = dialog.barVisible;
         dialog.queued.barVisible = show;
     });
@@ -143,16 +146,25 @@ bool TLoadProgressDlg::ShowProgressBar(bool show) {
 }
 
 void TLoadProgressDlg::SetProgressRange(float minimum, float maximum) {
-    queue([&](ProgressDialog& dialog) { dialog.queued.range = std::make_pair(minimum, maximum); });
+    withDialog([&](ProgressDialog& dialog) { dialog.queued.range = std::make_pair(minimum, maximum); });
 }
 
 void TLoadProgressDlg::SetProgressValue(float value) {
-    queue([&](ProgressDialog& dialog) { dialog.queued.value = value; });
+    withDialog([&](ProgressDialog& dialog) { dialog.queued.value = value; });
 }
 
 UnicodeString TLoadProgressDlg::MessagePrefix() {
-    std::lock_guard<std::mutex> instance(gInstanceLock);
-    if (!gLoadProgressDlg) return UnicodeString();
-    std::lock_guard<std::mutex> guard(gLoadProgressDlg->lock);
-    return gLoadProgressDlg->prefix;
+    UnicodeString prefix;
+    withDialog([&](ProgressDialog& dialog) { prefix = dialog.prefix; });
+    return prefix;
+}
+
+bool TLoadProgressDlg::SetVisibility(bool visible) {
+    bool shown = false, exists = false;
+    withDialog([&](ProgressDialog& dialog) {
+        exists = true;
+        shown = std::exchange(dialog.visible, visible);
+    });
+    if (exists && gView) gView->setVisible(visible);
+    return shown;
 }

@@ -1,27 +1,37 @@
 #pragma once
 // The load progress dialog that long jobs run under. A job runs on the
 // user-interface thread once the dialog is shown and calls Pump now and
-// then; any thread may queue a new message prefix. What is on screen is a
-// MoProgressDialogView: the user-interface layer installs the real form,
-// tests a recording one. Without a view the jobs still run.
+// then; any thread may queue changes of the bar and the message line. What
+// is on screen is a MoProgressDialogView: the dialogs library installs the
+// real form, tests a recording one. Without a view the jobs still run.
 
 #include "platform/rtl/UnicodeString.h"
 
 #include <cstdint>
+#include <functional>
 
 class MoProgressDialogView {
 public:
     virtual ~MoProgressDialogView() = default;
-    virtual void show(const UnicodeString& caption, bool modal) = 0;
-    virtual void hide() = 0;
-    virtual void setMessagePrefix(const UnicodeString& text) = 0;
-    virtual void setMessage(const UnicodeString&) {}
-    virtual void setVisible(bool) {}
+    // Shows the dialog with the caption, runs the job once it is up and
+    // closes again; returns after the close. A job that throws closes the
+    // dialog too, and its exception goes on to the caller. The default
+    // shows, runs and hides.
+    virtual void run(const UnicodeString& caption, bool modal, const std::function<void()>& job);
+    virtual void show(const UnicodeString& caption, bool modal) {}
+    virtual void hide() {}
+    // One batch of queued changes, applied in this order by Pump.
     virtual void setProgressBarVisible(bool) {}
     virtual void setProgressRange(float, float) {}
+    virtual void setMessage(const UnicodeString&) {}
+    virtual void setMessagePrefix(const UnicodeString&) {}
     virtual void setProgressValue(float) {}
+    // The batch is complete (the form repaints).
+    virtual void applied() {}
+    // Shows or hides the whole window at once.
+    virtual void setVisible(bool) {}
     // Lets the user interface handle its pending messages once.
-    virtual void processMessages() = 0;
+    virtual void processMessages() {}
 };
 
 using TLoadProgressJob = void (*)(std::intptr_t argument);
@@ -30,13 +40,15 @@ class TLoadProgressDlg {
 public:
     // Runs the job under the dialog. The caption is the given one, or the UI
     // text of "ProgressDialogCaptionLoading" / "ProgressDialogCaptionSaving".
-    // Returns false without running the job when no GUI shell exists.
+    // Returns false without running the job when no GUI shell exists. What
+    // the job throws reaches the caller after the dialog has closed.
     static bool Execute(TLoadProgressJob job, std::intptr_t argument, bool loading, const UnicodeString& caption,
                         bool modal);
-    // True while a job runs under Execute.
+    // True while a job runs under Execute. Any thread may ask.
     static bool IsActive();
-    // Applies the queued commands, at most every 200 ms, and lets the user
-    // interface process its messages. Never blocks.
+    // Applies the queued changes, at most every 200 ms, and lets the user
+    // interface process its messages; nothing at all while nothing is
+    // queued. Never blocks. User-interface thread only.
     static void Pump();
     // The queueing operations may be called from any thread; a change
     // replaces a queued one of its kind, and nothing happens when no dialog
@@ -44,15 +56,21 @@ public:
     static void SetMessagePrefix(const UnicodeString& text);
     // The message line; only the last 30 characters are kept.
     static void SetMessage(const UnicodeString& text);
-    // Queues showing or hiding the window; returns whether it is shown now.
-    static bool SetVisibility(bool visible);
-    // Queues showing or hiding the bar; returns whether it is shown now.
+    // Queues showing or hiding the bar; returns whether it is shown now
+    // (before the queued change).
     static bool ShowProgressBar(bool show);
     static void SetProgressRange(float minimum, float maximum);
     static void SetProgressValue(float value);
     // The latest prefix, queued or shown; empty when no dialog exists.
     static UnicodeString MessagePrefix();
+    // Shows or hides the whole window at once; returns whether it was
+    // shown. False without effect when no dialog exists. User-interface
+    // thread only.
+    static bool SetVisibility(bool visible);
 
     // Installs the view (not owned); returns the previous one.
     static MoProgressDialogView* SetView(MoProgressDialogView* view);
+    // The millisecond clock Pump measures with (MoGetTickCount unless a
+    // test installs its own); returns the previous one.
+    static std::uint32_t (*SetTickSource(std::uint32_t (*tick)()))();
 };

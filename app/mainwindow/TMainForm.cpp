@@ -1,5 +1,11 @@
 #include "app/mainwindow/TMainForm.h"
 
+#include "app/dialogs/MoMessageDialog.h"
+#include "app/dialogs/MoMessageDialogPresenter.h"
+#include "app/dialogs/TCellReferenceForm.h"
+#include "app/dialogs/TInputBoxDlg.h"
+#include "app/dialogs/TInputPopBoxDlg.h"
+#include "app/dialogs/TLoadProgressDlgForm.h"
 #include "app/foundation/MoShellUtil.h"
 #include "app/shell/GxGuiShell.h"
 #include "app/shell/MoInitForemost.h"
@@ -18,6 +24,7 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner) {
 }
 
 TMainForm::~TMainForm() {
+    messagePresenter_.reset();
     if (MainForm == this) MainForm = nullptr;
 }
 
@@ -31,6 +38,13 @@ void TMainForm::FormCreate(TObject*) {
     player->SetFileName(MoGetBundleResourcePath(u"Splash/Splash.mp4"));
     MoSplashManager::start(player);
     MoInitApplicationServices();
+    // The program's own message box and the window long jobs run under.
+    new TMoMessageDialog(this);
+    messagePresenter_ = std::make_unique<MoMessageDialogPresenter>();
+    new TLoadProgressDlgForm(this);
+    new TInputBoxDlg(this);
+    new TInputPopBoxDlg(this);
+    TCellReferenceForm::CreateInstance(this);
 }
 
 void TMainForm::FormClose(TObject*, TCloseAction&) {
@@ -38,4 +52,7 @@ void TMainForm::FormClose(TObject*, TCloseAction&) {
     GxGuiShell::ReleaseInstanceSlot();
 }
 
-void TMainForm::FormDestroy(TObject*) { MoTerminateApplicationServices(); }
+void TMainForm::FormDestroy(TObject*) {
+    messagePresenter_.reset();
+    MoTerminateApplicationServices();
+}

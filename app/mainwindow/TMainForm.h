@@ -6,6 +6,10 @@
 
 #include "platform/ui/Forms.h"
 
+#include <memory>
+
+class MoMessageDialogPresenter;
+
 class TMainForm : public TForm {
     MO_DECLARE_CLASS(TMainForm)
 public:
@@ -15,6 +19,10 @@ public:
     void FormCreate(TObject* Sender);
     void FormClose(TObject* Sender, TCloseAction& Action);
     void FormDestroy(TObject* Sender);
+
+private:
+    // Own-dialog message boxes go to the program's message dialog.
+    std::unique_ptr<MoMessageDialogPresenter> messagePresenter_;
 };
 
 // The main window from its creation to its destruction, else null.

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 
+class TCommonCustomForm;
 class TForm;
 
 class GxGuiShell final : public MoShellHost {
@@ -86,6 +87,15 @@ public:
     long GetCurrentCursor() const { return currentCursor_; }
     // The name a live handle was found by; empty for 0 or a released one.
     UnicodeString CursorName(long handle) const;
+
+    // ---- Windows ----
+    // Forms record themselves while they are shown (dialogs from their show
+    // handler) and go again when they close.
+    void RegisterFormView(TCommonCustomForm* form);
+    void UnregisterFormView(TCommonCustomForm* form);
+    // With true, brings the main window back on screen when it is hidden or
+    // minimised; with false, nothing.
+    void RestoreMainWindow(bool restore);
 
 private:
     MoShellHost* previousHost_;

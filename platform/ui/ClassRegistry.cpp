@@ -710,6 +710,7 @@ void MoRegisterStandardClasses() {
         MoRegisterClass<TGroupBox>();
         MoRegisterClass<TExpander>();
         MoRegisterClass<TProgressBar>();
+        MoRegisterClass<TAniIndicator>();
         MoRegisterClass<TScrollBar>();
         MoRegisterClass<TTrackBar>();
         MoRegisterClass<TSplitter>();

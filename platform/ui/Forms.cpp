@@ -231,9 +231,37 @@ void MoFormWidget::placeNativeChildren() {
 
 static TPointF clientPoint(const MoFormWidget* w, QPointF p);
 
+// Input for a window that an application-modal window blocks goes nowhere,
+// also when it reaches the widget directly (sent events, tests): the window
+// system would not have delivered it.
+static bool blockedByModal(QWidget* w) {
+    QWindow* modal = QGuiApplication::modalWindow();
+    if (!modal)
+        return false;
+    for (const QWindow* own = w->windowHandle(); own; own = own->transientParent())
+        if (own == modal)
+            return false;
+    return true;
+}
+
 bool MoFormWidget::event(QEvent* e) {
     switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyRelease:
+        if (blockedByModal(this))
+            return true;
+        break;
+    default:
+        break;
+    }
+    switch (e->type()) {
     case QEvent::KeyPress:
+        if (blockedByModal(this))
+            return true;
         // Tab belongs to the form (focus moves between our own controls).
         keyPressEvent(static_cast<QKeyEvent*>(e));
         return true;

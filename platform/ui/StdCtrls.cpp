@@ -21,6 +21,7 @@ MO_DEFINE_CLASS(TRadioButton, TTextControl)
 MO_DEFINE_CLASS(TGroupBox, TTextControl)
 MO_DEFINE_CLASS(TExpander, TTextControl)
 MO_DEFINE_CLASS(TProgressBar, TStyledControl)
+MO_DEFINE_CLASS(TAniIndicator, TStyledControl)
 MO_DEFINE_CLASS(TCustomTrack, TStyledControl)
 MO_DEFINE_CLASS(TScrollBar, TCustomTrack)
 MO_DEFINE_CLASS(TTrackBar, TCustomTrack)
@@ -610,6 +611,41 @@ void TProgressBar::Paint() {
         bar.Top = bar.Bottom - bar.Height() * k;
     if (k > 0)
         fillRect(Canvas(), bar, s.Color(u"Bar", kAccent), o, std::max(0.0f, radius - 1));
+}
+
+TAniIndicator::TAniIndicator(TComponent* owner) : TStyledControl(owner), timer_(std::make_unique<TTimer>(nullptr)) {
+    SetSize(60, 60);
+    SetHitTest(false);
+    timer_->SetInterval(100);
+    timer_->OnTimer = [this](TObject*) {
+        phase_ = (phase_ + 1) % 8;
+        Repaint();
+    };
+}
+
+TAniIndicator::~TAniIndicator() = default;
+
+void TAniIndicator::EnabledChanged() {
+    timer_->SetEnabled(Enabled());
+    TStyledControl::EnabledChanged();
+}
+
+void TAniIndicator::Paint() {
+    TCanvas* c = Canvas();
+    const TAlphaColor colour = Style().Color(u"Fill", kAccent);
+    const float size = std::min(Width(), Height());
+    const float dot = size / 8;
+    const float radius = size / 2 - dot;
+    const TPointF centre{Width() / 2, Height() / 2};
+    for (int i = 0; i < 8; ++i) {
+        const float angle = static_cast<float>(i) * 3.14159265f / 4;
+        const TPointF p{centre.X + radius * std::sin(angle), centre.Y - radius * std::cos(angle)};
+        // The spot fades behind its turn.
+        const int behind = (phase_ - i + 8) % 8;
+        TBrush fill(TBrushKind::Solid, colour);
+        c->FillEllipse({p.X - dot / 2, p.Y - dot / 2, p.X + dot / 2, p.Y + dot / 2},
+                       AbsoluteOpacity() * (1.0f - static_cast<float>(behind) * 0.11f), &fill);
+    }
 }
 
 TCustomTrack::TCustomTrack(TComponent* owner) : TStyledControl(owner) {

@@ -228,6 +228,23 @@ private:
 
 enum class TOrientation { Horizontal, Vertical };
 
+// An activity indicator: a ring of dots whose bright spot turns while the
+// control is enabled. Style key: Fill (the dots).
+class TAniIndicator : public TStyledControl {
+    MO_DECLARE_CLASS(TAniIndicator)
+public:
+    explicit TAniIndicator(TComponent* owner);
+    ~TAniIndicator() override;
+    void EnabledChanged() override;
+    void Paint() override;
+    // The dot that is brightest now (0 to 7).
+    int Phase() const { return phase_; }
+
+private:
+    std::unique_ptr<TTimer> timer_;
+    int phase_ = 0;
+};
+
 class TProgressBar : public TStyledControl {
     MO_DECLARE_CLASS(TProgressBar)
 public:

@@ -8,10 +8,12 @@
 #include "platform/ui/ListBox.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
+#include "tests/app/foundation/MoTestTexts.h"
 
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <filesystem>
 #include <regex>
 
 namespace {
@@ -129,6 +131,24 @@ TEST_F(NoticeListDialogTest, ListScrollsToTheNewestNotice) {
     ASSERT_GT(contentHeight, list->ViewportSize().cy);
     EXPECT_FLOAT_EQ(list->ViewportPosition().Y, contentHeight - list->ViewportSize().cy);
     dialog->Close();
+}
+
+TEST(NoticeListDialogReview, OneNoticeOfEachLevelIsGrabbed) {
+    if (!Application->Initialized())
+        Application->Initialize();
+    MoTestTexts texts;  // the captions in English
+    TNoticeListDialog dialog(nullptr);
+    dialog.AddNotice(u"Project opened: hero.mopj", MoNotice::Information, u"");
+    dialog.AddNotice(u"The image of body.moce is larger than 4096 pixels.", MoNotice::Warning, u"");
+    dialog.AddNotice(u"face.moce could not be read.", MoNotice::Error, u"https://www.motiloom.example/support/");
+    dialog.Show();
+    MoUiTest::ProcessEvents(80);
+    EXPECT_EQ(dialog.ListBoxNotice->Count(), 3);
+    EXPECT_EQ(dialog.ButtonClose->Text(), u"Close");
+    const UnicodeString folder = UnicodeString(MO_ARTIFACT_DIR) + u"/forms";
+    std::filesystem::create_directories(folder.ToUtf8());
+    EXPECT_TRUE(MoUiTest::GrabToPng(&dialog, folder + u"/NoticeListDialog.png"));
+    dialog.Close();
 }
 
 TEST(NoticeTime, LocalTimeAsYearMonthDayHourMinuteSecond) {

@@ -2,6 +2,9 @@
 // slot and starts the splash job, hidden.
 #include "app/mainwindow/TMainForm.h"
 
+#include "app/dialogs/MoMessageDialog.h"
+#include "app/foundation/TLoadProgressDlg.h"
+
 #include "app/shell/MoSplash.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/UiTest.h"
@@ -19,6 +22,9 @@ TEST(TMainForm, IsAnEmptyTopLevelWindowGrabbedForReview) {
     EXPECT_FALSE(Application->Terminated()) << "the instance slot was taken";
     ASSERT_NE(SplashForm, nullptr);
     EXPECT_FALSE(SplashForm->Visible());
+    ASSERT_NE(gMessageDialog, nullptr);
+    EXPECT_EQ(MoGetOwnMessageDialog(), gMessageDialog) << "the program's own message box";
+    EXPECT_NE(TLoadProgressDlg::SetView(nullptr), nullptr) << "the progress window";
     MainForm->Show();
     MoUiTest::ProcessEvents();
     EXPECT_EQ(MainForm->Caption(), u"Motiloom");

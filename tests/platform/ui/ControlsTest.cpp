@@ -8,6 +8,7 @@
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Platform.h"
+#include "platform/ui/StdCtrls.h"
 #include "platform/ui/TabControl.h"
 #include "platform/ui/UiTest.h"
 
@@ -240,6 +241,19 @@ TEST(Memo, WordWrapBreaksAtSpacesAndContentSizeFollows) {
     EXPECT_GT(wrapped.cy, 1.5f * one.cy);
     EXPECT_LE(wrapped.cx, memo->Width());
     EXPECT_EQ(memo->Text(), u"alpha beta gamma delta") << "wrapping changes no text";
+}
+
+TEST(AniIndicator, TurnsWhileEnabled) {
+    TForm form(nullptr);
+    auto* indicator = new TAniIndicator(&form);
+    indicator->SetParent(&form);
+    form.Show();
+    MoUiTest::ProcessEvents(350);
+    const int turned = indicator->Phase();
+    EXPECT_NE(turned, 0);
+    indicator->SetEnabled(false);
+    MoUiTest::ProcessEvents(250);
+    EXPECT_EQ(indicator->Phase(), turned);
 }
 
 TEST(Buttons, StaysPressedTogglesAndGroupsReleaseEachOther) {

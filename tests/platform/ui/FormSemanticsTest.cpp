@@ -3,6 +3,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Shapes.h"
+#include "platform/ui/StdCtrls.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/UiTest.h"
 
@@ -310,6 +311,30 @@ TEST(Modal, NestedModalRunsKeepPumpingAndReturnInOrder) {
     EXPECT_EQ(outerResult, mrYes);
     EXPECT_EQ(order, (std::vector<std::string>{"inner returned", "outer returned"}));
     EXPECT_EQ(ticks, 2);
+}
+
+TEST(Modal, OtherFormsGetNoInputWhileAModalFormRuns) {
+    TForm other(nullptr);
+    auto* button = new TButton(&other);
+    button->SetParent(&other);
+    button->SetBounds(10, 10, 80, 24);
+    int clicks = 0, keys = 0;
+    button->OnClick = [&](TObject*) { ++clicks; };
+    other.OnKeyDown = [&](TObject*, Word&, char16_t&, TShiftState) { ++keys; };
+    other.Show();
+    ModalForm dialog(nullptr);
+    MoUiTest::Later([&] {
+        MoUiTest::Click(button);
+        MoUiTest::KeyPress(&other, vkA);
+        dialog.SetModalResult(mrOk);
+    });
+    dialog.ShowModal();
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(keys, 0);
+    MoUiTest::Click(button);
+    MoUiTest::KeyPress(&other, vkA);
+    EXPECT_EQ(clicks, 1) << "once the modal run ended";
+    EXPECT_EQ(keys, 1);
 }
 
 TEST(Events, HandlersAreSavedReplacedAndRestored) {

@@ -1,0 +1,179 @@
+// The cell selector opening on 20 cell maps of 200 cells (placeholder
+// thumbnails: the generated maps have no images), until it is shown and
+// until its list has scrolled to the last row; beside it, the floor of 200
+// bare list rows with an image and a text. And the generated project opened
+// under the progress window and without it (the job run directly).
+
+#include "app/dialogs/TCellReferenceForm.h"
+#include "app/dialogs/TLoadProgressDlgForm.h"
+#include "app/editing/MoController.h"
+#include "app/editing/MoProjectOpen.h"
+#include "app/foundation/MoRecordingMessagePresenter.h"
+#include "app/foundation/MoRecordingShellHost.h"
+#include "app/model/MoBgImage.h"
+#include "app/model/MoCell.h"
+#include "app/model/MoCellMap.h"
+#include "app/model/MoProject.h"
+#include "app/settings/MoOptions.h"
+#include "app/startup/MoStartup.h"
+#include "bench/project/MoBenchProject.h"
+#include "platform/ui/Bitmap.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/Shapes.h"
+#include "platform/ui/UiTest.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+using namespace mo_bench;
+using Clock = std::chrono::steady_clock;
+
+const MoServices services;
+
+struct Environment {
+    MoRecordingMessagePresenter messages{MoQueryResult::OK};
+    MoOptions options;
+    Environment() {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        if (!Application->Initialized()) Application->Initialize();
+        options.path = UnicodeString((generated().folder / "options.xml").string());
+        gOptions = &options;
+        MoBgImage::m_iLoadOption = 1;
+    }
+};
+
+Environment& environment() {
+    static Environment e;
+    return e;
+}
+
+// The generated project, loaded once and kept current.
+MoProject* loadedProject() {
+    static MoProject* project = [] {
+        environment();
+        auto* p = new MoProject(UnicodeString(generated().projectFile.string()));
+        gController.project = p;
+        p->loadFromFile();
+        return p;
+    }();
+    gController.project = project;
+    return project;
+}
+
+MoCell* lastCell(MoProject* project) {
+    MoCellMap* map = std::prev(project->cellmaps_.end())->second;
+    return map->cellList.back();
+}
+
+void BM_CellSelectorUntilShown(benchmark::State& state) {
+    MoProject* project = loadedProject();
+    TCellReferenceForm::CreateInstance(nullptr);
+    CellSelectorParams params;
+    params.cell = lastCell(project);
+    int rows = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        MoUiTest::Later([&] {
+            state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+            rows = CellReferenceForm->ListBox->Count();
+            CellReferenceForm->Close();
+        });
+        TCellReferenceForm::Execute(&params, CellReferenceFormDispType::AllCells);
+    }
+    state.counters["rows"] = rows;
+}
+
+void BM_CellSelectorUntilScrolledToTheLastRow(benchmark::State& state) {
+    MoProject* project = loadedProject();
+    TCellReferenceForm::CreateInstance(nullptr);
+    CellSelectorParams params;
+    params.cell = lastCell(project);
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        MoUiTest::Later([&] {
+            TListBox* list = CellReferenceForm->ListBox;
+            const float bottom = list->Count() * static_cast<float>(CellReferenceForm->ItemHeight());
+            for (int turn = 0; turn < 1000; ++turn) {
+                if (list->ViewportPosition().Y + list->VScrollBar()->Height() >= bottom - 0.5f) break;
+                MoUiTest::ProcessEvents(1);
+            }
+            state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+            CellReferenceForm->Close();
+        });
+        TCellReferenceForm::Execute(&params, CellReferenceFormDispType::AllCells);
+    }
+}
+
+// The floor: the same number of rows, bare, in a list of a shown form.
+void BM_BareListRowsFloor(benchmark::State& state) {
+    environment();
+    TForm form(nullptr);
+    form.SetClientWidth(400);
+    form.SetClientHeight(600);
+    auto* list = new TListBox(&form);
+    list->SetParent(&form);
+    list->SetAlign(TAlignLayout::Client);
+    TBitmap thumbnail(96, 96);
+    form.Show();
+    for (auto _ : state) {
+        list->Clear();
+        MoUiTest::ProcessEvents();
+        const auto start = Clock::now();
+        list->BeginUpdate();
+        for (int i = 0; i < kCells; ++i) {
+            auto* row = new TListBoxItem(&form);
+            row->SetHeight(96);
+            auto* image = new TImage(row);
+            image->SetAlign(TAlignLayout::Client);
+            image->SetBitmap(&thumbnail);
+            row->AddObject(image);
+            auto* text = new TText(row);
+            text->SetAlign(TAlignLayout::Client);
+            text->SetText(UnicodeString("cell" + std::to_string(i)));
+            row->AddObject(text);
+            list->AddObject(row);
+        }
+        list->EndUpdate();
+        MoUiTest::ProcessEvents();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+}
+
+void openGenerated(benchmark::State& state) {
+    for (auto _ : state) {
+        MoProject* project = openProject(UnicodeString(generated().projectFile.string()));
+        if (!project) state.SkipWithError("open failed");
+        state.PauseTiming();
+        gController.SetCurrentProject(nullptr, false);
+        state.ResumeTiming();
+    }
+}
+
+void BM_OpenProjectWithoutProgressWindow(benchmark::State& state) {
+    environment();
+    gController.project = nullptr;
+    openGenerated(state);  // no shell: the job runs directly
+}
+
+void BM_OpenProjectUnderProgressWindow(benchmark::State& state) {
+    environment();
+    gController.project = nullptr;
+    MoRecordingShellHost shell;
+    TLoadProgressDlgForm window(nullptr);
+    openGenerated(state);
+}
+
+BENCHMARK(BM_CellSelectorUntilShown)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CellSelectorUntilScrolledToTheLastRow)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareListRowsFloor)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenProjectWithoutProgressWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenProjectUnderProgressWindow)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
