@@ -77,7 +77,7 @@ void MoLayoutCore::initialize() {
     keyControlMode = 0;
     undoGroupOpen = false;
     ruler.ClearGuideline();
-    toolBar.reset(createLayoutToolBar());
+    toolBar.reset(MoCreateLayoutToolBar());
     camera.initZoom();
     cursorMove = findCursor(u"LoCursorMove");
     cursorRotate = findCursor(u"LoCursorRot");
