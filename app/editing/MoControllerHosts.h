@@ -30,6 +30,10 @@ class MoWindowLayout;
 class MoLabel;
 template <typename T>
 class MoRgba;
+class TCommonCustomForm;
+class TStyleBook;
+struct TDragObject;
+enum class TDragOperation;
 
 // The forms and panes a command can be aimed at.
 enum class MoWindowId {
@@ -129,6 +133,8 @@ public:
     virtual void toggleChartSelection(int frame) {}
     // The label under the pointer of the frame slider, null when none.
     virtual MoLabel* sliderLabel() const { return nullptr; }
+    // Drops the key selection of the chart (a press on the canvas).
+    virtual void clearChartSelection() {}
 };
 
 // The attribute panel.
@@ -233,6 +239,9 @@ public:
     virtual void startThumbnailRender() {}
     virtual std::vector<MoCell*> selectedCells() const { return {}; }
     virtual void setCellSelection(const std::vector<MoCell*>& cells) {}
+    // The object of the row being dragged out of the list (a cell or an
+    // animation); null while nothing is dragged.
+    virtual MoProjectItem* dragItemObject() const { return nullptr; }
 };
 
 // The curve editor window.
@@ -345,6 +354,23 @@ public:
     virtual void setFullScreen(bool fullScreen) {}
     // Shows the outcome of an update check; silent hides a failure.
     virtual void showUpdateCheckResult(bool succeeded, const UnicodeString& latestVersion, bool silent) {}
+
+    // ---- what the panes ask of the main window
+    virtual void setPaneTitle(const UnicodeString& pane, const UnicodeString& title) {}
+    virtual bool isPaneFloating(const UnicodeString& pane) const { return false; }
+    // The window the pane shows in: its floating window, else the main
+    // window; null without one.
+    virtual TCommonCustomForm* paneWindow(const UnicodeString& pane) const { return nullptr; }
+    // Makes the pane the target of commands and keys.
+    virtual void setActiveTarget(const UnicodeString& pane) {}
+    // The style book the panes share; null without one.
+    virtual TStyleBook* styleBook() const { return nullptr; }
+    // The drags every window passes on: dropped files and pane headers.
+    virtual void formDragEnter(TCommonCustomForm* form, const TDragObject& data, float x, float y) {}
+    virtual void formDragOver(TCommonCustomForm* form, const TDragObject& data, float x, float y,
+                              TDragOperation& operation) {}
+    virtual void formDragDrop(TCommonCustomForm* form, const TDragObject& data, float x, float y) {}
+    virtual void formDragLeave(TCommonCustomForm* form) {}
 };
 
 // The dialogs that commands open. Each returns true when it was confirmed;
