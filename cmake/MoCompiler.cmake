@@ -4,6 +4,7 @@ find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
   # CI builds a fresh clone in another folder: hash paths relative to the
   # source root so its objects hit the cache filled by local builds.
+  # The sloppiness lets ccache cache units built on a precompiled header.
   set(_launcher ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}
       CCACHE_NOHASHDIR=1 CCACHE_SLOPPINESS=pch_defines,time_macros ${CCACHE_PROGRAM})
   set(CMAKE_C_COMPILER_LAUNCHER ${_launcher})
@@ -21,3 +22,18 @@ if(MO_SANITIZE)
   add_compile_options(-fsanitize=${MO_SANITIZE} -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${MO_SANITIZE})
 endif()
+
+# Every test executable links the product libraries with their debug
+# information; lld links them several times faster than the default linker.
+option(MO_USE_LLD "Link with lld when it is installed" ON)
+if(MO_USE_LLD)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld MO_HAVE_LLD)
+  if(MO_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
+
+# Test units spend most of their compile time in the standard library and
+# GoogleTest headers.
+option(MO_PCH "Precompile the standard library and GoogleTest headers for the tests" ON)

@@ -35,6 +35,7 @@ public:
     void setProgressValue(float value) override;
     void applied() override;
     void setVisible(bool visible) override;
+    void setCaption(const UnicodeString& caption) override { SetCaption(caption); }
     void processMessages() override;
 
     // Label1 shows the prefix, "..." and the message, or the message alone.

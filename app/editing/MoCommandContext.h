@@ -88,6 +88,15 @@ void MoAddPlaybackCommands(MoCommandTable& table);     // 24 to 58
 void MoAddPartCommands(MoCommandTable& table);         // 110 to 129
 void MoAddKeyCommands(MoCommandTable& table);          // 130 to 137
 void MoAddKeyLabelCommands(MoCommandTable& table);     // 138 to 142, 198, 213, 238 to 263, 301
+void MoAddWindowCommands(MoCommandTable& table);       // 59 to 84
+void MoAddCellCommands(MoCommandTable& table);         // 85 to 96
+void MoAddAnimationCommands(MoCommandTable& table);    // 97 to 109
+void MoAddTimelineCommands(MoCommandTable& table);     // 143 to 155, 207 to 212, 248, 249, 292 to 300, 326
+void MoAddCanvasCommands(MoCommandTable& table);       // 156 to 191, 246
+void MoAddSourceCommands(MoCommandTable& table);       // 197, 199 to 206, 245, 283 to 291
+void MoAddToolCommands(MoCommandTable& table);         // 192 to 196, 235 to 237, 247, 278, 327
+void MoAddHelpCommands(MoCommandTable& table);         // 214 to 234, 250, 279 to 282
+void MoAddEditorCommands(MoCommandTable& table);       // 264 to 277, 302 to 325
 
 // The editor-state text of a mask (the " [target]"/" [object]" line).
 UnicodeString describeEditorState(std::uint32_t mask, const MoFrameControlSelection& selection);

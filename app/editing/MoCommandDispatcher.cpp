@@ -81,31 +81,24 @@ MoWindowId findTarget(UnicodeString& name, const UnicodeString& paneName) {
     return mainWindow ? mainWindow->focusedControlOwner() : MoWindowId::none;
 }
 
+// A container of the snapshot becomes the dispatch's own copy.
+template <typename Container>
+void adopt(Container*& container, bool& owned, Container& copy) {
+    if (!container) return;
+    copy = *container;
+    if (owned) delete container;
+    container = &copy;
+    owned = false;
+}
+
 // Stage B: the timeline selection, with containers of the dispatch's own.
 void takeSnapshot(MoCommandContext& context) {
     MoFrameControlSelection& snapshot = context.selection;
     gController.GetFrameControlSelection(&snapshot);
-    if (snapshot.parts) {
-        context.parts = *snapshot.parts;
-        if (snapshot.ownsParts) delete snapshot.parts;
-        snapshot.parts = &context.parts;
-    }
-    if (snapshot.attributeKinds) {
-        context.attributeKinds = *snapshot.attributeKinds;
-        if (snapshot.ownsAttributeKinds) delete snapshot.attributeKinds;
-        snapshot.attributeKinds = &context.attributeKinds;
-    }
-    if (snapshot.partKeys) {
-        context.partKeys = *snapshot.partKeys;
-        if (snapshot.ownsPartKeys) delete snapshot.partKeys;
-        snapshot.partKeys = &context.partKeys;
-    }
-    if (snapshot.attributeKeys) {
-        context.attributeKeys = *snapshot.attributeKeys;
-        if (snapshot.ownsAttributeKeys) delete snapshot.attributeKeys;
-        snapshot.attributeKeys = &context.attributeKeys;
-    }
-    snapshot.ownsParts = snapshot.ownsAttributeKinds = snapshot.ownsPartKeys = snapshot.ownsAttributeKeys = false;
+    adopt(snapshot.parts, snapshot.ownsParts, context.parts);
+    adopt(snapshot.attributeKinds, snapshot.ownsAttributeKinds, context.attributeKinds);
+    adopt(snapshot.partKeys, snapshot.ownsPartKeys, context.partKeys);
+    adopt(snapshot.attributeKeys, snapshot.ownsAttributeKeys, context.attributeKeys);
 }
 
 bool isClipboardCommand(const UnicodeString& name) {

@@ -1,12 +1,16 @@
 #include "app/editing/MoCommandSteps.h"
 
 #include "app/editing/MoController.h"
+#include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/foundation/MoFrameControlSelection.h"
 #include "app/editing/MoKeyEditRequest.h"
+#include "app/undo/MoUndoCommand.h"
 #include "app/editing/MoPartCommandRules.h"
+#include "app/foundation/MoShellHost.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAttribute.h"
+#include "app/model/MoCell.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
 #include "app/model/MoProject.h"
@@ -82,4 +86,24 @@ bool setPartLockedInSubtree(MoPart* part, bool locked) {
         if (node->locked != locked) gEditOperations->ChangePartLock(node, locked);
     });
     return true;
+}
+
+bool MoIsCommandChecked(const UnicodeString& command) {
+    const MoShellHost* shell = MoGetShellHost();
+    return shell && shell->IsCommandChecked(command);
+}
+
+void MoSetCommandChecked(const UnicodeString& command, bool checked) {
+    if (MoShellHost* shell = MoGetShellHost()) shell->SetCommandChecked(command, checked);
+}
+
+void MoPerformLayoutOperation(MoLayoutCommand operation, int parameter) {
+    if (MoLayoutHost* layout = MoGetControllerHosts().layout) layout->perform(operation, parameter);
+}
+
+void onCellTagsChanged(MoProjectItem* item) {
+    auto* cell = static_cast<MoCell*>(item);
+    MoUndoCommand::requestUpdateCell(cell);
+    const MoCellListHost* cellList = MoGetControllerHosts().cellList;
+    if (cellList && cellList->hasTagFilter()) MoUndoCommand::requestUpdateCellList(cell->cellMap);
 }

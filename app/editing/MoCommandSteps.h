@@ -4,10 +4,14 @@
 // part, the duplicate check of a part list, the interpolation change of the
 // timeline selection and the visibility and lock changes of a part subtree.
 
+#include "platform/rtl/UnicodeString.h"
+
 #include <vector>
 
 class MoPart;
+class MoProjectItem;
 class MoVector2;
+enum class MoLayoutCommand;
 
 // One undo group of gEditOperations while it lives, closed also when an
 // exception passes.
@@ -32,3 +36,13 @@ bool changeInterpolationTypeOfSelection(int type);
 // first; one undo record per changed part. Always true.
 bool setPartShownInSubtree(MoPart* part, bool shown);
 bool setPartLockedInSubtree(MoPart* part, bool locked);
+
+// The check mark of a command in the shell; false without a shell.
+bool MoIsCommandChecked(const UnicodeString& command);
+void MoSetCommandChecked(const UnicodeString& command, bool checked);
+// Runs the operation of the layout panel; nothing without one.
+void MoPerformLayoutOperation(MoLayoutCommand operation, int parameter);
+
+// The refresh callback of the cell-tag undo records: the cell and, while
+// the cell list is filtered by tags, the list of its cell map.
+void onCellTagsChanged(MoProjectItem* item);

@@ -14,6 +14,15 @@ MoCommandTable buildTable() {
     MoAddPartCommands(table);
     MoAddKeyCommands(table);
     MoAddKeyLabelCommands(table);
+    MoAddWindowCommands(table);
+    MoAddCellCommands(table);
+    MoAddAnimationCommands(table);
+    MoAddTimelineCommands(table);
+    MoAddCanvasCommands(table);
+    MoAddSourceCommands(table);
+    MoAddToolCommands(table);
+    MoAddHelpCommands(table);
+    MoAddEditorCommands(table);
     std::sort(table.begin(), table.end(),
               [](const MoCommandTest& a, const MoCommandTest& b) { return a.number < b.number; });
     return table;

@@ -3,6 +3,7 @@
 
 #include "app/editing/MoCommandContext.h"
 #include "app/editing/MoCommandDispatcher.h"
+#include "app/editing/MoCommandSteps.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/foundation/MoMessage.h"
@@ -19,18 +20,9 @@ void updateView() {
     if (MoLayoutHost* layout = MoGetControllerHosts().layout) layout->updateView();
 }
 
-bool isChecked(const char16_t* command) {
-    const MoShellHost* shell = MoGetShellHost();
-    return shell && shell->IsCommandChecked(command);
-}
-
-void perform(MoLayoutCommand operation, int parameter = 0) {
-    if (MoLayoutHost* layout = MoGetControllerHosts().layout) layout->perform(operation, parameter);
-}
-
 template <MoLayoutCommand operation>
 void layoutOperation(MoCommandContext&) {
-    perform(operation);
+    MoPerformLayoutOperation(operation, 0);
 }
 
 void gotoTop(MoCommandContext&) {
@@ -47,7 +39,7 @@ void gotoBottom(MoCommandContext&) {
 }
 // The loop follows the command's check mark, which the shell has flipped.
 void toggleLoop(MoCommandContext&) {
-    if (MoPreviewPlayerHost* p = player()) p->setLoop(isChecked(u"AnimeToggleLoop"));
+    if (MoPreviewPlayerHost* p = player()) p->setLoop(MoIsCommandChecked(u"AnimeToggleLoop"));
 }
 void stepBack(MoCommandContext&) {
     if (MoPreviewPlayerHost* p = player()) p->step(-1.0f);
@@ -101,7 +93,7 @@ void toggleChartSelection(MoCommandContext&) {
 
 template <int mode>
 void keyControlMode(MoCommandContext&) {
-    perform(MoLayoutCommand::ChangeKeyControlMode, mode);
+    MoPerformLayoutOperation(MoLayoutCommand::ChangeKeyControlMode, mode);
 }
 
 void toggleSetupMode(MoCommandContext& context) {
@@ -130,20 +122,21 @@ void weightSet(MoCommandContext& context) {
 
 // Shows the weight dialog when the command stays enabled and checked.
 void toggleManualWeight(MoCommandContext&) {
-    perform(MoLayoutCommand::ToggleManualWeight);
+    MoPerformLayoutOperation(MoLayoutCommand::ToggleManualWeight, 0);
     const MoShellHost* shell = MoGetShellHost();
     const bool show = shell && shell->IsCommandEnabled(u"LoToggleManualWeight") &&
                       shell->IsCommandChecked(u"LoToggleManualWeight");
-    perform(show ? MoLayoutCommand::ShowManualWeightDialog : MoLayoutCommand::HideManualWeightDialog);
+    MoPerformLayoutOperation(show ? MoLayoutCommand::ShowManualWeightDialog : MoLayoutCommand::HideManualWeightDialog,
+                             0);
 }
 
 void toggleShowPartName(MoCommandContext& context) {
-    if (context.project) perform(MoLayoutCommand::ToggleShowPartName);
+    if (context.project) MoPerformLayoutOperation(MoLayoutCommand::ToggleShowPartName, 0);
 }
 
 template <int front>
 void selectBackPart(MoCommandContext& context) {
-    if (context.project) perform(MoLayoutCommand::SelectBackPart, front);
+    if (context.project) MoPerformLayoutOperation(MoLayoutCommand::SelectBackPart, front);
 }
 
 }  // namespace

@@ -169,14 +169,17 @@ void saveAs(MoCommandContext& context) {
         params.filter = document->fileFilter();
         if (!MoOpenFileDialog(params)) return;
         path = params.path;
-        if (project->hasResource(path)) {
+        // The document's own file is registered too: choosing it saves in place.
+        if (path != document->absolutePath() && project->hasResource(path)) {
             showMessage(MoMessageId::ErrorProjectFileAlreadyRegisterd, {MoPath::toMessagePath(path)});
             continue;
         }
         if (!MoFile::exists(path, true) || askOverwrite(MoPath::getFilename(path))) break;
     }
     if (path == document->absolutePath()) {
-        document->saveToFile(MoDocumentBase::defaultPathSentinel, MoDocumentBase::defaultIoOptions, true);
+        // A resource keeps its path relative to its base folder: save it
+        // where the project keeps it, not beside the working directory.
+        project->saveResource(document);
         return;
     }
     {

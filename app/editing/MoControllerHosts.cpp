@@ -59,3 +59,17 @@ const char* MoLayoutCommandName(MoLayoutCommand operation) {
 #undef MO_NAME_ENTRY
     return names[static_cast<int>(operation)];
 }
+
+const char* MoMeshEditorOperationName(MoMeshEditorOperation operation) {
+#define MO_NAME_ENTRY(name) #name,
+    static const char* const names[] = {MO_MESH_EDITOR_OPERATIONS(MO_NAME_ENTRY)};
+#undef MO_NAME_ENTRY
+    return names[static_cast<int>(operation)];
+}
+
+const char* MoParticleEditorOperationName(MoParticleEditorOperation operation) {
+#define MO_NAME_ENTRY(name) #name,
+    static const char* const names[] = {MO_PARTICLE_EDITOR_OPERATIONS(MO_NAME_ENTRY)};
+#undef MO_NAME_ENTRY
+    return names[static_cast<int>(operation)];
+}

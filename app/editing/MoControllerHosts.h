@@ -9,9 +9,12 @@
 #include "app/foundation/MoAttributeKind.h"
 #include "app/foundation/MoEnums.h"
 #include "app/foundation/MoFrameControlSelection.h"
+#include "app/model/MoTag.h"
 #include "platform/rtl/UnicodeString.h"
 
 #include <functional>
+#include <map>
+#include <set>
 #include <vector>
 
 class MoAnime;
@@ -24,8 +27,12 @@ class MoPart;
 class MoProject;
 class MoProjectItem;
 class MoSequence;
-class MoTag;
 class MoWindowLayout;
+struct MoCellmapReferenceChange;
+class MoToolDialogHost;
+class MoKeyOptimizerParams;
+class MoVector3;
+struct MoAnimationLengthScalerParams;
 
 class MoLabel;
 template <typename T>
@@ -61,6 +68,26 @@ enum class MoWindowId {
 enum class MoLayoutCommand { MO_LAYOUT_COMMANDS(MO_ENUM_ENTRY) };
 #undef MO_ENUM_ENTRY
 const char* MoLayoutCommandName(MoLayoutCommand operation);
+
+// The operations of the mesh editor that its commands run.
+#define MO_MESH_EDITOR_OPERATIONS(X)                                                                              \
+    X(Undo) X(Redo) X(BGColor) X(Fit) X(FreeMesh) X(GridMesh) X(VertexInsert) X(VertexPushback) X(SelectAll)    \
+    X(SelectAllOuterPoints) X(SelectAllInnerPoints) X(SelectClear) X(XAlign) X(YAlign) X(Rotation) X(Scale)     \
+    X(VertexDensityUP) X(VertexDensityDOWN) X(Delete) X(OuterPointCreate) X(InnerPointCreate) X(Auto) X(Manual) \
+    X(Select)
+#define MO_ENUM_ENTRY(name) name,
+enum class MoMeshEditorOperation { MO_MESH_EDITOR_OPERATIONS(MO_ENUM_ENTRY) };
+#undef MO_ENUM_ENTRY
+const char* MoMeshEditorOperationName(MoMeshEditorOperation operation);
+
+// The operations of the particle editor's effect tree that its commands run.
+#define MO_PARTICLE_EDITOR_OPERATIONS(X)                                                                          \
+    X(AddEmitter) X(AddParticle) X(DeleteObject) X(Undo) X(Redo) X(CopyObjectFromTree) X(PasteObjectFromTree)  \
+    X(DuplicateObjectFromTree)
+#define MO_ENUM_ENTRY(name) name,
+enum class MoParticleEditorOperation { MO_PARTICLE_EDITOR_OPERATIONS(MO_ENUM_ENTRY) };
+#undef MO_ENUM_ENTRY
+const char* MoParticleEditorOperationName(MoParticleEditorOperation operation);
 
 // The timeline panel: it holds the editor's current frame.
 class MoTimelineHost {
@@ -133,6 +160,19 @@ public:
     virtual void toggleChartSelection(int frame) {}
     // The label under the pointer of the frame slider, null when none.
     virtual MoLabel* sliderLabel() const { return nullptr; }
+    // Writes the rate into the frames-per-second field, which applies it.
+    virtual void setFpsText(int fps) {}
+    virtual void treeFoldAllAttributeLines() {}
+    // Folds (or expands) the rows of every part of the type.
+    virtual void foldOrAllExpandPartType(bool fold, MoPartType type) {}
+    virtual void partToggleVisibility() {}
+    virtual void partToggleAllVisibility() {}
+    virtual void partToggleExcludeVisibility() {}
+    virtual void jumpToSourceAnime() {}
+    virtual void returnTopParentAnime() {}
+    // Drops the pending slow click, so that the click that opened a rename
+    // box does not start another rename.
+    virtual void suppressPendingClick() {}
     // Drops the key selection of the chart (a press on the canvas).
     virtual void clearChartSelection() {}
 };
@@ -156,6 +196,8 @@ public:
     virtual void refreshRowStates() {}
     // The interpolation shown in the panel's curve field.
     virtual void setCurveInterpolationType(MoInterpolationType type) {}
+    // Focuses the attribute's row and opens its editor window.
+    virtual void openToolWindow(MoAttributeKind kind) {}
 };
 
 // The layout panel, its information panel and the canvas logic behind it.
@@ -169,6 +211,8 @@ public:
     virtual void resetViewPosition() {}
     virtual void rebuildInfo(MoAnime* anime, bool flag) {}
     virtual void setInfoContentUsable(bool usable) {}
+    // Recomputes and redraws the canvas; also after a display toggle, whose
+    // view setting and check mark the command has already flipped.
     virtual void updateView() {}
     virtual void changePart(MoPart* part, int frame) {}
     virtual void onPartUpdate(MoPart* part) {}
@@ -208,6 +252,9 @@ public:
     // The full path of the selected entry's file or folder (absolute when
     // asked), empty when none.
     virtual UnicodeString fullPathOfSelection(bool absolute) const { return UnicodeString(); }
+    // Shows the renamed item under its new text (a document: its new path).
+    virtual void renameObject(MoProjectItem* item, const UnicodeString& text) {}
+    virtual void suppressPendingClick() {}
 };
 
 // The cell-map view beside the cell list.
@@ -222,6 +269,19 @@ public:
     virtual void onCellUpdate(MoCell* cell) {}
     virtual void onTimeChange(int frame) {}
     virtual void onUVAnimeChange() {}
+
+    // ---- what commands ask of the view
+    // A cell from the view's selection; askName asks for its name first,
+    // edit opens it for editing afterwards.
+    virtual void createCell(bool edit, bool askName) {}
+    virtual void detachCell() {}
+    virtual void inputCellPosSize() {}
+    virtual void zoom(bool in, bool atPointer) {}
+    virtual void showGrid() {}
+    virtual void toggleSnapToGrid() {}
+    virtual void changeGridSize() {}
+    virtual void changeGridColor() {}
+    virtual void changeBGColor() {}
 };
 
 // The cell list.
@@ -239,6 +299,21 @@ public:
     virtual void startThumbnailRender() {}
     virtual std::vector<MoCell*> selectedCells() const { return {}; }
     virtual void setCellSelection(const std::vector<MoCell*>& cells) {}
+
+    // ---- what commands ask of the list
+    virtual void editCell() {}
+    // 0 lists the cells of the current cell map; 1 is the second listing,
+    // in which the cell editing commands do nothing.
+    virtual int listMode() const { return 0; }
+    virtual void setListMode(int mode) {}
+    virtual void selectUnreferencedCells() {}
+    virtual void selectAllCells() {}
+    virtual void clearTagFilter() {}
+    // Whether the list is filtered by tags.
+    virtual bool hasTagFilter() const { return false; }
+    // Focuses the tag filter field and opens its list.
+    virtual void moveToTagFilter() {}
+    virtual void suppressPendingClick() {}
     // The object of the row being dragged out of the list (a cell or an
     // animation); null while nothing is dragged.
     virtual MoProjectItem* dragItemObject() const { return nullptr; }
@@ -266,6 +341,16 @@ public:
     // Whether a key command may act on the editor now (no text field has
     // the keys).
     virtual bool isShortcutkeyAcceptable() const { return true; }
+
+    // ---- what commands ask of the editor
+    // Adds a key at the graph position, or moves the selected one there.
+    virtual void addOrMoveKeyHere(float x, float y) {}
+    // The numeric input of the curve parameters.
+    virtual void inputCurveParam() {}
+    virtual void zoomKeysSelectedOrInPlaybackRange() {}
+    virtual void zoomAllKeys() {}
+    // One zoom step of both axes (step +1 in, -1 out).
+    virtual void zoomChangeHV(int step, bool centred) {}
 };
 
 // A tool window that follows the editing context: the user-data, signal and
@@ -291,6 +376,8 @@ public:
     virtual bool canRedo() const { return false; }
     // The window is the application's active form.
     virtual bool isActiveForm() const { return false; }
+    virtual void undo() {}
+    virtual void redo() {}
 };
 
 class MoPreviewHost : public MoToolWindowHost {
@@ -301,6 +388,15 @@ public:
     virtual void onUpdateEffect(MoProjectItem* effectFile) {}
     // Adapts the window to the animation's new canvas size.
     virtual void onChangeAnimationCanvasSize(const MoIntPoint& size) {}
+
+    // ---- what commands ask of the window
+    // The colour picker for the background.
+    virtual void changeBGColor() {}
+    virtual void zoomIn() {}
+    virtual void zoomOut() {}
+    virtual void stop() {}
+    virtual void play() {}
+    virtual void setLoop(bool loop) {}
 };
 
 class MoParticleEditorHost {
@@ -309,6 +405,24 @@ public:
 
     // Drops the effect nodes copied in the editor.
     virtual void copyDataClear() {}
+
+    // ---- what commands ask of the editor
+    virtual void perform(MoParticleEditorOperation operation) {}
+    // The selected node of the effect tree: its type ("Root", "Emitter",
+    // ...; empty without a selection) and name.
+    virtual UnicodeString currentNodeType() const { return UnicodeString(); }
+    virtual UnicodeString currentNodeName() const { return UnicodeString(); }
+    virtual void renameObjectByTree(const UnicodeString& name) {}
+};
+
+// The mesh editor, made with the main window.
+class MoMeshEditorHost {
+public:
+    virtual ~MoMeshEditorHost() = default;
+
+    virtual void perform(MoMeshEditorOperation operation) {}
+    // Opens the editor on the cell's mesh.
+    virtual void open(MoCell* cell) {}
 };
 
 // The main window and its deferred-call queue.
@@ -352,6 +466,11 @@ public:
     virtual void showPane(const UnicodeString& pane, bool show) {}
     virtual bool isFullScreen() const { return false; }
     virtual void setFullScreen(bool fullScreen) {}
+    // The tool windows that the Show commands toggle: the curve editor
+    // (which opens on the track it last edited), the user-data and signal
+    // editors and the preview window.
+    virtual bool isToolWindowVisible(MoWindowId window) const { return false; }
+    virtual void showToolWindow(MoWindowId window, bool show) {}
     // Shows the outcome of an update check; silent hides a failure.
     virtual void showUpdateCheckResult(bool succeeded, const UnicodeString& latestVersion, bool silent) {}
 
@@ -373,6 +492,26 @@ public:
     virtual void formDragLeave(TCommonCustomForm* form) {}
 };
 
+// What the tag selector edits: the tags of some cells, and perhaps the
+// project's tag vocabulary on the way.
+struct MoTagSelectorParams {
+    UnicodeString caption;
+    std::vector<MoTag> vocabulary;   // in: the project's; out: the edited one
+    bool vocabularyChanged = false;
+    std::vector<MoProjectItem*> items;
+    std::set<UnicodeString> attach;
+    std::set<UnicodeString> detach;
+    std::map<UnicodeString, UnicodeString> renames;   // old name to new name
+};
+
+// What the tag organiser edits: the project's tag vocabulary.
+struct MoTagOrganizerParams {
+    UnicodeString caption;
+    std::vector<MoTag> vocabulary;   // in and out
+    std::set<UnicodeString> removed;
+    std::map<UnicodeString, UnicodeString> renames;
+};
+
 // The dialogs that commands open. Each returns true when it was confirmed;
 // without dialogs every one counts as cancelled.
 class MoDialogHost {
@@ -382,6 +521,14 @@ public:
     // The modal name input: at most maxLength characters.
     virtual bool inputBox(const UnicodeString& caption, const UnicodeString& prompt, const UnicodeString& defaultText,
                           UnicodeString& result, int maxLength) {
+        return false;
+    }
+    // The pop-up name input near the mouse: pumps events until it closes,
+    // then calls onClose with whether it was confirmed and the text.
+    using PopBoxClose = std::function<void(bool confirmed, const UnicodeString& text)>;
+    virtual bool inputPopBox(const UnicodeString& caption, const UnicodeString& prompt,
+                             const UnicodeString& defaultText, int maxLength, const PopBoxClose& onClose) {
+        if (onClose) onClose(false, UnicodeString());
         return false;
     }
     // The label dialog (mode 0 creates, 1 renames) with its starting text.
@@ -398,6 +545,29 @@ public:
     virtual void openRenderingSettings() {}
     // The settings of a cell map.
     virtual void cellMapSettings(MoCellMap* cellMap) {}
+    virtual void showAbout() {}
+
+    // The dialogs of the animation-wide operations; each may change the
+    // object list it starts from.
+    virtual bool resizeAnimation(MoProject* project, std::vector<MoProjectItem*>& objects, MoVector3& scale) {
+        return false;
+    }
+    virtual bool optimizeKeys(MoProject* project, std::vector<MoProjectItem*>& objects, MoKeyOptimizerParams& params) {
+        return false;
+    }
+    // objects null: the dialog offers the source-list selection only.
+    virtual bool changeCellmapReference(MoProject* project, std::vector<MoProjectItem*>* objects,
+                                        MoCellmapReferenceChange& change, std::vector<MoAnime*>& chosen) {
+        return false;
+    }
+    virtual bool scaleAnimationLength(MoProject* project, std::vector<MoProjectItem*>& objects,
+                                      MoAnimationLengthScalerParams& params) {
+        return false;
+    }
+    // The sequence editor on a copy of the sequence; edited gets the result.
+    virtual bool editSequence(const MoSequence& sequence, MoSequence& edited) { return false; }
+    virtual bool selectTags(MoTagSelectorParams& params) { return false; }
+    virtual bool organizeTags(MoTagOrganizerParams& params) { return false; }
 };
 
 // The update check of the usage statistics, run behind a progress window.
@@ -468,10 +638,12 @@ struct MoControllerHosts {
     MoWeightPaintHost* weightPaint = nullptr;
     MoPreviewHost* preview = nullptr;
     MoParticleEditorHost* particleEditor = nullptr;
+    MoMeshEditorHost* meshEditor = nullptr;
     MoMainWindowHost* mainWindow = nullptr;
     MoPreviewPlayerHost* player = nullptr;
     MoUsageStatsHost* usageStats = nullptr;
     MoDialogHost* dialogs = nullptr;
+    MoToolDialogHost* toolDialogs = nullptr;
 };
 
 MoControllerHosts& MoGetControllerHosts();

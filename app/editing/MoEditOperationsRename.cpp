@@ -39,8 +39,16 @@ bool sameFile(const UnicodeString& a, const UnicodeString& b) {
     return std::filesystem::equivalent(toUtf8String(a), toUtf8String(b), error) && !error;
 }
 
+// A control character would make the document that stores the name
+// unreadable, so no name may hold one.
+bool hasControlCharacter(const UnicodeString& name) {
+    for (char16_t c : name.str())
+        if (c < 0x20 || c == 0x7F) return true;
+    return false;
+}
+
 bool refuseObjectName(const UnicodeString& newName) {
-    if (ObjectNameChack(newName)) return false;
+    if (ObjectNameChack(newName) && !hasControlCharacter(newName)) return false;
     MoShowMessageDirect_(u"Message_WarningRenameObjectName", MoMsgDlgType::Warning, MoMsgDlgBtn::OK, MoMsgDlgBtn::OK,
                          {gMoNoArgsId});
     return true;
@@ -99,7 +107,7 @@ void renameCellMapReferences(MoProject& project, MoCellMap& cellMap, const Unico
 // no file written here is left behind.
 bool renameDocument(MoProject& project, MoDocumentBase& document, const UnicodeString& newName,
                     DocumentRename& result) {
-    if (MoPath::containsInvalidFileNameChars(newName)) {
+    if (MoPath::containsInvalidFileNameChars(newName) || hasControlCharacter(newName)) {
         showMessage(MoMessageId::ErrorFileNameInvalid, {newName});
         return false;
     }

@@ -67,18 +67,6 @@ bool isMeshVertexNumError(MoProject* project) {
     return repaired;
 }
 
-void MoConvertDeprecatedFeatures() {
-    MoProject* project = gController.getProject();
-    if (!project) return;
-    MoProjectSettings converted = project->settings_;
-    converted.deprecatedFeaturesFound = false;
-    MoEditOperations::executeCommand(project, project->createChangeProjectSettingsUndo(converted));
-}
-
-void MoRegisterVersionCompatibilityCommands(MoShellHost& shell) {
-    shell.RegisterCommand(u"ConvertDeprecatedFeatures", [] { MoConvertDeprecatedFeatures(); });
-}
-
 bool querySaveModifiedProject(MoMessageId message) {
     MoMainWindowHost* mainWindow = MoGetControllerHosts().mainWindow;
     if (mainWindow && !mainWindow->closeSubForms()) return false;

@@ -1,11 +1,9 @@
 #pragma once
 // Repairs of data that older editor versions wrote, run while a project
-// opens, and the command that converts deprecated features when the user
-// asks for it.
+// opens, and the question before the project makes way for another.
 
 #include "app/foundation/MoMessage.h"
 
-class MoShellHost;
 class MoAnimePack;
 class MoProject;
 
@@ -17,11 +15,6 @@ bool isMeshBindingError(const MoProject* project);
 // Fits the deform keys of mesh parts to the vertex count of the mesh they
 // deform and marks the packs it changed modified; whether it changed any.
 bool isMeshVertexNumError(MoProject* project);
-
-// Converts the current project's deprecated features as one undoable step.
-void MoConvertDeprecatedFeatures();
-// Registers "ConvertDeprecatedFeatures" with the shell.
-void MoRegisterVersionCompatibilityCommands(MoShellHost& shell);
 
 // Before the current project makes way for another: closes the tool windows
 // and, when the project has unsaved changes, asks with the message whether to

@@ -21,7 +21,9 @@ public:
     bool IsCommandEnabled(const UnicodeString& command) const override;
     void SetCommandChecked(const UnicodeString& command, bool checked) override;
     bool IsCommandChecked(const UnicodeString& command) const override;
-    void RegisterCommand(const UnicodeString& command, std::function<void()> handler) override;
+    // What running the command does here (the dispatcher's part); a later
+    // registration of a name replaces the earlier one.
+    void RegisterCommand(const UnicodeString& command, std::function<void()> handler);
     // Runs a registered, enabled command; false for any other.
     bool ExecuteCommand(const UnicodeString& command) override;
     void AddRecentDocument(const UnicodeString& path) override { MoAddRecentDocument(recentDocuments_, path); }

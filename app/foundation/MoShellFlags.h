@@ -33,6 +33,14 @@ extern MoValueBase<bool> gIsMouseDragging;
 // A context menu is being built and shown.
 extern bool gShowsPopupMenu;
 
+// The window-system view and mouse event being handled (the user-interface
+// layer's handles), set around their handling by the GUI shell and by the
+// GL views; both null while no mouse event is handled. Context menus open
+// where that event happened.
+void MoSetCurrentMouseEvent(void* view, void* event);
+void* MoCurrentMouseView();
+void* MoCurrentMouseEvent();
+
 // The user-interface thread: the one that runs the program's static
 // initialisers and then the event loop.
 extern const std::thread::id gMoMainThread;

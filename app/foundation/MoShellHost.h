@@ -3,7 +3,8 @@
 // states, the recent documents and the GUI colour table. The shell installs
 // itself when it is made. Without a shell a text is its own id, every
 // command counts as enabled and unchecked, running one does nothing and the
-// colours are the built-in ones.
+// colours are the built-in ones. The shell hands commands to the dispatcher
+// of the main window; it keeps no handlers of its own.
 
 #include "platform/rtl/UnicodeString.h"
 
@@ -32,8 +33,8 @@ public:
     virtual void SetCommandEnabled(const UnicodeString& command, bool enabled, bool toolBarOnly) = 0;
     virtual bool IsCommandEnabled(const UnicodeString& command) const = 0;
     virtual void SetCommandChecked(const UnicodeString& command, bool checked) = 0;
-    // A later registration of a name replaces the earlier one.
-    virtual void RegisterCommand(const UnicodeString& command, std::function<void()> handler) = 0;
+    // Runs a named command as a menu item would; false when it did not run
+    // (disabled, or nobody to run it).
     virtual bool ExecuteCommand(const UnicodeString& command) = 0;
     virtual void AddRecentDocument(const UnicodeString& path) = 0;
     virtual std::uint32_t ColorTable(const UnicodeString& name, bool* found = nullptr) const = 0;

@@ -168,3 +168,17 @@ bool TLoadProgressDlg::SetVisibility(bool visible) {
     if (exists && gView) gView->setVisible(visible);
     return shown;
 }
+
+void TLoadProgressDlg::SetCaption(const UnicodeString& caption) {
+    if (gLoadProgressDlg.load() && gView) gView->setCaption(caption);
+}
+
+MoProgressDlgDetachSection::MoProgressDlgDetachSection() {
+    std::lock_guard<std::mutex> guard(gInstanceLock);
+    detached_ = gLoadProgressDlg.exchange(nullptr);
+}
+
+MoProgressDlgDetachSection::~MoProgressDlgDetachSection() {
+    std::lock_guard<std::mutex> guard(gInstanceLock);
+    gLoadProgressDlg.store(static_cast<ProgressDialog*>(detached_));
+}

@@ -30,6 +30,8 @@ public:
     virtual void applied() {}
     // Shows or hides the whole window at once.
     virtual void setVisible(bool) {}
+    // Sets the window caption at once.
+    virtual void setCaption(const UnicodeString&) {}
     // Lets the user interface handle its pending messages once.
     virtual void processMessages() {}
 };
@@ -68,9 +70,24 @@ public:
     // thread only.
     static bool SetVisibility(bool visible);
 
+    // Sets the window caption at once (not queued); nothing without a dialog.
+    static void SetCaption(const UnicodeString& caption);
     // Installs the view (not owned); returns the previous one.
     static MoProgressDialogView* SetView(MoProgressDialogView* view);
     // The millisecond clock Pump measures with (MoGetTickCount unless a
     // test installs its own); returns the previous one.
     static std::uint32_t (*SetTickSource(std::uint32_t (*tick)()))();
+};
+
+// While one lives, the running dialog is out of reach: the progress calls
+// of work run inside it (loading and saving) find no dialog and do nothing.
+class MoProgressDlgDetachSection {
+public:
+    MoProgressDlgDetachSection();
+    ~MoProgressDlgDetachSection();
+    MoProgressDlgDetachSection(const MoProgressDlgDetachSection&) = delete;
+    MoProgressDlgDetachSection& operator=(const MoProgressDlgDetachSection&) = delete;
+
+private:
+    void* detached_;
 };

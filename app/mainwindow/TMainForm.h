@@ -1,14 +1,21 @@
 #pragma once
 // The main window, in its least form until the main-window subsystem comes:
-// an empty top-level window that takes the instance slot, starts the splash
-// job (hidden), sets up the application services and, closed, ends the
-// program.
+// a top-level window that takes the instance slot, starts the splash job
+// (hidden), sets up the application services, starts the GUI shell with its
+// menu bar and main tool bar and, closed, ends the program.
 
 #include "platform/ui/Forms.h"
 
 #include <memory>
 
+class MoCommandDispatcher;
 class MoMessageDialogPresenter;
+class TLayout;
+class TMainMenu;
+class TProgressBar;
+class TText;
+class TTimer;
+class TToolBar;
 
 class TMainForm : public TForm {
     MO_DECLARE_CLASS(TMainForm)
@@ -17,10 +24,26 @@ public:
     ~TMainForm() override;
 
     void FormCreate(TObject* Sender);
+    void FormCloseQuery(TObject* Sender, bool& CanClose);
     void FormClose(TObject* Sender, TCloseAction& Action);
     void FormDestroy(TObject* Sender);
+    void FormResize(TObject* Sender);
+
+    TMainMenu* MainMenu1 = nullptr;
+    TToolBar* MainToolBar = nullptr;
+    TLayout* ProgressBar_Layout = nullptr;
+    TProgressBar* ProgressBar = nullptr;
+    TText* ProgressBar_Text = nullptr;
 
 private:
+    // The shell's callbacks into the main window.
+    void OpenFile(const UnicodeString& path);
+    bool QuitRequest();
+    void FileOpenDelegateTimerTimer(TObject* Sender);
+
+    std::unique_ptr<MoCommandDispatcher> dispatcher_;
+    TTimer* FileOpenDelegateTimer = nullptr;
+    bool initialized_ = false;
     // Own-dialog message boxes go to the program's message dialog.
     std::unique_ptr<MoMessageDialogPresenter> messagePresenter_;
 };

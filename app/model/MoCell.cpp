@@ -29,6 +29,12 @@ bool MoTriangle::load(MoXmlInputArchive& archive, unsigned int) {
 
 MoCell::~MoCell() { delete bitmap; }
 
+void MoCell::releaseBitmap() {
+    delete bitmap;
+    bitmap = nullptr;
+    bitmapTexture = nullptr;
+}
+
 bool MoCell::setName(const UnicodeString& newName, UnicodeString* suggestion) {
     if (cellMap) return cellMap->renameCell(this, newName, suggestion);
     name = newName;

@@ -45,6 +45,8 @@ public:
     MoCell(const MoCell&) = delete;
     MoCell& operator=(const MoCell&) = delete;
     ~MoCell() override;
+    // Frees the thumbnail bitmap; the next request draws it again.
+    void releaseBitmap();
 
     // In a map the map's registry decides; a taken name gives false and the
     // free name the map would accept in suggestion.

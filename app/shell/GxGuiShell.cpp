@@ -1,20 +1,127 @@
 #include "app/shell/GxGuiShell.h"
 
-#include "app/foundation/MoLog.h"
-#include "app/foundation/MoPath.h"
+#include "app/editing/MoCommandDispatcher.h"
+#include "app/foundation/MoShellUtil.h"
+#include "app/settings/MoOptions.h"
+#include "app/shell/GxImpl.h"
 #include "app/shell/MoPrevInstanceGuard.h"
+#include "platform/ui/DragDrop.h"
+#include "platform/ui/Forms.h"
 
-#include <algorithm>
-#include <set>
-#include <utility>
+#include <pugixml.hpp>
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <QTimer>
+
+#include <cmath>
 
 GxGuiShell* gGxGuiShell = nullptr;
 
-GxGuiShell::GxGuiShell() : previousHost_(MoSetShellHost(this)) { gGxGuiShell = this; }
+namespace {
+MoShellHost* gPreviousHost = nullptr;
 
-GxGuiShell::~GxGuiShell() {
-    if (gGxGuiShell == this) gGxGuiShell = nullptr;
-    if (MoGetShellHost() == this) MoSetShellHost(previousHost_);
+// Rounds half away from zero.
+int roundAway(float v) { return int(v >= 0 ? v + 0.5f : v - 0.5f); }
+}  // namespace
+
+GxImpl::GxImpl() : activeTarget([] { return MoCommandDispatcher::GetActiveTarget(); }) {}
+
+GxImpl& GxImpl::instance() {
+    static GxImpl impl;
+    return impl;
+}
+
+GxCommandInfo& GxImpl::command(const UnicodeString& name) { return commands[name]; }
+
+void GxImpl::destroy() {
+    for (auto& [id, bar] : menus)
+        if (TMenuBar* b = bar.Get()) b->Free();
+    menus.clear();
+    colors.clear();
+    toolBarBitmaps.clear();
+    toolBars.clear();
+    commands.clear();
+    menuItemsByTag.clear();
+    commandParams.clear();
+    commandData.clear();
+    cursorDefs.clear();
+    tooltips.clear();
+}
+
+bool GxGuiShell::Init(InitParam& param) {
+    if (gGxGuiShell) return false;
+    gGxGuiShell = new GxGuiShell;
+    gPreviousHost = MoSetShellHost(gGxGuiShell);
+    GxImpl& impl = GxImpl::instance();
+
+    if (param.onDispatchCommand) impl.onDispatchCommand = param.onDispatchCommand;
+    if (param.onCommandHook) impl.onCommandHook = param.onCommandHook;
+    impl.mainForm = param.mainForm;
+    impl.mainMenu = param.mainMenu;
+    impl.onOpenFile = param.onOpenFile;
+    impl.onQuitRequest = param.onQuitRequest;
+    impl.onUpdateCommandStates = param.onUpdateCommandStates;
+    impl.onQueryClose = param.onQueryClose;
+    impl.onButtonClick = param.onButtonClick;
+    impl.onWindowMiniaturize = param.onWindowMiniaturize;
+    impl.onWindowMove = param.onWindowMove;
+    impl.onWindowScreenChange = param.onWindowScreenChange;
+
+    impl.scaling = true;
+    impl.shortCutKeys = true;
+    impl.digitShortCutKeys = true;
+    impl.menuCommandsEnabled = true;
+    impl.lastTrigger = GxCommandTrigger::unknown;
+
+    impl.InitKeyBindings();
+    impl.suppressNextMenuClick = false;
+    impl.useResourceSmall(param.useSmallToolBarImages);
+
+    // A missing table is reported as an unreadable one: either way the
+    // program cannot show its commands.
+    std::string bytes;
+    const MoLanguage language = gOptions ? gOptions->language : MoLanguage::en;
+    if (!MoLoadTextResource(u"locale_commands", bytes) || !impl.LoadCommandTexts(bytes, language)) {
+        MoMessageDlg(u"Failed to load text resources.\n\n", MoMsgDlgType::Custom, MoMsgDlgBtn::OK, 0,
+                     MoMsgDlgBtn::OK);
+        return false;
+    }
+    {
+        pugi::xml_document document;
+        if (!MoLoadTextResource(u"GUIXML_Common", bytes) ||
+            !document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto)) {
+            MoMessageDlg(u"Failed to open Common GUI XML\n\n", MoMsgDlgType::Custom, MoMsgDlgBtn::OK, 0,
+                         MoMsgDlgBtn::OK);
+            return false;
+        }
+        impl.LoadGuiXml(document);
+    }
+    impl.toolBarBitmaps.clear();
+    impl.InstallMethodHooks();
+    gGxGuiShell->RegisterFormView(impl.mainForm);
+    // Files named on the command line open once the event loop runs, when
+    // the main window exists.
+    if (QCoreApplication::instance() && impl.mainForm) {
+        std::vector<UnicodeString> files;
+        const QStringList arguments = QCoreApplication::arguments();
+        for (int i = 1; i < arguments.size(); ++i) files.emplace_back(arguments[i].toStdU16String());
+        if (!files.empty())
+            QTimer::singleShot(0, [files] {
+                if (gGxGuiShell) GxImpl::instance().OpenLaunchFiles(files);
+            });
+    }
+    return true;
+}
+
+void GxGuiShell::Destroy() {
+    if (!gGxGuiShell) return;
+    gGxGuiShell->UnregisterFormView(GxImpl::instance().mainForm);
+    GxImpl::instance().destroy();
+    if (MoGetShellHost() == gGxGuiShell) MoSetShellHost(gPreviousHost);
+    gPreviousHost = nullptr;
+    delete gGxGuiShell;
+    gGxGuiShell = nullptr;
 }
 
 namespace {
@@ -27,15 +134,26 @@ MoPrevInstanceGuard& prevInstanceGuard() {
 
 bool GxGuiShell::CheckPrevInstance() { return prevInstanceGuard().Check(); }
 
-// The window-system hooks that come first here belong to the shell's
-// platform integration, which adds them.
-bool GxGuiShell::AttachMainForm(TForm*) { return prevInstanceGuard().SetHandle(); }
+bool GxGuiShell::AttachMainForm(TForm*) {
+    GxImpl::instance().InitOSXWorkaroundForMouseEvent();
+    return prevInstanceGuard().SetHandle();
+}
 
-void GxGuiShell::ReleaseInstanceSlot() { prevInstanceGuard().Release(); }
+void GxGuiShell::ReleaseInstanceSlot() {
+    GxImpl::instance().RemoveMethodHooks();
+    prevInstanceGuard().Release();
+}
 
 void GxGuiShell::ReleasePrevGuard() { prevInstanceGuard().Release(); }
 
 void GxGuiShell::HandleAppInit() {}
+
+void GxGuiShell::ResetForTest() {
+    if (gGxGuiShell) return;
+    GxImpl::instance().RemoveMethodHooks();
+    GxImpl::instance().destroy();
+    GxImpl::instance().reset();
+}
 
 UnicodeString GxGuiShell::StringTable(const UnicodeString& id) {
     return gTextResourceManager ? gTextResourceManager->getText(id) : id;
@@ -46,90 +164,42 @@ const MoTextTable& GxGuiShell::GetStringTable() {
     return gTextResourceManager ? gTextResourceManager->getTextTable() : empty;
 }
 
-void GxGuiShell::SetCommandEnabled(const UnicodeString& command, bool enabled, bool) {
-    commandEnabled_[command] = enabled;
-}
-
-bool GxGuiShell::IsCommandEnabled(const UnicodeString& command) const {
-    const auto it = commandEnabled_.find(command);
-    return it == commandEnabled_.end() || it->second;
-}
-
-void GxGuiShell::SetCommandChecked(const UnicodeString& command, bool checked) { commandChecked_[command] = checked; }
-
-bool GxGuiShell::IsCommandChecked(const UnicodeString& command) const {
-    const auto it = commandChecked_.find(command);
-    return it != commandChecked_.end() && it->second;
-}
-
-void GxGuiShell::SetCommandText(const UnicodeString& command, const UnicodeString& text) {
-    commandText_[command] = text;
-}
-
-UnicodeString GxGuiShell::CommandText(const UnicodeString& command) const {
-    const auto it = commandText_.find(command);
-    return it == commandText_.end() ? UnicodeString() : it->second;
-}
-
-void GxGuiShell::RegisterCommand(const UnicodeString& command, std::function<void()> handler) {
-    commands_[command] = std::move(handler);
-}
-
-bool GxGuiShell::ExecuteCommand(const UnicodeString& command) {
-    const auto it = commands_.find(command);
-    if (it == commands_.end() || !it->second) {
-        writeLog(MoLogLevel::warning, u"Unknown command was invoked: %s", {command});
-        return false;
-    }
-    if (!IsCommandEnabled(command)) return false;
-    // A copy: the handler may register commands itself.
-    const std::function<void()> handler = it->second;
-    handler();
-    return true;
-}
-
-void GxGuiShell::AddRecentDocument(const UnicodeString& path) {
-    MoAddRecentDocument(recentDocuments_, path);
-}
-
 std::uint32_t GxGuiShell::ColorTable(const UnicodeString& name, bool* found) const {
-    // Until the GUI description is read, the table is the built-in one.
-    return DefaultColorTable(name, found);
+    const auto& colors = GxImpl::instance().colors;
+    const auto it = colors.find(name);
+    if (found) *found = it != colors.end();
+    return it == colors.end() ? 0 : it->second;
 }
 
-std::uint32_t GxGuiShell::DefaultColorTable(const UnicodeString& name, bool* found) {
-    return MoDefaultColorTable(name, found);
+TMenuItem* GxGuiShell::FindMenuItem(const UnicodeString& tag) {
+    return GxImpl::instance().menuItemsByTag[tag].Get();
 }
 
-namespace {
-
-// The cursors the built-in GUI description defines.
-bool isDefinedCursor(const UnicodeString& name) {
-    static const std::set<UnicodeString> names = {u"LoCursorMove", u"LoCursorRot", u"LoCursorScale",
-                                                  u"LoCursorVertex", u"LoCursorDot"};
-    return names.count(name) != 0;
+void GxGuiShell::SetCommandParam(const UnicodeString& command, std::int32_t value) {
+    GxImpl::instance().commandParams[command] = value;
 }
 
-} // namespace
-
-long GxGuiShell::FindCursor(const UnicodeString& name) {
-    if (!isDefinedCursor(name)) return 0;
-    for (const auto& [handle, known] : cursors_)
-        if (known == name) return handle;
-    const long handle = nextCursor_++;
-    cursors_[handle] = name;
-    return handle;
+std::int32_t GxGuiShell::GetCommandParam(const UnicodeString& command) {
+    return GxImpl::instance().commandParams[command];
 }
 
-void GxGuiShell::ReleaseCursor(long handle) {
-    if (!handle) return;
-    cursors_.erase(handle);
-    if (currentCursor_ == handle) currentCursor_ = 0;
+GxCommandData& GxGuiShell::GetCommandData(const UnicodeString& command) {
+    return GxImpl::instance().commandData[command];
 }
 
-void GxGuiShell::SetCursor(long handle) { currentCursor_ = cursors_.count(handle) ? handle : 0; }
+void GxGuiShell::BeginDrag(TControl* control, TBitmap* bitmap, TPointF point) {
+    GxImpl& impl = GxImpl::instance();
+    impl.dragStartX = roundAway(point.X);
+    impl.dragStartY = roundAway(point.Y);
+    if (!control) return;
+    TDragObject data;
+    data.Source = control;
+    MoBeginDrag(control, data);
+    // The picture keeps its place relative to where the drag started.
+    const bool unset = impl.dragStartX == -1 || impl.dragStartY == -1;
+    MoSetDragImage(bitmap, unset ? TPointF(0, 0) : TPointF(float(impl.dragStartX), float(impl.dragStartY)));
+}
 
-UnicodeString GxGuiShell::CursorName(long handle) const {
-    const auto it = cursors_.find(handle);
-    return it == cursors_.end() ? UnicodeString() : it->second;
+void GxGuiShell::RegisterForm(TCommonCustomForm* form) {
+    if (form) GxImpl::instance().registeredForms.insert(form);
 }

@@ -85,10 +85,7 @@ void MoReleaseCellBitmaps() {
     const MoCellMap* current = gController.getCellMap_();
     for (const auto& [path, map] : project->cellmaps_) {
         if (map == current) continue;
-        for (MoCell* cell : map->cellList) {
-            delete cell->bitmap;
-            cell->bitmap = nullptr;
-        }
+        for (MoCell* cell : map->cellList) cell->releaseBitmap();
     }
 }
 

@@ -1,6 +1,9 @@
 #include "app/shell/MoProgressBar.h"
 
-#include <QCoreApplication>
+#include "app/foundation/MoAssert.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Shapes.h"
+#include "platform/ui/StdCtrls.h"
 
 MoProgressBar* gProgressBar = nullptr;
 
@@ -14,6 +17,33 @@ void MoProgressBar::destroy() {
     gProgressBar = nullptr;
 }
 
+void MoProgressBar::init(TLayout* aLayout, TProgressBar* aBar, TText* aText) {
+    if (!aLayout) assertFailed(u"must exist->%s", {UnicodeString(u"aLayout"), UnicodeString()});
+    if (!aBar) assertFailed(u"must exist->%s", {UnicodeString(u"aBar"), UnicodeString()});
+    if (!aText) assertFailed(u"must exist->%s", {UnicodeString(u"aText"), UnicodeString()});
+    layout = aLayout;
+    bar = aBar;
+    text = aText;
+}
+
+void MoProgressBar::setVisible(bool visible) {
+    if (layout) layout->SetVisible(visible);
+}
+
+void MoProgressBar::setText(const UnicodeString& value) {
+    if (text) text->SetText(value);
+}
+
+void MoProgressBar::setRange(float minimum, float maximum) {
+    if (!bar) return;
+    bar->SetMin(minimum);
+    bar->SetMax(maximum);
+}
+
+void MoProgressBar::update(float value) {
+    if (bar) bar->SetValue(value);
+}
+
 void MoProgressBar::pump() {
-    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+    if (Application) Application->ProcessMessages();
 }

@@ -1,31 +1,35 @@
 #pragma once
 // The small progress display of the main window, for work that runs on the
-// user-interface thread without a progress dialog (the automatic backup).
-// It keeps the display's state; the main window shows it in its controls.
+// user-interface thread without a progress dialog (the automatic backup): a
+// layout holding a progress bar and a line of text. The main window binds
+// its three controls; until then the setters change nothing.
 
 #include "platform/rtl/UnicodeString.h"
 
+class TLayout;
+class TProgressBar;
+class TText;
+
 class MoProgressBar {
 public:
+    // The one instance, made unbound on the first call.
     static MoProgressBar* instance();
     static void destroy();
     virtual ~MoProgressBar() = default;
 
-    void setVisible(bool visible) { this->visible = visible; }
-    void setText(const UnicodeString& text) { this->text = text; }
-    void setRange(float minimum, float maximum) {
-        this->minimum = minimum;
-        this->maximum = maximum;
-    }
-    void update(float value) { position = value; }
+    // Binds the controls (not owned); each missing one is reported.
+    void init(TLayout* aLayout, TProgressBar* aBar, TText* aText);
+    void setVisible(bool visible);
+    void setText(const UnicodeString& text);
+    // The minimum first, then the maximum.
+    void setRange(float minimum, float maximum);
+    void update(float value);
     // Lets pending user-interface events run once, so the display repaints.
     void pump();
 
-    bool visible = false;
-    UnicodeString text;
-    float minimum = 0;
-    float maximum = 100;
-    float position = 0;
+    TLayout* layout = nullptr;
+    TProgressBar* bar = nullptr;
+    TText* text = nullptr;
 };
 
 extern MoProgressBar* gProgressBar;

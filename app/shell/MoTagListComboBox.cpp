@@ -2,43 +2,40 @@
 
 #include "app/foundation/MoStringTable.h"
 #include "app/model/MoTag.h"
-#include "platform/ui/Bitmap.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/Platform.h"
 #include "platform/ui/Shapes.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <memory>
 
 namespace {
 
-std::map<TComboBox*, std::unique_ptr<MoTagListInterface>>& registry() {
-    static std::map<TComboBox*, std::unique_ptr<MoTagListInterface>> interfaces;
-    return interfaces;
+constexpr float kNarrowestItem = 128;
+
+std::map<TComboBox*, MoTagListInterface>& registry() {
+    static std::map<TComboBox*, MoTagListInterface> lists;
+    return lists;
 }
 
-TAlphaColor argbOf(const MoRgba<unsigned char>& c) {
-    return (TAlphaColor(c.a) << 24) | (TAlphaColor(c.r) << 16) | (TAlphaColor(c.g) << 8) | TAlphaColor(c.b);
+// Equal within a relative tolerance (single precision).
+bool nearlyEqual(float a, float b) {
+    const float tolerance = std::max(std::fabs(a), std::fabs(b)) * 1.25e-6f;
+    return std::fabs(a - b) <= (tolerance == 0 ? 6.25e-37f : tolerance);
 }
 
-float textWidth(const UnicodeString& text, float fontSize) {
-    TBitmap scratch(1, 1);
-    TCanvas* canvas = scratch.Canvas();
-    canvas->Font()->SetSize(fontSize);
-    return canvas->TextWidth(text);
-}
+}  // namespace
 
-} // namespace
-
-MoTagListInterface* MoApplyComboBoxAsTagList(TComboBox* box, const MoSetTagListToComboBoxParams* params) {
-    auto& entry = registry()[box];
-    if (!entry) entry = std::make_unique<MoTagListInterface>();
-    *entry = MoTagListInterface();
-    if (params) entry->params = *params;
-    entry->init(box);
-    return entry.get();
+MoTagListInterface* MoApplyComboBoxAsTagList(TComboBox* comboBox, const MoSetTagListToComboBoxParams* params) {
+    MoTagListInterface fresh;
+    if (params) fresh.params = *params;
+    MoTagListInterface& entry = registry()[comboBox];
+    entry = fresh;
+    entry.init(comboBox);
+    return &entry;
 }
 
 void MoTagListInterface::init(TComboBox* box) {
@@ -51,39 +48,46 @@ void MoTagListInterface::init(TComboBox* box) {
 void MoTagListInterface::setTagList(const std::vector<MoTag>& tags, bool withNoTags) {
     itemIndexAtPopup = -1;
     comboBox->Clear();
-    std::vector<MoTag> shown = tags;
+    std::vector<MoTag> list = tags;
     if (withNoTags) {
         MoTag none;
         none.name = stringTableText(u"NoTags");
         none.color = MoRgba<unsigned char>(0, 0, 0, 0);
-        shown.push_back(none);
+        list.push_back(none);
     }
-    float widest = 128;
-    for (const MoTag& tag : shown) {
-        auto* item = new TListBoxItem(comboBox->Owner());
-        auto* background = new TRectangle(item);
-        background->SetName(u"bg");
-        background->SetHitTest(false);
-        background->Fill()->SetColor(argbOf(tag.color));
-        background->Stroke()->SetKind(TBrushKind::None);
-        background->SetXRadius(4);
-        background->SetYRadius(4);
-        const float width = textWidth(tag.name, 12) + 8;
-        widest = std::max(widest, std::trunc(width));
-        background->SetBounds(1, 1, width, 24 - 2);
-        item->AddObject(background);
-        auto* text = new TText(background);
-        text->SetName(u"text");
-        text->SetAlign(TAlignLayout::Client);
-        text->SetHitTest(false);
-        text->SetColor(argbOf(tag.textColor()));
-        text->TextSettings()->Font()->SetSize(12);
-        text->TextSettings()->SetHorzAlign(TTextAlign::Leading);
-        text->TextSettings()->SetVertAlign(TTextAlign::Center);
-        text->TextSettings()->SetWordWrap(false);
-        text->Padding()->SetLeft(3);
-        text->SetText(tag.name);
-        background->AddObject(text);
+    TComponent* owner = comboBox->Root() ? static_cast<TComponent*>(comboBox->Root()) : comboBox;
+    float widest = kNarrowestItem;
+    for (const MoTag& tag : list) {
+        auto* item = new TListBoxItem(owner);
+        // The closed box shows the name; the entry itself shows its label.
+        item->SetText(tag.name);
+        item->SetFontColor(0);
+        auto* back = new TRectangle(item);
+        back->SetAlign(TAlignLayout::Client);
+        back->Fill()->SetColor(tag.color.toAlphaColor());
+        back->SetHitTest(false);
+        back->SetName(u"bg");
+        item->AddObject(back);
+        auto* name = new TText(item);
+        name->SetAlign(TAlignLayout::Client);
+        name->SetColor(tag.textColor().toAlphaColor());
+        name->Font()->SetSize(12);
+        name->SetHitTest(false);
+        name->SetHorzTextAlign(TTextAlign::Leading);
+        name->SetVertTextAlign(TTextAlign::Center);
+        name->Padding()->SetLeft(3);
+        name->SetText(tag.name);
+        name->SetWordWrap(false);
+        name->SetName(u"text");
+        back->SetAlign(TAlignLayout::None);
+        const float width = name->TextSize().cx + 8;
+        back->SetWidth(width);
+        if (width > widest) widest = std::trunc(width);
+        back->SetBounds(1, 1, back->Width(), back->Height() - 2);
+        back->Stroke()->SetKind(TBrushKind::None);
+        back->SetXRadius(4);
+        back->SetYRadius(4);
+        back->AddObject(name);
         item->SetTagString(tag.name);
         comboBox->AddObject(item);
     }
@@ -115,9 +119,11 @@ void MoTagListInterface::clearSelection() {
 }
 
 void MoTagListInterface::popup() {
-    const TKeyEvent handler = comboBox->OnKeyDown;
-    comboBox->OnKeyDown = TKeyEvent();
-    comboBox->DropDown();
+    TKeyEvent handler = comboBox->OnKeyDown;
+    comboBox->OnKeyDown = nullptr;
+    Word key = vkReturn;
+    char16_t none = 0;
+    comboBox->KeyDown(key, none, TShiftState());
     comboBox->OnKeyDown = handler;
 }
 
@@ -129,17 +135,42 @@ void MoTagListInterface::onPopup(TObject*) {
 void MoTagListInterface::onClosePopup(TObject*) {
     if (comboBox->ItemIndex() == itemIndexAtPopup) return;
     itemIndexAtPopup = comboBox->ItemIndex();
-    TListBoxItem* selected = comboBox->Selected();
-    const UnicodeString tag = selected ? selected->TagString() : UnicodeString();
+    const UnicodeString tag = comboBox->Selected() ? comboBox->Selected()->TagString() : UnicodeString();
     if (tag == selectedTag) return;
     selectedTag = tag;
     if (params.onChangeAtPopupClose) params.onChangeAtPopupClose(comboBox);
 }
 
-void MoTagListInterface::onKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
-    if (key == vkEscape && comboBox->IsDroppedDown()) comboBox->SetItemIndex(itemIndexAtPopup);
-    if (key == vkReturn && !comboBox->IsDroppedDown()) {
+void MoTagListInterface::onKeyDown(TObject*, Word& key, char16_t&, TShiftState) {
+    const bool open = comboBox->IsDroppedDown();
+    if (key == vkEscape && open) comboBox->SetItemIndex(itemIndexAtPopup);
+    if (key == vkReturn && !open) {
         onClosePopup(comboBox);
         key = 0;
+        return;
     }
+    if ((key == vkLeft || key == vkUp || key == vkRight || key == vkDown) && open) {
+        // The item under the pointer must not take the choice from the keys.
+        TCommonCustomForm* popup = comboBox->ListBox()->Root();
+        if (!popup) return;
+        const TPointF pointer = MoGetMousePos();
+        const float left = float(popup->Left()), top = float(popup->Top());
+        const float right = left + float(popup->Width()), bottom = top + float(popup->Height());
+        if ((pointer.X >= left || nearlyEqual(pointer.X, left)) && (pointer.Y >= top || nearlyEqual(pointer.Y, top)) &&
+            pointer.X < right && pointer.Y < bottom)
+            MoSetMousePos(TPointF(std::trunc(right), std::trunc(pointer.Y)));
+    }
+}
+
+void MoAddCustomComboBoxItems(TComboBox* comboBox, const std::vector<UnicodeString>& texts, TNotifyEvent handler) {
+    MoSetTagListToComboBoxParams params;
+    params.onChangeAtPopupClose = std::move(handler);
+    MoTagListInterface* list = MoApplyComboBoxAsTagList(comboBox, &params);
+    std::vector<MoTag> tags;
+    for (const UnicodeString& text : texts) {
+        MoTag tag;
+        tag.name = text;
+        tags.push_back(tag);
+    }
+    list->setTagList(tags, false);
 }

@@ -49,3 +49,7 @@ private:
 // box) and returns its interface, valid for the program's lifetime. The
 // parameters are copied; null gives no change handler.
 MoTagListInterface* MoApplyComboBoxAsTagList(TComboBox* box, const MoSetTagListToComboBoxParams* params);
+
+// A tag list of plain texts, each a tag of the default colour, with the
+// handler told when the choice changed.
+void MoAddCustomComboBoxItems(TComboBox* box, const std::vector<UnicodeString>& texts, TNotifyEvent handler);

@@ -41,8 +41,16 @@ QBrush MoQBrush(const TBrush& brush, const QRectF& area) {
     case TBrushKind::Gradient: {
         const TGradient& g = brush.Gradient();
         QGradientStops stops;
-        for (const auto& p : g.Points) stops.append({std::clamp<qreal>(p.Offset, 0, 1), MoQColor(p.Color)});
-        if (g.Style == TGradientStyle::Radial) {
+        // Qt counts a radial gradient from its centre; the offsets here count
+        // from the rim.
+        const bool radial = g.Style == TGradientStyle::Radial;
+        for (const auto& p : g.Points) {
+            const qreal offset = std::clamp<qreal>(p.Offset, 0, 1);
+            stops.append({radial ? 1 - offset : offset, MoQColor(p.Color)});
+        }
+        std::stable_sort(stops.begin(), stops.end(),
+                         [](const QGradientStop& a, const QGradientStop& b) { return a.first < b.first; });
+        if (radial) {
             QRadialGradient radial(area.center(), std::max(area.width(), area.height()) / 2);
             radial.setStops(stops);
             return QBrush(radial);

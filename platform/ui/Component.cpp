@@ -26,6 +26,7 @@ TComponent::TComponent(TComponent* owner) {
 }
 
 TComponent::~TComponent() {
+    life_.reset();
     destroying_ = true;
     // Owned components go first, newest first; each lets go of us as it dies.
     while (!components_.empty()) {
@@ -36,6 +37,12 @@ TComponent::~TComponent() {
     }
     if (owner_)
         owner_->RemoveComponent(this);
+}
+
+std::weak_ptr<const void> TComponent::LifeToken() const {
+    if (!life_)
+        life_ = std::make_shared<char>(0);
+    return life_;
 }
 
 void TComponent::Free() {
@@ -116,8 +123,12 @@ void TFmxObject::SetParent(TFmxObject* parent) {
 }
 
 void TFmxObject::AddObject(TFmxObject* child) {
-    TFmxObject* container = ChildContainer();
-    InsertChildDirect(container->ChildrenCount(), child);
+    // Containers may hand children on more than once (a combo box to its
+    // list, the list to its content): the child goes last in the final one.
+    TFmxObject* container = this;
+    for (TFmxObject* next = container->ChildContainer(); next != container; next = container->ChildContainer())
+        container = next;
+    container->InsertChildDirect(container->ChildrenCount(), child);
 }
 
 void TFmxObject::InsertObject(int index, TFmxObject* child) { InsertChildDirect(index, child); }

@@ -9,6 +9,7 @@
 #include "platform/ui/Events.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class TCommonCustomForm;
@@ -36,6 +37,8 @@ public:
 
     bool IsDestroying() const { return destroying_; }
     bool IsLoading() const { return loading_; }
+    // A token that expires when the component is destroyed (see TComponentRef).
+    std::weak_ptr<const void> LifeToken() const;
 
     // Called once the form resource has set every property.
     virtual void Loaded() { loading_ = false; }
@@ -57,6 +60,27 @@ private:
     std::intptr_t tag_ = 0;
     bool destroying_ = false;
     bool loading_ = false;
+    mutable std::shared_ptr<const void> life_;
+};
+
+// A reference to a component that does not keep it alive and reads null once
+// the component is destroyed; holders of controls they do not own (bound
+// command buttons, tooltips) skip the ones that are gone.
+template <class T>
+class TComponentRef {
+public:
+    TComponentRef() = default;
+    explicit TComponentRef(T* component) : component_(component) {
+        if (component)
+            life_ = component->LifeToken();
+    }
+    T* Get() const { return life_.expired() ? nullptr : component_; }
+    // The address it was made with, dead or alive (for comparisons only).
+    T* Address() const { return component_; }
+
+private:
+    T* component_ = nullptr;
+    std::weak_ptr<const void> life_;
 };
 
 class TFmxObject : public TComponent {

@@ -1,8 +1,13 @@
 #include "platform/ui/DragDrop.h"
 
+#include "platform/ui/BitmapImpl.h"
 #include "platform/ui/FormImpl.h"
+#include "platform/ui/Platform.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QPixmap>
+
 
 namespace {
 struct DragState {
@@ -10,6 +15,11 @@ struct DragState {
     TControl* source = nullptr;
     TDragObject data;
     TCommonCustomForm* over = nullptr;
+    // The picture that follows the pointer (owned; a raw pointer, so that a
+    // drag open at the end of the program does not outlive the window
+    // system), and its offset from it.
+    QLabel* image = nullptr;
+    TPointF offset;
 };
 
 DragState& drag() {
@@ -32,16 +42,57 @@ TCommonCustomForm* formAt(TPointF p) {
     }
     return found;
 }
+
+void placeImage(TPointF pointer) {
+    if (QLabel* image = drag().image) {
+        image->move(int(pointer.X - drag().offset.X), int(pointer.Y - drag().offset.Y));
+        image->show();
+    }
+}
+
+void endDrag() {
+    DragState& d = drag();
+    d.active = false;
+    d.source = nullptr;
+    d.data = TDragObject();
+    d.over = nullptr;
+    delete d.image;
+    d.image = nullptr;
+}
 }  // namespace
 
 void MoBeginDrag(TControl* source, const TDragObject& data) {
     DragState& d = drag();
-    d = DragState();
+    endDrag();
     d.active = true;
     d.source = source;
     d.data = data;
     if (!d.data.Source)
         d.data.Source = source;
+}
+
+void MoSetDragImage(const TBitmap* image, TPointF offset) {
+    DragState& d = drag();
+    if (!d.active || !image || image->IsEmpty() || !QCoreApplication::instance())
+        return;
+    delete d.image;
+    d.image = new QLabel;
+    d.image->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput);
+    d.image->setAttribute(Qt::WA_TranslucentBackground);
+    d.image->setAttribute(Qt::WA_ShowWithoutActivating);
+    d.image->setPixmap(QPixmap::fromImage(image->impl().image));
+    d.image->setWindowOpacity(0.7);
+    d.image->resize(image->Width(), image->Height());
+    d.offset = offset;
+    placeImage(MoGetMousePos());
+}
+
+TRectF MoDragImageRect() {
+    const QLabel* image = drag().image;
+    if (!image || !image->isVisible())
+        return {};
+    const QPoint p = image->pos();
+    return {float(p.x()), float(p.y()), float(p.x() + image->width()), float(p.y() + image->height())};
 }
 
 bool MoDragActive() { return drag().active; }
@@ -52,6 +103,7 @@ void MoDragMouseMove(TPointF p) {
     DragState& d = drag();
     if (!d.active)
         return;
+    placeImage(p);
     TCommonCustomForm* form = formAt(p);
     if (form != d.over) {
         if (d.over)
@@ -74,7 +126,7 @@ void MoDragDrop(TPointF p) {
     TDragObject data = d.data;
     TControl* source = d.source;
     TCommonCustomForm* form = d.over;
-    d = DragState();
+    endDrag();
     if (form)
         form->DragDrop(data, form->ScreenToClient(p));
     if (source)
@@ -88,7 +140,7 @@ void MoDragCancel() {
     if (d.over)
         d.over->DragLeave();
     TControl* source = d.source;
-    d = DragState();
+    endDrag();
     if (source)
         source->DragEnd();
 }

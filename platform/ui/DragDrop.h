@@ -6,9 +6,15 @@
 
 #include "platform/ui/Events.h"
 
+class TBitmap;
 class TControl;
 
 void MoBeginDrag(TControl* source, const TDragObject& data);
+// The picture that follows the pointer during the drag in progress (copied),
+// its top-left corner `offset` up and left of the pointer.
+void MoSetDragImage(const TBitmap* image, TPointF offset);
+// Where the drag picture shows now, in screen coordinates; empty when none.
+TRectF MoDragImageRect();
 bool MoDragActive();
 // The drag in progress, or null.
 const TDragObject* MoCurrentDrag();

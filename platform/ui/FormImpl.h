@@ -3,12 +3,15 @@
 // shows the form, paints its control tree and feeds it the input events.
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/QtInput.h"
 
 #include <QEventLoop>
 
 #include <atomic>
 #include <QPointer>
 #include <QWidget>
+
+#include <map>
 
 class QMenuBar;
 
@@ -66,15 +69,11 @@ struct TCommonCustomForm::Impl {
     // Kept by the user-interface thread for readers on other threads.
     std::atomic<bool> minimized{false};
     std::vector<MoNativeChild> natives;
+    // Tooltip rectangles by tag (MoAddToolTipRect).
+    std::map<int, std::pair<TRectF, UnicodeString>> toolTips;
 };
 
-// Conversions of input events, shared with the headless test driver.
-TShiftState MoShiftFromQt(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons = Qt::NoButton);
-// The virtual key and character of a key event (character 0 when none).
-void MoKeyFromQt(int qtKey, Qt::KeyboardModifiers modifiers, const QString& text, Word& key, char16_t& keyChar);
 int MoQtCursorShape(TCursor cursor);
-// The form shown by a top-level widget, or null.
-TCommonCustomForm* MoFormOfWidget(QWidget* widget);
 // Hosts a native widget over a control of a form; it follows the control's
 // place and visibility at every layout pass. The form's window owns the
 // widget; when the control goes, the widget is hidden and left alone.

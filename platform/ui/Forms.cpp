@@ -4,6 +4,7 @@
 #include "platform/ui/CanvasImpl.h"
 #include "platform/ui/DragDrop.h"
 #include "platform/ui/Keys.h"
+#include "platform/ui/Platform.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/StyleBook.h"
 
@@ -189,6 +190,10 @@ TCommonCustomForm* MoFormOfWidget(QWidget* w) {
     return nullptr;
 }
 
+QWidget* MoWidgetOfForm(TCommonCustomForm* form) { return form ? form->impl().widget.get() : nullptr; }
+
+int MoMenuHeightOfForm(TCommonCustomForm* form) { return form ? form->impl().widget->menuHeight() : 0; }
+
 // --- The window ---
 
 MoFormWidget::MoFormWidget(TCommonCustomForm* form) : form_(form) {
@@ -268,6 +273,10 @@ bool MoFormWidget::event(QEvent* e) {
     case QEvent::ToolTip: {
         // The hint of the control under the pointer (or of its parents).
         auto* help = static_cast<QHelpEvent*>(e);
+        if (UnicodeString tip; MoToolTipAt(form_, clientPoint(this, help->pos()), tip)) {
+            QToolTip::showText(help->globalPos(), QString::fromUtf16(tip.c_str(), tip.Length()), this);
+            return true;
+        }
         TControl* c = form_->ObjectAtPoint(clientPoint(this, help->pos()));
         for (; c; c = c->ParentControl())
             if (c->ShowHint() && !c->Hint().IsEmpty()) {

@@ -80,6 +80,30 @@ void TBrush::SetColor(TAlphaColor color) {
     }
 }
 
+TAlphaColor TGradient::InterpolateColor(float offset) const {
+    if (Points.empty())
+        return 0;
+    std::vector<TGradientPoint> points = Points;
+    std::stable_sort(points.begin(), points.end(),
+                     [](const TGradientPoint& a, const TGradientPoint& b) { return a.Offset < b.Offset; });
+    if (offset <= points.front().Offset)
+        return points.front().Color;
+    if (offset >= points.back().Offset)
+        return points.back().Color;
+    std::size_t i = 0;
+    while (i + 2 < points.size() && offset > points[i + 1].Offset)
+        ++i;
+    const TGradientPoint& a = points[i];
+    const TGradientPoint& b = points[i + 1];
+    const float t = b.Offset > a.Offset ? (offset - a.Offset) / (b.Offset - a.Offset) : 1.0f;
+    TAlphaColor color = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int ca = int((a.Color >> shift) & 0xFF), cb = int((b.Color >> shift) & 0xFF);
+        color |= TAlphaColor(int(float(ca) + float(cb - ca) * t) & 0xFF) << shift;
+    }
+    return color;
+}
+
 void TBrush::SetGradient(const TGradient& gradient) {
     gradient_ = gradient;
     Changed();

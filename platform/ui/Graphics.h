@@ -99,6 +99,8 @@ struct TGradientPoint {
     float Offset;  // 0..1
 };
 
+// Offsets run from the start to the stop of a linear gradient, and from the
+// rim (0) to the centre (1) of a radial one.
 struct TGradient {
     TGradientStyle Style = TGradientStyle::Linear;
     std::vector<TGradientPoint> Points{{0xFF000000, 0}, {0xFFFFFFFF, 1}};
@@ -107,6 +109,10 @@ struct TGradient {
     TPointF StopPosition{0, 1};
     TAlphaColor Color() const { return Points.empty() ? 0 : Points.front().Color; }
     TAlphaColor Color1() const { return Points.empty() ? 0 : Points.back().Color; }
+    // The colour at an offset: each channel interpolated linearly between
+    // the two neighbouring points and truncated; the end colours outside
+    // them; 0 without points.
+    TAlphaColor InterpolateColor(float offset) const;
 };
 
 class TBrush {

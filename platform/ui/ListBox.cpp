@@ -552,6 +552,16 @@ void TComboBox::DropDown() {
         popup_->SetBorderStyle(TFmxFormBorderStyle::None);
         popup_->SetFormStyle(TFormStyle::Popup);
         popup_->OnHide = [this](TObject*) { CloseDropDown(); };
+        // The keys of the open list are the combo box's too, as if it kept
+        // the focus: its handler sees them, Escape and Return close the list.
+        popup_->OnKeyDown = [this](TObject*, Word& key, char16_t& keyChar, TShiftState shift) {
+            if (OnKeyDown)
+                OnKeyDown(this, key, keyChar, shift);
+            if (key == vkEscape || key == vkReturn) {
+                key = 0;
+                CloseDropDown();
+            }
+        };
     }
     float rowHeight = list_->ItemHeight() > 0 ? list_->ItemHeight() : 19;
     int rows = std::min(Count(), std::max(1, dropDownCount_));
@@ -594,7 +604,13 @@ void TComboBox::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
     switch (key) {
     case vkUp: SetItemIndex(std::max(0, ItemIndex() - 1)); key = 0; break;
     case vkDown: SetItemIndex(std::min(Count() - 1, ItemIndex() + 1)); key = 0; break;
-    case vkSpace: DropDown(); key = 0; keyChar = 0; break;
+    case vkSpace:
+    case vkReturn:
+    case vkF1 + 3:  // F4
+        DropDown();
+        key = 0;
+        keyChar = 0;
+        break;
     default: break;
     }
 }

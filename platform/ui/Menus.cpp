@@ -4,9 +4,11 @@
 #include "platform/ui/Keys.h"
 #include "platform/ui/StyleBook.h"
 
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
+#include <QVariant>
 
 #include <map>
 
@@ -16,6 +18,7 @@ MO_DEFINE_CLASS(TPopupMenu, TFmxObject)
 MO_DEFINE_CLASS(TMenuBar, TStyledControl)
 
 bool MoTestChoosePopupItem(const std::vector<TMenuItem*>& items, TMenuItem*& chosen);
+void MoTestNotePopupPoint(TPointF screenPoint);
 
 namespace {
 QString qstr(const UnicodeString& s) { return QString::fromUtf16(s.c_str(), s.Length()); }
@@ -49,6 +52,7 @@ UnicodeString keyName(Word vk) {
     case vkEnd: return u"End";
     case vkPrior: return u"PgUp";
     case vkNext: return u"PgDn";
+    case vkInsert: return u"Ins";
     case vkAdd: return u"Num +";
     case vkSubtract: return u"Num -";
     case vkMinus: return u"-";
@@ -83,6 +87,8 @@ void fillMenu(QMenu* menu, const std::vector<TMenuItem*>& items, std::map<QActio
             continue;
         }
         QAction* a = menu->addAction(text);
+        // The item rides on its action, for the headless test driver.
+        a->setData(QVariant::fromValue(quintptr(item)));
         a->setEnabled(item->Enabled());
         a->setCheckable(item->IsChecked() || item->AutoCheck() || item->RadioItem());
         a->setChecked(item->IsChecked());
@@ -90,6 +96,37 @@ void fillMenu(QMenu* menu, const std::vector<TMenuItem*>& items, std::map<QActio
     }
 }
 }  // namespace
+
+TShortCut TextToShortCut(const UnicodeString& text) {
+    static const std::map<UnicodeString, Word> synonyms = {
+        {u"ESCAPE", vkEscape}, {u"ENTER", vkReturn}, {u"BKSP", vkBack}, {u"DELETE", vkDelete},
+        {u"INSERT", vkInsert}, {u"PAGEUP", vkPrior}, {u"PAGEDOWN", vkNext},
+    };
+    UnicodeString rest = text;
+    TShortCut modifiers = 0;
+    for (;;) {
+        int plus = rest.Pos(u"+");
+        // A "+" that is the whole key (as in "Ctrl++") ends the modifiers.
+        if (plus <= 1 || plus == rest.Length())
+            break;
+        UnicodeString part = rest.SubString(1, plus - 1).UpperCase();
+        if (part == u"CTRL") modifiers |= scCommand;
+        else if (part == u"META") modifiers |= scCtrl;
+        else if (part == u"ALT") modifiers |= scAlt;
+        else if (part == u"SHIFT") modifiers |= scShift;
+        else break;
+        rest = rest.SubString(plus + 1, rest.Length() - plus);
+    }
+    UnicodeString key = rest.UpperCase();
+    if (key.IsEmpty())
+        return 0;
+    for (Word vk = 1; vk < 256; ++vk)
+        if (UnicodeString name = keyName(vk); !name.IsEmpty() && name.UpperCase() == key)
+            return modifiers | vk;
+    if (auto it = synonyms.find(key); it != synonyms.end())
+        return modifiers | it->second;
+    return 0;
+}
 
 UnicodeString ShortCutToText(TShortCut s) {
     UnicodeString name = keyName(Word(s & 0xFFF));
@@ -109,7 +146,7 @@ TMenuItem::~TMenuItem() = default;
 void TMenuItem::changed() {
     for (TFmxObject* o = Parent(); o; o = o->Parent())
         if (auto* m = dynamic_cast<TMainMenu*>(o)) {
-            m->RecreateOSMenu();
+            m->RecreateOSMenuLater();
             return;
         }
 }
@@ -198,14 +235,29 @@ void TMainMenu::ParentChanged() {
     RecreateOSMenu();
 }
 
-void TMainMenu::ChildrenChanged() { RecreateOSMenu(); }
+void TMainMenu::ChildrenChanged() { RecreateOSMenuLater(); }
 
 void TMainMenu::Loaded() {
     TFmxObject::Loaded();
     RecreateOSMenu();
 }
 
+void TMainMenu::RecreateOSMenuLater() {
+    if (!QCoreApplication::instance()) {
+        RecreateOSMenu();
+        return;
+    }
+    if (recreatePending_)
+        return;
+    recreatePending_ = true;
+    QTimer::singleShot(0, [menu = TComponentRef<TMainMenu>(this)] {
+        if (TMainMenu* m = menu.Get(); m && m->recreatePending_)
+            m->RecreateOSMenu();
+    });
+}
+
 void TMainMenu::RecreateOSMenu() {
+    recreatePending_ = false;
     TCommonCustomForm* form = Root();
     if (!form || form->MainMenu() != this || IsDestroying() || IsLoading())
         return;
@@ -242,6 +294,7 @@ TMenuItem* TPopupMenu::Items(int index) const {
 }
 
 TMenuItem* MoPopupItems(const std::vector<TMenuItem*>& items, TPointF p) {
+    MoTestNotePopupPoint(p);
     TMenuItem* chosen = nullptr;
     if (MoTestChoosePopupItem(items, chosen))
         return chosen;

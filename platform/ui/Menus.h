@@ -11,6 +11,14 @@ using TShortCut = int;
 inline constexpr TShortCut scCommand = 0x1000, scShift = 0x2000, scCtrl = 0x4000, scAlt = 0x8000;
 // "Ctrl+Shift+S"-style text of a shortcut (the Command role shows as Ctrl).
 UnicodeString ShortCutToText(TShortCut shortcut);
+// The shortcut of such a text: modifiers "Ctrl" (the Command role), "Meta"
+// (the Control role), "Alt" and "Shift" joined to one key name by "+". Key
+// names: letters and digits, F1 to F12, Esc (Escape), Return (Enter), Tab,
+// Backspace, Del (Delete), Ins (Insert), Space, Home, End, PgUp (PageUp),
+// PgDn (PageDown), Left, Right, Up, Down, "Num +", "Num -" and the
+// punctuation keys by their character; letter case does not matter. 0 for
+// a text that names no key or an unknown word.
+TShortCut TextToShortCut(const UnicodeString& text);
 
 class TMenuItem : public TFmxObject {
     MO_DECLARE_CLASS(TMenuItem)
@@ -67,11 +75,17 @@ public:
     TMenuItem* Items(int index) const;
     // Builds the window's menu bar again from the items.
     void RecreateOSMenu();
+    // Rebuilds it once the current event has been handled: the items'
+    // changes of one turn of the event loop make one rebuild.
+    void RecreateOSMenuLater();
     void Loaded() override;
 
 protected:
     void ParentChanged() override;
     void ChildrenChanged() override;
+
+private:
+    bool recreatePending_ = false;
 };
 
 class TPopupMenu : public TFmxObject {

@@ -34,7 +34,8 @@ float MoGetScreenScale() {
 }
 
 TCustomCursor* MoCreateCursor(const TBitmap* image, int hotX, int hotY) {
-    if (!image || image->IsEmpty())
+    // Pixmaps need the GUI application; a tool without one has no cursors.
+    if (!image || image->IsEmpty() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return nullptr;
     return new TCustomCursor{QCursor(QPixmap::fromImage(image->impl().image), hotX, hotY)};
 }
@@ -81,6 +82,33 @@ TMoWindowLevel MoGetWindowLevel(const TCommonCustomForm* form) {
         return TMoWindowLevel::Normal;
     const QVariant level = const_cast<TCommonCustomForm*>(form)->impl().widget->property(kLevelProperty);
     return level.isValid() ? TMoWindowLevel(level.toInt()) : TMoWindowLevel::Normal;
+}
+
+int MoAddToolTipRect(TCommonCustomForm* form, const TRectF& clientRect, const UnicodeString& text) {
+    static int lastTag = 0;
+    if (!form)
+        return 0;
+    form->impl().toolTips[++lastTag] = {clientRect, text};
+    return lastTag;
+}
+
+void MoRemoveToolTip(TCommonCustomForm* form, int tag) {
+    if (form)
+        form->impl().toolTips.erase(tag);
+}
+
+bool MoToolTipAt(const TCommonCustomForm* form, TPointF p, UnicodeString& text) {
+    if (!form)
+        return false;
+    const auto& tips = const_cast<TCommonCustomForm*>(form)->impl().toolTips;
+    for (auto it = tips.rbegin(); it != tips.rend(); ++it) {
+        const TRectF& r = it->second.first;
+        if (p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom) {
+            text = it->second.second;
+            return true;
+        }
+    }
+    return false;
 }
 
 void MoOrderFormFront(TCommonCustomForm* form) {

@@ -21,6 +21,7 @@ float MoGetWindowScale(const TCommonCustomForm* form);
 float MoGetScreenScale();
 
 // Cursors. A custom cursor is an image with a hot spot; the handle owns it.
+// None without a GUI application.
 struct TCustomCursor;
 TCustomCursor* MoCreateCursor(const TBitmap* image, int hotX, int hotY);
 void MoDestroyCursor(TCustomCursor* cursor);
@@ -44,6 +45,16 @@ bool MoIsFormMinimized(const TCommonCustomForm* form);
 // A modal window (a form run modally, a message box, a file dialog) is up.
 bool MoIsModalWindowShown();
 bool MoIsApplicationActive();
+
+// Tooltip rectangles of a form's window: while the pointer rests in one, its
+// text shows (before any control's hint). Rectangles are in client
+// coordinates; the tag names one registration and is never 0. Removing a
+// tag that is not registered does nothing.
+int MoAddToolTipRect(TCommonCustomForm* form, const TRectF& clientRect, const UnicodeString& text);
+void MoRemoveToolTip(TCommonCustomForm* form, int tag);
+// The text of the newest registered rectangle holding the point; false when
+// none does.
+bool MoToolTipAt(const TCommonCustomForm* form, TPointF clientPoint, UnicodeString& text);
 
 // Clipboard service.
 void MoClipboardSetText(const UnicodeString& text);

@@ -7,6 +7,9 @@
 #include "platform/ui/Menus.h"
 
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -123,6 +126,14 @@ std::function<TMenuItem*(const std::vector<TMenuItem*>&)>& chooser() {
 
 }  // namespace
 
+static TPointF& lastPopupPoint() {
+    static TPointF point;
+    return point;
+}
+
+// Used by the menus: where a popup menu shows.
+void MoTestNotePopupPoint(TPointF screenPoint) { lastPopupPoint() = screenPoint; }
+
 // Used by the menus: the test's answer to a popup menu, when one is set.
 bool MoTestChoosePopupItem(const std::vector<TMenuItem*>& items, TMenuItem*& chosen) {
     if (!chooser())
@@ -169,13 +180,14 @@ void Click(TControl* c, TPointF local, TMouseButton button, TShiftState shift) {
     sendMouse(form, QEvent::MouseButtonRelease, p, qtButton(button), shift);
 }
 
-void DoubleClick(TControl* c) {
+void DoubleClick(TControl* c, TMouseButton button) {
     TCommonCustomForm* form = c->Root();
     TPointF p = c->LocalToAbsolute(centre(c));
-    sendMouse(form, QEvent::MouseButtonPress, p, Qt::LeftButton, {});
-    sendMouse(form, QEvent::MouseButtonRelease, p, Qt::LeftButton, {});
-    sendMouse(form, QEvent::MouseButtonDblClick, p, Qt::LeftButton, {});
-    sendMouse(form, QEvent::MouseButtonRelease, p, Qt::LeftButton, {});
+    const Qt::MouseButton b = qtButton(button);
+    sendMouse(form, QEvent::MouseButtonPress, p, b, {});
+    sendMouse(form, QEvent::MouseButtonRelease, p, b, {});
+    sendMouse(form, QEvent::MouseButtonDblClick, p, b, {});
+    sendMouse(form, QEvent::MouseButtonRelease, p, b, {});
 }
 
 void Drag(TCommonCustomForm* form, TPointF from, TPointF to, int steps) {
@@ -238,6 +250,58 @@ bool GrabToPng(TCommonCustomForm* form, const UnicodeString& path) {
         return false;
     }
 }
+
+namespace {
+QAction* findAction(const QList<QAction*>& actions, TMenuItem* item) {
+    for (QAction* a : actions) {
+        if (a->data().value<quintptr>() == quintptr(item))
+            return a;
+        if (a->menu())
+            if (QAction* found = findAction(a->menu()->actions(), item))
+                return found;
+    }
+    return nullptr;
+}
+}  // namespace
+
+bool GrabWindowToPng(TCommonCustomForm* form, const UnicodeString& path) {
+    return widgetOf(form)->grab().save(QString::fromUtf16(path.c_str(), path.Length()), "PNG");
+}
+
+bool ChooseMenuBarItem(TCommonCustomForm* form, TMenuItem* item) {
+    QMenuBar* bar = form ? widgetOf(form)->menuBar() : nullptr;
+    QAction* action = bar ? findAction(bar->actions(), item) : nullptr;
+    if (!action || !action->isEnabled())
+        return false;
+    action->trigger();
+    return true;
+}
+
+bool GrabMenuToPng(TCommonCustomForm* form, int index, const UnicodeString& path) {
+    MoFormWidget* w = widgetOf(form);
+    QMenuBar* bar = w->menuBar();
+    if (!bar || index < 0 || index >= bar->actions().size() || !bar->actions()[index]->menu())
+        return false;
+    QAction* title = bar->actions()[index];
+    QMenu* menu = title->menu();
+    const QRect titleRect = bar->actionGeometry(title);
+    menu->popup(w->mapToGlobal(titleRect.bottomLeft()));
+    QCoreApplication::processEvents();
+    const QPixmap window = w->grab();
+    const QPixmap opened = menu->grab();
+    menu->hide();
+    QImage image(std::max(window.width(), titleRect.left() + opened.width()),
+                 std::max(window.height(), titleRect.bottom() + opened.height()), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.drawPixmap(0, 0, window);
+    painter.fillRect(titleRect, QColor(58, 120, 194, 160));
+    painter.drawPixmap(titleRect.left(), titleRect.bottom() + 1, opened);
+    painter.end();
+    return image.save(QString::fromUtf16(path.c_str(), path.Length()), "PNG");
+}
+
+TPointF LastPopupPoint() { return lastPopupPoint(); }
 
 void SetPopupMenuChooser(std::function<TMenuItem*(const std::vector<TMenuItem*>&)> choose) {
     chooser() = std::move(choose);

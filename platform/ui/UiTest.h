@@ -28,7 +28,7 @@ void MouseUp(TControl* control, TPointF local, TMouseButton button = mbLeft, TSh
 void MouseMoveTo(TCommonCustomForm* form, TPointF client, TShiftState shift = {});
 void Click(TControl* control, TMouseButton button = mbLeft, TShiftState shift = {});
 void Click(TControl* control, TPointF local, TMouseButton button = mbLeft, TShiftState shift = {});
-void DoubleClick(TControl* control);
+void DoubleClick(TControl* control, TMouseButton button = mbLeft);
 // Press at `from`, move in steps, release at `to` (both in the form's client area).
 void Drag(TCommonCustomForm* form, TPointF from, TPointF to, int steps = 4);
 void Wheel(TControl* control, int delta, TShiftState shift = {});
@@ -46,6 +46,20 @@ void Later(std::function<void()> fn, int ms = 0);
 
 // Grabs the form's client area (controls and native children) to a PNG.
 bool GrabToPng(TCommonCustomForm* form, const UnicodeString& path);
+
+// Grabs the form's whole window, its menu bar included, to a PNG.
+bool GrabWindowToPng(TCommonCustomForm* form, const UnicodeString& path);
+// Chooses an item of a form's menu bar as the user does: the item runs once
+// the menu has closed (after the next ProcessEvents). False when the item
+// is not shown in the menu bar or is disabled there.
+bool ChooseMenuBarItem(TCommonCustomForm* form, TMenuItem* item);
+// Grabs the form's window with its menu bar and the index-th menu opened
+// below its title to a PNG.
+bool GrabMenuToPng(TCommonCustomForm* form, int index, const UnicodeString& path);
+
+// The screen point at which the last popup menu was shown (or answered by
+// the chooser below).
+TPointF LastPopupPoint();
 
 // Answers the next synchronous popup menus: `choose` gets each shown menu's
 // items and returns the one to choose (null dismisses). Empty: real menus.

@@ -31,11 +31,11 @@ MoPartEditValues sEditDeltaValues;
 
 const MoLayoutViewSettings* viewSettings() { return gOptions ? &gOptions->layoutViewSettings : nullptr; }
 
-long findCursor(const char16_t* name) { return gGxGuiShell ? gGxGuiShell->FindCursor(name) : 0; }
+GxCursorHandle findCursor(const char16_t* name) { return gGxGuiShell ? gGxGuiShell->FindCursor(name) : nullptr; }
 
-void releaseCursor(long& cursor) {
+void releaseCursor(GxCursorHandle& cursor) {
     if (gGxGuiShell) gGxGuiShell->ReleaseCursor(cursor);
-    cursor = 0;
+    cursor = nullptr;
 }
 
 } // namespace
@@ -92,7 +92,7 @@ void MoLayoutCore::initialize() {
 
 void MoLayoutCore::destroy() {
     MoGLContextLock lock;
-    for (long* cursor : {&cursorMove, &cursorRotate, &cursorScale, &cursorVertex, &cursorDot}) releaseCursor(*cursor);
+    for (GxCursorHandle* cursor : {&cursorMove, &cursorRotate, &cursorScale, &cursorVertex, &cursorDot}) releaseCursor(*cursor);
     gizmo.destroy();
     if (toolBar) toolBar->DeleteTexture();
     MoPartState::clearShaderCache();
@@ -230,7 +230,7 @@ std::uint32_t MoLayoutCore::makeExKeyShift(bool alt, bool shift, bool control) {
     return (alt ? EXKEY_ALT : 0u) | (shift ? EXKEY_SHIFT : 0u) | (control ? EXKEY_CTRL : 0u);
 }
 
-void MoLayoutCore::SetCursor(int standardCursor, long cursor) {
+void MoLayoutCore::SetCursor(int standardCursor, GxCursorHandle cursor) {
     requestedStandardCursor = standardCursor;
     requestedCursor = cursor;
     cursorRequested = true;

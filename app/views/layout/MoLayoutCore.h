@@ -18,6 +18,7 @@
 #include "app/foundation/MoEnums.h"
 #include "app/serialization/MoTreeNode.h"
 #include "app/serialization/MoVector.h"
+#include "app/shell/GxCursorHandle.h"
 #include "app/views/layout/LayoutGizmo.h"
 #include "app/views/layout/LayoutPartsSelecter.h"
 #include "app/views/layout/MoLayoutCamera.h"
@@ -98,7 +99,7 @@ public:
     bool checkExckeyShift(std::uint32_t keys) const { return (exKeyState & keys) != 0; }
     // Records a request the panel applies: a custom cursor handle, or a
     // standard cursor value with handle 0.
-    void SetCursor(int standardCursor, long cursor);
+    void SetCursor(int standardCursor, GxCursorHandle cursor);
 
     // ---- selection operations ----
     void changeTopSelectOnly();
@@ -372,10 +373,11 @@ public:
     MoVector3 editAnchor;   // the pressed point in the part's own coordinates
 
     // ---- cursors ----
-    long cursorMove = 0, cursorRotate = 0, cursorScale = 0, cursorVertex = 0, cursorDot = 0;
+    GxCursorHandle cursorMove = nullptr, cursorRotate = nullptr, cursorScale = nullptr, cursorVertex = nullptr,
+                   cursorDot = nullptr;
     std::atomic<bool> cursorRequested{false};
     int requestedStandardCursor = 0;
-    long requestedCursor = 0;
+    GxCursorHandle requestedCursor = nullptr;
 
     // Asks the render thread for a frame while the player is idle.
     std::atomic<bool> redrawRequested{false};

@@ -58,7 +58,7 @@ void MoLayoutCore::recvMouseDownEvent(MouseEvent button, float x, float y, std::
                                   gOptions->layoutViewSettings.guidelineSolid);
         std::int32_t cursor = -1;
         if (ruler.OnMouseDown(button == MOUSE_LEFT, button == MOUSE_RIGHT, trunc(x), trunc(y), p, cursor)) {
-            if (cursor != -1) SetCursor(cursor, 0);
+            if (cursor != -1) SetCursor(cursor, nullptr);
             return;
         }
     }
@@ -72,7 +72,7 @@ void MoLayoutCore::recvMouseDownEvent(MouseEvent button, float x, float y, std::
     panModifierDown = MoIsKeyPressing(MoVirtualKey::Space);
     if (button == MOUSE_MIDDLE || (button == MOUSE_LEFT && panModifierDown)) {
         mouseOperation = OP_PAN;
-        SetCursor(crHandPoint, 0);
+        SetCursor(crHandPoint, nullptr);
         return;
     }
     if (button != MOUSE_LEFT) return;
@@ -85,7 +85,7 @@ void MoLayoutCore::recvMouseDownEvent(MouseEvent button, float x, float y, std::
     // Vertex presses in deform editing and in weight editing.
     const bool deforming = state && isDeformEditingNow(state) && isDeformEditMode();
     if (deforming || (state && isManualWeightingNow(state) && isManualWeightMode() && isManualWeightEditable())) {
-        SetCursor(0, 0);
+        SetCursor(0, nullptr);
         if (hitVertexIndex != -1) {
             if (command || shift || alt) {
                 partsSelecter.addSelectVertices(hitVertexIndex, true);
@@ -219,17 +219,17 @@ void MoLayoutCore::recvMouseMoveEvent(float x, float y, std::uint32_t keys) {
     const float dx = (x - mouseLastPos.x) / zoom, dy = (y - mouseLastPos.y) / zoom;
 
     if (isDeformEditMode() || (isManualWeightMode() && isManualWeightEditable()))
-        SetCursor(0, 0);
+        SetCursor(0, nullptr);
     else if (isManualWeightMode())
-        SetCursor(0, checkExckeyShift(EXKEY_ALT) ? 0 : cursorDot);
+        SetCursor(0, checkExckeyShift(EXKEY_ALT) ? nullptr : cursorDot);
 
     switch (mouseOperation) {
     case OP_NONE: {
         std::int32_t cursor = -1;
         if (rulerTakesEvents(anime) && ruler.OnMouseMove(false, false, trunc(x), trunc(y), p, cursor)) {
-            if (cursor != -1) SetCursor(cursor, 0);
+            if (cursor != -1) SetCursor(cursor, nullptr);
         } else if (editMode == EDITMODE_NONE) {
-            if (!hitTestEditHandles(x, y, nullptr)) SetCursor(0, 0);
+            if (!hitTestEditHandles(x, y, nullptr)) SetCursor(0, nullptr);
         } else {
             gizmo.HitCheck(trunc(x), trunc(y), isSetupModeNow());
         }
@@ -237,7 +237,7 @@ void MoLayoutCore::recvMouseMoveEvent(float x, float y, std::uint32_t keys) {
     }
     case OP_PAN:
         camera.cameraPan(dx, dy);
-        SetCursor(crHandPoint, 0);
+        SetCursor(crHandPoint, nullptr);
         updateView();
         break;
     case OP_AREA_SELECT:
@@ -291,17 +291,17 @@ void MoLayoutCore::recvMouseUpEvent(MouseEvent button, float x, float y, std::ui
     if (rulerTakesEvents(anime) &&
         ruler.OnMouseUp(button == MOUSE_LEFT, button == MOUSE_RIGHT, trunc(x), trunc(y), p, cursor)) {
         applyGuideline();
-        if (cursor != -1) SetCursor(cursor, 0);
+        if (cursor != -1) SetCursor(cursor, nullptr);
     }
     if (button == MOUSE_MIDDLE) {
         mouseOperation = OP_NONE;
-        SetCursor(0, 0);
+        SetCursor(0, nullptr);
     }
     if (button == MOUSE_LEFT) {
         switch (mouseOperation) {
         case OP_PAN:
             mouseOperation = OP_NONE;
-            SetCursor(0, 0);
+            SetCursor(0, nullptr);
             break;
         case OP_DEFORM:
             commitPartEdit(currentPart, OP_DEFORM);

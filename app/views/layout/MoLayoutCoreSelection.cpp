@@ -343,7 +343,7 @@ bool MoLayoutCore::hitTestEditHandles(float x, float y, std::int32_t* operation)
     const double scaleRadius = rScale * LayoutCore::guiDrawScaling_() / zoom;
     MoPart* part = currentPart;
 
-    const auto hitWith = [&](int op, int standard, long cursor) {
+    const auto hitWith = [&](int op, int standard, GxCursorHandle cursor) {
         if (operation) *operation = op;
         SetCursor(standard, cursor);
         return true;
@@ -380,11 +380,11 @@ bool MoLayoutCore::hitTestEditHandles(float x, float y, std::int32_t* operation)
                 static const int tableB[8] = {crSizeNESW, crSizeNS, crSizeNWSE, crSizeWE,
                                               crSizeNESW, crSizeNS, crSizeNWSE, crSizeWE};
                 const bool mirrored = LayoutCore::getScaleSign(part) < 0.0f;
-                return hitWith(OP_SCALE_HANDLE_HIT, mirrored ? tableB[k] : tableA[k], 0);
+                return hitWith(OP_SCALE_HANDLE_HIT, mirrored ? tableB[k] : tableA[k], nullptr);
             }
         }
     }
-    if (MoPointInPolygonWinding(p, 4, c, nullptr)) return hitWith(OP_MOVE, crSizeAll, 0);
+    if (MoPointInPolygonWinding(p, 4, c, nullptr)) return hitWith(OP_MOVE, crSizeAll, nullptr);
     return false;
 }
 

@@ -236,8 +236,7 @@ void MoLayoutToolBar::Notify(Node* node, Event event) {
 void MoLayoutToolBar::Update() { playbackButtons[6]->Check(MoAnimePlayer::instance()->loop); }
 
 UnicodeString MoLayoutToolBar::shortcutNameFor(const UnicodeString& command) {
-    (void)command;
-    return UnicodeString();
+    return gGxGuiShell ? gGxGuiShell->GetShortCutTextForCommand(command, u"Layout") : UnicodeString();
 }
 
 void MoLayoutToolBar::SetXYPositon(float x, float y, const MoRgba<float>& colour) {

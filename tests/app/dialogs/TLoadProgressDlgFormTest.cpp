@@ -6,7 +6,6 @@
 #include "app/dialogs/TLoadProgressDlgForm.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoProjectOpen.h"
-#include "app/editing/MoVersionCompatibility.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoPath.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
@@ -161,7 +160,6 @@ TEST_F(LoadProgressForm, AProjectOpensUnderItWhileOtherWindowsRunNothing) {
     gOptions = &options;
     MoRecordingShellHost shell;
     MoRecordingMessagePresenter messages;
-    MoRegisterVersionCompatibilityCommands(shell);
 
     // Another window, clicked and typed into from a timer while the load
     // pumps its progress.

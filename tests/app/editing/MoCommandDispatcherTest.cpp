@@ -7,6 +7,10 @@
 #include "app/model/MoCellMapTexture.h"
 #include "app/settings/MoAutoBackup.h"
 
+#include "app/foundation/MoShellUtil.h"
+
+#include <algorithm>
+#include <fstream>
 #include <set>
 
 namespace {
@@ -96,6 +100,9 @@ TEST_F(MoDispatchRoute, CountsTheTextAsReceivedAndPassesTheParameter) {
     EXPECT_EQ(hosts.usageStats.commands,
               (std::vector<std::string>{"LoManualWeightBrushGroup@3", "LoManualWeightBrushGroup@abc",
                                         "LoManualWeightBrushGroup@99999999999"}));
+    EXPECT_EQ(hosts.starting("layout.ChangeManualWeightBrush"),
+              (std::vector<std::string>{"layout.ChangeManualWeightBrush(3)", "layout.ChangeManualWeightBrush(0)",
+                                        "layout.ChangeManualWeightBrush(2147483647)"}));
 }
 
 TEST_F(MoDispatchRoute, UnknownNamesAreLoggedWhateverTheOption) {
@@ -194,6 +201,43 @@ TEST(MoCommandTable, EveryNameBelongsToOneTestAndTestsAreNumberedOnce) {
         }
     }
     EXPECT_EQ(static_cast<int>(names.size()), count);
+    EXPECT_EQ(numbers.size(), 327u);
+    EXPECT_EQ(count, 385);
+}
+
+// The command names of a shipped resource: the Command attributes of the
+// key bindings, or the ID column of the tab-separated command text table.
+std::vector<std::string> commandsOf(const char16_t* resource, bool xml) {
+    std::ifstream in(toUtf8String(MoGetBundleResourcePath(resource)));
+    std::vector<std::string> commands;
+    std::string line;
+    const std::string attribute = "Command=\"";
+    while (std::getline(in, line)) {
+        if (xml) {
+            if (const auto at = line.find(attribute); at != std::string::npos) {
+                const auto start = at + attribute.size();
+                commands.push_back(line.substr(start, line.find('"', start) - start));
+            }
+        } else if (!line.empty() && line[0] != '#') {
+            const auto start = line.find('\t') + 1;
+            const std::string id = start ? line.substr(start, line.find('\t', start) - start) : std::string();
+            if (!id.empty()) commands.push_back(id);
+        }
+    }
+    return commands;
+}
+
+TEST(MoCommandTable, EveryBoundOrNamedCommandIsHandledOrKnownToBeLeftUnhandled) {
+    const std::vector<const char16_t*>& unhandled = MoCommandsLeftUnhandled();
+    EXPECT_FALSE(commandsOf(u"MoKeyBindings.xml", true).empty());
+    for (const auto& [resource, xml] : {std::pair{u"MoKeyBindings.xml", true}, std::pair{u"locale_commands", false}})
+        for (const std::string& command : commandsOf(resource, xml)) {
+            const UnicodeString name(command);
+            const bool known = std::any_of(unhandled.begin(), unhandled.end(),
+                                           [&](const char16_t* left) { return name == left; });
+            EXPECT_TRUE(MoFindCommandTest(name) || known) << command << " of " << toUtf8String(resource);
+        }
+    for (const char16_t* left : unhandled) EXPECT_EQ(MoFindCommandTest(left), nullptr) << toUtf8String(left);
 }
 
 }  // namespace

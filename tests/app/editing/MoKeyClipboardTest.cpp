@@ -1,3 +1,4 @@
+#include "MoAnotherEditor.h"
 #include "MoKeyEditTestScene.h"
 
 #include "app/foundation/MoClipboard.h"
@@ -7,12 +8,9 @@
 #include "app/model/MoKeyClipboardData.h"
 #include "app/model/MoUserData.h"
 
-#include <poll.h>
 #include <sys/mman.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdint>
 #include <vector>
 
@@ -156,49 +154,27 @@ TEST_F(KeyClipboardTest, BytesFromAnotherEditorPasteTheSameKeys) {
 TEST_F(KeyClipboardTest, KeysCopiedInAnotherProcessPasteTheSame) {
     MoPart* body = add(u"body");
     MoPart* other = add(u"other");
-    int ready[2], done[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    ASSERT_EQ(::pipe(done), 0);
-    const pid_t child = ::fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        ::close(ready[0]);
-        ::close(done[1]);
-        MoKeyframe* rot = key(body, K::ROTZ, 5, 33.0f);
-        rot->ipType = MoInterpolationType::bezier;
-        rot->curve.startT = 1.5f;
-        rot->curve.endV = -4.0f;
-        key(body, K::ROTZ, 8, -12.5f);
-        key(body, K::PRIO, 8, 7);
-        MoUserData note;
-        note.useString = true;
-        note.string = u"hand ✋";
-        key(body, K::USER, 5, note);
-        selectPartKey(body, 5);
-        selectPartKey(body, 8);
-        gEditOperations->CopyKeyframe(false, false, nullptr);
-        const char byte = 1;
-        bool written = ::write(ready[1], &byte, 1) == 1;
-        char ignored;
-        while (::read(done[0], &ignored, 1) > 0) {}   // until the parent closes its end
-        ::_exit(written ? 0 : 1);
-    }
-    ::close(ready[1]);
-    ::close(done[0]);
-    pollfd wait{ready[0], POLLIN, 0};
-    char byte = 0;
-    const bool copied = ::poll(&wait, 1, 20000) == 1 && ::read(ready[0], &byte, 1) == 1;
-    if (copied) {
-        EXPECT_EQ(MoClipboard::instance().type(), static_cast<int>(MoClassId::keyAndTimeList));
-        gEditOperations->PasteKeyframe(false, other, 10);
-    }
-    ::close(done[1]);
-    if (!copied) ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ::close(ready[0]);
+    const bool copied = MoWithAnotherEditor(
+        [&] {
+            MoKeyframe* rot = key(body, K::ROTZ, 5, 33.0f);
+            rot->ipType = MoInterpolationType::bezier;
+            rot->curve.startT = 1.5f;
+            rot->curve.endV = -4.0f;
+            key(body, K::ROTZ, 8, -12.5f);
+            key(body, K::PRIO, 8, 7);
+            MoUserData note;
+            note.useString = true;
+            note.string = u"hand ✋";
+            key(body, K::USER, 5, note);
+            selectPartKey(body, 5);
+            selectPartKey(body, 8);
+            gEditOperations->CopyKeyframe(false, false, nullptr);
+        },
+        [&] {
+            EXPECT_EQ(MoClipboard::instance().type(), static_cast<int>(MoClassId::keyAndTimeList));
+            gEditOperations->PasteKeyframe(false, other, 10);
+        });
     ASSERT_TRUE(copied);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
     EXPECT_EQ(floats(body, K::ROTZ).size(), 0u);   // the copied keys never existed here
     EXPECT_EQ(floats(other, K::ROTZ), (std::map<int, float>{{10, 33.0f}, {13, -12.5f}}));

@@ -5,7 +5,15 @@
 #include "tests/app/editing/MoTimelineSelectionFake.h"
 
 #include "app/editing/MoColorLabel.h"
+#include "app/foundation/MoClipboard.h"
+#include "app/foundation/MoModule.h"
+#include "app/foundation/MoSemaphore.h"
 #include "app/model/MoModel.h"
+
+#include "tests/app/editing/MoAnotherEditor.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -17,9 +25,116 @@ protected:
         selection.frame = 0;
         selection.count = 10;
         selection.displayed = {body, arm};
+        // A block of this test's own: tests run side by side as one user.
+        MoClipboard::sharedBlockName = MoClipboardBlockNameFor(::getuid()) + u"_" +
+                                       IntToStr(static_cast<int>(MoModule::GetPid()));
+        MoClipboard::instance().clear();
+    }
+    void TearDown() override {
+        MoClipboard::instance().clear();
+        ::shm_unlink(toUtf8String(MoSharedBuffer::systemName(MoClipboard::sharedBlockName,
+                                                               MoClipboard::kSharedBlockIndex)).c_str());
+        MoCommandScene::TearDown();
+    }
+    MoKeyframe* keyAt(MoAnime* anime, MoPart* part, MoAttributeKind kind, int frame) {
+        const MoPartAnime* partAnime = anime->anime(part);
+        const MoAttribute* t = partAnime ? partAnime->getAttribute(kind) : nullptr;
+        return t ? t->findKeyframe(frame) : nullptr;
     }
     MoTimelineSelectionFake selection;
 };
+
+using K = MoAttributeKind;
+using Ip = MoInterpolationType;
+
+TEST_F(MoKeyPartCommands, PasteKeyframeInsertInsertsExceptInTheSetupAnimation) {
+    struct Case {
+        const char* what;
+        MoAnime* anime;
+        std::vector<int> keysAfter;
+    };
+    const Case cases[] = {
+        {"an animation opens frames", walk, {2, 3, 6}},
+        {"the setup animation overwrites", setup, {2, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MoAnime* anime = c.anime;
+        {
+            MoUndoRecordingGuard recordingOff;
+            anime->anime(body)->attrKeyListDic_.erase(K::POSX);
+            keys(anime, body, K::POSX, {2, 5});
+        }
+        project->currentAnime_ = anime;
+        selection.partKeys = {{body, 2}};
+        run(u"CopyKeyframe");
+        selection.partKeys.clear();
+        selection.frame = 2;
+        run(u"PasteKeyframeInsert");
+        EXPECT_EQ(frames(anime, body, K::POSX), c.keysAfter);
+    }
+}
+
+TEST_F(MoKeyPartCommands, CurveParametersSkipALastKeyAndFlipPasteCyclesTheEntries) {
+    project->currentAttribute_ = K::POSX;
+    keys(walk, arm, K::POSX, {1, 3, 5});
+    keyAt(walk, arm, K::POSX, 1)->ipType = Ip::linear;
+    keyAt(walk, arm, K::POSX, 3)->ipType = Ip::bezier;
+    keyAt(walk, arm, K::POSX, 5)->ipType = Ip::hermite;
+    hosts.curveEditor.shownTrack = track(walk, arm, K::POSX);
+    hosts.curveEditor.selection = {5, 3, 1};   // the last key has no segment to copy
+    hosts.mainWindow.form = MoWindowId::curveEditor;
+    run(u"CopyCurveParam");
+    hosts.mainWindow.form = MoWindowId::mainForm;
+
+    keys(walk, body, K::POSX, {2, 4, 6});
+    selection.partKeys = {{body, 2}, {body, 4}, {body, 6}};
+    const int before = undoSteps();
+    run(u"FcChAtPasteCurveFlipParam");
+    EXPECT_EQ(undoSteps(), before + 1);
+    // Two entries over three keys: 0, 1, 0.
+    EXPECT_EQ(keyAt(walk, body, K::POSX, 2)->ipType, Ip::linear);
+    EXPECT_EQ(keyAt(walk, body, K::POSX, 4)->ipType, Ip::bezier);
+    EXPECT_EQ(keyAt(walk, body, K::POSX, 6)->ipType, Ip::linear);
+}
+
+TEST_F(MoKeyPartCommands, PastePartIntoTheSetupAnimationKeepsFrameZeroKeysOnly) {
+    keys(walk, arm, K::POSX, {0, 3, 7});
+    project->currentPart_ = arm;
+    selection.rows = {arm};
+    hosts.layout.selection = {arm};
+    run(u"CopyPart");
+    project->currentAnime_ = setup;
+    const size_t partsBefore = pack->model->getPartList().size();
+    run(u"PastePart");
+    const std::vector<MoPart*> parts = pack->model->getPartList();
+    ASSERT_EQ(parts.size(), partsBefore + 1);
+    for (MoPart* part : parts) {
+        SCOPED_TRACE(toUtf8String(part->name));
+        if (const MoPartAnime* partAnime = setup->anime(part)) {
+            for (const auto& [kind, t] : partAnime->attrKeyListDic_)
+                for (const auto& [time, key] : t->keyframeDic_) EXPECT_EQ(time, 0);
+        }
+    }
+}
+
+// Copy in one editor, paste in a second one of the same user.
+TEST_F(MoKeyPartCommands, KeysCopiedByAnotherEditorOfTheUserArePasted) {
+    const bool copied = MoWithAnotherEditor(
+        [&] {
+            keys(walk, body, K::ROTZ, {4, 6});
+            selection.partKeys = {{body, 4}, {body, 6}};
+            run(u"CopyKeyframe");
+        },
+        [&] {
+            project->currentPart_ = arm;
+            selection.frame = 1;
+            run(u"PasteKeyframe");
+        });
+    ASSERT_TRUE(copied);
+    EXPECT_TRUE(frames(walk, body, K::ROTZ).empty());
+    EXPECT_EQ(frames(walk, arm, K::ROTZ), (std::vector<int>{1, 3}));
+}
 
 TEST_F(MoKeyPartCommands, AddKeyframeOnSelectedPartKeysIsOneUndoStep) {
     selection.partKeys = {{body, 3}, {body, 7}, {arm, 3}, {arm, 7}};

@@ -6,6 +6,13 @@
 // empties it again.
 
 #include "app/editing/MoControllerHosts.h"
+#include "app/editing/MoFrameUndo.h"
+#include "app/editing/MoToolDialogHost.h"
+#include "app/effects/MoEffectFile.h"
+#include "app/foundation/MoGLContextLock.h"
+#include "app/model/MoAnimeRewriteUndo.h"
+#include "app/model/MoAttributeUndo.h"
+#include "app/serialization/MoVector.h"
 #include "app/foundation/MoUnicode.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoCell.h"
@@ -107,6 +114,17 @@ public:
     void treeExpandAllChildren() override { log_->add("timeline.treeExpandAllChildren"); }
     void toggleChartSelection(int f) override { log_->add("timeline.toggleChartSelection", f); }
     MoLabel* sliderLabel() const override { return label; }
+    void setFpsText(int fps) override { log_->add("timeline.setFpsText", fps); }
+    void treeFoldAllAttributeLines() override { log_->add("timeline.treeFoldAllAttributeLines"); }
+    void foldOrAllExpandPartType(bool fold, MoPartType type) override {
+        log_->add(std::string(fold ? "timeline.foldPartType" : "timeline.expandPartType"), static_cast<int>(type));
+    }
+    void partToggleVisibility() override { log_->add("timeline.partToggleVisibility"); }
+    void partToggleAllVisibility() override { log_->add("timeline.partToggleAllVisibility"); }
+    void partToggleExcludeVisibility() override { log_->add("timeline.partToggleExcludeVisibility"); }
+    void jumpToSourceAnime() override { log_->add("timeline.jumpToSourceAnime"); }
+    void returnTopParentAnime() override { log_->add("timeline.returnTopParentAnime"); }
+    void suppressPendingClick() override { log_->add("timeline.suppressPendingClick"); }
 
     int frame = 0;
     int last = 100;
@@ -138,6 +156,7 @@ public:
     void setCurveInterpolationType(MoInterpolationType type) override {
         log_->add("attribute.setCurveInterpolationType", static_cast<int>(type));
     }
+    void openToolWindow(MoAttributeKind kind) override { log_->add("attribute.openToolWindow", static_cast<int>(kind)); }
 
     int frame = 0;
 
@@ -170,11 +189,13 @@ public:
     }
     std::vector<MoPart*>& selectedParts() override { return selection; }
     void perform(MoLayoutCommand operation, int parameter) override {
+        glLockDepth = MoGLContextLock::Depth();
         log_->add("layout." + std::string(MoLayoutCommandName(operation)), parameter);
     }
     void recloneLayoutToolPopup() override { log_->add("layout.recloneLayoutToolPopup"); }
 
     std::vector<MoPart*> selection;
+    int glLockDepth = -1;   // of the last operation
 
 private:
     MoCallLog* log_;
@@ -197,6 +218,10 @@ public:
     UnicodeString fullPathOfSelection(bool) const override { return selectionPath; }
     UnicodeString selectedKindName() const override { return kindName; }
     UnicodeString selectedText() const override { return text; }
+    void renameObject(MoProjectItem* item, const UnicodeString& newText) override {
+        log_->add("sourceList.renameObject(" + MoCallLog::nameOf(item) + "," + toUtf8String(newText) + ")");
+    }
+    void suppressPendingClick() override { log_->add("sourceList.suppressPendingClick"); }
 
     MoProjectItem* selected = nullptr;
     UnicodeString selectionPath;
@@ -217,6 +242,19 @@ public:
     void onCellUpdate(MoCell* c) override { log_->add("sourceObject.onCellUpdate", c); }
     void onTimeChange(int f) override { log_->add("sourceObject.onTimeChange", f); }
     void onUVAnimeChange() override { log_->add("sourceObject.onUVAnimeChange"); }
+    void createCell(bool edit, bool askName) override {
+        log_->add("sourceObject.createCell(" + std::to_string(edit) + "," + std::to_string(askName) + ")");
+    }
+    void detachCell() override { log_->add("sourceObject.detachCell"); }
+    void inputCellPosSize() override { log_->add("sourceObject.inputCellPosSize"); }
+    void zoom(bool in, bool atPointer) override {
+        log_->add("sourceObject.zoom(" + std::to_string(in) + "," + std::to_string(atPointer) + ")");
+    }
+    void showGrid() override { log_->add("sourceObject.showGrid"); }
+    void toggleSnapToGrid() override { log_->add("sourceObject.toggleSnapToGrid"); }
+    void changeGridSize() override { log_->add("sourceObject.changeGridSize"); }
+    void changeGridColor() override { log_->add("sourceObject.changeGridColor"); }
+    void changeBGColor() override { log_->add("sourceObject.changeBGColor"); }
 
 private:
     MoCallLog* log_;
@@ -240,8 +278,22 @@ public:
         selection = cells;
         log_->add("cellList.setCellSelection", static_cast<int>(cells.size()));
     }
+    void editCell() override { log_->add("cellList.editCell"); }
+    int listMode() const override { return mode; }
+    void setListMode(int m) override {
+        mode = m;
+        log_->add("cellList.setListMode", m);
+    }
+    void selectUnreferencedCells() override { log_->add("cellList.selectUnreferencedCells"); }
+    void selectAllCells() override { log_->add("cellList.selectAllCells"); }
+    void clearTagFilter() override { log_->add("cellList.clearTagFilter"); }
+    bool hasTagFilter() const override { return tagFilter; }
+    void moveToTagFilter() override { log_->add("cellList.moveToTagFilter"); }
+    void suppressPendingClick() override { log_->add("cellList.suppressPendingClick"); }
 
     std::vector<MoCell*> selection;
+    int mode = 0;
+    bool tagFilter = false;
 
 private:
     MoCallLog* log_;
@@ -274,6 +326,13 @@ public:
         return hasKeySelection;
     }
     bool isShortcutkeyAcceptable() const override { return acceptsKeys; }
+    void addOrMoveKeyHere(float x, float y) override {
+        log_->add("curve.addOrMoveKeyHere(" + std::to_string(x) + "," + std::to_string(y) + ")");
+    }
+    void inputCurveParam() override { log_->add("curve.inputCurveParam"); }
+    void zoomKeysSelectedOrInPlaybackRange() override { log_->add("curve.zoomKeysSelectedOrInPlaybackRange"); }
+    void zoomAllKeys() override { log_->add("curve.zoomAllKeys"); }
+    void zoomChangeHV(int step, bool) override { log_->add("curve.zoomChangeHV", step); }
 
     MoAttribute* shownTrack = nullptr;
     bool hasKeySelection = true;
@@ -300,6 +359,12 @@ public:
     void onChangeAnimationCanvasSize(const MoIntPoint& size) override {
         log_->add(name_ + ".onChangeAnimationCanvasSize(" + std::to_string(size.x) + "x" + std::to_string(size.y) + ")");
     }
+    void changeBGColor() override { log_->add(name_ + ".changeBGColor"); }
+    void zoomIn() override { log_->add(name_ + ".zoomIn"); }
+    void zoomOut() override { log_->add(name_ + ".zoomOut"); }
+    void stop() override { log_->add(name_ + ".stop"); }
+    void play() override { log_->add(name_ + ".play"); }
+    void setLoop(bool loop) override { log_->add(name_ + ".setLoop", loop); }
 
 private:
     MoCallLog* log_;
@@ -320,6 +385,8 @@ public:
     bool canUndo() const override { return undoable; }
     bool canRedo() const override { return redoable; }
     bool isActiveForm() const override { return active; }
+    void undo() override { log_->add("weightPaint.undo"); }
+    void redo() override { log_->add("weightPaint.redo"); }
 
     bool undoable = false;
     bool redoable = false;
@@ -373,6 +440,14 @@ public:
     }
     bool isFullScreen() const override { return fullScreen; }
     void setFullScreen(bool on) override { fullScreen = on; }
+    bool isToolWindowVisible(MoWindowId window) const override { return shownTools.count(window) > 0; }
+    void showToolWindow(MoWindowId window, bool show) override {
+        if (show)
+            shownTools.insert(window);
+        else
+            shownTools.erase(window);
+        log_->add("main.showToolWindow(" + std::to_string(static_cast<int>(window)) + "," + std::to_string(show) + ")");
+    }
     void showUpdateCheckResult(bool succeeded, const UnicodeString&, bool silent) override {
         log_->add("main.showUpdateCheckResult(" + std::to_string(succeeded) + "," + std::to_string(silent) + ")");
     }
@@ -382,6 +457,7 @@ public:
     MoWindowId focusOwner = MoWindowId::none;
     std::set<std::string> visiblePanes;
     bool fullScreen = false;
+    std::set<MoWindowId> shownTools;
     UnicodeString windowCaption;
     int ver4 = -1;   // -1 until set
     std::deque<std::function<bool()>> deferred;
@@ -439,6 +515,29 @@ class MoFakeParticleEditor : public MoParticleEditorHost {
 public:
     explicit MoFakeParticleEditor(MoCallLog* log) : log_(log) {}
     void copyDataClear() override { log_->add("particle.copyDataClear"); }
+    void perform(MoParticleEditorOperation operation) override {
+        log_->add("particle." + std::string(MoParticleEditorOperationName(operation)));
+    }
+    UnicodeString currentNodeType() const override { return nodeType; }
+    UnicodeString currentNodeName() const override { return nodeName; }
+    void renameObjectByTree(const UnicodeString& name) override {
+        log_->add("particle.renameObjectByTree(" + toUtf8String(name) + ")");
+    }
+
+    UnicodeString nodeType;
+    UnicodeString nodeName;
+
+private:
+    MoCallLog* log_;
+};
+
+class MoFakeMeshEditor : public MoMeshEditorHost {
+public:
+    explicit MoFakeMeshEditor(MoCallLog* log) : log_(log) {}
+    void perform(MoMeshEditorOperation operation) override {
+        log_->add("mesh." + std::string(MoMeshEditorOperationName(operation)));
+    }
+    void open(MoCell* cell) override { log_->add("mesh.open", cell); }
 
 private:
     MoCallLog* log_;
@@ -490,11 +589,120 @@ public:
     }
     void openRenderingSettings() override { log_->add("dialogs.openRenderingSettings"); }
     void cellMapSettings(MoCellMap* cellMap) override { log_->add("dialogs.cellMapSettings", cellMap); }
+    // Runs duringPump as the box's own event loop would, then closes.
+    bool inputPopBox(const UnicodeString&, const UnicodeString&, const UnicodeString& defaultText, int maxLength,
+                     const PopBoxClose& onClose) override {
+        log_->add("dialogs.inputPopBox(" + toUtf8String(defaultText) + "," + std::to_string(maxLength) + ")");
+        if (duringPump) duringPump();
+        onClose(confirm, inputText);
+        return confirm;
+    }
+    void showAbout() override { log_->add("dialogs.showAbout"); }
+    // The animation dialogs keep what they were handed and answer from the
+    // fields below.
+    bool resizeAnimation(MoProject*, std::vector<MoProjectItem*>& objects, MoVector3& factors) override {
+        log_->add("dialogs.resizeAnimation(" + std::to_string(factors.x) + ")");
+        if (!confirm) return false;
+        factors = scale;
+        if (!chosenObjects.empty()) objects = chosenObjects;
+        return true;
+    }
+    bool optimizeKeys(MoProject*, std::vector<MoProjectItem*>& objects, MoKeyOptimizerParams& params) override {
+        log_->add("dialogs.optimizeKeys(" + std::to_string(params.kinds.size()) + ")");
+        if (!confirm) return false;
+        params.kinds = optimizerKinds;
+        if (!chosenObjects.empty()) objects = chosenObjects;
+        return true;
+    }
+    bool changeCellmapReference(MoProject*, std::vector<MoProjectItem*>* objects, MoCellmapReferenceChange& change,
+                                std::vector<MoAnime*>& chosen) override {
+        log_->add(std::string("dialogs.changeCellmapReference(") + (objects ? "list" : "selection") + "," +
+                  std::to_string(change.replaceMap.size()) + ")");
+        chosen = chosenAnimes;
+        return confirm;
+    }
+    bool scaleAnimationLength(MoProject*, std::vector<MoProjectItem*>& objects,
+                              MoAnimationLengthScalerParams& params) override {
+        log_->add("dialogs.scaleAnimationLength(" + std::to_string(params.scaleFactor) + ")");
+        if (!confirm) return false;
+        params.scaleFactor = scaleFactor;
+        if (!chosenObjects.empty()) objects = chosenObjects;
+        return true;
+    }
+    bool editSequence(const MoSequence& sequence, MoSequence& edited) override {
+        log_->add("dialogs.editSequence", &sequence);
+        if (editSequenceTo) editSequenceTo(edited);
+        return confirm;
+    }
+    bool selectTags(MoTagSelectorParams& params) override {
+        log_->add("dialogs.selectTags", static_cast<int>(params.items.size()));
+        if (onSelectTags) onSelectTags(params);
+        return confirm;
+    }
+    bool organizeTags(MoTagOrganizerParams& params) override {
+        log_->add("dialogs.organizeTags", static_cast<int>(params.vocabulary.size()));
+        if (onOrganizeTags) onOrganizeTags(params);
+        return confirm;
+    }
 
     bool confirm = true;
+    std::function<void()> duringPump;
+    MoVector3 scale{1.0f, 1.0f, 1.0f};
+    std::set<MoAttributeKind> optimizerKinds;
+    float scaleFactor = 100.0f;
+    std::vector<MoProjectItem*> chosenObjects;
+    std::vector<MoAnime*> chosenAnimes;
+    std::function<void(MoSequence&)> editSequenceTo;
+    std::function<void(MoTagSelectorParams&)> onSelectTags;
+    std::function<void(MoTagOrganizerParams&)> onOrganizeTags;
     UnicodeString inputText;
     MoRgba<unsigned char> pickedColor{0, 255, 0, 255};
     std::vector<MoAttributeKind> chosenKinds;
+
+private:
+    MoCallLog* log_;
+};
+
+// The tool windows; each is logged, the dialogs answer with confirm.
+class MoFakeToolDialogs : public MoToolDialogHost {
+public:
+    explicit MoFakeToolDialogs(MoCallLog* log) : log_(log) {}
+    void projectOptions(int mode, int page) override {
+        log_->add("tools.projectOptions(" + std::to_string(mode) + "," + std::to_string(page) + ")");
+    }
+    bool oldVersionExporter(MoOldVersionExporterSettings&) override {
+        log_->add("tools.oldVersionExporter");
+        return confirm;
+    }
+    bool deprecatedFeaturesConverter(MoDeprecatedFeaturesConverterSettings&) override {
+        log_->add("tools.deprecatedFeaturesConverter");
+        return confirm;
+    }
+    bool projectOptimizer(MoProjectOptimizer::Option& option) override {
+        log_->add("tools.projectOptimizer");
+        if (confirm && optimizeWith) optimizeWith(option);
+        return confirm;
+    }
+    bool selectFolder(const UnicodeString&, UnicodeString& folder) override {
+        log_->add("tools.selectFolder(" + toUtf8String(folder) + ")");
+        if (!confirm || chosenFolder.IsEmpty()) return false;
+        folder = chosenFolder;
+        return true;
+    }
+    void backupSettings(MoBackupSettings&) override { log_->add("tools.backupSettings"); }
+    void multiAnimation() override { log_->add("tools.multiAnimation"); }
+    void spriteSheet() override { log_->add("tools.spriteSheet"); }
+    void updateWindow() override { log_->add("tools.updateWindow"); }
+    void updateSettings() override { log_->add("tools.updateSettings"); }
+    void sendLogSettings() override { log_->add("tools.sendLogSettings"); }
+    void instanceList() override { log_->add("tools.instanceList"); }
+    void openEffectFile(MoEffectFile* effect) override {
+        log_->add("tools.openEffectFile", effect);
+    }
+
+    bool confirm = true;
+    UnicodeString chosenFolder;
+    std::function<void(MoProjectOptimizer::Option&)> optimizeWith;
 
 private:
     MoCallLog* log_;
@@ -521,6 +729,8 @@ public:
         hosts.player = &player;
         hosts.usageStats = &usageStats;
         hosts.dialogs = &dialogs;
+        hosts.meshEditor = &meshEditor;
+        hosts.toolDialogs = &toolDialogs;
     }
     ~MoRecordingHosts() { MoGetControllerHosts() = MoControllerHosts(); }
     MoRecordingHosts(const MoRecordingHosts&) = delete;
@@ -543,4 +753,6 @@ public:
     MoFakePlayer player{this};
     MoFakeUsageStats usageStats{this};
     MoFakeDialogs dialogs{this};
+    MoFakeMeshEditor meshEditor{this};
+    MoFakeToolDialogs toolDialogs{this};
 };

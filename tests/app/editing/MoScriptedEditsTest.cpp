@@ -7,6 +7,7 @@
 #include "MoTimelineSelectionFake.h"
 
 #include "app/editing/MoAnimePlayerHost.h"
+#include "app/editing/MoCommandDispatcher.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/serialization/MoGlobalUndoBuffer.h"
@@ -276,6 +277,90 @@ TEST_F(MoScriptedEditsTest, UndoingEditsOfEveryKindWritesEveryDocumentAsBefore) 
     const Written after = written();
     for (const char* path : {"hero.moae", "villain.moae", "body.moce", "moves.moqe"}) EXPECT_NE(after.at(path), before.at(path)) << path;
     expectHistoryRestores(before, after);
+}
+
+// The same kind of session as the user gives it: command names through the
+// dispatcher, with the windows and dialogs answering, then "Undo" until
+// nothing is left and "Redo" until everything is back.
+TEST_F(MoScriptedEditsTest, UndoingASessionOfCommandsWritesEveryDocumentAsBefore) {
+    MoProject& p = *gController.getProject();
+    MoAnime* walk = buildBaseline();
+    ASSERT_NE(walk, nullptr);
+    MoSequencePack* moves = p.sequencepacks_.at(u"moves.moqe");
+    MoPart* torso = part(u"torso");
+    MoPart* arm = part(u"arm");
+    gController.SetCurrentPart(torso, K::invalid, false);
+    const Written before = written();
+    MoCommandDispatcher dispatcher;
+    const auto run = [&dispatcher](const char16_t* command) { dispatcher.dispatchCommand(command); };
+    const auto runDeferred = [&](const char16_t* command, const char16_t* entered) {
+        hosts.dialogs.inputText = entered;
+        run(command);
+        hosts.mainWindow.drainDeferred();
+    };
+
+    // Parts and keys.
+    run(u"AddPart");
+    timeline.partKeys = {{torso, 3}, {arm, 8}};
+    run(u"AddKeyframe");
+    timeline.partKeys = {{torso, 2}};
+    run(u"CopyKeyframe");
+    timeline.partKeys = {{arm, 9}};
+    run(u"PasteKeyframe");
+    timeline.partKeys.clear();
+    timeline.rows = {arm};
+    timeline.active = arm;
+    gController.SetCurrentPart(arm, K::invalid, false);
+    run(u"CopyPart");
+    run(u"PastePart");
+    run(u"HidePart");
+    run(u"LockPart");
+    run(u"SetPartColorLabelGreen");
+    timeline.rows.clear();
+    timeline.active = nullptr;
+
+    // Names, through the deferred name box.
+    gController.SetCurrentPart(torso, K::invalid, false);
+    runDeferred(u"RenamePart", u"chest");
+    hosts.sourceList.selected = walk;
+    runDeferred(u"RenameAnimation", u"stroll");
+    gController.SetCurrentCellMap(body(), true);
+    gController.SetCurrentCell(body()->findCellByName(u"b"), true);
+    runDeferred(u"RenameCell", u"boot");
+
+    // Cells, frames, labels, the animation and sequences.
+    hosts.cellList.selection = {body()->findCellByName(u"a")};
+    run(u"DuplicateCell");
+    timeline.partKeys = {{torso, 4}, {torso, 5}};
+    run(u"DeleteFrame");
+    timeline.partKeys.clear();
+    run(u"InsertFrame");
+    hosts.dialogs.inputText = u"step";
+    run(u"AddLabel");
+    hosts.dialogs.scale = MoVector3(2.0f, 0.5f, 1.0f);
+    run(u"ResizeAnimation");
+    run(u"DuplicateAnimation");
+    run(u"AddAnimation");
+    p.currentSequencePack_ = moves;
+    p.currentSequence_ = moves->sequence(u"intro");
+    run(u"AddSequence");
+    run(u"DuplicateSequence");
+
+    const Written after = written();
+    for (const char* path : {"hero.moae", "body.moce", "moves.moqe"}) EXPECT_NE(after.at(path), before.at(path)) << path;
+    EXPECT_EQ(walk->name, u"stroll");
+
+    int steps = 0;
+    for (; gUndoBuffer->isUndoable() && steps < 200; ++steps) run(u"Undo");
+    EXPECT_EQ(steps, 19);   // one for each command that edits
+    expectSame(written(), before);
+    for (int redone = 0; redone < steps; ++redone) run(u"Redo");
+    EXPECT_FALSE(gUndoBuffer->isRedoable());
+    Written again = written();
+    again.erase("project");
+    Written edited = after;
+    edited.erase("project");
+    expectSame(again, edited);
 }
 
 } // namespace

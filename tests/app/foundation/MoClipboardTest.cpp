@@ -300,3 +300,10 @@ TEST_F(MoClipboardTest, CorruptBlockOfALiveEditorDecodesToNothing) {
     close(fd);
     other.exit();
 }
+
+TEST(MoClipboardBlockName, EachUserHasABlockOfItsOwn) {
+    EXPECT_EQ(MoClipboardBlockNameFor(::getuid()), MoClipboardBlockNameFor(::getuid()));
+    EXPECT_NE(MoClipboardBlockNameFor(1000), MoClipboardBlockNameFor(1001));
+    EXPECT_NE(MoClipboardBlockNameFor(0), MoClipboardBlockNameFor(10));
+    EXPECT_NE(MoClipboardBlockNameFor(1), MoClipboardBlockNameFor(11));
+}

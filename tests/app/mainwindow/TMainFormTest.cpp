@@ -1,11 +1,14 @@
-// The least main window: an empty top-level window that takes the instance
-// slot and starts the splash job, hidden.
+// The least main window: a top-level window that takes the instance slot,
+// starts the splash job (hidden) and the GUI shell with its menu bar and main
+// tool bar.
 #include "app/mainwindow/TMainForm.h"
 
 #include "app/dialogs/MoMessageDialog.h"
 #include "app/foundation/TLoadProgressDlg.h"
-
+#include "app/shell/GxGuiShell.h"
 #include "app/shell/MoSplash.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/UiTest.h"
 #include "tests/app/shell/MoShellTestSupport.h"
@@ -14,7 +17,7 @@
 
 #include <filesystem>
 
-TEST(TMainForm, IsAnEmptyTopLevelWindowGrabbedForReview) {
+TEST(TMainForm, ShowsTheShellsMenuBarAndMainToolBarGrabbedForReview) {
     MoOwnInstanceList instances;
     Application->Initialize();
     MainForm = new TMainForm(nullptr);
@@ -29,6 +32,13 @@ TEST(TMainForm, IsAnEmptyTopLevelWindowGrabbedForReview) {
     MoUiTest::ProcessEvents();
     EXPECT_EQ(MainForm->Caption(), u"Motiloom");
     EXPECT_EQ(MainForm->ClientWidth(), 1280);
+    ASSERT_NE(gGxGuiShell, nullptr) << "the shell started";
+    ASSERT_EQ(MainForm->MainMenu1->ItemsCount(), 8);
+    EXPECT_EQ(MainForm->MainMenu1->Items(0)->Text(), u"Motiloom") << "the program's own menu";
+    int buttons = 0;
+    for (int i = 0; i < MainForm->MainToolBar->ControlsCount(); ++i)
+        buttons += dynamic_cast<TSpeedButton*>(MainForm->MainToolBar->Controls(i)) != nullptr;
+    EXPECT_EQ(buttons, 6);
     const UnicodeString folder = UnicodeString(MO_ARTIFACT_DIR) + u"/forms";
     std::filesystem::create_directories(folder.ToUtf8());
     const UnicodeString path = folder + u"/MainForm.png";
@@ -40,4 +50,5 @@ TEST(TMainForm, IsAnEmptyTopLevelWindowGrabbedForReview) {
     EXPECT_EQ(SplashForm == nullptr || !SplashForm->Visible(), true);
     MainForm->Free();
     EXPECT_EQ(MainForm, nullptr);
+    EXPECT_EQ(gGxGuiShell, nullptr) << "destroyed with the main window";
 }

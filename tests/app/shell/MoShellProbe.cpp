@@ -17,6 +17,7 @@
 //     then a segmentation fault on the user-interface thread or a worker.
 #include "app/editing/MoController.h"
 #include "app/foundation/MoException.h"
+#include "app/foundation/MoRecordingShellHost.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
@@ -114,7 +115,7 @@ int crash(int argc, char** argv) {
     MoLoadTextResource(u"locale_texts", texts);
     gTextResourceManager = TextResourceManager::newInstance();
     gTextResourceManager->initWithMemory(texts.data(), static_cast<int>(texts.size()), static_cast<MoLanguage>(1), true);
-    GxGuiShell shell;
+    MoRecordingShellHost shell;
     gOptions = new MoOptions;
     gOptions->backupSettings.performWhenCrashed = std::strcmp(argv[3], "backup") == 0;
     auto* project = new MoProject(getProductDataFolder(false) + u"/work/hero.mopj");

@@ -162,4 +162,33 @@ TEST(Canvas, TiledBitmapAndGradientFills) {
     EXPECT_GT(right, 225);
 }
 
+TEST(Canvas, RadialGradientsRunFromTheRimToTheCentre) {
+    Scene s;
+    TBrush radial(TBrushKind::Gradient);
+    TGradient g;
+    g.Style = TGradientStyle::Radial;
+    g.Points = {{TAlphaColors::Black, 0}, {TAlphaColors::White, 1}};
+    radial.SetGradient(g);
+    s.c->FillRect({0, 0, 40, 40}, 0, 0, 0, 1, &radial);
+    s.end();
+    EXPECT_GT(TAlphaColorRec(s.bitmap.Pixel(20, 20)).R(), 225) << "offset 1 at the centre";
+    EXPECT_LT(TAlphaColorRec(s.bitmap.Pixel(20, 1)).R(), 30) << "offset 0 at the rim";
+}
+
+TEST(Canvas, GradientColoursInterpolateChannelByChannel) {
+    TGradient g;
+    g.Points = {{0x00000000, 0}, {0xFFFFFFFF, 0.5f}, {0xFF00FF00, 1}};
+    struct Case {
+        float offset;
+        TAlphaColor color;
+    } cases[] = {{-1, 0x00000000}, {0, 0x00000000}, {0.25f, 0x7F7F7F7F}, {0.5f, 0xFFFFFFFF},
+                 {0.75f, 0xFF7FFF7F}, {1, 0xFF00FF00}, {2, 0xFF00FF00}};
+    for (const Case& c : cases) EXPECT_EQ(g.InterpolateColor(c.offset), c.color) << c.offset;
+    // Two points at one offset: past it, the later one's colour.
+    g.Points = {{0x00000000, 0}, {0x80FFFFFF, 0}, {0x80FFFFFF, 1}};
+    EXPECT_EQ(g.InterpolateColor(0.5f), 0x80FFFFFFu);
+    g.Points.clear();
+    EXPECT_EQ(g.InterpolateColor(0.5f), 0u);
+}
+
 }  // namespace

@@ -372,6 +372,30 @@ TEST(Popup, PopupBoxChoosesFromItsTexts) {
     EXPECT_EQ(changes, 1);
 }
 
+TEST(ComboBox, ItemsAddedAsObjectsKeepTheirOrderAndReturnOpensTheList) {
+    TForm form(nullptr);
+    auto* box = make<TComboBox>(form);
+    box->SetBounds(0, 0, 100, 22);
+    for (const char16_t* text : {u"One", u"Two", u"Three", u"Four", u"Five", u"Six"}) {
+        auto* item = new TListBoxItem(&form);
+        item->SetText(text);
+        box->AddObject(item);
+    }
+    ASSERT_EQ(box->Count(), 6);
+    EXPECT_EQ(box->ListItems(3)->Text(), u"Four");
+    EXPECT_EQ(box->ListItems(5)->Text(), u"Six");
+    form.Show();
+    box->SetFocus();
+    std::vector<Word> seen;
+    box->OnKeyDown = [&](TObject*, Word& key, char16_t&, TShiftState) { seen.push_back(key); };
+    MoUiTest::KeyPress(&form, vkReturn);
+    ASSERT_TRUE(box->IsDroppedDown());
+    // The keys of the open list reach the combo box's handler; Escape closes it.
+    MoUiTest::KeyPress(box->ListBox()->Root(), vkEscape);
+    EXPECT_FALSE(box->IsDroppedDown());
+    EXPECT_EQ(seen, (std::vector<Word>{vkReturn, vkEscape}));
+}
+
 TEST(ListBox, ClicksSelectChecksToggleAndSortKeepsTheSelection) {
     TForm form(nullptr);
     form.SetClientWidth(200);

@@ -3,6 +3,7 @@
 #include "platform/ui/FormImpl.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
+#include "platform/ui/Menus.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -81,6 +82,41 @@ TEST(Keys, ModifiersAndButtonsMapToTheShiftRoles) {
     for (const Case& c : cases)
         EXPECT_EQ(MoShiftFromQt(c.modifiers, c.buttons), c.shift)
             << "modifiers 0x" << std::hex << int(c.modifiers) << " buttons 0x" << int(c.buttons);
+}
+
+TEST(Keys, ShortcutTextsReadBackToTheirCodes) {
+    struct Case {
+        const char* what;
+        const char16_t* text;
+        TShortCut shortcut;
+    } cases[] = {
+        {"a letter", u"Z", 0x5A},
+        {"letter case does not matter", u"esc", vkEscape},
+        {"Command role", u"Ctrl+Z", scCommand | 0x5A},
+        {"Control role", u"Meta+F2", scCtrl | (vkF1 + 1)},
+        {"every modifier", u"Ctrl+Meta+Alt+Shift+S", scCommand | scCtrl | scAlt | scShift | 0x53},
+        {"Escape by both names", u"Escape", vkEscape},
+        {"Return", u"Return", vkReturn},
+        {"Enter", u"Enter", vkReturn},
+        {"Tab", u"Tab", vkTab},
+        {"Home", u"Home", vkHome},
+        {"End", u"End", vkEnd},
+        {"page up", u"PgUp", vkPrior},
+        {"page down by its long name", u"PageDown", vkNext},
+        {"Insert", u"Ins", vkInsert},
+        {"Delete", u"Delete", vkDelete},
+        {"F12", u"F12", vkF12},
+        {"keypad plus", u"Num +", vkAdd},
+        {"a punctuation key", u"Shift+]", scShift | vkRightBracket},
+        {"a made-up word", u"Banana", 0},
+        {"an unknown modifier", u"Hyper+Z", 0},
+        {"a modifier alone", u"Ctrl+", 0},
+        {"nothing", u"", 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TextToShortCut(c.text), c.shortcut) << c.what;
+    // What the menus show reads back to the same code.
+    for (TShortCut s : {scCommand | 0x5A, scShift | vkF1, scAlt | vkLeft, scCtrl | scCommand | vkPrior})
+        EXPECT_EQ(TextToShortCut(ShortCutToText(s)), s) << ShortCutToText(s).ToUtf8();
 }
 
 TEST(Keys, TheSpaceKeyIsHeldFromItsPressToItsReleaseOrTheLossOfFocus) {

@@ -70,6 +70,15 @@ TEST(MainMenu, AResourceMenuBecomesTheWindowsMenuBar) {
     file->actions()[0]->trigger();
     MoUiTest::ProcessEvents();
     EXPECT_EQ(opened, 1) << "the item runs once the menu has closed";
+    // Changes of items in one turn of the event loop rebuild the bar once.
+    open->SetEnabled(false);
+    open->SetText(u"Open File");
+    EXPECT_EQ(form.impl().widget->menuBar(), bar) << "not yet rebuilt";
+    MoUiTest::ProcessEvents();
+    QMenuBar* rebuilt = form.impl().widget->menuBar();
+    ASSERT_NE(rebuilt, bar);
+    EXPECT_FALSE(rebuilt->actions()[0]->menu()->actions()[0]->isEnabled());
+    EXPECT_EQ(rebuilt->actions()[0]->menu()->actions()[0]->text(), QString("Open File\tCtrl+O"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "platform/ui/FormImpl.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Platform.h"
+#include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
 
 #include <QMouseEvent>
@@ -41,6 +42,45 @@ TEST(Platform, AWindowLevelBelongsToItsFormAlone) {
     form = std::make_unique<TForm>(nullptr);
     EXPECT_EQ(MoGetWindowLevel(form.get()), TMoWindowLevel::Normal);
     EXPECT_EQ(MoGetWindowLevel(nullptr), TMoWindowLevel::Normal);
+}
+
+TEST(Platform, AComponentReferenceReadsNullOnceTheComponentIsGone) {
+    TForm form(nullptr);
+    auto* button = new TButton(&form);
+    TComponentRef<TButton> ref(button);
+    EXPECT_EQ(ref.Get(), button);
+    TComponentRef<TButton> copy = ref;
+    delete button;
+    EXPECT_EQ(ref.Get(), nullptr);
+    EXPECT_EQ(copy.Get(), nullptr);
+    EXPECT_EQ(TComponentRef<TButton>().Get(), nullptr);
+    // Children destroyed with their form go too.
+    auto owner = std::make_unique<TForm>(nullptr);
+    auto* child = new TButton(owner.get());
+    child->SetParent(owner.get());
+    TComponentRef<TButton> childRef(child);
+    owner.reset();
+    EXPECT_EQ(childRef.Get(), nullptr);
+}
+
+TEST(Platform, ToolTipRectanglesAnswerByPointNewestFirstUntilRemoved) {
+    TForm form(nullptr);
+    const int a = MoAddToolTipRect(&form, {0, 0, 30, 30}, u"Undo (Ctrl+Z)");
+    const int b = MoAddToolTipRect(&form, {20, 0, 50, 30}, u"Redo");
+    EXPECT_NE(a, 0);
+    EXPECT_NE(a, b);
+    UnicodeString text;
+    EXPECT_TRUE(MoToolTipAt(&form, {5, 5}, text));
+    EXPECT_EQ(text, u"Undo (Ctrl+Z)");
+    EXPECT_TRUE(MoToolTipAt(&form, {25, 5}, text));
+    EXPECT_EQ(text, u"Redo") << "the newer rectangle lies on top";
+    EXPECT_FALSE(MoToolTipAt(&form, {50, 5}, text)) << "the right edge is outside";
+    MoRemoveToolTip(&form, b);
+    MoRemoveToolTip(&form, b);
+    EXPECT_TRUE(MoToolTipAt(&form, {25, 5}, text));
+    EXPECT_EQ(text, u"Undo (Ctrl+Z)");
+    TForm other(nullptr);
+    EXPECT_FALSE(MoToolTipAt(&other, {5, 5}, text));
 }
 
 TEST(Platform, MinimisedStateIsReadableFromAnotherThread) {

@@ -41,7 +41,7 @@ protected:
         viewSize(800, 600);
         evaluate();
         // The command of the GUI shell: a bone as the current part's last child.
-        shell.RegisterCommand(u"AddBonePart", [] {
+        shell.onCommand(u"AddBonePart", [] {
             gEditOperations->CreatePart(u"bone", T::armature, gController.getPart_(), MoTreeInsertPosition::LastChild,
                                         nullptr, nullptr, nullptr);
         });
@@ -146,7 +146,7 @@ TEST_F(LayoutAddPartTest, BonesPointAtThePointer) {
     EXPECT_EQ(bone->boneLength, 0);
 
     // Without a new child the command made nothing.
-    shell.RegisterCommand(u"AddBonePart", [] {});
+    shell.onCommand(u"AddBonePart", [] {});
     EXPECT_EQ(core.addBone(LayoutCore::currentDecoder(), state(root), MoVector2(10, 10)), nullptr);
 }
 

@@ -4,6 +4,7 @@
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/undo/MoUndoBuffer.h"
+#include "app/foundation/MoFile.h"
 #include "app/foundation/MoGLContextLock.h"
 #include "app/gl/MoGLHosts.h"
 #include "app/gl/MoGLTask.h"
@@ -19,6 +20,7 @@
 #include "app/model/MoProject.h"
 #include "app/playback/MoAnimeDecoder.h"
 #include "app/playback/MoAnimePlayer.h"
+#include "app/shell/GxGuiShell.h"
 #include "app/views/layout/MoLayoutView.h"
 #include "platform/gl/MoGLPlatform.h"
 
@@ -29,6 +31,7 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -46,6 +49,24 @@ void addKey(MoAnime* anime, MoPart* part, MoAttributeKind kind, int frame, T val
 }
 
 } // namespace
+
+LayoutShellRun::LayoutShellRun() {
+    ensureProductDataFolder(false);
+    GxGuiShell::InitParam param;
+    param.onDispatchCommand = [this](const UnicodeString& command) {
+        if (auto it = handlers.find(command); it != handlers.end()) it->second();
+    };
+    EXPECT_TRUE(GxGuiShell::Init(param));
+}
+
+void LayoutShellRun::onCommand(const UnicodeString& command, std::function<void()> handler) {
+    handlers[command] = std::move(handler);
+}
+
+LayoutShellRun::~LayoutShellRun() {
+    GxGuiShell::Destroy();
+    GxGuiShell::ResetForTest();
+}
 
 LayoutCanvasScene::LayoutCanvasScene()
     : holder((gOptions = &options, std::make_unique<MoLayoutCoreHolder>())), core(*holder->core()) {

@@ -13,16 +13,31 @@
 #include "app/model/MoKeyValue.h"
 #include "app/foundation/MoEnums.h"
 #include "app/settings/MoOptions.h"
-#include "app/shell/GxGuiShell.h"
 #include "app/views/layout/MoLayoutCore.h"
+#include "platform/rtl/UnicodeString.h"
 #include "tests/app/editing/MoRecordingHosts.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+// The GUI shell started with no main window, for the canvas's own cursors
+// and the commands it runs; stopped and reset with the scene. The commands
+// go to the handlers given here in place of the command dispatcher.
+struct LayoutShellRun {
+    LayoutShellRun();
+    ~LayoutShellRun();
+    LayoutShellRun(const LayoutShellRun&) = delete;
+    LayoutShellRun& operator=(const LayoutShellRun&) = delete;
+    void onCommand(const UnicodeString& command, std::function<void()> handler);
+
+    std::map<UnicodeString, std::function<void()>> handlers;
+};
 
 class MoAnimePack;
 class MoGLOffscreenHost;
@@ -71,7 +86,7 @@ protected:
     int undoSteps() const;
 
     MoOptions options;
-    GxGuiShell shell;
+    LayoutShellRun shell;
     MoGlobalUndoBuffer undoOrder{20};
     MoCallLog log;
     MoFakeTimeline timeline{&log};

@@ -55,12 +55,12 @@ TEST_F(LayoutCoreTest, ModifierBitsCursorRequestsAndTheBoneLock) {
     EXPECT_TRUE(core.checkExckeyShift(EXKEY_SHIFT | EXKEY_CTRL));
     EXPECT_FALSE(core.checkExckeyShift(EXKEY_ALT));
 
-    core.SetCursor(-21, 0);
+    core.SetCursor(-21, nullptr);
     core.SetCursor(0, core.cursorDot);
     EXPECT_TRUE(core.cursorRequested);
     EXPECT_EQ(core.requestedStandardCursor, 0);
     EXPECT_EQ(core.requestedCursor, core.cursorDot);
-    EXPECT_NE(core.cursorDot, 0) << "the shell defines the canvas cursors";
+    EXPECT_NE(core.cursorDot, nullptr) << "the shell defines the canvas cursors";
 
     open();
     options.layoutViewSettings.boneCreateMode = true;

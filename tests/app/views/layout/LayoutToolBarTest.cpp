@@ -8,6 +8,7 @@
 #include "app/model/MoProject.h"
 #include "app/playback/MoAnimeDecoder.h"
 #include "app/playback/MoAnimePlayer.h"
+#include "app/shell/GxGuiShell.h"
 #include "app/views/layout/MoLayoutToolBar.h"
 #include "tests/app/views/layout/LayoutCanvasScene.h"
 
@@ -103,10 +104,10 @@ TEST_F(LayoutToolBarTest, ControlsActOnPlayerCanvasAndController) {
     bar->Update();
     click(521, 576);
     EXPECT_FALSE(player->loop);
-    EXPECT_FALSE(shell.IsCommandChecked(u"AnimeToggleLoop"));
+    EXPECT_FALSE(gGxGuiShell->IsCommandChecked(u"AnimeToggleLoop"));
     click(521, 576);
     EXPECT_TRUE(player->loop);
-    EXPECT_TRUE(shell.IsCommandChecked(u"AnimeToggleLoop"));
+    EXPECT_TRUE(gGxGuiShell->IsCommandChecked(u"AnimeToggleLoop"));
 
     // The mode button switches, and is counted.
     click(50, 86);
@@ -172,10 +173,10 @@ TEST_F(LayoutToolBarTest, InformationLinesTakeTheProjectsDigitsSafely) {
         int digits;
         const char* position;
     } cases[] = {
-        {"two", 2, "() XY Position ( 12.50, -3.00 )"},
-        {"none: width four", 0, "() XY Position (   12,   -3 )"},
-        {"below zero reads as none", -3, "() XY Position (   12,   -3 )"},
-        {"forty reads as nine", 40, "() XY Position ( 12.500000000, -3.000000000 )"},
+        {"two", 2, "(W) XY Position ( 12.50, -3.00 )"},
+        {"none: width four", 0, "(W) XY Position (   12,   -3 )"},
+        {"below zero reads as none", -3, "(W) XY Position (   12,   -3 )"},
+        {"forty reads as nine", 40, "(W) XY Position ( 12.500000000, -3.000000000 )"},
     };
     for (const Case& c : cases) {
         project->settings_.useDecimalDigit = c.digits;
@@ -184,9 +185,9 @@ TEST_F(LayoutToolBarTest, InformationLinesTakeTheProjectsDigitsSafely) {
     }
     project->settings_.useDecimalDigit = 3;
     bar->SetXYScale(1.0f, 0.5f, white);
-    EXPECT_EQ(text(bar->scaleLabel), "() XY Scale ( 1.000, 0.500 )");
+    EXPECT_EQ(text(bar->scaleLabel), "(R) XY Scale ( 1.000, 0.500 )");
     bar->SetRotationZ(-90.0f, white);
-    EXPECT_EQ(text(bar->rotationLabel), "() Z Rotation ( -90.000 )");
+    EXPECT_EQ(text(bar->rotationLabel), "(E) Z Rotation ( -90.000 )");
 }
 
 TEST_F(LayoutToolBarTest, TheLineTheArrowKeysChangeTakesTheGizmoColour) {
@@ -200,12 +201,12 @@ TEST_F(LayoutToolBarTest, TheLineTheArrowKeysChangeTakesTheGizmoColour) {
     EXPECT_TRUE(same(bar->rotationLabel->textColor, gizmo));
     EXPECT_TRUE(same(bar->positionLabel->textColor, white));
     EXPECT_TRUE(same(bar->scaleLabel->textColor, white));
-    EXPECT_EQ(text(bar->positionLabel), "() XY Position ( 0.00, 0.00 )") << "nothing selected";
+    EXPECT_EQ(text(bar->positionLabel), "(W) XY Position ( 0.00, 0.00 )") << "nothing selected";
 
     select({part}, part);
     core.updateInformationControl();
-    EXPECT_EQ(text(bar->positionLabel), "() XY Position ( 7.00, 0.00 )");
-    EXPECT_EQ(text(bar->rotationLabel), "() Z Rotation ( 30.00 )");
+    EXPECT_EQ(text(bar->positionLabel), "(W) XY Position ( 7.00, 0.00 )");
+    EXPECT_EQ(text(bar->rotationLabel), "(E) Z Rotation ( 30.00 )");
 }
 
 } // namespace

@@ -1,0 +1,102 @@
+// Effect editor, manual weight and mesh editor commands: the three tool
+// windows that keep their own undo history and selection.
+
+#include "app/editing/MoCommandContext.h"
+#include "app/editing/MoCommandSteps.h"
+#include "app/foundation/MoModule.h"
+#include "app/foundation/MoStringTable.h"
+
+namespace {
+
+MoControllerHosts& hosts() { return MoGetControllerHosts(); }
+
+// Nothing before the effect editor has been made.
+template <MoParticleEditorOperation operation>
+void effectEditor(MoCommandContext&) {
+    if (MoParticleEditorHost* editor = hosts().particleEditor) editor->perform(operation);
+}
+
+void renameEffectNode(MoCommandContext&) {
+    MoParticleEditorHost* editor = hosts().particleEditor;
+    if (!editor) return;
+    const UnicodeString type = editor->currentNodeType();
+    if (type.IsEmpty() || type == u"Root") {
+        MoBeep();
+        return;
+    }
+    const UnicodeString oldName = editor->currentNodeName();
+    MoDialogHost* dialogs = hosts().dialogs;
+    UnicodeString newName;
+    if (!dialogs || !dialogs->inputBox(stringTableText(u"InputNameDlg"), stringTableText(u"InputNameDlgDesc"), oldName,
+                                       newName, 255))
+        return;
+    if (newName.IsEmpty()) {
+        MoBeep();
+        return;
+    }
+    if (newName != oldName) editor->renameObjectByTree(newName);
+}
+
+template <void (MoWeightPaintHost::*operation)()>
+void manualWeight(MoCommandContext&) {
+    if (MoWeightPaintHost* window = hosts().weightPaint) (window->*operation)();
+}
+
+// The weights are painted on the layout canvas, whose view these move.
+template <MoLayoutCommand operation>
+void weightCanvas(MoCommandContext&) {
+    MoPerformLayoutOperation(operation, 0);
+}
+
+template <MoMeshEditorOperation operation>
+void meshEditor(MoCommandContext&) {
+    if (MoMeshEditorHost* editor = hosts().meshEditor) editor->perform(operation);
+}
+
+}  // namespace
+
+void MoAddEditorCommands(MoCommandTable& table) {
+    using P = MoParticleEditorOperation;
+    using M = MoMeshEditorOperation;
+    using L = MoLayoutCommand;
+    table.insert(table.end(), {
+        {264, {u"EffectEditorAddEmiter"}, effectEditor<P::AddEmitter>},
+        {265, {u"EffectEditorAddParticle"}, effectEditor<P::AddParticle>},
+        {266, {u"EffectEditorDeleteObject"}, effectEditor<P::DeleteObject>},
+        {267, {u"EffectEditorRename"}, renameEffectNode},
+        {268, {u"EffectEditorUndo"}, effectEditor<P::Undo>},
+        {269, {u"EffectEditorRedo"}, effectEditor<P::Redo>},
+        {270, {u"EffectEditorCopy"}, effectEditor<P::CopyObjectFromTree>},
+        {271, {u"EffectEditorPaste"}, effectEditor<P::PasteObjectFromTree>},
+        {272, {u"EffectEditorDuplicate"}, effectEditor<P::DuplicateObjectFromTree>},
+        {273, {u"ManualWeightUndo"}, manualWeight<&MoWeightPaintHost::undo>},
+        {274, {u"ManualWeightRedo"}, manualWeight<&MoWeightPaintHost::redo>},
+        {275, {u"ManualWeightZoomIn"}, weightCanvas<L::ZoomIn>},
+        {276, {u"ManualWeightZoomOut"}, weightCanvas<L::ZoomOut>},
+        {277, {u"ManualWeightResetViewPosition"}, weightCanvas<L::FocusSelectionViewPosition>},
+        {302, {u"MeshEditorUndo"}, meshEditor<M::Undo>},
+        {303, {u"MeshEditorRedo"}, meshEditor<M::Redo>},
+        {304, {u"MeshEditorBGColor"}, meshEditor<M::BGColor>},
+        {305, {u"MeshEditorFit"}, meshEditor<M::Fit>},
+        {306, {u"MeshEditorFreeMesh"}, meshEditor<M::FreeMesh>},
+        {307, {u"MeshEditorGridMesh"}, meshEditor<M::GridMesh>},
+        {308, {u"MeshEditorVertexInsert"}, meshEditor<M::VertexInsert>},
+        {309, {u"MeshEditorVertexPushback"}, meshEditor<M::VertexPushback>},
+        {310, {u"MeshEditorSelectAll"}, meshEditor<M::SelectAll>},
+        {311, {u"MeshEditorSelectAllOP"}, meshEditor<M::SelectAllOuterPoints>},
+        {312, {u"MeshEditorSelectAllIP"}, meshEditor<M::SelectAllInnerPoints>},
+        {313, {u"MeshEditorSelectClear"}, meshEditor<M::SelectClear>},
+        {314, {u"MeshEditorXAlign"}, meshEditor<M::XAlign>},
+        {315, {u"MeshEditorYAlign"}, meshEditor<M::YAlign>},
+        {316, {u"MeshEditorRotation"}, meshEditor<M::Rotation>},
+        {317, {u"MeshEditorScale"}, meshEditor<M::Scale>},
+        {318, {u"MeshEditorVertexDensityUP"}, meshEditor<M::VertexDensityUP>},
+        {319, {u"MeshEditorVertexDensityDOWN"}, meshEditor<M::VertexDensityDOWN>},
+        {320, {u"MeshEditorDelete"}, meshEditor<M::Delete>},
+        {321, {u"MeshEditorOuterPointCreate"}, meshEditor<M::OuterPointCreate>},
+        {322, {u"MeshEditorInnerPointCreate"}, meshEditor<M::InnerPointCreate>},
+        {323, {u"MeshEditorAuto"}, meshEditor<M::Auto>},
+        {324, {u"MeshEditorManual"}, meshEditor<M::Manual>},
+        {325, {u"MeshEditorSelect"}, meshEditor<M::Select>},
+    });
+}

@@ -1,0 +1,196 @@
+// Curve-editor, cell-map-view, preview and window commands: keys at the
+// curve editor's context position, cells from the cell-map view, the
+// preview window, workspace layouts, panes, full screen, inserting and
+// deleting frames and the about box.
+
+#include "app/editing/MoCommandContext.h"
+#include "app/editing/MoCommandSteps.h"
+#include "app/editing/MoController.h"
+#include "app/editing/MoEditOperations.h"
+#include "app/serialization/MoGlobalUndoBuffer.h"
+#include "app/foundation/MoCommandHelpers.h"
+#include "app/foundation/MoShellHost.h"
+#include "app/foundation/MoStringTable.h"
+#include "app/foundation/MoModule.h"
+#include "app/model/MoAnime.h"
+#include "app/model/MoAttribute.h"
+#include "app/model/MoCellMap.h"
+#include "app/model/MoProject.h"
+#include "app/settings/MoOptions.h"
+#include "app/settings/MoWindowLayout.h"
+#include "platform/rtl/SysUtils.h"
+
+namespace {
+
+MoControllerHosts& hosts() { return MoGetControllerHosts(); }
+
+void curveEditorDeleteKey(MoCommandContext& context) {
+    MoShellHost* shell = MoGetShellHost();
+    const MoCurveEditorHost* curveEditor = hosts().curveEditor;
+    const MoAttribute* track = curveEditor ? curveEditor->attribute() : nullptr;
+    if (!context.project || !shell || !track) return;
+    context.setMasks(MoStateLog::anime, MoStateLog::time);
+    gEditOperations->deleteKeyframe(shell->GetCommandData(u"CeDeleteKey").value, track->kind);
+}
+
+void curveEditorAddOrMoveKeyHere(MoCommandContext& context) {
+    MoShellHost* shell = MoGetShellHost();
+    MoCurveEditorHost* curveEditor = hosts().curveEditor;
+    if (!shell || !curveEditor) return;
+    context.setMasks(MoStateLog::anime, MoStateLog::time);
+    const GxCommandData& data = shell->GetCommandData(u"CeAddOrMoveKeyHere");
+    curveEditor->addOrMoveKeyHere(data.x, data.y);
+}
+
+template <void (MoCurveEditorHost::*operation)()>
+void curveEditorOperation(MoCommandContext&) {
+    if (MoCurveEditorHost* curveEditor = hosts().curveEditor) (curveEditor->*operation)();
+}
+
+// Whether the current cell map refuses edits (a project without a current
+// cell map refuses nothing here: the view has nothing to cut cells from).
+bool cellMapRefusesEdits(const MoCommandContext& context) {
+    return context.project && !MoCellMap::validateEditable(gController.getCellMap_());
+}
+
+void createCellInView(MoCommandContext& context) {
+    if (cellMapRefusesEdits(context)) return;
+    context.setMasks(MoStateLog::cellMap, MoStateLog::cell);
+    if (MoSourceObjectHost* view = hosts().sourceObject) view->createCell(true, false);
+}
+
+template <void (MoSourceObjectHost::*operation)()>
+void cellMapViewOperation(MoCommandContext&) {
+    if (MoSourceObjectHost* view = hosts().sourceObject) (view->*operation)();
+}
+
+void previewChangeBGColor(MoCommandContext& context) {
+    context.releaseGLLock();
+    if (MoPreviewHost* preview = hosts().preview) preview->changeBGColor();
+}
+
+template <void (MoPreviewHost::*operation)()>
+void previewOperation(MoCommandContext&) {
+    if (MoPreviewHost* preview = hosts().preview) (preview->*operation)();
+}
+
+void previewToggleLoop(MoCommandContext&) {
+    if (MoPreviewHost* preview = hosts().preview) preview->setLoop(MoIsCommandChecked(u"PreviewToggleLoop"));
+}
+
+// The number after the prefix of a name such as "SaveLayout2"; false when
+// the name does not start with it.
+bool slotOf(const UnicodeString& name, const UnicodeString& prefix, int& slot) {
+    if (!name.StartsWith(prefix)) return false;
+    slot = MoStringToInt(name.SubString(prefix.Length() + 1, name.Length() - prefix.Length()));
+    return true;
+}
+
+void saveLayout(MoCommandContext& context) {
+    static const UnicodeString prefix = u"SaveLayout";
+    int slot = 0;
+    if (!slotOf(context.name, prefix, slot)) return;
+    UnicodeString proposal = gOptions ? gOptions->workspaceLayout(slot).name : UnicodeString();
+    if (proposal.IsEmpty()) proposal = stringTableText(u"Layout") + IntToMoString(slot);
+    MoDialogHost* dialogs = hosts().dialogs;
+    UnicodeString name;
+    if (!dialogs || !dialogs->inputBox(formatStringTableText(u"InputLayoutNameDlg"),
+                                       formatStringTableText(u"InputNewNameDlgDesc"), proposal, name, 32))
+        return;
+    name = StringReplace(name, u"&", u"", TReplaceFlag::ReplaceAll);
+    if (name.IsEmpty()) name = proposal;
+    gController.SaveWindowLayout(slot, name);
+    if (MoShellHost* shell = MoGetShellHost()) {
+        shell->SetCommandText(u"SaveLayout" + IntToMoString(slot), name);
+        shell->SetCommandText(u"RestoreLayout" + IntToMoString(slot), name);
+    }
+}
+
+void restoreLayout(MoCommandContext& context) {
+    int slot = 0;
+    if (slotOf(context.name, u"RestoreLayout", slot)) gController.RestoreWindowLayout(slot);
+}
+
+template <const char16_t* pane>
+void togglePane(MoCommandContext&) {
+    if (MoMainWindowHost* mainWindow = hosts().mainWindow) mainWindow->showPane(pane, !mainWindow->isPaneVisible(pane));
+}
+constexpr char16_t kSourceList[] = u"SourceList";
+constexpr char16_t kObjectList[] = u"ObjectList";
+constexpr char16_t kSourceObject[] = u"SourceObject";
+constexpr char16_t kLayout[] = u"Layout";
+constexpr char16_t kFrameControl[] = u"FrameControl";
+constexpr char16_t kLayoutInfo[] = u"LayoutInfo";
+constexpr char16_t kAttribute[] = u"Attribute";
+
+// Minimising makes no sense while the window fills the screen.
+void toggleFullScreen(MoCommandContext&) {
+    MoMainWindowHost* mainWindow = hosts().mainWindow;
+    if (!mainWindow) return;
+    mainWindow->setFullScreen(!mainWindow->isFullScreen());
+    if (MoShellHost* shell = MoGetShellHost())
+        shell->SetCommandEnabled(u"MinimizeWindow", !mainWindow->isFullScreen(), false);
+}
+
+// The selected key columns, else the current frame, in one undo step
+// together with the labels behind them.
+void insertOrDeleteFrames(MoCommandContext& context) {
+    if (!context.project) return;
+    const MoAnime* anime = gController.getAnimation_();
+    if (anime && anime->isSetup) {
+        MoBeep();
+        return;
+    }
+    int first = gController.getTime_();
+    int count = 1;
+    if (context.selection.frameCount > 0 && (context.hasPartKeys() || context.hasAttributeKeys())) {
+        first = context.selection.firstFrame;
+        count = context.selection.frameCount;
+    }
+    MoGlobalUndoGroupSection group;
+    if (context.is(u"InsertFrame")) {
+        gEditOperations->InsertFrames(first, count);
+        gEditOperations->shiftLabels(nullptr, first, count);
+    } else {
+        gEditOperations->DeleteFrames(first, count);
+        gEditOperations->shiftLabels(nullptr, first, -count);
+    }
+}
+
+void about(MoCommandContext&) {
+    if (MoDialogHost* dialogs = hosts().dialogs) dialogs->showAbout();
+}
+
+}  // namespace
+
+void MoAddWindowCommands(MoCommandTable& table) {
+    table.insert(table.end(), {
+        {59, {u"CeDeleteKey"}, curveEditorDeleteKey},
+        {60, {u"CeAddOrMoveKeyHere"}, curveEditorAddOrMoveKeyHere},
+        {61, {u"CeInputCurveParam"}, curveEditorOperation<&MoCurveEditorHost::inputCurveParam>},
+        {62, {u"CeZoomKeysSelectedOrInPlaybackRange"},
+         curveEditorOperation<&MoCurveEditorHost::zoomKeysSelectedOrInPlaybackRange>},
+        {63, {u"CeZoomAllKeys"}, curveEditorOperation<&MoCurveEditorHost::zoomAllKeys>},
+        {64, {u"CmCreateCell"}, createCellInView},
+        {65, {u"CmDetachCell"}, cellMapViewOperation<&MoSourceObjectHost::detachCell>},
+        {66, {u"CmInputCellPosSize"}, cellMapViewOperation<&MoSourceObjectHost::inputCellPosSize>},
+        {67, {u"PreviewChangeBGColor"}, previewChangeBGColor},
+        {68, {u"PreviewZoomIn"}, previewOperation<&MoPreviewHost::zoomIn>},
+        {69, {u"PreviewZoomOut"}, previewOperation<&MoPreviewHost::zoomOut>},
+        {70, {u"PreviewStop"}, previewOperation<&MoPreviewHost::stop>},
+        {71, {u"PreviewPlay"}, previewOperation<&MoPreviewHost::play>},
+        {72, {u"PreviewToggleLoop"}, previewToggleLoop},
+        {73, {u"SaveLayout1", u"SaveLayout2", u"SaveLayout3"}, saveLayout},
+        {74, {u"RestoreLayout0", u"RestoreLayout1", u"RestoreLayout2", u"RestoreLayout3"}, restoreLayout},
+        {75, {u"ShowSourceList"}, togglePane<kSourceList>},
+        {76, {u"ShowObjectList"}, togglePane<kObjectList>},
+        {77, {u"ShowSourceObject"}, togglePane<kSourceObject>},
+        {78, {u"ShowLayout"}, togglePane<kLayout>},
+        {79, {u"ShowFrameControl"}, togglePane<kFrameControl>},
+        {80, {u"ShowLayoutInfo"}, togglePane<kLayoutInfo>},
+        {81, {u"ShowAttribute"}, togglePane<kAttribute>},
+        {82, {u"ToggleFullScreen"}, toggleFullScreen},
+        {83, {u"InsertFrame", u"DeleteFrame"}, insertOrDeleteFrames},
+        {84, {u"About"}, about},
+    });
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The converter of deprecated features, the export for older editor
+// versions and the project optimiser, as the project tool commands and their
+// runs call them. The program installs the real ones; the built-in tools
+// only clear the open project's deprecation mark, export nothing and
+// optimise nothing.
+
+#include "app/settings/MoOptions.h"
+
+class MoProject;
+
+class MoProjectTools {
+public:
+    virtual ~MoProjectTools() = default;
+
+    // Each conversion adds its outcome to the counters of the settings.
+    virtual void convertDeprecatedFeaturesInProject(MoProject* project,
+                                                    MoDeprecatedFeaturesConverterSettings& settings);
+    virtual void convertDeprecatedFeaturesInProjectFile(const UnicodeString& path,
+                                                        MoDeprecatedFeaturesConverterSettings& settings) {}
+    virtual void exportProjectToOldVersion(MoProject* project, MoOldVersionExporterSettings& settings) {}
+    // Loads the input project, repacks its cell maps as the option says and
+    // writes the output project; false when any of it fails.
+    virtual bool optimizeProject(const UnicodeString& inputPath, const UnicodeString& outputPath,
+                                 const MoProjectOptimizer::Option& option) {
+        return false;
+    }
+};
+
+// Installs the tools (not owned; null restores the built-in ones) and
+// returns the previous ones.
+MoProjectTools* MoSetProjectTools(MoProjectTools* tools);
+MoProjectTools& MoGetProjectTools();

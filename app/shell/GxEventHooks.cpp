@@ -1,0 +1,311 @@
+// The shell's look at window-system events before the forms see them: keys
+// go to the key bindings first, text fields keep their editing keys, the
+// middle button and the wheel reach controls the way the program expects,
+// and the main window's minimise, move and screen changes reach the main
+// window's callbacks. One application-wide event filter does it all.
+#include "app/foundation/MoShellFlags.h"
+#include "app/shell/GxImpl.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/QtInput.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWheelEvent>
+#include <QWindowStateChangeEvent>
+
+#include <cmath>
+#include <filesystem>
+
+class GxEventFilter : public QObject {
+public:
+    bool keys = false;   // keys, window and application events
+    bool mouse = false;  // mouse buttons and the wheel
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    bool mouseEvent(QWidget* window, TCommonCustomForm* form, QMouseEvent* e);
+    bool wheelEvent(TCommonCustomForm* form, QWheelEvent* e);
+    void windowEvent(TCommonCustomForm* form, QWidget* window, QEvent* e);
+};
+
+namespace {
+
+// The form whose own window the object is, or null (children of a window,
+// menus and other top-level widgets are left alone).
+TCommonCustomForm* formWindow(QObject* watched, QWidget*& window) {
+    window = watched->isWidgetType() ? static_cast<QWidget*>(watched) : nullptr;
+    if (!window || !window->isWindow()) return nullptr;
+    TCommonCustomForm* form = MoFormOfWidget(window);
+    return form && MoWidgetOfForm(form) == window ? form : nullptr;
+}
+
+bool isTextField(TControl* control) {
+    return dynamic_cast<TCustomEdit*>(control) || dynamic_cast<TMemo*>(control);
+}
+
+// Ctrl+X, C, V, A and Z in a text field act on the field.
+template <class Field>
+bool editKey(Field* field, Word key) {
+    switch (key) {
+    case vkX: field->CutToClipboard(); return true;
+    case vkC: field->CopyToClipboard(); return true;
+    case vkV: field->PasteFromClipboard(); return true;
+    case vkA: field->SelectAll(); return true;
+    case vkZ: field->Undo(); return true;
+    default: return false;
+    }
+}
+
+bool textFieldKey(TControl* focused, Word key) {
+    if (auto* edit = dynamic_cast<TCustomEdit*>(focused)) return editKey(edit, key);
+    if (auto* memo = dynamic_cast<TMemo*>(focused)) return editKey(memo, key);
+    return false;
+}
+
+std::uint16_t shortCutCode(Word key, TShiftState shift) {
+    std::uint16_t code = key;
+    if (shift.Contains(ssCtrl)) code += 0x4000;
+    if (shift.Contains(ssShift)) code += 0x2000;
+    if (shift.Contains(ssAlt)) code += 0x8000;
+    if (shift.Contains(ssCommand)) code += 0x1000;
+    return code;
+}
+
+// The enabled, visible item of the menu tree with that shortcut.
+TMenuItem* itemWithShortCut(TFmxObject* parent, std::uint16_t code) {
+    for (TFmxObject* child : parent->ChildList()) {
+        auto* item = dynamic_cast<TMenuItem*>(child);
+        if (!item || !item->Visible() || !item->Enabled()) continue;
+        if (item->ShortCut() == code && !item->ItemsCount()) return item;
+        if (TMenuItem* found = itemWithShortCut(item, code)) return found;
+    }
+    return nullptr;
+}
+
+TPointF clientPoint(TCommonCustomForm* form, QPointF windowPoint) {
+    return {float(windowPoint.x()), float(windowPoint.y() - MoMenuHeightOfForm(form))};
+}
+
+}  // namespace
+
+bool GxEventFilter::eventFilter(QObject* watched, QEvent* e) {
+    const QEvent::Type type = e->type();
+    const bool mouseType = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+                           type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove;
+    const bool windowType =
+        type == QEvent::WindowStateChange || type == QEvent::Move || type == QEvent::ScreenChangeInternal;
+    if (!(type == QEvent::KeyPress && keys) && !(mouseType && mouse) && !(type == QEvent::Wheel && mouse) &&
+        !(windowType && keys))
+        return false;
+    QWidget* window = nullptr;
+    TCommonCustomForm* form = formWindow(watched, window);
+    if (!form) return false;
+    GxImpl& impl = GxImpl::instance();
+    if (type == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(e);
+        Word vk = 0;
+        char16_t keyChar = 0;
+        MoKeyFromQt(key->key(), key->modifiers(), key->text(), vk, keyChar);
+        if (vk == 0 && keyChar == 0) return false;
+        const TShiftState shift = MoShiftFromQt(key->modifiers());
+        bool used = false;
+        if (Application) Application->Guard(form, [&] { used = impl.HandleKeyPress(form, vk, keyChar, shift); });
+        return used;
+    }
+    if (mouseType) return mouseEvent(window, form, static_cast<QMouseEvent*>(e));
+    if (type == QEvent::Wheel) return wheelEvent(form, static_cast<QWheelEvent*>(e));
+    windowEvent(form, window, e);
+    return false;
+}
+
+bool GxEventFilter::mouseEvent(QWidget* window, TCommonCustomForm* form, QMouseEvent* e) {
+    GxImpl& impl = GxImpl::instance();
+    const QEvent::Type type = e->type();
+    const bool middle = type == QEvent::MouseMove ? bool(e->buttons() & Qt::MiddleButton)
+                                                  : e->button() == Qt::MiddleButton;
+    if (type == QEvent::MouseMove) {
+        if (impl.cursorHookInstalled) impl.CursorMouseMoved(form->ObjectAtPoint(clientPoint(form, e->position())));
+        if (!middle) return false;
+    }
+    if (middle) {
+        TCommonCustomForm* registered = impl.formOfView(window);
+        if (!registered) return false;
+        TCommonCustomForm* modal = GxImpl::topModalForm();
+        if ((gDoesAnyDialogShowModal || modal) && registered != modal) return true;
+        TShiftState shift = MoShiftFromQt(e->modifiers());
+        shift << ssMiddle;
+        if (type == QEvent::MouseButtonDblClick) shift << ssDouble;
+        const TPointF client = clientPoint(registered, e->position());
+        if (TControl* control = registered->ObjectAtPoint(client)) {
+            const TPointF local = control->AbsoluteToLocal(client);
+            const float x = std::floor(local.X), y = std::floor(local.Y);
+            try {
+                if (type == QEvent::MouseMove) {
+                    if (control->OnMouseMove) control->OnMouseMove(control, shift, x, y);
+                } else if (type == QEvent::MouseButtonRelease) {
+                    if (control->OnMouseUp) control->OnMouseUp(control, mbMiddle, shift, x, y);
+                } else if (control->OnMouseDown) {
+                    control->OnMouseDown(control, mbMiddle, shift, x, y);
+                }
+            } catch (...) {
+                // A handler's failure must not take the event loop down.
+            }
+        }
+        // The form would deliver the button a second time.
+        return true;
+    }
+    if (type == QEvent::MouseMove || e->button() == Qt::MiddleButton) return false;
+    // Left and right buttons: handled with their event recorded, so a
+    // context menu opens where it happened. A press keeps an outer event.
+    void* outerView = MoCurrentMouseView();
+    void* outerEvent = MoCurrentMouseEvent();
+    MoSetCurrentMouseEvent(window, e);
+    static_cast<QObject*>(window)->event(e);
+    if (type == QEvent::MouseButtonRelease) MoSetCurrentMouseEvent(nullptr, nullptr);
+    else MoSetCurrentMouseEvent(outerView, outerEvent);
+    return true;
+}
+
+bool GxEventFilter::wheelEvent(TCommonCustomForm* form, QWheelEvent* e) {
+    GxImpl& impl = GxImpl::instance();
+    TCommonCustomForm* registered = impl.formOfView(MoWidgetOfForm(form));
+    if (!registered) return false;
+    TCommonCustomForm* modal = GxImpl::topModalForm();
+    if ((gDoesAnyDialogShowModal || modal) && registered != modal) return true;
+    const TShiftState shift = MoShiftFromQt(e->modifiers(), e->buttons());
+    const int delta = shift.Contains(ssShift) ? e->angleDelta().x() : e->angleDelta().y();
+    if (delta == 0) return true;
+    const TPointF client = clientPoint(registered, e->position());
+    try {
+        registered->MouseMove(shift, client.X, client.Y);
+        bool handled = false;
+        // One step in its direction, whatever the size of the turn.
+        registered->MouseWheel(shift, delta > 0 ? 120 : -120, handled);
+    } catch (...) {
+        // A handler's failure must not take the event loop down.
+    }
+    return true;
+}
+
+void GxEventFilter::windowEvent(TCommonCustomForm* form, QWidget* window, QEvent* e) {
+    GxImpl& impl = GxImpl::instance();
+    if (form != impl.mainForm) return;
+    switch (e->type()) {
+    case QEvent::WindowStateChange: {
+        const bool was = static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowMinimized;
+        const bool is = window->isMinimized();
+        // The window system hides a minimised window, and the form raises its
+        // OnHide for that itself; coming back raises no OnShow of its own.
+        if (is && !was) {
+            if (impl.onWindowMiniaturize) impl.onWindowMiniaturize(form);
+        } else if (was && !is && form->OnShow) {
+            form->OnShow(form);
+        }
+        break;
+    }
+    case QEvent::Move:
+        if (impl.onWindowMove) impl.onWindowMove(form);
+        break;
+    default:
+        if (impl.onWindowScreenChange) impl.onWindowScreenChange(form);
+        break;
+    }
+}
+
+bool GxImpl::HandleKeyPress(TCommonCustomForm* form, Word key, char16_t keyChar, TShiftState shift) {
+    TControl* focused = form ? form->Focused() : nullptr;
+    const bool textField = isTextField(focused);
+    // Backspace edits the field, never the "Del" binding.
+    if (key == vkBack && textField) {
+        Word back = vkBack;
+        char16_t none = 0;
+        focused->KeyDown(back, none, TShiftState());
+        return true;
+    }
+    // The field's own editing keys; the menu's commands of those keys do not
+    // run as well.
+    if (shift.Contains(ssCommand) && textField && textFieldKey(focused, key)) return true;
+    if (HandleGlobalKeyDownMac(key, shift)) return true;
+    // The menu items' shortcuts, from any window of the program. A key that
+    // types into a text field stays with the field.
+    const bool typing = textField && keyChar != 0 && !shift.Contains(ssCommand) && !shift.Contains(ssCtrl);
+    if (mainMenu && !typing)
+        if (TMenuItem* item = itemWithShortCut(mainMenu, shortCutCode(key, shift))) {
+            item->Click();
+            return true;
+        }
+    return false;
+}
+
+void GxImpl::InstallMethodHooks() {
+    if (!QCoreApplication::instance()) return;
+    if (!eventFilter) {
+        eventFilter = std::make_shared<GxEventFilter>();
+        QCoreApplication::instance()->installEventFilter(eventFilter.get());
+    }
+    eventFilter->keys = true;
+}
+
+void GxImpl::InitOSXWorkaroundForMouseEvent() {
+    InstallMethodHooks();
+    if (eventFilter) eventFilter->mouse = true;
+}
+
+void GxImpl::RemoveMethodHooks() {
+    if (!eventFilter) return;
+    if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(eventFilter.get());
+    eventFilter.reset();
+}
+
+TCommonCustomForm* GxImpl::formOfView(void* view) {
+    const auto it = viewMap.find(view);
+    return it == viewMap.end() ? nullptr : it->second.Get();
+}
+
+TCommonCustomForm* GxImpl::topModalForm() {
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal ? MoFormOfWidget(modal) : nullptr;
+}
+
+void GxImpl::OpenLaunchFiles(const std::vector<UnicodeString>& arguments) {
+    for (const UnicodeString& argument : arguments) {
+        if (argument.IsEmpty() || argument.StartsWith(u"-")) continue;
+        std::error_code ec;
+        const std::filesystem::path path = std::filesystem::absolute(argument.ToUtf8(), ec);
+        if (onOpenFile) onOpenFile(UnicodeString(ec ? argument.ToUtf8() : path.string()));
+    }
+}
+
+void GxGuiShell::RegisterFormView(TCommonCustomForm* form) {
+    if (QWidget* window = MoWidgetOfForm(form))
+        GxImpl::instance().viewMap[window] = TComponentRef<TCommonCustomForm>(form);
+}
+
+void GxGuiShell::UnregisterFormView(TCommonCustomForm* form) {
+    auto& views = GxImpl::instance().viewMap;
+    for (auto it = views.begin(); it != views.end(); ++it)
+        if (it->second.Address() == form) {
+            views.erase(it);
+            return;
+        }
+}
+
+bool GxGuiShell::ExecuteCommonDialog(TOpenDialog* dialog) {
+    if (!dialog) return false;
+    GxImpl& impl = GxImpl::instance();
+    const bool outer = impl.dialogRunning;
+    impl.dialogRunning = true;
+    bool result = false;
+    try {
+        result = dialog->Execute();
+    } catch (...) {
+        impl.dialogRunning = outer;
+        throw;
+    }
+    impl.dialogRunning = outer;
+    return result;
+}

@@ -1,0 +1,227 @@
+#include "app/shell/MoNumberEdit.h"
+
+#include "app/foundation/MoStringUtil.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Keys.h"
+
+#include <cmath>
+#include <map>
+
+MoNumberEditHandlers _numberEditHandlers;
+
+namespace {
+
+std::map<TEdit*, MoNumberEditInfo>& registry() {
+    static std::map<TEdit*, MoNumberEditInfo> fields;
+    return fields;
+}
+
+// One flag for all fields: the handlers' own text changes do not re-enter
+// them.
+bool gInside = false;
+
+class InsideScope {
+public:
+    InsideScope() : previous_(gInside) { gInside = true; }
+    ~InsideScope() { gInside = previous_; }
+    InsideScope(const InsideScope&) = delete;
+    InsideScope& operator=(const InsideScope&) = delete;
+
+private:
+    bool previous_;
+};
+
+// The record of a field, a default one entered for a field never attached.
+MoNumberEditInfo& infoOf(TObject* sender) {
+    auto* edit = static_cast<TEdit*>(sender);
+    auto it = registry().find(edit);
+    if (it == registry().end()) it = registry().emplace(edit, MoNumberEditInfo()).first;
+    return it->second;
+}
+
+// The number of a text; the fallback for one that is none (and never NaN).
+double readNumber(const UnicodeString& text, double fallback) {
+    double value = 0;
+    if (text.IsEmpty() || text == u"-" || !TryStrToFloat(text, value) || std::isnan(value)) return fallback;
+    return value;
+}
+
+// Fixed-point with the given decimals, of the value held to 7 significant
+// digits.
+UnicodeString fixedText(double value, int digits) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.6e", value);
+    std::snprintf(buffer, sizeof buffer, "%.*f", std::max(digits, 0), std::strtod(buffer, nullptr));
+    std::string text = buffer;
+    if (text.find_first_not_of("-0.") == std::string::npos && text[0] == '-') text.erase(0, 1);
+    return UnicodeString(text);
+}
+
+// The decimal digits of the whole part of the wider bound.
+int integerDigits(double minValue, double maxValue) {
+    double wider = std::max(std::fabs(std::trunc(minValue)), std::fabs(std::trunc(maxValue)));
+    int digits = 1;
+    while (wider >= 10) {
+        wider /= 10;
+        ++digits;
+    }
+    return digits;
+}
+
+}  // namespace
+
+void MoSetTEditAsNumberInput(TEdit* edit, const MoNumberEditInfo& settings, void* target) {
+    if (!edit) return;
+    InsideScope inside;
+    UnicodeString accepted = u"0123456789";
+    if (settings.isFloat) accepted += u".";
+    if (settings.minValue < 0) accepted += u"-";
+    edit->SetFilterChar(accepted);
+    // The wider bound sets the length, so -1000 fits beside a maximum of 10.
+    int length = integerDigits(settings.minValue, settings.maxValue);
+    if (settings.isFloat) length += settings.digits + 1;
+    if (settings.minValue < 0) length += 1;
+    edit->SetMaxLength(length);
+
+    const bool absent = !registry().count(edit);
+    MoNumberEditInfo& info = infoOf(edit);
+    MoNumberEditInfo saved = info;
+    info = settings;
+    if (!absent) {
+        // A field attached again keeps the handlers it had at first.
+        info.onKeyDown = saved.onKeyDown;
+        info.onChange = saved.onChange;
+        info.onChangeTracking = saved.onChangeTracking;
+        info.onExit = saved.onExit;
+        info.onMouseWheel = saved.onMouseWheel;
+    }
+    info.target = target;
+    info.edit = edit;
+    if (target) {
+        edit->SetText(info.isFloat ? fixedText(*static_cast<float*>(target), info.digits)
+                                   : UnicodeString(std::to_string(*static_cast<int*>(target))));
+    }
+    if (absent) {
+        info.onKeyDown = edit->OnKeyDown;
+        info.onChange = edit->OnChange;
+        info.onChangeTracking = edit->OnChangeTracking;
+        info.onExit = edit->OnExit;
+        info.onMouseWheel = edit->OnMouseWheel;
+    }
+    edit->OnKeyDown = TKeyEvent(&_numberEditHandlers, &MoNumberEditHandlers::numberEditKeyDown);
+    edit->OnChange = TNotifyEvent(&_numberEditHandlers, &MoNumberEditHandlers::numberEditChange);
+    edit->OnChangeTracking = TNotifyEvent(&_numberEditHandlers, &MoNumberEditHandlers::numberEditChangeTracking);
+    edit->OnExit = TNotifyEvent(&_numberEditHandlers, &MoNumberEditHandlers::numberEditExit);
+    edit->OnMouseWheel = TMouseWheelEvent(&_numberEditHandlers, &MoNumberEditHandlers::numberEditMouseWheel);
+}
+
+void MoResetTEditAsNumberInput(TEdit* edit) {
+    const auto it = registry().find(edit);
+    if (it == registry().end()) return;
+    edit->OnKeyDown = it->second.onKeyDown;
+    edit->OnChange = it->second.onChange;
+    edit->OnChangeTracking = it->second.onChangeTracking;
+    edit->OnExit = it->second.onExit;
+    edit->OnMouseWheel = it->second.onMouseWheel;
+    registry().erase(it);
+}
+
+void MoNumberEditHandlers::textToValue(TEdit* edit) {
+    MoNumberEditInfo& info = infoOf(edit);
+    double value = readNumber(edit->Text(), info.defaultValue);
+    if (value < info.minValue) value = info.minValue;
+    else if (value > info.maxValue) value = info.maxValue;
+    if (info.isFloat) {
+        edit->SetText(fixedText(value, info.digits));
+        if (info.target) *static_cast<float*>(info.target) = float(value);
+    } else {
+        const int whole = int(std::trunc(value));
+        edit->SetText(UnicodeString(std::to_string(whole)));
+        if (info.target) *static_cast<int*>(info.target) = whole;
+    }
+}
+
+void MoNumberEditHandlers::numberEditKeyDown(TObject* sender, Word& key, char16_t& keyChar, TShiftState shift) {
+    auto* edit = static_cast<TEdit*>(sender);
+    // A copy: the field's own handler may detach it.
+    const MoNumberEditInfo info = infoOf(sender);
+    if (info.onKeyDown) info.onKeyDown(sender, key, keyChar, shift);
+    if (key == vkReturn) {
+        TCommonCustomForm* form = edit->Root();
+        if (!form) return;
+        // Enter moves on as Tab does, and commits.
+        key = vkTab;
+        form->KeyDown(key, keyChar, shift);
+        if (edit->IsFocused() && !gInside) {
+            InsideScope inside;
+            textToValue(edit);
+            if (info.onChange) info.onChange(sender);
+        }
+        key = 0;
+        return;
+    }
+    if (key == vkUp || key == vkDown) {
+        if (edit->Text().IsEmpty()) edit->SetText(FloatToStr(info.defaultValue));
+        double value = readNumber(edit->Text(), info.defaultValue);
+        if (key == vkUp && value < info.maxValue) value += info.step;
+        if (key == vkDown && value > info.minValue) value -= info.step;
+        // Not clamped here: the change this text raises commits it.
+        edit->SetText(info.isFloat ? FloatToStr(value) : UnicodeString(std::to_string(int(std::trunc(value)))));
+        key = 0;
+        return;
+    }
+    const bool hasMinus = edit->Text().Pos(u"-") > 0;
+    if (keyChar == u'-') {
+        if (info.minValue < 0 && !hasMinus) {
+            // The minus goes in front, wherever the caret is.
+            if (edit->CaretPosition() > 0) edit->SetCaretPosition(0);
+        } else if (!(info.minValue < 0 && edit->SelLength() > 0)) {
+            key = 0;
+            keyChar = 0;
+        }
+    } else if (keyChar == u'.' && edit->Text().Pos(u".") > 0) {
+        key = 0;
+        keyChar = 0;
+    }
+}
+
+void MoNumberEditHandlers::numberEditChange(TObject* sender) {
+    if (gInside) return;
+    InsideScope inside;
+    textToValue(static_cast<TEdit*>(sender));
+    if (auto handler = infoOf(sender).onChange) handler(sender);
+}
+
+void MoNumberEditHandlers::numberEditChangeTracking(TObject* sender) {
+    if (gInside) return;
+    InsideScope inside;
+    auto* edit = static_cast<TEdit*>(sender);
+    if (!edit->Text().IsEmpty()) {
+        const UnicodeString cleaned = MoRemoveWasteMinusChar(edit->Text());
+        if (cleaned != edit->Text()) edit->SetText(cleaned);
+    }
+    if (auto handler = infoOf(sender).onChangeTracking) handler(sender);
+}
+
+void MoNumberEditHandlers::numberEditExit(TObject* sender) {
+    if (gInside) return;
+    InsideScope inside;
+    if (auto handler = infoOf(sender).onExit) handler(sender);
+}
+
+void MoNumberEditHandlers::numberEditMouseWheel(TObject* sender, TShiftState shift, int wheelDelta, bool& handled) {
+    auto* edit = static_cast<TEdit*>(sender);
+    if (!edit->IsFocused()) return;
+    if (auto handler = infoOf(sender).onMouseWheel) {
+        handler(sender, shift, wheelDelta, handled);
+        if (handled) return;
+    }
+    if (wheelDelta == 0) return;
+    // One step per notch, whatever the size of the turn.
+    Word key = wheelDelta > 0 ? vkUp : vkDown;
+    char16_t none = 0;
+    numberEditKeyDown(sender, key, none, TShiftState());
+    handled = true;
+}

@@ -1,0 +1,175 @@
+// Window-system events the shell looks at before the forms do, sent the way
+// the user makes them through the user-interface layer's test driver.
+#include "app/shell/GxImpl.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/Platform.h"
+#include "platform/ui/Shapes.h"
+#include "platform/ui/UiTest.h"
+#include "tests/app/shell/GxShellTestSupport.h"
+
+namespace {
+
+struct MouseCall {
+    TMouseButton button;
+    TShiftState shift;
+    float x, y;
+};
+
+class GxEventHooksTest : public GxShellTest {
+public:
+    void SetUp() override {
+        GxShellTest::SetUp();
+        GxImpl::instance().InitOSXWorkaroundForMouseEvent();
+        form->SetBounds(0, 0, 400, 300);
+        panel = new TRectangle(form);
+        panel->SetBounds(10.5f, 10.5f, 100, 100);
+        form->AddObject(panel);
+        panel->OnMouseDown = [this](TObject*, TMouseButton b, TShiftState s, float x, float y) {
+            downs.push_back({b, s, x, y});
+        };
+        panel->OnMouseWheel = [this](TObject*, TShiftState, int delta, bool& handled) {
+            wheels.push_back(delta);
+            handled = true;
+        };
+        edit = new TEdit(form);
+        edit->SetBounds(10, 150, 200, 24);
+        form->AddObject(edit);
+        form->Show();
+        form->Activate();
+        dispatcher.activeTarget = u"MainWindow";
+        MoUiTest::ProcessEvents();
+    }
+    TRectangle* panel = nullptr;
+    TEdit* edit = nullptr;
+    std::vector<MouseCall> downs;
+    std::vector<int> wheels;
+};
+
+TEST_F(GxEventHooksTest, TheMiddleButtonReachesTheControlUnderTheMouse) {
+    MoUiTest::MouseDown(panel, {20.7f, 30.2f}, mbMiddle);
+    ASSERT_EQ(downs.size(), 1u) << "delivered once";
+    EXPECT_EQ(downs[0].button, mbMiddle);
+    EXPECT_TRUE(downs[0].shift.Contains(ssMiddle));
+    EXPECT_EQ(downs[0].x, 20) << "coordinates floored";
+    EXPECT_EQ(downs[0].y, 30);
+    MoUiTest::MouseUp(panel, {20, 30}, mbMiddle);
+    downs.clear();
+    MoUiTest::DoubleClick(panel, mbMiddle);
+    ASSERT_EQ(downs.size(), 2u);
+    EXPECT_FALSE(downs[0].shift.Contains(ssDouble));
+    EXPECT_TRUE(downs[1].shift.Contains(ssDouble));
+    EXPECT_TRUE(downs[1].shift.Contains(ssMiddle));
+}
+
+TEST_F(GxEventHooksTest, AModalDialogOfAnotherFormTakesTheMiddleButtonAway) {
+    TForm dialog(nullptr);
+    dialog.SetBounds(500, 0, 200, 200);
+    auto* button = new TRectangle(&dialog);
+    button->SetBounds(10, 10, 80, 40);
+    dialog.AddObject(button);
+    std::vector<MouseCall> dialogDowns;
+    button->OnMouseDown = [&](TObject*, TMouseButton b, TShiftState s, float x, float y) {
+        dialogDowns.push_back({b, s, x, y});
+    };
+    gGxGuiShell->RegisterFormView(&dialog);
+    MoUiTest::Later([&] {
+        MoUiTest::MouseDown(panel, {5, 5}, mbMiddle);
+        MoUiTest::MouseUp(panel, {5, 5}, mbMiddle);
+        MoUiTest::MouseDown(button, {5, 5}, mbMiddle);
+        MoUiTest::MouseUp(button, {5, 5}, mbMiddle);
+        dialog.SetModalResult(mrOk);
+    });
+    dialog.ShowModal();
+    EXPECT_TRUE(downs.empty()) << "swallowed under the dialog";
+    ASSERT_EQ(dialogDowns.size(), 1u);
+    EXPECT_TRUE(dialogDowns[0].shift.Contains(ssMiddle));
+    gGxGuiShell->UnregisterFormView(&dialog);
+}
+
+TEST_F(GxEventHooksTest, OneWheelStepPerEventWhateverItsSize) {
+    MoUiTest::Wheel(panel, 360);
+    MoUiTest::Wheel(panel, -15);
+    EXPECT_EQ(wheels, (std::vector<int>{120, -120}));
+    MoUiTest::Wheel(panel, 240, TShiftState{ssShift});
+    EXPECT_EQ(wheels.size(), 2u) << "Shift takes the horizontal delta, which a wheel does not have";
+}
+
+TEST_F(GxEventHooksTest, BackspaceInATextFieldEditsTheFieldOnly) {
+    TKeyBindingItem del;
+    del.command = u"TestDel";
+    GxImpl::instance().keyBindings.emplace(0x08, del);
+    edit->SetText(u"abc");
+    edit->SetFocus();
+    edit->GoToTextEnd();
+    int formKeys = 0;
+    form->OnKeyDown = [&](TObject*, Word&, char16_t&, TShiftState) { ++formKeys; };
+    MoUiTest::KeyPress(form, vkBack);
+    EXPECT_EQ(edit->Text(), u"ab");
+    EXPECT_TRUE(dispatcher.dispatched.empty());
+    EXPECT_EQ(formKeys, 0) << "the key went no further";
+    edit->ResetFocus();
+    MoUiTest::KeyPress(form, vkBack);
+    EXPECT_EQ(dispatcher.dispatchedNames(), std::vector<UnicodeString>{u"TestDel"}) << "elsewhere it is the binding";
+}
+
+TEST_F(GxEventHooksTest, EditingKeysOfATextFieldDoNotAlsoRunTheMenuCommand) {
+    edit->SetText(u"hello");
+    edit->SetFocus();
+    edit->SelectAll();
+    MoClipboardSetText(u"");
+    MoUiTest::KeyPress(form, vkC, TShiftState{ssCommand});
+    MoUiTest::ProcessEvents(20);
+    EXPECT_EQ(MoClipboardGetText(), u"hello");
+    EXPECT_TRUE(dispatcher.dispatched.empty()) << "Copy does not run";
+    EXPECT_FALSE(GxImpl::instance().suppressNextMenuClick);
+    // The second item of a main-menu command is the one in the main form's menu bar.
+    ASSERT_TRUE(MoUiTest::ChooseMenuBarItem(form, GxImpl::instance().command(u"Save").menuItems[1].Get()));
+    MoUiTest::ProcessEvents(20);
+    EXPECT_EQ(dispatcher.dispatchedNames(), std::vector<UnicodeString>{u"Save"}) << "the next menu click runs";
+    // Away from a text field the key is the menu item's.
+    edit->ResetFocus();
+    MoUiTest::KeyPress(form, vkC, TShiftState{ssCommand});
+    MoUiTest::ProcessEvents(20);
+    ASSERT_EQ(dispatcher.dispatchedNames(), (std::vector<UnicodeString>{u"Save", u"Copy"}));
+    EXPECT_EQ(dispatcher.dispatched[1].trigger, GxCommandTrigger::menuOrAccel);
+}
+
+TEST_F(GxEventHooksTest, AKeyThatRanACommandIsUsedUp) {
+    int formKeys = 0;
+    form->OnKeyDown = [&](TObject*, Word&, char16_t&, TShiftState) { ++formKeys; };
+    MoUiTest::KeyPress(form, vkF1 + 1);
+    EXPECT_EQ(dispatcher.dispatchedNames(), std::vector<UnicodeString>{u"LoToggleSetupMode"});
+    EXPECT_EQ(formKeys, 0);
+    MoUiTest::KeyPress(form, vkF1 + 7);
+    EXPECT_EQ(formKeys, 1) << "a key without a binding goes on to the form";
+    // Typing a space into a field types it, though Space is a menu shortcut.
+    edit->SetText(u"");
+    edit->SetFocus();
+    MoUiTest::Type(form, u"a b");
+    EXPECT_EQ(edit->Text(), u"a b");
+    MoUiTest::ProcessEvents(20);
+    EXPECT_EQ(dispatcher.dispatched.size(), 1u);
+}
+
+TEST_F(GxEventHooksTest, TheMainWindowTellsItsMinimiseMoveAndFilesToOpen) {
+    std::vector<UnicodeString> events;
+    GxImpl::instance().onWindowMiniaturize = [&](TObject*) { events.push_back(u"miniaturize"); };
+    form->OnHide = [&](TObject*) { events.push_back(u"hide"); };
+    form->OnShow = [&](TObject*) { events.push_back(u"show"); };
+    form->SetWindowState(TWindowState::wsMinimized);
+    MoUiTest::ProcessEvents();
+    form->SetWindowState(TWindowState::wsNormal);
+    MoUiTest::ProcessEvents();
+    EXPECT_EQ(events, (std::vector<UnicodeString>{u"miniaturize", u"hide", u"show"}));
+
+    std::vector<UnicodeString> opened;
+    GxImpl::instance().onOpenFile = [&](const UnicodeString& path) { opened.push_back(path); };
+    GxImpl::instance().OpenLaunchFiles({u"-style", u"/projects/hero.mopj", u"relative.mopj", u""});
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0], u"/projects/hero.mopj");
+    EXPECT_TRUE(opened[1].StartsWith(u"/")) << "a full path";
+    EXPECT_TRUE(opened[1].EndsWith(u"/relative.mopj"));
+}
+
+}  // namespace

@@ -1,0 +1,378 @@
+// Number inputs: plain text fields attached as number inputs, the program's
+// own number and spin boxes, the text slider and the text normaliser,
+// driven by keys and the mouse through the test driver.
+#include "app/shell/MoNumberBox.h"
+#include "app/shell/MoNumberEdit.h"
+#include "app/shell/MoTextSlider.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/Platform.h"
+#include "platform/ui/Shapes.h"
+#include "platform/ui/UiTest.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+class MoNumberInputsTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        Application->Initialize();
+        form = std::make_unique<TForm>(nullptr);
+        form->SetBounds(0, 0, 400, 300);
+        edit = new TEdit(form.get());
+        edit->SetBounds(10, 10, 120, 24);
+        form->AddObject(edit);
+        next = new TEdit(form.get());
+        next->SetBounds(10, 50, 120, 24);
+        form->AddObject(next);
+        form->Show();
+        form->Activate();
+    }
+    void TearDown() override { MoResetTEditAsNumberInput(edit); }
+    void type(const UnicodeString& text) { MoUiTest::Type(form.get(), text); }
+    void key(Word vk, TShiftState shift = {}) { MoUiTest::KeyPress(form.get(), vk, shift); }
+    MoNumberBox* numberBox(double min, double max, int decimals, TNumValueType type = TNumValueType::Float) {
+        auto* designed = new TNumberBox(form.get());
+        designed->SetParent(form.get());
+        designed->SetBounds(150, 10, 100, 24);
+        designed->SetValueType(type);
+        designed->SetMax(max);
+        designed->SetMin(min);
+        designed->SetDecimalDigits(decimals);
+        return MoReplaceTNumberBoxToMoNumberBox(designed, true, nullptr, 0);
+    }
+
+    std::unique_ptr<TForm> form;
+    TEdit* edit = nullptr;
+    TEdit* next = nullptr;
+};
+
+TEST_F(MoNumberInputsTest, TypingIsFilteredByTheSettings) {
+    struct Case {
+        const char* what;
+        MoNumberEditInfo settings;
+        int maxLength;
+        const char16_t* typed;
+        const char16_t* shown;
+    } cases[] = {
+        {"0 to 999, whole numbers: digits only, three of them", {false, 0, 999}, 3, u"12-3.4", u"123"},
+        {"-1 to 1 with 3 decimals: the minus lands in front", {true, -1, 1, 0, 3, 0.1}, 6, u"0.5-", u"-0.5"},
+        {"a second minus is swallowed", {true, -1, 1, 0, 3, 0.1}, 6, u"-0.5-", u"-0.5"},
+        {"a second point is swallowed", {true, 0, 999, 0, 2}, 6, u"1.2.3", u"1.23"},
+        {"the wider bound sets the length: -1000 fits beside 10", {false, -1000, 10}, 5, u"-1000", u"-1000"},
+        {"-10 to 10 leaves room for three", {false, -10, 10}, 3, u"-500", u"-50"},
+    };
+    for (const Case& c : cases) {
+        MoResetTEditAsNumberInput(edit);
+        edit->SetText(u"");
+        MoSetTEditAsNumberInput(edit, c.settings, nullptr);
+        EXPECT_EQ(edit->MaxLength(), c.maxLength) << c.what;
+        edit->SetFocus();
+        type(c.typed);
+        EXPECT_EQ(edit->Text(), c.shown) << c.what;
+    }
+}
+
+TEST_F(MoNumberInputsTest, CommitsClampAndFormatIntoTheBoundVariable) {
+    int whole = 5;
+    MoSetTEditAsNumberInput(edit, MoNumberEditInfo(false, -10, 10), &whole);
+    EXPECT_EQ(edit->Text(), u"5") << "the variable shows at once";
+    struct Case {
+        const char* what;
+        const char16_t* text;
+        const char16_t* shown;
+        int value;
+    } cases[] = {
+        {"below the range", u"-50", u"-10", -10},
+        {"inside", u"7", u"7", 7},
+        {"empty: the default", u"", u"0", 0},
+        {"a lone minus: the default", u"-", u"0", 0},
+        {"not a number: the default", u"nan", u"0", 0},
+        {"infinity: the default", u"inf", u"0", 0},
+    };
+    for (const Case& c : cases) {
+        edit->SetText(c.text);
+        EXPECT_EQ(edit->Text(), c.shown) << c.what;
+        EXPECT_EQ(whole, c.value) << c.what;
+    }
+    MoResetTEditAsNumberInput(edit);
+    float fraction = 0.25f;
+    MoSetTEditAsNumberInput(edit, MoNumberEditInfo(true, -1, 1, 0.5, 3), &fraction);
+    EXPECT_EQ(edit->Text(), u"0.250");
+    edit->SetText(u"nan");
+    EXPECT_EQ(edit->Text(), u"0.500") << "NaN never reaches the variable";
+    EXPECT_EQ(fraction, 0.5f);
+    edit->SetText(u"0.1");
+    edit->SetText(u"1e999");
+    EXPECT_EQ(edit->Text(), u"0.500") << "beyond a double: the default";
+    edit->SetText(u"-0.0001");
+    EXPECT_EQ(edit->Text(), u"0.000") << "no negative zero";
+}
+
+TEST_F(MoNumberInputsTest, PastedMinusesAfterTheFirstCharacterGo) {
+    std::vector<UnicodeString> tracked;
+    edit->OnChangeTracking = [&](TObject*) { tracked.push_back(edit->Text()); };
+    MoSetTEditAsNumberInput(edit, MoNumberEditInfo(false, -999, 999), nullptr);
+    edit->SetFocus();
+    for (const char16_t* pasted : {u"1-2", u"-1-2"}) {
+        edit->SelectAll();
+        MoClipboardSetText(pasted);
+        edit->PasteFromClipboard();
+    }
+    EXPECT_EQ(edit->Text(), u"-12");
+    ASSERT_FALSE(tracked.empty());
+    EXPECT_NE(std::find(tracked.begin(), tracked.end(), UnicodeString(u"12")), tracked.end())
+        << "the field's own handler runs after, on the cleaned text";
+}
+
+TEST_F(MoNumberInputsTest, UpDownAndTheWheelStepWithoutClampingUntilTheCommit) {
+    float value = 998.5f;
+    std::vector<UnicodeString> tracked;
+    edit->OnChangeTracking = [&](TObject*) { tracked.push_back(edit->Text()); };
+    MoSetTEditAsNumberInput(edit, MoNumberEditInfo(true, 0, 999, 0, 3, 1), &value);
+    edit->SetFocus();
+    key(vkUp);
+    EXPECT_NE(std::find(tracked.begin(), tracked.end(), UnicodeString(u"999.5")), tracked.end())
+        << "Up writes 999.5";
+    EXPECT_EQ(edit->Text(), u"999.000") << "the commit clamps it";
+    EXPECT_EQ(value, 999.0f);
+    key(vkUp);
+    EXPECT_EQ(edit->Text(), u"999.000") << "no step up from the bound";
+    edit->SetText(u"0");
+    key(vkDown);
+    EXPECT_EQ(edit->Text(), u"0.000") << "no step down from the bound";
+    MoUiTest::Wheel(edit, 360);
+    EXPECT_EQ(edit->Text(), u"1.000") << "one step per wheel event";
+    next->SetFocus();
+    MoUiTest::Wheel(edit, 120);
+    EXPECT_EQ(edit->Text(), u"1.000") << "the wheel only steps a focused field";
+}
+
+TEST_F(MoNumberInputsTest, EnterMovesOnAndCommitsAlsoInTheLastField) {
+    int value = 0;
+    MoSetTEditAsNumberInput(edit, MoNumberEditInfo(false, 0, 100), &value);
+    edit->SetFocus();
+    edit->SelectAll();
+    type(u"250");
+    EXPECT_EQ(edit->Text(), u"250") << "not committed while typing";
+    key(vkReturn);
+    EXPECT_TRUE(next->IsFocused()) << "Enter moves on like Tab";
+    EXPECT_EQ(value, 100);
+    EXPECT_EQ(edit->Text(), u"100");
+    next->SetCanFocus(false);
+    next->SetTabStop(false);
+    edit->SetFocus();
+    edit->SelectAll();
+    type(u"4");
+    key(vkReturn);
+    EXPECT_EQ(edit->Text(), u"4") << "nowhere to go: still committed";
+    EXPECT_EQ(value, 4);
+}
+
+TEST_F(MoNumberInputsTest, DetachingPutsTheFieldsHandlersBack) {
+    int changes = 0;
+    edit->OnChange = [&](TObject*) { ++changes; };
+    MoSetTEditAsNumberInput(edit, MoNumberEditInfo(false, 0, 9), nullptr);
+    edit->SetText(u"5");
+    EXPECT_EQ(changes, 1) << "the field's handler runs after the commit";
+    MoResetTEditAsNumberInput(edit);
+    MoResetTEditAsNumberInput(edit);
+    edit->SetText(u"x");
+    EXPECT_EQ(edit->Text(), u"x");
+    EXPECT_EQ(changes, 2);
+}
+
+TEST_F(MoNumberInputsTest, NumberBoxesTypeSignsTheirOwnWay) {
+    MoNumberBox* box = numberBox(-10, 10, 0, TNumValueType::Integer);
+    box->SetValue(5);
+    box->SetFocus();
+    box->SetCaretPosition(1);
+    type(u"+");
+    EXPECT_EQ(box->Text(), u"5") << "\"+\" is never typed";
+    type(u"-");
+    EXPECT_EQ(box->Text(), u"-5");
+    EXPECT_EQ(box->CaretPosition(), 2) << "the caret moves one place right";
+    type(u"-");
+    EXPECT_EQ(box->Text(), u"-5") << "a second minus changes nothing";
+    MoNumberBox* positive = numberBox(0, 10, 0, TNumValueType::Integer);
+    positive->SetValue(5);
+    positive->SetFocus();
+    type(u"-");
+    EXPECT_EQ(positive->Text(), u"5");
+}
+
+TEST_F(MoNumberInputsTest, NumberBoxesStepByTheirKeyIncrement) {
+    MoNumberBox* box = numberBox(0, 10, 1);
+    box->keyIncrement = 0.1f;
+    box->SetValue(1);
+    int handled = 0;
+    Word seen = 0;
+    box->OnKeyDown = [&](TObject*, Word& key, char16_t&, TShiftState) {
+        ++handled;
+        seen = key;
+    };
+    box->SetFocus();
+    key(vkUp);
+    EXPECT_NEAR(box->Value(), 1.1, 1e-6);
+    EXPECT_EQ(box->Text(), u"1.1");
+    EXPECT_EQ(handled, 1) << "the handler runs once";
+    EXPECT_EQ(seen, vkUp) << "and still sees the key";
+    box->keyIncrement = 0;
+    key(vkUp);
+    MoUiTest::Wheel(box, 120);
+    EXPECT_NEAR(box->Value(), 1.1, 1e-6) << "no key increment, no step";
+    box->keyIncrement = 1;
+    box->mouseWheelDisabled = true;
+    MoUiTest::Wheel(box, 120);
+    EXPECT_NEAR(box->Value(), 1.1, 1e-6);
+    box->mouseWheelDisabled = false;
+    MoUiTest::Wheel(box, 120);
+    EXPECT_NEAR(box->Value(), 2.1, 1e-6);
+}
+
+TEST_F(MoNumberInputsTest, LeavingANumberBoxSettlesItsText) {
+    MoNumberBox* box = numberBox(0, 10, 2);
+    struct Case {
+        const char* what;
+        const char16_t* typed;
+        const char16_t* shown;
+    } cases[] = {
+        {"empty shows 0", u"", u"0"},
+        {"clamped and rounded", u"12.345", u"10"},
+        {"at most two decimals, no trailing zeros", u"3.14159", u"3.14"},
+        {"a whole number without a separator", u"4.00", u"4"},
+    };
+    for (const Case& c : cases) {
+        box->SetFocus();
+        box->SetText(c.typed);
+        next->SetFocus();
+        EXPECT_EQ(box->Text(), c.shown) << c.what;
+    }
+    box->OnExit = [](TObject*) {};
+    box->SetFocus();
+    box->SetText(u"12.345");
+    next->SetFocus();
+    EXPECT_EQ(box->Text(), u"12.345") << "a form that checks it itself keeps the text";
+    MoNumberBox* whole = numberBox(0, 10, 0);
+    whole->SetValue(2.5);
+    EXPECT_EQ(whole->Text(), u"3") << "rounded, no separator";
+}
+
+TEST_F(MoNumberInputsTest, DraggingOverANumberBoxNeverChangesItsValue) {
+    MoNumberBox* box = numberBox(0, 100, 0);
+    box->SetValue(50);
+    MoUiTest::Drag(form.get(), box->LocalToAbsolute({5, 12}), box->LocalToAbsolute({90, 0}));
+    EXPECT_EQ(box->Value(), 50);
+}
+
+TEST_F(MoNumberInputsTest, ReplacementTakesTheDesignedBoxsPlaceSettingsAndHandlers) {
+    auto* designed = new TSpinBox(form.get());
+    designed->SetParent(form.get());
+    designed->SetBounds(20, 200, 90, 22);
+    designed->SetName(u"Designed");
+    designed->SetMax(50);
+    designed->SetIncrement(5);
+    designed->SetValue(20);
+    int changes = 0;
+    designed->OnChange = [&](TObject*) { ++changes; };
+    MoSpinBox* spin = MoReplaceTSpinBoxToMoSpinBox(designed, false, nullptr);
+    EXPECT_FALSE(designed->Visible());
+    EXPECT_FALSE(designed->Enabled());
+    EXPECT_EQ(spin->Parent(), form.get());
+    EXPECT_EQ(spin->BoundsRect(), TRectF(20, 200, 110, 222));
+    EXPECT_EQ(spin->Increment(), 5);
+    EXPECT_EQ(spin->Value(), 20);
+    EXPECT_TRUE(spin->Name().IsEmpty()) << "the name stays with the designed box";
+    EXPECT_EQ(spin->MaxLength(), 11);
+    spin->SetFocus();
+    key(vkUp);
+    EXPECT_EQ(spin->Value(), 25);
+    EXPECT_EQ(changes, 1) << "the designed box's handler came along";
+}
+
+TEST_F(MoNumberInputsTest, TheTextSliderChangesTheBoxOnceOnRelease) {
+    MoNumberBox* box = numberBox(0, 100, 1);
+    box->SetValue(4);
+    auto* label = new TText(form.get());
+    label->SetBounds(10, 100, 80, 20);
+    label->SetText(u"Size");
+    form->AddObject(label);
+    MoTextSlider slider(label, box);
+    slider.SetRatio(0.5f);
+    int changes = 0;
+    box->OnChange = [&](TObject*) { ++changes; };
+    MoUiTest::MouseDown(label, {10, 5});
+    MoUiTest::MouseMove(label, {30, 5}, TShiftState{ssLeft});
+    EXPECT_EQ(box->Value(), 4) << "a disabled slider does nothing";
+    MoUiTest::MouseUp(label, {30, 5});
+    slider.SetEnable(true);
+    MoUiTest::MouseDown(label, {10, 5});
+    EXPECT_EQ(label->Cursor(), crSizeWE);
+    MoUiTest::MouseMove(label, {30, 5}, TShiftState{ssLeft});
+    EXPECT_EQ(box->Value(), 14) << "shown live";
+    EXPECT_EQ(changes, 0);
+    MoUiTest::MouseMove(label, {200, 5}, TShiftState{ssLeft});
+    EXPECT_EQ(box->Value(), 99) << "held to the box's limits by the box; outside the label still";
+    MoUiTest::MouseUp(label, {30, 5});
+    EXPECT_EQ(box->Value(), 14);
+    EXPECT_EQ(changes, 1) << "one change event for the net change";
+    EXPECT_EQ(label->Cursor(), crDefault);
+    MoUiTest::MouseDown(label, {10, 5}, mbRight);
+    MoUiTest::MouseMove(label, {60, 5}, TShiftState{ssRight});
+    MoUiTest::MouseUp(label, {60, 5}, mbRight);
+    EXPECT_EQ(box->Value(), 14) << "the right button does nothing";
+    MoNumberBox* whole = numberBox(0, 100, 0, TNumValueType::Integer);
+    whole->SetValue(3);
+    MoTextSlider integer(label, whole);
+    integer.SetEnable(true);
+    integer.SetRatio(0.1f);
+    MoUiTest::MouseDown(label, {0, 5});
+    MoUiTest::MouseMove(label, {14, 5}, TShiftState{ssLeft});
+    EXPECT_EQ(whole->Value(), 4) << "3 + 1.4 rounds to 4";
+    MoUiTest::MouseUp(label, {14, 5});
+}
+
+TEST_F(MoNumberInputsTest, NormalisedTextsKeepTheirDecimals) {
+    MoNumberBox* box = numberBox(-100, 100, 2);
+    MoNumberBox* whole = numberBox(3, 100, 0, TNumValueType::Integer);
+    struct Case {
+        const char* what;
+        TNumberBox* box;
+        const char16_t* text;
+        int decimals;
+        const char16_t* shown;
+    } cases[] = {
+        {"the leading number of a text", box, u"12abc", 2, u"12.00"},
+        {"a fraction with the given decimals", box, u"1.5", 2, u"1.50"},
+        {"two decimals stay two", box, u"10.05", 2, u"10.05"},
+        {"zero with its decimals", box, u"0", 2, u"0.00"},
+        {"a lone minus", box, u"-", 2, u"0.00"},
+        {"no number", box, u"abc", 2, u"0.00"},
+        {"beyond a double", box, u"1e999", 2, u"0.00"},
+        {"clamped", box, u"250", 2, u"100.00"},
+        {"whole numbers clamped to the minimum", whole, u"1", 0, u"3"},
+        {"no decimals", box, u"7.6", 0, u"8"},
+    };
+    for (const Case& c : cases) {
+        c.box->SetText(c.text);
+        TNumberBoxValueToText(c.box, c.decimals);
+        EXPECT_EQ(c.box->Text(), c.shown) << c.what;
+    }
+    // A call from a change handler its own changes raise does nothing.
+    int inner = 0;
+    TNumberBox plain(form.get());
+    plain.SetValueType(TNumValueType::Float);
+    plain.OnChange = [&](TObject*) {
+        ++inner;
+        TNumberBoxValueToText(&plain, 2);
+    };
+    plain.SetTextInternal(u"7");
+    TNumberBoxValueToText(&plain, 2);
+    EXPECT_EQ(inner, 1) << "the value it set raised the handler";
+    EXPECT_EQ(plain.Text(), u"7.00") << "whose own call did nothing";
+}
+
+}  // namespace

@@ -1,0 +1,315 @@
+// The weight brush, the main window's progress display and the tag list
+// combo box; and a gallery of the program's own widgets for a reviewer.
+#include "app/foundation/MoRecordingShellHost.h"
+#include "app/shell/MoNumberBox.h"
+#include "app/shell/MoNumberEdit.h"
+#include "app/shell/MoProgressBar.h"
+#include "app/shell/MoTagListComboBox.h"
+#include "app/shell/MoTextSlider.h"
+#include "app/shell/TMoBrushImageBrush.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/QtInput.h"
+#include "platform/ui/Shapes.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/UiTest.h"
+#include "tests/app/shell/GxShellTestSupport.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+
+namespace {
+
+TEST(MoWeightBrush, StrengthFallsOffFromTheCentreToTheRim) {
+    constexpr float step = 1.0f / 255;
+    struct Case {
+        const char* what;
+        float hardness, power, offset, strength;
+    } cases[] = {
+        {"hardness 0, power 1: full at the centre", 0, 1, 1, 1},
+        {"hardness 0, power 1: half way", 0, 1, 0.5f, 0.5f},
+        {"hardness 0, power 1: nothing at the rim", 0, 1, 0, 0},
+        {"hardness 1, power 0.5: 127 everywhere", 1, 0.5f, 0, 127 * step},
+        {"hardness 1, power 0.5: the centre too", 1, 0.5f, 1, 127 * step},
+        {"hardness 0.25: full out to 0.75", 0.25f, 1, 0.75f, 1},
+        {"hardness 0.25: half of that at 0.375", 0.25f, 1, 0.375f, 0.5f},
+        {"power 0: nothing anywhere", 0.5f, 0, 0.9f, 0},
+    };
+    for (const Case& c : cases) {
+        TMoBrushImageBrush brush;
+        brush.SetHardness(c.hardness);
+        brush.SetPower(c.power);
+        EXPECT_NEAR(brush.GetInterpolatePower(c.offset), c.strength, step) << c.what;
+    }
+    TMoBrushImageBrush fresh;
+    EXPECT_EQ(fresh.GetInterpolatePower(0.5f), 1.0f);
+    EXPECT_EQ(fresh.GetInterpolatePower(0.8f), 1.0f);
+    EXPECT_NEAR(fresh.GetInterpolatePower(0.25f), 0.5f, step);
+    // The order of the two settings does not matter at the rim.
+    TMoBrushImageBrush hard;
+    hard.SetPower(0.5f);
+    hard.SetHardness(1);
+    EXPECT_NEAR(hard.GetInterpolatePower(0), 127 * step, step);
+}
+
+TEST(MoWeightBrush, ThePreviewIsOpaqueInTheMiddleAndClearAtTheRim) {
+    Application->Initialize();
+    TForm form(nullptr);
+    TImage image(&form);
+    image.Bitmap()->SetSize(64, 64);
+    TMoBrushImageBrush brush;
+    brush.SetHardness(0);
+    brush.PaintTo(&image);
+    EXPECT_GT(image.Bitmap()->Pixel(32, 32) >> 24, 200u);
+    EXPECT_LT(image.Bitmap()->Pixel(32, 1) >> 24, 40u);
+    EXPECT_EQ(image.Bitmap()->Pixel(0, 0) >> 24, 0u) << "outside the circle";
+}
+
+TEST(MoProgressDisplay, BindsTheMainWindowsControls) {
+    GxLogRecorder log;
+    MoProgressBar::destroy();
+    MoProgressBar* bar = MoProgressBar::instance();
+    EXPECT_EQ(MoProgressBar::instance(), bar);
+    bar->setText(u"unbound");  // changes nothing, fails nothing
+    bar->init(nullptr, nullptr, nullptr);
+    ASSERT_EQ(log.lines.size(), 6u) << "three reports of two lines";
+    EXPECT_EQ(log.lines[1], u"must exist->aLayout");
+    EXPECT_EQ(log.lines[3], u"must exist->aBar");
+    EXPECT_EQ(log.lines[5], u"must exist->aText");
+    Application->Initialize();
+    TForm form(nullptr);
+    auto* layout = new TLayout(&form);
+    auto* progress = new TProgressBar(&form);
+    auto* text = new TText(&form);
+    layout->SetVisible(false);
+    bar->init(layout, progress, text);
+    bar->setVisible(true);
+    bar->setRange(10, 5);
+    bar->update(7);
+    bar->setText(u"Saving hero.moae");
+    bar->pump();
+    EXPECT_TRUE(layout->Visible());
+    EXPECT_EQ(progress->Min(), 10) << "minimum first";
+    EXPECT_EQ(progress->Max(), 5);
+    EXPECT_EQ(text->Text(), u"Saving hero.moae");
+    MoProgressBar::destroy();
+    EXPECT_EQ(gProgressBar, nullptr);
+    EXPECT_EQ(MoProgressBar::instance()->bar, nullptr) << "a new one is unbound";
+    MoProgressBar::destroy();
+}
+
+MoTag tag(const char16_t* name, std::uint32_t argb) {
+    MoTag t;
+    t.name = name;
+    t.color.fromARGB(argb);
+    return t;
+}
+
+class MoTagListTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        form.SetBounds(0, 0, 400, 300);
+        combo = new TComboBox(&form);
+        combo->SetBounds(10, 10, 160, 24);
+        form.AddObject(combo);
+        MoSetTagListToComboBoxParams params;
+        params.onChangeAtPopupClose = [this](TObject* sender) {
+            EXPECT_EQ(sender, combo);
+            changes.push_back(list->selectedTag);
+        };
+        list = MoApplyComboBoxAsTagList(combo, &params);
+        form.Show();
+        form.Activate();
+    }
+    void TearDown() override { combo->CloseDropDown(); }
+    static bool initialized() {
+        Application->Initialize();
+        return true;
+    }
+    bool started = initialized();
+    GxTestTexts texts;
+    MoRecordingShellHost host;
+    TForm form{nullptr};
+    TComboBox* combo = nullptr;
+    MoTagListInterface* list = nullptr;
+    std::vector<UnicodeString> changes;
+};
+
+TEST_F(MoTagListTest, EntriesShowTheirTagsAndNoTagsLast) {
+    list->setTagList({}, true);
+    ASSERT_EQ(combo->Count(), 1);
+    TListBoxItem* none = combo->ListItems(0);
+    EXPECT_EQ(none->TagString(), u"(No Tags)");
+    auto* back = dynamic_cast<TRectangle*>(none->FindChild(u"bg"));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->Fill()->Color(), 0u) << "transparent";
+    ASSERT_NE(dynamic_cast<TText*>(back->FindChild(u"text")), nullptr);
+    EXPECT_EQ(combo->ItemWidth(), 144) << "128 + 16 for a short name";
+    EXPECT_EQ(combo->ItemHeight(), 24);
+    list->setTagList({tag(u"Body", 0xFFFF756E), tag(u"A rather long tag name for an arm of the hero", 0xFF89BDF8)},
+                     true);
+    EXPECT_EQ(combo->Count(), 3);
+    EXPECT_GT(combo->ItemWidth(), 144) << "a wider name widens the list";
+    auto* body = dynamic_cast<TRectangle*>(combo->ListItems(0)->FindChild(u"bg"));
+    EXPECT_EQ(body->Fill()->Color(), 0xFFFF756Eu);
+    EXPECT_EQ(list->selectTag(u"(No Tags)"), 2);
+    EXPECT_EQ(list->selectTag(u"Nobody"), -1);
+    EXPECT_TRUE(list->selectedTag.IsEmpty());
+    list->selectIndex(7);
+    EXPECT_TRUE(list->selectedTag.IsEmpty()) << "out of range does nothing";
+    EXPECT_TRUE(changes.empty()) << "selecting by code tells nobody";
+}
+
+TEST_F(MoTagListTest, TheOwnerHearsOnceTheChoiceChangedWhenTheListCloses) {
+    list->setTagList({tag(u"Body", 0xFFFF756E), tag(u"Arm", 0xFF95DE7D), tag(u"Arm", 0xFF89BDF8)}, true);
+    list->selectIndex(0);
+    combo->SetFocus();
+    list->popup();
+    ASSERT_TRUE(combo->IsDroppedDown());
+    combo->SetItemIndex(1);
+    Word escape = vkEscape;
+    char16_t none = 0;
+    combo->ListBox()->Root()->KeyDown(escape, none, {});
+    EXPECT_FALSE(combo->IsDroppedDown());
+    EXPECT_EQ(combo->ItemIndex(), 0) << "Escape restores the entry of the opening";
+    EXPECT_TRUE(changes.empty()) << "nothing changed";
+    list->popup();
+    combo->SetItemIndex(1);
+    combo->CloseDropDown();
+    EXPECT_EQ(changes, std::vector<UnicodeString>{u"Arm"});
+    list->popup();
+    combo->SetItemIndex(2);
+    combo->CloseDropDown();
+    EXPECT_EQ(changes.size(), 1u) << "another entry with the same name changes nothing";
+    combo->SetItemIndex(3);
+    MoUiTest::KeyPress(&form, vkReturn);
+    EXPECT_FALSE(combo->IsDroppedDown()) << "Return on a closed box commits instead of opening it";
+    EXPECT_EQ(changes, (std::vector<UnicodeString>{u"Arm", u"(No Tags)"}));
+    list->clearSelection();
+    EXPECT_EQ(combo->ItemIndex(), -1);
+    EXPECT_EQ(list->itemIndexAtPopup, -1);
+}
+
+TEST_F(MoTagListTest, CustomItemsAreTagsOfTheDefaultColour) {
+    int told = 0;
+    TComboBox* box = new TComboBox(&form);
+    MoAddCustomComboBoxItems(box, {u"Linear", u"Ease in", u"Ease out"}, [&](TObject*) { ++told; });
+    ASSERT_EQ(box->Count(), 3);
+    const MoTag plain;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(dynamic_cast<TRectangle*>(box->ListItems(i)->FindChild(u"bg"))->Fill()->Color(),
+                  plain.color.toAlphaColor());
+    EXPECT_EQ(box->ListItems(1)->TagString(), u"Ease in");
+    box->SetItemIndex(1);
+    MoTagListInterface* again = MoApplyComboBoxAsTagList(box, nullptr);
+    again->setTagList({tag(u"One", 0xFF000000)}, false);
+    again->selectIndex(0);
+    again->popup();
+    box->SetItemIndex(-1);
+    box->CloseDropDown();
+    EXPECT_EQ(told, 0) << "applied again without parameters: nobody to tell";
+}
+
+// The drop-down is a window of its own: it is drawn where it shows.
+bool grabWithDropDown(TCommonCustomForm* form, TComboBox* combo, const UnicodeString& path) {
+    QWidget* window = MoWidgetOfForm(form);
+    QImage image = window->grab().toImage();
+    if (TCommonCustomForm* popup = combo->ListBox()->Root()) {
+        QWidget* list = MoWidgetOfForm(popup);
+        QPainter painter(&image);
+        painter.drawPixmap(window->mapFromGlobal(list->mapToGlobal(QPoint(0, 0))), list->grab());
+    }
+    return image.save(QString::fromStdString(path.ToUtf8()), "PNG");
+}
+
+TEST(MoWidgetsGallery, PictureOfTheProgramsOwnWidgets) {
+    Application->Initialize();
+    GxTestTexts texts;
+    MoRecordingShellHost host;
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 560, 420);
+    auto place = [&form](TControl* control, float x, float y, float w, float h) {
+        control->SetBounds(x, y, w, h);
+        form.AddObject(control);
+    };
+    auto label = [&](const char16_t* text, float y) {
+        auto* t = new TText(&form);
+        t->SetText(text);
+        t->SetColor(0xFFE0E0E0);
+        t->SetHorzTextAlign(TTextAlign::Leading);
+        place(t, 10, y, 120, 24);
+        return t;
+    };
+    label(u"Number input", 10);
+    auto* edit = new TEdit(&form);
+    place(edit, 140, 10, 120, 24);
+    float interval = 12.5f;
+    MoSetTEditAsNumberInput(edit, MoNumberEditInfo(true, 0, 999, 0, 2, 0.5), &interval);
+    label(u"Number box", 44);
+    auto* designed = new TNumberBox(&form);
+    place(designed, 140, 44, 120, 24);
+    designed->SetValueType(TNumValueType::Float);
+    designed->SetDecimalDigits(2);
+    MoNumberBox* box = MoReplaceTNumberBoxToMoNumberBox(designed, true, nullptr, 0.1f);
+    box->SetValue(3.25);
+    label(u"Spin box", 78);
+    auto* designedSpin = new TSpinBox(&form);
+    place(designedSpin, 140, 78, 120, 24);
+    MoReplaceTSpinBoxToMoSpinBox(designedSpin, true, nullptr)->SetValue(42);
+    TText* sliderLabel = label(u"\u2194 Brush size", 112);
+    auto* sizeBox = new TNumberBox(&form);
+    place(sizeBox, 140, 112, 120, 24);
+    MoTextSlider slider(sliderLabel, sizeBox);
+    slider.SetEnable(true);
+    sizeBox->SetValue(24);
+    label(u"Weight brushes", 150);
+    const float brushes[][2] = {{0, 1}, {0.5f, 1}, {1, 1}, {0, 0.5f}, {1, 0.5f}};
+    for (int i = 0; i < 5; ++i) {
+        auto* back = new TRectangle(&form);
+        back->Fill()->SetColor(0xFF202020);
+        back->Stroke()->SetKind(TBrushKind::None);
+        place(back, 140 + i * 56, 146, 48, 48);
+        auto* image = new TImage(&form);
+        image->Bitmap()->SetSize(48, 48);
+        place(image, 140 + i * 56, 146, 48, 48);
+        TMoBrushImageBrush brush;
+        brush.SetHardness(brushes[i][0]);
+        brush.SetPower(brushes[i][1]);
+        brush.PaintTo(image);
+    }
+    label(u"Progress", 210);
+    auto* layout = new TLayout(&form);
+    place(layout, 140, 206, 260, 36);
+    auto* progress = new TProgressBar(&form);
+    progress->SetAlign(TAlignLayout::Bottom);
+    progress->SetHeight(8);
+    layout->AddObject(progress);
+    auto* progressText = new TText(&form);
+    progressText->SetAlign(TAlignLayout::Client);
+    progressText->SetColor(0xFFFFFFFF);
+    progressText->SetHorzTextAlign(TTextAlign::Leading);
+    layout->AddObject(progressText);
+    MoProgressBar::instance()->init(layout, progress, progressText);
+    MoProgressBar::instance()->setRange(0, 4);
+    MoProgressBar::instance()->update(3);
+    MoProgressBar::instance()->setText(u"Automatic backup: hero.moae");
+    label(u"Tags", 256);
+    auto* combo = new TComboBox(&form);
+    place(combo, 140, 256, 160, 24);
+    MoTagListInterface* tags = MoApplyComboBoxAsTagList(combo, nullptr);
+    tags->setTagList({tag(u"Body", 0xFFFF756E), tag(u"Face", 0xFFE3DB5E), tag(u"Arms", 0xFF95DE7D),
+                      tag(u"Effects", 0xFF89BDF8)},
+                     true);
+    tags->selectIndex(2);
+    form.Show();
+    MoUiTest::ProcessEvents();
+    tags->popup();
+    MoUiTest::ProcessEvents();
+    EXPECT_TRUE(grabWithDropDown(&form, combo, gxArtifactPath(u"forms/WidgetsGallery.png")));
+    combo->CloseDropDown();
+    MoProgressBar::destroy();
+    MoResetTEditAsNumberInput(edit);
+}
+
+}  // namespace
