@@ -535,6 +535,12 @@ public:
     virtual bool createLabel(UnicodeString& name, int mode, const UnicodeString& initial) { return false; }
     // The colour picker, modal at the main window, starting at the colour.
     virtual bool pickColor(MoRgba<unsigned char>& color) { return false; }
+    // The shared colour picker, not modal to its caller's state: every
+    // change is handed to onChange as it happens; alpha shows the alpha row.
+    virtual void openColorPicker(const MoRgba<unsigned char>& color, bool alpha,
+                                 std::function<void(const MoRgba<unsigned char>&)> onChange) {}
+    // The guideline settings editor on the layout view settings, modal.
+    virtual void editGuidelineSettings() {}
     // The attribute selector: offers the kinds, returns the chosen ones.
     // With usePreset it starts at the preset (-1: none).
     virtual bool selectAttributes(const std::vector<MoAttributeKind>& offered, std::vector<MoAttributeKind>& chosen,
