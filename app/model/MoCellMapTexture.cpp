@@ -79,5 +79,12 @@ bool MoCellMapTexture::reloadSkipping(const std::set<const MoCellMap*>* skip) {
     MoBgImage::reload(nullptr);
     for (const auto& [mapPath, cellMap] : project->cellmaps_)
         if (!skip || !skip->count(cellMap)) cellMap->checkImageSize({});
+    animationImageChanged(project);
     return true;
+}
+
+std::function<void()> MoCellMapTexture::requestAnimationRedraw;
+
+void MoCellMapTexture::animationImageChanged(const MoProject* project) {
+    if (project && project->currentAnime_ && requestAnimationRedraw) requestAnimationRedraw();
 }

@@ -1,11 +1,12 @@
 // The canvas as the view manager's main view: when a render cycle draws,
 // what it draws without a project, OpenGL 1.4 or the display switch, the
-// resize's one redraw, and a shader reload that the render thread serves.
+// resize's one redraw, a reloaded image's, and a shader reload that the render thread serves.
 
 #include "app/gl/MoGLHosts.h"
 #include "app/gl/MoGLStartup.h"
 #include "app/gl/MoGLTask.h"
 #include "app/gl/MoGLViewManager.h"
+#include "app/model/MoCellMapTexture.h"
 #include "app/playback/MoAnimePlayer.h"
 #include "app/settings/MoShaderMng.h"
 #include "app/views/layout/MoLayoutView.h"
@@ -81,6 +82,21 @@ TEST_F(LayoutViewTest, TheDisplaySwitchKeepsTheCanvasFromDrawing) {
     gGLDisplayEnabled = true;
     EXPECT_EQ(drawsUntilIdle(), 1);
     EXPECT_FALSE(core.redrawRequested);
+}
+
+TEST_F(LayoutViewTest, AReloadedCellMapImageRedrawsOnce) {
+    MoCellMapTexture image;
+    image.project = project;
+    MoAnimePlayer::instance()->redrawRequested = false;
+    image.reload(nullptr);
+    EXPECT_FALSE(MoAnimePlayer::instance()->redrawRequested) << "no current animation: nothing asked";
+
+    open();
+    drawsUntilIdle();
+    gPreviewWindowState.exists = true;
+    image.reload(nullptr);
+    EXPECT_TRUE(gPreviewWindowState.needsRedraw);
+    EXPECT_EQ(drawsUntilIdle(), 1);
 }
 
 TEST_F(LayoutViewTest, PendingTasksAndShaderReloadsDraw) {
