@@ -5,8 +5,10 @@
 // pictures of the docked and floating pane.
 
 #include "app/dialogs/TInputBoxDlg.h"
+#include "app/dialogs/TLayoutToolPopup.h"
 #include "app/editing/MoController.h"
 #include "app/foundation/MoLog.h"
+#include "app/foundation/MoRecordingMessagePresenter.h"
 #include "app/gl/MoGLHosts.h"
 #include "app/gl/MoGLTask.h"
 #include "app/gl/MoGLViewManager.h"
@@ -19,7 +21,6 @@
 #include "app/shell/GxImpl.h"
 #include "app/views/layout/MoLayoutCore.h"
 #include "app/views/layout/TLayoutFloating.h"
-#include "app/dialogs/TLayoutToolPopup.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Keys.h"
@@ -241,25 +242,42 @@ TEST_F(LayoutPanelTest, OpeningTheWeightWindowTurnsAutomaticWeightsOff) {
     EXPECT_EQ(weights.calls.back(), "Close");
 }
 
-TEST_F(LayoutPanelTest, GridSizeStaysWithinItsLimitsAndMarksTheDocument) {
+TEST_F(LayoutPanelTest, NumberDialogsKeepTheirLimitsAndCancelChangesNothing) {
     open();
+    MoRecordingMessagePresenter messages;
     auto* box = new TInputBoxDlg(nullptr);
-    const int before = walk->settings.gridSize;
+    // Typed, confirmed with the button (a value outside the limits is
+    // corrected and offered again), then confirmed as corrected.
+    const auto typeAndConfirm = [box](const char16_t* text) {
+        MoUiTest::Later([box, text] {
+            box->Edit1->SetText(text);
+            MoUiTest::Click(box->Button1);
+            MoUiTest::Later([box] { MoUiTest::KeyPress(box, vkReturn); });
+        });
+    };
     pack->setDirty(false);
-    // Cancel changes nothing.
+    const int before = walk->settings.gridSize;
     MoUiTest::Later([box] { box->SetModalResult(mrCancel); });
     panel->ChangeGridSize();
     EXPECT_EQ(walk->settings.gridSize, before);
     EXPECT_FALSE(pack->isModified());
 
-    MoUiTest::Later([box] {
-        box->Edit1->SetText(u"64");
-        box->SetModalResult(mrOk);
-    });
+    typeAndConfirm(u"999");
     panel->ChangeGridSize();
-    EXPECT_EQ(walk->settings.gridSize, 64);
+    EXPECT_EQ(walk->settings.gridSize, 256);
+    EXPECT_EQ(messages.requests().size(), 1u) << "the range was shown";
     EXPECT_TRUE(pack->isModified()) << "closing asks to save it";
     EXPECT_EQ(undoSteps(), 0) << "no undo record";
+
+    typeAndConfirm(u"0");
+    panel->ChangeIKLink();
+    EXPECT_EQ(core.ikDepth, 1);
+    typeAndConfirm(u"40");
+    panel->ChangeIKLink();
+    EXPECT_EQ(core.ikDepth, 16);
+    MoUiTest::Later([box] { box->SetModalResult(mrCancel); });
+    panel->ChangeIKLink();
+    EXPECT_EQ(core.ikDepth, 16);
     box->Free();
 }
 
