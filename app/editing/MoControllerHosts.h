@@ -484,6 +484,9 @@ public:
     virtual void setActiveTarget(const UnicodeString& pane) {}
     // The style book the panes share; null without one.
     virtual TStyleBook* styleBook() const { return nullptr; }
+    // The height of the container that holds the docked pane; 0 without one.
+    virtual float paneContainerHeight(const UnicodeString& pane) const { return 0; }
+    virtual void setPaneContainerHeight(const UnicodeString& pane, float height) {}
     // The drags every window passes on: dropped files and pane headers.
     virtual void formDragEnter(TCommonCustomForm* form, const TDragObject& data, float x, float y) {}
     virtual void formDragOver(TCommonCustomForm* form, const TDragObject& data, float x, float y,

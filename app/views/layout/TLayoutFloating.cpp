@@ -10,7 +10,9 @@
 #include "app/playback/MoAnimePlayer.h"
 #include "app/settings/MoOptions.h"
 #include "app/shell/GxGuiShell.h"
+#include "app/shell/MoWindowUtil.h"
 #include "app/views/layout/MoLayoutCore.h"
+#include "app/views/layout/TLayoutInfoFloating.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
@@ -161,14 +163,7 @@ void TLayoutFloating::updatePaneTitle(MoAnime* anime) {
 }
 
 void TLayoutFloating::onFloatingChanged(bool floating) {
-    const bool unsaved = floatingBounds.w == 0 || floatingBounds.h == 0;
-    if (floating && !unsaved) {
-        SetBounds(floatingBounds.x, floatingBounds.y, floatingBounds.w, floatingBounds.h);
-    } else {
-        floatingBounds = MoRectOf<int>(Left(), Top(), Width(), Height());
-    }
-    if (Width() < 200) SetWidth(200);
-    if (Height() < 200) SetHeight(200);
+    MoSyncFloatingBounds(this, floatingBounds, floating, 200);
     if (gGLViewManager) gGLViewManager->AttachToForm(gGLViewManager->Slot(0).image);
     if (OpenGLDrawer->AbsoluteEnabled()) focusDrawer();
 }
@@ -254,3 +249,11 @@ void TLayoutFloating::changePart(MoPart* part, int frame) { core->changePart(par
 void TLayoutFloating::onPartUpdate(MoPart* part) { core->onPartUpdate(part); }
 void TLayoutFloating::updateGuideline() { core->updateGuideline(); }
 std::vector<MoPart*>& TLayoutFloating::selectedParts() { return core->selectedParts(); }
+
+void TLayoutFloating::rebuildInfo(MoAnime* anime, bool resetExpanders) {
+    if (LayoutInfoFloating) LayoutInfoFloating->Rebuild(anime, resetExpanders);
+}
+
+void TLayoutFloating::setInfoContentUsable(bool usable) {
+    if (LayoutInfoFloating) LayoutInfoFloating->setContentEnabled(usable);
+}

@@ -151,6 +151,9 @@ public:
     void changePart(MoPart* part, int frame) override;
     void onPartUpdate(MoPart* part) override;
     void updateGuideline() override;
+    // The info pane beside the canvas.
+    void rebuildInfo(MoAnime* anime, bool resetExpanders) override;
+    void setInfoContentUsable(bool usable) override;
     std::vector<MoPart*>& selectedParts() override;
     void perform(MoLayoutCommand operation, int parameter) override;
     void recloneLayoutToolPopup() override { RecloneLayoutToolPopup(); }

@@ -2,11 +2,13 @@
 // holds, following the animation and the setup mode, the title and the
 // floating bounds, its commands and their marks, the canvas's mouse, keys,
 // tool popup, context menus and cursor, drops from the cell list, and the
-// pictures of the docked and floating pane.
+// pictures of the docked and floating pane. Then the info pane beside it:
+// size, pivot, sort mode and IK link, the expanders, the reference images.
 
 #include "app/dialogs/TInputBoxDlg.h"
 #include "app/dialogs/TLayoutToolPopup.h"
 #include "app/editing/MoController.h"
+#include "app/foundation/MoFileDialog.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
 #include "app/gl/MoGLHosts.h"
@@ -16,20 +18,26 @@
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoModel.h"
 #include "app/model/MoProject.h"
+#include "app/playback/MoAnimePlayer.h"
+#include "app/serialization/MoEnumLabels.h"
 #include "app/settings/MoOptions.h"
 #include "app/shell/GxGuiShell.h"
 #include "app/shell/GxImpl.h"
 #include "app/views/layout/MoLayoutCore.h"
 #include "app/views/layout/TLayoutFloating.h"
+#include "app/views/layout/TLayoutInfoFloating.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/Platform.h"
+#include "platform/ui/StdCtrls.h"
 #include "platform/ui/QtInput.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/UiTest.h"
+#include "tests/app/foundation/MoTestTexts.h"
 #include "tests/app/views/layout/LayoutCanvasScene.h"
 #include "tests/app/views/layout/LayoutWeightWindow.h"
 
@@ -491,6 +499,182 @@ TEST_F(LayoutPanelPictureTest, DockedAndFloatingPane) {
     EXPECT_EQ(panel->OpenGLDrawer->Width(), 640);
     EXPECT_EQ(panel->OpenGLDrawer->Height(), 480 - 36) << "below the tool-bar strip";
     EXPECT_TRUE(MoUiTest::GrabToPng(panel, artifact(u"LayoutFloating-floating")));
+}
+
+}  // namespace
+
+namespace {
+
+// Answers the file dialogs: the path to choose, or cancel when empty.
+class FileChooser : public MoFileDialogPresenter {
+public:
+    FileChooser() { previous = MoSetFileDialogPresenter(this); }
+    ~FileChooser() override { MoSetFileDialogPresenter(previous); }
+    bool present(MoOpenFileDialogParams& params) override {
+        asked = params;
+        ++shown;
+        params.path = answer;
+        return !answer.IsEmpty();
+    }
+    UnicodeString answer;
+    MoOpenFileDialogParams asked;
+    int shown = 0;
+    MoFileDialogPresenter* previous = nullptr;
+};
+
+// The main window's container of the docked info pane.
+class InfoPaneWindow : public PaneWindow {
+public:
+    using PaneWindow::PaneWindow;
+    float paneContainerHeight(const UnicodeString&) const override { return containerHeight; }
+    void setPaneContainerHeight(const UnicodeString&, float height) override { containerHeight = height; }
+    float containerHeight = 200;
+};
+
+class LayoutInfoPanelTest : public LayoutCanvasScene {
+protected:
+    void SetUp() override {
+        if (!Application->Initialized()) Application->Initialize();
+        MoGetControllerHosts().mainWindow = &window;
+        info = new TLayoutInfoFloating(nullptr);
+        open();
+        info->Rebuild(walk, true);
+        info->setContentEnabled(true);
+    }
+    void TearDown() override {
+        info->Free();
+        MoGetControllerHosts().mainWindow = nullptr;
+    }
+    InfoPaneWindow window{&log};
+    TLayoutInfoFloating* info = nullptr;
+};
+
+TEST_F(LayoutInfoPanelTest, SizeAndIKLinkAreClampedAndShownAsStored) {
+    walk->settings.canvasSize = MoIntPoint(640, 480);
+    info->Rebuild(walk, false);
+    EXPECT_EQ(info->Edit1->Text(), u"640");
+    struct Row {
+        const char* what;
+        TEdit* edit;
+        const char16_t* typed;
+        const char16_t* shown;
+    };
+    const Row rows[] = {
+        {"width 0 becomes 1", info->Edit1, u"0", u"1"},
+        {"height within the limits", info->Edit2, u"360", u"360"},
+        {"IK 20 becomes 16", info->EditLoChangeIKLink, u"20", u"16"},
+    };
+    for (const Row& row : rows) {
+        row.edit->SetText(row.typed);
+        if (row.edit == info->Edit1) info->Edit1Exit(row.edit);
+        if (row.edit == info->Edit2) info->Edit2Exit(row.edit);
+        if (row.edit == info->EditLoChangeIKLink) info->EditLoChangeIKLinkExit(row.edit);
+        EXPECT_EQ(row.edit->Text(), row.shown) << row.what;
+    }
+    EXPECT_EQ(walk->settings.canvasSize.x, 1);
+    EXPECT_EQ(walk->settings.canvasSize.y, 360);
+    EXPECT_EQ(walk->settings.ik_depth, 16) << "in the animation";
+    EXPECT_EQ(core.ikDepth, 16) << "and in the canvas";
+
+    // Letters cannot be typed; five digits at most.
+    info->Show();
+    info->SetFocused(info->Edit1);
+    info->Edit1->SetText(u"");
+    MoUiTest::Type(info, u"a1b23456");
+    EXPECT_EQ(info->Edit1->Text(), u"12345");
+}
+
+TEST_F(LayoutInfoPanelTest, PivotButtonsShowAndChangeThePivotAtMouseDown) {
+    walk->settings.pivot = MoVector2(0.25f, 0);
+    info->Rebuild(walk, false);
+    for (TSpeedButton* button : info->PivotButtons) EXPECT_FALSE(button->IsPressed()) << "off the grid";
+
+    info->Show();
+    const int before = undoSteps();
+    MoUiTest::MouseDown(info->PivotButtons[2], TPointF(4, 4));
+    EXPECT_EQ(walk->settings.pivot.x, 0.5f) << "changed as the button went down";
+    EXPECT_EQ(walk->settings.pivot.y, 0.5f);
+    MoUiTest::MouseUp(info->PivotButtons[2], TPointF(4, 4));
+    EXPECT_EQ(undoSteps(), before + 1) << "one step for down and up";
+    info->Rebuild(walk, false);
+    EXPECT_TRUE(info->PivotButtons[2]->IsPressed());
+}
+
+TEST_F(LayoutInfoPanelTest, OneOfferedSortModeDisablesThePopup) {
+    project->supportedSortModes = {MoSortMode::prio, static_cast<MoSortMode>(-1), static_cast<MoSortMode>(-1),
+                                   static_cast<MoSortMode>(-1)};
+    info->Rebuild(walk, false);
+    EXPECT_EQ(info->sortModes.size(), 1u);
+    EXPECT_FALSE(info->PartsSortModePopupBox->Enabled());
+}
+
+TEST_F(LayoutInfoPanelTest, ExpandersStackAndTheDockedContainerFollows) {
+    window.containerHeight = 200;
+    info->back.expander->SetIsExpanded(true);
+    info->ExpanderResize(info);
+    EXPECT_EQ(window.containerHeight, 268) << "grown by the image group";
+    EXPECT_EQ(info->front.expander->Position()->Y(),
+              info->back.expander->Position()->Y() + info->back.expander->Height());
+    for (TExpander* expander : {info->Expander_Base, info->back.expander}) expander->SetIsExpanded(false);
+    info->ExpanderResize(info);
+    EXPECT_EQ(window.containerHeight, 93) << "never below three headers";
+}
+
+TEST_F(LayoutInfoPanelTest, ReferenceImagesChooseShowAndRemove) {
+    FileChooser files;
+    MoAnimePlayer* player = MoAnimePlayer::instance();
+    player->playing = true;
+    info->Button_FrontImageClick(info->front.select);   // cancelled
+    EXPECT_TRUE(player->playing) << "the front dialog stops playback only for a chosen file";
+    info->Button_BackImageClick(info->back.select);     // cancelled
+    EXPECT_FALSE(player->playing) << "the back dialog stops playback before it opens";
+    EXPECT_EQ(files.asked.filter.Pos(u"Resouce files ("), 1);
+    EXPECT_EQ(files.shown, 2);
+
+    // A file that cannot be loaded: kept, shown in orange.
+    project->projectDirectory = u"/work/hero";
+    files.answer = u"/work/hero/refs/missing.png";
+    info->Button_FrontImageClick(info->front.select);
+    EXPECT_EQ(walk->settings.bgSettings[0].imagePath, u"refs/missing.png") << "relative to the project folder";
+    info->Rebuild(walk, false);
+    EXPECT_EQ(info->front.path->Text(), u"refs/missing.png");
+    EXPECT_EQ(info->front.path->Color(), 0xFFFF8C00u);
+    EXPECT_TRUE(info->front.remove->Enabled());
+    EXPECT_EQ(info->back.path->Color(), 0xFFFFFFFFu) << "an empty path is never orange";
+    EXPECT_FALSE(info->back.remove->Enabled());
+
+    // The canvas anchor 3 is the top right corner, alone pressed.
+    info->Button_FrontImageCanvas1Click(info->front.canvasAnchors[2]);
+    EXPECT_EQ(walk->settings.bgSettings[0].imageCanvas.x, 0.5f);
+    EXPECT_EQ(walk->settings.bgSettings[0].imageCanvas.y, 0.5f);
+    int pressed = 0;
+    for (TSpeedButton* button : info->front.canvasAnchors) pressed += button->IsPressed();
+    EXPECT_EQ(pressed, 1);
+    info->Button_FrontImageDispClick(info->front.disp);
+    EXPECT_FALSE(walk->settings.bgSettings[0].imageDisp);
+
+    info->Button_FrontImageDeleteClick(info->front.remove);
+    EXPECT_EQ(walk->settings.bgSettings[0].imagePath, u"");
+    EXPECT_EQ(info->front.path->Text(), u"");
+    EXPECT_FALSE(info->front.remove->Enabled());
+    EXPECT_FALSE(info->front.canvasAnchors[0]->Enabled());
+}
+
+TEST_F(LayoutInfoPanelTest, PictureWithBothImageGroupsOpen) {
+    MoTestTexts texts;   // English
+    initEnumDisplayNames();
+    walk->settings.bgSettings[1].imagePath = u"refs/back.png";
+    walk->settings.bgSettings[0].imagePath = u"refs/front.png";
+    walk->settings.bgSettings[0].imagePivot = MoVector2(0, 0);
+    walk->settings.canvasSize = MoIntPoint(640, 480);
+    project->supportedSortModes = {MoSortMode::prio, MoSortMode::z, static_cast<MoSortMode>(-1),
+                                   static_cast<MoSortMode>(-1)};
+    info->Rebuild(walk, true);
+    info->SetClientHeight(420);
+    info->Show();
+    MoUiTest::ProcessEvents(10);
+    EXPECT_TRUE(info->front.expander->IsExpanded() && info->back.expander->IsExpanded());
+    EXPECT_TRUE(MoUiTest::GrabToPng(info, artifact(u"LayoutInfoFloating")));
 }
 
 }  // namespace
