@@ -237,6 +237,9 @@ void ProcessEvents(int ms) {
         if (ms > 0)
             QThread::msleep(1);
     } while (t.elapsed() < ms);
+    // A starved test process may sleep past the deadline in one go: run what
+    // fell due meanwhile, so timers shorter than the wait always fire.
+    if (ms > 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 void Later(std::function<void()> fn, int ms) { QTimer::singleShot(ms, std::move(fn)); }

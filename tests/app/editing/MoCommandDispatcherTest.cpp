@@ -221,7 +221,7 @@ std::vector<std::string> commandsOf(const char16_t* resource, bool xml) {
         } else if (!line.empty() && line[0] != '#') {
             const auto start = line.find('\t') + 1;
             const std::string id = start ? line.substr(start, line.find('\t', start) - start) : std::string();
-            if (!id.empty()) commands.push_back(id);
+            if (!id.empty() && id[0] != '!') commands.push_back(id);  // "!" rows head groups
         }
     }
     return commands;

@@ -128,6 +128,10 @@ TEST_F(ViewManagerTest, RenderLoopFlushesHiddenViewsAndDrawsOnlyWhatNeedsIt) {
         draws = 0;
         passes = 0;
         gGLViewManager->BeginThread();
+        // Wait for what should happen (a loaded machine may start the thread
+        // late), then long enough for what should not.
+        for (int i = 0; i < 300 && ((c.passes && passes == 0) || (c.draws && draws == 0)); ++i)
+            std::this_thread::sleep_for(10ms);
         std::this_thread::sleep_for(120ms);
         gGLViewManager->EndThread();
         ASSERT_FALSE(gGLViewManager->IsThreadRunning());
