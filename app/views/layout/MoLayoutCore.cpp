@@ -57,10 +57,9 @@ MoLayoutCore::MoLayoutCore() : editStartValues(&sEditStartValues), editDeltaValu
 
 MoLayoutCore::~MoLayoutCore() {
     MoControllerHosts& hosts = MoGetControllerHosts();
-    if (hosts.layout == this) {
-        hosts.layout = nullptr;
-        MoEditOperations::viewToLayoutPos = nullptr;
-    }
+    if (hosts.layout == this) hosts.layout = nullptr;
+    // Installed by this core alone, also while the layout pane is the host.
+    MoEditOperations::viewToLayoutPos = nullptr;
 }
 
 void MoLayoutCore::initialize() {

@@ -8,6 +8,7 @@
 #include "app/dialogs/TInputBoxDlg.h"
 #include "app/dialogs/TLayoutToolPopup.h"
 #include "app/editing/MoController.h"
+#include "app/editing/MoEditOperations.h"
 #include "app/foundation/MoFileDialog.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
@@ -142,6 +143,7 @@ TEST_F(LayoutPanelTest, OnePanelHoldsTheOneCoreAndDestroyingItDestroysTheCore) {
     panel = nullptr;
     EXPECT_EQ(MoLayoutCoreHolder::myInst, nullptr) << "the holder went with the core, once";
     EXPECT_EQ(MoGetControllerHosts().layout, nullptr);
+    EXPECT_FALSE(MoEditOperations::viewToLayoutPos) << "nothing calls into the freed core";
     EXPECT_EQ(LayoutFloating, nullptr);
 }
 
@@ -433,7 +435,7 @@ namespace {
 
 // The pictures: the canvas is drawn off screen at the drawing surface's
 // size and shown in it, as the GL view lies over it on screen.
-class LayoutPanelPictureTest : public LayoutPanelTest {
+class LayoutPanelViewTest : public LayoutPanelTest {
 protected:
     void drawCanvasIntoSurface() {
         MoUiTest::ProcessEvents(10);
@@ -473,7 +475,23 @@ protected:
     }
 };
 
-TEST_F(LayoutPanelPictureTest, DockedAndFloatingPane) {
+TEST(LayoutPanelHelpers, IsInsideIsHalfOpen) {
+    struct Row {
+        const char* what;
+        int x, y;
+        bool inside;
+    };
+    const Row rows[] = {
+        {"left edge", 0, 5, true}, {"right edge", 100, 5, false}, {"last column", 99, 5, true},
+        {"bottom edge", 5, 50, false}, {"above", 5, -1, false},
+    };
+    for (const Row& row : rows) EXPECT_EQ(IsInside(row.x, row.y, 0, 0, 100, 50), row.inside) << row.what;
+    const MoVector2 square[4] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    EXPECT_TRUE(MoIsPointInPolygon(MoVector2(5, 5), 4, square));
+    EXPECT_FALSE(MoIsPointInPolygon(MoVector2(15, 5), 4, square));
+}
+
+TEST_F(LayoutPanelViewTest, DockedAndFloatingPane) {
     MoPart* arm = addPart(u"arm", MoPartType::armature);
     arm->boneLength = 140;
     key(arm, MoAttributeKind::POSX, 0, -60);
