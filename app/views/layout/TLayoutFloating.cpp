@@ -69,8 +69,8 @@ TLayoutFloating::TLayoutFloating(TComponent* owner) : TForm(owner) {
     // The panel stands between the controller and the core from here on.
     MoGetControllerHosts().layout = this;
     toolPopup = new TLayoutToolPopup(this);
-    setCanvasCursor(crSizeAll, nullptr);
     LoadResource(u"LayoutFloating");
+    setCanvasCursor(crSizeAll, nullptr);
 }
 
 TLayoutFloating::~TLayoutFloating() {
