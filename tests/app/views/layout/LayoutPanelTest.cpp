@@ -332,6 +332,14 @@ TEST_F(LayoutPanelTest, SpaceOpensTheToolPopupOnceOverTheSurfaceOnly) {
     EXPECT_FALSE(panel->toolPopup->Visible());
     EXPECT_FALSE(panel->toolPopupKeyHeld);
 
+    // Another pane taking over ends the held key.
+    panel->OpenGLDrawerKeyDown(panel->OpenGLDrawer, space, blank, shifted);
+    ASSERT_TRUE(panel->toolPopupKeyHeld);
+    panel->cancelMouseAndKeyOperation();
+    EXPECT_FALSE(panel->toolPopupKeyHeld);
+    EXPECT_FALSE(panel->ToolPopupShowTimer->Enabled());
+    EXPECT_FALSE(panel->toolPopup->Visible());
+
     // With "nouse" Space is a key like any other; unknown values open nothing either.
     for (const char16_t* value : {u"nouse", u"onWhatever"}) {
         options.setValue<UnicodeString>(u"layout.layoutPopup", value);
@@ -362,6 +370,9 @@ TEST_F(LayoutPanelTest, ARightClickOpensTheMenuOfWhereAndHowTheCanvasIsUsed) {
     EXPECT_EQ(rightClick({300, 300}), u"LoChangeManualWeightModeDirect") << "brush mode";
     options.layoutViewSettings.showRuler = true;
     EXPECT_EQ(rightClick({5, 300}), u"LoDeleteGuideline") << "on the ruler, before the weight menus";
+    walk->isSequenceAnime = true;
+    EXPECT_EQ(rightClick({300, 300}), u"") << "a sequence's play animation has no menu";
+    walk->isSequenceAnime = false;
 }
 
 TEST_F(LayoutPanelTest, TheBoneMenuListsTheBonesInIndexOrderEveryTime) {
