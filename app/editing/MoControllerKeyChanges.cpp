@@ -147,7 +147,7 @@ void MoController::ChangePositionWithPartAnimes(const MoChangePositionWithPartAn
         for (MoAttributeKind kind : {MoAttributeKind::POSX, MoAttributeKind::POSY}) {
             MoAttribute* track = partAnime->getAttribute(kind);
             if (!track) continue;
-            const std::map<int, MoKeyframe*> keys = track->keyframeDic_;
+            const MoKeyframeMap keys = track->keyframeDic_;
             for (const auto& [frame, key] : keys) {
                 decoder->currentFrame = static_cast<float>(frame);
                 decoder->update();

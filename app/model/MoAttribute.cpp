@@ -55,12 +55,11 @@ void MoAttribute::registerCell(const MoKeyframe* key, bool add) const {
 }
 
 void MoAttribute::initialize() {
-    while (!keyframeDic_.empty()) {
-        const auto first = keyframeDic_.begin();
-        registerCell(first->second, false);
-        delete first->second;
-        keyframeDic_.erase(first);
+    for (const auto& [time, key] : keyframeDic_) {
+        registerCell(key, false);
+        delete key;
     }
+    keyframeDic_.clear();
 }
 
 bool MoAttribute::addKeyframe(MoKeyframe* key) {
@@ -83,19 +82,19 @@ bool MoAttribute::removeKeyframe(int time, bool deleteKey) {
     return true;
 }
 
-std::map<int, MoKeyframe*>::const_iterator MoAttribute::rangeEnd(int start, int end) const {
+MoKeyframeMap::const_iterator MoAttribute::rangeEnd(int start, int end) const {
     return end == -1 ? keyframeDic_.end() : keyframeDic_.upper_bound(end);
 }
 
 void MoAttribute::removeKeyframesInRange(int start, int end) {
     if (end != -1 && end < start) std::swap(start, end);
-    auto it = keyframeDic_.lower_bound(start);
+    const auto first = keyframeDic_.lower_bound(start);
     const auto stop = rangeEnd(start, end);
-    while (it != stop) {
+    for (auto it = first; it != stop; ++it) {
         registerCell(it->second, false);
         delete it->second;
-        it = keyframeDic_.erase(it);
     }
+    keyframeDic_.erase(first, stop);
 }
 
 void MoAttribute::shiftKeyframes(int from, int delta) {
@@ -178,19 +177,23 @@ T* MoAttribute::valueAt(int time, T* out) const {
     const MoKeyframe* result = nullptr;
     if (keyframeDic_.empty()) {
         result = setupKeyframe();
-    } else if (const MoKeyframe* k = findKeyframeAtOrBefore(time)) {
-        const MoKeyframe* n = k->time == time ? nullptr : findNextKeyframe(time);
+    } else if (const auto next = keyframeDic_.upper_bound(time); next != keyframeDic_.begin()) {
+        // One search gives the key at or before the frame and the one after.
+        const MoKeyframe* k = std::prev(next)->second;
+        const MoKeyframe* n = k->time == time || next == keyframeDic_.end() ? nullptr : next->second;
         if (!n || k->ipType == MoInterpolationType::none) {
             result = k;
         } else {
-            // The key times go into a copy: evaluating never writes into a key.
-            MoCurve curve = k->curve;
+            const float ratio = static_cast<float>(time - k->time) / static_cast<float>(n->time - k->time);
             if (k->ipType == MoInterpolationType::bezier) {
+                // The key times go into a copy: evaluating never writes into a key.
+                MoCurve curve = k->curve;
                 curve.startKeyTime = static_cast<float>(k->time);
                 curve.endKeyTime = static_cast<float>(n->time);
+                interpolate(k->ipType, curve, ratio, k->value->get<T>(), n->value->get<T>(), out);
+            } else {
+                interpolate(k->ipType, k->curve, ratio, k->value->get<T>(), n->value->get<T>(), out);
             }
-            const float ratio = static_cast<float>(time - k->time) / static_cast<float>(n->time - k->time);
-            interpolate(k->ipType, curve, ratio, k->value->get<T>(), n->value->get<T>(), out);
             return out;
         }
     } else {

@@ -5,10 +5,10 @@
 // first key.
 
 #include "app/foundation/MoAttributeKind.h"
+#include "app/model/MoKeyframeMap.h"
 #include "app/serialization/MoProjectItem.h"
 
 #include <cstdint>
-#include <map>
 #include <vector>
 
 class MoAddKeyframesUndo;
@@ -103,7 +103,7 @@ public:
 
     MoAttributeKind kind;
     MoPartAnime* partAnime;   // owner, not owned
-    std::map<int, MoKeyframe*> keyframeDic_;   // owned
+    MoKeyframeMap keyframeDic_;   // owned
 
     // The track being written or read.
     static MoAttribute* currentSerializing;
@@ -115,5 +115,5 @@ private:
     T* valueAt(int time, T* out) const;
     // Registers (or unregisters) the cell of a CELL key with the owner.
     void registerCell(const MoKeyframe* key, bool add) const;
-    std::map<int, MoKeyframe*>::const_iterator rangeEnd(int start, int end) const;
+    MoKeyframeMap::const_iterator rangeEnd(int start, int end) const;
 };

@@ -42,13 +42,13 @@ float bezier(float t, float a, float b, const MoCurve& c) {
 
 } // namespace
 
-float interpolate(MoInterpolationType type, float ratio, float from, float to, const MoCurve* curve) {
+float interpolateCurved(MoInterpolationType type, float ratio, float from, float to, const MoCurve* curve) {
     const float t = ratio;
     switch (type) {
     case MoInterpolationType::none:
         return from;
     case MoInterpolationType::linear:
-        return from + (to - from) * t;
+        return interpolate(type, ratio, from, to, curve);
     case MoInterpolationType::hermite: {
         const float t2 = t * t;
         const float t3 = t2 * t;

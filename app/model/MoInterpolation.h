@@ -9,10 +9,17 @@ class MoCurve;
 // Hermite and bezier keys use and store their curve handles.
 bool isCurveInterpolation(MoInterpolationType type);
 
+// The types other than linear, as interpolate below.
+float interpolateCurved(MoInterpolationType type, float ratio, float from, float to, const MoCurve* curve);
+
 // A, B: the values at the key and at the next key; ratio 0 at the key and 1
 // at the next (not clamped). Bezier reads the key times from the curve. A
-// type outside the table is reported and gives A.
-float interpolate(MoInterpolationType type, float ratio, float from, float to, const MoCurve* curve);
+// type outside the table is reported and gives A. Linear, the most common,
+// is inline: every keyed number of every part goes through here each frame.
+inline float interpolate(MoInterpolationType type, float ratio, float from, float to, const MoCurve* curve) {
+    if (type == MoInterpolationType::linear) return from + (to - from) * ratio;
+    return interpolateCurved(type, ratio, from, to, curve);
+}
 
 // Truncation toward zero that stays defined for NaN (0) and for values
 // beyond the int range (clamped).

@@ -39,11 +39,6 @@ void interpolate(MoInterpolationType type, const MoCurve& curve, float ratio, co
     *out = MoTruncToInt(interpolate(type, ratio, static_cast<float>(from), static_cast<float>(to), &curve));
 }
 
-void interpolate(MoInterpolationType type, const MoCurve& curve, float ratio, const float& from, const float& to,
-                 float* out) {
-    *out = interpolate(type, ratio, from, to, &curve);
-}
-
 void interpolate(MoInterpolationType, const MoCurve&, float, const MoCellRef& from, const MoCellRef&,
                  MoCellRef* out) {
     out->setCell(from.getCell());

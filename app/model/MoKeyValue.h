@@ -6,10 +6,12 @@
 // attribute kind) reaches the value with get<T>() and set<T>().
 
 #include "app/foundation/MoAttributeKind.h"
+#include "app/model/MoInterpolation.h"
 #include "app/model/MoKeyValueType.h"
 #include "app/foundation/MoEnums.h"
 #include "platform/rtl/UnicodeString.h"
 
+#include <typeinfo>
 #include <utility>
 
 class MoAttribute;
@@ -133,7 +135,12 @@ public:
 // and reaches a scratch value instead of another type's memory.
 template <typename T>
 T& MoKeyValue::get() {
-    if (auto* holder = dynamic_cast<MoKeyValueOf<T>*>(this)) return holder->value;
+    // Only MoKeyValueOf<T> marks itself with T's value type; the holders are
+    // final, so otherwise the exact type is the only one that matches.
+    // Either test costs less than a cast's walk of the hierarchy.
+    if ((MoKeyValueTypeOf<T> != MoKeyValueType::invalid && valueType == MoKeyValueTypeOf<T>) ||
+        typeid(*this) == typeid(MoKeyValueOf<T>))
+        return static_cast<MoKeyValueOf<T>*>(this)->value;
     reportTypeMismatch();
     static thread_local T scratch;
     scratch = T();
@@ -163,7 +170,9 @@ void interpolate(MoInterpolationType type, const MoCurve& curve, float ratio, co
                  bool* out);
 void interpolate(MoInterpolationType type, const MoCurve& curve, float ratio, const int& from, const int& to,
                  int* out);
-void interpolate(MoInterpolationType type, const MoCurve& curve, float ratio, const float& from, const float& to,
-                 float* out);
+inline void interpolate(MoInterpolationType type, const MoCurve& curve, float ratio, const float& from,
+                        const float& to, float* out) {
+    *out = interpolate(type, ratio, from, to, &curve);
+}
 void interpolate(MoInterpolationType type, const MoCurve& curve, float ratio, const MoCellRef& from,
                  const MoCellRef& to, MoCellRef* out);

@@ -89,8 +89,7 @@ void MoPartAnime::execute(MoUndoCommand* command) const {
 
 MoAttribute* MoPartAnime::getAttribute(MoAttributeKind kind) const {
     if (!kindInRange(kind, u"attr")) return nullptr;
-    const auto it = attrKeyListDic_.find(kind);
-    return it == attrKeyListDic_.end() ? nullptr : it->second;
+    return attrKeyListDic_.track(kind);
 }
 
 MoKeyframe* MoPartAnime::keyframe(MoAttributeKind kind, int time) const {

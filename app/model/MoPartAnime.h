@@ -7,6 +7,7 @@
 
 #include "app/foundation/MoAttributeKind.h"
 #include "app/foundation/MoEnums.h"
+#include "app/model/MoTrackTable.h"
 #include "app/serialization/MoProjectItem.h"
 
 #include <deque>
@@ -124,7 +125,7 @@ public:
 
     MoAnime* animation = nullptr;   // not owned
     MoPart* part = nullptr;         // not owned
-    std::map<MoAttributeKind, MoAttribute*> attrKeyListDic_;   // owned
+    MoTrackTable attrKeyListDic_;   // owned
 
     static OnCreateKeyHander* onCreateKey;
     // The part animation being written or read.

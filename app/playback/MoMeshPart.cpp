@@ -169,14 +169,19 @@ MoVector3 MoMeshPart::getOffsetWorldVertices(std::int32_t index) const {
 MoVector2 MoMeshPart::getOffsetLocalVertices(std::int32_t index) const {
     if (index < 0 || index >= vertexNum) return MoVector2();
     const MoTransformMatrix& w = ownerMatrix();
+    MoTransformMatrix inverse = w;
+    inverse.invert();
+    return offsetLocalVertex(index, w, inverse);
+}
+
+MoVector2 MoMeshPart::offsetLocalVertex(std::int32_t index, const MoTransformMatrix& w,
+                                        const MoTransformMatrix& inverse) const {
     const float* p = &localVertices[std::size_t(index) * 3];
     const float* o = &offsets[std::size_t(index) * 3];
     MoVector3 q = transformed(w, p[0], p[1], p[2]);
     q.x += o[0];
     q.y += o[1];
     q.z += o[2];
-    MoTransformMatrix inverse = w;
-    inverse.invert();
     inverse.transformPoint(q, q);
     return MoVector2(q.x - p[0], q.y - p[1]);
 }
@@ -236,8 +241,11 @@ void MoMeshPart::updateMatrix(const float matrix[16]) {
     if (!keepOffsets) offsetsFromKeys();
     worldVertices.clear();
     float minX = 1000000.0f, minY = 1000000.0f, maxX = -1000000.0f, maxY = -1000000.0f;
+    const MoTransformMatrix& ownerWorld = ownerMatrix();
+    MoTransformMatrix ownerInverse = ownerWorld;
+    ownerInverse.invert();
     for (std::int32_t i = 0; i < vertexNum; ++i) {
-        const MoVector2 o = getOffsetLocalVertices(i);
+        const MoVector2 o = offsetLocalVertex(i, ownerWorld, ownerInverse);
         float* d = &drawVertices[std::size_t(i) * 3];
         const float* l = &localVertices[std::size_t(i) * 3];
         d[0] = l[0] + o.x;
@@ -276,7 +284,7 @@ void MoMeshPart::updateTransformMesh() {
     for (std::int32_t i = 0; i < vertexNum; ++i) {
         const StBoneWeight& record = boneWeights[std::size_t(i)];
         const float* l = &localVertices[std::size_t(i) * 3];
-        const MoVector2 o = getOffsetLocalVertices(i);
+        const MoVector2 o = offsetLocalVertex(i, w, inverse);
         MoVector3 v;
         if (record.count <= 0) {
             // Not bound to any bone: this vertex alone follows the part.

@@ -116,6 +116,8 @@ public:
 
 private:
     const MoTransformMatrix& ownerMatrix() const;
+    // getOffsetLocalVertices with the owner's matrix and its inverse at hand.
+    MoVector2 offsetLocalVertex(std::int32_t index, const MoTransformMatrix& w, const MoTransformMatrix& inverse) const;
     // The deform key's offsets of this frame, when they fit the mesh.
     const std::vector<MoVector2>* keyOffsets() const;
     void offsetsFromKeys();

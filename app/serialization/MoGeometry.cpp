@@ -53,8 +53,22 @@ void MoMultiplyMatrix4(const float a[16], const float b[16], float out[16]) {
     }
 }
 
+namespace {
+
+// The same sums as MoMultiplyMatrix4 for an out that is neither input, so a
+// row's four entries can be computed side by side.
+void multiplyDistinct(const float* __restrict a, const float* __restrict b, float* __restrict out) {
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            out[4 * r + c] = a[4 * r] * b[c] + a[4 * r + 1] * b[4 + c] + a[4 * r + 2] * b[8 + c] +
+                             a[4 * r + 3] * b[12 + c];
+}
+
+} // namespace
+
 void MoTransformMatrix::multiply(const MoTransformMatrix& a, const MoTransformMatrix& b) {
-    MoMultiplyMatrix4(a.m, b.m, m);
+    if (this == &a || this == &b) MoMultiplyMatrix4(a.m, b.m, m);
+    else multiplyDistinct(a.m, b.m, m);
 }
 
 bool MoTransformMatrix::invert() {
@@ -96,13 +110,6 @@ bool MoTransformMatrix::invert() {
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c) m[4 * r + c] = static_cast<float>(I[r][c]);
     return true;
-}
-
-void MoTransformMatrix::transformPoint(const MoVector3& in, MoVector3& out) const {
-    const float x = in.x, y = in.y, z = in.z;
-    out.x = x * m[0] + y * m[4] + z * m[8] + m[12];
-    out.y = x * m[1] + y * m[5] + z * m[9] + m[13];
-    out.z = x * m[2] + y * m[6] + z * m[10] + m[14];
 }
 
 bool MoPointInPolygonWinding(const MoVector2& point, std::uint32_t count, const MoVector2* vertices,

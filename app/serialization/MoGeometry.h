@@ -26,7 +26,12 @@ public:
     // pre-pass) when it is singular.
     bool invert();
     // (x, y, z, 1) x M without division by w; in and out may be one vector.
-    void transformPoint(const MoVector3& in, MoVector3& out) const;
+    void transformPoint(const MoVector3& in, MoVector3& out) const {
+        const float x = in.x, y = in.y, z = in.z;
+        out.x = x * m[0] + y * m[4] + z * m[8] + m[12];
+        out.y = x * m[1] + y * m[5] + z * m[9] + m[13];
+        out.z = x * m[2] + y * m[6] + z * m[10] + m[14];
+    }
 
     float m[16];
 };

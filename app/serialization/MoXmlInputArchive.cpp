@@ -2,56 +2,101 @@
 
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoLog.h"
+#include "app/serialization/MoXmlPugiDom.h"
 #include "app/serialization/MoXmlThreads.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
+#include <string_view>
 
 const UnicodeString MoXmlInputArchive::kKey(u"key");
 
 namespace {
 
-constexpr std::size_t kCachedLists = 8;
-const OleVariant kEmptyText{UnicodeString()};
+// The tree behind the handles: every node of a document read here is a
+// node of the pugixml implementation.
+pugi::xml_node treeNode(const MoXmlRef<MoXmlNodeIntf>& node) {
+    return node ? static_cast<MoXmlNode*>(node.get())->pugiNode() : pugi::xml_node();
+}
+
+pugi::xml_node treeNode(const void* handle) {
+    return pugi::xml_node(static_cast<pugi::xml_node_struct*>(const_cast<void*>(handle)));
+}
+
+const void* handleOf(pugi::xml_node node) { return node.internal_object(); }
+
+// [-]digits[.digits][(e|E)[+|-]digits]
+bool isPlainDecimal(std::string_view s) {
+    std::size_t i = 0;
+    const auto digits = [&] {
+        const std::size_t start = i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+        return i > start;
+    };
+    if (i < s.size() && s[i] == '-') ++i;
+    if (!digits()) return false;
+    if (i < s.size() && s[i] == '.' && !(++i, digits())) return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        if (!digits()) return false;
+    }
+    return i == s.size();
+}
+
+OleVariant variantOf(const char* text) { return text ? OleVariant(fromUtf8(text)) : OleVariant(); }
+
 
 } // namespace
 
-float MoXmlInputArchive::toFloat(const OleVariant& raw) {
-    if (VarIsStr(raw)) {
-        // [-]digits[.digits][(e|E)[+|-]digits], read to the nearest double as
-        // the runtime does and then narrowed; anything else goes the runtime's
-        // way, so both roads give the same value.
-        const UnicodeString text = VarToStr(raw);
-        const std::u16string& s = text.str();
-        char plain[40];
-        std::size_t n = 0;
-        bool ok = !s.empty() && s.size() < sizeof plain;
-        auto digits = [&](std::size_t& i) {
-            const std::size_t start = i;
-            while (i < s.size() && s[i] >= u'0' && s[i] <= u'9') ++i;
-            return i > start;
-        };
-        std::size_t i = 0;
-        if (ok && s[i] == u'-') ++i;
-        ok = ok && digits(i);
-        if (ok && i < s.size() && s[i] == u'.') ok = digits(++i);
-        if (ok && i < s.size() && (s[i] == u'e' || s[i] == u'E')) {
-            ++i;
-            if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) ++i;
-            ok = digits(i);
-        }
-        if (ok && i == s.size()) {
-            for (char16_t c : s) plain[n++] = static_cast<char>(c);
-            double value;
-            const auto result = std::from_chars(plain, plain + n, value);
-            if (result.ec == std::errc() && result.ptr == plain + n) return static_cast<float>(value);
+void MoXmlInputArchive::convertText(const char* text, int& out) {
+    // [-]digits, at most nine: read by the runtime's integer conversion as
+    // plain decimal, and never beyond the int range.
+    if (text) {
+        const std::string_view s(text);
+        const std::size_t sign = !s.empty() && s[0] == '-' ? 1 : 0;
+        if (s.size() > sign && s.size() - sign <= 9 &&
+            std::all_of(s.begin() + std::ptrdiff_t(sign), s.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            std::from_chars(s.data(), s.data() + s.size(), out);
+            return;
         }
     }
-    return raw.AsSingle();
+    out = variantOf(text).AsInteger();
 }
+
+void MoXmlInputArchive::convertText(const char* text, long& out) { out = static_cast<long>(variantOf(text).AsInt64()); }
+
+void MoXmlInputArchive::convertText(const char* text, float& out) {
+    // Plain decimal texts are read to the nearest double, as the runtime
+    // reads them, and then narrowed; anything else goes the runtime's way.
+    if (text) {
+        const std::string_view s(text);
+        double value;
+        if (s.size() < 40 && isPlainDecimal(s)) {
+            const auto result = std::from_chars(s.data(), s.data() + s.size(), value);
+            if (result.ec == std::errc() && result.ptr == s.data() + s.size()) {
+                out = static_cast<float>(value);
+                return;
+            }
+        }
+    }
+    out = variantOf(text).AsSingle();
+}
+
+void MoXmlInputArchive::convertText(const char* text, bool& out) {
+    if (text && (std::strcmp(text, "1") == 0 || std::strcmp(text, "0") == 0)) {
+        out = text[0] == '1';
+        return;
+    }
+    out = variantOf(text).AsBoolean();
+}
+
+void MoXmlInputArchive::convertText(const char* text, UnicodeString& out) { out = text ? fromUtf8(text) : UnicodeString(); }
 
 bool MoXmlInputArchive::loadDocument(const UnicodeString& path) {
     path_ = path;
-    lists_.clear();
+    cursors_ = {};
     return MoParseXmlForReading(path, document_, true);
 }
 
@@ -76,43 +121,50 @@ bool MoXmlInputArchive::currentExists() {
     return false;
 }
 
-MoXmlNodeListIntf* MoXmlInputArchive::children() {
-    if (!currentExists()) return nullptr;
+MoXmlInputArchive::ChildCursor& MoXmlInputArchive::cursor() {
+    const void* parent = handleOf(treeNode(currentNode_));
     ++useClock_;
-    // The list of the element read last is the one most often asked again.
-    if (!lists_.empty() && lists_.back().node.get() == currentNode_.get()) {
-        lists_.back().lastUse = useClock_;
-        return lists_.back().list.get();
-    }
-    for (CachedList& entry : lists_)
-        if (entry.node.get() == currentNode_.get()) {
-            entry.lastUse = useClock_;
-            return entry.list.get();
+    ChildCursor* oldest = &cursors_[0];
+    for (ChildCursor& c : cursors_) {
+        if (c.parent == parent) {
+            c.lastUse = useClock_;
+            return c;
         }
-    MoXmlRef<MoXmlNodeListIntf> list = currentNode_->GetChildNodes();
-    if (!list) return nullptr;
-    // The cache holds the node, so its address cannot be reused while cached.
-    if (lists_.size() == kCachedLists) {
-        lists_.erase(std::min_element(lists_.begin(), lists_.end(), [](const CachedList& a, const CachedList& b) {
-            return a.lastUse < b.lastUse;
-        }));
+        if (c.lastUse < oldest->lastUse) oldest = &c;
     }
-    lists_.push_back({currentNode_, list, useClock_});
-    return list.get();
+    *oldest = ChildCursor{parent, nullptr, -1, -1, useClock_};
+    return *oldest;
 }
 
 MoXmlRef<MoXmlNodeIntf> MoXmlInputArchive::childAt(std::int32_t index) {
-    MoXmlNodeListIntf* list = children();
-    return list ? list->Get(index) : MoXmlRef<MoXmlNodeIntf>();
+    if (!currentExists()) return {};
+    ChildCursor& c = cursor();
+    // Positions of 0 or below give the first child; past the last, none.
+    pugi::xml_node node;
+    std::int32_t at = 0;
+    if (c.node && c.index <= index) {
+        node = treeNode(c.node);
+        at = c.index;
+    } else {
+        node = treeNode(c.parent).first_child();
+    }
+    while (node && at < index) {
+        node = node.next_sibling();
+        ++at;
+    }
+    if (!node) return {};
+    c.node = handleOf(node);
+    c.index = at;
+    return MoXmlNode::make(node);
 }
 
 MoXmlRef<MoXmlNodeIntf> MoXmlInputArchive::enterElement(const UnicodeString& name) {
     MoXmlRef<MoXmlNodeIntf> previous = currentNode_;
     if (name.IsEmpty()) return previous;
-    MoXmlNodeListIntf* list = children();
-    MoXmlRef<MoXmlNodeIntf> child = list ? list->FindNode(name) : MoXmlRef<MoXmlNodeIntf>();
+    if (!currentExists()) return {};
+    const pugi::xml_node child = treeNode(currentNode_).child(MoXmlTreeName(name).c_str());
     if (!child) return {};
-    currentNode_ = std::move(child);
+    currentNode_ = MoXmlNode::make(child);
     return previous;
 }
 
@@ -148,51 +200,70 @@ void MoXmlInputArchive::warnMissing(const UnicodeString& name, std::int32_t inde
                  {path_, tagPath, offset, name, asAttribute ? 1 : 0});
 }
 
-bool MoXmlInputArchive::readValue(const UnicodeString& name, std::int32_t index, OleVariant& out,
-                                  bool asAttribute) {
+bool MoXmlInputArchive::readText(const UnicodeString& name, std::int32_t index, bool asAttribute,
+                                 const char*& text) {
+    text = nullptr;
     if (!currentExists()) {
         warnMissing(name, index, false, asAttribute);
         return false;
     }
+    const pugi::xml_node current = treeNode(currentNode_);
     if (asAttribute) {
         // A missing attribute is unassigned; a present one is a text, maybe empty.
-        OleVariant value = currentNode_->GetAttribute(name);
-        if (VarIsEmpty(value)) return false;
-        out = std::move(value);
+        const pugi::xml_attribute attribute = current.attribute(MoXmlTreeName(name).c_str());
+        if (!attribute) return false;
+        text = attribute.value();
         return true;
     }
-    MoXmlRef<MoXmlNodeIntf> child;
+    pugi::xml_node child;
     if (name.IsEmpty()) {
-        child = childAt(index);
+        child = treeNode(childAt(index));
         if (!child) {
             warnMissing(name, index, true, asAttribute);
             return false;
         }
     } else {
-        MoXmlNodeListIntf* list = children();
-        child = list ? list->FindNode(name) : MoXmlRef<MoXmlNodeIntf>();
+        child = current.child(MoXmlTreeName(name).c_str());
         if (!child) {
             warnMissing(name, index, false, asAttribute);
             return false;
         }
     }
-    OleVariant value = child->GetNodeValue();
-    if (value == kEmptyText) {
+    // An element's first text child ("" when none is text), nothing for an
+    // element without children; another node's own value.
+    if (child.type() == pugi::node_element) {
+        if (!child.first_child()) return true;
+        text = child.child_value();
+    } else {
+        text = child.value();
+    }
+    if (*text == 0) {
         warnMissing(name, index, false, asAttribute);
         return false;
     }
-    out = std::move(value);
+    return true;
+}
+
+bool MoXmlInputArchive::readValue(const UnicodeString& name, std::int32_t index, OleVariant& out,
+                                  bool asAttribute) {
+    const char* text = nullptr;
+    if (!readText(name, index, asAttribute, text)) return false;
+    out = variantOf(text);
     return true;
 }
 
 std::int32_t MoXmlInputArchive::childCount() {
-    MoXmlNodeListIntf* list = children();
-    return list ? list->GetCount() : 0;
+    if (!currentExists()) return 0;
+    ChildCursor& c = cursor();
+    if (c.count < 0) {
+        c.count = 0;
+        for (pugi::xml_node child = treeNode(c.parent).first_child(); child; child = child.next_sibling()) ++c.count;
+    }
+    return c.count;
 }
 
 bool MoXmlInputArchive::existsNode(const UnicodeString& name) {
-    MoXmlNodeListIntf* list = children();
-    return list && list->FindNode(name);
+    return currentExists() && treeNode(currentNode_).child(MoXmlTreeName(name).c_str());
 }
 
 namespace {

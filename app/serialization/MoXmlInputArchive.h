@@ -8,6 +8,7 @@
 #include "app/serialization/MoXmlNameValue.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <stdexcept>
 #include <type_traits>
@@ -43,9 +44,9 @@ public:
     // runtime's conversion error, which ends the whole document read.
     template <MoXmlPlainValue T>
     bool load(const MoXmlNameValue<T>& nv) {
-        OleVariant raw;
-        if (!readValue(nv.name, nv.index, raw, nv.asAttribute)) return false;
-        nv.value = fromVariant<T>(raw);
+        const char* text = nullptr;
+        if (!readText(nv.name, nv.index, nv.asAttribute, text)) return false;
+        convertText(text, nv.value);
         return true;
     }
 
@@ -139,19 +140,16 @@ public:
 private:
     static const UnicodeString kKey;
 
-    // The runtime's float conversion, with a quicker road for the plain
-    // decimal texts the output archive writes.
-    static float toFloat(const OleVariant& raw);
-
-    template <typename T>
-    static std::remove_cv_t<T> fromVariant(const OleVariant& raw) {
-        using V = std::remove_cv_t<T>;
-        if constexpr (std::is_same_v<V, int>) return raw.AsInteger();
-        else if constexpr (std::is_same_v<V, long>) return static_cast<long>(raw.AsInt64());
-        else if constexpr (std::is_same_v<V, float>) return toFloat(raw);
-        else if constexpr (std::is_same_v<V, bool>) return raw.AsBoolean();
-        else return VarToStr(raw);
-    }
+    // readValue's search and checks, giving the value's text as it stands in
+    // the tree (UTF-8), or null for an element without any content.
+    bool readText(const UnicodeString& name, std::int32_t index, bool asAttribute, const char*& text);
+    // The text as a variant would convert it (null: an unassigned one), with
+    // quicker roads for the plain decimal texts the output archive writes.
+    static void convertText(const char* text, int& out);
+    static void convertText(const char* text, long& out);
+    static void convertText(const char* text, float& out);
+    static void convertText(const char* text, bool& out);
+    static void convertText(const char* text, UnicodeString& out);
 
     template <typename T>
     bool loadItem(std::int32_t i, T& item) {
@@ -178,8 +176,18 @@ private:
     // current element. False when there is none.
     bool chooseElement(const UnicodeString& name, std::int32_t index, MoXmlRef<MoXmlNodeIntf>& previous);
     bool currentExists();
-    // The child list of the current element, kept for the elements in use.
-    MoXmlNodeListIntf* children();
+    // Where the children of an element in use were last read: positional
+    // reads walk on from there, so reading them in order costs one step per
+    // child. The count is taken when first asked. Nodes of the tree are held
+    // as its own opaque handles.
+    struct ChildCursor {
+        const void* parent = nullptr;
+        const void* node = nullptr;
+        std::int32_t index = -1;
+        std::int32_t count = -1;
+        std::uint64_t lastUse = 0;
+    };
+    ChildCursor& cursor();
     MoXmlRef<MoXmlNodeIntf> childAt(std::int32_t index);
     void warnMissing(const UnicodeString& name, std::int32_t index, bool byIndex, bool asAttribute);
 
@@ -188,11 +196,6 @@ private:
     MoXmlRef<MoXmlNodeIntf> rootNode_;
     MoXmlRef<MoXmlNodeIntf> currentNode_;
 
-    struct CachedList {
-        MoXmlRef<MoXmlNodeIntf> node;
-        MoXmlRef<MoXmlNodeListIntf> list;
-        std::uint64_t lastUse = 0;
-    };
-    std::vector<CachedList> lists_;
+    std::array<ChildCursor, 8> cursors_{};
     std::uint64_t useClock_ = 0;
 };

@@ -5,9 +5,11 @@
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoLog.h"
+#include "app/serialization/MoXmlPugiDom.h"
 #include "app/serialization/MoXmlThreads.h"
 #include "app/foundation/MoAppVersion.h"
 
+#include <charconv>
 #include <memory>
 
 const UnicodeString MoXmlOutputArchive::kKey(u"key");
@@ -51,20 +53,50 @@ void MoXmlOutputArchive::popNode(const MoXmlRef<MoXmlNodeIntf>& node) { currentN
 
 MoXmlRef<MoXmlNodeIntf> MoXmlOutputArchive::addChildElement(const UnicodeString& name) {
     if (!currentExists()) return {};
-    return currentNode_->AddChild(name, UnicodeString(), false, -1);
+    const pugi::xml_node child =
+        static_cast<MoXmlNode*>(currentNode_.get())->pugiNode().append_child(MoXmlTreeName(name).c_str());
+    return child ? MoXmlNode::make(child) : MoXmlRef<MoXmlNodeIntf>();
 }
 
+const char* MoXmlOutputArchive::textOf(int value, char* buffer) { return textOf(long(value), buffer); }
+
+const char* MoXmlOutputArchive::textOf(long value, char* buffer) {
+    *std::to_chars(buffer, buffer + 47, value).ptr = 0;
+    return buffer;
+}
+
+const char* MoXmlOutputArchive::textOf(float value, char* buffer) {
+    *std::to_chars(buffer, buffer + 47, value).ptr = 0;
+    return buffer;
+}
+
+const char* MoXmlOutputArchive::textOf(bool value, char*) { return value ? "1" : "0"; }
+
 bool MoXmlOutputArchive::writeValue(const UnicodeString& name, const OleVariant& value, bool asAttribute) {
+    return writeText(name, VarToStr(value), asAttribute);
+}
+
+bool MoXmlOutputArchive::writeText(const UnicodeString& name, const UnicodeString& text, bool asAttribute) {
+    return writeText(name, __pgstr(text).c_str(), asAttribute);
+}
+
+bool MoXmlOutputArchive::writeText(const UnicodeString& name, const char* utf8, bool asAttribute) {
     bool ok = currentExists();
     if (ok) {
+        // Straight into the tree behind the handle, as its own operations
+        // would write the value's text.
+        pugi::xml_node current = static_cast<MoXmlNode*>(currentNode_.get())->pugiNode();
+        const MoXmlTreeName key(name);
         if (asAttribute) {
-            currentNode_->SetAttribute(name, value);
+            pugi::xml_attribute attribute = current.attribute(key.c_str());
+            if (!attribute) attribute = current.append_attribute(key.c_str());
+            attribute.set_value(utf8);
         } else if (name.IsEmpty()) {
-            currentNode_->SetNodeValue(value);
+            current.append_child(pugi::node_pcdata).set_value(utf8);
+        } else if (pugi::xml_node element = current.append_child(key.c_str())) {
+            element.append_child(pugi::node_pcdata).set_value(utf8);
         } else {
-            MoXmlRef<MoXmlNodeIntf> element = currentNode_->AddChild(name, UnicodeString(), false, -1);
-            if (element) element->SetNodeValue(value);
-            else ok = false;
+            ok = false;
         }
     }
     if (!ok)

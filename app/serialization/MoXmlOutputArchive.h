@@ -29,10 +29,16 @@ public:
     bool writeValue(const UnicodeString& name, const OleVariant& value, bool asAttribute);
 
     // A plain value: an attribute, a text element, or with an empty name the
-    // current element's own text.
+    // current element's own text; the text a variant of it gives.
     template <MoXmlPlainValue T>
     bool save(const MoXmlNameValue<T>& nv) {
-        return writeValue(nv.name, toVariant(nv.value), nv.asAttribute);
+        using V = std::remove_cv_t<T>;
+        if constexpr (std::is_same_v<V, UnicodeString>) {
+            return writeText(nv.name, nv.value, nv.asAttribute);
+        } else {
+            char text[48];
+            return writeText(nv.name, textOf(nv.value, text), nv.asAttribute);
+        }
     }
 
     // An object: an element of the name holding its fields; with an empty
@@ -105,12 +111,14 @@ private:
     static const UnicodeString kKey;
     static const UnicodeString kValue;
 
-    template <typename T>
-    static OleVariant toVariant(const T& value) {
-        using V = std::remove_cv_t<T>;
-        if constexpr (std::is_same_v<V, bool>) return OleVariant(value ? 1 : 0);
-        else return OleVariant(value);
-    }
+    // Decimal integers, the shortest text that reads back as the same
+    // float, and "1" or "0": written into the buffer, which is returned.
+    static const char* textOf(int value, char* buffer);
+    static const char* textOf(long value, char* buffer);
+    static const char* textOf(float value, char* buffer);
+    static const char* textOf(bool value, char* buffer);
+    bool writeText(const UnicodeString& name, const UnicodeString& text, bool asAttribute);
+    bool writeText(const UnicodeString& name, const char* utf8, bool asAttribute);
 
     template <typename T>
     bool saveItem(const T& item) {

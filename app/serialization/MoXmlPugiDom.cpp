@@ -88,13 +88,25 @@ private:
     void writeUnits(const char* bytes, std::size_t size) {
         const std::size_t unit = carriageReturn_.size();
         std::size_t start = 0;
-        for (std::size_t i = 0; i < size; i += unit) {
-            if (std::memcmp(bytes + i, carriageReturn_.data(), unit) != 0) continue;
+        for (std::size_t i = nextReturn(bytes, 0, size); i < size; i = nextReturn(bytes, i + unit, size)) {
             file_.write(bytes + start, i - start);
             file_.write(reference_.data(), reference_.size());
             start = i + unit;
         }
         file_.write(bytes + start, size - start);
+    }
+
+    // The position of the next carriage-return unit from a unit boundary, or
+    // size; single bytes are searched for at once.
+    std::size_t nextReturn(const char* bytes, std::size_t from, std::size_t size) const {
+        const std::size_t unit = carriageReturn_.size();
+        if (unit == 1) {
+            const void* found = from < size ? std::memchr(bytes + from, '\r', size - from) : nullptr;
+            return found ? std::size_t(static_cast<const char*>(found) - bytes) : size;
+        }
+        for (std::size_t i = from; i < size; i += unit)
+            if (std::memcmp(bytes + i, carriageReturn_.data(), unit) == 0) return i;
+        return size;
     }
 
     MoAtomicFile& file_;
@@ -123,6 +135,22 @@ std::string __pgstr(const UnicodeString& text) {
 }
 
 UnicodeString fromUtf8(const char* text) { return UnicodeString::FromUtf8(text ? text : ""); }
+
+MoXmlTreeName::MoXmlTreeName(const UnicodeString& name) {
+    // The same bytes as __pgstr, without a string of its own for a short name.
+    const std::u16string& s = name.str();
+    ascii_[0] = 0;
+    if (s.size() < sizeof ascii_) {
+        std::size_t i = 0;
+        for (; i < s.size() && s[i] > 0 && s[i] < 0x80; ++i) ascii_[i] = static_cast<char>(s[i]);
+        if (i == s.size()) {
+            ascii_[i] = 0;
+            return;
+        }
+    }
+    full_ = __pgstr(name);
+    if (full_.empty()) ascii_[0] = 0;
+}
 
 bool isPowerOfTwoInRange(std::int32_t value, std::int32_t lowestBit, std::int32_t highestBit) {
     if (highestBit == 0) highestBit = 16;

@@ -5,6 +5,8 @@
 
 #include <pugixml.hpp>
 
+#include <string>
+
 class MoXmlDocument : public MoXmlDocumentIntf {
 public:
     MoXmlDocument();
@@ -106,4 +108,19 @@ public:
 private:
     pugi::xml_node node_;
     std::int32_t count_ = 0;
+};
+
+// A name as the tree spells it (UTF-8), for the archives' many lookups and
+// additions. Names are short ASCII words: those are copied into a buffer of
+// their own, anything else converted in full.
+class MoXmlTreeName {
+public:
+    explicit MoXmlTreeName(const UnicodeString& name);
+    MoXmlTreeName(const MoXmlTreeName&) = delete;
+    MoXmlTreeName& operator=(const MoXmlTreeName&) = delete;
+    const char* c_str() const { return full_.empty() ? ascii_ : full_.c_str(); }
+
+private:
+    char ascii_[48];
+    std::string full_;
 };

@@ -176,7 +176,9 @@ struct RawWork {
         skinned.resize(kMeshVertices);
     }
 
-    void run() {
+    // Out of line, so the floor measured beside the evaluation and BM_RawFloor
+    // run the same machine code wherever the compiler places it.
+    [[gnu::noinline]] void run() {
         float out[16];
         for (std::size_t i = 0; i + 1 < matrices.size(); ++i) {
             const float* a = matrices[i].data();

@@ -51,8 +51,10 @@ inline std::string cellMapText(int m) {
     return s + "\t</cells>\n</MotiloomCellMap>\n";
 }
 
-// A chain of parts and animations with three keys per part, written by the
-// pack's own writer so that the file has the document's exact shape.
+// A chain of parts and animations with three keys per part inside the
+// animations' frames (a key past the frame count would be dropped, with a
+// warning logged, at every open), written by the pack's own writer so that
+// the file has the document's exact shape.
 inline void writePack(int p, const fs::path& file) {
     MoUndoRecordingGuard recordingOff;
     MoAnimePack pack;
@@ -74,7 +76,7 @@ inline void writePack(int p, const fs::path& file) {
             partAnime->attrKeyListDic_[MoAttributeKind::POSX] = track;
             for (int k = 0; k < 3; ++k) {
                 auto* key = new MoKeyframe();
-                key->time = k * 10;
+                key->time = k * 5;
                 key->ipType = MoInterpolationType::linear;
                 key->value = MoKeyValue::create(MoAttributeKind::POSX);
                 key->value->set(static_cast<float>(k * 3.5));

@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -34,8 +35,11 @@ std::unique_ptr<MoProject> openProject() {
     return project;
 }
 
+// The time includes closing the project again; close_ms says how much of
+// it that is.
 void BM_OpenProject(benchmark::State& state) {
     MoBgImage::m_iLoadOption = 1;
+    std::chrono::duration<double, std::milli> closing{0};
     for (auto _ : state) {
         std::unique_ptr<MoProject> project = openProject();
         benchmark::DoNotOptimize(project->cellmaps_.size());
@@ -50,7 +54,11 @@ void BM_OpenProject(benchmark::State& state) {
         state.counters["cells"] = cells;
         state.counters["parts"] = parts;
         state.counters["animes"] = animes;
+        const auto start = std::chrono::steady_clock::now();
+        project.reset();
+        closing += std::chrono::steady_clock::now() - start;
     }
+    state.counters["close_ms"] = closing.count() / double(state.iterations());
 }
 
 void BM_RawPugixmlParse(benchmark::State& state) {

@@ -1,11 +1,12 @@
 // motool render IN.mopj ANIME FRAME OUT.png: draws one frame of an
 // animation of a project off screen, the animation's canvas over its
-// background colour, as the program's player draws it.
+// background colour, through the exporter's routine: the picture is the
+// frame a render to file writes.
 #include "app/editing/MoController.h"
+#include "app/export/MoPreviewExporter.h"
 #include "app/gl/MoGLHosts.h"
 #include "app/gl/MoGLTexture.h"
 #include "app/gl/MoGLViewManager.h"
-#include "app/gl/MoOffscreenCapture.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoProject.h"
@@ -70,8 +71,8 @@ int render(const MoToolArgs& args) {
     } forget;
     MoAnime* anime = findAnime(*project, args[1]);
     if (!anime) return 1;
-    const MoAnimationSettings& settings =
-        anime->overrideSettings || !anime->animePack ? anime->settings : anime->animePack->settings_;
+    // The exporter sizes its capture from the animation's own settings.
+    const MoAnimationSettings& settings = anime->settings;
     const int width = settings.canvasSize.x, height = settings.canvasSize.y;
     if (width < 1 || height < 1 || width > 16384 || height > 16384) {
         std::fprintf(stderr, "motool render: the canvas of %s is %dx%d\n", args[1].c_str(), width, height);
@@ -80,23 +81,25 @@ int render(const MoToolArgs& args) {
 
     MoGLPlatform::UseBackend(MoGLBackend::Egl);
     MoGLOffscreenHost host(static_cast<float>(width), static_cast<float>(height));
-    MoOffscreenCapture capture;
-    capture.backgroundColor = MoRgba<float>(settings.bgColor.r / 255.0f, settings.bgColor.g / 255.0f,
-                                            settings.bgColor.b / 255.0f, 1.0f);
+    MoPreviewExporter exporter;
+    exporter.transparentBackground = false;
+    exporter.backgroundColor = MoRgba<float>(settings.bgColor.r / 255.0f, settings.bgColor.g / 255.0f,
+                                             settings.bgColor.b / 255.0f, 1.0f);
     std::vector<std::uint8_t> picture;
     auto draw = [&] {
-        MoAnimePlayer* player = MoAnimePlayer::instance();
-        player->change(anime);
-        MoAnimeDecoder* decoder = player->decoder;
-        if (!decoder) return;
-        decoder->currentFrame = static_cast<float>(frame);
-        decoder->update();
-        capture.Create(0, 0, width, height, width, height);
-        capture.Begin();
-        decoder->draw(1.0f, false, true);
-        capture.End();
-        if (const std::uint8_t* p = capture.getPixels()) picture.assign(p, p + std::size_t(width) * height * 4);
-        capture.ReleaseBuffers();
+        MoAnimePlayer::instance()->change(anime);
+        exporter.SetupCapture(anime);
+        exporter.RenderFrame(static_cast<std::int32_t>(frame));
+        TBitmap* bitmap = exporter.toBitmap();
+        TBitmapData data;
+        if (bitmap && bitmap->Map(TMapAccess::Read, data)) {
+            for (int row = 0; row < data.Height; ++row) {
+                const auto* line = static_cast<const std::uint8_t*>(data.GetScanline(row));
+                picture.insert(picture.end(), line, line + std::size_t(data.Width) * 4);
+            }
+            bitmap->Unmap(data);
+        }
+        exporter.ReleaseBuffers();
     };
     if (!MoGLViewManager::Init(&host, [] { return false; }, draw, [](int, int) {}, [] {})) {
         std::fprintf(stderr, "motool render: no off-screen OpenGL\n");
@@ -111,7 +114,7 @@ int render(const MoToolArgs& args) {
     MoGLTextureManager::destroy();
     gGLViewManager->Destroy();
 
-    if (picture.empty()) {
+    if (picture.size() != std::size_t(width) * std::size_t(height) * 4) {
         std::fprintf(stderr, "motool render: nothing was drawn\n");
         return 1;
     }

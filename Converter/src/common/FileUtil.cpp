@@ -9,6 +9,20 @@ std::string FileUtil::replaceBackslash(const std::string& path)
     return out;
 }
 
+std::string FileUtil::replaceBackslash(const std::string& path, textenc::Encoding encoding)
+{
+    if (encoding != textenc::SJIS)
+        return replaceBackslash(path);
+    std::string out = path;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (textenc::isSjisLeadByte(static_cast<unsigned char>(out[i])))
+            ++i;
+        else if (out[i] == '\\')
+            out[i] = '/';
+    }
+    return out;
+}
+
 std::string FileUtil::fileNameOf(const std::string& path)
 {
     const auto slash = path.rfind('/');

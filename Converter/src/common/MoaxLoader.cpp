@@ -95,7 +95,7 @@ std::shared_ptr<MoMotion::Param> readHeader(const ptree& header)
     return param;
 }
 
-MoImagePtr readImage(const ptree& image)
+MoImagePtr readImage(const ptree& image, textenc::Encoding encoding)
 {
     auto id = read<int>(image, "<xmlattr>.Id");
     auto path = readText(image, "<xmlattr>.Path");
@@ -104,16 +104,17 @@ MoImagePtr readImage(const ptree& image)
     auto bpp = read<int>(image, "<xmlattr>.Bpp");
     if (!id || !path || !width || !height || !bpp)
         return nullptr;
-    return std::make_shared<const MoImage>(*id, FileUtil::replaceBackslash(*path), MoSize{*width, *height}, *bpp);
+    // Paths are not converted, but a Shift_JIS path keeps its characters whole.
+    return std::make_shared<const MoImage>(*id, FileUtil::replaceBackslash(*path, encoding), MoSize{*width, *height}, *bpp);
 }
 
-std::vector<MoImagePtr> readImageList(const ptree& imageList)
+std::vector<MoImagePtr> readImageList(const ptree& imageList, textenc::Encoding encoding)
 {
     std::vector<MoImagePtr> images;
     for (const auto& [name, child] : imageList) {
         if (name != "Image")
             continue;
-        MoImagePtr image = readImage(child);
+        MoImagePtr image = readImage(child, encoding);
         if (!image)
             break;
         images.push_back(image);
@@ -302,7 +303,7 @@ std::shared_ptr<MoMotion> MoaxLoader::load(const std::string& path, ResultCode* 
         if (name == "Header")
             param = readHeader(child);
         else if (name == "ImageList")
-            images = readImageList(child);
+            images = readImageList(child, encoding);
     }
     if (!param)
         return nullptr;

@@ -20,6 +20,9 @@ std::string convert(const std::string& text, Encoding from, Encoding to);
 // Target code first, as iconv_open takes them; empty on any failure.
 std::string convertByIconv(const std::string& text, const char* toCode, const char* fromCode);
 
+// The first byte of a Shift_JIS double-byte character.
+inline bool isSjisLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
 std::string getUtf8Bom();
 
 // Writes the byte-order mark for UTF8 only.

@@ -1,8 +1,11 @@
 #pragma once
 // Quoted texts and identifiers of the text outputs. Names come from motion
 // files and file names, so they are escaped for the target language; text
-// that needs no escape comes out unchanged. In Shift_JIS output the second
-// byte of a double-byte character (which may be 0x5C) is never escaped.
+// that needs no escape comes out unchanged. In Shift_JIS output double-byte
+// characters stay as they are, except those whose second byte is 0x5C, which
+// every target would read as a back-slash: Lua and C get that byte as a
+// numeric escape, JavaScript the character as a \u escape. Each literal
+// thus reads back as the bytes (or, in scripts, the characters) of the text.
 
 #include "Converter/src/common/TextEncoding.h"
 

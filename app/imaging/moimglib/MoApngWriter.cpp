@@ -1,5 +1,6 @@
 #include "app/imaging/moimglib/MoApngWriter.h"
 
+#include "app/imaging/moimglib/MoFramePipeline.h"
 #include "app/imaging/moimglib/MoImgLib.h"
 #include "app/imaging/moimglib/QdiFileStream.h"
 #include "platform/rtl/IOUtils.h"
@@ -11,10 +12,9 @@
 
 #include <algorithm>
 #include <csetjmp>
-#include <cstdio>
 #include <cstring>
 #include <exception>
-#include <string>
+#include <memory>
 #include <vector>
 
 namespace moimglib {
@@ -54,21 +54,16 @@ struct QDIENC_APNG {
     bool alpha = false;
     bool optimize = false;
     std::int32_t loopCount = 0;
-    std::int32_t frameIndex = 0;
+    std::int32_t frameIndex = 0;   // frames saved (and cropped against the canvas) so far
+    std::int32_t framesAppended = 0;
     std::int32_t sequence = 0;
     ImagePair canvas;
     std::int32_t width = 0, height = 0, bitCount = 24;
     ImagePair frame;
-    UnicodeString tempPath;
-    std::FILE* tempWriter = nullptr;
-    std::FILE* tempReader = nullptr;
     ImagePair work;
     FrameRect rect{0, 0, 0, 0};
     std::uint8_t disposeOp = 0, blendOp = 0;
-    // libpng state, live while one frame is encoded
-    png_structp png = nullptr;
-    png_infop info = nullptr;
-    std::vector<std::vector<png_byte>> rows;
+    bool broken = false; // a frame failed after later ones were cropped against it
 };
 
 QDI_FILE_STREAM gApngStream;
@@ -82,21 +77,11 @@ void freePair(ImagePair& p)
     free_and_clear(&p.alpha);
 }
 
-void apngw_save_png_init()
-{
-    if (gApng.png)
-        png_destroy_write_struct(&gApng.png, gApng.info ? &gApng.info : nullptr);
-    gApng.png = nullptr;
-    gApng.info = nullptr;
-    gApng.rows.clear();
-}
-
 void apngw_free_work_bi()
 {
     freePair(gApng.frame);
     freePair(gApng.canvas);
     freePair(gApng.work);
-    apngw_save_png_init();
 }
 
 void apngw_encode_init()
@@ -108,35 +93,13 @@ void apngw_encode_init()
     gApng.alpha = gApng.optimize = false;
     gApng.loopCount = 0;
     gApng.frameIndex = 0;
+    gApng.framesAppended = 0;
     gApng.sequence = 0;
     gApng.width = gApng.height = 0;
     gApng.bitCount = 24;
-    gApng.tempPath = UnicodeString();
     gApng.rect = {0, 0, 0, 0};
     gApng.disposeOp = gApng.blendOp = 0;
-}
-
-void closeTemp(std::FILE*& f)
-{
-    if (f)
-        std::fclose(f);
-    f = nullptr;
-}
-
-void apngw_add_temp_png_file() { gApng.tempPath = TPath::GetTempFileName(); }
-
-void apngw_del_temp_png_file()
-{
-    closeTemp(gApng.tempWriter);
-    closeTemp(gApng.tempReader);
-    if (!gApng.tempPath.IsEmpty()) {
-        try {
-            if (TFile::Exists(gApng.tempPath))
-                TFile::Delete(gApng.tempPath);
-        } catch (const std::exception&) {
-        }
-    }
-    gApng.tempPath = UnicodeString();
+    gApng.broken = false;
 }
 
 bool apngw_alloc_work_bi()
@@ -296,38 +259,45 @@ void apngw_frame_optimize(int frameIndex)
     apngw_copy_to_work();
 }
 
-// ---- the frame as a temporary PNG ------------------------------------------------
+// ---- the frame as a PNG in memory ------------------------------------------------
 
-int gPngPending = 0;
+// A frame handed to a worker: the picture to encode (owned) and what its
+// fcTL announces; back from the worker with the IDAT data of its PNG.
+struct PreparedFrame {
+    int result = 0;
+    ImagePair pair;
+    bool withAlpha = false;
+    APNG_FrameControl control{};
+    std::vector<std::vector<std::uint8_t>> idat;
+};
 
-void apngw_error_fn(png_structp png, png_const_charp)
-{
-    gPngPending = IMGERR_WRITE;
-    png_longjmp(png, 1);
-}
+void apngw_error_fn(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
 void apngw_write_fn(png_structp png, png_bytep data, png_size_t length)
 {
-    // A short write fails the frame at once.
-    if (!gApng.tempWriter || std::fwrite(data, 1, length, gApng.tempWriter) != length)
-        png_error(png, "write");
+    auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
 }
 
 void apngw_flush_fn(png_structp) {}
 
-// Encodes the pair; false on any library or file failure.
-bool apngw_save_png_sub(const ImagePair& pair, bool withAlpha)
+struct PngWriteState {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~PngWriteState()
+    {
+        if (png)
+            png_destroy_write_struct(&png, info ? &info : nullptr);
+    }
+};
+
+// Encodes the pair as a PNG file image; false on any library failure.
+bool apngw_save_png_sub(const ImagePair& pair, bool withAlpha, std::vector<std::uint8_t>& file)
 {
-    QDIENC_APNG& s = gApng;
-    s.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, apngw_error_fn, nullptr);
-    if (!s.png)
-        return false;
-    s.info = png_create_info_struct(s.png);
-    if (!s.info)
-        return false;
     const int width = img_x_size(pair.image), height = img_y_size(pair.image);
+    std::vector<std::vector<png_byte>> rows;
     try {
-        s.rows.assign(std::size_t(height), std::vector<png_byte>(4 * std::size_t(width)));
+        rows.assign(std::size_t(height), std::vector<png_byte>(4 * std::size_t(width)));
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -335,7 +305,7 @@ bool apngw_save_png_sub(const ImagePair& pair, bool withAlpha)
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* colour = img_y_adr(pair.image, y);
         const std::uint8_t* alpha = withAlpha && pair.alpha ? img_y_adr(pair.alpha, y) : nullptr;
-        png_byte* out = s.rows[std::size_t(y)].data();
+        png_byte* out = rows[std::size_t(y)].data();
         for (int x = 0; x < width; ++x) {
             *out++ = colour[3 * x + 2];
             *out++ = colour[3 * x + 1];
@@ -344,10 +314,16 @@ bool apngw_save_png_sub(const ImagePair& pair, bool withAlpha)
                 *out++ = alpha ? alpha[x] : 255;
         }
     }
-    gPngPending = 0;
+    PngWriteState s;
+    s.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, apngw_error_fn, nullptr);
+    if (!s.png)
+        return false;
+    s.info = png_create_info_struct(s.png);
+    if (!s.info)
+        return false;
     if (setjmp(png_jmpbuf(s.png)))
         return false;
-    png_set_write_fn(s.png, nullptr, apngw_write_fn, apngw_flush_fn);
+    png_set_write_fn(s.png, &file, apngw_write_fn, apngw_flush_fn);
     png_set_IHDR(s.png, s.info, png_uint_32(width), png_uint_32(height), 8,
                  withAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -360,23 +336,56 @@ bool apngw_save_png_sub(const ImagePair& pair, bool withAlpha)
     png_set_compression_mem_level(s.png, 8);
     png_set_compression_window_bits(s.png, 15);
     for (int y = 0; y < height; ++y) {
-        png_bytep row = s.rows[std::size_t(y)].data();
+        png_bytep row = rows[std::size_t(y)].data();
         png_write_rows(s.png, &row, 1);
     }
     png_write_end(s.png, nullptr);
     return true;
 }
 
-bool apngw_save_png_temp(const ImagePair& pair, bool withAlpha)
+// Reads the file image back chunk by chunk, checking lengths and CRCs, and
+// keeps the data of its IDAT chunks.
+bool takeImageData(const std::vector<std::uint8_t>& file, std::vector<std::vector<std::uint8_t>>& idat)
 {
-    gApng.tempWriter = std::fopen(gApng.tempPath.ToUtf8().c_str(), "wb");
-    apngw_save_png_init();
-    bool ok = gApng.tempWriter && apngw_save_png_sub(pair, withAlpha);
-    apngw_save_png_init();
-    if (gApng.tempWriter && std::fclose(gApng.tempWriter) != 0)
-        ok = false;
-    gApng.tempWriter = nullptr;
-    return ok;
+    const auto u32 = [&](std::size_t at) {
+        return std::uint32_t(file[at]) << 24 | std::uint32_t(file[at + 1]) << 16 | std::uint32_t(file[at + 2]) << 8 |
+               file[at + 3];
+    };
+    if (file.size() < 8 || std::memcmp(file.data(), kSignature, 8) != 0)
+        return false;
+    for (std::size_t at = 8;;) {
+        if (file.size() - at < 12)
+            return false;
+        const std::uint32_t length = u32(at);
+        if (file.size() - at - 12 < length)
+            return false;
+        const std::uint8_t* type = &file[at + 4];
+        const std::uint8_t* data = type + 4;
+        if (u32(at + 8 + length) != std::uint32_t(crc32(crc32(0, nullptr, 0), type, 4 + length)))
+            return false;
+        const auto is = [&](const char* name) { return std::memcmp(type, name, 4) == 0; };
+        if ((is("IHDR") && length != 13) || (is("IDAT") && length == 0) || (is("IEND") && length != 0) ||
+            (is("PLTE") && length < 3) || (is("tRNS") && length != 6))
+            return false;
+        if (is("IDAT"))
+            idat.emplace_back(data, data + length);
+        if (is("IEND"))
+            return true;
+        at += 12 + length;
+    }
+}
+
+// Encodes the frame's picture and takes its image data (on a worker).
+void prepareFrame(PreparedFrame& frame)
+{
+    try {
+        std::vector<std::uint8_t> file;
+        if (!apngw_save_png_sub(frame.pair, frame.withAlpha, file) || !takeImageData(file, frame.idat))
+            frame.result = IMGERR_WRITE;
+    } catch (const std::bad_alloc&) {
+        frame.result = IMGERR_WRITE;
+    }
+    freePair(frame.pair);
 }
 
 // ---- chunks ----------------------------------------------------------------------
@@ -405,34 +414,6 @@ void apngw_put_data(const void* data, std::uint32_t n, uLong* crc)
     fstream_write(gApng.output, data, n);
     if (crc)
         *crc = crc32(*crc, static_cast<const Bytef*>(data), n);
-}
-
-// Reads from the temporary file; a short read fails the frame.
-void apngw_get_read(void* data, std::size_t n, uLong* crc)
-{
-    if (n > 0 && std::fread(data, 1, n, gApng.tempReader) != n)
-        raise_error(IMGERR_DATA);
-    if (crc)
-        *crc = crc32(*crc, static_cast<const Bytef*>(data), uInt(n));
-}
-
-std::uint8_t apngw_get_byte(uLong* crc)
-{
-    std::uint8_t b = 0;
-    apngw_get_read(&b, 1, crc);
-    return b;
-}
-
-std::uint16_t apngw_get_word(uLong* crc)
-{
-    const std::uint16_t hi = apngw_get_byte(crc);
-    return std::uint16_t((hi << 8) | apngw_get_byte(crc));
-}
-
-std::uint32_t apngw_get_long(uLong* crc)
-{
-    const std::uint32_t hi = apngw_get_word(crc);
-    return (hi << 16) | apngw_get_word(crc);
 }
 
 void beginChunk(std::uint32_t length, const char* type, uLong& crc)
@@ -484,43 +465,22 @@ void apngw_put_chunk_IEND()
     endChunk(crc);
 }
 
-// Copies a chunk body from the temporary file; crcIn collects the stored
-// chunk's CRC, crcOut the new one.
-void copyBody(std::uint32_t length, uLong& crcIn, uLong& crcOut)
-{
-    std::uint8_t block[1024];
-    while (length > 0) {
-        const std::uint32_t n = std::min<std::uint32_t>(length, sizeof block);
-        apngw_get_read(block, n, &crcIn);
-        apngw_put_data(block, n, &crcOut);
-        length -= n;
-    }
-}
-
-void apngw_put_chunk_copy_data(std::uint32_t length, uLong& crcIn)
+void putImageData(const char* type, const std::vector<std::uint8_t>& data, bool sequenced)
 {
     uLong crc;
-    beginChunk(length, "IDAT", crc);
-    copyBody(length, crcIn, crc);
+    beginChunk(std::uint32_t(data.size()) + (sequenced ? 4 : 0), type, crc);
+    if (sequenced)
+        apngw_put_long(std::uint32_t(gApng.sequence++), &crc);
+    apngw_put_data(data.data(), std::uint32_t(data.size()), &crc);
     endChunk(crc);
 }
 
-void apngw_put_chunk_copy_fdat(std::uint32_t length, uLong& crcIn)
-{
-    uLong crc;
-    beginChunk(length + 4, "fdAT", crc);
-    apngw_put_long(std::uint32_t(gApng.sequence), &crc);
-    copyBody(length, crcIn, crc);
-    endChunk(crc);
-}
-
-void apngw_save_image(int n)
+// Appends a prepared frame in its turn: the first also writes the
+// signature, IHDR and acTL; IDAT chunks of later frames become fdAT.
+void apngw_save_image(const PreparedFrame& frame)
 {
     QDIENC_APNG& s = gApng;
-    std::uint8_t signature[8];
-    apngw_get_read(signature, 8, nullptr);
-    if (std::memcmp(signature, kSignature, 8) != 0)
-        raise_error(IMGERR_FORMAT);
+    const int n = s.framesAppended;
     if (n == 0) {
         apngw_put_data(kSignature, 8, nullptr);
         apngw_put_chunk_IHDR({std::uint32_t(s.width), std::uint32_t(s.height), 8,
@@ -529,61 +489,38 @@ void apngw_save_image(int n)
             apngw_put_chunk_acTL({std::uint32_t(s.frameCount), std::uint32_t(s.loopCount)});
         s.sequence = 0;
     }
-    for (bool end = false; !end;) {
-        uLong crc = crc32(0, nullptr, 0);
-        const std::uint32_t length = apngw_get_long(nullptr);
-        char type[5] = {};
-        apngw_get_read(type, 4, &crc);
-        if (std::memcmp(type, "IHDR", 4) == 0) {
-            if (length != 13)
-                raise_error(IMGERR_DATA);
-            const std::uint32_t w = apngw_get_long(&crc), h = apngw_get_long(&crc);
-            std::uint8_t rest[5];
-            apngw_get_read(rest, 5, &crc);
-            if (s.frameCount > 1) {
-                APNG_FrameControl f{std::uint32_t(s.sequence), w, h, 0, 0, std::uint16_t(s.delay), 100, 0, 0};
-                if (n >= 1 && s.optimize) {
-                    f.width = std::uint32_t(s.rect.width);
-                    f.height = std::uint32_t(s.rect.height);
-                    f.x = std::uint32_t(s.rect.x);
-                    f.y = std::uint32_t(s.rect.y);
-                    f.disposeOp = s.disposeOp;
-                    f.blendOp = s.blendOp;
-                }
-                apngw_put_chunk_fcTL(f);
-                ++s.sequence;
-            }
-        } else if (std::memcmp(type, "IDAT", 4) == 0) {
-            if (length == 0)
-                raise_error(IMGERR_DATA);
-            if (n == 0) {
-                apngw_put_chunk_copy_data(length, crc);
-            } else {
-                apngw_put_chunk_copy_fdat(length, crc);
-                ++s.sequence;
-            }
-        } else {
-            if (std::memcmp(type, "IEND", 4) == 0) {
-                if (length != 0)
-                    raise_error(IMGERR_DATA);
-                end = true;
-            } else if ((std::memcmp(type, "PLTE", 4) == 0 && length < 3) ||
-                       (std::memcmp(type, "tRNS", 4) == 0 && length != 6)) {
-                raise_error(IMGERR_DATA);
-            }
-            std::uint8_t block[1024];
-            for (std::uint32_t left = length; left > 0;) {
-                const std::uint32_t k = std::min<std::uint32_t>(left, sizeof block);
-                apngw_get_read(block, k, &crc);
-                left -= k;
-            }
-        }
-        if (apngw_get_long(nullptr) != std::uint32_t(crc))
-            raise_error(IMGERR_DATA);
+    if (s.frameCount > 1) {
+        APNG_FrameControl f = frame.control;
+        f.sequence = std::uint32_t(s.sequence++);
+        apngw_put_chunk_fcTL(f);
     }
+    for (const std::vector<std::uint8_t>& data : frame.idat)
+        putImageData(n == 0 ? "IDAT" : "fdAT", data, n != 0);
     if (n == s.frameCount - 1)
         apngw_put_chunk_IEND();
 }
+
+// Hands on a prepared frame. Frames after one that failed were cropped
+// against a picture the file does not show: they are left out as well.
+// 0, or the frame's failure.
+int writeFrame(PreparedFrame& frame)
+{
+    QDIENC_APNG& s = gApng;
+    if (frame.result != 0 || s.broken) {
+        s.broken = true;
+        return frame.result != 0 ? frame.result : IMGERR_WRITE;
+    }
+    try {
+        apngw_save_image(frame);
+        ++s.framesAppended;
+    } catch (int) {
+        s.broken = true;
+        return IMGERR_WRITE;
+    }
+    return 0;
+}
+
+std::unique_ptr<MoFramePipeline<PreparedFrame>> gApngFrames;
 
 void removeOutput()
 {
@@ -593,34 +530,36 @@ void removeOutput()
     }
 }
 
-// The guarded part of a save: 0, or the failure's code.
-int saveFrame(const TBitmap* bitmap)
+// Converts the bitmap and crops it against the canvas; the picture to encode
+// goes into the frame. 0, or the failure's code.
+int takeFrame(const TBitmap* bitmap, PreparedFrame& prepared)
 {
     QDIENC_APNG& s = gApng;
     if (!apngw_copy_TBitmap_to_dib(bitmap))
         return IMGERR_WRITE;
-    if (!s.optimize) {
-        if (!apngw_save_png_temp(s.frame, s.alpha))
-            return IMGERR_WRITE;
-    } else {
-        s.work.image = alloc_dib(s.width, s.height, 24, 0);
-        s.work.alpha = s.alpha ? alloc_alpha_dib(s.width, s.height, 24) : nullptr;
-        if (!s.work.image || (s.alpha && !s.work.alpha)) {
-            freePair(s.work);
-            return IMGERR_WRITE;
-        }
-        apngw_img_conv_copy();
-        apngw_frame_optimize(s.frameIndex);
-        const bool ok = apngw_save_png_temp(s.work, s.alpha);
-        freePair(s.work);
-        if (!ok)
-            return IMGERR_WRITE;
-    }
-    s.tempReader = std::fopen(s.tempPath.ToUtf8().c_str(), "rb");
-    if (!s.tempReader)
+    s.work.image = alloc_dib(s.width, s.height, 24, 0);
+    s.work.alpha = s.alpha ? alloc_alpha_dib(s.width, s.height, 24) : nullptr;
+    if (!s.work.image || (s.alpha && !s.work.alpha))
         return IMGERR_WRITE;
-    apngw_save_image(s.frameIndex);
-    ++s.frameIndex;
+    apngw_img_conv_copy();
+    // Without optimize the whole frame is encoded and the canvas is not used.
+    s.rect = {s.width, s.height, 0, 0};
+    s.disposeOp = s.blendOp = 0;
+    if (s.optimize)
+        apngw_frame_optimize(s.frameIndex);
+    prepared.pair = s.work;
+    s.work = ImagePair();
+    prepared.withAlpha = s.alpha;
+    const FrameRect& r = s.rect;
+    prepared.control = {0,
+                        std::uint32_t(img_x_size(prepared.pair.image)),
+                        std::uint32_t(img_y_size(prepared.pair.image)),
+                        std::uint32_t(s.optimize ? r.x : 0),
+                        std::uint32_t(s.optimize ? r.y : 0),
+                        std::uint16_t(s.delay),
+                        100,
+                        s.optimize ? s.disposeOp : std::uint8_t(0),
+                        s.optimize ? s.blendOp : std::uint8_t(0)};
     return 0;
 }
 
@@ -637,7 +576,13 @@ int encode_apng_open(const UnicodeString& path, const QDI_WRITE_APNG_OPTION* opt
     gApng.loopCount = option->loopCount;
     gApng.optimize = option->optimize != 0;
     gApng.alpha = option->alpha != 0;
+    try {
+        gApngFrames = std::make_unique<MoFramePipeline<PreparedFrame>>(writeFrame);
+    } catch (const std::bad_alloc&) {
+        return IMGERR_MEMORY;
+    }
     if (!fstream_open(gApng.output, path)) {
+        gApngFrames.reset();
         fstream_close(gApng.output);
         return IMGERR_OPEN;
     }
@@ -658,36 +603,46 @@ int encode_apng_save(const TBitmap* bitmap, const QDI_WRITE_APNG_FRAME_OPTION* o
         if (!apngw_alloc_work_bi())
             return IMGERR_MEMORY;
     }
-    try {
-        apngw_add_temp_png_file();
-    } catch (const std::exception&) {
-        return IMGERR_WRITE;
-    }
     if (option)
         s.delay = std::clamp(option->delay, 2, 65535);
+    auto prepared = std::make_shared<PreparedFrame>();
     int result;
     try {
-        result = saveFrame(bitmap);
+        result = takeFrame(bitmap, *prepared);
     } catch (int) {
         result = IMGERR_WRITE;
     } catch (const std::exception&) {
         result = IMGERR_WRITE;
     }
     freePair(s.work);
-    apngw_del_temp_png_file();
-    return result;
+    if (result != 0) {
+        freePair(prepared->pair);
+        return result;
+    }
+    ++s.frameIndex;
+    const std::size_t frameBytes = std::size_t(s.width) * std::size_t(s.height) * 4;
+    gApngFrames->submit(
+        [prepared] {
+            prepareFrame(*prepared);
+            return std::move(*prepared);
+        },
+        frames_in_flight(frameBytes * 2));
+    return gApngFrames->takeFailure();
 }
 
 int encode_apng_close()
 {
     if (!gApngOpen)
         return 0;
-    int result = fstream_close(gApng.output) ? 0 : IMGERR_WRITE;
+    gApngFrames->finish();
+    int result = gApngFrames->takeFailure();
+    gApngFrames.reset();
+    if (!fstream_close(gApng.output))
+        result = IMGERR_WRITE;
     apngw_free_work_bi();
-    apngw_del_temp_png_file();
     gApngOpen = false;
     // Nothing was saved: no empty file stays behind.
-    if (gApng.frameIndex == 0) {
+    if (gApng.framesAppended == 0) {
         removeOutput();
         result = IMGERR_DATA;
     }

@@ -1,9 +1,11 @@
 #pragma once
-// Animated PNG writer: each frame is encoded as a PNG through libpng into a
-// temporary file, whose compressed data is then appended as IDAT (first
-// frame) or fdAT chunks. With optimize, later frames are cropped to the
-// rectangle in which they differ from the picture shown so far. One file at
-// a time per process.
+// Animated PNG writer: each frame is encoded as a PNG through libpng, whose
+// compressed data is then appended as IDAT (first frame) or fdAT chunks.
+// With optimize, later frames are cropped to the rectangle in which they
+// differ from the picture shown so far. Frames are encoded on worker threads
+// (set_frame_workers) and appended in the order they were saved, byte for
+// byte as one thread writes them. One file at a time per process, driven
+// from one thread.
 
 #include <cstdint>
 
@@ -28,9 +30,13 @@ struct QDI_WRITE_APNG_FRAME_OPTION {
 int encode_apng_open(const UnicodeString& path, const QDI_WRITE_APNG_OPTION* option);
 // 0, or 3 (first frame: memory), 5 (no bitmap or no open file), 8 (the frame
 // could not be converted, encoded or appended; nothing more of it is added).
+// The bitmap is converted before the call returns. A frame still being
+// encoded reports its failure (8) from a later save or from close; the
+// frames after it, cropped against it, are left out too.
 int encode_apng_save(const TBitmap* bitmap, const QDI_WRITE_APNG_FRAME_OPTION* option);
-// 0, or 8 when the last buffer could not be written. A file that got no
-// frame is removed and the result is 5.
+// Appends the frames still being encoded: 0, or 8 when the last buffer could
+// not be written or a frame failed unreported. A file that got no frame is
+// removed and the result is 5.
 int encode_apng_close();
 
 } // namespace moimglib

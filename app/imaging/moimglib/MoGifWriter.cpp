@@ -1,6 +1,7 @@
 #include "app/imaging/moimglib/MoGifWriter.h"
 
 #include "app/imaging/moimglib/MoColorQuantizer.h"
+#include "app/imaging/moimglib/MoFramePipeline.h"
 #include "app/imaging/moimglib/MoImgLib.h"
 #include "app/imaging/moimglib/QdiFileStream.h"
 #include "platform/rtl/IOUtils.h"
@@ -11,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <memory>
+#include <vector>
 
 namespace moimglib {
 
@@ -21,10 +24,19 @@ constexpr int kHashSize = 10007; // a prime
 constexpr int kSubBlock = 254;
 constexpr int kRowStep[4] = {8, 8, 4, 2};
 constexpr int kFirstRow[4] = {0, 4, 2, 1};
+constexpr int kBits = 8;
 
-struct GifHashEntry {
-    std::int32_t code;
-    std::int32_t key;
+using Palette = std::uint8_t[256][3];
+
+// One frame made ready for the file on a worker: its palette and its image
+// data (the LZW minimum code size and the data sub-blocks), or the code of
+// the quantiser's failure. The frame options are those of its save.
+struct PreparedFrame {
+    int result = 0;
+    std::int32_t transparent = -1;
+    std::int32_t delay = 100;
+    std::uint8_t palette[256][3] = {};
+    std::vector<std::uint8_t> data;
 };
 
 struct QDIENC_GIF {
@@ -32,26 +44,10 @@ struct QDIENC_GIF {
     bool interlace;
     std::int32_t transparent;
     std::int32_t delay;
-    std::int32_t bits;
-    std::int32_t blockFill;
-    std::int32_t bitCount;
-    std::uint32_t accumulator;
-    std::uint8_t block[256];
-    GifHashEntry* hash;
-    std::int32_t nextCode;
-    std::int32_t codeSize;
-    std::int32_t codeLimit;
-    std::int32_t clearCode;
-    std::int32_t endCode;
-    std::int32_t row;
-    std::int32_t pass;
-    const std::uint8_t* rowPointer;
     std::int32_t width;
     std::int32_t height;
     std::int32_t framesWritten;
-    const std::uint8_t* pixels;
-    std::uint8_t globalPalette[256][3];
-    std::uint8_t framePalette[256][3];
+    Palette globalPalette;
     char comment[256];
 };
 
@@ -67,7 +63,6 @@ void InitGifEncoder()
     fstream_init(gGif.output);
     gGif.transparent = -1;
     gGif.delay = 100;
-    gGif.bits = 8;
 }
 
 void putByte(int b) { fstream_put(gGif.output, std::uint8_t(b)); }
@@ -86,12 +81,12 @@ void WriteScreenDescriptor()
 {
     putWord(gGif.width);
     putWord(gGif.height);
-    putByte(0x80 | ((gGif.bits - 1) << 4) | (gGif.bits - 1));
+    putByte(0x80 | ((kBits - 1) << 4) | (kBits - 1));
     putByte(0);
     putByte(0);
 }
 
-void writeTable(const std::uint8_t (&table)[256][3]) { fstream_write(gGif.output, table, sizeof table); }
+void writeTable(const Palette& table) { fstream_write(gGif.output, table, sizeof table); }
 
 void WriteGlobalColorTable() { writeTable(gGif.globalPalette); }
 
@@ -119,14 +114,14 @@ void WriteLoopExtension()
     putByte(0);
 }
 
-void WriteGraphicControl()
+void WriteGraphicControl(const PreparedFrame& frame)
 {
     putByte(0x21);
     putByte(0xF9);
     putByte(0x04);
-    putByte(gGif.transparent >= 0 ? 1 : 0);
-    putWord(gGif.delay);
-    putByte(gGif.transparent >= 0 ? gGif.transparent & 0xFF : 0);
+    putByte(frame.transparent >= 0 ? 1 : 0);
+    putWord(frame.delay);
+    putByte(frame.transparent >= 0 ? frame.transparent & 0xFF : 0);
     putByte(0);
 }
 
@@ -138,16 +133,14 @@ int PalNumToBit(int n)
     return 8;
 }
 
-bool NeedLocalColorTable()
+bool NeedLocalColorTable(const PreparedFrame& frame)
 {
-    return gGif.framesWritten > 0 && std::memcmp(gGif.framePalette, gGif.globalPalette, sizeof gGif.framePalette) != 0;
+    return gGif.framesWritten > 0 && std::memcmp(frame.palette, gGif.globalPalette, sizeof frame.palette) != 0;
 }
 
-void WriteLocalColorTable() { writeTable(gGif.framePalette); }
-
-void WriteImageDescriptor()
+void WriteImageDescriptor(const PreparedFrame& frame)
 {
-    const bool local = NeedLocalColorTable();
+    const bool local = NeedLocalColorTable(frame);
     putByte(0x2C);
     putWord(0);
     putWord(0);
@@ -155,7 +148,7 @@ void WriteImageDescriptor()
     putWord(gGif.height);
     putByte((local ? 0x80 | (PalNumToBit(256) - 1) : 0) | (gGif.interlace ? 0x40 : 0));
     if (local)
-        WriteLocalColorTable();
+        writeTable(frame.palette); // the local colour table
 }
 
 void WriteBlockTerminator() { putByte(0); }
@@ -163,134 +156,224 @@ void WriteTrailer() { putByte(0x3B); }
 
 // ---- LZW ------------------------------------------------------------------------
 
-void ClearHashTable() { std::memset(gGif.hash, 0, sizeof(GifHashEntry) * kHashSize); }
+struct GifHashEntry {
+    std::int32_t code;
+    std::int32_t key;
+};
 
-void InitCodeTable()
-{
-    gGif.clearCode = 1 << gGif.bits;
-    gGif.endCode = gGif.clearCode + 1;
-    gGif.nextCode = gGif.clearCode + 2;
-    gGif.codeSize = gGif.bits + 1;
-    gGif.codeLimit = 1 << gGif.codeSize;
-    ClearHashTable();
-}
-
-void ResetCodeBuffer()
-{
-    gGif.accumulator = 0;
-    gGif.bitCount = 0;
-    gGif.blockFill = 0;
-}
-
-void writeSubBlock()
-{
-    putByte(gGif.blockFill);
-    fstream_write(gGif.output, gGif.block, std::uint32_t(gGif.blockFill));
-    gGif.blockFill = 0;
-}
-
-void PutCode(int code, int size)
-{
-    gGif.accumulator |= std::uint32_t(code) << gGif.bitCount;
-    gGif.bitCount += size;
-    while (gGif.bitCount >= 8) {
-        gGif.block[gGif.blockFill++] = std::uint8_t(gGif.accumulator & 0xFF);
-        gGif.accumulator >>= 8;
-        gGif.bitCount -= 8;
-        if (gGif.blockFill == kSubBlock)
-            writeSubBlock();
+// The GIF variant of LZW over one quantised frame, into a byte buffer; each
+// frame has an encoder of its own, so frames compress side by side.
+class GifLzwEncoder {
+public:
+    GifLzwEncoder(const BITMAPINFO* image, int width, int height, bool interlace, std::vector<std::uint8_t>& out)
+        : pixels_(dib_bits(image)), width_(width), height_(height), interlace_(interlace), out_(out),
+          hash_(kHashSize)
+    {
     }
-}
 
-void FlushCode()
-{
-    PutCode(0, 7);
-    if (gGif.blockFill > 0)
-        writeSubBlock();
-    ResetCodeBuffer();
-}
-
-// The rows of the quantised image in storage order (bottom-up, padded).
-const std::uint8_t* rowAddress(int row)
-{
-    const std::size_t stride = std::size_t(align4(gGif.width));
-    return gGif.pixels + stride * std::size_t(gGif.height - 1 - row);
-}
-
-// Moves to the next source row; false when the image is done.
-bool next_line()
-{
-    if (!gGif.interlace) {
-        if (++gGif.row >= gGif.height)
-            return false;
-    } else {
-        gGif.row += kRowStep[gGif.pass];
-        while (gGif.row >= gGif.height) {
-            if (++gGif.pass >= 4)
-                return false;
-            gGif.row = kFirstRow[gGif.pass];
-        }
-    }
-    gGif.rowPointer = rowAddress(gGif.row);
-    return true;
-}
-
-void CompressImage()
-{
-    putByte(gGif.bits);
-    ResetCodeBuffer();
-    InitCodeTable();
-    PutCode(gGif.clearCode, gGif.codeSize);
-    gGif.row = 0;
-    gGif.pass = 0;
-    gGif.rowPointer = rowAddress(0);
-    int x = 0;
-    int prefix = gGif.rowPointer[x++];
-    for (;;) {
-        if (x >= gGif.width) {
-            if (!next_line())
-                break;
-            x = 0;
-        }
-        const int c = gGif.rowPointer[x++];
-        const int key = prefix * 256 + c;
-        int h = c * 32 + prefix;
-        if (h >= kHashSize)
-            h -= kHashSize;
-        if (gGif.hash[h].code != 0 && gGif.hash[h].key != key) {
-            const int step = h == 0 ? 1 : kHashSize - h;
-            do {
-                h -= step;
-                if (h < 0)
-                    h += kHashSize;
-            } while (gGif.hash[h].code != 0 && gGif.hash[h].key != key);
-        }
-        if (gGif.hash[h].code != 0) {
-            prefix = gGif.hash[h].code;
-            continue;
-        }
-        PutCode(prefix, gGif.codeSize);
-        if (gGif.nextCode < gGif.codeLimit) {
-            gGif.hash[h] = {gGif.nextCode++, key};
-        } else if (gGif.nextCode < 4096) {
-            if (gGif.codeSize < 12) {
-                ++gGif.codeSize;
-                gGif.codeLimit = 1 << gGif.codeSize;
+    void CompressImage()
+    {
+        out_.push_back(std::uint8_t(kBits));
+        ResetCodeBuffer();
+        InitCodeTable();
+        PutCode(clearCode_, codeSize_);
+        row_ = 0;
+        pass_ = 0;
+        rowPointer_ = rowAddress(0);
+        int x = 0;
+        int prefix = rowPointer_[x++];
+        for (;;) {
+            if (x >= width_) {
+                if (!next_line())
+                    break;
+                x = 0;
             }
-            gGif.hash[h] = {gGif.nextCode++, key};
-        } else {
-            PutCode(gGif.clearCode, gGif.codeSize);
-            InitCodeTable();
+            const int c = rowPointer_[x++];
+            const int key = prefix * 256 + c;
+            int h = c * 32 + prefix;
+            if (h >= kHashSize)
+                h -= kHashSize;
+            if (hash_[h].code != 0 && hash_[h].key != key) {
+                const int step = h == 0 ? 1 : kHashSize - h;
+                do {
+                    h -= step;
+                    if (h < 0)
+                        h += kHashSize;
+                } while (hash_[h].code != 0 && hash_[h].key != key);
+            }
+            if (hash_[h].code != 0) {
+                prefix = hash_[h].code;
+                continue;
+            }
+            PutCode(prefix, codeSize_);
+            if (nextCode_ < codeLimit_) {
+                hash_[h] = {nextCode_++, key};
+            } else if (nextCode_ < 4096) {
+                if (codeSize_ < 12) {
+                    ++codeSize_;
+                    codeLimit_ = 1 << codeSize_;
+                }
+                hash_[h] = {nextCode_++, key};
+            } else {
+                PutCode(clearCode_, codeSize_);
+                InitCodeTable();
+            }
+            prefix = c;
         }
-        prefix = c;
+        PutCode(prefix, codeSize_);
+        // A decoder widens its codes as soon as its table reaches the limit,
+        // one code earlier than this encoder: the end code then takes the
+        // wider size.
+        const int endSize = nextCode_ == codeLimit_ && codeSize_ < 12 ? codeSize_ + 1 : codeSize_;
+        PutCode(endCode_, endSize);
+        FlushCode();
     }
-    PutCode(prefix, gGif.codeSize);
-    // A decoder widens its codes as soon as its table reaches the limit, one
-    // code earlier than this encoder: the end code then takes the wider size.
-    const int endSize = gGif.nextCode == gGif.codeLimit && gGif.codeSize < 12 ? gGif.codeSize + 1 : gGif.codeSize;
-    PutCode(gGif.endCode, endSize);
-    FlushCode();
+
+private:
+    void ClearHashTable() { std::fill(hash_.begin(), hash_.end(), GifHashEntry{0, 0}); }
+
+    void InitCodeTable()
+    {
+        clearCode_ = 1 << kBits;
+        endCode_ = clearCode_ + 1;
+        nextCode_ = clearCode_ + 2;
+        codeSize_ = kBits + 1;
+        codeLimit_ = 1 << codeSize_;
+        ClearHashTable();
+    }
+
+    void ResetCodeBuffer()
+    {
+        accumulator_ = 0;
+        bitCount_ = 0;
+        blockFill_ = 0;
+    }
+
+    void writeSubBlock()
+    {
+        out_.push_back(std::uint8_t(blockFill_));
+        out_.insert(out_.end(), block_, block_ + blockFill_);
+        blockFill_ = 0;
+    }
+
+    void PutCode(int code, int size)
+    {
+        accumulator_ |= std::uint32_t(code) << bitCount_;
+        bitCount_ += size;
+        while (bitCount_ >= 8) {
+            block_[blockFill_++] = std::uint8_t(accumulator_ & 0xFF);
+            accumulator_ >>= 8;
+            bitCount_ -= 8;
+            if (blockFill_ == kSubBlock)
+                writeSubBlock();
+        }
+    }
+
+    void FlushCode()
+    {
+        PutCode(0, 7);
+        if (blockFill_ > 0)
+            writeSubBlock();
+        ResetCodeBuffer();
+    }
+
+    // The rows of the quantised image in storage order (bottom-up, padded).
+    const std::uint8_t* rowAddress(int row) const
+    {
+        const std::size_t stride = std::size_t(align4(width_));
+        return pixels_ + stride * std::size_t(height_ - 1 - row);
+    }
+
+    // Moves to the next source row; false when the image is done.
+    bool next_line()
+    {
+        if (!interlace_) {
+            if (++row_ >= height_)
+                return false;
+        } else {
+            row_ += kRowStep[pass_];
+            while (row_ >= height_) {
+                if (++pass_ >= 4)
+                    return false;
+                row_ = kFirstRow[pass_];
+            }
+        }
+        rowPointer_ = rowAddress(row_);
+        return true;
+    }
+
+    const std::uint8_t* pixels_;
+    int width_, height_;
+    bool interlace_;
+    std::vector<std::uint8_t>& out_;
+    std::vector<GifHashEntry> hash_;
+    std::int32_t blockFill_ = 0;
+    std::int32_t bitCount_ = 0;
+    std::uint32_t accumulator_ = 0;
+    std::uint8_t block_[256] = {};
+    std::int32_t nextCode_ = 0, codeSize_ = 0, codeLimit_ = 0, clearCode_ = 0, endCode_ = 0;
+    std::int32_t row_ = 0, pass_ = 0;
+    const std::uint8_t* rowPointer_ = nullptr;
+};
+
+// Quantises the frame (a 24-bit image the work owns) and compresses it.
+PreparedFrame prepareFrame(BITMAPINFO* source, int width, int height, bool interlace)
+{
+    PreparedFrame frame;
+    BITMAPINFO* quantised = nullptr;
+    try {
+        MoColorQuantizer::QuantizeParam param;
+        MoColorQuantizer::InitParam(&param);
+        const int result = MoColorQuantizer::QuantizeDib(source, &quantised, &param);
+        if (result == MoColorQuantizer::QUANTIZE_NO_MEMORY)
+            frame.result = IMGERR_MEMORY;
+        else if (result != 0)
+            frame.result = IMGERR_DATA;
+        if (frame.result == 0) {
+            const int colors = palette_count(quantised);
+            for (int i = 0; i < 256; ++i) {
+                const RGBQUAD c = i < colors ? quantised->bmiColors[i] : RGBQUAD{0, 0, 0, 0};
+                frame.palette[i][0] = c.rgbRed;
+                frame.palette[i][1] = c.rgbGreen;
+                frame.palette[i][2] = c.rgbBlue;
+            }
+            GifLzwEncoder(quantised, width, height, interlace, frame.data).CompressImage();
+        }
+    } catch (const std::bad_alloc&) {
+        frame.result = IMGERR_MEMORY;
+        frame.data.clear();
+    }
+    MoColorQuantizer::FreeDib(quantised);
+    MoColorQuantizer::FreeDib(source);
+    return frame;
 }
+
+// Appends a prepared frame in its turn; a frame whose preparation failed is
+// left out, as a failed save leaves it out. 0, or the frame's failure.
+int writeFrame(PreparedFrame& frame)
+{
+    if (frame.result != 0)
+        return frame.result;
+    try {
+        if (gGif.framesWritten == 0) {
+            std::memcpy(gGif.globalPalette, frame.palette, sizeof gGif.globalPalette);
+            WriteScreenDescriptor();
+            WriteGlobalColorTable();
+            WriteComment();
+            WriteLoopExtension();
+        }
+        WriteGraphicControl(frame);
+        WriteImageDescriptor(frame);
+        fstream_write(gGif.output, frame.data.data(), std::uint32_t(frame.data.size()));
+        WriteBlockTerminator();
+        ++gGif.framesWritten;
+    } catch (int) {
+        return IMGERR_WRITE;
+    }
+    return 0;
+}
+
+std::unique_ptr<MoFramePipeline<PreparedFrame>> gGifFrames;
 
 void removeOutput()
 {
@@ -319,12 +402,13 @@ int encode_gif_open(const UnicodeString& path, const QDI_WRITE_GIF_OPTION* optio
         std::strncpy(gGif.comment, option->comment, 255);
         gGif.comment[255] = 0;
     }
-    gGif.hash = static_cast<GifHashEntry*>(std::calloc(kHashSize, sizeof(GifHashEntry)));
-    if (!gGif.hash)
+    try {
+        gGifFrames = std::make_unique<MoFramePipeline<PreparedFrame>>(writeFrame);
+    } catch (const std::bad_alloc&) {
         return IMGERR_MEMORY;
+    }
     if (!fstream_open(gGif.output, path)) {
-        std::free(gGif.hash);
-        gGif.hash = nullptr;
+        gGifFrames.reset();
         fstream_close(gGif.output);
         return IMGERR_OPEN;
     }
@@ -351,50 +435,32 @@ int encode_gif_save(const TBitmap* bitmap, const QDI_WRITE_GIF_FRAME_OPTION* opt
     if (bitmap->Width() != gGif.width || bitmap->Height() != gGif.height)
         return IMGERR_FORMAT;
 
-    MoColorQuantizer::QuantizeParam param;
-    MoColorQuantizer::InitParam(&param);
-    BITMAPINFO* frame = nullptr;
-    const int quantized = MoColorQuantizer::QuantizeBitmap(bitmap, &frame, &param);
-    if (quantized == MoColorQuantizer::QUANTIZE_NO_MEMORY)
+    // The pixels are copied now: the caller may reuse its bitmap at once.
+    BITMAPINFO* source = MoColorQuantizer::AllocDib(gGif.width, gGif.height, 24);
+    if (!source)
         return IMGERR_MEMORY;
-    if (quantized != 0)
-        return IMGERR_DATA;
-
-    const int colors = palette_count(frame);
-    for (int i = 0; i < 256; ++i) {
-        const RGBQUAD c = i < colors ? frame->bmiColors[i] : RGBQUAD{0, 0, 0, 0};
-        gGif.framePalette[i][0] = c.rgbRed;
-        gGif.framePalette[i][1] = c.rgbGreen;
-        gGif.framePalette[i][2] = c.rgbBlue;
-    }
-    int result = 0;
-    try {
-        if (gGif.framesWritten == 0) {
-            std::memcpy(gGif.globalPalette, gGif.framePalette, sizeof gGif.globalPalette);
-            WriteScreenDescriptor();
-            WriteGlobalColorTable();
-            WriteComment();
-            WriteLoopExtension();
-        }
-        gGif.pixels = dib_bits(frame);
-        WriteGraphicControl();
-        WriteImageDescriptor();
-        CompressImage();
-        WriteBlockTerminator();
-        ++gGif.framesWritten;
-    } catch (int) {
-        result = IMGERR_WRITE;
-    }
-    gGif.pixels = nullptr;
-    MoColorQuantizer::FreeDib(frame);
-    return result;
+    MoColorQuantizer::BitmapToDib(bitmap, source);
+    const int width = gGif.width, height = gGif.height, transparent = gGif.transparent, delay = gGif.delay;
+    const bool interlace = gGif.interlace;
+    const std::size_t frameBytes = std::size_t(source->bmiHeader.biSizeImage) * 2;
+    gGifFrames->submit(
+        [=] {
+            PreparedFrame frame = prepareFrame(source, width, height, interlace);
+            frame.transparent = transparent;
+            frame.delay = delay;
+            return frame;
+        },
+        frames_in_flight(frameBytes));
+    return gGifFrames->takeFailure();
 }
 
 int encode_gif_close()
 {
     if (!gGifOpen)
         return 0;
-    int result = 0;
+    gGifFrames->finish();
+    int result = gGifFrames->takeFailure();
+    gGifFrames.reset();
     try {
         WriteTrailer();
     } catch (int) {
@@ -402,8 +468,6 @@ int encode_gif_close()
     }
     if (!fstream_close(gGif.output))
         result = IMGERR_WRITE;
-    std::free(gGif.hash);
-    gGif.hash = nullptr;
     gGifOpen = false;
     // A GIF without any image is no picture at all: nothing is left behind.
     if (gGif.framesWritten == 0) {

@@ -1,7 +1,10 @@
 #pragma once
 // Animated GIF89a writer: every frame is quantised to 256 colours; the first
 // frame's palette is the global colour table and later frames carry a local
-// table only when their palette differs. One file at a time per process.
+// table only when their palette differs. Frames are quantised and compressed
+// on worker threads (set_frame_workers) and written in the order they were
+// saved, byte for byte as one thread writes them. One file at a time per
+// process, driven from one thread.
 
 #include <cstdint>
 
@@ -28,10 +31,13 @@ struct QDI_WRITE_GIF_FRAME_OPTION {
 // finished and closed first.
 int encode_gif_open(const UnicodeString& path, const QDI_WRITE_GIF_OPTION* option);
 // 0, or 3 (memory), 4 (size differs), 5 (no bitmap, quantiser failure or no
-// open file), 8 (write failed).
+// open file), 8 (write failed). The bitmap is copied before the call returns.
+// A frame still being prepared reports its failure (3, 5 or 8; the frame is
+// left out) from a later save or from close.
 int encode_gif_save(const TBitmap* bitmap, const QDI_WRITE_GIF_FRAME_OPTION* option);
-// 0, or 8 when the trailer or the last buffer could not be written. A file
-// that got no frame is removed and the result is 5.
+// Writes the frames still being prepared, then the trailer: 0, or 8 when the
+// trailer or the last buffer could not be written, or the failure of a frame
+// not yet reported. A file that got no frame is removed and the result is 5.
 int encode_gif_close();
 
 } // namespace moimglib

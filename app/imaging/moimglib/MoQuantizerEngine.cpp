@@ -157,6 +157,13 @@ void MoQuantizerEngine::SetGamma(double gamma)
     gamma_ = gamma;
     for (int y = 0; y < 512; ++y)
         lin_[std::size_t(y)] = std::pow(double(y) * (1.0 / 511.0), gamma) * 511.0;
+    updatePaletteLin();
+}
+
+void MoQuantizerEngine::updatePaletteLin()
+{
+    for (int k = 0; k < paletteCount_; ++k)
+        paletteLin_[std::size_t(k)] = lin_[std::size_t(std::clamp(palette_[std::size_t(k)].Y, 0, 511))];
 }
 
 void MoQuantizerEngine::SetLevel(unsigned char level) { level_ = std::min<int>(level, 23); }
@@ -722,6 +729,7 @@ void MoQuantizerEngine::MakePalette()
         for (int j = i; j < n; ++j)
             if (palette_[std::size_t(j)].Y < palette_[std::size_t(i)].Y)
                 std::swap(palette_[std::size_t(i)], palette_[std::size_t(j)]);
+    updatePaletteLin();
     for (int y = 0; y < 512; ++y) {
         int pos = n - 1;
         for (int k = 0; k < n; ++k) {

@@ -148,6 +148,10 @@ private:
     std::unique_ptr<MoSplitNode> root_;
     std::vector<MoSplitNode*> leaves_;
     std::array<YUV, kMaxColors> palette_{};
+    // The palette's luma on the gamma scale (lin_ of its clamped Y), which
+    // every nearest-colour search compares against.
+    std::array<double, kMaxColors> paletteLin_{};
+    void updatePaletteLin();
     std::array<PixelBgr, kMaxColors> paletteColors_{};
     std::array<std::uint16_t, kMaxColors> outputNumbers_{};
     std::array<int, 512> start_{};

@@ -70,13 +70,20 @@ int MoQuantizerEngine::FindNearest(const YUV& color)
     if (cached.position >= 0 && cached.U == color.U && cached.V == color.V)
         return cached.position;
 
+    const double ly = lin_[std::size_t(y)];
+    // Distance against a palette entry, its luma taken from paletteLin_.
+    const auto distanceTo = [&](int position) {
+        const YUV& p = palette_[std::size_t(position)];
+        const double dy = ly - paletteLin_[std::size_t(position)];
+        const int du = query.U - p.U, dv = query.V - p.V;
+        return int(dy * dy * wY2_ + double(du * du * wU2_) + double(dv * dv * wV2_));
+    };
     const int s = start_[std::size_t(y)];
     int best = s;
-    int bestD = Distance(query, palette_[std::size_t(s)]);
-    const double ly = lin_[std::size_t(y)];
+    int bestD = distanceTo(s);
     // Walk outward in luma; a side stops once its luma gap alone is too far.
     const auto lumaGap = [&](int position) {
-        const int dy = int((lin_[std::size_t(std::clamp(palette_[std::size_t(position)].Y, 0, 511))] - ly) * wY_);
+        const int dy = int((paletteLin_[std::size_t(position)] - ly) * wY_);
         return std::int64_t(dy) * dy;
     };
     int up = s, down = s;
@@ -86,7 +93,7 @@ int MoQuantizerEngine::FindNearest(const YUV& color)
             if (++up >= paletteCount_ || lumaGap(up) > bestD) {
                 upActive = false;
             } else {
-                const int d = Distance(query, palette_[std::size_t(up)]);
+                const int d = distanceTo(up);
                 if (d <= bestD) {
                     best = up;
                     bestD = d;
@@ -97,7 +104,7 @@ int MoQuantizerEngine::FindNearest(const YUV& color)
             if (--down < 0 || lumaGap(down) > bestD) {
                 downActive = false;
             } else {
-                const int d = Distance(query, palette_[std::size_t(down)]);
+                const int d = distanceTo(down);
                 if (d < bestD) {
                     best = down;
                     bestD = d;

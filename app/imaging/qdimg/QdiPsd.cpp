@@ -8,6 +8,8 @@
 #include <cstring>
 #include <mutex>
 
+#include <zlib.h>
+
 using namespace qdimgdecoder;
 using qdimg::error_abort;
 
@@ -53,108 +55,6 @@ int conv_fp32(std::uint32_t bits)
     return gamma_conv(int(v));
 }
 
-int get_pix_data(PsdContext& ctx)
-{
-    QDIDECODER_IMPL* d = ctx.decoder;
-    if (ctx.depth <= 8)
-        return get_byte(d);
-    if (ctx.depth <= 16) {
-        const int hi = get_byte(d);
-        get_byte(d);
-        return hi;
-    }
-    if (ctx.depth <= 24) {
-        const int hi = get_byte(d);
-        get_byte(d);
-        get_byte(d);
-        return hi;
-    }
-    if (ctx.depth < 32) {
-        const int hi = get_byte(d);
-        get_byte(d);
-        get_byte(d);
-        get_byte(d);
-        return hi;
-    }
-    return conv_fp32(read_u32(d));
-}
-
-enum class PlaneKind { Colour, Alpha, LayerMask };
-
-// Stores one decoded row (samples in ctx.line, or packed bits for bitmap
-// documents) into row y of the bitmap.
-void storeRow(PsdContext& ctx, BITMAPINFO* bi, int y, int plane, int planes, PlaneKind kind, bool mono)
-{
-    const int w = bi->bmiHeader.biWidth;
-    std::uint8_t* row = qdimg::img_y_adr(bi, y);
-    const std::uint8_t* src = ctx.line.data();
-    if (mono) {
-        for (int x = 0; x < w; ++x)
-            row[x] = (src[x / 8] >> (7 - x % 8)) & 1;
-    } else if (kind != PlaneKind::Colour || bi->bmiHeader.biBitCount == 8) {
-        std::memcpy(row, src, std::size_t(w));
-    } else if (ctx.mode == CMYK) {
-        if (plane < 3) {
-            for (int x = 0; x < w; ++x)
-                row[x * 3 + plane] = src[x];
-        } else {
-            for (int x = 0; x < w; ++x) {
-                std::uint8_t* p = row + x * 3;
-                const std::uint8_t ink[4] = {std::uint8_t(255 - p[0]), std::uint8_t(255 - p[1]),
-                                             std::uint8_t(255 - p[2]), std::uint8_t(255 - src[x])};
-                ConvertCMYKtoRGB(ink, p);
-            }
-        }
-    } else {
-        for (int x = 0; x < w; ++x)
-            row[x * 3 + 2 - plane] = src[x];
-    }
-    const int h = bi->bmiHeader.biHeight;
-    if (kind == PlaneKind::Colour) {
-        if (bi->bmiHeader.biBitCount == 8 || mono)
-            qdimg::do_progress(ctx.decoder, std::uint32_t(y), std::uint32_t(h));
-        else
-            qdimg::do_progress(ctx.decoder, std::uint32_t(h * plane + y), std::uint32_t(planes * h));
-    }
-}
-
-bool isMono(const PsdContext& ctx, PlaneKind kind) { return ctx.mode == Bitmap && kind != PlaneKind::Alpha; }
-
-int rowSamples(const PsdContext& ctx, const BITMAPINFO* bi, bool mono)
-{
-    const int w = bi->bmiHeader.biWidth;
-    return mono ? (w + 7) / 8 : w;
-}
-
-void ensureLine(PsdContext& ctx, std::size_t size)
-{
-    if (ctx.line.size() < size)
-        ctx.line.resize(size);
-}
-
-// PackBits into the line: at most the given samples and count bytes.
-void load_rle_image(PsdContext& ctx, int samples, int count)
-{
-    std::fill(ctx.line.begin(), ctx.line.begin() + samples, 0);
-    int x = 0;
-    int used = 0;
-    while (x < samples && used < count) {
-        const int n = get_byte(ctx.decoder);
-        ++used;
-        if (n < 128) {
-            for (int i = 0; i <= n && x < samples && used < count; ++i, ++used)
-                ctx.line[std::size_t(x++)] = std::uint8_t(get_pix_data(ctx));
-        } else if (n > 128) {
-            if (used >= count)
-                break;
-            const int v = get_pix_data(ctx);
-            ++used;
-            for (int i = 0; i < 257 - n && x < samples; ++i)
-                ctx.line[std::size_t(x++)] = std::uint8_t(v);
-        }
-    }
-}
-
 } // namespace
 
 std::uint32_t read_u32(QDIDECODER_IMPL* d) { return std::uint32_t(get_long(d)); }
@@ -198,20 +98,133 @@ void load_palette_alpha(BITMAPINFO* bi)
     }
 }
 
-void load_raw_plane(PsdContext& ctx, BITMAPINFO* bi, int plane, int planes, bool mask)
+namespace {
+
+// Bytes one stored sample takes; deeper samples keep their high byte.
+int sampleBytes(int depth) { return depth <= 8 ? 1 : depth <= 16 ? 2 : depth <= 24 ? 3 : 4; }
+
+enum class PlaneKind { Colour, Alpha, LayerMask };
+
+bool isMono(const PsdContext& ctx, PlaneKind kind) { return ctx.mode == Bitmap && kind != PlaneKind::Alpha; }
+
+// Bytes of one stored row: packed bits for bitmap documents, whole samples
+// otherwise (every compression works on these bytes).
+std::size_t storedRowBytes(const PsdContext& ctx, const BITMAPINFO* bi, bool mono)
 {
-    const PlaneKind kind = mask ? PlaneKind::LayerMask : PlaneKind::Colour;
-    const bool mono = isMono(ctx, kind);
-    const int samples = rowSamples(ctx, bi, mono);
-    ensureLine(ctx, std::size_t(samples));
-    for (int y = 0; y < bi->bmiHeader.biHeight; ++y) {
-        for (int x = 0; x < samples; ++x)
-            ctx.line[std::size_t(x)] = std::uint8_t(mono ? get_byte(ctx.decoder) : get_pix_data(ctx));
-        storeRow(ctx, bi, y, plane, planes, kind, mono);
+    const auto w = std::size_t(bi->bmiHeader.biWidth);
+    return mono ? (w + 7) / 8 : w * std::size_t(sampleBytes(ctx.depth));
+}
+
+void ensureBuffers(PsdContext& ctx, std::size_t rowBytes, std::size_t samples)
+{
+    try {
+        if (ctx.raw.size() < rowBytes)
+            ctx.raw.resize(rowBytes);
+        if (ctx.line.size() < samples)
+            ctx.line.resize(samples);
+    } catch (const std::bad_alloc&) {
+        error_abort(QDIERR_MEMORY);
     }
 }
 
-namespace {
+// The stored row in ctx.raw as one 8-bit value per pixel in ctx.line
+// (bitmap rows stay packed).
+void rowToSamples(PsdContext& ctx, std::size_t rowBytes, bool mono)
+{
+    const std::uint8_t* src = ctx.raw.data();
+    std::uint8_t* dst = ctx.line.data();
+    const int step = sampleBytes(ctx.depth);
+    if (mono || step == 1) {
+        std::memcpy(dst, src, rowBytes);
+    } else if (ctx.depth < 32) {
+        for (std::size_t i = 0; i < rowBytes; i += std::size_t(step))
+            *dst++ = src[i];
+    } else {
+        for (std::size_t i = 0; i < rowBytes; i += 4)
+            *dst++ = std::uint8_t(conv_fp32(std::uint32_t(src[i]) << 24 | std::uint32_t(src[i + 1]) << 16
+                                            | std::uint32_t(src[i + 2]) << 8 | src[i + 3]));
+    }
+}
+
+void readExact(QDIDECODER_IMPL* d, std::uint8_t* out, std::size_t count)
+{
+    if (count > 0 && get_read(d, out, std::uint32_t(count)) != int(count))
+        error_abort(QDIERR_READ);
+}
+
+// Stores one decoded row (samples in ctx.line, or packed bits for bitmap
+// documents) into row y of the bitmap.
+void storeRow(PsdContext& ctx, BITMAPINFO* bi, int y, int plane, int planes, PlaneKind kind, bool mono)
+{
+    const int w = bi->bmiHeader.biWidth;
+    std::uint8_t* row = qdimg::img_y_adr(bi, y);
+    const std::uint8_t* src = ctx.line.data();
+    if (mono) {
+        for (int x = 0; x < w; ++x)
+            row[x] = (src[x / 8] >> (7 - x % 8)) & 1;
+    } else if (kind != PlaneKind::Colour || bi->bmiHeader.biBitCount == 8) {
+        std::memcpy(row, src, std::size_t(w));
+    } else if (ctx.mode == CMYK) {
+        if (plane < 3) {
+            for (int x = 0; x < w; ++x)
+                row[x * 3 + plane] = src[x];
+        } else {
+            for (int x = 0; x < w; ++x) {
+                std::uint8_t* p = row + x * 3;
+                const std::uint8_t ink[4] = {std::uint8_t(255 - p[0]), std::uint8_t(255 - p[1]),
+                                             std::uint8_t(255 - p[2]), std::uint8_t(255 - src[x])};
+                ConvertCMYKtoRGB(ink, p);
+            }
+        }
+    } else {
+        for (int x = 0; x < w; ++x)
+            row[x * 3 + 2 - plane] = src[x];
+    }
+    const int h = bi->bmiHeader.biHeight;
+    if (kind == PlaneKind::Colour) {
+        if (bi->bmiHeader.biBitCount == 8 || mono)
+            qdimg::do_progress(ctx.decoder, std::uint32_t(y), std::uint32_t(h));
+        else
+            qdimg::do_progress(ctx.decoder, std::uint32_t(h * plane + y), std::uint32_t(planes * h));
+    }
+}
+
+// PackBits into the stored row: at most its bytes and count bytes of input.
+// Deeper samples are packed as bytes, like every row of the format.
+void load_rle_image(PsdContext& ctx, std::size_t rowBytes, int count)
+{
+    std::uint8_t* out = ctx.raw.data();
+    std::fill(out, out + rowBytes, 0);
+    std::size_t x = 0;
+    int used = 0;
+    while (x < rowBytes && used < count) {
+        const int n = get_byte(ctx.decoder);
+        ++used;
+        if (n < 128) {
+            for (int i = 0; i <= n && x < rowBytes && used < count; ++i, ++used)
+                out[x++] = std::uint8_t(get_byte(ctx.decoder));
+        } else if (n > 128) {
+            if (used >= count)
+                break;
+            const auto v = std::uint8_t(get_byte(ctx.decoder));
+            ++used;
+            for (int i = 0; i < 257 - n && x < rowBytes; ++i)
+                out[x++] = v;
+        }
+    }
+}
+
+void readRawPlane(PsdContext& ctx, BITMAPINFO* bi, int plane, int planes, PlaneKind kind)
+{
+    const bool mono = isMono(ctx, kind);
+    const std::size_t rowBytes = storedRowBytes(ctx, bi, mono);
+    ensureBuffers(ctx, rowBytes, std::size_t(bi->bmiHeader.biWidth));
+    for (int y = 0; y < bi->bmiHeader.biHeight; ++y) {
+        readExact(ctx.decoder, ctx.raw.data(), rowBytes);
+        rowToSamples(ctx, rowBytes, mono);
+        storeRow(ctx, bi, y, plane, planes, kind, mono);
+    }
+}
 
 // Row-length table of the run-length data that follows it.
 struct RleTable {
@@ -240,8 +253,8 @@ void load_plane_rle(PsdContext& ctx, const RleTable& table, BITMAPINFO* bi, int 
                     PlaneKind kind)
 {
     const bool mono = isMono(ctx, kind);
-    const int samples = rowSamples(ctx, bi, mono);
-    ensureLine(ctx, std::size_t(samples));
+    const std::size_t rowBytes = storedRowBytes(ctx, bi, mono);
+    ensureBuffers(ctx, rowBytes, std::size_t(bi->bmiHeader.biWidth));
     std::uint64_t pos = table.data_start;
     for (std::size_t i = 0; i < std::size_t(tablePlane) * std::size_t(table.rows); ++i)
         pos += ctx.row_lengths[i];
@@ -252,7 +265,8 @@ void load_plane_rle(PsdContext& ctx, const RleTable& table, BITMAPINFO* bi, int 
             error_abort(QDIERR_BROKEN);
         rdpos_set(ctx.decoder, std::uint32_t(pos));
         if (y < height) {
-            load_rle_image(ctx, samples, count);
+            load_rle_image(ctx, rowBytes, count);
+            rowToSamples(ctx, rowBytes, mono);
             storeRow(ctx, bi, y, plane, planes, kind, mono);
         }
         pos += count;
@@ -261,14 +275,112 @@ void load_plane_rle(PsdContext& ctx, const RleTable& table, BITMAPINFO* bi, int 
         rdpos_set(ctx.decoder, std::uint32_t(pos));
 }
 
+// Rows of a zip-compressed channel, inflated one at a time from the
+// channel's data, so a crafted length never asks for a large block.
+class ZipRows {
+public:
+    ZipRows(QDIDECODER_IMPL* d, std::uint32_t length) : d_(d), left_(length)
+    {
+        if (inflateInit(&z_) != Z_OK)
+            error_abort(QDIERR_MEMORY);
+    }
+    ~ZipRows() { inflateEnd(&z_); }
+    ZipRows(const ZipRows&) = delete;
+    ZipRows& operator=(const ZipRows&) = delete;
+
+    // The next count bytes; a stream that is broken or ends early: 102.
+    void next(std::uint8_t* out, std::size_t count)
+    {
+        z_.next_out = out;
+        z_.avail_out = uInt(count);
+        while (z_.avail_out > 0) {
+            if (z_.avail_in == 0) {
+                if (left_ == 0)
+                    error_abort(QDIERR_INVALID);
+                const auto n = std::uint32_t(std::min<std::uint64_t>(left_, sizeof in_));
+                readExact(d_, in_, n);
+                left_ -= n;
+                z_.next_in = in_;
+                z_.avail_in = n;
+            }
+            const int rc = inflate(&z_, Z_NO_FLUSH);
+            if (rc == Z_STREAM_END && z_.avail_out > 0)
+                error_abort(QDIERR_INVALID);
+            if (rc != Z_OK && rc != Z_STREAM_END)
+                error_abort(QDIERR_INVALID);
+        }
+    }
+
+private:
+    QDIDECODER_IMPL* d_;
+    std::uint32_t left_;
+    z_stream z_{};
+    std::uint8_t in_[16384];
+};
+
+// Undoes the row prediction of compression 3: differences of 8-bit and
+// 16-bit samples, and of the bytes of 32-bit rows, which are stored split
+// into four byte planes (high bytes first).
+void unpredictRow(PsdContext& ctx, std::size_t rowBytes, int width)
+{
+    std::uint8_t* r = ctx.raw.data();
+    if (ctx.depth == 8) {
+        for (std::size_t i = 1; i < rowBytes; ++i)
+            r[i] = std::uint8_t(r[i] + r[i - 1]);
+    } else if (ctx.depth == 16) {
+        for (std::size_t i = 2; i + 1 < rowBytes; i += 2) {
+            const unsigned v = (unsigned(r[i]) << 8 | r[i + 1]) + (unsigned(r[i - 2]) << 8 | r[i - 1]);
+            r[i] = std::uint8_t(v >> 8);
+            r[i + 1] = std::uint8_t(v);
+        }
+    } else if (ctx.depth == 32) {
+        for (std::size_t i = 1; i < rowBytes; ++i)
+            r[i] = std::uint8_t(r[i] + r[i - 1]);
+        ctx.planar.assign(r, r + rowBytes);
+        const auto w = std::size_t(width);
+        for (std::size_t x = 0; x < w; ++x)
+            for (std::size_t b = 0; b < 4; ++b)
+                r[x * 4 + b] = ctx.planar[b * w + x];
+    } else {
+        error_abort(QDIERR_INVALID); // the format predicts no other depth
+    }
+}
+
+void load_plane_zip(PsdContext& ctx, BITMAPINFO* bi, int plane, PlaneKind kind, bool predicted,
+                    std::uint32_t length)
+{
+    const bool mono = isMono(ctx, kind);
+    if (predicted && mono)
+        error_abort(QDIERR_INVALID);
+    const std::size_t rowBytes = storedRowBytes(ctx, bi, mono);
+    ensureBuffers(ctx, rowBytes, std::size_t(bi->bmiHeader.biWidth));
+    ZipRows rows(ctx.decoder, length);
+    for (int y = 0; y < bi->bmiHeader.biHeight; ++y) {
+        rows.next(ctx.raw.data(), rowBytes);
+        if (predicted)
+            unpredictRow(ctx, rowBytes, bi->bmiHeader.biWidth);
+        rowToSamples(ctx, rowBytes, mono);
+        storeRow(ctx, bi, y, plane, 1, kind, mono);
+    }
+}
+
 void load_header_rest(PsdContext& ctx, int mode);
 
 } // namespace
 
-void load_rle_plane_single(PsdContext& ctx, BITMAPINFO* bi, int plane, bool mask)
+void load_channel_pixels(PsdContext& ctx, BITMAPINFO* bi, int plane, bool mask, std::uint32_t length)
 {
-    const RleTable table = load_scan_len(ctx, 1, bi->bmiHeader.biHeight);
-    load_plane_rle(ctx, table, bi, 0, plane, 1, mask ? PlaneKind::LayerMask : PlaneKind::Colour);
+    const int compression = get_word(ctx.decoder);
+    if (bi->bmiHeader.biWidth <= 0 || bi->bmiHeader.biHeight <= 0)
+        return; // an empty rectangle has no rows
+    const PlaneKind kind = mask ? PlaneKind::LayerMask : PlaneKind::Colour;
+    switch (compression) {
+    case 0: readRawPlane(ctx, bi, plane, 1, kind); break;
+    case 1: load_plane_rle(ctx, load_scan_len(ctx, 1, bi->bmiHeader.biHeight), bi, 0, plane, 1, kind); break;
+    case 2:
+    case 3: load_plane_zip(ctx, bi, plane, kind, compression == 3, length < 2 ? 0 : length - 2); break;
+    default: error_abort(QDIERR_INVALID);
+    }
 }
 
 void img_alpha_multiplex(BITMAPINFO* target, const BITMAPINFO* mask)
@@ -527,7 +639,7 @@ void decodeMerged(PsdContext& ctx)
         table = load_scan_len(ctx, ctx.channels, ctx.height);
     for (int p = 0; p < planes; ++p) {
         if (ctx.compression == 0)
-            load_raw_plane(ctx, merged, p, planes, false);
+            readRawPlane(ctx, merged, p, planes, PlaneKind::Colour);
         else
             load_plane_rle(ctx, table, merged, p, p, planes, PlaneKind::Colour);
     }
@@ -538,13 +650,7 @@ void decodeMerged(PsdContext& ctx)
                 error_abort(QDIERR_MEMORY);
             ctx.extra.emplace_back(extra);
             if (ctx.compression == 0) {
-                const int samples = ctx.width;
-                ensureLine(ctx, std::size_t(samples));
-                for (int y = 0; y < ctx.height; ++y) {
-                    for (int x = 0; x < samples; ++x)
-                        ctx.line[std::size_t(x)] = std::uint8_t(get_pix_data(ctx));
-                    storeRow(ctx, extra, y, 0, 1, PlaneKind::Alpha, false);
-                }
+                readRawPlane(ctx, extra, 0, 1, PlaneKind::Alpha);
             } else {
                 load_plane_rle(ctx, table, extra, planes + i, 0, 1, PlaneKind::Alpha);
             }

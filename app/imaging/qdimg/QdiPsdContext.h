@@ -56,7 +56,9 @@ struct PsdContext : QdiFormatData {
     std::vector<PsdLayer> layers;
     std::vector<QdiBitmapPtr> extra;
     std::vector<std::uint16_t> row_lengths;
-    std::vector<std::uint8_t> line;
+    std::vector<std::uint8_t> raw;    // one stored row, as the file has it
+    std::vector<std::uint8_t> planar; // a 32-bit row before its byte planes are joined
+    std::vector<std::uint8_t> line;   // one 8-bit sample per pixel
     int plane_count = 0;
     std::vector<PsdRecord> records;
     bool force24 = false;
@@ -89,6 +91,8 @@ struct PsdContext : QdiFormatData {
         layers.clear();
         extra.clear();
         row_lengths.clear();
+        raw.clear();
+        planar.clear();
         line.clear();
         records.clear();
     }
@@ -100,11 +104,10 @@ void skip_n_byte(QDIDECODER_IMPL* d, std::uint32_t count);
 BITMAPINFO* psd_alloc_bmp(int width, int height, int depth, int colours);
 void load_palette(PsdContext& ctx, BITMAPINFO* bi);
 void load_palette_alpha(BITMAPINFO* bi);
-// Reads one raw plane of the document's mode into the bitmap (plane: colour
-// plane of RGB/CMYK/Lab documents, ignored otherwise).
-void load_raw_plane(PsdContext& ctx, BITMAPINFO* bi, int plane, int planes, bool mask);
-// Reads a one-plane row-length table and then that plane.
-void load_rle_plane_single(PsdContext& ctx, BITMAPINFO* bi, int plane, bool mask);
+// Reads a layer channel's compression and its pixels into the bitmap (plane:
+// colour plane of RGB/CMYK/Lab documents, ignored otherwise; length: the
+// channel's data length, compression word included).
+void load_channel_pixels(PsdContext& ctx, BITMAPINFO* bi, int plane, bool mask, std::uint32_t length);
 void img_alpha_multiplex(BITMAPINFO* target, const BITMAPINFO* mask);
 bool putpicture_func(PsdContext& ctx, BITMAPINFO* bi, int layerNumber, int sequence, int channelId, bool hidden);
 

@@ -153,20 +153,6 @@ PsdRecord& newRecord(PsdContext& ctx)
     return ctx.records.back();
 }
 
-void readChannelPixels(PsdContext& ctx, BITMAPINFO* bi, int plane, bool mask)
-{
-    QDIDECODER_IMPL* d = ctx.decoder;
-    const int compression = get_word(d);
-    if (bi->bmiHeader.biWidth <= 0 || bi->bmiHeader.biHeight <= 0)
-        return; // an empty rectangle has no rows
-    if (compression == 0)
-        load_raw_plane(ctx, bi, plane, 1, mask);
-    else if (compression == 1)
-        load_rle_plane_single(ctx, bi, plane, mask);
-    else
-        error_abort(QDIERR_INVALID);
-}
-
 void readChannels(PsdContext& ctx, PsdLayer& layer, int layerNumber)
 {
     QDIDECODER_IMPL* d = ctx.decoder;
@@ -207,7 +193,7 @@ void readChannels(PsdContext& ctx, PsdLayer& layer, int layerNumber)
                 if (!rec.bitmap)
                     error_abort(QDIERR_MEMORY);
                 load_palette_alpha(rec.bitmap.get());
-                readChannelPixels(ctx, rec.bitmap.get(), 0, true);
+                load_channel_pixels(ctx, rec.bitmap.get(), 0, true, ch.length);
                 if (ctx.use_opacity && ch.id == -1 && layer.opacity < 255) {
                     BITMAPINFO* bi = rec.bitmap.get();
                     for (int y = 0; y < rec.height; ++y) {
@@ -239,7 +225,7 @@ void readChannels(PsdContext& ctx, PsdLayer& layer, int layerNumber)
             }
             if (colour < 0)
                 error_abort(QDIERR_INVALID);
-            readChannelPixels(ctx, ctx.records[std::size_t(colour)].bitmap.get(), ch.id, false);
+            load_channel_pixels(ctx, ctx.records[std::size_t(colour)].bitmap.get(), ch.id, false, ch.length);
         }
         rdpos_set(d, std::uint32_t(end));
     }
@@ -352,22 +338,14 @@ void adjustRecords(PsdContext& ctx)
     }
 }
 
-} // namespace
-
-bool load_layer_mask_section(PsdContext& ctx, int mode)
+// The layer count, the records and (when decoding) the channel data of one
+// layer-info structure, found at the reader's position.
+void load_layer_info(PsdContext& ctx, int mode)
 {
     QDIDECODER_IMPL* d = ctx.decoder;
-    ctx.layer_section_length = read_u32(d);
-    if (ctx.layer_section_length == 0)
-        return true;
-    const std::uint64_t end64 = std::uint64_t(rdpos_get(d)) + ctx.layer_section_length;
-    if (end64 > 0xFFFFFFFFull)
-        error_abort(QDIERR_BROKEN);
-    const auto end = std::uint32_t(end64);
-    ctx.layer_info_length = read_u32(d);
     int count = std::int16_t(get_word(d));
     if (count < 0) {
-        count = -count;
+        count = -count; // the merged image's first alpha channel is its transparency
         ctx.merged_transparency = true;
     }
     if (count > kMaxLayers)
@@ -380,10 +358,8 @@ bool load_layer_mask_section(PsdContext& ctx, int mode)
         qdimg::do_progress(d, std::uint32_t(i), std::uint32_t(count));
         readRecord(ctx, ctx.layers[std::size_t(i)], ownedBlocks, widest);
     }
-    if (mode == 0) {
-        rdpos_set(d, end);
-        return true;
-    }
+    if (mode == 0)
+        return;
     ctx.force24 = wantsForce24(ctx);
     try {
         ctx.line.assign(std::size_t(std::min<std::int64_t>(widest, kMaxSide)) * 4 + 4, 0);
@@ -392,10 +368,65 @@ bool load_layer_mask_section(PsdContext& ctx, int mode)
     }
     for (int i = 0; i < count; ++i)
         readChannels(ctx, ctx.layers[std::size_t(i)], i + 1);
+}
+
+// Documents of 16 and 32 bits keep their layers in a tagged block after the
+// global layer mask info, with an empty layer info in the usual place.
+void load_tagged_layer_info(PsdContext& ctx, int mode, std::uint32_t end)
+{
+    QDIDECODER_IMPL* d = ctx.decoder;
+    while (rdpos_get(d) + 12 <= end) {
+        char sig[4], key[4];
+        for (char& c : sig)
+            c = char(get_byte(d));
+        if (std::memcmp(sig, "8BIM", 4) != 0 && std::memcmp(sig, "8B64", 4) != 0)
+            return;
+        for (char& c : key)
+            c = char(get_byte(d));
+        const std::uint32_t length = read_u32(d);
+        if (length > end - rdpos_get(d))
+            return;
+        const std::uint32_t blockEnd = rdpos_get(d) + length;
+        if (length >= 2
+            && (std::memcmp(key, "Lr16", 4) == 0 || std::memcmp(key, "Lr32", 4) == 0
+                || std::memcmp(key, "Layr", 4) == 0)) {
+            load_layer_info(ctx, mode);
+            return;
+        }
+        rdpos_set(d, blockEnd);
+    }
+}
+
+} // namespace
+
+bool load_layer_mask_section(PsdContext& ctx, int mode)
+{
+    QDIDECODER_IMPL* d = ctx.decoder;
+    ctx.layer_section_length = read_u32(d);
+    if (ctx.layer_section_length == 0)
+        return true;
+    const std::uint32_t start = rdpos_get(d);
+    const std::uint64_t end64 = std::uint64_t(start) + ctx.layer_section_length;
+    if (end64 > 0xFFFFFFFFull)
+        error_abort(QDIERR_BROKEN);
+    const auto end = std::uint32_t(end64);
+    ctx.layer_info_length = read_u32(d);
+    const std::uint64_t infoEnd = std::uint64_t(rdpos_get(d)) + ctx.layer_info_length;
+    // A length of 0 is an empty layer info: it has no count.
+    if (ctx.layer_info_length > 0)
+        load_layer_info(ctx, mode);
+    // The global layer mask info follows the layer info (whose length may
+    // count a pad byte the channel data does not).
+    if (infoEnd <= end && infoEnd >= rdpos_get(d))
+        rdpos_set(d, std::uint32_t(infoEnd));
     if (rdpos_get(d) < end && (end - rdpos_get(d)) % 2 == 1)
         get_byte(d);
     load_global_layer_mask_info(d, end);
+    if (ctx.layer_count == 0)
+        load_tagged_layer_info(ctx, mode, end);
     rdpos_set(d, end);
+    if (mode == 0)
+        return true;
 
     adjustRecords(ctx);
     ctx.overflow = false;

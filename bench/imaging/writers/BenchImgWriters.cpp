@@ -1,10 +1,15 @@
 // Quantising a 1024 x 1024 photo-like picture to 256 dithered colours (ours
 // and, when present, libimagequant's), and writing a 60-frame 320 x 320
-// animation as GIF and as APNG. The counter mean_error is the mean RGB
-// distance of a quantised pixel from its source pixel.
+// animation as GIF and as APNG, with the frames prepared on every core and,
+// beside them, on the calling thread alone; ffmpeg's GIF encoder (a palette
+// per frame through palettegen and paletteuse) writes the same frames as the
+// peer, started as a process and reading them from a raw file. The counter
+// mean_error is the mean RGB distance of a quantised pixel from its source
+// pixel.
 
 #include "app/imaging/moimglib/MoApngWriter.h"
 #include "app/imaging/moimglib/MoColorQuantizer.h"
+#include "app/imaging/moimglib/MoFramePipeline.h"
 #include "app/imaging/moimglib/MoGifWriter.h"
 #include "app/imaging/moimglib/MoImgLib.h"
 #include "platform/rtl/UnicodeString.h"
@@ -19,6 +24,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -162,8 +169,10 @@ std::string scratchFile(const char* suffix)
     return std::string(name) + suffix;
 }
 
+// Arg 0: frames prepared on every core; 1: on the calling thread.
 void BM_WriteGif60(benchmark::State& state)
 {
+    moimglib::set_frame_workers(int(state.range(0)));
     const auto& frames = animation();
     const std::string file = scratchFile(".gif");
     for (auto _ : state) {
@@ -177,11 +186,14 @@ void BM_WriteGif60(benchmark::State& state)
             state.SkipWithError("GIF writer failed");
     }
     std::remove(file.c_str());
+    state.counters["workers"] = moimglib::frame_workers();
+    moimglib::set_frame_workers(0);
 }
-BENCHMARK(BM_WriteGif60)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteGif60)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_WriteApng60(benchmark::State& state)
 {
+    moimglib::set_frame_workers(int(state.range(0)));
     const auto& frames = animation();
     const std::string file = scratchFile(".png");
     for (auto _ : state) {
@@ -195,7 +207,40 @@ void BM_WriteApng60(benchmark::State& state)
             state.SkipWithError("APNG writer failed");
     }
     std::remove(file.c_str());
+    state.counters["workers"] = moimglib::frame_workers();
+    moimglib::set_frame_workers(0);
 }
-BENCHMARK(BM_WriteApng60)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteApng60)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The peer: ffmpeg's own GIF encoder on the same 60 frames, one palette per
+// frame with Floyd-Steinberg dithering, including the start of the process.
+void BM_FfmpegGif60(benchmark::State& state)
+{
+    if (std::system("command -v ffmpeg >/dev/null 2>&1") != 0) {
+        state.SkipWithError("ffmpeg is not installed");
+        return;
+    }
+    const std::string raw = scratchFile(".rgba"), gif = scratchFile(".gif");
+    {
+        std::ofstream out(raw, std::ios::binary);
+        for (const auto& f : animation()) {
+            TBitmapData data;
+            f->Map(TMapAccess::Read, data);
+            for (int y = 0; y < kFrameSide; ++y)
+                out.write(static_cast<const char*>(data.GetScanline(y)), kFrameSide * 4);
+            f->Unmap(data);
+        }
+    }
+    const std::string command = "ffmpeg -v error -y -f rawvideo -pix_fmt rgba -s " + std::to_string(kFrameSide) + "x" +
+                                std::to_string(kFrameSide) + " -r 25 -i " + raw +
+                                " -filter_complex \"[0:v]split[a][b];[a]palettegen=stats_mode=single[p];"
+                                "[b][p]paletteuse=new=1:dither=floyd_steinberg\" " + gif;
+    for (auto _ : state)
+        if (std::system(command.c_str()) != 0)
+            state.SkipWithError("ffmpeg failed");
+    std::remove(raw.c_str());
+    std::remove(gif.c_str());
+}
+BENCHMARK(BM_FfmpegGif60)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -298,3 +298,18 @@ TEST_F(MoaxLoaderTest, TextsAreHeldInShiftJis)
     ASSERT_TRUE(broken);
     EXPECT_EQ(broken->getName(), "");
 }
+
+TEST_F(MoaxLoaderTest, ShiftJisImagePathsKeepTheirCharacters)
+{
+    // 表 is 95 5C in Shift_JIS: only the separator becomes a slash.
+    const std::string image = std::string(kHeader) + "<ImageList><Image Id=\"0\" Path=\"img\\\x95\x5c.png\" Width=\"1\" Height=\"1\" Bpp=\"32\"/>"
+                              "</ImageList><Parts/></MotiloomMotion>";
+    auto declared = load("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><MotiloomMotion>" + image);
+    ASSERT_TRUE(declared && declared->hasImageList());
+    EXPECT_EQ(declared->getImageList()->getImages().at(0)->getPath(), "img/\x95\x5c.png");
+
+    // Without a Shift_JIS declaration the path is replaced byte by byte.
+    auto undeclared = load("<MotiloomMotion>" + image);
+    ASSERT_TRUE(undeclared && undeclared->hasImageList());
+    EXPECT_EQ(undeclared->getImageList()->getImages().at(0)->getPath(), "img/\x95/.png");
+}

@@ -61,6 +61,8 @@ TEST(FileUtil, ReplacesBackslashesByteByByte)
     EXPECT_EQ(FileUtil::replaceBackslash(""), "");
     EXPECT_EQ(FileUtil::replaceBackslash("a\\b/c\\d.png"), "a/b/c/d.png");
     EXPECT_EQ(FileUtil::replaceBackslash("\x83\x5c"), "\x83/");  // a Shift_JIS trail byte too
+    EXPECT_EQ(FileUtil::replaceBackslash("\x83\x5c\\\x83\x5c", textenc::SJIS), "\x83\x5c/\x83\x5c");
+    EXPECT_EQ(FileUtil::replaceBackslash("\x83\x5c", textenc::UTF8), "\x83/");
     EXPECT_EQ(FileUtil::fileNameOf("img/a.png"), "a.png");
     EXPECT_EQ(FileUtil::fileNameOf("b.png"), "b.png");
 }
@@ -87,9 +89,25 @@ TEST(TextEscape, QuotedTextsPerLanguage)
         EXPECT_EQ(textescape::escapeLua(c.text, '\'', UTF8N), c.lua) << c.text;
         EXPECT_EQ(textescape::escapeC(c.text, UTF8N), c.c) << c.text;
     }
-    // ソ is 83 5C in Shift_JIS: its second byte is no backslash there.
-    EXPECT_EQ(textescape::escapeJs("\x83\x5c", '\'', SJIS), "\x83\x5c");
-    EXPECT_EQ(textescape::escapeC("\x83\x5c\\", SJIS), "\x83\x5c\\\\");
+    // Shift_JIS double-byte characters stay whole; those whose second byte
+    // is 0x5C (ソ 83 5C, 表 95 5C) would read as a back-slash, so that byte
+    // is escaped (Lua, C) or the character written as a \u escape (scripts).
+    struct SjisCase {
+        const char* what;
+        std::string text;
+        std::string js, lua, c;
+    };
+    const SjisCase sjis[] = {
+        {"other characters", "\x93\xfa\x96\x7b", "\x93\xfa\x96\x7b", "\x93\xfa\x96\x7b", "\x93\xfa\x96\x7b"},
+        {"katakana so", "\x83\x5c", "\\u30bd", "\x83\\092", "\x83\\134"},
+        {"before a digit", "\x95\x5c" "1", "\\u8868" "1", "\x95\\092" "1", "\x95\\134" "1"},
+        {"then a back-slash", "\x83\x5c\\", "\\u30bd\\\\", "\x83\\092\\\\", "\x83\\134\\\\"},
+    };
+    for (const SjisCase& c : sjis) {
+        EXPECT_EQ(textescape::escapeJs(c.text, '\'', SJIS), c.js) << c.what;
+        EXPECT_EQ(textescape::escapeLua(c.text, '\'', SJIS), c.lua) << c.what;
+        EXPECT_EQ(textescape::escapeC(c.text, SJIS), c.c) << c.what;
+    }
 }
 
 TEST(TextEscape, Identifiers)

@@ -29,6 +29,27 @@ std::string trickyMotion()
     return text;
 }
 
+// A motion declared Shift_JIS whose part, image and user-data texts hold
+// characters with 0x5C as second byte: 表 95 5C, ソ 83 5C, 能 94 5C, 申 90 5C.
+std::string shiftJisMotion()
+{
+    std::string text = convtest::readFile(convtest::dataPath("walk.moax"));
+    auto replace = [&](const std::string& from, const std::string& to) { text.replace(text.find(from), from.size(), to); };
+    replace("encoding=\"utf-8\"", "encoding=\"Shift_JIS\"");
+    replace("<Name>root</Name>", "<Name>\x95\x5c</Name>");
+    replace("<Name>arm</Name>", "<Name>\x83\x5c\x94\x5c</Name>");
+    replace("Path=\"img\\arm.png\"", "Path=\"img\\\x94\x5c\x95\x5c\"");
+    replace("<String>hi</String>", "<String>\x90\x5c</String>");
+    return text;
+}
+
+std::string motionText(const std::string& name)
+{
+    if (name == "walk")
+        return convtest::readFile(convtest::dataPath("walk.moax"));
+    return name == "tricky" ? trickyMotion() : shiftJisMotion();
+}
+
 std::string tool(const std::vector<std::string>& names)
 {
     for (const std::string& name : names) {
@@ -113,7 +134,7 @@ protected:
     void SetUp() override
     {
         m_name = GetParam();
-        m_dir.write(m_name + ".moax", m_name == "walk" ? convtest::readFile(convtest::dataPath("walk.moax")) : trickyMotion());
+        m_dir.write(m_name + ".moax", motionText(m_name));
     }
 
     void convert(const std::string& args)
@@ -193,4 +214,43 @@ TEST_P(JudgesTest, CSourceCompilesToTheBinaryTables)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Motions, JudgesTest, ::testing::Values("walk", "tricky"));
+// Shift_JIS output of the names with 0x5C as second byte reads back as
+// their bytes in Lua, and as their characters in scripts decoded as Shift_JIS
+// (while a reader of UTF-8 still parses them).
+TEST(JudgesShiftJis, NamesReadBackAsTheirBytes)
+{
+    const std::string lua = tool({"lua5.4", "lua"});
+    const std::string node = tool({"node", "nodejs"});
+    ASSERT_FALSE(lua.empty()) << "lua is not installed (Debian package lua5.4)";
+    ASSERT_FALSE(node.empty()) << "node is not installed (Debian package nodejs)";
+    convtest::TempDir dir;
+    dir.write("fives.moax", shiftJisMotion());
+    for (const char* args : {"corona -e SJIS fives.moax", "html5 -e SJIS fives.moax", "html5 -j -e SJIS fives.moax"}) {
+        const auto result = run(kMoconvert + " " + args, dir.path());
+        ASSERT_EQ(result.exitCode, 0) << args << "\n" << result.err;
+    }
+
+    dir.write("names.lua", "dofile('fives.lua')\n"
+                           "for _, p in ipairs(fives_animation.parts) do io.write(p.name, '\\n') end\n"
+                           "for _, i in ipairs(fives_images) do io.write(i, '\\n') end\n"
+                           "for _, u in pairs(fives_animation.userdata) do io.write(u.s, '\\n') end\n");
+    const auto luaRun = run(lua + " names.lua", dir.path());
+    EXPECT_EQ(luaRun.exitCode, 0) << luaRun.err;
+    EXPECT_EQ(luaRun.out, "\x95\x5c\n\x83\x5c\x94\x5c\n\x94\x5c\x95\x5c\n\x90\x5c\n");
+
+    dir.write("names.js", "const fs = require('fs'), vm = require('vm');\n"
+                          "const sjis = (file) => new TextDecoder('shift_jis').decode(fs.readFileSync(file));\n"
+                          "vm.runInThisContext(sjis('fives.js'));\n"
+                          "const json = JSON.parse(sjis('fives.json'));\n"
+                          "JSON.parse(fs.readFileSync('fives.json', 'utf8'));\n"
+                          "console.log([...fives_animation.parts, ...fives_images].join('|'));\n"
+                          "console.log([...json.animation.parts, ...json.images].join('|'));\n");
+    const auto nodeRun = run(node + " names.js", dir.path());
+    EXPECT_EQ(nodeRun.exitCode, 0) << nodeRun.err;
+    const std::string names = "\xe8\xa1\xa8|\xe3\x82\xbd\xe8\x83\xbd|\xe8\x83\xbd\xe8\xa1\xa8\n";
+    EXPECT_EQ(nodeRun.out, names + names);
+    const auto check = run(node + " --check fives.js", dir.path());
+    EXPECT_EQ(check.exitCode, 0) << check.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Motions, JudgesTest, ::testing::Values("walk", "tricky", "fives"));

@@ -44,7 +44,7 @@ const EncoderCase kCases[] = {
     {"pil_rgb.jpg", pillow("im.convert('RGB').save(sys.argv[2], quality=90)"), 102, 3},
     {"pil_progressive.jpg", pillow("im.convert('RGB').save(sys.argv[2], quality=85, progressive=True)"), 102, 3},
     {"im_grey.jpg", {kConvert, "{in}", "-colorspace", "Gray", "-quality", "90", "{out}"}, 102, 3},
-    // Layer channels in run-length form: the zip form is refused by design.
+    // Layer channels in run-length form (the zip form: QdiPsdImageMagickTest).
     {"im_flat.psd", {kConvert, "{in}", "-alpha", "off", "-depth", "8", "-compress", "RLE", "{out}"}, 108, 0},
     {"im_rgba.psd", {kConvert, "{in}", "-depth", "8", "-compress", "RLE", "{out}"}, 108, 0},
     {"pil_lossless.webp", pillow("im.save(sys.argv[2], lossless=True)"), 111, 0},

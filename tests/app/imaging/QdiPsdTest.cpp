@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <bit>
 #include <functional>
 
@@ -20,17 +22,31 @@ struct PsdSpec {
     std::vector<Bytes> planes;   // raw samples of each channel, rows from the top
     Bytes colourData;
     Bytes layerSection;          // without its length
-    int compression = 0;         // 0 raw, 1 PackBits (8-bit samples)
+    int compression = 0;         // 0 raw, 1 PackBits (of the stored bytes)
     int channelsOverride = 0;
 };
 
+// PackBits: runs of three or more equal bytes repeated, the rest literal.
 Bytes packBitsRow(const Bytes& row)
 {
     Bytes out;
-    for (std::size_t i = 0; i < row.size(); i += 128) {
-        const std::size_t n = std::min<std::size_t>(128, row.size() - i);
-        out.push_back(std::uint8_t(n - 1));
-        out.insert(out.end(), row.begin() + std::ptrdiff_t(i), row.begin() + std::ptrdiff_t(i + n));
+    std::size_t i = 0;
+    while (i < row.size()) {
+        std::size_t run = 1;
+        while (i + run < row.size() && run < 128 && row[i + run] == row[i])
+            ++run;
+        if (run >= 3) {
+            out.push_back(std::uint8_t(257 - run));
+            out.push_back(row[i]);
+            i += run;
+            continue;
+        }
+        const std::size_t start = i;
+        while (i < row.size() && i - start < 128
+               && !(i + 2 < row.size() && row[i] == row[i + 1] && row[i] == row[i + 2]))
+            ++i;
+        out.push_back(std::uint8_t(i - start - 1));
+        out.insert(out.end(), row.begin() + std::ptrdiff_t(start), row.begin() + std::ptrdiff_t(i));
     }
     return out;
 }
@@ -76,14 +92,17 @@ struct LayerSpec {
     LayerSpec(std::int32_t t, std::int32_t l, std::int32_t b, std::int32_t r, std::vector<std::pair<int, Bytes>> ch)
         : top(t), left(l), bottom(b), right(r), channels(std::move(ch)) {}
     std::int32_t top, left, bottom, right;
-    std::vector<std::pair<int, Bytes>> channels; // id, raw samples
+    std::vector<std::pair<int, Bytes>> channels; // id, stored data (raw samples unless compressed)
+    int compression = 0;                         // of every channel
     std::uint8_t flags = 0;
     bool mask = false;
     std::int32_t maskTop = 0, maskLeft = 0, maskBottom = 0, maskRight = 0;
     std::uint8_t maskDefault = 0;
 };
 
-Bytes layerSection(const std::vector<LayerSpec>& layers)
+enum class LayerPlace { Info, Lr16Block };
+
+Bytes layerSection(const std::vector<LayerSpec>& layers, LayerPlace place = LayerPlace::Info)
 {
     Writer info;
     info.bigEndian = true;
@@ -107,11 +126,42 @@ Bytes layerSection(const std::vector<LayerSpec>& layers)
     }
     for (const LayerSpec& l : layers)
         for (const auto& [id, data] : l.channels)
-            info.u16(0).bytes(data);
+            info.u16(unsigned(l.compression)).bytes(data);
+    if (info.data.size() % 2)
+        info.u8(0);
     Writer section;
     section.bigEndian = true;
-    section.u32(std::uint32_t(info.data.size())).bytes(info.data).u32(0);
+    if (place == LayerPlace::Info)
+        section.u32(std::uint32_t(info.data.size())).bytes(info.data).u32(0);
+    else // empty layer info, empty global mask info, then the tagged block
+        section.u32(0).u32(0).text("8BIM").text("Lr16").u32(std::uint32_t(info.data.size())).bytes(info.data);
     return section.data;
+}
+
+Bytes zipped(const Bytes& raw)
+{
+    uLongf size = compressBound(uLong(raw.size()));
+    Bytes out(size);
+    if (compress(out.data(), &size, raw.data(), uLong(raw.size())) != Z_OK)
+        throw std::runtime_error("zlib compress failed");
+    out.resize(size);
+    return out;
+}
+
+// An RGB document of one row whose one layer covers it.
+PsdSpec layeredRgb(int depth, int width, const LayerSpec& layer, LayerPlace place = LayerPlace::Info)
+{
+    const Bytes plane(std::size_t(width * ((depth + 7) / 8)), 0);
+    PsdSpec s(RGB, depth, width, 1, {plane, plane, plane});
+    s.layerSection = layerSection({layer}, place);
+    return s;
+}
+
+LayerSpec rowLayer(int width, int compression, std::vector<std::pair<int, Bytes>> channels)
+{
+    LayerSpec l(0, 0, 1, width, std::move(channels));
+    l.compression = compression;
+    return l;
 }
 
 struct PsdCase {
@@ -151,6 +201,44 @@ const PsdCase kCases[] = {
      {{0, 0, 0x000000FFu}, {1, 0, 0xFFFFFFFFu}, {9, 0, 0x000000FFu}}},
     {"rgb16", [] { return PsdSpec(RGB, 16, 1, 1, {{0x12, 0x34}, {0xAB, 0xCD}, {0xFF, 0x00}}); }, 24, false,
      {{0, 0, 0x12ABFFFFu}}},
+    // PackBits works on the stored bytes: a run of four 0x11 bytes is two samples.
+    {"rgb16_packbits",
+     [] {
+         const Bytes plane{0x11, 0x11, 0x11, 0x11, 0x22, 0x33};
+         return PsdSpec(RGB, 16, 3, 1, {plane, plane, plane}, 1);
+     },
+     24, false, {{1, 0, 0x111111FFu}, {2, 0, 0x222222FFu}}},
+    {"layer_zip",
+     [] { return layeredRgb(8, 3, rowLayer(3, 2, {{0, zipped({1, 2, 3})}, {1, zipped({4, 5, 6})}, {2, zipped({7, 8, 9})}})); },
+     24, false, {{0, 0, 0x010407FFu}, {2, 0, 0x030609FFu}}},
+    {"layer_zip_predicted",
+     [] {
+         // Row differences: 10, 20, 250 and 5, 4, 3.
+         return layeredRgb(8, 3, rowLayer(3, 3, {{0, zipped({10, 10, 230})}, {1, zipped({0, 0, 0})},
+                                                 {2, zipped({5, 255, 255})}}));
+     },
+     24, false, {{0, 0, 0x0A0005FFu}, {1, 0, 0x140004FFu}, {2, 0, 0xFA0003FFu}}},
+    {"layer16_zip_predicted",
+     [] {
+         // Samples 0x1234 and 0x0100: the second is stored as 0x0100 - 0x1234.
+         const Bytes plane = zipped({0x12, 0x34, 0xEE, 0xCC});
+         return layeredRgb(16, 2, rowLayer(2, 3, {{0, plane}, {1, plane}, {2, plane}}));
+     },
+     24, false, {{0, 0, 0x121212FFu}, {1, 0, 0x010101FFu}}},
+    {"layer32_zip_predicted",
+     [] {
+         // Floats 1.0 and 0.5 split into byte planes (3F 3F, 80 00, 00 00,
+         // 00 00) and then differenced byte by byte.
+         const Bytes plane = zipped({0x3F, 0x00, 0x41, 0x80, 0, 0, 0, 0});
+         return layeredRgb(32, 2, rowLayer(2, 3, {{0, plane}, {1, plane}, {2, plane}}));
+     },
+     24, false, {{0, 0, 0xFFFFFFFFu}, {1, 0, 0xB9B9B9FFu}}},
+    {"layer16_in_tagged_block",
+     [] {
+         const Bytes plane{0xAB, 0xCD, 0x01, 0x02};
+         return layeredRgb(16, 2, rowLayer(2, 0, {{0, plane}, {1, plane}, {2, plane}}), LayerPlace::Lr16Block);
+     },
+     24, false, {{0, 0, 0xABABABFFu}, {1, 0, 0x010101FFu}}},
     {"grey32_float", [] { return PsdSpec(Grey, 32, 3, 1, {floats({1.0f, 0.5f, -2.0f})}); }, 8, false,
      {{0, 0, 0xFFFFFFFFu}, {1, 0, 0xB9B9B9FFu}, {2, 0, 0x000000FFu}}},
     {"rgb_two_extra_channels", [] { return PsdSpec(RGB, 8, 1, 1, {{1}, {2}, {3}, {128}, {9}}); }, 24, true,
@@ -238,9 +326,13 @@ TEST(PsdDecode, AnEmptyFirstLayerCoversTheDocument)
 
 TEST(PsdDecode, RefusedDocuments)
 {
+    // Zip data is read in layer channels only, and must hold every row.
     PsdSpec zip(RGB, 8, 1, 1, {{1}, {2}, {3}});
     zip.compression = 2;
     EXPECT_EQ(decodeBytes(makePsd(zip), "z.psd").init, 102);
+    EXPECT_EQ(decodeBytes(makePsd(layeredRgb(8, 2, rowLayer(2, 2, {{0, {1, 2, 3, 4}}}))), "g.psd").code, 102);
+    EXPECT_EQ(decodeBytes(makePsd(layeredRgb(8, 2, rowLayer(2, 2, {{0, zipped({1})}}))), "s.psd").code, 102);
+    EXPECT_EQ(decodeBytes(makePsd(layeredRgb(8, 2, rowLayer(2, 4, {{0, zipped({1, 2})}}))), "u.psd").code, 102);
     PsdSpec wide(RGB, 8, 13000, 1, {{}, {}, {}});
     EXPECT_EQ(decodeBytes(makePsd(wide), "w.psd").init, 102);
     PsdSpec fewChannels(CMYK, 8, 1, 1, {{1}, {2}, {3}});

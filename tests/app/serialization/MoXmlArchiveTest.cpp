@@ -250,6 +250,45 @@ TEST_F(MoXmlArchiveTest, ValuesReadLeniently) {
     EXPECT_EQ(i, 12);
 }
 
+// Numbers are read from the tree's text with a quick road for plain
+// decimals; every text reads as the runtime's conversion of it reads.
+TEST_F(MoXmlArchiveTest, NumbersReadAsTheRuntimeConvertsTheirText) {
+    const char* const texts[] = {"12",    "-4",          "007",        "-0",     "+5",          " 12",   "12 ",
+                                 "0x1F",  "$10",         "2147483647", "-2147483648", "999999999", "9999999999",
+                                 "1.5",   "-1.25e-3",    "1E+2",       ".5",     "5.",          "1e",    "-",
+                                 "0",     "1",           "2",          "true",   "False",       "abc",   "3.4028236e38",
+                                 "1e-50", "-0.0",        "16777217"};
+    for (const char* text : texts) {
+        MoXmlInputArchive ar;
+        ASSERT_TRUE(open(ar, std::string("<R v=\"") + text + "\"/>")) << text;
+        const OleVariant runtime{UnicodeString(text)};
+        const auto same = [&](auto read, auto convert, const char* what) {
+            bool readThrew = false, convertThrew = false;
+            decltype(convert()) got{}, want{};
+            try {
+                got = read();
+            } catch (const Exception&) {
+                readThrew = true;
+            }
+            try {
+                want = convert();
+            } catch (const Exception&) {
+                convertThrew = true;
+            }
+            EXPECT_EQ(readThrew, convertThrew) << what << " of " << text;
+            if (!readThrew && !convertThrew) {
+                EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << what << " of " << text;
+            }
+        };
+        same([&] { int v = 0; ar.load(makeXmlNameValue(u"v", v, true)); return v; },
+             [&] { return runtime.AsInteger(); }, "int");
+        same([&] { float v = 0; ar.load(makeXmlNameValue(u"v", v, true)); return v; },
+             [&] { return runtime.AsSingle(); }, "float");
+        same([&] { bool v = false; ar.load(makeXmlNameValue(u"v", v, true)); return v; },
+             [&] { return runtime.AsBoolean(); }, "bool");
+    }
+}
+
 TEST_F(MoXmlArchiveTest, MissingValuesKeepTheVariableAndWarnOnce) {
     MoXmlInputArchive ar;
     ASSERT_TRUE(open(ar, "<R><holder><x/></holder></R>"));

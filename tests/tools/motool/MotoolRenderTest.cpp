@@ -1,9 +1,12 @@
-// render draws a frame of the fixture scene as its reference picture shows
-// it (made once by this program and checked by eye), draws it alike once
-// the scene was saved and reopened, and refuses bad input.
+// render draws the frame the exporter writes: the fixture scene as its
+// reference picture shows it (made by this program and checked by eye),
+// alike once the scene was saved and reopened, opaque, with the canvas
+// pivot's origin and without the editor's mesh lines; and it refuses bad
+// input.
+
+#include "tests/tools/motool/MotoolTestPng.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +19,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using motooltest::Picture;
+using motooltest::readPng;
 
 int motool(const std::string& arguments) {
     const std::string command = std::string(MOTOOL_PATH) + " " + arguments + " > /dev/null 2>&1";
@@ -23,22 +28,11 @@ int motool(const std::string& arguments) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;
-};
-
-Picture readPng(const fs::path& path) {
-    Picture picture;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
-    image.format = PNG_FORMAT_RGBA;
-    picture.rgba.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, picture.rgba.data(), 0, nullptr)) return Picture();
-    picture.width = int(image.width);
-    picture.height = int(image.height);
-    return picture;
+// Colour channels further apart than the rasteriser's rounding.
+bool differs(const std::uint8_t* a, const std::uint8_t* b) {
+    for (int c = 0; c < 4; ++c)
+        if (std::abs(int(a[c]) - int(b[c])) > 3) return true;
+    return false;
 }
 
 class MotoolRenderTest : public ::testing::Test {
@@ -48,6 +42,12 @@ protected:
         fs::create_directories(folder);
     }
     void TearDown() override { fs::remove_all(folder); }
+    // A frame of the pivots fixture.
+    Picture render(const std::string& anime) {
+        const fs::path out = folder / (anime + ".png");
+        EXPECT_EQ(motool("render " + (data / "pivots" / "pivots.mopj").string() + " pivots/" + anime + " 0 " + out.string()), 0);
+        return readPng(out);
+    }
     fs::path data = fs::path(std::getenv("MOTILOOM_TEST_DATA")) / "playback";
     fs::path folder;
 };
@@ -63,6 +63,48 @@ TEST_F(MotoolRenderTest, FrameMatchesTheReferencePicture) {
     int off = 0;
     for (std::size_t i = 0; i < got.rgba.size(); ++i) off += std::abs(int(got.rgba[i]) - int(want.rgba[i])) > 3;
     EXPECT_EQ(off, 0);
+    EXPECT_TRUE(got.opaque()) << "a translucent part left the picture's alpha below 255";
+}
+
+TEST_F(MotoolRenderTest, MeshPartsOfASetupAnimationDrawWithoutTheEditorsLines) {
+    // The left half holds the picture as a mesh part, the right half as an image part.
+    const Picture got = render("Setup");
+    ASSERT_EQ(got.width, 128);
+    ASSERT_EQ(got.height, 96);
+    EXPECT_TRUE(got.opaque());
+    int off = 0;
+    for (int y = 0; y < got.height; ++y)
+        for (int x = 0; x < 64; ++x) off += differs(got.at(x, y), got.at(x + 64, y));
+    EXPECT_EQ(off, 0);
+}
+
+TEST_F(MotoolRenderTest, TheCanvasPivotMovesTheOrigin) {
+    const Picture centre = render("Centre");
+    ASSERT_EQ(centre.width, 128);
+    ASSERT_EQ(centre.height, 96);
+    const std::uint8_t background[4] = {0x20, 0x30, 0x40, 0xFF};
+    const struct {
+        const char* what;
+        const char* anime;
+        int dx, dy;   // got(x, y) shows centre(x + dx, y + dy)
+    } cases[] = {
+        {"pivot (0, 0.5): half the height", "Low", 0, 48},
+        {"pivot (-0.25, 0): a quarter of the width", "Left", 32, 0},
+    };
+    for (const auto& c : cases) {
+        const Picture got = render(c.anime);
+        ASSERT_EQ(got.width, centre.width) << c.what;
+        ASSERT_EQ(got.height, centre.height) << c.what;
+        EXPECT_TRUE(got.opaque()) << c.what;
+        int off = 0;
+        for (int y = 0; y < got.height; ++y)
+            for (int x = 0; x < got.width; ++x) {
+                const int sx = x + c.dx, sy = y + c.dy;
+                const bool inside = sx < centre.width && sy < centre.height;
+                off += differs(got.at(x, y), inside ? centre.at(sx, sy) : background);
+            }
+        EXPECT_EQ(off, 0) << c.what;
+    }
 }
 
 // The glow part's HIDE key in the setup animation decides whether it is

@@ -1,6 +1,7 @@
 #include "app/imaging/moimglib/MoApngWriter.h"
 #include "app/imaging/moimglib/MoAviRecorder.h"
 #include "app/imaging/moimglib/MoColorQuantizer.h"
+#include "app/imaging/moimglib/MoFramePipeline.h"
 #include "app/imaging/moimglib/MoGifWriter.h"
 #include "app/imaging/moimglib/MoImgLib.h"
 #include "app/imaging/moimglib/QdiFileStream.h"
@@ -454,6 +455,76 @@ TEST_F(MoWriters, ApngRefusesBadCallsAndLeavesNoBrokenFile)
     ASSERT_EQ(encode_apng_open(UnicodeString(empty), &opt), 0);
     EXPECT_EQ(encode_apng_close(), 5);
     EXPECT_FALSE(exists(empty));
+}
+
+// ---- the writers' bytes ------------------------------------------------------------
+
+namespace {
+
+// Six frames of a scene that moves, fades and repeats itself, as an export
+// hands them to the writers.
+std::vector<std::unique_ptr<TBitmap>> sceneFrames(int count = 6, int w = 48, int h = 36)
+{
+    std::vector<std::unique_ptr<TBitmap>> frames;
+    for (int f = 0; f < count; ++f) {
+        const int t = f % 4; // frame 4 repeats frame 0
+        frames.push_back(makeBitmap(w, h, [t](int x, int y) -> std::uint32_t {
+            if (x >= 8 + 6 * t && x < 20 + 6 * t && y >= 10 && y < 24)
+                return 0xE0402000u | std::uint32_t(255 - 40 * t);
+            return kPhoto(x + t, y) & (t == 3 ? 0xFFFFFF7Fu : 0xFFFFFFFFu);
+        }));
+    }
+    return frames;
+}
+
+std::vector<const TBitmap*> pointers(const std::vector<std::unique_ptr<TBitmap>>& frames)
+{
+    std::vector<const TBitmap*> out;
+    for (const auto& f : frames)
+        out.push_back(f.get());
+    return out;
+}
+
+const std::string kWritersData = std::string(std::getenv("MOTILOOM_TEST_DATA")) + "/imaging/writers/";
+
+} // namespace
+
+// The files are those the writers wrote when every frame was prepared on
+// the calling thread; the writers must not change a byte of them.
+TEST_F(MoWriters, AnimationsAreWrittenByteForByteAsBefore)
+{
+    const auto frames = sceneFrames();
+    const std::string gif = path("scene.gif"), apng = path("scene.png"), rgb = path("scene-rgb.png");
+    ASSERT_EQ(writeGif(gif, pointers(frames), {4, 4, 8, 4, 4, 12}), 0);
+    ASSERT_EQ(writeApng(apng, pointers(frames), true, true, -1, {4, 4, 8, 4, 4, 12}), 0);
+    ASSERT_EQ(writeApng(rgb, pointers(frames), false, false), 0);
+    EXPECT_TRUE(qditest::readFile(gif) == qditest::readFile(kWritersData + "scene.gif"));
+    EXPECT_TRUE(qditest::readFile(apng) == qditest::readFile(kWritersData + "scene.png"));
+    EXPECT_TRUE(qditest::readFile(rgb) == qditest::readFile(kWritersData + "scene-rgb.png"));
+}
+
+// Frames prepared side by side come out in their order and as one thread
+// writes them, also when more frames are saved than there are workers.
+TEST_F(MoWriters, FramesPreparedOnWorkersGiveTheSerialWritersBytes)
+{
+    const auto frames = sceneFrames(20, 64, 40);
+    const struct {
+        const char* what;
+        std::function<int(const std::string&)> write;
+    } cases[] = {
+        {"interlaced GIF", [&](const std::string& f) { return writeGif(f, pointers(frames), {3, 5}, 1, "x"); }},
+        {"optimised RGBA APNG", [&](const std::string& f) { return writeApng(f, pointers(frames), true, true); }},
+        {"whole RGB APNG", [&](const std::string& f) { return writeApng(f, pointers(frames), false, false); }},
+    };
+    for (const auto& c : cases) {
+        set_frame_workers(1);
+        ASSERT_EQ(c.write(path("serial")), 0) << c.what;
+        set_frame_workers(3);
+        const int parallel = c.write(path("parallel"));
+        set_frame_workers(0);
+        ASSERT_EQ(parallel, 0) << c.what;
+        EXPECT_TRUE(qditest::readFile(path("serial")) == qditest::readFile(path("parallel"))) << c.what;
+    }
 }
 
 // ---- AVI ------------------------------------------------------------------------

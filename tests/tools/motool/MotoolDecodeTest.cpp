@@ -1,0 +1,90 @@
+// decode reads PSD documents written by ImageMagick, as an animator gets
+// them from another tool: the picture is ImageMagick's own reading of the
+// merged image where that is opaque, and the source's colours where it is
+// translucent (ImageMagick reads the merged image matted on white).
+
+#include "tests/tools/motool/MotoolTestPng.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using motooltest::Picture;
+using motooltest::readPng;
+
+int shell(const std::string& command) {
+    const int status = std::system((command + " > /dev/null 2>&1").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class MotoolDecodeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("mo-decode-" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+        // Gradients, hard edges, many alpha levels and an opaque band; a
+        // small translucent picture for a second layer.
+        const std::string make =
+            "import sys\nfrom PIL import Image\nw, h = 53, 37\nim = Image.new('RGBA', (w, h))\n"
+            "im.putdata([((x * 255) // (w - 1), (y * 255) // (h - 1), (x * y) % 256,"
+            " 255 if x < 16 else (x * 7 + y * 3) % 256) for y in range(h) for x in range(w)])\n"
+            "im.save(sys.argv[1])\nImage.new('RGBA', (9, 6), (0, 90, 250, 128)).save(sys.argv[2])\n";
+        ASSERT_EQ(shell("/usr/bin/python3 -c \"" + make + "\" " + (folder / "src.png").string() + " " +
+                        (folder / "small.png").string()),
+                  0);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    fs::path folder;
+};
+
+TEST_F(MotoolDecodeTest, PsdFromImageMagickReadsAsImageMagickReadsIt) {
+    const std::string src = (folder / "src.png").string();
+    const struct {
+        const char* what;
+        std::string options; // between the inputs and the output of convert
+        bool cmyk;           // colours go through the program's own CMYK conversion
+    } cases[] = {
+        // The first image is the merged one, then the layers; decode gives the first layer.
+        {"8-bit with two layers", src + " '(' " + (folder / "small.png").string() + " -repage +4+3 ')'", false},
+        {"16-bit", "-depth 16", false},
+        {"CMYK", "-colorspace CMYK", true},
+    };
+    const Picture source = readPng(src);
+    ASSERT_EQ(source.width, 53);
+    for (const auto& c : cases) {
+        const std::string psd = (folder / "in.psd").string(), ours = (folder / "ours.png").string(),
+                          theirs = (folder / "theirs.png").string();
+        ASSERT_EQ(shell("/usr/bin/convert " + src + " " + c.options + " " + psd), 0) << c.what;
+        ASSERT_EQ(shell(std::string(MOTOOL_PATH) + " decode " + psd + " " + ours), 0) << c.what;
+        ASSERT_EQ(shell("/usr/bin/convert '" + psd + "[0]' png32:" + theirs), 0) << c.what;
+        const Picture got = readPng(ours), magick = readPng(theirs);
+        ASSERT_EQ(got.width, source.width) << c.what;
+        ASSERT_EQ(got.height, source.height) << c.what;
+        ASSERT_EQ(got.rgba.size(), magick.rgba.size()) << c.what;
+        int worstOpaque = 0, worstTranslucent = 0, worstAlpha = 0;
+        for (std::size_t i = 0; i < got.rgba.size(); i += 4) {
+            worstAlpha = std::max(worstAlpha, std::abs(int(got.rgba[i + 3]) - int(magick.rgba[i + 3])));
+            for (std::size_t ch = 0; ch < 3; ++ch) {
+                if (magick.rgba[i + 3] == 255)
+                    worstOpaque = std::max(worstOpaque, std::abs(int(got.rgba[i + ch]) - int(magick.rgba[i + ch])));
+                else if (source.rgba[i + 3] != 0)
+                    worstTranslucent =
+                        std::max(worstTranslucent, std::abs(int(got.rgba[i + ch]) - int(source.rgba[i + ch])));
+            }
+        }
+        EXPECT_LE(worstAlpha, 1) << c.what;
+        if (c.cmyk) continue; // ImageMagick turns inks into colours its own way
+        EXPECT_LE(worstOpaque, 1) << c.what;
+        EXPECT_LE(worstTranslucent, 1) << c.what;
+    }
+}
+
+} // namespace
