@@ -38,6 +38,10 @@ struct MoAnimationLengthScalerParams;
 class MoLabel;
 template <typename T>
 class MoRgba;
+class TCommonCustomForm;
+class TStyleBook;
+struct TDragObject;
+enum class TDragOperation;
 
 // The forms and panes a command can be aimed at.
 enum class MoWindowId {
@@ -170,6 +174,8 @@ public:
     // Drops the pending slow click, so that the click that opened a rename
     // box does not start another rename.
     virtual void suppressPendingClick() {}
+    // Drops the key selection of the chart (a press on the canvas).
+    virtual void clearChartSelection() {}
 };
 
 // The attribute panel.
@@ -315,6 +321,9 @@ public:
     // Focuses the tag filter field and opens its list.
     virtual void moveToTagFilter() {}
     virtual void suppressPendingClick() {}
+    // The object of the row being dragged out of the list (a cell or an
+    // animation); null while nothing is dragged.
+    virtual MoProjectItem* dragItemObject() const { return nullptr; }
 };
 
 // The curve editor window.
@@ -480,6 +489,26 @@ public:
     virtual void showToolWindow(MoWindowId window, bool show) {}
     // Shows the outcome of an update check; silent hides a failure.
     virtual void showUpdateCheckResult(bool succeeded, const UnicodeString& latestVersion, bool silent) {}
+
+    // ---- what the panes ask of the main window
+    virtual void setPaneTitle(const UnicodeString& pane, const UnicodeString& title) {}
+    virtual bool isPaneFloating(const UnicodeString& pane) const { return false; }
+    // The window the pane shows in: its floating window, else the main
+    // window; null without one.
+    virtual TCommonCustomForm* paneWindow(const UnicodeString& pane) const { return nullptr; }
+    // Makes the pane the target of commands and keys.
+    virtual void setActiveTarget(const UnicodeString& pane) {}
+    // The style book the panes share; null without one.
+    virtual TStyleBook* styleBook() const { return nullptr; }
+    // The height of the container that holds the docked pane; 0 without one.
+    virtual float paneContainerHeight(const UnicodeString& pane) const { return 0; }
+    virtual void setPaneContainerHeight(const UnicodeString& pane, float height) {}
+    // The drags every window passes on: dropped files and pane headers.
+    virtual void formDragEnter(TCommonCustomForm* form, const TDragObject& data, float x, float y) {}
+    virtual void formDragOver(TCommonCustomForm* form, const TDragObject& data, float x, float y,
+                              TDragOperation& operation) {}
+    virtual void formDragDrop(TCommonCustomForm* form, const TDragObject& data, float x, float y) {}
+    virtual void formDragLeave(TCommonCustomForm* form) {}
 };
 
 // What the tag selector edits: the tags of some cells, and perhaps the
@@ -525,6 +554,12 @@ public:
     virtual bool createLabel(UnicodeString& name, int mode, const UnicodeString& initial) { return false; }
     // The colour picker, modal at the main window, starting at the colour.
     virtual bool pickColor(MoRgba<unsigned char>& color) { return false; }
+    // The shared colour picker, not modal to its caller's state: every
+    // change is handed to onChange as it happens; alpha shows the alpha row.
+    virtual void openColorPicker(const MoRgba<unsigned char>& color, bool alpha,
+                                 std::function<void(const MoRgba<unsigned char>&)> onChange) {}
+    // The guideline settings editor on the layout view settings, modal.
+    virtual void editGuidelineSettings() {}
     // The attribute selector: offers the kinds, returns the chosen ones.
     // With usePreset it starts at the preset (-1: none).
     virtual bool selectAttributes(const std::vector<MoAttributeKind>& offered, std::vector<MoAttributeKind>& chosen,

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -98,6 +99,20 @@ public:
     // The current brush's radius in pixels, 1 without a brush.
     virtual float GetCurrentBrushRadius() const { return 1.0f; }
     virtual bool HasBone(int boneIndex) const { return false; }
+    // What the canvas's weight menus show.
+    virtual bool CanCopy() const { return false; }
+    virtual bool CanPaste() const { return false; }
+    virtual bool IsWeightCircleSizeLarge() const { return false; }
+    virtual bool IsWeightCircleSizeMedium() const { return false; }
+    virtual bool IsWeightCircleSizeSmall() const { return false; }
+    // Index to display name, in index order.
+    virtual std::map<int, UnicodeString> GetBrushMap() const { return {}; }
+    virtual std::map<int, UnicodeString> GetBoneMap() const { return {}; }
+    virtual int GetCurrentBrushIndex() const { return -1; }
+
+    // Shows the window (the flag as the window takes it); closes it.
+    virtual void Open(bool flag) {}
+    virtual void Close() {}
 
     virtual void ChangeModeDirect() {}
     virtual void ChangeModeBrush() {}

@@ -4,6 +4,7 @@
 #include "app/effectrender/MoEffectSprite.h"
 #include "app/foundation/MoTick.h"
 #include "app/gl/MoGLDraw.h"
+#include "app/model/MoAnimeNavigation.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
 #include "app/playback/MoPartState.h"
@@ -213,6 +214,14 @@ void MoEffectRenderV3::particleDraw(MoEffectEmitter* e, double time, MoEffectEmi
             drawSprite(e->cell, MoVector2(d.x, d.y), d.scale, d.rot, d.direc, toFloatColor(d.color), blend);
             ++drawParticleNum;
             ++layoutDrawParticleNum;
+            // The canvas's statistics count the sprites of effects too.
+            if (const std::int32_t texture = e->cell ? MoEffectCellTexture(e->cell) : -1; texture >= 0) {
+                MoDrawCallStats stats;
+                stats.blend = blend == MoRenderBlendType::add ? 2 : 0;
+                stats.state = stats.colorBlend = 0;
+                stats.texture = texture;
+                MoAnimeNavigation::SetDrawCallStats(stats);
+            }
         }
         ++updateParticleNum;
     }

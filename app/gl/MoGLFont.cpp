@@ -79,11 +79,12 @@ void MoGLTextRenderer::DrawText(const MoVector2& position, const char32_t* text,
     const MoRgba<float> white(1, 1, 1, 1);
     float x = position.x;
     const float y = position.y;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    // One batch for the whole text, in the same order as glyph by glyph.
+    glBegin(GL_QUADS);
     for (const MoGLGlyph& g : glyphs) {
         x += font->advance * scale.x;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glBegin(GL_QUADS);
         for (int k = outline ? 0 : 8; k <= 8; ++k) {
             const MoRgba<float>& c = k < 8 ? *outline : (color ? *color : white);
             glColor4f(c.r, c.g, c.b, c.a);
@@ -97,8 +98,8 @@ void MoGLTextRenderer::DrawText(const MoVector2& position, const char32_t* text,
             glTexCoord2f(g.uMax, g.vMin);
             glVertex2f(x + hw + ox, y - hh + oy);
         }
-        glEnd();
     }
+    glEnd();
 }
 
 bool TBitmapToGlTex(TBitmap* bitmap, std::uint32_t* name) {

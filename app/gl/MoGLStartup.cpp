@@ -12,6 +12,7 @@
 
 #include <GL/glew.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -199,6 +200,18 @@ std::int32_t MoGL_checkGLSL() {
 }
 
 unsigned int MoGL_checkError() { return glGetError(); }
+
+namespace {
+std::atomic<unsigned int> sLastGLError{0};
+}
+
+unsigned int MoCheckGLError() {
+    const unsigned int error = glGetError();
+    if (error != GL_NO_ERROR && error != sLastGLError.load()) sLastGLError.store(error);
+    return error;
+}
+
+unsigned int MoLastGLError() { return sLastGLError.load(); }
 
 void MoGL_finalize() {}
 

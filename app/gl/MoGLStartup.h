@@ -35,6 +35,11 @@ bool MoGL_initialize();
 bool MoGL_checkExtensions();
 std::int32_t MoGL_checkGLSL();
 unsigned int MoGL_checkError();
+// Reads the GL error state after a frame and remembers a code that differs
+// from the last one remembered; returns the code read.
+unsigned int MoCheckGLError();
+// The code MoCheckGLError remembered last, 0 before any.
+unsigned int MoLastGLError();
 void MoGL_finalize();
 UnicodeString MoGL_UnavailableExtensionMessage();
 bool MoGL_isShaderReady();

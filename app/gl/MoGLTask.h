@@ -56,6 +56,8 @@ public:
     bool isLive(std::int32_t id);
     // Unlinks a queued task under the GL lock (its owner deletes it).
     void remove(MoGLTask* task);
+    // Tasks remain to be stepped (read under the GL lock).
+    bool hasTasks() const { return !tasks.empty(); }
     void stop();
 
     void requestWake() { wakeRequested.store(true); }

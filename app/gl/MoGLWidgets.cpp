@@ -20,21 +20,25 @@ void quad(float x, float y, float w, float h) {
 }  // namespace
 
 Node::~Node() {
-    // Children and the following siblings go with their first node.
-    delete firstChild;
-    delete next;
+    if (parent) {
+        unlinkFrom(parent, this);
+        parent = nullptr;
+    }
+    if (ownsChildren && firstChild) {
+        Node* child = firstChild;
+        firstChild = nullptr;
+        deleteChain(child);
+    }
+    if (next) next->prev = prev;
+    if (prev) prev->next = next;
 }
 
 Node* Node::AddChild(Node* child) {
     child->parent = this;
-    if (!firstChild) {
+    if (!firstChild)
         firstChild = child;
-    } else {
-        Node* last = firstChild;
-        while (last->next)
-            last = last->next;
-        last->next = child;
-    }
+    else
+        firstChild->AddSibling(child);
     return child;
 }
 
@@ -43,8 +47,46 @@ Node* Node::AddSibling(Node* sibling) {
     while (last->next)
         last = last->next;
     last->next = sibling;
+    sibling->prev = last;
     sibling->parent = parent;
     return sibling;
+}
+
+void Node::unlinkFrom(Node* start, Node* target) {
+    for (Node* node = start; node; node = node->next) {
+        if (node->next == target) {
+            node->next = target->next;
+            if (node->next) node->next->prev = node;
+        }
+        if (node->firstChild == target) {
+            node->firstChild = target->next;
+            if (Node* first = node->firstChild) {
+                first->prev = nullptr;
+                first->parent = node;
+            }
+        }
+        unlinkFrom(node->firstChild, target);
+    }
+}
+
+void Node::deleteChain(Node* node) {
+    if (!node || !node->deletable) return;
+    Node* child = node->firstChild;
+    Node* sibling = node->next;
+    node->firstChild = nullptr;
+    node->next = nullptr;
+    // What is left alone no longer hangs from the node.
+    if (child) child->parent = nullptr;
+    if (sibling) sibling->prev = nullptr;
+    deleteChain(child);
+    deleteChain(sibling);
+    delete node;
+}
+
+bool Node::contains(std::int32_t x, std::int32_t y) const {
+    const float fx = float(x), fy = float(y);
+    return visible && layoutPosition.x < fx && fx < layoutPosition.x + size.x && layoutPosition.y < fy &&
+           fy < layoutPosition.y + size.y;
 }
 
 void Frame::Draw() {
@@ -116,15 +158,40 @@ void TexturedQuad::draw(const MoVector2& p, const MoVector2& s) {
     quad(imageColor);
 }
 
+void Button::Draw() {
+    const MoVector2 s = layoutSize();
+    if (hover == 0) {
+        normalImage.draw(layoutPosition, s);
+        if (checkable && checked == 1) highlightImage.draw(layoutPosition, s);
+    } else {
+        highlightImage.draw(layoutPosition, s);
+    }
+}
+
+bool Button::MouseDown(std::int32_t x, std::int32_t y) {
+    const bool inside = contains(x, y);
+    if (checkable && inside) checked = checked == 1 ? 0 : 1;
+    return inside;
+}
+
+bool Button::MouseMove(std::int32_t x, std::int32_t y) {
+    const bool inside = contains(x, y);
+    hover = inside ? 1 : 0;
+    return inside;
+}
+
+Panel::Panel() : root(new Node) {}
+
 Panel::~Panel() {
     DeleteTexture();
-    delete root;
+    items.clear();
+    Node::deleteChain(root);
 }
 
 void Panel::SetRoot(Node* node) {
-    delete root;
-    root = node;
     items.clear();
+    Node::deleteChain(root);
+    root = node;
 }
 
 MoVector2 Panel::Anchored(const Node& node) const {

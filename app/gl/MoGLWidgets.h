@@ -6,6 +6,7 @@
 #include "app/gl/MoGLFont.h"
 #include "app/model/MoRgba.h"
 #include "app/serialization/MoVector.h"
+#include "platform/rtl/UnicodeString.h"
 
 #include <cstdint>
 #include <list>
@@ -16,6 +17,9 @@ class TBitmap;
 namespace MoGLWidgets {
 
 enum Event : std::int32_t { MouseDownEvent = 0, MouseUpEvent = 1, MouseMoveEvent = 2 };
+
+// Where the layout puts a node (its anchor); any other value is Free.
+enum Alignment : std::int32_t { Free = 0, Top = 1, Bottom = 3, BottomRight = 8 };
 
 class Item {
 public:
@@ -41,23 +45,44 @@ public:
     MoVector2 layoutPosition;   // computed by the panel
     bool enabled = true;
     bool pressed = false;
+    // What the panel's owner switches on in Notify; -1 for no action.
+    std::int32_t commandId = 0;
+    UnicodeString name;
 };
 
 class Node : public Widget {
 public:
+    Node() = default;
+    // Leaves the tree: unlinked from its parent and siblings; its children
+    // go with it while it owns them.
     ~Node() override;
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
     // Appends a child (owned) after the last one.
     Node* AddChild(Node* child);
-    // Appends a sibling (owned by the parent, or by the first node at the top).
+    // Appends a sibling after the last one of this node's chain.
     Node* AddSibling(Node* sibling);
+    // Removes every link to target met in start, its sibling chain and the
+    // child chains below them.
+    static void unlinkFrom(Node* start, Node* target);
+    // Destroys a deletable node with its children and following siblings;
+    // a node that is not deletable stays, with all that hangs from it.
+    static void deleteChain(Node* node);
     // Size as the layout sees it: none while invisible.
     MoVector2 layoutSize() const { return visible ? size : MoVector2(0, 0); }
+    // Strictly inside the laid-out rectangle: a point on an edge is outside;
+    // an invisible node contains nothing.
+    bool contains(std::int32_t x, std::int32_t y) const;
 
-    std::int32_t anchor = 0;
+    std::int32_t anchor = Free;
     bool visible = true;
+    Node* prev = nullptr;
     Node* next = nullptr;
     Node* firstChild = nullptr;
     Node* parent = nullptr;
+    bool ownsChildren = true;
+    bool deletable = true;
 };
 
 struct TextureEntry {
@@ -71,6 +96,8 @@ struct TextureEntry {
 class Frame : public Node {
 public:
     void Draw() override;
+    // A visible frame claims every press on its area, its children's too.
+    bool MouseDown(std::int32_t x, std::int32_t y) override { return contains(x, y); }
     MoRgba<float> fillColor{0, 0, 0, 0.5f};
     MoRgba<float> outlineColor{1, 1, 1, 1};
     std::int32_t outlineWidth = 1;
@@ -96,9 +123,28 @@ public:
     MoRgba<float> backgroundColor{0, 0, 0, 0};
 };
 
+// An image button: the normal picture, or the highlight under the
+// pointer; a checkable one shows the highlight over the normal picture
+// while checked, and a press inside flips its check.
+class Button : public Node {
+public:
+    void Draw() override;
+    bool MouseDown(std::int32_t x, std::int32_t y) override;
+    bool MouseMove(std::int32_t x, std::int32_t y) override;
+    virtual void Check(bool on) { checked = on ? 1 : 0; }
+
+    TexturedQuad normalImage;
+    TexturedQuad highlightImage;
+    bool checkable = false;
+    std::int32_t hover = 0;
+    std::int32_t checked = 0;
+};
+
+// Owns a tree of widgets under a plain root node (which draws nothing and
+// claims nothing) and the GL textures of their images.
 class Panel {
 public:
-    Panel() = default;
+    Panel();
     virtual ~Panel();
     Panel(const Panel&) = delete;
     Panel& operator=(const Panel&) = delete;
@@ -117,7 +163,10 @@ public:
     void DeleteTexture();
     // The entry of a bitmap's texture, made on first use (created later).
     TextureEntry* AddTexture(TBitmap* bitmap);
+    // Replaces the tree (the old one is destroyed); the node's siblings are
+    // top-level nodes beside it.
     void SetRoot(Node* node);
+    Node* Root() const { return root; }
 
     const std::list<Node*>& Items() const { return items; }
 

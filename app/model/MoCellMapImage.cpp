@@ -233,5 +233,6 @@ bool MoCellMap::reload(const MoDocumentIoOptions* options) {
         scaleCells(pixelSize, pixelSize, false);
     }
     markModified(*this);
+    MoCellMapTexture::animationImageChanged(project);
     return true;
 }

@@ -82,5 +82,12 @@ bool MoCellMapTexture::reloadSkipping(const std::set<const MoCellMap*>* skip) {
     project->getCellMaps(cellMaps);
     for (MoCellMap* cellMap : cellMaps)
         if (!skip || !skip->count(cellMap)) cellMap->checkImageSize({});
+    animationImageChanged(project);
     return true;
+}
+
+std::function<void()> MoCellMapTexture::requestAnimationRedraw;
+
+void MoCellMapTexture::animationImageChanged(const MoProject* project) {
+    if (project && project->currentAnime_ && requestAnimationRedraw) requestAnimationRedraw();
 }

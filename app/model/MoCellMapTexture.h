@@ -5,9 +5,11 @@
 
 #include "app/model/MoBgImage.h"
 
+#include <functional>
 #include <set>
 
 class MoCellMap;
+class MoProject;
 
 class MoCellMapTexture : public MoBgImage {
 public:
@@ -32,5 +34,12 @@ public:
     bool isTextureAvailable() const;
 
     bool premultiplied = false;
+
+    // Asks the animation views for a frame after an image or a map of the
+    // project with a current animation was reloaded; the player installs it
+    // (empty without one).
+    static std::function<void()> requestAnimationRedraw;
+    // Calls it when the project has a current animation.
+    static void animationImageChanged(const MoProject* project);
 };
 

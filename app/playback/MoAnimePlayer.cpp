@@ -6,6 +6,7 @@
 #include "app/gl/MoGLTexture.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoBgImage.h"
+#include "app/model/MoCellMapTexture.h"
 #include "app/project/MoProject.h"
 #include "app/playback/MoAnimeDecoder.h"
 #include "app/playback/MoGroupAnimeState.h"
@@ -43,14 +44,24 @@ MoAnimePlayer* MoAnimePlayer::instance() {
     return gPlayer;
 }
 
+bool MoAnimePlayer::exists() { return gPlayer != nullptr; }
+
 void MoAnimePlayer::destroy() {
     delete gPlayer;
     gPlayer = nullptr;
 }
 
-MoAnimePlayer::MoAnimePlayer() = default;
+// A reloaded image or cell map of the shown animation redraws the canvas
+// and, when it exists, the preview window.
+MoAnimePlayer::MoAnimePlayer() {
+    MoCellMapTexture::requestAnimationRedraw = [this] {
+        redrawRequested = true;
+        if (gPreviewWindowState.exists) gPreviewWindowState.needsRedraw = true;
+    };
+}
 
 MoAnimePlayer::~MoAnimePlayer() {
+    MoCellMapTexture::requestAnimationRedraw = nullptr;
     switching_ = true;
     tickAnime_ = nullptr;
     delete decoder;

@@ -42,6 +42,8 @@ struct MoPlaybackListeners {
 class MoAnimePlayer {
 public:
     static MoAnimePlayer* instance();
+    // Whether instance() has made the player (asking makes none).
+    static bool exists();
     static void destroy();
     virtual ~MoAnimePlayer();
 

@@ -151,6 +151,14 @@ void MoPartState::resetValues() {
 
 void MoPartState::update() {
     if (!part) return;
+    // A key edit registers a part's first part animation at once, without
+    // rebuilding the decoder: take it up here.
+    if ((!partAnime || !setupPartAnime) && decoder && decoder->getAnime()) {
+        MoAnime* anime = decoder->getAnime();
+        if (!partAnime) partAnime = anime->anime(part);
+        MoAnime* setup = setupPartAnime ? nullptr : anime->getMySetupAnimation();
+        if (setup) setupPartAnime = setup->anime(part);
+    }
     const int frame = decoder ? static_cast<int>(decoder->currentFrame) : 0;
     advanceLocalTime();
     resetValues();

@@ -37,6 +37,15 @@ int MoShowModal(TCommonCustomForm* form) {
     return form->ShowModal();
 }
 
+void MoSyncFloatingBounds(TCommonCustomForm* form, MoRectOf<int>& bounds, bool floating, int minimum) {
+    if (floating && bounds.w != 0 && bounds.h != 0)
+        form->SetBounds(bounds.x, bounds.y, bounds.w, bounds.h);
+    else
+        bounds = MoRectOf<int>(form->Left(), form->Top(), form->Width(), form->Height());
+    if (form->Width() < minimum) form->SetWidth(minimum);
+    if (form->Height() < minimum) form->SetHeight(minimum);
+}
+
 TCommonCustomForm* MoGetTopModalForm() { return gDoesAnyDialogShowModal ? gTopModalForm.load() : nullptr; }
 
 bool MoIsEventMessageEnable(const TCommonCustomForm* form) {

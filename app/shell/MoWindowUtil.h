@@ -41,6 +41,10 @@ void MoClampWindowPosToScreen(const TCommonCustomForm* form, float x, float y, f
 // form's screen.
 void MoAdjustWindowPosAtMouseCursor(const TCommonCustomForm* reference, TCommonCustomForm* form);
 void MoCenterFormOnScreen(TCommonCustomForm* form);
+// A pane's window between floating and docked: floating, it takes the saved
+// bounds (or, none saved yet, saves its current ones); docked, it saves its
+// current ones. Either way it is at least minimum × minimum afterwards.
+void MoSyncFloatingBounds(TCommonCustomForm* form, MoRectOf<int>& bounds, bool floating, int minimum);
 
 // ---- Window level and state ----
 void MoSetHidesOnDeactivate(TCommonCustomForm* form);

@@ -57,10 +57,9 @@ MoLayoutCore::MoLayoutCore() : editStartValues(&sEditStartValues), editDeltaValu
 
 MoLayoutCore::~MoLayoutCore() {
     MoControllerHosts& hosts = MoGetControllerHosts();
-    if (hosts.layout == this) {
-        hosts.layout = nullptr;
-        MoEditOperations::viewToLayoutPos = nullptr;
-    }
+    if (hosts.layout == this) hosts.layout = nullptr;
+    // Installed by this core alone, also while the layout pane is the host.
+    MoEditOperations::viewToLayoutPos = nullptr;
 }
 
 void MoLayoutCore::initialize() {
@@ -77,7 +76,7 @@ void MoLayoutCore::initialize() {
     keyControlMode = 0;
     undoGroupOpen = false;
     ruler.ClearGuideline();
-    toolBar.reset(createLayoutToolBar());
+    toolBar.reset(MoCreateLayoutToolBar());
     camera.initZoom();
     cursorMove = findCursor(u"LoCursorMove");
     cursorRotate = findCursor(u"LoCursorRot");

@@ -168,6 +168,16 @@ public:
     // Applies the working values of the running edit to the state.
     void previewState(int operation, MoPartState* state);
 
+    // ---- tool bar texts and frame statistics (render thread) ----
+    // The frame counter: current, last frame, frames played and the rate.
+    void updateFrameCounter();
+    // The frame counter and the current part's position, scale and rotation,
+    // the line the arrow keys change in the gizmo's colour.
+    void updateInformationControl();
+    // Frame rates, frame-time bars and draw counts over the stats frame
+    // while it is shown and the player has an animation.
+    void drawPerformanceOverlay();
+
     // ---- colour table ----
     void setupColorTable();
     // Mid grey for a name the table lacks (the name is then added).

@@ -112,14 +112,14 @@ void MoLayoutCore::drawFront() {
         else
             DrawWeightPaintCursor();
     }
-    updateToolBarInfo(this);
+    updateInformationControl();
     if (option(&MoLayoutViewSettings::showRuler)) DrawRuler();
     updateGLUIOffset();
     if (toolBar) {
         toolBar->Relayout();
         toolBar->CreateTextures();
     }
-    drawFpsInfo(this);
+    drawPerformanceOverlay();
 }
 
 void MoLayoutCore::LayoutGLDrawBegin() {

@@ -14,14 +14,6 @@ namespace {
 
 using namespace MoGLWidgets;
 
-class Button : public Node {
-public:
-    bool MouseDown(std::int32_t x, std::int32_t y) override {
-        return x >= layoutPosition.x && x < layoutPosition.x + size.x && y >= layoutPosition.y &&
-               y < layoutPosition.y + size.y;
-    }
-};
-
 class RecordingPanel : public Panel {
 public:
     void Notify(Node* node, Event event) override { notified.push_back({node, event}); }
@@ -74,6 +66,126 @@ TEST(GLWidgetsTest, EveryNodeIsOfferedTheMouse) {
     panel.notified.clear();
     EXPECT_FALSE(panel.MouseDown(150, 150));
     EXPECT_TRUE(panel.notified.empty());
+}
+
+TEST(GLWidgetsTest, ButtonsAndFramesAreHitStrictlyInside) {
+    RecordingPanel panel;
+    auto* button = new Button;
+    button->setPosition(10, 20);
+    button->setSize(30, 16);
+    panel.Root()->AddChild(button);
+    panel.SetSize(200, 200);
+    struct Case {
+        const char* what;
+        int x, y;
+        bool hit;
+    } cases[] = {
+        {"left edge", 10, 28, false},  {"one in from the left", 11, 28, true},
+        {"right edge", 40, 28, false}, {"one in from the right", 39, 28, true},
+        {"top edge", 25, 20, false},   {"one below the top", 25, 21, true},
+        {"bottom edge", 25, 36, false}, {"one above the bottom", 25, 35, true},
+    };
+    for (const Case& c : cases) {
+        panel.notified.clear();
+        EXPECT_EQ(panel.MouseDown(c.x, c.y), c.hit) << c.what;
+        EXPECT_EQ(panel.notified.size(), c.hit ? 1u : 0u) << c.what;
+    }
+
+    // A checkable button flips on every press inside; the hover follows
+    // the pointer and reports the button under it.
+    button->checkable = true;
+    panel.MouseDown(20, 28);
+    EXPECT_EQ(button->checked, 1);
+    panel.MouseDown(20, 28);
+    panel.MouseDown(5, 5);
+    EXPECT_EQ(button->checked, 0);
+    button->Check(true);
+    EXPECT_EQ(button->checked, 1);
+    panel.notified.clear();
+    panel.MouseMove(20, 28);
+    EXPECT_EQ(button->hover, 1);
+    ASSERT_EQ(panel.notified.size(), 1u);
+    EXPECT_EQ(panel.notified[0].second, MouseMoveEvent);
+    panel.MouseMove(50, 28);
+    EXPECT_EQ(button->hover, 0);
+    panel.MouseUp(20, 28);
+    EXPECT_EQ(panel.notified.size(), 1u) << "no widget claims a release";
+}
+
+TEST(GLWidgetsTest, AHiddenFrameClaimsNothingAndLaysItsChildrenOutAtZeroSize) {
+    RecordingPanel panel;
+    auto* frame = new Frame;
+    frame->anchor = BottomRight;
+    frame->setSize(100, 40);
+    frame->visible = false;
+    auto* inner = new Button;
+    inner->setPosition(4, 4);
+    inner->setSize(10, 10);
+    frame->AddChild(inner);
+    panel.Root()->AddChild(frame);
+    panel.SetSize(400, 300);
+    EXPECT_EQ(frame->layoutPosition.x, 399);
+    EXPECT_EQ(frame->layoutPosition.y, 300);
+    EXPECT_EQ(inner->layoutPosition.x, 403);
+    EXPECT_FALSE(panel.MouseDown(350, 280));
+    frame->visible = true;
+    panel.Relayout();
+    EXPECT_TRUE(panel.MouseDown(350, 280)) << "shown, it takes presses on its area";
+}
+
+TEST(GLWidgetsTest, OverlappingWidgetsAreBothReportedChildrenFirst) {
+    RecordingPanel panel;
+    auto* frame = new Frame;
+    frame->setSize(100, 50);
+    auto* button = new Button;
+    button->setPosition(10, 10);
+    button->setSize(20, 20);
+    frame->AddChild(button);
+    panel.Root()->AddChild(frame);
+    panel.SetSize(200, 200);
+    EXPECT_TRUE(panel.MouseDown(20, 20));
+    ASSERT_EQ(panel.notified.size(), 2u);
+    EXPECT_EQ(panel.notified[0].first, button);
+    EXPECT_EQ(panel.notified[1].first, frame);
+}
+
+// Counts the destructions of its nodes.
+struct Counted : Frame {
+    explicit Counted(int& count) : count(count) {}
+    ~Counted() override { ++count; }
+    int& count;
+};
+
+TEST(GLWidgetsTest, NodesLeaveTheTreeAndThePanelDestroysEachOnce) {
+    int destroyed = 0;
+    Counted* kept = nullptr;
+    {
+        Panel panel;
+        Node* a = panel.Root()->AddChild(new Counted(destroyed));
+        Node* b = panel.Root()->AddChild(new Counted(destroyed));
+        Node* c = panel.Root()->AddChild(new Counted(destroyed));
+        b->AddChild(new Counted(destroyed));
+        b->AddChild(new Counted(destroyed));
+        a->AddChild(new Counted(destroyed));
+        // A node destroyed on its own takes its children and leaves its
+        // siblings linked.
+        delete b;
+        EXPECT_EQ(destroyed, 3);
+        EXPECT_EQ(a->next, c);
+        EXPECT_EQ(c->prev, a);
+        delete a;
+        EXPECT_EQ(panel.Root()->firstChild, c);
+        EXPECT_EQ(c->prev, nullptr);
+        EXPECT_EQ(destroyed, 5);
+        // One that may not be deleted stays, for its owner to delete.
+        kept = new Counted(destroyed);
+        kept->deletable = false;
+        c->AddChild(kept);
+    }
+    EXPECT_EQ(destroyed, 6);
+    EXPECT_EQ(kept->parent, nullptr);
+    delete kept;
+    EXPECT_EQ(destroyed, 7);
 }
 
 class GLWidgetsDrawTest : public GLViewFixture {};

@@ -7,6 +7,7 @@
 #include "app/effectrender/MoEffectRenderer.h"
 #include "app/gl/MoGLTexture.h"
 #include "app/gl/MoOffscreenCapture.h"
+#include "app/editing/MoAnimeNavigation.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoCellMapTexture.h"
@@ -206,6 +207,45 @@ TEST_F(MoEffectDrawTest, TexturedCellsBlendByTheBehavioursType) {
                 EXPECT_EQ(magenta, 0) << renderer->getVersion();
             }
         }
+    }
+}
+
+TEST_F(MoEffectDrawTest, DeterministicSpritesReportTheirDrawCalls) {
+    MoEffectRenderV3 renderer;
+    renderer.setEffectData(&model);
+    renderer.setFrame(25.0f);
+    MoAnimeNavigation::DrawCallCountReset();
+    capture(renderer);
+    EXPECT_GT(renderer.getLayoutDrawParticleNum(), 0);
+    EXPECT_EQ(MoAnimeNavigation::GetDrawCallCount(), 0) << "a cell without an image draws nothing to count";
+
+    CellImage image(TAlphaColors::Red);
+    map->texture = &image;
+    inPass([] {});   // the upload
+    struct Case {
+        const char* what;
+        MoRenderBlendType blend;
+        int before;   // blend code of a draw reported just before, -1 none
+        int calls;
+    } cases[] = {
+        {"one state for all sprites: one call", MoRenderBlendType::mix, -1, 1},
+        {"after an add draw: mix reports code 0", MoRenderBlendType::mix, 2, 2},
+        {"after an add draw: add reports code 2", MoRenderBlendType::add, 2, 1},
+    };
+    for (const Case& c : cases) {
+        emitter->getBehavior()->blendType = c.blend;
+        renderer.setEffectData(&model);
+        renderer.setFrame(25.0f);
+        MoAnimeNavigation::DrawCallCountReset();
+        if (c.before >= 0) {
+            MoDrawCallStats stats;
+            stats.blend = c.before;
+            stats.state = stats.colorBlend = 0;
+            stats.texture = image.texture->getTexId();
+            MoAnimeNavigation::SetDrawCallStats(stats);
+        }
+        capture(renderer);
+        EXPECT_EQ(MoAnimeNavigation::GetDrawCallCount(), c.calls) << c.what;
     }
 }
 

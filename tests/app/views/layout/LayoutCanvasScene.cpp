@@ -21,6 +21,7 @@
 #include "app/playback/MoAnimeDecoder.h"
 #include "app/playback/MoAnimePlayer.h"
 #include "app/shell/GxGuiShell.h"
+#include "app/views/layout/MoLayoutView.h"
 #include "platform/gl/MoGLPlatform.h"
 
 #include <GL/glew.h>
@@ -86,6 +87,11 @@ LayoutCanvasScene::LayoutCanvasScene()
     walk->settings.frameCount = 10;
     walk->settings.endFrame = 9;
     addKey(setup, root, MoAttributeKind::HIDE, 0, false);
+    meshCell.name = u"sheet";
+    meshCell.size = MoIntPoint{100, 50};
+    meshCell.ismesh = true;
+    meshCell.meshPointList = {{0, 0}, {100, 0}, {0, 50}, {100, 50}, {50, 25}};
+    meshCell.meshTriList = {MoTriangle(0, 1, 4), MoTriangle(1, 3, 4), MoTriangle(3, 2, 4), MoTriangle(2, 0, 4)};
 }
 
 LayoutCanvasScene::~LayoutCanvasScene() {
@@ -111,6 +117,13 @@ MoPart* LayoutCanvasScene::addPart(const char16_t* name, MoPartType type, MoPart
     part->type = type;
     pack->model->addPart(parent ? parent : root, part, MoTreeInsertPosition::LastChild);
     addKey(setup, part, MoAttributeKind::HIDE, 0, false);
+    return part;
+}
+
+MoPart* LayoutCanvasScene::addMeshPart(const char16_t* name, MoPart* parent) {
+    MoPart* part = addPart(name, MoPartType::mesh, parent);
+    MoUndoRecordingGuard recordingOff;
+    addKey(setup, part, MoAttributeKind::CELL, 0, MoCellRef(&meshCell));
     return part;
 }
 
@@ -212,22 +225,53 @@ LayoutGLScene::~LayoutGLScene() {
     MoGLTaskRunner::myInst = nullptr;
 }
 
-void LayoutGLScene::makeView(int w, int h) {
+void LayoutGLScene::makeView(int w, int h, bool viewCallbacks) {
     width = w;
     height = h;
     MoGLPlatform::UseBackend(MoGLBackend::Egl);
     host = std::make_unique<MoGLOffscreenHost>(float(w), float(h));
-    ASSERT_TRUE(MoGLViewManager::Init(
-        host.get(), [] { return false; },
-        [this] {
-            if (drawBody) drawBody();
-        },
-        [](int vw, int vh) {
-            glViewport(0, 0, vw, vh);
-            MoAnimePlayer::instance()->setScreenSize(vw, vh);
-        },
-        [] {}));
+    if (viewCallbacks) {
+        ASSERT_TRUE(MoGLViewManager::Init(
+            host.get(), layoutViewNeedsRedraw,
+            [this] {
+                if (drawBody) {
+                    drawBody();
+                    return;
+                }
+                drawLayoutView();
+                readBack();
+            },
+            onLayoutViewResize, [] {}));
+    } else {
+        ASSERT_TRUE(MoGLViewManager::Init(
+            host.get(), [] { return false; },
+            [this] {
+                if (drawBody) drawBody();
+            },
+            [](int vw, int vh) {
+                glViewport(0, 0, vw, vh);
+                MoAnimePlayer::instance()->setScreenSize(vw, vh);
+            },
+            [] {}));
+    }
     gGLViewManager->OpenView(0);
+}
+
+bool LayoutGLScene::cycle() {
+    if (!layoutViewNeedsRedraw()) return false;
+    gGLViewManager->RenderView(0, false);
+    return true;
+}
+
+void LayoutGLScene::readBack() {
+    std::vector<std::uint8_t> bottomUp(std::size_t(width) * height * 4);
+    glFinish();
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    if (!bottomUp.empty()) glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    frame.assign(bottomUp.size(), 0);
+    const std::size_t row = std::size_t(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(&bottomUp[std::size_t(height - 1 - y) * row], row, &frame[std::size_t(y) * row]);
 }
 
 void LayoutGLScene::inPass(const std::function<void()>& body) {
@@ -237,17 +281,10 @@ void LayoutGLScene::inPass(const std::function<void()>& body) {
 }
 
 std::vector<std::uint8_t> LayoutGLScene::render() {
-    std::vector<std::uint8_t> bottomUp(std::size_t(width) * height * 4);
     inPass([&] {
         core.renderFrame();
-        glFinish();
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        if (!bottomUp.empty()) glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+        readBack();
     });
-    frame.assign(bottomUp.size(), 0);
-    const std::size_t row = std::size_t(width) * 4;
-    for (int y = 0; y < height; ++y)
-        std::copy_n(&bottomUp[std::size_t(height - 1 - y) * row], row, &frame[std::size_t(y) * row]);
     return frame;
 }
 

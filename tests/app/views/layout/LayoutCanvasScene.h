@@ -9,6 +9,7 @@
 
 #include "app/serialization/MoGlobalUndoBuffer.h"
 #include "app/foundation/MoAttributeKind.h"
+#include "app/model/MoCell.h"
 #include "app/model/MoKeyValue.h"
 #include "app/foundation/MoEnums.h"
 #include "app/settings/MoOptions.h"
@@ -39,7 +40,6 @@ struct LayoutShellRun {
 };
 
 class MoAnimePack;
-class MoCell;
 class MoGLOffscreenHost;
 class MoPartState;
 class MoProject;
@@ -51,6 +51,9 @@ protected:
 
     // A shown part under the parent (the root when null).
     MoPart* addPart(const char16_t* name, MoPartType type = MoPartType::normal, MoPart* parent = nullptr);
+    // A shown mesh part showing meshCell, keyed in the setup animation so
+    // that both modes show it.
+    MoPart* addMeshPart(const char16_t* name, MoPart* parent = nullptr);
     // A float key of the walk animation (the setup animation with setup).
     void key(MoPart* part, MoAttributeKind kind, int frame, float value, bool setup = false);
     void hideKey(MoPart* part, bool hide);
@@ -95,18 +98,29 @@ protected:
     MoAnime* walk = nullptr;
     MoPart* root = nullptr;
     bool opened = false;
+    // A 100 x 50 mesh cell with a vertex at each corner and one in the
+    // middle: a part at the origin has them at (-50, 25), (50, 25),
+    // (-50, -25), (50, -25) and (0, 0), in this index order.
+    MoCell meshCell;
 };
 
 class LayoutGLScene : public LayoutCanvasScene {
 protected:
     LayoutGLScene();
     ~LayoutGLScene() override;
-    // The off-screen view; call before drawing.
-    void makeView(int width, int height);
+    // The off-screen view; call before drawing. With viewCallbacks the
+    // manager draws through the canvas's own view callbacks, else through
+    // drawBody (inPass runs only its body in both).
+    void makeView(int width, int height, bool viewCallbacks = false);
+    // One render-thread cycle of the view: a frame when the view asks for
+    // one; true when it drew (and read the frame back).
+    bool cycle();
     // One canvas frame, read back top row first (RGBA).
     std::vector<std::uint8_t> render();
     // Runs body inside a render pass (lock held, context current).
     void inPass(const std::function<void()>& body);
+    // Reads the frame drawn into `frame`, top row first (inside a pass).
+    void readBack();
     // Writes the last frame to build/artifacts/gl/<name>.png.
     void savePicture(const std::string& name) const;
     // The colour at a view pixel of the last frame.

@@ -14,6 +14,7 @@
 #include "app/project/MoProject.h"
 #include "app/serialization/MoGlobalUndoBuffer.h"
 #include "tests/app/views/layout/LayoutCanvasScene.h"
+#include "tests/app/views/layout/LayoutWeightWindow.h"
 
 #include <functional>
 #include <string>
@@ -118,30 +119,6 @@ TEST_F(LayoutCoreTest, AttributeChangesOfBoneBoundMeshesOnlyInSetupMode) {
     EXPECT_TRUE(core.isAttributeChangeOK(mesh));
 }
 
-// Records what the canvas asks of the weight window.
-struct RecordingWeightWindow : MoManualWeightWindow {
-    bool IsViewFilter() const override { return filter; }
-    int GetCurrentBoneIndex() const override { return 2; }
-    bool IsPaint() const override { return paint; }
-    bool IsErase() const override { return erase; }
-    void ChangeModeDirect() override { calls.push_back("ChangeModeDirect"); }
-    void ChangeModeBrush() override { calls.push_back("ChangeModeBrush"); }
-    void Copy() override { calls.push_back("Copy"); }
-    void Paste() override { calls.push_back("Paste"); }
-    void ChangePaint() override { calls.push_back("ChangePaint"); }
-    void ChangeErase() override { calls.push_back("ChangeErase"); }
-    void SetViewFilter(bool on) override { calls.push_back(on ? "SetViewFilter(1)" : "SetViewFilter(0)"); }
-    void SetWeightCircleSizeLarge() override { calls.push_back("Large"); }
-    void SetWeightCircleSizeMedium() override { calls.push_back("Medium"); }
-    void SetWeightCircleSizeSmall() override { calls.push_back("Small"); }
-    void EditBrush() override { calls.push_back("EditBrush"); }
-    void ChangeBrush(int index) override { calls.push_back("ChangeBrush(" + std::to_string(index) + ")"); }
-    void ChangeBone(int index) override { calls.push_back("ChangeBone(" + std::to_string(index) + ")"); }
-
-    bool filter = false, paint = false, erase = false;
-    std::vector<std::string> calls;
-};
-
 TEST_F(LayoutCoreTest, WeightCommandsReachTheWindowAndNothingWithoutOne) {
     struct Case {
         const char* what;
@@ -168,14 +145,12 @@ TEST_F(LayoutCoreTest, WeightCommandsReachTheWindowAndNothingWithoutOne) {
     for (const Case& c : cases) {
         MoSetManualWeightWindow(nullptr);
         c.command(core);   // no window: nothing, no crash
-        RecordingWeightWindow window;
+        LayoutWeightWindow window;
         window.paint = c.paint;
         window.erase = c.erase;
         window.filter = c.filter;
-        MoSetManualWeightWindow(&window);
         c.command(core);
         EXPECT_EQ(window.calls, c.call ? std::vector<std::string>{c.call} : std::vector<std::string>()) << c.what;
-        MoSetManualWeightWindow(nullptr);
     }
 }
 

@@ -51,11 +51,13 @@ protected:
     // The background of the options (0x606060) in animation mode.
     static constexpr int kBack = 0x60;
 
-    // Pixels of a column that show the grid colour blended on the background.
+    // Pixels of a column that show the grid colour blended on the background,
+    // away from the tool bar.
     int gridPixelsInColumn(int x) const {
         const int grey = (170 * 192 + kBack * 63) / 255;
         int count = 0;
-        for (int y = 0; y < height; ++y) count += near(pixel(x, y), grey, grey, grey, 4);
+        // The tool bar's tabs and mode button lie along the top and bottom.
+        for (int y = 40; y < height - 16; ++y) count += near(pixel(x, y), grey, grey, grey, 4);
         return count;
     }
 };
@@ -123,19 +125,19 @@ TEST_F(LayoutFrameTest, TheBandOutsideTheCanvasDarkens) {
     makeView(800, 600);
     render();
     const int dark = kBack * 3 / 10;
-    EXPECT_TRUE(near(pixel(10, 10), dark, dark, dark, 2)) << "70 percent black";
+    EXPECT_TRUE(near(pixel(10, 100), dark, dark, dark, 2)) << "70 percent black";
     EXPECT_TRUE(near(pixel(245, 145), kBack, kBack, kBack)) << "inside the 320 x 320 canvas";
     EXPECT_TRUE(near(pixel(235, 300), dark, dark, dark, 2)) << "left of it";
 
     MoAnimePlayer::instance()->playing = true;
     render();
     MoAnimePlayer::instance()->playing = false;
-    EXPECT_TRUE(near(pixel(10, 10), 0, 0, 0)) << "opaque while playing";
+    EXPECT_TRUE(near(pixel(10, 100), 0, 0, 0)) << "opaque while playing";
     project->settings_.opacifyOutsideCanvasFrame = false;
     MoAnimePlayer::instance()->playing = true;
     render();
     MoAnimePlayer::instance()->playing = false;
-    EXPECT_TRUE(near(pixel(10, 10), dark, dark, dark, 2));
+    EXPECT_TRUE(near(pixel(10, 100), dark, dark, dark, 2));
 }
 
 TEST_F(LayoutFrameTest, ColourTableAfterAFrame) {

@@ -4,9 +4,12 @@
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/model/MoPart.h"
+#include "app/playback/MoAnimePlayer.h"
+#include "app/playback/MoPartState.h"
 #include "app/views/layout/MoPartEditValues.h"
 #include "platform/os/MoDisplayServices.h"
 #include "tests/app/views/layout/LayoutCanvasScene.h"
+#include "tests/app/views/layout/LayoutWeightWindow.h"
 
 #include <cmath>
 
@@ -52,6 +55,20 @@ TEST_F(LayoutInputTest, TheDragStartsBeyondFourPixels) {
     moveTo(4.1f, 0);
     release(4.1f, 0);
     EXPECT_FLOAT_EQ(keyValue(large, K::POSX, 0), 20) << "moved from where the drag started";
+}
+
+TEST_F(LayoutInputTest, APartKeyedOnlyInSetupStaysWhereItWasMoved) {
+    MoPart* part = addPart(u"new");
+    key(part, K::SIZX, 0, 40, true);
+    key(part, K::SIZY, 0, 40, true);
+    key(part, K::POSY, 0, 200, true);
+    MoAnimePlayer::instance()->rebuild();
+    evaluate();
+    select({part}, part);
+    drag(0, 200, 30, 200);
+    evaluate();
+    EXPECT_FLOAT_EQ(keyValue(part, K::POSX, 0), 30);
+    EXPECT_FLOAT_EQ(state(part)->position.x, 30) << "its first key in the animation is shown";
 }
 
 TEST_F(LayoutInputTest, AClickOverTheFrameSelectsADragMoves) {
@@ -153,18 +170,8 @@ TEST_F(LayoutInputTest, ArrowStepsAndTheirEnd) {
     EXPECT_TRUE(core.isAllowMouseEvent());
 }
 
-// Records the brush changes the wheel asks for.
-struct BrushWindow : MoManualWeightWindow {
-    bool IsViewFilter() const override { return false; }
-    int GetCurrentBoneIndex() const override { return 0; }
-    void AddCurrentBrushRadius(float delta, bool) override { radius += delta; }
-    void AddCurrentBrushPower(float delta, bool) override { power += delta; }
-    float radius = 0, power = 0;
-};
-
 TEST_F(LayoutInputTest, TheWheelSizesTheWeightBrushAndAltStartsAnIkDrag) {
-    BrushWindow brush;
-    MoSetManualWeightWindow(&brush);
+    LayoutWeightWindow brush;
     options.layoutViewSettings.manualWeight = true;
     core.pointerInside = true;
     core.recvMouseWheelEvent(-120, EXKEY_CTRL);
@@ -176,7 +183,6 @@ TEST_F(LayoutInputTest, TheWheelSizesTheWeightBrushAndAltStartsAnIkDrag) {
     options.layoutViewSettings.manualWeight = false;
     core.recvMouseWheelEvent(120, EXKEY_SHIFT);
     EXPECT_EQ(core.camera.zoom, 1.5f);
-    MoSetManualWeightWindow(nullptr);
 
     core.camera.zoomIndex = 7;
     core.camera.getZoonScale();

@@ -1,0 +1,194 @@
+#pragma once
+// The Layout pane: the canvas's tool-bar strip and the drawing surface the
+// GL view lies over. It holds no canvas logic: what happens to the pane
+// (a new animation, docking, focus, input, drops, commands) becomes calls
+// on the one canvas core, the shell's command states and the main window's
+// pane services. While it lives it is the controller's layout host.
+
+#include "app/editing/MoControllerHosts.h"
+#include "app/model/MoRect.h"
+#include "app/serialization/MoVector.h"
+#include "app/shell/GxCursorHandle.h"
+#include "platform/ui/Forms.h"
+
+#include <cstdint>
+#include <map>
+
+class MoLayoutCore;
+class TImage;
+class TLabel;
+class TLayout;
+class TLayoutToolPopup;
+class TRectangle;
+class TTimer;
+
+class TLayoutFloating : public TForm, public MoLayoutHost {
+    MO_DECLARE_CLASS(TLayoutFloating)
+public:
+    // A second panel throws int 0 before anything is set up.
+    explicit TLayoutFloating(TComponent* owner);
+    ~TLayoutFloating() override;
+
+    void FormCreate(TObject* sender);
+    // Tears the canvas down with the GL context usable; after it no canvas
+    // call may be made.
+    void FormDestroy(TObject* sender);
+
+    // ---- following the editor ----
+    // Under the GL lock: the core follows the animation (null: none), the
+    // command marks follow the options.
+    void Rebuild(MoAnime* anime);
+    // "(50%) 640 x 480"; empty without an animation (the player's when null).
+    void updatePaneTitle(MoAnime* anime);
+    void onFloatingChanged(bool floating);
+    void ResetWindowSettings();
+    void updateViewVisibility();
+    void resetCanvas() override;
+    // Under the GL lock (an undo or redo hands the parts to select).
+    void selectParts(const std::vector<MoPart*>& parts) override;
+    void ResetViewPosition();
+    void FocusSelectionViewPosition();
+    bool IsFocus() const;
+    void FloatingFormControlEnter(TObject* sender);
+    void destroyCanvas();
+
+    // ---- the form's own drags: dropped files and pane headers ----
+    void DragEnter(const TDragObject& data, TPointF point) override;
+    void DragOver(const TDragObject& data, TPointF point, TDragOperation& operation) override;
+    void DragDrop(const TDragObject& data, TPointF point) override;
+    void DragLeave() override;
+
+    // ---- commands ----
+    void toggleLayoutOption(bool& option, const UnicodeString& command);
+    void ShowGrid();
+    void ToggleSnapToGrid();
+    void ShowRuler();
+    void ToggleSnapToGuideline();
+    void ToggleShowCanvasFrame();
+    void ToggleShowFocusFrame();
+    void ToggleShowOutline();
+    void ToggleShowBounds();
+    void ToggleShowPathMode();
+    void ToggleTransLock();
+    void TogglePivotLock();
+    void ToggleRotLock();
+    void ToggleScaleLock();
+    void ToggleMaskDisp();
+    void ToggleNormalPartsLock();
+    void ToggleBoneDisp();
+    void ToggleBoneWeightLayer();
+    void ToggleAutoWeight();
+    void ToggleManualWeight();
+    void ToggleShowPartName();
+    void ToggleDeformDragMode();
+    void ToggleBoneCreateMode();
+    void ToggleParentalRelation();
+    void SetEditModeGizmoSRT();
+    void SetEditModeGizmoScale();
+    void SetEditModeVertex();
+    // The core toggles the mode (the same mode twice is 0); the three mode
+    // commands are marked from the result.
+    void changeEditMode(int mode);
+    // The transform gizmo only while neither deform dragging nor bone
+    // creation is on.
+    void UpdateGizmoCommandStatus();
+    void ZoomIn();
+    void ZoomOut();
+    void ChangeGridSize();
+    void ChangeIKLink();
+    void ChangeGridColor();
+    void ChangeBGColor();
+    void ShowGuidelineSettingDialog();
+    void DeleteGuideline();
+    void DeleteGuidelineAll();
+    void CopyToGuidelineSetting();
+    void PasteFromGuidelineSetting();
+    void ShowRulerContextMenu();
+    void ShowManualWeightDialog();
+    void HideManualWeightDialog();
+
+    // ---- the manual weight menus ----
+    void ShowManualWeightDirectContextMenu();
+    void ShowManualWeightBrushContextMenu();
+    void ChangeManualWeightModeDirect();
+    void ChangeManualWeightModeBrush();
+    void CopyManualWeight();
+    void PasteManualWeight();
+    void SwitchManualWeightPaintAndErase();
+    void SwitchManualWeightViewFilter();
+    void SetManualWeightCircleSizeLarge();
+    void SetManualWeightCircleSizeMedium();
+    void SetManualWeightCircleSizeSmall();
+    void EditManualWeightBrush();
+    void ChangeManualWeightBrush(int index);
+    void ChangeManualWeightBone(int index);
+
+    // ---- canvas input ----
+    void OpenGLDrawerMouseDown(TObject* sender, TMouseButton button, TShiftState shift, float x, float y);
+    void OpenGLDrawerMouseUp(TObject* sender, TMouseButton button, TShiftState shift, float x, float y);
+    void OpenGLDrawerMouseMove(TObject* sender, TShiftState shift, float x, float y);
+    void OpenGLDrawerMouseWheel(TObject* sender, TShiftState shift, int wheelDelta, bool& handled);
+    void OpenGLDrawerMouseEnter(TObject* sender);
+    void OpenGLDrawerMouseLeave(TObject* sender);
+    void OpenGLDrawerKeyDown(TObject* sender, Word& key, char16_t& keyChar, TShiftState shift);
+    void OpenGLDrawerKeyUp(TObject* sender, Word& key, char16_t& keyChar, TShiftState shift);
+    void ToolPopupShowTimerTimer(TObject* sender);
+    void ContentLayoutDragOver(TObject* sender, const TDragObject& data, const TPointF& point,
+                               TDragOperation& operation);
+    void ContentLayoutDragDrop(TObject* sender, const TDragObject& data, const TPointF& point);
+    void ContentLayoutDragLeave(TObject* sender);
+    void UpdateCursor();
+    // Another pane became the target: the popup goes, the core's operation ends.
+    void cancelMouseAndKeyOperation();
+    void RecloneLayoutToolPopup();
+    // Tests (commit false) or adds (true) the part for the dragged object.
+    bool dropAddPart(MoProjectItem* item, const MoVector2& position, bool commit);
+
+    // ---- the controller's layout host ----
+    void rebuild(MoAnime* anime) override { Rebuild(anime); }
+    void resetViewPosition() override { ResetViewPosition(); }
+    void updateView() override;
+    void changePart(MoPart* part, int frame) override;
+    void onPartUpdate(MoPart* part) override;
+    void updateGuideline() override;
+    // The info pane beside the canvas.
+    void rebuildInfo(MoAnime* anime, bool resetExpanders) override;
+    void setInfoContentUsable(bool usable) override;
+    std::vector<MoPart*>& selectedParts() override;
+    void perform(MoLayoutCommand operation, int parameter) override;
+    void recloneLayoutToolPopup() override { RecloneLayoutToolPopup(); }
+
+    // Form resource fields.
+    TLayout* BaseLayout = nullptr;
+    TLayout* ContentLayout = nullptr;
+    TLayout* EntireLayout = nullptr;
+    TRectangle* ToolBar = nullptr;
+    TLayout* ToolBarLayout = nullptr;
+    TImage* OpenGLDrawer = nullptr;
+    TRectangle* BackgroundRect = nullptr;
+    TLabel* DebugLabel = nullptr;
+    TTimer* ToolPopupShowTimer = nullptr;
+
+    bool rebuiltOnce = false;
+    MoLayoutCore* core = nullptr;   // the holder's
+    TLayoutToolPopup* toolPopup = nullptr;   // owned through the component tree
+    bool toolPopupKeyHeld = false;
+    // Left, top, width and height as a floating window; all 0 when never saved.
+    MoRectOf<int> floatingBounds;
+    const UnicodeString paneName = u"Layout";
+
+private:
+    void hideToolPopup();
+    void focusDrawer();
+};
+
+// Set from the construction of the one panel to its destruction.
+extern TLayoutFloating* LayoutFloating;
+
+// Applies a cursor the core asked for; the same pair twice changes nothing.
+void setCanvasCursor(int standardCursor, GxCursorHandle cursor);
+// Half open: left <= x < right and top <= y < bottom.
+bool IsInside(int x, int y, int left, int top, int right, int bottom);
+// By "layout.layoutPopup": with "useOnSpace" the space key; otherwise none.
+bool IsToolPopupShowKey(Word key, char16_t keyChar);
+bool MoIsPointInPolygon(const MoVector2& point, int count, const MoVector2* vertices);

@@ -1,0 +1,390 @@
+// The layout panel's commands: the option toggles with their check marks,
+// the edit modes, zoom, grid, colours, guidelines and the IK link, and the
+// manual-weight context menus with their generated brush and bone items.
+
+#include "app/dialogs/MoInputNumberDialog.h"
+#include "app/editing/MoController.h"
+#include "app/editing/MoEditOperations.h"
+#include "app/foundation/MoLog.h"
+#include "app/foundation/MoShellHost.h"
+#include "app/foundation/MoStringTable.h"
+#include "app/model/MoAnime.h"
+#include "app/model/MoAnimePack.h"
+#include "app/settings/MoOptions.h"
+#include "app/shell/GxGuiShell.h"
+#include "app/views/layout/MoLayoutCore.h"
+#include "app/views/layout/TLayoutFloating.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Menus.h"
+
+#include <algorithm>
+
+namespace {
+
+MoLayoutViewSettings& settings() { return gOptions->layoutViewSettings; }
+
+MoShellHost* shell() { return MoGetShellHost(); }
+
+void setChecked(const UnicodeString& command, bool checked) {
+    if (MoShellHost* s = shell()) s->SetCommandChecked(command, checked);
+}
+
+void setEnabled(const UnicodeString& command, bool enabled) {
+    if (MoShellHost* s = shell()) s->SetCommandEnabled(command, enabled, false);
+}
+
+bool enabledAndChecked(const UnicodeString& command) {
+    const MoShellHost* s = shell();
+    return s && s->IsCommandEnabled(command) && s->IsCommandChecked(command);
+}
+
+UnicodeString uiText(const UnicodeString& id) { return formatStringTableText(id, {UnicodeString()}); }
+
+MoDialogHost* dialogs() { return MoGetControllerHosts().dialogs; }
+
+void showPopupMenu(const UnicodeString& id) {
+    if (gGxGuiShell) gGxGuiShell->ShowPopupMenu(id, {}, 0);
+}
+
+void checkMenuItem(const UnicodeString& tag, bool checked) {
+    if (!gGxGuiShell) return;
+    if (TMenuItem* item = gGxGuiShell->FindMenuItem(tag)) item->SetIsChecked(checked);
+}
+
+// One item per entry, in index order: "<group>@<index>" runs the group's
+// command with the index; the current one is checked.
+void fillGroupMenu(const UnicodeString& tag, const UnicodeString& command, const std::map<int, UnicodeString>& entries,
+                   int current) {
+    if (!gGxGuiShell) return;
+    TMenuItem* group = gGxGuiShell->FindMenuItem(tag);
+    if (!group) return;
+    group->DeleteChildren();
+    for (const auto& [index, name] : entries) {
+        TMenuItem* item = gGxGuiShell->CreateCommandMenuItem(group);
+        item->SetTag(index);
+        item->SetText(name);
+        item->SetTagString(command + u"@" + IntToStr(index));
+        item->SetIsChecked(index == current);
+        group->AddObject(item);
+    }
+}
+
+void markCircleSizes(const MoManualWeightWindow* weights, const UnicodeString& suffix) {
+    for (const char16_t* command : {u"LoSetManualWeightCircleSizeLarge", u"LoSetManualWeightCircleSizeMedium",
+                                    u"LoSetManualWeightCircleSizeSmall"})
+        setEnabled(command, true);
+    checkMenuItem(u"LoSetManualWeightCircleSizeLarge" + suffix, weights && weights->IsWeightCircleSizeLarge());
+    checkMenuItem(u"LoSetManualWeightCircleSizeMedium" + suffix, weights && weights->IsWeightCircleSizeMedium());
+    checkMenuItem(u"LoSetManualWeightCircleSizeSmall" + suffix, weights && weights->IsWeightCircleSizeSmall());
+}
+
+}  // namespace
+
+void TLayoutFloating::perform(MoLayoutCommand operation, int parameter) {
+    using Op = MoLayoutCommand;
+    switch (operation) {
+    case Op::FocusSelectionViewPosition: FocusSelectionViewPosition(); break;
+    case Op::ToggleParentalRelation: ToggleParentalRelation(); break;
+    case Op::ToggleTransLock: ToggleTransLock(); break;
+    case Op::TogglePivotLock: TogglePivotLock(); break;
+    case Op::ToggleRotLock: ToggleRotLock(); break;
+    case Op::ToggleScaleLock: ToggleScaleLock(); break;
+    case Op::ToggleMaskDisp: ToggleMaskDisp(); break;
+    case Op::ToggleNormalPartsLock: ToggleNormalPartsLock(); break;
+    case Op::ToggleBoneDisp: ToggleBoneDisp(); break;
+    case Op::ToggleBoneWeightLayer: ToggleBoneWeightLayer(); break;
+    case Op::ToggleAutoWeight: ToggleAutoWeight(); break;
+    case Op::ToggleManualWeight: ToggleManualWeight(); break;
+    case Op::ShowManualWeightDialog: ShowManualWeightDialog(); break;
+    case Op::HideManualWeightDialog: HideManualWeightDialog(); break;
+    case Op::ToggleShowPartName: ToggleShowPartName(); break;
+    case Op::ChangeKeyControlMode: core->ChangeKeyControlMode(parameter); break;
+    case Op::SelectBackPart: core->SelectBackPart(parameter != 0); break;
+    case Op::ZoomIn: ZoomIn(); break;
+    case Op::ZoomOut: ZoomOut(); break;
+    case Op::SetEditModeGizmoSRT: SetEditModeGizmoSRT(); break;
+    case Op::SetEditModeGizmoScale: SetEditModeGizmoScale(); break;
+    case Op::SetEditModeVertex: SetEditModeVertex(); break;
+    case Op::ChangeGridSize: ChangeGridSize(); break;
+    case Op::ChangeGridColor: ChangeGridColor(); break;
+    case Op::ShowGuidelineSettingDialog: ShowGuidelineSettingDialog(); break;
+    case Op::ChangeBGColor: ChangeBGColor(); break;
+    case Op::ChangeIKLink: ChangeIKLink(); break;
+    case Op::ToggleDeformDragMode: ToggleDeformDragMode(); break;
+    case Op::ToggleBoneCreateMode: ToggleBoneCreateMode(); break;
+    case Op::DeleteGuideline: DeleteGuideline(); break;
+    case Op::DeleteGuidelineAll: DeleteGuidelineAll(); break;
+    case Op::CopyToGuidelineSetting: CopyToGuidelineSetting(); break;
+    case Op::PasteFromGuidelineSetting: PasteFromGuidelineSetting(); break;
+    case Op::ChangeManualWeightModeDirect: ChangeManualWeightModeDirect(); break;
+    case Op::CopyManualWeight: CopyManualWeight(); break;
+    case Op::PasteManualWeight: PasteManualWeight(); break;
+    case Op::ChangeManualWeightModeBrush: ChangeManualWeightModeBrush(); break;
+    case Op::SwitchManualWeightPaintAndErase: SwitchManualWeightPaintAndErase(); break;
+    case Op::SwitchManualWeightViewFilter: SwitchManualWeightViewFilter(); break;
+    case Op::SetManualWeightCircleSizeLarge: SetManualWeightCircleSizeLarge(); break;
+    case Op::SetManualWeightCircleSizeMedium: SetManualWeightCircleSizeMedium(); break;
+    case Op::SetManualWeightCircleSizeSmall: SetManualWeightCircleSizeSmall(); break;
+    case Op::EditManualWeightBrush: EditManualWeightBrush(); break;
+    case Op::ChangeManualWeightBrush: ChangeManualWeightBrush(parameter); break;
+    case Op::ChangeManualWeightBone: ChangeManualWeightBone(parameter); break;
+    }
+}
+
+// ---- option toggles ----
+
+void TLayoutFloating::toggleLayoutOption(bool& option, const UnicodeString& command) {
+    option = !option;
+    setChecked(command, option);
+    core->updateView();
+}
+
+void TLayoutFloating::ShowGrid() { toggleLayoutOption(settings().showGrid, u"LoToggleShowGrid"); }
+void TLayoutFloating::ToggleSnapToGrid() { toggleLayoutOption(settings().snapToGrid, u"LoToggleSnapToGrid"); }
+void TLayoutFloating::ShowRuler() { toggleLayoutOption(settings().showRuler, u"LoToggleShowRuler"); }
+void TLayoutFloating::ToggleSnapToGuideline() {
+    toggleLayoutOption(settings().snapToGuideline, u"LoToggleSnapToGuideline");
+}
+void TLayoutFloating::ToggleShowCanvasFrame() {
+    toggleLayoutOption(settings().showCanvasFrame, u"LoToggleShowCanvasFrame");
+}
+void TLayoutFloating::ToggleShowFocusFrame() {
+    toggleLayoutOption(settings().showFocusFrame, u"LoToggleShowFocusFrame");
+}
+void TLayoutFloating::ToggleShowOutline() { toggleLayoutOption(settings().showOutline, u"LoToggleShowOutline"); }
+void TLayoutFloating::ToggleShowBounds() { toggleLayoutOption(settings().showBounds, u"LoToggleShowBounds"); }
+void TLayoutFloating::ToggleShowPathMode() { toggleLayoutOption(settings().showMovePath, u"LoToggleShowMovePath"); }
+void TLayoutFloating::ToggleTransLock() { toggleLayoutOption(settings().transLock, u"LoToggleTransLock"); }
+void TLayoutFloating::TogglePivotLock() { toggleLayoutOption(settings().pivotLock, u"LoTogglePivotLock"); }
+void TLayoutFloating::ToggleRotLock() { toggleLayoutOption(settings().rotLock, u"LoToggleRotLock"); }
+void TLayoutFloating::ToggleScaleLock() { toggleLayoutOption(settings().scaleLock, u"LoToggleScaleLock"); }
+
+// The toggles below change what the canvas keeps between frames too.
+void TLayoutFloating::ToggleMaskDisp() {
+    toggleLayoutOption(settings().maskDisp, u"LoToggleMaskDisp");
+    core->updateView();
+}
+void TLayoutFloating::ToggleNormalPartsLock() {
+    toggleLayoutOption(settings().normalPartsLock, u"LoToggleNormalPartsLock");
+    core->updateView();
+}
+void TLayoutFloating::ToggleBoneDisp() {
+    toggleLayoutOption(settings().boneDisp, u"LoToggleBoneDisp");
+    core->updateView();
+}
+void TLayoutFloating::ToggleBoneWeightLayer() {
+    toggleLayoutOption(settings().weightOverlay, u"LoToggleWeightDisp");
+    core->updateView();
+}
+void TLayoutFloating::ToggleAutoWeight() {
+    toggleLayoutOption(settings().autoWeight, u"LoToggleAutoWeight");
+    core->updateView();
+}
+void TLayoutFloating::ToggleManualWeight() {
+    toggleLayoutOption(settings().manualWeight, u"LoToggleManualWeight");
+    core->updateView();
+}
+void TLayoutFloating::ToggleShowPartName() {
+    toggleLayoutOption(settings().showPartName, u"LoToggleShowPartName");
+    core->updateView();
+}
+
+void TLayoutFloating::ToggleDeformDragMode() {
+    toggleLayoutOption(settings().deformEditMode, u"LoDeformDragMode");
+    UpdateGizmoCommandStatus();
+    core->updateView();
+}
+
+void TLayoutFloating::ToggleBoneCreateMode() {
+    toggleLayoutOption(settings().boneCreateMode, u"LoBoneCreateMode");
+    UpdateGizmoCommandStatus();
+    if (core->isBoneCreateMode() && core->isSetupModeNow()) core->changeTopSelectOnly();
+    core->updateView();
+}
+
+void TLayoutFloating::ToggleParentalRelation() {
+    core->ToggleParentalRelation();
+    setChecked(u"LoToggleParentalRelation", core->isParentalRelation());
+    core->updateView();
+}
+
+// ---- edit modes ----
+
+void TLayoutFloating::SetEditModeGizmoSRT() {
+    changeEditMode(EDITMODE_GIZMO);
+    core->updateView();
+}
+void TLayoutFloating::SetEditModeGizmoScale() {
+    changeEditMode(EDITMODE_SCALE_GIZMO);
+    core->updateView();
+}
+void TLayoutFloating::SetEditModeVertex() {
+    changeEditMode(EDITMODE_VERTEX);
+    core->updateView();
+}
+
+void TLayoutFloating::changeEditMode(int mode) {
+    MoAvoidMenuFlickerSection noFlicker;
+    core->changeEditMode(mode);
+    const int now = core->editMode;
+    if (now != EDITMODE_NONE && now != EDITMODE_GIZMO && now != EDITMODE_SCALE_GIZMO && now != EDITMODE_VERTEX)
+        return;
+    setChecked(u"LoToggleShowGizomoSRT", now == EDITMODE_GIZMO);
+    setChecked(u"LoShowGizomoScale", now == EDITMODE_SCALE_GIZMO);
+    setChecked(u"LoVertexMode", now == EDITMODE_VERTEX);
+}
+
+void TLayoutFloating::UpdateGizmoCommandStatus() {
+    const bool allowed = !enabledAndChecked(u"LoDeformDragMode") && !enabledAndChecked(u"LoBoneCreateMode");
+    setEnabled(u"LoToggleShowGizomoSRT", allowed);
+    const MoShellHost* s = shell();
+    const bool gizmo = allowed && s && s->IsCommandChecked(u"LoToggleShowGizomoSRT");
+    core->setEditMode(gizmo ? EDITMODE_GIZMO : EDITMODE_NONE);
+}
+
+// ---- view ----
+
+void TLayoutFloating::ZoomIn() {
+    core->ZoomIn();
+    updatePaneTitle(nullptr);
+    core->updateView();
+}
+
+void TLayoutFloating::ZoomOut() {
+    core->ZoomOut();
+    updatePaneTitle(nullptr);
+    core->updateView();
+}
+
+// ---- grid, colours, guidelines, IK ----
+
+void TLayoutFloating::ChangeGridSize() {
+    MoAnime* anime = core->anime;
+    if (!anime) return;
+    int size = anime->settings.gridSize;
+    if (MoInputNumberDialog(this, uiText(u"InputGridSizeDlg"), uiText(u"InputGridSizeDlgDesc"), size, size, 2, 256)) {
+        anime->settings.gridSize = std::clamp(size, 2, 256);
+        // No undo record, but the change is the document's: closing asks to save it.
+        gController.SetDirtyObject(gController.getProject(), anime->animePack, true);
+    }
+    core->updateView();
+}
+
+void TLayoutFloating::ChangeIKLink() {
+    int depth = core->ikDepth;
+    if (MoInputNumberDialog(this, uiText(u"InputIKLinkDlg"), uiText(u"InputIKLinkDlgDesc"), depth, depth, 1, 16))
+        core->ikDepth = std::clamp(depth, 1, 16);
+}
+
+void TLayoutFloating::ChangeGridColor() {
+    MoDialogHost* host = dialogs();
+    if (!host) return;
+    MoLayoutCore* canvas = core;
+    host->openColorPicker(settings().gridColor, true, [canvas](const MoRgba<unsigned char>& colour) {
+        settings().gridColor = colour;
+        canvas->updateView();
+    });
+}
+
+void TLayoutFloating::ChangeBGColor() {
+    MoDialogHost* host = dialogs();
+    if (!host) return;
+    MoRgba<unsigned char> start = core->isSetupModeNow() ? settings().setupBgColor : settings().bgColor;
+    start.a = 255;
+    MoLayoutCore* canvas = core;
+    host->openColorPicker(start, false, [canvas](const MoRgba<unsigned char>& colour) {
+        MoRgba<unsigned char> opaque = colour;
+        opaque.a = 255;
+        (canvas->isSetupModeNow() ? settings().setupBgColor : settings().bgColor) = opaque;
+        canvas->updateView();
+    });
+}
+
+void TLayoutFloating::ShowGuidelineSettingDialog() {
+    if (MoDialogHost* host = dialogs()) host->editGuidelineSettings();
+}
+
+void TLayoutFloating::DeleteGuideline() { core->DeleteGuideline(); }
+void TLayoutFloating::DeleteGuidelineAll() { core->DeleteGuidelineAll(); }
+void TLayoutFloating::CopyToGuidelineSetting() { core->CopyToGuidelineSetting(); }
+void TLayoutFloating::PasteFromGuidelineSetting() { core->PasteFromGuidelineSetting(); }
+
+void TLayoutFloating::ShowRulerContextMenu() {
+    const bool hit = core->SelectGuideline();
+    const bool any = core->HasGuideline();
+    setEnabled(u"LoDeleteGuideline", hit);
+    setEnabled(u"LoCopyToGuidelineSetting", hit);
+    setEnabled(u"LoPasteFromGuidelineSetting", hit);
+    setEnabled(u"LoDeleteGuidelineAll", any);
+    showPopupMenu(u"LayoutContextMenuRuler");
+}
+
+// ---- the manual weight window ----
+
+void TLayoutFloating::ShowManualWeightDialog() {
+    if (MoManualWeightWindow* weights = MoGetManualWeightWindow()) weights->Open(false);
+    if (gOptions && settings().autoWeight) {
+        MoLogId_(MoLogLevel::info, u"InfoDisabledAutoWeight", {gMoNoArgsId});
+        ToggleAutoWeight();
+    }
+}
+
+void TLayoutFloating::HideManualWeightDialog() {
+    if (MoManualWeightWindow* weights = MoGetManualWeightWindow()) weights->Close();
+}
+
+void TLayoutFloating::ShowManualWeightDirectContextMenu() {
+    const bool enabled = core->isManualWeightEnable();
+    const MoManualWeightWindow* weights = MoGetManualWeightWindow();
+    setEnabled(u"LoChangeManualWeightModeBrush", true);
+    setEnabled(u"LoCopyManualWeight", enabled && weights && weights->CanCopy());
+    setEnabled(u"LoPasteManualWeight", enabled && weights && weights->CanPaste());
+    setEnabled(u"LoSwitchManualWeightViewFilter", true);
+    const std::map<int, UnicodeString> bones = weights ? weights->GetBoneMap() : std::map<int, UnicodeString>();
+    setEnabled(u"LoManualWeightBoneGroup", enabled && !bones.empty());
+    fillGroupMenu(u"LoManualWeightBoneGroup1", u"LoManualWeightBoneGroup", bones,
+                  weights ? weights->GetCurrentBoneIndex() : -1);
+    checkMenuItem(u"LoSwitchManualWeightViewFilter1", weights && weights->IsViewFilter());
+    markCircleSizes(weights, u"1");
+    showPopupMenu(u"LayoutContextMenuManualWeightDirect");
+}
+
+void TLayoutFloating::ShowManualWeightBrushContextMenu() {
+    const bool enabled = core->isManualWeightEnable();
+    const MoManualWeightWindow* weights = MoGetManualWeightWindow();
+    setEnabled(u"LoChangeManualWeightModeDirect", true);
+    setEnabled(u"LoSwitchManualWeightPaintAndErase", enabled);
+    // The item names the mode it switches to.
+    if (TMenuItem* item = gGxGuiShell ? gGxGuiShell->FindMenuItem(u"LoSwitchManualWeightPaintAndErase") : nullptr) {
+        if (weights && weights->IsPaint())
+            item->SetText(uiText(u"ManualWeightErase"));
+        else if (weights && weights->IsErase())
+            item->SetText(uiText(u"ManualWeightPaint"));
+    }
+    setEnabled(u"LoEditManualWeightBrush", enabled);
+    const std::map<int, UnicodeString> brushes = weights ? weights->GetBrushMap() : std::map<int, UnicodeString>();
+    const std::map<int, UnicodeString> bones = weights ? weights->GetBoneMap() : std::map<int, UnicodeString>();
+    setEnabled(u"LoManualWeightBrushGroup", enabled && !brushes.empty());
+    setEnabled(u"LoManualWeightBoneGroup", enabled && !bones.empty());
+    fillGroupMenu(u"LoManualWeightBrushGroup", u"LoManualWeightBrushGroup", brushes,
+                  weights ? weights->GetCurrentBrushIndex() : -1);
+    fillGroupMenu(u"LoManualWeightBoneGroup2", u"LoManualWeightBoneGroup", bones,
+                  weights ? weights->GetCurrentBoneIndex() : -1);
+    setEnabled(u"LoSwitchManualWeightViewFilter", true);
+    checkMenuItem(u"LoSwitchManualWeightViewFilter2", weights && weights->IsViewFilter());
+    markCircleSizes(weights, u"2");
+    showPopupMenu(u"LayoutContextMenuManualWeightBrush");
+}
+
+void TLayoutFloating::ChangeManualWeightModeDirect() { core->ChangeManualWeightModeDirect(); }
+void TLayoutFloating::ChangeManualWeightModeBrush() { core->ChangeManualWeightModeBrush(); }
+void TLayoutFloating::CopyManualWeight() { core->CopyManualWeight(); }
+void TLayoutFloating::PasteManualWeight() { core->PasteManualWeight(); }
+void TLayoutFloating::SwitchManualWeightPaintAndErase() { core->SwitchManualWeightPaintAndErase(); }
+void TLayoutFloating::SwitchManualWeightViewFilter() { core->SwitchManualWeightViewFilter(); }
+void TLayoutFloating::SetManualWeightCircleSizeLarge() { core->SetManualWeightCircleSizeLarge(); }
+void TLayoutFloating::SetManualWeightCircleSizeMedium() { core->SetManualWeightCircleSizeMedium(); }
+void TLayoutFloating::SetManualWeightCircleSizeSmall() { core->SetManualWeightCircleSizeSmall(); }
+void TLayoutFloating::EditManualWeightBrush() { core->EditManualWeightBrush(); }
+void TLayoutFloating::ChangeManualWeightBrush(int index) { core->ChangeManualWeightBrush(index); }
+void TLayoutFloating::ChangeManualWeightBone(int index) { core->ChangeManualWeightBone(index); }
