@@ -496,8 +496,6 @@ public:
     // The window the pane shows in: its floating window, else the main
     // window; null without one.
     virtual TCommonCustomForm* paneWindow(const UnicodeString& pane) const { return nullptr; }
-    // Makes the pane the target of commands and keys.
-    virtual void setActiveTarget(const UnicodeString& pane) {}
     // The style book the panes share; null without one.
     virtual TStyleBook* styleBook() const { return nullptr; }
     // The height of the container that holds the docked pane; 0 without one.

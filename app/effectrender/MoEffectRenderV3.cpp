@@ -4,7 +4,7 @@
 #include "app/effectrender/MoEffectSprite.h"
 #include "app/foundation/MoTick.h"
 #include "app/gl/MoGLDraw.h"
-#include "app/model/MoAnimeNavigation.h"
+#include "app/playback/MoDrawCallStats.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
 #include "app/playback/MoPartState.h"

@@ -86,8 +86,8 @@ bool MoCellMapTexture::reloadSkipping(const std::set<const MoCellMap*>* skip) {
     return true;
 }
 
-std::function<void()> MoCellMapTexture::requestAnimationRedraw;
+std::function<void(const MoDocumentOwner*)> MoCellMapTexture::requestAnimationRedraw;
 
-void MoCellMapTexture::animationImageChanged(const MoProject* project) {
-    if (project && project->currentAnime_ && requestAnimationRedraw) requestAnimationRedraw();
+void MoCellMapTexture::animationImageChanged(const MoDocumentOwner* project) {
+    if (project && requestAnimationRedraw) requestAnimationRedraw(project);
 }

@@ -9,7 +9,7 @@
 #include <set>
 
 class MoCellMap;
-class MoProject;
+class MoDocumentOwner;
 
 class MoCellMapTexture : public MoBgImage {
 public:
@@ -36,10 +36,9 @@ public:
     bool premultiplied = false;
 
     // Asks the animation views for a frame after an image or a map of the
-    // project with a current animation was reloaded; the player installs it
-    // (empty without one).
-    static std::function<void()> requestAnimationRedraw;
-    // Calls it when the project has a current animation.
-    static void animationImageChanged(const MoProject* project);
+    // project was reloaded, when that project shows an animation; the player
+    // installs it (empty without one).
+    static std::function<void(const MoDocumentOwner*)> requestAnimationRedraw;
+    static void animationImageChanged(const MoDocumentOwner* project);
 };
 

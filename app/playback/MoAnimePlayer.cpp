@@ -54,7 +54,8 @@ void MoAnimePlayer::destroy() {
 // A reloaded image or cell map of the shown animation redraws the canvas
 // and, when it exists, the preview window.
 MoAnimePlayer::MoAnimePlayer() {
-    MoCellMapTexture::requestAnimationRedraw = [this] {
+    MoCellMapTexture::requestAnimationRedraw = [this](const MoDocumentOwner* owner) {
+        if (!MoProject::of(owner)->currentAnime_) return;
         redrawRequested = true;
         if (gPreviewWindowState.exists) gPreviewWindowState.needsRedraw = true;
     };
