@@ -8,7 +8,7 @@
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoCellMapTexture.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/settings/MoOptions.h"
 #include "app/views/source/TObjectListFloating.h"
 #include "app/views/source/TSourceListFloating.h"

@@ -4,7 +4,7 @@
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/model/MoAttributeTraits.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/serialization/MoEnumLabels.h"
 #include "app/shell/MoNumberBox.h"
 #include "app/views/attribute/AttributePanelState.h"

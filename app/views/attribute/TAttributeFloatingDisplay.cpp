@@ -2,20 +2,20 @@
 // values, key marks and interpolation pictures at the current frame, the
 // pixel units of the UV rows, and the small hooks.
 
-#include "app/editing/MoCanSetAttribute.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoPartCommandRules.h"
 #include "app/editing/MoVolatileAttrKeyList.h"
 #include "app/foundation/MoAssert.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAttribute.h"
+#include "app/model/MoCanSetAttribute.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoCellRef.h"
 #include "app/model/MoKeyframe.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/serialization/MoEnumLabels.h"
 #include "app/serialization/MoVector.h"
 #include "app/shell/MoNumberBox.h"

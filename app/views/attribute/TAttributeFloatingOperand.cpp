@@ -12,7 +12,7 @@
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoAttribute.h"
 #include "app/model/MoPartAnime.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/serialization/MoGlobalUndoBuffer.h"
 #include "app/shell/MoNumberBox.h"
 #include "app/undo/MoUndoBuffer.h"

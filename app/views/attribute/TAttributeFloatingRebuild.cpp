@@ -11,7 +11,7 @@
 #include "app/model/MoAttribute.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/serialization/MoEnumLabels.h"
 #include "app/shell/GxGuiShell.h"
 #include "app/shell/MoNumberBox.h"

@@ -15,7 +15,7 @@
 #include "app/foundation/MoStringUtil.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/settings/MoOptions.h"
 #include "app/shell/GxGuiShell.h"
 #include "app/views/source/TObjectListFloating.h"

@@ -2,11 +2,11 @@
 
 #include "app/views/timeline/TFrameControlFloating.h"
 
-#include "app/editing/MoCanSetAttribute.h"
 #include "app/editing/MoController.h"
 #include "app/foundation/MoShellHost.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
+#include "app/model/MoCanSetAttribute.h"
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"

@@ -9,8 +9,8 @@
 #include "app/foundation/MoShellHost.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoPart.h"
-#include "app/model/MoProject.h"
 #include "app/playback/MoAnimePlayer.h"
+#include "app/project/MoProject.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include "app/editing/MoEditOperations.h"
 #include "app/foundation/MoShellHost.h"
+#include "app/imaging/MoBitmapResource.h"
 #include "app/model/MoPart.h"
 #include "app/shell/GxGuiShell.h"
-#include "app/shell/MoBitmapResource.h"
-#include "platform/ui/Bitmap.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/Bitmap.h"
 #include "platform/ui/Graphics.h"
 
 #include <cmath>

@@ -11,9 +11,9 @@
 #include "app/model/MoKeyValue.h"
 #include "app/model/MoKeyframe.h"
 #include "app/model/MoPart.h"
-#include "app/model/MoSequence.h"
 #include "app/model/MoTrackTable.h"
 #include "app/playback/MoPartState.h"
+#include "app/project/MoSequence.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Graphics.h"
 

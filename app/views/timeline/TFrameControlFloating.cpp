@@ -8,15 +8,15 @@
 #include "app/foundation/MoShellHost.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/model/MoPart.h"
-#include "app/model/MoProject.h"
 #include "app/playback/MoAnimePlayer.h"
+#include "app/project/MoProject.h"
 #include "app/settings/MoOptions.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/ui/DragDrop.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Timer.h"
-#include "platform/rtl/SysUtils.h"
 
 MO_DEFINE_CLASS(TFrameControlFloating, TForm)
 MO_DEFINE_CLASS(FrameControlInternal, TFrameControlFloating)

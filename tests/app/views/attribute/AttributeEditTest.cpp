@@ -7,7 +7,7 @@
 #include "app/foundation/MoShellFlags.h"
 #include "app/model/MoCellRef.h"
 #include "app/model/MoPart.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/shell/MoNumberBox.h"
 #include "app/views/attribute/AttributePanelState.h"
 #include "app/views/attribute/AttributeRow.h"

@@ -6,7 +6,7 @@
 #include "app/model/MoCellRef.h"
 #include "app/model/MoKeyframe.h"
 #include "app/model/MoPart.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "platform/ui/UiTest.h"
 
 #include <filesystem>

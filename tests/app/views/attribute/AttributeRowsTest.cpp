@@ -3,7 +3,7 @@
 
 #include "tests/app/views/attribute/AttributeScene.h"
 
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/shell/MoNumberBox.h"
 #include "app/views/attribute/AttributeRow.h"
 #include "app/views/attribute/NumberSpin.h"

@@ -2,17 +2,17 @@
 // modes, the row pictures and the back buffer, and the user's clicks, keys
 // and drags through the UI layer's test API.
 
+#include "app/editing/AnimeThumbnilRender.h"
 #include "app/editing/MoController.h"
+#include "app/gl/MoGLTask.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoCellMapTexture.h"
-#include "app/model/MoProject.h"
 #include "app/model/MoTag.h"
+#include "app/project/MoProject.h"
 #include "app/shell/MoTagListComboBox.h"
-#include "app/gl/AnimeThumbnilRender.h"
-#include "app/gl/MoGLTask.h"
 #include "app/undo/MoUndoBuffer.h"
 #include "app/views/source/TObjectListFloating.h"
 #include "platform/ui/Bitmap.h"

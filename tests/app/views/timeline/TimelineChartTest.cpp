@@ -9,7 +9,7 @@
 #include "app/model/MoAttribute.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/undo/MoUndoBuffer.h"
 #include "platform/os/MoDisplayServices.h"
 #include "platform/ui/DragDrop.h"

@@ -9,7 +9,7 @@
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/serialization/MoEnumLabels.h"
 #include "app/settings/MoOptions.h"
 #include "app/shell/GxGuiShell.h"
@@ -20,8 +20,8 @@
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/QtInput.h"
-#include "platform/ui/UiTest.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/UiTest.h"
 #include "tests/app/foundation/MoTestTexts.h"
 
 #include <gtest/gtest.h>
