@@ -20,8 +20,8 @@
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/QtInput.h"
-#include "platform/ui/UiTest.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/UiTest.h"
 #include "tests/app/foundation/MoTestTexts.h"
 
 #include <gtest/gtest.h>
