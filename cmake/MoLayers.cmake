@@ -30,10 +30,14 @@ set(MO_FLOORS
   "app/project"
   "app/settings"
   "app/gl"
-  "app/playback app/effectrender"
+  # Playing animations; the effect runtimes that effect parts play with
+  # (installed by the start-up routine), then exports that play animations.
+  "app/playback"
+  "app/effectrender"
+  "app/export"
   # Usage statistics and the update check: the dispatcher counts commands.
   "app/stats"
-  "app/editing app/export"
+  "app/editing"
   # Start-up services, the GUI shell and the program's own widgets: every
   # window stands on them.
   "app/shell"
@@ -54,8 +58,7 @@ set(MO_FLOORS
 
 # Folders still being brought onto their floors: their offences are
 # reported as warnings, not errors, until they leave this list.
-set(MO_FLOORS_PENDING app/serialization app/model app/effects app/settings app/gl
-  app/playback app/editing app/dialogs)
+set(MO_FLOORS_PENDING)
 
 # mo_floor_of(PATH FLOOR UNIT): the floor index (-1 when none) and the
 # library folder of a path relative to the source root.

@@ -3,7 +3,7 @@
 #include "app/dialogs/MoDialogKeys.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoStringTable.h"
-#include "app/shell/MoBitmapResource.h"
+#include "app/imaging/MoBitmapResource.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Bitmap.h"

@@ -8,7 +8,7 @@
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
 #include "app/model/MoPartAnimeUndo.h"
-#include "app/model/MoPartEditUndo.h"
+#include "app/editing/MoPartEditUndo.h"
 
 namespace {
 

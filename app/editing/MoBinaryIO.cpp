@@ -11,7 +11,7 @@
 #include "app/model/MoEffectAttr.h"
 #include "app/model/MoInstanceAttr.h"
 #include "app/model/MoKeyValue.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/model/MoShaderAnime.h"
 #include "app/model/MoSignalAttr.h"
 #include "app/model/MoUserData.h"
@@ -119,7 +119,7 @@ CellTexts cellTexts(const MoCellRef& ref) {
     const MoCell* cell = ref.getCell();
     if (!cell || !cell->cellMap) return t;
     const MoCellMap* map = cell->cellMap;
-    const MoProject* project = map->project ? map->project : gController.project;
+    const MoDocumentOwner* project = map->project ? map->project : gController.project;
     t.mapName = map->name;
     t.cellName = cell->name;
     t.mapPath = MoPath::combine(project ? project->getBaseDirectory(MoBaseDirType::cellMap) : UnicodeString(), map->path);

@@ -1,5 +1,6 @@
 #include "app/editing/MoCommandDispatcher.h"
 
+#include "app/editing/MoAutoBackup.h"
 #include "app/editing/MoCommandContext.h"
 #include "app/editing/MoController.h"
 #include "app/foundation/MoAssert.h"
@@ -7,8 +8,7 @@
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoModule.h"
 #include "app/foundation/MoTick.h"
-#include "app/model/MoProject.h"
-#include "app/settings/MoAutoBackup.h"
+#include "app/project/MoProject.h"
 #include "app/settings/MoOptions.h"
 #include "platform/ui/Forms.h"
 

@@ -13,7 +13,7 @@
 #include "app/model/MoCell.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/serialization/MoVector.h"
 
 MoUndoGroupSection::MoUndoGroupSection() { MoEditOperations::beginUndoGroup(); }

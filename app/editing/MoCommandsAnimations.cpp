@@ -3,6 +3,7 @@
 // current animation as setup keys, and adding, duplicating, editing and
 // deleting sequences.
 
+#include "app/editing/MoAnimeRewriteUndo.h"
 #include "app/editing/MoCommandContext.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
@@ -11,11 +12,10 @@
 #include "app/foundation/MoModule.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
-#include "app/model/MoAnimeRewriteUndo.h"
 #include "app/model/MoAttributeUndo.h"
 #include "app/model/MoCellMap.h"
-#include "app/model/MoProject.h"
-#include "app/model/MoSequence.h"
+#include "app/project/MoProject.h"
+#include "app/project/MoSequence.h"
 #include "app/serialization/MoVector.h"
 
 #include <memory>

@@ -6,7 +6,6 @@
 #include "app/editing/MoCommandSteps.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
-#include "app/serialization/MoGlobalUndoBuffer.h"
 #include "app/editing/MoQueryGoNotUndoable.h"
 #include "app/foundation/MoFileDialog.h"
 #include "app/foundation/MoMessage.h"
@@ -16,7 +15,8 @@
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoCellMapTexture.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
+#include "app/serialization/MoGlobalUndoBuffer.h"
 
 #include <vector>
 

@@ -9,9 +9,9 @@
 #include "app/foundation/MoClipboard.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAttribute.h"
-#include "app/model/MoKeyClipboardData.h"
+#include "app/editing/MoKeyClipboardData.h"
 #include "app/model/MoPartAnime.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // duplicating and pasting them, hiding and locking, and the colour labels
 // and name colours.
 
-#include "app/editing/MoColorLabel.h"
+#include "app/model/MoColorLabel.h"
 #include "app/editing/MoCommandContext.h"
 #include "app/editing/MoCommandSteps.h"
 #include "app/editing/MoController.h"
@@ -15,7 +15,7 @@
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/model/MoRgba.h"
 #include "app/serialization/MoVector.h"
 

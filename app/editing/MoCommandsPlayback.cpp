@@ -9,8 +9,8 @@
 #include "app/foundation/MoMessage.h"
 #include "app/foundation/MoShellFlags.h"
 #include "app/foundation/MoShellHost.h"
-#include "app/model/MoAnimeNavigation.h"
-#include "app/model/MoProject.h"
+#include "app/editing/MoAnimeNavigation.h"
+#include "app/project/MoProject.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include "app/editing/MoCommandSteps.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
-#include "app/serialization/MoGlobalUndoBuffer.h"
 #include "app/editing/MoRenameClosure.h"
 #include "app/foundation/MoMessage.h"
 #include "app/foundation/MoShellUtil.h"
@@ -17,7 +16,8 @@
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoPartAnime.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
+#include "app/serialization/MoGlobalUndoBuffer.h"
 
 #include <vector>
 

@@ -4,6 +4,7 @@
 // optimisation, and the multi-animation, instance-list, sprite-sheet,
 // effect-file and backup-settings windows.
 
+#include "app/editing/MoAutoBackup.h"
 #include "app/editing/MoCommandContext.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoProjectRuns.h"
@@ -17,8 +18,7 @@
 #include "app/foundation/MoPath.h"
 #include "app/foundation/TLoadProgressDlg.h"
 #include "app/model/MoAnime.h"
-#include "app/model/MoProject.h"
-#include "app/settings/MoAutoBackup.h"
+#include "app/project/MoProject.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "app/editing/MoController.h"
 
+#include "app/editing/MoAnimeNavigation.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoControllerViewSink.h"
 #include "app/editing/MoEditOperations.h"
@@ -16,7 +17,6 @@
 #include "app/gl/MoGLStartup.h"
 #include "app/gl/MoGLTexture.h"
 #include "app/model/MoAnime.h"
-#include "app/model/MoAnimeNavigation.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoAttributeTraits.h"
 #include "app/model/MoCell.h"
@@ -25,9 +25,10 @@
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
-#include "app/model/MoProject.h"
-#include "app/model/MoSequence.h"
-#include "app/model/MoSequencePack.h"
+#include "app/project/MoProject.h"
+#include "app/project/MoSequence.h"
+#include "app/project/MoSequencePack.h"
+#include "app/serialization/MoCurrentProject.h"
 #include "app/serialization/MoGlobalUndoBuffer.h"
 #include "app/settings/MoOptions.h"
 
@@ -81,14 +82,27 @@ bool isInterpolatable(MoAttributeKind kind) {
     return kind != MoAttributeKind::invalid && MoAttributeTraitsTable::get(kind).interpolatable;
 }
 
+// The controller's project is the current one.
+class MoControllerProjectSource final : public MoCurrentProjectSource {
+public:
+    MoDocumentOwner* currentProject() const override { return gController.getProject(); }
+};
+
+MoCurrentProjectSource* controllerProjectSource() {
+    static MoControllerProjectSource source;
+    return &source;
+}
+
 } // namespace
 
 MoController::MoController() {
     MoSetViewSink(MoControllerViewSink::shared());
     MoSetTimelineRowSource(MoHostsTimelineRowSource());
+    MoSetCurrentProjectSource(controllerProjectSource());
 }
 
 MoController::~MoController() {
+    if (MoGetCurrentProjectSource() == controllerProjectSource()) MoSetCurrentProjectSource(nullptr);
     if (MoGetViewSink() == MoControllerViewSink::shared()) MoSetViewSink(nullptr);
     if (MoGetTimelineRowSource() == MoHostsTimelineRowSource()) MoSetTimelineRowSource(nullptr);
     delete project;

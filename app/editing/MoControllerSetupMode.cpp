@@ -10,7 +10,7 @@
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoAttribute.h"
 #include "app/model/MoPartAnime.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 
 namespace {
 

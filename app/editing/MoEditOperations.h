@@ -174,7 +174,7 @@ public:
     void clearResizeAnimationRequests();
 
     // Off: recorded commands wait in their buffer until performPending.
-    static bool sDoActionNow_;
+    static bool& sDoActionNow_;
 
     // --- project files: import, create, delete, rename, sequences, re-pointing
 

@@ -19,9 +19,9 @@
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
-#include "app/model/MoPartAnimeClipboardData.h"
-#include "app/model/MoPartEditUndo.h"
-#include "app/model/MoProject.h"
+#include "app/editing/MoPartAnimeClipboardData.h"
+#include "app/editing/MoPartEditUndo.h"
+#include "app/project/MoProject.h"
 #include "app/serialization/MoTreeNode.h"
 
 #include <algorithm>

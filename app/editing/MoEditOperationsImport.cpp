@@ -19,10 +19,10 @@
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoCellMapTexture.h"
-#include "app/model/MoProject.h"
-#include "app/model/MoProjectWarnings.h"
+#include "app/project/MoProject.h"
+#include "app/project/MoProjectWarnings.h"
 #include "app/model/MoResourceType.h"
-#include "app/model/MoSequencePack.h"
+#include "app/project/MoSequencePack.h"
 #include "app/settings/MoOptions.h"
 
 namespace {

@@ -6,14 +6,14 @@
 #include "app/foundation/MoAssert.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
-#include "app/model/MoAnimeRewriteUndo.h"
+#include "app/editing/MoAnimeRewriteUndo.h"
 #include "app/model/MoAnimeUndo.h"
 #include "app/model/MoAttribute.h"
 #include "app/model/MoAttributeUndo.h"
 #include "app/model/MoKeyframe.h"
 #include "app/model/MoPartAnime.h"
 #include "app/model/MoPartAnimeUndo.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 
 namespace {
 

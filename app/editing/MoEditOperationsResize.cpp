@@ -11,11 +11,11 @@
 #include "app/foundation/MoGLContextLock.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
-#include "app/model/MoAnimeRewriteUndo.h"
+#include "app/editing/MoAnimeRewriteUndo.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
-#include "app/model/MoPartEditUndo.h"
+#include "app/editing/MoPartEditUndo.h"
 #include "app/playback/MoAnimeDecoder.h"
 #include "app/playback/MoAnimePlayer.h"
 

@@ -2,8 +2,8 @@
 #include "app/editing/MoEditOperations.h"
 
 #include "app/editing/MoSequenceUndo.h"
-#include "app/model/MoProject.h"
-#include "app/model/MoSequencePack.h"
+#include "app/project/MoProject.h"
+#include "app/project/MoSequencePack.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "app/editing/MoEditOperations.h"
 
-#include "app/editing/MoCanSetAttribute.h"
+#include "app/model/MoCanSetAttribute.h"
 #include "app/editing/MoKeyEditSupport.h"
 #include "app/foundation/MoGLContextLock.h"
 #include "app/model/MoAnime.h"

@@ -11,7 +11,7 @@
 #include "app/model/MoCellMap.h"
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "app/editing/MoKeyEditRequest.h"
 
-#include "app/editing/MoCanSetAttribute.h"
+#include "app/model/MoCanSetAttribute.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/MoKeyEditSupport.h"
@@ -25,7 +25,7 @@
 #include "app/model/MoKeyframe.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/model/MoShaderAnime.h"
 #include "app/model/MoSignalAttr.h"
 #include "app/model/MoUserData.h"

@@ -2,13 +2,13 @@
 // parts one undo step, and the command that restores a parts selection.
 #include "app/editing/MoController.h"
 
-#include "app/editing/MoColorLabel.h"
+#include "app/model/MoColorLabel.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/undo/MoUndoCommand.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoPart.h"
-#include "app/model/MoPartEditUndo.h"
+#include "app/editing/MoPartEditUndo.h"
 #include "app/model/MoRgba.h"
 
 #include <functional>

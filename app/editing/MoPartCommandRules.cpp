@@ -3,7 +3,7 @@
 #include "app/editing/MoController.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoPart.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #include "app/editing/MoPasteKeysUndo.h"
 
-#include "app/editing/MoCanSetAttribute.h"
+#include "app/model/MoCanSetAttribute.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/MoFrameUndo.h"
 #include "app/editing/MoKeyEditSupport.h"
@@ -10,7 +10,7 @@
 #include "app/model/MoAttribute.h"
 #include "app/model/MoAttributeUndo.h"
 #include "app/model/MoDeformAttr.h"
-#include "app/model/MoKeyClipboardData.h"
+#include "app/editing/MoKeyClipboardData.h"
 #include "app/model/MoKeyValue.h"
 #include "app/model/MoKeyframe.h"
 #include "app/model/MoModel.h"

@@ -18,7 +18,7 @@
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/settings/MoOptions.h"
 #include "app/foundation/MoShellHost.h"
 #include "platform/ui/Forms.h"

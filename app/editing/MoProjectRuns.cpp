@@ -1,14 +1,14 @@
 #include "app/editing/MoProjectRuns.h"
 
 #include "app/editing/MoProjectTools.h"
-#include "app/undo/MoUndoBuffer.h"
 #include "app/foundation/MoCommandHelpers.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoLogCapture.h"
 #include "app/foundation/MoPath.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/foundation/TLoadProgressDlg.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
+#include "app/undo/MoUndoBuffer.h"
 
 #include <exception>
 #include <map>

@@ -1,7 +1,7 @@
 #include "app/editing/MoProjectTools.h"
 
 #include "app/editing/MoEditOperations.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 
 #include <utility>
 

@@ -5,10 +5,10 @@
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/MoQueryGoNotUndoable.h"
 #include "app/editing/MoViewUpdater.h"
+#include "app/effects/MoEffectFile.h"
 #include "app/foundation/MoModule.h"
 #include "app/foundation/MoPath.h"
 #include "app/foundation/MoStringTable.h"
-#include "app/effects/MoEffectFile.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoCell.h"
@@ -16,8 +16,8 @@
 #include "app/model/MoCellMapTexture.h"
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
-#include "app/model/MoProject.h"
-#include "app/model/MoSequencePack.h"
+#include "app/project/MoProject.h"
+#include "app/project/MoSequencePack.h"
 
 #include <algorithm>
 #include <memory>

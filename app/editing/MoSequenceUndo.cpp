@@ -1,7 +1,7 @@
 #include "app/editing/MoSequenceUndo.h"
 
 #include "app/editing/MoEditOperations.h"
-#include "app/model/MoSequencePack.h"
+#include "app/project/MoSequencePack.h"
 
 MoAddSequenceUndo::MoAddSequenceUndo(MoSequencePack* pack_, const UnicodeString& name_) : pack(pack_), name(name_) {
     MoUndoRecordingGuard off;

@@ -4,7 +4,7 @@
 // it stay valid across undo and redo.
 
 #include "app/undo/MoUndoCommand.h"
-#include "app/model/MoSequence.h"
+#include "app/project/MoSequence.h"
 
 class MoSequencePack;
 

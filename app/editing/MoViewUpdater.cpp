@@ -5,8 +5,8 @@
 #include "app/effects/MoEffectFile.h"
 #include "app/foundation/MoPath.h"
 #include "app/model/MoAnime.h"
-#include "app/model/MoAnimeNavigation.h"
-#include "app/model/MoProject.h"
+#include "app/editing/MoAnimeNavigation.h"
+#include "app/project/MoProject.h"
 #include "app/model/MoTag.h"
 #include "app/foundation/MoShellHost.h"
 

@@ -4,6 +4,7 @@
 // it needs.
 
 #include <cstdint>
+#include <memory>
 
 class MoEffectModel;
 class MoPartState;
@@ -46,6 +47,10 @@ public:
     virtual int getUpdateParticleNum() { return 0; }
     virtual int getMaxDrawParticle() { return 0; }
     virtual bool isInfinity() { return false; }
+    // The effect's length in frames, for a runtime that knows it before
+    // playing (the deterministic one).
+    virtual bool knowsTimeLength() { return false; }
+    virtual int getEffectTimeLength() { return 0; }
 
     bool playing = false;
     bool paused = false;
@@ -54,3 +59,11 @@ public:
     // Write the destination alpha with separate blend functions.
     bool separateAlphaBlend = false;
 };
+
+// Makes the runtime an effect part plays with. The effect runtimes install
+// their maker at start-up (MoServices); without one an effect part gets
+// this interface's neutral runtime, which draws nothing.
+using MoEffectRendererMaker = std::unique_ptr<IMoEffectRenderer> (*)();
+// Returns the previous maker; null removes it.
+MoEffectRendererMaker MoSetEffectRendererMaker(MoEffectRendererMaker maker);
+std::unique_ptr<IMoEffectRenderer> MoMakeEffectRenderer();

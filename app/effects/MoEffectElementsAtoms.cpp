@@ -1,9 +1,9 @@
 // What each element does to the emitters and particles of the incremental
 // runtime. Draws come from the emitter's generator in the order written.
 
+#include "app/effects/MoEffectDebugDraw.h"
 #include "app/effects/MoEffectElements.h"
 #include "app/effects/MoEffectRenderAtoms.h"
-#include "app/gl/MoGLDraw.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,16 +47,18 @@ void ParticleElementBasic::InitializeParticle(MoEffectRenderEmitter* e, MoEffect
 }
 
 void ParticleElementBasic::debugDrawEmitter(MoEffectRenderEmitter* e) {
+    MoEffectDebugDraw* draw = MoGetEffectDebugDraw();
+    if (!draw) return;
     const float a = e->rotation + angle + 90.0f;
     const float v = angleVariance;
     const MoRgba<float> red(1.0f, 0.0f, 0.0f, 1.0f);
     const float x = e->position.x, y = e->position.y;
     for (float direction : {a, a + v / 2, a - v / 2}) {
         const float r = direction * kDegToRad;
-        DrawLine(x, y, x + std::cos(r) * 128.0f, y + std::sin(r) * 128.0f, red, 1);
+        draw->line(x, y, x + std::cos(r) * 128.0f, y + std::sin(r) * 128.0f, red, 1);
     }
-    DrawFillFinL(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), 128, a * kDegToRad, v * kDegToRad,
-                 MoRgba<float>(1.0f, 0.0f, 0.0f, 0.2f), 1);
+    draw->fillFin(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), 128, a * kDegToRad, v * kDegToRad,
+                  MoRgba<float>(1.0f, 0.0f, 0.0f, 0.2f), 1);
 }
 
 void ParticleElementRndSeedChange::initializeEmitter(MoEffectRenderEmitter* e) {

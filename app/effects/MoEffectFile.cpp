@@ -1,21 +1,21 @@
 #include "app/effects/MoEffectFile.h"
 
-#include "app/editing/MoController.h"
-#include "app/undo/MoUndoBuffer.h"
 #include "app/effects/MoEffectElementFactory.h"
 #include "app/effects/MoEffectModel.h"
 #include "app/effects/MoEffectNode.h"
-#include "app/serialization/MoEditorVersion.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoMessage.h"
 #include "app/foundation/MoPath.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoCellMap.h"
+#include "app/model/MoCellMapAutoLoad.h"
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
-#include "app/model/MoProject.h"
-#include "app/shell/MoCellMapAutoLoad.h"
+#include "app/serialization/MoCurrentProject.h"
+#include "app/serialization/MoDocumentOwner.h"
+#include "app/serialization/MoEditorVersion.h"
+#include "app/undo/MoUndoBuffer.h"
 
 #include <set>
 
@@ -101,9 +101,11 @@ bool MoEffectFile::load(MoXmlInputArchive& archive, unsigned int version) {
     return true;
 }
 
-MoEffectFile* MoEffectFile::createFromFile(const UnicodeString& path, const MoDocumentIoOptions& options) {
+MoEffectFile* MoEffectFile::createFromFile(const UnicodeString& path, const MoDocumentIoOptions& options,
+                                           MoDocumentOwner* owner) {
     auto* document = new MoEffectFile;
     document->path = path;
+    document->project = owner;
     if (!document->loadFromFile(path, options)) {
         if (!document->fileMissing) {
             document->fileMissing = true;
@@ -118,7 +120,7 @@ MoEffectFile* MoEffectFile::createFromFile(const UnicodeString& path, const MoDo
     for (MoEffectNode* node : model->getNodeList()) {
         if (node->GetType() != u"Emitter") continue;
         const MoEffectBehavior* behavior = node->getBehavior();
-        MoProject* project = gController.project;
+        MoDocumentOwner* project = document->project ? document->project : MoCurrentProject();
         if (behavior->CellMapName.IsEmpty() || !project) continue;
         const MoCellMap* cellMap = project->findCellMap(behavior->CellMapName);
         if (askedMaps.insert(behavior->CellMapName).second && !cellMap &&
@@ -149,7 +151,9 @@ int MoEffectFile::getAnimePackReferences(std::vector<MoAnimePack*>& out) const {
         assertFailed(u"must exist->%s", {u"project", UnicodeString()});
         return static_cast<int>(out.size());
     }
-    for (const auto& [packPath, pack] : project->animepacks_) {
+    std::vector<MoAnimePack*> packs;
+    project->getAnimePacks(packs);
+    for (MoAnimePack* pack : packs) {
         std::vector<MoPart*> parts;
         if (getPartReferences(pack, parts) > 0) out.push_back(pack);
     }

@@ -25,7 +25,10 @@ public:
 
     // Reads the file (a failed read leaves the document flagged missing) and
     // logs the emitters whose cell map or cell the current project lacks.
-    static MoEffectFile* createFromFile(const UnicodeString& path, const MoDocumentIoOptions& options);
+    // The owner, when given, is the project the effect is read for: the cell
+    // maps of its emitters are looked up there (else in the current project).
+    static MoEffectFile* createFromFile(const UnicodeString& path, const MoDocumentIoOptions& options,
+                                        MoDocumentOwner* owner = nullptr);
 
     // Appends the effect parts of the pack's model that show this document,
     // depth-first from the root part; the size of out afterwards.

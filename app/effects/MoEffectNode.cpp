@@ -1,13 +1,13 @@
 #include "app/effects/MoEffectNode.h"
 
-#include "app/editing/MoController.h"
 #include "app/effects/MoEffectElementBase.h"
 #include "app/effects/MoEffectElementFactory.h"
 #include "app/effects/MoEffectRenderAtoms.h"
 #include "app/foundation/MoAssert.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
-#include "app/model/MoProject.h"
+#include "app/serialization/MoCurrentProject.h"
+#include "app/serialization/MoDocumentOwner.h"
 
 MoEffectBehavior::~MoEffectBehavior() {
     for (MoEffectElementBase* element : elements) delete element;
@@ -43,8 +43,9 @@ MoEffectElementBase* MoEffectBehavior::getBasicElement() {
 
 void MoEffectBehavior::setup() {
     cell = nullptr;
-    if (CellMapName.IsEmpty() || !gController.project) return;
-    if (MoCellMap* cellMap = gController.project->findCellMap(CellMapName)) cell = cellMap->findCellByName(CellName);
+    MoDocumentOwner* project = MoCurrentProject();
+    if (CellMapName.IsEmpty() || !project) return;
+    if (MoCellMap* cellMap = project->findCellMap(CellMapName)) cell = cellMap->findCellByName(CellName);
 }
 
 void MoEffectBehavior::initializeTarget(MoEffectEmitter* emitter) {

@@ -2,7 +2,9 @@
 // The atoms of the incremental effect runtime: the root, one emitter atom
 // per emitter node instance and one particle atom per live particle. Each
 // keeps its own state and is advanced by a time step; atoms are slots of the
-// renderer's pools, so nothing here allocates.
+// renderer's pools, so nothing here allocates. The emitter's random draws
+// are defined with the particle elements that make them; the rest of the
+// atoms' code is the runtime's (app/effectrender).
 
 #include "app/effects/MoEffectEmitter.h"
 #include "app/model/MoRgba.h"

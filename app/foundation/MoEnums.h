@@ -62,3 +62,18 @@ enum class MoSortMode : int { invalid = -1, prio, z, num };
 enum class MoMeshDivType : int { invalid = -1, unknown, polyline, boxdiv, num };
 
 enum class IkRotationArrow : int { invalid = -1, arrowfree, clockwise, anticlockwise, num };
+
+// Kinds of resource files a project refers to.
+enum class MoResourceType : int {
+    invalid = -1,
+    option = 0,        // preference document and signal settings
+    project = 1,
+    animePack = 2,
+    cellMap = 3,
+    image = 4,         // background image
+    effect = 7,
+    sequencePack = 8,
+};
+
+// The base folders of a project's documents.
+enum class MoBaseDirType : int { none = -1, animation, cellMap, image, effect, exportDir, num };

@@ -21,6 +21,18 @@ MoLanguage MoCurrentLanguage() {
 
 int MoUndoBufferMax() { return gPreferenceSource ? gPreferenceSource->undoBufferMax() : 100; }
 
+int MoPreferredCurveHandleFrames() { return gPreferenceSource ? gPreferenceSource->curveHandleFrames() : 1; }
+
+bool MoPreferredCurveHandlesSynced() { return gPreferenceSource ? gPreferenceSource->curveHandlesSynced() : true; }
+
+bool MoPreferredNormalPartsLock() { return gPreferenceSource && gPreferenceSource->normalPartsLock(); }
+
+bool MoPreferredCellMapAutoLoad() { return gPreferenceSource && gPreferenceSource->cellMapAutoLoad(); }
+
+void MoSetPreferredCellMapAutoLoad(bool on) {
+    if (gPreferenceSource) gPreferenceSource->setCellMapAutoLoad(on);
+}
+
 UnicodeString MoLanguageCode(MoLanguage language) {
     static const char16_t* const codes[] = {u"ja", u"en", u"zh"};
     const int index = static_cast<int>(language);

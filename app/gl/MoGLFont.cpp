@@ -1,7 +1,7 @@
 #include "app/gl/MoGLFont.h"
 
 #include "app/gl/MoGLStartup.h"
-#include "app/shell/MoBitmapResource.h"
+#include "app/imaging/MoBitmapResource.h"
 #include "platform/gl/MoGLPlatform.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Bitmap.h"

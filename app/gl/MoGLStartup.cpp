@@ -1,13 +1,13 @@
 #include "app/gl/MoGLStartup.h"
 
+#include "app/foundation/MoFile.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoMessage.h"
 #include "app/foundation/MoPath.h"
-#include "app/foundation/MoFile.h"
+#include "app/foundation/MoShellUtil.h"
 #include "app/gl/MoGLFont.h"
 #include "app/gl/MoGLTask.h"
-#include "app/settings/MoShaderMng.h"
-#include "app/foundation/MoShellUtil.h"
+#include "app/gl/MoShaderMng.h"
 #include "platform/gl/MoGLPlatform.h"
 
 #include <GL/glew.h>
@@ -209,12 +209,3 @@ std::string getOpenGLVender() { return gOpenGLCheck.vendor; }
 std::string getOpenGLRenderer() { return gOpenGLCheck.renderer; }
 std::string getOpenGLVersion() { return gOpenGLCheck.version; }
 
-std::int32_t MoGL_convPow2(std::int32_t n) {
-    for (std::int32_t p = 1; p <= (1 << 29); p <<= 1) {
-        if (p >= n)
-            return p;
-    }
-    return 1 << 30;
-}
-
-bool MoGL_isPow2(std::int32_t n) { return n >= 1 && n <= (1 << 29) && (n & (n - 1)) == 0; }

@@ -4,6 +4,7 @@
 // whose first call loads GLEW, checks the extensions and GLSL, registers the
 // shader folders and makes the task runner and the bitmap font.
 
+#include "app/foundation/MoPow2.h"
 #include "platform/rtl/UnicodeString.h"
 
 #include <cstdint>
@@ -41,8 +42,6 @@ bool MoGL_isGlewInitialized();
 std::string getOpenGLVender();
 std::string getOpenGLRenderer();
 std::string getOpenGLVersion();
-std::int32_t MoGL_convPow2(std::int32_t n);
-bool MoGL_isPow2(std::int32_t n);
 
 // The leading decimal number of a version text ("2.1 Mesa" gives 2.1); 0
 // when the text does not start with one.

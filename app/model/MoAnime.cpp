@@ -1,14 +1,10 @@
 #include "app/model/MoAnime.h"
 
-#include "app/editing/MoController.h"
-#include "app/editing/MoEditOperations.h"
-#include "app/foundation/MoScopedValue.h"
-#include "app/undo/MoUndoCommand.h"
-#include "app/serialization/MoEditorVersion.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoMessage.h"
 #include "app/foundation/MoPath.h"
+#include "app/foundation/MoScopedValue.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoAnimeUndo.h"
 #include "app/model/MoAttribute.h"
@@ -18,7 +14,12 @@
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
-#include "app/model/MoProject.h"
+#include "app/serialization/MoCurrentProject.h"
+#include "app/serialization/MoDocumentOwner.h"
+#include "app/serialization/MoEditorVersion.h"
+#include "app/serialization/MoExecuteCommand.h"
+#include "app/undo/MoUndoCommand.h"
+#include "app/undo/MoUndoRecording.h"
 #include "platform/ui/Bitmap.h"
 
 #include <memory>
@@ -37,7 +38,7 @@ void warnNoKeys(const MoPart* part, const MoAnime* anime) {
 
 MoAnime::MoAnime() {
     classId = MoClassId::animation;
-    if (const MoProject* project = gController.getProject()) settings = project->animeSettings_;
+    if (const MoDocumentOwner* project = MoCurrentProject()) settings = project->animationSettings();
 }
 
 MoAnime::MoAnime(const MoAnime& src) : MoProjectItem(src) {
@@ -91,8 +92,8 @@ MoAddPartAnimeUndo* MoAnime::createAddPartAnimeUndo(MoAnime* anime, MoPart* part
 
 void MoAnime::addPartAnime(MoPart* part, MoPartAnime* partAnime) {
     // Without a pack there is no buffer to take the record.
-    if (MoEditOperations::isUndoRecording() && animePack) {
-        MoEditOperations::executeCommand(animePack, createAddPartAnimeUndo(this, part, partAnime));
+    if (MoIsUndoRecording() && animePack) {
+        MoExecuteCommand(animePack, createAddPartAnimeUndo(this, part, partAnime));
         return;
     }
     if (!part) {
@@ -112,12 +113,12 @@ MoPartAnime* MoAnime::removePartAnime(MoPart* part, bool deleteIt) {
     const auto it = animes.find(part);
     if (it == animes.end()) return nullptr;
     MoPartAnime* partAnime = it->second;
-    if (MoEditOperations::isUndoRecording() && animePack && !deleteIt) {
+    if (MoIsUndoRecording() && animePack && !deleteIt) {
         auto* command = new MoRemovePartAnimeUndo();
         command->anime_ = this;
         command->part = part;
         command->partAnime = partAnime;
-        MoEditOperations::executeCommand(animePack, command);
+        MoExecuteCommand(animePack, command);
         return partAnime;
     }
     animes.erase(it);
@@ -237,11 +238,11 @@ MoCell* MoAnime::getSetupMesh(MoPart* part, int frame) {
 // ---- background images ----
 
 MoBgImage* MoAnime::BGImageOpen(const UnicodeString& imagePath) {
-    const MoProject* project = gController.getProject();
+    MoDocumentOwner* project = MoCurrentProject();
     if (!project || imagePath.IsEmpty()) return nullptr;
     auto image = std::make_unique<MoBgImage>();
-    image->project = const_cast<MoProject*>(project);
-    image->path = MoPath::makeAbsolute(project->projectDirectory, imagePath);
+    image->project = project;
+    image->path = MoPath::makeAbsolute(project->ownerDirectory(), imagePath);
     if (!image->load()) return nullptr;
     return image.release();
 }
@@ -264,7 +265,7 @@ bool MoAnime::ensureRootHideKey() {
     writeLog(MoLogLevel::info,
              MoGetMessageDirect_(u"Message_InfoAddedHideKeyOnRootPart", {}) +
                  MoMakeKeyframeLocationString(0, MoAttributeKind::HIDE, partAnime, this, animePack,
-                                              gController.getProject()));
+                                              MoCurrentProject()));
     return true;
 }
 

@@ -1,7 +1,5 @@
 #include "app/model/MoAnimePack.h"
 
-#include "app/editing/MoController.h"
-#include "app/undo/MoUndoBuffer.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoPath.h"
 #include "app/model/MoAnime.h"
@@ -9,9 +7,11 @@
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
-#include "app/model/MoProject.h"
+#include "app/serialization/MoCurrentProject.h"
+#include "app/serialization/MoDocumentOwner.h"
 #include "app/serialization/MoEnumNames.h"
 #include "app/serialization/MoUniqueName.h"
+#include "app/undo/MoUndoBuffer.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {
@@ -56,12 +56,12 @@ void MoAnimePack::onDirtyChanged(bool newModified) {
 }
 
 UnicodeString MoAnimePack::relativePath() const {
-    const MoProject* owner = project ? project : gController.getProject();
+    const MoDocumentOwner* owner = project ? project : MoCurrentProject();
     if (!owner) return path;
     UnicodeString absolute = path;
     if (!MoPath::isAbsolute(absolute))
         absolute = MoPath::makeAbsolute(owner->getBaseDirectory(MoBaseDirType::animation), absolute);
-    return MoPath::makeRelative(owner->projectDirectory, absolute);
+    return MoPath::makeRelative(owner->ownerDirectory(), absolute);
 }
 
 // ---- animations ----
@@ -175,4 +175,18 @@ bool MoAnimePack::walkReferences(const MoAnimePack* pack, std::set<const MoAnime
         if (walkReferences(animation->animePack, visited)) return true;
     }
     return false;
+}
+
+MoAnime* MoFindAnime(const UnicodeString& packName, const UnicodeString& animeName) {
+    const MoDocumentOwner* project = MoCurrentProject();
+    if (!project) return nullptr;
+    std::vector<MoDocumentBase*> resources;
+    project->getResources(resources);
+    for (MoDocumentBase* resource : resources) {
+        const auto* pack = dynamic_cast<const MoAnimePack*>(resource);
+        if (!pack || pack->name != packName) continue;
+        const auto it = pack->animes_.find(animeName);
+        if (it != pack->animes_.end()) return it->second;
+    }
+    return nullptr;
 }

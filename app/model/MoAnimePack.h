@@ -69,8 +69,11 @@ public:
     // The repair after every read: root HIDE keys and a setup animation.
     void correctInvalidData(bool* changed = nullptr);
     // Never null: a pack that could not be read carries loadFailed.
+    // The owner, when given, is the project the pack is read for: its cell
+    // maps are looked up there (else in the current project).
     static MoAnimePack* createFromFile(const UnicodeString& filePath,
-                                       const MoDocumentIoOptions& options = defaultIoOptions);
+                                       const MoDocumentIoOptions& options = defaultIoOptions,
+                                       MoDocumentOwner* owner = nullptr);
     // Outside a project: no cell map is resolved, nothing is asked.
     bool loadFromFileIndependently(const UnicodeString& filePath, loadFromFileIndependentlyResult* result = nullptr);
     // names given: written unchanged in place of a fresh name table.
@@ -102,6 +105,10 @@ private:
     bool saveBody(MoXmlOutputArchive& archive, const std::vector<UnicodeString>* names) const;
     void resolveCellMaps();
 };
+
+// The animation of the name in the animation pack of the name in the
+// current project, or null.
+MoAnime* MoFindAnime(const UnicodeString& packName, const UnicodeString& animeName);
 
 // Serialises the animations of a pack as "animeList".
 class MoAnimeList {

@@ -3,21 +3,21 @@
 
 #include "app/model/MoAnimePack.h"
 
-#include "app/editing/MoController.h"
-#include "app/editing/MoEditOperations.h"
-#include "app/foundation/MoScopedValue.h"
-#include "app/serialization/MoEditorVersion.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoMessage.h"
 #include "app/foundation/MoPath.h"
+#include "app/foundation/MoScopedValue.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoCellMap.h"
+#include "app/model/MoCellMapAutoLoad.h"
 #include "app/model/MoLocationString.h"
 #include "app/model/MoModel.h"
-#include "app/model/MoProject.h"
-#include "app/shell/MoCellMapAutoLoad.h"
+#include "app/serialization/MoCurrentProject.h"
+#include "app/serialization/MoDocumentOwner.h"
+#include "app/serialization/MoEditorVersion.h"
+#include "app/undo/MoUndoRecording.h"
 
 #include <algorithm>
 #include <memory>
@@ -194,7 +194,7 @@ bool MoAnimePack::loadBody(MoXmlInputArchive& archive, bool resolve, loadFromFil
 }
 
 void MoAnimePack::resolveCellMaps() {
-    MoProject* owner = gController.getProject();
+    MoDocumentOwner* owner = project ? project : MoCurrentProject();
     if (!owner) assertFailed(u"must exist->%s", {u"proj", UnicodeString()});
     for (const UnicodeString& cellMapName : cellmapNames_) {
         MoCellMap* map = owner ? owner->findCellMap(cellMapName) : nullptr;
@@ -252,9 +252,11 @@ void MoAnimePack::correctInvalidData(bool* changed) {
     if (changed) *changed = anyChange;
 }
 
-MoAnimePack* MoAnimePack::createFromFile(const UnicodeString& filePath, const MoDocumentIoOptions& options) {
+MoAnimePack* MoAnimePack::createFromFile(const UnicodeString& filePath, const MoDocumentIoOptions& options,
+                                         MoDocumentOwner* owner) {
     auto* pack = new MoAnimePack();
     pack->path = filePath;
+    pack->project = owner;
     if (!pack->loadFromFile(filePath, options) && !pack->loadFailed) {
         pack->loadFailed = true;
         pack->setDirty(false);

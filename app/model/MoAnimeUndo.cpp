@@ -2,11 +2,10 @@
 
 #include "app/foundation/MoAssert.h"
 #include "app/model/MoAnime.h"
-#include "app/model/MoAnimeNavigation.h"
 #include "app/model/MoAttributeUndo.h"
 #include "app/model/MoPartAnime.h"
 #include "app/model/MoPartAnimeUndo.h"
-#include "app/foundation/MoShellHost.h"
+#include "app/undo/MoViewSink.h"
 
 #include <algorithm>
 #include <cmath>
@@ -165,10 +164,7 @@ void MoLabelEditUndo::onRevert() { restore(backup); }
 
 void MoLabelEditUndo::onUpdate() {
     requestUpdateAnimationViews(1);
-    if (MoGetShellHost()) {
-        MoGetShellHost()->SetCommandEnabled(u"AnimeMoveToPrevLabel", MoAnimeNavigation::AnimationHasPrevLabel(), false);
-        MoGetShellHost()->SetCommandEnabled(u"AnimeMoveToNextLabel", MoAnimeNavigation::AnimationHasNextLabel(), false);
-    }
+    if (MoViewSink* sink = MoGetViewSink()) sink->refreshLabelCommands();
 }
 
 namespace {

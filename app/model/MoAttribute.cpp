@@ -1,7 +1,7 @@
 #include "app/model/MoAttribute.h"
 
 #include "app/foundation/MoScopedValue.h"
-#include "app/editing/MoSerializingInstance.h"
+#include "app/model/MoSerializingInstance.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoLog.h"
 #include "app/model/MoAnime.h"

@@ -1,10 +1,11 @@
 #include "app/model/MoAttributeGroup.h"
 
-#include "app/editing/MoCanSetAttribute.h"
+#include "app/foundation/MoPreferences.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/model/MoAttributeTraits.h"
-#include "app/model/MoProject.h"
-#include "app/settings/MoOptions.h"
+#include "app/model/MoCanSetAttribute.h"
+#include "app/model/MoProjectSettings.h"
+#include "app/serialization/MoDocumentOwner.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -63,16 +64,16 @@ void MoGetAvailableAttrsForPartType(MoPartType type, bool strictVer4, std::vecto
     }
 }
 
-void MoOmitUnavailableAttrs(const MoProject* project, MoPartType type, std::deque<MoAttributeKind>* out) {
+void MoOmitUnavailableAttrs(const MoDocumentOwner* project, MoPartType type, std::deque<MoAttributeKind>* out) {
     std::vector<MoAttributeKind> available;
-    MoGetAvailableAttrsForPartType(type, project->settings_.strictVer4, &available);
-    for (MoAttributeKind kind : project->settings_.defaultSetAttributes)
+    MoGetAvailableAttrsForPartType(type, project->projectSettings().strictVer4, &available);
+    for (MoAttributeKind kind : project->projectSettings().defaultSetAttributes)
         if (project->supportsAttribute(kind) && std::find(available.begin(), available.end(), kind) != available.end())
             out->push_back(kind);
 }
 
 bool MoIsNormalPartsLockType(MoPartType type) {
-    if (!gOptions || !gOptions->layoutViewSettings.normalPartsLock) return false;
+    if (!MoPreferredNormalPartsLock()) return false;
     return type != MoPartType::armature && type != MoPartType::constraint && type != MoPartType::bonepoint &&
            type != MoPartType::transformConstraint;
 }

@@ -10,7 +10,7 @@
 #include <deque>
 #include <vector>
 
-class MoProject;
+class MoDocumentOwner;
 
 class MoAttributeGroup {
 public:
@@ -32,6 +32,6 @@ const MoAttributeGroup* findAttributeGroup(MoAttributeKind kind);
 void MoGetAvailableAttrsForPartType(MoPartType type, bool strictVer4, std::vector<MoAttributeKind>* out);
 // Appends, in the order of the project's default kinds, those the project
 // supports and the part type may carry.
-void MoOmitUnavailableAttrs(const MoProject* project, MoPartType type, std::deque<MoAttributeKind>* out);
+void MoOmitUnavailableAttrs(const MoDocumentOwner* project, MoPartType type, std::deque<MoAttributeKind>* out);
 // Whether the normal-parts lock keeps the canvas from picking such a part.
 bool MoIsNormalPartsLockType(MoPartType type);

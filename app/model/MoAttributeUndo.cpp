@@ -1,7 +1,7 @@
 #include "app/model/MoAttributeUndo.h"
 
-#include "app/undo/MoUndoBuffer.h"
 #include "app/foundation/MoAssert.h"
+#include "app/foundation/MoPreferences.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAttribute.h"
 #include "app/model/MoCell.h"
@@ -9,7 +9,7 @@
 #include "app/model/MoKeyValue.h"
 #include "app/model/MoKeyframe.h"
 #include "app/model/MoPartAnime.h"
-#include "app/settings/MoOptions.h"
+#include "app/undo/MoUndoBuffer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,7 +59,7 @@ MoAddKeyframesUndo::~MoAddKeyframesUndo() {
 }
 
 void MoAddKeyframesUndo::onPerform() {
-    const int handleFrames = gOptions ? gOptions->curveParameterSettings.frame : MoCurveParameterSettings().frame;
+    const int handleFrames = MoPreferredCurveHandleFrames();
     for (std::size_t i = 0; i < keys.size(); ++i) {
         MoKeyframe* k = keys[i];
         added_[i] = target->addKeyframe(k);

@@ -1,8 +1,8 @@
 #pragma once
-// The base folders of a project's documents, and which folder each kind of
-// document file lives under.
+// Which base folder (MoBaseDirType, in MoEnums.h) each kind of document
+// file lives under.
 
-enum class MoBaseDirType : int { none = -1, animation, cellMap, image, effect, exportDir, num };
+#include "app/foundation/MoEnums.h"
 
 class MoAnimePack;
 class MoCellMap;

@@ -1,14 +1,16 @@
 #include "app/model/MoCellMap.h"
 
-#include "app/editing/MoController.h"
-#include "app/undo/MoUndoBuffer.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoMessage.h"
 #include "app/foundation/MoPath.h"
 #include "app/model/MoCell.h"
-#include "app/model/MoProject.h"
+#include "app/model/MoProjectSettings.h"
+#include "app/model/MoTexPackSettings.h"
+#include "app/serialization/MoCurrentProject.h"
+#include "app/serialization/MoDocumentOwner.h"
 #include "app/serialization/MoUniqueName.h"
+#include "app/undo/MoUndoBuffer.h"
 
 #include <algorithm>
 
@@ -23,7 +25,7 @@ constexpr int kMaxCellNameLength = 32;
 MoCellMap::MoCellMap() : generator(u"Motiloom") {
     classId = MoClassId::cellMap;
     undoBuf = new MoUndoBuffer(this, kCellMapUndoCapacity);
-    if (const MoProject* current = gController.getProject()) texPackSettings = current->texPackSettings_;
+    if (const MoDocumentOwner* current = MoCurrentProject()) texPackSettings = current->texPackSettings();
 }
 
 MoCellMap::~MoCellMap() {
@@ -45,7 +47,7 @@ UnicodeString MoCellMap::relativePath() const {
     UnicodeString absolute = path;
     if (!MoPath::isAbsolute(absolute))
         absolute = MoPath::makeAbsolute(project->getBaseDirectory(MoBaseDirType::cellMap), absolute);
-    return MoPath::makeRelative(project->projectDirectory, absolute);
+    return MoPath::makeRelative(project->ownerDirectory(), absolute);
 }
 
 MoCell* MoCellMap::findCellByName(const UnicodeString& cellName) const {
@@ -108,12 +110,12 @@ bool MoCellMap::renameCell(MoCell* cell, const UnicodeString& newName, UnicodeSt
 
 MoTexWrapMode MoCellMap::getWrapMode() const {
     if (overrideTexSettings) return wrapMode;
-    return project ? project->settings_.wrapMode : MoTexWrapMode::clamp;
+    return project ? project->projectSettings().wrapMode : MoTexWrapMode::clamp;
 }
 
 MoTexFilterMode MoCellMap::getFilterMode() const {
     if (overrideTexSettings) return filterMode;
-    return project ? project->settings_.filterMode : MoTexFilterMode::linear;
+    return project ? project->projectSettings().filterMode : MoTexFilterMode::linear;
 }
 
 std::int32_t MoCellMap::getReferencingAnimes(std::vector<MoAnime*>* out) const {

@@ -3,11 +3,11 @@
 // cells in it; a cell taken out with removeCell belongs to whoever took it.
 // The registry orders names by their UTF-16 code units.
 
+#include "app/foundation/MoEnums.h"
 #include "app/model/MoIntPoint.h"
 #include "app/model/MoSerializable.h"
 #include "app/model/MoTexPackSettings.h"
 #include "app/serialization/MoDocumentBase.h"
-#include "app/foundation/MoEnums.h"
 
 #include <functional>
 #include <map>
@@ -18,7 +18,7 @@ class MoAnime;
 class MoCell;
 class MoCellMapTexture;
 class MoEffectFile;
-class MoProject;
+class MoDocumentOwner;
 class MoUndoCommand;
 class MoVector3;
 
@@ -56,8 +56,10 @@ public:
     static UnicodeString defaultExtension();
     static UnicodeString defaultFileFilter();
     // Never null: a map that could not be read carries loadFailed.
+    // The owner, when given, is the project the map is read for: its image
+    // is looked up and registered there (else in the current project).
     static MoCellMap* createFromFile(const UnicodeString& path, const MoSerializable& context,
-                                     const ReaderHook& readerHook = {});
+                                     const ReaderHook& readerHook = {}, MoDocumentOwner* owner = nullptr);
     // Writes the document for the current editor version to save; the map's
     // path, modified flag and undo buffer stay as they were.
     bool saveToFileIndependently(const UnicodeString& targetPath);
@@ -94,7 +96,7 @@ public:
     // size that differs from pixelSize goes to the handler or is queued.
     void setTexture(MoCellMapTexture* newTexture, const SizeChangeHandler& handler, bool notify);
     // The project's image of imagePath, loaded and registered when new.
-    bool loadImage(MoProject* owner);
+    bool loadImage(MoDocumentOwner* owner);
     // pixelSize becomes newSize; with scaleGeometry the cells follow. A zero
     // old side leaves that axis unscaled.
     void scaleCells(const MoIntPoint& oldSize, const MoIntPoint& newSize, bool scaleGeometry);

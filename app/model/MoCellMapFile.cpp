@@ -1,11 +1,11 @@
 // The cell-map document file ("moce"): its content, the envelope, the
 // factory and the saves and loads outside a project.
-#include "app/serialization/MoEditorVersion.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoMessage.h"
 #include "app/foundation/MoPath.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
+#include "app/serialization/MoEditorVersion.h"
 #include "app/serialization/MoValueTextForms.h"
 
 #include <memory>
@@ -129,9 +129,10 @@ bool MoCellMap::readDocument(MoXmlInputArchive& archive) {
 }
 
 MoCellMap* MoCellMap::createFromFile(const UnicodeString& filePath, const MoSerializable& context,
-                                     const ReaderHook&) {
+                                     const ReaderHook&, MoDocumentOwner* owner) {
     auto* cellMap = new MoCellMap();
     cellMap->path = filePath;
+    cellMap->project = owner;
     if (!cellMap->loadFromFile(cellMap->path, context)) {
         cellMap->loadFailed = true;
         cellMap->setDirty(false);

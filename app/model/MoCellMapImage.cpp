@@ -1,7 +1,5 @@
 // A cell map's image: binding it, finding or loading it in the project,
 // following a changed image size, and re-reading the map's file.
-#include "app/editing/MoController.h"
-#include "app/undo/MoUndoBuffer.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoMessage.h"
@@ -9,7 +7,9 @@
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoCellMapTexture.h"
-#include "app/model/MoProject.h"
+#include "app/serialization/MoCurrentProject.h"
+#include "app/serialization/MoDocumentOwner.h"
+#include "app/undo/MoUndoBuffer.h"
 
 #include <cmath>
 #include <memory>
@@ -19,7 +19,7 @@ MoCellMap::ResizeAnimationsRequest MoCellMap::requestResizeAnimations;
 
 namespace {
 
-UnicodeString relativeToImages(const MoProject* project, const UnicodeString& imagePath) {
+UnicodeString relativeToImages(const MoDocumentOwner* project, const UnicodeString& imagePath) {
     return MoPath::makeRelative(project->getBaseDirectory(MoBaseDirType::image), imagePath);
 }
 
@@ -56,7 +56,7 @@ void MoCellMap::setTexture(MoCellMapTexture* newTexture, const SizeChangeHandler
     }
 }
 
-bool MoCellMap::loadImage(MoProject* owner) {
+bool MoCellMap::loadImage(MoDocumentOwner* owner) {
     if (!owner) {
         assertFailed(u"must exist->%s", {u"project", UnicodeString()});
         return false;
@@ -92,7 +92,7 @@ bool MoCellMap::loadFromFile(const UnicodeString& sourcePath, const MoDocumentIo
     if (!ok) return false;
     for (const auto& [cellName, cell] : cells) cell->updateUV();
     if (!skipImageLoad) {
-        if (MoProject* current = gController.getProject()) loadImage(current);
+        if (MoDocumentOwner* owner = project ? project : MoCurrentProject()) loadImage(owner);
         else assertFailed(u"must exist->%s", {u"project", UnicodeString()});
     }
     if (modifiedOnLoad) markModified(*this);

@@ -3,7 +3,8 @@
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoPath.h"
 #include "app/model/MoCellMap.h"
-#include "app/model/MoProject.h"
+#include "app/model/MoProjectSettings.h"
+#include "app/serialization/MoDocumentOwner.h"
 
 MoCellMapTexture::~MoCellMapTexture() { MoCellMapTexture::release(); }
 
@@ -17,13 +18,13 @@ UnicodeString MoCellMapTexture::relativePath() const {
     UnicodeString absolute = path;
     if (!MoPath::isAbsolute(absolute))
         absolute = MoPath::makeAbsolute(project->getBaseDirectory(MoBaseDirType::image), absolute);
-    return MoPath::makeRelative(project->projectDirectory, absolute);
+    return MoPath::makeRelative(project->ownerDirectory(), absolute);
 }
 
 UnicodeString MoCellMapTexture::CreateBitmapName() {
     const UnicodeString base = MoBgImage::CreateBitmapName();
     if (m_iLoadOption & 1) return base + u"@BaseImageOnly";
-    if (project && project->settings_.convertImageToPMA) return base + u"@PreBlendAlpha";
+    if (project && project->projectSettings().convertImageToPMA) return base + u"@PreBlendAlpha";
     return base;
 }
 
@@ -35,7 +36,7 @@ bool MoCellMapTexture::load() {
 bool MoCellMapTexture::loadStep() {
     if (!project) assertFailed(u"must exist->%s", {u"project", UnicodeString()});
     if (!loaded) return false;
-    if (project && project->settings_.convertImageToPMA) premultiplyAlpha();
+    if (project && project->projectSettings().convertImageToPMA) premultiplyAlpha();
     return true;
 }
 
@@ -77,7 +78,9 @@ bool MoCellMapTexture::reloadSkipping(const std::set<const MoCellMap*>* skip) {
         return true;
     }
     MoBgImage::reload(nullptr);
-    for (const auto& [mapPath, cellMap] : project->cellmaps_)
+    std::vector<MoCellMap*> cellMaps;
+    project->getCellMaps(cellMaps);
+    for (MoCellMap* cellMap : cellMaps)
         if (!skip || !skip->count(cellMap)) cellMap->checkImageSize({});
     return true;
 }

@@ -1,9 +1,4 @@
 // Undo commands of cells and of a cell map's cells, order and image.
-#include "app/editing/MoController.h"
-#include "app/undo/MoUndoCommand.h"
-#include "app/effects/MoEffectFile.h"
-#include "app/effects/MoEffectModel.h"
-#include "app/effects/MoEffectNode.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoPath.h"
 #include "app/model/MoAnime.h"
@@ -11,7 +6,10 @@
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoCellMapTexture.h"
-#include "app/model/MoProject.h"
+#include "app/serialization/MoCurrentProject.h"
+#include "app/serialization/MoDocumentOwner.h"
+#include "app/undo/MoUndoCommand.h"
+#include "app/undo/MoViewSink.h"
 
 #include <algorithm>
 #include <memory>
@@ -19,46 +17,16 @@
 
 namespace {
 
-// The cell name in emitters that draw a renamed cell: undo names them back.
-class MoEmitterCellNameUndo : public MoUndoCommand {
-public:
-    MoEmitterCellNameUndo(std::vector<MoEffectBehavior*> behaviors, const UnicodeString& oldName,
-                          const UnicodeString& newName)
-        : behaviors_(std::move(behaviors)), oldName_(oldName), newName_(newName) {
-        onPerform();
-    }
-    void onPerform() override {
-        for (MoEffectBehavior* behavior : behaviors_) behavior->CellName = newName_;
-    }
-    void onRevert() override {
-        for (MoEffectBehavior* behavior : behaviors_) behavior->CellName = oldName_;
-    }
-
-private:
-    std::vector<MoEffectBehavior*> behaviors_;
-    UnicodeString oldName_;
-    UnicodeString newName_;
-};
-
-// Effect files of the current project, by path.
-std::vector<MoEffectFile*> currentEffectFiles() {
-    std::vector<MoEffectFile*> files;
-    const MoProject* project = gController.getProject();
-    if (!project) return files;
-    std::vector<MoDocumentBase*> resources;
-    project->getResources(resources);
-    for (MoDocumentBase* resource : resources)
-        if (resource->classId == MoClassId::effect) files.push_back(static_cast<MoEffectFile*>(resource));
-    std::stable_sort(files.begin(), files.end(),
-                     [](const MoEffectFile* a, const MoEffectFile* b) { return a->path < b->path; });
-    return files;
+bool needsModeRecalcMeshWeights() {
+    const MoViewSink* sink = MoGetViewSink();
+    return sink && sink->needsModeRecalcMeshWeights();
 }
 
 // Replaces a cell's content; a rename goes through the map's registry.
 class MoCellModifyUndo : public MoUndoCommand {
 public:
     MoCellModifyUndo(MoCell* target, const MoCell* values)
-        : target_(target), recalcWeights_(target->ismesh && gController.needsModeRecalcMeshWeights()) {
+        : target_(target), recalcWeights_(target->ismesh && needsModeRecalcMeshWeights()) {
         oldValues_.copyFrom(*target);
         newValues_.copyFrom(*values);
         if (target->name != values->name) {
@@ -80,21 +48,13 @@ public:
     }
 
 private:
+    // The emitters of the current project's effects that draw the cell.
     void renameInEmitters(const UnicodeString& mapName, const UnicodeString& oldName, const UnicodeString& newName) {
-        for (MoEffectFile* file : currentEffectFiles()) {
-            if (!file->effectData) continue;
-            file->effectData->updateNodeList();
-            std::vector<MoEffectBehavior*> behaviors;
-            for (MoEffectNode* node : file->effectData->getNodeList()) {
-                MoEffectBehavior* behavior = node->GetType() == u"Emitter" ? node->getBehavior() : nullptr;
-                if (behavior && MoPath::getFilenameWithoutExtension(behavior->CellMapName) == mapName &&
-                    behavior->CellName == oldName)
-                    behaviors.push_back(behavior);
-            }
-            if (behaviors.empty()) continue;
-            followers_.emplace_back(new MoEmitterCellNameUndo(std::move(behaviors), oldName, newName));
-            followers_.emplace_back(MoProjectItem::createSetDirtyUndo(file));
-        }
+        MoDocumentOwner* project = MoCurrentProject();
+        if (!project) return;
+        std::vector<MoUndoCommand*> steps;
+        project->renameCellInEmitters(mapName, oldName, newName, steps);
+        for (MoUndoCommand* step : steps) followers_.emplace_back(step);
     }
 
     void apply(const MoCell& values, bool forward) {
@@ -219,7 +179,7 @@ public:
             copy->copyFrom(*cell);
             snapshot_.push_back(std::move(copy));
         }
-        projectModified_ = map->project && map->project->modified;
+        projectModified_ = map->project && map->project->ownerDocument().modified;
         for (MoCellMapTexture* image : {newImage_, oldImage_})
             if (image) ++image->useCount;
     }
@@ -237,7 +197,7 @@ public:
     void onRevert() override {
         forward_ = false;
         bind(oldImage_);
-        if (map_->project) map_->project->setDirty(projectModified_);
+        if (map_->project) map_->project->ownerDocument().setDirty(projectModified_);
     }
     void onUpdate() override {
         requestUpdateModel(nullptr, 1);

@@ -1,11 +1,12 @@
 #include "app/model/MoColorAnime.h"
 
-#include "app/editing/MoController.h"
 #include "app/foundation/MoLog.h"
 #include "app/model/MoCurve.h"
 #include "app/model/MoInterpolation.h"
 #include "app/model/MoKeyValue.h"
-#include "app/model/MoProject.h"
+#include "app/model/MoProjectSettings.h"
+#include "app/serialization/MoCurrentProject.h"
+#include "app/serialization/MoDocumentOwner.h"
 
 #include <algorithm>
 
@@ -70,8 +71,8 @@ bool MoColorAnime::load(MoXmlInputArchive& archive, unsigned int) {
 
 void interpolate(MoInterpolationType type, const MoCurve& curve, float ratio, const MoColorValue& from,
                  const MoColorValue& to, MoColorValue* out) {
-    const MoProject* project = gController.project;
-    if (project && project->settings_.interpolateColorBlendAsVer4) {
+    const MoDocumentOwner* project = MoCurrentProject();
+    if (project && project->projectSettings().interpolateColorBlendAsVer4) {
         ratio = interpolate(type, ratio, 0.0f, 1.0f, &curve);
         type = MoInterpolationType::linear;
     }

@@ -1,16 +1,16 @@
 #include "app/model/MoKeyframe.h"
 
-#include "app/foundation/MoScopedValue.h"
-#include "app/editing/MoSerializingInstance.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoLog.h"
+#include "app/foundation/MoPreferences.h"
+#include "app/foundation/MoScopedValue.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoAttribute.h"
 #include "app/model/MoAttributeTraits.h"
 #include "app/model/MoInterpolation.h"
 #include "app/model/MoKeyValue.h"
+#include "app/model/MoSerializingInstance.h"
 #include "app/serialization/MoValueTextForms.h"
-#include "app/settings/MoOptions.h"
 #include "platform/rtl/SysUtils.h"
 
 MoKeyframe* MoKeyframe::currentSerializing = nullptr;
@@ -47,13 +47,12 @@ MoKeyframe& MoKeyframe::operator=(const MoKeyframe& other) {
 }
 
 void MoKeyframe::SetDefaultCurveParameter() {
-    const MoCurveParameterSettings settings = gOptions ? gOptions->curveParameterSettings : MoCurveParameterSettings();
     curve.startT = curve.startV = curve.endT = curve.endV = 0.0f;
     curve.syncStartEnd = true;
     if (isCurveInterpolation(ipType)) {
-        curve.startT = static_cast<float>(settings.frame);
+        curve.startT = static_cast<float>(MoPreferredCurveHandleFrames());
         curve.endT = -curve.startT;
-        curve.syncStartEnd = settings.syncHandles;
+        curve.syncStartEnd = MoPreferredCurveHandlesSynced();
     }
 }
 

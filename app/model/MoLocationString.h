@@ -12,22 +12,22 @@ class MoCell;
 class MoCellMap;
 class MoPart;
 class MoPartAnime;
-class MoProject;
+class MoDocumentOwner;
 
 // The project used where none is given (not owned; null by default).
-void MoSetProjectLocationString(MoProject* project);
-UnicodeString MoMakeProjectLocationString(const MoProject* project);
-UnicodeString MoMakeAnimePackLocationString(const MoAnimePack* pack, const MoProject* project);
+void MoSetProjectLocationString(MoDocumentOwner* project);
+UnicodeString MoMakeProjectLocationString(const MoDocumentOwner* project);
+UnicodeString MoMakeAnimePackLocationString(const MoAnimePack* pack, const MoDocumentOwner* project);
 // A null pack is looked up as the pack holding the animation among the
 // registered packs of the given (or default) project.
-UnicodeString MoMakeAnimationLocationString(const MoAnime* anime, const MoAnimePack* pack, const MoProject* project);
+UnicodeString MoMakeAnimationLocationString(const MoAnime* anime, const MoAnimePack* pack, const MoDocumentOwner* project);
 UnicodeString MoMakePartAnimeLocationString(const MoPartAnime* partAnime, const MoAnime* anime, const MoAnimePack* pack,
-                                            const MoProject* project);
-UnicodeString MoMakePartLocationString(const MoPart* part, const MoAnimePack* pack, const MoProject* project);
+                                            const MoDocumentOwner* project);
+UnicodeString MoMakePartLocationString(const MoPart* part, const MoAnimePack* pack, const MoDocumentOwner* project);
 UnicodeString MoMakeAttrLocationString(MoAttributeKind kind, const MoPartAnime* partAnime, const MoAnime* anime,
-                                       const MoAnimePack* pack, const MoProject* project);
+                                       const MoAnimePack* pack, const MoDocumentOwner* project);
 UnicodeString MoMakeKeyframeLocationString(int frame, MoAttributeKind kind, const MoPartAnime* partAnime,
-                                           const MoAnime* anime, const MoAnimePack* pack, const MoProject* project);
+                                           const MoAnime* anime, const MoAnimePack* pack, const MoDocumentOwner* project);
 // A null project gives no project field (the default is not used here).
-UnicodeString MoMakeCellMapLocationString(const MoCellMap* cellMap, const MoProject* project);
-UnicodeString MoMakeCellLocationString(const MoCell* cell, const MoCellMap* cellMap, const MoProject* project);
+UnicodeString MoMakeCellMapLocationString(const MoCellMap* cellMap, const MoDocumentOwner* project);
+UnicodeString MoMakeCellLocationString(const MoCell* cell, const MoCellMap* cellMap, const MoDocumentOwner* project);

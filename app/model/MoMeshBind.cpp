@@ -1,20 +1,16 @@
 #include "app/model/MoMeshBind.h"
 
-#include "app/foundation/MoScopedValue.h"
 #include "app/foundation/MoLog.h"
+#include "app/foundation/MoScopedValue.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoPart.h"
-#include "app/playback/MoPartState.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <map>
 
 namespace {
-
-static_assert(MoMeshBind::kMaxInfluences == StBoneWeight::kSlots);
 
 // Weights became whole percentages with this pack document version.
 bool integerWeights() {
@@ -97,45 +93,6 @@ bool MoMeshBindInfo::fromString(const UnicodeString& text) {
     return true;
 }
 
-void MoMeshBindInfo::setBoneWeight(const StBoneWeight& record) {
-    params.clear();
-    const int used = std::clamp(record.count, 0, StBoneWeight::kSlots);
-    for (int k = 0; k < used; ++k) {
-        const MoPartState* bone = record.bone[k];
-        if (!bone || !bone->part) continue;
-        VerticesParam p;
-        p.weight = record.weight[k];
-        p.boneName = bone->part->name;
-        p.boneIndex = bone->part->boneIndex;
-        p.offset = record.offset[k];
-        params.push_back(p);
-    }
-    bindBoneNum = static_cast<std::int32_t>(params.size());
-}
-
-// Influences whose bone has no state are left out and the others move up,
-// so the record's first count slots are all complete and no slot keeps a
-// bone of an earlier binding.
-void MoMeshBindInfo::putBoneWeight(StBoneWeight* record, const std::vector<MoPartState*>& boneStates) {
-    std::map<std::int32_t, MoPartState*> byIndex;
-    for (MoPartState* state : boneStates)
-        if (state && state->part) byIndex[state->part->boneIndex] = state;
-    isBind = false;
-    if (!record) return;
-    int found = 0;
-    for (const VerticesParam& p : params) {
-        const auto it = byIndex.find(p.boneIndex);
-        if (it == byIndex.end() || found == StBoneWeight::kSlots) continue;
-        record->offset[found] = p.offset;
-        record->weight[found] = p.weight;
-        record->bone[found] = it->second;
-        ++found;
-        isBind = true;
-    }
-    for (int k = found; k < StBoneWeight::kSlots; ++k) record->bone[k] = nullptr;
-    record->count = found;
-}
-
 bool MoMeshBindInfo::isBoneBind(std::int32_t boneIndex) const {
     return std::any_of(params.begin(), params.end(), [boneIndex](const VerticesParam& p) {
         return p.boneIndex == boneIndex;
@@ -149,28 +106,6 @@ MoMeshBind& MoMeshBind::operator=(const MoMeshBind& other) {
         bindInfos = other.bindInfos;
     }
     return *this;
-}
-
-void MoMeshBind::copyFromMoMeshPart(const MoPartState* state, const MoMeshPart* mesh) {
-    if (!mesh) return;
-    meshName = state && state->part ? state->part->name : UnicodeString();
-    bindInfos.clear();
-    bindInfos.reserve(mesh->boneWeights.size());
-    for (const StBoneWeight& record : mesh->boneWeights) {
-        MoMeshBindInfo info;
-        info.setBoneWeight(record);
-        bindInfos.push_back(std::move(info));
-    }
-}
-
-void MoMeshBind::copyToMoMeshPart(MoMeshPart* mesh, const std::vector<MoPartState*>& boneStates) {
-    if (!mesh) return;
-    mesh->bound = false;
-    const std::size_t n = std::min(bindInfos.size(), mesh->boneWeights.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        bindInfos[i].putBoneWeight(&mesh->boneWeights[i], boneStates);
-        if (bindInfos[i].isBind) mesh->bound = true;
-    }
 }
 
 UnicodeString MoMeshBind::toText() const {

@@ -39,6 +39,8 @@ public:
     // the count is missing (logged); a token that is not a number raises
     // EConvertError.
     bool fromString(const UnicodeString& text);
+    // setBoneWeight and putBoneWeight exchange with the player's runtime
+    // records and are defined with the player (MoMeshBindStates.cpp).
     void setBoneWeight(const StBoneWeight& record);
     // Fills the record from the influences whose bone is among the states;
     // the record holds those only, in order.
@@ -62,6 +64,8 @@ public:
     MoMeshBind& operator=(const MoMeshBind& other);
     ~MoMeshBind() override = default;
 
+    // Defined with the player (MoMeshBindStates.cpp), whose part states
+    // and runtime meshes they read and fill.
     void copyFromMoMeshPart(const MoPartState* state, const MoMeshPart* mesh);
     void copyToMoMeshPart(MoMeshPart* mesh, const std::vector<MoPartState*>& boneStates);
     // The text of all vertices, each followed by ",", as the current

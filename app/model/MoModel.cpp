@@ -1,14 +1,13 @@
 #include "app/model/MoModel.h"
 
-#include "app/editing/MoEditOperations.h"
-#include "app/foundation/MoScopedValue.h"
-#include "app/serialization/MoEditorVersion.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoLog.h"
+#include "app/foundation/MoScopedValue.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoMeshBind.h"
 #include "app/model/MoPart.h"
+#include "app/serialization/MoEditorVersion.h"
 #include "app/serialization/MoUniqueName.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -230,7 +229,7 @@ int MoModel::getReferencedAnimes(std::vector<MoAnime*>& list) {
     for (MoPart* part : getPartList()) {
         if (part->type != MoPartType::instance) continue;
         MoAnime* anime = part->getRefAnime_();
-        if (!anime) anime = MoEditOperations::findAnime(part->refAnimePack, part->refAnime);
+        if (!anime) anime = MoFindAnime(part->refAnimePack, part->refAnime);
         if (!anime || (anime->animePack && anime->animePack == ownerPack)) return 0;
         list.push_back(anime);
     }

@@ -1,6 +1,6 @@
 #include "app/model/MoPart.h"
 
-#include "app/editing/MoColorLabel.h"
+#include "app/model/MoColorLabel.h"
 #include "app/foundation/MoScopedValue.h"
 #include "app/serialization/MoEditorVersion.h"
 #include "app/foundation/MoLog.h"
@@ -8,7 +8,7 @@
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoAttributeTraits.h"
 #include "app/model/MoModel.h"
-#include "app/playback/MoMath.h"
+#include "app/foundation/MoMath.h"
 #include "app/serialization/MoValueTextForms.h"
 
 #include <array>

@@ -1,11 +1,8 @@
 #include "app/model/MoPartAnime.h"
 
-#include "app/editing/MoController.h"
-#include "app/editing/MoEditOperations.h"
-#include "app/foundation/MoScopedValue.h"
-#include "app/undo/MoUndoCommand.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoLog.h"
+#include "app/foundation/MoScopedValue.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoAttribute.h"
@@ -16,13 +13,18 @@
 #include "app/model/MoCellRef.h"
 #include "app/model/MoDeformAttr.h"
 #include "app/model/MoInterpolation.h"
-#include "app/model/MoKeyClipboardData.h"
 #include "app/model/MoKeyValue.h"
 #include "app/model/MoKeyframe.h"
+#include "app/model/MoKeyframeEntry.h"
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnimeUndo.h"
-#include "app/model/MoProject.h"
+#include "app/model/MoProjectSettings.h"
+#include "app/serialization/MoCurrentProject.h"
+#include "app/serialization/MoDocumentOwner.h"
+#include "app/serialization/MoExecuteCommand.h"
+#include "app/undo/MoUndoCommand.h"
+#include "app/undo/MoUndoRecording.h"
 
 #include <algorithm>
 #include <memory>
@@ -43,15 +45,15 @@ bool kindInRange(MoAttributeKind kind, const char16_t* what) {
 UnicodeString partNameOf(const MoPart* part) { return part ? part->name : UnicodeString(u"???"); }
 
 MoInterpolationType projectInterpolationType() {
-    const MoProject* project = gController.getProject();
-    return project ? project->settings_.interpolationType : MoInterpolationType::linear;
+    const MoDocumentOwner* project = MoCurrentProject();
+    return project ? project->projectSettings().interpolationType : MoInterpolationType::linear;
 }
 
 } // namespace
 
 std::deque<MoAttributeKind> MoDefaultKeyKinds(MoPartType type) {
     std::deque<MoAttributeKind> kinds;
-    if (const MoProject* project = gController.getProject()) MoOmitUnavailableAttrs(project, type, &kinds);
+    if (const MoDocumentOwner* project = MoCurrentProject()) MoOmitUnavailableAttrs(project, type, &kinds);
     return kinds;
 }
 
@@ -78,11 +80,11 @@ void MoPartAnime::clear() {
 }
 
 bool MoPartAnime::recordsUndo() const {
-    return MoEditOperations::isUndoRecording() && animation && animation->animePack;
+    return MoIsUndoRecording() && animation && animation->animePack;
 }
 
 void MoPartAnime::execute(MoUndoCommand* command) const {
-    MoEditOperations::executeCommand(animation->animePack, command);
+    MoExecuteCommand(animation->animePack, command);
 }
 
 // ---- queries ----

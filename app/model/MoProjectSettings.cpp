@@ -8,8 +8,8 @@
 #include "app/model/MoAttributeTraits.h"
 #include "app/model/MoResourceType.h"
 #include "app/serialization/MoValueTextForms.h"
-#include "app/settings/MoAttributeKindList.h"
-#include "app/settings/MoPlayerSettings.h"
+#include "app/model/MoAttributeKindList.h"
+#include "app/model/MoPlayerSettings.h"
 
 #include <algorithm>
 #include <type_traits>

@@ -1,22 +1,11 @@
 #pragma once
-// Kinds of resource files a project refers to, as the extension table and the
-// resource lookup by path give them.
+// The kind of resource file (MoResourceType, in MoEnums.h) by path, and the
+// export formats offered.
 
 #include "app/foundation/MoEnums.h"
 #include "platform/rtl/UnicodeString.h"
 
 #include <vector>
-
-enum class MoResourceType : int {
-    invalid = -1,
-    option = 0,        // preference document and signal settings
-    project = 1,
-    animePack = 2,
-    cellMap = 3,
-    image = 4,         // background image
-    effect = 7,
-    sequencePack = 8,
-};
 
 // The kind and format of the file by its extension (exact, case-sensitive),
 // or an image kind without format for a supported image file. Both outputs

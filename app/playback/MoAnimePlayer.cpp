@@ -1,16 +1,16 @@
 #include "app/playback/MoAnimePlayer.h"
 
-#include "app/editing/MoController.h"
 #include "app/foundation/MoTick.h"
 #include "app/gl/MoFrameTimeMeter.h"
 #include "app/foundation/MoGLContextLock.h"
 #include "app/gl/MoGLTexture.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoBgImage.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/playback/MoAnimeDecoder.h"
 #include "app/playback/MoGroupAnimeState.h"
 #include "app/settings/MoOptions.h"
+#include "app/undo/MoViewSink.h"
 
 #include <GL/glew.h>
 
@@ -94,8 +94,18 @@ void MoAnimePlayer::requestRedraw() {
     gPreviewWindowState.needsRedraw = true;
 }
 
+namespace {
+
+bool isModeSetup() {
+    const MoViewSink* views = MoGetViewSink();
+    return views && views->isModeSetup();
+}
+
+} // namespace
+
 void MoAnimePlayer::setControllerTime() {
-    if (decoder) gController.SetCurrentTime(truncated(decoder->currentFrame));
+    if (!decoder) return;
+    if (MoViewSink* views = MoGetViewSink()) views->setCurrentTime(truncated(decoder->currentFrame));
 }
 
 void MoAnimePlayer::playWindow(int* start, int* end) const {
@@ -148,7 +158,7 @@ void MoAnimePlayer::advance(float delta) {
     }
     decoder->currentFrame = frame;
     if (!syncTimeSlider()) {
-        if (!playing) gController.SetCurrentTime(truncated(frame));
+        if (!playing) setControllerTime();
     } else if (listeners.setPlayingFrame) {
         listeners.setPlayingFrame(truncated(frame));
     }
@@ -256,7 +266,7 @@ bool MoAnimePlayer::drawBackground() {
     if (!previewMode) {
         MoRgba<unsigned char> colour(50, 50, 50, 255);
         if (gOptions)
-            colour = gController.IsModeSetup() ? gOptions->layoutViewSettings.setupBgColor
+            colour = isModeSetup() ? gOptions->layoutViewSettings.setupBgColor
                                                : gOptions->layoutViewSettings.bgColor;
         glClearColor(colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);

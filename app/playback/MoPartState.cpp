@@ -1,16 +1,15 @@
 #include "app/playback/MoPartState.h"
 
-#include "app/editing/MoController.h"
 #include "app/effects/IMoEffectRenderer.h"
 #include "app/effects/MoEffectFile.h"
-#include "app/effects/MoEffectRenderV3.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAttribute.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoKeyframe.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
+#include "app/serialization/MoCurrentProject.h"
 #include "app/playback/MoAnimeDecoder.h"
 
 #include <algorithm>
@@ -40,7 +39,7 @@ std::uint32_t MoNextEffectSeed() {
 }
 
 const MoProjectSettings* MoPlaybackProjectSettings() {
-    const MoProject* project = gController.getProject();
+    const MoProject* project = MoProject::of(MoCurrentProject());
     return project ? &project->settings_ : nullptr;
 }
 
@@ -75,9 +74,9 @@ void MoPartState::initialize(MoAnimeDecoder* decoder_, MoPart* part_, MoPartAnim
     switch (part->type) {
     case MoPartType::instance: buildChildDecoder(); break;
     case MoPartType::effect: {
-        const MoProject* project = gController.getProject();
+        const MoProject* project = MoProject::of(MoCurrentProject());
         MoEffectFile* file = project ? project->getEffectByName(part->refEffectName) : nullptr;
-        if (!effectRenderer) effectRenderer = std::make_unique<MoEffectRenderV3>();
+        if (!effectRenderer) effectRenderer = MoMakeEffectRenderer();
         if (!file) {
             effectRenderer.reset();
         } else {

@@ -5,11 +5,11 @@
 #include "app/playback/MoPartState.h"
 
 #include "app/effects/IMoEffectRenderer.h"
+#include "app/foundation/MoAttributeKind.h"
 #include "app/foundation/MoLog.h"
 #include "app/gl/MoGLShader.h"
 #include "app/gl/MoGLTexture.h"
-#include "app/model/MoAnimeNavigation.h"
-#include "app/foundation/MoAttributeKind.h"
+#include "app/gl/MoShaderMng.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoCellMapTexture.h"
@@ -17,10 +17,10 @@
 #include "app/model/MoProjectSettings.h"
 #include "app/playback/MoAnimeDecoder.h"
 #include "app/playback/MoAnimePlayer.h"
+#include "app/playback/MoDrawCallStats.h"
 #include "app/playback/MoMeshPart.h"
 #include "app/playback/MoPartCombiner.h"
 #include "app/settings/MoOptions.h"
-#include "app/settings/MoShaderMng.h"
 
 #include <GL/glew.h>
 

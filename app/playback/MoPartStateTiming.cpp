@@ -2,10 +2,8 @@
 // force, the loop arithmetic of instance keys, and driving the child
 // decoder or the effect renderer.
 
-#include "app/editing/MoController.h"
-#include "app/editing/MoEditOperations.h"
 #include "app/effects/MoEffectFile.h"
-#include "app/effects/MoEffectRenderV3.h"
+#include "app/effects/IMoEffectRenderer.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoAttribute.h"
@@ -13,7 +11,8 @@
 #include "app/model/MoKeyValue.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
+#include "app/serialization/MoCurrentProject.h"
 #include "app/playback/MoAnimeDecoder.h"
 #include "app/playback/MoAnimePlayer.h"
 #include "app/playback/MoPartState.h"
@@ -96,7 +95,7 @@ void MoPartState::buildChildDecoder() {
     const MoAnime* own = decoder ? decoder->getAnime() : nullptr;
     if (ref && ref == own) return;
     if (!ref) {
-        ref = MoEditOperations::findAnime(part->refAnimePack, part->refAnime);
+        ref = MoFindAnime(part->refAnimePack, part->refAnime);
         if (!ref) return;
         part->setRefAnime_(ref);
         if (!partAnime) return;
@@ -104,7 +103,7 @@ void MoPartState::buildChildDecoder() {
         return;
     }
     MoAnimePack* ownPack = packOf(partAnime ? partAnime : setupPartAnime);
-    const MoProject* project = gController.getProject();
+    const MoProject* project = MoProject::of(MoCurrentProject());
     if (!ownPack || !project || !project->containsAnimePack(ref->animePack)) return;
     if (ownPack->isReferencedBy(ref->animePack)) return;
     childDecoder = std::make_unique<MoAnimeDecoder>();
@@ -122,10 +121,10 @@ bool MoPartState::checkInstanceStack(int* depth) {
     if (!part || part->type != MoPartType::instance) return false;
     MoAnime* ref = part->getRefAnime_();
     if (ref && decoder && ref == decoder->getAnime()) return false;
-    const MoProject* project = gController.getProject();
+    const MoProject* project = MoProject::of(MoCurrentProject());
     MoAnimePack* ownPack = packOf(partAnime ? partAnime : setupPartAnime);
     if (!ref) {
-        ref = MoEditOperations::findAnime(part->refAnimePack, part->refAnime);
+        ref = MoFindAnime(part->refAnimePack, part->refAnime);
         if (!ref || !partAnime) return false;
         part->setRefAnime_(ref);
         if (project && ownPack && project->containsAnimePack(ref->animePack) &&
@@ -218,8 +217,8 @@ void MoPartState::updateInstance() {
 }
 
 void MoPartState::updateEffectTiming() {
-    if (auto* renderer = dynamic_cast<MoEffectRenderV3*>(effectRenderer.get())) {
-        float total = static_cast<float>(renderer->getEffectTimeLength());
+    if (effectRenderer && effectRenderer->knowsTimeLength()) {
+        float total = static_cast<float>(effectRenderer->getEffectTimeLength());
         if (total < 1.0f) total = 1.0f;
         float last = total - 1.0f;
         if (effect.speed > 0.0f) {
@@ -235,7 +234,7 @@ void MoPartState::updateEffectTiming() {
 }
 
 void MoPartState::update_effect(int frame) {
-    const MoProject* project = gController.getProject();
+    const MoProject* project = MoProject::of(MoCurrentProject());
     MoEffectFile* file = project ? project->getEffectByName(part->refEffectName) : nullptr;
     if (hide) return;
     // The cached document is compared by identity, never read: it may have
@@ -247,7 +246,7 @@ void MoPartState::update_effect(int frame) {
         return;
     }
     if (!effectRenderer || changed) {
-        if (!effectRenderer) effectRenderer = std::make_unique<MoEffectRenderV3>();
+        if (!effectRenderer) effectRenderer = MoMakeEffectRenderer();
         if (!part->effectSeedStored) {
             part->effectSeed = effectSeed;
             part->effectSeedStored = true;

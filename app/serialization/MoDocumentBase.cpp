@@ -8,7 +8,7 @@
 #include "app/foundation/MoSemaphore.h"
 #include "app/foundation/MoShellHost.h"
 #include "app/foundation/TLoadProgressDlg.h"
-#include "app/model/MoProject.h"
+#include "app/serialization/MoDocumentOwner.h"
 #include "app/undo/MoUndoBuffer.h"
 #include "app/undo/MoUndoRecording.h"
 
@@ -46,7 +46,7 @@ UnicodeString MoDocumentBase::baseName() const { return MoPath::getFilenameWitho
 UnicodeString MoDocumentBase::absolutePath() const {
     if (!project) assertFailed(u"must exist->%s", {u"project", UnicodeString()});
     if (MoPath::isAbsolute(path)) return path;
-    return MoPath::makeAbsolute(project ? project->projectDirectory : UnicodeString(), relativePath());
+    return MoPath::makeAbsolute(project ? project->ownerDirectory() : UnicodeString(), relativePath());
 }
 
 template <typename Archive>

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-class MoProject;
+class MoDocumentOwner;
 
 struct MoDocumentIoOptions {
     explicit MoDocumentIoOptions(bool withProgress_) : withProgress(withProgress_) {}
@@ -65,7 +65,7 @@ public:
     static const UnicodeString defaultPathSentinel;
     static const MoDocumentIoOptions defaultIoOptions;
 
-    MoProject* project = nullptr;   // not owned
+    MoDocumentOwner* project = nullptr;   // the owning project; not owned
     UnicodeString path;
     UnicodeString exportPath;
     bool loaded = false;

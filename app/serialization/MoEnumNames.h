@@ -2,7 +2,6 @@
 // XML names of the stored enumerations and the document extension table.
 // Documents and preference files store these enumerations by name only.
 
-#include "app/model/MoResourceType.h"
 #include "app/foundation/MoEnums.h"
 #include "platform/rtl/UnicodeString.h"
 

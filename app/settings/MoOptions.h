@@ -6,18 +6,18 @@
 // fields of gOptions directly; whoever changes an option saves the whole
 // document. The render thread reads the view settings while it draws.
 
+#include "app/foundation/MoEnums.h"
 #include "app/foundation/MoPreferences.h"  // MoCurrentLanguage
-#include "app/export/MoCompatibilitySettings.h"
-#include "app/export/MoProjectOptimizerOption.h"
 #include "app/model/MoAnimationSettings.h"
+#include "app/model/MoAttributeKindList.h"
 #include "app/model/MoProjectSettings.h"
 #include "app/model/MoTexPackSettings.h"
+#include "app/model/MoViewSettings.h"
 #include "app/serialization/MoDocumentBase.h"
-#include "app/foundation/MoEnums.h"
-#include "app/settings/MoAttributeKindList.h"
 #include "app/settings/MoBackupSettings.h"
+#include "app/settings/MoCompatibilitySettings.h"
 #include "app/settings/MoEditorSettings.h"
-#include "app/settings/MoViewSettings.h"
+#include "app/settings/MoProjectOptimizerOption.h"
 #include "app/settings/MoWindowLayout.h"
 
 #include <array>

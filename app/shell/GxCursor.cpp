@@ -1,8 +1,8 @@
 // The program's own mouse cursors: made from the cursor definitions of the
 // GUI XML, and kept on screen while the mouse stays over the control they
 // were set on (the forms set their own cursor on every move).
+#include "app/imaging/MoBitmapResource.h"
 #include "app/shell/GxImpl.h"
-#include "app/shell/MoBitmapResource.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Platform.h"
 

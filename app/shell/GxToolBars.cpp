@@ -1,9 +1,9 @@
 // Tool bars and cursors of the GUI XML: their definitions, the buttons a
 // window asks for, and the buttons' tooltips.
 #include "app/foundation/MoAssert.h"
+#include "app/imaging/MoBitmapResource.h"
 #include "app/shell/GxGuiXml.h"
 #include "app/shell/GxImpl.h"
-#include "app/shell/MoBitmapResource.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Shapes.h"

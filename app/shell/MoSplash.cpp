@@ -1,7 +1,7 @@
 #include "app/shell/MoSplash.h"
 
 #include "app/foundation/MoAppVersion.h"
-#include "app/shell/MoBitmapResource.h"
+#include "app/imaging/MoBitmapResource.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Media.h"

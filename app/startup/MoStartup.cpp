@@ -1,5 +1,6 @@
 #include "app/startup/MoStartup.h"
 
+#include "app/effectrender/MoEffectRuntime.h"
 #include "app/effects/MoEffectElementFactory.h"
 #include "app/foundation/MoMessage.h"
 
@@ -11,9 +12,11 @@ MoServices::MoServices(const MoServiceOptions& options) {
     // Every emitter takes its elements from these; an effect read without
     // them would lose all its particle elements on the next save.
     createEffectElementRegistry();
+    previousEffectRuntime_ = MoInstallEffectRuntime();
 }
 
 MoServices::~MoServices() {
+    MoSetEffectRendererMaker(previousEffectRuntime_);
     destroyEffectElementRegistry();
     if (ownsPresenter_) MoSetMessagePresenter(previousPresenter_);
 }

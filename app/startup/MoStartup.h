@@ -3,6 +3,8 @@
 // benchmarks, the fuzz targets and the test mains install the process-wide
 // services here, in one place, so that none of them can miss one.
 
+#include "app/effects/IMoEffectRenderer.h"
+
 class MoMessagePresenter;
 
 struct MoServiceOptions {
@@ -23,4 +25,5 @@ public:
 private:
     MoMessagePresenter* previousPresenter_ = nullptr;
     bool ownsPresenter_ = false;
+    MoEffectRendererMaker previousEffectRuntime_ = nullptr;
 };

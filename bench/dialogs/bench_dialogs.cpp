@@ -13,7 +13,7 @@
 #include "app/model/MoBgImage.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/settings/MoOptions.h"
 #include "app/startup/MoStartup.h"
 #include "bench/project/MoBenchProject.h"

@@ -6,7 +6,6 @@
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"
-#include "app/serialization/MoGlobalUndoBuffer.h"
 #include "app/foundation/MoClipboard.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
@@ -16,7 +15,8 @@
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
+#include "app/serialization/MoGlobalUndoBuffer.h"
 #include "app/settings/MoOptions.h"
 
 #include <string>

@@ -6,8 +6,8 @@
 #include "app/effects/MoEffectElements.h"
 #include "app/effects/MoEffectModel.h"
 #include "app/effects/MoEffectNode.h"
-#include "app/effects/MoEffectRenderV3.h"
-#include "app/effects/MoEffectRenderer.h"
+#include "app/effectrender/MoEffectRenderV3.h"
+#include "app/effectrender/MoEffectRenderer.h"
 #include "app/startup/MoStartup.h"
 
 #include <benchmark/benchmark.h>

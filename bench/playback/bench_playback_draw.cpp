@@ -7,7 +7,7 @@
 #include "app/gl/MoGLTexture.h"
 #include "app/gl/MoGLViewManager.h"
 #include "app/gl/MoOffscreenCapture.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/playback/MoAnimeDecoder.h"
 #include "app/playback/MoAnimePlayer.h"
 #include "app/startup/MoStartup.h"

@@ -6,7 +6,7 @@
 
 #include "app/editing/MoController.h"
 #include "app/model/MoBgImage.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/startup/MoStartup.h"
 #include "bench/project/MoBenchProject.h"
 

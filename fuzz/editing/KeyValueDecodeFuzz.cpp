@@ -4,7 +4,7 @@
 // it claims.
 #include "app/editing/MoBinaryIO.h"
 #include "app/editing/MoCurveParamList.h"
-#include "app/model/MoKeyClipboardData.h"
+#include "app/editing/MoKeyClipboardData.h"
 #include "app/model/MoKeyValue.h"
 #include "app/startup/MoStartup.h"
 

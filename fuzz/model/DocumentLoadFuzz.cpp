@@ -7,9 +7,9 @@
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoCellRef.h"
-#include "app/model/MoSequencePack.h"
+#include "app/model/MoSignal.h"
+#include "app/project/MoSequencePack.h"
 #include "app/settings/MoOptions.h"
-#include "app/settings/MoSignal.h"
 #include "app/startup/MoStartup.h"
 
 #include <cstdint>

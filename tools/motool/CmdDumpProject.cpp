@@ -5,7 +5,7 @@
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoMessage.h"
 #include "app/foundation/MoPath.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/model/MoSerializable.h"
 #include "tools/motool/MoToolDump.h"
 #include "tools/motool/MoToolProject.h"

@@ -9,7 +9,7 @@
 #include "app/gl/MoGLViewManager.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/playback/MoAnimeDecoder.h"
 #include "app/playback/MoAnimePlayer.h"
 #include "platform/gl/MoGLPlatform.h"

@@ -6,11 +6,11 @@
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
-#include "app/gl/AnimeStatePathPreview.h"
 #include "app/foundation/MoGLContextLock.h"
 #include "app/gl/MoGLLineHelpers.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoPart.h"
+#include "app/playback/AnimeStatePathPreview.h"
 #include "app/playback/MoAnimePlayer.h"
 #include "app/playback/MoPartState.h"
 #include "app/settings/MoOptions.h"

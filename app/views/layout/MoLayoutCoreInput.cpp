@@ -12,7 +12,7 @@
 #include "app/foundation/MoShellFlags.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoPart.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/playback/MoAnimeDecoder.h"
 #include "app/playback/MoAnimePlayer.h"
 #include "app/playback/MoPartState.h"

@@ -9,7 +9,7 @@
 #include "app/model/MoAnime.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoPart.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/playback/MoPartIkSolver.h"
 #include "app/playback/MoPartState.h"
 #include "app/settings/MoOptions.h"

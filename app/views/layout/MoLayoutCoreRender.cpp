@@ -5,15 +5,15 @@
 
 #include "app/views/layout/MoLayoutCore.h"
 
+#include "app/editing/MoAnimeNavigation.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
-#include "app/gl/AnimeStatePathPreview.h"
+#include "app/foundation/MoShellFlags.h"
 #include "app/gl/MoOffscreenCapture.h"
-#include "app/model/MoAnimeNavigation.h"
+#include "app/playback/AnimeStatePathPreview.h"
 #include "app/playback/MoAnimePlayer.h"
 #include "app/playback/MoPartState.h"
 #include "app/settings/MoOptions.h"
-#include "app/foundation/MoShellFlags.h"
 #include "app/views/layout/LayoutCore.h"
 #include "app/views/layout/MoLayoutToolBar.h"
 

@@ -3,8 +3,8 @@
 
 #include "MoProjectCommandScene.h"
 
-#include "app/model/MoSequence.h"
-#include "app/model/MoSequencePack.h"
+#include "app/project/MoSequence.h"
+#include "app/project/MoSequencePack.h"
 
 namespace {
 

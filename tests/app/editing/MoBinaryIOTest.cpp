@@ -9,7 +9,7 @@
 #include "app/model/MoEffectAttr.h"
 #include "app/model/MoInstanceAttr.h"
 #include "app/model/MoKeyValue.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/model/MoShaderAnime.h"
 #include "app/model/MoSignalAttr.h"
 #include "app/model/MoUserData.h"

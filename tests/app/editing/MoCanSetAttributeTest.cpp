@@ -1,6 +1,6 @@
-#include "app/editing/MoCanSetAttribute.h"
+#include "app/model/MoCanSetAttribute.h"
 #include "app/editing/MoController.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 
 #include <gtest/gtest.h>
 

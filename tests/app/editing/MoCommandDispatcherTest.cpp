@@ -3,9 +3,9 @@
 
 #include "tests/app/editing/MoCommandTestScene.h"
 
+#include "app/editing/MoAutoBackup.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoCellMapTexture.h"
-#include "app/settings/MoAutoBackup.h"
 
 #include "app/foundation/MoShellUtil.h"
 

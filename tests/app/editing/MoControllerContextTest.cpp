@@ -11,7 +11,7 @@
 #include "app/model/MoKeyValue.h"
 #include "app/model/MoKeyframe.h"
 #include "app/model/MoPartAnime.h"
-#include "app/model/MoSequencePack.h"
+#include "app/project/MoSequencePack.h"
 #include "tests/app/model/MoModelTestUtil.h"
 
 #include <thread>

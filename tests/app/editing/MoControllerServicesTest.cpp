@@ -3,9 +3,9 @@
 #include "MoControllerTestScene.h"
 
 #include "app/editing/MoAnimePlayerHost.h"
-#include "app/editing/MoColorLabel.h"
+#include "app/model/MoColorLabel.h"
 #include "app/foundation/MoScopedValue.h"
-#include "app/editing/MoSerializingInstance.h"
+#include "app/model/MoSerializingInstance.h"
 #include "app/undo/MoUndoBuffer.h"
 #include "app/editing/MoVolatileAttrKeyList.h"
 #include "app/foundation/MoFile.h"

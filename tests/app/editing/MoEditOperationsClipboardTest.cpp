@@ -1,5 +1,5 @@
 #include "app/foundation/MoClipboard.h"
-#include "app/model/MoPartAnimeClipboardData.h"
+#include "app/editing/MoPartAnimeClipboardData.h"
 
 #include "app/settings/MoOptions.h"
 

@@ -4,7 +4,7 @@
 #include "app/model/MoBgImage.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoCellMapTexture.h"
-#include "app/model/MoSequencePack.h"
+#include "app/project/MoSequencePack.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "MoEditingTestUtil.h"
 
-#include "app/model/MoSequencePack.h"
+#include "app/project/MoSequencePack.h"
 
 namespace {
 

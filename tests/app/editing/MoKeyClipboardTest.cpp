@@ -5,7 +5,7 @@
 #include "app/foundation/MoModule.h"
 #include "app/foundation/MoSemaphore.h"
 #include "app/foundation/MoUnicode.h"
-#include "app/model/MoKeyClipboardData.h"
+#include "app/editing/MoKeyClipboardData.h"
 #include "app/model/MoUserData.h"
 
 #include <sys/mman.h>

@@ -4,10 +4,10 @@
 #include "tests/app/editing/MoCommandTestScene.h"
 #include "tests/app/editing/MoTimelineSelectionFake.h"
 
-#include "app/editing/MoColorLabel.h"
 #include "app/foundation/MoClipboard.h"
 #include "app/foundation/MoModule.h"
 #include "app/foundation/MoSemaphore.h"
+#include "app/model/MoColorLabel.h"
 #include "app/model/MoModel.h"
 
 #include "tests/app/editing/MoAnotherEditor.h"

@@ -4,7 +4,7 @@
 #include "MoProjectCommandScene.h"
 
 #include "app/model/MoCellMapTexture.h"
-#include "app/model/MoSequencePack.h"
+#include "app/project/MoSequencePack.h"
 
 #include <fstream>
 

@@ -3,26 +3,27 @@
 // that the controller tells: every call is logged as "view.operation(arg)"
 // so that a test can check which views were told, with what, in which order.
 // Constructing MoRecordingHosts fills MoGetControllerHosts(); destroying it
-// empties it again.
+// empties it again. The fakes' code is compiled once, in test_support_editing
+// (MoRecordingHosts.cpp holds their key functions).
 
+#include "app/editing/MoAnimeRewriteUndo.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoFrameUndo.h"
 #include "app/editing/MoToolDialogHost.h"
 #include "app/effects/MoEffectFile.h"
 #include "app/foundation/MoGLContextLock.h"
-#include "app/model/MoAnimeRewriteUndo.h"
-#include "app/model/MoAttributeUndo.h"
-#include "app/serialization/MoVector.h"
 #include "app/foundation/MoUnicode.h"
 #include "app/model/MoAnime.h"
+#include "app/model/MoAttributeUndo.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoIntPoint.h"
 #include "app/model/MoPart.h"
-#include "app/model/MoProject.h"
 #include "app/model/MoRgba.h"
-#include "app/model/MoSequence.h"
 #include "app/model/MoTag.h"
+#include "app/project/MoProject.h"
+#include "app/project/MoSequence.h"
+#include "app/serialization/MoVector.h"
 #include "app/settings/MoWindowLayout.h"
 
 #include <algorithm>
@@ -62,6 +63,7 @@ public:
 
 class MoFakeTimeline : public MoTimelineHost {
 public:
+    ~MoFakeTimeline() override;
     explicit MoFakeTimeline(MoCallLog* log) : log_(log) {}
     int currentFrame() const override { return frame; }
     int lastFrame() const override { return last; }
@@ -141,6 +143,7 @@ private:
 
 class MoFakeAttributePanel : public MoAttributePanelHost {
 public:
+    ~MoFakeAttributePanel() override;
     explicit MoFakeAttributePanel(MoCallLog* log) : log_(log) {}
     void rebuild(MoProject* p) override { log_->add("attribute.rebuild", p); }
     void changeAnime(MoAnime* a) override { log_->add("attribute.changeAnime", a); }
@@ -166,6 +169,7 @@ private:
 
 class MoFakeLayout : public MoLayoutHost {
 public:
+    ~MoFakeLayout() override;
     explicit MoFakeLayout(MoCallLog* log) : log_(log) {}
     // A canvas shows a new animation with nothing selected.
     void rebuild(MoAnime* a) override {
@@ -203,6 +207,7 @@ private:
 
 class MoFakeSourceList : public MoSourceListHost {
 public:
+    ~MoFakeSourceList() override;
     explicit MoFakeSourceList(MoCallLog* log) : log_(log) {}
     void rebuild(MoProject* p, bool) override { log_->add("sourceList.rebuild", p); }
     void setCurrentAnime(MoAnime* a) override { log_->add("sourceList.setCurrentAnime", a); }
@@ -234,6 +239,7 @@ private:
 
 class MoFakeSourceObject : public MoSourceObjectHost {
 public:
+    ~MoFakeSourceObject() override;
     explicit MoFakeSourceObject(MoCallLog* log) : log_(log) {}
     void rebuild(MoCellMap* cm) override { log_->add("sourceObject.rebuild", cm); }
     void setCurrentAnime() override { log_->add("sourceObject.setCurrentAnime"); }
@@ -262,6 +268,7 @@ private:
 
 class MoFakeCellList : public MoCellListHost {
 public:
+    ~MoFakeCellList() override;
     explicit MoFakeCellList(MoCallLog* log) : log_(log) {}
     void rebuild(MoCellMap* cm) override { log_->add("cellList.rebuild", cm); }
     void releaseThumbnailRender() override { log_->add("cellList.releaseThumbnailRender"); }
@@ -301,6 +308,7 @@ private:
 
 class MoFakeCurveEditor : public MoCurveEditorHost {
 public:
+    ~MoFakeCurveEditor() override;
     explicit MoFakeCurveEditor(MoCallLog* log) : log_(log) {}
     void rebuild(MoProject* p) override { log_->add("curve.rebuild", p); }
     void reset() override { log_->add("curve.reset"); }
@@ -348,6 +356,7 @@ private:
 // The user-data, signal and shader editors and the preview window.
 class MoFakeToolWindow : public MoPreviewHost {
 public:
+    ~MoFakeToolWindow() override;
     MoFakeToolWindow(MoCallLog* log, std::string name) : log_(log), name_(std::move(name)) {}
     void onChangeProject(MoProject* p) override { log_->add(name_ + ".onChangeProject", p); }
     void onChangeAnimation(MoAnime* a) override { log_->add(name_ + ".onChangeAnimation", a); }
@@ -373,6 +382,7 @@ private:
 
 class MoFakeWeightPaint : public MoWeightPaintHost {
 public:
+    ~MoFakeWeightPaint() override;
     explicit MoFakeWeightPaint(MoCallLog* log) : log_(log) {}
     void onChangeProject(MoProject* p) override { log_->add("weightPaint.onChangeProject", p); }
     void onChangeAnimation(MoAnime* a) override { log_->add("weightPaint.onChangeAnimation", a); }
@@ -398,6 +408,7 @@ private:
 
 class MoFakeMainWindow : public MoMainWindowHost {
 public:
+    ~MoFakeMainWindow() override;
     explicit MoFakeMainWindow(MoCallLog* log) : log_(log) {}
     bool isVisible() const override { return true; }
     void updateCommandStates(bool visible) override { log_->add("main.updateCommandStates", visible); }
@@ -468,6 +479,7 @@ private:
 
 class MoFakePlayer : public MoPreviewPlayerHost {
 public:
+    ~MoFakePlayer() override;
     explicit MoFakePlayer(MoCallLog* log) : log_(log) {}
     void change(MoAnime* a) override {
         anime = a;
@@ -513,6 +525,7 @@ private:
 
 class MoFakeParticleEditor : public MoParticleEditorHost {
 public:
+    ~MoFakeParticleEditor() override;
     explicit MoFakeParticleEditor(MoCallLog* log) : log_(log) {}
     void copyDataClear() override { log_->add("particle.copyDataClear"); }
     void perform(MoParticleEditorOperation operation) override {
@@ -533,6 +546,7 @@ private:
 
 class MoFakeMeshEditor : public MoMeshEditorHost {
 public:
+    ~MoFakeMeshEditor() override;
     explicit MoFakeMeshEditor(MoCallLog* log) : log_(log) {}
     void perform(MoMeshEditorOperation operation) override {
         log_->add("mesh." + std::string(MoMeshEditorOperationName(operation)));
@@ -545,6 +559,7 @@ private:
 
 class MoFakeUsageStats : public MoUsageStatsHost {
 public:
+    ~MoFakeUsageStats() override;
     explicit MoFakeUsageStats(MoCallLog* log) : log_(log) {}
     void projectInfo(MoProject* p) override { log_->add("stats.projectInfo", p); }
     void sendCommandLog(const UnicodeString& command) override { commands.push_back(toUtf8String(command)); }
@@ -560,6 +575,7 @@ private:
 // Dialogs answered from fields the test sets; each call is logged.
 class MoFakeDialogs : public MoDialogHost {
 public:
+    ~MoFakeDialogs() override;
     explicit MoFakeDialogs(MoCallLog* log) : log_(log) {}
     bool inputBox(const UnicodeString& caption, const UnicodeString&, const UnicodeString& defaultText,
                   UnicodeString& result, int maxLength) override {
@@ -666,6 +682,7 @@ private:
 // The tool windows; each is logged, the dialogs answer with confirm.
 class MoFakeToolDialogs : public MoToolDialogHost {
 public:
+    ~MoFakeToolDialogs() override;
     explicit MoFakeToolDialogs(MoCallLog* log) : log_(log) {}
     void projectOptions(int mode, int page) override {
         log_->add("tools.projectOptions(" + std::to_string(mode) + "," + std::to_string(page) + ")");
@@ -710,29 +727,8 @@ private:
 
 class MoRecordingHosts : public MoCallLog {
 public:
-    MoRecordingHosts() {
-        MoControllerHosts& hosts = MoGetControllerHosts();
-        hosts.timeline = &timeline;
-        hosts.attributePanel = &attributePanel;
-        hosts.layout = &layout;
-        hosts.sourceList = &sourceList;
-        hosts.sourceObject = &sourceObject;
-        hosts.cellList = &cellList;
-        hosts.curveEditor = &curveEditor;
-        hosts.userDataEditor = &userData;
-        hosts.signalEditor = &signal;
-        hosts.shaderEditor = &shader;
-        hosts.weightPaint = &weightPaint;
-        hosts.preview = &preview;
-        hosts.particleEditor = &particleEditor;
-        hosts.mainWindow = &mainWindow;
-        hosts.player = &player;
-        hosts.usageStats = &usageStats;
-        hosts.dialogs = &dialogs;
-        hosts.meshEditor = &meshEditor;
-        hosts.toolDialogs = &toolDialogs;
-    }
-    ~MoRecordingHosts() { MoGetControllerHosts() = MoControllerHosts(); }
+    MoRecordingHosts();
+    ~MoRecordingHosts();
     MoRecordingHosts(const MoRecordingHosts&) = delete;
     MoRecordingHosts& operator=(const MoRecordingHosts&) = delete;
 

@@ -16,7 +16,7 @@ public:
     using Sel = MoFrameControlSelection;
 
     MoTimelineSelectionFake() : previous_(std::exchange(MoGetControllerHosts().timeline, this)) {}
-    ~MoTimelineSelectionFake() override { MoGetControllerHosts().timeline = previous_; }
+    ~MoTimelineSelectionFake() override;
 
     int currentFrame() const override { return frame; }
     int frameCount() const override { return count; }

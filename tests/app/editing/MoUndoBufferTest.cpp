@@ -4,7 +4,7 @@
 #include "app/model/MoAnime.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/serialization/MoGlobalUndoBuffer.h"
 #include "app/serialization/MoProjectItem.h"
 #include "app/undo/MoUndoBuffer.h"

@@ -7,7 +7,7 @@
 #include "app/gl/MoGLFont.h"
 #include "app/gl/MoGLStartup.h"
 #include "app/gl/MoGLTask.h"
-#include "app/settings/MoShaderMng.h"
+#include "app/gl/MoShaderMng.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {

@@ -3,6 +3,7 @@
 // pack (a setup and a normal animation of one part) to put tracks in.
 
 #include "app/foundation/MoLogCapture.h"
+#include "tests/app/foundation/MoLogRecorder.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoAttribute.h"
@@ -15,19 +16,6 @@
 
 #include <utility>
 #include <vector>
-
-class MoLogRecorder : public MoLogListener {
-public:
-    void OnCatchLog(MoLogLevel level, const UnicodeString& message) override { lines.emplace_back(level, message); }
-    // How many lines of the level contain the text.
-    int count(MoLogLevel level, const UnicodeString& text) const {
-        int n = 0;
-        for (const auto& [l, m] : lines)
-            if (l == level && m.Pos(text) > 0) ++n;
-        return n;
-    }
-    std::vector<std::pair<MoLogLevel, UnicodeString>> lines;
-};
 
 // A key of the kind's value type at the frame.
 template <typename T>

@@ -1,4 +1,4 @@
-#include "app/editing/MoColorLabel.h"
+#include "app/model/MoColorLabel.h"
 #include "app/model/MoPart.h"
 
 #include "MoModelTestUtil.h"

@@ -1,7 +1,7 @@
 // The model is exercised here below the edit-operations facade, the way the
 // undo buffers run it: with undo recording off. Tests that record switch it on.
 
-#include "app/editing/MoEditOperations.h"
+#include "app/undo/MoUndoRecording.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@ namespace {
 
 class RecordingOff : public ::testing::Environment {
 public:
-    void SetUp() override { MoEditOperations::setUndoRecording(false); }
+    void SetUp() override { MoSetUndoRecording(false); }
 };
 
 [[maybe_unused]] ::testing::Environment* const gRecordingOff =

@@ -1,8 +1,8 @@
-#include "app/editing/MoController.h"
-#include "app/model/MoProject.h"
 #include "app/playback/MoGroupAnimeState.h"
+#include "app/project/MoProject.h"
+#include "tests/app/playback/MoCurrentProjectScope.h"
 
-#include "MoPlaybackFixture.h"
+#include "tests/app/playback/MoPlaybackFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +60,7 @@ TEST(MoAnimeDecoderTest, DepthOrderDrawsLargerZFirstAndMasksSortToo) {
 }
 
 TEST(MoAnimeDecoderTest, CameraMatrixIsTheLastWrittenInModelOrder) {
-    gController.project = new MoProject();
+    MoCurrentProjectScope current;
     {
         // Another pack whose animation has its own camera, shown through an
         // instance part that lies after this model's camera.
@@ -68,8 +68,8 @@ TEST(MoAnimeDecoderTest, CameraMatrixIsTheLastWrittenInModelOrder) {
         MoPart* otherCamera = other.addPart(u"cam", MoPartType::camera);
         other.key(other.walk, otherCamera, K::POSX, 0, 7.0f);
         MoPlaybackScene scene;
-        gController.project->animepacks_[u"other"] = &other.pack;
-        gController.project->animepacks_[u"own"] = &scene.pack;
+        current.project->animepacks_[u"other"] = &other.pack;
+        current.project->animepacks_[u"own"] = &scene.pack;
         MoPart* camera = scene.addPart(u"cam", MoPartType::camera);
         scene.key(scene.walk, camera, K::POSX, 0, 3.0f);
         MoPart* instance = scene.addPart(u"inst", MoPartType::instance);
@@ -89,10 +89,8 @@ TEST(MoAnimeDecoderTest, CameraMatrixIsTheLastWrittenInModelOrder) {
         decoder->update();
         decoder->GetCameraMatrix(m);
         EXPECT_FLOAT_EQ(m[12], 3.0f);
-        gController.project->animepacks_.clear();
+        current.project->animepacks_.clear();
     }
-    delete gController.project;
-    gController.project = nullptr;
 }
 
 TEST(MoAnimeDecoderTest, PartStatesFollowTheModel) {

@@ -1,17 +1,17 @@
 // Part drawing read back through the offscreen capture: flips, masks, the
 // eight blend modes and the premultiplied-alpha factors.
 
-#include "app/editing/MoController.h"
 #include "app/gl/MoGLTexture.h"
 #include "app/gl/MoOffscreenCapture.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoCellMapTexture.h"
 #include "app/model/MoPart.h"
-#include "app/model/MoProject.h"
 #include "app/playback/MoAnimeDecoder.h"
 #include "app/playback/MoPartState.h"
+#include "app/project/MoProject.h"
 #include "tests/app/gl/GLTestSupport.h"
+#include "tests/app/playback/MoCurrentProjectScope.h"
 
 #include <GL/glew.h>
 
@@ -84,8 +84,6 @@ protected:
     void TearDown() override {
         inPass([] {});   // deletes the released textures
         MoGLTextureManager::destroy();
-        delete gController.project;
-        gController.project = nullptr;
         GLViewFixture::TearDown();
     }
 
@@ -199,7 +197,7 @@ TEST_F(MoPartDrawTest, BlendModesAgainstTheBackground) {
 TEST_F(MoPartDrawTest, PremultipliedImagesOfOpaquePartsAddTheirColour) {
     // (0.8, 0.4, 0.2) at alpha 128/255, premultiplied, over (0.2, 0.6, 1.0).
     Sprite sprite(1, 1, [](int, int) { return rgba(102, 51, 25, 128); });
-    gController.project = new MoProject();
+    MoCurrentProjectScope current;
     struct Case {
         bool pma;
         float alpha;
@@ -210,7 +208,7 @@ TEST_F(MoPartDrawTest, PremultipliedImagesOfOpaquePartsAddTheirColour) {
         {true, 0.5f, {64, 127, 197}},    // a translucent part blends by its alpha
     };
     for (const Case& c : cases) {
-        gController.project->settings_.blendImageAsPMA = c.pma;
+        current.project->settings_.blendImageAsPMA = c.pma;
         DrawnPart part(sprite, MoPartType::normal, 8);
         const auto pixels =
             render(8, 8, [&] { part.state.draw(c.alpha, false, false); }, MoRgba<float>(0.2f, 0.6f, 1.0f, 1.0f));

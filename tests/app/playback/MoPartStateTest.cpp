@@ -1,12 +1,12 @@
-#include "app/editing/MoController.h"
+#include "app/foundation/MoMath.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoColorAnime.h"
-#include "app/model/MoProject.h"
 #include "app/model/MoSignalAttr.h"
 #include "app/model/MoVertexAnime.h"
-#include "app/playback/MoMath.h"
+#include "app/project/MoProject.h"
+#include "tests/app/playback/MoCurrentProjectScope.h"
 
-#include "MoPlaybackFixture.h"
+#include "tests/app/playback/MoPlaybackFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -232,8 +232,8 @@ TEST(MoPartStateTest, WorldMatrixByHand) {
 }
 
 TEST(MoPartStateTest, VersionFourTransformInheritsPositionRotationAndScale) {
-    gController.project = new MoProject();
-    gController.project->settings_.dontUseMatrixForTransform = true;
+    MoCurrentProjectScope current;
+    current.project->settings_.dontUseMatrixForTransform = true;
     {
         MoPlaybackScene scene;
         MoPart* arm = scene.addPart(u"arm");
@@ -255,6 +255,4 @@ TEST(MoPartStateTest, VersionFourTransformInheritsPositionRotationAndScale) {
         EXPECT_NEAR(h->worldMatrix.m[13], 12.0f, 1e-4f);
         EXPECT_NEAR(h->worldMatrix.m[0], 3.0f * std::cos(120.0f * 0.017453292f), 1e-5f);
     }
-    delete gController.project;
-    gController.project = nullptr;
 }

@@ -3,7 +3,6 @@
 // 0..19), parts added under the root, keys set per animation, and undo
 // recording off so that the model is edited directly.
 
-#include "app/editing/MoEditOperations.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoAttribute.h"
@@ -13,17 +12,18 @@
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
 #include "app/playback/MoAnimeDecoder.h"
+#include "app/undo/MoUndoRecording.h"
 
 #include <memory>
 
 struct MoPlaybackScene {
-    MoPlaybackScene() : recording(MoEditOperations::setUndoRecording(false)) {
+    MoPlaybackScene() : recording(MoSetUndoRecording(false)) {
         setup = pack.createAnime(u"Setup", true, true);
         walk = pack.createAnime(u"Walk", true, false);
         walk->settings.frameCount = 20;
         walk->settings.endFrame = 19;
     }
-    ~MoPlaybackScene() { MoEditOperations::setUndoRecording(recording); }
+    ~MoPlaybackScene() { MoSetUndoRecording(recording); }
 
     MoPart* root() const { return pack.model->rootPart; }
     // A part of the type under the parent (the root when null), shown: it

@@ -1,7 +1,7 @@
 // A pack saved, read back and saved again plays as it did before and writes
 // the same bytes; a pack of an older editor plays as it always did.
 
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/model/MoSignalAttr.h"
 #include "app/model/MoUserData.h"
 #include "app/playback/MoPartState.h"

@@ -3,6 +3,7 @@
 // reads and writes, and a recorder of the log lines written meanwhile.
 
 #include "app/foundation/MoLogCapture.h"
+#include "tests/app/foundation/MoLogRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -53,15 +54,3 @@ inline void moWriteFile(const std::string& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;
 }
 
-class MoLogRecorder : public MoLogListener {
-public:
-    void OnCatchLog(MoLogLevel level, const UnicodeString& message) override { lines.emplace_back(level, message); }
-    // The lines of a level that contain the text.
-    std::vector<UnicodeString> matching(MoLogLevel level, const UnicodeString& text) const {
-        std::vector<UnicodeString> found;
-        for (const auto& [l, m] : lines)
-            if (l == level && m.Pos(text) > 0) found.push_back(m);
-        return found;
-    }
-    std::vector<std::pair<MoLogLevel, UnicodeString>> lines;
-};

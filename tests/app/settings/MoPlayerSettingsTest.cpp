@@ -1,7 +1,7 @@
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoPath.h"
 #include "app/model/MoAttributeTraits.h"
-#include "app/settings/MoPlayerSettings.h"
+#include "app/model/MoPlayerSettings.h"
 
 #include "MoSettingsTestUtil.h"
 

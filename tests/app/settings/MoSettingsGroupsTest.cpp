@@ -1,6 +1,6 @@
+#include "app/model/MoViewSettings.h"
 #include "app/settings/MoBackupSettings.h"
 #include "app/settings/MoEditorSettings.h"
-#include "app/settings/MoViewSettings.h"
 
 #include "MoSettingsTestUtil.h"
 

@@ -1,5 +1,5 @@
 #include "app/settings/MoKeyBindings.h"
-#include "app/settings/MoPlayerSettings.h"
+#include "app/model/MoPlayerSettings.h"
 #include "app/foundation/MoShellUtil.h"
 #include "tests/app/foundation/MoTestTexts.h"
 

@@ -1,7 +1,7 @@
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoPath.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
-#include "app/settings/MoSignal.h"
+#include "app/model/MoSignal.h"
 #include "tests/app/foundation/MoTestTexts.h"
 
 #include "MoSettingsTestUtil.h"

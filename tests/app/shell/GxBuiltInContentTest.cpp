@@ -4,8 +4,8 @@
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoPreferences.h"
 #include "app/foundation/MoShellUtil.h"
+#include "app/imaging/MoBitmapResource.h"
 #include "app/shell/GxImpl.h"
-#include "app/shell/MoBitmapResource.h"
 #include "tests/app/shell/GxShellTestSupport.h"
 
 #include <pugixml.hpp>

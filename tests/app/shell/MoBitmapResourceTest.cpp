@@ -1,4 +1,4 @@
-#include "app/shell/MoBitmapResource.h"
+#include "app/imaging/MoBitmapResource.h"
 
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Forms.h"

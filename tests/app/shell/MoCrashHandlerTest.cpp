@@ -6,7 +6,7 @@
 #include "app/gl/MoGLViewManager.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/shell/MoCrashHandler.h"
 #include "app/shell/MoInitForemost.h"
 #include "app/stats/MoLogSender.h"

@@ -2,9 +2,9 @@
 #include "app/editing/MoController.h"
 #include "app/editing/MoQueryGoNotUndoable.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/settings/MoOptions.h"
-#include "app/shell/MoCellMapAutoLoad.h"
+#include "app/model/MoCellMapAutoLoad.h"
 #include "tests/app/foundation/MoTestTexts.h"
 
 #include <gtest/gtest.h>

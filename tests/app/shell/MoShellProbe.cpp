@@ -22,7 +22,7 @@
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
 #include "app/foundation/MoStringTable.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/settings/MoOptions.h"
 #include "app/shell/GxGuiShell.h"
 #include "app/shell/MoCrashHandler.h"

@@ -1,9 +1,9 @@
 // The weight brush, the main window's progress display and the tag list
 // combo box; and a gallery of the program's own widgets for a reviewer.
+#include "app/editing/MoProgressBar.h"
 #include "app/foundation/MoRecordingShellHost.h"
 #include "app/shell/MoNumberBox.h"
 #include "app/shell/MoNumberEdit.h"
-#include "app/shell/MoProgressBar.h"
 #include "app/shell/MoTagListComboBox.h"
 #include "app/shell/MoTextSlider.h"
 #include "app/shell/TMoBrushImageBrush.h"

@@ -9,7 +9,7 @@
 #include "app/model/MoCell.h"
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/playback/MoPartState.h"
 #include "app/views/layout/LayoutCore.h"
 #include "tests/app/views/layout/LayoutCanvasScene.h"

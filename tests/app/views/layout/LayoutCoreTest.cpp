@@ -4,15 +4,15 @@
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
-#include "app/serialization/MoGlobalUndoBuffer.h"
 #include "app/editing/MoPartCommandRules.h"
 #include "app/editing/MoViewUpdater.h"
-#include "app/gl/AnimeStatePathPreview.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
-#include "app/model/MoProject.h"
+#include "app/playback/AnimeStatePathPreview.h"
 #include "app/playback/MoPartState.h"
+#include "app/project/MoProject.h"
+#include "app/serialization/MoGlobalUndoBuffer.h"
 #include "tests/app/views/layout/LayoutCanvasScene.h"
 
 #include <functional>

@@ -14,7 +14,7 @@
 #include "app/model/MoCellMap.h"
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/playback/MoAnimePlayer.h"
 #include "app/playback/MoPartState.h"
 #include "app/views/layout/MoPartEditValues.h"

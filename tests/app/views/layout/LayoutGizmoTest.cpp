@@ -1,7 +1,7 @@
 // Which gizmo handle lies under the pointer, in which mode, and the redraw
 // the highlight asks for.
 
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/views/layout/LayoutGizmo.h"
 #include "tests/app/views/layout/LayoutCanvasScene.h"
 

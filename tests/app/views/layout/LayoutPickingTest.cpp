@@ -6,7 +6,7 @@
 #include "app/model/MoCell.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
-#include "app/model/MoProject.h"
+#include "app/project/MoProject.h"
 #include "app/playback/MoPartState.h"
 #include "tests/app/views/layout/LayoutCanvasScene.h"
 

@@ -1,0 +1,21 @@
+#pragma once
+// The debug lines the particle elements draw over an emitter. The effect
+// runtime installs its GL drawing when it is made; without it nothing is
+// drawn.
+
+#include "app/model/MoRgba.h"
+
+#include <cstdint>
+
+class MoEffectDebugDraw {
+public:
+    virtual ~MoEffectDebugDraw() = default;
+    virtual void line(float x1, float y1, float x2, float y2, const MoRgba<float>& color, std::int32_t width) = 0;
+    // A filled wedge around direction, spread radians wide.
+    virtual void fillFin(std::int32_t cx, std::int32_t cy, std::int32_t r, float direction, float spread,
+                         const MoRgba<float>& color, std::int32_t width) = 0;
+};
+
+// Installs the drawing (not owned; null removes it); returns the previous one.
+MoEffectDebugDraw* MoSetEffectDebugDraw(MoEffectDebugDraw* draw);
+MoEffectDebugDraw* MoGetEffectDebugDraw();

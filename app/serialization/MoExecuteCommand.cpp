@@ -1,0 +1,35 @@
+#include "app/serialization/MoExecuteCommand.h"
+
+#include "app/foundation/MoAssert.h"
+#include "app/foundation/MoGLContextLock.h"
+#include "app/serialization/MoGlobalUndoBuffer.h"
+#include "app/serialization/MoProjectItem.h"
+#include "app/undo/MoUndoCommand.h"
+#include "app/undo/MoUndoRecording.h"
+
+bool gMoDoActionNow = true;
+
+bool MoExecuteCommand(MoProjectItem* item, MoUndoCommand* command) {
+    if (!command) return false;
+    if (!item) assertFailed(u"must exist->%s", {u"target", UnicodeString()});
+    MoGLContextLock lock;
+    if (MoIsUndoRecording()) {
+        // A change that no buffer can take back is not made at all.
+        if (!item) {
+            delete command;
+            return false;
+        }
+        const UnicodeString label = command->name.IsEmpty() ? command->altName : command->name;
+        const bool hasBuffer = item->undoBuffer() != nullptr;
+        if (item->pushUndo(command, gMoDoActionNow) && gUndoBuffer) gUndoBuffer->push(item, label);
+        if (!hasBuffer) return false;   // pushUndo reported it and dropped the command
+    } else {
+        const bool recording = MoSetUndoRecording(false);
+        command->perform();
+        MoSetUndoRecording(recording);
+        delete command;
+    }
+    if (!item) return false;
+    item->setDirty(true);
+    return true;
+}

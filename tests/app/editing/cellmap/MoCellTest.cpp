@@ -1,0 +1,153 @@
+#include "app/model/MoAnime.h"
+#include "app/model/MoPart.h"
+#include "app/model/MoPartAnime.h"
+#include "tests/app/editing/cellmap/MoCellMapTestUtil.h"
+
+#include <gtest/gtest.h>
+
+TEST(MoCell, NewCellHasTheDefaults) {
+    const MoCell cell;
+    EXPECT_EQ(cell.size, MoIntPoint(32, 32));
+    EXPECT_EQ(cell.pivot.x, 0.0f);
+    EXPECT_EQ(cell.divw, 1);
+    EXPECT_EQ(cell.divh, 1);
+    EXPECT_EQ(cell.divtype, MoMeshDivType::unknown);
+    EXPECT_FALSE(cell.ismesh);
+    EXPECT_EQ(cell.cellMap, nullptr);
+    EXPECT_TRUE(cell.name.IsEmpty());
+    EXPECT_TRUE(cell.refCounts.empty());
+}
+
+TEST(MoCell, TextureCoordinatesFollowThePowerOfTwoTextureAndRotation) {
+    MoCellMap map;
+    map.pixelSize = {100, 60};
+    MoCell* cell = moAddCell(map, u"c");
+    cell->pos = {10, 20};
+    cell->size = {30, 40};
+    struct Case {
+        bool rotated;
+        MoVector2 corner0, corner3;
+    };
+    for (const Case& c : {Case{false, {0.078125f, 0.3125f}, {0.3125f, 0.9375f}},
+                          Case{true, {0.078125f, 0.9375f}, {0.3125f, 0.3125f}}}) {
+        cell->rotated = c.rotated;
+        cell->updateUV();
+        EXPECT_EQ(cell->uv[0].x, c.corner0.x) << c.rotated;
+        EXPECT_EQ(cell->uv[0].y, c.corner0.y) << c.rotated;
+        EXPECT_EQ(cell->uv[3].x, c.corner3.x) << c.rotated;
+        EXPECT_EQ(cell->uv[3].y, c.corner3.y) << c.rotated;
+    }
+}
+
+TEST(MoCell, TextureCoordinatesWithoutMapAreReportedAndUnchanged) {
+    MoLogRecorder log;
+    MoCell cell;
+    cell.uv[0] = {0.5f, 0.5f};
+    cell.updateUV();
+    EXPECT_EQ(cell.uv[0].x, 0.5f);
+    EXPECT_EQ(log.matching(MoLogLevel::error, u"must exist->map").size(), 1u);
+}
+
+TEST(MoCell, ReferencesCountPerPartAnimationAndSkipDeadOnes) {
+    MoAnime walk, run;
+    MoPart part, removedPart;
+    removedPart.removed = true;
+    MoPartAnime a(&walk, &part), b(&walk, &part), c(&run, &part), gone(&walk, &removedPart), orphan(nullptr, &part);
+    MoCell cell;
+    cell.addReference(&a);
+    cell.addReference(&a);
+    EXPECT_EQ(cell.removeReference(&a), 1);
+    EXPECT_EQ(cell.refCounts.count(&a), 1u);
+    EXPECT_EQ(cell.removeReference(&a), 0);
+    EXPECT_EQ(cell.refCounts.count(&a), 0u);
+    EXPECT_EQ(cell.removeReference(&a), 0);
+
+    for (MoPartAnime* p : {&a, &b, &c, &gone, &orphan}) cell.addReference(p);
+    std::vector<MoPartAnime*> live;
+    EXPECT_EQ(cell.getReferencingPartAnimes(&live), 3);
+    EXPECT_EQ(live.size(), 3u);
+    EXPECT_EQ(cell.refCounts.size(), 5u);
+    std::vector<MoAnime*> animes;
+    EXPECT_EQ(cell.getReferencingAnimes(&animes), 2);
+}
+
+TEST(MoCell, CopyTakesTheContentButNotTheIdentity) {
+    MoCellMap first, second;
+    MoCell* target = moAddCell(first, u"t");
+    MoCell* source = moAddCell(second, u"s");
+    target->tags.insert(u"keep");
+    MoPartAnime user;
+    target->addReference(&user);
+    source->pos = {1, 2};
+    source->divtype = MoMeshDivType::boxdiv;
+    source->meshTriList = {MoTriangle(0, 1, 2)};
+    target->copyFrom(*source);
+    EXPECT_EQ(target->name, u"s");
+    EXPECT_EQ(target->pos, MoIntPoint(1, 2));
+    EXPECT_EQ(target->meshTriList.size(), 1u);
+    EXPECT_EQ(target->tags.count(u"keep"), 1u);
+    EXPECT_EQ(target->refCounts.size(), 1u);
+    EXPECT_EQ(target->cellMap, &first);
+    EXPECT_EQ(first.findCellByName(u"t"), target);
+    EXPECT_EQ(first.findCellByName(u"s"), nullptr);
+}
+
+TEST(MoCell, RenameGoesThroughTheMapRegistry) {
+    MoCellMap map;
+    MoCell* a = moAddCell(map, u"a");
+    moAddCell(map, u"b");
+    UnicodeString suggestion;
+    EXPECT_FALSE(a->setName(u"b", &suggestion));
+    EXPECT_EQ(suggestion, u"b_1");
+    EXPECT_EQ(a->name, u"a");
+    EXPECT_TRUE(a->setName(u"z", nullptr));
+    EXPECT_EQ(map.findCellByName(u"z"), a);
+    EXPECT_EQ(map.cellList.front(), a);
+    MoCell loose;
+    EXPECT_TRUE(loose.setName(u"x", nullptr));
+    EXPECT_EQ(loose.name, u"x");
+}
+
+TEST(MoCell, ElementReadingRules) {
+    MoTestFolder folder;
+    const std::string cells =
+        "<cell><name>plain</name><pos>1 2</pos><size>3 4</size></cell>"
+        "<cell><name>box</name><pivot>0.25 -0.5</pivot><divtype>boxdiv</divtype><divw>4</divw><divh>5</divh>"
+        "<ismesh>1</ismesh><outerPoint><value>3.7 -2.2</value><value>9 0</value></outerPoint>"
+        "<meshPointList><value>3.7 -2.2</value></meshPointList><meshTriList/></cell>"
+        "<cell><name>typo</name><divtype>unkown</divtype><divw>4</divw></cell>"
+        "<cell><name>odd</name><divtype>spiral</divtype></cell>"
+        "<cell><name>mesh</name><ismesh>1</ismesh><outerPoint><value>0 0</value></outerPoint>"
+        "<meshPointList><value>0 0</value></meshPointList><meshTriList><v>0 1</v></meshTriList></cell>";
+    const auto map = moReadCellMap(folder, moCellMapXml("", cells));
+    ASSERT_FALSE(map->loadFailed);
+    const MoCell* plain = map->findCellByName(u"plain");
+    EXPECT_EQ(plain->pos, MoIntPoint(1, 2));
+    EXPECT_EQ(plain->size, MoIntPoint(3, 4));
+    EXPECT_FALSE(plain->pivotLoaded);
+    EXPECT_FALSE(plain->posStableLoaded);
+
+    const MoCell* box = map->findCellByName(u"box");
+    EXPECT_TRUE(box->pivotLoaded);
+    EXPECT_EQ(box->pivot.y, -0.5f);
+    EXPECT_EQ(box->divtype, MoMeshDivType::boxdiv);
+    EXPECT_EQ(box->divw, 4);
+    EXPECT_EQ(box->divh, 5);
+    // The outline reads as written, as the mesh points do.
+    ASSERT_EQ(box->outerPoint.size(), 2u);
+    EXPECT_EQ(box->outerPoint[0].x, 3.7f);
+    EXPECT_EQ(box->outerPoint[0].y, -2.2f);
+    EXPECT_EQ(box->outerPoint[1].x, 9.0f);
+    EXPECT_EQ(box->meshPointList[0].x, 3.7f);
+    EXPECT_EQ(box->meshPointList[0].y, -2.2f);
+    EXPECT_FALSE(box->ismesh);   // no triangles
+
+    EXPECT_EQ(map->findCellByName(u"typo")->divtype, MoMeshDivType::unknown);
+    EXPECT_EQ(map->findCellByName(u"typo")->divw, 1);
+    EXPECT_EQ(map->findCellByName(u"odd")->divtype, MoMeshDivType::invalid);
+
+    const MoCell* mesh = map->findCellByName(u"mesh");
+    EXPECT_TRUE(mesh->ismesh);
+    ASSERT_EQ(mesh->meshTriList.size(), 1u);
+    EXPECT_EQ(mesh->meshTriList[0], MoTriangle(0, 1, 0));
+}

@@ -1,0 +1,181 @@
+// Animation thumbnails rendered off screen by the GL task, from the fixture
+// scene, and the preview exporter's capture rectangle and frame handling.
+
+#include "tests/app/gl/GLTestSupport.h"
+
+#include "app/editing/AnimeThumbnilRender.h"
+#include "app/editing/MoController.h"
+#include "app/export/MoPreviewExporter.h"
+#include "app/foundation/MoFile.h"
+#include "app/foundation/MoPath.h"
+#include "app/gl/MoGLTexture.h"
+#include "app/model/MoAnime.h"
+#include "app/model/MoAnimePack.h"
+#include "app/playback/MoAnimeDecoder.h"
+#include "app/playback/MoAnimePlayer.h"
+#include "app/project/MoProject.h"
+#include "platform/ui/Bitmap.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+class ThumbnailTest : public GLViewFixture {
+protected:
+    void SetUp() override {
+        GLViewFixture::SetUp();
+        MoGLTaskRunner::myInst = new MoGLTaskRunner();
+        MoGLTextureManager::instance();   // images queue their textures as the project loads
+        MoPath::createDirectory(getProductDataFolder(false));
+        const std::filesystem::path scene =
+            std::filesystem::path(std::getenv("MOTILOOM_TEST_DATA")) / "playback" / "scene" / "scene.mopj";
+        project = new MoProject(UnicodeString(scene.string()));
+        gController.project = project;
+        ASSERT_TRUE(project->loadFromFile());
+        sceneTurn = project->animepacks_.begin()->second->anime(u"Turn");
+        ASSERT_NE(sceneTurn, nullptr);
+        // The list offers the animations an instance of the current pack
+        // may show: the scene's, from a stage pack of its own.
+        stage = new MoAnimePack();
+        stage->name = u"stage";
+        stage->path = u"stage.moae";
+        project->addAnimePack(stage);
+        stageMain = stage->createAnime(u"Main", true, false);
+        project->setCurrentAnime(stageMain);
+    }
+    void TearDown() override {
+        MoAnimePlayer::instance()->change(nullptr);
+        inPass([] {});   // deletes the released textures
+        delete project;
+        gController.project = nullptr;
+        inPass([] {});
+        MoGLTextureManager::destroy();
+        GLViewFixture::TearDown();
+    }
+    // Queues the task and runs one render pass.
+    void run(AnimeThumbnilRender* task) {
+        MoGLTaskRunner::myInst->Add(task);
+        gGLViewManager->RenderView(0, false);
+        EXPECT_FALSE(MoGLTaskRunner::myInst->isLive(task->getId()));
+    }
+
+    MoProject* project = nullptr;
+    MoAnimePack* stage = nullptr;
+    MoAnime* sceneTurn = nullptr;
+    MoAnime* stageMain = nullptr;
+};
+
+TEST_F(ThumbnailTest, RendersFrameZeroOfEachListedAnimationOnceAndRestoresThePlayer) {
+    MoAnimePlayer::instance()->change(stageMain);
+    auto* task = new AnimeThumbnilRender();   // the runner only unlinks it
+    task->setAutoDelete(false);
+    task->thumbSize = MoIntPoint{0, 48};
+    run(task);
+
+    ASSERT_EQ(task->results.size(), 1u);   // the scene's setup animation gets none
+    EXPECT_EQ(task->results[0].first, sceneTurn);
+    TBitmap* picture = task->results[0].second;
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(sceneTurn->thumbnail, picture);
+    EXPECT_EQ(MoAnimePlayer::instance()->anime(), stageMain);
+    // The 128 x 96 canvas at row height 48.
+    ASSERT_EQ(picture->Width(), 64);
+    ASSERT_EQ(picture->Height(), 48);
+
+    // Frame 0 of "Turn" over the capture's grey: the pale yellow disc, the
+    // diamond's red quarter, grey corners.
+    const auto channels = [&](int x, int y) {
+        const TAlphaColor c = picture->Pixel(x, y);
+        return std::array<int, 4>{int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF), int(c >> 24)};
+    };
+    for (auto [x, y] : {std::pair{1, 1}, {62, 1}, {1, 46}, {62, 46}}) {
+        const auto c = channels(x, y);
+        EXPECT_NEAR(c[0], 128, 2) << x << "," << y;
+        EXPECT_NEAR(c[1], 128, 2) << x << "," << y;
+        EXPECT_NEAR(c[2], 128, 2) << x << "," << y;
+        EXPECT_EQ(c[3], 255);
+    }
+    int yellow = 0, red = 0;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const auto c = channels(x, y);
+            yellow += c[0] > 200 && c[1] > 200 && c[2] < 200;
+            red += c[0] > 200 && c[1] < 80 && c[2] < 80;
+        }
+    EXPECT_GT(yellow, 20);
+    EXPECT_GT(red, 5);
+
+    // A second run renders nothing new and lists the same picture.
+    run(task);
+    ASSERT_EQ(task->results.size(), 1u);
+    EXPECT_EQ(task->results[0].second, picture);
+    EXPECT_EQ(sceneTurn->thumbnail, picture);
+    delete task;
+}
+
+TEST_F(ThumbnailTest, WithNothingListedThePlayerGoesBackToWhatItPlayed) {
+    // No current animation: nothing is listed, and no animation was playing.
+    project->setCurrentAnime(nullptr);
+    auto* task = new AnimeThumbnilRender();
+    task->setAutoDelete(false);
+    sceneTurn->thumbnail = nullptr;
+    run(task);
+    EXPECT_TRUE(task->results.empty());
+    EXPECT_EQ(sceneTurn->thumbnail, nullptr);
+    EXPECT_EQ(MoAnimePlayer::instance()->anime(), nullptr);
+    // A current animation but no animation playing: back to none.
+    project->setCurrentAnime(stageMain);
+    run(task);
+    EXPECT_EQ(task->results.size(), 1u);
+    EXPECT_EQ(MoAnimePlayer::instance()->anime(), nullptr);
+    delete task;
+}
+
+TEST(ThumbnailSize, RowHeightKeepsTheCanvasAspect) {
+    struct Case {
+        MoIntPoint canvas, requested, expected;
+    } cases[] = {
+        {{320, 160}, {0, 96}, {192, 96}},
+        {{320, 320}, {0, 16}, {16, 16}},
+        {{128, 96}, {0, 0}, {128, 96}},
+        {{320, 160}, {64, 10}, {64, 32}},   // wider than high: the width decides
+        {{0, 0}, {0, 96}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        const MoIntPoint size = AnimeThumbnilRender::ThumbnailSize(c.canvas, c.requested);
+        EXPECT_EQ(size.x, c.expected.x) << c.canvas.x << "x" << c.canvas.y;
+        EXPECT_EQ(size.y, c.expected.y) << c.canvas.x << "x" << c.canvas.y;
+    }
+}
+
+TEST_F(ThumbnailTest, ExporterCaptureCoversTheExpandedCanvasAndKeepsThePlayersFrame) {
+    MoAnime* anime = stage->createAnime(u"Wide", true, false);
+    anime->settings.canvasSize = MoIntPoint{320, 240};
+    anime->settings.pivot = MoVector2(0, 0);
+    MoPreviewExporter exporter;
+    const std::int32_t expansion[4] = {10, 0, 3, 0};
+    exporter.SetTargetBitmapCanvasSize(expansion);
+    MoAnimePlayer* player = MoAnimePlayer::instance();
+    player->change(sceneTurn);
+    inPass([&] {
+        exporter.SetupCapture(anime);
+        EXPECT_TRUE(exporter.IsSetUp());
+        EXPECT_EQ(exporter.CaptureWidth(), 323);
+        EXPECT_EQ(exporter.CaptureHeight(), 250);
+        EXPECT_EQ(exporter.CaptureX(), 1);
+        EXPECT_EQ(exporter.CaptureY(), -5);
+        EXPECT_EQ(exporter.getBufferWidth(), 323);
+
+        player->decoder->currentFrame = 12.6f;
+        exporter.SetupCapture(nullptr);   // the player's animation
+        EXPECT_EQ(exporter.CaptureWidth(), 128 + 3);
+        exporter.RenderFrame(5);
+        EXPECT_FLOAT_EQ(player->decoder->currentFrame, 12.0f);
+        EXPECT_NE(exporter.getPixels(), nullptr);
+        exporter.ReleaseBuffers();
+    });
+}
+
+}  // namespace
