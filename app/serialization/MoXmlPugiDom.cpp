@@ -5,6 +5,7 @@
 #include "app/foundation/MoUnicode.h"
 #include "app/serialization/MoAtomicFile.h"
 
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -278,6 +279,48 @@ UnicodeString MoXmlDocument::errorMessage() {
 // ---- MoXmlNode ----
 
 MoXmlRef<MoXmlNodeIntf> MoXmlNode::make(pugi::xml_node node) { return makeRef<MoXmlNode>(node); }
+
+namespace {
+
+// Handles alive at once are few (the depth of the element being read plus
+// what callers hold), so a short list serves nearly every request.
+class NodeBlockList {
+public:
+    // Handles dropped later in the thread's exit (by other thread-local or
+    // static objects) go straight back to the heap.
+    ~NodeBlockList() {
+        for (std::size_t i = 0; i < count_; ++i) ::operator delete(blocks_[i]);
+        count_ = 0;
+        closed_ = true;
+    }
+    void* take() { return count_ ? blocks_[--count_] : nullptr; }
+    bool give(void* block) {
+        if (closed_ || count_ == blocks_.size()) return false;
+        blocks_[count_++] = block;
+        return true;
+    }
+
+private:
+    std::array<void*, 64> blocks_{};
+    std::size_t count_ = 0;
+    bool closed_ = false;
+};
+
+thread_local NodeBlockList tNodeBlocks;
+
+} // namespace
+
+void* MoXmlNode::operator new(std::size_t size) {
+    if (size == sizeof(MoXmlNode))
+        if (void* block = tNodeBlocks.take()) return block;
+    return ::operator new(size);
+}
+
+void MoXmlNode::operator delete(void* block, std::size_t size) noexcept {
+    if (!block) return;
+    if (size == sizeof(MoXmlNode) && tNodeBlocks.give(block)) return;
+    ::operator delete(block);
+}
 
 pugi::xml_node_type MoXmlNode::typeFrom(MoXmlNodeType type) {
     switch (type) {

@@ -66,6 +66,11 @@ public:
 
     pugi::xml_node pugiNode() const { return node_; }
 
+    // Reading makes and drops one handle per element entered; blocks of
+    // dropped handles are kept per thread for the next ones.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
+
 private:
     pugi::xml_node node_;
 };

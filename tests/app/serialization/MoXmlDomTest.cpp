@@ -4,6 +4,8 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <cerrno>
+#include <thread>
+#include <vector>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -124,6 +126,42 @@ TEST(MoXmlDom, PositionsInAList) {
     EXPECT_EQ(list->GetCount(), 6);
     EXPECT_EQ(VarToStr(list->Get(5)->GetNodeValue()), UnicodeString(u"2"));
     EXPECT_TRUE(list->Get(5)->GetChildNodes()->FindNode(u"deep"));
+}
+
+// Handle blocks are reused within a thread: handles made in waves larger
+// than what is kept, dropped in any order, and handed between threads, each
+// still name their own node.
+TEST(MoXmlDom, HandlesMadeAndDroppedInWavesKeepTheirNodes) {
+    constexpr int kCount = 200;
+    MoXmlRef<MoXmlDocumentIntf> document = documentOf(kCount);
+    MoXmlRef<MoXmlNodeListIntf> list = document->RootNode()->GetChildNodes();
+    auto expectAll = [&](const std::vector<MoXmlRef<MoXmlNodeIntf>>& handles, const char* where) {
+        for (int i = 0; i < kCount; ++i) {
+            if (!handles[i]) continue;
+            EXPECT_EQ(VarToStr(handles[i]->GetNodeValue()), IntToStr(i)) << where << " " << i;
+        }
+    };
+    std::vector<MoXmlRef<MoXmlNodeIntf>> handles;
+    for (int wave = 0; wave < 3; ++wave) {
+        handles.clear();
+        for (int i = 0; i < kCount; ++i) handles.push_back(list->Get(i));
+        expectAll(handles, "made");
+        for (int i = 0; i < kCount; i += 2) handles[i] = MoXmlRef<MoXmlNodeIntf>();
+        for (int i = 0; i < kCount; i += 2) handles[i] = list->Get(i);
+        expectAll(handles, "remade");
+    }
+
+    // Made here, dropped there, and the other way round.
+    std::vector<MoXmlRef<MoXmlNodeIntf>> fromThread;
+    std::thread([&] {
+        for (int i = 0; i < kCount; ++i) fromThread.push_back(list->Get(i));
+        for (int i = 0; i < kCount; i += 3) handles[i] = MoXmlRef<MoXmlNodeIntf>();
+    }).join();
+    expectAll(fromThread, "from thread");
+    fromThread.clear();
+    for (int i = 0; i < kCount; ++i)
+        if (!handles[i]) handles[i] = list->Get(i);
+    expectAll(handles, "after thread");
 }
 
 TEST(MoXmlDom, Encodings) {
