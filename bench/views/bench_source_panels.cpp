@@ -1,17 +1,30 @@
-// The source list rebuilt for 50 anime packs of 20 animations each, and one
+// The source list rebuilt for 50 anime packs of 20 animations each, one
 // scroll step of the cell list over 1000 cells beside the floor of drawing
-// the visible rows' cached pictures alone.
+// the visible rows' cached pictures alone, and the animation list's
+// thumbnails of 100 animations beside the floor of the same frames drawn
+// into one capture.
 
+#include "app/editing/AnimeThumbnilRender.h"
 #include "app/editing/MoController.h"
+#include "app/export/MoPreviewExporter.h"
+#include "app/gl/MoGLHosts.h"
+#include "app/gl/MoGLTask.h"
+#include "app/gl/MoGLTexture.h"
+#include "app/gl/MoGLViewManager.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoBgImage.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoCellMapTexture.h"
+#include "app/model/MoViewSettings.h"
+#include "app/playback/MoAnimeDecoder.h"
+#include "app/playback/MoAnimePlayer.h"
 #include "app/project/MoProject.h"
 #include "app/settings/MoOptions.h"
 #include "app/views/source/TObjectListFloating.h"
 #include "app/views/source/TSourceListFloating.h"
+#include "bench/playback/PlaybackBenchAnimation.h"
+#include "platform/gl/MoGLPlatform.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/StdCtrls.h"
@@ -19,9 +32,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -135,6 +153,178 @@ void BM_CellListVisiblePicturesFloor(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CellListVisiblePicturesFloor)->Unit(benchmark::kMicrosecond);
+
+// The fixture scene with a pack of 100 animations over 12 textured parts
+// each, a current animation in a pack of its own (so the list offers the
+// hundred), its off-screen GL view, the panel's task and the floor's
+// capture with one decoder per animation.
+struct ThumbnailScene {
+    static constexpr int kAnimations = 100, kParts = 12;
+
+    ThumbnailScene() {
+        MoGLPlatform::UseBackend(MoGLBackend::Egl);
+        host = std::make_unique<MoGLOffscreenHost>(320.0f, 240.0f);
+        if (!MoGLViewManager::Init(
+                host.get(), [] { return false; }, [this] { if (body) body(); }, [](int, int) {}, [] {}))
+            return;
+        gGLViewManager->OpenView(0);
+        MoGLTaskRunner::myInst = new MoGLTaskRunner();
+        MoGLTextureManager::instance();   // images queue their textures as the project loads
+        project = std::make_unique<MoProject>(UnicodeString(std::string(MO_SOURCE_DIR) +
+                                                            "/tests/data/playback/scene/scene.mopj"));
+        ProjectSwap swap(project.get());
+        if (!project->loadFromFile()) return;
+        MoCellMap* map = project->cellmaps_.empty() ? nullptr : project->cellmaps_.begin()->second;
+        MoCell* cell = map ? map->findCellByName(u"quad") : nullptr;
+        auto* pack = new MoAnimePack();
+        pack->name = u"thumbs";
+        pack->path = u"thumbs.moae";
+        project->addAnimePack(pack);
+        std::vector<MoPart*> parts;
+        for (int i = 0; i < kParts; ++i) {
+            auto* part = new MoPart();
+            part->name = u"p" + IntToStr(i);
+            part->type = MoPartType::normal;
+            pack->model->addPart(pack->model->getRootPart(), part, MoTreeInsertPosition::LastChild);
+            parts.push_back(part);
+        }
+        // Every animation places the parts its own way: no two frames alike.
+        for (int a = 0; a < kAnimations; ++a) {
+            MoAnime* anime = pack->createAnime(u"a" + IntToStr(a), true, false);
+            for (int i = 0; i < kParts; ++i) {
+                bench::key(anime, parts[i], MoAttributeKind::CELL, 0, MoCellRef(cell));
+                bench::key(anime, parts[i], MoAttributeKind::HIDE, 0, false);
+                const float x = static_cast<float>((i * 37 + a * 11) % 240 - 120);
+                const float y = static_cast<float>((i * 53 + a * 7) % 240 - 120);
+                bench::key(anime, parts[i], MoAttributeKind::POSX, 0, x);
+                bench::key(anime, parts[i], MoAttributeKind::POSY, 0, y);
+                bench::key(anime, parts[i], MoAttributeKind::ROTZ, 0, static_cast<float>((i + a) * 15 % 360));
+            }
+            animes.push_back(anime);
+        }
+        auto* stage = new MoAnimePack();
+        stage->name = u"stage";
+        stage->path = u"stage.moae";
+        project->addAnimePack(stage);
+        MoAnime* main = stage->createAnime(u"Main", true, false);
+        project->setCurrentAnime(main);
+        gGLViewManager->RenderView(0, true);   // uploads the texture
+        MoAnimePlayer::instance()->change(main);
+
+        task = std::make_unique<AnimeThumbnilRender>();
+        task->setAutoDelete(false);   // the panel owns it and queues it again
+        task->thumbSize = MoIntPoint{0, std::max(16, MoCellListViewSettings().itemHeight)};
+        const MoIntPoint size =
+            AnimeThumbnilRender::ThumbnailSize(animes.front()->settings.canvasSize, task->thumbSize);
+        for (MoAnime* anime : animes) {
+            decoders.push_back(std::make_unique<MoAnimeDecoder>());
+            decoders.back()->initialize(anime);
+        }
+        // The first pass compiles the driver's shaders and gives the scene's
+        // own animation its picture, which later passes keep.
+        runTask();
+        frame([&] {
+            floor.SetTargetSize(size.x, size.y);
+            floor.SetupCapture(animes.front());
+        });
+        ok = task->results.size() > static_cast<std::size_t>(kAnimations) && floor.IsSetUp();
+    }
+
+    // Leaves gController.project as it was: the source-list benchmarks own it.
+    struct ProjectSwap {
+        explicit ProjectSwap(MoProject* p) : saved(gController.project) { gController.project = p; }
+        ~ProjectSwap() { gController.project = saved; }
+        MoProject* saved;
+    };
+
+    void frame(const std::function<void()>& work) {
+        body = work;
+        gGLViewManager->RenderView(0, false);
+        body = nullptr;
+    }
+    // One pass of the task, as the panel queues it.
+    void runTask() {
+        task->requeue();
+        MoGLTaskRunner::myInst->Add(task.get());
+        gGLViewManager->RenderView(0, false);
+    }
+    // The same frames, each into the one capture set up beforehand, with its
+    // decoder made beforehand, read back.
+    void drawFloor() {
+        frame([&] {
+            for (auto& decoder : decoders) {
+                floor.SetDecoderOverride(decoder.get());
+                floor.RenderFrame(0);
+            }
+            floor.SetDecoderOverride(nullptr);
+        });
+    }
+    void releaseThumbnails() {
+        for (MoAnime* anime : animes) anime->releaseThumbnail();
+    }
+
+    std::unique_ptr<MoGLOffscreenHost> host;
+    std::unique_ptr<MoProject> project;
+    std::vector<MoAnime*> animes;
+    std::unique_ptr<AnimeThumbnilRender> task;
+    MoPreviewExporter floor;
+    std::vector<std::unique_ptr<MoAnimeDecoder>> decoders;
+    std::function<void()> body;
+    bool ok = false;
+};
+
+ThumbnailScene& thumbnailScene() {
+    // Kept to the end of the process: the player and the view still refer
+    // to the scene while the program exits.
+    static ThumbnailScene& scene = *new ThumbnailScene;
+    return scene;
+}
+
+// One pass of the panel's thumbnail task over the hundred animations (the
+// iteration's time), and in the same iteration the floor: the same frames
+// drawn and read back without the task's listing, player switches, decoder
+// set-up, capture buffers per animation and bitmap copies. Alternating the
+// two lets a loaded machine weigh on both alike.
+void BM_AnimeThumbnails100(benchmark::State& state) {
+    ThumbnailScene& s = thumbnailScene();
+    if (!s.ok) return state.SkipWithError("no GL context or no fixture project");
+    ThumbnailScene::ProjectSwap swap(s.project.get());
+    using Clock = std::chrono::steady_clock;
+    double taskSeconds = 0, floorSeconds = 0;
+    std::size_t rendered = 0;
+    for (auto _ : state) {
+        s.releaseThumbnails();
+        const Clock::time_point t0 = Clock::now();
+        s.runTask();
+        const Clock::time_point t1 = Clock::now();
+        s.drawFloor();
+        const Clock::time_point t2 = Clock::now();
+        const double task = std::chrono::duration<double>(t1 - t0).count();
+        state.SetIterationTime(task);
+        taskSeconds += task;
+        floorSeconds += std::chrono::duration<double>(t2 - t1).count();
+        rendered = static_cast<std::size_t>(
+            std::count_if(s.animes.begin(), s.animes.end(), [](MoAnime* a) { return a->thumbnail != nullptr; }));
+    }
+    if (rendered != s.animes.size()) return state.SkipWithError("a thumbnail was not rendered");
+    // The floor's last frame is the last animation's thumbnail.
+    const TBitmap* last = s.animes.back()->thumbnail;
+    const TBitmap* drawn = s.floor.toBitmap();
+    if (!drawn || drawn->Width() != last->Width() || drawn->Height() != last->Height())
+        return state.SkipWithError("the floor draws another size");
+    int differing = 0;
+    for (int y = 0; y < drawn->Height(); ++y)
+        for (int x = 0; x < drawn->Width(); ++x)
+            differing += drawn->Pixel(x, y) != last->Pixel(x, y);
+    if (differing > 0) return state.SkipWithError("the floor draws another picture");
+    const double iterations = static_cast<double>(state.iterations());
+    const double n = static_cast<double>(ThumbnailScene::kAnimations);
+    state.counters["thumbs/s"] = n * iterations / taskSeconds;
+    state.counters["floor_ms"] = floorSeconds / iterations * 1e3;
+    state.counters["floor/s"] = n * iterations / floorSeconds;
+    state.counters["ratio"] = taskSeconds / floorSeconds;
+}
+BENCHMARK(BM_AnimeThumbnails100)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 
 } // namespace
 
