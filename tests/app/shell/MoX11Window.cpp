@@ -70,7 +70,12 @@ int main(int argc, char** argv) {
                      argv[0]);
         return 2;
     }
+    // Under a loaded shared X server a connection can be refused for a moment.
     Display* display = XOpenDisplay(nullptr);
+    for (int attempt = 0; !display && attempt < 50; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        display = XOpenDisplay(nullptr);
+    }
     if (!display) {
         std::fprintf(stderr, "no X display\n");
         return 2;
