@@ -221,6 +221,21 @@ TEST_F(CellMapView, TheGridSizeDialogKeepsItsLimits) {
     box->Free();
 }
 
+TEST_F(CellMapView, UndockedTheViewTakesTheKeysOfItsWindow) {
+    view->Rebuild(mapOf(100, 70));
+    mainWindow.floating.insert(u"SourceObject");
+    mainWindow.floatingWindow = view;
+    view->SetFocused(nullptr);
+    view->onFloatingChanged(true);
+    EXPECT_EQ(view->Focused(), view->ScrollBox);
+    // Without a cell map the content is disabled and keeps no focus.
+    view->Rebuild(nullptr);
+    view->SetFocused(nullptr);
+    view->onFloatingChanged(true);
+    EXPECT_EQ(view->Focused(), nullptr);
+    mainWindow.floatingWindow = nullptr;
+}
+
 // A picture larger than the view: drags that leave it scroll it.
 class CellMapScroll : public CellMapView {
 public:

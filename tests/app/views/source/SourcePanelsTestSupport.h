@@ -32,6 +32,9 @@ public:
     void showPane(const UnicodeString& pane, bool show) override { shown.push_back(pane); visible[pane] = show; }
     void setPaneText(const UnicodeString& pane, const UnicodeString& text) override { paneTexts[pane] = text; }
     bool isPaneFloating(const UnicodeString& pane) const override { return floating.count(pane) != 0; }
+    TCommonCustomForm* paneWindow(const UnicodeString& pane) const override {
+        return floating.count(pane) ? floatingWindow : nullptr;
+    }
     void postTimerProc(std::function<bool()> callback, bool, int) override { queue.push_back(std::move(callback)); }
     // Runs the deferred calls until each says it is done (at most `rounds`).
     void drainQueue(int rounds = 1000);
@@ -40,6 +43,8 @@ public:
     std::vector<UnicodeString> activated, shown;
     std::map<UnicodeString, bool> visible;
     std::set<UnicodeString> floating;
+    // The window a floating pane shows in.
+    TCommonCustomForm* floatingWindow = nullptr;
     std::map<UnicodeString, UnicodeString> paneTexts;
     std::vector<std::function<bool()>> queue;
 };
