@@ -5,6 +5,7 @@
 #include "app/dialogs/TCellSizeAndPosDlg.h"
 #include "app/dialogs/TInputBoxDlg.h"
 #include "app/editing/MoController.h"
+#include "app/editors/colorpicker/TMoColorPicker.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
@@ -234,6 +235,29 @@ TEST_F(CellMapView, UndockedTheViewTakesTheKeysOfItsWindow) {
     view->onFloatingChanged(true);
     EXPECT_EQ(view->Focused(), nullptr);
     mainWindow.floatingWindow = nullptr;
+}
+
+TEST_F(CellMapView, GridAndBackgroundFollowThePickerLive) {
+    view->Rebuild(mapOf(100, 70));
+    TMoColorPicker picker(nullptr);
+    ASSERT_FALSE(view->GridLines().empty());
+    TLine* line = view->GridLines().front();
+    TAlphaColor lineDuring = 0;
+    MoUiTest::Later([&] {
+        gColorPicker->rows[TMoColorPicker::RowR].trackBar->SetValue(10);
+        lineDuring = line->Stroke()->Color();
+        gColorPicker->Close();
+    });
+    view->ChangeGridColor();
+    EXPECT_EQ(lineDuring, 0xC00AAAAAu) << "applied while the picker is open";
+    EXPECT_TRUE(options.cellMapViewSettings.gridColor == MoRgba<unsigned char>(10, 170, 170, 192));
+    MoUiTest::Later([&] {
+        gColorPicker->rows[TMoColorPicker::RowB].trackBar->SetValue(200);
+        gColorPicker->Close();
+    });
+    view->ChangeBGColor();
+    EXPECT_EQ(view->CellMapBack->Fill()->Color(), 0xFF6060C8u);
+    EXPECT_TRUE(options.cellMapViewSettings.bgColor == MoRgba<unsigned char>(96, 96, 200, 255));
 }
 
 // A picture larger than the view: drags that leave it scroll it.
