@@ -1,5 +1,6 @@
 #include "app/editors/colorpicker/TMoColorPicker.h"
 
+#include "app/editing/MoControllerHosts.h"
 #include "app/foundation/MoCommandHelpers.h"
 #include "app/shell/GxGuiShell.h"
 #include "app/shell/MoNumberBox.h"
@@ -204,6 +205,8 @@ TMoColorPicker::~TMoColorPicker() {
 }
 
 void TMoColorPicker::FormCreate(TObject*) {
+    if (MoMainWindowHost* main = MoGetControllerHosts().mainWindow)
+        if (TStyleBook* book = main->styleBook()) SetStyleBook(book);
     SetCaption(uiText(u"CaptionColorPicker"));
     designedClientHeight_ = ClientHeight();
     buildRows();

@@ -194,7 +194,11 @@ void TSourceObjectFloating::ScrollBoxMouseMove(TObject*, TShiftState shift, floa
                        false, 0, 0, false);
     if (isCellmapLocked()) return;
     if (uvDragging) {
-        uvDragMove(std::floor((x - origin.X) / z), std::floor((y - origin.Y) / z), shift);
+        const float ix = std::floor((x - origin.X) / z), iy = std::floor((y - origin.Y) / z);
+        ScrollBox->SetCursor(zoneCursor(uvZone, true));
+        // The pixel under the pointer is taken afresh at every move: no origin to follow.
+        autoScroll(x, y);
+        uvDragMove(ix, iy, shift);
         return;
     }
     if (dragging) {
@@ -213,9 +217,35 @@ void TSourceObjectFloating::ScrollBoxMouseMove(TObject*, TShiftState shift, floa
     if (!overImage && !CellBorder->Visible()) UpdateInfoText(0, 0, false, 0, 0, false);
 }
 
+TSizeF TSourceObjectFloating::visibleSize() const {
+    const TScrollBar* vertical = ScrollBox->VScrollBar();
+    const TScrollBar* horizontal = ScrollBox->HScrollBar();
+    return TSizeF{ScrollBox->Width() - (vertical && vertical->Visible() ? vertical->Width() : 0),
+                  ScrollBox->Height() - (horizontal && horizontal->Visible() ? horizontal->Height() : 0)};
+}
+
+TPointF TSourceObjectFloating::autoScroll(float x, float y) {
+    const TSizeF visible = visibleSize();
+    const float ex = visible.cx - 1, ey = visible.cy - 1;
+    const float ax = x < 0 ? x : (x > ex ? x - ex : 0);
+    const float ay = y < 0 ? y : (y > ey ? y - ey : 0);
+    if (ax == 0 && ay == 0) return TPointF();
+    const TPointF before = ScrollBox->ViewportPosition();
+    ScrollBox->SetViewportPosition(TPointF(before.X + ax, before.Y + ay));
+    const TPointF after = ScrollBox->ViewportPosition();
+    return TPointF(after.X - before.X, after.Y - before.Y);
+}
+
 void TSourceObjectFloating::dragFrame(float x, float y, TShiftState shift) {
     const float z = zoomFactor();
     float dx = x - dragOrigin.X, dy = y - dragOrigin.Y;
+    ScrollBox->SetCursor(zoneCursor(dragZone, false));
+    // The press point moves with the image; by what the viewport really
+    // moved, so that at the end of the scroll range the frame keeps to the
+    // pointer.
+    const TPointF scrolled = autoScroll(x, y);
+    dragOrigin.X -= scrolled.X;
+    dragOrigin.Y -= scrolled.Y;
     const float step = static_cast<float>(gridSizeSetting()) * z;
     const bool snap = snapping(shift);
     const float L = dragStartRect.Left, T = dragStartRect.Top, R = dragStartRect.Right, B = dragStartRect.Bottom;
@@ -426,6 +456,7 @@ void TSourceObjectFloating::nudge(Word key, TShiftState shift) {
     const bool resize = shift.Contains(ssShift);
     float x = CellBorder->Position()->X(), y = CellBorder->Position()->Y();
     float w = CellBorder->Width(), h = CellBorder->Height();
+    const float x0 = x, y0 = y, w0 = w, h0 = h;
     // One axis at a time: position p and extent e.
     auto back = [&](float& p, float& e) {
         if (resize) {
@@ -451,15 +482,19 @@ void TSourceObjectFloating::nudge(Word key, TShiftState shift) {
     case vkDown: forward(y, h); break;
     default: return;
     }
-    // Keep the frame in view.
+    // Keep the frame in view along the axis that changed.
     const TPointF viewport = ScrollBox->ViewportPosition();
-    const TPointF origin = imageOrigin();
-    const float left = x + origin.X + viewport.X, topEdge = y + origin.Y + viewport.Y;
+    const TSizeF visible = visibleSize();
+    const float left = CellMapBack->Position()->X() + x, top = CellMapBack->Position()->Y() + y;
     float sx = 0, sy = 0;
-    if (left < viewport.X) sx = left - viewport.X;
-    else if (left + w - viewport.X > ScrollBox->Width() - 1) sx = left + w - viewport.X - (ScrollBox->Width() - 1);
-    if (topEdge < viewport.Y) sy = topEdge - viewport.Y;
-    else if (topEdge + h - viewport.Y > ScrollBox->Height() - 1) sy = topEdge + h - viewport.Y - (ScrollBox->Height() - 1);
+    if (x != x0 || w != w0) {
+        if (left < viewport.X) sx = left - viewport.X;
+        else if (left + w - viewport.X > visible.cx - 1) sx = left + w - viewport.X - (visible.cx - 1);
+    }
+    if (y != y0 || h != h0) {
+        if (top < viewport.Y) sy = top - viewport.Y;
+        else if (top + h - viewport.Y > visible.cy - 1) sy = top + h - viewport.Y - (visible.cy - 1);
+    }
     if (sx != 0 || sy != 0) ScrollBox->SetViewportPosition(TPointF(viewport.X + sx, viewport.Y + sy));
     keepOnImage(x, y, w, h, !resize);
     CellBorder->SetBounds(x, y, w, h);
@@ -552,7 +587,11 @@ void TSourceObjectFloating::InputCellPosSize() {
         w = static_cast<int>(std::round(CellBorder->Width() / z));
         h = static_cast<int>(std::round(CellBorder->Height() / z));
     }
-    if (!TCellSizeAndPosDlg::Execute(this, x, y, w, h)) return;
+    // A floating pane owns the dialog; a docked one leaves it to the main window.
+    TForm* owner = this;
+    if (MoMainWindowHost* main = MoGetControllerHosts().mainWindow; main && !main->isPaneFloating(TagString()))
+        if (auto* mainForm = dynamic_cast<TForm*>(Application ? Application->MainForm() : nullptr)) owner = mainForm;
+    if (!TCellSizeAndPosDlg::Execute(owner, x, y, w, h)) return;
     TBitmap* bitmap = CellMapImage->Bitmap();
     const int wi = bitmap ? std::max(bitmap->Width(), 1) : 1, hi = bitmap ? std::max(bitmap->Height(), 1) : 1;
     x = std::clamp(x, 0, wi - 1);

@@ -1,7 +1,8 @@
 #include "app/views/source/TSourceObjectFloating.h"
 
 #include "app/editing/MoController.h"
-#include "app/editors/colorpicker/TMoColorPicker.h"
+#include "app/dialogs/MoInputNumberDialog.h"
+#include "app/editors/colorpicker/MoPickColor.h"
 #include "app/foundation/MoGLContextLock.h"
 #include "app/foundation/MoShellHost.h"
 #include "app/model/MoCell.h"
@@ -96,6 +97,8 @@ TSourceObjectFloating::~TSourceObjectFloating() {
 }
 
 void TSourceObjectFloating::FormCreate(TObject*) {
+    if (MoMainWindowHost* main = MoGetControllerHosts().mainWindow)
+        if (TStyleBook* book = main->styleBook()) SetStyleBook(book);
     zoomIndex = 7;
     blinkPhase = false;
     maxCellSize = 4096;
@@ -259,9 +262,19 @@ void TSourceObjectFloating::Zoom(bool in, bool keepAnchor) {
 }
 
 void TSourceObjectFloating::ScrollBoxMouseWheel(TObject*, TShiftState, int wheelDelta, bool& handled) {
-    if (wheelDelta == 0) return;
-    Zoom(wheelDelta > 0, true);
-    handled = true;
+    // The wheel zooms; it never scrolls this view, nor zooms under a pan.
+    if (panning) {
+        handled = true;
+        return;
+    }
+    ScrollBox->SetShowScrollBars(false);
+    if (wheelDelta != 0) {
+        Zoom(wheelDelta > 0, true);
+        handled = true;
+    }
+    ScrollBox->SetShowScrollBars(true);
+    // The holder was fitted to the box without its bars.
+    ScrollBoxResize(ScrollBox);
 }
 
 void TSourceObjectFloating::ScrollBoxResize(TObject*) {
@@ -272,6 +285,11 @@ void TSourceObjectFloating::ScrollBoxResize(TObject*) {
     const float zw = std::trunc(static_cast<float>(w) * z), zh = std::trunc(static_cast<float>(h) * z);
     const TPointF viewport = ScrollBox->ViewportPosition();
     CellMapHolder->SetSize(std::max(zw, std::trunc(ScrollBox->Width())), std::max(zh, std::trunc(ScrollBox->Height())));
+    ScrollBox->RealignContent();
+    // Then to the client the scroll bars leave, so that a smaller image
+    // stays centred without a scroll range.
+    const TSizeF client = ScrollBox->ViewportSize();
+    CellMapHolder->SetSize(std::max(zw, std::trunc(client.cx)), std::max(zh, std::trunc(client.cy)));
     ScrollBox->RealignContent();
     ScrollBox->SetViewportPosition(viewport);
 }
@@ -348,40 +366,32 @@ void TSourceObjectFloating::ToggleSnapToGrid() {
 }
 
 void TSourceObjectFloating::InputGridSize() {
-    MoDialogHost* dialogs = MoGetControllerHosts().dialogs;
-    if (!dialogs) return;
-    UnicodeString text;
-    if (!dialogs->inputBox(uiText(u"InputGridSizeDlg"), uiText(u"InputGridSizeDlgDesc"), IntToStr(settings().gridSize),
-                           text, 3))
-        return;
     int value = 0;
-    if (!TryStrToInt(Trim(text), value)) return;
-    settings().gridSize = std::clamp(value, 2, 256);
+    if (!MoInputNumberDialog(this, uiText(u"InputGridSizeDlg"), uiText(u"InputGridSizeDlgDesc"), effectiveGridSize(),
+                             value, 2, 256))
+        return;
+    settings().gridSize = value;
     SetZoomIndex(zoomIndex);
 }
 
 void TSourceObjectFloating::ChangeGridColor() {
-    if (!gColorPicker) return;
-    gColorPicker->Init(false, true);
-    gColorPicker->SetColor(TAlphaColorRec(settings().gridColor.toARGB()));
-    gColorPicker->OnColorChange = [this](TObject*) {
-        settings().gridColor = MoColorFromARGB(gColorPicker->color.Color);
-        for (TLine* line : gridLines) line->Stroke()->SetColor(gColorPicker->color.Color);
-    };
-    gColorPicker->Open(this, nullptr);
+    MoOpenColorPicker(settings().gridColor, true, [this](const MoRgba<unsigned char>& colour) {
+        settings().gridColor = colour;
+        for (TLine* line : gridLines) line->Stroke()->SetColor(colour.toAlphaColor());
+    });
 }
 
 void TSourceObjectFloating::ChangeBGColor() {
-    if (!gColorPicker) return;
-    gColorPicker->Init(false, true);
-    gColorPicker->SetColor(TAlphaColorRec(settings().bgColor.toARGB()));
-    gColorPicker->OnColorChange = [this](TObject*) {
-        CellMapBack->Fill()->SetColor(gColorPicker->color.Color);
-        settings().bgColor = MoColorFromARGB(gColorPicker->color.Color);
-    };
-    gColorPicker->Open(this, nullptr);
+    MoOpenColorPicker(settings().bgColor, true, [this](const MoRgba<unsigned char>& colour) {
+        CellMapBack->Fill()->SetColor(colour.toAlphaColor());
+        settings().bgColor = colour;
+    });
 }
 
 void TSourceObjectFloating::onFloatingChanged(bool floating) {
     MoKeepFloatingBounds(this, floatingBounds, floating);
+    // The keys reach the view in its own window at once.
+    if (!floating || !ScrollBox->AbsoluteEnabled()) return;
+    if (MoMainWindowHost* main = MoGetControllerHosts().mainWindow)
+        if (TCommonCustomForm* window = main->paneWindow(TagString())) window->SetFocused(ScrollBox);
 }

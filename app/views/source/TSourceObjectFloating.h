@@ -172,6 +172,11 @@ private:
     void nudge(Word key, TShiftState shift);
     void keepOnImage(float& x, float& y, float& w, float& h, bool push) const;
     bool snapping(TShiftState shift) const;
+    // Scrolls the view by how far the pointer lies outside it during a
+    // drag; returns how far the viewport really moved.
+    TPointF autoScroll(float x, float y);
+    // The scroll box's width and height without its scroll bars.
+    TSizeF visibleSize() const;
 
     // The drag state.
     HitZone dragZone = HitZone::NewRect;

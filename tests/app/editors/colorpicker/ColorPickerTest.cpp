@@ -1,6 +1,7 @@
 // The colour picker: who is told of changes, typed values, the rows shown
 // and the Tab ring, the default buttons, and modal runs inside modal runs.
 
+#include "app/editors/colorpicker/MoPickColor.h"
 #include "app/editors/colorpicker/TMoColorPicker.h"
 #include "app/shell/MoNumberBox.h"
 #include "app/shell/MoWindowUtil.h"
@@ -171,11 +172,81 @@ TEST_F(ColorPicker, EscapeClosesAndAModalRunNestsInAnother) {
     EXPECT_TRUE(pickerReturned);
     EXPECT_EQ(modalAfter, &outer) << "back in the window it was opened from";
     EXPECT_EQ(picker->color.G(), 99) << "closing keeps the last colour";
-    // Null parameters bring back the plain caption.
+    // A caller's caption lasts for its own run; null parameters bring back the plain one.
     MoColorPickerOpenParams params;
     params.alphaCaption = u"Opacity";
+    UnicodeString during;
+    MoUiTest::Later([&] {
+        during = picker->rows[TMoColorPicker::RowA].caption->Text();
+        picker->Close();
+    });
+    picker->Open(nullptr, &params);
+    EXPECT_EQ(during, u"Opacity");
     run([] {});
     EXPECT_EQ(picker->rows[TMoColorPicker::RowA].caption->Text(), u"A");
+}
+
+// What the program's dialog host forwards to: a colour picked modally, and
+// a colour followed live.
+TEST_F(ColorPicker, PickColorAnswersWhetherTheColourChanged) {
+    MoRgba<unsigned char> colour(10, 20, 30, 255);
+    bool alphaShown = true;
+    MoUiTest::Later([&] {
+        alphaShown = picker->rows[TMoColorPicker::RowA].bar->Visible();
+        picker->rows[TMoColorPicker::RowR].trackBar->SetValue(200);
+        MoUiTest::KeyPress(picker, vkEscape);
+    });
+    EXPECT_TRUE(MoPickColor(colour));
+    EXPECT_FALSE(alphaShown) << "no A row unless asked for";
+    EXPECT_TRUE(colour == MoRgba<unsigned char>(200, 20, 30, 255));
+
+    // Closed as opened (or brought back to the start): nothing to apply.
+    MoUiTest::Later([&] {
+        picker->rows[TMoColorPicker::RowG].trackBar->SetValue(90);
+        picker->rows[TMoColorPicker::RowG].trackBar->SetValue(20);
+        picker->Close();
+    });
+    EXPECT_FALSE(MoPickColor(colour));
+    EXPECT_TRUE(colour == MoRgba<unsigned char>(200, 20, 30, 255));
+
+    MoUiTest::Later([&] {
+        alphaShown = picker->rows[TMoColorPicker::RowA].bar->Visible();
+        picker->rows[TMoColorPicker::RowA].trackBar->SetValue(64);
+        picker->Close();
+    });
+    EXPECT_TRUE(MoPickColor(colour, true));
+    EXPECT_TRUE(alphaShown);
+    EXPECT_EQ(colour.a, 64);
+}
+
+TEST_F(ColorPicker, OpenColorPickerReportsEveryChangeAsItHappens) {
+    std::vector<std::uint32_t> seen;
+    MoUiTest::Later([&] {
+        EXPECT_TRUE(seen.empty()) << "the opening colour is not a change";
+        picker->rows[TMoColorPicker::RowB].trackBar->SetValue(100);
+        picker->ColorButtonClick(picker->ColorButtons[8]);   // 0xFFFF0000
+        picker->Close();
+    });
+    MoOpenColorPicker(MoRgba<unsigned char>(1, 2, 3, 40), true,
+                      [&](const MoRgba<unsigned char>& colour) { seen.push_back(colour.toARGB()); });
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(seen.front(), 0x28010264u);
+    EXPECT_EQ(seen.back(), 0xFFFF0000u);
+    // Closed: a later colour change of the picker's own is not reported.
+    const std::size_t count = seen.size();
+    picker->SetColor(TAlphaColorRec(0xFF123456u));
+    EXPECT_EQ(seen.size(), count);
+}
+
+TEST_F(ColorPicker, WithoutThePickerNothingOpens) {
+    delete picker;
+    picker = nullptr;
+    ASSERT_EQ(gColorPicker, nullptr);
+    MoRgba<unsigned char> colour(1, 2, 3, 4);
+    EXPECT_FALSE(MoPickColor(colour));
+    bool called = false;
+    MoOpenColorPicker(colour, true, [&](const MoRgba<unsigned char>&) { called = true; });
+    EXPECT_FALSE(called);
 }
 
 TEST_F(ColorPicker, ReviewPicture) {

@@ -2,7 +2,10 @@
 // the current cell following its changes, and a grid size from a broken
 // preference file.
 
+#include "app/dialogs/TCellSizeAndPosDlg.h"
+#include "app/dialogs/TInputBoxDlg.h"
 #include "app/editing/MoController.h"
+#include "app/editors/colorpicker/TMoColorPicker.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
@@ -24,8 +27,11 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/ScrollBox.h"
 #include "platform/ui/Bitmap.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/StdCtrls.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/UiTest.h"
+#include "app/shell/MoWindowUtil.h"
 #include "tests/app/serialization/MoSerializationTestUtil.h"
 #include "tests/app/views/source/SourcePanelsTestSupport.h"
 
@@ -142,6 +148,239 @@ TEST_F(CellMapView, TheFrameFollowsTheCurrentCell) {
     EXPECT_FLOAT_EQ(view->CellBorder->Position()->Y(), 4);
     view->SetCurrentCell(nullptr);
     EXPECT_FALSE(view->CellBorder->Visible());
+}
+
+TEST_F(CellMapView, TheWheelZoomsAboutThePointerButNotWhilePanning) {
+    view->Rebuild(mapOf(800, 600));
+    view->ScrollBox->SetViewportPosition(TPointF(100, 80));
+    const TPointF centre(view->ScrollBox->Width() / 2, view->ScrollBox->Height() / 2);
+    MoUiTest::MouseMove(view->ScrollBox, centre);
+    auto pixelUnder = [&] {
+        const TPointF o = view->imageOrigin();
+        const float z = TSourceObjectFloating::zoomSteps[view->ZoomIndex()];
+        return TPointF((centre.X - o.X) / z, (centre.Y - o.Y) / z);
+    };
+    const TPointF before = pixelUnder();
+    MoUiTest::Wheel(view->ScrollBox, 120);
+    ASSERT_EQ(view->ZoomIndex(), 8u);
+    EXPECT_NEAR(pixelUnder().X, before.X, 1);
+    EXPECT_NEAR(pixelUnder().Y, before.Y, 1);
+    EXPECT_TRUE(view->ScrollBox->ShowScrollBars()) << "the bars are back after the zoom";
+
+    // Under a pan the wheel is swallowed: neither zoom nor scroll.
+    const TPointF viewport = view->ScrollBox->ViewportPosition();
+    MoUiTest::MouseDown(view->ScrollBox, centre, mbMiddle);
+    MoUiTest::Wheel(view->ScrollBox, 120);
+    MoUiTest::Wheel(view->ScrollBox, -120);
+    EXPECT_EQ(view->ZoomIndex(), 8u);
+    EXPECT_EQ(view->ScrollBox->ViewportPosition(), viewport);
+    MoUiTest::MouseUp(view->ScrollBox, centre, mbMiddle);
+
+    // A picture smaller than the view stays centred with nothing to scroll.
+    view->Rebuild(mapOf(100, 70));
+    MoUiTest::Wheel(view->ScrollBox, -120);
+    EXPECT_EQ(view->ZoomIndex(), 7u);
+    EXPECT_FLOAT_EQ(view->ScrollBox->ContentBounds().Width(), view->ScrollBox->ViewportSize().cx);
+    EXPECT_FLOAT_EQ(view->ScrollBox->ContentBounds().Height(), view->ScrollBox->ViewportSize().cy);
+}
+
+TEST_F(CellMapView, TheGridSizeDialogKeepsItsLimits) {
+    view->Rebuild(mapOf(100, 70));
+    const std::size_t shown = presenter.requests().size();
+    auto* box = new TInputBoxDlg(nullptr);
+    UnicodeString offered;
+    const auto typeAndConfirm = [&](const char16_t* text) {
+        MoUiTest::Later([&, text] {
+            offered = box->Edit1->Text();
+            box->Edit1->SetText(text);
+            MoUiTest::Click(box->Button1);
+            MoUiTest::Later([box] { MoUiTest::KeyPress(box, vkReturn); });
+        });
+    };
+    MoUiTest::Later([box] { box->SetModalResult(mrCancel); });
+    view->InputGridSize();
+    EXPECT_EQ(options.cellMapViewSettings.gridSize, 32);
+
+    typeAndConfirm(u"999");
+    view->InputGridSize();
+    EXPECT_EQ(offered, u"32");
+    EXPECT_EQ(options.cellMapViewSettings.gridSize, 256);
+    EXPECT_EQ(presenter.requests().size(), shown + 1) << "the range was shown";
+    EXPECT_TRUE(lines(TLineType::Left).empty()) << "one cell of 256 covers the picture";
+
+    typeAndConfirm(u"25");
+    view->InputGridSize();
+    EXPECT_EQ(options.cellMapViewSettings.gridSize, 25);
+    EXPECT_EQ(lines(TLineType::Left), (std::vector<float>{25, 50, 75}));
+
+    // A broken size from the preference file is offered as the one in effect.
+    options.cellMapViewSettings.gridSize = -4;
+    typeAndConfirm(u"16");
+    view->InputGridSize();
+    EXPECT_EQ(offered, u"2");
+    EXPECT_EQ(options.cellMapViewSettings.gridSize, 16);
+    box->Free();
+}
+
+TEST_F(CellMapView, UndockedTheViewTakesTheKeysOfItsWindow) {
+    view->Rebuild(mapOf(100, 70));
+    mainWindow.floating.insert(u"SourceObject");
+    mainWindow.floatingWindow = view;
+    view->SetFocused(nullptr);
+    view->onFloatingChanged(true);
+    EXPECT_EQ(view->Focused(), view->ScrollBox);
+    // Without a cell map the content is disabled and keeps no focus.
+    view->Rebuild(nullptr);
+    view->SetFocused(nullptr);
+    view->onFloatingChanged(true);
+    EXPECT_EQ(view->Focused(), nullptr);
+    mainWindow.floatingWindow = nullptr;
+}
+
+TEST_F(CellMapView, GridAndBackgroundFollowThePickerLive) {
+    view->Rebuild(mapOf(100, 70));
+    TMoColorPicker picker(nullptr);
+    ASSERT_FALSE(view->GridLines().empty());
+    TLine* line = view->GridLines().front();
+    TAlphaColor lineDuring = 0;
+    MoUiTest::Later([&] {
+        gColorPicker->rows[TMoColorPicker::RowR].trackBar->SetValue(10);
+        lineDuring = line->Stroke()->Color();
+        gColorPicker->Close();
+    });
+    view->ChangeGridColor();
+    EXPECT_EQ(lineDuring, 0xC00AAAAAu) << "applied while the picker is open";
+    EXPECT_TRUE(options.cellMapViewSettings.gridColor == MoRgba<unsigned char>(10, 170, 170, 192));
+    MoUiTest::Later([&] {
+        gColorPicker->rows[TMoColorPicker::RowB].trackBar->SetValue(200);
+        gColorPicker->Close();
+    });
+    view->ChangeBGColor();
+    EXPECT_EQ(view->CellMapBack->Fill()->Color(), 0xFF6060C8u);
+    EXPECT_TRUE(options.cellMapViewSettings.bgColor == MoRgba<unsigned char>(96, 96, 200, 255));
+}
+
+// A picture larger than the view: drags that leave it scroll it.
+class CellMapScroll : public CellMapView {
+public:
+    void SetUp() override {
+        CellMapView::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        map = mapOf(800, 600);
+        body = map->cellList.front();
+        body->pos = {300, 100};
+        body->size = {40, 30};
+        project->currentCell_ = body;
+        view->Rebuild(map);
+        view->SetCurrentCell(body);
+        view->ScrollBox->SetViewportPosition(TPointF(0, 0));
+    }
+    TPointF at(float ix, float iy) {
+        const TPointF o = view->imageOrigin();
+        return TPointF(o.X + ix, o.Y + iy);
+    }
+    // The visible part of the box, without its scroll bars.
+    TSizeF visible() const { return view->ScrollBox->ViewportSize(); }
+    float imageXUnder(float x) const { return x - view->imageOrigin().X; }
+
+    MoCellMap* map = nullptr;
+    MoCell* body = nullptr;
+};
+
+TEST_F(CellMapScroll, ResizingPastTheRightEdgeScrollsAndTheFrameFollows) {
+    const TPointF press = at(340, 115);
+    ASSERT_EQ(view->HitTestFrame(press.X, press.Y), HitZone::Right);
+    MoUiTest::MouseDown(view->ScrollBox, press);
+    // 21 view pixels past the last visible column: 21 a move.
+    const TPointF outside(visible().cx - 1 + 21, press.Y);
+    for (int i = 0; i < 5; ++i) MoUiTest::MouseMove(view->ScrollBox, outside);
+    EXPECT_FLOAT_EQ(view->ScrollBox->ViewportPosition().X, 105);
+    EXPECT_FLOAT_EQ(view->ScrollBox->ViewportPosition().Y, 0);
+    EXPECT_EQ(view->ScrollBox->Cursor(), crSizeWE);
+    // Back inside: the right edge is where the pointer is on the image.
+    const TPointF back(visible().cx - 50, press.Y);
+    MoUiTest::MouseMove(view->ScrollBox, back);
+    MoUiTest::MouseUp(view->ScrollBox, back);
+    EXPECT_FLOAT_EQ(view->ScrollBox->ViewportPosition().X, 105);
+    EXPECT_EQ(body->pos.x, 300);
+    EXPECT_EQ(body->pos.x + body->size.x, static_cast<int>(imageXUnder(back.X)));
+}
+
+TEST_F(CellMapScroll, AtTheEndOfTheScrollRangeAMovedFrameKeepsToThePointer) {
+    const float range = view->ScrollBox->ContentBounds().Width() - visible().cx;
+    ASSERT_GT(range, 100);
+    // A step that does not divide the range: the last scroll is a short one.
+    float step = 21;
+    while (std::fmod(range, step) == 0) ++step;
+    const TPointF press = at(320, 115);
+    MoUiTest::MouseDown(view->ScrollBox, press);
+    const TPointF outside(visible().cx - 1 + step, press.Y);
+    for (int i = 0; i < 100 && view->ScrollBox->ViewportPosition().X < range; ++i)
+        MoUiTest::MouseMove(view->ScrollBox, outside);
+    MoUiTest::MouseMove(view->ScrollBox, outside);
+    ASSERT_FLOAT_EQ(view->ScrollBox->ViewportPosition().X, range);
+    const TPointF back(visible().cx / 2, press.Y + 10);
+    MoUiTest::MouseMove(view->ScrollBox, back);
+    MoUiTest::MouseUp(view->ScrollBox, back);
+    // Grabbed 20 pixels right of the cell's left edge, 15 below its top.
+    EXPECT_EQ(body->pos.x, static_cast<int>(imageXUnder(back.X)) - 20);
+    EXPECT_EQ(body->pos.y, 110);
+    EXPECT_EQ(body->size, (MoIntPoint{40, 30}));
+}
+
+TEST_F(CellMapScroll, TheArrowKeysScrollTheFrameIntoTheVisiblePart) {
+    // The cell's right edge one pixel short of the last visible column.
+    const int right = static_cast<int>(visible().cx) - 2;
+    body->pos = {right - 40, 100};
+    view->OnCellUpdate(body);
+    view->ScrollBox->SetFocus();
+    MoUiTest::KeyPress(view, vkRight);
+    EXPECT_FLOAT_EQ(view->ScrollBox->ViewportPosition().X, 0) << "still inside the visible part";
+    MoUiTest::KeyPress(view, vkRight);
+    EXPECT_FLOAT_EQ(view->ScrollBox->ViewportPosition().X, 1) << "the bar's width is not visible";
+    // Up moves the frame vertically only: no sideways scroll.
+    view->ScrollBox->SetViewportPosition(TPointF(0, 0));
+    MoUiTest::KeyPress(view, vkUp);
+    EXPECT_FLOAT_EQ(view->ScrollBox->ViewportPosition().X, 0);
+}
+
+TEST_F(CellMapScroll, ThePositionDialogBelongsToTheFloatingPaneOrTheMainWindow) {
+    TForm mainForm(nullptr);
+    TCommonCustomForm* previous = Application->MainForm();
+    Application->SetMainForm(&mainForm);
+    struct Row {
+        const char* what;
+        bool floating;
+        TComponent* owner;
+    };
+    const Row rows[] = {{"docked", false, &mainForm}, {"floating", true, view}};
+    for (const Row& row : rows) {
+        mainWindow.floating.clear();
+        if (row.floating) mainWindow.floating.insert(u"SourceObject");
+        TComponent* owner = nullptr;
+        MoUiTest::Later([&] {
+            auto* dialog = dynamic_cast<TCellSizeAndPosDlg*>(MoGetTopModalForm());
+            if (!dialog) return;
+            owner = dialog->Owner();
+            dialog->SetModalResult(mrCancel);
+        });
+        view->InputCellPosSize();
+        EXPECT_EQ(owner, row.owner) << row.what;
+    }
+    // Values beyond the picture are cut to it.
+    MoUiTest::Later([&] {
+        auto* dialog = dynamic_cast<TCellSizeAndPosDlg*>(MoGetTopModalForm());
+        if (!dialog) return;
+        dialog->Edit1->SetText(u"790");
+        dialog->Edit2->SetText(u"5");
+        dialog->Edit3->SetText(u"50");
+        dialog->Edit4->SetText(u"20");
+        dialog->SetModalResult(mrOk);
+    });
+    view->InputCellPosSize();
+    EXPECT_EQ(body->pos, (MoIntPoint{790, 5}));
+    EXPECT_EQ(body->size, (MoIntPoint{10, 20}));
+    Application->SetMainForm(previous);
 }
 
 // Editing through the scroll box: points in image pixels at zoom 1.
@@ -394,6 +633,26 @@ TEST_F(UVFrame, AQuarterTurnClockwiseAdds90) {
     // From the top-right corner (64, 16) a quarter turn about the centre (48, 24).
     drag(64, 16, 56, 40);
     EXPECT_NEAR(keyValue(MoAttributeKind::UVRZ), 90, 1);
+}
+
+TEST_F(UVFrame, AMoveDragOutOfTheViewScrollsIt) {
+    setKey(MoAttributeKind::UVTX, 0);
+    setKey(MoAttributeKind::UVTY, 0);
+    view->Rebuild(map);
+    view->SetZoomIndex(12);   // 8: the picture is 1024 x 512 view pixels
+    view->ScrollBox->SetViewportPosition(TPointF(0, 0));
+    ASSERT_TRUE(view->UVFrameActive());
+    const TPointF o = view->imageOrigin();
+    const TPointF press(o.X + 44 * 8, o.Y + 24 * 8);
+    ASSERT_LT(press.X, view->ScrollBox->ViewportSize().cx);
+    MoUiTest::MouseDown(view->ScrollBox, press);
+    const TPointF outside(view->ScrollBox->ViewportSize().cx + 30, press.Y);
+    MoUiTest::MouseMove(view->ScrollBox, outside);
+    MoUiTest::MouseMove(view->ScrollBox, outside);
+    EXPECT_EQ(view->ScrollBox->Cursor(), crSizeAll);
+    MoUiTest::MouseUp(view->ScrollBox, outside);
+    EXPECT_GT(view->ScrollBox->ViewportPosition().X, 0);
+    EXPECT_GT(keyValue(MoAttributeKind::UVTX), 0.0f);
 }
 
 TEST_F(UVFrame, ReviewPicture) {

@@ -9,6 +9,7 @@
 #include "tests/app/shell/GxShellTestSupport.h"
 
 #include <map>
+#include <set>
 #include <vector>
 
 class MoAnime;
@@ -30,6 +31,10 @@ public:
     bool isPaneVisible(const UnicodeString& pane) const override { return visible.count(pane) && visible.at(pane); }
     void showPane(const UnicodeString& pane, bool show) override { shown.push_back(pane); visible[pane] = show; }
     void setPaneText(const UnicodeString& pane, const UnicodeString& text) override { paneTexts[pane] = text; }
+    bool isPaneFloating(const UnicodeString& pane) const override { return floating.count(pane) != 0; }
+    TCommonCustomForm* paneWindow(const UnicodeString& pane) const override {
+        return floating.count(pane) ? floatingWindow : nullptr;
+    }
     void postTimerProc(std::function<bool()> callback, bool, int) override { queue.push_back(std::move(callback)); }
     // Runs the deferred calls until each says it is done (at most `rounds`).
     void drainQueue(int rounds = 1000);
@@ -37,6 +42,9 @@ public:
     UnicodeString activeTarget;
     std::vector<UnicodeString> activated, shown;
     std::map<UnicodeString, bool> visible;
+    std::set<UnicodeString> floating;
+    // The window a floating pane shows in.
+    TCommonCustomForm* floatingWindow = nullptr;
     std::map<UnicodeString, UnicodeString> paneTexts;
     std::vector<std::function<bool()>> queue;
 };
