@@ -9,6 +9,8 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -134,6 +136,28 @@ void TBitmap::CopyFromBitmap(const TBitmap* source, const TRect& sourceRect, int
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(QPoint(x, y), source->impl_->image,
                 QRect(sourceRect.Left, sourceRect.Top, sourceRect.Width(), sourceRect.Height()));
+}
+
+bool TBitmap::Scroll(int dx, int dy) {
+    QImage& image = impl_->image;
+    const int w = image.width(), h = image.height();
+    if (impl_->mapped || image.isNull() || image.paintingActive() || (dx == 0 && dy == 0) || std::abs(dx) >= w ||
+        std::abs(dy) >= h)
+        return false;
+    // Rows are moved as bytes: a pixel copy, where drawing would blend and
+    // hand the rows to the painter's worker threads.
+    const qsizetype pitch = image.bytesPerLine();
+    uchar* bits = image.bits();
+    const std::size_t bytes = std::size_t(w - std::abs(dx)) * 4;
+    const int from = dx < 0 ? -dx : 0, to = dx > 0 ? dx : 0;
+    auto move = [&](int y) {
+        std::memmove(bits + (y + dy) * pitch + to * 4, bits + y * pitch + from * 4, bytes);
+    };
+    if (dy > 0)
+        for (int y = h - 1 - dy; y >= 0; --y) move(y);
+    else
+        for (int y = -dy; y < h; ++y) move(y);
+    return true;
 }
 
 void TBitmap::Resize(int width, int height) {

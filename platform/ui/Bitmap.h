@@ -77,6 +77,11 @@ public:
     TAlphaColor Pixel(int x, int y) const;  // transparent outside
     // Copies a rectangle of another bitmap's pixels (alpha included) to (x, y).
     void CopyFromBitmap(const TBitmap* source, const TRect& sourceRect, int x, int y);
+    // Moves the pixels by (dx, dy) within the bitmap, as a scrolled view
+    // does; the strip they uncover keeps its old pixels. False, with
+    // nothing moved, when empty, mapped or painted on, or for a move of
+    // nothing or of the whole width or height.
+    bool Scroll(int dx, int dy);
     // Scales the content to a new size.
     void Resize(int width, int height);
     TBitmap* CreateThumbnail(int width, int height) const;  // caller owns

@@ -232,9 +232,37 @@ int TCanvas::Width() const { return impl_->bitmap ? impl_->bitmap->Width() : imp
 int TCanvas::Height() const { return impl_->bitmap ? impl_->bitmap->Height() : impl_->height; }
 float TCanvas::Scale() const { return impl_->bitmap ? impl_->bitmap->BitmapScale() : impl_->scale; }
 
+// An opaque fill of whole device pixels on a bitmap stores the colour in
+// them: done on the pixels, since the painter hands any rectangle taller
+// than a few dozen rows to its worker threads, however narrow.
+static bool storeRect(TCanvas::Impl& d, const QRectF& world, TAlphaColor color, bool inWorld) {
+    QPainter* p = d.painter;
+    if (!d.bitmap || !d.owned || p != d.owned.get() || TAlphaColorRec(color).A() != 0xFF)
+        return false;
+    if ((inWorld && p->hasClipping()) || p->opacity() != 1)
+        return false;
+    const QTransform t = inWorld ? p->deviceTransform() : QTransform();
+    if (t.type() > QTransform::TxTranslate)
+        return false;
+    const QRectF r = t.mapRect(world).normalized();
+    const QRect whole = r.toRect();
+    if (QRectF(whole) != r)
+        return false;
+    QImage& image = d.bitmap->impl().image;
+    const QRect area = whole.intersected(image.rect());
+    if (area.isEmpty())
+        return true;
+    const qsizetype pitch = image.bytesPerLine();
+    QImage part(image.bits() + area.y() * pitch + area.x() * 4, area.width(), area.height(), pitch, image.format());
+    part.fill(MoQColor(color));
+    return true;
+}
+
 void TCanvas::Clear(TAlphaColor color) {
     QPainter* p = impl_->painter;
     if (!p)
+        return;
+    if (storeRect(*impl_, QRectF(0, 0, Width(), Height()), color, false))
         return;
     p->save();
     p->resetTransform();
@@ -247,6 +275,8 @@ void TCanvas::Clear(TAlphaColor color) {
 void TCanvas::ClearRect(const TRectF& rect, TAlphaColor color) {
     QPainter* p = impl_->painter;
     if (!p)
+        return;
+    if (storeRect(*impl_, MoQRect(rect), color, true))
         return;
     p->save();
     p->setCompositionMode(QPainter::CompositionMode_Source);

@@ -53,21 +53,34 @@ bool keepImage(std::unique_ptr<TBitmap>& buffer, std::unique_ptr<TBitmap>& copy)
     return false;
 }
 
+// Moves an opaque buffer's image by a scroll in place: what drawing the
+// kept copy shifted over it gives, without touching the rest. True when
+// moved; a translucent background, a fractional or too large move falls
+// back to the copy.
+bool scrollInPlace(TBitmap& buffer, TAlphaColor back, float scale, const TPoint& delta) {
+    if (TAlphaColorRec(back).A() != 0xFF) return false;
+    const float dx = float(delta.X) * scale, dy = float(delta.Y) * scale;
+    if (dx != float(int(dx)) || dy != float(int(dy))) return false;
+    return buffer.Scroll(-int(dx), -int(dy));
+}
+
 template <typename Pass>
 void updateBuffer(std::unique_ptr<TBitmap>& buffer, std::unique_ptr<TBitmap>& copy, TAlphaColor back, float scale,
                   const TPoint* delta, bool shifted, Pass&& pass) {
     // Both axes at once (rare: the tree's bars set together) uncover an L
     // that spans every row band: the whole view is drawn again.
     if (delta && delta->X != 0 && delta->Y != 0) delta = nullptr;
-    const bool traded = delta && shifted && keepImage(buffer, copy);
+    const bool moved = delta && shifted && scrollInPlace(*buffer, back, scale, *delta);
+    const bool traded = !moved && delta && shifted && keepImage(buffer, copy);
     TCanvas* canvas = buffer->Canvas();
     if (!canvas->BeginScene()) {
-        // The old image stays.
+        // The old image stays (an empty buffer, the one refusing a scene,
+        // was not moved).
         if (traded) std::swap(buffer, copy);
         return;
     }
-    if (traded) {
-        // The opaque copy covers all but the strip the move uncovers: only
+    if (moved || traded) {
+        // The opaque image covers all but the strip the move uncovers: only
         // that strip is cleared.
         const float w = float(buffer->Width()), h = float(buffer->Height());
         const float dx = float(delta->X) * scale, dy = float(delta->Y) * scale;
@@ -79,6 +92,11 @@ void updateBuffer(std::unique_ptr<TBitmap>& buffer, std::unique_ptr<TBitmap>& co
     } else {
         canvas->Clear(back);
     }
+    if (delta && copy && !moved) {
+        TRectF target = copy->BoundsF();
+        if (shifted) target.Offset(-float(delta->X) * scale, -float(delta->Y) * scale);
+        canvas->DrawBitmap(copy.get(), copy->BoundsF(), target, 1, true);
+    }
     pass(delta, canvas);
     canvas->EndScene();
 }
@@ -89,28 +107,23 @@ void TFrameControlFloating::UpdateChartBuffer(const TPoint* delta, bool shifted)
     if (delta && shifted && delta->X == 0 && delta->Y == 0) return;
     if (!chartBackBuffer_) return;
     updateBuffer(chartBackBuffer_, chartScrollBuffer_, colors_.ChartBack, 1, delta, shifted,
-                 [&](const TPoint* d, TCanvas* canvas) { PaintChartPass(d, canvas, shifted); });
+                 [&](const TPoint* d, TCanvas* canvas) { PaintChartPass(d, canvas); });
 }
 
 void TFrameControlFloating::UpdateTreeBuffer(const TPoint* delta, bool shifted) {
     if (delta && shifted && delta->X == 0 && delta->Y == 0) return;
     if (treeBackBuffer_)
         updateBuffer(treeBackBuffer_, treeScrollBuffer_, colors_.TreeBack, FrameControlScale(), delta, shifted,
-                     [&](const TPoint* d, TCanvas* canvas) { DrawTreeContent(d, canvas, shifted); });
+                     [&](const TPoint* d, TCanvas* canvas) { DrawTreeContent(d, canvas); });
     refreshPartCommands();
 }
 
-void TFrameControlFloating::PaintChartPass(const TPoint* delta, TCanvas* canvas, bool shifted) {
+void TFrameControlFloating::PaintChartPass(const TPoint* delta, TCanvas* canvas) {
     const int W = FrameControlRow::FrameWidth;
     const int h = chartHScroll(), v = treeVScroll();
     const int first = h / W;
     const int last = std::min(first + int(Chart->Width()) / W, frameCount_ - 1);
     const TRect view{0, 0, int(Chart->Width()), int(Chart->Height())};
-    if (delta && chartScrollBuffer_) {
-        TRectF target = chartScrollBuffer_->BoundsF();
-        if (shifted) target.Offset(-float(delta->X), -float(delta->Y));
-        canvas->DrawBitmap(chartScrollBuffer_.get(), chartScrollBuffer_->BoundsF(), target, 1, true);
-    }
     int y = 0;
     if (rootRow_) PaintChartRows(canvas, *rootRow_, y, h, v, view, delta, first, last);
     const TRect closing =

@@ -287,16 +287,9 @@ void TFrameControlFloating::LayoutRow(FrameControlRow& row, int depth, TRect& ex
     }
 }
 
-void TFrameControlFloating::DrawTreeContent(const TPoint* delta, TCanvas* canvas, bool shifted) {
+void TFrameControlFloating::DrawTreeContent(const TPoint* delta, TCanvas* canvas) {
     const TRect view{0, 0, int(Tree->Width()), int(Tree->Height())};
     const int h = treeHScroll(), v = treeVScroll();
-    if (delta && treeScrollBuffer_) {
-        const float scale = FrameControlScale();
-        const TRectF source = treeScrollBuffer_->BoundsF();
-        TRectF target = source;
-        if (shifted) target.Offset(-float(delta->X) * scale, -float(delta->Y) * scale);
-        canvas->DrawBitmap(treeScrollBuffer_.get(), source, target, 1, true);
-    }
     int y = 0;
     if (rootRow_) DrawTreeRows(canvas, *rootRow_, 0, y, h, v, view, delta);
     const TRect closing = intersection(

@@ -418,10 +418,10 @@ private:
         return true;
     }
     void readColors();
-    void DrawTreeContent(const TPoint* delta, TCanvas* canvas, bool shifted);
+    void DrawTreeContent(const TPoint* delta, TCanvas* canvas);
     void DrawTreeRows(TCanvas* canvas, FrameControlRow& row, int depth, int& y, int hScroll, int vScroll,
                       const TRect& view, const TPoint* delta);
-    void PaintChartPass(const TPoint* delta, TCanvas* canvas, bool shifted);
+    void PaintChartPass(const TPoint* delta, TCanvas* canvas);
     void PaintChartRows(TCanvas* canvas, FrameControlRow& row, int& y, int hScroll, int vScroll, const TRect& view,
                         const TPoint* delta, int firstFrame, int lastFrame);
     FrameControlRow* ItemFromPoint(bool tree, int x, int y, TMOItemFromPointResult& result, FrameControlRow& row,

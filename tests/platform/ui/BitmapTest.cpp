@@ -1,4 +1,5 @@
 #include "platform/ui/Bitmap.h"
+#include "platform/ui/Graphics.h"
 
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
@@ -126,3 +127,44 @@ TEST(Bitmap, FilesAndStreamsKeepPixelsAndBadDataIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TAlphaColor patternAt(int x, int y) { return 0xFF000000u | TAlphaColor(x * 7) << 16 | TAlphaColor(y * 5) << 8 | TAlphaColor(x ^ y); }
+
+}  // namespace
+
+// A scroll moves the pixels as drawing a copy shifted over the bitmap does,
+// and leaves the uncovered strip as it was.
+TEST(Bitmap, ScrollMovesPixelsAndKeepsTheUncoveredStrip) {
+    const int w = 23, h = 17;
+    const int moves[][2] = {{-4, 0}, {5, 0}, {0, -3}, {0, 6}, {-2, 3}, {4, -5}};
+    for (TPixelFormat format : {TPixelFormat::BGRA, TPixelFormat::RGBA})
+        for (const auto& m : moves) {
+            TBitmap bitmap(w, h, format);
+            TBitmapData data;
+            ASSERT_TRUE(bitmap.Map(TMapAccess::Write, data));
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) data.SetPixel(x, y, patternAt(x, y));
+            bitmap.Unmap(data);
+            ASSERT_TRUE(bitmap.Scroll(m[0], m[1]));
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const int sx = x - m[0], sy = y - m[1];
+                    const bool moved = sx >= 0 && sx < w && sy >= 0 && sy < h;
+                    ASSERT_EQ(bitmap.Pixel(x, y), moved ? patternAt(sx, sy) : patternAt(x, y))
+                        << m[0] << "," << m[1] << " at " << x << "," << y;
+                }
+        }
+    TBitmap bitmap(4, 4);
+    EXPECT_FALSE(bitmap.Scroll(0, 0));
+    EXPECT_FALSE(bitmap.Scroll(4, 0)) << "nothing would stay";
+    TBitmapData data;
+    ASSERT_TRUE(bitmap.Map(TMapAccess::Read, data));
+    EXPECT_FALSE(bitmap.Scroll(1, 0)) << "mapped";
+    bitmap.Unmap(data);
+    ASSERT_TRUE(bitmap.Canvas()->BeginScene());
+    EXPECT_FALSE(bitmap.Scroll(1, 0)) << "painted on";
+    bitmap.Canvas()->EndScene();
+    EXPECT_FALSE(TBitmap().Scroll(1, 1));
+}

@@ -237,3 +237,52 @@ TEST(Canvas, ArcsRunClockwiseFromTheirStartAngle) {
     EXPECT_EQ(moves, 1) << "a second arc continues the figure";
     EXPECT_EQ(lines, 1);
 }
+
+namespace {
+
+// Every pixel of two bitmaps alike.
+bool samePixels(const TBitmap& a, const TBitmap& b) {
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            if (a.Pixel(x, y) != b.Pixel(x, y)) return false;
+    return true;
+}
+
+}  // namespace
+
+// Clears store opaque colours in the pixels themselves: the result must be
+// the painter's, moved canvas, edges and both byte orders included.
+TEST(Canvas, ClearsGiveThePaintersPixels) {
+    const TAlphaColor colours[] = {0xFF3A7F12, 0x80FF4010, TAlphaColors::Null};
+    const TRectF rects[] = {{5, 4, 25, 30}, {-10, 30, 15, 60}, {50.5f, 2, 70, 9.25f}, {40, 0, 30, 10}};
+    for (TPixelFormat format : {TPixelFormat::BGRA, TPixelFormat::RGBA})
+        for (TAlphaColor colour : colours)
+            for (const TRectF& rect : rects) {
+                TBitmap stored(60, 40, format), painted(60, 40, format);
+                for (TBitmap* b : {&stored, &painted}) {
+                    TCanvas* c = b->Canvas();
+                    ASSERT_TRUE(c->BeginScene());
+                    c->Fill()->SetColor(0xFF102030);
+                    c->FillRect(TRectF(0, 0, 60, 40), 1);
+                    c->SetMatrix(TMatrix::CreateTranslation(3, -2));
+                    // A clip over everything keeps the painter's own fill.
+                    if (b == &painted) c->IntersectClipRect(TRectF(-100, -100, 100, 100));
+                    c->ClearRect(rect, colour);
+                    c->EndScene();
+                }
+                EXPECT_TRUE(samePixels(stored, painted)) << std::hex << colour << " " << rect.Left << "," << rect.Top;
+            }
+    for (TPixelFormat format : {TPixelFormat::BGRA, TPixelFormat::RGBA}) {
+        TBitmap stored(30, 20, format), painted(30, 20, format);
+        stored.Canvas()->BeginScene();
+        stored.Canvas()->SetMatrix(TMatrix::CreateTranslation(7, 7));
+        stored.Canvas()->Clear(0xFF3A7F12);
+        stored.Canvas()->EndScene();
+        painted.Canvas()->BeginScene();
+        painted.Canvas()->Fill()->SetColor(0xFF3A7F12);
+        painted.Canvas()->FillRect(TRectF(0, 0, 30, 20), 1);
+        painted.Canvas()->EndScene();
+        EXPECT_TRUE(samePixels(stored, painted));
+        EXPECT_EQ(stored.Pixel(29, 19), 0xFF3A7F12u);
+    }
+}
