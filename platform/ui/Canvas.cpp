@@ -8,6 +8,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <numbers>
 
 class TCanvas::TCanvasSaveState {
@@ -234,22 +235,33 @@ float TCanvas::Scale() const { return impl_->bitmap ? impl_->bitmap->BitmapScale
 
 // An opaque fill of whole device pixels on a bitmap stores the colour in
 // them: done on the pixels, since the painter hands any rectangle taller
-// than a few dozen rows to its worker threads, however narrow.
+// than a few dozen rows to its worker threads, however narrow. A clip is
+// taken when it is one rectangle of whole pixels.
 static bool storeRect(TCanvas::Impl& d, const QRectF& world, TAlphaColor color, bool inWorld) {
     QPainter* p = d.painter;
-    if (!d.bitmap || !d.owned || p != d.owned.get() || TAlphaColorRec(color).A() != 0xFF)
-        return false;
-    if ((inWorld && p->hasClipping()) || p->opacity() != 1)
+    if (!d.bitmap || !d.owned || p != d.owned.get() || TAlphaColorRec(color).A() != 0xFF || p->opacity() != 1)
         return false;
     const QTransform t = inWorld ? p->deviceTransform() : QTransform();
     if (t.type() > QTransform::TxTranslate)
         return false;
-    const QRectF r = t.mapRect(world).normalized();
-    const QRect whole = r.toRect();
-    if (QRectF(whole) != r)
+    auto wholePixels = [&](const QRectF& logical, QRect& device) {
+        const QRectF r = t.mapRect(logical).normalized();
+        device = r.toRect();
+        return QRectF(device) == r;
+    };
+    QRect whole;
+    if (!wholePixels(world, whole))
         return false;
     QImage& image = d.bitmap->impl().image;
-    const QRect area = whole.intersected(image.rect());
+    QRect area = whole.intersected(image.rect());
+    if (inWorld && p->hasClipping()) {
+        const QRegion region = p->clipRegion();
+        QRect clip;
+        if (region.rectCount() != 1 || QRectF(region.boundingRect()) != p->clipBoundingRect() ||
+            !wholePixels(QRectF(region.boundingRect()), clip))
+            return false;
+        area = area.intersected(clip);
+    }
     if (area.isEmpty())
         return true;
     const qsizetype pitch = image.bytesPerLine();
@@ -355,7 +367,11 @@ void TCanvas::FillRect(const TRectF& rect, float xRadius, float yRadius, int cor
     QRectF r = MoQRect(rect);
     if (xRadius <= 0 || yRadius <= 0 || corners == 0) {
         // Axis-aligned rectangles cover whole pixels without antialiasing
-        // seams when their edges lie on pixel boundaries.
+        // seams when their edges lie on pixel boundaries. A tall opaque one
+        // over them is a store.
+        if (brush->Kind() == TBrushKind::Solid && std::abs(r.height()) >= 64 &&
+            p->compositionMode() == QPainter::CompositionMode_SourceOver && storeRect(*impl_, r, brush->Color(), true))
+            return;
         p->fillRect(r, MoQBrush(*brush, r));
         return;
     }

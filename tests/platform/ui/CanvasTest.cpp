@@ -265,8 +265,9 @@ TEST(Canvas, ClearsGiveThePaintersPixels) {
                     c->Fill()->SetColor(0xFF102030);
                     c->FillRect(TRectF(0, 0, 60, 40), 1);
                     c->SetMatrix(TMatrix::CreateTranslation(3, -2));
-                    // A clip over everything keeps the painter's own fill.
-                    if (b == &painted) c->IntersectClipRect(TRectF(-100, -100, 100, 100));
+                    // A clip of two rectangles, the hole off the bitmap,
+                    // keeps the painter's own fill.
+                    if (b == &painted) c->ExcludeClipRect(TRectF(200, 200, 210, 210));
                     c->ClearRect(rect, colour);
                     c->EndScene();
                 }
@@ -285,4 +286,27 @@ TEST(Canvas, ClearsGiveThePaintersPixels) {
         EXPECT_TRUE(samePixels(stored, painted));
         EXPECT_EQ(stored.Pixel(29, 19), 0xFF3A7F12u);
     }
+}
+
+// Tall opaque fills are stored too, within a clip of whole pixels.
+TEST(Canvas, TallOpaqueFillsGiveThePaintersPixels) {
+    const TAlphaColor colours[] = {0xFF3A7F12, 0x80FF4010};
+    const TRectF clips[] = {{0, 0, 0, 0}, {4, 6, 50, 90}, {4.5f, 6, 50, 90}};
+    for (TPixelFormat format : {TPixelFormat::BGRA, TPixelFormat::RGBA})
+        for (TAlphaColor colour : colours)
+            for (const TRectF& clip : clips) {
+                TBitmap stored(60, 100, format), painted(60, 100, format);
+                for (TBitmap* b : {&stored, &painted}) {
+                    TCanvas* c = b->Canvas();
+                    ASSERT_TRUE(c->BeginScene());
+                    c->Clear(0xFF102030);
+                    c->SetMatrix(TMatrix::CreateTranslation(2, -3));
+                    if (clip.Right > 0) c->IntersectClipRect(clip);
+                    if (b == &painted) c->ExcludeClipRect(TRectF(200, 200, 210, 210));
+                    TBrush brush(TBrushKind::Solid, colour);
+                    c->FillRect(TRectF(-5, 1, 40, 120), 0, 0, TCanvas::AllCorners, 1, &brush);
+                    c->EndScene();
+                }
+                EXPECT_TRUE(samePixels(stored, painted)) << std::hex << colour << " " << clip.Left;
+            }
 }
