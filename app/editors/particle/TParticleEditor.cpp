@@ -1,0 +1,13 @@
+#include "app/editors/particle/TParticleEditor.h"
+
+MO_DEFINE_CLASS(TParticleEditor, MoStandInForm)
+
+TParticleEditor* ParticleEditor = nullptr;
+
+TParticleEditor::TParticleEditor(TComponent* owner, MoEffectFile*) : MoStandInForm(owner, u"ParticleEditor") {
+    ParticleEditor = this;
+}
+
+TParticleEditor::~TParticleEditor() {
+    if (ParticleEditor == this) ParticleEditor = nullptr;
+}

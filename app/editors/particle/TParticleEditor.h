@@ -1,0 +1,17 @@
+#pragma once
+// Stand-in for the ParticleEditor window until its subsystem is built: a hidden
+// form that sets its global and offers the placement the main window uses.
+
+#include "app/shell/MoStandInForm.h"
+class MoEffectFile;
+
+
+class TParticleEditor : public MoStandInForm {
+    MO_DECLARE_CLASS(TParticleEditor)
+public:
+    TParticleEditor(TComponent* owner, MoEffectFile* effectFile);
+    ~TParticleEditor() override;
+};
+
+// The window from its construction to its destruction, else null.
+extern TParticleEditor* ParticleEditor;
