@@ -20,11 +20,13 @@
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
-#include "tests/app/shell/MoShellTestSupport.h"
+#include "tests/app/mainwindow/MainFormFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -58,20 +60,14 @@ protected:
         ASSERT_TRUE(MoLoadTextResource(u"locale_texts", texts));
         gTextResourceManager = TextResourceManager::newInstance();
         gTextResourceManager->initWithMemory(texts.data(), int(texts.size()), MoLanguage::en, true);
-        Application->Initialize();
-        MainForm = new TMainForm(nullptr);
-        Application->SetMainForm(MainForm);
+        run = std::make_unique<MoMainFormRun>();
         ASSERT_FALSE(Application->Terminated());
         form = MainForm;
         form->SetBounds(40, 40, 1280, 800);
         form->Show();
         MoUiTest::ProcessEvents();
     }
-    void TearDown() override {
-        if (!MainForm) return;
-        MainForm->Close();
-        MainForm->Free();
-    }
+    void TearDown() override { run.reset(); }
     template <class T = TControl>
     T* find(const char16_t* name) {
         return MoUiTest::Find<T>(form, name);
@@ -101,7 +97,7 @@ protected:
         MoUiTest::MouseUp(handle, {2, 2});
     }
 
-    MoOwnInstanceList instances;
+    std::unique_ptr<MoMainFormRun> run;
     TMainForm* form = nullptr;
 };
 
