@@ -86,15 +86,15 @@ protected:
         ASSERT_TRUE(form->IsPaneFloating(u"SourceObject"));
     }
     // A press on a frame handle, the pointer moved by (dx, dy), and a release.
-    void dragHandle(TControl* handle, int dx, int dy, int steps = 1) {
-        const TPointF start = handle->LocalToScreen({2, 2});
+    void dragHandle(TControl* handle, int dx, int dy, int steps = 1, TPointF at = {2, 2}) {
+        const TPointF start = handle->LocalToScreen(at);
         MoSetMousePos(start);
-        MoUiTest::MouseDown(handle, {2, 2});
+        MoUiTest::MouseDown(handle, at);
         for (int i = 1; i <= steps; ++i) {
             MoSetMousePos({start.X + float(dx * i / steps), start.Y + float(dy * i / steps)});
-            MoUiTest::MouseMove(handle, {2, 2}, TShiftState{ssLeft});
+            MoUiTest::MouseMove(handle, at, TShiftState{ssLeft});
         }
-        MoUiTest::MouseUp(handle, {2, 2});
+        MoUiTest::MouseUp(handle, at);
     }
 
     std::unique_ptr<MoMainFormRun> run;
@@ -328,6 +328,12 @@ TEST_F(PanesTest, DraggingTheTopLeftCornerFiveHundredToTheRightLeavesElevenAndTh
     EXPECT_EQ(window->Top(), 195);
     EXPECT_EQ(window->Width(), 300);
     EXPECT_EQ(window->Height(), 400);
+
+    // So does the panel's own tool strip, beside its buttons.
+    TControl* strip = SourceObjectFloating->ToolBar;
+    dragHandle(strip, 10, -5, 1, {strip->Width() - 3, 2});
+    EXPECT_EQ(window->Left(), 180);
+    EXPECT_EQ(window->Top(), 190);
 }
 
 TEST_F(PanesTest, AMoveReportedByAnotherHandleEndsTheDrag) {
