@@ -7,6 +7,7 @@
 #include "app/mainwindow/TMainForm.h"
 
 #include "app/foundation/MoStringTable.h"
+#include "app/imaging/MoBitmapResource.h"
 #include "app/shell/GxGuiShell.h"
 #include "app/views/attribute/TAttributeFloating.h"
 #include "app/views/layout/TLayoutFloating.h"
@@ -234,6 +235,49 @@ TEST_F(PanesTest, HidingTheTimelineLetsTheTopAreaFillAndShowingItRestoresTheHeig
     EXPECT_EQ(top->Height(), 300);
     EXPECT_EQ(find(u"CenterPaneSplitter")->Position()->Y(), 300);
     EXPECT_EQ(timeline->Position()->Y(), 300 + find(u"CenterPaneSplitter")->Height());
+}
+
+TEST_F(PanesTest, TheCanvasHiddenLetsTheCellMapFillTheTopAreaAndComesBackAtItsWidth) {
+    TControl* cellMap = find(u"MOSourceObjectLayout");
+    TControl* canvas = find(u"MOLayoutLayout");
+    TControl* splitter = find(u"CenterTopPaneSplitter");
+    cellMap->SetWidth(300);
+    MoUiTest::ProcessEvents();
+    MoUiTest::Click(closeButton(find(u"MOLayoutTitle")));
+    MoUiTest::ProcessEvents();
+    EXPECT_FALSE(canvas->Visible());
+    EXPECT_FALSE(splitter->Visible());
+    EXPECT_EQ(cellMap->Width(), find(u"CenterTopLayout")->Width());
+
+    MoUiTest::Click(closeButton(find(u"MOSourceObjectTitle")));
+    MoUiTest::ProcessEvents();
+    EXPECT_FALSE(find(u"CenterTopLayout")->Visible()) << "neither pane of the pair is shown";
+    EXPECT_EQ(find(u"MOFrameControlLayout")->Position()->Y(), 0) << "the timeline takes the centre";
+
+    form->ShowPane(u"Layout", true, false);
+    form->ShowPane(u"SourceObject", true, false);
+    MoUiTest::ProcessEvents();
+    EXPECT_EQ(cellMap->Position()->X(), 0);
+    EXPECT_EQ(cellMap->Width(), 300);
+    EXPECT_EQ(splitter->Position()->X(), 300);
+    EXPECT_EQ(canvas->Position()->X(), 300 + splitter->Width());
+    EXPECT_TRUE(find(u"CenterPaneSplitter")->Visible());
+}
+
+TEST_F(PanesTest, HoveringAHeaderButtonFadesToItsActiveImageAndBack) {
+    TImage* button = closeButton(find(u"MOAttributeTitle"));
+    const TAlphaColor normal = button->Bitmap()->Pixel(5, 5);
+    const std::unique_ptr<TBitmap> active(MoLoadBitmapResource(u"PanelCloseActive"));
+    ASSERT_NE(normal, active->Pixel(5, 5)) << "two images to tell apart";
+    auto settle = [] {
+        for (int i = 0; i < 30; ++i) MoUiTest::ProcessEvents(10);
+    };
+    MoUiTest::MouseMove(button, {5, 5});
+    settle();
+    EXPECT_EQ(button->Bitmap()->Pixel(5, 5), active->Pixel(5, 5)) << "the pointer rests on it";
+    MoUiTest::MouseMoveTo(form, {640, 400});
+    settle();
+    EXPECT_EQ(button->Bitmap()->Pixel(5, 5), normal);
 }
 
 TEST_F(PanesTest, DoubleClickingTheCellMapHeaderFloatsItWhereItsContentWas) {
