@@ -5,6 +5,12 @@
 #include "app/editing/MoAnimeRewriteUndo.h"
 #include "app/editing/MoController.h"
 #include "app/editors/colorpicker/TMoColorPicker.h"
+#include "app/editors/particle/TParticleEditor.h"
+#include "app/foundation/MoMessage.h"
+#include "app/mainwindow/TMainForm.h"
+#include "app/settings/MoOptions.h"
+#include "app/shell/MoWindowUtil.h"
+#include "platform/ui/Shapes.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoRgba.h"
 #include "platform/ui/Forms.h"
@@ -30,12 +36,46 @@ std::vector<MoAnime*> animationsAmong(const std::vector<MoProjectItem*>& items) 
 
 }  // namespace
 
-MoMainFormDialogs::MoMainFormDialogs() : previous_(MoGetControllerHosts().dialogs) {
-    MoGetControllerHosts().dialogs = this;
+MoMainFormDialogs::MoMainFormDialogs() {
+    MoControllerHosts& hosts = MoGetControllerHosts();
+    if (!hosts.dialogs) {
+        hosts.dialogs = this;
+        dialogs_ = true;
+    }
+    if (!hosts.toolDialogs) {
+        hosts.toolDialogs = this;
+        toolDialogs_ = true;
+    }
 }
 
 MoMainFormDialogs::~MoMainFormDialogs() {
-    if (MoGetControllerHosts().dialogs == this) MoGetControllerHosts().dialogs = previous_;
+    MoControllerHosts& hosts = MoGetControllerHosts();
+    if (dialogs_ && hosts.dialogs == this) hosts.dialogs = nullptr;
+    if (toolDialogs_ && hosts.toolDialogs == this) hosts.toolDialogs = nullptr;
+    MoReleaseInterpolationSelector();
+}
+
+bool MoMainFormDialogs::selectFolder(const UnicodeString& title, UnicodeString& folder) {
+    return MoSelectFolder(mainForm(), title, folder);
+}
+
+void MoMainFormDialogs::openEffectFile(MoEffectFile* effect) { MoOpenEffectFile(effect); }
+
+bool MoOpenEffectFile(MoEffectFile* effect) {
+    if (gOptions && !gOptions->openedEffectEditor) {
+        showMessage(MoMessageId::WarningEffectEditorFirstOpen, {});
+        gOptions->openedEffectEditor = true;
+    }
+    TParticleEditor* editor = ParticleEditor;
+    if (!editor || MoIsFormShownAsModal(editor)) return false;
+    TMainForm* main = MainForm;
+    MoSetModalDialogParent(editor, main);
+    if (main && main->MainFormLayout) main->MainFormLayout->SetEnabled(false);
+    editor->Open(effect);
+    MoShowModal(editor);
+    if (main && main->MainFormLayout) main->MainFormLayout->SetEnabled(true);
+    if (main) main->Activate();
+    return true;
 }
 
 bool MoMainFormDialogs::inputBox(const UnicodeString& caption, const UnicodeString& prompt,

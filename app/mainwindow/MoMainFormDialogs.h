@@ -1,12 +1,22 @@
 #pragma once
 // The dialogs that commands open, as the controller asks for them
 // (MoDialogHost): the input boxes, the colour picker and the
-// animation-wide operations on the animation selector. The main window
-// holds one; it registers while it lives.
+// animation-wide operations on the animation selector; and of the tool
+// dialogs (MoToolDialogHost) the folder chooser and the particle editor.
+// The main window holds one; it registers where no other is registered,
+// while it lives, and frees the interpolation chooser when it goes.
 
 #include "app/editing/MoControllerHosts.h"
+#include "app/editing/MoToolDialogHost.h"
 
-class MoMainFormDialogs final : public MoDialogHost {
+class MoEffectFile;
+
+// Opens the effect file in the particle editor, modal over the main
+// window; the first time it warns (message 514) and remembers that it did.
+// False when the editor is already shown modally or does not exist.
+bool MoOpenEffectFile(MoEffectFile* effect);
+
+class MoMainFormDialogs final : public MoDialogHost, public MoToolDialogHost {
 public:
     MoMainFormDialogs();
     ~MoMainFormDialogs() override;
@@ -27,6 +37,10 @@ public:
     bool scaleAnimationLength(MoProject* project, std::vector<MoProjectItem*>& objects,
                               MoAnimationLengthScalerParams& params) override;
 
+    bool selectFolder(const UnicodeString& title, UnicodeString& folder) override;
+    void openEffectFile(MoEffectFile* effect) override;
+
 private:
-    MoDialogHost* previous_;
+    bool dialogs_ = false;
+    bool toolDialogs_ = false;
 };

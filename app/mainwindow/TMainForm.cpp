@@ -2,119 +2,470 @@
 
 #include "app/dialogs/MoMessageDialog.h"
 #include "app/dialogs/MoMessageDialogPresenter.h"
+#include "app/dialogs/MoNotifier.h"
+#include "app/dialogs/TAnimationLengthScaler.h"
+#include "app/dialogs/TAnimationResizerForm.h"
+#include "app/dialogs/TAttributeSelector.h"
+#include "app/dialogs/TCellPivotEditor.h"
 #include "app/dialogs/TCellReferenceForm.h"
+#include "app/dialogs/TCellmapReferenceChangerForm.h"
+#include "app/dialogs/TEffectSelecter.h"
 #include "app/dialogs/TInputBoxDlg.h"
 #include "app/dialogs/TInputPopBoxDlg.h"
+#include "app/dialogs/TKeyOptimizerForm.h"
 #include "app/dialogs/TLoadProgressDlgForm.h"
-#include "app/editing/MoCommandDispatcher.h"
+#include "app/dialogs/TMoBackupSettingDialog.h"
+#include "app/dialogs/TMoColorBlendEditor.h"
+#include "app/dialogs/TMoConvertDeprecatedFeaturesDialog.h"
+#include "app/dialogs/TMoEffectAttrEditor.h"
+#include "app/dialogs/TMoGuidelineSettingEditor.h"
+#include "app/dialogs/TMoOldVersionExporterDialog.h"
+#include "app/dialogs/TMoSignalEditor.h"
+#include "app/dialogs/TRenderingSettingFrm.h"
+#include "app/dialogs/TTagEditor.h"
+#include "app/dialogs/TTagOrganizer.h"
+#include "app/dialogs/TTagSelector.h"
+#include "app/editing/MoController.h"
 #include "app/editing/MoProgressBar.h"
-#include "app/editing/MoProjectOpen.h"
 #include "app/editing/MoVersionCompatibility.h"
+#include "app/editors/colorpicker/TMoColorPicker.h"
+#include "app/editors/curve/TCreateLabel.h"
+#include "app/editors/curve/TCurveEditorForm.h"
+#include "app/editors/curve/TMoPartsColorEditor.h"
+#include "app/editors/curve/TMoPreview.h"
+#include "app/editors/curve/TMoShaderEditor.h"
+#include "app/editors/curve/TMoV4UserDataEditor.h"
+#include "app/editors/curve/TMoVertexAnimeEditor.h"
+#include "app/editors/curve/TMoWeightEditor.h"
+#include "app/editors/mesh/TMeshEditor.h"
+#include "app/editors/mesh/TMoManualWeight.h"
+#include "app/editors/mesh/TMoManualWeightBrushSetting.h"
+#include "app/editors/particle/TParticleEditor.h"
+#include "app/effects/MoEffectElementFactory.h"
+#include "app/foundation/MoClipboard.h"
 #include "app/foundation/MoLog.h"
+#include "app/foundation/MoMessage.h"
 #include "app/foundation/MoShellUtil.h"
+#include "app/foundation/MoStringTable.h"
+#include "app/foundation/TLoadProgressDlg.h"
+#include "app/gl/MoGLStartup.h"
+#include "app/gl/MoGLTask.h"
+#include "app/gl/MoGLTexture.h"
+#include "app/gl/MoGLViewManager.h"
+#include "app/imaging/MoBitmapResource.h"
+#include "app/mainwindow/MoGLImageHost.h"
+#include "app/mainwindow/MoUpdateCheckThread.h"
+#include "app/model/MoSignal.h"
+#include "app/playback/MoAnimePlayer.h"
+#include "app/serialization/MoEnumLabels.h"
+#include "app/serialization/MoGlobalUndoBuffer.h"
 #include "app/settings/MoOptions.h"
 #include "app/shell/GxGuiShell.h"
 #include "app/shell/MoInitForemost.h"
 #include "app/shell/MoSplash.h"
+#include "app/stats/MoUpdateCheck.h"
+#include "app/views/attribute/TAttributeFloating.h"
+#include "app/views/layout/MoLayoutCore.h"
+#include "app/views/layout/MoLayoutView.h"
+#include "app/views/layout/TLayoutFloating.h"
+#include "app/views/layout/TLayoutInfoFloating.h"
+#include "app/views/source/TObjectListFloating.h"
+#include "app/views/source/TSourceListFloating.h"
+#include "app/views/source/TSourceObjectFloating.h"
+#include "app/views/timeline/TFrameControlFloating.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Bitmap.h"
+#include "platform/ui/Edit.h"
 #include "platform/ui/Media.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/Platform.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/StyleBook.h"
 #include "platform/ui/Timer.h"
+
 
 MO_DEFINE_CLASS(TMainForm, TForm)
 
 TMainForm* MainForm = nullptr;
 
-TMainForm::TMainForm(TComponent* owner) : TForm(owner), dispatcher_(std::make_unique<MoCommandDispatcher>()) {
-    BindField(u"MainMenu1", MainMenu1);
-    BindField(u"MainToolBar", MainToolBar);
-    BindField(u"ProgressBar_Layout", ProgressBar_Layout);
-    BindField(u"ProgressBar", ProgressBar);
-    BindField(u"ProgressBar_Text", ProgressBar_Text);
-    BindField(u"FileOpenDelegateTimer", FileOpenDelegateTimer);
-    BindHandler(u"FormCreate", &TMainForm::FormCreate);
-    BindHandler(u"FormCloseQuery", &TMainForm::FormCloseQuery);
-    BindHandler(u"FormClose", &TMainForm::FormClose);
-    BindHandler(u"FormDestroy", &TMainForm::FormDestroy);
-    BindHandler(u"FormResize", &TMainForm::FormResize);
-    BindHandler(u"FileOpenDelegateTimerTimer", &TMainForm::FileOpenDelegateTimerTimer);
+TMainForm::TMainForm(TComponent* owner)
+    : TForm(owner), m_UpdateCheckParams(std::make_shared<MoUpdateCheckState>()) {
+    writeLog(MoLogLevel::info, u"MainForm constructing...");
+    bindOwnFields();
+    bindOwnHandlers();
+    BindPaneHandlers();
+    BindLauncherHandlers();
+    BindLayoutHandlers();
     LoadResource(u"MainForm");
 }
 
 TMainForm::~TMainForm() {
-    messagePresenter_.reset();
+    writeLog(MoLogLevel::info, u"MainForm destructing...");
+    // A check still running ends without us.
+    if (m_UpdateCheckThread) m_UpdateCheckThread->OnTerminate = TNotifyEvent();
+    m_Alive.reset();
+    if (MoAnimePlayer::exists()) MoAnimePlayer::instance()->listeners.postToUiThread = nullptr;
+    if (MoGetControllerHosts().mainWindow == this) MoGetControllerHosts().mainWindow = nullptr;
+    m_MessagePresenter.reset();
     if (MainForm == this) MainForm = nullptr;
 }
 
+void TMainForm::bindOwnFields() {
+#define MO_FIELD(name) BindField(u## #name, name)
+    MO_FIELD(MainFormLayout); MO_FIELD(ToolBar1); MO_FIELD(ToolBarLayout); MO_FIELD(Layout4); MO_FIELD(logo_layout);
+    MO_FIELD(LogoImage); MO_FIELD(Image2_Edition); MO_FIELD(ProgressBar_Layout); MO_FIELD(ProgressBar);
+    MO_FIELD(ProgressBar_Text); MO_FIELD(Layout5); MO_FIELD(Edit1); MO_FIELD(SiteFindText); MO_FIELD(RainbowImage);
+    MO_FIELD(Text_ver4disp); MO_FIELD(DockingLayout); MO_FIELD(LeftLayout); MO_FIELD(LeftPanel);
+    MO_FIELD(MOSourceListLayout); MO_FIELD(MOSourceListPanel); MO_FIELD(MOSourceListTitle); MO_FIELD(LeftPaneSplitter);
+    MO_FIELD(MOObjectListLayout); MO_FIELD(MOObjectListPanel); MO_FIELD(MOObjectListTitle); MO_FIELD(Layout2);
+    MO_FIELD(MOObjectListToolBarLayout); MO_FIELD(LeftSplitter); MO_FIELD(CenterLayout); MO_FIELD(CenterPanel);
+    MO_FIELD(CenterTopLayout); MO_FIELD(MOSourceObjectLayout); MO_FIELD(MOSourceObjectPanel);
+    MO_FIELD(MOSourceObjectTitle); MO_FIELD(MOSourceObjectSubStatus); MO_FIELD(MOSourceObjectToolBarLayout);
+    MO_FIELD(Layout1); MO_FIELD(CenterTopPaneSplitter); MO_FIELD(MOLayoutLayout); MO_FIELD(MOLayoutPanel);
+    MO_FIELD(MOLayoutTitle); MO_FIELD(MOLayoutSubStatus); MO_FIELD(Layout3); MO_FIELD(MOLayoutToolBarLayout);
+    MO_FIELD(CenterPaneSplitter); MO_FIELD(MOFrameControlLayout); MO_FIELD(MOFrameControlPanel);
+    MO_FIELD(MOFrameControlTitle); MO_FIELD(RightSplitter); MO_FIELD(RightLayout); MO_FIELD(RightPanel);
+    MO_FIELD(MOLayoutInfoLayout); MO_FIELD(MOLayoutInfoPanel); MO_FIELD(MOLayoutInfoTitle);
+    MO_FIELD(RightPaneSplitter); MO_FIELD(MOAttributeLayout); MO_FIELD(MOAttributePanel); MO_FIELD(MOAttributeTitle);
+    MO_FIELD(MainMenu1); MO_FIELD(OpenGLUpdateTimer); MO_FIELD(InitFailedTimer); MO_FIELD(FormInitializedTimer);
+    MO_FIELD(FileOpenDelegateTimer); MO_FIELD(OnDropFilesTimer); MO_FIELD(RecentFileProcessTimer);
+    MO_FIELD(DialogTimer); MO_FIELD(StyleBook1);
+#undef MO_FIELD
+}
+
+void TMainForm::bindOwnHandlers() {
+    BindHandler(u"FormCreate", &TMainForm::FormCreate);
+    BindHandler(u"FormCloseQuery", &TMainForm::FormCloseQuery);
+    BindHandler(u"FormClose", &TMainForm::FormClose);
+    BindHandler(u"FormDestroy", &TMainForm::FormDestroy);
+    BindHandler(u"OpenGLUpdateTimerTimer", &TMainForm::OpenGLUpdateTimerTimer);
+    BindHandler(u"InitFailedTimerTimer", &TMainForm::InitFailedTimerTimer);
+    BindHandler(u"FormInitializedTimerTimer", &TMainForm::FormInitializedTimerTimer);
+    BindHandler(u"FileOpenDelegateTimerTimer", &TMainForm::FileOpenDelegateTimerTimer);
+    BindHandler(u"OnDropFilesTimerTimer", &TMainForm::OnDropFilesTimerTimer);
+    BindHandler(u"RecentFileProcessTimerTimer", &TMainForm::RecentFileProcessTimerTimer);
+    BindHandler(u"DialogTimerTimer", &TMainForm::DialogTimerTimer);
+}
+
+namespace {
+
+// The global undo order's observer: a push refreshes Undo and Redo.
+class UndoHandler final : public MoGlobalUndoHandler {
+public:
+    void onRegistered() override {
+        if (gGxGuiShell) gController.RefreshUndoRedoCommand(true);
+    }
+};
+UndoHandler gUndoHandler;
+
+void logInfo(const UnicodeString& text) { writeLog(MoLogLevel::info, text); }
+
+std::shared_ptr<TBitmap> loadBitmap(const UnicodeString& name) { return std::shared_ptr<TBitmap>(MoLoadBitmapResource(name)); }
+
+} // namespace
+
+
 void TMainForm::FormCreate(TObject*) {
+    logInfo(u"MainForm on create");
+    // 1. gMoMainThread is the thread that made the program's first objects.
+    // 2. The instance guard and the window's event hooks.
     if (!GxGuiShell::AttachMainForm(this)) {
         MoApplicationTerminate();
         return;
     }
-    // The splash job waits hidden; the video is optional.
-    auto* player = new TMediaPlayer(nullptr);
-    player->SetFileName(MoGetBundleResourcePath(u"Splash/Splash.mp4"));
-    MoSplashManager::start(player);
-    MoInitApplicationServices();
-    // The program's own message box and the window long jobs run under.
-    new TMoMessageDialog(this);
-    messagePresenter_ = std::make_unique<MoMessageDialogPresenter>();
-    new TLoadProgressDlgForm(this);
-    new TInputBoxDlg(this);
-    new TInputPopBoxDlg(this);
-    TCellReferenceForm::CreateInstance(this);
+    MoGetControllerHosts().mainWindow = this;
+    // The player's stop from its own thread lands on this window's queue.
+    MoAnimePlayer::instance()->listeners.postToUiThread = [alive = std::weak_ptr<bool>(m_Alive),
+                                                           this](std::function<bool()> call) {
+        if (alive.expired()) return;
+        PostTimerProc(nullptr, [call = std::move(call)](void*) { return call(); }, 1, true);
+    };
 
-    writeLog(MoLogLevel::info, u"Initializing GUI lib...");
+    // 3. The splash video.
+    logInfo(u"Loading splash...");
+    m_SplashPlayer = new TMediaPlayer(nullptr);
+    m_SplashMediaPath = MoGetBundleResourcePath(u"Splash/Splash.mp4");
+    logInfo(u"  splash media file:" + m_SplashMediaPath);
+    if (m_SplashPlayer->FileName().IsEmpty()) {
+        try {
+            m_SplashPlayer->SetFileName(m_SplashMediaPath);
+        } catch (const Exception& e) {
+            writeLog(MoLogLevel::error, UnicodeString(u"  Failed to assign media file: Exception ") + e.Message());
+        }
+    }
+    MoSplashManager::start(m_SplashPlayer);
+
+    // 4. Bitmaps by window scale.
+    loadBitmapsByScale();
+    // 5, 6.
+    MoInitApplicationServices();
+    MoUpdaterXMLFileInit();
+
+    // 7. The GUI shell. Every language reads the one built-in GUI XML.
+    logInfo(u"Loading GUI resources...");
+    logInfo(u"Initializing GUI lib...");
     GxGuiShell::InitParam param;
     param.mainForm = this;
     param.mainMenu = MainMenu1;
-    param.onOpenFile = TEvent<void(const UnicodeString&)>(this, &TMainForm::OpenFile);
-    param.onQuitRequest = TEvent<bool()>(this, &TMainForm::QuitRequest);
-    param.onDispatchCommand = TEvent<void(const UnicodeString&)>(dispatcher_.get(), &MoCommandDispatcher::dispatchCommand);
-    param.onCommandHook = TEvent<void(const UnicodeString&)>(dispatcher_.get(), &MoCommandDispatcher::OnDoCommand);
+    param.onOpenFile = TEvent<void(const UnicodeString&)>(this, &TMainForm::DelegateFileOpen);
+    param.onQuitRequest = TEvent<bool()>(this, &TMainForm::QuerySaveBeforeQuit);
+    param.onUpdateCommandStates = TEvent<void(bool)>(this, &TMainForm::UpdateCommandStates);
+    param.onQueryClose = TEvent<void(bool&)>(this, &TMainForm::QueryCloseMainWindow);
+    param.onDispatchCommand =
+        TEvent<void(const UnicodeString&)>(&m_CommandDispatcher, &MoCommandDispatcher::dispatchCommand);
+    param.onCommandHook = TEvent<void(const UnicodeString&)>(&m_CommandDispatcher, &MoCommandDispatcher::OnDoCommand);
+    param.onWindowMiniaturize = TNotifyEvent(this, &TMainForm::OnMinimize);
+    param.onWindowScreenChange = TNotifyEvent(this, &TMainForm::OnChangeScreen);
     param.useSmallToolBarImages = gOptions && gOptions->ToolBarSmallIcon;
     if (!GxGuiShell::Init(param)) {
         MoApplicationTerminate();
         return;
     }
-    gGxGuiShell->RegisterForm(this);
-    gGxGuiShell->BuildToolBar(u"Main", MainToolBar);
+
+    // 8. The preferences again, in full.
+    logInfo(u"Loading option file...");
+    bool quitRequested = false;
+    MoOptions::loadFromFile(gOptionFilePath, false, &quitRequested, MoDocumentBase::defaultIoOptions);
+    if (!gOptions || quitRequested) {
+        MoApplicationTerminate();
+        return;
+    }
+    // 9. Whatever the outcome.
+    logInfo(u"Loading signal file...");
+    MoSignal::loadFromFile(gSignalFilePath);
+    // 10.
+    writeLog(MoLogLevel::info, u"QDUpdate mode:%d", {gOptions->updateMode});
+    writeLog(MoLogLevel::info, u"Command logging:%d", {int(gOptions->logCommand)});
+    writeLog(MoLogLevel::info, u"Send usage statistics:%d", {int(gOptions->sendUsageStatistics)});
+
+    // 11. Controllers and singletons.
+    logInfo(u"Initializing controllers...");
+    initEnumDisplayNames();
+    initMessageTable();
+    gOptions->onChanged = [this](MoOptions* options) { UpdateRecentFilesMenu(options); };
+    UpdateRecentFilesMenu(gOptions);
+    if (!gUndoBuffer) new MoGlobalUndoBuffer(0);
+    gUndoBuffer->handlers.insert(&gUndoHandler);
+    MoClipboard::instance();
+    MoAnimePlayer::instance();
+    MoGLTextureManager::instance();
+    if (!MoGLTaskRunner::myInst) MoGLTaskRunner::myInst = new MoGLTaskRunner();
+    createEffectElementRegistry();
+    m_FloatingBorderColor = gGxGuiShell->ColorTable(u"FloatingBorder");
+    m_FloatingTitleBarBackColor = gGxGuiShell->ColorTable(u"FloatingTitleBarBack");
+    m_CloseButtonEffectColor = gGxGuiShell->ColorTable(u"CloseButtonEffect");
+    m_FloatingTitleBarActiveCaptionColor = gGxGuiShell->ColorTable(u"FloatingTitleBarActiveCaption");
+    m_FloatingTitleBarInactiveCaptionColor = gGxGuiShell->ColorTable(u"FloatingTitleBarInactiveCaption");
+
+    // 12, 13.
+    createWindows();
+    registerFormsAndToolBars();
+
+    // 14. OpenGL on the layout panel's drawer.
+    if (!initOpenGL()) {
+        MoMessageDlg(u"OpenGL Initialization failed", MoMsgDlgType::Custom, MoMsgDlgBtn::OK, 0, MoMsgDlgBtn::OK);
+        MoApplicationTerminate();
+        return;
+    }
+    // 15.
+    for (const char16_t* command : {u"ShowSourceList", u"ShowObjectList", u"ShowSourceObject", u"ShowLayout",
+                                    u"ShowFrameControl", u"ShowLayoutInfo", u"ShowAttribute", u"PreviewToggleLoop"})
+        gGxGuiShell->SetCommandChecked(command, true);
+    // 16. The named layout slots; slot 0 has no command.
+    for (int slot = 1; slot <= 3; ++slot) {
+        const UnicodeString& name = gOptions->workspaceLayout(slot).name;
+        if (name.IsEmpty()) continue;
+        gGxGuiShell->SetCommandText(u"SaveLayout" + IntToStr(slot), name);
+        gGxGuiShell->SetCommandText(u"RestoreLayout" + IntToStr(slot), name);
+    }
+    // 17 to 20.
+    gController.SetCurrentProject(nullptr, false);
+    MoLogsenderInit();
+    gGLViewManager->OpenView(0);
+    if (!MoGL_isShaderReady()) {
+        MoApplicationTerminate();
+        return;
+    }
+    // 21.
+    m_GLReady = true;
+    ArrangePaneToolBars();
     gGxGuiShell->EnableOSMenu();
+    logInfo(u"Invoke OpenGL thread...");
+    gGLViewManager->BeginThread();
+    // 22.
+    const std::int32_t today = MoTodayDayNumber();
+    gDayChanged = gOptions->lastBootDate != today;
+    if (gOptions->updateMode != 0 && gOptions->lastUpdateCheckDate != today) startUpdateCheck();
+    // 23.
+    UpdateToolBarLogos();
+    // 24.
+    logInfo(u"Restoring last window layout...");
+    applyLayout(gOptions->workspaceLayout(0));
+    // 25.
+    logInfo(u"Invoke form initialized timer...");
+    FormInitializedTimer->SetInterval(1);
+    FormInitializedTimer->SetEnabled(true);
+}
+
+void TMainForm::loadBitmapsByScale() {
+    logInfo(u"Loading logo bitmaps...");
+    const float scale = MoGetWindowScale(this);
+    writeLog(MoLogLevel::info, u"  window scale:%f", {double(scale)});
+    const bool twice = scale > 1.0f;
+    auto pick = [twice](const UnicodeString& name) { return loadBitmap(twice ? name + u"2x" : name); };
+    if (std::shared_ptr<TBitmap> logo = pick(u"ToolBarLogo")) {
+        LogoImage->SetBitmap(logo.get());
+        LogoImage->SetWidth(float(logo->Width()) / scale);
+    }
+    m_PanelCloseBitmap = pick(u"PanelClose");
+    m_PanelCloseActiveBitmap = pick(u"PanelCloseActive");
+    m_PanelHelpBitmap = pick(u"PanelHelp");
+    m_PanelHelpActiveBitmap = pick(u"PanelHelpActive");
+    m_ToolBarShowHiddenBitmap = pick(u"ToolBarShowHidden");
+    m_ToolBarShowHiddenActiveBitmap = pick(u"ToolBarShowHiddenActive");
+}
+
+void TMainForm::createWindows() {
+    logInfo(u"Creating windows...");
+    new TSourceListFloating(this);
+    new TObjectListFloating(this);
+    new TSourceObjectFloating(this);
+    new TLayoutFloating(this);
+    TFrameControlFloating::CreateInstance(this);
+    new TLayoutInfoFloating(this);
+    new TAttributeFloating(this);
+    new TAnimationResizerForm(this);
+    new TCellmapReferenceChangerForm(this);
+    new TKeyOptimizerForm(this);
+    new TAnimationLengthScaler(this);
+    TCellPivotEditor::CreateInstance(this);
+    TCellReferenceForm::CreateInstance(this);
+    TCurveEditorForm::CreateInstance(this);
+    new TRenderingSettingFrm(this);
+    new TMeshEditor(this);
+    new TParticleEditor(this, nullptr);
+    new TEffectSelecter(this);
+    new TInputBoxDlg(this);
+    new TInputPopBoxDlg(this);
+    new TCreateLabel(this);
+    new TMoVertexAnimeEditor(this);
+    new TMoPartsColorEditor(this);
+    new TMoColorBlendEditor(this);
+    new TMoShaderEditor(this);
+    new TMoColorPicker(this);
+    new TMoV4UserDataEditor(this);
+    new TMoManualWeight(this);
+    new TMoManualWeightBrushSetting(this);
+    new TMoSignalEditor(this);
+    new TMoPreview(this);
+    new TMoEffectAttrEditor(this);
+    new TMoBackupSettingDialog(this);
+    new TMoMessageDialog(this);
+    m_MessagePresenter = std::make_unique<MoMessageDialogPresenter>();
+    new TTagEditor(this);
+    new TTagOrganizer(this);
+    new TTagSelector(this);
+    new TAttributeSelector(this);
+    new TMoWeightEditor(this);
+    new TMoConvertDeprecatedFeaturesDialog(this);
+    new TMoOldVersionExporterDialog(this);
+    new TLoadProgressDlgForm(this);
+    new TMoGuidelineSettingEditor(this);
+
     MoProgressBar::instance()->init(ProgressBar_Layout, ProgressBar, ProgressBar_Text);
-    initialized_ = true;
+    for (TSplitter* splitter : {LeftPaneSplitter, CenterPaneSplitter, RightPaneSplitter})
+        splitter->SetHeight(SplitterThickness);
+    for (TSplitter* splitter : {LeftSplitter, CenterTopPaneSplitter, RightSplitter})
+        splitter->SetWidth(SplitterThickness);
 }
 
-void TMainForm::FormCloseQuery(TObject*, bool& CanClose) {
-    if (initialized_ && gGxGuiShell) gGxGuiShell->HandleCloseQuery(CanClose);
+void TMainForm::registerFormsAndToolBars() {
+    logInfo(u"Registering panes...");
+    RegisterPanes();
+    for (TCommonCustomForm* form : std::initializer_list<TCommonCustomForm*>{
+             this, SourceListFloating, ObjectListFloating, SourceObjectFloating, LayoutFloating, FrameControlFloating,
+             LayoutInfoFloating, AttributeFloating, CurveEditorForm, CellPivotEditor, gV4UserDataEditor, MeshEditor,
+             gManualWeight, gSignalEditor, gPreviewForm})
+        gGxGuiShell->RegisterForm(form);
+    m_ToolWindows = {CurveEditorForm, CellPivotEditor, gV4UserDataEditor, gManualWeight, gSignalEditor, gPreviewForm};
+
+    const std::pair<const char16_t*, TControl*> toolBars[] = {
+        {u"Main", ToolBarLayout},
+        {u"SourceObject", SourceObjectFloating->ToolBarLayout},
+        {u"Layout", LayoutFloating->ToolBarLayout},
+        {u"FrameControl", FrameControlFloating->ToolBarLayout},
+        {u"FrameControlBottom", FrameControlFloating->BottomToolBarLayout},
+        {u"ObjectList", ObjectListFloating->ToolBarLayout},
+        {u"ObjectListTagBar", ObjectListFloating->TagBarButtons_Layout},
+        {u"MeshEditor", MeshEditor->LayoutToolBar},
+        {u"PreviewTop", gPreviewForm->LayoutTop},
+        {u"PreviewBottom", gPreviewForm->LayoutBottom},
+    };
+    for (const auto& [name, container] : toolBars)
+        if (container) gGxGuiShell->BuildToolBar(name, container);
+
+    createNotifier();
+    if (gOptions->ToolBarSmallIcon) {
+        MOSourceObjectTitle->SetHeight(28);
+        MOLayoutTitle->SetHeight(28);
+        for (TControl* control : std::initializer_list<TControl*>{MOSourceObjectToolBarLayout, MOLayoutToolBarLayout,
+                                                                   MOObjectListTitle, MOObjectListToolBarLayout})
+            control->SetHeight(24);
+        for (TControl* control : std::initializer_list<TControl*>{
+                 SourceObjectFloating->ToolBar, SourceObjectFloating->ToolBarLayout, LayoutFloating->ToolBar,
+                 LayoutFloating->ToolBarLayout, ObjectListFloating->ToolBar, ObjectListFloating->ToolBarLayout,
+                 FrameControlFloating->LeftPaneTop, FrameControlFloating->TreeTB, FrameControlFloating->ToolBarLayout,
+                 FrameControlFloating->RightPaneTop, FrameControlFloating->ChartSlider})
+            if (control) control->SetHeight(24);
+    }
+    SiteFindText->SetText(gGxGuiShell->StringTable(u"HelpFind"));
+    setPaneTitle(u"SourceObject", UnicodeString());
+    setPaneTitle(u"Layout", UnicodeString());
 }
 
-void TMainForm::FormClose(TObject*, TCloseAction&) {
-    MoSplashManager::end();
-    GxGuiShell::ReleaseInstanceSlot();
+void TMainForm::createNotifier() {
+    m_Notifier = new MoNotifier(ToolBarLayout, 4, 240);
+    m_Notifier->SetLogCaptureEnable(true);
+    m_Notifier->SetRectangleStrokeColor(0xFF808080);
+    m_Notifier->SetRectangleFillColor(0xFF000000);
+    m_Notifier->SetLabelColor(0xFFFFFFFF);
+    m_Notifier->SetDialogLabelColor(0xFFFFFFFF);
+    m_Notifier->SetLinkLabelColor(0xFF87CEFA);
+    m_Notifier->SetOnLinkLabelClick(TNotifyEvent(this, &TMainForm::OnLinkLabelClick));
+    m_Notifier->SetButtonStyle(u"MoMainToolBarButtonStyle");
+    if (std::unique_ptr<TBitmap> strip{MoLoadBitmapResource(u"console_icon_info_16x16")}) {
+        const int side = strip->Height();
+        TBitmap icon(side, side);
+        icon.Clear(0);
+        icon.CopyFromBitmap(strip.get(), TRect(0, 0, side, side), 0, 0);
+        m_Notifier->SetButtonImage(&icon);
+    }
+    m_Notifier->SetButtonHint(this, formatStringTableText(u"NoticeListDialogTitle"));
+    ToolBarLayout->AddObject(m_Notifier);
 }
 
-void TMainForm::FormDestroy(TObject*) {
-    MoProgressBar::destroy();
-    GxGuiShell::Destroy();
-    messagePresenter_.reset();
-    MoTerminateApplicationServices();
+bool TMainForm::initOpenGL() {
+    logInfo(u"Initializing OpenGL...");
+    if (!LayoutFloating || !LayoutFloating->OpenGLDrawer) return false;
+    m_GLHost = std::make_unique<MoGLImageHost>(LayoutFloating->OpenGLDrawer);
+    return MoGLViewManager::Init(m_GLHost.get(), layoutViewNeedsRedraw, drawLayoutView, onLayoutViewResize,
+                                 &TMainForm::OnLayoutViewResized);
 }
 
-void TMainForm::FormResize(TObject*) {
-    if (gGxGuiShell) gGxGuiShell->UpdateOverlayLayout();
+void TMainForm::startUpdateCheck() {
+    auto* thread = new MoUpdateCheckThread(true, m_UpdateCheckParams);
+    thread->OnTerminate = TNotifyEvent(this, &TMainForm::OnUpdateCheckThreadTerminate);
+    m_UpdateCheckThread = thread;
+    thread->Start();
 }
 
-void TMainForm::OpenFile(const UnicodeString& path) {
-    // The file opens on a later turn of the event loop.
-    FileOpenDelegateTimer->SetTagString(path);
-    FileOpenDelegateTimer->SetEnabled(true);
-}
+void TMainForm::FormInitializedTimerTimer(TObject*) { FormInitializedTimer->SetEnabled(false); }
 
-void TMainForm::FileOpenDelegateTimerTimer(TObject*) {
-    FileOpenDelegateTimer->SetEnabled(false);
-    const UnicodeString path = FileOpenDelegateTimer->TagString();
-    if (!path.IsEmpty() && querySaveModifiedProject(MoMessageId::QuerySaveAllFiles)) openProject(path);
-}
+bool TMainForm::onAfterInitialization() { return true; }
 
-bool TMainForm::QuitRequest() { return querySaveModifiedProject(MoMessageId::QuerySaveAllFiles); }
+void TMainForm::OnLayoutViewResized() {}
+
+void TMainForm::UpdateCommandStates(bool) {}
+
+void TMainForm::ShowHiddenToolsButtonMouseDown(TObject*, TMouseButton, TShiftState, float, float) {}

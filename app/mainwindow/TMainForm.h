@@ -1,51 +1,296 @@
 #pragma once
-// The main window, in its least form until the main-window subsystem comes:
-// a top-level window that takes the instance slot, starts the splash job
-// (hidden), sets up the application services, starts the GUI shell with its
-// menu bar and main tool bar and, closed, ends the program.
+// The main window: brings the editor up in a fixed order, hosts the seven
+// dockable panes, carries deferred calls onto the user-interface thread,
+// keeps the command states and shuts the program down in order. It is the
+// controller's main-window host while it lives.
 
+#include "app/editing/MoCommandDispatcher.h"
+#include "app/editing/MoControllerHosts.h"
 #include "platform/ui/Forms.h"
 
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <vector>
 
-class MoCommandDispatcher;
+class MoGLImageHost;
+class MoMainFormDialogs;
 class MoMessageDialogPresenter;
+class MoNotifier;
+class MoOptions;
+struct MoUpdateCheckState;
+class MoUpdateCheckThread;
+class TBitmap;
+class TEdit;
+class TImage;
 class TLayout;
 class TMainMenu;
+class TMediaPlayer;
+class TPanel;
 class TProgressBar;
+class TSplitter;
+class TStyleBook;
 class TText;
 class TTimer;
 class TToolBar;
 
-class TMainForm : public TForm {
+class TMainForm : public TForm, public MoMainWindowHost {
     MO_DECLARE_CLASS(TMainForm)
 public:
+    // One deferred call: proc(context) is the work, true when done.
+    struct TimerProcItem {
+        void* context = nullptr;
+        std::function<bool(void*)> proc;
+        std::int32_t interval = 1;
+        bool runOnce = false;
+    };
+
     explicit TMainForm(TComponent* owner);
     ~TMainForm() override;
 
+    // The docking splitters are designed 3 thick and made 4 at creation.
+    static constexpr int SplitterThickness = 4;
+
+    // ---- creation, start-up and shut-down
     void FormCreate(TObject* Sender);
     void FormCloseQuery(TObject* Sender, bool& CanClose);
     void FormClose(TObject* Sender, TCloseAction& Action);
     void FormDestroy(TObject* Sender);
-    void FormResize(TObject* Sender);
+    void FormInitializedTimerTimer(TObject* Sender);
+    void InitFailedTimerTimer(TObject* Sender);
+    // The deferred start-up; false while it must run again (the splash is
+    // still up).
+    bool onAfterInitialization();
+    // The GL view manager's after-resize callback.
+    static void OnLayoutViewResized();
+    // The shell's close-window callback: asks about unsaved changes.
+    void QueryCloseMainWindow(bool& mayClose);
+    // True when no tool window stands in the way of closing the project.
+    bool CloseSubForms();
 
-    TMainMenu* MainMenu1 = nullptr;
-    TToolBar* MainToolBar = nullptr;
+    // ---- deferred calls and one-shot timers
+    // Any thread: appends one item; the dispatch timer runs it later on the
+    // user-interface thread.
+    void PostTimerProc(void* context, std::function<bool(void*)> proc, std::int32_t interval, bool runOnce);
+    void DialogTimerTimer(TObject* Sender);
+    void DelegateFileOpen(const UnicodeString& path);
+    bool QuerySaveBeforeQuit();
+    void FileOpenDelegateTimerTimer(TObject* Sender);
+    void OnDropFilesTimerTimer(TObject* Sender);
+    void RecentFileProcessTimerTimer(TObject* Sender);
+    void OpenGLUpdateTimerTimer(TObject* Sender);
+    void OnUpdateCheckThreadTerminate(TObject* Sender);
+    void ShowUpdateCheckResult(bool quiet);
+
+    // ---- command states
+    void UpdateCommandStates(bool enable);
+    void ShowHiddenToolsButtonMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, float X, float Y);
+
+    bool GLReady() const { return m_GLReady; }
+    bool SaveQueryHadCancel() const { return m_SaveQueryHadCancel; }
+    void SetSaveQueryHadCancel(bool hadCancel) { m_SaveQueryHadCancel = hadCancel; }
+    // Items waiting in the deferred-call queue.
+    std::size_t TimerProcCount() const;
+
+    // ---- the main-window host (the rest is in the blocks below)
+    bool isVisible() const override;
+    void updateCommandStates(bool visible) override;
+    UnicodeString caption() const override;
+    void setCaption(const UnicodeString& caption) override;
+    void setVer4IndicatorVisible(bool visible) override;
+    bool closeSubForms() override;
+    void postTimerProc(std::function<bool()> callback, bool keep, int interval) override;
+    MoWindowId activeForm() const override;
+    MoWindowId focusedControlOwner() const override;
+    void startRecentFileProcess(const UnicodeString& command) override;
+    bool isFullScreen() const override;
+    void setFullScreen(bool fullScreen) override;
+    bool isToolWindowVisible(MoWindowId window) const override;
+    void showToolWindow(MoWindowId window, bool show) override;
+    void showUpdateCheckResult(bool succeeded, const UnicodeString& latestVersion, bool silent) override;
+    TStyleBook* styleBook() const override;
+
+    // ---- the designed tree (form resource "MainForm")
+    TLayout* MainFormLayout = nullptr;
+    TToolBar* ToolBar1 = nullptr;
+    TLayout* ToolBarLayout = nullptr;
+    TLayout* Layout4 = nullptr;
+    TLayout* logo_layout = nullptr;
+    TImage* LogoImage = nullptr;
+    TImage* Image2_Edition = nullptr;
     TLayout* ProgressBar_Layout = nullptr;
     TProgressBar* ProgressBar = nullptr;
     TText* ProgressBar_Text = nullptr;
+    TLayout* Layout5 = nullptr;
+    TEdit* Edit1 = nullptr;
+    TText* SiteFindText = nullptr;
+    TImage* RainbowImage = nullptr;
+    TText* Text_ver4disp = nullptr;
+    TLayout* DockingLayout = nullptr;
+    TLayout* LeftLayout = nullptr;
+    TPanel* LeftPanel = nullptr;
+    TLayout* MOSourceListLayout = nullptr;
+    TPanel* MOSourceListPanel = nullptr;
+    TPanel* MOSourceListTitle = nullptr;
+    TSplitter* LeftPaneSplitter = nullptr;
+    TLayout* MOObjectListLayout = nullptr;
+    TPanel* MOObjectListPanel = nullptr;
+    TPanel* MOObjectListTitle = nullptr;
+    TLayout* Layout2 = nullptr;
+    TLayout* MOObjectListToolBarLayout = nullptr;
+    TSplitter* LeftSplitter = nullptr;
+    TLayout* CenterLayout = nullptr;
+    TPanel* CenterPanel = nullptr;
+    TLayout* CenterTopLayout = nullptr;
+    TLayout* MOSourceObjectLayout = nullptr;
+    TPanel* MOSourceObjectPanel = nullptr;
+    TPanel* MOSourceObjectTitle = nullptr;
+    TText* MOSourceObjectSubStatus = nullptr;
+    TLayout* MOSourceObjectToolBarLayout = nullptr;
+    TLayout* Layout1 = nullptr;
+    TSplitter* CenterTopPaneSplitter = nullptr;
+    TLayout* MOLayoutLayout = nullptr;
+    TPanel* MOLayoutPanel = nullptr;
+    TPanel* MOLayoutTitle = nullptr;
+    TText* MOLayoutSubStatus = nullptr;
+    TLayout* Layout3 = nullptr;
+    TLayout* MOLayoutToolBarLayout = nullptr;
+    TSplitter* CenterPaneSplitter = nullptr;
+    TLayout* MOFrameControlLayout = nullptr;
+    TPanel* MOFrameControlPanel = nullptr;
+    TPanel* MOFrameControlTitle = nullptr;
+    TSplitter* RightSplitter = nullptr;
+    TLayout* RightLayout = nullptr;
+    TPanel* RightPanel = nullptr;
+    TLayout* MOLayoutInfoLayout = nullptr;
+    TPanel* MOLayoutInfoPanel = nullptr;
+    TPanel* MOLayoutInfoTitle = nullptr;
+    TSplitter* RightPaneSplitter = nullptr;
+    TLayout* MOAttributeLayout = nullptr;
+    TPanel* MOAttributePanel = nullptr;
+    TPanel* MOAttributeTitle = nullptr;
+    TMainMenu* MainMenu1 = nullptr;
+    TTimer* OpenGLUpdateTimer = nullptr;
+    TTimer* InitFailedTimer = nullptr;
+    TTimer* FormInitializedTimer = nullptr;
+    TTimer* FileOpenDelegateTimer = nullptr;
+    TTimer* OnDropFilesTimer = nullptr;
+    TTimer* RecentFileProcessTimer = nullptr;
+    TTimer* DialogTimer = nullptr;
+    TStyleBook* StyleBook1 = nullptr;
 
 private:
-    // The shell's callbacks into the main window.
-    void OpenFile(const UnicodeString& path);
-    bool QuitRequest();
-    void FileOpenDelegateTimerTimer(TObject* Sender);
+    void bindOwnFields();
+    void bindOwnHandlers();
+    // FormCreate's steps after the shell, each false when start-up ends.
+    void loadBitmapsByScale();
+    void createWindows();
+    void registerFormsAndToolBars();
+    void createNotifier();
+    bool initOpenGL();
+    void startUpdateCheck();
+    // FormClose's releases from the render thread to the GL view manager.
+    void releaseSingletons();
+    // The dispatch timer's interval and state, set on the user-interface
+    // thread whoever posts.
+    void armDialogTimer();
+    TCommonCustomForm* toolWindowOf(MoWindowId window) const;
 
-    std::unique_ptr<MoCommandDispatcher> dispatcher_;
-    TTimer* FileOpenDelegateTimer = nullptr;
-    bool initialized_ = false;
+    std::shared_ptr<TBitmap> m_PanelCloseBitmap;
+    std::shared_ptr<TBitmap> m_PanelCloseActiveBitmap;
+    std::shared_ptr<TBitmap> m_PanelHelpBitmap;
+    std::shared_ptr<TBitmap> m_PanelHelpActiveBitmap;
+    std::uint32_t m_FloatingBorderColor = 0;
+    std::uint32_t m_FloatingTitleBarBackColor = 0;
+    std::uint32_t m_CloseButtonEffectColor = 0;
+    std::uint32_t m_FloatingTitleBarActiveCaptionColor = 0;
+    std::uint32_t m_FloatingTitleBarInactiveCaptionColor = 0;
+    MoCommandDispatcher m_CommandDispatcher;
+    bool m_GLReady = false;
+    bool m_Closed = false;
+    MoNotifier* m_Notifier = nullptr;
+    bool m_SaveQueryHadCancel = true;
+    std::vector<TCommonCustomForm*> m_ToolWindows;
+    std::shared_ptr<TBitmap> m_ToolBarShowHiddenBitmap;
+    std::shared_ptr<TBitmap> m_ToolBarShowHiddenActiveBitmap;
+    // The update check's result, shared with its thread.
+    std::shared_ptr<MoUpdateCheckState> m_UpdateCheckParams;
+    // The queue is posted to from any thread: one lock for append, front
+    // access and removal.
+    mutable std::mutex m_TimerProcLock;
+    std::deque<TimerProcItem> m_TimerProcQueue;
+    TMediaPlayer* m_SplashPlayer = nullptr;
+    UnicodeString m_SplashMediaPath;
     // Own-dialog message boxes go to the program's message dialog.
-    std::unique_ptr<MoMessageDialogPresenter> messagePresenter_;
+    std::unique_ptr<MoMessageDialogPresenter> m_MessagePresenter;
+    // Calls queued onto the user-interface thread test it before touching
+    // the form.
+    std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
+    // The layout canvas's GL view lies over the layout panel's drawer.
+    std::unique_ptr<MoGLImageHost> m_GLHost;
+    // The check this window started, until its end handler ran.
+    MoUpdateCheckThread* m_UpdateCheckThread = nullptr;
+
+    // The owners' blocks follow; each binds the handlers the form resource
+    // names for it in its Bind…Handlers, called before the resource loads.
+public:
+
+
+    // Pane registry and floating frames
+    void BindPaneHandlers();
+    void PaneHeaderMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, float X, float Y);
+    // FormCreate's pane-registration step.
+    void RegisterPanes();
+    void UpdateToolBarLogos();
+
+
+
+
+
+
+
+    // Dialog launchers, help search and pointer position
+    void BindLauncherHandlers();
+    void Edit1KeyDown(TObject* Sender, Word& Key, char16_t& KeyChar, TShiftState Shift);
+    void Edit1Enter(TObject* Sender);
+    void Edit1Exit(TObject* Sender);
+    void OnLinkLabelClick(TObject* Sender);
+    MoInterpolationType showInterpolationSelector(const std::vector<MoInterpolationType>& types,
+                                                  MoInterpolationType current) override;
+    // The dialogs the controller's commands open, registered while the form lives.
+    struct DialogHostDeleter {
+        void operator()(MoMainFormDialogs* dialogs) const;
+    };
+    std::unique_ptr<MoMainFormDialogs, DialogHostDeleter> m_Dialogs;
+
+
+
+
+
+
+
+    // Workspace layouts, window events, recent files and drags
+    void BindLayoutHandlers();
+    void FormActivate(TObject* Sender);
+    void FormShow(TObject* Sender);
+    void FormHide(TObject* Sender);
+    void FormResize(TObject* Sender);
+    void OnMinimize(TObject* Sender);
+    void OnChangeScreen(TObject* Sender);
+    void ArrangePaneToolBars();
+    void UpdateRecentFilesMenu(MoOptions* options);
+    // The dropped paths, in drop order, for OnDropFilesTimer.
+    std::vector<UnicodeString> m_DroppedFiles;
+
+
+
+
+
+
+
 };
 
 // The main window from its creation to its destruction, else null.

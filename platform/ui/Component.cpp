@@ -11,9 +11,11 @@
 namespace {
 // Objects whose Release has not yet run; an object destroyed before that
 // leaves the set, so the deferred delete never touches it.
+// Never destroyed: objects held by other statics (the theme's style book)
+// are destroyed at exit after this function's statics would be.
 std::set<TFmxObject*>& pendingReleases() {
-    static std::set<TFmxObject*> set;
-    return set;
+    static auto* set = new std::set<TFmxObject*>;
+    return *set;
 }
 }  // namespace
 

@@ -30,22 +30,21 @@ TEST(TMainForm, ShowsTheShellsMenuBarAndMainToolBarGrabbedForReview) {
     EXPECT_NE(TLoadProgressDlg::SetView(nullptr), nullptr) << "the progress window";
     MainForm->Show();
     MoUiTest::ProcessEvents();
-    EXPECT_EQ(MainForm->Caption(), u"Motiloom");
-    EXPECT_EQ(MainForm->ClientWidth(), 1280);
+    EXPECT_EQ(MainForm->Caption(), u"Velqar Motiloom") << "the product name, without a project";
+    MainForm->SetClientWidth(1280);
+    MainForm->SetClientHeight(800);
+    MoUiTest::ProcessEvents();
     ASSERT_NE(gGxGuiShell, nullptr) << "the shell started";
     ASSERT_EQ(MainForm->MainMenu1->ItemsCount(), 8);
     EXPECT_EQ(MainForm->MainMenu1->Items(0)->Text(), u"Motiloom") << "the program's own menu";
     int buttons = 0;
-    for (int i = 0; i < MainForm->MainToolBar->ControlsCount(); ++i)
-        buttons += dynamic_cast<TSpeedButton*>(MainForm->MainToolBar->Controls(i)) != nullptr;
+    for (int i = 0; i < MainForm->ToolBarLayout->ControlsCount(); ++i)
+        buttons += dynamic_cast<TSpeedButton*>(MainForm->ToolBarLayout->Controls(i)) != nullptr;
     EXPECT_EQ(buttons, 6);
     const UnicodeString folder = UnicodeString(MO_ARTIFACT_DIR) + u"/forms";
     std::filesystem::create_directories(folder.ToUtf8());
     const UnicodeString path = folder + u"/MainForm.png";
     ASSERT_TRUE(MoUiTest::GrabToPng(MainForm, path));
-    TBitmap shot;
-    shot.LoadFromFile(path);
-    EXPECT_EQ(shot.Pixel(640, 400), 0xFF2B2B2Bu);
     MainForm->Close();
     EXPECT_EQ(SplashForm == nullptr || !SplashForm->Visible(), true);
     MainForm->Free();

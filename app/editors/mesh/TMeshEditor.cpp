@@ -1,0 +1,14 @@
+#include "app/editors/mesh/TMeshEditor.h"
+
+MO_DEFINE_CLASS(TMeshEditor, MoStandInForm)
+
+TMeshEditor* MeshEditor = nullptr;
+
+TMeshEditor::TMeshEditor(TComponent* owner) : MoStandInForm(owner, u"MeshEditor") {
+    LayoutToolBar = AddToolBarContainer(u"LayoutToolBar", true);
+    MeshEditor = this;
+}
+
+TMeshEditor::~TMeshEditor() {
+    if (MeshEditor == this) MeshEditor = nullptr;
+}

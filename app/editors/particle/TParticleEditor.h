@@ -1,0 +1,24 @@
+#pragma once
+// Stand-in for the ParticleEditor window until its subsystem is built: a hidden
+// form that sets its global and offers the placement the main window uses.
+
+#include "app/shell/MoStandInForm.h"
+class MoEffectFile;
+
+
+class TParticleEditor : public MoStandInForm {
+    MO_DECLARE_CLASS(TParticleEditor)
+public:
+    TParticleEditor(TComponent* owner, MoEffectFile* effectFile);
+    ~TParticleEditor() override;
+    // Loads the effect into the window before it is shown (least form: the
+    // window keeps the file it shows).
+    void Open(MoEffectFile* effectFile) { m_EffectFile = effectFile; }
+    MoEffectFile* effectFile() const { return m_EffectFile; }
+
+private:
+    MoEffectFile* m_EffectFile = nullptr;
+};
+
+// The window from its construction to its destruction, else null.
+extern TParticleEditor* ParticleEditor;

@@ -1,0 +1,47 @@
+// The main window as the controller's main-window host.
+#include "app/mainwindow/TMainForm.h"
+
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/Timer.h"
+
+bool TMainForm::isVisible() const { return Visible(); }
+
+void TMainForm::updateCommandStates(bool visible) { UpdateCommandStates(visible); }
+
+UnicodeString TMainForm::caption() const { return Caption(); }
+
+void TMainForm::setCaption(const UnicodeString& caption) { SetCaption(caption); }
+
+void TMainForm::setVer4IndicatorVisible(bool visible) {
+    if (Text_ver4disp) Text_ver4disp->SetVisible(visible);
+}
+
+bool TMainForm::closeSubForms() { return CloseSubForms(); }
+
+void TMainForm::postTimerProc(std::function<bool()> callback, bool keep, int interval) {
+    // keep: the call runs again until it returns true.
+    PostTimerProc(nullptr, [callback = std::move(callback)](void*) { return callback(); }, interval, !keep);
+}
+
+MoWindowId TMainForm::activeForm() const { return Active() ? MoWindowId::mainForm : MoWindowId::none; }
+
+MoWindowId TMainForm::focusedControlOwner() const { return MoWindowId::none; }
+
+void TMainForm::startRecentFileProcess(const UnicodeString& command) {
+    RecentFileProcessTimer->SetTagString(command);
+    RecentFileProcessTimer->SetEnabled(true);
+}
+
+bool TMainForm::isFullScreen() const { return false; }
+
+void TMainForm::setFullScreen(bool) {}
+
+bool TMainForm::isToolWindowVisible(MoWindowId) const { return false; }
+
+void TMainForm::showToolWindow(MoWindowId, bool) {}
+
+void TMainForm::showUpdateCheckResult(bool, const UnicodeString&, bool) {}
+
+TStyleBook* TMainForm::styleBook() const { return StyleBook1; }
+
+TCommonCustomForm* TMainForm::toolWindowOf(MoWindowId) const { return nullptr; }

@@ -1,0 +1,31 @@
+#include "app/stats/MoUpdateCheck.h"
+
+#include <mutex>
+
+namespace {
+
+std::mutex gCheckerLock;
+MoUpdateChecker gChecker;
+
+} // namespace
+
+void checkForUpdate(MoUpdateCheckParams& params) {
+    MoUpdateChecker checker;
+    {
+        std::lock_guard<std::mutex> lock(gCheckerLock);
+        checker = gChecker;
+    }
+    params = MoUpdateCheckParams();
+    if (checker) checker(params);
+}
+
+void MoSetUpdateChecker(MoUpdateChecker checker) {
+    std::lock_guard<std::mutex> lock(gCheckerLock);
+    gChecker = std::move(checker);
+}
+
+void MoUpdaterXMLFileInit() {}
+void MoUpdaterXMLFileExit() {}
+void MoLogsenderInit() {}
+void MoLogsenderExit() {}
+void MoSendEnvironmentLog() {}

@@ -1,0 +1,33 @@
+#pragma once
+// The update check and the usage-log client's start and end, in their least
+// form: there is no update server, so every check reports failure; the
+// usage-log client is not started from here. Tests put a checker of their
+// own in place of the query.
+
+#include "platform/rtl/UnicodeString.h"
+
+#include <functional>
+
+// The result record of one update check.
+struct MoUpdateCheckParams {
+    bool succeeded = false;
+    bool newVersionAvailable = false;
+    UnicodeString latestVersion;
+    // The news feed's build date; empty when the feed was not read.
+    UnicodeString rssBuildDate;
+};
+
+// Fills the record; any thread. Without a checker: failure.
+void checkForUpdate(MoUpdateCheckParams& params);
+using MoUpdateChecker = std::function<void(MoUpdateCheckParams&)>;
+// Replaces the query (an empty checker restores the default).
+void MoSetUpdateChecker(MoUpdateChecker checker);
+
+// The local update-source document.
+void MoUpdaterXMLFileInit();
+void MoUpdaterXMLFileExit();
+// Usage logging of the run.
+void MoLogsenderInit();
+void MoLogsenderExit();
+// The environment statistics record, sent at the first start of a day.
+void MoSendEnvironmentLog();

@@ -1,0 +1,11 @@
+#include "platform/ui/NativeForm.h"
+
+#include "platform/ui/FormImpl.h"
+
+QWidget* MoFormNativeWidget(TCommonCustomForm* form) { return form ? form->impl().widget.get() : nullptr; }
+
+float MoFormClientTop(const TCommonCustomForm* form) {
+    if (!form) return 0;
+    auto* widget = const_cast<TCommonCustomForm*>(form)->impl().widget.get();
+    return widget ? float(widget->menuHeight()) : 0.0f;
+}
