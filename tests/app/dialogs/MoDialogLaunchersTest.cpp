@@ -18,6 +18,8 @@
 #include "app/serialization/MoEnumLabels.h"
 #include "app/serialization/MoVector.h"
 #include "app/settings/MoOptions.h"
+#include "app/foundation/MoShellFlags.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Menus.h"
@@ -318,4 +320,57 @@ TEST(InterpolationSelector, ChoosesOneTypeAndRefusesASecondChooser) {
     EXPECT_EQ(MoShowInterpolationSelector(nullptr, {}, MoInterpolationType::linear), MoInterpolationType::none);
     MoUiTest::SetPopupMenuChooser(nullptr);
     MoReleaseInterpolationSelector();
+}
+
+TEST_F(AnimationSelector, SelectedOnlyReferenceChangerShowsTheFormItself) {
+    TCellmapReferenceChangerForm form(nullptr);
+    auto* a = new MoCellMap();
+    a->name = u"a";
+    a->path = u"cellmaps/a.moce";
+    project.addCellMap(a);
+    MoCellmapReferenceChange change;
+    change.replaceMap[a] = a;
+    struct Case {
+        const char* what;
+        TModalResult result;
+        bool want;
+    };
+    for (const Case& c : {Case{"OK", mrOk, true}, Case{"Cancel", mrCancel, false}}) {
+        bool shownAlone = false;
+        MoUiTest::Later([&] {
+            shownAlone = form.Visible() && shownSelector() == nullptr;
+            form.AddCellIfDstDoesntHave_CheckBox->SetIsChecked(true);
+            form.SetModalResult(c.result);
+        });
+        EXPECT_EQ(MoOpenCellmapReferenceChangerDialogSelectedOnly(&project, change), c.want) << c.what;
+        EXPECT_TRUE(shownAlone) << c.what;
+    }
+    EXPECT_TRUE(change.selectedOnly);
+    EXPECT_TRUE(change.addCellIfDstDoesntHave);
+    EXPECT_TRUE(change.replaceMap.empty());
+    EXPECT_FALSE(form.AddCellIfDstDoesntHave_CheckBox->IsChecked()) << "reset after use";
+}
+
+TEST(FolderChooser, IsModalWhileOpenAndHandsBackSlashes) {
+    if (!Application->Initialized()) Application->Initialize();
+    UnicodeString answer;
+    bool modalWhileOpen = false;
+    TMoFilePresenter previous =
+        MoSetFilePresenter([&](const TMoFileRequest& request, std::vector<UnicodeString>& chosen) {
+            modalWhileOpen = gDoesAnyDialogShowModal;
+            EXPECT_EQ(request.kind, TMoFileRequest::Kind::Folder);
+            if (answer.IsEmpty()) return false;
+            chosen.push_back(answer);
+            return true;
+        });
+    UnicodeString folder = u"/start\\here";
+    EXPECT_FALSE(MoSelectFolder(nullptr, u"Choose", folder));
+    EXPECT_EQ(folder, u"/start/here") << "slashes also on cancel";
+    EXPECT_TRUE(modalWhileOpen);
+    EXPECT_FALSE(gDoesAnyDialogShowModal);
+
+    answer = u"/home/me\\pictures";
+    EXPECT_TRUE(MoSelectFolder(nullptr, u"Choose", folder));
+    EXPECT_EQ(folder, u"/home/me/pictures");
+    MoSetFilePresenter(previous);
 }
