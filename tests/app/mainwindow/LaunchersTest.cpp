@@ -8,6 +8,9 @@
 #include "app/editors/particle/TParticleEditor.h"
 #include "app/foundation/MoHelpSearch.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
+#include "app/foundation/MoStringTable.h"
+#include "app/mainwindow/MoPaneInfo.h"
+#include "platform/ui/Platform.h"
 #include "app/mainwindow/MoMainFormDialogs.h"
 #include "app/settings/MoOptions.h"
 #include "platform/os/MoLaunch.h"
@@ -16,7 +19,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/UiTest.h"
-#include "tests/app/shell/MoShellTestSupport.h"
+#include "tests/app/mainwindow/MainFormFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -28,9 +31,15 @@ namespace {
 class MainFormLaunchers : public testing::Test {
 protected:
     void SetUp() override {
-        Application->Initialize();
-        MainForm = new TMainForm(nullptr);
-        Application->SetMainForm(MainForm);
+        std::string texts;
+        ASSERT_TRUE(MoLoadTextResource(u"locale_texts", texts));
+        gTextResourceManager = TextResourceManager::newInstance();
+        gTextResourceManager->initWithMemory(texts.data(), int(texts.size()), MoLanguage::en, true);
+        run = std::make_unique<MoMainFormRun>();
+        ASSERT_FALSE(Application->Terminated());
+        MainForm->SetBounds(40, 40, 1280, 800);
+        MainForm->Show();
+        MoUiTest::ProcessEvents();
         previousOpener = moSetDefaultHandlerOpener([this](const std::string& target) {
             opened.push_back(target);
             return true;
@@ -38,8 +47,7 @@ protected:
     }
     void TearDown() override {
         moSetDefaultHandlerOpener(previousOpener);
-        MainForm->Close();
-        MainForm->Free();
+        run.reset();
     }
     // Return (or another key) in the search field holding the text.
     void typeInSearch(const UnicodeString& text, Word key) {
@@ -50,8 +58,18 @@ protected:
         EXPECT_EQ(key, pressed) << "the key goes on to the field";
         EXPECT_EQ(MainForm->Edit1->Text(), text) << "the field keeps its text";
     }
+    int assertionReports() const {
+        int count = 0;
+        for (const UnicodeString& line : run->log()) count += line.Pos(u"ASSERTION FAILED") > 0;
+        return count;
+    }
+    int registryReports() const {
+        int count = 0;
+        for (const UnicodeString& line : run->log()) count += line.Pos(u"m_Panes.find(paneName)") > 0;
+        return count;
+    }
 
-    MoOwnInstanceList instances;
+    std::unique_ptr<MoMainFormRun> run;
     MoDefaultHandlerOpener previousOpener;
     std::vector<std::string> opened;
 };
@@ -107,7 +125,7 @@ TEST_F(MainFormLaunchers, TheParticleEditorOpensModallyOnceAtATime) {
     ASSERT_NE(ParticleEditor, nullptr);
     ASSERT_NE(gOptions, nullptr);
     gOptions->openedEffectEditor = false;
-    MoRecordingMessagePresenter messages(MoQueryResult::OK);
+    MoRecordingMessagePresenter& messages = *run->messages;
     auto* effect = reinterpret_cast<MoEffectFile*>(0x10);
     bool second = true;
     bool layoutEnabledWhileOpen = true;
@@ -129,4 +147,37 @@ TEST_F(MainFormLaunchers, TheParticleEditorOpensModallyOnceAtATime) {
     MoUiTest::Later([&] { ParticleEditor->SetModalResult(mrCancel); });
     EXPECT_TRUE(MoOpenEffectFile(effect));
     EXPECT_EQ(messages.requests().size(), warnings) << "the warning comes the first time only";
+}
+
+TEST_F(MainFormLaunchers, ThePointerIsMeasuredFromThePanesWindow) {
+    ASSERT_NE(MainForm->FindPane(u"ObjectList"), nullptr);
+    MainForm->SetPaneFloating(u"ObjectList", true);
+    MoUiTest::ProcessEvents();
+    ASSERT_TRUE(MainForm->IsPaneFloating(u"ObjectList"));
+    TForm* window = MainForm->FindPane(u"ObjectList")->form;
+    ASSERT_NE(window, nullptr);
+    window->SetBounds(100, 200, window->Width(), window->Height());
+    MoSetMousePos({150, 260});
+    TPointF p = MainForm->GetMousePos(u"ObjectList");
+    EXPECT_EQ(p.X, 50);
+    EXPECT_EQ(p.Y, 60);
+
+    MainForm->SetPaneFloating(u"ObjectList", false);
+    MoUiTest::ProcessEvents();
+    MainForm->SetBounds(10, 20, 1280, 800);
+    MoSetMousePos({110, 220});
+    p = MainForm->GetMousePos(u"ObjectList");
+    EXPECT_EQ(p.X, 100);
+    EXPECT_EQ(p.Y, 156) << "docked panes lie 44 pixels below the window's top";
+    const int before = assertionReports();
+
+    // An unregistered name is reported on every call and counts as docked.
+    for (int call = 1; call <= 2; ++call) {
+        p = MainForm->GetMousePos(u"Nowhere");
+        EXPECT_EQ(assertionReports(), before + call);
+        EXPECT_EQ(registryReports(), call);
+        EXPECT_EQ(p.X, 100);
+        EXPECT_EQ(p.Y, 156);
+    }
+    EXPECT_EQ(MainForm->FindPane(u"Nowhere"), nullptr) << "the entry left behind stays unregistered";
 }
