@@ -135,6 +135,8 @@ bool TMainForm::onAfterInitialization() {
                                uiText(u"Message_QueryOpenGLExInitFailed") + MoGL_UnavailableExtensionMessage(),
                                MoMsgDlgBtn(0x1004), MoMsgDlgBtn::NoFocus, &captions, &handler);
     }
+    // Each box turns the event loop: the program may have been quit meanwhile.
+    if (m_Closed) return true;
 
     logInfo(u"Show notifications.");
     // The usage-statistics notice, once per installation whatever the setting.
@@ -142,6 +144,7 @@ bool TMainForm::onAfterInitialization() {
         MoSetUsageNoticeMarker(kUsageNoticeVersion);
         MoShowMessageDirect_(u"Message_InfoAboutSendingUsageStatistics", MoMsgDlgType::Information, MoMsgDlgBtn::OK,
                              MoMsgDlgBtn::OK, {UnicodeString()});
+        if (m_Closed) return true;
     }
     if (gOptions && gOptions->boolValue(u"notification.showVer6Introduction")) {
         bool doNotShow = false;
@@ -151,6 +154,7 @@ bool TMainForm::onAfterInitialization() {
         MoOpenOwnMessageDialog(MoMsgDlgType::Information, uiText(u"Message_InfoShowVer6IntroductionTitle"),
                                uiText(u"Message_InfoShowVer6Introduction"), MoMsgDlgBtn(0x1800),
                                MoMsgDlgBtn::Custom1, &captions, &handler);
+        if (m_Closed) return true;
         if (doNotShow) {
             gOptions->setValue(u"notification.showVer6Introduction", !doNotShow);
             gOptions->saveToFile();

@@ -103,3 +103,19 @@ TEST(MainFormCreation, AFailedShellStartEndsEarlyAndWritesNothingAtExit) {
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(gOptionFilePath.ToUtf8()))) << "no preference file";
     GxGuiShell::Destroy();
 }
+
+TEST(MainFormCreation, ShowsItsTreeToolBarAndPanesGrabbedForReview) {
+    MoMainFormRun run;
+    ASSERT_TRUE(MainForm->GLReady());
+    MainForm->SetClientWidth(1280);
+    MainForm->SetClientHeight(800);
+    MainForm->Show();
+    MoUiTest::ProcessEvents(100);
+    int buttons = 0;
+    for (int i = 0; i < MainForm->ToolBarLayout->ControlsCount(); ++i)
+        buttons += dynamic_cast<TSpeedButton*>(MainForm->ToolBarLayout->Controls(i)) != nullptr;
+    EXPECT_EQ(buttons, 6) << "the main tool bar of the GUI XML";
+    const UnicodeString folder = UnicodeString(MO_ARTIFACT_DIR) + u"/forms";
+    std::filesystem::create_directories(folder.ToUtf8());
+    EXPECT_TRUE(MoUiTest::GrabToPng(MainForm, folder + u"/MainForm.png"));
+}

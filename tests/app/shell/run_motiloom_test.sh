@@ -9,6 +9,8 @@
 #   run_motiloom_test.sh SOURCE_DIR MOTILOOM X11_TOOL SCREENSHOT|--missing-document
 set -uo pipefail
 source_dir=$1 motiloom=$2 tool=$3 shot=$4
+# The main window's caption: the product name.
+title="Velqar Motiloom"
 if [[ -z "${DISPLAY:-}" ]]; then
   exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
 fi
@@ -34,7 +36,7 @@ start() {
 }
 # Asks the main windows to close; every instance must end, with 0.
 close_and_expect_clean_ends() {
-  "$tool" close Motiloom || fail "could not ask the windows to close"
+  "$tool" close "$title" || fail "could not ask the windows to close"
   for pid in "${pids[@]}"; do
     for _ in $(seq 100); do
       kill -0 "$pid" 2>/dev/null || break
@@ -48,26 +50,41 @@ close_and_expect_clean_ends() {
   pids=()
 }
 
+# A first start shows its notices (the usage-statistics notice once per
+# installation, the version-6 introduction) before anything else: closed.
+dismiss_notices() {
+  local notice
+  for notice in "Information" "Welcome to Velqar Motiloom 6 !!"; do
+    if "$tool" wait "$notice" 5000; then
+      "$tool" close "$notice" || fail "could not close the notice $notice"
+      "$tool" gone "$notice" 10000 || fail "the notice $notice stayed"
+    fi
+  done
+}
+
 if [[ $shot == --missing-document ]]; then
   start "$home/no such folder/hero.mopj"
-  "$tool" wait Motiloom 60000 || fail "the main window did not come up"
+  "$tool" wait "$title" 60000 || fail "the main window did not come up"
+  dismiss_notices
   "$tool" wait Error 60000 || fail "the missing document was not reported"
   "$tool" close Error || fail "could not close the message"
   "$tool" gone Error 10000 || fail "the message stayed"
-  "$tool" wait Motiloom 1000 || fail "the main window went with the message"
+  "$tool" wait "$title" 1000 || fail "the main window went with the message"
   close_and_expect_clean_ends
   echo "reported, ran on and ended with 0"
   exit 0
 fi
 
 start
-"$tool" wait Motiloom 60000 || fail "the main window did not come up"
+"$tool" wait "$title" 60000 || fail "the main window did not come up"
+dismiss_notices
 sleep 1  # its first paint
 mkdir -p "$(dirname "$shot")"
 /usr/bin/import -window root "$shot" || fail "no screenshot"
 
 start
-"$tool" wait Motiloom 60000 2 || fail "a second instance of the same version did not start"
+"$tool" wait "$title" 60000 2 || fail "a second instance of the same version did not start"
+dismiss_notices
 close_and_expect_clean_ends
 
 # Every slot's "active" byte (offset 8 + 72 * slot) is 0 again.
