@@ -1,15 +1,34 @@
 #pragma once
-// Stand-in for the AnimationResizerForm window until its subsystem is built: a hidden
-// form that sets its global and offers the placement the main window uses.
+// The resize factors of the animation resizer: x, y and z as decimal
+// numbers. Its TopLayout shows inside the animation selector, which the
+// launcher opens (MoOpenAnimationResizerDialog). One instance for the run.
 
-#include "app/shell/MoStandInForm.h"
+#include "platform/ui/Forms.h"
 
-class TAnimationResizerForm : public MoStandInForm {
+class MoVector3;
+class TEdit;
+class TLayout;
+class TStyleBook;
+
+class TAnimationResizerForm : public TForm {
     MO_DECLARE_CLASS(TAnimationResizerForm)
 public:
     explicit TAnimationResizerForm(TComponent* owner);
     ~TAnimationResizerForm() override;
+
+    // Back to factors 1, 1, 1.
+    void reset();
+    void load(const MoVector3& factors);
+    // The three fields as decimal numbers in the C locale (0 where a field
+    // holds no number).
+    void read(MoVector3& factors) const;
+
+    // Form resource fields.
+    TStyleBook* StyleBook1 = nullptr;
+    TLayout* TopLayout = nullptr;
+    TEdit* XNumberBox = nullptr;
+    TEdit* YNumberBox = nullptr;
+    TEdit* ZNumberBox = nullptr;
 };
 
-// The window from its construction to its destruction, else null.
 extern TAnimationResizerForm* AnimationResizerForm;

@@ -91,20 +91,19 @@ void changeCellMapImage(MoCommandContext& context) {
     MoCellMap* cellMap = gController.getCellMap_();
     if (!project || !cellMap) return;
     MoOpenFileDialogParams params;
-    params.purpose = MoOpenFileDialogParams::Purpose::open;
     if (MoShellHost* shell = MoGetShellHost()) params.title = shell->StringTable(u"FileDialogSelectRefImageFile");
     if (cellMap->texture) {
         params.initialPath = cellMap->texture->absolutePath();
-        params.defaultExtension = MoPath::getExtension(params.initialPath, false);
+        params.defaultExt = MoPath::getExtension(params.initialPath, false);
     } else {
         params.initialPath = project->getBaseDirectory(MoBaseDirType::image);
-        params.defaultExtension = u"png";
+        params.defaultExt = u"png";
     }
     const UnicodeString& images = MoBgImage::supportedExtensions();
     params.filter = u"Resource files (" + images + u")|" + images;
     if (!MoOpenFileDialog(params)) return;
     bool added = false;
-    MoCellMapTexture* image = project->findOrLoadImage(params.path, &added, false);
+    MoCellMapTexture* image = project->findOrLoadImage(params.fileName, &added, false);
     if (!image || !image->isLoaded()) return;
     if (gEditOperations->ChangeCellMapImage(image, nullptr))
         queueResizeQuestion();

@@ -84,14 +84,14 @@ void newProject(MoCommandContext&) {
     UnicodeString path;
     for (;;) {
         MoOpenFileDialogParams params;
-        params.purpose = MoOpenFileDialogParams::Purpose::save;
-        params.overwritePrompt = false;
+        params.isSave = true;
+        params.noOverwritePrompt = true;
         params.title = text(u"FileDialogTitleNewProject");
         params.initialPath = MoPath::combine(getProductDataFolder(false), u"NewProject");
-        params.defaultExtension = MoProject::defaultExtension();
+        params.defaultExt = MoProject::defaultExtension();
         params.filter = MoProject::defaultFileFilter();
         if (!MoOpenFileDialog(params)) return;
-        path = params.path;
+        path = params.fileName;
         if (gOptions && gOptions->newProjectCreateFolder) {
             const UnicodeString base = MoPath::getFilenameWithoutExtension(path);
             const UnicodeString name = MoPath::getFilename(path);
@@ -119,12 +119,11 @@ void newProject(MoCommandContext&) {
 void openProjectCommand(MoCommandContext&) {
     if (!querySaveModifiedProject(MoMessageId::QuerySaveAllFiles)) return;
     MoOpenFileDialogParams params;
-    params.purpose = MoOpenFileDialogParams::Purpose::open;
     if (gOptions) params.initialPath = withTrailingSeparator(gOptions->lastProjectDirectory);
-    params.defaultExtension = MoProject::defaultExtension();
+    params.defaultExt = MoProject::defaultExtension();
     params.filter = MoProject::defaultFileFilter();
     if (!MoOpenFileDialog(params)) return;
-    openProject(params.path);
+    openProject(params.fileName);
 }
 
 void closeProject(MoCommandContext& context) {
@@ -160,15 +159,15 @@ void saveAs(MoCommandContext& context) {
     UnicodeString path;
     for (;;) {
         MoOpenFileDialogParams params;
-        params.purpose = MoOpenFileDialogParams::Purpose::save;
-        params.overwritePrompt = false;
+        params.isSave = true;
+        params.noOverwritePrompt = true;
         params.title = text(u"FileDialogTitleSaveAs");
         const UnicodeString unique = MoGetUniqueFileName(document->absolutePath(), true, 999);
         params.initialPath = MoPath::combine(MoPath::getDirectory(unique), MoPath::getFilenameWithoutExtension(unique));
-        params.defaultExtension = document->fileExtension();
+        params.defaultExt = document->fileExtension();
         params.filter = document->fileFilter();
         if (!MoOpenFileDialog(params)) return;
-        path = params.path;
+        path = params.fileName;
         // The document's own file is registered too: choosing it saves in place.
         if (path != document->absolutePath() && project->hasResource(path)) {
             showMessage(MoMessageId::ErrorProjectFileAlreadyRegisterd, {MoPath::toMessagePath(path)});
@@ -225,14 +224,13 @@ void addFileOrImport(MoCommandContext& context) {
     if (!project || !MoQueryGoNotUndoableCommand()) return;
     const bool isImport = context.is(u"Import");
     MoOpenFileDialogParams params;
-    params.purpose = MoOpenFileDialogParams::Purpose::open;
-    params.multiSelect = true;
+    params.options = kMoOpenAllowMultiSelect;
     params.initialPath = isImport ? (gOptions ? gOptions->lastImportDirectory : UnicodeString())
                                   : MoPath::getDirectory(project->absolutePath());
-    params.defaultExtension = MoAnimePack::defaultExtension();
+    params.defaultExt = MoAnimePack::defaultExtension();
     params.filter = isImport ? importFilter() : addFileFilter();
     if (!MoOpenFileDialog(params)) return;
-    gEditOperations->importFiles(params.paths, isImport);
+    gEditOperations->importFiles(*params.results, isImport);
 }
 
 template <typename Create>

@@ -159,17 +159,17 @@ bool MoEditOperations::DuplicateFile(MoDocumentBase* document) {
     if (!MoQueryGoNotUndoableCommand()) return false;
 
     MoOpenFileDialogParams params;
-    params.purpose = MoOpenFileDialogParams::Purpose::save;
-    params.overwritePrompt = false;
+    params.isSave = true;
+    params.noOverwritePrompt = true;
     params.title = stringTableText(u"FileDialogDuplicateFile");
-    params.defaultExtension = document->fileExtension();
+    params.defaultExt = document->fileExtension();
     params.filter = document->fileFilter();
     params.initialPath = MoPath::removeExtension(MoGetUniqueFileName(document->absolutePath(), true, 999));
     UnicodeString path;
     for (;;) {
         if (!MoOpenFileDialog(params)) return false;
-        path = params.path;
-        if (MoPath::getExtension(path, false).IsEmpty()) path += u"." + params.defaultExtension;
+        path = params.fileName;
+        if (MoPath::getExtension(path, false).IsEmpty()) path += u"." + params.defaultExt;
         if (project->hasResource(path)) {
             showMessage(MoMessageId::ErrorProjectFileAlreadyRegisterd, {MoPath::toMessagePath(path)});
             continue;

@@ -2,7 +2,7 @@
 // is undoable: each change ends the undo history.
 #include "app/editing/MoEditOperations.h"
 
-#include "app/foundation/MoFileDialog.h"
+#include "app/model/MoImageFileDialogs.h"
 #include "app/foundation/TLoadProgressDlg.h"
 #include "app/editing/MoProjectFileSupport.h"
 #include "app/editing/MoProjectOpen.h"

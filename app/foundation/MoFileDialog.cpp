@@ -1,41 +1,91 @@
 #include "app/foundation/MoFileDialog.h"
 
+#include "app/foundation/MoMessage.h"
+#include "app/foundation/MoPath.h"
+#include "app/foundation/MoScopedValue.h"
+#include "app/foundation/MoShellFlags.h"
+
 namespace {
 
-MoFileDialogPresenter* gFileDialogPresenter = nullptr;
+MoFilePanel& filePanel() {
+    static MoFilePanel panel;
+    return panel;
+}
 
-} // namespace
+// The extension of a path's file name without its dot. Unlike MoPath, a
+// name that begins with its only dot (".png") is an extension alone.
+UnicodeString extensionOf(const UnicodeString& path) {
+    const UnicodeString name = MoPath::getFilename(path);
+    const int dot = name.LastDelimiter(u".");
+    return dot > 0 ? name.SubString(dot + 1, name.Length() - dot) : UnicodeString();
+}
 
-MoFileDialogPresenter* MoSetFileDialogPresenter(MoFileDialogPresenter* presenter) {
-    MoFileDialogPresenter* previous = gFileDialogPresenter;
-    gFileDialogPresenter = presenter;
+// The file name before its extension.
+UnicodeString baseNameOf(const UnicodeString& path) {
+    const UnicodeString name = MoPath::getFilename(path);
+    const int dot = name.LastDelimiter(u".");
+    return dot > 0 ? name.SubString(1, dot - 1) : name;
+}
+
+}  // namespace
+
+MoOpenFileDialogParams::~MoOpenFileDialogParams() = default;
+
+MoOpenFileDialogParams::MoOpenFileDialogParams(const MoOpenFileDialogParams& other) { *this = other; }
+
+MoOpenFileDialogParams& MoOpenFileDialogParams::operator=(const MoOpenFileDialogParams& other) {
+    if (this == &other) return *this;
+    results = other.results ? std::make_unique<std::vector<UnicodeString>>(*other.results) : nullptr;
+    fileName = other.fileName;
+    isSave = other.isSave;
+    noOverwritePrompt = other.noOverwritePrompt;
+    initialPath = other.initialPath;
+    defaultExt = other.defaultExt;
+    filter = other.filter;
+    title = other.title;
+    options = other.options;
+    return *this;
+}
+
+MoFilePanel MoSetFilePanel(MoFilePanel panel) {
+    MoFilePanel previous = std::move(filePanel());
+    filePanel() = std::move(panel);
     return previous;
 }
 
-bool MoFileDialogAvailable() { return gFileDialogPresenter != nullptr; }
+bool MoFilePanelAvailable() { return static_cast<bool>(filePanel()); }
 
 bool MoOpenFileDialog(MoOpenFileDialogParams& params) {
-    params.path = UnicodeString();
-    params.paths.clear();
-    if (!gFileDialogPresenter || !gFileDialogPresenter->present(params)) return false;
-    if (params.paths.empty() && !params.path.IsEmpty()) params.paths.push_back(params.path);
-    if (params.path.IsEmpty() && !params.paths.empty()) params.path = params.paths.front();
-    return !params.path.IsEmpty();
-}
+    MoScopedValue<bool> modal(&gDoesAnyDialogShowModal, true);
+    const bool hasDefault = !params.defaultExt.IsEmpty();
+    if (params.isSave && hasDefault && extensionOf(params.initialPath) != params.defaultExt)
+        params.initialPath += u"." + params.defaultExt;
 
-bool MoSelectRefImageFile(const UnicodeString& initialFolder, UnicodeString& path) {
-    MoOpenFileDialogParams params;
-    params.purpose = MoOpenFileDialogParams::Purpose::refImage;
-    params.initialPath = initialFolder;
-    if (!MoOpenFileDialog(params)) return false;
-    path = params.path;
-    return true;
-}
+    UnicodeString chosen;
+    const MoFilePanel panel = filePanel();
+    if (!panel || !panel(params, chosen)) return false;
 
-UnicodeString MoSelectImageDestFile(const UnicodeString& proposedPath) {
-    MoOpenFileDialogParams params;
-    params.purpose = MoOpenFileDialogParams::Purpose::imageDestination;
-    params.overwritePrompt = false;
-    params.initialPath = proposedPath;
-    return MoOpenFileDialog(params) ? params.path : UnicodeString();
+    if (hasDefault) {
+        const UnicodeString extension = extensionOf(chosen);
+        if (extension.IsEmpty() || (params.isSave && extension != params.defaultExt))
+            chosen += u"." + params.defaultExt;
+    }
+    params.results = std::make_unique<std::vector<UnicodeString>>();
+    params.results->push_back(MoPath::normalizeSeparators(chosen));
+
+    bool result = true;
+    for (const UnicodeString& path : *params.results) {
+        if (MoPath::containsInvalidFileNameChars(MoPath::getFilename(path))) {
+            showMessage(MoMessageId::ErrorFileNameInvalid, {MoPath::invalidFileNameChars()});
+            result = false;
+        }
+    }
+    params.fileName = params.results->front();
+    if (baseNameOf(params.fileName).IsEmpty()) {
+        MoShowMessageDirect_(u"Message_ErrorFileNameEmpty", MoMsgDlgType::Error, MoMsgDlgBtn::OK, MoMsgDlgBtn::OK, {});
+        result = false;
+    }
+    if (params.isSave && hasDefault && extensionOf(params.fileName) != params.defaultExt)
+        params.fileName = MoPath::changeExtension(params.fileName, params.defaultExt);
+    return result;
 }

@@ -1,46 +1,52 @@
 #pragma once
-// File dialogs. Every one goes through one replaceable presenter: the
-// user-interface layer installs the real dialogs, tests answer them.
+// The program's open and save panels with its file-name rules (the image
+// choosers built on them are in app/model). The system panel lies above this
+// library: the GUI shell installs it (MoSetFilePanel); without one every
+// panel counts as cancelled.
 
 #include "platform/rtl/UnicodeString.h"
 
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
-struct MoOpenFileDialogParams {
-    enum class Purpose { open, save, refImage, imageDestination };
+// The class library's open options as bits (multi-select, file must
+// exist, overwrite prompt, ...).
+using MoOpenOptions = std::uint32_t;
+constexpr MoOpenOptions kMoOpenAllowMultiSelect = 1;
 
-    Purpose purpose = Purpose::open;
-    // Save dialogs only: whether the dialog asks itself before a file is
-    // overwritten (callers that ask on their own switch it off).
-    bool overwritePrompt = true;
-    UnicodeString initialPath;       // a folder, or a proposed file
-    UnicodeString defaultExtension;  // without the dot
+// The parameters and results of one open or save panel.
+class MoOpenFileDialogParams {
+public:
+    MoOpenFileDialogParams() = default;
+    virtual ~MoOpenFileDialogParams();
+    MoOpenFileDialogParams(const MoOpenFileDialogParams& other);
+    MoOpenFileDialogParams& operator=(const MoOpenFileDialogParams& other);
+
+    // The chosen paths (one entry); null until a run that chose a file.
+    std::unique_ptr<std::vector<UnicodeString>> results;
+    UnicodeString fileName;          // the chosen path
+    bool isSave = false;
+    bool noOverwritePrompt = false;  // kept for callers; the panel does not read it
+    // The start folder, or a file whose folder is the start folder.
+    UnicodeString initialPath;
+    UnicodeString defaultExt;        // without the dot
+    // "description|*.a;*.b"
     UnicodeString filter;
     UnicodeString title;
-    UnicodeString path;              // the chosen file
-    // Open dialogs only: several files may be chosen; paths then holds
-    // them all and path the first.
-    bool multiSelect = false;
-    std::vector<UnicodeString> paths;
+    MoOpenOptions options = 0;       // kept for callers; the panel does not read it
 };
 
-class MoFileDialogPresenter {
-public:
-    virtual ~MoFileDialogPresenter() = default;
-    // Shows the dialog modally; true with params.path set when the user
-    // chose a file.
-    virtual bool present(MoOpenFileDialogParams& params) = 0;
-};
+// The system panel: true with the chosen path when the user confirmed.
+using MoFilePanel = std::function<bool(const MoOpenFileDialogParams& params, UnicodeString& path)>;
+// Installs the panel and returns the previous one; an empty one removes it.
+MoFilePanel MoSetFilePanel(MoFilePanel panel);
+// Whether a panel is installed (without one every panel is cancelled).
+bool MoFilePanelAvailable();
 
-// Installs the presenter (not owned) and returns the previous one. Without
-// one every dialog counts as cancelled.
-MoFileDialogPresenter* MoSetFileDialogPresenter(MoFileDialogPresenter* presenter);
-// Whether dialogs can be shown at all (a presenter is installed).
-bool MoFileDialogAvailable();
-
-// Runs an open or save dialog; true with params.path set when confirmed.
+// Runs the panel with the record and applies the file-name rules (the
+// default extension appended, invalid characters and empty names refused
+// with a message). True with results and fileName set when a valid path
+// was chosen. gDoesAnyDialogShowModal is set while the panel is open.
 bool MoOpenFileDialog(MoOpenFileDialogParams& params);
-// Lets the user pick an image for a new cell map, starting in the folder.
-bool MoSelectRefImageFile(const UnicodeString& initialFolder, UnicodeString& path);
-// Asks where an imported image goes, proposing a path; empty when cancelled.
-UnicodeString MoSelectImageDestFile(const UnicodeString& proposedPath);

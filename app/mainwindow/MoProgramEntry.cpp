@@ -9,7 +9,7 @@
 int _FMXmain() {
     const int foremost = MoInitForemost();
     if (foremost < 0) return foremost;
-    MoSetFileDialogPresenter(MoNativeFileDialogPresenter());
+    MoSetFilePanel(MoOpenFileDialogOSX);
     try {
         Application->Initialize();
         MainForm = new TMainForm(Application);

@@ -18,6 +18,7 @@
 #include <vector>
 
 class MoGLImageHost;
+class MoMainFormDialogs;
 class MoMessageDialogPresenter;
 class MoNotifier;
 class MoOptions;
@@ -348,6 +349,17 @@ public:
     void Edit1Enter(TObject* Sender);
     void Edit1Exit(TObject* Sender);
     void OnLinkLabelClick(TObject* Sender);
+    // The mouse relative to the window that shows the pane: its floating
+    // window, or the main window 44 pixels below its top edge. An
+    // unregistered name writes an assertion report and counts as docked.
+    TPointF GetMousePos(const UnicodeString& paneName);
+    MoInterpolationType showInterpolationSelector(const std::vector<MoInterpolationType>& types,
+                                                  MoInterpolationType current) override;
+    // The dialogs the controller's commands open, registered while the form lives.
+    struct DialogHostDeleter {
+        void operator()(MoMainFormDialogs* dialogs) const;
+    };
+    std::unique_ptr<MoMainFormDialogs, DialogHostDeleter> m_Dialogs;
 
 
 

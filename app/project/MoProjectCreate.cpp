@@ -1,6 +1,7 @@
 // Creating new documents and importing images into a project. Every path is
 // resolved against the project's folders; nothing is written elsewhere.
 #include "app/foundation/MoFileDialog.h"
+#include "app/model/MoImageFileDialogs.h"
 #include "app/effects/MoEffectFile.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoMessage.h"
@@ -50,17 +51,17 @@ UnicodeString chooseNewFile(const MoProject& project, const NewFileChoice& choic
         UnicodeString path;
         if (!folder || folder->IsEmpty()) {
             MoOpenFileDialogParams params;
-            params.purpose = MoOpenFileDialogParams::Purpose::save;
-            params.overwritePrompt = false;
+            params.isSave = true;
+            params.noOverwritePrompt = true;
             params.initialPath = MoPath::removeExtension(choice.candidate);
-            params.defaultExtension = choice.extension;
+            params.defaultExt = choice.extension;
             params.filter = choice.filter;
             params.title = choice.title;
             if (!MoOpenFileDialog(params)) {
-                if (choice.cancelable || !MoFileDialogAvailable()) return UnicodeString();
+                if (choice.cancelable || !MoFilePanelAvailable()) return UnicodeString();
                 continue;
             }
-            path = params.path;
+            path = params.fileName;
             if (!MoPath::hasExtension(path)) path += u"." + choice.extension;
             if (folder) *folder = MoPath::getDirectory(path);
         } else {

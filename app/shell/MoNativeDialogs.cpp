@@ -71,11 +71,6 @@ bool savePanel(TOSXFolderDlgBase* form, const UnicodeString& title, const Unicod
     return true;
 }
 
-class NativeFileDialogPresenter final : public MoFileDialogPresenter {
-public:
-    bool present(MoOpenFileDialogParams& params) override { return MoOpenFileDialogOSX(params, params.path); }
-};
-
 }  // namespace
 
 bool MoSelectFolderDialog(TComponent* owner, const UnicodeString& title, const UnicodeString& startFolder,
@@ -106,22 +101,16 @@ std::vector<UnicodeString> MoFilterExtensions(const UnicodeString& filter) {
 }
 
 bool MoOpenFileDialogOSX(const MoOpenFileDialogParams& params, UnicodeString& path) {
-    const bool save = params.purpose == MoOpenFileDialogParams::Purpose::save ||
-                      params.purpose == MoOpenFileDialogParams::Purpose::imageDestination;
+    const bool save = params.isSave;
     HostForm form(new TOSXFolderDlgBase(Application->MainForm()));
     form->m_fileRoutine = save ? savePanel : openPanel;
     form->m_text1 = params.initialPath;
     form->m_text2 = params.title;
-    form->m_text3 = params.defaultExtension;
+    form->m_text3 = params.defaultExt;
     form->m_text4 = params.filter;
     for (const UnicodeString& extension : MoFilterExtensions(params.filter)) form->m_textList.Add(extension);
     MoShowModal(form.get());
     if (!form->m_succeeded) return false;
     path = form->m_resultText;
     return true;
-}
-
-MoFileDialogPresenter* MoNativeFileDialogPresenter() {
-    static NativeFileDialogPresenter presenter;
-    return &presenter;
 }

@@ -9,14 +9,13 @@
 
 class TComponent;
 struct MoOpenFileDialogParams;
-class MoFileDialogPresenter;
 
 // Asks for a folder, starting in the given one; true with the chosen folder
 // in `folder`, which a cancel leaves as it was.
 bool MoSelectFolderDialog(TComponent* owner, const UnicodeString& title, const UnicodeString& startFolder,
                           UnicodeString& folder);
 
-// The open panel, or the save panel for the save purposes, starting at the
+// The open panel, or the save panel when isSave, starting at the
 // parameters' initial path, restricted to the first 100 extensions of their
 // filter. True with the chosen file in `path`, which a cancel leaves as it
 // was.
@@ -26,7 +25,3 @@ bool MoOpenFileDialogOSX(const MoOpenFileDialogParams& params, UnicodeString& pa
 // first "|", split at ";", each without its first two characters. Empty for
 // a filter without "|".
 std::vector<UnicodeString> MoFilterExtensions(const UnicodeString& filter);
-
-// The presenter through which the program's file dialogs (MoOpenFileDialog)
-// reach these panels; lives for the whole run.
-MoFileDialogPresenter* MoNativeFileDialogPresenter();

@@ -4,7 +4,8 @@ MO_DEFINE_CLASS(TParticleEditor, MoStandInForm)
 
 TParticleEditor* ParticleEditor = nullptr;
 
-TParticleEditor::TParticleEditor(TComponent* owner, MoEffectFile*) : MoStandInForm(owner, u"ParticleEditor") {
+TParticleEditor::TParticleEditor(TComponent* owner, MoEffectFile* effectFile)
+    : MoStandInForm(owner, u"ParticleEditor"), m_EffectFile(effectFile) {
     ParticleEditor = this;
 }
 

@@ -11,6 +11,13 @@ class TParticleEditor : public MoStandInForm {
 public:
     TParticleEditor(TComponent* owner, MoEffectFile* effectFile);
     ~TParticleEditor() override;
+    // Loads the effect into the window before it is shown (least form: the
+    // window keeps the file it shows).
+    void Open(MoEffectFile* effectFile) { m_EffectFile = effectFile; }
+    MoEffectFile* effectFile() const { return m_EffectFile; }
+
+private:
+    MoEffectFile* m_EffectFile = nullptr;
 };
 
 // The window from its construction to its destruction, else null.

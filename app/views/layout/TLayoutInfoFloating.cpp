@@ -502,20 +502,19 @@ bool TLayoutInfoFloating::imageSelect(const MoBgImage* current, UnicodeString& p
     const MoProject* project = gController.getProject();
     if (!project) return false;
     MoOpenFileDialogParams params;
-    params.purpose = MoOpenFileDialogParams::Purpose::refImage;
     params.title = uiText(u"FileDialogSelectRefImageFile");
     if (!current) {
         params.initialPath = project->projectDirectory + u"/";
-        params.defaultExtension = u"png";
+        params.defaultExt = u"png";
     } else {
         params.initialPath = current->absolutePath();
-        params.defaultExtension = MoPath::getExtension(params.initialPath, false);
+        params.defaultExt = MoPath::getExtension(params.initialPath, false);
     }
     const UnicodeString& extensions = MoBgImage::supportedExtensions();
     // The filter's text is the program's own, as it has always read.
     params.filter = Format(u"Resouce files (%s)|%s", {extensions, extensions});
     if (!MoOpenFileDialog(params)) return false;
-    path = project->makeRelativePath(params.path, UnicodeString());
+    path = project->makeRelativePath(params.fileName, UnicodeString());
     return true;
 }
 

@@ -105,8 +105,8 @@ TEST_F(MoProjectFilesTest, DuplicateProposesTheNextNumberAndRefusesRegisteredPat
 
     EXPECT_TRUE(gEditOperations->DuplicateFile(walk));
     ASSERT_EQ(dialogs.requests.size(), 2u);
-    EXPECT_EQ(dialogs.requests[0].initialPath, folder.path("hero/anime/walk_08"));
-    EXPECT_FALSE(dialogs.requests[0].overwritePrompt);
+    EXPECT_EQ(dialogs.requests[0].initialPath, folder.path("hero/anime/walk_08.moae"));
+    EXPECT_TRUE(dialogs.requests[0].isSave && dialogs.requests[0].noOverwritePrompt);
     const auto ids = messageIds();
     EXPECT_NE(std::find(ids.begin(), ids.end(), u"Message_ErrorProjectFileAlreadyRegisterd"), ids.end());
 

@@ -63,7 +63,7 @@ TEST_F(MoImportTest, OneImageAsksWhereToCopyItAndNeverAboutNaming) {
     gEditOperations->importFiles({image("x.png")}, true);
     EXPECT_EQ(count(u"Message_QueryAutoNamingFiles"), 0);
     ASSERT_EQ(dialogs.requests.size(), 2u);
-    EXPECT_EQ(dialogs.requests[0].purpose, MoOpenFileDialogParams::Purpose::imageDestination);
+    EXPECT_TRUE(dialogs.requests[0].isSave && dialogs.requests[0].noOverwritePrompt);
     EXPECT_EQ(dialogs.requests[0].initialPath, folder.path("hero/images/x.png"));
     EXPECT_NE(project().findCellMap(u"one.moce"), nullptr);
 
@@ -124,7 +124,7 @@ TEST_F(MoImportTest, NewAnimationFileHasSetupAndAFirstAnimationOnDisk) {
     dialogs.answers = {folder.path("hero/anime/fresh.moae")};
     MoAnimePack* pack = gEditOperations->CreateAnimationFile(folder.path("hero/anime/NewAnimation"));
     ASSERT_NE(pack, nullptr);
-    EXPECT_EQ(dialogs.requests.at(0).initialPath, folder.path("hero/anime/NewAnimation"));
+    EXPECT_EQ(dialogs.requests.at(0).initialPath, folder.path("hero/anime/NewAnimation.moae"));
     EXPECT_EQ(project().findAnimePack(u"fresh.moae"), pack);
     EXPECT_EQ(pack->name, u"fresh");
     ASSERT_NE(pack->getSetupAnimation(), nullptr);
@@ -157,7 +157,8 @@ TEST_F(MoImportTest, NewCellMapAndSequenceFiles) {
     MoCellMap* cellMap = gEditOperations->CreateCellMapFile(folder.path("hero/cellmaps/NewCellMap"));
     ASSERT_NE(cellMap, nullptr);
     EXPECT_EQ(cellMap->imagePath, u"sheet.png");
-    EXPECT_EQ(dialogs.requests[0].purpose, MoOpenFileDialogParams::Purpose::refImage);
+    EXPECT_FALSE(dialogs.requests[0].isSave);
+    EXPECT_EQ(dialogs.requests[0].defaultExt, u"png");
     EXPECT_EQ(sink.responses.back().cellMap, cellMap);
 
     // A picked image that is new goes again when the cell map is cancelled.

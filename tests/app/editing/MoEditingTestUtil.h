@@ -57,24 +57,26 @@ public:
     std::vector<MoRecordedRequests> responses;
 };
 
-// Answers file dialogs with queued paths (an empty one cancels), then
+// Answers file panels with queued paths (an empty one cancels), then
 // cancels; keeps every request.
-class MoRecordingFileDialogs : public MoFileDialogPresenter {
+class MoRecordingFileDialogs {
 public:
-    MoRecordingFileDialogs() : previous_(MoSetFileDialogPresenter(this)) {}
-    ~MoRecordingFileDialogs() override { MoSetFileDialogPresenter(previous_); }
-    bool present(MoOpenFileDialogParams& params) override {
-        requests.push_back(params);
-        if (answers.empty()) return false;
-        params.path = answers.front();
-        answers.pop_front();
-        return !params.path.IsEmpty();
-    }
+    MoRecordingFileDialogs()
+        : previous_(MoSetFilePanel([this](const MoOpenFileDialogParams& params, UnicodeString& path) {
+              requests.push_back(params);
+              if (answers.empty()) return false;
+              path = answers.front();
+              answers.pop_front();
+              return !path.IsEmpty();
+          })) {}
+    ~MoRecordingFileDialogs() { MoSetFilePanel(std::move(previous_)); }
+    MoRecordingFileDialogs(const MoRecordingFileDialogs&) = delete;
+    MoRecordingFileDialogs& operator=(const MoRecordingFileDialogs&) = delete;
     std::deque<UnicodeString> answers;
     std::vector<MoOpenFileDialogParams> requests;
 
 private:
-    MoFileDialogPresenter* previous_;
+    MoFilePanel previous_;
 };
 
 // A current project with its undo order, recording on, a recording sink and

@@ -30,7 +30,7 @@ TEST_F(MoProjectCommands, NewProjectInItsOwnFolderGetsBaseFoldersAndHeadsTheRece
     ASSERT_FALSE(options.recentProjects.empty());
     EXPECT_EQ(toUtf8String(options.recentProjects.front()), expected);
     ASSERT_EQ(dialogs.requests.size(), 1u);
-    EXPECT_EQ(dialogs.requests[0].purpose, MoOpenFileDialogParams::Purpose::save);
+    EXPECT_TRUE(dialogs.requests[0].isSave);
 }
 
 TEST_F(MoProjectCommands, NewProjectOntoAnExistingFileAsksAndNoReopensTheDialog) {

@@ -82,7 +82,7 @@ TEST_F(FilePanels, OpenAndSavePanelsStartAtThePathWithTheFilter) {
     EXPECT_EQ(path, u"/work/project/b.mopj");
 
     MoOpenFileDialogParams save;
-    save.purpose = MoOpenFileDialogParams::Purpose::save;
+    save.isSave = true;
     save.initialPath = u"/work/out/movie.avi";
     save.filter = u"Movies|*.avi";
     answer = u"/work/out/final";
@@ -118,10 +118,11 @@ TEST_F(FilePanels, PanelsOfferAtMostTheFirstHundredExtensions) {
 }
 
 TEST_F(FilePanels, TheProgramsFileDialogsReachThePanels) {
-    MoFileDialogPresenter* before = MoSetFileDialogPresenter(MoNativeFileDialogPresenter());
+    MoFilePanel before = MoSetFilePanel(MoOpenFileDialogOSX);
     answer = u"/images/a.png";
-    UnicodeString path;
-    EXPECT_TRUE(MoSelectRefImageFile(u"/images", path));
-    EXPECT_EQ(path, u"/images/a.png");
-    MoSetFileDialogPresenter(before);
+    MoOpenFileDialogParams params;
+    params.initialPath = u"/images/";
+    EXPECT_TRUE(MoOpenFileDialog(params));
+    EXPECT_EQ(params.fileName, u"/images/a.png");
+    MoSetFilePanel(std::move(before));
 }

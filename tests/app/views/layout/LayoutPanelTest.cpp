@@ -535,20 +535,21 @@ TEST_F(LayoutPanelViewTest, DockedAndFloatingPane) {
 namespace {
 
 // Answers the file dialogs: the path to choose, or cancel when empty.
-class FileChooser : public MoFileDialogPresenter {
+class FileChooser {
 public:
-    FileChooser() { previous = MoSetFileDialogPresenter(this); }
-    ~FileChooser() override { MoSetFileDialogPresenter(previous); }
-    bool present(MoOpenFileDialogParams& params) override {
-        asked = params;
-        ++shown;
-        params.path = answer;
-        return !answer.IsEmpty();
+    FileChooser() {
+        previous = MoSetFilePanel([this](const MoOpenFileDialogParams& params, UnicodeString& path) {
+            asked = params;
+            ++shown;
+            path = answer;
+            return !answer.IsEmpty();
+        });
     }
+    ~FileChooser() { MoSetFilePanel(std::move(previous)); }
     UnicodeString answer;
     MoOpenFileDialogParams asked;
     int shown = 0;
-    MoFileDialogPresenter* previous = nullptr;
+    MoFilePanel previous;
 };
 
 // The main window's container of the docked info pane.

@@ -1,0 +1,224 @@
+#include "app/dialogs/MoAnimationSelector.h"
+
+#include "app/dialogs/TAnimationLengthScaler.h"
+#include "app/dialogs/TAnimationResizerForm.h"
+#include "app/dialogs/TCellmapReferenceChangerForm.h"
+#include "app/dialogs/TKeyOptimizerForm.h"
+#include "app/dialogs/TObjectSelector.h"
+#include "app/editing/MoAnimeRewriteUndo.h"
+#include "app/foundation/MoStringTable.h"
+#include "app/model/MoAnime.h"
+#include "app/model/MoAnimePack.h"
+#include "app/model/MoAttributeUndo.h"
+#include "app/model/MoCellMap.h"
+#include "app/project/MoProject.h"
+#include "app/serialization/MoVector.h"
+#include "app/settings/MoOptions.h"
+#include "app/shell/MoWindowUtil.h"
+#include "platform/ui/Shapes.h"
+#include "platform/ui/StdCtrls.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// The texts take one empty argument.
+UnicodeString uiText(const UnicodeString& id) { return formatStringTableText(id); }
+
+bool contains(const std::vector<MoProjectItem*>* list, const MoProjectItem* item) {
+    return list && std::find(list->begin(), list->end(), item) != list->end();
+}
+
+// The forms live for the run; made here when the main window has not.
+template <typename Form>
+Form* instance(Form*& global) {
+    if (!global) new Form(Application);
+    return global;
+}
+
+// Keeps the settings of the pruned map: entries whose destination is their
+// source change nothing.
+void pruneMap(MoProject* project, MoCellmapReferenceChange& change) {
+    for (const auto& [key, cellMap] : project->cellmaps_) {
+        const auto found = change.replaceMap.find(cellMap);
+        if (found != change.replaceMap.end() && found->second == cellMap) change.replaceMap.erase(found);
+    }
+}
+
+void readChangerOptions(const TCellmapReferenceChangerForm& form, MoCellmapReferenceChange& change, bool selectedOnly) {
+    change.addCellIfDstDoesntHave = form.AddCellIfDstDoesntHave_CheckBox->IsChecked();
+    change.removeInvalidCellRef = form.RemoveInvalidCellRef_CheckBox->IsChecked();
+    change.selectedOnly = selectedOnly;
+}
+
+// Moves the panel to another parent, perhaps on another form: its controls
+// then take their styles from that form's style book.
+void moveControls(TControl* panel, TFmxObject* parent) {
+    panel->SetParent(parent);
+    std::function<void(TFmxObject*)> restyle = [&](TFmxObject* object) {
+        if (auto* styled = dynamic_cast<TStyledControl*>(object)) styled->NeedStyleLookup();
+        for (TFmxObject* child : object->ChildList()) restyle(child);
+    };
+    restyle(panel);
+}
+
+}  // namespace
+
+bool MoOpenAnimationSelector(MoAnimationSelectorParams& params) {
+    MoProject* project = params.project;
+    if (!project) return false;
+
+    ObjectSelectorParams selectorParams;
+    selectorParams.title = params.title.IsEmpty() ? uiText(u"AnimationSelectorTitle") : params.title;
+    selectorParams.topLabel = uiText(u"AnimationSelectorTopLabel");
+    if (gOptions) {
+        // A stored rectangle off every screen would hide the modal window.
+        const MoRectOf<int> rect = MoClipWindowPosAndSize(gOptions->swsAnimeSelector.size);
+        selectorParams.left = rect.x;
+        selectorParams.top = rect.y;
+        selectorParams.width = rect.w;
+        selectorParams.height = rect.h;
+    }
+    std::unique_ptr<TObjectSelector> selector(new TObjectSelector(params.owner, selectorParams));
+
+    TLayout* upperRight = selector->UpperRightLayout;
+    TFmxObject* panelParent = nullptr;
+    if (params.extraPanel) {
+        upperRight->SetWidth(params.extraPanel->Width());
+        panelParent = params.extraPanel->Parent();
+        moveControls(params.extraPanel, upperRight);
+        params.extraPanel->SetBounds(0, 0, params.extraPanel->Width(), params.extraPanel->Height());
+    } else {
+        upperRight->SetEnabled(false);
+        upperRight->SetVisible(false);
+    }
+    selector->onActivate = params.onActivate;
+    selector->onClose = params.onClose;
+    // The width changes back and forth so that the tree takes the space left.
+    upperRight->SetWidth(upperRight->Width() + 1);
+    upperRight->SetWidth(upperRight->Width() - 1);
+
+    std::vector<MoAnimePack*> packs;
+    project->getAnimePacks(packs);
+    std::stable_sort(packs.begin(), packs.end(), [](const MoAnimePack* a, const MoAnimePack* b) {
+        return a->name < b->name;
+    });
+    for (MoAnimePack* pack : packs) {
+        if (!pack) continue;
+        const bool packMarked = contains(params.selection, pack);
+        selector->AddItem(pack, nullptr, pack->name, packMarked, nullptr);
+        for (const auto& [name, anime] : pack->animes_) {
+            if (!anime || (!params.includeSetup && anime->isSetup)) continue;
+            selector->AddItem(anime, pack, anime->name, packMarked || contains(params.selection, anime), nullptr);
+        }
+    }
+
+    if (params.selection) params.selection->clear();
+    const bool ok = selector->OpenModal();
+
+    if (gOptions) {
+        gOptions->swsAnimeSelector.size.x = selectorParams.left;
+        gOptions->swsAnimeSelector.size.y = selectorParams.top;
+        gOptions->swsAnimeSelector.size.w = selectorParams.width;
+        gOptions->swsAnimeSelector.size.h = selectorParams.height;
+    }
+    if (ok && params.selection) {
+        for (MoProjectItem* item : selectorParams.chosen)
+            if (item && item->classId == MoClassId::animation) params.selection->push_back(item);
+    }
+    if (params.extraPanel) moveControls(params.extraPanel, panelParent);
+    return ok;
+}
+
+bool MoOpenAnimationResizerDialog(MoProject* project, std::vector<MoProjectItem*>& selection, MoVector3& factors) {
+    TAnimationResizerForm* form = instance(AnimationResizerForm);
+    form->reset();
+    form->load(factors);
+    MoAnimationSelectorParams params;
+    params.owner = Application->MainForm();
+    params.project = project;
+    params.title = uiText(u"AnimationResizeTitle");
+    params.extraPanel = form->TopLayout;
+    params.selection = &selection;
+    const bool ok = MoOpenAnimationSelector(params);
+    if (ok) form->read(factors);
+    form->reset();
+    return ok;
+}
+
+bool MoOpenCellmapReferenceChangerDialog(MoProject* project, std::vector<MoProjectItem*>& selection,
+                                         MoCellmapReferenceChange& change) {
+    TCellmapReferenceChangerForm* form = instance(CellmapReferenceChangerForm);
+    form->reset();
+    form->setup(project, &change.replaceMap);
+    MoAnimationSelectorParams params;
+    params.owner = Application->MainForm();
+    params.project = project;
+    params.title = uiText(u"CellmapRefChanger_Title");
+    params.extraPanel = form->TopLayout;
+    params.selection = &selection;
+    const bool ok = MoOpenAnimationSelector(params);
+    if (ok) {
+        pruneMap(project, change);
+        readChangerOptions(*form, change, false);
+    }
+    form->reset();
+    return ok;
+}
+
+bool MoOpenCellmapReferenceChangerDialogSelectedOnly(MoProject* project, MoCellmapReferenceChange& change) {
+    if (!project) return false;
+    TCellmapReferenceChangerForm* form = instance(CellmapReferenceChangerForm);
+    form->reset();
+    form->setup(project, &change.replaceMap);
+    const bool ok = MoShowModal(form) == mrOk;
+    if (ok) {
+        pruneMap(project, change);
+        readChangerOptions(*form, change, true);
+    }
+    form->reset();
+    return ok;
+}
+
+bool MoOpenKeyOptimizerDialog(MoProject* project, std::vector<MoProjectItem*>& selection,
+                              MoKeyOptimizerParams& optimizerParams) {
+    TKeyOptimizerForm* form = instance(KeyOptimizerForm);
+    form->reset();
+    form->init(project, optimizerParams);
+    MoAnimationSelectorParams params;
+    params.owner = Application->MainForm();
+    params.project = project;
+    params.title = uiText(u"KeyOptimizer_Title");
+    params.extraPanel = form->TopLayout;
+    params.selection = &selection;
+    bool ok = MoOpenAnimationSelector(params);
+    if (ok) {
+        optimizerParams.kinds = form->kinds();
+        ok = !optimizerParams.kinds.empty();
+    }
+    form->reset();
+    return ok;
+}
+
+bool MoOpenAnimationLengthScalerDialog(MoProject* project, std::vector<MoProjectItem*>& selection,
+                                       MoAnimationLengthScalerParams& scalerParams) {
+    TAnimationLengthScaler* form = instance(AnimationLengthScaler);
+    form->reset();
+    form->init(project, scalerParams);
+    MoAnimationSelectorParams params;
+    params.owner = Application->MainForm();
+    params.project = project;
+    params.title = uiText(u"AnimeLengthScalerTitle");
+    params.extraPanel = form->TopLayout;
+    params.selection = &selection;
+    params.includeSetup = false;
+    params.onClose = [form](int result) { form->onClose(result); };
+    bool ok = MoOpenAnimationSelector(params);
+    if (ok) {
+        scalerParams = form->params();
+        ok = scalerParams.scaleFactor != 100.0f;
+    }
+    form->reset();
+    return ok;
+}

@@ -1,0 +1,149 @@
+#include "app/mainwindow/MoMainFormDialogs.h"
+
+#include "app/dialogs/MoAnimationSelector.h"
+#include "app/dialogs/MoDialogLaunchers.h"
+#include "app/editing/MoAnimeRewriteUndo.h"
+#include "app/editing/MoController.h"
+#include "app/editors/colorpicker/TMoColorPicker.h"
+#include "app/editors/particle/TParticleEditor.h"
+#include "app/foundation/MoMessage.h"
+#include "app/mainwindow/TMainForm.h"
+#include "app/settings/MoOptions.h"
+#include "app/shell/MoWindowUtil.h"
+#include "platform/ui/Shapes.h"
+#include "app/model/MoAnime.h"
+#include "app/model/MoRgba.h"
+#include "platform/ui/Forms.h"
+
+namespace {
+
+TForm* mainForm() { return dynamic_cast<TForm*>(Application->MainForm()); }
+
+TAlphaColorRec toArgb(const MoRgba<unsigned char>& color) {
+    return TAlphaColorRec(TAlphaColorRec::Make(color.r, color.g, color.b, color.a));
+}
+
+MoRgba<unsigned char> fromArgb(TAlphaColorRec color) {
+    return MoRgba<unsigned char>(color.R(), color.G(), color.B(), color.A());
+}
+
+std::vector<MoAnime*> animationsAmong(const std::vector<MoProjectItem*>& items) {
+    std::vector<MoAnime*> animations;
+    for (MoProjectItem* item : items)
+        if (item && item->classId == MoClassId::animation) animations.push_back(static_cast<MoAnime*>(item));
+    return animations;
+}
+
+}  // namespace
+
+MoMainFormDialogs::MoMainFormDialogs() {
+    MoControllerHosts& hosts = MoGetControllerHosts();
+    if (!hosts.dialogs) {
+        hosts.dialogs = this;
+        dialogs_ = true;
+    }
+    if (!hosts.toolDialogs) {
+        hosts.toolDialogs = this;
+        toolDialogs_ = true;
+    }
+}
+
+MoMainFormDialogs::~MoMainFormDialogs() {
+    MoControllerHosts& hosts = MoGetControllerHosts();
+    if (dialogs_ && hosts.dialogs == this) hosts.dialogs = nullptr;
+    if (toolDialogs_ && hosts.toolDialogs == this) hosts.toolDialogs = nullptr;
+    MoReleaseInterpolationSelector();
+}
+
+bool MoMainFormDialogs::selectFolder(const UnicodeString& title, UnicodeString& folder) {
+    return MoSelectFolder(mainForm(), title, folder);
+}
+
+void MoMainFormDialogs::openEffectFile(MoEffectFile* effect) { MoOpenEffectFile(effect); }
+
+bool MoOpenEffectFile(MoEffectFile* effect) {
+    if (gOptions && !gOptions->openedEffectEditor) {
+        showMessage(MoMessageId::WarningEffectEditorFirstOpen, {});
+        gOptions->openedEffectEditor = true;
+    }
+    TParticleEditor* editor = ParticleEditor;
+    if (!editor || MoIsFormShownAsModal(editor)) return false;
+    TMainForm* main = MainForm;
+    MoSetModalDialogParent(editor, main);
+    if (main && main->MainFormLayout) main->MainFormLayout->SetEnabled(false);
+    editor->Open(effect);
+    MoShowModal(editor);
+    if (main && main->MainFormLayout) main->MainFormLayout->SetEnabled(true);
+    if (main) main->Activate();
+    return true;
+}
+
+bool MoMainFormDialogs::inputBox(const UnicodeString& caption, const UnicodeString& prompt,
+                                 const UnicodeString& defaultText, UnicodeString& result, int maxLength) {
+    return MoInputBox(mainForm(), caption, prompt, defaultText, result, nullptr,
+                      static_cast<unsigned>(maxLength > 0 ? maxLength : 0));
+}
+
+bool MoMainFormDialogs::inputPopBox(const UnicodeString& caption, const UnicodeString& prompt,
+                                    const UnicodeString& defaultText, int maxLength, const PopBoxClose& onClose) {
+    UnicodeString result;
+    const bool confirmed = MoInputPopBox(mainForm(), caption, prompt, defaultText, result, nullptr,
+                                         static_cast<unsigned>(maxLength > 0 ? maxLength : 0), TNotifyEvent());
+    if (onClose) onClose(confirmed, confirmed ? result : UnicodeString());
+    return confirmed;
+}
+
+// The picker has no cancel: closing it keeps the colour it shows.
+bool MoMainFormDialogs::pickColor(MoRgba<unsigned char>& color) {
+    TMoColorPicker* picker = gColorPicker;
+    if (!picker) return false;
+    picker->Init(false, false);
+    picker->OnColorChange = TNotifyEvent();
+    picker->SetColor(toArgb(color));
+    picker->Open(Application->MainForm(), nullptr);
+    const unsigned char alpha = color.a;
+    color = fromArgb(picker->color);
+    color.a = alpha;
+    return true;
+}
+
+void MoMainFormDialogs::openColorPicker(const MoRgba<unsigned char>& color, bool alpha,
+                                        std::function<void(const MoRgba<unsigned char>&)> onChange) {
+    TMoColorPicker* picker = gColorPicker;
+    if (!picker) return;
+    picker->Init(false, alpha);
+    picker->SetColor(toArgb(color));
+    picker->OnColorChange = [picker, onChange](TObject*) {
+        if (onChange) onChange(fromArgb(picker->color));
+    };
+    picker->Open(Application->MainForm(), nullptr);
+    picker->OnColorChange = TNotifyEvent();
+}
+
+bool MoMainFormDialogs::resizeAnimation(MoProject* project, std::vector<MoProjectItem*>& objects, MoVector3& scale) {
+    return MoOpenAnimationResizerDialog(project, objects, scale);
+}
+
+bool MoMainFormDialogs::optimizeKeys(MoProject* project, std::vector<MoProjectItem*>& objects,
+                                     MoKeyOptimizerParams& params) {
+    return MoOpenKeyOptimizerDialog(project, objects, params);
+}
+
+bool MoMainFormDialogs::changeCellmapReference(MoProject* project, std::vector<MoProjectItem*>* objects,
+                                               MoCellmapReferenceChange& change, std::vector<MoAnime*>& chosen) {
+    chosen.clear();
+    if (!objects) {
+        // The selected keys belong to the animation on the timeline.
+        if (!MoOpenCellmapReferenceChangerDialogSelectedOnly(project, change)) return false;
+        if (MoAnime* anime = gController.getAnimation_()) chosen.push_back(anime);
+        return true;
+    }
+    if (!MoOpenCellmapReferenceChangerDialog(project, *objects, change)) return false;
+    chosen = animationsAmong(*objects);
+    return true;
+}
+
+bool MoMainFormDialogs::scaleAnimationLength(MoProject* project, std::vector<MoProjectItem*>& objects,
+                                             MoAnimationLengthScalerParams& params) {
+    return MoOpenAnimationLengthScalerDialog(project, objects, params);
+}

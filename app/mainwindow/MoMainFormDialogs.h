@@ -1,0 +1,46 @@
+#pragma once
+// The dialogs that commands open, as the controller asks for them
+// (MoDialogHost): the input boxes, the colour picker and the
+// animation-wide operations on the animation selector; and of the tool
+// dialogs (MoToolDialogHost) the folder chooser and the particle editor.
+// The main window holds one; it registers where no other is registered,
+// while it lives, and frees the interpolation chooser when it goes.
+
+#include "app/editing/MoControllerHosts.h"
+#include "app/editing/MoToolDialogHost.h"
+
+class MoEffectFile;
+
+// Opens the effect file in the particle editor, modal over the main
+// window; the first time it warns (message 514) and remembers that it did.
+// False when the editor is already shown modally or does not exist.
+bool MoOpenEffectFile(MoEffectFile* effect);
+
+class MoMainFormDialogs final : public MoDialogHost, public MoToolDialogHost {
+public:
+    MoMainFormDialogs();
+    ~MoMainFormDialogs() override;
+    MoMainFormDialogs(const MoMainFormDialogs&) = delete;
+    MoMainFormDialogs& operator=(const MoMainFormDialogs&) = delete;
+
+    bool inputBox(const UnicodeString& caption, const UnicodeString& prompt, const UnicodeString& defaultText,
+                  UnicodeString& result, int maxLength) override;
+    bool inputPopBox(const UnicodeString& caption, const UnicodeString& prompt, const UnicodeString& defaultText,
+                     int maxLength, const PopBoxClose& onClose) override;
+    bool pickColor(MoRgba<unsigned char>& color) override;
+    void openColorPicker(const MoRgba<unsigned char>& color, bool alpha,
+                         std::function<void(const MoRgba<unsigned char>&)> onChange) override;
+    bool resizeAnimation(MoProject* project, std::vector<MoProjectItem*>& objects, MoVector3& scale) override;
+    bool optimizeKeys(MoProject* project, std::vector<MoProjectItem*>& objects, MoKeyOptimizerParams& params) override;
+    bool changeCellmapReference(MoProject* project, std::vector<MoProjectItem*>* objects,
+                                MoCellmapReferenceChange& change, std::vector<MoAnime*>& chosen) override;
+    bool scaleAnimationLength(MoProject* project, std::vector<MoProjectItem*>& objects,
+                              MoAnimationLengthScalerParams& params) override;
+
+    bool selectFolder(const UnicodeString& title, UnicodeString& folder) override;
+    void openEffectFile(MoEffectFile* effect) override;
+
+private:
+    bool dialogs_ = false;
+    bool toolDialogs_ = false;
+};
