@@ -4,7 +4,7 @@
 #include "app/dialogs/MoDialogLaunchers.h"
 #include "app/editing/MoAnimeRewriteUndo.h"
 #include "app/editing/MoController.h"
-#include "app/editors/colorpicker/TMoColorPicker.h"
+#include "app/editors/colorpicker/MoPickColor.h"
 #include "app/editors/particle/TParticleEditor.h"
 #include "app/foundation/MoMessage.h"
 #include "app/mainwindow/TMainForm.h"
@@ -18,14 +18,6 @@
 namespace {
 
 TForm* mainForm() { return dynamic_cast<TForm*>(Application->MainForm()); }
-
-TAlphaColorRec toArgb(const MoRgba<unsigned char>& color) {
-    return TAlphaColorRec(TAlphaColorRec::Make(color.r, color.g, color.b, color.a));
-}
-
-MoRgba<unsigned char> fromArgb(TAlphaColorRec color) {
-    return MoRgba<unsigned char>(color.R(), color.G(), color.B(), color.A());
-}
 
 std::vector<MoAnime*> animationsAmong(const std::vector<MoProjectItem*>& items) {
     std::vector<MoAnime*> animations;
@@ -94,30 +86,11 @@ bool MoMainFormDialogs::inputPopBox(const UnicodeString& caption, const UnicodeS
 }
 
 // The picker has no cancel: closing it keeps the colour it shows.
-bool MoMainFormDialogs::pickColor(MoRgba<unsigned char>& color) {
-    TMoColorPicker* picker = gColorPicker;
-    if (!picker) return false;
-    picker->Init(false, false);
-    picker->OnColorChange = TNotifyEvent();
-    picker->SetColor(toArgb(color));
-    picker->Open(Application->MainForm(), nullptr);
-    const unsigned char alpha = color.a;
-    color = fromArgb(picker->color);
-    color.a = alpha;
-    return true;
-}
+bool MoMainFormDialogs::pickColor(MoRgba<unsigned char>& color) { return MoPickColor(color); }
 
 void MoMainFormDialogs::openColorPicker(const MoRgba<unsigned char>& color, bool alpha,
                                         std::function<void(const MoRgba<unsigned char>&)> onChange) {
-    TMoColorPicker* picker = gColorPicker;
-    if (!picker) return;
-    picker->Init(false, alpha);
-    picker->SetColor(toArgb(color));
-    picker->OnColorChange = [picker, onChange](TObject*) {
-        if (onChange) onChange(fromArgb(picker->color));
-    };
-    picker->Open(Application->MainForm(), nullptr);
-    picker->OnColorChange = TNotifyEvent();
+    MoOpenColorPicker(color, alpha, std::move(onChange));
 }
 
 bool MoMainFormDialogs::resizeAnimation(MoProject* project, std::vector<MoProjectItem*>& objects, MoVector3& scale) {
