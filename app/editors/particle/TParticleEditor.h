@@ -11,6 +11,12 @@ class TParticleEditor : public MoStandInForm {
 public:
     TParticleEditor(TComponent* owner, MoEffectFile* effectFile);
     ~TParticleEditor() override;
+
+    // The placement of the one window, when it exists; the reset puts it at
+    // 100, 100, 1024 x 768, not full screen.
+    static void ParticleEditor_GetSettings(MoEffectEditorWindowSettings* settings);
+    static void ParticleEditor_SetSettings(const MoEffectEditorWindowSettings* settings);
+    static void ResetWindowSettings();
 };
 
 // The window from its construction to its destruction, else null.
