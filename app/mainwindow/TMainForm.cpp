@@ -460,12 +460,6 @@ void TMainForm::startUpdateCheck() {
     thread->Start();
 }
 
-void TMainForm::FormInitializedTimerTimer(TObject*) { FormInitializedTimer->SetEnabled(false); }
-
-bool TMainForm::onAfterInitialization() { return true; }
-
 void TMainForm::OnLayoutViewResized() {}
-
-void TMainForm::UpdateCommandStates(bool) {}
 
 void TMainForm::ShowHiddenToolsButtonMouseDown(TObject*, TMouseButton, TShiftState, float, float) {}

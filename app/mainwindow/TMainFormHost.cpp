@@ -1,6 +1,7 @@
 // The main window as the controller's main-window host.
 #include "app/mainwindow/TMainForm.h"
 
+#include "platform/ui/NativeForm.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Timer.h"
 
@@ -32,9 +33,9 @@ void TMainForm::startRecentFileProcess(const UnicodeString& command) {
     RecentFileProcessTimer->SetEnabled(true);
 }
 
-bool TMainForm::isFullScreen() const { return false; }
+bool TMainForm::isFullScreen() const { return MoIsFormFullScreen(this); }
 
-void TMainForm::setFullScreen(bool) {}
+void TMainForm::setFullScreen(bool fullScreen) { MoSetFormFullScreen(this, fullScreen); }
 
 bool TMainForm::isToolWindowVisible(MoWindowId) const { return false; }
 

@@ -1,7 +1,19 @@
 // The deferred-call queue and the main form's one-shot timers.
 #include "app/mainwindow/TMainForm.h"
 
+#include "app/dialogs/TUpdateForm.h"
+#include "app/editing/MoEditOperations.h"
 #include "app/editing/MoProjectOpen.h"
+#include "app/foundation/MoCommandHelpers.h"
+#include "app/foundation/MoFile.h"
+#include "app/foundation/MoMessage.h"
+#include "app/foundation/MoPath.h"
+#include "app/foundation/MoShellFlags.h"
+#include "app/foundation/MoShellUtil.h"
+#include "app/mainwindow/MoGLImageHost.h"
+#include "app/shell/GxGuiShell.h"
+#include "app/shell/MoWindowUtil.h"
+#include "app/views/layout/TLayoutFloating.h"
 #include "app/editing/MoVersionCompatibility.h"
 #include "app/mainwindow/MoUpdateCheckThread.h"
 #include "app/settings/MoOptions.h"
@@ -76,15 +88,43 @@ void TMainForm::DelegateFileOpen(const UnicodeString& path) {
 
 void TMainForm::FileOpenDelegateTimerTimer(TObject*) {
     FileOpenDelegateTimer->SetEnabled(false);
+    // A request while one of our file dialogs is open is dropped.
+    if (gDoesAnyDialogShowModal) return;
     const UnicodeString path = FileOpenDelegateTimer->TagString();
-    if (!path.IsEmpty() && querySaveModifiedProject(MoMessageId::QuerySaveAllFiles)) openProject(path);
+    if (path.IsEmpty() || !querySaveModifiedProject(MoMessageId::QuerySaveAllFiles)) return;
+    openProject(path);
 }
 
-void TMainForm::OnDropFilesTimerTimer(TObject*) { OnDropFilesTimer->SetEnabled(false); }
+void TMainForm::OnDropFilesTimerTimer(TObject*) {
+    OnDropFilesTimer->SetEnabled(false);
+    std::vector<UnicodeString> files;
+    files.reserve(m_DroppedFiles.size());
+    for (const UnicodeString& path : m_DroppedFiles) files.push_back(MoPath::normalizeSeparators(path));
+    if (gEditOperations) gEditOperations->importFiles(files, true);
+}
 
-void TMainForm::RecentFileProcessTimerTimer(TObject*) { RecentFileProcessTimer->SetEnabled(false); }
+void TMainForm::RecentFileProcessTimerTimer(TObject*) {
+    RecentFileProcessTimer->SetEnabled(false);
+    const UnicodeString command = RecentFileProcessTimer->TagString();
+    if (!querySaveModifiedProject(MoMessageId::QuerySaveAllFiles)) return;
+    static const UnicodeString prefix = u"RecentProject";
+    if (!command.StartsWith(prefix) || !gOptions) return;
+    const int index = MoStringToInt(command.SubString(prefix.Length() + 1, command.Length()));
+    const UnicodeString path = gOptions->getRecentProject(index);
+    if (path.IsEmpty()) return;
+    if (MoFile::exists(path, true)) {
+        openProject(path);
+        return;
+    }
+    showMessage(MoMessageId::ErrorFileNotFound, {MoPath::toMessagePath(path), UnicodeString()});
+    gOptions->removeRecentProject(index);
+}
 
-void TMainForm::OpenGLUpdateTimerTimer(TObject*) { OpenGLUpdateTimer->SetEnabled(false); }
+void TMainForm::OpenGLUpdateTimerTimer(TObject*) {
+    OpenGLUpdateTimer->SetEnabled(false);
+    if (m_GLHost) m_GLHost->Refresh();
+    if (LayoutFloating) LayoutFloating->updateViewVisibility();
+}
 
 bool TMainForm::QuerySaveBeforeQuit() {
     return querySaveModifiedProject(m_SaveQueryHadCancel ? MoMessageId::QuerySaveAllFiles
@@ -98,4 +138,25 @@ void TMainForm::OnUpdateCheckThreadTerminate(TObject*) {
     if (m_UpdateCheckParams->params.succeeded && gOptions) gOptions->lastUpdateCheckDate = MoTodayDayNumber();
 }
 
-void TMainForm::ShowUpdateCheckResult(bool) {}
+void TMainForm::ShowUpdateCheckResult(bool quiet) {
+    if (!gOptions || gOptions->updateMode == 0) return;
+    const MoUpdateCheckParams& result = m_UpdateCheckParams->params;
+    if (!result.succeeded) {
+        if (!quiet && gGxGuiShell)
+            MoMessageDlg(gGxGuiShell->StringTable(u"VerCheck_Failed"), MoMsgDlgType::Custom, MoMsgDlgBtn::OK, 0,
+                         MoMsgDlgBtn::OK);
+        return;
+    }
+    bool feedChanged = false;
+    if (!result.rssBuildDate.IsEmpty() && result.rssBuildDate != gOptions->lastRSSBuildDate) {
+        feedChanged = true;
+        gOptions->lastRSSBuildDate = result.rssBuildDate;
+    }
+    const bool show = result.newVersionAvailable ? (gOptions->updateMode == 1 || gOptions->updateMode == 2)
+                                                 : (feedChanged && gOptions->updateMode == 1);
+    if (!show) return;
+    auto* form = new TUpdateForm(nullptr, false);
+    form->SetParent(this);
+    MoShowModal(form);
+    delete form;
+}

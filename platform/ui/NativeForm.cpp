@@ -9,3 +9,17 @@ float MoFormClientTop(const TCommonCustomForm* form) {
     auto* widget = const_cast<TCommonCustomForm*>(form)->impl().widget.get();
     return widget ? float(widget->menuHeight()) : 0.0f;
 }
+
+bool MoIsFormFullScreen(const TCommonCustomForm* form) {
+    if (!form) return false;
+    auto* widget = const_cast<TCommonCustomForm*>(form)->impl().widget.get();
+    return widget && widget->isFullScreen();
+}
+
+void MoSetFormFullScreen(TCommonCustomForm* form, bool fullScreen) {
+    if (!form) return;
+    QWidget* widget = form->impl().widget.get();
+    if (!widget || widget->isFullScreen() == fullScreen) return;
+    widget->setWindowState(fullScreen ? (widget->windowState() | Qt::WindowFullScreen)
+                                      : (widget->windowState() & ~Qt::WindowFullScreen));
+}

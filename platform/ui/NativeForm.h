@@ -9,3 +9,6 @@ class TCommonCustomForm;
 QWidget* MoFormNativeWidget(TCommonCustomForm* form);
 // Where the client area begins inside that widget (below the menu bar).
 float MoFormClientTop(const TCommonCustomForm* form);
+// Full screen of the form's window; keeps the form's window state.
+bool MoIsFormFullScreen(const TCommonCustomForm* form);
+void MoSetFormFullScreen(TCommonCustomForm* form, bool fullScreen);

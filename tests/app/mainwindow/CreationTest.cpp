@@ -1,0 +1,105 @@
+// The main window's creation: the start-up steps in order, the forms it
+// makes, its state when FormCreate returns, and a start that ends early.
+#include "tests/app/mainwindow/MainFormFixture.h"
+
+#include "app/dialogs/MoMessageDialog.h"
+#include "app/editors/curve/TCurveEditorForm.h"
+#include "app/editors/curve/TMoPreview.h"
+#include "app/editors/mesh/TMoManualWeight.h"
+#include "app/gl/MoGLViewManager.h"
+#include "app/shell/GxGuiShell.h"
+#include "app/views/attribute/TAttributeFloating.h"
+#include "app/views/layout/TLayoutFloating.h"
+#include "app/views/source/TSourceListFloating.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/Timer.h"
+#include "platform/ui/UiTest.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+// The position of each expected line in the log, in order; -1 once missing.
+std::vector<long> positionsOf(const std::vector<UnicodeString>& log, const std::vector<UnicodeString>& expected) {
+    std::vector<long> positions;
+    auto from = log.begin();
+    for (const UnicodeString& line : expected) {
+        auto it = std::find(from, log.end(), line);
+        positions.push_back(it == log.end() ? -1 : long(it - log.begin()));
+        if (it != log.end()) from = it + 1;
+    }
+    return positions;
+}
+
+} // namespace
+
+TEST(MainFormCreation, LogsEveryStepInOrderAndEndsWithTheInitializedTimerArmed) {
+    MoMainFormRun run;
+    ASSERT_FALSE(Application->Terminated());
+    const std::vector<UnicodeString> steps = {
+        u"MainForm constructing...",     u"MainForm on create",        u"Loading splash...",
+        u"Loading logo bitmaps...",      u"Loading GUI resources...",  u"Initializing GUI lib...",
+        u"Loading option file...",       u"Loading signal file...",    u"QDUpdate mode:0",
+        u"Initializing controllers...",  u"Creating windows...",       u"Registering panes...",
+        u"Initializing OpenGL...",       u"Invoke OpenGL thread...",   u"Restoring last window layout...",
+        u"Invoke form initialized timer...",
+    };
+    const std::vector<long> positions = positionsOf(run.log(), steps);
+    for (std::size_t i = 0; i < steps.size(); ++i) EXPECT_GE(positions[i], 0) << "missing or out of order: " << steps[i];
+
+    EXPECT_TRUE(MainForm->GLReady());
+    EXPECT_TRUE(MainForm->FormInitializedTimer->Enabled());
+    EXPECT_FALSE(MainForm->DialogTimer->Enabled()) << "start-up's end switches the queue on";
+    EXPECT_EQ(MoGetControllerHosts().mainWindow, MainForm);
+    ASSERT_NE(gGLViewManager, nullptr);
+    EXPECT_TRUE(gGLViewManager->IsThreadRunning());
+}
+
+TEST(MainFormCreation, MakesTheFormsAndThickensTheSplitters) {
+    MoMainFormRun run;
+    ASSERT_TRUE(MainForm->GLReady());
+    // A few of the 43, one from each kind of place.
+    EXPECT_NE(SourceListFloating, nullptr);
+    EXPECT_NE(LayoutFloating, nullptr);
+    EXPECT_NE(AttributeFloating, nullptr);
+    EXPECT_NE(CurveEditorForm, nullptr);
+    EXPECT_NE(gManualWeight, nullptr);
+    EXPECT_NE(gPreviewForm, nullptr);
+    EXPECT_NE(gMessageDialog, nullptr);
+    for (TSplitter* splitter : {MainForm->LeftPaneSplitter, MainForm->CenterPaneSplitter, MainForm->RightPaneSplitter})
+        EXPECT_EQ(splitter->Height(), TMainForm::SplitterThickness);
+    for (TSplitter* splitter : {MainForm->LeftSplitter, MainForm->CenterTopPaneSplitter, MainForm->RightSplitter})
+        EXPECT_EQ(splitter->Width(), TMainForm::SplitterThickness);
+    EXPECT_TRUE(gGxGuiShell->IsCommandChecked(u"ShowLayout"));
+    EXPECT_TRUE(gGxGuiShell->IsCommandChecked(u"PreviewToggleLoop"));
+}
+
+class MainFormLanguage : public ::testing::TestWithParam<int> {};
+
+TEST_P(MainFormLanguage, LoadsTheOneBuiltInMenuBar) {
+    MoMainFormRun run([](MoOptions& options) { options.language = MoLanguage(GetParam()); });
+    ASSERT_TRUE(MainForm->GLReady());
+    EXPECT_EQ(MainForm->MainMenu1->ItemsCount(), 8);
+    EXPECT_EQ(MainForm->MainMenu1->Items(0)->Text(), u"Motiloom");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MainFormLanguage, ::testing::Values(0, 1, 2, -1));
+
+TEST(MainFormCreation, AFailedShellStartEndsEarlyAndWritesNothingAtExit) {
+    // A shell that exists already makes the main window's start fail.
+    GxGuiShell::InitParam other;
+    ASSERT_TRUE(GxGuiShell::Init(other));
+    {
+        MoMainFormRun run({}, false);
+        EXPECT_TRUE(Application->Terminated());
+        EXPECT_FALSE(MainForm->GLReady());
+        EXPECT_EQ(SourceListFloating, nullptr) << "no sub-form";
+        EXPECT_EQ(LayoutFloating, nullptr);
+        MainForm->Close();
+    }
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(gOptionFilePath.ToUtf8()))) << "no preference file";
+    GxGuiShell::Destroy();
+}

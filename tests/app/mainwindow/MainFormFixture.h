@@ -1,0 +1,81 @@
+#pragma once
+// A main window made as the program makes it (headless), with its own
+// instance list, preference file under the test's HOME and a record of the
+// log lines written meanwhile.
+
+#include "app/foundation/MoLogCapture.h"
+#include "app/foundation/MoRecordingMessagePresenter.h"
+#include "app/mainwindow/TMainForm.h"
+#include "app/settings/MoOptions.h"
+#include "platform/ui/Forms.h"
+#include "tests/app/shell/MoShellTestSupport.h"
+
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class MoLogRecorder final : public MoLogListener {
+public:
+    ~MoLogRecorder() override { stopListening(); }
+    void OnCatchLog(MoLogLevel level, const UnicodeString& message) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        lines_.push_back(message);
+    }
+    std::vector<UnicodeString> lines() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return lines_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<UnicodeString> lines_;
+};
+
+class MoMainFormRun {
+public:
+    // Prepares the preferences (before the window reads them), then makes
+    // the main window.
+    explicit MoMainFormRun(const std::function<void(MoOptions&)>& prepare = {}, bool writePreferences = true) {
+        home_ = std::getenv("HOME");
+        // Tests of one program run side by side under one HOME.
+        folder_ = home_ / ("prefs-" + std::to_string(getpid()));
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        gOptionFilePath = UnicodeString::FromUtf8((folder_ / "Motiloom.moopt").string());
+        if (!gOptions) gOptions = new MoOptions();
+        gOptions->updateMode = 0;
+        if (prepare) prepare(*gOptions);
+        if (writePreferences) gOptions->saveToFile(gOptionFilePath);
+        Application->Initialize();
+        recorder_ = std::make_unique<MoLogRecorder>();
+        MainForm = new TMainForm(nullptr);
+        Application->SetMainForm(MainForm);
+        // Boxes are answered, not shown.
+        MoSetOwnMessageDialog(nullptr);
+        messages = std::make_unique<MoRecordingMessagePresenter>(MoQueryResult::No);
+    }
+    ~MoMainFormRun() {
+        if (MainForm) MainForm->Free();
+        messages.reset();
+        recorder_.reset();
+    }
+    MoMainFormRun(const MoMainFormRun&) = delete;
+    MoMainFormRun& operator=(const MoMainFormRun&) = delete;
+
+    std::vector<UnicodeString> log() const { return recorder_->lines(); }
+    std::filesystem::path preferenceFile() const { return folder_ / "Motiloom.moopt"; }
+    std::filesystem::path folder() const { return folder_; }
+
+    std::unique_ptr<MoRecordingMessagePresenter> messages;
+
+private:
+    MoOwnInstanceList instances_;
+    std::filesystem::path home_;
+    std::filesystem::path folder_;
+    std::unique_ptr<MoLogRecorder> recorder_;
+};

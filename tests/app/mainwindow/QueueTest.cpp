@@ -1,0 +1,146 @@
+// The deferred-call queue: order, intervals, retries, re-entry, and posts
+// from other threads; and the one-shot timers' requests.
+#include "tests/app/mainwindow/MainFormFixture.h"
+
+#include "app/editing/MoController.h"
+#include "app/foundation/MoShellFlags.h"
+#include "platform/rtl/Thread.h"
+#include "platform/ui/Timer.h"
+#include "platform/ui/UiTest.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Turns the event loop until the condition holds or the time is up.
+bool pumpUntil(const std::function<bool()>& done, int milliseconds = 5000) {
+    const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!done()) {
+        if (Clock::now() > end) return false;
+        MoUiTest::ProcessEvents(1);
+    }
+    return true;
+}
+
+} // namespace
+
+class MainFormQueue : public ::testing::Test {
+protected:
+    MoMainFormRun run;
+};
+
+TEST_F(MainFormQueue, RunsInOrderAtTheHeadsInterval) {
+    std::vector<std::pair<int, Clock::time_point>> calls;
+    MainForm->PostTimerProc(nullptr, [&](void*) { calls.emplace_back(1, Clock::now()); return true; }, 1, false);
+    MainForm->PostTimerProc(nullptr, [&](void*) { calls.emplace_back(2, Clock::now()); return true; }, 1000, false);
+    EXPECT_EQ(MainForm->DialogTimer->Interval(), 1u) << "the head's interval, not the newest item's";
+    EXPECT_TRUE(MainForm->DialogTimer->Enabled());
+    ASSERT_TRUE(pumpUntil([&] { return calls.size() == 2; }));
+    EXPECT_EQ(calls[0].first, 1);
+    EXPECT_EQ(calls[1].first, 2);
+    const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(calls[1].second - calls[0].second).count();
+    EXPECT_GE(gap, 900);
+    EXPECT_LT(gap, 2500);
+}
+
+TEST_F(MainFormQueue, RetriesTheHeadAndDropsWhatIsDoneOrRunOnce) {
+    struct Case {
+        const char* what;
+        bool runOnce;
+        bool hasProc;
+        int doneAfter;    // the call that returns true (0: never)
+        int callsBeforeNext;
+    };
+    const Case cases[] = {
+        {"a blocking head holds the rest until it is done", false, true, 3, 3},
+        {"run once goes after its first call though it says not done", true, true, 0, 1},
+        {"an empty item goes without a call", false, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        int calls = 0;
+        int callsWhenNextRan = -1;
+        std::function<bool(void*)> proc;
+        if (c.hasProc) proc = [&](void*) { return ++calls == c.doneAfter; };
+        MainForm->PostTimerProc(nullptr, proc, 1, c.runOnce);
+        MainForm->PostTimerProc(nullptr, [&](void*) { callsWhenNextRan = calls; return true; }, 1, false);
+        ASSERT_TRUE(pumpUntil([&] { return MainForm->TimerProcCount() == 0; })) << c.what;
+        EXPECT_EQ(callsWhenNextRan, c.callsBeforeNext) << c.what;
+    }
+}
+
+TEST_F(MainFormQueue, ACallbackInANestedLoopIsNotEnteredAgain) {
+    int entered = 0;
+    int maxDepth = 0;
+    int depth = 0;
+    bool posted = false;
+    MainForm->PostTimerProc(nullptr, [&](void*) {
+        ++entered;
+        maxDepth = std::max(maxDepth, ++depth);
+        // A modal dialog turns the event loop while the callback runs;
+        // ticks meanwhile return at once, also for items it posts.
+        if (!posted) {
+            posted = true;
+            MainForm->PostTimerProc(nullptr, [&](void*) { return true; }, 1, true);
+        }
+        MoUiTest::ProcessEvents(50);
+        --depth;
+        return true;
+    }, 1, false);
+    ASSERT_TRUE(pumpUntil([&] { return MainForm->TimerProcCount() == 0; }));
+    EXPECT_EQ(entered, 1);
+    EXPECT_EQ(maxDepth, 1);
+}
+
+TEST_F(MainFormQueue, PostsFromFourThreadsEachRunOnceInTheirThreadsOrder) {
+    constexpr int kThreads = 4;
+    constexpr int kPosts = 1000;
+    std::vector<std::vector<int>> seen(kThreads);
+    std::atomic<int> total{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([t, &seen, &total] {
+            for (int i = 0; i < kPosts; ++i)
+                MoPostTimerProc([t, i, &seen, &total] {
+                    seen[t].push_back(i);
+                    ++total;
+                    return true;
+                }, false, 1);
+        });
+    for (std::thread& thread : threads) thread.join();
+    ASSERT_TRUE(pumpUntil([&] { return total == kThreads * kPosts; }, 60000)) << total;
+    MoUiTest::ProcessEvents(20);
+    for (int t = 0; t < kThreads; ++t) {
+        ASSERT_EQ(seen[t].size(), std::size_t(kPosts)) << "thread " << t;
+        for (int i = 0; i < kPosts; ++i) ASSERT_EQ(seen[t][i], i) << "thread " << t;
+    }
+}
+
+TEST_F(MainFormQueue, TheTimeSetFromAnotherThreadRunsOnTheWindowsThread) {
+    std::thread player([] { gController.SetCurrentTime(7); });
+    player.join();
+    EXPECT_EQ(MainForm->TimerProcCount(), 1u) << "posted, not run on the player's thread";
+    ASSERT_TRUE(pumpUntil([] { return MainForm->TimerProcCount() == 0; }));
+}
+
+TEST_F(MainFormQueue, AnOpenRequestWhileAFileDialogIsOpenOpensNothing) {
+    gDoesAnyDialogShowModal = true;
+    MainForm->DelegateFileOpen(u"/nowhere/hero.mopj");
+    EXPECT_TRUE(MainForm->FileOpenDelegateTimer->Enabled());
+    ASSERT_TRUE(pumpUntil([] { return !MainForm->FileOpenDelegateTimer->Enabled(); }));
+    gDoesAnyDialogShowModal = false;
+    EXPECT_EQ(gController.getProject(), nullptr);
+}
+
+TEST_F(MainFormQueue, ARecentEntryOutOfRangeOpensNothing) {
+    gOptions->recentProjects = {u"/nowhere/a.mopj", u"/nowhere/b.mopj"};
+    MainForm->startRecentFileProcess(u"RecentProject3");
+    ASSERT_TRUE(pumpUntil([] { return !MainForm->RecentFileProcessTimer->Enabled(); }));
+    EXPECT_EQ(gController.getProject(), nullptr);
+    EXPECT_EQ(gOptions->getRecentProjectCount(), 2) << "the list stays";
+}
