@@ -245,17 +245,96 @@ public:
     // FormCreate's pane-registration step.
     void RegisterPanes();
     void UpdateToolBarLogos();
-    // ---- least registry until the pane registry lands: flags and windows only
+
+    static constexpr int FloatingBorderWidth = 4;
+    static constexpr int FloatingTitleBarHeight = 20;
+    static constexpr int PaneCloseButtonSize = 10;
+    static constexpr int PaneHelpButtonSize = 10;
+    static constexpr int ToolBarShowHiddenWidth = 32;
+    static constexpr int ToolBarShowHiddenHeight = 14;
+
+    // Unregistered names answer false (null) and change nothing.
     bool IsPaneVisible(const UnicodeString& name);
     bool IsPaneDockedVisible(const UnicodeString& name);
     bool IsPaneFloating(const UnicodeString& name);
+    // The panel form while the pane floats, else the main form.
+    TCommonCustomForm* GetPaneFloatingWindow(const UnicodeString& name);
+    // dockedSlotOnly acts on the docked slot even while the pane floats and
+    // keeps `visible` when hiding.
     void ShowPane(const UnicodeString& name, bool show, bool dockedSlotOnly);
-    void SetPaneFloating(const UnicodeString& name, bool floating);
+    void SetPaneCaption(const UnicodeString& name, const UnicodeString& text);
+    // The status part of the title (cell-map and layout panes).
+    template <class T>
+    void SetPaneTitle(T* panelForm, const UnicodeString& status);
     void SetActiveTarget(const UnicodeString& name);
+    static void ActivatePane(const UnicodeString& name);
+    const UnicodeString& ActiveTarget() const { return m_ActiveTarget; }
     // The registered pane of that name, without adding an entry; null when none.
+    const MoPaneInfo* FindPane(const UnicodeString& name) const;
     MoPaneInfo* FindPane(const UnicodeString& name);
+    // Registry order; entries without a name were never registered.
+    std::map<UnicodeString, MoPaneInfo>& Panes() { return m_Panes; }
+
+    template <class T>
+    void RegisterPane(T* panelForm, bool sideColumn, TControl* header, TText* statusText, TControl* paneLayout,
+                      TSplitter* paneSplitter, TControl* dockPanel, TCommonCustomForm* partnerForm,
+                      TControl* sizedLayout, TControl* partnerLayout, TControl* columnLayout,
+                      TSplitter* columnSplitter, TControl* neighbourLayout, TControl* outerLayout,
+                      const UnicodeString& helpKey);
+    void AddPaneHeaderButtons(TControl* header, const UnicodeString& paneName, MoPaneInfo& record, bool isFloating);
+    void AddShowHiddenToolsButton(MoPaneInfo& record, const UnicodeString& paneName);
+    void SetPaneFloating(const UnicodeString& name, bool floating);
+    void HeaderDoubleClicked(TControl* control, float x, float y, bool floating);
+    void FloatingFrameMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, float X, float Y);
+    void FloatingFrameMouseMove(TObject* Sender, TShiftState Shift, float X, float Y);
+    void FloatingFrameMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, float X, float Y);
+    void PaneCloseButtonMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, float X, float Y);
+    void PaneHelpButtonMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, float X, float Y);
+    void CloseButtonAnimFinish(TObject* Sender);
+    void HelpButtonAnimFinish(TObject* Sender);
+    void ShowHiddenToolsButtonAnimFinish(TObject* Sender);
+    bool IsFrameDragging() const { return m_Dragging; }
+
+    // The pane part of the main-window host.
+    bool isPaneVisible(const UnicodeString& pane) const override;
+    bool isPaneDockedVisible(const UnicodeString& pane) const override;
+    bool isPaneFloating(const UnicodeString& pane) const override;
+    void showPane(const UnicodeString& pane, bool show) override;
+    void activatePane(const UnicodeString& pane) override;
+    void setActiveTarget(const UnicodeString& pane) override;
+    UnicodeString activePaneName() const override;
+    void setPaneText(const UnicodeString& pane, const UnicodeString& text) override;
+    void setPaneTitle(const UnicodeString& pane, const UnicodeString& title) override;
+    TCommonCustomForm* paneWindow(const UnicodeString& pane) const override;
+    float paneContainerHeight(const UnicodeString& pane) const override;
+    void setPaneContainerHeight(const UnicodeString& pane, float height) override;
+
+private:
+    template <class T>
+    void BuildFloatingFrame(T* panelForm, MoPaneInfo& record);
+    // The registry's look-up: adds an empty entry for an unknown name.
+    MoPaneInfo* lookupPane(const UnicodeString& name);
+    bool partnerDockedVisible(const MoPaneInfo& pane) const;
+    void showDockedPane(MoPaneInfo& pane);
+    void hideDockedPane(MoPaneInfo& pane, bool dockedSlotOnly);
+    void reinsertColumn(MoPaneInfo& pane);
+    void setPaneStatus(const UnicodeString& name, const UnicodeString& status);
+    void addHoverAnimation(TImage* image, const std::shared_ptr<TBitmap>& normal,
+                           const std::shared_ptr<TBitmap>& active, const TNotifyEvent& onFinish);
+    void notifyFloatingChanged(MoPaneInfo& pane, bool floating);
+    void installPaneHandlers(MoPaneInfo& record, TControl* header);
+
     std::map<UnicodeString, MoPaneInfo> m_Panes;
+    // Per column layout: the pair's remembered extent, the column's.
+    std::map<TControl*, std::pair<float, float>> m_ColumnExtents;
     UnicodeString m_ActiveTarget;
+    int m_DragHandle = 0;
+    bool m_Dragging = false;
+    TPointF m_DragStartMouse;
+    int m_DragStartBounds[4] = {0, 0, 0, 0};   // left, top, width, height
+    TCommonCustomForm* m_DragForm = nullptr;
+
+public:
 
 
 
