@@ -3,6 +3,7 @@
 // panels, tool windows and panes included) and shown 1280 x 800 off screen;
 // each test starts from the built-in arrangement.
 
+#include "app/foundation/MoRecordingMessagePresenter.h"
 #include "app/mainwindow/TMainForm.h"
 #include "app/settings/MoOptions.h"
 #include "platform/ui/UiTest.h"
@@ -23,8 +24,12 @@ protected:
         instances_ = new MoOwnInstanceList;
         Application->Initialize();
         if (!gOptions) gOptions = new MoOptions();
+        gOptions->updateMode = 0;
         MainForm = new TMainForm(nullptr);
         Application->SetMainForm(MainForm);
+        // The start-up notices and any other box are answered, not shown.
+        MoSetOwnMessageDialog(nullptr);
+        messages_ = new MoRecordingMessagePresenter(MoQueryResult::No);
         MainForm->SetBounds(40, 40, 1280, 800);
         MainForm->Show();
         MoUiTest::ProcessEvents();
@@ -36,6 +41,8 @@ protected:
         }
         MoUiTest::ProcessEvents();
         Application->ResumeAfterTerminateForTest();
+        delete messages_;
+        messages_ = nullptr;
         delete instances_;
         instances_ = nullptr;
         std::error_code ignored;
@@ -64,5 +71,6 @@ protected:
     }
 
     static inline MoOwnInstanceList* instances_ = nullptr;
+    static inline MoRecordingMessagePresenter* messages_ = nullptr;
     static inline std::filesystem::path config_;
 };
