@@ -9,6 +9,7 @@
 #include "app/shell/GxGuiShell.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
 
 #include <string>
@@ -100,6 +101,55 @@ TEST_F(EventsTest, ASecondScreenChangeAtTheSameScaleRedrawsNothing) {
     MainForm->OnChangeScreen(MainForm);
     EXPECT_EQ(resizes, 0);
     ObjectListFloating->ListBox->OnResize = original;
+}
+
+// Narrowing the docked layout header until its last button reaches the
+// right edge: that button hides and waits in the pane's queue.
+TEST_F(EventsTest, ToolButtonsThatDoNotFitTheDockedHeaderAreHiddenAndQueued) {
+    MoPaneInfo* pane = MainForm->FindPane(u"Layout");
+    ASSERT_TRUE(pane && pane->toolBarLayout && pane->showHiddenToolsButton);
+    TControl* bar = pane->toolBarLayout;
+    ASSERT_GT(bar->ControlsCount(), 1);
+    TControl* last = nullptr;
+    for (int i = 0; i < bar->ControlsCount(); ++i)
+        if (bar->Controls(i)->OnClick) last = bar->Controls(i);
+    ASSERT_NE(last, nullptr);
+    const float partner = MainForm->MOSourceObjectLayout->Width();
+    MainForm->SetBounds(0, 0, 1900, 1000);
+    MainForm->MOSourceObjectLayout->SetWidth(60);
+    MoUiTest::ProcessEvents();
+    MainForm->ArrangePaneToolBars();
+    ASSERT_TRUE(pane->hiddenToolButtons.empty()) << "everything fits at first";
+    EXPECT_FALSE(pane->showHiddenToolsButton->Visible());
+    EXPECT_EQ(pane->showHiddenToolsButton->Width(), 32);
+    EXPECT_EQ(pane->showHiddenToolsButton->Height(), 14);
+
+    // A child without a click handler past the end is hidden, not queued.
+    auto* spacer = new TRectangle(MainForm);
+    spacer->SetParent(bar);
+    spacer->SetBounds(last->Position()->X() + last->Width() + 2000, 0, 10, 10);
+    const float gap = bar->AbsoluteRect().Right - last->AbsoluteRect().Right;
+    MainForm->MOSourceObjectLayout->SetWidth(60 + gap);
+    MoUiTest::ProcessEvents();
+    MainForm->ArrangePaneToolBars();
+    EXPECT_FALSE(last->Visible());
+    EXPECT_FALSE(spacer->Visible());
+    ASSERT_EQ(pane->hiddenToolButtons.size(), 1u);
+    EXPECT_EQ(pane->hiddenToolButtons.front(), last);
+    EXPECT_TRUE(pane->showHiddenToolsButton->Visible());
+
+    MainForm->SetPaneFloating(u"Layout", true);
+    for (int i = 0; i < bar->ControlsCount(); ++i) EXPECT_TRUE(bar->Controls(i)->Visible()) << i;
+    MainForm->SetPaneFloating(u"Layout", false);
+
+    spacer->Free();
+    MainForm->MOSourceObjectLayout->SetWidth(60);
+    MoUiTest::ProcessEvents();
+    MainForm->ArrangePaneToolBars();
+    EXPECT_TRUE(last->Visible());
+    EXPECT_TRUE(pane->hiddenToolButtons.empty());
+    EXPECT_FALSE(pane->showHiddenToolsButton->Visible());
+    MainForm->MOSourceObjectLayout->SetWidth(partner);
 }
 
 }  // namespace
