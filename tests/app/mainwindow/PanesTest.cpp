@@ -6,6 +6,7 @@
 #include "app/mainwindow/MoFloatingFrame.h"
 #include "app/mainwindow/TMainForm.h"
 
+#include "app/foundation/MoRecordingMessagePresenter.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/shell/GxGuiShell.h"
 #include "app/views/attribute/TAttributeFloating.h"
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -62,16 +64,22 @@ protected:
         MainForm = new TMainForm(nullptr);
         Application->SetMainForm(MainForm);
         ASSERT_FALSE(Application->Terminated());
+        // The start-up notices are answered, not shown modally.
+        MoSetOwnMessageDialog(nullptr);
+        messages = std::make_unique<MoRecordingMessagePresenter>(MoQueryResult::No);
         form = MainForm;
         form->SetBounds(40, 40, 1280, 800);
         form->Show();
         MoUiTest::ProcessEvents();
     }
     void TearDown() override {
-        if (!MainForm) return;
-        MainForm->Close();
-        MainForm->Free();
+        if (MainForm) {
+            MainForm->Close();
+            if (MainForm) MainForm->Free();
+        }
+        messages.reset();
     }
+    std::unique_ptr<MoRecordingMessagePresenter> messages;
     template <class T = TControl>
     T* find(const char16_t* name) {
         return MoUiTest::Find<T>(form, name);
@@ -128,7 +136,8 @@ TEST_F(PanesTest, TheSevenPanesAreRegisteredDockedAndShown) {
     EXPECT_EQ(pane(u"FrameControl").toolBarLayout, nullptr) << "no tool strip in its header";
     EXPECT_EQ(FrameControlFloating->PaneCaption, u"Frame Control");
     EXPECT_NE(pane(u"Layout").showHiddenToolsButton, nullptr);
-    EXPECT_FALSE(pane(u"Layout").showHiddenToolsButton->Visible());
+    EXPECT_EQ(pane(u"Layout").showHiddenToolsButton->Visible(), !pane(u"Layout").hiddenToolButtons.empty())
+        << "shown exactly while tool buttons wait in the queue";
 
     // A name never registered answers false and null and changes nothing.
     EXPECT_FALSE(form->IsPaneVisible(u"Nowhere"));
@@ -241,6 +250,10 @@ TEST_F(PanesTest, HidingTheTimelineLetsTheTopAreaFillAndShowingItRestoresTheHeig
 }
 
 TEST_F(PanesTest, DoubleClickingTheCellMapHeaderFloatsItWhereItsContentWas) {
+    // Wider than the panel's 200-point floating minimum, whatever the
+    // start-up's layout reset made of the column.
+    find(u"MOSourceObjectLayout")->SetWidth(257);
+    MoUiTest::ProcessEvents();
     TControl* content = SourceObjectFloating->ContentLayout;
     const TPointF p = content->LocalToScreen({0, 0});
     const float w = content->Width(), h = content->Height();
