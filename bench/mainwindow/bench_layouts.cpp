@@ -2,6 +2,7 @@
 // its panes floating: ApplyLayout and CaptureLayout, beside the floor of
 // setting the main window's bounds and the seven docked extents directly.
 
+#include "app/foundation/MoRecordingMessagePresenter.h"
 #include "app/mainwindow/TMainForm.h"
 #include "app/mainwindow/TMainFormPanels.h"
 #include "app/settings/MoOptions.h"
@@ -14,6 +15,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -22,6 +24,7 @@ namespace {
 // that arrangement captured.
 struct Scene {
     MoOwnInstanceList instances;
+    std::unique_ptr<MoRecordingMessagePresenter> messages;
     MoWorkspaceLayout layout;
 
     Scene() {
@@ -34,8 +37,12 @@ struct Scene {
         }
         Application->Initialize();
         if (!gOptions) gOptions = new MoOptions();
+        gOptions->updateMode = 0;
         MainForm = new TMainForm(nullptr);
         Application->SetMainForm(MainForm);
+        // The start-up notices are answered, not shown.
+        MoSetOwnMessageDialog(nullptr);
+        messages = std::make_unique<MoRecordingMessagePresenter>(MoQueryResult::No);
         MainForm->SetBounds(40, 40, 1280, 800);
         MainForm->Show();
         MoUiTest::ProcessEvents();
@@ -95,4 +102,14 @@ BENCHMARK(BM_FloorBoundsAndExtents)->Unit(benchmark::kMicrosecond)->UseRealTime(
 BENCHMARK(BM_ApplyLayout)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_CaptureLayout)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-BENCHMARK_MAIN();
+// The main window goes before the window system does.
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    if (MainForm) {
+        MainForm->Close();
+        if (MainForm) MainForm->Free();
+    }
+    benchmark::Shutdown();
+    return 0;
+}
