@@ -444,7 +444,8 @@ public:
     virtual void setCaption(const UnicodeString& caption) {}
     virtual void setVer4IndicatorVisible(bool visible) {}
     virtual void captureLayout(MoWindowLayout& layout) {}
-    virtual void applyLayout(const MoWindowLayout& layout) {}
+    // Writes the rectangles it clipped back into the layout.
+    virtual void applyLayout(MoWindowLayout& layout) {}
     virtual void resetLayoutSettings() {}
     // Closes the tool windows before the project goes; false when one refuses.
     virtual bool closeSubForms() { return true; }

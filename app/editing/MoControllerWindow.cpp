@@ -39,7 +39,7 @@ void MoController::RestoreWindowLayout(int slot) {
     MoMainWindowHost* mainWindow = MoGetControllerHosts().mainWindow;
     if (!mainWindow) return;
     if (slot != 0 && gOptions) {
-        const MoWindowLayout& layout = gOptions->workspaceLayout(slot);
+        MoWindowLayout& layout = gOptions->workspaceLayout(slot);
         if (layout.swsMainForm.isDataSaved) {
             mainWindow->applyLayout(layout);
             return;

@@ -369,16 +369,69 @@ public:
 
     // Workspace layouts, window events, recent files and drags
     void BindLayoutHandlers();
+    // ---- workspace layouts (MoWorkspaceLayout; the preferences keep four)
+    void CaptureLayout(MoWindowLayout& layout);
+    // Clips the stored rectangles to the screen and writes the clipped ones
+    // back into the layout; a layout never captured resets instead.
+    void ApplyLayout(MoWindowLayout& layout);
+    // The built-in arrangement; the main window's bounds and the preference
+    // slots are left alone.
+    void ResetLayoutSettings();
+    void captureLayout(MoWindowLayout& layout) override { CaptureLayout(layout); }
+    void applyLayout(MoWindowLayout& layout) override { ApplyLayout(layout); }
+    void resetLayoutSettings() override { ResetLayoutSettings(); }
+    // ---- window events
     void FormActivate(TObject* Sender);
     void FormShow(TObject* Sender);
     void FormHide(TObject* Sender);
     void FormResize(TObject* Sender);
+    // The shell's: before the window is minimised, after it changed screens.
     void OnMinimize(TObject* Sender);
     void OnChangeScreen(TObject* Sender);
+    // ---- handlers the pane registration installs (sender's tag string: the pane)
+    void ArrangePaneToolBar(TObject* Sender);
     void ArrangePaneToolBars();
+    void PaneMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, float X, float Y);
+    void PaneControlClick(TObject* Sender);
+    void PaneFormActivate(TObject* Sender);
+    void PaneFormResize(TObject* Sender);
+    void PaneControlResize(TObject* Sender);
+    // The pane of the form that owns the sender's parent.
+    void ActivateOwnerPane(TObject* Sender);
+    // ---- recent projects
     void UpdateRecentFilesMenu(MoOptions* options);
+    void GetRecentProjects(std::vector<UnicodeString>& list);
+    // ---- drags: the main window's and those the panels forward (points in
+    // the form's client coordinates)
+    void FormDragEnter(TCommonCustomForm* form, const TDragObject& data, TPointF point);
+    void FormDragOver(TCommonCustomForm* form, const TDragObject& data, TPointF point, TDragOperation& operation);
+    void FormDragDrop(TCommonCustomForm* form, const TDragObject& data, TPointF point);
+    void FormDragLeave(TCommonCustomForm* form);
+    void DragEnter(const TDragObject& data, TPointF point) override;
+    void DragOver(const TDragObject& data, TPointF point, TDragOperation& operation) override;
+    void DragDrop(const TDragObject& data, TPointF point) override;
+    void DragLeave() override;
+    void formDragEnter(TCommonCustomForm* form, const TDragObject& data, float x, float y) override;
+    void formDragOver(TCommonCustomForm* form, const TDragObject& data, float x, float y,
+                      TDragOperation& operation) override;
+    void formDragDrop(TCommonCustomForm* form, const TDragObject& data, float x, float y) override;
+    void formDragLeave(TCommonCustomForm* form) override;
+    // The controls that take drags from the source, in search order.
+    static std::vector<TFmxObject*> DragCandidates(const TObject* source);
+    TControl* DragTarget() const { return m_DragTarget.Get(); }
     // The dropped paths, in drop order, for OnDropFilesTimer.
     std::vector<UnicodeString> m_DroppedFiles;
+private:
+    std::vector<UnicodeString> paneNamesInRegistryOrder() const;
+    void setPaneVisibleFlag(const UnicodeString& name, bool visible);
+    void installShowOnPaneCallbacks();
+    void activateSenderPane(TObject* Sender);
+    void captureToolWindows(MoWindowLayout& layout);
+    void applyToolWindows(MoWindowLayout& layout);
+    void resetToolWindows();
+    // Reads null once its control is freed during a drag.
+    TComponentRef<TControl> m_DragTarget;
+public:
 
 
 

@@ -1,30 +1,260 @@
-// Workspace layouts, window events, recent files and drags (least form: the
-// window events the form resource names).
+// Workspace layouts: capturing, applying and resetting the arrangement of
+// the main window, its seven panes, the docked extents and the tool windows.
 #include "app/mainwindow/TMainForm.h"
 
+#include "app/dialogs/TCellReferenceForm.h"
+#include "app/dialogs/TMoSignalEditor.h"
+#include "app/dialogs/TProjectOption.h"
+#include "app/editors/curve/TCurveEditorForm.h"
+#include "app/editors/curve/TMoPreview.h"
+#include "app/editors/curve/TMoV4UserDataEditor.h"
+#include "app/editors/mesh/TMeshEditor.h"
+#include "app/editors/mesh/TMoManualWeight.h"
+#include "app/editors/particle/TParticleEditor.h"
+#include "app/mainwindow/TMainFormPanels.h"
+#include "app/settings/MoWindowLayout.h"
 #include "app/shell/GxGuiShell.h"
+#include "app/shell/MoWindowUtil.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/Timer.h"
 
-void TMainForm::BindLayoutHandlers() {
-    BindHandler(u"FormActivate", &TMainForm::FormActivate);
-    BindHandler(u"FormShow", &TMainForm::FormShow);
-    BindHandler(u"FormHide", &TMainForm::FormHide);
-    BindHandler(u"FormResize", &TMainForm::FormResize);
+#include <algorithm>
+
+namespace {
+
+// Pane order of capture and apply, with each pane's record.
+struct PaneSlot {
+    const char16_t* name;
+    MoWindowSettings MoWorkspaceLayout::*settings;
+};
+constexpr PaneSlot kPaneSlots[] = {
+    {u"SourceList", &MoWorkspaceLayout::swsSourceList},     {u"ObjectList", &MoWorkspaceLayout::swsObjectList},
+    {u"SourceObject", &MoWorkspaceLayout::swsSourceObject}, {u"FrameControl", &MoWorkspaceLayout::swsFrameControl},
+    {u"Layout", &MoWorkspaceLayout::swsLayout},             {u"LayoutInfo", &MoWorkspaceLayout::swsLayoutInfo},
+    {u"Attribute", &MoWorkspaceLayout::swsAttribute},
+};
+
+// Extents are float; a layout keeps whole units, cut toward zero.
+std::int32_t truncated(float extent) { return static_cast<std::int32_t>(extent); }
+
+// The reset's computed extents.
+float roundedHalfAwayFromZero(double extent) {
+    return static_cast<float>(static_cast<std::int32_t>(extent >= 0 ? extent + 0.5 : extent - 0.5));
 }
 
-void TMainForm::FormActivate(TObject*) {}
+}  // namespace
 
-void TMainForm::FormShow(TObject*) {}
+void TMainForm::CaptureLayout(MoWorkspaceLayout& layout) {
+    MoWindowSettings& main = layout.swsMainForm;
+    main.isDataSaved = true;
+    main.size = MoRectOf<int>(Left(), Top(), Width(), Height());
+    main.isMaximized = MoIsFormMaximized(this);
+    main.isFullScreen = FullScreen();
 
-void TMainForm::FormHide(TObject*) {}
+    for (const PaneSlot& slot : kPaneSlots) {
+        MoWindowSettings& pane = layout.*slot.settings;
+        MoVisitPanel(slot.name, [&](auto* panel) {
+            pane.size = MoRectOf<int>(panel->Left(), panel->Top(), panel->Width(), panel->Height());
+            pane.sizeFloating = panel->getFloatingBounds();
+        });
+        pane.isFloating = IsPaneFloating(slot.name);
+        pane.isVisible = IsPaneVisible(slot.name);
+    }
 
-void TMainForm::FormResize(TObject*) {
-    if (gGxGuiShell) gGxGuiShell->UpdateOverlayLayout();
+    captureToolWindows(layout);
+
+    layout.LeftPanelSplitter = truncated(MOSourceListLayout->Height());
+    layout.CenterTopPanelSplitter = truncated(MOSourceObjectLayout->Width());
+    layout.RightPanelSplitter = truncated(MOLayoutInfoLayout->Height());
+    layout.CenterTopLayoutSplitter = truncated(CenterTopLayout->Height());
+    layout.LeftLayoutSplitter = truncated(LeftLayout->Width());
+    layout.RightLayoutSplitter = truncated(RightLayout->Width());
+    if (FrameControlFloating) layout.FrameControlSplitter = truncated(FrameControlFloating->LeftPane->Width());
 }
 
-void TMainForm::OnMinimize(TObject*) {}
+void TMainForm::ApplyLayout(MoWorkspaceLayout& layout) {
+    MoWindowSettings& main = layout.swsMainForm;
+    if (!main.isDataSaved) {
+        ResetLayoutSettings();
+        return;
+    }
 
-void TMainForm::OnChangeScreen(TObject*) {}
+    // Every pane docked in its slot and shown first, in registry order.
+    for (const UnicodeString& name : paneNamesInRegistryOrder()) {
+        if (IsPaneFloating(name)) ShowPane(name, true, true);
+        if (!IsPaneVisible(name)) ShowPane(name, true, false);
+    }
 
-void TMainForm::ArrangePaneToolBars() {}
+    // Clipped in place: the record keeps what was applied. The manual
+    // weight window keeps its own placement.
+    for (MoWindowSettings* window :
+         {&main, static_cast<MoWindowSettings*>(&layout.swsUserDataEditor),
+          static_cast<MoWindowSettings*>(&layout.swsCurveEditor), static_cast<MoWindowSettings*>(&layout.swsEffectEditor),
+          static_cast<MoWindowSettings*>(&layout.swsCellSelector), static_cast<MoWindowSettings*>(&layout.swsProjectOption),
+          static_cast<MoWindowSettings*>(&layout.swsMeshEditor), static_cast<MoWindowSettings*>(&layout.swsSignalEditor),
+          static_cast<MoWindowSettings*>(&layout.swsPreview)})
+        window->size = MoClipWindowPosAndSize(window->size);
+    for (const PaneSlot& slot : kPaneSlots) {
+        MoWindowSettings& pane = layout.*slot.settings;
+        pane.sizeFloating = MoClipFloatingWindowPosAndSize(pane.sizeFloating);
+    }
 
-void TMainForm::UpdateRecentFilesMenu(MoOptions*) {}
+    SetFullScreen(main.isFullScreen);
+    if (main.isMaximized && !main.isFullScreen) {
+        MoSetFormMaximized(this, true);
+    } else {
+        SetPosition(TFormPosition::Designed);
+        MoSetFormMaximized(this, false);
+        if (!main.isFullScreen) SetBounds(main.size.x, main.size.y, main.size.w, main.size.h);
+    }
+
+    for (const PaneSlot& slot : kPaneSlots) {
+        const UnicodeString name = slot.name;
+        MoWindowSettings& pane = layout.*slot.settings;
+        pane.size = MoClipWindowPosAndSize(pane.size);
+        if (pane.isFloating && pane.isVisible) {
+            SetPaneFloating(name, true);
+            MoVisitPanel(name, [](auto* panel) { panel->Show(); });
+            setPaneVisibleFlag(name, true);
+        } else if (pane.isFloating) {
+            SetPaneFloating(name, true);
+            ShowPane(name, false, false);
+        } else if (!pane.isVisible) {
+            SetPaneFloating(name, false);
+            ShowPane(name, false, false);
+        } else if (IsPaneFloating(name)) {
+            SetPaneFloating(name, false);
+        } else {
+            ShowPane(name, true, false);
+        }
+        MoVisitPanel(name, [&](auto* panel) {
+            panel->SetLeft(pane.size.x);
+            panel->SetTop(pane.size.y);
+            panel->SetWidth(pane.size.w);
+            panel->SetHeight(pane.size.h);
+            panel->setFloatingBounds(pane.sizeFloating);
+        });
+        if (gGxGuiShell) gGxGuiShell->SetCommandChecked(u"Show" + name, pane.isVisible);
+    }
+
+    // Only now, after the panes were shown: a first apply must not run them.
+    installShowOnPaneCallbacks();
+
+    MOSourceListLayout->SetHeight(float(layout.LeftPanelSplitter));
+    MOSourceObjectLayout->SetWidth(float(layout.CenterTopPanelSplitter));
+    MOLayoutInfoLayout->SetHeight(float(layout.RightPanelSplitter));
+    CenterTopLayout->SetHeight(float(layout.CenterTopLayoutSplitter));
+    LeftLayout->SetWidth(float(layout.LeftLayoutSplitter));
+    RightLayout->SetWidth(float(layout.RightLayoutSplitter));
+    if (FrameControlFloating) FrameControlFloating->LeftPane->SetWidth(float(layout.FrameControlSplitter));
+
+    applyToolWindows(layout);
+
+    ArrangePaneToolBars();
+    if (OpenGLUpdateTimer) OpenGLUpdateTimer->SetEnabled(true);
+    Activate();
+}
+
+void TMainForm::ResetLayoutSettings() {
+    for (const UnicodeString& name : paneNamesInRegistryOrder()) {
+        if (IsPaneFloating(name)) SetPaneFloating(name, false);
+        if (!IsPaneVisible(name)) ShowPane(name, true, false);
+    }
+
+    if (SourceListFloating) SourceListFloating->ResetWindowSettings();
+    if (ObjectListFloating) ObjectListFloating->ResetWindowSettings();
+    if (SourceObjectFloating) SourceObjectFloating->ResetWindowSettings();
+    if (LayoutFloating) LayoutFloating->ResetWindowSettings();
+    if (FrameControlFloating) FrameControlFloating->ResetWindowSettings();
+    if (LayoutInfoFloating) LayoutInfoFloating->ResetWindowSettings();
+    if (AttributeFloating) AttributeFloating->ResetWindowSettings();
+
+    LeftLayout->SetWidth(260);
+    RightLayout->SetWidth(326);
+    MOSourceListLayout->SetHeight(roundedHalfAwayFromZero(LeftPanel->Height() / 2.0));
+    MOSourceObjectLayout->SetWidth(roundedHalfAwayFromZero(CenterLayout->Width() / 2.0));
+    MOLayoutInfoLayout->SetHeight(253);
+    CenterTopLayout->SetHeight(roundedHalfAwayFromZero(CenterPanel->Height() * 2 * (1.0 / 3.0)));
+    if (FrameControlFloating) FrameControlFloating->LeftPane->SetWidth(230);
+
+    resetToolWindows();
+
+    ArrangePaneToolBars();
+    if (OpenGLUpdateTimer) OpenGLUpdateTimer->SetEnabled(true);
+    Activate();
+}
+
+std::vector<UnicodeString> TMainForm::paneNamesInRegistryOrder() const {
+    std::vector<UnicodeString> names;
+    for (const PaneSlot& slot : kPaneSlots) names.emplace_back(slot.name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void TMainForm::setPaneVisibleFlag(const UnicodeString& name, bool visible) {
+    if (MoPaneInfo* pane = FindPane(name)) pane->visible = visible;
+}
+
+void TMainForm::installShowOnPaneCallbacks() {
+    if (MoPaneInfo* pane = FindPane(u"SourceList"))
+        pane->onShowOnPane = [](auto&&...) {
+            if (SourceListFloating) SourceListFloating->onShowOnPane();
+        };
+    if (MoPaneInfo* pane = FindPane(u"Attribute"))
+        pane->onShowOnPane = [](auto&&...) {
+            if (AttributeFloating) AttributeFloating->onShowOnPane();
+        };
+}
+
+// ---- the tool windows keep their own placement; the main window passes the record ----
+
+void TMainForm::captureToolWindows(MoWorkspaceLayout& layout) {
+    TCellReferenceForm::CellSelector_GetSettings(&layout.swsCellSelector);
+    TCurveEditorForm::CurveEditor_GetSettings(&layout.swsCurveEditor);
+    TParticleEditor::ParticleEditor_GetSettings(&layout.swsEffectEditor);
+    if (gV4UserDataEditor) gV4UserDataEditor->GetWindowSettings(&layout.swsUserDataEditor);
+    TProjectOption::ProjectOption_GetSettings(&layout.swsProjectOption);
+    TMeshEditor::MeshEditor_GetSettings(&layout.swsMeshEditor);
+    if (gManualWeight) gManualWeight->GetWindowSettings(&layout.swsManualWeight);
+    if (gSignalEditor) gSignalEditor->GetWindowSettings(&layout.swsSignalEditor);
+    if (gPreviewForm) gPreviewForm->GetWindowSettings(&layout.swsPreview);
+}
+
+void TMainForm::applyToolWindows(MoWorkspaceLayout& layout) {
+    TCellReferenceForm::CellSelector_SetSettings(&layout.swsCellSelector);
+    TCurveEditorForm::CurveEditor_SetSettings(&layout.swsCurveEditor);
+    TParticleEditor::ParticleEditor_SetSettings(&layout.swsEffectEditor);
+    if (gV4UserDataEditor) gV4UserDataEditor->SetWindowSettings(&layout.swsUserDataEditor);
+    TProjectOption::ProjectOption_SetSettings(&layout.swsProjectOption);
+    TMeshEditor::MeshEditor_SetSettings(&layout.swsMeshEditor);
+    if (gManualWeight) gManualWeight->SetWindowSettings(&layout.swsManualWeight);
+    if (gSignalEditor) gSignalEditor->SetWindowSettings(&layout.swsSignalEditor);
+    if (gPreviewForm) gPreviewForm->SetWindowSettings(&layout.swsPreview);
+}
+
+void TMainForm::resetToolWindows() {
+    TParticleEditor::ResetWindowSettings();
+    if (CurveEditorForm) {
+        CurveEditorForm->ResetWindowSettings();
+        CurveEditorForm->Close();
+    }
+    if (gV4UserDataEditor) {
+        gV4UserDataEditor->ResetWindowSettings();
+        gV4UserDataEditor->Close();
+    }
+    TCellReferenceForm::ResetWindowSettings();
+    TProjectOption::ResetWindowSettings();
+    TMeshEditor::ResetWindowSettings();
+    if (gManualWeight) {
+        gManualWeight->ResetWindowSettings();
+        gManualWeight->Close();
+    }
+    if (gSignalEditor) {
+        gSignalEditor->ResetWindowSettings();
+        gSignalEditor->Close();
+    }
+    if (gPreviewForm) {
+        gPreviewForm->ResetWindowSettings();
+        gPreviewForm->Close();
+    }
+}

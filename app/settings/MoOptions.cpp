@@ -452,6 +452,18 @@ const MoWindowLayout& MoOptions::workspaceLayout(int slot) const {
     return uiLayoutSettings[slot];
 }
 
+MoWindowLayout& MoOptions::workspaceLayout(int slot) {
+    if (slot < 0 || slot >= kLayoutSlots) {
+        const UnicodeString none;
+        assertFailed(u"out of range->%s=%d is out of %d~%d", {u"index", slot, 0, kLayoutSlots, none});
+        // What a caller writes here must never reach a slot or the next caller.
+        static thread_local MoWindowLayout scratch;
+        scratch = MoWindowLayout();
+        return scratch;
+    }
+    return uiLayoutSettings[slot];
+}
+
 void MoOptions::setWorkspaceLayout(int slot, const MoWindowLayout& layout) {
     if (slot < 0 || slot >= kLayoutSlots) {
         const UnicodeString none;

@@ -109,8 +109,11 @@ public:
 
     // ---- Window layouts: slot 0 is the arrangement at the last exit ----
     // A slot outside 0..3 is reported; reading it gives an empty layout and
-    // storing into it does nothing.
+    // storing into it does nothing. The writable form lets a caller change
+    // the slot in place (applying a layout writes its clipped rectangles
+    // back); out of range it gives a fresh scratch layout, not a slot.
     const MoWindowLayout& workspaceLayout(int slot) const;
+    MoWindowLayout& workspaceLayout(int slot);
     void setWorkspaceLayout(int slot, const MoWindowLayout& layout);
 
     static constexpr int kMaxRecentProjects = 10;

@@ -26,6 +26,25 @@ MoStandInForm::MoStandInForm(TComponent* owner, const UnicodeString& name) : TFo
     NameText->SetColor(0xFF9A9A9A);
     NameText->SetHitTest(false);
     NameText->SetParent(ContentLayout);
+    madeBounds_ = MoRectOf<int>(Left(), Top(), Width(), Height());
+}
+
+void MoStandInForm::ResetWindowSettings() {
+    floatingBounds = MoRectOf<int>();
+    SetFullScreen(false);
+    SetBounds(madeBounds_.x, madeBounds_.y, madeBounds_.w, madeBounds_.h);
+}
+
+void MoStandInForm::GetWindowSettings(MoWindowSettings* settings) const {
+    if (!settings) return;
+    settings->size = MoRectOf<int>(Left(), Top(), Width(), Height());
+    settings->isFullScreen = FullScreen();
+}
+
+void MoStandInForm::SetWindowSettings(const MoWindowSettings* settings) {
+    if (!settings) return;
+    SetBounds(settings->size.x, settings->size.y, settings->size.w, settings->size.h);
+    SetFullScreen(settings->isFullScreen);
 }
 
 TLayout* MoStandInForm::AddToolBarContainer(const UnicodeString& name, bool top) {

@@ -5,6 +5,7 @@
 // uses. A stand-in does nothing else.
 
 #include "app/model/MoRect.h"
+#include "app/settings/MoWindowSettings.h"
 #include "platform/ui/Forms.h"
 
 class TLayout;
@@ -17,7 +18,11 @@ public:
     MoStandInForm(TComponent* owner, const UnicodeString& name);
 
     void onFloatingChanged(bool floating) {}
-    void ResetWindowSettings() { floatingBounds = MoRectOf<int>(); }
+    // Also puts the window back where it was made.
+    void ResetWindowSettings();
+    // Its placement in a workspace layout: bounds and full-screen state.
+    void GetWindowSettings(MoWindowSettings* settings) const;
+    void SetWindowSettings(const MoWindowSettings* settings);
     // Adds a layout at the top or bottom of the content, for a tool bar.
     TLayout* AddToolBarContainer(const UnicodeString& name, bool top);
 
@@ -27,4 +32,7 @@ public:
     TText* NameText = nullptr;
     // Left, top, width and height as a floating window; all 0 when never saved.
     MoRectOf<int> floatingBounds;
+
+private:
+    MoRectOf<int> madeBounds_;
 };

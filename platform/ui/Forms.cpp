@@ -619,11 +619,20 @@ TWindowState TCommonCustomForm::WindowState() const {
 
 void TCommonCustomForm::SetWindowState(TWindowState state) {
     QWidget* w = impl_->widget.get();
+    const Qt::WindowStates kept = w->windowState() & Qt::WindowFullScreen;
     switch (state) {
-    case TWindowState::wsNormal: w->setWindowState(Qt::WindowNoState); break;
-    case TWindowState::wsMinimized: w->setWindowState(Qt::WindowMinimized); break;
-    case TWindowState::wsMaximized: w->setWindowState(Qt::WindowMaximized); break;
+    case TWindowState::wsNormal: w->setWindowState(kept); break;
+    case TWindowState::wsMinimized: w->setWindowState(kept | Qt::WindowMinimized); break;
+    case TWindowState::wsMaximized: w->setWindowState(kept | Qt::WindowMaximized); break;
     }
+}
+
+bool TCommonCustomForm::FullScreen() const { return impl_->widget->windowState() & Qt::WindowFullScreen; }
+
+void TCommonCustomForm::SetFullScreen(bool fullScreen) {
+    QWidget* w = impl_->widget.get();
+    const Qt::WindowStates s = w->windowState();
+    w->setWindowState(fullScreen ? (s | Qt::WindowFullScreen) : (s & ~Qt::WindowFullScreen));
 }
 
 void TCommonCustomForm::SetTransparency(bool transparent) {

@@ -64,7 +64,11 @@ public:
     TFormStyle FormStyle() const { return formStyle_; }
     void SetFormStyle(TFormStyle style);
     TWindowState WindowState() const;
+    // Keeps the full-screen flag: a full-screen window set to normal or
+    // maximised stays full screen (leaving it is SetFullScreen(false)).
     void SetWindowState(TWindowState state);
+    bool FullScreen() const;
+    void SetFullScreen(bool fullScreen);
     bool Transparency() const { return transparency_; }
     void SetTransparency(bool transparent);
     TBrush* Fill() { return &fill_; }

@@ -13,6 +13,14 @@ TCurveEditorForm::TCurveEditorForm(TComponent* owner) : MoStandInForm(owner, u"C
     CurveEditorForm = this;
 }
 
+void TCurveEditorForm::CurveEditor_GetSettings(MoCurveEditorWindowSettings* settings) {
+    if (CurveEditorForm) CurveEditorForm->GetWindowSettings(settings);
+}
+
+void TCurveEditorForm::CurveEditor_SetSettings(const MoCurveEditorWindowSettings* settings) {
+    if (CurveEditorForm) CurveEditorForm->SetWindowSettings(settings);
+}
+
 TCurveEditorForm::~TCurveEditorForm() {
     if (CurveEditorForm == this) CurveEditorForm = nullptr;
 }

@@ -11,6 +11,10 @@ public:
     static TCurveEditorForm* CreateInstance(TComponent* owner);
     explicit TCurveEditorForm(TComponent* owner);
     ~TCurveEditorForm() override;
+
+    // The placement of the one window, when it exists.
+    static void CurveEditor_GetSettings(MoCurveEditorWindowSettings* settings);
+    static void CurveEditor_SetSettings(const MoCurveEditorWindowSettings* settings);
 };
 
 // The window from its construction to its destruction, else null.

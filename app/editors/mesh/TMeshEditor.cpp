@@ -12,3 +12,15 @@ TMeshEditor::TMeshEditor(TComponent* owner) : MoStandInForm(owner, u"MeshEditor"
 TMeshEditor::~TMeshEditor() {
     if (MeshEditor == this) MeshEditor = nullptr;
 }
+
+void TMeshEditor::MeshEditor_GetSettings(MoMeshEditorWindowSettings* settings) {
+    if (MeshEditor) MeshEditor->GetWindowSettings(settings);
+}
+
+void TMeshEditor::MeshEditor_SetSettings(const MoMeshEditorWindowSettings* settings) {
+    if (MeshEditor) MeshEditor->SetWindowSettings(settings);
+}
+
+void TMeshEditor::ResetWindowSettings() {
+    if (MeshEditor) MeshEditor->MoStandInForm::ResetWindowSettings();
+}

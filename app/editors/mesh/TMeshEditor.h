@@ -10,6 +10,11 @@ public:
     explicit TMeshEditor(TComponent* owner);
     ~TMeshEditor() override;
 
+    // The placement of the one window, when it exists.
+    static void MeshEditor_GetSettings(MoMeshEditorWindowSettings* settings);
+    static void MeshEditor_SetSettings(const MoMeshEditorWindowSettings* settings);
+    static void ResetWindowSettings();
+
     TLayout* LayoutToolBar = nullptr;
 };
 

@@ -12,3 +12,17 @@ TParticleEditor::TParticleEditor(TComponent* owner, MoEffectFile* effectFile)
 TParticleEditor::~TParticleEditor() {
     if (ParticleEditor == this) ParticleEditor = nullptr;
 }
+
+void TParticleEditor::ParticleEditor_GetSettings(MoEffectEditorWindowSettings* settings) {
+    if (ParticleEditor) ParticleEditor->GetWindowSettings(settings);
+}
+
+void TParticleEditor::ParticleEditor_SetSettings(const MoEffectEditorWindowSettings* settings) {
+    if (ParticleEditor) ParticleEditor->SetWindowSettings(settings);
+}
+
+void TParticleEditor::ResetWindowSettings() {
+    if (!ParticleEditor) return;
+    ParticleEditor->MoStandInForm::ResetWindowSettings();
+    ParticleEditor->SetBounds(100, 100, 1024, 768);
+}

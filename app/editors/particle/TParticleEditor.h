@@ -16,6 +16,12 @@ public:
     void Open(MoEffectFile* effectFile) { m_EffectFile = effectFile; }
     MoEffectFile* effectFile() const { return m_EffectFile; }
 
+    // The placement of the one window, when it exists; the reset puts it at
+    // 100, 100, 1024 x 768, not full screen.
+    static void ParticleEditor_GetSettings(MoEffectEditorWindowSettings* settings);
+    static void ParticleEditor_SetSettings(const MoEffectEditorWindowSettings* settings);
+    static void ResetWindowSettings();
+
 private:
     MoEffectFile* m_EffectFile = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "app/editing/MoControllerHosts.h"
 #include "app/foundation/MoAttributeKind.h"
 #include "app/foundation/MoEnums.h"
+#include "app/model/MoRect.h"
 #include "platform/ui/Forms.h"
 
 #include <array>
@@ -69,6 +70,13 @@ public:
     // The main window's report of a switch between floating and docked.
     void onFloatingChanged(bool floating);
     void ResetWindowSettings();
+    // What a workspace layout keeps: left, top, width, height; all 0 when never saved.
+    MoRectOf<int> getFloatingBounds() const {
+        return MoRectOf<int>(floatingBounds_[0], floatingBounds_[1], floatingBounds_[2], floatingBounds_[3]);
+    }
+    void setFloatingBounds(const MoRectOf<int>& bounds) {
+        floatingBounds_[0] = bounds.x, floatingBounds_[1] = bounds.y, floatingBounds_[2] = bounds.w, floatingBounds_[3] = bounds.h;
+    }
     void FloatingFormControlEnter(TObject* sender);
     void UpdateSelectionDisplay();
     void UpdatePartNameDisplay();

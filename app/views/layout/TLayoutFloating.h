@@ -42,6 +42,9 @@ public:
     void updatePaneTitle(MoAnime* anime);
     void onFloatingChanged(bool floating);
     void ResetWindowSettings();
+    // What a workspace layout keeps: left, top, width, height; all 0 when never saved.
+    MoRectOf<int> getFloatingBounds() const { return floatingBounds; }
+    void setFloatingBounds(const MoRectOf<int>& bounds) { floatingBounds = bounds; }
     void updateViewVisibility();
     void resetCanvas() override;
     // Under the GL lock (an undo or redo hands the parts to select).

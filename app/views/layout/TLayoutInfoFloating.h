@@ -58,6 +58,9 @@ public:
     void Rebuild(MoAnime* anime, bool resetExpanders);
     void onFloatingChanged(bool floating);
     void ResetWindowSettings();
+    // What a workspace layout keeps: left, top, width, height; all 0 when never saved.
+    MoRectOf<int> getFloatingBounds() const { return floatingBounds; }
+    void setFloatingBounds(const MoRectOf<int>& bounds) { floatingBounds = bounds; }
     // Enables the content for an editable animation.
     void setContentEnabled(bool enabled);
 

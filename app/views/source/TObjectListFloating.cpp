@@ -680,3 +680,23 @@ void TObjectListFloating::UpdateListBufferAndRedraw() {
     ListBox->SetWidth(width + 1.0f);
     ListBox->SetWidth(width);
 }
+
+// ---- drags: the main window routes them to the control that takes them;
+// without one (the panel alone) the form routes them itself ----
+
+void TObjectListFloating::DragOver(const TDragObject& data, TPointF point, TDragOperation& operation) {
+    if (MoMainWindowHost* window = MoGetControllerHosts().mainWindow)
+        window->formDragOver(this, data, point.X, point.Y, operation);
+    else
+        TForm::DragOver(data, point, operation);
+}
+
+void TObjectListFloating::DragDrop(const TDragObject& data, TPointF point) {
+    if (MoMainWindowHost* window = MoGetControllerHosts().mainWindow) window->formDragDrop(this, data, point.X, point.Y);
+    else TForm::DragDrop(data, point);
+}
+
+void TObjectListFloating::DragLeave() {
+    if (MoMainWindowHost* window = MoGetControllerHosts().mainWindow) window->formDragLeave(this);
+    else TForm::DragLeave();
+}

@@ -100,6 +100,14 @@ public:
     void UpdateCell(MoCell* cell, bool force);
     void onFloatingChanged(bool floating);
     void ResetWindowSettings() { floatingBounds = MoRectOf<int>(); }
+    // What a workspace layout keeps: left, top, width, height; all 0 when never saved.
+    MoRectOf<int> getFloatingBounds() const { return floatingBounds; }
+    void setFloatingBounds(const MoRectOf<int>& bounds) { floatingBounds = bounds; }
+    // Drags over the panel go to the main window's shared routing (it has
+    // no drag-enter of its own).
+    void DragOver(const TDragObject& data, TPointF point, TDragOperation& operation) override;
+    void DragDrop(const TDragObject& data, TPointF point) override;
+    void DragLeave() override;
     void TagFilter_onChangeAtPopupClose(TObject* sender);
     void TagFilter_NotButtonClick(TObject* sender);
     void TagFilter_ClearEditButtonClick(TObject* sender);

@@ -581,3 +581,28 @@ void TSourceListFloating::onFloatingChanged(bool floating) {
 TTreeView* TSourceListFloating::ShownTree() const {
     return TabControl1->TabIndex() == 0 ? m_CategoryTree : m_FolderTree;
 }
+
+// ---- drags: the main window routes them to the control that takes them;
+// without one (the panel alone) the form routes them itself ----
+
+void TSourceListFloating::DragEnter(const TDragObject& data, TPointF point) {
+    if (MoMainWindowHost* window = MoGetControllerHosts().mainWindow) window->formDragEnter(this, data, point.X, point.Y);
+    else TForm::DragEnter(data, point);
+}
+
+void TSourceListFloating::DragOver(const TDragObject& data, TPointF point, TDragOperation& operation) {
+    if (MoMainWindowHost* window = MoGetControllerHosts().mainWindow)
+        window->formDragOver(this, data, point.X, point.Y, operation);
+    else
+        TForm::DragOver(data, point, operation);
+}
+
+void TSourceListFloating::DragDrop(const TDragObject& data, TPointF point) {
+    if (MoMainWindowHost* window = MoGetControllerHosts().mainWindow) window->formDragDrop(this, data, point.X, point.Y);
+    else TForm::DragDrop(data, point);
+}
+
+void TSourceListFloating::DragLeave() {
+    if (MoMainWindowHost* window = MoGetControllerHosts().mainWindow) window->formDragLeave(this);
+    else TForm::DragLeave();
+}

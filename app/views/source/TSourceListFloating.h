@@ -109,6 +109,14 @@ public:
     void SetCloseMoseName(const std::vector<UnicodeString>* names);
     void onFloatingChanged(bool floating);
     void ResetWindowSettings() { m_FloatingBounds = MoRectOf<int>(); }
+    // What a workspace layout keeps: left, top, width, height; all 0 when never saved.
+    MoRectOf<int> getFloatingBounds() const { return m_FloatingBounds; }
+    void setFloatingBounds(const MoRectOf<int>& bounds) { m_FloatingBounds = bounds; }
+    // Drags over the panel go to the main window's shared routing.
+    void DragEnter(const TDragObject& data, TPointF point) override;
+    void DragOver(const TDragObject& data, TPointF point, TDragOperation& operation) override;
+    void DragDrop(const TDragObject& data, TPointF point) override;
+    void DragLeave() override;
     void onShowOnPane();
     // Parent is a tree item or a tree; null comparer: NameByAtoZCompare.
     void SortItems(TFmxObject* parent, const MoSourceListComparer* comparer);

@@ -87,6 +87,9 @@ public:
     void ChangeBGColor();
     void onFloatingChanged(bool floating);
     void ResetWindowSettings() { floatingBounds = MoRectOf<int>(); }
+    // What a workspace layout keeps: left, top, width, height; all 0 when never saved.
+    MoRectOf<int> getFloatingBounds() const { return floatingBounds; }
+    void setFloatingBounds(const MoRectOf<int>& bounds) { floatingBounds = bounds; }
 
     // ---- Editing cells with mouse and keys ----
     // The zone of the frame under a point of the scroll box (5-px bands), or none.

@@ -310,3 +310,28 @@ void TFrameControlFloating::getDisplayedParts(std::vector<MoPart*>& out) const {
 bool TFrameControlFloating::isChartFocused() const {
     return (Chart && Chart->IsFocused()) || (ChartSlider && ChartSlider->IsFocused());
 }
+
+// ---- drags: the main window routes them to the control that takes them;
+// without one (the panel alone) the form routes them itself ----
+
+void TFrameControlFloating::DragEnter(const TDragObject& data, TPointF point) {
+    if (MoMainWindowHost* window = MoGetControllerHosts().mainWindow) window->formDragEnter(this, data, point.X, point.Y);
+    else TForm::DragEnter(data, point);
+}
+
+void TFrameControlFloating::DragOver(const TDragObject& data, TPointF point, TDragOperation& operation) {
+    if (MoMainWindowHost* window = MoGetControllerHosts().mainWindow)
+        window->formDragOver(this, data, point.X, point.Y, operation);
+    else
+        TForm::DragOver(data, point, operation);
+}
+
+void TFrameControlFloating::DragDrop(const TDragObject& data, TPointF point) {
+    if (MoMainWindowHost* window = MoGetControllerHosts().mainWindow) window->formDragDrop(this, data, point.X, point.Y);
+    else TForm::DragDrop(data, point);
+}
+
+void TFrameControlFloating::DragLeave() {
+    if (MoMainWindowHost* window = MoGetControllerHosts().mainWindow) window->formDragLeave(this);
+    else TForm::DragLeave();
+}

@@ -83,6 +83,14 @@ public:
     // docked: the current bounds saved. Never smaller than 200 x 200.
     void onFloatingChanged(bool floating);
     void ResetWindowSettings();
+    // What a workspace layout keeps: left, top, width, height; all 0 when never saved.
+    MoRectOf<int> getFloatingBounds() const { return floatingBounds_; }
+    void setFloatingBounds(const MoRectOf<int>& bounds) { floatingBounds_ = bounds; }
+    // Drags over the panel go to the main window's shared routing.
+    void DragEnter(const TDragObject& data, TPointF point) override;
+    void DragOver(const TDragObject& data, TPointF point, TDragOperation& operation) override;
+    void DragDrop(const TDragObject& data, TPointF point) override;
+    void DragLeave() override;
 
     // ---- rows ----
     // Fills the row's tracks and children from the part (children from the

@@ -422,7 +422,7 @@ public:
         layout.swsMainForm.isDataSaved = true;
         log_->add("main.captureLayout");
     }
-    void applyLayout(const MoWindowLayout& layout) override { log_->add("main.applyLayout(" + toUtf8String(layout.name) + ")"); }
+    void applyLayout(MoWindowLayout& layout) override { log_->add("main.applyLayout(" + toUtf8String(layout.name) + ")"); }
     void resetLayoutSettings() override { log_->add("main.resetLayoutSettings"); }
     void postTimerProc(std::function<bool()> callback, bool, int) override { deferred.push_back(std::move(callback)); }
 

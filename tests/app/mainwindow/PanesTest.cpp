@@ -125,7 +125,8 @@ TEST_F(PanesTest, TheSevenPanesAreRegisteredDockedAndShown) {
     EXPECT_EQ(pane(u"FrameControl").toolBarLayout, nullptr) << "no tool strip in its header";
     EXPECT_EQ(FrameControlFloating->PaneCaption, u"Frame Control");
     EXPECT_NE(pane(u"Layout").showHiddenToolsButton, nullptr);
-    EXPECT_FALSE(pane(u"Layout").showHiddenToolsButton->Visible());
+    EXPECT_EQ(pane(u"Layout").showHiddenToolsButton->Visible(), !pane(u"Layout").hiddenToolButtons.empty())
+        << "shown exactly while tool buttons wait in the queue";
 
     // A name never registered answers false and null and changes nothing.
     EXPECT_FALSE(form->IsPaneVisible(u"Nowhere"));
@@ -281,6 +282,10 @@ TEST_F(PanesTest, HoveringAHeaderButtonFadesToItsActiveImageAndBack) {
 }
 
 TEST_F(PanesTest, DoubleClickingTheCellMapHeaderFloatsItWhereItsContentWas) {
+    // Wider than the panel's 200-point floating minimum, whatever the
+    // start-up's layout reset made of the column.
+    find(u"MOSourceObjectLayout")->SetWidth(257);
+    MoUiTest::ProcessEvents();
     TControl* content = SourceObjectFloating->ContentLayout;
     const TPointF p = content->LocalToScreen({0, 0});
     const float w = content->Width(), h = content->Height();

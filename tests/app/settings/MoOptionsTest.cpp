@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 namespace {
 
@@ -380,6 +381,23 @@ TEST_F(MoOptionsTest, WorkspaceLayoutSlots) {
     back.setWorkspaceLayout(-1, back.workspaceLayout(1));
     EXPECT_EQ(log.matching(MoLogLevel::error, u"out of range->index=4 is out of 0~4").size(), 1u);
     EXPECT_EQ(log.matching(MoLogLevel::error, u"out of range->index=-1 is out of 0~4").size(), 1u);
+}
+
+TEST_F(MoOptionsTest, AWritableSlotIsChangedInPlaceAndTheManualWeightWindowIsNeverSaved) {
+    MoOptions& options = load();
+    MoWindowLayout& slot = options.workspaceLayout(1);
+    slot.swsMainForm.size = MoRectOf<int>(7, 8, 900, 700);
+    slot.swsManualWeight.size = MoRectOf<int>(1, 2, 333, 444);
+    EXPECT_EQ(std::as_const(options).workspaceLayout(1).swsMainForm.size, MoRectOf<int>(7, 8, 900, 700));
+    ASSERT_TRUE(options.saveToFile());
+    EXPECT_EQ(file().find("swsManualWeight"), std::string::npos);
+    EXPECT_EQ(file().find("333"), std::string::npos);
+
+    MoLogRecorder log;
+    options.workspaceLayout(9).name = u"lost";
+    EXPECT_EQ(options.workspaceLayout(-1).name, u"") << "a scratch layout, fresh on every call";
+    for (int i = 0; i < 4; ++i) EXPECT_NE(options.workspaceLayout(i).name, u"lost");
+    EXPECT_EQ(log.matching(MoLogLevel::error, u"out of range->index=9 is out of 0~4").size(), 1u);
 }
 
 TEST_F(MoOptionsTest, LayoutSlotsBeyondTheStoredOnesKeepTheirLayouts) {

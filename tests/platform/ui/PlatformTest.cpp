@@ -100,6 +100,26 @@ TEST(Platform, MinimisedStateIsReadableFromAnotherThread) {
     EXPECT_FALSE(minimisedSeenElsewhere());
 }
 
+// Un-maximising a full-screen window (as applying a saved layout does) must
+// not drop it out of full screen.
+TEST(Platform, WindowStateChangesKeepTheFullScreenFlag) {
+    TForm form(nullptr);
+    form.SetBounds(100, 100, 400, 300);
+    form.Show();
+    form.SetFullScreen(true);
+    MoUiTest::ProcessEvents();
+    struct Case { const char* what; TWindowState state; };
+    for (const Case& c : {Case{"normal", TWindowState::wsNormal}, Case{"maximised", TWindowState::wsMaximized}}) {
+        form.SetWindowState(c.state);
+        MoUiTest::ProcessEvents();
+        EXPECT_TRUE(form.FullScreen()) << c.what;
+        EXPECT_EQ(form.WindowState(), c.state) << c.what;
+    }
+    form.SetFullScreen(false);
+    EXPECT_FALSE(form.FullScreen());
+    EXPECT_EQ(form.WindowState(), TWindowState::wsMaximized) << "leaving full screen keeps the other state";
+}
+
 // The position of a mouse event in the widget it goes to, y down.
 TEST(Platform, EventLocationInViewIsTheEventsPlaceInTheWidget) {
     TForm form(nullptr);

@@ -8,6 +8,7 @@
 #include "app/project/MoSequence.h"
 #include "app/project/MoSequencePack.h"
 #include "app/shell/GxImpl.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/QtInput.h"
 #include "platform/ui/UiTest.h"
@@ -92,3 +93,18 @@ void showActive(TCommonCustomForm* form) {
     QCursor::setPos(window->mapToGlobal(window->rect().center()));
     MoUiTest::ProcessEvents(20);
 }
+
+void RecordingMainWindow::formDragEnter(TCommonCustomForm* form, const TDragObject& data, float x, float y) {
+    form->TCommonCustomForm::DragEnter(data, TPointF(x, y));
+}
+
+void RecordingMainWindow::formDragOver(TCommonCustomForm* form, const TDragObject& data, float x, float y,
+                                       TDragOperation& operation) {
+    form->TCommonCustomForm::DragOver(data, TPointF(x, y), operation);
+}
+
+void RecordingMainWindow::formDragDrop(TCommonCustomForm* form, const TDragObject& data, float x, float y) {
+    form->TCommonCustomForm::DragDrop(data, TPointF(x, y));
+}
+
+void RecordingMainWindow::formDragLeave(TCommonCustomForm* form) { form->TCommonCustomForm::DragLeave(); }

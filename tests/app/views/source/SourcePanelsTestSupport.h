@@ -38,6 +38,13 @@ public:
     void postTimerProc(std::function<bool()> callback, bool, int) override { queue.push_back(std::move(callback)); }
     // Runs the deferred calls until each says it is done (at most `rounds`).
     void drainQueue(int rounds = 1000);
+    // The panels hand their drags over; routed as the form alone would, to
+    // the control under the pointer.
+    void formDragEnter(TCommonCustomForm* form, const TDragObject& data, float x, float y) override;
+    void formDragOver(TCommonCustomForm* form, const TDragObject& data, float x, float y,
+                      TDragOperation& operation) override;
+    void formDragDrop(TCommonCustomForm* form, const TDragObject& data, float x, float y) override;
+    void formDragLeave(TCommonCustomForm* form) override;
 
     UnicodeString activeTarget;
     std::vector<UnicodeString> activated, shown;
