@@ -462,4 +462,3 @@ void TMainForm::startUpdateCheck() {
 
 void TMainForm::OnLayoutViewResized() {}
 
-void TMainForm::ShowHiddenToolsButtonMouseDown(TObject*, TMouseButton, TShiftState, float, float) {}
