@@ -1,12 +1,14 @@
 // The main window's start, from its construction to a usable window (the
 // deferred start-up finished and a GL pass of the canvas made), beside the
 // floor of a bare form of the user-interface layer made and shown; and one
-// UpdateCommandStates beside its floor, the same commands set enabled one by
-// one. Offscreen unless QT_QPA_PLATFORM says otherwise; the usage notice and
+// UpdateCommandStates beside its floor, the same commands set to the same
+// values one by one. Offscreen unless QT_QPA_PLATFORM says otherwise; the usage notice and
 // the introduction are marked as shown so that no box waits for an answer.
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoLogCapture.h"
 #include "app/foundation/MoMessage.h"
+#include "app/foundation/MoSemaphore.h"
+#include "app/foundation/MoShellHost.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/gl/MoGLViewManager.h"
 #include "app/mainwindow/MoStartupNotices.h"
@@ -14,6 +16,7 @@
 #include "app/model/MoSignal.h"
 #include "app/settings/MoOptions.h"
 #include "app/shell/GxGuiShell.h"
+#include "app/shell/MoPrevInstanceGuard.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/UiTest.h"
@@ -25,6 +28,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
@@ -43,7 +47,8 @@ struct BenchEnvironment {
     BenchEnvironment() {
         folder = std::filesystem::temp_directory_path() / ("mo-bench-mainwindow-" + std::to_string(getpid()));
         std::filesystem::create_directories(folder);
-        setenv("MOTILOOM_GUARD_BLOCK", ("MoBenchMainWindow" + std::to_string(getpid())).c_str(), 1);
+        guardPrefix = "MoBenchMainWindow" + std::to_string(getpid());
+        setenv("MOTILOOM_GUARD_BLOCK", guardPrefix.c_str(), 1);
         if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
         gOptionFilePath = UnicodeString::FromUtf8((folder / "Motiloom.moopt").string());
         gSignalFilePath = UnicodeString::FromUtf8((folder / "signal.mosignal").string());
@@ -51,6 +56,7 @@ struct BenchEnvironment {
         echo = std::make_unique<BenchLogEcho>();
     }
     ~BenchEnvironment() {
+        releaseInstanceBlock();
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }
@@ -69,7 +75,16 @@ struct BenchEnvironment {
         gOptions->saveToFile(gOptionFilePath);
         MoSetUsageNoticeMarker(kUsageNoticeVersion);
     }
+    // A closed window leaves the instance block behind with its slot
+    // cleared; the next window of the process could only attach to it
+    // through the previous-instance check of a program start, which a
+    // bench has not, so each window gets a fresh block.
+    void releaseInstanceBlock() const {
+        const UnicodeString name = MoPrevInstanceGuard::blockName(UnicodeString(guardPrefix), getuid());
+        shm_unlink(MoSharedBuffer::systemName(name, MoPrevInstanceGuard::kBlockIndex).ToUtf8().c_str());
+    }
     std::filesystem::path folder;
+    std::string guardPrefix;
     std::unique_ptr<BenchLogEcho> echo;
 };
 
@@ -99,6 +114,7 @@ void BM_MainWindowStartToUsable(benchmark::State& state) {
         while (!usable()) MoUiTest::ProcessEvents(1);
         state.PauseTiming();
         MainForm->Free();
+        environment().releaseInstanceBlock();
         state.ResumeTiming();
     }
 }
@@ -120,7 +136,9 @@ void BM_BareFormShown(benchmark::State& state) {
 }
 BENCHMARK(BM_BareFormShown)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-const char16_t* const kStateCommands[] = {
+// The refresh's commands: those that follow an open project (none is open
+// here, so they stay off) and those that follow the window's use.
+const char16_t* const kProjectCommands[] = {
     u"SaveProject", u"Save", u"SaveAs", u"SaveAll", u"Cut", u"Copy", u"Paste", u"Delete", u"SelectAll",
     u"ResizeAnimation", u"OptimizeKey", u"ChangeCellmapReference", u"ChangeCellmapReferenceSelected",
     u"ScaleAnimationLength", u"PartToggleVisibility", u"PartToggleExcludeVisibility",
@@ -130,11 +148,13 @@ const char16_t* const kStateCommands[] = {
     u"CloseProject", u"Import", u"Export", u"ExportAll", u"ExportProjectWithVersion", u"ConvertDeprecatedFeatures",
     u"MakeSpriteSheet", u"AnimeGotoTopFrame", u"AnimeMoveToPrevLabel", u"AnimeMoveToPrevKey", u"AnimeStepBack",
     u"AnimeTogglePlayState", u"AnimeStop", u"AnimePlay", u"AnimeStepForward", u"AnimeMoveToNextKey",
-    u"AnimeMoveToNextLabel", u"AnimeGotoBottomFrame", u"AnimeToggleLoop", u"RenderAll", u"SaveLayout1",
-    u"SaveLayout2", u"SaveLayout3", u"RestoreLayout0", u"RestoreLayout1", u"RestoreLayout2", u"RestoreLayout3",
-    u"ShowSourceList", u"ShowObjectList", u"ShowSourceObject", u"ShowLayout", u"ShowFrameControl",
-    u"ShowLayoutInfo", u"ShowAttribute", u"ShowCurveEditor", u"ShowUserDataEditor", u"ShowPreview",
-    u"ToggleFullScreen", u"MultiAnimation", u"AddMaskPartsWithSelectedCells"};
+    u"AnimeMoveToNextLabel", u"AnimeGotoBottomFrame", u"AnimeToggleLoop", u"RenderAll",
+    u"AddMaskPartsWithSelectedCells"};
+const char16_t* const kWindowCommands[] = {
+    u"SaveLayout1", u"SaveLayout2", u"SaveLayout3", u"RestoreLayout0", u"RestoreLayout1", u"RestoreLayout2",
+    u"RestoreLayout3", u"ShowSourceList", u"ShowObjectList", u"ShowSourceObject", u"ShowLayout",
+    u"ShowFrameControl", u"ShowLayoutInfo", u"ShowAttribute", u"ShowCurveEditor", u"ShowUserDataEditor",
+    u"ShowPreview", u"ToggleFullScreen", u"MultiAnimation"};
 
 void BM_UpdateCommandStates(benchmark::State& state) {
     environment().preparePreferences();
@@ -147,10 +167,12 @@ void BM_UpdateCommandStates(benchmark::State& state) {
         MainForm->UpdateCommandStates(enable);
     }
     MainForm->Free();
+    environment().releaseInstanceBlock();
 }
 BENCHMARK(BM_UpdateCommandStates)->Unit(benchmark::kMicrosecond);
 
-// Floor: the same commands set one by one, nothing asked of the project.
+// Floor: the same commands set to the same values one by one, nothing
+// asked of the project.
 void BM_SetTheSameCommandsDirectly(benchmark::State& state) {
     environment().preparePreferences();
     MainForm = new TMainForm(nullptr);
@@ -159,9 +181,13 @@ void BM_SetTheSameCommandsDirectly(benchmark::State& state) {
     bool enable = true;
     for (auto _ : state) {
         enable = !enable;
-        for (const char16_t* command : kStateCommands) gGxGuiShell->SetCommandEnabled(command, enable, false);
+        // In one flicker section, as the refresh sets them.
+        MoAvoidMenuFlickerSection flicker;
+        for (const char16_t* command : kProjectCommands) gGxGuiShell->SetCommandEnabled(command, false, false);
+        for (const char16_t* command : kWindowCommands) gGxGuiShell->SetCommandEnabled(command, enable, false);
     }
     MainForm->Free();
+    environment().releaseInstanceBlock();
 }
 BENCHMARK(BM_SetTheSameCommandsDirectly)->Unit(benchmark::kMicrosecond);
 
