@@ -1,10 +1,11 @@
 // The main window's start, from its construction to a usable window (the
-// deferred start-up finished and a GL pass of the canvas made), beside the
+// deferred start-up finished and the canvas's first frame drawn), beside the
 // floor of a bare form of the user-interface layer made and shown; and one
 // UpdateCommandStates beside its floor, the same commands set to the same
 // values one by one. Offscreen unless QT_QPA_PLATFORM says otherwise; the usage notice and
 // the introduction are marked as shown so that no box waits for an answer.
 #include "app/foundation/MoFile.h"
+#include "app/foundation/MoGLContextLock.h"
 #include "app/foundation/MoLogCapture.h"
 #include "app/foundation/MoMessage.h"
 #include "app/foundation/MoSemaphore.h"
@@ -112,6 +113,9 @@ void BM_MainWindowStartToUsable(benchmark::State& state) {
         }
         MainForm->Show();
         while (!usable()) MoUiTest::ProcessEvents(1);
+        // The render pass that found GL ready holds the GL lock through its
+        // draw and swap: taking the lock waits for that first frame.
+        { MoGLContextLock firstFrameDrawn; }
         state.PauseTiming();
         MainForm->Free();
         environment().releaseInstanceBlock();
