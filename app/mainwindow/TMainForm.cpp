@@ -461,4 +461,3 @@ void TMainForm::startUpdateCheck() {
 }
 
 void TMainForm::OnLayoutViewResized() {}
-
