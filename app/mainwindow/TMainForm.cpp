@@ -461,5 +461,3 @@ void TMainForm::startUpdateCheck() {
 }
 
 void TMainForm::OnLayoutViewResized() {}
-
-void TMainForm::ShowHiddenToolsButtonMouseDown(TObject*, TMouseButton, TShiftState, float, float) {}

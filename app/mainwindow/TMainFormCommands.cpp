@@ -9,8 +9,11 @@
 #include "app/project/MoProject.h"
 #include "app/shell/GxGuiShell.h"
 #include "app/views/source/TObjectListFloating.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
 
 #include <initializer_list>
+#include <memory>
 
 namespace {
 
@@ -68,4 +71,24 @@ void TMainForm::UpdateCommandStates(bool enable) {
                enable);
     if (ObjectListFloating) ObjectListFloating->UpdateListModeCommand();
     setEnabled({u"AddMaskPartsWithSelectedCells"}, P && project->supportsFeature(u"mask"));
+}
+
+void TMainForm::ShowHiddenToolsButtonMouseDown(TObject* Sender, TMouseButton, TShiftState, float, float) {
+    auto* sender = dynamic_cast<TFmxObject*>(Sender);
+    if (!sender || !gGxGuiShell) return;
+    const UnicodeString paneName = sender->TagString();
+    const MoPaneInfo* pane = FindPane(paneName);
+    if (!pane || pane->name.IsEmpty() || pane->name != paneName) return;
+    std::unique_ptr<TMenuBar, void (*)(TMenuBar*)> menu(new TMenuBar(this), [](TMenuBar* bar) { bar->Free(); });
+    for (TControl* button : pane->hiddenToolButtons) {
+        auto* item = new TMenuItem(menu.get());
+        item->SetTagString(button->TagString());
+        item->OnClick = button->OnClick;
+        // A button in a disabled header is as unusable as a disabled one.
+        item->SetEnabled(button->AbsoluteEnabled());
+        if (auto* speed = dynamic_cast<TSpeedButton*>(button)) item->SetIsChecked(speed->IsPressed());
+        if (auto* def = dynamic_cast<GxToolBarItemDef*>(button->TagObject())) item->SetText(def->text);
+        menu->AddObject(item);
+    }
+    gGxGuiShell->ShowPopupMenu(menu.get(), nullptr, 0);
 }

@@ -6,6 +6,7 @@
 #include "app/foundation/MoLogCapture.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
 #include "app/mainwindow/TMainForm.h"
+#include "app/model/MoSignal.h"
 #include "app/settings/MoOptions.h"
 #include "platform/ui/Forms.h"
 #include "tests/app/shell/MoShellTestSupport.h"
@@ -47,6 +48,7 @@ public:
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         gOptionFilePath = UnicodeString::FromUtf8((folder_ / "Motiloom.moopt").string());
+        gSignalFilePath = UnicodeString::FromUtf8((folder_ / "signal.mosignal").string());
         if (!gOptions) gOptions = new MoOptions();
         gOptions->updateMode = 0;
         if (prepare) prepare(*gOptions);
@@ -60,8 +62,9 @@ public:
         messages = std::make_unique<MoRecordingMessagePresenter>(MoQueryResult::No);
     }
     ~MoMainFormRun() {
-        if (MainForm) MainForm->Free();
+        // Presenters go in the reverse order of their installation.
         messages.reset();
+        if (MainForm) MainForm->Free();
         recorder_.reset();
     }
     MoMainFormRun(const MoMainFormRun&) = delete;

@@ -17,6 +17,7 @@
 #include "app/views/source/TSourceObjectFloating.h"
 #include "app/views/timeline/TFrameControlFloating.h"
 #include "platform/ui/Bitmap.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/Platform.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
@@ -25,7 +26,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <initializer_list>
+#include <utility>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -486,6 +491,91 @@ TEST_F(PanesTest, FloatingPaneWithBorderTitleBarAndButtonsGrabbedForReview) {
     EXPECT_EQ(shot.Pixel(210, 1), border) << "top border";
     EXPECT_EQ(shot.Pixel(418, 318), border) << "bottom-right corner";
     EXPECT_EQ(shot.Pixel(200, 10), gGxGuiShell->ColorTable(u"FloatingTitleBarBack")) << "title bar";
+}
+
+TEST_F(PanesTest, TheHiddenToolsMenuListsTheHiddenButtonsAndChoosingOneRunsItsCommand) {
+    MoPaneInfo& record = *form->FindPane(u"Layout");
+    ASSERT_NE(record.showHiddenToolsButton, nullptr);
+    // Buttons as the shell's builder makes them, one strip of them disabled.
+    auto strip = [&](const UnicodeString& id, std::initializer_list<std::pair<const char16_t*, std::uint32_t>> defs) {
+        std::shared_ptr<GxToolBarItems> items = gGxGuiShell->GetToolBarItems(id);
+        for (const auto& [text, type] : defs) {
+            GxToolBarItemDef& def = items->emplace_back();
+            def.text = text;
+            def.command = u"MoTestHidden" + UnicodeString(text).SubString(1, 4);
+            def.type = type;
+        }
+        auto* layout = new TLayout(record.toolBarLayout);
+        layout->SetBounds(0, 0, 100, 20);
+        record.toolBarLayout->AddObject(layout);
+        gGxGuiShell->BuildToolBar(id, layout);
+        std::vector<TControl*> buttons;
+        for (TFmxObject* child : layout->ChildList())
+            if (auto* button = dynamic_cast<TSpeedButton*>(child)) buttons.push_back(button);
+        return std::pair(layout, buttons);
+    };
+    const auto [enabledStrip, shown] = strip(u"MoTestHiddenTools", {{u"Snap to grid (G)", 1}, {u"Zoom in", 0}});
+    const auto [disabledStrip, locked] = strip(u"MoTestHiddenLocked", {{u"Lock guides", 1}});
+    ASSERT_EQ(shown.size(), 2u);
+    ASSERT_EQ(locked.size(), 1u);
+    disabledStrip->SetEnabled(false);
+    // The pane's strip is disabled while no project is open.
+    ASSERT_FALSE(record.toolBarLayout->Enabled());
+    record.toolBarLayout->SetEnabled(true);
+    gGxGuiShell->SetCommandChecked(u"MoTestHiddenSnap", true);
+    record.hiddenToolButtons = {shown[1], locked[0], shown[0]};
+    record.showHiddenToolsButton->SetVisible(true);
+    MoUiTest::ProcessEvents();
+
+    struct Row {
+        UnicodeString text, command;
+        bool enabled, checked;
+        bool operator==(const Row&) const = default;
+    };
+    std::vector<Row> rows;
+    int menus = 0;
+    UnicodeString choose;
+    MoUiTest::SetPopupMenuChooser([&](const std::vector<TMenuItem*>& items) -> TMenuItem* {
+        ++menus;
+        rows.clear();
+        TMenuItem* chosen = nullptr;
+        for (TMenuItem* item : items) {
+            rows.push_back({item->Text(), item->TagString(), item->Enabled(), item->IsChecked()});
+            if (item->TagString() == choose) chosen = item;
+        }
+        return chosen;
+    });
+    auto press = [&] {
+        MoUiTest::MouseDown(record.showHiddenToolsButton, {2, 2});
+        MoUiTest::MouseUp(record.showHiddenToolsButton, {2, 2});
+        MoUiTest::ProcessEvents();
+    };
+    choose = u"MoTestHiddenSnap";
+    press();
+    EXPECT_EQ(menus, 1);
+    EXPECT_EQ(rows, (std::vector<Row>{{u"Zoom in", u"MoTestHiddenZoom", true, false},
+                                      {u"Lock guides", u"MoTestHiddenLock", false, false},
+                                      {u"Snap to grid (G)", u"MoTestHiddenSnap", true, true}}))
+        << "front to back, the tool-tips, a disabled strip's button disabled";
+    EXPECT_FALSE(gGxGuiShell->IsCommandChecked(u"MoTestHiddenSnap")) << "the chosen check command ran";
+    EXPECT_FALSE(dynamic_cast<TSpeedButton*>(shown[0])->IsPressed()) << "as from its button";
+
+    choose.SetLength(0);
+    record.toolBarLayout->SetEnabled(false);
+    press();
+    EXPECT_EQ(rows.size(), 3u);
+    for (const Row& row : rows) EXPECT_FALSE(row.enabled) << row.text.ToUtf8() << ": its pane's strip is disabled";
+
+    record.hiddenToolButtons.clear();
+    press();
+    EXPECT_EQ(menus, 3);
+    EXPECT_TRUE(rows.empty()) << "nothing hidden: an empty menu";
+
+    record.showHiddenToolsButton->SetTagString(u"NoSuchPane");
+    press();
+    EXPECT_EQ(menus, 3) << "a pane never registered: no menu";
+    record.showHiddenToolsButton->SetTagString(u"Layout");
+    MoUiTest::SetPopupMenuChooser(nullptr);
 }
 
 }  // namespace
