@@ -205,7 +205,9 @@ MoFormWidget::MoFormWidget(TCommonCustomForm* form) : form_(form) {
     setAcceptDrops(true);
 }
 
-int MoFormWidget::menuHeight() const { return menuBar_ && menuBar_->isVisible() ? menuBar_->height() : 0; }
+// Whether the bar is shown by itself, not whether the window is on screen yet:
+// a form sized before it first shows must already count its menu bar.
+int MoFormWidget::menuHeight() const { return menuBar_ && !menuBar_->isHidden() ? menuBar_->height() : 0; }
 
 void MoFormWidget::setMenuBar(QMenuBar* bar) {
     if (menuBar_ == bar)

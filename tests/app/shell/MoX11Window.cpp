@@ -1,10 +1,12 @@
 // Drives a program's top-level windows on an X display from outside, as a
 // user's window manager would: waits until windows of a title are shown,
-// until none of a title is shown any more, or asks them to close
-// (WM_DELETE_WINDOW).
+// until none of a title is shown any more, asks them to close
+// (WM_DELETE_WINDOW), resizes one or prints its size.
 //   mo_x11_window wait TITLE TIMEOUT_MS [COUNT]
 //   mo_x11_window gone TITLE TIMEOUT_MS
 //   mo_x11_window close TITLE
+//   mo_x11_window resize TITLE WIDTH HEIGHT
+//   mo_x11_window size TITLE
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -66,7 +68,8 @@ std::vector<Window> findShown(Display* display, const std::string& title) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s wait TITLE TIMEOUT_MS [COUNT] | gone TITLE TIMEOUT_MS | close TITLE\n",
+        std::fprintf(stderr, "usage: %s wait TITLE TIMEOUT_MS [COUNT] | gone TITLE TIMEOUT_MS | close TITLE"
+                     " | resize TITLE WIDTH HEIGHT | size TITLE\n",
                      argv[0]);
         return 2;
     }
@@ -95,6 +98,21 @@ int main(int argc, char** argv) {
                 break;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    } else if (command == "resize" && argc > 4) {
+        for (const Window window : findShown(display, title)) {
+            XResizeWindow(display, window, static_cast<unsigned>(std::atoi(argv[3])),
+                          static_cast<unsigned>(std::atoi(argv[4])));
+            XFlush(display);
+            result = 0;
+        }
+    } else if (command == "size") {
+        for (const Window window : findShown(display, title)) {
+            XWindowAttributes attributes{};
+            if (!XGetWindowAttributes(display, window, &attributes)) continue;
+            std::printf("%dx%d\n", attributes.width, attributes.height);
+            result = 0;
+            break;
         }
     } else if (command == "close") {
         for (const Window window : findShown(display, title)) {

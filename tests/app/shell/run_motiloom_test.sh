@@ -6,7 +6,9 @@
 # With --missing-document in place of the screenshot: started with a
 # document that does not exist, the program reports it once its main window
 # is up, runs on after the message is closed and then ends with 0.
-#   run_motiloom_test.sh SOURCE_DIR MOTILOOM X11_TOOL SCREENSHOT|--missing-document
+# With --second-run SCREENSHOT: the window resized in a first run comes back
+# at that size in a second run with the same preferences (grabbed for review).
+#   run_motiloom_test.sh SOURCE_DIR MOTILOOM X11_TOOL SCREENSHOT|--missing-document|--second-run SCREENSHOT
 set -uo pipefail
 source_dir=$1 motiloom=$2 tool=$3 shot=$4
 # The main window's caption: the product name.
@@ -72,6 +74,29 @@ if [[ $shot == --missing-document ]]; then
   "$tool" wait "$title" 1000 || fail "the main window went with the message"
   close_and_expect_clean_ends
   echo "reported, ran on and ended with 0"
+  exit 0
+fi
+
+if [[ $shot == --second-run ]]; then
+  # The window left at another size by the first run comes back at that size.
+  shot=$5
+  start
+  "$tool" wait "$title" 60000 || fail "the main window did not come up"
+  dismiss_notices
+  "$tool" resize "$title" 1400 900 || fail "could not resize the main window"
+  sleep 1
+  [[ $("$tool" size "$title") == 1400x900 ]] || fail "the resize did not take"
+  close_and_expect_clean_ends
+  start
+  "$tool" wait "$title" 60000 || fail "the main window did not come up again"
+  dismiss_notices
+  sleep 1  # its first paint
+  size=$("$tool" size "$title")
+  [[ $size == 1400x900 ]] || fail "the second run's window is $size, not the first run's last 1400x900"
+  mkdir -p "$(dirname "$shot")"
+  /usr/bin/import -window root "$shot" || fail "no screenshot"
+  close_and_expect_clean_ends
+  echo "the second run restored the first run's last layout"
   exit 0
 fi
 
