@@ -63,6 +63,18 @@ void moveControls(TControl* panel, TFmxObject* parent) {
     restyle(panel);
 }
 
+// The selector at the main window hosting a tool dialog's panel.
+MoAnimationSelectorParams toolParams(MoProject* project, const UnicodeString& titleId, TControl* panel,
+                                     std::vector<MoProjectItem*>& selection) {
+    MoAnimationSelectorParams params;
+    params.owner = Application->MainForm();
+    params.project = project;
+    params.title = uiText(titleId);
+    params.extraPanel = panel;
+    params.selection = &selection;
+    return params;
+}
+
 }  // namespace
 
 bool MoOpenAnimationSelector(MoAnimationSelectorParams& params) {
@@ -135,12 +147,7 @@ bool MoOpenAnimationResizerDialog(MoProject* project, std::vector<MoProjectItem*
     TAnimationResizerForm* form = instance(AnimationResizerForm);
     form->reset();
     form->load(factors);
-    MoAnimationSelectorParams params;
-    params.owner = Application->MainForm();
-    params.project = project;
-    params.title = uiText(u"AnimationResizeTitle");
-    params.extraPanel = form->TopLayout;
-    params.selection = &selection;
+    MoAnimationSelectorParams params = toolParams(project, u"AnimationResizeTitle", form->TopLayout, selection);
     const bool ok = MoOpenAnimationSelector(params);
     if (ok) form->read(factors);
     form->reset();
@@ -152,12 +159,7 @@ bool MoOpenCellmapReferenceChangerDialog(MoProject* project, std::vector<MoProje
     TCellmapReferenceChangerForm* form = instance(CellmapReferenceChangerForm);
     form->reset();
     form->setup(project, &change.replaceMap);
-    MoAnimationSelectorParams params;
-    params.owner = Application->MainForm();
-    params.project = project;
-    params.title = uiText(u"CellmapRefChanger_Title");
-    params.extraPanel = form->TopLayout;
-    params.selection = &selection;
+    MoAnimationSelectorParams params = toolParams(project, u"CellmapRefChanger_Title", form->TopLayout, selection);
     const bool ok = MoOpenAnimationSelector(params);
     if (ok) {
         pruneMap(project, change);
@@ -186,12 +188,7 @@ bool MoOpenKeyOptimizerDialog(MoProject* project, std::vector<MoProjectItem*>& s
     TKeyOptimizerForm* form = instance(KeyOptimizerForm);
     form->reset();
     form->init(project, optimizerParams);
-    MoAnimationSelectorParams params;
-    params.owner = Application->MainForm();
-    params.project = project;
-    params.title = uiText(u"KeyOptimizer_Title");
-    params.extraPanel = form->TopLayout;
-    params.selection = &selection;
+    MoAnimationSelectorParams params = toolParams(project, u"KeyOptimizer_Title", form->TopLayout, selection);
     bool ok = MoOpenAnimationSelector(params);
     if (ok) {
         optimizerParams.kinds = form->kinds();
@@ -206,12 +203,7 @@ bool MoOpenAnimationLengthScalerDialog(MoProject* project, std::vector<MoProject
     TAnimationLengthScaler* form = instance(AnimationLengthScaler);
     form->reset();
     form->init(project, scalerParams);
-    MoAnimationSelectorParams params;
-    params.owner = Application->MainForm();
-    params.project = project;
-    params.title = uiText(u"AnimeLengthScalerTitle");
-    params.extraPanel = form->TopLayout;
-    params.selection = &selection;
+    MoAnimationSelectorParams params = toolParams(project, u"AnimeLengthScalerTitle", form->TopLayout, selection);
     params.includeSetup = false;
     params.onClose = [form](int result) { form->onClose(result); };
     bool ok = MoOpenAnimationSelector(params);
