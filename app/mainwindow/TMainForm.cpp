@@ -460,4 +460,7 @@ void TMainForm::startUpdateCheck() {
     thread->Start();
 }
 
-void TMainForm::OnLayoutViewResized() {}
+// The view's context moved or changed size: the canvas draws again at it.
+void TMainForm::OnLayoutViewResized() {
+    if (MoLayoutCoreHolder::myInst && MoLayoutCoreHolder::myInst->core()) MoLayoutCoreHolder::myInst->core()->updateView();
+}

@@ -9,6 +9,8 @@
 #include "app/gl/MoGLViewManager.h"
 #include "app/shell/GxGuiShell.h"
 #include "app/views/attribute/TAttributeFloating.h"
+#include "app/foundation/MoGLContextLock.h"
+#include "app/views/layout/MoLayoutCore.h"
 #include "app/views/layout/TLayoutFloating.h"
 #include "app/views/source/TSourceListFloating.h"
 #include "platform/ui/Menus.h"
@@ -118,4 +120,16 @@ TEST(MainFormCreation, ShowsItsTreeToolBarAndPanesGrabbedForReview) {
     const UnicodeString folder = UnicodeString(MO_ARTIFACT_DIR) + u"/forms";
     std::filesystem::create_directories(folder.ToUtf8());
     EXPECT_TRUE(MoUiTest::GrabToPng(MainForm, folder + u"/MainForm.png"));
+}
+
+TEST(MainFormCreation, AMovedOrResizedViewAsksTheCanvasForAFrame) {
+    MoMainFormRun run;
+    ASSERT_TRUE(MainForm->GLReady());
+    ASSERT_NE(MoLayoutCoreHolder::myInst, nullptr);
+    MoLayoutCore* core = MoLayoutCoreHolder::myInst->core();
+    // Held, the render thread cannot draw and clear the request in between.
+    MoGLContextLock lock;
+    core->redrawRequested = false;
+    TMainForm::OnLayoutViewResized();
+    EXPECT_TRUE(core->redrawRequested);
 }
