@@ -341,9 +341,7 @@ void TMainForm::UpdateToolBarLogos() {
             edition->SetWidth(float(bitmap->Width()) / scale);
         }
         if (logoArea) {
-            float width = edition->Width();
-            if (auto* product = dynamic_cast<TControl*>(FindChild(u"ToolBarLogoImage"))) width += product->Width();
-            logoArea->SetWidth(width);
+            logoArea->SetWidth((LogoImage ? LogoImage->Width() : 0.0f) + edition->Width());
         }
     }
     if (rainbow)

@@ -133,3 +133,13 @@ TEST(MainFormCreation, AMovedOrResizedViewAsksTheCanvasForAFrame) {
     TMainForm::OnLayoutViewResized();
     EXPECT_TRUE(core->redrawRequested);
 }
+
+TEST(MainFormCreation, TheLogoAreaIsAsWideAsItsTwoImages) {
+    MoMainFormRun run;
+    ASSERT_TRUE(MainForm->GLReady());
+    auto* area = MoUiTest::Find<TControl>(MainForm, u"Layout4");
+    auto* edition = MoUiTest::Find<TControl>(MainForm, u"Image2_Edition");
+    ASSERT_TRUE(area && edition);
+    EXPECT_GT(MainForm->LogoImage->Width(), 0.0f);
+    EXPECT_FLOAT_EQ(area->Width(), MainForm->LogoImage->Width() + edition->Width()) << "the product name is not cut";
+}
