@@ -31,10 +31,6 @@ namespace {
 class MainFormLaunchers : public testing::Test {
 protected:
     void SetUp() override {
-        std::string texts;
-        ASSERT_TRUE(MoLoadTextResource(u"locale_texts", texts));
-        gTextResourceManager = TextResourceManager::newInstance();
-        gTextResourceManager->initWithMemory(texts.data(), int(texts.size()), MoLanguage::en, true);
         run = std::make_unique<MoMainFormRun>();
         ASSERT_FALSE(Application->Terminated());
         MainForm->SetBounds(40, 40, 1280, 800);

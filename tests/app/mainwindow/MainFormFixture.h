@@ -5,6 +5,7 @@
 
 #include "app/foundation/MoLogCapture.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
+#include "app/foundation/MoStringTable.h"
 #include "app/mainwindow/TMainForm.h"
 #include "app/model/MoSignal.h"
 #include "app/settings/MoOptions.h"
@@ -54,6 +55,13 @@ public:
         if (prepare) prepare(*gOptions);
         if (writePreferences) gOptions->saveToFile(gOptionFilePath);
         Application->Initialize();
+        // The program's UI texts, as its early start-up loads them; the main
+        // window frees them when it goes.
+        std::string texts;
+        if (!gTextResourceManager && MoLoadTextResource(u"locale_texts", texts)) {
+            gTextResourceManager = TextResourceManager::newInstance();
+            gTextResourceManager->initWithMemory(texts.data(), int(texts.size()), MoLanguage::en, true);
+        }
         recorder_ = std::make_unique<MoLogRecorder>();
         MainForm = new TMainForm(nullptr);
         Application->SetMainForm(MainForm);

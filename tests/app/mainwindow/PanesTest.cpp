@@ -60,12 +60,6 @@ TControl* findHandle(TFmxObject* parent, int tag) {
 class PanesTest : public testing::Test {
 protected:
     void SetUp() override {
-        // The program's UI texts, as its early start-up loads them; the
-        // main window frees them when it goes.
-        std::string texts;
-        ASSERT_TRUE(MoLoadTextResource(u"locale_texts", texts));
-        gTextResourceManager = TextResourceManager::newInstance();
-        gTextResourceManager->initWithMemory(texts.data(), int(texts.size()), MoLanguage::en, true);
         run = std::make_unique<MoMainFormRun>();
         ASSERT_FALSE(Application->Terminated());
         form = MainForm;
