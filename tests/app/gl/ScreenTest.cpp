@@ -1,7 +1,7 @@
 // On screen under X: two GL views laid over two controls of one form, both
 // drawn by the render thread, seen on the screen.
 
-#include "app/gl/MoGLHosts.h"
+#include "tests/app/gl/MoGLWidgetHost.h"
 #include "app/gl/MoGLViewManager.h"
 #include "platform/gl/MoGLPlatform.h"
 

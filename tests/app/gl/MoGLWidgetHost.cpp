@@ -1,4 +1,4 @@
-#include "app/gl/MoGLHosts.h"
+#include "tests/app/gl/MoGLWidgetHost.h"
 
 #include <QEvent>
 #include <QPointer>
