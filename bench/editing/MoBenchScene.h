@@ -18,9 +18,9 @@
 #include "app/project/MoProject.h"
 #include "app/serialization/MoGlobalUndoBuffer.h"
 #include "app/settings/MoOptions.h"
+#include "tests/app/foundation/MoTestClipboardBlock.h"
 
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 class MoBenchTimeline : public MoTimelineHost {
@@ -47,7 +47,6 @@ public:
 class MoBenchScene {
 public:
     explicit MoBenchScene(int partCount, int frameCount = 100) {
-        MoClipboard::sharedBlockName = u"MoBench_" + UnicodeString(std::to_string(::getpid()));
         gOptions = &options;
         MoGetControllerHosts().timeline = &timeline;
         project = new MoProject();
@@ -109,6 +108,7 @@ public:
         return keys;
     }
 
+    MoTestClipboardBlock clipboardBlock_{"MoBench"};
     MoOptions options;
     MoBenchTimeline timeline;
     MoGlobalUndoBuffer undoOrder{0};

@@ -50,6 +50,7 @@ struct BenchEnvironment {
         std::filesystem::create_directories(folder);
         guardPrefix = "MoBenchMainWindow" + std::to_string(getpid());
         setenv("MOTILOOM_GUARD_BLOCK", guardPrefix.c_str(), 1);
+        releaseInstanceBlock();  // one left by a killed run with this id
         if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
         gOptionFilePath = UnicodeString::FromUtf8((folder / "Motiloom.moopt").string());
         gSignalFilePath = UnicodeString::FromUtf8((folder / "signal.mosignal").string());

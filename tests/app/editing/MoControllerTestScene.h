@@ -11,19 +11,18 @@
 #include "app/editing/MoEditOperations.h"
 #include "app/serialization/MoGlobalUndoBuffer.h"
 #include "app/foundation/MoClipboard.h"
-#include "app/foundation/MoModule.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoModel.h"
 #include "app/foundation/MoRecordingShellHost.h"
 #include "platform/rtl/SysUtils.h"
+
+#include "tests/app/foundation/MoTestClipboardBlock.h"
 
 #include <gtest/gtest.h>
 
 class MoControllerTest : public ::testing::Test {
 protected:
     MoControllerTest() {
-        // The clipboard is shared between running editors; keep this one's own.
-        MoClipboard::sharedBlockName = u"MoControllerTest_" + IntToStr(static_cast<int>(MoModule::GetPid()));
         MoUndoRecordingGuard recordingOff;
         project = new MoProject();
         project->path = u"/work/hero.mopj";
@@ -43,6 +42,9 @@ protected:
         for (MoDocumentBase* pack : {static_cast<MoDocumentBase*>(packA), static_cast<MoDocumentBase*>(packB)})
             pack->setDirty(false);
     }
+    // The clipboard is shared between running editors; keep this one's own.
+    MoTestClipboardBlock clipboardBlock_{"MoControllerTest"};
+
     ~MoControllerTest() override {
         gController.SetCurrentProject(nullptr, false);
         gController.onBeforeChangeProject.clear();

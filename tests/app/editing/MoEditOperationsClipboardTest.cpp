@@ -5,10 +5,11 @@
 
 #include "MoPartEditTestScene.h"
 #include "MoTimelineSelectionFake.h"
+#include "tests/app/foundation/MoTestClipboardBlock.h"
 
 #include <cstdlib>
 #include <memory>
-#include <unistd.h>
+#include <optional>
 
 using K = MoAttributeKind;
 using T = MoPartType;
@@ -20,10 +21,11 @@ class MoEditClipboardTest : public MoPartEditScene {
 protected:
     void SetUp() override {
         MoPartEditScene::SetUp();
-        MoClipboard::sharedBlockName = u"MoEditPartsTest_" + IntToStr(static_cast<int>(::getpid()));
+        clipboardBlock_.emplace("MoEditPartsTest");
     }
     void TearDown() override {
         MoClipboard::instance().clear();
+        clipboardBlock_.reset();
         for (MoPartAnimeClipboardData* entry : entries) delete entry;
         MoPartEditScene::TearDown();
     }
@@ -35,6 +37,7 @@ protected:
         MoPartAnimeClipboardData::createFromParts(entries, parts, parts.front(), anime);
     }
     std::vector<MoPartAnimeClipboardData*> entries;
+    std::optional<MoTestClipboardBlock> clipboardBlock_;
 };
 
 // A timeline selection of the parts, the first one active.

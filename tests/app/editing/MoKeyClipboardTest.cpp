@@ -2,13 +2,11 @@
 #include "MoKeyEditTestScene.h"
 
 #include "app/foundation/MoClipboard.h"
-#include "app/foundation/MoModule.h"
-#include "app/foundation/MoSemaphore.h"
 #include "app/foundation/MoUnicode.h"
 #include "app/editing/MoKeyClipboardData.h"
 #include "app/model/MoUserData.h"
+#include "tests/app/foundation/MoTestClipboardBlock.h"
 
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -20,15 +18,9 @@ namespace {
 
 class KeyClipboardTest : public MoKeyEditTest {
 protected:
-    KeyClipboardTest() {
-        MoClipboard::sharedBlockName = u"MoKeyClipboardTest_" + IntToStr(static_cast<int>(MoModule::GetPid()));
-        MoClipboard::instance().clear();
-    }
-    ~KeyClipboardTest() override {
-        MoClipboard::instance().clear();
-        ::shm_unlink(toUtf8String(MoSharedBuffer::systemName(MoClipboard::sharedBlockName,
-                                                               MoClipboard::kSharedBlockIndex)).c_str());
-    }
+    KeyClipboardTest() { MoClipboard::instance().clear(); }
+    ~KeyClipboardTest() override { MoClipboard::instance().clear(); }
+    MoTestClipboardBlock clipboardBlock_{"MoKeyClipboardTest"};
     const MoKeyClipboardData* copied() {
         const MoClipboard::Items& items = MoClipboard::instance().get();
         return items.empty() ? nullptr : dynamic_cast<const MoKeyClipboardData*>(items.front());

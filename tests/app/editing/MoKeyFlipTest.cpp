@@ -2,7 +2,7 @@
 
 #include "app/editing/MoCurveParamList.h"
 #include "app/foundation/MoClipboard.h"
-#include "app/foundation/MoModule.h"
+#include "tests/app/foundation/MoTestClipboardBlock.h"
 
 #include <cmath>
 
@@ -59,12 +59,12 @@ TEST_F(KeyFlipTest, LockedPartsAreLeftAlone) {
 class CurveParamTest : public MoKeyEditTest {
 protected:
     CurveParamTest() {
-        MoClipboard::sharedBlockName = u"MoCurveParamTest_" + IntToStr(static_cast<int>(MoModule::GetPid()));
         MoClipboard::instance().clear();
         body = add(u"body");
     }
     ~CurveParamTest() override { MoClipboard::instance().clear(); }
     MoAttribute* track() { return walk->anime(body)->getAttribute(K::POSX); }
+    MoTestClipboardBlock clipboardBlock_{"MoCurveParamTest"};
     MoPart* body;
 };
 

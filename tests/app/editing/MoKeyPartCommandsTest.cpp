@@ -5,14 +5,14 @@
 #include "tests/app/editing/MoTimelineSelectionFake.h"
 
 #include "app/foundation/MoClipboard.h"
-#include "app/foundation/MoModule.h"
-#include "app/foundation/MoSemaphore.h"
 #include "app/model/MoColorLabel.h"
 #include "app/model/MoModel.h"
 
 #include "tests/app/editing/MoAnotherEditor.h"
+#include "tests/app/foundation/MoTestClipboardBlock.h"
 
-#include <sys/mman.h>
+#include <optional>
+
 #include <unistd.h>
 
 namespace {
@@ -25,15 +25,12 @@ protected:
         selection.frame = 0;
         selection.count = 10;
         selection.displayed = {body, arm};
-        // A block of this test's own: tests run side by side as one user.
-        MoClipboard::sharedBlockName = MoClipboardBlockNameFor(::getuid()) + u"_" +
-                                       IntToStr(static_cast<int>(MoModule::GetPid()));
+        clipboardBlock_.emplace("MoKeyPartCommandsTest");
         MoClipboard::instance().clear();
     }
     void TearDown() override {
         MoClipboard::instance().clear();
-        ::shm_unlink(toUtf8String(MoSharedBuffer::systemName(MoClipboard::sharedBlockName,
-                                                               MoClipboard::kSharedBlockIndex)).c_str());
+        clipboardBlock_.reset();
         MoCommandScene::TearDown();
     }
     MoKeyframe* keyAt(MoAnime* anime, MoPart* part, MoAttributeKind kind, int frame) {
@@ -42,6 +39,7 @@ protected:
         return t ? t->findKeyframe(frame) : nullptr;
     }
     MoTimelineSelectionFake selection;
+    std::optional<MoTestClipboardBlock> clipboardBlock_;
 };
 
 using K = MoAttributeKind;

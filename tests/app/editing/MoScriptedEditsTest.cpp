@@ -30,6 +30,7 @@
 #include "app/foundation/MoRecordingShellHost.h"
 #include "platform/rtl/SysUtils.h"
 #include "tests/app/serialization/MoSerializationTestUtil.h"
+#include "tests/app/foundation/MoTestClipboardBlock.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,6 @@
 #include <map>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -48,8 +48,9 @@ using Written = std::map<std::string, std::string>;
 
 class MoScriptedEditsTest : public ::testing::Test {
 protected:
+    MoTestClipboardBlock clipboardBlock_{"MoScriptedEditsTest"};
+
     void SetUp() override {
-        MoClipboard::sharedBlockName = u"MoScriptedEditsTest_" + IntToStr(static_cast<int>(::getpid()));
         MoGetControllerHosts().player = MoAnimePlayerHost::shared();
         std::filesystem::copy(std::string(std::getenv("MOTILOOM_TEST_DATA")) + "/project/hero", folder.file("hero"),
                               std::filesystem::copy_options::recursive);

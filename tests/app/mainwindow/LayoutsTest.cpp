@@ -34,7 +34,9 @@ TEST_F(LayoutsTest, ADefaultRecordResetsToTheBuiltInArrangement) {
     EXPECT_EQ(MainForm->CenterTopLayout->Height(), halfAway(MainForm->CenterPanel->Height() * 2 / 3.0));
     ASSERT_NE(FrameControlFloating, nullptr);
     EXPECT_EQ(FrameControlFloating->LeftPane->Width(), 230);
-    if (LayoutInfoFloating) EXPECT_EQ(LayoutInfoFloating->getFloatingBounds(), MoRectOf<int>(0, 0, 0, 0));
+    if (LayoutInfoFloating) {
+        EXPECT_EQ(LayoutInfoFloating->getFloatingBounds(), MoRectOf<int>(0, 0, 0, 0));
+    }
     EXPECT_FALSE(fresh.swsMainForm.isDataSaved) << "a reset writes nothing into the record";
 }
 

@@ -12,6 +12,9 @@
 #include "platform/ui/Forms.h"
 #include "tests/app/shell/MoShellTestSupport.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
@@ -73,6 +76,9 @@ public:
         // Presenters go in the reverse order of their installation.
         messages.reset();
         if (MainForm) MainForm->Free();
+        // A failed test shows how far the window's start got.
+        if (::testing::Test::HasFailure())
+            for (const UnicodeString& line : recorder_->lines()) std::fprintf(stderr, "log: %s\n", line.ToUtf8().c_str());
         recorder_.reset();
     }
     MoMainFormRun(const MoMainFormRun&) = delete;

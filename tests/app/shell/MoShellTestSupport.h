@@ -21,13 +21,15 @@ public:
         : prefix_("MoTestShellGuard" + std::to_string(getpid())),
           runtime_(std::filesystem::temp_directory_path() / prefix_) {
         setenv("MOTILOOM_GUARD_BLOCK", prefix_.c_str(), 1);
+        // A process that once had this id and was killed left its list
+        // behind; the window's start would find it taken.
+        removeBlock();
         std::filesystem::create_directories(runtime_);
         std::filesystem::permissions(runtime_, std::filesystem::perms::owner_all);
         setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
     }
     ~MoOwnInstanceList() {
-        const UnicodeString name = MoPrevInstanceGuard::blockName(UnicodeString(prefix_), getuid());
-        shm_unlink(MoSharedBuffer::systemName(name, MoPrevInstanceGuard::kBlockIndex).ToUtf8().c_str());
+        removeBlock();
         std::error_code ignored;
         std::filesystem::remove_all(runtime_, ignored);
     }
@@ -35,6 +37,11 @@ public:
     MoOwnInstanceList& operator=(const MoOwnInstanceList&) = delete;
 
 private:
+    void removeBlock() const {
+        const UnicodeString name = MoPrevInstanceGuard::blockName(UnicodeString(prefix_), getuid());
+        shm_unlink(MoSharedBuffer::systemName(name, MoPrevInstanceGuard::kBlockIndex).ToUtf8().c_str());
+    }
+
     std::string prefix_;
     std::filesystem::path runtime_;
 };

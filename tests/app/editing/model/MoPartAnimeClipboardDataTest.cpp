@@ -2,9 +2,9 @@
 #include "app/model/MoCurve.h"
 
 #include "tests/app/model/MoModelTestUtil.h"
+#include "tests/app/foundation/MoTestClipboardBlock.h"
 
 #include <cstring>
-#include <unistd.h>
 #include <memory>
 #include <set>
 
@@ -221,7 +221,7 @@ TEST(MoPartAnimeClipboardDataTest, CopiesKeepTheirParentsThroughTheClipboard) {
     EXPECT_EQ(reversed[0]->part->parent, nullptr);
     for (auto* item : reversed) delete item;
 
-    MoClipboard::sharedBlockName = u"MoPartClipboardTest_" + IntToStr(static_cast<int>(::getpid()));
+    MoTestClipboardBlock block("MoPartClipboardTest");
     MoClipboard& clipboard = MoClipboard::instance();
     clipboard.clear();
     clipboard.add(items);
