@@ -1,0 +1,65 @@
+# The floor checks catch what they are for: a tree with one upward #include
+# and one upward link must fail both checks, naming the offender, while the
+# same tree without them passes. Run as
+#   cmake -DSOURCE_DIR=<root> -DWORK_DIR=<scratch> -P tests/layers/SeededOffences.cmake
+cmake_minimum_required(VERSION 3.25)
+
+function(expect_failure what result output needle)
+  if(result EQUAL 0)
+    message(FATAL_ERROR "${what}: passed, but the seeded offence points up")
+  endif()
+  # Messages come wrapped at some width.
+  string(REGEX REPLACE "[ \t\r\n]+" " " output "${output}")
+  string(FIND "${output}" "${needle}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${what}: failed without naming \"${needle}\":\n${output}")
+  endif()
+endfunction()
+
+function(expect_success what result output)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${what}: failed on a tree whose arrows all point down:\n${output}")
+  endif()
+endfunction()
+
+file(REMOVE_RECURSE "${WORK_DIR}")
+
+# Includes: a serialisation file and a serialisation test that reach the GUI
+# shell, beside a shell file that includes serialisation as it may.
+set(tree "${WORK_DIR}/includes")
+file(WRITE "${tree}/app/shell/Down.cpp" "#include \"app/serialization/MoArchive.h\"\n")
+file(WRITE "${tree}/app/serialization/MoArchive.h" "#pragma once\n")
+set(check ${CMAKE_COMMAND} -DSOURCE_DIR=${tree} -P ${SOURCE_DIR}/cmake/MoCheckIncludes.cmake)
+execute_process(COMMAND ${check} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+expect_success("includes, clean tree" "${result}" "${out}${err}")
+file(WRITE "${tree}/app/serialization/Seeded.cpp" "#include \"app/shell/GxGuiShell.h\"\n")
+file(WRITE "${tree}/tests/app/serialization/SeededTest.cpp" "  #  include \"app/shell/GxGuiShell.h\"\n")
+execute_process(COMMAND ${check} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+expect_failure("includes" "${result}" "${out}${err}" "app/serialization/Seeded.cpp: includes app/shell/GxGuiShell.h")
+expect_failure("includes" "${result}" "${out}${err}" "tests/app/serialization/SeededTest.cpp: includes app/shell/GxGuiShell.h")
+
+# Links: the same floors as the real tree, two libraries, configured twice.
+set(project "${WORK_DIR}/links")
+file(WRITE "${project}/CMakeLists.txt" "
+cmake_minimum_required(VERSION 3.25)
+project(seeded LANGUAGES CXX)
+include(${SOURCE_DIR}/cmake/MoLayers.cmake)
+include(${SOURCE_DIR}/cmake/MoTargets.cmake)
+add_subdirectory(app/shell)
+add_subdirectory(app/serialization)
+mo_check_layers()
+")
+file(WRITE "${project}/app/shell/CMakeLists.txt" "mo_add_library(mo_shell SOURCES ${project}/empty.cpp)\n")
+file(WRITE "${project}/empty.cpp" "")
+file(WRITE "${project}/app/serialization/CMakeLists.txt" "mo_add_library(mo_serialization SOURCES ${project}/empty.cpp)\n")
+execute_process(COMMAND ${CMAKE_COMMAND} -S ${project} -B ${project}/clean RESULT_VARIABLE result OUTPUT_VARIABLE out
+                ERROR_VARIABLE err)
+expect_success("links, clean tree" "${result}" "${out}${err}")
+file(APPEND "${project}/app/serialization/CMakeLists.txt" "target_link_libraries(mo_serialization PUBLIC mo_shell)\n")
+execute_process(COMMAND ${CMAKE_COMMAND} -S ${project} -B ${project}/seeded RESULT_VARIABLE result OUTPUT_VARIABLE out
+                ERROR_VARIABLE err)
+expect_failure("links" "${result}" "${out}${err}" "mo_serialization (app/serialization, floor")
+expect_failure("links" "${result}" "${out}${err}" "links mo_shell (app/shell, floor")
+
+file(REMOVE_RECURSE "${WORK_DIR}")
+message(STATUS "an upward include and an upward link are both caught")
