@@ -127,7 +127,7 @@ void TMainForm::RegisterPane(T* panelForm, bool sideColumn, TControl* header, TT
     if constexpr (hasToolStrip<T>) {
         record.toolBarLayout = panelForm->ToolBarLayout;
         AddShowHiddenToolsButton(record, name);
-        dockPanel->OnResize = [this](TObject*) { ArrangePaneToolBars(); };
+        dockPanel->OnResize = TNotifyEvent(this, &TMainForm::ArrangePaneToolBar);
         if (auto* area = dynamic_cast<TControl*>(FindChild(u"MO" + name + u"ToolBarLayout")))
             area->AddObject(panelForm->ToolBarLayout);
         panelForm->ToolBar->SetTag(1);
@@ -143,32 +143,19 @@ void TMainForm::RegisterPane(T* panelForm, bool sideColumn, TControl* header, TT
 // Activation and refreshes of a registered pane: a press or click on it,
 // or its window coming to the front, makes it the active target; size
 // changes re-place the shell's overlays and refit the header tool bars.
+// The handlers find the pane by their sender's tag string.
 void TMainForm::installPaneHandlers(MoPaneInfo& record, TControl* header) {
-    const UnicodeString name = record.name;
-    auto activate = [this, name](TObject*) { SetActiveTarget(name); };
-    auto refresh = [this](TObject*) {
-        if (gGxGuiShell) gGxGuiShell->UpdateOverlayLayout();
-        ArrangePaneToolBars();
-    };
+    const UnicodeString& name = record.name;
     record.dockPanel->SetHitTest(true);
-    header->OnClick = activate;
-    record.form->OnActivate = activate;
-    record.form->OnResize = refresh;
+    header->OnClick = TNotifyEvent(this, &TMainForm::PaneControlClick);
+    record.form->OnActivate = TNotifyEvent(this, &TMainForm::PaneFormActivate);
+    record.form->OnResize = TNotifyEvent(this, &TMainForm::PaneFormResize);
     for (TControl* control : {record.dockPanel, record.baseLayout}) {
         control->SetTagString(name);
         control->SetHitTest(true);
-        control->OnMouseDown = [this, name](TObject*, TMouseButton button, TShiftState shift, float, float) {
-            if (button == mbLeft && shift.Contains(ssDouble) && !gController.getProject() && gGxGuiShell)
-                gGxGuiShell->ExecuteCommand(u"OpenProject");
-            else
-                SetActiveTarget(name);
-        };
+        control->OnMouseDown = TMouseEvent(this, &TMainForm::PaneMouseDown);
     }
-    record.contentLayout->OnResize = [this](TObject*) {
-        if (gGxGuiShell) gGxGuiShell->UpdateOverlayLayout();
-        if (LayoutFloating) LayoutFloating->updateViewVisibility();
-        ArrangePaneToolBars();
-    };
+    record.contentLayout->OnResize = TNotifyEvent(this, &TMainForm::PaneControlResize);
 }
 
 template <class T>

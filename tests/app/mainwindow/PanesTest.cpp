@@ -28,6 +28,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -100,6 +101,34 @@ protected:
     std::unique_ptr<MoMainFormRun> run;
     TMainForm* form = nullptr;
 };
+
+// A press inside a pane, a click on its docked header and its window coming
+// to the front each make that pane the active target.
+TEST_F(PanesTest, PressesClicksAndActivationMakeThePaneTheActiveTarget) {
+    struct Case {
+        const char16_t* pane;
+        std::function<void(const MoPaneInfo&)> act;
+    };
+    const Case cases[] = {
+        {u"FrameControl", [](const MoPaneInfo& p) { MoUiTest::MouseDown(p.baseLayout, {5, 5}); }},
+        // Where the panel's own controls cover the slot and the header,
+        // their events are raised on them directly.
+        {u"Attribute", [](const MoPaneInfo& p) { p.dockPanel->OnMouseDown(p.dockPanel, mbLeft, {}, 5, 5); }},
+        {u"SourceList",
+         [this](const MoPaneInfo&) {
+             TControl* header = find(u"MOSourceListTitle");
+             header->OnClick(header);
+         }},
+        {u"LayoutInfo", [](const MoPaneInfo& p) { p.form->OnActivate(p.form); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(UnicodeString(c.pane).ToUtf8());
+        form->SetActiveTarget(u"Layout");
+        c.act(pane(c.pane));
+        MoUiTest::ProcessEvents();
+        EXPECT_EQ(form->activePaneName(), UnicodeString(c.pane));
+    }
+}
 
 TEST_F(PanesTest, TheSevenPanesAreRegisteredDockedAndShown) {
     for (const char16_t* name : kPanes) {
