@@ -1,7 +1,9 @@
 #pragma once
 // The one start-up routine of every executable. The program, motool, the
-// benchmarks, the fuzz targets and the test mains install the process-wide
-// services here, in one place, so that none of them can miss one.
+// benchmarks and the fuzz targets install the process-wide services here, in
+// one place, so that none of them can miss one. Test executables stand on
+// the floor of the folder they test, below this one: their environments call
+// the same installers for the services of that floor.
 
 #include "app/effects/IMoEffectRenderer.h"
 
