@@ -278,6 +278,7 @@ bool MoAttribute::loadFromArchive(MoXmlInputArchive& archive, unsigned int) {
                                : partAnime                 ? partAnime->animation
                                                            : nullptr;
     const int count = archive.childCount();
+    if (count > 0) keyframeDic_.reserve(keyframeDic_.size() + static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         auto key = std::make_unique<MoKeyframe>();
         const auto previous = archive.enterElement(i);
