@@ -184,7 +184,11 @@ bool MoAnimePack::loadBody(MoXmlInputArchive& archive, bool resolve, loadFromFil
     if (resolve) resolveCellMaps();
 
     MoAnimeList list(this);
-    archive & makeXmlNameValue(u"animeList", list);
+    {
+        // Reading animations never changes the parts.
+        MoPartLookupScope lookup(model);
+        archive & makeXmlNameValue(u"animeList", list);
+    }
     if (enableCorrectInvalidDataAfterLoading) correctInvalidData();
     if (list.failed) {
         writeLog(MoLogLevel::error, u"Failed to read anime file: %s", {path});

@@ -27,6 +27,14 @@
 
 MoAttribute* MoAttribute::currentSerializing = nullptr;
 
+namespace {
+
+// Names made once: they are used per track and per key.
+const UnicodeString kTag(u"tag");
+const UnicodeString kKey(u"key");
+
+} // namespace
+
 MoAttribute::MoAttribute(MoAttributeKind kind_, MoPartAnime* partAnime_) : kind(kind_), partAnime(partAnime_) {
     classId = MoClassId::attrKeyList;
 }
@@ -255,9 +263,9 @@ bool MoAttribute::load(MoXmlInputArchive& archive, unsigned int version) { retur
 bool MoAttribute::saveToArchive(MoXmlOutputArchive& archive, unsigned int) const {
     MoScopedValue<MoAttribute*> serializing(&currentSerializing, const_cast<MoAttribute*>(this));
     MoAttributeKind tag = kind;
-    serializeEnumByName(archive, u"tag", &tag, true);
+    serializeEnumByName(archive, kTag, &tag, true);
     for (const auto& [time, key] : keyframeDic_) {
-        const auto previous = archive.enterElement(u"key");
+        const auto previous = archive.enterElement(kKey);
         key->save(archive, 0);
         archive.popNode(previous);
     }
@@ -266,7 +274,7 @@ bool MoAttribute::saveToArchive(MoXmlOutputArchive& archive, unsigned int) const
 
 bool MoAttribute::loadFromArchive(MoXmlInputArchive& archive, unsigned int) {
     MoScopedValue<MoAttribute*> serializing(&currentSerializing, this);
-    serializeEnumByName(archive, u"tag", &kind, true);
+    serializeEnumByName(archive, kTag, &kind, true);
     const MoSerializingInstance& where = MoGetSerializingInstance();
     if (kind == MoAttributeKind::invalid) {
         MoLogId_(MoLogLevel::warning, u"WarningInvalidAttributeFound",
@@ -278,6 +286,7 @@ bool MoAttribute::loadFromArchive(MoXmlInputArchive& archive, unsigned int) {
                                : partAnime                 ? partAnime->animation
                                                            : nullptr;
     const int count = archive.childCount();
+    if (count > 0) keyframeDic_.reserve(keyframeDic_.size() + static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         auto key = std::make_unique<MoKeyframe>();
         const auto previous = archive.enterElement(i);

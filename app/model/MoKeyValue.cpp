@@ -73,6 +73,9 @@ bool MoKeyValue::operator!=(const MoKeyValue&) const {
 
 namespace {
 
+// Made once: every key's value is read and written under it.
+const UnicodeString kValue(u"value");
+
 template <typename T>
 MoKeyValue* makeHolder() {
     auto* holder = new MoKeyValueOf<T>();
@@ -201,9 +204,9 @@ bool MoKeyValueOf<T>::operator==(const MoKeyValue& other) const {
 template <typename T>
 bool MoKeyValueOf<T>::save(MoXmlOutputArchive& archive, unsigned int) const {
     if constexpr (MoXmlPlainValue<T>) {
-        return archive.save(makeXmlNameValue(u"value", value));
+        return archive.save(makeXmlNameValue(kValue, value));
     } else {
-        const auto previous = archive.enterElement(u"value");
+        const auto previous = archive.enterElement(kValue);
         const bool ok = value.save(archive, 0);
         archive.popNode(previous);
         return ok;
@@ -212,8 +215,8 @@ bool MoKeyValueOf<T>::save(MoXmlOutputArchive& archive, unsigned int) const {
 
 template <typename T>
 bool MoKeyValueOf<T>::load(MoXmlInputArchive& archive, unsigned int) {
-    if constexpr (MoXmlPlainValue<T>) return archive.load(makeXmlNameValue(u"value", value));
-    else return archive & makeXmlNameValue(u"value", value);
+    if constexpr (MoXmlPlainValue<T>) return archive.load(makeXmlNameValue(kValue, value));
+    else return archive & makeXmlNameValue(kValue, value);
 }
 
 template class MoKeyValueOf<bool>;

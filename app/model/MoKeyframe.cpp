@@ -15,6 +15,15 @@
 
 MoKeyframe* MoKeyframe::currentSerializing = nullptr;
 
+namespace {
+
+// Element and attribute names, made once: a key is read per keyframe.
+const UnicodeString kTime(u"time");
+const UnicodeString kIpType(u"ipType");
+const UnicodeString kCurve(u"curve");
+
+} // namespace
+
 MoKeyframe::~MoKeyframe() { delete value; }
 
 MoKeyframe* MoKeyframe::duplicate() const {
@@ -58,21 +67,21 @@ void MoKeyframe::SetDefaultCurveParameter() {
 
 bool MoKeyframe::save(MoXmlOutputArchive& archive, unsigned int) const {
     MoScopedValue<MoKeyframe*> serializing(&currentSerializing, const_cast<MoKeyframe*>(this));
-    archive.save(makeXmlNameValue(u"time", time, true));
+    archive.save(makeXmlNameValue(kTime, time, true));
     if (ipType != MoInterpolationType::none) {
         MoInterpolationType type = ipType;
-        serializeEnumByNameOrDefault(archive, u"ipType", &type, true, MoInterpolationType::none);
+        serializeEnumByNameOrDefault(archive, kIpType, &type, true, MoInterpolationType::none);
     }
-    if (isCurveInterpolation(ipType)) archive.save(makeXmlNameValue(u"curve", curve));
+    if (isCurveInterpolation(ipType)) archive.save(makeXmlNameValue(kCurve, curve));
     if (value) value->save(archive, 0);
     return true;
 }
 
 bool MoKeyframe::load(MoXmlInputArchive& archive, unsigned int) {
     MoScopedValue<MoKeyframe*> serializing(&currentSerializing, this);
-    archive.load(makeXmlNameValue(u"time", time, true));
-    serializeEnumByNameOrDefault(archive, u"ipType", &ipType, true, MoInterpolationType::none);
-    if (isCurveInterpolation(ipType) && archive.existsNode(u"curve")) archive & makeXmlNameValue(u"curve", curve);
+    archive.load(makeXmlNameValue(kTime, time, true));
+    serializeEnumByNameOrDefault(archive, kIpType, &ipType, true, MoInterpolationType::none);
+    if (isCurveInterpolation(ipType) && archive.existsNode(kCurve)) archive & makeXmlNameValue(kCurve, curve);
 
     const MoAttribute* track = MoAttribute::currentSerializing;
     const MoAttributeKind kind = track ? track->kind : MoAttributeKind::invalid;

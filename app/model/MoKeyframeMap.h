@@ -71,6 +71,7 @@ public:
         return 1;
     }
     void clear() { items_.clear(); }
+    void reserve(std::size_t n) { items_.reserve(n); }
 
 private:
     static bool before(const value_type& item, int time) { return item.first < time; }

@@ -192,7 +192,32 @@ bool MoModel::renamePart(MoPart* part, const UnicodeString& newName, UnicodeStri
 }
 
 MoPart* MoModel::findPart(const UnicodeString& partName) const {
+    if (lookup_) {
+        const auto it = lookup_->find(partName);
+        return it == lookup_->end() ? nullptr : it->second;
+    }
     return rootPart ? static_cast<MoPart*>(rootPart->find(partName)) : nullptr;
+}
+
+MoPartLookupScope::MoPartLookupScope(MoModel* model) : model_(model && !model->lookup_ ? model : nullptr) {
+    if (!model_) return;
+    auto index = std::make_unique<std::unordered_map<UnicodeString, MoPart*>>();
+    // find's walk: pre-order, siblings after the subtree; the first part of
+    // a name is the one it finds.
+    std::vector<MoTreeNode*> pending;
+    if (model_->rootPart) pending.push_back(model_->rootPart);
+    while (!pending.empty()) {
+        MoTreeNode* node = pending.back();
+        pending.pop_back();
+        index->emplace(node->name, static_cast<MoPart*>(node));
+        if (node->next) pending.push_back(node->next);
+        if (node->firstChild) pending.push_back(node->firstChild);
+    }
+    model_->lookup_ = std::move(index);
+}
+
+MoPartLookupScope::~MoPartLookupScope() {
+    if (model_) model_->lookup_.reset();
 }
 
 bool MoModel::hasPart(const MoPart* part) {

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 class MoAnime;
@@ -57,6 +59,8 @@ public:
     void unregisterPart(MoPart* part);
     // False, with a free proposal, when the name is taken (also by the part itself).
     bool renamePart(MoPart* part, const UnicodeString& newName, UnicodeString* proposal);
+    // The first part of the name in the tree's walk order (the root's later
+    // siblings included), or null.
     MoPart* findPart(const UnicodeString& partName) const;
     bool hasPart(const MoPart* part);
     UnicodeString getUniquePartName(const UnicodeString& baseName, bool forceNumber) const;
@@ -80,6 +84,27 @@ public:
     std::vector<MoPart*> partList;
     bool partListDirty = true;
     std::map<UnicodeString, MoPart*> nameDic_;
+
+private:
+    friend class MoPartLookupScope;
+    // findPart's answers while a MoPartLookupScope holds the tree still.
+    std::unique_ptr<std::unordered_map<UnicodeString, MoPart*>> lookup_;
+};
+
+// While it lives, findPart answers from an index of the tree instead of
+// walking it: reading a pack's animations looks up one part per part
+// animation, parts × animations walks of the tree. The index keeps the
+// walk's answer for repeated names; the caller guarantees that no part is
+// added, removed, moved or renamed meanwhile. Scopes do not nest.
+class MoPartLookupScope {
+public:
+    explicit MoPartLookupScope(MoModel* model);
+    ~MoPartLookupScope();
+    MoPartLookupScope(const MoPartLookupScope&) = delete;
+    MoPartLookupScope& operator=(const MoPartLookupScope&) = delete;
+
+private:
+    MoModel* model_;
 };
 
 // Adds a part; owns it while not performed.

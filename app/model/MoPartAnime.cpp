@@ -34,6 +34,11 @@ MoPartAnime* MoPartAnime::currentSerializing = nullptr;
 
 namespace {
 
+// Names made once: they are used per part animation and per track.
+const UnicodeString kPartName(u"partName");
+const UnicodeString kAttributes(u"attributes");
+const UnicodeString kAttribute(u"attribute");
+
 bool kindInRange(MoAttributeKind kind, const char16_t* what) {
     const int k = static_cast<int>(kind);
     const int num = static_cast<int>(MoAttributeKind::num);
@@ -318,10 +323,10 @@ bool MoPartAnime::saveToArchive(MoXmlOutputArchive& archive, unsigned int) const
     if (!part) assertFailed(u"must exist->%s", {u"part", UnicodeString()});
     // Without a part the element names none, and a reader drops it.
     UnicodeString partName = part ? part->name : UnicodeString();
-    archive & makeXmlNameValue(u"partName", partName);
-    const auto previous = archive.enterElement(u"attributes");
+    archive & makeXmlNameValue(kPartName, partName);
+    const auto previous = archive.enterElement(kAttributes);
     for (const auto& [kind, track] : attrKeyListDic_) {
-        const auto element = archive.enterElement(u"attribute");
+        const auto element = archive.enterElement(kAttribute);
         track->save(archive, 0);
         archive.popNode(element);
     }
@@ -332,10 +337,10 @@ bool MoPartAnime::saveToArchive(MoXmlOutputArchive& archive, unsigned int) const
 bool MoPartAnime::loadFromArchive(MoXmlInputArchive& archive, unsigned int) {
     MoScopedValue<MoPartAnime*> serializing(&currentSerializing, this);
     UnicodeString partName;
-    archive & makeXmlNameValue(u"partName", partName);
+    archive & makeXmlNameValue(kPartName, partName);
     const MoModel* model = animation ? animation->model : nullptr;
     part = model ? model->findPart(partName) : nullptr;
-    const auto previous = archive.enterElement(u"attributes");
+    const auto previous = archive.enterElement(kAttributes);
     if (!previous) return false;
     const int count = archive.childCount();
     bool ok = true;

@@ -2,7 +2,9 @@
 // animation packs of 50 parts and 20 animations, and parses the same files
 // with pugixml alone; the ratio of open to raw parse is the cost of the
 // document layers. Cell-map images are left out (decoding is measured
-// elsewhere).
+// elsewhere). The project is written before any timing, and its first open
+// in the process, on a heap that has not grown yet, is reported apart
+// (first_open_ms).
 
 #include "app/editing/MoController.h"
 #include "app/model/MoBgImage.h"
@@ -23,6 +25,8 @@ namespace {
 
 // Every process-wide service, as the program has them.
 const MoServices services;
+
+double firstOpenMs = 0;
 
 using namespace mo_bench;
 namespace fs = std::filesystem;
@@ -59,6 +63,7 @@ void BM_OpenProject(benchmark::State& state) {
         closing += std::chrono::steady_clock::now() - start;
     }
     state.counters["close_ms"] = closing.count() / double(state.iterations());
+    state.counters["first_open_ms"] = firstOpenMs;
 }
 
 void BM_RawPugixmlParse(benchmark::State& state) {
@@ -91,4 +96,17 @@ BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    // Written here, or the first iteration of whichever benchmark runs first
+    // would include writing the files.
+    generated();
+    MoBgImage::m_iLoadOption = 1;
+    const auto start = std::chrono::steady_clock::now();
+    openProject().reset();
+    firstOpenMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

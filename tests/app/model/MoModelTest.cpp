@@ -84,6 +84,45 @@ TEST(MoModelTest, RenamingAndUniqueNames) {
     EXPECT_TRUE(unique.EndsWith(u"_1")) << unique.ToUtf8();
 }
 
+// Under a lookup scope findPart answers from an index; it must give the
+// walk's answer, also for names that several parts carry (names set on the
+// field directly, as old files and tests do) and for names nobody has.
+TEST(MoModelTest, LookupScopeAnswersAsTheWalk) {
+    MoModel model;
+    MoPart* late = newPart(u"late");
+    MoPart* a = newPart(u"a");
+    MoPart* deep = newPart(u"deep");
+    MoPart* deeper = newPart(u"deeper");
+    model.addPart(nullptr, late, -1);
+    model.addPart(nullptr, a, MoTreeInsertPosition::FirstChild);
+    model.addPart(a, deep, -1);
+    model.addPart(deep, deeper, -1);
+    // Walk order: root, a, deep, deeper, late.
+    late->name = u"twin";
+    deeper->name = u"twin";   // later in insertion, earlier in the walk
+    deep->name = u"root";     // the root comes first
+    const std::vector<UnicodeString> names = {u"root", u"a", u"twin", u"late", u"deep", u"deeper", u"", u"nobody"};
+    std::vector<MoPart*> walked;
+    for (const UnicodeString& name : names) walked.push_back(model.findPart(name));
+    EXPECT_EQ(walked[0], model.rootPart);
+    EXPECT_EQ(walked[2], deeper);
+    {
+        MoPartLookupScope scope(&model);
+        MoPartLookupScope inner(&model);   // inert: the outer one's index stays
+        for (std::size_t i = 0; i < names.size(); ++i)
+            EXPECT_EQ(model.findPart(names[i]), walked[i]) << names[i].ToUtf8();
+    }
+    {
+        MoPartLookupScope scope(&model);
+        EXPECT_EQ(model.findPart(u"a"), a);
+    }
+    // Once the scopes end, a rename shows at once.
+    a->name = u"renamed";
+    EXPECT_EQ(model.findPart(u"renamed"), a);
+    EXPECT_EQ(model.findPart(u"a"), nullptr);
+    MoPartLookupScope none(nullptr);   // no model: nothing to index
+}
+
 TEST(MoModelTest, RemovingKeepsTheSubtreeAndUnregistersIt) {
     MoModel model;
     MoPart* a = newPart(u"a");
