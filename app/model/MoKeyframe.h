@@ -39,10 +39,13 @@ public:
     // track) by that of source, which has the same frame.
     static MoChangeKeyframeUndo* createChangeUndo(MoAttribute* track, MoKeyframe* target, const MoKeyframe* source);
 
+    // Evaluation reads time, type and value of every key around the frame
+    // on every frame, the curve only for curved types: the three share a
+    // cache line.
     std::int32_t time = 0;
     MoInterpolationType ipType = MoInterpolationType::none;
-    MoCurve curve;
     MoKeyValue* value = nullptr;   // owned
+    MoCurve curve;
 
     // The key being written or read.
     static MoKeyframe* currentSerializing;

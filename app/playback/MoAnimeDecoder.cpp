@@ -19,23 +19,24 @@ namespace {
 
 constexpr float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
-bool byPriority(const MoPartState* a, const MoPartState* b) {
-    if (a->priority != b->priority) return a->priority < b->priority;
-    return a->index < b->index;
-}
-
 // A NaN depth would break the ordering the sort relies on: it goes in front.
 float depthOf(const MoPartState* state) {
     const float z = state->worldMatrix.m[14];
     return std::isnan(z) ? -std::numeric_limits<float>::infinity() : z;
 }
 
+// Ties keep model order: the index decides between equal keys, so the order
+// is total and any sort gives the same list.
+constexpr auto byPriority = [](const MoAnimeDecoder::DrawKey& a, const MoAnimeDecoder::DrawKey& b) {
+    if (a.priority != b.priority) return a.priority < b.priority;
+    return a.index < b.index;
+};
+
 // Larger Z lies further back and is drawn first.
-bool byDepth(const MoPartState* a, const MoPartState* b) {
-    const float za = depthOf(a), zb = depthOf(b);
-    if (za != zb) return za > zb;
-    return a->index < b->index;
-}
+constexpr auto byDepth = [](const MoAnimeDecoder::DrawKey& a, const MoAnimeDecoder::DrawKey& b) {
+    if (a.depth != b.depth) return a.depth > b.depth;
+    return a.index < b.index;
+};
 
 void resetTiming(MoPartState* state) {
     state->instanceKeyFrame = 0;
@@ -118,14 +119,9 @@ void MoAnimeDecoder::update() {
             SetCameraMatrix(matrix);
         }
     }
-    // Ties keep model order: the index decides between equal keys.
-    if (!anime_ || anime_->settings.sortMode == MoSortMode::prio) {
-        std::sort(drawList.begin(), drawList.end(), byPriority);
-        std::sort(maskList.begin(), maskList.end(), byPriority);
-    } else {
-        std::sort(drawList.begin(), drawList.end(), byDepth);
-        std::sort(maskList.begin(), maskList.end(), byDepth);
-    }
+    const bool byPrio = !anime_ || anime_->settings.sortMode == MoSortMode::prio;
+    sortDrawOrder(&drawList, byPrio);
+    sortDrawOrder(&maskList, byPrio);
     sortedMasks = maskList;
     if (meshAnimator) {
         meshAnimator->update();
@@ -135,6 +131,20 @@ void MoAnimeDecoder::update() {
             rebindMeshes = false;
         }
     }
+}
+
+void MoAnimeDecoder::sortDrawOrder(std::vector<MoPartState*>* list, bool byPrio) {
+    // The keys are read once, in the list's order, into adjacent records: a
+    // sort of the pointers fetched two scattered states for every comparison.
+    drawKeys.clear();
+    for (const MoPartState* state : *list) drawKeys.push_back({state->priority, depthOf(state), state->index});
+    const auto sortBy = [this](auto order) {
+        if (std::is_sorted(drawKeys.begin(), drawKeys.end(), order)) return false;
+        std::sort(drawKeys.begin(), drawKeys.end(), order);
+        return true;
+    };
+    if (!(byPrio ? sortBy(byPriority) : sortBy(byDepth))) return;
+    for (std::size_t i = 0; i < drawKeys.size(); ++i) (*list)[i] = &partStates[drawKeys[i].index];
 }
 
 MoPartState* MoAnimeDecoder::getPartState(const MoPart* part) {

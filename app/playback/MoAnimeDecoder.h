@@ -5,6 +5,7 @@
 
 #include "app/playback/MoPartState.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -60,6 +61,14 @@ public:
     int getStateCount() const { return stateCount; }
     MoPartState* getState(int i) const { return &partStates[i]; }
 
+    // What the draw order is sorted by: the priority or the depth, then the
+    // model order.
+    struct DrawKey {
+        std::int32_t priority;
+        float depth;
+        int index;
+    };
+
     float currentFrame = 0.0f;
     float lastStep = 0.0f;
     bool reverse = false;
@@ -76,12 +85,15 @@ protected:
 private:
     // Root alpha of the draw passes; false when nothing may be drawn.
     bool rootAlpha(float* out);
+    // Sorts states of this decoder into draw order.
+    void sortDrawOrder(std::vector<MoPartState*>* list, bool byPrio);
 
     std::unique_ptr<MoMeshAnimator> meshAnimator;
     std::unique_ptr<MoPartState[]> partStates;
     std::vector<MoPartState*> maskList;
     std::vector<MoPartState*> sortedMasks;
     std::vector<MoPartState*> drawList;
+    std::vector<DrawKey> drawKeys;   // reused by every sort
     // The state of each part, filled with the states: the canvas looks
     // parts up several times per part and frame.
     std::unordered_map<const MoPart*, MoPartState*> statesByPart;

@@ -6,7 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
 #include <string>
+#include <vector>
 
 using K = MoAttributeKind;
 
@@ -57,6 +62,74 @@ TEST(MoAnimeDecoderTest, DepthOrderDrawsLargerZFirstAndMasksSortToo) {
     ASSERT_EQ(decoder->getSortedMasks().size(), 2u);
     EXPECT_EQ(decoder->getSortedMasks()[0]->part, far);
     EXPECT_EQ(decoder->getPartState(tie)->index, 3);
+}
+
+// Every part keyed at frame 0 with one list of values and at frame 4 with
+// another (held, no interpolation); every third part a mask. The draw and
+// mask orders must be a stable sort of model order by priority (ascending)
+// or depth (descending, NaN in front of everything), whatever order the
+// previous frame left.
+TEST(MoAnimeDecoderTest, DrawAndMaskOrdersAreAStableSortOfModelOrder) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        MoSortMode mode;
+        std::vector<float> first, second;
+    };
+    const Case cases[] = {
+        {"priorities with ties, then reversed", MoSortMode::prio,
+         {3, -1, 3, 0, -1, 7, 0, 3, -4, 7}, {7, 3, -4, 0, 3, -1, 0, 3, -1, 3}},
+        {"priorities already in order, then all equal", MoSortMode::prio,
+         {-2, -1, 0, 0, 1, 2, 2, 3}, {5, 5, 5, 5, 5, 5, 5, 5}},
+        {"depths with ties, NaN, signed zeros and infinities", MoSortMode::z,
+         {2, nan, -0.0f, 0.0f, 2, inf, -inf, nan, 5, -3}, {-inf, 0.0f, nan, 2, -0.0f, 5, inf, 2, nan, -3}},
+        {"depths far to near, then near to far", MoSortMode::z,
+         {9, 8, 7, 6, 5, 4, 3, 2}, {2, 3, 4, 5, 6, 7, 8, 9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MoPlaybackScene scene;
+        scene.walk->settings.sortMode = c.mode;
+        const bool byPriority = c.mode == MoSortMode::prio;
+        std::vector<MoPart*> parts;
+        for (std::size_t i = 0; i < c.first.size(); ++i) {
+            const char16_t name[2] = {char16_t(u'a' + i), 0};
+            parts.push_back(scene.addPart(name, i % 3 == 2 ? MoPartType::mask : MoPartType::normal));
+            for (const auto& [time, values] : {std::pair{0, &c.first}, std::pair{4, &c.second}}) {
+                const float v = (*values)[i];
+                if (byPriority) scene.key(scene.walk, parts[i], K::PRIO, time, int(v), MoInterpolationType::none);
+                else scene.key(scene.walk, parts[i], K::POSZ, time, v, MoInterpolationType::none);
+            }
+        }
+        const auto expected = [&](const std::vector<float>& values, bool masksOnly) {
+            std::vector<int> order(values.size());
+            std::iota(order.begin(), order.end(), 0);
+            const auto depth = [&](int i) { return std::isnan(values[i]) ? -inf : values[i]; };
+            std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+                return byPriority ? int(values[a]) < int(values[b]) : depth(a) > depth(b);
+            });
+            std::string names;
+            for (int i : order)
+                if (!masksOnly || i % 3 == 2) names += char('a' + i);
+            return names;
+        };
+        const auto maskOrder = [](const MoAnimeDecoder& decoder) {
+            std::string names;
+            for (const MoPartState* state : decoder.getSortedMasks()) names += state->part->name.ToUtf8();
+            return names;
+        };
+        auto decoder = scene.decode(scene.walk, 0.0f);
+        EXPECT_EQ(drawOrder(*decoder), expected(c.first, false));
+        EXPECT_EQ(maskOrder(*decoder), expected(c.first, true));
+        for (float frame : {4.0f, 0.0f, 4.0f}) {
+            decoder->currentFrame = frame;
+            decoder->update();
+            const std::vector<float>& values = frame == 0.0f ? c.first : c.second;
+            EXPECT_EQ(drawOrder(*decoder), expected(values, false)) << "frame " << frame;
+            EXPECT_EQ(maskOrder(*decoder), expected(values, true)) << "frame " << frame;
+        }
+    }
 }
 
 TEST(MoAnimeDecoderTest, CameraMatrixIsTheLastWrittenInModelOrder) {
