@@ -12,7 +12,7 @@
 set(MO_FLOORS
   # Runtime and system layers on the standard library and system libraries.
   "platform/rtl"
-  "platform/os platform/texkit platform/poly2tri platform/webp platform/net platform/ipc"
+  "platform/os platform/bitmap platform/texkit platform/poly2tri platform/webp platform/net platform/ipc"
   # The texture codec and usage-log libraries.
   "texture/* libqdlog"
   # Qt behind the user-interface and GL layers.

@@ -2,7 +2,7 @@
 
 #include "app/foundation/MoShellUtil.h"
 #include "app/imaging/qdimg/QdiLoadImage.h"
-#include "platform/ui/ResourceParser.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <cstdint>
 

@@ -20,7 +20,7 @@
 #include "app/serialization/MoExecuteCommand.h"
 #include "app/undo/MoUndoCommand.h"
 #include "app/undo/MoUndoRecording.h"
-#include "platform/ui/Bitmap.h"
+#include "platform/bitmap/Bitmap.h"
 
 #include <memory>
 

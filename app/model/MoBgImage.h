@@ -5,7 +5,7 @@
 
 #include "app/model/MoIntPoint.h"
 #include "app/serialization/MoDocumentBase.h"
-#include "platform/ui/Bitmap.h"
+#include "platform/bitmap/Bitmap.h"
 
 #include <atomic>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "app/foundation/MoAssert.h"
 #include "app/model/MoTextureRequests.h"
-#include "platform/ui/Bitmap.h"
+#include "platform/bitmap/Bitmap.h"
 
 // Marks the cache in use for one operation and reports overlapping use.
 class MoBitmapCacheUse {

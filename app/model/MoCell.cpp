@@ -10,9 +10,8 @@
 #include "app/serialization/MoEditorVersion.h"
 #include "app/serialization/MoEnumNames.h"
 #include "app/serialization/MoTokenReader.h"
+#include "platform/bitmap/Bitmap.h"
 #include "platform/rtl/SysUtils.h"
-#include "platform/ui/Bitmap.h"
-#include "platform/ui/Graphics.h"
 
 #include <algorithm>
 #include <set>
@@ -87,15 +86,9 @@ TBitmap* MoCell::updateBitmap() {
     if (bitmap) bitmap->SetSize(width, height);
     else bitmap = new TBitmap(width, height);
     bitmap->Clear(0);
-    if (texture && texture->isLoaded() && texture->bitmap) {
-        TCanvas* canvas = bitmap->Canvas();
-        if (canvas->BeginScene()) {
-            canvas->Clear(0);
-            const TRectF source(float(from.x), float(from.y), float(from.x + extent.x), float(from.y + extent.y));
-            canvas->DrawBitmap(texture->bitmap, source, TRectF(0, 0, float(extent.x), float(extent.y)), 1.0f, true);
-            canvas->EndScene();
-        }
-    }
+    // The pixels a canvas would draw over the cleared bitmap, without one.
+    if (texture && texture->isLoaded() && texture->bitmap)
+        bitmap->CopyAsDrawn(texture->bitmap, TRect(from.x, from.y, from.x + extent.x, from.y + extent.y), 0, 0);
     bitmapTexture = texture;
     bitmapPos = from;
     bitmapSize = extent;

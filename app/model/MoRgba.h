@@ -3,8 +3,8 @@
 // colour as its packed ARGB number; drawing uses the float form.
 
 #include "app/serialization/MoValueTextForms.h"
+#include "platform/bitmap/Types.h"
 #include "platform/rtl/SysUtils.h"
-#include "platform/ui/Types.h"
 
 #include <cstdint>
 

@@ -48,6 +48,8 @@ MO_RTL_EXCEPTION(EOutOfMemory, Exception);
 MO_RTL_EXCEPTION(EAccessViolation, Exception);
 MO_RTL_EXCEPTION(EThread, Exception);
 MO_RTL_EXCEPTION(EVariantError, Exception);
+// A resource (an image, a form) that does not exist.
+MO_RTL_EXCEPTION(EResNotFound, Exception);
 
 // Silent exception: unwinds without a report.
 MO_RTL_EXCEPTION(EAbort, Exception);

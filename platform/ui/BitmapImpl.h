@@ -1,20 +1,19 @@
 #pragma once
-// Inside of TBitmap for the rest of the layer: the pixels are a QImage in a
-// straight-alpha format whose byte order is the bitmap's pixel format.
+// Qt's view of a TBitmap for the rest of the layer: a QImage over the
+// bitmap's own pixels, without a copy, in a straight-alpha format whose
+// byte order is the bitmap's pixel format.
 
-#include "platform/ui/Bitmap.h"
+#include "platform/bitmap/BitmapImpl.h"
 #include "platform/ui/Graphics.h"
 
 #include <QImage>
 
-struct TBitmap::Impl {
-    QImage image;
-    TPixelFormat format = TPixelFormat::BGRA;
-    bool mapped = false;
-    std::unique_ptr<TCanvas> canvas;
-
-    static QImage::Format qtFormat(TPixelFormat format);
-    static TPixelFormat pixelFormat(QImage::Format format);
-    // Replaces the pixels with a copy of `image` converted to this bitmap's format.
-    void setImage(const QImage& source);
-};
+QImage::Format MoQtFormat(TPixelFormat format);
+// The pixels as an image that draws into them; null for an empty bitmap.
+// Valid while the bitmap keeps its pixels (no new size, load or Assign).
+QImage MoBitmapImage(TBitmap& bitmap);
+// The same, read only: drawing on it would copy it.
+QImage MoBitmapImage(const TBitmap& bitmap);
+// Replaces the pixels with a copy of `image` converted to the bitmap's
+// format; a null image empties the bitmap.
+void MoSetBitmapImage(TBitmap& bitmap, const QImage& image);

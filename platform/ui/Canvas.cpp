@@ -29,7 +29,7 @@ QRectF MoQRect(const TRectF& r) {
 
 static QImage brushImage(const TBrush& brush) {
     const TBitmap* bitmap = brush.Bitmap();
-    return bitmap ? bitmap->impl().image : QImage();
+    return bitmap ? MoBitmapImage(*bitmap) : QImage();
 }
 
 QBrush MoQBrush(const TBrush& brush, const QRectF& area) {
@@ -171,8 +171,10 @@ TCanvas::TCanvas(FromImpl, std::unique_ptr<Impl> impl)
       stroke_(TBrushKind::Solid, TAlphaColors::Black) {}
 
 TCanvas::~TCanvas() {
-    if (impl_->owned)
+    if (impl_->owned) {
         impl_->owned->end();
+        --impl_->bitmap->impl().painting;
+    }
 }
 
 std::unique_ptr<TCanvas> MoCreatePainterCanvas(QPainter* painter, int width, int height, float scale) {
@@ -200,10 +202,13 @@ bool TCanvas::BeginScene() {
     if (!d.bitmap || d.bitmap->IsEmpty())
         return false;
     d.owned = std::make_unique<QPainter>();
-    if (!d.owned->begin(&d.bitmap->impl().image)) {
+    d.target = MoBitmapImage(*d.bitmap);
+    if (!d.owned->begin(&d.target)) {
         d.owned.reset();
+        d.target = QImage();
         return false;
     }
+    ++d.bitmap->impl().painting;
     d.painter = d.owned.get();
     d.painter->setRenderHint(QPainter::Antialiasing, true);
     d.painter->setRenderHint(QPainter::TextAntialiasing, true);
@@ -224,6 +229,8 @@ void TCanvas::EndScene() {
         d.owned->end();
         d.owned.reset();
         d.painter = nullptr;
+        d.target = QImage();
+        --d.bitmap->impl().painting;
     }
 }
 
@@ -252,7 +259,7 @@ static bool storeRect(TCanvas::Impl& d, const QRectF& world, TAlphaColor color, 
     QRect whole;
     if (!wholePixels(world, whole))
         return false;
-    QImage& image = d.bitmap->impl().image;
+    QImage& image = d.target;
     QRect area = whole.intersected(image.rect());
     if (inWorld && p->hasClipping()) {
         const QRegion region = p->clipRegion();
@@ -538,7 +545,7 @@ void TCanvas::DrawBitmap(const TBitmap* bitmap, const TRectF& src, const TRectF&
     OpacityScope o(p, opacity);
     bool smooth = p->testRenderHint(QPainter::SmoothPixmapTransform);
     p->setRenderHint(QPainter::SmoothPixmapTransform, !highSpeed);
-    p->drawImage(MoQRect(dst), bitmap->impl().image, MoQRect(src));
+    p->drawImage(MoQRect(dst), MoBitmapImage(*bitmap), MoQRect(src));
     p->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
 }
 

@@ -6,6 +6,7 @@
 
 #include <QBrush>
 #include <QFont>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
@@ -15,6 +16,7 @@
 
 struct TCanvas::Impl {
     TBitmap* bitmap = nullptr;       // target of a bitmap canvas
+    QImage target;                   // its pixels while a scene draws on them
     QPainter* painter = nullptr;     // active painter, null outside a scene
     std::unique_ptr<QPainter> owned; // painter of a bitmap scene
     int sceneCount = 0;

@@ -80,7 +80,7 @@ void MoSetDragImage(const TBitmap* image, TPointF offset) {
     d.image->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput);
     d.image->setAttribute(Qt::WA_TranslucentBackground);
     d.image->setAttribute(Qt::WA_ShowWithoutActivating);
-    d.image->setPixmap(QPixmap::fromImage(image->impl().image));
+    d.image->setPixmap(QPixmap::fromImage(MoBitmapImage(*image)));
     d.image->setWindowOpacity(0.7);
     d.image->resize(image->Width(), image->Height());
     d.offset = offset;

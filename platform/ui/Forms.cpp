@@ -1028,7 +1028,8 @@ TBitmap* TCommonCustomForm::MakeScreenshot() {
             continue;
         QImage shot = n.widget->grab().toImage();
         TRectF r = n.control->AbsoluteRect();
-        QPainter p(&bitmap->impl().image);
+        QImage target = MoBitmapImage(*bitmap);
+        QPainter p(&target);
         p.drawImage(QPointF(r.Left, r.Top), shot);
     }
     return bitmap;

@@ -37,7 +37,7 @@ TCustomCursor* MoCreateCursor(const TBitmap* image, int hotX, int hotY) {
     // Pixmaps need the GUI application; a tool without one has no cursors.
     if (!image || image->IsEmpty() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return nullptr;
-    return new TCustomCursor{QCursor(QPixmap::fromImage(image->impl().image), hotX, hotY)};
+    return new TCustomCursor{QCursor(QPixmap::fromImage(MoBitmapImage(*image)), hotX, hotY)};
 }
 
 namespace {

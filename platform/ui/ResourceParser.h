@@ -15,12 +15,6 @@ public:
     using Exception::Exception;
 };
 
-// A resource that does not exist.
-class EResNotFound : public Exception {
-public:
-    using Exception::Exception;
-};
-
 struct TResValue {
     enum class Kind { String, Number, Color, Ident, Set, List };
     Kind kind = Kind::Ident;

@@ -6,7 +6,7 @@
 #include "app/imaging/moimglib/QdiFileStream.h"
 #include "platform/rtl/IOUtils.h"
 #include "platform/rtl/UnicodeString.h"
-#include "platform/ui/Bitmap.h"
+#include "platform/bitmap/Bitmap.h"
 
 #include <algorithm>
 #include <cstdlib>

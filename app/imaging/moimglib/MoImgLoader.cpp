@@ -1,8 +1,8 @@
 #include "app/imaging/moimglib/MoImgLoader.h"
 
 #include "app/imaging/moimglib/MoImgLib.h"
+#include "platform/bitmap/Bitmap.h"
 #include "platform/rtl/UnicodeString.h"
-#include "platform/ui/Bitmap.h"
 
 #include <cstdlib>
 #include <cstring>

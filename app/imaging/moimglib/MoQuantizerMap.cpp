@@ -4,7 +4,7 @@
 #include "app/imaging/moimglib/MoQuantizerEngine.h"
 
 #include "app/imaging/qdimg/QdiImage.h"
-#include "platform/ui/Bitmap.h"
+#include "platform/bitmap/Bitmap.h"
 
 #include <algorithm>
 #include <cstdlib>

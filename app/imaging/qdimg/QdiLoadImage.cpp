@@ -2,8 +2,8 @@
 
 #include "app/imaging/qdimg/QdiConvert.h"
 #include "app/imaging/qdimg/QdiDecoder.h"
+#include "platform/bitmap/Bitmap.h"
 #include "platform/rtl/UnicodeString.h"
-#include "platform/ui/Bitmap.h"
 
 #include <fstream>
 #include <memory>

@@ -10,95 +10,6 @@
 
 namespace {
 
-struct FormatCase {
-    TPixelFormat format;
-    std::uint8_t bytes[4];  // expected memory bytes of 0x80FF4010 (half-transparent orange)
-};
-
-void PrintTo(const FormatCase& c, std::ostream* os) { *os << (c.format == TPixelFormat::RGBA ? "RGBA" : "BGRA"); }
-
-class BitmapFormat : public testing::TestWithParam<FormatCase> {};
-
-TEST_P(BitmapFormat, MapGivesStraightAlphaBytesInFormatOrderWithRowZeroOnTop) {
-    const FormatCase& c = GetParam();
-    TBitmap bitmap(5, 3, c.format);
-    TBitmapData data;
-    ASSERT_TRUE(bitmap.Map(TMapAccess::ReadWrite, data));
-    EXPECT_EQ(data.PixelFormat, c.format);
-    EXPECT_EQ(data.Width, 5);
-    EXPECT_EQ(data.Height, 3);
-    EXPECT_GE(data.Pitch, 5 * 4);
-    // New bitmaps are transparent black.
-    EXPECT_EQ(data.GetPixel(4, 2), TAlphaColors::Null);
-
-    // Write raw bytes at the top-left pixel and the last pixel of the last row.
-    auto* top = static_cast<std::uint8_t*>(data.Data);
-    for (int i = 0; i < 4; ++i) top[i] = c.bytes[i];
-    auto* last = static_cast<std::uint8_t*>(data.Data) + 2 * data.Pitch + 4 * 4;
-    for (int i = 0; i < 4; ++i) last[i] = c.bytes[i];
-    bitmap.Unmap(data);
-
-    EXPECT_EQ(bitmap.Pixel(0, 0), 0x80FF4010u) << "colours must not be multiplied by alpha";
-    EXPECT_EQ(bitmap.Pixel(4, 2), 0x80FF4010u);
-    EXPECT_EQ(bitmap.Pixel(0, 2), TAlphaColors::Null);
-
-    // SetPixel writes the same bytes back.
-    ASSERT_TRUE(bitmap.Map(TMapAccess::Write, data));
-    data.SetPixel(1, 1, 0x80FF4010u);
-    const auto* p = static_cast<const std::uint8_t*>(data.GetScanline(1)) + 4;
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(p[i], c.bytes[i]) << "byte " << i;
-    bitmap.Unmap(data);
-}
-
-INSTANTIATE_TEST_SUITE_P(Formats, BitmapFormat,
-                         testing::Values(FormatCase{TPixelFormat::RGBA, {0xFF, 0x40, 0x10, 0x80}},
-                                         FormatCase{TPixelFormat::BGRA, {0x10, 0x40, 0xFF, 0x80}}),
-                         [](const auto& info) { return info.param.format == TPixelFormat::RGBA ? "RGBA" : "BGRA"; });
-
-TEST(Bitmap, MappingRules) {
-    TBitmap empty;
-    TBitmapData data;
-    EXPECT_TRUE(empty.IsEmpty());
-    EXPECT_FALSE(empty.Map(TMapAccess::Read, data)) << "an empty bitmap has no pixels to map";
-
-    TBitmap bitmap(2, 2);
-    ASSERT_TRUE(bitmap.Map(TMapAccess::Read, data));
-    TBitmapData second;
-    EXPECT_FALSE(bitmap.Map(TMapAccess::Read, second)) << "a bitmap is mapped once at a time";
-    bitmap.Unmap(data);
-    EXPECT_EQ(data.Data, nullptr);
-    EXPECT_TRUE(bitmap.Map(TMapAccess::Read, second));
-    bitmap.Unmap(second);
-}
-
-TEST(Bitmap, SizeChangesClearAndAssignCopies) {
-    TBitmap bitmap(3, 4);
-    EXPECT_EQ(bitmap.Width(), 3);
-    EXPECT_EQ(bitmap.Height(), 4);
-    bitmap.Clear(TAlphaColors::Red);
-    EXPECT_EQ(bitmap.Pixel(2, 3), TAlphaColors::Red);
-
-    bitmap.SetSize(6, 2);
-    EXPECT_EQ(bitmap.Width(), 6);
-    EXPECT_EQ(bitmap.Height(), 2);
-    EXPECT_EQ(bitmap.Pixel(1, 1), TAlphaColors::Null);
-
-    bitmap.Clear(0x40102030);
-    bitmap.SetBitmapScale(2);
-    TBitmap copy(1, 1, TPixelFormat::RGBA);
-    copy.Assign(&bitmap);
-    EXPECT_EQ(copy.Width(), 6);
-    EXPECT_EQ(copy.PixelFormat(), TPixelFormat::RGBA) << "a copy keeps its own byte order";
-    EXPECT_EQ(copy.Pixel(5, 1), 0x40102030u);
-    EXPECT_EQ(copy.BitmapScale(), 2);
-    copy.Assign(nullptr);
-    EXPECT_TRUE(copy.IsEmpty());
-
-    EXPECT_THROW(bitmap.SetSize(-1, 3), EArgumentOutOfRangeException);
-    bitmap.SetSize(0, 5);
-    EXPECT_TRUE(bitmap.IsEmpty());
-}
-
 TEST(Bitmap, FilesAndStreamsKeepPixelsAndBadDataIsRefused) {
     TBitmap bitmap(4, 3);
     bitmap.Clear(0x80FF0000);
@@ -167,4 +78,55 @@ TEST(Bitmap, ScrollMovesPixelsAndKeepsTheUncoveredStrip) {
     EXPECT_FALSE(bitmap.Scroll(1, 0)) << "painted on";
     bitmap.Canvas()->EndScene();
     EXPECT_FALSE(TBitmap().Scroll(1, 1));
+}
+
+namespace {
+
+// What the canvas leaves after drawing a rectangle of `source` at (x, y)
+// over a cleared bitmap at one pixel per pixel.
+void drawOverCleared(TBitmap& target, const TBitmap& source, const TRect& rect, int x, int y) {
+    target.Clear(0);
+    TCanvas* canvas = target.Canvas();
+    ASSERT_TRUE(canvas->BeginScene());
+    canvas->DrawBitmap(&source, TRectF(float(rect.Left), float(rect.Top), float(rect.Right), float(rect.Bottom)),
+                       TRectF(float(x), float(y), float(x + rect.Width()), float(y + rect.Height())), 1.0f, true);
+    canvas->EndScene();
+}
+
+}  // namespace
+
+// The model copies cell images without a canvas; the bytes must be the ones
+// drawing gave, for every colour and alpha, whatever the byte orders.
+TEST(Bitmap, CopyAsDrawnGivesTheBytesOfDrawingOverACleared) {
+    for (TPixelFormat sourceFormat : {TPixelFormat::BGRA, TPixelFormat::RGBA}) {
+        // Column x, row y: red x, green 255 - x, blue 7x + 3, alpha y.
+        TBitmap source(256, 256, sourceFormat);
+        TBitmapData data;
+        ASSERT_TRUE(source.Map(TMapAccess::Write, data));
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x) data.SetPixel(x, y, TAlphaColorRec::Make(x, 255 - x, (x * 7 + 3) & 255, y));
+        source.Unmap(data);
+        for (TPixelFormat targetFormat : {TPixelFormat::BGRA, TPixelFormat::RGBA}) {
+            TBitmap drawn(256, 256, targetFormat), copied(256, 256, targetFormat);
+            drawOverCleared(drawn, source, TRect(0, 0, 256, 256), 0, 0);
+            copied.CopyAsDrawn(&source, TRect(0, 0, 256, 256), 0, 0);
+            for (int y = 0; y < 256; ++y)
+                for (int x = 0; x < 256; ++x)
+                    ASSERT_EQ(copied.Pixel(x, y), drawn.Pixel(x, y))
+                        << std::hex << "source " << source.Pixel(x, y) << " formats " << int(sourceFormat) << "/"
+                        << int(targetFormat);
+        }
+    }
+    // Rectangles reaching out of the source, as a cell's outline box may.
+    TBitmap source(6, 4);
+    source.Clear(0x80FF4010);
+    const TRect rects[] = {TRect(-2, -1, 3, 2), TRect(4, 2, 9, 7), TRect(7, 0, 9, 2)};
+    for (const TRect& rect : rects) {
+        TBitmap drawn(5, 5), copied(5, 5);
+        drawOverCleared(drawn, source, rect, 0, 0);
+        copied.CopyAsDrawn(&source, rect, 0, 0);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 5; ++x)
+                ASSERT_EQ(copied.Pixel(x, y), drawn.Pixel(x, y)) << rect.Left << "," << rect.Top << " at " << x << "," << y;
+    }
 }

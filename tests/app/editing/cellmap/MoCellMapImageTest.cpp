@@ -289,6 +289,51 @@ TEST(MoCellThumbnail, WaitsForTheUploadAndRedrawsOnlyOnChange) {
     map.setTexture(nullptr, {}, true);
 }
 
+// The cell's image holds the texture's pixels (made alpha-multiplied by
+// the upload) as a canvas draws them over transparency, and nothing where
+// its box reaches past the texture.
+TEST(MoCellThumbnail, HoldsTheTexturePixelsAsDrawnAndNothingOutsideIt) {
+    MoTestFolder folder;
+    FakeTextureQueue queue;
+    const TAlphaColor row[] = {0x00FF8040, 0x80FF4010, 0xFF123456, 0x40808080};
+    {
+        TBitmap sheet(4, 2);
+        TBitmapData data;
+        ASSERT_TRUE(sheet.Map(TMapAccess::ReadWrite, data));
+        for (int x = 0; x < 4; ++x) {
+            data.SetPixel(x, 0, row[x]);
+            data.SetPixel(x, 1, 0xFF00FF00);
+        }
+        sheet.Unmap(data);
+        sheet.SaveToFile(folder.path("t.png"));
+    }
+    MoProject project;
+    auto* image = new MoCellMapTexture();
+    image->path = folder.path("t.png");
+    project.addImage(image);
+    ASSERT_TRUE(image->load());
+    MoCellMap map;
+    map.setTexture(image, {}, true);
+    MoCell* cell = moAddCell(map, u"c");
+    cell->pos = {-1, 1};
+    cell->size = {5, 2};
+    TBitmap* thumb = cell->updateBitmap();
+    ASSERT_NE(thumb, nullptr);
+    ASSERT_EQ(thumb->Width(), 5);
+    ASSERT_EQ(thumb->Height(), 2);
+    EXPECT_EQ(pixelOf(thumb, 0, 0), 0u) << "left of the texture";
+    EXPECT_EQ(pixelOf(thumb, 1, 0), 0xFF00FF00u);
+    EXPECT_EQ(pixelOf(thumb, 4, 0), 0xFF00FF00u);
+    EXPECT_EQ(pixelOf(thumb, 2, 1), 0u) << "below the texture";
+    cell->pos = {0, 0};
+    cell->size = {4, 1};
+    thumb = cell->updateBitmap();
+    EXPECT_EQ(pixelOf(thumb, 0, 0), 0u) << "transparent comes out black";
+    for (int x = 1; x < 4; ++x) EXPECT_EQ(pixelOf(thumb, x, 0), pixelOf(image->bitmap, x, 0)) << x;
+    EXPECT_EQ(pixelOf(thumb, 2, 0), 0xFF123456u);
+    map.setTexture(nullptr, {}, true);
+}
+
 TEST(MoCellMapSize, ScalingTruncatesTowardZero) {
     MoCellMap map;
     MoCell* a = moAddCell(map, u"a");
