@@ -2,6 +2,13 @@
 // element, as key frames are stored) through the archives, and parses and
 // saves the same file with pugixml alone. The ratio of the two is the cost
 // of the document layer: run with --benchmark_repetitions for stable figures.
+//
+// The loops measure a process that has done the same work before and keeps
+// its memory. The Fresh cases measure the first save or load of a process,
+// as a user's first save of a large document is: each iteration starts this
+// program again for one operation, timed inside it, with the heap's own
+// settings. BM_FreshPugiBuildSave builds the same tree with pugixml's calls
+// and saves it, the archive's work done by the library alone.
 
 #include "app/serialization/MoXmlInputArchive.h"
 #include "app/serialization/MoXmlOutputArchive.h"
@@ -9,6 +16,10 @@
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <malloc.h>
 #include <map>
@@ -106,6 +117,102 @@ void BM_PugiParse(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
 }
 
+// ---- first operations of a process ----
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// pugixml's calls for the tree saveKeys makes.
+bool pugiBuildAndSave(const std::vector<Key>& keys, const std::string& path) {
+    pugi::xml_document doc;
+    pugi::xml_node declaration = doc.append_child(pugi::node_declaration);
+    declaration.append_attribute("version") = "1.0";
+    declaration.append_attribute("encoding") = "utf-8";
+    declaration.append_attribute("standalone") = "yes";
+    pugi::xml_node root = doc.append_child("MotiloomAnimePack");
+    root.append_attribute("version") = "2.00.04";
+    pugi::xml_node list = root.append_child("keys");
+    char text[48];
+    for (const Key& key : keys) {
+        pugi::xml_node item = list.append_child("value");
+        *std::to_chars(text, text + 47, key.time).ptr = 0;
+        item.append_attribute("time").set_value(text);
+        *std::to_chars(text, text + 47, key.value).ptr = 0;
+        item.append_child("value").append_child(pugi::node_pcdata).set_value(text);
+    }
+    return doc.save_file(path.c_str(), "\t", pugi::format_indent);
+}
+
+// One operation in this process; prints its time in milliseconds.
+int runFresh(const std::string& what, int n, const std::string& document) {
+    const std::string path = fileFor(n, ("fresh-" + what).c_str());
+    double ms = -1;
+    if (what == "archive-save" || what == "pugi-build-save") {
+        const std::vector<Key> keys = makeKeys(n);
+        const auto start = Clock::now();
+        const bool ok = what == "archive-save" ? saveKeys(keys, path) : pugiBuildAndSave(keys, path);
+        if (ok) ms = millisecondsSince(start);
+    } else if (what == "pugi-save") {
+        pugi::xml_document doc;
+        doc.load_file(document.c_str());
+        const auto start = Clock::now();
+        if (doc.save_file(path.c_str(), "\t", pugi::format_indent)) ms = millisecondsSince(start);
+    } else if (what == "archive-load") {
+        const auto start = Clock::now();
+        MoXmlInputArchive ar;
+        ar.loadDocument(UnicodeString(document));
+        ar.readRootElement(nullptr, nullptr, nullptr, nullptr);
+        std::vector<Key> keys;
+        keys.reserve(n);
+        ar.loadContainer(makeXmlNameValue(u"keys", keys));
+        if (static_cast<int>(keys.size()) == n) ms = millisecondsSince(start);
+    } else if (what == "pugi-parse") {
+        const auto start = Clock::now();
+        pugi::xml_document doc;
+        if (doc.load_file(document.c_str())) ms = millisecondsSince(start);
+    }
+    std::filesystem::remove(path);
+    std::printf("%.6f\n", ms);
+    return ms < 0 ? 1 : 0;
+}
+
+// Starts this program for one operation and gives its time, or -1.
+double timeFresh(const std::string& what, int n) {
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0) return -1;
+    self[length] = 0;
+    const std::string command = "'" + std::string(self) + "' --fresh " + what + " " + std::to_string(n) + " '" +
+                                documentOf(n) + "'";
+    FILE* child = popen(command.c_str(), "r");
+    if (!child) return -1;
+    double ms = -1;
+    if (std::fscanf(child, "%lf", &ms) != 1) ms = -1;
+    return pclose(child) == 0 ? ms : -1;
+}
+
+void runFreshCase(benchmark::State& state, const char* what) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        const double ms = timeFresh(what, n);
+        if (ms < 0) {
+            state.SkipWithError("fresh run failed");
+            break;
+        }
+        state.SetIterationTime(ms / 1000.0);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+void BM_FreshArchiveSave(benchmark::State& state) { runFreshCase(state, "archive-save"); }
+void BM_FreshPugiSave(benchmark::State& state) { runFreshCase(state, "pugi-save"); }
+void BM_FreshPugiBuildSave(benchmark::State& state) { runFreshCase(state, "pugi-build-save"); }
+void BM_FreshArchiveLoad(benchmark::State& state) { runFreshCase(state, "archive-load"); }
+void BM_FreshPugiParse(benchmark::State& state) { runFreshCase(state, "pugi-parse"); }
+
 } // namespace
 
 BENCHMARK(BM_ArchiveSave)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
@@ -113,7 +220,17 @@ BENCHMARK(BM_PugiSave)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::k
 BENCHMARK(BM_ArchiveLoad)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PugiParse)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// A process start per iteration: a few iterations are enough.
+#define MO_FRESH_CASE(name) \
+    BENCHMARK(name)->Arg(10000)->Arg(100000)->Arg(1000000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond)
+MO_FRESH_CASE(BM_FreshArchiveSave);
+MO_FRESH_CASE(BM_FreshPugiSave);
+MO_FRESH_CASE(BM_FreshPugiBuildSave);
+MO_FRESH_CASE(BM_FreshArchiveLoad);
+MO_FRESH_CASE(BM_FreshPugiParse);
+
 int main(int argc, char** argv) {
+    if (argc == 5 && std::strcmp(argv[1], "--fresh") == 0) return runFresh(argv[2], std::atoi(argv[3]), argv[4]);
     // Keep freed memory for the next iteration: on a virtual machine a first
     // touch of fresh pages can cost more than the parse itself, which would
     // hide the work measured here.

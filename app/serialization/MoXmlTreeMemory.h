@@ -1,0 +1,78 @@
+#pragma once
+// Memory for the XML trees. A tree of a large document is hundreds of
+// megabytes of 32 KB pages; fresh memory taken from the heap 4 KB at a time
+// costs one page fault per 4 KB, and on a virtual machine those faults cost
+// several times the building of the tree. This keeps the pages in 2 MB
+// chunks of one reserved address range that the kernel may back with huge
+// pages (one fault per chunk), and gives blocks of 1 MB and more (the text of
+// a file being parsed) whole chunks. Any other size, and any request once the
+// range is used up, goes to the heap.
+//
+// Emptied chunks are given back to the system, except a few kept for the
+// next small documents. Safe to use from several threads.
+
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+class MoXmlTreeMemory {
+public:
+    static constexpr std::size_t kChunkSize = std::size_t(2) << 20;
+    static constexpr std::size_t kPageSize = 32768;   // pugixml's page
+    static constexpr std::size_t kLargeSize = kChunkSize / 2;
+    static constexpr std::size_t kWarmChunks = 8;
+
+    // Reserves address space for chunkCount chunks (none: every request
+    // goes to the heap).
+    explicit MoXmlTreeMemory(std::size_t chunkCount);
+    ~MoXmlTreeMemory();
+    MoXmlTreeMemory(const MoXmlTreeMemory&) = delete;
+    MoXmlTreeMemory& operator=(const MoXmlTreeMemory&) = delete;
+
+    // Never null unless the heap is exhausted too.
+    void* allocate(std::size_t size);
+    // Takes blocks of allocate and of the heap alike.
+    void deallocate(void* block);
+    bool owns(const void* block) const {
+        const char* p = static_cast<const char*>(block);
+        return p >= base_ && p < base_ + chunkCount_ * kChunkSize;
+    }
+
+    // Chunks holding pages or large blocks now; emptied chunks kept.
+    std::size_t chunksInUse() const;
+    std::size_t warmChunks() const;
+
+private:
+    enum class Chunk : std::uint8_t { unused, warm, pages, run, runTail };
+
+    void* allocatePage();
+    void* allocateRun(std::size_t chunks);
+    // The first of count adjacent chunks made ready for use, or -1.
+    std::int64_t takeChunks(std::size_t count);
+    bool commitUpTo(std::size_t top);
+    void releaseChunks(std::size_t first, std::size_t count);
+    void freePage(std::size_t chunk, std::size_t page);
+    char* chunkAddress(std::size_t chunk) const { return base_ + chunk * kChunkSize; }
+
+    char* base_ = nullptr;
+    std::size_t chunkCount_ = 0;
+    void* mapping_ = nullptr;
+    std::size_t mappingSize_ = 0;
+
+    mutable std::mutex mutex_;
+    std::vector<Chunk> kinds_;
+    std::vector<std::uint64_t> usedPages_;     // one bit per page of a pages chunk
+    std::vector<std::uint32_t> runLength_;     // at the first chunk of a run
+    std::vector<std::uint8_t> inPartial_;
+    std::vector<std::uint32_t> partial_;       // pages chunks that may have room
+    std::vector<std::uint32_t> warm_;          // emptied chunks still backed
+    std::size_t committed_ = 0;                // chunks below are readable and writable
+    std::size_t lowestUnused_ = 0;             // no unused chunk lies below
+    std::size_t inUse_ = 0;
+};
+
+// Makes one process-wide MoXmlTreeMemory pugixml's allocator; later calls do
+// nothing. Blocks pugixml took from the heap before go back to the heap.
+// Not in builds with the address sanitizer, which watches the heap's blocks.
+void MoUseXmlTreeMemory();
