@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdlib>
 
+#include <pthread.h>
 #include <sys/mman.h>
 
 namespace {
@@ -16,7 +17,7 @@ constexpr std::uint64_t kAllPages = ~std::uint64_t(0);
 
 } // namespace
 
-MoXmlTreeMemory::MoXmlTreeMemory(std::size_t chunkCount) {
+MoXmlTreeMemory::MoXmlTreeMemory(std::size_t chunkCount, bool prepareAhead) {
     if (chunkCount == 0) return;
     // Address space only (no access, no commitment); chunks are opened as
     // they are first used. The extra chunk aligns the range.
@@ -34,9 +35,19 @@ MoXmlTreeMemory::MoXmlTreeMemory(std::size_t chunkCount) {
     usedPages_.assign(chunkCount, 0);
     runLength_.assign(chunkCount, 0);
     inPartial_.assign(chunkCount, 0);
+    isRetained_.assign(chunkCount, 0);
+    if (prepareAhead) preparer_ = std::thread([this] { prepareChunks(); });
 }
 
 MoXmlTreeMemory::~MoXmlTreeMemory() {
+    if (preparer_.joinable()) {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        preparer_.join();
+    }
     if (mapping_) munmap(mapping_, mappingSize_);
 }
 
@@ -67,9 +78,14 @@ std::size_t MoXmlTreeMemory::chunksInUse() const {
     return inUse_;
 }
 
-std::size_t MoXmlTreeMemory::warmChunks() const {
+std::size_t MoXmlTreeMemory::retainedChunks() const {
     std::lock_guard lock(mutex_);
-    return warm_.size();
+    return retainedCount_;
+}
+
+std::size_t MoXmlTreeMemory::readyChunks() const {
+    std::lock_guard lock(mutex_);
+    return ready_.size();
 }
 
 void* MoXmlTreeMemory::allocatePage() {
@@ -84,14 +100,25 @@ void* MoXmlTreeMemory::allocatePage() {
         inPartial_[chunk] = 0;
     }
     std::int64_t chunk = -1;
-    if (!warm_.empty()) {
-        chunk = warm_.back();
-        warm_.pop_back();
-        ++inUse_;
-    } else {
-        chunk = takeChunks(1);
-        if (chunk < 0) return nullptr;
+    while (!retained_.empty() && chunk < 0) {
+        const std::uint32_t kept = retained_.back();
+        retained_.pop_back();
+        if (kinds_[kept] == Chunk::unused && isRetained_[kept]) chunk = kept;
     }
+    if (chunk < 0) {
+        // Past the kept chunks a tree is growing: have the next ones readied.
+        if (preparer_.joinable()) {
+            growing_ = true;
+            wake_.notify_one();
+        }
+        if (!ready_.empty()) {
+            chunk = ready_.front();
+            ready_.erase(ready_.begin());
+        } else if ((chunk = takeChunks(1)) < 0) {
+            return nullptr;
+        }
+    }
+    claim(static_cast<std::size_t>(chunk), 1);
     kinds_[chunk] = Chunk::pages;
     usedPages_[chunk] = 1;
     if (!inPartial_[chunk]) {
@@ -104,10 +131,21 @@ void* MoXmlTreeMemory::allocatePage() {
 void* MoXmlTreeMemory::allocateRun(std::size_t chunks) {
     const std::int64_t first = takeChunks(chunks);
     if (first < 0) return nullptr;
+    claim(static_cast<std::size_t>(first), chunks);
     kinds_[first] = Chunk::run;
     runLength_[first] = static_cast<std::uint32_t>(chunks);
     for (std::size_t i = 1; i < chunks; ++i) kinds_[first + i] = Chunk::runTail;
     return chunkAddress(static_cast<std::size_t>(first));
+}
+
+void MoXmlTreeMemory::claim(std::size_t first, std::size_t count) {
+    for (std::size_t i = first; i < first + count; ++i) {
+        if (isRetained_[i]) {
+            isRetained_[i] = 0;
+            --retainedCount_;
+        }
+    }
+    inUse_ += count;
 }
 
 std::int64_t MoXmlTreeMemory::takeChunks(std::size_t count) {
@@ -126,7 +164,6 @@ std::int64_t MoXmlTreeMemory::takeChunks(std::size_t count) {
         }
     }
     if (length < count || !commitUpTo(first + count)) return -1;
-    inUse_ += count;
     return static_cast<std::int64_t>(first);
 }
 
@@ -144,22 +181,28 @@ bool MoXmlTreeMemory::commitUpTo(std::size_t top) {
 }
 
 void MoXmlTreeMemory::releaseChunks(std::size_t first, std::size_t count) {
-    // Emptied pages chunks stay for the next small documents; runs are the
-    // text of large files and go back at once.
-    if (count == 1 && kinds_[first] == Chunk::pages && warm_.size() < kWarmChunks) {
-        kinds_[first] = Chunk::warm;
-        warm_.push_back(static_cast<std::uint32_t>(first));
-        --inUse_;
-        return;
-    }
-    madvise(chunkAddress(first), count * kChunkSize, MADV_DONTNEED);
+    inUse_ -= count;
+    lowestUnused_ = std::min(lowestUnused_, first);
+    std::size_t offered = first + count;
     for (std::size_t i = first; i < first + count; ++i) {
         kinds_[i] = Chunk::unused;
         usedPages_[i] = 0;
         runLength_[i] = 0;
+        if (retainedCount_ < kRetainedChunks) {
+            isRetained_[i] = 1;
+            ++retainedCount_;
+            // Runs take kept chunks without looking here: drop the stale names
+            // before they pile up.
+            if (retained_.size() >= 4 * kRetainedChunks)
+                std::erase_if(retained_, [this](std::uint32_t c) { return !isRetained_[c]; });
+            retained_.push_back(static_cast<std::uint32_t>(i));
+        } else if (offered == first + count) {
+            offered = i;
+        }
     }
-    inUse_ -= count;
-    lowestUnused_ = std::min(lowestUnused_, first);
+    // The rest lazily: the system takes the memory back when it needs it;
+    // until then the next tree writes to it without a fault or a clearing.
+    if (offered < first + count) madvise(chunkAddress(offered), (first + count - offered) * kChunkSize, MADV_FREE);
 }
 
 void MoXmlTreeMemory::freePage(std::size_t chunk, std::size_t page) {
@@ -171,6 +214,38 @@ void MoXmlTreeMemory::freePage(std::size_t chunk, std::size_t page) {
     } else if (!inPartial_[chunk]) {
         partial_.push_back(static_cast<std::uint32_t>(chunk));
         inPartial_[chunk] = 1;
+    }
+}
+
+void MoXmlTreeMemory::prepareChunks() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || growing_; });
+        if (stopping_) return;
+        if (ready_.size() + preparing_ >= kChunksAhead) {
+            growing_ = false;
+            continue;
+        }
+        const std::int64_t chunk = takeChunks(1);
+        if (chunk < 0) {
+            growing_ = false;
+            continue;
+        }
+        if (isRetained_[chunk]) {
+            isRetained_[chunk] = 0;
+            --retainedCount_;
+        }
+        kinds_[chunk] = Chunk::preparing;
+        ++preparing_;
+        lock.unlock();
+        // The first write to each page has the kernel clear it (the whole
+        // chunk at once when it is a huge page).
+        volatile char* bytes = chunkAddress(static_cast<std::size_t>(chunk));
+        for (std::size_t offset = 0; offset < kChunkSize; offset += 4096) bytes[offset] = 0;
+        lock.lock();
+        --preparing_;
+        kinds_[chunk] = Chunk::ready;
+        ready_.push_back(static_cast<std::uint32_t>(chunk));
     }
 }
 
@@ -189,7 +264,9 @@ void MoUseXmlTreeMemory() {
     static const bool installed = [] {
         // 64 GB of addresses; never destroyed, as trees in static objects
         // may be freed after it would be.
-        gXmlTreeMemory = new MoXmlTreeMemory(32768);
+        gXmlTreeMemory = new MoXmlTreeMemory(32768, true);
+        pthread_atfork([] { gXmlTreeMemory->lockForFork(); }, [] { gXmlTreeMemory->unlockAfterFork(); },
+                       [] { gXmlTreeMemory->unlockAfterFork(); });
         pugi::set_memory_management_functions(allocateTreeBlock, deallocateTreeBlock);
         return true;
     }();

@@ -8,12 +8,19 @@
 // a file being parsed) whole chunks. Any other size, and any request once the
 // range is used up, goes to the heap.
 //
-// Emptied chunks are given back to the system, except a few kept for the
-// next small documents. Safe to use from several threads.
+// Emptied chunks are kept for the next trees up to kRetainedChunks; beyond
+// those they are offered back to the system, which takes them when short of
+// memory (until then the next tree reuses them without faults). While a tree
+// grows past the kept chunks, a helper
+// thread readies the next few chunks (the kernel clears each on first touch,
+// most of what is left of a large tree's first building), so that the
+// building thread finds them ready. Safe to use from several threads.
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 class MoXmlTreeMemory {
@@ -21,11 +28,12 @@ public:
     static constexpr std::size_t kChunkSize = std::size_t(2) << 20;
     static constexpr std::size_t kPageSize = 32768;   // pugixml's page
     static constexpr std::size_t kLargeSize = kChunkSize / 2;
-    static constexpr std::size_t kWarmChunks = 8;
+    static constexpr std::size_t kRetainedChunks = 32;
+    static constexpr std::size_t kChunksAhead = 4;
 
     // Reserves address space for chunkCount chunks (none: every request
-    // goes to the heap).
-    explicit MoXmlTreeMemory(std::size_t chunkCount);
+    // goes to the heap); with prepareAhead, starts the helper thread.
+    explicit MoXmlTreeMemory(std::size_t chunkCount, bool prepareAhead = false);
     ~MoXmlTreeMemory();
     MoXmlTreeMemory(const MoXmlTreeMemory&) = delete;
     MoXmlTreeMemory& operator=(const MoXmlTreeMemory&) = delete;
@@ -39,20 +47,28 @@ public:
         return p >= base_ && p < base_ + chunkCount_ * kChunkSize;
     }
 
-    // Chunks holding pages or large blocks now; emptied chunks kept.
+    // Chunks holding pages or large blocks now; emptied chunks kept as they are.
     std::size_t chunksInUse() const;
-    std::size_t warmChunks() const;
+    std::size_t retainedChunks() const;
+    // Chunks the helper has readied and no tree uses yet.
+    std::size_t readyChunks() const;
+
+    // Held across fork so that the child finds the bookkeeping whole.
+    void lockForFork() { mutex_.lock(); }
+    void unlockAfterFork() { mutex_.unlock(); }
 
 private:
-    enum class Chunk : std::uint8_t { unused, warm, pages, run, runTail };
+    enum class Chunk : std::uint8_t { unused, ready, preparing, pages, run, runTail };
 
     void* allocatePage();
     void* allocateRun(std::size_t chunks);
     // The first of count adjacent chunks made ready for use, or -1.
     std::int64_t takeChunks(std::size_t count);
     bool commitUpTo(std::size_t top);
+    void claim(std::size_t first, std::size_t count);
     void releaseChunks(std::size_t first, std::size_t count);
     void freePage(std::size_t chunk, std::size_t page);
+    void prepareChunks();
     char* chunkAddress(std::size_t chunk) const { return base_ + chunk * kChunkSize; }
 
     char* base_ = nullptr;
@@ -66,10 +82,19 @@ private:
     std::vector<std::uint32_t> runLength_;     // at the first chunk of a run
     std::vector<std::uint8_t> inPartial_;
     std::vector<std::uint32_t> partial_;       // pages chunks that may have room
-    std::vector<std::uint32_t> warm_;          // emptied chunks still backed
+    std::vector<std::uint8_t> isRetained_;     // unused, not offered back
+    std::vector<std::uint32_t> retained_;      // may name chunks taken since
+    std::size_t retainedCount_ = 0;
+    std::vector<std::uint32_t> ready_;         // chunks the helper readied
     std::size_t committed_ = 0;                // chunks below are readable and writable
     std::size_t lowestUnused_ = 0;             // no unused chunk lies below
     std::size_t inUse_ = 0;
+
+    std::thread preparer_;
+    std::condition_variable wake_;
+    std::size_t preparing_ = 0;
+    bool growing_ = false;
+    bool stopping_ = false;
 };
 
 // Makes one process-wide MoXmlTreeMemory pugixml's allocator; later calls do

@@ -8,7 +8,9 @@
 // as a user's first save of a large document is: each iteration starts this
 // program again for one operation, timed inside it, with the heap's own
 // settings. BM_FreshPugiBuildSave builds the same tree with pugixml's calls
-// and saves it, the archive's work done by the library alone.
+// and saves it, the archive's work done by the library alone;
+// BM_FreshPugiSaveSynced saves as durably as the archive does (the sync of
+// file and folder is most of a small document's save).
 
 #include "app/serialization/MoXmlInputArchive.h"
 #include "app/serialization/MoXmlOutputArchive.h"
@@ -20,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <malloc.h>
 #include <map>
@@ -61,13 +64,17 @@ bool saveKeys(const std::vector<Key>& keys, const std::string& path) {
     return ar.saveDocument();
 }
 
-// The document a benchmark reads, written once per size.
+double runChild(const std::string& what, int n, const std::string& document);
+
+// The document a benchmark reads, written once per size by a child process:
+// saving here would make the archives' tree memory pugixml's allocator in
+// this process, and the library's own cases run with the heap's.
 const std::string& documentOf(int n) {
     static std::map<int, std::string> files;
     auto it = files.find(n);
     if (it == files.end()) {
         it = files.emplace(n, fileFor(n, "doc")).first;
-        saveKeys(makeKeys(n), it->second);
+        runChild("write-document", n, it->second);
     }
     return it->second;
 }
@@ -146,11 +153,20 @@ bool pugiBuildAndSave(const std::vector<Key>& keys, const std::string& path) {
     return doc.save_file(path.c_str(), "\t", pugi::format_indent);
 }
 
+bool syncPath(const std::string& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
 // One operation in this process; prints its time in milliseconds.
 int runFresh(const std::string& what, int n, const std::string& document) {
     const std::string path = fileFor(n, ("fresh-" + what).c_str());
     double ms = -1;
-    if (what == "archive-save" || what == "pugi-build-save") {
+    if (what == "write-document") {
+        if (saveKeys(makeKeys(n), document)) ms = 0;
+    } else if (what == "archive-save" || what == "pugi-build-save") {
         const std::vector<Key> keys = makeKeys(n);
         const auto start = Clock::now();
         const bool ok = what == "archive-save" ? saveKeys(keys, path) : pugiBuildAndSave(keys, path);
@@ -160,6 +176,17 @@ int runFresh(const std::string& what, int n, const std::string& document) {
         doc.load_file(document.c_str());
         const auto start = Clock::now();
         if (doc.save_file(path.c_str(), "\t", pugi::format_indent)) ms = millisecondsSince(start);
+    } else if (what == "pugi-save-synced") {
+        // As durable as the archive's save: a file beside the target, synced,
+        // renamed over it, and the folder synced.
+        pugi::xml_document doc;
+        doc.load_file(document.c_str());
+        const std::string temporary = path + ".part";
+        const auto start = Clock::now();
+        if (doc.save_file(temporary.c_str(), "\t", pugi::format_indent) && syncPath(temporary, O_WRONLY) &&
+            std::rename(temporary.c_str(), path.c_str()) == 0 &&
+            syncPath(std::filesystem::path(path).parent_path().string(), O_RDONLY | O_DIRECTORY))
+            ms = millisecondsSince(start);
     } else if (what == "archive-load") {
         const auto start = Clock::now();
         MoXmlInputArchive ar;
@@ -180,13 +207,13 @@ int runFresh(const std::string& what, int n, const std::string& document) {
 }
 
 // Starts this program for one operation and gives its time, or -1.
-double timeFresh(const std::string& what, int n) {
+double runChild(const std::string& what, int n, const std::string& document) {
     char self[4096];
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
     if (length <= 0) return -1;
     self[length] = 0;
-    const std::string command = "'" + std::string(self) + "' --fresh " + what + " " + std::to_string(n) + " '" +
-                                documentOf(n) + "'";
+    const std::string command =
+        "'" + std::string(self) + "' --fresh " + what + " " + std::to_string(n) + " '" + document + "'";
     FILE* child = popen(command.c_str(), "r");
     if (!child) return -1;
     double ms = -1;
@@ -197,7 +224,7 @@ double timeFresh(const std::string& what, int n) {
 void runFreshCase(benchmark::State& state, const char* what) {
     const int n = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        const double ms = timeFresh(what, n);
+        const double ms = runChild(what, n, documentOf(n));
         if (ms < 0) {
             state.SkipWithError("fresh run failed");
             break;
@@ -209,22 +236,25 @@ void runFreshCase(benchmark::State& state, const char* what) {
 
 void BM_FreshArchiveSave(benchmark::State& state) { runFreshCase(state, "archive-save"); }
 void BM_FreshPugiSave(benchmark::State& state) { runFreshCase(state, "pugi-save"); }
+void BM_FreshPugiSaveSynced(benchmark::State& state) { runFreshCase(state, "pugi-save-synced"); }
 void BM_FreshPugiBuildSave(benchmark::State& state) { runFreshCase(state, "pugi-build-save"); }
 void BM_FreshArchiveLoad(benchmark::State& state) { runFreshCase(state, "archive-load"); }
 void BM_FreshPugiParse(benchmark::State& state) { runFreshCase(state, "pugi-parse"); }
 
 } // namespace
 
-BENCHMARK(BM_ArchiveSave)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+// The library's cases first, while pugixml still uses the heap.
 BENCHMARK(BM_PugiSave)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ArchiveLoad)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PugiParse)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArchiveSave)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArchiveLoad)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // A process start per iteration: a few iterations are enough.
 #define MO_FRESH_CASE(name) \
     BENCHMARK(name)->Arg(10000)->Arg(100000)->Arg(1000000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond)
 MO_FRESH_CASE(BM_FreshArchiveSave);
 MO_FRESH_CASE(BM_FreshPugiSave);
+MO_FRESH_CASE(BM_FreshPugiSaveSynced);
 MO_FRESH_CASE(BM_FreshPugiBuildSave);
 MO_FRESH_CASE(BM_FreshArchiveLoad);
 MO_FRESH_CASE(BM_FreshPugiParse);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <thread>
@@ -62,7 +63,7 @@ TEST(MoXmlTreeMemory, SizesGoToPagesRunsOrTheHeap) {
 TEST(MoXmlTreeMemory, PagesFillChunksAndEmptiedChunksAreKeptOrReleased) {
     MoXmlTreeMemory memory(64);
     const std::size_t perChunk = kChunk / kPage;
-    const std::size_t chunks = MoXmlTreeMemory::kWarmChunks + 3;
+    const std::size_t chunks = MoXmlTreeMemory::kRetainedChunks + 3;
     std::vector<void*> pages;
     for (std::size_t i = 0; i < perChunk * chunks; ++i) {
         pages.push_back(memory.allocate(kPage));
@@ -81,12 +82,12 @@ TEST(MoXmlTreeMemory, PagesFillChunksAndEmptiedChunksAreKeptOrReleased) {
 
     for (void* page : pages) memory.deallocate(page);
     EXPECT_EQ(memory.chunksInUse(), 0u);
-    EXPECT_EQ(memory.warmChunks(), MoXmlTreeMemory::kWarmChunks);
+    EXPECT_EQ(memory.retainedChunks(), MoXmlTreeMemory::kRetainedChunks);
 
     // Kept chunks serve first; their pages are whole again.
     void* again = memory.allocate(kPage);
     EXPECT_TRUE(memory.owns(again));
-    EXPECT_EQ(memory.warmChunks(), MoXmlTreeMemory::kWarmChunks - 1);
+    EXPECT_EQ(memory.retainedChunks(), MoXmlTreeMemory::kRetainedChunks - 1);
     stamp(again, kPage, 99);
     EXPECT_TRUE(hasStamp(again, kPage, 99));
     memory.deallocate(again);
@@ -111,13 +112,13 @@ TEST(MoXmlTreeMemory, ReleasedChunksServeLaterRunsAndAFullRangeFallsBackToTheHea
     memory.deallocate(page);
     memory.deallocate(large);
 
-    // The first run's chunks come back and hold the next run, still zero
-    // where nothing was written.
+    // The first run's chunks come back and hold the next run.
     stamp(first, kChunk * 2, 1);
     memory.deallocate(first);
     void* again = memory.allocate(kChunk + 100);
     EXPECT_EQ(again, first);
-    EXPECT_EQ(static_cast<const std::uint8_t*>(again)[100], 0);
+    stamp(again, kChunk + 100, 2);
+    EXPECT_TRUE(hasStamp(again, kChunk + 100, 2));
     memory.deallocate(again);
     memory.deallocate(second);
     EXPECT_EQ(memory.chunksInUse(), 0u);
@@ -160,5 +161,34 @@ TEST(MoXmlTreeMemory, ThreadsShareItWithoutOverlappingBlocks) {
     }
     for (std::thread& thread : threads) thread.join();
     for (int t = 0; t < kThreads; ++t) EXPECT_EQ(failures[t], 0) << "thread " << t;
+    EXPECT_EQ(memory.chunksInUse(), 0u);
+}
+
+TEST(MoXmlTreeMemory, AGrowingTreeFindsTheNextChunksReadied) {
+    MoXmlTreeMemory memory(64, true);
+    const std::size_t perChunk = kChunk / kPage;
+    std::vector<void*> pages;
+    const auto allocateChunk = [&] {
+        for (std::size_t i = 0; i < perChunk; ++i) {
+            pages.push_back(memory.allocate(kPage));
+            stamp(pages.back(), kPage, static_cast<std::uint8_t>(pages.size()));
+        }
+    };
+    allocateChunk();
+    const auto waitForReady = [&memory] {
+        for (int i = 0; i < 500 && memory.readyChunks() < MoXmlTreeMemory::kChunksAhead; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return memory.readyChunks();
+    };
+    EXPECT_EQ(waitForReady(), MoXmlTreeMemory::kChunksAhead);
+    EXPECT_EQ(memory.chunksInUse(), 1u);
+
+    // The next chunk is one of those readied, and the helper readies another.
+    allocateChunk();
+    EXPECT_EQ(memory.chunksInUse(), 2u);
+    EXPECT_EQ(waitForReady(), MoXmlTreeMemory::kChunksAhead);
+    for (std::size_t i = 0; i < pages.size(); ++i)
+        ASSERT_TRUE(hasStamp(pages[i], kPage, static_cast<std::uint8_t>(i + 1))) << "page " << i;
+    for (void* page : pages) memory.deallocate(page);
     EXPECT_EQ(memory.chunksInUse(), 0u);
 }
