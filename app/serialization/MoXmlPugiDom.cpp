@@ -141,17 +141,19 @@ UnicodeString fromUtf8(const char* text) { return UnicodeString::FromUtf8(text ?
 MoXmlTreeName::MoXmlTreeName(const UnicodeString& name) {
     // The same bytes as __pgstr, without a string of its own for a short name.
     const std::u16string& s = name.str();
-    ascii_[0] = 0;
-    if (s.size() < sizeof ascii_) {
+    const std::size_t size = s.size();
+    if (size < sizeof ascii_) {
+        const char16_t* units = s.data();
         std::size_t i = 0;
-        for (; i < s.size() && s[i] > 0 && s[i] < 0x80; ++i) ascii_[i] = static_cast<char>(s[i]);
-        if (i == s.size()) {
+        // Units 1 to 0x7F; NUL and anything wider take the full conversion.
+        for (; i < size && char16_t(units[i] - 1) < 0x7F; ++i) ascii_[i] = static_cast<char>(units[i]);
+        if (i == size) {
             ascii_[i] = 0;
             return;
         }
     }
+    ascii_[0] = 0;
     full_ = __pgstr(name);
-    if (full_.empty()) ascii_[0] = 0;
 }
 
 bool isPowerOfTwoInRange(std::int32_t value, std::int32_t lowestBit, std::int32_t highestBit) {

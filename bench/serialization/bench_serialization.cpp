@@ -4,13 +4,15 @@
 // of the document layer: run with --benchmark_repetitions for stable figures.
 //
 // The loops measure a process that has done the same work before and keeps
-// its memory. The Fresh cases measure the first save or load of a process,
-// as a user's first save of a large document is: each iteration starts this
-// program again for one operation, timed inside it, with the heap's own
-// settings. BM_FreshPugiBuildSave builds the same tree with pugixml's calls
-// and saves it, the archive's work done by the library alone;
-// BM_FreshPugiSaveSynced saves as durably as the archive does (the sync of
-// file and folder is most of a small document's save).
+// its memory; the InTurns cases take the archive's and the library's
+// operation in turns and give their ratio. The Fresh cases measure the first
+// save or load of a process, as a user's first save of a large document is:
+// each iteration starts this program again for one operation, timed inside
+// it, with the heap's own settings, in turns with the library's. Beside
+// pugixml's save of a parsed tree, the archive's first save is set against
+// pugixml building the same tree and saving it (the archive's work done by
+// the library alone), and against pugixml's save synced as durably as the
+// archive's (the sync of file and folder is most of a small save).
 
 #include "app/serialization/MoXmlInputArchive.h"
 #include "app/serialization/MoXmlOutputArchive.h"
@@ -221,25 +223,95 @@ double runChild(const std::string& what, int n, const std::string& document) {
     return pclose(child) == 0 ? ms : -1;
 }
 
-void runFreshCase(benchmark::State& state, const char* what) {
-    const int n = static_cast<int>(state.range(0));
+// The archive's operation and the library's in turns, so that both see the
+// same machine (others share it): the iteration time is the archive's, and
+// the counters give the library's mean and the ratio of the totals.
+template <typename Archive, typename Library>
+void runInTurns(benchmark::State& state, Archive archive, Library library) {
+    double archiveTotal = 0, libraryTotal = 0;
+    bool libraryFirst = false;
     for (auto _ : state) {
-        const double ms = runChild(what, n, documentOf(n));
-        if (ms < 0) {
-            state.SkipWithError("fresh run failed");
+        double archiveMs = -1, libraryMs = -1;
+        if (libraryFirst) libraryMs = library();
+        archiveMs = archive();
+        if (!libraryFirst) libraryMs = library();
+        libraryFirst = !libraryFirst;
+        if (archiveMs < 0 || libraryMs < 0) {
+            state.SkipWithError("run failed");
             break;
         }
-        state.SetIterationTime(ms / 1000.0);
+        archiveTotal += archiveMs;
+        libraryTotal += libraryMs;
+        state.SetIterationTime(archiveMs / 1000.0);
     }
+    const int n = static_cast<int>(state.range(0));
     state.SetItemsProcessed(state.iterations() * n);
+    if (state.iterations() > 0 && libraryTotal > 0) {
+        state.counters["library_ms"] = libraryTotal / static_cast<double>(state.iterations());
+        state.counters["ratio"] = archiveTotal / libraryTotal;
+    }
 }
 
-void BM_FreshArchiveSave(benchmark::State& state) { runFreshCase(state, "archive-save"); }
-void BM_FreshPugiSave(benchmark::State& state) { runFreshCase(state, "pugi-save"); }
-void BM_FreshPugiSaveSynced(benchmark::State& state) { runFreshCase(state, "pugi-save-synced"); }
-void BM_FreshPugiBuildSave(benchmark::State& state) { runFreshCase(state, "pugi-build-save"); }
-void BM_FreshArchiveLoad(benchmark::State& state) { runFreshCase(state, "archive-load"); }
-void BM_FreshPugiParse(benchmark::State& state) { runFreshCase(state, "pugi-parse"); }
+void runFreshInTurns(benchmark::State& state, const char* what, const char* peer) {
+    const int n = static_cast<int>(state.range(0));
+    const std::string& document = documentOf(n);
+    runInTurns(state, [&] { return runChild(what, n, document); }, [&] { return runChild(peer, n, document); });
+}
+
+// First operations of a process, beside the library's.
+void BM_FreshSave(benchmark::State& state) { runFreshInTurns(state, "archive-save", "pugi-save"); }
+void BM_FreshSaveAgainstSyncedSave(benchmark::State& state) {
+    runFreshInTurns(state, "archive-save", "pugi-save-synced");
+}
+void BM_FreshSaveAgainstBuildAndSave(benchmark::State& state) {
+    runFreshInTurns(state, "archive-save", "pugi-build-save");
+}
+void BM_FreshLoad(benchmark::State& state) { runFreshInTurns(state, "archive-load", "pugi-parse"); }
+
+// Repeated operations in turns, in this process (pugixml here takes the
+// archives' tree memory once an archive has run).
+void BM_SaveInTurns(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const std::vector<Key> keys = makeKeys(n);
+    pugi::xml_document doc;
+    doc.load_file(documentOf(n).c_str());
+    const std::string path = fileFor(n, "turns-save");
+    const std::string pugiPath = fileFor(n, "turns-pugisave");
+    runInTurns(
+        state,
+        [&] {
+            const auto start = Clock::now();
+            return saveKeys(keys, path) ? millisecondsSince(start) : -1.0;
+        },
+        [&] {
+            const auto start = Clock::now();
+            return doc.save_file(pugiPath.c_str(), "\t", pugi::format_indent) ? millisecondsSince(start) : -1.0;
+        });
+    std::filesystem::remove(path);
+    std::filesystem::remove(pugiPath);
+}
+
+void BM_LoadInTurns(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const std::string& document = documentOf(n);
+    runInTurns(
+        state,
+        [&] {
+            const auto start = Clock::now();
+            MoXmlInputArchive ar;
+            ar.loadDocument(UnicodeString(document));
+            ar.readRootElement(nullptr, nullptr, nullptr, nullptr);
+            std::vector<Key> keys;
+            keys.reserve(n);
+            ar.loadContainer(makeXmlNameValue(u"keys", keys));
+            return static_cast<int>(keys.size()) == n ? millisecondsSince(start) : -1.0;
+        },
+        [&] {
+            const auto start = Clock::now();
+            pugi::xml_document doc;
+            return doc.load_file(document.c_str()) ? millisecondsSince(start) : -1.0;
+        });
+}
 
 } // namespace
 
@@ -249,15 +321,16 @@ BENCHMARK(BM_PugiParse)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::
 BENCHMARK(BM_ArchiveSave)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArchiveLoad)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-// A process start per iteration: a few iterations are enough.
+BENCHMARK(BM_SaveInTurns)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadInTurns)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Two process starts per iteration: a few iterations are enough.
 #define MO_FRESH_CASE(name) \
-    BENCHMARK(name)->Arg(10000)->Arg(100000)->Arg(1000000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond)
-MO_FRESH_CASE(BM_FreshArchiveSave);
-MO_FRESH_CASE(BM_FreshPugiSave);
-MO_FRESH_CASE(BM_FreshPugiSaveSynced);
-MO_FRESH_CASE(BM_FreshPugiBuildSave);
-MO_FRESH_CASE(BM_FreshArchiveLoad);
-MO_FRESH_CASE(BM_FreshPugiParse);
+    BENCHMARK(name)->Arg(10000)->Arg(100000)->Arg(1000000)->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond)
+MO_FRESH_CASE(BM_FreshSave);
+MO_FRESH_CASE(BM_FreshSaveAgainstSyncedSave);
+MO_FRESH_CASE(BM_FreshSaveAgainstBuildAndSave);
+MO_FRESH_CASE(BM_FreshLoad);
 
 int main(int argc, char** argv) {
     if (argc == 5 && std::strcmp(argv[1], "--fresh") == 0) return runFresh(argv[2], std::atoi(argv[3]), argv[4]);
