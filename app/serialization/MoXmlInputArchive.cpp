@@ -58,28 +58,20 @@ bool readShortDecimal(const char* text, double& out) {
     const char* p = text;
     const bool negative = *p == '-';
     if (negative) ++p;
-    // Digits are counted from the first that is not 0; past 19 the mantissa
-    // may have overflowed, and the text leaves this road.
+    // Past 19 digits (leading zeros too) the mantissa may have overflowed,
+    // and the text leaves this road.
     std::uint64_t mantissa = 0;
-    int digits = 0;
-    int significant = 0;
     int scale = 0;
     const char* start = p;
-    for (; unsigned(*p - '0') < 10; ++p) {
-        mantissa = mantissa * 10 + unsigned(*p - '0');
-        significant |= *p != '0';
-        digits += significant;
-    }
-    if (p == start) return false;
+    for (; unsigned(*p - '0') < 10; ++p) mantissa = mantissa * 10 + unsigned(*p - '0');
+    std::ptrdiff_t digits = p - start;
+    if (digits == 0) return false;
     if (*p == '.') {
         start = ++p;
-        for (; unsigned(*p - '0') < 10; ++p) {
-            mantissa = mantissa * 10 + unsigned(*p - '0');
-            significant |= *p != '0';
-            digits += significant;
-        }
+        for (; unsigned(*p - '0') < 10; ++p) mantissa = mantissa * 10 + unsigned(*p - '0');
         if (p == start) return false;
         scale = -static_cast<int>(p - start);
+        digits += p - start;
     }
     if (digits > 19) return false;
     if (*p == 'e' || *p == 'E') {
@@ -115,10 +107,10 @@ void MoXmlInputArchive::convertText(const char* text, int& out) {
     if (text) {
         const char* p = text + (*text == '-' ? 1 : 0);
         const char* digits = p;
-        int value = 0;
-        for (; *p >= '0' && *p <= '9' && p - digits < 9; ++p) value = value * 10 + (*p - '0');
-        if (*p == 0 && p > digits) {
-            out = *text == '-' ? -value : value;
+        unsigned value = 0;
+        for (; unsigned(*p - '0') < 10; ++p) value = value * 10 + unsigned(*p - '0');
+        if (*p == 0 && p > digits && p - digits <= 9) {
+            out = *text == '-' ? -static_cast<int>(value) : static_cast<int>(value);
             return;
         }
     }

@@ -138,20 +138,8 @@ std::string __pgstr(const UnicodeString& text) {
 
 UnicodeString fromUtf8(const char* text) { return UnicodeString::FromUtf8(text ? text : ""); }
 
-MoXmlTreeName::MoXmlTreeName(const UnicodeString& name) {
-    // The same bytes as __pgstr, without a string of its own for a short name.
-    const std::u16string& s = name.str();
-    const std::size_t size = s.size();
-    if (size < sizeof ascii_) {
-        const char16_t* units = s.data();
-        std::size_t i = 0;
-        // Units 1 to 0x7F; NUL and anything wider take the full conversion.
-        for (; i < size && char16_t(units[i] - 1) < 0x7F; ++i) ascii_[i] = static_cast<char>(units[i]);
-        if (i == size) {
-            ascii_[i] = 0;
-            return;
-        }
-    }
+void MoXmlTreeName::convertInFull(const UnicodeString& name) {
+    // The same bytes as __pgstr, for a long or non-ASCII name.
     ascii_[0] = 0;
     full_ = __pgstr(name);
 }
