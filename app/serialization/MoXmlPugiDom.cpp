@@ -4,6 +4,7 @@
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoUnicode.h"
 #include "app/serialization/MoAtomicFile.h"
+#include "app/serialization/MoXmlTreeMemory.h"
 
 #include <array>
 #include <bit>
@@ -137,20 +138,10 @@ std::string __pgstr(const UnicodeString& text) {
 
 UnicodeString fromUtf8(const char* text) { return UnicodeString::FromUtf8(text ? text : ""); }
 
-MoXmlTreeName::MoXmlTreeName(const UnicodeString& name) {
-    // The same bytes as __pgstr, without a string of its own for a short name.
-    const std::u16string& s = name.str();
+void MoXmlTreeName::convertInFull(const UnicodeString& name) {
+    // The same bytes as __pgstr, for a long or non-ASCII name.
     ascii_[0] = 0;
-    if (s.size() < sizeof ascii_) {
-        std::size_t i = 0;
-        for (; i < s.size() && s[i] > 0 && s[i] < 0x80; ++i) ascii_[i] = static_cast<char>(s[i]);
-        if (i == s.size()) {
-            ascii_[i] = 0;
-            return;
-        }
-    }
     full_ = __pgstr(name);
-    if (full_.empty()) ascii_[0] = 0;
 }
 
 bool isPowerOfTwoInRange(std::int32_t value, std::int32_t lowestBit, std::int32_t highestBit) {
@@ -192,6 +183,7 @@ MoXmlRef<MoXmlDocumentIntf> loadXmlDocument(const UnicodeString& path, MoXmlDocu
 // ---- MoXmlDocument ----
 
 MoXmlDocument::MoXmlDocument() {
+    MoUseXmlTreeMemory();
     pugi::xml_node declaration = document_.append_child(pugi::node_declaration);
     declaration.append_attribute("version") = "1.0";
     declaration.append_attribute("encoding") = __pgstr(encodingName_).c_str();

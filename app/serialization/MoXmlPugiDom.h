@@ -120,12 +120,28 @@ private:
 // their own, anything else converted in full.
 class MoXmlTreeName {
 public:
-    explicit MoXmlTreeName(const UnicodeString& name);
+    explicit MoXmlTreeName(const UnicodeString& name) {
+        const std::u16string& s = name.str();
+        const std::size_t size = s.size();
+        if (size < sizeof ascii_) {
+            const char16_t* units = s.data();
+            std::size_t i = 0;
+            // Units 1 to 0x7F; NUL and anything wider take the full conversion.
+            for (; i < size && char16_t(units[i] - 1) < 0x7F; ++i) ascii_[i] = static_cast<char>(units[i]);
+            if (i == size) {
+                ascii_[i] = 0;
+                return;
+            }
+        }
+        convertInFull(name);
+    }
     MoXmlTreeName(const MoXmlTreeName&) = delete;
     MoXmlTreeName& operator=(const MoXmlTreeName&) = delete;
     const char* c_str() const { return full_.empty() ? ascii_ : full_.c_str(); }
 
 private:
+    void convertInFull(const UnicodeString& name);
+
     char ascii_[48];
     std::string full_;
 };

@@ -2,6 +2,17 @@
 // element, as key frames are stored) through the archives, and parses and
 // saves the same file with pugixml alone. The ratio of the two is the cost
 // of the document layer: run with --benchmark_repetitions for stable figures.
+//
+// The loops measure a process that has done the same work before and keeps
+// its memory; the InTurns cases take the archive's and the library's
+// operation in turns and give their ratio. The Fresh cases measure the first
+// save or load of a process, as a user's first save of a large document is:
+// each iteration starts this program again for one operation, timed inside
+// it, with the heap's own settings, in turns with the library's. Beside
+// pugixml's save of a parsed tree, the archive's first save is set against
+// pugixml building the same tree and saving it (the archive's work done by
+// the library alone), and against pugixml's save synced as durably as the
+// archive's (the sync of file and folder is most of a small save).
 
 #include "app/serialization/MoXmlInputArchive.h"
 #include "app/serialization/MoXmlOutputArchive.h"
@@ -9,6 +20,11 @@
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <malloc.h>
 #include <map>
@@ -50,13 +66,17 @@ bool saveKeys(const std::vector<Key>& keys, const std::string& path) {
     return ar.saveDocument();
 }
 
-// The document a benchmark reads, written once per size.
+double runChild(const std::string& what, int n, const std::string& document);
+
+// The document a benchmark reads, written once per size by a child process:
+// saving here would make the archives' tree memory pugixml's allocator in
+// this process, and the library's own cases run with the heap's.
 const std::string& documentOf(int n) {
     static std::map<int, std::string> files;
     auto it = files.find(n);
     if (it == files.end()) {
         it = files.emplace(n, fileFor(n, "doc")).first;
-        saveKeys(makeKeys(n), it->second);
+        runChild("write-document", n, it->second);
     }
     return it->second;
 }
@@ -106,14 +126,214 @@ void BM_PugiParse(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
 }
 
+// ---- first operations of a process ----
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// pugixml's calls for the tree saveKeys makes.
+bool pugiBuildAndSave(const std::vector<Key>& keys, const std::string& path) {
+    pugi::xml_document doc;
+    pugi::xml_node declaration = doc.append_child(pugi::node_declaration);
+    declaration.append_attribute("version") = "1.0";
+    declaration.append_attribute("encoding") = "utf-8";
+    declaration.append_attribute("standalone") = "yes";
+    pugi::xml_node root = doc.append_child("MotiloomAnimePack");
+    root.append_attribute("version") = "2.00.04";
+    pugi::xml_node list = root.append_child("keys");
+    char text[48];
+    for (const Key& key : keys) {
+        pugi::xml_node item = list.append_child("value");
+        *std::to_chars(text, text + 47, key.time).ptr = 0;
+        item.append_attribute("time").set_value(text);
+        *std::to_chars(text, text + 47, key.value).ptr = 0;
+        item.append_child("value").append_child(pugi::node_pcdata).set_value(text);
+    }
+    return doc.save_file(path.c_str(), "\t", pugi::format_indent);
+}
+
+bool syncPath(const std::string& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
+// One operation in this process; prints its time in milliseconds.
+int runFresh(const std::string& what, int n, const std::string& document) {
+    const std::string path = fileFor(n, ("fresh-" + what).c_str());
+    double ms = -1;
+    if (what == "write-document") {
+        if (saveKeys(makeKeys(n), document)) ms = 0;
+    } else if (what == "archive-save" || what == "pugi-build-save") {
+        const std::vector<Key> keys = makeKeys(n);
+        const auto start = Clock::now();
+        const bool ok = what == "archive-save" ? saveKeys(keys, path) : pugiBuildAndSave(keys, path);
+        if (ok) ms = millisecondsSince(start);
+    } else if (what == "pugi-save") {
+        pugi::xml_document doc;
+        doc.load_file(document.c_str());
+        const auto start = Clock::now();
+        if (doc.save_file(path.c_str(), "\t", pugi::format_indent)) ms = millisecondsSince(start);
+    } else if (what == "pugi-save-synced") {
+        // As durable as the archive's save: a file beside the target, synced,
+        // renamed over it, and the folder synced.
+        pugi::xml_document doc;
+        doc.load_file(document.c_str());
+        const std::string temporary = path + ".part";
+        const auto start = Clock::now();
+        if (doc.save_file(temporary.c_str(), "\t", pugi::format_indent) && syncPath(temporary, O_WRONLY) &&
+            std::rename(temporary.c_str(), path.c_str()) == 0 &&
+            syncPath(std::filesystem::path(path).parent_path().string(), O_RDONLY | O_DIRECTORY))
+            ms = millisecondsSince(start);
+    } else if (what == "archive-load") {
+        const auto start = Clock::now();
+        MoXmlInputArchive ar;
+        ar.loadDocument(UnicodeString(document));
+        ar.readRootElement(nullptr, nullptr, nullptr, nullptr);
+        std::vector<Key> keys;
+        keys.reserve(n);
+        ar.loadContainer(makeXmlNameValue(u"keys", keys));
+        if (static_cast<int>(keys.size()) == n) ms = millisecondsSince(start);
+    } else if (what == "pugi-parse") {
+        const auto start = Clock::now();
+        pugi::xml_document doc;
+        if (doc.load_file(document.c_str())) ms = millisecondsSince(start);
+    }
+    std::filesystem::remove(path);
+    std::printf("%.6f\n", ms);
+    return ms < 0 ? 1 : 0;
+}
+
+// Starts this program for one operation and gives its time, or -1.
+double runChild(const std::string& what, int n, const std::string& document) {
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0) return -1;
+    self[length] = 0;
+    const std::string command =
+        "'" + std::string(self) + "' --fresh " + what + " " + std::to_string(n) + " '" + document + "'";
+    FILE* child = popen(command.c_str(), "r");
+    if (!child) return -1;
+    double ms = -1;
+    if (std::fscanf(child, "%lf", &ms) != 1) ms = -1;
+    return pclose(child) == 0 ? ms : -1;
+}
+
+// The archive's operation and the library's in turns, so that both see the
+// same machine (others share it): the iteration time is the archive's, and
+// the counters give the library's mean and the ratio of the totals.
+template <typename Archive, typename Library>
+void runInTurns(benchmark::State& state, Archive archive, Library library) {
+    double archiveTotal = 0, libraryTotal = 0;
+    bool libraryFirst = false;
+    for (auto _ : state) {
+        double archiveMs = -1, libraryMs = -1;
+        if (libraryFirst) libraryMs = library();
+        archiveMs = archive();
+        if (!libraryFirst) libraryMs = library();
+        libraryFirst = !libraryFirst;
+        if (archiveMs < 0 || libraryMs < 0) {
+            state.SkipWithError("run failed");
+            break;
+        }
+        archiveTotal += archiveMs;
+        libraryTotal += libraryMs;
+        state.SetIterationTime(archiveMs / 1000.0);
+    }
+    const int n = static_cast<int>(state.range(0));
+    state.SetItemsProcessed(state.iterations() * n);
+    if (state.iterations() > 0 && libraryTotal > 0) {
+        state.counters["library_ms"] = libraryTotal / static_cast<double>(state.iterations());
+        state.counters["ratio"] = archiveTotal / libraryTotal;
+    }
+}
+
+void runFreshInTurns(benchmark::State& state, const char* what, const char* peer) {
+    const int n = static_cast<int>(state.range(0));
+    const std::string& document = documentOf(n);
+    runInTurns(state, [&] { return runChild(what, n, document); }, [&] { return runChild(peer, n, document); });
+}
+
+// First operations of a process, beside the library's.
+void BM_FreshSave(benchmark::State& state) { runFreshInTurns(state, "archive-save", "pugi-save"); }
+void BM_FreshSaveAgainstSyncedSave(benchmark::State& state) {
+    runFreshInTurns(state, "archive-save", "pugi-save-synced");
+}
+void BM_FreshSaveAgainstBuildAndSave(benchmark::State& state) {
+    runFreshInTurns(state, "archive-save", "pugi-build-save");
+}
+void BM_FreshLoad(benchmark::State& state) { runFreshInTurns(state, "archive-load", "pugi-parse"); }
+
+// Repeated operations in turns, in this process (pugixml here takes the
+// archives' tree memory once an archive has run).
+void BM_SaveInTurns(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const std::vector<Key> keys = makeKeys(n);
+    pugi::xml_document doc;
+    doc.load_file(documentOf(n).c_str());
+    const std::string path = fileFor(n, "turns-save");
+    const std::string pugiPath = fileFor(n, "turns-pugisave");
+    runInTurns(
+        state,
+        [&] {
+            const auto start = Clock::now();
+            return saveKeys(keys, path) ? millisecondsSince(start) : -1.0;
+        },
+        [&] {
+            const auto start = Clock::now();
+            return doc.save_file(pugiPath.c_str(), "\t", pugi::format_indent) ? millisecondsSince(start) : -1.0;
+        });
+    std::filesystem::remove(path);
+    std::filesystem::remove(pugiPath);
+}
+
+void BM_LoadInTurns(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const std::string& document = documentOf(n);
+    runInTurns(
+        state,
+        [&] {
+            const auto start = Clock::now();
+            MoXmlInputArchive ar;
+            ar.loadDocument(UnicodeString(document));
+            ar.readRootElement(nullptr, nullptr, nullptr, nullptr);
+            std::vector<Key> keys;
+            keys.reserve(n);
+            ar.loadContainer(makeXmlNameValue(u"keys", keys));
+            return static_cast<int>(keys.size()) == n ? millisecondsSince(start) : -1.0;
+        },
+        [&] {
+            const auto start = Clock::now();
+            pugi::xml_document doc;
+            return doc.load_file(document.c_str()) ? millisecondsSince(start) : -1.0;
+        });
+}
+
 } // namespace
 
-BENCHMARK(BM_ArchiveSave)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+// The library's cases first, while pugixml still uses the heap.
 BENCHMARK(BM_PugiSave)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ArchiveLoad)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PugiParse)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArchiveSave)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArchiveLoad)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_SaveInTurns)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadInTurns)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Two process starts per iteration: a few iterations are enough.
+#define MO_FRESH_CASE(name) \
+    BENCHMARK(name)->Arg(10000)->Arg(100000)->Arg(1000000)->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond)
+MO_FRESH_CASE(BM_FreshSave);
+MO_FRESH_CASE(BM_FreshSaveAgainstSyncedSave);
+MO_FRESH_CASE(BM_FreshSaveAgainstBuildAndSave);
+MO_FRESH_CASE(BM_FreshLoad);
 
 int main(int argc, char** argv) {
+    if (argc == 5 && std::strcmp(argv[1], "--fresh") == 0) return runFresh(argv[2], std::atoi(argv[3]), argv[4]);
     // Keep freed memory for the next iteration: on a virtual machine a first
     // touch of fresh pages can cost more than the parse itself, which would
     // hide the work measured here.

@@ -6,6 +6,7 @@
 #include "MoSerializationTestUtil.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <pugixml.hpp>
 #include <random>
@@ -257,7 +258,17 @@ TEST_F(MoXmlArchiveTest, NumbersReadAsTheRuntimeConvertsTheirText) {
                                  "0x1F",  "$10",         "2147483647", "-2147483648", "999999999", "9999999999",
                                  "1.5",   "-1.25e-3",    "1E+2",       ".5",     "5.",          "1e",    "-",
                                  "0",     "1",           "2",          "true",   "False",       "abc",   "3.4028236e38",
-                                 "1e-50", "-0.0",        "16777217"};
+                                 "1e-50", "-0.0",        "16777217",
+                                 // Round-number edges of the quick float road: the
+                                 // mantissa's 53 bits, 19 digits, 10^22, a float
+                                 // halfway case, and texts of 40 characters.
+                                 "9007199254740992", "9007199254740993", "-9007199254740993",
+                                 "1234567890123456789", "12345678901234567890", "1e22", "1e23", "1e-22",
+                                 "1e-23", "4.5e21", "0.000000000000000000000001", "1.00000005960464477539062",
+                                 "1.000000059604644775390625", "3.1415927", "-629.99994", "1e-05", "2.5E+10",
+                                 "00012.5e1", "1.5e+", "1.e5", "0e999999", "123456789012345678901234567890.5",
+                                 "0.000000000000000000000000000000000001", "0.0000000000000000000000000000000000001",
+                                 "1234567891", "-123456789", "-1234567890", "12a", "--1"};
     for (const char* text : texts) {
         MoXmlInputArchive ar;
         ASSERT_TRUE(open(ar, std::string("<R v=\"") + text + "\"/>")) << text;
@@ -286,6 +297,45 @@ TEST_F(MoXmlArchiveTest, NumbersReadAsTheRuntimeConvertsTheirText) {
              [&] { return runtime.AsSingle(); }, "float");
         same([&] { bool v = false; ar.load(makeXmlNameValue(u"v", v, true)); return v; },
              [&] { return runtime.AsBoolean(); }, "bool");
+    }
+}
+
+// Random decimal texts of every length and exponent read as the runtime
+// reads them, whichever road they take.
+TEST_F(MoXmlArchiveTest, RandomDecimalsReadAsTheRuntimeConvertsThem) {
+    std::mt19937 random(11);
+    std::vector<std::string> texts;
+    for (int i = 0; i < 20000; ++i) {
+        std::string text = random() % 2 ? "-" : "";
+        const int digits = 1 + int(random() % 22);
+        for (int d = 0; d < digits; ++d) text += char('0' + random() % 10);
+        if (random() % 2) text.insert(text.size() - std::size_t(random() % digits), ".");
+        if (text.back() == '.') text += "5";
+        if (text[0] == '.' || (text[0] == '-' && text[1] == '.')) text.insert(text[0] == '-' ? 1 : 0, "0");
+        if (random() % 3 == 0) text += "e" + std::to_string(int(random() % 61) - 30);
+        texts.push_back(text);
+    }
+    // Texts next to the midpoint of two floats, where a double one unit off
+    // rounds to the other float.
+    std::uniform_real_distribution<float> magnitude(1e-6f, 1e6f);
+    for (int i = 0; i < 20000; ++i) {
+        const float f = magnitude(random);
+        const double middle = (double(f) + double(std::nextafter(f, 1e30f))) / 2;
+        char text[40];
+        std::snprintf(text, sizeof text, "%.*g", 15 + i % 3, middle);
+        texts.push_back(text);
+    }
+    std::string xml = "<R>";
+    for (const std::string& text : texts) xml += "<v>" + text + "</v>";
+    xml += "</R>";
+    MoXmlInputArchive ar;
+    ASSERT_TRUE(open(ar, xml));
+    ASSERT_EQ(ar.childCount(), static_cast<int>(texts.size()));
+    for (int i = 0; i < ar.childCount(); ++i) {
+        float got = 0;
+        ASSERT_TRUE(ar.load(makeXmlNameValue(i, got)));
+        const float want = OleVariant(UnicodeString(texts[i])).AsSingle();
+        ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << texts[i] << ": " << got << " against " << want;
     }
 }
 
