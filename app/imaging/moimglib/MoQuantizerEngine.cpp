@@ -39,68 +39,29 @@ MoDibImage::~MoDibImage()
 
 // ---- memory pool and histogram ----------------------------------------------
 
-MoPoolAllocator::~MoPoolAllocator()
-{
-    std::free(block_);
-    // Unlink the chain first so that destroying it does not recurse.
-    MoPoolAllocator* next = next_;
-    while (next) {
-        MoPoolAllocator* after = next->next_;
-        next->next_ = nullptr;
-        delete next;
-        next = after;
-    }
-}
-
-void* MoPoolAllocator::Alloc(std::size_t size)
-{
-    MoPoolAllocator* pool = this;
-    for (;;) {
-        if (!pool->block_) {
-            pool->block_ = static_cast<std::uint8_t*>(std::calloc(kBlockSize, 1));
-            if (!pool->block_)
-                return nullptr;
-        }
-        if (pool->used_ + size < kBlockSize) {
-            void* p = pool->block_ + pool->used_;
-            pool->used_ += size;
-            return p;
-        }
-        if (size >= kBlockSize)
-            return nullptr;
-        if (!pool->next_) {
-            pool->next_ = new (std::nothrow) MoPoolAllocator;
-            if (!pool->next_)
-                return nullptr;
-        }
-        pool = pool->next_;
-    }
-}
-
 void MoColorHistogram::Insert(int y, int u, int v, int weight)
 {
-    auto& head = buckets[std::size_t((256 * y + 4 * u + v + 1550) % kBuckets)];
-    MoHistogramEntry* prev = nullptr;
-    for (MoHistogramEntry* e = head; e; prev = e, e = e->next) {
-        if (e->Y == y && e->U == u && e->V == v) {
-            e->weight += weight;
-            if (prev) {
-                prev->next = e->next;
-                e->next = head;
-                head = e;
+    std::int32_t& head = buckets[std::size_t((256 * y + 4 * u + v + 1550) % kBuckets)];
+    const std::int32_t key = keyOf(y, u, v);
+    std::int32_t prev = -1;
+    for (std::int32_t at = head; at >= 0; prev = at, at = entries[std::size_t(at)].next) {
+        Entry& e = entries[std::size_t(at)];
+        if (e.key == key) {
+            e.weight += weight;
+            if (prev >= 0) {
+                entries[std::size_t(prev)].next = e.next;
+                e.next = head;
+                head = at;
             }
             return;
         }
     }
-    auto* e = static_cast<MoHistogramEntry*>(pool.Alloc(sizeof(MoHistogramEntry)));
-    if (!e)
+    try {
+        entries.push_back({key, head, double(weight)});
+    } catch (const std::bad_alloc&) {
         return; // out of memory: the pixel goes uncounted
-    e->Y = y;
-    e->U = u;
-    e->V = v;
-    e->weight = weight;
-    e->next = head;
-    head = e;
+    }
+    head = std::int32_t(entries.size() - 1);
     ++count;
 }
 
@@ -251,7 +212,10 @@ void MoQuantizerEngine::ClearHistogram()
     items_.clear();
     items_.shrink_to_fit();
     histogram_.reset();
-    histogram_.reset(new (std::nothrow) MoColorHistogram);
+    try {
+        histogram_ = std::make_unique<MoColorHistogram>();
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 void MoQuantizerEngine::AddImage(const MoDibImage& image)
@@ -294,10 +258,10 @@ void MoQuantizerEngine::setMeanColor(MoSplitNode& node, double w, double sy, dou
 void MoQuantizerEngine::analyse(MoSplitNode& node)
 {
     const int count = node.end - node.first;
-    MoHistogramEntry** items = items_.data() + node.first;
+    MoHistogramItem* items = items_.data() + node.first;
     if (count == 1) {
-        node.color = {items[0]->Y, items[0]->U, items[0]->V};
-        node.weight = items[0]->weight;
+        node.color = {items[0].Y, items[0].U, items[0].V};
+        node.weight = items[0].weight;
         node.splittable = 0;
         return;
     }
@@ -305,13 +269,13 @@ void MoQuantizerEngine::analyse(MoSplitNode& node)
     // Weighted mean and covariance of the weighted coordinates.
     double W = 0, s[3] = {0, 0, 0}, m2[3][3] = {};
     for (int i = 0; i < count; ++i) {
-        const MoHistogramEntry* e = items[i];
-        const double x[3] = {coordY(e->Y), double(wU_ * e->U), double(wV_ * e->V)};
-        W += e->weight;
+        const MoHistogramItem& e = items[i];
+        const double x[3] = {coordY(e.Y), double(wU_ * e.U), double(wV_ * e.V)};
+        W += e.weight;
         for (int a = 0; a < 3; ++a) {
-            s[a] += e->weight * x[a];
+            s[a] += e.weight * x[a];
             for (int b = a; b < 3; ++b)
-                m2[a][b] += e->weight * x[a] * x[b];
+                m2[a][b] += e.weight * x[a] * x[b];
         }
     }
     const double mean[3] = {s[0] / W, s[1] / W, s[2] / W};
@@ -366,12 +330,12 @@ void MoQuantizerEngine::analyse(MoSplitNode& node)
 
     double lo = 0, hi = 0;
     for (int i = 0; i < count; ++i) {
-        MoHistogramEntry* e = items[i];
-        e->projection = lin_[std::size_t(e->Y)] * wY_ * e0 + double(e->U * wU_) * e1 + double(e->V * wV_) * e2;
-        if (i == 0 || e->projection < lo)
-            lo = e->projection;
-        if (i == 0 || e->projection > hi)
-            hi = e->projection;
+        MoHistogramItem& e = items[i];
+        e.projection = lin_[std::size_t(e.Y)] * wY_ * e0 + double(e.U * wU_) * e1 + double(e.V * wV_) * e2;
+        if (i == 0 || e.projection < lo)
+            lo = e.projection;
+        if (i == 0 || e.projection > hi)
+            hi = e.projection;
     }
     if (hi - lo < 1e-9) {
         setMeanColor(node, W, s[0], s[1], s[2]);
@@ -382,7 +346,7 @@ void MoQuantizerEngine::analyse(MoSplitNode& node)
     // Bins along the axis: each item alone when few enough to sort exactly.
     const bool exact = count <= exactSortLimit_;
     const int B = exact ? count : binCount_;
-    std::vector<Bin> bins;
+    std::vector<Bin>& bins = bins_;
     try {
         bins.assign(std::size_t(B), Bin{0, 0, 0, 0, 0});
     } catch (const std::bad_alloc&) {
@@ -392,19 +356,19 @@ void MoQuantizerEngine::analyse(MoSplitNode& node)
     }
     if (exact)
         std::sort(items, items + count,
-                  [](const MoHistogramEntry* a, const MoHistogramEntry* b) { return a->projection < b->projection; });
+                  [](const MoHistogramItem& a, const MoHistogramItem& b) { return a.projection < b.projection; });
     for (int i = 0; i < count; ++i) {
-        const MoHistogramEntry* e = items[i];
+        const MoHistogramItem& e = items[i];
         int bin = i;
         if (!exact)
-            bin = std::clamp(int((e->projection - lo) * B / (hi - lo)), 0, B - 1);
-        const double y = coordY(e->Y), u = double(wU_ * e->U), v = double(wV_ * e->V);
+            bin = std::clamp(int((e.projection - lo) * B / (hi - lo)), 0, B - 1);
+        const double y = coordY(e.Y), u = double(wU_ * e.U), v = double(wV_ * e.V);
         Bin& b = bins[std::size_t(bin)];
-        b.w += e->weight;
-        b.sy += e->weight * y;
-        b.su += e->weight * u;
-        b.sv += e->weight * v;
-        b.q += e->weight * (y * y + u * u + v * v);
+        b.w += e.weight;
+        b.sy += e.weight * y;
+        b.su += e.weight * u;
+        b.sv += e.weight * v;
+        b.q += e.weight * (y * y + u * u + v * v);
     }
     Bin total{0, 0, 0, 0, 0};
     for (const Bin& b : bins) {
@@ -446,8 +410,8 @@ void MoQuantizerEngine::analyse(MoSplitNode& node)
         double t = lo + best * (hi - lo) / B;
         if (t >= hi)
             t = hi - 0.0001;
-        MoHistogramEntry** mid =
-            std::partition(items, items + count, [t](const MoHistogramEntry* e) { return e->projection < t; });
+        MoHistogramItem* mid =
+            std::partition(items, items + count, [t](const MoHistogramItem& e) { return e.projection < t; });
         const int below = int(mid - items);
         node.split = node.first + (below == count ? count - 1 : below);
     }
@@ -508,9 +472,14 @@ void MoQuantizerEngine::BuildTree(int colors)
     } catch (const std::bad_alloc&) {
         return;
     }
-    for (MoHistogramEntry* head : histogram_->buckets)
-        for (MoHistogramEntry* e = head; e; e = e->next)
-            items_.push_back(e);
+    const std::vector<MoColorHistogram::Entry>& entries = histogram_->entries;
+    for (std::int32_t head : histogram_->buckets) {
+        for (std::int32_t at = head; at >= 0; at = entries[std::size_t(at)].next) {
+            const MoColorHistogram::Entry& e = entries[std::size_t(at)];
+            const YUV c = MoColorHistogram::colorOf(e.key);
+            items_.push_back({e.weight, 0, c.Y, c.U, c.V});
+        }
+    }
 
     root_ = std::make_unique<MoSplitNode>();
     root_->end = int(items_.size());
