@@ -96,16 +96,38 @@ int colorKey(const PixelBgr& c)
 
 int compareColorKeys(const PixelBgr& a, const PixelBgr& b) { return colorKey(a) - colorKey(b); }
 
+// The histogram and split buffers of the last engine on this thread, kept
+// for the next one: a writer quantises frame after frame on the same
+// threads, and fresh blocks of this size cost a page fault every 4 KiB.
+struct SpareBuffers {
+    static constexpr std::size_t kMaxColors = std::size_t(1) << 18;
+    std::unique_ptr<MoColorHistogram> histogram;
+    std::vector<MoHistogramItem> items;
+};
+thread_local SpareBuffers tSpare;
+
 } // namespace
 
 MoQuantizerEngine::MoQuantizerEngine()
-    : limitY_(limitTable(0.9, 241)), limitU_(limitTable(0.85, 253)), limitV_(limitTable(0.85, 229))
 {
+    static const std::vector<int> kLimitY = limitTable(0.9, 241), kLimitU = limitTable(0.85, 253),
+                                  kLimitV = limitTable(0.85, 229);
+    limitY_ = kLimitY;
+    limitU_ = kLimitU;
+    limitV_ = kLimitV;
     SetGamma(1.3);
     ClearLookupCache();
 }
 
-MoQuantizerEngine::~MoQuantizerEngine() = default;
+MoQuantizerEngine::~MoQuantizerEngine()
+{
+    if (histogram_ && !tSpare.histogram && histogram_->entries.capacity() <= SpareBuffers::kMaxColors)
+        tSpare.histogram = std::move(histogram_);
+    if (items_.capacity() > tSpare.items.capacity() && items_.capacity() <= SpareBuffers::kMaxColors) {
+        items_.clear();
+        tSpare.items.swap(items_);
+    }
+}
 
 void MoQuantizerEngine::SetProgressProc(ProgressProc proc)
 {
@@ -212,6 +234,13 @@ void MoQuantizerEngine::ClearHistogram()
     items_.clear();
     items_.shrink_to_fit();
     histogram_.reset();
+    if (tSpare.histogram) {
+        histogram_ = std::move(tSpare.histogram);
+        std::fill(histogram_->buckets.begin(), histogram_->buckets.end(), -1);
+        histogram_->entries.clear();
+        histogram_->count = 0;
+        return;
+    }
     try {
         histogram_ = std::make_unique<MoColorHistogram>();
     } catch (const std::bad_alloc&) {
@@ -467,6 +496,8 @@ void MoQuantizerEngine::BuildTree(int colors)
     report(2, 0, false);
     if (!histogram_ || histogram_->count == 0)
         return;
+    if (items_.capacity() < tSpare.items.capacity())
+        items_.swap(tSpare.items);
     try {
         items_.reserve(std::size_t(histogram_->count));
     } catch (const std::bad_alloc&) {
