@@ -383,9 +383,11 @@ void MoQuantizerEngine::analyse(MoSplitNode& node)
         node.splittable = 0;
         return;
     }
-    if (exact)
-        std::sort(items, items + count,
-                  [](const MoHistogramItem& a, const MoHistogramItem& b) { return a.projection < b.projection; });
+    if (exact && !sortByProjection(items, count)) {
+        setMeanColor(node, W, s[0], s[1], s[2]);
+        node.splittable = 0;
+        return;
+    }
     for (int i = 0; i < count; ++i) {
         const MoHistogramItem& e = items[i];
         int bin = i;
@@ -448,6 +450,27 @@ void MoQuantizerEngine::analyse(MoSplitNode& node)
     setMeanColor(node, total.w, total.sy, total.su, total.sv);
     const double my = total.sy / total.w, mu = total.su / total.w, mv = total.sv / total.w;
     node.gain = ((total.q - (my * my + mu * mu + mv * mv) * total.w) - bestE) / std::sqrt(total.w);
+}
+
+// Sorts the items by projection as std::sort sorts them (keys and positions
+// are moved through the same steps, so equal keys end up alike), moving the
+// small keys rather than the items. False when out of memory.
+bool MoQuantizerEngine::sortByProjection(MoHistogramItem* items, int count)
+{
+    try {
+        sortKeys_.resize(std::size_t(count));
+        sorted_.resize(std::size_t(count));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    for (int i = 0; i < count; ++i)
+        sortKeys_[std::size_t(i)] = {items[i].projection, i};
+    std::sort(sortKeys_.begin(), sortKeys_.end(),
+              [](const SortKey& a, const SortKey& b) { return a.projection < b.projection; });
+    for (int i = 0; i < count; ++i)
+        sorted_[std::size_t(i)] = items[sortKeys_[std::size_t(i)].position];
+    std::copy(sorted_.begin(), sorted_.end(), items);
+    return true;
 }
 
 MoSplitNode* MoQuantizerEngine::bestLeaf(MoSplitNode* node) const
@@ -552,7 +575,10 @@ void MoQuantizerEngine::BuildTree(int colors)
             node->left.reset();
             node->right.reset();
         }
-        leaves = LeafCount();
+        // The leaf split in two adds one leaf; with one half (or none) left
+        // the count stays.
+        if (node->left && node->right)
+            ++leaves;
     }
     lastPercent_ = 0;
 }

@@ -140,6 +140,13 @@ private:
     std::unique_ptr<MoColorHistogram> histogram_;
     std::vector<MoHistogramItem> items_;
     std::vector<Bin> bins_; // reused by every split
+    struct SortKey {
+        double projection;
+        int position;
+    };
+    std::vector<SortKey> sortKeys_;
+    std::vector<MoHistogramItem> sorted_;
+    bool sortByProjection(MoHistogramItem* items, int count);
     std::unique_ptr<MoSplitNode> root_;
     std::vector<MoSplitNode*> leaves_;
     std::array<YUV, kMaxColors> palette_{};
