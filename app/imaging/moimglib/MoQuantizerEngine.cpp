@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace MoColorQuantizer {
@@ -383,11 +384,8 @@ void MoQuantizerEngine::analyse(MoSplitNode& node)
         node.splittable = 0;
         return;
     }
-    if (exact && !sortByProjection(items, count)) {
-        setMeanColor(node, W, s[0], s[1], s[2]);
-        node.splittable = 0;
-        return;
-    }
+    if (exact)
+        sortByProjection(items, count);
     for (int i = 0; i < count; ++i) {
         const MoHistogramItem& e = items[i];
         int bin = i;
@@ -452,25 +450,57 @@ void MoQuantizerEngine::analyse(MoSplitNode& node)
     node.gain = ((total.q - (my * my + mu * mu + mv * mv) * total.w) - bestE) / std::sqrt(total.w);
 }
 
-// Sorts the items by projection as std::sort sorts them (keys and positions
-// are moved through the same steps, so equal keys end up alike), moving the
-// small keys rather than the items. False when out of memory.
-bool MoQuantizerEngine::sortByProjection(MoHistogramItem* items, int count)
+// Sorts the items by projection into the order std::sort gives. Distinct
+// projections have one sorted order, which a radix sort of their bits finds
+// without std::sort's mispredicted comparisons; equal ones (or NaN) are
+// left to std::sort itself, whose order among them is its own.
+void MoQuantizerEngine::sortByProjection(MoHistogramItem* items, int count)
 {
+    const auto byProjection = [](const MoHistogramItem& a, const MoHistogramItem& b) {
+        return a.projection < b.projection;
+    };
+    const std::size_t n = std::size_t(count);
     try {
-        sortKeys_.resize(std::size_t(count));
-        sorted_.resize(std::size_t(count));
+        sortKeys_.resize(n);
+        sortSpare_.resize(n);
+        sorted_.resize(n);
     } catch (const std::bad_alloc&) {
-        return false;
+        std::sort(items, items + count, byProjection);
+        return;
     }
-    for (int i = 0; i < count; ++i)
-        sortKeys_[std::size_t(i)] = {items[i].projection, i};
-    std::sort(sortKeys_.begin(), sortKeys_.end(),
-              [](const SortKey& a, const SortKey& b) { return a.projection < b.projection; });
-    for (int i = 0; i < count; ++i)
-        sorted_[std::size_t(i)] = items[sortKeys_[std::size_t(i)].position];
+    for (std::size_t i = 0; i < n; ++i) {
+        const double p = items[i].projection;
+        if (std::isnan(p)) {
+            std::sort(items, items + count, byProjection);
+            return;
+        }
+        std::uint64_t bits;
+        std::memcpy(&bits, &p, sizeof bits);
+        // Negative numbers in reverse, all of them below the positive ones.
+        bits = bits >> 63 ? ~bits : bits | (std::uint64_t(1) << 63);
+        sortKeys_[i] = {bits, std::uint32_t(i)};
+    }
+    for (int shift = 0; shift < 64; shift += 8) {
+        std::array<std::uint32_t, 257> start{};
+        for (const SortKey& k : sortKeys_)
+            ++start[std::size_t((k.bits >> shift) & 255) + 1];
+        if (start[std::size_t((sortKeys_[0].bits >> shift) & 255) + 1] == n)
+            continue; // every key has this digit
+        for (std::size_t d = 1; d < 257; ++d)
+            start[d] += start[d - 1];
+        for (const SortKey& k : sortKeys_)
+            sortSpare_[start[std::size_t((k.bits >> shift) & 255)]++] = k;
+        sortKeys_.swap(sortSpare_);
+    }
+    for (std::size_t i = 1; i < n; ++i) {
+        if (items[sortKeys_[i - 1].position].projection == items[sortKeys_[i].position].projection) {
+            std::sort(items, items + count, byProjection);
+            return;
+        }
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        sorted_[i] = items[sortKeys_[i].position];
     std::copy(sorted_.begin(), sorted_.end(), items);
-    return true;
 }
 
 MoSplitNode* MoQuantizerEngine::bestLeaf(MoSplitNode* node) const

@@ -141,12 +141,12 @@ private:
     std::vector<MoHistogramItem> items_;
     std::vector<Bin> bins_; // reused by every split
     struct SortKey {
-        double projection;
-        int position;
+        std::uint64_t bits; // the projection, ordered as an unsigned number
+        std::uint32_t position;
     };
-    std::vector<SortKey> sortKeys_;
+    std::vector<SortKey> sortKeys_, sortSpare_;
     std::vector<MoHistogramItem> sorted_;
-    bool sortByProjection(MoHistogramItem* items, int count);
+    void sortByProjection(MoHistogramItem* items, int count);
     std::unique_ptr<MoSplitNode> root_;
     std::vector<MoSplitNode*> leaves_;
     std::array<YUV, kMaxColors> palette_{};
