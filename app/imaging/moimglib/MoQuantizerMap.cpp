@@ -93,11 +93,12 @@ int MoQuantizerEngine::FindNearest(const YUV& color)
             if (++up >= paletteCount_ || lumaGap(up) > bestD) {
                 upActive = false;
             } else {
+                // Chosen without a branch: which entry wins is hard to
+                // foresee, and a mispredicted jump costs more than the move.
                 const int d = distanceTo(up);
-                if (d <= bestD) {
-                    best = up;
-                    bestD = d;
-                }
+                const bool nearer = d <= bestD;
+                best = nearer ? up : best;
+                bestD = nearer ? d : bestD;
             }
         }
         if (downActive) {
@@ -105,10 +106,9 @@ int MoQuantizerEngine::FindNearest(const YUV& color)
                 downActive = false;
             } else {
                 const int d = distanceTo(down);
-                if (d < bestD) {
-                    best = down;
-                    bestD = d;
-                }
+                const bool nearer = d < bestD;
+                best = nearer ? down : best;
+                bestD = nearer ? d : bestD;
             }
         }
     }
