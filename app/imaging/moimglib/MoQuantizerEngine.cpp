@@ -146,6 +146,7 @@ void MoQuantizerEngine::SetGamma(double gamma)
 
 void MoQuantizerEngine::updatePaletteLin()
 {
+    lumaBoundHolds_.fill(false);
     for (int k = 0; k < paletteCount_; ++k)
         paletteLin_[std::size_t(k)] = lin_[std::size_t(std::clamp(palette_[std::size_t(k)].Y, 0, 511))];
 }
@@ -156,18 +157,21 @@ void MoQuantizerEngine::SetWeightY(int w)
 {
     wY_ = w;
     wY2_ = w * w;
+    lumaBoundHolds_.fill(false);
 }
 
 void MoQuantizerEngine::SetWeightU(int w)
 {
     wU_ = w;
     wU2_ = w * w;
+    lumaBoundHolds_.fill(false);
 }
 
 void MoQuantizerEngine::SetWeightV(int w)
 {
     wV_ = w;
     wV2_ = w * w;
+    lumaBoundHolds_.fill(false);
 }
 
 void MoQuantizerEngine::report(int kind, int percent, bool takeAnswer)

@@ -154,6 +154,12 @@ private:
     // every nearest-colour search compares against.
     std::array<double, kMaxColors> paletteLin_{};
     void updatePaletteLin();
+    void checkLumaBound();
+    bool hasColorWithin(const YUV& color, int limit) const;
+    // Per query luma: no palette entry's luma gap, as FindNearest's walk
+    // compares it, exceeds its distance; there the walk's answer is the
+    // nearest entry of all (checked by checkLumaBound for a mapping).
+    std::array<bool, 512> lumaBoundHolds_{};
     std::array<PixelBgr, kMaxColors> paletteColors_{};
     std::array<std::uint16_t, kMaxColors> outputNumbers_{};
     std::array<int, 512> start_{};
