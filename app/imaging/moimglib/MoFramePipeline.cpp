@@ -1,7 +1,15 @@
 #include "app/imaging/moimglib/MoFramePipeline.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
 #include <thread>
+#include <vector>
+
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 namespace moimglib {
 
@@ -12,6 +20,17 @@ std::atomic<int> gFrameWorkers{0};
 // Pixels the frames in flight may hold together.
 constexpr std::size_t kInFlightBudget = std::size_t(256) << 20;
 
+// Cores this process may run on: under a CPU mask fewer than the machine has.
+int usableCores()
+{
+#ifdef __linux__
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return CPU_COUNT(&set);
+#endif
+    return std::max(1, int(std::thread::hardware_concurrency()));
+}
+
 } // namespace
 
 void set_frame_workers(int count) { gFrameWorkers = std::max(count, 0); }
@@ -19,13 +38,70 @@ void set_frame_workers(int count) { gFrameWorkers = std::max(count, 0); }
 int frame_workers()
 {
     const int set = gFrameWorkers;
-    return set > 0 ? set : std::max(1, int(std::thread::hardware_concurrency()));
+    return set > 0 ? set : usableCores();
 }
 
 std::size_t frames_in_flight(std::size_t bytesPerFrame)
 {
     const std::size_t byMemory = std::max<std::size_t>(1, kInFlightBudget / std::max<std::size_t>(bytesPerFrame, 1));
-    return std::min(std::size_t(frame_workers()), byMemory);
+    return std::min(2 * std::size_t(frame_workers()), byMemory);
+}
+
+struct MoFrameWorkers::Shared {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::function<void()>> jobs;
+    bool stopping = false;
+    std::vector<std::thread> threads;
+
+    void run()
+    {
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                wake.wait(lock, [this] { return stopping || !jobs.empty(); });
+                if (jobs.empty())
+                    return;
+                job = std::move(jobs.front());
+                jobs.pop_front();
+            }
+            job();
+        }
+    }
+};
+
+MoFrameWorkers::MoFrameWorkers(int count) : shared_(std::make_unique<Shared>())
+{
+    shared_->threads.reserve(std::size_t(std::max(count, 1)));
+    try {
+        for (int i = 0; i < std::max(count, 1); ++i)
+            shared_->threads.emplace_back([shared = shared_.get()] { shared->run(); });
+    } catch (const std::system_error&) {
+        // Fewer threads than asked for still prepare every frame.
+        if (shared_->threads.empty())
+            throw;
+    }
+}
+
+MoFrameWorkers::~MoFrameWorkers()
+{
+    {
+        std::lock_guard<std::mutex> lock(shared_->mutex);
+        shared_->stopping = true;
+    }
+    shared_->wake.notify_all();
+    for (std::thread& t : shared_->threads)
+        t.join();
+}
+
+void MoFrameWorkers::post(std::function<void()> job)
+{
+    {
+        std::lock_guard<std::mutex> lock(shared_->mutex);
+        shared_->jobs.push_back(std::move(job));
+    }
+    shared_->wake.notify_one();
 }
 
 } // namespace moimglib

@@ -8,19 +8,41 @@
 #include <chrono>
 #include <cstddef>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <future>
+#include <memory>
 #include <utility>
 
 namespace moimglib {
 
-// Threads that prepare frames: 0 (the default) as many as the machine has
-// cores, 1 prepares every frame on the calling thread within its save.
+// Threads that prepare frames: 0 (the default) as many as the process may
+// run on, 1 prepares every frame on the calling thread within its save.
 void set_frame_workers(int count);
 int frame_workers();
-// Frames of the given size to keep in flight: one per worker, fewer when
-// their pixels would take much memory.
+// Frames of the given size to keep in flight: two per worker, so that a
+// worker done with its frame finds the next one waiting while the oldest is
+// still being prepared; fewer when their pixels would take much memory.
 std::size_t frames_in_flight(std::size_t bytesPerFrame);
+
+// Threads that run jobs in the order they were posted; they live as long
+// as the object, so a file's frames share them (and their caches).
+class MoFrameWorkers {
+public:
+    // Starts up to `count` threads; throws std::system_error when not even
+    // one could be started.
+    explicit MoFrameWorkers(int count);
+    ~MoFrameWorkers(); // runs the jobs still queued, then joins
+    MoFrameWorkers(const MoFrameWorkers&) = delete;
+    MoFrameWorkers& operator=(const MoFrameWorkers&) = delete;
+
+    // The job may not throw.
+    void post(std::function<void()> job);
+
+private:
+    struct Shared;
+    std::unique_ptr<Shared> shared_;
+};
 
 template <class Prepared>
 class MoFramePipeline {
@@ -39,7 +61,7 @@ public:
     // Neither the work nor the sink may throw.
     void submit(Work work, std::size_t inFlight)
     {
-        if (frame_workers() <= 1) {
+        if (frame_workers() <= 1 || !startWorkers()) {
             finish();
             Prepared prepared = work();
             record(sink_(prepared));
@@ -48,7 +70,9 @@ public:
         collect();
         while (!pending_.empty() && pending_.size() >= std::max<std::size_t>(inFlight, 1))
             handOnOldest();
-        pending_.push_back(std::async(std::launch::async, std::move(work)));
+        auto task = std::make_shared<std::packaged_task<Prepared()>>(std::move(work));
+        pending_.push_back(task->get_future());
+        workers_->post([task] { (*task)(); });
     }
 
     // Hands on the frames at the head of the queue that are ready.
@@ -71,6 +95,19 @@ public:
     int takeFailure() { return std::exchange(failure_, 0); }
 
 private:
+    // False when no thread could be started: the frames are then prepared
+    // on the calling thread.
+    bool startWorkers()
+    {
+        try {
+            if (!workers_)
+                workers_ = std::make_unique<MoFrameWorkers>(frame_workers());
+        } catch (const std::exception&) {
+            return false;
+        }
+        return true;
+    }
+
     void handOnOldest()
     {
         std::future<Prepared> next = std::move(pending_.front());
@@ -88,6 +125,7 @@ private:
     Sink sink_;
     int failure_ = 0;
     std::deque<std::future<Prepared>> pending_;
+    std::unique_ptr<MoFrameWorkers> workers_; // started by the first frame sent to them
 };
 
 } // namespace moimglib

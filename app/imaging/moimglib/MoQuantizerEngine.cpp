@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace MoColorQuantizer {
@@ -39,68 +40,29 @@ MoDibImage::~MoDibImage()
 
 // ---- memory pool and histogram ----------------------------------------------
 
-MoPoolAllocator::~MoPoolAllocator()
-{
-    std::free(block_);
-    // Unlink the chain first so that destroying it does not recurse.
-    MoPoolAllocator* next = next_;
-    while (next) {
-        MoPoolAllocator* after = next->next_;
-        next->next_ = nullptr;
-        delete next;
-        next = after;
-    }
-}
-
-void* MoPoolAllocator::Alloc(std::size_t size)
-{
-    MoPoolAllocator* pool = this;
-    for (;;) {
-        if (!pool->block_) {
-            pool->block_ = static_cast<std::uint8_t*>(std::calloc(kBlockSize, 1));
-            if (!pool->block_)
-                return nullptr;
-        }
-        if (pool->used_ + size < kBlockSize) {
-            void* p = pool->block_ + pool->used_;
-            pool->used_ += size;
-            return p;
-        }
-        if (size >= kBlockSize)
-            return nullptr;
-        if (!pool->next_) {
-            pool->next_ = new (std::nothrow) MoPoolAllocator;
-            if (!pool->next_)
-                return nullptr;
-        }
-        pool = pool->next_;
-    }
-}
-
 void MoColorHistogram::Insert(int y, int u, int v, int weight)
 {
-    auto& head = buckets[std::size_t((256 * y + 4 * u + v + 1550) % kBuckets)];
-    MoHistogramEntry* prev = nullptr;
-    for (MoHistogramEntry* e = head; e; prev = e, e = e->next) {
-        if (e->Y == y && e->U == u && e->V == v) {
-            e->weight += weight;
-            if (prev) {
-                prev->next = e->next;
-                e->next = head;
-                head = e;
+    std::int32_t& head = buckets[std::size_t((256 * y + 4 * u + v + 1550) % kBuckets)];
+    const std::int32_t key = keyOf(y, u, v);
+    std::int32_t prev = -1;
+    for (std::int32_t at = head; at >= 0; prev = at, at = entries[std::size_t(at)].next) {
+        Entry& e = entries[std::size_t(at)];
+        if (e.key == key) {
+            e.weight += weight;
+            if (prev >= 0) {
+                entries[std::size_t(prev)].next = e.next;
+                e.next = head;
+                head = at;
             }
             return;
         }
     }
-    auto* e = static_cast<MoHistogramEntry*>(pool.Alloc(sizeof(MoHistogramEntry)));
-    if (!e)
+    try {
+        entries.push_back({key, head, double(weight)});
+    } catch (const std::bad_alloc&) {
         return; // out of memory: the pixel goes uncounted
-    e->Y = y;
-    e->U = u;
-    e->V = v;
-    e->weight = weight;
-    e->next = head;
-    head = e;
+    }
+    head = std::int32_t(entries.size() - 1);
     ++count;
 }
 
@@ -135,16 +97,38 @@ int colorKey(const PixelBgr& c)
 
 int compareColorKeys(const PixelBgr& a, const PixelBgr& b) { return colorKey(a) - colorKey(b); }
 
+// The histogram and split buffers of the last engine on this thread, kept
+// for the next one: a writer quantises frame after frame on the same
+// threads, and fresh blocks of this size cost a page fault every 4 KiB.
+struct SpareBuffers {
+    static constexpr std::size_t kMaxColors = std::size_t(1) << 18;
+    std::unique_ptr<MoColorHistogram> histogram;
+    std::vector<MoHistogramItem> items;
+};
+thread_local SpareBuffers tSpare;
+
 } // namespace
 
 MoQuantizerEngine::MoQuantizerEngine()
-    : limitY_(limitTable(0.9, 241)), limitU_(limitTable(0.85, 253)), limitV_(limitTable(0.85, 229))
 {
+    static const std::vector<int> kLimitY = limitTable(0.9, 241), kLimitU = limitTable(0.85, 253),
+                                  kLimitV = limitTable(0.85, 229);
+    limitY_ = kLimitY;
+    limitU_ = kLimitU;
+    limitV_ = kLimitV;
     SetGamma(1.3);
     ClearLookupCache();
 }
 
-MoQuantizerEngine::~MoQuantizerEngine() = default;
+MoQuantizerEngine::~MoQuantizerEngine()
+{
+    if (histogram_ && !tSpare.histogram && histogram_->entries.capacity() <= SpareBuffers::kMaxColors)
+        tSpare.histogram = std::move(histogram_);
+    if (items_.capacity() > tSpare.items.capacity() && items_.capacity() <= SpareBuffers::kMaxColors) {
+        items_.clear();
+        tSpare.items.swap(items_);
+    }
+}
 
 void MoQuantizerEngine::SetProgressProc(ProgressProc proc)
 {
@@ -162,6 +146,7 @@ void MoQuantizerEngine::SetGamma(double gamma)
 
 void MoQuantizerEngine::updatePaletteLin()
 {
+    lumaBoundHolds_.fill(false);
     for (int k = 0; k < paletteCount_; ++k)
         paletteLin_[std::size_t(k)] = lin_[std::size_t(std::clamp(palette_[std::size_t(k)].Y, 0, 511))];
 }
@@ -172,18 +157,21 @@ void MoQuantizerEngine::SetWeightY(int w)
 {
     wY_ = w;
     wY2_ = w * w;
+    lumaBoundHolds_.fill(false);
 }
 
 void MoQuantizerEngine::SetWeightU(int w)
 {
     wU_ = w;
     wU2_ = w * w;
+    lumaBoundHolds_.fill(false);
 }
 
 void MoQuantizerEngine::SetWeightV(int w)
 {
     wV_ = w;
     wV2_ = w * w;
+    lumaBoundHolds_.fill(false);
 }
 
 void MoQuantizerEngine::report(int kind, int percent, bool takeAnswer)
@@ -251,7 +239,17 @@ void MoQuantizerEngine::ClearHistogram()
     items_.clear();
     items_.shrink_to_fit();
     histogram_.reset();
-    histogram_.reset(new (std::nothrow) MoColorHistogram);
+    if (tSpare.histogram) {
+        histogram_ = std::move(tSpare.histogram);
+        std::fill(histogram_->buckets.begin(), histogram_->buckets.end(), -1);
+        histogram_->entries.clear();
+        histogram_->count = 0;
+        return;
+    }
+    try {
+        histogram_ = std::make_unique<MoColorHistogram>();
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 void MoQuantizerEngine::AddImage(const MoDibImage& image)
@@ -294,10 +292,10 @@ void MoQuantizerEngine::setMeanColor(MoSplitNode& node, double w, double sy, dou
 void MoQuantizerEngine::analyse(MoSplitNode& node)
 {
     const int count = node.end - node.first;
-    MoHistogramEntry** items = items_.data() + node.first;
+    MoHistogramItem* items = items_.data() + node.first;
     if (count == 1) {
-        node.color = {items[0]->Y, items[0]->U, items[0]->V};
-        node.weight = items[0]->weight;
+        node.color = {items[0].Y, items[0].U, items[0].V};
+        node.weight = items[0].weight;
         node.splittable = 0;
         return;
     }
@@ -305,13 +303,13 @@ void MoQuantizerEngine::analyse(MoSplitNode& node)
     // Weighted mean and covariance of the weighted coordinates.
     double W = 0, s[3] = {0, 0, 0}, m2[3][3] = {};
     for (int i = 0; i < count; ++i) {
-        const MoHistogramEntry* e = items[i];
-        const double x[3] = {coordY(e->Y), double(wU_ * e->U), double(wV_ * e->V)};
-        W += e->weight;
+        const MoHistogramItem& e = items[i];
+        const double x[3] = {coordY(e.Y), double(wU_ * e.U), double(wV_ * e.V)};
+        W += e.weight;
         for (int a = 0; a < 3; ++a) {
-            s[a] += e->weight * x[a];
+            s[a] += e.weight * x[a];
             for (int b = a; b < 3; ++b)
-                m2[a][b] += e->weight * x[a] * x[b];
+                m2[a][b] += e.weight * x[a] * x[b];
         }
     }
     const double mean[3] = {s[0] / W, s[1] / W, s[2] / W};
@@ -366,12 +364,12 @@ void MoQuantizerEngine::analyse(MoSplitNode& node)
 
     double lo = 0, hi = 0;
     for (int i = 0; i < count; ++i) {
-        MoHistogramEntry* e = items[i];
-        e->projection = lin_[std::size_t(e->Y)] * wY_ * e0 + double(e->U * wU_) * e1 + double(e->V * wV_) * e2;
-        if (i == 0 || e->projection < lo)
-            lo = e->projection;
-        if (i == 0 || e->projection > hi)
-            hi = e->projection;
+        MoHistogramItem& e = items[i];
+        e.projection = lin_[std::size_t(e.Y)] * wY_ * e0 + double(e.U * wU_) * e1 + double(e.V * wV_) * e2;
+        if (i == 0 || e.projection < lo)
+            lo = e.projection;
+        if (i == 0 || e.projection > hi)
+            hi = e.projection;
     }
     if (hi - lo < 1e-9) {
         setMeanColor(node, W, s[0], s[1], s[2]);
@@ -382,7 +380,7 @@ void MoQuantizerEngine::analyse(MoSplitNode& node)
     // Bins along the axis: each item alone when few enough to sort exactly.
     const bool exact = count <= exactSortLimit_;
     const int B = exact ? count : binCount_;
-    std::vector<Bin> bins;
+    std::vector<Bin>& bins = bins_;
     try {
         bins.assign(std::size_t(B), Bin{0, 0, 0, 0, 0});
     } catch (const std::bad_alloc&) {
@@ -391,20 +389,19 @@ void MoQuantizerEngine::analyse(MoSplitNode& node)
         return;
     }
     if (exact)
-        std::sort(items, items + count,
-                  [](const MoHistogramEntry* a, const MoHistogramEntry* b) { return a->projection < b->projection; });
+        sortByProjection(items, count);
     for (int i = 0; i < count; ++i) {
-        const MoHistogramEntry* e = items[i];
+        const MoHistogramItem& e = items[i];
         int bin = i;
         if (!exact)
-            bin = std::clamp(int((e->projection - lo) * B / (hi - lo)), 0, B - 1);
-        const double y = coordY(e->Y), u = double(wU_ * e->U), v = double(wV_ * e->V);
+            bin = std::clamp(int((e.projection - lo) * B / (hi - lo)), 0, B - 1);
+        const double y = coordY(e.Y), u = double(wU_ * e.U), v = double(wV_ * e.V);
         Bin& b = bins[std::size_t(bin)];
-        b.w += e->weight;
-        b.sy += e->weight * y;
-        b.su += e->weight * u;
-        b.sv += e->weight * v;
-        b.q += e->weight * (y * y + u * u + v * v);
+        b.w += e.weight;
+        b.sy += e.weight * y;
+        b.su += e.weight * u;
+        b.sv += e.weight * v;
+        b.q += e.weight * (y * y + u * u + v * v);
     }
     Bin total{0, 0, 0, 0, 0};
     for (const Bin& b : bins) {
@@ -446,8 +443,8 @@ void MoQuantizerEngine::analyse(MoSplitNode& node)
         double t = lo + best * (hi - lo) / B;
         if (t >= hi)
             t = hi - 0.0001;
-        MoHistogramEntry** mid =
-            std::partition(items, items + count, [t](const MoHistogramEntry* e) { return e->projection < t; });
+        MoHistogramItem* mid =
+            std::partition(items, items + count, [t](const MoHistogramItem& e) { return e.projection < t; });
         const int below = int(mid - items);
         node.split = node.first + (below == count ? count - 1 : below);
     }
@@ -455,6 +452,59 @@ void MoQuantizerEngine::analyse(MoSplitNode& node)
     setMeanColor(node, total.w, total.sy, total.su, total.sv);
     const double my = total.sy / total.w, mu = total.su / total.w, mv = total.sv / total.w;
     node.gain = ((total.q - (my * my + mu * mu + mv * mv) * total.w) - bestE) / std::sqrt(total.w);
+}
+
+// Sorts the items by projection into the order std::sort gives. Distinct
+// projections have one sorted order, which a radix sort of their bits finds
+// without std::sort's mispredicted comparisons; equal ones (or NaN) are
+// left to std::sort itself, whose order among them is its own.
+void MoQuantizerEngine::sortByProjection(MoHistogramItem* items, int count)
+{
+    const auto byProjection = [](const MoHistogramItem& a, const MoHistogramItem& b) {
+        return a.projection < b.projection;
+    };
+    const std::size_t n = std::size_t(count);
+    try {
+        sortKeys_.resize(n);
+        sortSpare_.resize(n);
+        sorted_.resize(n);
+    } catch (const std::bad_alloc&) {
+        std::sort(items, items + count, byProjection);
+        return;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const double p = items[i].projection;
+        if (std::isnan(p)) {
+            std::sort(items, items + count, byProjection);
+            return;
+        }
+        std::uint64_t bits;
+        std::memcpy(&bits, &p, sizeof bits);
+        // Negative numbers in reverse, all of them below the positive ones.
+        bits = bits >> 63 ? ~bits : bits | (std::uint64_t(1) << 63);
+        sortKeys_[i] = {bits, std::uint32_t(i)};
+    }
+    for (int shift = 0; shift < 64; shift += 8) {
+        std::array<std::uint32_t, 257> start{};
+        for (const SortKey& k : sortKeys_)
+            ++start[std::size_t((k.bits >> shift) & 255) + 1];
+        if (start[std::size_t((sortKeys_[0].bits >> shift) & 255) + 1] == n)
+            continue; // every key has this digit
+        for (std::size_t d = 1; d < 257; ++d)
+            start[d] += start[d - 1];
+        for (const SortKey& k : sortKeys_)
+            sortSpare_[start[std::size_t((k.bits >> shift) & 255)]++] = k;
+        sortKeys_.swap(sortSpare_);
+    }
+    for (std::size_t i = 1; i < n; ++i) {
+        if (items[sortKeys_[i - 1].position].projection == items[sortKeys_[i].position].projection) {
+            std::sort(items, items + count, byProjection);
+            return;
+        }
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        sorted_[i] = items[sortKeys_[i].position];
+    std::copy(sorted_.begin(), sorted_.end(), items);
 }
 
 MoSplitNode* MoQuantizerEngine::bestLeaf(MoSplitNode* node) const
@@ -503,14 +553,21 @@ void MoQuantizerEngine::BuildTree(int colors)
     report(2, 0, false);
     if (!histogram_ || histogram_->count == 0)
         return;
+    if (items_.capacity() < tSpare.items.capacity())
+        items_.swap(tSpare.items);
     try {
         items_.reserve(std::size_t(histogram_->count));
     } catch (const std::bad_alloc&) {
         return;
     }
-    for (MoHistogramEntry* head : histogram_->buckets)
-        for (MoHistogramEntry* e = head; e; e = e->next)
-            items_.push_back(e);
+    const std::vector<MoColorHistogram::Entry>& entries = histogram_->entries;
+    for (std::int32_t head : histogram_->buckets) {
+        for (std::int32_t at = head; at >= 0; at = entries[std::size_t(at)].next) {
+            const MoColorHistogram::Entry& e = entries[std::size_t(at)];
+            const YUV c = MoColorHistogram::colorOf(e.key);
+            items_.push_back({e.weight, 0, c.Y, c.U, c.V});
+        }
+    }
 
     root_ = std::make_unique<MoSplitNode>();
     root_->end = int(items_.size());
@@ -552,7 +609,10 @@ void MoQuantizerEngine::BuildTree(int colors)
             node->left.reset();
             node->right.reset();
         }
-        leaves = LeafCount();
+        // The leaf split in two adds one leaf; with one half (or none) left
+        // the count stays.
+        if (node->left && node->right)
+            ++leaves;
     }
     lastPercent_ = 0;
 }

@@ -30,36 +30,30 @@ struct MoDibImage {
     const std::uint8_t* Bits; // first stored row
 };
 
-struct MoHistogramEntry {
-    int Y, U, V;
-    MoHistogramEntry* next;
+// A histogram colour copied out of its chain for the splits: the splits
+// read and reorder every colour many times, which is cheaper on one block.
+struct MoHistogramItem {
     double weight;
     double projection;
+    std::int32_t Y, U, V;
 };
 
-// Hands out zero-filled memory from 1 MiB blocks, chaining a new allocator
-// when a block is used up; entries are freed only with the whole chain.
-class MoPoolAllocator {
-public:
-    static constexpr std::size_t kBlockSize = 1048576;
-    MoPoolAllocator() = default;
-    ~MoPoolAllocator();
-    MoPoolAllocator(const MoPoolAllocator&) = delete;
-    MoPoolAllocator& operator=(const MoPoolAllocator&) = delete;
-    void* Alloc(std::size_t size);
-
-private:
-    std::uint8_t* block_ = nullptr;
-    std::size_t used_ = 0;
-    MoPoolAllocator* next_ = nullptr;
-};
-
+// Colours counted with their weights: chains of entries hashed by colour,
+// the colour met last at the head of its chain. Entries are indexes into
+// one block, so that counting a picture allocates little and stays close.
 struct MoColorHistogram {
     static constexpr int kBuckets = 131072;
-    MoPoolAllocator pool;
-    std::array<MoHistogramEntry*, kBuckets> buckets{};
+    struct Entry {
+        std::int32_t key; // Y, U + 320, V + 270 in 9, 10 and 10 bits
+        std::int32_t next; // -1 ends the chain
+        double weight;
+    };
+    std::vector<std::int32_t> buckets = std::vector<std::int32_t>(kBuckets, -1);
+    std::vector<Entry> entries;
     int count = 0;
 
+    static std::int32_t keyOf(int y, int u, int v) { return y << 20 | (u + 320) << 10 | (v + 270); }
+    static YUV colorOf(std::int32_t key) { return {key >> 20, (key >> 10 & 1023) - 320, (key & 1023) - 270}; }
     void Insert(int y, int u, int v, int weight);
 };
 
@@ -144,7 +138,15 @@ private:
     int exactSortLimit_ = 65536;
     int binCount_ = 32768;
     std::unique_ptr<MoColorHistogram> histogram_;
-    std::vector<MoHistogramEntry*> items_;
+    std::vector<MoHistogramItem> items_;
+    std::vector<Bin> bins_; // reused by every split
+    struct SortKey {
+        std::uint64_t bits; // the projection, ordered as an unsigned number
+        std::uint32_t position;
+    };
+    std::vector<SortKey> sortKeys_, sortSpare_;
+    std::vector<MoHistogramItem> sorted_;
+    void sortByProjection(MoHistogramItem* items, int count);
     std::unique_ptr<MoSplitNode> root_;
     std::vector<MoSplitNode*> leaves_;
     std::array<YUV, kMaxColors> palette_{};
@@ -152,6 +154,12 @@ private:
     // every nearest-colour search compares against.
     std::array<double, kMaxColors> paletteLin_{};
     void updatePaletteLin();
+    void checkLumaBound();
+    bool hasColorWithin(const YUV& color, int limit) const;
+    // Per query luma: no palette entry's luma gap, as FindNearest's walk
+    // compares it, exceeds its distance; there the walk's answer is the
+    // nearest entry of all (checked by checkLumaBound for a mapping).
+    std::array<bool, 512> lumaBoundHolds_{};
     std::array<PixelBgr, kMaxColors> paletteColors_{};
     std::array<std::uint16_t, kMaxColors> outputNumbers_{};
     std::array<int, 512> start_{};

@@ -93,11 +93,12 @@ int MoQuantizerEngine::FindNearest(const YUV& color)
             if (++up >= paletteCount_ || lumaGap(up) > bestD) {
                 upActive = false;
             } else {
+                // Chosen without a branch: which entry wins is hard to
+                // foresee, and a mispredicted jump costs more than the move.
                 const int d = distanceTo(up);
-                if (d <= bestD) {
-                    best = up;
-                    bestD = d;
-                }
+                const bool nearer = d <= bestD;
+                best = nearer ? up : best;
+                bestD = nearer ? d : bestD;
             }
         }
         if (downActive) {
@@ -105,15 +106,53 @@ int MoQuantizerEngine::FindNearest(const YUV& color)
                 downActive = false;
             } else {
                 const int d = distanceTo(down);
-                if (d < bestD) {
-                    best = down;
-                    bestD = d;
-                }
+                const bool nearer = d < bestD;
+                best = nearer ? down : best;
+                bestD = nearer ? d : bestD;
             }
         }
     }
     cached = {best, color.U, color.V};
     return best;
+}
+
+// Where every entry's luma gap (as the walk truncates it) is within its
+// distance, the walk passes over no entry nearer than the one it returns.
+void MoQuantizerEngine::checkLumaBound()
+{
+    for (int y = 0; y < 512; ++y) {
+        const double ly = lin_[std::size_t(y)];
+        bool holds = true;
+        for (int k = 0; k < paletteCount_ && holds; ++k) {
+            const double dy = ly - paletteLin_[std::size_t(k)];
+            const int gap = int((paletteLin_[std::size_t(k)] - ly) * wY_);
+            holds = std::int64_t(gap) * gap <= std::int64_t(int(dy * dy * wY2_));
+        }
+        lumaBoundHolds_[std::size_t(y)] = holds;
+    }
+}
+
+// Whether some palette colour lies at a distance below `limit`. Only the
+// entries whose luma part alone stays below it are measured: the distance
+// adds whole, non-negative chroma terms to that part, and the part grows
+// with every step away from the query's luma.
+bool MoQuantizerEngine::hasColorWithin(const YUV& color, int limit) const
+{
+    const int y = std::clamp(color.Y, 0, 511);
+    const double ly = lin_[std::size_t(y)];
+    const auto lumaReaches = [&](int position) {
+        const double dy = ly - paletteLin_[std::size_t(position)];
+        return int(dy * dy * wY2_) >= limit;
+    };
+    const auto within = [&](int position) { return Distance(palette_[std::size_t(position)], color) < limit; };
+    const int s = start_[std::size_t(y)];
+    for (int k = s; k < paletteCount_ && !lumaReaches(k); ++k)
+        if (within(k))
+            return true;
+    for (int k = s - 1; k >= 0 && !lumaReaches(k); --k)
+        if (within(k))
+            return true;
+    return false;
 }
 
 int MoQuantizerEngine::clampedTable(const std::vector<int>& table, int index) const
@@ -127,6 +166,7 @@ BITMAPINFO* MoQuantizerEngine::MapImage(const MoDibImage& image, int divisor)
         return nullptr;
     report(3, 0, false);
     ClearLookupCache();
+    checkLumaBound();
 
     const int width = image.Width, height = image.Height, n = requested_;
     const std::size_t srcStride = std::size_t((width * 24 + 31) / 32) * 4;
@@ -193,11 +233,14 @@ BITMAPINFO* MoQuantizerEngine::MapImage(const MoDibImage& image, int divisor)
                        16;
             };
             const YUV s{smooth(&YUV::Y), smooth(&YUV::U), smooth(&YUV::V)};
-            const int i0 = FindNearest(s);
-            int position;
             // Diffuse only where the neighbourhood lies between palette
-            // colours and the pixel is no edge against it.
-            if (Distance(palette_[std::size_t(i0)], s) >= limitY2 && Distance(C[c], s) < edgeLimit) {
+            // colours and the pixel is no edge against it. Where the walk
+            // finds the nearest colour of all, any colour that near will do.
+            const bool between = lumaBoundHolds_[std::size_t(std::clamp(s.Y, 0, 511))]
+                                     ? !hasColorWithin(s, limitY2)
+                                     : Distance(palette_[std::size_t(FindNearest(s))], s) >= limitY2;
+            int position;
+            if (between && Distance(C[c], s) < edgeLimit) {
                 const int rho = rnd[(r + x) % 4];
                 const int eY = (E[c].Y + (rho & 1)) / divisor + 1024;
                 const int eU = (E[c].U + ((rho / 2) & 1)) / divisor + 1024;

@@ -5,7 +5,8 @@
 // per frame through palettegen and paletteuse) writes the same frames as the
 // peer, started as a process and reading them from a raw file. The counter
 // mean_error is the mean RGB distance of a quantised pixel from its source
-// pixel.
+// pixel. The writers' CPU column is that of the whole process (every worker),
+// ffmpeg's that of the child process (counter cpu_ms).
 
 #include "app/imaging/moimglib/MoApngWriter.h"
 #include "app/imaging/moimglib/MoColorQuantizer.h"
@@ -28,6 +29,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -189,7 +191,7 @@ void BM_WriteGif60(benchmark::State& state)
     state.counters["workers"] = moimglib::frame_workers();
     moimglib::set_frame_workers(0);
 }
-BENCHMARK(BM_WriteGif60)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WriteGif60)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 void BM_WriteApng60(benchmark::State& state)
 {
@@ -210,7 +212,16 @@ void BM_WriteApng60(benchmark::State& state)
     state.counters["workers"] = moimglib::frame_workers();
     moimglib::set_frame_workers(0);
 }
-BENCHMARK(BM_WriteApng60)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WriteApng60)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+// User and system time of the child processes that have ended.
+double childCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + 1e-6 * double(t.tv_usec); };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 // The peer: ffmpeg's own GIF encoder on the same 60 frames, one palette per
 // frame with Floyd-Steinberg dithering, including the start of the process.
@@ -235,9 +246,12 @@ void BM_FfmpegGif60(benchmark::State& state)
                                 std::to_string(kFrameSide) + " -r 25 -i " + raw +
                                 " -filter_complex \"[0:v]split[a][b];[a]palettegen=stats_mode=single[p];"
                                 "[b][p]paletteuse=new=1:dither=floyd_steinberg\" " + gif;
+    const double childStart = childCpuSeconds();
     for (auto _ : state)
         if (std::system(command.c_str()) != 0)
             state.SkipWithError("ffmpeg failed");
+    state.counters["cpu_ms"] =
+        benchmark::Counter(1000 * (childCpuSeconds() - childStart), benchmark::Counter::kAvgIterations);
     std::remove(raw.c_str());
     std::remove(gif.c_str());
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -230,5 +231,68 @@ TEST(MoColorQuantizer, BitmapRowsBecomeBottomUpInBothPixelOrders)
         EXPECT_EQ(bits[8 + 5], 11);
         Dib other(AllocDib(3, 2, 24));
         EXPECT_EQ(BitmapToDib(&bmp, other.get()), 0);
+    }
+}
+
+namespace {
+
+// FNV-1a over the whole 8-bit block: header, colour table and pixels.
+std::uint64_t blockHash(const BITMAPINFO* bi)
+{
+    const std::size_t rows = std::size_t((bi->bmiHeader.biWidth + 3) / 4 * 4) * std::size_t(bi->bmiHeader.biHeight);
+    const std::size_t size = std::size_t(pixels(bi) - reinterpret_cast<const std::uint8_t*>(bi)) + rows;
+    std::uint64_t h = 14695981039346656037ull;
+    for (std::size_t i = 0; i < size; ++i)
+        h = (h ^ reinterpret_cast<const std::uint8_t*>(bi)[i]) * 1099511628211ull;
+    return h;
+}
+
+// Integer-only pictures, so that they come out alike wherever the test runs.
+PixelBgr grainyShading(int x, int y)
+{
+    std::uint32_t n = std::uint32_t(x) * 73856093u ^ std::uint32_t(y) * 19349663u;
+    n = (n ^ (n >> 13)) * 0x5bd1e995u;
+    const int grain = int(n >> 28) - 8;
+    const auto clamp = [](int v) { return std::uint8_t(std::clamp(v, 0, 255)); };
+    return {clamp(40 + x / 2 + grain), clamp(200 - y + grain), clamp(60 + (x * y) / 150 + grain)};
+}
+
+PixelBgr noise(int x, int y)
+{
+    std::uint32_t n = std::uint32_t(x + 977 * y) * 2654435761u;
+    n ^= n >> 15;
+    n *= 2246822519u;
+    return {std::uint8_t(n), std::uint8_t(n >> 8), std::uint8_t(n >> 16)};
+}
+
+} // namespace
+
+// Hashes of what the quantiser made of these pictures before its speed
+// work: the histogram, the splits and the nearest-colour search may get
+// faster but must not move a colour or a pixel. Thousands of colours take
+// the binned splits, few colours the sorted ones.
+TEST(MoColorQuantizer, PicturesKeepTheBytesTheyWereQuantisedTo)
+{
+    const struct {
+        const char* what;
+        int w, h;
+        PixelBgr (*colour)(int, int);
+        int colours, dither;
+        std::uint64_t hash;
+    } cases[] = {
+        {"grainy shading, default", 256, 192, grainyShading, 256, 9, 9794822370975569355ull},
+        {"grainy shading, no diffusion", 256, 192, grainyShading, 256, 0, 943922245775784091ull},
+        {"grainy shading, 16 colours, full diffusion", 256, 192, grainyShading, 16, 11, 15122487952988548139ull},
+        {"noise, default", 97, 61, noise, 256, 9, 13224450141881011443ull},
+        {"noise, 2 colours", 97, 61, noise, 2, 5, 12675831151201173765ull},
+        {"ramp, default", 300, 40, [](int x, int y) {
+             return PixelBgr{std::uint8_t(x * 255 / 299), std::uint8_t(y * 6), std::uint8_t(255 - x * 255 / 299)};
+         }, 256, 9, 6811201505189803702ull},
+    };
+    for (const auto& c : cases) {
+        Dib src = makeDib(c.w, c.h, c.colour);
+        Dib out;
+        ASSERT_EQ(quantize(src.get(), out, c.colours, c.dither), 0) << c.what;
+        EXPECT_EQ(blockHash(out.get()), c.hash) << c.what;
     }
 }

@@ -11,11 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <sys/stat.h>
+#include <thread>
+#include <vector>
 
 using namespace moimglib;
 using namespace moimgtest;
@@ -525,6 +528,39 @@ TEST_F(MoWriters, FramesPreparedOnWorkersGiveTheSerialWritersBytes)
         ASSERT_EQ(parallel, 0) << c.what;
         EXPECT_TRUE(qditest::readFile(path("serial")) == qditest::readFile(path("parallel"))) << c.what;
     }
+}
+
+// Frames that finish out of order on the workers are handed on in the order
+// they were queued, none is lost when the pipeline goes before they are
+// done, and the first failure is the one reported.
+TEST(MoFramePipeline, HandsFramesOnInTheirOrder)
+{
+    set_frame_workers(3);
+    std::vector<int> order;
+    int failures[2] = {-1, -1};
+    {
+        MoFramePipeline<int> pipeline([&](int& frame) {
+            order.push_back(frame);
+            return frame == 4 ? 7 : frame == 6 ? 9 : 0;
+        });
+        for (int i = 0; i < 10; ++i)
+            pipeline.submit(
+                [i] {
+                    // Later frames are done sooner.
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2 * (10 - i)));
+                    return i;
+                },
+                frames_in_flight(1));
+        pipeline.finish();
+        failures[0] = pipeline.takeFailure();
+        failures[1] = pipeline.takeFailure();
+        for (int i = 10; i < 14; ++i)
+            pipeline.submit([i] { return i; }, frames_in_flight(1));
+    }
+    set_frame_workers(0);
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
+    EXPECT_EQ(failures[0], 7);
+    EXPECT_EQ(failures[1], 0);
 }
 
 // ---- AVI ------------------------------------------------------------------------
