@@ -135,6 +135,9 @@ public:
     int currentFrame = 0;
     MoBgImage* bgImages[2] = {nullptr, nullptr};   // owned
     bool isSequenceAnime = false;
+    // Set while the user has jumped from this animation into an instance
+    // part's source animation; not saved.
+    bool jumpOrigin = false;
     int playEndFrame = -1;
     bool loop = false;
     // Cleared by the pack whenever its animations or their setup flags

@@ -100,6 +100,8 @@ public:
     bool locked = false;
     bool expandAttribute = false;
     bool expandChildren = true;
+    // Set on the instance part an open jump went through; not saved.
+    bool jumpPart = false;
     std::uint32_t colorLabel = 0;   // ARGB; 0: no label
     MoRgba<unsigned char> partNameColor{255, 255, 255, 255};
     UnicodeString refCellTag;

@@ -49,10 +49,6 @@ int gridIndex(const MoVector2& point) {
     return -1;
 }
 
-void pressOnly(std::array<TSpeedButton*, 9>& buttons, int index) {
-    for (int i = 0; i < 9; ++i) buttons[i]->SetIsPressed(i == index);
-}
-
 UnicodeString uiText(const char16_t* id) {
     MoShellHost* shell = MoGetShellHost();
     return shell ? shell->StringTable(id) : UnicodeString(id);

@@ -107,6 +107,20 @@ void TFrameControlFloating::PartToggleExcludeVisibility() {
     Tree->Repaint();
 }
 
+// Marks are set and cleared only on objects that still exist: an animation
+// or part deleted meanwhile may be held by the undo order, not by the project.
+void TFrameControlFloating::setJumpMarks(bool on) const {
+    MoAnime* origin = jumpSourceAnime_;
+    if (!origin || !MoEditOperations::HasAnimation(origin)) return;
+    origin->jumpOrigin = on;
+    MoModel* model = origin->animePack ? origin->animePack->model : nullptr;
+    if (jumpSourcePart_ && model && model->hasPart(jumpSourcePart_)) jumpSourcePart_->jumpPart = on;
+}
+
+bool TFrameControlFloating::jumpOpen() const {
+    return jumpSourceAnime_ && MoEditOperations::HasAnimation(jumpSourceAnime_) && jumpSourceAnime_->jumpOrigin;
+}
+
 void TFrameControlFloating::JumpToSourceAnime() {
     std::vector<MoPart*> parts;
     GetTreeParts(parts);
@@ -114,8 +128,10 @@ void TFrameControlFloating::JumpToSourceAnime() {
     MoPart* part = parts.front();
     MoAnime* source = part->getRefAnime_();
     if (!source) return;
+    setJumpMarks(false);
     jumpSourceAnime_ = anime_;
     jumpSourcePart_ = part;
+    setJumpMarks(true);
     gController.SetCurrentAnime(source);
 }
 
@@ -123,6 +139,7 @@ void TFrameControlFloating::ReturnTopParentAnime() {
     if (!jumpSourceAnime_) return;
     MoAnime* origin = jumpSourceAnime_;
     MoPart* part = jumpSourcePart_;
+    setJumpMarks(false);
     jumpSourceAnime_ = nullptr;
     jumpSourcePart_ = nullptr;
     // A deleted origin cannot be shown again.

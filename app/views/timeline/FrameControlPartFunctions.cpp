@@ -63,7 +63,7 @@ void TFrameControlFloating::refreshPartCommands() {
             for (const char16_t* command : {u"AddBonePart", u"AddConstPart", u"AddBonePointPart", u"AddJointPart"})
                 setEnabled(shell, command, false);
     }
-    setEnabled(shell, u"ReturnTopParentAnime", jumpSourceAnime_ && MoEditOperations::HasAnimation(jumpSourceAnime_));
+    setEnabled(shell, u"ReturnTopParentAnime", jumpOpen());
 }
 
 void TFrameControlFloating::updateAnimeCommands() {
@@ -72,7 +72,7 @@ void TFrameControlFloating::updateAnimeCommands() {
     MoAnimePlayer* player = MoAnimePlayer::instance();
     shell->SetCommandChecked(u"AnimeToggleLoop", player && player->loop);
     setEnabled(shell, u"JumpToSourceAnime", false);
-    setEnabled(shell, u"ReturnTopParentAnime", jumpSourceAnime_ && MoEditOperations::HasAnimation(jumpSourceAnime_));
+    setEnabled(shell, u"ReturnTopParentAnime", jumpOpen());
     for (const char16_t* command : {u"AddPart", u"AddEmitterPart", u"AddJointPart", u"AddBonePart", u"AddCameraPart"})
         setEnabled(shell, command, false);
     const MoAnime* current = gController.getAnimation_();

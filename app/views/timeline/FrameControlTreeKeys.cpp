@@ -80,7 +80,6 @@ void TFrameControlFloating::selectLine(MoAttributeKind kind) {
 }
 
 void TFrameControlFloating::TreeKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState shift) {
-    using R = FrameControlRow;
     clickTimer_.DoKeyDown(key, keyChar, shift);
     const bool shiftHeld = shift.Contains(ssShift);
 

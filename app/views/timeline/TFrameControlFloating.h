@@ -228,6 +228,9 @@ public:
     void PartToggleExcludeVisibility();
     void JumpToSourceAnime();
     void ReturnTopParentAnime();
+    // A jump is open while its origin still belongs to the project and
+    // still carries its mark.
+    bool jumpOpen() const;
     bool IsPartRowFolded(MoPart* part) const;
 
     // ---- part functions ----
@@ -418,6 +421,8 @@ protected:
     void writeStatusFields();
 
 private:
+    // Sets or clears the open jump's marks on what still exists of it.
+    void setJumpMarks(bool on) const;
     template <typename Visitor>
     static bool walkRows(FrameControlRow& row, Visitor& visitor) {
         if (!visitor(row)) return false;

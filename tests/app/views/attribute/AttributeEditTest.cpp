@@ -169,7 +169,9 @@ TEST_F(AttributeEdit, OperandsAppliedOnLeaving) {
         EXPECT_FLOAT_EQ(floatAt(body, c.kind, 0), c.result);
         EXPECT_EQ(operandBox(c.kind)->Text(), row(c.kind)->operatorText == u"+" ? u"+0"
                                                                                  : row(c.kind)->operatorText + u"1");
-        if (c.result != c.start) EXPECT_EQ(undoSteps(), steps + 1);
+        if (c.result != c.start) {
+            EXPECT_EQ(undoSteps(), steps + 1);
+        }
     }
 }
 

@@ -52,8 +52,12 @@ TEST_F(AttributeRows, ControlsByKind) {
         EXPECT_EQ(r->valueCheckBox->Visible(), c.check);
         EXPECT_EQ(r->valueButton->Visible(), c.button);
         EXPECT_EQ(r->ipButton->Visible(), c.ip);
-        if (c.buttonText) EXPECT_EQ(r->valueButton->Text(), c.buttonText);
-        if (c.operand) EXPECT_EQ(r->operandSpin->box->Text(), c.operand);
+        if (c.buttonText) {
+            EXPECT_EQ(r->valueButton->Text(), c.buttonText);
+        }
+        if (c.operand) {
+            EXPECT_EQ(r->operandSpin->box->Text(), c.operand);
+        }
     }
 }
 

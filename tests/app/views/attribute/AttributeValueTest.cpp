@@ -124,7 +124,9 @@ TEST_F(AttributeValue, TargetsFollowTheTimelineSelection) {
         typeValue(c.typedInto, u"7");
         for (const auto& [part, frame, value] : c.expected)
             EXPECT_FLOAT_EQ(floatAt(part, MoAttributeKind::POSX, frame), value) << frame;
-        if (c.typedInto == MoAttributeKind::SCLX) EXPECT_FLOAT_EQ(floatAt(body, MoAttributeKind::SCLX, 3), 1);
+        if (c.typedInto == MoAttributeKind::SCLX) {
+            EXPECT_FLOAT_EQ(floatAt(body, MoAttributeKind::SCLX, 3), 1);
+        }
     }
 }
 

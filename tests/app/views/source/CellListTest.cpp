@@ -237,7 +237,9 @@ TEST_F(CellList, DraggingReordersInOneUndoStep) {
     // On the lower part of the last cell: to the end.
     const float lastBottom = static_cast<float>(10 * list->ItemHeight() - 2);
     drag(0, TPointF(100, std::min(lastBottom, list->ListBox->Height() - 2)));
-    if (!list->ListVSB->Enabled()) EXPECT_EQ(map->cellList.back(), cell(u"apple"));
+    if (!list->ListVSB->Enabled()) {
+        EXPECT_EQ(map->cellList.back(), cell(u"apple"));
+    }
 }
 
 TEST_F(CellList, DragStartsBeyondFourPixels) {

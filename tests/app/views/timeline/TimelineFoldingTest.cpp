@@ -69,10 +69,20 @@ TEST(TimelineJump, ReturningMakesTheInstanceCurrent) {
     panel.JumpToSourceAnime();
     EXPECT_EQ(gController.getAnimation_(), source);
     EXPECT_EQ(panel.jumpSourceAnime_, f.anime);
+    EXPECT_TRUE(f.anime->jumpOrigin);
+    EXPECT_TRUE(f.shadow->jumpPart);
+    EXPECT_TRUE(panel.jumpOpen());
+    // The return command answers to the origin's mark.
+    f.anime->jumpOrigin = false;
+    EXPECT_FALSE(panel.jumpOpen());
+    f.anime->jumpOrigin = true;
     panel.ReturnTopParentAnime();
     EXPECT_EQ(gController.getAnimation_(), f.anime);
     EXPECT_EQ(gController.getPart_(), f.shadow);
     EXPECT_EQ(panel.jumpSourceAnime_, nullptr);
+    EXPECT_FALSE(f.anime->jumpOrigin) << "the marks go with the jump";
+    EXPECT_FALSE(f.shadow->jumpPart);
+    EXPECT_FALSE(panel.jumpOpen());
 }
 
 }  // namespace

@@ -12,13 +12,6 @@
 
 namespace {
 
-using Kind = MoAttributeKind;
-
-std::vector<Kind> kinds(const FrameControlRow& row) {
-    std::vector<Kind> out;
-    for (const auto& entry : row.m_AttrLines) out.push_back(entry.first);
-    return out;
-}
 
 TEST(TimelineLayout, ShowsTheAnimationAndNothingWithoutOne) {
     TimelineFixture f;
