@@ -12,7 +12,6 @@
 
 namespace {
 
-
 TEST(TimelineLayout, ShowsTheAnimationAndNothingWithoutOne) {
     TimelineFixture f;
     TFrameControlFloating& panel = *f.panel;
