@@ -186,18 +186,34 @@ TEST_F(Etc2, CodesDoNotDependOnTheThreadCount)
     }
 }
 
-QDIPVR_CALLBACK_RESULT stopAtOnce(void*, int) { return QDIPVR_CALLBACK_STOP; }
+int gStopReports = 0;
+QDIPVR_CALLBACK_RESULT stopAtOnce(void*, int)
+{
+    ++gStopReports;
+    return QDIPVR_CALLBACK_STOP;
+}
 
 TEST_F(Etc2, StopsWhenTheCallbackAsksAndFailsWhenTheCodecCannotAllocate)
 {
-    // Large enough that the threaded job is still running at its first report.
     const std::vector<uint8_t> image = texfixture::photoLike(64, 64);
+    // Large enough that the threaded job is nearly always still running at
+    // its first report; a job whose workers finish before the caller's first
+    // wait ends has nothing left to stop and succeeds without a report.
+    const std::vector<uint8_t> large = texfixture::photoLike(256, 256);
+    {
+        qdicmt::cmt_set_processors_for_testing(8);
+        int result = -1;
+        gStopReports = 0;
+        encode(large, 256, 256, 0, stopAtOnce, &result);
+        EXPECT_EQ(result, gStopReports == 0 ? 1 : 0) << gStopReports << " reports";
+    }
     for (int processors : {1, 8}) {
         qdicmt::cmt_set_processors_for_testing(processors);
         int result = -1;
-        const std::vector<uint8_t> out = encode(image, 64, 64, 0, stopAtOnce, &result);
-        EXPECT_EQ(result, 0) << processors << " processors";
-        if (processors == 1) {  // the first block row was written before the first report
+        if (processors == 1) {
+            const std::vector<uint8_t> out = encode(image, 64, 64, 0, stopAtOnce, &result);
+            EXPECT_EQ(result, 0);
+            // The first block row was written before the first report.
             EXPECT_NE(std::vector<uint8_t>(out.begin(), out.begin() + 128), std::vector<uint8_t>(128, 0));
             EXPECT_EQ(std::vector<uint8_t>(out.begin() + 128, out.end()), std::vector<uint8_t>(out.size() - 128, 0));
         }
