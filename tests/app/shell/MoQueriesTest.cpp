@@ -12,13 +12,16 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
 class Queries : public testing::Test {
 protected:
     void SetUp() override {
-        optionPath = std::filesystem::temp_directory_path() / "mo_queries_options.moop";
+        // Tests of this file run side by side: each process its own file.
+        optionPath = std::filesystem::temp_directory_path() / ("mo_queries_options_" + std::to_string(getpid()) + ".moop");
         std::filesystem::remove(optionPath);
         MoOptions::loadFromFile(UnicodeString(optionPath.string()), true, nullptr, MoDocumentBase::defaultIoOptions);
     }

@@ -11,6 +11,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -23,7 +25,8 @@ protected:
     }
     // A player whose file exists; no media back end needs to read it.
     TMediaPlayer* playerWithMedia() {
-        const std::filesystem::path file = std::filesystem::temp_directory_path() / "mo_splash_test.mp4";
+        const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                           ("mo_splash_test_" + std::to_string(getpid()) + ".mp4");
         std::ofstream(file) << "not a real video";
         auto* player = new TMediaPlayer(nullptr);
         player->SetFileName(UnicodeString(file.string()));
