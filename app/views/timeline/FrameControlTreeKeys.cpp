@@ -17,6 +17,7 @@
 #include "platform/ui/Keys.h"
 #include "platform/ui/StdCtrls.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -323,6 +324,23 @@ void TFrameControlFloating::TreeDragOver(TObject*, const TDragObject& data, cons
     }
 }
 
+// Below the last row: the parts become the root's first children, which the
+// tree shows at the bottom. The move record places parts moved into the root
+// after its other children, so they go before the root's first child that
+// stays where it is.
+void TFrameControlFloating::moveToBottomOfRoot(const std::vector<MoPart*>& parts) {
+    MoPart* root = rootRow_ ? rootRow_->m_pPart : nullptr;
+    if (!root) return;
+    for (MoTreeNode* node = root->firstChild; node; node = node->next) {
+        auto* child = static_cast<MoPart*>(node);
+        if (std::find(parts.begin(), parts.end(), child) == parts.end()) {
+            gEditOperations->MoveParts(child, MoTreeInsertPosition::Before, parts);
+            return;
+        }
+    }
+    gEditOperations->MoveParts(root, MoTreeInsertPosition::FirstChild, parts);
+}
+
 void TFrameControlFloating::TreeDragDrop(TObject*, const TDragObject& data, const TPointF&) {
     if (gGxGuiShell) gGxGuiShell->SetCursor(nullptr);
     treeDragOver_ = false;
@@ -347,7 +365,7 @@ void TFrameControlFloating::TreeDragDrop(TObject*, const TDragObject& data, cons
         case 1:
         case 5: gEditOperations->MoveParts(target->m_pPart, MoTreeInsertPosition::FirstChild, parts); break;
         case 2: gEditOperations->MoveParts(target->m_pPart, MoTreeInsertPosition::After, parts); break;
-        case 3: gEditOperations->MoveParts(rootRow_->m_pPart, MoTreeInsertPosition::FirstChild, parts); break;
+        case 3: moveToBottomOfRoot(parts); break;
         default: break;
         }
     } else {

@@ -423,6 +423,7 @@ protected:
 private:
     // Sets or clears the open jump's marks on what still exists of it.
     void setJumpMarks(bool on) const;
+    void moveToBottomOfRoot(const std::vector<MoPart*>& parts);
     template <typename Visitor>
     static bool walkRows(FrameControlRow& row, Visitor& visitor) {
         if (!visitor(row)) return false;

@@ -214,8 +214,10 @@ TEST_F(TimelineTree, DropsMoveTheSelectedParts) {
     EXPECT_EQ(operation, TDragOperation::Copy);
     EXPECT_EQ(panel.dropPosition_, 3);
     panel.TreeDragDrop(panel.Tree, drag, TPointF(20, float(panel.treeExtent_.Bottom + 10)));
-    // The move record makes any part moved to the root its last child.
+    // The root's first child, which the tree shows at the bottom.
     EXPECT_EQ(f.head->parentPart(), f.root);
+    EXPECT_EQ(f.root->firstChild, f.head);
+    EXPECT_EQ(panel.displayedRows_.back()->m_pPart, f.head) << "the bottom row";
 
     TDragObject foreign;
     foreign.Source = panel.Chart;
