@@ -66,6 +66,18 @@ bool saveKeys(const std::vector<Key>& keys, const std::string& path) {
     return ar.saveDocument();
 }
 
+// Reads the n keys of a document; false when fewer or more came back.
+bool loadKeys(const std::string& path, int n) {
+    MoXmlInputArchive ar;
+    ar.loadDocument(UnicodeString(path));
+    ar.readRootElement(nullptr, nullptr, nullptr, nullptr);
+    std::vector<Key> keys;
+    keys.reserve(n);
+    ar.loadContainer(makeXmlNameValue(u"keys", keys));
+    benchmark::DoNotOptimize(keys.data());
+    return static_cast<int>(keys.size()) == n;
+}
+
 double runChild(const std::string& what, int n, const std::string& document);
 
 // The document a benchmark reads, written once per size by a child process:
@@ -102,17 +114,9 @@ void BM_PugiSave(benchmark::State& state) {
 
 void BM_ArchiveLoad(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    const UnicodeString path(documentOf(n));
-    for (auto _ : state) {
-        MoXmlInputArchive ar;
-        ar.loadDocument(path);
-        ar.readRootElement(nullptr, nullptr, nullptr, nullptr);
-        std::vector<Key> keys;
-        keys.reserve(n);
-        ar.loadContainer(makeXmlNameValue(u"keys", keys));
-        if (static_cast<int>(keys.size()) != n) state.SkipWithError("short read");
-        benchmark::DoNotOptimize(keys.data());
-    }
+    const std::string& path = documentOf(n);
+    for (auto _ : state)
+        if (!loadKeys(path, n)) state.SkipWithError("short read");
     state.SetItemsProcessed(state.iterations() * n);
 }
 
@@ -191,13 +195,7 @@ int runFresh(const std::string& what, int n, const std::string& document) {
             ms = millisecondsSince(start);
     } else if (what == "archive-load") {
         const auto start = Clock::now();
-        MoXmlInputArchive ar;
-        ar.loadDocument(UnicodeString(document));
-        ar.readRootElement(nullptr, nullptr, nullptr, nullptr);
-        std::vector<Key> keys;
-        keys.reserve(n);
-        ar.loadContainer(makeXmlNameValue(u"keys", keys));
-        if (static_cast<int>(keys.size()) == n) ms = millisecondsSince(start);
+        if (loadKeys(document, n)) ms = millisecondsSince(start);
     } else if (what == "pugi-parse") {
         const auto start = Clock::now();
         pugi::xml_document doc;
@@ -298,13 +296,7 @@ void BM_LoadInTurns(benchmark::State& state) {
         state,
         [&] {
             const auto start = Clock::now();
-            MoXmlInputArchive ar;
-            ar.loadDocument(UnicodeString(document));
-            ar.readRootElement(nullptr, nullptr, nullptr, nullptr);
-            std::vector<Key> keys;
-            keys.reserve(n);
-            ar.loadContainer(makeXmlNameValue(u"keys", keys));
-            return static_cast<int>(keys.size()) == n ? millisecondsSince(start) : -1.0;
+            return loadKeys(document, n) ? millisecondsSince(start) : -1.0;
         },
         [&] {
             const auto start = Clock::now();
