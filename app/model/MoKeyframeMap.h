@@ -1,36 +1,62 @@
 #pragma once
-// The keys of a track by frame: pairs of frame and key (not owned here) in a
-// vector kept sorted by frame, with the part of std::map's interface the
-// model uses. Evaluation looks up the keys around a frame for every track of
-// every part on every frame; a binary search over adjacent memory does that
-// far quicker than a walk of tree nodes. Inserting and erasing move the
-// later pairs and invalidate iterators to them.
+// The keys of a track by frame: pairs of frame and key (not owned here) in an
+// array kept sorted by frame, with the part of std::map's interface the model
+// uses. Evaluation looks up the keys around a frame for every track of every
+// part on every frame; a binary search over adjacent memory does that far
+// quicker than a walk of tree nodes. A track of one or two keys (a held
+// value, a single move) keeps its pairs inside the map, so its look-up reads
+// the track's own memory and no separate block. Inserting and erasing move
+// the later pairs and invalidate iterators to them; growing past the inner
+// pairs invalidates them all.
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <iterator>
 #include <stdexcept>
 #include <utility>
-#include <vector>
 
 class MoKeyframe;
 
 class MoKeyframeMap {
 public:
     using value_type = std::pair<int, MoKeyframe*>;
-    using iterator = std::vector<value_type>::iterator;
-    using const_iterator = std::vector<value_type>::const_iterator;
-    using const_reverse_iterator = std::vector<value_type>::const_reverse_iterator;
+    using iterator = value_type*;
+    using const_iterator = const value_type*;
+    using const_reverse_iterator = std::reverse_iterator<const_iterator>;
 
-    bool empty() const { return items_.empty(); }
-    std::size_t size() const { return items_.size(); }
+    // Pairs held inside the map before it takes a block of its own.
+    static constexpr std::uint32_t kInnerPairs = 2;
+
+    MoKeyframeMap() = default;
+    MoKeyframeMap(const MoKeyframeMap& other) { assignFrom(other); }
+    MoKeyframeMap(MoKeyframeMap&& other) noexcept { takeFrom(other); }
+    MoKeyframeMap& operator=(const MoKeyframeMap& other) {
+        if (this != &other) {
+            release();
+            assignFrom(other);
+        }
+        return *this;
+    }
+    MoKeyframeMap& operator=(MoKeyframeMap&& other) noexcept {
+        if (this != &other) {
+            release();
+            takeFrom(other);
+        }
+        return *this;
+    }
+    ~MoKeyframeMap() { release(); }
+
+    bool empty() const { return size_ == 0; }
+    std::size_t size() const { return size_; }
     std::size_t count(int time) const { return find(time) != end() ? 1 : 0; }
 
-    iterator begin() { return items_.begin(); }
-    iterator end() { return items_.end(); }
-    const_iterator begin() const { return items_.begin(); }
-    const_iterator end() const { return items_.end(); }
-    const_reverse_iterator rbegin() const { return items_.rbegin(); }
-    const_reverse_iterator rend() const { return items_.rend(); }
+    iterator begin() { return data(); }
+    iterator end() { return data() + size_; }
+    const_iterator begin() const { return data(); }
+    const_iterator end() const { return data() + size_; }
+    const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
+    const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
 
     iterator lower_bound(int time) { return std::lower_bound(begin(), end(), time, before); }
     const_iterator lower_bound(int time) const { return std::lower_bound(begin(), end(), time, before); }
@@ -55,27 +81,76 @@ public:
 
     // Inserts unless the frame is taken, as std::map does.
     std::pair<iterator, bool> emplace(int time, MoKeyframe* key) {
-        const iterator it = lower_bound(time);
-        if (it != end() && it->first == time) return {it, false};
-        return {items_.insert(it, value_type(time, key)), true};
+        std::size_t at = static_cast<std::size_t>(lower_bound(time) - begin());
+        if (at < size_ && data()[at].first == time) return {data() + at, false};
+        if (size_ == capacity_) grow(std::max<std::size_t>(2 * capacity_, 4));
+        value_type* d = data();
+        std::move_backward(d + at, d + size_, d + size_ + 1);
+        d[at] = value_type(time, key);
+        ++size_;
+        return {d + at, true};
     }
     // The key at the frame, a null one inserted first when there is none.
     MoKeyframe*& operator[](int time) { return emplace(time, nullptr).first->second; }
 
-    iterator erase(const_iterator it) { return items_.erase(it); }
-    iterator erase(const_iterator first, const_iterator last) { return items_.erase(first, last); }
+    iterator erase(const_iterator it) { return erase(it, it + 1); }
+    iterator erase(const_iterator first, const_iterator last) {
+        const iterator d = data();
+        const iterator from = d + (first - d), to = d + (last - d);
+        std::move(to, d + size_, from);
+        size_ -= static_cast<std::uint32_t>(to - from);
+        return from;
+    }
     std::size_t erase(int time) {
         const iterator it = find(time);
         if (it == end()) return 0;
-        items_.erase(it);
+        erase(it);
         return 1;
     }
-    void clear() { items_.clear(); }
-    void reserve(std::size_t n) { items_.reserve(n); }
+    void clear() { size_ = 0; }
+    void reserve(std::size_t n) {
+        if (n > capacity_) grow(n);
+    }
 
 private:
     static bool before(const value_type& item, int time) { return item.first < time; }
     static bool after(int time, const value_type& item) { return time < item.first; }
 
-    std::vector<value_type> items_;
+    bool isInner() const { return outer_ == nullptr; }
+    value_type* data() { return outer_ ? outer_ : inner_; }
+    const value_type* data() const { return outer_ ? outer_ : inner_; }
+
+    void grow(std::size_t capacity) {
+        auto* block = new value_type[capacity];
+        std::copy(begin(), end(), block);
+        release();
+        outer_ = block;
+        capacity_ = static_cast<std::uint32_t>(capacity);
+    }
+    // Frees the block, keeping the pairs' count (the caller refills it).
+    void release() {
+        delete[] outer_;
+        outer_ = nullptr;
+        capacity_ = kInnerPairs;
+    }
+    void assignFrom(const MoKeyframeMap& other) {
+        size_ = 0;
+        if (other.size_ > kInnerPairs) grow(other.size_);
+        std::copy(other.begin(), other.end(), data());
+        size_ = other.size_;
+    }
+    void takeFrom(MoKeyframeMap& other) {
+        size_ = other.size_;
+        capacity_ = other.capacity_;
+        outer_ = other.outer_;
+        if (!outer_) std::copy(other.inner_, other.inner_ + other.size_, inner_);
+        other.outer_ = nullptr;
+        other.capacity_ = kInnerPairs;
+        other.size_ = 0;
+    }
+
+    std::uint32_t size_ = 0;
+    std::uint32_t capacity_ = kInnerPairs;
+    value_type* outer_ = nullptr;   // owned; null while the pairs are inner
+    value_type inner_[kInnerPairs];
 };

@@ -1,4 +1,4 @@
-// The keys of a track are a sorted vector that answers as the std::map it
+// The keys of a track are a sorted array that answers as the std::map it
 // replaced: every sequence of edits leaves the same pairs in the same order,
 // and look-ups find the same keys.
 #include "app/model/MoKeyframeMap.h"
@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -37,6 +38,16 @@ TEST(MoKeyframeMap, EditsLeaveWhatAStdMapHolds)
         {"erasing by frame, present or not", {{Op::Emplace, 1, 1}, {Op::Emplace, 2, 2}, {Op::EraseTime, 3, 0}, {Op::EraseTime, 1, 0}}},
         {"erasing the first then refilling", {{Op::Emplace, 8, 1}, {Op::Emplace, 3, 2}, {Op::EraseFirst, 0, 0}, {Op::Emplace, 3, 9}}},
         {"cleared and reused", {{Op::Emplace, 8, 1}, {Op::Clear, 0, 0}, {Op::Emplace, 2, 2}}},
+        // The first pairs live inside the map, later ones in a block of its own.
+        {"grown past the inner pairs out of order",
+         {{Op::Emplace, 5, 1}, {Op::Emplace, 1, 2}, {Op::Emplace, 9, 3}, {Op::Emplace, 3, 4}, {Op::Emplace, 7, 5}}},
+        {"a third key in front of two",
+         {{Op::Emplace, 5, 1}, {Op::Emplace, 6, 2}, {Op::Emplace, 4, 3}, {Op::Emplace, 6, 4}}},
+        {"erased back under the inner pairs and grown again",
+         {{Op::Emplace, 1, 1}, {Op::Emplace, 2, 2}, {Op::Emplace, 3, 3}, {Op::EraseTime, 2, 0},
+          {Op::EraseFirst, 0, 0}, {Op::Index, 0, 4}, {Op::Emplace, 8, 5}, {Op::Emplace, 6, 6}}},
+        {"cleared after growing",
+         {{Op::Emplace, 1, 1}, {Op::Emplace, 2, 2}, {Op::Emplace, 3, 3}, {Op::Clear, 0, 0}, {Op::Emplace, 9, 4}}},
     };
     for (const auto& c : cases) {
         MoKeyframeMap got;
@@ -66,6 +77,57 @@ TEST(MoKeyframeMap, EditsLeaveWhatAStdMapHolds)
         EXPECT_EQ(pairs(got), pairs(want)) << c.what;
         EXPECT_EQ(got.size(), want.size()) << c.what;
     }
+}
+
+// Copies and moves keep every pair, whether the pairs sit inside the map or
+// in its own block, and leave the source as the std::map would.
+TEST(MoKeyframeMap, CopiesAndMovesKeepThePairs)
+{
+    const auto filled = [](int count) {
+        MoKeyframeMap m;
+        for (int i = count; i > 0; --i)
+            m.emplace(10 * i, key(i));
+        return m;
+    };
+    const auto reference = [](int count) {
+        std::map<int, MoKeyframe*> m;
+        for (int i = count; i > 0; --i)
+            m.emplace(10 * i, key(i));
+        return pairs(m);
+    };
+    for (int from : {0, 1, 2, 3, 6}) {
+        for (int onto : {0, 2, 5}) {
+            SCOPED_TRACE(testing::Message() << from << " keys onto " << onto);
+            const MoKeyframeMap source = filled(from);
+            MoKeyframeMap copied(source);
+            EXPECT_EQ(pairs(copied), reference(from));
+
+            MoKeyframeMap assigned = filled(onto);
+            assigned = source;
+            EXPECT_EQ(pairs(assigned), reference(from));
+            EXPECT_EQ(pairs(source), reference(from));
+
+            MoKeyframeMap moving = filled(from);
+            MoKeyframeMap moved(std::move(moving));
+            EXPECT_EQ(pairs(moved), reference(from));
+
+            MoKeyframeMap target = filled(onto);
+            target = std::move(moved);
+            EXPECT_EQ(pairs(target), reference(from));
+
+            // Each copy is its own: editing one leaves the others.
+            target.emplace(-1, key(99));
+            copied.erase(10);
+            EXPECT_EQ(pairs(source), reference(from));
+            EXPECT_EQ(pairs(assigned), reference(from));
+            EXPECT_EQ(target.size(), std::size_t(from) + 1);
+            EXPECT_EQ(target.begin()->first, -1);
+        }
+    }
+    MoKeyframeMap self = filled(4);
+    const MoKeyframeMap& alias = self;
+    self = alias;
+    EXPECT_EQ(pairs(self), reference(4));
 }
 
 TEST(MoKeyframeMap, LooksUpTheKeysAroundAFrame)
