@@ -96,6 +96,11 @@ public:
 protected:
     // Reports a holder of another type given to an operation of this one.
     void reportTypeMismatch() const;
+
+private:
+    // get<T>() for a holder whose value type is not T's.
+    template <typename T>
+    [[gnu::noinline]] T& getOther();
 };
 
 template <typename T>
@@ -137,10 +142,16 @@ template <typename T>
 T& MoKeyValue::get() {
     // Only MoKeyValueOf<T> marks itself with T's value type; the holders are
     // final, so otherwise the exact type is the only one that matches.
-    // Either test costs less than a cast's walk of the hierarchy.
-    if ((MoKeyValueTypeOf<T> != MoKeyValueType::invalid && valueType == MoKeyValueTypeOf<T>) ||
-        typeid(*this) == typeid(MoKeyValueOf<T>))
+    // Either test costs less than a cast's walk of the hierarchy. The first
+    // is inline: evaluation reads two values of every track every frame.
+    if (MoKeyValueTypeOf<T> != MoKeyValueType::invalid && valueType == MoKeyValueTypeOf<T>)
         return static_cast<MoKeyValueOf<T>*>(this)->value;
+    return getOther<T>();
+}
+
+template <typename T>
+T& MoKeyValue::getOther() {
+    if (typeid(*this) == typeid(MoKeyValueOf<T>)) return static_cast<MoKeyValueOf<T>*>(this)->value;
     reportTypeMismatch();
     static thread_local T scratch;
     scratch = T();

@@ -68,6 +68,16 @@ public:
     // The track of the kind, or null when it has none (the quick lookup).
     MoAttribute* track(MoAttributeKind kind) const { return isPresent(kind) ? tracks_[int(kind)] : nullptr; }
 
+    // Calls visit(track) for every non-null track in kind order, as a walk
+    // of the iterators does, on the marks as they are at the call: visit
+    // must not add or remove kinds. The quick walk evaluation makes for
+    // every part on every frame.
+    template <typename Visit>
+    void forEachTrack(Visit&& visit) const {
+        for (std::uint64_t rest = present_; rest != 0; rest &= rest - 1)
+            if (MoAttribute* track = tracks_[__builtin_ctzll(rest)]) visit(track);
+    }
+
     // The slot of a valid kind, marked present (null when it was not).
     MoAttribute*& operator[](MoAttributeKind kind) {
         const int i = int(kind);

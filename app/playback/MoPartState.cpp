@@ -29,6 +29,36 @@ bool isDrawnAsQuad(MoPartType type) {
 
 float rateOf(const float* rates, K kind) { return rates ? rates[static_cast<int>(kind)] : 0.0f; }
 
+// The field of a number kind whose value is stored as it is; null for the
+// kinds evaluateTrack treats on their own.
+[[gnu::always_inline]] inline float* plainFloat(MoPartState& s, K kind) {
+    switch (kind) {
+    case K::POSX: return &s.position.x;
+    case K::POSY: return &s.position.y;
+    case K::POSZ: return &s.position.z;
+    case K::ROTX: return &s.rotation.x;
+    case K::ROTY: return &s.rotation.y;
+    case K::ROTZ: return &s.rotation.z;
+    case K::SCLX: return &s.scale.x;
+    case K::SCLY: return &s.scale.y;
+    case K::LSCX: return &s.localScale.x;
+    case K::LSCY: return &s.localScale.y;
+    case K::PVTX: return &s.pivotOffset.x;
+    case K::PVTY: return &s.pivotOffset.y;
+    case K::ANCX: return &s.anchor.x;
+    case K::ANCY: return &s.anchor.y;
+    case K::SIZX: return &s.size.x;
+    case K::SIZY: return &s.size.y;
+    case K::UVTX: return &s.uvTranslation.x;
+    case K::UVTY: return &s.uvTranslation.y;
+    case K::UVRZ: return &s.uvRotation;
+    case K::UVSX: return &s.uvScale.x;
+    case K::UVSY: return &s.uvScale.y;
+    case K::BNDR: return &s.boundingRadius;
+    default: return nullptr;
+    }
+}
+
 } // namespace
 
 std::uint32_t MoNextEffectSeed() {
@@ -234,23 +264,25 @@ void MoPartState::update() {
 }
 
 void MoPartState::evaluateTracks(const MoPartAnime* source, int frame) {
-    for (const auto& [kind, track] : source->attrKeyListDic_)
-        if (track) evaluateTrack(track, frame);
+    const MoAttribute* tracks[MoTrackTable::kKinds];
+    int count = 0;
+    source->attrKeyListDic_.forEachTrack([&](const MoAttribute* track) { tracks[count++] = track; });
+    MoAttribute::prefetchAround(tracks, count, frame);
+    // Most kinds are numbers stored as they are: those skip the full switch.
+    for (int i = 0; i < count; ++i) {
+        const MoAttribute* track = tracks[i];
+        if (float* field = plainFloat(*this, track->kind)) track->value(frame, field);
+        else evaluateTrack(track, frame);
+    }
 }
 
 void MoPartState::evaluateTrack(const MoAttribute* track, int frame) {
+    if (float* field = plainFloat(*this, track->kind)) {
+        track->value(frame, field);
+        return;
+    }
     switch (track->kind) {
     case K::CELL: track->value(frame, &cell); break;
-    case K::POSX: track->value(frame, &position.x); break;
-    case K::POSY: track->value(frame, &position.y); break;
-    case K::POSZ: track->value(frame, &position.z); break;
-    case K::ROTX: track->value(frame, &rotation.x); break;
-    case K::ROTY: track->value(frame, &rotation.y); break;
-    case K::ROTZ: track->value(frame, &rotation.z); break;
-    case K::SCLX: track->value(frame, &scale.x); break;
-    case K::SCLY: track->value(frame, &scale.y); break;
-    case K::LSCX: track->value(frame, &localScale.x); break;
-    case K::LSCY: track->value(frame, &localScale.y); break;
     case K::ALPH:
         track->value(frame, &alpha);
         alpha = std::clamp(alpha, 0.0f, 1.0f);
@@ -276,18 +308,6 @@ void MoPartState::evaluateTrack(const MoAttribute* track, int frame) {
     case K::VCOL: track->value(frame, &colorBlend); break;
     case K::SHDR: track->value(frame, &shader); break;
     case K::VERT: track->value(frame, &vertexOffsets); break;
-    case K::PVTX: track->value(frame, &pivotOffset.x); break;
-    case K::PVTY: track->value(frame, &pivotOffset.y); break;
-    case K::ANCX: track->value(frame, &anchor.x); break;
-    case K::ANCY: track->value(frame, &anchor.y); break;
-    case K::SIZX: track->value(frame, &size.x); break;
-    case K::SIZY: track->value(frame, &size.y); break;
-    case K::UVTX: track->value(frame, &uvTranslation.x); break;
-    case K::UVTY: track->value(frame, &uvTranslation.y); break;
-    case K::UVRZ: track->value(frame, &uvRotation); break;
-    case K::UVSX: track->value(frame, &uvScale.x); break;
-    case K::UVSY: track->value(frame, &uvScale.y); break;
-    case K::BNDR: track->value(frame, &boundingRadius); break;
     case K::MASK: track->value(frame, &maskThreshold); break;
     case K::SIGN:
         // A signal fires at its own frame only.

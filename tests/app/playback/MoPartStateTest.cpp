@@ -201,6 +201,62 @@ TEST(MoPartStateTest, EvaluationEdgeCases) {
     }
 }
 
+// Each number kind lands in its own field, whichever animation keys it, and
+// a kind between two keys gets the interpolated value: a kind sent to
+// another field would leave its own at the default.
+TEST(MoPartStateTest, EachNumberKindReachesItsField) {
+    const struct {
+        K kind;
+        float MoPartState::*scalar;
+        MoVector2 MoPartState::*pair;
+        MoVector3 MoPartState::*triple;
+        int axis;
+    } cases[] = {
+        {K::POSX, nullptr, nullptr, &MoPartState::position, 0},
+        {K::POSY, nullptr, nullptr, &MoPartState::position, 1},
+        {K::POSZ, nullptr, nullptr, &MoPartState::position, 2},
+        {K::ROTX, nullptr, nullptr, &MoPartState::rotation, 0},
+        {K::ROTY, nullptr, nullptr, &MoPartState::rotation, 1},
+        {K::ROTZ, nullptr, nullptr, &MoPartState::rotation, 2},
+        {K::SCLX, nullptr, &MoPartState::scale, nullptr, 0},
+        {K::SCLY, nullptr, &MoPartState::scale, nullptr, 1},
+        {K::LSCX, nullptr, &MoPartState::localScale, nullptr, 0},
+        {K::LSCY, nullptr, &MoPartState::localScale, nullptr, 1},
+        {K::PVTX, nullptr, &MoPartState::pivotOffset, nullptr, 0},
+        {K::PVTY, nullptr, &MoPartState::pivotOffset, nullptr, 1},
+        {K::ANCX, nullptr, &MoPartState::anchor, nullptr, 0},
+        {K::ANCY, nullptr, &MoPartState::anchor, nullptr, 1},
+        {K::SIZX, nullptr, &MoPartState::size, nullptr, 0},
+        {K::SIZY, nullptr, &MoPartState::size, nullptr, 1},
+        {K::UVTX, nullptr, &MoPartState::uvTranslation, nullptr, 0},
+        {K::UVTY, nullptr, &MoPartState::uvTranslation, nullptr, 1},
+        {K::UVRZ, &MoPartState::uvRotation, nullptr, nullptr, 0},
+        {K::UVSX, nullptr, &MoPartState::uvScale, nullptr, 0},
+        {K::UVSY, nullptr, &MoPartState::uvScale, nullptr, 1},
+        {K::BNDR, &MoPartState::boundingRadius, nullptr, nullptr, 0},
+        {K::ALPH, &MoPartState::alpha, nullptr, nullptr, 0},
+        {K::LALP, &MoPartState::localAlpha, nullptr, nullptr, 0},
+    };
+    const auto field = [](const auto& c, const MoPartState& st) {
+        if (c.scalar) return st.*c.scalar;
+        if (c.pair) return c.axis == 0 ? (st.*c.pair).x : (st.*c.pair).y;
+        const MoVector3& v = st.*c.triple;
+        return c.axis == 0 ? v.x : c.axis == 1 ? v.y : v.z;
+    };
+    for (bool inSetup : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(c.kind) << (inSetup ? " in setup" : ""));
+            MoPlaybackScene scene;
+            MoPart* part = scene.addPart(u"part");
+            // Alpha clamps to 0..1: keys within it.
+            scene.key(inSetup ? scene.setup : scene.walk, part, c.kind, 0, 0.25f);
+            scene.key(scene.walk, part, c.kind, 16, 0.75f);
+            const auto decoder = scene.decode(scene.walk, inSetup ? 0.0f : 8.0f);
+            EXPECT_EQ(field(c, *decoder->getPartState(part)), inSetup ? 0.25f : 0.5f);
+        }
+    }
+}
+
 TEST(MoPartStateTest, WorldMatrixByHand) {
     MoPlaybackScene scene;
     MoPart* arm = scene.addPart(u"arm");
