@@ -59,6 +59,21 @@ float rateOf(const float* rates, K kind) { return rates ? rates[static_cast<int>
     }
 }
 
+// Kinds a part state has no field for: evaluateTrack passes them by, and
+// their keys need not be fetched.
+bool leftToOthers(K kind) {
+    switch (kind) {
+    case K::USER:
+    case K::IMGX:
+    case K::IMGY:
+    case K::IMGW:
+    case K::IMGH:
+    case K::ORFX:
+    case K::ORFY: return true;
+    default: return false;
+    }
+}
+
 } // namespace
 
 std::uint32_t MoNextEffectSeed() {
@@ -266,7 +281,9 @@ void MoPartState::update() {
 void MoPartState::evaluateTracks(const MoPartAnime* source, int frame) {
     const MoAttribute* tracks[MoTrackTable::kKinds];
     int count = 0;
-    source->attrKeyListDic_.forEachTrack([&](const MoAttribute* track) { tracks[count++] = track; });
+    source->attrKeyListDic_.forEachTrack([&](const MoAttribute* track) {
+        if (!leftToOthers(track->kind)) tracks[count++] = track;
+    });
     MoAttribute::prefetchAround(tracks, count, frame);
     // Most kinds are numbers stored as they are: those skip the full switch.
     for (int i = 0; i < count; ++i) {
@@ -340,7 +357,7 @@ void MoPartState::inheritFromParent(bool ver4Root) {
     if (rateOf(inheritRates, K::HIDE) != 0.0f) hide = ver4Root ? (parentState->hide || hide) : parentState->hide;
 }
 
-void MoPartState::composeMatrix(MoTransformMatrix* out, bool withLocalScale) {
+void MoPartState::composeMatrix(MoTransformMatrix* world, MoTransformMatrix* draw) {
     MoTransformMatrix m;
     if (parentState && part->type != MoPartType::constraint) m = parentState->worldMatrix;
     if (parentState) {
@@ -361,13 +378,12 @@ void MoPartState::composeMatrix(MoTransformMatrix* out, bool withLocalScale) {
         m = result;
         result.multiply(step, m);
     }
-    float sx = scale.x, sy = scale.y;
-    if (withLocalScale) {
-        sx *= localScale.x;
-        sy *= localScale.y;
-    }
-    step.setScale(sx, sy, 1.0f);
-    out->multiply(step, result);
+    step.setScale(scale.x, scale.y, 1.0f);
+    world->multiply(step, result);
+    if (!draw) return;
+    // The draw matrix differs in its scale alone: it shares every step before.
+    step.setScale(scale.x * localScale.x, scale.y * localScale.y, 1.0f);
+    draw->multiply(step, result);
 }
 
 void MoPartState::updateMatrix() {
@@ -379,9 +395,9 @@ void MoPartState::updateMatrix() {
     accumulatedScale = scale;
     if (parentState) accumulatedScale *= parentState->accumulatedScale;
 
-    composeMatrix(&worldMatrix, false);
-    if (localScale.x != 1.0f || localScale.y != 1.0f) composeMatrix(&drawMatrix, true);
-    else drawMatrix = worldMatrix;
+    const bool localScaled = localScale.x != 1.0f || localScale.y != 1.0f;
+    composeMatrix(&worldMatrix, localScaled ? &drawMatrix : nullptr);
+    if (!localScaled) drawMatrix = worldMatrix;
 
     if (boundingRadius != 0.0f &&
         (part->boundsType == MoBoundsType::circleSmin || part->boundsType == MoBoundsType::circleSmax)) {

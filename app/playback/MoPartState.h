@@ -161,7 +161,8 @@ private:
     void evaluateTrack(const MoAttribute* track, int frame);
     void applyVisibilityRule(int frame, bool* forceHide);
     void inheritFromParent(bool ver4Root);
-    void composeMatrix(MoTransformMatrix* out, bool withLocalScale);
+    // The world matrix and, when asked, the draw matrix with the local scale.
+    void composeMatrix(MoTransformMatrix* world, MoTransformMatrix* draw);
     // Instance and effect timing.
     void buildChildDecoder();
     void advanceLocalTime();
