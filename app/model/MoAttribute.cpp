@@ -231,12 +231,10 @@ void MoAttribute::prefetchAround(const MoAttribute* const* tracks, int count, in
             if (first == map.end()) --first;
             if (first != map.begin()) --first;
         }
-        // An empty track names a null key: the fetch of null is dropped.
         keys[2 * i] = size > 0 ? first[0].second : nullptr;
         keys[2 * i + 1] = size > 1 ? first[1].second : nullptr;
-        __builtin_prefetch(keys[2 * i]);
-        __builtin_prefetch(keys[2 * i + 1]);
     }
+    // Reading the keys' value pointers fetches the keys, side by side.
     for (int i = 0; i < 2 * count; ++i)
         if (keys[i]) __builtin_prefetch(keys[i]->value);
 }

@@ -60,8 +60,8 @@ public:
 
     iterator lower_bound(int time) { return std::lower_bound(begin(), end(), time, before); }
     const_iterator lower_bound(int time) const { return std::lower_bound(begin(), end(), time, before); }
-    iterator upper_bound(int time) { return std::upper_bound(begin(), end(), time, after); }
-    const_iterator upper_bound(int time) const { return std::upper_bound(begin(), end(), time, after); }
+    iterator upper_bound(int time) { return data() + upperIndex(time); }
+    const_iterator upper_bound(int time) const { return data() + upperIndex(time); }
 
     iterator find(int time) {
         const iterator it = lower_bound(time);
@@ -116,6 +116,14 @@ private:
     static bool before(const value_type& item, int time) { return item.first < time; }
     static bool after(int time, const value_type& item) { return time < item.first; }
 
+    // The pairs held inside are scanned: cheaper than a search for so few.
+    std::size_t upperIndex(int time) const {
+        const value_type* d = data();
+        if (size_ > kInnerPairs) return static_cast<std::size_t>(std::upper_bound(d, d + size_, time, after) - d);
+        std::size_t i = 0;
+        while (i < size_ && d[i].first <= time) ++i;
+        return i;
+    }
     bool isInner() const { return outer_ == nullptr; }
     value_type* data() { return outer_ ? outer_ : inner_; }
     const value_type* data() const { return outer_ ? outer_ : inner_; }

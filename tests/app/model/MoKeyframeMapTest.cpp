@@ -130,6 +130,32 @@ TEST(MoKeyframeMap, CopiesAndMovesKeepThePairs)
     EXPECT_EQ(pairs(self), reference(4));
 }
 
+// Maps of up to two keys are scanned instead of searched: every look-up of
+// every frame around them finds what the std::map finds.
+TEST(MoKeyframeMap, FewKeysAreFoundAsInAStdMap)
+{
+    for (const std::vector<int>& frames : std::vector<std::vector<int>>{{}, {10}, {0, 10}, {-4, 0, 10}}) {
+        MoKeyframeMap got;
+        std::map<int, MoKeyframe*> want;
+        for (int t : frames) {
+            got.emplace(t, key(t));
+            want.emplace(t, key(t));
+        }
+        const MoKeyframeMap& c = got;
+        const auto frameOf = [&](MoKeyframeMap::const_iterator it) { return it == c.end() ? 99 : it->first; };
+        const auto wantedFrame = [&](std::map<int, MoKeyframe*>::const_iterator it) {
+            return it == want.end() ? 99 : it->first;
+        };
+        for (int t = -6; t <= 12; ++t) {
+            SCOPED_TRACE(testing::Message() << frames.size() << " keys, frame " << t);
+            EXPECT_EQ(frameOf(c.upper_bound(t)), wantedFrame(want.upper_bound(t)));
+            EXPECT_EQ(frameOf(got.upper_bound(t)), wantedFrame(want.upper_bound(t)));
+            EXPECT_EQ(frameOf(c.lower_bound(t)), wantedFrame(want.lower_bound(t)));
+            EXPECT_EQ(c.count(t), want.count(t));
+        }
+    }
+}
+
 TEST(MoKeyframeMap, LooksUpTheKeysAroundAFrame)
 {
     MoKeyframeMap m;
