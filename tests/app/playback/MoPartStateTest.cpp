@@ -109,6 +109,25 @@ TEST(MoPartStateTest, EvaluationEdgeCases) {
              const MoPartState* child = d.getState(st.index + 1);
              EXPECT_FLOAT_EQ(child->worldMatrix.m[0], 1.0f);
          }},
+        {"under rotations and a moved parent, the draw matrix is the world one with the local scale", 0,
+         [](MoPlaybackScene& s, MoPart* p) {
+             s.key(s.walk, p, K::POSX, 0, 5.0f);
+             s.key(s.walk, p, K::ROTX, 0, 20.0f);
+             s.key(s.walk, p, K::ROTZ, 0, 30.0f);
+             s.key(s.walk, p, K::SCLX, 0, 3.0f);
+             MoPart* child = p->ownerModel->findPart(u"child");
+             s.key(s.walk, child, K::POSY, 0, 7.0f);
+             s.key(s.walk, child, K::ROTY, 0, 40.0f);
+             s.key(s.walk, child, K::LSCX, 0, 2.0f);
+             s.key(s.walk, child, K::LSCY, 0, 0.5f);
+         },
+         [](MoAnimeDecoder& d, MoPartState& st) {
+             const MoPartState& child = *d.getState(st.index + 1);
+             const float rowScale[4] = {2.0f, 0.5f, 1.0f, 1.0f};
+             for (int i = 0; i < 16; ++i)
+                 EXPECT_FLOAT_EQ(child.drawMatrix.m[i], rowScale[i / 4] * child.worldMatrix.m[i]) << i;
+             EXPECT_NE(child.worldMatrix.m[1], 0.0f);
+         }},
         {"flip H puts a pivot of 0.2 at 0.3 of the width", 0,
          [](MoPlaybackScene& s, MoPart* p) {
              s.key(s.walk, p, K::CELL, 0, MoCellRef(testCell()));
