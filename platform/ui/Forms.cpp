@@ -33,7 +33,6 @@ std::set<Word>& heldKeys() {
     return keys;
 }
 
-QString qstr(const UnicodeString& s) { return QString::fromUtf16(s.c_str(), s.Length()); }
 
 bool isDescendantOf(const TFmxObject* o, const TFmxObject* ancestor) {
     for (; o; o = o->Parent())
@@ -518,7 +517,7 @@ void TCommonCustomForm::DoCreate() {
 
 void TCommonCustomForm::SetCaption(const UnicodeString& caption) {
     caption_ = caption;
-    impl_->widget->setWindowTitle(qstr(caption));
+    impl_->widget->setWindowTitle(MoQString(caption));
 }
 
 int TCommonCustomForm::Left() const { return impl_->widget->pos().x(); }
