@@ -1,7 +1,7 @@
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/QtText.h"
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/QtText.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,11 +1,11 @@
 #include "platform/ui/Edit.h"
-#include "platform/ui/QtText.h"
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/CanvasImpl.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Platform.h"
+#include "platform/ui/QtText.h"
 #include "platform/ui/StyleBook.h"
 
 #include <QFontMetricsF>

@@ -5,6 +5,7 @@
 #include "platform/ui/DragDrop.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Platform.h"
+#include "platform/ui/QtText.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/StyleBook.h"
 

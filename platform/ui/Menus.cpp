@@ -1,8 +1,8 @@
 #include "platform/ui/Menus.h"
-#include "platform/ui/QtText.h"
 
 #include "platform/ui/FormImpl.h"
 #include "platform/ui/Keys.h"
+#include "platform/ui/QtText.h"
 #include "platform/ui/StyleBook.h"
 
 #include <QCoreApplication>
