@@ -18,6 +18,10 @@ add_compile_options(
   # Results are compared bit for bit: no contraction into FMA, no fast-math.
   -ffp-contract=off -fno-fast-math)
 
+# No Qt keyword macros (slots, signals, emit): nothing here uses the meta-object
+# compiler, and the macros clash with plain names once units are batched.
+add_compile_definitions(QT_NO_KEYWORDS)
+
 if(MO_SANITIZE)
   add_compile_options(-fsanitize=${MO_SANITIZE} -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${MO_SANITIZE})

@@ -98,5 +98,8 @@ void MoAddToolCommands(MoCommandTable& table);         // 192 to 196, 235 to 237
 void MoAddHelpCommands(MoCommandTable& table);         // 214 to 234, 250, 279 to 282
 void MoAddEditorCommands(MoCommandTable& table);       // 264 to 277, 302 to 325
 
+// The handler of a command that is listed but does nothing here.
+inline void MoCommandDoesNothing(MoCommandContext&) {}
+
 // The editor-state text of a mask (the " [target]"/" [object]" line).
 UnicodeString describeEditorState(std::uint32_t mask, const MoFrameControlSelection& selection);

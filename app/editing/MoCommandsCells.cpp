@@ -22,23 +22,21 @@
 
 namespace {
 
-MoControllerHosts& hosts() { return MoGetControllerHosts(); }
-
 std::vector<MoCell*> selectedCells() {
-    const MoCellListHost* cellList = hosts().cellList;
+    const MoCellListHost* cellList = MoGetControllerHosts().cellList;
     return cellList ? cellList->selectedCells() : std::vector<MoCell*>();
 }
 
 bool editable() { return MoCellMap::validateEditable(gController.getCellMap_()); }
 
 void editCell(MoCommandContext&) {
-    if (MoCellListHost* cellList = hosts().cellList) cellList->editCell();
+    if (MoCellListHost* cellList = MoGetControllerHosts().cellList) cellList->editCell();
 }
 
 void addCell(MoCommandContext& context) {
     if (context.project && !editable()) return;
     context.setMasks(MoStateLog::cellMap, MoStateLog::cell);
-    if (MoSourceObjectHost* view = hosts().sourceObject) view->createCell(false, true);
+    if (MoSourceObjectHost* view = MoGetControllerHosts().sourceObject) view->createCell(false, true);
 }
 
 // The copies go, in selection order, right after the last selected cell.
@@ -60,7 +58,7 @@ void duplicateCell(MoCommandContext& context) {
             if (cell == current) currentCopy = copy;
         }
     }
-    if (MoCellListHost* cellList = hosts().cellList) cellList->setCellSelection(copies);
+    if (MoCellListHost* cellList = MoGetControllerHosts().cellList) cellList->setCellSelection(copies);
     if (currentCopy) gController.SetCurrentCell(currentCopy, false);
 }
 
@@ -127,8 +125,8 @@ bool saveBeforeReload(MoProject* project, const std::vector<MoDocumentBase*>& mo
 }
 
 void rebuildCellViews(MoCellMap* cellMap) {
-    if (MoCellListHost* cellList = hosts().cellList) cellList->rebuild(cellMap);
-    if (MoSourceObjectHost* view = hosts().sourceObject) view->rebuild(cellMap);
+    if (MoCellListHost* cellList = MoGetControllerHosts().cellList) cellList->rebuild(cellMap);
+    if (MoSourceObjectHost* view = MoGetControllerHosts().sourceObject) view->rebuild(cellMap);
 }
 
 // After a reload: nothing of the history fits the documents any more.
@@ -218,7 +216,7 @@ void editMeshCell(MoCommandContext& context) {
         showMeshNotice(u"Message_InfoCellEnableMesh");
         return;
     }
-    if (MoMeshEditorHost* meshEditor = hosts().meshEditor) meshEditor->open(cell);
+    if (MoMeshEditorHost* meshEditor = MoGetControllerHosts().meshEditor) meshEditor->open(cell);
 }
 
 }  // namespace

@@ -8,16 +8,14 @@
 
 namespace {
 
-MoControllerHosts& hosts() { return MoGetControllerHosts(); }
-
 // Nothing before the effect editor has been made.
 template <MoParticleEditorOperation operation>
 void effectEditor(MoCommandContext&) {
-    if (MoParticleEditorHost* editor = hosts().particleEditor) editor->perform(operation);
+    if (MoParticleEditorHost* editor = MoGetControllerHosts().particleEditor) editor->perform(operation);
 }
 
 void renameEffectNode(MoCommandContext&) {
-    MoParticleEditorHost* editor = hosts().particleEditor;
+    MoParticleEditorHost* editor = MoGetControllerHosts().particleEditor;
     if (!editor) return;
     const UnicodeString type = editor->currentNodeType();
     if (type.IsEmpty() || type == u"Root") {
@@ -25,7 +23,7 @@ void renameEffectNode(MoCommandContext&) {
         return;
     }
     const UnicodeString oldName = editor->currentNodeName();
-    MoDialogHost* dialogs = hosts().dialogs;
+    MoDialogHost* dialogs = MoGetControllerHosts().dialogs;
     UnicodeString newName;
     if (!dialogs || !dialogs->inputBox(stringTableText(u"InputNameDlg"), stringTableText(u"InputNameDlgDesc"), oldName,
                                        newName, 255))
@@ -39,7 +37,7 @@ void renameEffectNode(MoCommandContext&) {
 
 template <void (MoWeightPaintHost::*operation)()>
 void manualWeight(MoCommandContext&) {
-    if (MoWeightPaintHost* window = hosts().weightPaint) (window->*operation)();
+    if (MoWeightPaintHost* window = MoGetControllerHosts().weightPaint) (window->*operation)();
 }
 
 // The weights are painted on the layout canvas, whose view these move.
@@ -50,7 +48,7 @@ void weightCanvas(MoCommandContext&) {
 
 template <MoMeshEditorOperation operation>
 void meshEditor(MoCommandContext&) {
-    if (MoMeshEditorHost* editor = hosts().meshEditor) editor->perform(operation);
+    if (MoMeshEditorHost* editor = MoGetControllerHosts().meshEditor) editor->perform(operation);
 }
 
 }  // namespace

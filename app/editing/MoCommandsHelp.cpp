@@ -32,8 +32,6 @@ constexpr char16_t kHome[] = u"UrlHomePage";
 constexpr char16_t kSupport[] = u"UrlSupportPage";
 constexpr char16_t kLabsInfo[] = u"UrlLabsInfoPage";
 
-void nothing(MoCommandContext&) {}
-
 template <void (MoToolDialogHost::*window)()>
 void toolWindow(MoCommandContext&) {
     if (MoToolDialogHost* host = MoGetControllerHosts().toolDialogs) (host->*window)();
@@ -67,7 +65,7 @@ void MoAddHelpCommands(MoCommandTable& table) {
         {219, {u"OpenMoviePage"}, openPage<kMovie>},
         {220, {u"OpenDownloadPage"}, openPage<kDownload>},
         {221, {u"OpenUserCommunityPage"}, openPage<kCommunity>},
-        {222, {u"OpenFacebookGroupPage"}, nothing},
+        {222, {u"OpenFacebookGroupPage"}, MoCommandDoesNothing},
         {223, {u"OpenMotiloomHomePage"}, openPage<kHome>},
         {224, {u"OpenUserSupportHomePage"}, openPage<kSupport>},
         {225, {u"QuendrithUpdate"}, toolWindow<&T::updateWindow>},

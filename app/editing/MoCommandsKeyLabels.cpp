@@ -50,10 +50,10 @@ void pasteChartCurveParam(MoCommandContext& context) {
     }
 }
 
-constexpr std::uint32_t kKeyTarget = MoStateLog::animePack;
+constexpr std::uint32_t kKeyLabelTarget = MoStateLog::animePack;
 
 void duplicatePreviousKeyframe(MoCommandContext& context) {
-    context.setMasks(kKeyTarget, MoStateLog::selection);
+    context.setMasks(kKeyLabelTarget, MoStateLog::selection);
     if (!context.project) return;
     if (context.hasPartKeys()) {
         MoUndoGroupSection group;
@@ -69,7 +69,7 @@ void duplicatePreviousKeyframe(MoCommandContext& context) {
 }
 
 void flipKeyframeSelected(MoCommandContext& context) {
-    context.setMasks(kKeyTarget, MoStateLog::selection);
+    context.setMasks(kKeyLabelTarget, MoStateLog::selection);
     if (!context.project || !(context.hasPartKeys() || context.hasAttributeKeys())) return;
     gEditOperations->FlipKeyframeSelected();
 }
@@ -90,7 +90,7 @@ void setupAttributeAddKeyframe(MoCommandContext& context) {
 }
 
 void optimizeKeyInSelection(MoCommandContext& context) {
-    context.setMasks(kKeyTarget, MoStateLog::selection);
+    context.setMasks(kKeyLabelTarget, MoStateLog::selection);
     MoAnime* anime = currentAnime();
     if (!context.project || !anime) return;
     MoUndoGroupSection group;

@@ -51,8 +51,6 @@ void deleteKeyframe(MoCommandContext& context) {
         gEditOperations->deleteKeyframe(gController.getTime_(), gController.getAttribute_());
 }
 
-void nothing(MoCommandContext&) {}
-
 void copyKeyframe(MoCommandContext& context) {
     if (!context.project) return;
     std::vector<MoAttributeKind> kinds = copyableKinds();
@@ -166,7 +164,7 @@ void MoAddKeyCommands(MoCommandTable& table) {
     table.insert(table.end(), {
         {130, {u"AddKeyframe"}, addKeyframe},
         {131, {u"DeleteKeyframe"}, deleteKeyframe},
-        {132, {u"CutAttribute"}, nothing},
+        {132, {u"CutAttribute"}, MoCommandDoesNothing},
         {133, {u"CopyKeyframe", u"CutKeyframe", u"CopyAttribute"}, copyKeyframe},
         {134, {u"PasteKeyframe", u"PasteKeyframeInsert"}, pasteKeyframe},
         {135, {u"CopyCurveParam"}, copyCurveParam},

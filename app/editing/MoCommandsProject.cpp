@@ -288,8 +288,6 @@ void removeFromProject(MoCommandContext& context) {
         gEditOperations->RemoveFromProject(document, false);
 }
 
-void nothing(MoCommandContext&) {}
-
 void renderAll(MoCommandContext& context) {
     if (!context.project) return;
     MoControllerHosts& hosts = MoGetControllerHosts();
@@ -337,8 +335,8 @@ void MoAddProjectCommands(MoCommandTable& table) {
         {16, {u"DuplicateFile"}, duplicateFile},
         {17, {u"DeleteFile"}, deleteFile},
         {18, {u"RemoveFromProject"}, removeFromProject},
-        {19, {u"Export"}, nothing},
-        {20, {u"ExportAll"}, nothing},
+        {19, {u"Export"}, MoCommandDoesNothing},
+        {20, {u"ExportAll"}, MoCommandDoesNothing},
         {21, {u"RenderAll", u"RenderAllAM"}, renderAll},
         {22, {u"CellMapSetting"}, cellMapSetting},
         {23, {u"CheckForUpdates"}, checkForUpdates},

@@ -23,8 +23,6 @@
 
 namespace {
 
-MoControllerHosts& hosts() { return MoGetControllerHosts(); }
-
 void rename(MoCommandContext& context) {
     if (!context.project) return;
     MoStartRename(context.project, context.name, context.parameter);
@@ -40,7 +38,7 @@ void rename(MoCommandContext& context) {
 
 // Only the folder that holds the file opens: the file itself is never run.
 void showInExplorer(MoCommandContext& context) {
-    const MoSourceListHost* sourceList = hosts().sourceList;
+    const MoSourceListHost* sourceList = MoGetControllerHosts().sourceList;
     if (!context.project || !sourceList) return;
     const UnicodeString path = sourceList->fullPathOfSelection(true);
     if (!path.IsEmpty()) MoOpenURL(path, false);
@@ -49,16 +47,16 @@ void showInExplorer(MoCommandContext& context) {
 template <void (MoSourceObjectHost::*operation)(), bool releaseLock = false>
 void cellMapViewOperation(MoCommandContext& context) {
     if (releaseLock) context.releaseGLLock();
-    if (MoSourceObjectHost* view = hosts().sourceObject) (view->*operation)();
+    if (MoSourceObjectHost* view = MoGetControllerHosts().sourceObject) (view->*operation)();
 }
 
 template <bool in>
 void cellMapViewZoom(MoCommandContext&) {
-    if (MoSourceObjectHost* view = hosts().sourceObject) view->zoom(in, false);
+    if (MoSourceObjectHost* view = MoGetControllerHosts().sourceObject) view->zoom(in, false);
 }
 
 void listModeToggle(MoCommandContext& context) {
-    MoCellListHost* cellList = hosts().cellList;
+    MoCellListHost* cellList = MoGetControllerHosts().cellList;
     if (!cellList) return;
     if (MoIsCommandChecked(u"ListModeToggle")) {
         cellList->setListMode(1);
@@ -67,12 +65,12 @@ void listModeToggle(MoCommandContext& context) {
     cellList->setListMode(0);
     MoCellMap* cellMap = gController.getCellMap_();
     if (context.project && cellMap)
-        if (MoSourceListHost* sourceList = hosts().sourceList) sourceList->setCurrentCellMap(cellMap);
+        if (MoSourceListHost* sourceList = MoGetControllerHosts().sourceList) sourceList->setCurrentCellMap(cellMap);
 }
 
 template <void (MoCellListHost::*operation)()>
 void cellListOperation(MoCommandContext& context) {
-    if (MoCellListHost* cellList = hosts().cellList; cellList && context.project) (cellList->*operation)();
+    if (MoCellListHost* cellList = MoGetControllerHosts().cellList; cellList && context.project) (cellList->*operation)();
 }
 
 void selectPartsReferringToActiveCell(MoCommandContext& context) {
@@ -96,7 +94,7 @@ void selectPartsReferringToActiveCell(MoCommandContext& context) {
 // selected in the same undo step.
 void addMaskPartsWithSelectedCells(MoCommandContext& context) {
     MoAnime* anime = gController.getAnimation_();
-    const MoCellListHost* cellList = hosts().cellList;
+    const MoCellListHost* cellList = MoGetControllerHosts().cellList;
     if (!context.project || !context.project->supportsFeature(u"mask") || !anime || !cellList) return;
     const std::vector<MoCell*> cells = cellList->selectedCells();
     if (cells.empty()) return;
@@ -125,7 +123,7 @@ void addMaskPartsWithSelectedCells(MoCommandContext& context) {
 
 // The cell-tag commands work on the cells of the current cell map only.
 bool listsCells(const MoCommandContext& context) {
-    const MoCellListHost* cellList = hosts().cellList;
+    const MoCellListHost* cellList = MoGetControllerHosts().cellList;
     return context.project && cellList && cellList->listMode() != 1;
 }
 
@@ -134,7 +132,7 @@ bool cellMapHasCells() {
     return cellMap && !cellMap->cellList.empty();
 }
 
-std::vector<MoCell*> selectedCells() { return hosts().cellList->selectedCells(); }
+std::vector<MoCell*> selectedCells() { return MoGetControllerHosts().cellList->selectedCells(); }
 
 void changeTags(MoCell* cell, const std::set<UnicodeString>* attach, const std::set<UnicodeString>* detach,
                 const std::map<UnicodeString, UnicodeString>* renames) {
@@ -145,7 +143,7 @@ void changeTags(MoCell* cell, const std::set<UnicodeString>* attach, const std::
 // A vocabulary edited in the selector stays even when the selector is
 // cancelled: both go into one undo step.
 void selectCellTag(MoCommandContext& context) {
-    MoDialogHost* dialogs = hosts().dialogs;
+    MoDialogHost* dialogs = MoGetControllerHosts().dialogs;
     if (!listsCells(context) || !cellMapHasCells() || !dialogs) return;
     MoTagSelectorParams params;
     params.caption = stringTableText(u"CellTagSelector_Caption");
@@ -171,7 +169,7 @@ void clearCellTag(MoCommandContext& context) {
 }
 
 void openCellTagOrganizer(MoCommandContext& context) {
-    MoDialogHost* dialogs = hosts().dialogs;
+    MoDialogHost* dialogs = MoGetControllerHosts().dialogs;
     if (!listsCells(context) || !cellMapHasCells() || !dialogs) return;
     MoTagOrganizerParams params;
     params.vocabulary = context.project->settings_.cellTags;
@@ -187,7 +185,7 @@ void openCellTagOrganizer(MoCommandContext& context) {
 
 template <void (MoCellListHost::*operation)()>
 void tagFilterOperation(MoCommandContext& context) {
-    if (listsCells(context)) (hosts().cellList->*operation)();
+    if (listsCells(context)) (MoGetControllerHosts().cellList->*operation)();
 }
 
 }  // namespace

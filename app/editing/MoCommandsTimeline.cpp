@@ -17,8 +17,6 @@
 
 namespace {
 
-MoControllerHosts& hosts() { return MoGetControllerHosts(); }
-
 template <bool in>
 void zoom(MoCommandContext& context) {
     switch (context.target) {
@@ -32,10 +30,10 @@ void zoom(MoCommandContext& context) {
         MoPerformLayoutOperation(in ? MoLayoutCommand::ZoomIn : MoLayoutCommand::ZoomOut, 0);
         break;
     case MoWindowId::curveEditor:
-        if (MoCurveEditorHost* curveEditor = hosts().curveEditor) curveEditor->zoomChangeHV(in ? 1 : -1, true);
+        if (MoCurveEditorHost* curveEditor = MoGetControllerHosts().curveEditor) curveEditor->zoomChangeHV(in ? 1 : -1, true);
         break;
     case MoWindowId::sourceObject:
-        if (MoSourceObjectHost* view = hosts().sourceObject) view->zoom(in, false);
+        if (MoSourceObjectHost* view = MoGetControllerHosts().sourceObject) view->zoom(in, false);
         break;
     default: break;
     }
@@ -46,11 +44,11 @@ void chartZoomOut(MoCommandContext&) { gController.FrameControlChartZoomOut(); }
 
 template <int fps>
 void setFps(MoCommandContext&) {
-    if (MoTimelineHost* timeline = hosts().timeline) timeline->setFpsText(fps);
+    if (MoTimelineHost* timeline = MoGetControllerHosts().timeline) timeline->setFpsText(fps);
 }
 
 void foldAllAttributeLines(MoCommandContext& context) {
-    if (MoTimelineHost* timeline = hosts().timeline; timeline && context.project) timeline->treeFoldAllAttributeLines();
+    if (MoTimelineHost* timeline = MoGetControllerHosts().timeline; timeline && context.project) timeline->treeFoldAllAttributeLines();
 }
 
 void foldOrExpand(MoCommandContext&) { gController.FrameControlToggleFold(); }
@@ -72,7 +70,7 @@ bool partTypeNamed(const UnicodeString& name, MoPartType& type) {
 
 template <bool fold>
 void foldOrExpandPartType(MoCommandContext& context) {
-    MoTimelineHost* timeline = hosts().timeline;
+    MoTimelineHost* timeline = MoGetControllerHosts().timeline;
     if (!context.project || !timeline) return;
     const UnicodeString prefix = fold ? u"FoldAllPartType" : u"ExpandAllPartType";
     MoPartType type = MoPartType::invalid;
@@ -82,7 +80,7 @@ void foldOrExpandPartType(MoCommandContext& context) {
 
 template <void (MoTimelineHost::*operation)()>
 void timelineOperation(MoCommandContext&) {
-    if (MoTimelineHost* timeline = hosts().timeline) (timeline->*operation)();
+    if (MoTimelineHost* timeline = MoGetControllerHosts().timeline) (timeline->*operation)();
 }
 
 void excludeChildSelection(MoCommandContext& context) {
@@ -127,12 +125,12 @@ template <MoAttributeKind kind>
 void openAttributeWindow(MoCommandContext& context) {
     const MoPart* part = gController.getPart_();
     if (!context.project || !gController.getAnimation_() || !part || part->locked) return;
-    if (MoAttributePanelHost* panel = hosts().attributePanel) panel->openToolWindow(kind);
+    if (MoAttributePanelHost* panel = MoGetControllerHosts().attributePanel) panel->openToolWindow(kind);
 }
 
 // The kinds 0 to 40; the image and origin kinds are never offered.
 void findAttribute(MoCommandContext& context) {
-    MoDialogHost* dialogs = hosts().dialogs;
+    MoDialogHost* dialogs = MoGetControllerHosts().dialogs;
     if (!dialogs) return;
     std::vector<MoAttributeKind> offered;
     for (int kind = 0; kind <= 40; ++kind) offered.push_back(static_cast<MoAttributeKind>(kind));
@@ -141,7 +139,7 @@ void findAttribute(MoCommandContext& context) {
     if (!dialogs->selectAttributes(offered, chosen, true, false, -1)) return;
     if (gOptions) gOptions->findAttributes.assign(chosen.begin(), chosen.end());
     MoAnime* anime = gController.getAnimation_();
-    MoTimelineHost* timeline = hosts().timeline;
+    MoTimelineHost* timeline = MoGetControllerHosts().timeline;
     if (!context.project || !anime || !timeline) return;
     for (const auto& [part, partAnime] : anime->animes) timeline->redrawPartChartRow(const_cast<MoPart*>(part));
     timeline->repaintChart();

@@ -22,11 +22,9 @@
 
 namespace {
 
-MoControllerHosts& hosts() { return MoGetControllerHosts(); }
-
 void curveEditorDeleteKey(MoCommandContext& context) {
     MoShellHost* shell = MoGetShellHost();
-    const MoCurveEditorHost* curveEditor = hosts().curveEditor;
+    const MoCurveEditorHost* curveEditor = MoGetControllerHosts().curveEditor;
     const MoAttribute* track = curveEditor ? curveEditor->attribute() : nullptr;
     if (!context.project || !shell || !track) return;
     context.setMasks(MoStateLog::anime, MoStateLog::time);
@@ -35,7 +33,7 @@ void curveEditorDeleteKey(MoCommandContext& context) {
 
 void curveEditorAddOrMoveKeyHere(MoCommandContext& context) {
     MoShellHost* shell = MoGetShellHost();
-    MoCurveEditorHost* curveEditor = hosts().curveEditor;
+    MoCurveEditorHost* curveEditor = MoGetControllerHosts().curveEditor;
     if (!shell || !curveEditor) return;
     context.setMasks(MoStateLog::anime, MoStateLog::time);
     const GxCommandData& data = shell->GetCommandData(u"CeAddOrMoveKeyHere");
@@ -44,7 +42,7 @@ void curveEditorAddOrMoveKeyHere(MoCommandContext& context) {
 
 template <void (MoCurveEditorHost::*operation)()>
 void curveEditorOperation(MoCommandContext&) {
-    if (MoCurveEditorHost* curveEditor = hosts().curveEditor) (curveEditor->*operation)();
+    if (MoCurveEditorHost* curveEditor = MoGetControllerHosts().curveEditor) (curveEditor->*operation)();
 }
 
 // Whether the current cell map refuses edits (a project without a current
@@ -56,26 +54,26 @@ bool cellMapRefusesEdits(const MoCommandContext& context) {
 void createCellInView(MoCommandContext& context) {
     if (cellMapRefusesEdits(context)) return;
     context.setMasks(MoStateLog::cellMap, MoStateLog::cell);
-    if (MoSourceObjectHost* view = hosts().sourceObject) view->createCell(true, false);
+    if (MoSourceObjectHost* view = MoGetControllerHosts().sourceObject) view->createCell(true, false);
 }
 
 template <void (MoSourceObjectHost::*operation)()>
 void cellMapViewOperation(MoCommandContext&) {
-    if (MoSourceObjectHost* view = hosts().sourceObject) (view->*operation)();
+    if (MoSourceObjectHost* view = MoGetControllerHosts().sourceObject) (view->*operation)();
 }
 
 void previewChangeBGColor(MoCommandContext& context) {
     context.releaseGLLock();
-    if (MoPreviewHost* preview = hosts().preview) preview->changeBGColor();
+    if (MoPreviewHost* preview = MoGetControllerHosts().preview) preview->changeBGColor();
 }
 
 template <void (MoPreviewHost::*operation)()>
 void previewOperation(MoCommandContext&) {
-    if (MoPreviewHost* preview = hosts().preview) (preview->*operation)();
+    if (MoPreviewHost* preview = MoGetControllerHosts().preview) (preview->*operation)();
 }
 
 void previewToggleLoop(MoCommandContext&) {
-    if (MoPreviewHost* preview = hosts().preview) preview->setLoop(MoIsCommandChecked(u"PreviewToggleLoop"));
+    if (MoPreviewHost* preview = MoGetControllerHosts().preview) preview->setLoop(MoIsCommandChecked(u"PreviewToggleLoop"));
 }
 
 // The number after the prefix of a name such as "SaveLayout2"; false when
@@ -92,7 +90,7 @@ void saveLayout(MoCommandContext& context) {
     if (!slotOf(context.name, prefix, slot)) return;
     UnicodeString proposal = gOptions ? gOptions->workspaceLayout(slot).name : UnicodeString();
     if (proposal.IsEmpty()) proposal = stringTableText(u"Layout") + IntToMoString(slot);
-    MoDialogHost* dialogs = hosts().dialogs;
+    MoDialogHost* dialogs = MoGetControllerHosts().dialogs;
     UnicodeString name;
     if (!dialogs || !dialogs->inputBox(formatStringTableText(u"InputLayoutNameDlg"),
                                        formatStringTableText(u"InputNewNameDlgDesc"), proposal, name, 32))
@@ -113,7 +111,7 @@ void restoreLayout(MoCommandContext& context) {
 
 template <const char16_t* pane>
 void togglePane(MoCommandContext&) {
-    if (MoMainWindowHost* mainWindow = hosts().mainWindow) mainWindow->showPane(pane, !mainWindow->isPaneVisible(pane));
+    if (MoMainWindowHost* mainWindow = MoGetControllerHosts().mainWindow) mainWindow->showPane(pane, !mainWindow->isPaneVisible(pane));
 }
 constexpr char16_t kSourceList[] = u"SourceList";
 constexpr char16_t kObjectList[] = u"ObjectList";
@@ -125,7 +123,7 @@ constexpr char16_t kAttribute[] = u"Attribute";
 
 // Minimising makes no sense while the window fills the screen.
 void toggleFullScreen(MoCommandContext&) {
-    MoMainWindowHost* mainWindow = hosts().mainWindow;
+    MoMainWindowHost* mainWindow = MoGetControllerHosts().mainWindow;
     if (!mainWindow) return;
     mainWindow->setFullScreen(!mainWindow->isFullScreen());
     if (MoShellHost* shell = MoGetShellHost())
@@ -158,7 +156,7 @@ void insertOrDeleteFrames(MoCommandContext& context) {
 }
 
 void about(MoCommandContext&) {
-    if (MoDialogHost* dialogs = hosts().dialogs) dialogs->showAbout();
+    if (MoDialogHost* dialogs = MoGetControllerHosts().dialogs) dialogs->showAbout();
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ std::vector<RowKey> rowKeys(const std::set<std::pair<MoPart*, int>>& partKeys) {
     return expanded;
 }
 
-MoAnimePack* packOf(const MoAnime* anime) { return anime ? anime->animePack : nullptr; }
+MoAnimePack* packOfAnime(const MoAnime* anime) { return anime ? anime->animePack : nullptr; }
 
 } // namespace
 
@@ -177,11 +177,11 @@ void MoEditOperations::PasteKeyframe(bool insert, MoPart* part, int frame) {
     }
     MoPasteKeysUndo::Handler* handler = MoIsSetupAnime(anime) ? MoPasteKeyToSetupHandler() : nullptr;
     const int length = payload->frameLength;
-    executeCommand(packOf(anime), new MoPasteKeysUndo(*payload, insert, part, frame, handler));
+    executeCommand(packOfAnime(anime), new MoPasteKeysUndo(*payload, insert, part, frame, handler));
     if (insert && gOptions && gOptions->frameControlViewSettings.totalFrameLinkEndFrame) {
         const int start = anime->settings.startFrame;
         const int end = anime->settings.endFrame;
-        executeCommand(packOf(anime), new MoChangeAnimeStartEndFrameUndo(anime, frame < start ? start + length : start,
+        executeCommand(packOfAnime(anime), new MoChangeAnimeStartEndFrameUndo(anime, frame < start ? start + length : start,
                                                                           frame <= end ? end + length : end));
     }
 }
@@ -219,5 +219,5 @@ void MoEditOperations::DuplicatePreviousKeyframe(int frame, MoAttributeKind kind
         payload.lineKeys.emplace_back(kind, copyAt(key), 0);
     }
     MoPasteKeysUndo::Handler* handler = MoIsSetupAnime(anime) ? MoPasteKeyToSetupHandler() : nullptr;
-    executeCommand(packOf(anime), new MoPasteKeysUndo(payload, false, part, frame, handler));
+    executeCommand(packOfAnime(anime), new MoPasteKeysUndo(payload, false, part, frame, handler));
 }

@@ -87,14 +87,14 @@ bool typeChangeAllowed(const MoPart& part, MoPartType to) {
 }
 
 // Keys made while a part is created in a setup animation do not interpolate.
-class ForceIpTypeNone : public MoPartAnime::OnCreateKeyHander {
+class ForceIpTypeNoneOnCreate : public MoPartAnime::OnCreateKeyHander {
 public:
     void operator()(MoPartAnime*, MoAttributeKind, MoKeyframe* key) override {
         if (key) key->ipType = MoInterpolationType::none;
     }
 };
 
-ForceIpTypeNone forceIpTypeNone;
+ForceIpTypeNoneOnCreate forceIpTypeNoneOnCreate;
 
 // Adds a new part to the model. Position -1 means first child; nothing is
 // placed beside the root.
@@ -330,7 +330,7 @@ MoPart* MoEditOperations::CreatePart(const MoCreatePartParams& params) {
     }
 
     MoScopedValue<MoPartAnime::OnCreateKeyHander*> hook(&MoPartAnime::onCreateKey,
-                                                        anime->isSetup ? &forceIpTypeNone : nullptr);
+                                                        anime->isSetup ? &forceIpTypeNoneOnCreate : nullptr);
     auto* partAnime = new MoPartAnime(anime, newPart);
     anime->addPartAnime(newPart, partAnime);
     const int time = MoContainsCtrl(getModifierKeys(), false) ? gController.getTime_() : 0;

@@ -1,4 +1,5 @@
 #include "app/effects/MoEffectRenderAtoms.h"
+#include "app/foundation/MoMath.h"
 
 #include "app/effects/MoEffectNode.h"
 #include "app/effectrender/MoEffectRenderer.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr float kDegToRad = 0.017453292f;
 constexpr float kHalfPi = 1.5707964f;
 
 }   // namespace

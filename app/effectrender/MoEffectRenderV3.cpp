@@ -123,7 +123,8 @@ void MoEffectRenderV3::reload() {
             if (static_cast<unsigned>(e->endTime) > static_cast<unsigned>(effectTimeLength))
                 effectTimeLength = e->endTime;
         }
-        std::sort(drawList.begin(), drawList.end(), compare_priority);
+        std::sort(drawList.begin(), drawList.end(),
+                  [](const MoEffectEmitter* a, const MoEffectEmitter* b) { return compare_priority(a, b); });
     }
     frameTimeTableSize = std::min(getEffectTimeLength() + 1, kMaxFrameTimeTable);
     if (frameTimeTableSize < 1) frameTimeTableSize = 1;

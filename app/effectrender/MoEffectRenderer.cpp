@@ -148,7 +148,8 @@ void MoEffectRenderer::update(float delta) {
         ++visited;
     }
     updateList.erase(std::remove_if(updateList.begin(), updateList.end(), isAtomFinished), updateList.end());
-    drawBatchList.sort(compare_priority);   // stable
+    // The list sort is stable: equal priorities keep their order.
+    drawBatchList.sort([](const MoEffectDrawBatch* a, const MoEffectDrawBatch* b) { return compare_priority(a, b); });
     if (loop && visited == 0) reload();
 }
 

@@ -2,6 +2,7 @@
 // runtime. Draws come from the emitter's generator in the order written.
 
 #include "app/effects/MoEffectDebugDraw.h"
+#include "app/foundation/MoMath.h"
 #include "app/effects/MoEffectElements.h"
 #include "app/effects/MoEffectRenderAtoms.h"
 
@@ -9,8 +10,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr float kDegToRad = 0.017453292f;
 
 float rangeOf(MoEffectRenderEmitter* e, const MoEffectRangeValue<float>& range) {
     return e->randomRange(range.value, range.subvalue);

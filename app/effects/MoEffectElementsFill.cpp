@@ -1,13 +1,12 @@
 // How each element fills the parameter fields of a deterministic emitter.
 
 #include "app/effects/MoEffectElements.h"
+#include "app/foundation/MoMath.h"
 #include "app/effects/MoEffectEmitter.h"
 
 #include <algorithm>
 
 namespace {
-
-constexpr float kDegToRad = 0.017453292f;
 
 // Per channel: the smaller bound and the distance to the larger.
 void colorSpan(const MoEffectColorRange& range, MoRgba<unsigned char>& min, MoRgba<unsigned char>& span) {

@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <limits>
 
+// Degrees to radians in single precision, as every angle of a part or an
+// effect is turned.
+inline constexpr float kDegToRad = 0.017453292f;
+
 namespace ln {
 namespace Math {
 

@@ -1,4 +1,5 @@
 #include "app/playback/MoPartState.h"
+#include "app/foundation/MoMath.h"
 
 #include "app/effects/IMoEffectRenderer.h"
 #include "app/effects/MoEffectFile.h"
@@ -16,8 +17,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr float kDegToRad = 0.017453292f;
 
 using K = MoAttributeKind;
 

@@ -244,3 +244,6 @@ private:
 
 // Valid between a successful GxGuiShell::Init and GxGuiShell::Destroy.
 extern GxGuiShell* gGxGuiShell;
+
+// A UI text of the shell's table; the key itself while there is no shell.
+inline UnicodeString GxUiText(const UnicodeString& id) { return gGxGuiShell ? gGxGuiShell->StringTable(id) : id; }

@@ -21,14 +21,14 @@ struct Entry {
     MoNumberEditInfo info;
 };
 
-std::map<TEdit*, Entry>& registry() {
+std::map<TEdit*, Entry>& numberEdits() {
     static std::map<TEdit*, Entry> fields;
     return fields;
 }
 
 // Forgets the records of destroyed fields.
 void dropDeadFields() {
-    std::erase_if(registry(), [](const auto& entry) { return !entry.second.field.Get(); });
+    std::erase_if(numberEdits(), [](const auto& entry) { return !entry.second.field.Get(); });
 }
 
 // One flag for all fields: the handlers' own text changes do not re-enter
@@ -49,8 +49,8 @@ private:
 // The record of a field, a default one entered for a field never attached.
 MoNumberEditInfo& infoOf(TObject* sender) {
     auto* edit = static_cast<TEdit*>(sender);
-    auto it = registry().find(edit);
-    if (it == registry().end()) it = registry().emplace(edit, Entry{TComponentRef<TEdit>(edit), {}}).first;
+    auto it = numberEdits().find(edit);
+    if (it == numberEdits().end()) it = numberEdits().emplace(edit, Entry{TComponentRef<TEdit>(edit), {}}).first;
     return it->second.info;
 }
 
@@ -99,7 +99,7 @@ void MoSetTEditAsNumberInput(TEdit* edit, const MoNumberEditInfo& settings, void
     edit->SetMaxLength(length);
 
     dropDeadFields();
-    const bool absent = !registry().count(edit);
+    const bool absent = !numberEdits().count(edit);
     MoNumberEditInfo& info = infoOf(edit);
     MoNumberEditInfo saved = info;
     info = settings;
@@ -133,15 +133,15 @@ void MoSetTEditAsNumberInput(TEdit* edit, const MoNumberEditInfo& settings, void
 
 void MoResetTEditAsNumberInput(TEdit* edit) {
     dropDeadFields();
-    const auto it = registry().find(edit);
-    if (it == registry().end()) return;
+    const auto it = numberEdits().find(edit);
+    if (it == numberEdits().end()) return;
     const MoNumberEditInfo& info = it->second.info;
     edit->OnKeyDown = info.onKeyDown;
     edit->OnChange = info.onChange;
     edit->OnChangeTracking = info.onChangeTracking;
     edit->OnExit = info.onExit;
     edit->OnMouseWheel = info.onMouseWheel;
-    registry().erase(it);
+    numberEdits().erase(it);
 }
 
 void MoNumberEditHandlers::textToValue(TEdit* edit) {

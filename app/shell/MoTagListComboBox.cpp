@@ -16,7 +16,7 @@ namespace {
 
 constexpr float kNarrowestItem = 128;
 
-std::map<TComboBox*, MoTagListInterface>& registry() {
+std::map<TComboBox*, MoTagListInterface>& tagLists() {
     static std::map<TComboBox*, MoTagListInterface> lists;
     return lists;
 }
@@ -32,7 +32,7 @@ bool nearlyEqual(float a, float b) {
 MoTagListInterface* MoApplyComboBoxAsTagList(TComboBox* comboBox, const MoSetTagListToComboBoxParams* params) {
     MoTagListInterface fresh;
     if (params) fresh.params = *params;
-    MoTagListInterface& entry = registry()[comboBox];
+    MoTagListInterface& entry = tagLists()[comboBox];
     entry = fresh;
     entry.init(comboBox);
     return &entry;

@@ -1,6 +1,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/QtText.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -11,8 +12,6 @@ MO_DEFINE_CLASS(TOpenDialog, TFmxObject)
 MO_DEFINE_CLASS(TSaveDialog, TOpenDialog)
 
 namespace {
-QString qstr(const UnicodeString& s) { return QString::fromUtf16(s.c_str(), s.Length()); }
-UnicodeString ustr(const QString& s) { return UnicodeString(s.toStdU16String()); }
 
 TMoMessagePresenter& messagePresenter() {
     static TMoMessagePresenter presenter;
@@ -51,10 +50,10 @@ TModalResult showBox(const TMoMessageRequest& r) {
     case TMsgDlgType::mtConfirmation: box.setIcon(QMessageBox::Question); break;
     case TMsgDlgType::mtCustom: break;
     }
-    box.setText(qstr(r.text));
+    box.setText(MoQString(r.text));
     std::vector<std::pair<QAbstractButton*, TMsgDlgBtn>> buttons;
     for (TMsgDlgBtn b : r.buttons) {
-        QPushButton* button = box.addButton(qstr(buttonText(b)), QMessageBox::ActionRole);
+        QPushButton* button = box.addButton(MoQString(buttonText(b)), QMessageBox::ActionRole);
         buttons.push_back({button, b});
         if (b == r.defaultButton)
             box.setDefaultButton(button);
@@ -68,7 +67,7 @@ TModalResult showBox(const TMoMessageRequest& r) {
 
 // "Text files (*.txt)|*.txt|All|*" becomes Qt's "Text files (*.txt) (*.txt);;All (*)".
 QString qtFilter(const UnicodeString& filter) {
-    QStringList parts = qstr(filter).split('|');
+    QStringList parts = MoQString(filter).split('|');
     QStringList out;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1];
@@ -81,27 +80,27 @@ QString qtFilter(const UnicodeString& filter) {
 bool runFileDialog(const TMoFileRequest& r, std::vector<UnicodeString>& chosen) {
     if (filePresenter())
         return filePresenter()(r, chosen);
-    QString start = qstr(r.initialDir);
+    QString start = MoQString(r.initialDir);
     if (!r.fileName.IsEmpty())
-        start = start.isEmpty() ? qstr(r.fileName) : start + "/" + qstr(r.fileName);
+        start = start.isEmpty() ? MoQString(r.fileName) : start + "/" + MoQString(r.fileName);
     QStringList result;
     switch (r.kind) {
     case TMoFileRequest::Kind::Open:
         if (r.multiSelect)
-            result = QFileDialog::getOpenFileNames(nullptr, qstr(r.title), start, qtFilter(r.filter));
-        else if (QString f = QFileDialog::getOpenFileName(nullptr, qstr(r.title), start, qtFilter(r.filter)); !f.isEmpty())
+            result = QFileDialog::getOpenFileNames(nullptr, MoQString(r.title), start, qtFilter(r.filter));
+        else if (QString f = QFileDialog::getOpenFileName(nullptr, MoQString(r.title), start, qtFilter(r.filter)); !f.isEmpty())
             result << f;
         break;
     case TMoFileRequest::Kind::Save:
-        if (QString f = QFileDialog::getSaveFileName(nullptr, qstr(r.title), start, qtFilter(r.filter)); !f.isEmpty())
+        if (QString f = QFileDialog::getSaveFileName(nullptr, MoQString(r.title), start, qtFilter(r.filter)); !f.isEmpty())
             result << f;
         break;
     case TMoFileRequest::Kind::Folder:
-        if (QString f = QFileDialog::getExistingDirectory(nullptr, qstr(r.title), start); !f.isEmpty())
+        if (QString f = QFileDialog::getExistingDirectory(nullptr, MoQString(r.title), start); !f.isEmpty())
             result << f;
         break;
     }
-    for (const QString& f : result) chosen.push_back(ustr(f));
+    for (const QString& f : result) chosen.push_back(MoUString(f));
     return !chosen.empty();
 }
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Platform.h"
+#include "platform/ui/QtText.h"
 #include "platform/ui/StyleBook.h"
 
 #include <QFontMetricsF>
@@ -22,12 +23,11 @@ MO_DEFINE_CLASS(TMemo, TStyledControl)
 
 namespace {
 constexpr TAlphaColor kText = 0xFFE6E6E6;
-constexpr TAlphaColor kSelection = 0xFF3A6EA5;
+constexpr TAlphaColor kTextSelection = 0xFF3A6EA5;
 
-QString qstr(const UnicodeString& s) { return QString::fromUtf16(s.c_str(), s.Length()); }
 
 float advance(const TFont& font, const UnicodeString& text) {
-    return float(QFontMetricsF(MoQFont(font)).horizontalAdvance(qstr(text)));
+    return float(QFontMetricsF(MoQFont(font)).horizontalAdvance(MoQString(text)));
 }
 
 float lineHeight(const TFont& font) { return float(QFontMetricsF(MoQFont(font)).height()); }
@@ -406,7 +406,7 @@ void TCustomEdit::Paint() {
     float x0 = tr.Left - scroll_;
     if (IsFocused() && SelLength() > 0) {
         float a = XOfPosition(SelStart()), b = XOfPosition(SelStart() + SelLength());
-        TBrush sel(TBrushKind::Solid, s.Color(u"Selection", kSelection));
+        TBrush sel(TBrushKind::Solid, s.Color(u"Selection", kTextSelection));
         float h = lineHeight(f);
         float top = tr.Top + (tr.Height() - h) / 2;
         c->FillRect({x0 + a, top, x0 + b, top + h}, 0, 0, 0, o, &sel);
@@ -1026,7 +1026,7 @@ void TMemo::Paint() {
         UnicodeString row(all.substr(std::size_t(start), std::size_t(length)));
         int a = std::clamp(selA - start, 0, length), b = std::clamp(selB - start, 0, length);
         if (IsFocused() && b > a) {
-            TBrush sel(TBrushKind::Solid, s.Color(u"Selection", kSelection));
+            TBrush sel(TBrushKind::Solid, s.Color(u"Selection", kTextSelection));
             c->FillRect({area.Left + advance(f, row.SubString(1, a)), y, area.Left + advance(f, row.SubString(1, b)), y + h},
                         0, 0, 0, o, &sel);
         }

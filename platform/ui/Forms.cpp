@@ -5,6 +5,7 @@
 #include "platform/ui/DragDrop.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Platform.h"
+#include "platform/ui/QtText.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/StyleBook.h"
 
@@ -33,7 +34,6 @@ std::set<Word>& heldKeys() {
     return keys;
 }
 
-QString qstr(const UnicodeString& s) { return QString::fromUtf16(s.c_str(), s.Length()); }
 
 bool isDescendantOf(const TFmxObject* o, const TFmxObject* ancestor) {
     for (; o; o = o->Parent())
@@ -518,7 +518,7 @@ void TCommonCustomForm::DoCreate() {
 
 void TCommonCustomForm::SetCaption(const UnicodeString& caption) {
     caption_ = caption;
-    impl_->widget->setWindowTitle(qstr(caption));
+    impl_->widget->setWindowTitle(MoQString(caption));
 }
 
 int TCommonCustomForm::Left() const { return impl_->widget->pos().x(); }

@@ -2,6 +2,7 @@
 
 #include "platform/ui/FormImpl.h"
 #include "platform/ui/Keys.h"
+#include "platform/ui/QtText.h"
 #include "platform/ui/StyleBook.h"
 
 #include <QCoreApplication>
@@ -21,7 +22,6 @@ bool MoTestChoosePopupItem(const std::vector<TMenuItem*>& items, TMenuItem*& cho
 void MoTestNotePopupPoint(TPointF screenPoint);
 
 namespace {
-QString qstr(const UnicodeString& s) { return QString::fromUtf16(s.c_str(), s.Length()); }
 
 template <class T>
 std::vector<TMenuItem*> itemsOf(const T* parent) {
@@ -76,9 +76,9 @@ void fillMenu(QMenu* menu, const std::vector<TMenuItem*>& items, std::map<QActio
             menu->addSeparator();
             continue;
         }
-        QString text = qstr(item->Text());
+        QString text = MoQString(item->Text());
         if (item->ShortCut())
-            text += "\t" + qstr(ShortCutToText(item->ShortCut()));
+            text += "\t" + MoQString(ShortCutToText(item->ShortCut()));
         std::vector<TMenuItem*> children = itemsOf(item);
         if (!children.empty()) {
             QMenu* sub = menu->addMenu(text);
@@ -265,7 +265,7 @@ void TMainMenu::RecreateOSMenu() {
     for (TMenuItem* top : itemsOf(this)) {
         if (!top->Visible())
             continue;
-        QMenu* menu = bar->addMenu(qstr(top->Text()));
+        QMenu* menu = bar->addMenu(MoQString(top->Text()));
         menu->setEnabled(top->Enabled());
         auto map = std::make_shared<std::map<QAction*, TMenuItem*>>();
         fillMenu(menu, itemsOf(top), *map);

@@ -31,10 +31,6 @@ int sg_etc1_optimize = 7;
 int sg_pvrt_flip = 0;
 int sg_etc2_quality = 1;
 
-constexpr uint32_t kPVR2Magic = 0x21525650;  // "PVR!"
-constexpr uint32_t kPVR3Version = 0x03525650;
-constexpr size_t kHeaderSize = 52;
-constexpr size_t kMaxFileSize = 104857600;
 
 // Legacy (v2) format codes of the encoder's pixel types; 0 for ETC2.
 constexpr uint32_t kLegacyCode[9] = {0x18, 0x19, 0x36, 0x10, 0x11, 0x13, 0, 0, 0};

@@ -15,11 +15,7 @@ namespace qdipvr {
 
 namespace {
 
-constexpr uint32_t kPVR2Magic = 0x21525650;  // "PVR!"
-constexpr uint32_t kPVR3Version = 0x03525650;
-constexpr size_t kHeaderSize = 52;
 constexpr uint32_t kMaxSide = 4096;
-constexpr long kMaxFileSize = 104857600;
 
 uint32_t word(const uint8_t* p, size_t offset)
 {
@@ -133,7 +129,7 @@ bool read_file_to_mem(const char* path, uint8_t** buffer, size_t* size)
     if (!file || std::fseek(file.get(), 0, SEEK_END) != 0)
         return false;
     const long fileSize = std::ftell(file.get());
-    if (fileSize < 1 || fileSize > kMaxFileSize || std::fseek(file.get(), 0, SEEK_SET) != 0)
+    if (fileSize < 1 || fileSize > long(kMaxFileSize) || std::fseek(file.get(), 0, SEEK_SET) != 0)
         return false;
     // The 50 % slack past the data stays zero.
     const size_t capacity = size_t(fileSize) + size_t(fileSize) / 2;

@@ -12,6 +12,12 @@
 
 namespace qdipvr {
 
+// Container facts shared by the reader, the encoder and the optimiser.
+inline constexpr uint32_t kPVR2Magic = 0x21525650;  // "PVR!"
+inline constexpr uint32_t kPVR3Version = 0x03525650;
+inline constexpr size_t kHeaderSize = 52;
+inline constexpr size_t kMaxFileSize = 104857600;
+
 bool is_pvr2_header(const void* bytes, size_t length);
 bool is_pvr3_header(const void* bytes, size_t length);
 

@@ -4,6 +4,7 @@
 // without locks), and turn empty blocks into punch-through blocks.
 
 #include "texture/libqdipvr/pvrtc_optimizer.h"
+#include "texture/libqdipvr/pvrlib_main.h"
 #include "texture/libqdipvr/qdicmt.h"
 
 #include "platform/texkit/PvrtcDecoder.h"
@@ -17,8 +18,6 @@ namespace qdipvr {
 
 namespace {
 
-constexpr uint32_t kPVR2Magic = 0x21525650;
-constexpr uint32_t kPVR3Version = 0x03525650;
 
 uint32_t word(const uint8_t* p)
 {

@@ -35,8 +35,6 @@ public:
     ~UpdatingScope() { gUpdating = false; }
 };
 
-UnicodeString uiText(const UnicodeString& id) { return gGxGuiShell ? gGxGuiShell->StringTable(id) : id; }
-
 // The named controls of one bar, as the row style lays them out: a caption
 // 41 wide, a slider 131 wide and a value edit 45 wide at the right.
 TLayout* makeBar(TFmxObject* parent, const UnicodeString& name, float y) {
@@ -197,7 +195,7 @@ TMoColorPicker::TMoColorPicker(TComponent* owner) : TForm(owner) {
         button->OnClick = TNotifyEvent(this, &TMoColorPicker::ColorButtonClick);
         button->OnKeyDown = TKeyEvent(this, &TMoColorPicker::ColorButtonKeyDown);
     }
-    ColorGroupBox->SetText(uiText(u"defaultColor"));
+    ColorGroupBox->SetText(GxUiText(u"defaultColor"));
 }
 
 TMoColorPicker::~TMoColorPicker() {
@@ -207,7 +205,7 @@ TMoColorPicker::~TMoColorPicker() {
 void TMoColorPicker::FormCreate(TObject*) {
     if (MoMainWindowHost* main = MoGetControllerHosts().mainWindow)
         if (TStyleBook* book = main->styleBook()) SetStyleBook(book);
-    SetCaption(uiText(u"CaptionColorPicker"));
+    SetCaption(GxUiText(u"CaptionColorPicker"));
     designedClientHeight_ = ClientHeight();
     buildRows();
 }

@@ -19,11 +19,11 @@ namespace moimglib {
 
 namespace {
 
-constexpr int kMaxSide = 12999;
+constexpr int kGifMaxSide = 12999;
 constexpr int kHashSize = 10007; // a prime
 constexpr int kSubBlock = 254;
-constexpr int kRowStep[4] = {8, 8, 4, 2};
-constexpr int kFirstRow[4] = {0, 4, 2, 1};
+constexpr int kInterlaceRowStep[4] = {8, 8, 4, 2};
+constexpr int kInterlaceFirstRow[4] = {0, 4, 2, 1};
 constexpr int kBits = 8;
 
 using Palette = std::uint8_t[256][3];
@@ -291,11 +291,11 @@ private:
             if (++row_ >= height_)
                 return false;
         } else {
-            row_ += kRowStep[pass_];
+            row_ += kInterlaceRowStep[pass_];
             while (row_ >= height_) {
                 if (++pass_ >= 4)
                     return false;
-                row_ = kFirstRow[pass_];
+                row_ = kInterlaceFirstRow[pass_];
             }
         }
         rowPointer_ = rowAddress(row_);
@@ -393,7 +393,7 @@ int encode_gif_open(const UnicodeString& path, const QDI_WRITE_GIF_OPTION* optio
     InitGifEncoder();
     if (!option)
         return IMGERR_FORMAT;
-    if (option->width < 1 || option->width > kMaxSide || option->height < 1 || option->height > kMaxSide)
+    if (option->width < 1 || option->width > kGifMaxSide || option->height < 1 || option->height > kGifMaxSide)
         return IMGERR_BOUNDS;
     gGif.width = option->width;
     gGif.height = option->height;

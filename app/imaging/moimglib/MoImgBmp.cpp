@@ -17,7 +17,7 @@ namespace {
 constexpr unsigned kSigBM = 0x4D42; // "BM" read little-endian
 constexpr unsigned kSigBA = 0x4142; // "BA"
 constexpr std::uint32_t kR565 = 0x35363552;
-constexpr int kMaxSide = 12800;
+constexpr int kBmpMaxSide = 12800;
 
 struct BmpHeader {
     std::uint32_t offset = 0;
@@ -130,7 +130,7 @@ void readHeader(BmpHeader& h)
         h.topDown = true;
         height = -height;
     }
-    if (width < 1 || width > kMaxSide || height < 1 || height > kMaxSide)
+    if (width < 1 || width > kBmpMaxSide || height < 1 || height > kBmpMaxSide)
         raise_error(IMGERR_BOUNDS);
     h.width = int(width);
     h.height = int(height);

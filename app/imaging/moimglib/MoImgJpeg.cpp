@@ -87,7 +87,7 @@ void destroyDecompressor()
 }
 
 // Runs libjpeg for one pass; the code a long jump brought back, else 0.
-int guardedPass(int pass)
+int guardedJpegPass(int pass)
 {
     JpegState& s = gJpeg;
     s.pending = 0;
@@ -164,7 +164,7 @@ int load_jpeg(int pass)
     destroyDecompressor();
     gJpeg.cinfo = jpeg_decompress_struct{};
     gJpeg.error = JpegErrorManager{};
-    if (const int code = guardedPass(pass))
+    if (const int code = guardedJpegPass(pass))
         raise_error(code);
     return 1;
 }

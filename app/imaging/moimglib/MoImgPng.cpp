@@ -17,8 +17,8 @@ namespace moimglib {
 
 namespace {
 
-constexpr int kFirstRow[7] = {0, 0, 4, 0, 2, 0, 1};
-constexpr int kRowStep[7] = {8, 8, 8, 4, 4, 2, 2};
+constexpr int kPassFirstRow[7] = {0, 0, 4, 0, 2, 0, 1};
+constexpr int kPassRowStep[7] = {8, 8, 8, 4, 4, 2, 2};
 constexpr int kFirstColumn[7] = {0, 4, 0, 2, 0, 1, 0};
 constexpr int kColumnStep[7] = {8, 8, 4, 4, 2, 2, 1};
 constexpr int kBlockHeight[7] = {8, 8, 4, 4, 2, 2, 1};
@@ -106,7 +106,7 @@ void deliverPixel(const png_byte* src, int bytes, std::uint8_t* line, int x, std
         alpha[x] = src[3];
 }
 
-int guardedPass(int pass)
+int guardedPngPass(int pass)
 {
     PngState& s = gPng;
     s.pending = 0;
@@ -200,7 +200,7 @@ int guardedPass(int pass)
         // blocks that later passes refine.
         for (int p = 0; p < 7 && p < passes; ++p) {
             png_read_rows(s.png, s.rows, nullptr, s.height);
-            for (int y = kFirstRow[p]; y < height; y += kRowStep[p]) {
+            for (int y = kPassFirstRow[p]; y < height; y += kPassRowStep[p]) {
                 for (int by = y; by < std::min(height, y + kBlockHeight[p]); ++by) {
                     std::uint8_t* line = image_line_adr(by);
                     std::uint8_t* alpha = alpha_line_adr(by);
@@ -228,7 +228,7 @@ int load_png(int pass)
     stream_set_byte_order(1);
     stream_seek(0);
     destroyPng();
-    if (const int code = guardedPass(pass))
+    if (const int code = guardedPngPass(pass))
         raise_error(code);
     return 1;
 }

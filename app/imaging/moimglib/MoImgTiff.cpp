@@ -14,7 +14,7 @@ namespace moimglib {
 
 namespace {
 
-constexpr int kMaxSide = 10000;
+constexpr int kTiffMaxSide = 10000;
 constexpr int kMaxStrips = 10000;
 
 struct TiffDir {
@@ -113,7 +113,7 @@ void readEntry(const Entry& e)
     case 256:
     case 257:
         if (firstValue(e, v)) {
-            if (v > std::uint32_t(kMaxSide))
+            if (v > std::uint32_t(kTiffMaxSide))
                 raise_error(IMGERR_BOUNDS);
             (e.tag == 256 ? d.width : d.height) = int(v);
         }

@@ -15,7 +15,7 @@ namespace MoColorQuantizer {
 
 namespace {
 
-constexpr int kMaxSide = 12999;
+constexpr int kQuantizeMaxSide = 12999;
 constexpr int kDitherDivisors[12] = {100, 80, 60, 40, 32, 25, 22, 20, 19, 18, 17, 16};
 
 // The rounding bits of one mapping; each mapping starts from seed 1, so the
@@ -35,7 +35,7 @@ void* MemAlloc(std::size_t size) { return std::calloc(size == 0 ? 1 : size, 1); 
 bool headerAcceptable(const BITMAPINFO* bi, int bits)
 {
     const BITMAPINFOHEADER& h = bi->bmiHeader;
-    return h.biSize == 40 && h.biWidth >= 1 && h.biWidth <= kMaxSide && h.biHeight >= 1 && h.biHeight <= kMaxSide &&
+    return h.biSize == 40 && h.biWidth >= 1 && h.biWidth <= kQuantizeMaxSide && h.biHeight >= 1 && h.biHeight <= kQuantizeMaxSide &&
            h.biPlanes == 1 && h.biBitCount == bits && h.biCompression == 0;
 }
 
@@ -293,7 +293,7 @@ int InitParam(QuantizeParam* param)
 
 BITMAPINFO* AllocDib(int width, int height, int bits)
 {
-    if (width < 1 || width > kMaxSide || height < 1 || height > kMaxSide || (bits != 8 && bits != 24 && bits != 32))
+    if (width < 1 || width > kQuantizeMaxSide || height < 1 || height > kQuantizeMaxSide || (bits != 8 && bits != 24 && bits != 32))
         return nullptr;
     const std::size_t stride = std::size_t((width * bits + 31) / 32) * 4;
     const std::size_t table = bits == 8 ? 1024 : 0;
@@ -383,7 +383,7 @@ int QuantizeBitmap(const TBitmap* bitmap, BITMAPINFO** out, const QuantizeParam*
     if (!bitmap || !out || !param)
         return QUANTIZE_BAD_ARGUMENT;
     *out = nullptr;
-    if (bitmap->Width() < 1 || bitmap->Width() > kMaxSide || bitmap->Height() < 1 || bitmap->Height() > kMaxSide ||
+    if (bitmap->Width() < 1 || bitmap->Width() > kQuantizeMaxSide || bitmap->Height() < 1 || bitmap->Height() > kQuantizeMaxSide ||
         !paramAcceptable(param))
         return QUANTIZE_BAD_ARGUMENT;
     BITMAPINFO* dib = AllocDib(bitmap->Width(), bitmap->Height(), 24);

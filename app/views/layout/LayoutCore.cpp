@@ -1,4 +1,5 @@
 #include "app/views/layout/LayoutCore.h"
+#include "app/foundation/MoMath.h"
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
@@ -15,8 +16,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr float kDegToRad = 0.017453292f;
 
 LayoutCorners corners(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3) {
     LayoutCorners c;

@@ -34,8 +34,8 @@ using K = MoAttributeKind;
 
 constexpr float kRadToDeg = 57.295776f;
 
-const MoLayoutViewSettings* viewSettings() { return gOptions ? &gOptions->layoutViewSettings : nullptr; }
-bool option(bool MoLayoutViewSettings::*key) { return viewSettings() && viewSettings()->*key; }
+const MoLayoutViewSettings* editViewSettings() { return gOptions ? &gOptions->layoutViewSettings : nullptr; }
+bool option(bool MoLayoutViewSettings::*key) { return editViewSettings() && editViewSettings()->*key; }
 
 bool isMove(int operation) {
     return operation == OP_MOVE || operation == OP_KEY_MOVE || operation == OP_MOVE_X || operation == OP_MOVE_Y;

@@ -15,7 +15,7 @@
 
 namespace {
 
-const MoLayoutViewSettings* viewSettings() { return gOptions ? &gOptions->layoutViewSettings : nullptr; }
+const MoLayoutViewSettings* guideViewSettings() { return gOptions ? &gOptions->layoutViewSettings : nullptr; }
 
 } // namespace
 
@@ -32,13 +32,13 @@ void MoLayoutCore::updateGuideline() {
 }
 
 bool MoLayoutCore::IsInsideRuler() const {
-    const MoLayoutViewSettings* settings = viewSettings();
+    const MoLayoutViewSettings* settings = guideViewSettings();
     return settings && settings->showRuler &&
            ruler.IsInside(static_cast<int>(pointerPos.x), static_cast<int>(pointerPos.y));
 }
 
 void MoLayoutCore::updateGLUIOffset() {
-    const MoLayoutViewSettings* settings = viewSettings();
+    const MoLayoutViewSettings* settings = guideViewSettings();
     if (!toolBar || !settings) return;
     const int margin = settings->showRuler ? ruler.GetWidth() + 4 : 0;
     toolBar->timeFrame->setMargin(margin, 0);
@@ -60,7 +60,7 @@ MoRgba<float> toComponents(const MoRgba<unsigned char>& colour) {
     return c;
 }
 
-bool rulerShown() { return viewSettings() && viewSettings()->showRuler; }
+bool rulerShown() { return guideViewSettings() && guideViewSettings()->showRuler; }
 
 } // namespace
 
@@ -139,7 +139,7 @@ bool MoLayoutCore::PasteFromGuidelineSetting() {
 }
 
 void MoLayoutCore::GuidelineSnapCheck(float& value, bool isY) const {
-    const MoLayoutViewSettings* settings = viewSettings();
+    const MoLayoutViewSettings* settings = guideViewSettings();
     if (!settings || !settings->snapToGuideline) return;
     const float nearest = ruler.GetNearestGuidelinePosition(value, isY);
     const float zoom = camera.zoomIndex >= 0 && camera.zoomIndex < static_cast<int>(camera.zoomTable.size())

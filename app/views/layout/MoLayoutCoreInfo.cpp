@@ -24,7 +24,7 @@
 
 namespace {
 
-const MoRgba<float> kWhite(1, 1, 1, 1);
+const MoRgba<float> kTextWhite(1, 1, 1, 1);
 
 // A bar's length: 100 pixels per frame budget, at most 210; a ratio that is
 // no number fills it.
@@ -43,7 +43,7 @@ void drawLine(MoGLTextRenderer& renderer, float x, float y, const wchar_t* forma
     text[255] = 0;
     char32_t wide[256] = {};
     for (int i = 0; i < 255 && text[i]; ++i) wide[i] = static_cast<char32_t>(text[i]);
-    renderer.DrawText(MoVector2(x, y), wide, &kWhite);
+    renderer.DrawText(MoVector2(x, y), wide, &kTextWhite);
 }
 
 } // namespace
@@ -79,10 +79,10 @@ void MoLayoutCore::updateInformationControl() {
     if (!toolBar) return;
     // The line the arrow keys act on is drawn in the gizmo's colour.
     const MoRgba<float> gizmo = getLayoutColor("Gizmo");
-    toolBar->SetXYPositon(position.x, position.y, keyControlMode == 0 ? gizmo : kWhite);
-    toolBar->SetXYScale(scale.x, scale.y, keyControlMode == 2 ? gizmo : kWhite);
-    toolBar->SetRotationZ(rotation, keyControlMode == 1 ? gizmo : kWhite);
-    toolBar->SetParentalRelation(isParentalRelation(), kWhite);
+    toolBar->SetXYPositon(position.x, position.y, keyControlMode == 0 ? gizmo : kTextWhite);
+    toolBar->SetXYScale(scale.x, scale.y, keyControlMode == 2 ? gizmo : kTextWhite);
+    toolBar->SetRotationZ(rotation, keyControlMode == 1 ? gizmo : kTextWhite);
+    toolBar->SetParentalRelation(isParentalRelation(), kTextWhite);
 }
 
 void MoLayoutCore::drawPerformanceOverlay() {
@@ -114,8 +114,8 @@ void MoLayoutCore::drawPerformanceOverlay() {
     const int bx = static_cast<int>(x), by = static_cast<int>(y);
     DrawTexturedRect(bx, by - 1, barLength(average), 8, bar);
     DrawTexturedRect(bx, by - 8, barLength(slowest), 4, MoRgba<float>(0.8f, 0.2f, 0.2f, 1));
-    DrawTexturedRect(bx, by, 200, 1, kWhite);
-    DrawTexturedRect(bx + 100, by, 1, 8, kWhite);
+    DrawTexturedRect(bx, by, 200, 1, kTextWhite);
+    DrawTexturedRect(bx + 100, by, 1, 8, kTextWhite);
 
     x = float(left) + 216 + margin.x;
     y = float(top) - 12 - margin.y;

@@ -31,7 +31,7 @@ constexpr int crHandPoint = -21;
 
 bool isArrow(std::uint16_t key) { return key >= kLeft && key <= kDown; }
 
-const MoLayoutViewSettings* viewSettings() { return gOptions ? &gOptions->layoutViewSettings : nullptr; }
+const MoLayoutViewSettings* inputViewSettings() { return gOptions ? &gOptions->layoutViewSettings : nullptr; }
 
 int trunc(float v) { return static_cast<int>(v); }
 
@@ -40,7 +40,7 @@ int trunc(float v) { return static_cast<int>(v); }
 // The ruler takes pointer events while it is shown, unless the animation
 // is the one a sequence plays.
 static bool rulerTakesEvents(const MoAnime* anime) {
-    const MoLayoutViewSettings* settings = viewSettings();
+    const MoLayoutViewSettings* settings = inputViewSettings();
     return settings && settings->showRuler && (!anime || !anime->isSequenceAnime);
 }
 
@@ -373,7 +373,7 @@ void MoLayoutCore::recvKeyDownEvent(std::uint16_t& key, std::uint32_t keys) {
             beginPartEdit(currentPart, OP_KEY_MOVE);
             mouseLastPos = MoVector2();
         }
-        const MoLayoutViewSettings* settings = viewSettings();
+        const MoLayoutViewSettings* settings = inputViewSettings();
         int step = settings && settings->snapToGrid ? getKeyMoveStep() : 1;
         if (checkExckeyShift(EXKEY_SHIFT) && step < 8) step = 8;
         switch (key) {
@@ -445,7 +445,7 @@ bool MoLayoutCore::beginHandleOperation(float x, float y) {
         const MoProject* project = gController.getProject();
         mouseOperation = OP_SCALE;
         if (project && project->supportsAttribute(MoAttributeKind::VERT) && command) mouseOperation = OP_CORNER_OFFSET;
-        const MoLayoutViewSettings* settings = viewSettings();
+        const MoLayoutViewSettings* settings = inputViewSettings();
         if (!settings || !settings->aspectLockKey) {
             if (alt) mouseOperation = OP_SIZE;
             uniformScale = shift;

@@ -4,6 +4,7 @@
 // lasso selection, and the edit handles with their hit test and drawing.
 
 #include "app/views/layout/MoLayoutCore.h"
+#include "app/foundation/MoMath.h"
 
 #include "app/editing/MoController.h"
 #include "app/gl/MoGLDraw.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr float kDegToRad = 0.017453292f;
 constexpr MoAttributeKind kNoAttribute = MoAttributeKind::invalid;
 
 // Standard cursors of the class library.

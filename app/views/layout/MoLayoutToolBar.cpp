@@ -19,7 +19,7 @@ using namespace MoGLWidgets;
 
 namespace {
 
-const MoRgba<float> kWhite(1, 1, 1, 1);
+const MoRgba<float> kButtonWhite(1, 1, 1, 1);
 const MoRgba<float> kClear(0, 0, 0, 0);
 const MoRgba<float> kImageTint(1, 1, 1, 0.8f);
 // Behind a hovered or checked playback button.
@@ -61,7 +61,7 @@ int decimalDigits() {
     return project ? std::clamp(project->settings_.useDecimalDigit, 0, 9) : 2;
 }
 
-MoLayoutViewSettings* viewSettings() { return gOptions ? &gOptions->layoutViewSettings : nullptr; }
+MoLayoutViewSettings* toolBarViewSettings() { return gOptions ? &gOptions->layoutViewSettings : nullptr; }
 
 } // namespace
 
@@ -110,7 +110,7 @@ Frame* MoLayoutToolBar::addFrame(std::int32_t x, std::int32_t y, std::int32_t wi
 
 Label* MoLayoutToolBar::addLabel(Node* parent, std::int32_t x, std::int32_t y, const char* text) {
     Label* label = add<Label>(parent, 0, x, y, 0, 0);
-    label->textColor = kWhite;
+    label->textColor = kButtonWhite;
     formatInto(label, L"%s", text);
     return label;
 }
@@ -162,7 +162,7 @@ void MoLayoutToolBar::SetSetupMode(bool setup) {
     TextureEntry* word = setup ? setupTexture : animationTexture;
     const int width = setup ? 80 : 122;
     cut(setupModeButton->normalImage, word, 0, 0, width, 24, MoRgba<float>(1, 1, 1, 0.75f), kClear);
-    cut(setupModeButton->highlightImage, word, 0, 0, width, 24, kWhite, kClear);
+    cut(setupModeButton->highlightImage, word, 0, 0, width, 24, kButtonWhite, kClear);
     setupModeButton->setSize(width, 24);
     // In setup mode the playback buttons do nothing: half strength.
     const MoRgba<float> tint(1, 1, 1, setup ? 0.4f : 0.8f);
@@ -184,7 +184,7 @@ void MoLayoutToolBar::Notify(Node* node, Event event) {
     if (event == MouseDownEvent) {
         const bool setup = gController.IsModeSetup();
         MoAnimePlayer* player = MoAnimePlayer::instance();
-        MoLayoutViewSettings* settings = viewSettings();
+        MoLayoutViewSettings* settings = toolBarViewSettings();
         const auto remember = [settings](bool MoLayoutViewSettings::*key, bool on) {
             if (settings) settings->*key = on;
         };
@@ -268,7 +268,7 @@ void MoLayoutToolBar::SetFrameCounter(std::int32_t current, std::int32_t last, s
 
 MoLayoutToolBar* MoCreateLayoutToolBar() {
     auto* bar = new MoLayoutToolBar;
-    const MoLayoutViewSettings* settings = viewSettings();
+    const MoLayoutViewSettings* settings = toolBarViewSettings();
     bar->infoFrame->visible = settings && settings->infoTabOn;
     bar->statsFrame->visible = settings && settings->fpsTabOn;
     bar->timeFrame->visible = settings && settings->timeTabOn;

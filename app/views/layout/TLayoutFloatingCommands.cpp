@@ -25,11 +25,11 @@ MoLayoutViewSettings& settings() { return gOptions->layoutViewSettings; }
 
 MoShellHost* shell() { return MoGetShellHost(); }
 
-void setChecked(const UnicodeString& command, bool checked) {
+void setCommandChecked(const UnicodeString& command, bool checked) {
     if (MoShellHost* s = shell()) s->SetCommandChecked(command, checked);
 }
 
-void setEnabled(const UnicodeString& command, bool enabled) {
+void setCommandEnabled(const UnicodeString& command, bool enabled) {
     if (MoShellHost* s = shell()) s->SetCommandEnabled(command, enabled, false);
 }
 
@@ -72,7 +72,7 @@ void fillGroupMenu(const UnicodeString& tag, const UnicodeString& command, const
 void markCircleSizes(const MoManualWeightWindow* weights, const UnicodeString& suffix) {
     for (const char16_t* command : {u"LoSetManualWeightCircleSizeLarge", u"LoSetManualWeightCircleSizeMedium",
                                     u"LoSetManualWeightCircleSizeSmall"})
-        setEnabled(command, true);
+        setCommandEnabled(command, true);
     checkMenuItem(u"LoSetManualWeightCircleSizeLarge" + suffix, weights && weights->IsWeightCircleSizeLarge());
     checkMenuItem(u"LoSetManualWeightCircleSizeMedium" + suffix, weights && weights->IsWeightCircleSizeMedium());
     checkMenuItem(u"LoSetManualWeightCircleSizeSmall" + suffix, weights && weights->IsWeightCircleSizeSmall());
@@ -135,7 +135,7 @@ void TLayoutFloating::perform(MoLayoutCommand operation, int parameter) {
 
 void TLayoutFloating::toggleLayoutOption(bool& option, const UnicodeString& command) {
     option = !option;
-    setChecked(command, option);
+    setCommandChecked(command, option);
     core->updateView();
 }
 
@@ -204,7 +204,7 @@ void TLayoutFloating::ToggleBoneCreateMode() {
 
 void TLayoutFloating::ToggleParentalRelation() {
     core->ToggleParentalRelation();
-    setChecked(u"LoToggleParentalRelation", core->isParentalRelation());
+    setCommandChecked(u"LoToggleParentalRelation", core->isParentalRelation());
     core->updateView();
 }
 
@@ -229,14 +229,14 @@ void TLayoutFloating::changeEditMode(int mode) {
     const int now = core->editMode;
     if (now != EDITMODE_NONE && now != EDITMODE_GIZMO && now != EDITMODE_SCALE_GIZMO && now != EDITMODE_VERTEX)
         return;
-    setChecked(u"LoToggleShowGizomoSRT", now == EDITMODE_GIZMO);
-    setChecked(u"LoShowGizomoScale", now == EDITMODE_SCALE_GIZMO);
-    setChecked(u"LoVertexMode", now == EDITMODE_VERTEX);
+    setCommandChecked(u"LoToggleShowGizomoSRT", now == EDITMODE_GIZMO);
+    setCommandChecked(u"LoShowGizomoScale", now == EDITMODE_SCALE_GIZMO);
+    setCommandChecked(u"LoVertexMode", now == EDITMODE_VERTEX);
 }
 
 void TLayoutFloating::UpdateGizmoCommandStatus() {
     const bool allowed = !enabledAndChecked(u"LoDeformDragMode") && !enabledAndChecked(u"LoBoneCreateMode");
-    setEnabled(u"LoToggleShowGizomoSRT", allowed);
+    setCommandEnabled(u"LoToggleShowGizomoSRT", allowed);
     const MoShellHost* s = shell();
     const bool gizmo = allowed && s && s->IsCommandChecked(u"LoToggleShowGizomoSRT");
     core->setEditMode(gizmo ? EDITMODE_GIZMO : EDITMODE_NONE);
@@ -312,10 +312,10 @@ void TLayoutFloating::PasteFromGuidelineSetting() { core->PasteFromGuidelineSett
 void TLayoutFloating::ShowRulerContextMenu() {
     const bool hit = core->SelectGuideline();
     const bool any = core->HasGuideline();
-    setEnabled(u"LoDeleteGuideline", hit);
-    setEnabled(u"LoCopyToGuidelineSetting", hit);
-    setEnabled(u"LoPasteFromGuidelineSetting", hit);
-    setEnabled(u"LoDeleteGuidelineAll", any);
+    setCommandEnabled(u"LoDeleteGuideline", hit);
+    setCommandEnabled(u"LoCopyToGuidelineSetting", hit);
+    setCommandEnabled(u"LoPasteFromGuidelineSetting", hit);
+    setCommandEnabled(u"LoDeleteGuidelineAll", any);
     showPopupMenu(u"LayoutContextMenuRuler");
 }
 
@@ -336,12 +336,12 @@ void TLayoutFloating::HideManualWeightDialog() {
 void TLayoutFloating::ShowManualWeightDirectContextMenu() {
     const bool enabled = core->isManualWeightEnable();
     const MoManualWeightWindow* weights = MoGetManualWeightWindow();
-    setEnabled(u"LoChangeManualWeightModeBrush", true);
-    setEnabled(u"LoCopyManualWeight", enabled && weights && weights->CanCopy());
-    setEnabled(u"LoPasteManualWeight", enabled && weights && weights->CanPaste());
-    setEnabled(u"LoSwitchManualWeightViewFilter", true);
+    setCommandEnabled(u"LoChangeManualWeightModeBrush", true);
+    setCommandEnabled(u"LoCopyManualWeight", enabled && weights && weights->CanCopy());
+    setCommandEnabled(u"LoPasteManualWeight", enabled && weights && weights->CanPaste());
+    setCommandEnabled(u"LoSwitchManualWeightViewFilter", true);
     const std::map<int, UnicodeString> bones = weights ? weights->GetBoneMap() : std::map<int, UnicodeString>();
-    setEnabled(u"LoManualWeightBoneGroup", enabled && !bones.empty());
+    setCommandEnabled(u"LoManualWeightBoneGroup", enabled && !bones.empty());
     fillGroupMenu(u"LoManualWeightBoneGroup1", u"LoManualWeightBoneGroup", bones,
                   weights ? weights->GetCurrentBoneIndex() : -1);
     checkMenuItem(u"LoSwitchManualWeightViewFilter1", weights && weights->IsViewFilter());
@@ -352,8 +352,8 @@ void TLayoutFloating::ShowManualWeightDirectContextMenu() {
 void TLayoutFloating::ShowManualWeightBrushContextMenu() {
     const bool enabled = core->isManualWeightEnable();
     const MoManualWeightWindow* weights = MoGetManualWeightWindow();
-    setEnabled(u"LoChangeManualWeightModeDirect", true);
-    setEnabled(u"LoSwitchManualWeightPaintAndErase", enabled);
+    setCommandEnabled(u"LoChangeManualWeightModeDirect", true);
+    setCommandEnabled(u"LoSwitchManualWeightPaintAndErase", enabled);
     // The item names the mode it switches to.
     if (TMenuItem* item = gGxGuiShell ? gGxGuiShell->FindMenuItem(u"LoSwitchManualWeightPaintAndErase") : nullptr) {
         if (weights && weights->IsPaint())
@@ -361,16 +361,16 @@ void TLayoutFloating::ShowManualWeightBrushContextMenu() {
         else if (weights && weights->IsErase())
             item->SetText(uiText(u"ManualWeightPaint"));
     }
-    setEnabled(u"LoEditManualWeightBrush", enabled);
+    setCommandEnabled(u"LoEditManualWeightBrush", enabled);
     const std::map<int, UnicodeString> brushes = weights ? weights->GetBrushMap() : std::map<int, UnicodeString>();
     const std::map<int, UnicodeString> bones = weights ? weights->GetBoneMap() : std::map<int, UnicodeString>();
-    setEnabled(u"LoManualWeightBrushGroup", enabled && !brushes.empty());
-    setEnabled(u"LoManualWeightBoneGroup", enabled && !bones.empty());
+    setCommandEnabled(u"LoManualWeightBrushGroup", enabled && !brushes.empty());
+    setCommandEnabled(u"LoManualWeightBoneGroup", enabled && !bones.empty());
     fillGroupMenu(u"LoManualWeightBrushGroup", u"LoManualWeightBrushGroup", brushes,
                   weights ? weights->GetCurrentBrushIndex() : -1);
     fillGroupMenu(u"LoManualWeightBoneGroup2", u"LoManualWeightBoneGroup", bones,
                   weights ? weights->GetCurrentBoneIndex() : -1);
-    setEnabled(u"LoSwitchManualWeightViewFilter", true);
+    setCommandEnabled(u"LoSwitchManualWeightViewFilter", true);
     checkMenuItem(u"LoSwitchManualWeightViewFilter2", weights && weights->IsViewFilter());
     markCircleSizes(weights, u"2");
     showPopupMenu(u"LayoutContextMenuManualWeightBrush");

@@ -54,7 +54,7 @@ UnicodeString uiText(const char16_t* id) {
     return shell ? shell->StringTable(id) : UnicodeString(id);
 }
 
-MoMainWindowHost* mainWindow() { return MoGetControllerHosts().mainWindow; }
+MoMainWindowHost* mainWindowHost() { return MoGetControllerHosts().mainWindow; }
 
 bool isEnter(Word key) { return key == 0x0D; }
 
@@ -163,7 +163,7 @@ void TLayoutInfoFloating::bindImageGroup(const char16_t* which, ImageGroup& grou
 }
 
 void TLayoutInfoFloating::FormCreate(TObject*) {
-    if (MoMainWindowHost* window = mainWindow())
+    if (MoMainWindowHost* window = mainWindowHost())
         if (TStyleBook* book = window->styleBook()) SetStyleBook(book);
     for (TEdit* edit : {Edit1, Edit2, EditLoChangeIKLink}) edit->SetFilterChar(u"0123456789");
     Edit1->SetMaxLength(5);
@@ -240,7 +240,7 @@ void TLayoutInfoFloating::Rebuild(MoAnime* shown, bool resetExpanderStates) {
 
     if (resetExpanderStates) {
         resetExpanders();
-        MoMainWindowHost* window = mainWindow();
+        MoMainWindowHost* window = mainWindowHost();
         if (window && window->paneContainerHeight(paneName) > 255) window->setPaneContainerHeight(paneName, 255);
         if (!frontImage.imagePath.IsEmpty()) front.expander->SetIsExpanded(true);
         if (!backImage.imagePath.IsEmpty()) back.expander->SetIsExpanded(true);
@@ -322,7 +322,7 @@ void TLayoutInfoFloating::PartsSortModePopupBoxChange(TObject*) {
 }
 
 void TLayoutInfoFloating::FloatingFormControlEnter(TObject*) {
-    if (MoMainWindowHost* window = mainWindow()) window->setActiveTarget(paneName);
+    if (MoMainWindowHost* window = mainWindowHost()) window->setActiveTarget(paneName);
 }
 
 void TLayoutInfoFloating::VertScrollBox1Click(TObject* sender) {
@@ -363,7 +363,7 @@ void TLayoutInfoFloating::ExpanderResize(TObject*) {
     front.expander->Position()->SetY(back.expander->Position()->Y() + back.expander->Height());
     const float total = front.expander->Position()->Y() + front.expander->Height();
 
-    MoMainWindowHost* window = mainWindow();
+    MoMainWindowHost* window = mainWindowHost();
     if (change != 0 && window && !window->isPaneFloating(paneName)) {
         float height = window->paneContainerHeight(paneName) + change;
         if (change < 0)

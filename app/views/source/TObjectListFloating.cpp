@@ -41,8 +41,6 @@ bool tagFilterNotSearch_ = false;
 
 int optionItemHeight() { return gOptions ? gOptions->cellListViewSettings.itemHeight : 96; }
 
-UnicodeString uiText(const UnicodeString& id) { return gGxGuiShell ? gGxGuiShell->StringTable(id) : id; }
-
 float scale() { return gGxGuiShell ? gGxGuiShell->GetScale() : 1.0f; }
 int scaled(int value) { return gGxGuiShell ? gGxGuiShell->Scaled(value) : value; }
 TRectF scaled(const TRectF& r) { return gGxGuiShell ? gGxGuiShell->Scaled(r) : r; }
@@ -174,7 +172,7 @@ void TObjectListFloating::setCommandChecked(const UnicodeString& command, bool c
 bool TObjectListFloating::keptByTagFilter(const MoCell* cell) const {
     const UnicodeString filter = tagFilter();
     if (filter.IsEmpty()) return true;
-    if (filter == uiText(u"NoTags")) return tagFilterNotSearch_ ? !cell->tags.empty() : cell->tags.empty();
+    if (filter == GxUiText(u"NoTags")) return tagFilterNotSearch_ ? !cell->tags.empty() : cell->tags.empty();
     return tagFilterNotSearch_ ? !cell->hasTag(filter) : cell->hasTag(filter);
 }
 
@@ -269,7 +267,7 @@ void TObjectListFloating::SetListMode(int mode) {
                 SetCurrentCell(project->currentCell_, true);
         }
         if (MoMainWindowHost* main = MoGetControllerHosts().mainWindow)
-            main->setPaneText(TagString(), uiText(mode == 1 ? u"ObjectList2" : u"ObjectList"));
+            main->setPaneText(TagString(), GxUiText(mode == 1 ? u"ObjectList2" : u"ObjectList"));
     }
     TagBarLayout->SetEnabled(mode == 0);
 }
@@ -640,7 +638,7 @@ std::shared_ptr<TBitmap> TObjectListFloating::RenderRowPicture(const ObjectListI
     // The name, right and bottom, with a dark outline.
     if (item.object) {
         UnicodeString name = item.getName();
-        if (MoCell* cell = item.getCell(); cell && cell->ismesh) name += uiText(u"CellListIsMesh");
+        if (MoCell* cell = item.getCell(); cell && cell->ismesh) name += GxUiText(u"CellListIsMesh");
         const TRectF box(0, 0, static_cast<float>(W - 3), static_cast<float>(itemHeight <= 18 ? H - 1 : H - 3));
         canvas->Font()->SetSize(static_cast<float>(scaled(std::min(itemHeight - 4, 14))));
         canvas->Font()->SetStyle(fsBold);

@@ -36,10 +36,6 @@ const UnicodeString kFolder = u"Folder";
 const UnicodeString kModifiedMark = u" *";
 const UnicodeString kModifiedStyle = u"_mod";
 
-UnicodeString uiText(const UnicodeString& id) {
-    return gGxGuiShell ? gGxGuiShell->StringTable(id) : id;
-}
-
 bool isDocumentKind(const UnicodeString& kind) {
     return kind == u"MoAnimePack" || kind == u"MoSequencePack" || kind == u"MoCellMap" || kind == u"MoImage" ||
            kind == u"MoEffect";
@@ -157,8 +153,8 @@ TSourceListFloating::~TSourceListFloating() {
 }
 
 void TSourceListFloating::FormCreate(TObject*) {
-    TabItem1->SetText(uiText(u"SourceListHeaderCategory"));
-    TabItem2->SetText(uiText(u"SourceListHeaderFolder"));
+    TabItem1->SetText(GxUiText(u"SourceListHeaderCategory"));
+    TabItem2->SetText(GxUiText(u"SourceListHeaderFolder"));
     m_ClickTimer.SetOnClick([this](MoClickTimer* timer) { ClickTimerOnClick(timer); });
     m_ClickTimer.SetTarget(nullptr);
     if (gGxGuiShell) gGxGuiShell->RegisterFormView(this);
@@ -223,7 +219,7 @@ MoSourceListItem* TSourceListFloating::makeItem(TFmxObject* parent, const Unicod
 
 MoSourceListItem* TSourceListFloating::makeCategory(const UnicodeString& kind, const UnicodeString& textId,
                                                     const void* registry) {
-    return makeItem(m_CategoryTree, uiText(textId), u"TreeViewItem1Style0", kind, registry);
+    return makeItem(m_CategoryTree, GxUiText(textId), u"TreeViewItem1Style0", kind, registry);
 }
 
 // ---- Rebuild ----
@@ -517,7 +513,7 @@ void TSourceListFloating::UpdateObjectItem(MoProjectItem* object) {
 }
 
 void TSourceListFloating::UpdatePaneCaption(bool modified) {
-    m_PaneTitle = uiText(u"SourceList");
+    m_PaneTitle = GxUiText(u"SourceList");
     if (modified) m_PaneTitle += u" * ";
     if (MoMainWindowHost* main = MoGetControllerHosts().mainWindow) main->setPaneText(TagString(), m_PaneTitle);
 }

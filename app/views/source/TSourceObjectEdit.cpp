@@ -44,8 +44,6 @@ bool playing() { return player() && player()->isPlaying(); }
 int gridSizeSetting() { return gOptions ? std::clamp(gOptions->cellMapViewSettings.gridSize, 2, 256) : 32; }
 bool snapSetting() { return gOptions && gOptions->cellMapViewSettings.snapToGrid; }
 
-UnicodeString uiText(const UnicodeString& id) { return gGxGuiShell ? gGxGuiShell->StringTable(id) : id; }
-
 // The cursors of the cell frame's zones, and of the UV frame's (corners turn).
 TCursor zoneCursor(HitZone zone, bool uv) {
     switch (zone) {
@@ -541,7 +539,7 @@ void TSourceObjectFloating::CreateCell(bool editAfter, bool askName) {
         UnicodeString name;
         const UnicodeString proposal = map ? map->makeUniqueCellName(map->name) : UnicodeString();
         if (!dialogs ||
-            !dialogs->inputBox(uiText(u"InputNewNameDlg"), uiText(u"InputNewNameDlgDesc"), proposal, name, 32))
+            !dialogs->inputBox(GxUiText(u"InputNewNameDlg"), GxUiText(u"InputNewNameDlgDesc"), proposal, name, 32))
             return;
         if (name.IsEmpty()) {
             MoBeep();

@@ -43,8 +43,6 @@ MoCellMapViewSettings& settings() {
     return gOptions ? gOptions->cellMapViewSettings : fallback;
 }
 
-UnicodeString uiText(const UnicodeString& id) { return gGxGuiShell ? gGxGuiShell->StringTable(id) : id; }
-
 TBitmap* bitmapOf(MoCellMap* map) {
     return map && map->texture && map->texture->isLoaded() ? map->texture->bitmap : nullptr;
 }
@@ -367,7 +365,7 @@ void TSourceObjectFloating::ToggleSnapToGrid() {
 
 void TSourceObjectFloating::InputGridSize() {
     int value = 0;
-    if (!MoInputNumberDialog(this, uiText(u"InputGridSizeDlg"), uiText(u"InputGridSizeDlgDesc"), effectiveGridSize(),
+    if (!MoInputNumberDialog(this, GxUiText(u"InputGridSizeDlg"), GxUiText(u"InputGridSizeDlgDesc"), effectiveGridSize(),
                              value, 2, 256))
         return;
     settings().gridSize = value;

@@ -39,11 +39,6 @@ namespace {
 
 using Kind = MoAttributeKind;
 
-bool playingSequence() {
-    const MoAnime* anime = gController.getAnimation_();
-    return gController.getProject() && anime && anime->isSequenceAnime;
-}
-
 void stopPlayer() {
     if (MoPreviewPlayerHost* player = MoGetControllerHosts().player) player->stop();
 }
@@ -76,7 +71,7 @@ int TFrameControlFloating::lineTop(const FrameControlRow& row, MoAttributeKind k
 
 void TFrameControlFloating::ChartMouseDown(TObject*, TMouseButton button, TShiftState shift, float X, float Y) {
     using R = FrameControlRow;
-    if ((button == mbLeft || button == mbRight) && playingSequence()) return;
+    if ((button == mbLeft || button == mbRight) && FrameControlPlayingSequence()) return;
     if (MoMainWindowHost* main = MoGetControllerHosts().mainWindow) main->setActiveTarget(u"FrameControl");
     const int x = int(X), y = int(Y);
     FrameControlPointer& pointer = frameControlPointer();
@@ -308,7 +303,7 @@ void TFrameControlFloating::ChartDragEnd(TObject*) {
 }
 
 void TFrameControlFloating::ChartMouseUp(TObject*, TMouseButton button, TShiftState shift, float X, float Y) {
-    if ((button == mbLeft || button == mbRight) && playingSequence()) return;
+    if ((button == mbLeft || button == mbRight) && FrameControlPlayingSequence()) return;
     FrameControlPointer& pointer = frameControlPointer();
     if (pointer.handScrolling) {
         Chart->SetCursor(crDefault);

@@ -29,7 +29,7 @@ struct FoldState {
     bool collapsed;
 };
 
-UnicodeString number(int value) { return Format(u"%u", {unsigned(std::max(value, 0))}); }
+UnicodeString layoutNumber(int value) { return Format(u"%u", {unsigned(std::max(value, 0))}); }
 
 // The strip a scroll by delta uncovers in the view; zero without a delta
 // or for a delta along neither axis.
@@ -138,11 +138,11 @@ void TFrameControlFloating::RebuildRows(bool rebuildTree, bool keepFolds, bool k
         endFrame_ = settings.endFrame;
         const bool wasUpdating = updating_;
         updating_ = true;
-        TotalFramesEdit->SetText(number(frameCount_));
-        StartFrameEdit->SetText(number(startFrame_));
-        EndFrameEdit->SetText(number(endFrame_));
-        UnitTimeEdit->SetText(number(settings.fps));
-        Text_PartsCountNum->SetText(number(anime_->model ? anime_->model->partsCount() : 0));
+        TotalFramesEdit->SetText(layoutNumber(frameCount_));
+        StartFrameEdit->SetText(layoutNumber(startFrame_));
+        EndFrameEdit->SetText(layoutNumber(endFrame_));
+        UnitTimeEdit->SetText(layoutNumber(settings.fps));
+        Text_PartsCountNum->SetText(layoutNumber(anime_->model ? anime_->model->partsCount() : 0));
         updating_ = wasUpdating;
     }
 

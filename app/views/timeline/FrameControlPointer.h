@@ -18,3 +18,7 @@ struct FrameControlPointer {
 };
 
 FrameControlPointer& frameControlPointer();
+
+// Whether the current animation is a sequence (its keys are not edited by
+// the pointer); false without a project.
+bool FrameControlPlayingSequence();

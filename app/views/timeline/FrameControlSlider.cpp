@@ -3,6 +3,7 @@
 // label drags and its menu; and showing a frame as current.
 
 #include "app/views/timeline/TFrameControlFloating.h"
+#include "app/views/timeline/FrameControlPointer.h"
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
@@ -21,11 +22,6 @@
 using namespace FrameControlGeometry;
 
 namespace {
-
-bool playingSequence() {
-    const MoAnime* anime = gController.getAnimation_();
-    return gController.getProject() && anime && anime->isSequenceAnime;
-}
 
 MoPreviewPlayerHost* player() { return MoGetControllerHosts().player; }
 
@@ -117,7 +113,7 @@ void TFrameControlFloating::makeActivePane() {
 }
 
 void TFrameControlFloating::ChartSliderMouseDown(TObject*, TMouseButton button, TShiftState shift, float X, float Y) {
-    if (button == mbRight && playingSequence()) return;
+    if (button == mbRight && FrameControlPlayingSequence()) return;
     makeActivePane();
     if (button == mbRight) {
         {
@@ -209,7 +205,7 @@ void TFrameControlFloating::ChartSliderMouseMove(TObject*, TShiftState shift, fl
 }
 
 void TFrameControlFloating::ChartSliderMouseUp(TObject*, TMouseButton button, TShiftState, float, float) {
-    if (button == mbRight && playingSequence()) return;
+    if (button == mbRight && FrameControlPlayingSequence()) return;
     gIsMouseDragging = false;
     if (!sliderScrubbing_) {
         if (labelDragFrom_ != labelDragTo_ && draggedLabel_) {
@@ -260,4 +256,9 @@ void TFrameControlFloating::SetCurrentFrame(int frame, bool scrollIntoView, bool
     Chart->Repaint();
     if (updateFieldAndPlayer)
         if (MoPreviewPlayerHost* p = player()) p->setFrame(frame);
+}
+
+bool FrameControlPlayingSequence() {
+    const MoAnime* anime = gController.getAnimation_();
+    return gController.getProject() && anime && anime->isSequenceAnime;
 }

@@ -25,11 +25,6 @@ namespace {
 
 using Kind = MoAttributeKind;
 
-bool playingSequence() {
-    const MoAnime* anime = gController.getAnimation_();
-    return gController.getProject() && anime && anime->isSequenceAnime;
-}
-
 bool deselectAll(FrameControlRow& root, const FrameControlRow* keep) {
     bool changed = false;
     std::function<void(FrameControlRow&)> visit = [&](FrameControlRow& row) {
@@ -122,7 +117,7 @@ void TFrameControlFloating::clearCurrentPart() {
 
 void TFrameControlFloating::TreeMouseDown(TObject*, TMouseButton button, TShiftState shift, float X, float Y) {
     if (activePaneIsTimeline()) clickTimer_.DoMouseDown(button, shift, X, Y);
-    if ((button == mbLeft || button == mbRight) && playingSequence()) return;
+    if ((button == mbLeft || button == mbRight) && FrameControlPlayingSequence()) return;
     if (MoMainWindowHost* main = MoGetControllerHosts().mainWindow) main->setActiveTarget(u"FrameControl");
     const int x = int(X), y = int(Y);
     FrameControlPointer& pointer = frameControlPointer();
@@ -250,7 +245,7 @@ void TFrameControlFloating::TreeMouseLeave(TObject*) { clickTimer_.DoMouseLeave(
 
 void TFrameControlFloating::TreeMouseUp(TObject*, TMouseButton button, TShiftState shift, float X, float Y) {
     clickTimer_.DoMouseUp(button, shift, X, Y);
-    if ((button == mbLeft || button == mbRight) && playingSequence()) return;
+    if ((button == mbLeft || button == mbRight) && FrameControlPlayingSequence()) return;
     FrameControlPointer& pointer = frameControlPointer();
     if (pointer.handScrolling) {
         Tree->SetCursor(crDefault);

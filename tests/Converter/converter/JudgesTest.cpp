@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kMoconvert = MOCONVERT_PATH;
+const std::string kMoconvertPath = MOCONVERT_PATH;
 
 // Part names and an image path holding quotes, back-slashes and line breaks.
 std::string trickyMotion()
@@ -139,7 +139,7 @@ protected:
 
     void convert(const std::string& args)
     {
-        const auto result = run(kMoconvert + " " + args, m_dir.path());
+        const auto result = run(kMoconvertPath + " " + args, m_dir.path());
         ASSERT_EQ(result.exitCode, 0) << args << "\n" << result.err;
     }
 
@@ -226,7 +226,7 @@ TEST(JudgesShiftJis, NamesReadBackAsTheirBytes)
     convtest::TempDir dir;
     dir.write("fives.moax", shiftJisMotion());
     for (const char* args : {"corona -e SJIS fives.moax", "html5 -e SJIS fives.moax", "html5 -j -e SJIS fives.moax"}) {
-        const auto result = run(kMoconvert + " " + args, dir.path());
+        const auto result = run(kMoconvertPath + " " + args, dir.path());
         ASSERT_EQ(result.exitCode, 0) << args << "\n" << result.err;
     }
 

@@ -67,7 +67,7 @@ struct BmpCase {
 
 void PrintTo(const BmpCase& c, std::ostream* os) { *os << c.name; }
 
-const BmpCase kCases[] = {
+const BmpCase kBmpCases[] = {
     {"top_down_24",
      [] {
          BmpSpec s(40, 2, -2, 24);
@@ -213,7 +213,7 @@ TEST_P(BmpDecode, Pixels)
         EXPECT_EQ(l.pixel(x, y), rgba) << "at " << x << "," << y;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BmpDecode, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Table, BmpDecode, ::testing::ValuesIn(kBmpCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BmpDecode, Os2ArrayDecodesItsLastEntry)

@@ -29,7 +29,7 @@ std::vector<std::string> pillow(const std::string& expression)
             "import sys\nfrom PIL import Image\nim = Image.open(sys.argv[1])\n" + expression + "\n", "{in}", "{out}"};
 }
 
-const EncoderCase kCases[] = {
+const EncoderCase kEncoderCases[] = {
     {"pil_rgba.png", pillow("im.save(sys.argv[2])"), 101, 0},
     {"im_interlaced.png", {kConvert, "{in}", "-interlace", "PNG", "{out}"}, 101, 0},
     {"im_rgba16.png", {kConvert, "{in}", "-depth", "16", "PNG64:{out}"}, 101, 0},
@@ -116,7 +116,7 @@ TEST_P(Encoders, DecodesLikePillowReadsIt)
     EXPECT_LE(worst, c.tolerance);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Encoders, ::testing::ValuesIn(kCases), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Table, Encoders, ::testing::ValuesIn(kEncoderCases), [](const auto& info) {
     std::string n = info.param.name;
     for (char& ch : n)
         if (!std::isalnum(static_cast<unsigned char>(ch)))

@@ -23,7 +23,7 @@ struct MagickCase {
 
 void PrintTo(const MagickCase& c, std::ostream* os) { *os << c.what; }
 
-const MagickCase kCases[] = {
+const MagickCase kMagickCases[] = {
     // Zip-compressed layer channels and a negative layer count.
     {"rgba8", {kConvert, "{src}", "{out}"}, 1, false, 0, true},
     {"rgba16", {kConvert, "{src}", "-depth", "16", "{out}"}, 1, false, 1, true},
@@ -145,7 +145,7 @@ TEST_P(PsdFromImageMagick, LayersDecodeAsImageMagickReadsThem)
     EXPECT_LE(worst, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PsdFromImageMagick, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Table, PsdFromImageMagick, ::testing::ValuesIn(kMagickCases),
                          [](const auto& info) { return std::string(info.param.what); });
 
 } // namespace

@@ -50,7 +50,7 @@ public:
     }
 };
 
-std::string rectText(const TRectF& r) {
+std::string galleryRectText(const TRectF& r) {
     char buf[96];
     std::snprintf(buf, sizeof buf, "%g,%g,%g,%g", r.Left, r.Top, r.Right, r.Bottom);
     return buf;
@@ -62,7 +62,7 @@ TEST(Gallery, LoadsLaysOutAndGrabsToPng) {
     EXPECT_EQ(form.Caption(), u"Control gallery");
     ASSERT_NE(form.Tabs, nullptr);
     // Between the panes and their splitters, inside its margins.
-    EXPECT_EQ(rectText(form.Tabs->BoundsRect()), rectText({230, 46, 1100 - 254 - 6, 640 - 24 - 6}));
+    EXPECT_EQ(galleryRectText(form.Tabs->BoundsRect()), galleryRectText({230, 46, 1100 - 254 - 6, 640 - 24 - 6}));
     EXPECT_EQ(form.NameEdit->Text(), u"arm_upper_left");
     ASSERT_NE(form.Tree->Selected(), nullptr);
     EXPECT_EQ(form.Tree->Selected()->Text(), u"walk");
