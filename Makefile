@@ -7,6 +7,9 @@
 
 BUILD     ?= build
 JOBS      ?= $(shell nproc)
+# Tests spend part of their time waiting on timers and the window system:
+# two more at once than there are cores keeps the cores busy.
+CTEST_JOBS ?= $(shell expr $(JOBS) + 2)
 CMAKE_ARGS ?=
 
 .PHONY: all deps configure build run test test-asan bench fuzz clean
@@ -27,7 +30,7 @@ run: build
 
 test: build
 	@cd $(BUILD) && xvfb-run -a -s "-screen 0 1920x1080x24" \
-	  ctest -j $(JOBS) --output-on-failure --timeout 600
+	  ctest -j $(CTEST_JOBS) --output-on-failure --timeout 600
 
 test-asan:
 	@LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
