@@ -204,5 +204,6 @@ private:
     MoXmlRef<MoXmlNodeIntf> currentNode_;
 
     std::array<ChildCursor, 8> cursors_{};
+    std::size_t lastCursor_ = 0;
     std::uint64_t useClock_ = 0;
 };
