@@ -4,7 +4,9 @@
 #include "app/foundation/MoLog.h"
 
 #include <array>
+#include <cstring>
 #include <map>
+#include <string>
 
 namespace {
 
@@ -81,6 +83,7 @@ struct Table {
     MoAttributeTraits invalid{MoAttributeKind::invalid, u"????", V::integer, 0, 0, 1, kGrey, 0, 9999, true, true,
                               -1, 0, 0};
     std::map<UnicodeString, const MoAttributeTraits*> byTag;
+    std::array<std::string, kNum> tagUtf8;
 
     Table() {
         for (int i = 0; i < kNum; ++i) {
@@ -92,6 +95,7 @@ struct Table {
                           uvTranslation ? 6 : -1, uvTranslation ? 0.01f : -1.0f, uvTranslation ? 2 : -1};
         }
         for (const MoAttributeTraits& t : records) byTag.emplace(t.tag, &t);
+        for (int i = 0; i < kNum; ++i) tagUtf8[i] = records[i].tag.ToUtf8();
     }
 };
 
@@ -142,3 +146,17 @@ UnicodeString toString(MoAttributeKind kind) {
 }
 
 void fromString(MoAttributeKind* kind, const UnicodeString& text) { *kind = MoAttributeTraitsTable::get(text).kind; }
+
+void fromUtf8Tag(MoAttributeKind* kind, const char* text) {
+    // Tags are ASCII and the runtime decodes UTF-8 strictly: equal bytes are
+    // exactly the equal tags get(UnicodeString) finds.
+    const Table& t = table();
+    const char* bytes = text ? text : "";
+    for (int i = 0; i < kNum; ++i)
+        if (std::strcmp(t.tagUtf8[i].c_str(), bytes) == 0) {
+            *kind = t.records[i].kind;
+            return;
+        }
+    // Unknown: the UTF-16 lookup's warning and result.
+    fromString(kind, UnicodeString::FromUtf8(bytes));
+}

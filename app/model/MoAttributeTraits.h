@@ -56,7 +56,10 @@ public:
 UnicodeString toString(MoAttributeKind kind);
 // -1, after the lookup's warning, for a text that is no tag.
 void fromString(MoAttributeKind* kind, const UnicodeString& text);
+// The same for a tag as the document stores it (UTF-8, null read as empty).
+void fromUtf8Tag(MoAttributeKind* kind, const char* text);
 
 // The XML form of a kind is its tag (serializeEnumByName).
 inline UnicodeString enumToName(MoAttributeKind kind) { return toString(kind); }
 inline void nameToEnum(MoAttributeKind* kind, const UnicodeString& text) { fromString(kind, text); }
+inline void nameToEnumUtf8(MoAttributeKind* kind, const char* text) { fromUtf8Tag(kind, text); }

@@ -14,6 +14,7 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 
 bool MoTriangle::save(MoXmlOutputArchive& archive, unsigned int) const {
@@ -168,6 +169,22 @@ bool MoCell::save(MoXmlOutputArchive& archive, unsigned int version) const {
 
 namespace {
 
+// Element names, made once: a cell map reads them per cell.
+const UnicodeString kPos(u"pos");
+const UnicodeString kSize(u"size");
+const UnicodeString kPivot(u"pivot");
+const UnicodeString kRotated(u"rotated");
+const UnicodeString kOrgImageName(u"orgImageName");
+const UnicodeString kPosStable(u"posStable");
+const UnicodeString kIsmesh(u"ismesh");
+const UnicodeString kDivtype(u"divtype");
+const UnicodeString kDivw(u"divw");
+const UnicodeString kDivh(u"divh");
+const UnicodeString kInnerPoint(u"innerPoint");
+const UnicodeString kOuterPoint(u"outerPoint");
+const UnicodeString kMeshPointList(u"meshPointList");
+const UnicodeString kMeshTriList(u"meshTriList");
+
 // Reads a point list afresh; an absent element leaves the list alone. The
 // outline is read as written, not truncated, or it would stop matching the
 // mesh made from it.
@@ -182,34 +199,34 @@ void loadPoints(MoXmlInputArchive& archive, const UnicodeString& name, std::vect
 bool MoCell::load(MoXmlInputArchive& archive, unsigned int version) {
     MoProjectItem::load(archive, version);
     const bool reporting = archive.logMissingValues;
-    archive & makeXmlNameValue(u"pos", pos);
-    archive & makeXmlNameValue(u"size", size);
-    pivotLoaded = archive.existsNode(u"pivot");
-    archive & makeXmlNameValue(u"pivot", pivot);
-    archive.load(makeXmlNameValue(u"rotated", rotated));
+    archive & makeXmlNameValue(kPos, pos);
+    archive & makeXmlNameValue(kSize, size);
+    pivotLoaded = archive.existsNode(kPivot);
+    archive & makeXmlNameValue(kPivot, pivot);
+    archive.load(makeXmlNameValue(kRotated, rotated));
 
     archive.logMissingValues = false;
-    archive.load(makeXmlNameValue(u"orgImageName", orgImageName));
-    posStableLoaded = archive.load(makeXmlNameValue(u"posStable", posStable));
+    archive.load(makeXmlNameValue(kOrgImageName, orgImageName));
+    posStableLoaded = archive.load(makeXmlNameValue(kPosStable, posStable));
     archive.logMissingValues = reporting;
 
     archive.logMissingValues = false;
-    archive.load(makeXmlNameValue(u"ismesh", ismesh));
-    UnicodeString divName;
-    if (archive.load(makeXmlNameValue(u"divtype", divName))) {
-        if (divName == u"unkown") divtype = MoMeshDivType::unknown;
-        else nameToEnum(&divtype, divName);
+    archive.load(makeXmlNameValue(kIsmesh, ismesh));
+    const char* divName = nullptr;
+    if (archive.readTreeText(kDivtype, false, divName)) {
+        if (divName && std::strcmp(divName, "unkown") == 0) divtype = MoMeshDivType::unknown;
+        else nameToEnumUtf8(&divtype, divName);
         if (divtype == MoMeshDivType::boxdiv) {
-            archive.load(makeXmlNameValue(u"divw", divw));
-            archive.load(makeXmlNameValue(u"divh", divh));
+            archive.load(makeXmlNameValue(kDivw, divw));
+            archive.load(makeXmlNameValue(kDivh, divh));
         }
     }
-    loadPoints(archive, u"innerPoint", innerPoint);
-    loadPoints(archive, u"outerPoint", outerPoint);
-    loadPoints(archive, u"meshPointList", meshPointList);
-    if (archive.existsNode(u"meshTriList")) {
+    loadPoints(archive, kInnerPoint, innerPoint);
+    loadPoints(archive, kOuterPoint, outerPoint);
+    loadPoints(archive, kMeshPointList, meshPointList);
+    if (archive.existsNode(kMeshTriList)) {
         meshTriList.clear();
-        archive.loadContainer(makeXmlNameValue(u"meshTriList", meshTriList));
+        archive.loadContainer(makeXmlNameValue(kMeshTriList, meshTriList));
     }
     archive.logMissingValues = reporting;
 

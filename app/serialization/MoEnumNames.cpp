@@ -1,6 +1,8 @@
 #include "app/serialization/MoEnumNames.h"
 
 #include <array>
+#include <cstring>
+#include <string>
 
 const UnicodeString gInvalidEnumIndexString(u"invalid");
 const UnicodeString gNotRegisteredEnumIndexString(u"not registered");
@@ -44,6 +46,8 @@ namespace {
 template <typename E, std::size_t N>
 struct NameTable {
     std::array<UnicodeString, N> names;
+    std::array<std::string, N> utf8;   // the same names as documents store them
+
     const UnicodeString& name(E value) const {
         return enumNameAt(names.data(), static_cast<int>(N), static_cast<int>(value));
     }
@@ -52,12 +56,24 @@ struct NameTable {
                    ? static_cast<E>(-1)
                    : static_cast<E>(indexOfName(names.data(), text, static_cast<int>(N)));
     }
+    // "invalid" is no entry, so it gives -1 as any unknown name does.
+    void read(E* out, const char* text) const {
+        if (!text) text = "";
+        for (std::size_t i = 0; i < N; ++i)
+            if (std::strcmp(utf8[i].c_str(), text) == 0) {
+                *out = static_cast<E>(i);
+                return;
+            }
+        *out = static_cast<E>(-1);
+    }
 };
 
 template <typename E, typename... T>
 NameTable<E, sizeof...(T)> makeTable(T... names) {
     static_assert(sizeof...(T) == static_cast<std::size_t>(E::num), "name table size");
-    return {{UnicodeString(names)...}};
+    NameTable<E, sizeof...(T)> table{{UnicodeString(names)...}, {}};
+    for (std::size_t i = 0; i < table.names.size(); ++i) table.utf8[i] = table.names[i].ToUtf8();
+    return table;
 }
 
 #define MO_NAME_TABLE(E, ...)                                        \
@@ -101,8 +117,9 @@ MO_NAME_TABLE(IkRotationArrow, u"arrowfree", u"clockwise", u"anticlockwise")
 
 #define MO_ENUM_TO_NAME(E) \
     const UnicodeString& enumToName(E value) { return table##E().name(value); }
-#define MO_NAME_TO_ENUM(E) \
-    void nameToEnum(E* out, const UnicodeString& name) { table##E().read(out, name); }
+#define MO_NAME_TO_ENUM(E)                                                            \
+    void nameToEnum(E* out, const UnicodeString& name) { table##E().read(out, name); } \
+    void nameToEnumUtf8(E* out, const char* name) { table##E().read(out, name); }
 
 MO_ENUM_TO_NAME(MoClassId)
 MO_ENUM_TO_NAME(MoFileFormat)

@@ -46,6 +46,25 @@ void nameToEnum(MoSortMode* out, const UnicodeString& name);
 void nameToEnum(MoMeshDivType* out, const UnicodeString& name);
 void nameToEnum(IkRotationArrow* out, const UnicodeString& name);
 
+// The same for a name as the document stores it (UTF-8, null read as empty),
+// matched byte for byte without making a string: the names are ASCII and
+// the runtime decodes UTF-8 strictly, so equal bytes are exactly equal names.
+void nameToEnumUtf8(MoFileFormat* out, const char* name);
+void nameToEnumUtf8(MoPartType* out, const char* name);
+void nameToEnumUtf8(MoBoundsType* out, const char* name);
+void nameToEnumUtf8(MoInheritType* out, const char* name);
+void nameToEnumUtf8(MoTexFilterMode* out, const char* name);
+void nameToEnumUtf8(MoTexWrapMode* out, const char* name);
+void nameToEnumUtf8(MoBlendType* out, const char* name);
+void nameToEnumUtf8(MoColorBlendTarget* out, const char* name);
+void nameToEnumUtf8(MoInterpolationType* out, const char* name);
+void nameToEnumUtf8(MoSequenceType* out, const char* name);
+void nameToEnumUtf8(MoLanguage* out, const char* name);
+void nameToEnumUtf8(MoCoordUnit* out, const char* name);
+void nameToEnumUtf8(MoSortMode* out, const char* name);
+void nameToEnumUtf8(MoMeshDivType* out, const char* name);
+void nameToEnumUtf8(IkRotationArrow* out, const char* name);
+
 // The shared lookups behind the overloads, for enumerations whose tables live
 // with their own subsystems.
 const UnicodeString& enumNameAt(const UnicodeString* table, int count, int value);

@@ -58,3 +58,34 @@ bool serializeEnumByNameOrDefault(Archive& archive, const UnicodeString& name, E
     }
     return true;
 }
+
+// Reading matches the stored bytes against the names (nameToEnumUtf8)
+// where the enumeration offers that, with the same results: a word is read
+// per key and per track, and making a string of each showed in the time a
+// project takes to open.
+template <typename E>
+concept MoEnumReadFromUtf8 = requires(E* value, const char* text) { nameToEnumUtf8(value, text); };
+
+template <MoEnumReadFromUtf8 E>
+bool serializeEnumByName(MoXmlInputArchive& archive, const UnicodeString& name, E* value, bool asAttribute) {
+    const char* text = nullptr;
+    if (!archive.readTreeText(name, asAttribute, text)) return false;
+    nameToEnumUtf8(value, text);
+    return true;
+}
+
+template <MoEnumReadFromUtf8 E>
+bool serializeEnumByNameOrDefault(MoXmlInputArchive& archive, const UnicodeString& name, E* value,
+                                  bool asAttribute, E defaultValue) {
+    const char* text = nullptr;
+    if (!archive.readTreeText(name, asAttribute, text)) {
+        *value = defaultValue;
+        return false;
+    }
+    nameToEnumUtf8(value, text);
+    if (static_cast<int>(*value) == -1) {
+        *value = defaultValue;
+        MoLogWarn(u"Unknown enum string: " + fromUtf8(text));
+    }
+    return true;
+}

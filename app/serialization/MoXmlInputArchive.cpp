@@ -153,6 +153,7 @@ void MoXmlInputArchive::convertText(const char* text, UnicodeString& out) { out 
 bool MoXmlInputArchive::loadDocument(const UnicodeString& path) {
     path_ = path;
     cursors_ = {};
+    lastCursor_ = 0;
     return MoParseXmlForReading(path, document_, true);
 }
 
@@ -180,15 +181,24 @@ bool MoXmlInputArchive::currentExists() {
 MoXmlInputArchive::ChildCursor& MoXmlInputArchive::cursor() {
     const void* parent = handleOf(treeNode(currentNode_));
     ++useClock_;
+    // Items of one container are read one after the other: its cursor is
+    // nearly always the one used last.
+    ChildCursor& last = cursors_[lastCursor_];
+    if (last.parent == parent) {
+        last.lastUse = useClock_;
+        return last;
+    }
     ChildCursor* oldest = &cursors_[0];
     for (ChildCursor& c : cursors_) {
         if (c.parent == parent) {
             c.lastUse = useClock_;
+            lastCursor_ = static_cast<std::size_t>(&c - cursors_.data());
             return c;
         }
         if (c.lastUse < oldest->lastUse) oldest = &c;
     }
     *oldest = ChildCursor{parent, nullptr, -1, -1, useClock_};
+    lastCursor_ = static_cast<std::size_t>(oldest - cursors_.data());
     return *oldest;
 }
 

@@ -39,6 +39,13 @@ public:
     void popNode(const MoXmlRef<MoXmlNodeIntf>& node);
 
     bool readValue(const UnicodeString& name, std::int32_t index, OleVariant& out, bool asAttribute);
+    // The named value's text as it stands in the tree (UTF-8; null for an
+    // element without content, which reads as an empty text), for readers
+    // that match it without making a string. Missing values return false and
+    // are reported as load reports them. Valid until the document goes.
+    bool readTreeText(const UnicodeString& name, bool asAttribute, const char*& text) {
+        return readText(name, -1, asAttribute, text);
+    }
 
     // A plain value. Text that does not convert to the number type raises the
     // runtime's conversion error, which ends the whole document read.
@@ -197,5 +204,6 @@ private:
     MoXmlRef<MoXmlNodeIntf> currentNode_;
 
     std::array<ChildCursor, 8> cursors_{};
+    std::size_t lastCursor_ = 0;
     std::uint64_t useClock_ = 0;
 };

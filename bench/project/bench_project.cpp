@@ -4,7 +4,8 @@
 // document layers. Cell-map images are left out (decoding is measured
 // elsewhere). The project is written before any timing, and its first open
 // in the process, on a heap that has not grown yet, is reported apart
-// (first_open_ms).
+// (first_open_ms). BM_OpenCloseApart times the open alone, and the close and
+// the raw parse of the same files in the same iterations beside it.
 
 #include "app/editing/MoController.h"
 #include "app/model/MoBgImage.h"
@@ -15,6 +16,7 @@
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -66,13 +68,50 @@ void BM_OpenProject(benchmark::State& state) {
     state.counters["first_open_ms"] = firstOpenMs;
 }
 
-void BM_RawPugixmlParse(benchmark::State& state) {
-    for (auto _ : state) {
-        for (const std::string& file : generated().files) {
-            pugi::xml_document document;
-            benchmark::DoNotOptimize(document.load_file(file.c_str()));
-        }
+void rawParse() {
+    for (const std::string& file : generated().files) {
+        pugi::xml_document document;
+        benchmark::DoNotOptimize(document.load_file(file.c_str()));
     }
+}
+
+void BM_RawPugixmlParse(benchmark::State& state) {
+    for (auto _ : state) rawParse();
+}
+
+// The reported time is the open alone; open_ms and close_ms are means over
+// the iterations. raw_ms is the median of eleven raw parses of the same files
+// run just before them (on a warm heap, as BM_RawPugixmlParse runs them: a
+// parse straight after a close is slower), open_per_raw the open's ratio to it.
+void BM_OpenCloseApart(benchmark::State& state) {
+    MoBgImage::m_iLoadOption = 1;
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> raw;
+    rawParse();
+    for (int i = 0; i < 11; ++i) {
+        const auto start = Clock::now();
+        rawParse();
+        raw.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    std::nth_element(raw.begin(), raw.begin() + 5, raw.end());
+    const double rawMs = raw[5];
+    std::chrono::duration<double, std::milli> opening{0}, closing{0};
+    for (auto _ : state) {
+        auto start = Clock::now();
+        std::unique_ptr<MoProject> project = openProject();
+        const std::chrono::duration<double> open = Clock::now() - start;
+        opening += open;
+        benchmark::DoNotOptimize(project->animepacks_.size());
+        start = Clock::now();
+        project.reset();
+        closing += Clock::now() - start;
+        state.SetIterationTime(open.count());
+    }
+    const double n = double(state.iterations());
+    state.counters["open_ms"] = opening.count() / n;
+    state.counters["close_ms"] = closing.count() / n;
+    state.counters["raw_ms"] = rawMs;
+    state.counters["open_per_raw"] = opening.count() / n / rawMs;
 }
 
 void BM_SaveProject(benchmark::State& state) {
@@ -92,6 +131,7 @@ void BM_SaveProject(benchmark::State& state) {
 
 BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawPugixmlParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenCloseApart)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond);
 
 } // namespace

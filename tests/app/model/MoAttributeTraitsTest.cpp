@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 using K = MoAttributeKind;
@@ -82,6 +83,31 @@ TEST(MoAttributeTraitsTest, UnknownTagsAndKindsGiveTheInvalidRecord) {
     EXPECT_EQ(&MoAttributeTraitsTable::get(-1), &invalid);
     EXPECT_EQ(log.count(MoLogLevel::error, u"out of range->kind=47 is out of 0~47"), 1);
     EXPECT_EQ(log.count(MoLogLevel::error, u"out of range->kind=-1 is out of 0~47"), 1);
+}
+
+TEST(MoAttributeTraitsTest, StoredTagBytesReadAsTheirText) {
+    std::vector<std::string> words = {"", "invalid", "????", "posx", "POS", "POSXX", " POSX", "\xC3", "P\xC3\x96SX"};
+    for (int k = 0; k < static_cast<int>(K::num); ++k) {
+        const std::string tag = toString(static_cast<K>(k)).ToUtf8();
+        for (char c : tag) EXPECT_TRUE(c > 0 && c < 0x7F) << tag;
+        words.push_back(tag);
+        words.push_back(tag.substr(1));
+    }
+    for (const std::string& word : words) {
+        MoLogRecorder textLog;
+        MoAttributeKind fromText = K::ROTZ;
+        fromString(&fromText, UnicodeString::FromUtf8(word));
+        textLog.stopListening();
+        MoLogRecorder bytesLog;
+        MoAttributeKind fromBytes = K::ROTZ;
+        fromUtf8Tag(&fromBytes, word.c_str());
+        bytesLog.stopListening();
+        EXPECT_EQ(fromBytes, fromText) << word;
+        EXPECT_EQ(bytesLog.lines, textLog.lines) << word;
+    }
+    MoAttributeKind fromNull = K::ROTZ;
+    fromUtf8Tag(&fromNull, nullptr);
+    EXPECT_EQ(fromNull, K::invalid);
 }
 
 TEST(MoAttributeTraitsTest, EnumerateAppendsTheAcceptedKindsInOrder) {

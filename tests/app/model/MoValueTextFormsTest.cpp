@@ -1,3 +1,4 @@
+#include "app/model/MoAttributeTraits.h"
 #include "app/model/MoCurve.h"
 #include "app/model/MoIntPoint.h"
 #include "app/model/MoRect.h"
@@ -171,4 +172,61 @@ TEST_F(MoValueTextFormsTest, EnumeratedMembersByName) {
     EXPECT_EQ(read3.filter, MoTexFilterMode::linear);   // missing: the default, silently
     EXPECT_EQ(read3.blend, MoBlendType::add);           // missing: unchanged
     EXPECT_EQ(log.lines.size(), 2u);
+}
+
+namespace {
+
+// Reads an interpolation type (element, with its default) and an attribute
+// kind (attribute) either way: the routines for any archive, which make a
+// string of the word, or the reading archive's own, which match its bytes.
+struct EnumReader {
+    bool byBytes = true;
+    MoInterpolationType type = MoInterpolationType::hermite;
+    MoAttributeKind kind = MoAttributeKind::ROTZ;
+    bool typeFound = false, kindFound = false;
+    bool load(MoXmlInputArchive& ar, unsigned int) {
+        if (byBytes) {
+            typeFound = serializeEnumByNameOrDefault(ar, u"ipType", &type, false, MoInterpolationType::none);
+            kindFound = serializeEnumByName(ar, u"tag", &kind, true);
+        } else {
+            typeFound = serializeEnumByNameOrDefault<MoXmlInputArchive, MoInterpolationType>(
+                ar, u"ipType", &type, false, MoInterpolationType::none);
+            kindFound = serializeEnumByName<MoXmlInputArchive, MoAttributeKind>(ar, u"tag", &kind, true);
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+TEST_F(MoValueTextFormsTest, EnumeratedMembersReadFromBytesAsFromText) {
+    std::vector<std::string> words = {"", " linear", "linear ", "Linear", "linea", "linearr", "invalid",
+                                      "not registered", "POSX", "posx", "POS", "POSXX", "????",
+                                      "&#x6C;inear", "&amp;", "l\xC3\xAEnear", "\xC3", "\xC1\xAC" "inear",
+                                      "\xEF\xBF\xBD"};
+    for (int v = 0; v < static_cast<int>(MoInterpolationType::num); ++v)
+        words.push_back(enumToName(static_cast<MoInterpolationType>(v)).ToUtf8());
+    for (int k = 0; k < static_cast<int>(MoAttributeKind::num); ++k)
+        words.push_back(toString(static_cast<MoAttributeKind>(k)).ToUtf8());
+
+    std::vector<std::string> elements = {"<v/>", "<v><ipType/></v>", "<v tag=\"\"><ipType></ipType></v>"};
+    for (const std::string& w : words) {
+        elements.push_back("<v tag=\"" + w + "\"><ipType>" + w + "</ipType></v>");
+        elements.push_back("<v tag=\"" + w + "\"><other/><ipType>" + w + "</ipType></v>");
+    }
+    for (const std::string& element : elements) {
+        EnumReader text, bytes;
+        text.byBytes = false;
+        MoLogRecorder textLog;
+        ASSERT_TRUE(read(element, text)) << element;
+        textLog.stopListening();
+        MoLogRecorder bytesLog;
+        ASSERT_TRUE(read(element, bytes)) << element;
+        bytesLog.stopListening();
+        EXPECT_EQ(bytes.type, text.type) << element;
+        EXPECT_EQ(bytes.kind, text.kind) << element;
+        EXPECT_EQ(bytes.typeFound, text.typeFound) << element;
+        EXPECT_EQ(bytes.kindFound, text.kindFound) << element;
+        EXPECT_EQ(bytesLog.lines, textLog.lines) << element;
+    }
 }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+#include <vector>
+
 namespace {
 
 // Every value of the enumeration reads back from its own name.
@@ -14,7 +18,57 @@ void expectRoundTrip() {
     }
 }
 
+// Reading a stored word's bytes gives what reading its text gives, for every
+// name of the table and for words that are none; byte matching rests on the
+// names being ASCII.
+template <typename E>
+void expectBytesReadAsText(const std::vector<std::string>& others) {
+    std::vector<std::string> words = others;
+    for (int v = 0; v < static_cast<int>(E::num); ++v) {
+        const std::string name = enumToName(static_cast<E>(v)).ToUtf8();
+        for (char c : name) EXPECT_TRUE(c > 0 && c < 0x7F) << name;
+        words.push_back(name);
+        words.push_back(name + " ");
+        words.push_back(name.substr(0, name.size() - 1));
+        std::string upper = name;
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        words.push_back(upper);
+    }
+    for (const std::string& word : words) {
+        E fromText = static_cast<E>(-7), fromBytes = static_cast<E>(-7);
+        nameToEnum(&fromText, UnicodeString::FromUtf8(word));
+        nameToEnumUtf8(&fromBytes, word.c_str());
+        EXPECT_EQ(static_cast<int>(fromBytes), static_cast<int>(fromText)) << word;
+    }
+    E fromNull = static_cast<E>(-7), fromEmpty = static_cast<E>(-7);
+    nameToEnumUtf8(&fromNull, nullptr);
+    nameToEnum(&fromEmpty, UnicodeString());
+    EXPECT_EQ(static_cast<int>(fromNull), static_cast<int>(fromEmpty));
+}
+
 } // namespace
+
+TEST(MoEnumNames, StoredBytesReadAsTheirText) {
+    // Blanks, case, invalid and overlong UTF-8 (0xC1 0xAE would be "n"), a
+    // replacement character, a non-ASCII look-alike ("nоne" with a Cyrillic о).
+    const std::vector<std::string> others = {"", " ", "invalid", "not registered", "\xC3", "\xC1\xAEone",
+                                             "\xEF\xBF\xBD", "n\xD0\xBEne", "none\xC3", "mix\x7F"};
+    expectBytesReadAsText<MoFileFormat>(others);
+    expectBytesReadAsText<MoPartType>(others);
+    expectBytesReadAsText<MoBoundsType>(others);
+    expectBytesReadAsText<MoInheritType>(others);
+    expectBytesReadAsText<MoTexFilterMode>(others);
+    expectBytesReadAsText<MoTexWrapMode>(others);
+    expectBytesReadAsText<MoBlendType>(others);
+    expectBytesReadAsText<MoColorBlendTarget>(others);
+    expectBytesReadAsText<MoInterpolationType>(others);
+    expectBytesReadAsText<MoSequenceType>(others);
+    expectBytesReadAsText<MoLanguage>(others);
+    expectBytesReadAsText<MoCoordUnit>(others);
+    expectBytesReadAsText<MoSortMode>(others);
+    expectBytesReadAsText<MoMeshDivType>(others);
+    expectBytesReadAsText<IkRotationArrow>(others);
+}
 
 TEST(MoEnumNames, StoredWordsAreExact) {
     struct Case { const UnicodeString& got; const char16_t* want; };

@@ -117,6 +117,8 @@ TEST(MoCell, ElementReadingRules) {
         "<meshPointList><value>3.7 -2.2</value></meshPointList><meshTriList/></cell>"
         "<cell><name>typo</name><divtype>unkown</divtype><divw>4</divw></cell>"
         "<cell><name>odd</name><divtype>spiral</divtype></cell>"
+        "<cell><name>blank</name><divtype/></cell>"
+        "<cell><name>case</name><divtype>Boxdiv</divtype><divw>4</divw></cell>"
         "<cell><name>mesh</name><ismesh>1</ismesh><outerPoint><value>0 0</value></outerPoint>"
         "<meshPointList><value>0 0</value></meshPointList><meshTriList><v>0 1</v></meshTriList></cell>";
     const auto map = moReadCellMap(folder, moCellMapXml("", cells));
@@ -145,6 +147,9 @@ TEST(MoCell, ElementReadingRules) {
     EXPECT_EQ(map->findCellByName(u"typo")->divtype, MoMeshDivType::unknown);
     EXPECT_EQ(map->findCellByName(u"typo")->divw, 1);
     EXPECT_EQ(map->findCellByName(u"odd")->divtype, MoMeshDivType::invalid);
+    EXPECT_EQ(map->findCellByName(u"blank")->divtype, MoMeshDivType::invalid);
+    EXPECT_EQ(map->findCellByName(u"case")->divtype, MoMeshDivType::invalid);
+    EXPECT_EQ(map->findCellByName(u"case")->divw, 1);
 
     const MoCell* mesh = map->findCellByName(u"mesh");
     EXPECT_TRUE(mesh->ismesh);
