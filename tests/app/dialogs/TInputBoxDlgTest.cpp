@@ -139,7 +139,9 @@ TEST_F(InputBoxes, NumberFieldsTakeDigitsAndAMinusOnlyWhereAllowed) {
             MoUiTest::KeyPress(box.get(), vkReturn);
         }});
         EXPECT_EQ(shown, UnicodeString(row.shown)) << row.what;
-        if (row.result) EXPECT_EQ(result, row.result) << row.what;
+        if (row.result) {
+            EXPECT_EQ(result, row.result) << row.what;
+        }
     }
 }
 

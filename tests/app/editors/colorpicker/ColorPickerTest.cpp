@@ -108,8 +108,9 @@ TEST_F(ColorPicker, TypedValuesAreClampedWithoutAMessage) {
         paste(TMoColorPicker::RowR, row.typed);
         EXPECT_EQ(picker->color.R(), row.value) << row.what;
         EXPECT_EQ(box->Text(), row.shown) << row.what;
-        if (UnicodeString(row.typed) != row.shown)
+        if (UnicodeString(row.typed) != row.shown) {
             EXPECT_EQ(box->CaretPosition(), box->Text().Length()) << row.what;
+        }
     }
     EXPECT_TRUE(presenter.requests().empty());
 }
