@@ -1,9 +1,9 @@
 #include "app/effects/MoEffectRenderAtoms.h"
-#include "app/foundation/MoMath.h"
 
 #include "app/effects/MoEffectNode.h"
 #include "app/effectrender/MoEffectRenderer.h"
 #include "app/effectrender/MoEffectSprite.h"
+#include "app/foundation/MoMath.h"
 #include "app/gl/MoGLDraw.h"
 #include "app/playback/MoPartState.h"
 #include "app/serialization/MoGeometry.h"

@@ -2,9 +2,9 @@
 // runtime. Draws come from the emitter's generator in the order written.
 
 #include "app/effects/MoEffectDebugDraw.h"
-#include "app/foundation/MoMath.h"
 #include "app/effects/MoEffectElements.h"
 #include "app/effects/MoEffectRenderAtoms.h"
+#include "app/foundation/MoMath.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 // How each element fills the parameter fields of a deterministic emitter.
 
 #include "app/effects/MoEffectElements.h"
-#include "app/foundation/MoMath.h"
 #include "app/effects/MoEffectEmitter.h"
+#include "app/foundation/MoMath.h"
 
 #include <algorithm>
 

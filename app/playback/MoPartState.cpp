@@ -1,8 +1,8 @@
 #include "app/playback/MoPartState.h"
-#include "app/foundation/MoMath.h"
 
 #include "app/effects/IMoEffectRenderer.h"
 #include "app/effects/MoEffectFile.h"
+#include "app/foundation/MoMath.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAttribute.h"
 #include "app/model/MoCell.h"

@@ -20,6 +20,10 @@ class xml_node;
 class TTimer;
 class GxEventFilter;
 
+// The assertion text before a menu item's or button's command that has no
+// caption in the text table.
+inline constexpr const char16_t* kMissingCommandText = u"<!>コマンドの表記を追加してください→";
+
 // The registry's record of one command.
 struct GxCommandInfo {
     bool enabled = true;

@@ -11,7 +11,6 @@
 #include <pugixml.hpp>
 
 namespace {
-const char16_t* const kMissingCommandText = u"<!>コマンドの表記を追加してください→";
 
 bool startsWithRefPrefix(const UnicodeString& name) {
     return name.Length() >= 5 && name.SubString(1, 5).LowerCase() == u"@ref:";

@@ -13,7 +13,6 @@
 MO_DEFINE_CLASS(GxToolBarItemDef, TObject)
 
 namespace {
-const char16_t* const kMissingButtonText = u"<!>コマンドの表記を追加してください→";
 
 // Keeps a tool bar's definitions alive as long as a button built from them,
 // whose tag object points into them.
@@ -56,7 +55,7 @@ bool GxImpl::LoadToolBar(const pugi::xml_node& element) {
         }
         if (name.IsEmpty() || name == u"@cmd") {
             item.text = gGxGuiShell->StringTable(u"Cmd_" + item.command);
-            if (item.text.IsEmpty()) assertFailed(kMissingButtonText + item.command);
+            if (item.text.IsEmpty()) assertFailed(kMissingCommandText + item.command);
         } else {
             item.text = name;
         }

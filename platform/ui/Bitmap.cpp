@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/ui/QtText.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -89,7 +90,7 @@ TCanvas* TBitmap::Canvas() {
 }
 
 static QString qpath(const UnicodeString& path) {
-    return QString::fromUtf16(path.c_str(), path.Length());
+    return MoQString(path);
 }
 
 void TBitmap::LoadFromFile(const UnicodeString& path) {

@@ -1,6 +1,7 @@
 #include "platform/ui/CanvasImpl.h"
 
 #include "platform/ui/BitmapImpl.h"
+#include "platform/ui/QtText.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -567,10 +568,6 @@ static int textFlags(bool wordWrap, TFillTextFlags flags, TTextAlign h, TTextAli
     return f;
 }
 
-static QString qtext(const UnicodeString& s) {
-    return QString::fromUtf16(s.c_str(), s.Length());
-}
-
 void TCanvas::FillText(const TRectF& rect, const UnicodeString& text, bool wordWrap, float opacity,
                        TFillTextFlags flags, TTextAlign hAlign, TTextAlign vAlign) {
     QPainter* p = impl_->painter;
@@ -580,7 +577,7 @@ void TCanvas::FillText(const TRectF& rect, const UnicodeString& text, bool wordW
     QRectF r = MoQRect(rect);
     p->setFont(MoQFont(font_));
     p->setPen(QPen(MoQBrush(fill_, r), 1));
-    p->drawText(r, textFlags(wordWrap, flags, hAlign, vAlign), qtext(text));
+    p->drawText(r, textFlags(wordWrap, flags, hAlign, vAlign), MoQString(text));
 }
 
 void TCanvas::MeasureText(TRectF& rect, const UnicodeString& text, bool wordWrap, TFillTextFlags flags,
@@ -594,21 +591,21 @@ void TCanvas::MeasureText(TRectF& rect, const UnicodeString& text, bool wordWrap
     QRectF box = MoQRect(rect);
     if (!wordWrap)
         box.setWidth(1e6);
-    QRectF r = fm.boundingRect(box, textFlags(wordWrap, flags, TTextAlign::Leading, TTextAlign::Leading), qtext(text));
+    QRectF r = fm.boundingRect(box, textFlags(wordWrap, flags, TTextAlign::Leading, TTextAlign::Leading), MoQString(text));
     rect.Right = rect.Left + float(r.width());
     rect.Bottom = rect.Top + float(r.height());
 }
 
 float TCanvas::TextWidth(const UnicodeString& text) {
     QFontMetricsF fm(MoQFont(font_));
-    return float(fm.horizontalAdvance(qtext(text)));
+    return float(fm.horizontalAdvance(MoQString(text)));
 }
 
 float TCanvas::TextHeight(const UnicodeString& text) {
     QFontMetricsF fm(MoQFont(font_));
     if (text.IsEmpty())
         return float(fm.height());
-    return float(fm.boundingRect(QRectF(0, 0, 1e6, 1e6), 0, qtext(text)).height());
+    return float(fm.boundingRect(QRectF(0, 0, 1e6, 1e6), 0, MoQString(text)).height());
 }
 
 TCanvas::TCanvasSaveState* TCanvas::SaveState() {

@@ -276,13 +276,13 @@ bool MoFormWidget::event(QEvent* e) {
         // The hint of the control under the pointer (or of its parents).
         auto* help = static_cast<QHelpEvent*>(e);
         if (UnicodeString tip; MoToolTipAt(form_, clientPoint(this, help->pos()), tip)) {
-            QToolTip::showText(help->globalPos(), QString::fromUtf16(tip.c_str(), tip.Length()), this);
+            QToolTip::showText(help->globalPos(), MoQString(tip), this);
             return true;
         }
         TControl* c = form_->ObjectAtPoint(clientPoint(this, help->pos()));
         for (; c; c = c->ParentControl())
             if (c->ShowHint() && !c->Hint().IsEmpty()) {
-                QToolTip::showText(help->globalPos(), QString::fromUtf16(c->Hint().c_str(), c->Hint().Length()), this);
+                QToolTip::showText(help->globalPos(), MoQString(c->Hint()), this);
                 return true;
             }
         QToolTip::hideText();
@@ -431,9 +431,9 @@ static TDragObject dragObjectOf(const QMimeData* mime) {
     if (mime && mime->hasUrls())
         for (const QUrl& u : mime->urls())
             if (u.isLocalFile())
-                d.Files.push_back(UnicodeString(u.toLocalFile().toStdU16String()));
+                d.Files.push_back(MoUString(u.toLocalFile()));
     if (mime && mime->hasText())
-        d.Data = UnicodeString(mime->text().toStdU16String());
+        d.Data = MoUString(mime->text());
     return d;
 }
 

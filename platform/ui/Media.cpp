@@ -2,6 +2,7 @@
 
 #include "platform/ui/BitmapImpl.h"
 #include "platform/ui/CanvasImpl.h"
+#include "platform/ui/QtText.h"
 
 #include <QAudioOutput>
 #include <QCoreApplication>
@@ -52,7 +53,7 @@ TMediaPlayer::~TMediaPlayer() {
 
 void TMediaPlayer::SetFileName(const UnicodeString& fileName) {
     fileName_ = fileName;
-    QString path = QString::fromUtf16(fileName.c_str(), fileName.Length());
+    QString path = MoQString(fileName);
     impl_->hasMedia = !path.isEmpty() && QFileInfo(path).isFile() && MoMediaBackendAvailable();
     impl_->frame = QImage();
     if (impl_->hasMedia && !impl_->player) {

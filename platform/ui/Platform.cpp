@@ -2,6 +2,7 @@
 
 #include "platform/ui/BitmapImpl.h"
 #include "platform/ui/FormImpl.h"
+#include "platform/ui/QtText.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -140,11 +141,11 @@ bool MoIsApplicationActive() {
 }
 
 void MoClipboardSetText(const UnicodeString& text) {
-    QGuiApplication::clipboard()->setText(QString::fromUtf16(text.c_str(), text.Length()));
+    QGuiApplication::clipboard()->setText(MoQString(text));
 }
 
 UnicodeString MoClipboardGetText() {
-    return UnicodeString(QGuiApplication::clipboard()->text().toStdU16String());
+    return MoUString(QGuiApplication::clipboard()->text());
 }
 
 bool MoClipboardHasText() {

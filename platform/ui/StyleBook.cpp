@@ -2,6 +2,7 @@
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/QtText.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -67,7 +68,7 @@ void TStyleBook::LoadFromText(const UnicodeString& text, const UnicodeString& so
 }
 
 void TStyleBook::LoadFromFile(const UnicodeString& path) {
-    QFile file(QString::fromUtf16(path.c_str(), path.Length()));
+    QFile file(MoQString(path));
     if (!file.open(QIODevice::ReadOnly))
         throw EFOpenError(u"Cannot open the style file " + path);
     QByteArray data = file.readAll();
@@ -99,7 +100,7 @@ UnicodeString MoUiResourceDir() {
 
 UnicodeString MoReadUiResourceText(const UnicodeString& relativePath) {
     UnicodeString path = MoUiResourceDir() + u"/" + relativePath;
-    QFile file(QString::fromUtf16(path.c_str(), path.Length()));
+    QFile file(MoQString(path));
     if (!file.open(QIODevice::ReadOnly))
         throw EFOpenError(u"Cannot open the resource " + relativePath);
     QByteArray data = file.readAll();

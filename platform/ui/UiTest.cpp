@@ -5,6 +5,7 @@
 #include "platform/ui/FormImpl.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/QtText.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -268,7 +269,7 @@ QAction* findAction(const QList<QAction*>& actions, TMenuItem* item) {
 }  // namespace
 
 bool GrabWindowToPng(TCommonCustomForm* form, const UnicodeString& path) {
-    return widgetOf(form)->grab().save(QString::fromUtf16(path.c_str(), path.Length()), "PNG");
+    return widgetOf(form)->grab().save(MoQString(path), "PNG");
 }
 
 bool ChooseMenuBarItem(TCommonCustomForm* form, TMenuItem* item) {
@@ -301,7 +302,7 @@ bool GrabMenuToPng(TCommonCustomForm* form, int index, const UnicodeString& path
     painter.fillRect(titleRect, QColor(58, 120, 194, 160));
     painter.drawPixmap(titleRect.left(), titleRect.bottom() + 1, opened);
     painter.end();
-    return image.save(QString::fromUtf16(path.c_str(), path.Length()), "PNG");
+    return image.save(MoQString(path), "PNG");
 }
 
 TPointF LastPopupPoint() { return lastPopupPoint(); }

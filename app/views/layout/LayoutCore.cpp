@@ -1,8 +1,8 @@
 #include "app/views/layout/LayoutCore.h"
-#include "app/foundation/MoMath.h"
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
+#include "app/foundation/MoMath.h"
 #include "app/gl/MoGLLineHelpers.h"
 #include "app/gl/MoGLViewManager.h"
 #include "app/model/MoAnime.h"

@@ -4,9 +4,9 @@
 // lasso selection, and the edit handles with their hit test and drawing.
 
 #include "app/views/layout/MoLayoutCore.h"
-#include "app/foundation/MoMath.h"
 
 #include "app/editing/MoController.h"
+#include "app/foundation/MoMath.h"
 #include "app/gl/MoGLDraw.h"
 #include "app/gl/MoGLLineHelpers.h"
 #include "app/model/MoAttributeGroup.h"
