@@ -146,6 +146,8 @@ void MoPartState::initialize(MoAnimeDecoder* decoder_, MoPart* part_, MoPartAnim
     }
 }
 
+bool MoPartState::evaluates(MoAttributeKind kind) { return !leftToOthers(kind); }
+
 bool MoPartState::hasKeyframeEx(MoAttributeKind kind) const {
     if (setupPartAnime && setupPartAnime->hasAttribute(kind)) return true;
     return partAnime && partAnime->hasAttribute(kind);

@@ -68,6 +68,9 @@ public:
     // Counts the draw in the frame's draw-call statistics (cell and texture
     // needed).
     void calcDrawCall(const MoCell* cell, bool vcolKeyed, MoBlendType blendType) const;
+    // False for the kinds a part state has no field for: their tracks are
+    // left to others, and evaluation does not read their keys.
+    static bool evaluates(MoAttributeKind kind);
 
     // The animation's part anime, else the setup animation's.
     MoPartAnime* getPartAnime() const { return partAnime ? partAnime : setupPartAnime; }

@@ -1,6 +1,7 @@
 // Evaluating a generated animation frame by frame (the decoder's update,
 // no drawing) beside the raw work it stands on: the 4x4 matrix products of
-// its part states and the skinning of its mesh, done in a tight loop.
+// its part states and the skinning of its mesh, done in a tight loop; and
+// beside the bare reading of the keys evaluation needs.
 //
 // The animation: a tree of N parts, each with keys of all 47 attribute
 // kinds at frames 0 and 599, plus a rig of 4 bones and one mesh part of 400
@@ -19,11 +20,13 @@
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
 #include "app/playback/MoAnimeDecoder.h"
+#include "app/playback/MoPartState.h"
 #include "app/startup/MoStartup.h"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <bit>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -248,6 +251,53 @@ void BM_EvaluateAnimation(benchmark::State& state) {
     state.counters["ratio_to_floor"] = perFrame / floor;
 }
 BENCHMARK(BM_EvaluateAnimation)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// What evaluation cannot do without: reading, for every evaluated track of
+// every part, the keys around the frame (frame, type and value holder) and
+// the values they hold, with no arithmetic. Beside the floor it shows how
+// much of the evaluation's cost is the memory the model's keys take.
+void BM_ReadKeyData(benchmark::State& state) {
+    const int parts = static_cast<int>(state.range(0));
+    GeneratedAnimation generated(parts);
+    MoAnimeDecoder decoder;
+    decoder.initialize(generated.anime);
+    std::vector<const MoPartAnime*> partAnimes;
+    for (int i = 0; i < decoder.getStateCount(); ++i)
+        if (const MoPartAnime* partAnime = generated.anime->anime(decoder.getState(i)->part))
+            partAnimes.push_back(partAnime);
+    const auto readValue = [](const MoKeyValue* value) -> std::uint32_t {
+        if (value->valueType == MoKeyValueType::floating) return std::bit_cast<std::uint32_t>(value->get<float>());
+        return static_cast<std::uint32_t>(value->valueType);
+    };
+    int frame = 0;
+    std::int64_t frames = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        std::uint32_t sum = 0;
+        for (const MoPartAnime* partAnime : partAnimes)
+            partAnime->attrKeyListDic_.forEachTrack([&](const MoAttribute* track) {
+                if (!MoPartState::evaluates(track->kind)) return;
+                const MoKeyframeMap& keys = track->keyframeDic_;
+                const auto next = keys.upper_bound(frame);
+                if (next == keys.begin()) return;
+                const MoKeyframe* key = std::prev(next)->second;
+                sum += static_cast<std::uint32_t>(key->time) + static_cast<std::uint32_t>(key->ipType);
+                sum += readValue(key->value);
+                if (key->time == frame || next == keys.end()) return;
+                sum += static_cast<std::uint32_t>(next->second->time) + readValue(next->second->value);
+            });
+        benchmark::DoNotOptimize(sum);
+        frame = (frame + 1) % kFrames;
+        ++frames;
+    }
+    const std::chrono::duration<double, std::micro> elapsed = std::chrono::steady_clock::now() - start;
+    const double perFrame = elapsed.count() / static_cast<double>(frames);
+    const double floor = floorMicroseconds(productsFor(decoder.getStateCount()));
+    state.counters["us_per_frame"] = perFrame;
+    state.counters["floor_us_per_frame"] = floor;
+    state.counters["ratio_to_floor"] = perFrame / floor;
+}
+BENCHMARK(BM_ReadKeyData)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // The floor alone, for the same state counts (the parts plus the root, the
 // four bones and the mesh).
