@@ -6,6 +6,7 @@
 
 #include "app/foundation/MoAttributeKind.h"
 #include "app/model/MoKeyframeMap.h"
+#include "app/model/MoModelMemory.h"
 #include "app/serialization/MoProjectItem.h"
 
 #include <cstdint>
@@ -28,7 +29,7 @@ class MoSignalAttr;
 class MoUserData;
 class MoVertexAnime;
 
-class MoAttribute : public MoDataObject {
+class MoAttribute : public MoDataObject, public MoModelAllocated {
 public:
     MoAttribute(MoAttributeKind kind_, MoPartAnime* partAnime_);
     // Duplicates every key; CELL keys register with the part animation the

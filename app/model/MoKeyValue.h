@@ -8,6 +8,7 @@
 #include "app/foundation/MoAttributeKind.h"
 #include "app/model/MoInterpolation.h"
 #include "app/model/MoKeyValueType.h"
+#include "app/model/MoModelMemory.h"
 #include "app/foundation/MoEnums.h"
 #include "platform/rtl/UnicodeString.h"
 
@@ -49,7 +50,7 @@ template <> inline constexpr MoKeyValueType MoKeyValueTypeOf<MoDeformAttr> = MoK
 template <typename T>
 class MoKeyValueOf;
 
-class MoKeyValue {
+class MoKeyValue : public MoModelAllocated {
 public:
     MoKeyValue() = default;
     MoKeyValue(const MoKeyValue&) = delete;

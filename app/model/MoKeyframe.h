@@ -3,6 +3,7 @@
 // the value moves on from there to the next key.
 
 #include "app/model/MoCurve.h"
+#include "app/model/MoModelMemory.h"
 #include "app/foundation/MoEnums.h"
 #include "app/serialization/MoProjectItem.h"
 
@@ -12,7 +13,7 @@ class MoAttribute;
 class MoChangeKeyframeUndo;
 class MoKeyValue;
 
-class MoKeyframe : public MoDataObject {
+class MoKeyframe : public MoDataObject, public MoModelAllocated {
 public:
     MoKeyframe() { classId = MoClassId::keyframe; }
     MoKeyframe(const MoKeyframe&) = delete;

@@ -1,0 +1,50 @@
+#pragma once
+// Memory for the model's small objects that come by the hundred thousand:
+// keys, their values and tracks. The heap puts a header before every block
+// and rounds it up (a 16-byte value takes 32 bytes, an 80-byte key 96), and
+// lays a track's keys and values out between each other. Here blocks of one
+// size come from slabs of their own without headers: a part's values lie
+// side by side, evaluation reads fewer cache lines on every frame, and
+// closing a project pushes each block on a list instead of merging free
+// heap chunks. Slabs are kept for the next objects, not given back. Larger
+// requests go to the heap. Safe to use from several threads: a block may be
+// freed by another thread than the one that took it. Blocks a thread freed
+// stay with it for its next objects and are not reused once it has ended:
+// keys are made and dropped by long-lived threads.
+//
+// Built with the address sanitizer, every request goes to the heap, so that
+// a use after free or a leak of one of these objects is still caught.
+
+#include <cstddef>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define MO_MODEL_MEMORY_FROM_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MO_MODEL_MEMORY_FROM_HEAP 1
+#endif
+#endif
+
+class MoModelMemory {
+public:
+#ifdef MO_MODEL_MEMORY_FROM_HEAP
+    static constexpr bool kPooled = false;
+#else
+    static constexpr bool kPooled = true;
+#endif
+    // Requests up to this size are served from the slabs.
+    static constexpr std::size_t kLargestPooled = 256;
+
+    static void* allocate(std::size_t size);
+    // size: as given to allocate.
+    static void deallocate(void* block, std::size_t size) noexcept;
+};
+
+// A base that gives a class (and its subclasses) the model's memory. With a
+// virtual destructor, delete through a base passes the size of the object's
+// own class.
+class MoModelAllocated {
+public:
+    static void* operator new(std::size_t size) { return MoModelMemory::allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { MoModelMemory::deallocate(block, size); }
+};
