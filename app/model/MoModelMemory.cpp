@@ -19,18 +19,21 @@ struct FreeBlock {
     FreeBlock* next;
 };
 
-struct SizeClass {
-    FreeBlock* free;
+// Freed blocks wait on a list for their size; new ones are cut from the
+// thread's newest slab in the order asked for, whatever their size, so that
+// a track's keys and values lie together as they were made.
+struct ThreadBlocks {
+    FreeBlock* free[kClassCount];
     char* unused;   // the rest of the newest slab
     char* end;
 };
 
-// Each thread takes blocks from lists of its own, without a lock. A block
-// freed by another thread than the one that took it joins the freeing
-// thread's list; slabs are never given back, so a block may move freely.
-// Plain data, zero before any code runs: nothing to construct or destroy,
-// so objects freed by static destructors still find it.
-thread_local SizeClass tSizeClasses[kClassCount];
+// Each thread takes blocks from lists and a slab of its own, without a lock.
+// A block freed by another thread than the one that took it joins the
+// freeing thread's list; slabs are never given back, so a block may move
+// freely. Plain data, zero before any code runs: nothing to construct or
+// destroy, so objects freed by static destructors still find it.
+thread_local ThreadBlocks tBlocks;
 
 std::size_t classIndex(std::size_t size) { return (size + kGrain - 1) / kGrain - 1; }
 
@@ -39,19 +42,19 @@ std::size_t classIndex(std::size_t size) { return (size + kGrain - 1) / kGrain -
 void* MoModelMemory::allocate(std::size_t size) {
     if (size == 0 || size > kLargestPooled) return ::operator new(size);
     const std::size_t index = classIndex(size);
-    const std::size_t blockSize = (index + 1) * kGrain;
-    SizeClass& sizeClass = tSizeClasses[index];
-    if (FreeBlock* block = sizeClass.free) {
-        sizeClass.free = block->next;
+    ThreadBlocks& blocks = tBlocks;
+    if (FreeBlock* block = blocks.free[index]) {
+        blocks.free[index] = block->next;
         return block;
     }
-    if (sizeClass.unused == sizeClass.end) {
-        auto* slab = static_cast<char*>(::operator new(kSlabSize));
-        sizeClass.unused = slab;
-        sizeClass.end = slab + kSlabSize / blockSize * blockSize;
+    const std::size_t blockSize = (index + 1) * kGrain;
+    if (static_cast<std::size_t>(blocks.end - blocks.unused) < blockSize) {
+        // The rest of the old slab (less than one block) is left unused.
+        blocks.unused = static_cast<char*>(::operator new(kSlabSize));
+        blocks.end = blocks.unused + kSlabSize;
     }
-    void* block = sizeClass.unused;
-    sizeClass.unused += blockSize;
+    void* block = blocks.unused;
+    blocks.unused += blockSize;
     return block;
 }
 
@@ -62,9 +65,9 @@ void MoModelMemory::deallocate(void* block, std::size_t size) noexcept {
         return;
     }
     auto* freed = static_cast<FreeBlock*>(block);
-    SizeClass& sizeClass = tSizeClasses[classIndex(size)];
-    freed->next = sizeClass.free;
-    sizeClass.free = freed;
+    FreeBlock*& list = tBlocks.free[classIndex(size)];
+    freed->next = list;
+    list = freed;
 }
 
 #endif

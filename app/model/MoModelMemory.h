@@ -2,11 +2,11 @@
 // Memory for the model's small objects that come by the hundred thousand:
 // keys, their values and tracks. The heap puts a header before every block
 // and rounds it up (a 16-byte value takes 32 bytes, an 80-byte key 96), and
-// lays a track's keys and values out between each other. Here blocks of one
-// size come from slabs of their own without headers: a part's values lie
-// side by side, evaluation reads fewer cache lines on every frame, and
-// closing a project pushes each block on a list instead of merging free
-// heap chunks. Slabs are kept for the next objects, not given back. Larger
+// closing a project frees each block into the heap's bins, merging it with
+// its free neighbours. Here blocks are cut without headers from slabs in
+// the order they are asked for (a track's keys and values lie together as
+// they were made), and a freed block waits on a list for the next object of
+// its size. Slabs are kept for the next objects, not given back. Larger
 // requests go to the heap. Safe to use from several threads: a block may be
 // freed by another thread than the one that took it. Blocks a thread freed
 // stay with it for its next objects and are not reused once it has ended:
