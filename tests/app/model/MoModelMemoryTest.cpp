@@ -1,4 +1,4 @@
-// Keys, values and tracks are cut from slabs and reused by size. A block
+// Keys, values and tracks are cut from slabs and reused by size. A block handed
 // out twice, or given back to the wrong size, would put two objects in one
 // place: every size class must give distinct, aligned blocks of its full
 // size, a value deleted through its base must return to its own size, and
