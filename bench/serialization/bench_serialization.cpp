@@ -134,7 +134,11 @@ void BM_PugiParse(benchmark::State& state) {
 
 using Clock = std::chrono::steady_clock;
 
-double millisecondsSince(Clock::time_point start) {
+// The milliseconds op takes, or -1 when it fails.
+template <typename Op>
+double timed(Op op) {
+    const auto start = Clock::now();
+    if (!op()) return -1;
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
@@ -174,32 +178,29 @@ int runFresh(const std::string& what, int n, const std::string& document) {
         if (saveKeys(makeKeys(n), document)) ms = 0;
     } else if (what == "archive-save" || what == "pugi-build-save") {
         const std::vector<Key> keys = makeKeys(n);
-        const auto start = Clock::now();
-        const bool ok = what == "archive-save" ? saveKeys(keys, path) : pugiBuildAndSave(keys, path);
-        if (ok) ms = millisecondsSince(start);
+        ms = timed([&] { return what == "archive-save" ? saveKeys(keys, path) : pugiBuildAndSave(keys, path); });
     } else if (what == "pugi-save") {
         pugi::xml_document doc;
         doc.load_file(document.c_str());
-        const auto start = Clock::now();
-        if (doc.save_file(path.c_str(), "\t", pugi::format_indent)) ms = millisecondsSince(start);
+        ms = timed([&] { return doc.save_file(path.c_str(), "\t", pugi::format_indent); });
     } else if (what == "pugi-save-synced") {
         // As durable as the archive's save: a file beside the target, synced,
         // renamed over it, and the folder synced.
         pugi::xml_document doc;
         doc.load_file(document.c_str());
         const std::string temporary = path + ".part";
-        const auto start = Clock::now();
-        if (doc.save_file(temporary.c_str(), "\t", pugi::format_indent) && syncPath(temporary, O_WRONLY) &&
-            std::rename(temporary.c_str(), path.c_str()) == 0 &&
-            syncPath(std::filesystem::path(path).parent_path().string(), O_RDONLY | O_DIRECTORY))
-            ms = millisecondsSince(start);
+        ms = timed([&] {
+            return doc.save_file(temporary.c_str(), "\t", pugi::format_indent) && syncPath(temporary, O_WRONLY) &&
+                   std::rename(temporary.c_str(), path.c_str()) == 0 &&
+                   syncPath(std::filesystem::path(path).parent_path().string(), O_RDONLY | O_DIRECTORY);
+        });
     } else if (what == "archive-load") {
-        const auto start = Clock::now();
-        if (loadKeys(document, n)) ms = millisecondsSince(start);
+        ms = timed([&] { return loadKeys(document, n); });
     } else if (what == "pugi-parse") {
-        const auto start = Clock::now();
-        pugi::xml_document doc;
-        if (doc.load_file(document.c_str())) ms = millisecondsSince(start);
+        ms = timed([&] {
+            pugi::xml_document doc;
+            return bool(doc.load_file(document.c_str()));
+        });
     }
     std::filesystem::remove(path);
     std::printf("%.6f\n", ms);
@@ -276,15 +277,8 @@ void BM_SaveInTurns(benchmark::State& state) {
     const std::string path = fileFor(n, "turns-save");
     const std::string pugiPath = fileFor(n, "turns-pugisave");
     runInTurns(
-        state,
-        [&] {
-            const auto start = Clock::now();
-            return saveKeys(keys, path) ? millisecondsSince(start) : -1.0;
-        },
-        [&] {
-            const auto start = Clock::now();
-            return doc.save_file(pugiPath.c_str(), "\t", pugi::format_indent) ? millisecondsSince(start) : -1.0;
-        });
+        state, [&] { return timed([&] { return saveKeys(keys, path); }); },
+        [&] { return timed([&] { return doc.save_file(pugiPath.c_str(), "\t", pugi::format_indent); }); });
     std::filesystem::remove(path);
     std::filesystem::remove(pugiPath);
 }
@@ -293,15 +287,12 @@ void BM_LoadInTurns(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const std::string& document = documentOf(n);
     runInTurns(
-        state,
+        state, [&] { return timed([&] { return loadKeys(document, n); }); },
         [&] {
-            const auto start = Clock::now();
-            return loadKeys(document, n) ? millisecondsSince(start) : -1.0;
-        },
-        [&] {
-            const auto start = Clock::now();
-            pugi::xml_document doc;
-            return doc.load_file(document.c_str()) ? millisecondsSince(start) : -1.0;
+            return timed([&] {
+                pugi::xml_document doc;
+                return bool(doc.load_file(document.c_str()));
+            });
         });
 }
 
