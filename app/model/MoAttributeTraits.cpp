@@ -2,9 +2,9 @@
 
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoLog.h"
+#include "app/serialization/MoEnumNames.h"
 
 #include <array>
-#include <cstring>
 #include <map>
 #include <string>
 
@@ -151,12 +151,7 @@ void fromUtf8Tag(MoAttributeKind* kind, const char* text) {
     // Tags are ASCII and the runtime decodes UTF-8 strictly: equal bytes are
     // exactly the equal tags get(UnicodeString) finds.
     const Table& t = table();
-    const char* bytes = text ? text : "";
-    for (int i = 0; i < kNum; ++i)
-        if (std::strcmp(t.tagUtf8[i].c_str(), bytes) == 0) {
-            *kind = t.records[i].kind;
-            return;
-        }
-    // Unknown: the UTF-16 lookup's warning and result.
-    fromString(kind, UnicodeString::FromUtf8(bytes));
+    const int i = indexOfUtf8Name(t.tagUtf8.data(), text, kNum);
+    if (i >= 0) *kind = t.records[i].kind;
+    else fromString(kind, UnicodeString::FromUtf8(text ? text : ""));   // the UTF-16 lookup's warning and result
 }

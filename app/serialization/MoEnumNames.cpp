@@ -39,6 +39,13 @@ int indexOfName(const UnicodeString* table, const UnicodeString& name, int count
     return -1;
 }
 
+int indexOfUtf8Name(const std::string* table, const char* name, int count) {
+    if (!name) name = "";
+    for (int i = 0; i < count; ++i)
+        if (std::strcmp(table[i].c_str(), name) == 0) return i;
+    return -1;
+}
+
 namespace {
 
 // One table per enumeration, built on first use so that other start-up code
@@ -58,13 +65,7 @@ struct NameTable {
     }
     // "invalid" is no entry, so it gives -1 as any unknown name does.
     void read(E* out, const char* text) const {
-        if (!text) text = "";
-        for (std::size_t i = 0; i < N; ++i)
-            if (std::strcmp(utf8[i].c_str(), text) == 0) {
-                *out = static_cast<E>(i);
-                return;
-            }
-        *out = static_cast<E>(-1);
+        *out = static_cast<E>(indexOfUtf8Name(utf8.data(), text, static_cast<int>(N)));
     }
 };
 

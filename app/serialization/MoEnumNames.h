@@ -5,6 +5,8 @@
 #include "app/foundation/MoEnums.h"
 #include "platform/rtl/UnicodeString.h"
 
+#include <string>
+
 extern const UnicodeString gInvalidEnumIndexString;        // "invalid", the name of -1
 extern const UnicodeString gNotRegisteredEnumIndexString;  // any other value outside the table
 extern const UnicodeString gMoEmptyString;
@@ -69,6 +71,9 @@ void nameToEnumUtf8(IkRotationArrow* out, const char* name);
 // with their own subsystems.
 const UnicodeString& enumNameAt(const UnicodeString* table, int count, int value);
 int indexOfName(const UnicodeString* table, const UnicodeString& name, int count);
+// The same for a name as the document stores it (null read as empty), among
+// the names' UTF-8 forms.
+int indexOfUtf8Name(const std::string* table, const char* name, int count);
 
 // Document file extensions, without the dot.
 extern const UnicodeString gMoFileExtOption;          // "moop"
