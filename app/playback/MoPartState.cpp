@@ -295,10 +295,6 @@ void MoPartState::evaluateTracks(const MoPartAnime* source, int frame) {
 }
 
 void MoPartState::evaluateTrack(const MoAttribute* track, int frame) {
-    if (float* field = plainFloat(*this, track->kind)) {
-        track->value(frame, field);
-        return;
-    }
     switch (track->kind) {
     case K::CELL: track->value(frame, &cell); break;
     case K::ALPH:

@@ -161,6 +161,7 @@ public:
 private:
     void resetValues();
     void evaluateTracks(const MoPartAnime* source, int frame);
+    // A kind other than the plain numbers evaluateTracks stores itself.
     void evaluateTrack(const MoAttribute* track, int frame);
     void applyVisibilityRule(int frame, bool* forceHide);
     void inheritFromParent(bool ver4Root);
