@@ -144,32 +144,9 @@ void MoCell::copyFrom(const MoCell& other) {
     meshTriList = other.meshTriList;
 }
 
-bool MoCell::save(MoXmlOutputArchive& archive, unsigned int version) const {
-    MoProjectItem::save(archive, version);
-    archive.save(makeXmlNameValue(u"pos", pos));
-    archive.save(makeXmlNameValue(u"size", size));
-    archive.save(makeXmlNameValue(u"pivot", pivot));
-    archive.save(makeXmlNameValue(u"rotated", rotated));
-    archive.save(makeXmlNameValue(u"orgImageName", orgImageName));
-    archive.save(makeXmlNameValue(u"posStable", posStable));
-    if (static_cast<int>(MoGetEditorVersionToSave()) < static_cast<int>(MoEditorVersionId::v6_0)) return true;
-    archive.save(makeXmlNameValue(u"ismesh", ismesh));
-    UnicodeString divName = enumToName(divtype);
-    archive.save(makeXmlNameValue(u"divtype", divName));
-    if (divtype == MoMeshDivType::boxdiv) {
-        archive.save(makeXmlNameValue(u"divw", divw));
-        archive.save(makeXmlNameValue(u"divh", divh));
-    }
-    archive.saveContainer(makeXmlNameValue(u"innerPoint", innerPoint));
-    archive.saveContainer(makeXmlNameValue(u"outerPoint", outerPoint));
-    archive.saveContainer(makeXmlNameValue(u"meshPointList", meshPointList));
-    archive.saveContainer(makeXmlNameValue(u"meshTriList", meshTriList));
-    return true;
-}
-
 namespace {
 
-// Element names, made once: a cell map reads them per cell.
+// Element names, made once: a cell map reads and writes them per cell.
 const UnicodeString kPos(u"pos");
 const UnicodeString kSize(u"size");
 const UnicodeString kPivot(u"pivot");
@@ -184,6 +161,33 @@ const UnicodeString kInnerPoint(u"innerPoint");
 const UnicodeString kOuterPoint(u"outerPoint");
 const UnicodeString kMeshPointList(u"meshPointList");
 const UnicodeString kMeshTriList(u"meshTriList");
+
+} // namespace
+
+bool MoCell::save(MoXmlOutputArchive& archive, unsigned int version) const {
+    MoProjectItem::save(archive, version);
+    archive.save(makeXmlNameValue(kPos, pos));
+    archive.save(makeXmlNameValue(kSize, size));
+    archive.save(makeXmlNameValue(kPivot, pivot));
+    archive.save(makeXmlNameValue(kRotated, rotated));
+    archive.save(makeXmlNameValue(kOrgImageName, orgImageName));
+    archive.save(makeXmlNameValue(kPosStable, posStable));
+    if (static_cast<int>(MoGetEditorVersionToSave()) < static_cast<int>(MoEditorVersionId::v6_0)) return true;
+    archive.save(makeXmlNameValue(kIsmesh, ismesh));
+    UnicodeString divName = enumToName(divtype);
+    archive.save(makeXmlNameValue(kDivtype, divName));
+    if (divtype == MoMeshDivType::boxdiv) {
+        archive.save(makeXmlNameValue(kDivw, divw));
+        archive.save(makeXmlNameValue(kDivh, divh));
+    }
+    archive.saveContainer(makeXmlNameValue(kInnerPoint, innerPoint));
+    archive.saveContainer(makeXmlNameValue(kOuterPoint, outerPoint));
+    archive.saveContainer(makeXmlNameValue(kMeshPointList, meshPointList));
+    archive.saveContainer(makeXmlNameValue(kMeshTriList, meshTriList));
+    return true;
+}
+
+namespace {
 
 // Reads a point list afresh; an absent element leaves the list alone. The
 // outline is read as written, not truncated, or it would stop matching the
