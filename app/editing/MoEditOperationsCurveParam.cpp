@@ -65,7 +65,7 @@ struct Segment {
 
 // From the key to the next key; a last key measures against (0, 0).
 Segment segmentOf(const MoKeyframe* key, const MoKeyframe* next) {
-    const double dx = (next ? next->time : 0) - static_cast<double>(key->time);
+    const double dx = (next ? next->time.get() : 0) - static_cast<double>(key->time);
     const double dy = (next ? plotValue(next) : 0.0) - plotValue(key);
     return {std::sqrt(dx * dx + dy * dy), std::atan2(dy, dx)};
 }
@@ -111,7 +111,7 @@ void MoEditOperations::CopyCurveParam(const std::vector<MoKeyframe*>& keys, cons
     for (size_t i = 0; i < keys.size(); ++i) {
         const MoKeyframe* key = keys[i];
         MoCurveParamList::Record record;
-        record.ipType = static_cast<std::int32_t>(key->ipType);
+        record.ipType = static_cast<std::int32_t>(key->ipType.get());
         const Segment segment = segmentOf(key, i < nextKeys.size() ? nextKeys[i] : nullptr);
         // A segment without length has no shape to measure: zeros.
         if (hasHandles(record.ipType) && segment.length > 0.0) {
@@ -153,7 +153,7 @@ void MoEditOperations::PasteCurveParam(MoAttributeKind, MoAttribute* attribute, 
         // Bytes of another program may hold anything, and a segment without
         // length gives no direction: the key keeps its curve then.
         if (hasHandles(record.ipType) && finite && segment.length > 0.0) {
-            const double maxLen = std::fabs(std::trunc((next ? next->time : 0) - double(key->time)));
+            const double maxLen = std::fabs(std::trunc((next ? next->time.get() : 0) - double(key->time)));
             const double len1 = std::min(std::max(record.startRatio * segment.length, 0.001), maxLen);
             const double len2 = std::min(std::max(record.endRatio * segment.length, 0.001), maxLen);
             const double ang1 = flip ? segment.angle - record.startAngle : record.startAngle + segment.angle;

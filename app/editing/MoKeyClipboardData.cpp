@@ -39,7 +39,7 @@ void writeEntries(MoBinaryWriter& w, const std::vector<MoKeyframeEntry>& entries
         w.writeInt32(size);
         w.writeInt32(static_cast<std::int32_t>(e.kind));
         w.writeInt32(e.key->time);
-        w.writeInt32(static_cast<std::int32_t>(e.key->ipType));
+        w.writeInt32(static_cast<std::int32_t>(e.key->ipType.get()));
         MoWriteCurveBinary(w, e.key->curve);
         MoBinaryIO::WriteValue(w, e.key->value);
         w.writeInt32(e.frame);

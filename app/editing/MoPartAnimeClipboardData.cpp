@@ -149,7 +149,7 @@ void encodeTracks(ByteSink& sink, const MoPartAnime& partAnime) {
             if (size < 0) continue;
             sink.int32(size);
             sink.int32(key->time);
-            sink.int32(static_cast<std::int32_t>(key->ipType));
+            sink.int32(static_cast<std::int32_t>(key->ipType.get()));
             sink.curve(key->curve);
             sink.keyValue(key->value, size);
             ++keys;

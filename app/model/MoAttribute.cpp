@@ -45,7 +45,10 @@ MoAttribute::MoAttribute(const MoAttribute& other) : MoDataObject(), kind(other.
     for (const auto& [time, key] : other.keyframeDic_) addKeyframe(key->duplicate());
 }
 
-MoAttribute::~MoAttribute() { initialize(); }
+MoAttribute::~MoAttribute() {
+    initialize();
+    MoKeyEdits::note();
+}
 
 UnicodeString MoAttribute::ToString() const {
     UnicodeString text;
@@ -119,7 +122,7 @@ void MoAttribute::shiftKeyframes(int from, int delta) {
             // The replaced key leaves the track for good.
             registerCell(taken->second, false);
             delete taken->second;
-            taken->second = key;
+            keyframeDic_[key->time] = key;
         } else {
             keyframeDic_.emplace(key->time, key);
         }
@@ -296,7 +299,9 @@ bool MoAttribute::saveToArchive(MoXmlOutputArchive& archive, unsigned int) const
 
 bool MoAttribute::loadFromArchive(MoXmlInputArchive& archive, unsigned int) {
     MoScopedValue<MoAttribute*> serializing(&currentSerializing, this);
-    serializeEnumByName(archive, kTag, &kind, true);
+    MoAttributeKind tag = kind;
+    serializeEnumByName(archive, kTag, &tag, true);
+    kind = tag;
     const MoSerializingInstance& where = MoGetSerializingInstance();
     if (kind == MoAttributeKind::invalid) {
         MoLogId_(MoLogLevel::warning, u"WarningInvalidAttributeFound",
@@ -321,7 +326,7 @@ bool MoAttribute::loadFromArchive(MoXmlInputArchive& archive, unsigned int) {
         if (animation && key->time >= animation->settings.frameCount) {
             const UnicodeString tagText = toString(kind);
             writeLog(MoLogLevel::warning, u"Out of range key was eliminated at %d in %s:%s part:%s attribute:%s",
-                     {key->time, where.animePackFilePath(), where.animeName(), where.partName(), tagText});
+                     {key->time.get(), where.animePackFilePath(), where.animeName(), where.partName(), tagText});
             if (MoAnimePack::currentSerializing) MoAnimePack::currentSerializing->setModifiedOnLoad();
             continue;
         }

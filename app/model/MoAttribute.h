@@ -5,6 +5,7 @@
 // first key.
 
 #include "app/foundation/MoAttributeKind.h"
+#include "app/model/MoKeyEdits.h"
 #include "app/model/MoKeyframeMap.h"
 #include "app/model/MoModelMemory.h"
 #include "app/serialization/MoProjectItem.h"
@@ -108,7 +109,7 @@ public:
     static MoScaleTrackKeyPosUndo* createScaleKeyPosUndo(MoAttribute* target, int oldLength, int newLength,
                                                          std::vector<MoKeyframe*>* droppedOut);
 
-    MoAttributeKind kind;
+    MoKeyField<MoAttributeKind> kind;   // writes note themselves (MoKeyEdits)
     MoPartAnime* partAnime;   // owner, not owned
     MoKeyframeMap keyframeDic_;   // owned
 

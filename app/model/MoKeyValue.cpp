@@ -135,6 +135,7 @@ void MoKeyValueOf<T>::interpolate(MoInterpolationType type, const MoCurve& curve
     const MoKeyValueOf* a = same(*from);
     const MoKeyValueOf* b = same(*to);
     if (a && b) ::interpolate(type, curve, ratio, a->value, b->value, &value);
+    MoKeyEdits::note();
 }
 
 template <typename T>
@@ -152,6 +153,7 @@ MoKeyValue* MoKeyValueOf<T>::duplicate() const {
 template <typename T>
 MoKeyValueOf<T>& MoKeyValueOf<T>::operator=(const MoKeyValue& other) {
     if (const MoKeyValueOf* o = same(other)) value = o->value;
+    MoKeyEdits::note();
     return *this;
 }
 
@@ -159,6 +161,7 @@ template <typename T>
 MoKeyValueOf<T>& MoKeyValueOf<T>::operator+=(const MoKeyValue& other) {
     const MoKeyValueOf* o = same(other);
     if (!o) return *this;
+    MoKeyEdits::note();
     if constexpr (std::is_same_v<T, bool>) value = value || o->value;
     else if constexpr (std::is_same_v<T, int>) value = wrapped(std::int64_t(value) + o->value);
     else if constexpr (std::is_same_v<T, float>) value += o->value;
@@ -170,6 +173,7 @@ template <typename T>
 MoKeyValueOf<T>& MoKeyValueOf<T>::operator*=(const MoKeyValue& other) {
     const MoKeyValueOf* o = same(other);
     if (!o) return *this;
+    MoKeyEdits::note();
     if constexpr (std::is_same_v<T, bool>) value = value && o->value;
     else if constexpr (std::is_same_v<T, int>) value = wrapped(std::int64_t(value) * o->value);
     else if constexpr (std::is_same_v<T, float>) value *= o->value;
@@ -181,6 +185,7 @@ template <typename T>
 MoKeyValueOf<T>& MoKeyValueOf<T>::operator/=(const MoKeyValue& other) {
     const MoKeyValueOf* o = same(other);
     if (!o) return *this;
+    MoKeyEdits::note();
     if constexpr (std::is_same_v<T, bool>) {
         // Dividing a flag changes nothing.
     } else if constexpr (std::is_same_v<T, int>) {
@@ -215,6 +220,7 @@ bool MoKeyValueOf<T>::save(MoXmlOutputArchive& archive, unsigned int) const {
 
 template <typename T>
 bool MoKeyValueOf<T>::load(MoXmlInputArchive& archive, unsigned int) {
+    MoKeyEdits::note();
     if constexpr (MoXmlPlainValue<T>) return archive.load(makeXmlNameValue(kValue, value));
     else return archive & makeXmlNameValue(kValue, value);
 }

@@ -7,6 +7,7 @@
 
 #include "app/foundation/MoAttributeKind.h"
 #include "app/model/MoInterpolation.h"
+#include "app/model/MoKeyEdits.h"
 #include "app/model/MoKeyValueType.h"
 #include "app/model/MoModelMemory.h"
 #include "app/foundation/MoEnums.h"
@@ -75,10 +76,17 @@ public:
     virtual bool save(MoXmlOutputArchive& archive, unsigned int version) const = 0;
     virtual bool load(MoXmlInputArchive& archive, unsigned int version) = 0;
 
+    // The writable value notes a change (MoKeyEdits) as it is given out:
+    // a caller that only reads takes the const one.
     template <typename T>
-    T& get();
+    T& get() {
+        MoKeyEdits::note();
+        return access<T>();
+    }
     template <typename T>
-    const T& get() const;
+    const T& get() const {
+        return const_cast<MoKeyValue*>(this)->access<T>();
+    }
     template <typename T>
     void set(T value) {
         get<T>() = std::move(value);
@@ -99,7 +107,9 @@ protected:
     void reportTypeMismatch() const;
 
 private:
-    // get<T>() for a holder whose value type is not T's.
+    template <typename T>
+    T& access();
+    // access<T>() for a holder whose value type is not T's.
     template <typename T>
     [[gnu::noinline]] T& getOther();
 };
@@ -111,6 +121,7 @@ public:
     explicit MoKeyValueOf(const T& v) : value(v) {}
     MoKeyValueOf& operator=(const MoKeyValueOf& other) {
         value = other.value;
+        MoKeyEdits::note();
         return *this;
     }
     void init_() { valueType = MoKeyValueTypeOf<T>; }
@@ -129,18 +140,23 @@ public:
     bool load(MoXmlInputArchive& archive, unsigned int version) override;
 
     virtual explicit operator T() const { return value; }
-    virtual explicit operator T&() { return value; }
+    virtual explicit operator T&() {
+        MoKeyEdits::note();
+        return value;
+    }
 
     // The holder of the same type behind other, or null (reported).
     const MoKeyValueOf* same(const MoKeyValue& other) const;
 
+private:
+    friend class MoKeyValue;
     T value;
 };
 
 // Typed access trusts the caller to know the type; a wrong one is reported
 // and reaches a scratch value instead of another type's memory.
 template <typename T>
-T& MoKeyValue::get() {
+T& MoKeyValue::access() {
     // Only MoKeyValueOf<T> marks itself with T's value type; the holders are
     // final, so otherwise the exact type is the only one that matches.
     // Either test costs less than a cast's walk of the hierarchy. The first
@@ -157,11 +173,6 @@ T& MoKeyValue::getOther() {
     static thread_local T scratch;
     scratch = T();
     return scratch;
-}
-
-template <typename T>
-const T& MoKeyValue::get() const {
-    return const_cast<MoKeyValue*>(this)->get<T>();
 }
 
 // Value texts for diagnostics and the text of keys.

@@ -24,7 +24,10 @@ const UnicodeString kCurve(u"curve");
 
 } // namespace
 
-MoKeyframe::~MoKeyframe() { delete value; }
+MoKeyframe::~MoKeyframe() {
+    delete value.get();
+    MoKeyEdits::note();
+}
 
 MoKeyframe* MoKeyframe::duplicate() const {
     auto* copy = new MoKeyframe();
@@ -67,7 +70,8 @@ void MoKeyframe::SetDefaultCurveParameter() {
 
 bool MoKeyframe::save(MoXmlOutputArchive& archive, unsigned int) const {
     MoScopedValue<MoKeyframe*> serializing(&currentSerializing, const_cast<MoKeyframe*>(this));
-    archive.save(makeXmlNameValue(kTime, time, true));
+    std::int32_t savedTime = time;
+    archive.save(makeXmlNameValue(kTime, savedTime, true));
     if (ipType != MoInterpolationType::none) {
         MoInterpolationType type = ipType;
         serializeEnumByNameOrDefault(archive, kIpType, &type, true, MoInterpolationType::none);
@@ -79,13 +83,17 @@ bool MoKeyframe::save(MoXmlOutputArchive& archive, unsigned int) const {
 
 bool MoKeyframe::load(MoXmlInputArchive& archive, unsigned int) {
     MoScopedValue<MoKeyframe*> serializing(&currentSerializing, this);
-    archive.load(makeXmlNameValue(kTime, time, true));
-    serializeEnumByNameOrDefault(archive, kIpType, &ipType, true, MoInterpolationType::none);
+    std::int32_t loadedTime = time;
+    archive.load(makeXmlNameValue(kTime, loadedTime, true));
+    time = loadedTime;
+    MoInterpolationType loadedType = ipType;
+    serializeEnumByNameOrDefault(archive, kIpType, &loadedType, true, MoInterpolationType::none);
+    ipType = loadedType;
     if (isCurveInterpolation(ipType) && archive.existsNode(kCurve)) archive & makeXmlNameValue(kCurve, curve);
 
     const MoAttribute* track = MoAttribute::currentSerializing;
-    const MoAttributeKind kind = track ? track->kind : MoAttributeKind::invalid;
-    delete value;
+    const MoAttributeKind kind = track ? track->kind.get() : MoAttributeKind::invalid;
+    delete value.get();
     value = MoKeyValue::create(kind);
     if (!value) return false;
 

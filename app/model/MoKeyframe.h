@@ -3,6 +3,7 @@
 // the value moves on from there to the next key.
 
 #include "app/model/MoCurve.h"
+#include "app/model/MoKeyEdits.h"
 #include "app/model/MoModelMemory.h"
 #include "app/foundation/MoEnums.h"
 #include "app/serialization/MoProjectItem.h"
@@ -42,10 +43,12 @@ public:
 
     // Evaluation reads time, type and value of every key around the frame
     // on every frame, the curve only for curved types: the three share a
-    // cache line.
-    std::int32_t time = 0;
-    MoInterpolationType ipType = MoInterpolationType::none;
-    MoKeyValue* value = nullptr;   // owned
+    // cache line. Writes to them note themselves (MoKeyEdits), for the
+    // copies evaluation keeps; the curve counts only for curved types,
+    // which those copies leave to the key.
+    MoKeyField<std::int32_t> time = 0;
+    MoKeyField<MoInterpolationType> ipType = MoInterpolationType::none;
+    MoKeyField<MoKeyValue*> value = nullptr;   // owned
     MoCurve curve;
 
     // The key being written or read.

@@ -7,7 +7,10 @@
 // value, a single move) keeps its pairs inside the map, so its look-up reads
 // the track's own memory and no separate block. Inserting and erasing move
 // the later pairs and invalidate iterators to them; growing past the inner
-// pairs invalidates them all.
+// pairs invalidates them all. The pairs are given out for reading only;
+// every change goes through the map and notes itself (MoKeyEdits).
+
+#include "app/model/MoKeyEdits.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -21,7 +24,7 @@ class MoKeyframe;
 class MoKeyframeMap {
 public:
     using value_type = std::pair<int, MoKeyframe*>;
-    using iterator = value_type*;
+    using iterator = const value_type*;
     using const_iterator = const value_type*;
     using const_reverse_iterator = std::reverse_iterator<const_iterator>;
 
@@ -32,6 +35,7 @@ public:
     MoKeyframeMap(const MoKeyframeMap& other) { assignFrom(other); }
     MoKeyframeMap(MoKeyframeMap&& other) noexcept { takeFrom(other); }
     MoKeyframeMap& operator=(const MoKeyframeMap& other) {
+        MoKeyEdits::note();
         if (this != &other) {
             release();
             assignFrom(other);
@@ -39,6 +43,7 @@ public:
         return *this;
     }
     MoKeyframeMap& operator=(MoKeyframeMap&& other) noexcept {
+        MoKeyEdits::note();
         if (this != &other) {
             release();
             takeFrom(other);
@@ -51,22 +56,14 @@ public:
     std::size_t size() const { return size_; }
     std::size_t count(int time) const { return find(time) != end() ? 1 : 0; }
 
-    iterator begin() { return data(); }
-    iterator end() { return data() + size_; }
     const_iterator begin() const { return data(); }
     const_iterator end() const { return data() + size_; }
     const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
     const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
 
-    iterator lower_bound(int time) { return std::lower_bound(begin(), end(), time, before); }
     const_iterator lower_bound(int time) const { return std::lower_bound(begin(), end(), time, before); }
-    iterator upper_bound(int time) { return data() + upperIndex(time); }
     const_iterator upper_bound(int time) const { return data() + upperIndex(time); }
 
-    iterator find(int time) {
-        const iterator it = lower_bound(time);
-        return it != end() && it->first == time ? it : end();
-    }
     const_iterator find(int time) const {
         const const_iterator it = lower_bound(time);
         return it != end() && it->first == time ? it : end();
@@ -81,6 +78,7 @@ public:
 
     // Inserts unless the frame is taken, as std::map does.
     std::pair<iterator, bool> emplace(int time, MoKeyframe* key) {
+        MoKeyEdits::note();
         std::size_t at = static_cast<std::size_t>(lower_bound(time) - begin());
         if (at < size_ && data()[at].first == time) return {data() + at, false};
         if (size_ == capacity_) grow(std::max<std::size_t>(2 * capacity_, 4));
@@ -91,23 +89,31 @@ public:
         return {d + at, true};
     }
     // The key at the frame, a null one inserted first when there is none.
-    MoKeyframe*& operator[](int time) { return emplace(time, nullptr).first->second; }
+    MoKeyframe*& operator[](int time) {
+        const std::size_t at = static_cast<std::size_t>(emplace(time, nullptr).first - begin());
+        return data()[at].second;
+    }
 
     iterator erase(const_iterator it) { return erase(it, it + 1); }
     iterator erase(const_iterator first, const_iterator last) {
-        const iterator d = data();
-        const iterator from = d + (first - d), to = d + (last - d);
+        MoKeyEdits::note();
+        value_type* d = data();
+        value_type* from = d + (first - d);
+        value_type* to = d + (last - d);
         std::move(to, d + size_, from);
         size_ -= static_cast<std::uint32_t>(to - from);
         return from;
     }
     std::size_t erase(int time) {
-        const iterator it = find(time);
+        const const_iterator it = find(time);
         if (it == end()) return 0;
         erase(it);
         return 1;
     }
-    void clear() { size_ = 0; }
+    void clear() {
+        MoKeyEdits::note();
+        size_ = 0;
+    }
     void reserve(std::size_t n) {
         if (n > capacity_) grow(n);
     }

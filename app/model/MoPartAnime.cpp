@@ -117,7 +117,7 @@ int MoPartAnime::collectKeyframesAt(int time, std::vector<MoKeyframeEntry>* out)
 int MoPartAnime::findKeyframeAtOrBefore(int time) const {
     int result = -1;
     for (const auto& [kind, track] : attrKeyListDic_)
-        if (const MoKeyframe* key = track->findKeyframeAtOrBefore(time)) result = std::max(result, key->time);
+        if (const MoKeyframe* key = track->findKeyframeAtOrBefore(time)) result = std::max(result, key->time.get());
     return result;
 }
 

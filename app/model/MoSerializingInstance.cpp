@@ -28,7 +28,7 @@ UnicodeString MoSerializingInstance::attrName() const {
     return enumDisplayName(attributeKind);
 }
 
-int MoSerializingInstance::time() const { return keyframe ? keyframe->time : -1; }
+int MoSerializingInstance::time() const { return keyframe ? keyframe->time.get() : -1; }
 
 MoSerializingInstance& MoGetSerializingInstance() {
     static MoSerializingInstance instance;
@@ -38,6 +38,6 @@ MoSerializingInstance& MoGetSerializingInstance() {
     instance.partAnime = MoPartAnime::currentSerializing;
     instance.keyframe = MoKeyframe::currentSerializing;
     instance.attributeKind =
-        MoAttribute::currentSerializing ? MoAttribute::currentSerializing->kind : MoAttributeKind::invalid;
+        MoAttribute::currentSerializing ? MoAttribute::currentSerializing->kind.get() : MoAttributeKind::invalid;
     return instance;
 }

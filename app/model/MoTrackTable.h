@@ -4,9 +4,11 @@
 // uses (a kind may be present with a null track, as operator[] leaves it).
 // Iteration goes in kind order, as the map's did; finding a kind is an index
 // instead of a walk of tree nodes, which evaluation does for every part on
-// every frame. Entries are pairs of kind and a reference to the slot.
+// every frame. Entries are pairs of kind and the slot's track, for reading;
+// every change goes through the table and notes itself (MoKeyEdits).
 
 #include "app/foundation/MoAttributeKind.h"
+#include "app/model/MoKeyEdits.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +23,7 @@ public:
 
     struct Entry {
         const MoAttributeKind first;
-        MoAttribute*& second;
+        MoAttribute* const& second;
     };
 
     class iterator {
@@ -80,6 +82,7 @@ public:
 
     // The slot of a valid kind, marked present (null when it was not).
     MoAttribute*& operator[](MoAttributeKind kind) {
+        MoKeyEdits::note();
         const int i = int(kind);
         if (!(present_ >> i & 1)) {
             present_ |= std::uint64_t(1) << i;
@@ -90,6 +93,7 @@ public:
 
     std::size_t erase(MoAttributeKind kind) {
         if (!isPresent(kind)) return 0;
+        MoKeyEdits::note();
         present_ &= ~(std::uint64_t(1) << int(kind));
         tracks_[int(kind)] = nullptr;
         return 1;
@@ -100,6 +104,7 @@ public:
         return next;
     }
     void clear() {
+        MoKeyEdits::note();
         for (MoAttribute*& track : tracks_) track = nullptr;
         present_ = 0;
     }

@@ -281,7 +281,7 @@ void BM_ReadKeyData(benchmark::State& state) {
                 const auto next = keys.upper_bound(frame);
                 if (next == keys.begin()) return;
                 const MoKeyframe* key = std::prev(next)->second;
-                sum += static_cast<std::uint32_t>(key->time) + static_cast<std::uint32_t>(key->ipType);
+                sum += static_cast<std::uint32_t>(key->time) + static_cast<std::uint32_t>(key->ipType.get());
                 sum += readValue(key->value);
                 if (key->time == frame || next == keys.end()) return;
                 sum += static_cast<std::uint32_t>(next->second->time) + readValue(next->second->value);

@@ -286,7 +286,7 @@ void TAttributeFloating::Update() {
             row->keyCheckBox->SetIsChecked(own && own->findKeyframe(frame_));
             MoKeyframe* shown = keyHere ? keyHere : keys->findPrevKeyframe(frame_);
             row->ipButton->SetEnabled(keyable && shown);
-            if (traits.interpolatable) showIpPicture(row, shown ? static_cast<int>(shown->ipType) : 0);
+            if (traits.interpolatable) showIpPicture(row, shown ? static_cast<int>(shown->ipType.get()) : 0);
             switch (traits.valueType) {
             case MoKeyValueType::boolean: {
                 bool value = false;

@@ -19,7 +19,7 @@ std::vector<std::uint8_t> encode(MoKeyClipboardData& data) {
     return bytes;
 }
 
-MoKeyframeEntry entry(K kind, MoKeyframe* key) { return MoKeyframeEntry(kind, key, key ? key->time : -1); }
+MoKeyframeEntry entry(K kind, MoKeyframe* key) { return MoKeyframeEntry(kind, key, key ? key->time.get() : -1); }
 
 } // namespace
 
