@@ -28,9 +28,8 @@ bool isDrawnAsQuad(MoPartType type) {
 
 float rateOf(const float* rates, K kind) { return rates ? rates[static_cast<int>(kind)] : 0.0f; }
 
-// The field of a number kind whose value is stored as it is; null for the
-// kinds evaluateTrack treats on their own.
-[[gnu::always_inline]] inline float* plainFloat(MoPartState& s, K kind) {
+// The field of a number kind; null for the other kinds.
+[[gnu::always_inline]] inline float* numberField(MoPartState& s, K kind) {
     switch (kind) {
     case K::POSX: return &s.position.x;
     case K::POSY: return &s.position.y;
@@ -54,6 +53,27 @@ float rateOf(const float* rates, K kind) { return rates ? rates[static_cast<int>
     case K::UVSX: return &s.uvScale.x;
     case K::UVSY: return &s.uvScale.y;
     case K::BNDR: return &s.boundingRadius;
+    case K::ALPH: return &s.alpha;
+    case K::LALP: return &s.localAlpha;
+    default: return nullptr;
+    }
+}
+
+[[gnu::always_inline]] inline std::int32_t* integerField(MoPartState& s, K kind) {
+    switch (kind) {
+    case K::PRIO: return &s.priority;
+    case K::MASK: return &s.maskThreshold;
+    default: return nullptr;
+    }
+}
+
+[[gnu::always_inline]] inline bool* flagField(MoPartState& s, K kind) {
+    switch (kind) {
+    case K::IFLH: return &s.imageFlipH;
+    case K::IFLV: return &s.imageFlipV;
+    case K::FLPH: return &s.flipH;
+    case K::FLPV: return &s.flipV;
+    case K::HIDE: return &s.hide;
     default: return nullptr;
     }
 }
@@ -148,6 +168,24 @@ void MoPartState::initialize(MoAnimeDecoder* decoder_, MoPart* part_, MoPartAnim
 
 bool MoPartState::evaluates(MoAttributeKind kind) { return !leftToOthers(kind); }
 
+const MoKeyCache::Readings& MoPartState::readings() {
+    using Reading = MoKeyCache::Reading;
+    // Which field a kind has does not depend on the state that asks.
+    static const MoKeyCache::Readings table = [this] {
+        MoKeyCache::Readings result;
+        for (int i = 0; i < MoKeyCache::kKinds; ++i) {
+            const K kind = static_cast<K>(i);
+            if (leftToOthers(kind)) result[i] = Reading::skip;
+            else if (numberField(*this, kind)) result[i] = Reading::number;
+            else if (integerField(*this, kind)) result[i] = Reading::integer;
+            else if (flagField(*this, kind)) result[i] = Reading::flag;
+            else result[i] = Reading::track;
+        }
+        return result;
+    }();
+    return table;
+}
+
 bool MoPartState::hasKeyframeEx(MoAttributeKind kind) const {
     if (setupPartAnime && setupPartAnime->hasAttribute(kind)) return true;
     return partAnime && partAnime->hasAttribute(kind);
@@ -235,8 +273,8 @@ void MoPartState::update() {
         vertKeyed = hasKeyframeEx(K::VERT);
         vcolKeyed = hasKeyframeEx(K::VCOL);
         shdrKeyed = hasKeyframeEx(K::SHDR);
-        if (setupPartAnime) evaluateTracks(setupPartAnime, frame);
-        if (partAnime) evaluateTracks(partAnime, frame);
+        if (setupPartAnime) evaluateTracks(setupPartAnime, setupKeys_, frame);
+        if (partAnime) evaluateTracks(partAnime, ownKeys_, frame);
         if (vcolKeyed) colourPerVertex = colorBlend.target == MoColorBlendTarget::vertex;
         else if (hasKeyframeEx(K::PCOL)) colourPerVertex = partsColor.target == MoColorBlendTarget::vertex;
     }
@@ -279,39 +317,51 @@ void MoPartState::update() {
     else if (part->type == MoPartType::effect) updateEffectTiming();
 }
 
-void MoPartState::evaluateTracks(const MoPartAnime* source, int frame) {
-    const MoAttribute* tracks[MoTrackTable::kKinds];
-    int count = 0;
-    source->attrKeyListDic_.forEachTrack([&](const MoAttribute* track) {
-        if (!leftToOthers(track->kind)) tracks[count++] = track;
-    });
-    MoAttribute::prefetchAround(tracks, count, frame);
-    // Most kinds are numbers stored as they are: those skip the full switch.
-    for (int i = 0; i < count; ++i) {
-        const MoAttribute* track = tracks[i];
-        if (float* field = plainFloat(*this, track->kind)) track->value(frame, field);
-        else evaluateTrack(track, frame);
+void MoPartState::evaluateTracks(const MoPartAnime* source, MoKeyCache& keys, int frame) {
+    using Reading = MoKeyCache::Reading;
+    keys.refresh(source, readings());
+    const std::vector<const MoAttribute*>& uncopied = keys.uncopied();
+    MoAttribute::prefetchAround(uncopied.data(), static_cast<int>(uncopied.size()), frame);
+    for (const MoKeyCache::Track& entry : keys.tracks()) {
+        MoKeyCache::Value copy;
+        const bool copied = entry.reading != Reading::track && keys.value(entry, frame, &copy);
+        switch (entry.reading) {
+        case Reading::number: {
+            float* field = numberField(*this, entry.kind);
+            if (copied) *field = copy.number;
+            else entry.track->value(frame, field);
+            settle(entry.kind);
+            break;
+        }
+        case Reading::integer: {
+            std::int32_t* field = integerField(*this, entry.kind);
+            if (copied) *field = copy.integer;
+            else entry.track->value(frame, field);
+            break;
+        }
+        case Reading::flag: {
+            bool* field = flagField(*this, entry.kind);
+            if (copied) *field = copy.flag;
+            else entry.track->value(frame, field);
+            break;
+        }
+        default: evaluateTrack(entry.track, frame); break;
+        }
+    }
+}
+
+void MoPartState::settle(MoAttributeKind kind) {
+    if (kind == K::ALPH) {
+        alpha = std::clamp(alpha, 0.0f, 1.0f);
+    } else if (kind == K::LALP) {
+        localAlpha = std::clamp(localAlpha, 0.0f, 1.0f);
+        localAlphaSet = true;
     }
 }
 
 void MoPartState::evaluateTrack(const MoAttribute* track, int frame) {
     switch (track->kind) {
     case K::CELL: track->value(frame, &cell); break;
-    case K::ALPH:
-        track->value(frame, &alpha);
-        alpha = std::clamp(alpha, 0.0f, 1.0f);
-        break;
-    case K::LALP:
-        track->value(frame, &localAlpha);
-        localAlpha = std::clamp(localAlpha, 0.0f, 1.0f);
-        localAlphaSet = true;
-        break;
-    case K::PRIO: track->value(frame, &priority); break;
-    case K::IFLH: track->value(frame, &imageFlipH); break;
-    case K::IFLV: track->value(frame, &imageFlipV); break;
-    case K::FLPH: track->value(frame, &flipH); break;
-    case K::FLPV: track->value(frame, &flipV); break;
-    case K::HIDE: track->value(frame, &hide); break;
     case K::PCOL:
         track->value(frame, &partsColor);
         if (partsColor.target == MoColorBlendTarget::whole && partsColor.blendType == MoBlendType::mix)
@@ -322,7 +372,6 @@ void MoPartState::evaluateTrack(const MoAttribute* track, int frame) {
     case K::VCOL: track->value(frame, &colorBlend); break;
     case K::SHDR: track->value(frame, &shader); break;
     case K::VERT: track->value(frame, &vertexOffsets); break;
-    case K::MASK: track->value(frame, &maskThreshold); break;
     case K::SIGN:
         // A signal fires at its own frame only.
         if (track->findKeyframe(frame)) track->value(frame, &signal);

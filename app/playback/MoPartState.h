@@ -13,6 +13,7 @@
 #include "app/model/MoShaderAnime.h"
 #include "app/model/MoSignalAttr.h"
 #include "app/model/MoVertexAnime.h"
+#include "app/playback/MoKeyCache.h"
 #include "app/playback/MoMeshPart.h"
 #include "app/serialization/MoGeometry.h"
 #include "app/serialization/MoVector.h"
@@ -160,8 +161,13 @@ public:
 
 private:
     void resetValues();
-    void evaluateTracks(const MoPartAnime* source, int frame);
-    // A kind other than the plain numbers evaluateTracks stores itself.
+    // How evaluation reads each kind; the same for every state.
+    const MoKeyCache::Readings& readings();
+    void evaluateTracks(const MoPartAnime* source, MoKeyCache& keys, int frame);
+    // What a number kind needs once its value is stored.
+    void settle(MoAttributeKind kind);
+    // A kind other than the numbers, integers and flags evaluateTracks
+    // stores itself.
     void evaluateTrack(const MoAttribute* track, int frame);
     void applyVisibilityRule(int frame, bool* forceHide);
     void inheritFromParent(bool ver4Root);
@@ -173,6 +179,10 @@ private:
     void takeTimingKey(const MoAttribute* track, int frame, bool isInstance);
     void updateInstanceTiming();
     void updateEffectTiming();
+
+    // Copies of the keys of the setup and the own part animation.
+    MoKeyCache setupKeys_;
+    MoKeyCache ownKeys_;
 };
 
 // A free-standing root under which a group decoder places an added

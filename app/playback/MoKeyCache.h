@@ -1,0 +1,71 @@
+#pragma once
+// The keys of a part animation's number, integer and flag tracks, copied
+// side by side for evaluation. In the model every key and every value is an
+// object of its own (about 270 bytes a two-key track); evaluation reads the
+// keys around the frame of every track of every part on every frame, and at
+// a thousand parts those objects no longer fit the caches. The copy takes
+// 12 bytes a key. It is made anew when the source changes or any key, value
+// or track of the process has changed since (MoKeyEdits).
+//
+// A track is copied only where the copy gives exactly what the track's
+// value() gives: every key holds a value of the type read, with no
+// interpolation or linear, and the frame is at or after the first key
+// (before it, the setup animation decides). The others are listed in kind
+// order with the copied ones, for the caller to read through the track.
+
+#include "app/foundation/MoAttributeKind.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class MoAttribute;
+class MoPartAnime;
+
+class MoKeyCache {
+public:
+    static constexpr int kKinds = static_cast<int>(MoAttributeKind::num);
+
+    // How the caller reads a kind: not at all, through the track, or as a
+    // copied flag, integer or number.
+    enum class Reading : std::uint8_t { skip, track, flag, integer, number };
+    using Readings = std::array<Reading, kKinds>;
+
+    union Value {
+        bool flag;
+        std::int32_t integer;
+        float number;
+    };
+    struct Key {
+        std::int32_t time;
+        bool linear;   // else none: the value holds until the next key
+        Value value;
+    };
+    struct Track {
+        const MoAttribute* track;   // the model's
+        MoAttributeKind kind;
+        Reading reading;            // track: not copied
+        std::uint32_t first;        // index of the first key in keys()
+        std::uint32_t count;
+    };
+
+    // Copies again when the source differs from the last one or a key has
+    // changed since the copy was made; readings: by kind.
+    void refresh(const MoPartAnime* source, const Readings& readings);
+    // The tracks read, copied or not, in kind order.
+    const std::vector<Track>& tracks() const { return tracks_; }
+    // The tracks that are not copied, for the caller to fetch ahead.
+    const std::vector<const MoAttribute*>& uncopied() const { return uncopied_; }
+    // The value of a copied track at the frame, bit for bit what value()
+    // gives; false before the first key.
+    bool value(const Track& track, int frame, Value* out) const;
+
+private:
+    bool copyKeys(const MoAttribute* track, Reading reading);
+
+    const MoPartAnime* source_ = nullptr;
+    std::uint64_t epoch_ = 0;
+    std::vector<Track> tracks_;
+    std::vector<const MoAttribute*> uncopied_;
+    std::vector<Key> keys_;
+};

@@ -1,0 +1,175 @@
+// Evaluation reads number, integer and flag keys from a copy beside the
+// part state. The copy must give bit for bit what the track gives wherever
+// it answers, leave the rest to the track, and never outlive a change to
+// the keys: a key whose edit did not reach the next frame would have no
+// effect.
+#include "app/model/MoAttributeTraits.h"
+#include "app/model/MoAttributeUndo.h"
+#include "app/model/MoKeyEdits.h"
+#include "app/playback/MoKeyCache.h"
+#include "app/playback/MoPartState.h"
+
+#include "tests/app/playback/MoPlaybackFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <functional>
+#include <map>
+
+namespace {
+
+using K = MoAttributeKind;
+using Reading = MoKeyCache::Reading;
+constexpr auto linear = MoInterpolationType::linear;
+constexpr auto none = MoInterpolationType::none;
+
+MoKeyCache::Readings readingsByValueType() {
+    MoKeyCache::Readings readings;
+    for (int i = 0; i < MoKeyCache::kKinds; ++i) {
+        switch (MoAttributeTraitsTable::get(static_cast<K>(i)).valueType) {
+        case MoKeyValueType::boolean: readings[i] = Reading::flag; break;
+        case MoKeyValueType::integer: readings[i] = Reading::integer; break;
+        case MoKeyValueType::floating: readings[i] = Reading::number; break;
+        default: readings[i] = Reading::track; break;
+        }
+    }
+    return readings;
+}
+
+TEST(MoKeyCache, CopiedTracksGiveWhatTheirTracksGive) {
+    MoPlaybackScene s;
+    MoPart* p = s.addPart(u"p");
+    // Seven keys (a search, not a scan), held and moving segments, values
+    // whose arithmetic rounds.
+    const struct {
+        int time;
+        float value;
+        MoInterpolationType type;
+    } posx[] = {{0, 0.1f, linear}, {3, 7.3f, none},   {4, -2.5f, linear}, {9, 1e-3f, linear},
+                {10, 3.0f, linear}, {15, 1e7f, linear}, {18, -1e7f, linear}};
+    for (const auto& k : posx) s.key(s.walk, p, K::POSX, k.time, k.value, k.type);
+    s.key(s.walk, p, K::POSY, 2, 1.0f / 3.0f);
+    s.key(s.walk, p, K::POSY, 17, 2.0f / 3.0f);
+    // Integers beyond a float's exact range.
+    s.key(s.walk, p, K::PRIO, 0, 16777217);
+    s.key(s.walk, p, K::PRIO, 7, -16777219);
+    s.key(s.walk, p, K::PRIO, 12, 5, none);
+    s.key(s.walk, p, K::PRIO, 19, 2147483647);
+    s.key(s.walk, p, K::FLPH, 0, false);
+    s.key(s.walk, p, K::FLPH, 10, true);
+    s.key(s.walk, p, K::FLPH, 12, false, none);
+    // Before frame 5 the setup animation's key decides.
+    s.key(s.setup, p, K::ALPH, 0, 0.5f);
+    s.key(s.walk, p, K::ALPH, 5, 0.25f);
+    s.key(s.walk, p, K::ALPH, 15, 0.75f);
+    // A curve the copy leaves to the track.
+    s.key(s.walk, p, K::ROTZ, 0, 10.0f, MoInterpolationType::bezier);
+    s.key(s.walk, p, K::ROTZ, 10, 20.0f);
+
+    MoKeyCache cache;
+    cache.refresh(s.walk->anime(p), readingsByValueType());
+    std::map<K, int> answered;
+    for (const MoKeyCache::Track& entry : cache.tracks()) {
+        answered[entry.kind] = 0;
+        for (int frame = -3; frame < 23; ++frame) {
+            MoKeyCache::Value copy;
+            if (entry.reading == Reading::track || !cache.value(entry, frame, &copy)) continue;
+            ++answered[entry.kind];
+            SCOPED_TRACE(testing::Message() << static_cast<int>(entry.kind) << " at " << frame);
+            if (entry.reading == Reading::number) {
+                float expected = 0.0f;
+                entry.track->value(frame, &expected);
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(copy.number), std::bit_cast<std::uint32_t>(expected));
+            } else if (entry.reading == Reading::integer) {
+                int expected = 0;
+                EXPECT_EQ(copy.integer, *entry.track->value(frame, &expected));
+            } else {
+                bool expected = false;
+                EXPECT_EQ(copy.flag, *entry.track->value(frame, &expected));
+            }
+        }
+    }
+    const std::map<K, int> expected = {{K::POSX, 23}, {K::POSY, 21}, {K::ROTZ, 0}, {K::ALPH, 18},
+                                       {K::PRIO, 23}, {K::FLPH, 23}};
+    EXPECT_EQ(answered, expected);
+}
+
+// One edit after the first evaluation, and the position or priority the
+// next evaluation of frame 5 must show.
+struct Edit {
+    const char* name;
+    std::function<void(MoPlaybackScene&, MoPart*, MoAttribute* posx, MoAttribute* prio)> edit;
+    float x;
+    int priority;
+};
+
+TEST(MoKeyCache, EveryEditReachesTheNextFrame) {
+    const Edit edits[] = {
+        {"nothing", [](auto&, auto*, auto*, auto*) {}, 5.0f, 5},
+        {"value set", [](auto&, auto*, MoAttribute* x, auto*) { x->findKeyframe(10)->value->set(20.0f); }, 10.0f, 5},
+        {"integer set", [](auto&, auto*, auto*, MoAttribute* pr) { pr->findKeyframe(0)->value->set(4); }, 5.0f, 2},
+        {"type none", [](auto&, auto*, MoAttribute* x, auto*) { x->findKeyframe(0)->ipType = none; }, 0.0f, 5},
+        {"key added", [](MoPlaybackScene& s, MoPart* p, auto*, auto*) { s.key(s.walk, p, K::POSX, 5, 7.0f); },
+         7.0f, 5},
+        {"key removed", [](auto&, auto*, MoAttribute* x, auto*) { x->removeKeyframe(10, true); }, 0.0f, 5},
+        {"keys shifted", [](auto&, auto*, MoAttribute* x, auto*) { x->shiftKeyframes(10, -5); }, 10.0f, 5},
+        {"holder replaced", [](auto&, auto*, MoAttribute* x, auto*) {
+             MoKeyframe* key = x->findKeyframe(0);
+             delete key->value.get();
+             key->value = MoKeyValue::create(K::POSX);
+             key->value->set(4.0f);
+         }, 7.0f, 5},
+        {"value undone", [](auto&, auto*, MoAttribute* x, auto*) {
+             std::unique_ptr<MoKeyValue> to(MoKeyValue::create(K::POSX));
+             to->set(30.0f);
+             std::unique_ptr<MoChangeKeyValueUndo> change(
+                 MoKeyValue::createChangeUndo(x, x->findKeyframe(10)->value, to.get()));
+             change->perform();
+             change->revert();
+             change->perform();
+         }, 15.0f, 5},
+        {"track gone", [](auto&, auto*, MoAttribute* x, auto*) {
+             x->partAnime->attrKeyListDic_.erase(K::POSX);
+             delete x;
+         }, 0.0f, 5},
+        {"track made another kind", [](auto&, auto*, MoAttribute* x, auto*) { x->kind = K::POSY; }, 0.0f, 5},
+    };
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.name);
+        MoPlaybackScene s;
+        MoPart* p = s.addPart(u"p");
+        s.key(s.walk, p, K::POSX, 0, 0.0f);
+        s.key(s.walk, p, K::POSX, 10, 10.0f);
+        s.key(s.walk, p, K::PRIO, 0, 10);
+        s.key(s.walk, p, K::PRIO, 10, 0);
+        auto decoder = s.decode(s.walk, 5.0f);
+        const MoPartState* state = decoder->getPartState(p);
+        ASSERT_EQ(state->position.x, 5.0f);
+        e.edit(s, p, s.walk->anime(p)->getAttribute(K::POSX), s.walk->anime(p)->getAttribute(K::PRIO));
+        decoder->update();
+        EXPECT_EQ(state->position.x, e.x);
+        EXPECT_EQ(state->priority, e.priority);
+    }
+}
+
+TEST(MoKeyCache, EvaluationChangesNoKey) {
+    MoPlaybackScene s;
+    MoPart* p = s.addPart(u"p");
+    s.key(s.walk, p, K::POSX, 0, 0.0f);
+    s.key(s.walk, p, K::POSX, 10, 10.0f);
+    s.key(s.walk, p, K::ROTZ, 0, 10.0f, MoInterpolationType::bezier);
+    s.key(s.walk, p, K::ROTZ, 10, 20.0f);
+    s.key(s.walk, p, K::PRIO, 3, 1);
+    s.key(s.walk, p, K::MASK, 0, 1);
+    auto decoder = s.decode(s.walk, 0.0f);
+    // The first evaluation made the copies; the next ones must keep them.
+    const std::uint64_t epoch = MoKeyEdits::observe();
+    for (int frame = 0; frame < 20; ++frame) {
+        decoder->currentFrame = static_cast<float>(frame);
+        decoder->update();
+    }
+    EXPECT_EQ(MoKeyEdits::observe(), epoch);
+}
+
+} // namespace
