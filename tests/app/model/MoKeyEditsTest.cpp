@@ -44,6 +44,7 @@ struct Track {
 
     std::unique_ptr<MoPartAnime> partAnime;
     MoAttribute* track;
+    std::unique_ptr<MoKeyframe> taken;   // a key the write took out
 };
 
 TEST(MoKeyEdits, EveryWriteMovesTheEpochOn) {
@@ -73,9 +74,8 @@ TEST(MoKeyEdits, EveryWriteMovesTheEpochOn) {
         {"keys shifted", [](Track& t) { t.track->shiftKeyframes(0, 2); }},
         {"map slot", [](Track& t) { t.track->keyframeDic_[5] = makeKey(5, 3.0f); }},
         {"map erased", [](Track& t) {
-             MoKeyframe* key = t.key(10);
+             t.taken.reset(t.key(10));
              t.track->keyframeDic_.erase(10);
-             delete key;
          }},
         {"map assigned", [](Track& t) {
              MoKeyframeMap empty;

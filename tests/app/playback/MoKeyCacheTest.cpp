@@ -51,11 +51,13 @@ TEST(MoKeyCache, CopiedTracksGiveWhatTheirTracksGive) {
     for (const auto& k : posx) s.key(s.walk, p, K::POSX, k.time, k.value, k.type);
     s.key(s.walk, p, K::POSY, 2, 1.0f / 3.0f);
     s.key(s.walk, p, K::POSY, 17, 2.0f / 3.0f);
-    // Integers beyond a float's exact range.
+    // Integers beyond a float's exact range, and fractions to truncate.
     s.key(s.walk, p, K::PRIO, 0, 16777217);
     s.key(s.walk, p, K::PRIO, 7, -16777219);
-    s.key(s.walk, p, K::PRIO, 12, 5, none);
-    s.key(s.walk, p, K::PRIO, 19, 2147483647);
+    s.key(s.walk, p, K::PRIO, 10, 5, none);
+    s.key(s.walk, p, K::PRIO, 12, 0);
+    s.key(s.walk, p, K::PRIO, 19, -3);
+    s.key(s.walk, p, K::PRIO, 22, 2147483647);
     s.key(s.walk, p, K::FLPH, 0, false);
     s.key(s.walk, p, K::FLPH, 10, true);
     s.key(s.walk, p, K::FLPH, 12, false, none);
