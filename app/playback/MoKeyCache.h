@@ -14,6 +14,7 @@
 // order with the copied ones, for the caller to read through the track.
 
 #include "app/foundation/MoAttributeKind.h"
+#include "app/model/MoInterpolation.h"
 
 #include <array>
 #include <cstdint>
@@ -57,7 +58,8 @@ public:
     // The tracks that are not copied, for the caller to fetch ahead.
     const std::vector<const MoAttribute*>& uncopied() const { return uncopied_; }
     // The value of a copied track at the frame, bit for bit what value()
-    // gives; false before the first key.
+    // gives; false before the first key. Inline: evaluation asks it for
+    // every copied track of every part on every frame.
     bool value(const Track& track, int frame, Value* out) const;
 
 private:
@@ -69,3 +71,42 @@ private:
     std::vector<const MoAttribute*> uncopied_;
     std::vector<Key> keys_;
 };
+
+inline bool MoKeyCache::value(const Track& track, int frame, Value* out) const {
+    const Key* keys = keys_.data() + track.first;
+    const std::uint32_t count = track.count;
+    if (count == 0 || frame < keys[0].time) return false;
+    // The key at or before the frame, as the track's search finds it.
+    std::uint32_t at = 0;
+    if (count <= 4) {
+        while (at + 1 < count && keys[at + 1].time <= frame) ++at;
+    } else {
+        std::uint32_t low = 0, high = count;   // keys[low].time <= frame < keys[high].time
+        while (high - low > 1) {
+            const std::uint32_t mid = low + (high - low) / 2;
+            if (keys[mid].time <= frame) low = mid;
+            else high = mid;
+        }
+        at = low;
+    }
+    const Key& k = keys[at];
+    if (k.time == frame || at + 1 == count || !k.linear) {
+        *out = k.value;
+        return true;
+    }
+    // The same arithmetic as the track's value(), in the same order.
+    const Key& n = keys[at + 1];
+    const float ratio = static_cast<float>(frame - k.time) / static_cast<float>(n.time - k.time);
+    constexpr MoInterpolationType linear = MoInterpolationType::linear;
+    switch (track.reading) {
+    case Reading::flag:
+        out->flag = interpolate(linear, ratio, k.value.flag ? 1.0f : 0.0f, n.value.flag ? 1.0f : 0.0f, nullptr) != 0.0f;
+        break;
+    case Reading::integer:
+        out->integer = MoTruncToInt(interpolate(linear, ratio, static_cast<float>(k.value.integer),
+                                                static_cast<float>(n.value.integer), nullptr));
+        break;
+    default: out->number = interpolate(linear, ratio, k.value.number, n.value.number, nullptr); break;
+    }
+    return true;
+}
