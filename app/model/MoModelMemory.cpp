@@ -44,7 +44,10 @@ void* MoModelMemory::allocate(std::size_t size) {
     const std::size_t index = classIndex(size);
     ThreadBlocks& blocks = tBlocks;
     if (FreeBlock* block = blocks.free[index]) {
+        // The blocks of a closed project are cold: fetching the next one now
+        // keeps the next request of this size from waiting for it.
         blocks.free[index] = block->next;
+        if (block->next) __builtin_prefetch(block->next);
         return block;
     }
     const std::size_t blockSize = (index + 1) * kGrain;
