@@ -221,27 +221,6 @@ T* MoAttribute::valueAt(int time, T* out) const {
     return out;
 }
 
-void MoAttribute::prefetchAround(const MoAttribute* const* tracks, int count, int time) {
-    // Two keys a track: the one at or before the frame and the next.
-    const MoKeyframe* keys[2 * MoTrackTable::kKinds];
-    count = std::min(count, int(MoTrackTable::kKinds));
-    for (int i = 0; i < count; ++i) {
-        const MoKeyframeMap& map = tracks[i]->keyframeDic_;
-        MoKeyframeMap::const_iterator first = map.begin();
-        const std::size_t size = map.size();
-        if (size > 2) {
-            first = map.upper_bound(time);
-            if (first == map.end()) --first;
-            if (first != map.begin()) --first;
-        }
-        keys[2 * i] = size > 0 ? first[0].second : nullptr;
-        keys[2 * i + 1] = size > 1 ? first[1].second : nullptr;
-    }
-    // Reading the keys' value pointers fetches the keys, side by side.
-    for (int i = 0; i < 2 * count; ++i)
-        if (keys[i]) __builtin_prefetch(keys[i]->value);
-}
-
 bool* MoAttribute::value(int time, bool* out) const { return valueAt(time, out); }
 int* MoAttribute::value(int time, int* out) const { return valueAt(time, out); }
 float* MoAttribute::value(int time, float* out) const { return valueAt(time, out); }

@@ -89,12 +89,6 @@ public:
     MoEffectAttr* value(int time, MoEffectAttr* out) const;
     MoDeformAttr* value(int time, MoDeformAttr* out) const;
 
-    // Starts fetching the keys around the frame of each track and their
-    // values. Evaluated one after another, each track waits on its keys and
-    // then on their values; asked for all tracks of a part at once, those
-    // loads overlap.
-    static void prefetchAround(const MoAttribute* const* tracks, int count, int time);
-
     // A new key (not added) at a free frame with the track's value there and
     // the type of the key before it; null when the frame has a key.
     MoKeyframe* createInterpolatedKeyframe(MoAttributeKind kind, int time) const;

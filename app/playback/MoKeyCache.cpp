@@ -26,8 +26,8 @@ void MoKeyCache::refresh(const MoPartAnime* source, const Readings& readings) {
     source_ = source;
     epoch_ = epoch;
     tracks_.clear();
-    uncopied_.clear();
     keys_.clear();
+    links_.clear();
     if (!source) return;
     source->attrKeyListDic_.forEachTrack([&](const MoAttribute* track) {
         const MoAttributeKind kind = track->kind;
@@ -35,13 +35,15 @@ void MoKeyCache::refresh(const MoPartAnime* source, const Readings& readings) {
         const Reading reading = i >= 0 && i < kKinds ? readings[i] : Reading::skip;
         if (reading == Reading::skip) return;
         const auto first = static_cast<std::uint32_t>(keys_.size());
-        const bool copied = reading != Reading::track && copyKeys(track, reading);
-        if (!copied) {
-            keys_.resize(first);
-            uncopied_.push_back(track);
+        if (reading != Reading::track && copyKeys(track, reading)) {
+            tracks_.push_back({track, kind, reading, true, first, static_cast<std::uint32_t>(keys_.size()) - first});
+            return;
         }
-        tracks_.push_back({track, kind, copied ? reading : Reading::track, first,
-                           static_cast<std::uint32_t>(keys_.size()) - first});
+        keys_.resize(first);
+        const auto firstLink = static_cast<std::uint32_t>(links_.size());
+        linkKeys(track);
+        tracks_.push_back(
+            {track, kind, reading, false, firstLink, static_cast<std::uint32_t>(links_.size()) - firstLink});
     });
 }
 
@@ -63,4 +65,27 @@ bool MoKeyCache::copyKeys(const MoAttribute* track, Reading reading) {
         keys_.push_back(copy);
     }
     return true;
+}
+
+void MoKeyCache::linkKeys(const MoAttribute* track) {
+    for (const auto& [time, key] : track->keyframeDic_)
+        links_.push_back({time, key, key ? static_cast<const MoKeyValue*>(key->value) : nullptr});
+}
+
+void MoKeyCache::prefetch(int frame) const {
+    for (const Track& entry : tracks_) {
+        if (entry.copied) continue;
+        // The track's key map, which its look-up reads first.
+        const char* track = reinterpret_cast<const char*>(entry.track);
+        __builtin_prefetch(track);
+        __builtin_prefetch(track + sizeof(MoAttribute) - 1);
+        if (entry.count == 0) continue;
+        // The key at or before the frame (the first before it) and the next.
+        const Link* links = links_.data() + entry.first;
+        const std::uint32_t at = atOrBefore(links, entry.count, frame);
+        for (std::uint32_t i = at; i < entry.count && i < at + 2; ++i) {
+            __builtin_prefetch(links[i].key);
+            if (links[i].value) __builtin_prefetch(links[i].value);
+        }
+    }
 }

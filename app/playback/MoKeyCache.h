@@ -11,7 +11,9 @@
 // value() gives: every key holds a value of the type read, with no
 // interpolation or linear, and the frame is at or after the first key
 // (before it, the setup animation decides). The others are listed in kind
-// order with the copied ones, for the caller to read through the track.
+// order with the copied ones, for the caller to read through the track; for
+// those the cache keeps where their keys and values are, so that all of
+// them can be fetched at once before they are read.
 
 #include "app/foundation/MoAttributeKind.h"
 #include "app/model/MoInterpolation.h"
@@ -21,6 +23,8 @@
 #include <vector>
 
 class MoAttribute;
+class MoKeyValue;
+class MoKeyframe;
 class MoPartAnime;
 
 class MoKeyCache {
@@ -45,8 +49,9 @@ public:
     struct Track {
         const MoAttribute* track;   // the model's
         MoAttributeKind kind;
-        Reading reading;            // track: not copied
-        std::uint32_t first;        // index of the first key in keys()
+        Reading reading;            // as asked
+        bool copied;                // else read through the track
+        std::uint32_t first;        // of its keys, or of its links when not copied
         std::uint32_t count;
     };
 
@@ -55,40 +60,57 @@ public:
     void refresh(const MoPartAnime* source, const Readings& readings);
     // The tracks read, copied or not, in kind order.
     const std::vector<Track>& tracks() const { return tracks_; }
-    // The tracks that are not copied, for the caller to fetch ahead.
-    const std::vector<const MoAttribute*>& uncopied() const { return uncopied_; }
+    // Starts fetching what reading the tracks that are not copied at the
+    // frame will need: the track and the keys around the frame with their
+    // values. Read one after another, each such track would wait for its
+    // keys and then for their values.
+    void prefetch(int frame) const;
     // The value of a copied track at the frame, bit for bit what value()
     // gives; false before the first key. Inline: evaluation asks it for
     // every copied track of every part on every frame.
     bool value(const Track& track, int frame, Value* out) const;
 
 private:
+    // The index of the last item at or before the frame (0 when none is), as
+    // the track's search finds it: a scan for a few, else a binary search.
+    template <typename Item>
+    static std::uint32_t atOrBefore(const Item* items, std::uint32_t count, int frame) {
+        std::uint32_t low = 0;
+        if (count <= 4) {
+            while (low + 1 < count && items[low + 1].time <= frame) ++low;
+            return low;
+        }
+        std::uint32_t high = count;   // items[low].time <= frame < items[high].time
+        while (high - low > 1) {
+            const std::uint32_t mid = low + (high - low) / 2;
+            if (items[mid].time <= frame) low = mid;
+            else high = mid;
+        }
+        return low;
+    }
+
+    // Where a key of a track that is not copied lies.
+    struct Link {
+        std::int32_t time;
+        const MoKeyframe* key;
+        const MoKeyValue* value;
+    };
+
     bool copyKeys(const MoAttribute* track, Reading reading);
+    void linkKeys(const MoAttribute* track);
 
     const MoPartAnime* source_ = nullptr;
     std::uint64_t epoch_ = 0;
     std::vector<Track> tracks_;
-    std::vector<const MoAttribute*> uncopied_;
     std::vector<Key> keys_;
+    std::vector<Link> links_;
 };
 
 inline bool MoKeyCache::value(const Track& track, int frame, Value* out) const {
     const Key* keys = keys_.data() + track.first;
     const std::uint32_t count = track.count;
-    if (count == 0 || frame < keys[0].time) return false;
-    // The key at or before the frame, as the track's search finds it.
-    std::uint32_t at = 0;
-    if (count <= 4) {
-        while (at + 1 < count && keys[at + 1].time <= frame) ++at;
-    } else {
-        std::uint32_t low = 0, high = count;   // keys[low].time <= frame < keys[high].time
-        while (high - low > 1) {
-            const std::uint32_t mid = low + (high - low) / 2;
-            if (keys[mid].time <= frame) low = mid;
-            else high = mid;
-        }
-        at = low;
-    }
+    if (!track.copied || count == 0 || frame < keys[0].time) return false;
+    const std::uint32_t at = atOrBefore(keys, count, frame);
     const Key& k = keys[at];
     if (k.time == frame || at + 1 == count || !k.linear) {
         *out = k.value;

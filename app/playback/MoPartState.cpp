@@ -320,11 +320,10 @@ void MoPartState::update() {
 void MoPartState::evaluateTracks(const MoPartAnime* source, MoKeyCache& keys, int frame) {
     using Reading = MoKeyCache::Reading;
     keys.refresh(source, readings());
-    const std::vector<const MoAttribute*>& uncopied = keys.uncopied();
-    MoAttribute::prefetchAround(uncopied.data(), static_cast<int>(uncopied.size()), frame);
+    keys.prefetch(frame);
     for (const MoKeyCache::Track& entry : keys.tracks()) {
         MoKeyCache::Value copy;
-        const bool copied = entry.reading != Reading::track && keys.value(entry, frame, &copy);
+        const bool copied = keys.value(entry, frame, &copy);
         switch (entry.reading) {
         case Reading::number: {
             float* field = numberField(*this, entry.kind);

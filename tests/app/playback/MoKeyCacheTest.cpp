@@ -76,7 +76,7 @@ TEST(MoKeyCache, CopiedTracksGiveWhatTheirTracksGive) {
         answered[entry.kind] = 0;
         for (int frame = -3; frame < 23; ++frame) {
             MoKeyCache::Value copy;
-            if (entry.reading == Reading::track || !cache.value(entry, frame, &copy)) continue;
+            if (!cache.value(entry, frame, &copy)) continue;
             ++answered[entry.kind];
             SCOPED_TRACE(testing::Message() << static_cast<int>(entry.kind) << " at " << frame);
             if (entry.reading == Reading::number) {
@@ -95,6 +95,34 @@ TEST(MoKeyCache, CopiedTracksGiveWhatTheirTracksGive) {
     const std::map<K, int> expected = {{K::POSX, 23}, {K::POSY, 21}, {K::ROTZ, 0}, {K::ALPH, 18},
                                        {K::PRIO, 23}, {K::FLPH, 23}};
     EXPECT_EQ(answered, expected);
+}
+
+TEST(MoKeyCache, TracksLeftToTheModelStillCount) {
+    MoPlaybackScene s;
+    MoPart* p = s.addPart(u"p");
+    // A curve, and keys from frame 8 whose setup keys decide before.
+    s.key(s.walk, p, K::POSX, 0, 0.0f, MoInterpolationType::bezier);
+    s.key(s.walk, p, K::POSX, 10, 10.0f);
+    s.key(s.setup, p, K::ROTZ, 0, 45.0f);
+    s.key(s.walk, p, K::ROTZ, 8, 90.0f);
+    s.key(s.setup, p, K::ALPH, 0, 0.25f);
+    s.key(s.walk, p, K::ALPH, 8, 1.0f);
+    const MoPartAnime* walk = s.walk->anime(p);
+    auto decoder = s.decode(s.walk, 0.0f);
+    const MoPartState* state = decoder->getPartState(p);
+    for (int frame = 0; frame < 20; ++frame) {
+        SCOPED_TRACE(frame);
+        decoder->currentFrame = static_cast<float>(frame);
+        decoder->update();
+        float x = 0.0f, rotation = 0.0f, alpha = 0.0f;
+        walk->getAttribute(K::POSX)->value(frame, &x);
+        walk->getAttribute(K::ROTZ)->value(frame, &rotation);
+        walk->getAttribute(K::ALPH)->value(frame, &alpha);
+        EXPECT_EQ(state->position.x, x);
+        EXPECT_EQ(state->rotation.z, rotation);
+        EXPECT_EQ(state->alpha, alpha);
+    }
+    EXPECT_EQ(state->rotation.z, 90.0f);
 }
 
 // One edit after the first evaluation, and the position or priority the
