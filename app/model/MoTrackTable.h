@@ -10,6 +10,7 @@
 #include "app/foundation/MoAttributeKind.h"
 #include "app/model/MoKeyEdits.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -58,6 +59,15 @@ public:
         int index_ = kKinds;
     };
     using const_iterator = iterator;
+
+    MoTrackTable() = default;
+    MoTrackTable(const MoTrackTable&) = default;
+    MoTrackTable& operator=(const MoTrackTable& other) {
+        MoKeyEdits::note();
+        std::copy(std::begin(other.tracks_), std::end(other.tracks_), tracks_);
+        present_ = other.present_;
+        return *this;
+    }
 
     bool empty() const { return present_ == 0; }
     std::size_t size() const { return std::size_t(__builtin_popcountll(present_)); }

@@ -84,6 +84,11 @@ TEST(MoKeyEdits, EveryWriteMovesTheEpochOn) {
          }},
         {"track kind", [](Track& t) { t.track->kind = K::POSY; }},
         {"track slot", [](Track& t) { t.partAnime->attrKeyListDic_[K::POSY] = new MoAttribute(K::POSY, t.partAnime.get()); }},
+        {"table assigned", [](Track& t) {
+             MoTrackTable empty;
+             t.partAnime->attrKeyListDic_ = empty;
+             delete t.track;
+         }},
         {"track erased", [](Track& t) {
              t.partAnime->attrKeyListDic_.erase(K::POSX);
              delete t.track;
