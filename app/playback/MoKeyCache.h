@@ -8,9 +8,9 @@
 // or track of the process has changed since (MoKeyEdits).
 //
 // A track is copied only where the copy gives exactly what the track's
-// value() gives: every key holds a value of the type read, with no
-// interpolation or linear, and the frame is at or after the first key
-// (before it, the setup animation decides). The others are listed in kind
+// value() gives: every key holds a value of the type read and moves on to
+// the next linearly or not at all, and the frame is at or after the first
+// key (before it, the setup animation decides). The others are listed in kind
 // order with the copied ones, for the caller to read through the track; for
 // those the cache keeps where their keys and values are, so that all of
 // them can be fetched at once before they are read.

@@ -323,24 +323,25 @@ void MoPartState::evaluateTracks(const MoPartAnime* source, MoKeyCache& keys, in
     keys.prefetch(frame);
     for (const MoKeyCache::Track& entry : keys.tracks()) {
         MoKeyCache::Value copy;
-        const bool copied = keys.value(entry, frame, &copy);
+        // From the copy where it answers, else through the track.
+        const bool answered = keys.value(entry, frame, &copy);
         switch (entry.reading) {
         case Reading::number: {
             float* field = numberField(*this, entry.kind);
-            if (copied) *field = copy.number;
+            if (answered) *field = copy.number;
             else entry.track->value(frame, field);
             settle(entry.kind);
             break;
         }
         case Reading::integer: {
             std::int32_t* field = integerField(*this, entry.kind);
-            if (copied) *field = copy.integer;
+            if (answered) *field = copy.integer;
             else entry.track->value(frame, field);
             break;
         }
         case Reading::flag: {
             bool* field = flagField(*this, entry.kind);
-            if (copied) *field = copy.flag;
+            if (answered) *field = copy.flag;
             else entry.track->value(frame, field);
             break;
         }
