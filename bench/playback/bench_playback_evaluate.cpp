@@ -1,7 +1,7 @@
 // Evaluating a generated animation frame by frame (the decoder's update,
 // no drawing) beside the raw work it stands on: the 4x4 matrix products of
 // its part states and the skinning of its mesh, done in a tight loop; and
-// beside the bare reading of the keys evaluation needs.
+// beside the bare reading of the model's keys around each frame.
 //
 // The animation: a tree of N parts, each with keys of all 47 attribute
 // kinds at frames 0 and 599, plus a rig of 4 bones and one mesh part of 400
@@ -252,10 +252,11 @@ void BM_EvaluateAnimation(benchmark::State& state) {
 }
 BENCHMARK(BM_EvaluateAnimation)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-// What evaluation cannot do without: reading, for every evaluated track of
-// every part, the keys around the frame (frame, type and value holder) and
-// the values they hold, with no arithmetic. Beside the floor it shows how
-// much of the evaluation's cost is the memory the model's keys take.
+// Reading, for every evaluated track of every part, the model's keys around
+// the frame (frame, type and value holder) and the values they hold, with
+// no arithmetic: what evaluation would wait for without the part states'
+// copies of the keys (MoKeyCache). Beside the floor it shows how much the
+// model's key objects alone cost at each size.
 void BM_ReadKeyData(benchmark::State& state) {
     const int parts = static_cast<int>(state.range(0));
     GeneratedAnimation generated(parts);
