@@ -15,7 +15,10 @@
 
 #include <bit>
 #include <functional>
+#include <iterator>
+#include <limits>
 #include <map>
+#include <random>
 
 namespace {
 
@@ -95,6 +98,62 @@ TEST(MoKeyCache, CopiedTracksGiveWhatTheirTracksGive) {
     const std::map<K, int> expected = {{K::POSX, 23}, {K::POSY, 21}, {K::ROTZ, 0}, {K::ALPH, 18},
                                        {K::PRIO, 23}, {K::FLPH, 23}};
     EXPECT_EQ(answered, expected);
+}
+
+// Tracks of random keys, types and values (infinities and NaN among them):
+// wherever the copy answers, it answers what the track gives, bit for bit.
+TEST(MoKeyCache, RandomTracksAgreeBitForBit) {
+    std::mt19937 random(20261218);
+    const float specials[] = {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                              std::numeric_limits<float>::quiet_NaN(), -0.0f, 1e-40f, 3.4e38f};
+    const K kinds[] = {K::POSX, K::ROTZ, K::SCLY, K::PRIO, K::MASK, K::HIDE, K::FLPV};
+    int answered = 0;
+    for (int round = 0; round < 40; ++round) {
+        MoPlaybackScene s;
+        MoPart* p = s.addPart(u"p");
+        for (const K kind : kinds) {
+            const int keys = std::uniform_int_distribution<int>(1, 9)(random);
+            for (int k = 0; k < keys; ++k) {
+                const int time = std::uniform_int_distribution<int>(0, 30)(random);
+                const auto type = random() % 3 == 0 ? none : linear;
+                if (s.walk->anime(p) && s.walk->anime(p)->getAttribute(kind) &&
+                    s.walk->anime(p)->getAttribute(kind)->findKeyframe(time))
+                    continue;
+                if (kind == K::PRIO || kind == K::MASK) {
+                    s.key(s.walk, p, kind, time, static_cast<int>(random()) >> (random() % 31), type);
+                } else if (kind == K::HIDE || kind == K::FLPV) {
+                    s.key(s.walk, p, kind, time, random() % 2 == 0, type);
+                } else {
+                    const float value = random() % 8 == 0 ? specials[random() % std::size(specials)]
+                                                          : std::uniform_real_distribution<float>(-1e4f, 1e4f)(random);
+                    s.key(s.walk, p, kind, time, value, type);
+                }
+            }
+        }
+        MoKeyCache cache;
+        cache.refresh(s.walk->anime(p), readingsByValueType());
+        for (const MoKeyCache::Track& entry : cache.tracks()) {
+            for (int frame = -2; frame < 34; ++frame) {
+                MoKeyCache::Value copy;
+                if (!cache.value(entry, frame, &copy)) continue;
+                ++answered;
+                SCOPED_TRACE(testing::Message() << "round " << round << " kind " << static_cast<int>(entry.kind)
+                                                << " frame " << frame);
+                if (entry.reading == Reading::number) {
+                    float expected = 0.0f;
+                    entry.track->value(frame, &expected);
+                    ASSERT_EQ(std::bit_cast<std::uint32_t>(copy.number), std::bit_cast<std::uint32_t>(expected));
+                } else if (entry.reading == Reading::integer) {
+                    int expected = 0;
+                    ASSERT_EQ(copy.integer, *entry.track->value(frame, &expected));
+                } else {
+                    bool expected = false;
+                    ASSERT_EQ(copy.flag, *entry.track->value(frame, &expected));
+                }
+            }
+        }
+    }
+    EXPECT_GT(answered, 5000);
 }
 
 TEST(MoKeyCache, TracksLeftToTheModelStillCount) {
