@@ -18,7 +18,6 @@
 #include "app/model/MoPartAnime.h"
 #include "app/model/MoShaderAnime.h"
 #include "app/model/MoSignalAttr.h"
-#include "app/model/MoTrackTable.h"
 #include "app/model/MoUserData.h"
 #include "app/model/MoVertexAnime.h"
 #include "app/serialization/MoValueTextForms.h"
