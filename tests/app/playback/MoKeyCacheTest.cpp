@@ -40,6 +40,27 @@ MoKeyCache::Readings readingsByValueType() {
     return readings;
 }
 
+// Whether the copy's answer at the frame is the track's own, bit for bit.
+testing::AssertionResult sameAsTrack(const MoKeyCache::Track& entry, int frame, const MoKeyCache::Value& copy) {
+    if (entry.reading == Reading::number) {
+        float expected = 0.0f;
+        entry.track->value(frame, &expected);
+        if (std::bit_cast<std::uint32_t>(copy.number) == std::bit_cast<std::uint32_t>(expected))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "copy " << copy.number << ", track " << expected;
+    }
+    if (entry.reading == Reading::integer) {
+        int expected = 0;
+        entry.track->value(frame, &expected);
+        if (copy.integer == expected) return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "copy " << copy.integer << ", track " << expected;
+    }
+    bool expected = false;
+    entry.track->value(frame, &expected);
+    if (copy.flag == expected) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "copy " << copy.flag << ", track " << expected;
+}
+
 TEST(MoKeyCache, CopiedTracksGiveWhatTheirTracksGive) {
     MoPlaybackScene s;
     MoPart* p = s.addPart(u"p");
@@ -82,17 +103,7 @@ TEST(MoKeyCache, CopiedTracksGiveWhatTheirTracksGive) {
             if (!cache.value(entry, frame, &copy)) continue;
             ++answered[entry.kind];
             SCOPED_TRACE(testing::Message() << static_cast<int>(entry.kind) << " at " << frame);
-            if (entry.reading == Reading::number) {
-                float expected = 0.0f;
-                entry.track->value(frame, &expected);
-                EXPECT_EQ(std::bit_cast<std::uint32_t>(copy.number), std::bit_cast<std::uint32_t>(expected));
-            } else if (entry.reading == Reading::integer) {
-                int expected = 0;
-                EXPECT_EQ(copy.integer, *entry.track->value(frame, &expected));
-            } else {
-                bool expected = false;
-                EXPECT_EQ(copy.flag, *entry.track->value(frame, &expected));
-            }
+            EXPECT_TRUE(sameAsTrack(entry, frame, copy));
         }
     }
     const std::map<K, int> expected = {{K::POSX, 23}, {K::POSY, 21}, {K::ROTZ, 0}, {K::ALPH, 18},
@@ -139,17 +150,7 @@ TEST(MoKeyCache, RandomTracksAgreeBitForBit) {
                 ++answered;
                 SCOPED_TRACE(testing::Message() << "round " << round << " kind " << static_cast<int>(entry.kind)
                                                 << " frame " << frame);
-                if (entry.reading == Reading::number) {
-                    float expected = 0.0f;
-                    entry.track->value(frame, &expected);
-                    ASSERT_EQ(std::bit_cast<std::uint32_t>(copy.number), std::bit_cast<std::uint32_t>(expected));
-                } else if (entry.reading == Reading::integer) {
-                    int expected = 0;
-                    ASSERT_EQ(copy.integer, *entry.track->value(frame, &expected));
-                } else {
-                    bool expected = false;
-                    ASSERT_EQ(copy.flag, *entry.track->value(frame, &expected));
-                }
+                ASSERT_TRUE(sameAsTrack(entry, frame, copy));
             }
         }
     }
