@@ -21,8 +21,8 @@ public:
     MoXmlRefCounted(const MoXmlRefCounted&) = delete;
     MoXmlRefCounted& operator=(const MoXmlRefCounted&) = delete;
     virtual ~MoXmlRefCounted() = default;
-    virtual void AddRef() { ++refCount_; }
-    virtual void DecRef() {
+    void AddRef() { ++refCount_; }
+    void DecRef() {
         if (--refCount_ <= 0) delete this;
     }
 
