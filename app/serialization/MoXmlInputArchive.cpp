@@ -20,11 +20,7 @@ pugi::xml_node treeNode(const MoXmlRef<MoXmlNodeIntf>& node) {
     return node ? static_cast<MoXmlNode*>(node.get())->pugiNode() : pugi::xml_node();
 }
 
-pugi::xml_node treeNode(const void* handle) {
-    return pugi::xml_node(static_cast<pugi::xml_node_struct*>(const_cast<void*>(handle)));
-}
-
-const void* handleOf(pugi::xml_node node) { return node.internal_object(); }
+MoXmlNode& handleOf(const MoXmlRef<MoXmlNodeIntf>& node) { return *static_cast<MoXmlNode*>(node.get()); }
 
 // [-]digits[.digits][(e|E)[+|-]digits]
 bool isPlainDecimal(std::string_view s) {
@@ -152,8 +148,6 @@ void MoXmlInputArchive::convertText(const char* text, UnicodeString& out) { out 
 
 bool MoXmlInputArchive::loadDocument(const UnicodeString& path) {
     path_ = path;
-    cursors_ = {};
-    lastCursor_ = 0;
     return MoParseXmlForReading(path, document_, true);
 }
 
@@ -178,49 +172,26 @@ bool MoXmlInputArchive::currentExists() {
     return false;
 }
 
-MoXmlInputArchive::ChildCursor& MoXmlInputArchive::cursor() {
-    const void* parent = handleOf(treeNode(currentNode_));
-    ++useClock_;
-    // Items of one container are read one after the other: its cursor is
-    // nearly always the one used last.
-    ChildCursor& last = cursors_[lastCursor_];
-    if (last.parent == parent) {
-        last.lastUse = useClock_;
-        return last;
-    }
-    ChildCursor* oldest = &cursors_[0];
-    for (ChildCursor& c : cursors_) {
-        if (c.parent == parent) {
-            c.lastUse = useClock_;
-            lastCursor_ = static_cast<std::size_t>(&c - cursors_.data());
-            return c;
-        }
-        if (c.lastUse < oldest->lastUse) oldest = &c;
-    }
-    *oldest = ChildCursor{parent, nullptr, -1, -1, useClock_};
-    lastCursor_ = static_cast<std::size_t>(oldest - cursors_.data());
-    return *oldest;
-}
-
 MoXmlRef<MoXmlNodeIntf> MoXmlInputArchive::childAt(std::int32_t index) {
     if (!currentExists()) return {};
-    ChildCursor& c = cursor();
+    MoXmlNode& parent = handleOf(currentNode_);
+    MoXmlReadState& state = parent.readState;
     // Positions of 0 or below give the first child; past the last, none.
     pugi::xml_node node;
     std::int32_t at = 0;
-    if (c.node && c.index <= index) {
-        node = treeNode(c.node);
-        at = c.index;
+    if (state.cursor && state.cursorIndex <= index) {
+        node = pugi::xml_node(state.cursor);
+        at = state.cursorIndex;
     } else {
-        node = treeNode(c.parent).first_child();
+        node = parent.pugiNode().first_child();
     }
     while (node && at < index) {
         node = node.next_sibling();
         ++at;
     }
     if (!node) return {};
-    c.node = handleOf(node);
-    c.index = at;
+    state.cursor = node.internal_object();
+    state.cursorIndex = at;
     return MoXmlNode::make(node);
 }
 
@@ -273,10 +244,9 @@ bool MoXmlInputArchive::readText(const UnicodeString& name, std::int32_t index, 
         warnMissing(name, index, false, asAttribute);
         return false;
     }
-    const pugi::xml_node current = treeNode(currentNode_);
     if (asAttribute) {
         // A missing attribute is unassigned; a present one is a text, maybe empty.
-        const pugi::xml_attribute attribute = current.attribute(MoXmlTreeName(name).c_str());
+        const pugi::xml_attribute attribute = treeNode(currentNode_).attribute(MoXmlTreeName(name).c_str());
         if (!attribute) return false;
         text = attribute.value();
         return true;
@@ -289,7 +259,7 @@ bool MoXmlInputArchive::readText(const UnicodeString& name, std::int32_t index, 
             return false;
         }
     } else {
-        child = current.child(MoXmlTreeName(name).c_str());
+        child = treeNode(currentNode_).child(MoXmlTreeName(name).c_str());
         if (!child) {
             warnMissing(name, index, false, asAttribute);
             return false;
@@ -298,8 +268,11 @@ bool MoXmlInputArchive::readText(const UnicodeString& name, std::int32_t index, 
     // An element's first text child ("" when none is text), nothing for an
     // element without children; another node's own value.
     if (child.type() == pugi::node_element) {
-        if (!child.first_child()) return true;
         text = child.child_value();
+        if (*text == 0 && !child.first_child()) {
+            text = nullptr;
+            return true;
+        }
     } else {
         text = child.value();
     }
@@ -320,12 +293,13 @@ bool MoXmlInputArchive::readValue(const UnicodeString& name, std::int32_t index,
 
 std::int32_t MoXmlInputArchive::childCount() {
     if (!currentExists()) return 0;
-    ChildCursor& c = cursor();
-    if (c.count < 0) {
-        c.count = 0;
-        for (pugi::xml_node child = treeNode(c.parent).first_child(); child; child = child.next_sibling()) ++c.count;
+    MoXmlNode& parent = handleOf(currentNode_);
+    std::int32_t& count = parent.readState.childCount;
+    if (count < 0) {
+        count = 0;
+        for (pugi::xml_node child = parent.pugiNode().first_child(); child; child = child.next_sibling()) ++count;
     }
-    return c.count;
+    return count;
 }
 
 bool MoXmlInputArchive::existsNode(const UnicodeString& name) {

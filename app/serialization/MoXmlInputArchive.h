@@ -183,18 +183,8 @@ private:
     // current element. False when there is none.
     bool chooseElement(const UnicodeString& name, std::int32_t index, MoXmlRef<MoXmlNodeIntf>& previous);
     bool currentExists();
-    // Where the children of an element in use were last read: positional
-    // reads walk on from there, so reading them in order costs one step per
-    // child. The count is taken when first asked. Nodes of the tree are held
-    // as its own opaque handles.
-    struct ChildCursor {
-        const void* parent = nullptr;
-        const void* node = nullptr;
-        std::int32_t index = -1;
-        std::int32_t count = -1;
-        std::uint64_t lastUse = 0;
-    };
-    ChildCursor& cursor();
+    // Positional reads walk on from where the last one got to, so reading the
+    // children in order costs one step per child.
     MoXmlRef<MoXmlNodeIntf> childAt(std::int32_t index);
     void warnMissing(const UnicodeString& name, std::int32_t index, bool byIndex, bool asAttribute);
 
@@ -202,8 +192,4 @@ private:
     MoXmlRef<MoXmlDocumentIntf> document_;
     MoXmlRef<MoXmlNodeIntf> rootNode_;
     MoXmlRef<MoXmlNodeIntf> currentNode_;
-
-    std::array<ChildCursor, 8> cursors_{};
-    std::size_t lastCursor_ = 0;
-    std::uint64_t useClock_ = 0;
 };

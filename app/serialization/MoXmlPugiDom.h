@@ -2,6 +2,7 @@
 // The pugixml implementation of the XML document model.
 
 #include "app/serialization/MoXmlDom.h"
+#include "app/serialization/MoXmlReadState.h"
 
 #include <pugixml.hpp>
 
@@ -65,6 +66,9 @@ public:
     static MoXmlRef<MoXmlNodeIntf> make(pugi::xml_node node);
 
     pugi::xml_node pugiNode() const { return node_; }
+
+    // Left to the input archive, which reads the element through this handle.
+    MoXmlReadState readState;
 
     // Reading makes and drops one handle per element entered; blocks of
     // dropped handles are kept per thread for the next ones.

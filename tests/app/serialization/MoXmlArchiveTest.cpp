@@ -404,6 +404,33 @@ TEST_F(MoXmlArchiveTest, ContainersAndMapsStopOrSkipBadItems) {
     ar.popNode(previous);
 }
 
+// Each element entered keeps where its own positional reads got to, so reads
+// inside a child do not move the parent's place.
+TEST_F(MoXmlArchiveTest, PositionalReadsKeepTheirPlacePerElement) {
+    MoXmlInputArchive ar;
+    ASSERT_TRUE(open(ar, "<R><a><v>1</v><v><w>x</w><w>y</w><w>z</w></v><v>3</v></a><b><v>4</v></b></R>"));
+    MoXmlRef<MoXmlNodeIntf> root = ar.enterElement(u"a");
+    EXPECT_EQ(VarToStr(ar.childValue(2)), UnicodeString(u"3"));
+    MoXmlRef<MoXmlNodeIntf> inA = ar.enterElement(1);
+    ASSERT_TRUE(inA);
+    EXPECT_EQ(ar.childCount(), 3);
+    EXPECT_EQ(VarToStr(ar.childValue(2)), UnicodeString(u"z"));
+    EXPECT_EQ(VarToStr(ar.childValue(0)), UnicodeString(u"x"));
+    EXPECT_FALSE(ar.enterElement(3));
+    ar.popNode(inA);
+    EXPECT_EQ(ar.childCount(), 3);
+    EXPECT_EQ(VarToStr(ar.childValue(0)), UnicodeString(u"1"));
+    EXPECT_EQ(VarToStr(ar.childValue(2)), UnicodeString(u"3"));
+    ar.popNode(root);
+    MoXmlRef<MoXmlNodeIntf> inB = ar.enterElement(u"b");
+    EXPECT_EQ(ar.childCount(), 1);
+    EXPECT_EQ(VarToStr(ar.childValue(0)), UnicodeString(u"4"));
+    ar.popNode(inB);
+    EXPECT_EQ(ar.childCount(), 2);
+    EXPECT_EQ(ar.childName(1), UnicodeString(u"b"));
+    EXPECT_EQ(ar.childName(0), UnicodeString(u"a"));
+}
+
 TEST_F(MoXmlArchiveTest, OutputShapesOfSmallCases) {
     MoXmlOutputArchive ar(folder.path("o.xml"));
     ASSERT_TRUE(ar.createRootElement(u"R", u"", u"1.00.00", u"E"));
