@@ -1,8 +1,12 @@
 #include "app/serialization/MoValueTextForms.h"
 
+#include "app/serialization/MoDecimalText.h"
 #include "app/serialization/MoTokenReader.h"
 #include "app/serialization/MoVector.h"
 #include "platform/rtl/SysUtils.h"
+
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -60,11 +64,45 @@ bool saveNumbers(MoXmlOutputArchive& archive, std::initializer_list<T> values) {
     return saveText(archive, text);
 }
 
+// One item of a number list, as the token reader converts it; false, with
+// the field unchanged, when it does not convert. Plain decimals are read
+// here, anything else by the runtime.
+bool readItem(const char* item, std::size_t size, int& field) {
+    int value;
+    const char* end = MoReadShortInteger(item, value);
+    if (end && end == item + size) {
+        field = value;
+        return true;
+    }
+    return MoTokenReader({fromUtf8(std::string(item, size).c_str())}).get(field);
+}
+
+bool readItem(const char* item, std::size_t size, float& field) {
+    char text[40];
+    double value;
+    if (size < sizeof text) {
+        std::memcpy(text, item, size);
+        text[size] = 0;
+        if (MoReadShortDecimal(text, value)) {
+            field = static_cast<float>(value);
+            return true;
+        }
+    }
+    return MoTokenReader({fromUtf8(std::string(item, size).c_str())}).get(field);
+}
+
+// The element's text split at each space, read into the fields in turn up
+// to the first item that does not convert.
 template <typename T>
 void loadNumbers(MoXmlInputArchive& archive, std::initializer_list<T*> fields) {
-    MoTokenReader reader(SplitString(elementText(archive), u" "));
-    for (T* field : fields)
-        if (!reader.get(*field)) break;
+    const char* text = nullptr;
+    if (!archive.readTreeText(0, text) || !text) return;
+    for (T* field : fields) {
+        const char* space = std::strchr(text, ' ');
+        const std::size_t size = space ? std::size_t(space - text) : std::strlen(text);
+        if (!readItem(text, size, *field) || !space) return;
+        text = space + 1;
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoLog.h"
+#include "app/serialization/MoDecimalText.h"
 #include "app/serialization/MoXmlPugiDom.h"
 #include "app/serialization/MoXmlThreads.h"
 
@@ -43,70 +44,14 @@ bool isPlainDecimal(std::string_view s) {
 
 OleVariant variantOf(const char* text) { return text ? OleVariant(fromUtf8(text)) : OleVariant(); }
 
-// A plain decimal shorter than 40 characters with at most 19 significant
-// digits, a mantissa below 2^53 and a power of ten within 10^±22: both are
-// exact doubles, so one multiplication or division gives the nearest double
-// (Clinger's fast path), as a full conversion would. False for any other
-// text, with out unchanged.
-bool readShortDecimal(const char* text, double& out) {
-    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    const char* p = text;
-    const bool negative = *p == '-';
-    if (negative) ++p;
-    // Past 19 digits (leading zeros too) the mantissa may have overflowed,
-    // and the text leaves this road.
-    std::uint64_t mantissa = 0;
-    int scale = 0;
-    const char* start = p;
-    for (; unsigned(*p - '0') < 10; ++p) mantissa = mantissa * 10 + unsigned(*p - '0');
-    std::ptrdiff_t digits = p - start;
-    if (digits == 0) return false;
-    if (*p == '.') {
-        start = ++p;
-        for (; unsigned(*p - '0') < 10; ++p) mantissa = mantissa * 10 + unsigned(*p - '0');
-        if (p == start) return false;
-        scale = -static_cast<int>(p - start);
-        digits += p - start;
-    }
-    if (digits > 19) return false;
-    if (*p == 'e' || *p == 'E') {
-        ++p;
-        const bool negativeExponent = *p == '-';
-        if (*p == '-' || *p == '+') ++p;
-        start = p;
-        int exponent = 0;
-        for (; *p >= '0' && *p <= '9'; ++p) {
-            if (exponent > 1000) return false;
-            exponent = exponent * 10 + (*p - '0');
-        }
-        if (p == start) return false;
-        scale += negativeExponent ? -exponent : exponent;
-    }
-    if (*p != 0 || p - text >= 40) return false;
-    double value = 0;
-    if (mantissa != 0) {
-        if (mantissa > (std::uint64_t(1) << 53) || scale < -22 || scale > 22) return false;
-        value = static_cast<double>(mantissa);
-        value = scale >= 0 ? value * kPowers[scale] : value / kPowers[-scale];
-    }
-    out = negative ? -value : value;
-    return true;
-}
-
-
 } // namespace
 
 void MoXmlInputArchive::convertText(const char* text, int& out) {
-    // [-]digits, at most nine: read by the runtime's integer conversion as
-    // plain decimal, and never beyond the int range.
     if (text) {
-        const char* p = text + (*text == '-' ? 1 : 0);
-        const char* digits = p;
-        unsigned value = 0;
-        for (; unsigned(*p - '0') < 10; ++p) value = value * 10 + unsigned(*p - '0');
-        if (*p == 0 && p > digits && p - digits <= 9) {
-            out = *text == '-' ? -static_cast<int>(value) : static_cast<int>(value);
+        int value;
+        const char* end = MoReadShortInteger(text, value);
+        if (end && *end == 0) {
+            out = value;
             return;
         }
     }
@@ -120,7 +65,7 @@ void MoXmlInputArchive::convertText(const char* text, float& out) {
     // reads them, and then narrowed; anything else goes the runtime's way.
     if (text) {
         double value;
-        if (readShortDecimal(text, value)) {
+        if (MoReadShortDecimal(text, value)) {
             out = static_cast<float>(value);
             return;
         }

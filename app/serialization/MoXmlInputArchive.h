@@ -46,6 +46,8 @@ public:
     bool readTreeText(const UnicodeString& name, bool asAttribute, const char*& text) {
         return readText(name, -1, asAttribute, text);
     }
+    // The same for the child node at a position.
+    bool readTreeText(std::int32_t index, const char*& text) { return readText(gMoEmptyString, index, false, text); }
 
     // A plain value. Text that does not convert to the number type raises the
     // runtime's conversion error, which ends the whole document read.

@@ -8,7 +8,15 @@
 
 #include "tests/app/serialization/MoSerializationTestUtil.h"
 
+#include "platform/rtl/SysUtils.h"
+
 #include <pugixml.hpp>
+
+#include <bit>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -120,6 +128,40 @@ TEST_F(MoValueTextFormsTest, NumberLists) {
     EXPECT_TRUE(read("<v>7</v>", c));
     EXPECT_TRUE(c.syncStartEnd);   // no attribute: the flag keeps its value
     EXPECT_EQ(c.startT, 7.0f);
+}
+
+// Items of a number list are read with a quick road for plain decimals;
+// every item reads as the runtime's conversion of it reads, bit for bit.
+TEST_F(MoValueTextFormsTest, NumberListItemsReadAsTheRuntimeConvertsThem) {
+    std::vector<std::string> items = {
+        "0",  "-0",  "7",    "+5",   "-12",     "123456789", "-999999999", "1234567890", "2147483647", "-2147483648",
+        "2147483648", "0x1F", "$1F",  "1.",  ".5",   "-.5",  "1e5",      "1E-5",      "2.5e+3",     "1e400",
+        "-1e400", "1e-400", "0.1",  "3.4028235e38", "1.17549435e-38", "12345678901234567890", "0000000000000000000001",
+        "1.5.2", "1e",  "-",  "e5",  "nan", "inf", "1,5", "0.30000000000000004441", "9007199254740993"};
+    std::mt19937 random(17);
+    for (int i = 0; i < 300; ++i) {
+        char text[64];
+        const double mantissa = std::uniform_real_distribution<double>(-1e6, 1e6)(random);
+        std::snprintf(text, sizeof text, i % 3 == 0 ? "%.9g" : i % 3 == 1 ? "%.17g" : "%.3e", mantissa);
+        items.push_back(text);
+    }
+    for (const std::string& item : items) {
+        const UnicodeString runtimeText = fromUtf8(item.c_str());
+        MoIntPoint point(-7, -7);
+        EXPECT_TRUE(read("<v>" + item + " 1</v>", point)) << item;
+        int expectedInt = -7;
+        const bool isInt = TryStrToInt(runtimeText, expectedInt);
+        EXPECT_EQ(point.x, expectedInt) << item;
+        EXPECT_EQ(point.y, isInt ? 1 : -7) << item;
+
+        MoVector2 vector(-7, -7);
+        EXPECT_TRUE(read("<v>" + item + " 1</v>", vector)) << item;
+        double expected = -7;
+        const bool isFloat = TryStrToFloat(runtimeText, expected);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(vector.x), std::bit_cast<std::uint32_t>(static_cast<float>(expected)))
+            << item;
+        EXPECT_EQ(vector.y, isFloat ? 1.0f : -7.0f) << item;
+    }
 }
 
 namespace {
