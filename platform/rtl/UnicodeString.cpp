@@ -70,9 +70,12 @@ UnicodeString::UnicodeString(const wchar_t* text) : UnicodeString(FromWide(text 
 
 UnicodeString UnicodeString::FromUtf8(std::string_view in) {
     static const char32_t minimum[] = {0, 0x80, 0x800, 0x10000};
-    std::u16string out;
-    out.reserve(in.size());
+    // Most texts are ASCII all through: they are widened in one go.
     std::size_t i = 0;
+    while (i < in.size() && static_cast<unsigned char>(in[i]) < 0x80) ++i;
+    std::u16string out(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(i));
+    if (i == in.size()) return UnicodeString(std::move(out));
+    out.reserve(in.size());
     while (i < in.size()) {
         unsigned char b = static_cast<unsigned char>(in[i]);
         if (b < 0x80) { out += char16_t(b); ++i; continue; }

@@ -10,6 +10,7 @@ TEST(UnicodeString, Utf8RoundTripAndRepair) {
     EXPECT_EQ(UnicodeString("\xE2\x41").str(), std::u16string(u"\uFFFD" u"A"));
     EXPECT_EQ(UnicodeString("\xC0\xAF").str(), std::u16string(u"\uFFFD\uFFFD"));
     EXPECT_EQ(UnicodeString("\xF0\x9F").str(), std::u16string(u"\uFFFD\uFFFD"));
+    EXPECT_EQ(UnicodeString("plain ascii\xE2").str(), std::u16string(u"plain ascii\uFFFD"));
     // A lone surrogate is written as U+FFFD.
     EXPECT_EQ(UnicodeString(std::u16string(1, char16_t(0xD800))).ToUtf8(), "\xEF\xBF\xBD");
 }
