@@ -8,7 +8,6 @@
 #include "app/serialization/MoXmlNameValue.h"
 
 #include <algorithm>
-#include <array>
 #include <memory>
 #include <stdexcept>
 #include <type_traits>
