@@ -211,8 +211,10 @@ bool MoXmlInputArchive::readText(const UnicodeString& name, std::int32_t index, 
         }
     }
     // An element's first text child ("" when none is text), nothing for an
-    // element without children; another node's own value.
-    if (child.type() == pugi::node_element) {
+    // element without children; another node's own value. A child found by
+    // name is an element: documents are read without processing
+    // instructions, the only other named nodes below the root.
+    if (!name.IsEmpty() || child.type() == pugi::node_element) {
         text = child.child_value();
         if (*text == 0 && !child.first_child()) {
             text = nullptr;
