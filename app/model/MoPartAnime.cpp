@@ -78,8 +78,11 @@ MoPartAnime::MoPartAnime(const MoPartAnime& src, MoAnime* animation_, MoPart* pa
 
 void MoPartAnime::clear() {
     for (auto it = attrKeyListDic_.begin(); it != attrKeyListDic_.end();) {
-        it->second->initialize();
-        delete it->second;
+        // A kind may be marked with no track in its slot.
+        if (MoAttribute* track = it->second) {
+            track->initialize();
+            delete track;
+        }
         it = attrKeyListDic_.erase(it);
     }
 }

@@ -133,3 +133,15 @@ TEST_F(MoPartAnimeUndoTest, CompositesDriveTheirRecordsInOrder) {
     empty.revert();
     EXPECT_EQ(partAnime()->attrKeyListDic_.size(), 3u);
 }
+
+// A kind can be marked with no track in its slot, as the table's operator[]
+// leaves it; clearing or deleting the part animation passes over the slot.
+TEST(MoPartAnime, KindsWithoutATrackAreClearedAndDeleted) {
+    auto partAnime = std::make_unique<MoPartAnime>();
+    partAnime->attrKeyListDic_[K::POSX];
+    partAnime->attrKeyListDic_[K::POSY] = new MoAttribute(K::POSY, partAnime.get());
+    partAnime->clear();
+    EXPECT_TRUE(partAnime->attrKeyListDic_.empty());
+    partAnime->attrKeyListDic_[K::SCLX];
+    partAnime.reset();
+}
