@@ -195,7 +195,11 @@ void MoRenderThread::Run() {
                     continue;
                 }
             }
-            if (slot.needsRender && slot.needsRender())
+            // A surface the window system uncovered lost its pixels: it is
+            // drawn whether or not its owner has anything new to show.
+            const bool uncovered = slot.view && slot.view->TakeUncovered();
+            const bool due = slot.needsRender && slot.needsRender();
+            if (due || uncovered)
                 manager_->RenderView(i, false);
         }
         const std::uint32_t interval = t1 - t0;
@@ -380,9 +384,12 @@ void MoGLViewManager::RenderView(std::int32_t index, bool skipDraw) {
     if (MoGLTaskRunner::myInst)
         MoGLTaskRunner::myInst->Execute();
     glewOk.store(MoGL_begniDisplay());
-    if (!skipDraw && slot.draw)
+    // A pass without drawing leaves the back buffer as it was: swapped in,
+    // it would show a stale or undefined picture.
+    if (!skipDraw && slot.draw) {
         slot.draw();
-    slot.Swap();
+        slot.Swap();
+    }
     slot.Deactivate();
 }
 

@@ -25,6 +25,7 @@
 #include "app/dialogs/TTagEditor.h"
 #include "app/dialogs/TTagOrganizer.h"
 #include "app/dialogs/TTagSelector.h"
+#include "app/editing/MoAnimePlayerHost.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoProgressBar.h"
 #include "app/editing/MoVersionCompatibility.h"
@@ -106,7 +107,9 @@ TMainForm::~TMainForm() {
     if (m_UpdateCheckThread) m_UpdateCheckThread->OnTerminate = TNotifyEvent();
     m_Alive.reset();
     if (MoAnimePlayer::exists()) MoAnimePlayer::instance()->listeners.postToUiThread = nullptr;
-    if (MoGetControllerHosts().mainWindow == this) MoGetControllerHosts().mainWindow = nullptr;
+    MoControllerHosts& hosts = MoGetControllerHosts();
+    if (hosts.mainWindow == this) hosts.mainWindow = nullptr;
+    if (hosts.player == MoAnimePlayerHost::shared()) hosts.player = nullptr;
     m_MessagePresenter.reset();
     if (MainForm == this) MainForm = nullptr;
 }
@@ -249,6 +252,8 @@ void TMainForm::FormCreate(TObject*) {
     gUndoBuffer->handlers.insert(&gUndoHandler);
     MoClipboard::instance();
     MoAnimePlayer::instance();
+    // The controller switches, stops and seeks the player through its host.
+    MoGetControllerHosts().player = MoAnimePlayerHost::shared();
     MoGLTextureManager::instance();
     if (!MoGLTaskRunner::myInst) MoGLTaskRunner::myInst = new MoGLTaskRunner();
     createEffectElementRegistry();

@@ -9,6 +9,7 @@
 #include "app/dialogs/TCellReferenceForm.h"
 #include "app/dialogs/TCellmapReferenceChangerForm.h"
 #include "app/dialogs/TKeyOptimizerForm.h"
+#include "app/editing/MoAnimePlayerHost.h"
 #include "app/editing/MoAutoBackup.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoProgressBar.h"
@@ -98,6 +99,8 @@ void TMainForm::releaseSingletons() {
     MoOptions::destroy();
     MoSignal::destroy();
     GxGuiShell::ReleaseInstanceSlot();
+    // Asked after this, the host would make a new player that nothing frees.
+    if (MoGetControllerHosts().player == MoAnimePlayerHost::shared()) MoGetControllerHosts().player = nullptr;
     MoAnimePlayer::destroy();
     MoGLTextureManager::destroy();
     MoClipboard::destroy();

@@ -69,6 +69,9 @@ public:
     // Clears the calling thread's current context.
     virtual void Deactivate() = 0;
     virtual void Swap() = 0;
+    // True once after the window system uncovered the surface (shown, moved
+    // back on screen, a window over it gone): its pixels must be drawn anew.
+    virtual bool TakeUncovered() { return false; }
 
     virtual bool HasView() const = 0;
     // Identity of the native surface, compared by the input forwarding.

@@ -11,6 +11,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <atomic>
+
 namespace {
 
 class GLWindow final : public QWindow {
@@ -21,8 +23,17 @@ public:
     }
 
     MoGLInputSink* sink = nullptr;
+    // Set when the window system shows the surface again: X keeps no copy of
+    // a covered window, so what lay over it stays on screen until a frame
+    // is swapped in.
+    std::atomic<bool>* uncovered = nullptr;
 
 protected:
+    void exposeEvent(QExposeEvent*) override {
+        if (uncovered && isExposed())
+            uncovered->store(true);
+    }
+
     void mousePressEvent(QMouseEvent* e) override { forward(e, MoGLMouseInput::Down, 1); }
     void mouseDoubleClickEvent(QMouseEvent* e) override { forward(e, MoGLMouseInput::Down, 2); }
     void mouseReleaseEvent(QMouseEvent* e) override { forward(e, MoGLMouseInput::Up, 1); }
@@ -111,6 +122,7 @@ public:
             return false;
         window_ = new GLWindow(format_);
         window_->sink = sink_;
+        window_->uncovered = &uncovered_;
         container_ = QWidget::createWindowContainer(window_, form);
         container_->setGeometry(x, y, width, height);
         container_->setFocusPolicy(Qt::NoFocus);
@@ -157,6 +169,8 @@ public:
             context_->swapBuffers(window_);
     }
 
+    bool TakeUncovered() override { return uncovered_.exchange(false); }
+
     bool HasView() const override { return window_ != nullptr; }
     const void* ViewId() const override { return window_.data(); }
 
@@ -178,6 +192,7 @@ private:
     QPointer<GLWindow> window_;
     QPointer<QWidget> container_;
     MoGLInputSink* sink_ = nullptr;
+    std::atomic<bool> uncovered_{false};
 };
 
 }  // namespace
