@@ -169,11 +169,13 @@ void MoAnimePlayer::advance(float delta) {
         wrapped = false;
     }
     decoder->currentFrame = frame;
-    if (!syncTimeSlider()) {
-        if (!playing) setControllerTime();
-    } else if (listeners.setPlayingFrame) {
+    // While playing, the timeline follows every frame reached, whatever the
+    // option: a ruler and frame field that stand still until Stop look like
+    // a hung program. The option still decides what a step reports.
+    if (!playing && !syncTimeSlider())
+        setControllerTime();
+    else if (listeners.setPlayingFrame)
         listeners.setPlayingFrame(truncated(frame));
-    }
     if (playing && !loop && wrapped) stop();
 }
 

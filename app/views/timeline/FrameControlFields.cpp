@@ -179,7 +179,10 @@ void TFrameControlFloating::OnPlayStart() {
 void TFrameControlFloating::SetPlayingFrame(int frame) { playingFrame_.store(frame, std::memory_order_relaxed); }
 
 void TFrameControlFloating::ChartTimeSyncTimerTimer(TObject*) {
+    const int shown = currentFrame_;
     SetCurrentFrame(playingFrame_.load(std::memory_order_relaxed), true, false);
+    // The frame field follows too; the player leads and is not sought.
+    if (currentFrame_ != shown) showFrameInField(currentFrame_);
 }
 
 void TFrameControlFloating::clearPlayArea() {

@@ -244,18 +244,20 @@ void TFrameControlFloating::SetCurrentFrame(int frame, bool scrollIntoView, bool
     if (frame < 0) frame = 0;
     if (frame == currentFrame_) return;
     currentFrame_ = frame;
-    if (updateFieldAndPlayer) {
-        const bool wasUpdating = updating_;
-        updating_ = true;
-        FrameTimeEdit->SetText(Format(u"%u", {unsigned(frame)}));
-        updating_ = wasUpdating;
-        FrameTimeEdit->Repaint();
-    }
+    if (updateFieldAndPlayer) showFrameInField(frame);
     if (scrollIntoView) ScrollFrameIntoView(frame);
     ChartSlider->Repaint();
     Chart->Repaint();
     if (updateFieldAndPlayer)
         if (MoPreviewPlayerHost* p = player()) p->setFrame(frame);
+}
+
+void TFrameControlFloating::showFrameInField(int frame) {
+    const bool wasUpdating = updating_;
+    updating_ = true;
+    FrameTimeEdit->SetText(Format(u"%u", {unsigned(frame)}));
+    updating_ = wasUpdating;
+    FrameTimeEdit->Repaint();
 }
 
 bool FrameControlPlayingSequence() {

@@ -451,6 +451,8 @@ private:
     // The field's number clamped, written back when it changed.
     int clampedField(TEdit* edit, int low, int high);
     void applyZoom();
+    // Writes the frame into the frame field without committing it.
+    void showFrameInField(int frame);
     // The active row selected again after a rebuild of the rows.
     void reselectActiveRow();
     // The slider's frame under x, within the player's animation.
