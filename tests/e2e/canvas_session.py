@@ -1,0 +1,119 @@
+"""The Layout canvas of the running program draws what `motool render` of
+the same saved project draws: every fixture project (and one of a thousand
+parts), at frame 0 and at a later frame reached by a click on the ruler;
+again after the window was resized and while the Layout pane floats and
+after it docked; and, without a project, nothing stale (one colour)."""
+
+import os
+import sys
+
+from PIL import Image
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from motiloom_e2e import (E2EError, Session, canvas_background, canvas_rect, compare_canvas, copy_project,
+                          many_parts_project, render_reference, session_main, wait_until, Rect)
+
+# At least this share of all canvas pixels and of the parts' pixels must
+# match (overlays such as the axes and the pivot mark cover a few); a later
+# frame must also match its own render clearly better than frame 0's.
+ALL, PARTS = 0.95, 0.88
+
+
+def check_canvas(session, view, project, anime, frame, size, step, parts_drawn=True):
+    screen = session.shot(step)
+    background = canvas_background(screen, view, size)
+    reference = render_reference(session.motool, project, anime, frame, background,
+                                 os.path.join(session.shots, "%02d-%s-render.png" % (session.step, step)))
+    diff = os.path.join(session.shots, "%02d-%s-diff.png" % (session.step, step))
+    everything, parts, count = compare_canvas(screen, view, reference, diff)
+    print("%s: %.3f of the canvas, %.3f of %d part pixels match" % (step, everything, parts, count))
+    if parts_drawn and count < 100:
+        raise E2EError("%s: the render shows almost no parts" % step)
+    if everything < ALL or parts < PARTS:
+        raise E2EError("%s: the canvas differs from motool render (%.3f, %.3f; see %s)" % (step, everything, parts, diff))
+    return screen, parts
+
+
+def check_not_frame(screen, view, reference, own, step):
+    _, parts, _ = compare_canvas(screen, view, reference)
+    if parts > own - 0.02:
+        raise E2EError("%s: the canvas matches frame 0 as well as its own frame (%.3f, %.3f)" % (step, parts, own))
+
+
+def check_uniform(session, view, step):
+    screen = session.shot(step)
+    colours = screen.crop(view.inset(2).box()).getcolors(1 << 20)
+    if len(colours) != 1:
+        raise E2EError("%s: the empty canvas shows %d colours, not one cleared colour" % (step, len(colours)))
+
+
+def grid_off(session, panes):
+    # The layout tool bar's grid toggle: the grid is an overlay the render
+    # lacks. The preferences keep it off for the later starts.
+    if getattr(session, "grid_hidden", False):
+        return
+    session.click(panes.canvas.x + 224, panes.layout_header.y + 18)
+    session.wait_still(panes.canvas)
+    session.grid_hidden = True
+
+
+def run(args):
+    source = args.source
+    data = os.path.join(source, "tests", "data")
+    with Session("canvas", args.program, source, args.artifacts) as s:
+        s.motool = args.motool
+        # No project: the view is cleared, also where a message lay over it.
+        panes = s.open_maximised()
+        check_uniform(s, panes.canvas, "no-project")
+        s.quit()
+
+        fixtures = [
+            (copy_project(os.path.join(data, "playback", "scene"), s.work, ("scene.moae", "Turn")), "Turn", 5),
+            (copy_project(os.path.join(data, "playback", "pivots"), s.work, ("pivots.moae", "Low")), "Low", None),
+            (copy_project(os.path.join(data, "project", "hero"), s.work, ("hero.moae", "Setup")), "hero/Setup", None),
+        ]
+        many, many_size = many_parts_project(os.path.join(data, "playback", "scene"), s.work)
+        sizes = {fixtures[0][0]: (128, 96), fixtures[1][0]: (128, 96), fixtures[2][0]: (320, 320), many: many_size}
+        fixtures.append((many, "Turn", 6))
+
+        for project, anime, later in fixtures:
+            name = os.path.splitext(os.path.basename(project))[0]
+            panes = s.open_maximised(project)
+            grid_off(s, panes)
+            # The hero fixture's only animations are its packs' empty setups.
+            check_canvas(s, panes.canvas, project, anime, 0, sizes[project], name + "-frame0", name != "hero")
+            if later is not None:
+                first = Image.open(os.path.join(s.shots, "%02d-%s-frame0-render.png" % (s.step, name))).convert("RGB")
+                s.click(*panes.ruler_point(later))
+                wait_until("the ruler at frame %d" % later, lambda: panes.ruler_frame() == later, 10)
+                s.wait_still(panes.canvas)
+                screen, own = check_canvas(s, panes.canvas, project, anime, later, sizes[project],
+                                           "%s-frame%d" % (name, later))
+                check_not_frame(screen, panes.canvas, first, own, "%s-frame%d" % (name, later))
+            if name != "scene":
+                s.quit_discarding()
+                continue
+
+            # A smaller window: the view shrinks and the canvas is drawn again at its centre.
+            s.move_resize(s.main, Rect(40, 30, 1300, 900))
+            wait_until("the smaller canvas view", lambda: s.gl_view(s.main) and s.gl_view(s.main).w != panes.canvas.w, 10)
+            view = s.settled_view(s.main)
+            check_canvas(s, view, project, anime, later, sizes[project], "scene-resized")
+
+            # The Layout pane floated by a double click on its header, then docked again.
+            s.double_click(view.x + 12, view.y - 26)
+            floating = s.wait_window("^Layout$", 10)
+            wait_until("the canvas in the floating pane", lambda: s.gl_view(floating), 10)
+            view = s.settled_view(floating)
+            check_canvas(s, view, project, anime, later, sizes[project], "scene-floating")
+            top = s.geometry(floating)
+            s.double_click(top.x + 40, top.y + 8)
+            s.wait_gone("^Layout$", 10)
+            wait_until("the canvas docked again", lambda: s.gl_view(s.main), 10)
+            view = s.settled_view(s.main)
+            check_canvas(s, view, project, anime, later, sizes[project], "scene-docked")
+            s.quit_discarding()
+
+
+if __name__ == "__main__":
+    session_main(run)

@@ -1,0 +1,649 @@
+"""The scripted user session's harness: the real program on a display of its
+own, driven only from outside, as a user drives it.
+
+A Session starts an Xvfb screen (1600 x 1000 x 24, its number chosen by the
+server through -displayfd) with openbox on it, then build/bin/motiloom the
+way `make run` starts it, with a fresh HOME and an instance list of its own.
+It clicks, drags and types with xdotool, moves windows with wmctrl, reads
+the screen with Pillow and keeps a picture of every step under
+build/artifacts/e2e/<test>/<nn-step>.png.
+
+Waiting is always for something a user would see or a file the program
+writes (a window, a pixel, a log line, a saved document), never a bare
+sleep: each wait polls until its condition holds or its time runs out.
+"""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+from PIL import Image, ImageChops, ImageGrab
+
+TITLE = "Velqar Motiloom"
+SCREEN = (1600, 1000)
+
+
+class E2EError(AssertionError):
+    pass
+
+
+def wait_until(what, condition, timeout=30.0, interval=0.05):
+    """Polls condition until it returns a true value, which is returned."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise E2EError("timed out waiting for " + what)
+        time.sleep(interval)
+
+
+class Rect:
+    def __init__(self, x, y, w, h):
+        self.x, self.y, self.w, self.h = int(x), int(y), int(w), int(h)
+
+    def centre(self):
+        return (self.x + self.w // 2, self.y + self.h // 2)
+
+    def box(self):
+        return (self.x, self.y, self.x + self.w, self.y + self.h)
+
+    def inset(self, d):
+        return Rect(self.x + d, self.y + d, self.w - 2 * d, self.h - 2 * d)
+
+    def __repr__(self):
+        return "Rect(%d, %d, %d, %d)" % (self.x, self.y, self.w, self.h)
+
+
+class Session:
+    """One run of the program (or several, one after another) on one display."""
+
+    def __init__(self, name, program, source_dir, artifacts, tools=None):
+        self.name = name
+        self.program = program
+        self.source_dir = source_dir
+        self.shots = os.path.join(artifacts, "e2e", name)
+        self.tools = tools or {}
+        self.step = 0
+        self.work = tempfile.mkdtemp(prefix="mo-e2e-")
+        self.home = os.path.join(self.work, "home")
+        self.runtime = os.path.join(self.work, "runtime")
+        os.makedirs(self.home)
+        os.makedirs(self.runtime, mode=0o700)
+        self.block = "MoE2E%d" % os.getpid()
+        self.display = None
+        self.xvfb = None
+        self.wm = None
+        self.proc = None
+        shutil.rmtree(self.shots, ignore_errors=True)
+        os.makedirs(self.shots)
+
+    # ---- display and program
+
+    def __enter__(self):
+        self.start_display()
+        return self
+
+    def __exit__(self, kind, value, trace):
+        if value is not None:
+            try:
+                self.shot("failure")
+            except Exception:
+                pass
+            self.dump_log()
+        self.close()
+        return False
+
+    def start_display(self):
+        read, write = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", "%dx%dx24" % SCREEN, "-nolisten", "tcp",
+             "-noreset"],
+            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        number = b""
+        with os.fdopen(read, "rb") as pipe:
+            while not number.endswith(b"\n"):
+                chunk = pipe.read(1)
+                if not chunk:
+                    raise E2EError("Xvfb did not start")
+                number += chunk
+        self.display = ":" + number.decode().strip()
+        self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env(),
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_until("the window manager", lambda: self.run(["wmctrl", "-m"], check=False).returncode == 0)
+
+    def env(self, **extra):
+        env = dict(os.environ)
+        env.update(DISPLAY=self.display, HOME=self.home, XDG_RUNTIME_DIR=self.runtime,
+                   MOTILOOM_GUARD_BLOCK=self.block)
+        env.pop("WAYLAND_DISPLAY", None)
+        env.update(extra)
+        return env
+
+    def run(self, args, check=True, **kw):
+        result = subprocess.run(args, env=self.env(), stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                text=True, **kw)
+        if check and result.returncode != 0:
+            raise E2EError("%s failed: %s" % (" ".join(args), result.stderr.strip()))
+        return result
+
+    def start(self, *args):
+        """Starts the program as `make run` does and waits for its main window."""
+        if self.proc and self.proc.poll() is None:
+            raise E2EError("the program runs already")
+        self.log_offset = self.log_size()
+        self.proc = subprocess.Popen([os.path.join(self.source_dir, "scripts", "run-motiloom"), self.program]
+                                     + list(args), env=self.env(), stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL, start_new_session=True)
+        self.main = self.wait_window("^" + re.escape(TITLE) + "$|- " + re.escape(TITLE) + "$", 60)
+        return self.main
+
+    def quit(self, timeout=60):
+        """Closes the main window as a user does and waits for a clean end."""
+        self.activate(self.main)
+        self.key("ctrl+q")
+        return self.wait_end(timeout)
+
+    def quit_discarding(self, timeout=60):
+        """Quits; a question to save the changes is answered No."""
+        self.activate(self.main)
+        self.key("ctrl+q")
+        self.answer_save_question("n")
+        return self.wait_end(timeout)
+
+    def answer_save_question(self, key, timeout=5):
+        """Answers the "Save all?" question, when it comes, by its key."""
+        try:
+            window = self.wait_window("^Warning$", timeout)
+        except E2EError:
+            return False
+        self.activate(window)
+        self.key(key)
+        self.wait_gone("^Warning$", 10)
+        return True
+
+    def wait_end(self, timeout=60):
+        try:
+            rc = self.proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise E2EError("the program did not end")
+        self.proc = None
+        if rc != 0:
+            raise E2EError("the program ended with %d" % rc)
+        return rc
+
+    def close(self):
+        if self.proc and self.proc.poll() is None:
+            os.killpg(self.proc.pid, signal.SIGKILL)
+            self.proc.wait()
+        for p in (self.wm, self.xvfb):
+            if p and p.poll() is None:
+                p.terminate()
+                try:
+                    p.wait(10)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+                    p.wait()
+        shutil.rmtree(self.work, ignore_errors=True)
+        shm = "/dev/shm/%s_u%d_1" % (self.block, os.getuid())
+        if os.path.exists(shm):
+            os.remove(shm)
+
+    # ---- the program's log
+
+    def log_path(self):
+        return os.path.join(self.home, "Documents", "Motiloom", "Motiloom.log")
+
+    def log_size(self):
+        try:
+            return os.path.getsize(self.log_path())
+        except OSError:
+            return 0
+
+    def log_text(self):
+        """This run's part of the program's log."""
+        try:
+            with open(self.log_path(), "rb") as f:
+                f.seek(self.log_offset)
+                return f.read().decode("utf-8", "replace")
+        except OSError:
+            return ""
+
+    def wait_log(self, pattern, timeout=30):
+        return wait_until("the log line " + pattern, lambda: re.search(pattern, self.log_text()), timeout)
+
+    def dump_log(self):
+        sys.stderr.write("---- program log ----\n" + self.log_text() + "\n")
+
+    # ---- windows
+
+    def windows(self, pattern):
+        """The shown windows whose title matches the pattern, as ids."""
+        result = self.run(["xdotool", "search", "--onlyvisible", "--name", pattern], check=False)
+        return [int(w) for w in result.stdout.split()]
+
+    def wait_window(self, pattern, timeout=30):
+        return wait_until("a window " + pattern, lambda: (self.windows(pattern) or [None])[0], timeout)
+
+    def wait_gone(self, pattern, timeout=30):
+        wait_until("no window " + pattern, lambda: not self.windows(pattern), timeout)
+
+    def title(self, window):
+        return self.run(["xdotool", "getwindowname", str(window)]).stdout.strip()
+
+    def geometry(self, window):
+        """The window's inside on the screen (without the frame the window
+        manager adds), as the X server reports it."""
+        out = self.run(["xwininfo", "-id", str(window)]).stdout
+        value = lambda name: int(re.search(name + r":\s+(-?\d+)", out).group(1))
+        return Rect(value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height"))
+
+    def gl_view(self, window):
+        """The OpenGL surface the program laid over the window's canvas
+        control: a native child window of its own."""
+        out = self.run(["xwininfo", "-children", "-id", str(window)]).stdout
+        for line in out.splitlines():
+            m = re.match(r'\s*(0x[0-9a-f]+) "motiloom".*?(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+)', line)
+            if m:
+                return Rect(m.group(4), m.group(5), m.group(2), m.group(3))
+        return None
+
+    def activate(self, window):
+        self.run(["xdotool", "windowactivate", "--sync", str(window)], check=False)
+
+    def move_resize(self, window, rect):
+        """Places the window's frame as a window manager user would."""
+        self.run(["wmctrl", "-i", "-r", hex(window), "-b", "remove,maximized_vert,maximized_horz"], check=False)
+        self.run(["wmctrl", "-i", "-r", hex(window), "-e", "0,%d,%d,%d,%d" % (rect.x, rect.y, rect.w, rect.h)])
+
+    def maximise(self, window):
+        self.run(["wmctrl", "-i", "-r", hex(window), "-b", "add,maximized_vert,maximized_horz"])
+
+    def close_window(self, window):
+        self.run(["wmctrl", "-i", "-c", hex(window)])
+
+    def dismiss_first_start_notices(self):
+        """A first start shows the usage-statistics notice and the version
+        introduction; each is closed when it comes."""
+        for notice in ("^Information$", "^Welcome to " + re.escape(TITLE) + " 6 !!$"):
+            try:
+                window = self.wait_window(notice, 10)
+            except E2EError:
+                continue
+            self.close_window(window)
+            self.wait_gone(notice, 10)
+
+    def dismiss_reports(self, settle=3.0):
+        """Closes the messages a project's opening may show (read problems
+        of an old or hand-made file, the deprecated-features notice) until
+        none has come for `settle` seconds."""
+        pattern = "^(Error|Warning|Information)$"
+        deadline = time.monotonic() + settle
+        while time.monotonic() < deadline:
+            shown = self.windows(pattern)
+            if not shown:
+                time.sleep(0.1)
+                continue
+            for window in shown:
+                self.close_window(window)
+            # One message window may show the next message at once.
+            try:
+                wait_until("the message to close", lambda: not set(shown) & set(self.windows(pattern)), 1)
+            except E2EError:
+                pass
+            deadline = time.monotonic() + settle
+
+    def open_maximised(self, *args):
+        """Starts the program (with a project), closes what the first start
+        and the opening show, maximises the main window and returns its
+        panes once the canvas has taken the new size."""
+        self.start(*args)
+        self.dismiss_first_start_notices()
+        self.dismiss_reports()
+        self.maximise(self.main)
+        wait_until("the maximised window", lambda: self.geometry(self.main).w == SCREEN[0], 10)
+        before = self.gl_view(self.main)
+        wait_until("the canvas to take the new size",
+                   lambda: (lambda v: v and v.w > 600 and v.h > 200)(self.gl_view(self.main)), 10)
+        panes = Panes(self)
+        self.wait_still(panes.canvas)
+        return panes
+
+    # ---- input
+
+    def move(self, x, y):
+        self.run(["xdotool", "mousemove", "--sync", str(int(x)), str(int(y))])
+
+    def click(self, x, y, button=1, count=1):
+        self.move(x, y)
+        self.run(["xdotool", "click", "--repeat", str(count), "--delay", "80", str(button)])
+
+    def double_click(self, x, y):
+        self.click(x, y, count=2)
+
+    def press(self, x, y, button=1):
+        self.move(x, y)
+        self.run(["xdotool", "mousedown", str(button)])
+
+    def release(self, x, y, button=1):
+        self.move(x, y)
+        self.run(["xdotool", "mouseup", str(button)])
+
+    def drag(self, start, end, steps=12, button=1):
+        """Press, a row of moves, release: as a hand drags."""
+        self.press(*start, button=button)
+        for i in range(1, steps + 1):
+            self.move(start[0] + (end[0] - start[0]) * i / steps, start[1] + (end[1] - start[1]) * i / steps)
+        self.release(*end, button=button)
+
+    def key(self, *keys):
+        """Keys to the focused window, as a keyboard sends them."""
+        self.run(["xdotool", "key", "--delay", "40"] + list(keys))
+
+    def type(self, text):
+        self.run(["xdotool", "type", "--delay", "40", text])
+
+    # ---- the screen
+
+    def grab(self, rect=None):
+        image = ImageGrab.grab(xdisplay=self.display).convert("RGB")
+        return image.crop(rect.box()) if rect else image
+
+    def shot(self, step):
+        """Keeps a picture of the whole screen for the step; returns it."""
+        self.step += 1
+        image = self.grab()
+        image.save(os.path.join(self.shots, "%02d-%s.png" % (self.step, step)))
+        return image
+
+    def wait_pixels(self, what, rect, condition, timeout=30):
+        """Waits until condition(image of rect) holds; returns that image."""
+        return wait_until(what, lambda: (lambda image: image if condition(image) else None)(self.grab(rect)),
+                          timeout, 0.1)
+
+    def settled_view(self, window, timeout=20, quiet=0.5):
+        """The window's OpenGL view once its place has stopped changing and
+        its picture has settled."""
+        last, since = None, time.monotonic()
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            view = self.gl_view(window)
+            key = view and view.box()
+            if key != last:
+                last, since = key, time.monotonic()
+            elif view and time.monotonic() - since >= quiet:
+                self.wait_still(view)
+                return view
+            time.sleep(0.1)
+        raise E2EError("the canvas view did not settle")
+
+    def wait_still(self, rect, timeout=20, quiet=0.5):
+        """Waits until the area stops changing for `quiet` seconds."""
+        last, since = self.grab(rect), time.monotonic()
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            time.sleep(0.1)
+            now = self.grab(rect)
+            if ImageChops.difference(now, last).getbbox():
+                last, since = now, time.monotonic()
+            elif time.monotonic() - since >= quiet:
+                return now
+        raise E2EError("the screen did not settle")
+
+
+class Panes:
+    """Where the panes and their controls lie in the main window of a first
+    start (the default workspace layout) with the window maximised.
+
+    Anchored on what the X server reports, the window's inside and the
+    canvas's OpenGL surface, which fills the Layout pane's content; the
+    other places are offsets in the default layout, checked against the
+    screen when the panes are made (a changed layout fails here, by name,
+    rather than as a stray click later)."""
+
+    LEFT, RIGHT, SPLIT = 260, 326, 4        # the reset's column widths and splitters
+    TREE_WIDTH = 230                        # the timeline's tree side
+    ROW = 20                                # tree rows of the source list and the timeline
+    FRAME_WIDTH = 16                        # a frame column of the timeline
+    THUMB = (152, 152, 24)                  # the ruler's current-frame thumb
+
+    def __init__(self, session):
+        self.session = session
+        self.window = session.geometry(session.main)
+        self.canvas = session.gl_view(session.main)
+        if not self.canvas:
+            raise E2EError("the Layout pane shows no OpenGL view")
+        win, gl = self.window, self.canvas
+        self.dock_top = gl.y - 36           # the Layout pane's header is 36 high
+        bottom = win.y + win.h
+        fc_top = gl.y + gl.h + self.SPLIT
+        self.timeline = Rect(win.x + self.LEFT + self.SPLIT, fc_top,
+                             win.w - self.LEFT - self.RIGHT - 2 * self.SPLIT, bottom - fc_top)
+        self.layout_header = Rect(gl.x, self.dock_top, gl.w, 36)
+        self.attribute = Rect(win.x + win.w - self.RIGHT, self.dock_top + 253 + self.SPLIT, self.RIGHT,
+                              bottom - (self.dock_top + 253 + self.SPLIT))
+        self.cell_list = Rect(win.x, self.dock_top + 246, self.LEFT, bottom - (self.dock_top + 246))
+        tl = self.timeline
+        self.chart_left = tl.x + self.TREE_WIDTH + 3
+        self.ruler = Rect(self.chart_left, tl.y + 20, tl.w - self.TREE_WIDTH - 3, 36)
+        bar = tl.y + tl.h - 14
+        self.buttons = {name: (tl.x + dx, bar) for name, dx in
+                        (("start", 516), ("previous", 540), ("stop", 562), ("play", 585), ("next", 608),
+                         ("end", 631), ("loop", 654))}
+        self.fields = {name: (tl.x + dx, bar) for name, dx in
+                       (("frame", 185), ("frames", 231), ("start", 352), ("end", 397), ("fps", 473))}
+        if self.ruler_frame() is None:
+            raise E2EError("no current-frame thumb on the timeline's ruler at %r" % self.ruler)
+
+    def source_row(self, index):
+        """The centre of a row of the Project pane's tree."""
+        return (self.window.x + 60, self.dock_top + 57 + self.ROW * index)
+
+    def timeline_row(self, index):
+        """The centre of a part row's title on the timeline's tree side."""
+        return (self.timeline.x + 110, self.timeline.y + 65 + self.ROW * index)
+
+    def ruler_point(self, frame):
+        return (self.chart_left + self.FRAME_WIDTH * frame + self.FRAME_WIDTH // 2, self.ruler.y + 26)
+
+    def attribute_value(self, row):
+        """The value field of an attribute row: 0 X position, 1 Y position ..."""
+        return (self.attribute.x + 175, self.attribute.y + 293 + 24 * row)
+
+    def ruler_frame(self, image=None):
+        """The frame the ruler's thumb stands on, read from the screen."""
+        image = image or self.session.grab(self.ruler)
+        y = 14
+        for x in range(image.width):
+            r, g, b = image.getpixel((x, y))
+            if abs(r - self.THUMB[0]) < 12 and abs(g - self.THUMB[1]) < 12 and b < 60:
+                return (x - 2) // self.FRAME_WIDTH
+        return None
+
+
+# ---- the canvas against `motool render`
+
+def render_reference(motool, project, anime, frame, background, out):
+    """`motool render` of the saved project at the frame, over the canvas
+    colour the Layout pane shows (the editor draws the canvas over its own
+    background colour, a render over the animation's): a copy of the
+    project with that colour as every animation's background is drawn."""
+    folder = tempfile.mkdtemp(prefix="mo-e2e-render-")
+    try:
+        source = os.path.dirname(project)
+        copy = os.path.join(folder, "project")
+        shutil.copytree(source, copy)
+        colour = "FF%02X%02X%02X" % background
+        for root, _, files in os.walk(copy):
+            for name in files:
+                if name.endswith(".moae"):
+                    path = os.path.join(root, name)
+                    with open(path, encoding="utf-8") as f:
+                        text = f.read()
+                    with open(path, "w", encoding="utf-8") as f:
+                        f.write(re.sub(r"<bgColor>[0-9A-Fa-f]{8}</bgColor>", "<bgColor>%s</bgColor>" % colour, text))
+        result = subprocess.run([motool, "render", os.path.join(copy, os.path.basename(project)), anime, str(frame),
+                                 out], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                                env=dict(os.environ, MOTILOOM_GL="egl"))
+        if result.returncode != 0:
+            raise E2EError("motool render failed: " + result.stdout)
+        return Image.open(out).convert("RGB")
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def canvas_background(screen, view, size):
+    """The commonest colour inside the canvas's rectangle on screen."""
+    rect = canvas_rect(view, size)
+    colours = screen.crop(rect.box()).getcolors(1 << 20)
+    return max(colours)[1]
+
+
+def canvas_rect(view, size):
+    """Where a canvas of that size lies in the view at zoom 100 % with the
+    view centred on it (a new animation, or after Reset View)."""
+    w, h = size
+    return Rect(view.x + view.w // 2 - w // 2, view.y + view.h // 2 - h // 2, w, h)
+
+
+def _beyond(a, b, tolerance):
+    """White where some channel of a and b differs by more than tolerance."""
+    r, g, b_ = ImageChops.difference(a, b).split()
+    return ImageChops.lighter(ImageChops.lighter(r, g), b_).point(lambda v: 255 if v > tolerance else 0)
+
+
+def compare_canvas(screen, view, reference, diff_out=None, tolerance=32):
+    """Compares the canvas as the Layout pane shows it with the reference.
+    A screen pixel matches when the reference has its colour at the same
+    place or one pixel beside it (edges may fall a pixel apart); overlays
+    (grid, axes, pivot marks) cover a few pixels more. Returns (the share
+    of matching pixels, the share among the pixels the reference's parts
+    cover, the number of those)."""
+    w, h = reference.size
+    rect = canvas_rect(view, reference.size)
+    background = max(reference.getcolors(1 << 20))[1]
+    padded = Image.new("RGB", (w + 2, h + 2), background)
+    padded.paste(reference, (1, 1))
+    # Only what the view shows of a canvas larger than it.
+    x0, y0 = max(rect.x, view.x), max(rect.y, view.y)
+    x1, y1 = min(rect.x + w, view.x + view.w), min(rect.y + h, view.y + view.h)
+    if x1 <= x0 or y1 <= y0:
+        raise E2EError("the canvas lies outside the view")
+    shown = screen.crop((x0, y0, x1, y1))
+    wrong = None
+    for dy in (-1, 0, 1):
+        for dx in (-1, 0, 1):
+            box = (x0 - rect.x + 1 + dx, y0 - rect.y + 1 + dy, x1 - rect.x + 1 + dx, y1 - rect.y + 1 + dy)
+            mask = _beyond(shown, padded.crop(box), tolerance)
+            wrong = mask if wrong is None else ImageChops.darker(wrong, mask)
+    expected = padded.crop((x0 - rect.x + 1, y0 - rect.y + 1, x1 - rect.x + 1, y1 - rect.y + 1))
+    part = _beyond(expected, Image.new("RGB", expected.size, background), tolerance)
+    total = expected.width * expected.height
+    parts = part.histogram()[255]
+    wrong_parts = ImageChops.multiply(wrong, part).histogram()[255]
+    if diff_out:
+        wrong.save(diff_out)
+    return (1 - wrong.histogram()[255] / total, 1 - wrong_parts / parts if parts else 1.0, parts)
+
+
+# ---- projects the sessions open
+
+def copy_project(source_dir, into, last_anime=None):
+    """A copy of a fixture project to work on; with last_anime ("pack.moae",
+    "Anime") the copy opens at that animation, as a project saved while
+    the user worked on it does."""
+    target = os.path.join(into, os.path.basename(source_dir.rstrip("/")))
+    shutil.copytree(source_dir, target)
+    project = [os.path.join(target, n) for n in os.listdir(target) if n.endswith(".mopj")][0]
+    if last_anime:
+        with open(project, encoding="utf-8") as f:
+            text = f.read()
+        for element, value in zip(("lastAnimeFile", "lastAnimeName"), last_anime):
+            filled = "<%s>%s</%s>" % (element, value, element)
+            text, found = re.subn(r"<%s>[^<]*</%s>|<%s\s*/>" % (element, element, element), filled, text)
+            if not found:
+                text = text.replace("</MotiloomProject>", "\t%s\n</MotiloomProject>" % filled)
+        with open(project, "w", encoding="utf-8") as f:
+            f.write(text)
+    return project
+
+
+def many_parts_project(scene_dir, into, count=1000, frames=11):
+    """The scene fixture with its animation pack replaced by one of `count`
+    small parts on a grid, all turning a quarter turn over the frames."""
+    target = os.path.join(into, "many")
+    shutil.copytree(scene_dir, target)
+    os.rename(os.path.join(target, "scene.mopj"), os.path.join(target, "many.mopj"))
+    columns, step, scale = 50, 10, 0.25
+    rows = (count + columns - 1) // columns
+    width, height = columns * step + 12, rows * step + 12
+    settings = ("<settings><fps>30</fps><frameCount>%d</frameCount><canvasSize>%d %d</canvasSize><pivot>0 0</pivot>"
+                "<bgColor>FF203040</bgColor></settings>" % (frames, width, height))
+    parts = ['<value><name>root</name><arrayIndex>0</arrayIndex><parentIndex>-1</parentIndex><type>null</type>'
+             '<boundsType>none</boundsType><inheritType>self</inheritType><alphaBlendType>mix</alphaBlendType>'
+             '<show>1</show><locked>0</locked></value>']
+    setup = ['<partAnime><partName>root</partName><attributes><attribute tag="HIDE"><key time="0"><value>0</value>'
+             '</key></attribute></attributes></partAnime>']
+    turn = []
+    for i in range(count):
+        name = "p%04d" % i
+        x = (i % columns) * step - (columns - 1) * step / 2
+        y = (rows - 1) * step / 2 - (i // columns) * step
+        parts.append('<value><name>%s</name><arrayIndex>%d</arrayIndex><parentIndex>0</parentIndex><type>normal</type>'
+                     '<boundsType>none</boundsType><inheritType>parent</inheritType><alphaBlendType>mix</alphaBlendType>'
+                     '<show>1</show><locked>0</locked></value>' % (name, i + 1))
+        setup.append('<partAnime><partName>%s</partName><attributes>'
+                     '<attribute tag="CELL"><key time="0"><value><mapId>0</mapId><name>%s</name></value></key></attribute>'
+                     '<attribute tag="POSX"><key time="0"><value>%g</value></key></attribute>'
+                     '<attribute tag="POSY"><key time="0"><value>%g</value></key></attribute>'
+                     '<attribute tag="SCLX"><key time="0"><value>%g</value></key></attribute>'
+                     '<attribute tag="SCLY"><key time="0"><value>%g</value></key></attribute>'
+                     '<attribute tag="HIDE"><key time="0"><value>0</value></key></attribute>'
+                     '</attributes></partAnime>' % (name, "quad" if i % 3 else "disc", x, y, scale, scale))
+        turn.append('<partAnime><partName>%s</partName><attributes><attribute tag="ROTZ">'
+                    '<key time="0" ipType="linear"><value>0</value></key>'
+                    '<key time="%d" ipType="linear"><value>90</value></key></attribute></attributes></partAnime>'
+                    % (name, frames - 1))
+    pack = ('<?xml version="1.0" encoding="utf-8" standalone="yes"?>\n'
+            '<MotiloomAnimePack version="2.00.04" edition="Professional" editorVersion="6.5.0">\n'
+            '%s<name>scene</name><Model><partList>%s</partList><boneList /><meshList /></Model>'
+            '<cellmapNames><value>scene.moce</value></cellmapNames><animeList>'
+            '<anime><name>Setup</name><overrideSettings>0</overrideSettings>%s<labels /><isSetup>1</isSetup>'
+            '<partAnimes>%s</partAnimes></anime>'
+            '<anime><name>Turn</name><overrideSettings>0</overrideSettings>%s<labels /><isSetup>0</isSetup>'
+            '<partAnimes>%s</partAnimes></anime></animeList></MotiloomAnimePack>\n'
+            % (settings.replace("<settings>", "<settings><sortMode>prio</sortMode>", 1), "".join(parts), settings,
+               "".join(setup), settings, "".join(turn)))
+    with open(os.path.join(target, "anime", "scene.moae"), "w", encoding="utf-8") as f:
+        f.write(pack)
+    project = os.path.join(target, "many.mopj")
+    with open(project, encoding="utf-8") as f:
+        text = f.read().replace("<name>scene</name>", "<name>many</name>", 1).replace(
+            "</MotiloomProject>", "\t<lastAnimeFile>scene.moae</lastAnimeFile>\n\t<lastAnimeName>Turn</lastAnimeName>\n"
+            "</MotiloomProject>")
+    with open(project, "w", encoding="utf-8") as f:
+        f.write(text)
+    return project, (width, height)
+
+
+def session_main(run):
+    """The command line every session takes: PROGRAM MOTOOL SOURCE_DIR
+    ARTIFACTS; run(args) is the session, a failure ends it with 1."""
+    import argparse
+    parser = argparse.ArgumentParser()
+    for name in ("program", "motool", "source", "artifacts"):
+        parser.add_argument(name)
+    args = parser.parse_args()
+    try:
+        run(args)
+    except E2EError as e:
+        sys.stderr.write("FAILED: %s\n" % e)
+        sys.exit(1)
+    print("passed")
