@@ -6,7 +6,12 @@
 #include "app/editors/curve/TCurveEditorForm.h"
 #include "app/editors/curve/TMoPreview.h"
 #include "app/editors/mesh/TMoManualWeight.h"
+#include "app/editing/MoController.h"
 #include "app/gl/MoGLViewManager.h"
+#include "app/model/MoAnime.h"
+#include "app/model/MoAnimePack.h"
+#include "app/playback/MoAnimePlayer.h"
+#include "app/project/MoProject.h"
 #include "app/shell/GxGuiShell.h"
 #include "app/views/attribute/TAttributeFloating.h"
 #include "app/foundation/MoGLContextLock.h"
@@ -132,6 +137,27 @@ TEST(MainFormCreation, AMovedOrResizedViewAsksTheCanvasForAFrame) {
     core->redrawRequested = false;
     TMainForm::OnLayoutViewResized();
     EXPECT_TRUE(core->redrawRequested);
+}
+
+// The controller reaches the player through its host: without it no
+// animation is handed to the player and the canvas draws nothing.
+TEST(MainFormCreation, RegistersThePlayerThatTheControllerSwitches) {
+    {
+        MoMainFormRun run;
+        ASSERT_TRUE(MainForm->GLReady());
+        ASSERT_NE(MoGetControllerHosts().player, nullptr);
+        auto* project = new MoProject();
+        auto* pack = new MoAnimePack();
+        auto* anime = new MoAnime();
+        anime->name = u"walk";
+        pack->addAnime(anime);
+        project->addAnimePack(pack);
+        gController.SetCurrentProject(project, false);
+        gController.SetCurrentAnime(anime);
+        EXPECT_EQ(MoAnimePlayer::instance()->anime(), anime);
+        gController.SetCurrentProject(nullptr, false);
+    }
+    EXPECT_EQ(MoGetControllerHosts().player, nullptr) << "cleared with the player";
 }
 
 TEST(MainFormCreation, TheLogoAreaIsAsWideAsItsTwoImages) {

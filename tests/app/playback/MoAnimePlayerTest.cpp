@@ -141,3 +141,18 @@ TEST(MoAnimePlayerTest, TickDuringChangeIsSafe) {
     render.join();
     scene.player->playing = false;
 }
+
+// The timeline follows playback whatever the sync option says; stopped,
+// a move without the option sets the editor's time instead.
+TEST(MoAnimePlayerTest, ReportsEveryFrameReachedWhilePlaying) {
+    PlayerScene scene;
+    std::vector<int> reported;
+    scene.player->listeners.setPlayingFrame = [&reported](int frame) { reported.push_back(frame); };
+    scene.player->playing = true;
+    scene.player->advance(1.5f);
+    scene.player->advance(1.0f);
+    scene.player->playing = false;
+    scene.player->advance(1.0f);
+    scene.player->listeners.setPlayingFrame = nullptr;
+    EXPECT_EQ(reported, (std::vector<int>{1, 2}));
+}

@@ -13,8 +13,10 @@ set -uo pipefail
 source_dir=$1 motiloom=$2 tool=$3 shot=$4
 # The main window's caption: the product name.
 title="Velqar Motiloom"
-if [[ -z "${DISPLAY:-}" ]]; then
-  exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
+# A display of its own, of a size the window sizes below fit in, whatever
+# display (or none) the test was started under.
+if [[ -z "${MO_RUN_TEST_DISPLAY:-}" ]]; then
+  MO_RUN_TEST_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
 fi
 home=$(mktemp -d)
 runtime=$(mktemp -d)

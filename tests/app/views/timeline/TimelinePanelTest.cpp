@@ -232,6 +232,7 @@ TEST(TimelinePlayback, FollowsThePlayerFromTheRenderThread) {
     render.join();
     panel.ChartTimeSyncTimerTimer(panel.ChartTimeSyncTimer);
     EXPECT_EQ(panel.currentFrame(), 19);
+    EXPECT_EQ(panel.FrameTimeEdit->Text(), u"19") << "the frame field follows too";
     panel.OnPlayStop(false, 0);
     EXPECT_FALSE(panel.playing_);
     EXPECT_EQ(panel.playingFrame_.load(), 0);
