@@ -10,7 +10,7 @@ import sys
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import (E2EError, Session, canvas_background, canvas_rect, compare_canvas, copy_project,
+from motiloom_e2e import (E2EError, Session, canvas_background, compare_canvas, copy_project,
                           many_parts_project, render_reference, session_main, wait_until, Rect)
 
 # At least this share of all canvas pixels and of the parts' pixels must

@@ -64,12 +64,11 @@ class Rect:
 class Session:
     """One run of the program (or several, one after another) on one display."""
 
-    def __init__(self, name, program, source_dir, artifacts, tools=None):
+    def __init__(self, name, program, source_dir, artifacts):
         self.name = name
         self.program = program
         self.source_dir = source_dir
         self.shots = os.path.join(artifacts, "e2e", name)
-        self.tools = tools or {}
         self.step = 0
         self.work = tempfile.mkdtemp(prefix="mo-e2e-")
         self.home = os.path.join(self.work, "home")
@@ -309,7 +308,6 @@ class Session:
         self.dismiss_reports()
         self.maximise(self.main)
         wait_until("the maximised window", lambda: self.geometry(self.main).w == SCREEN[0], 10)
-        before = self.gl_view(self.main)
         wait_until("the canvas to take the new size",
                    lambda: (lambda v: v and v.w > 600 and v.h > 200)(self.gl_view(self.main)), 10)
         panes = Panes(self)
