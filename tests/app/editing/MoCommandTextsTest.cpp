@@ -24,7 +24,7 @@ const char* const kTexts[] = {
     "InputNameDlg", "InputNameDlgDesc", "CellTagSelector_Caption", "CellTagOrganizer_Caption",
     "Message_InfoNoPartsReferringToActiveCellFound",
     // conversion and optimisation
-    "ProgressDialogProcessConverting", "ProjectOptimizeErrorRepath", "Message_InfoConversionResultNothingDone",
+    "ProgressDialogProcessConverting", "Message_ProjectOptimizeErrorRepath", "Message_InfoConversionResultNothingDone",
     "Message_InfoConversionResult", "Message_ProjectOptimizeNotice",
     // web pages
     "UrlVer6IntroductionPage", "UrlShortcutListPage", "UrlFaqPage", "UrlUserGuidePage", "UrlMoviePage",
