@@ -1,6 +1,6 @@
 #include "app/foundation/MoPath.h"
 
-#include "platform/rtl/Classes.h"
+#include "app/foundation/MoAtomicFile.h"
 #include "platform/rtl/IOUtils.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -211,15 +211,6 @@ bool MoPath::containsInvalidPathChars(const UnicodeString& path) {
 
 bool MoPath::isWritable(const UnicodeString& folder) {
     if (folder.IsEmpty()) return true;
-    const UnicodeString probe = combine(folder, TPath::GetGUIDFileName());
-    try {
-        TFileStream created(probe, fmCreate);
-    } catch (const Exception&) {
-        return false;
-    }
-    try {
-        TFile::Delete(probe);
-    } catch (const Exception&) {
-    }
-    return true;
+    // The probe is the temporary file of a save: nothing of it can be left.
+    return MoAtomicFile::canCreateIn(folder.ToUtf8());
 }

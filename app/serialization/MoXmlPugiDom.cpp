@@ -3,7 +3,7 @@
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoUnicode.h"
-#include "app/serialization/MoAtomicFile.h"
+#include "app/foundation/MoAtomicFile.h"
 #include "app/serialization/MoXmlTreeMemory.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "app/settings/MoKeyBindings.h"
 
-#include "app/serialization/MoAtomicFile.h"
+#include "app/foundation/MoAtomicFile.h"
 
 #include <pugixml.hpp>
 

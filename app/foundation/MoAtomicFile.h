@@ -3,6 +3,12 @@
 // the target's folder, is flushed to disk and then renamed over the target.
 // Until commit succeeds the target keeps its earlier content; a failed or
 // abandoned write removes the temporary file.
+//
+// A process killed while saving leaves nothing a user must clean up. Where
+// the folder's file system has unnamed files, the temporary file gets its
+// name only once it is complete, just before the rename; elsewhere it is
+// named from the start. Either way a name left behind by a killed process
+// is removed by the next save into that folder (see removeStaleTemporaries).
 
 #include <cstddef>
 #include <string>
@@ -28,12 +34,26 @@ public:
     // errno of the first failure, 0 while none.
     int errorCode() const { return error_; }
 
+    // Whether a file can be created in the folder. The probe leaves nothing,
+    // also when the process dies while probing.
+    static bool canCreateIn(const std::string& folder);
+
+    // The name ".mo-save-<pid>-<n>-<host>" that the process pid of this host
+    // gives its n-th temporary file; <host> is a hash of the host name.
+    static std::string temporaryName(int pid, unsigned n);
+    // Removes the temporary files in the folder that processes of this host
+    // left when they ended before renaming them. A file whose process still
+    // runs (another instance saving, or one whose number the system gave to
+    // another program) is left alone, and so is every file of another host.
+    static void removeStaleTemporaries(const std::string& folder);
+
 private:
     bool flushBuffer();
+    bool nameUnnamed();
     void fail(int error);
 
     std::string target_;
-    std::string temp_;
+    std::string temp_;   // empty while the file has no name
     int fd_ = -1;
     int error_ = 0;
     std::vector<char> buffer_;

@@ -1,0 +1,238 @@
+#include "app/foundation/MoAtomicFile.h"
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::size_t kBufferSize = 1 << 16;
+constexpr char kPrefix[] = ".mo-save-";
+
+std::atomic<unsigned> gCounter{0};
+
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string resolveLink(const std::string& path) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char resolved[PATH_MAX];
+    return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+}
+
+void syncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    ::close(fd);
+}
+
+// Eight hex digits of the host name, so that a folder shared between
+// machines never has one machine judge the processes of another.
+const std::string& hostTag() {
+    static const std::string tag = [] {
+        char name[256] = {};
+        gethostname(name, sizeof name - 1);
+        std::uint32_t hash = 2166136261u;
+        for (const char* p = name; *p; ++p) hash = (hash ^ static_cast<unsigned char>(*p)) * 16777619u;
+        char text[16];
+        std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(hash));
+        return std::string(text);
+    }();
+    return tag;
+}
+
+// An unnamed file is named through its /proc entry; without /proc mounted
+// it could never be named, so none is made.
+bool unnamedFilesUsable() {
+    static const bool usable = ::access("/proc/self/fd", X_OK) == 0;
+    return usable;
+}
+
+int openUnnamed(const std::string& folder, mode_t mode) {
+    return unnamedFilesUsable() ? ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode) : -1;
+}
+
+// Creates a new named temporary file in the folder; its path goes to path.
+int openNamed(const std::string& folder, mode_t mode, std::string& path) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        path = folder + "/" + MoAtomicFile::temporaryName(static_cast<int>(getpid()), gCounter++);
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// The process id in a temporary name of this host, or 0 for any other name.
+int pidOfTemporary(const char* name) {
+    if (std::strncmp(name, kPrefix, sizeof kPrefix - 1) != 0) return 0;
+    const char* p = name + sizeof kPrefix - 1;
+    char* end = nullptr;
+    const long pid = std::strtol(p, &end, 10);
+    if (end == p || *end != '-' || pid <= 0 || pid > INT_MAX) return 0;
+    p = end + 1;
+    std::strtoul(p, &end, 10);
+    if (end == p || *end != '-') return 0;
+    return hostTag() == end + 1 ? static_cast<int>(pid) : 0;
+}
+
+bool processRuns(int pid) { return pid == getpid() || ::kill(pid, 0) == 0 || errno == EPERM; }
+
+} // namespace
+
+std::string MoAtomicFile::temporaryName(int pid, unsigned n) {
+    return kPrefix + std::to_string(pid) + "-" + std::to_string(n) + "-" + hostTag();
+}
+
+void MoAtomicFile::removeStaleTemporaries(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const int pid = pidOfTemporary(entry->d_name);
+        if (pid == 0 || processRuns(pid)) continue;
+        struct stat st;
+        if (fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            unlinkat(dirfd(dir), entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
+bool MoAtomicFile::canCreateIn(const std::string& folder) {
+    int fd = openUnnamed(folder, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        return true;
+    }
+    std::string probe;
+    fd = openNamed(folder, 0600, probe);
+    if (fd < 0) return false;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
+
+MoAtomicFile::~MoAtomicFile() { abandon(); }
+
+void MoAtomicFile::fail(int error) {
+    if (error_ == 0) error_ = error ? error : EIO;
+}
+
+bool MoAtomicFile::open(const std::string& path) {
+    abandon();
+    error_ = 0;
+    if (path.empty() || path.back() == '/') {
+        fail(path.empty() ? ENOENT : EISDIR);
+        return false;
+    }
+    target_ = resolveLink(path);
+    const std::string folder = folderOf(target_);
+    removeStaleTemporaries(folder);
+    // Mode 0666 gives the permissions a newly created file gets (the umask
+    // applies); an existing target's mode is copied below. A file system
+    // without unnamed files, or any other refusal of one, takes the named
+    // way, whose failure is the one reported.
+    fd_ = openUnnamed(folder, 0666);
+    if (fd_ < 0) fd_ = openNamed(folder, 0666, temp_);
+    if (fd_ < 0) {
+        fail(errno);
+        temp_.clear();
+        return false;
+    }
+    struct stat st;
+    if (stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) fchmod(fd_, st.st_mode & 07777);
+    buffer_.reserve(kBufferSize);
+    return true;
+}
+
+bool MoAtomicFile::flushBuffer() {
+    const char* p = buffer_.data();
+    std::size_t left = buffer_.size();
+    while (left > 0 && error_ == 0) {
+        const ssize_t n = ::write(fd_, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            fail(errno);
+        } else {
+            p += n;
+            left -= static_cast<std::size_t>(n);
+        }
+    }
+    buffer_.clear();
+    return error_ == 0;
+}
+
+void MoAtomicFile::write(const void* data, std::size_t size) {
+    if (fd_ < 0 || error_ != 0) return;
+    const char* p = static_cast<const char*>(data);
+    if (buffer_.size() + size > kBufferSize && !flushBuffer()) return;
+    if (size >= kBufferSize) {
+        buffer_.assign(p, p + size);
+        flushBuffer();
+        return;
+    }
+    buffer_.insert(buffer_.end(), p, p + size);
+}
+
+// Gives the complete unnamed file a temporary name beside the target.
+bool MoAtomicFile::nameUnnamed() {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    const std::string folder = folderOf(target_);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = folder + "/" + temporaryName(static_cast<int>(getpid()), gCounter++);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            temp_ = name;
+            return true;
+        }
+        if (errno != EEXIST) break;
+    }
+    fail(errno);
+    return false;
+}
+
+bool MoAtomicFile::commit() {
+    if (fd_ < 0) {
+        fail(EBADF);
+        return false;
+    }
+    if (flushBuffer() && fsync(fd_) != 0) fail(errno);
+    if (error_ == 0 && temp_.empty()) nameUnnamed();
+    if (::close(fd_) != 0) fail(errno);
+    fd_ = -1;
+    if (error_ == 0 && ::rename(temp_.c_str(), target_.c_str()) != 0) fail(errno);
+    if (error_ != 0) {
+        if (!temp_.empty()) ::unlink(temp_.c_str());
+        temp_.clear();
+        return false;
+    }
+    temp_.clear();
+    syncFolder(folderOf(target_));
+    return true;
+}
+
+void MoAtomicFile::abandon() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!temp_.empty()) {
+        ::unlink(temp_.c_str());
+        temp_.clear();
+    }
+    buffer_.clear();
+}
