@@ -78,6 +78,8 @@ public:
     bool loadFromFileIndependently(const UnicodeString& filePath, loadFromFileIndependentlyResult* result = nullptr);
     // names given: written unchanged in place of a fresh name table.
     bool saveToFileIndependently(const UnicodeString& filePath, const std::vector<UnicodeString>* names = nullptr);
+    // The document saveToFileIndependently saves, into the archive.
+    bool writeIndependently(MoXmlOutputArchive& archive, const std::vector<UnicodeString>* names = nullptr) const;
 
     static UnicodeString defaultExtension();
     static UnicodeString defaultFileFilter();

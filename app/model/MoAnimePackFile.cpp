@@ -127,15 +127,17 @@ std::vector<UnicodeString> MoAnimePack::makeCellmapNames() {
     return names;
 }
 
+bool MoAnimePack::writeIndependently(MoXmlOutputArchive& archive, const std::vector<UnicodeString>* names) const {
+    return createRoot(archive) && saveBody(archive, names);
+}
+
 bool MoAnimePack::saveToFileIndependently(const UnicodeString& filePath, const std::vector<UnicodeString>* names) {
     MoXmlOutputArchive archive(filePath);
-    bool ok = createRoot(archive);
-    if (ok) {
-        try {
-            ok = saveBody(archive, names) && archive.saveDocument();
-        } catch (...) {
-            ok = false;
-        }
+    bool ok;
+    try {
+        ok = writeIndependently(archive, names) && archive.saveDocument();
+    } catch (...) {
+        ok = false;
     }
     if (!ok) {
         MoLogId_(MoLogLevel::error, u"ErrorFileSaveFailed",

@@ -84,7 +84,7 @@ MoSignal* MoSignal::loadFromFile(const UnicodeString& path, const MoDocumentIoOp
     gSignal->path = path;
     // A file that exists but cannot be read is left as it is for the user
     // to mend; only a missing one is created.
-    if (!gSignal->MoDocumentBase::loadFromFile(path, options) && gSignal->fileMissing)
+    if (!gSignal->MoDocumentBase::loadFromFile(path, options) && gSignal->fileMissing && !options.readOnly)
         gSignal->saveToFile(path, options);
     return gSignal;
 }

@@ -76,7 +76,7 @@ bool MoProject::loadFromFile(const UnicodeString& sourcePath, const MoDocumentIo
     // outside the signal settings folder is read or written.
     gSignalFilePath = MoSignal::filePathForName(settings_.signal);
     MoSignal::destroy();
-    MoSignal::loadFromFile(gSignalFilePath);
+    MoSignal::loadFromFile(gSignalFilePath, &options);
 
     if (settings_.strictVer4 || settings_.dontUseMatrixForTransform || settings_.rootPartFunctionAsVer4 ||
         settings_.restrictXYAsInteger) {
@@ -95,7 +95,7 @@ bool MoProject::loadFromFile(const UnicodeString& sourcePath, const MoDocumentIo
     for (MoBaseDirType kind :
          {MoBaseDirType::animation, MoBaseDirType::cellMap, MoBaseDirType::image, MoBaseDirType::effect}) {
         const UnicodeString folder = getBaseDirectory(kind);
-        if (MoPath::exists(folder, true)) continue;
+        if (options.readOnly || MoPath::exists(folder, true)) continue;
         if (isInside(projectDirectory, folder) || folder == projectDirectory) {
             MoPath::createDirectory(folder);
             continue;

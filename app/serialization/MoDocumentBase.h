@@ -17,6 +17,9 @@ struct MoDocumentIoOptions {
     // Run the save inside the modal progress dialog.
     bool withProgress;
     std::uint32_t reserved = 0;
+    // A load that leaves every file and folder as it found them: what it
+    // would make for a missing file or folder is kept in memory only.
+    bool readOnly = false;
 };
 
 class MoDocumentBase : public MoProjectItem {

@@ -98,6 +98,8 @@ public:
     // Writes a temporary file beside the target and renames it over the
     // target, so a failed save leaves any earlier file as it was.
     virtual bool SaveToFile(const UnicodeString& path) = 0;
+    // The bytes SaveToFile writes, without touching the disk.
+    virtual std::string SaveToText() = 0;
     virtual MoXmlRef<MoXmlNodeIntf> AddChild(const UnicodeString& name, const UnicodeString& namespaceURI) = 0;
     virtual MoXmlRef<MoXmlNodeIntf> RootNode() = 0;
     virtual UnicodeString GetEncoding() = 0;

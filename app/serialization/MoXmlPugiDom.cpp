@@ -35,13 +35,15 @@ const std::map<pugi::xml_encoding, UnicodeString>& encodingTable() {
     return table;
 }
 
-// Writes the saved text with every carriage return as the reference "&#13;".
-// pugixml writes a text's CR as it is, and reading turns CR LF into LF; a
-// reference survives the reading. Texts are the only source of a raw CR
-// (pugixml indents with LF and escapes attribute values itself).
-class AtomicFileWriter : public pugi::xml_writer {
+// Writes the saved text into the sink (a file or a text) with every carriage
+// return as the reference "&#13;". pugixml writes a text's CR as it is, and
+// reading turns CR LF into LF; a reference survives the reading. Texts are
+// the only source of a raw CR (pugixml indents with LF and escapes attribute
+// values itself).
+template <typename Sink>
+class DocumentWriter : public pugi::xml_writer {
 public:
-    AtomicFileWriter(MoAtomicFile& file, pugi::xml_encoding encoding) : file_(file) {
+    DocumentWriter(Sink& file, pugi::xml_encoding encoding) : file_(file) {
         std::size_t unit = 1;
         bool bigEndian = false;
         const bool nativeBig = std::endian::native == std::endian::big;
@@ -111,7 +113,7 @@ private:
         return size;
     }
 
-    MoAtomicFile& file_;
+    Sink& file_;
     std::string carriageReturn_, reference_;
     std::string partial_;
 };
@@ -226,13 +228,24 @@ bool MoXmlDocument::SaveToFile(const UnicodeString& path) {
     MoAtomicFile file;
     bool ok = file.open(__pgstr(path));
     if (ok) {
-        AtomicFileWriter writer(file, saveEncoding_);
+        DocumentWriter<MoAtomicFile> writer(file, saveEncoding_);
         document_.save(writer, __pgstr(indent_).c_str(), pugi::format_indent, saveEncoding_);
         writer.finish();
         ok = file.commit();
     }
     lastError_ = file.errorCode();
     return ok;
+}
+
+std::string MoXmlDocument::SaveToText() {
+    struct TextSink {
+        std::string text;
+        void write(const void* data, std::size_t size) { text.append(static_cast<const char*>(data), size); }
+    } sink;
+    DocumentWriter<TextSink> writer(sink, saveEncoding_);
+    document_.save(writer, __pgstr(indent_).c_str(), pugi::format_indent, saveEncoding_);
+    writer.finish();
+    return sink.text;
 }
 
 MoXmlRef<MoXmlNodeIntf> MoXmlDocument::AddChild(const UnicodeString& name, const UnicodeString& namespaceURI) {

@@ -14,6 +14,7 @@ public:
 
     bool LoadFromFile(const UnicodeString& path, MoXmlDocumentParseResult* result) override;
     bool SaveToFile(const UnicodeString& path) override;
+    std::string SaveToText() override;
     MoXmlRef<MoXmlNodeIntf> AddChild(const UnicodeString& name, const UnicodeString& namespaceURI) override;
     MoXmlRef<MoXmlNodeIntf> RootNode() override;
     UnicodeString GetEncoding() override { return encodingName_; }

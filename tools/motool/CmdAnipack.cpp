@@ -5,12 +5,13 @@
 // and attribute in the order written, so that two packs compare with diff.
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoCellRef.h"
+#include "app/serialization/MoXmlDom.h"
+#include "app/serialization/MoXmlOutputArchive.h"
 #include "tools/motool/MoToolDump.h"
 #include "tools/motool/MoToolFrames.h"
 
 #include <pugixml.hpp>
 
-#include <filesystem>
 #include <map>
 
 namespace {
@@ -61,14 +62,16 @@ int dump(const std::string& path) {
     MoAnimePack pack;
     MoAnimePack::loadFromFileIndependentlyResult result;
     if (!readPack("dump", path, pack, result)) return 1;
-    // The pack as this program holds it, in the file form it writes.
-    const std::string tmp =
-        motool::temporaryBeside((std::filesystem::temp_directory_path() / "motool-dump.moae").string());
-    const bool written = !tmp.empty() && pack.saveToFileIndependently(UnicodeString(tmp), &result.cellmapNames);
+    // The pack as this program holds it, in the file form it writes, made in
+    // memory.
+    MoXmlOutputArchive archive{UnicodeString(path)};
+    std::string text;
+    try {
+        if (pack.writeIndependently(archive, &result.cellmapNames)) text = archive.document()->SaveToText();
+    } catch (...) {
+    }
     pugi::xml_document document;
-    const bool parsed = written && document.load_file(tmp.c_str());
-    if (!tmp.empty()) std::remove(tmp.c_str());
-    if (!parsed) {
+    if (text.empty() || !document.load_buffer(text.data(), text.size())) {
         std::fprintf(stderr, "motool dump: cannot render %s\n", path.c_str());
         return 1;
     }

@@ -2,19 +2,16 @@
 // document it names, each as this program writes it, so that a project and
 // its round-tripped copy dump alike.
 #include "app/editing/MoController.h"
-#include "app/foundation/MoFile.h"
 #include "app/foundation/MoMessage.h"
-#include "app/foundation/MoPath.h"
-#include "app/project/MoProject.h"
 #include "app/model/MoSerializable.h"
+#include "app/project/MoProject.h"
+#include "app/serialization/MoXmlDom.h"
+#include "app/serialization/MoXmlOutputArchive.h"
 #include "tools/motool/MoToolDump.h"
 #include "tools/motool/MoToolProject.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <unistd.h>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 MoToolConsolePresenter::MoToolConsolePresenter() : previous_(MoSetMessagePresenter(this)) {}
@@ -26,19 +23,23 @@ int MoToolConsolePresenter::present(const MoMessageRequest& request, MoMsgDlgHan
     return MoHasAnyButton(request.buttons, MoMsgDlgBtn::Yes) ? MoQueryResult::Yes : MoQueryResult::OK;
 }
 
-std::unique_ptr<MoProject> MoToolOpenProject(const std::string& path) {
+void MoToolProjectDeleter::operator()(MoProject* project) const {
+    if (gController.project == project) gController.project = nullptr;
+    delete project;
+}
+
+MoToolProjectPtr MoToolOpenProject(const std::string& path) {
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(path, error).lexically_normal();
     if (error || !std::filesystem::is_regular_file(absolute)) {
         std::fprintf(stderr, "motool: no project file at %s\n", path.c_str());
         return nullptr;
     }
-    // The signal settings a project loads live in the product data folder.
-    MoPath::createDirectory(getProductDataFolder(false));
-    auto project = std::make_unique<MoProject>(UnicodeString(absolute.string()));
+    MoToolProjectPtr project(new MoProject(UnicodeString(absolute.string())));
     gController.project = project.get();
-    if (!project->loadFromFile()) {
-        gController.project = nullptr;
+    MoSerializable options(false);
+    options.readOnly = true;
+    if (!project->loadFromFile(MoDocumentBase::defaultPathSentinel, options)) {
         std::fprintf(stderr, "motool: cannot read the project %s\n", path.c_str());
         return nullptr;
     }
@@ -46,18 +47,13 @@ std::unique_ptr<MoProject> MoToolOpenProject(const std::string& path) {
 }
 
 std::string MoToolSerialize(MoDocumentBase& document) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "motool-dump";
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    const std::filesystem::path file = folder / ("document-" + std::to_string(::getpid()) + ".xml");
-    // The document base's save alone: a project writes no resource here.
-    const bool saved = document.MoDocumentBase::saveToFile(UnicodeString(file.string()), MoSerializable(false), false);
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    in.close();
-    std::filesystem::remove(file, error);
-    return saved ? text.str() : std::string();
+    // What the document base's save writes: a project writes no resource here.
+    MoXmlOutputArchive archive(document.path);
+    try {
+        if (document.writeDocument(archive)) return archive.document()->SaveToText();
+    } catch (...) {
+    }
+    return std::string();
 }
 
 namespace {
@@ -74,7 +70,7 @@ const char* kindName(const MoDocumentBase* document) {
 
 int dumpProject(const std::string& path) {
     MoToolConsolePresenter presenter;
-    std::unique_ptr<MoProject> project = MoToolOpenProject(path);
+    MoToolProjectPtr project = MoToolOpenProject(path);
     if (!project) return 1;
     std::string out = "== project " + project->relativePath().ToUtf8() + "\n";
     project->makeSerializerCache(project->serializerCache_);
@@ -86,7 +82,6 @@ int dumpProject(const std::string& path) {
         out += MoProject::isLoadFailed(document) ? std::string("(not loaded)\n") : MoToolSerialize(*document);
     }
     for (const auto& [imagePath, image] : project->images_) out += "\n== image " + imagePath.ToUtf8() + "\n";
-    gController.project = nullptr;
     std::fwrite(out.data(), 1, out.size(), stdout);
     return 0;
 }

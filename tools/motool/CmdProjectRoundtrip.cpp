@@ -1,7 +1,7 @@
 // motool project-roundtrip IN.mopj OUTDIR: opens a project with all its
 // documents and saves the project and every document that loaded under
 // OUTDIR, keeping the base-folder layout.
-#include "app/editing/MoController.h"
+#include "app/foundation/MoAtomicFile.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoMessage.h"
 #include "app/foundation/MoPath.h"
@@ -12,11 +12,11 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace {
 
-// Whether the absolute path lies in the folder (after normalising both).
 MoBaseDirType kindOf(const MoDocumentBase* document) {
     switch (document->classId) {
     case MoClassId::cellMap: return MoBaseDirType::cellMap;
@@ -25,9 +25,22 @@ MoBaseDirType kindOf(const MoDocumentBase* document) {
     }
 }
 
+// Whether the absolute path lies in the folder (after normalising both).
 bool inside(const std::filesystem::path& folder, const UnicodeString& candidate) {
     const auto relative = std::filesystem::path(candidate.ToUtf8()).lexically_normal().lexically_relative(folder);
     return !relative.empty() && *relative.begin() != "..";
+}
+
+// Copies through a temporary file beside the target, as documents are
+// saved: the target is always whole, its earlier content or the new.
+bool copyWhole(const UnicodeString& source, const UnicodeString& target) {
+    std::ifstream in(source.ToUtf8(), std::ios::binary);
+    MoAtomicFile out;
+    if (!in || !out.open(target.ToUtf8())) return false;
+    char buffer[1 << 16];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) out.write(buffer, static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) return false;
+    return out.commit();
 }
 
 int run(const MoToolArgs& args) {
@@ -36,16 +49,15 @@ int run(const MoToolArgs& args) {
         return 2;
     }
     MoToolConsolePresenter presenter;
-    std::unique_ptr<MoProject> project = MoToolOpenProject(args[0]);
+    MoToolProjectPtr project = MoToolOpenProject(args[0]);
     if (!project) return 1;
     std::error_code error;
-    std::filesystem::create_directories(args[1], error);
     const auto outFolder = std::filesystem::absolute(args[1], error).lexically_normal();
-    if (error) {
+    const auto refuseFolder = [&] {
         std::fprintf(stderr, "motool: cannot use the folder %s\n", args[1].c_str());
         return 1;
-    }
-    const UnicodeString sourceFolder = project->projectDirectory;
+    };
+    if (error) return refuseFolder();
     std::vector<std::pair<UnicodeString, UnicodeString>> copies;   // source, target
     const auto planCopy = [&](const UnicodeString& registeredPath, MoBaseDirType kind) {
         const UnicodeString source = project->resolveResourcePath(registeredPath, kind);
@@ -84,18 +96,16 @@ int run(const MoToolArgs& args) {
             return 1;
         }
     }
+    std::filesystem::create_directories(outFolder, error);
+    if (error || !std::filesystem::is_directory(outFolder)) return refuseFolder();
     for (MoDocumentBase* document : resources)
         if (!MoProject::isLoadFailed(document) && document->fileExtension() != u"**NOIMPL**") document->setDirty(true);
     for (const auto& [source, target] : copies) {
         if (source == target || !MoFile::exists(source, true)) continue;
         std::filesystem::create_directories(std::filesystem::path(target.ToUtf8()).parent_path(), error);
-        std::filesystem::copy_file(source.ToUtf8(), target.ToUtf8(), std::filesystem::copy_options::overwrite_existing,
-                                   error);
-        if (error) std::fprintf(stderr, "motool: cannot copy %s\n", source.ToUtf8().c_str());
+        if (!copyWhole(source, target)) std::fprintf(stderr, "motool: cannot copy %s\n", source.ToUtf8().c_str());
     }
-    const bool ok = project->saveFile(true);
-    gController.project = nullptr;
-    if (!ok) {
+    if (!project->saveFile(true)) {
         std::fprintf(stderr, "motool: saving under %s failed\n", args[1].c_str());
         return 1;
     }

@@ -2,7 +2,6 @@
 // animation of a project off screen, the animation's canvas over its
 // background colour, through the exporter's routine: the picture is the
 // frame a render to file writes.
-#include "app/editing/MoController.h"
 #include "app/export/MoPreviewExporter.h"
 #include "app/gl/MoGLHosts.h"
 #include "app/gl/MoGLTexture.h"
@@ -63,12 +62,8 @@ int render(const MoToolArgs& args) {
     }
     MoToolConsolePresenter presenter;
     MoGLTextureManager::instance();   // images queue their textures as the project loads
-    std::unique_ptr<MoProject> project = MoToolOpenProject(args[0]);
+    MoToolProjectPtr project = MoToolOpenProject(args[0]);
     if (!project) return 1;
-    // The controller must not outlive the project with a pointer to it.
-    struct Forget {
-        ~Forget() { gController.project = nullptr; }
-    } forget;
     MoAnime* anime = findAnime(*project, args[1]);
     if (!anime) return 1;
     // The exporter sizes its capture from the animation's own settings.
@@ -108,7 +103,6 @@ int render(const MoToolArgs& args) {
     gGLViewManager->OpenView(0);
     gGLViewManager->RenderView(0, false);
     MoAnimePlayer::instance()->change(nullptr);
-    gController.project = nullptr;
     project.reset();
     gGLViewManager->RenderView(0, true);   // deletes the project's textures
     MoGLTextureManager::destroy();

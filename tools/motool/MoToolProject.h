@@ -20,8 +20,17 @@ private:
     MoMessagePresenter* previous_;
 };
 
+// Takes the project out of the controller before deleting it: the
+// controller never points at a project that is gone, whichever way a
+// command ends.
+struct MoToolProjectDeleter {
+    void operator()(MoProject* project) const;
+};
+using MoToolProjectPtr = std::unique_ptr<MoProject, MoToolProjectDeleter>;
+
 // The project with every document it names, current in the controller, or
-// null (the reason on standard error).
-std::unique_ptr<MoProject> MoToolOpenProject(const std::string& path);
-// The document's file as this program writes it; empty on failure.
+// null (the reason on standard error). Reading it changes nothing on disk.
+MoToolProjectPtr MoToolOpenProject(const std::string& path);
+// The document's file as this program writes it, made in memory; empty on
+// failure.
 std::string MoToolSerialize(MoDocumentBase& document);

@@ -208,6 +208,7 @@ TEST(MoXmlDom, TextsReadBackAsWritten) {
         MoXmlRef<MoXmlNodeIntf> root = document->AddChild(u"Root", UnicodeString());
         for (const UnicodeString& text : texts) root->AddChild(u"value", -1)->SetNodeValue(OleVariant(text));
         EXPECT_TRUE(document->SaveToFile(path));
+        EXPECT_EQ(document->SaveToText(), moReadFile(path.ToUtf8())) << "the text in memory is the file's";
     };
     MoTestFolder folder;
     for (const char16_t* encoding : {u"utf-8", u"utf-16be", u"utf-32"}) {

@@ -21,8 +21,12 @@ std::string readFile(const fs::path& path) {
     return s.str();
 }
 
-int motool(const std::string& arguments, const fs::path& output = "/dev/null") {
-    const std::string command = std::string(MOTOOL_PATH) + " " + arguments + " > " + output.string() + " 2>/dev/null";
+// Runs motool with the arguments (or the whole command line, when asked),
+// its standard output, or standard error, going to the file.
+int motool(const std::string& arguments, const fs::path& output = "/dev/null", bool commandLine = false,
+           bool errors = false) {
+    const std::string command = (commandLine ? arguments : std::string(MOTOOL_PATH) + " " + arguments) +
+                                (errors ? " 2> " + output.string() + " >/dev/null" : " > " + output.string() + " 2>/dev/null");
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -80,6 +84,86 @@ TEST_F(MotoolProjectTest, EffectElementsAndTheirValuesRoundTrip) {
     ASSERT_EQ(motool("project-roundtrip " + (folder / "in" / "hero.mopj").string() + " " + (folder / "out").string()), 0);
     // The fixture is in the form this program writes: the copy is the same.
     EXPECT_EQ(readFile(folder / "out" / "effects" / "spark.moee"), text);
+}
+
+// Every file and folder below root with its kind and bytes, and each file's
+// mode: two listings are equal when nothing was made, removed or changed.
+std::string listing(const fs::path& root) {
+    std::string out;
+    if (!fs::exists(root)) return "(none)";
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        out += fs::relative(entry.path(), root).string();
+        if (entry.is_directory()) {
+            out += "/\n";
+            continue;
+        }
+        out += " " + std::to_string(static_cast<unsigned>(entry.status().permissions())) + " " +
+               std::to_string(entry.file_size()) + "\n" + readFile(entry.path()) + "\n";
+    }
+    return out;
+}
+
+// Reading commands change nothing: not the project (its missing base
+// folders stay missing), not HOME (no product data folder) and no temporary
+// folder. Their only file is the output they are asked for.
+TEST_F(MotoolProjectTest, ReadingCommandsChangeNothingOnDisk) {
+    fs::remove_all(folder / "in" / "effects");
+    const fs::path home = folder / "home", temp = folder / "tmp", output = folder.string() + "-out";
+    fs::create_directories(home);
+    fs::create_directories(temp);
+    const std::string environment = "HOME=" + home.string() + " TMPDIR=" + temp.string() + " " + MOTOOL_PATH + " ";
+    const std::string project = (folder / "in" / "hero.mopj").string();
+    const struct {
+        const char* what;
+        std::string arguments;
+        bool removeAnimations;
+    } commands[] = {
+        {"dump of a project", "dump " + project, false},
+        {"dump of an animation pack", "dump " + (folder / "in" / "anime" / "hero.moae").string(), false},
+        {"render", "render " + project + " hero/Setup 0 " + output.string(), false},
+        {"dump of a project without its animation folder", "dump " + project, true},
+    };
+    for (const auto& command : commands) {
+        if (command.removeAnimations) fs::remove_all(folder / "in" / "anime");
+        const std::string before = listing(folder);
+        EXPECT_EQ(motool(environment + command.arguments, output, true), 0) << command.what;
+        EXPECT_NE(readFile(output), "") << command.what;
+        EXPECT_EQ(listing(folder), before) << command.what;
+    }
+    fs::remove(output);
+}
+
+// A refused round trip ends with 1 and writes nothing; the project it
+// deleted is no longer the controller's (a double delete under ASan).
+TEST_F(MotoolProjectTest, RefusedRoundTripsEndCleanlyAndWriteNothing) {
+    const fs::path in = folder / "in" / "hero.mopj", messages = folder.string() + "-err";
+    const std::string original = readFile(in);
+    std::string outside = original;
+    const std::string images = "<imageBaseDirectory>images</imageBaseDirectory>";
+    outside.replace(outside.find(images), images.size(), "<imageBaseDirectory>../../x</imageBaseDirectory>");
+    std::ofstream(folder / "taken") << "a file, not a folder";
+    const struct {
+        const char* what;
+        const std::string& project;
+        fs::path out;
+        const char* message;
+    } cases[] = {
+        {"images outside OUTDIR", outside, folder / "out", "would be written outside OUTDIR"},
+        {"OUTDIR is a file", original, folder / "taken", "cannot use the folder"},
+    };
+    // Where "../../x" leads from the project folder and from OUTDIR.
+    const fs::path outsideFolder = folder.parent_path() / "x";
+    const bool outsideExisted = fs::exists(outsideFolder);
+    for (const auto& c : cases) {
+        std::ofstream(in, std::ios::binary) << c.project;
+        const std::string before = listing(folder);
+        EXPECT_EQ(motool("project-roundtrip " + in.string() + " " + c.out.string(), messages, false, true), 1)
+            << c.what;
+        EXPECT_NE(readFile(messages).find(c.message), std::string::npos) << c.what << ": " << readFile(messages);
+        fs::remove(messages);
+        EXPECT_EQ(listing(folder), before) << c.what;
+        EXPECT_EQ(fs::exists(outsideFolder), outsideExisted) << c.what;
+    }
 }
 
 TEST_F(MotoolProjectTest, BadInputIsRefusedWithoutWriting) {
