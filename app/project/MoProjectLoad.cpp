@@ -76,7 +76,9 @@ bool MoProject::loadFromFile(const UnicodeString& sourcePath, const MoDocumentIo
     // outside the signal settings folder is read or written.
     gSignalFilePath = MoSignal::filePathForName(settings_.signal);
     MoSignal::destroy();
-    MoSignal::loadFromFile(gSignalFilePath, &options);
+    MoDocumentIoOptions signalOptions(false);
+    signalOptions.readOnly = options.readOnly;
+    MoSignal::loadFromFile(gSignalFilePath, &signalOptions);
 
     if (settings_.strictVer4 || settings_.dontUseMatrixForTransform || settings_.rootPartFunctionAsVer4 ||
         settings_.restrictXYAsInteger) {
