@@ -63,7 +63,7 @@ bool isDebris(const std::string& name) {
 class MotoolKillTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() / ("mo-motool-kill-" + std::to_string(::getpid()));
+        folder = fs::path(std::getenv("HOME")) / "kill";
         fs::remove_all(folder);
         fs::create_directories(folder);
         fs::copy(fs::path(std::getenv("MOTILOOM_TEST_DATA")) / "project" / "hero", folder / "in",

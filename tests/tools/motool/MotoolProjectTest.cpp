@@ -108,9 +108,10 @@ std::string listing(const fs::path& root) {
 // folder. Their only file is the output they are asked for.
 TEST_F(MotoolProjectTest, ReadingCommandsChangeNothingOnDisk) {
     fs::remove_all(folder / "in" / "effects");
-    const fs::path home = folder / "home", temp = folder / "tmp", output = folder.string() + "-out";
+    const fs::path home = folder / "home", temp = folder / "tmp", output = folder / "output";
     fs::create_directories(home);
     fs::create_directories(temp);
+    const auto listings = [&] { return listing(folder / "in") + listing(home) + listing(temp); };
     const std::string environment = "HOME=" + home.string() + " TMPDIR=" + temp.string() + " " + MOTOOL_PATH + " ";
     const std::string project = (folder / "in" / "hero.mopj").string();
     const struct {
@@ -125,18 +126,17 @@ TEST_F(MotoolProjectTest, ReadingCommandsChangeNothingOnDisk) {
     };
     for (const auto& command : commands) {
         if (command.removeAnimations) fs::remove_all(folder / "in" / "anime");
-        const std::string before = listing(folder);
+        const std::string before = listings();
         EXPECT_EQ(motool(environment + command.arguments, output, true), 0) << command.what;
         EXPECT_NE(readFile(output), "") << command.what;
-        EXPECT_EQ(listing(folder), before) << command.what;
+        EXPECT_EQ(listings(), before) << command.what;
     }
-    fs::remove(output);
 }
 
 // A refused round trip ends with 1 and writes nothing; the project it
 // deleted is no longer the controller's (a double delete under ASan).
 TEST_F(MotoolProjectTest, RefusedRoundTripsEndCleanlyAndWriteNothing) {
-    const fs::path in = folder / "in" / "hero.mopj", messages = folder.string() + "-err";
+    const fs::path in = folder / "in" / "hero.mopj", messages = folder / "messages";
     const std::string original = readFile(in);
     std::string outside = original;
     const std::string images = "<imageBaseDirectory>images</imageBaseDirectory>";
