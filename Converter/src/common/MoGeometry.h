@@ -5,6 +5,12 @@
 
 namespace mo {
 
+// The magnitude within which the converters take the integers of a motion
+// that they compute with (frame numbers, ids, picture areas, origins, vertex
+// offsets): each is exact as a single-precision float, and sums of a few of
+// them stay far inside 32 bits.
+constexpr int32_t kIntegerLimit = 1 << 24;
+
 struct MoPoint {
     int32_t x = 0;
     int32_t y = 0;

@@ -1,6 +1,8 @@
 #include "Converter/src/common/MoMotion.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 namespace mo {
 
@@ -18,26 +20,40 @@ MoNodePtr MoNode::createNodes(const std::vector<MoPartPtr>& parts)
 
 void MoNode::createChildren(const MoNodePtr& node, const std::vector<MoPartPtr>& parts)
 {
+    ChildIndex children;
+    for (const MoPartPtr& part : parts) {
+        if (part && part->id >= 0)
+            children[part->parentId].push_back(part);
+    }
     std::vector<const MoPart*> ancestors{node->m_part.get()};
-    attachChildren(node, parts, ancestors);
+    std::unordered_set<const MoPart*> placed{node->m_part.get()};
+    attachChildren(node, children, ancestors, placed);
 }
 
-// A part that is already on the path from the root is not attached again, so
-// cyclic parent ids end; parts sharing an id still all receive the children.
-void MoNode::attachChildren(const MoNodePtr& node, const std::vector<MoPartPtr>& parts,
-                            std::vector<const MoPart*>& ancestors)
+// A part already on the path from the root is not attached again, so cyclic
+// parent ids end. A part placed in another branch means two parts share its
+// parent's id: attaching it under both would copy its subtree, and parts
+// sharing ids could grow the tree beyond any bound, so that is refused; so
+// is nesting deeper than every pass over the tree can follow.
+void MoNode::attachChildren(const MoNodePtr& node, const ChildIndex& children, std::vector<const MoPart*>& ancestors,
+                            std::unordered_set<const MoPart*>& placed)
 {
-    const int32_t id = node->getId();
-    for (const MoPartPtr& part : parts) {
-        if (!part || part->id < 0 || part->parentId != id)
-            continue;
+    const auto found = children.find(node->getId());
+    if (found == children.end())
+        return;
+    for (const MoPartPtr& part : found->second) {
         if (std::find(ancestors.begin(), ancestors.end(), part.get()) != ancestors.end())
             continue;
+        if (!placed.insert(part.get()).second)
+            throw std::runtime_error("more than one part has the ID " + std::to_string(part->parentId)
+                                     + ", the parent of part ID " + std::to_string(part->id));
+        if (ancestors.size() > MaxDepth)
+            throw std::runtime_error("parts nest deeper than " + std::to_string(MaxDepth) + " levels");
         auto child = std::make_shared<MoNode>(part);
         child->m_parent = node;
         node->m_children.push_back(child);
         ancestors.push_back(part.get());
-        attachChildren(child, parts, ancestors);
+        attachChildren(child, children, ancestors, placed);
         ancestors.pop_back();
     }
 }

@@ -5,8 +5,10 @@
 #include "Converter/src/common/MoGeometry.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace mo {
@@ -37,8 +39,13 @@ class MoNode {
 public:
     explicit MoNode(std::shared_ptr<const MoPart> part) : m_part(std::move(part)) {}
 
+    // The deepest nesting of parts below the root.
+    static constexpr size_t MaxDepth = 1000;
+
     // The first part of type 1 is the root; it always inherits on its own.
-    // Empty when no part has type 1.
+    // Empty when no part has type 1. Throws std::runtime_error when two
+    // parts that share an id would both receive children, or parts nest
+    // deeper than MaxDepth.
     static MoNodePtr createNodes(const std::vector<MoPartPtr>& parts);
     static void createChildren(const MoNodePtr& node, const std::vector<MoPartPtr>& parts);
 
@@ -61,8 +68,9 @@ public:
     MoAttributePtr getAttribute(int32_t tag) const { return m_part->attributes.getAttribute(tag); }
 
 private:
-    static void attachChildren(const MoNodePtr& node, const std::vector<MoPartPtr>& parts,
-                               std::vector<const MoPart*>& ancestors);
+    using ChildIndex = std::map<int32_t, std::vector<MoPartPtr>>;  // by parent id, in file order
+    static void attachChildren(const MoNodePtr& node, const ChildIndex& children,
+                               std::vector<const MoPart*>& ancestors, std::unordered_set<const MoPart*>& placed);
 
     std::shared_ptr<const MoPart> m_part;
     std::weak_ptr<MoNode> m_parent;

@@ -5,16 +5,37 @@
 #include "Converter/src/common/TextEncoding.h"
 #include "Converter/src/common/XmlUtil.h"
 
+#include <boost/algorithm/string/erase.hpp>
+#include <boost/format.hpp>
 #include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
 
+#include <climits>
 #include <locale>
 #include <optional>
+#include <stdexcept>
 
 using boost::property_tree::ptree;
 using namespace mo;
 
 namespace {
+
+// The range an integer of the file must lie in. Those the converters compute
+// with keep within kIntegerLimit; the end frame stops where the runtime form's
+// 16-bit frame count does, since every frame is a pass over the parts; a
+// picture id stops where the runtime form's 16 bits do, since the Lua form
+// lists every image number up to it. The rest (tick time, canvas and image
+// sizes, kinds and flags, colours, user data) is only copied or compared and
+// keeps the whole 32-bit range, with the rules of its element.
+struct Range {
+    int32_t min;
+    int32_t max;
+};
+
+constexpr Range kWhole{INT32_MIN, INT32_MAX};
+constexpr Range kNumber{-kIntegerLimit, kIntegerLimit};
+constexpr Range kEndFrame{-1, 65534};
+constexpr Range kPicId{-kIntegerLimit, 65535};
 
 template <typename T>
 std::optional<T> read(const ptree& element, const char* path)
@@ -22,6 +43,19 @@ std::optional<T> read(const ptree& element, const char* path)
     if (auto value = element.get_optional<T>(path))
         return *value;
     return std::nullopt;
+}
+
+// An integer outside its range ends the reading: the file is not one the
+// converters can take, and saying so beats a wrong or endless conversion.
+std::optional<int32_t> readInt(const ptree& element, const char* path, Range range = kWhole)
+{
+    auto value = read<int32_t>(element, path);
+    if (value && (*value < range.min || *value > range.max)) {
+        const std::string name = boost::algorithm::erase_first_copy(std::string(path), "<xmlattr>.");
+        throw std::out_of_range((boost::format("%1% %2% is outside %3% to %4%") % name % *value % range.min
+                                 % range.max).str());
+    }
+    return value;
 }
 
 std::optional<std::string> readText(const ptree& element, const char* path)
@@ -33,10 +67,10 @@ std::optional<std::string> readText(const ptree& element, const char* path)
 
 bool readColors(MoColor& color, const ptree& element)
 {
-    auto r = read<int>(element, "Red");
-    auto g = read<int>(element, "Green");
-    auto b = read<int>(element, "Blue");
-    auto a = read<int>(element, "Alpha");
+    auto r = readInt(element, "Red");
+    auto g = readInt(element, "Green");
+    auto b = readInt(element, "Blue");
+    auto a = readInt(element, "Alpha");
     if (!r || !g || !b || !a)
         return false;
     // The low byte, no clamping: 256 gives 0 and -1 gives 255.
@@ -47,20 +81,20 @@ bool readColors(MoColor& color, const ptree& element)
 
 bool readRect(MoRect& rect, const ptree& element, bool normalize)
 {
-    auto top = read<int>(element, "Top");
-    auto left = read<int>(element, "Left");
-    auto bottom = read<int>(element, "Bottom");
-    auto right = read<int>(element, "Right");
+    auto top = readInt(element, "Top");
+    auto left = readInt(element, "Left");
+    auto bottom = readInt(element, "Bottom");
+    auto right = readInt(element, "Right");
     if (!top || !left || !bottom || !right)
         return false;
     rect = MoRect(*left, *top, *right, *bottom, normalize);
     return true;
 }
 
-bool readPoint(MoPoint& point, const ptree& element)
+bool readPoint(MoPoint& point, const ptree& element, Range range = kWhole)
 {
-    auto x = read<int>(element, "X");
-    auto y = read<int>(element, "Y");
+    auto x = readInt(element, "X", range);
+    auto y = readInt(element, "Y", range);
     if (!x || !y)
         return false;
     point = MoPoint{*x, *y};
@@ -70,8 +104,8 @@ bool readPoint(MoPoint& point, const ptree& element)
 std::shared_ptr<MoMotion::Param> readHeader(const ptree& header)
 {
     auto param = std::make_shared<MoMotion::Param>();
-    auto endFrame = read<int>(header, "EndFrame");
-    auto baseTickTime = read<int>(header, "BaseTickTime");
+    auto endFrame = readInt(header, "EndFrame", kEndFrame);
+    auto baseTickTime = readInt(header, "BaseTickTime");
     if (!endFrame || !baseTickTime)
         return nullptr;
     param->endFrame = *endFrame;
@@ -80,10 +114,10 @@ std::shared_ptr<MoMotion::Param> readHeader(const ptree& header)
         for (const auto& [name, child] : *optionState) {
             if (name != "ScreenSize")
                 continue;
-            auto cw = read<int>(child, "CanvasWidth");
-            auto ch = read<int>(child, "CanvasHeight");
-            auto mw = read<int>(child, "MarginWidth");
-            auto mh = read<int>(child, "MarginHeight");
+            auto cw = readInt(child, "CanvasWidth");
+            auto ch = readInt(child, "CanvasHeight");
+            auto mw = readInt(child, "MarginWidth");
+            auto mh = readInt(child, "MarginHeight");
             if (!cw || !ch || !mw || !mh)
                 break;
             param->canvasWidth = *cw;
@@ -97,11 +131,11 @@ std::shared_ptr<MoMotion::Param> readHeader(const ptree& header)
 
 MoImagePtr readImage(const ptree& image, textenc::Encoding encoding)
 {
-    auto id = read<int>(image, "<xmlattr>.Id");
+    auto id = readInt(image, "<xmlattr>.Id");
     auto path = readText(image, "<xmlattr>.Path");
-    auto width = read<int>(image, "<xmlattr>.Width");
-    auto height = read<int>(image, "<xmlattr>.Height");
-    auto bpp = read<int>(image, "<xmlattr>.Bpp");
+    auto width = readInt(image, "<xmlattr>.Width");
+    auto height = readInt(image, "<xmlattr>.Height");
+    auto bpp = readInt(image, "<xmlattr>.Bpp");
     if (!id || !path || !width || !height || !bpp)
         return nullptr;
     // Paths are not converted, but a Shift_JIS path keeps its characters whole.
@@ -128,7 +162,7 @@ std::shared_ptr<MoValue> readVertexValue(const ptree& key)
     auto value = std::make_shared<MoVertex4Value>();
     for (int i = 0; i < 4; ++i) {
         auto corner = key.get_child_optional(corners[i]);
-        if (!corner || !readPoint(value->points[i], *corner))
+        if (!corner || !readPoint(value->points[i], *corner, kNumber))
             return nullptr;
     }
     return value;
@@ -136,8 +170,8 @@ std::shared_ptr<MoValue> readVertexValue(const ptree& key)
 
 std::shared_ptr<MoValue> readColorBlendValue(const ptree& key)
 {
-    auto kind = read<int>(key, "Type");
-    auto blend = read<int>(key, "Blend");
+    auto kind = readInt(key, "Type");
+    auto blend = readInt(key, "Blend");
     if (!kind || !blend || *kind < 0 || *kind > 2 || *blend < 0 || *blend > 4)
         return nullptr;
     auto value = std::make_shared<MoColorBlendValue>();
@@ -163,7 +197,7 @@ std::shared_ptr<MoValue> readColorBlendValue(const ptree& key)
 std::shared_ptr<MoValue> readUserDataValue(const ptree& key, textenc::Encoding encoding)
 {
     auto value = std::make_shared<MoUserDataValue>();
-    value->number = read<int>(key, "Number");
+    value->number = readInt(key, "Number");
     if (auto element = key.get_child_optional("Rect")) {
         MoRect rect;
         if (readRect(rect, *element, false))
@@ -181,7 +215,7 @@ std::shared_ptr<MoValue> readUserDataValue(const ptree& key, textenc::Encoding e
 
 std::shared_ptr<MoKeyframe> readKey(const ptree& key, MoAttributeTag::Tag tag, textenc::Encoding encoding)
 {
-    auto time = read<int>(key, "<xmlattr>.Time");
+    auto time = readInt(key, "<xmlattr>.Time", kNumber);
     if (!time)
         return nullptr;
 
@@ -200,7 +234,7 @@ std::shared_ptr<MoKeyframe> readKey(const ptree& key, MoAttributeTag::Tag tag, t
         return nullptr;
 
     auto curveType = MoCurve::None;
-    if (auto type = read<int>(key, "<xmlattr>.CurveType"))
+    if (auto type = readInt(key, "<xmlattr>.CurveType"))
         curveType = (*type >= 0 && *type <= 3) ? static_cast<MoCurve::Type>(*type) : MoCurve::Linear;
 
     if (auto startT = read<float>(key, "<xmlattr>.CurveStartT")) {
@@ -238,32 +272,32 @@ MoAttributePtr readAttribute(const ptree& attribute, textenc::Encoding encoding)
 MoPartPtr readPart(const ptree& element, textenc::Encoding encoding, int32_t endFrame)
 {
     auto part = std::make_shared<MoPart>();
-    auto type = read<int>(element, "Type");
+    auto type = readInt(element, "Type");
     if (!type)
         return nullptr;
 
-    auto root = read<int>(element, "<xmlattr>.Root");
+    auto root = readInt(element, "<xmlattr>.Root");
     part->type = (root && *root == 1) ? MoPart::Root : *type;
     if (auto name = readText(element, "Name"))
         part->name = textenc::convert(*name, encoding, textenc::SJIS);
-    part->id = read<int>(element, "ID").value_or(-1);
-    part->parentId = read<int>(element, "ParentID").value_or(-1);
-    part->picId = read<int>(element, "PicID").value_or(0);
+    part->id = readInt(element, "ID", kNumber).value_or(-1);
+    part->parentId = readInt(element, "ParentID", kNumber).value_or(-1);
+    part->picId = readInt(element, "PicID", kPicId).value_or(0);
     if (auto area = element.get_child_optional("PictArea")) {
-        auto left = read<int>(*area, "Left");
-        auto top = read<int>(*area, "Top");
-        auto right = read<int>(*area, "Right");
-        auto bottom = read<int>(*area, "Bottom");
+        auto left = readInt(*area, "Left", kNumber);
+        auto top = readInt(*area, "Top", kNumber);
+        auto right = readInt(*area, "Right", kNumber);
+        auto bottom = readInt(*area, "Bottom", kNumber);
         if (left && top && right && bottom)
             part->picArea = MoRect(*left, *top, *right, *bottom, true);
     }
-    auto originX = read<int>(element, "OriginX");
-    auto originY = read<int>(element, "OriginY");
+    auto originX = readInt(element, "OriginX", kNumber);
+    auto originY = readInt(element, "OriginY", kNumber);
     if (originX && originY)
         part->origin = MoPoint{*originX, *originY};
-    if (auto blend = read<int>(element, "TransBlendType"))
+    if (auto blend = readInt(element, "TransBlendType"))
         part->alphaBlend = (*blend >= 0 && *blend <= 3) ? *blend : 0;
-    if (auto inherit = read<int>(element, "InheritType"))
+    if (auto inherit = readInt(element, "InheritType"))
         part->inheritEach = *inherit != 0;
 
     std::vector<MoAttributePtr> attributes;

@@ -6,6 +6,18 @@
 
 namespace saverutil {
 
+namespace {
+
+// A decoded offset as a whole number of pixels. Curves can carry a value far
+// beyond its keys; it is held at the limit of the motion's integers, so the
+// sums below stay inside 32 bits.
+int32_t pixels(float value)
+{
+    return std::clamp(mathutil::truncateToInt(value), -mo::kIntegerLimit, mo::kIntegerLimit);
+}
+
+} // namespace
+
 std::vector<FrameParam> decodeSortedFrame(const std::shared_ptr<const mo::MoMotion>& motion, int32_t frameNo,
                                           mo::MoMotionFrameDecoder::InheritCalcuationType inheritType,
                                           bool zeroRootPosition)
@@ -19,18 +31,18 @@ std::vector<FrameParam> decodeSortedFrame(const std::shared_ptr<const mo::MoMoti
 mo::MoRect getPicRect(const FrameParam& param)
 {
     const mo::MoRect& area = param.node->getPicArea();
-    const int32_t left = area.left + mathutil::truncateToInt(param.imageX.value);
-    const int32_t top = area.top + mathutil::truncateToInt(param.imageY.value);
-    const int32_t right = left + area.width() + mathutil::truncateToInt(param.imageW.value);
-    const int32_t bottom = top + area.height() + mathutil::truncateToInt(param.imageH.value);
+    const int32_t left = area.left + pixels(param.imageX.value);
+    const int32_t top = area.top + pixels(param.imageY.value);
+    const int32_t right = left + area.width() + pixels(param.imageW.value);
+    const int32_t bottom = top + area.height() + pixels(param.imageH.value);
     return mo::MoRect(left, top, right, bottom, true);
 }
 
 mo::MoPoint getOrigin(const FrameParam& param)
 {
     const mo::MoPoint& origin = param.node->getOrigin();
-    return mo::MoPoint{origin.x + mathutil::truncateToInt(param.originX.value),
-                       origin.y + mathutil::truncateToInt(param.originY.value)};
+    return mo::MoPoint{origin.x + pixels(param.originX.value),
+                       origin.y + pixels(param.originY.value)};
 }
 
 } // namespace saverutil

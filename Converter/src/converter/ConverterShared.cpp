@@ -15,7 +15,15 @@ namespace ConverterShared {
 std::shared_ptr<mo::MoMotion> loadMoax(const fs::path& path, MoPlayerConverterResultCode& code)
 {
     MoaxLoader::ResultCode loaderCode = MoaxLoader::NoError;
-    std::shared_ptr<mo::MoMotion> motion = MoaxLoader::load(path.generic_string(), &loaderCode);
+    std::shared_ptr<mo::MoMotion> motion;
+    try {
+        motion = MoaxLoader::load(path.generic_string(), &loaderCode);
+    } catch (const std::exception& e) {
+        // XML, but not a motion the converters can take: the user learns
+        // why, and the call ends as every exception ends it.
+        std::cerr << "Cannot read motion file: " << path << ": " << e.what() << std::endl;
+        throw;
+    }
     // A file without a usable header gives no motion either.
     code = (loaderCode == MoaxLoader::NoError && motion) ? Success : MotionFileReadError;
     return code == Success ? motion : nullptr;

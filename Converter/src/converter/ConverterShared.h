@@ -30,7 +30,9 @@ struct AppInfo {
 using ImageListMap = std::map<fs::path, mo::MoImageListPtr>;
 
 // MotionFileReadError when the file cannot be read as XML or holds no
-// usable header; then the motion is empty.
+// usable header; then the motion is empty. The loader's exceptions (elements
+// or values that are not a motion the converters take) go on after their
+// message on the error stream.
 std::shared_ptr<mo::MoMotion> loadMoax(const fs::path& path, MoPlayerConverterResultCode& code);
 ImageListMap loadMofAll(const std::vector<fs::path>& mofFiles);
 // The list when the map holds exactly one, else empty.

@@ -1,13 +1,18 @@
 #pragma once
 // Files and processes for the converter tests.
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace convtest {
@@ -56,26 +61,58 @@ private:
 };
 
 struct RunResult {
-    int exitCode = -1;
+    int exitCode = -1;  // -1 when the process did not exit (a signal ended it)
     std::string out;
     std::string err;
+    long maxResidentKb = 0;
+    double seconds = 0;
 };
 
-// Runs a shell command in `folder`, capturing both streams.
-inline RunResult run(const std::string& command, const std::filesystem::path& folder)
+// Runs `body` in a child process in `folder`, its streams captured, and
+// returns what `body` returns as the exit code. The child gets SIGALRM
+// after `limitSeconds`, so a body that never ends fails instead of hanging.
+inline RunResult runInChild(const std::filesystem::path& folder, const std::function<int()>& body,
+                            unsigned limitSeconds = 120)
 {
     const auto outFile = folder / ".stdout";
     const auto errFile = folder / ".stderr";
-    const std::string line = "cd '" + folder.string() + "' && { " + command + " ; } >'" + outFile.string() + "' 2>'"
-                             + errFile.string() + "' </dev/null";
-    const int status = std::system(line.c_str());
+    const auto start = std::chrono::steady_clock::now();
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int in = ::open("/dev/null", O_RDONLY);
+        const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0
+            || ::chdir(folder.c_str()) != 0)
+            ::_exit(126);
+        ::alarm(limitSeconds);
+        const int code = body();
+        std::fflush(nullptr);
+        ::_exit(code);
+    }
     RunResult result;
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    int status = 0;
+    struct rusage usage {};
+    if (child > 0 && ::wait4(child, &status, 0, &usage) == child) {
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.maxResidentKb = usage.ru_maxrss;
+    }
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     result.out = readFile(outFile);
     result.err = readFile(errFile);
     std::filesystem::remove(outFile);
     std::filesystem::remove(errFile);
     return result;
+}
+
+// Runs a shell command in `folder`, capturing both streams.
+inline RunResult run(const std::string& command, const std::filesystem::path& folder)
+{
+    return runInChild(folder, [&] {
+        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        return 127;
+    });
 }
 
 } // namespace convtest

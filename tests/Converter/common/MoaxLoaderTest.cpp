@@ -313,3 +313,65 @@ TEST_F(MoaxLoaderTest, ShiftJisImagePathsKeepTheirCharacters)
     ASSERT_TRUE(undeclared && undeclared->hasImageList());
     EXPECT_EQ(undeclared->getImageList()->getImages().at(0)->getPath(), "img/\x95/.png");
 }
+
+TEST_F(MoaxLoaderTest, NumbersTheConvertersComputeWithStayInTheirRanges)
+{
+    // A motion of `endFrame` whose root part holds `fields`.
+    auto motion = [](const std::string& endFrame, const std::string& fields) {
+        return "<MotiloomMotion><Header><EndFrame>" + endFrame + "</EndFrame><BaseTickTime>2147483647</BaseTickTime>"
+               "<OptionState><ScreenSize><CanvasWidth>2147483647</CanvasWidth><CanvasHeight>-2147483648</CanvasHeight>"
+               "<MarginWidth>0</MarginWidth><MarginHeight>0</MarginHeight></ScreenSize></OptionState></Header>"
+               "<Parts><Part Root=\"1\"><Type>0</Type>" + fields + "</Part></Parts></MotiloomMotion>";
+    };
+    auto key = [](const std::string& tag, const std::string& time, const std::string& value) {
+        return "<Attributes><Attribute Tag=\"" + tag + "\"><Key Time=\"" + time + "\">" + value + "</Key></Attribute></Attributes>";
+    };
+    auto vertex = [](const std::string& x) {
+        return "<TopLeft><X>" + x + "</X><Y>0</Y></TopLeft><TopRight><X>0</X><Y>0</Y></TopRight>"
+               "<BottomLeft><X>0</X><Y>0</Y></BottomLeft><BottomRight><X>0</X><Y>0</Y></BottomRight>";
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string refusal;  // empty: read
+    };
+    const Case cases[] = {
+        {"the last frame a 16-bit frame count holds", motion("65534", ""), ""},
+        {"no frame at all", motion("-1", ""), ""},
+        {"a frame past the 16-bit count", motion("65535", ""), "EndFrame 65535 is outside -1 to 65534"},
+        {"the largest end frame", motion("2147483647", ""), "EndFrame 2147483647 is outside -1 to 65534"},
+        {"a negative frame count", motion("-2", ""), "EndFrame -2 is outside -1 to 65534"},
+        {"the largest id", motion("0", "<ID>2147483647</ID>"), "ID 2147483647 is outside -16777216 to 16777216"},
+        {"ids at the limit", motion("0", "<ID>16777216</ID><ParentID>-16777216</ParentID>"), ""},
+        {"a parent id past the limit", motion("0", "<ParentID>-16777217</ParentID>"), "ParentID -16777217 is outside -16777216 to 16777216"},
+        {"the last picture id", motion("0", "<PicID>65535</PicID>"), ""},
+        {"a picture id past it", motion("0", "<PicID>65536</PicID>"), "PicID 65536 is outside -16777216 to 65535"},
+        {"a picture area edge", motion("0", "<PictArea><Left>0</Left><Top>0</Top><Right>16777217</Right><Bottom>0</Bottom></PictArea>"),
+         "Right 16777217 is outside -16777216 to 16777216"},
+        {"the smallest origin", motion("0", "<OriginX>0</OriginX><OriginY>-2147483648</OriginY>"),
+         "OriginY -2147483648 is outside -16777216 to 16777216"},
+        {"the smallest key time", motion("0", key("POSX", "-2147483648", "<Value>1</Value>")),
+         "Time -2147483648 is outside -16777216 to 16777216"},
+        {"key times at the limit", motion("0", key("POSX", "16777216", "<Value>1</Value>")), ""},
+        {"a vertex offset", motion("0", key("VERT", "0", vertex("16777217"))), "X 16777217 is outside -16777216 to 16777216"},
+        // Numbers only copied or compared keep the whole range.
+        {"user data and kinds", motion("0", "<TransBlendType>2147483647</TransBlendType>"
+                                            + key("UDAT", "0", "<Number>2147483647</Number><Point><X>-2147483648</X><Y>0</Y></Point>")),
+         ""},
+    };
+    for (const Case& c : cases) {
+        const std::string path = m_dir.write("m.moax", c.text).string();
+        if (c.refusal.empty()) {
+            MoaxLoader::ResultCode code;
+            EXPECT_TRUE(MoaxLoader::load(path, &code)) << c.what;
+            continue;
+        }
+        try {
+            MoaxLoader::ResultCode code;
+            MoaxLoader::load(path, &code);
+            ADD_FAILURE() << c.what << ": read";
+        } catch (const std::out_of_range& e) {
+            EXPECT_EQ(e.what(), c.refusal) << c.what;
+        }
+    }
+}

@@ -133,6 +133,25 @@ TEST(MoNode, CyclicParentIdsEnd)
     EXPECT_EQ(MoNode::createNodes({part(1, 0, 0, "r")})->countTreeNodes(), 1);
 }
 
+TEST(MoNode, EachPartIsPlacedOnceAndNestingEnds)
+{
+    // Parts sharing an id both receiving the children would copy subtrees:
+    // n parts of one id under each other make n! nodes.
+    EXPECT_EQ(names(MoNode::createNodes({part(1, 0, -1, "r"), part(0, 1, 0, "a"), part(0, 1, 0, "b")})), "rab");
+    try {
+        MoNode::createNodes({part(1, 0, -1, "r"), part(0, 1, 0, "a"), part(0, 1, 0, "b"), part(0, 2, 1, "c")});
+        ADD_FAILURE() << "a child of two parts was placed";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "more than one part has the ID 1, the parent of part ID 2");
+    }
+    std::vector<MoPartPtr> chain{part(1, 0, -1)};
+    for (int32_t id = 1; id <= int32_t(MoNode::MaxDepth); ++id)
+        chain.push_back(part(0, id, id - 1));
+    EXPECT_EQ(MoNode::createNodes(chain)->countTreeNodes(), int32_t(MoNode::MaxDepth) + 1);
+    chain.push_back(part(0, int32_t(MoNode::MaxDepth) + 1, int32_t(MoNode::MaxDepth)));
+    EXPECT_THROW(MoNode::createNodes(chain), std::runtime_error);
+}
+
 TEST(MoMotion, FramesAndImageList)
 {
     MoMotion::Param param;

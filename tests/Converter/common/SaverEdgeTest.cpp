@@ -144,6 +144,21 @@ TEST(Canvas2dSaver, ClipsToTheImageAndWarns)
     EXPECT_EQ(err.str(), "アニメ:walk パーツ名:arm フレーム:0 の参照元基準位置・サイズが画像サイズを超えています\n");
 }
 
+TEST(Canvas2dSaver, OffsetsFarBeyondTheirKeysAreHeldAtTheLimit)
+{
+    // A curve can carry a picture offset or origin far beyond any key.
+    auto motion = motionWith(partXml(1, kArea, attributeXml("IMGX", "<Value>1e10</Value>")
+                                                   + attributeXml("IMGW", "<Value>3e38</Value>")
+                                                   + attributeXml("ORFY", "<Value>-1e10</Value>")));
+    std::ostringstream os;
+    {
+        Canvas2dSaver saver(os, textenc::UTF8N, {true, false}, "h");
+        saver.writeAnimation(motion, nullptr, "walk");
+    }
+    EXPECT_NE(os.str().find("[1,0,16777216,0,16777248,16,0.0,0.0,0.0,1.0,1.0,0,-16777216]"), std::string::npos)
+        << os.str();
+}
+
 TEST(CoronaSaver, RectangleSlotsAndNegativePictureIds)
 {
     const std::string origin = "<OriginX>4</OriginX><OriginY>4</OriginY>";
