@@ -26,17 +26,17 @@ void MoNode::createChildren(const MoNodePtr& node, const std::vector<MoPartPtr>&
             children[part->parentId].push_back(part);
     }
     std::vector<const MoPart*> ancestors{node->m_part.get()};
-    std::unordered_set<const MoPart*> placed{node->m_part.get()};
-    attachChildren(node, children, ancestors, placed);
+    size_t nodes = node->countTreeNodes();
+    attachChildren(node, children, ancestors, nodes);
 }
 
 // A part already on the path from the root is not attached again, so cyclic
-// parent ids end. A part placed in another branch means two parts share its
-// parent's id: attaching it under both would copy its subtree, and parts
-// sharing ids could grow the tree beyond any bound, so that is refused; so
-// is nesting deeper than every pass over the tree can follow.
+// parent ids end. Parts sharing an id each receive the children, which copies
+// subtrees: a few such parts under each other grow the tree factorially, so
+// a tree beyond what the runtime forms can count is refused, as is nesting
+// deeper than every pass over the tree can follow.
 void MoNode::attachChildren(const MoNodePtr& node, const ChildIndex& children, std::vector<const MoPart*>& ancestors,
-                            std::unordered_set<const MoPart*>& placed)
+                            size_t& nodes)
 {
     const auto found = children.find(node->getId());
     if (found == children.end())
@@ -44,16 +44,15 @@ void MoNode::attachChildren(const MoNodePtr& node, const ChildIndex& children, s
     for (const MoPartPtr& part : found->second) {
         if (std::find(ancestors.begin(), ancestors.end(), part.get()) != ancestors.end())
             continue;
-        if (!placed.insert(part.get()).second)
-            throw std::runtime_error("more than one part has the ID " + std::to_string(part->parentId)
-                                     + ", the parent of part ID " + std::to_string(part->id));
+        if (++nodes > MaxNodes)
+            throw std::runtime_error("the part tree holds more than " + std::to_string(MaxNodes) + " parts");
         if (ancestors.size() > MaxDepth)
             throw std::runtime_error("parts nest deeper than " + std::to_string(MaxDepth) + " levels");
         auto child = std::make_shared<MoNode>(part);
         child->m_parent = node;
         node->m_children.push_back(child);
         ancestors.push_back(part.get());
-        attachChildren(child, children, ancestors, placed);
+        attachChildren(child, children, ancestors, nodes);
         ancestors.pop_back();
     }
 }

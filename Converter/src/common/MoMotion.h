@@ -8,7 +8,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace mo {
@@ -41,11 +40,13 @@ public:
 
     // The deepest nesting of parts below the root.
     static constexpr size_t MaxDepth = 1000;
+    // The most nodes a tree may hold: the runtime forms count parts in 16 bits.
+    static constexpr size_t MaxNodes = 65535;
 
     // The first part of type 1 is the root; it always inherits on its own.
-    // Empty when no part has type 1. Throws std::runtime_error when two
-    // parts that share an id would both receive children, or parts nest
-    // deeper than MaxDepth.
+    // Empty when no part has type 1. Parts sharing an id each
+    // receive the children. Throws std::runtime_error when the tree would
+    // hold more than MaxNodes nodes or parts nest deeper than MaxDepth.
     static MoNodePtr createNodes(const std::vector<MoPartPtr>& parts);
     static void createChildren(const MoNodePtr& node, const std::vector<MoPartPtr>& parts);
 
@@ -70,7 +71,7 @@ public:
 private:
     using ChildIndex = std::map<int32_t, std::vector<MoPartPtr>>;  // by parent id, in file order
     static void attachChildren(const MoNodePtr& node, const ChildIndex& children,
-                               std::vector<const MoPart*>& ancestors, std::unordered_set<const MoPart*>& placed);
+                               std::vector<const MoPart*>& ancestors, size_t& nodes);
 
     std::shared_ptr<const MoPart> m_part;
     std::weak_ptr<MoNode> m_parent;

@@ -133,16 +133,21 @@ TEST(MoNode, CyclicParentIdsEnd)
     EXPECT_EQ(MoNode::createNodes({part(1, 0, 0, "r")})->countTreeNodes(), 1);
 }
 
-TEST(MoNode, EachPartIsPlacedOnceAndNestingEnds)
+TEST(MoNode, PartsSharingAnIdEachReceiveTheChildrenAndTheTreeIsBounded)
 {
-    // Parts sharing an id both receiving the children would copy subtrees:
+    EXPECT_EQ(names(MoNode::createNodes({part(1, 0, -1, "r"), part(0, 1, 0, "a"), part(0, 1, 0, "b"), part(0, 2, 1, "c")})),
+              "racbc");
+    // A part that is its own parent is not attached under itself again.
+    EXPECT_EQ(names(MoNode::createNodes({part(1, 0, -1, "r"), part(0, 1, 0, "a"), part(0, 1, 1, "b")})), "rab");
     // n parts of one id under each other make n! nodes.
-    EXPECT_EQ(names(MoNode::createNodes({part(1, 0, -1, "r"), part(0, 1, 0, "a"), part(0, 1, 0, "b")})), "rab");
+    std::vector<MoPartPtr> shared{part(1, 0, -1)};
+    for (int32_t i = 0; i < 12; ++i)
+        shared.push_back(part(0, 1, i == 0 ? 0 : 1));
     try {
-        MoNode::createNodes({part(1, 0, -1, "r"), part(0, 1, 0, "a"), part(0, 1, 0, "b"), part(0, 2, 1, "c")});
-        ADD_FAILURE() << "a child of two parts was placed";
+        MoNode::createNodes(shared);
+        ADD_FAILURE() << "a factorial tree was built";
     } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "more than one part has the ID 1, the parent of part ID 2");
+        EXPECT_STREQ(e.what(), "the part tree holds more than 65535 parts");
     }
     std::vector<MoPartPtr> chain{part(1, 0, -1)};
     for (int32_t id = 1; id <= int32_t(MoNode::MaxDepth); ++id)

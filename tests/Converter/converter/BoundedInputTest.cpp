@@ -55,7 +55,7 @@ const Reproducer kReproducers[] = {
      "OriginY -2147483648 is outside -16777216 to 16777216"},
     {"twenty million frames from two keys", "<EndFrame>2</EndFrame>", "<EndFrame>20000000</EndFrame>",
      "EndFrame 20000000 is outside -1 to 65534"},
-    {"parts sharing an id", "\t</Parts>", sharedIds(), "more than one part has the ID 1, the parent of part ID 2"},
+    {"parts sharing an id", "\t</Parts>", sharedIds(), "the part tree holds more than 65535 parts"},
 };
 
 const char* const kConversions[] = {"cocos2d", "cocos2d -c", "html5", "html5 -j", "corona"};
