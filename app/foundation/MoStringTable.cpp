@@ -36,6 +36,8 @@ public:
     bool existsText(const UnicodeString& id) const override { return existsText(toU8Str_(id)); }
     void addText(const UnicodeString& id, const UnicodeString& text) override { addText(toU8Str_(id), text); }
     const MoTextTable& getTextTable() const override { return table_; }
+    // Fills the table from rows already read, as initWithMemory does.
+    void fill(const CsvLoader& reader, MoLanguage language, bool fallback);
 
     // An id with a bad surrogate keys on what was converted before it.
     static std::string toU8Str_(const UnicodeString& id) {
@@ -55,6 +57,11 @@ bool TextResourceManagerImpl::initWithMemory(const void* data, int size, MoLangu
         assertFailed(u"Failed to load text resources.");
         return false;
     }
+    fill(reader, language, fallback);
+    return true;
+}
+
+void TextResourceManagerImpl::fill(const CsvLoader& reader, MoLanguage language, bool fallback) {
     int colType = -1, colGroup = -1, colId = -1, colJa = -1, colEn = -1, colZh = -1, colOptions = -1;
     bool header = false;
     for (int line = 0; line < reader.lineCount(); ++line) {
@@ -95,7 +102,6 @@ bool TextResourceManagerImpl::initWithMemory(const void* data, int size, MoLangu
         addText(id, text);
     }
     if (!header) assertFailed(u"Requires at least one '#' on first column.");
-    return true;
 }
 
 UnicodeString TextResourceManagerImpl::getText(const std::string& id) {
@@ -177,17 +183,25 @@ void test_CheckCommandTextResources(std::vector<UnicodeString>& findings) {
     }
 }
 
+void test_CheckTextTableResources(const std::string& bytes, std::vector<UnicodeString>& findings) {
+    // The rows are read once for the three languages: this runs at every start.
+    CsvLoader reader;
+    const bool read = loadTable(reader, bytes.data(), static_cast<int>(bytes.size()), false);
+    for (MoLanguage language : {MoLanguage::ja, MoLanguage::en, MoLanguage::zh}) {
+        TextResourceManagerImpl table;
+        if (read) table.fill(reader, language, false);
+        else assertFailed(u"Failed to load text resources.");
+        for (const auto& [id, text] : table.getTextTable())
+            if (!test_isStringCorrect(text))
+                findings.push_back(test_makeIssueLine(u"MoLocales - texts", language, UnicodeString(id), text));
+    }
+}
+
 bool test_CheckTextResources(UnicodeString* report) {
     std::vector<UnicodeString> findings;
     std::string bytes;
     MoLoadTextResource(u"locale_texts", bytes);
-    for (MoLanguage language : {MoLanguage::ja, MoLanguage::en, MoLanguage::zh}) {
-        std::unique_ptr<TextResourceManager> table(TextResourceManager::newInstance());
-        table->initWithMemory(bytes.data(), static_cast<int>(bytes.size()), language, false);
-        for (const auto& [id, text] : table->getTextTable())
-            if (!test_isStringCorrect(text))
-                findings.push_back(test_makeIssueLine(u"MoLocales - texts", language, UnicodeString(id), text));
-    }
+    test_CheckTextTableResources(bytes, findings);
     test_CheckCommandTextResources(findings);
     if (findings.empty()) return true;
     UnicodeString text = u"未翻訳または空白のテキストが見つかりました。このまま起動しますか？\n\n";

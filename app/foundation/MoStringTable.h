@@ -57,6 +57,8 @@ inline UnicodeString formatStringTableText(const UnicodeString& id) {
 // Completeness check of the shipped tables.
 bool test_isStringCorrect(const UnicodeString& text);
 bool test_CheckTextResources(UnicodeString* report = nullptr);
+// The text-table part of the check, on the bytes of "locale_texts".
+void test_CheckTextTableResources(const std::string& bytes, std::vector<UnicodeString>& findings);
 void test_CheckCommandTextResources(std::vector<UnicodeString>& findings);
 UnicodeString test_makeIssueLine(const UnicodeString& category, MoLanguage language, const UnicodeString& id,
                                  const UnicodeString& text);

@@ -136,3 +136,32 @@ TEST(MoStringTable, ShippedTablesAreComplete) {
         EXPECT_TRUE(gTextResourceManager->existsText(UnicodeString(u"Message_ErrorFileNotFound")));
     }
 }
+
+// The check reads the table once for all three languages; its findings are
+// those of three tables each read on its own, in the same order, also for a
+// table without a header and for bytes that are no table at all.
+TEST(MoStringTable, TextTableCheckMatchesOneTablePerLanguage) {
+    const char kNoHeader[] = "\tx\tLonely\tG\t\tUI\tx\t\t";
+    for (const std::string bytes : {std::string(kTable), std::string(kNoHeader), std::string()}) {
+        std::vector<UnicodeString> expected;
+        UnicodeString expectedErrors;
+        {
+            ErrorLines errors;
+            for (int language : {0, 1, 2}) {
+                std::unique_ptr<TextResourceManager> table(TextResourceManager::newInstance());
+                table->initWithMemory(bytes.data(), static_cast<int>(bytes.size()), MoLanguage(language), false);
+                for (const auto& [id, text] : table->getTextTable())
+                    if (!test_isStringCorrect(text))
+                        expected.push_back(
+                            test_makeIssueLine(u"MoLocales - texts", MoLanguage(language), UnicodeString(id), text));
+            }
+            expectedErrors = errors.lines;
+        }
+        std::vector<UnicodeString> findings;
+        ErrorLines errors;
+        test_CheckTextTableResources(bytes, findings);
+        if (bytes == kTable) EXPECT_GE(expected.size(), 3u);
+        EXPECT_EQ(findings, expected) << bytes;
+        EXPECT_EQ(errors.lines, expectedErrors) << bytes;
+    }
+}
