@@ -104,8 +104,14 @@ bool ConvChU16ToU8(const U16Char& in, U8Char& out) {
 }
 
 bool ConvU8ToU16(const std::string& in, std::u16string& out) {
+    out.reserve(out.size() + in.size());
     std::size_t i = 0;
     while (i < in.size()) {
+        // A byte below 0x80 is its own unit: the bulk of every table and document.
+        if (static_cast<unsigned char>(in[i]) < 0x80) {
+            out += static_cast<char16_t>(in[i++]);
+            continue;
+        }
         int n = GetU8ByteCount(in[i]);
         if (n == 0 || in.size() - i < static_cast<std::size_t>(n)) return false;
         U8Char seq;

@@ -36,6 +36,8 @@ TEST(MoUnicode, Utf8ToUtf16) {
         {"zero byte kept", std::string("a\0b", 3), true, std::u16string(u"a\0b", 3)},
         {"byte-order mark", "\xEF\xBB\xBFz", true, u"\uFEFFz"},
         {"stops at bad", "ab\xFF" "cd", false, u"ab"},
+        {"ascii around two bytes", "a\xC3\xA9" "b", true, u"a\u00E9b"},
+        {"ascii after four bytes", "\xF0\x9F\x98\x80" "xy", true, u"\U0001F600xy"},
     };
     for (const auto& c : cases) {
         std::u16string out = u">";
