@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <vector>
 
 float gLastScreenScale = 0;
 
@@ -128,14 +130,18 @@ void TMainForm::ArrangePaneToolBar(TObject* Sender) {
     MoPaneInfo* pane = FindPane(sender->TagString());
     if (!pane || !pane->toolBarLayout) return;
     TControl* bar = pane->toolBarLayout;
+    // Every resize of a pane comes here: the buttons are listed once, not
+    // counted and looked up by index for each of them.
+    std::vector<TControl*> buttons;
+    for (TFmxObject* object : bar->ChildList())
+        if (auto* control = dynamic_cast<TControl*>(object)) buttons.push_back(control);
     if (pane->floating) {
-        for (int i = 0; i < bar->ControlsCount(); ++i) bar->Controls(i)->SetVisible(true);
+        for (TControl* child : buttons) child->SetVisible(true);
         return;
     }
     const TRectF barRect = bar->AbsoluteRect();
     std::deque<TControl*> hidden;
-    for (int i = 0; i < bar->ControlsCount(); ++i) {
-        TControl* child = bar->Controls(i);
+    for (TControl* child : buttons) {
         const TRectF rect = child->AbsoluteRect();
         const TRectF shown = MoVisibleRect(child);
         const bool fits = !MoIsZeroExtent(shown.Left, shown.Right) && !MoIsZeroExtent(shown.Top, shown.Bottom) &&
