@@ -69,11 +69,13 @@ public:
         close(fds[0]);
         if (!number.empty()) name_ = ":" + number;
     }
-    ~OwnDisplay() {
+    ~OwnDisplay() { stop(); }
+    void stop() {
         if (pid_ > 0) {
             kill(pid_, SIGTERM);
             waitpid(pid_, nullptr, 0);
         }
+        pid_ = -1;
     }
     const std::string& name() const { return name_; }
 
@@ -252,7 +254,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    // The scene stays: the process ends with the display still there.
+    // The scene, the view and the application object would go down talking
+    // to a display that goes with the run: the process ends here instead.
     std::fflush(nullptr);
-    return 0;
+    display.stop();
+    std::_Exit(0);
 }
