@@ -12,6 +12,9 @@
 //   BM_ScreenPlaying:  the render thread while the player plays; fps are the
 //                      frames swapped in per second, evaluationShare the
 //                      decoder's update over the frame time.
+// The screen figures carry their ratio to the offscreen draw's last run;
+// the offscreen draw runs first and last, so that on a busy machine the
+// screen figures can be read between two of its runs.
 
 #include "app/editing/MoController.h"
 #include "app/gl/MoGLTexture.h"
@@ -149,6 +152,12 @@ struct Scene {
     bool ok = false;
 };
 
+double gOffscreenFps = 0;   // of the last offscreen run
+
+void reportRatio(benchmark::State& state, double fps) {
+    if (gOffscreenFps > 0) state.counters["toOffscreen"] = fps / gOffscreenFps;
+}
+
 Scene& scene() {
     // Kept to the end of the process: the player and the view refer to it.
     static Scene* instance = new Scene(1000);
@@ -172,9 +181,12 @@ void BM_OffscreenDraw(benchmark::State& state) {
         glFinish();
         capture.End();
     };
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) gGLViewManager->RenderView(0, false);
+    const double elapsed = msSince(start);
     s.body = [&s] { s.canvasFrame(); };
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    gOffscreenFps = elapsed > 0 ? 1000 * static_cast<double>(state.iterations()) / elapsed : 0;
+    state.counters["fps"] = gOffscreenFps;
 }
 
 void BM_ScreenBackToBack(benchmark::State& state) {
@@ -186,12 +198,16 @@ void BM_ScreenBackToBack(benchmark::State& state) {
         drawLayoutView();
         glFinish();
     };
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         gGLViewManager->RenderView(0, false);
         Application->ProcessMessages();
     }
+    const double elapsed = msSince(start);
     s.body = [&s] { s.canvasFrame(); };
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    const double fps = elapsed > 0 ? 1000 * static_cast<double>(state.iterations()) / elapsed : 0;
+    state.counters["fps"] = fps;
+    reportRatio(state, fps);
 }
 
 void BM_ScreenPlaying(benchmark::State& state) {
@@ -228,6 +244,7 @@ void BM_ScreenPlaying(benchmark::State& state) {
     gGLViewManager->EndThread();
     const double fps = seconds > 0 ? double(frames) / seconds : 0;
     state.counters["fps"] = fps;
+    reportRatio(state, fps);
     state.counters["frameWorkMs"] = frames ? workMs / double(frames) : 0;
     state.counters["evaluationMs"] = evaluationMs;
     state.counters["evaluationShare"] = fps > 0 ? evaluationMs * fps / 1000 : 0;
