@@ -10,8 +10,10 @@
 //   BM_ScreenBackToBack: the canvas's frame and the swap, driven one after
 //                      the other: what the on-screen path costs per frame.
 //   BM_ScreenPlaying:  the render thread while the player plays; fps are the
-//                      frames swapped in per second, evaluationShare the
-//                      decoder's update over the frame time.
+//                      frames swapped in per second, frameWorkMs the draw
+//                      callback's time (the GL finishes the frame at the
+//                      swap), evaluationShare the decoder's update alone
+//                      (timed before playing) over the frame time.
 // The screen figures carry their ratio to the offscreen draw's last run;
 // the offscreen draw runs first and last, so that on a busy machine the
 // screen figures can be read between two of its runs.
