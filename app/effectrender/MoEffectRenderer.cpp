@@ -32,6 +32,12 @@ namespace {
 // The particle elements' debug lines, drawn with the GL line helpers.
 class MoGLEffectDebugDraw final : public MoEffectDebugDraw {
 public:
+    void marker(float x, float y, float size, const MoRgba<float>& color, std::int32_t width) override {
+        glEnable(GL_BLEND);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        DrawMarker(MoVector2(x, y), size, color, width);
+    }
     void line(float x1, float y1, float x2, float y2, const MoRgba<float>& color, std::int32_t width) override {
         DrawLine(x1, y1, x2, y2, color, width);
     }
@@ -109,6 +115,19 @@ MoEffectRenderAtom* MoEffectRenderer::CreateAtom(std::uint32_t atomSeed, MoEffec
         return emitter;
     }
     return nullptr;
+}
+
+bool MoEffectRenderer::getParentMatrix(MoTransformMatrix& matrix) const {
+    if (!parentState) return false;
+    matrix = parentState->worldMatrix;
+    return true;
+}
+
+void MoEffectRenderer::drawCell(const MoCell* cell, const MoTransformMatrix& matrix, const MoRgba<float>& color) {
+    glPushMatrix();
+    glLoadMatrixf(matrix.m);
+    MoEffectDrawCell(cell, color);
+    glPopMatrix();
 }
 
 void MoEffectRenderer::reload() {

@@ -13,14 +13,7 @@
 #include <memory>
 #include <vector>
 
-struct MoEffectDrawBatch {
-    int priority = 0;
-    MoCell* cell = nullptr;
-    MoRenderBlendType blendType = MoRenderBlendType::mix;
-    std::list<MoEffectRenderAtom*> atoms;   // in creation order
-};
-
-class MoEffectRenderer : public IMoEffectRenderer {
+class MoEffectRenderer : public IMoEffectRenderer, public MoEffectAtomRuntime {
 public:
     MoEffectRenderer();
     MoEffectRenderer(const MoEffectRenderer&) = delete;
@@ -47,15 +40,15 @@ public:
     int getAnimeFrameOffset() override { return static_cast<int>(animeFrameOffset); }
     void setAnimeFrameOffset(unsigned int offset) override { animeFrameOffset = offset; }
 
-    // A fresh atom of the node's kind under the parent, or null when the
-    // kind creates none or its pool is used up.
-    MoEffectRenderAtom* CreateAtom(std::uint32_t atomSeed, MoEffectRenderAtom* parent, MoEffectNode* node);
+    MoEffectRenderAtom* CreateAtom(std::uint32_t atomSeed, MoEffectRenderAtom* parent, MoEffectNode* node) override;
+    float getFrameDelta() const override { return frameDelta; }
+    const MoEffectRenderAtom* getRoot() const override { return root.get(); }
+    bool getParentMatrix(MoTransformMatrix& matrix) const override;
+    void drawCell(const MoCell* cell, const MoTransformMatrix& matrix, const MoRgba<float>& color) override;
+
     // Gives every slot back; atoms are not freed.
     void clearUpdateList();
 
-    float getFrameDelta() const { return frameDelta; }
-    MoPartState* getParentState() const { return parentState; }
-    const MoEffectRenderAtom* getRoot() const { return root.get(); }
     const std::vector<MoEffectRenderAtom*>& getUpdateList() const { return updateList; }
     const std::list<MoEffectDrawBatch*>& getDrawBatchList() const { return drawBatchList; }
     int getEmitterCount() const { return emitterCount; }

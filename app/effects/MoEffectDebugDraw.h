@@ -1,7 +1,7 @@
 #pragma once
-// The debug lines the particle elements draw over an emitter. The effect
-// runtime installs its GL drawing when it is made; without it nothing is
-// drawn.
+// The debug marks drawn over an emitter: its marker and the particle
+// elements' lines. The effect runtime installs its GL drawing when it is
+// made; without it nothing is drawn.
 
 #include "app/model/MoRgba.h"
 
@@ -10,6 +10,8 @@
 class MoEffectDebugDraw {
 public:
     virtual ~MoEffectDebugDraw() = default;
+    // A cross at (x, y), blended over what is drawn, with no texture.
+    virtual void marker(float x, float y, float size, const MoRgba<float>& color, std::int32_t width) = 0;
     virtual void line(float x1, float y1, float x2, float y2, const MoRgba<float>& color, std::int32_t width) = 0;
     // A filled wedge around direction, spread radians wide.
     virtual void fillFin(std::int32_t cx, std::int32_t cy, std::int32_t r, float direction, float spread,

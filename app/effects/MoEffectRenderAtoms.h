@@ -2,21 +2,40 @@
 // The atoms of the incremental effect runtime: the root, one emitter atom
 // per emitter node instance and one particle atom per live particle. Each
 // keeps its own state and is advanced by a time step; atoms are slots of the
-// renderer's pools, so nothing here allocates. The emitter's random draws
-// are defined with the particle elements that make them; the rest of the
-// atoms' code is the runtime's (app/effectrender).
+// renderer's pools, so nothing here allocates. The atoms reach the renderer
+// that drives them (app/effectrender) only through MoEffectAtomRuntime.
 
 #include "app/effects/MoEffectEmitter.h"
+#include "app/effects/MoEffectNode.h"
 #include "app/model/MoRgba.h"
 #include "app/serialization/MoVector.h"
 
 #include <cstdint>
+#include <list>
 
 class MoCell;
-class MoEffectBehavior;
-class MoEffectNode;
-class MoEffectRenderer;
+class MoEffectRenderAtom;
+class MoTransformMatrix;
 struct MoEffectDrawBatch;
+
+// What the atoms ask of the renderer that drives them: atoms from its
+// pools, the step of the update under way and the drawing of a cell.
+class MoEffectAtomRuntime {
+public:
+    // A fresh atom of the node's kind under the parent, or null when the
+    // kind creates none or its pool is used up.
+    virtual MoEffectRenderAtom* CreateAtom(std::uint32_t atomSeed, MoEffectRenderAtom* parent, MoEffectNode* node) = 0;
+    virtual float getFrameDelta() const = 0;
+    virtual const MoEffectRenderAtom* getRoot() const = 0;
+    // The world matrix of the part the effect is drawn under; false, and
+    // the matrix untouched, without one.
+    virtual bool getParentMatrix(MoTransformMatrix& matrix) const = 0;
+    // The cell's quad, centred on its pivot, under the matrix.
+    virtual void drawCell(const MoCell* cell, const MoTransformMatrix& matrix, const MoRgba<float>& color) = 0;
+
+protected:
+    ~MoEffectAtomRuntime() = default;
+};
 
 class MoEffectRenderAtom {
 public:
@@ -25,9 +44,9 @@ public:
 
     // Back to the initial values.
     virtual void Initialize();
-    virtual bool genarate(MoEffectRenderer* renderer) { return true; }
+    virtual bool genarate(MoEffectAtomRuntime* renderer) { return true; }
     virtual void update(float delta) {}
-    virtual void draw(MoEffectRenderer* renderer) {}
+    virtual void draw(MoEffectAtomRuntime* renderer) {}
     virtual void debugdraw() {}
     virtual void count() {}
 
@@ -49,7 +68,7 @@ public:
 class MoEffectRenderEmitter : public MoEffectRenderAtom {
 public:
     void Initialize() override;
-    bool genarate(MoEffectRenderer* renderer) override;
+    bool genarate(MoEffectAtomRuntime* renderer) override;
     void update(float delta) override;
     void debugdraw() override;
     void count() override { particleCount = 0; }
@@ -86,12 +105,21 @@ public:
     static constexpr int kMaxBursts = 200;
 };
 
+// The renderer's batch of one emitter's particles, which the emitter keeps
+// up to date with its priority, cell and blend type.
+struct MoEffectDrawBatch {
+    int priority = 0;
+    MoCell* cell = nullptr;
+    MoRenderBlendType blendType = MoRenderBlendType::mix;
+    std::list<MoEffectRenderAtom*> atoms;   // in creation order
+};
+
 class MoEffectRenderParticle : public MoEffectRenderAtom {
 public:
     void Initialize() override;
-    bool genarate(MoEffectRenderer* renderer) override;
+    bool genarate(MoEffectAtomRuntime* renderer) override;
     void update(float delta) override;
-    void draw(MoEffectRenderer* renderer) override;
+    void draw(MoEffectAtomRuntime* renderer) override;
     void count() override;
     virtual void updateForces(float delta);
     virtual void updatePosition(float delta);

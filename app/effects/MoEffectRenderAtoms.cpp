@@ -1,14 +1,9 @@
 #include "app/effects/MoEffectRenderAtoms.h"
 
+#include "app/effects/MoEffectDebugDraw.h"
 #include "app/effects/MoEffectNode.h"
-#include "app/effectrender/MoEffectRenderer.h"
-#include "app/effectrender/MoEffectSprite.h"
 #include "app/foundation/MoMath.h"
-#include "app/gl/MoGLDraw.h"
-#include "app/playback/MoPartState.h"
 #include "app/serialization/MoGeometry.h"
-
-#include <GL/glew.h>
 
 #include <algorithm>
 
@@ -17,6 +12,42 @@ namespace {
 constexpr float kHalfPi = 1.5707964f;
 
 }   // namespace
+
+const std::uint32_t MoEffectRenderEmitter::seedTable[32] = {
+    485,  583,  814,  907,  1311, 1901, 2236, 3051, 3676, 4338, 4671,  4775,  4928, 4960, 5228, 5591,
+    5755, 5825, 5885, 5967, 6014, 6056, 6399, 6938, 7553, 8280, 8510, 8641, 8893, 9043, 31043, 31043};
+
+void MoEffectRenderEmitter::setSeed(std::uint32_t s) {
+    seed = s;
+    rand.state = s <= 31 ? seedTable[s] : s;
+}
+
+void MoEffectRenderEmitter::TrushRandom(int n) {
+    for (int i = 0; i < n; ++i) rand.next();
+}
+
+float MoEffectRenderEmitter::randomRange(float a, float b) {
+    return a + frand(rand.next()) * (b - a);
+}
+
+float MoEffectRenderEmitter::randomVariance(float a, float v) {
+    return frand(rand.next()) * 2.0f * v - v + a;
+}
+
+unsigned char MoEffectRenderEmitter::randomByte(unsigned char a, unsigned char b) {
+    const unsigned char lo = std::min(a, b), hi = std::max(a, b);
+    if (lo == hi) return lo;
+    return static_cast<unsigned char>(lo + rand.next() % static_cast<std::uint32_t>(hi - lo));
+}
+
+MoRgba<unsigned char> MoEffectRenderEmitter::randomColor(const MoRgba<unsigned char>& a, const MoRgba<unsigned char>& b) {
+    MoRgba<unsigned char> c;
+    c.r = randomByte(a.r, b.r);
+    c.g = randomByte(a.g, b.g);
+    c.b = randomByte(a.b, b.b);
+    c.a = randomByte(a.a, b.a);
+    return c;
+}
 
 void MoEffectRenderAtom::Initialize() {
     position = MoVector3(0.0f, 0.0f, 0.0f);
@@ -64,7 +95,7 @@ void MoEffectRenderEmitter::update(float delta) {
     }
 }
 
-bool MoEffectRenderEmitter::genarate(MoEffectRenderer* renderer) {
+bool MoEffectRenderEmitter::genarate(MoEffectAtomRuntime* renderer) {
     if (!generateEnabled || !alive) return true;
     const int perBurst = std::max(1, attimeCreate);
     int created = particleCount;
@@ -87,10 +118,8 @@ bool MoEffectRenderEmitter::genarate(MoEffectRenderer* renderer) {
 }
 
 void MoEffectRenderEmitter::debugdraw() {
-    glEnable(GL_BLEND);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    DrawMarker(MoVector2(position.x, position.y), 16.0f, MoRgba<float>(0.0f, 1.0f, 1.0f, 1.0f), 2);
+    if (MoEffectDebugDraw* draw = MoGetEffectDebugDraw())
+        draw->marker(position.x, position.y, 16.0f, MoRgba<float>(0.0f, 1.0f, 1.0f, 1.0f), 2);
     if (node)
         if (MoEffectBehavior* behavior = node->getBehavior()) behavior->debugDrawElements(this);
 }
@@ -146,7 +175,7 @@ void MoEffectRenderParticle::updatePosition(float delta) {
     particlePosition.y += v.y * delta;
 }
 
-bool MoEffectRenderParticle::genarate(MoEffectRenderer* renderer) {
+bool MoEffectRenderParticle::genarate(MoEffectAtomRuntime* renderer) {
     if (!initialized || childrenCreated) return true;
     if (emitter && node) {
         int made = 0;
@@ -167,10 +196,10 @@ void MoEffectRenderParticle::count() {
     if (emitter) ++emitter->particleCount;
 }
 
-void MoEffectRenderParticle::draw(MoEffectRenderer* renderer) {
+void MoEffectRenderParticle::draw(MoEffectAtomRuntime* renderer) {
     if (!emitter || !behavior || !cell) return;
     MoTransformMatrix m;
-    if (const MoPartState* state = renderer->getParentState()) m = state->worldMatrix;
+    renderer->getParentMatrix(m);
     MoTransformMatrix step, product;
     step.setTranslation(particlePosition.x, particlePosition.y, 0.0f);
     product.multiply(step, m);
@@ -186,8 +215,5 @@ void MoEffectRenderParticle::draw(MoEffectRenderer* renderer) {
 
     const float rootAlpha = renderer->getRoot() ? renderer->getRoot()->alpha : 1.0f;
     const MoRgba<float> c(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f * rootAlpha);
-    glPushMatrix();
-    glLoadMatrixf(product.m);
-    MoEffectDrawCell(cell, c);
-    glPopMatrix();
+    renderer->drawCell(cell, product, c);
 }
