@@ -209,7 +209,13 @@ void TFrameControlFloating::FormCreate(TObject*) {
 void TFrameControlFloating::FormDestroy(TObject*) {
     // A key drag must not outlive the rows it moves.
     if (keyDragActive_) MoDragCancel();
-    if (gGxGuiShell) gGxGuiShell->UnregisterFormView(this);
+    if (gGxGuiShell) {
+        gGxGuiShell->UnregisterFormView(this);
+        // The cursors FindCursor made are ours to give back.
+        for (CursorHandle* cursor : {&chartDragCursors_[0], &chartDragCursors_[1], &chartDragCursors_[2],
+                                     &chartDragCursors_[3], &connectChildCursor_, &connectSiblingCursor_})
+            gGxGuiShell->ReleaseCursor(std::exchange(*cursor, nullptr));
+    }
     MoPlaybackListeners& listeners = MoAnimePlayer::instance()->listeners;
     listeners.onPlayStart = nullptr;
     listeners.onPlayStop = nullptr;
