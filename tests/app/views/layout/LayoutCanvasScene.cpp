@@ -40,12 +40,15 @@ void addKey(MoAnime* anime, MoPart* part, MoAttributeKind kind, int frame, T val
     MoPartAnime* partAnime = anime->getOrCreatePartAnime(part, -1);
     MoAttribute*& track = partAnime->attrKeyListDic_[kind];
     if (!track) track = new MoAttribute(kind, partAnime);
-    auto* k = new MoKeyframe();
+    auto k = std::make_unique<MoKeyframe>();
     k->time = frame;
     k->ipType = MoInterpolationType::linear;
     k->value = MoKeyValue::create(kind);
     k->value->set<T>(value);
-    track->addKeyframe(k);
+    if (track->addKeyframe(k.get()))
+        k.release();
+    else
+        ADD_FAILURE() << "a scene key landed on a frame that has one";
 }
 
 } // namespace
@@ -86,7 +89,7 @@ LayoutCanvasScene::LayoutCanvasScene()
     walk = pack->createAnime(u"walk", true, false);
     walk->settings.frameCount = 10;
     walk->settings.endFrame = 9;
-    addKey(setup, root, MoAttributeKind::HIDE, 0, false);
+    // createAnime gave both animations the root's shown HIDE key.
     meshCell.name = u"sheet";
     meshCell.size = MoIntPoint{100, 50};
     meshCell.ismesh = true;

@@ -106,9 +106,10 @@ TEST_F(CellMapView, GridLinesAtMultiplesOfTheGridSize) {
 }
 
 TEST_F(CellMapView, GridSizesFromABrokenPreferenceFileDrawAtTwo) {
+    MoCellMap* map = mapOf(10, 6);
     for (int broken : {0, -4}) {
         options.cellMapViewSettings.gridSize = broken;
-        view->Rebuild(mapOf(10, 6));
+        view->Rebuild(map);
         EXPECT_EQ(lines(TLineType::Left), (std::vector<float>{2, 4, 6, 8})) << broken;
         EXPECT_EQ(lines(TLineType::Top), (std::vector<float>{2, 4})) << broken;
     }
