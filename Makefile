@@ -28,13 +28,31 @@ build: configure
 run: build
 	@scripts/run-motiloom $(BUILD)/bin/motiloom
 
+CTEST = xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure --timeout 600
+
 test: build
-	@cd $(BUILD) && xvfb-run -a -s "-screen 0 1920x1080x24" \
-	  ctest -j $(CTEST_JOBS) --output-on-failure --timeout 600
+	@cd $(BUILD) && $(CTEST) -j $(CTEST_JOBS)
+
+# Leaks of system libraries that keep their allocations to the end.
+ASAN_ENV = LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp
+# Tests of what the program does on a fatal signal, a trapping division and
+# a refused allocation: the sanitizers take those over by default, so each
+# runs on its own, first, with the options that hand its case back to the
+# program (test=options).
+ASAN_OWN_OPTIONS = \
+  MoException.SignalCallbackRunsOnlyOnTheUserInterfaceThread=handle_segv=0:handle_abort=0 \
+  MoFloatExceptionMask.DecidesWhetherDivisionByZeroTraps=handle_sigfpe=0 \
+  CellList.ABackBufferThatCannotBeMadeIsReportedOnce=allocator_may_return_null=1
+ASAN_OWN_TESTS = $(subst $(eval) ,|,$(foreach entry,$(ASAN_OWN_OPTIONS),$(firstword $(subst =, ,$(entry)))))
 
 test-asan:
-	@LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
-	  $(MAKE) test BUILD=build-asan CMAKE_ARGS="-DMO_SANITIZE=address,undefined -DCMAKE_BUILD_TYPE=Debug"
+	@$(MAKE) build BUILD=build-asan CMAKE_ARGS="-DMO_SANITIZE=address,undefined -DCMAKE_BUILD_TYPE=Debug"
+	@cd build-asan && status=0; \
+	for entry in $(ASAN_OWN_OPTIONS); do \
+	  $(ASAN_ENV) ASAN_OPTIONS=$${entry#*=} $(CTEST) -R "^$${entry%%=*}\$$" || status=1; \
+	done; \
+	$(ASAN_ENV) $(CTEST) -j $(CTEST_JOBS) -E "^($(ASAN_OWN_TESTS))\$$" || status=1; \
+	exit $$status
 
 bench: deps
 	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DMO_BUILD_BENCH=ON -DMO_BUILD_TESTS=OFF >/dev/null
