@@ -60,6 +60,11 @@ set(MO_FLOORS
 # reported as warnings, not errors, until they leave this list.
 set(MO_FLOORS_PENDING)
 
+# Classes whose members are still defined on a floor above the folder that
+# declares them: the symbol check (cmake/MoCheckSymbols.py) lists their
+# offences without failing until they leave this list.
+set(MO_SYMBOLS_PENDING TBitmap MoAnime MoMeshBind MoMeshBindInfo)
+
 # mo_floor_of(PATH FLOOR UNIT): the floor index (-1 when none) and the
 # library folder of a path relative to the source root.
 function(mo_floor_of path out_floor out_unit)
@@ -166,4 +171,23 @@ function(mo_check_layers)
   if(failed)
     message(SEND_ERROR "Link dependencies point up; the floors are listed in cmake/MoLayers.cmake")
   endif()
+endfunction()
+
+# mo_write_library_manifest(FILE): one line per product library for the
+# symbol check (cmake/MoCheckSymbols.py): "floor<TAB>folder<TAB>name<TAB>archive".
+# Libraries of test support are left out. Called once every folder joined.
+function(mo_write_library_manifest file)
+  get_property(targets GLOBAL PROPERTY MO_LAYERED_TARGETS)
+  set(lines "")
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    get_target_property(dir ${target} SOURCE_DIR)
+    file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}" "${dir}")
+    if(NOT type STREQUAL "STATIC_LIBRARY" OR rel MATCHES "^tests/")
+      continue()
+    endif()
+    mo_floor_of_target(${target} floor unit)
+    string(APPEND lines "${floor}\t${unit}\t${target}\t$<TARGET_FILE:${target}>\n")
+  endforeach()
+  file(GENERATE OUTPUT "${file}" CONTENT "${lines}")
 endfunction()

@@ -1,0 +1,96 @@
+# The symbol check catches what it is for: two libraries on two floors, one
+# class declared in the lower folder, pass while every symbol is defined
+# where it belongs; with the class's key function defined in the higher
+# library, and the lower one calling up, the check must fail naming each
+# symbol and both libraries. Run as
+#   cmake -DSOURCE_DIR=<root> -DWORK_DIR=<scratch> -DPYTHON=<python3> -DCXX=<compiler>
+#         -DGENERATOR=<generator> -P tests/layers/SeededSymbolOffences.cmake
+cmake_minimum_required(VERSION 3.25)
+
+set(project "${WORK_DIR}/tree")
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(WRITE "${project}/CMakeLists.txt" "
+cmake_minimum_required(VERSION 3.25)
+project(seeded LANGUAGES CXX)
+include(${SOURCE_DIR}/cmake/MoLayers.cmake)
+include(${SOURCE_DIR}/cmake/MoTargets.cmake)
+add_subdirectory(app/effects)
+add_subdirectory(app/effectrender)
+mo_check_layers()
+mo_write_library_manifest(\${CMAKE_BINARY_DIR}/mo_libraries.txt)
+")
+file(WRITE "${project}/app/effects/CMakeLists.txt" "mo_add_library(mo_effects SOURCES Atom.cpp)\n")
+file(WRITE "${project}/app/effectrender/CMakeLists.txt" "mo_add_library(mo_effectrender SOURCES Render.cpp DEPS mo_effects)\n")
+file(WRITE "${project}/app/effects/SeededAtom.h" "#pragma once
+class SeededAtom {
+public:
+    virtual ~SeededAtom() = default;
+    virtual void Initialize();
+    int value = 0;
+};
+int seededLower();
+")
+set(lower_clean "#include \"app/effects/SeededAtom.h\"
+void SeededAtom::Initialize() { value = 1; }
+int seededLower() { return 1; }
+")
+set(higher_clean "#include \"app/effects/SeededAtom.h\"
+int seededHigher() {
+    SeededAtom atom;
+    atom.Initialize();
+    return atom.value + seededLower();
+}
+")
+file(WRITE "${project}/app/effects/Atom.cpp" "${lower_clean}")
+file(WRITE "${project}/app/effectrender/Render.cpp" "${higher_clean}")
+
+function(run_check out_result out_output)
+  execute_process(COMMAND ${CMAKE_COMMAND} --build ${project}/build RESULT_VARIABLE result OUTPUT_VARIABLE out
+                  ERROR_VARIABLE err)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "the seeded tree does not build:\n${out}${err}")
+  endif()
+  execute_process(COMMAND ${PYTHON} ${SOURCE_DIR}/cmake/MoCheckSymbols.py --manifest ${project}/build/mo_libraries.txt
+                          --source-dir ${project}
+                  RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  set(${out_result} "${result}" PARENT_SCOPE)
+  set(${out_output} "${out}${err}" PARENT_SCOPE)
+endfunction()
+
+execute_process(COMMAND ${CMAKE_COMMAND} -S ${project} -B ${project}/build -G ${GENERATOR} -DCMAKE_CXX_COMPILER=${CXX}
+                RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "the seeded tree does not configure:\n${out}${err}")
+endif()
+run_check(result output)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "failed on libraries whose symbols all point down:\n${output}")
+endif()
+
+# The split of the effect atoms, put back: the key function (and with it
+# the vtable and typeinfo) one floor up, and a call from below to above.
+file(WRITE "${project}/app/effects/Atom.cpp" "#include \"app/effects/SeededAtom.h\"
+int seededUpward();
+int seededLower() { return seededUpward(); }
+")
+file(WRITE "${project}/app/effectrender/Render.cpp" "${higher_clean}
+void SeededAtom::Initialize() { value = 1; }
+int seededUpward() { return 2; }
+")
+run_check(result output)
+if(result EQUAL 0)
+  message(FATAL_ERROR "passed, but a class is split across two libraries and a call points up:\n${output}")
+endif()
+foreach(needle
+    "mo_effects (app/effects, floor 9) uses seededUpward(), defined in mo_effectrender (app/effectrender, floor 14), which is not below it"
+    "class SeededAtom (declared in app/effects/SeededAtom.h, library mo_effects (app/effects, floor 9)) has vtable for SeededAtom defined in mo_effectrender (app/effectrender, floor 14)"
+    "has typeinfo for SeededAtom defined in mo_effectrender"
+    "has SeededAtom::Initialize() defined in mo_effectrender")
+  string(FIND "${output}" "${needle}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "failed without naming \"${needle}\":\n${output}")
+  endif()
+endforeach()
+
+file(REMOVE_RECURSE "${WORK_DIR}")
+message(STATUS "a class split across two libraries and an upward call are both caught")
