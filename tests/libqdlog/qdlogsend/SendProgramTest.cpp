@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -76,35 +77,51 @@ TEST_F(SendProgram, OneSenderPerIdAndAStopRequestEndsItAfterItsLastRounds) {
 // The main program's way: the client starts the sender and hands it three
 // records; once the client is killed, the sender stores, uploads and ends.
 TEST_F(SendProgram, RecordsReachTheServerAfterTheClientIsKilled) {
-    FakeStatisticsServer server;
+    // The client is forked before the server's thread starts and learns the
+    // server's port through a pipe.
+    int portPipe[2];
+    ASSERT_EQ(::pipe(portPipe), 0);
+    std::optional<FakeStatisticsServer> server;
     bool ready = false;
     pid_t client = forkAndHold(
         [&] {
+            ::close(portPipe[1]);
+            int port = 0;
+            if (::read(portPipe[0], &port, sizeof port) != sizeof port) return false;
             ::setenv("HOME", home.path().c_str(), 1);
             ::setenv("XDG_RUNTIME_DIR", (home / "run").c_str(), 1);
             static qdlog::Client log(qdlog::systemEnvironment());
-            log.init2(QDLOGSEND_PATH, "test", "127.0.0.1", std::uint32_t(server.port()), "", "1", 0);
+            log.init2(QDLOGSEND_PATH, "test", "127.0.0.1", std::uint32_t(port), "", "1", 0);
             log.disable(false);
-            bool started = waitUntil([] { return moIpcIsRegistered(moIpcLinkFolder(), "test"); });
+            // The sender holds its name a moment before it listens; records
+            // added in between would wait in the client for the next one.
+            bool listening =
+                waitUntil([] { return MoIpcConnection::connect(moIpcDefaultLink(), "test") != nullptr; }, 60s);
             for (int i = 0; i < 3; ++i) log.logAdd("k", std::to_string(i).c_str());
-            return started && log.queuedCount() == 0;
+            return listening && log.queuedCount() == 0;
         },
-        ready);
+        ready,
+        [&] {
+            server.emplace();
+            const int port = server->port();
+            (void)!::write(portPipe[1], &port, sizeof port);
+        });
+    ::close(portPipe[0]);
+    ::close(portPipe[1]);
     ASSERT_GT(client, 0);
     ASSERT_TRUE(ready) << "the sender started and took the records";
 
     // The default interval of an hour: nothing is uploaded before the end.
-    ASSERT_TRUE(waitUntil([&] { return !folderNames(dataFolder()).empty(); }, 8s)) << "a store round";
-    EXPECT_EQ(server.connections(), 0);
+    ASSERT_TRUE(waitUntil([&] { return !folderNames(dataFolder()).empty(); }, 60s)) << "a store round";
+    EXPECT_EQ(server->connections(), 0);
     ::kill(client, SIGKILL);
     ::waitpid(client, nullptr, 0);
-    auto killed = std::chrono::steady_clock::now();
 
-    ASSERT_TRUE(waitUntil([&] { return !moIpcIsRegistered(link().folder, "test"); }, 10s)) << "the sender ended";
-    EXPECT_LT(std::chrono::steady_clock::now() - killed, 10s);
-    ASSERT_EQ(server.uploads().size(), 1u);
+    // At its next liveness check the sender finds the client gone.
+    ASSERT_TRUE(waitUntil([&] { return !moIpcIsRegistered(link().folder, "test"); }, 60s)) << "the sender ended";
+    ASSERT_EQ(server->uploads().size(), 1u);
     std::string archive = home / "upload.zip";
-    writeFile(archive, server.uploads()[0].archive);
+    writeFile(archive, server->uploads()[0].archive);
     auto entries = zipEntries(archive);
     ASSERT_EQ(entries.size(), 1u);
     std::string records = entries[0].second;

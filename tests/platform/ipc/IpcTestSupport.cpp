@@ -1,8 +1,12 @@
 #include "tests/platform/ipc/IpcTestSupport.h"
 
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <poll.h>
 #include <stdexcept>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 TempFolder::TempFolder() {
@@ -63,19 +67,30 @@ bool FakeService::waitForFrames(std::size_t count, std::chrono::milliseconds lim
     return waitUntil([&] { return frames().size() >= count; }, limit);
 }
 
-pid_t forkAndHold(const std::function<bool()>& body, bool& result) {
+pid_t forkAndHold(const std::function<bool()>& body, bool& result, const std::function<void()>& inParent) {
+    result = false;
     int ready[2];
-    if (::pipe(ready) != 0) return -1;
+    if (::pipe2(ready, O_CLOEXEC) != 0) return -1;
+    const pid_t parent = ::getpid();
     pid_t child = ::fork();
     if (child == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent) ::_exit(1);
+        ::close(ready[0]);
         char c = body() ? '1' : '0';
         (void)!::write(ready[1], &c, 1);
         for (;;) ::pause();
     }
-    char c = 0;
-    result = child > 0 && ::read(ready[0], &c, 1) == 1 && c == '1';
-    ::close(ready[0]);
+    // Only the child writes: a child that ends without a word reads as the
+    // end of the pipe.
     ::close(ready[1]);
+    if (child > 0) {
+        if (inParent) inParent();
+        pollfd wait{ready[0], POLLIN, 0};
+        char c = 0;
+        result = ::poll(&wait, 1, 60000) == 1 && ::read(ready[0], &c, 1) == 1 && c == '1';
+    }
+    ::close(ready[0]);
     return child;
 }
 

@@ -60,9 +60,13 @@ private:
     std::thread thread_;
 };
 
-// Runs body in a child process that then waits to be killed. The child's
-// id once body has run, with body's result in result; -1 when no child.
-pid_t forkAndHold(const std::function<bool()>& body, bool& result);
+// Runs body in a child process that then waits to be killed, and dies with
+// the test if the test ends first. inParent runs in the test once the child
+// is made, before waiting for body. The child's id once body has run (or
+// the child ended, or a minute passed), with body's result in result; -1
+// when no child. Fork before the test starts a thread: a child forked
+// while another thread holds a lock (the allocator's, say) waits for ever.
+pid_t forkAndHold(const std::function<bool()>& body, bool& result, const std::function<void()>& inParent = {});
 
 // The moment of a local date and time.
 std::time_t localTime(int year, int month, int day, int hour, int minute, int second);
