@@ -19,7 +19,9 @@ endfunction()
 
 # mo_add_gtest(NAME SOURCES ... [DEPS ...] [LABELS ...] [GUI])
 # One test executable; its cases are registered with CTest one by one.
-# Each test runs with its own HOME, so nothing touches the user's files.
+# Each test runs with its own HOME, so nothing touches the user's files, a
+# runtime folder in it, and its own folder for temporary files (TMPDIR) that
+# the check at the end of the suite finds empty (tests/CMakeLists.txt).
 # GUI tests use Qt's offscreen platform unless a display is asked for;
 # those that do run one at a time.
 function(mo_add_gtest name)
@@ -31,16 +33,20 @@ function(mo_add_gtest name)
   set_target_properties(${name} PROPERTIES MO_IS_TEST TRUE)
   set_property(GLOBAL APPEND PROPERTY MO_LAYERED_TARGETS ${name})
   set(home ${CMAKE_BINARY_DIR}/testhome/${name})
-  # Tests write below HOME; a fresh build tree has no such folder yet.
-  file(MAKE_DIRECTORY ${home})
-  set(env "HOME=${home};MOTILOOM_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;LC_ALL=C.UTF-8")
+  set(temp ${CMAKE_BINARY_DIR}/testtmp/${name})
+  # Tests write below HOME and TMPDIR; a fresh build tree has no such
+  # folders yet. The runtime folder must be the user's alone.
+  file(MAKE_DIRECTORY ${home}/.run ${temp})
+  file(CHMOD ${home}/.run DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  set(env "HOME=${home};TMPDIR=${temp};XDG_RUNTIME_DIR=${home}/.run")
+  list(APPEND env "MOTILOOM_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;LC_ALL=C.UTF-8")
   if(NOT ARG_GUI)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()
   # The environment rides on the test command itself (cmake -E env): a list
   # handed to the discovered tests' properties loses its separators.
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${env}")
-  set(props TIMEOUT 300)
+  set(props TIMEOUT 300 FIXTURES_REQUIRED mo_temp)
   if(ARG_GUI)
     # GUI tests share the one X display of the run and read the screen
     # back: two at once would cover each other's windows.

@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <mutex>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -142,12 +144,40 @@ void writeFile(const std::string& path, const Bytes& data)
         throw std::runtime_error("cannot write " + path);
 }
 
+namespace {
+
+// The folders made for the tests of this process, removed when it ends
+// (not when a child forked from it does).
+struct TempDirs {
+    std::mutex mutex;
+    std::vector<std::string> paths;
+    pid_t owner = ::getpid();
+    ~TempDirs()
+    {
+        if (::getpid() != owner)
+            return;
+        std::error_code ignored;
+        for (const std::string& path : paths)
+            std::filesystem::remove_all(path, ignored);
+    }
+};
+
+TempDirs& tempDirs()
+{
+    static TempDirs dirs;
+    return dirs;
+}
+
+} // namespace
+
 std::string makeTempDir()
 {
-    const char* base = std::getenv("TMPDIR");
-    std::string tmpl = std::string(base && *base ? base : "/tmp") + "/motiloom-imaging-XXXXXX";
+    std::string tmpl = (std::filesystem::temp_directory_path() / "motiloom-imaging-XXXXXX").string();
     if (!::mkdtemp(tmpl.data()))
         throw std::runtime_error("mkdtemp failed");
+    TempDirs& dirs = tempDirs();
+    std::lock_guard lock(dirs.mutex);
+    dirs.paths.push_back(tmpl);
     return tmpl;
 }
 

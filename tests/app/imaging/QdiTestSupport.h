@@ -56,7 +56,8 @@ Decoded decodeBytes(const Bytes& data, const std::string& name, const Options& o
 Bytes readFile(const std::string& path);
 void writeFile(const std::string& path, const Bytes& data);
 
-// A fresh private folder for one test's files.
+// A fresh private folder for one test's files, removed with what it holds
+// when the test program ends.
 std::string makeTempDir();
 
 // Runs a program with arguments; true when it exits with 0.

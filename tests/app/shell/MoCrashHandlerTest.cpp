@@ -36,8 +36,8 @@ namespace {
 // One crash of the probe with HOME in a fresh folder.
 struct Crash {
     explicit Crash(const char* thread, const char* backup) {
-        char pattern[] = "/tmp/mo_crash_XXXXXX";
-        home = mkdtemp(pattern);
+        std::string pattern = (fs::temp_directory_path() / "mo_crash_XXXXXX").string();
+        home = mkdtemp(pattern.data());
         data = home / "Documents" / "Motiloom";
         // Under AddressSanitizer its own handler would end the process
         // before the signal does.

@@ -6,13 +6,13 @@
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
+#include "tests/platform/rtl/MoTestFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -25,13 +25,14 @@ protected:
     }
     // A player whose file exists; no media back end needs to read it.
     TMediaPlayer* playerWithMedia() {
-        const std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                           ("mo_splash_test_" + std::to_string(getpid()) + ".mp4");
+        const std::string file = scratch.file("splash.mp4");
         std::ofstream(file) << "not a real video";
         auto* player = new TMediaPlayer(nullptr);
-        player->SetFileName(UnicodeString(file.string()));
+        player->SetFileName(UnicodeString(file));
         return player;
     }
+
+    MoTestFolder scratch;
 };
 
 }  // namespace

@@ -37,8 +37,8 @@ struct ProbeRun {
 class StartupProbe : public testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/mo_startup_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern = (fs::temp_directory_path() / "mo_startup_XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         home = pattern;
         data = home / "Documents" / "Motiloom";
     }

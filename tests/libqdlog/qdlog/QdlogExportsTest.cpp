@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
@@ -23,6 +24,21 @@ protected:
     void SetUp() override {
         ::setenv("XDG_RUNTIME_DIR", temp.path().c_str(), 1);
         ::setenv("QDLOG_STUB_RECORD", record().c_str(), 1);
+    }
+    // A sender launched late would make the link folder anew once the
+    // test's folder is gone: the test ends when the last of its own has.
+    void TearDown() override {
+        EXPECT_TRUE(waitUntil([&] { return !senderRunning(); }, 30s)) << "a sender of the test runs on";
+    }
+    bool senderRunning() const {
+        const std::string mine = "QDLOG_STUB_RECORD=" + record();
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+            std::ifstream in(entry.path() / "environ", std::ios::binary);
+            for (std::string variable; std::getline(in, variable, '\0');)
+                if (variable == mine) return true;
+        }
+        return false;
     }
     std::string record() const { return temp / "record.txt"; }
     std::vector<std::string> recordLines() const {

@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 TempFolder::TempFolder() {
-    char pattern[] = "/tmp/motest-XXXXXX";
-    if (!::mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
+    std::string pattern = (std::filesystem::temp_directory_path() / "motest-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
 }
 

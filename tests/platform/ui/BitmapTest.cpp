@@ -3,6 +3,7 @@
 
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
+#include "tests/platform/rtl/MoTestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,8 @@ namespace {
 TEST(Bitmap, FilesAndStreamsKeepPixelsAndBadDataIsRefused) {
     TBitmap bitmap(4, 3);
     bitmap.Clear(0x80FF0000);
-    std::string dir = testing::TempDir();
+    const MoTestFolder folder;
+    const std::string dir = folder.folder().string();
     UnicodeString path = UnicodeString(dir) + u"/bitmap.png";
     bitmap.SaveToFile(path);
     TBitmap loaded;
@@ -21,12 +23,14 @@ TEST(Bitmap, FilesAndStreamsKeepPixelsAndBadDataIsRefused) {
     EXPECT_EQ(loaded.Width(), 4);
     EXPECT_EQ(loaded.Pixel(3, 2), 0x80FF0000u) << "straight alpha survives the file";
 
-    TFileStream out(UnicodeString(dir) + u"/stream.png", fmCreate);
-    bitmap.SaveToStream(&out);
-    out.SetPosition(0);
-    TBitmap fromStream;
-    fromStream.LoadFromStream(&out);
-    EXPECT_EQ(fromStream.Pixel(0, 0), 0x80FF0000u);
+    {
+        TFileStream out(UnicodeString(dir) + u"/stream.png", fmCreate);
+        bitmap.SaveToStream(&out);
+        out.SetPosition(0);
+        TBitmap fromStream;
+        fromStream.LoadFromStream(&out);
+        EXPECT_EQ(fromStream.Pixel(0, 0), 0x80FF0000u);
+    }
 
     TBitmap keep(2, 2);
     keep.Clear(TAlphaColors::Blue);

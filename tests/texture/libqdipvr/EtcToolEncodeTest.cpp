@@ -3,6 +3,7 @@
 
 #include "tests/platform/texkit/TextureFixtures.h"
 #include "tests/platform/texkit/TexturePng.h"
+#include "tests/platform/rtl/MoTestFolder.h"
 #include "tests/texture/libqdipvr/EncodedFiles.h"
 
 #include <gtest/gtest.h>
@@ -22,8 +23,8 @@ constexpr int kWidth = 64, kHeight = 48;
 // What etc1tool decodes from ETC1 codes of a kWidth x kHeight image.
 texfixture::Rgb etc1toolDecode(const uint8_t* codes, size_t size, const std::string& name)
 {
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "etc1_ours";
-    std::filesystem::create_directories(dir);
+    const MoTestFolder folder;
+    const std::filesystem::path& dir = folder.folder();
     const std::string pkm = (dir / (name + ".pkm")).string(), png = (dir / (name + ".png")).string();
     {
         std::ofstream out(pkm, std::ios::binary);

@@ -5,6 +5,7 @@
 
 #include "texture/libqdipvr/qdipvr.h"
 
+#include "tests/platform/rtl/MoTestFolder.h"
 #include "tests/platform/texkit/PvrFileBuilder.h"
 #include "tests/platform/texkit/TexturePng.h"
 
@@ -51,9 +52,8 @@ TEST_P(EtcToolPkm, DecodesLikeEtc1toolAndCloseToTheSource)
     if (std::system("command -v etc1tool >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "etc1tool is not installed (scripts/deps.d/texture.txt)";
     const auto [width, height] = GetParam();
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
-                                      ("etc1tool_" + std::to_string(width) + "x" + std::to_string(height));
-    std::filesystem::create_directories(dir);
+    const MoTestFolder folder;
+    const std::filesystem::path& dir = folder.folder();
     const std::string png = (dir / "source.png").string(), pkm = (dir / "source.pkm").string(),
                       back = (dir / "decoded.png").string();
     const Rgb source = sourceImage(width, height);

@@ -3,6 +3,7 @@
 #include "texture/libqdipvr/pvrlib_main.h"
 
 #include "platform/texkit/PixelType.h"
+#include "tests/platform/rtl/MoTestFolder.h"
 #include "tests/platform/texkit/PvrFileBuilder.h"
 
 #include <gtest/gtest.h>
@@ -112,7 +113,9 @@ TEST(PvrlibMain, LevelsStopAtOddSidesAndAtTheData)
 
 class PvrlibFiles : public ::testing::Test {
 protected:
-    std::string path(const char* name) { return (std::filesystem::path(::testing::TempDir()) / name).string(); }
+    std::string path(const char* name) { return folder.file(name); }
+
+    MoTestFolder folder;
 };
 
 TEST_F(PvrlibFiles, ReadFileToMemChecksTheSizeAndLeavesZeroSlack)

@@ -35,6 +35,7 @@
 #include "platform/ui/Platform.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/QtInput.h"
+#include "tests/platform/rtl/MoTestFolder.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/UiTest.h"
@@ -234,8 +235,8 @@ TEST_F(LayoutPanelTest, OptionTogglesFlipValueAndMarkTogether) {
 
 TEST_F(LayoutPanelTest, OpeningTheWeightWindowTurnsAutomaticWeightsOff) {
     LayoutWeightWindow weights;
-    const std::string logPath = (std::filesystem::temp_directory_path() / "layout-panel-test.log").string();
-    std::filesystem::remove(logPath);
+    const MoTestFolder folder;
+    const std::string logPath = folder.file("layout-panel-test.log");
     setLogFilePath(UnicodeString::FromUtf8(logPath));
     options.layoutViewSettings.autoWeight = true;
     panel->ShowManualWeightDialog();
