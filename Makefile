@@ -35,14 +35,17 @@ test: build
 
 # Leaks of system libraries that keep their allocations to the end.
 ASAN_ENV = LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp
-# Tests of what the program does on a fatal signal, a trapping division and
-# a refused allocation: the sanitizers take those over by default, so each
-# runs on its own, first, with the options that hand its case back to the
-# program (test=options).
+# Tests that need options of their own run on their own, first
+# (test=options). What the program does on a fatal signal, a trapping
+# division and a refused allocation: the sanitizers take those over by
+# default. A GL view on the X display: the GLX driver is unloaded before the
+# leak check, and only the full unwind reaches the GLX library that the
+# suppressions name.
 ASAN_OWN_OPTIONS = \
   MoException.SignalCallbackRunsOnlyOnTheUserInterfaceThread=handle_segv=0:handle_abort=0 \
   MoFloatExceptionMask.DecidesWhetherDivisionByZeroTraps=handle_sigfpe=0 \
-  CellList.ABackBufferThatCannotBeMadeIsReportedOnce=allocator_may_return_null=1
+  CellList.ABackBufferThatCannotBeMadeIsReportedOnce=allocator_may_return_null=1 \
+  GLScreenTest.RenderThreadDrawsTwoViewsOverTheirControls=fast_unwind_on_malloc=0
 ASAN_OWN_TESTS = $(subst $(eval) ,|,$(foreach entry,$(ASAN_OWN_OPTIONS),$(firstword $(subst =, ,$(entry)))))
 
 test-asan:
