@@ -158,6 +158,8 @@ void MoController::SetCurrentProject(MoProject* p, bool quiet) {
         if (project) {
             project->onClose();
             if (hosts.weightPaint) hosts.weightPaint->onCloseProject();
+            // The views ask the player for its animation while they rebuild.
+            if (hosts.player) hosts.player->change(nullptr);
             MoProject* closed = project;
             project = nullptr;
             // It pointed into the closed project.

@@ -122,6 +122,11 @@ TEST_F(MoControllerTest, AnotherProjectClosesTheOldOneAndEmptiesClipboardAndUndo
     for (const char* call : {"particle.copyDataClear", "timeline.clearActiveRowExpandState", "timeline.clearPlayArea",
                              "weightPaint.onCloseProject"})
         EXPECT_GE(hosts.indexOf(call), 0) << call;
+    // The player lets go of the closed project's animation before the views
+    // rebuild, which ask it for the animation it plays.
+    const int released = hosts.indexOf("player.change(null)");
+    EXPECT_GT(released, hosts.indexOf("weightPaint.onCloseProject"));
+    EXPECT_LT(released, hosts.indexOf("cellList.rebuild(null)"));
     EXPECT_EQ(hosts.starting("stats.").size(), 0u) << "statistics go out only when closing to none";
 
     hosts.calls.clear();
