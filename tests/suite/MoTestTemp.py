@@ -8,8 +8,8 @@ left below the root and every entry /tmp gained meanwhile, and fails if
 there is any.
 
 Other programs of the machine may add to /tmp while the suite runs: when
-another test run was going on at the start or at the end, what /tmp gained
-is listed without failing.
+another test run or a build was going on at the start or at the end, what
+/tmp gained is listed without failing.
 
   MoTestTemp.py setup|check --root <folder> [--system-temp /tmp] [--pending <pattern>...]
 
@@ -28,32 +28,48 @@ import time
 STATE = ".mo_temp_state.json"
 
 
-def ancestors():
-    pids, pid = set(), os.getpid()
-    while pid > 1:
-        pids.add(pid)
-        try:
-            with open(f"/proc/{pid}/stat") as f:
-                pid = int(f.read().rsplit(")", 1)[1].split()[1])
-        except OSError:
-            break
-    return pids
+# Programs whose runs write to /tmp on their own account: other test runs
+# and builds.
+BUSY = {"ctest", "make", "ninja", "ccache", "cc1", "cc1plus", "as", "ld", "ld.lld", "collect2"}
 
 
-def other_test_runs():
-    """Test runs on the machine other than the one this script belongs to."""
-    ours = ancestors()
-    found = []
+def processes():
+    """Id -> (parent id, name) of every process that can be read."""
+    found = {}
     for entry in os.listdir("/proc"):
-        if not entry.isdigit() or int(entry) in ours:
+        if not entry.isdigit():
             continue
         try:
-            with open(f"/proc/{entry}/comm") as f:
-                if f.read().strip() == "ctest":
-                    found.append(int(entry))
+            with open(f"/proc/{entry}/stat") as f:
+                stat = f.read()
         except OSError:
-            pass
+            continue
+        name = stat[stat.index("(") + 1:stat.rindex(")")]
+        found[int(entry)] = (int(stat.rsplit(")", 1)[1].split()[1]), name)
     return found
+
+
+def other_runs():
+    """Test runs and builds on the machine other than the run this script
+    belongs to (the nearest ctest above it) and what that run started."""
+    table = processes()
+    ours, pid = None, os.getpid()
+    while pid in table and pid > 1:
+        if table[pid][1] == "ctest":
+            ours = pid
+            break
+        pid = table[pid][0]
+
+    def in_our_run(pid):
+        seen = set()
+        while pid in table and pid > 1 and pid not in seen:
+            if pid == ours or pid == os.getpid():
+                return True
+            seen.add(pid)
+            pid = table[pid][0]
+        return False
+
+    return [pid for pid, (_, name) in table.items() if name in BUSY and not in_our_run(pid)]
 
 
 def entries(folder):
@@ -111,7 +127,7 @@ def setup(args):
                     remove(item)
             except OSError:
                 pass
-    state = {"system": entries(args.system_temp), "others": bool(other_test_runs())}
+    state = {"system": entries(args.system_temp), "others": bool(other_runs())}
     with open(os.path.join(args.root, STATE), "w") as f:
         json.dump(state, f)
     return 0
@@ -127,15 +143,25 @@ def check(args):
     left = left_below(args.root)
     before = set(state["system"])
     uid = os.getuid()
-    gained = []
-    for name in entries(args.system_temp):
-        path = os.path.join(args.system_temp, name)
-        try:
-            if name not in before and os.lstat(path).st_uid == uid:
-                gained.append(path)
-        except OSError:
-            pass
-    shared = state["others"] or bool(other_test_runs())
+
+    def gained_now():
+        gained = set()
+        for name in entries(args.system_temp):
+            try:
+                if name not in before and os.lstat(os.path.join(args.system_temp, name)).st_uid == uid:
+                    gained.add(name)
+            except OSError:
+                pass
+        return gained
+
+    # What a compiler or another program had open for a moment is gone a
+    # second later; what a test left stays.
+    gained = gained_now()
+    if gained:
+        time.sleep(1)
+        gained &= gained_now()
+    gained = [os.path.join(args.system_temp, name) for name in sorted(gained)]
+    shared = state["others"] or bool(other_runs())
     pending = [path for path in left
                if any(fnmatch.fnmatch(os.path.relpath(path.split(" (")[0], args.root), pattern.rstrip("/"))
                       for pattern in args.pending)]
