@@ -3,6 +3,7 @@
 # same tree without them passes. Run as
 #   cmake -DSOURCE_DIR=<root> -DWORK_DIR=<scratch> -P tests/layers/SeededOffences.cmake
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/SeededProject.cmake)
 
 function(expect_failure what result output needle)
   if(result EQUAL 0)
@@ -40,15 +41,7 @@ expect_failure("includes" "${result}" "${out}${err}" "tests/app/serialization/Se
 
 # Links: the same floors as the real tree, two libraries, configured twice.
 set(project "${WORK_DIR}/links")
-file(WRITE "${project}/CMakeLists.txt" "
-cmake_minimum_required(VERSION 3.25)
-project(seeded LANGUAGES CXX)
-include(${SOURCE_DIR}/cmake/MoLayers.cmake)
-include(${SOURCE_DIR}/cmake/MoTargets.cmake)
-add_subdirectory(app/shell)
-add_subdirectory(app/serialization)
-mo_check_layers()
-")
+mo_write_seeded_project("${project}" app/shell app/serialization)
 file(WRITE "${project}/app/shell/CMakeLists.txt" "mo_add_library(mo_shell SOURCES ${project}/empty.cpp)\n")
 file(WRITE "${project}/empty.cpp" "")
 file(WRITE "${project}/app/serialization/CMakeLists.txt" "mo_add_library(mo_serialization SOURCES ${project}/empty.cpp)\n")

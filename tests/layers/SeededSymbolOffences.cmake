@@ -6,19 +6,11 @@
 #   cmake -DSOURCE_DIR=<root> -DWORK_DIR=<scratch> -DPYTHON=<python3> -DCXX=<compiler>
 #         -DGENERATOR=<generator> -P tests/layers/SeededSymbolOffences.cmake
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/SeededProject.cmake)
 
 set(project "${WORK_DIR}/tree")
 file(REMOVE_RECURSE "${WORK_DIR}")
-file(WRITE "${project}/CMakeLists.txt" "
-cmake_minimum_required(VERSION 3.25)
-project(seeded LANGUAGES CXX)
-include(${SOURCE_DIR}/cmake/MoLayers.cmake)
-include(${SOURCE_DIR}/cmake/MoTargets.cmake)
-add_subdirectory(app/effects)
-add_subdirectory(app/effectrender)
-mo_check_layers()
-mo_write_library_manifest(\${CMAKE_BINARY_DIR}/mo_libraries.txt)
-")
+mo_write_seeded_project("${project}" app/effects app/effectrender)
 file(WRITE "${project}/app/effects/CMakeLists.txt" "mo_add_library(mo_effects SOURCES Atom.cpp)\n")
 file(WRITE "${project}/app/effectrender/CMakeLists.txt" "mo_add_library(mo_effectrender SOURCES Render.cpp DEPS mo_effects)\n")
 file(WRITE "${project}/app/effects/SeededAtom.h" "#pragma once
