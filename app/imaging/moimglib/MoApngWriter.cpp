@@ -14,6 +14,7 @@
 #include <csetjmp>
 #include <cstring>
 #include <exception>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -530,6 +531,26 @@ void removeOutput()
     }
 }
 
+// Rewrites the frame count of the acTL chunk, which follows the signature
+// and IHDR, with its CRC.
+bool patchFrameCount(std::int32_t frames)
+{
+    constexpr std::streamoff kActlData = 8 + 25 + 8;
+    std::uint8_t chunk[12] = {'a', 'c', 'T', 'L'};
+    const std::uint32_t values[2] = {std::uint32_t(frames), std::uint32_t(gApng.loopCount)};
+    for (int i = 0; i < 8; ++i)
+        chunk[4 + i] = std::uint8_t(values[i / 4] >> (24 - 8 * (i % 4)));
+    const uLong crc = crc32(crc32(0, nullptr, 0), chunk, 12);
+    const std::uint8_t crcBytes[4] = {std::uint8_t(crc >> 24), std::uint8_t(crc >> 16), std::uint8_t(crc >> 8),
+                                      std::uint8_t(crc)};
+    std::fstream file(gApngPath.ToUtf8(), std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(kActlData);
+    file.write(reinterpret_cast<const char*>(chunk + 4), 8);
+    file.write(reinterpret_cast<const char*>(crcBytes), 4);
+    file.close();
+    return !file.fail();
+}
+
 // Converts the bitmap and crops it against the canvas; the picture to encode
 // goes into the frame. 0, or the failure's code.
 int takeFrame(const TBitmap* bitmap, PreparedFrame& prepared)
@@ -637,7 +658,19 @@ int encode_apng_close()
     gApngFrames->finish();
     int result = gApngFrames->takeFailure();
     gApngFrames.reset();
+    // Fewer frames than announced (a render stopped early, a frame that
+    // failed): the file ends after the last one and announces what it holds.
+    const bool shortened = gApng.framesAppended > 0 && gApng.framesAppended < gApng.frameCount;
+    if (shortened) {
+        try {
+            apngw_put_chunk_IEND();
+        } catch (int) {
+            result = IMGERR_WRITE;
+        }
+    }
     if (!fstream_close(gApng.output))
+        result = IMGERR_WRITE;
+    if (shortened && gApng.frameCount > 1 && !patchFrameCount(gApng.framesAppended))
         result = IMGERR_WRITE;
     apngw_free_work_bi();
     gApngOpen = false;

@@ -35,8 +35,9 @@ int encode_apng_open(const UnicodeString& path, const QDI_WRITE_APNG_OPTION* opt
 // frames after it, cropped against it, are left out too.
 int encode_apng_save(const TBitmap* bitmap, const QDI_WRITE_APNG_FRAME_OPTION* option);
 // Appends the frames still being encoded: 0, or 8 when the last buffer could
-// not be written or a frame failed unreported. A file that got no frame is
-// removed and the result is 5.
+// not be written or a frame failed unreported. A file that got fewer frames
+// than announced ends after the last one and announces that many. A file
+// that got no frame is removed and the result is 5.
 int encode_apng_close();
 
 } // namespace moimglib

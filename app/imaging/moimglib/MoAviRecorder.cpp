@@ -1,5 +1,7 @@
 #include "app/imaging/moimglib/MoAviRecorder.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 #include <sys/types.h>
@@ -12,6 +14,7 @@ namespace {
 
 // Largest file whose sizes and offsets all fit 32 bits.
 constexpr std::uint64_t kMaxFile = 0xFFFFFFFFull;
+std::atomic<std::uint64_t> gFileSizeLimit{kMaxFile};
 
 void put32(std::uint8_t* p, std::uint32_t v)
 {
@@ -182,12 +185,21 @@ bool AVIRecorder::writeHeader(bool final)
     return out_->Seek(0, AVIWriter::begin) == 0 && out_->Write(h, sizeof h);
 }
 
+void AVIRecorder::setFileSizeLimit(std::uint64_t bytes) { gFileSizeLimit = std::min(bytes, kMaxFile); }
+
+std::uint64_t AVIRecorder::fileSizeLimit() { return gFileSizeLimit; }
+
+bool AVIRecorder::isFull() const
+{
+    return out_ && kHeaderSize + 8 + (std::uint64_t(count_) + 1) * (8 + frameBytes() + 16) > gFileSizeLimit;
+}
+
 bool AVIRecorder::create(const char* path, unsigned width, unsigned height, unsigned rate)
 {
     close();
     // The closing header divides by the rate; one frame must fit 32-bit sizes.
     if (rate == 0 || width == 0 || height == 0 ||
-        kHeaderSize + 8 + std::uint64_t(width) * height * 4 + 24 > kMaxFile)
+        kHeaderSize + 8 + std::uint64_t(width) * height * 4 + 24 > gFileSizeLimit)
         return false;
     auto out = std::make_unique<AVIWriter>();
     if (!out->Open(path))
@@ -211,10 +223,10 @@ bool AVIRecorder::update(const DIB32& frame)
     if (!out_ || !frame.bits() || std::uint32_t(frame.header().biWidth) != width_ ||
         std::uint32_t(frame.header().biHeight) != height_)
         return false;
+    if (isFull())
+        return false;
     const std::uint64_t F = frameBytes();
     const std::uint64_t chunk = 8 + F;
-    if (kHeaderSize + 8 + (std::uint64_t(count_) + 1) * (chunk + 16) > kMaxFile)
-        return false;
     const std::int64_t start = std::int64_t(kHeaderSize + count_ * chunk);
     std::uint8_t head[8];
     fourcc(head, "00db");

@@ -23,6 +23,7 @@ public:
 
     bool Open(const char* path); // "wb": creates or replaces
     bool Close();                // false when the last write failed
+    bool IsOpen() const { return file_ != nullptr; }
     bool Write(const void* data, std::size_t size);
     bool Flush();
     // The new position, or -1 when the move failed.
@@ -66,8 +67,14 @@ public:
     AVIRecorder(const AVIRecorder&) = delete;
     AVIRecorder& operator=(const AVIRecorder&) = delete;
 
+    // Every size and offset of the file fits 32 bits: at most 4 GiB - 1.
+    // Tests lower the limit to reach it with small frames; a larger value
+    // keeps the default.
+    static void setFileSizeLimit(std::uint64_t bytes);
+    static std::uint64_t fileSizeLimit();
+
     // False when the file cannot be made, the rate is 0, a side is 0 or one
-    // frame alone would not fit the 4 GiB of 32-bit sizes.
+    // frame alone would not fit the size limit.
     bool create(const char* path, unsigned width, unsigned height, unsigned rate);
     // Appends one frame. False, with nothing added, when no file is open,
     // the bitmap's size differs from the recorder's, the movie would pass
@@ -77,6 +84,8 @@ public:
     bool close();
 
     bool isOpen() const { return out_ != nullptr; }
+    // Open, and one more frame would pass the size limit: update refuses it.
+    bool isFull() const;
     std::uint32_t frameCount() const { return count_; }
 
 private:

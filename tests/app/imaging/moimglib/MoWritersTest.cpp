@@ -460,6 +460,39 @@ TEST_F(MoWriters, ApngRefusesBadCallsAndLeavesNoBrokenFile)
     EXPECT_FALSE(exists(empty));
 }
 
+TEST_F(MoWriters, ApngClosedBeforeItsLastFrameEndsAndAnnouncesTheFramesItHolds)
+{
+    // A render stopped early: fewer frames than the open announced.
+    auto a = makeBitmap(8, 6, kPhoto);
+    auto b = makeBitmap(8, 6, [](int x, int y) { return kPhoto(x + 2, y); });
+    struct Row {
+        const char* what;
+        std::vector<const TBitmap*> frames;
+        int announced;
+    };
+    const Row rows[] = {
+        {"two of four", {a.get(), b.get()}, 4},
+        {"one of three", {a.get()}, 3},
+    };
+    for (const Row& row : rows) {
+        const std::string file = path(std::string(row.what) + ".png");
+        ASSERT_EQ(writeApng(file, row.frames, true, true, row.announced), 0) << row.what;
+        const Bytes png = qditest::readFile(file);
+        const std::string types = chunkTypes(png);
+        EXPECT_EQ(types.substr(types.size() - 5), "IEND ") << row.what;
+        for (const Chunk& c : pngChunks(png))
+            if (c.type == "acTL") {
+                EXPECT_EQ(u32be(c.data, 0), row.frames.size()) << row.what;
+            }
+        EXPECT_TRUE(qditest::run({"/usr/bin/pngcheck", "-q", file})) << row.what;
+        std::string frames;
+        ASSERT_TRUE(qditest::run({"/usr/bin/python3", "-c",
+                                  "import sys\nfrom PIL import Image\nprint(Image.open(sys.argv[1]).n_frames)", file},
+                                 &frames));
+        EXPECT_EQ(frames, std::to_string(row.frames.size()) + "\n") << row.what;
+    }
+}
+
 // ---- the writers' bytes ------------------------------------------------------------
 
 namespace {
@@ -616,6 +649,33 @@ TEST_F(MoWriters, AviRefusesWhatWouldBreakTheFile)
     EXPECT_TRUE(rec.close());
     EXPECT_FALSE(rec.update(smaller));
     EXPECT_FALSE(empty.create(0, 4, nullptr));
+}
+
+TEST_F(MoWriters, AviRefusesTheFrameThatWouldPassTheSizeLimitAndStaysIndexed)
+{
+    // Room for the header, three 4 x 4 frames and their index entries.
+    const std::uint64_t limit = AVIRecorder::kHeaderSize + 8 + 3 * (8 + 64 + 16);
+    AVIRecorder::setFileSizeLimit(limit);
+    const std::string file = path("limit.avi");
+    AVIRecorder rec;
+    ASSERT_TRUE(rec.create(file.c_str(), 4, 4, 30));
+    DIB32 frame;
+    ASSERT_TRUE(frame.create(4, 4, nullptr));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(rec.isFull()) << i;
+        ASSERT_TRUE(rec.update(frame)) << i;
+    }
+    EXPECT_TRUE(rec.isFull());
+    EXPECT_FALSE(rec.update(frame));
+    ASSERT_TRUE(rec.close());
+    AVIRecorder::setFileSizeLimit(~0ull);
+    EXPECT_EQ(AVIRecorder::fileSizeLimit(), 0xFFFFFFFFull);
+    EXPECT_LE(qditest::readFile(file).size(), limit);
+    std::string probe;
+    ASSERT_TRUE(qditest::run({"/usr/bin/ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0",
+                              "-show_entries", "stream=nb_read_frames", "-of", "csv=p=0", file},
+                             &probe));
+    EXPECT_EQ(probe, "3\n");
 }
 
 TEST_F(MoWriters, AviIsAcceptedAndDecodedByFfmpeg)
