@@ -9,11 +9,23 @@
 
 #include <algorithm>
 
+MoAnime* MoPreviewExporter::playerAnime() {
+    return MoAnimePlayer::exists() ? MoAnimePlayer::instance()->anime() : nullptr;
+}
+
+std::int32_t MoPreviewExporter::playerFps() {
+    const MoAnime* anime = playerAnime();
+    return anime ? std::max<std::int32_t>(anime->settings.fps, 1) : 1;
+}
+
 void MoPreviewExporter::SetTargetBitmapCanvasSize(const std::int32_t expansion[4]) {
     std::copy(expansion, expansion + 4, canvasExpansion);
 }
 
 void MoPreviewExporter::SetupCapture(MoAnime* anime) {
+    // A job on the render thread must not make the player.
+    if (!MoAnimePlayer::exists())
+        return;
     MoAnimePlayer* player = MoAnimePlayer::instance();
     if (!anime)
         anime = player->anime();
@@ -63,7 +75,7 @@ private:
 }  // namespace
 
 void MoPreviewExporter::RenderFrame(std::int32_t frame) {
-    if (!created)
+    if (!created || !MoAnimePlayer::exists())
         return;
     MoAnimePlayer* player = MoAnimePlayer::instance();
     MoAnimeDecoder* decoder = decoderOverride ? decoderOverride : player->decoder;

@@ -7,6 +7,7 @@
 #include "app/gl/MoOffscreenCapture.h"
 
 #include <cstdint>
+#include <string>
 
 class MoAnime;
 class MoAnimeDecoder;
@@ -16,10 +17,42 @@ public:
     MoPreviewExporter() = default;
 
     // Sizes the capture for the animation (the player's current one when
-    // null); does nothing without an animation.
+    // null); does nothing without a player or an animation.
     void SetupCapture(MoAnime* anime);
-    // Renders the frame into the capture and reads the pixels back.
+    // Renders the frame into the capture and reads the pixels back; does
+    // nothing without a player.
     void RenderFrame(std::int32_t frame);
+
+    // The player's current animation, or null (asking makes no player).
+    static MoAnime* playerAnime();
+    // Its frames per second, at least 1 (1 without an animation).
+    static std::int32_t playerFps();
+
+    // The pages beside rendered images, in the folder: base.html playing the
+    // PNG sequence (from the template of the resources), base_gif.html and
+    // base_png.html showing the animated image. False when the page could
+    // not be written; a missing template or animation writes nothing and is
+    // logged (template) or silent (animation), true.
+    bool OutputPreviewHTML5(const UnicodeString& folder, const UnicodeString& baseName, int startFileNumber,
+                            int startFrame, int endFrame, int frameStep);
+    bool OutputPreviewGIFHTML(const UnicodeString& folder, const UnicodeString& baseName, int startFileNumber,
+                              int startFrame);
+    bool OutputPreviewAPNGHTML(const UnicodeString& folder, const UnicodeString& baseName, int startFileNumber,
+                               int startFrame);
+    // The names of the image files: base + "_" + the number as "%04d" (the
+    // PNG sequence, without its extension), base + start frame + start file
+    // number as "%04d" + ".png" (the animated PNG).
+    static UnicodeString sequenceFileName(const UnicodeString& baseName, int fileNumber);
+    static UnicodeString apngFileName(const UnicodeString& baseName, int startFileNumber, int startFrame);
+    // A name (of an animation, of a pack) made one part of an output path:
+    // the characters no file name may hold become "_", and so do the dots
+    // of "." and "..", so that nothing leaves the chosen folder.
+    static UnicodeString outputNamePart(const UnicodeString& name);
+    // An output file's path: the folder and the name joined, slashes only.
+    static UnicodeString outputFilePath(const UnicodeString& folder, const UnicodeString& fileName);
+    // Replaces every occurrence; the search goes on behind each replacement,
+    // so a replacement holding the text is kept and the call always ends.
+    static void replaceAllString(std::string& text, const std::string& find, const std::string& replacement);
     // Up, down, left, right.
     void SetTargetBitmapCanvasSize(const std::int32_t expansion[4]);
 

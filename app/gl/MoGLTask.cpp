@@ -1,6 +1,7 @@
 #include "app/gl/MoGLTask.h"
 
 #include "app/foundation/MoGLContextLock.h"
+#include "app/foundation/MoScopedValue.h"
 
 #include <algorithm>
 
@@ -25,16 +26,21 @@ void MoGLTaskRunner::remove(MoGLTask* task) {
 }
 
 void MoGLTaskRunner::Execute() {
+    if (walking)
+        return;
     if (tasks.empty()) {
         wakeRequested.store(false);
         return;
     }
-    for (MoGLTask* task : tasks) {
-        if (!task->initialized) {
-            task->Initialize();
-            task->initialized = true;
+    {
+        const MoScopedValue<bool> busy(&walking, true);
+        for (MoGLTask* task : tasks) {
+            if (!task->initialized) {
+                task->Initialize();
+                task->initialized = true;
+            }
+            task->Execute();
         }
-        task->Execute();
     }
     HookFuncDelete();
     wakeRequested.store(false);

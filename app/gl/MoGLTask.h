@@ -51,7 +51,8 @@ public:
 
     // Appends under the GL lock; the runner owns the task from now on.
     void Add(MoGLTask* task);
-    // One step of every task; runs inside a render pass.
+    // One step of every task; runs inside a render pass. A call made while
+    // the tasks are being stepped (a task that lets events run) does nothing.
     void Execute();
     bool isLive(std::int32_t id);
     // Unlinks a queued task under the GL lock (its owner deletes it).
@@ -68,6 +69,7 @@ private:
     void HookFuncDelete();
 
     std::list<MoGLTask*> tasks;
+    bool walking = false;   // under the GL lock
     std::atomic<bool> wakeRequested{false};
     std::atomic<std::int32_t> nextId{0};
 };

@@ -1,6 +1,7 @@
 #include "app/gl/MoGLViewManager.h"
 
 #include "app/foundation/MoGLContextLock.h"
+#include "app/foundation/MoScopedValue.h"
 #include "app/gl/MoGLStartup.h"
 #include "app/gl/MoGLTask.h"
 #include "app/gl/MoGLTexture.h"
@@ -374,9 +375,15 @@ void MoGLViewManager::RenderView(std::int32_t index, bool skipDraw) {
     OpenGLContext& slot = slots[index];
     if (!slot.shown.load() || (thread.load() && stopRequested.load()))
         return;
+    // A pass asked for from inside a pass of this thread (a task that lets
+    // user-interface events run) would switch contexts under it.
+    static thread_local bool inPass = false;
+    if (inPass)
+        return;
     MoGLContextLock guard;
     if (!slot.shown.load())
         return;
+    const MoScopedValue<bool> passing(&inPass, true);
     if (!slot.Activate())
         return;
     if (MoGLTextureManager::exists())

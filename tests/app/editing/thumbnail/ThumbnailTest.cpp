@@ -1,14 +1,11 @@
 // Animation thumbnails rendered off screen by the GL task, from the fixture
 // scene, and the preview exporter's capture rectangle and frame handling.
 
-#include "tests/app/gl/GLTestSupport.h"
+#include "tests/app/export/RenderJobScene.h"
 
 #include "app/editing/AnimeThumbnilRender.h"
 #include "app/editing/MoController.h"
 #include "app/export/MoPreviewExporter.h"
-#include "app/foundation/MoFile.h"
-#include "app/foundation/MoPath.h"
-#include "app/gl/MoGLTexture.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/playback/MoAnimeDecoder.h"
@@ -16,26 +13,17 @@
 #include "app/project/MoProject.h"
 #include "platform/ui/Bitmap.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 namespace {
 
-class ThumbnailTest : public GLViewFixture {
+class ThumbnailTest : public RenderJobScene {
 protected:
     void SetUp() override {
-        GLViewFixture::SetUp();
-        MoGLTaskRunner::myInst = new MoGLTaskRunner();
-        MoGLTextureManager::instance();   // images queue their textures as the project loads
-        MoPath::createDirectory(getProductDataFolder(false));
-        const std::filesystem::path scene =
-            std::filesystem::path(std::getenv("MOTILOOM_TEST_DATA")) / "playback" / "scene" / "scene.mopj";
-        project = new MoProject(UnicodeString(scene.string()));
+        RenderJobScene::SetUp();
         gController.project = project;
-        ASSERT_TRUE(project->loadFromFile());
-        sceneTurn = project->animepacks_.begin()->second->anime(u"Turn");
-        ASSERT_NE(sceneTurn, nullptr);
+        MoAnimePlayer::instance()->change(nullptr);
+        sceneTurn = turn;
         // The list offers the animations an instance of the current pack
         // may show: the scene's, from a stage pack of its own.
         stage = new MoAnimePack();
@@ -46,13 +34,8 @@ protected:
         project->setCurrentAnime(stageMain);
     }
     void TearDown() override {
-        MoAnimePlayer::instance()->change(nullptr);
-        inPass([] {});   // deletes the released textures
-        delete project;
+        RenderJobScene::TearDown();
         gController.project = nullptr;
-        inPass([] {});
-        MoGLTextureManager::destroy();
-        GLViewFixture::TearDown();
     }
     // Queues the task and runs one render pass.
     void run(AnimeThumbnilRender* task) {
@@ -61,7 +44,6 @@ protected:
         EXPECT_FALSE(MoGLTaskRunner::myInst->isLive(task->getId()));
     }
 
-    MoProject* project = nullptr;
     MoAnimePack* stage = nullptr;
     MoAnime* sceneTurn = nullptr;
     MoAnime* stageMain = nullptr;

@@ -1,0 +1,41 @@
+#pragma once
+// The render jobs of the two movie kinds: an uncompressed AVI 1.0 movie
+// (AVIRenderer) or AVI 2.0 movie (AVIRenderer2) in the output folder,
+// named base name + ".avi", one 32-bit bottom-up frame per rendered frame.
+// A file that cannot be created or written ends the run at that frame and
+// is recorded in the outcome; a movie that reaches the largest size it can
+// hold ends the run there, complete and indexed.
+
+#include "app/export/AVIRecorder2.h"
+#include "app/export/MoRenderFrameTask.h"
+#include "app/imaging/moimglib/MoAviRecorder.h"
+
+class AVIRenderer : public MoRenderFrameTask {
+public:
+    AVIRenderer() = default;
+    ~AVIRenderer() override = default;   // the recorder finishes a file still open
+
+    void BeginOutput() override;
+    void OutputFrame() override;
+    void EndAfterFunc() override;
+
+    // folder + "/" + base name + ".avi", with slashes only.
+    static UnicodeString moviePath(const UnicodeString& folder, const UnicodeString& baseName);
+
+private:
+    moimglib::AVIRecorder recorder;
+};
+
+class AVIRenderer2 : public MoRenderFrameTask {
+public:
+    // maxRiffs: as AVIRecorder2's; tests reach the limit with fewer.
+    explicit AVIRenderer2(std::uint32_t maxRiffs = AVIRecorder2::kMaxRiffCount) : recorder(maxRiffs) {}
+    ~AVIRenderer2() override = default;   // the recorder finishes a file still open
+
+    void BeginOutput() override;
+    void OutputFrame() override;
+    void EndAfterFunc() override;
+
+private:
+    AVIRecorder2 recorder;
+};

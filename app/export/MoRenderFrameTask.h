@@ -1,0 +1,78 @@
+#pragma once
+// The render job of every export to files: a GL task that renders one frame
+// of the preview player's current animation per render pass into an
+// offscreen capture and hands it to the output operations of its kind.
+// Initialize, Execute and the output operations run inside a render pass,
+// with the GL lock held. The starter fills the fields, keeps the outcome,
+// queues the job (the runner then owns it) and afterwards only reads the
+// frame counters, under the GL lock; once the job has left the runner the
+// outcome tells how it went.
+
+#include "app/export/MoPreviewExporter.h"
+#include "app/gl/MoGLTask.h"
+#include "app/model/MoRgba.h"
+#include "app/serialization/MoVector.h"
+#include "platform/rtl/UnicodeString.h"
+
+#include <cstdint>
+#include <memory>
+
+// How a job went; written by the job under the GL lock, read by its starter
+// after the job has gone.
+struct MoRenderOutcome {
+    bool failed = false;
+    // The first file that could not be created, written or finished.
+    UnicodeString failedPath;
+    // An AVI 1.0 movie reached the largest size its 32-bit fields allow, or
+    // an AVI 2.0 movie its last RIFF: the job ended with the frames so far.
+    bool sizeLimitReached = false;
+    std::int32_t framesWritten = 0;
+};
+
+class MoRenderFrameTask : public MoGLTask {
+public:
+    MoRenderFrameTask();
+    ~MoRenderFrameTask() override;
+
+    void Initialize() override;
+    void Execute() override;
+    // Opens the output, once, after the capture is sized.
+    virtual void BeginOutput() = 0;
+    // The frame of currentFrame has been rendered into the capture's pixels.
+    virtual void OutputFrame() = 0;
+    // Once, after the last frame, a stop or an abort.
+    virtual void EndAfterFunc() = 0;
+
+    // The frames from start to end in steps (the first one always).
+    std::int32_t frameCountToRender() const;
+
+    MoPreviewExporter exporter;
+    UnicodeString outputPath;
+    UnicodeString outputFolder;
+    UnicodeString baseName;
+    std::int32_t startFileNumber = 0;
+    std::int32_t startFrame = 0;
+    std::int32_t endFrame = 0;   // inclusive
+    std::int32_t frameStep = 1;
+    bool alpha = true;
+    std::int32_t currentFrame = 0;
+    std::int32_t nextFileNumber = 0;
+    MoVector2 outputSize{0, 0};
+    MoRgba<float> backgroundColor;
+    bool drawBackground = false;
+    bool gif = false;
+    bool apng = false;
+    std::int32_t loopCount = 0;   // APNG plays; 0 = endless
+    std::int32_t framesPerSecond = 0;   // the AVI kinds
+    std::int32_t expansion[4] = {0, 0, 0, 0};   // up, down, left, right
+    std::int32_t abortFlag = 0;   // non-zero: the run ends after this frame
+
+    // Kept by the starter (a copy of the pointer) to read after the job.
+    std::shared_ptr<MoRenderOutcome> outcome = std::make_shared<MoRenderOutcome>();
+
+protected:
+    // Records the first failure; with endRun the run ends after this frame.
+    void fail(const UnicodeString& path, bool endRun);
+    std::int32_t outputWidth() const { return static_cast<std::int32_t>(outputSize.x); }
+    std::int32_t outputHeight() const { return static_cast<std::int32_t>(outputSize.y); }
+};

@@ -1,0 +1,381 @@
+// Render jobs of every kind on the fixture scene, pass by pass as the render
+// thread runs them: the files and their numbers, frame delays and pages,
+// stops, sizes, failures reported after the job has gone, the size limits
+// of both movie kinds, and the system's readers judging every file.
+
+#include "tests/app/export/RenderJobScene.h"
+
+#include "app/export/AVIRenderer.h"
+#include "app/export/MoPreviewOutputTask.h"
+#include "app/imaging/moimglib/MoAviRecorder.h"
+#include "app/imaging/moimglib/MoFramePipeline.h"
+#include "tests/app/export/ExportTestSupport.h"
+#include "tests/app/imaging/QdiTestSupport.h"
+#include "platform/ui/UiTest.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <signal.h>
+#include <sys/resource.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using exporttest::filesIn;
+using exporttest::readText;
+
+enum class Kind { Pngs, Gif, Apng, Avi, Avi2 };
+
+class RenderJobsTest : public RenderJobScene {
+protected:
+    MoRenderFrameTask* makeJob(Kind kind) {
+        switch (kind) {
+        case Kind::Avi: return RenderJobScene::makeJob<AVIRenderer>();
+        case Kind::Avi2: return RenderJobScene::makeJob<AVIRenderer2>();
+        default: {
+            auto* job = RenderJobScene::makeJob<MoPreviewOutputTask>();
+            job->gif = kind == Kind::Gif;
+            job->apng = kind == Kind::Apng;
+            if (job->gif) {
+                // As the dialog fills it: GIF frames always have the background.
+                job->alpha = false;
+                job->drawBackground = true;
+            }
+            return job;
+        }
+        }
+    }
+    // The file a kind writes with base name "B" from frame 0, file number 0.
+    static std::string mainFile(Kind kind) {
+        switch (kind) {
+        case Kind::Pngs: return "B_0000.png";
+        case Kind::Gif: return "B.gif";
+        case Kind::Apng: return "B0000.png";
+        default: return "B.avi";
+        }
+    }
+};
+
+TEST_F(RenderJobsTest, PngSequenceNumbersItsFilesAndListsThemInItsPage) {
+    struct Row {
+        const char* what;
+        int fileNumber;
+        std::vector<std::string> files;
+    } rows[] = {
+        {"from 0", 0, {"B_0000.png", "B_0001.png", "B_0002.png", "B_0003.png"}},
+        {"from 7", 7, {"B_0007.png", "B_0008.png", "B_0009.png", "B_0010.png"}},
+        {"five digits", 12345, {"B_12345.png", "B_12346.png", "B_12347.png", "B_12348.png"}},
+    };
+    for (const Row& row : rows) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        MoRenderFrameTask* job = makeJob(Kind::Pngs);
+        job->frameStep = 3;   // frames 0, 3, 6, 9, each shown for 3 x 33 ms
+        job->startFileNumber = row.fileNumber;
+        const auto outcome = run(job);
+        EXPECT_FALSE(outcome->failed) << row.what;
+        EXPECT_EQ(outcome->framesWritten, 4) << row.what;
+        std::set<std::string> want(row.files.begin(), row.files.end());
+        want.insert("B.html");
+        EXPECT_EQ(filesIn(folder.string()), want) << row.what;
+        const std::string page = readText(file("B.html"));
+        std::string list;
+        for (const std::string& name : row.files) list += "\t\t\t\t'./" + name + "',\n";
+        EXPECT_NE(page.find("[\n" + list + "]"), std::string::npos) << row.what << "\n" << page;
+        EXPECT_NE(page.find("frameDuration = 99;"), std::string::npos) << row.what;
+        EXPECT_NE(page.find("width=\"128\" height=\"96\""), std::string::npos) << row.what;
+        for (const std::string& name : row.files) {
+            std::string report;
+            EXPECT_TRUE(exporttest::pngcheckPasses(file(name), &report)) << report;
+        }
+    }
+}
+
+TEST_F(RenderJobsTest, OpaqueFrameIsTheFrameThatRenderDraws) {
+    // The reference picture of frame 5 over the animation's background.
+    MoRenderFrameTask* job = makeJob(Kind::Pngs);
+    job->startFrame = job->endFrame = 5;
+    job->alpha = false;
+    job->drawBackground = true;
+    const MoRgba<unsigned char>& bg = turn->settings.bgColor;
+    job->backgroundColor = MoRgba<float>(bg.r / 255.0f, bg.g / 255.0f, bg.b / 255.0f, 1.0f);
+    ASSERT_FALSE(run(job)->failed);
+    int width = 0, height = 0, refWidth = 0, refHeight = 0;
+    qditest::Bytes got, want;
+    ASSERT_TRUE(qditest::pillowRGBA(file("B_0000.png"), &width, &height, &got));
+    const fs::path reference = fs::path(std::getenv("MOTILOOM_TEST_DATA")) / "playback" / "scene-turn-5.png";
+    ASSERT_TRUE(qditest::pillowRGBA(reference.string(), &refWidth, &refHeight, &want));
+    ASSERT_EQ(width, refWidth);
+    ASSERT_EQ(height, refHeight);
+    int off = 0;
+    for (std::size_t i = 0; i < got.size(); ++i) off += std::abs(int(got[i]) - int(want[i])) > 3;
+    EXPECT_EQ(off, 0);
+}
+
+TEST_F(RenderJobsTest, AnimatedPngIsNamedByStartFrameAndFileNumberAndReadAsAnimation) {
+    MoRenderFrameTask* job = makeJob(Kind::Apng);
+    job->startFrame = 5;
+    job->startFileNumber = 2;
+    job->loopCount = 3;
+    ASSERT_FALSE(run(job)->failed);
+    EXPECT_EQ(filesIn(folder.string()), (std::set<std::string>{"B0007.png", "B_png.html"}));
+    EXPECT_EQ(readText(file("B_png.html")).find("<img src=\"./B0007.png\">"), std::size_t(96 - 18));
+    std::string report;
+    EXPECT_TRUE(exporttest::pngcheckPasses(file("B0007.png"), &report)) << report;
+    exporttest::AnimationInfo pillow;
+    ASSERT_TRUE(exporttest::pillowAnimation(file("B0007.png"), &pillow));
+    EXPECT_EQ(pillow.frames, 6);   // 5 to 10
+    EXPECT_EQ(pillow.width, 128);
+    EXPECT_EQ(pillow.durations, std::vector<int>(6, 30));
+    // ImageMagick reads the frames of an APNG but not their delays.
+    exporttest::AnimationInfo magick;
+    ASSERT_TRUE(exporttest::identifyAnimation("apng:" + file("B0007.png"), &magick));
+    EXPECT_EQ(magick.frames, 6);
+    EXPECT_EQ(magick.width, 128);
+}
+
+TEST_F(RenderJobsTest, FrameDelayAndPageDurationFollowTheRateAndStep) {
+    struct Row {
+        const char* what;
+        int fps, step;
+        int gifFrames, delay;   // hundredths
+        int pageDuration;       // milliseconds
+    } rows[] = {
+        {"30 fps", 30, 1, 4, 3, 33},
+        {"24 fps, step 2", 24, 2, 2, 8, 82},
+        {"60 fps, step 2", 60, 2, 2, 3, 32},
+        {"0 fps renders as 1", 0, 1, 4, 100, 1000},
+    };
+    for (const Row& row : rows) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        turn->settings.fps = row.fps;
+        for (Kind kind : {Kind::Gif, Kind::Pngs}) {
+            MoRenderFrameTask* job = makeJob(kind);
+            job->endFrame = 3;
+            job->frameStep = row.step;
+            ASSERT_FALSE(run(job)->failed) << row.what;
+        }
+        exporttest::AnimationInfo pillow, magick;
+        ASSERT_TRUE(exporttest::pillowAnimation(file("B.gif"), &pillow)) << row.what;
+        EXPECT_EQ(pillow.durations, std::vector<int>(row.gifFrames, row.delay * 10)) << row.what;
+        ASSERT_TRUE(exporttest::identifyAnimation(file("B.gif"), &magick)) << row.what;
+        EXPECT_EQ(magick.durations, std::vector<int>(row.gifFrames, row.delay)) << row.what;
+        EXPECT_NE(readText(file("B.html")).find("frameDuration = " + std::to_string(row.pageDuration) + ";"),
+                  std::string::npos)
+            << row.what;
+    }
+    turn->settings.fps = 30;
+}
+
+TEST_F(RenderJobsTest, StopAfterTwoFramesLeavesCompleteFilesOfTwoFrames) {
+    for (Kind kind : {Kind::Gif, Kind::Apng, Kind::Avi, Kind::Avi2}) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        MoRenderFrameTask* job = makeJob(kind);
+        int ended = -1;
+        // The first pass renders frame 0; a stop asked for before the second
+        // lets that pass render frame 1 and end.
+        const auto outcome = run(job, [&](int pass) {
+            if (pass == 1) MoGLTaskRunner::myInst->stop();
+            ended = pass;
+        });
+        EXPECT_EQ(ended, 1);
+        EXPECT_FALSE(outcome->failed);
+        EXPECT_EQ(outcome->framesWritten, 2);
+        const std::string movie = file(mainFile(kind));
+        if (kind == Kind::Gif || kind == Kind::Apng) {
+            exporttest::AnimationInfo pillow;
+            ASSERT_TRUE(exporttest::pillowAnimation(movie, &pillow));
+            EXPECT_EQ(pillow.frames, 2);
+        } else {
+            int frames = 0;
+            ASSERT_TRUE(exporttest::ffprobeFrames(movie, &frames));
+            EXPECT_EQ(frames, 2);
+        }
+        if (kind == Kind::Apng) {
+            std::string report;
+            EXPECT_TRUE(exporttest::pngcheckPasses(movie, &report)) << report;
+        }
+    }
+}
+
+TEST_F(RenderJobsTest, MoviesOfBothKindsHoldEveryFrameAtTheTruncatedSize) {
+    for (Kind kind : {Kind::Avi, Kind::Avi2}) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        MoRenderFrameTask* job = makeJob(kind);
+        job->outputSize = MoVector2(333.7f, 200.2f);
+        // A backslash in the folder becomes a slash like the separator.
+        job->outputFolder = UnicodeString((folder / "sub").string()) + u"\\";
+        fs::create_directories(folder / "sub");
+        const auto outcome = run(job);
+        ASSERT_FALSE(outcome->failed);
+        EXPECT_EQ(outcome->framesWritten, 11);
+        const std::string movie = (folder / "sub" / "B.avi").string();
+        int frames = 0, width = 0, height = 0;
+        ASSERT_TRUE(exporttest::ffprobeFrames(movie, &frames, &width, &height));
+        EXPECT_EQ(frames, 11);
+        EXPECT_EQ(width, 333);
+        EXPECT_EQ(height, 200);
+        if (kind == Kind::Avi2) {
+            const exporttest::OpenDmlLayout layout = exporttest::parseOpenDml(movie);
+            EXPECT_TRUE(layout.errors.empty()) << layout.errors.front();
+            EXPECT_EQ(layout.microSecPerFrame, 33333u);
+        }
+    }
+}
+
+TEST_F(RenderJobsTest, MovieFramesKeepTheirColours) {
+    // An animation with nothing in it: every frame is the background.
+    MoAnimePack stage;
+    MoAnime* blank = stage.createAnime(u"Blank", true, false);
+    blank->settings.canvasSize = MoIntPoint{32, 24};
+    MoAnimePlayer::instance()->change(blank);
+    const MoRgba<float> colours[3] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+    for (Kind kind : {Kind::Avi, Kind::Avi2})
+        for (const MoRgba<float>& colour : colours) {
+            MoRenderFrameTask* job = makeJob(kind);
+            job->endFrame = 1;
+            job->outputSize = MoVector2(32, 24);
+            job->alpha = false;
+            job->drawBackground = true;
+            job->backgroundColor = colour;
+            ASSERT_FALSE(run(job)->failed);
+            std::vector<std::uint8_t> rgba;
+            ASSERT_TRUE(exporttest::ffmpegRgba(file("B.avi"), &rgba));
+            ASSERT_EQ(rgba.size(), 2u * 32 * 24 * 4);
+            const std::uint8_t want[3] = {std::uint8_t(colour.r * 255), std::uint8_t(colour.g * 255),
+                                          std::uint8_t(colour.b * 255)};
+            for (std::size_t p = 0; p < rgba.size(); p += 4)
+                for (int c = 0; c < 3; ++c) ASSERT_EQ(rgba[p + c], want[c]) << int(kind) << " byte " << p + c;
+        }
+    MoAnimePlayer::instance()->change(turn);
+}
+
+TEST_F(RenderJobsTest, JobStartedWithoutAPlayerMakesNone) {
+    MoAnimePlayer::destroy();
+    ASSERT_FALSE(MoAnimePlayer::exists());
+    const auto outcome = run(makeJob(Kind::Pngs));
+    EXPECT_FALSE(MoAnimePlayer::exists());
+    EXPECT_FALSE(outcome->failed);
+    EXPECT_EQ(outcome->framesWritten, 0);
+}
+
+TEST_F(RenderJobsTest, FolderThatTakesNoFileFailsEveryKindAfterTheJob) {
+    // A file where the folder should be: nothing can be created in it,
+    // whoever runs the test.
+    const fs::path notAFolder = folder / "taken";
+    std::ofstream(notAFolder) << "x";
+    struct Row {
+        Kind kind;
+        std::string failed;
+    } rows[] = {
+        {Kind::Pngs, "B.html"},   // the page goes first
+        {Kind::Gif, "B.gif"},
+        {Kind::Apng, "B0000.png"},
+        {Kind::Avi, "B.avi"},
+        {Kind::Avi2, "B.avi"},
+    };
+    for (const Row& row : rows) {
+        MoRenderFrameTask* job = makeJob(row.kind);
+        job->outputFolder = UnicodeString(notAFolder.string());
+        int passes = 0;
+        const auto outcome = run(job, [&](int) { ++passes; });
+        EXPECT_TRUE(outcome->failed) << row.failed;
+        EXPECT_EQ(outcome->failedPath.ToUtf8(), (notAFolder / row.failed).string());
+        EXPECT_EQ(outcome->framesWritten, 0) << row.failed;
+        // A file that cannot be made ends the job at its first frame.
+        if (row.kind != Kind::Pngs) {
+            EXPECT_EQ(passes, 1) << row.failed;
+        }
+    }
+    EXPECT_EQ(filesIn(folder.string()), std::set<std::string>{"taken"});
+}
+
+TEST_F(RenderJobsTest, WriteThatFailsEndsTheJobAtThatFrame) {
+    // The process may write no more than a few frames' worth into any file.
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    ::signal(SIGXFSZ, SIG_IGN);
+    moimglib::set_frame_workers(1);
+    // The animated kinds write whole 32 KiB buffers: their frames are made
+    // large enough to fill some, and prepared within their save, which then
+    // reports the failure (workers would report it a few frames later).
+    struct Row {
+        Kind kind;
+        rlim_t limit;
+        float scale;
+    } rows[] = {{Kind::Gif, 4000, 5}, {Kind::Apng, 4000, 5}, {Kind::Avi, 150000, 1}, {Kind::Avi2, 150000, 1}};
+    for (const Row& row : rows) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        MoRenderFrameTask* job = makeJob(row.kind);
+        job->outputSize = MoVector2(128 * row.scale, 96 * row.scale);
+        struct rlimit low = saved;
+        low.rlim_cur = row.limit;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &low), 0);
+        int passes = 0;
+        const auto outcome = run(job, [&](int) { ++passes; });
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        EXPECT_TRUE(outcome->failed) << mainFile(row.kind);
+        EXPECT_EQ(outcome->failedPath.ToUtf8(), file(mainFile(row.kind)));
+        EXPECT_LT(passes, 11) << mainFile(row.kind);
+    }
+    ::signal(SIGXFSZ, SIG_DFL);
+    moimglib::set_frame_workers(0);
+}
+
+TEST_F(RenderJobsTest, MoviesThatReachTheirLargestSizeEndCompleteAndIndexed) {
+    // An AVI 1.0 movie allowed three 128 x 96 frames.
+    const std::uint64_t frame = 128 * 96 * 4;
+    moimglib::AVIRecorder::setFileSizeLimit(moimglib::AVIRecorder::kHeaderSize + 8 + 3 * (8 + frame + 16));
+    int passes = 0;
+    auto outcome = run(makeJob(Kind::Avi), [&](int) { ++passes; });
+    moimglib::AVIRecorder::setFileSizeLimit(~0ull);
+    EXPECT_FALSE(outcome->failed);
+    EXPECT_TRUE(outcome->sizeLimitReached);
+    EXPECT_EQ(outcome->framesWritten, 3);
+    EXPECT_EQ(passes, 4);   // the fourth frame was refused
+    int frames = 0;
+    ASSERT_TRUE(exporttest::ffprobeFrames(file("B.avi"), &frames));
+    EXPECT_EQ(frames, 3);
+
+    // An AVI 2.0 movie of one RIFF, which one 2048 x 1024 frame fills.
+    fs::remove(file("B.avi"));
+    MoRenderFrameTask* job = RenderJobScene::makeJob<AVIRenderer2>(1u);
+    job->outputSize = MoVector2(2048, 1024);
+    passes = 0;
+    outcome = run(job, [&](int) { ++passes; });
+    EXPECT_FALSE(outcome->failed);
+    EXPECT_TRUE(outcome->sizeLimitReached);
+    EXPECT_EQ(passes, 1);
+    const exporttest::OpenDmlLayout layout = exporttest::parseOpenDml(file("B.avi"));
+    EXPECT_TRUE(layout.errors.empty()) << layout.errors.front();
+    EXPECT_EQ(layout.framesPerRiff, std::vector<int>{1});
+}
+
+TEST_F(RenderJobsTest, EventsHandledDuringAJobOnTheUserInterfaceThreadStartNoPass) {
+    if (!Application->Initialized()) Application->Initialize();
+    // The pass below runs on this (the user-interface) thread; the job lets
+    // events run, and an event asks for passes of its own.
+    int nestedDraws = -1;
+    MoUiTest::Later([&] {
+        const int before = draws.load();
+        gGLViewManager->RenderView(0, false);
+        MoGLTaskRunner::myInst->Execute();
+        nestedDraws = draws.load() - before;
+    });
+    MoRenderFrameTask* job = makeJob(Kind::Pngs);
+    job->endFrame = 2;
+    const auto outcome = run(job);
+    EXPECT_EQ(nestedDraws, 0);
+    EXPECT_EQ(outcome->framesWritten, 3);
+    EXPECT_EQ(filesIn(folder.string()), (std::set<std::string>{"B.html", "B_0000.png", "B_0001.png", "B_0002.png"}));
+}
+
+}  // namespace
