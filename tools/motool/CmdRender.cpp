@@ -3,17 +3,14 @@
 // background colour, through the exporter's routine: the picture is the
 // frame a render to file writes.
 #include "app/export/MoPreviewExporter.h"
-#include "app/gl/MoGLHosts.h"
-#include "app/gl/MoGLTexture.h"
-#include "app/gl/MoGLViewManager.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/project/MoProject.h"
 #include "app/playback/MoAnimeDecoder.h"
 #include "app/playback/MoAnimePlayer.h"
-#include "platform/gl/MoGLPlatform.h"
 #include "platform/ui/Bitmap.h"
 #include "tools/motool/MoTool.h"
+#include "tools/motool/MoToolGL.h"
 #include "tools/motool/MoToolPng.h"
 #include "tools/motool/MoToolProject.h"
 
@@ -22,10 +19,8 @@
 #include <string>
 #include <vector>
 
-namespace {
-
 // "PACK/ANIME", or an animation name that one pack alone has.
-MoAnime* findAnime(MoProject& project, const std::string& name) {
+MoAnime* MoToolFindAnime(MoProject& project, const std::string& name, const char* command) {
     const std::size_t slash = name.find('/');
     MoAnime* found = nullptr;
     for (const auto& [packPath, pack] : project.animepacks_) {
@@ -37,16 +32,18 @@ MoAnime* findAnime(MoProject& project, const std::string& name) {
         }
         if (MoAnime* anime = pack->anime(UnicodeString(name))) {
             if (found) {
-                std::fprintf(stderr, "motool render: more than one pack has an animation %s; name it PACK/%s\n",
+                std::fprintf(stderr, "motool %s: more than one pack has an animation %s; name it PACK/%s\n", command,
                              name.c_str(), name.c_str());
                 return nullptr;
             }
             found = anime;
         }
     }
-    if (!found) std::fprintf(stderr, "motool render: no animation %s in the project\n", name.c_str());
+    if (!found) std::fprintf(stderr, "motool %s: no animation %s in the project\n", command, name.c_str());
     return found;
 }
+
+namespace {
 
 int render(const MoToolArgs& args) {
     if (args.size() != 4) {
@@ -61,10 +58,8 @@ int render(const MoToolArgs& args) {
         return 2;
     }
     MoToolConsolePresenter presenter;
-    MoGLTextureManager::instance();   // images queue their textures as the project loads
-    MoToolProjectPtr project = MoToolOpenProject(args[0]);
-    if (!project) return 1;
-    MoAnime* anime = findAnime(*project, args[1]);
+    MoToolRenderSource source(args[0], args[1], "render");
+    MoAnime* anime = source.anime;
     if (!anime) return 1;
     // The exporter sizes its capture from the animation's own settings.
     const MoAnimationSettings& settings = anime->settings;
@@ -74,14 +69,12 @@ int render(const MoToolArgs& args) {
         return 1;
     }
 
-    MoGLPlatform::UseBackend(MoGLBackend::Egl);
-    MoGLOffscreenHost host(static_cast<float>(width), static_cast<float>(height));
     MoPreviewExporter exporter;
     exporter.transparentBackground = false;
     exporter.backgroundColor = MoRgba<float>(settings.bgColor.r / 255.0f, settings.bgColor.g / 255.0f,
                                              settings.bgColor.b / 255.0f, 1.0f);
     std::vector<std::uint8_t> picture;
-    auto draw = [&] {
+    MoToolOffscreenGL gl(width, height, [&] {
         MoAnimePlayer::instance()->change(anime);
         exporter.SetupCapture(anime);
         exporter.RenderFrame(static_cast<std::int32_t>(frame));
@@ -95,18 +88,13 @@ int render(const MoToolArgs& args) {
             bitmap->Unmap(data);
         }
         exporter.ReleaseBuffers();
-    };
-    if (!MoGLViewManager::Init(&host, [] { return false; }, draw, [](int, int) {}, [] {})) {
+    });
+    if (!gl.ok()) {
         std::fprintf(stderr, "motool render: no off-screen OpenGL\n");
         return 1;
     }
-    gGLViewManager->OpenView(0);
-    gGLViewManager->RenderView(0, false);
-    MoAnimePlayer::instance()->change(nullptr);
-    project.reset();
-    gGLViewManager->RenderView(0, true);   // deletes the project's textures
-    MoGLTextureManager::destroy();
-    gGLViewManager->Destroy();
+    gl.pass();
+    gl.finish(source);
 
     if (picture.size() != std::size_t(width) * std::size_t(height) * 4) {
         std::fprintf(stderr, "motool render: nothing was drawn\n");

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+class MoAnime;
 class MoDocumentBase;
 class MoProject;
 
@@ -33,4 +34,7 @@ using MoToolProjectPtr = std::unique_ptr<MoProject, MoToolProjectDeleter>;
 MoToolProjectPtr MoToolOpenProject(const std::string& path);
 // The document's file as this program writes it, made in memory; empty on
 // failure.
+// The animation "PACK/ANIME", or "ANIME" when one pack alone has it; null
+// (the reason on standard error, after "motool " and the command).
+MoAnime* MoToolFindAnime(MoProject& project, const std::string& name, const char* command);
 std::string MoToolSerialize(MoDocumentBase& document);

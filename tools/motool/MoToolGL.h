@@ -1,0 +1,65 @@
+#pragma once
+// What the commands that render stand on: the project with the animation
+// named on the command line, and off-screen GL, a view manager over an EGL
+// view of plain values with slot 0 shown, with its orderly end (the
+// player's animation and the project's textures go before the manager).
+
+#include "app/gl/MoGLHosts.h"
+#include "app/gl/MoGLTexture.h"
+#include "app/gl/MoGLViewManager.h"
+#include "app/playback/MoAnimePlayer.h"
+#include "app/project/MoProject.h"
+#include "platform/gl/MoGLPlatform.h"
+#include "tools/motool/MoToolProject.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+// The project, current in the controller, and its animation; either null
+// when it did not open or exist (the reason on standard error).
+class MoToolRenderSource {
+public:
+    MoToolRenderSource(const std::string& projectPath, const std::string& animeName, const char* command) {
+        MoGLTextureManager::instance();   // images queue their textures as the project loads
+        project = MoToolOpenProject(projectPath);
+        if (project) anime = MoToolFindAnime(*project, animeName, command);
+    }
+    MoToolRenderSource(const MoToolRenderSource&) = delete;
+    MoToolRenderSource& operator=(const MoToolRenderSource&) = delete;
+
+    MoToolProjectPtr project;   // leaves the controller as it goes
+    MoAnime* anime = nullptr;
+};
+
+class MoToolOffscreenGL {
+public:
+    // draw runs inside each pass that is not skipped.
+    MoToolOffscreenGL(int width, int height, std::function<void()> draw)
+        : host_(static_cast<float>(width), static_cast<float>(height)) {
+        MoGLPlatform::UseBackend(MoGLBackend::Egl);
+        ok_ = MoGLViewManager::Init(&host_, [] { return false; }, std::move(draw), [](int, int) {}, [] {});
+        if (ok_) gGLViewManager->OpenView(0);
+    }
+    MoToolOffscreenGL(const MoToolOffscreenGL&) = delete;
+    MoToolOffscreenGL& operator=(const MoToolOffscreenGL&) = delete;
+    ~MoToolOffscreenGL() {
+        if (gGLViewManager) gGLViewManager->Destroy();
+    }
+
+    // False: no off-screen OpenGL.
+    bool ok() const { return ok_; }
+    void pass() { gGLViewManager->RenderView(0, false); }
+    // Releases the player's animation and the project with its textures.
+    void finish(MoToolRenderSource& source) {
+        if (MoAnimePlayer::exists()) MoAnimePlayer::instance()->change(nullptr);
+        source.project.reset();
+        source.anime = nullptr;
+        if (ok_) gGLViewManager->RenderView(0, true);   // deletes the project's textures
+        MoGLTextureManager::destroy();
+    }
+
+private:
+    MoGLOffscreenHost host_;
+    bool ok_ = false;
+};
