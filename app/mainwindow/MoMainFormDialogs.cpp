@@ -2,6 +2,7 @@
 
 #include "app/dialogs/MoAnimationSelector.h"
 #include "app/dialogs/MoDialogLaunchers.h"
+#include "app/dialogs/TRenderingSettingFrm.h"
 #include "app/editing/MoAnimeRewriteUndo.h"
 #include "app/editing/MoController.h"
 #include "app/editors/colorpicker/MoPickColor.h"
@@ -52,6 +53,10 @@ bool MoMainFormDialogs::selectFolder(const UnicodeString& title, UnicodeString& 
 }
 
 void MoMainFormDialogs::openEffectFile(MoEffectFile* effect) { MoOpenEffectFile(effect); }
+
+void MoMainFormDialogs::openRenderingSettings() {
+    if (RenderingSettingFrm) RenderingSettingFrm->Open();
+}
 
 bool MoOpenEffectFile(MoEffectFile* effect) {
     if (gOptions && !gOptions->openedEffectEditor) {

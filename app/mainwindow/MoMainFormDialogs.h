@@ -1,8 +1,9 @@
 #pragma once
 // The dialogs that commands open, as the controller asks for them
-// (MoDialogHost): the input boxes, the colour picker and the
-// animation-wide operations on the animation selector; and of the tool
-// dialogs (MoToolDialogHost) the folder chooser and the particle editor.
+// (MoDialogHost): the input boxes, the colour picker, the render-to-file
+// dialog and the animation-wide operations on the animation selector; and
+// of the tool dialogs (MoToolDialogHost) the folder chooser and the particle
+// editor.
 // The main window holds one; it registers where no other is registered,
 // while it lives, and frees the interpolation chooser when it goes.
 
@@ -30,6 +31,7 @@ public:
     bool pickColor(MoRgba<unsigned char>& color) override;
     void openColorPicker(const MoRgba<unsigned char>& color, bool alpha,
                          std::function<void(const MoRgba<unsigned char>&)> onChange) override;
+    void openRenderingSettings() override;
     bool resizeAnimation(MoProject* project, std::vector<MoProjectItem*>& objects, MoVector3& scale) override;
     bool optimizeKeys(MoProject* project, std::vector<MoProjectItem*>& objects, MoKeyOptimizerParams& params) override;
     bool changeCellmapReference(MoProject* project, std::vector<MoProjectItem*>* objects,

@@ -155,6 +155,8 @@ public:
 
     // ---- Settings and life cycle ----
     void setPendingProjectSettings(const MoProjectSettings& settings);
+    // Not undoable: a render to files keeps what it was started with.
+    void setRenderingSettings(const MoRenderingSettings& settings) { settings_.renderingSettings = settings; }
     // The current project's image limits are the image library's.
     void onSetCurrent() { settings_.applyImageLoadLimits(); }
     // Applies and saves a pending settings copy.

@@ -1,15 +1,23 @@
 // The main window's launchers: the help search box opens the site search
 // with the query in both places, the dialog hosts are registered, the
-// particle editor opens modally once at a time, and the interpolation
-// chooser answers the controller.
+// particle editor opens modally once at a time, "RenderAll" opens the
+// render-to-file dialog, and the interpolation chooser answers the
+// controller.
 #include "app/mainwindow/TMainForm.h"
 
+#include "app/dialogs/TRenderingSettingFrm.h"
+#include "app/editing/MoController.h"
 #include "app/editing/MoToolDialogHost.h"
 #include "app/editors/particle/TParticleEditor.h"
 #include "app/foundation/MoHelpSearch.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/mainwindow/MoPaneInfo.h"
+#include "app/model/MoAnime.h"
+#include "app/model/MoAnimePack.h"
+#include "app/playback/MoAnimePlayer.h"
+#include "app/project/MoProject.h"
+#include "app/shell/MoWindowUtil.h"
 #include "platform/ui/Platform.h"
 #include "app/mainwindow/MoMainFormDialogs.h"
 #include "app/settings/MoOptions.h"
@@ -115,6 +123,33 @@ TEST_F(MainFormLaunchers, TheDialogHostsAndTheInterpolationChooserAnswerTheContr
               MoInterpolationType::hermite);
     EXPECT_EQ(shown, 2);
     MoUiTest::SetPopupMenuChooser(nullptr);
+}
+
+TEST_F(MainFormLaunchers, RenderAllOpensTheRenderingDialogOnThePlayersAnimation) {
+    MoProject project;
+    auto* pack = new MoAnimePack();
+    pack->name = u"walker";
+    pack->path = u"walker.moae";
+    project.addAnimePack(pack);
+    MoAnime* anime = pack->createAnime(u"Walk", true, false);
+    gController.SetCurrentProject(&project, true);
+    MoAnimePlayer::instance()->change(anime);
+    gController.SetCurrentAnime(anime);
+    ASSERT_TRUE(gGxGuiShell->IsCommandEnabled(u"RenderAll"));
+    bool shown = false;
+    UnicodeString baseName;
+    MoUiTest::Later([&] {
+        shown = RenderingSettingFrm && RenderingSettingFrm->Visible() && MoIsFormShownAsModal(RenderingSettingFrm);
+        if (RenderingSettingFrm) {
+            baseName = RenderingSettingFrm->BaseFilename->Text();
+            RenderingSettingFrm->Close();
+        }
+    });
+    EXPECT_TRUE(gGxGuiShell->ExecuteCommand(u"RenderAll"));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(baseName, u"walker_Walk");
+    MoAnimePlayer::instance()->change(nullptr);
+    gController.SetCurrentProject(nullptr, true);
 }
 
 TEST_F(MainFormLaunchers, TheParticleEditorOpensModallyOnceAtATime) {
