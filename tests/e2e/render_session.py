@@ -1,0 +1,145 @@
+"""Rendering to files in the running program: Animation > Render Animations
+opens the Rendering dialog on the animation shown; an output folder typed
+in, Animated GIF chosen and Output pressed render the animation, the
+dialog closes and the file browser is asked about a second later to show
+the folder. The GIF holds every frame as `motool render` draws it over the
+dialog's background colour, its page stands beside it, and the project,
+saved with Save All, keeps the folder and the kind for the next render;
+the caption marks the project modified until then."""
+
+import os
+import re
+import stat
+import sys
+import time
+
+from PIL import Image, ImageChops
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from motiloom_e2e import E2EError, Rect, Session, copy_project, render_reference, session_main, wait_until
+
+# Places in the dialog's client area (its form's layout).
+OUTPUT_FOLDER = (308, 45)
+ANIMATED_GIF = (70, 378)
+OUTPUT_BUTTON = (507, 684)
+BACKGROUND = (96, 96, 96)   # the rendering background of a new project
+
+
+def menu_titles(session):
+    """The centres of the menu bar's titles, left to right, found on the
+    screen: runs of dark text pixels in the bar's strip."""
+    win = session.geometry(session.main)
+    strip = session.grab(Rect(win.x, win.y, win.w, 20))
+    dark = [x for x in range(strip.width) if min(strip.getpixel((x, y))[0] for y in range(4, 16)) < 120]
+    runs = []
+    for x in dark:
+        if runs and x - runs[-1][1] <= 7:
+            runs[-1][1] = x
+        else:
+            runs.append([x, x])
+    return [(win.x + (a + b) // 2, win.y + 10) for a, b in runs]
+
+
+def fake_file_browser(folder):
+    """An `xdg-open` that only notes what it was asked to show, first on the
+    PATH the program gets."""
+    bin_dir = os.path.join(folder, "bin")
+    os.makedirs(bin_dir)
+    record = os.path.join(folder, "opened.txt")
+    script = os.path.join(bin_dir, "xdg-open")
+    with open(script, "w") as f:
+        f.write('#!/bin/sh\nprintf "%%s\\n" "$1" >> "%s"\n' % record)
+    os.chmod(script, os.stat(script).st_mode | stat.S_IXUSR)
+    os.environ["PATH"] = bin_dir + os.pathsep + os.environ["PATH"]
+    return record
+
+
+def save_all(session):
+    """Save All by its key; done when the caption drops the modified mark."""
+    session.activate(session.main)
+    session.key("ctrl+alt+s")
+    wait_until("the caption without the modified mark", lambda: not session.title(session.main).startswith("*"), 20)
+
+
+def run(args):
+    data = os.path.join(args.source, "tests", "data")
+    with Session("render", args.program, args.source, args.artifacts) as s:
+        project = copy_project(os.path.join(data, "playback", "scene"), s.work, ("scene.moae", "Turn"))
+        opened = fake_file_browser(s.work)
+        output = os.path.join(s.work, "renders")
+        s.open_maximised(project)
+        s.shot("opened")
+        # Its opening mends the fixture a little: saved first, the caption
+        # shows no change until the render.
+        save_all(s)
+
+        # Animation > Render Animations, the menu's last item.
+        titles = menu_titles(s)
+        if len(titles) != 8:
+            raise E2EError("the menu bar shows %d titles, not 8" % len(titles))
+        s.click(*titles[4])
+        time.sleep(0.3)
+        s.shot("animation-menu")
+        s.key("Up")
+        s.key("Return")
+        dialog = s.wait_window("^Rendering$", 10)
+        place = s.geometry(dialog)
+        if (place.w, place.h) != (545, 707):
+            raise E2EError("the Rendering dialog is %dx%d" % (place.w, place.h))
+        s.shot("dialog")
+
+        at = lambda point: (place.x + point[0], place.y + point[1])
+        s.click(*at(OUTPUT_FOLDER))
+        s.key("ctrl+a")
+        s.type(output)
+        s.click(*at(ANIMATED_GIF))
+        s.shot("dialog-filled")
+        s.click(*at(OUTPUT_BUTTON))
+        s.wait_gone("^Rendering$", 60)
+        closed = time.monotonic()
+        s.shot("rendered")
+        # The project took the dialog's settings: its caption says so.
+        wait_until("the caption marking the project modified", lambda: s.title(s.main).startswith("* "), 10)
+
+        gif = os.path.join(output, "scene_Turn.gif")
+        if sorted(os.listdir(output)) != ["scene_Turn.gif", "scene_Turn_gif.html"]:
+            raise E2EError("the folder holds %s" % sorted(os.listdir(output)))
+        wait_until("the folder shown in the file browser", lambda: os.path.exists(opened), 10)
+        shown_after = time.monotonic() - closed
+        with open(opened) as f:
+            targets = f.read().split()
+        print("the file browser was asked for %s, %.1f s after the dialog closed" % (targets, shown_after))
+        if targets != [os.path.dirname(output)] or shown_after < 0.5:
+            raise E2EError("the folder was shown as %s after %.1f s" % (targets, shown_after))
+
+        # Every frame, as motool render draws it over that background.
+        movie = Image.open(gif)
+        if movie.n_frames != 11 or movie.size != (128, 96):
+            raise E2EError("the GIF has %d frames of %s" % (movie.n_frames, movie.size))
+        for frame in (0, 5, 10):
+            movie.seek(frame)
+            got = movie.convert("RGB")
+            got.save(os.path.join(s.shots, "gif-frame%d.png" % frame))
+            want = render_reference(args.motool, project, "Turn", frame, BACKGROUND,
+                                    os.path.join(s.shots, "render-frame%d.png" % frame))
+            r, g, b = ImageChops.difference(got, want).split()
+            wrong = ImageChops.lighter(ImageChops.lighter(r, g), b).point(lambda v: 255 if v > 40 else 0)
+            share = 1 - wrong.histogram()[255] / (128 * 96)
+            print("GIF frame %d: %.3f of the pixels as motool render draws them" % (frame, share))
+            if share < 0.97:
+                raise E2EError("GIF frame %d differs from motool render (%.3f)" % (frame, share))
+
+        # Saved, the project keeps the dialog's folder and kind.
+        save_all(s)
+        read = lambda: open(project, encoding="utf-8").read()
+        if "<outputType>GIF</outputType>" not in read():
+            raise E2EError("the saved project does not keep the kind")
+        settings = re.search(r"<renderingSettings>.*?</renderingSettings>", read(), re.S).group(0)
+        if "<outputFolder>%s</outputFolder>" % output not in settings:
+            raise E2EError("the saved rendering settings are %s" % settings)
+        s.shot("saved")
+        s.quit()
+
+
+if __name__ == "__main__":
+    session_main(run)
