@@ -19,6 +19,7 @@
 #include "app/playback/MoAnimePlayer.h"
 #include "app/project/MoProject.h"
 #include "app/startup/MoStartup.h"
+#include "bench/export/BenchExportMain.h"
 #include "bench/playback/PlaybackBenchAnimation.h"
 #include "platform/gl/MoGLPlatform.h"
 #include "platform/ui/Bitmap.h"
@@ -140,18 +141,13 @@ struct Scene {
 
 Scene* gScene = nullptr;
 
-void countFrames(benchmark::State& state) {
-    state.counters["fps"] =
-        benchmark::Counter(double(kFrames) * double(state.iterations()), benchmark::Counter::kIsRate);
-}
-
 void BM_RenderAlone(benchmark::State& state) {
     for (auto _ : state) {
         auto* job = new RawFramesJob(nullptr);
         gScene->fill(*job, false);
         Scene::run(job);
     }
-    countFrames(state);
+    bench::countFrames(state, kFrames);
 }
 BENCHMARK(BM_RenderAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
@@ -178,7 +174,7 @@ void BM_RenderJob(benchmark::State& state) {
         state.ResumeTiming();
         if (!Scene::run(job)) state.SkipWithError("the job failed");
     }
-    countFrames(state);
+    bench::countFrames(state, kFrames);
 }
 BENCHMARK(BM_RenderJob)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
@@ -208,7 +204,7 @@ void BM_Ffmpeg(benchmark::State& state) {
         state.ResumeTiming();
         if (std::system(command.c_str()) != 0) state.SkipWithError("ffmpeg failed");
     }
-    countFrames(state);
+    bench::countFrames(state, kFrames);
 }
 BENCHMARK(BM_Ffmpeg)->Arg(0)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
@@ -228,7 +224,7 @@ void BM_Apngasm(benchmark::State& state) {
         state.ResumeTiming();
         if (std::system(command.c_str()) != 0) state.SkipWithError("apngasm failed");
     }
-    countFrames(state);
+    bench::countFrames(state, kFrames);
     fs::remove_all(frames);
 }
 BENCHMARK(BM_Apngasm)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
@@ -297,19 +293,4 @@ BENCHMARK(BM_GifColourError)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->U
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    {
-        Scene scene;
-        if (!scene.ready) {
-            std::fprintf(stderr, "bench_export: no fixture project or no off-screen OpenGL\n");
-            return 1;
-        }
-        gScene = &scene;
-        benchmark::RunSpecifiedBenchmarks();
-        gScene = nullptr;
-    }
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::runWithScene(argc, argv, gScene, "bench_export"); }

@@ -21,6 +21,7 @@
 #include "app/project/MoProject.h"
 #include "app/settings/MoOptions.h"
 #include "app/startup/MoStartup.h"
+#include "bench/export/BenchExportMain.h"
 #include "platform/gl/MoGLPlatform.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Edit.h"
@@ -121,11 +122,6 @@ struct Scene {
 
 Scene* gScene = nullptr;
 
-void countFrames(benchmark::State& state) {
-    state.counters["fps"] =
-        benchmark::Counter(double(kFrames) * double(state.iterations()), benchmark::Counter::kIsRate);
-}
-
 // Between two polls the job renders a frame (not timed): each poll shows
 // new progress.
 void BM_DialogPoll(benchmark::State& state) {
@@ -150,7 +146,7 @@ void BM_ThroughTheDialog(benchmark::State& state) {
             while (gScene->dialog->ModalResult() == mrNone) MoUiTest::ProcessEvents(5);
         });
     gGLViewManager->EndThread();
-    countFrames(state);
+    bench::countFrames(state, kFrames);
 }
 BENCHMARK(BM_ThroughTheDialog)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
@@ -167,7 +163,7 @@ void BM_JobPassesBackToBack(benchmark::State& state) {
         MoGLTaskRunner::myInst->Add(job);
         while (MoGLTaskRunner::myInst->isLive(id)) gGLViewManager->RenderView(0, false);
     }
-    countFrames(state);
+    bench::countFrames(state, kFrames);
 }
 BENCHMARK(BM_JobPassesBackToBack)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
@@ -178,25 +174,10 @@ void BM_MotoolRenderFiles(benchmark::State& state) {
                                 " > /dev/null";
     for (auto _ : state)
         if (std::system(command.c_str()) != 0) state.SkipWithError("motool render-files failed");
-    countFrames(state);
+    bench::countFrames(state, kFrames);
 }
 BENCHMARK(BM_MotoolRenderFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    {
-        Scene scene;
-        if (!scene.ready) {
-            std::fprintf(stderr, "bench_export_dialog: no fixture project or no off-screen OpenGL\n");
-            return 1;
-        }
-        gScene = &scene;
-        benchmark::RunSpecifiedBenchmarks();
-        gScene = nullptr;
-    }
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::runWithScene(argc, argv, gScene, "bench_export_dialog"); }
