@@ -34,9 +34,9 @@ MoRgba<unsigned char> bytesOf(TAlphaColor c) {
     return MoRgba<unsigned char>((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF, (c >> 24) & 0xFF);
 }
 
-int truncated(const TNumberBox* box) { return static_cast<int>(box->Value()); }
-
 }  // namespace
+
+int TRenderingSettingFrm::truncated(const TNumberBox* box) { return static_cast<int>(box->Value()); }
 
 TRenderingSettingFrm::TRenderingSettingFrm(TComponent* owner) : TForm(owner) {
     BindField(u"StyleBook1", StyleBook1);

@@ -139,6 +139,8 @@ public:
     void NumberBoxExit(TObject* sender);
 
 private:
+    // A box's value truncated toward zero, as the dialog reads its numbers.
+    static int truncated(const TNumberBox* box);
     void enableUIs(bool enable);
     void restoreSettings_(const MoRenderingSettings& settings);
     void aspectreCalc();

@@ -36,8 +36,6 @@
 
 namespace {
 
-int truncated(const TNumberBox* box) { return static_cast<int>(box->Value()); }
-
 // Year, month, day, hour, minute and second of the local time: 14 digits.
 UnicodeString timeStampFolderName() {
     const std::time_t now = std::time(nullptr);
