@@ -1,5 +1,6 @@
 #include "app/mainwindow/MoGLImageHost.h"
 
+#include "platform/ui/DragDrop.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/NativeForm.h"
 #include "platform/ui/Platform.h"
@@ -21,6 +22,10 @@ TMouseButton buttonOf(MoGLMouseButton button) {
     case MoGLMouseButton::Middle: return mbMiddle;
     default: return mbLeft;
     }
+}
+
+bool buttonHeld(std::uint32_t shift) {
+    return (shift & (MoGLShift::Left | MoGLShift::Right | MoGLShift::Middle)) != 0;
 }
 
 } // namespace
@@ -101,15 +106,20 @@ bool MoGLImageHost::HasMouseUp() const { return static_cast<bool>(image_->OnMous
 bool MoGLImageHost::HasMouseMove() const { return static_cast<bool>(image_->OnMouseMove); }
 bool MoGLImageHost::HasMouseWheel() const { return static_cast<bool>(image_->OnMouseWheel); }
 
+// The native view lies over the image but is a window of its own: while a
+// drag runs, its pointer input is the drag's, as a form's would be.
 void MoGLImageHost::MouseDown(MoGLMouseButton button, std::uint32_t shift, float x, float y) {
+    MoDragTakesPointer(MoPointerEvent::Press, image_->LocalToScreen(TPointF(x, y)), true);
     if (image_->OnMouseDown) image_->OnMouseDown(image_, buttonOf(button), shiftOf(shift), x, y);
 }
 
 void MoGLImageHost::MouseUp(MoGLMouseButton button, std::uint32_t shift, float x, float y) {
+    if (MoDragTakesPointer(MoPointerEvent::Release, image_->LocalToScreen(TPointF(x, y)), false)) return;
     if (image_->OnMouseUp) image_->OnMouseUp(image_, buttonOf(button), shiftOf(shift), x, y);
 }
 
 void MoGLImageHost::MouseMove(std::uint32_t shift, float x, float y) {
+    if (MoDragTakesPointer(MoPointerEvent::Move, image_->LocalToScreen(TPointF(x, y)), buttonHeld(shift))) return;
     if (image_->OnMouseMove) image_->OnMouseMove(image_, shiftOf(shift), x, y);
 }
 

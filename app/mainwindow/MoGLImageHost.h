@@ -3,7 +3,7 @@
 // manager's render thread reads sizes and visibility: they are mirrored into
 // atomics on the user-interface thread (at every resize of the image and
 // every query made there). Mouse events of the view go to the image's own
-// handlers, as if the image had received them.
+// handlers, as if the image had received them, or to the drag in progress.
 
 #include "app/gl/MoGLViewHost.h"
 

@@ -5,13 +5,28 @@
 #include "platform/ui/Platform.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 
 
 namespace {
+
+// Key presses while a drag runs: Escape ends it, and no other key acts (a
+// command must not run in the middle of a drag). Installed on the
+// application for the drag's run, so that it comes before every filter the
+// program installed itself.
+class DragKeyFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+};
+
 struct DragState {
     bool active = false;
+    // The button that started the drag is still held: the drag keeps the
+    // pointer until its release, also after Escape ended the drag itself.
+    bool holdsPointer = false;
     TControl* source = nullptr;
     TDragObject data;
     TCommonCustomForm* over = nullptr;
@@ -20,6 +35,9 @@ struct DragState {
     // system), and its offset from it.
     QLabel* image = nullptr;
     TPointF offset;
+    // The window that grabbed the pointer for the drag, if any.
+    QPointer<QWidget> grabber;
+    QPointer<DragKeyFilter> keys;
 };
 
 DragState& drag() {
@@ -50,7 +68,38 @@ void placeImage(TPointF pointer) {
     }
 }
 
-void endDrag() {
+// Every move and the release go to the source's window, wherever the
+// pointer is: native views over a form would take them otherwise. The
+// offscreen platform has no pointer to grab.
+void grabPointer(TControl* source) {
+    DragState& d = drag();
+    d.holdsPointer = true;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return;
+    if (!d.keys)
+        d.keys = new DragKeyFilter(app);
+    app->installEventFilter(d.keys);
+    if (QGuiApplication::platformName() == QLatin1String("offscreen") || !source)
+        return;
+    QWidget* window = MoWidgetOfForm(source->Root());
+    if (!window || !window->isVisible())
+        return;
+    window->grabMouse();
+    d.grabber = window;
+}
+
+void releasePointer() {
+    DragState& d = drag();
+    d.holdsPointer = false;
+    if (d.grabber && QWidget::mouseGrabber() == d.grabber)
+        d.grabber->releaseMouse();
+    d.grabber = nullptr;
+}
+
+// The drag is over: no picture, no target; the pointer stays with the drag
+// while its button is held unless `releasing`.
+void endDrag(bool releasing) {
     DragState& d = drag();
     d.active = false;
     d.source = nullptr;
@@ -58,17 +107,53 @@ void endDrag() {
     d.over = nullptr;
     delete d.image;
     d.image = nullptr;
+    if (d.keys && QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(d.keys);
+    if (releasing)
+        releasePointer();
 }
+
+// Ends the drag without a drop; `releasing` gives the pointer back at once.
+void cancelDrag(bool releasing) {
+    DragState& d = drag();
+    if (!d.active) {
+        if (releasing)
+            releasePointer();
+        return;
+    }
+    if (d.over)
+        d.over->DragLeave();
+    TControl* source = d.source;
+    endDrag(releasing);
+    if (source)
+        source->DragEnd();
+}
+
+bool DragKeyFilter::eventFilter(QObject*, QEvent* e) {
+    if (e->type() != QEvent::KeyPress || !drag().active)
+        return false;
+    // The rest of the press, up to the release, still belongs to the drag.
+    if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape)
+        cancelDrag(false);
+    return true;
+}
+
 }  // namespace
+
+bool MoDragGrabs(const QWidget* window) {
+    const DragState& d = drag();
+    return d.holdsPointer && window && d.grabber == window;
+}
 
 void MoBeginDrag(TControl* source, const TDragObject& data) {
     DragState& d = drag();
-    endDrag();
+    cancelDrag(true);
     d.active = true;
     d.source = source;
     d.data = data;
     if (!d.data.Source)
         d.data.Source = source;
+    grabPointer(source);
 }
 
 void MoSetDragImage(const TBitmap* image, TPointF offset) {
@@ -99,6 +184,34 @@ bool MoDragActive() { return drag().active; }
 
 const TDragObject* MoCurrentDrag() { return drag().active ? &drag().data : nullptr; }
 
+void MoDragCancel() { cancelDrag(true); }
+
+bool MoDragTakesPointer(MoPointerEvent event, TPointF p, bool buttonHeld) {
+    DragState& d = drag();
+    if (!d.active && !d.holdsPointer)
+        return false;
+    switch (event) {
+    case MoPointerEvent::Press:
+        cancelDrag(true);
+        return false;
+    case MoPointerEvent::Move:
+        if (!buttonHeld) {
+            cancelDrag(true);
+            return false;
+        }
+        if (d.active)
+            MoDragMouseMove(p);
+        return true;
+    case MoPointerEvent::Release:
+        if (d.active)
+            MoDragDrop(p);
+        else
+            releasePointer();
+        return true;
+    }
+    return false;
+}
+
 void MoDragMouseMove(TPointF p) {
     DragState& d = drag();
     if (!d.active)
@@ -126,21 +239,9 @@ void MoDragDrop(TPointF p) {
     TDragObject data = d.data;
     TControl* source = d.source;
     TCommonCustomForm* form = d.over;
-    endDrag();
+    endDrag(true);
     if (form)
         form->DragDrop(data, form->ScreenToClient(p));
-    if (source)
-        source->DragEnd();
-}
-
-void MoDragCancel() {
-    DragState& d = drag();
-    if (!d.active)
-        return;
-    if (d.over)
-        d.over->DragLeave();
-    TControl* source = d.source;
-    endDrag();
     if (source)
         source->DragEnd();
 }

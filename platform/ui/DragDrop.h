@@ -3,6 +3,13 @@
 // starts from a control (BeginAutoDrag or MoBeginDrag), follows the mouse
 // over every form of the program with DragEnter/DragOver/DragLeave, ends
 // with DragDrop on the control under the release and DragEnd on the source.
+//
+// A drag owns the pointer from its start to the release of the button that
+// started it (a grab on the source's window, so that the native views laid
+// over forms do not take the moves), and Escape ends it. It always ends:
+// a release anywhere, Escape, a press (the release went unseen) or a move
+// with no button held (the grab was lost) all take the picture away and
+// give the pointer back.
 
 #include "platform/ui/Events.h"
 
@@ -18,8 +25,20 @@ TRectF MoDragImageRect();
 bool MoDragActive();
 // The drag in progress, or null.
 const TDragObject* MoCurrentDrag();
+// Ends the drag in progress without a drop: the form under the pointer
+// gets its DragLeave, the source its DragEnd.
+void MoDragCancel();
+
+// Pointer input that reaches a window of the program, in screen
+// coordinates: true when the drag took it. From the start of a drag to the
+// release of its button (also after Escape ended the drag early) the drag
+// takes every move and the release, which drops. A press, or a move with
+// no button held, tells that the release went unseen: the drag is
+// cancelled and the event is the window's again (false).
+enum class MoPointerEvent { Press, Move, Release };
+bool MoDragTakesPointer(MoPointerEvent event, TPointF screenPoint, bool buttonHeld);
+
 // Layer internals: the mouse of a drag, in screen coordinates.
 void MoDragMouseMove(TPointF screenPoint);
 void MoDragDrop(TPointF screenPoint);
-void MoDragCancel();
 void MoDragControlGone(TControl* control);

@@ -78,3 +78,5 @@ int MoQtCursorShape(TCursor cursor);
 // place and visibility at every layout pass. The form's window owns the
 // widget; when the control goes, the widget is hidden and left alone.
 void MoHostNativeWidget(TControl* control, QWidget* widget);
+// Whether the drag in progress holds its pointer grab on that window.
+bool MoDragGrabs(const QWidget* window);

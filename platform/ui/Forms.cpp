@@ -798,9 +798,28 @@ void TCommonCustomForm::SetModalResult(TModalResult result) {
         impl_->modalLoop->quit();
 }
 
+// A modal run takes the pointer from whatever held it: a modal window
+// opened from a press gets that press's release and every later click, and
+// no control of the blocked windows keeps a capture to take the next press.
+void TCommonCustomForm::releasePointerOfEveryForm() {
+    MoDragCancel();
+    for (int i = 0; Screen && i < Screen->FormCount(); ++i) {
+        TCommonCustomForm* form = Screen->Forms(i);
+        if (TControl* pressed = form->mouseDownTarget_)
+            pressed->SetPressed(false);
+        form->mouseDownTarget_ = nullptr;
+        if (form->captured_)
+            form->SetCaptured(nullptr);
+    }
+    if (!offscreen())
+        if (QWidget* grabber = QWidget::mouseGrabber())
+            grabber->releaseMouse();
+}
+
 TModalResult TCommonCustomForm::ShowModal() {
     if (formState_ & fsModal)
         return mrNone;
+    releasePointerOfEveryForm();
     SetFormStateFlag(fsModal, true);
     modalResult_ = mrNone;
     QWidget* w = impl_->widget.get();
@@ -892,12 +911,12 @@ void TCommonCustomForm::SetCaptured(TControl* control) {
     captured_ = control;
     // Qt already sends a pressed button's moves to the window; a grab keeps
     // them coming while a control captures without a button held. The
-    // offscreen platform has no pointer to grab.
+    // offscreen platform has no pointer to grab; a drag keeps its own grab.
     if (offscreen() || !impl_->widget->isVisible())
         return;
     if (control)
         impl_->widget->grabMouse();
-    else
+    else if (!MoDragGrabs(impl_->widget.get()))
         impl_->widget->releaseMouse();
 }
 
@@ -1086,8 +1105,8 @@ static void updateCursor(TCommonCustomForm* form, MoFormWidget* w, TControl* ove
 }
 
 void TCommonCustomForm::MouseDown(TMouseButton button, TShiftState shift, float x, float y) {
-    if (MoDragActive())
-        return;
+    // A press during a drag: the drag's release went unseen, and the drag ends.
+    MoDragTakesPointer(MoPointerEvent::Press, ClientToScreen({x, y}), true);
     TControl* target = captured_ ? captured_ : ObjectAtPoint({x, y});
     if (!target) {
         mouseDownTarget_ = nullptr;
@@ -1108,10 +1127,9 @@ void TCommonCustomForm::MouseDown(TMouseButton button, TShiftState shift, float 
 }
 
 void TCommonCustomForm::MouseMove(TShiftState shift, float x, float y) {
-    if (MoDragActive()) {
-        MoDragMouseMove(ClientToScreen({x, y}));
+    const bool held = shift.Contains(ssLeft) || shift.Contains(ssRight) || shift.Contains(ssMiddle);
+    if (MoDragTakesPointer(MoPointerEvent::Move, ClientToScreen({x, y}), held))
         return;
-    }
     TControl* over = ObjectAtPoint({x, y});
     if (!captured_ && over != hovered_) {
         TControl* old = hovered_;
@@ -1139,19 +1157,16 @@ void TCommonCustomForm::MouseMove(TShiftState shift, float x, float y) {
 }
 
 void TCommonCustomForm::MouseUp(TMouseButton button, TShiftState shift, float x, float y) {
-    if (MoDragActive()) {
-        TControl* source = mouseDownTarget_;
-        mouseDownTarget_ = nullptr;
-        SetCaptured(nullptr);
-        if (source)
-            source->SetPressed(false);
-        MoDragDrop(ClientToScreen({x, y}));
-        return;
-    }
     TControl* target = captured_ ? captured_ : ObjectAtPoint({x, y});
     TControl* pressedOn = mouseDownTarget_;
     mouseDownTarget_ = nullptr;
     SetCaptured(nullptr);
+    // The release of a drag's button belongs to the drag (its drop).
+    if (MoDragTakesPointer(MoPointerEvent::Release, ClientToScreen({x, y}), false)) {
+        if (pressedOn)
+            pressedOn->SetPressed(false);
+        return;
+    }
     if (!target) {
         if (OnMouseUp)
             OnMouseUp(this, button, shift, x, y);

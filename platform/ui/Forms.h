@@ -203,6 +203,7 @@ protected:
 
 private:
     void applyPosition();
+    static void releasePointerOfEveryForm();
     std::unique_ptr<Impl> impl_;
     UnicodeString caption_;
     int clientWidth_ = 640, clientHeight_ = 480;

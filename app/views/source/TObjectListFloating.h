@@ -179,6 +179,8 @@ public:
     bool hasTagFilter() const override { return !tagFilter().IsEmpty(); }
     void moveToTagFilter() override { MoveToTagFilter(); }
     void suppressPendingClick() override { clickTimer.SetDisable(); }
+    bool pressedItem(const TObject* dragSource, MoCell** cell, MoAnime** anime) const override;
+    MoProjectItem* dragItemObject() const override;
 
     MoRectOf<int> floatingBounds;
 

@@ -292,6 +292,18 @@ void TObjectListFloating::ListBoxDragEnd(TObject*) {
     if (point && mode_ == 0) reorderTo(*point);
 }
 
+// What the panels a row is dragged onto read of it.
+bool TObjectListFloating::pressedItem(const TObject* dragSource, MoCell** cell, MoAnime** anime) const {
+    if (!dragSource || dragSource != ListBox || !pressItem) return false;
+    if (cell) *cell = pressItem->getCell();
+    if (anime) *anime = pressItem->getAnime();
+    return true;
+}
+
+MoProjectItem* TObjectListFloating::dragItemObject() const {
+    return dragging && currentItem ? currentItem->object : nullptr;
+}
+
 void TObjectListFloating::reorderTo(TPointF point) {
     ObjectListItem* target = HitTestItem(point.X, point.Y);
     if (!target || target == currentItem || !currentItem || !cellMap || !gEditOperations) return;
