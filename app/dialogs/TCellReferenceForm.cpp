@@ -152,8 +152,7 @@ void TCellReferenceForm::Init() {
         gState.tagList->selectTag(params_ ? params_->tag : UnicodeString());
     }
     RebuildList();
-    TCommonCustomForm* main = Application ? Application->MainForm() : nullptr;
-    TCommonCustomForm* screenOf = params_ && params_->parentForm ? params_->parentForm : main ? main : this;
+    const TCommonCustomForm* screenOf = screenReference();
     const TPointF mouse = MoGetMousePos();
     float left = mouse.X, top = mouse.Y;
     MoClampWindowPosToScreen(screenOf, mouse.X, mouse.Y, static_cast<float>(Width()), static_cast<float>(Height()),
@@ -323,7 +322,35 @@ void TCellReferenceForm::FormShow(TObject*) {
     MoSetFormMaximized(this, gState.fullScreen);
     gState.width = std::max(gState.width, kMinimumSize);
     gState.height = std::max(gState.height, kMinimumSize);
-    if (!MoIsFormMaximized(this)) SetBounds(gState.left, gState.top, gState.width, gState.height);
+    if (MoIsFormMaximized(this)) return;
+    SetBounds(gState.left, gState.top, gState.width, gState.height);
+    keepOnScreen();
+}
+
+// The main window's screen, or that of the form the selector belongs to.
+const TCommonCustomForm* TCellReferenceForm::screenReference() const {
+    if (params_ && params_->parentForm) return params_->parentForm;
+    if (TCommonCustomForm* main = Application ? Application->MainForm() : nullptr) return main;
+    return this;
+}
+
+// Init placed the window for the size it had then; shown, it has the
+// remembered size, and it still lies wholly in the work area (cut to it when
+// larger).
+void TCellReferenceForm::keepOnScreen() {
+    const TCommonCustomForm* reference = screenReference();
+    if (Screen && Screen->DisplayCount() > 0) {
+        const TRect area = Screen->DisplayFromForm(reference).WorkArea;
+        if (Width() > area.Width()) SetWidth(area.Width());
+        if (Height() > area.Height()) SetHeight(area.Height());
+    }
+    float left = 0, top = 0;
+    MoClampWindowPosToScreen(reference, static_cast<float>(Left()), static_cast<float>(Top()),
+                             static_cast<float>(Width()), static_cast<float>(Height()), left, top);
+    SetLeft(static_cast<int>(left));
+    SetTop(static_cast<int>(top));
+    gState.left = Left();
+    gState.top = Top();
 }
 
 void TCellReferenceForm::FormHide(TObject*) {

@@ -116,6 +116,8 @@ private:
     void RebuildCellList();
     void recordSelection();
     void emptyLists();
+    const TCommonCustomForm* screenReference() const;
+    void keepOnScreen();
 
     CellSelectorParams* params_ = nullptr;
     MoCell* selectedCell_ = nullptr;

@@ -104,7 +104,10 @@ void MoControllerViewSink::updateViews(const MoViewUpdateRequests& r) {
         if (project) MoViewUpdater::UpdateProject(project);
         if (hosts.mainWindow) hosts.mainWindow->updateCommandStates(true);
     } else {
-        if (r.sourceListProject && hosts.sourceList) hosts.sourceList->rebuild(r.sourceListProject, true);
+        // The list shows the current project only.
+        const MoDocumentOwner* shown = project;
+        if (r.sourceListProject && r.sourceListProject == shown && hosts.sourceList)
+            hosts.sourceList->rebuild(project, true);
         if (MoProjectItem* item = r.updatedProjectItem) {
             if (item->classId == MoClassId::sequence) gController.SetCurrentSequence(static_cast<MoSequence*>(item));
             if (hosts.sourceList) hosts.sourceList->updateObjectItem(item);

@@ -99,9 +99,13 @@ public:
     void onPerform() override {
         map_->addCell(cell_, before_);
         cell_->updateUV();
+        requestChangeCurrentCell(cell_);
     }
     void onRevert() override { map_->removeCell(cell_); }
-    void onUpdate() override { requestUpdateAnimationViews(~1u); }
+    void onUpdate() override {
+        requestUpdateCellList(map_);
+        requestUpdateAnimationViews(~1u);
+    }
     MoCell* cell() const { return cell_; }
 
 private:
@@ -118,14 +122,15 @@ public:
     }
     void onPerform() override {
         MoCell* next = map_->nextCell(cell_);
-        currentAfter = next ? next : map_->prevCell(cell_);
+        MoCell* currentAfter = next ? next : map_->prevCell(cell_);
         map_->removeCell(cell_);
+        requestChangeCurrentCell(currentAfter);
     }
     void onRevert() override { map_->addCell(cell_, successor_); }
-    void onUpdate() override { requestUpdateAnimationViews(1); }
-
-    // The cell to make current after the deletion.
-    MoCell* currentAfter = nullptr;
+    void onUpdate() override {
+        requestUpdateCellList(map_);
+        requestUpdateAnimationViews(1);
+    }
 
 private:
     MoCellMap* map_;
@@ -147,6 +152,10 @@ public:
         : map_(map), cell_(cell), before_(before), formerSuccessor_(map->nextCell(cell)) {}
     void onPerform() override { placeBefore(map_->cellList, cell_, before_); }
     void onRevert() override { placeBefore(map_->cellList, cell_, formerSuccessor_); }
+    void onUpdate() override {
+        requestChangeCurrentCell(cell_);
+        requestUpdateCellList(map_);
+    }
 
 private:
     MoCellMap* map_;
@@ -161,6 +170,11 @@ public:
         : map_(map), order_(std::move(order)), saved_(map->cellList) {}
     void onPerform() override { std::stable_sort(map_->cellList.begin(), map_->cellList.end(), order_); }
     void onRevert() override { map_->cellList = saved_; }
+    // The current cell when the sort was made (the context keeps it) stays current.
+    void onUpdate() override {
+        requestChangeCurrentCell(context.cell);
+        requestUpdateCellList(map_);
+    }
 
 private:
     MoCellMap* map_;
@@ -202,6 +216,8 @@ public:
     void onUpdate() override {
         requestUpdateModel(nullptr, 1);
         requestUpdateAnimationViews(1);
+        requestUpdateCellMap(map_);
+        requestUpdateSourceList(map_->project);
     }
 
     void onImageSizeChanged(const MoIntPoint& oldSize, const MoIntPoint& newSize) {

@@ -148,7 +148,9 @@ void MoUndoCommand::requestUpdateCurveEditorPartAnime(MoPartAnime* partAnime) {
     pendingRequests().curveEditorPartAnimes.insert(partAnime);
 }
 
-void MoUndoCommand::requestUpdateSourceList(MoProject* project) { pendingRequests().sourceListProject = project; }
+void MoUndoCommand::requestUpdateSourceList(const MoDocumentOwner* project) {
+    pendingRequests().sourceListProject = project;
+}
 
 void MoUndoCommand::requestUpdateProjectItem(MoProjectItem* item) { pendingRequests().updatedProjectItem = item; }
 

@@ -16,10 +16,10 @@ class MoAnime;
 class MoAttribute;
 class MoCell;
 class MoCellMap;
+class MoDocumentOwner;
 class MoModel;
 class MoPart;
 class MoPartAnime;
-class MoProject;
 class MoProjectItem;
 class MoSequence;
 class MoTag;
@@ -59,7 +59,8 @@ struct MoViewUpdateRequests {
     bool changeSetupMode = false;
     bool setupMode = false;
     // The source list and the project's documents.
-    MoProject* sourceListProject = nullptr;       // rebuild its whole tree
+    // Rebuild its whole tree: the project, as the documents know it.
+    const MoDocumentOwner* sourceListProject = nullptr;
     MoProjectItem* updatedProjectItem = nullptr;  // show its new name
     MoProjectItem* addedItemParent = nullptr;
     MoProjectItem* addedItem = nullptr;
@@ -171,7 +172,7 @@ public:
     // The requested frame, INT_MIN when none.
     static int getRequestedCurrentTime();
     static void requestChangeSetupMode(bool setupMode);
-    static void requestUpdateSourceList(MoProject* project);
+    static void requestUpdateSourceList(const MoDocumentOwner* project);
     static void requestUpdateProjectItem(MoProjectItem* item);
     static void requestAddProjectItem(MoProjectItem* parent, MoProjectItem* item);
     static void requestRemoveProjectItem(MoProjectItem* item);

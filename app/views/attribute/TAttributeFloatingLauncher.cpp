@@ -45,13 +45,13 @@ void CellSelectorHanlderEx::onClose(CellSelectorParams* params) {
         if (parts.empty()) parts = {part};
         MoController::ForEachUnlockedPart(parts, &changer);
     }
-    if (!attribute) return;
+    // Without a track the part shows no cell yet; the request makes the key.
     MoCellRef value;
-    attribute->value(frame, &value);
+    if (attribute) attribute->value(frame, &value);
     if (!params->resultCell || params->resultCell == value.getCell()) return;
     value.setCell(params->resultCell);
     MoProject* project = gController.getProject();
-    if (project && project->settings_.strictVer4 && params->resultCell->cellMap) {
+    if (attribute && project && project->settings_.strictVer4 && params->resultCell->cellMap) {
         for (const auto& [keyFrame, key] : attribute->keyframeDic_) {
             // The track is a CELL track: every key holds a cell reference.
             MoCell* cell = key->value ? key->value->get<MoCellRef>().getCell() : nullptr;
@@ -92,14 +92,18 @@ void TAttributeFloating::OpenAttributeEditor(TObject* sender) {
     struct GroupEnd {
         ~GroupEnd() { MoEditOperations::endUndoGroup(); }
     } groupEnd;
+    const MoAttributeKind kind = row->kind;
+    // The cell selector's key is made together with the cell chosen (the
+    // request creates it): a selector closed without a choice leaves no
+    // key, and so never a key that refers to no cell.
+    const bool chosenCell = kind == MoAttributeKind::CELL;
     if (!row->keyCheckBox->IsChecked()) {
         if (!sCreateKeyAtSetValue) return;
-        SetKeyAtCurrentFrame(true);
+        if (!chosenCell) SetKeyAtCurrentFrame(true);
     }
-    const MoAttributeKind kind = row->kind;
     MoPartAnime* partAnime = anime_->anime(part_);
     MoAttribute* track = partAnime ? partAnime->getAttribute(kind) : nullptr;
-    if (!track) return;
+    if (!track && !chosenCell) return;
     MoKeyEditRequest request = MoAttributeKeyRequest(kind);
     request.createKey = sCreateKeyAtSetValue;
     request.valueMerge = assignKeyValue;
@@ -109,7 +113,7 @@ void TAttributeFloating::OpenAttributeEditor(TObject* sender) {
     switch (kind) {
     case MoAttributeKind::CELL: {
         MoCellRef current;
-        track->value(frame_, &current);
+        if (track) track->value(frame_, &current);
         CellSelectorParams& params = cellSelectorParams();
         params.cell = current.getCell();
         params.cellTags = &project_->settings_.cellTags;
