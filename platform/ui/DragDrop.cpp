@@ -74,6 +74,9 @@ void placeImage(TPointF pointer) {
 void grabPointer(TControl* source) {
     DragState& d = drag();
     d.holdsPointer = true;
+    // The control that captured the press gives the pointer to the drag.
+    if (TCommonCustomForm* form = source ? source->Root() : nullptr)
+        form->SetCaptured(nullptr);
     QCoreApplication* app = QCoreApplication::instance();
     if (!app)
         return;
@@ -186,9 +189,11 @@ const TDragObject* MoCurrentDrag() { return drag().active ? &drag().data : nullp
 
 void MoDragCancel() { cancelDrag(true); }
 
+bool MoDragHoldsPointer() { return drag().active || drag().holdsPointer; }
+
 bool MoDragTakesPointer(MoPointerEvent event, TPointF p, bool buttonHeld) {
     DragState& d = drag();
-    if (!d.active && !d.holdsPointer)
+    if (!MoDragHoldsPointer())
         return false;
     switch (event) {
     case MoPointerEvent::Press:

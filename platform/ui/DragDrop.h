@@ -37,6 +37,8 @@ void MoDragCancel();
 // cancelled and the event is the window's again (false).
 enum class MoPointerEvent { Press, Move, Release };
 bool MoDragTakesPointer(MoPointerEvent event, TPointF screenPoint, bool buttonHeld);
+// From the start of a drag to the release of its button.
+bool MoDragHoldsPointer();
 
 // Layer internals: the mouse of a drag, in screen coordinates.
 void MoDragMouseMove(TPointF screenPoint);

@@ -1104,9 +1104,19 @@ static void updateCursor(TCommonCustomForm* form, MoFormWidget* w, TControl* ove
     w->setCursor(Qt::CursorShape(MoQtCursorShape(cursor)));
 }
 
+// The release of the press a drag began from went unseen: the drag is over,
+// and so is that press.
+void TCommonCustomForm::endUnseenDragPress(MoPointerEvent event, TPointF clientPoint, bool buttonHeld) {
+    MoDragTakesPointer(event, ClientToScreen(clientPoint), buttonHeld);
+    if (mouseDownTarget_)
+        mouseDownTarget_->SetPressed(false);
+    mouseDownTarget_ = nullptr;
+    SetCaptured(nullptr);
+}
+
 void TCommonCustomForm::MouseDown(TMouseButton button, TShiftState shift, float x, float y) {
-    // A press during a drag: the drag's release went unseen, and the drag ends.
-    MoDragTakesPointer(MoPointerEvent::Press, ClientToScreen({x, y}), true);
+    if (MoDragHoldsPointer())
+        endUnseenDragPress(MoPointerEvent::Press, {x, y}, true);
     TControl* target = captured_ ? captured_ : ObjectAtPoint({x, y});
     if (!target) {
         mouseDownTarget_ = nullptr;
@@ -1128,8 +1138,13 @@ void TCommonCustomForm::MouseDown(TMouseButton button, TShiftState shift, float 
 
 void TCommonCustomForm::MouseMove(TShiftState shift, float x, float y) {
     const bool held = shift.Contains(ssLeft) || shift.Contains(ssRight) || shift.Contains(ssMiddle);
-    if (MoDragTakesPointer(MoPointerEvent::Move, ClientToScreen({x, y}), held))
-        return;
+    if (MoDragHoldsPointer()) {
+        if (held) {
+            MoDragTakesPointer(MoPointerEvent::Move, ClientToScreen({x, y}), true);
+            return;
+        }
+        endUnseenDragPress(MoPointerEvent::Move, {x, y}, false);
+    }
     TControl* over = ObjectAtPoint({x, y});
     if (!captured_ && over != hovered_) {
         TControl* old = hovered_;

@@ -13,6 +13,7 @@
 
 class TMainMenu;
 class TStyleBook;
+enum class MoPointerEvent;
 
 enum class TFmxFormBorderStyle { None, Single, Sizeable, ToolWindow, SizeToolWin };
 enum TBorderIcon { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
@@ -204,6 +205,7 @@ protected:
 private:
     void applyPosition();
     static void releasePointerOfEveryForm();
+    void endUnseenDragPress(MoPointerEvent event, TPointF clientPoint, bool buttonHeld);
     std::unique_ptr<Impl> impl_;
     UnicodeString caption_;
     int clientWidth_ = 640, clientHeight_ = 480;

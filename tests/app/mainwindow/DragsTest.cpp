@@ -3,7 +3,11 @@
 // recorded during the drop.
 #include "MainWindowFixture.h"
 
+#include "app/mainwindow/MoGLImageHost.h"
 #include "app/mainwindow/TMainFormPanels.h"
+#include "app/shell/GxGuiShell.h"
+#include "platform/ui/Bitmap.h"
+#include "platform/ui/DragDrop.h"
 #include "platform/ui/FormImpl.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/Timer.h"
@@ -13,6 +17,7 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -156,6 +161,51 @@ TEST_F(DragsTest, ATargetFreedDuringTheDragIsForgotten) {
     MainForm->FormDragDrop(form, cell, at);
     MainForm->FormDragLeave(form);
     ObjectListFloating->ListBox = list;
+}
+
+// The canvas's GL view is a native window of its own over the drawer: while
+// a cell is dragged, its moves and its release are the drag's, which the
+// main window routes to the canvas area, not the drawer's.
+TEST_F(DragsTest, TheCanvasViewHandsItsPointerToADragFromTheCellList) {
+    ASSERT_TRUE(LayoutFloating && ObjectListFloating && gGxGuiShell);
+    TImage* drawer = LayoutFloating->OpenGLDrawer;
+    const TNotifyEvent resize = drawer->OnResize;
+    const TMouseMoveEvent move = drawer->OnMouseMove;
+    const TMouseEvent up = drawer->OnMouseUp;
+    int drawerMoves = 0, drawerUps = 0;
+    drawer->OnMouseMove = [&](TObject*, TShiftState, float, float) { ++drawerMoves; };
+    drawer->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, float, float) { ++drawerUps; };
+    std::vector<std::string> calls;
+    {
+        DragRecorder canvas(LayoutFloating->ContentLayout, "canvas", calls);
+        MoGLImageHost view(drawer);
+        TBitmap picture(16, 16);
+        picture.Clear(0xFF3A78C2);
+        gGxGuiShell->BeginDrag(ObjectListFloating->ListBox, &picture, TPointF(8, 8));
+        view.MouseMove(MoGLShift::Left, 40, 40);
+        view.MouseMove(MoGLShift::Left, 60, 50);
+        const TPointF pointer = drawer->LocalToScreen(TPointF(60, 50));
+        EXPECT_EQ(MoDragImageRect().TopLeft(), TPointF(pointer.X - 8, pointer.Y - 8)) << "the picture follows";
+        view.MouseUp(MoGLMouseButton::Left, MoGLShift::Left, 60, 50);
+        EXPECT_FALSE(MoDragActive());
+        EXPECT_EQ(calls, (std::vector<std::string>{"canvas over", "canvas over", "canvas over", "canvas drop"}))
+            << "the release moves the drag there, then drops";
+        EXPECT_EQ(drawerMoves + drawerUps, 0);
+
+        // Released elsewhere (the grab lost): the next move, with no button
+        // held, ends the drag and is the drawer's again.
+        calls.clear();
+        gGxGuiShell->BeginDrag(ObjectListFloating->ListBox, &picture, TPointF(8, 8));
+        view.MouseMove(0, 30, 30);
+        EXPECT_FALSE(MoDragActive());
+        EXPECT_TRUE(MoDragImageRect().IsEmpty());
+        EXPECT_EQ(drawerMoves, 1);
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "canvas drop"), 0);
+        MainForm->FormDragLeave(MainForm);
+    }
+    drawer->OnResize = resize;
+    drawer->OnMouseMove = move;
+    drawer->OnMouseUp = up;
 }
 
 // As the window system delivers them: every forwarding window accepts the

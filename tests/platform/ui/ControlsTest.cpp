@@ -2,7 +2,9 @@
 // change events for changes made by code, editing rules, pressed buttons,
 // modal results, popup choices, splitters, expanders and scroll boxes.
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/Bitmap.h"
 #include "platform/ui/Colors.h"
+#include "platform/ui/DragDrop.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/ListBox.h"
@@ -547,6 +549,90 @@ TEST(Drag, AutomaticDragDropsOnTheControlUnderTheRelease) {
     form.Show();
     MoUiTest::Drag(&form, {10, 10}, {220, 20});
     EXPECT_EQ(events, (std::vector<std::string>{"enter", "drop", "end"}));
+}
+
+// However a drag ends, its picture goes, the source hears of it once, no
+// other drop happens, and the next click reaches the control under it.
+TEST(Drag, EveryWayOfEndingTakesThePictureAwayAndGivesTheClicksBack) {
+    struct Case {
+        const char* what;
+        std::function<void(TForm& form, TControl* target, TControl* button)> end;
+        int drops;
+    };
+    const Case cases[] = {
+        {"a release over the target drops", [](TForm&, TControl* target, TControl*) {
+             MoUiTest::MouseUp(target, {20, 20});
+         }, 1},
+        {"a release outside every target", [](TForm& form, TControl*, TControl*) {
+             TControl* blank = form.ObjectAtPoint({150, 90});
+             MoUiTest::MouseMove(blank, {10, 10});
+             MoUiTest::MouseUp(blank, {10, 10});
+         }, 0},
+        {"Escape, and its release does nothing", [](TForm& form, TControl* target, TControl*) {
+             MoUiTest::KeyPress(&form, vkEscape);
+             EXPECT_FALSE(MoDragActive());
+             MoUiTest::MouseMove(target, {25, 25});
+             MoUiTest::MouseUp(target, {25, 25});
+         }, 0},
+        {"a press: the release went unseen", [](TForm&, TControl*, TControl* button) {
+             MoUiTest::MouseDown(button, {5, 5});
+             MoUiTest::MouseUp(button, {5, 5});
+         }, 0},
+        {"a move with no button held: the grab was lost", [](TForm& form, TControl*, TControl*) {
+             form.MouseMove(TShiftState(), 150, 90);
+             MoUiTest::MouseUp(form.ObjectAtPoint({150, 90}), {10, 10});
+         }, 0},
+        {"a modal window opens", [](TForm&, TControl* target, TControl*) {
+             TForm dialog(nullptr);
+             bool dragging = true;
+             MoUiTest::Later([&] {
+                 dragging = MoDragActive();
+                 dialog.SetModalResult(mrOk);
+             });
+             dialog.ShowModal();
+             EXPECT_FALSE(dragging);
+         }, 0},
+    };
+    TBitmap picture(16, 16);
+    picture.Clear(0xFF3A78C2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TForm form(nullptr);
+        form.SetClientWidth(300);
+        form.SetClientHeight(120);
+        auto* source = make<TRectangle>(form);
+        source->SetBounds(0, 0, 50, 50);
+        source->SetDragMode(TDragMode::dmAutomatic);
+        auto* target = make<TRectangle>(form);
+        target->SetBounds(200, 0, 50, 50);
+        auto* button = make<TButton>(form);
+        button->SetBounds(0, 80, 60, 24);
+        make<TRectangle>(form)->SetBounds(100, 60, 100, 60);   // no drag target
+        int drops = 0, ends = 0, targetUps = 0, clicks = 0;
+        target->OnDragOver = [](TObject*, const TDragObject&, const TPointF&, TDragOperation& op) {
+            op = TDragOperation::Move;
+        };
+        target->OnDragDrop = [&](TObject*, const TDragObject&, const TPointF&) { ++drops; };
+        target->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, float, float) { ++targetUps; };
+        source->OnDragEnd = [&](TObject*) { ++ends; };
+        button->OnClick = [&](TObject*) { ++clicks; };
+        form.Show();
+        MoUiTest::MouseDown(source, {10, 10});
+        ASSERT_TRUE(MoDragActive());
+        MoSetDragImage(&picture, {8, 8});
+        MoUiTest::MouseMove(source, {60, 15});
+        MoUiTest::MouseMove(target, {20, 20});
+        ASSERT_FALSE(MoDragImageRect().IsEmpty());
+        c.end(form, target, button);
+        EXPECT_FALSE(MoDragActive());
+        EXPECT_TRUE(MoDragImageRect().IsEmpty());
+        EXPECT_EQ(ends, 1);
+        EXPECT_EQ(drops, c.drops);
+        EXPECT_EQ(targetUps, 0) << "the drag's release is the drag's";
+        const int before = clicks;
+        MoUiTest::Click(button);
+        EXPECT_EQ(clicks, before + 1);
+    }
 }
 
 }  // namespace

@@ -337,6 +337,40 @@ TEST(Modal, OtherFormsGetNoInputWhileAModalFormRuns) {
     EXPECT_EQ(keys, 1);
 }
 
+// A dialog run from a press (as the attribute panel's edit buttons do) takes
+// the pointer: the pressed control keeps no capture to take the next press,
+// which reaches the control under it.
+TEST(Modal, APressThatOpensAModalFormLeavesNoCaptureBehind) {
+    TForm form(nullptr);
+    form.SetClientWidth(200);
+    form.SetClientHeight(100);
+    auto* opener = new TRectangle(&form);
+    opener->SetParent(&form);
+    opener->SetBounds(0, 0, 50, 50);
+    auto* other = new TRectangle(&form);
+    other->SetParent(&form);
+    other->SetBounds(100, 0, 50, 50);
+    ModalForm dialog(nullptr);
+    int opened = 0, otherPresses = 0;
+    TControl* capturedDuringRun = opener;
+    opener->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, float, float) {
+        if (++opened > 1) return;
+        MoUiTest::Later([&] {
+            capturedDuringRun = form.Captured();
+            dialog.SetModalResult(mrCancel);
+        });
+        dialog.ShowModal();
+    };
+    other->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, float, float) { ++otherPresses; };
+    form.Show();
+    MoUiTest::MouseDown(opener, {10, 10});
+    EXPECT_EQ(capturedDuringRun, nullptr);
+    EXPECT_EQ(form.Captured(), nullptr);
+    MoUiTest::Click(other);
+    EXPECT_EQ(otherPresses, 1);
+    EXPECT_EQ(opened, 1) << "the dialog does not come back";
+}
+
 TEST(Events, HandlersAreSavedReplacedAndRestored) {
     TForm form(nullptr);
     auto* box = new TRectangle(&form);
