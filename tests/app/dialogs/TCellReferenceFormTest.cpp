@@ -17,6 +17,7 @@
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/Platform.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
 #include "tests/app/foundation/MoTestTexts.h"
@@ -262,6 +263,43 @@ TEST_F(CellSelector, StoredSizesBelow200OpenAt200AndEscapeCloses) {
     TCellReferenceForm::CellSelector_GetSettings(&saved);
     EXPECT_EQ(saved.size.w, width);
     EXPECT_EQ(saved.itemHeight, 48);
+}
+
+// Opened at the pointer, the window lies wholly in the work area with the
+// size it is shown at (cut to the area when larger), wherever the pointer is.
+TEST_F(CellSelector, OpensWhollyOnItsScreen) {
+    struct Case {
+        const char* what;
+        MoRectOf<int> stored;   // w 0: none stored
+        float pointerFromRight, pointerFromBottom;
+    };
+    const Case cases[] = {
+        {"the default size at the bottom right corner", {0, 0, 0, 0}, 5, 5},
+        {"a stored size larger than the screen", {0, 0, 5000, 4000}, 300, 300},
+        {"at the top left corner", {0, 0, 0, 0}, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MoCellSelectorWindowSettings stored;
+        stored.size = c.stored;
+        stored.isDataSaved = c.stored.w != 0;
+        TCellReferenceForm::ResetWindowSettings();
+        if (c.stored.w != 0) TCellReferenceForm::CellSelector_SetSettings(&stored);
+        const TRect area = Screen->DisplayFromForm(form).WorkArea;
+        MoSetMousePos(c.pointerFromRight < 0 ? TPointF(float(area.Left), float(area.Top))
+                                             : TPointF(float(area.Right) - c.pointerFromRight,
+                                                       float(area.Bottom) - c.pointerFromBottom));
+        TRect shown;
+        run(CellReferenceFormDispType::AllCells, [&](TCellReferenceForm& f) {
+            MoUiTest::ProcessEvents(20);   // shown, framed and activated
+            shown = f.Bounds();
+        });
+        EXPECT_GE(shown.Left, area.Left);
+        EXPECT_GE(shown.Top, area.Top);
+        EXPECT_LE(shown.Right, area.Right);
+        EXPECT_LE(shown.Bottom, area.Bottom);
+        EXPECT_GE(shown.Width(), 200);
+    }
 }
 
 TEST_F(CellSelector, NonModalReturnsAtOnceAndTheCloseCallsTheHandlers) {

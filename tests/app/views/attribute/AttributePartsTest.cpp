@@ -28,10 +28,13 @@
 #include "app/views/attribute/NumberSpin.h"
 #include "platform/os/MoDisplayServices.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
+
+#include <functional>
 
 namespace {
 
@@ -188,6 +191,84 @@ TEST_F(AttributeParts, CellButtonShowsMeshCellsForAMeshPart) {
         EXPECT_EQ(rows, c.rows);
     }
     project->setupMode_ = false;
+}
+
+// The selector runs from the button's press, as a user opens it: it has the
+// pointer; a CELL key is written only for a chosen cell (a click and a close,
+// or a double click), never for a selector closed without a choice; and once
+// closed, the next press elsewhere does not bring it back.
+TEST_F(AttributeParts, TheCellSelectorWritesAKeyOnlyForAChosenCell) {
+    MoCellMap* map = addCellMap(u"cellmaps/a.moce", 64, 64);
+    MoCell* arm = addCell(map, u"arm");
+    addCell(map, u"leg");
+    MoPart* keyed = addPart(u"keyed", MoPartType::normal);
+    key(keyed, MoAttributeKind::CELL, 0, MoCellRef(arm));
+    MoPart* blank = addPart(u"blank", MoPartType::normal);   // no CELL track yet
+    std::unique_ptr<TCellReferenceForm> selector(TCellReferenceForm::CreateInstance(nullptr));
+    ASSERT_TRUE(panel->CheckBox_CreateKey->IsChecked());
+    int opened = 0;
+    TControl* capturedInside = nullptr;
+    auto openAndDo = [&](const std::function<void()>& inside) {
+        reveal(row(MoAttributeKind::CELL)->background);
+        MoUiTest::Later([&] {
+            ++opened;
+            capturedInside = panel->Captured();
+            inside();
+            if (selector->Visible()) selector->Close();
+        });
+        // The release comes while the selector is up: the panel never sees it.
+        MoUiTest::MouseDown(row(MoAttributeKind::CELL)->valueButton, TPointF(10, 10));
+    };
+    MoCell* chosen = nullptr;
+    struct Case {
+        const char* what;
+        MoPart* part;
+        int frame;
+        std::function<void()> choose;
+    };
+    const Case cases[] = {
+        {"a frame between keys: a click, then Escape", keyed, 5,
+         [&] {
+             chosen = selector->RowCell(1);
+             MoUiTest::Click(selector->ListBox->ListItems(1));
+             MoUiTest::KeyPress(selector.get(), vkEscape);
+         }},
+        {"a part without a cell: a double click", blank, 0,
+         [&] {
+             chosen = selector->RowCell(0);
+             MoUiTest::DoubleClick(selector->ListBox->ListItems(0));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        timeline.rows = {c.part};
+        show(c.part, c.frame);
+        const int steps = undoSteps();
+        opened = 0;
+        openAndDo([&] { MoUiTest::KeyPress(selector.get(), vkEscape); });
+        EXPECT_EQ(opened, 1);
+        EXPECT_EQ(capturedInside, nullptr) << "the selector has the pointer";
+        EXPECT_FALSE(hasKey(c.part, MoAttributeKind::CELL, c.frame)) << "closed without a choice";
+        EXPECT_EQ(undoSteps(), steps);
+
+        reveal(row(MoAttributeKind::POSX)->background);
+        bool reopened = false;
+        MoUiTest::Later([&] {
+            reopened = selector->Visible();
+            if (reopened) selector->Close();
+        });
+        MoUiTest::Click(valueBox(MoAttributeKind::POSX));
+        MoUiTest::ProcessEvents(5);
+        EXPECT_FALSE(reopened) << "closed for good";
+
+        openAndDo(c.choose);
+        ASSERT_TRUE(hasKey(c.part, MoAttributeKind::CELL, c.frame));
+        MoCellRef shown;
+        walk->anime(c.part)->getAttribute(MoAttributeKind::CELL)->value(c.frame, &shown);
+        ASSERT_NE(chosen, nullptr);
+        EXPECT_EQ(shown.getCell(), chosen);
+        EXPECT_EQ(undoSteps(), steps + 1);
+    }
 }
 
 TEST_F(AttributeParts, CellChoice) {
