@@ -112,7 +112,9 @@ void newProject(MoCommandContext&) {
         return;
     }
     project->hasMissingBaseDirectory();
-    if (gOptions) gOptions->addRecentProject(project->absolutePath());
+    // The project's own file: its path is absolute (the project document has
+    // no owning project to resolve it against).
+    if (gOptions) gOptions->addRecentProject(project->path);
     gController.SetCurrentProject(project, false);
 }
 
@@ -226,7 +228,7 @@ void addFileOrImport(MoCommandContext& context) {
     MoOpenFileDialogParams params;
     params.options = kMoOpenAllowMultiSelect;
     params.initialPath = isImport ? (gOptions ? gOptions->lastImportDirectory : UnicodeString())
-                                  : MoPath::getDirectory(project->absolutePath());
+                                  : project->projectDirectory;
     params.defaultExt = MoAnimePack::defaultExtension();
     params.filter = isImport ? importFilter() : addFileFilter();
     if (!MoOpenFileDialog(params)) return;

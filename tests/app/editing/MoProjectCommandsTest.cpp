@@ -18,7 +18,11 @@ TEST_F(MoProjectCommands, NewProjectInItsOwnFolderGetsBaseFoldersAndHeadsTheRece
     options.newProjectCreateFolder = true;
     options.addRecentProject(u"/elsewhere/old.mopj");
     dialogs.answers = {folder.path("Film.mopj")};
-    run(u"NewProject");
+    {
+        MoLogLines log;
+        run(u"NewProject");
+        EXPECT_TRUE(log.starting("##### ASSERTION FAILED").empty()) << "the project file's path is its own";
+    }
 
     const std::string expected = folder.file("Film/Film.mopj");
     ASSERT_NE(gController.project, nullptr);
