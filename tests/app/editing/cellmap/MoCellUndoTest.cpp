@@ -88,6 +88,42 @@ TEST(MoCellUndo, MoveAndSortChangeOnlyTheListOrder) {
     EXPECT_EQ(map.cellList, (std::vector<MoCell*>{c, a, b}));
 }
 
+// Each record asks for the cell list of its map, and for the cell that is
+// current after it.
+TEST(MoCellUndo, RecordsRequestTheCellListAndTheCurrentCell) {
+    MoCellMap map;
+    MoCell* a = moAddCell(map, u"a");
+    MoCell* b = moAddCell(map, u"b");
+    MoCell* c = moAddCell(map, u"c");
+    MoCell* added = nullptr;
+    struct Case {
+        const char* what;
+        MoUndoCommand* command;
+        MoCell* current;
+    };
+    MoUndoCommand* sort =
+        MoCellMap::createSortCellsUndo(&map, [](const MoCell* x, const MoCell* y) { return x->name < y->name; });
+    sort->context.cell = b;   // current when the sort was made
+    const Case cases[] = {
+        {"add: the new cell", MoCellMap::createAddCellUndo(&map, a, nullptr, &added), nullptr},
+        {"delete: the next cell", MoCellMap::createDeleteCellUndo(&map, b), c},
+        {"move: the moved cell", MoCellMap::createMoveCellUndo(&map, a, nullptr), a},
+        {"sort: the current cell kept", sort, b},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        std::unique_ptr<MoUndoCommand> command(k.command);
+        MoUndoCommand::pendingRequests() = MoViewUpdateRequests();
+        command->perform();
+        const MoViewUpdateRequests& r = MoUndoCommand::pendingRequests();
+        EXPECT_EQ(r.updatedCellList, &map);
+        EXPECT_TRUE(r.changeCell);
+        EXPECT_EQ(r.cell, k.current ? k.current : added);
+        command->revert();
+    }
+    MoUndoCommand::pendingRequests() = MoViewUpdateRequests();
+}
+
 TEST(MoCellUndo, ModifyRenamesThroughTheRegistryAndKeepsTheNameWhenRefused) {
     MoLogRecorder log;
     MoCellMap map;
@@ -182,7 +218,11 @@ TEST(MoCellUndo, ChangingTheImageWithScalingIsUndoneFromTheSnapshot) {
     cell->meshPointList = {{1.5f, 3}};
 
     std::unique_ptr<MoUndoCommand> change(MoCellMap::createChangeImageUndo(&map, images[1], true));
+    MoUndoCommand::pendingRequests() = MoViewUpdateRequests();
     change->perform();
+    EXPECT_EQ(MoUndoCommand::pendingRequests().updatedCellMap, &map) << "its views and thumbnails";
+    EXPECT_EQ(MoUndoCommand::pendingRequests().sourceListProject, &project) << "the map's image name";
+    MoUndoCommand::pendingRequests() = MoViewUpdateRequests();
     EXPECT_EQ(map.texture, images[1]);
     EXPECT_EQ(map.pixelSize, MoIntPoint(200, 100));
     EXPECT_EQ(cell->pos, MoIntPoint(20, 20));

@@ -108,6 +108,23 @@ TEST_F(AttributeDisplay, LockedPartIsReadOnly) {
     EXPECT_EQ(valueBox(MoAttributeKind::POSX)->Text(), u"4");
 }
 
+// Without a part (or without an animation) nothing in the panel can be
+// edited; without a part the rows show the kinds' defaults.
+TEST_F(AttributeDisplay, NoPartOrNoAnimationDisablesTheWholePanel) {
+    MoPart* body = addPart(u"body", MoPartType::normal);
+    key(body, MoAttributeKind::SCLX, 0, 3.0f);
+    show(body, 0);
+    ASSERT_TRUE(panel->EntireScrollBox->Enabled());
+    show(nullptr, 0);
+    EXPECT_FALSE(panel->EntireScrollBox->Enabled());
+    EXPECT_FALSE(valueBox(MoAttributeKind::SCLX)->AbsoluteEnabled());
+    EXPECT_EQ(valueBox(MoAttributeKind::SCLX)->Text(), u"1");
+    show(body, 0);
+    project->currentAnime_ = nullptr;
+    panel->ChangePart(nullptr);
+    EXPECT_FALSE(panel->EntireScrollBox->Enabled());
+}
+
 TEST_F(AttributeDisplay, ValuesAndKeyMarksFollowTheFrame) {
     MoPart* body = addPart(u"body", MoPartType::normal);
     key(body, MoAttributeKind::POSX, 0, 4.0f);

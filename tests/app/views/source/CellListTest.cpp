@@ -3,6 +3,7 @@
 // and drags through the UI layer's test API.
 
 #include "app/editing/MoController.h"
+#include "app/editing/MoEditOperations.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoCell.h"
@@ -253,6 +254,62 @@ TEST_F(CellList, DragStartsBeyondFourPixels) {
     EXPECT_TRUE(MoDragActive());
     MoUiTest::MouseUp(list->ListBox, TPointF(p.X + 5, p.Y));
     MoUiTest::ProcessEvents(5);
+}
+
+// The panels a row is dragged onto read the pressed row and the dragged
+// object; Escape ends the drag with nothing moved, and the release that
+// follows belongs to the drag.
+TEST_F(CellList, ARowDraggedOutIsReadByItsTargetsAndEscapeLeavesNothing) {
+    mainWindow.activeTarget = u"ObjectList";
+    click(0);
+    const std::size_t steps = map->undoBuffer()->undoStack().size();
+    const TPointF p = rowPoint(2);
+    MoUiTest::MouseDown(list->ListBox, p);
+    MoUiTest::MouseMove(list->ListBox, TPointF(p.X + 10, p.Y));
+    ASSERT_TRUE(MoDragActive());
+    MoCell* pressed = nullptr;
+    MoAnime* anime = nullptr;
+    EXPECT_TRUE(list->pressedItem(list->ListBox, &pressed, &anime));
+    EXPECT_EQ(pressed, cell(u"berry"));
+    EXPECT_EQ(anime, nullptr);
+    EXPECT_FALSE(list->pressedItem(list->ToolBar, &pressed, &anime)) << "another source";
+    EXPECT_EQ(list->dragItemObject(), cell(u"berry"));
+
+    MoUiTest::KeyPress(list, vkEscape);
+    EXPECT_FALSE(MoDragActive());
+    EXPECT_TRUE(MoDragImageRect().IsEmpty());
+    EXPECT_EQ(list->dragItemObject(), nullptr);
+    MoUiTest::MouseMove(list->ListBox, rowPoint(5));
+    MoUiTest::MouseUp(list->ListBox, rowPoint(5));
+    MoUiTest::ProcessEvents(5);
+    EXPECT_EQ(order(), "aBbcdefghi") << "no reordering";
+    EXPECT_EQ(map->undoBuffer()->undoStack().size(), steps);
+    EXPECT_EQ(project->currentCell_, cell(u"berry")) << "the release made no row current";
+    click(4);
+    EXPECT_EQ(project->currentCell_, cell(u"date"));
+}
+
+// Cells added, deleted and sorted by other panels and commands are listed at
+// once; an added cell becomes the current row.
+TEST_F(CellList, CellEditsShowAtOnce) {
+    click(1);
+    MoCell made;
+    made.name = u"kiwi";
+    made.pos = {0, 0};
+    made.size = {8, 8};
+    MoCell* kiwi = gEditOperations->AddCell(&made, map, cell(u"berry"));
+    ASSERT_NE(kiwi, nullptr);
+    EXPECT_EQ(rows()[2], u"kiwi");
+    EXPECT_EQ(list->CurrentCell(), kiwi);
+    EXPECT_EQ(project->currentCell_, kiwi);
+    gEditOperations->DeleteCell(kiwi, map);
+    EXPECT_EQ(rows().size(), 10u);
+    EXPECT_EQ(list->CurrentCell(), cell(u"berry")) << "the next cell is current";
+    gEditOperations->SortCellList(map, {});
+    EXPECT_EQ(rows().front(), u"Banana");
+    EXPECT_EQ(list->CurrentCell(), cell(u"berry")) << "the current cell stays current";
+    map->undoBuffer()->undo();
+    EXPECT_EQ(rows().front(), u"apple");
 }
 
 TEST_F(CellList, RowPictureGeometry) {

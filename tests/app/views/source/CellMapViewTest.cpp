@@ -32,6 +32,8 @@
 #include "platform/ui/Shapes.h"
 #include "platform/ui/UiTest.h"
 #include "app/shell/MoWindowUtil.h"
+
+#include <memory>
 #include "tests/app/serialization/MoSerializationTestUtil.h"
 #include "tests/app/views/source/SourcePanelsTestSupport.h"
 
@@ -478,6 +480,25 @@ TEST_F(CellMapEdit, ABlankClickHidesTheFrameAndClearsTheListsRow) {
     EXPECT_EQ(list->CurrentItem(), nullptr);
     EXPECT_EQ(project->currentCell_, body) << "the project's current cell stays";
     delete list;
+}
+
+// A cell cut from a drawn frame is listed at once, as the current row: the
+// user sees it and does not cut it again.
+TEST_F(CellMapEdit, ACutCellShowsInTheCellListAtOnce) {
+    auto list = std::make_unique<TObjectListFloating>(nullptr);
+    list->SetBounds(1000, 440, 321, 300);
+    list->Rebuild(map);
+    const std::size_t rows = list->Items().size();
+    drag(at(40, 20), at(70, 50));
+    view->CreateCell(false, false);
+    ASSERT_EQ(map->cellList.size(), rows + 1);
+    EXPECT_EQ(list->Items().size(), rows + 1);
+    MoCell* cut = project->currentCell_;
+    ASSERT_NE(cut, body);
+    EXPECT_EQ(list->CurrentCell(), cut);
+    EXPECT_EQ(view->Cell(), cut) << "the frame is the new cell's";
+    map->undoBuffer()->undo();
+    EXPECT_EQ(list->Items().size(), rows);
 }
 
 TEST_F(CellMapEdit, TheFramesMenuOffersDetachOnlyForACell) {
