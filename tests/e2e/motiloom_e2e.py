@@ -1,8 +1,8 @@
 """The scripted user session's harness: the real program on a display of its
 own, driven only from outside, as a user drives it.
 
-A Session starts an Xvfb screen (1600 x 1000 x 24, its number chosen by the
-server through -displayfd) with openbox on it, then build/bin/motiloom the
+A Session starts an Xvfb screen (1600 x 1000 x 24 unless the session asks
+for another size, its number chosen by the server through -displayfd) with openbox on it, then build/bin/motiloom the
 way `make run` starts it, with a fresh HOME and an instance list of its own.
 It clicks, drags and types with xdotool, moves windows with wmctrl, reads
 the screen with Pillow and keeps a picture of every step under
@@ -64,8 +64,9 @@ class Rect:
 class Session:
     """One run of the program (or several, one after another) on one display."""
 
-    def __init__(self, name, program, source_dir, artifacts):
+    def __init__(self, name, program, source_dir, artifacts, screen=SCREEN):
         self.name = name
+        self.screen = screen
         self.program = program
         self.source_dir = source_dir
         self.shots = os.path.join(artifacts, "e2e", name)
@@ -102,7 +103,7 @@ class Session:
     def start_display(self):
         read, write = os.pipe()
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "%dx%dx24" % SCREEN, "-nolisten", "tcp",
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", "%dx%dx24" % self.screen, "-nolisten", "tcp",
              "-noreset"],
             pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write)
@@ -307,9 +308,10 @@ class Session:
         self.dismiss_first_start_notices()
         self.dismiss_reports()
         self.maximise(self.main)
-        wait_until("the maximised window", lambda: self.geometry(self.main).w == SCREEN[0], 10)
+        wait_until("the maximised window", lambda: self.geometry(self.main).w == self.screen[0], 10)
+        wide, high = self.screen[0] * 3 // 8, self.screen[1] // 5
         wait_until("the canvas to take the new size",
-                   lambda: (lambda v: v and v.w > 600 and v.h > 200)(self.gl_view(self.main)), 10)
+                   lambda: (lambda v: v and v.w > wide and v.h > high)(self.gl_view(self.main)), 10)
         panes = Panes(self)
         self.wait_still(panes.canvas)
         return panes
@@ -317,7 +319,11 @@ class Session:
     # ---- input
 
     def move(self, x, y):
-        self.run(["xdotool", "mousemove", "--sync", str(int(x)), str(int(y))])
+        x, y = int(x), int(y)
+        # --sync waits for the pointer to move, for seconds when it is there already.
+        if re.match(r"x:%d y:%d " % (x, y), self.run(["xdotool", "getmouselocation"]).stdout):
+            return
+        self.run(["xdotool", "mousemove", "--sync", str(x), str(y)])
 
     def click(self, x, y, button=1, count=1):
         self.move(x, y)

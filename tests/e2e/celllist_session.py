@@ -1,0 +1,66 @@
+"""A cell cut in the Cell Map view of the running program shows in the Cell
+List at once, as its current row, without anything else forcing a repaint;
+the saved cell map holds it once."""
+
+import os
+import re
+import sys
+
+from PIL import ImageChops
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from motiloom_e2e import E2EError, Rect, Session, copy_project, session_main, wait_until
+
+ROW = 96            # a Cell List row at the default row height
+CELL_MAP_ROW = 5    # Animations, scene.moae, Setup, Turn, Cell Maps, scene.moce
+
+
+def bright_box(image, origin):
+    """The screen rectangle around the bright pixels of the image: the
+    cell map's picture in the Cell Map view."""
+    mask = image.convert("L").point(lambda v: 255 if v > 150 else 0)
+    box = mask.getbbox()
+    if not box:
+        raise E2EError("the Cell Map view shows no picture")
+    return Rect(origin.x + box[0], origin.y + box[1], box[2] - box[0], box[3] - box[1])
+
+
+def run(args):
+    data = os.path.join(args.source, "tests", "data")
+    with Session("celllist", args.program, args.source, args.artifacts) as s:
+        project = copy_project(os.path.join(data, "playback", "scene"), s.work, ("scene.moae", "Turn"))
+        cellmap = os.path.join(os.path.dirname(project), "cellmaps", "scene.moce")
+        panes = s.open_maximised(project)
+        left = panes.window.x + panes.LEFT + panes.SPLIT
+        view = Rect(left, panes.dock_top + 60, panes.canvas.x - panes.SPLIT - left, panes.canvas.h - 40)
+        third = Rect(panes.cell_list.x, panes.cell_list.y + 63 + 2 * ROW, panes.cell_list.w, ROW)
+
+        s.click(*panes.source_row(CELL_MAP_ROW))
+        s.wait_pixels("the cell map's picture", view, lambda image: image.convert("L").getextrema()[1] > 150)
+        s.wait_still(view)
+        image = bright_box(s.grab(view), view)
+        empty = s.grab(third)
+        s.shot("cell-map-shown")
+
+        # A frame drawn over the right half (the disc) and Return cut it.
+        s.drag((image.x + image.w * 5 // 8, image.y + 4), (image.x + image.w * 7 // 8, image.y + image.h - 4), 6)
+        s.shot("frame-drawn")
+        s.key("Return")
+        s.wait_pixels("the new cell in the Cell List", third,
+                      lambda now: ImageChops.difference(now, empty).getbbox(), 5)
+        s.wait_still(third)
+        s.shot("cut-cell-listed")
+
+        s.activate(s.main)
+        s.key("ctrl+alt+s")
+        wait_until("the saved cell map", lambda: len(re.findall("<cell>", open(cellmap, encoding="utf-8").read())) == 3,
+                   10)
+        names = re.findall(r"<cell>\s*<name>([^<]*)</name>", open(cellmap, encoding="utf-8").read())
+        print("cells saved:", names)
+        if names[:2] != ["quad", "disc"] or len(set(names)) != 3:
+            raise E2EError("the saved cells are %r" % names)
+        s.quit_discarding()
+
+
+if __name__ == "__main__":
+    session_main(run)

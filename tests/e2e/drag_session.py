@@ -1,0 +1,159 @@
+"""Dragging cells out of the Cell List in the running program: a real X drag
+(press, moves, release) onto the timeline tree and another onto the canvas
+each add one part (one undo step each, checked in the saved document); a
+drag ended by Escape and then released over the Cell List, and one released
+over no target, leave nothing behind; afterwards a click on every pane
+still reaches it."""
+
+import os
+import re
+import sys
+
+from PIL import ImageChops
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from motiloom_e2e import E2EError, Rect, Session, copy_project, session_main, wait_until
+
+ROW = 96            # a Cell List row at the default row height
+CELL_MAP_ROW = 5    # Animations, scene.moae, Setup, Turn, Cell Maps, scene.moce
+
+
+def cell_row(panes, index):
+    """The centre of a row of the Cell List (below its tool and tag bars)."""
+    return (panes.cell_list.x + 110, panes.cell_list.y + 63 + ROW * index + ROW // 2)
+
+
+def parts_of(pack):
+    with open(pack, encoding="utf-8") as f:
+        text = f.read()
+    model = re.search(r"<partList>(.*?)</partList>", text, re.S).group(1)
+    return re.findall(r"<name>([^<]*)</name>", model)
+
+
+def cell_order(cellmap):
+    with open(cellmap, encoding="utf-8") as f:
+        return re.findall(r"<cell>\s*<name>([^<]*)</name>", f.read())
+
+
+def save_all(session, pack, before):
+    """Save All, as the File menu's key does; waits for the pack to change."""
+    session.activate(session.main)
+    session.key("ctrl+alt+s")
+    wait_until("the saved animation pack", lambda: os.path.getmtime(pack) != before, 10)
+    return parts_of(pack)
+
+
+def changes(session, rect, act, what, timeout=10):
+    """Does `act` and waits until the area shows something else."""
+    before = session.grab(rect)
+    act()
+    session.wait_pixels(what, rect, lambda now: ImageChops.difference(now, before).getbbox(), timeout)
+
+
+def click_changes(session, rect, points, what):
+    """Clicks the points in turn until the area shows a change (a click on
+    what is already current shows none)."""
+    for point in points:
+        try:
+            changes(session, rect, lambda: session.click(*point), what, 2)
+            return
+        except E2EError:
+            pass
+    raise E2EError("timed out waiting for " + what)
+
+
+def run(args):
+    data = os.path.join(args.source, "tests", "data")
+    with Session("drag", args.program, args.source, args.artifacts) as s:
+        project = copy_project(os.path.join(data, "playback", "scene"), s.work, ("scene.moae", "Turn"))
+        pack = os.path.join(os.path.dirname(project), "anime", "scene.moae")
+        cellmap = os.path.join(os.path.dirname(project), "cellmaps", "scene.moce")
+        original = parts_of(pack)
+        panes = s.open_maximised(project)
+        quad, disc = cell_row(panes, 0), cell_row(panes, 1)
+        cells = Rect(panes.cell_list.x, panes.cell_list.y + 63, panes.cell_list.w, 2 * ROW)
+        # The cell map's row of the Project pane lists its cells.
+        changes(s, cells, lambda: s.click(*panes.source_row(CELL_MAP_ROW)), "the Cell List to list the cells")
+        s.wait_still(cells)
+        s.shot("opened")
+
+        # Onto the timeline tree: the root row takes the cell as a new child.
+        s.press(*quad)
+        root = panes.timeline_row(0)
+        for i in range(1, 13):
+            s.move(quad[0] + (root[0] - quad[0]) * i / 12, quad[1] + (root[1] - quad[1]) * i / 12)
+        s.shot("over-the-tree")
+        s.release(*root)
+        s.wait_still(panes.timeline)
+        s.shot("dropped-on-the-tree")
+
+        # Onto the canvas, whose surface is a native window of its own.
+        middle = panes.canvas.centre()
+        s.press(*disc)
+        for i in range(1, 13):
+            s.move(disc[0] + (middle[0] - disc[0]) * i / 12, disc[1] + (middle[1] - disc[1]) * i / 12)
+        s.shot("over-the-canvas")
+        s.release(*middle)
+        s.wait_still(panes.canvas)
+        s.shot("dropped-on-the-canvas")
+
+        saved = save_all(s, pack, os.path.getmtime(pack))
+        print("parts after the drops:", saved)
+        if sorted(saved) != sorted(original + ["quad", "disc"]):
+            raise E2EError("the two drops gave the parts %r" % saved)
+
+        # Escape in the middle of a drag over the canvas; the release over
+        # the Cell List then neither drops nor reorders. A release over no
+        # target at all (the Attribute pane) drops nothing either.
+        s.press(*quad)
+        for i in range(1, 9):
+            s.move(quad[0] + (middle[0] - quad[0]) * i / 8, quad[1] + (middle[1] - quad[1]) * i / 8)
+        s.key("Escape")
+        s.shot("escape-over-the-canvas")
+        for i in range(1, 9):
+            s.move(middle[0] + (disc[0] - middle[0]) * i / 8, middle[1] + (disc[1] - middle[1]) * i / 8)
+        s.release(*disc)
+        s.shot("released-over-the-cell-list")
+        s.drag(disc, panes.attribute.centre())
+        s.shot("released-over-no-target")
+        s.activate(s.main)
+        s.key("ctrl+alt+s")
+        s.wait_still(panes.timeline)
+        if sorted(parts_of(pack)) != sorted(saved) or cell_order(cellmap) != ["quad", "disc"]:
+            raise E2EError("a drag that ended without a drop changed the document: %r, %r" %
+                           (parts_of(pack), cell_order(cellmap)))
+
+        # One undo step per drop.
+        s.activate(s.main)
+        s.key("ctrl+z")
+        after_one = save_all(s, pack, os.path.getmtime(pack))
+        s.key("ctrl+z")
+        after_two = save_all(s, pack, os.path.getmtime(pack))
+        print("after one undo:", after_one, "after two:", after_two)
+        if len(after_one) != len(original) + 1 or sorted(after_two) != sorted(original):
+            raise E2EError("each drop is not one undo step: %r, then %r" % (after_one, after_two))
+        s.key("ctrl+shift+z")
+        save_all(s, pack, os.path.getmtime(pack))
+        s.key("ctrl+shift+z")
+        redone = save_all(s, pack, os.path.getmtime(pack))
+        s.shot("redone")
+        if sorted(redone) != sorted(saved):
+            raise E2EError("redo gave the parts %r" % redone)
+
+        # Every pane takes its clicks.
+        project_pane = Rect(panes.window.x, panes.dock_top, panes.LEFT, 246)
+        changes(s, project_pane, lambda: s.click(*panes.source_row(3)), "the Project pane to take a click")
+        click_changes(s, cells, (quad, disc), "the Cell List to take a click")
+        changes(s, panes.timeline, lambda: s.click(*panes.timeline_row(1)), "the timeline to take a click")
+        changes(s, panes.attribute, lambda: s.click(panes.canvas.x + 20, panes.canvas.y + panes.canvas.h - 20),
+                "the canvas to take a click (the part is no longer selected)")
+        changes(s, panes.timeline, lambda: s.click(*panes.timeline_row(2)), "the timeline to take a click again")
+        checkbox = (panes.attribute.x + 20, panes.attribute.y + 241)
+        changes(s, Rect(checkbox[0] - 10, checkbox[1] - 10, 20, 20), lambda: s.click(*checkbox),
+                "the Attribute pane to take a click")
+        s.shot("every-pane-clicked")
+        s.quit_discarding()
+
+
+if __name__ == "__main__":
+    session_main(run)

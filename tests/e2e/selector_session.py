@@ -1,0 +1,142 @@
+"""The cell selector (the Reference Cell row's Edit button) in the running
+program on a screen of 1280 x 800: it opens wholly on the screen; a click on
+a cell and then the close box, or a double click, set the CELL key at the
+current frame to that cell (the saved document holds it, with the map's
+id); the close box or Escape without a choice leave no key; and once
+closed with Escape it does not come back on later clicks."""
+
+import os
+import re
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from motiloom_e2e import E2EError, Session, copy_project, session_main, wait_until
+
+SELECTOR = "^Select reference cell$"
+ROW = 96   # the selector's rows at the default row height
+
+
+def frame_extents(session, window):
+    """The frame the window manager put around the window: left, right,
+    top, bottom."""
+    out = session.run(["xprop", "-id", str(window), "_NET_FRAME_EXTENTS"], check=False).stdout
+    found = re.search(r"=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)", out)
+    return tuple(int(v) for v in found.groups()) if found else (0, 0, 0, 0)
+
+
+def cell_keys(pack, anime, part):
+    """The CELL keys of a part in an animation of the saved pack: {frame: (map id, cell name)}."""
+    with open(pack, encoding="utf-8") as f:
+        text = f.read()
+    for block in re.findall(r"<anime>(.*?)</anime>", text, re.S):
+        if re.search(r"<name>%s</name>" % re.escape(anime), block):
+            for part_anime in re.findall(r"<partAnime>(.*?)</partAnime>", block, re.S):
+                if "<partName>%s</partName>" % part in part_anime:
+                    track = re.search(r'<attribute tag="CELL">(.*?)</attribute>', part_anime, re.S)
+                    if not track:
+                        return {}
+                    return {int(t): (int(m), n) for t, m, n in re.findall(
+                        r'<key time="(\d+)"[^>]*>\s*<value>\s*<mapId>(-?\d+)</mapId>\s*<name>([^<]*)</name>',
+                        track.group(1))}
+    return {}
+
+
+def run(args):
+    data = os.path.join(args.source, "tests", "data")
+    with Session("selector", args.program, args.source, args.artifacts, screen=(1280, 800)) as s:
+        project = copy_project(os.path.join(data, "playback", "scene"), s.work, ("scene.moae", "Turn"))
+        pack = os.path.join(os.path.dirname(project), "anime", "scene.moae")
+        panes = s.open_maximised(project)
+        edit = (panes.attribute.x + 175, panes.attribute.y + 269)   # the Reference Cell row's button
+
+        def save():
+            """Save All; the keys of the saved document."""
+            before = os.path.getmtime(pack)
+            s.activate(s.main)
+            s.key("ctrl+alt+s")
+            try:
+                wait_until("the saved animation pack", lambda: os.path.getmtime(pack) != before, 3)
+            except E2EError:
+                pass   # nothing was changed
+            with open(pack, encoding="utf-8") as f:
+                if "<mapId>-1</mapId>" in f.read():
+                    raise E2EError("a CELL key refers to no cell map")
+            return cell_keys(pack, "Turn", "turn")
+
+        def go_to(frame):
+            s.click(*panes.timeline_row(3))   # the part "turn"
+            s.click(*panes.fields["frame"])
+            s.key("ctrl+a")
+            s.type(str(frame))
+            s.key("Return")
+            time.sleep(0.3)
+
+        def open_selector(step):
+            s.click(*edit)
+            window = s.wait_window(SELECTOR, 10)
+            inside = s.geometry(window)
+            left, right, top, bottom = frame_extents(s, window)
+            s.shot(step)
+            if inside.x - left < 0 or inside.y - top < 0 or inside.x + inside.w + right > 1280 \
+                    or inside.y + inside.h + bottom > 800:
+                raise E2EError("the selector lies off the screen: %r with a frame of %r" %
+                               (inside, (left, right, top, bottom)))
+            return window, inside
+
+        def row(inside, index):
+            return (inside.x + inside.w - 100, inside.y + 24 + ROW * index + ROW // 2)
+
+        keys = save()
+        print("CELL keys of 'turn' at the start:", keys)
+
+        # Escape without a choice: no key, and the selector stays closed.
+        go_to(5)
+        window, inside = open_selector("opened-at-frame-5")
+        s.activate(window)
+        s.key("Escape")
+        s.wait_gone(SELECTOR, 10)
+        for point in (panes.timeline_row(2), panes.attribute_value(0), panes.fields["frame"]):
+            s.click(*point)
+        time.sleep(1.0)
+        if s.windows(SELECTOR):
+            raise E2EError("the selector came back after Escape")
+        s.shot("closed-for-good")
+        if 5 in save():
+            raise E2EError("Escape without a choice wrote a CELL key")
+
+        # A click on a cell, then the close box: the key holds that cell.
+        go_to(5)
+        window, inside = open_selector("reopened-at-frame-5")
+        s.click(*row(inside, 1))
+        s.shot("disc-clicked")
+        s.close_window(window)
+        s.wait_gone(SELECTOR, 10)
+        keys = save()
+        if keys.get(5) != (0, "disc"):
+            raise E2EError("a click and the close box gave the key %r at frame 5" % (keys.get(5),))
+
+        # A double click chooses and closes (frame 7 shows disc, held from 5).
+        go_to(7)
+        window, inside = open_selector("opened-at-frame-7")
+        s.double_click(*row(inside, 0))
+        s.wait_gone(SELECTOR, 10)
+        keys = save()
+        if keys.get(7) != (0, "quad"):
+            raise E2EError("a double click gave the key %r at frame 7" % (keys.get(7),))
+
+        # The close box without a choice: no key.
+        go_to(8)
+        window, inside = open_selector("opened-at-frame-8")
+        s.close_window(window)
+        s.wait_gone(SELECTOR, 10)
+        keys = save()
+        s.shot("closed-without-a-choice")
+        if 8 in keys:
+            raise E2EError("the close box without a choice wrote a CELL key")
+        print("CELL keys of 'turn' at the end:", keys)
+        s.quit_discarding()
+
+
+if __name__ == "__main__":
+    session_main(run)
