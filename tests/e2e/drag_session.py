@@ -23,6 +23,23 @@ def cell_row(panes, index):
     return (panes.cell_list.x + 110, panes.cell_list.y + 63 + ROW * index + ROW // 2)
 
 
+def glide(session, start, end, steps=12):
+    """Moves the pointer from start to end in steps, as a hand does."""
+    for i in range(1, steps + 1):
+        session.move(start[0] + (end[0] - start[0]) * i / steps, start[1] + (end[1] - start[1]) * i / steps)
+
+
+def drop(session, start, end, onto, settled):
+    """A real drag from start to end, with pictures while it is over the
+    target and once the drop has settled."""
+    session.press(*start)
+    glide(session, start, end)
+    session.shot("over-the-" + onto)
+    session.release(*end)
+    session.wait_still(settled)
+    session.shot("dropped-on-the-" + onto)
+
+
 def parts_of(pack):
     with open(pack, encoding="utf-8") as f:
         text = f.read()
@@ -77,25 +94,11 @@ def run(args):
         s.wait_still(cells)
         s.shot("opened")
 
-        # Onto the timeline tree: the root row takes the cell as a new child.
-        s.press(*quad)
-        root = panes.timeline_row(0)
-        for i in range(1, 13):
-            s.move(quad[0] + (root[0] - quad[0]) * i / 12, quad[1] + (root[1] - quad[1]) * i / 12)
-        s.shot("over-the-tree")
-        s.release(*root)
-        s.wait_still(panes.timeline)
-        s.shot("dropped-on-the-tree")
-
-        # Onto the canvas, whose surface is a native window of its own.
+        # Onto the timeline tree: the root row takes the cell as a new child;
+        # onto the canvas, whose surface is a native window of its own.
         middle = panes.canvas.centre()
-        s.press(*disc)
-        for i in range(1, 13):
-            s.move(disc[0] + (middle[0] - disc[0]) * i / 12, disc[1] + (middle[1] - disc[1]) * i / 12)
-        s.shot("over-the-canvas")
-        s.release(*middle)
-        s.wait_still(panes.canvas)
-        s.shot("dropped-on-the-canvas")
+        drop(s, quad, panes.timeline_row(0), "tree", panes.timeline)
+        drop(s, disc, middle, "canvas", panes.canvas)
 
         saved = save_all(s, pack, os.path.getmtime(pack))
         print("parts after the drops:", saved)
@@ -106,12 +109,10 @@ def run(args):
         # the Cell List then neither drops nor reorders. A release over no
         # target at all (the Attribute pane) drops nothing either.
         s.press(*quad)
-        for i in range(1, 9):
-            s.move(quad[0] + (middle[0] - quad[0]) * i / 8, quad[1] + (middle[1] - quad[1]) * i / 8)
+        glide(s, quad, middle)
         s.key("Escape")
         s.shot("escape-over-the-canvas")
-        for i in range(1, 9):
-            s.move(middle[0] + (disc[0] - middle[0]) * i / 8, middle[1] + (disc[1] - middle[1]) * i / 8)
+        glide(s, middle, disc)
         s.release(*disc)
         s.shot("released-over-the-cell-list")
         s.drag(disc, panes.attribute.centre())

@@ -105,35 +105,23 @@ def run(args):
         if 5 in save():
             raise E2EError("Escape without a choice wrote a CELL key")
 
-        # A click on a cell, then the close box: the key holds that cell.
-        go_to(5)
-        window, inside = open_selector("reopened-at-frame-5")
-        s.click(*row(inside, 1))
-        s.shot("disc-clicked")
-        s.close_window(window)
-        s.wait_gone(SELECTOR, 10)
-        keys = save()
-        if keys.get(5) != (0, "disc"):
-            raise E2EError("a click and the close box gave the key %r at frame 5" % (keys.get(5),))
-
-        # A double click chooses and closes (frame 7 shows disc, held from 5).
-        go_to(7)
-        window, inside = open_selector("opened-at-frame-7")
-        s.double_click(*row(inside, 0))
-        s.wait_gone(SELECTOR, 10)
-        keys = save()
-        if keys.get(7) != (0, "quad"):
-            raise E2EError("a double click gave the key %r at frame 7" % (keys.get(7),))
-
-        # The close box without a choice: no key.
-        go_to(8)
-        window, inside = open_selector("opened-at-frame-8")
-        s.close_window(window)
-        s.wait_gone(SELECTOR, 10)
-        keys = save()
-        s.shot("closed-without-a-choice")
-        if 8 in keys:
-            raise E2EError("the close box without a choice wrote a CELL key")
+        # A click on a cell and the close box, or a double click, set the
+        # key; the close box without a choice sets none.
+        cases = (
+            ("a click on disc and the close box", 5, (0, "disc"),
+             lambda window, inside: (s.click(*row(inside, 1)), s.shot("disc-clicked"), s.close_window(window))),
+            ("a double click on quad (frame 7 shows disc, held from 5)", 7, (0, "quad"),
+             lambda window, inside: s.double_click(*row(inside, 0))),
+            ("the close box without a choice", 8, None, lambda window, inside: s.close_window(window)),
+        )
+        for what, frame, expected, act in cases:
+            go_to(frame)
+            act(*open_selector("opened-at-frame-%d" % frame))
+            s.wait_gone(SELECTOR, 10)
+            keys = save()
+            if keys.get(frame) != expected:
+                raise E2EError("%s gave the key %r at frame %d" % (what, keys.get(frame), frame))
+        s.shot("chosen-and-closed")
         print("CELL keys of 'turn' at the end:", keys)
         s.quit_discarding()
 

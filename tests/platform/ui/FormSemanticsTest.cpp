@@ -158,16 +158,19 @@ TEST(HitTest, ControlsWithoutHitTestLetTheMouseThrough) {
     }
 }
 
+TRectangle* rectangle(TForm& form, float x, float y, float width, float height) {
+    auto* r = new TRectangle(&form);
+    r->SetParent(&form);
+    r->SetBounds(x, y, width, height);
+    return r;
+}
+
 TEST(Capture, TheControlPressedKeepsGettingMovesOutsideAndTheRelease) {
     TForm form(nullptr);
     form.SetClientWidth(200);
     form.SetClientHeight(200);
-    auto* area = new TRectangle(&form);
-    area->SetParent(&form);
-    area->SetBounds(50, 50, 50, 50);
-    auto* other = new TRectangle(&form);
-    other->SetParent(&form);
-    other->SetBounds(120, 120, 50, 50);
+    auto* area = rectangle(form, 50, 50, 50, 50);
+    auto* other = rectangle(form, 120, 120, 50, 50);
     std::vector<TPointF> moves;
     int otherMoves = 0, ups = 0;
     area->OnMouseMove = [&](TObject*, TShiftState, float x, float y) { moves.push_back({x, y}); };
@@ -344,12 +347,8 @@ TEST(Modal, APressThatOpensAModalFormLeavesNoCaptureBehind) {
     TForm form(nullptr);
     form.SetClientWidth(200);
     form.SetClientHeight(100);
-    auto* opener = new TRectangle(&form);
-    opener->SetParent(&form);
-    opener->SetBounds(0, 0, 50, 50);
-    auto* other = new TRectangle(&form);
-    other->SetParent(&form);
-    other->SetBounds(100, 0, 50, 50);
+    auto* opener = rectangle(form, 0, 0, 50, 50);
+    auto* other = rectangle(form, 100, 0, 50, 50);
     ModalForm dialog(nullptr);
     int opened = 0, otherPresses = 0;
     TControl* capturedDuringRun = opener;
