@@ -50,10 +50,16 @@ def run(args):
         panes = s.open_maximised(project)
         edit = (panes.attribute.x + 175, panes.attribute.y + 269)   # the Reference Cell row's button
 
+        def to_main_window():
+            """Keys go to the main window once the closed selector gave it back the focus."""
+            s.activate(s.main)
+            wait_until("the main window to have the focus",
+                       lambda: s.run(["xdotool", "getactivewindow"], check=False).stdout.strip() == str(s.main), 10)
+
         def save():
             """Save All; the keys of the saved document."""
             before = os.path.getmtime(pack)
-            s.activate(s.main)
+            to_main_window()
             s.key("ctrl+alt+s")
             try:
                 wait_until("the saved animation pack", lambda: os.path.getmtime(pack) != before, 3)
@@ -123,6 +129,7 @@ def run(args):
                 raise E2EError("%s gave the key %r at frame %d" % (what, keys.get(frame), frame))
         s.shot("chosen-and-closed")
         print("CELL keys of 'turn' at the end:", keys)
+        to_main_window()
         s.quit_discarding()
 
 
