@@ -2,11 +2,11 @@
 own, driven only from outside, as a user drives it.
 
 A Session starts an Xvfb screen (1600 x 1000 x 24 unless the session asks
-for another size, its number chosen by the server through -displayfd) with openbox on it, then build/bin/motiloom the
-way `make run` starts it, with a fresh HOME and an instance list of its own.
-It clicks, drags and types with xdotool, moves windows with wmctrl, reads
-the screen with Pillow and keeps a picture of every step under
-build/artifacts/e2e/<test>/<nn-step>.png.
+for another size, its number chosen by the server through -displayfd) with
+openbox on it, then build/bin/motiloom the way `make run` starts it, with a
+fresh HOME and an instance list of its own. It clicks, drags and types
+with xdotool, moves windows with wmctrl, reads the screen with Pillow and
+keeps a picture of every step under build/artifacts/e2e/<test>/<nn-step>.png.
 
 Waiting is always for something a user would see or a file the program
 writes (a window, a pixel, a log line, a saved document), never a bare
