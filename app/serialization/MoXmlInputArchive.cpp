@@ -18,10 +18,16 @@ namespace {
 // The tree behind the handles: every node of a document read here is a
 // node of the pugixml implementation.
 pugi::xml_node treeNode(const MoXmlRef<MoXmlNodeIntf>& node) {
-    return node ? static_cast<MoXmlNode*>(node.get())->pugiNode() : pugi::xml_node();
+    return node ? static_cast<MoXmlNode*>(node.get())->pugiNode() : MoXmlHandle(nullptr);
 }
 
 MoXmlNode& handleOf(const MoXmlRef<MoXmlNodeIntf>& node) { return *static_cast<MoXmlNode*>(node.get()); }
+
+// The first child of the name below an element that exists.
+pugi::xml_node namedChild(const MoXmlRef<MoXmlNodeIntf>& node, const UnicodeString& name) {
+    MoXmlNode& parent = handleOf(node);
+    return parent.readState.findChild(parent.pugiNode(), MoXmlLookupName(name));
+}
 
 // [-]digits[.digits][(e|E)[+|-]digits]
 bool isPlainDecimal(std::string_view s) {
@@ -122,20 +128,20 @@ MoXmlRef<MoXmlNodeIntf> MoXmlInputArchive::childAt(std::int32_t index) {
     MoXmlNode& parent = handleOf(currentNode_);
     MoXmlReadState& state = parent.readState;
     // Positions of 0 or below give the first child; past the last, none.
-    pugi::xml_node node;
+    pugi::xml_node node = MoXmlHandle(nullptr);
     std::int32_t at = 0;
     if (state.cursor && state.cursorIndex <= index) {
-        node = pugi::xml_node(state.cursor);
+        node = MoXmlHandle(state.cursor);
         at = state.cursorIndex;
     } else {
         node = parent.pugiNode().first_child();
     }
-    while (node && at < index) {
+    while (MoXmlRaw(node) && at < index) {
         node = node.next_sibling();
         ++at;
     }
-    if (!node) return {};
-    state.cursor = node.internal_object();
+    if (!MoXmlRaw(node)) return {};
+    state.cursor = MoXmlRaw(node);
     state.cursorIndex = at;
     return MoXmlNode::make(node);
 }
@@ -144,8 +150,8 @@ MoXmlRef<MoXmlNodeIntf> MoXmlInputArchive::enterElement(const UnicodeString& nam
     MoXmlRef<MoXmlNodeIntf> previous = currentNode_;
     if (name.IsEmpty()) return previous;
     if (!currentExists()) return {};
-    const pugi::xml_node child = treeNode(currentNode_).child(MoXmlTreeName(name).c_str());
-    if (!child) return {};
+    const pugi::xml_node child = namedChild(currentNode_, name);
+    if (!MoXmlRaw(child)) return {};
     currentNode_ = MoXmlNode::make(child);
     return previous;
 }
@@ -191,21 +197,21 @@ bool MoXmlInputArchive::readText(const UnicodeString& name, std::int32_t index, 
     }
     if (asAttribute) {
         // A missing attribute is unassigned; a present one is a text, maybe empty.
-        const pugi::xml_attribute attribute = treeNode(currentNode_).attribute(MoXmlTreeName(name).c_str());
-        if (!attribute) return false;
+        const pugi::xml_attribute attribute = MoFindXmlAttribute(treeNode(currentNode_), MoXmlLookupName(name));
+        if (MoXmlIsNull(attribute)) return false;
         text = attribute.value();
         return true;
     }
-    pugi::xml_node child;
+    pugi::xml_node child = MoXmlHandle(nullptr);
     if (name.IsEmpty()) {
         child = treeNode(childAt(index));
-        if (!child) {
+        if (!MoXmlRaw(child)) {
             warnMissing(name, index, true, asAttribute);
             return false;
         }
     } else {
-        child = treeNode(currentNode_).child(MoXmlTreeName(name).c_str());
-        if (!child) {
+        child = namedChild(currentNode_, name);
+        if (!MoXmlRaw(child)) {
             warnMissing(name, index, false, asAttribute);
             return false;
         }
@@ -216,7 +222,7 @@ bool MoXmlInputArchive::readText(const UnicodeString& name, std::int32_t index, 
     // instructions, the only other named nodes below the root.
     if (!name.IsEmpty() || child.type() == pugi::node_element) {
         text = child.child_value();
-        if (*text == 0 && !child.first_child()) {
+        if (*text == 0 && !MoXmlRaw(child.first_child())) {
             text = nullptr;
             return true;
         }
@@ -244,13 +250,13 @@ std::int32_t MoXmlInputArchive::childCount() {
     std::int32_t& count = parent.readState.childCount;
     if (count < 0) {
         count = 0;
-        for (pugi::xml_node child = parent.pugiNode().first_child(); child; child = child.next_sibling()) ++count;
+        for (pugi::xml_node child = parent.pugiNode().first_child(); MoXmlRaw(child); child = child.next_sibling()) ++count;
     }
     return count;
 }
 
 bool MoXmlInputArchive::existsNode(const UnicodeString& name) {
-    return currentExists() && treeNode(currentNode_).child(MoXmlTreeName(name).c_str());
+    return currentExists() && MoXmlRaw(namedChild(currentNode_, name));
 }
 
 namespace {

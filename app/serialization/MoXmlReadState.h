@@ -1,15 +1,90 @@
 #pragma once
-// Where a reader walking one element's children by position has got to, kept
-// in the element's handle so that it lasts while the reader holds it:
-// reading the children in order costs one step per child.
+// Where a reader walking one element's children has got to, kept in the
+// element's handle so that it lasts while the reader holds it: reading the
+// children in order, by position or by name, costs about one step per child.
+
+#include "platform/rtl/UnicodeString.h"
 
 #include <pugixml.hpp>
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+
+// A pugixml handle is the one pointer its header declares, and none of its
+// operations is inline: the read paths test, keep and compare handles as
+// those pointers, which costs no call into the library.
+static_assert(sizeof(pugi::xml_node) == sizeof(pugi::xml_node_struct*));
+static_assert(sizeof(pugi::xml_attribute) == sizeof(pugi::xml_attribute_struct*));
+inline pugi::xml_node_struct* MoXmlRaw(pugi::xml_node node) { return std::bit_cast<pugi::xml_node_struct*>(node); }
+inline pugi::xml_node MoXmlHandle(pugi::xml_node_struct* node) { return std::bit_cast<pugi::xml_node>(node); }
+inline bool MoXmlIsNull(pugi::xml_attribute attribute) {
+    return std::bit_cast<pugi::xml_attribute_struct*>(attribute) == nullptr;
+}
+
+// A name looked up in the tree, compared with the tree's UTF-8 names unit by
+// unit: the names the program reads are ASCII words, so no UTF-8 copy is
+// made. A name with another unit is looked up the tree's way.
+class MoXmlLookupName {
+public:
+    explicit MoXmlLookupName(const UnicodeString& name)
+        : name_(name), units_(name.str().data()), size_(name.str().size()),
+          bit_(size_ ? bitOf(units_[0], units_[size_ - 1], size_) : 0) {}
+
+    enum class Match { no, yes, notPlain };
+    // notPlain when the name has a unit that is not its own UTF-8 byte (and
+    // so cannot be compared this way) and the tree name agrees with it up to
+    // there; a name that differs before is no match in either way.
+    Match compare(const char* treeName) const {
+        for (std::size_t i = 0; i < size_; ++i) {
+            const unsigned byte = static_cast<unsigned char>(treeName[i]);
+            if (byte != units_[i]) return Match::no;
+            if (byte - 1 >= 0x7F) return Match::notPlain;
+        }
+        return treeName[size_] == 0 ? Match::yes : Match::no;
+    }
+    // Every unit from 1 to 0x7F, and at least one: the empty name is left to
+    // the tree, which never matches it with the nameless text nodes.
+    bool plain() const;
+    const UnicodeString& name() const { return name_; }
+    // One of 64 bits standing for the plain names of that first unit, last
+    // unit and length; equal names have equal bits.
+    std::uint64_t bit() const { return bit_; }
+    static std::uint64_t bitOf(const char* treeName);
+
+private:
+    static std::uint64_t bitOf(unsigned first, unsigned last, std::size_t size) {
+        return std::uint64_t(1) << ((first + 3 * last + 5 * size) & 63);
+    }
+
+    const UnicodeString& name_;
+    const char16_t* units_;
+    std::size_t size_;
+    std::uint64_t bit_;
+};
 
 struct MoXmlReadState {
     pugi::xml_node_struct* cursor = nullptr;
     std::int32_t cursorIndex = -1;
     // -1 until counted.
     std::int32_t childCount = -1;
+
+    // The first child of the parent with the name, as the tree's own search
+    // finds it. Readers mostly ask for names in the order they stand, so the
+    // search goes on after the child found last; the children passed on the
+    // way are remembered by their name bits, and only a name whose bit is
+    // among them is looked for before that point too.
+    pugi::xml_node findChild(pugi::xml_node parent, const MoXmlLookupName& name);
+
+private:
+    // The next child the search looks at (null: the end), once started.
+    pugi::xml_node_struct* nameCursor_ = nullptr;
+    bool nameStarted_ = false;
+    // The bits of the names of every child before nameCursor_.
+    std::uint64_t passedNames_ = 0;
+    // The child found last: the first of its name.
+    pugi::xml_node_struct* lastFound_ = nullptr;
 };
+
+// The attribute of the name, as the tree's own search finds it.
+pugi::xml_attribute MoFindXmlAttribute(pugi::xml_node node, const MoXmlLookupName& name);

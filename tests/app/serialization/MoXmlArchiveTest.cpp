@@ -1,6 +1,7 @@
 #include "app/serialization/MoEditorVersion.h"
 #include "app/serialization/MoValueTextForms.h"
 #include "app/serialization/MoVector.h"
+#include "app/serialization/MoXmlPugiDom.h"
 #include "app/foundation/MoAppVersion.h"
 
 #include "MoSerializationTestUtil.h"
@@ -429,6 +430,87 @@ TEST_F(MoXmlArchiveTest, PositionalReadsKeepTheirPlacePerElement) {
     EXPECT_EQ(ar.childCount(), 2);
     EXPECT_EQ(ar.childName(1), UnicodeString(u"b"));
     EXPECT_EQ(ar.childName(0), UnicodeString(u"a"));
+}
+
+// Named reads go on from the child found last; whatever order the names are
+// asked in, repeated, missing or not ASCII, each finds what the tree's own
+// search by the UTF-8 name finds, and a missing value logs as before.
+TEST_F(MoXmlArchiveTest, NamedReadsFindWhatTheTreeFinds) {
+    struct Case {
+        const char* what;
+        std::string document;
+        std::vector<std::u16string> names;  // "@x" an attribute, "+x" entered and left
+    };
+    const std::vector<Case> cases = {
+        {"in order", "<R><a>1</a><b>2</b><c>3</c></R>", {u"a", u"b", u"c"}},
+        {"backwards", "<R><a>1</a><b>2</b><c>3</c></R>", {u"c", u"b", u"a", u"c"}},
+        {"repeated names give the first", "<R><v>1</v><w>2</w><v>3</v><w>4</w></R>",
+         {u"v", u"w", u"v", u"w", u"w", u"v"}},
+        {"a repeat after a later name", "<R><x>1</x><y>2</y><x>3</x></R>", {u"y", u"x", u"x"}},
+        {"missing names keep the place", "<R><a>1</a><b>2</b></R>", {u"a", u"zz", u"b", u"q", u"a"}},
+        {"names of equal bits", "<R><ab>1</ab><ba>2</ba><abab>3</abab><ab>4</ab></R>",
+         {u"abab", u"ab", u"ba", u"ab"}},
+        {"prefixes and longer names", "<R><pos>1</pos><posStable>2</posStable></R>",
+         {u"posStable", u"pos", u"po", u"posStablex", u"pos"}},
+        {"text and elements mixed", "<R>t<a>1</a>u<b></b><c><d>2</d></c></R>", {u"b", u"c", u"a", u"b"}},
+        {"not ASCII", "<R><\xC3\xA9t\xC3\xA9>1</\xC3\xA9t\xC3\xA9><\xC3\xA9>2</\xC3\xA9></R>",
+         {u"\u00e9t\u00e9", u"\u00e9", u"\u00e9t", u"\u00c3\u00a9"}},
+        {"the empty name", "<R>text<a>1</a></R>", {u"", u"a", u""}},
+        {"attributes", "<R k=\"1\" key=\"2\" \xC3\xA9=\"3\"><k>4</k></R>",
+         {u"@key", u"@k", u"@ke", u"@\u00e9", u"@", u"k", u"@k"}},
+        {"entered and read inside", "<R><a><b>1</b><b>2</b></a><b>3</b></R>", {u"+a", u"b", u"+a", u"a", u"b"}},
+    };
+    std::mt19937 random(61);
+    std::vector<Case> all = cases;
+    const char* const names[] = {"a", "b", "ab", "ba", "c", "ca"};
+    for (int n = 0; n < 200; ++n) {
+        Case c{"random", "<R>", {}};
+        for (int i = 0, count = int(random() % 8); i < count; ++i) {
+            const std::string name = names[random() % 6];
+            c.document += random() % 5 ? "<" + name + ">" + std::to_string(i) + "</" + name + ">" : "t";
+        }
+        c.document += "</R>";
+        for (int i = 0; i < 10; ++i) {
+            const std::string name = names[random() % 6];
+            c.names.push_back(std::u16string(name.begin(), name.end()));
+        }
+        all.push_back(c);
+    }
+    for (const Case& c : all) {
+        SCOPED_TRACE(std::string(c.what) + ": " + c.document);
+        MoXmlInputArchive ar;
+        ASSERT_TRUE(open(ar, c.document));
+        for (const std::u16string& asked : c.names) {
+            const bool attribute = !asked.empty() && asked[0] == u'@';
+            const bool enter = !asked.empty() && asked[0] == u'+';
+            const UnicodeString name(attribute || enter ? asked.substr(1) : asked);
+            const pugi::xml_node tree = static_cast<MoXmlNode*>(ar.currentNode().get())->pugiNode();
+            const std::string utf8 = __pgstr(name);
+            SCOPED_TRACE(utf8);
+            MoLogRecorder log;
+            const char* text = nullptr;
+            const bool read = ar.readTreeText(name, attribute, text);
+            if (attribute) {
+                const pugi::xml_attribute expected = tree.attribute(utf8.c_str());
+                EXPECT_EQ(read, bool(expected));
+                if (expected) EXPECT_EQ(text, expected.value());
+                EXPECT_TRUE(log.lines.empty());
+                continue;
+            }
+            if (name.IsEmpty()) continue;  // the first child, by position
+            const pugi::xml_node expected = tree.child(utf8.c_str());
+            EXPECT_EQ(ar.existsNode(name), bool(expected));
+            const bool hasText = expected && *expected.child_value();
+            EXPECT_EQ(read, hasText || (expected && !expected.first_child()));
+            if (hasText) EXPECT_EQ(text, expected.child_value());
+            EXPECT_EQ(log.matching(MoLogLevel::warning, u"Failed to read xml node.").size(), read ? 0u : 1u);
+            MoXmlRef<MoXmlNodeIntf> previous = ar.enterElement(name);
+            EXPECT_EQ(bool(previous), bool(expected));
+            if (!previous) continue;
+            EXPECT_EQ(static_cast<MoXmlNode*>(ar.currentNode().get())->pugiNode(), expected);
+            if (!enter) ar.popNode(previous);
+        }
+    }
 }
 
 TEST_F(MoXmlArchiveTest, OutputShapesOfSmallCases) {

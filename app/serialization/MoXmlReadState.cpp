@@ -1,0 +1,80 @@
+#include "app/serialization/MoXmlReadState.h"
+
+#include "app/serialization/MoXmlPugiDom.h"
+
+#include <cstring>
+
+bool MoXmlLookupName::plain() const {
+    if (size_ == 0) return false;
+    for (std::size_t i = 0; i < size_; ++i)
+        if (char16_t(units_[i] - 1) >= 0x7F) return false;
+    return true;
+}
+
+std::uint64_t MoXmlLookupName::bitOf(const char* treeName) {
+    const std::size_t size = std::strlen(treeName);
+    const auto unit = [&](std::size_t i) { return static_cast<unsigned char>(treeName[i]); };
+    return size ? bitOf(unit(0), unit(size - 1), size) : 0;
+}
+
+namespace {
+
+pugi::xml_node treeChild(pugi::xml_node parent, const MoXmlLookupName& name) {
+    return parent.child(MoXmlTreeName(name.name()).c_str());
+}
+
+} // namespace
+
+// A found name is plain: only plain names compare equal unit by unit, so the
+// name bits tell the truth about it.
+pugi::xml_node MoXmlReadState::findChild(pugi::xml_node parent, const MoXmlLookupName& name) {
+    using Match = MoXmlLookupName::Match;
+    if (lastFound_) {
+        const pugi::xml_node last = MoXmlHandle(lastFound_);
+        const Match match = name.compare(last.name());
+        if (match == Match::yes) return last;
+        if (match == Match::notPlain) return treeChild(parent, name);
+    }
+    pugi::xml_node node = MoXmlHandle(nullptr);
+    if (!nameStarted_) {
+        nameCursor_ = MoXmlRaw(parent.first_child());
+        nameStarted_ = true;
+    } else if (passedNames_ & name.bit()) {
+        // A child already passed may have the name.
+        for (node = parent.first_child(); MoXmlRaw(node) != nameCursor_; node = node.next_sibling()) {
+            const Match match = name.compare(node.name());
+            if (match == Match::yes) {
+                lastFound_ = MoXmlRaw(node);
+                return node;
+            }
+            if (match == Match::notPlain) return treeChild(parent, name);
+        }
+    }
+    std::uint64_t passed = 0;
+    for (node = MoXmlHandle(nameCursor_); MoXmlRaw(node); node = node.next_sibling()) {
+        const char* treeName = node.name();
+        const Match match = name.compare(treeName);
+        if (match == Match::yes) {
+            passedNames_ |= passed | name.bit();
+            nameCursor_ = MoXmlRaw(node.next_sibling());
+            lastFound_ = MoXmlRaw(node);
+            return node;
+        }
+        if (match == Match::notPlain) return treeChild(parent, name);
+        passed |= MoXmlLookupName::bitOf(treeName);
+    }
+    // None from the cursor on and, for a plain name, none before it either;
+    // the place stays for the names that follow.
+    return name.plain() ? pugi::xml_node() : treeChild(parent, name);
+}
+
+pugi::xml_attribute MoFindXmlAttribute(pugi::xml_node node, const MoXmlLookupName& name) {
+    using Match = MoXmlLookupName::Match;
+    for (pugi::xml_attribute attribute = node.first_attribute(); !MoXmlIsNull(attribute);
+         attribute = attribute.next_attribute()) {
+        const Match match = name.compare(attribute.name());
+        if (match == Match::yes) return attribute;
+        if (match == Match::notPlain) break;
+    }
+    return name.plain() ? pugi::xml_attribute() : node.attribute(MoXmlTreeName(name.name()).c_str());
+}
