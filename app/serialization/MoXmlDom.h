@@ -25,6 +25,7 @@ public:
     void DecRef() {
         if (--refCount_ <= 0) delete this;
     }
+    bool soleReference() const { return refCount_ == 1; }
 
 private:
     std::int32_t refCount_ = 1;

@@ -123,11 +123,12 @@ bool MoXmlInputArchive::currentExists() {
     return false;
 }
 
-MoXmlRef<MoXmlNodeIntf> MoXmlInputArchive::childAt(std::int32_t index) {
-    if (!currentExists()) return {};
-    MoXmlNode& parent = handleOf(currentNode_);
+namespace {
+
+// The child node at a position (0 or below: the first; past the last, none),
+// walking on from where the element's last positional read got to.
+pugi::xml_node childNodeAt(MoXmlNode& parent, std::int32_t index) {
     MoXmlReadState& state = parent.readState;
-    // Positions of 0 or below give the first child; past the last, none.
     pugi::xml_node node = MoXmlHandle(nullptr);
     std::int32_t at = 0;
     if (state.cursor && state.cursorIndex <= index) {
@@ -140,10 +141,25 @@ MoXmlRef<MoXmlNodeIntf> MoXmlInputArchive::childAt(std::int32_t index) {
         node = node.next_sibling();
         ++at;
     }
-    if (!MoXmlRaw(node)) return {};
-    state.cursor = MoXmlRaw(node);
-    state.cursorIndex = at;
-    return MoXmlNode::make(node);
+    if (MoXmlRaw(node)) {
+        state.cursor = MoXmlRaw(node);
+        state.cursorIndex = at;
+    }
+    return node;
+}
+
+MoXmlRef<MoXmlNodeIntf> handleFor(pugi::xml_node node, MoXmlRef<MoXmlNodeIntf>& spare) {
+    if (!spare) return MoXmlNode::make(node);
+    static_cast<MoXmlNode*>(spare.get())->reuseFor(node);
+    return std::move(spare);
+}
+
+} // namespace
+
+MoXmlRef<MoXmlNodeIntf> MoXmlInputArchive::childAt(std::int32_t index) {
+    if (!currentExists()) return {};
+    const pugi::xml_node node = childNodeAt(handleOf(currentNode_), index);
+    return MoXmlRaw(node) ? handleFor(node, spare_) : MoXmlRef<MoXmlNodeIntf>();
 }
 
 MoXmlRef<MoXmlNodeIntf> MoXmlInputArchive::enterElement(const UnicodeString& name) {
@@ -152,7 +168,7 @@ MoXmlRef<MoXmlNodeIntf> MoXmlInputArchive::enterElement(const UnicodeString& nam
     if (!currentExists()) return {};
     const pugi::xml_node child = namedChild(currentNode_, name);
     if (!MoXmlRaw(child)) return {};
-    currentNode_ = MoXmlNode::make(child);
+    currentNode_ = handleFor(child, spare_);
     return previous;
 }
 
@@ -165,7 +181,11 @@ MoXmlRef<MoXmlNodeIntf> MoXmlInputArchive::enterElement(std::int32_t index) {
     return previous;
 }
 
-void MoXmlInputArchive::popNode(const MoXmlRef<MoXmlNodeIntf>& node) { currentNode_ = node; }
+void MoXmlInputArchive::popNode(const MoXmlRef<MoXmlNodeIntf>& node) {
+    if (currentNode_ && currentNode_.get() != node.get() && currentNode_->soleReference())
+        spare_ = std::move(currentNode_);
+    currentNode_ = node;
+}
 
 bool MoXmlInputArchive::chooseElement(const UnicodeString& name, std::int32_t index,
                                       MoXmlRef<MoXmlNodeIntf>& previous) {
@@ -204,7 +224,7 @@ bool MoXmlInputArchive::readText(const UnicodeString& name, std::int32_t index, 
     }
     pugi::xml_node child = MoXmlHandle(nullptr);
     if (name.IsEmpty()) {
-        child = treeNode(childAt(index));
+        child = childNodeAt(handleOf(currentNode_), index);
         if (!MoXmlRaw(child)) {
             warnMissing(name, index, true, asAttribute);
             return false;

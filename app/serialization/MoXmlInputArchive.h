@@ -193,4 +193,7 @@ private:
     MoXmlRef<MoXmlDocumentIntf> document_;
     MoXmlRef<MoXmlNodeIntf> rootNode_;
     MoXmlRef<MoXmlNodeIntf> currentNode_;
+    // The handle of the element popNode left last, when nothing else held it:
+    // the next element entered takes it instead of a new one.
+    MoXmlRef<MoXmlNodeIntf> spare_;
 };

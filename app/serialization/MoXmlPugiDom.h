@@ -67,6 +67,11 @@ public:
     static MoXmlRef<MoXmlNodeIntf> make(pugi::xml_node node);
 
     pugi::xml_node pugiNode() const { return node_; }
+    // Makes a handle that nothing else holds stand for another node, fresh.
+    void reuseFor(pugi::xml_node node) {
+        node_ = node;
+        readState = MoXmlReadState();
+    }
 
     // Left to the input archive, which reads the element through this handle.
     MoXmlReadState readState;

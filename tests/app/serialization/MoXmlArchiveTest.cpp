@@ -513,6 +513,32 @@ TEST_F(MoXmlArchiveTest, NamedReadsFindWhatTheTreeFinds) {
     }
 }
 
+// The handle of an element left is taken by the next one entered only when
+// the reader kept no copy of it, and it starts afresh there.
+TEST_F(MoXmlArchiveTest, HandlesOfElementsLeftServeTheNextOnlyWhenUnheld) {
+    MoXmlInputArchive ar;
+    ASSERT_TRUE(open(ar, "<R><a><v>1</v><w>2</w></a><b><v>3</v><w>4</w></b></R>"));
+    MoXmlRef<MoXmlNodeIntf> root = ar.enterElement(u"a");
+    EXPECT_EQ(VarToStr(ar.childValue(1)), UnicodeString(u"2"));
+    MoXmlRef<MoXmlNodeIntf> kept = ar.currentNode();
+    ar.popNode(root);
+    root = ar.enterElement(u"b");
+    EXPECT_EQ(kept->GetNodeName(), UnicodeString(u"a"));
+    EXPECT_NE(kept.get(), ar.currentNode().get());
+    const char* text = nullptr;
+    ASSERT_TRUE(ar.readTreeText(u"w", false, text));
+    EXPECT_STREQ(text, "4");
+    EXPECT_EQ(VarToStr(ar.childValue(0)), UnicodeString(u"3"));
+    ar.popNode(root);
+    root = ar.enterElement(1);
+    EXPECT_EQ(ar.currentNode()->GetNodeName(), UnicodeString(u"b"));
+    EXPECT_EQ(VarToStr(ar.childValue(1)), UnicodeString(u"4"));
+    ASSERT_TRUE(ar.readTreeText(u"v", false, text));
+    EXPECT_STREQ(text, "3");
+    ar.popNode(root);
+    EXPECT_EQ(ar.childName(0), UnicodeString(u"a"));
+}
+
 TEST_F(MoXmlArchiveTest, OutputShapesOfSmallCases) {
     MoXmlOutputArchive ar(folder.path("o.xml"));
     ASSERT_TRUE(ar.createRootElement(u"R", u"", u"1.00.00", u"E"));
