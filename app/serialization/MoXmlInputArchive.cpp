@@ -270,7 +270,8 @@ std::int32_t MoXmlInputArchive::childCount() {
     std::int32_t& count = parent.readState.childCount;
     if (count < 0) {
         count = 0;
-        for (pugi::xml_node child = parent.pugiNode().first_child(); MoXmlRaw(child); child = child.next_sibling()) ++count;
+        for (pugi::xml_node child = parent.pugiNode().first_child(); MoXmlRaw(child); child = child.next_sibling())
+            ++count;
     }
     return count;
 }
