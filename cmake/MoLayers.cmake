@@ -63,7 +63,22 @@ set(MO_FLOORS_PENDING)
 # Classes whose members are still defined on a floor above the folder that
 # declares them: the symbol check (cmake/MoCheckSymbols.py) lists their
 # offences without failing until they leave this list.
-set(MO_SYMBOLS_PENDING TBitmap MoAnime MoMeshBind MoMeshBindInfo)
+set(MO_SYMBOLS_PENDING TBitmap MoAnime)
+
+# Installers (cmake/MoCheckInstallers.cmake) that only tests call: the
+# default lives on the installer's own floor and the program keeps it.
+set(MO_INSTALLERS_TESTS_ONLY
+  # The Qt presenters of message boxes and file panels of platform/ui.
+  MoSetMessagePresenter MoSetFilePresenter
+  # The built-in project tools and the update check without a server.
+  MoSetProjectTools MoSetUpdateChecker
+  # The weight window registers itself once it exists.
+  MoSetManualWeightWindow)
+# Installers still called where their implementation is first made (the
+# controller, the options, the effect renderer): they are reported, not
+# failed, until they leave this list.
+set(MO_INSTALLERS_PENDING MoSetViewSink MoSetTimelineRowSource MoSetCurrentProjectSource
+  MoSetPreferenceSource MoSetProjectDefaultsSource MoSetEffectDebugDraw)
 
 # mo_floor_of(PATH FLOOR UNIT): the floor index (-1 when none) and the
 # library folder of a path relative to the source root.

@@ -4,6 +4,7 @@
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoMeshWeightSetUndo.h"
+#include "app/playback/MoMeshBindStates.h"
 #include "app/undo/MoUndoBuffer.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
@@ -37,7 +38,7 @@ void storeComputedBinding(MoMeshAnimator* animator, MoPartState* state, const Mo
     if (!state || !state->part || !animator->bindMesh(state)) return;
     if (!model || model->boneList.empty()) return;
     MoMeshBind computed;
-    computed.copyFromMoMeshPart(state, state->meshPart.get());
+    copyFromMoMeshPart(computed, state, state->meshPart.get());
     MoMeshBind& current = state->part->meshBind;
     computed.resetEdit();
     current.resetEdit();
@@ -120,7 +121,7 @@ void MoEditOperations::applyMeshWeightForceAll() {
                 const bool hasBones = pack->model && !pack->model->boneList.empty();
                 for (MoPartState* state : animator->meshList) {
                     if (!state->part || !animator->bindMesh(state) || !hasBones) continue;
-                    state->part->meshBind.copyFromMoMeshPart(state, state->meshPart.get());
+                    copyFromMoMeshPart(state->part->meshBind, state, state->meshPart.get());
                 }
             }
         }

@@ -2,10 +2,4 @@
 
 #include "app/effectrender/MoEffectRenderV3.h"
 
-namespace {
-
-std::unique_ptr<IMoEffectRenderer> makeDeterministicRuntime() { return std::make_unique<MoEffectRenderV3>(); }
-
-} // namespace
-
-MoEffectRendererMaker MoInstallEffectRuntime() { return MoSetEffectRendererMaker(&makeDeterministicRuntime); }
+std::unique_ptr<IMoEffectRenderer> MoMakeEffectRuntime() { return std::make_unique<MoEffectRenderV3>(); }

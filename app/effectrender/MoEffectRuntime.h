@@ -3,6 +3,6 @@
 
 #include "app/effects/IMoEffectRenderer.h"
 
-// Makes effect parts play with the deterministic runtime; returns the maker
-// it replaced.
-MoEffectRendererMaker MoInstallEffectRuntime();
+// Makes the deterministic runtime; MoServices installs it with
+// MoSetEffectRendererMaker, and so do the tests that play effect parts.
+std::unique_ptr<IMoEffectRenderer> MoMakeEffectRuntime();

@@ -1,15 +1,12 @@
 #include "app/mainwindow/MoProgramEntry.h"
 
-#include "app/foundation/MoFileDialog.h"
 #include "app/mainwindow/TMainForm.h"
 #include "app/shell/MoInitForemost.h"
-#include "app/shell/MoNativeDialogs.h"
 #include "platform/rtl/Exceptions.h"
 
 int _FMXmain() {
     const int foremost = MoInitForemost();
     if (foremost < 0) return foremost;
-    MoSetFilePanel(MoOpenFileDialogOSX);
     try {
         Application->Initialize();
         MainForm = new TMainForm(Application);

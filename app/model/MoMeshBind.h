@@ -2,17 +2,14 @@
 // The binding of a mesh part's vertices to bones: per vertex, which bones
 // pull it, how strongly (a whole percentage) and where it lies relative to
 // each bone. Documents hold it as one text per mesh; the player keeps it in
-// the runtime weight records of the mesh.
+// the runtime weight records of the mesh; the exchange with those records
+// is the player's (app/playback/MoMeshBindStates.h).
 
 #include "app/serialization/MoProjectItem.h"
 #include "app/serialization/MoVector.h"
 
 #include <cstdint>
 #include <vector>
-
-class MoMeshPart;
-class MoPartState;
-struct StBoneWeight;
 
 class MoMeshBindInfo {
 public:
@@ -39,12 +36,6 @@ public:
     // the count is missing (logged); a token that is not a number raises
     // EConvertError.
     bool fromString(const UnicodeString& text);
-    // setBoneWeight and putBoneWeight exchange with the player's runtime
-    // records and are defined with the player (MoMeshBindStates.cpp).
-    void setBoneWeight(const StBoneWeight& record);
-    // Fills the record from the influences whose bone is among the states;
-    // the record holds those only, in order.
-    void putBoneWeight(StBoneWeight* record, const std::vector<MoPartState*>& boneStates);
     bool isBoneBind(std::int32_t boneIndex) const;
 
     std::vector<VerticesParam> params;
@@ -64,10 +55,6 @@ public:
     MoMeshBind& operator=(const MoMeshBind& other);
     ~MoMeshBind() override = default;
 
-    // Defined with the player (MoMeshBindStates.cpp), whose part states
-    // and runtime meshes they read and fill.
-    void copyFromMoMeshPart(const MoPartState* state, const MoMeshPart* mesh);
-    void copyToMoMeshPart(MoMeshPart* mesh, const std::vector<MoPartState*>& boneStates);
     // The text of all vertices, each followed by ",", as the current
     // element's text; nothing for a mesh without vertices.
     bool save(MoXmlOutputArchive& archive, unsigned int version) const;

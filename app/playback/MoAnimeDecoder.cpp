@@ -9,6 +9,7 @@
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
 #include "app/playback/MoMeshAnimator.h"
+#include "app/playback/MoMeshBindStates.h"
 
 #include <algorithm>
 #include <cmath>
@@ -196,7 +197,7 @@ void MoAnimeDecoder::MeshBindArrayRebuild() {
     if (!meshAnimator) return;
     meshAnimator->makeMeshBoneList();
     for (MoPartState* state : meshAnimator->meshList)
-        if (state->part && state->meshPart) state->part->meshBind.copyFromMoMeshPart(state, state->meshPart.get());
+        if (state->part && state->meshPart) copyFromMoMeshPart(state->part->meshBind, state, state->meshPart.get());
 }
 
 void MoAnimeDecoder::restartTriger() {

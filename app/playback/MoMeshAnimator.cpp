@@ -5,6 +5,7 @@
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
 #include "app/playback/MoAnimeDecoder.h"
+#include "app/playback/MoMeshBindStates.h"
 #include "app/playback/MoMeshPart.h"
 #include "app/playback/MoPartState.h"
 
@@ -78,7 +79,7 @@ void MoMeshAnimator::modelLoad() {
         MoMeshPart* mesh = state->meshPart.get();
         if (!mesh) continue;
         mesh->makeMesh();
-        state->part->meshBind.copyToMoMeshPart(mesh, boneList);
+        copyToMoMeshPart(state->part->meshBind, mesh, boneList);
         mesh->verticesWeightColorCalc(filter);
     }
 }

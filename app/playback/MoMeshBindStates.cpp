@@ -1,6 +1,5 @@
-// The mesh binding's exchange with the runtime meshes of the player: the
-// members of MoMeshBind and MoMeshBindInfo that read or fill part states and
-// their bone-weight records live with the player, whose types they are.
+#include "app/playback/MoMeshBindStates.h"
+
 #include "app/model/MoMeshBind.h"
 
 #include "app/model/MoPart.h"
@@ -13,63 +12,63 @@
 // The binding holds as many influences as the runtime record has room for.
 static_assert(MoMeshBind::kMaxInfluences == StBoneWeight::kSlots);
 
-void MoMeshBindInfo::setBoneWeight(const StBoneWeight& record) {
-    params.clear();
+void setBoneWeight(MoMeshBindInfo& info, const StBoneWeight& record) {
+    info.params.clear();
     const int used = std::clamp(record.count, 0, StBoneWeight::kSlots);
     for (int k = 0; k < used; ++k) {
         const MoPartState* bone = record.bone[k];
         if (!bone || !bone->part) continue;
-        VerticesParam p;
+        MoMeshBindInfo::VerticesParam p;
         p.weight = record.weight[k];
         p.boneName = bone->part->name;
         p.boneIndex = bone->part->boneIndex;
         p.offset = record.offset[k];
-        params.push_back(p);
+        info.params.push_back(p);
     }
-    bindBoneNum = static_cast<std::int32_t>(params.size());
+    info.bindBoneNum = static_cast<std::int32_t>(info.params.size());
 }
 
 // Influences whose bone has no state are left out and the others move up,
 // so the record's first count slots are all complete and no slot keeps a
 // bone of an earlier binding.
-void MoMeshBindInfo::putBoneWeight(StBoneWeight* record, const std::vector<MoPartState*>& boneStates) {
+void putBoneWeight(MoMeshBindInfo& info, StBoneWeight* record, const std::vector<MoPartState*>& boneStates) {
     std::map<std::int32_t, MoPartState*> byIndex;
     for (MoPartState* state : boneStates)
         if (state && state->part) byIndex[state->part->boneIndex] = state;
-    isBind = false;
+    info.isBind = false;
     if (!record) return;
     int found = 0;
-    for (const VerticesParam& p : params) {
+    for (const MoMeshBindInfo::VerticesParam& p : info.params) {
         const auto it = byIndex.find(p.boneIndex);
         if (it == byIndex.end() || found == StBoneWeight::kSlots) continue;
         record->offset[found] = p.offset;
         record->weight[found] = p.weight;
         record->bone[found] = it->second;
         ++found;
-        isBind = true;
+        info.isBind = true;
     }
     for (int k = found; k < StBoneWeight::kSlots; ++k) record->bone[k] = nullptr;
     record->count = found;
 }
 
-void MoMeshBind::copyFromMoMeshPart(const MoPartState* state, const MoMeshPart* mesh) {
+void copyFromMoMeshPart(MoMeshBind& bind, const MoPartState* state, const MoMeshPart* mesh) {
     if (!mesh) return;
-    meshName = state && state->part ? state->part->name : UnicodeString();
-    bindInfos.clear();
-    bindInfos.reserve(mesh->boneWeights.size());
+    bind.meshName = state && state->part ? state->part->name : UnicodeString();
+    bind.bindInfos.clear();
+    bind.bindInfos.reserve(mesh->boneWeights.size());
     for (const StBoneWeight& record : mesh->boneWeights) {
         MoMeshBindInfo info;
-        info.setBoneWeight(record);
-        bindInfos.push_back(std::move(info));
+        setBoneWeight(info, record);
+        bind.bindInfos.push_back(std::move(info));
     }
 }
 
-void MoMeshBind::copyToMoMeshPart(MoMeshPart* mesh, const std::vector<MoPartState*>& boneStates) {
+void copyToMoMeshPart(MoMeshBind& bind, MoMeshPart* mesh, const std::vector<MoPartState*>& boneStates) {
     if (!mesh) return;
     mesh->bound = false;
-    const std::size_t n = std::min(bindInfos.size(), mesh->boneWeights.size());
+    const std::size_t n = std::min(bind.bindInfos.size(), mesh->boneWeights.size());
     for (std::size_t i = 0; i < n; ++i) {
-        bindInfos[i].putBoneWeight(&mesh->boneWeights[i], boneStates);
-        if (bindInfos[i].isBind) mesh->bound = true;
+        putBoneWeight(bind.bindInfos[i], &mesh->boneWeights[i], boneStates);
+        if (bind.bindInfos[i].isBind) mesh->bound = true;
     }
 }

@@ -2,7 +2,8 @@
 
 #include "app/mainwindow/MoProgramEntry.h"
 #include "app/program/MoQtMessagePresenter.h"
-#include "app/startup/MoStartup.h"
+#include "app/shell/MoNativeDialogs.h"
+#include "app/startup/MoServices.h"
 #include "platform/ui/Forms.h"
 
 int main(int argc, char** argv) {
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     MoQtMessagePresenter presenter;
     MoServiceOptions options;
     options.messagePresenter = &presenter;
+    options.filePanel = MoOpenFileDialogOSX;
     MoServices services(options);
     return _FMXmain();
 }

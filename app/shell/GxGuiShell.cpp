@@ -49,10 +49,11 @@ void GxImpl::destroy() {
     tooltips.clear();
 }
 
+GxGuiShell::GxGuiShell() { gPreviousHost = MoSetShellHost(this); }
+
 bool GxGuiShell::Init(InitParam& param) {
     if (gGxGuiShell) return false;
     gGxGuiShell = new GxGuiShell;
-    gPreviousHost = MoSetShellHost(gGxGuiShell);
     GxImpl& impl = GxImpl::instance();
 
     if (param.onDispatchCommand) impl.onDispatchCommand = param.onDispatchCommand;

@@ -239,7 +239,8 @@ public:
     void UpdateOverlayLayout();
 
 private:
-    GxGuiShell() = default;
+    // The shell is the process's shell host while it lives.
+    GxGuiShell();
 };
 
 // Valid between a successful GxGuiShell::Init and GxGuiShell::Destroy.

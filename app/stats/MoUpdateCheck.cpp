@@ -1,6 +1,7 @@
 #include "app/stats/MoUpdateCheck.h"
 
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -19,9 +20,9 @@ void checkForUpdate(MoUpdateCheckParams& params) {
     if (checker) checker(params);
 }
 
-void MoSetUpdateChecker(MoUpdateChecker checker) {
+MoUpdateChecker MoSetUpdateChecker(MoUpdateChecker checker) {
     std::lock_guard<std::mutex> lock(gCheckerLock);
-    gChecker = std::move(checker);
+    return std::exchange(gChecker, std::move(checker));
 }
 
 void MoUpdaterXMLFileInit() {}

@@ -20,8 +20,9 @@ struct MoUpdateCheckParams {
 // Fills the record; any thread. Without a checker: failure.
 void checkForUpdate(MoUpdateCheckParams& params);
 using MoUpdateChecker = std::function<void(MoUpdateCheckParams&)>;
-// Replaces the query (an empty checker restores the default).
-void MoSetUpdateChecker(MoUpdateChecker checker);
+// Replaces the query (an empty checker restores the default) and returns
+// the previous one.
+MoUpdateChecker MoSetUpdateChecker(MoUpdateChecker checker);
 
 // The local update-source document.
 void MoUpdaterXMLFileInit();

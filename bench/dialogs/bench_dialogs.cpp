@@ -15,7 +15,7 @@
 #include "app/model/MoCellMap.h"
 #include "app/project/MoProject.h"
 #include "app/settings/MoOptions.h"
-#include "app/startup/MoStartup.h"
+#include "app/startup/MoServices.h"
 #include "bench/project/MoBenchProject.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/ListBox.h"

@@ -7,7 +7,7 @@
 #include "app/editing/MoCommandContext.h"
 #include "app/editing/MoCommandDispatcher.h"
 #include "app/editing/MoCommandSteps.h"
-#include "app/startup/MoStartup.h"
+#include "app/startup/MoServices.h"
 
 #include "bench/editing/MoBenchScene.h"
 

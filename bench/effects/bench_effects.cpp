@@ -8,7 +8,7 @@
 #include "app/effects/MoEffectNode.h"
 #include "app/effectrender/MoEffectRenderV3.h"
 #include "app/effectrender/MoEffectRenderer.h"
-#include "app/startup/MoStartup.h"
+#include "app/startup/MoServices.h"
 
 #include <benchmark/benchmark.h>
 

@@ -18,7 +18,7 @@
 #include "app/model/MoModel.h"
 #include "app/playback/MoAnimePlayer.h"
 #include "app/project/MoProject.h"
-#include "app/startup/MoStartup.h"
+#include "app/startup/MoServices.h"
 #include "bench/export/BenchExportMain.h"
 #include "bench/playback/PlaybackBenchAnimation.h"
 #include "platform/gl/MoGLPlatform.h"

@@ -20,7 +20,7 @@
 #include "app/playback/MoAnimePlayer.h"
 #include "app/project/MoProject.h"
 #include "app/settings/MoOptions.h"
-#include "app/startup/MoStartup.h"
+#include "app/startup/MoServices.h"
 #include "bench/export/BenchExportMain.h"
 #include "platform/gl/MoGLPlatform.h"
 #include "platform/ui/Bitmap.h"

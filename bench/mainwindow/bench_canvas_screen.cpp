@@ -26,7 +26,7 @@
 #include "app/playback/MoAnimeDecoder.h"
 #include "app/playback/MoAnimePlayer.h"
 #include "app/settings/MoOptions.h"
-#include "app/startup/MoStartup.h"
+#include "app/startup/MoServices.h"
 #include "app/views/layout/MoLayoutCore.h"
 #include "app/views/layout/MoLayoutView.h"
 #include "bench/playback/PlaybackBenchAnimation.h"

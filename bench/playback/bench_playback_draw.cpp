@@ -10,7 +10,7 @@
 #include "app/project/MoProject.h"
 #include "app/playback/MoAnimeDecoder.h"
 #include "app/playback/MoAnimePlayer.h"
-#include "app/startup/MoStartup.h"
+#include "app/startup/MoServices.h"
 #include "bench/playback/PlaybackBenchAnimation.h"
 #include "platform/gl/MoGLPlatform.h"
 #include "platform/ui/Bitmap.h"

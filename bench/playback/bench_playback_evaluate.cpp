@@ -21,7 +21,7 @@
 #include "app/model/MoPartAnime.h"
 #include "app/playback/MoAnimeDecoder.h"
 #include "app/playback/MoPartState.h"
-#include "app/startup/MoStartup.h"
+#include "app/startup/MoServices.h"
 
 #include <benchmark/benchmark.h>
 

@@ -10,7 +10,7 @@
 #include "app/editing/MoController.h"
 #include "app/model/MoBgImage.h"
 #include "app/project/MoProject.h"
-#include "app/startup/MoStartup.h"
+#include "app/startup/MoServices.h"
 #include "bench/project/MoBenchProject.h"
 
 #include <benchmark/benchmark.h>

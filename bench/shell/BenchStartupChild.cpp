@@ -7,7 +7,8 @@
 #include "app/mainwindow/MoProgramEntry.h"
 #include "app/mainwindow/TMainForm.h"
 #include "app/shell/MoInitForemost.h"
-#include "app/startup/MoStartup.h"
+#include "app/shell/MoNativeDialogs.h"
+#include "app/startup/MoServices.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Timer.h"
 
@@ -51,7 +52,9 @@ int childMain(const std::string& mode) {
         return result;
     }
     Application->Initialize();
-    MoServices services;
+    MoServiceOptions options;
+    if (mode == "program") options.filePanel = MoOpenFileDialogOSX;
+    MoServices services(options);
     if (mode == "program") {
         reportWhenShown([]() -> TCommonCustomForm* { return MainForm; });
         return _FMXmain();

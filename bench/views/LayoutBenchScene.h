@@ -11,7 +11,7 @@
 #include "app/playback/MoAnimeDecoder.h"
 #include "app/playback/MoAnimePlayer.h"
 #include "app/settings/MoOptions.h"
-#include "app/startup/MoStartup.h"
+#include "app/startup/MoServices.h"
 #include "app/views/layout/MoLayoutCore.h"
 #include "bench/playback/PlaybackBenchAnimation.h"
 #include "platform/gl/MoGLPlatform.h"

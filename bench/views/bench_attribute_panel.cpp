@@ -16,7 +16,7 @@
 #include "app/model/MoPartAnime.h"
 #include "app/project/MoProject.h"
 #include "app/settings/MoOptions.h"
-#include "app/startup/MoStartup.h"
+#include "app/startup/MoServices.h"
 #include "app/views/attribute/TAttributeFloating.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Shapes.h"

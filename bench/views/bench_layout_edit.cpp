@@ -18,7 +18,7 @@
 #include "app/project/MoProject.h"
 #include "app/playback/MoAnimePlayer.h"
 #include "app/settings/MoOptions.h"
-#include "app/startup/MoStartup.h"
+#include "app/startup/MoServices.h"
 #include "app/views/layout/MoLayoutCore.h"
 
 #include <benchmark/benchmark.h>

@@ -6,7 +6,7 @@
 #include "app/editing/MoCurveParamList.h"
 #include "app/editing/MoKeyClipboardData.h"
 #include "app/model/MoKeyValue.h"
-#include "app/startup/MoStartup.h"
+#include "app/startup/MoServices.h"
 
 #include <cstdlib>
 #include <memory>

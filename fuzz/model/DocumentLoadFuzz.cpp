@@ -10,7 +10,7 @@
 #include "app/model/MoSignal.h"
 #include "app/project/MoSequencePack.h"
 #include "app/settings/MoOptions.h"
-#include "app/startup/MoStartup.h"
+#include "app/startup/MoServices.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -8,7 +8,7 @@
 // next such line.
 #include "app/editing/MoController.h"
 #include "app/project/MoProject.h"
-#include "app/startup/MoStartup.h"
+#include "app/startup/MoServices.h"
 
 #include <cstdint>
 #include <cstdlib>

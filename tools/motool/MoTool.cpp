@@ -1,6 +1,6 @@
 #include "tools/motool/MoTool.h"
 
-#include "app/startup/MoStartup.h"
+#include "app/startup/MoServices.h"
 
 #include <cstdio>
 #include <cstring>

@@ -9,7 +9,7 @@ namespace {
 
 class MoEffectRuntimeTestEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { previous_ = MoInstallEffectRuntime(); }
+    void SetUp() override { previous_ = MoSetEffectRendererMaker(&MoMakeEffectRuntime); }
     void TearDown() override { MoSetEffectRendererMaker(previous_); }
 
 private:

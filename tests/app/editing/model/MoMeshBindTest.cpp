@@ -1,6 +1,7 @@
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoMeshBind.h"
 #include "app/model/MoPart.h"
+#include "app/playback/MoMeshBindStates.h"
 #include "app/playback/MoPartState.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -121,7 +122,7 @@ TEST(MoMeshBindTest, RuntimeRecordsHoldOnlyCompleteSlots) {
         record.bone[0] = record.bone[1] = record.bone[2] = &stateB;
         record.count = 3;
     }
-    bind.copyToMoMeshPart(&mesh, {&stateA, &stateB});
+    copyToMoMeshPart(bind, &mesh, {&stateA, &stateB});
     EXPECT_TRUE(mesh.bound);
     const StBoneWeight& first = mesh.boneWeights[0];
     ASSERT_EQ(first.count, 2);   // bone 9 has no state
@@ -138,13 +139,13 @@ TEST(MoMeshBindTest, RuntimeRecordsHoldOnlyCompleteSlots) {
     EXPECT_TRUE(bind.isBoneBinded());
 
     MoMeshBind taken;
-    taken.copyFromMoMeshPart(&meshState, &mesh);
+    copyFromMoMeshPart(taken, &meshState, &mesh);
     EXPECT_EQ(taken.meshName, UnicodeString(u"skin"));
     ASSERT_EQ(taken.bindInfos.size(), 2u);
     ASSERT_EQ(taken.bindInfos[0].params.size(), 2u);
     EXPECT_EQ(taken.bindInfos[0].params[1].boneName, UnicodeString(u"b"));
     EXPECT_EQ(taken.bindInfos[0].params[1].boneIndex, 2);
-    taken.copyFromMoMeshPart(&meshState, nullptr);   // no runtime mesh: unchanged
+    copyFromMoMeshPart(taken, &meshState, nullptr);   // no runtime mesh: unchanged
     EXPECT_EQ(taken.bindInfos.size(), 2u);
 }
 

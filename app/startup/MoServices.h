@@ -3,9 +3,12 @@
 // benchmarks and the fuzz targets install the process-wide services here, in
 // one place, so that none of them can miss one. Test executables stand on
 // the floor of the folder they test, below this one: their environments call
-// the same installers for the services of that floor.
+// the same installers for the services of that floor. The layering test
+// mo_layers_installers keeps every installer here or in the constructor of
+// the window or object it installs.
 
 #include "app/effects/IMoEffectRenderer.h"
+#include "app/foundation/MoFileDialog.h"
 
 class MoMessagePresenter;
 
@@ -13,9 +16,12 @@ struct MoServiceOptions {
     // Every message box goes here while the services live (not owned); null
     // keeps the neutral presenter.
     MoMessagePresenter* messagePresenter = nullptr;
+    // The open-file panel of the window system; empty keeps the neutral one
+    // (tools without windows).
+    MoFilePanel filePanel;
 };
 
-// Installs the services for its lifetime, in start-up order, and removes
+// Installs the services for its lifetime, lowest floor first, and removes
 // them in the reverse order. One at a time per process.
 class MoServices {
 public:
@@ -27,5 +33,7 @@ public:
 private:
     MoMessagePresenter* previousPresenter_ = nullptr;
     bool ownsPresenter_ = false;
+    MoFilePanel previousFilePanel_;
+    bool ownsFilePanel_ = false;
     MoEffectRendererMaker previousEffectRuntime_ = nullptr;
 };
