@@ -81,14 +81,23 @@ def run(args):
         def open_selector(step):
             s.click(*edit)
             window = s.wait_window(SELECTOR, 10)
-            inside = s.geometry(window)
-            left, right, top, bottom = frame_extents(s, window)
+            placed = []
+
+            def on_screen():
+                # The window is framed only once shown: it may still move
+                # into place by the frame's size after it first appears.
+                inside = s.geometry(window)
+                left, right, top, bottom = frame_extents(s, window)
+                placed[:] = [inside, (left, right, top, bottom)]
+                return inside.x - left >= 0 and inside.y - top >= 0 and inside.x + inside.w + right <= 1280 \
+                    and inside.y + inside.h + bottom <= 800
+
+            try:
+                wait_until("the selector wholly on the screen", on_screen, 5)
+            except E2EError:
+                raise E2EError("the selector lies off the screen: %r with a frame of %r" % tuple(placed))
             s.shot(step)
-            if inside.x - left < 0 or inside.y - top < 0 or inside.x + inside.w + right > 1280 \
-                    or inside.y + inside.h + bottom > 800:
-                raise E2EError("the selector lies off the screen: %r with a frame of %r" %
-                               (inside, (left, right, top, bottom)))
-            return window, inside
+            return window, placed[0]
 
         def row(inside, index):
             return (inside.x + inside.w - 100, inside.y + 24 + ROW * index + ROW // 2)
