@@ -1,9 +1,10 @@
+
+#include "app/editing/hosts/MoPreviewPlayerHost.h"
 #pragma once
 // The preview player singleton behind the controller's player host. The main
 // window registers it in MoGetControllerHosts() when it is created; tools
 // that drive the controller without a window may register it themselves.
 
-#include "app/editing/MoControllerHosts.h"
 
 class MoAnimePlayerHost : public MoPreviewPlayerHost {
 public:

@@ -2,7 +2,7 @@
 // What one dispatch hands its command handler, and the command table: the
 // handlers of every command name, in the order of their tests.
 
-#include "app/editing/MoControllerHosts.h"
+#include "app/editing/MoWindowId.h"
 #include "app/foundation/MoFrameControlSelection.h"
 #include "app/foundation/MoGLContextLock.h"
 #include "platform/rtl/UnicodeString.h"

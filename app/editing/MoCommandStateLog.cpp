@@ -3,6 +3,8 @@
 
 #include "app/editing/MoCommandContext.h"
 #include "app/editing/MoController.h"
+#include "app/editing/MoControllerHosts.h"
+#include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/foundation/MoClipboard.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"

@@ -3,6 +3,8 @@
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"
+#include "app/editing/hosts/MoCellListHost.h"
+#include "app/editing/hosts/MoLayoutHost.h"
 #include "app/foundation/MoFrameControlSelection.h"
 #include "app/editing/MoKeyEditRequest.h"
 #include "app/undo/MoUndoCommand.h"

@@ -4,6 +4,7 @@
 // part, the duplicate check of a part list, the interpolation change of the
 // timeline selection and the visibility and lock changes of a part subtree.
 
+#include "app/editing/hosts/MoLayoutHost.h"
 #include "platform/rtl/UnicodeString.h"
 
 #include <vector>

@@ -3,6 +3,12 @@
 
 #include "app/editing/MoCommandContext.h"
 #include "app/editing/MoCommandSteps.h"
+#include "app/editing/MoControllerHosts.h"
+#include "app/editing/hosts/MoDialogHost.h"
+#include "app/editing/hosts/MoLayoutHost.h"
+#include "app/editing/hosts/MoMeshEditorHost.h"
+#include "app/editing/hosts/MoParticleEditorHost.h"
+#include "app/editing/hosts/MoWeightPaintHost.h"
 #include "app/foundation/MoModule.h"
 #include "app/foundation/MoStringTable.h"
 

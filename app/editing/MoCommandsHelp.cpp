@@ -2,7 +2,9 @@
 // commands. None of them needs an open project.
 
 #include "app/editing/MoCommandContext.h"
-#include "app/editing/MoToolDialogHost.h"
+#include "app/editing/MoControllerHosts.h"
+#include "app/editing/hosts/MoMainWindowHost.h"
+#include "app/editing/hosts/MoToolDialogHost.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoHelp.h"
 #include "app/foundation/MoLog.h"

@@ -2,6 +2,10 @@
 // duplicating and pasting them, hiding and locking, and the colour labels
 // and name colours.
 
+#include "app/editing/MoControllerHosts.h"
+#include "app/editing/hosts/MoDialogHost.h"
+#include "app/editing/hosts/MoPreviewPlayerHost.h"
+#include "app/editing/hosts/MoTimelineHost.h"
 #include "app/model/MoColorLabel.h"
 #include "app/editing/MoCommandContext.h"
 #include "app/editing/MoCommandSteps.h"

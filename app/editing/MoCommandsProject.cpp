@@ -2,6 +2,13 @@
 // closing and saving projects, the global undo, adding and creating files,
 // rendering, the cell-map settings and the update check.
 
+#include "app/editing/MoControllerHosts.h"
+#include "app/editing/hosts/MoDialogHost.h"
+#include "app/editing/hosts/MoMainWindowHost.h"
+#include "app/editing/hosts/MoPreviewPlayerHost.h"
+#include "app/editing/hosts/MoSourceListHost.h"
+#include "app/editing/hosts/MoTimelineHost.h"
+#include "app/editing/hosts/MoUsageStatsHost.h"
 #include "app/foundation/MoFileDialog.h"
 #include "app/editing/MoCommandContext.h"
 #include "app/editing/MoController.h"

@@ -1,5 +1,9 @@
 #include "app/editing/MoControllerHosts.h"
 
+
+#include "app/editing/hosts/MoMainWindowHost.h"
+#include "app/editing/hosts/MoPreviewPlayerHost.h"
+#include "app/editing/hosts/MoTimelineHost.h"
 #include "app/model/MoAnime.h"
 
 #include <utility>
@@ -51,25 +55,4 @@ MoTimelineRowSource* MoHostsTimelineRowSource() {
 void MoPostTimerProc(std::function<bool()> callback, bool keep, int interval) {
     if (MoMainWindowHost* mainWindow = MoGetControllerHosts().mainWindow)
         mainWindow->postTimerProc(std::move(callback), keep, interval);
-}
-
-const char* MoLayoutCommandName(MoLayoutCommand operation) {
-#define MO_NAME_ENTRY(name) #name,
-    static const char* const names[] = {MO_LAYOUT_COMMANDS(MO_NAME_ENTRY)};
-#undef MO_NAME_ENTRY
-    return names[static_cast<int>(operation)];
-}
-
-const char* MoMeshEditorOperationName(MoMeshEditorOperation operation) {
-#define MO_NAME_ENTRY(name) #name,
-    static const char* const names[] = {MO_MESH_EDITOR_OPERATIONS(MO_NAME_ENTRY)};
-#undef MO_NAME_ENTRY
-    return names[static_cast<int>(operation)];
-}
-
-const char* MoParticleEditorOperationName(MoParticleEditorOperation operation) {
-#define MO_NAME_ENTRY(name) #name,
-    static const char* const names[] = {MO_PARTICLE_EDITOR_OPERATIONS(MO_NAME_ENTRY)};
-#undef MO_NAME_ENTRY
-    return names[static_cast<int>(operation)];
 }

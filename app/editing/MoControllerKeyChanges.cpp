@@ -7,6 +7,7 @@
 #include "app/editing/MoChangePositionParams.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"
+#include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/serialization/MoGlobalUndoBuffer.h"
 #include "app/editing/MoKeyEditRequest.h"
 #include "app/foundation/MoScopedValue.h"

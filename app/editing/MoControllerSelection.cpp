@@ -6,6 +6,10 @@
 
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoPartPredicate.h"
+#include "app/editing/hosts/MoAttributePanelHost.h"
+#include "app/editing/hosts/MoLayoutHost.h"
+#include "app/editing/hosts/MoPreviewPlayerHost.h"
+#include "app/editing/hosts/MoTimelineHost.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"

@@ -4,6 +4,9 @@
 
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoViewUpdater.h"
+#include "app/editing/hosts/MoMainWindowHost.h"
+#include "app/editing/hosts/MoSourceListHost.h"
+#include "app/editing/hosts/MoTimelineHost.h"
 #include "app/settings/MoOptions.h"
 #include "app/settings/MoWindowLayout.h"
 

@@ -1,5 +1,6 @@
 #include "app/editing/MoProjectOpen.h"
 
+#include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/foundation/TLoadProgressDlg.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"

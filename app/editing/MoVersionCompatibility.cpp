@@ -3,6 +3,7 @@
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"
+#include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/undo/MoUndoBuffer.h"
 #include "app/editing/MoViewUpdater.h"
 #include "app/model/MoAnime.h"

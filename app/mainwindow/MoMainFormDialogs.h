@@ -1,3 +1,6 @@
+
+#include "app/editing/hosts/MoDialogHost.h"
+#include "app/editing/hosts/MoToolDialogHost.h"
 #pragma once
 // The dialogs that commands open, as the controller asks for them
 // (MoDialogHost): the input boxes, the colour picker, the render-to-file
@@ -7,8 +10,6 @@
 // The main window holds one; it registers where no other is registered,
 // while it lives, and frees the interpolation chooser when it goes.
 
-#include "app/editing/MoControllerHosts.h"
-#include "app/editing/MoToolDialogHost.h"
 
 class MoEffectFile;
 

@@ -5,7 +5,7 @@
 // controller's main-window host while it lives.
 
 #include "app/editing/MoCommandDispatcher.h"
-#include "app/editing/MoControllerHosts.h"
+#include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/mainwindow/MoPaneInfo.h"
 #include "platform/ui/Forms.h"
 

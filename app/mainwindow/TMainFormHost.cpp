@@ -1,6 +1,7 @@
 // The main window as the controller's main-window host.
 #include "app/mainwindow/TMainForm.h"
 
+#include "app/editing/MoWindowId.h"
 #include "platform/ui/NativeForm.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Timer.h"

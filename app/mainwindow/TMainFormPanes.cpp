@@ -4,6 +4,9 @@
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
+#include "app/editing/hosts/MoCellListHost.h"
+#include "app/editing/hosts/MoSourceListHost.h"
+#include "app/editing/hosts/MoTimelineHost.h"
 #include "app/editors/curve/TMoPreview.h"
 #include "app/foundation/MoLog.h"
 #include "app/gl/MoGLViewManager.h"

@@ -1,6 +1,7 @@
 #include "app/editors/colorpicker/TMoColorPicker.h"
 
 #include "app/editing/MoControllerHosts.h"
+#include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/foundation/MoCommandHelpers.h"
 #include "app/shell/GxGuiShell.h"
 #include "app/shell/MoNumberBox.h"

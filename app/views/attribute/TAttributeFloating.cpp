@@ -2,6 +2,9 @@
 
 #include "app/dialogs/TCellReferenceForm.h"
 #include "app/editing/MoController.h"
+#include "app/editing/MoControllerHosts.h"
+#include "app/editing/hosts/MoAttributePanelHost.h"
+#include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/foundation/MoFrameControlSelection.h"
 #include "app/model/MoPart.h"
 #include "app/project/MoProject.h"

@@ -9,7 +9,7 @@
 // AttributeFloating points to it. It is the controller's attribute panel host
 // from construction to destruction.
 
-#include "app/editing/MoControllerHosts.h"
+#include "app/editing/hosts/MoAttributePanelHost.h"
 #include "app/foundation/MoAttributeKind.h"
 #include "app/foundation/MoEnums.h"
 #include "app/model/MoRect.h"

@@ -3,8 +3,10 @@
 // parts as one undo step; the popups' changes run on the next timer tick.
 
 #include "app/editing/MoController.h"
+#include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/MoPartPredicate.h"
+#include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/foundation/MoHelp.h"
 #include "app/foundation/MoModule.h"
 #include "app/model/MoPart.h"

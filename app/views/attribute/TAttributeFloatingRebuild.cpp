@@ -3,8 +3,10 @@
 // interpolation button.
 
 #include "app/editing/MoController.h"
+#include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/MoPartCommandRules.h"
+#include "app/editing/hosts/MoCurveEditorHost.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/model/MoAnime.h"

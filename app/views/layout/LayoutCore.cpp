@@ -2,6 +2,7 @@
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
+#include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/foundation/MoMath.h"
 #include "app/gl/MoGLLineHelpers.h"
 #include "app/gl/MoGLViewManager.h"

@@ -5,7 +5,9 @@
 #include "app/views/layout/MoLayoutCore.h"
 
 #include "app/editing/MoController.h"
+#include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"
+#include "app/editing/hosts/MoLayoutHost.h"
 #include "app/foundation/MoGLContextLock.h"
 #include "app/gl/MoGLLineHelpers.h"
 #include "app/model/MoAnime.h"

@@ -10,7 +10,7 @@
 // MoGLContextLock except renderFrame and the drawing it calls, which run on
 // the render thread inside the view manager's pass (the same lock held).
 
-#include "app/editing/MoControllerHosts.h"
+#include "app/editing/hosts/MoLayoutHost.h"
 #include "app/gl/MoRuler.h"
 #include "app/gl/MoTextLabel.h"
 #include "app/model/MoRect.h"

@@ -2,6 +2,7 @@
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
+#include "app/editing/hosts/MoUsageStatsHost.h"
 #include "app/foundation/MoShellHost.h"
 #include "app/project/MoProject.h"
 #include "app/playback/MoAnimePlayer.h"

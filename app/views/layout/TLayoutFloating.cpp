@@ -2,6 +2,9 @@
 
 #include "app/dialogs/TLayoutToolPopup.h"
 #include "app/editing/MoController.h"
+#include "app/editing/MoControllerHosts.h"
+#include "app/editing/hosts/MoLayoutHost.h"
+#include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/foundation/MoGLContextLock.h"
 #include "app/foundation/MoShellHost.h"
 #include "app/gl/MoGLFont.h"

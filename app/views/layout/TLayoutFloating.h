@@ -5,7 +5,7 @@
 // on the one canvas core, the shell's command states and the main window's
 // pane services. While it lives it is the controller's layout host.
 
-#include "app/editing/MoControllerHosts.h"
+#include "app/editing/hosts/MoLayoutHost.h"
 #include "app/model/MoRect.h"
 #include "app/serialization/MoVector.h"
 #include "app/shell/GxCursorHandle.h"
@@ -15,6 +15,7 @@
 #include <map>
 
 class MoLayoutCore;
+class MoProjectItem;
 class TImage;
 class TLabel;
 class TLayout;

@@ -4,7 +4,10 @@
 
 #include "app/dialogs/MoInputNumberDialog.h"
 #include "app/editing/MoController.h"
+#include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"
+#include "app/editing/hosts/MoDialogHost.h"
+#include "app/editing/hosts/MoLayoutHost.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoShellHost.h"
 #include "app/foundation/MoStringTable.h"

@@ -8,6 +8,9 @@
 
 #include "app/dialogs/TLayoutToolPopup.h"
 #include "app/editing/MoController.h"
+#include "app/editing/MoControllerHosts.h"
+#include "app/editing/hosts/MoCellListHost.h"
+#include "app/editing/hosts/MoTimelineHost.h"
 #include "app/foundation/MoGLContextLock.h"
 #include "app/foundation/MoModule.h"
 #include "app/foundation/MoShellFlags.h"

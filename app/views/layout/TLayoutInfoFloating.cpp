@@ -4,6 +4,7 @@
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"
+#include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/foundation/MoCommandHelpers.h"
 #include "app/foundation/MoFileDialog.h"
 #include "app/foundation/MoPath.h"

@@ -1,6 +1,9 @@
 #include "app/views/source/TObjectListFloating.h"
 
 #include "app/editing/MoController.h"
+#include "app/editing/MoControllerHosts.h"
+#include "app/editing/hosts/MoCellListHost.h"
+#include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoMessage.h"
 #include "app/editing/AnimeThumbnilRender.h"

@@ -6,7 +6,7 @@
 // selection changes only fill backgrounds and frames. One panel; it is the
 // controller's cell-list host while it lives.
 
-#include "app/editing/MoControllerHosts.h"
+#include "app/editing/hosts/MoCellListHost.h"
 #include "app/gl/MoClickTimer.h"
 #include "app/model/MoRect.h"
 #include "app/shell/GxCursorHandle.h"

@@ -4,8 +4,11 @@
 #include "app/views/source/TObjectListFloating.h"
 
 #include "app/editing/MoController.h"
+#include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/MoPartCommandRules.h"
+#include "app/editing/hosts/MoMainWindowHost.h"
+#include "app/editing/hosts/MoPreviewPlayerHost.h"
 #include "app/foundation/MoModule.h"
 #include "app/foundation/MoShellFlags.h"
 #include "app/model/MoAnime.h"

@@ -1,6 +1,9 @@
 #include "app/views/source/TSourceListFloating.h"
 
 #include "app/editing/MoController.h"
+#include "app/editing/MoControllerHosts.h"
+#include "app/editing/hosts/MoMainWindowHost.h"
+#include "app/editing/hosts/MoSourceListHost.h"
 #include "app/effects/MoEffectFile.h"
 #include "app/foundation/MoPath.h"
 #include "app/model/MoAnime.h"

@@ -9,7 +9,7 @@
 // Trees are never freed inside their own events: each rebuild makes a new
 // pair, places it on the next tick and frees the old pair on the tick after.
 
-#include "app/editing/MoControllerHosts.h"
+#include "app/editing/hosts/MoSourceListHost.h"
 #include "app/gl/MoClickTimer.h"
 #include "app/model/MoRect.h"
 #include "platform/ui/Forms.h"

@@ -5,6 +5,9 @@
 #include "app/views/source/TSourceListFloating.h"
 
 #include "app/editing/MoController.h"
+#include "app/editing/MoControllerHosts.h"
+#include "app/editing/hosts/MoMainWindowHost.h"
+#include "app/editing/hosts/MoUsageStatsHost.h"
 #include "app/foundation/MoPath.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"

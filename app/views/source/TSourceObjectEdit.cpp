@@ -8,7 +8,12 @@
 
 #include "app/dialogs/TCellSizeAndPosDlg.h"
 #include "app/editing/MoController.h"
+#include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"
+#include "app/editing/hosts/MoCellListHost.h"
+#include "app/editing/hosts/MoDialogHost.h"
+#include "app/editing/hosts/MoMainWindowHost.h"
+#include "app/editing/hosts/MoPreviewPlayerHost.h"
 #include "app/foundation/MoMessage.h"
 #include "app/foundation/MoModule.h"
 #include "app/foundation/MoShellFlags.h"

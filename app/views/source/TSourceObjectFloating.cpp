@@ -2,6 +2,9 @@
 
 #include "app/editing/MoController.h"
 #include "app/dialogs/MoInputNumberDialog.h"
+#include "app/editing/MoControllerHosts.h"
+#include "app/editing/hosts/MoMainWindowHost.h"
+#include "app/editing/hosts/MoSourceObjectHost.h"
 #include "app/editors/colorpicker/MoPickColor.h"
 #include "app/foundation/MoGLContextLock.h"
 #include "app/foundation/MoShellHost.h"

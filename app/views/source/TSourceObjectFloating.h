@@ -5,7 +5,7 @@
 // a pane title with the zoom and the image size. One panel; it is the
 // controller's source-object host while it lives.
 
-#include "app/editing/MoControllerHosts.h"
+#include "app/editing/hosts/MoSourceObjectHost.h"
 #include "app/foundation/MoAttributeKind.h"
 #include "app/model/MoRect.h"
 #include "app/serialization/MoVector.h"

@@ -6,8 +6,12 @@
 #include "app/views/timeline/TFrameControlFloating.h"
 
 #include "app/editing/MoController.h"
+#include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/MoViewUpdater.h"
+#include "app/editing/hosts/MoAttributePanelHost.h"
+#include "app/editing/hosts/MoMainWindowHost.h"
+#include "app/editing/hosts/MoPreviewPlayerHost.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoFrameControlSelection.h"
 #include "app/foundation/MoModule.h"

@@ -5,7 +5,9 @@
 #include "app/views/timeline/TFrameControlFloating.h"
 
 #include "app/editing/MoController.h"
+#include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"
+#include "app/editing/hosts/MoPreviewPlayerHost.h"
 #include "app/foundation/MoCommandHelpers.h"
 #include "app/model/MoAnime.h"
 #include "platform/rtl/SysUtils.h"

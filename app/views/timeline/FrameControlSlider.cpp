@@ -6,7 +6,10 @@
 #include "app/views/timeline/FrameControlPointer.h"
 
 #include "app/editing/MoController.h"
+#include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"
+#include "app/editing/hosts/MoMainWindowHost.h"
+#include "app/editing/hosts/MoPreviewPlayerHost.h"
 #include "app/foundation/MoShellFlags.h"
 #include "app/foundation/MoShellHost.h"
 #include "app/model/MoAnime.h"

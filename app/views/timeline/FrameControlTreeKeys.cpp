@@ -5,8 +5,12 @@
 #include "app/views/timeline/TFrameControlFloating.h"
 
 #include "app/editing/MoController.h"
+#include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/MoPartCommandRules.h"
+#include "app/editing/hosts/MoAttributePanelHost.h"
+#include "app/editing/hosts/MoCellListHost.h"
+#include "app/editing/hosts/MoPreviewPlayerHost.h"
 #include "app/foundation/MoShellFlags.h"
 #include "app/foundation/MoShellHost.h"
 #include "app/model/MoAnime.h"

@@ -5,8 +5,10 @@
 #include "app/views/timeline/TFrameControlFloating.h"
 
 #include "app/editing/MoController.h"
+#include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/MoViewUpdater.h"
+#include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/foundation/MoModule.h"
 #include "app/foundation/MoShellFlags.h"
 #include "app/foundation/MoShellHost.h"

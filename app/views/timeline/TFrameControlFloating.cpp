@@ -4,7 +4,10 @@
 #include "app/views/timeline/TFrameControlFloating.h"
 
 #include "app/editing/MoController.h"
+#include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoViewUpdater.h"
+#include "app/editing/hosts/MoMainWindowHost.h"
+#include "app/editing/hosts/MoTimelineHost.h"
 #include "app/foundation/MoShellHost.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/model/MoPart.h"

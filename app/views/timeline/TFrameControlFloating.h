@@ -5,7 +5,7 @@
 // drawn from back buffers that scrolling moves and only partly redraws.
 // There is one panel; it is the controller's timeline host while it lives.
 
-#include "app/editing/MoControllerHosts.h"
+#include "app/editing/hosts/MoTimelineHost.h"
 #include "app/foundation/MoAttributeKind.h"
 #include "app/gl/MoClickTimer.h"
 #include "app/model/MoRect.h"

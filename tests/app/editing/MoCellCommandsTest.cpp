@@ -6,6 +6,11 @@
 
 #include "app/editing/MoControllerViewSink.h"
 
+#include "app/editing/hosts/MoCellListHost.h"
+#include "app/editing/hosts/MoDialogHost.h"
+#include "app/editing/hosts/MoMainWindowHost.h"
+#include "app/editing/hosts/MoSourceListHost.h"
+#include "app/editing/hosts/MoTimelineHost.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoCellMapTexture.h"

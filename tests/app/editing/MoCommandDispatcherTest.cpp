@@ -4,6 +4,10 @@
 #include "tests/app/editing/MoCommandTestScene.h"
 
 #include "app/editing/MoAutoBackup.h"
+#include "app/editing/hosts/MoMainWindowHost.h"
+#include "app/editing/hosts/MoSourceListHost.h"
+#include "app/editing/hosts/MoTimelineHost.h"
+#include "app/editing/hosts/MoUsageStatsHost.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoCellMapTexture.h"
 

@@ -2,6 +2,7 @@
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"
+#include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/serialization/MoGlobalUndoBuffer.h"
 #include "app/editing/MoKeyEditRequest.h"
 #include "app/undo/MoUndoBuffer.h"

@@ -3,6 +3,12 @@
 #include "MoControllerTestScene.h"
 
 #include "app/editing/MoAnimePlayerHost.h"
+#include "app/editing/MoControllerHosts.h"
+#include "app/editing/hosts/MoMainWindowHost.h"
+#include "app/editing/hosts/MoPreviewPlayerHost.h"
+#include "app/editing/hosts/MoSourceListHost.h"
+#include "app/editing/hosts/MoTimelineHost.h"
+#include "app/editing/hosts/MoWeightPaintHost.h"
 #include "app/model/MoColorLabel.h"
 #include "app/foundation/MoScopedValue.h"
 #include "app/model/MoSerializingInstance.h"

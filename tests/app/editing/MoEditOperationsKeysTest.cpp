@@ -1,6 +1,7 @@
 #include "MoKeyEditTestScene.h"
 
 #include "app/editing/MoControllerHosts.h"
+#include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellRef.h"
 

@@ -4,6 +4,12 @@
 #include "tests/app/editing/MoCommandTestScene.h"
 #include "tests/app/editing/MoTimelineSelectionFake.h"
 
+#include "app/editing/hosts/MoCurveEditorHost.h"
+#include "app/editing/hosts/MoDialogHost.h"
+#include "app/editing/hosts/MoLayoutHost.h"
+#include "app/editing/hosts/MoMainWindowHost.h"
+#include "app/editing/hosts/MoPreviewPlayerHost.h"
+#include "app/editing/hosts/MoUsageStatsHost.h"
 #include "app/foundation/MoClipboard.h"
 #include "app/model/MoColorLabel.h"
 #include "app/model/MoModel.h"

@@ -6,6 +6,7 @@
 
 #include "app/editing/MoProjectRuns.h"
 #include "app/editing/MoProjectTools.h"
+#include "app/editing/hosts/MoToolDialogHost.h"
 #include "app/foundation/MoLogCapture.h"
 #include "app/foundation/MoRecordingShellHost.h"
 #include "app/foundation/TLoadProgressDlg.h"

@@ -1,5 +1,24 @@
 #include "tests/app/editing/MoRecordingHosts.h"
 
+#include "app/editing/MoControllerHosts.h"
+#include "app/editing/hosts/MoAttributePanelHost.h"
+#include "app/editing/hosts/MoCellListHost.h"
+#include "app/editing/hosts/MoCurveEditorHost.h"
+#include "app/editing/hosts/MoDialogHost.h"
+#include "app/editing/hosts/MoLayoutHost.h"
+#include "app/editing/hosts/MoMainWindowHost.h"
+#include "app/editing/hosts/MoMeshEditorHost.h"
+#include "app/editing/hosts/MoParticleEditorHost.h"
+#include "app/editing/hosts/MoPreviewHost.h"
+#include "app/editing/hosts/MoPreviewPlayerHost.h"
+#include "app/editing/hosts/MoSourceListHost.h"
+#include "app/editing/hosts/MoSourceObjectHost.h"
+#include "app/editing/hosts/MoTimelineHost.h"
+#include "app/editing/hosts/MoToolDialogHost.h"
+#include "app/editing/hosts/MoToolWindowHost.h"
+#include "app/editing/hosts/MoUsageStatsHost.h"
+#include "app/editing/hosts/MoWeightPaintHost.h"
+
 MoFakeTimeline::~MoFakeTimeline() = default;
 MoFakeAttributePanel::~MoFakeAttributePanel() = default;
 MoFakeLayout::~MoFakeLayout() = default;

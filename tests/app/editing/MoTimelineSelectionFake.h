@@ -4,6 +4,7 @@
 // applied to it.
 
 #include "app/editing/MoControllerHosts.h"
+#include "app/editing/hosts/MoTimelineHost.h"
 #include "app/foundation/MoFrameControlSelection.h"
 
 #include <algorithm>

@@ -3,7 +3,12 @@
 // sequence playback.
 #include "MoControllerTestScene.h"
 
+#include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoViewUpdater.h"
+#include "app/editing/hosts/MoAttributePanelHost.h"
+#include "app/editing/hosts/MoCurveEditorHost.h"
+#include "app/editing/hosts/MoMainWindowHost.h"
+#include "app/editing/hosts/MoTimelineHost.h"
 
 #include <map>
 #include <string>

@@ -6,6 +6,13 @@
 #include "tests/app/editing/MoCommandTestScene.h"
 #include "tests/app/editing/MoTimelineSelectionFake.h"
 
+#include "app/editing/MoControllerHosts.h"
+#include "app/editing/hosts/MoDialogHost.h"
+#include "app/editing/hosts/MoLayoutHost.h"
+#include "app/editing/hosts/MoMainWindowHost.h"
+#include "app/editing/hosts/MoParticleEditorHost.h"
+#include "app/editing/hosts/MoSourceListHost.h"
+#include "app/editing/hosts/MoTimelineHost.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoPath.h"
 #include "app/foundation/MoStringTable.h"

@@ -3,6 +3,9 @@
 #include "tests/app/mainwindow/MainFormFixture.h"
 
 #include "app/dialogs/MoMessageDialog.h"
+#include "app/editing/MoControllerHosts.h"
+#include "app/editing/hosts/MoMainWindowHost.h"
+#include "app/editing/hosts/MoPreviewPlayerHost.h"
 #include "app/editors/curve/TCurveEditorForm.h"
 #include "app/editors/curve/TMoPreview.h"
 #include "app/editors/mesh/TMoManualWeight.h"

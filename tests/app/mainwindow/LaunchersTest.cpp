@@ -7,7 +7,10 @@
 
 #include "app/dialogs/TRenderingSettingFrm.h"
 #include "app/editing/MoController.h"
-#include "app/editing/MoToolDialogHost.h"
+#include "app/editing/MoControllerHosts.h"
+#include "app/editing/hosts/MoDialogHost.h"
+#include "app/editing/hosts/MoMainWindowHost.h"
+#include "app/editing/hosts/MoToolDialogHost.h"
 #include "app/editors/particle/TParticleEditor.h"
 #include "app/foundation/MoHelpSearch.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"

@@ -6,6 +6,8 @@
 #include "app/mainwindow/MoFloatingFrame.h"
 #include "app/mainwindow/TMainForm.h"
 
+#include "app/editing/MoControllerHosts.h"
+#include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/imaging/MoBitmapResource.h"
 #include "app/shell/GxGuiShell.h"

@@ -3,6 +3,7 @@
 #include "tests/app/mainwindow/MainFormFixture.h"
 
 #include "app/editing/MoController.h"
+#include "app/editing/MoControllerHosts.h"
 #include "app/foundation/MoShellFlags.h"
 #include "platform/rtl/Thread.h"
 #include "platform/ui/Timer.h"

@@ -10,6 +10,7 @@
 #include "app/dialogs/TRenderingSettingFrm.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
+#include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
 #include "app/imaging/moimglib/MoAviRecorder.h"
 #include "app/settings/MoOptions.h"

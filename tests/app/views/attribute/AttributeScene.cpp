@@ -1,7 +1,9 @@
 #include "tests/app/views/attribute/AttributeScene.h"
 
 #include "app/editing/MoController.h"
+#include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"
+#include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/model/MoAnime.h"

@@ -4,6 +4,8 @@
 
 #include "tests/app/views/attribute/AttributeScene.h"
 
+#include "app/editing/MoControllerHosts.h"
+#include "app/editing/hosts/MoCurveEditorHost.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"

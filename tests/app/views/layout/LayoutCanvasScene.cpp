@@ -2,7 +2,10 @@
 
 #include "app/editing/MoAnimePlayerHost.h"
 #include "app/editing/MoController.h"
+#include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"
+#include "app/editing/hosts/MoPreviewPlayerHost.h"
+#include "app/editing/hosts/MoTimelineHost.h"
 #include "app/undo/MoUndoBuffer.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoGLContextLock.h"

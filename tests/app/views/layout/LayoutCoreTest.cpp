@@ -3,9 +3,11 @@
 // the canvas (selection loop, undo refresh).
 
 #include "app/editing/MoController.h"
+#include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/MoPartCommandRules.h"
 #include "app/editing/MoViewUpdater.h"
+#include "app/editing/hosts/MoLayoutHost.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"

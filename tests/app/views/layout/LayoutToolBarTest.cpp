@@ -3,6 +3,8 @@
 // the frame statistics drawn over it.
 
 #include "app/editing/MoController.h"
+#include "app/editing/MoControllerHosts.h"
+#include "app/editing/hosts/MoUsageStatsHost.h"
 #include "app/gl/MoFrameTimeMeter.h"
 #include "app/model/MoAnime.h"
 #include "app/project/MoProject.h"

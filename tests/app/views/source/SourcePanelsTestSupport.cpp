@@ -1,6 +1,8 @@
 #include "tests/app/views/source/SourcePanelsTestSupport.h"
 
 #include "app/editing/MoController.h"
+#include "app/editing/MoControllerHosts.h"
+#include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoCellMap.h"

@@ -5,7 +5,7 @@
 // /Users/k: anime packs with animations, cell maps (one missing), an image
 // and a sequence pack.
 
-#include "app/editing/MoControllerHosts.h"
+#include "app/editing/hosts/MoMainWindowHost.h"
 #include "tests/app/shell/GxShellTestSupport.h"
 
 #include <map>

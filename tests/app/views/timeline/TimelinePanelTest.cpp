@@ -5,6 +5,8 @@
 
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoPartCommandRules.h"
+#include "app/editing/hosts/MoMainWindowHost.h"
+#include "app/editing/hosts/MoTimelineHost.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoModel.h"

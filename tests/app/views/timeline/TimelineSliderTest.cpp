@@ -4,6 +4,7 @@
 #include "tests/app/views/timeline/TimelineFixture.h"
 
 #include "app/editing/MoControllerHosts.h"
+#include "app/editing/hosts/MoPreviewPlayerHost.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/settings/MoOptions.h"

@@ -5,6 +5,8 @@
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
+#include "app/editing/hosts/MoCellListHost.h"
+#include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoCell.h"

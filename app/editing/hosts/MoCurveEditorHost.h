@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/foundation/MoAttributeKind.h"
+
+#include <vector>
+
+class MoAttribute;
+class MoPart;
+class MoProject;
+
+// The curve editor window.
+class MoCurveEditorHost {
+public:
+    virtual ~MoCurveEditorHost() = default;
+
+    virtual void rebuild(MoProject* project) {}
+    virtual void reset() {}
+    virtual void updatePart(MoPart* part) {}
+    virtual void setAttribute(MoAttribute* track, bool flag) {}
+    // The track it shows, null when none.
+    virtual MoAttribute* attribute() const { return nullptr; }
+    // -1 when it shows no attribute.
+    virtual MoAttributeKind currentAttributeKind() const { return MoAttributeKind::invalid; }
+    virtual int currentFrame() const { return 0; }
+    virtual void setCurrentFrame(int frame) {}
+    // Replaces the selected key frames and repaints.
+    virtual void setKeySelection(const std::vector<int>& frames) {}
+    // The selected key frames in ascending order; false when it keeps none.
+    virtual bool getKeySelection(std::vector<int>& frames) const { return false; }
+    // Whether a key command may act on the editor now (no text field has
+    // the keys).
+    virtual bool isShortcutkeyAcceptable() const { return true; }
+
+    // ---- what commands ask of the editor
+    // Adds a key at the graph position, or moves the selected one there.
+    virtual void addOrMoveKeyHere(float x, float y) {}
+    // The numeric input of the curve parameters.
+    virtual void inputCurveParam() {}
+    virtual void zoomKeysSelectedOrInPlaybackRange() {}
+    virtual void zoomAllKeys() {}
+    // One zoom step of both axes (step +1 in, -1 out).
+    virtual void zoomChangeHV(int step, bool centred) {}
+};

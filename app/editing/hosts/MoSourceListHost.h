@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/rtl/UnicodeString.h"
+
+#include <vector>
+
+class MoAnime;
+class MoCellMap;
+class MoProject;
+class MoProjectItem;
+class MoSequence;
+
+// The source tree of the project's documents.
+class MoSourceListHost {
+public:
+    virtual ~MoSourceListHost() = default;
+
+    virtual void rebuild(MoProject* project, bool flag) {}
+    virtual void setCurrentAnime(MoAnime* anime) {}
+    virtual void setCurrentCellMap(MoCellMap* cellMap) {}
+    virtual void setCurrentSequence(MoSequence* sequence) {}
+    virtual void setCurrentItem(MoProjectItem* item) {}
+    virtual void addObject(MoProjectItem* item, bool flag) {}
+    virtual void removeObject(MoProjectItem* item) {}
+    virtual void updateObjectItem(MoProjectItem* item) {}
+    virtual void updateAllItemStates() {}
+    virtual void updatePaneCaption(bool modified) {}
+    // The selected entry: its object (null when none), kind name and text.
+    virtual MoProjectItem* selectedObject() const { return nullptr; }
+    virtual UnicodeString selectedKindName() const { return UnicodeString(); }
+    virtual UnicodeString selectedText() const { return UnicodeString(); }
+    // Replace the list by the texts of the collapsed animation-pack
+    // (sequence-pack) nodes; without a tree the list stays as it is.
+    virtual void getCloseMoaeName(std::vector<UnicodeString>& names) const {}
+    virtual void getCloseMoseName(std::vector<UnicodeString>& names) const {}
+    // The full path of the selected entry's file or folder (absolute when
+    // asked), empty when none.
+    virtual UnicodeString fullPathOfSelection(bool absolute) const { return UnicodeString(); }
+    // Shows the renamed item under its new text (a document: its new path).
+    virtual void renameObject(MoProjectItem* item, const UnicodeString& text) {}
+    virtual void suppressPendingClick() {}
+};

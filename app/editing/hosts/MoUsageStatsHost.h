@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/rtl/UnicodeString.h"
+
+class MoProject;
+
+// The update check of the usage statistics, run behind a progress window.
+struct MoUpdateCheckResult {
+    bool succeeded = false;
+    UnicodeString latestVersion;
+};
+
+// Hands the closed project to the usage statistics.
+class MoUsageStatsHost {
+public:
+    virtual ~MoUsageStatsHost() = default;
+
+    virtual void projectInfo(MoProject* project) {}
+    // Counts one use of a command text.
+    virtual void sendCommandLog(const UnicodeString& command) {}
+    // Counts one setup-mode toggle under the trigger text.
+    virtual void addToggleSetupTrigger(const UnicodeString& trigger) {}
+    // Runs the update check behind a progress window.
+    virtual MoUpdateCheckResult runUpdateCheckWithProgress() { return MoUpdateCheckResult(); }
+};
