@@ -1,12 +1,13 @@
 // How long a user waits for the program: from the process start to its main
 // window shown, with a fresh HOME each time (the first start on a machine),
 // beside the floor of a process of the same executable that only shows a
-// bare form through the user-interface layer; and the foremost start-up
-// (MoInitForemost) alone, timed inside its process.
+// bare form through the user-interface layer, the two alternating; and the
+// foremost start-up (MoInitForemost) alone, timed inside its process.
 // Each measurement runs in a child (BenchStartupChild.cpp).
 // Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -91,23 +92,55 @@ double runChild(const char* mode, void* bytes, std::size_t size) {
     return seconds;
 }
 
-void measureShown(benchmark::State& state, const char* mode) {
-    for (auto _ : state) {
-        char shown = 0;
-        const double seconds = runChild(mode, &shown, 1);
-        if (seconds < 0) {
-            state.SkipWithError("the child did not report");
-            return;
-        }
-        state.SetIterationTime(seconds);
-    }
+// Spawns one child of `mode`; the seconds to its report, negative on failure.
+double shownSeconds(const char* mode) {
+    char shown = 0;
+    return runChild(mode, &shown, 1);
 }
 
-void BM_ProcessStartToMainWindowShown(benchmark::State& state) { measureShown(state, "program"); }
-BENCHMARK(BM_ProcessStartToMainWindowShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
 
-void BM_FloorProcessStartToBareFormShown(benchmark::State& state) { measureShown(state, "floor"); }
-BENCHMARK(BM_FloorProcessStartToBareFormShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+// The program and the floor take turns, the one to go first swapping each
+// round, so that a busy spell of the machine falls on both alike; the
+// medians of the rounds are reported, and the iteration's time is the
+// program's median.
+void BM_ProcessStartToMainWindowShown(benchmark::State& state) {
+    const int rounds = int(state.range(0));
+    for (auto _ : state) {
+        std::vector<double> program, floor, ratios;
+        for (int round = 0; round < rounds; ++round) {
+            const bool programFirst = round % 2 == 0;
+            const double first = shownSeconds(programFirst ? "program" : "floor");
+            const double second = shownSeconds(programFirst ? "floor" : "program");
+            if (first < 0 || second < 0) {
+                state.SkipWithError("the child did not report");
+                return;
+            }
+            program.push_back(programFirst ? first : second);
+            floor.push_back(programFirst ? second : first);
+            ratios.push_back(program.back() / floor.back());
+        }
+        const double programMedian = median(program);
+        const double floorMedian = median(floor);
+        state.SetIterationTime(programMedian);
+        state.counters["program_ms"] = programMedian * 1e3;
+        state.counters["floor_ms"] = floorMedian * 1e3;
+        state.counters["ratio_to_floor"] = programMedian / floorMedian;
+        state.counters["round_ratio_median"] = median(ratios);
+        state.counters["program_min_ms"] = *std::min_element(program.begin(), program.end()) * 1e3;
+        state.counters["floor_min_ms"] = *std::min_element(floor.begin(), floor.end()) * 1e3;
+    }
+}
+BENCHMARK(BM_ProcessStartToMainWindowShown)
+    ->Arg(25)
+    ->ArgName("rounds")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 void BM_ForemostStartUp(benchmark::State& state) {
     for (auto _ : state) {
