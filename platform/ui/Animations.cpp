@@ -41,7 +41,7 @@ TBitmapAnimation::~TBitmapAnimation() = default;
 
 void TBitmapAnimation::ParentChanged() {
     // The parent's hover events drive the triggers; its own handlers still run.
-    auto* control = dynamic_cast<TControl*>(Parent());
+    auto* control = Parent() ? Parent()->AsControl() : nullptr;
     if (!control || control == hookedParent_) return;
     hookedParent_ = control;
     const std::weak_ptr<const void> life = LifeToken();

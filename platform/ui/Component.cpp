@@ -208,7 +208,7 @@ TFmxObject* TFmxObject::FindChild(const UnicodeString& name) const {
 TCommonCustomForm* TFmxObject::Root() const {
     const TFmxObject* o = this;
     while (o->parent_) o = o->parent_;
-    return dynamic_cast<TCommonCustomForm*>(const_cast<TFmxObject*>(o));
+    return const_cast<TFmxObject*>(o)->AsForm();
 }
 
 void TFmxObject::Release() {

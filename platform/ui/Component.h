@@ -13,6 +13,7 @@
 #include <vector>
 
 class TCommonCustomForm;
+class TControl;
 
 class TComponent : public TObject {
     MO_DECLARE_CLASS(TComponent)
@@ -117,6 +118,10 @@ public:
 
     // The form at the root of the parent chain, or null.
     TCommonCustomForm* Root() const;
+    // This object as a control or as a form, else null: what a cast would
+    // give, without its cost on the paths that walk the tree.
+    virtual TControl* AsControl() { return nullptr; }
+    virtual TCommonCustomForm* AsForm() { return nullptr; }
     // Destroys the object once the current event has been handled.
     void Release();
 

@@ -66,7 +66,7 @@ void TControl::SetBoundsAligned(const TRectF& r) {
     height_ = h;
     if (resized) {
         for (TFmxObject* o : ChildList())
-            if (auto* c = dynamic_cast<TControl*>(o))
+            if (auto* c = o->AsControl())
                 c->AnchorParentResized(oldW, oldH, w, h);
         Realign();
         Resize();
@@ -77,7 +77,7 @@ void TControl::SetBoundsAligned(const TRectF& r) {
 void TControl::boundsChanged(bool moved, bool resized, float oldW, float oldH) {
     if (resized) {
         for (TFmxObject* o : ChildList())
-            if (auto* c = dynamic_cast<TControl*>(o))
+            if (auto* c = o->AsControl())
                 c->AnchorParentResized(oldW, oldH, width_, height_);
         Realign();
         Resize();
@@ -120,7 +120,7 @@ void TControl::notifyParentLayout() {
 TPointF TControl::AbsolutePosition() const {
     TPointF p = position_.Point();
     for (TFmxObject* o = Parent(); o; o = o->Parent())
-        if (auto* c = dynamic_cast<TControl*>(o))
+        if (auto* c = o->AsControl())
             p = p + c->position_.Point();
     return p;
 }
@@ -163,19 +163,19 @@ void TControl::SetAlign(TAlignLayout align) {
 
 void TControl::SetAnchors(TAnchors anchors) { anchors_ = anchors; }
 
-TControl* TControl::ParentControl() const { return dynamic_cast<TControl*>(Parent()); }
+TControl* TControl::ParentControl() const { return Parent() ? Parent()->AsControl() : nullptr; }
 
 int TControl::ControlsCount() const {
     int n = 0;
     for (TFmxObject* o : ChildList())
-        if (dynamic_cast<TControl*>(o))
+        if (o->AsControl())
             ++n;
     return n;
 }
 
 TControl* TControl::Controls(int index) const {
     for (TFmxObject* o : ChildList())
-        if (auto* c = dynamic_cast<TControl*>(o); c && index-- == 0)
+        if (auto* c = o->AsControl(); c && index-- == 0)
             return c;
     return nullptr;
 }
@@ -324,7 +324,7 @@ void TControl::ChildLayoutChanged(TControl* child) {
 }
 
 void TControl::DoAddObject(TFmxObject* child) {
-    if (auto* c = dynamic_cast<TControl*>(child)) {
+    if (auto* c = (child ? child->AsControl() : nullptr)) {
         if (c->Align() != TAlignLayout::None)
             Realign();
         Repaint();
@@ -332,7 +332,7 @@ void TControl::DoAddObject(TFmxObject* child) {
 }
 
 void TControl::DoRemoveObject(TFmxObject* child) {
-    if (auto* c = dynamic_cast<TControl*>(child)) {
+    if (auto* c = (child ? child->AsControl() : nullptr)) {
         if (TCommonCustomForm* form = Root())
             form->ControlHidden(c);
         if (c->Align() != TAlignLayout::None)
@@ -352,7 +352,7 @@ TControl* TControl::ObjectAtPoint(TPointF absolute) {
         return nullptr;
     const auto& children = ChildList();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (auto* c = dynamic_cast<TControl*>(*it))
+        if (auto* c = (*it)->AsControl())
             if (TControl* hit = c->ObjectAtPoint(absolute))
                 return hit;
     return hitTest_ && inside ? this : nullptr;
@@ -391,7 +391,7 @@ void TControl::DoPaint() {
 
 void TControl::PaintChildren() {
     for (TFmxObject* o : ChildList())
-        if (auto* c = dynamic_cast<TControl*>(o))
+        if (auto* c = o->AsControl())
             c->PaintInternal(canvas_);
 }
 
@@ -578,7 +578,7 @@ void MoAlignChildren(const std::vector<TFmxObject*>& children, const TRectF& are
     std::vector<Item> items;
     int index = 0;
     for (TFmxObject* o : children) {
-        auto* c = dynamic_cast<TControl*>(o);
+        auto* c = o->AsControl();
         ++index;
         if (!c || !c->Visible() || c->Align() == TAlignLayout::None)
             continue;

@@ -105,6 +105,7 @@ class TControl : public TFmxObject {
 public:
     explicit TControl(TComponent* owner);
     ~TControl() override;
+    TControl* AsControl() override { return this; }
 
     // Geometry (in the parent's coordinates).
     TPosition* Position() { return &position_; }

@@ -34,7 +34,7 @@ public:
         form_->Loaded();
         form_->Realign();
         for (TFmxObject* o : created_)
-            if (auto* c = dynamic_cast<TControl*>(o))
+            if (auto* c = o->AsControl())
                 c->EndUpdate();
     }
 
@@ -54,7 +54,7 @@ private:
         }
         lines_[object] = node.line;
         object->SetLoading(true);
-        if (auto* c = dynamic_cast<TControl*>(object))
+        if (auto* c = object->AsControl())
             c->BeginUpdate();
         created_.push_back(object);
         parent->AddObject(object);

@@ -566,7 +566,7 @@ void TCommonCustomForm::ClientResized(int width, int height) {
     clientWidth_ = width;
     clientHeight_ = height;
     for (TFmxObject* o : ChildList())
-        if (auto* c = dynamic_cast<TControl*>(o))
+        if (auto* c = o->AsControl())
             c->AnchorParentResized(float(oldW), float(oldH), float(width), float(height));
     Realign();
     Resize();
@@ -876,7 +876,7 @@ void TCommonCustomForm::SetFocused(TControl* control) {
 static void collectTabStops(TFmxObject* o, std::vector<TControl*>& out) {
     std::vector<TControl*> kids;
     for (TFmxObject* c : o->ChildList())
-        if (auto* ctl = dynamic_cast<TControl*>(c))
+        if (auto* ctl = c->AsControl())
             kids.push_back(ctl);
     std::stable_sort(kids.begin(), kids.end(), [](TControl* a, TControl* b) {
         int ta = a->TabOrder() < 0 ? 1 << 30 : a->TabOrder();
@@ -923,7 +923,7 @@ void TCommonCustomForm::SetCaptured(TControl* control) {
 TControl* TCommonCustomForm::ObjectAtPoint(TPointF p) {
     const auto& children = ChildList();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (auto* c = dynamic_cast<TControl*>(*it))
+        if (auto* c = (*it)->AsControl())
             if (TControl* hit = c->ObjectAtPoint(p))
                 return hit;
     return nullptr;
@@ -987,7 +987,7 @@ void TCommonCustomForm::Resize() {
 }
 
 void TCommonCustomForm::DoAddObject(TFmxObject* child) {
-    if (auto* c = dynamic_cast<TControl*>(child); c && c->Align() != TAlignLayout::None)
+    if (auto* c = (child ? child->AsControl() : nullptr); c && c->Align() != TAlignLayout::None)
         Realign();
     if (auto* book = dynamic_cast<TStyleBook*>(child); book && !styleBook_)
         SetStyleBook(book);
@@ -995,7 +995,7 @@ void TCommonCustomForm::DoAddObject(TFmxObject* child) {
 }
 
 void TCommonCustomForm::DoRemoveObject(TFmxObject* child) {
-    if (auto* c = dynamic_cast<TControl*>(child)) {
+    if (auto* c = (child ? child->AsControl() : nullptr)) {
         ControlHidden(c);
         if (c->Align() != TAlignLayout::None)
             Realign();
@@ -1018,7 +1018,7 @@ void TCommonCustomForm::PaintTo(TCanvas* canvas) {
         canvas->Clear(TAlphaColors::Null);
     }
     for (TFmxObject* o : ChildList())
-        if (auto* c = dynamic_cast<TControl*>(o))
+        if (auto* c = o->AsControl())
             c->PaintInternal(canvas);
 }
 

@@ -32,6 +32,7 @@ class TCommonCustomForm : public TFmxObject {
 public:
     explicit TCommonCustomForm(TComponent* owner);
     ~TCommonCustomForm() override;
+    TCommonCustomForm* AsForm() override { return this; }
 
     const UnicodeString& Caption() const { return caption_; }
     void SetCaption(const UnicodeString& caption);

@@ -309,7 +309,7 @@ void TCustomListBox::ItemSelectionChanged(TListBoxItem* item) {
 TSizeF TCustomListBox::LayoutContent(const TSizeF& viewport) {
     float y = 0;
     for (TFmxObject* o : content_->ChildList()) {
-        auto* c = dynamic_cast<TControl*>(o);
+        auto* c = o->AsControl();
         if (!c || !c->Visible())
             continue;
         float h = itemHeight_ > 0 ? itemHeight_ : c->Height();

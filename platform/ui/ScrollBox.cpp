@@ -91,7 +91,7 @@ TSizeF TCustomScrollBox::LayoutContent(const TSizeF& viewport) {
         MoAlignChildren(content_->ChildList(), content_->LocalRect());
         float right = 0, bottom = 0;
         for (TFmxObject* o : content_->ChildList())
-            if (auto* c = dynamic_cast<TControl*>(o); c && c->Visible()) {
+            if (auto* c = o->AsControl(); c && c->Visible()) {
                 right = std::max(right, c->BoundsRect().Right + c->Margins()->Right());
                 bottom = std::max(bottom, c->BoundsRect().Bottom + c->Margins()->Bottom());
             }

@@ -62,7 +62,7 @@ TControl* TScaledLayout::ObjectAtPoint(TPointF absolute) {
         return nullptr;
     const auto& children = ChildList();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (auto* c = dynamic_cast<TControl*>(*it))
+        if (auto* c = (*it)->AsControl())
             if (TControl* hit = c->ObjectAtPoint(design))
                 return hit;
     TPointF l = AbsoluteToLocal(absolute);
@@ -111,7 +111,7 @@ void TFlowLayout::DoRealign() {
     };
     float rowWidth = 0, rowHeight = 0;
     for (TFmxObject* o : ChildList()) {
-        auto* c = dynamic_cast<TControl*>(o);
+        auto* c = o->AsControl();
         if (!c || !c->Visible())
             continue;
         TRectF m = c->Margins()->Rect();

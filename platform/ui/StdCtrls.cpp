@@ -846,7 +846,7 @@ TControl* TSplitter::Target() const {
     TControl* best = nullptr;
     // The visible control with the same alignment whose edge touches ours.
     for (TFmxObject* o : parent->ChildList()) {
-        auto* c = dynamic_cast<TControl*>(o);
+        auto* c = o->AsControl();
         if (!c || c == this || !c->Visible() || c->Align() != Align())
             continue;
         TRectF r = c->BoundsRect();
@@ -896,7 +896,7 @@ void TSplitter::MouseMove(TShiftState shift, float x, float y) {
     bool horizontal = Align() == TAlignLayout::Left || Align() == TAlignLayout::Right;
     // Keep at least MinSize for the target and for what is left beside it.
     float room = 0;
-    if (auto* p2 = dynamic_cast<TControl*>(Parent()))
+    if (auto* p2 = ParentControl())
         room = horizontal ? p2->Width() : p2->Height();
     else if (TCommonCustomForm* f = Root())
         room = float(horizontal ? f->ClientWidth() : f->ClientHeight());
@@ -904,7 +904,7 @@ void TSplitter::MouseMove(TShiftState shift, float x, float y) {
     float usedByOthers = 0;
     if (TFmxObject* parent = Parent())
         for (TFmxObject* o : parent->ChildList())
-            if (auto* c = dynamic_cast<TControl*>(o); c && c != target_ && c->Visible() && c->Align() != TAlignLayout::Client &&
+            if (auto* c = o->AsControl(); c && c != target_ && c->Visible() && c->Align() != TAlignLayout::Client &&
                                                       c->Align() != TAlignLayout::None &&
                                                       (horizontal ? (c->Align() == TAlignLayout::Left || c->Align() == TAlignLayout::Right)
                                                                   : (c->Align() == TAlignLayout::Top || c->Align() == TAlignLayout::Bottom)))
