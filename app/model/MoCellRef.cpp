@@ -37,6 +37,9 @@ bool MoCellRef::save(MoXmlOutputArchive& archive, unsigned int) const {
     if (const MoCell* cell = getCell()) {
         mapId = MoAnimePack::getCellMapIndex(cell->cellMap);
         name = cell->name;
+    } else if (isNoCell()) {
+        // A key that shows no cell names no map: an empty value, not map id -1.
+        return true;
     }
     archive.save(makeXmlNameValue(u"mapId", mapId));
     archive.save(makeXmlNameValue(u"name", name));
@@ -70,6 +73,9 @@ bool MoCellRef::load(MoXmlInputArchive& archive, unsigned int) {
     mapId = readId;
     name = readName;
     if (gIgnoreCellmapValidationInCellAnimeLoader) return true;
+    // The no-cell value: an empty one, or map id -1 without a name as
+    // earlier versions wrote it.
+    if (isNoCell()) return true;
 
     const UnicodeString shownName = name.IsEmpty() ? kUnknown : name;
     const MoAnimePack* pack = MoAnimePack::currentSerializing;

@@ -26,7 +26,8 @@ public:
 
     virtual UnicodeString ToString() const;
     virtual operator UnicodeString() const { return ToString(); }
-    // Writes "mapId" and "name", refreshed first from a live cell.
+    // Writes "mapId" and "name", refreshed first from a live cell; the
+    // no-cell value writes neither.
     virtual bool save(MoXmlOutputArchive& archive, unsigned int version) const;
     // Reads them and resolves the cell through the pack being read; an
     // unresolved reference is logged and kept without a cell.
@@ -43,5 +44,8 @@ public:
     mutable UnicodeString name;
 
 private:
+    // The value of a key that shows no cell: no map, no name.
+    bool isNoCell() const { return mapId < 0 && name.IsEmpty(); }
+
     std::weak_ptr<MoProjectItem> cell_;
 };

@@ -5,6 +5,7 @@
 #include "app/foundation/MoPreferences.h"
 #include "app/serialization/MoProjectItem.h"
 #include "app/undo/MoUndoBuffer.h"
+#include "app/undo/MoUndoCommand.h"
 
 #include <algorithm>
 
@@ -25,6 +26,8 @@ void MoGlobalUndoObject::undo() {
     for (auto it = items.rbegin(); it != items.rend(); ++it)
         if ((*it)->undoBuffer()) (*it)->undoBuffer()->undo();
     MoUndoBuffer::setViewUpdateEnabled(views);
+    // A temporary undo leaves the modified marks as they are shown.
+    if (!gIgnoreUpdateByTemporalUndo) MoUndoCommand::requestUpdateProjectModified();
     MoUndoBuffer::updateView();
     if (gIgnoreUpdateByTemporalUndo)
         MoUndoBuffer_clearAllRequests();
@@ -37,6 +40,7 @@ void MoGlobalUndoObject::redo() {
     for (MoProjectItem* item : items)
         if (item->undoBuffer()) item->undoBuffer()->redo();
     MoUndoBuffer::setViewUpdateEnabled(views);
+    MoUndoCommand::requestUpdateProjectModified();
     MoUndoBuffer::updateView();
     MoUndoBuffer::respondChangeRequests();
 }

@@ -228,6 +228,8 @@ void MoUndoBuffer::updateModifiedMark() {
     const std::uint64_t top = undoStack_.empty() ? kSavedAtEmpty : undoStack_.back()->serial;
     if (item_) item_->setDirty(top != savedMarker_);
     if (gViewUpdateEnabled) {
+        // The caption and the Project pane show the project's modified state.
+        MoUndoCommand::requestUpdateProjectModified();
         updateView();
         respondChangeRequests();
     }

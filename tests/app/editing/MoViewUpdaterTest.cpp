@@ -10,6 +10,7 @@
 #include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/editing/hosts/MoTimelineHost.h"
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -72,6 +73,39 @@ TEST_F(MoControllerTest, CaptionShowsTheModifiedMark) {
     }
     MoViewUpdater::UpdateProjectModified(nullptr);
     EXPECT_EQ(hosts.mainWindow.windowCaption, u"Velqar Motiloom");
+}
+
+// A key typed into the attribute panel is an undo step like any other: the
+// caption and the Project pane show the change (and so the quit asks to
+// save it); undoing back to the saved state clears the mark, redo sets it.
+TEST_F(MoControllerTest, AnUndoStepShowsTheModifiedMarkInCaptionAndPane) {
+    open(walk, arm);
+    MoViewUpdater::UpdateProjectModified(project);
+    const bool recording = MoEditOperations::setUndoRecording(true);
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        const char16_t* caption;
+    } steps[] = {
+        {"key edit", [&] {
+             MoEditOperations::beginUndoGroup();
+             gEditOperations->setKeyValue(K::POSX, 12.0f, true, arm, 0, nullptr, walk);
+             MoEditOperations::endUndoGroup();
+         }, u"* hero - Velqar Motiloom"},
+        {"undo", [] { gUndoBuffer->undo(); }, u"hero - Velqar Motiloom"},
+        {"redo", [] { gUndoBuffer->redo(); }, u"* hero - Velqar Motiloom"},
+    };
+    for (const auto& s : steps) {
+        hosts.calls.clear();
+        s.act();
+        EXPECT_EQ(hosts.mainWindow.windowCaption, s.caption) << s.step;
+        const bool modified = s.caption[0] == u'*';
+        EXPECT_NE(hosts.indexOf("sourceList.updatePaneCaption(" + std::to_string(modified) + ")"), -1) << s.step;
+    }
+    const MoPartAnime* keys = walk->anime(arm);
+    ASSERT_NE(keys, nullptr);
+    EXPECT_NE(keys->getAttribute(K::POSX), nullptr) << "the edit made a key";
+    MoEditOperations::setUndoRecording(recording);
 }
 
 TEST_F(MoControllerTest, Ver4IndicatorCountsFourSettingsOnly) {

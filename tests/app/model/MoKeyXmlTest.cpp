@@ -277,6 +277,10 @@ TEST_F(MoKeyXmlTest, CellReferencesResolveThroughThePackBeingRead) {
         {"<mapId>0</mapId><name>arm</name>", {&unread}, "CellMapIsNotLoaded", false},
         {"<mapId>0</mapId><name>leg</name>", {&cellMap}, "CellNotFound", false},
         {"<mapId>0</mapId>", {&cellMap}, "CellNotFound", false},
+        // The no-cell value, as written now and by earlier versions.
+        {"", {&cellMap}, nullptr, false},
+        {"<mapId>-1</mapId><name></name>", {&cellMap}, nullptr, false},
+        {"<mapId>-1</mapId><name />", {}, nullptr, false},
     };
     for (const Case& c : cases) {
         scene.pack.cellMaps_ = c.maps;
@@ -310,6 +314,34 @@ TEST_F(MoKeyXmlTest, CellReferencesResolveThroughThePackBeingRead) {
     arm->name = u"upper arm";
     add(K::CELL, 0, ref);
     EXPECT_NE(written().find("<mapId>0</mapId>\n\t\t\t\t<name>upper arm</name>"), std::string::npos);
+}
+
+// A key that shows no cell names no map that does not exist; it reads back
+// without a message, and a reference that could not be resolved keeps the
+// map id and name it was read with.
+TEST_F(MoKeyXmlTest, AKeyWithoutACellWritesNoMapIdAndReadsBackQuietly) {
+    add(K::CELL, 3, MoCellRef());
+    MoCellRef unresolved;
+    unresolved.mapId = 0;
+    unresolved.name = u"leg";
+    add(K::CELL, 5, unresolved);
+    const std::string text = written();
+    EXPECT_EQ(text.find("<mapId>-1</mapId>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<mapId>0</mapId>\n\t\t\t\t<name>leg</name>"), std::string::npos) << text;
+
+    std::vector<std::unique_ptr<MoAttribute>> tracks;
+    MoLogRecorder log;
+    ASSERT_TRUE(read(text, &tracks));
+    ASSERT_EQ(tracks.size(), 1u);
+    const MoKeyframe* none = tracks[0]->findKeyframe(3);
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->value->get<MoCellRef>().getCell(), nullptr);
+    EXPECT_EQ(none->value->get<MoCellRef>().mapId, -1);
+    const MoKeyframe* leg = tracks[0]->findKeyframe(5);
+    ASSERT_NE(leg, nullptr);
+    EXPECT_EQ(leg->value->get<MoCellRef>().mapId, 0);
+    EXPECT_EQ(log.count(MoLogLevel::error, u"CellNotFound"), 1);
+    EXPECT_EQ(log.lines.size(), 1u);
 }
 
 TEST_F(MoKeyXmlTest, RecordReadersKeepOrResetFieldsAsTheirFormsSay) {
