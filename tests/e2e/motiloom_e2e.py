@@ -169,6 +169,37 @@ class Session:
         self.wait_gone("^Warning$", 10)
         return True
 
+    def answer(self, pattern, keys, timeout=10):
+        """Waits for a window, sends it keys (typed text first when keys is
+        a pair) and waits for it to go."""
+        window = self.wait_window(pattern, timeout)
+        self.activate(window)
+        if isinstance(keys, tuple):
+            self.key("ctrl+a")
+            self.type(keys[0])
+            keys = keys[1]
+        self.key(keys)
+        self.wait_gone(pattern, timeout)
+
+    def new_project(self, path):
+        """File > New Project by its key, the file panel given the path."""
+        self.activate(self.main)
+        self.key("ctrl+shift+n")
+        self.answer("^New Project$", (path, "Return"))
+        name = os.path.splitext(os.path.basename(path))[0]
+        wait_until("the new project's caption", lambda: self.title(self.main) == name + " - " + TITLE, 10)
+
+    def import_image(self, path):
+        """File > Import of an image: the not-undoable notice answered Yes,
+        the image and its new cell map kept where the panels propose (the
+        project's folder)."""
+        self.activate(self.main)
+        self.key("ctrl+i")
+        self.answer("^Warning$", "y")
+        self.answer("^Open$", (path, "Return"))
+        self.answer("^Select Destination File$", "Return", 20)
+        self.answer("^New Cell Map File$", "Return", 20)
+
     def wait_end(self, timeout=60):
         try:
             rc = self.proc.wait(timeout)
