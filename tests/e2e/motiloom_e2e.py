@@ -181,10 +181,25 @@ class Session:
         self.key(keys)
         self.wait_gone(pattern, timeout)
 
+    def command_key(self, key, pattern, tries=3, timeout=5):
+        """A menu command's key to the focused main window, until the window
+        it opens shows: a command is enabled when the main window next
+        updates its command states, which a busy machine may delay."""
+        for _ in range(tries):
+            self.activate(self.main)
+            wait_until("the main window to have the focus",
+                       lambda: self.run(["xdotool", "getactivewindow"], check=False).stdout.strip() == str(self.main),
+                       10)
+            self.key(key)
+            try:
+                return self.wait_window(pattern, timeout)
+            except E2EError:
+                pass
+        raise E2EError("%s opened no window %s" % (key, pattern))
+
     def new_project(self, path):
         """File > New Project by its key, the file panel given the path."""
-        self.activate(self.main)
-        self.key("ctrl+shift+n")
+        self.command_key("ctrl+shift+n", "^New Project$")
         self.answer("^New Project$", (path, "Return"))
         name = os.path.splitext(os.path.basename(path))[0]
         wait_until("the new project's caption", lambda: self.title(self.main) == name + " - " + TITLE, 10)
@@ -193,8 +208,7 @@ class Session:
         """File > Import of an image: the not-undoable notice answered Yes,
         the image and its new cell map kept where the panels propose (the
         project's folder)."""
-        self.activate(self.main)
-        self.key("ctrl+i")
+        self.command_key("ctrl+i", "^Warning$")
         self.answer("^Warning$", "y")
         self.answer("^Open$", (path, "Return"))
         self.answer("^Select Destination File$", "Return", 20)
