@@ -186,6 +186,10 @@ class Session:
         it opens shows: a command is enabled when the main window next
         updates its command states, which a busy machine may delay."""
         for _ in range(tries):
+            # A click on the Project pane's header gives the window the
+            # keyboard, as a user's click does after a dialog closed.
+            place = self.geometry(self.main)
+            self.click(place.x + 60, place.y + 64)
             self.activate(self.main)
             wait_until("the main window to have the focus",
                        lambda: self.run(["xdotool", "getactivewindow"], check=False).stdout.strip() == str(self.main),
