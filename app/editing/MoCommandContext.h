@@ -2,6 +2,7 @@
 // What one dispatch hands its command handler, and the command table: the
 // handlers of every command name, in the order of their tests.
 
+#include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoWindowId.h"
 #include "app/foundation/MoFrameControlSelection.h"
 #include "app/foundation/MoGLContextLock.h"
@@ -71,6 +72,9 @@ struct MoCommandTest {
     int number;   // 1 to 327, the order of the table
     std::vector<const char16_t*> names;
     MoCommandHandler handler;
+    // The host operations without which the command does nothing; while one
+    // is missing in the running program the command stays disabled.
+    std::vector<MoHostOperationRef> needs = {};
 };
 using MoCommandTable = std::vector<MoCommandTest>;
 

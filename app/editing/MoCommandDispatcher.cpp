@@ -13,11 +13,14 @@
 #include "app/foundation/MoCommandHelpers.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoModule.h"
+#include "app/foundation/MoShellHost.h"
 #include "app/foundation/MoTick.h"
 #include "app/project/MoProject.h"
 #include "app/settings/MoOptions.h"
 #include "platform/ui/Forms.h"
 
+#include <set>
+#include <string>
 #include <utility>
 
 std::uint32_t MoCommandDispatcher::lastProcessedTime = 0;
@@ -205,6 +208,20 @@ bool isCurveParamCommand(const UnicodeString& name) {
 
 void writeLine(MoLogLevel level, const UnicodeString& text) { writeLog(level, u"%s", {text}); }
 
+// The first missing operation of the test; each is logged once per run.
+UnicodeString missingOperation(const MoCommandTest& test) {
+    static std::set<std::string> logged;
+    for (const MoHostOperationRef& operation : test.needs) {
+        if (MoHostImplements(operation)) continue;
+        const std::string text = MoHostOperationText(operation);
+        if (logged.insert(text).second)
+            writeLog(MoLogLevel::warning, u"Host operation not implemented, its commands are disabled: %s",
+                     {UnicodeString::FromUtf8(text)});
+        return UnicodeString::FromUtf8(text);
+    }
+    return UnicodeString();
+}
+
 }  // namespace
 
 void MoCommandDispatcher::OnDoCommand(const UnicodeString&) {}
@@ -253,6 +270,19 @@ void MoCommandDispatcher::dispatchCommand(const UnicodeString& command) {
         writeLine(MoLogLevel::info, u" [target]" + target + u" [object]" + object);
     }
     lastProcessedTime = MoGetTickCount();
+}
+
+UnicodeString MoCommandDispatcher::MissingOperation(const UnicodeString& command) {
+    const MoCommandTest* test = MoFindCommandTest(command);
+    return test ? missingOperation(*test) : UnicodeString();
+}
+
+void MoCommandDispatcher::DisableCommandsMissingOperations() {
+    MoShellHost* shell = MoGetShellHost();
+    if (!shell) return;
+    for (const MoCommandTest& test : MoCommandTests())
+        if (!missingOperation(test).IsEmpty())
+            for (const char16_t* name : test.names) shell->SetCommandEnabled(name, false, false);
 }
 
 UnicodeString MoCommandDispatcher::GetActiveTarget() {

@@ -18,6 +18,13 @@ public:
     // The name of the window that has the focus, for the key bindings:
     // "Layout", "FrameControl", "CurveEditor", ..., "MainWindow", or empty.
     static UnicodeString GetActiveTarget();
+    // The first host operation the command needs that the registered windows
+    // do not implement ("toolDialogs.projectOptions"), empty when none or
+    // for an unknown command. The log names each missing operation once.
+    static UnicodeString MissingOperation(const UnicodeString& command);
+    // Disables every command whose operation is missing, so that none looks
+    // alive and does nothing; the command-state refresh ends with it.
+    static void DisableCommandsMissingOperations();
 
     // Tick (MoGetTickCount) at which the last command finished; 0 before
     // the first. The automatic backup waits for the editor to be idle.

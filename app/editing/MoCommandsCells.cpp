@@ -238,6 +238,6 @@ void MoAddCellCommands(MoCommandTable& table) {
         {93, {u"SortCellList"}, sortCellList},
         {94, {u"EnableMeshCell"}, enableMeshCell},
         {95, {u"DisenabledMeshCell"}, disableMeshCell},
-        {96, {u"EditMeshCell"}, editMeshCell},
+        {96, {u"EditMeshCell"}, editMeshCell, {MO_HOST_OPERATION(meshEditor, open)}},
     });
 }

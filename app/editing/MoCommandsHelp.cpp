@@ -58,6 +58,8 @@ void toggleToolWindow(MoCommandContext&) {
 void MoAddHelpCommands(MoCommandTable& table) {
     using T = MoToolDialogHost;
     using S = MoShellHost;
+    const std::vector<MoHostOperationRef> toolWindows = {MO_HOST_OPERATION(mainWindow, isToolWindowVisible),
+                                                         MO_HOST_OPERATION(mainWindow, showToolWindow)};
     table.insert(table.end(), {
         {214, {u"Help"}, help},
         {215, {u"OpenVer6IntroductionPage"}, openPage<kVer6Introduction>},
@@ -70,10 +72,12 @@ void MoAddHelpCommands(MoCommandTable& table) {
         {222, {u"OpenFacebookGroupPage"}, MoCommandDoesNothing},
         {223, {u"OpenMotiloomHomePage"}, openPage<kHome>},
         {224, {u"OpenUserSupportHomePage"}, openPage<kSupport>},
-        {225, {u"QuendrithUpdate"}, toolWindow<&T::updateWindow>},
-        {226, {u"QuendrithUpdateSettings"}, toolWindow<&T::updateSettings>},
+        {225, {u"QuendrithUpdate"}, toolWindow<&T::updateWindow>, {MO_HOST_OPERATION(toolDialogs, updateWindow)}},
+        {226, {u"QuendrithUpdateSettings"}, toolWindow<&T::updateSettings>,
+         {MO_HOST_OPERATION(toolDialogs, updateSettings)}},
         {227, {u"OpenLogfileFolder"}, openLogfileFolder},
-        {228, {u"AboutSendUsageStatistics"}, toolWindow<&T::sendLogSettings>},
+        {228, {u"AboutSendUsageStatistics"}, toolWindow<&T::sendLogSettings>,
+         {MO_HOST_OPERATION(toolDialogs, sendLogSettings)}},
         {229, {u"HideOthers"}, applicationAction<&S::HideOtherApplications>},
         {230, {u"HideMotiloom"}, applicationAction<&S::HideApplication>},
         {231, {u"ShowAll"}, applicationAction<&S::UnhideAllApplications>},
@@ -81,9 +85,9 @@ void MoAddHelpCommands(MoCommandTable& table) {
         {233, {u"MinimizeAllWindow"}, applicationAction<&S::MiniaturizeAllWindows>},
         {234, {u"ZoomWindow"}, applicationAction<&S::ZoomMainWindow>},
         {250, {u"Whatslabs"}, openPage<kLabsInfo>},
-        {279, {u"ShowCurveEditor"}, toggleToolWindow<MoWindowId::curveEditor>},
-        {280, {u"ShowUserDataEditor"}, toggleToolWindow<MoWindowId::userDataEditor>},
-        {281, {u"ShowSignalEditor"}, toggleToolWindow<MoWindowId::signalEditor>},
-        {282, {u"ShowPreview"}, toggleToolWindow<MoWindowId::preview>},
+        {279, {u"ShowCurveEditor"}, toggleToolWindow<MoWindowId::curveEditor>, toolWindows},
+        {280, {u"ShowUserDataEditor"}, toggleToolWindow<MoWindowId::userDataEditor>, toolWindows},
+        {281, {u"ShowSignalEditor"}, toggleToolWindow<MoWindowId::signalEditor>, toolWindows},
+        {282, {u"ShowPreview"}, toggleToolWindow<MoWindowId::preview>, toolWindows},
     });
 }

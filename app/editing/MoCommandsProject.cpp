@@ -347,7 +347,8 @@ void MoAddProjectCommands(MoCommandTable& table) {
         {19, {u"Export"}, MoCommandDoesNothing},
         {20, {u"ExportAll"}, MoCommandDoesNothing},
         {21, {u"RenderAll", u"RenderAllAM"}, renderAll},
-        {22, {u"CellMapSetting"}, cellMapSetting},
-        {23, {u"CheckForUpdates"}, checkForUpdates},
+        {22, {u"CellMapSetting"}, cellMapSetting, {MO_HOST_OPERATION(dialogs, cellMapSettings)}},
+        {23, {u"CheckForUpdates"}, checkForUpdates,
+         {MO_HOST_OPERATION(usageStats, runUpdateCheckWithProgress), MO_HOST_OPERATION(mainWindow, showUpdateCheckResult)}},
     });
 }

@@ -214,9 +214,9 @@ void MoAddSourceCommands(MoCommandTable& table) {
         {285, {u"SelectPartsReferringToActiveCell"}, selectPartsReferringToActiveCell},
         {286, {u"AddMaskPartsWithSelectedCells"}, addMaskPartsWithSelectedCells},
         {287, {u"ClearCellTagFilter"}, tagFilterOperation<&L::clearTagFilter>},
-        {288, {u"SelectCellTag"}, selectCellTag},
+        {288, {u"SelectCellTag"}, selectCellTag, {MO_HOST_OPERATION(dialogs, selectTags)}},
         {289, {u"ClearCellTag"}, clearCellTag},
-        {290, {u"OpenCellTagOrganizer"}, openCellTagOrganizer},
+        {290, {u"OpenCellTagOrganizer"}, openCellTagOrganizer, {MO_HOST_OPERATION(dialogs, organizeTags)}},
         {291, {u"MoveToCellTagFilter"}, tagFilterOperation<&L::moveToTagFilter>},
     });
 }

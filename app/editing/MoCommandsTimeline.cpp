@@ -198,6 +198,6 @@ void MoAddTimelineCommands(MoCommandTable& table) {
         {298, {u"OpenSignalEditor"}, openAttributeWindow<K::SIGN>},
         {299, {u"OpenInstanceSetting"}, openAttributeWindow<K::IPRM>},
         {300, {u"OpenEffectSetting"}, openAttributeWindow<K::EFCT>},
-        {326, {u"FindAttribute"}, findAttribute},
+        {326, {u"FindAttribute"}, findAttribute, {MO_HOST_OPERATION(dialogs, selectAttributes)}},
     });
 }

@@ -134,16 +134,19 @@ void optimizeProject(MoCommandContext&) {
 
 void MoAddToolCommands(MoCommandTable& table) {
     table.insert(table.end(), {
-        {192, {u"Options"}, projectOptions<1, 3>},
-        {193, {u"ProjectOptions"}, projectOptions<0, -1>},
-        {194, {u"ExportProjectWithVersion"}, exportProjectWithVersion},
-        {195, {u"ConvertDeprecatedFeatures"}, convertDeprecatedFeatures},
-        {196, {u"ConvertDeprecatedFeaturesInFolder"}, convertDeprecatedFeaturesInFolder},
-        {235, {u"MultiAnimation"}, multiAnimation},
-        {236, {u"InstancedAnimation"}, instancedAnimation},
-        {237, {u"MakeSpriteSheetAM", u"MakeSpriteSheet"}, makeSpriteSheet},
-        {247, {u"OpenEffectFile"}, openEffectFile},
-        {278, {u"OpenBackupSetting"}, openBackupSetting},
-        {327, {u"OptimizeProject"}, optimizeProject},
+        {192, {u"Options"}, projectOptions<1, 3>, {MO_HOST_OPERATION(toolDialogs, projectOptions)}},
+        {193, {u"ProjectOptions"}, projectOptions<0, -1>, {MO_HOST_OPERATION(toolDialogs, projectOptions)}},
+        {194, {u"ExportProjectWithVersion"}, exportProjectWithVersion,
+         {MO_HOST_OPERATION(toolDialogs, oldVersionExporter)}},
+        {195, {u"ConvertDeprecatedFeatures"}, convertDeprecatedFeatures,
+         {MO_HOST_OPERATION(toolDialogs, deprecatedFeaturesConverter)}},
+        {196, {u"ConvertDeprecatedFeaturesInFolder"}, convertDeprecatedFeaturesInFolder,
+         {MO_HOST_OPERATION(toolDialogs, deprecatedFeaturesConverter), MO_HOST_OPERATION(toolDialogs, selectFolder)}},
+        {235, {u"MultiAnimation"}, multiAnimation, {MO_HOST_OPERATION(toolDialogs, multiAnimation)}},
+        {236, {u"InstancedAnimation"}, instancedAnimation, {MO_HOST_OPERATION(toolDialogs, instanceList)}},
+        {237, {u"MakeSpriteSheetAM", u"MakeSpriteSheet"}, makeSpriteSheet, {MO_HOST_OPERATION(toolDialogs, spriteSheet)}},
+        {247, {u"OpenEffectFile"}, openEffectFile, {MO_HOST_OPERATION(toolDialogs, openEffectFile)}},
+        {278, {u"OpenBackupSetting"}, openBackupSetting, {MO_HOST_OPERATION(toolDialogs, backupSettings)}},
+        {327, {u"OptimizeProject"}, optimizeProject, {MO_HOST_OPERATION(toolDialogs, projectOptimizer)}},
     });
 }

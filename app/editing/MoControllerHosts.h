@@ -6,7 +6,11 @@
 // not told. Every operation has a neutral default so that a window
 // implements only what it shows.
 
+#include "app/editing/hosts/MoHostOperations.h"
+
 #include <functional>
+#include <string>
+#include <vector>
 
 class MoAttributePanelHost;
 class MoCellListHost;
@@ -52,6 +56,44 @@ struct MoControllerHosts {
 };
 
 MoControllerHosts& MoGetControllerHosts();
+
+// Records which operations of its slot's interface the window overrides,
+// for MoHostImplements; MoRegisterHost calls it.
+void MoRecordHostOperations(const void* slotField, const void* window, std::vector<bool> overridden);
+
+// Registers the window in the slot (MoRegisterHost<&MoControllerHosts::timeline>(this))
+// and records the operations it implements.
+template <auto slot, typename Impl>
+void MoRegisterHost(Impl* window) {
+    using Host = std::remove_pointer_t<std::remove_reference_t<decltype(MoGetControllerHosts().*slot)>>;
+    Host*& field = MoGetControllerHosts().*slot;
+    field = window;
+    MoRecordHostOperations(&field, static_cast<Host*>(window), MoHostOperations<Host>::template overriddenBy<Impl>());
+}
+
+// One operation of a slot's interface that a command needs, checked by the
+// compiler: MO_HOST_OPERATION(toolDialogs, projectOptions).
+struct MoHostOperationRef {
+    const char* slot;
+    const char* operation;
+};
+#define MO_HOST_OPERATION(slot, op)                                                                     \
+    (static_cast<void>(sizeof(&std::remove_pointer_t<decltype(MoControllerHosts::slot)>::op)), \
+     MoHostOperationRef{#slot, #op})
+
+// Whether the window in the slot implements the operation: false for an
+// empty slot or an operation it does not override; true for a window set
+// in the slot by hand (a test's fake), whose operations are not recorded.
+bool MoHostImplements(const MoHostOperationRef& operation);
+
+// Every slot and the operations of its interface, in the table's order.
+struct MoHostSlot {
+    const char* name;
+    std::vector<const char*> operations;
+};
+const std::vector<MoHostSlot>& MoHostSlots();
+// "toolDialogs.projectOptions".
+std::string MoHostOperationText(const MoHostOperationRef& operation);
 
 // The timeline rows and play range of the registered windows, for the
 // timeline selection; the controller installs it when it is created.

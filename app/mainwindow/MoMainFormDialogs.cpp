@@ -35,11 +35,11 @@ std::vector<MoAnime*> animationsAmong(const std::vector<MoProjectItem*>& items) 
 MoMainFormDialogs::MoMainFormDialogs() {
     MoControllerHosts& hosts = MoGetControllerHosts();
     if (!hosts.dialogs) {
-        hosts.dialogs = this;
+        MoRegisterHost<&MoControllerHosts::dialogs>(this);
         dialogs_ = true;
     }
     if (!hosts.toolDialogs) {
-        hosts.toolDialogs = this;
+        MoRegisterHost<&MoControllerHosts::toolDialogs>(this);
         toolDialogs_ = true;
     }
 }

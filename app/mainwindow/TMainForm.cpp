@@ -180,7 +180,7 @@ void TMainForm::FormCreate(TObject*) {
         MoApplicationTerminate();
         return;
     }
-    MoGetControllerHosts().mainWindow = this;
+    MoRegisterHost<&MoControllerHosts::mainWindow>(this);
     // The player's stop from its own thread lands on this window's queue.
     MoAnimePlayer::instance()->listeners.postToUiThread = [alive = std::weak_ptr<bool>(m_Alive),
                                                            this](std::function<bool()> call) {
@@ -256,7 +256,7 @@ void TMainForm::FormCreate(TObject*) {
     MoClipboard::instance();
     MoAnimePlayer::instance();
     // The controller switches, stops and seeks the player through its host.
-    MoGetControllerHosts().player = MoAnimePlayerHost::shared();
+    MoRegisterHost<&MoControllerHosts::player>(MoAnimePlayerHost::shared());
     MoGLTextureManager::instance();
     if (!MoGLTaskRunner::myInst) MoGLTaskRunner::myInst = new MoGLTaskRunner();
     createEffectElementRegistry();

@@ -105,13 +105,9 @@ public:
     bool closeSubForms() override;
     void postTimerProc(std::function<bool()> callback, bool keep, int interval) override;
     MoWindowId activeForm() const override;
-    MoWindowId focusedControlOwner() const override;
     void startRecentFileProcess(const UnicodeString& command) override;
     bool isFullScreen() const override;
     void setFullScreen(bool fullScreen) override;
-    bool isToolWindowVisible(MoWindowId window) const override;
-    void showToolWindow(MoWindowId window, bool show) override;
-    void showUpdateCheckResult(bool succeeded, const UnicodeString& latestVersion, bool silent) override;
     TStyleBook* styleBook() const override;
 
     // ---- the designed tree (form resource "MainForm")
@@ -198,7 +194,6 @@ private:
     // The dispatch timer's interval and state, set on the user-interface
     // thread whoever posts.
     void armDialogTimer();
-    TCommonCustomForm* toolWindowOf(MoWindowId window) const;
 
     std::shared_ptr<TBitmap> m_PanelCloseBitmap;
     std::shared_ptr<TBitmap> m_PanelCloseActiveBitmap;

@@ -3,6 +3,7 @@
 #include "app/mainwindow/TMainForm.h"
 
 #include "app/editing/MoAnimeNavigation.h"
+#include "app/editing/MoCommandDispatcher.h"
 #include "app/editing/MoController.h"
 #include "app/foundation/MoShellHost.h"
 #include "app/playback/MoAnimePlayer.h"
@@ -71,6 +72,7 @@ void TMainForm::UpdateCommandStates(bool enable) {
                enable);
     if (ObjectListFloating) ObjectListFloating->UpdateListModeCommand();
     setEnabled({u"AddMaskPartsWithSelectedCells"}, P && project->supportsFeature(u"mask"));
+    MoCommandDispatcher::DisableCommandsMissingOperations();
 }
 
 void TMainForm::ShowHiddenToolsButtonMouseDown(TObject* Sender, TMouseButton, TShiftState, float, float) {

@@ -27,8 +27,6 @@ void TMainForm::postTimerProc(std::function<bool()> callback, bool keep, int int
 
 MoWindowId TMainForm::activeForm() const { return Active() ? MoWindowId::mainForm : MoWindowId::none; }
 
-MoWindowId TMainForm::focusedControlOwner() const { return MoWindowId::none; }
-
 void TMainForm::startRecentFileProcess(const UnicodeString& command) {
     RecentFileProcessTimer->SetTagString(command);
     RecentFileProcessTimer->SetEnabled(true);
@@ -38,12 +36,4 @@ bool TMainForm::isFullScreen() const { return MoIsFormFullScreen(this); }
 
 void TMainForm::setFullScreen(bool fullScreen) { MoSetFormFullScreen(this, fullScreen); }
 
-bool TMainForm::isToolWindowVisible(MoWindowId) const { return false; }
-
-void TMainForm::showToolWindow(MoWindowId, bool) {}
-
-void TMainForm::showUpdateCheckResult(bool, const UnicodeString&, bool) {}
-
 TStyleBook* TMainForm::styleBook() const { return StyleBook1; }
-
-TCommonCustomForm* TMainForm::toolWindowOf(MoWindowId) const { return nullptr; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/editing/hosts/MoHostOperations.h"
 #include "app/foundation/MoAttributeKind.h"
 #include "app/foundation/MoEnums.h"
 
@@ -31,3 +32,10 @@ public:
     // Selects the attribute's row and focuses its value editor.
     virtual void focusAttributeRow(MoAttributeKind kind) {}
 };
+
+// The operations above, for MoHostOperations.
+#define MO_ATTRIBUTE_PANEL_HOST_OPERATIONS(X)                                                             \
+    X(rebuild) X(changeAnime) X(changePart) X(updateSelectionDisplay) X(shownFrame) X(changeTime)         \
+    X(updatePartNameDisplay) X(update) X(refreshRowStates) X(setCurveInterpolationType) X(openToolWindow) \
+    X(focusAttributeRow)
+MO_HOST_OPERATIONS(MoAttributePanelHost, MO_ATTRIBUTE_PANEL_HOST_OPERATIONS);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/editing/hosts/MoHostOperations.h"
 #include "app/model/MoTag.h"
 
 #include <vector>
@@ -48,3 +49,11 @@ public:
     // animation); null while nothing is dragged.
     virtual MoProjectItem* dragItemObject() const { return nullptr; }
 };
+
+// The operations above, for MoHostOperations.
+#define MO_CELL_LIST_HOST_OPERATIONS(X)                                                                      \
+    X(rebuild) X(releaseThumbnailRender) X(setCurrentCell) X(animeChanged) X(updateThumbnails) X(updateCell) \
+    X(updateTagFilter) X(startThumbnailRender) X(selectedCells) X(setCellSelection) X(pressedItem)           \
+    X(editCell) X(listMode) X(setListMode) X(selectUnreferencedCells) X(selectAllCells) X(clearTagFilter)    \
+    X(hasTagFilter) X(moveToTagFilter) X(suppressPendingClick) X(dragItemObject)
+MO_HOST_OPERATIONS(MoCellListHost, MO_CELL_LIST_HOST_OPERATIONS);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/editing/hosts/MoHostOperations.h"
 #include "app/foundation/MoAttributeKind.h"
 
 #include <vector>
@@ -41,3 +42,10 @@ public:
     // One zoom step of both axes (step +1 in, -1 out).
     virtual void zoomChangeHV(int step, bool centred) {}
 };
+
+// The operations above, for MoHostOperations.
+#define MO_CURVE_EDITOR_HOST_OPERATIONS(X)                                                                  \
+    X(rebuild) X(reset) X(updatePart) X(setAttribute) X(attribute) X(currentAttributeKind) X(currentFrame)  \
+    X(setCurrentFrame) X(setKeySelection) X(getKeySelection) X(isShortcutkeyAcceptable) X(addOrMoveKeyHere) \
+    X(inputCurveParam) X(zoomKeysSelectedOrInPlaybackRange) X(zoomAllKeys) X(zoomChangeHV)
+MO_HOST_OPERATIONS(MoCurveEditorHost, MO_CURVE_EDITOR_HOST_OPERATIONS);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/editing/hosts/MoHostOperations.h"
 #include "app/foundation/MoAttributeKind.h"
 #include "app/model/MoTag.h"
 #include "platform/rtl/UnicodeString.h"
@@ -104,3 +105,11 @@ public:
     virtual bool selectTags(MoTagSelectorParams& params) { return false; }
     virtual bool organizeTags(MoTagOrganizerParams& params) { return false; }
 };
+
+// The operations above, for MoHostOperations.
+#define MO_DIALOG_HOST_OPERATIONS(X)                                                                   \
+    X(inputBox) X(inputPopBox) X(createLabel) X(pickColor) X(openColorPicker) X(editGuidelineSettings) \
+    X(selectAttributes) X(openRenderingSettings) X(cellMapSettings) X(showAbout) X(resizeAnimation)    \
+    X(optimizeKeys) X(changeCellmapReference) X(scaleAnimationLength) X(editSequence) X(selectTags)    \
+    X(organizeTags)
+MO_HOST_OPERATIONS(MoDialogHost, MO_DIALOG_HOST_OPERATIONS);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <vector>
+#include "app/editing/hosts/MoHostOperations.h"
 
 class MoAnime;
 class MoPart;
@@ -50,3 +51,10 @@ public:
     // Rebuilds the tool pop-up after a command.
     virtual void recloneLayoutToolPopup() {}
 };
+
+// The operations above, for MoHostOperations.
+#define MO_LAYOUT_HOST_OPERATIONS(X)                                                                    \
+    X(rebuild) X(resetCanvas) X(resetViewPosition) X(rebuildInfo) X(setInfoContentUsable) X(updateView) \
+    X(changePart) X(onPartUpdate) X(selectParts) X(updateGuideline) X(selectedParts) X(perform)         \
+    X(recloneLayoutToolPopup)
+MO_HOST_OPERATIONS(MoLayoutHost, MO_LAYOUT_HOST_OPERATIONS);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/editing/MoWindowId.h"
+#include "app/editing/hosts/MoHostOperations.h"
 #include "app/foundation/MoEnums.h"
 #include "platform/rtl/UnicodeString.h"
 
@@ -90,3 +91,14 @@ public:
     virtual void formDragDrop(TCommonCustomForm* form, const TDragObject& data, float x, float y) {}
     virtual void formDragLeave(TCommonCustomForm* form) {}
 };
+
+// The operations above, for MoHostOperations.
+#define MO_MAIN_WINDOW_HOST_OPERATIONS(X)                                                                    \
+    X(isVisible) X(updateCommandStates) X(caption) X(setCaption) X(setVer4IndicatorVisible) X(captureLayout) \
+    X(applyLayout) X(resetLayoutSettings) X(closeSubForms) X(postTimerProc) X(showInterpolationSelector)     \
+    X(activeForm) X(activePaneName) X(focusedControlOwner) X(startRecentFileProcess) X(isPaneVisible)        \
+    X(isPaneDockedVisible) X(showPane) X(activatePane) X(setActiveTarget) X(setPaneText) X(isFullScreen)     \
+    X(setFullScreen) X(isToolWindowVisible) X(showToolWindow) X(showUpdateCheckResult) X(setPaneTitle)       \
+    X(isPaneFloating) X(paneWindow) X(styleBook) X(paneContainerHeight) X(setPaneContainerHeight)            \
+    X(formDragEnter) X(formDragOver) X(formDragDrop) X(formDragLeave)
+MO_HOST_OPERATIONS(MoMainWindowHost, MO_MAIN_WINDOW_HOST_OPERATIONS);

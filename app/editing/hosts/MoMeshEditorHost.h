@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/editing/hosts/MoHostOperations.h"
+
 class MoCell;
 
 // The operations of the mesh editor that its commands run.
@@ -22,3 +24,8 @@ public:
     // Opens the editor on the cell's mesh.
     virtual void open(MoCell* cell) {}
 };
+
+// The operations above, for MoHostOperations.
+#define MO_MESH_EDITOR_HOST_OPERATIONS(X) \
+    X(perform) X(open)
+MO_HOST_OPERATIONS(MoMeshEditorHost, MO_MESH_EDITOR_HOST_OPERATIONS);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/editing/hosts/MoHostOperations.h"
 #include "platform/rtl/UnicodeString.h"
 
 // The operations of the particle editor's effect tree that its commands run.
@@ -26,3 +27,8 @@ public:
     virtual UnicodeString currentNodeName() const { return UnicodeString(); }
     virtual void renameObjectByTree(const UnicodeString& name) {}
 };
+
+// The operations above, for MoHostOperations.
+#define MO_PARTICLE_EDITOR_HOST_OPERATIONS(X)                                               \
+    X(copyDataClear) X(perform) X(currentNodeType) X(currentNodeName) X(renameObjectByTree)
+MO_HOST_OPERATIONS(MoParticleEditorHost, MO_PARTICLE_EDITOR_HOST_OPERATIONS);

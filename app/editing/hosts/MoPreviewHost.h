@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/editing/hosts/MoHostOperations.h"
 #include "app/editing/hosts/MoToolWindowHost.h"
 
 class MoIntPoint;
@@ -23,3 +24,9 @@ public:
     virtual void play() {}
     virtual void setLoop(bool loop) {}
 };
+
+// The operations above, for MoHostOperations.
+#define MO_PREVIEW_HOST_OPERATIONS(X)                                                             \
+    MO_TOOL_WINDOW_HOST_OPERATIONS(X) X(rebuild) X(onUpdateEffect) X(onChangeAnimationCanvasSize) \
+    X(changeBGColor) X(zoomIn) X(zoomOut) X(stop) X(play) X(setLoop)
+MO_HOST_OPERATIONS(MoPreviewHost, MO_PREVIEW_HOST_OPERATIONS);

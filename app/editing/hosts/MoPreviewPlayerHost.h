@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/editing/hosts/MoHostOperations.h"
+
 class MoAnime;
 class MoPart;
 
@@ -34,3 +36,10 @@ public:
     // The position of the part's state in the player; false without one.
     virtual bool partPosition(const MoPart* part, float& x, float& y) const { return false; }
 };
+
+// The operations above, for MoHostOperations.
+#define MO_PREVIEW_PLAYER_HOST_OPERATIONS(X)                                                               \
+    X(change) X(rebuild) X(stop) X(hasAnime) X(checkInstanceStack) X(setPlayRange) X(playRangeSet)         \
+    X(playRangeFirst) X(playRangeLast) X(anime) X(setFrame) X(play) X(isPlaying) X(step) X(gotoStartFrame) \
+    X(gotoEndFrame) X(setLoop) X(partPosition)
+MO_HOST_OPERATIONS(MoPreviewPlayerHost, MO_PREVIEW_PLAYER_HOST_OPERATIONS);

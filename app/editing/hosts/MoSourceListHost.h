@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/editing/hosts/MoHostOperations.h"
 #include "platform/rtl/UnicodeString.h"
 
 #include <vector>
@@ -40,3 +41,11 @@ public:
     virtual void renameObject(MoProjectItem* item, const UnicodeString& text) {}
     virtual void suppressPendingClick() {}
 };
+
+// The operations above, for MoHostOperations.
+#define MO_SOURCE_LIST_HOST_OPERATIONS(X)                                                                   \
+    X(rebuild) X(setCurrentAnime) X(setCurrentCellMap) X(setCurrentSequence) X(setCurrentItem) X(addObject) \
+    X(removeObject) X(updateObjectItem) X(updateAllItemStates) X(updatePaneCaption) X(selectedObject)       \
+    X(selectedKindName) X(selectedText) X(getCloseMoaeName) X(getCloseMoseName) X(fullPathOfSelection)      \
+    X(renameObject) X(suppressPendingClick)
+MO_HOST_OPERATIONS(MoSourceListHost, MO_SOURCE_LIST_HOST_OPERATIONS);

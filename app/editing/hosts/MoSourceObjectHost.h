@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/editing/hosts/MoHostOperations.h"
+
 class MoCell;
 class MoCellMap;
 class MoPart;
@@ -30,3 +32,10 @@ public:
     virtual void changeGridColor() {}
     virtual void changeBGColor() {}
 };
+
+// The operations above, for MoHostOperations.
+#define MO_SOURCE_OBJECT_HOST_OPERATIONS(X)                                                         \
+    X(rebuild) X(setCurrentAnime) X(setCurrentCell) X(onPartChange) X(onCellUpdate) X(onTimeChange) \
+    X(onUVAnimeChange) X(createCell) X(detachCell) X(inputCellPosSize) X(zoom) X(showGrid)          \
+    X(toggleSnapToGrid) X(changeGridSize) X(changeGridColor) X(changeBGColor)
+MO_HOST_OPERATIONS(MoSourceObjectHost, MO_SOURCE_OBJECT_HOST_OPERATIONS);

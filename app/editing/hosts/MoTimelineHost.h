@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/editing/hosts/MoHostOperations.h"
 #include "app/foundation/MoAttributeKind.h"
 #include "app/foundation/MoEnums.h"
 #include "app/foundation/MoFrameControlSelection.h"
@@ -95,3 +96,19 @@ public:
     // Drops the key selection of the chart (a press on the canvas).
     virtual void clearChartSelection() {}
 };
+
+// The operations above, for MoHostOperations.
+#define MO_TIMELINE_HOST_OPERATIONS(X)                                                                      \
+    X(currentFrame) X(lastFrame) X(setCurrentFrame) X(rebuild) X(setContentUsable) X(selectPartRow)         \
+    X(clearPlayArea) X(setPlayArea) X(repaintChartSlider) X(activeRowExpanded) X(clearActiveRowExpandState) \
+    X(chartZoomIn) X(chartZoomOut) X(toggleFoldCurrentRow) X(treeExpandActivePartAttributeLinesOnly)        \
+    X(updatePart) X(redrawPartTreeRow) X(redrawPartChartRow) X(repaintTree) X(repaintChart)                 \
+    X(setControlEnabled) X(rebuildRows) X(frameCount) X(selectedAttributeKeys)                              \
+    X(isKeySelectionOnAttributeLines) X(activeAttributeLinePart) X(getSelectedPartKeys)                     \
+    X(selectedAttributeLines) X(getTreeParts) X(activeRowPart) X(isPartRowSelected) X(getDisplayedParts)    \
+    X(setFrameControlSelection) X(isChartFocused) X(clearShownAnime) X(treeExpandAllChildren)               \
+    X(toggleChartSelection) X(sliderLabel) X(setFpsText) X(treeFoldAllAttributeLines)                       \
+    X(foldOrAllExpandPartType) X(partToggleVisibility) X(partToggleAllVisibility)                           \
+    X(partToggleExcludeVisibility) X(jumpToSourceAnime) X(returnTopParentAnime) X(suppressPendingClick)     \
+    X(clearChartSelection)
+MO_HOST_OPERATIONS(MoTimelineHost, MO_TIMELINE_HOST_OPERATIONS);

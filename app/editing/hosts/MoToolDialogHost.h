@@ -4,6 +4,7 @@
 // in MoGetControllerHosts(); without it every dialog counts as cancelled
 // and every window as not shown.
 
+#include "app/editing/hosts/MoHostOperations.h"
 #include "app/settings/MoOptions.h"
 
 class MoEffectFile;
@@ -35,3 +36,10 @@ public:
     // Opens the effect file in the particle editor.
     virtual void openEffectFile(MoEffectFile* effect) {}
 };
+
+// The operations above, for MoHostOperations.
+#define MO_TOOL_DIALOG_HOST_OPERATIONS(X)                                                                \
+    X(projectOptions) X(oldVersionExporter) X(deprecatedFeaturesConverter) X(projectOptimizer)           \
+    X(selectFolder) X(backupSettings) X(multiAnimation) X(spriteSheet) X(updateWindow) X(updateSettings) \
+    X(sendLogSettings) X(instanceList) X(openEffectFile)
+MO_HOST_OPERATIONS(MoToolDialogHost, MO_TOOL_DIALOG_HOST_OPERATIONS);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/editing/hosts/MoHostOperations.h"
+
 class MoAnime;
 class MoPart;
 class MoProject;
@@ -17,3 +19,8 @@ public:
     // Shows the values of the current keys again after an edit.
     virtual void onUpdate() {}
 };
+
+// The operations above, for MoHostOperations.
+#define MO_TOOL_WINDOW_HOST_OPERATIONS(X)                                               \
+    X(onChangeProject) X(onChangeAnimation) X(onChangePart) X(onChangeTime) X(onUpdate)
+MO_HOST_OPERATIONS(MoToolWindowHost, MO_TOOL_WINDOW_HOST_OPERATIONS);

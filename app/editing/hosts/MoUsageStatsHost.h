@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/editing/hosts/MoHostOperations.h"
 #include "platform/rtl/UnicodeString.h"
 
 class MoProject;
@@ -23,3 +24,8 @@ public:
     // Runs the update check behind a progress window.
     virtual MoUpdateCheckResult runUpdateCheckWithProgress() { return MoUpdateCheckResult(); }
 };
+
+// The operations above, for MoHostOperations.
+#define MO_USAGE_STATS_HOST_OPERATIONS(X)                                                   \
+    X(projectInfo) X(sendCommandLog) X(addToggleSetupTrigger) X(runUpdateCheckWithProgress)
+MO_HOST_OPERATIONS(MoUsageStatsHost, MO_USAGE_STATS_HOST_OPERATIONS);

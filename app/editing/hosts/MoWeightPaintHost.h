@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/editing/hosts/MoHostOperations.h"
 #include "app/editing/hosts/MoToolWindowHost.h"
 
 #include <vector>
@@ -16,3 +17,9 @@ public:
     virtual void undo() {}
     virtual void redo() {}
 };
+
+// The operations above, for MoHostOperations.
+#define MO_WEIGHT_PAINT_HOST_OPERATIONS(X)                                                               \
+    MO_TOOL_WINDOW_HOST_OPERATIONS(X) X(onCloseProject) X(onChangeVertexSelection) X(canUndo) X(canRedo) \
+    X(isActiveForm) X(undo) X(redo)
+MO_HOST_OPERATIONS(MoWeightPaintHost, MO_WEIGHT_PAINT_HOST_OPERATIONS);

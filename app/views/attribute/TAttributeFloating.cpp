@@ -142,7 +142,7 @@ TAttributeFloating::TAttributeFloating(TComponent* owner) : TForm(owner) {
     bindForm();
     LoadResource(u"AttributeFloating");
     AttributeFloating = this;
-    MoGetControllerHosts().attributePanel = this;
+    MoRegisterHost<&MoControllerHosts::attributePanel>(this);
     rebuilding_ = false;
     static const char16_t* const pictures[6] = {u"InterpolateButton1", u"InterpolateButton2", u"InterpolateButton3",
                                                  u"InterpolateButton4", u"InterpolateButton5", u"InterpolateButton6"};

@@ -87,7 +87,7 @@ void MoLayoutCore::initialize() {
     cursorDot = findCursor(u"LoCursorDot");
 
     // The controller and the edit layer reach the canvas from here on.
-    MoGetControllerHosts().layout = this;
+    MoRegisterHost<&MoControllerHosts::layout>(this);
     MoEditOperations::viewToLayoutPos = [this](const MoVector2& view) { return camera.toLayoutPos(view.x, view.y); };
 }
 

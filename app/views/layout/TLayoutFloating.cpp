@@ -70,7 +70,7 @@ TLayoutFloating::TLayoutFloating(TComponent* owner) : TForm(owner) {
     if (!MoLayoutCoreHolder::myInst) new MoLayoutCoreHolder();
     core = MoLayoutCoreHolder::myInst->core();
     // The panel stands between the controller and the core from here on.
-    MoGetControllerHosts().layout = this;
+    MoRegisterHost<&MoControllerHosts::layout>(this);
     toolPopup = new TLayoutToolPopup(this);
     LoadResource(u"LayoutFloating");
     setCanvasCursor(crSizeAll, nullptr);

@@ -119,7 +119,7 @@ TObjectListFloating::TObjectListFloating(TComponent* owner) : TForm(owner) {
     SetTagString(u"ObjectList");
     ObjectListFloating = this;
     if (gGxGuiShell) dragCursor = gGxGuiShell->FindCursor(u"CursorCurveHand");
-    MoGetControllerHosts().cellList = this;
+    MoRegisterHost<&MoControllerHosts::cellList>(this);
     LoadResource(u"ObjectListFloating");
 }
 

@@ -144,7 +144,7 @@ TSourceListFloating::TSourceListFloating(TComponent* owner) : TForm(owner) {
     BindHandler(u"TreeReleaseTimerTimer", &TSourceListFloating::TreeReleaseTimerTimer);
     SetTagString(u"SourceList");
     SourceListFloating = this;
-    MoGetControllerHosts().sourceList = this;
+    MoRegisterHost<&MoControllerHosts::sourceList>(this);
     LoadResource(u"SourceListFloating");
 }
 

@@ -88,7 +88,7 @@ TSourceObjectFloating::TSourceObjectFloating(TComponent* owner) : TForm(owner) {
     BindHandler(u"Timer2Timer", &TSourceObjectFloating::Timer2Timer);
     SetTagString(u"SourceObject");
     SourceObjectFloating = this;
-    MoGetControllerHosts().sourceObject = this;
+    MoRegisterHost<&MoControllerHosts::sourceObject>(this);
     LoadResource(u"SourceObjectFloating");
 }
 

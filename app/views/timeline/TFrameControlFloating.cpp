@@ -129,7 +129,7 @@ TFrameControlFloating::TFrameControlFloating(TComponent* owner) : TForm(owner) {
     jumpSourceAnime_ = nullptr;
     jumpSourcePart_ = nullptr;
     Rebuild(nullptr);
-    MoGetControllerHosts().timeline = this;
+    MoRegisterHost<&MoControllerHosts::timeline>(this);
 }
 
 TFrameControlFloating::~TFrameControlFloating() {
