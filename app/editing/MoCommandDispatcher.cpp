@@ -211,15 +211,16 @@ void writeLine(MoLogLevel level, const UnicodeString& text) { writeLog(level, u"
 // The first missing operation of the test; each is logged once per run.
 UnicodeString missingOperation(const MoCommandTest& test) {
     static std::set<std::string> logged;
+    UnicodeString first;
     for (const MoHostOperationRef& operation : test.needs) {
         if (MoHostImplements(operation)) continue;
         const std::string text = MoHostOperationText(operation);
         if (logged.insert(text).second)
             writeLog(MoLogLevel::warning, u"Host operation not implemented, its commands are disabled: %s",
                      {UnicodeString::FromUtf8(text)});
-        return UnicodeString::FromUtf8(text);
+        if (first.IsEmpty()) first = UnicodeString::FromUtf8(text);
     }
-    return UnicodeString();
+    return first;
 }
 
 }  // namespace
