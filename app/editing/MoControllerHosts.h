@@ -77,7 +77,7 @@ struct MoHostOperationRef {
     const char* slot;
     const char* operation;
 };
-#define MO_HOST_OPERATION(slot, op)                                                                     \
+#define MO_HOST_OPERATION(slot, op)                                                              \
     (static_cast<void>(sizeof(&std::remove_pointer_t<decltype(MoControllerHosts::slot)>::op)), \
      MoHostOperationRef{#slot, #op})
 
