@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kEntryFixedBytes = 64;   // size, kind, frame, type, curve (44), entry frame
 
-const bool gRegistered = [] {
+const bool gKeyListRegistered = [] {
     MoRegisterClipboardKind(MoClassId::keyAndTimeList, []() -> MoClipboardObject* { return new MoKeyClipboardData(); });
     return true;
 }();

@@ -17,7 +17,7 @@
 
 namespace {
 
-const bool gRegistered = [] {
+const bool gPartAnimeRegistered = [] {
     MoRegisterClipboardKind(MoClassId::partAndAnime, []() -> MoClipboardObject* { return new MoPartAnimeClipboardData(); },
                             [](MoClipboardObject* item) -> void* {
                                 return static_cast<MoPartAnimeClipboardData*>(item)->part;
