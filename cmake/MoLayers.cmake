@@ -77,7 +77,7 @@ set(MO_INSTALLERS_TESTS_ONLY
 # Installers still called where their implementation is first made (the
 # controller, the options, the effect renderer): they are reported, not
 # failed, until they leave this list.
-set(MO_INSTALLERS_PENDING MoSetViewSink MoSetTimelineRowSource MoSetCurrentProjectSource
+set(MO_INSTALLERS_PENDING MoSetViewSink MoSetTimelineRowSource
   MoSetPreferenceSource MoSetProjectDefaultsSource MoSetEffectDebugDraw)
 
 # mo_floor_of(PATH FLOOR UNIT): the floor index (-1 when none) and the

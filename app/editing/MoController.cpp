@@ -42,7 +42,6 @@
 #include "app/project/MoProject.h"
 #include "app/project/MoSequence.h"
 #include "app/project/MoSequencePack.h"
-#include "app/serialization/MoCurrentProject.h"
 #include "app/serialization/MoGlobalUndoBuffer.h"
 #include "app/settings/MoOptions.h"
 
@@ -96,27 +95,16 @@ bool isInterpolatable(MoAttributeKind kind) {
     return kind != MoAttributeKind::invalid && MoAttributeTraitsTable::get(kind).interpolatable;
 }
 
-// The controller's project is the current one.
-class MoControllerProjectSource final : public MoCurrentProjectSource {
-public:
-    MoDocumentOwner* currentProject() const override { return gController.getProject(); }
-};
-
-MoCurrentProjectSource* controllerProjectSource() {
-    static MoControllerProjectSource source;
-    return &source;
-}
-
 } // namespace
 
 MoController::MoController() {
     MoSetViewSink(MoControllerViewSink::shared());
     MoSetTimelineRowSource(MoHostsTimelineRowSource());
-    MoSetCurrentProjectSource(controllerProjectSource());
+    MoSetEditorStateSource(this);
 }
 
 MoController::~MoController() {
-    if (MoGetCurrentProjectSource() == controllerProjectSource()) MoSetCurrentProjectSource(nullptr);
+    if (MoGetEditorStateSource() == this) MoSetEditorStateSource(nullptr);
     if (MoGetViewSink() == MoControllerViewSink::shared()) MoSetViewSink(nullptr);
     if (MoGetTimelineRowSource() == MoHostsTimelineRowSource()) MoSetTimelineRowSource(nullptr);
     delete project;
@@ -146,6 +134,22 @@ int MoController::getTime_() const {
 }
 
 bool MoController::IsModeSetup() const { return project && project->setupMode_; }
+
+// ---- the editor state
+
+MoDocumentOwner* MoController::currentProject() const { return project; }
+
+bool MoController::animationHasPrevLabel() const { return MoAnimeNavigation::AnimationHasPrevLabel(); }
+
+bool MoController::animationHasNextLabel() const { return MoAnimeNavigation::AnimationHasNextLabel(); }
+
+void MoController::collapsedSourceNodes(std::vector<UnicodeString>& animations,
+                                        std::vector<UnicodeString>& sequences) const {
+    if (MoSourceListHost* sourceList = MoGetControllerHosts().sourceList) {
+        sourceList->getCloseMoaeName(animations);
+        sourceList->getCloseMoseName(sequences);
+    }
+}
 
 // ---- setters
 

@@ -2,11 +2,13 @@
 // The facade over what the user is working on now. The context itself lives
 // in the current project and the current frame in the timeline panel; the
 // setters store a new value there, tell the views in a fixed order (through
-// MoGetControllerHosts) and refresh the commands that depend on it.
+// MoGetControllerHosts) and refresh the commands that depend on it. It is
+// also the editor state that the libraries below it read.
 
 #include "app/foundation/MoFrameControlSelection.h"
 #include "app/foundation/MoAttributeKind.h"
 #include "app/foundation/MoEnums.h"
+#include "app/serialization/MoEditorState.h"
 #include "platform/rtl/UnicodeString.h"
 
 #include <functional>
@@ -44,9 +46,10 @@ using MoBeforeChangeList = std::vector<MoBeforeChangeCallback>;
 
 class MoPartPredicate;
 
-class MoController {
+class MoController : private MoEditorStateSource {
 public:
-    // Registers the controller's view sink with the undo layer.
+    // Registers the controller's view sink with the undo layer and installs
+    // the controller as the editor state.
     MoController();
     virtual ~MoController();
     MoController(const MoController&) = delete;
@@ -100,7 +103,7 @@ public:
     void ClearPlayRange();
     // Mesh weights follow bone and mesh edits only in setup mode with both
     // the automatic and the manual weight switch on.
-    bool needsModeRecalcMeshWeights() const;
+    bool needsModeRecalcMeshWeights() const override;
     // Bones and meshes.
     bool needsPartRecalcMeshWeights(const MoPart* part) const;
     void performRecalcMeshWeights();
@@ -188,6 +191,14 @@ public:
     MoProject* project = nullptr;          // owned
 
 private:
+    // The editor state: the rest forward to the controller and its hosts.
+    MoDocumentOwner* currentProject() const override;
+    bool isModeSetup() const override { return IsModeSetup(); }
+    bool animationHasPrevLabel() const override;
+    bool animationHasNextLabel() const override;
+    void collapsedSourceNodes(std::vector<UnicodeString>& animations,
+                              std::vector<UnicodeString>& sequences) const override;
+
     // Runs on the user-interface thread.
     void changeTime(int frame);
     // The saved canvas selection goes back after a mode switch.

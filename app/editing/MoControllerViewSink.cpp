@@ -1,6 +1,5 @@
 #include "app/editing/MoControllerViewSink.h"
 
-#include "app/editing/MoAnimeNavigation.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoViewUpdater.h"
@@ -234,23 +233,4 @@ void MoControllerViewSink::captureSelection(MoUndoContext& context) const {
 
 bool MoControllerViewSink::hasProject() const { return gController.getProject() != nullptr; }
 
-void MoControllerViewSink::collapsedSourceNodes(std::vector<UnicodeString>& animations,
-                                                std::vector<UnicodeString>& sequences) const {
-    if (MoSourceListHost* sourceList = MoGetControllerHosts().sourceList) {
-        sourceList->getCloseMoaeName(animations);
-        sourceList->getCloseMoseName(sequences);
-    }
-}
-
 void MoControllerViewSink::setCurrentTime(int frame) { gController.SetCurrentTime(frame); }
-
-bool MoControllerViewSink::isModeSetup() const { return gController.IsModeSetup(); }
-
-bool MoControllerViewSink::needsModeRecalcMeshWeights() const { return gController.needsModeRecalcMeshWeights(); }
-
-void MoControllerViewSink::refreshLabelCommands() {
-    if (MoShellHost* shell = MoGetShellHost()) {
-        shell->SetCommandEnabled(u"AnimeMoveToPrevLabel", MoAnimeNavigation::AnimationHasPrevLabel(), false);
-        shell->SetCommandEnabled(u"AnimeMoveToNextLabel", MoAnimeNavigation::AnimationHasNextLabel(), false);
-    }
-}

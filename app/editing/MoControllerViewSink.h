@@ -17,10 +17,5 @@ public:
     void captureContext(MoUndoContext& context) const override;
     void captureSelection(MoUndoContext& context) const override;
     bool hasProject() const override;
-    bool isModeSetup() const override;
-    bool needsModeRecalcMeshWeights() const override;
-    void refreshLabelCommands() override;
     void setCurrentTime(int frame) override;
-    void collapsedSourceNodes(std::vector<UnicodeString>& animations,
-                              std::vector<UnicodeString>& sequences) const override;
 };

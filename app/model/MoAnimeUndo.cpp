@@ -1,11 +1,12 @@
 #include "app/model/MoAnimeUndo.h"
 
 #include "app/foundation/MoAssert.h"
+#include "app/foundation/MoShellHost.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAttributeUndo.h"
 #include "app/model/MoPartAnime.h"
 #include "app/model/MoPartAnimeUndo.h"
-#include "app/undo/MoViewSink.h"
+#include "app/serialization/MoEditorState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -164,7 +165,11 @@ void MoLabelEditUndo::onRevert() { restore(backup); }
 
 void MoLabelEditUndo::onUpdate() {
     requestUpdateAnimationViews(1);
-    if (MoViewSink* sink = MoGetViewSink()) sink->refreshLabelCommands();
+    if (MoShellHost* shell = MoGetShellHost()) {
+        const MoEditorStateSource& state = MoEditorState();
+        shell->SetCommandEnabled(u"AnimeMoveToPrevLabel", state.animationHasPrevLabel(), false);
+        shell->SetCommandEnabled(u"AnimeMoveToNextLabel", state.animationHasNextLabel(), false);
+    }
 }
 
 namespace {

@@ -1,7 +1,7 @@
 #include "app/model/MoCanSetAttribute.h"
 
 #include "app/foundation/MoAssert.h"
-#include "app/undo/MoViewSink.h"
+#include "app/serialization/MoEditorState.h"
 
 #include <array>
 #include <cstdint>
@@ -76,8 +76,7 @@ bool MoCanSetAttribute(MoPartType type, MoAttributeKind kind) {
     if (k < 0 || k >= static_cast<int>(K::validNum) || t < 0 || t >= 30) return false;
     const std::uint32_t m = table().masks[k];
     if (m & (1u << t)) return true;
-    const MoViewSink* sink = MoGetViewSink();
-    const bool setupMode = sink && sink->isModeSetup();
+    const bool setupMode = MoEditorState().isModeSetup();
     if (type == P::armature) return !setupMode && (m & kArmatureOutsideSetup);
     if (type == P::mesh) return m != 0 && !(kind == K::CELL && !setupMode) && !meshExcluded(kind);
     return false;

@@ -8,8 +8,8 @@
 #include "app/model/MoCellMapTexture.h"
 #include "app/serialization/MoCurrentProject.h"
 #include "app/serialization/MoDocumentOwner.h"
+#include "app/serialization/MoEditorState.h"
 #include "app/undo/MoUndoCommand.h"
-#include "app/undo/MoViewSink.h"
 
 #include <algorithm>
 #include <memory>
@@ -17,16 +17,11 @@
 
 namespace {
 
-bool needsModeRecalcMeshWeights() {
-    const MoViewSink* sink = MoGetViewSink();
-    return sink && sink->needsModeRecalcMeshWeights();
-}
-
 // Replaces a cell's content; a rename goes through the map's registry.
 class MoCellModifyUndo : public MoUndoCommand {
 public:
     MoCellModifyUndo(MoCell* target, const MoCell* values)
-        : target_(target), recalcWeights_(target->ismesh && needsModeRecalcMeshWeights()) {
+        : target_(target), recalcWeights_(target->ismesh && MoEditorState().needsModeRecalcMeshWeights()) {
         oldValues_.copyFrom(*target);
         newValues_.copyFrom(*values);
         if (target->name != values->name) {

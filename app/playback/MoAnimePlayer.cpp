@@ -8,6 +8,7 @@
 #include "app/model/MoBgImage.h"
 #include "app/model/MoCellMapTexture.h"
 #include "app/project/MoProject.h"
+#include "app/serialization/MoEditorState.h"
 #include "app/playback/MoAnimeDecoder.h"
 #include "app/playback/MoGroupAnimeState.h"
 #include "app/settings/MoOptions.h"
@@ -105,15 +106,6 @@ void MoAnimePlayer::requestRedraw() {
     redrawRequested = true;
     gPreviewWindowState.needsRedraw = true;
 }
-
-namespace {
-
-bool isModeSetup() {
-    const MoViewSink* views = MoGetViewSink();
-    return views && views->isModeSetup();
-}
-
-} // namespace
 
 void MoAnimePlayer::setControllerTime() {
     if (!decoder) return;
@@ -280,8 +272,8 @@ bool MoAnimePlayer::drawBackground() {
     if (!previewMode) {
         MoRgba<unsigned char> colour(50, 50, 50, 255);
         if (gOptions)
-            colour = isModeSetup() ? gOptions->layoutViewSettings.setupBgColor
-                                               : gOptions->layoutViewSettings.bgColor;
+            colour = MoEditorState().isModeSetup() ? gOptions->layoutViewSettings.setupBgColor
+                                                   : gOptions->layoutViewSettings.bgColor;
         glClearColor(colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }

@@ -11,9 +11,8 @@
 #include "app/project/MoProject.h"
 #include "app/project/MoProjectDocuments.h"
 #include "app/project/MoSequencePack.h"
-#include "app/serialization/MoCurrentProject.h"
+#include "app/serialization/MoEditorState.h"
 #include "app/serialization/MoEditorVersion.h"
-#include "app/undo/MoViewSink.h"
 
 namespace {
 
@@ -72,8 +71,8 @@ bool MoProject::saveToFile(const UnicodeString& targetPath, const MoDocumentIoOp
     }
     // The source list shows the current project: its collapsed nodes are
     // this project's only when it is that one.
-    if (MoCurrentProject() == this)
-        if (const MoViewSink* views = MoGetViewSink()) views->collapsedSourceNodes(expandAnimation_, expandSequence_);
+    const MoEditorStateSource& editor = MoEditorState();
+    if (editor.currentProject() == this) editor.collapsedSourceNodes(expandAnimation_, expandSequence_);
     TLoadProgressDlg::ShowProgressBar(barWasVisible);
     const UnicodeString target = &targetPath == &defaultPathSentinel ? path : targetPath;
     const bool projectSaved = makeFolderOf(target) && MoDocumentBase::saveToFile(target, options, markSaved);

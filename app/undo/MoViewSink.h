@@ -4,10 +4,6 @@
 // a sink no view exists to refresh, the requests are dropped after each pass
 // and commands capture no selection.
 
-#include "platform/rtl/UnicodeString.h"
-
-#include <vector>
-
 class MoUndoContext;
 struct MoViewUpdateRequests;
 
@@ -32,19 +28,8 @@ public:
     // The passes run only while a project is open.
     virtual bool hasProject() const { return true; }
 
-    // The editor's setup mode, which the attribute rules and the undo steps
-    // of meshes follow, and whether a mesh change there recalculates the
-    // weights (automatic and manual weighting on).
-    virtual bool isModeSetup() const { return false; }
-    virtual bool needsModeRecalcMeshWeights() const { return false; }
     // The player moves the editor's current frame as it plays.
     virtual void setCurrentTime(int frame) {}
-    // The label-navigation commands follow the current animation's labels.
-    virtual void refreshLabelCommands() {}
-    // The source list's collapsed animation and sequence nodes, which the
-    // project it shows keeps when saved; left as they are without a list.
-    virtual void collapsedSourceNodes(std::vector<UnicodeString>& animations,
-                                      std::vector<UnicodeString>& sequences) const {}
 };
 
 // Not owned; null removes the sink. Returns the previous one.

@@ -252,6 +252,14 @@ private:
     MoCallLog* log_;
 };
 
+// A source list that shows "hero.moae" and "moves.moqe" collapsed.
+class MoCollapsingSourceList : public MoFakeSourceList {
+public:
+    using MoFakeSourceList::MoFakeSourceList;
+    void getCloseMoaeName(std::vector<UnicodeString>& names) const override { names = {u"hero.moae"}; }
+    void getCloseMoseName(std::vector<UnicodeString>& names) const override { names = {u"moves.moqe"}; }
+};
+
 class MoFakeSourceObject : public MoSourceObjectHost {
 public:
     ~MoFakeSourceObject() override;

@@ -3,21 +3,18 @@
 // controller makes the open project current in the program.
 
 #include "app/project/MoProject.h"
-#include "app/serialization/MoCurrentProject.h"
+
+#include "tests/app/serialization/MoEditorStateScope.h"
 
 #include <memory>
 
-class MoCurrentProjectScope final : public MoCurrentProjectSource {
+class MoCurrentProjectScope final {
 public:
-    MoCurrentProjectScope() : previous_(MoSetCurrentProjectSource(this)) {}
-    ~MoCurrentProjectScope() override { MoSetCurrentProjectSource(previous_); }
-    MoCurrentProjectScope(const MoCurrentProjectScope&) = delete;
-    MoCurrentProjectScope& operator=(const MoCurrentProjectScope&) = delete;
-
-    MoDocumentOwner* currentProject() const override { return project.get(); }
+    MoCurrentProjectScope() { state_.current = project.get(); }
 
     const std::unique_ptr<MoProject> project = std::make_unique<MoProject>();
 
 private:
-    MoCurrentProjectSource* previous_;
+    // Made after the project and removed before it.
+    MoEditorStateScope state_;
 };
