@@ -65,20 +65,31 @@ set(MO_FLOORS_PENDING)
 # offences without failing until they leave this list.
 set(MO_SYMBOLS_PENDING TBitmap MoAnime)
 
-# Installers (cmake/MoCheckInstallers.cmake) that only tests call: the
-# default lives on the installer's own floor and the program keeps it.
+# Installers (cmake/MoCheckInstallers.cmake) that only tests call: test
+# seams. The default lives on the installer's own floor, is what the program
+# runs with, and nothing in the program ever replaces it.
 set(MO_INSTALLERS_TESTS_ONLY
-  # The Qt presenters of message boxes and file panels of platform/ui.
+  # The Qt message box and file panel of platform/ui (the overloads taking a
+  # function there; the foundation's presenter of the same name is
+  # installed by MoServices): tests answer them with scripted replies.
   MoSetMessagePresenter MoSetFilePresenter
-  # The built-in project tools and the update check without a server.
-  MoSetProjectTools MoSetUpdateChecker
-  # The weight window registers itself once it exists.
+  # The project tools' built-in bodies are where the converter of deprecated
+  # features, the export for older versions and the project optimiser run
+  # once they exist; tests swap in a recorder of the calls.
+  MoSetProjectTools
+  # checkForUpdate itself becomes the query of the update server; tests put
+  # a checker without a network in its place.
+  MoSetUpdateChecker)
+# Installers still called where their implementation is first made, or not
+# yet by the program at all: they are reported, not failed, until they
+# leave this list.
+set(MO_INSTALLERS_PENDING
+  # The controller's view sink and timeline row source.
+  MoSetViewSink MoSetTimelineRowSource
+  # The manual weight editor (TMoManualWeight) registers itself from its
+  # constructor when its window replaces the stand-in; until then only the
+  # tests' weight windows do.
   MoSetManualWeightWindow)
-# Installers still called where their implementation is first made (the
-# controller, the options, the effect renderer): they are reported, not
-# failed, until they leave this list.
-set(MO_INSTALLERS_PENDING MoSetViewSink MoSetTimelineRowSource
-  MoSetPreferenceSource MoSetProjectDefaultsSource MoSetEffectDebugDraw)
 
 # mo_floor_of(PATH FLOOR UNIT): the floor index (-1 when none) and the
 # library folder of a path relative to the source root.

@@ -1,9 +1,9 @@
 #pragma once
 // The converter of deprecated features, the export for older editor
 // versions and the project optimiser, as the project tool commands and their
-// runs call them. The program installs the real ones; the built-in tools
-// only clear the open project's deprecation mark, export nothing and
-// optimise nothing.
+// runs call them. Until those exist the built-in tools only clear the open
+// project's deprecation mark, export nothing and optimise nothing; tests
+// install recorders in their place.
 
 #include "app/settings/MoOptions.h"
 

@@ -1,10 +1,8 @@
 #include "app/effectrender/MoEffectRenderer.h"
 
 #include "app/effectrender/MoEffectSprite.h"
-#include "app/effects/MoEffectDebugDraw.h"
 #include "app/effects/MoEffectModel.h"
 #include "app/foundation/MoGLContextLock.h"
-#include "app/gl/MoGLDraw.h"
 #include "app/playback/MoPartState.h"
 #include "app/project/MoProject.h"
 #include "app/serialization/MoCurrentProject.h"
@@ -27,35 +25,11 @@ bool isAtomFinished(MoEffectRenderAtom* atom) {
     return false;
 }
 
-namespace {
-
-// The particle elements' debug lines, drawn with the GL line helpers.
-class MoGLEffectDebugDraw final : public MoEffectDebugDraw {
-public:
-    void marker(float x, float y, float size, const MoRgba<float>& color, std::int32_t width) override {
-        glEnable(GL_BLEND);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        DrawMarker(MoVector2(x, y), size, color, width);
-    }
-    void line(float x1, float y1, float x2, float y2, const MoRgba<float>& color, std::int32_t width) override {
-        DrawLine(x1, y1, x2, y2, color, width);
-    }
-    void fillFin(std::int32_t cx, std::int32_t cy, std::int32_t r, float direction, float spread,
-                 const MoRgba<float>& color, std::int32_t width) override {
-        DrawFillFinL(cx, cy, r, direction, spread, color, width);
-    }
-};
-
-} // namespace
-
 MoEffectRenderer::MoEffectRenderer()
     : emitterPool(std::make_unique<MoEffectRenderEmitter[]>(kMaxEmitters + kSpareSlots)),
       particlePool(std::make_unique<MoEffectRenderParticle[]>(kMaxParticles + kSpareSlots)),
       drawBatchPool(std::make_unique<MoEffectDrawBatch[]>(kMaxEmitters + kSpareSlots)) {
     updateList.reserve(kMaxEmitters + kMaxParticles);
-    static MoGLEffectDebugDraw debugDraw;
-    if (!MoGetEffectDebugDraw()) MoSetEffectDebugDraw(&debugDraw);
 }
 
 MoEffectRenderer::~MoEffectRenderer() {

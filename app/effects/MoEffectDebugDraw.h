@@ -1,7 +1,7 @@
 #pragma once
 // The debug marks drawn over an emitter: its marker and the particle
-// elements' lines. The effect runtime installs its GL drawing when it is
-// made; without it nothing is drawn.
+// elements' lines. The start-up routine installs the GL drawing of the
+// effect runtime; without it nothing is drawn.
 
 #include "app/model/MoRgba.h"
 

@@ -5,10 +5,8 @@
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoMessage.h"
 #include "app/foundation/MoPath.h"
-#include "app/foundation/MoPreferences.h"
 #include "app/foundation/MoScopedValue.h"
 #include "app/foundation/MoShellUtil.h"
-#include "app/project/MoProjectDefaults.h"
 #include "app/serialization/MoEnumNames.h"
 #include "app/serialization/MoUniqueName.h"
 #include "app/serialization/MoValueTextForms.h"
@@ -96,49 +94,7 @@ void reportNotFound(const UnicodeString& valueText, const UnicodeString& key) {
 
 } // namespace mo_options_detail
 
-namespace {
-
-// The preferences the lower libraries read are those of gOptions, whichever
-// object it points at.
-class MoOptionsPreferenceSource final : public MoPreferenceSource {
-public:
-    MoLanguage language() const override { return gOptions ? gOptions->language : MoLanguage::en; }
-    int undoBufferMax() const override { return gOptions ? gOptions->undoBufferMax : 100; }
-    int curveHandleFrames() const override {
-        return gOptions ? gOptions->curveParameterSettings.frame : MoCurveParameterSettings().frame;
-    }
-    bool curveHandlesSynced() const override {
-        return gOptions ? gOptions->curveParameterSettings.syncHandles : MoCurveParameterSettings().syncHandles;
-    }
-    bool normalPartsLock() const override { return gOptions && gOptions->layoutViewSettings.normalPartsLock; }
-    bool cellMapAutoLoad() const override { return gOptions && gOptions->cellMapAutoLoad; }
-    void setCellMapAutoLoad(bool on) override {
-        if (!gOptions || gOptions->cellMapAutoLoad == on) return;
-        gOptions->cellMapAutoLoad = on;
-        gOptions->saveToFile();
-    }
-};
-
-// New projects and sequence animations start from the stored options.
-class MoOptionsProjectDefaults final : public MoProjectDefaultsSource {
-public:
-    const MoProjectSettings* projectSettings() const override { return gOptions ? &gOptions->projectSettings : nullptr; }
-    const MoAnimationSettings* animationSettings() const override {
-        return gOptions ? &gOptions->animeSettings : nullptr;
-    }
-    const MoTexPackSettings* texPackSettings() const override { return gOptions ? &gOptions->texPackSettings : nullptr; }
-    const MoLayoutViewSettings* layoutViewSettings() const override {
-        return gOptions ? &gOptions->layoutViewSettings : nullptr;
-    }
-};
-
-}  // namespace
-
 MoOptions::MoOptions() : language(MoLanguageFromCode(MoGetPreferredLanguage())) {
-    static MoOptionsPreferenceSource source;
-    if (!MoGetPreferenceSource()) MoSetPreferenceSource(&source);
-    static MoOptionsProjectDefaults defaults;
-    if (!MoGetProjectDefaultsSource()) MoSetProjectDefaultsSource(&defaults);
     classId = MoClassId::option;
     initValue<UnicodeString>(u"layout.treePosWherePartsAdd", u"nextToCurrent",
                              {u"nextToCurrent", u"topChild", u"bottomChild", u"topSibling", u"bottomSibling"});

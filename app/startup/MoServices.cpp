@@ -1,8 +1,13 @@
 #include "app/startup/MoServices.h"
 
 #include "app/effectrender/MoEffectRuntime.h"
+#include "app/effectrender/MoGLEffectDebugDraw.h"
+#include "app/effects/MoEffectDebugDraw.h"
 #include "app/effects/MoEffectElementFactory.h"
 #include "app/foundation/MoMessage.h"
+#include "app/foundation/MoPreferences.h"
+#include "app/project/MoProjectDefaults.h"
+#include "app/settings/MoOptionsSources.h"
 
 #include <utility>
 
@@ -19,12 +24,20 @@ MoServices::MoServices(const MoServiceOptions& options) {
     // app/effects: every emitter takes its elements from these; an effect
     // read without them would lose all its particle elements on the next save.
     createEffectElementRegistry();
+    // app/settings: the floors below read the preferences and the new
+    // projects' defaults from the options, once start-up has loaded them.
+    previousPreferences_ = MoSetPreferenceSource(&MoOptionsPreferenceSource());
+    previousProjectDefaults_ = MoSetProjectDefaultsSource(&MoOptionsProjectDefaults());
     // app/effectrender
     previousEffectRuntime_ = MoSetEffectRendererMaker(&MoMakeEffectRuntime);
+    previousDebugDraw_ = MoSetEffectDebugDraw(&MoGLEffectDebugDraw());
 }
 
 MoServices::~MoServices() {
+    MoSetEffectDebugDraw(previousDebugDraw_);
     MoSetEffectRendererMaker(previousEffectRuntime_);
+    MoSetProjectDefaultsSource(previousProjectDefaults_);
+    MoSetPreferenceSource(previousPreferences_);
     destroyEffectElementRegistry();
     if (ownsFilePanel_) MoSetFilePanel(std::move(previousFilePanel_));
     if (ownsPresenter_) MoSetMessagePresenter(previousPresenter_);

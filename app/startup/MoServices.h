@@ -10,7 +10,10 @@
 #include "app/effects/IMoEffectRenderer.h"
 #include "app/foundation/MoFileDialog.h"
 
+class MoEffectDebugDraw;
 class MoMessagePresenter;
+class MoPreferenceSource;
+class MoProjectDefaultsSource;
 
 struct MoServiceOptions {
     // Every message box goes here while the services live (not owned); null
@@ -35,5 +38,8 @@ private:
     bool ownsPresenter_ = false;
     MoFilePanel previousFilePanel_;
     bool ownsFilePanel_ = false;
+    MoPreferenceSource* previousPreferences_ = nullptr;
+    MoProjectDefaultsSource* previousProjectDefaults_ = nullptr;
     MoEffectRendererMaker previousEffectRuntime_ = nullptr;
+    MoEffectDebugDraw* previousDebugDraw_ = nullptr;
 };

@@ -1,7 +1,10 @@
-// Test executables that play effect parts have the effect runtime for their
-// whole run, as the program has it from its start-up routine.
+// Test executables that play effect parts or draw effects have the effect
+// runtime and its debug drawing for their whole run, as the program has them
+// from its start-up routine.
 
 #include "app/effectrender/MoEffectRuntime.h"
+#include "app/effectrender/MoGLEffectDebugDraw.h"
+#include "app/effects/MoEffectDebugDraw.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +12,18 @@ namespace {
 
 class MoEffectRuntimeTestEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { previous_ = MoSetEffectRendererMaker(&MoMakeEffectRuntime); }
-    void TearDown() override { MoSetEffectRendererMaker(previous_); }
+    void SetUp() override {
+        previous_ = MoSetEffectRendererMaker(&MoMakeEffectRuntime);
+        previousDebugDraw_ = MoSetEffectDebugDraw(&MoGLEffectDebugDraw());
+    }
+    void TearDown() override {
+        MoSetEffectDebugDraw(previousDebugDraw_);
+        MoSetEffectRendererMaker(previous_);
+    }
 
 private:
     MoEffectRendererMaker previous_ = nullptr;
+    MoEffectDebugDraw* previousDebugDraw_ = nullptr;
 };
 
 const ::testing::Environment* const environment =

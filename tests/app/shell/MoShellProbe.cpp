@@ -20,10 +20,13 @@
 #include "app/foundation/MoRecordingShellHost.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoLog.h"
+#include "app/foundation/MoPreferences.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/project/MoProject.h"
+#include "app/project/MoProjectDefaults.h"
 #include "app/settings/MoOptions.h"
+#include "app/settings/MoOptionsSources.h"
 #include "app/shell/GxGuiShell.h"
 #include "app/shell/MoCrashHandler.h"
 #include "app/shell/MoPrevInstanceGuard.h"
@@ -138,6 +141,9 @@ int crash(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
+    // What the program's start-up routine installs of the settings floor.
+    MoSetPreferenceSource(&MoOptionsPreferenceSource());
+    MoSetProjectDefaultsSource(&MoOptionsProjectDefaults());
     if (mode == "startup") return startup();
     if (mode == "guard") return guard(argc, argv);
     if (mode == "crash") return crash(argc, argv);
