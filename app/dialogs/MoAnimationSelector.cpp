@@ -5,7 +5,7 @@
 #include "app/dialogs/TCellmapReferenceChangerForm.h"
 #include "app/dialogs/TKeyOptimizerForm.h"
 #include "app/dialogs/TObjectSelector.h"
-#include "app/editing/MoAnimeRewriteUndo.h"
+#include "app/model/MoAnimeRewriteUndo.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"

@@ -3,7 +3,7 @@
 // current animation as setup keys, and adding, duplicating, editing and
 // deleting sequences.
 
-#include "app/editing/MoAnimeRewriteUndo.h"
+#include "app/model/MoAnimeRewriteUndo.h"
 #include "app/editing/MoCommandContext.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"

@@ -64,7 +64,7 @@ void createCellInView(MoCommandContext& context) {
 }
 
 template <void (MoSourceObjectHost::*operation)()>
-void cellMapViewOperation(MoCommandContext&) {
+void sourceObjectOperation(MoCommandContext&) {
     if (MoSourceObjectHost* view = MoGetControllerHosts().sourceObject) (view->*operation)();
 }
 
@@ -179,8 +179,8 @@ void MoAddWindowCommands(MoCommandTable& table) {
         {63, {u"CeZoomAllKeys"}, curveEditorOperation<&MoCurveEditorHost::zoomAllKeys>,
          {MO_HOST_OPERATION(curveEditor, zoomAllKeys)}},
         {64, {u"CmCreateCell"}, createCellInView},
-        {65, {u"CmDetachCell"}, cellMapViewOperation<&MoSourceObjectHost::detachCell>},
-        {66, {u"CmInputCellPosSize"}, cellMapViewOperation<&MoSourceObjectHost::inputCellPosSize>},
+        {65, {u"CmDetachCell"}, sourceObjectOperation<&MoSourceObjectHost::detachCell>},
+        {66, {u"CmInputCellPosSize"}, sourceObjectOperation<&MoSourceObjectHost::inputCellPosSize>},
         {67, {u"PreviewChangeBGColor"}, previewChangeBGColor, {MO_HOST_OPERATION(preview, changeBGColor)}},
         {68, {u"PreviewZoomIn"}, previewOperation<&MoPreviewHost::zoomIn>, {MO_HOST_OPERATION(preview, zoomIn)}},
         {69, {u"PreviewZoomOut"}, previewOperation<&MoPreviewHost::zoomOut>, {MO_HOST_OPERATION(preview, zoomOut)}},

@@ -30,7 +30,7 @@ namespace {
 constexpr std::uint32_t kWarningsAndErrors = 12;
 constexpr int kCapturedLinesPerLevel = 8;
 
-MoProject* projectOrAssert() {
+MoProject* projectToImportInto() {
     MoProject* project = MoEditOperations::getProject_();
     if (!project) assertFailed(u"must exist->%s", {u"project", UnicodeString()});
     return project;
@@ -165,7 +165,7 @@ void MoEditOperations::loadImportedFiles(const std::vector<UnicodeString>& files
 
 MoAnimePack* MoEditOperations::CreateAnimationFile(const UnicodeString& path) {
     MoUndoRecordingGuard off;
-    MoProject* project = projectOrAssert();
+    MoProject* project = projectToImportInto();
     if (!project) return nullptr;
     MoAnimePack* pack = project->createAnimePack(path, nullptr, true, true);
     if (!pack) return nullptr;
@@ -180,7 +180,7 @@ MoAnimePack* MoEditOperations::CreateAnimationFile(const UnicodeString& path) {
 }
 
 MoCellMap* MoEditOperations::CreateCellMapFile(const UnicodeString& path) {
-    MoProject* project = projectOrAssert();
+    MoProject* project = projectToImportInto();
     if (!project) return nullptr;
     UnicodeString imagePath;
     if (!MoSelectRefImageFile(project->getBaseDirectory(MoBaseDirType::image) + u"/", imagePath)) return nullptr;
@@ -217,7 +217,7 @@ MoCellMap* MoEditOperations::CreateCellMapFile(const UnicodeString& path) {
 }
 
 MoEffectFile* MoEditOperations::CreateEffectFile(const UnicodeString& path) {
-    MoProject* project = projectOrAssert();
+    MoProject* project = projectToImportInto();
     if (!project) return nullptr;
     MoEffectFile* effect = project->createEffect(path, nullptr, true, true);
     if (!effect) return nullptr;
@@ -231,7 +231,7 @@ MoEffectFile* MoEditOperations::CreateEffectFile(const UnicodeString& path) {
 
 MoSequencePack* MoEditOperations::CreateSequenceFile(const UnicodeString& path) {
     MoUndoRecordingGuard off;
-    MoProject* project = projectOrAssert();
+    MoProject* project = projectToImportInto();
     if (!project) return nullptr;
     MoSequencePack* pack = project->createSequencePack(path, nullptr, true, true);
     if (!pack) return nullptr;

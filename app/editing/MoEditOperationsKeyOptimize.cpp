@@ -2,11 +2,13 @@
 #include "app/editing/MoEditOperations.h"
 
 #include "app/serialization/MoGlobalUndoBuffer.h"
+#include "app/editing/MoController.h"
 #include "app/editing/MoKeyEditRequest.h"
 #include "app/foundation/MoAssert.h"
+#include "app/foundation/MoFrameControlSelection.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
-#include "app/editing/MoAnimeRewriteUndo.h"
+#include "app/model/MoAnimeRewriteUndo.h"
 #include "app/model/MoAnimeUndo.h"
 #include "app/model/MoAttribute.h"
 #include "app/model/MoAttributeUndo.h"
@@ -49,7 +51,9 @@ bool runPerAnimation(const std::vector<MoAnime*>& animations, const char16_t* na
 bool MoEditOperations::ChangeCellmapReference(const std::vector<MoAnime*>& animations,
                                               const MoCellmapReferenceChange& change) {
     return runPerAnimation(animations, u"ChangeCellmapReference", [&change](MoAnime* anime) -> MoUndoCommand* {
-        return MoAnime::createChangeCellmapReferenceUndo(anime, change);
+        MoFrameControlSelection selection;
+        if (change.selectedOnly) gController.GetFrameControlSelection(&selection);
+        return MoAnime::createChangeCellmapReferenceUndo(anime, change, &selection);
     });
 }
 

@@ -11,7 +11,7 @@
 #include "app/foundation/MoGLContextLock.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
-#include "app/editing/MoAnimeRewriteUndo.h"
+#include "app/model/MoAnimeRewriteUndo.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"

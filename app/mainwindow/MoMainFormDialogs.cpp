@@ -3,7 +3,7 @@
 #include "app/dialogs/MoAnimationSelector.h"
 #include "app/dialogs/MoDialogLaunchers.h"
 #include "app/dialogs/TRenderingSettingFrm.h"
-#include "app/editing/MoAnimeRewriteUndo.h"
+#include "app/model/MoAnimeRewriteUndo.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoDialogHost.h"

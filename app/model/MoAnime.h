@@ -21,6 +21,7 @@ class MoCell;
 class MoCellMap;
 class MoChangeBgImageUndo;
 class MoChangeCellmapReferenceUndo;
+class MoFrameControlSelection;
 struct MoCellmapReferenceChange;
 class MoKeyOptimizerParams;
 class MoKeyframe;
@@ -114,8 +115,10 @@ public:
     // The record takes the entries over.
     static MoAnimeGuidelineUndo* updateAnimeGuidelineUndo(MoAnime* anime, std::vector<MoGuidelineParam*> guidelines);
     static MoResizeAnimationUndo* createResizeAnimationUndo(MoAnime* anime, const MoVector3& factors);
-    static MoChangeCellmapReferenceUndo* createChangeCellmapReferenceUndo(MoAnime* anime,
-                                                                          const MoCellmapReferenceChange& params);
+    // With params.selectedOnly, the parts or the keys of the timeline
+    // selection are changed (none without one); otherwise every CELL key.
+    static MoChangeCellmapReferenceUndo* createChangeCellmapReferenceUndo(
+        MoAnime* anime, const MoCellmapReferenceChange& params, const MoFrameControlSelection* selection = nullptr);
 
     // ---- persistence: the content of one "anime" element ----
     bool save(MoXmlOutputArchive& archive, unsigned int version) const { return saveToArchive(archive, version); }

@@ -25,10 +25,10 @@ constexpr std::uint32_t mask(std::initializer_list<P> types) {
 
 constexpr std::uint32_t kAllTypes = (1u << static_cast<int>(P::num)) - 1;
 
-struct Table {
+struct PartTypeMasks {
     std::array<std::uint32_t, static_cast<int>(K::validNum)> masks{};
 
-    Table() {
+    PartTypeMasks() {
         std::vector<std::pair<K, std::uint32_t>> push;
         const auto set = [&](std::initializer_list<K> kinds, std::uint32_t m) {
             for (K k : kinds) push.emplace_back(k, m);
@@ -54,8 +54,8 @@ struct Table {
     }
 };
 
-const Table& table() {
-    static const Table instance;
+const PartTypeMasks& partTypeMasks() {
+    static const PartTypeMasks instance;
     return instance;
 }
 
@@ -74,7 +74,7 @@ bool MoCanSetAttribute(MoPartType type, MoAttributeKind kind) {
     const int k = static_cast<int>(kind);
     const int t = static_cast<int>(type);
     if (k < 0 || k >= static_cast<int>(K::validNum) || t < 0 || t >= 30) return false;
-    const std::uint32_t m = table().masks[k];
+    const std::uint32_t m = partTypeMasks().masks[k];
     if (m & (1u << t)) return true;
     const bool setupMode = MoEditorState().isModeSetup();
     if (type == P::armature) return !setupMode && (m & kArmatureOutsideSetup);

@@ -9,7 +9,7 @@
 #include "app/dialogs/TCellmapReferenceChangerForm.h"
 #include "app/dialogs/TKeyOptimizerForm.h"
 #include "app/dialogs/TObjectSelector.h"
-#include "app/editing/MoAnimeRewriteUndo.h"
+#include "app/model/MoAnimeRewriteUndo.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoAttributeUndo.h"

@@ -6,7 +6,7 @@
 // empties it again. The fakes' code is compiled once, in test_support_editing
 // (MoRecordingHosts.cpp holds their key functions).
 
-#include "app/editing/MoAnimeRewriteUndo.h"
+#include "app/model/MoAnimeRewriteUndo.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoFrameUndo.h"
 #include "app/editing/hosts/MoAttributePanelHost.h"

@@ -22,7 +22,7 @@
 #include "app/foundation/MoPath.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
 #include "app/model/MoAnimePack.h"
-#include "app/editing/MoAnimeRewriteUndo.h"
+#include "app/model/MoAnimeRewriteUndo.h"
 #include "app/model/MoAttributeUndo.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"

@@ -1,5 +1,6 @@
-#include "app/editing/MoAnimeRewriteUndo.h"
+#include "app/model/MoAnimeRewriteUndo.h"
 #include "app/editing/MoController.h"
+#include "app/foundation/MoFrameControlSelection.h"
 #include "app/foundation/MoPath.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
 #include "app/model/MoCell.h"
@@ -8,7 +9,6 @@
 #include "app/model/MoModel.h"
 #include "app/project/MoProject.h"
 
-#include "tests/app/editing/MoTimelineSelectionFake.h"
 #include "tests/app/model/MoAnimeTestUtil.h"
 #include "tests/app/model/MoModelTestUtil.h"
 
@@ -315,12 +315,11 @@ TEST_F(MoAnimePackFileTest, CellKeysOfLostCellsAreRemovedOnRequest) {
     MoCellmapReferenceChange change;
     change.removeInvalidCellRef = true;
     change.selectedOnly = true;
-    std::unique_ptr<MoChangeCellmapReferenceUndo> command;
-    {
-        MoTimelineSelectionFake timeline;
-        timeline.partKeys = {{arm, 7}, {arm, 0}};
-        command.reset(MoAnime::createChangeCellmapReferenceUndo(walk, change));
-    }
+    MoFrameControlSelection selection;
+    selection.selectPartKey(arm, 7);
+    selection.selectPartKey(arm, 0);
+    std::unique_ptr<MoChangeCellmapReferenceUndo> command(
+        MoAnime::createChangeCellmapReferenceUndo(walk, change, &selection));
     ASSERT_EQ(command->keyCmds.size(), 1u);
     command->perform();
     EXPECT_EQ(walk->anime(arm)->keyframe(K::CELL, 7), nullptr);

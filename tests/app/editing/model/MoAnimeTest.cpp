@@ -1,5 +1,5 @@
 #include "app/editing/MoAnimeNavigation.h"
-#include "app/editing/MoAnimeRewriteUndo.h"
+#include "app/model/MoAnimeRewriteUndo.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/model/MoAnimeUndo.h"

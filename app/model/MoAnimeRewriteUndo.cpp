@@ -1,9 +1,7 @@
-#include "app/editing/MoAnimeRewriteUndo.h"
+#include "app/model/MoAnimeRewriteUndo.h"
 
-#include "app/editing/MoController.h"
-#include "app/editing/MoEditOperations.h"
-#include "app/foundation/MoFrameControlSelection.h"
 #include "app/foundation/MoAssert.h"
+#include "app/foundation/MoFrameControlSelection.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoAttribute.h"
@@ -169,21 +167,18 @@ void MoChangeCellmapReferenceUndo::onRevert() {
 }
 
 MoChangeCellmapReferenceUndo* MoAnime::createChangeCellmapReferenceUndo(MoAnime* anime,
-                                                                        const MoCellmapReferenceChange& params) {
+                                                                        const MoCellmapReferenceChange& params,
+                                                                        const MoFrameControlSelection* selection) {
     auto* command = new MoChangeCellmapReferenceUndo();
     command->anime_ = anime;
     command->params = params;
-    if (params.selectedOnly) {
-        MoFrameControlSelection selection;
-        gController.GetFrameControlSelection(&selection);
-        if (selection.parts && !selection.parts->empty()) {
-            for (MoPart* part : *selection.parts) command->process(part, anime->anime(part), nullptr);
-        } else if (selection.partKeys) {
-            for (const auto& [part, time] : *selection.partKeys) command->process(part, anime->anime(part), &time);
-        }
-    } else {
+    if (!params.selectedOnly) {
         for (const auto& [part, partAnime] : anime->animes)
             command->process(const_cast<MoPart*>(part), partAnime, nullptr);
+    } else if (selection && selection->parts && !selection->parts->empty()) {
+        for (MoPart* part : *selection->parts) command->process(part, anime->anime(part), nullptr);
+    } else if (selection && selection->partKeys) {
+        for (const auto& [part, time] : *selection->partKeys) command->process(part, anime->anime(part), &time);
     }
     command->finish();
     return command;
