@@ -10,29 +10,8 @@ import sys
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import (E2EError, Session, canvas_background, compare_canvas, copy_project,
-                          many_parts_project, render_reference, session_main, wait_until, Rect)
-
-# At least this share of all canvas pixels and of the parts' pixels must
-# match (overlays such as the axes and the pivot mark cover a few); a later
-# frame must also match its own render clearly better than frame 0's.
-ALL, PARTS = 0.95, 0.88
-
-
-def check_canvas(session, view, project, anime, frame, size, step, parts_drawn=True):
-    screen = session.shot(step)
-    background = canvas_background(screen, view, size)
-    reference = render_reference(session.motool, project, anime, frame, background,
-                                 os.path.join(session.shots, "%02d-%s-render.png" % (session.step, step)))
-    diff = os.path.join(session.shots, "%02d-%s-diff.png" % (session.step, step))
-    everything, parts, count = compare_canvas(screen, view, reference, diff)
-    print("%s: %.3f of the canvas, %.3f of %d part pixels match" % (step, everything, parts, count))
-    if parts_drawn and count < 100:
-        raise E2EError("%s: the render shows almost no parts" % step)
-    if everything < ALL or parts < PARTS:
-        raise E2EError("%s: the canvas differs from motool render (%.3f, %.3f; see %s)" % (step, everything, parts, diff))
-    return screen, parts
-
+from motiloom_e2e import (E2EError, Session, check_canvas, compare_canvas, copy_project, grid_off,
+                          many_parts_project, session_main, wait_until, Rect)
 
 def check_not_frame(screen, view, reference, own, step):
     _, parts, _ = compare_canvas(screen, view, reference)
@@ -45,16 +24,6 @@ def check_uniform(session, view, step):
     colours = screen.crop(view.inset(2).box()).getcolors(1 << 20)
     if len(colours) != 1:
         raise E2EError("%s: the empty canvas shows %d colours, not one cleared colour" % (step, len(colours)))
-
-
-def grid_off(session, panes):
-    # The layout tool bar's grid toggle: the grid is an overlay the render
-    # lacks. The preferences keep it off for the later starts.
-    if getattr(session, "grid_hidden", False):
-        return
-    session.click(panes.canvas.x + 224, panes.layout_header.y + 18)
-    session.wait_still(panes.canvas)
-    session.grid_hidden = True
 
 
 def run(args):

@@ -3,19 +3,32 @@ a cell map imported from a PNG made here; two cells cut in the Cell Map
 view, each listed in the Cell List at once; Save All, after which the
 caption drops its modified mark and the saved cell map holds the two cells
 where they were cut; quit; a restart with the project on the command line
-shows the project, its cell map and its cells again."""
+shows the project, its cell map and its cells again.
+
+Then the animation: a new animation file through the Project menu; one
+cell dragged from the Cell List onto the timeline tree and the other onto
+the canvas (two parts, one undo step each); X keyed at frames 0 and 10
+through the Attribute pane and a part dragged on the canvas; a second of
+Play, then Stop; undo and redo; Save All; quit; a restart shows the frame
+as before. After each step the canvas is compared with `motool render` of
+the saved project and the saved pack is read back with `motool dump`.
+Last, a key edit left unsaved: quitting asks, the answer Yes saves it."""
 
 import os
 import re
 import sys
+import time
 
 from PIL import Image, ImageChops, ImageDraw
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import E2EError, TITLE, Panes, Rect, Session, session_main, wait_until
+from motiloom_e2e import (E2EError, TITLE, Panes, Rect, Session, check_canvas, dump, grid_off, pack_parts,
+                          part_keys, session_main, wait_until)
 
 ROW = 96            # a Cell List row at the default row height
 SQUARE, DISC = (230, 60, 40), (40, 120, 230)
+ANIME, CANVAS = "anime_1", (320, 320)   # a new animation file's animation and canvas
+PROJECT_MENU = 3    # Motiloom, File, Edit, Project ...
 
 
 def make_png(path):
@@ -141,7 +154,176 @@ def run(args):
         s.shot("reopened")
         if any(level in s.log_text() for level in ("out of maps", "ASSERTION FAILED")):
             raise E2EError("the reopened project reported problems:\n" + s.log_text())
-        s.quit()
+        animate(s, args, panes, project)
+
+
+def cell_row(panes, index):
+    """The centre of a row of the Cell List."""
+    return (panes.cell_list.x + 110, panes.cell_list.y + 63 + ROW * index + ROW // 2)
+
+
+def glide(session, start, end, steps=12):
+    for i in range(1, steps + 1):
+        session.move(start[0] + (end[0] - start[0]) * i / steps, start[1] + (end[1] - start[1]) * i / steps)
+
+
+def shows_row(session, panes, index):
+    """Whether the timeline's tree shows a row's title (light text)."""
+    x, y = panes.timeline_row(index)
+    image = session.grab(Rect(x - 60, y - 6, 120, 12)).convert("L")
+    return image.getextrema()[1] > 180
+
+
+def go_to(session, panes, frame):
+    session.click(*panes.ruler_point(frame))
+    wait_until("the ruler at frame %d" % frame, lambda: panes.ruler_frame() == frame, 10)
+
+
+def saved(session, pack):
+    """Save All once the caption marks the project modified (the edit
+    before has been made), then the pack as `motool dump` reads it."""
+    wait_until("the caption marking the project modified", lambda: modified(session), 10)
+    session.save_all()
+    return dump(session.motool, pack)
+
+
+def animate(s, args, panes, project):
+    s.motool = args.motool
+    folder = os.path.dirname(project)
+    pack = os.path.join(folder, "NewAnimation.moae")
+
+    def canvas_is(frame, step, parts_drawn=True):
+        """The canvas against the render, with no part selected (the
+        gizmo is an overlay the render lacks): a click beside the canvas."""
+        s.click(panes.canvas.x + 20, panes.canvas.y + panes.canvas.h - 20)
+        s.wait_still(panes.canvas)
+        return check_canvas(s, panes.canvas, project, ANIME, frame, CANVAS, step, parts_drawn)[0]
+
+    # Project > Add New File > New Animation File: the not-undoable notice
+    # answered Yes, the file panel's proposal kept. The new animation shows
+    # its canvas and its root part.
+    s.menu(PROJECT_MENU, "Down", "Right", "Return")
+    s.answer("^Warning$", "y")
+    s.answer("^New Animation File$", "Return", 20)
+    wait_until("the timeline's root row", lambda: shows_row(s, panes, 0), 10)
+    s.wait_still(panes.canvas)
+    wait_until("the caption marking the project modified", lambda: modified(s), 10)
+    grid_off(s, panes)
+    lines = saved(s, pack)
+    if pack_parts(lines) != ["root"]:
+        raise E2EError("the new animation holds the parts %r" % pack_parts(lines))
+    canvas_is(0, "new-animation", False)
+
+    # The square's cell onto the timeline tree's root row, the disc's onto
+    # the canvas: a part each, named after its cell.
+    for index, (target, what, rect) in enumerate(((panes.timeline_row(0), "tree", panes.timeline),
+                                                  (panes.canvas.centre(), "canvas", panes.canvas))):
+        start = cell_row(panes, index)
+        s.press(*start)
+        glide(s, start, target)
+        s.shot("cell-over-the-" + what)
+        s.release(*target)
+        wait_until("the part's row on the timeline", lambda: shows_row(s, panes, index + 1), 10)
+        wait_until("the caption marking the project modified", lambda: modified(s), 10)
+        s.wait_still(rect)
+        s.shot("cell-dropped-on-the-" + what)
+    lines = saved(s, pack)
+    if sorted(pack_parts(lines)) != ["root", "shapes", "shapes_1"]:
+        raise E2EError("the two drops gave the parts %r" % pack_parts(lines))
+    canvas_is(0, "two-parts")
+    # One undo step each.
+    s.focus_main()
+    s.key("ctrl+z")
+    after_one = pack_parts(saved(s, pack))
+    s.focus_main()
+    s.key("ctrl+shift+z")
+    redone = pack_parts(saved(s, pack))
+    print("parts:", pack_parts(lines), "after an undo:", after_one, "after the redo:", redone)
+    if sorted(after_one) != ["root", "shapes"] or sorted(redone) != sorted(pack_parts(lines)):
+        raise E2EError("a drop is not one undo step: %r, then %r" % (after_one, redone))
+
+    # X keyed through the Attribute pane on the disc's part (the current
+    # one after its drop): -80 at frame 0, 80 at frame 10.
+    s.click(*panes.timeline_row(2))
+    for frame, x in ((0, "-80"), (10, "80")):
+        go_to(s, panes, frame)
+        s.enter(panes.attribute_value(0), x)
+        wait_until("the caption marking the project modified", lambda: modified(s), 10)
+        s.wait_still(panes.canvas)
+        s.shot("x-keyed-at-%d" % frame)
+    # At frame 10 the square stands alone at the centre: dragged down on the canvas.
+    middle = panes.canvas.centre()
+    s.drag((middle[0] + 10, middle[1] + 10), (middle[0] + 10, middle[1] + 70), 12)
+    wait_until("the caption marking the project modified", lambda: modified(s), 10)
+    s.wait_still(panes.canvas)
+    lines = saved(s, pack)
+    disc, square = part_keys(lines, ANIME, "shapes_1"), part_keys(lines, ANIME, "shapes")
+    print("the disc's X keys:", disc.get("POSX"), "the square's Y keys:", square.get("POSY"))
+    if disc.get("POSX") != {0: "-80", 10: "80"}:
+        raise E2EError("the disc's X keys are %r" % disc.get("POSX"))
+    dragged = float(square.get("POSY", {}).get(10, 0))
+    if not -70 <= dragged <= -40:
+        raise E2EError("the square dragged 60 pixels down stands at Y %r at frame 10" % square.get("POSY"))
+    canvas_is(10, "keyed-and-dragged")
+
+    # A second of Play: the ruler's thumb moves; Stop holds it.
+    go_to(s, panes, 0)
+    s.click(*panes.buttons["play"])
+    started, frames = time.monotonic(), []
+    while time.monotonic() - started < 1.0:
+        frames.append(panes.ruler_frame())
+    s.shot("playing")
+    s.click(*panes.buttons["stop"])
+    print("frames seen while playing:", frames)
+    if len(set(f for f in frames if f is not None)) < 5:
+        raise E2EError("the ruler showed only the frames %r while playing" % sorted(set(frames)))
+    s.wait_still(panes.ruler)
+    held = panes.ruler_frame()
+    s.wait_still(panes.canvas, quiet=1.0)
+    if panes.ruler_frame() != held:
+        raise E2EError("the frame moved on after Stop")
+    s.shot("stopped")
+
+    # Undo takes the canvas drag back, redo does it again.
+    go_to(s, panes, 10)
+    s.focus_main()
+    s.key("ctrl+z")
+    lines = saved(s, pack)
+    if part_keys(lines, ANIME, "shapes").get("POSY", {}).get(10) is not None:
+        raise E2EError("undo left the square's Y key at frame 10")
+    canvas_is(10, "undone")
+    s.focus_main()
+    s.key("ctrl+shift+z")
+    lines = saved(s, pack)
+    if float(part_keys(lines, ANIME, "shapes").get("POSY", {}).get(10, 0)) != dragged:
+        raise E2EError("redo did not put the square's Y key back")
+    go_to(s, panes, 5)
+    s.wait_still(panes.canvas)
+    canvas_is(5, "redone-frame-5")
+    s.quit()
+
+    # A restart with the project on the command line shows the animation
+    # at the same frame as before quitting.
+    panes = s.open_maximised(project)
+    wait_until("the project's caption", lambda: s.title(s.main) == "road - " + TITLE, 20)
+    if panes.ruler_frame() != 5:
+        go_to(s, panes, 5)
+    canvas_is(5, "reopened-frame-5")
+
+    # A key edit left unsaved: quitting asks, and Yes saves it.
+    s.click(*panes.timeline_row(2))
+    s.enter(panes.attribute_value(0), "40")
+    wait_until("the caption marking the project modified", lambda: modified(s), 10)
+    s.shot("unsaved-key")
+    s.activate(s.main)
+    s.key("ctrl+q")
+    if not s.answer_save_question("y", 10):
+        raise E2EError("quitting with an unsaved key edit asked nothing")
+    s.wait_end()
+    keys = part_keys(dump(s.motool, pack), ANIME, "shapes_1").get("POSX")
+    print("the disc's X keys after the answer Yes:", keys)
+    if keys != {0: "-80", 5: "40", 10: "80"}:
+        raise E2EError("the answer Yes saved the X keys %r" % keys)
 
 
 if __name__ == "__main__":

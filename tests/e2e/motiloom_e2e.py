@@ -186,20 +186,28 @@ class Session:
         it opens shows: a command is enabled when the main window next
         updates its command states, which a busy machine may delay."""
         for _ in range(tries):
-            # A click on the Project pane's header gives the window the
-            # keyboard, as a user's click does after a dialog closed.
-            place = self.geometry(self.main)
-            self.click(place.x + 60, place.y + 64)
-            self.activate(self.main)
-            wait_until("the main window to have the focus",
-                       lambda: self.run(["xdotool", "getactivewindow"], check=False).stdout.strip() == str(self.main),
-                       10)
+            self.focus_main()
             self.key(key)
             try:
                 return self.wait_window(pattern, timeout)
             except E2EError:
                 pass
         raise E2EError("%s opened no window %s" % (key, pattern))
+
+    def focus_main(self):
+        """A click on the Project pane's header gives the main window the
+        keyboard, as a user's click does after a dialog closed or after a
+        click on the canvas. Two such clicks are kept a double-click's time
+        apart: a double click there would float the pane."""
+        since = time.monotonic() - getattr(self, "last_focus_click", 0)
+        if since < 0.6:
+            time.sleep(0.6 - since)
+        place = self.geometry(self.main)
+        self.click(place.x + 60, place.y + 64)
+        self.last_focus_click = time.monotonic()
+        self.activate(self.main)
+        wait_until("the main window to have the focus",
+                   lambda: self.run(["xdotool", "getactivewindow"], check=False).stdout.strip() == str(self.main), 10)
 
     def new_project(self, path):
         """File > New Project by its key, the file panel given the path."""
@@ -401,7 +409,47 @@ class Session:
         self.run(["xdotool", "key", "--delay", "40"] + list(keys))
 
     def type(self, text):
-        self.run(["xdotool", "type", "--delay", "40", text])
+        # "--" ends the options: a text may begin with a minus sign.
+        self.run(["xdotool", "type", "--delay", "40", "--", text])
+
+    def enter(self, point, text):
+        """A new value typed into a field: a click, all selected, Return."""
+        self.click(*point)
+        self.key("ctrl+a")
+        self.type(text)
+        self.key("Return")
+
+    def menu_titles(self):
+        """The centres of the menu bar's titles, left to right, found on the
+        screen: runs of dark text pixels in the bar's strip."""
+        win = self.geometry(self.main)
+        strip = self.grab(Rect(win.x, win.y, win.w, 20))
+        dark = [x for x in range(strip.width) if min(strip.getpixel((x, y))[0] for y in range(4, 16)) < 120]
+        runs = []
+        for x in dark:
+            if runs and x - runs[-1][1] <= 7:
+                runs[-1][1] = x
+            else:
+                runs.append([x, x])
+        return [(win.x + (a + b) // 2, win.y + 10) for a, b in runs]
+
+    def menu(self, title, *keys):
+        """Opens the menu bar's title (its index) with a click and, once the
+        menu shows, walks it with the keys (Down, Right into a submenu,
+        Return on the item)."""
+        x, y = self.menu_titles()[title]
+        below = Rect(x - 20, y + 14, 200, 60)
+        before = self.grab(below)
+        self.click(x, y)
+        self.wait_pixels("the menu to open", below, lambda now: ImageChops.difference(now, before).getbbox(), 10)
+        self.key(*keys)
+
+    def save_all(self, timeout=20):
+        """Save All by its key; done when the caption drops the modified mark."""
+        self.focus_main()
+        self.key("ctrl+alt+s")
+        wait_until("the caption without the modified mark", lambda: not self.title(self.main).startswith("* "),
+                   timeout)
 
     # ---- the screen
 
@@ -604,6 +652,83 @@ def compare_canvas(screen, view, reference, diff_out=None, tolerance=32):
     if diff_out:
         wrong.save(diff_out)
     return (1 - wrong.histogram()[255] / total, 1 - wrong_parts / parts if parts else 1.0, parts)
+
+
+# At least this share of all canvas pixels and of the parts' pixels must
+# match (overlays such as the axes and the pivot mark cover a few).
+ALL, PARTS = 0.95, 0.88
+
+
+def check_canvas(session, view, project, anime, frame, size, step, parts_drawn=True):
+    """A picture of the step; the canvas in it against `motool render` of
+    the saved project (session.motool) at the frame. Returns the picture
+    and the share of the parts' pixels that match."""
+    screen = session.shot(step)
+    background = canvas_background(screen, view, size)
+    reference = render_reference(session.motool, project, anime, frame, background,
+                                 os.path.join(session.shots, "%02d-%s-render.png" % (session.step, step)))
+    diff = os.path.join(session.shots, "%02d-%s-diff.png" % (session.step, step))
+    everything, parts, count = compare_canvas(screen, view, reference, diff)
+    print("%s: %.3f of the canvas, %.3f of %d part pixels match" % (step, everything, parts, count))
+    if parts_drawn and count < 100:
+        raise E2EError("%s: the render shows almost no parts" % step)
+    if everything < ALL or parts < PARTS:
+        raise E2EError("%s: the canvas differs from motool render (%.3f, %.3f; see %s)" % (step, everything, parts, diff))
+    return screen, parts
+
+
+def grid_off(session, panes):
+    """The layout tool bar's grid toggle: the grid is an overlay the render
+    lacks. The preferences keep it off for the later starts."""
+    if getattr(session, "grid_hidden", False):
+        return
+    session.click(panes.canvas.x + 224, panes.layout_header.y + 18)
+    session.wait_still(panes.canvas)
+    session.grid_hidden = True
+
+
+# ---- saved documents, read through `motool dump`
+
+def dump(motool, document):
+    """`motool dump` of a saved document: {path: value}, one entry a line."""
+    result = subprocess.run([motool, "dump", document], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    if result.returncode != 0:
+        raise E2EError("motool dump failed: " + result.stdout)
+    return dict(line.split(" = ", 1) if " = " in line else (line.rstrip(" ="), "")
+                for line in result.stdout.splitlines())
+
+
+def pack_parts(lines):
+    """The names of the model's parts in a dumped animation pack, in order."""
+    return [v for k, v in lines.items() if re.fullmatch(r".*/Model\[0\]/partList\[0\]/value\[\d+\]/name\[0\]", k)]
+
+
+def part_keys(lines, anime, part):
+    """A part's keys in an animation of a dumped pack: {tag: {frame: value}}
+    (a CELL key's value is the cell's name)."""
+    animes = {m.group(1): v for k, v in lines.items()
+              for m in [re.fullmatch(r"(.*/animeList\[0\]/anime\[\d+\])/name\[0\]", k)] if m}
+    prefix = [p for p, name in animes.items() if name == anime]
+    if not prefix:
+        raise E2EError("the pack holds no animation %s" % anime)
+    keys = {}
+    for k, v in lines.items():
+        m = re.fullmatch(re.escape(prefix[0]) + r"/partAnimes\[0\]/(partAnime\[\d+\])/partName\[0\]", k)
+        if not m or v != part:
+            continue
+        base = prefix[0] + "/partAnimes[0]/" + m.group(1) + "/attributes[0]/"
+        for k2, tag in lines.items():
+            a = re.fullmatch(re.escape(base) + r"(attribute\[\d+\])@tag", k2)
+            if not a:
+                continue
+            track = base + a.group(1) + "/"
+            for k3, time_ in lines.items():
+                t = re.fullmatch(re.escape(track) + r"(key\[\d+\])@time", k3)
+                if t:
+                    value = lines.get(track + t.group(1) + "/value[0]", lines.get(track + t.group(1) +
+                                                                                  "/value[0]/name[0]"))
+                    keys.setdefault(tag, {})[int(time_)] = value
+    return keys
 
 
 # ---- projects the sessions open

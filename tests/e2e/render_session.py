@@ -16,28 +16,13 @@ import time
 from PIL import Image, ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import E2EError, Rect, Session, copy_project, render_reference, session_main, wait_until
+from motiloom_e2e import E2EError, Session, copy_project, render_reference, session_main, wait_until
 
 # Places in the dialog's client area (its form's layout).
 OUTPUT_FOLDER = (308, 45)
 ANIMATED_GIF = (70, 378)
 OUTPUT_BUTTON = (507, 684)
 BACKGROUND = (96, 96, 96)   # the rendering background of a new project
-
-
-def menu_titles(session):
-    """The centres of the menu bar's titles, left to right, found on the
-    screen: runs of dark text pixels in the bar's strip."""
-    win = session.geometry(session.main)
-    strip = session.grab(Rect(win.x, win.y, win.w, 20))
-    dark = [x for x in range(strip.width) if min(strip.getpixel((x, y))[0] for y in range(4, 16)) < 120]
-    runs = []
-    for x in dark:
-        if runs and x - runs[-1][1] <= 7:
-            runs[-1][1] = x
-        else:
-            runs.append([x, x])
-    return [(win.x + (a + b) // 2, win.y + 10) for a, b in runs]
 
 
 def fake_file_browser(folder):
@@ -54,13 +39,6 @@ def fake_file_browser(folder):
     return record
 
 
-def save_all(session):
-    """Save All by its key; done when the caption drops the modified mark."""
-    session.activate(session.main)
-    session.key("ctrl+alt+s")
-    wait_until("the caption without the modified mark", lambda: not session.title(session.main).startswith("*"), 20)
-
-
 def run(args):
     data = os.path.join(args.source, "tests", "data")
     with Session("render", args.program, args.source, args.artifacts) as s:
@@ -71,10 +49,10 @@ def run(args):
         s.shot("opened")
         # Its opening mends the fixture a little: saved first, the caption
         # shows no change until the render.
-        save_all(s)
+        s.save_all()
 
         # Animation > Render Animations, the menu's last item.
-        titles = menu_titles(s)
+        titles = s.menu_titles()
         if len(titles) != 8:
             raise E2EError("the menu bar shows %d titles, not 8" % len(titles))
         s.click(*titles[4])
@@ -130,7 +108,7 @@ def run(args):
                 raise E2EError("GIF frame %d differs from motool render (%.3f)" % (frame, share))
 
         # Saved, the project keeps the dialog's folder and kind.
-        save_all(s)
+        s.save_all()
         read = lambda: open(project, encoding="utf-8").read()
         if "<outputType>GIF</outputType>" not in read():
             raise E2EError("the saved project does not keep the kind")

@@ -23,13 +23,6 @@ def field_rect(point):
     return Rect(x - 18, y - 8, 36, 16)
 
 
-def type_into_field(session, point, text):
-    session.click(*point)
-    session.key("ctrl+a")
-    session.type(text)
-    session.key("Return")
-
-
 def shaded(session, panes, frame):
     """Whether the ruler shades the frame as outside the start-end span."""
     screen = session.grab()
@@ -107,7 +100,7 @@ def run(args):
             raise E2EError("after the ruler click the canvas is not frame 5 (%.3f, %.3f)" % (everything, parts))
 
         # End 30 typed into the field stays: the ruler shades the frames after it.
-        type_into_field(s, panes.fields["end"], "30")
+        s.enter(panes.fields["end"], "30")
         wait_until("the frames after 30 shaded", lambda: shaded(s, panes, 31) and not shaded(s, panes, 30), 10)
         s.click(*panes.ruler_point(2))
         s.wait_still(panes.ruler)
