@@ -10,6 +10,8 @@
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -17,23 +19,36 @@ namespace {
 
 using namespace qdicmt;
 
-int threadsOfProcess()
+// The process's threads by id. A joined thread may still be listed for a
+// moment (the kernel wakes the joiner before it releases the task), so
+// tests compare ids rather than counts.
+std::set<int> threadsOfProcess()
+{
+    std::set<int> ids;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        ids.insert(std::stoi(entry.path().filename().string()));
+    return ids;
+}
+
+// Threads listed now that were not in `before`.
+int threadsAddedTo(const std::set<int>& before)
 {
     int n = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
-        ++n;
+    for (int id : threadsOfProcess())
+        n += before.count(id) == 0;
     return n;
 }
 
-// Threads of the process settle once workers have ended.
-bool threadsReturnTo(int count)
+// Every thread made since `before` has ended; the bound only stops a hang.
+bool threadsReturnTo(const std::set<int>& before)
 {
-    for (int i = 0; i < 500; ++i) {
-        if (threadsOfProcess() == count)
-            return true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (threadsAddedTo(before) != 0) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    return false;
+    return true;
 }
 
 class Pool : public ::testing::Test {
@@ -74,11 +89,11 @@ TEST_F(Pool, CreatesOneWorkerPerProcessorUpTo32)
     };
     for (const Case& c : cases) {
         cmt_set_processors_for_testing(c.processors);
-        const int before = threadsOfProcess();
+        const std::set<int> before = threadsOfProcess();
         tag_cmt_work job;
         ASSERT_EQ(cmt_initialize(&job, c.limit, 10), 1) << c.what;
         EXPECT_EQ(job.thread_count, c.workers) << c.what;
-        EXPECT_EQ(threadsOfProcess(), before + c.workers) << c.what;
+        EXPECT_EQ(threadsAddedTo(before), c.workers) << c.what;
         // Stopped before start: no block runs and no thread stays behind.
         EXPECT_EQ(cmt_uninitialize(&job), 1);
         EXPECT_TRUE(threadsReturnTo(before)) << c.what;
@@ -143,7 +158,7 @@ TEST_F(Pool, ReportsProgressInWholePercent)
 {
     cmt_set_processors_for_testing(1);
     g_open = false;
-    const int before = threadsOfProcess();
+    const std::set<int> before = threadsOfProcess();
     tag_cmt_work job;
     ASSERT_EQ(cmt_initialize(&job, 32, 7), 1);
     for (int i = 0; i < 7; ++i)
