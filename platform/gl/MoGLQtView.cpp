@@ -4,6 +4,7 @@
 #include "platform/gl/MoGLBackends.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QPointer>
@@ -20,9 +21,15 @@ public:
     explicit GLWindow(const QSurfaceFormat& format) {
         setSurfaceType(QSurface::OpenGLSurface);
         setFormat(format);
+        // A click on the view leaves the keyboard with its form: the form's
+        // shortcuts and the canvas's keys are the form's.
+        setFlag(Qt::WindowDoesNotAcceptFocus);
     }
 
     MoGLInputSink* sink = nullptr;
+    // The container over the form; keys that reach the view all the same
+    // (a window manager may give it the keyboard) go to its window.
+    QPointer<QWidget> container;
     // Set when the window system shows the surface again: X keeps no copy of
     // a covered window, so what lay over it stays on screen until a frame
     // is swapped in.
@@ -33,6 +40,9 @@ protected:
         if (uncovered && isExposed())
             uncovered->store(true);
     }
+
+    void keyPressEvent(QKeyEvent* e) override { toForm(e); }
+    void keyReleaseEvent(QKeyEvent* e) override { toForm(e); }
 
     void mousePressEvent(QMouseEvent* e) override { forward(e, MoGLMouseInput::Down, 1); }
     void mouseDoubleClickEvent(QMouseEvent* e) override { forward(e, MoGLMouseInput::Down, 2); }
@@ -59,6 +69,11 @@ protected:
     }
 
 private:
+    void toForm(QKeyEvent* e) {
+        if (QWidget* form = container ? container->window() : nullptr)
+            QCoreApplication::sendEvent(form, e);
+    }
+
     static void setModifiers(MoGLMouseInput& in, Qt::KeyboardModifiers m) {
         in.shift = m & Qt::ShiftModifier;
         in.ctrl = m & Qt::ControlModifier;
@@ -124,6 +139,7 @@ public:
         window_->sink = sink_;
         window_->uncovered = &uncovered_;
         container_ = QWidget::createWindowContainer(window_, form);
+        window_->container = container_;
         container_->setGeometry(x, y, width, height);
         container_->setFocusPolicy(Qt::NoFocus);
         container_->show();

@@ -1,5 +1,6 @@
 #include "platform/ui/Dialogs.h"
 
+#include "platform/ui/FormImpl.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/QtText.h"
 
@@ -58,6 +59,7 @@ TModalResult showBox(const TMoMessageRequest& r) {
         if (b == r.defaultButton)
             box.setDefaultButton(button);
     }
+    MoKeyboardReturn keyboard;
     box.exec();
     for (auto& [button, b] : buttons)
         if (box.clickedButton() == button)
@@ -84,6 +86,7 @@ bool runFileDialog(const TMoFileRequest& r, std::vector<UnicodeString>& chosen) 
     if (!r.fileName.IsEmpty())
         start = start.isEmpty() ? MoQString(r.fileName) : start + "/" + MoQString(r.fileName);
     QStringList result;
+    MoKeyboardReturn keyboard;
     switch (r.kind) {
     case TMoFileRequest::Kind::Open:
         if (r.multiSelect)

@@ -816,9 +816,22 @@ void TCommonCustomForm::releasePointerOfEveryForm() {
             grabber->releaseMouse();
 }
 
+MoKeyboardReturn::MoKeyboardReturn() : opener_(Screen ? Screen->ActiveForm() : nullptr) {}
+
+MoKeyboardReturn::~MoKeyboardReturn() {
+    // The opener may have gone during the run.
+    for (int i = 0; opener_ && Screen && i < Screen->FormCount(); ++i)
+        if (Screen->Forms(i) == opener_) {
+            if (opener_->Visible() && !opener_->IsDestroying() && Screen->ActiveForm() != opener_)
+                opener_->Activate();
+            return;
+        }
+}
+
 TModalResult TCommonCustomForm::ShowModal() {
     if (formState_ & fsModal)
         return mrNone;
+    MoKeyboardReturn keyboard;
     releasePointerOfEveryForm();
     SetFormStateFlag(fsModal, true);
     modalResult_ = mrNone;

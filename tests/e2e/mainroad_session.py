@@ -232,10 +232,10 @@ def animate(s, args, panes, project):
         raise E2EError("the two drops gave the parts %r" % pack_parts(lines))
     canvas_is(0, "two-parts")
     # One undo step each.
-    s.focus_main()
+    s.keyboard_is_main()
     s.key("ctrl+z")
     after_one = pack_parts(saved(s, pack))
-    s.focus_main()
+    s.keyboard_is_main()
     s.key("ctrl+shift+z")
     redone = pack_parts(saved(s, pack))
     print("parts:", pack_parts(lines), "after an undo:", after_one, "after the redo:", redone)
@@ -286,13 +286,13 @@ def animate(s, args, panes, project):
 
     # Undo takes the canvas drag back, redo does it again.
     go_to(s, panes, 10)
-    s.focus_main()
+    s.keyboard_is_main()
     s.key("ctrl+z")
     lines = saved(s, pack)
     if part_keys(lines, ANIME, "shapes").get("POSY", {}).get(10) is not None:
         raise E2EError("undo left the square's Y key at frame 10")
     canvas_is(10, "undone")
-    s.focus_main()
+    s.keyboard_is_main()
     s.key("ctrl+shift+z")
     lines = saved(s, pack)
     if float(part_keys(lines, ANIME, "shapes").get("POSY", {}).get(10, 0)) != dragged:

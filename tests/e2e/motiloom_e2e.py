@@ -186,7 +186,7 @@ class Session:
         it opens shows: a command is enabled when the main window next
         updates its command states, which a busy machine may delay."""
         for _ in range(tries):
-            self.focus_main()
+            self.keyboard_is_main()
             self.key(key)
             try:
                 return self.wait_window(pattern, timeout)
@@ -194,20 +194,13 @@ class Session:
                 pass
         raise E2EError("%s opened no window %s" % (key, pattern))
 
-    def focus_main(self):
-        """A click on the Project pane's header gives the main window the
-        keyboard, as a user's click does after a dialog closed or after a
-        click on the canvas. Two such clicks are kept a double-click's time
-        apart: a double click there would float the pane."""
-        since = time.monotonic() - getattr(self, "last_focus_click", 0)
-        if since < 0.6:
-            time.sleep(0.6 - since)
-        place = self.geometry(self.main)
-        self.click(place.x + 60, place.y + 64)
-        self.last_focus_click = time.monotonic()
-        self.activate(self.main)
-        wait_until("the main window to have the focus",
-                   lambda: self.run(["xdotool", "getactivewindow"], check=False).stdout.strip() == str(self.main), 10)
+    def keyboard_is_main(self):
+        """The main window has the keyboard, with no click to give it: also
+        after a click on the canvas (a native window of its own) and after a
+        dialog it opened closed."""
+        wait_until("the keyboard with the main window",
+                   lambda: self.run(["xdotool", "getwindowfocus", "-f"], check=False).stdout.strip() == str(self.main),
+                   5)
 
     def new_project(self, path):
         """File > New Project by its key, the file panel given the path."""
@@ -446,7 +439,7 @@ class Session:
 
     def save_all(self, timeout=20):
         """Save All by its key; done when the caption drops the modified mark."""
-        self.focus_main()
+        self.keyboard_is_main()
         self.key("ctrl+alt+s")
         wait_until("the caption without the modified mark", lambda: not self.title(self.main).startswith("* "),
                    timeout)

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QScreen>
@@ -48,6 +49,13 @@ struct Recorder : MoGLInputSink {
     void glViewInput(const MoGLMouseInput& in) override { inputs.push_back(in); }
 };
 
+// A form that keeps the keys it is given.
+struct KeyForm : QWidget {
+    std::vector<std::pair<QEvent::Type, int>> keys;
+    void keyPressEvent(QKeyEvent* e) override { keys.push_back({e->type(), e->key()}); }
+    void keyReleaseEvent(QKeyEvent* e) override { keys.push_back({e->type(), e->key()}); }
+};
+
 class QtViewTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -56,7 +64,7 @@ protected:
         guiApp();
         MoGLPlatform::UseBackend(MoGLBackend::Qt);
         ASSERT_NE(MoGLPlatform::Initialize(), 0);
-        form = std::make_unique<QWidget>();
+        form = std::make_unique<KeyForm>();
         form->setGeometry(50, 50, 200, 120);
         form->setStyleSheet("background: white");
         form->show();
@@ -75,7 +83,7 @@ protected:
 
     QWindow* window() const { return static_cast<QWindow*>(const_cast<void*>(view->ViewId())); }
 
-    std::unique_ptr<QWidget> form;
+    std::unique_ptr<KeyForm> form;
     std::unique_ptr<MoGLNativeView> view;
 };
 
@@ -147,6 +155,19 @@ TEST_F(QtViewTest, MouseAndWheelEventsReachTheSinkInViewPixels) {
     EXPECT_EQ(sink.inputs[3].kind, MoGLMouseInput::Wheel);
     EXPECT_EQ(sink.inputs[3].wheelDeltaX, -120);
     EXPECT_EQ(sink.inputs[3].wheelDeltaY, 0);
+}
+
+// A click on the view does not take the keyboard from the form (the window
+// system asks the window whether it takes the focus), and keys that reach
+// the view all the same are the form's: its shortcuts and the canvas's keys.
+TEST_F(QtViewTest, TheKeyboardStaysWithTheForm) {
+    EXPECT_TRUE(window()->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier);
+    QCoreApplication::sendEvent(window(), &press);
+    QCoreApplication::sendEvent(window(), &release);
+    using Key = std::pair<QEvent::Type, int>;
+    EXPECT_EQ(form->keys, (std::vector<Key>{{QEvent::KeyPress, Qt::Key_S}, {QEvent::KeyRelease, Qt::Key_Left}}));
 }
 
 }  // namespace

@@ -340,6 +340,34 @@ TEST(Modal, OtherFormsGetNoInputWhileAModalFormRuns) {
     EXPECT_EQ(keys, 1);
 }
 
+// After a modal run the form that opened it has the keyboard again (its
+// shortcuts work without a click), whichever window the window system had
+// given it to; an opener gone meanwhile is left alone.
+TEST(Modal, TheFormThatOpenedAModalRunIsActiveAgainAfterIt) {
+    TForm opener(nullptr), other(nullptr);
+    opener.Show();
+    other.Show();
+    opener.Activate();
+    ModalForm dialog(nullptr);
+    MoUiTest::Later([&] {
+        EXPECT_EQ(Screen->ActiveForm(), &dialog);
+        other.Activate();
+        dialog.SetModalResult(mrOk);
+    });
+    dialog.ShowModal();
+    EXPECT_EQ(Screen->ActiveForm(), &opener);
+
+    auto* gone = new TForm(nullptr);
+    gone->Show();
+    gone->Activate();
+    MoUiTest::Later([&] {
+        gone->Free();
+        dialog.SetModalResult(mrOk);
+    });
+    dialog.ShowModal();
+    EXPECT_EQ(Screen->ActiveForm(), nullptr);
+}
+
 // A dialog run from a press (as the attribute panel's edit buttons do) takes
 // the pointer: the pressed control keeps no capture to take the next press,
 // which reaches the control under it.
