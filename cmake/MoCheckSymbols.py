@@ -12,10 +12,9 @@ functions, templates and the vtables of classes without a key function are
 emitted, weak, by every library that uses them.
 
 Run as
-  MoCheckSymbols.py --manifest <file> --source-dir <root> [--nm <nm>] [--pending <class>...]
+  MoCheckSymbols.py --manifest <file> --source-dir <root> [--nm <nm>]
 where each line of the manifest is "floor<TAB>folder<TAB>library<TAB>archive"
-(written by mo_write_library_manifest in cmake/MoLayers.cmake). The offences
-of a pending class are listed but do not fail.
+(written by mo_write_library_manifest in cmake/MoLayers.cmake).
 """
 
 import argparse
@@ -165,9 +164,9 @@ def owner_of(symbol, classes, namespaces):
     return next((scope for scope in qualifiers(symbol) if scope in classes and scope not in namespaces), None)
 
 
-def check(libraries, source_dir, pending=()):
-    """Offences that fail, and those of pending classes."""
-    offences, waiting = [], []
+def check(libraries, source_dir):
+    """The offences, each a line naming the symbol and both libraries."""
+    offences = []
     by_symbol = {}
     for library in libraries:
         for name in library.defined:
@@ -204,9 +203,9 @@ def check(libraries, source_dir, pending=()):
             folder, header = sorted(classes[owner].items())[0]
             home = library_of[folder].label() if folder in library_of else folder
             for name in names:
-                (waiting if owner in pending else offences).append(
+                offences.append(
                     f"class {owner} (declared in {header}, library {home}) has {name} defined in {library.label()}")
-    return offences, waiting
+    return offences
 
 
 def main():
@@ -214,7 +213,6 @@ def main():
     parser.add_argument("--manifest", required=True)
     parser.add_argument("--source-dir", required=True)
     parser.add_argument("--nm", default="nm")
-    parser.add_argument("--pending", nargs="*", default=[])
     args = parser.parse_args()
     libraries = read_manifest(args.manifest)
     missing = [library.archive for library in libraries if not os.path.exists(library.archive)]
@@ -223,9 +221,7 @@ def main():
         return 2
     with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
         list(pool.map(lambda library: read_symbols(args.nm, library), libraries))
-    offences, waiting = check(libraries, args.source_dir, set(args.pending))
-    for offence in waiting:
-        print("pending: " + offence)
+    offences = check(libraries, args.source_dir)
     for offence in offences:
         print(offence)
     if offences:

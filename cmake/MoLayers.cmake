@@ -60,11 +60,6 @@ set(MO_FLOORS
 # reported as warnings, not errors, until they leave this list.
 set(MO_FLOORS_PENDING)
 
-# Classes whose members are still defined on a floor above the folder that
-# declares them: the symbol check (cmake/MoCheckSymbols.py) lists their
-# offences without failing until they leave this list.
-set(MO_SYMBOLS_PENDING TBitmap)
-
 # Installers (cmake/MoCheckInstallers.cmake) that only tests call: test
 # seams. The default lives on the installer's own floor, is what the program
 # runs with, and nothing in the program ever replaces it.

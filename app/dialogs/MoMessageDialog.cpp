@@ -62,7 +62,7 @@ char16_t acceleratorOf(std::uint32_t bit) {
 
 float textWidthOf(TButton* button, const UnicodeString& text) {
     TBitmap scratch(1, 1);
-    TCanvas* canvas = scratch.Canvas();
+    TCanvas* canvas = MoBitmapCanvas(scratch);
     const TFont font = button->EffectiveFont();
     canvas->Font()->Assign(&font);
     return canvas->TextWidth(text);

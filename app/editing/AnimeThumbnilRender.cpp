@@ -53,7 +53,7 @@ void AnimeThumbnilRender::Execute() {
         const TBitmap* captured = exporter.toBitmap();
         if (captured && captured->Width() > 0 && captured->Height() > 0) {
             auto* picture = new TBitmap(captured->Width(), captured->Height());
-            picture->CopyFromBitmap(captured, TRect(0, 0, captured->Width(), captured->Height()), 0, 0);
+            MoCopyFromBitmap(*picture, captured, TRect(0, 0, captured->Width(), captured->Height()), 0, 0);
             anime->thumbnail = picture;
             results.emplace_back(anime, picture);
         }

@@ -446,7 +446,7 @@ void TMainForm::createNotifier() {
         const int side = strip->Height();
         TBitmap icon(side, side);
         icon.Clear(0);
-        icon.CopyFromBitmap(strip.get(), TRect(0, 0, side, side), 0, 0);
+        MoCopyFromBitmap(icon, strip.get(), TRect(0, 0, side, side), 0, 0);
         m_Notifier->SetButtonImage(&icon);
     }
     m_Notifier->SetButtonHint(this, formatStringTableText(u"NoticeListDialogTitle"));

@@ -74,7 +74,7 @@ bool GxImpl::LoadToolBar(const pugi::xml_node& element) {
                 const int h = bitmap->Height();
                 item.image = std::make_shared<TBitmap>(h, h);
                 item.image->Clear(0);
-                item.image->CopyFromBitmap(bitmap.get(), TRect(item.index * h, 0, item.index * h + h, h), 0, 0);
+                MoCopyFromBitmap(*item.image, bitmap.get(), TRect(item.index * h, 0, item.index * h + h, h), 0, 0);
             }
             item.small = small;
         }

@@ -41,7 +41,7 @@ void TMoBrushImageBrush::PaintTo(TImage* image) const {
     TBitmap* bitmap = image ? image->Bitmap() : nullptr;
     if (!bitmap || bitmap->IsEmpty()) return;
     const float halfWidth = float(bitmap->Width() / 2), halfHeight = float(bitmap->Height() / 2);
-    TCanvas* canvas = bitmap->Canvas();
+    TCanvas* canvas = MoBitmapCanvas(*bitmap);
     if (!canvas->BeginScene()) return;
     canvas->Clear(0);
     canvas->Fill()->Assign(this);

@@ -39,7 +39,7 @@ struct Environment {
         const std::filesystem::path sheetPath = std::filesystem::temp_directory_path() / "bench_cell_map_view.png";
         TBitmap sheet(2048, 2048);
         sheet.Clear(0xFF507090u);
-        sheet.SaveToFile(UnicodeString(sheetPath.string()));
+        MoBitmapFiles::SaveToFile(sheet, UnicodeString(sheetPath.string()));
         auto* image = new MoCellMapTexture();
         image->path = UnicodeString(sheetPath.string());
         project->addImage(image);
@@ -79,7 +79,7 @@ void BM_CellMapViewRepaint(benchmark::State& state) {
     env.view->SetZoomIndex(static_cast<unsigned>(state.range(0)));
     TBitmap target(800, 800);
     for (auto _ : state) {
-        TCanvas* canvas = target.Canvas();
+        TCanvas* canvas = MoBitmapCanvas(target);
         canvas->BeginScene();
         env.view->PaintTo(canvas);
         canvas->EndScene();
@@ -94,7 +94,7 @@ void BM_DrawBitmapFloor(benchmark::State& state) {
     const TBitmap* bitmap = env.map->texture->bitmap;
     TBitmap target(800, 800);
     for (auto _ : state) {
-        TCanvas* canvas = target.Canvas();
+        TCanvas* canvas = MoBitmapCanvas(target);
         canvas->BeginScene();
         canvas->DrawBitmap(bitmap, bitmap->BoundsF(), TRectF(0, 0, 2048, 2048), 1.0f, true);
         canvas->EndScene();

@@ -65,7 +65,7 @@ struct Environment {
         const std::filesystem::path sheetPath = std::filesystem::temp_directory_path() / "bench_source_sheet.png";
         TBitmap sheet(1024, 1024);
         sheet.Clear(0xFF406080u);
-        sheet.SaveToFile(UnicodeString(sheetPath.string()));
+        MoBitmapFiles::SaveToFile(sheet, UnicodeString(sheetPath.string()));
         auto* image = new MoCellMapTexture();
         image->path = UnicodeString(sheetPath.string());
         project->addImage(image);
@@ -139,7 +139,7 @@ void BM_CellListVisiblePicturesFloor(benchmark::State& state) {
     TBitmap target(w, h);
     const int rows = h / list->ItemHeight() + 2;
     for (auto _ : state) {
-        TCanvas* canvas = target.Canvas();
+        TCanvas* canvas = MoBitmapCanvas(target);
         canvas->BeginScene();
         for (int i = 0; i < rows && i < static_cast<int>(list->Items().size()); ++i) {
             const ObjectListItem& item = list->Items()[static_cast<std::size_t>(i)];

@@ -72,9 +72,10 @@ void BM_FloorVisibleCells(benchmark::State& state) {
     TBitmap target(width, height);
     const int columns = width / FrameControlRow::FrameWidth + 1;
     for (auto _ : state) {
-        target.Canvas()->BeginScene();
-        drawVisibleCells(target.Canvas(), *e.panel, 0, columns);
-        target.Canvas()->EndScene();
+        TCanvas* canvas = MoBitmapCanvas(target);
+        canvas->BeginScene();
+        drawVisibleCells(canvas, *e.panel, 0, columns);
+        canvas->EndScene();
     }
 }
 BENCHMARK(BM_FloorVisibleCells)->Unit(benchmark::kMillisecond);
@@ -84,9 +85,10 @@ void BM_FloorOneColumn(benchmark::State& state) {
     const int width = int(e.panel->Chart->Width()), height = int(e.panel->Chart->Height());
     TBitmap target(width, height);
     for (auto _ : state) {
-        target.Canvas()->BeginScene();
-        drawVisibleCells(target.Canvas(), *e.panel, width / FrameControlRow::FrameWidth, 1);
-        target.Canvas()->EndScene();
+        TCanvas* canvas = MoBitmapCanvas(target);
+        canvas->BeginScene();
+        drawVisibleCells(canvas, *e.panel, width / FrameControlRow::FrameWidth, 1);
+        canvas->EndScene();
     }
 }
 BENCHMARK(BM_FloorOneColumn)->Unit(benchmark::kMicrosecond);

@@ -4,11 +4,9 @@
 // byte order and row pitch; decoders fill bitmaps that way and the GL layer
 // uploads them that way. The pixels are a plain buffer with no toolkit
 // behind it, so the model and the image library use bitmaps without the
-// user-interface layer. Canvas, scaling and image files are that layer's:
-// those members are defined in platform/ui, and only what links mo_ui may
-// call them.
+// user-interface layer. The canvas, painter copies and image files are that
+// layer's (platform/ui/Bitmap.h).
 
-#include "platform/rtl/UnicodeString.h"
 #include "platform/bitmap/Types.h"
 
 #include <cstdint>
@@ -45,7 +43,6 @@ private:
 };
 
 class TCanvas;
-class TStream;
 
 class TBitmap {
 public:
@@ -90,28 +87,6 @@ public:
     // nothing moved, when empty, mapped or painted on, or for a move of
     // nothing or of the whole width or height.
     bool Scroll(int dx, int dy);
-
-    // The members from here to the end are defined in platform/ui (mo_ui).
-    // Copies a rectangle of another bitmap's pixels (alpha included) to (x, y).
-    void CopyFromBitmap(const TBitmap* source, const TRect& sourceRect, int x, int y);
-    // Scales the content to a new size.
-    void Resize(int width, int height);
-    TBitmap* CreateThumbnail(int width, int height) const;  // caller owns
-
-    // The canvas that draws on this bitmap (between BeginScene and EndScene).
-    TCanvas* Canvas();
-
-    // Image files (PNG, JPEG, BMP, GIF). Loading raises EFOpenError for a
-    // file that cannot be read or decoded; the bitmap is then unchanged.
-    void LoadFromFile(const UnicodeString& path);
-    void LoadFromData(const void* data, std::size_t size);
-    // The rest of the stream from its position (a resource stream, a file).
-    void LoadFromStream(TStream* stream);
-    // Writes PNG data at the stream's position.
-    void SaveToStream(TStream* stream) const;
-    // Writes by the extension (PNG when unknown); replaces the target only
-    // when the whole image was written. Raises EFCreateError on failure.
-    void SaveToFile(const UnicodeString& path) const;
 
     struct Impl;
     Impl& impl() { return *impl_; }

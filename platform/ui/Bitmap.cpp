@@ -1,3 +1,5 @@
+#include "platform/ui/Bitmap.h"
+
 #include "platform/ui/BitmapImpl.h"
 
 #include "platform/rtl/Classes.h"
@@ -12,7 +14,6 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <utility>
 
 QImage::Format MoQtFormat(TPixelFormat format) {
     // ARGB32 is stored as B, G, R, A bytes on the little-endian machines we build for.
@@ -52,87 +53,67 @@ void MoSetBitmapImage(TBitmap& bitmap, const QImage& image) {
         std::memcpy(d.pixels.get() + std::size_t(y) * row, converted.constScanLine(y), row);
 }
 
-void TBitmap::CopyFromBitmap(const TBitmap* source, const TRect& sourceRect, int x, int y) {
-    if (!source || source->IsEmpty() || IsEmpty())
+void MoCopyFromBitmap(TBitmap& target, const TBitmap* source, const TRect& sourceRect, int x, int y) {
+    if (!source || source->IsEmpty() || target.IsEmpty())
         return;
-    QImage target = MoBitmapImage(*this);
-    QPainter p(&target);
+    QImage image = MoBitmapImage(target);
+    QPainter p(&image);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(QPoint(x, y), MoBitmapImage(*source),
                 QRect(sourceRect.Left, sourceRect.Top, sourceRect.Width(), sourceRect.Height()));
 }
 
-void TBitmap::Resize(int width, int height) {
-    if (width <= 0 || height <= 0) {
-        SetSize(std::max(width, 0), std::max(height, 0));
-        return;
-    }
-    if (IsEmpty()) {
-        SetSize(width, height);
-        return;
-    }
-    MoSetBitmapImage(*this, MoBitmapImage(std::as_const(*this))
-                                .scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+TCanvas* MoBitmapCanvas(TBitmap& bitmap) {
+    TBitmap::Impl& d = bitmap.impl();
+    if (!d.canvas)
+        d.canvas = {new TCanvas(&bitmap), [](TCanvas* canvas) { delete canvas; }};
+    return d.canvas.get();
 }
 
-TBitmap* TBitmap::CreateThumbnail(int width, int height) const {
-    auto* thumb = new TBitmap(0, 0, impl_->format);
-    if (!IsEmpty() && width > 0 && height > 0)
-        MoSetBitmapImage(*thumb, MoBitmapImage(*this).scaled(width, height, Qt::KeepAspectRatio,
-                                                              Qt::SmoothTransformation));
-    return thumb;
-}
+namespace MoBitmapFiles {
 
-TCanvas* TBitmap::Canvas() {
-    if (!impl_->canvas)
-        impl_->canvas = {new TCanvas(this), [](TCanvas* canvas) { delete canvas; }};
-    return impl_->canvas.get();
-}
-
-static QString qpath(const UnicodeString& path) {
-    return MoQString(path);
-}
-
-void TBitmap::LoadFromFile(const UnicodeString& path) {
-    QImage image(qpath(path));
+void LoadFromFile(TBitmap& bitmap, const UnicodeString& path) {
+    QImage image(MoQString(path));
     if (image.isNull())
         throw EFOpenError(u"Cannot open the image file " + path);
-    MoSetBitmapImage(*this, image);
+    MoSetBitmapImage(bitmap, image);
 }
 
-void TBitmap::LoadFromData(const void* data, std::size_t size) {
+void LoadFromData(TBitmap& bitmap, const void* data, std::size_t size) {
     QImage image;
     if (!data || !image.loadFromData(static_cast<const uchar*>(data), int(size)))
         throw EReadError(u"The image data cannot be decoded");
-    MoSetBitmapImage(*this, image);
+    MoSetBitmapImage(bitmap, image);
 }
 
-void TBitmap::SaveToFile(const UnicodeString& path) const {
-    QString target = qpath(path);
+void SaveToFile(const TBitmap& bitmap, const UnicodeString& path) {
+    QString target = MoQString(path);
     QString suffix = QFileInfo(target).suffix().toLower();
     QByteArray format = (suffix == "jpg" || suffix == "jpeg") ? "JPG" : suffix == "bmp" ? "BMP" : "PNG";
     // Written beside the target first, so a failed save leaves an old file whole.
     QSaveFile file(target);
-    if (IsEmpty() || !file.open(QIODevice::WriteOnly) || !MoBitmapImage(*this).save(&file, format.constData()) ||
-        !file.commit())
+    if (bitmap.IsEmpty() || !file.open(QIODevice::WriteOnly) ||
+        !MoBitmapImage(bitmap).save(&file, format.constData()) || !file.commit())
         throw EFCreateError(u"Cannot write the image file " + path);
 }
 
-void TBitmap::LoadFromStream(TStream* stream) {
+void LoadFromStream(TBitmap& bitmap, TStream* stream) {
     if (!stream)
         throw EReadError(u"No stream to read an image from");
     std::int64_t left = stream->Size() - stream->Position();
     std::string bytes(std::size_t(std::max<std::int64_t>(0, left)), '\0');
     if (!bytes.empty())
         stream->ReadBuffer(bytes.data(), int(bytes.size()));
-    LoadFromData(bytes.data(), bytes.size());
+    LoadFromData(bitmap, bytes.data(), bytes.size());
 }
 
-void TBitmap::SaveToStream(TStream* stream) const {
+void SaveToStream(const TBitmap& bitmap, TStream* stream) {
     QByteArray data;
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
-    if (!stream || IsEmpty() || !MoBitmapImage(*this).save(&buffer, "PNG"))
+    if (!stream || bitmap.IsEmpty() || !MoBitmapImage(bitmap).save(&buffer, "PNG"))
         throw EWriteError(u"The image cannot be written");
     stream->WriteBuffer(data.constData(), int(data.size()));
 }
+
+}  // namespace MoBitmapFiles

@@ -189,7 +189,7 @@ void setStrings(TStrings* strings, const TResValue& v, const TMoPropertyContext&
 void loadBitmap(TBitmap* bitmap, const TResValue& v, const TMoPropertyContext& ctx) {
     UnicodeString name = MoResText(v, ctx);
     try {
-        bitmap->LoadFromFile(name.StartsWith(u"/") ? name : MoUiResourceDir() + u"/" + name);
+        MoBitmapFiles::LoadFromFile(*bitmap, name.StartsWith(u"/") ? name : MoUiResourceDir() + u"/" + name);
     } catch (const Exception&) {
         MoResFail(ctx, u"cannot load the image " + name);
     }

@@ -410,7 +410,7 @@ void TControl::PaintTo(TCanvas* canvas, const TRectF& rect, TFmxObject*) {
 
 TBitmap* TControl::MakeScreenshot() {
     auto* bitmap = new TBitmap(std::max(1, int(std::ceil(width_))), std::max(1, int(std::ceil(height_))));
-    TCanvas* c = bitmap->Canvas();
+    TCanvas* c = MoBitmapCanvas(*bitmap);
     if (c->BeginScene()) {
         c->Clear(TAlphaColors::Null);
         PaintTo(c, LocalRect());

@@ -1049,7 +1049,7 @@ void TCommonCustomForm::InvalidateRect(const TRectF& r) {
 
 TBitmap* TCommonCustomForm::MakeScreenshot() {
     auto* bitmap = new TBitmap(std::max(1, clientWidth_), std::max(1, clientHeight_));
-    TCanvas* c = bitmap->Canvas();
+    TCanvas* c = MoBitmapCanvas(*bitmap);
     if (c->BeginScene()) {
         PaintTo(c);
         c->EndScene();

@@ -330,7 +330,7 @@ void TText::SetAutoSize(bool a) {
 
 TSizeF TText::TextSize() const {
     TBitmap probe(1, 1);
-    TCanvas* c = probe.Canvas();
+    TCanvas* c = MoBitmapCanvas(probe);
     c->Font()->Assign(settings_.Font());
     TRectF r(0, 0, WordWrap() ? Width() : 1e6f, 1e6f);
     c->MeasureText(r, text_, WordWrap(), 0, TTextAlign::Leading, TTextAlign::Leading);

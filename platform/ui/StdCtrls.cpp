@@ -207,7 +207,7 @@ void TLabel::adjustSize() {
     if (!autoSize_)
         return;
     TBitmap probe(1, 1);
-    TCanvas* c = probe.Canvas();
+    TCanvas* c = MoBitmapCanvas(probe);
     TFont f = EffectiveFont();
     c->Font()->Assign(&f);
     TRectF r(0, 0, WordWrap() ? Width() : 1e6f, 1e6f);

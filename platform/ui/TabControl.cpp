@@ -100,12 +100,13 @@ void TTabControl::DoRealign() {
 std::vector<TRectF> TTabControl::tabRects() const {
     std::vector<TRectF> rects;
     TBitmap probe(1, 1);
+    TCanvas* canvas = MoBitmapCanvas(probe);
     float x = 2;
     float y = tabPosition_ == TTabPosition::Bottom ? Height() - tabHeight_ : 0;
     for (int i = 0; i < TabCount(); ++i) {
         TFont f = Tabs(i)->EffectiveFont();
-        probe.Canvas()->Font()->Assign(&f);
-        float w = probe.Canvas()->TextWidth(Tabs(i)->Text()) + 24;
+        canvas->Font()->Assign(&f);
+        float w = canvas->TextWidth(Tabs(i)->Text()) + 24;
         rects.push_back({x, y, x + w, y + tabHeight_});
         x += w + 2;
     }

@@ -248,7 +248,7 @@ void Later(std::function<void()> fn, int ms) { QTimer::singleShot(ms, std::move(
 bool GrabToPng(TCommonCustomForm* form, const UnicodeString& path) {
     std::unique_ptr<TBitmap> shot(form->MakeScreenshot());
     try {
-        shot->SaveToFile(path);
+        MoBitmapFiles::SaveToFile(*shot, path);
         return true;
     } catch (const Exception&) {
         return false;

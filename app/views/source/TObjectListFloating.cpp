@@ -232,7 +232,7 @@ void TObjectListFloating::Rebuild(MoCellMap* map) {
             if (!rendered) continue;
             auto copy = std::make_shared<TBitmap>(rendered->Width(), rendered->Height());
             copy->Clear(0);
-            copy->CopyFromBitmap(rendered, TRect(0, 0, rendered->Width(), rendered->Height()), 0, 0);
+            MoCopyFromBitmap(*copy, rendered, TRect(0, 0, rendered->Width(), rendered->Height()), 0, 0);
             ObjectListItem item;
             item.object = anime;
             item.image = copy.get();
@@ -493,10 +493,11 @@ void TObjectListFloating::UpdateListBuffer(std::optional<TPointF> scroll, bool s
         if (scroll->X == 0 && scroll->Y == 0) return;
         if (scrollBuffer->Width() > 0 && scrollBuffer->Height() > 0) {
             scrollBuffer->Clear(0);
-            scrollBuffer->CopyFromBitmap(backBuffer.get(), TRect(0, 0, backBuffer->Width(), backBuffer->Height()), 0, 0);
+            MoCopyFromBitmap(*scrollBuffer, backBuffer.get(), TRect(0, 0, backBuffer->Width(), backBuffer->Height()), 0,
+                             0);
         }
     }
-    TCanvas* canvas = backBuffer->Canvas();
+    TCanvas* canvas = MoBitmapCanvas(*backBuffer);
     if (!canvas->BeginScene()) return;
     canvas->Clear(ObjListBack);
     if (scroll && scroll->X != 0 && scroll->Y != 0) {
@@ -580,7 +581,7 @@ std::shared_ptr<TBitmap> TObjectListFloating::RenderRowPicture(const ObjectListI
     auto picture = std::make_shared<TBitmap>(scaled(W), scaled(H));
     if (picture->IsEmpty()) return nullptr;
     picture->Clear(0);
-    TCanvas* canvas = picture->Canvas();
+    TCanvas* canvas = MoBitmapCanvas(*picture);
     if (!canvas->BeginScene()) return picture;
     // The picture, never enlarged, centred in the inner box.
     if (item.image && !item.image->IsEmpty()) {

@@ -268,9 +268,10 @@ void TObjectListFloating::ListBoxMouseMove(TObject*, TShiftState shift, float x,
     TBitmap* image = currentItem->image;
     TBitmap dragImage(image->Width(), image->Height());
     dragImage.Clear(0);
-    if (dragImage.Canvas()->BeginScene()) {
-        dragImage.Canvas()->DrawBitmap(image, image->BoundsF(), dragImage.BoundsF(), 0.7f, false);
-        dragImage.Canvas()->EndScene();
+    TCanvas* canvas = MoBitmapCanvas(dragImage);
+    if (canvas->BeginScene()) {
+        canvas->DrawBitmap(image, image->BoundsF(), dragImage.BoundsF(), 0.7f, false);
+        canvas->EndScene();
     }
     float px = 0, py = 0;
     if (MoCell* cell = currentItem->getCell()) {

@@ -16,7 +16,7 @@ namespace {
 // Copies the buffer's image into the scroll copy, cleared first.
 void keepImage(const TBitmap& buffer, TBitmap* copy) {
     if (!copy || copy->Width() <= 0 || copy->Height() <= 0) return;
-    TCanvas* canvas = copy->Canvas();
+    TCanvas* canvas = MoBitmapCanvas(*copy);
     if (!canvas->BeginScene()) return;
     canvas->Clear(TAlphaColors::Null);
     canvas->DrawBitmap(&buffer, buffer.BoundsF(), buffer.BoundsF(), 1, true);
@@ -72,7 +72,7 @@ void updateBuffer(std::unique_ptr<TBitmap>& buffer, std::unique_ptr<TBitmap>& co
     if (delta && delta->X != 0 && delta->Y != 0) delta = nullptr;
     const bool moved = delta && shifted && scrollInPlace(*buffer, back, scale, *delta);
     const bool traded = !moved && delta && shifted && keepImage(buffer, copy);
-    TCanvas* canvas = buffer->Canvas();
+    TCanvas* canvas = MoBitmapCanvas(*buffer);
     if (!canvas->BeginScene()) {
         // The old image stays (an empty buffer, the one refusing a scene,
         // was not moved).
@@ -207,10 +207,10 @@ void TFrameControlFloating::TreeResize(TObject*) {
         bool replaced = false;
         if (treeBackBuffer_->Width() < sw || treeBackBuffer_->Height() < sh) {
             auto bigger = std::make_unique<TBitmap>(sw, sh);
-            bigger->Canvas()->BeginScene();
-            bigger->Canvas()->DrawBitmap(treeBackBuffer_.get(), treeBackBuffer_->BoundsF(), treeBackBuffer_->BoundsF(), 1,
-                                         true);
-            bigger->Canvas()->EndScene();
+            TCanvas* canvas = MoBitmapCanvas(*bigger);
+            canvas->BeginScene();
+            canvas->DrawBitmap(treeBackBuffer_.get(), treeBackBuffer_->BoundsF(), treeBackBuffer_->BoundsF(), 1, true);
+            canvas->EndScene();
             treeBackBuffer_ = std::move(bigger);
             replaced = true;
         }
@@ -250,10 +250,11 @@ void TFrameControlFloating::ChartResize(TObject*) {
             bool replaced = false;
             if (chartBackBuffer_->Width() < w || chartBackBuffer_->Height() < h) {
                 auto bigger = std::make_unique<TBitmap>(w, h);
-                bigger->Canvas()->BeginScene();
-                bigger->Canvas()->DrawBitmap(chartBackBuffer_.get(), chartBackBuffer_->BoundsF(),
-                                             chartBackBuffer_->BoundsF(), 1, true);
-                bigger->Canvas()->EndScene();
+                TCanvas* canvas = MoBitmapCanvas(*bigger);
+                canvas->BeginScene();
+                canvas->DrawBitmap(chartBackBuffer_.get(), chartBackBuffer_->BoundsF(), chartBackBuffer_->BoundsF(), 1,
+                                   true);
+                canvas->EndScene();
                 chartBackBuffer_ = std::move(bigger);
                 replaced = true;
             }

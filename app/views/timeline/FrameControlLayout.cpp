@@ -315,7 +315,7 @@ void TFrameControlFloating::DrawTreeRows(TCanvas* canvas, FrameControlRow& row, 
 
 void TFrameControlFloating::RepaintTreeRow(FrameControlRow* row) {
     if (!row || row->m_bHiddenByCollapse || !treeBackBuffer_) return;
-    TCanvas* canvas = treeBackBuffer_->Canvas();
+    TCanvas* canvas = MoBitmapCanvas(*treeBackBuffer_);
     if (!canvas->BeginScene()) return;
     const TRect view{0, 0, int(Tree->Width()), int(Tree->Height())};
     const int h = treeHScroll(), v = treeVScroll();
@@ -329,7 +329,7 @@ void TFrameControlFloating::RepaintTreeRow(FrameControlRow* row) {
 
 void TFrameControlFloating::RepaintChartRow(FrameControlRow* row) {
     if (!row || row->m_bHiddenByCollapse || !chartBackBuffer_) return;
-    TCanvas* canvas = chartBackBuffer_->Canvas();
+    TCanvas* canvas = MoBitmapCanvas(*chartBackBuffer_);
     if (!canvas->BeginScene()) return;
     const int W = FrameControlRow::FrameWidth;
     const int h = chartHScroll(), v = treeVScroll();

@@ -124,7 +124,7 @@ int FrameControlRow::GetHeight(bool showAttrLines) const {
 TRect FrameControlRow::GetTitleRect() const {
     const int x0 = (ButtonMargin + ButtonWidth) + 3 * (ButtonSpacing + ButtonWidth) + (IconSpacing + IconWidth) +
                    TitleSpacing;
-    TCanvas* canvas = MeasureBitmap->Canvas();
+    TCanvas* canvas = MoBitmapCanvas(*MeasureBitmap);
     canvas->Font()->SetSize(TitleFontSize);
     TRectF box(float(x0), 0, float(x0), float(ItemHeight - 2));
     canvas->MeasureText(box, m_Title, false, 0, TTextAlign::Leading, TTextAlign::Center);
@@ -168,7 +168,7 @@ void stroke(TCanvas* canvas, TAlphaColor c) {
 // the one-pixel grid line on the left and top.
 std::unique_ptr<TBitmap> baseImage(int w, int h, TAlphaColor stripe) {
     auto image = std::make_unique<TBitmap>(w, h);
-    TCanvas* canvas = image->Canvas();
+    TCanvas* canvas = MoBitmapCanvas(*image);
     canvas->BeginScene();
     canvas->Clear(FrameControlRow::ChartItemBorderColor);
     fill(canvas, TRectF(1, 1, float(w), float(h)), stripe);
@@ -181,7 +181,7 @@ template <typename Shape>
 std::unique_ptr<TBitmap> shapeImage(const TBitmap& base, Shape&& shape) {
     auto image = std::make_unique<TBitmap>(base.Width(), base.Height());
     image->Assign(&base);
-    TCanvas* canvas = image->Canvas();
+    TCanvas* canvas = MoBitmapCanvas(*image);
     canvas->BeginScene();
     shape(canvas);
     canvas->EndScene();

@@ -212,19 +212,21 @@ void TFrameControlFloating::startRowDrag(FrameControlRow& pressed) {
     TBitmap picture(width, R::ItemHeight);
     picture.Clear(TAlphaColors::Null);
     if (gGxGuiShell) gGxGuiShell->DisableScaling();
-    if (picture.Canvas()->BeginScene()) {
+    TCanvas* pictureCanvas = MoBitmapCanvas(picture);
+    if (pictureCanvas->BeginScene()) {
         const TRect area{0, 0, width, R::ItemHeight};
         const TRect extent = pressed.GetExtentRect(showAttributeLines_);
-        pressed.PaintTree(picture.Canvas(), area, {extent.Left - treeHScroll(), 0, width, R::ItemHeight},
+        pressed.PaintTree(pictureCanvas, area, {extent.Left - treeHScroll(), 0, width, R::ItemHeight},
                           {-treeHScroll(), 0, width, R::ItemHeight}, TRect(), TRect(), true, paintContext());
-        picture.Canvas()->EndScene();
+        pictureCanvas->EndScene();
     }
     if (gGxGuiShell) gGxGuiShell->EnableScaling();
     TBitmap faint(width, R::ItemHeight);
-    if (faint.Canvas()->BeginScene()) {
-        faint.Canvas()->Clear(TAlphaColors::Null);
-        faint.Canvas()->DrawBitmap(&picture, picture.BoundsF(), faint.BoundsF(), 0.5f, true);
-        faint.Canvas()->EndScene();
+    TCanvas* faintCanvas = MoBitmapCanvas(faint);
+    if (faintCanvas->BeginScene()) {
+        faintCanvas->Clear(TAlphaColors::Null);
+        faintCanvas->DrawBitmap(&picture, picture.BoundsF(), faint.BoundsF(), 0.5f, true);
+        faintCanvas->EndScene();
     }
     treeDragging_ = true;
     dropTargetRow_ = nullptr;

@@ -91,7 +91,7 @@ protected:
                 reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(data.Data) + y * data.Pitch)[x] = colour;
             }
         sheet.Unmap(data);
-        sheet.SaveToFile(folder.path("sheet.png"));
+        MoBitmapFiles::SaveToFile(sheet, folder.path("sheet.png"));
     }
     MoCell* addCell(MoCellMap* map, const char16_t* name, int slot, const char16_t* tagName, bool mesh = false) {
         auto* cell = new MoCell();

@@ -185,15 +185,16 @@ TEST_F(LayoutsTest, ASavedLayoutAppliedGrabbedForReview) {
     ASSERT_TRUE(MoUiTest::GrabToPng(MainForm, main));
     ASSERT_TRUE(MoUiTest::GrabToPng(FrameControlFloating, timeline));
     TBitmap shot, floating;
-    shot.LoadFromFile(main);
-    floating.LoadFromFile(timeline);
+    MoBitmapFiles::LoadFromFile(shot, main);
+    MoBitmapFiles::LoadFromFile(floating, timeline);
     const TPointF origin = MainForm->ClientToScreen({0, 0});
     const float x = FrameControlFloating->Left() - origin.X, y = FrameControlFloating->Top() - origin.Y;
-    shot.Canvas()->BeginScene();
-    shot.Canvas()->DrawBitmap(&floating, floating.BoundsF(),
-                              TRectF(x, y, x + floating.Width(), y + floating.Height()), 1, false);
-    shot.Canvas()->EndScene();
-    shot.SaveToFile(main);
+    TCanvas* canvas = MoBitmapCanvas(shot);
+    canvas->BeginScene();
+    canvas->DrawBitmap(&floating, floating.BoundsF(), TRectF(x, y, x + floating.Width(), y + floating.Height()), 1,
+                       false);
+    canvas->EndScene();
+    MoBitmapFiles::SaveToFile(shot, main);
     std::filesystem::remove(std::filesystem::path(timeline.str()));
     MainForm->ResetLayoutSettings();
 }

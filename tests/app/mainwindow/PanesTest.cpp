@@ -510,7 +510,7 @@ TEST_F(PanesTest, FloatingPaneWithBorderTitleBarAndButtonsGrabbedForReview) {
     const UnicodeString path = folder + u"/FloatingPane.png";
     ASSERT_TRUE(MoUiTest::GrabToPng(window, path));
     TBitmap shot;
-    shot.LoadFromFile(path);
+    MoBitmapFiles::LoadFromFile(shot, path);
     const TAlphaColor border = gGxGuiShell->ColorTable(u"FloatingBorder");
     EXPECT_EQ(shot.Pixel(1, 150), border) << "left border";
     EXPECT_EQ(shot.Pixel(210, 1), border) << "top border";

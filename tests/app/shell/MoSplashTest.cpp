@@ -53,7 +53,7 @@ TEST_F(Splash, ShowsThePictureCentredAndIsGrabbedForReview) {
     std::filesystem::create_directories(folder.ToUtf8());
     ASSERT_TRUE(MoUiTest::GrabToPng(SplashForm, folder + u"/SplashForm.png"));
     TBitmap shot;
-    shot.LoadFromFile(folder + u"/SplashForm.png");
+    MoBitmapFiles::LoadFromFile(shot, folder + u"/SplashForm.png");
     EXPECT_EQ(shot.Width(), 450);
     EXPECT_EQ(shot.Pixel(5, 345) & 0xFFFFFF, 0xD6DBE4u & 0xFFFFFF) << "the picture's light foot";
 }

@@ -93,7 +93,7 @@ TEST_F(FormsTest, OnePixelLinesRoundHalvesAwayFromZero) {
     for (const Case& c : {Case{"2.5", 2.5f, 13}, Case{"-2.5", -2.5f, 7}, Case{"2.4", 2.4f, 12}}) {
         TBitmap bitmap(20, 4);
         bitmap.Clear(TAlphaColors::Null);
-        TCanvas* canvas = bitmap.Canvas();
+        TCanvas* canvas = MoBitmapCanvas(bitmap);
         ASSERT_TRUE(canvas->BeginScene());
         canvas->SetMatrix(TMatrix::CreateTranslation(10, 0));
         const TBrush red(TBrushKind::Solid, 0xFFFF0000);

@@ -17,28 +17,28 @@ TEST(Bitmap, FilesAndStreamsKeepPixelsAndBadDataIsRefused) {
     const MoTestFolder folder;
     const std::string dir = folder.folder().string();
     UnicodeString path = UnicodeString(dir) + u"/bitmap.png";
-    bitmap.SaveToFile(path);
+    MoBitmapFiles::SaveToFile(bitmap, path);
     TBitmap loaded;
-    loaded.LoadFromFile(path);
+    MoBitmapFiles::LoadFromFile(loaded, path);
     EXPECT_EQ(loaded.Width(), 4);
     EXPECT_EQ(loaded.Pixel(3, 2), 0x80FF0000u) << "straight alpha survives the file";
 
     {
         TFileStream out(UnicodeString(dir) + u"/stream.png", fmCreate);
-        bitmap.SaveToStream(&out);
+        MoBitmapFiles::SaveToStream(bitmap, &out);
         out.SetPosition(0);
         TBitmap fromStream;
-        fromStream.LoadFromStream(&out);
+        MoBitmapFiles::LoadFromStream(fromStream, &out);
         EXPECT_EQ(fromStream.Pixel(0, 0), 0x80FF0000u);
     }
 
     TBitmap keep(2, 2);
     keep.Clear(TAlphaColors::Blue);
     const char junk[] = "not an image";
-    EXPECT_THROW(keep.LoadFromData(junk, sizeof junk), EReadError);
-    EXPECT_THROW(keep.LoadFromFile(UnicodeString(dir) + u"/missing.png"), EFOpenError);
+    EXPECT_THROW(MoBitmapFiles::LoadFromData(keep, junk, sizeof junk), EReadError);
+    EXPECT_THROW(MoBitmapFiles::LoadFromFile(keep, UnicodeString(dir) + u"/missing.png"), EFOpenError);
     EXPECT_EQ(keep.Pixel(1, 1), TAlphaColors::Blue) << "a failed load leaves the bitmap as it was";
-    EXPECT_THROW(keep.SaveToFile(UnicodeString(dir) + u"/no/such/dir/x.png"), EFCreateError);
+    EXPECT_THROW(MoBitmapFiles::SaveToFile(keep, UnicodeString(dir) + u"/no/such/dir/x.png"), EFCreateError);
 }
 
 }  // namespace
@@ -78,9 +78,9 @@ TEST(Bitmap, ScrollMovesPixelsAndKeepsTheUncoveredStrip) {
     ASSERT_TRUE(bitmap.Map(TMapAccess::Read, data));
     EXPECT_FALSE(bitmap.Scroll(1, 0)) << "mapped";
     bitmap.Unmap(data);
-    ASSERT_TRUE(bitmap.Canvas()->BeginScene());
+    ASSERT_TRUE(MoBitmapCanvas(bitmap)->BeginScene());
     EXPECT_FALSE(bitmap.Scroll(1, 0)) << "painted on";
-    bitmap.Canvas()->EndScene();
+    MoBitmapCanvas(bitmap)->EndScene();
     EXPECT_FALSE(TBitmap().Scroll(1, 1));
 }
 
@@ -90,7 +90,7 @@ namespace {
 // over a cleared bitmap at one pixel per pixel.
 void drawOverCleared(TBitmap& target, const TBitmap& source, const TRect& rect, int x, int y) {
     target.Clear(0);
-    TCanvas* canvas = target.Canvas();
+    TCanvas* canvas = MoBitmapCanvas(target);
     ASSERT_TRUE(canvas->BeginScene());
     canvas->DrawBitmap(&source, TRectF(float(rect.Left), float(rect.Top), float(rect.Right), float(rect.Bottom)),
                        TRectF(float(x), float(y), float(x + rect.Width()), float(y + rect.Height())), 1.0f, true);

@@ -8,7 +8,7 @@ namespace {
 
 struct Scene {
     TBitmap bitmap{60, 40};
-    TCanvas* c = bitmap.Canvas();
+    TCanvas* c = MoBitmapCanvas(bitmap);
     Scene() {
         EXPECT_TRUE(c->BeginScene());
         c->Clear(TAlphaColors::Black);
@@ -218,7 +218,7 @@ TEST(Canvas, ArcsRunClockwiseFromTheirStartAngle) {
         // The curve passes its middle angle.
         TBitmap bitmap(20, 20);
         bitmap.Clear(TAlphaColors::Black);
-        TCanvas* canvas = bitmap.Canvas();
+        TCanvas* canvas = MoBitmapCanvas(bitmap);
         canvas->BeginScene();
         canvas->Stroke()->SetColor(TAlphaColors::White);
         canvas->Stroke()->SetThickness(2);
@@ -260,7 +260,7 @@ TEST(Canvas, ClearsGiveThePaintersPixels) {
             for (const TRectF& rect : rects) {
                 TBitmap stored(60, 40, format), painted(60, 40, format);
                 for (TBitmap* b : {&stored, &painted}) {
-                    TCanvas* c = b->Canvas();
+                    TCanvas* c = MoBitmapCanvas(*b);
                     ASSERT_TRUE(c->BeginScene());
                     c->Fill()->SetColor(0xFF102030);
                     c->FillRect(TRectF(0, 0, 60, 40), 1);
@@ -275,14 +275,16 @@ TEST(Canvas, ClearsGiveThePaintersPixels) {
             }
     for (TPixelFormat format : {TPixelFormat::BGRA, TPixelFormat::RGBA}) {
         TBitmap stored(30, 20, format), painted(30, 20, format);
-        stored.Canvas()->BeginScene();
-        stored.Canvas()->SetMatrix(TMatrix::CreateTranslation(7, 7));
-        stored.Canvas()->Clear(0xFF3A7F12);
-        stored.Canvas()->EndScene();
-        painted.Canvas()->BeginScene();
-        painted.Canvas()->Fill()->SetColor(0xFF3A7F12);
-        painted.Canvas()->FillRect(TRectF(0, 0, 30, 20), 1);
-        painted.Canvas()->EndScene();
+        TCanvas* storing = MoBitmapCanvas(stored);
+        storing->BeginScene();
+        storing->SetMatrix(TMatrix::CreateTranslation(7, 7));
+        storing->Clear(0xFF3A7F12);
+        storing->EndScene();
+        TCanvas* painting = MoBitmapCanvas(painted);
+        painting->BeginScene();
+        painting->Fill()->SetColor(0xFF3A7F12);
+        painting->FillRect(TRectF(0, 0, 30, 20), 1);
+        painting->EndScene();
         EXPECT_TRUE(samePixels(stored, painted));
         EXPECT_EQ(stored.Pixel(29, 19), 0xFF3A7F12u);
     }
@@ -297,7 +299,7 @@ TEST(Canvas, TallOpaqueFillsGiveThePaintersPixels) {
             for (const TRectF& clip : clips) {
                 TBitmap stored(60, 100, format), painted(60, 100, format);
                 for (TBitmap* b : {&stored, &painted}) {
-                    TCanvas* c = b->Canvas();
+                    TCanvas* c = MoBitmapCanvas(*b);
                     ASSERT_TRUE(c->BeginScene());
                     c->Clear(0xFF102030);
                     c->SetMatrix(TMatrix::CreateTranslation(2, -3));

@@ -75,7 +75,7 @@ TEST(Gallery, LoadsLaysOutAndGrabsToPng) {
     ASSERT_TRUE(MoUiTest::GrabToPng(&form, path));
 
     TBitmap shot;
-    shot.LoadFromFile(path);
+    MoBitmapFiles::LoadFromFile(shot, path);
     EXPECT_EQ(shot.Width(), 1100);
     EXPECT_EQ(shot.Height(), 640);
     // Probes: the tool bar and a pane carry the theme's fills.

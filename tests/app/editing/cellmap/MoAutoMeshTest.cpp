@@ -5,6 +5,7 @@
 #include "app/model/MoAutoMesh.h"
 #include "app/model/MoCellMapTexture.h"
 #include "app/project/MoProject.h"
+#include "platform/ui/Bitmap.h"
 #include "tests/app/serialization/MoSerializationTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +50,7 @@ bool strictlyInside(const std::vector<Point<double>>& ring, double x, double y) 
 class SheetImage {
 public:
     SheetImage(const MoTestFolder& folder, const TBitmap& sheet) {
-        sheet.SaveToFile(folder.path("sheet.png"));
+        MoBitmapFiles::SaveToFile(sheet, folder.path("sheet.png"));
         texture.project = &project;
         texture.path = folder.path("sheet.png");
         loaded = texture.load();

@@ -5,6 +5,7 @@
 #include "app/model/MoCellMapTexture.h"
 #include "app/model/MoTextureRequests.h"
 #include "app/project/MoProject.h"
+#include "platform/ui/Bitmap.h"
 #include "tests/app/editing/cellmap/MoCellMapTestUtil.h"
 #include "tests/app/foundation/MoTestTexts.h"
 
@@ -50,7 +51,7 @@ private:
 void writePng(const std::string& file, int width, int height, TAlphaColor color) {
     TBitmap bitmap(width, height);
     bitmap.Clear(color);
-    bitmap.SaveToFile(UnicodeString(file));
+    MoBitmapFiles::SaveToFile(bitmap, UnicodeString(file));
 }
 
 } // namespace
@@ -177,7 +178,7 @@ TEST(MoCellMapTexture, PremultipliesOnceAsTheProjectAsks) {
         const std::uint8_t bytes[12] = {200, 100, 0, 128, 10, 20, 30, 255, 90, 80, 70, 0};
         std::copy(bytes, bytes + 12, static_cast<std::uint8_t*>(data.Data));
         source.Unmap(data);
-        source.SaveToFile(folder.path("p.png"));
+        MoBitmapFiles::SaveToFile(source, folder.path("p.png"));
     }
     MoProject project;
     project.settings_.convertImageToPMA = true;
@@ -255,7 +256,7 @@ TEST(MoCellThumbnail, WaitsForTheUploadAndRedrawsOnlyOnChange) {
             for (int x = 4; x < 8; ++x)
                 reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(data.Data) + y * data.Pitch)[x] = 0xFFFF0000;
         sheet.Unmap(data);
-        sheet.SaveToFile(folder.path("t.png"));
+        MoBitmapFiles::SaveToFile(sheet, folder.path("t.png"));
     }
     MoProject project;
     auto* image = new MoCellMapTexture();
@@ -305,7 +306,7 @@ TEST(MoCellThumbnail, HoldsTheTexturePixelsAsDrawnAndNothingOutsideIt) {
             data.SetPixel(x, 1, 0xFF00FF00);
         }
         sheet.Unmap(data);
-        sheet.SaveToFile(folder.path("t.png"));
+        MoBitmapFiles::SaveToFile(sheet, folder.path("t.png"));
     }
     MoProject project;
     auto* image = new MoCellMapTexture();

@@ -5,6 +5,7 @@
 #include "app/model/MoCellMapTexture.h"
 #include "app/project/MoProject.h"
 #include "app/undo/MoUndoCommand.h"
+#include "platform/ui/Bitmap.h"
 #include "tests/app/editing/cellmap/MoCellMapTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -196,7 +197,7 @@ TEST(MoCellUndo, ChangingTheImageWithScalingIsUndoneFromTheSnapshot) {
     for (const auto& [file, w, h] : {std::tuple{"small.png", 100, 50}, std::tuple{"big.png", 200, 100}}) {
         TBitmap bitmap(w, h);
         bitmap.Clear(0xFF000000);
-        bitmap.SaveToFile(folder.path(file));
+        MoBitmapFiles::SaveToFile(bitmap, folder.path(file));
     }
     MoProject project;
     MoCellMap map;

@@ -86,7 +86,7 @@ public:
                 reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(data.Data) + y * data.Pitch)[x] = colour;
             }
         sheet.Unmap(data);
-        sheet.SaveToFile(folder.path("sheet.png"));
+        MoBitmapFiles::SaveToFile(sheet, folder.path("sheet.png"));
     }
     static MoTag tag(const char16_t* name, unsigned char r, unsigned char g, unsigned char b) {
         MoTag t;

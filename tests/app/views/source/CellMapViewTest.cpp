@@ -68,7 +68,7 @@ public:
                             0xFF305070u;
             sheet.Unmap(data);
         }
-        sheet.SaveToFile(folder.path(name));
+        MoBitmapFiles::SaveToFile(sheet, folder.path(name));
         auto* image = new MoCellMapTexture();
         image->path = folder.path(name);
         project->addImage(image);

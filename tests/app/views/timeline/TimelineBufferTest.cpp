@@ -158,10 +158,10 @@ TEST(TimelineBuffers, ATwoAxisScrollShowsTheContentMovedByBoth) {
     EXPECT_EQ(panel.lastTreeHScroll_, 23);
     const int width = int(panel.Tree->Width()), height = int(panel.Tree->Height());
     TBitmap scrolled(width, height);
-    scrolled.Canvas()->BeginScene();
-    scrolled.Canvas()->DrawBitmap(panel.treeBackBuffer_.get(), TRectF(0, 0, width, height), TRectF(0, 0, width, height),
-                                  1, true);
-    scrolled.Canvas()->EndScene();
+    TCanvas* canvas = MoBitmapCanvas(scrolled);
+    canvas->BeginScene();
+    canvas->DrawBitmap(panel.treeBackBuffer_.get(), TRectF(0, 0, width, height), TRectF(0, 0, width, height), 1, true);
+    canvas->EndScene();
     panel.UpdateTreeBuffer(nullptr, false);
     int differing = 0;
     for (int y = 0; y < height; ++y)

@@ -140,17 +140,19 @@ FrameControlRow& TimelineFixture::row(MoPart* part) const {
 
 std::unique_ptr<TBitmap> TimelineFixture::paintChart() const {
     auto image = std::make_unique<TBitmap>(int(panel->Chart->Width()), int(panel->Chart->Height()));
-    image->Canvas()->BeginScene();
-    panel->ChartPaint(panel->Chart, image->Canvas(), image->BoundsF());
-    image->Canvas()->EndScene();
+    TCanvas* canvas = MoBitmapCanvas(*image);
+    canvas->BeginScene();
+    panel->ChartPaint(panel->Chart, canvas, image->BoundsF());
+    canvas->EndScene();
     return image;
 }
 
 std::unique_ptr<TBitmap> TimelineFixture::paintTree() const {
     auto image = std::make_unique<TBitmap>(int(panel->Tree->Width()), int(panel->Tree->Height()));
-    image->Canvas()->BeginScene();
-    panel->TreePaint(panel->Tree, image->Canvas(), image->BoundsF());
-    image->Canvas()->EndScene();
+    TCanvas* canvas = MoBitmapCanvas(*image);
+    canvas->BeginScene();
+    panel->TreePaint(panel->Tree, canvas, image->BoundsF());
+    canvas->EndScene();
     return image;
 }
 

@@ -99,11 +99,12 @@ int partCellAt(const TBitmap& chart, int frame) {
 std::unique_ptr<TBitmap> paintChartSide(const FrameControlRow& row) {
     const int width = TimelineFixture::kFrames * R::FrameWidth;
     auto chart = std::make_unique<TBitmap>(width, row.GetHeight());
-    chart->Canvas()->BeginScene();
+    TCanvas* canvas = MoBitmapCanvas(*chart);
+    canvas->BeginScene();
     const TRect whole{0, 0, width, row.GetHeight()};
-    row.PaintChart(chart->Canvas(), whole, whole, TRect(), TRect(), 0, TimelineFixture::kFrames - 1,
+    row.PaintChart(canvas, whole, whole, TRect(), TRect(), 0, TimelineFixture::kFrames - 1,
                    TimelineFixture::plainContext());
-    chart->Canvas()->EndScene();
+    canvas->EndScene();
     return chart;
 }
 
@@ -147,9 +148,10 @@ TEST(TimelineRow, TreeSideGeometry) {
     TimelineFixture f;
     FrameControlRow row(u"abcd", nullptr);
     TBitmap measure(10, 10);
-    measure.Canvas()->Font()->SetSize(R::TitleFontSize);
+    TCanvas* canvas = MoBitmapCanvas(measure);
+    canvas->Font()->SetSize(R::TitleFontSize);
     TRectF box(0, 0, 0, R::ItemHeight - 2);
-    measure.Canvas()->MeasureText(box, u"abcd", false, 0, TTextAlign::Leading, TTextAlign::Center);
+    canvas->MeasureText(box, u"abcd", false, 0, TTextAlign::Leading, TTextAlign::Center);
     EXPECT_NEAR(row.GetTitleRect().Width(), box.Width() + 12 * 4 + 15, 1);
     for (int depth : {0, 1, 3}) {
         row.m_nDepth = depth;
@@ -159,12 +161,13 @@ TEST(TimelineRow, TreeSideGeometry) {
 
 std::unique_ptr<TBitmap> paintTreeSide(const FrameControlRow& row, bool dragImage) {
     auto tree = std::make_unique<TBitmap>(300, R::ItemHeight);
-    tree->Canvas()->BeginScene();
+    TCanvas* canvas = MoBitmapCanvas(*tree);
+    canvas->BeginScene();
     const TRect area{0, 0, 300, R::ItemHeight};
     const TRect extent = row.GetExtentRect(false);
-    row.PaintTree(tree->Canvas(), area, {extent.Left, 0, 300, R::ItemHeight}, {0, 0, 300, R::ItemHeight}, TRect(),
-                  TRect(), dragImage, TimelineFixture::plainContext());
-    tree->Canvas()->EndScene();
+    row.PaintTree(canvas, area, {extent.Left, 0, 300, R::ItemHeight}, {0, 0, 300, R::ItemHeight}, TRect(), TRect(),
+                  dragImage, TimelineFixture::plainContext());
+    canvas->EndScene();
     return tree;
 }
 

@@ -27,7 +27,7 @@ TEST(TimelineScreenshot, FixturePackGrabbedForReview) {
     const UnicodeString path = folder + u"/FrameControl.png";
     ASSERT_TRUE(MoUiTest::GrabToPng(&panel, path));
     TBitmap shot;
-    shot.LoadFromFile(path);
+    MoBitmapFiles::LoadFromFile(shot, path);
     EXPECT_EQ(shot.Width(), 1057);
     EXPECT_EQ(shot.Height(), 808);
     panel.Hide();

@@ -69,10 +69,11 @@ TEST_F(TimelineSlider, TheRulerNumbersEveryTenthFrameAndTicksEveryFifthLong) {
     panel.SetCurrentFrame(13, false, false);   // the thumb away from the numbers
     const int width = int(panel.ChartSlider->Width()), height = int(panel.ChartSlider->Height());
     TBitmap slider(width, height);
-    slider.Canvas()->BeginScene();
-    slider.Canvas()->Clear(0xFF000000);
-    panel.ChartSliderPaint(panel.ChartSlider, slider.Canvas(), slider.BoundsF());
-    slider.Canvas()->EndScene();
+    TCanvas* canvas = MoBitmapCanvas(slider);
+    canvas->BeginScene();
+    canvas->Clear(0xFF000000);
+    panel.ChartSliderPaint(panel.ChartSlider, canvas, slider.BoundsF());
+    canvas->EndScene();
     // Bright text pixels in the number band above a column.
     auto numbered = [&](int frame) {
         const int centre = frame * R::FrameWidth + R::FrameWidth / 2;
