@@ -251,7 +251,33 @@ static bool blockedByModal(QWidget* w) {
     return true;
 }
 
+// The form that takes the keyboard of a form closed a moment ago: the
+// window system may still give that form the focus (a focus change lost
+// while it closed) and no click comes to move it.
+static TCommonCustomForm* keyboardHeir(const TCommonCustomForm* closed) {
+    for (TCommonCustomForm* form : {Screen ? Screen->ActiveForm() : nullptr,
+                                    Application ? Application->MainForm() : nullptr})
+        if (form && form != closed && form->Visible() && !form->IsDestroying())
+            return form;
+    return nullptr;
+}
+
 bool MoFormWidget::event(QEvent* e) {
+    if (!isVisible()) {
+        switch (e->type()) {
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::InputMethod:
+            if (TCommonCustomForm* heir = keyboardHeir(form_))
+                QCoreApplication::sendEvent(heir->impl().widget.get(), e);
+            return true;
+        case QEvent::WindowActivate:
+            return true;
+        default:
+            break;
+        }
+    }
     switch (e->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:

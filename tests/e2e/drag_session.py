@@ -54,8 +54,7 @@ def cell_order(cellmap):
 
 def save_all(session, pack, before):
     """Save All, as the File menu's key does; waits for the pack to change."""
-    session.activate(session.main)
-    session.key("ctrl+alt+s")
+    session.save_all()
     wait_until("the saved animation pack", lambda: os.path.getmtime(pack) != before, 10)
     return parts_of(pack)
 
@@ -117,25 +116,22 @@ def run(args):
         s.shot("released-over-the-cell-list")
         s.drag(disc, panes.attribute.centre())
         s.shot("released-over-no-target")
-        s.activate(s.main)
-        s.key("ctrl+alt+s")
-        s.wait_still(panes.timeline)
+        s.save_all()
         if sorted(parts_of(pack)) != sorted(saved) or cell_order(cellmap) != ["quad", "disc"]:
             raise E2EError("a drag that ended without a drop changed the document: %r, %r" %
                            (parts_of(pack), cell_order(cellmap)))
 
         # One undo step per drop.
-        s.activate(s.main)
-        s.key("ctrl+z")
+        s.edit_key("ctrl+z")
         after_one = save_all(s, pack, os.path.getmtime(pack))
-        s.key("ctrl+z")
+        s.edit_key("ctrl+z")
         after_two = save_all(s, pack, os.path.getmtime(pack))
         print("after one undo:", after_one, "after two:", after_two)
         if len(after_one) != len(original) + 1 or sorted(after_two) != sorted(original):
             raise E2EError("each drop is not one undo step: %r, then %r" % (after_one, after_two))
-        s.key("ctrl+shift+z")
+        s.edit_key("ctrl+shift+z")
         save_all(s, pack, os.path.getmtime(pack))
-        s.key("ctrl+shift+z")
+        s.edit_key("ctrl+shift+z")
         redone = save_all(s, pack, os.path.getmtime(pack))
         s.shot("redone")
         if sorted(redone) != sorted(saved):

@@ -438,11 +438,23 @@ class Session:
         self.key(*keys)
 
     def save_all(self, timeout=20):
-        """Save All by its key; done when the caption drops the modified mark."""
+        """Save All by its key; done when the caption drops the modified mark
+        and the save's progress has closed (its modal run takes the keys
+        until then)."""
         self.keyboard_is_main()
         self.key("ctrl+alt+s")
         wait_until("the caption without the modified mark", lambda: not self.title(self.main).startswith("* "),
                    timeout)
+        self.wait_gone("^Saving", timeout)
+        self.keyboard_is_main()
+        time.sleep(0.2)
+
+    def edit_key(self, key, timeout=10):
+        """An editing key (undo, redo) to a saved document; done when the
+        caption shows the modified mark."""
+        self.keyboard_is_main()
+        self.key(key)
+        wait_until("the modified mark after " + key, lambda: self.title(self.main).startswith("* "), timeout)
 
     # ---- the screen
 
@@ -533,8 +545,9 @@ class Panes:
                          ("end", 631), ("loop", 654))}
         self.fields = {name: (tl.x + dx, bar) for name, dx in
                        (("frame", 185), ("frames", 231), ("start", 352), ("end", 397), ("fps", 473))}
-        if self.ruler_frame() is None:
-            raise E2EError("no current-frame thumb on the timeline's ruler at %r" % self.ruler)
+        # The timeline paints its ruler a moment after the window shows.
+        wait_until("a current-frame thumb on the timeline's ruler at %r" % self.ruler,
+                   lambda: self.ruler_frame() is not None, 10)
 
     def source_row(self, index):
         """The centre of a row of the Project pane's tree."""

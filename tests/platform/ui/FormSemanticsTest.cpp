@@ -368,6 +368,24 @@ TEST(Modal, TheFormThatOpenedAModalRunIsActiveAgainAfterIt) {
     EXPECT_EQ(Screen->ActiveForm(), nullptr);
 }
 
+// The window system may leave the keyboard focus with a dialog that has just
+// closed (a focus change lost while it closed) and no click comes to move
+// it: the keys it still gets are the active form's.
+TEST(Modal, KeysThatReachAClosedDialogGoToTheActiveForm) {
+    TForm opener(nullptr);
+    int openerKeys = 0, dialogKeys = 0;
+    opener.OnKeyDown = [&](TObject*, Word& key, char16_t&, TShiftState) { openerKeys += key == vkZ; };
+    opener.Show();
+    opener.Activate();
+    ModalForm dialog(nullptr);
+    dialog.OnKeyDown = [&](TObject*, Word&, char16_t&, TShiftState) { ++dialogKeys; };
+    MoUiTest::Later([&] { dialog.SetModalResult(mrOk); });
+    dialog.ShowModal();
+    MoUiTest::KeyPress(&dialog, vkZ, {ssCtrl});
+    EXPECT_EQ(openerKeys, 1);
+    EXPECT_EQ(dialogKeys, 0);
+}
+
 // A dialog run from a press (as the attribute panel's edit buttons do) takes
 // the pointer: the pressed control keeps no capture to take the next press,
 // which reaches the control under it.
