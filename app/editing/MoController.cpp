@@ -2,6 +2,7 @@
 
 #include "app/editing/MoAnimeNavigation.h"
 #include "app/editing/MoControllerHosts.h"
+#include "app/editing/MoControllerPlayerHost.h"
 #include "app/editing/MoControllerViewSink.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/MoViewUpdater.h"
@@ -97,7 +98,7 @@ bool isInterpolatable(MoAttributeKind kind) {
 
 } // namespace
 
-MoController::MoController() {
+MoController::MoController() : playerHost_(std::make_unique<MoControllerPlayerHost>()) {
     MoSetViewSink(MoControllerViewSink::shared());
     MoSetTimelineRowSource(MoHostsTimelineRowSource());
     MoSetEditorStateSource(this);

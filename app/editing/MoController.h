@@ -12,12 +12,14 @@
 #include "platform/rtl/UnicodeString.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class MoAnime;
 class MoAttribute;
 class MoCell;
 class MoCellMap;
+class MoControllerPlayerHost;
 class MoDocumentBase;
 class MoEffectFile;
 class MoPart;
@@ -204,6 +206,10 @@ private:
     // The saved canvas selection goes back after a mode switch.
     void restoreLayoutSelection(const std::vector<MoPart*>& saved);
     bool isLiveAnime(const MoAnime* anime) const;
+
+    // What the player reports reaches the editor through it while the
+    // controller lives.
+    std::unique_ptr<MoControllerPlayerHost> playerHost_;
 };
 
 extern MoController gController;

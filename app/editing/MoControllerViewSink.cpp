@@ -232,5 +232,3 @@ void MoControllerViewSink::captureSelection(MoUndoContext& context) const {
 }
 
 bool MoControllerViewSink::hasProject() const { return gController.getProject() != nullptr; }
-
-void MoControllerViewSink::setCurrentTime(int frame) { gController.SetCurrentTime(frame); }

@@ -17,5 +17,4 @@ public:
     void captureContext(MoUndoContext& context) const override;
     void captureSelection(MoUndoContext& context) const override;
     bool hasProject() const override;
-    void setCurrentTime(int frame) override;
 };

@@ -98,10 +98,7 @@ void setKeyValueOf(MoEditOperations& ops, MoAttributeKind kind, const T& value, 
     MoEditOperations::executeCommand(anime->animePack, MoKeyValue::createChangeUndo(track, key->value, newValue.get()));
     // An unrecorded change queues no view update: the player and the
     // preview window are told to redraw here.
-    if (!MoEditOperations::isUndoRecording()) {
-        MoAnimePlayer::instance()->redrawRequested = true;
-        if (gPreviewWindowState.exists) gPreviewWindowState.needsRedraw = true;
-    }
+    if (!MoEditOperations::isUndoRecording()) MoAnimePlayer::instance()->requestRedraw();
 }
 
 } // namespace

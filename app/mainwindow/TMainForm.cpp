@@ -109,7 +109,6 @@ TMainForm::~TMainForm() {
     // A check still running ends without us.
     if (m_UpdateCheckThread) m_UpdateCheckThread->OnTerminate = TNotifyEvent();
     m_Alive.reset();
-    if (MoAnimePlayer::exists()) MoAnimePlayer::instance()->listeners.postToUiThread = nullptr;
     MoControllerHosts& hosts = MoGetControllerHosts();
     if (hosts.mainWindow == this) hosts.mainWindow = nullptr;
     if (hosts.player == MoAnimePlayerHost::shared()) hosts.player = nullptr;
@@ -181,12 +180,6 @@ void TMainForm::FormCreate(TObject*) {
         return;
     }
     MoRegisterHost<&MoControllerHosts::mainWindow>(this);
-    // The player's stop from its own thread lands on this window's queue.
-    MoAnimePlayer::instance()->listeners.postToUiThread = [alive = std::weak_ptr<bool>(m_Alive),
-                                                           this](std::function<bool()> call) {
-        if (alive.expired()) return;
-        PostTimerProc(nullptr, [call = std::move(call)](void*) { return call(); }, 1, true);
-    };
 
     // 3. The splash video.
     logInfo(u"Loading splash...");

@@ -7,6 +7,7 @@
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoCellMapTexture.h"
+#include "app/model/MoTextureReloadNotice.h"
 #include "app/serialization/MoCurrentProject.h"
 #include "app/serialization/MoDocumentOwner.h"
 #include "app/undo/MoUndoBuffer.h"
@@ -233,6 +234,6 @@ bool MoCellMap::reload(const MoDocumentIoOptions* options) {
         scaleCells(pixelSize, pixelSize, false);
     }
     markModified(*this);
-    MoCellMapTexture::animationImageChanged(project);
+    MoNotifyTextureReloaded(project);
     return true;
 }

@@ -4,6 +4,7 @@
 #include "app/foundation/MoPath.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoProjectSettings.h"
+#include "app/model/MoTextureReloadNotice.h"
 #include "app/serialization/MoDocumentOwner.h"
 
 MoCellMapTexture::~MoCellMapTexture() { MoCellMapTexture::release(); }
@@ -82,12 +83,6 @@ bool MoCellMapTexture::reloadSkipping(const std::set<const MoCellMap*>* skip) {
     project->getCellMaps(cellMaps);
     for (MoCellMap* cellMap : cellMaps)
         if (!skip || !skip->count(cellMap)) cellMap->checkImageSize({});
-    animationImageChanged(project);
+    MoNotifyTextureReloaded(project);
     return true;
-}
-
-std::function<void(const MoDocumentOwner*)> MoCellMapTexture::requestAnimationRedraw;
-
-void MoCellMapTexture::animationImageChanged(const MoDocumentOwner* project) {
-    if (project && requestAnimationRedraw) requestAnimationRedraw(project);
 }

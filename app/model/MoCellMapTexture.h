@@ -5,11 +5,9 @@
 
 #include "app/model/MoBgImage.h"
 
-#include <functional>
 #include <set>
 
 class MoCellMap;
-class MoDocumentOwner;
 
 class MoCellMapTexture : public MoBgImage {
 public:
@@ -34,11 +32,5 @@ public:
     bool isTextureAvailable() const;
 
     bool premultiplied = false;
-
-    // Asks the animation views for a frame after an image or a map of the
-    // project was reloaded, when that project shows an animation; the player
-    // installs it (empty without one).
-    static std::function<void(const MoDocumentOwner*)> requestAnimationRedraw;
-    static void animationImageChanged(const MoDocumentOwner* project);
 };
 

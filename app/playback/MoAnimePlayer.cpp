@@ -4,22 +4,21 @@
 #include "app/gl/MoFrameTimeMeter.h"
 #include "app/foundation/MoGLContextLock.h"
 #include "app/gl/MoGLTexture.h"
+#include "app/gl/MoOffscreenCapture.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoBgImage.h"
-#include "app/model/MoCellMapTexture.h"
+#include "app/model/MoTextureReloadNotice.h"
 #include "app/project/MoProject.h"
 #include "app/serialization/MoEditorState.h"
 #include "app/playback/MoAnimeDecoder.h"
 #include "app/playback/MoGroupAnimeState.h"
+#include "app/playback/MoPlayerHost.h"
 #include "app/settings/MoOptions.h"
-#include "app/undo/MoViewSink.h"
 
 #include <GL/glew.h>
 
 #include <algorithm>
 #include <thread>
-
-MoPreviewWindowState gPreviewWindowState;
 
 std::atomic<bool> MoAnimePlayer::switching_{false};
 std::uint32_t MoAnimePlayer::previousTick_ = 0;
@@ -52,18 +51,20 @@ void MoAnimePlayer::destroy() {
     gPlayer = nullptr;
 }
 
-// A reloaded image or cell map of the shown animation redraws the canvas
-// and, when it exists, the preview window.
-MoAnimePlayer::MoAnimePlayer() {
-    MoCellMapTexture::requestAnimationRedraw = [this](const MoDocumentOwner* owner) {
-        if (!MoProject::of(owner)->currentAnime_) return;
-        redrawRequested = true;
-        if (gPreviewWindowState.exists) gPreviewWindowState.needsRedraw = true;
-    };
-}
+class MoAnimePlayer::TextureReloadObserver final : public MoTextureReloadObserver {
+public:
+    explicit TextureReloadObserver(MoAnimePlayer* player) : player_(player) { MoSubscribeTextureReloaded(this); }
+    ~TextureReloadObserver() override { MoUnsubscribeTextureReloaded(this); }
+    void onTextureReloaded(const MoDocumentOwner* project) override { player_->onTextureReloaded(project); }
+
+private:
+    MoAnimePlayer* player_;
+};
+
+MoAnimePlayer::MoAnimePlayer() : textureReloadObserver_(std::make_unique<TextureReloadObserver>(this)) {}
 
 MoAnimePlayer::~MoAnimePlayer() {
-    MoCellMapTexture::requestAnimationRedraw = nullptr;
+    textureReloadObserver_.reset();
     switching_ = true;
     tickAnime_ = nullptr;
     delete decoder;
@@ -104,12 +105,17 @@ bool MoAnimePlayer::syncTimeSlider() const { return gOptions && gOptions->frameC
 
 void MoAnimePlayer::requestRedraw() {
     redrawRequested = true;
-    gPreviewWindowState.needsRedraw = true;
+    MoGetPlayerHost().requestPreviewRedraw();
+}
+
+// Only the views of the project's shown animation draw again.
+void MoAnimePlayer::onTextureReloaded(const MoDocumentOwner* project) {
+    if (MoProject::of(project)->currentAnime_) requestRedraw();
 }
 
 void MoAnimePlayer::setControllerTime() {
     if (!decoder) return;
-    if (MoViewSink* views = MoGetViewSink()) views->setCurrentTime(truncated(decoder->currentFrame));
+    MoGetPlayerHost().SetCurrentTime(truncated(decoder->currentFrame));
 }
 
 void MoAnimePlayer::playWindow(int* start, int* end) const {
@@ -166,8 +172,8 @@ void MoAnimePlayer::advance(float delta) {
     // a hung program. The option still decides what a step reports.
     if (!playing && !syncTimeSlider())
         setControllerTime();
-    else if (listeners.setPlayingFrame)
-        listeners.setPlayingFrame(truncated(frame));
+    else
+        MoGetPlayerHost().SetPlayingFrame(truncated(frame));
     if (playing && !loop && wrapped) stop();
 }
 
@@ -177,13 +183,14 @@ void MoAnimePlayer::play() {
     int start, end;
     playWindow(&start, &end);
     if (decoder->currentFrame < static_cast<float>(start)) decoder->currentFrame = static_cast<float>(start);
-    if (listeners.onPlayStart) listeners.onPlayStart();
-    if (syncTimeSlider() && listeners.postCurveEditorTimer && listeners.curveEditorSetCurrent) {
-        listeners.postCurveEditorTimer([this] {
+    MoPlayerHost& host = MoGetPlayerHost();
+    host.OnPlayStart();
+    if (syncTimeSlider()) {
+        host.CurveEditor_PostTimerProc([this] {
             if (!playing || !decoder) return true;
+            MoPlayerHost& host = MoGetPlayerHost();
             const int frame = truncated(decoder->currentFrame);
-            if (!listeners.curveEditorGetCurrent || listeners.curveEditorGetCurrent() != frame)
-                listeners.curveEditorSetCurrent(frame);
+            if (host.CurveEditor_GetCurrent() != frame) host.CurveEditor_SetCurrent(frame);
             return false;
         });
     }
@@ -199,15 +206,16 @@ void MoAnimePlayer::play() {
 void MoAnimePlayer::stop() {
     playing = false;
     getFrameTimeMeter().Reset();
-    if (listeners.onPlayStop) listeners.onPlayStop(false, -1);
+    MoPlayerHost& host = MoGetPlayerHost();
+    host.OnPlayStop(false, -1);
     setControllerTime();
-    if (syncTimeSlider() && listeners.onPlayStop) {
+    if (syncTimeSlider()) {
         if (std::this_thread::get_id() == gUiThread) {
-            listeners.onPlayStop(true, decoder ? truncated(decoder->currentFrame) : -1);
-        } else if (listeners.postToUiThread) {
-            auto onPlayStop = listeners.onPlayStop;
-            listeners.postToUiThread([onPlayStop] {
-                onPlayStop(true, -1);
+            host.OnPlayStop(true, decoder ? truncated(decoder->currentFrame) : -1);
+        } else {
+            // The host in force when the call runs: the timeline may be gone.
+            host.PostTimerProc([] {
+                MoGetPlayerHost().OnPlayStop(true, -1);
                 return true;
             });
         }
@@ -216,7 +224,7 @@ void MoAnimePlayer::stop() {
 }
 
 void MoAnimePlayer::step(float delta) {
-    if (listeners.onPlayStop) listeners.onPlayStop(false, -1);
+    MoGetPlayerHost().OnPlayStop(false, -1);
     if (!decoder) return;
     playing = false;
     advance(delta);
@@ -349,8 +357,10 @@ void MoAnimePlayer::bgImageDraw(bool front) {
 void MoAnimePlayer::ResetTextureBufferClearFlag() { std::fill(std::begin(textureBufferClearFlags), std::end(textureBufferClearFlags), true); }
 
 void MoAnimePlayer::SetCaptureEvent(int slot, std::function<void()> callback) {
-    if (slot < 0 || slot > 4 || !listeners.setCaptureEvent) return;
-    listeners.setCaptureEvent(captureFrameBuffers[slot], std::move(callback));
+    if (slot < 0 || slot > 4) return;
+    MoOpenGLOffscreenMng::GetSelf()->SetCaptureEvent(
+        captureFrameBuffers[slot],
+        [callback = std::move(callback)](const std::uint8_t*, std::int32_t, std::int32_t) { callback(); });
 }
 
 void MoAnimePlayer::SetCameraStatus(float x, float y, float z) {

@@ -2,42 +2,19 @@
 // The preview player of the editor: the decoder of the current animation,
 // the play state, the frame clock that turns wall time into frame steps,
 // and what the layout canvas, the preview window and the exporters call
-// every frame (tick, update, draw, redraw).
+// every frame (tick, update, draw, redraw). It tells the editor through the
+// player host (app/playback/MoPlayerHost.h).
 
 #include "app/model/MoIntPoint.h"
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class MoAnime;
 class MoAnimeDecoder;
-
-// What playback reads of the preview window and flags for it; the window
-// keeps these current while it exists.
-struct MoPreviewWindowState {
-    std::atomic<bool> exists{false};
-    std::atomic<bool> rendering{false};   // while it renders a frame
-    std::atomic<bool> playing{false};
-    std::atomic<bool> needsRedraw{false};
-};
-extern MoPreviewWindowState gPreviewWindowState;
-
-// The panels that follow playback register here when they exist; an empty
-// entry is skipped.
-struct MoPlaybackListeners {
-    std::function<void()> onPlayStart;
-    std::function<void(bool showFrame, int frame)> onPlayStop;
-    std::function<void(int frame)> setPlayingFrame;
-    // The curve editor: false when it is not open.
-    std::function<bool(std::function<bool()>)> postCurveEditorTimer;
-    std::function<int()> curveEditorGetCurrent;
-    std::function<void(int frame)> curveEditorSetCurrent;
-    // Queues work for the user-interface thread; it repeats until it returns true.
-    std::function<void(std::function<bool()>)> postToUiThread;
-    // Offscreen capture slots (index, callback).
-    std::function<void(int frameBuffer, std::function<void()>)> setCaptureEvent;
-};
+class MoDocumentOwner;
 
 class MoAnimePlayer {
 public:
@@ -92,6 +69,8 @@ public:
         playRangeStart = start;
         playRangeEnd = end;
     }
+    // Asks the canvas and, when it exists, the preview window for a frame.
+    void requestRedraw();
     // The play window: start and end frames, inclusive.
     void playWindow(int* start, int* end) const;
     // Frame step of the last tick.
@@ -120,12 +99,13 @@ public:
     int playRangeStart = 0;
     int playRangeEnd = 0;
 
-    MoPlaybackListeners listeners;
-
 private:
+    class TextureReloadObserver;
+
     MoAnimePlayer();
     void setControllerTime();
-    void requestRedraw();
+    // A reloaded image or cell map of the shown animation's project.
+    void onTextureReloaded(const MoDocumentOwner* project);
     bool syncTimeSlider() const;
 
     // Read by the render thread's tick while the user-interface thread
@@ -136,4 +116,5 @@ private:
     static std::uint32_t previousTick_;
     static bool hasPreviousTick_;
     static float frameStep_;
+    std::unique_ptr<TextureReloadObserver> textureReloadObserver_;
 };

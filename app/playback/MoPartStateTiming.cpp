@@ -16,15 +16,17 @@
 #include "app/playback/MoAnimeDecoder.h"
 #include "app/playback/MoAnimePlayer.h"
 #include "app/playback/MoPartState.h"
+#include "app/playback/MoPlayerHost.h"
 
 #include <cmath>
 
 namespace {
 
-bool previewRendering() { return gPreviewWindowState.rendering.load(); }
+bool previewRendering() { return MoGetPlayerHost().previewRendering(); }
 
+// While the preview window renders, its own play state counts.
 bool playbackPlaying() {
-    if (previewRendering()) return gPreviewWindowState.playing.load();
+    if (previewRendering()) return MoGetPlayerHost().previewPlaying();
     return MoAnimePlayer::instance()->playing;
 }
 

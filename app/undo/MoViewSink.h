@@ -27,9 +27,6 @@ public:
     virtual void captureSelection(MoUndoContext& context) const {}
     // The passes run only while a project is open.
     virtual bool hasProject() const { return true; }
-
-    // The player moves the editor's current frame as it plays.
-    virtual void setCurrentTime(int frame) {}
 };
 
 // Not owned; null removes the sink. Returns the previous one.

@@ -3,6 +3,7 @@
 #include "app/editing/hosts/MoHostOperations.h"
 #include "app/foundation/MoAttributeKind.h"
 
+#include <functional>
 #include <vector>
 
 class MoAttribute;
@@ -31,6 +32,9 @@ public:
     // Whether a key command may act on the editor now (no text field has
     // the keys).
     virtual bool isShortcutkeyAcceptable() const { return true; }
+    // Its redraw timer calls the callback until it returns true; false when
+    // it takes none.
+    virtual bool postTimerProc(std::function<bool()> callback) { return false; }
 
     // ---- what commands ask of the editor
     // Adds a key at the graph position, or moves the selected one there.
@@ -46,6 +50,6 @@ public:
 // The operations above, for MoHostOperations.
 #define MO_CURVE_EDITOR_HOST_OPERATIONS(X)                                                                  \
     X(rebuild) X(reset) X(updatePart) X(setAttribute) X(attribute) X(currentAttributeKind) X(currentFrame)  \
-    X(setCurrentFrame) X(setKeySelection) X(getKeySelection) X(isShortcutkeyAcceptable) X(addOrMoveKeyHere) \
-    X(inputCurveParam) X(zoomKeysSelectedOrInPlaybackRange) X(zoomAllKeys) X(zoomChangeHV)
+    X(setCurrentFrame) X(setKeySelection) X(getKeySelection) X(isShortcutkeyAcceptable) X(postTimerProc)    \
+    X(addOrMoveKeyHere) X(inputCurveParam) X(zoomKeysSelectedOrInPlaybackRange) X(zoomAllKeys) X(zoomChangeHV)
 MO_HOST_OPERATIONS(MoCurveEditorHost, MO_CURVE_EDITOR_HOST_OPERATIONS);

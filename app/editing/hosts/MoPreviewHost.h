@@ -15,6 +15,14 @@ public:
     // Adapts the window to the animation's new canvas size.
     virtual void onChangeAnimationCanvasSize(const MoIntPoint& size) {}
 
+    // ---- what the player reads of the window and flags for it
+    // While it renders a frame (asked from the render thread), and whether
+    // it plays then.
+    virtual bool isRendering() const { return false; }
+    virtual bool isPlaying() const { return false; }
+    // It draws again on its next frame.
+    virtual void requestRedraw() {}
+
     // ---- what commands ask of the window
     // The colour picker for the background.
     virtual void changeBGColor() {}
@@ -28,5 +36,5 @@ public:
 // The operations above, for MoHostOperations.
 #define MO_PREVIEW_HOST_OPERATIONS(X)                                                             \
     MO_TOOL_WINDOW_HOST_OPERATIONS(X) X(rebuild) X(onUpdateEffect) X(onChangeAnimationCanvasSize) \
-    X(changeBGColor) X(zoomIn) X(zoomOut) X(stop) X(play) X(setLoop)
+    X(isRendering) X(isPlaying) X(requestRedraw) X(changeBGColor) X(zoomIn) X(zoomOut) X(stop) X(play) X(setLoop)
 MO_HOST_OPERATIONS(MoPreviewHost, MO_PREVIEW_HOST_OPERATIONS);

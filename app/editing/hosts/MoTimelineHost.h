@@ -47,6 +47,13 @@ public:
     // tree, the row contents, the attribute lines).
     virtual void rebuildRows(bool tree, bool rows, bool lines) {}
 
+    // ---- playback, as the player reports it
+    virtual void onPlayStart() {}
+    // showFrame: show the frame (-1: the panel's current frame).
+    virtual void onPlayStop(bool showFrame, int frame) {}
+    // From the render thread while playing: only stores the frame.
+    virtual void setPlayingFrame(int frame) {}
+
     // ---- the live selection, as the controller reads and applies it
     virtual int frameCount() const { return 0; }
     // Keys selected on attribute lines of the active part; lent to selection
@@ -103,7 +110,8 @@ public:
     X(clearPlayArea) X(setPlayArea) X(repaintChartSlider) X(activeRowExpanded) X(clearActiveRowExpandState) \
     X(chartZoomIn) X(chartZoomOut) X(toggleFoldCurrentRow) X(treeExpandActivePartAttributeLinesOnly)        \
     X(updatePart) X(redrawPartTreeRow) X(redrawPartChartRow) X(repaintTree) X(repaintChart)                 \
-    X(setControlEnabled) X(rebuildRows) X(frameCount) X(selectedAttributeKeys)                              \
+    X(setControlEnabled) X(rebuildRows) X(onPlayStart) X(onPlayStop) X(setPlayingFrame) X(frameCount)       \
+    X(selectedAttributeKeys)                                                                                \
     X(isKeySelectionOnAttributeLines) X(activeAttributeLinePart) X(getSelectedPartKeys)                     \
     X(selectedAttributeLines) X(getTreeParts) X(activeRowPart) X(isPartRowSelected) X(getDisplayedParts)    \
     X(setFrameControlSelection) X(isChartFocused) X(clearShownAnime) X(treeExpandAllChildren)               \

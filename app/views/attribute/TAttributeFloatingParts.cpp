@@ -11,7 +11,7 @@
 #include "app/foundation/MoModule.h"
 #include "app/model/MoPart.h"
 #include "app/project/MoProject.h"
-#include "app/playback/MoAnimePlayer.h"
+#include "app/playback/MoPlayerHost.h"
 #include "app/views/attribute/AttributePanelState.h"
 #include "app/views/attribute/CellSelectorHanlderEx.h"
 #include "app/views/attribute/TAttributeFloating.h"
@@ -122,7 +122,7 @@ void TAttributeFloating::MaskCheckChange(TObject*) {
     if (sUpdating) return;
     _MaskChanger functor(MaskCheck->IsChecked());
     ApplyToSelectedParts(&functor);
-    gPreviewWindowState.needsRedraw = true;
+    MoGetPlayerHost().requestPreviewRedraw();
 }
 
 void TAttributeFloating::PartNameEditExit(TObject*) {

@@ -144,8 +144,7 @@ void MoLayoutCore::ChangePart(MoPart* p) {
 
 void MoLayoutCore::updateView() {
     updateCurrentPartPos();
-    MoAnimePlayer::instance()->redrawRequested = true;
-    if (gPreviewWindowState.exists) gPreviewWindowState.needsRedraw = true;
+    MoAnimePlayer::instance()->requestRedraw();
     redrawRequested = true;
     OnCurrentPartUpdate();
 }

@@ -20,8 +20,7 @@ void onLayoutViewResize(std::int32_t width, std::int32_t height) {
     glViewport(0, 0, width, height);
     MoAnimePlayer* player = MoAnimePlayer::instance();
     player->setScreenSize(width, height);
-    player->redrawRequested = true;
-    if (gPreviewWindowState.exists) gPreviewWindowState.needsRedraw = true;
+    player->requestRedraw();
 }
 
 bool layoutViewNeedsRedraw() {

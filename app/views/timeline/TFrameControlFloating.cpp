@@ -12,7 +12,6 @@
 #include "app/foundation/MoStringTable.h"
 #include "app/model/MoPart.h"
 #include "app/project/MoProject.h"
-#include "app/playback/MoAnimePlayer.h"
 #include "app/settings/MoOptions.h"
 #include "platform/ui/DragDrop.h"
 #include "platform/ui/Edit.h"
@@ -203,10 +202,6 @@ void TFrameControlFloating::FormCreate(TObject*) {
     currentLabel_ = nullptr;
     clickTimer_.SetTarget(nullptr);
     if (gGxGuiShell) gGxGuiShell->RegisterFormView(this);
-    MoPlaybackListeners& listeners = MoAnimePlayer::instance()->listeners;
-    listeners.onPlayStart = [this] { OnPlayStart(); };
-    listeners.onPlayStop = [this](bool show, int frame) { OnPlayStop(show, frame); };
-    listeners.setPlayingFrame = [this](int frame) { SetPlayingFrame(frame); };
 }
 
 void TFrameControlFloating::FormDestroy(TObject*) {
@@ -219,10 +214,6 @@ void TFrameControlFloating::FormDestroy(TObject*) {
                                      &chartDragCursors_[3], &connectChildCursor_, &connectSiblingCursor_})
             gGxGuiShell->ReleaseCursor(std::exchange(*cursor, nullptr));
     }
-    MoPlaybackListeners& listeners = MoAnimePlayer::instance()->listeners;
-    listeners.onPlayStart = nullptr;
-    listeners.onPlayStop = nullptr;
-    listeners.setPlayingFrame = nullptr;
     rootRow_.reset();
     displayedRows_.clear();
     activeRow_ = anchorRow_ = dropTargetRow_ = m_pChartAttrSelectingItem = nullptr;

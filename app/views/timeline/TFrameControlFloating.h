@@ -265,6 +265,9 @@ public:
     void repaintChart() override;
     void setControlEnabled(Control control, bool enabled) override;
     void rebuildRows(bool tree, bool rows, bool lines) override { RebuildRows(tree, rows, lines); }
+    void onPlayStart() override { OnPlayStart(); }
+    void onPlayStop(bool showFrame, int frame) override { OnPlayStop(showFrame, frame); }
+    void setPlayingFrame(int frame) override { SetPlayingFrame(frame); }
     int frameCount() const override { return frameCount_; }
     MoFrameControlSelection::AttributeKeySet* selectedAttributeKeys() override { return &chartAttrKeySelection_; }
     bool isKeySelectionOnAttributeLines() const override { return chartAttrMode_; }

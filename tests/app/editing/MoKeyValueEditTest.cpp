@@ -1,3 +1,4 @@
+#include "MoFakePreviewWindow.h"
 #include "MoKeyEditTestScene.h"
 
 #include "app/editing/MoKeyEditRequest.h"
@@ -57,12 +58,13 @@ TEST_F(SetKeyValueTest, SameValueWithRecordingOffMakesNoCommandAndNoRedraw) {
     key(body, K::POSX, 0, 3.0f);
     key(body, K::IPRM, 0, MoInstanceAttr());
     MoAnimePlayer* player = MoAnimePlayer::instance();
-    auto redrawFlags = [&] { return std::pair<bool, bool>(player->redrawRequested, gPreviewWindowState.needsRedraw); };
+    MoFakePreviewWindow preview;
+    auto redrawFlags = [&] { return std::pair<bool, bool>(player->redrawRequested, preview.needsRedraw); };
     auto clearFlags = [&] {
         player->redrawRequested = false;
-        gPreviewWindowState.needsRedraw = false;
+        preview.needsRedraw = false;
     };
-    gPreviewWindowState.exists = true;
+    preview.show();
     clearFlags();
     {
         MoUndoRecordingGuard off;
@@ -79,7 +81,7 @@ TEST_F(SetKeyValueTest, SameValueWithRecordingOffMakesNoCommandAndNoRedraw) {
         EXPECT_EQ(floatAt(body, K::POSX, 0), 4.0f);
         EXPECT_EQ(redrawFlags(), std::pair(true, true));
         clearFlags();
-        gPreviewWindowState.exists = false;
+        preview.hide();
         gEditOperations->setKeyValue(K::POSX, 3.0f, false, body, 0, nullptr, nullptr);
         EXPECT_EQ(redrawFlags(), std::pair(true, false));
     }

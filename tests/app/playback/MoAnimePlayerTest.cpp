@@ -1,11 +1,19 @@
 #include "app/playback/MoAnimePlayer.h"
 
+#include "app/model/MoTextureReloadNotice.h"
+#include "app/playback/MoPartState.h"
+#include "app/project/MoProject.h"
+#include "app/settings/MoOptions.h"
 #include "MoPlaybackFixture.h"
+#include "MoRecordingPlayerHost.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -146,13 +154,93 @@ TEST(MoAnimePlayerTest, TickDuringChangeIsSafe) {
 // a move without the option sets the editor's time instead.
 TEST(MoAnimePlayerTest, ReportsEveryFrameReachedWhilePlaying) {
     PlayerScene scene;
-    std::vector<int> reported;
-    scene.player->listeners.setPlayingFrame = [&reported](int frame) { reported.push_back(frame); };
+    MoRecordingPlayerHost host;
+    const std::vector<int>& reported = host.playingFrames;
     scene.player->playing = true;
     scene.player->advance(1.5f);
     scene.player->advance(1.0f);
     scene.player->playing = false;
     scene.player->advance(1.0f);
-    scene.player->listeners.setPlayingFrame = nullptr;
     EXPECT_EQ(reported, (std::vector<int>{1, 2}));
+}
+
+namespace {
+
+// The timeline sync option on while it lives.
+struct SyncTimeSlider {
+    SyncTimeSlider() : previous(std::exchange(gOptions, &options)) {
+        options.frameControlViewSettings.syncTimeSliderWhilePlaying = true;
+    }
+    ~SyncTimeSlider() { gOptions = previous; }
+    MoOptions options;
+    MoOptions* previous;
+};
+
+} // namespace
+
+TEST(MoAnimePlayerHostTest, PlayStopAndStepTellTheTimelineAndTheEditorsTime) {
+    PlayerScene scene;
+    MoRecordingPlayerHost host;
+    host.curveEditorOpen = true;
+    scene.player->decoder->currentFrame = 4.0f;
+    scene.player->play();
+    scene.player->stop();
+    scene.player->step(1.0f);
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"OnPlayStart", "OnPlayStop(false,-1)", "SetCurrentTime(4)",
+                                                    "OnPlayStop(false,-1)", "SetCurrentTime(5)"}));
+    EXPECT_FALSE(host.curveEditorTimer) << "without the sync option the curve editor is left alone";
+    EXPECT_EQ(host.previewRedraws, 1) << "the step redraws the preview window too";
+    EXPECT_TRUE(host.deferred.empty());
+}
+
+TEST(MoAnimePlayerHostTest, WithTheSyncOptionTheCurveEditorFollowsAndAStopElsewhereIsDeferred) {
+    PlayerScene scene;
+    SyncTimeSlider sync;
+    MoRecordingPlayerHost host;
+    host.curveEditorOpen = true;
+    scene.player->decoder->currentFrame = 2.0f;
+    scene.player->play();
+    ASSERT_TRUE(host.curveEditorTimer);
+    EXPECT_FALSE(host.curveEditorTimer());
+    EXPECT_FALSE(host.curveEditorTimer()) << "the same frame is not set again";
+    scene.player->decoder->currentFrame = 3.5f;
+    EXPECT_FALSE(host.curveEditorTimer());
+    scene.player->stop();
+    EXPECT_TRUE(host.curveEditorTimer()) << "the timer ends once the player stops";
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"OnPlayStart", "CurveEditor_SetCurrent(2)", "CurveEditor_SetCurrent(3)",
+                                                    "OnPlayStop(false,-1)", "SetCurrentTime(3)", "OnPlayStop(true,3)"}));
+
+    host.calls.clear();
+    std::thread render([&] { scene.player->stop(); });
+    render.join();
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"OnPlayStop(false,-1)", "SetCurrentTime(3)"}));
+    ASSERT_EQ(host.deferred.size(), 1u) << "the timeline is told on the user-interface thread";
+    EXPECT_TRUE(host.deferred.front()());
+    EXPECT_EQ(host.calls.back(), "OnPlayStop(true,-1)");
+}
+
+TEST(MoAnimePlayerHostTest, AReloadedTextureRedrawsOnlyWhileItsProjectShowsAnAnimation) {
+    PlayerScene scene;
+    MoRecordingPlayerHost host;
+    MoProject project;
+    MoNotifyTextureReloaded(&project);
+    EXPECT_FALSE(scene.player->redrawRequested);
+    EXPECT_EQ(host.previewRedraws, 0);
+    project.currentAnime_ = scene.walk;
+    MoNotifyTextureReloaded(&project);
+    EXPECT_TRUE(scene.player->redrawRequested);
+    EXPECT_EQ(host.previewRedraws, 1);
+    project.currentAnime_ = nullptr;
+}
+
+// While the preview window renders, an instance's frame difference follows
+// the window's play state, not the player's.
+TEST(MoAnimePlayerHostTest, WhileThePreviewRendersItsPlayStateCounts) {
+    PlayerScene scene;
+    MoRecordingPlayerHost host;
+    EXPECT_FLOAT_EQ(GetFrameDiff(scene.player->decoder, 8.0f, 1.0f), -7.0f);
+    host.previewIsPlaying = true;
+    EXPECT_FLOAT_EQ(GetFrameDiff(scene.player->decoder, 8.0f, 1.0f), -7.0f) << "not rendering: the player counts";
+    host.previewIsRendering = true;
+    EXPECT_FLOAT_EQ(GetFrameDiff(scene.player->decoder, 8.0f, 1.0f), 3.0f);
 }

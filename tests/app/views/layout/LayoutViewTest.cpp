@@ -10,6 +10,7 @@
 #include "app/playback/MoAnimePlayer.h"
 #include "app/gl/MoShaderMng.h"
 #include "app/views/layout/MoLayoutView.h"
+#include "tests/app/editing/MoFakePreviewWindow.h"
 #include "tests/app/views/layout/LayoutCanvasScene.h"
 
 #include <chrono>
@@ -22,8 +23,6 @@ protected:
     void TearDown() override {
         gGLDisplayEnabled = true;
         gOpenGLDrawable = true;
-        gPreviewWindowState.exists = false;
-        gPreviewWindowState.needsRedraw = false;
     }
     // Cycles until the view asks for nothing more; the number of frames.
     int drawsUntilIdle() {
@@ -56,10 +55,10 @@ TEST_F(LayoutViewTest, WithoutAProjectEveryCycleDrawsBlack) {
 TEST_F(LayoutViewTest, AResizeWhileStoppedRedrawsOnce) {
     open();
     drawsUntilIdle();
-    gPreviewWindowState.exists = true;
-    gPreviewWindowState.needsRedraw = false;
+    MoFakePreviewWindow preview;
+    preview.show();
     host->SetImageRect(TRectF(0, 0, 200, 100));
-    EXPECT_TRUE(gPreviewWindowState.needsRedraw) << "the preview window draws again too";
+    EXPECT_TRUE(preview.needsRedraw) << "the preview window draws again too";
     width = 200;
     height = 100;
     EXPECT_EQ(drawsUntilIdle(), 1);
@@ -93,9 +92,10 @@ TEST_F(LayoutViewTest, AReloadedCellMapImageRedrawsOnce) {
 
     open();
     drawsUntilIdle();
-    gPreviewWindowState.exists = true;
+    MoFakePreviewWindow preview;
+    preview.show();
     image.reload(nullptr);
-    EXPECT_TRUE(gPreviewWindowState.needsRedraw);
+    EXPECT_TRUE(preview.needsRedraw);
     EXPECT_EQ(drawsUntilIdle(), 1);
 }
 

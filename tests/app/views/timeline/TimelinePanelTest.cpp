@@ -12,7 +12,7 @@
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
 #include "app/project/MoProject.h"
-#include "app/playback/MoAnimePlayer.h"
+#include "app/playback/MoPlayerHost.h"
 #include "app/shell/GxGuiShell.h"
 #include "app/undo/MoUndoRecording.h"
 #include "platform/ui/Edit.h"
@@ -142,10 +142,12 @@ TEST(TimelineHost, ThePanelIsTheControllersTimelineWhileItLives) {
     std::vector<MoPart*> parts;
     host.getDisplayedParts(parts);
     EXPECT_EQ(parts.size(), 9u);
-    EXPECT_TRUE(MoAnimePlayer::instance()->listeners.setPlayingFrame) << "the panel follows playback";
+    MoGetPlayerHost().SetPlayingFrame(5);
+    EXPECT_EQ(f.panel->playingFrame_.load(), 5) << "the panel follows playback";
     delete f.panel;
     f.panel = nullptr;
-    EXPECT_FALSE(MoAnimePlayer::instance()->listeners.setPlayingFrame) << "no listener outlives the panel";
+    MoGetPlayerHost().SetPlayingFrame(6);
+    EXPECT_EQ(MoGetControllerHosts().timeline, nullptr) << "no listener outlives the panel";
     EXPECT_EQ(MoGetControllerHosts().timeline, nullptr);
     EXPECT_EQ(FrameControlFloating, nullptr);
 }
