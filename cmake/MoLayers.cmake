@@ -79,8 +79,6 @@ set(MO_INSTALLERS_TESTS_ONLY
 # yet by the program at all: they are reported, not failed, until they
 # leave this list.
 set(MO_INSTALLERS_PENDING
-  # The controller's view sink and timeline row source.
-  MoSetViewSink MoSetTimelineRowSource
   # The manual weight editor (TMoManualWeight) registers itself from its
   # constructor when its window replaces the stand-in; until then only the
   # tests' weight windows do.

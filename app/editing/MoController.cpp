@@ -3,7 +3,6 @@
 #include "app/editing/MoAnimeNavigation.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoControllerPlayerHost.h"
-#include "app/editing/MoControllerViewSink.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/MoViewUpdater.h"
 #include "app/editing/MoVolatileAttrKeyList.h"
@@ -99,15 +98,11 @@ bool isInterpolatable(MoAttributeKind kind) {
 } // namespace
 
 MoController::MoController() : playerHost_(std::make_unique<MoControllerPlayerHost>()) {
-    MoSetViewSink(MoControllerViewSink::shared());
-    MoSetTimelineRowSource(MoHostsTimelineRowSource());
     MoSetEditorStateSource(this);
 }
 
 MoController::~MoController() {
     if (MoGetEditorStateSource() == this) MoSetEditorStateSource(nullptr);
-    if (MoGetViewSink() == MoControllerViewSink::shared()) MoSetViewSink(nullptr);
-    if (MoGetTimelineRowSource() == MoHostsTimelineRowSource()) MoSetTimelineRowSource(nullptr);
     delete project;
     project = nullptr;
 }

@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
     // Documents named on the command line open once the main window exists.
     Application->SetCommandLine(argc, argv);
     MoQtMessagePresenter presenter;
-    MoServiceOptions options;
+    MoServiceOptions options = MoEditorServiceOptions();
     options.messagePresenter = &presenter;
     options.filePanel = MoOpenFileDialogOSX;
     MoServices services(options);

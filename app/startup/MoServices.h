@@ -14,6 +14,8 @@ class MoEffectDebugDraw;
 class MoMessagePresenter;
 class MoPreferenceSource;
 class MoProjectDefaultsSource;
+class MoTimelineRowSource;
+class MoViewSink;
 
 struct MoServiceOptions {
     // Every message box goes here while the services live (not owned); null
@@ -22,7 +24,16 @@ struct MoServiceOptions {
     // The open-file panel of the window system; empty keeps the neutral one
     // (tools without windows).
     MoFilePanel filePanel;
+    // The editor's timeline rows and view pass, which the floors below read
+    // and call (not owned); null leaves what is installed (executables
+    // without an editor).
+    MoTimelineRowSource* timelineRowSource = nullptr;
+    MoViewSink* viewSink = nullptr;
 };
+
+// The options of an executable that edits: the controller's row source and
+// view sink.
+MoServiceOptions MoEditorServiceOptions();
 
 // Installs the services for its lifetime, lowest floor first, and removes
 // them in the reverse order. One at a time per process.
@@ -38,6 +49,10 @@ private:
     bool ownsPresenter_ = false;
     MoFilePanel previousFilePanel_;
     bool ownsFilePanel_ = false;
+    MoTimelineRowSource* previousRowSource_ = nullptr;
+    bool ownsRowSource_ = false;
+    MoViewSink* previousViewSink_ = nullptr;
+    bool ownsViewSink_ = false;
     MoPreferenceSource* previousPreferences_ = nullptr;
     MoProjectDefaultsSource* previousProjectDefaults_ = nullptr;
     MoEffectRendererMaker previousEffectRuntime_ = nullptr;

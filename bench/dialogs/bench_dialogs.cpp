@@ -33,7 +33,7 @@ namespace {
 using namespace mo_bench;
 using Clock = std::chrono::steady_clock;
 
-const MoServices services;
+const MoServices services{MoEditorServiceOptions()};
 
 struct Environment {
     MoRecordingMessagePresenter messages{MoQueryResult::OK};

@@ -15,7 +15,7 @@
 
 namespace {
 
-const MoServices services;
+const MoServices services{MoEditorServiceOptions()};
 
 constexpr int kParts = 1000;
 

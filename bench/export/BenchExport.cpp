@@ -132,7 +132,7 @@ struct Scene {
         fs::create_directories(folder / "out");
     }
 
-    const MoServices services;
+    const MoServices services{MoEditorServiceOptions()};
     fs::path folder;
     std::unique_ptr<MoProject> project;
     MoGLOffscreenHost host{kWidth, kHeight};

@@ -110,7 +110,7 @@ struct Scene {
         dialog->Open();
     }
 
-    const MoServices services;
+    const MoServices services{MoEditorServiceOptions()};
     MoRecordingMessagePresenter messages{MoQueryResult::Yes};
     MoOptions options;
     fs::path folder;

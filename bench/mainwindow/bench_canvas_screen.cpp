@@ -268,7 +268,7 @@ int main(int argc, char** argv) {
     }
     setenv("DISPLAY", display.name().c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
-    static const MoServices services;
+    static const MoServices services{MoEditorServiceOptions()};
     Application->Initialize(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

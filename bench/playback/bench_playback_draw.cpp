@@ -23,7 +23,7 @@
 namespace {
 
 // Every process-wide service, as the program has them.
-const MoServices services;
+const MoServices services{MoEditorServiceOptions()};
 
 void BM_Draw1000Parts(benchmark::State& state) {
     const std::string path = std::string(MO_SOURCE_DIR) + "/tests/data/playback/scene/scene.mopj";

@@ -34,7 +34,7 @@
 namespace {
 
 // Every process-wide service, as the program has them.
-const MoServices services;
+const MoServices services{MoEditorServiceOptions()};
 
 constexpr int kFrames = 600;
 constexpr int kBones = 4;

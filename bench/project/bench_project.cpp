@@ -26,7 +26,7 @@
 namespace {
 
 // Every process-wide service, as the program has them.
-const MoServices services;
+const MoServices services{MoEditorServiceOptions()};
 
 double firstOpenMs = 0;
 

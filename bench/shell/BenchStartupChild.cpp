@@ -52,7 +52,7 @@ int childMain(const std::string& mode) {
         return result;
     }
     Application->Initialize();
-    MoServiceOptions options;
+    MoServiceOptions options = MoEditorServiceOptions();
     if (mode == "program") options.filePanel = MoOpenFileDialogOSX;
     MoServices services(options);
     if (mode == "program") {

@@ -27,7 +27,7 @@ namespace bench {
 constexpr int kWidth = 800, kHeight = 600;
 
 // Every process-wide service, as the program has them.
-inline const MoServices services;
+inline const MoServices services{MoEditorServiceOptions()};
 
 // The fixture scene with one generated animation, its GL view and the
 // canvas; made once per part count and kept for the run.

@@ -29,7 +29,7 @@
 
 namespace {
 
-const MoServices services;
+const MoServices services{MoEditorServiceOptions()};
 
 // A project of one pack: "walk" of 60 frames, two normal parts each keying
 // every supported kind at frames 0, 30 and 59.

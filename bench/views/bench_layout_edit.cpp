@@ -31,7 +31,7 @@ namespace {
 using K = MoAttributeKind;
 
 // Every process-wide service, as the program has them.
-const MoServices services;
+const MoServices services{MoEditorServiceOptions()};
 
 constexpr int kParts = 100;
 

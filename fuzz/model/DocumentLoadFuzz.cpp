@@ -21,7 +21,7 @@
 namespace {
 
 // Every process-wide service, as the program has them.
-const MoServices services;
+const MoServices services{MoEditorServiceOptions()};
 
 const std::string& scratchFolder() {
     static const std::string folder = [] {

@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     setenv("HOME", (gFolder / "home").c_str(), 1);
     // Every process-wide service, as the program has them; message boxes
     // answer with the neutral presenter's Cancel.
-    gServices = std::make_unique<MoServices>();
+    gServices = std::make_unique<MoServices>(MoEditorServiceOptions());
     std::atexit([] {
         gServices.reset();
         std::error_code ignored;

@@ -39,6 +39,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "motool: unknown command '%s'\n", argv[1]);
         return usage();
     }
-    MoServices services;
+    MoServices services{MoEditorServiceOptions()};
     return it->second.run(MoToolArgs(argv + 2, argv + argc));
 }

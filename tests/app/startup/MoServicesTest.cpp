@@ -3,10 +3,12 @@
 #include "app/effectrender/MoEffectRenderV3.h"
 #include "app/effectrender/MoGLEffectDebugDraw.h"
 #include "app/effects/MoEffectDebugDraw.h"
+#include "app/foundation/MoFrameControlSelection.h"
 #include "app/foundation/MoPreferences.h"
 #include "app/project/MoProjectDefaults.h"
 #include "app/settings/MoOptions.h"
 #include "app/settings/MoOptionsSources.h"
+#include "app/undo/MoViewSink.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +25,23 @@ public:
     void marker(float, float, float, const MoRgba<float>&, std::int32_t) override {}
     void line(float, float, float, float, const MoRgba<float>&, std::int32_t) override {}
     void fillFin(std::int32_t, std::int32_t, std::int32_t, float, float, const MoRgba<float>&, std::int32_t) override {}
+};
+
+class NoRows final : public MoTimelineRowSource {
+public:
+    void getDisplayedParts(std::vector<MoPart*>&) const override {}
+    std::int32_t currentFrame() const override { return 0; }
+    bool playRangeSet() const override { return false; }
+    std::int32_t playRangeFirst() const override { return 0; }
+    std::int32_t playRangeLast() const override { return 0; }
+    std::int32_t playedFrameCount() const override { return -1; }
+};
+
+class NoViews final : public MoViewSink {
+public:
+    void updateViews(const MoViewUpdateRequests&) override {}
+    void respondChangeRequests(const MoViewUpdateRequests&) override {}
+    void restoreContext(const MoUndoContext&) override {}
 };
 
 } // namespace
@@ -56,4 +75,30 @@ TEST(MoServicesTest, TheFloorsServicesLiveAsLongAsTheServicesAndWhatWasThereCome
     EXPECT_EQ(dynamic_cast<MoEffectRenderV3*>(MoMakeEffectRenderer().get()), nullptr);
     MoSetEffectDebugDraw(nullptr);
     MoSetPreferenceSource(nullptr);
+}
+
+// The editor's row source and view sink come from the options: without them
+// the services leave what is there alone.
+TEST(MoServicesTest, TheEditorsRowsAndViewPassLiveAsLongAsTheServices) {
+    NoRows before, rows;
+    NoViews beforeSink, sink;
+    MoSetTimelineRowSource(&before);
+    MoSetViewSink(&beforeSink);
+    {
+        const MoServices services;
+        EXPECT_EQ(MoGetTimelineRowSource(), &before);
+        EXPECT_EQ(MoGetViewSink(), &beforeSink);
+    }
+    {
+        MoServiceOptions options;
+        options.timelineRowSource = &rows;
+        options.viewSink = &sink;
+        const MoServices services(options);
+        EXPECT_EQ(MoGetTimelineRowSource(), &rows);
+        EXPECT_EQ(MoGetViewSink(), &sink);
+    }
+    EXPECT_EQ(MoGetTimelineRowSource(), &before);
+    EXPECT_EQ(MoGetViewSink(), &beforeSink);
+    MoSetViewSink(nullptr);
+    MoSetTimelineRowSource(nullptr);
 }
