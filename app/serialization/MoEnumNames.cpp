@@ -41,8 +41,10 @@ int indexOfName(const UnicodeString* table, const UnicodeString& name, int count
 
 int indexOfUtf8Name(const std::string* table, const char* name, int count) {
     if (!name) name = "";
+    // The first bytes are compared here: most names of a table differ in
+    // them, and the library call is dearer than the whole test.
     for (int i = 0; i < count; ++i)
-        if (std::strcmp(table[i].c_str(), name) == 0) return i;
+        if (table[i].c_str()[0] == name[0] && std::strcmp(table[i].c_str(), name) == 0) return i;
     return -1;
 }
 
