@@ -29,7 +29,8 @@ pugi::xml_node treeChild(pugi::xml_node parent, const MoXmlLookupName& name) {
 // name bits tell the truth about it.
 pugi::xml_node MoXmlReadState::findChild(pugi::xml_node parent, const MoXmlLookupName& name) {
     using Match = MoXmlLookupName::Match;
-    if (lastFound_) {
+    // Equal names have equal bits: another bit spares reading the name.
+    if (lastFound_ && lastFoundBit_ == name.bit()) {
         const pugi::xml_node last = MoXmlHandle(lastFound_);
         const Match match = name.compare(last.name());
         if (match == Match::yes) return last;
@@ -45,6 +46,7 @@ pugi::xml_node MoXmlReadState::findChild(pugi::xml_node parent, const MoXmlLooku
             const Match match = name.compare(node.name());
             if (match == Match::yes) {
                 lastFound_ = MoXmlRaw(node);
+                lastFoundBit_ = name.bit();
                 return node;
             }
             if (match == Match::notPlain) return treeChild(parent, name);
@@ -58,6 +60,7 @@ pugi::xml_node MoXmlReadState::findChild(pugi::xml_node parent, const MoXmlLooku
             passedNames_ |= passed | name.bit();
             nameCursor_ = MoXmlRaw(node.next_sibling());
             lastFound_ = MoXmlRaw(node);
+            lastFoundBit_ = name.bit();
             return node;
         }
         if (match == Match::notPlain) return treeChild(parent, name);

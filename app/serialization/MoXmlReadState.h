@@ -84,6 +84,7 @@ private:
     std::uint64_t passedNames_ = 0;
     // The child found last: the first of its name.
     pugi::xml_node_struct* lastFound_ = nullptr;
+    std::uint64_t lastFoundBit_ = 0;
 };
 
 // The attribute of the name, as the tree's own search finds it.
