@@ -41,8 +41,10 @@ void TApplication::Initialize(int argc, char** argv) {
     if (QCoreApplication::instance())
         return;
     // The UI and render threads both make GL contexts current under one lock.
+    // No Qt-wide share context: the GL views share with the main view's
+    // context themselves, and a context made here would cost every start a
+    // configuration search and a context nothing draws with.
     QCoreApplication::setAttribute(Qt::AA_DontCheckOpenGLContextThreadAffinity);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // Qt's GStreamer media back end crashes when GStreamer's base plugins
     // are missing; the FFmpeg one needs only the libraries Qt comes with.
     if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
