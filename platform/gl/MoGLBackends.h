@@ -5,6 +5,7 @@
 
 std::unique_ptr<MoGLNativeView> MoGLNewEglView();
 int MoGLEglInitialize();
+void MoGLEglBeginInitialize();
 bool MoGLEglIsContextCurrent();
 
 std::unique_ptr<MoGLNativeView> MoGLNewQtView();
