@@ -29,14 +29,19 @@ def glide(session, start, end, steps=12):
         session.move(start[0] + (end[0] - start[0]) * i / steps, start[1] + (end[1] - start[1]) * i / steps)
 
 
-def drop(session, start, end, onto, settled):
+def drop(session, start, end, onto, settled, timeline):
     """A real drag from start to end, with pictures while it is over the
-    target and once the drop has settled."""
+    target and once the drop has settled: the new part's row shows on the
+    timeline."""
+    before = session.grab(timeline)
     session.press(*start)
     glide(session, start, end)
     session.shot("over-the-" + onto)
     session.release(*end)
+    session.wait_pixels("the new part's row on the timeline", timeline,
+                        lambda now: ImageChops.difference(now, before).getbbox(), 30)
     session.wait_still(settled)
+    session.wait_still(timeline)
     session.shot("dropped-on-the-" + onto)
 
 
@@ -96,8 +101,8 @@ def run(args):
         # Onto the timeline tree: the root row takes the cell as a new child;
         # onto the canvas, whose surface is a native window of its own.
         middle = panes.canvas.centre()
-        drop(s, quad, panes.timeline_row(0), "tree", panes.timeline)
-        drop(s, disc, middle, "canvas", panes.canvas)
+        drop(s, quad, panes.timeline_row(0), "tree", panes.timeline, panes.timeline)
+        drop(s, disc, middle, "canvas", panes.canvas, panes.timeline)
 
         saved = save_all(s, pack, os.path.getmtime(pack))
         print("parts after the drops:", saved)
@@ -109,13 +114,19 @@ def run(args):
         # target at all (the Attribute pane) drops nothing either.
         s.press(*quad)
         glide(s, quad, middle)
+        s.keyboard_is_main()
         s.key("Escape")
+        s.wait_still(panes.canvas)
         s.shot("escape-over-the-canvas")
         glide(s, middle, disc)
         s.release(*disc)
+        s.wait_still(cells)
         s.shot("released-over-the-cell-list")
         s.drag(disc, panes.attribute.centre())
+        s.wait_still(panes.timeline)
         s.shot("released-over-no-target")
+        # Nothing changed, so the caption shows no mark; one a wrong drop
+        # left would show, and the save then writes what the check reads.
         s.save_all()
         if sorted(parts_of(pack)) != sorted(saved) or cell_order(cellmap) != ["quad", "disc"]:
             raise E2EError("a drag that ended without a drop changed the document: %r, %r" %
