@@ -77,7 +77,6 @@
 #include "app/views/source/TSourceListFloating.h"
 #include "app/views/source/TSourceObjectFloating.h"
 #include "app/views/timeline/TFrameControlFloating.h"
-#include "platform/gl/MoGLPlatform.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Edit.h"
@@ -175,8 +174,6 @@ std::shared_ptr<TBitmap> loadBitmap(const UnicodeString& name) { return std::sha
 void TMainForm::FormCreate(TObject*) {
     logInfo(u"MainForm on create");
     // 1. gMoMainThread is the thread that made the program's first objects.
-    // The GL driver loads meanwhile, ready when OpenGL starts below.
-    MoGLPlatform::BeginInitialize();
     // 2. The instance guard and the window's event hooks.
     if (!GxGuiShell::AttachMainForm(this)) {
         MoApplicationTerminate();

@@ -5,7 +5,6 @@
 
 std::unique_ptr<MoGLNativeView> MoGLNewEglView();
 int MoGLEglInitialize();
-void MoGLEglBeginInitialize();
 bool MoGLEglIsContextCurrent();
 
 std::unique_ptr<MoGLNativeView> MoGLNewQtView();

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <mutex>
-#include <thread>
 
 namespace {
 
@@ -18,40 +17,6 @@ struct EglDisplay {
     EGLConfig config = nullptr;
     bool ok = false;
 };
-
-EglDisplay& sharedDisplay();
-
-// Loading the driver and choosing the configuration is the dearest step of
-// the first view; it may run on a thread of its own while the windows are
-// built. Whoever needs the display first waits for that thread.
-class DisplayWarmUp {
-public:
-    ~DisplayWarmUp() { finish(); }
-
-    void begin() {
-        std::lock_guard lock(mutex_);
-        if (!started_) {
-            started_ = true;
-            thread_ = std::thread([] { sharedDisplay(); });
-        }
-    }
-
-    void finish() {
-        std::lock_guard lock(mutex_);
-        if (thread_.joinable())
-            thread_.join();
-    }
-
-private:
-    std::mutex mutex_;
-    std::thread thread_;
-    bool started_ = false;
-};
-
-DisplayWarmUp& warmUp() {
-    static DisplayWarmUp w;
-    return w;
-}
 
 EglDisplay& sharedDisplay() {
     static EglDisplay d;
@@ -161,11 +126,6 @@ private:
 
 bool MoGLEglIsContextCurrent() { return eglGetCurrentContext() != EGL_NO_CONTEXT; }
 
-int MoGLEglInitialize() {
-    warmUp().finish();
-    return sharedDisplay().ok ? 1 : 0;
-}
-
-void MoGLEglBeginInitialize() { warmUp().begin(); }
+int MoGLEglInitialize() { return sharedDisplay().ok ? 1 : 0; }
 
 std::unique_ptr<MoGLNativeView> MoGLNewEglView() { return std::make_unique<EglView>(); }

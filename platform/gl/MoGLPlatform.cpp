@@ -47,11 +47,6 @@ int MoGLPlatform::Initialize() {
     return Backend() == MoGLBackend::Qt ? MoGLQtInitialize() : MoGLEglInitialize();
 }
 
-void MoGLPlatform::BeginInitialize() {
-    if (Backend() == MoGLBackend::Egl)
-        MoGLEglBeginInitialize();
-}
-
 std::unique_ptr<MoGLNativeView> MoGLPlatform::NewView() {
     return Backend() == MoGLBackend::Qt ? MoGLNewQtView() : MoGLNewEglView();
 }

@@ -93,9 +93,6 @@ public:
 
     // The platform's OpenGL initialisation: non-zero when views can be made.
     static int Initialize();
-    // Starts what Initialize does on a thread of its own where the back end
-    // allows, so that it overlaps other start-up work; Initialize waits for it.
-    static void BeginInitialize();
 
     static std::unique_ptr<MoGLNativeView> NewView();
 
