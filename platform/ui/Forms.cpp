@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
@@ -263,7 +264,7 @@ static TCommonCustomForm* keyboardHeir(const TCommonCustomForm* closed) {
 }
 
 bool MoFormWidget::event(QEvent* e) {
-    if (!isVisible()) {
+    if (!isVisible() && windowHandle() && QGuiApplication::focusWindow() == windowHandle()) {
         switch (e->type()) {
         case QEvent::ShortcutOverride:
         case QEvent::KeyPress:
