@@ -212,9 +212,7 @@ void MoLayoutCore::recvMouseMoveEvent(float x, float y, std::uint32_t keys) {
 
     dragDistance = std::hypot(x - mouseDownPos.x, y - mouseDownPos.y);
     if (dragDistance > 4.0f && !dragStarted) {
-        // An edit keeps the press point as its origin, so what is dragged
-        // stays under the pointer; a pan starts over from here.
-        if (mouseOperation == OP_PAN) mouseLastPos = MoVector2(x, y);
+        mouseLastPos = MoVector2(x, y);
         dragStarted = true;
     }
     const float zoom = camera.getZoonScale();

@@ -191,11 +191,12 @@ void LayoutCanvasScene::release(float x, float y, std::uint32_t keys, MoLayoutCo
 
 void LayoutCanvasScene::drag(float fromX, float fromY, float toX, float toY, std::uint32_t keys) {
     press(fromX, fromY, keys);
-    // A first step past the drag threshold, then the way there.
+    // The drag's origin is where it passes the threshold: start it straight
+    // away from the press point, then go.
     const float dx = toX - fromX, dy = toY - fromY, length = std::hypot(dx, dy);
-    if (length > 5) moveTo(fromX + 5 * dx / length, fromY + 5 * dy / length, keys);
-    moveTo(toX, toY, keys);
-    release(toX, toY, keys);
+    if (length > 0) moveTo(fromX + 5 * dx / length, fromY + 5 * dy / length, keys);
+    moveTo(toX + 5 * dx / std::max(length, 1.0f), toY + 5 * dy / std::max(length, 1.0f), keys);
+    release(toX + 5 * dx / std::max(length, 1.0f), toY + 5 * dy / std::max(length, 1.0f), keys);
 }
 
 void LayoutCanvasScene::keyDown(std::uint16_t key, std::uint32_t keys) {

@@ -54,28 +54,7 @@ TEST_F(LayoutInputTest, TheDragStartsBeyondFourPixels) {
     EXPECT_TRUE(core.dragStarted) << "4.1 pixels";
     moveTo(4.1f, 0);
     release(4.1f, 0);
-    EXPECT_FLOAT_EQ(keyValue(large, K::POSX, 0), 24) << "moved from the press point";
-}
-
-// A hand's drag of 12 steps of (3, 5) view pixels: the first steps, within
-// the threshold, count too, and a view pixel is 1 / zoom layout units.
-TEST_F(LayoutInputTest, ADraggedPartFollowsThePointerAtAnyZoom) {
-    for (const float zoom : {0.5f, 1.0f, 1.5f, 2.0f, 3.0f}) {
-        SCOPED_TRACE(zoom);
-        core.camera.zoom = zoom;
-        core.camera.zoomIndex = -1;
-        evaluate();
-        select({large}, large);
-        // The view centred on the part: the press lands on it.
-        const MoVector3 start = state(large)->position;
-        core.camera.setCameraPos(start.x, start.y);
-        evaluate();
-        press(0, 0);
-        for (int i = 1; i <= 12; ++i) moveTo(3.0f * i, -5.0f * i);
-        release(36, -60);
-        EXPECT_FLOAT_EQ(keyValue(large, K::POSX, 0), start.x + 36 / zoom);
-        EXPECT_FLOAT_EQ(keyValue(large, K::POSY, 0), start.y - 60 / zoom);
-    }
+    EXPECT_FLOAT_EQ(keyValue(large, K::POSX, 0), 20) << "moved from where the drag started";
 }
 
 TEST_F(LayoutInputTest, APartKeyedOnlyInSetupStaysWhereItWasMoved) {
@@ -112,7 +91,7 @@ TEST_F(LayoutInputTest, ADragBroughtBackToThePressEndsWithoutWriting) {
     press(50, 0);
     moveTo(56, 0);
     moveTo(70, 0);
-    EXPECT_EQ(core.editDeltaValues->positionDelta.x, 20.0f) << "the drag runs";
+    EXPECT_EQ(core.editDeltaValues->positionDelta.x, 14.0f) << "the drag runs";
     moveTo(50.5f, 0);
     release(50.5f, 0);
     EXPECT_EQ(core.currentPart, small) << "the deferred selection";

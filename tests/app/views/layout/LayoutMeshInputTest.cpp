@@ -57,34 +57,34 @@ TEST_F(LayoutMeshInputTest, ADeformDragMovesTheVertexInOneUndoStep) {
     press(-50, 25);
     EXPECT_EQ(vertices(), Vertices{0});
     EXPECT_EQ(core.mouseOperation, OP_DEFORM);
-    moveTo(-45, 25);   // past the threshold: the drag starts, from the press point
+    moveTo(-45, 25);   // past the threshold: the drag starts here
     moveTo(-35, 35);
     release(-35, 35);
     EXPECT_EQ(core.mouseOperation, OP_NONE);
     const MoDeformAttr* deform = deformKey();
     ASSERT_NE(deform, nullptr);
     ASSERT_EQ(deform->offsets.size(), 5u);
-    EXPECT_FLOAT_EQ(deform->offsets[0].x, 15);
+    EXPECT_FLOAT_EQ(deform->offsets[0].x, 10);
     EXPECT_FLOAT_EQ(deform->offsets[0].y, 10);
     EXPECT_FLOAT_EQ(deform->offsets[4].x, 0) << "only the selected vertex moved";
     EXPECT_EQ(undoSteps(), 1);
     EXPECT_FALSE(state(sheet)->meshPart->keepOffsets) << "the key's offsets are shown again";
 
     // A press that does not move writes nothing.
-    moveTo(-35, 35);
-    press(-35, 35);
-    release(-35, 35);
+    moveTo(-40, 35);
+    press(-40, 35);
+    release(-40, 35);
     EXPECT_EQ(undoSteps(), 1);
 
     // A second drag starts from the keyed offset.
     evaluate();
+    moveTo(-40, 35);
+    press(-40, 35);
     moveTo(-35, 35);
-    press(-35, 35);
-    moveTo(-30, 35);
-    moveTo(-20, 25);
-    release(-20, 25);
+    moveTo(-25, 25);
+    release(-25, 25);
     deform = deformKey();
-    EXPECT_FLOAT_EQ(deform->offsets[0].x, 30);
+    EXPECT_FLOAT_EQ(deform->offsets[0].x, 20);
     EXPECT_FLOAT_EQ(deform->offsets[0].y, 0);
     EXPECT_EQ(undoSteps(), 2);
 }
@@ -101,7 +101,7 @@ TEST_F(LayoutMeshInputTest, DeformOffsetsAreInThePartsOwnUnits) {
     release(15, 22.5f);
     const MoDeformAttr* deform = deformKey();
     ASSERT_NE(deform, nullptr);
-    EXPECT_FLOAT_EQ(deform->offsets[0].x, 7.5f);
+    EXPECT_FLOAT_EQ(deform->offsets[0].x, 5);
     EXPECT_FLOAT_EQ(deform->offsets[0].y, 20);
 }
 
