@@ -30,7 +30,12 @@ UnicodeString MoCellMapTexture::CreateBitmapName() {
 }
 
 bool MoCellMapTexture::load() {
-    if (!MoBgImage::load()) return false;
+    // The image is its file: the program never writes it, so after a load
+    // (even a failed one, shown as a placeholder) nothing of it waits to be
+    // saved and the project lists it without the modified mark.
+    const bool decoded = MoBgImage::load();
+    setDirty(false);
+    if (!decoded) return false;
     return runLoaderStep([this] { return loadStep(); });
 }
 
