@@ -25,6 +25,16 @@ def bright_box(image, origin):
     return Rect(origin.x + box[0], origin.y + box[1], box[2] - box[0], box[3] - box[1])
 
 
+def frame_spans(difference, view, start, end):
+    """Whether what changed in the view, the frame's border, reaches from
+    the press point to the release point (within a pixel)."""
+    box = difference.convert("L").point(lambda v: 255 if v > 40 else 0).getbbox()
+    if not box:
+        return False
+    return all(abs(a - b) <= 1 for a, b in zip(
+        (view.x + box[0], view.y + box[1], view.x + box[2], view.y + box[3]), (start[0], start[1], end[0], end[1])))
+
+
 def run(args):
     data = os.path.join(args.source, "tests", "data")
     with Session("celllist", args.program, args.source, args.artifacts) as s:
@@ -42,8 +52,15 @@ def run(args):
         empty = s.grab(third)
         s.shot("cell-map-shown")
 
-        # A frame drawn over the right half (the disc) and Return cut it.
-        s.drag((image.x + image.w * 5 // 8, image.y + 4), (image.x + image.w * 7 // 8, image.y + image.h - 4), 6)
+        # A frame drawn over the right half (the disc) with a short drag, and
+        # Return cut it. The program may still be taking the last moves when
+        # the release has gone: the frame is looked at once it has caught up.
+        start = (image.x + image.w * 5 // 8, image.y + 4)
+        end = (image.x + image.w * 7 // 8, image.y + image.h - 4)
+        shown = s.grab(view)
+        s.drag(start, end, 6)
+        s.wait_pixels("the frame from the press to the release", view, lambda now: frame_spans(
+            ImageChops.difference(now, shown), view, start, end), 10)
         s.shot("frame-drawn")
         s.key("Return")
         s.wait_pixels("the new cell in the Cell List", third,
@@ -59,6 +76,10 @@ def run(args):
         print("cells saved:", names)
         if names[:2] != ["quad", "disc"] or len(set(names)) != 3:
             raise E2EError("the saved cells are %r" % names)
+        # At 100 % a view pixel is an image pixel: the cut cell is the frame dragged.
+        size = [int(v) for v in re.findall(r"<size>([^<]*)</size>", open(cellmap, encoding="utf-8").read())[2].split()]
+        if size != [end[0] - start[0], end[1] - start[1]]:
+            raise E2EError("the cut cell is %r, not the %r dragged" % (size, (end[0] - start[0], end[1] - start[1])))
         s.quit_discarding()
 
 
