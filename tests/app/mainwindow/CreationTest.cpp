@@ -172,3 +172,47 @@ TEST(MainFormCreation, TheLogoAreaIsAsWideAsItsTwoImages) {
     EXPECT_GT(MainForm->LogoImage->Width(), 0.0f);
     EXPECT_FLOAT_EQ(area->Width(), MainForm->LogoImage->Width() + edition->Width()) << "the product name is not cut";
 }
+
+// The Layout pane's tool bar sits in the docked header of the main window;
+// without an animation it is disabled there (drawn dimmed, clicks do
+// nothing) while its check marks still follow the options; with one its
+// grid button toggles the grid.
+TEST(MainFormCreation, TheDockedLayoutToolBarWorksOnlyWithAnAnimation) {
+    MoMainFormRun run;
+    ASSERT_TRUE(MainForm->GLReady());
+    auto* project = new MoProject();
+    auto* pack = new MoAnimePack();
+    auto* anime = new MoAnime();
+    anime->name = u"walk";
+    pack->addAnime(anime);
+    project->addAnimePack(pack);
+    // Wide enough for the header to show the grid button.
+    MainForm->SetBounds(0, 0, 1600, 1000);
+    gController.SetCurrentProject(project, false);
+    gController.SetCurrentAnime(nullptr);
+    MoUiTest::ProcessEvents(5);
+    TControl* bar = LayoutFloating->ToolBarLayout;
+    ASSERT_EQ(bar->ParentControl(), MainForm->MOLayoutToolBarLayout) << "docked: in the main window's header";
+    TSpeedButton* grid = nullptr;
+    for (TFmxObject* child : bar->ChildList())
+        if (auto* button = dynamic_cast<TSpeedButton*>(child); button && button->TagString() == u"LoToggleShowGrid")
+            grid = button;
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(grid->IsVisibleOnScreen());
+    bool& shown = gOptions->layoutViewSettings.showGrid;
+    const bool before = shown;
+    EXPECT_FALSE(grid->AbsoluteEnabled());
+    EXPECT_LT(grid->AbsoluteOpacity(), 1.0f) << "drawn dimmed";
+    EXPECT_EQ(grid->IsPressed(), before) << "the mark follows the option";
+    MoUiTest::Click(grid);
+    EXPECT_EQ(shown, before);
+
+    gController.SetCurrentAnime(anime);
+    MoUiTest::ProcessEvents(5);
+    EXPECT_TRUE(grid->AbsoluteEnabled());
+    EXPECT_FLOAT_EQ(grid->AbsoluteOpacity(), 1.0f);
+    MoUiTest::Click(grid);
+    EXPECT_EQ(shown, !before);
+    EXPECT_EQ(grid->IsPressed(), !before);
+    gController.SetCurrentProject(nullptr, false);
+}
