@@ -44,6 +44,17 @@ std::vector<long> positionsOf(const std::vector<UnicodeString>& log, const std::
     return positions;
 }
 
+// A new project of one pack holding the animation "walk".
+MoProject* projectWithOneAnimation(MoAnime*& anime) {
+    auto* project = new MoProject();
+    auto* pack = new MoAnimePack();
+    anime = new MoAnime();
+    anime->name = u"walk";
+    pack->addAnime(anime);
+    project->addAnimePack(pack);
+    return project;
+}
+
 } // namespace
 
 TEST(MainFormCreation, LogsEveryStepInOrderAndEndsWithTheInitializedTimerArmed) {
@@ -149,12 +160,8 @@ TEST(MainFormCreation, RegistersThePlayerThatTheControllerSwitches) {
         MoMainFormRun run;
         ASSERT_TRUE(MainForm->GLReady());
         ASSERT_NE(MoGetControllerHosts().player, nullptr);
-        auto* project = new MoProject();
-        auto* pack = new MoAnimePack();
-        auto* anime = new MoAnime();
-        anime->name = u"walk";
-        pack->addAnime(anime);
-        project->addAnimePack(pack);
+        MoAnime* anime = nullptr;
+        MoProject* project = projectWithOneAnimation(anime);
         gController.SetCurrentProject(project, false);
         gController.SetCurrentAnime(anime);
         EXPECT_EQ(MoAnimePlayer::instance()->anime(), anime);
@@ -180,12 +187,8 @@ TEST(MainFormCreation, TheLogoAreaIsAsWideAsItsTwoImages) {
 TEST(MainFormCreation, TheDockedLayoutToolBarWorksOnlyWithAnAnimation) {
     MoMainFormRun run;
     ASSERT_TRUE(MainForm->GLReady());
-    auto* project = new MoProject();
-    auto* pack = new MoAnimePack();
-    auto* anime = new MoAnime();
-    anime->name = u"walk";
-    pack->addAnime(anime);
-    project->addAnimePack(pack);
+    MoAnime* anime = nullptr;
+    MoProject* project = projectWithOneAnimation(anime);
     // Wide enough for the header to show the grid button.
     MainForm->SetBounds(0, 0, 1600, 1000);
     gController.SetCurrentProject(project, false);
