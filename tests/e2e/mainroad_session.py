@@ -125,11 +125,17 @@ def run(args):
                        abs(c[1][2] - colour[2]) < 24 and c[0] > 100 for c in listed):
                 raise E2EError("the Cell List shows no %s cell" % what)
 
-        # Save All: the caption drops its mark, the cell map holds the cells.
+        # Save All: the caption and the Project pane drop their marks, the
+        # cell map holds the cells.
+        unsaved_marks = mark_ends(s, panes)
         s.activate(s.main)
         s.key("ctrl+alt+s")
         wait_until("the caption without the modified mark", lambda: not modified(s), 20)
         s.shot("saved")
+        saved_marks = mark_ends(s, panes)
+        if None in saved_marks or not all(before > after for before, after in zip(unsaved_marks, saved_marks)):
+            raise E2EError("the Project pane's header and cell map row end at %r before Save All and at %r "
+                           "after: the modified marks did not go" % (unsaved_marks, saved_marks))
         cellmap = os.path.join(folder, "shapes.moce")
         cells = saved_cells(cellmap)
         print("cells saved:", cells)
@@ -152,9 +158,26 @@ def run(args):
                                                   for c in image.getcolors(1 << 20))) == 2, 10)
         s.wait_still(rows)
         s.shot("reopened")
+        # The reopened project is clean: the Project pane showed it so right
+        # after the save, its header and the cell map's row without the mark.
+        if mark_ends(s, panes) != saved_marks:
+            raise E2EError("after Save All the Project pane's header and cell map row end at %r, "
+                           "reopened at %r: a modified mark stayed" % (saved_marks, mark_ends(s, panes)))
         if any(level in s.log_text() for level in ("out of maps", "ASSERTION FAILED")):
             raise E2EError("the reopened project reported problems:\n" + s.log_text())
         animate(s, args, panes, project)
+
+
+def mark_ends(session, panes):
+    """Where the light text of the Project pane's header and of its cell map
+    row ends: a modified mark (" *") pushes it a few pixels to the right."""
+    ends = []
+    for strip in (Rect(panes.window.x, panes.dock_top, 150, 20),
+                  Rect(panes.window.x, panes.source_row(2)[1] - 8, panes.LEFT - 40, 16)):
+        image = session.grab(strip).convert("L")
+        columns = [x for x in range(image.width) if any(image.getpixel((x, y)) > 170 for y in range(image.height))]
+        ends.append(max(columns) if columns else None)
+    return tuple(ends)
 
 
 def cell_row(panes, index):
