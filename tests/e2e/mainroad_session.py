@@ -128,9 +128,7 @@ def run(args):
         # Save All: the caption and the Project pane drop their marks, the
         # cell map holds the cells.
         unsaved_marks = mark_ends(s, panes)
-        s.activate(s.main)
-        s.key("ctrl+alt+s")
-        wait_until("the caption without the modified mark", lambda: not modified(s), 20)
+        s.save_all()
         s.shot("saved")
         saved_marks = mark_ends(s, panes)
         if None in saved_marks or not all(before > after for before, after in zip(unsaved_marks, saved_marks)):

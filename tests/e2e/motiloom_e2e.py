@@ -446,6 +446,10 @@ class Session:
         wait_until("the caption without the modified mark", lambda: not self.title(self.main).startswith("* "),
                    timeout)
         self.wait_gone("^Saving", timeout)
+        # The caption may drop its mark for a moment while the documents
+        # are saved one by one: its last word is after the progress closed.
+        wait_until("the caption without the modified mark", lambda: not self.title(self.main).startswith("* "),
+                   timeout)
         self.keyboard_is_main()
         time.sleep(0.2)
 
