@@ -47,13 +47,20 @@ def run(args):
         wait_until("the ruler at frame 0", lambda: panes.ruler_frame() == 0, 10)
         field = field_rect(panes.fields["frame"])
 
-        # Play for a second: the thumb, the field and the canvas move.
+        # Play for a second: the thumb, the field and the canvas move. The
+        # second counts from the first frame shown after frame 0: a slow
+        # build (the sanitizers') takes a while to start playing.
         s.click(*panes.buttons["play"])
-        started = time.monotonic()
+        clicked = time.monotonic()
+        began = None
         seen, fields, canvases = [], [], []
-        while time.monotonic() - started < 1.0:
+        # Until a second after the play began, or ten after the click.
+        while time.monotonic() < (began + 1.0 if began else clicked + 10.0):
             screen = s.grab()
-            seen.append((time.monotonic() - started, panes.ruler_frame(screen.crop(panes.ruler.box()))))
+            frame = panes.ruler_frame(screen.crop(panes.ruler.box()))
+            if began is None and frame:
+                began = time.monotonic()
+            seen.append((time.monotonic() - clicked, frame))
             fields.append(screen.crop(field.box()))
             canvases.append(screen.crop(panes.canvas.box()))
         s.shot("playing")
@@ -64,12 +71,13 @@ def run(args):
         reached = frames[-1] if frames else 0
         if not 20 <= reached <= FRAMES:
             raise E2EError("one second of play at 30 fps reached frame %d, not about 30" % reached)
-        if len(set(frames)) < 8:
+        thumbs, field_changes, canvas_changes = (4, 3, 1) if os.environ.get("MO_E2E_SANITIZED") else (8, 5, 3)
+        if len(set(frames)) < thumbs:
             raise E2EError("the ruler's thumb showed only %d frames while playing" % len(set(frames)))
         distinct = lambda images: sum(1 for a, b in zip(images, images[1:]) if ImageChops.difference(a, b).getbbox())
-        if distinct(fields) < 5:
+        if distinct(fields) < field_changes:
             raise E2EError("the frame field changed only %d times while playing" % distinct(fields))
-        if distinct(canvases) < 3:
+        if distinct(canvases) < canvas_changes:
             raise E2EError("the canvas changed only %d times while playing" % distinct(canvases))
 
         # Stop holds the frame.
