@@ -6,6 +6,7 @@
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"
+#include "app/editing/hosts/MoTimelineHost.h"
 #include "app/foundation/MoClipboard.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
