@@ -2,15 +2,21 @@
 // instance guard refuses any other name). Modes: "program" runs the
 // program's entry and reports once its main window is shown; "floor" shows
 // a bare form of the same size through the user-interface layer and reports
-// the same way; "foremost" runs the foremost start-up alone and reports its
+// the same way; "glfloor" also lays a GL view over the whole form and swaps
+// one cleared frame into it before it reports (what any window with a GL
+// canvas pays for the GL driver); "foremost" runs the foremost start-up alone and reports its
 // own duration in nanoseconds. Reports go to descriptor 3.
 #include "app/mainwindow/MoProgramEntry.h"
 #include "app/mainwindow/TMainForm.h"
 #include "app/shell/MoInitForemost.h"
 #include "app/shell/MoNativeDialogs.h"
 #include "app/startup/MoServices.h"
+#include "platform/gl/MoGLPlatform.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/NativeForm.h"
 #include "platform/ui/Timer.h"
+
+#include <GL/gl.h>
 
 #include <chrono>
 #include <cstdint>
@@ -28,14 +34,35 @@ void report(const void* data, std::size_t size) {
     if (::write(kReportFd, data, size) != static_cast<ssize_t>(size)) std::_Exit(3);
 }
 
-// Reports once the form is on screen, then closes it, which ends the loop.
-void reportWhenShown(TCommonCustomForm* (*form)()) {
+// The glfloor's view; released before the application goes.
+std::unique_ptr<MoGLNativeView> gFloorView;
+
+// A GL view over the whole form with one cleared frame swapped in.
+bool showGLView(TCommonCustomForm* form, std::unique_ptr<MoGLNativeView>& view) {
+    if (!MoGLPlatform::Initialize()) return false;
+    view = MoGLPlatform::NewView();
+    if (!view->CreateContext(MoGLPixelFormat{}, nullptr) ||
+        !view->CreateView(MoFormNativeWidget(form), 0, 0, int(form->ClientWidth()), int(form->ClientHeight())))
+        return false;
+    view->ShowView(true);
+    if (!view->Activate()) return false;
+    glClearColor(0.3f, 0.3f, 0.3f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    view->Swap();
+    view->Deactivate();
+    return true;
+}
+
+// Reports once the form is on screen (and, when asked, its GL view has
+// shown a frame), then closes it, which ends the loop.
+void reportWhenShown(TCommonCustomForm* (*form)(), bool withGLView = false) {
     auto* timer = new TTimer(nullptr);
     timer->SetInterval(1);
-    timer->OnTimer = [timer, form](TObject*) {
+    timer->OnTimer = [timer, form, withGLView](TObject*) {
         TCommonCustomForm* shown = form();
         if (!shown || !shown->Visible()) return;
         timer->SetEnabled(false);
+        if (withGLView && !showGLView(shown, gFloorView)) std::_Exit(4);
         report("x", 1);
         shown->Close();
     };
@@ -64,8 +91,9 @@ int childMain(const std::string& mode) {
     form->SetClientWidth(1280);
     form->SetClientHeight(800);
     Application->SetMainForm(form);
-    reportWhenShown([]() -> TCommonCustomForm* { return form; });
+    reportWhenShown([]() -> TCommonCustomForm* { return form; }, mode == "glfloor");
     Application->Run();
+    gFloorView.reset();
     delete form;
     return 0;
 }

@@ -1,8 +1,9 @@
 // How long a user waits for the program: from the process start to its main
 // window shown, with a fresh HOME each time (the first start on a machine),
 // beside the floor of a process of the same executable that only shows a
-// bare form through the user-interface layer, the two alternating; and the
-// foremost start-up (MoInitForemost) alone, timed inside its process.
+// bare form through the user-interface layer, and beside the same form with
+// a GL view that has shown one frame (the GL driver's own start), the three
+// taking turns; and the foremost start-up (MoInitForemost) alone, timed inside its process.
 // Each measurement runs in a child (BenchStartupChild.cpp).
 // Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include <benchmark/benchmark.h>
@@ -104,35 +105,42 @@ double median(std::vector<double> values) {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-// The program and the floor take turns, the one to go first swapping each
-// round, so that a busy spell of the machine falls on both alike; the
+// The program and its floors take turns, the one to go first moving on each
+// round, so that a busy spell of the machine falls on all alike; the
 // medians of the rounds are reported, and the iteration's time is the
 // program's median.
 void BM_ProcessStartToMainWindowShown(benchmark::State& state) {
+    static const char* const kModes[] = {"program", "floor", "glfloor"};
+    constexpr int kModeCount = 3;
     const int rounds = int(state.range(0));
     for (auto _ : state) {
-        std::vector<double> program, floor, ratios;
+        std::vector<double> times[kModeCount], ratios, glRatios;
         for (int round = 0; round < rounds; ++round) {
-            const bool programFirst = round % 2 == 0;
-            const double first = shownSeconds(programFirst ? "program" : "floor");
-            const double second = shownSeconds(programFirst ? "floor" : "program");
-            if (first < 0 || second < 0) {
-                state.SkipWithError("the child did not report");
-                return;
+            double seconds[kModeCount];
+            for (int turn = 0; turn < kModeCount; ++turn) {
+                const int mode = (round + turn) % kModeCount;
+                seconds[mode] = shownSeconds(kModes[mode]);
+                if (seconds[mode] < 0) {
+                    state.SkipWithError("the child did not report");
+                    return;
+                }
             }
-            program.push_back(programFirst ? first : second);
-            floor.push_back(programFirst ? second : first);
-            ratios.push_back(program.back() / floor.back());
+            for (int mode = 0; mode < kModeCount; ++mode) times[mode].push_back(seconds[mode]);
+            ratios.push_back(seconds[0] / seconds[1]);
+            glRatios.push_back(seconds[0] / seconds[2]);
         }
-        const double programMedian = median(program);
-        const double floorMedian = median(floor);
+        const double programMedian = median(times[0]);
         state.SetIterationTime(programMedian);
         state.counters["program_ms"] = programMedian * 1e3;
-        state.counters["floor_ms"] = floorMedian * 1e3;
-        state.counters["ratio_to_floor"] = programMedian / floorMedian;
+        state.counters["floor_ms"] = median(times[1]) * 1e3;
+        state.counters["gl_floor_ms"] = median(times[2]) * 1e3;
+        state.counters["ratio_to_floor"] = programMedian / median(times[1]);
+        state.counters["ratio_to_gl_floor"] = programMedian / median(times[2]);
         state.counters["round_ratio_median"] = median(ratios);
-        state.counters["program_min_ms"] = *std::min_element(program.begin(), program.end()) * 1e3;
-        state.counters["floor_min_ms"] = *std::min_element(floor.begin(), floor.end()) * 1e3;
+        state.counters["round_gl_ratio_median"] = median(glRatios);
+        state.counters["program_min_ms"] = *std::min_element(times[0].begin(), times[0].end()) * 1e3;
+        state.counters["floor_min_ms"] = *std::min_element(times[1].begin(), times[1].end()) * 1e3;
+        state.counters["gl_floor_min_ms"] = *std::min_element(times[2].begin(), times[2].end()) * 1e3;
     }
 }
 BENCHMARK(BM_ProcessStartToMainWindowShown)
