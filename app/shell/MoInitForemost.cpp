@@ -20,6 +20,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MoSystemFontService.h"
+#include "platform/ui/Platform.h"
 #include "platform/ui/Timer.h"
 
 #include <new>
@@ -148,6 +149,9 @@ int MoTerminateBackmost() {
 bool MoInitApplicationServices() {
     writeLog(MoLogLevel::info, u"Initializing exception handling...");
     MoInitException(MoSignalHandler, MoExceptionHandler);
+    // Nothing can be shown or saved through a display that is gone.
+    MoSetDisplayLostHandler(
+        [] { writeLog(MoLogLevel::error, u"The connection to the display broke: the program ends."); });
     Application->OnException = [](TObject* sender, const std::exception& e) {
         if (const auto* known = dynamic_cast<const Exception*>(&e)) {
             MoOnException(sender, const_cast<Exception*>(known));

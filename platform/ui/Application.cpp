@@ -15,6 +15,7 @@ MO_DEFINE_CLASS(TApplication, TComponent)
 MO_DEFINE_CLASS(TScreen, TComponent)
 
 void MoInstallUiDisplayServices();
+void MoWatchDisplayConnection();
 
 namespace {
 // Created by Initialize; lives to the end of the process.
@@ -64,6 +65,7 @@ void TApplication::Initialize(int argc, char** argv) {
     }
     QApplication::setQuitOnLastWindowClosed(false);
     MoInstallUiDisplayServices();
+    MoWatchDisplayConnection();
 }
 
 void TApplication::SetCommandLine(int argc, char** argv) {

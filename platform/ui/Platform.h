@@ -44,6 +44,12 @@ void MoSetHidesOnDeactivate(TCommonCustomForm* form, bool hides);
 bool MoIsFormMinimized(const TCommonCustomForm* form);
 // A modal window (a form run modally, a message box, a file dialog) is up.
 bool MoIsModalWindowShown();
+
+// A broken connection to the X display ends the program at once with status
+// 1, on whichever thread finds it out; the handler, when set, runs first (on
+// that thread, while the other threads go on: it must not use the window
+// system).
+void MoSetDisplayLostHandler(void (*handler)());
 bool MoIsApplicationActive();
 
 // Tooltip rectangles of a form's window: while the pointer rests in one, its

@@ -134,14 +134,15 @@ class Session:
             raise E2EError("%s failed: %s" % (" ".join(args), result.stderr.strip()))
         return result
 
-    def start(self, *args):
-        """Starts the program as `make run` does and waits for its main window."""
+    def start(self, *args, stderr=None):
+        """Starts the program as `make run` does and waits for its main window;
+        its error output goes to the file `stderr` when one is given."""
         if self.proc and self.proc.poll() is None:
             raise E2EError("the program runs already")
         self.log_offset = self.log_size()
         self.proc = subprocess.Popen([os.path.join(self.source_dir, "scripts", "run-motiloom"), self.program]
                                      + list(args), env=self.env(), stdout=subprocess.DEVNULL,
-                                     stderr=subprocess.DEVNULL, start_new_session=True)
+                                     stderr=stderr or subprocess.DEVNULL, start_new_session=True)
         self.main = self.wait_window("^" + re.escape(TITLE) + "$|- " + re.escape(TITLE) + "$", 60)
         return self.main
 
@@ -350,11 +351,11 @@ class Session:
                 pass
             deadline = time.monotonic() + settle
 
-    def open_maximised(self, *args):
+    def open_maximised(self, *args, stderr=None):
         """Starts the program (with a project), closes what the first start
         and the opening show, maximises the main window and returns its
         panes once the canvas has taken the new size."""
-        self.start(*args)
+        self.start(*args, stderr=stderr)
         self.dismiss_first_start_notices()
         self.dismiss_reports()
         self.maximise(self.main)

@@ -1,0 +1,66 @@
+"""The display goes away under the running program: with the playback
+fixture open and playing, the X server dies. The program ends on its own,
+without a crash: no fatal signal, no crash report in its log, no sanitizer
+report, and the project's documents on disk are as they were."""
+
+import os
+import re
+import signal
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from motiloom_e2e import E2EError, Session, copy_project, session_main, wait_until
+
+
+def documents(folder):
+    """Every file under the folder with its bytes."""
+    found = {}
+    for root, _, names in os.walk(folder):
+        for name in names:
+            path = os.path.join(root, name)
+            with open(path, "rb") as f:
+                found[os.path.relpath(path, folder)] = f.read()
+    return found
+
+
+def run(args):
+    data = os.path.join(args.source, "tests", "data")
+    with Session("exit", args.program, args.source, args.artifacts) as s:
+        project = copy_project(os.path.join(data, "playback", "scene"), s.work, ("scene.moae", "Turn"))
+        folder = os.path.dirname(project)
+        before = documents(folder)
+        errors = os.path.join(s.work, "stderr.txt")
+        with open(errors, "wb") as stderr:
+            panes = s.open_maximised(project, stderr=stderr)
+        s.shot("opened")
+        # The render thread draws every frame while the display goes.
+        s.click(*panes.buttons["play"])
+        s.wait_log(r"Finished initialization\.")
+
+        s.xvfb.send_signal(signal.SIGKILL)
+        s.xvfb.wait()
+        try:
+            rc = s.proc.wait(60)
+        except subprocess.TimeoutExpired:
+            raise E2EError("the program did not end when its display went away")
+        s.proc = None
+        with open(errors, "rb") as f:
+            report = f.read().decode("utf-8", "replace")
+        log = s.log_text()
+        print("exit status:", rc)
+        if rc < 0:
+            raise E2EError("the program ended by signal %d\n%s" % (-rc, report[-4000:]))
+        if rc != 1 or "The connection to the display broke: the program ends." not in log:
+            raise E2EError("the program did not end as one whose display broke (status %d):\n%s"
+                           % (rc, log[-4000:]))
+        if "Caught signal" in log:
+            raise E2EError("the log reports a crash:\n" + log[-4000:])
+        if re.search(r"AddressSanitizer|LeakSanitizer|runtime error:", report):
+            raise E2EError("a sanitizer report:\n" + report[-4000:])
+        if documents(folder) != before:
+            raise E2EError("the project's documents changed")
+
+
+if __name__ == "__main__":
+    session_main(run)
