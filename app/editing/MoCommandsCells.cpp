@@ -191,7 +191,9 @@ void enableMeshCell(MoCommandContext& context) {
     if (!gController.getCellMap_() || !cell) return;
     if (context.project->chackCellEnableMesh(cell)) {
         gEditOperations->SetCellMeshFlag(cell, true);
-        gEditOperations->UpdateAttibuteWindowsRequest(cell);
+        // On the buffer that took the flag, so that undo and redo refresh too:
+        // a cell has no undo buffer of its own.
+        gEditOperations->UpdateAttibuteWindowsRequest(cell->cellMap);
     } else {
         showMeshNotice(u"Message_InfoCellEnableMesh");
     }
@@ -205,7 +207,7 @@ void disableMeshCell(MoCommandContext& context) {
     for (MoCell* cell : selectedCells()) {
         if (context.project->chackCellDisenabledMesh(cell)) {
             gEditOperations->SetCellMeshFlag(cell, false);
-            gEditOperations->UpdateAttibuteWindowsRequest(cell);
+            gEditOperations->UpdateAttibuteWindowsRequest(cell->cellMap);
         } else {
             refused = true;
         }

@@ -2,6 +2,7 @@
 
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoGLContextLock.h"
+#include "app/foundation/MoModule.h"
 #include "app/serialization/MoGlobalUndoBuffer.h"
 #include "app/serialization/MoProjectItem.h"
 #include "app/undo/MoUndoCommand.h"
@@ -14,15 +15,21 @@ bool MoExecuteCommand(MoProjectItem* item, MoUndoCommand* command) {
     if (!item) assertFailed(u"must exist->%s", {u"target", UnicodeString()});
     MoGLContextLock lock;
     if (MoIsUndoRecording()) {
-        // A change that no buffer can take back is not made at all.
+        // A change that no buffer can take back is not made at all, and the
+        // user hears it refused.
         if (!item) {
             delete command;
+            MoBeep();
             return false;
         }
         const UnicodeString label = command->name.IsEmpty() ? command->altName : command->name;
         const bool hasBuffer = item->undoBuffer() != nullptr;
         if (item->pushUndo(command, gMoDoActionNow) && gUndoBuffer) gUndoBuffer->push(item, label);
-        if (!hasBuffer) return false;   // pushUndo reported it and dropped the command
+        if (!hasBuffer) {
+            // pushUndo reported it and dropped the command.
+            MoBeep();
+            return false;
+        }
     } else {
         const bool recording = MoSetUndoRecording(false);
         command->perform();

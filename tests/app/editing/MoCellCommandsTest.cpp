@@ -102,6 +102,30 @@ TEST_F(MoCellCommands, MeshesThatStayInUseAreReportedOnce) {
     EXPECT_TRUE(cell(u"e")->ismesh);
 }
 
+// The flag and the refresh of the attribute windows after it are recorded
+// on the cell map, as one step that undo takes back whole.
+TEST_F(MoCellCommands, MeshFlagCommandsAreRecordedOnTheCellMap) {
+    struct Case {
+        const char16_t* command;
+        const char16_t* cell;
+        bool mesh;
+    };
+    for (const Case& c : {Case{u"EnableMeshCell", u"a", true}, Case{u"DisenabledMeshCell", u"e", false}}) {
+        SCOPED_TRACE(toUtf8String(c.command));
+        gController.SetCurrentCell(cell(c.cell), false);
+        hosts.cellList.selection = {cell(c.cell)};
+        gController.ClearUndo();
+        MoLogLines log;
+        run(c.command);
+        EXPECT_TRUE(log.starting("##### ASSERTION FAILED").empty());
+        EXPECT_EQ(cell(c.cell)->ismesh, c.mesh);
+        ASSERT_TRUE(gUndoBuffer->isUndoable());
+        EXPECT_EQ(body->undoBuffer()->undoStack().size(), 2u);
+        EXPECT_EQ(undoable(), 1);
+        EXPECT_EQ(cell(c.cell)->ismesh, !c.mesh);
+    }
+}
+
 TEST_F(MoCellCommands, ReloadingAnUnchangedCellMapAsksOnlyWhetherToGoOnAndEndsTheHistory) {
     ASSERT_TRUE(gEditOperations->renameItem(cell(u"f"), u"g", nullptr));
     body->setDirty(false);

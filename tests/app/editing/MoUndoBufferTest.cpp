@@ -298,7 +298,8 @@ TEST_F(MoGlobalUndoBufferTest, RecordingOffPerformsWithoutRecording) {
     EXPECT_TRUE(doc.item.modified);
 }
 
-TEST_F(MoGlobalUndoBufferTest, CommandWithoutABufferToKeepItIsReportedNotMadeUnlessRecordingIsOff) {
+// Refused with a beep: the user hears that the edit was not made.
+TEST_F(MoGlobalUndoBufferTest, CommandWithoutABufferToKeepItIsRefusedNotMadeUnlessRecordingIsOff) {
     MoProjectItem bufferless;
     struct Case {
         MoProjectItem* target;
@@ -310,10 +311,12 @@ TEST_F(MoGlobalUndoBufferTest, CommandWithoutABufferToKeepItIsReportedNotMadeUnl
         log.clear();
         bufferless.modified = false;
         bool destroyed = false;
+        const int beeps = beeper.beeps;
         MoEditOperations::setUndoRecording(c.recording);
         EXPECT_FALSE(MoEditOperations::executeCommand(c.target, new LogCommand(log, 1, &destroyed)));
         EXPECT_TRUE(destroyed);
         EXPECT_EQ(log, c.performed ? std::vector<int>{1} : std::vector<int>{});
+        EXPECT_EQ(beeper.beeps - beeps, c.performed ? 0 : 1);
         EXPECT_TRUE(global->undoStack.empty());
         EXPECT_FALSE(bufferless.modified);
     }
