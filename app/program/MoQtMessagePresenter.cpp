@@ -80,6 +80,8 @@ void ensureApplication() {
 int MoQtMessagePresenter::present(const MoMessageRequest& request, MoMsgDlgHandler* handler) {
     ensureApplication();
     QMessageBox box;
+    // Above the floating panels, which stay on top.
+    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     box.setIcon(typeIcon(request.type));
     box.setWindowTitle(request.title.IsEmpty() ? typeCaption(request.type) : toQString(request.title));
     box.setText(toQString(request.text));

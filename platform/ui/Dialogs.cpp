@@ -44,6 +44,8 @@ const char16_t* buttonText(TMsgDlgBtn b) {
 
 TModalResult showBox(const TMoMessageRequest& r) {
     QMessageBox box;
+    // Above the floating panels, which stay on top.
+    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     switch (r.type) {
     case TMsgDlgType::mtWarning: box.setIcon(QMessageBox::Warning); break;
     case TMsgDlgType::mtError: box.setIcon(QMessageBox::Critical); break;

@@ -864,6 +864,11 @@ TModalResult TCommonCustomForm::ShowModal() {
     modalResult_ = mrNone;
     QWidget* w = impl_->widget.get();
     w->setWindowModality(Qt::ApplicationModal);
+    // Floating panels stay on top: a modal form below that level would lie
+    // under them, partly hidden while it holds the whole program.
+    const bool lifted = !(w->windowFlags() & Qt::WindowStaysOnTopHint);
+    if (lifted)
+        w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     Show();
     Activate();
     QEventLoop loop;
@@ -895,6 +900,8 @@ TModalResult TCommonCustomForm::ShowModal() {
         SetFormStateFlag(fsModal, false);
         Hide();
         w->setWindowModality(Qt::NonModal);
+        if (lifted)
+            w->setWindowFlag(Qt::WindowStaysOnTopHint, false);
     }
     return result;
 }

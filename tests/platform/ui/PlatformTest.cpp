@@ -44,6 +44,26 @@ TEST(Platform, AWindowLevelBelongsToItsFormAlone) {
     EXPECT_EQ(MoGetWindowLevel(nullptr), TMoWindowLevel::Normal);
 }
 
+// Floating panels stay on top; a modal form must not lie under one while
+// it holds the program, and is an ordinary window again once it ends.
+TEST(Platform, AModalFormStaysOnTopOfTheFloatingPanelsWhileItRuns) {
+    TForm panel(nullptr);
+    MoSetWindowLevel(&panel, TMoWindowLevel::Floating);
+    panel.Show();
+    TForm dialog(nullptr);
+    QWidget* window = dialog.impl().widget.get();
+    const auto onTop = [window] { return bool(window->windowFlags() & Qt::WindowStaysOnTopHint); };
+    bool onTopWhileModal = false;
+    MoUiTest::Later([&] {
+        onTopWhileModal = onTop() && window->isVisible();
+        dialog.SetModalResult(mrOk);
+    });
+    EXPECT_EQ(dialog.ShowModal(), mrOk);
+    EXPECT_TRUE(onTopWhileModal);
+    EXPECT_FALSE(onTop());
+    EXPECT_FALSE(window->isVisible());
+}
+
 TEST(Platform, AComponentReferenceReadsNullOnceTheComponentIsGone) {
     TForm form(nullptr);
     auto* button = new TButton(&form);
