@@ -178,6 +178,9 @@ void MoController::SetCurrentProject(MoProject* p, bool quiet) {
             project = nullptr;
             // It pointed into the closed project.
             animeBeforeSetup = nullptr;
+            // The thumbnail pass renders the closed project's animations on
+            // the render thread, and its results name them.
+            if (hosts.cellList) hosts.cellList->releaseThumbnailRender();
             delete closed;
         }
         if (MoGLTextureManager::exists()) MoGLTextureManager::instance()->releaseAll();
@@ -190,7 +193,6 @@ void MoController::SetCurrentProject(MoProject* p, bool quiet) {
     }
     MoCellMap* cellMap = p ? p->currentCellMap_ : nullptr;
     MoAnime* anime = p ? p->currentAnime_ : nullptr;
-    if (!p && hosts.cellList) hosts.cellList->releaseThumbnailRender();
 
     if (hosts.cellList) hosts.cellList->rebuild(cellMap);
     if (hosts.sourceObject) hosts.sourceObject->rebuild(cellMap);

@@ -2,6 +2,8 @@
 // is undoable: each change ends the undo history.
 #include "app/editing/MoEditOperations.h"
 
+#include "app/editing/MoController.h"
+
 #include "app/foundation/MoFileDialog.h"
 #include "app/editing/MoFileUsageQueries.h"
 #include "app/editing/MoProjectFileSupport.h"
@@ -47,10 +49,11 @@ bool queryDeleteFile(const UnicodeString& path) {
     return answer == MoQueryResult::Yes;
 }
 
-void clearCurrentPart(MoProject& project) {
-    project.setCurrentPart(nullptr);
-    MoUndoCommand::requestChangeCurrentPart(nullptr);
-}
+// Through the controller, which tells every view: a view must let go of
+// what it shows before the document that holds it is destroyed. Clearing
+// the project's record alone left the views showing it, and the view pass
+// then saw no change to report.
+void clearCurrentPart() { gController.SetCurrentPart(nullptr, MoAttributeKind::invalid, false); }
 
 bool partOfPack(const MoPart* part, const MoAnimePack* pack) {
     return part && pack->model && part->ownerModel == pack->model;
@@ -74,7 +77,7 @@ bool MoEditOperations::DeleteFile(MoDocumentBase* document, bool skipUsageQuerie
     }
     if (!queryDeleteFile(path)) return false;
     if (auto* pack = dynamic_cast<MoAnimePack*>(document); pack && partOfPack(project->currentPart_, pack))
-        clearCurrentPart(*project);
+        clearCurrentPart();
     if (!RemoveFromProject(document, true)) return false;
     MoClearUndoOrder();
     if (!MoFile::trash(path)) {
@@ -116,22 +119,17 @@ bool MoEditOperations::RemoveFromProject(MoProjectItem* item, bool noQuery) {
     } else if (auto* cellMap = dynamic_cast<MoCellMap*>(document)) {
         if (!noQuery && (!MoQueryDeleteCellMapUsedByAnimes(cellMap) || !MoQueryDeleteCellMapUsedByEffects(cellMap)))
             return false;
-        if (project->currentCell_ && project->currentCell_->cellMap == cellMap) project->setCurrentCell(nullptr);
-        project->setCurrentCellMap(nullptr);
-        MoUndoCommand::requestChangeCurrentCellMap(nullptr);
+        if (project->currentCell_ && project->currentCell_->cellMap == cellMap) gController.SetCurrentCell(nullptr, true);
+        gController.SetCurrentCellMap(nullptr, true);
     } else if (auto* pack = dynamic_cast<MoAnimePack*>(document)) {
         EnumerateAnimePacksHavingInstancePartsReferTo(instanceUsers, pack);
         if (!noQuery && !instanceUsers.empty() && !MoQueryDeleteAnimePackUsedByInstances(instanceUsers)) return false;
-        if (partOfPack(project->currentPart_, pack)) clearCurrentPart(*project);
-        if (project->currentAnime_ && project->currentAnime_->animePack == pack) {
-            project->setCurrentAnime(nullptr);
-            MoUndoCommand::requestChangeCurrentAnimation(nullptr);
-        }
+        if (partOfPack(project->currentPart_, pack)) clearCurrentPart();
+        if (project->currentAnime_ && project->currentAnime_->animePack == pack) gController.SetCurrentAnime(nullptr);
     } else if (auto* sequences = dynamic_cast<MoSequencePack*>(document)) {
-        if (project->currentSequence_ && project->currentSequence_->pack_ == sequences) {
-            project->currentSequence_ = nullptr;
-            MoUndoCommand::requestChangeCurrentSequence(nullptr);
-        }
+        // The timeline shows the sequence's own play animation.
+        if (project->currentSequence_ && project->currentSequence_->pack_ == sequences)
+            gController.SetCurrentSequence(nullptr);
     }
 
     MoAnimePlayer::instance()->stop();

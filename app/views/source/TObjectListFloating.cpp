@@ -2,6 +2,7 @@
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
+#include "app/editing/MoEditOperations.h"
 #include "app/editing/hosts/MoCellListHost.h"
 #include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/foundation/MoLog.h"
@@ -227,9 +228,12 @@ void TObjectListFloating::Rebuild(MoCellMap* map) {
                 items.push_back(std::move(item));
             }
         setCommandEnabled(u"AddCell", true);
-    } else if (thumbnailRender) {
+    } else if (thumbnailRender && thumbnailRender->isDone()) {
+        // The render thread fills the results while a pass runs.
         for (const auto& [anime, rendered] : thumbnailRender->results) {
-            if (!rendered) continue;
+            // A pass names what was there when it ran: an animation removed
+            // since, or a picture released by an edit since, is not read.
+            if (!rendered || !MoEditOperations::HasAnimation(anime) || anime->thumbnail != rendered) continue;
             auto copy = std::make_shared<TBitmap>(rendered->Width(), rendered->Height());
             copy->Clear(0);
             MoCopyFromBitmap(*copy, rendered, TRect(0, 0, rendered->Width(), rendered->Height()), 0, 0);

@@ -78,6 +78,12 @@ void TFrameControlFloating::Rebuild(MoAnime* anime) {
     treeScrollGuard_ = chartScrollGuard_ = false;
     sliderFontSize_ = 10;
     treeMouseDown_ = sliderScrubbing_ = chartMouseDown_ = keyDragActive_ = false;
+    if (anime != anime_) {
+        // Labels of the animation shown before.
+        currentLabel_ = draggedLabel_ = nullptr;
+        labelDragging_ = false;
+        labelDragFrom_ = labelDragTo_ = 0;
+    }
     currentFrame_ = 0;
     frameCount_ = 0;
     attrLineMode_ = false;

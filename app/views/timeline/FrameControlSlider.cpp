@@ -67,12 +67,13 @@ void TFrameControlFloating::ChartSliderPaint(TObject*, TCanvas* canvas, const TR
         if (end + 1 < frameCount_)
             fill(canvas, shifted(float((end + 1) * W), 0, float(frameCount_ * W), height), colors_.ChartSliderStartEnd);
 
-        bool currentFound = false;
+        // The label is read only while the animation still holds it: an undo
+        // of a label edit gives the animation new label objects.
+        currentLabel_ = shownLabel(currentLabel_);
         int previousFrame = -1;
         float stack = 0;
         for (const MoLabel* label : anime_->labels) {
             const bool current = label == currentLabel_ || (currentLabel_ && currentLabel_->time == label->time);
-            currentFound |= label == currentLabel_;
             stack = label->time == previousFrame ? stack + float(sliderFontSize_) : 0;
             previousFrame = label->time;
             const float x = float(label->time * W + W / 2) - scroll;
@@ -83,7 +84,6 @@ void TFrameControlFloating::ChartSliderPaint(TObject*, TCanvas* canvas, const TR
             canvas->FillText(TRectF(x, height - 20 - stack, x + 100, height - 4 - stack), label->name, false, 1, 0,
                              TTextAlign::Leading, TTextAlign::Leading);
         }
-        if (!currentFound) currentLabel_ = nullptr;
     }
 
     if (playAreaSet_)
@@ -98,6 +98,12 @@ void TFrameControlFloating::ChartSliderPaint(TObject*, TCanvas* canvas, const TR
     canvas->Stroke()->SetColor(keys ? colors_.ChartSliderThumbBorderSelectionAvailable : colors_.ChartSliderThumbBorder);
     canvas->DrawRect(thumb, 0, 0, TCanvas::AllCorners, 1, TCanvas::TCornerType::Bevel);
     fill(canvas, TRectF(0, height - 1, width, height), colors_.ChartSliderBottomLine);
+}
+
+MoLabel* TFrameControlFloating::shownLabel(MoLabel* label) const {
+    if (!label || !anime_) return nullptr;
+    const std::vector<MoLabel*>& labels = anime_->labels;
+    return std::find(labels.begin(), labels.end(), label) != labels.end() ? label : nullptr;
 }
 
 int TFrameControlFloating::sliderFrameAt(float X) const {
@@ -123,7 +129,7 @@ void TFrameControlFloating::ChartSliderMouseDown(TObject*, TMouseButton button, 
             MoAvoidMenuFlickerSection section;
             if (MoShellHost* shell = MoGetShellHost(); shell && gEditOperations) {
                 MoAnime* anime = gController.getAnimation_();
-                const bool onLabel = currentLabel_ && gEditOperations->hasLabel(anime, currentLabel_);
+                const bool onLabel = shownLabel(currentLabel_) && gEditOperations->hasLabel(anime, currentLabel_);
                 shell->SetCommandEnabled(u"DeleteLabel", onLabel, false);
                 shell->SetCommandEnabled(u"RenameLabel", onLabel, false);
                 shell->SetCommandEnabled(u"AddLabel", !gEditOperations->hasLabel(anime, -1), false);
@@ -184,6 +190,7 @@ void TFrameControlFloating::ChartSliderMouseMove(TObject*, TShiftState shift, fl
     if (!player() || !player()->anime()) return;
     const int frame = sliderFrameAt(X);
     if (labelDragging_ && !sliderScrubbing_) {
+        draggedLabel_ = shownLabel(draggedLabel_);
         if (gEditOperations && !gEditOperations->getLabelAt(gController.getAnimation_(), frame) && draggedLabel_) {
             labelDragTo_ = frame;
             draggedLabel_->time = frame;
@@ -211,6 +218,7 @@ void TFrameControlFloating::ChartSliderMouseUp(TObject*, TMouseButton button, TS
     if (button == mbRight && FrameControlPlayingSequence()) return;
     gIsMouseDragging = false;
     if (!sliderScrubbing_) {
+        draggedLabel_ = shownLabel(draggedLabel_);
         if (labelDragFrom_ != labelDragTo_ && draggedLabel_) {
             draggedLabel_->time = labelDragFrom_;
             if (gEditOperations) gEditOperations->moveLabel(gController.getAnimation_(), labelDragFrom_, labelDragTo_);

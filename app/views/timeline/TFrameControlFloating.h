@@ -294,7 +294,7 @@ public:
     void jumpToSourceAnime() override { JumpToSourceAnime(); }
     void returnTopParentAnime() override { ReturnTopParentAnime(); }
     void setFpsText(int fps) override { SetFps(fps); }
-    MoLabel* sliderLabel() const override { return currentLabel_; }
+    MoLabel* sliderLabel() const override { return shownLabel(currentLabel_); }
     void suppressPendingClick() override { clickTimer_.SetTarget(nullptr); }
     void chartZoomIn() override { ChartZoomIn(); }
     void chartZoomOut() override { ChartZoomOut(); }
@@ -460,6 +460,9 @@ private:
     void reselectActiveRow();
     // The slider's frame under x, within the player's animation.
     int sliderFrameAt(float X) const;
+    // The label when the shown animation still holds it, else null; compared
+    // by address only, so a label that is gone is never read.
+    MoLabel* shownLabel(MoLabel* label) const;
     void setPlayerRange();
     void makeActivePane();
     void startRowDrag(FrameControlRow& pressed);
