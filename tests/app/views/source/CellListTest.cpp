@@ -381,18 +381,20 @@ TEST_F(CellList, AnimationModeListsTheThumbnailsOfAPass) {
     MoGLTaskRunner::myInst = new MoGLTaskRunner();
     MoAnimePack* pack = addPack(u"hero.moae", {u"Setup", u"Walk", u"Attack"});
     pack->name = u"hero";
-    // What a render pass leaves: one picture per animation.
-    std::vector<std::unique_ptr<TBitmap>> pictures;
+    // What a render pass leaves: one picture per animation, kept by the
+    // animation.
+    std::vector<TBitmap*> pictures;
     list->SetListMode(1);
     AnimeThumbnilRender* task = list->ThumbnailTask();
     ASSERT_NE(task, nullptr);
     EXPECT_FALSE(list->ContentLayout->Enabled()) << "disabled until the pass ends";
     std::uint32_t colour = 0xFF3070C0u;
     for (const char16_t* name : {u"Attack", u"Walk"}) {
-        pictures.push_back(std::make_unique<TBitmap>(64, 40));
+        pictures.push_back(new TBitmap(64, 40));
         pictures.back()->Clear(colour);
         colour += 0x00402000u;
-        task->results.emplace_back(pack->anime(name), pictures.back().get());
+        pack->anime(name)->thumbnail = pictures.back();
+        task->results.emplace_back(pack->anime(name), pictures.back());
     }
     mainWindow.drainQueue(3);
     EXPECT_EQ(mainWindow.queue.size(), 1u) << "polled until the task finished";
@@ -401,11 +403,33 @@ TEST_F(CellList, AnimationModeListsTheThumbnailsOfAPass) {
     EXPECT_TRUE(mainWindow.queue.empty());
     EXPECT_EQ(rows(), (std::vector<UnicodeString>{u"hero:Attack", u"hero:Walk"}));
     EXPECT_TRUE(list->ContentLayout->Enabled());
-    EXPECT_NE(list->Items()[0].image, pictures[0].get()) << "the row owns a copy";
+    EXPECT_NE(list->Items()[0].image, pictures[0]) << "the row owns a copy";
     EXPECT_EQ(list->Items()[0].image->Pixel(10, 10), 0xFF3070C0u);
     EXPECT_EQ(mainWindow.paneTexts[u"ObjectList"], u"Anime List");
     click(1);
     EXPECT_TRUE(MoUiTest::GrabToPng(list, gxArtifactPath(u"forms/ObjectListFloating-animations.png")));
+
+    // The pass's results are read again at the next rebuild: a picture an
+    // edit released since, or an animation that left the project since, is
+    // not read (both are freed).
+    pack->anime(u"Walk")->releaseThumbnail();
+    list->Rebuild(nullptr);
+    EXPECT_EQ(rows(), (std::vector<UnicodeString>{u"hero:Attack"}));
+    MoAnime* attack = pack->anime(u"Attack");
+    pack->removeAnime(attack, true);
+    list->Rebuild(nullptr);
+    EXPECT_TRUE(rows().empty());
+    // A pass that runs is not read until it ended: the render thread
+    // fills its results meanwhile.
+    MoAnime* walk = pack->anime(u"Walk");
+    walk->thumbnail = new TBitmap(64, 40);
+    task->results = {{walk, walk->thumbnail}};
+    list->StartThumbnailRender();
+    list->Rebuild(nullptr);
+    EXPECT_TRUE(rows().empty());
+    task->setDone();
+    mainWindow.drainQueue();
+    EXPECT_EQ(rows(), (std::vector<UnicodeString>{u"hero:Walk"}));
     task->ClearResults();
     list->ReleaseThumbnailRender();
     delete MoGLTaskRunner::myInst;

@@ -4,6 +4,7 @@
 #include "tests/app/views/timeline/TimelineFixture.h"
 
 #include "app/editing/MoControllerHosts.h"
+#include "app/editing/MoEditOperations.h"
 #include "app/editing/hosts/MoPreviewPlayerHost.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -146,6 +148,38 @@ TEST_F(TimelineSlider, WithoutAnAnimationInThePlayerPressesDoNothing) {
     release(12, 5, {ssShift});
     EXPECT_FALSE(panel.playAreaSet_);
     EXPECT_EQ(panel.currentFrame(), 0);
+}
+
+// Deleting a label frees it, and an undo of a label edit gives the
+// animation new label objects: the label the slider marked as current is
+// never read again, neither by its painting nor by the label commands.
+TEST_F(TimelineSlider, TheCurrentLabelIsNeverReadAfterItsAnimationLetItGo) {
+    Player player(f.anime);
+    MoLabel* walk = addLabel(u"walk", 4);
+    addLabel(u"jump", 16);
+    press(4, 30);
+    release(4, 30);
+    ASSERT_EQ(panel.sliderLabel(), walk);
+    auto heldByTheAnimation = [&](const MoLabel* label) {
+        return !label || std::count(f.anime->labels.begin(), f.anime->labels.end(), label) == 1;
+    };
+    panel.Show();
+    gEditOperations->deleteLabel(f.anime, walk);
+    EXPECT_TRUE(heldByTheAnimation(panel.sliderLabel()));
+    ASSERT_TRUE(MoUiTest::GrabToPng(&panel, UnicodeString(MO_ARTIFACT_DIR) + u"/forms/FrameControl-label-gone.png"));
+    EXPECT_TRUE(heldByTheAnimation(panel.currentLabel_));
+
+    // The same while the label is dragged: the release moves nothing that is gone.
+    press(16, 30);
+    ASSERT_TRUE(panel.labelDragging_);
+    move(18, 30);
+    f.pack->undoBuffer()->undo();
+    move(19, 30);
+    release(19, 30);
+    EXPECT_FALSE(panel.labelDragging_);
+    EXPECT_TRUE(heldByTheAnimation(panel.sliderLabel()));
+    EXPECT_TRUE(MoUiTest::GrabToPng(&panel, UnicodeString(MO_ARTIFACT_DIR) + u"/forms/FrameControl-label-gone.png"));
+    panel.Hide();
 }
 
 // The panel mid-gesture for review: a key-drag column, a rubber band, a
