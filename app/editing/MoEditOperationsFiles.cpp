@@ -3,7 +3,6 @@
 #include "app/editing/MoEditOperations.h"
 
 #include "app/editing/MoController.h"
-
 #include "app/foundation/MoFileDialog.h"
 #include "app/editing/MoFileUsageQueries.h"
 #include "app/editing/MoProjectFileSupport.h"
@@ -119,7 +118,8 @@ bool MoEditOperations::RemoveFromProject(MoProjectItem* item, bool noQuery) {
     } else if (auto* cellMap = dynamic_cast<MoCellMap*>(document)) {
         if (!noQuery && (!MoQueryDeleteCellMapUsedByAnimes(cellMap) || !MoQueryDeleteCellMapUsedByEffects(cellMap)))
             return false;
-        if (project->currentCell_ && project->currentCell_->cellMap == cellMap) gController.SetCurrentCell(nullptr, true);
+        if (project->currentCell_ && project->currentCell_->cellMap == cellMap)
+            gController.SetCurrentCell(nullptr, true);
         gController.SetCurrentCellMap(nullptr, true);
     } else if (auto* pack = dynamic_cast<MoAnimePack*>(document)) {
         EnumerateAnimePacksHavingInstancePartsReferTo(instanceUsers, pack);
