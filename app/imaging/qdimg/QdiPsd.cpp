@@ -152,6 +152,23 @@ void readExact(QDIDECODER_IMPL* d, std::uint8_t* out, std::size_t count)
         error_abort(QDIERR_READ);
 }
 
+// What is left of the layer channel being read; the merged image has no end
+// of its own, so all of its reads are whole.
+std::uint64_t channelBytesLeft(const PsdContext& ctx)
+{
+    const std::uint32_t pos = rdpos_get(ctx.decoder);
+    return ctx.channel_end > pos ? ctx.channel_end - pos : 0;
+}
+
+// count bytes of the channel; those its data does not hold read as 0, so a
+// short channel never takes the next channel's bytes as its pixels.
+void readChannelBytes(PsdContext& ctx, std::uint8_t* out, std::size_t count)
+{
+    const auto n = std::size_t(std::min<std::uint64_t>(count, channelBytesLeft(ctx)));
+    readExact(ctx.decoder, out, n);
+    std::fill(out + n, out + count, std::uint8_t(0));
+}
+
 // Stores one decoded row (samples in ctx.line, or packed bits for bitmap
 // documents) into row y of the bitmap.
 void storeRow(PsdContext& ctx, BITMAPINFO* bi, int y, int plane, int planes, PlaneKind kind, bool mono)
@@ -193,6 +210,7 @@ void storeRow(PsdContext& ctx, BITMAPINFO* bi, int y, int plane, int planes, Pla
 // Deeper samples are packed as bytes, like every row of the format.
 void load_rle_image(PsdContext& ctx, std::size_t rowBytes, int count)
 {
+    count = int(std::min<std::uint64_t>(std::uint64_t(count), channelBytesLeft(ctx)));
     std::uint8_t* out = ctx.raw.data();
     std::fill(out, out + rowBytes, 0);
     std::size_t x = 0;
@@ -220,7 +238,7 @@ void readRawPlane(PsdContext& ctx, BITMAPINFO* bi, int plane, int planes, PlaneK
     const std::size_t rowBytes = storedRowBytes(ctx, bi, mono);
     ensureBuffers(ctx, rowBytes, std::size_t(bi->bmiHeader.biWidth));
     for (int y = 0; y < bi->bmiHeader.biHeight; ++y) {
-        readExact(ctx.decoder, ctx.raw.data(), rowBytes);
+        readChannelBytes(ctx, ctx.raw.data(), rowBytes);
         rowToSamples(ctx, rowBytes, mono);
         storeRow(ctx, bi, y, plane, planes, kind, mono);
     }
@@ -243,7 +261,7 @@ RleTable load_scan_len(PsdContext& ctx, int planes, int rows)
         error_abort(QDIERR_MEMORY);
     }
     for (std::size_t i = 0; i < n; ++i)
-        ctx.row_lengths[i] = std::uint16_t(get_word(d));
+        ctx.row_lengths[i] = channelBytesLeft(ctx) >= 2 ? std::uint16_t(get_word(d)) : 0;
     return {rdpos_get(d), rows};
 }
 
@@ -261,16 +279,21 @@ void load_plane_rle(PsdContext& ctx, const RleTable& table, BITMAPINFO* bi, int 
     const int height = bi->bmiHeader.biHeight;
     for (int y = 0; y < table.rows; ++y) {
         const std::uint16_t count = ctx.row_lengths[std::size_t(tablePlane) * std::size_t(table.rows) + std::size_t(y)];
-        if (pos > 0xFFFFFFFFull)
-            error_abort(QDIERR_BROKEN);
-        rdpos_set(ctx.decoder, std::uint32_t(pos));
+        // A row the table places beyond the channel's data holds no bytes.
+        const bool inData = pos < ctx.channel_end;
+        if (inData) {
+            if (pos > 0xFFFFFFFFull)
+                error_abort(QDIERR_BROKEN);
+            rdpos_set(ctx.decoder, std::uint32_t(pos));
+        }
         if (y < height) {
-            load_rle_image(ctx, rowBytes, count);
+            load_rle_image(ctx, rowBytes, inData ? count : 0);
             rowToSamples(ctx, rowBytes, mono);
             storeRow(ctx, bi, y, plane, planes, kind, mono);
         }
         pos += count;
     }
+    pos = std::min(pos, ctx.channel_end);
     if (pos <= 0xFFFFFFFFull)
         rdpos_set(ctx.decoder, std::uint32_t(pos));
 }
@@ -370,15 +393,23 @@ void load_header_rest(PsdContext& ctx, int mode);
 
 void load_channel_pixels(PsdContext& ctx, BITMAPINFO* bi, int plane, bool mask, std::uint32_t length)
 {
+    if (length < 2)
+        return; // not even a compression word: no pixels
     const int compression = get_word(ctx.decoder);
     if (bi->bmiHeader.biWidth <= 0 || bi->bmiHeader.biHeight <= 0)
         return; // an empty rectangle has no rows
+    // Every read of the pixels stops at the channel's end.
+    struct ChannelEnd {
+        PsdContext& ctx;
+        ~ChannelEnd() { ctx.channel_end = kNoChannelEnd; }
+    } bound{ctx};
+    ctx.channel_end = std::uint64_t(rdpos_get(ctx.decoder)) + length - 2;
     const PlaneKind kind = mask ? PlaneKind::LayerMask : PlaneKind::Colour;
     switch (compression) {
     case 0: readRawPlane(ctx, bi, plane, 1, kind); break;
     case 1: load_plane_rle(ctx, load_scan_len(ctx, 1, bi->bmiHeader.biHeight), bi, 0, plane, 1, kind); break;
     case 2:
-    case 3: load_plane_zip(ctx, bi, plane, kind, compression == 3, length < 2 ? 0 : length - 2); break;
+    case 3: load_plane_zip(ctx, bi, plane, kind, compression == 3, length - 2); break;
     default: error_abort(QDIERR_INVALID);
     }
 }
@@ -456,7 +487,7 @@ bool put_alpha(PsdContext& ctx, BITMAPINFO* bi)
 
 bool putpicture_func(PsdContext& ctx, BITMAPINFO* bi, int layerNumber, int sequence, int channelId, bool hidden)
 {
-    const bool hasLayers = ctx.layer_count > 0 && !ctx.skip_layers;
+    const bool hasLayers = ctx.layer_count > 0 && !ctx.skip_layers && !ctx.merged_as_document;
     if (hasLayers) {
         if ((layerNumber != ctx.previous_layer || layerNumber == 0) && ctx.started) {
             if (ctx.image_slot < kMaxSlots && ctx.alpha_slot < kMaxSlots) {
@@ -657,6 +688,13 @@ void decodeMerged(PsdContext& ctx)
             load_palette_alpha(extra);
         }
     }
+    // A layered document none of whose layers was delivered (all of them
+    // vector-only or hidden, say) opens as its merged image, as a flat one.
+    if (ctx.layer_count > 0 && !ctx.skip_layers && ilGetSize(ctx.decoder) == 0) {
+        ctx.merged_as_document = true;
+        ctx.image_slot = ctx.alpha_slot = 1;
+        ctx.overflow = false;
+    }
     if (ctx.param_channels != 2)
         putpicture_func(ctx, merged, 0, 0, 0, false);
     if (ctx.param_channels != 1) {
@@ -726,6 +764,8 @@ void resetPass(PsdContext& ctx)
     ctx.colour_count = 0;
     ctx.transparent_index = -1;
     ctx.overflow = false;
+    ctx.channel_end = kNoChannelEnd;
+    ctx.merged_as_document = false;
 }
 
 } // namespace

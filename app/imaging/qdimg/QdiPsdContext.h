@@ -11,6 +11,7 @@ namespace qdimgdecoder_psd {
 constexpr int kMaxLayers = 1024;
 constexpr int kMaxRecords = 1024;
 constexpr int kMaxSlots = 256;
+constexpr std::uint64_t kNoChannelEnd = ~std::uint64_t(0);
 
 struct PsdChannel {
     std::int16_t id = 0;        // 0… colour planes, -1 transparency, -2 user mask, lower: other masks
@@ -29,6 +30,11 @@ struct PsdLayer {
     bool mask = false;
     std::int32_t mask_top = 0, mask_left = 0, mask_bottom = 0, mask_right = 0;
     std::uint8_t mask_flags = 0, mask_default = 0;
+    // The rectangle of the real user mask (channel -3), where the mask data
+    // holds one.
+    bool real_mask = false;
+    std::int32_t real_top = 0, real_left = 0, real_bottom = 0, real_right = 0;
+    std::uint8_t real_default = 0;
     std::string name;
 };
 
@@ -69,6 +75,11 @@ struct PsdContext : QdiFormatData {
     int transparent_index = -1;
     bool overflow = false;
     bool cmyk_invert = true;
+    // Where the layer channel being read ends: its pixels come from its own
+    // data only. The merged image has no such end.
+    std::uint64_t channel_end = kNoChannelEnd;
+    // No layer showed, so the merged image is delivered as the document.
+    bool merged_as_document = false;
 
     // Parameters.
     int param_mode = 2;

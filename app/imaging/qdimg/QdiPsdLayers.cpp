@@ -20,13 +20,19 @@ const char* const kBlendKeys[] = {"norm", "dark", "lite", "hue ", "sat ", "colr"
 
 int colourPlanesOf(int mode) { return mode == 3 || mode == 9 ? 3 : mode == 4 ? 4 : 1; }
 
-// A rectangle side computed in 64 bits; sides beyond the decoder's limit are
-// refused, so a crafted document cannot ask for a huge bitmap.
-void checkRect(std::int32_t top, std::int32_t left, std::int32_t bottom, std::int32_t right)
+// Rectangle sides computed in 64 bits, within the decoder's limit.
+bool withinLimit(std::int32_t top, std::int32_t left, std::int32_t bottom, std::int32_t right)
 {
     const std::int64_t w = std::int64_t(right) - left;
     const std::int64_t h = std::int64_t(bottom) - top;
-    if (w > kMaxSide || h > kMaxSide || w < -kMaxSide || h < -kMaxSide)
+    return w <= kMaxSide && h <= kMaxSide && w >= -kMaxSide && h >= -kMaxSide;
+}
+
+// Sides beyond the decoder's limit are refused, so a crafted document cannot
+// ask for a huge bitmap.
+void checkRect(std::int32_t top, std::int32_t left, std::int32_t bottom, std::int32_t right)
+{
+    if (!withinLimit(top, left, bottom, right))
         error_abort(QDIERR_INVALID);
 }
 
@@ -118,6 +124,19 @@ void readRecord(PsdContext& ctx, PsdLayer& layer, int& ownedBlocks, std::int64_t
             layer.mask_flags = std::uint8_t(get_byte(d));
             layer.mask = true;
         }
+        if (maskLength >= 36) {
+            get_byte(d); // the real mask's flags
+            layer.real_default = std::uint8_t(get_byte(d));
+            layer.real_top = s32(d);
+            layer.real_left = s32(d);
+            layer.real_bottom = s32(d);
+            layer.real_right = s32(d);
+            // A rectangle out of bounds leaves the real mask on the first
+            // one, as if the data held none.
+            layer.real_mask = withinLimit(layer.real_top, layer.real_left, layer.real_bottom, layer.real_right);
+            if (layer.real_mask)
+                widest = std::max<std::int64_t>(widest, std::int64_t(layer.real_right) - layer.real_left);
+        }
         rdpos_set(d, maskStart + maskLength);
         const std::uint32_t ranges = read_u32(d);
         skip_n_byte(d, ranges);
@@ -172,11 +191,18 @@ void readChannels(PsdContext& ctx, PsdLayer& layer, int layerNumber)
         bool read = !irrelevant && !nowhere;
         if (read && ch.id < 0) {
             read = ch.id == -1 ? ctx.param_channels != 2 : ch.used;
+            // The real user mask (-3) has a rectangle of its own; other masks
+            // take the first one.
+            const bool real = ch.id == -3 && layer.real_mask;
             const bool useMask = layer.mask && ch.id != -1;
-            const std::int32_t t = useMask ? layer.mask_top : layer.top;
-            const std::int32_t l = useMask ? layer.mask_left : layer.left;
-            const std::int32_t b = useMask ? layer.mask_bottom : layer.bottom;
-            const std::int32_t r = useMask ? layer.mask_right : layer.right;
+            const std::int32_t t = real ? layer.real_top : useMask ? layer.mask_top : layer.top;
+            const std::int32_t l = real ? layer.real_left : useMask ? layer.mask_left : layer.left;
+            const std::int32_t b = real ? layer.real_bottom : useMask ? layer.mask_bottom : layer.bottom;
+            const std::int32_t r = real ? layer.real_right : useMask ? layer.mask_right : layer.right;
+            // A mask whose data holds no pixels acts with its default colour
+            // everywhere, as an empty one does; the transparency keeps the
+            // layer's size, which its image has.
+            const bool noPixels = ch.id < -1 && ch.length <= 2;
             if (read && !inverted(t, l, b, r)) {
                 PsdRecord& rec = newRecord(ctx);
                 rec.channel_id = ch.id;
@@ -184,11 +210,11 @@ void readChannels(PsdContext& ctx, PsdLayer& layer, int layerNumber)
                 rec.mask_sequence = ch.mask_sequence;
                 rec.used = ch.used && !(ctx.drop_hidden && hidden);
                 rec.hidden = hidden;
-                rec.default_colour = useMask ? layer.mask_default : 0;
+                rec.default_colour = real ? layer.real_default : useMask ? layer.mask_default : 0;
                 rec.x = l;
                 rec.y = t;
-                rec.width = r - l;
-                rec.height = b - t;
+                rec.width = noPixels ? 0 : r - l;
+                rec.height = noPixels ? 0 : b - t;
                 rec.bitmap.reset(psd_alloc_bmp(rec.width, rec.height, 8, 0));
                 if (!rec.bitmap)
                     error_abort(QDIERR_MEMORY);

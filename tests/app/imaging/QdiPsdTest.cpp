@@ -1,11 +1,12 @@
 // PSD decoding: colour modes and depths of the merged image, layers with
 // transparency and masks, and crafted documents that must be refused.
-#include "tests/app/imaging/QdiTestSupport.h"
+#include "tests/app/imaging/QdiPsdWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <bit>
 #include <functional>
 
@@ -15,70 +16,6 @@ namespace {
 
 enum Mode { Bitmap = 0, Grey = 1, Indexed = 2, RGB = 3, CMYK = 4, Lab = 9 };
 
-struct PsdSpec {
-    PsdSpec(int m, int d, int w, int h, std::vector<Bytes> p, int comp = 0)
-        : mode(m), depth(d), width(w), height(h), planes(std::move(p)), compression(comp) {}
-    int mode = RGB, depth = 8, width = 2, height = 2;
-    std::vector<Bytes> planes;   // raw samples of each channel, rows from the top
-    Bytes colourData;
-    Bytes layerSection;          // without its length
-    int compression = 0;         // 0 raw, 1 PackBits (of the stored bytes)
-    int channelsOverride = 0;
-};
-
-// PackBits: runs of three or more equal bytes repeated, the rest literal.
-Bytes packBitsRow(const Bytes& row)
-{
-    Bytes out;
-    std::size_t i = 0;
-    while (i < row.size()) {
-        std::size_t run = 1;
-        while (i + run < row.size() && run < 128 && row[i + run] == row[i])
-            ++run;
-        if (run >= 3) {
-            out.push_back(std::uint8_t(257 - run));
-            out.push_back(row[i]);
-            i += run;
-            continue;
-        }
-        const std::size_t start = i;
-        while (i < row.size() && i - start < 128
-               && !(i + 2 < row.size() && row[i] == row[i + 1] && row[i] == row[i + 2]))
-            ++i;
-        out.push_back(std::uint8_t(i - start - 1));
-        out.insert(out.end(), row.begin() + std::ptrdiff_t(start), row.begin() + std::ptrdiff_t(i));
-    }
-    return out;
-}
-
-Bytes makePsd(const PsdSpec& s)
-{
-    Writer w;
-    w.bigEndian = true;
-    w.text("8BPS").u16(1).zeros(6).u16(unsigned(s.channelsOverride ? s.channelsOverride : int(s.planes.size())));
-    w.u32(std::uint32_t(s.height)).u32(std::uint32_t(s.width)).u16(unsigned(s.depth)).u16(unsigned(s.mode));
-    w.u32(std::uint32_t(s.colourData.size())).bytes(s.colourData);
-    w.u32(0); // no image resources
-    w.u32(std::uint32_t(s.layerSection.size())).bytes(s.layerSection);
-    w.u16(unsigned(s.compression));
-    if (s.compression == 1) {
-        const std::size_t rowBytes = s.planes.empty() ? 0 : s.planes[0].size() / std::size_t(s.height);
-        std::vector<Bytes> rows;
-        for (const Bytes& plane : s.planes)
-            for (int y = 0; y < s.height; ++y)
-                rows.push_back(packBitsRow(Bytes(plane.begin() + std::ptrdiff_t(rowBytes * std::size_t(y)),
-                                                 plane.begin() + std::ptrdiff_t(rowBytes * std::size_t(y + 1)))));
-        for (const Bytes& r : rows)
-            w.u16(unsigned(r.size()));
-        for (const Bytes& r : rows)
-            w.bytes(r);
-    } else {
-        for (const Bytes& plane : s.planes)
-            w.bytes(plane);
-    }
-    return w.data;
-}
-
 Bytes floats(std::initializer_list<float> values)
 {
     Writer w;
@@ -86,56 +23,6 @@ Bytes floats(std::initializer_list<float> values)
     for (float f : values)
         w.u32(std::bit_cast<std::uint32_t>(f));
     return w.data;
-}
-
-struct LayerSpec {
-    LayerSpec(std::int32_t t, std::int32_t l, std::int32_t b, std::int32_t r, std::vector<std::pair<int, Bytes>> ch)
-        : top(t), left(l), bottom(b), right(r), channels(std::move(ch)) {}
-    std::int32_t top, left, bottom, right;
-    std::vector<std::pair<int, Bytes>> channels; // id, stored data (raw samples unless compressed)
-    int compression = 0;                         // of every channel
-    std::uint8_t flags = 0;
-    bool mask = false;
-    std::int32_t maskTop = 0, maskLeft = 0, maskBottom = 0, maskRight = 0;
-    std::uint8_t maskDefault = 0;
-};
-
-enum class LayerPlace { Info, Lr16Block };
-
-Bytes layerSection(const std::vector<LayerSpec>& layers, LayerPlace place = LayerPlace::Info)
-{
-    Writer info;
-    info.bigEndian = true;
-    info.u16(unsigned(layers.size()));
-    for (const LayerSpec& l : layers) {
-        info.u32(std::uint32_t(l.top)).u32(std::uint32_t(l.left)).u32(std::uint32_t(l.bottom)).u32(std::uint32_t(l.right));
-        info.u16(unsigned(l.channels.size()));
-        for (const auto& [id, data] : l.channels)
-            info.u16(unsigned(id) & 0xFFFF).u32(std::uint32_t(data.size() + 2));
-        info.text("8BIM").text("norm").u8(255).u8(0).u8(l.flags).u8(0);
-        Writer extra;
-        extra.bigEndian = true;
-        if (l.mask) {
-            extra.u32(20).u32(std::uint32_t(l.maskTop)).u32(std::uint32_t(l.maskLeft));
-            extra.u32(std::uint32_t(l.maskBottom)).u32(std::uint32_t(l.maskRight)).u8(l.maskDefault).u8(0).u16(0);
-        } else {
-            extra.u32(0);
-        }
-        extra.u32(0).u8(3).text("abc"); // no blending ranges; name padded to 4
-        info.u32(std::uint32_t(extra.data.size())).bytes(extra.data);
-    }
-    for (const LayerSpec& l : layers)
-        for (const auto& [id, data] : l.channels)
-            info.u16(unsigned(l.compression)).bytes(data);
-    if (info.data.size() % 2)
-        info.u8(0);
-    Writer section;
-    section.bigEndian = true;
-    if (place == LayerPlace::Info)
-        section.u32(std::uint32_t(info.data.size())).bytes(info.data).u32(0);
-    else // empty layer info, empty global mask info, then the tagged block
-        section.u32(0).u32(0).text("8BIM").text("Lr16").u32(std::uint32_t(info.data.size())).bytes(info.data);
-    return section.data;
 }
 
 Bytes zipped(const Bytes& raw)
@@ -324,6 +211,137 @@ TEST(PsdDecode, AnEmptyFirstLayerCoversTheDocument)
     EXPECT_EQ(d.layers[0].height, 3);
 }
 
+// An RLE channel of one plane as the file stores it: row table, then rows.
+Bytes packedChannel(const Bytes& plane, int height) { return packBitsPlanes({plane}, height); }
+
+Bytes filled(int width, int height, std::uint8_t v) { return Bytes(std::size_t(width * height), v); }
+
+TEST(PsdDecode, ARealMaskWithoutPixelsLeavesTheLayersAsTheirRecordsHoldThem)
+{
+    // 200 × 200, PackBits, two layers. The top one has a transparency, a
+    // user mask of 162 × 162 and a real user mask (-3) whose data is only
+    // its compression word, with an empty real rectangle.
+    constexpr int kSide = 200;
+    LayerSpec bottom(0, 0, kSide, kSide,
+                     {{0, packedChannel(filled(kSide, kSide, 10), kSide)},
+                      {1, packedChannel(filled(kSide, kSide, 20), kSide)},
+                      {2, packedChannel(filled(kSide, kSide, 30), kSide)}});
+    bottom.compression = 1;
+    constexpr int kTop = 20, kLeft = 20, kSize = 170, kMask = 162, kMaskAt = 24;
+    Bytes transparency = filled(kSize, kSize, 255); // 200 from row 85 down
+    std::fill(transparency.begin() + 85 * kSize, transparency.end(), 200);
+    Bytes userMask = filled(kMask, kMask, 255);     // 128 in its left half
+    for (int y = 0; y < kMask; ++y)
+        std::fill_n(userMask.begin() + y * kMask, kMask / 2, 128);
+    LayerSpec top(kTop, kLeft, kTop + kSize, kLeft + kSize,
+                  {{-1, packedChannel(transparency, kSize)},
+                   {0, packedChannel(filled(kSize, kSize, 40), kSize)},
+                   {1, packedChannel(filled(kSize, kSize, 50), kSize)},
+                   {2, packedChannel(filled(kSize, kSize, 60), kSize)},
+                   {-2, packedChannel(userMask, kMask)},
+                   {-3, {}}});
+    top.compression = 1;
+    top.mask = true;
+    top.maskTop = top.maskLeft = kMaskAt;
+    top.maskBottom = top.maskRight = kMaskAt + kMask;
+    top.realMask = true; // real rectangle (0, 0, 0, 0)
+    // A white merged image after it: read as the real mask's row lengths,
+    // its bytes would send the reader far past the end of the file.
+    const Bytes merged = filled(kSide, kSide, 255);
+    PsdSpec s(RGB, 8, kSide, kSide, {merged, merged, merged});
+    s.layerSection = layerSection({bottom, top});
+
+    const Decoded d = decodeBytes(makePsd(s), "masks.psd");
+    ASSERT_EQ(d.code, 0);
+    ASSERT_EQ(d.layers.size(), 2u);
+    EXPECT_EQ(d.layers[0].width, kSide);
+    EXPECT_EQ(d.layers[0].pixel(199, 199), 0x0A141EFFu);
+    const Layer& l = d.layers[1];
+    ASSERT_EQ(l.width, kSize);
+    ASSERT_EQ(l.height, kSize);
+    const struct {
+        const char* what;
+        int x, y; // in the layer
+        std::uint32_t rgba;
+    } cases[] = {
+        {"outside the user mask, which hides with its default 0", 2, 2, 0xFFFFFF00u},
+        {"transparency 255 times mask 128", 10, 10, 0x28323C80u},
+        {"transparency 200 times mask 255", 150, 100, 0x28323CC8u},
+        {"transparency 200 times mask 128", 10, 100, 0x28323C64u},
+        {"past the mask's far corner", 168, 168, 0xFFFFFF00u},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(l.pixel(c.x, c.y), c.rgba) << c.what;
+}
+
+TEST(PsdDecode, ADocumentShowingNoLayerOpensAsItsMergedImage)
+{
+    const auto layer = [](std::uint8_t flags) {
+        LayerSpec l(0, 0, 1, 2, {{0, {1, 2}}, {1, {3, 4}}, {2, {5, 6}}});
+        l.flags = flags;
+        return l;
+    };
+    constexpr std::uint8_t kIrrelevant = 0x10, kHidden = 0x02;
+    const struct {
+        const char* what;
+        std::vector<LayerSpec> layers;
+        std::uint32_t first; // pixel (0, 0) of the one layer delivered
+    } cases[] = {
+        {"every layer's pixel data irrelevant", {layer(kIrrelevant), layer(kIrrelevant)}, 0x0A1E32FFu},
+        {"every layer hidden", {layer(kHidden), layer(kHidden)}, 0x0A1E32FFu},
+        {"one layer shown: that layer alone, as before", {layer(kIrrelevant), layer(0)}, 0x010305FFu},
+    };
+    for (const auto& c : cases) {
+        PsdSpec s(RGB, 8, 2, 1, {{10, 20}, {30, 40}, {50, 60}});
+        s.layerSection = layerSection(c.layers);
+        const Decoded d = decodeBytes(makePsd(s), "shapes.psd");
+        ASSERT_EQ(d.code, 0) << c.what;
+        EXPECT_EQ(d.frameCount, 2) << c.what;
+        ASSERT_EQ(d.layers.size(), 1u) << c.what;
+        EXPECT_EQ(d.layers[0].width, 2) << c.what;
+        EXPECT_EQ(d.layers[0].pixel(0, 0), c.first) << c.what;
+    }
+}
+
+TEST(PsdDecode, AChannelShorterThanItsRectangleNeverTakesTheNextChannelsBytes)
+{
+    // A 4 × 2 layer whose green channel holds less than its rows; the blue
+    // channel after it is all marker. The missing samples are 0.
+    constexpr std::uint8_t kMarker = 0xAB;
+    const struct {
+        const char* what;
+        int compression;
+        Bytes green;
+        std::uint8_t expected[8];
+    } cases[] = {
+        {"raw, three samples", 0, {20, 20, 20}, {20, 20, 20, 0, 0, 0, 0, 0}},
+        {"PackBits, the second row cut off", 1,
+         [] {
+             Bytes b = packedChannel(filled(4, 2, 20), 2);
+             b.resize(b.size() - 2);
+             return b;
+         }(),
+         {20, 20, 20, 20, 0, 0, 0, 0}},
+        {"PackBits, only half the row table", 1, {0, 2}, {0, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        LayerSpec l(0, 0, 2, 4, {{0, filled(4, 2, 10)}, {1, c.green}, {2, filled(4, 2, kMarker)}});
+        if (c.compression == 1)
+            l.channels[0].second = packedChannel(l.channels[0].second, 2);
+        if (c.compression == 1)
+            l.channels[2].second = packedChannel(l.channels[2].second, 2);
+        l.compression = c.compression;
+        PsdSpec s(RGB, 8, 4, 2, {filled(4, 2, 0), filled(4, 2, 0), filled(4, 2, 0)});
+        s.layerSection = layerSection({l});
+        const Decoded d = decodeBytes(makePsd(s), "short.psd");
+        ASSERT_EQ(d.code, 0) << c.what;
+        ASSERT_EQ(d.layers.size(), 1u) << c.what;
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(d.layers[0].pixel(i % 4, i / 4), 0x0A00ABFFu | std::uint32_t(c.expected[i]) << 16)
+                << c.what << " at " << i;
+    }
+}
+
 TEST(PsdDecode, RefusedDocuments)
 {
     // Zip data is read in layer channels only, and must hold every row.
@@ -343,6 +361,18 @@ TEST(PsdDecode, RefusedDocuments)
     Bytes file = makePsd(cut);
     file.resize(file.size() - 70);
     EXPECT_EQ(decodeBytes(file, "t.psd").code, 105);
+    // The last layer channel runs past the end of the file; the section's
+    // length ends it two bytes early, where the merged image's compression
+    // is found.
+    const Bytes second(64, 2);
+    file = makePsd(layeredRgb(8, 64, rowLayer(64, 0, {{0, Bytes(64, 1)}, {1, second}, {2, Bytes(64, 0)}})));
+    const auto lastData = std::search(file.begin(), file.end(), second.begin(), second.end()) + 64 + 2;
+    file.resize(std::size_t(lastData - file.begin()) + 10);
+    constexpr std::size_t kSectionLengthAt = 34;
+    const auto sectionLength = std::uint32_t(file.size() - 2 - (kSectionLengthAt + 4));
+    for (int i = 0; i < 4; ++i)
+        file[kSectionLengthAt + std::size_t(i)] = std::uint8_t(sectionLength >> (24 - 8 * i));
+    EXPECT_EQ(decodeBytes(file, "l.psd").code, 105);
 }
 
 TEST(PsdDecode, CraftedLayerRectanglesAreRefusedNotAllocated)

@@ -3,6 +3,7 @@
 // merged image where that is opaque, and the source's colours where it is
 // translucent (ImageMagick reads the merged image matted on white).
 
+#include "tests/app/imaging/QdiPsdWriter.h"
 #include "tests/tools/motool/MotoolTestPng.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +85,28 @@ TEST_F(MotoolDecodeTest, PsdFromImageMagickReadsAsImageMagickReadsIt) {
         if (c.cmyk) continue; // ImageMagick turns inks into colours its own way
         EXPECT_LE(worstOpaque, 1) << c.what;
         EXPECT_LE(worstTranslucent, 1) << c.what;
+    }
+}
+
+// Documents of shape, fill and text layers only: no layer's pixels count, and
+// the document is its merged image.
+TEST_F(MotoolDecodeTest, PsdWithoutShownLayersDecodesAsItsMergedImage) {
+    using namespace qditest;
+    LayerSpec shape(0, 0, 1, 1, {{0, {1}}, {1, {2}}, {2, {3}}});
+    shape.flags = 0x10; // pixel data irrelevant
+    PsdSpec s(PsdRGB, 8, 2, 1, {{10, 20}, {30, 40}, {50, 60}});
+    s.layerSection = layerSection({shape, shape});
+    const std::string psd = (folder / "shapes.psd").string();
+    writeFile(psd, makePsd(s));
+    for (const char* options : {"", " --layers"}) {
+        const std::string out = (folder / "shapes.png").string();
+        ASSERT_EQ(shell(std::string(MOTOOL_PATH) + " decode " + psd + " " + out + options), 0) << options;
+        const Picture got = readPng(std::string(options).empty() ? out : (folder / "shapes-000.png").string());
+        ASSERT_EQ(got.width, 2) << options;
+        ASSERT_EQ(got.height, 1) << options;
+        EXPECT_EQ(std::vector<std::uint8_t>(got.rgba.begin(), got.rgba.end()),
+                  (std::vector<std::uint8_t>{10, 30, 50, 255, 20, 40, 60, 255}))
+            << options;
     }
 }
 
