@@ -326,10 +326,10 @@ TEST(PsdDecode, AChannelShorterThanItsRectangleNeverTakesTheNextChannelsBytes)
     };
     for (const auto& c : cases) {
         LayerSpec l(0, 0, 2, 4, {{0, filled(4, 2, 10)}, {1, c.green}, {2, filled(4, 2, kMarker)}});
-        if (c.compression == 1)
+        if (c.compression == 1) {
             l.channels[0].second = packedChannel(l.channels[0].second, 2);
-        if (c.compression == 1)
             l.channels[2].second = packedChannel(l.channels[2].second, 2);
+        }
         l.compression = c.compression;
         PsdSpec s(RGB, 8, 4, 2, {filled(4, 2, 0), filled(4, 2, 0), filled(4, 2, 0)});
         s.layerSection = layerSection({l});
