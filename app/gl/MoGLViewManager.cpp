@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <span>
 
 MoGLViewManager* gGLViewManager = nullptr;
 
@@ -21,12 +23,25 @@ std::atomic<bool> MoGLViewManager::glewOk{false};
 std::atomic<bool> MoGLViewManager::stopRequested{false};
 std::atomic<bool> MoGLViewManager::threadFinished{false};
 std::atomic<MoRenderThread*> MoGLViewManager::thread{nullptr};
-OpenGLContext MoGLViewManager::slots[MoGLViewManager::SlotCount];
+// Never freed: a slot owns a Qt window, which may only go while Qt runs.
+// Destroy releases the views; an exit() that bypasses the main form's close
+// leaves them to the operating system, as static destruction would destroy
+// them after Qt's own globals.
+OpenGLContext* const MoGLViewManager::slots = new OpenGLContext[MoGLViewManager::SlotCount];
 bool MoGLViewManager::firstActivation = true;
 
 namespace {
 
 void sleepMs(std::uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// An exit() that bypasses the main form's close (a fatal error path, a
+// library) runs the exit handlers last registered first. This one comes
+// when the render thread starts, after Qt and the GL driver have set up
+// theirs: the thread stops before they take down what it draws with.
+void endThreadAtExit() {
+    if (MoGLViewManager* manager = gGLViewManager)
+        manager->EndThread();
+}
 
 }  // namespace
 
@@ -162,6 +177,8 @@ void OpenGLContext::glViewInput(const MoGLMouseInput& in) {
 MoRenderThread::MoRenderThread(MoGLViewManager* manager) : manager_(manager), thread_([this] { Run(); }) {}
 
 MoRenderThread::~MoRenderThread() { WaitFor(); }
+
+bool MoRenderThread::IsCurrent() const { return std::this_thread::get_id() == thread_.get_id(); }
 
 void MoRenderThread::WaitFor() {
     if (thread_.joinable())
@@ -338,6 +355,8 @@ void MoGLViewManager::BeginThread() {
     stopRequested.store(false);
     threadFinished.store(false);
     MoGLContextLock::Create();
+    static const bool stopsAtExit = std::atexit(endThreadAtExit) == 0;
+    (void)stopsAtExit;
     thread.store(new MoRenderThread(this));
 }
 
@@ -345,6 +364,10 @@ void MoGLViewManager::EndThread() {
     if (!threaded || !thread.load())
         return;
     stopRequested.store(true);
+    // The render thread itself (an exit() inside a pass) cannot wait for its
+    // own end.
+    if (thread.load()->IsCurrent())
+        return;
     // Release the caller's own holds, so that a guard it keeps cannot keep
     // the render thread from finishing its pass. Their guards release
     // nothing later.
@@ -468,7 +491,7 @@ void MoGLViewManager::OnResize(bool force) {
 
 void MoGLViewManager::OnViewImageResize(MoGLViewHost* sender) {
     OpenGLContext* found = &slots[0];
-    for (OpenGLContext& slot : slots) {
+    for (OpenGLContext& slot : std::span(slots, SlotCount)) {
         if (slot.image == sender) {
             found = &slot;
             break;

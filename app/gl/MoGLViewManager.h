@@ -59,6 +59,7 @@ public:
     explicit MoRenderThread(MoGLViewManager* manager);
     ~MoRenderThread();   // joins
     void WaitFor();
+    bool IsCurrent() const;   // true on the render thread itself
 
     // Sleep after a cycle: interval is the time since the previous cycle
     // started, work the time this cycle took (milliseconds).
@@ -119,7 +120,7 @@ private:
     static std::atomic<bool> stopRequested;
     static std::atomic<bool> threadFinished;
     static std::atomic<MoRenderThread*> thread;
-    static OpenGLContext slots[SlotCount];
+    static OpenGLContext* const slots;   // SlotCount of them
     static bool firstActivation;
 };
 

@@ -1,5 +1,6 @@
 // On screen under X: two GL views laid over two controls of one form, both
-// drawn by the render thread, seen on the screen.
+// drawn by the render thread, seen on the screen; and an exit() while a view
+// is shown and drawn.
 
 #include "tests/app/gl/MoGLWidgetHost.h"
 #include "app/gl/MoGLViewManager.h"
@@ -85,6 +86,49 @@ TEST(GLScreenTest, RenderThreadDrawsTwoViewsOverTheirControls) {
 
     gGLViewManager->Destroy();
     MoGLPlatform::UseBackend(MoGLBackend::Egl);
+}
+
+// Shows a view on a form, lets the render thread draw it and calls exit(1),
+// as a fatal error path or a library may, without the main form's close.
+[[noreturn]] void exitWithAViewDrawn() {
+    static int argc = 1;
+    static char name[] = "test_gl_screen";
+    static char* argv[] = {name, nullptr};
+    MoGLPlatform::PrepareApplication();
+    new QApplication(argc, argv);   // as in the program: it lives to the end
+    MoGLPlatform::UseBackend(MoGLBackend::Qt);
+    auto* form = new QWidget;
+    form->setGeometry(40, 40, 200, 120);
+    auto* image = new QWidget(form);
+    image->setGeometry(10, 10, 180, 100);
+    form->show();
+    pumpFor(100);
+    auto* host = new MoGLWidgetHost(image);
+    static std::atomic<int> draws{0};
+    auto draw = [] {
+        glClearColor(0, 1, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ++draws;
+    };
+    if (!MoGLViewManager::Init(host, [] { return true; }, draw, [](int, int) {}, [] {}))
+        std::_Exit(3);
+    gGLViewManager->OpenView(0);
+    gGLViewManager->BeginThread();
+    QElapsedTimer waited;
+    waited.start();
+    while (draws < 3 && waited.elapsed() < 10000)
+        pumpFor(20);
+    std::exit(draws >= 3 ? 1 : 2);
+}
+
+// The exit handlers of Qt and the GL driver ran while the render thread
+// drew on, and static destruction then destroyed the views' windows after
+// Qt's own globals: the process ended by a signal instead of its status.
+TEST(GLScreenDeathTest, ExitWithAViewDrawnEndsWithItsStatus) {
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "needs an X display (make test runs under xvfb-run)";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(exitWithAViewDrawn(), testing::ExitedWithCode(1), "");
 }
 
 }  // namespace
