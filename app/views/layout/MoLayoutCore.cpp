@@ -11,6 +11,7 @@
 #include "app/foundation/MoGLContextLock.h"
 #include "app/gl/MoGLLineHelpers.h"
 #include "app/model/MoAnime.h"
+#include "app/model/MoAnimePack.h"
 #include "app/model/MoPart.h"
 #include "app/playback/AnimeStatePathPreview.h"
 #include "app/playback/MoAnimePlayer.h"
@@ -179,9 +180,14 @@ void MoLayoutCore::resetCanvas() {
 void MoLayoutCore::selectParts(const std::vector<MoPart*>& parts) {
     MoGLContextLock lock;
     std::vector<MoPart*>& selected = partsSelecter.selectedParts;
+    // Only parts of the shown model: a selection given back by an undo step
+    // may name parts removed since, which no frame draws.
+    const MoModel* shown = anime ? (anime->model ? anime->model : anime->animePack ? anime->animePack->model : nullptr)
+                                 : nullptr;
     // parts may be the selection itself (the controller hands lists around).
     std::vector<MoPart*> kept;
-    std::copy_if(parts.begin(), parts.end(), std::back_inserter(kept), [](const MoPart* p) { return p != nullptr; });
+    std::copy_if(parts.begin(), parts.end(), std::back_inserter(kept),
+                 [shown](const MoPart* p) { return p && !p->removed && shown && p->ownerModel == shown; });
     selected = std::move(kept);
 }
 

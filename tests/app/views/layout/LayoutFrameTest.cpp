@@ -33,11 +33,13 @@ using T = MoPartType;
 
 class LineCounter : public MoLogListener {
 public:
+    explicit LineCounter(std::string text = "[internal] Couldn't find part state for ghost") : text(std::move(text)) {}
     ~LineCounter() override { stopListening(); }
     void OnCatchLog(MoLogLevel, const UnicodeString& message) override {
         std::lock_guard lock(mutex);
-        if (message.ToUtf8().find("[internal] Couldn't find part state for ghost") != std::string::npos) ++count;
+        if (message.ToUtf8().find(text) != std::string::npos) ++count;
     }
+    const std::string text;
     std::mutex mutex;
     int count = 0;
 };
@@ -174,6 +176,43 @@ TEST_F(LayoutFrameTest, AMissingPartStateIsReportedTenTimesAtMost) {
     for (int i = 0; i < 12; ++i) core.updateGroupHandle();
     EXPECT_EQ(lines.count, 10);
     core.partsSelecter.selectedParts.clear();
+}
+
+// Undo and redo give back the selection of their moment: a redo of a
+// delete handed the canvas the parts it had just removed, which the decoder
+// no longer draws, and every frame reported them as a stale selection.
+TEST_F(LayoutFrameTest, TheSelectionHoldsOnlyPartsTheCanvasShows) {
+    MoPart* a = addPart(u"a");
+    MoPart* b = addPart(u"b");
+    MoPart* c = addPart(u"c");
+    open();
+    makeView(64, 64);
+    LineCounter lines("[internal] Couldn't find part state");
+    select({a, b, c}, a);
+    std::vector<MoProjectItem*> doomed{a, b};
+    gEditOperations->DeleteParts(&doomed, walk);
+    ASSERT_TRUE(a->removed && b->removed);
+    ASSERT_TRUE(gUndoBuffer->undo());
+    ASSERT_TRUE(gUndoBuffer->redo());
+    EXPECT_EQ(core.partsSelecter.selectedParts, std::vector<MoPart*>{c});
+    core.redrawRequested = true;
+    render();
+    EXPECT_EQ(lines.count, 0);
+
+    MoModel otherModel;
+    MoPart stranger;
+    stranger.ownerModel = &otherModel;
+    struct Case {
+        const char* what;
+        std::vector<MoPart*> given, kept;
+    } cases[] = {
+        {"removed parts and nulls are dropped", {a, nullptr, c, b}, {c}},
+        {"a part of another model is dropped", {c, &stranger}, {c}},
+    };
+    for (const Case& k : cases) {
+        core.selectParts(k.given);
+        EXPECT_EQ(core.partsSelecter.selectedParts, k.kept) << k.what;
+    }
 }
 
 TEST_F(LayoutFrameTest, ZeroSizedViewDrawsNoFrame) {
