@@ -23,10 +23,10 @@ std::atomic<bool> MoGLViewManager::glewOk{false};
 std::atomic<bool> MoGLViewManager::stopRequested{false};
 std::atomic<bool> MoGLViewManager::threadFinished{false};
 std::atomic<MoRenderThread*> MoGLViewManager::thread{nullptr};
-// Never freed: a slot owns a Qt window, which may only go while Qt runs.
-// Destroy releases the views; an exit() that bypasses the main form's close
-// leaves them to the operating system, as static destruction would destroy
-// them after Qt's own globals.
+// Never freed: each slot owns a Qt window, which may go only while Qt runs.
+// Destroy releases the views; after an exit() that bypasses the main form's
+// close they stay to the end of the process, where static destruction
+// would have destroyed them after Qt's own globals.
 OpenGLContext* const MoGLViewManager::slots = new OpenGLContext[MoGLViewManager::SlotCount];
 bool MoGLViewManager::firstActivation = true;
 
@@ -355,8 +355,7 @@ void MoGLViewManager::BeginThread() {
     stopRequested.store(false);
     threadFinished.store(false);
     MoGLContextLock::Create();
-    static const bool stopsAtExit = std::atexit(endThreadAtExit) == 0;
-    (void)stopsAtExit;
+    [[maybe_unused]] static const bool stopsAtExit = std::atexit(endThreadAtExit) == 0;
     thread.store(new MoRenderThread(this));
 }
 
