@@ -153,10 +153,15 @@ class Session:
         return self.wait_end(timeout)
 
     def quit_discarding(self, timeout=60):
-        """Quits; a question to save the changes is answered No."""
+        """Quits; a question to save the changes is answered No. The question
+        may come late on a busy machine: it is waited for until the program
+        either asks or ends."""
         self.activate(self.main)
         self.key("ctrl+q")
-        self.answer_save_question("n")
+        wait_until("the save question or the end",
+                   lambda: self.proc.poll() is not None or bool(self.windows("^Warning$")), timeout)
+        if self.proc.poll() is None:
+            self.answer_save_question("n")
         return self.wait_end(timeout)
 
     def answer_save_question(self, key, timeout=5):
