@@ -110,8 +110,16 @@ void MoAnimeDecoder::rebuild() {
 void MoAnimeDecoder::update() {
     if (outerParentState) outerParentState->update();
     ResetCameraMatrix();
+    // Two states ahead the state itself is fetched, one ahead the keys it
+    // points at: at a thousand parts they no longer stay in the caches
+    // from one frame to the next.
+    const int frame = static_cast<int>(currentFrame);
+    for (int i = 0; i < std::min(stateCount, 2); ++i) partStates[i].prefetchState();
+    if (stateCount > 0) partStates[0].prefetchKeys(frame);
     for (int i = 0; i < stateCount; ++i) {
         MoPartState& state = partStates[i];
+        if (i + 2 < stateCount) partStates[i + 2].prefetchState();
+        if (i + 1 < stateCount) partStates[i + 1].prefetchKeys(frame);
         state.update();
         if (state.part->type == MoPartType::instance && !state.hide && state.childDecoder && state.partAnime &&
             state.childDecoder->IsCameraEnable()) {

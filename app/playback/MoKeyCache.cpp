@@ -72,6 +72,24 @@ void MoKeyCache::linkKeys(const MoAttribute* track) {
         links_.push_back({time, key, key ? static_cast<const MoKeyValue*>(key->value) : nullptr});
 }
 
+namespace {
+
+template <typename T>
+void prefetchLines(const std::vector<T>& items) {
+    const auto begin = reinterpret_cast<std::uintptr_t>(items.data());
+    const std::uintptr_t end = begin + items.size() * sizeof(T);
+    for (std::uintptr_t line = begin & ~std::uintptr_t(63); line < end; line += 64)
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
+}
+
+} // namespace
+
+void MoKeyCache::prefetchCopies() const {
+    prefetchLines(tracks_);
+    prefetchLines(keys_);
+    prefetchLines(links_);
+}
+
 void MoKeyCache::prefetch(int frame) const {
     for (const Track& entry : tracks_) {
         if (entry.copied) continue;

@@ -65,6 +65,9 @@ public:
     // values. Read one after another, each such track would wait for its
     // keys and then for their values.
     void prefetch(int frame) const;
+    // Starts fetching the copies themselves (the tracks, keys and links), so
+    // that prefetch and value find them at hand a little later.
+    void prefetchCopies() const;
     // The value of a copied track at the frame, bit for bit what value()
     // gives; false before the first key. Inline: evaluation asks it for
     // every copied track of every part on every frame.

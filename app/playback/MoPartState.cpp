@@ -166,6 +166,33 @@ void MoPartState::initialize(MoAnimeDecoder* decoder_, MoPart* part_, MoPartAnim
     }
 }
 
+namespace {
+
+void prefetchBytes(const void* object, std::size_t bytes) {
+    const auto begin = reinterpret_cast<std::uintptr_t>(object);
+    for (std::uintptr_t line = begin & ~std::uintptr_t(63); line < begin + bytes; line += 64)
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
+}
+
+} // namespace
+
+void MoPartState::prefetchState() const {
+    prefetchBytes(this, sizeof(MoPartState));
+    if (part) prefetchBytes(part, sizeof(MoPart));
+    if (parentState) {
+        prefetchBytes(&parentState->worldMatrix, sizeof(worldMatrix));
+        __builtin_prefetch(&parentState->alpha);
+        __builtin_prefetch(&parentState->accumulatedScale);
+    }
+    setupKeys_.prefetchCopies();
+    ownKeys_.prefetchCopies();
+}
+
+void MoPartState::prefetchKeys(int frame) const {
+    if (setupPartAnime) setupKeys_.prefetch(frame);
+    if (partAnime) ownKeys_.prefetch(frame);
+}
+
 bool MoPartState::evaluates(MoAttributeKind kind) { return !leftToOthers(kind); }
 
 const MoKeyCache::Readings& MoPartState::readings() {
@@ -320,7 +347,6 @@ void MoPartState::update() {
 void MoPartState::evaluateTracks(const MoPartAnime* source, MoKeyCache& keys, int frame) {
     using Reading = MoKeyCache::Reading;
     keys.refresh(source, readings());
-    keys.prefetch(frame);
     for (const MoKeyCache::Track& entry : keys.tracks()) {
         MoKeyCache::Value copy;
         // From the copy where it answers, else through the track.

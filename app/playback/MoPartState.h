@@ -64,6 +64,13 @@ public:
     virtual void update_effect(int frame);
 
     void initialize(MoAnimeDecoder* decoder_, MoPart* part_, MoPartAnime* partAnime_);
+    // What update reads, fetched ahead by a decoder that updates many states
+    // in a row: while one state is evaluated, the memory of the next ones
+    // is on its way. prefetchState asks for the state, its part, its
+    // parent's matrix and its key copies; prefetchKeys, once those are in,
+    // for the model's keys of the tracks that are not copied.
+    void prefetchState() const;
+    void prefetchKeys(int frame) const;
     // Frees the vertex-argument buffer that every part's shader drawing shares.
     static void clearShaderCache();
     // Counts the draw in the frame's draw-call statistics (cell and texture

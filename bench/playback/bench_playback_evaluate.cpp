@@ -1,7 +1,9 @@
 // Evaluating a generated animation frame by frame (the decoder's update,
-// no drawing) beside the raw work it stands on: the 4x4 matrix products of
-// its part states and the skinning of its mesh, done in a tight loop; and
-// beside the bare reading of the model's keys around each frame.
+// no drawing) beside the raw work it stands on, done in tight loops: the
+// keys of every evaluated track read from adjacent memory and interpolated
+// number by number, the 4x4 matrix products of its part states and the
+// skinning of its mesh; and beside the bare reading of the model's keys
+// around each frame.
 //
 // The animation: a tree of N parts, each with keys of all 47 attribute
 // kinds at frames 0 and 599, plus a rig of 4 bones and one mesh part of 400
@@ -167,10 +169,41 @@ private:
     MoAnimePack pack_;
 };
 
-// The floor: the same number of 4x4 products and of bone transforms of
-// mesh vertices, with nothing else around them.
+// The numbers a value of the type holds that a linear interpolation moves:
+// a colour key its five entries of four components and a rate, a vertex key
+// four offsets, a shader key four parameters. Cells, signals, instance,
+// effect and deform keys of the generated animation are taken as they are.
+int interpolatedNumbers(MoKeyValueType type) {
+    switch (type) {
+    case MoKeyValueType::boolean:
+    case MoKeyValueType::integer:
+    case MoKeyValueType::floating: return 1;
+    case MoKeyValueType::partsColor:
+    case MoKeyValueType::colorBlend: return 25;
+    case MoKeyValueType::vertex: return 8;
+    case MoKeyValueType::shader: return 4;
+    default: return 0;
+    }
+}
+
+// The floor: what a minimal evaluator does with the same animation, with
+// nothing else around it. For every evaluated track of every part its two
+// keys lie side by side (frames, then the numbers of both values) and each
+// number is interpolated linearly; then the same number of 4x4 products and
+// of bone transforms of mesh vertices.
 struct RawWork {
-    explicit RawWork(int products) : matrices(products + 1) {
+    RawWork(int parts, int products) : matrices(products + 1) {
+        for (int p = 0; p < parts; ++p)
+            for (int i = 0; i < static_cast<int>(K::num); ++i) {
+                const K kind = static_cast<K>(i);
+                if (!MoPartState::evaluates(kind)) continue;
+                const int numbers = interpolatedNumbers(MoAttributeTraitsTable::get(kind).valueType);
+                tracks.push_back({static_cast<std::uint32_t>(keys.size()), static_cast<std::uint32_t>(numbers)});
+                keys.push_back(0.0f);
+                keys.push_back(static_cast<float>(kFrames - 1));
+                for (int n = 0; n < 2 * numbers; ++n) keys.push_back(0.5f * static_cast<float>(n + i));
+            }
+        interpolated.resize(keys.size());
         for (std::size_t i = 0; i < matrices.size(); ++i)
             for (int j = 0; j < 16; ++j) matrices[i][j] = (j % 5 == 0 ? 1.0f : 0.001f * static_cast<float>(i + j));
         for (int b = 0; b < kBones; ++b)
@@ -181,16 +214,27 @@ struct RawWork {
 
     // Out of line, so the floor measured beside the evaluation and BM_RawFloor
     // run the same machine code wherever the compiler places it.
-    [[gnu::noinline]] void run() {
-        float out[16];
+    [[gnu::noinline]] void run(int frame) {
+        const float time = static_cast<float>(frame);
+        float* out = interpolated.data();
+        for (const Track& track : tracks) {
+            const float* k = keys.data() + track.first;
+            if (time < k[0]) continue;
+            const float ratio = (time - k[0]) / (k[1] - k[0]);
+            const float* from = k + 2;
+            const float* to = from + track.numbers;
+            for (std::uint32_t n = 0; n < track.numbers; ++n) *out++ = from[n] + (to[n] - from[n]) * ratio;
+        }
+        benchmark::DoNotOptimize(interpolated.data());
+        float product[16];
         for (std::size_t i = 0; i + 1 < matrices.size(); ++i) {
             const float* a = matrices[i].data();
             const float* b = matrices[i + 1].data();
             for (int r = 0; r < 4; ++r)
                 for (int c = 0; c < 4; ++c)
-                    out[4 * r + c] = a[4 * r] * b[c] + a[4 * r + 1] * b[4 + c] + a[4 * r + 2] * b[8 + c] +
-                                     a[4 * r + 3] * b[12 + c];
-            benchmark::DoNotOptimize(out);
+                    product[4 * r + c] = a[4 * r] * b[c] + a[4 * r + 1] * b[4 + c] + a[4 * r + 2] * b[8 + c] +
+                                         a[4 * r + 3] * b[12 + c];
+            benchmark::DoNotOptimize(product);
         }
         for (int v = 0; v < kMeshVertices; ++v) {
             float x = 0, y = 0, z = 0;
@@ -207,6 +251,13 @@ struct RawWork {
         benchmark::ClobberMemory();
     }
 
+    struct Track {
+        std::uint32_t first;     // in keys: the two frames, then both values
+        std::uint32_t numbers;   // in each value
+    };
+    std::vector<Track> tracks;
+    std::vector<float> keys;
+    std::vector<float> interpolated;
     std::vector<std::array<float, 16>> matrices;
     float bones[kBones][16];
     std::vector<std::array<float, 3>> offsets;
@@ -214,12 +265,13 @@ struct RawWork {
 };
 
 // Microseconds of one floor run, averaged over a whole animation's frames
-// after a warm-up that brings the data into the caches.
-double floorMicroseconds(int products) {
-    RawWork work(products);
-    for (int f = 0; f < kFrames / 10; ++f) work.run();
+// after a warm-up that brings the data into the caches. With no parts, the
+// matrix and skinning work alone.
+double floorMicroseconds(int parts, int products) {
+    RawWork work(parts, products);
+    for (int f = 0; f < kFrames / 10; ++f) work.run(f);
     const auto start = std::chrono::steady_clock::now();
-    for (int f = 0; f < kFrames; ++f) work.run();
+    for (int f = 0; f < kFrames; ++f) work.run(f);
     const std::chrono::duration<double, std::micro> elapsed = std::chrono::steady_clock::now() - start;
     return elapsed.count() / kFrames;
 }
@@ -243,12 +295,14 @@ void BM_EvaluateAnimation(benchmark::State& state) {
     const std::chrono::duration<double, std::micro> elapsed = std::chrono::steady_clock::now() - start;
     const double perFrame = elapsed.count() / static_cast<double>(frames);
     const int states = decoder.getStateCount();
-    const double floor = floorMicroseconds(productsFor(states));
+    const double floor = floorMicroseconds(parts, productsFor(states));
+    const double matrixFloor = floorMicroseconds(0, productsFor(states));
     state.counters["states"] = states;
     state.counters["us_per_frame"] = perFrame;
     state.counters["us_per_part"] = perFrame / states;
     state.counters["floor_us_per_frame"] = floor;
     state.counters["ratio_to_floor"] = perFrame / floor;
+    state.counters["ratio_to_matrix_floor"] = perFrame / matrixFloor;
 }
 BENCHMARK(BM_EvaluateAnimation)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
@@ -293,7 +347,7 @@ void BM_ReadKeyData(benchmark::State& state) {
     }
     const std::chrono::duration<double, std::micro> elapsed = std::chrono::steady_clock::now() - start;
     const double perFrame = elapsed.count() / static_cast<double>(frames);
-    const double floor = floorMicroseconds(productsFor(decoder.getStateCount()));
+    const double floor = floorMicroseconds(parts, productsFor(decoder.getStateCount()));
     state.counters["us_per_frame"] = perFrame;
     state.counters["floor_us_per_frame"] = floor;
     state.counters["ratio_to_floor"] = perFrame / floor;
@@ -303,9 +357,14 @@ BENCHMARK(BM_ReadKeyData)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrose
 // The floor alone, for the same state counts (the parts plus the root, the
 // four bones and the mesh).
 void BM_RawFloor(benchmark::State& state) {
-    const int states = static_cast<int>(state.range(0)) + 2 + kBones;
-    RawWork work(productsFor(states));
-    for (auto _ : state) work.run();
+    const int parts = static_cast<int>(state.range(0));
+    const int states = parts + 2 + kBones;
+    RawWork work(parts, productsFor(states));
+    int frame = 0;
+    for (auto _ : state) {
+        work.run(frame);
+        frame = (frame + 1) % kFrames;
+    }
     state.counters["states"] = states;
 }
 BENCHMARK(BM_RawFloor)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
