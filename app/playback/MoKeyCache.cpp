@@ -1,6 +1,7 @@
 #include "app/playback/MoKeyCache.h"
 
 #include "app/model/MoAttribute.h"
+#include "app/model/MoAttributeTraits.h"
 #include "app/model/MoInterpolation.h"
 #include "app/model/MoKeyEdits.h"
 #include "app/model/MoKeyValue.h"
@@ -9,16 +10,43 @@
 
 namespace {
 
-MoKeyValueType typeOf(MoKeyCache::Reading reading) {
+MoKeyValueType typeOf(MoKeyCache::Reading reading, MoAttributeKind kind) {
     switch (reading) {
     case MoKeyCache::Reading::flag: return MoKeyValueType::boolean;
     case MoKeyCache::Reading::integer: return MoKeyValueType::integer;
     case MoKeyCache::Reading::number: return MoKeyValueType::floating;
+    case MoKeyCache::Reading::value: {
+        const MoKeyValueType type = MoAttributeTraitsTable::get(kind).valueType;
+        return MoKeyCache::stores(type) ? type : MoKeyValueType::invalid;
+    }
     default: return MoKeyValueType::invalid;
     }
 }
 
+// Calls visit with a null pointer of the type's class, for the types that
+// are copied whole.
+template <typename Visit>
+void withStoredType(MoKeyValueType type, Visit&& visit) {
+    switch (type) {
+    case MoKeyValueType::partsColor: visit(static_cast<MoPartsColorAnime*>(nullptr)); break;
+    case MoKeyValueType::colorBlend: visit(static_cast<MoColorBlendAnime*>(nullptr)); break;
+    case MoKeyValueType::shader: visit(static_cast<MoShaderAnime*>(nullptr)); break;
+    case MoKeyValueType::vertex: visit(static_cast<MoVertexAnime*>(nullptr)); break;
+    case MoKeyValueType::signal: visit(static_cast<MoSignalAttr*>(nullptr)); break;
+    case MoKeyValueType::instance: visit(static_cast<MoInstanceAttr*>(nullptr)); break;
+    case MoKeyValueType::effect: visit(static_cast<MoEffectAttr*>(nullptr)); break;
+    case MoKeyValueType::deform: visit(static_cast<MoDeformAttr*>(nullptr)); break;
+    default: break;
+    }
+}
+
 } // namespace
+
+bool MoKeyCache::stores(MoKeyValueType type) {
+    bool stored = false;
+    withStoredType(type, [&](auto*) { stored = true; });
+    return stored;
+}
 
 void MoKeyCache::refresh(const MoPartAnime* source, const Readings& readings) {
     const std::uint64_t epoch = MoKeyEdits::observe();
@@ -28,7 +56,18 @@ void MoKeyCache::refresh(const MoPartAnime* source, const Readings& readings) {
     tracks_.clear();
     keys_.clear();
     links_.clear();
+    std::apply([](auto&... values) { (values.clear(), ...); }, values_);
+    present_ = firstKnown_ = 0;
     if (!source) return;
+    for (int i = 0; i < kKinds; ++i) {
+        const MoAttribute* track = source->attrKeyListDic_.track(static_cast<MoAttributeKind>(i));
+        if (!track) continue;
+        present_ |= std::uint64_t(1) << i;
+        if (const MoKeyframe* first = track->firstKeyframe()) {
+            firstKnown_ |= std::uint64_t(1) << i;
+            firstTimes_[i] = first->time;
+        }
+    }
     source->attrKeyListDic_.forEachTrack([&](const MoAttribute* track) {
         const MoAttributeKind kind = track->kind;
         const int i = static_cast<int>(kind);
@@ -48,15 +87,22 @@ void MoKeyCache::refresh(const MoPartAnime* source, const Readings& readings) {
 }
 
 bool MoKeyCache::copyKeys(const MoAttribute* track, Reading reading) {
-    const MoKeyValueType type = typeOf(reading);
-    if (track->keyframeDic_.empty()) return false;
+    const MoKeyValueType type = typeOf(reading, track->kind);
+    if (type == MoKeyValueType::invalid || track->keyframeDic_.empty()) return false;
     for (const auto& [time, key] : track->keyframeDic_) {
         if (!key || key->time != time) return false;
         const MoKeyValue* value = key->value;
         if (!value || value->valueType != type) return false;
         const MoInterpolationType ipType = key->ipType;
         if (ipType != MoInterpolationType::none && ipType != MoInterpolationType::linear) return false;
-        Key copy{key->time, ipType == MoInterpolationType::linear, {}};
+    }
+    if (reading == Reading::value) {
+        copyValues(track);
+        return true;
+    }
+    for (const auto& [time, key] : track->keyframeDic_) {
+        const MoKeyValue* value = key->value;
+        Key copy{key->time, key->ipType == MoInterpolationType::linear, {}};
         switch (reading) {
         case Reading::flag: copy.value.flag = value->get<bool>(); break;
         case Reading::integer: copy.value.integer = value->get<int>(); break;
@@ -65,6 +111,20 @@ bool MoKeyCache::copyKeys(const MoAttribute* track, Reading reading) {
         keys_.push_back(copy);
     }
     return true;
+}
+
+void MoKeyCache::copyValues(const MoAttribute* track) {
+    withStoredType(track->keyframeDic_.begin()->second->value->valueType, [&](auto* typed) {
+        using T = std::remove_pointer_t<decltype(typed)>;
+        std::vector<T>& values = std::get<std::vector<T>>(values_);
+        for (const auto& [time, key] : track->keyframeDic_) {
+            const MoKeyframe* k = key;
+            Key copy{k->time, k->ipType == MoInterpolationType::linear, {}};
+            copy.value.integer = static_cast<std::int32_t>(values.size());
+            values.push_back(k->value->template get<T>());
+            keys_.push_back(copy);
+        }
+    });
 }
 
 void MoKeyCache::linkKeys(const MoAttribute* track) {
@@ -88,6 +148,7 @@ void MoKeyCache::prefetchCopies() const {
     prefetchLines(tracks_);
     prefetchLines(keys_);
     prefetchLines(links_);
+    std::apply([](const auto&... values) { (prefetchLines(values), ...); }, values_);
 }
 
 void MoKeyCache::prefetch(int frame) const {

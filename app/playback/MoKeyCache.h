@@ -7,19 +7,39 @@
 // 12 bytes a key. It is made anew when the source changes or any key, value
 // or track of the process has changed since (MoKeyEdits).
 //
+// Colour, shader, vertex, deform, signal, instance and effect keys are
+// copied whole, side by side by type: read through the model, each such
+// track took its key objects and value holders from scattered memory.
+//
 // A track is copied only where the copy gives exactly what the track's
 // value() gives: every key holds a value of the type read and moves on to
 // the next linearly or not at all, and the frame is at or after the first
 // key (before it, the setup animation decides). The others are listed in kind
 // order with the copied ones, for the caller to read through the track; for
 // those the cache keeps where their keys and values are, so that all of
-// them can be fetched at once before they are read.
+// them can be fetched at once before they are read. Cell keys stay with the
+// model: a cell reference rewrites its map id and name in place as it is
+// saved.
+//
+// The cache also notes, by kind slot, which tracks the source has and the
+// frame of each one's first key, which evaluation asks for every part on
+// every frame.
 
 #include "app/foundation/MoAttributeKind.h"
+#include "app/model/MoColorAnime.h"
+#include "app/model/MoCurve.h"
+#include "app/model/MoDeformAttr.h"
+#include "app/model/MoEffectAttr.h"
+#include "app/model/MoInstanceAttr.h"
 #include "app/model/MoInterpolation.h"
+#include "app/model/MoKeyValueType.h"
+#include "app/model/MoShaderAnime.h"
+#include "app/model/MoSignalAttr.h"
+#include "app/model/MoVertexAnime.h"
 
 #include <array>
 #include <cstdint>
+#include <tuple>
 #include <vector>
 
 class MoAttribute;
@@ -32,8 +52,9 @@ public:
     static constexpr int kKinds = static_cast<int>(MoAttributeKind::num);
 
     // How the caller reads a kind: not at all, through the track, or as a
-    // copied flag, integer or number.
-    enum class Reading : std::uint8_t { skip, track, flag, integer, number };
+    // copied flag, integer, number or value of the kind's own type (one of
+    // the types stores() accepts).
+    enum class Reading : std::uint8_t { skip, track, flag, integer, number, value };
     using Readings = std::array<Reading, kKinds>;
 
     union Value {
@@ -44,7 +65,7 @@ public:
     struct Key {
         std::int32_t time;
         bool linear;   // else none: the value holds until the next key
-        Value value;
+        Value value;   // of a whole value: its index among those of its type
     };
     struct Track {
         const MoAttribute* track;   // the model's
@@ -56,10 +77,20 @@ public:
     };
 
     // Copies again when the source differs from the last one or a key has
-    // changed since the copy was made; readings: by kind.
+    // changed since the copy was made; readings: by kind. Kinds outside the
+    // table have no track here.
     void refresh(const MoPartAnime* source, const Readings& readings);
     // The tracks read, copied or not, in kind order.
     const std::vector<Track>& tracks() const { return tracks_; }
+    // As of the last refresh: whether the source has a track of the kind
+    // (MoPartAnime::hasAttribute), and, for one that has, the frame of its
+    // first key (MoAttribute::firstKeyframe; false when it has none).
+    bool hasTrack(MoAttributeKind kind) const { return present_ >> static_cast<int>(kind) & 1; }
+    bool firstKeyTime(MoAttributeKind kind, int* time) const {
+        if (!(firstKnown_ >> static_cast<int>(kind) & 1)) return false;
+        *time = firstTimes_[static_cast<int>(kind)];
+        return true;
+    }
     // Starts fetching what reading the tracks that are not copied at the
     // frame will need: the track and the keys around the frame with their
     // values. Read one after another, each such track would wait for its
@@ -72,6 +103,20 @@ public:
     // gives; false before the first key. Inline: evaluation asks it for
     // every copied track of every part on every frame.
     bool value(const Track& track, int frame, Value* out) const;
+    // Whether whole values of the type are copied (Reading::value).
+    static bool stores(MoKeyValueType type);
+    // The same for a track copied whole; T: the kind's value type.
+    template <typename T>
+    bool value(const Track& track, int frame, T* out) const;
+    // The copied key at or before the frame (findKeyframeAtOrBefore), or the
+    // one exactly at it (findKeyframe); null when there is none.
+    const Key* keyAtOrBefore(const Track& track, int frame) const;
+    const Key* keyAt(const Track& track, int frame) const;
+    // The whole value a key of a track copied whole holds.
+    template <typename T>
+    const T& stored(const Key& key) const {
+        return std::get<std::vector<T>>(values_)[static_cast<std::uint32_t>(key.value.integer)];
+    }
 
 private:
     // The index of the last item at or before the frame (0 when none is), as
@@ -100,13 +145,21 @@ private:
     };
 
     bool copyKeys(const MoAttribute* track, Reading reading);
+    void copyValues(const MoAttribute* track);
     void linkKeys(const MoAttribute* track);
 
     const MoPartAnime* source_ = nullptr;
     std::uint64_t epoch_ = 0;
+    std::uint64_t present_ = 0;      // by kind slot
+    std::uint64_t firstKnown_ = 0;   // a present track with a first key
+    std::array<std::int32_t, kKinds> firstTimes_ = {};
     std::vector<Track> tracks_;
     std::vector<Key> keys_;
     std::vector<Link> links_;
+    std::tuple<std::vector<MoPartsColorAnime>, std::vector<MoColorBlendAnime>, std::vector<MoShaderAnime>,
+               std::vector<MoVertexAnime>, std::vector<MoSignalAttr>, std::vector<MoInstanceAttr>,
+               std::vector<MoEffectAttr>, std::vector<MoDeformAttr>>
+        values_;
 };
 
 inline bool MoKeyCache::value(const Track& track, int frame, Value* out) const {
@@ -133,5 +186,33 @@ inline bool MoKeyCache::value(const Track& track, int frame, Value* out) const {
         break;
     default: out->number = interpolate(linear, ratio, k.value.number, n.value.number, nullptr); break;
     }
+    return true;
+}
+
+inline const MoKeyCache::Key* MoKeyCache::keyAtOrBefore(const Track& track, int frame) const {
+    const Key* keys = keys_.data() + track.first;
+    if (!track.copied || track.count == 0 || frame < keys[0].time) return nullptr;
+    return keys + atOrBefore(keys, track.count, frame);
+}
+
+inline const MoKeyCache::Key* MoKeyCache::keyAt(const Track& track, int frame) const {
+    const Key* key = keyAtOrBefore(track, frame);
+    return key && key->time == frame ? key : nullptr;
+}
+
+template <typename T>
+bool MoKeyCache::value(const Track& track, int frame, T* out) const {
+    const Key* k = keyAtOrBefore(track, frame);
+    if (!k) return false;
+    const Key* last = keys_.data() + track.first + track.count - 1;
+    if (k->time == frame || k == last || !k->linear) {
+        *out = stored<T>(*k);
+        return true;
+    }
+    // The track's own interpolation of its values; linear reads no curve.
+    const Key& n = k[1];
+    const float ratio = static_cast<float>(frame - k->time) / static_cast<float>(n.time - k->time);
+    static const MoCurve kNoCurve;
+    interpolate(MoInterpolationType::linear, kNoCurve, ratio, stored<T>(*k), stored<T>(n), out);
     return true;
 }

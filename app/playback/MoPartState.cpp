@@ -5,7 +5,9 @@
 #include "app/foundation/MoMath.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAttribute.h"
+#include "app/model/MoAttributeTraits.h"
 #include "app/model/MoCell.h"
+#include "app/model/MoKeyValue.h"
 #include "app/model/MoKeyframe.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
@@ -206,6 +208,7 @@ const MoKeyCache::Readings& MoPartState::readings() {
             else if (numberField(*this, kind)) result[i] = Reading::number;
             else if (integerField(*this, kind)) result[i] = Reading::integer;
             else if (flagField(*this, kind)) result[i] = Reading::flag;
+            else if (MoKeyCache::stores(MoAttributeTraitsTable::get(kind).valueType)) result[i] = Reading::value;
             else result[i] = Reading::track;
         }
         return result;
@@ -296,14 +299,16 @@ void MoPartState::update() {
     if (!getPartAnime()) {
         forceHide = true;
     } else {
-        noCellKey = !hasKeyframeEx(K::CELL);
-        vertKeyed = hasKeyframeEx(K::VERT);
-        vcolKeyed = hasKeyframeEx(K::VCOL);
-        shdrKeyed = hasKeyframeEx(K::SHDR);
-        if (setupPartAnime) evaluateTracks(setupPartAnime, setupKeys_, frame);
-        if (partAnime) evaluateTracks(partAnime, ownKeys_, frame);
+        if (setupPartAnime) setupKeys_.refresh(setupPartAnime, readings());
+        if (partAnime) ownKeys_.refresh(partAnime, readings());
+        noCellKey = !keyed(K::CELL);
+        vertKeyed = keyed(K::VERT);
+        vcolKeyed = keyed(K::VCOL);
+        shdrKeyed = keyed(K::SHDR);
+        if (setupPartAnime) evaluateTracks(setupKeys_, frame);
+        if (partAnime) evaluateTracks(ownKeys_, frame);
         if (vcolKeyed) colourPerVertex = colorBlend.target == MoColorBlendTarget::vertex;
-        else if (hasKeyframeEx(K::PCOL)) colourPerVertex = partsColor.target == MoColorBlendTarget::vertex;
+        else if (keyed(K::PCOL)) colourPerVertex = partsColor.target == MoColorBlendTarget::vertex;
     }
     if (!hide) applyVisibilityRule(frame, &forceHide);
 
@@ -319,8 +324,8 @@ void MoPartState::update() {
         const MoCell* c = cell.getCell();
         if (c && getPartAnime()) {
             const bool cellSize = settings && settings->dontUseMatrixForTransform;
-            if (cellSize || !hasKeyframeEx(K::SIZX)) size.x = static_cast<float>(c->size.x);
-            if (cellSize || !hasKeyframeEx(K::SIZY)) size.y = static_cast<float>(c->size.y);
+            if (cellSize || !keyed(K::SIZX)) size.x = static_cast<float>(c->size.x);
+            if (cellSize || !keyed(K::SIZY)) size.y = static_cast<float>(c->size.y);
         }
         updateVertices();
     }
@@ -344,34 +349,36 @@ void MoPartState::update() {
     else if (part->type == MoPartType::effect) updateEffectTiming();
 }
 
-void MoPartState::evaluateTracks(const MoPartAnime* source, MoKeyCache& keys, int frame) {
+bool MoPartState::keyed(MoAttributeKind kind) const {
+    return (setupPartAnime && setupKeys_.hasTrack(kind)) || (partAnime && ownKeys_.hasTrack(kind));
+}
+
+void MoPartState::evaluateTracks(const MoKeyCache& keys, int frame) {
     using Reading = MoKeyCache::Reading;
-    keys.refresh(source, readings());
     for (const MoKeyCache::Track& entry : keys.tracks()) {
-        MoKeyCache::Value copy;
         // From the copy where it answers, else through the track.
-        const bool answered = keys.value(entry, frame, &copy);
+        MoKeyCache::Value copy;
         switch (entry.reading) {
         case Reading::number: {
             float* field = numberField(*this, entry.kind);
-            if (answered) *field = copy.number;
+            if (keys.value(entry, frame, &copy)) *field = copy.number;
             else entry.track->value(frame, field);
             settle(entry.kind);
             break;
         }
         case Reading::integer: {
             std::int32_t* field = integerField(*this, entry.kind);
-            if (answered) *field = copy.integer;
+            if (keys.value(entry, frame, &copy)) *field = copy.integer;
             else entry.track->value(frame, field);
             break;
         }
         case Reading::flag: {
             bool* field = flagField(*this, entry.kind);
-            if (answered) *field = copy.flag;
+            if (keys.value(entry, frame, &copy)) *field = copy.flag;
             else entry.track->value(frame, field);
             break;
         }
-        default: evaluateTrack(entry.track, frame); break;
+        default: evaluateTrack(keys, entry, frame); break;
         }
     }
 }
@@ -385,39 +392,67 @@ void MoPartState::settle(MoAttributeKind kind) {
     }
 }
 
-void MoPartState::evaluateTrack(const MoAttribute* track, int frame) {
-    switch (track->kind) {
+void MoPartState::evaluateTrack(const MoKeyCache& keys, const MoKeyCache::Track& entry, int frame) {
+    const MoAttribute* track = entry.track;
+    const auto take = [&](auto* field) {
+        if (!keys.value(entry, frame, field)) track->value(frame, field);
+    };
+    switch (entry.kind) {
     case K::CELL: track->value(frame, &cell); break;
     case K::PCOL:
-        track->value(frame, &partsColor);
+        take(&partsColor);
         if (partsColor.target == MoColorBlendTarget::whole && partsColor.blendType == MoBlendType::mix)
             partsColor.color.rgba.a = 255;
         else
             partsColor.color.rate = 1.0f;
         break;
-    case K::VCOL: track->value(frame, &colorBlend); break;
-    case K::SHDR: track->value(frame, &shader); break;
-    case K::VERT: track->value(frame, &vertexOffsets); break;
+    case K::VCOL: take(&colorBlend); break;
+    case K::SHDR: take(&shader); break;
+    case K::VERT: take(&vertexOffsets); break;
     case K::SIGN:
         // A signal fires at its own frame only.
-        if (track->findKeyframe(frame)) track->value(frame, &signal);
-        else signal.commands.clear();
+        if (entry.copied) {
+            if (const MoKeyCache::Key* key = keys.keyAt(entry, frame)) signal = keys.stored<MoSignalAttr>(*key);
+            else signal.commands.clear();
+        } else if (track->findKeyframe(frame)) {
+            track->value(frame, &signal);
+        } else {
+            signal.commands.clear();
+        }
         break;
-    case K::IPRM: takeTimingKey(track, frame, true); break;
-    case K::EFCT: takeTimingKey(track, frame, false); break;
-    case K::DEFM: track->value(frame, &deform); break;
+    case K::IPRM:
+    case K::EFCT: {
+        const bool isInstance = entry.kind == K::IPRM;
+        if (!entry.copied) {
+            const MoKeyframe* key = track->findKeyframeAtOrBefore(frame);
+            const MoKeyValue* value = key ? static_cast<const MoKeyValue*>(key->value) : nullptr;
+            takeTimingKey(key != nullptr, key ? key->time.get() : 0, frame, isInstance,
+                          value && isInstance ? &value->get<MoInstanceAttr>() : nullptr,
+                          value && !isInstance ? &value->get<MoEffectAttr>() : nullptr);
+        } else if (const MoKeyCache::Key* key = keys.keyAtOrBefore(entry, frame)) {
+            takeTimingKey(true, key->time, frame, isInstance,
+                          isInstance ? &keys.stored<MoInstanceAttr>(*key) : nullptr,
+                          isInstance ? nullptr : &keys.stored<MoEffectAttr>(*key));
+        } else {
+            takeTimingKey(false, 0, frame, isInstance, nullptr, nullptr);
+        }
+        break;
+    }
+    case K::DEFM: take(&deform); break;
     default: break;
     }
 }
 
 void MoPartState::applyVisibilityRule(int frame, bool* forceHide) {
-    const MoAttribute* own = partAnime ? partAnime->getAttribute(K::HIDE) : nullptr;
-    const MoAttribute* setup = setupPartAnime ? setupPartAnime->getAttribute(K::HIDE) : nullptr;
+    // What the key copies noted of the HIDE tracks; both were refreshed
+    // this frame.
+    const bool own = partAnime && ownKeys_.hasTrack(K::HIDE);
+    const bool setup = setupPartAnime && setupKeys_.hasTrack(K::HIDE);
     if (!own && !setup) *forceHide = true;
     if (!own) return;
-    const MoKeyframe* first = own->firstKeyframe();
-    if (!first) hide = true;
-    else if (first->time > frame && !setup) hide = true;
+    int first = 0;
+    if (!ownKeys_.firstKeyTime(K::HIDE, &first)) hide = true;
+    else if (first > frame && !setup) hide = true;
 }
 
 void MoPartState::inheritFromParent(bool ver4Root) {

@@ -170,12 +170,15 @@ private:
     void resetValues();
     // How evaluation reads each kind; the same for every state.
     const MoKeyCache::Readings& readings();
-    void evaluateTracks(const MoPartAnime* source, MoKeyCache& keys, int frame);
+    // hasKeyframeEx from the key copies, once they are refreshed this frame.
+    bool keyed(MoAttributeKind kind) const;
+    // The tracks of the copies refreshed for the frame, in kind order.
+    void evaluateTracks(const MoKeyCache& keys, int frame);
     // What a number kind needs once its value is stored.
     void settle(MoAttributeKind kind);
     // A kind other than the numbers, integers and flags evaluateTracks
     // stores itself.
-    void evaluateTrack(const MoAttribute* track, int frame);
+    void evaluateTrack(const MoKeyCache& keys, const MoKeyCache::Track& entry, int frame);
     void applyVisibilityRule(int frame, bool* forceHide);
     void inheritFromParent(bool ver4Root);
     // The world matrix and, when asked, the draw matrix with the local scale.
@@ -183,7 +186,10 @@ private:
     // Instance and effect timing.
     void buildChildDecoder();
     void advanceLocalTime();
-    void takeTimingKey(const MoAttribute* track, int frame, bool isInstance);
+    // The instance or effect key at or before the frame, if found, with
+    // its value (null for a key without one).
+    void takeTimingKey(bool found, int keyTime, int frame, bool isInstance, const MoInstanceAttr* instanceValue,
+                       const MoEffectAttr* effectValue);
     void updateInstanceTiming();
     void updateEffectTiming();
 

@@ -148,26 +148,25 @@ void MoPartState::advanceLocalTime() {
     lastPlayerFrame = p;
 }
 
-void MoPartState::takeTimingKey(const MoAttribute* track, int frame, bool isInstance) {
-    const MoKeyframe* key = track->findKeyframeAtOrBefore(frame);
-    if (!key) {
+void MoPartState::takeTimingKey(bool found, int keyTime, int frame, bool isInstance, const MoInstanceAttr* instanceValue,
+                                const MoEffectAttr* effectValue) {
+    if (!found) {
         if (instanceKeyFrame != 0) {
             instanceKeyFrame = 0;
             localTime = static_cast<float>(frame);
         }
         return;
     }
-    if (key->time != instanceKeyFrame) {
-        instanceKeyFrame = key->time;
-        localTime = static_cast<float>(frame - key->time);
+    if (keyTime != instanceKeyFrame) {
+        instanceKeyFrame = keyTime;
+        localTime = static_cast<float>(frame - keyTime);
     }
-    if (!key->value) return;
-    if (isInstance) {
-        instance = key->value->get<MoInstanceAttr>();
-        instance.keyFrame = key->time;
-    } else {
-        effect = key->value->get<MoEffectAttr>();
-        effectBaseTime = frame - key->time;
+    if (isInstance && instanceValue) {
+        instance = *instanceValue;
+        instance.keyFrame = keyTime;
+    } else if (!isInstance && effectValue) {
+        effect = *effectValue;
+        effectBaseTime = frame - keyTime;
     }
 }
 
