@@ -99,9 +99,9 @@ public:
     // Starts fetching the copies themselves (the tracks, keys and links), so
     // that prefetch and value find them at hand a little later.
     void prefetchCopies() const;
-    // The value of a copied track at the frame, bit for bit what value()
-    // gives; false before the first key. Inline: evaluation asks it for
-    // every copied track of every part on every frame.
+    // The value of a copied flag, integer or number track at the frame, bit
+    // for bit what value() gives; false before the first key. Inline:
+    // evaluation asks it for every copied track of every part on every frame.
     bool value(const Track& track, int frame, Value* out) const;
     // Whether whole values of the type are copied (Reading::value).
     static bool stores(MoKeyValueType type);
@@ -165,7 +165,7 @@ private:
 inline bool MoKeyCache::value(const Track& track, int frame, Value* out) const {
     const Key* keys = keys_.data() + track.first;
     const std::uint32_t count = track.count;
-    if (!track.copied || count == 0 || frame < keys[0].time) return false;
+    if (!track.copied || track.reading == Reading::value || count == 0 || frame < keys[0].time) return false;
     const std::uint32_t at = atOrBefore(keys, count, frame);
     const Key& k = keys[at];
     if (k.time == frame || at + 1 == count || !k.linear) {

@@ -1,4 +1,5 @@
-// Evaluation reads number, integer and flag keys from a copy beside the
+// Evaluation reads number, integer and flag keys, and whole colour, shader,
+// vertex, deform, signal, instance and effect values, from a copy beside the
 // part state. The copy must give bit for bit what the track gives wherever
 // it answers, leave the rest to the track, and never outlive a change to
 // the keys: a key whose edit did not reach the next frame would have no
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <limits>
@@ -34,7 +36,10 @@ MoKeyCache::Readings readingsByValueType() {
         case MoKeyValueType::boolean: readings[i] = Reading::flag; break;
         case MoKeyValueType::integer: readings[i] = Reading::integer; break;
         case MoKeyValueType::floating: readings[i] = Reading::number; break;
-        default: readings[i] = Reading::track; break;
+        default:
+            readings[i] = MoKeyCache::stores(MoAttributeTraitsTable::get(static_cast<K>(i)).valueType) ? Reading::value
+                                                                                                     : Reading::track;
+            break;
         }
     }
     return readings;
@@ -183,6 +188,173 @@ TEST(MoKeyCache, TracksLeftToTheModelStillCount) {
         EXPECT_EQ(state->alpha, alpha);
     }
     EXPECT_EQ(state->rotation.z, 90.0f);
+}
+
+// The bits of every float, so that a rounding difference (or -0 for 0)
+// shows where operator== would pass it.
+std::string bits(const float* values, std::size_t n) {
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i) out += std::to_string(std::bit_cast<std::uint32_t>(values[i])) + " ";
+    return out;
+}
+
+std::string describe(const MoColorAnime& c) {
+    std::string out = std::to_string(static_cast<int>(c.target)) + "/" + std::to_string(static_cast<int>(c.blendType));
+    for (const MoColorValue* v : {&c.color, &c.colors[0], &c.colors[1], &c.colors[2], &c.colors[3]})
+        out += " " + std::to_string(v->rgba.r) + "," + std::to_string(v->rgba.g) + "," + std::to_string(v->rgba.b) +
+               "," + std::to_string(v->rgba.a) + "," + bits(&v->rate, 1);
+    return out;
+}
+std::string describe(const MoShaderAnime& v) { return v.id.ToUtf8() + " " + bits(v.param.data(), 4); }
+std::string describe(const MoVertexAnime& v) { return bits(&v.offsets[0].x, 8); }
+std::string describe(const MoDeformAttr& v) { return bits(&v.offsets.data()->x, 2 * v.offsets.size()); }
+std::string describe(const MoSignalAttr& v) {
+    std::string out;
+    for (const MoSignalCommand& c : v.commands) out += c.commandId.ToUtf8() + ";";
+    return out;
+}
+std::string describe(const MoInstanceAttr& v) {
+    return v.startLabel.ToUtf8() + " " + v.endLabel.ToUtf8() + " " + std::to_string(v.loopNum) + " " +
+           std::to_string(v.keyFrame) + " " + bits(&v.speed, 1) + (v.reverse ? " reverse" : "");
+}
+std::string describe(const MoEffectAttr& v) {
+    return std::to_string(v.startTime) + " " + bits(&v.speed, 1) + (v.independent ? " independent" : "");
+}
+
+MoPartsColorAnime partsColor(MoColorBlendTarget target, MoBlendType blend, unsigned char base, float rate) {
+    MoPartsColorAnime c;
+    c.target = target;
+    c.blendType = blend;
+    c.color.rgba = MoRgba<unsigned char>(base, static_cast<unsigned char>(255 - base), 7, 200);
+    c.color.rate = rate;
+    for (int i = 0; i < 4; ++i) {
+        c.colors[i].rgba = MoRgba<unsigned char>(static_cast<unsigned char>(base + 40 * i), 3, 250, 9);
+        c.colors[i].rate = rate * 0.5f + 0.1f * static_cast<float>(i);
+    }
+    return c;
+}
+
+// The part state's whole values, evaluated from the copies, against what
+// the tracks give (the evaluation before the copies), on every frame:
+// before the first key (the setup key decides), between moving and held
+// keys, on keys and after the last one.
+TEST(MoKeyCache, WholeValuesGiveWhatTheirTracksGive) {
+    MoPlaybackScene s;
+    MoPart* p = s.addPart(u"p");
+    s.key(s.setup, p, K::PCOL, 0, partsColor(MoColorBlendTarget::whole, MoBlendType::mix, 10, 1.0f));
+    s.key(s.walk, p, K::PCOL, 3, partsColor(MoColorBlendTarget::vertex, MoBlendType::mul, 20, 0.3f));
+    s.key(s.walk, p, K::PCOL, 9, partsColor(MoColorBlendTarget::whole, MoBlendType::mix, 250, 0.9f), none);
+    s.key(s.walk, p, K::PCOL, 12, partsColor(MoColorBlendTarget::whole, MoBlendType::add, 0, 1.7f));
+    s.key(s.walk, p, K::PCOL, 17, partsColor(MoColorBlendTarget::vertex, MoBlendType::mix, 99, -0.2f));
+    MoColorBlendAnime blend;
+    blend.target = MoColorBlendTarget::vertex;
+    blend.colors[2].rgba = MoRgba<unsigned char>(255, 1, 128, 77);
+    blend.colors[2].rate = 1.0f / 3.0f;
+    s.key(s.walk, p, K::VCOL, 0, MoColorBlendAnime());
+    s.key(s.walk, p, K::VCOL, 13, blend);
+    MoShaderAnime shader;
+    shader.id = u"wave";
+    shader.param = {0.1f, -3.0f, 1e7f, 2.0f / 3.0f};
+    s.key(s.walk, p, K::SHDR, 2, MoShaderAnime());
+    s.key(s.walk, p, K::SHDR, 11, shader);
+    MoVertexAnime vertex;
+    vertex.offsets = {MoVector2(1.5f, -2.25f), MoVector2(0.1f, 0.2f), MoVector2(-7.0f, 3.0f), MoVector2(1e-3f, 9.0f)};
+    s.key(s.walk, p, K::VERT, 0, vertex);
+    s.key(s.walk, p, K::VERT, 7, MoVertexAnime(), none);
+    s.key(s.walk, p, K::VERT, 15, vertex);
+    MoDeformAttr deform;
+    deform.offsets = {MoVector2(0.5f, 0.25f), MoVector2(-1.0f / 3.0f, 8.0f)};
+    MoDeformAttr deformed = deform;
+    deformed.offsets[1] = MoVector2(4.0f, -0.7f);
+    s.key(s.walk, p, K::DEFM, 1, deform);
+    s.key(s.walk, p, K::DEFM, 16, deformed);
+    MoSignalAttr signal;
+    signal.commands.resize(1);
+    signal.commands[0].commandId = u"jump";
+    s.key(s.walk, p, K::SIGN, 4, signal);
+    s.key(s.walk, p, K::SIGN, 14, MoSignalAttr());
+    MoInstanceAttr instance;
+    instance.startLabel = u"run";
+    instance.loopNum = 3;
+    instance.speed = 1.5f;
+    s.key(s.walk, p, K::IPRM, 5, instance);
+    s.key(s.walk, p, K::IPRM, 10, MoInstanceAttr());
+    MoEffectAttr effect;
+    effect.startTime = 4;
+    effect.speed = 0.75f;
+    s.key(s.walk, p, K::EFCT, 6, effect);
+
+    // The values evaluation writes into, as the state keeps them from one
+    // frame to the next: colours move in place (a side that colours its
+    // corners leaves the whole colour as it was).
+    const MoPartAnime* walk = s.walk->anime(p);
+    const MoPartAnime* setup = s.setup->anime(p);
+    MoPartsColorAnime colour;
+    MoColorBlendAnime colourBlend;
+    MoDeformAttr expectedDeform;
+    auto decoder = s.decode(s.walk, 0.0f);
+    const MoPartState* state = decoder->getPartState(p);
+    for (int frame = 0; frame < 20; ++frame) {
+        SCOPED_TRACE(frame);
+        decoder->currentFrame = static_cast<float>(frame);
+        decoder->update();
+        colour.blendType = MoBlendType::mix;
+        for (const MoPartAnime* pass : {setup, walk}) {
+            pass->getAttribute(K::PCOL)->value(frame, &colour);
+            if (colour.target == MoColorBlendTarget::whole && colour.blendType == MoBlendType::mix)
+                colour.color.rgba.a = 255;
+            else
+                colour.color.rate = 1.0f;
+        }
+        EXPECT_EQ(describe(state->partsColor), describe(colour));
+        colourBlend.blendType = MoBlendType::mix;
+        EXPECT_EQ(describe(state->colorBlend), describe(*walk->getAttribute(K::VCOL)->value(frame, &colourBlend)));
+        MoShaderAnime expectedShader;
+        EXPECT_EQ(describe(state->shader), describe(*walk->getAttribute(K::SHDR)->value(frame, &expectedShader)));
+        MoVertexAnime expectedVertex;
+        EXPECT_EQ(describe(state->vertexOffsets),
+                  describe(*walk->getAttribute(K::VERT)->value(frame, &expectedVertex)));
+        EXPECT_EQ(describe(state->deform), describe(*walk->getAttribute(K::DEFM)->value(frame, &expectedDeform)));
+        const MoKeyframe* signalKey = walk->getAttribute(K::SIGN)->findKeyframe(frame);
+        EXPECT_EQ(describe(state->signal), signalKey ? describe(signalKey->value->get<MoSignalAttr>()) : "");
+        MoInstanceAttr expectedInstance;
+        if (const MoKeyframe* key = walk->getAttribute(K::IPRM)->findKeyframeAtOrBefore(frame)) {
+            expectedInstance = key->value->get<MoInstanceAttr>();
+            expectedInstance.keyFrame = key->time;
+        }
+        EXPECT_EQ(describe(state->instance), describe(expectedInstance));
+        const MoKeyframe* effectKey = walk->getAttribute(K::EFCT)->findKeyframeAtOrBefore(frame);
+        EXPECT_EQ(describe(state->effect), describe(effectKey ? effectKey->value->get<MoEffectAttr>() : MoEffectAttr()));
+        // Instance and effect keys share the frame of the key in force; the
+        // effect key, read last, decides.
+        EXPECT_EQ(state->instanceKeyFrame, effectKey ? 6 : 0);
+    }
+    // Every one of those tracks was read from the copy.
+    MoKeyCache cache;
+    cache.refresh(walk, readingsByValueType());
+    int copied = 0;
+    for (const MoKeyCache::Track& entry : cache.tracks()) copied += entry.reading == Reading::value && entry.copied;
+    EXPECT_EQ(copied, 8);
+}
+
+// A whole value changed in place, or its key moved to a curve the copy
+// leaves to the track, shows on the next frame.
+TEST(MoKeyCache, EditsOfWholeValuesReachTheNextFrame) {
+    MoPlaybackScene s;
+    MoPart* p = s.addPart(u"p");
+    MoShaderAnime from, to;
+    to.param = {10.0f, 0.0f, 0.0f, 0.0f};
+    MoKeyframe* first = s.key(s.walk, p, K::SHDR, 0, from);
+    MoKeyframe* last = s.key(s.walk, p, K::SHDR, 10, to);
+    auto decoder = s.decode(s.walk, 5.0f);
+    const MoPartState* state = decoder->getPartState(p);
+    ASSERT_EQ(state->shader.param[0], 5.0f);
+    last->value->get<MoShaderAnime>().param[0] = 20.0f;
+    decoder->update();
+    EXPECT_EQ(state->shader.param[0], 10.0f);
+    first->ipType = MoInterpolationType::acceleration;
+    decoder->update();
+    EXPECT_EQ(state->shader.param[0], 5.0f);
 }
 
 // One edit after the first evaluation, and the position or priority the
