@@ -180,7 +180,17 @@ void prefetchBytes(const void* object, std::size_t bytes) {
 
 void MoPartState::prefetchState() const {
     prefetchBytes(this, sizeof(MoPartState));
-    if (part) prefetchBytes(part, sizeof(MoPart));
+    if (part) {
+        // The fields update reads, not the whole part.
+        __builtin_prefetch(&part->type);
+        __builtin_prefetch(&part->inheritType);
+        __builtin_prefetch(&part->bonePosition);
+        __builtin_prefetch(&part->boundsType);
+    }
+    if (inheritRates) {
+        __builtin_prefetch(inheritRates + static_cast<int>(K::ALPH));
+        __builtin_prefetch(inheritRates + static_cast<int>(K::HIDE));
+    }
     if (parentState) {
         prefetchBytes(&parentState->worldMatrix, sizeof(worldMatrix));
         __builtin_prefetch(&parentState->alpha);
