@@ -145,6 +145,14 @@ void prefetchLines(const std::vector<T>& items) {
 } // namespace
 
 void MoKeyCache::prefetchCopies() const {
+    // The cache itself up to the first key frames, and of those the one of
+    // HIDE, which evaluation reads on every frame.
+    const auto self = reinterpret_cast<std::uintptr_t>(this);
+    const auto hide = reinterpret_cast<std::uintptr_t>(&firstTimes_[static_cast<int>(MoAttributeKind::HIDE)]);
+    for (std::uintptr_t line = self & ~std::uintptr_t(63); line < reinterpret_cast<std::uintptr_t>(&firstTimes_);
+         line += 64)
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
+    __builtin_prefetch(reinterpret_cast<const void*>(hide));
     prefetchLines(tracks_);
     prefetchLines(keys_);
     prefetchLines(links_);

@@ -152,7 +152,6 @@ private:
     std::uint64_t epoch_ = 0;
     std::uint64_t present_ = 0;      // by kind slot
     std::uint64_t firstKnown_ = 0;   // a present track with a first key
-    std::array<std::int32_t, kKinds> firstTimes_ = {};
     std::vector<Track> tracks_;
     std::vector<Key> keys_;
     std::vector<Link> links_;
@@ -160,6 +159,8 @@ private:
                std::vector<MoVertexAnime>, std::vector<MoSignalAttr>, std::vector<MoInstanceAttr>,
                std::vector<MoEffectAttr>, std::vector<MoDeformAttr>>
         values_;
+    // Last: evaluation reads one of them on every frame, that of HIDE.
+    std::array<std::int32_t, kKinds> firstTimes_ = {};
 };
 
 inline bool MoKeyCache::value(const Track& track, int frame, Value* out) const {

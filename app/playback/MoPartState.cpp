@@ -179,7 +179,10 @@ void prefetchBytes(const void* object, std::size_t bytes) {
 } // namespace
 
 void MoPartState::prefetchState() const {
-    prefetchBytes(this, sizeof(MoPartState));
+    // The fields before the key copies; each copy fetches itself, the one of
+    // the setup animation only when there is one.
+    prefetchBytes(this, static_cast<std::size_t>(reinterpret_cast<const char*>(&setupKeys_) -
+                                                 reinterpret_cast<const char*>(this)));
     if (part) {
         // The fields update reads, not the whole part.
         __builtin_prefetch(&part->type);
@@ -196,7 +199,7 @@ void MoPartState::prefetchState() const {
         __builtin_prefetch(&parentState->alpha);
         __builtin_prefetch(&parentState->accumulatedScale);
     }
-    setupKeys_.prefetchCopies();
+    if (setupPartAnime) setupKeys_.prefetchCopies();
     ownKeys_.prefetchCopies();
 }
 
