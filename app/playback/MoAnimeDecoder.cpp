@@ -76,6 +76,7 @@ void MoAnimeDecoder::rebuild() {
     std::unique_ptr<MoPartState[]> states(new MoPartState[stateCount]);
     std::map<const MoPart*, int> indexOf;
     drawList.reserve(stateCount);
+    stateKeys.assign(stateCount, DrawKey{});
     for (int i = 0; i < stateCount; ++i) {
         MoPart* part = parts[i];
         MoPartState& state = states[i];
@@ -121,6 +122,8 @@ void MoAnimeDecoder::update() {
         if (i + 2 < stateCount) partStates[i + 2].prefetchState();
         if (i + 1 < stateCount) partStates[i + 1].prefetchKeys(frame);
         state.update();
+        // Its sort key while the state is at hand.
+        stateKeys[i] = {state.priority, depthOf(&state), state.index};
         if (state.part->type == MoPartType::instance && !state.hide && state.childDecoder && state.partAnime &&
             state.childDecoder->IsCameraEnable()) {
             float matrix[16];
@@ -145,8 +148,10 @@ void MoAnimeDecoder::update() {
 void MoAnimeDecoder::sortDrawOrder(std::vector<MoPartState*>* list, bool byPrio) {
     // The keys are read once, in the list's order, into adjacent records: a
     // sort of the pointers fetched two scattered states for every comparison.
+    // They were taken as each state was updated: by now, at a thousand parts,
+    // the first states have left the caches.
     drawKeys.clear();
-    for (const MoPartState* state : *list) drawKeys.push_back({state->priority, depthOf(state), state->index});
+    for (const MoPartState* state : *list) drawKeys.push_back(stateKeys[state - partStates.get()]);
     const auto sortBy = [this](auto order) {
         if (std::is_sorted(drawKeys.begin(), drawKeys.end(), order)) return false;
         std::sort(drawKeys.begin(), drawKeys.end(), order);

@@ -94,6 +94,7 @@ private:
     std::vector<MoPartState*> sortedMasks;
     std::vector<MoPartState*> drawList;
     std::vector<DrawKey> drawKeys;   // reused by every sort
+    std::vector<DrawKey> stateKeys;  // by state, taken as update goes
     // The state of each part, filled with the states: the canvas looks
     // parts up several times per part and frame.
     std::unordered_map<const MoPart*, MoPartState*> statesByPart;
