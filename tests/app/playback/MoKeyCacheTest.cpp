@@ -66,6 +66,16 @@ testing::AssertionResult sameAsTrack(const MoKeyCache::Track& entry, int frame, 
     return testing::AssertionFailure() << "copy " << copy.flag << ", track " << expected;
 }
 
+// Evaluates every frame of the walk (0..19) in turn and checks each.
+void forEachFrame(MoAnimeDecoder& decoder, const std::function<void(int)>& check) {
+    for (int frame = 0; frame < 20; ++frame) {
+        SCOPED_TRACE(frame);
+        decoder.currentFrame = static_cast<float>(frame);
+        decoder.update();
+        check(frame);
+    }
+}
+
 TEST(MoKeyCache, CopiedTracksGiveWhatTheirTracksGive) {
     MoPlaybackScene s;
     MoPart* p = s.addPart(u"p");
@@ -175,10 +185,7 @@ TEST(MoKeyCache, TracksLeftToTheModelStillCount) {
     const MoPartAnime* walk = s.walk->anime(p);
     auto decoder = s.decode(s.walk, 0.0f);
     const MoPartState* state = decoder->getPartState(p);
-    for (int frame = 0; frame < 20; ++frame) {
-        SCOPED_TRACE(frame);
-        decoder->currentFrame = static_cast<float>(frame);
-        decoder->update();
+    forEachFrame(*decoder, [&](int frame) {
         float x = 0.0f, rotation = 0.0f, alpha = 0.0f;
         walk->getAttribute(K::POSX)->value(frame, &x);
         walk->getAttribute(K::ROTZ)->value(frame, &rotation);
@@ -186,7 +193,7 @@ TEST(MoKeyCache, TracksLeftToTheModelStillCount) {
         EXPECT_EQ(state->position.x, x);
         EXPECT_EQ(state->rotation.z, rotation);
         EXPECT_EQ(state->alpha, alpha);
-    }
+    });
     EXPECT_EQ(state->rotation.z, 90.0f);
 }
 
@@ -294,10 +301,7 @@ TEST(MoKeyCache, WholeValuesGiveWhatTheirTracksGive) {
     MoDeformAttr expectedDeform;
     auto decoder = s.decode(s.walk, 0.0f);
     const MoPartState* state = decoder->getPartState(p);
-    for (int frame = 0; frame < 20; ++frame) {
-        SCOPED_TRACE(frame);
-        decoder->currentFrame = static_cast<float>(frame);
-        decoder->update();
+    forEachFrame(*decoder, [&](int frame) {
         colour.blendType = MoBlendType::mix;
         for (const MoPartAnime* pass : {setup, walk}) {
             pass->getAttribute(K::PCOL)->value(frame, &colour);
@@ -328,7 +332,7 @@ TEST(MoKeyCache, WholeValuesGiveWhatTheirTracksGive) {
         // Instance and effect keys share the frame of the key in force; the
         // effect key, read last, decides.
         EXPECT_EQ(state->instanceKeyFrame, effectKey ? 6 : 0);
-    }
+    });
     // Every one of those tracks was read from the copy.
     MoKeyCache cache;
     cache.refresh(walk, readingsByValueType());
