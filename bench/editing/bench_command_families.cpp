@@ -7,6 +7,7 @@
 #include "app/editing/MoCommandDispatcher.h"
 #include "app/editing/MoCommandSteps.h"
 #include "app/editing/MoFrameUndo.h"
+#include "app/editing/hosts/MoDialogHost.h"
 #include "app/startup/MoServices.h"
 
 #include "bench/editing/MoBenchScene.h"
