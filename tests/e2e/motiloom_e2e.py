@@ -134,15 +134,19 @@ class Session:
             raise E2EError("%s failed: %s" % (" ".join(args), result.stderr.strip()))
         return result
 
-    def start(self, *args, stderr=None):
+    def start(self, *args, stderr=None, wrap=(), **popen):
         """Starts the program as `make run` does and waits for its main window;
-        its error output goes to the file `stderr` when one is given."""
+        its error output goes to the file `stderr` when one is given. `wrap`
+        goes before the command line (it must exec the rest); `popen`
+        overrides how the process is made (its folder, limits)."""
         if self.proc and self.proc.poll() is None:
             raise E2EError("the program runs already")
         self.log_offset = self.log_size()
-        self.proc = subprocess.Popen([os.path.join(self.source_dir, "scripts", "run-motiloom"), self.program]
-                                     + list(args), env=self.env(), stdout=subprocess.DEVNULL,
-                                     stderr=stderr or subprocess.DEVNULL, start_new_session=True)
+        options = dict(env=self.env(), stdout=subprocess.DEVNULL, stderr=stderr or subprocess.DEVNULL,
+                       start_new_session=True)
+        options.update(popen)
+        self.proc = subprocess.Popen(list(wrap) + [os.path.join(self.source_dir, "scripts", "run-motiloom"),
+                                                   self.program] + list(args), **options)
         self.main = self.wait_window("^" + re.escape(TITLE) + "$|- " + re.escape(TITLE) + "$", 60)
         return self.main
 
