@@ -41,7 +41,6 @@ import os
 import random
 import re
 import resource
-import select
 import shutil
 import signal
 import subprocess
@@ -49,7 +48,6 @@ import sys
 import time
 
 from Xlib import X, display as xdisplay, error as xerror
-from Xlib.protocol import event as xevent
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from motiloom_e2e import TITLE, E2EError, Rect, Session, copy_project, session_main, wait_until
@@ -59,6 +57,9 @@ SCENARIOS = ("project", "playback", "nothing")
 SANITIZED = bool(os.environ.get("MO_E2E_SANITIZED"))
 # A sanitized program takes several times longer for everything it does.
 HANG_SECONDS = 90 if SANITIZED else 30
+START_SECONDS = 180 if SANITIZED else 60
+# No start with less time than this left: the time is for the events.
+LAST_START = 30
 LIVENESS_EVERY = 3.0
 # The liveness probe's colour (magenta), as a pixel value and as the bytes
 # of a 32-bit pixel on the screen.
@@ -246,6 +247,26 @@ class Windows:
             self.d.sync()
 
 
+def quiet(gdb_output):
+    return re.sub(r"(?m)^\[(New LWP|New Thread|Thread debugging|Inferior).*\n", "", gdb_output)
+
+
+def key_lines(detail):
+    """What a report is about, without the rest of the threads: the head
+    of each section and, of each gdb section, the thread that took the
+    signal (else the first thread)."""
+    out = []
+    for section in re.split(r"(?m)^(?=---- )", detail):
+        threads = re.split(r"(?m)^(?=Thread \d+ )", section)
+        if len(threads) == 1:
+            out.append("\n".join(section.splitlines()[:60]))
+            continue
+        hit = [t for t in threads[1:] if "<signal handler called>" in t] or \
+            [t for t in threads[1:] if t.startswith("Thread 1 ")]
+        out.append(section.splitlines()[0] + "\n" + "\n".join((hit or threads[1:2])[0].splitlines()[:45]))
+    return "\n".join(out)
+
+
 def files_digest(folder):
     digest = {}
     for base, _, names in os.walk(folder):
@@ -297,7 +318,7 @@ class Monkey:
             f.write(detail)
         self.findings.append((kind, start, self.index, path, detail))
         print("==== %s in start %d after event %d (seed %d): %s" % (kind, start, self.index, self.seed, path))
-        print("\n".join(detail.splitlines()[:80]))
+        print(key_lines(detail))
         sys.stdout.flush()
 
     # ---- the program
@@ -324,9 +345,11 @@ class Monkey:
         # The whole file system read-only but the session's folder.
         sandbox = ["unshare", "--mount", "--propagation", "private", "--", "sh", "-c",
                    'mount --bind "$0" "$0" && mount -o remount,bind,ro / && exec "$@"', self.s.work]
+        self.scanned, self.fatal_at = self.s.log_size(), None
         with open(self.output, "wb") as out:
             try:
-                self.s.start(*args, wrap=sandbox, stdout=out, stderr=subprocess.STDOUT, cwd=self.cores,
+                self.s.start(*args, wrap=sandbox, timeout=START_SECONDS, stdout=out, stderr=subprocess.STDOUT,
+                             cwd=self.cores,
                              preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_CORE,
                                                                    (resource.RLIM_INFINITY, resource.RLIM_INFINITY)))
             except E2EError as e:
@@ -349,10 +372,10 @@ class Monkey:
     def backtrace_live(self):
         if not self.s.proc or self.s.proc.poll() is not None:
             return ""
-        result = subprocess.run(["gdb", "-p", str(self.pid), "-batch", "-nx", "-ex", "set pagination off",
+        result = subprocess.run(["gdb", "-p", str(self.s.proc.pid), "-batch", "-nx", "-ex", "set pagination off",
                                  "-ex", "thread apply all bt 40"], stdout=subprocess.PIPE,
                                 stderr=subprocess.STDOUT, text=True, timeout=300)
-        return "---- gdb, the running program ----\n" + result.stdout
+        return "---- gdb, the running program ----\n" + quiet(result.stdout)
 
     def backtrace_core(self):
         cores = [os.path.join(self.cores, n) for n in os.listdir(self.cores) if n.startswith("core")]
@@ -361,7 +384,7 @@ class Monkey:
             result = subprocess.run(["gdb", "-batch", "-nx", "-ex", "set pagination off", "-ex", "thread apply all bt 40",
                                      self.s.program, core], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                                     text=True, timeout=300)
-            text += "---- gdb, %s ----\n%s" % (os.path.basename(core), result.stdout)
+            text += "---- gdb, %s ----\n%s" % (os.path.basename(core), quiet(result.stdout))
             os.remove(core)
         return text
 
@@ -370,10 +393,26 @@ class Monkey:
             return f.read().decode("utf-8", "replace")
 
     def fatal_block(self):
-        """The crash handler's lines in this start's log."""
-        log = self.s.log_text()
-        at = log.find("##### FATAL SIGNAL")
-        return log[at:at + 6000] if at >= 0 else None
+        """The crash handler's lines in this start's log (read on from
+        where the last look ended: the log grows long)."""
+        if self.fatal_at is None:
+            try:
+                with open(self.s.log_path(), "rb") as f:
+                    f.seek(self.scanned)
+                    chunk = f.read()
+            except OSError:
+                return None
+            at = chunk.find(b"##### FATAL SIGNAL")
+            if at >= 0:
+                self.fatal_at = self.scanned + at
+            else:
+                self.scanned += max(0, len(chunk) - 32)
+        if self.fatal_at is None:
+            return None
+        time.sleep(0.5)  # the handler's lines are still being written
+        with open(self.s.log_path(), "rb") as f:
+            f.seek(self.fatal_at)
+            return f.read(6000).decode("utf-8", "replace")
 
     def check(self):
         """Raises Ending when this start of the program has ended, quit or crashed."""
@@ -381,7 +420,6 @@ class Monkey:
         rc = self.s.proc.poll() if self.s.proc else 0
         if fatal is not None and rc is None:
             # The crash handler's report window is up, inside the handler.
-            time.sleep(0.5)
             raise Ending("crash", "---- the program's log ----\n" + fatal + "\n" + self.backtrace_live())
         if rc is None:
             return
@@ -423,10 +461,16 @@ class Monkey:
         self.s.close_program()
 
     def collect_assertions(self):
-        for line in self.s.log_text().splitlines():
-            if "ASSERTION FAILED" in line:
-                self.figures["assertions"] += 1
-                self.assertions.setdefault(line.strip()[-200:], self.starts)
+        """The program's own assertion lines of this start's log, and the
+        undefined-behaviour reports a sanitized program goes on after."""
+        if self.collected == self.starts:
+            return
+        self.collected = self.starts
+        lines = [line for line in self.s.log_text().splitlines() if "ASSERTION FAILED" in line]
+        lines += [line for line in self.output_text().splitlines() if "runtime error:" in line]
+        for line in lines:
+            self.figures["assertions"] += 1
+            self.assertions.setdefault(re.sub(r"^.*\] ", "", line.strip())[:300], self.starts)
 
     # ---- events
 
@@ -539,7 +583,7 @@ class Monkey:
         each a start of the program with the next scenario."""
         scenario = 0
         stint = min(max(40.0, (self.deadline - time.monotonic()) / 3), 300.0)
-        while time.monotonic() < self.deadline:
+        while time.monotonic() < self.deadline - (LAST_START if self.starts else 0):
             try:
                 self.launch(SCENARIOS[scenario % len(SCENARIOS)])
                 scenario += 1
@@ -595,23 +639,31 @@ class Monkey:
 
     def replay_events(self):
         """The events of a log, as they were sent, up to MONKEY_UNTIL."""
-        entries = [e for e in self.replay if "start" in e and "i" not in e or
-                   "i" in e and not e.get("skipped") and e["kind"] != "none" and e["i"] <= self.until]
-        current = None
+        events = [e for e in self.replay if "i" in e and not e.get("skipped") and e["kind"] != "none" and
+                  e["i"] <= self.until]
+        last = events[-1]["start"] if events else 1
+        sent = {e["i"] for e in events}
+        entries = [e for e in self.replay if "scenario" in e and e["start"] <= last or e.get("i") in sent]
+        clock = None
         for entry in entries:
             try:
                 if "scenario" in entry:
-                    if current is not None:
+                    if self.s.proc:
                         self.check()
                         self.s.close_program()
-                    current = entry["start"]
                     self.launch(entry["scenario"])
+                    clock = None
                     continue
-                if self.s.proc is None or self.s.proc.poll() is not None:
-                    self.check()
                 self.index = entry["i"]
+                if self.s.proc is None:
+                    # This start ended before the recorded one did.
+                    self.record(dict(entry, skipped=True))
+                    continue
+                # At the pace they were sent, from the start's first event on.
+                if clock is None:
+                    clock = (time.monotonic(), entry["t"])
+                time.sleep(max(0.0, min(clock[0] + entry["t"] - clock[1] - time.monotonic(), 2.0)))
                 self.step({k: v for k, v in entry.items() if k not in ("i", "seed", "start", "t")})
-                time.sleep(0.05)
                 self.check()
                 if time.monotonic() - self.last_check >= LIVENESS_EVERY:
                     self.alive()
@@ -668,6 +720,7 @@ class Monkey:
     def run(self):
         self.began = time.monotonic()
         self.assertions = {}
+        self.collected = 0
         self.windows = Windows(self.s.display)
         try:
             if self.replay is not None:
@@ -687,7 +740,8 @@ class Monkey:
     def summary(self):
         f = self.figures
         print("monkey seed %d: %d events (%d not sent), %d starts (%d quit by the events, %d left at a stint's "
-              "end), %d crashes, %d hangs, %d documents saved, %d damaged, %d opener calls, %d assertion lines"
+              "end), %d crashes, %d hangs, %d documents saved, %d damaged, %d opener calls, "
+              "%d assertion and undefined-behaviour lines"
               % (self.seed, f["events"], f["skipped"], f["starts"], f["quits"], f["left"], f["crashes"], f["hangs"],
                  f["saved"], f["damaged"], f["opener_calls"], f["assertions"]))
         for line, start in self.assertions.items():

@@ -134,7 +134,7 @@ class Session:
             raise E2EError("%s failed: %s" % (" ".join(args), result.stderr.strip()))
         return result
 
-    def start(self, *args, stderr=None, wrap=(), **popen):
+    def start(self, *args, stderr=None, wrap=(), timeout=60, **popen):
         """Starts the program as `make run` does and waits for its main window;
         its error output goes to the file `stderr` when one is given. `wrap`
         goes before the command line (it must exec the rest); `popen`
@@ -147,7 +147,7 @@ class Session:
         options.update(popen)
         self.proc = subprocess.Popen(list(wrap) + [os.path.join(self.source_dir, "scripts", "run-motiloom"),
                                                    self.program] + list(args), **options)
-        self.main = self.wait_window("^" + re.escape(TITLE) + "$|- " + re.escape(TITLE) + "$", 60)
+        self.main = self.wait_window("^" + re.escape(TITLE) + "$|- " + re.escape(TITLE) + "$", timeout)
         return self.main
 
     def quit(self, timeout=60):
