@@ -211,13 +211,16 @@ class Windows:
         when no window of the program shows such a corner."""
         tops = self.tops(pid)
         pointer = self.root.query_pointer()
+        screen = self.d.screen()
+        on_screen = lambda x, y: 0 <= x and 0 <= y and x + 8 <= screen.width_in_pixels and \
+            y + 8 <= screen.height_in_pixels
         spot = None
         for _, client in reversed(tops):
             if not client:
                 continue
             r = client[1]
             for x, y in ((r.x + 2, r.y + 2), (r.x + r.w - 10, r.y + 2), (r.x + 2, r.y + r.h - 10)):
-                if r.w > 20 and r.h > 20 and abs(pointer.root_x - x - 4) > 24 and abs(pointer.root_y - y - 4) > 24 \
+                if r.w > 20 and r.h > 20 and on_screen(x, y) and abs(pointer.root_x - x - 4) > 24 and abs(pointer.root_y - y - 4) > 24 \
                         and all(self.receiver(tops, x + dx, y + dy) == client for dx in (0, 7) for dy in (0, 7)):
                     spot = (x, y)
                     break
@@ -225,7 +228,6 @@ class Windows:
                 break
         if not spot:
             return None
-        screen = self.d.screen()
         probe = self.root.create_window(spot[0], spot[1], 8, 8, 0, screen.root_depth, X.InputOutput,
                                         X.CopyFromParent, background_pixel=PROBE, override_redirect=True)
         covered = lambda: any(PROBE_BYTES == data[i:i + 3] for data in [
