@@ -690,6 +690,7 @@ class Monkey:
             self.alive()
             self.check()
             self.collect_assertions()
+            self.record(dict(end=self.starts, why="killed", after=self.index))
             self.s.close_program()
 
     # ---- the documents
