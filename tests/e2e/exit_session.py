@@ -10,18 +10,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import E2EError, Session, copy_project, session_main, wait_until
-
-
-def documents(folder):
-    """Every file under the folder with its bytes."""
-    found = {}
-    for root, _, names in os.walk(folder):
-        for name in names:
-            path = os.path.join(root, name)
-            with open(path, "rb") as f:
-                found[os.path.relpath(path, folder)] = f.read()
-    return found
+from motiloom_e2e import E2EError, Session, copy_project, documents, session_main, wait_until
 
 
 def run(args):

@@ -50,7 +50,7 @@ import time
 from Xlib import X, display as xdisplay, error as xerror
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import TITLE, E2EError, Rect, Session, copy_project, session_main, wait_until
+from motiloom_e2e import TITLE, E2EError, Rect, Session, copy_project, documents, session_main, wait_until
 
 SEED = 64
 SCENARIOS = ("project", "playback", "nothing")
@@ -269,16 +269,6 @@ def key_lines(detail):
     return "\n".join(out)
 
 
-def files_digest(folder):
-    digest = {}
-    for base, _, names in os.walk(folder):
-        for name in names:
-            path = os.path.join(base, name)
-            with open(path, "rb") as f:
-                digest[path] = hashlib.sha1(f.read()).hexdigest()
-    return digest
-
-
 class Ending(Exception):
     """A start of the program ended: how, and what was found."""
 
@@ -334,7 +324,8 @@ class Monkey:
         else:
             project = copy_project(os.path.join(self.args.source, "tests", "data", "playback", "scene"), folder,
                                    ("scene.moae", "Turn"))
-        self.originals.update(files_digest(folder))
+        self.originals.update((os.path.join(folder, name), hashlib.sha1(data).hexdigest())
+                              for name, data in documents(folder).items())
         return [project]
 
     def launch(self, scenario):

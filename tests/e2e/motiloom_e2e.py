@@ -753,6 +753,17 @@ def part_keys(lines, anime, part):
 
 # ---- projects the sessions open
 
+def documents(folder):
+    """Every file under the folder with its bytes."""
+    found = {}
+    for root, _, names in os.walk(folder):
+        for name in names:
+            path = os.path.join(root, name)
+            with open(path, "rb") as f:
+                found[os.path.relpath(path, folder)] = f.read()
+    return found
+
+
 def copy_project(source_dir, into, last_anime=None):
     """A copy of a fixture project to work on; with last_anime ("pack.moae",
     "Anime") the copy opens at that animation, as a project saved while
