@@ -349,6 +349,7 @@ class Monkey:
                 self.check()
                 raise Ending("hang", "the main window did not show: %s\n" % e + self.backtrace_live())
         self.pid = self.s.proc.pid
+        self.windowless = time.monotonic()
         if self.starts == 1:
             self.s.dismiss_first_start_notices()
         main = self.main_window()
@@ -433,10 +434,17 @@ class Monkey:
     def alive(self):
         """The liveness check: the program repaints what a window of ours uncovered."""
         self.last_check = time.monotonic()
-        if self.windows.repaints(self.pid, HANG_SECONDS) is False:
+        answer = self.windows.repaints(self.pid, HANG_SECONDS)
+        if answer is False:
             self.check()
             raise Ending("hang", "a corner uncovered was not painted for %d s\n" % HANG_SECONDS +
                          self.backtrace_live())
+        # Running without a window to show, not even a minimised one.
+        if answer is None and not self.managed():
+            if time.monotonic() - self.windowless > HANG_SECONDS:
+                raise Ending("hang", "no window for %d s\n" % HANG_SECONDS + self.backtrace_live())
+        else:
+            self.windowless = time.monotonic()
 
     def end_start(self, ending):
         self.record(dict(end=self.starts, why="left" if self.leaving and ending.kind == "quit" else ending.kind,
@@ -518,9 +526,26 @@ class Monkey:
             event.update(mods=list(pick(rng, MODIFIERS[1:])), button=1)
         return event
 
+    def managed(self):
+        """The program's windows the window manager keeps, shown or not: {title: id}."""
+        listed = self.s.run(["wmctrl", "-lp"], check=False).stdout.splitlines()
+        return {fields[4] if len(fields) > 4 else "": int(fields[0], 16)
+                for fields in (line.split(None, 4) for line in listed)
+                if len(fields) > 2 and fields[2] == str(self.pid)}
+
+    def minimised(self):
+        """The titles of the program's windows while none shows (all
+        minimised), the main window first."""
+        return sorted(self.managed(), key=lambda t: not (t == TITLE or t.endswith("- " + TITLE)))
+
     def send(self, event):
         kind = event["kind"]
         xdo = ["xdotool"]
+        if kind == "restore":
+            window = self.managed().get(event["window"])
+            if window:
+                self.s.run(["wmctrl", "-i", "-a", hex(window)], check=False)
+            return
         if kind == "key":
             xdo += ["key", event["keys"]]
         elif kind == "type":
@@ -546,6 +571,8 @@ class Monkey:
 
     def allowed(self, event, tops):
         """Whether the event reaches only the program now."""
+        if event["kind"] == "restore":
+            return not any(client for _, client in tops) and event["window"] in self.managed()
         if event["kind"] in ("key", "type"):
             return self.windows.focus_is_ours(self.pid)
         receiver = self.windows.receiver(tops, event["x"], event["y"])
@@ -587,13 +614,20 @@ class Monkey:
                         self.index += 1
                         rng = random.Random("%d:%d" % (self.seed, self.index))
                         event = None
-                        if not self.windows.focus_is_ours(self.pid) and rng.random() < 0.5:
+                        tops = self.windows.tops(self.pid)
+                        if not any(client for _, client in tops):
+                            # Minimised, all of it (Hide, Minimize All): back
+                            # from the task bar, as a user brings it.
+                            hidden = self.minimised()
+                            if hidden:
+                                event = dict(kind="restore", window=hidden[0])
+                        elif not self.windows.focus_is_ours(self.pid) and rng.random() < 0.5:
                             tops = self.windows.tops(self.pid)
                             point = self.target(rng, tops)
                             if point:
                                 event = dict(kind="click", x=point[0], y=point[1], window=point[2][2])
                         else:
-                            event = self.make_event(rng, self.windows.tops(self.pid))
+                            event = self.make_event(rng, tops)
                         self.step(event)
                         time.sleep(rng.uniform(0.02, 0.12))
                         self.check()
