@@ -16,8 +16,11 @@ the program must paint the corner again (it does not answer _NET_WM_PING);
 a corner left unpainted is a hang. A fatal signal (the crash handler's
 line in the log, a core, a sanitizer's report) is a crash, with gdb's
 backtrace of every thread. A quit (ctrl+q, File > Exit) is counted and the
-program started again. At the end every document saved in the session's
-folder is read back with `motool dump`.
+program started again; after a few minutes (a third of a short run) the
+session leaves the program as a user does (Escape, ctrl+q, No to saving)
+and starts it with the next scenario. A program minimised whole is
+brought back as from a task bar. At the end every document saved in the
+session's folder is read back with `motool dump`.
 
 Kept out, so that no other program gets control: F1 and the Super
 modifier (the help pages and the desktop's keys), ctrl+alt+BackSpace and
@@ -502,7 +505,10 @@ class Monkey:
                 if rng.random() < QUIT_SHARE:
                     event["keys"] = "ctrl+q"
                 else:
-                    event["keys"] = "+".join(pick(rng, MODIFIERS) + (rng.choice(KEYS),))
+                    mods, key = pick(rng, MODIFIERS), rng.choice(KEYS)
+                    if "ctrl" in mods and "alt" in mods and (key == "BackSpace" or re.fullmatch(r"F\d+", key)):
+                        mods = ("ctrl",)  # the X server's own chords
+                    event["keys"] = "+".join(mods + (key,))
             else:
                 event["text"] = rng.choice(NUMBERS) if rng.random() < 0.4 else \
                     "".join(rng.choice(TEXT) for _ in range(rng.randint(1, 12)))
