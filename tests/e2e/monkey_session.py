@@ -16,7 +16,7 @@ the program must paint the corner again (it does not answer _NET_WM_PING);
 a corner left unpainted is a hang. A fatal signal (the crash handler's
 line in the log, a core, a sanitizer's report) is a crash, with gdb's
 backtrace of every thread. A quit (ctrl+q, File > Exit) is counted and the
-program started again; after a few minutes (a third of a short run) the
+program started again; after a few minutes (a quarter of a short run) the
 session leaves the program as a user does (Escape, ctrl+q, No to saving)
 and starts it with the next scenario. A program minimised whole is
 brought back as from a task bar. At the end every document saved in the
@@ -62,7 +62,7 @@ SANITIZED = bool(os.environ.get("MO_E2E_SANITIZED"))
 HANG_SECONDS = 90 if SANITIZED else 30
 START_SECONDS = 180 if SANITIZED else 60
 # No start with less time than this left: the time is for the events.
-LAST_START = 30
+LAST_START = 20
 LIVENESS_EVERY = 3.0
 # The liveness probe's colour (magenta), as a pixel value and as the bytes
 # of a 32-bit pixel on the screen.
@@ -608,7 +608,7 @@ class Monkey:
         """Random events until the time is up, in stints of a few minutes,
         each a start of the program with the next scenario."""
         scenario = 0
-        stint = min(max(40.0, (self.deadline - time.monotonic()) / 3), 300.0)
+        stint = min(max(30.0, (self.deadline - time.monotonic()) / 4), 300.0)
         while time.monotonic() < self.deadline - (LAST_START if self.starts else 0):
             try:
                 self.launch(SCENARIOS[scenario % len(SCENARIOS)])
@@ -660,7 +660,7 @@ class Monkey:
             time.sleep(0.3)
             self.check()
         declined = 0
-        deadline = time.monotonic() + 20
+        deadline = time.monotonic() + 10
         while time.monotonic() < deadline:
             time.sleep(0.3)
             self.check()
