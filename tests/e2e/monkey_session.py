@@ -280,6 +280,20 @@ class Ending(Exception):
         self.kind, self.detail = kind, detail
 
 
+def read_only_outside(folder):
+    """The command prefix that shows a program the whole file system
+    read-only but `folder`: a mount namespace of its own, as root or, for
+    a user without the right, inside a user namespace. Empty, with a note,
+    where neither is allowed: the program then has the user's own rights."""
+    script = 'mount --bind "$0" "$0" && mount -o remount,bind,ro / && exec "$@"'
+    for user in ([], ["--map-root-user"]):
+        wrap = ["unshare"] + user + ["--mount", "--propagation", "private", "--", "sh", "-c", script, folder]
+        if subprocess.run(wrap + ["true"], capture_output=True).returncode == 0:
+            return wrap
+    print("note: no mount namespace here; the program writes with the user's own rights")
+    return []
+
+
 class Monkey:
     def __init__(self, session, args, seed, minutes, replay, until):
         self.s = session
@@ -291,6 +305,7 @@ class Monkey:
         self.cores = os.path.join(session.work, "cores")
         for folder in (self.docs, self.cores, os.path.join(session.work, "tmp")):
             os.makedirs(folder)
+        self.sandbox = read_only_outside(session.work)
         self.originals = {}
         self.index = 0
         self.starts = 0
@@ -338,9 +353,7 @@ class Monkey:
         self.record(dict(start=self.starts, scenario=scenario, seed=self.seed))
         args = self.open_args(scenario)
         self.output = os.path.join(self.s.work, "output-%02d.txt" % self.starts)
-        # The whole file system read-only but the session's folder.
-        sandbox = ["unshare", "--mount", "--propagation", "private", "--", "sh", "-c",
-                   'mount --bind "$0" "$0" && mount -o remount,bind,ro / && exec "$@"', self.s.work]
+        sandbox = self.sandbox
         self.scanned, self.fatal_at = self.s.log_size(), None
         with open(self.output, "wb") as out:
             try:
