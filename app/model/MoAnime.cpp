@@ -366,12 +366,12 @@ bool MoPartAnimeList::save(MoXmlOutputArchive& archive, unsigned int) const {
 }
 
 bool MoPartAnimeList::load(MoXmlInputArchive& archive, unsigned int) {
-    const int count = archive.childCount();
-    for (int i = 0; i < count; ++i) {
-        auto partAnime = std::make_unique<MoPartAnime>(anime, nullptr);
+    for (int i = 0;; ++i) {
         const auto element = archive.enterElement(i);
-        const bool ok = element && partAnime->load(archive, 0);
-        if (element) archive.popNode(element);
+        if (!element) break;
+        auto partAnime = std::make_unique<MoPartAnime>(anime, nullptr);
+        const bool ok = partAnime->load(archive, 0);
+        archive.popNode(element);
         if (!ok) {
             writeLog(MoLogLevel::error, u"Failed to read partAnime: count:%d", {i});
             return false;

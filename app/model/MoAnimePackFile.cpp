@@ -218,14 +218,14 @@ void MoAnimePack::resolveCellMaps() {
 }
 
 bool MoAnimeList::load(MoXmlInputArchive& archive, unsigned int) {
-    const int count = archive.childCount();
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0;; ++i) {
+        const auto element = archive.enterElement(i);
+        if (!element) break;
         auto animation = std::make_unique<MoAnime>();
         animation->model = pack->model;
         animation->animePack = pack;
-        const auto element = archive.enterElement(i);
-        const bool ok = element && animation->load(archive, 0);
-        if (element) archive.popNode(element);
+        const bool ok = animation->load(archive, 0);
+        archive.popNode(element);
         if (!ok) {
             writeLog(MoLogLevel::error, u"Failed to read animation: count:%d", {i});
             failed = true;

@@ -57,12 +57,12 @@ bool MoCellMap::loadCells(MoXmlInputArchive& archive) {
     const MoXmlRef<MoXmlNodeIntf> root = archive.enterElement(u"cells");
     if (!root) return false;
     bool ok = true;
-    const std::int32_t count = archive.childCount();
-    for (std::int32_t i = 0; i < count; ++i) {
-        auto cell = std::make_unique<MoCell>();
+    for (std::int32_t i = 0;; ++i) {
         const MoXmlRef<MoXmlNodeIntf> parent = archive.enterElement(i);
-        const bool read = parent && cell->load(archive, 0);
-        if (parent) archive.popNode(parent);
+        if (!parent) break;
+        auto cell = std::make_unique<MoCell>();
+        const bool read = cell->load(archive, 0);
+        archive.popNode(parent);
         if (!read) {
             writeLog(MoLogLevel::error, u"Failed to read cell: count:%d", {i});
             ok = false;

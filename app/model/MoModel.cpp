@@ -67,10 +67,9 @@ bool loadObjects(MoXmlInputArchive& archive, const UnicodeString& name, std::vec
     const auto previous = archive.enterElement(name);
     if (!previous) return false;
     bool ok = true;
-    const std::int32_t n = archive.childCount();
-    for (std::int32_t i = 0; i < n && ok; ++i) {
+    for (std::int32_t i = 0; ok; ++i) {
         const auto child = archive.enterElement(i);
-        if (!child) continue;
+        if (!child) break;
         auto object = std::make_unique<T>();
         if ((ok = object->load(archive, 0))) out.push_back(object.release());
         archive.popNode(child);

@@ -345,13 +345,13 @@ bool MoPartAnime::loadFromArchive(MoXmlInputArchive& archive, unsigned int) {
     part = model ? model->findPart(partName) : nullptr;
     const auto previous = archive.enterElement(kAttributes);
     if (!previous) return false;
-    const int count = archive.childCount();
     bool ok = true;
-    for (int i = 0; i < count && ok; ++i) {
-        auto track = std::make_unique<MoAttribute>(MoAttributeKind::CELL, this);
+    for (int i = 0; ok; ++i) {
         const auto element = archive.enterElement(i);
-        const bool read = element && track->load(archive, 0);
-        if (element) archive.popNode(element);
+        if (!element) break;
+        auto track = std::make_unique<MoAttribute>(MoAttributeKind::CELL, this);
+        const bool read = track->load(archive, 0);
+        archive.popNode(element);
         if (!read) {
             writeLog(MoLogLevel::error, u"Failed to read attribute: count:%d", {i});
             ok = false;
