@@ -5,6 +5,7 @@
 // setup animation that holds the parts' base values.
 
 #include "app/model/MoAnimationSettings.h"
+#include "app/model/MoModelMemory.h"
 #include "app/foundation/MoAttributeKind.h"
 #include "app/serialization/MoProjectItem.h"
 
@@ -134,7 +135,9 @@ public:
     bool isSetup = false;
     MoAnimePack* animePack = nullptr;              // not owned
     MoModel* model = nullptr;                      // not owned
-    std::map<const MoPart*, MoPartAnime*> animes;  // owned
+    using PartAnimeMap = std::map<const MoPart*, MoPartAnime*, std::less<const MoPart*>,
+                                  MoModelAllocator<std::pair<const MoPart* const, MoPartAnime*>>>;
+    PartAnimeMap animes;  // owned
     int currentFrame = 0;
     MoBgImage* bgImages[2] = {nullptr, nullptr};   // owned
     bool isSequenceAnime = false;

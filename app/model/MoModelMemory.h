@@ -1,6 +1,6 @@
 #pragma once
 // Memory for the model's small objects that come by the hundred thousand:
-// keys, their values and tracks. The heap puts a header before every block
+// keys, their values, tracks and part animations. The heap puts a header before every block
 // and rounds it up (a 16-byte value takes 32 bytes, an 80-byte key 96), and
 // closing a project frees each block into the heap's bins, merging it with
 // its free neighbours. Here blocks are cut without headers from slabs in
@@ -33,7 +33,7 @@ public:
     static constexpr bool kPooled = true;
 #endif
     // Requests up to this size are served from the slabs.
-    static constexpr std::size_t kLargestPooled = 256;
+    static constexpr std::size_t kLargestPooled = 512;
 
     static void* allocate(std::size_t size);
     // size: as given to allocate.
@@ -47,4 +47,20 @@ class MoModelAllocated {
 public:
     static void* operator new(std::size_t size) { return MoModelMemory::allocate(size); }
     static void operator delete(void* block, std::size_t size) noexcept { MoModelMemory::deallocate(block, size); }
+};
+
+// The model's memory for the nodes of a container (a map of part
+// animations gets one node per part of every animation).
+template <typename T>
+struct MoModelAllocator {
+    using value_type = T;
+    MoModelAllocator() = default;
+    template <typename U>
+    MoModelAllocator(const MoModelAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(MoModelMemory::allocate(n * sizeof(T))); }
+    void deallocate(T* block, std::size_t n) noexcept { MoModelMemory::deallocate(block, n * sizeof(T)); }
+    template <typename U>
+    bool operator==(const MoModelAllocator<U>&) const noexcept {
+        return true;
+    }
 };

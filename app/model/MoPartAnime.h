@@ -7,6 +7,7 @@
 
 #include "app/foundation/MoAttributeKind.h"
 #include "app/foundation/MoEnums.h"
+#include "app/model/MoModelMemory.h"
 #include "app/model/MoTrackTable.h"
 #include "app/serialization/MoProjectItem.h"
 
@@ -31,7 +32,7 @@ class MoRemoveKeyRangeUndo;
 class MoSetDefaultKeysUndo;
 class MoUndoCommand;
 
-class MoPartAnime : public MoDataObject {
+class MoPartAnime : public MoDataObject, public MoModelAllocated {
 public:
     // Sees every key createKeyframe makes before anyone else does.
     class OnCreateKeyHander {

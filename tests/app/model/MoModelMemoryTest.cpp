@@ -1,12 +1,15 @@
-// Keys, values and tracks are cut from slabs and reused by size. A block handed
-// out twice, or given back to the wrong size, would put two objects in one
-// place: every size class must give distinct, aligned blocks of its full
-// size, a value deleted through its base must return to its own size, and
-// a block freed on another thread must be safe to use again.
+// Keys, values, tracks, part animations and the nodes of their maps are cut
+// from slabs and reused by size. A block handed out twice, or given back to
+// the wrong size, would put two objects in one place: every size class must
+// give distinct, aligned blocks of its full size, an object deleted through
+// its base must return to its own size, and a block freed on another thread
+// must be safe to use again.
+#include "app/model/MoAnime.h"
 #include "app/model/MoKeyValue.h"
 #include "app/model/MoKeyValueType.h"
 #include "app/model/MoKeyframe.h"
 #include "app/model/MoModelMemory.h"
+#include "app/model/MoPartAnime.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +28,8 @@ TEST(MoModelMemory, EverySizeGivesDistinctAlignedBlocksOfItsWholeSize)
     // Enough blocks of each size to need a second slab.
     constexpr int kBlocks = 5000;
     for (std::size_t size : {std::size_t(1), std::size_t(16), std::size_t(17), std::size_t(72), std::size_t(80),
-                             std::size_t(255), std::size_t(256), std::size_t(257), std::size_t(4096)}) {
+                             std::size_t(255), std::size_t(256), std::size_t(257), std::size_t(416),
+                             std::size_t(512), std::size_t(513), std::size_t(4096)}) {
         SCOPED_TRACE(size);
         std::vector<unsigned char*> blocks;
         for (int i = 0; i < kBlocks; ++i) {
@@ -64,6 +68,19 @@ TEST(MoModelMemory, ObjectsDeletedThroughTheirBaseGoBackToTheirOwnSize)
     auto* keyAgain = new MoKeyframe();
     EXPECT_EQ(static_cast<void*>(keyAgain), where);
     delete keyAgain;
+    auto* partAnime = new MoPartAnime();
+    where = partAnime;
+    delete static_cast<MoDataObject*>(partAnime);
+    auto* partAnimeAgain = new MoPartAnime();
+    EXPECT_EQ(static_cast<void*>(partAnimeAgain), where);
+    delete partAnimeAgain;
+    // A map's nodes go back to the size they were taken at.
+    MoAnime::PartAnimeMap map;
+    map[nullptr] = nullptr;
+    where = &*map.begin();
+    map.clear();
+    map[reinterpret_cast<const MoPart*>(&map)] = nullptr;
+    EXPECT_EQ(static_cast<void*>(&*map.begin()), where);
 }
 
 TEST(MoModelMemory, BlocksFreedOnAnotherThreadAreUsedAgainSafely)
