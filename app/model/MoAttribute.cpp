@@ -290,13 +290,12 @@ bool MoAttribute::loadFromArchive(MoXmlInputArchive& archive, unsigned int) {
     const MoAnime* animation = MoAnime::currentSerializing ? MoAnime::currentSerializing
                                : partAnime                 ? partAnime->animation
                                                            : nullptr;
-    const int count = archive.childCount();
-    if (count > 0) keyframeDic_.reserve(keyframeDic_.size() + static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        auto key = std::make_unique<MoKeyframe>();
+    for (int i = 0;; ++i) {
         const auto previous = archive.enterElement(i);
-        const bool ok = previous && key->load(archive, 0);
-        if (previous) archive.popNode(previous);
+        if (!previous) break;
+        auto key = std::make_unique<MoKeyframe>();
+        const bool ok = key->load(archive, 0);
+        archive.popNode(previous);
         if (!ok) {
             writeLog(MoLogLevel::error, u"Failed to read key: count:%d", {i});
             return false;

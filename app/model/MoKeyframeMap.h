@@ -11,11 +11,13 @@
 // every change goes through the map and notes itself (MoKeyEdits).
 
 #include "app/model/MoKeyEdits.h"
+#include "app/model/MoModelMemory.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
@@ -134,16 +136,17 @@ private:
     value_type* data() { return outer_ ? outer_ : inner_; }
     const value_type* data() const { return outer_ ? outer_ : inner_; }
 
+    // Outer pairs come from the model's memory, beside the keys.
     void grow(std::size_t capacity) {
-        auto* block = new value_type[capacity];
-        std::copy(begin(), end(), block);
+        auto* block = static_cast<value_type*>(MoModelMemory::allocate(capacity * sizeof(value_type)));
+        std::uninitialized_copy(begin(), end(), block);
         release();
         outer_ = block;
         capacity_ = static_cast<std::uint32_t>(capacity);
     }
     // Frees the block, keeping the pairs' count (the caller refills it).
     void release() {
-        delete[] outer_;
+        if (outer_) MoModelMemory::deallocate(outer_, capacity_ * sizeof(value_type));
         outer_ = nullptr;
         capacity_ = kInnerPairs;
     }
