@@ -1,16 +1,17 @@
 #pragma once
 // Memory for the model's small objects that come by the hundred thousand:
-// keys, their values, tracks and part animations. The heap puts a header before every block
-// and rounds it up (a 16-byte value takes 32 bytes, an 80-byte key 96), and
-// closing a project frees each block into the heap's bins, merging it with
-// its free neighbours. Here blocks are cut without headers from slabs in
-// the order they are asked for (a track's keys and values lie together as
-// they were made), and a freed block waits on a list for the next object of
-// its size. Slabs are kept for the next objects, not given back. Larger
-// requests go to the heap. Safe to use from several threads: a block may be
-// freed by another thread than the one that took it. Blocks a thread freed
-// stay with it for its next objects and are not reused once it has ended:
-// keys are made and dropped by long-lived threads.
+// keys, their values, tracks, part animations and the blocks they keep. The
+// heap puts a header before every block and rounds it up (a 16-byte value
+// takes 32 bytes, an 80-byte key 96), and closing a project frees each
+// block into the heap's bins, merging it with its free neighbours. Here
+// blocks are cut without headers from slabs in the order they are asked for
+// (a track's keys and values lie together as they were made), and a freed
+// block waits on a list for the next object of its size. Slabs are kept for
+// the next objects, not given back. Larger requests go to the heap. Safe to
+// use from several threads: a block may be freed by another thread than the
+// one that took it. Blocks a thread freed stay with it for its next objects
+// and are not reused once it has ended: keys are made and dropped by
+// long-lived threads.
 //
 // Built with the address sanitizer, every request goes to the heap, so that
 // a use after free or a leak of one of these objects is still caught.

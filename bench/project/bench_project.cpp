@@ -148,6 +148,7 @@ void BM_SaveProject(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         for (MoDocumentBase* document : resources) document->setDirty(true);
+        state.ResumeTiming();
         if (!project->saveFile(true)) state.SkipWithError("save failed");
     }
 }
