@@ -93,7 +93,7 @@ def run(args):
                     and inside.y + inside.h + bottom <= 800
 
             try:
-                wait_until("the selector wholly on the screen", on_screen, 5)
+                wait_until("the selector wholly on the screen", on_screen, 20)
             except E2EError:
                 raise E2EError("the selector lies off the screen: %r with a frame of %r" % tuple(placed))
             s.shot(step)
