@@ -23,12 +23,16 @@ UnicodeString MoCellRef::ToString() const {
 }
 
 MoCell* MoCellRef::getCell() const {
-    const std::shared_ptr<MoProjectItem> item = cell_.lock();
-    if (!item || item->removed) return nullptr;
-    return static_cast<MoCell*>(item.get());
+    // Evaluation asks every cell part for its cell several times a frame:
+    // no atomic count goes up and down for it.
+    if (cell_.expired() || cellPointer_->removed) return nullptr;
+    return cellPointer_;
 }
 
 void MoCellRef::setCell(MoCell* cell) {
+    // A live handle of the same cell is that cell's own: nothing to change.
+    if (cell && cell == cellPointer_ && !cell_.expired()) return;
+    cellPointer_ = cell;
     if (cell) cell_ = cell->self;
     else cell_.reset();
 }

@@ -47,5 +47,9 @@ private:
     // The value of a key that shows no cell: no map, no name.
     bool isNoCell() const { return mapId < 0 && name.IsEmpty(); }
 
+    // The handle says whether the cell still lives; the pointer is the cell
+    // it was taken from. Neither holds the cell: a held handle would not keep
+    // it alive anyway (items never share ownership of themselves).
     std::weak_ptr<MoProjectItem> cell_;
+    MoCell* cellPointer_ = nullptr;
 };

@@ -180,3 +180,32 @@ TEST(MoAttributeTest, CellKeysCountTheirPartAnimationInTheCell) {
     cells->initialize();
     EXPECT_EQ(b.getReferencingPartAnimes(nullptr), 0);
 }
+
+// A reference answers its cell while the cell lives and is not removed, and
+// never a dead cell: not even once another cell lives where it was, until
+// it is set to that one.
+TEST(MoAttributeTest, CellReferencesFollowTheirCellsLife) {
+    alignas(MoCell) unsigned char storage[sizeof(MoCell)];
+    MoCell* first = new (storage) MoCell();
+    MoCellRef ref(first), copy;
+    EXPECT_EQ(ref.getCell(), first);
+    first->removed = true;
+    EXPECT_EQ(ref.getCell(), nullptr);
+    first->removed = false;
+    copy = ref;
+    ref.setCell(first);
+    EXPECT_EQ(ref.getCell(), first);
+    first->~MoCell();
+    EXPECT_EQ(ref.getCell(), nullptr);
+    EXPECT_EQ(copy.getCell(), nullptr);
+
+    MoCell* second = new (storage) MoCell();
+    ASSERT_EQ(second, first);
+    EXPECT_EQ(ref.getCell(), nullptr);
+    ref.setCell(second);
+    EXPECT_EQ(ref.getCell(), second);
+    EXPECT_EQ(copy.getCell(), nullptr);
+    ref.setCell(nullptr);
+    EXPECT_EQ(ref.getCell(), nullptr);
+    second->~MoCell();
+}
