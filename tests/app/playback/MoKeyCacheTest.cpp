@@ -341,6 +341,101 @@ TEST(MoKeyCache, WholeValuesGiveWhatTheirTracksGive) {
     EXPECT_EQ(copied, 8);
 }
 
+// Between two equal keys the copy skips the arithmetic where it would give
+// the key's own numbers back; where it would not (an infinity, -0, a rate
+// that the interpolation clamps) it does the arithmetic. Either way the
+// state gets what the track gives, the fields the interpolation leaves
+// untouched included: the frames jump into and out of the equal span.
+TEST(MoKeyCache, EqualKeysGiveWhatTheirTracksGive) {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    const auto colour = [](MoColorBlendTarget target, float rate, float cornerRate) {
+        MoColorBlendAnime c;
+        c.target = target;
+        c.blendType = MoBlendType::add;
+        c.color.rgba = MoRgba<unsigned char>(200, 0, 255, 17);
+        c.color.rate = rate;
+        for (int i = 0; i < 4; ++i) {
+            c.colors[i].rgba = MoRgba<unsigned char>(static_cast<unsigned char>(60 * i), 255, 1, 128);
+            c.colors[i].rate = i == 2 ? cornerRate : 0.25f * static_cast<float>(i);
+        }
+        return c;
+    };
+    const auto shader = [](float p0, float p3) {
+        MoShaderAnime v;
+        v.id = u"wave";
+        v.param = {p0, 0.5f, 1e7f, p3};
+        return v;
+    };
+    const auto vertex = [](float x) {
+        MoVertexAnime v;
+        v.offsets = {MoVector2(x, 1.5f), MoVector2(-2.0f, 0.0f), MoVector2(0.1f, x), MoVector2(3.0f, -4.0f)};
+        return v;
+    };
+    const auto deform = [](std::vector<MoVector2> offsets) {
+        MoDeformAttr v;
+        v.offsets = std::move(offsets);
+        return v;
+    };
+    const struct {
+        const char* name;
+        MoColorBlendAnime colour;
+        MoShaderAnime shader;
+        MoVertexAnime vertex;
+        MoDeformAttr deform;
+    } cases[] = {
+        {"plain", colour(MoColorBlendTarget::whole, 0.5f, 0.5f), shader(0.25f, -3.0f), vertex(7.5f),
+         deform({MoVector2(0.5f, -0.25f), MoVector2(2.0f, 0.0f)})},
+        {"corners, zeros", colour(MoColorBlendTarget::vertex, 0.0f, 1.0f), shader(0.0f, 1.0f), vertex(0.0f),
+         deform({})},
+        {"negative zeros", colour(MoColorBlendTarget::whole, -0.0f, 0.5f), shader(-0.0f, 1.0f), vertex(-0.0f),
+         deform({MoVector2(-0.0f, 1.0f)})},
+        {"rates clamped, infinities", colour(MoColorBlendTarget::whole, 1.5f, 0.5f), shader(inf, 1.0f),
+         vertex(-inf), deform({MoVector2(1.0f, inf)})},
+        {"corner rate clamped", colour(MoColorBlendTarget::vertex, 0.5f, -2.0f), shader(1.0f, -inf), vertex(1e-40f),
+         deform({MoVector2(1e-40f, 3.0f)})},
+    };
+    MoColorBlendAnime other = colour(MoColorBlendTarget::vertex, 0.75f, 0.125f);
+    other.colors[1].rgba = MoRgba<unsigned char>(9, 9, 9, 9);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MoPlaybackScene s;
+        MoPart* p = s.addPart(u"p");
+        // A different value before and after the equal span of 4 to 12.
+        s.key(s.walk, p, K::VCOL, 0, other);
+        s.key(s.walk, p, K::VCOL, 4, c.colour);
+        s.key(s.walk, p, K::VCOL, 12, c.colour);
+        s.key(s.walk, p, K::VCOL, 16, other);
+        s.key(s.walk, p, K::SHDR, 0, MoShaderAnime());
+        s.key(s.walk, p, K::SHDR, 4, c.shader);
+        s.key(s.walk, p, K::SHDR, 12, c.shader);
+        s.key(s.walk, p, K::VERT, 4, c.vertex);
+        s.key(s.walk, p, K::VERT, 12, c.vertex);
+        s.key(s.walk, p, K::VERT, 16, MoVertexAnime());
+        s.key(s.walk, p, K::DEFM, 0, deform({MoVector2(5.0f, 5.0f), MoVector2(6.0f, 6.0f), MoVector2(7.0f, 7.0f)}));
+        s.key(s.walk, p, K::DEFM, 4, c.deform);
+        s.key(s.walk, p, K::DEFM, 12, c.deform);
+        const MoPartAnime* walk = s.walk->anime(p);
+        auto decoder = s.decode(s.walk, 8.0f);
+        const MoPartState* state = decoder->getPartState(p);
+        MoColorBlendAnime expectedColour;
+        MoDeformAttr expectedDeform;
+        for (const int frame : {8, 2, 9, 5, 14, 10, 0, 11, 13, 7}) {
+            SCOPED_TRACE(frame);
+            decoder->currentFrame = static_cast<float>(frame);
+            decoder->update();
+            expectedColour.blendType = MoBlendType::mix;
+            EXPECT_EQ(describe(state->colorBlend),
+                      describe(*walk->getAttribute(K::VCOL)->value(frame, &expectedColour)));
+            MoShaderAnime expectedShader;
+            EXPECT_EQ(describe(state->shader), describe(*walk->getAttribute(K::SHDR)->value(frame, &expectedShader)));
+            MoVertexAnime expectedVertex;
+            EXPECT_EQ(describe(state->vertexOffsets),
+                      describe(*walk->getAttribute(K::VERT)->value(frame, &expectedVertex)));
+            EXPECT_EQ(describe(state->deform), describe(*walk->getAttribute(K::DEFM)->value(frame, &expectedDeform)));
+        }
+    }
+}
+
 // A whole value changed in place, or its key moved to a curve the copy
 // leaves to the track, shows on the next frame.
 TEST(MoKeyCache, EditsOfWholeValuesReachTheNextFrame) {
