@@ -269,10 +269,15 @@ void MoPartState::resetValues() {
     maskThreshold = 0;
     partsColor.blendType = MoBlendType::mix;
     colorBlend.blendType = MoBlendType::mix;
-    shader = MoShaderAnime();
-    vertexOffsets = MoVertexAnime();
-    effect = MoEffectAttr();
-    instance = MoInstanceAttr();
+    // Copies of made defaults: making them anew builds their texts each time.
+    static const MoShaderAnime kShader;
+    static const MoVertexAnime kVertexOffsets;
+    static const MoEffectAttr kEffect;
+    static const MoInstanceAttr kInstance;
+    shader = kShader;
+    vertexOffsets = kVertexOffsets;
+    effect = kEffect;
+    instance = kInstance;
     colourPerVertex = false;
 }
 
