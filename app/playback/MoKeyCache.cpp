@@ -9,6 +9,7 @@
 #include "app/model/MoPartAnime.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace {
@@ -107,7 +108,7 @@ void MoKeyCache::refresh(const MoPartAnime* source, const Readings& readings) {
     keys_.clear();
     links_.clear();
     std::apply([](auto&... values) { (values.clear(), ...); }, values_);
-    present_ = firstKnown_ = 0;
+    present_ = firstKnown_ = linked_ = 0;
     if (!source) return;
     for (int i = 0; i < kKinds; ++i) {
         const MoAttribute* track = source->attrKeyListDic_.track(static_cast<MoAttributeKind>(i));
@@ -129,6 +130,7 @@ void MoKeyCache::refresh(const MoPartAnime* source, const Readings& readings) {
             return;
         }
         keys_.resize(first);
+        linked_ |= std::uint64_t(1) << tracks_.size();
         const auto firstLink = static_cast<std::uint32_t>(links_.size());
         linkKeys(track);
         tracks_.push_back(
@@ -213,8 +215,8 @@ void MoKeyCache::prefetchCopies() const {
 }
 
 void MoKeyCache::prefetch(int frame) const {
-    for (const Track& entry : tracks_) {
-        if (entry.copied) continue;
+    for (std::uint64_t rest = linked_; rest; rest &= rest - 1) {
+        const Track& entry = tracks_[static_cast<std::size_t>(std::countr_zero(rest))];
         // The track's key map, which its look-up reads first.
         const char* track = reinterpret_cast<const char*>(entry.track);
         __builtin_prefetch(track);

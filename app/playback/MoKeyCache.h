@@ -50,6 +50,8 @@ class MoPartAnime;
 class MoKeyCache {
 public:
     static constexpr int kKinds = static_cast<int>(MoAttributeKind::num);
+    // Kinds, and so the tracks of one source, are marked by bits of one word.
+    static_assert(kKinds <= 64);
 
     // How the caller reads a kind: not at all, through the track, or as a
     // copied flag, integer, number or value of the kind's own type (one of
@@ -164,6 +166,7 @@ private:
     std::uint64_t epoch_ = 0;
     std::uint64_t present_ = 0;      // by kind slot
     std::uint64_t firstKnown_ = 0;   // a present track with a first key
+    std::uint64_t linked_ = 0;       // by place in tracks_: read through the track
     std::vector<Track> tracks_;
     std::vector<Key> keys_;
     std::vector<Link> links_;
