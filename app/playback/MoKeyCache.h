@@ -105,10 +105,35 @@ public:
     // Starts fetching the copies themselves (the tracks, keys and links), so
     // that prefetch and value find them at hand a little later.
     void prefetchCopies() const;
+    // Where a frame lies between two key frames. Most tracks of a part are
+    // keyed at the same frames: they share one division.
+    class Ratio {
+    public:
+        explicit Ratio(int frame) : frame_(frame) {}
+        int frame() const { return frame_; }
+        float between(int from, int to) {
+            if (from != from_ || to != to_) {
+                from_ = from;
+                to_ = to;
+                ratio_ = static_cast<float>(frame_ - from) / static_cast<float>(to - from);
+            }
+            return ratio_;
+        }
+
+    private:
+        int frame_;
+        int from_ = 0, to_ = 0;   // no two keys share a frame: no pair of keys is 0, 0
+        float ratio_ = 0.0f;
+    };
+
     // The value of a copied flag, integer or number track at the frame, bit
     // for bit what value() gives; false before the first key. Inline:
     // evaluation asks it for every copied track of every part on every frame.
-    bool value(const Track& track, int frame, Value* out) const;
+    bool value(const Track& track, Ratio& ratio, Value* out) const;
+    bool value(const Track& track, int frame, Value* out) const {
+        Ratio ratio(frame);
+        return value(track, ratio, out);
+    }
     // Whether whole values of the type are copied (Reading::value).
     static bool stores(MoKeyValueType type);
     // The same for a track copied whole; T: the kind's value type.
@@ -178,7 +203,8 @@ private:
     std::array<std::int32_t, kKinds> firstTimes_ = {};
 };
 
-inline bool MoKeyCache::value(const Track& track, int frame, Value* out) const {
+inline bool MoKeyCache::value(const Track& track, Ratio& place, Value* out) const {
+    const int frame = place.frame();
     const Key* keys = keys_.data() + track.first;
     const std::uint32_t count = track.count;
     if (!track.copied || track.reading == Reading::value || count == 0 || frame < keys[0].time) return false;
@@ -190,7 +216,7 @@ inline bool MoKeyCache::value(const Track& track, int frame, Value* out) const {
     }
     // The same arithmetic as the track's value(), in the same order.
     const Key& n = keys[at + 1];
-    const float ratio = static_cast<float>(frame - k.time) / static_cast<float>(n.time - k.time);
+    const float ratio = place.between(k.time, n.time);
     constexpr MoInterpolationType linear = MoInterpolationType::linear;
     switch (track.reading) {
     case Reading::flag:

@@ -373,26 +373,27 @@ bool MoPartState::keyed(MoAttributeKind kind) const {
 
 void MoPartState::evaluateTracks(const MoKeyCache& keys, int frame) {
     using Reading = MoKeyCache::Reading;
+    MoKeyCache::Ratio ratio(frame);
     for (const MoKeyCache::Track& entry : keys.tracks()) {
         // From the copy where it answers, else through the track.
         MoKeyCache::Value copy;
         switch (entry.reading) {
         case Reading::number: {
             float* field = numberField(*this, entry.kind);
-            if (keys.value(entry, frame, &copy)) *field = copy.number;
+            if (keys.value(entry, ratio, &copy)) *field = copy.number;
             else entry.track->value(frame, field);
             settle(entry.kind);
             break;
         }
         case Reading::integer: {
             std::int32_t* field = integerField(*this, entry.kind);
-            if (keys.value(entry, frame, &copy)) *field = copy.integer;
+            if (keys.value(entry, ratio, &copy)) *field = copy.integer;
             else entry.track->value(frame, field);
             break;
         }
         case Reading::flag: {
             bool* field = flagField(*this, entry.kind);
-            if (keys.value(entry, frame, &copy)) *field = copy.flag;
+            if (keys.value(entry, ratio, &copy)) *field = copy.flag;
             else entry.track->value(frame, field);
             break;
         }

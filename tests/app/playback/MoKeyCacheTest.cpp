@@ -126,8 +126,9 @@ TEST(MoKeyCache, CopiedTracksGiveWhatTheirTracksGive) {
     EXPECT_EQ(answered, expected);
 }
 
-// Tracks of random keys, types and values (infinities and NaN among them):
-// wherever the copy answers, it answers what the track gives, bit for bit.
+// Tracks of random keys, types and values (infinities and NaN among them),
+// some keyed at the same frames and some not: wherever the copy answers, it
+// answers what the track gives, bit for bit.
 TEST(MoKeyCache, RandomTracksAgreeBitForBit) {
     std::mt19937 random(20261218);
     const float specials[] = {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
@@ -158,10 +159,13 @@ TEST(MoKeyCache, RandomTracksAgreeBitForBit) {
         }
         MoKeyCache cache;
         cache.refresh(s.walk->anime(p), readingsByValueType());
-        for (const MoKeyCache::Track& entry : cache.tracks()) {
-            for (int frame = -2; frame < 34; ++frame) {
+        for (int frame = -2; frame < 34; ++frame) {
+            // As evaluation reads them: the tracks of one frame share the
+            // ratios of the key frames they have in common.
+            MoKeyCache::Ratio ratio(frame);
+            for (const MoKeyCache::Track& entry : cache.tracks()) {
                 MoKeyCache::Value copy;
-                if (!cache.value(entry, frame, &copy)) continue;
+                if (!cache.value(entry, ratio, &copy)) continue;
                 ++answered;
                 SCOPED_TRACE(testing::Message() << "round " << round << " kind " << static_cast<int>(entry.kind)
                                                 << " frame " << frame);
