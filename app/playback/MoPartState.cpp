@@ -382,7 +382,8 @@ void MoPartState::evaluateTracks(const MoKeyCache& keys, int frame) {
             float* field = numberField(*this, entry.kind);
             if (keys.value(entry, ratio, &copy)) *field = copy.number;
             else entry.track->value(frame, field);
-            settle(entry.kind);
+            // Only the alphas need more; the call stays off the common road.
+            if (entry.kind == K::ALPH || entry.kind == K::LALP) settle(entry.kind);
             break;
         }
         case Reading::integer: {

@@ -174,7 +174,7 @@ private:
     bool keyed(MoAttributeKind kind) const;
     // The tracks of the copies refreshed for the frame, in kind order.
     void evaluateTracks(const MoKeyCache& keys, int frame);
-    // What a number kind needs once its value is stored.
+    // What an alpha needs once its value is stored.
     void settle(MoAttributeKind kind);
     // A kind other than the numbers, integers and flags evaluateTracks
     // stores itself.
