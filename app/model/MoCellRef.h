@@ -49,7 +49,7 @@ private:
 
     // The handle says whether the cell still lives; the pointer is the cell
     // it was taken from. Neither holds the cell: a held handle would not keep
-    // it alive anyway (items never share ownership of themselves).
+    // it alive anyway, as an item's own handle never deletes it.
     std::weak_ptr<MoProjectItem> cell_;
     MoCell* cellPointer_ = nullptr;
 };

@@ -245,6 +245,21 @@ MoPartsColorAnime partsColor(MoColorBlendTarget target, MoBlendType blend, unsig
     return c;
 }
 
+// The state's colour blend, shader, vertex and deform values against what
+// the tracks give at the frame. Colour blends and deforms move in place from
+// one frame to the next (a side that colours its corners leaves the whole
+// colour as it was): the expected ones are carried like the state's.
+void expectMovingValuesOfTracks(const MoPartState& state, const MoPartAnime& walk, int frame,
+                                MoColorBlendAnime* colourBlend, MoDeformAttr* deform) {
+    colourBlend->blendType = MoBlendType::mix;
+    EXPECT_EQ(describe(state.colorBlend), describe(*walk.getAttribute(K::VCOL)->value(frame, colourBlend)));
+    MoShaderAnime shader;
+    EXPECT_EQ(describe(state.shader), describe(*walk.getAttribute(K::SHDR)->value(frame, &shader)));
+    MoVertexAnime vertex;
+    EXPECT_EQ(describe(state.vertexOffsets), describe(*walk.getAttribute(K::VERT)->value(frame, &vertex)));
+    EXPECT_EQ(describe(state.deform), describe(*walk.getAttribute(K::DEFM)->value(frame, deform)));
+}
+
 // The part state's whole values, evaluated from the copies, against what
 // the tracks give (the evaluation before the copies), on every frame:
 // before the first key (the setup key decides), between moving and held
@@ -315,14 +330,7 @@ TEST(MoKeyCache, WholeValuesGiveWhatTheirTracksGive) {
                 colour.color.rate = 1.0f;
         }
         EXPECT_EQ(describe(state->partsColor), describe(colour));
-        colourBlend.blendType = MoBlendType::mix;
-        EXPECT_EQ(describe(state->colorBlend), describe(*walk->getAttribute(K::VCOL)->value(frame, &colourBlend)));
-        MoShaderAnime expectedShader;
-        EXPECT_EQ(describe(state->shader), describe(*walk->getAttribute(K::SHDR)->value(frame, &expectedShader)));
-        MoVertexAnime expectedVertex;
-        EXPECT_EQ(describe(state->vertexOffsets),
-                  describe(*walk->getAttribute(K::VERT)->value(frame, &expectedVertex)));
-        EXPECT_EQ(describe(state->deform), describe(*walk->getAttribute(K::DEFM)->value(frame, &expectedDeform)));
+        expectMovingValuesOfTracks(*state, *walk, frame, &colourBlend, &expectedDeform);
         const MoKeyframe* signalKey = walk->getAttribute(K::SIGN)->findKeyframe(frame);
         EXPECT_EQ(describe(state->signal), signalKey ? describe(signalKey->value->get<MoSignalAttr>()) : "");
         MoInstanceAttr expectedInstance;
@@ -427,15 +435,7 @@ TEST(MoKeyCache, EqualKeysGiveWhatTheirTracksGive) {
             SCOPED_TRACE(frame);
             decoder->currentFrame = static_cast<float>(frame);
             decoder->update();
-            expectedColour.blendType = MoBlendType::mix;
-            EXPECT_EQ(describe(state->colorBlend),
-                      describe(*walk->getAttribute(K::VCOL)->value(frame, &expectedColour)));
-            MoShaderAnime expectedShader;
-            EXPECT_EQ(describe(state->shader), describe(*walk->getAttribute(K::SHDR)->value(frame, &expectedShader)));
-            MoVertexAnime expectedVertex;
-            EXPECT_EQ(describe(state->vertexOffsets),
-                      describe(*walk->getAttribute(K::VERT)->value(frame, &expectedVertex)));
-            EXPECT_EQ(describe(state->deform), describe(*walk->getAttribute(K::DEFM)->value(frame, &expectedDeform)));
+            expectMovingValuesOfTracks(*state, *walk, frame, &expectedColour, &expectedDeform);
         }
     }
 }
