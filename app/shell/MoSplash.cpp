@@ -71,11 +71,14 @@ void TSplashForm::FormCreate(TObject*) {
     SplashMediaPlayerControl->OnClick = TNotifyEvent(this, &TSplashForm::HitLayoutClick);
     designWidth = Image1->Bitmap()->Width();
     designHeight = Image1->Bitmap()->Height();
-    // The double-size picture is drawn at the design size on a scale-2 screen.
-    const bool doubled = MoGetScreenScale() > 1.0f;
-    std::unique_ptr<TBitmap> picture(MoLoadBitmapResource(doubled ? u"SplashImage2x" : u"SplashImage"));
-    picture->SetBitmapScale(doubled ? 2 : 1);
-    Image1->SetBitmap(picture.get());
+    // The double-size picture is drawn at the design size on a scale-2
+    // screen; elsewhere the form's own picture is the plain one, already
+    // decoded with the form.
+    if (MoGetScreenScale() > 1.0f) {
+        std::unique_ptr<TBitmap> picture(MoLoadBitmapResource(u"SplashImage2x"));
+        picture->SetBitmapScale(2);
+        Image1->SetBitmap(picture.get());
+    }
     NoticeDesc->SetText(u"Version " + getAppVersionText(true));
     SetWidth(std::max(designWidth, 100));
     SetHeight(std::max(designHeight, 100));
