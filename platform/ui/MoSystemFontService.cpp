@@ -1,5 +1,8 @@
 #include "platform/ui/MoSystemFontService.h"
 
+#include <QFontDatabase>
+#include <QStringList>
+
 #include <memory>
 
 UnicodeString SystemFontService::GetDefaultFontFamilyName() { return u"Helvetica"; }
@@ -38,5 +41,7 @@ void SetInternationalFont(const UnicodeString& code) {
     TPlatformServices::RemoveSystemFontService();
     TPlatformServices::AddSystemFontService(std::move(service));
 }
+
+void PrepareFontList() { QFontDatabase::families(); }
 
 }  // namespace MoSystemFontService

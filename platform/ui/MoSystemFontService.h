@@ -36,4 +36,7 @@ void SetInternationalFont(const UnicodeString& code);
 // Where the preferred language comes from (the shell's service); until set,
 // an empty code counts as "en".
 void SetPreferredLanguageSource(std::function<UnicodeString()> source);
+// Reads the system's font list, which the first text of the process needs;
+// any thread may call it, and text drawn meanwhile waits for it.
+void PrepareFontList();
 }  // namespace MoSystemFontService
