@@ -2,6 +2,7 @@
 
 #include "app/mainwindow/TMainForm.h"
 #include "app/shell/MoInitForemost.h"
+#include "platform/gl/MoGLPlatform.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/MoSystemFontService.h"
 
@@ -9,16 +10,26 @@
 
 namespace {
 
-// The system's font list is the dearest part of the main window's first
-// text: it is read on a thread of its own while the main form is built, and
-// the first text drawn waits for it. The thread has ended once the form's
-// creation is over, whatever its outcome.
+// The system's font list and the GL driver are the dearest parts of the
+// main window's first text and first view: they load on threads of their
+// own while the main form is built, and whoever needs them first waits for
+// them. Both threads have ended once the form's creation is over, whatever
+// its outcome, so that no driver is still loading when the program ends.
 class StartUpPreload {
 public:
-    StartUpPreload() : fonts_([] { MoSystemFontService::PrepareFontList(); }) {}
+    StartUpPreload()
+        : fonts_([] { MoSystemFontService::PrepareFontList(); }),
+          gl_([this] { driver_ = MoGLPlatform::PreloadDriver(); }) {}
+
+    ~StartUpPreload() {
+        fonts_.join();
+        gl_.join();
+    }
 
 private:
+    std::shared_ptr<void> driver_;
     std::jthread fonts_;
+    std::jthread gl_;
 };
 
 }  // namespace

@@ -10,3 +10,4 @@ bool MoGLEglIsContextCurrent();
 std::unique_ptr<MoGLNativeView> MoGLNewQtView();
 int MoGLQtInitialize();
 bool MoGLQtIsContextCurrent();
+std::shared_ptr<void> MoGLXPreloadDriver();

@@ -47,6 +47,14 @@ int MoGLPlatform::Initialize() {
     return Backend() == MoGLBackend::Qt ? MoGLQtInitialize() : MoGLEglInitialize();
 }
 
+std::shared_ptr<void> MoGLPlatform::PreloadDriver() {
+    if (Backend() == MoGLBackend::Egl) {
+        MoGLEglInitialize();
+        return nullptr;
+    }
+    return QGuiApplication::platformName() == "xcb" ? MoGLXPreloadDriver() : nullptr;
+}
+
 std::unique_ptr<MoGLNativeView> MoGLPlatform::NewView() {
     return Backend() == MoGLBackend::Qt ? MoGLNewQtView() : MoGLNewEglView();
 }

@@ -93,6 +93,10 @@ public:
 
     // The platform's OpenGL initialisation: non-zero when views can be made.
     static int Initialize();
+    // Loads the GL driver ahead of the first view, on any thread, so that
+    // the first view's context finds it loaded; what it holds open for that
+    // goes with the returned object, once the first context is made.
+    static std::shared_ptr<void> PreloadDriver();
 
     static std::unique_ptr<MoGLNativeView> NewView();
 
