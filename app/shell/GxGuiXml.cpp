@@ -40,6 +40,7 @@ bool GxImpl::GetAttribute(const pugi::xml_node& element, const UnicodeString& na
 bool GxImpl::isSeparatorText(const UnicodeString& text) { return text == u"-" || text == u"--"; }
 
 void GxImpl::LoadGuiXml(const pugi::xml_document& document) {
+    BeginLoadingToolBarBitmaps(document.document_element());
     for (const pugi::xml_node& element : document.document_element().children()) {
         if (element.type() != pugi::node_element) continue;
         const std::string name = element.name();
@@ -48,6 +49,7 @@ void GxImpl::LoadGuiXml(const pugi::xml_document& document) {
         else if (name == "ToolBar") LoadToolBar(element);
         else if (name == "Cursor") LoadCursors(element);
     }
+    pendingToolBarBitmaps = {};
 }
 
 bool GxImpl::LoadColorTable(const pugi::xml_node& element) {

@@ -7,6 +7,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 
+#include <future>
 #include <map>
 #include <set>
 #include <string>
@@ -88,6 +89,9 @@ public:
     std::map<UnicodeString, TComponentRef<TMenuBar>> menus;
     std::map<UnicodeString, std::uint32_t> colors;
     std::map<UnicodeString, std::shared_ptr<TBitmap>> toolBarBitmaps;
+    // The strips of every tool bar, decoded on a thread of their own while
+    // the menus are read; taken into toolBarBitmaps by the first tool bar.
+    std::future<std::map<UnicodeString, std::shared_ptr<TBitmap>>> pendingToolBarBitmaps;
     std::map<UnicodeString, std::shared_ptr<GxToolBarItems>> toolBars;
     std::map<UnicodeString, GxCommandInfo> commands;
     std::map<UnicodeString, TComponentRef<TMenuItem>> menuItemsByTag;
@@ -136,6 +140,8 @@ public:
     void ExecuteControlCommand(TFmxObject* control);
 
     // ---- Tool bars and cursors (GxToolBars.cpp) ----
+    // Starts decoding the strips the document's tool bars name.
+    void BeginLoadingToolBarBitmaps(const pugi::xml_node& root);
     bool LoadToolBar(const pugi::xml_node& element);
     bool LoadCursors(const pugi::xml_node& element);
     void useResourceSmall(bool small) { useSmallToolBarImages = small; }

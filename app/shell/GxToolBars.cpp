@@ -24,18 +24,46 @@ public:
 private:
     std::shared_ptr<GxToolBarItems> items_;
 };
+
+// The strip a tool bar's buttons take their images from, unless an item
+// names its own; `small` tells whether it is the small-icon one.
+UnicodeString toolBarResource(const pugi::xml_node& element, bool useSmall, bool& small) {
+    const UnicodeString smallResource = gxAttribute(element, "ResourceSmall");
+    small = !smallResource.IsEmpty() && useSmall;
+    return small ? smallResource : gxAttribute(element, "Resource");
+}
+
 }  // namespace
+
+void GxImpl::BeginLoadingToolBarBitmaps(const pugi::xml_node& root) {
+    std::set<UnicodeString> names;
+    for (const pugi::xml_node& element : root.children("ToolBar")) {
+        bool small = false;
+        const UnicodeString resource = toolBarResource(element, useSmallToolBarImages, small);
+        if (!resource.IsEmpty()) names.insert(resource);
+        for (const pugi::xml_node& node : element.children("Item"))
+            if (const UnicodeString own = gxAttribute(node, "Resource"); !own.IsEmpty()) names.insert(own);
+    }
+    // The images are the bitmap floor's, free of the window system.
+    pendingToolBarBitmaps = std::async(std::launch::async, [names = std::move(names)] {
+        std::map<UnicodeString, std::shared_ptr<TBitmap>> decoded;
+        for (const UnicodeString& name : names) {
+            try {
+                decoded[name].reset(MoLoadBitmapResource(name));
+            } catch (const Exception&) {
+                // Left for the tool bar, which reads a missing strip as no image.
+            }
+        }
+        return decoded;
+    });
+}
 
 bool GxImpl::LoadToolBar(const pugi::xml_node& element) {
     const UnicodeString id = gxAttribute(element, "ID");
     if (id.IsEmpty()) return false;
-    UnicodeString resource = gxAttribute(element, "Resource");
+    if (pendingToolBarBitmaps.valid()) toolBarBitmaps.merge(pendingToolBarBitmaps.get());
     bool small = false;
-    if (const UnicodeString smallResource = gxAttribute(element, "ResourceSmall");
-        !smallResource.IsEmpty() && useSmallToolBarImages) {
-        resource = smallResource;
-        small = true;
-    }
+    const UnicodeString resource = toolBarResource(element, useSmallToolBarImages, small);
     auto items = std::make_shared<GxToolBarItems>();
     for (const pugi::xml_node& node : element.children("Item")) {
         GxToolBarItemDef item;
