@@ -134,11 +134,12 @@ TEST_F(GxGuiXmlTest, ToolBarItemsSkipWhatLacksACommandOrAnImage) {
           <Item Command="Redo" Index=""/>
           <Item Name="Own text" Command="Cut" Index="0x1" Type="1" Resource="ObjectListTagBar"/>
           <Item Name="@cmd" Command="Copy" Index="5"/>
+          <Item Command="Paste" Index="0" Resource="NoSuchStrip"/>
         </ToolBar>
         <ToolBar ID="TestNoStrip"><Item Command="Save" Index="0"/></ToolBar>
       </ApplicationGUI>)");
     const auto items = gGxGuiShell->GetToolBarItems(u"TestBar");
-    ASSERT_EQ(items->size(), 4u);
+    ASSERT_EQ(items->size(), 5u);
     const GxToolBarItemDef& save = (*items)[0];
     EXPECT_EQ(save.text, u"Save (Ctrl+S)");
     EXPECT_EQ(save.index, 2);
@@ -155,6 +156,7 @@ TEST_F(GxGuiXmlTest, ToolBarItemsSkipWhatLacksACommandOrAnImage) {
     ASSERT_TRUE(own.image);
     EXPECT_EQ(own.image->Width(), 16) << "cut from the item's own strip";
     EXPECT_EQ((*items)[3].text, u"Copy (Ctrl+C)");
+    EXPECT_FALSE((*items)[4].image) << "a strip that cannot be read leaves its button without an image";
     EXPECT_TRUE(gGxGuiShell->GetToolBarItems(u"TestNoStrip")->empty());
     EXPECT_TRUE(gGxGuiShell->GetToolBarItems(u"NoSuchBar")->empty());
     EXPECT_FALSE(impl().commands.count(u"TestNoId"));

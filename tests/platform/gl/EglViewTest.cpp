@@ -101,6 +101,24 @@ TEST_F(EglViewTest, ResizedViewKeepsItsContextAndGetsTheNewSize) {
     view->Deactivate();
 }
 
+// The start-up loads the driver on a thread of its own while the user
+// interface thread builds the windows and then makes the first view.
+TEST(EglDriverPreload, TheFirstViewDrawsOnceAnotherThreadLoadedTheDriver) {
+    MoGLPlatform::UseBackend(MoGLBackend::Egl);
+    std::shared_ptr<void> held;
+    std::thread([&] { held = MoGLPlatform::PreloadDriver(); }).join();
+    ASSERT_NE(MoGLPlatform::Initialize(), 0);
+    auto view = MoGLPlatform::NewView();
+    ASSERT_TRUE(view->CreateContext(MoGLPixelFormat{}, nullptr));
+    ASSERT_TRUE(view->CreateView(nullptr, 0, 0, 8, 8));
+    held.reset();
+    ASSERT_TRUE(view->Activate());
+    glClearColor(0, 1, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    EXPECT_EQ(readPixel(4, 4).g, 255);
+    view->Deactivate();
+}
+
 TEST(GlewResultTest, NoGlxDisplayCountsAsSuccessOnlyUnderEgl) {
     MoGLPlatform::UseBackend(MoGLBackend::Egl);
     EXPECT_TRUE(MoGLPlatform::IsGlewInitSuccess(GLEW_OK));

@@ -87,6 +87,37 @@ protected:
     std::unique_ptr<MoGLNativeView> view;
 };
 
+// The start-up loads X's driver on a thread of its own, through a
+// connection of that thread's, and lets the connection go once the first
+// view's context is made: the view goes on drawing.
+TEST(QtDriverPreload, TheFirstViewDrawsAfterThePreloadingConnectionHasClosed) {
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "needs an X display (make test runs under xvfb-run)";
+    guiApp();
+    MoGLPlatform::UseBackend(MoGLBackend::Qt);
+    std::shared_ptr<void> held;
+    std::thread([&] { held = MoGLPlatform::PreloadDriver(); }).join();
+    EXPECT_TRUE(held) << "the driver is held through a connection of its own";
+    QWidget form;
+    form.setGeometry(50, 50, 120, 80);
+    form.show();
+    pumpFor(100);
+    auto view = MoGLPlatform::NewView();
+    ASSERT_TRUE(view->CreateContext(MoGLPixelFormat{}, nullptr));
+    held.reset();
+    ASSERT_TRUE(view->CreateView(&form, 10, 10, 64, 32));
+    pumpFor(100);
+    ASSERT_TRUE(view->Activate());
+    glClearColor(0, 1, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    unsigned char pixel[4] = {};
+    glReadPixels(8, 8, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ(pixel[1], 255);
+    view->Deactivate();
+    view.reset();
+    MoGLPlatform::UseBackend(MoGLBackend::Egl);
+}
+
 TEST_F(QtViewTest, RenderThreadDrawsTheViewOverItsRectangleOfTheForm) {
     // The render thread keeps drawing, as the program's does, while the
     // window system settles and the screen is taken.
