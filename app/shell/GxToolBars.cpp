@@ -49,7 +49,7 @@ void GxImpl::BeginLoadingToolBarBitmaps(const pugi::xml_node& root) {
         std::map<UnicodeString, std::shared_ptr<TBitmap>> decoded;
         for (const UnicodeString& name : names) {
             try {
-                decoded[name].reset(MoLoadBitmapResource(name));
+                decoded.emplace(name, std::shared_ptr<TBitmap>(MoLoadBitmapResource(name)));
             } catch (const Exception&) {
                 // Left for the tool bar, which reads a missing strip as no image.
             }
