@@ -17,6 +17,7 @@
 #include "app/project/MoProject.h"
 #include "app/project/MoProjectDocuments.h"
 #include "app/project/MoSequencePack.h"
+#include "app/serialization/MoXmlParseAhead.h"
 
 namespace {
 
@@ -147,10 +148,23 @@ bool MoProject::loadResources() {
     std::vector<UnicodeString> failedFiles;
     std::vector<MoEffectFile*> obsoleteEffects;
     int loaded = 0;
+    const SerializerCache cache = serializerCache_;
+    // Each file is parsed on a worker while the one before is being read.
+    std::vector<UnicodeString> paths;
+    const auto listPaths = [&](const std::vector<UnicodeString>& names, MoBaseDirType kind) {
+        for (const UnicodeString& name : names) paths.push_back(resolveResourcePath(name, kind));
+    };
+    listPaths(cache.cellmapNames, MoBaseDirType::cellMap);
+    listPaths(cache.animepackNames, MoBaseDirType::animation);
+    listPaths(cache.effectFileNames, MoBaseDirType::effect);
+    listPaths(cache.sequencepackNames, MoBaseDirType::animation);
+    MoXmlParseAhead parseAhead(std::move(paths));
+    const MoXmlParseAhead::Installed parsedAhead(parseAhead);
     // Each name resolves explicitly against the base folder of its kind; the
     // document registers under the name as listed.
     const auto load = [&](const UnicodeString& name, MoBaseDirType kind, auto* kindTag, auto&& add) {
         using Document = std::remove_pointer_t<decltype(kindTag)>;
+        parseAhead.skipTo(static_cast<std::size_t>(loaded));
         TLoadProgressDlg::SetMessage(name);
         Document* document = MoCreateProjectDocument<Document>(resolveResourcePath(name, kind), this);
         document->path = name;
@@ -160,7 +174,6 @@ bool MoProject::loadResources() {
         TLoadProgressDlg::Pump();
         return document;
     };
-    const SerializerCache cache = serializerCache_;
     for (const UnicodeString& name : cache.cellmapNames)
         load(name, MoBaseDirType::cellMap, static_cast<MoCellMap*>(nullptr), [&](MoCellMap* d) {
             addCellMap(d);

@@ -155,6 +155,8 @@ public:
 
 // "pugixml" (or empty) and "standard" are known; "standard" only warns.
 void selectXmlParser(const UnicodeString& parserName);
+// False after "standard" was selected.
+bool xmlParserIsPugixml();
 MoXmlRef<MoXmlDocumentIntf> newXmlDocument(const UnicodeString& version);
 MoXmlRef<MoXmlDocumentIntf> newPugiXmlDocument();
 // Returns the document whether or not the load succeeded.

@@ -164,6 +164,8 @@ void selectXmlParser(const UnicodeString& parserName) {
                  {parserName});
 }
 
+bool xmlParserIsPugixml() { return gXmlParser == XmlParser::pugixml; }
+
 MoXmlRef<MoXmlDocumentIntf> newXmlDocument(const UnicodeString&) {
     if (gXmlParser == XmlParser::standard)
         writeLog(MoLogLevel::warning, u"rtlxml is no longer available, pugixml is used instead.");

@@ -6,6 +6,7 @@
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoMessage.h"
 #include "app/foundation/MoShellHost.h"
+#include "app/serialization/MoXmlParseAhead.h"
 
 #include <memory>
 
@@ -53,16 +54,35 @@ void MoSetXmlProgressPrefix(const UnicodeString& textId) {
 bool MoParseXmlForReading(const UnicodeString& path, MoXmlRef<MoXmlDocumentIntf>& document, bool keepFailedDocument) {
     MoXmlDocumentParseResult result;
     MoXmlRef<MoXmlDocumentIntf> parsed;
+    // A parse made ahead stands for the one made here: the same document,
+    // result and failure, waited for in the same way.
+    MoXmlParseAhead* const ahead = MoXmlParseAhead::current();
+    const std::unique_ptr<MoXmlParseAhead::Parse> madeAhead = ahead ? ahead->take(path) : nullptr;
     try {
         if (!TLoadProgressDlg::IsActive()) {
-            parsed = loadXmlDocument(path, &result);
+            if (madeAhead) {
+                ahead->wait(*madeAhead);
+                if (madeAhead->failure) std::rethrow_exception(madeAhead->failure);
+                result = madeAhead->result;
+                parsed = madeAhead->document;
+            } else {
+                parsed = loadXmlDocument(path, &result);
+            }
             document = parsed;
         } else {
             MoSetXmlProgressPrefix(u"ProgressDialogProcessXMLParsing");
-            auto worker = std::make_unique<MoXmlLoadThread>(path);
-            MoWaitForXmlWorker(*worker);
-            result = worker->parseResult;
-            parsed = worker->document;
+            if (madeAhead) {
+                MoWaitForXmlWorker(*madeAhead);
+                result = madeAhead->result;
+                // As the load thread reports a failure.
+                if (madeAhead->failure) result.success = false;
+                parsed = madeAhead->document;
+            } else {
+                auto worker = std::make_unique<MoXmlLoadThread>(path);
+                MoWaitForXmlWorker(*worker);
+                result = worker->parseResult;
+                parsed = worker->document;
+            }
             if (result.success || keepFailedDocument) document = parsed;
             MoSetXmlProgressPrefix(UnicodeString());
         }

@@ -5,9 +5,12 @@
 // elsewhere). The project is written before any timing, and its first open
 // in the process, on a heap that has not grown yet, is reported apart
 // (first_open_ms). BM_OpenCloseApart times the open alone, and the close and
-// the raw parse of the same files in the same iterations beside it.
+// the raw parse of the same files in the same iterations beside it;
+// BM_OpenUnderProgressDialog times the open inside the progress dialog.
 
 #include "app/editing/MoController.h"
+#include "app/foundation/MoShellHost.h"
+#include "app/foundation/TLoadProgressDlg.h"
 #include "app/model/MoBgImage.h"
 #include "app/project/MoProject.h"
 #include "app/startup/MoServices.h"
@@ -84,11 +87,14 @@ void BM_RawPugixmlParse(benchmark::State& state) {
 
 // Thread CPU time: on a busy host the wall time also holds the time other
 // processes had the core.
-double threadCpuMs() {
+double cpuMs(clockid_t clock) {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
+double threadCpuMs() { return cpuMs(CLOCK_THREAD_CPUTIME_ID); }
+// With the threads that parse ahead of the open.
+double processCpuMs() { return cpuMs(CLOCK_PROCESS_CPUTIME_ID); }
 
 double median(std::vector<double> values) {
     const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
@@ -102,26 +108,31 @@ double median(std::vector<double> values) {
 // BM_RawPugixmlParse runs it (a parse straight after a close is slower).
 // Alternating keeps a change in the host's load from falling on one side
 // only. open_ms and raw_ms are the medians of the rounds' wall times,
-// open_per_raw their ratio, and the cpu_ counters the same for the thread's
-// CPU time; close_ms is the mean.
+// open_per_raw their ratio, cpu_open_per_raw the same for the thread's CPU
+// time and process_cpu_open_per_raw for the process's (the open's parsing
+// threads included); close_ms is the mean.
 void BM_OpenCloseApart(benchmark::State& state) {
     MoBgImage::m_iLoadOption = 1;
     using Clock = std::chrono::steady_clock;
     using Ms = std::chrono::duration<double, std::milli>;
-    std::vector<double> raw, opens, rawCpu, openCpu;
+    std::vector<double> raw, opens, rawCpu, openCpu, rawProcessCpu, openProcessCpu;
     Ms closing{0};
     for (auto _ : state) {
         rawParse();
         double cpu = threadCpuMs();
+        double processCpu = processCpuMs();
         auto start = Clock::now();
         rawParse();
         raw.push_back(Ms(Clock::now() - start).count());
         rawCpu.push_back(threadCpuMs() - cpu);
+        rawProcessCpu.push_back(processCpuMs() - processCpu);
         cpu = threadCpuMs();
+        processCpu = processCpuMs();
         start = Clock::now();
         std::unique_ptr<MoProject> project = openProject();
         const Ms open = Clock::now() - start;
         openCpu.push_back(threadCpuMs() - cpu);
+        openProcessCpu.push_back(processCpuMs() - processCpu);
         opens.push_back(open.count());
         benchmark::DoNotOptimize(project->animepacks_.size());
         start = Clock::now();
@@ -136,6 +147,54 @@ void BM_OpenCloseApart(benchmark::State& state) {
     state.counters["raw_ms"] = rawMs;
     state.counters["open_per_raw"] = openMs / rawMs;
     state.counters["cpu_open_per_raw"] = median(openCpu) / median(rawCpu);
+    state.counters["process_cpu_open_per_raw"] = median(openProcessCpu) / median(rawProcessCpu);
+}
+
+// The open as the program runs it, inside the progress dialog (a view that
+// shows nothing): each document's parse is waited for with the dialog's
+// pump and 10 ms sleeps.
+class SilentProgressView : public MoProgressDialogView {};
+
+// The dialog runs only where a shell is installed; this one does nothing,
+// and is installed while it lives.
+class SilentShell : public MoShellHost {
+public:
+    SilentShell() : previous_(MoSetShellHost(this)) {}
+    ~SilentShell() override { MoSetShellHost(previous_); }
+    UnicodeString StringTable(const UnicodeString& id) override { return id; }
+    void SetCommandEnabled(const UnicodeString&, bool, bool) override {}
+    bool IsCommandEnabled(const UnicodeString&) const override { return false; }
+    void SetCommandChecked(const UnicodeString&, bool) override {}
+    bool ExecuteCommand(const UnicodeString&) override { return false; }
+    void AddRecentDocument(const UnicodeString&) override {}
+    std::uint32_t ColorTable(const UnicodeString&, bool* found) const override {
+        if (found) *found = false;
+        return 0;
+    }
+    GxCommandData& GetCommandData(const UnicodeString&) override { return data_; }
+
+private:
+    MoShellHost* previous_;
+    GxCommandData data_;
+};
+
+void BM_OpenUnderProgressDialog(benchmark::State& state) {
+    MoBgImage::m_iLoadOption = 1;
+    SilentProgressView view;
+    SilentShell shell;
+    MoProgressDialogView* previous = TLoadProgressDlg::SetView(&view);
+    for (auto _ : state) {
+        std::unique_ptr<MoProject> project;
+        const auto job = [](std::intptr_t argument) {
+            *reinterpret_cast<std::unique_ptr<MoProject>*>(argument) = openProject();
+        };
+        if (!TLoadProgressDlg::Execute(job, reinterpret_cast<std::intptr_t>(&project), true, UnicodeString(), true))
+            state.SkipWithError("no progress dialog");
+        state.PauseTiming();
+        project.reset();
+        state.ResumeTiming();
+    }
+    TLoadProgressDlg::SetView(previous);
 }
 
 void BM_SaveProject(benchmark::State& state) {
@@ -156,6 +215,7 @@ void BM_SaveProject(benchmark::State& state) {
 BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawPugixmlParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenCloseApart)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenUnderProgressDialog)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "app/model/MoSignal.h"
 #include "app/project/MoProject.h"
 #include "app/project/MoSequencePack.h"
+#include "app/serialization/MoXmlOutputArchive.h"
 #include "app/settings/MoOptions.h"
 
 #include "MoProjectTestUtil.h"
@@ -119,6 +120,60 @@ TEST_F(MoProjectTest, SavedProjectRoundTripsByteForByte) {
     ASSERT_TRUE(loaded);
     ASSERT_TRUE(project->saveFile(false));
     EXPECT_EQ(moReadFile(folder.file("hero/hero.mopj")), first);
+}
+
+// Opening parses each document on a worker ahead of its reading; the other
+// parser choice reads every document on its own, as before. Both give the
+// same documents, messages and log lines (but the other parser's warning),
+// for readable, broken and missing files alike.
+TEST_F(MoProjectTest, DocumentsParsedAheadReadAsTheirOwnParses) {
+    moWriteFile(folder.file("hero/anime/villain.moae"),
+                moReadFile(folder.file("hero/anime/villain.moae")).substr(0, 300));
+    fs::remove(folder.file("hero/cellmaps/face.moce"));
+    struct Opened {
+        std::vector<std::string> documents;
+        std::vector<UnicodeString> messages;
+        std::vector<std::pair<MoLogLevel, UnicodeString>> log;
+    };
+    const auto openAndRecord = [&] {
+        const std::size_t firstMessage = messages.requests().size();
+        const std::size_t firstLine = log.lines.size();
+        open(projectPath);
+        EXPECT_TRUE(loaded);
+        Opened opened;
+        std::vector<MoDocumentBase*> resources;
+        project->getResources(resources);
+        for (MoDocumentBase* document : resources) {
+            std::string text = document->path.ToUtf8() + (MoProject::isLoadFailed(document) ? " (failed)\n" : "\n");
+            MoXmlOutputArchive archive(document->path);
+            if (!MoProject::isLoadFailed(document) && document->writeDocument(archive))
+                text += archive.document()->SaveToText();
+            opened.documents.push_back(text);
+        }
+        for (std::size_t i = firstMessage; i < messages.requests().size(); ++i) {
+            opened.messages.push_back(messages.requests()[i].textId);
+            opened.messages.push_back(messages.requests()[i].text);
+            for (const UnicodeString& argument : messages.requests()[i].arguments) opened.messages.push_back(argument);
+        }
+        for (std::size_t i = firstLine; i < log.lines.size(); ++i)
+            if (log.lines[i].second.Pos(u"rtlxml is no longer available") == 0) opened.log.push_back(log.lines[i]);
+        return opened;
+    };
+    const Opened ahead = openAndRecord();
+    selectXmlParser(u"standard");
+    const Opened own = openAndRecord();
+    selectXmlParser(u"pugixml");
+    EXPECT_EQ(ahead.documents, own.documents);
+    EXPECT_EQ(ahead.messages, own.messages);
+    EXPECT_EQ(ahead.log, own.log);
+    // The missing file is named in the message, the broken one's parse in the log.
+    ASSERT_FALSE(ahead.messages.empty());
+    EXPECT_EQ(ahead.messages.front(), UnicodeString(u"Message_ErrorFileLoadFailed"));
+    EXPECT_GT(ahead.messages.back().Pos(u"face.moce"), 0);
+    const auto brokenParse = std::find_if(ahead.log.begin(), ahead.log.end(), [](const auto& line) {
+        return line.second.Pos(u"Failed to load xml file:") > 0 && line.second.Pos(u"villain.moae") > 0;
+    });
+    EXPECT_NE(brokenParse, ahead.log.end());
 }
 
 // A new project starts from the preferences' cell tags; an opened one has
