@@ -1,6 +1,8 @@
 #include "app/serialization/MoXmlParseAhead.h"
 
 #include "app/foundation/MoPath.h"
+#include "app/foundation/TLoadProgressDlg.h"
+#include "platform/rtl/Thread.h"
 
 #include <utility>
 
@@ -12,7 +14,9 @@ thread_local MoXmlParseAhead* tInstalled = nullptr;
 
 MoXmlParseAhead::MoXmlParseAhead(std::vector<UnicodeString> paths) : paths_(std::move(paths)) {
     // The other parser's warning belongs on the reader's thread, in its place.
-    if (!xmlParserIsPugixml()) paths_.clear();
+    // On one core the parses cannot overlap the reading, and only take turns
+    // with it; under the progress dialog they still fill the reader's waits.
+    if (!xmlParserIsPugixml() || (TThread::UsableCores() < 2 && !TLoadProgressDlg::IsActive())) paths_.clear();
     parses_.resize(paths_.size());
     for (auto& parse : parses_) {
         parse = std::make_unique<Parse>();

@@ -22,7 +22,8 @@
 class MoXmlParseAhead {
 public:
     // Starts parsing at once. Files named by a relative path are not parsed
-    // ahead (they resolve against the current folder when they are read).
+    // ahead (they resolve against the current folder when they are read);
+    // nothing is, on one core outside the progress dialog.
     explicit MoXmlParseAhead(std::vector<UnicodeString> paths);
     // Stops the worker and drops what was not taken.
     ~MoXmlParseAhead();

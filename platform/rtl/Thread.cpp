@@ -2,7 +2,13 @@
 
 #include "platform/rtl/Exceptions.h"
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
+#include <algorithm>
 #include <chrono>
+#include <thread>
 
 TThread::~TThread() {
     Terminate();
@@ -33,4 +39,12 @@ std::uint32_t TThread::GetTickCount() {
 
 void TThread::Sleep(int milliseconds) {
     if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+int TThread::UsableCores() {
+#ifdef __linux__
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+#endif
+    return std::max(1, int(std::thread::hardware_concurrency()));
 }

@@ -31,6 +31,8 @@ public:
     // Milliseconds of a monotonic clock; wraps after 2^32 ms.
     static std::uint32_t GetTickCount();
     static void Sleep(int milliseconds);
+    // Cores this process may run on: under a CPU mask fewer than the machine has.
+    static int UsableCores();
 
 protected:
     virtual void Execute() = 0;

@@ -1,15 +1,13 @@
 #include "app/imaging/moimglib/MoFramePipeline.h"
 
+#include "platform/rtl/Thread.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
-
-#ifdef __linux__
-#include <sched.h>
-#endif
 
 namespace moimglib {
 
@@ -20,17 +18,6 @@ std::atomic<int> gFrameWorkers{0};
 // Pixels the frames in flight may hold together.
 constexpr std::size_t kInFlightBudget = std::size_t(256) << 20;
 
-// Cores this process may run on: under a CPU mask fewer than the machine has.
-int usableCores()
-{
-#ifdef __linux__
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
-        return CPU_COUNT(&set);
-#endif
-    return std::max(1, int(std::thread::hardware_concurrency()));
-}
-
 } // namespace
 
 void set_frame_workers(int count) { gFrameWorkers = std::max(count, 0); }
@@ -38,7 +25,7 @@ void set_frame_workers(int count) { gFrameWorkers = std::max(count, 0); }
 int frame_workers()
 {
     const int set = gFrameWorkers;
-    return set > 0 ? set : usableCores();
+    return set > 0 ? set : TThread::UsableCores();
 }
 
 std::size_t frames_in_flight(std::size_t bytesPerFrame)
