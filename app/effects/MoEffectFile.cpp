@@ -107,10 +107,12 @@ MoEffectFile* MoEffectFile::createFromFile(const UnicodeString& path, const MoDo
     document->path = path;
     document->project = owner;
     if (!document->loadFromFile(path, options)) {
+        // The panels and commands treat an unreadable effect as a missing one.
         if (!document->fileMissing) {
             document->fileMissing = true;
             document->modified = false;
         }
+        document->loadFailed = true;
         return document;
     }
     MoEffectModel* model = document->effectData;

@@ -92,7 +92,6 @@ public:
     // One entry per name of cellmapNames_ when read; null where a map is missing.
     std::vector<MoCellMap*> cellMaps_;
     int referenceWalkCount_ = 0;
-    bool loadFailed = false;
 
     // The pack being written or read.
     static MoAnimePack* currentSerializing;

@@ -82,10 +82,9 @@ public:
     bool loaded = false;
     // Written by the render thread, read by the main thread.
     std::atomic<bool> busy{false};
-    // The last decoding error: 0, or the code of the message logged.
+    // The last decoding error: 0, or the code of the message logged. The
+    // document's loadFailed records a missing file only.
     std::int32_t errorCode = 0;
-    // The file was missing.
-    bool loadFailed = false;
 
 protected:
     // Runs the step on a loader thread while the progress dialog is up, on

@@ -136,8 +136,6 @@ public:
     MoCellMapTexture* texture = nullptr;   // not owned
     bool overrideTexSettingsLoaded = false;
     bool skipImageLoad = false;
-    // The file was missing or could not be read.
-    bool loadFailed = false;
     // Cells a reload took out: alive for the weak handles and commands
     // that may still name them, freed with the map.
     std::vector<std::unique_ptr<MoCell>> detachedCells;

@@ -313,11 +313,7 @@ void MoProject::getEffectList(std::vector<UnicodeString>& names, std::vector<MoD
     }
 }
 
-bool MoProject::isLoadFailed(const MoDocumentBase* document) {
-    if (document->fileMissing) return true;
-    const auto* cellMap = dynamic_cast<const MoCellMap*>(document);
-    return cellMap && cellMap->loadFailed;
-}
+bool MoProject::isLoadFailed(const MoDocumentBase* document) { return document->loadFailed; }
 
 void MoProject::setCurrentSequence(MoSequence* sequence) {
     currentSequence_ = sequence;

@@ -20,9 +20,12 @@ Document* MoCreateProjectDocument(const UnicodeString& absolutePath, MoDocumentO
         auto* document = new Document;
         document->path = absolutePath;
         document->project = owner;
-        if (!document->loadFromFile(absolutePath, MoSerializable(false)) && !document->fileMissing) {
-            document->fileMissing = true;
-            document->modified = false;
+        if (!document->loadFromFile(absolutePath, MoSerializable(false))) {
+            if (!document->fileMissing) {
+                document->fileMissing = true;
+                document->modified = false;
+            }
+            document->loadFailed = true;
         }
         return document;
     }

@@ -48,9 +48,13 @@ MoSequencePack* MoSequencePack::createFromFile(const UnicodeString& filePath, co
     auto* pack = new MoSequencePack;
     pack->path = filePath;
     pack->project = owner;
-    if (!pack->loadFromFile(filePath, options) && !pack->fileMissing) {
-        pack->fileMissing = true;
-        pack->modified = false;
+    if (!pack->loadFromFile(filePath, options)) {
+        // The panels and commands treat an unreadable pack as a missing one.
+        if (!pack->fileMissing) {
+            pack->fileMissing = true;
+            pack->modified = false;
+        }
+        pack->loadFailed = true;
     }
     return pack;
 }

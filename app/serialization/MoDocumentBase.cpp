@@ -112,10 +112,18 @@ bool MoDocumentBase::loadFromFile(const UnicodeString& sourcePath, const MoDocum
     modifiedOnLoad = false;
     if (!MoFile::exists(source, true)) {
         fileMissing = true;
+        loadFailed = true;
         setDirty(false);
         return false;
     }
     fileMissing = false;
+    // A failed read leaves a partly read document.
+    loadFailed = !readFile(source);
+    loaded = !loadFailed;
+    return loaded;
+}
+
+bool MoDocumentBase::readFile(const UnicodeString& source) {
     {
         MoXmlInputArchive archive;
         MoUndoRecordingGuard recordingOff;
@@ -152,7 +160,6 @@ bool MoDocumentBase::loadFromFile(const UnicodeString& sourcePath, const MoDocum
     } else {
         setDirty(false);
     }
-    loaded = true;
     return true;
 }
 

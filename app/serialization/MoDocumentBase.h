@@ -73,6 +73,9 @@ public:
     UnicodeString exportPath;
     bool loaded = false;
     bool fileMissing = false;
+    // The last read found no file or could not read it: the document is a
+    // placeholder that keeps its name and is never written back.
+    bool loadFailed = false;
     bool modifiedOnLoad = false;
     bool reloading = false;
 
@@ -81,6 +84,9 @@ protected:
     std::int32_t versionAtLoad_ = 0;
 
 private:
+    // The read of an existing file, from the parse to the modified state.
+    bool readFile(const UnicodeString& source);
+
     template <typename Archive>
     bool serialize(Archive& archive, unsigned int version);
 };

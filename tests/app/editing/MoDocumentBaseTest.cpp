@@ -10,6 +10,7 @@
 
 #include "tests/app/serialization/MoSerializationTestUtil.h"
 
+#include <filesystem>
 #include <stdexcept>
 
 namespace {
@@ -184,6 +185,37 @@ TEST_F(MoDocumentBaseTest, MissingFileIsNoError) {
     EXPECT_FALSE(map.loaded);
     EXPECT_FALSE(map.modified);
     EXPECT_TRUE(presenter.requests().empty());
+}
+
+// One document read again and again: every failed read flags it, a good one
+// clears the flag; only an absent file counts as missing.
+TEST_F(MoDocumentBaseTest, EveryFailedReadCarriesTheLoadFailedFlag) {
+    const std::string good = cellMapText("MotiloomCellMap", "2.00.00", "Hero");
+    const struct {
+        const char* what;
+        std::string text;   // empty: no file
+        bool readThrows;
+        bool failed;
+    } cases[] = {
+        {"good", good, false, false},
+        {"missing", "", false, true},
+        {"good again", good, false, false},
+        {"truncated", good.substr(0, good.size() / 2), false, true},
+        {"reader throws", good, true, true},
+        {"good after a failure", good, false, false},
+    };
+    TestCellMap map(true);
+    map.path = folder.path("Hero.moce");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(folder.file("Hero.moce"));
+        if (!c.text.empty()) moWriteFile(folder.file("Hero.moce"), c.text);
+        map.readThrows = c.readThrows;
+        EXPECT_EQ(map.loadFromFile(), !c.failed);
+        EXPECT_EQ(map.loadFailed, c.failed);
+        EXPECT_EQ(map.fileMissing, c.text.empty());
+        EXPECT_EQ(MoProject::isLoadFailed(&map), c.failed);
+    }
 }
 
 TEST_F(MoDocumentBaseTest, SaveFailures) {
