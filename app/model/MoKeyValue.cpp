@@ -225,6 +225,13 @@ bool MoKeyValueOf<T>::load(MoXmlInputArchive& archive, unsigned int) {
     else return archive & makeXmlNameValue(kValue, value);
 }
 
+template <typename T>
+bool MoKeyValueOf<T>::loadFound(MoXmlInputArchive& archive, MoXmlFoundChild valueElement) {
+    MoKeyEdits::note();
+    if constexpr (MoXmlPlainValue<T>) return archive.loadFound(valueElement, kValue, value);
+    else return archive.loadFoundObject(valueElement, value);
+}
+
 template class MoKeyValueOf<bool>;
 template class MoKeyValueOf<int>;
 template class MoKeyValueOf<float>;

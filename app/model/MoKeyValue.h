@@ -20,6 +20,7 @@ class MoAttribute;
 class MoChangeKeyValueUndo;
 class MoCurve;
 class MoXmlInputArchive;
+struct MoXmlFoundChild;
 class MoXmlOutputArchive;
 class MoCellRef;
 class MoPartsColorAnime;
@@ -75,6 +76,8 @@ public:
     // One "value" child element of the current (key) element.
     virtual bool save(MoXmlOutputArchive& archive, unsigned int version) const = 0;
     virtual bool load(MoXmlInputArchive& archive, unsigned int version) = 0;
+    // load, given the "value" child the key's reader found (or not).
+    virtual bool loadFound(MoXmlInputArchive& archive, MoXmlFoundChild valueElement) = 0;
 
     // The writable value notes a change (MoKeyEdits) as it is given out:
     // a caller that only reads takes the const one.
@@ -138,6 +141,7 @@ public:
     bool operator!=(const MoKeyValue& other) const override { return !(*this == other); }
     bool save(MoXmlOutputArchive& archive, unsigned int version) const override;
     bool load(MoXmlInputArchive& archive, unsigned int version) override;
+    bool loadFound(MoXmlInputArchive& archive, MoXmlFoundChild valueElement) override;
 
     virtual explicit operator T() const { return value; }
     virtual explicit operator T&() {

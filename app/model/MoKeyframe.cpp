@@ -81,7 +81,26 @@ bool MoKeyframe::save(MoXmlOutputArchive& archive, unsigned int) const {
     return true;
 }
 
+// Every key of a document goes through here: the items are found in one
+// walk over the element instead of one search per name.
 bool MoKeyframe::load(MoXmlInputArchive& archive, unsigned int) {
+    if (!archive.currentNode()) return loadByName(archive);
+    MoScopedValue<MoKeyframe*> serializing(&currentSerializing, this);
+    const char* attributes[2];
+    archive.findAttributes({"time", "ipType"}, attributes);
+    MoXmlFoundChild children[2];
+    archive.findChildren({"curve", "value"}, children);
+    std::int32_t loadedTime = time;
+    MoXmlInputArchive::loadFoundAttribute(attributes[0], loadedTime);
+    time = loadedTime;
+    MoInterpolationType loadedType = MoInterpolationType::none;
+    if (attributes[1]) MoEnumFromUtf8OrDefault(&loadedType, attributes[1], MoInterpolationType::none);
+    ipType = loadedType;
+    if (isCurveInterpolation(ipType) && children[0]) archive.loadFoundObject(children[0], curve);
+    return loadValue(archive, &children[1]);
+}
+
+bool MoKeyframe::loadByName(MoXmlInputArchive& archive) {
     MoScopedValue<MoKeyframe*> serializing(&currentSerializing, this);
     std::int32_t loadedTime = time;
     archive.load(makeXmlNameValue(kTime, loadedTime, true));
@@ -90,7 +109,10 @@ bool MoKeyframe::load(MoXmlInputArchive& archive, unsigned int) {
     serializeEnumByNameOrDefault(archive, kIpType, &loadedType, true, MoInterpolationType::none);
     ipType = loadedType;
     if (isCurveInterpolation(ipType) && archive.existsNode(kCurve)) archive & makeXmlNameValue(kCurve, curve);
+    return loadValue(archive, nullptr);
+}
 
+bool MoKeyframe::loadValue(MoXmlInputArchive& archive, const MoXmlFoundChild* valueElement) {
     const MoAttribute* track = MoAttribute::currentSerializing;
     const MoAttributeKind kind = track ? track->kind.get() : MoAttributeKind::invalid;
     delete value.get();
@@ -104,5 +126,5 @@ bool MoKeyframe::load(MoXmlInputArchive& archive, unsigned int) {
                  {where.animePackFilePath(), where.animeName(), where.partName(), where.attrName(), where.time()});
         if (where.animePack) where.animePack->setModifiedOnLoad();
     }
-    return value->load(archive, 0);
+    return valueElement ? value->loadFound(archive, *valueElement) : value->load(archive, 0);
 }

@@ -14,6 +14,8 @@ class MoAttribute;
 class MoChangeKeyframeUndo;
 class MoKeyValue;
 
+struct MoXmlFoundChild;
+
 class MoKeyframe : public MoDataObject, public MoModelAllocated {
 public:
     MoKeyframe() { classId = MoClassId::keyframe; }
@@ -28,7 +30,11 @@ public:
     // and bezier) and "value". Reading takes the kind from the track being
     // read (MoAttribute::currentSerializing).
     virtual bool save(MoXmlOutputArchive& archive, unsigned int version) const;
+    // Reading walks the key element's attributes and children once.
     virtual bool load(MoXmlInputArchive& archive, unsigned int version);
+    // The same read, each item looked up by name: used where no element is
+    // current (which it reports as those reads do).
+    bool loadByName(MoXmlInputArchive& archive);
 
     // Copies time, type and curve, then the value into this key's holder;
     // values of different types (or a missing one) are reported and left.
@@ -53,4 +59,9 @@ public:
 
     // The key being written or read.
     static MoKeyframe* currentSerializing;
+
+private:
+    // A new value of the track's kind, read from the found "value" child, or
+    // by name without one.
+    bool loadValue(MoXmlInputArchive& archive, const MoXmlFoundChild* valueElement);
 };

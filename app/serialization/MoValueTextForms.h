@@ -74,6 +74,16 @@ bool serializeEnumByName(MoXmlInputArchive& archive, const UnicodeString& name, 
     return true;
 }
 
+// The word of a present item as serializeEnumByNameOrDefault reads it.
+template <MoEnumReadFromUtf8 E>
+void MoEnumFromUtf8OrDefault(E* value, const char* text, E defaultValue) {
+    nameToEnumUtf8(value, text);
+    if (static_cast<int>(*value) == -1) {
+        *value = defaultValue;
+        MoLogWarn(u"Unknown enum string: " + fromUtf8(text));
+    }
+}
+
 template <MoEnumReadFromUtf8 E>
 bool serializeEnumByNameOrDefault(MoXmlInputArchive& archive, const UnicodeString& name, E* value,
                                   bool asAttribute, E defaultValue) {
@@ -82,10 +92,6 @@ bool serializeEnumByNameOrDefault(MoXmlInputArchive& archive, const UnicodeStrin
         *value = defaultValue;
         return false;
     }
-    nameToEnumUtf8(value, text);
-    if (static_cast<int>(*value) == -1) {
-        *value = defaultValue;
-        MoLogWarn(u"Unknown enum string: " + fromUtf8(text));
-    }
+    MoEnumFromUtf8OrDefault(value, text, defaultValue);
     return true;
 }

@@ -181,6 +181,13 @@ MoXmlRef<MoXmlNodeIntf> MoXmlInputArchive::enterElement(std::int32_t index) {
     return previous;
 }
 
+MoXmlRef<MoXmlNodeIntf> MoXmlInputArchive::enterFound(MoXmlFoundChild child) {
+    if (!child) return {};
+    MoXmlRef<MoXmlNodeIntf> previous = currentNode_;
+    currentNode_ = handleFor(MoXmlHandle(child.node), spare_);
+    return previous;
+}
+
 void MoXmlInputArchive::popNode(const MoXmlRef<MoXmlNodeIntf>& node) {
     if (currentNode_ && currentNode_.get() != node.get() && currentNode_->soleReference())
         spare_ = std::move(currentNode_);
@@ -222,25 +229,15 @@ bool MoXmlInputArchive::readText(const UnicodeString& name, std::int32_t index, 
         text = attribute.value();
         return true;
     }
-    pugi::xml_node child = MoXmlHandle(nullptr);
-    if (name.IsEmpty()) {
-        child = childNodeAt(handleOf(currentNode_), index);
-        if (!MoXmlRaw(child)) {
-            warnMissing(name, index, true, asAttribute);
-            return false;
-        }
-    } else {
-        child = namedChild(currentNode_, name);
-        if (!MoXmlRaw(child)) {
-            warnMissing(name, index, false, asAttribute);
-            return false;
-        }
+    if (!name.IsEmpty()) return readFoundText(MoXmlFoundChild{MoXmlRaw(namedChild(currentNode_, name))}, name, text);
+    const pugi::xml_node child = childNodeAt(handleOf(currentNode_), index);
+    if (!MoXmlRaw(child)) {
+        warnMissing(name, index, true, asAttribute);
+        return false;
     }
     // An element's first text child ("" when none is text), nothing for an
-    // element without children; another node's own value. A child found by
-    // name is an element: documents are read without processing
-    // instructions, the only other named nodes below the root.
-    if (!name.IsEmpty() || child.type() == pugi::node_element) {
+    // element without children; another node's own value.
+    if (child.type() == pugi::node_element) {
         text = child.child_value();
         if (*text == 0 && !MoXmlRaw(child.first_child())) {
             text = nullptr;
@@ -254,6 +251,72 @@ bool MoXmlInputArchive::readText(const UnicodeString& name, std::int32_t index, 
         return false;
     }
     return true;
+}
+
+// A child found by name is an element: documents are read without
+// processing instructions, the only other named nodes below the root.
+bool MoXmlInputArchive::readFoundText(MoXmlFoundChild found, const UnicodeString& name, const char*& text) {
+    text = nullptr;
+    if (!found) {
+        warnMissing(name, -1, false, false);
+        return false;
+    }
+    const pugi::xml_node child = MoXmlHandle(found.node);
+    text = child.child_value();
+    if (*text != 0) return true;
+    if (!MoXmlRaw(child.first_child())) {
+        text = nullptr;
+        return true;
+    }
+    warnMissing(name, -1, false, false);
+    return false;
+}
+
+namespace {
+
+// The index of the name not found yet that the tree name is, or -1. Most
+// tree names differ from the others in their first byte.
+template <typename Found>
+int nameIndex(std::initializer_list<const char*> names, const Found* found, const char* treeName) {
+    const char first = treeName[0];
+    int i = 0;
+    for (const char* name : names) {
+        if (name[0] == first && !found[i]) {
+            const char* a = treeName;
+            const char* b = name;
+            do ++a, ++b;
+            while (*b && *a == *b);
+            if (*a == *b) return i;
+        }
+        ++i;
+    }
+    return -1;
+}
+
+} // namespace
+
+void MoXmlInputArchive::findAttributes(std::initializer_list<const char*> names, const char** texts) {
+    for (std::size_t i = 0; i < names.size(); ++i) texts[i] = nullptr;
+    std::size_t left = names.size();
+    for (pugi::xml_attribute attribute = treeNode(currentNode_).first_attribute(); left && !MoXmlIsNull(attribute);
+         attribute = attribute.next_attribute()) {
+        const int i = nameIndex(names, texts, attribute.name());
+        if (i < 0) continue;
+        texts[i] = attribute.value();
+        --left;
+    }
+}
+
+void MoXmlInputArchive::findChildren(std::initializer_list<const char*> names, MoXmlFoundChild* children) {
+    for (std::size_t i = 0; i < names.size(); ++i) children[i] = MoXmlFoundChild();
+    std::size_t left = names.size();
+    for (pugi::xml_node node = treeNode(currentNode_).first_child(); left && MoXmlRaw(node);
+         node = node.next_sibling()) {
+        const int i = nameIndex(names, children, node.name());
+        if (i < 0) continue;
+        children[i].node = MoXmlRaw(node);
+        --left;
+    }
 }
 
 bool MoXmlInputArchive::readValue(const UnicodeString& name, std::int32_t index, OleVariant& out,

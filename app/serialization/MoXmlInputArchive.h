@@ -8,11 +8,23 @@
 #include "app/serialization/MoXmlNameValue.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+namespace pugi {
+struct xml_node_struct;
+}
+
+// A child node a reader found on its own walk over an element; empty when
+// there was none of the name.
+struct MoXmlFoundChild {
+    pugi::xml_node_struct* node = nullptr;
+    explicit operator bool() const { return node != nullptr; }
+};
 
 class MoXmlInputArchive {
 public:
@@ -47,6 +59,40 @@ public:
     }
     // The same for the child node at a position.
     bool readTreeText(std::int32_t index, const char*& text) { return readText(gMoEmptyString, index, false, text); }
+
+    // One walk over the current element's attributes (children), for readers
+    // that take several by name: for each plain ASCII name the text of the
+    // first attribute of it (null: none), or the first child of it, as the
+    // reads by name find them. The current element must exist.
+    void findAttributes(std::initializer_list<const char*> names, const char** texts);
+    void findChildren(std::initializer_list<const char*> names, MoXmlFoundChild* children);
+    // The reads by name of a child found so: the same values, results and
+    // warnings (name: the child's, for those).
+    bool readFoundText(MoXmlFoundChild child, const UnicodeString& name, const char*& text);
+    template <MoXmlPlainValue T>
+    bool loadFound(MoXmlFoundChild child, const UnicodeString& name, T& value) {
+        const char* text = nullptr;
+        if (!readFoundText(child, name, text)) return false;
+        convertText(text, value);
+        return true;
+    }
+    // The same for an attribute's text found so (null: none).
+    template <MoXmlPlainValue T>
+    static bool loadFoundAttribute(const char* text, T& value) {
+        if (!text) return false;
+        convertText(text, value);
+        return true;
+    }
+    template <typename T>
+    bool loadFoundObject(MoXmlFoundChild child, T& value) {
+        MoXmlRef<MoXmlNodeIntf> previous = enterFound(child);
+        if (!previous) return false;
+        const bool ok = value.load(*this, 0);
+        popNode(previous);
+        return ok;
+    }
+    // enterElement for a child found so.
+    MoXmlRef<MoXmlNodeIntf> enterFound(MoXmlFoundChild child);
 
     // A plain value. Text that does not convert to the number type raises the
     // runtime's conversion error, which ends the whole document read.

@@ -1,3 +1,4 @@
+#include "app/foundation/MoScopedValue.h"
 #include "app/model/MoAttributeTraits.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
@@ -405,4 +406,96 @@ TEST_F(MoKeyXmlTest, MalformedDeformTextsNeverWriteOutsideTheList) {
     EXPECT_EQ(tracks[0]->firstKeyframe()->value->get<MoDeformAttr>().offsets.size(),
               static_cast<std::size_t>(MoDeformAttr::kMaxVertexCount));
     EXPECT_EQ(log.count(MoLogLevel::warning, u"Deform vertex count 2147483647 is over the limit"), 1);
+}
+
+namespace {
+
+// Everything a key read gives: result, fields, value, log lines and the
+// conversion error that ends a document read.
+std::string keyReadResult(MoXmlInputArchive& archive, int index, bool byName) {
+    MoLogRecorder log;
+    MoKeyframe key;
+    std::string result;
+    const auto previous = archive.enterElement(index);
+    try {
+        const bool ok = byName ? key.loadByName(archive) : key.load(archive, 0);
+        result = (ok ? "ok " : "failed ") + key.ToString().ToUtf8();
+        const MoCurve& c = key.curve;
+        result += std::to_string(c.startT) + " " + std::to_string(c.startV) + " " + std::to_string(c.endT) + " " +
+                  std::to_string(c.endV) + (c.syncStartEnd ? " sync" : "");
+    } catch (const std::exception& e) {
+        result = std::string("threw ") + e.what();
+    }
+    archive.popNode(previous);
+    for (const auto& [level, line] : log.lines) result += "\n" + std::to_string(int(level)) + " " + line.ToUtf8();
+    return result;
+}
+
+// Compares the two reads of every key element of the document; attribute
+// elements name the track kind the keys are read for.
+void compareKeyReads(MoXmlInputArchive& archive, MoAttributeKind kind, int* keys) {
+    for (int i = 0; i < archive.childCount(); ++i) {
+        const UnicodeString name = archive.childName(i);
+        if (name == u"key") {
+            ++*keys;
+            const std::string byName = keyReadResult(archive, i, true);
+            EXPECT_EQ(keyReadResult(archive, i, false), byName) << archive.path() << " key " << i;
+            continue;
+        }
+        const auto previous = archive.enterElement(i);
+        if (!previous) continue;
+        MoAttributeKind childKind = kind;
+        const char* tag = nullptr;
+        if (name == u"attribute" && archive.readTreeText(u"tag", true, tag)) nameToEnumUtf8(&childKind, tag);
+        MoAttribute track(childKind, nullptr);
+        MoScopedValue<MoAttribute*> reading(&MoAttribute::currentSerializing, &track);
+        compareKeyReads(archive, childKind, keys);
+        archive.popNode(previous);
+    }
+}
+
+} // namespace
+
+TEST_F(MoKeyXmlTest, OnePassKeyReaderAnswersAsTheReadsByName) {
+    // The written keys (to the end of the root element) follow.
+    const std::string odd =
+        "<attribute tag=\"POSX\">"
+        "<key time=\"3\" ipType=\"linear\"><value>1.25</value></key>"
+        "<key ipType=\"hermite\" time=\"4\"><value>-0.5</value><curve syncStartEnd=\"0\">1 2 3 4</curve></key>"
+        "<key time=\"5\" time=\"6\" ipType=\"bezier\" ipType=\"linear\"><curve>1 2</curve><curve>5 6 7 8</curve>"
+        "<value>2</value><value>3</value></key>"
+        "<key time=\"\" ipType=\"\"><value></value></key>"
+        "<key time=\" 7\" ipType=\"wobble\"><value/></key>"
+        "<key Time=\"8\" iptype=\"linear\" curve=\"1\"><Value>9</Value></key>"
+        "<key time=\"9\" ipType=\"bezier\"><value>1e40</value></key>"
+        "<key time=\"10\" \xC3\xA9=\"x\"><value>  1.5 </value><other/></key>"
+        "<key time=\"11\" ipType=\"linear\"><value><inner>4</inner>5</value></key>"
+        "<key time=\"12\">text<value>0x10</value></key>"
+        "<key time=\"13\" ipType=\"none\"><value>nan</value></key>"
+        "<key time=\"2147483648\"><value>1</value></key>"
+        "<key/>"
+        "</attribute>"
+        "<attribute tag=\"HIDE\"><key time=\"1\" ipType=\"linear\"><value>true</value></key>"
+        "<key time=\"2\"><value>2</value></key></attribute>"
+        "<attribute tag=\"CELL\"><key time=\"0\"><value><mapId>0</mapId><name>arm</name></value></key>"
+        "<key time=\"1\"><value><name>leg</name></value></key><key time=\"2\"><value/></key></attribute>"
+        "<attribute tag=\"VERT\"><key time=\"1\" ipType=\"linear\"><value><LT>1 1</LT><RT>2 2</RT><LB>3 3</LB>"
+        "<RB>4 4</RB></value></key><key time=\"2\"><value><LT>1 1</LT></value></key></attribute>"
+        "<attribute tag=\"USER\"><key time=\"1\"><value><integer>3</integer></value></key></attribute>"
+        "<attribute tag=\"XXXX\"><key time=\"1\"><value>1</value></key></attribute>";
+    std::vector<std::string> files = {path_};
+    for (const char* fixture : {"anipack/hero.moae", "../project/hero/anime/hero.moae",
+                                "../project/hero/anime/villain.moae", "../playback/scene/anime/scene.moae",
+                                "../playback/pivots/anime/pivots.moae"})
+        files.push_back(dataFile(fixture));
+    std::ofstream(path_, std::ios::binary) << "<?xml version=\"1.0\"?>\n<MoTest>" << odd << readFile(dataFile("keys.xml"));
+    for (const std::string& file : files) {
+        MoXmlInputArchive archive;
+        ASSERT_TRUE(archive.loadDocument(UnicodeString(file)) &&
+                    archive.readRootElement(nullptr, nullptr, nullptr, nullptr))
+            << file;
+        int keys = 0;
+        compareKeyReads(archive, K::invalid, &keys);
+        EXPECT_NE(keys, 0) << file;
+    }
 }
