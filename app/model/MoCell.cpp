@@ -192,46 +192,64 @@ namespace {
 // Reads a point list afresh; an absent element leaves the list alone. The
 // outline is read as written, not truncated, or it would stop matching the
 // mesh made from it.
-void loadPoints(MoXmlInputArchive& archive, const UnicodeString& name, std::vector<MoVector2>& points) {
-    if (!archive.existsNode(name)) return;
+template <typename C>
+void loadPoints(MoXmlInputArchive& archive, MoXmlFoundChild element, C& points) {
+    if (!element) return;
     points.clear();
-    archive.loadContainer(makeXmlNameValue(name, points));
+    archive.loadFoundContainer(element, points);
 }
+
+// The children a cell reader takes, as they stand in a written cell.
+enum CellItem { itemName, itemTags, itemPos, itemSize, itemPivot, itemRotated, itemOrgImageName, itemPosStable,
+                itemIsmesh, itemDivtype, itemDivw, itemDivh, itemInnerPoint, itemOuterPoint, itemMeshPointList,
+                itemMeshTriList, itemCount };
+const char* const kItemNames[itemCount] = {"name", "tags", "pos", "size", "pivot", "rotated", "orgImageName",
+                                           "posStable", "ismesh", "divtype", "divw", "divh", "innerPoint",
+                                           "outerPoint", "meshPointList", "meshTriList"};
 
 } // namespace
 
+// A cell map reads every cell through here: the children are found in one
+// walk over the element instead of one search per name.
 bool MoCell::load(MoXmlInputArchive& archive, unsigned int version) {
-    MoProjectItem::load(archive, version);
+    if (!archive.currentNode()) return loadByName(archive, version);
+    MoXmlFoundChild found[itemCount];
+    archive.findChildren(kItemNames, found);
+    return loadFound(archive, version, found);
+}
+
+bool MoCell::loadByName(MoXmlInputArchive& archive, unsigned int version) {
+    MoXmlFoundChild found[itemCount];
+    for (int i = 0; i < itemCount; ++i) found[i] = archive.findChild(UnicodeString::FromUtf8(kItemNames[i]));
+    return loadFound(archive, version, found);
+}
+
+bool MoCell::loadFound(MoXmlInputArchive& archive, unsigned int, const MoXmlFoundChild* found) {
+    MoProjectItem::loadFound(archive, found[itemName], found[itemTags]);
     const bool reporting = archive.logMissingValues;
-    archive & makeXmlNameValue(kPos, pos);
-    archive & makeXmlNameValue(kSize, size);
-    pivotLoaded = archive.existsNode(kPivot);
-    archive & makeXmlNameValue(kPivot, pivot);
-    archive.load(makeXmlNameValue(kRotated, rotated));
+    archive.loadFoundObject(found[itemPos], pos);
+    archive.loadFoundObject(found[itemSize], size);
+    pivotLoaded = static_cast<bool>(found[itemPivot]);
+    archive.loadFoundObject(found[itemPivot], pivot);
+    archive.loadFound(found[itemRotated], kRotated, rotated);
 
     archive.logMissingValues = false;
-    archive.load(makeXmlNameValue(kOrgImageName, orgImageName));
-    posStableLoaded = archive.load(makeXmlNameValue(kPosStable, posStable));
-    archive.logMissingValues = reporting;
-
-    archive.logMissingValues = false;
-    archive.load(makeXmlNameValue(kIsmesh, ismesh));
+    archive.loadFound(found[itemOrgImageName], kOrgImageName, orgImageName);
+    posStableLoaded = archive.loadFound(found[itemPosStable], kPosStable, posStable);
+    archive.loadFound(found[itemIsmesh], kIsmesh, ismesh);
     const char* divName = nullptr;
-    if (archive.readTreeText(kDivtype, false, divName)) {
+    if (archive.readFoundText(found[itemDivtype], kDivtype, divName)) {
         if (divName && std::strcmp(divName, "unkown") == 0) divtype = MoMeshDivType::unknown;
         else nameToEnumUtf8(&divtype, divName);
         if (divtype == MoMeshDivType::boxdiv) {
-            archive.load(makeXmlNameValue(kDivw, divw));
-            archive.load(makeXmlNameValue(kDivh, divh));
+            archive.loadFound(found[itemDivw], kDivw, divw);
+            archive.loadFound(found[itemDivh], kDivh, divh);
         }
     }
-    loadPoints(archive, kInnerPoint, innerPoint);
-    loadPoints(archive, kOuterPoint, outerPoint);
-    loadPoints(archive, kMeshPointList, meshPointList);
-    if (archive.existsNode(kMeshTriList)) {
-        meshTriList.clear();
-        archive.loadContainer(makeXmlNameValue(kMeshTriList, meshTriList));
-    }
+    loadPoints(archive, found[itemInnerPoint], innerPoint);
+    loadPoints(archive, found[itemOuterPoint], outerPoint);
+    loadPoints(archive, found[itemMeshPointList], meshPointList);
+    loadPoints(archive, found[itemMeshTriList], meshTriList);
     archive.logMissingValues = reporting;
 
     if (outerPoint.empty() || meshPointList.empty() || meshTriList.empty()) ismesh = false;

@@ -39,6 +39,8 @@ public:
     std::array<std::int32_t, 3> indices{0, 0, 0};
 };
 
+struct MoXmlFoundChild;
+
 class MoCell : public MoProjectItem {
 public:
     MoCell() { classId = MoClassId::cell; }
@@ -74,7 +76,11 @@ public:
     void copyFrom(const MoCell& other);
 
     bool save(MoXmlOutputArchive& archive, unsigned int version) const;
+    // Reading walks the cell element's children once.
     bool load(MoXmlInputArchive& archive, unsigned int version);
+    // The same read, each child looked up by name: used where no element is
+    // current (which it reports as those reads do).
+    bool loadByName(MoXmlInputArchive& archive, unsigned int version);
 
     // Replaces the target's content by that of values (see cell undo).
     static MoUndoCommand* createModifyUndo(MoCell* target, const MoCell* values);
@@ -104,4 +110,8 @@ public:
     std::int32_t divw = 1;
     std::int32_t divh = 1;
     std::map<MoPartAnime*, std::int32_t> refCounts;
+
+private:
+    // The read of the children found, in the order of the names read.
+    bool loadFound(MoXmlInputArchive& archive, unsigned int version, const MoXmlFoundChild* found);
 };

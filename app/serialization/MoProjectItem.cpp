@@ -38,27 +38,31 @@ MoProjectItem::operator const char16_t*() const {
     return charsBuffer_.c_str();
 }
 
-template <typename Archive>
-bool MoProjectItem::serialize(Archive& archive, unsigned int, bool saving) {
-    archive & makeXmlNameValue(u"name", name, false);
-    if (saving) {
-        if (!tags.empty()) archive & makeXmlNameValue(u"tags", tags, false);
-    } else {
-        // Items without tags have no element: no warning for that.
-        if constexpr (std::is_same_v<Archive, MoXmlInputArchive>) {
-            MoScopedValue<bool> quiet(&archive.logMissingValues, false);
-            archive & makeXmlNameValue(u"tags", tags, false);
-        }
-    }
+namespace {
+
+const UnicodeString kName(u"name");
+const UnicodeString kTags(u"tags");
+
+} // namespace
+
+bool MoProjectItem::save(MoXmlOutputArchive& archive, unsigned int) const {
+    MoProjectItem& item = const_cast<MoProjectItem&>(*this);
+    archive & makeXmlNameValue(kName, item.name, false);
+    if (!tags.empty()) archive & makeXmlNameValue(kTags, item.tags, false);
     return true;
 }
 
-bool MoProjectItem::save(MoXmlOutputArchive& archive, unsigned int version) const {
-    return const_cast<MoProjectItem*>(this)->serialize(archive, version, true);
+bool MoProjectItem::load(MoXmlInputArchive& archive, unsigned int) {
+    return loadFound(archive, archive.findChild(kName), archive.findChild(kTags));
 }
 
-bool MoProjectItem::load(MoXmlInputArchive& archive, unsigned int version) {
-    return serialize(archive, version, false);
+bool MoProjectItem::loadFound(MoXmlInputArchive& archive, MoXmlFoundChild nameElement,
+                              MoXmlFoundChild tagsElement) {
+    archive.loadFound(nameElement, kName, name);
+    // Items without tags have no element: no warning for that.
+    MoScopedValue<bool> quiet(&archive.logMissingValues, false);
+    archive.loadFoundContainer(tagsElement, tags);
+    return true;
 }
 
 void MoProjectItem::setDirty(bool newModified) {

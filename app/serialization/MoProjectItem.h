@@ -45,6 +45,8 @@ public:
     // element.
     bool save(MoXmlOutputArchive& archive, unsigned int version) const;
     bool load(MoXmlInputArchive& archive, unsigned int version);
+    // load, given the "name" and "tags" children a reader found (or not).
+    bool loadFound(MoXmlInputArchive& archive, MoXmlFoundChild nameElement, MoXmlFoundChild tagsElement);
 
     void setDirty(bool newModified) override;
     bool isModified() const override { return modified; }
@@ -78,7 +80,5 @@ public:
     std::int32_t useCount = 0;
 
 private:
-    template <typename Archive>
-    bool serialize(Archive& archive, unsigned int version, bool saving);
     mutable UnicodeString charsBuffer_;
 };

@@ -274,13 +274,16 @@ bool MoXmlInputArchive::readFoundText(MoXmlFoundChild found, const UnicodeString
 
 namespace {
 
-// The index of the name not found yet that the tree name is, or -1. Most
-// tree names differ from the others in their first byte.
+// The index of the name not found yet that the tree name is, or -1, looked
+// for from the name at start on: children mostly stand in the order their
+// reader names them. Most tree names differ from the others in their first
+// byte.
 template <typename Found>
-int nameIndex(std::initializer_list<const char*> names, const Found* found, const char* treeName) {
+std::size_t nameIndex(const char* const* names, std::size_t n, const Found* found, const char* treeName,
+                      std::size_t start) {
     const char first = treeName[0];
-    int i = 0;
-    for (const char* name : names) {
+    for (std::size_t k = 0, i = start; k < n; ++k, i = i + 1 == n ? 0 : i + 1) {
+        const char* name = names[i];
         if (name[0] == first && !found[i]) {
             const char* a = treeName;
             const char* b = name;
@@ -288,9 +291,8 @@ int nameIndex(std::initializer_list<const char*> names, const Found* found, cons
             while (*b && *a == *b);
             if (*a == *b) return i;
         }
-        ++i;
     }
-    return -1;
+    return n;
 }
 
 } // namespace
@@ -300,23 +302,29 @@ void MoXmlInputArchive::findAttributes(std::initializer_list<const char*> names,
     std::size_t left = names.size();
     for (pugi::xml_attribute attribute = treeNode(currentNode_).first_attribute(); left && !MoXmlIsNull(attribute);
          attribute = attribute.next_attribute()) {
-        const int i = nameIndex(names, texts, attribute.name());
-        if (i < 0) continue;
+        const std::size_t i = nameIndex(names.begin(), names.size(), texts, attribute.name(), 0);
+        if (i == names.size()) continue;
         texts[i] = attribute.value();
         --left;
     }
 }
 
-void MoXmlInputArchive::findChildren(std::initializer_list<const char*> names, MoXmlFoundChild* children) {
-    for (std::size_t i = 0; i < names.size(); ++i) children[i] = MoXmlFoundChild();
-    std::size_t left = names.size();
+void MoXmlInputArchive::findChildren(const char* const* names, std::size_t n, MoXmlFoundChild* children) {
+    for (std::size_t i = 0; i < n; ++i) children[i] = MoXmlFoundChild();
+    std::size_t left = n;
+    std::size_t next = 0;
     for (pugi::xml_node node = treeNode(currentNode_).first_child(); left && MoXmlRaw(node);
          node = node.next_sibling()) {
-        const int i = nameIndex(names, children, node.name());
-        if (i < 0) continue;
+        const std::size_t i = nameIndex(names, n, children, node.name(), next);
+        if (i == n) continue;
         children[i].node = MoXmlRaw(node);
+        next = i + 1 == n ? 0 : i + 1;
         --left;
     }
+}
+
+MoXmlFoundChild MoXmlInputArchive::findChild(const UnicodeString& name) {
+    return currentExists() ? MoXmlFoundChild{MoXmlRaw(namedChild(currentNode_, name))} : MoXmlFoundChild();
 }
 
 bool MoXmlInputArchive::readValue(const UnicodeString& name, std::int32_t index, OleVariant& out,

@@ -65,7 +65,13 @@ public:
     // first attribute of it (null: none), or the first child of it, as the
     // reads by name find them. The current element must exist.
     void findAttributes(std::initializer_list<const char*> names, const char** texts);
-    void findChildren(std::initializer_list<const char*> names, MoXmlFoundChild* children);
+    template <std::size_t N>
+    void findChildren(const char* const (&names)[N], MoXmlFoundChild (&children)[N]) {
+        findChildren(names, N, children);
+    }
+    void findChildren(const char* const* names, std::size_t n, MoXmlFoundChild* children);
+    // The child a read by name takes (none without a current element).
+    MoXmlFoundChild findChild(const UnicodeString& name);
     // The reads by name of a child found so: the same values, results and
     // warnings (name: the child's, for those).
     bool readFoundText(MoXmlFoundChild child, const UnicodeString& name, const char*& text);
@@ -90,6 +96,10 @@ public:
         const bool ok = value.load(*this, 0);
         popNode(previous);
         return ok;
+    }
+    template <MoXmlSequence C>
+    bool loadFoundContainer(MoXmlFoundChild child, C& container) {
+        return loadItems(enterFound(child), container);
     }
     // enterElement for a child found so.
     MoXmlRef<MoXmlNodeIntf> enterFound(MoXmlFoundChild child);
@@ -147,21 +157,8 @@ public:
     template <MoXmlSequence C>
     bool loadContainer(const MoXmlNameValue<C>& nv) {
         MoXmlRef<MoXmlNodeIntf> previous;
-        if (!chooseElement(nv.name, nv.index, previous)) return false;
-        bool ok = true;
-        const std::int32_t n = childCount();
-        for (std::int32_t i = 0; i < n && ok; ++i) {
-            using Item = typename C::value_type;
-            if constexpr (std::is_pointer_v<Item>) {
-                auto item = std::make_unique<std::remove_pointer_t<Item>>();
-                if ((ok = loadItem(i, *item))) append(nv.value, item.release());
-            } else {
-                Item item{};
-                if ((ok = loadItem(i, item))) append(nv.value, std::move(item));
-            }
-        }
-        popNode(previous);
-        return ok;
+        chooseElement(nv.name, nv.index, previous);
+        return loadItems(previous, nv.value);
     }
 
     // Reads up to n objects into the array; returns how many positions it
@@ -204,6 +201,27 @@ private:
     static void convertText(const char* text, float& out);
     static void convertText(const char* text, bool& out);
     static void convertText(const char* text, UnicodeString& out);
+
+    // The items of the element chosen (previous: the element current before;
+    // none, reading nothing), and back to previous.
+    template <MoXmlSequence C>
+    bool loadItems(const MoXmlRef<MoXmlNodeIntf>& previous, C& container) {
+        if (!previous) return false;
+        bool ok = true;
+        const std::int32_t n = childCount();
+        for (std::int32_t i = 0; i < n && ok; ++i) {
+            using Item = typename C::value_type;
+            if constexpr (std::is_pointer_v<Item>) {
+                auto item = std::make_unique<std::remove_pointer_t<Item>>();
+                if ((ok = loadItem(i, *item))) append(container, item.release());
+            } else {
+                Item item{};
+                if ((ok = loadItem(i, item))) append(container, std::move(item));
+            }
+        }
+        popNode(previous);
+        return ok;
+    }
 
     template <typename T>
     bool loadItem(std::int32_t i, T& item) {

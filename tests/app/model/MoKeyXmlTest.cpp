@@ -416,6 +416,8 @@ std::string keyReadResult(MoXmlInputArchive& archive, int index, bool byName) {
     MoLogRecorder log;
     MoKeyframe key;
     std::string result;
+    // A conversion error leaves the warnings off, as it ends the read.
+    archive.logMissingValues = true;
     const auto previous = archive.enterElement(index);
     try {
         const bool ok = byName ? key.loadByName(archive) : key.load(archive, 0);

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 TEST(MoCell, NewCellHasTheDefaults) {
     const MoCell cell;
     EXPECT_EQ(cell.size, MoIntPoint(32, 32));
@@ -155,4 +160,104 @@ TEST(MoCell, ElementReadingRules) {
     EXPECT_TRUE(mesh->ismesh);
     ASSERT_EQ(mesh->meshTriList.size(), 1u);
     EXPECT_EQ(mesh->meshTriList[0], MoTriangle(0, 1, 0));
+}
+
+namespace {
+
+std::string floatsText(const std::vector<float>& values) {
+    std::string text;
+    char buffer[32];
+    for (float v : values) {
+        std::snprintf(buffer, sizeof buffer, " %a", v);
+        text += buffer;
+    }
+    return text;
+}
+
+// Everything a cell read gives: result, fields, log lines and the
+// conversion error that ends a document read.
+std::string cellReadResult(MoXmlInputArchive& archive, int index, bool byName) {
+    MoLogRecorder log;
+    MoCell cell;
+    std::string result;
+    // A conversion error leaves the warnings off, as it ends the read.
+    archive.logMissingValues = true;
+    const auto previous = archive.enterElement(index);
+    try {
+        const bool ok = byName ? cell.loadByName(archive, 0) : cell.load(archive, 0);
+        result = (ok ? "ok " : "failed ") + cell.name.ToUtf8() + " tags";
+        for (const UnicodeString& tag : cell.tags) result += " " + tag.ToUtf8();
+        result += " orgImage " + cell.orgImageName.ToUtf8() + " ints " + std::to_string(cell.pos.x) + " " +
+                  std::to_string(cell.pos.y) + " " + std::to_string(cell.size.x) + " " + std::to_string(cell.size.y) +
+                  " " + std::to_string(int(cell.divtype)) + " " + std::to_string(cell.divw) + " " +
+                  std::to_string(cell.divh) + " flags " + std::to_string(cell.rotated) +
+                  std::to_string(cell.posStable) + std::to_string(cell.pivotLoaded) +
+                  std::to_string(cell.posStableLoaded) + std::to_string(cell.ismesh) + " pivot" +
+                  floatsText({cell.pivot.x, cell.pivot.y});
+        for (const auto* points : {&cell.innerPoint, &cell.outerPoint, &cell.meshPointList}) {
+            result += " points";
+            for (const MoVector2& p : *points) result += floatsText({p.x, p.y});
+        }
+        result += " triangles";
+        for (const MoTriangle& t : cell.meshTriList)
+            for (int i : t.indices) result += " " + std::to_string(i);
+    } catch (const std::exception& e) {
+        result = std::string("threw ") + e.what();
+    }
+    archive.popNode(previous);
+    for (const auto& [level, line] : log.lines) result += "\n" + std::to_string(int(level)) + " " + line.ToUtf8();
+    return result;
+}
+
+void compareCellReads(MoXmlInputArchive& archive, int* cells) {
+    for (int i = 0; i < archive.childCount(); ++i) {
+        if (archive.childName(i) == u"cell") {
+            ++*cells;
+            const std::string byName = cellReadResult(archive, i, true);
+            EXPECT_EQ(cellReadResult(archive, i, false), byName) << archive.path() << " cell " << i;
+            continue;
+        }
+        const auto previous = archive.enterElement(i);
+        if (!previous) continue;
+        compareCellReads(archive, cells);
+        archive.popNode(previous);
+    }
+}
+
+} // namespace
+
+TEST(MoCell, OnePassReaderAnswersAsTheReadsByName) {
+    MoTestFolder folder;
+    const std::string odd =
+        "<cell><name>plain</name><pos>1 2</pos><size>3 4</size></cell>"
+        "<cell><size>5 6</size><pos>7 8</pos><name>backwards</name><rotated>1</rotated><pivot>0.1</pivot></cell>"
+        "<cell><name>a</name><name>b</name><pos>1 1</pos><pos>2 2</pos><tags><value>x</value><value>y</value></tags>"
+        "<tags><value>z</value></tags></cell>"
+        "<cell><Name>case</Name><POS>3 3</POS><posStable>1</posStable><posStable>0</posStable></cell>"
+        "<cell><name/><pos></pos><size>x y</size><rotated/><orgImageName></orgImageName><posStable/></cell>"
+        "<cell>text<name>mixed<b/>after</name><pivot>1e40 nan</pivot><rotated>2</rotated></cell>"
+        "<cell><name>box</name><divh>5</divh><divtype>boxdiv</divtype><divw>4</divw><divw>9</divw></cell>"
+        "<cell><name>typo</name><divtype>unkown</divtype><divw>4</divw><divtype>boxdiv</divtype></cell>"
+        "<cell><name>mesh</name><meshTriList><v>0 1 2</v><v>3</v></meshTriList><ismesh>1</ismesh>"
+        "<meshPointList><value>0 0</value><value>1 x</value></meshPointList><outerPoint><value>0 0</value>"
+        "</outerPoint><innerPoint><value>2 2</value></innerPoint><innerPoint><value>3 3</value></innerPoint></cell>"
+        "<cell><name>\xC3\xA9t\xC3\xA9</name><\xC3\xA9>1</\xC3\xA9><tags/><other>1</other><ismesh>yes</ismesh></cell>"
+        "<cell/>"
+        "<cell><name>rot</name><rotated>x</rotated></cell>";
+    moWriteFile(folder.file("odd.moce"), moCellMapXml("", odd));
+    std::vector<std::string> files = {folder.file("odd.moce")};
+    const std::string data = std::getenv("MOTILOOM_TEST_DATA");
+    for (const char* fixture : {"/cellmap/three.moce", "/playback/scene/cellmaps/scene.moce",
+                                "/playback/pivots/cellmaps/pivots.moce", "/project/hero/cellmaps/face.moce",
+                                "/project/hero/cellmaps/body.moce"})
+        files.push_back(data + fixture);
+    for (const std::string& file : files) {
+        MoXmlInputArchive archive;
+        ASSERT_TRUE(archive.loadDocument(UnicodeString::FromUtf8(file)) &&
+                    archive.readRootElement(nullptr, nullptr, nullptr, nullptr))
+            << file;
+        int cells = 0;
+        compareCellReads(archive, &cells);
+        EXPECT_NE(cells, 0) << file;
+    }
 }
