@@ -15,6 +15,7 @@
 #include "app/serialization/MoXmlOutputArchive.h"
 
 #include "MoModelTestUtil.h"
+#include "tests/app/serialization/MoXmlReadOutcome.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -410,27 +411,16 @@ TEST_F(MoKeyXmlTest, MalformedDeformTextsNeverWriteOutsideTheList) {
 
 namespace {
 
-// Everything a key read gives: result, fields, value, log lines and the
-// conversion error that ends a document read.
+// Everything a key read gives: result, fields and value.
 std::string keyReadResult(MoXmlInputArchive& archive, int index, bool byName) {
-    MoLogRecorder log;
-    MoKeyframe key;
-    std::string result;
-    // A conversion error leaves the warnings off, as it ends the read.
-    archive.logMissingValues = true;
-    const auto previous = archive.enterElement(index);
-    try {
+    return moXmlReadOutcome(archive, index, [&] {
+        MoKeyframe key;
         const bool ok = byName ? key.loadByName(archive) : key.load(archive, 0);
-        result = (ok ? "ok " : "failed ") + key.ToString().ToUtf8();
         const MoCurve& c = key.curve;
-        result += std::to_string(c.startT) + " " + std::to_string(c.startV) + " " + std::to_string(c.endT) + " " +
-                  std::to_string(c.endV) + (c.syncStartEnd ? " sync" : "");
-    } catch (const std::exception& e) {
-        result = std::string("threw ") + e.what();
-    }
-    archive.popNode(previous);
-    for (const auto& [level, line] : log.lines) result += "\n" + std::to_string(int(level)) + " " + line.ToUtf8();
-    return result;
+        return (ok ? "ok " : "failed ") + key.ToString().ToUtf8() + std::to_string(c.startT) + " " +
+               std::to_string(c.startV) + " " + std::to_string(c.endT) + " " + std::to_string(c.endV) +
+               (c.syncStartEnd ? " sync" : "");
+    });
 }
 
 // Compares the two reads of every key element of the document; attribute

@@ -2,6 +2,7 @@
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
 #include "tests/app/editing/cellmap/MoCellMapTestUtil.h"
+#include "tests/app/serialization/MoXmlReadOutcome.h"
 
 #include <gtest/gtest.h>
 
@@ -174,18 +175,12 @@ std::string floatsText(const std::vector<float>& values) {
     return text;
 }
 
-// Everything a cell read gives: result, fields, log lines and the
-// conversion error that ends a document read.
+// Everything a cell read gives: result and fields.
 std::string cellReadResult(MoXmlInputArchive& archive, int index, bool byName) {
-    MoLogRecorder log;
-    MoCell cell;
-    std::string result;
-    // A conversion error leaves the warnings off, as it ends the read.
-    archive.logMissingValues = true;
-    const auto previous = archive.enterElement(index);
-    try {
+    return moXmlReadOutcome(archive, index, [&] {
+        MoCell cell;
         const bool ok = byName ? cell.loadByName(archive, 0) : cell.load(archive, 0);
-        result = (ok ? "ok " : "failed ") + cell.name.ToUtf8() + " tags";
+        std::string result = (ok ? "ok " : "failed ") + cell.name.ToUtf8() + " tags";
         for (const UnicodeString& tag : cell.tags) result += " " + tag.ToUtf8();
         result += " orgImage " + cell.orgImageName.ToUtf8() + " ints " + std::to_string(cell.pos.x) + " " +
                   std::to_string(cell.pos.y) + " " + std::to_string(cell.size.x) + " " + std::to_string(cell.size.y) +
@@ -201,12 +196,8 @@ std::string cellReadResult(MoXmlInputArchive& archive, int index, bool byName) {
         result += " triangles";
         for (const MoTriangle& t : cell.meshTriList)
             for (int i : t.indices) result += " " + std::to_string(i);
-    } catch (const std::exception& e) {
-        result = std::string("threw ") + e.what();
-    }
-    archive.popNode(previous);
-    for (const auto& [level, line] : log.lines) result += "\n" + std::to_string(int(level)) + " " + line.ToUtf8();
-    return result;
+        return result;
+    });
 }
 
 void compareCellReads(MoXmlInputArchive& archive, int* cells) {
