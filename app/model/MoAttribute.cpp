@@ -290,9 +290,9 @@ bool MoAttribute::loadFromArchive(MoXmlInputArchive& archive, unsigned int) {
     const MoAnime* animation = MoAnime::currentSerializing ? MoAnime::currentSerializing
                                : partAnime                 ? partAnime->animation
                                                            : nullptr;
-    for (int i = 0;; ++i) {
-        const auto previous = archive.enterElement(i);
-        if (!previous) break;
+    int i = 0;
+    for (MoXmlFoundChild child = archive.firstChildNode(); child; child = archive.nextChildNode(child), ++i) {
+        const auto previous = archive.enterFound(child);
         auto key = std::make_unique<MoKeyframe>();
         const bool ok = key->load(archive, 0);
         archive.popNode(previous);

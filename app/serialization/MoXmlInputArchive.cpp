@@ -323,6 +323,14 @@ void MoXmlInputArchive::findChildren(const char* const* names, std::size_t n, Mo
     }
 }
 
+MoXmlFoundChild MoXmlInputArchive::firstChildNode() {
+    return currentExists() ? MoXmlFoundChild{MoXmlRaw(treeNode(currentNode_).first_child())} : MoXmlFoundChild();
+}
+
+MoXmlFoundChild MoXmlInputArchive::nextChildNode(MoXmlFoundChild child) {
+    return MoXmlFoundChild{MoXmlRaw(MoXmlHandle(child.node).next_sibling())};
+}
+
 MoXmlFoundChild MoXmlInputArchive::findChild(const UnicodeString& name) {
     return currentExists() ? MoXmlFoundChild{MoXmlRaw(namedChild(currentNode_, name))} : MoXmlFoundChild();
 }

@@ -72,6 +72,10 @@ public:
     void findChildren(const char* const* names, std::size_t n, MoXmlFoundChild* children);
     // The child a read by name takes (none without a current element).
     MoXmlFoundChild findChild(const UnicodeString& name);
+    // The child nodes of every kind in order, as enterElement(0), (1), ...
+    // reach them, for a reader that enters each once.
+    MoXmlFoundChild firstChildNode();
+    static MoXmlFoundChild nextChildNode(MoXmlFoundChild child);
     // The reads by name of a child found so: the same values, results and
     // warnings (name: the child's, for those).
     bool readFoundText(MoXmlFoundChild child, const UnicodeString& name, const char*& text);
