@@ -339,16 +339,19 @@ bool MoPartAnime::saveToArchive(MoXmlOutputArchive& archive, unsigned int) const
 
 bool MoPartAnime::loadFromArchive(MoXmlInputArchive& archive, unsigned int) {
     MoScopedValue<MoPartAnime*> serializing(&currentSerializing, this);
+    // Found in one walk: every part animation of a pack is read here.
+    MoXmlFoundChild found[2];
+    if (archive.currentNode()) archive.findChildren({"partName", "attributes"}, found);
     UnicodeString partName;
-    archive & makeXmlNameValue(kPartName, partName);
+    archive.loadFound(found[0], kPartName, partName);
     const MoModel* model = animation ? animation->model : nullptr;
     part = model ? model->findPart(partName) : nullptr;
-    const auto previous = archive.enterElement(kAttributes);
+    const auto previous = archive.enterFound(found[1]);
     if (!previous) return false;
     bool ok = true;
-    for (int i = 0; ok; ++i) {
-        const auto element = archive.enterElement(i);
-        if (!element) break;
+    int i = 0;
+    for (MoXmlFoundChild child = archive.firstChildNode(); ok && child; child = archive.nextChildNode(child), ++i) {
+        const auto element = archive.enterFound(child);
         auto track = std::make_unique<MoAttribute>(MoAttributeKind::CELL, this);
         const bool read = track->load(archive, 0);
         archive.popNode(element);
