@@ -36,8 +36,7 @@ public:
     bool existsText(const UnicodeString& id) const override { return existsText(toU8Str_(id)); }
     void addText(const UnicodeString& id, const UnicodeString& text) override { addText(toU8Str_(id), text); }
     const MoTextTable& getTextTable() const override { return table_; }
-    // Fills the table from rows already read, as initWithMemory does.
-    void fill(const CsvLoader& reader, MoLanguage language, bool fallback);
+    void initWithRows(const CsvLoader& reader, MoLanguage language, bool fallback) override;
 
     // An id with a bad surrogate keys on what was converted before it.
     static std::string toU8Str_(const UnicodeString& id) {
@@ -57,11 +56,12 @@ bool TextResourceManagerImpl::initWithMemory(const void* data, int size, MoLangu
         assertFailed(u"Failed to load text resources.");
         return false;
     }
-    fill(reader, language, fallback);
+    initWithRows(reader, language, fallback);
     return true;
 }
 
-void TextResourceManagerImpl::fill(const CsvLoader& reader, MoLanguage language, bool fallback) {
+void TextResourceManagerImpl::initWithRows(const CsvLoader& reader, MoLanguage language, bool fallback) {
+    table_.clear();
     int colType = -1, colGroup = -1, colId = -1, colJa = -1, colEn = -1, colZh = -1, colOptions = -1;
     bool header = false;
     for (int line = 0; line < reader.lineCount(); ++line) {
@@ -112,11 +112,11 @@ UnicodeString TextResourceManagerImpl::getText(const std::string& id) {
 }
 
 void TextResourceManagerImpl::addText(const std::string& id, const UnicodeString& text) {
-    if (existsText(id)) {
-        UnicodeString name(id);
-        assertFailed(u"Failed to add text due to redundant ID: %s", {name, UnicodeString()});
-    }
-    table_[id] = text;
+    const auto [entry, added] = table_.try_emplace(id, text);
+    if (added) return;
+    UnicodeString name(id);
+    assertFailed(u"Failed to add text due to redundant ID: %s", {name, UnicodeString()});
+    entry->second = text;
 }
 
 }  // namespace
@@ -183,13 +183,20 @@ void test_CheckCommandTextResources(std::vector<UnicodeString>& findings) {
     }
 }
 
+bool MoReadTextTable(const std::string& bytes, CsvLoader& rows) {
+    return loadTable(rows, bytes.data(), static_cast<int>(bytes.size()), false);
+}
+
 void test_CheckTextTableResources(const std::string& bytes, std::vector<UnicodeString>& findings) {
+    CsvLoader rows;
+    test_CheckTextTableResources(MoReadTextTable(bytes, rows) ? &rows : nullptr, findings);
+}
+
+void test_CheckTextTableResources(const CsvLoader* rows, std::vector<UnicodeString>& findings) {
     // The rows are read once for the three languages: this runs at every start.
-    CsvLoader reader;
-    const bool read = loadTable(reader, bytes.data(), static_cast<int>(bytes.size()), false);
     for (MoLanguage language : {MoLanguage::ja, MoLanguage::en, MoLanguage::zh}) {
         TextResourceManagerImpl table;
-        if (read) table.fill(reader, language, false);
+        if (rows) table.initWithRows(*rows, language, false);
         else assertFailed(u"Failed to load text resources.");
         for (const auto& [id, text] : table.getTextTable())
             if (!test_isStringCorrect(text))
@@ -198,10 +205,15 @@ void test_CheckTextTableResources(const std::string& bytes, std::vector<UnicodeS
 }
 
 bool test_CheckTextResources(UnicodeString* report) {
-    std::vector<UnicodeString> findings;
     std::string bytes;
     MoLoadTextResource(u"locale_texts", bytes);
-    test_CheckTextTableResources(bytes, findings);
+    CsvLoader rows;
+    return test_CheckTextResources(MoReadTextTable(bytes, rows) ? &rows : nullptr, report);
+}
+
+bool test_CheckTextResources(const CsvLoader* textRows, UnicodeString* report) {
+    std::vector<UnicodeString> findings;
+    test_CheckTextTableResources(textRows, findings);
     test_CheckCommandTextResources(findings);
     if (findings.empty()) return true;
     UnicodeString text = u"未翻訳または空白のテキストが見つかりました。このまま起動しますか？\n\n";

@@ -15,6 +15,7 @@
 // 0 Japanese, 1 English, 2 Chinese (defined with the other stored
 // enumerations).
 enum class MoLanguage : int;
+class CsvLoader;
 
 using MoTextTable = std::map<std::string, UnicodeString>;
 
@@ -23,6 +24,8 @@ public:
     static TextResourceManager* newInstance();
 
     virtual bool initWithMemory(const void* data, int size, MoLanguage language, bool fallback) = 0;
+    // Fills the table from rows that MoReadTextTable read.
+    virtual void initWithRows(const CsvLoader& rows, MoLanguage language, bool fallback) = 0;
     // A missing id gives "No text resource found. ID:" + id (and an error
     // line in the log).
     virtual UnicodeString getText(const std::string& id) = 0;
@@ -57,8 +60,13 @@ inline UnicodeString formatStringTableText(const UnicodeString& id) {
 // Completeness check of the shipped tables.
 bool test_isStringCorrect(const UnicodeString& text);
 bool test_CheckTextResources(UnicodeString* report = nullptr);
-// The text-table part of the check, on the bytes of "locale_texts".
+// The same on rows of "locale_texts" already read; null when they could
+// not be read.
+bool test_CheckTextResources(const CsvLoader* textRows, UnicodeString* report);
+// The text-table part of the check, on the bytes of "locale_texts" or on
+// their rows.
 void test_CheckTextTableResources(const std::string& bytes, std::vector<UnicodeString>& findings);
+void test_CheckTextTableResources(const CsvLoader* rows, std::vector<UnicodeString>& findings);
 void test_CheckCommandTextResources(std::vector<UnicodeString>& findings);
 UnicodeString test_makeIssueLine(const UnicodeString& category, MoLanguage language, const UnicodeString& id,
                                  const UnicodeString& text);
@@ -66,3 +74,5 @@ UnicodeString test_makeIssueLine(const UnicodeString& category, MoLanguage langu
 // Bytes of a built-in text resource ("locale_texts", "locale_commands");
 // false when it cannot be read.
 bool MoLoadTextResource(const UnicodeString& name, std::string& bytes);
+// Reads the bytes of "locale_texts" into rows; false when they hold none.
+bool MoReadTextTable(const std::string& bytes, CsvLoader& rows);

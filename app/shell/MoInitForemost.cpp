@@ -1,6 +1,7 @@
 #include "app/shell/MoInitForemost.h"
 
 #include "app/editing/MoCommandDispatcher.h"
+#include "app/foundation/MoCsvReader.h"
 #include "app/foundation/MoException.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoLog.h"
@@ -80,9 +81,16 @@ int MoInitForemost() {
     // The boxes below need the window system, though no window exists yet.
     Application->Initialize();
 
+    // The UI texts are read into rows once, for the check and for the table
+    // of the UI language.
+    std::string texts;
+    MoLoadTextResource(u"locale_texts", texts);
+    CsvLoader textRows;
+    const bool textsRead = MoReadTextTable(texts, textRows);
+
     if (!MoIsBetaBuild()) {
         UnicodeString report;
-        if (!test_CheckTextResources(&report)) {
+        if (!test_CheckTextResources(textsRead ? &textRows : nullptr, &report)) {
             writeLog(MoLogLevel::error, report, {gMoNoArgsId});
             if (MoMessageDlg(u"ローカライズ警告\n\n" + report, MoMsgDlgType::Warning, MoMsgDlgBtn::Yes | MoMsgDlgBtn::No,
                              0, MoMsgDlgBtn::OK) == MoQueryResult::No)
@@ -106,9 +114,8 @@ int MoInitForemost() {
     }
 
     gTextResourceManager = TextResourceManager::newInstance();
-    std::string texts;
-    MoLoadTextResource(u"locale_texts", texts);
-    gTextResourceManager->initWithMemory(texts.data(), static_cast<int>(texts.size()), gOptions->language, true);
+    if (textsRead) gTextResourceManager->initWithRows(textRows, gOptions->language, true);
+    else gTextResourceManager->initWithMemory(nullptr, 0, gOptions->language, true);  // reports the failure
 
     if (!logReady) {
         MoMessageRequest request;
