@@ -14,31 +14,42 @@ public:
     bool parse_(std::string_view input);
 
 private:
-    // One cell from pos: the delimiter or LF ends it outside quotes; quote
-    // bytes toggle quoting and are dropped. Moves pos past the ending byte.
-    std::string getline_(std::string_view input, std::size_t& pos, char delimiter, char quote) const;
+    // One cell from pos into `cell`: the delimiter or LF ends it outside
+    // quotes; quote bytes toggle quoting and are dropped. Moves pos past the
+    // ending byte. The cell's bytes are copied only around quote bytes.
+    std::string_view getline_(std::string_view input, std::size_t& pos, char delimiter, char quote,
+                              std::string& cell) const;
 };
 
-std::string CsvLoader::CsvLoaderImpl::getline_(std::string_view input, std::size_t& pos, char delimiter,
-                                               char quote) const {
-    std::string cell;
-    bool quoted = false;
+std::string_view CsvLoader::CsvLoaderImpl::getline_(std::string_view input, std::size_t& pos, char delimiter,
+                                                    char quote, std::string& cell) const {
+    cell.clear();
+    bool quoted = false, copied = false;
+    std::size_t run = pos;
     while (pos < input.size()) {
-        const char c = input[pos++];
+        const char c = input[pos];
         if (!quoted && (c == delimiter || c == '\n')) break;
         if (quote != '\0' && c == quote) {
+            cell.append(input, run, pos - run);
+            copied = true;
             quoted = !quoted;
+            run = ++pos;
             continue;
         }
-        cell += c;
+        ++pos;
     }
+    const std::size_t stop = pos;
+    if (pos < input.size()) ++pos;
+    if (!copied) return input.substr(run, stop - run);
+    cell.append(input, run, stop - run);
     return cell;
 }
 
 bool CsvLoader::CsvLoaderImpl::parse_(std::string_view input) {
     if (input.empty()) return false;
     std::size_t pos = 0;
-    const std::string first = getline_(input, pos, '\0', '"');
+    std::string buffer;
+    const std::string first(getline_(input, pos, '\0', '"', buffer));
     const bool bom = first.compare(0, 3, "\xEF\xBB\xBF") == 0;
     const std::string sepBytes = U8StringFromU16String(params.separator.str());
     const std::string quoteBytes = U8StringFromU16String(params.quote.str());
@@ -54,11 +65,11 @@ bool CsvLoader::CsvLoaderImpl::parse_(std::string_view input) {
         std::vector<UnicodeString> row;
         row.reserve(static_cast<std::size_t>(columns));
         for (int column = 0; column < columns; ++column) {
-            std::string cell = getline_(input, pos, column + 1 < columns ? separator : '\n', quote);
+            std::string_view cell = getline_(input, pos, column + 1 < columns ? separator : '\n', quote, buffer);
             if (column == 0) {
                 std::size_t drop = 0;
                 while (drop < 2 && drop < cell.size() && (cell[drop] == '\r' || cell[drop] == '\n')) ++drop;
-                cell.erase(0, drop);
+                cell.remove_prefix(drop);
             }
             row.emplace_back(U16StringFromU8String(cell));
             if (pos >= input.size()) break;

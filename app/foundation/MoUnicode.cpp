@@ -103,44 +103,108 @@ bool ConvChU16ToU8(const U16Char& in, U8Char& out) {
     return ConvChU16ToU32(in, cp) && ConvChU32ToU8(cp, out);
 }
 
-bool ConvU8ToU16(const std::string& in, std::u16string& out) {
-    out.reserve(out.size() + in.size());
-    std::size_t i = 0;
-    while (i < in.size()) {
+bool ConvU8ToU16(std::string_view in, std::u16string& out) {
+    // Never more units than bytes: the units are written in place and the
+    // string cut to what was written.
+    const std::size_t start = out.size();
+    out.resize(start + in.size());
+    char16_t* to = out.data() + start;
+    const auto* p = reinterpret_cast<const unsigned char*>(in.data());
+    const auto* const end = p + in.size();
+    const auto later = [](unsigned char b) { return b >= 0x80 && b <= 0xBF; };
+    bool ok = true;
+    while (p < end) {
+        const unsigned char b0 = *p;
         // A byte below 0x80 is its own unit: the bulk of every table and document.
-        if (static_cast<unsigned char>(in[i]) < 0x80) {
-            out += static_cast<char16_t>(in[i++]);
+        if (b0 < 0x80) {
+            *to++ = b0;
+            ++p;
             continue;
         }
-        int n = GetU8ByteCount(in[i]);
-        if (n == 0 || in.size() - i < static_cast<std::size_t>(n)) return false;
-        U8Char seq;
-        for (int k = 0; k < n; ++k) seq[k] = in[i + k];
-        U16Char units;
-        if (!ConvChU8ToU16(seq, units)) return false;
-        out += units[0];
-        if (units[1] != 0) out += units[1];
-        i += n;
+        const int n = GetU8ByteCount(static_cast<char>(b0));
+        if (n == 0 || end - p < n) {
+            ok = false;
+            break;
+        }
+        if (n == 2) {
+            if (!later(p[1])) {
+                ok = false;
+                break;
+            }
+            *to++ = static_cast<char16_t>((b0 & 0x1F) << 6 | (p[1] & 0x3F));
+        } else if (n == 3) {
+            // E0 needs A0 or more after it (shorter forms are over-long);
+            // surrogate values pass as they always have.
+            if (!later(p[1]) || !later(p[2]) || (b0 == 0xE0 && p[1] < 0xA0)) {
+                ok = false;
+                break;
+            }
+            *to++ = static_cast<char16_t>((b0 & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F));
+        } else {
+            if (!later(p[1]) || !later(p[2]) || !later(p[3]) || (b0 == 0xF0 && p[1] < 0x90)) {
+                ok = false;
+                break;
+            }
+            const char32_t cp = char32_t(b0 & 0x07) << 18 | char32_t(p[1] & 0x3F) << 12 |
+                                char32_t(p[2] & 0x3F) << 6 | char32_t(p[3] & 0x3F);
+            if (cp > 0x10FFFF) {
+                ok = false;
+                break;
+            }
+            *to++ = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+            *to++ = static_cast<char16_t>(0xDC00 | (cp & 0x3FF));
+        }
+        p += n;
     }
-    return true;
+    out.resize(static_cast<std::size_t>(to - out.data()));
+    return ok;
 }
 
 bool ConvU16ToU8(const std::u16string& in, std::string& out) {
-    std::size_t i = 0;
-    while (i < in.size()) {
-        U16Char units;
-        units[0] = in[i];
-        units[1] = 0;
-        if (IsU16HighSurrogate(in[i])) {
-            if (++i >= in.size()) return false;
-            units[1] = in[i];
+    // At most three bytes a unit (a pair makes four): written in place, the
+    // string cut to what was written.
+    const std::size_t start = out.size();
+    out.resize(start + in.size() * 3);
+    char* to = out.data() + start;
+    bool ok = true;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const char16_t unit = in[i];
+        if (unit < 0x80) {
+            // U+0000 gives no byte.
+            if (unit != 0) *to++ = static_cast<char>(unit);
+            continue;
         }
-        U8Char bytes;
-        if (!ConvChU16ToU8(units, bytes)) return false;
-        for (unsigned long k = 0; k < 4 && bytes[k] != 0; ++k) out += bytes[k];
-        ++i;
+        char32_t cp = unit;
+        if (IsU16HighSurrogate(unit)) {
+            // A high surrogate before U+0000 stands alone; before any other
+            // unit but a low surrogate it ends the conversion.
+            if (++i >= in.size()) {
+                ok = false;
+                break;
+            }
+            const char16_t next = in[i];
+            if (IsU16LowSurrogate(next)) {
+                cp = (char32_t(unit) - 0xD800) * 0x400 + (char32_t(next) - 0xDC00) + 0x10000;
+            } else if (next != 0) {
+                ok = false;
+                break;
+            }
+        }
+        if (cp < 0x800) {
+            *to++ = static_cast<char>(0xC0 | cp >> 6);
+        } else {
+            if (cp < 0x10000) {
+                *to++ = static_cast<char>(0xE0 | cp >> 12);
+            } else {
+                *to++ = static_cast<char>(0xF0 | cp >> 18);
+                *to++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            }
+            *to++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        }
+        *to++ = static_cast<char>(0x80 | (cp & 0x3F));
     }
-    return true;
+    out.resize(static_cast<std::size_t>(to - out.data()));
+    return ok;
 }
 
 }  // namespace UnicodeConv
@@ -152,9 +216,10 @@ std::string U8StringFromU16String(const std::u16string& text) {
 
 std::string NarrowStringFromU16String(const std::u16string& text) { return U8StringFromU16String(text); }
 
-std::u16string U16StringFromU8String(const std::string& bytes) {
+std::u16string U16StringFromU8String(std::string_view bytes) {
     std::u16string out;
-    return UnicodeConv::ConvU8ToU16(bytes, out) ? out : std::u16string();
+    if (!UnicodeConv::ConvU8ToU16(bytes, out)) out.clear();
+    return out;
 }
 
 std::string MoNarrowStringFromString(const UnicodeString& text) { return NarrowStringFromU16String(text.str()); }

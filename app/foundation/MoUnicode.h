@@ -5,6 +5,7 @@
 #include "platform/rtl/UnicodeString.h"
 
 #include <string>
+#include <string_view>
 
 // A fixed array whose index operator never leaves the object: an index past
 // the end yields a spare element. Elements are not cleared when made.
@@ -43,7 +44,7 @@ bool ConvChU16ToU8(const U16Char& in, U8Char& out);
 
 // String layer: appends to the output; the first bad sequence ends the
 // conversion with false, keeping what was appended before it.
-bool ConvU8ToU16(const std::string& in, std::u16string& out);
+bool ConvU8ToU16(std::string_view in, std::u16string& out);
 bool ConvU16ToU8(const std::u16string& in, std::string& out);
 
 }  // namespace UnicodeConv
@@ -51,7 +52,7 @@ bool ConvU16ToU8(const std::u16string& in, std::string& out);
 // Whole conversions: the empty string when any sequence is bad.
 std::string U8StringFromU16String(const std::u16string& text);
 std::string NarrowStringFromU16String(const std::u16string& text);
-std::u16string U16StringFromU8String(const std::string& bytes);
+std::u16string U16StringFromU8String(std::string_view bytes);
 std::string MoNarrowStringFromString(const UnicodeString& text);
 // The text decoded before the first bad sequence, up to the first U+0000.
 UnicodeString MoStringFromStdString(const std::string& bytes);

@@ -38,6 +38,15 @@ TEST(MoUnicode, Utf8ToUtf16) {
         {"stops at bad", "ab\xFF" "cd", false, u"ab"},
         {"ascii around two bytes", "a\xC3\xA9" "b", true, u"a\u00E9b"},
         {"ascii after four bytes", "\xF0\x9F\x98\x80" "xy", true, u"\U0001F600xy"},
+        {"C3 41 bad later byte", "a\xC3\x41", false, u"a"},
+        {"E0 9F BF over-long", "\xE0\x9F\xBF", false, u""},
+        {"EF BF BF", "\xEF\xBF\xBF", true, u"\uFFFF"},
+        {"E4 BA 41 bad third byte", "\xE4\xBA\x41", false, u""},
+        {"F0 8F BF BF over-long", "\xF0\x8F\xBF\xBF", false, u""},
+        {"F0 9F 98 cut short", "\xE6\xAD\xA9\xF0\x9F\x98", false, u"\u6B69"},
+        {"F0 9F 41 80 bad third byte", "\xF0\x9F\x41\x80", false, u""},
+        {"mixed run", "\xE6\xAD\xA9" "a\xC3\xA9\xF0\x9F\x98\x80\xE6\xAD\xA9" "bc", true,
+         u"\u6B69a\u00E9\U0001F600\u6B69bc"},
     };
     for (const auto& c : cases) {
         std::u16string out = u">";
@@ -62,6 +71,11 @@ TEST(MoUnicode, Utf16ToUtf8) {
         {"high then zero", std::u16string{char16_t(0xD800), u'\0'}, true, "\xED\xA0\x80"},
         {"zero gives no byte", std::u16string(u"a\0b", 3), true, "ab"},
         {"BOM", u"\uFEFF", true, "\xEF\xBB\xBF"},
+        {"mixed run", u"a\u00E9\u6B69\U0001F600\uFFFF\u07FFz", true,
+         "a\xC3\xA9\xE6\xAD\xA9\xF0\x9F\x98\x80\xEF\xBF\xBF\xDF\xBFz"},
+        {"stops at a bad pair, keeps what came before", std::u16string{u'a', u'\u00E9', char16_t(0xDBFF), u'b'}, false,
+         "a\xC3\xA9"},
+        {"highest pair", u"\U0010FFFF", true, "\xF4\x8F\xBF\xBF"},
     };
     for (const auto& c : cases) {
         std::string out;
