@@ -19,7 +19,7 @@ class StartUpPreload {
 public:
     StartUpPreload()
         : fonts_([] { MoSystemFontService::PrepareFontList(); }),
-          gl_([this] { driver_ = MoGLPlatform::PreloadDriver(); }) {}
+          gl_([] { MoGLPlatform::PreloadDriver(); }) {}
 
     ~StartUpPreload() {
         fonts_.join();
@@ -27,7 +27,6 @@ public:
     }
 
 private:
-    std::shared_ptr<void> driver_;
     std::jthread fonts_;
     std::jthread gl_;
 };

@@ -9,5 +9,8 @@ bool MoGLEglIsContextCurrent();
 
 std::unique_ptr<MoGLNativeView> MoGLNewQtView();
 int MoGLQtInitialize();
+void MoGLQtPreloadDriver();
 bool MoGLQtIsContextCurrent();
-std::shared_ptr<void> MoGLXPreloadDriver();
+// Sets up the driver for Qt's X connection (its Display) once per process;
+// a caller that comes while another sets it up waits for it.
+void MoGLXPrepareDisplay(void* display);

@@ -47,12 +47,9 @@ int MoGLPlatform::Initialize() {
     return Backend() == MoGLBackend::Qt ? MoGLQtInitialize() : MoGLEglInitialize();
 }
 
-std::shared_ptr<void> MoGLPlatform::PreloadDriver() {
-    if (Backend() == MoGLBackend::Egl) {
-        MoGLEglInitialize();
-        return nullptr;
-    }
-    return QGuiApplication::platformName() == "xcb" ? MoGLXPreloadDriver() : nullptr;
+void MoGLPlatform::PreloadDriver() {
+    if (Backend() == MoGLBackend::Egl) MoGLEglInitialize();
+    else MoGLQtPreloadDriver();
 }
 
 std::unique_ptr<MoGLNativeView> MoGLPlatform::NewView() {

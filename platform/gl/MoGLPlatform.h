@@ -94,9 +94,10 @@ public:
     // The platform's OpenGL initialisation: non-zero when views can be made.
     static int Initialize();
     // Loads the GL driver ahead of the first view, on any thread, so that
-    // the first view's context finds it loaded; what it holds open for that
-    // goes with the returned object, once the first context is made.
-    static std::shared_ptr<void> PreloadDriver();
+    // the first view's context finds it loaded (on X: set up for the
+    // application's own connection). The first context waits for a preload
+    // still under way.
+    static void PreloadDriver();
 
     static std::unique_ptr<MoGLNativeView> NewView();
 

@@ -11,10 +11,19 @@
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
+#include <qguiapplication_platform.h>
 
 #include <atomic>
 
 namespace {
+
+// The driver set up for the application's X connection; nothing on other
+// window systems.
+void prepareXDisplay() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (Display* display = x11 ? x11->display() : nullptr)
+        MoGLXPrepareDisplay(display);
+}
 
 class GLWindow final : public QWindow {
 public:
@@ -120,6 +129,7 @@ public:
         format.setSwapInterval(0);   // the render thread paces itself
         format_ = format;
         delete context_;
+        prepareXDisplay();
         context_ = new QOpenGLContext;
         context_->setFormat(format);
         if (auto* shared = dynamic_cast<QtView*>(share))
@@ -214,6 +224,8 @@ private:
 }  // namespace
 
 bool MoGLQtIsContextCurrent() { return QOpenGLContext::currentContext() != nullptr; }
+
+void MoGLQtPreloadDriver() { prepareXDisplay(); }
 
 int MoGLQtInitialize() { return QGuiApplication::instance() ? 1 : 0; }
 

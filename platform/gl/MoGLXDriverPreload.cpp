@@ -1,20 +1,25 @@
-// The on-screen back end's driver, loaded ahead through a connection of its
-// own to the X server: the driver's libraries stay loaded for every
-// connection of the process, so the first context on Qt's connection finds
-// them. Kept apart from Qt's headers, which X's macros would break.
+// The on-screen back end's driver, set up ahead for Qt's own connection to
+// the X server: the driver's libraries and its screens for that connection
+// are made once per process, on whichever thread asks first, and the first
+// context on that connection finds them made. Kept apart from Qt's headers,
+// which X's macros would break.
 
 #include "platform/gl/MoGLBackends.h"
 
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 
-std::shared_ptr<void> MoGLXPreloadDriver() {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return nullptr;
-    const int attributes[] = {GLX_RENDER_TYPE, GLX_RGBA_BIT, GLX_DOUBLEBUFFER, True, None};
-    int count = 0;
-    if (GLXFBConfig* configs = glXChooseFBConfig(display, DefaultScreen(display), attributes, &count))
-        XFree(configs);
-    return std::shared_ptr<void>(display, [](void* d) { XCloseDisplay(static_cast<Display*>(d)); });
+#include <mutex>
+
+void MoGLXPrepareDisplay(void* display) {
+    // A second caller waits for the first: the driver's set-up made twice
+    // at once would cost both.
+    static std::once_flag prepared;
+    std::call_once(prepared, [display] {
+        auto* x = static_cast<Display*>(display);
+        const int attributes[] = {GLX_RENDER_TYPE, GLX_RGBA_BIT, GLX_DOUBLEBUFFER, True, None};
+        int count = 0;
+        if (GLXFBConfig* configs = glXChooseFBConfig(x, DefaultScreen(x), attributes, &count))
+            XFree(configs);
+    });
 }

@@ -105,13 +105,11 @@ TEST_F(EglViewTest, ResizedViewKeepsItsContextAndGetsTheNewSize) {
 // interface thread builds the windows and then makes the first view.
 TEST(EglDriverPreload, TheFirstViewDrawsOnceAnotherThreadLoadedTheDriver) {
     MoGLPlatform::UseBackend(MoGLBackend::Egl);
-    std::shared_ptr<void> held;
-    std::thread([&] { held = MoGLPlatform::PreloadDriver(); }).join();
+    std::thread([] { MoGLPlatform::PreloadDriver(); }).join();
     ASSERT_NE(MoGLPlatform::Initialize(), 0);
     auto view = MoGLPlatform::NewView();
     ASSERT_TRUE(view->CreateContext(MoGLPixelFormat{}, nullptr));
     ASSERT_TRUE(view->CreateView(nullptr, 0, 0, 8, 8));
-    held.reset();
     ASSERT_TRUE(view->Activate());
     glClearColor(0, 1, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);

@@ -87,24 +87,22 @@ protected:
     std::unique_ptr<MoGLNativeView> view;
 };
 
-// The start-up loads X's driver on a thread of its own, through a
-// connection of that thread's, and lets the connection go once the first
-// view's context is made: the view goes on drawing.
-TEST(QtDriverPreload, TheFirstViewDrawsAfterThePreloadingConnectionHasClosed) {
+// The start-up sets X's driver up for the application's connection on a
+// thread of its own while the user-interface thread builds the windows; the
+// first view's context, made meanwhile, waits for it and then draws.
+TEST(QtDriverPreload, TheFirstViewDrawsWhileAnotherThreadSetsTheDriverUp) {
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "needs an X display (make test runs under xvfb-run)";
     guiApp();
     MoGLPlatform::UseBackend(MoGLBackend::Qt);
-    std::shared_ptr<void> held;
-    std::thread([&] { held = MoGLPlatform::PreloadDriver(); }).join();
-    EXPECT_TRUE(held) << "the driver is held through a connection of its own";
+    std::jthread preload([] { MoGLPlatform::PreloadDriver(); });
     QWidget form;
     form.setGeometry(50, 50, 120, 80);
     form.show();
     pumpFor(100);
     auto view = MoGLPlatform::NewView();
     ASSERT_TRUE(view->CreateContext(MoGLPixelFormat{}, nullptr));
-    held.reset();
+    preload.join();
     ASSERT_TRUE(view->CreateView(&form, 10, 10, 64, 32));
     pumpFor(100);
     ASSERT_TRUE(view->Activate());
