@@ -6,7 +6,6 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string>
 #include <utility>
 
@@ -47,7 +46,7 @@ void TBitmap::Impl::allocate(int newWidth, int newHeight) {
     // The row pitch is an int wherever pixels are handed on.
     std::uint8_t* fresh = nullptr;
     if (newWidth <= INT_MAX / 4)
-        fresh = new (std::nothrow) std::uint8_t[std::size_t(newWidth) * 4 * std::size_t(newHeight)]();
+        fresh = static_cast<std::uint8_t*>(std::calloc(std::size_t(newWidth) * 4 * std::size_t(newHeight), 1));
     if (!fresh)
         throw EOutOfMemory(u"Out of memory for a bitmap of " + UnicodeString(std::to_string(newWidth)) + u" x " +
                            UnicodeString(std::to_string(newHeight)) + u" pixels");

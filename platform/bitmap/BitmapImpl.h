@@ -6,11 +6,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 struct TBitmap::Impl {
+    // The pixels come zeroed from calloc: a large block fresh from the
+    // system needs no clearing of its own.
+    struct FreePixels {
+        void operator()(std::uint8_t* p) const { std::free(p); }
+    };
     // Rows of Width() * 4 bytes, one after the other; empty for an empty bitmap.
-    std::unique_ptr<std::uint8_t[]> pixels;
+    std::unique_ptr<std::uint8_t[], FreePixels> pixels;
     int width = 0, height = 0;
     TPixelFormat format = TPixelFormat::BGRA;
     bool mapped = false;
