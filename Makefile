@@ -46,13 +46,24 @@ ASAN_OWN_OPTIONS = \
   MoFloatExceptionMask.DecidesWhetherDivisionByZeroTraps=handle_sigfpe=0 \
   CellList.ABackBufferThatCannotBeMadeIsReportedOnce=allocator_may_return_null=1 \
   GLScreenTest.RenderThreadDrawsTwoViewsOverTheirControls=fast_unwind_on_malloc=0
-ASAN_OWN_TESTS = $(subst $(eval) ,|,$(foreach entry,$(ASAN_OWN_OPTIONS),$(firstword $(subst =, ,$(entry)))))
+# Tests whose leak check needs options of its own (test=options). The leak
+# check takes every thread's dynamic TLS as roots; the DRI driver closed
+# before it leaves an entry behind that, for some memory layouts, points
+# nowhere, and the check ends in a crash of its own ("Tracer caught signal
+# 11"). Without the TLS as roots, blocks that glib and the loader keep only
+# there read as leaks: the suppressions name them.
+LSAN_OWN_OPTIONS = \
+  LayoutFrameTest.BadGridSizesAndZoomStillDrawAFrame=use_tls=0
+ASAN_OWN_TESTS = $(subst $(eval) ,|,$(foreach entry,$(ASAN_OWN_OPTIONS) $(LSAN_OWN_OPTIONS),$(firstword $(subst =, ,$(entry)))))
 
 test-asan:
 	@$(MAKE) build BUILD=build-asan CMAKE_ARGS="-DMO_SANITIZE=address,undefined -DCMAKE_BUILD_TYPE=Debug"
 	@cd build-asan && status=0; \
 	for entry in $(ASAN_OWN_OPTIONS); do \
 	  $(ASAN_ENV) ASAN_OPTIONS=$${entry#*=} $(CTEST) -R "^$${entry%%=*}\$$" || status=1; \
+	done; \
+	for entry in $(LSAN_OWN_OPTIONS); do \
+	  $(ASAN_ENV):$${entry#*=} $(CTEST) -R "^$${entry%%=*}\$$" || status=1; \
 	done; \
 	$(ASAN_ENV) $(CTEST) -j $(CTEST_JOBS) -E "^($(ASAN_OWN_TESTS))\$$" || status=1; \
 	exit $$status
