@@ -14,6 +14,9 @@
 //                      callback's time (the GL finishes the frame at the
 //                      swap), evaluationShare the decoder's update alone
 //                      (timed before playing) over the frame time.
+//   BM_ScreenToOffscreenAlternating: the two above in alternating rounds of
+//                      30 frames; medianRoundRatio is the median of the
+//                      rounds' screen-to-offscreen frame-rate ratios.
 // The screen figures carry their ratio to the offscreen draw's last run;
 // the offscreen draw runs first and last, so that on a busy machine the
 // screen figures can be read between two of its runs.
@@ -37,6 +40,7 @@
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -48,6 +52,7 @@
 #include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -212,6 +217,62 @@ void BM_ScreenBackToBack(benchmark::State& state) {
     reportRatio(state, fps);
 }
 
+// The offscreen draw and the back-to-back screen frame in alternating short
+// rounds: on a shared machine a single run of each may catch a bad moment,
+// while the median of the rounds' ratios compares like with like.
+void BM_ScreenToOffscreenAlternating(benchmark::State& state) {
+    Scene& s = scene();
+    if (!s.ok) return state.SkipWithError("no GL view on the display");
+    MoOffscreenCapture capture;
+    bool created = false;
+    int frame = 0;
+    const std::function<void()> offscreen = [&] {
+        MoAnimeDecoder* decoder = MoAnimePlayer::instance()->decoder;
+        decoder->currentFrame = static_cast<float>(frame++ % 600);
+        decoder->update();
+        if (!created) capture.Create(0, 0, kWidth, kHeight, kWidth, kHeight);
+        created = true;
+        capture.Begin();
+        decoder->draw(1.0f, false, true);
+        glFinish();
+        capture.End();
+    };
+    const std::function<void()> screen = [&] {
+        MoAnimePlayer::instance()->decoder->currentFrame = static_cast<float>(frame++ % 600);
+        drawLayoutView();
+        glFinish();
+    };
+    const auto round = [&](const std::function<void()>& body, bool pump) {
+        s.body = body;
+        constexpr int kFrames = 30;
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kFrames; ++i) {
+            gGLViewManager->RenderView(0, false);
+            if (pump) Application->ProcessMessages();
+        }
+        return msSince(start) / kFrames;
+    };
+    std::vector<double> offscreenMs, screenMs, ratios;
+    for (auto _ : state) {
+        const double off = round(offscreen, false);
+        const double on = round(screen, true);
+        offscreenMs.push_back(off);
+        screenMs.push_back(on);
+        ratios.push_back(on > 0 ? off / on : 0);
+        state.SetIterationTime((off + on) * 30 / 1000);
+    }
+    s.body = [&s] { s.canvasFrame(); };
+    const auto median = [](std::vector<double> v) {
+        if (v.empty()) return 0.0;
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        return v[v.size() / 2];
+    };
+    const double off = median(offscreenMs), on = median(screenMs);
+    state.counters["offscreenFps"] = off > 0 ? 1000 / off : 0;
+    state.counters["screenFps"] = on > 0 ? 1000 / on : 0;
+    state.counters["medianRoundRatio"] = median(ratios);
+}
+
 void BM_ScreenPlaying(benchmark::State& state) {
     Scene& s = scene();
     if (!s.ok) return state.SkipWithError("no GL view on the display");
@@ -257,6 +318,7 @@ void BM_ScreenPlaying(benchmark::State& state) {
 // The first frames compile llvmpipe's shaders: time a couple of seconds.
 BENCHMARK(BM_OffscreenDraw)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_ScreenBackToBack)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_ScreenToOffscreenAlternating)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 BENCHMARK(BM_ScreenPlaying)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
 BENCHMARK(BM_OffscreenDraw)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
