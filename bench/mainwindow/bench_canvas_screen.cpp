@@ -171,23 +171,33 @@ Scene& scene() {
     return *instance;
 }
 
+// bench_playback_draw's frame: the decoder's update and draw into an
+// offscreen capture, made at the first frame.
+class OffscreenFrame {
+public:
+    void operator()() {
+        MoAnimeDecoder* decoder = MoAnimePlayer::instance()->decoder;
+        decoder->currentFrame = static_cast<float>(frame_++ % 600);
+        decoder->update();
+        if (!created_) capture_.Create(0, 0, kWidth, kHeight, kWidth, kHeight);
+        created_ = true;
+        capture_.Begin();
+        decoder->draw(1.0f, false, true);
+        glFinish();
+        capture_.End();
+    }
+
+private:
+    MoOffscreenCapture capture_;
+    bool created_ = false;
+    int frame_ = 0;
+};
+
 void BM_OffscreenDraw(benchmark::State& state) {
     Scene& s = scene();
     if (!s.ok) return state.SkipWithError("no GL view on the display");
-    MoOffscreenCapture capture;
-    bool created = false;
-    int frame = 0;
-    s.body = [&] {
-        MoAnimeDecoder* decoder = MoAnimePlayer::instance()->decoder;
-        decoder->currentFrame = static_cast<float>(frame++ % 600);
-        decoder->update();
-        if (!created) capture.Create(0, 0, kWidth, kHeight, kWidth, kHeight);
-        created = true;
-        capture.Begin();
-        decoder->draw(1.0f, false, true);
-        glFinish();
-        capture.End();
-    };
+    OffscreenFrame offscreen;
+    s.body = [&offscreen] { offscreen(); };
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) gGLViewManager->RenderView(0, false);
     const double elapsed = msSince(start);
@@ -223,20 +233,9 @@ void BM_ScreenBackToBack(benchmark::State& state) {
 void BM_ScreenToOffscreenAlternating(benchmark::State& state) {
     Scene& s = scene();
     if (!s.ok) return state.SkipWithError("no GL view on the display");
-    MoOffscreenCapture capture;
-    bool created = false;
+    OffscreenFrame offscreenFrame;
+    const std::function<void()> offscreen = [&offscreenFrame] { offscreenFrame(); };
     int frame = 0;
-    const std::function<void()> offscreen = [&] {
-        MoAnimeDecoder* decoder = MoAnimePlayer::instance()->decoder;
-        decoder->currentFrame = static_cast<float>(frame++ % 600);
-        decoder->update();
-        if (!created) capture.Create(0, 0, kWidth, kHeight, kWidth, kHeight);
-        created = true;
-        capture.Begin();
-        decoder->draw(1.0f, false, true);
-        glFinish();
-        capture.End();
-    };
     const std::function<void()> screen = [&] {
         MoAnimePlayer::instance()->decoder->currentFrame = static_cast<float>(frame++ % 600);
         drawLayoutView();
