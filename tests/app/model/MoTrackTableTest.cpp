@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -48,6 +49,67 @@ TEST(MoTrackTable, QuickWalkVisitsWhatTheIteratorsVisit)
         EXPECT_EQ(walked, iterated) << c.what;
         EXPECT_EQ(walked.size(), c.kinds.size() - c.empty.size()) << c.what;
     }
+}
+
+// Slots lie side by side in kind order, inside the table for a few kinds
+// and in a block of their own past that: adding, erasing and copying must
+// leave every kind with its own track, whichever slot it moved to.
+TEST(MoTrackTable, EveryKindKeepsItsTrackThroughAddsErasesAndCopies)
+{
+    const int last = MoTrackTable::kKinds - 1;
+    const struct {
+        const char* what;
+        std::vector<int> kinds;    // in the order they are added
+        std::vector<int> erased;   // then erased, in this order
+    } cases[] = {
+        {"inside the table", {9, 2, 30}, {2}},
+        {"one past the inner slots", {9, 2, 30, 1}, {30, 1}},
+        {"added in front of moved slots", {40, 30, 20, 10, 0, last}, {20, 0}},
+        {"every kind, every other erased", everyKind(), {0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, last}},
+        {"all erased again", {5, 6, 7, 8}, {8, 5, 7, 6}},
+    };
+    for (const auto& c : cases) {
+        MoTrackTable table;
+        for (int k : c.kinds)
+            table[MoAttributeKind(k)] = track(k);
+        for (int k : c.erased)
+            EXPECT_EQ(table.erase(MoAttributeKind(k)), 1u) << c.what << " kind " << k;
+        const MoTrackTable copy = table;
+        table[MoAttributeKind(c.kinds.front())] = track(1000);   // the copy keeps its own slots
+
+        std::vector<int> expected;
+        for (int k = 0; k < MoTrackTable::kKinds; ++k) {
+            const bool kept = std::count(c.kinds.begin(), c.kinds.end(), k) &&
+                              !std::count(c.erased.begin(), c.erased.end(), k);
+            if (kept) expected.push_back(k);
+            EXPECT_EQ(copy.track(MoAttributeKind(k)), kept ? track(k) : nullptr) << c.what << " kind " << k;
+            EXPECT_EQ(copy.count(MoAttributeKind(k)), kept ? 1u : 0u) << c.what << " kind " << k;
+        }
+        std::vector<int> iterated;
+        for (const auto& [kind, t] : copy) {
+            iterated.push_back(int(kind));
+            EXPECT_EQ(t, track(int(kind))) << c.what;
+        }
+        EXPECT_EQ(iterated, expected) << c.what;
+        EXPECT_EQ(copy.size(), expected.size()) << c.what;
+        EXPECT_EQ(table.track(MoAttributeKind(c.kinds.front())), track(1000)) << c.what;
+    }
+}
+
+// Clearing a part animation erases each kind while it walks: the walk must
+// still reach every track.
+TEST(MoTrackTable, ErasingWhileWalkingReachesEveryTrack)
+{
+    MoTrackTable table;
+    for (int k : {3, 17, 4, 40, 0, 25})
+        table[MoAttributeKind(k)] = track(k);
+    std::vector<MoAttribute*> seen;
+    for (auto it = table.begin(); it != table.end();) {
+        seen.push_back(it->second);
+        it = table.erase(it);
+    }
+    EXPECT_EQ(seen, (std::vector<MoAttribute*>{track(0), track(3), track(4), track(17), track(25), track(40)}));
+    EXPECT_TRUE(table.empty());
 }
 
 } // namespace
