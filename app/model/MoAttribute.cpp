@@ -74,11 +74,10 @@ void MoAttribute::initialize() {
 }
 
 bool MoAttribute::addKeyframe(MoKeyframe* key) {
-    if (keyframeDic_.count(key->time)) {
+    if (!keyframeDic_.emplace(key->time, key).second) {
         assertFailed(u"must be empty->%s", {u"key", UnicodeString()});
         return false;
     }
-    keyframeDic_.emplace(key->time, key);
     registerCell(key, true);
     return true;
 }

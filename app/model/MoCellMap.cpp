@@ -74,11 +74,10 @@ UnicodeString MoCellMap::makeUniqueCellName(const UnicodeString& wanted) const {
 }
 
 void MoCellMap::addCell(MoCell* cell, MoCell* before) {
-    if (cells.count(cell->name)) {
+    if (!cells.try_emplace(cell->name, cell).second) {
         writeLog(MoLogLevel::error, u"The cell named \"%s\" already exists, ignored.", {cell->name});
         return;
     }
-    cells.emplace(cell->name, cell);
     cell->cellMap = this;
     cell->removed = false;
     const auto at = before ? std::find(cellList.begin(), cellList.end(), before) : cellList.end();

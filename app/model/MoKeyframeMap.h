@@ -81,7 +81,11 @@ public:
     // Inserts unless the frame is taken, as std::map does.
     std::pair<iterator, bool> emplace(int time, MoKeyframe* key) {
         MoKeyEdits::note();
-        std::size_t at = static_cast<std::size_t>(lower_bound(time) - begin());
+        // Keys come in frame order when a track is read or built: appending
+        // needs no search.
+        const std::size_t at = size_ == 0 || data()[size_ - 1].first < time
+                                   ? size_
+                                   : static_cast<std::size_t>(lower_bound(time) - begin());
         if (at < size_ && data()[at].first == time) return {data() + at, false};
         if (size_ == capacity_) grow(std::max<std::size_t>(2 * capacity_, 4));
         value_type* d = data();
