@@ -3,16 +3,21 @@
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoScopedValue.h"
+#include "app/foundation/MoUnicode.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoMeshBind.h"
 #include "app/model/MoPart.h"
 #include "app/serialization/MoEditorVersion.h"
 #include "app/serialization/MoUniqueName.h"
+#include "app/serialization/MoXmlDom.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -190,17 +195,40 @@ bool MoModel::renamePart(MoPart* part, const UnicodeString& newName, UnicodeStri
     return true;
 }
 
+// The names of the tree twice: as they are, and as the UTF-8 a document
+// stores them in, so that a reader looks a name up by its bytes. A name
+// whose UTF-8 does not decode back to it (a lone surrogate) is left out of
+// the bytes index, and a text that misses there is decoded and looked up
+// as it is: the answers are findPart's either way.
+struct MoModel::PartIndex {
+    struct BytesHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view bytes) const { return std::hash<std::string_view>()(bytes); }
+    };
+    std::unordered_map<UnicodeString, MoPart*> byName;
+    std::unordered_map<std::string, MoPart*, BytesHash, std::equal_to<>> byUtf8;
+};
+
 MoPart* MoModel::findPart(const UnicodeString& partName) const {
     if (lookup_) {
-        const auto it = lookup_->find(partName);
-        return it == lookup_->end() ? nullptr : it->second;
+        const auto it = lookup_->byName.find(partName);
+        return it == lookup_->byName.end() ? nullptr : it->second;
     }
     return rootPart ? static_cast<MoPart*>(rootPart->find(partName)) : nullptr;
 }
 
+MoPart* MoModel::findPartByUtf8(const char* partName) const {
+    const std::string_view bytes = partName ? std::string_view(partName) : std::string_view();
+    if (lookup_) {
+        const auto it = lookup_->byUtf8.find(bytes);
+        if (it != lookup_->byUtf8.end()) return it->second;
+    }
+    return findPart(fromUtf8(partName));
+}
+
 MoPartLookupScope::MoPartLookupScope(MoModel* model) : model_(model && !model->lookup_ ? model : nullptr) {
     if (!model_) return;
-    auto index = std::make_unique<std::unordered_map<UnicodeString, MoPart*>>();
+    auto index = std::make_unique<MoModel::PartIndex>();
     // find's walk: pre-order, siblings after the subtree; the first part of
     // a name is the one it finds.
     std::vector<MoTreeNode*> pending;
@@ -208,7 +236,10 @@ MoPartLookupScope::MoPartLookupScope(MoModel* model) : model_(model && !model->l
     while (!pending.empty()) {
         MoTreeNode* node = pending.back();
         pending.pop_back();
-        index->emplace(node->name, static_cast<MoPart*>(node));
+        if (index->byName.emplace(node->name, static_cast<MoPart*>(node)).second) {
+            std::string bytes = toUtf8String(node->name);
+            if (fromUtf8(bytes.c_str()) == node->name) index->byUtf8.emplace(std::move(bytes), static_cast<MoPart*>(node));
+        }
         if (node->next) pending.push_back(node->next);
         if (node->firstChild) pending.push_back(node->firstChild);
     }

@@ -62,6 +62,9 @@ public:
     // The first part of the name in the tree's walk order (the root's later
     // siblings included), or null.
     MoPart* findPart(const UnicodeString& partName) const;
+    // findPart of the name stored as UTF-8 text (null: the empty name), as
+    // a reader has it; under a MoPartLookupScope, without decoding it.
+    MoPart* findPartByUtf8(const char* partName) const;
     bool hasPart(const MoPart* part);
     UnicodeString getUniquePartName(const UnicodeString& baseName, bool forceNumber) const;
     const std::vector<MoPart*>& getPartList();
@@ -88,14 +91,15 @@ public:
 private:
     friend class MoPartLookupScope;
     // findPart's answers while a MoPartLookupScope holds the tree still.
-    std::unique_ptr<std::unordered_map<UnicodeString, MoPart*>> lookup_;
+    struct PartIndex;
+    std::unique_ptr<PartIndex> lookup_;
 };
 
-// While it lives, findPart answers from an index of the tree instead of
-// walking it: reading a pack's animations looks up one part per part
-// animation, parts × animations walks of the tree. The index keeps the
-// walk's answer for repeated names; the caller guarantees that no part is
-// added, removed, moved or renamed meanwhile. Scopes do not nest.
+// While it lives, findPart and findPartByUtf8 answer from an index of the
+// tree instead of walking it: reading a pack's animations looks up one part
+// per part animation, parts × animations walks of the tree. The index
+// keeps the walk's answer for repeated names; the caller guarantees that no
+// part is added, removed, moved or renamed meanwhile. Scopes do not nest.
 class MoPartLookupScope {
 public:
     explicit MoPartLookupScope(MoModel* model);

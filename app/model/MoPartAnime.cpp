@@ -342,10 +342,11 @@ bool MoPartAnime::loadFromArchive(MoXmlInputArchive& archive, unsigned int) {
     // Found in one walk: every part animation of a pack is read here.
     MoXmlFoundChild found[2];
     if (archive.currentNode()) archive.findChildren({"partName", "attributes"}, found);
-    UnicodeString partName;
-    archive.loadFound(found[0], kPartName, partName);
+    // The name is only looked up: by its stored bytes, without a string.
+    const char* partName = nullptr;
+    archive.readFoundText(found[0], kPartName, partName);
     const MoModel* model = animation ? animation->model : nullptr;
-    part = model ? model->findPart(partName) : nullptr;
+    part = model ? model->findPartByUtf8(partName) : nullptr;
     const auto previous = archive.enterFound(found[1]);
     if (!previous) return false;
     bool ok = true;

@@ -1,6 +1,8 @@
+#include "app/foundation/MoUnicode.h"
 #include "app/model/MoMeshBind.h"
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
+#include "app/serialization/MoXmlDom.h"
 #include "platform/rtl/SysUtils.h"
 
 #include "MoModelTestUtil.h"
@@ -121,6 +123,33 @@ TEST(MoModelTest, LookupScopeAnswersAsTheWalk) {
     EXPECT_EQ(model.findPart(u"renamed"), a);
     EXPECT_EQ(model.findPart(u"a"), nullptr);
     MoPartLookupScope none(nullptr);   // no model: nothing to index
+}
+
+// A reader looks part names up by the UTF-8 bytes it has: the answer must
+// be findPart's of the decoded text, under a scope and without one, also
+// for names whose UTF-8 does not decode back to them, bytes that are no
+// UTF-8 and twins.
+TEST(MoModelTest, LookupByStoredBytesAnswersAsTheDecodedName) {
+    MoModel model;
+    const char16_t loneSurrogateUnits[] = {u'x', char16_t(0xD800), 0};
+    const UnicodeString loneSurrogate(loneSurrogateUnits);
+    const std::vector<UnicodeString> partNames = {u"arm", u"\u00e4rmel", u"\u8155", loneSurrogate, u"twin", u"twin", u""};
+    for (const UnicodeString& name : partNames) {
+        MoPart* part = newPart(u"placeholder");
+        model.addPart(nullptr, part, -1);
+        part->name = name;
+    }
+    std::vector<std::string> texts = {"nobody", "\xed\xa0\x80", "\xc3", "x\xef\xbf\xbd", "ARM"};
+    for (const UnicodeString& name : partNames) texts.push_back(toUtf8String(name));
+    std::vector<MoPart*> decoded;
+    for (const std::string& text : texts) decoded.push_back(model.findPart(fromUtf8(text.c_str())));
+    EXPECT_NE(decoded[texts.size() - partNames.size() + 1], nullptr);   // the non-ASCII name is found
+    for (int scoped = 0; scoped < 2; ++scoped) {
+        std::unique_ptr<MoPartLookupScope> scope = scoped ? std::make_unique<MoPartLookupScope>(&model) : nullptr;
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            EXPECT_EQ(model.findPartByUtf8(texts[i].c_str()), decoded[i]) << "text " << i << " scoped " << scoped;
+        EXPECT_EQ(model.findPartByUtf8(nullptr), model.findPart(UnicodeString())) << "scoped " << scoped;
+    }
 }
 
 TEST(MoModelTest, RemovingKeepsTheSubtreeAndUnregistersIt) {
