@@ -107,8 +107,9 @@ MoKeyValue* MoKeyValue::create(MoKeyValueType type) {
     }
 }
 
-MoKeyValue* MoKeyValue::create(MoAttributeKind kind) {
-    const MoAttributeTraits& traits = MoAttributeTraitsTable::get(kind);
+MoKeyValue* MoKeyValue::create(MoAttributeKind kind) { return create(MoAttributeTraitsTable::get(kind)); }
+
+MoKeyValue* MoKeyValue::create(const MoAttributeTraits& traits) {
     MoKeyValue* holder = create(traits.valueType);
     if (!holder) return nullptr;
     switch (holder->valueType) {

@@ -17,6 +17,7 @@
 #include <utility>
 
 class MoAttribute;
+struct MoAttributeTraits;
 class MoChangeKeyValueUndo;
 class MoCurve;
 class MoXmlInputArchive;
@@ -98,6 +99,8 @@ public:
     // A holder of the kind's value type with its initial value; null for a
     // kind without a valid value type.
     static MoKeyValue* create(MoAttributeKind kind);
+    // The same for the kind's traits, already looked up.
+    static MoKeyValue* create(const MoAttributeTraits& traits);
     static MoKeyValue* create(MoKeyValueType type);
     // The undo record that gives target (a value of a key of track) the
     // contents of newValue; both are copied.

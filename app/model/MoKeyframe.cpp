@@ -115,11 +115,16 @@ bool MoKeyframe::loadByName(MoXmlInputArchive& archive) {
 bool MoKeyframe::loadValue(MoXmlInputArchive& archive, const MoXmlFoundChild* valueElement) {
     const MoAttribute* track = MoAttribute::currentSerializing;
     const MoAttributeKind kind = track ? track->kind.get() : MoAttributeKind::invalid;
+    // Looked up once for both questions; a kind out of range is reported
+    // at each of the two.
+    const MoAttributeTraits& traits = MoAttributeTraitsTable::get(kind);
+    const bool inRange = kind >= MoAttributeKind(0) && kind < MoAttributeKind::num;
     delete value.get();
-    value = MoKeyValue::create(kind);
+    value = MoKeyValue::create(traits);
     if (!value) return false;
 
-    if (ipType != MoInterpolationType::none && !MoAttributeTraitsTable::get(kind).interpolatable) {
+    if (ipType != MoInterpolationType::none &&
+        !(inRange ? traits : MoAttributeTraitsTable::get(kind)).interpolatable) {
         ipType = MoInterpolationType::none;
         const MoSerializingInstance& where = MoGetSerializingInstance();
         MoLogId_(MoLogLevel::warning, u"UnexpectedIpTypeForAttrFound",

@@ -244,6 +244,26 @@ TEST_F(MoKeyXmlTest, ReaderRepairsWhatItCan) {
     EXPECT_EQ(log.count(MoLogLevel::warning, u"UnexpectedIpTypeForAttrFound"), 1);
 }
 
+// A key read with no track being read has no kind: its value takes the
+// invalid record's type, and each question to the kind's record (the value
+// type, then whether it interpolates) reports the kind, as it always has.
+TEST_F(MoKeyXmlTest, AKeyReadWithoutATrackReportsItsKindAtEachQuestion) {
+    std::ofstream(path_, std::ios::binary)
+        << "<?xml version=\"1.0\"?>\n<MoTest><key time=\"1\" ipType=\"linear\"><value>3</value></key></MoTest>";
+    MoXmlInputArchive archive;
+    ASSERT_TRUE(archive.loadDocument(UnicodeString(path_)) &&
+                archive.readRootElement(nullptr, nullptr, nullptr, nullptr));
+    MoLogRecorder log;
+    const auto previous = archive.enterElement(0);
+    MoKeyframe key;
+    EXPECT_TRUE(key.load(archive, 0));
+    archive.popNode(previous);
+    ASSERT_NE(key.value.get(), nullptr);
+    EXPECT_EQ(key.value->get<int>(), 3);
+    EXPECT_EQ(key.ipType, T::linear);
+    EXPECT_EQ(log.count(MoLogLevel::error, u"out of range->kind=-1 is out of 0~47"), 2);
+}
+
 TEST_F(MoKeyXmlTest, AKeyThatCannotBeReadEndsTheTrack) {
     struct Case { const char* body; int keptKeys; const char* error; };
     const Case cases[] = {
