@@ -14,7 +14,6 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -199,14 +198,18 @@ bool MoModel::renamePart(MoPart* part, const UnicodeString& newName, UnicodeStri
 // stores them in, so that a reader looks a name up by its bytes. A name
 // whose UTF-8 does not decode back to it (a lone surrogate) is left out of
 // the bytes index, and a text that misses there is decoded and looked up
-// as it is: the answers are findPart's either way.
+// as it is: the answers are findPart's either way. Part animations are
+// stored in the order of their parts, so the part after the last one found
+// is tried before the hash.
 struct MoModel::PartIndex {
-    struct BytesHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view bytes) const { return std::hash<std::string_view>()(bytes); }
+    struct Stored {
+        std::string bytes;
+        MoPart* part;
     };
     std::unordered_map<UnicodeString, MoPart*> byName;
-    std::unordered_map<std::string, MoPart*, BytesHash, std::equal_to<>> byUtf8;
+    std::vector<Stored> inOrder;   // the first part of each name, in the walk's order
+    std::unordered_map<std::string_view, std::size_t> byUtf8;   // into inOrder
+    std::size_t next = 0;
 };
 
 MoPart* MoModel::findPart(const UnicodeString& partName) const {
@@ -220,8 +223,14 @@ MoPart* MoModel::findPart(const UnicodeString& partName) const {
 MoPart* MoModel::findPartByUtf8(const char* partName) const {
     const std::string_view bytes = partName ? std::string_view(partName) : std::string_view();
     if (lookup_) {
-        const auto it = lookup_->byUtf8.find(bytes);
-        if (it != lookup_->byUtf8.end()) return it->second;
+        PartIndex& index = *lookup_;
+        if (index.next < index.inOrder.size() && index.inOrder[index.next].bytes == bytes)
+            return index.inOrder[index.next++].part;
+        const auto it = index.byUtf8.find(bytes);
+        if (it != index.byUtf8.end()) {
+            index.next = it->second + 1;
+            return index.inOrder[it->second].part;
+        }
     }
     return findPart(fromUtf8(partName));
 }
@@ -236,13 +245,16 @@ MoPartLookupScope::MoPartLookupScope(MoModel* model) : model_(model && !model->l
     while (!pending.empty()) {
         MoTreeNode* node = pending.back();
         pending.pop_back();
-        if (index->byName.emplace(node->name, static_cast<MoPart*>(node)).second) {
+        auto* part = static_cast<MoPart*>(node);
+        if (index->byName.emplace(node->name, part).second) {
             std::string bytes = toUtf8String(node->name);
-            if (fromUtf8(bytes.c_str()) == node->name) index->byUtf8.emplace(std::move(bytes), static_cast<MoPart*>(node));
+            if (fromUtf8(bytes.c_str()) == node->name) index->inOrder.push_back({std::move(bytes), part});
         }
         if (node->next) pending.push_back(node->next);
         if (node->firstChild) pending.push_back(node->firstChild);
     }
+    // The views are made once the names no longer move.
+    for (std::size_t i = 0; i < index->inOrder.size(); ++i) index->byUtf8.emplace(index->inOrder[i].bytes, i);
     model_->lookup_ = std::move(index);
 }
 

@@ -146,7 +146,13 @@ TEST(MoModelTest, LookupByStoredBytesAnswersAsTheDecodedName) {
     EXPECT_NE(decoded[texts.size() - partNames.size() + 1], nullptr);   // the non-ASCII name is found
     for (int scoped = 0; scoped < 2; ++scoped) {
         std::unique_ptr<MoPartLookupScope> scope = scoped ? std::make_unique<MoPartLookupScope>(&model) : nullptr;
-        for (std::size_t i = 0; i < texts.size(); ++i)
+        // Forward, backward and skipping: the scope tries the part after
+        // the last one found first, whatever the order of the questions.
+        std::vector<std::size_t> order;
+        for (std::size_t i = 0; i < texts.size(); ++i) order.push_back(i);
+        for (std::size_t i = texts.size(); i-- > 0;) order.push_back(i);
+        for (std::size_t i = 0; i < texts.size(); i += 2) order.push_back(i);
+        for (std::size_t i : order)
             EXPECT_EQ(model.findPartByUtf8(texts[i].c_str()), decoded[i]) << "text " << i << " scoped " << scoped;
         EXPECT_EQ(model.findPartByUtf8(nullptr), model.findPart(UnicodeString())) << "scoped " << scoped;
     }
