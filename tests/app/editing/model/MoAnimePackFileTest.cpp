@@ -225,6 +225,67 @@ TEST_F(MoAnimePackFileTest, APartWithABrokenValueFailsTheReadAndFreesTheOthers) 
     EXPECT_EQ(read.model->findPart(u"arm"), nullptr);
 }
 
+// Part animations join their animation once its list is read; whatever
+// the order of their parts, each part keeps the last one stored for it, one
+// of a missing part is dropped, and a list that fails part way frees what
+// it read (LeakSanitizer watches this under make test-asan).
+TEST_F(MoAnimePackFileTest, PartAnimationsKeepTheLastOneOfEachPartInAnyOrder) {
+    const auto part = [](const std::string& name, int index) {
+        return "<value><name>" + name + "</name><arrayIndex>" + std::to_string(index) + "</arrayIndex><parentIndex>" +
+               std::to_string(index ? 0 : -1) + "</parentIndex><type>" + (index ? "normal" : "null") +
+               "</type><boundsType>none</boundsType><inheritType>parent</inheritType>"
+               "<alphaBlendType>mix</alphaBlendType><show>1</show><locked>0</locked></value>";
+    };
+    const auto partAnime = [](const std::string& name, int time) {
+        return "<partAnime><partName>" + name + "</partName><attributes><attribute tag=\"POSX\"><key time=\"" +
+               std::to_string(time) + "\"><value>1</value></key></attribute></attributes></partAnime>";
+    };
+    const std::string parts = part("root", 0) + part("arm", 1) + part("leg", 2) + part("tail", 3);
+    const struct {
+        const char* what;
+        std::string list;
+        std::vector<std::pair<const char16_t*, int>> kept;   // part, its key's frame
+    } cases[] = {
+        {"in part order", partAnime("arm", 1) + partAnime("leg", 2) + partAnime("tail", 3),
+         {{u"arm", 1}, {u"leg", 2}, {u"tail", 3}}},
+        {"out of order, twice for one part, one missing",
+         partAnime("tail", 1) + partAnime("leg", 2) + partAnime("ghost", 0) + partAnime("tail", 3) + partAnime("arm", 4),
+         {{u"arm", 4}, {u"leg", 2}, {u"tail", 3}}},
+        {"failing part way", partAnime("leg", 1) + partAnime("arm", 2) + "<partAnime><partName>tail</partName></partAnime>",
+         {}},
+    };
+    for (const auto& c : cases) {
+        std::string text = packText(animeText("Setup", true) +
+                                    "<anime><name>walk</name><settings><fps>30</fps><frameCount>5</frameCount>"
+                                    "</settings><labels/><partAnimes>" + c.list + "</partAnimes></anime>");
+        text.replace(text.find("<partList/>"), 11, "<partList>" + parts + "</partList>");
+        moWriteText(file("order.moae"), text);
+        MoLogRecorder log;
+        MoAnimePack read;
+        EXPECT_EQ(read.loadFromFileIndependently(UnicodeString(file("order.moae"))), !c.kept.empty()) << c.what;
+        if (c.kept.empty()) {
+            EXPECT_EQ(log.count(MoLogLevel::error, u"Failed to read partAnime: count:2"), 1) << c.what;
+            continue;
+        }
+        const MoAnime* anime = read.anime(u"walk");
+        ASSERT_NE(anime, nullptr) << c.what;
+        // The root's own one comes from the read's repairs.
+        EXPECT_EQ(anime->animes.size() - anime->animes.count(read.model->rootPart), c.kept.size()) << c.what;
+        for (const auto& [name, frame] : c.kept) {
+            const MoPartAnime* kept = anime->anime(read.model->findPart(name));
+            ASSERT_NE(kept, nullptr) << c.what;
+            EXPECT_EQ(kept->part, read.model->findPart(name)) << c.what;
+            EXPECT_EQ(kept->animation, anime) << c.what;
+            ASSERT_NE(kept->getAttribute(K::POSX), nullptr) << c.what;
+            EXPECT_EQ(kept->getAttribute(K::POSX)->keyframeDic_.size(), 1u) << c.what;
+            EXPECT_NE(kept->keyframe(K::POSX, frame), nullptr) << c.what;
+        }
+        EXPECT_EQ(log.count(MoLogLevel::warning, u"Part anime of a missing part was dropped. anime: walk"),
+                  c.list.find("ghost") != std::string::npos ? 1 : 0)
+            << c.what;
+    }
+}
+
 TEST_F(MoAnimePackFileTest, IndependentRoundTripsKeepStoredIndexes) {
     ASSERT_TRUE(pack->saveToFile(UnicodeString(file("hero.moae"))));
     gController.project = nullptr;
