@@ -9,11 +9,18 @@ void MoModelMemory::deallocate(void* block, std::size_t) noexcept { ::operator d
 
 #else
 
+#include <stdlib.h>
+#include <sys/mman.h>
+
 namespace {
 
 constexpr std::size_t kGrain = 16;   // the alignment the heap gives
 constexpr std::size_t kClassCount = MoModelMemory::kLargestPooled / kGrain;
-constexpr std::size_t kSlabSize = std::size_t(64) << 10;
+// Slabs of a huge page each: a project's keys and values span many
+// megabytes, which evaluation and an open walk in order, and with small
+// pages each step of the walk is a translation miss. Only a hint: without
+// huge pages the slabs still serve.
+constexpr std::size_t kSlabSize = std::size_t(2) << 20;
 
 // A freed block also names the block of its size freed kAhead frees before
 // it: the one its list gives out kAhead requests later. The blocks of a
@@ -64,7 +71,10 @@ void* MoModelMemory::allocate(std::size_t size) {
     const std::size_t blockSize = (index + 1) * kGrain;
     if (static_cast<std::size_t>(blocks.end - blocks.unused) < blockSize) {
         // The rest of the old slab (less than one block) is left unused.
-        blocks.unused = static_cast<char*>(::operator new(kSlabSize));
+        void* slab = nullptr;
+        if (::posix_memalign(&slab, kSlabSize, kSlabSize) != 0) throw std::bad_alloc();
+        ::madvise(slab, kSlabSize, MADV_HUGEPAGE);
+        blocks.unused = static_cast<char*>(slab);
         blocks.end = blocks.unused + kSlabSize;
     }
     void* block = blocks.unused;
