@@ -5,7 +5,7 @@
 #include "app/serialization/MoEnumNames.h"
 
 #include <array>
-#include <map>
+#include <unordered_map>
 #include <string>
 
 namespace {
@@ -82,7 +82,7 @@ struct Table {
     std::array<MoAttributeTraits, kNum> records;
     MoAttributeTraits invalid{MoAttributeKind::invalid, u"????", V::integer, 0, 0, 1, kGrey, 0, 9999, true, true,
                               -1, 0, 0};
-    std::map<UnicodeString, const MoAttributeTraits*> byTag;
+    std::unordered_map<UnicodeString, const MoAttributeTraits*> byTag;   // exact: read per inherit rate
     std::array<std::string, kNum> tagUtf8;
 
     Table() {
