@@ -82,6 +82,12 @@ MoKeyValue* makeHolder() {
     holder->init_();
     return holder;
 }
+template <typename T>
+MoKeyValue* makeHolder(T value) {
+    auto* holder = new MoKeyValueOf<T>(value);
+    holder->init_();
+    return holder;
+}
 
 // Wrapping arithmetic: an overflowing int edit must not be undefined.
 int wrapped(std::int64_t v) { return static_cast<int>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(v))); }
@@ -110,15 +116,13 @@ MoKeyValue* MoKeyValue::create(MoKeyValueType type) {
 MoKeyValue* MoKeyValue::create(MoAttributeKind kind) { return create(MoAttributeTraitsTable::get(kind)); }
 
 MoKeyValue* MoKeyValue::create(const MoAttributeTraits& traits) {
-    MoKeyValue* holder = create(traits.valueType);
-    if (!holder) return nullptr;
-    switch (holder->valueType) {
-    case MoKeyValueType::boolean: holder->set<bool>(traits.defaultValue != 0.0f); break;
-    case MoKeyValueType::integer: holder->set<int>(MoTruncToInt(traits.defaultValue)); break;
-    case MoKeyValueType::floating: holder->set<float>(traits.defaultValue); break;
-    default: break;
+    // The plain types are made with their initial value: one per key read.
+    switch (traits.valueType) {
+    case MoKeyValueType::boolean: return makeHolder<bool>(traits.defaultValue != 0.0f);
+    case MoKeyValueType::integer: return makeHolder<int>(MoTruncToInt(traits.defaultValue));
+    case MoKeyValueType::floating: return makeHolder<float>(traits.defaultValue);
+    default: return create(traits.valueType);
     }
-    return holder;
 }
 
 // ---- the typed holders ----

@@ -1,10 +1,12 @@
 #include "app/model/MoAttributeTraits.h"
+#include "app/model/MoKeyValue.h"
 
 #include "MoModelTestUtil.h"
 
 #include <memory>
 #include <set>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 using K = MoAttributeKind;
@@ -108,6 +110,35 @@ TEST(MoAttributeTraitsTest, StoredTagBytesReadAsTheirText) {
     MoAttributeKind fromNull = K::ROTZ;
     fromUtf8Tag(&fromNull, nullptr);
     EXPECT_EQ(fromNull, K::invalid);
+}
+
+// A key's new value is made for its kind with the kind's initial value,
+// the plain types at once: the same holder, type and value as a holder of
+// the value type given the initial value afterwards.
+TEST(MoAttributeTraitsTest, NewValuesOfEveryKindHoldTheInitialValue) {
+    for (int k = 0; k < static_cast<int>(MoAttributeKind::num); ++k) {
+        const MoAttributeTraits& traits = MoAttributeTraitsTable::get(k);
+        std::unique_ptr<MoKeyValue> made(MoKeyValue::create(static_cast<MoAttributeKind>(k)));
+        std::unique_ptr<MoKeyValue> set(MoKeyValue::create(traits.valueType));
+        ASSERT_NE(made, nullptr) << k;
+        ASSERT_NE(set, nullptr) << k;
+        EXPECT_EQ(made->valueType, traits.valueType) << k;
+        EXPECT_EQ(typeid(*made), typeid(*set)) << k;
+        switch (traits.valueType) {
+        case MoKeyValueType::boolean:
+            EXPECT_EQ(made->get<bool>(), traits.defaultValue != 0.0f) << k;
+            break;
+        case MoKeyValueType::integer:
+            EXPECT_EQ(made->get<int>(), static_cast<int>(traits.defaultValue)) << k;
+            break;
+        case MoKeyValueType::floating:
+            EXPECT_EQ(made->get<float>(), traits.defaultValue) << k;
+            break;
+        default:
+            EXPECT_EQ(made->ToString(), set->ToString()) << k;
+            break;
+        }
+    }
 }
 
 TEST(MoAttributeTraitsTest, EnumerateAppendsTheAcceptedKindsInOrder) {
