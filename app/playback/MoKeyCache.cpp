@@ -110,9 +110,11 @@ void MoKeyCache::refresh(const MoPartAnime* source, const Readings& readings) {
     std::apply([](auto&... values) { (values.clear(), ...); }, values_);
     present_ = firstKnown_ = linked_ = 0;
     if (!source) return;
-    for (int i = 0; i < kKinds; ++i) {
-        const MoAttribute* track = source->attrKeyListDic_.track(static_cast<MoAttributeKind>(i));
+    // The kinds present, walked: a lookup of every kind would count the
+    // table's marks 47 times.
+    for (const auto& [kind, track] : source->attrKeyListDic_) {
         if (!track) continue;
+        const int i = static_cast<int>(kind);
         present_ |= std::uint64_t(1) << i;
         if (const MoKeyframe* first = track->firstKeyframe()) {
             firstKnown_ |= std::uint64_t(1) << i;
