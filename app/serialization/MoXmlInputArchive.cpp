@@ -18,7 +18,7 @@ namespace {
 // The tree behind the handles: every node of a document read here is a
 // node of the pugixml implementation.
 pugi::xml_node treeNode(const MoXmlRef<MoXmlNodeIntf>& node) {
-    return node ? static_cast<MoXmlNode*>(node.get())->pugiNode() : MoXmlHandle(nullptr);
+    return node ? static_cast<MoXmlNode*>(node.get())->pugiNode() : pugi::xml_node();
 }
 
 MoXmlNode& handleOf(const MoXmlRef<MoXmlNodeIntf>& node) { return *static_cast<MoXmlNode*>(node.get()); }
@@ -129,23 +129,23 @@ namespace {
 // walking on from where the element's last positional read got to.
 pugi::xml_node childNodeAt(MoXmlNode& parent, std::int32_t index) {
     MoXmlReadState& state = parent.readState;
-    pugi::xml_node node = MoXmlHandle(nullptr);
+    pugi::xml_node_struct* node = nullptr;
     std::int32_t at = 0;
     if (state.cursor && state.cursorIndex <= index) {
-        node = MoXmlHandle(state.cursor);
+        node = state.cursor;
         at = state.cursorIndex;
     } else {
-        node = parent.pugiNode().first_child();
+        node = MoXmlFirstChild(MoXmlRaw(parent.pugiNode()));
     }
-    while (MoXmlRaw(node) && at < index) {
-        node = node.next_sibling();
+    while (node && at < index) {
+        node = MoXmlNextSibling(node);
         ++at;
     }
-    if (MoXmlRaw(node)) {
-        state.cursor = MoXmlRaw(node);
+    if (node) {
+        state.cursor = node;
         state.cursorIndex = at;
     }
-    return node;
+    return MoXmlHandle(node);
 }
 
 MoXmlRef<MoXmlNodeIntf> handleFor(pugi::xml_node node, MoXmlRef<MoXmlNodeIntf>& spare) {
@@ -226,25 +226,25 @@ bool MoXmlInputArchive::readText(const UnicodeString& name, std::int32_t index, 
         // A missing attribute is unassigned; a present one is a text, maybe empty.
         const pugi::xml_attribute attribute = MoFindXmlAttribute(treeNode(currentNode_), MoXmlLookupName(name));
         if (MoXmlIsNull(attribute)) return false;
-        text = attribute.value();
+        text = MoXmlAttributeValue(MoXmlRaw(attribute));
         return true;
     }
     if (!name.IsEmpty()) return readFoundText(MoXmlFoundChild{MoXmlRaw(namedChild(currentNode_, name))}, name, text);
-    const pugi::xml_node child = childNodeAt(handleOf(currentNode_), index);
-    if (!MoXmlRaw(child)) {
+    pugi::xml_node_struct* const child = MoXmlRaw(childNodeAt(handleOf(currentNode_), index));
+    if (!child) {
         warnMissing(name, index, true, asAttribute);
         return false;
     }
     // An element's first text child ("" when none is text), nothing for an
     // element without children; another node's own value.
-    if (child.type() == pugi::node_element) {
-        text = child.child_value();
-        if (*text == 0 && !MoXmlRaw(child.first_child())) {
+    if (MoXmlKind(child) == pugi::node_element) {
+        text = MoXmlChildValue(child);
+        if (*text == 0 && !MoXmlFirstChild(child)) {
             text = nullptr;
             return true;
         }
     } else {
-        text = child.value();
+        text = MoXmlValue(child);
     }
     if (*text == 0) {
         warnMissing(name, index, false, asAttribute);
@@ -261,10 +261,9 @@ bool MoXmlInputArchive::readFoundText(MoXmlFoundChild found, const UnicodeString
         warnMissing(name, -1, false, false);
         return false;
     }
-    const pugi::xml_node child = MoXmlHandle(found.node);
-    text = child.child_value();
+    text = MoXmlChildValue(found.node);
     if (*text != 0) return true;
-    if (!MoXmlRaw(child.first_child())) {
+    if (!MoXmlFirstChild(found.node)) {
         text = nullptr;
         return true;
     }
@@ -300,11 +299,11 @@ std::size_t nameIndex(const char* const* names, std::size_t n, const Found* foun
 void MoXmlInputArchive::findAttributes(std::initializer_list<const char*> names, const char** texts) {
     for (std::size_t i = 0; i < names.size(); ++i) texts[i] = nullptr;
     std::size_t left = names.size();
-    for (pugi::xml_attribute attribute = treeNode(currentNode_).first_attribute(); left && !MoXmlIsNull(attribute);
-         attribute = attribute.next_attribute()) {
-        const std::size_t i = nameIndex(names.begin(), names.size(), texts, attribute.name(), 0);
+    for (pugi::xml_attribute_struct* attribute = MoXmlFirstAttribute(MoXmlRaw(treeNode(currentNode_)));
+         left && attribute; attribute = MoXmlNextAttribute(attribute)) {
+        const std::size_t i = nameIndex(names.begin(), names.size(), texts, MoXmlAttributeName(attribute), 0);
         if (i == names.size()) continue;
-        texts[i] = attribute.value();
+        texts[i] = MoXmlAttributeValue(attribute);
         --left;
     }
 }
@@ -313,22 +312,22 @@ void MoXmlInputArchive::findChildren(const char* const* names, std::size_t n, Mo
     for (std::size_t i = 0; i < n; ++i) children[i] = MoXmlFoundChild();
     std::size_t left = n;
     std::size_t next = 0;
-    for (pugi::xml_node node = treeNode(currentNode_).first_child(); left && MoXmlRaw(node);
-         node = node.next_sibling()) {
-        const std::size_t i = nameIndex(names, n, children, node.name(), next);
+    for (pugi::xml_node_struct* node = MoXmlFirstChild(MoXmlRaw(treeNode(currentNode_))); left && node;
+         node = MoXmlNextSibling(node)) {
+        const std::size_t i = nameIndex(names, n, children, MoXmlName(node), next);
         if (i == n) continue;
-        children[i].node = MoXmlRaw(node);
+        children[i].node = node;
         next = i + 1 == n ? 0 : i + 1;
         --left;
     }
 }
 
 MoXmlFoundChild MoXmlInputArchive::firstChildNode() {
-    return currentExists() ? MoXmlFoundChild{MoXmlRaw(treeNode(currentNode_).first_child())} : MoXmlFoundChild();
+    return currentExists() ? MoXmlFoundChild{MoXmlFirstChild(MoXmlRaw(treeNode(currentNode_)))} : MoXmlFoundChild();
 }
 
 MoXmlFoundChild MoXmlInputArchive::nextChildNode(MoXmlFoundChild child) {
-    return MoXmlFoundChild{MoXmlRaw(MoXmlHandle(child.node).next_sibling())};
+    return MoXmlFoundChild{MoXmlNextSibling(child.node)};
 }
 
 MoXmlFoundChild MoXmlInputArchive::findChild(const UnicodeString& name) {
@@ -349,7 +348,8 @@ std::int32_t MoXmlInputArchive::childCount() {
     std::int32_t& count = parent.readState.childCount;
     if (count < 0) {
         count = 0;
-        for (pugi::xml_node child = parent.pugiNode().first_child(); MoXmlRaw(child); child = child.next_sibling())
+        for (pugi::xml_node_struct* child = MoXmlFirstChild(MoXmlRaw(parent.pugiNode())); child;
+             child = MoXmlNextSibling(child))
             ++count;
     }
     return count;

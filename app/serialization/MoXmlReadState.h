@@ -3,24 +3,13 @@
 // element's handle so that it lasts while the reader holds it: reading the
 // children in order, by position or by name, costs about one step per child.
 
+#include "app/serialization/MoXmlTreeNodes.h"
 #include "platform/rtl/UnicodeString.h"
 
 #include <pugixml.hpp>
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-
-// A pugixml handle is the one pointer its header declares, and none of its
-// operations is inline: the read paths test, keep and compare handles as
-// those pointers, which costs no call into the library.
-static_assert(sizeof(pugi::xml_node) == sizeof(pugi::xml_node_struct*));
-static_assert(sizeof(pugi::xml_attribute) == sizeof(pugi::xml_attribute_struct*));
-inline pugi::xml_node_struct* MoXmlRaw(pugi::xml_node node) { return std::bit_cast<pugi::xml_node_struct*>(node); }
-inline pugi::xml_node MoXmlHandle(pugi::xml_node_struct* node) { return std::bit_cast<pugi::xml_node>(node); }
-inline bool MoXmlIsNull(pugi::xml_attribute attribute) {
-    return std::bit_cast<pugi::xml_attribute_struct*>(attribute) == nullptr;
-}
 
 // A name looked up in the tree, compared with the tree's UTF-8 names unit by
 // unit: the names the program reads are ASCII words, so no UTF-8 copy is
