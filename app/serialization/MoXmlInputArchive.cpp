@@ -296,20 +296,18 @@ std::size_t nameIndex(const char* const* names, std::size_t n, const Found* foun
 
 } // namespace
 
-void MoXmlInputArchive::findAttributes(std::initializer_list<const char*> names, const char** texts) {
-    for (std::size_t i = 0; i < names.size(); ++i) texts[i] = nullptr;
-    std::size_t left = names.size();
+void MoXmlInputArchive::findClearedAttributes(const char* const* names, std::size_t n, const char** texts) {
+    std::size_t left = n;
     for (pugi::xml_attribute_struct* attribute = MoXmlFirstAttribute(MoXmlRaw(treeNode(currentNode_)));
          left && attribute; attribute = MoXmlNextAttribute(attribute)) {
-        const std::size_t i = nameIndex(names.begin(), names.size(), texts, MoXmlAttributeName(attribute), 0);
-        if (i == names.size()) continue;
+        const std::size_t i = nameIndex(names, n, texts, MoXmlAttributeName(attribute), 0);
+        if (i == n) continue;
         texts[i] = MoXmlAttributeValue(attribute);
         --left;
     }
 }
 
-void MoXmlInputArchive::findChildren(const char* const* names, std::size_t n, MoXmlFoundChild* children) {
-    for (std::size_t i = 0; i < n; ++i) children[i] = MoXmlFoundChild();
+void MoXmlInputArchive::findClearedChildren(const char* const* names, std::size_t n, MoXmlFoundChild* children) {
     std::size_t left = n;
     std::size_t next = 0;
     for (pugi::xml_node_struct* node = MoXmlFirstChild(MoXmlRaw(treeNode(currentNode_))); left && node;

@@ -8,7 +8,6 @@
 #include "app/serialization/MoXmlNameValue.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 #include <type_traits>
@@ -64,12 +63,19 @@ public:
     // that take several by name: for each plain ASCII name the text of the
     // first attribute of it (null: none), or the first child of it, as the
     // reads by name find them. The current element must exist.
-    void findAttributes(std::initializer_list<const char*> names, const char** texts);
+    // The results are cleared here, where their count is known: cleared in a
+    // loop of unknown length they are one call to memset, whose short
+    // masked stores the walk's first read of them waits for.
+    template <std::size_t N>
+    void findAttributes(const char* const (&names)[N], const char* (&texts)[N]) {
+        for (const char*& text : texts) text = nullptr;
+        findClearedAttributes(names, N, texts);
+    }
     template <std::size_t N>
     void findChildren(const char* const (&names)[N], MoXmlFoundChild (&children)[N]) {
-        findChildren(names, N, children);
+        for (MoXmlFoundChild& child : children) child = MoXmlFoundChild();
+        findClearedChildren(names, N, children);
     }
-    void findChildren(const char* const* names, std::size_t n, MoXmlFoundChild* children);
     // The child a read by name takes (none without a current element).
     MoXmlFoundChild findChild(const UnicodeString& name);
     // The child nodes of every kind in order, as enterElement(0), (1), ...
@@ -194,6 +200,9 @@ public:
 
 private:
     static const UnicodeString kKey;
+
+    void findClearedAttributes(const char* const* names, std::size_t n, const char** texts);
+    void findClearedChildren(const char* const* names, std::size_t n, MoXmlFoundChild* children);
 
     // readValue's search and checks, giving the value's text as it stands in
     // the tree (UTF-8), or null for an element without any content.
