@@ -61,7 +61,7 @@ bool treeStepsAgree(pugi::xml_node root) {
 
 bool checkTreeLayout() {
     // Every kind of node, names and texts of several lengths, an element
-    // with its text in pieces, escapes, and nodes added after the parse
+    // whose text a child splits, escapes, and nodes added after the parse
     // (their texts kept apart from the parsed buffer).
     static const char kDocument[] =
         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE R>\n<?pi some data?>\n"
