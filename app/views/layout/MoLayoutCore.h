@@ -11,6 +11,7 @@
 // the render thread inside the view manager's pass (the same lock held).
 
 #include "app/editing/hosts/MoLayoutHost.h"
+#include "app/gl/MoGLDottedLines.h"
 #include "app/gl/MoRuler.h"
 #include "app/gl/MoTextLabel.h"
 #include "app/model/MoRect.h"
@@ -351,6 +352,8 @@ public:
     int offscreenBuffer = -1;
     int targetScreenWidth = 0;
     int targetScreenHeight = 0;
+    MoGLDottedLines gridLines;   // the grid and zero lines, kept while the view rests
+    MoGLDottedLines rootLines;   // apart: the root may move while the grid stays
 
     // ---- geometry kept between frames ----
     MoVector2 groupHandleCorners[4];

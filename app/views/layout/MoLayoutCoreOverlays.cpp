@@ -150,18 +150,20 @@ void MoLayoutCore::drawGrid() {
     const int l = SnapOutToStep(cx - sw - step, step), r = SnapOutToStep(cx + sw + step, step);
     const int t = SnapOutToStep(cy + sh + step, step), b = SnapOutToStep(cy - sh - step, step);
     const MoRgba<float> grid = getLayoutColor("Grid");
-    for (int x = l; x < r; x += step) DrawDottedLine(x, t, x, b, grid);
-    for (int y = b; y < t; y += step) DrawDottedLine(l, y, r, y, grid);
+    for (int x = l; x < r; x += step) gridLines.add(x, t, x, b, grid);
+    for (int y = b; y < t; y += step) gridLines.add(l, y, r, y, grid);
     const MoRgba<float> zero = getLayoutColor("ZeroLine");
-    DrawDottedLine(0, t, 0, b, zero);
-    DrawDottedLine(l, 0, r, 0, zero);
+    gridLines.add(0, t, 0, b, zero);
+    gridLines.add(l, 0, r, 0, zero);
+    gridLines.draw();
     const MoAnime* shown = MoAnimePlayer::instance()->anime();
     const MoPart* root = shown && shown->model ? shown->model->getRootPart() : nullptr;
     if (const MoPartState* state = LayoutCore::getPartState(root)) {
         const MoVector2 p = worldXY(state);
         const MoRgba<float> colour = getLayoutColor("Root");
-        DrawDottedLine(static_cast<int>(p.x), t, static_cast<int>(p.x), b, colour);
-        DrawDottedLine(l, static_cast<int>(p.y), r, static_cast<int>(p.y), colour);
+        rootLines.add(static_cast<int>(p.x), t, static_cast<int>(p.x), b, colour);
+        rootLines.add(l, static_cast<int>(p.y), r, static_cast<int>(p.y), colour);
+        rootLines.draw();
         DrawLine(p.x - 8, p.y + 8, p.x + 8, p.y - 8, colour, 1);
         DrawLine(p.x + 8, p.y + 8, p.x - 8, p.y - 8, colour, 1);
         DrawRectLine(p.x - 8, p.y + 8, 16, 16, colour, 1);

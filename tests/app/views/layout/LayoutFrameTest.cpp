@@ -5,6 +5,7 @@
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/foundation/MoLogCapture.h"
+#include "app/gl/MoGLHosts.h"
 #include "app/gl/MoGLTexture.h"
 #include "app/gl/MoGLViewManager.h"
 #include "app/gl/MoOffscreenCapture.h"
@@ -119,6 +120,49 @@ TEST_F(LayoutFrameTest, GridLinesFallOnMultiplesOfTheStep) {
     for (int x : {399, 400})
         for (int y = 0; y < 12; ++y) EXPECT_TRUE(near(pixel(x, y), kBack, kBack, kBack)) << "no zero line either";
     savePicture("LayoutCanvasGrid");
+}
+
+// Once the view rests the grid comes from the marks of its dots: the frames
+// after it are the first frame's, pixel for pixel, also while the root moves.
+TEST_F(LayoutFrameTest, AGridAtRestDrawsThePixelsOfItsFirstFrame) {
+    addPart(u"body");
+    key(root, K::POSX, 0, 0);
+    key(root, K::POSX, 10, 37);
+    key(root, K::POSY, 10, -11);
+    open();
+    struct Case {
+        int width, height, zoomIndex, grid;
+        float cx, cy;
+    } cases[] = {
+        {800, 600, -1, 32, 0, 0},     {801, 601, 4, 50, 13.5f, -7.25f}, {640, 480, 8, 16, -260, 95.5f},
+        {300, 700, 5, 128, 3001, -4}, {96, 64, 12, 1, 0.5f, 0.5f},      {800, 600, 0, 10000, 12345, -678},
+    };
+    makeView(800, 600);
+    for (const Case& c : cases) {
+        width = c.width;
+        height = c.height;
+        host->SetImageRect(TRectF(0, 0, float(c.width), float(c.height)));
+        if (c.zoomIndex >= 0) core.camera.zoomIndex = c.zoomIndex;
+        else core.camera.initZoom();
+        core.camera.position = MoVector2(c.cx, c.cy);
+        walk->settings.gridSize = c.grid;
+        const std::string what = std::to_string(c.width) + "x" + std::to_string(c.height) + " zoom index " +
+                                 std::to_string(c.zoomIndex) + " grid " + std::to_string(c.grid);
+        for (float frame : {0.0f, 10.0f}) {
+            MoAnimePlayer::instance()->decoder->currentFrame = frame;
+            core.gridLines = MoGLDottedLines();
+            core.rootLines = MoGLDottedLines();
+            const std::vector<std::uint8_t> first = render();
+            render();
+            EXPECT_EQ(render(), first) << what << " at frame " << frame;
+            EXPECT_EQ(core.gridLines.lastPath(), MoGLDottedLines::Path::Masked) << what;
+        }
+        // The root moved: its lines are stippled again, the grid's still masked.
+        MoAnimePlayer::instance()->decoder->currentFrame = 0;
+        render();
+        EXPECT_EQ(core.rootLines.lastPath(), MoGLDottedLines::Path::Stippled) << what;
+        EXPECT_EQ(core.gridLines.lastPath(), MoGLDottedLines::Path::Masked) << what;
+    }
 }
 
 TEST_F(LayoutFrameTest, TheBandOutsideTheCanvasDarkens) {
