@@ -89,9 +89,11 @@ void MoGLDottedLines::drawStippled() const {
 bool MoGLDottedLines::drawMarking(const Key& key) {
     hasMarks_ = false;
     const auto& vp = key.viewport;
-    GLint stencilBits = 0, readFramebuffer = 0, packBuffer = 0;
+    GLint stencilBits = 0, readFramebuffer = key.framebuffer, packBuffer = 0;
     glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
-    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
+    // A separate read binding exists only with blits between framebuffers.
+    if (GLEW_VERSION_3_0 || GLEW_ARB_framebuffer_object || GLEW_EXT_framebuffer_blit)
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
     glGetIntegerv(GL_PIXEL_PACK_BUFFER_BINDING, &packBuffer);
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
