@@ -172,17 +172,23 @@ void DrawFillFinL(std::int32_t cx, std::int32_t cy, std::int32_t r, float direct
 }
 
 void DrawTexturedRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, const MoRgba<float>& color) {
+    DrawTexturedRects({{x, y, w, h}}, color);
+}
+
+void DrawTexturedRects(std::initializer_list<std::array<std::int32_t, 4>> rects, const MoRgba<float>& color) {
     glEnable(GL_BLEND);
     color4(color);
     glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex2f(float(x), float(y));
-    glTexCoord2f(0, 1);
-    glVertex2f(float(x), float(y - h));
-    glTexCoord2f(1, 1);
-    glVertex2f(float(x + w), float(y - h));
-    glTexCoord2f(1, 0);
-    glVertex2f(float(x + w), float(y));
+    for (const auto& [x, y, w, h] : rects) {
+        glTexCoord2f(0, 0);
+        glVertex2f(float(x), float(y));
+        glTexCoord2f(0, 1);
+        glVertex2f(float(x), float(y - h));
+        glTexCoord2f(1, 1);
+        glVertex2f(float(x + w), float(y - h));
+        glTexCoord2f(1, 0);
+        glVertex2f(float(x + w), float(y));
+    }
     glEnd();
     glDisable(GL_BLEND);
 }

@@ -6,7 +6,9 @@
 #include "app/model/MoRgba.h"
 #include "app/serialization/MoVector.h"
 
+#include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 // Blend function (not enabled); line width.
@@ -36,6 +38,9 @@ void DrawFillFinL(std::int32_t cx, std::int32_t cy, std::int32_t r, float direct
                   const MoRgba<float>& color, std::int32_t width);
 // A quad from (x, y) to (x + w, y - h) with texture coordinates 0 to 1.
 void DrawTexturedRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, const MoRgba<float>& color);
+// The same quads (x, y, w, h each) in one batch: the pixels of one call per
+// quad, at the driver cost of one.
+void DrawTexturedRects(std::initializer_list<std::array<std::int32_t, 4>> rects, const MoRgba<float>& color);
 // A w x h quad centred on (x, y) minus the pivot, textured from uv0 to uv1.
 void DrawSprite2(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, const MoVector2& pivot,
                  const MoVector2& uv0, const MoVector2& uv1, const MoRgba<float>& color);

@@ -134,8 +134,7 @@ void MoRuler::Draw(const MoVector2& viewSize, const MoVector2& camera, float zoo
     }
 
     glDisable(GL_TEXTURE_2D);
-    DrawTexturedRect(left + width, top, W, width, colorBack);
-    DrawTexturedRect(left, top - width, width, H, colorBack);
+    DrawTexturedRects({{left + width, top, W, width}, {left, top - width, width, H}}, colorBack);
 
     for (float y = startY; y > endY; y -= P, --ky) {
         for (std::int32_t k = 1; k < safeDivision; ++k) {

@@ -132,10 +132,11 @@ void MoLayoutCore::drawCanvasFrame() {
     const bool opaque = player->playing && project && project->settings_.opacifyOutsideCanvasFrame;
     const MoRgba<float> band(0, 0, 0, opaque ? 1.0f : 0.7f);
     const auto i = [](float v) { return static_cast<int>(v); };
-    DrawTexturedRect(x0, yT, 2 * sw, i(float(yT) - top), band);
-    DrawTexturedRect(x0, i(top - float(h)), 2 * sw, i(top - float(yB)), band);
-    DrawTexturedRect(x0, i(top), i(left - float(x0)), h, band);
-    DrawTexturedRect(i(float(w) + left), i(top), i(float(x1) - left), h, band);
+    DrawTexturedRects({{x0, yT, 2 * sw, i(float(yT) - top)},
+                       {x0, i(top - float(h)), 2 * sw, i(top - float(yB))},
+                       {x0, i(top), i(left - float(x0)), h},
+                       {i(float(w) + left), i(top), i(float(x1) - left), h}},
+                      band);
 }
 
 void MoLayoutCore::drawGrid() {

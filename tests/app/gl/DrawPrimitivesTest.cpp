@@ -100,6 +100,31 @@ TEST_F(DrawPrimitivesTest, ShapesEmitTheirSegmentsAndTriangles) {
     }
 }
 
+TEST_F(DrawPrimitivesTest, RectsInOneBatchEmitTheQuadsOfOneCallEach) {
+    const MoRgba<float> band(0, 0, 0, 0.7f);
+    const auto one = record([&] {
+        DrawTexturedRect(-160, 120, 320, 40, band);
+        DrawTexturedRect(-160, -80, 320, 40, band);
+        DrawTexturedRect(-160, 80, 100, 160, band);
+        DrawTexturedRect(60, 80, -5, 160, band);
+    });
+    GLboolean blending = GL_TRUE;
+    const auto batch = record([&] {
+        DrawTexturedRects({{-160, 120, 320, 40}, {-160, -80, 320, 40}, {-160, 80, 100, 160}, {60, 80, -5, 160}}, band);
+        blending = glIsEnabled(GL_BLEND);
+    });
+    ASSERT_EQ(batch.size(), one.size());
+    EXPECT_EQ(countKind(batch, FeedbackPrimitive::Polygon), 8) << "two triangles a quad";
+    for (std::size_t i = 0; i < one.size(); ++i) {
+        EXPECT_EQ(batch[i].kind, one[i].kind) << i;
+        EXPECT_EQ(batch[i].vertices, one[i].vertices) << i;
+        EXPECT_EQ(batch[i].x0, one[i].x0) << i;
+        EXPECT_EQ(batch[i].y0, one[i].y0) << i;
+        EXPECT_EQ(batch[i].a, one[i].a) << i;
+    }
+    EXPECT_FALSE(blending) << "blending off again, as after each single call";
+}
+
 TEST_F(DrawPrimitivesTest, RectLineWithNegativeHeightLiesAboveY) {
     auto prims = record([&] { DrawRectLine(0, 0, 20, -10, red, 1); });
     float maxY = -1e9f, minY = 1e9f;
