@@ -3,15 +3,18 @@
 // pixels DrawDottedLine gives it. The stipple costs one primitive per dot in
 // a software driver, and where a line is clipped or its dots fall near pixel
 // edges which pixels light depends on the driver's own rounding. So the
-// stipple itself stays the reference: once the same lines have been drawn
-// under the same transform two frames running, the second of them marks its
-// dots in the stencil buffer, and from then on each line is one textured
-// line that lets through only the pixels marked for it.
+// stipple itself stays the reference: a line drawn under the same transform
+// two frames running marks its dots in the stencil buffer the second time,
+// and from then on it is one textured line that lets through only the pixels
+// marked for it. Lines that keep moving stay stippled; the others stay
+// marked while the transform stays.
 
 #include "app/model/MoRgba.h"
 
 #include <array>
 #include <cstdint>
+#include <map>
+#include <set>
 #include <vector>
 
 class MoGLDottedLines {
@@ -21,31 +24,37 @@ public:
     // forgets them. Thread that renders, context current.
     void draw();
 
-    // How the last draw went (for tests): stippled, stippled while marking
-    // the dots, or from the marks.
-    enum class Path { Stippled, Marking, Masked };
-    Path lastPath() const { return lastPath_; }
+    // How the lines of the last draw went (for tests).
+    struct Counts {
+        int stippled = 0, marking = 0, masked = 0;
+    };
+    Counts lastCounts() const { return counts_; }
 
 private:
-    struct Key {
+    using Line = std::array<std::int32_t, 4>;
+    struct View {
         std::array<float, 16> modelview{}, projection{};
         std::array<std::int32_t, 4> viewport{};
         std::int32_t framebuffer = 0;
-        std::vector<std::array<std::int32_t, 4>> lines;
-        bool operator==(const Key&) const = default;
+        bool operator==(const View&) const = default;
     };
-    Key currentKey() const;
-    void drawStippled() const;
-    bool drawMarking(const Key& key);
-    bool drawMasked() const;
+    struct Mark {
+        std::vector<std::uint8_t> dots;   // a byte per pixel along the line
+        std::array<double, 2> texCoords{};   // along the line at its two ends
+    };
+    enum class How : std::uint8_t { Stippled, Marking, Masked };
 
-    std::vector<std::array<std::int32_t, 4>> lines_;
+    bool canMark() const;
+    void markBits(std::vector<How>& how, std::vector<std::uint8_t>& bits, std::vector<double>& across,
+                  std::vector<std::array<double, 2>>& ends) const;
+    void readMarks(const std::vector<std::uint8_t>& bits, const std::vector<double>& across,
+                   const std::vector<std::array<double, 2>>& ends);
+    void drawMasked(std::size_t from, std::size_t to) const;
+
+    std::vector<Line> lines_;
     std::vector<MoRgba<float>> colors_;
-    Key previous_;   // the lines and transform of the last frame
-    Key marked_;     // what the marks below were made for
-    bool hasMarks_ = false;
-    std::int32_t maskWidth_ = 0;
-    std::vector<std::uint8_t> mask_;                 // a row per line, a byte per pixel along it
-    std::vector<std::array<double, 2>> texCoords_;   // along each line at its two ends
-    Path lastPath_ = Path::Stippled;
+    View view_;                  // the transform of the marks and of the last frame
+    std::map<Line, Mark> marks_;
+    std::set<Line> seen_;        // the lines of the last frame
+    Counts counts_;
 };

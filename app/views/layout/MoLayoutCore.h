@@ -352,8 +352,7 @@ public:
     int offscreenBuffer = -1;
     int targetScreenWidth = 0;
     int targetScreenHeight = 0;
-    MoGLDottedLines gridLines;   // the grid and zero lines, kept while the view rests
-    MoGLDottedLines rootLines;   // apart: the root may move while the grid stays
+    MoGLDottedLines gridLines;   // the grid's, zero and root lines, kept while the view rests
 
     // ---- geometry kept between frames ----
     MoVector2 groupHandleCorners[4];

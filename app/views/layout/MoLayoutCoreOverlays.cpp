@@ -156,15 +156,17 @@ void MoLayoutCore::drawGrid() {
     const MoRgba<float> zero = getLayoutColor("ZeroLine");
     gridLines.add(0, t, 0, b, zero);
     gridLines.add(l, 0, r, 0, zero);
-    gridLines.draw();
     const MoAnime* shown = MoAnimePlayer::instance()->anime();
     const MoPart* root = shown && shown->model ? shown->model->getRootPart() : nullptr;
-    if (const MoPartState* state = LayoutCore::getPartState(root)) {
-        const MoVector2 p = worldXY(state);
-        const MoRgba<float> colour = getLayoutColor("Root");
-        rootLines.add(static_cast<int>(p.x), t, static_cast<int>(p.x), b, colour);
-        rootLines.add(l, static_cast<int>(p.y), r, static_cast<int>(p.y), colour);
-        rootLines.draw();
+    const MoPartState* state = LayoutCore::getPartState(root);
+    const MoVector2 p = state ? worldXY(state) : MoVector2();
+    const MoRgba<float> colour = state ? getLayoutColor("Root") : MoRgba<float>();
+    if (state) {
+        gridLines.add(static_cast<int>(p.x), t, static_cast<int>(p.x), b, colour);
+        gridLines.add(l, static_cast<int>(p.y), r, static_cast<int>(p.y), colour);
+    }
+    gridLines.draw();
+    if (state) {
         DrawLine(p.x - 8, p.y + 8, p.x + 8, p.y - 8, colour, 1);
         DrawLine(p.x + 8, p.y + 8, p.x - 8, p.y - 8, colour, 1);
         DrawRectLine(p.x - 8, p.y + 8, 16, 16, colour, 1);

@@ -125,7 +125,6 @@ protected:
     MoGLDottedLines batch;
 };
 
-using Path = MoGLDottedLines::Path;
 
 TEST_F(DottedLinesTest, LinesFromTheirMarksLightThePixelsTheStippleLit) {
     const std::array<std::array<int, 2>, 5> sizes{{{800, 600}, {801, 601}, {257, 129}, {31, 700}, {7, 5}}};
@@ -144,21 +143,22 @@ TEST_F(DottedLinesTest, LinesFromTheirMarksLightThePixelsTheStippleLit) {
                         resize(c);
                     const std::vector<Line> lines = canvasLines(c, palette++);
                     const auto reference = stippled(c, lines);
+                    batch = MoGLDottedLines();
                     batched(c, lines, false);
-                    ASSERT_EQ(batch.lastPath(), Path::Stippled) << c.what();
+                    ASSERT_EQ(batch.lastCounts().stippled, static_cast<int>(lines.size())) << c.what();
                     batched(c, lines, false);
-                    const Path second = batch.lastPath();
+                    const int marked = batch.lastCounts().marking;
                     const auto fromMarks = batched(c, lines);
-                    const Path third = batch.lastPath();
+                    const MoGLDottedLines::Counts third = batch.lastCounts();
                     EXPECT_EQ(fromMarks, reference) << c.what() << ": " << firstDifference(fromMarks, reference, c.width);
+                    EXPECT_EQ(third.masked, marked) << c.what() << ": the lines marked come from their marks";
                     // Lines that reach far beyond the view stay stippled.
                     const float reach = (std::max(c.width, c.height) * 1.5f / zoom + 3.0f * step +
                                          std::max(std::fabs(camera[0]), std::fabs(camera[1]))) * zoom;
                     if (reach < 5e4f) {
-                        EXPECT_EQ(second, Path::Marking) << c.what();
-                        EXPECT_EQ(third, Path::Masked) << c.what();
+                        EXPECT_EQ(third.masked, static_cast<int>(lines.size())) << c.what();
                     }
-                    masked += third == Path::Masked;
+                    masked += third.masked == static_cast<int>(lines.size());
                 }
     }
     EXPECT_GT(masked, 300) << "most cases draw from the marks";
@@ -167,23 +167,35 @@ TEST_F(DottedLinesTest, LinesFromTheirMarksLightThePixelsTheStippleLit) {
 TEST_F(DottedLinesTest, TheMarksFollowTheTransformAndTheLinesButNotTheColours) {
     Camera c{320, 240, 1, 0, 0, 32};
     std::vector<Line> lines = canvasLines(c, 0);
+    const int all = static_cast<int>(lines.size());
     for (int i = 0; i < 3; ++i) batched(c, lines);
-    ASSERT_EQ(batch.lastPath(), Path::Masked);
+    ASSERT_EQ(batch.lastCounts().masked, all);
 
     // New colours: still from the marks, in the new colours.
     std::vector<Line> recoloured = canvasLines(c, 1);
     EXPECT_EQ(batched(c, recoloured), stippled(c, recoloured));
-    EXPECT_EQ(batch.lastPath(), Path::Masked);
+    EXPECT_EQ(batch.lastCounts().masked, all);
 
-    // A camera moved by half a unit, then a line more: stippled, then marked again.
+    // One line moved between two others: only it is stippled, then marked,
+    // and the lines around it keep their order over it.
+    std::vector<Line> moved = recoloured;
+    moved[8].x1 = moved[8].x2 = moved[8].x1 + 1;   // -128, in the view
+    EXPECT_EQ(batched(c, moved), stippled(c, moved));
+    EXPECT_EQ(batch.lastCounts().stippled, 1);
+    EXPECT_EQ(batch.lastCounts().masked, all - 1);
+    EXPECT_EQ(batched(c, moved), stippled(c, moved));
+    EXPECT_EQ(batch.lastCounts().marking, 1);
+    EXPECT_EQ(batched(c, moved), stippled(c, moved));
+    EXPECT_EQ(batch.lastCounts().masked, all);
+
+    // A camera moved by half a unit: stippled, then marked again.
     c.cx = 0.5f;
     EXPECT_EQ(batched(c, recoloured), stippled(c, recoloured));
-    EXPECT_EQ(batch.lastPath(), Path::Stippled);
+    EXPECT_EQ(batch.lastCounts().stippled, all);
     recoloured.push_back({-50, 20, 50, 20, {1, 1, 1, 1}});
     batched(c, recoloured);
-    EXPECT_EQ(batch.lastPath(), Path::Stippled);
-    batched(c, recoloured);
-    EXPECT_EQ(batch.lastPath(), Path::Marking);
+    EXPECT_EQ(batch.lastCounts().marking, all) << "all but the new line";
+    EXPECT_EQ(batch.lastCounts().stippled, 1);
 
     // The GL state a caller had stays as it was.
     GLint binding = -1, env = 0, unpack = 0;
@@ -207,7 +219,7 @@ TEST_F(DottedLinesTest, TheMarksFollowTheTransformAndTheLinesButNotTheColours) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     });
-    ASSERT_EQ(batch.lastPath(), Path::Masked);
+    ASSERT_EQ(batch.lastCounts().masked, all);
     EXPECT_EQ(binding, 0);
     EXPECT_EQ(env, GL_REPLACE);
     EXPECT_EQ(unpack, 8);
@@ -224,7 +236,7 @@ TEST_F(DottedLinesTest, TheMarksFollowTheTransformAndTheLinesButNotTheColours) {
         batch.draw();
         glDisable(GL_ALPHA_TEST);
     });
-    EXPECT_EQ(batch.lastPath(), Path::Stippled);
+    EXPECT_EQ(batch.lastCounts().stippled, all + 1);
 }
 
 } // namespace

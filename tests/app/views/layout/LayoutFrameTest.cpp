@@ -127,6 +127,7 @@ TEST_F(LayoutFrameTest, GridLinesFallOnMultiplesOfTheStep) {
 TEST_F(LayoutFrameTest, AGridAtRestDrawsThePixelsOfItsFirstFrame) {
     addPart(u"body");
     key(root, K::POSX, 0, 0);
+    key(root, K::POSY, 0, 0);
     key(root, K::POSX, 10, 37);
     key(root, K::POSY, 10, -11);
     open();
@@ -148,20 +149,21 @@ TEST_F(LayoutFrameTest, AGridAtRestDrawsThePixelsOfItsFirstFrame) {
         walk->settings.gridSize = c.grid;
         const std::string what = std::to_string(c.width) + "x" + std::to_string(c.height) + " zoom index " +
                                  std::to_string(c.zoomIndex) + " grid " + std::to_string(c.grid);
-        for (float frame : {0.0f, 10.0f}) {
+        for (float frame : {10.0f, 0.0f}) {
             MoAnimePlayer::instance()->decoder->currentFrame = frame;
             core.gridLines = MoGLDottedLines();
-            core.rootLines = MoGLDottedLines();
             const std::vector<std::uint8_t> first = render();
             render();
             EXPECT_EQ(render(), first) << what << " at frame " << frame;
-            EXPECT_EQ(core.gridLines.lastPath(), MoGLDottedLines::Path::Masked) << what;
+            EXPECT_EQ(core.gridLines.lastCounts().stippled, 0) << what;
+            EXPECT_GE(core.gridLines.lastCounts().masked, 6) << what;
         }
-        // The root moved: its lines are stippled again, the grid's still masked.
-        MoAnimePlayer::instance()->decoder->currentFrame = 0;
+        // The root moved off the zero lines: its two lines are stippled
+        // again, the grid's still masked.
+        MoAnimePlayer::instance()->decoder->currentFrame = 10;
         render();
-        EXPECT_EQ(core.rootLines.lastPath(), MoGLDottedLines::Path::Stippled) << what;
-        EXPECT_EQ(core.gridLines.lastPath(), MoGLDottedLines::Path::Masked) << what;
+        EXPECT_EQ(core.gridLines.lastCounts().stippled, 2) << what;
+        EXPECT_GE(core.gridLines.lastCounts().masked, 4) << what;
     }
 }
 
