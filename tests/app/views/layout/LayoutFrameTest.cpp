@@ -155,6 +155,7 @@ TEST_F(LayoutFrameTest, AGridAtRestDrawsThePixelsOfItsFirstFrame) {
             const std::vector<std::uint8_t> first = render();
             render();
             EXPECT_EQ(render(), first) << what << " at frame " << frame;
+            if (&c == &cases[0] && frame == 0) savePicture("LayoutCanvasGridAtRest");
             EXPECT_EQ(core.gridLines.lastCounts().stippled, 0) << what;
             EXPECT_GE(core.gridLines.lastCounts().masked, 6) << what;
         }
