@@ -125,7 +125,6 @@ protected:
     MoGLDottedLines batch;
 };
 
-
 TEST_F(DottedLinesTest, LinesFromTheirMarksLightThePixelsTheStippleLit) {
     const std::array<std::array<int, 2>, 5> sizes{{{800, 600}, {801, 601}, {257, 129}, {31, 700}, {7, 5}}};
     const float zooms[] = {0.05f, 0.2f, 0.33f, 0.75f, 1, 1.5f, 3, 8, 32};
