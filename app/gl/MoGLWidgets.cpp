@@ -146,7 +146,12 @@ void TexturedQuad::draw(const MoVector2& p, const MoVector2& s) {
         glDisable(GL_BLEND);
     };
     glBindTexture(GL_TEXTURE_2D, 0);
-    quad(backgroundColor);
+    // A clear background leaves every pixel as it was under the panel's
+    // blending: only its draw call, a cost of its own in a software
+    // driver, is saved.
+    const MoRgba<float>& b = backgroundColor;
+    if (b.r != 0 || b.g != 0 || b.b != 0 || b.a != 0)
+        quad(backgroundColor);
     if (!image || !image->created || image->width == 0 || image->height == 0)
         return;
     glBindTexture(GL_TEXTURE_2D, image->texture);
