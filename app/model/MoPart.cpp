@@ -56,13 +56,34 @@ bool saveEnum(MoXmlOutputArchive& archive, const UnicodeString& name, E value) {
 
 UnicodeString line(const UnicodeString& label, const UnicodeString& value) { return label + value + u" \n"; }
 
-// Reads the rates of an "ineheritRates" element: every rate becomes 1.0,
-// then each child named by a kind's tag sets that kind. Older documents
-// leave out ALPH and the flag kinds, which therefore read as 1.0.
-bool loadRates(MoXmlInputArchive& archive, const UnicodeString& elementName, float* rates) {
+} // namespace
+
+bool MoPart::loadInheritRates(MoXmlInputArchive& archive, const UnicodeString& elementName, float* rates) {
     const auto previous = archive.enterElement(elementName);
     if (!previous) return false;
-    for (int k = 0; k < MoPart::kInheritRateCount; ++k) rates[k] = 1.0f;
+    for (int k = 0; k < kInheritRateCount; ++k) rates[k] = 1.0f;
+    for (MoXmlFoundChild child = archive.firstChildNode(); child; child = archive.nextChildNode(child)) {
+        // Text and comment nodes have no name; every named child is an element.
+        // A name decodes to an empty text, or one starting with '#', exactly
+        // when its bytes are empty or start with '#'.
+        const char* tag = MoXmlInputArchive::foundName(child);
+        if (tag[0] == 0 || tag[0] == '#') continue;
+        MoAttributeKind kind;
+        fromUtf8Tag(&kind, tag);
+        const int k = static_cast<int>(kind);
+        if (k < 0 || k >= kInheritRateCount) continue;
+        float rate = rates[k];
+        if (archive.loadFound(child, gMoEmptyString, rate)) rates[k] = rate;
+    }
+    archive.popNode(previous);
+    return true;
+}
+
+bool MoPart::loadInheritRatesByPosition(MoXmlInputArchive& archive, const UnicodeString& elementName,
+                                        float* rates) {
+    const auto previous = archive.enterElement(elementName);
+    if (!previous) return false;
+    for (int k = 0; k < kInheritRateCount; ++k) rates[k] = 1.0f;
     const std::int32_t n = archive.childCount();
     for (std::int32_t i = 0; i < n; ++i) {
         const UnicodeString tag = archive.childName(i);
@@ -70,7 +91,7 @@ bool loadRates(MoXmlInputArchive& archive, const UnicodeString& elementName, flo
         MoAttributeKind kind;
         fromString(&kind, tag);
         const int k = static_cast<int>(kind);
-        if (k < 0 || k >= MoPart::kInheritRateCount) continue;
+        if (k < 0 || k >= kInheritRateCount) continue;
         float rate = rates[k];
         if (archive.load(makeXmlNameValue(i, rate))) rates[k] = rate;
     }
@@ -78,7 +99,6 @@ bool loadRates(MoXmlInputArchive& archive, const UnicodeString& elementName, flo
     return true;
 }
 
-} // namespace
 
 const MoPartTypeTraits& MoGetPartTypeTraits(MoPartType type) {
     static const MoPartTypeTraits none;
@@ -349,9 +369,9 @@ bool MoPart::load(MoXmlInputArchive& archive, unsigned int version) {
         if (pack) pack->setModifiedOnLoad();
     }
 
-    if (!loadRates(archive, u"ineheritRates", inheritRates)) {
+    if (!loadInheritRates(archive, u"ineheritRates", inheritRates)) {
         MoScopedValue<bool> quiet(&archive.logMissingValues, false);
-        loadRates(archive, u"ineheriteRates", inheritRates);
+        loadInheritRates(archive, u"ineheriteRates", inheritRates);
     }
 
     if (type == MoPartType::instance) {

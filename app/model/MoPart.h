@@ -81,6 +81,15 @@ public:
     // false skips that part's children (and makes this call return false
     // when it is the first part).
     static bool visitTree(MoPart* part, const std::function<bool(MoPart*)>& visitor);
+    // Reads the rates of the current element's first child of the name
+    // ("ineheritRates"): every rate becomes 1.0, then each child named by a
+    // kind's tag sets that kind; false, changing nothing, without the child.
+    // Older documents leave out ALPH and the flag kinds, which so read as 1.0.
+    // One walk over its children; loadInheritRatesByPosition is the reading
+    // by position and name it replaced, kept to compare them.
+    static bool loadInheritRates(MoXmlInputArchive& archive, const UnicodeString& elementName, float* rates);
+    static bool loadInheritRatesByPosition(MoXmlInputArchive& archive, const UnicodeString& elementName,
+                                           float* rates);
 
     static constexpr std::uint32_t kNoPartNameColor = 0xFFFFFFFFu;
 

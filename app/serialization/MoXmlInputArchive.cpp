@@ -328,6 +328,8 @@ MoXmlFoundChild MoXmlInputArchive::nextChildNode(MoXmlFoundChild child) {
     return MoXmlFoundChild{MoXmlNextSibling(child.node)};
 }
 
+const char* MoXmlInputArchive::foundName(MoXmlFoundChild child) { return MoXmlName(child.node); }
+
 MoXmlFoundChild MoXmlInputArchive::findChild(const UnicodeString& name) {
     return currentExists() ? MoXmlFoundChild{MoXmlRaw(namedChild(currentNode_, name))} : MoXmlFoundChild();
 }

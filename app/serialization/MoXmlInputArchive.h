@@ -82,6 +82,8 @@ public:
     // reach them, for a reader that enters each once.
     MoXmlFoundChild firstChildNode();
     static MoXmlFoundChild nextChildNode(MoXmlFoundChild child);
+    // Its name as the tree stores it (UTF-8; "" for a node without one).
+    static const char* foundName(MoXmlFoundChild child);
     // The reads by name of a child found so: the same values, results and
     // warnings (name: the child's, for those).
     bool readFoundText(MoXmlFoundChild child, const UnicodeString& name, const char*& text);

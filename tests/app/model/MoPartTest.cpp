@@ -3,8 +3,17 @@
 
 #include "MoModelTestUtil.h"
 #include "MoModelXmlTestUtil.h"
+#include "app/serialization/MoXmlInputArchive.h"
+#include "tests/app/serialization/MoXmlReadOutcome.h"
+#include "tests/platform/rtl/MoTestFolder.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
 
 using K = MoAttributeKind;
 
@@ -25,7 +34,69 @@ std::string partBody(const std::string& type, const std::string& extra, const st
            "<alphaBlendType>mix</alphaBlendType><show>1</show><locked>0</locked>";
 }
 
+// Everything a read of the element's inherit rates gives: result and every
+// rate's bits (a rate left as it was shows the filler).
+std::string ratesReadResult(MoXmlInputArchive& archive, int index, const UnicodeString& element, bool byPosition) {
+    return moXmlReadOutcome(archive, index, [&] {
+        float rates[MoPart::kInheritRateCount];
+        std::fill(std::begin(rates), std::end(rates), -7.0f);
+        const bool ok = byPosition ? MoPart::loadInheritRatesByPosition(archive, element, rates)
+                                   : MoPart::loadInheritRates(archive, element, rates);
+        std::string result = ok ? "ok" : "none";
+        char buffer[32];
+        for (float rate : rates) {
+            std::snprintf(buffer, sizeof buffer, " %a", rate);
+            result += buffer;
+        }
+        return result;
+    });
+}
+
+// Compares the two reads below every element of the document.
+void compareRatesReads(MoXmlInputArchive& archive, int* found) {
+    for (int i = 0; i < archive.childCount(); ++i) {
+        for (const UnicodeString element : {u"ineheritRates", u"ineheriteRates"}) {
+            const std::string byPosition = ratesReadResult(archive, i, element, true);
+            EXPECT_EQ(ratesReadResult(archive, i, element, false), byPosition) << archive.path() << " child " << i;
+            if (byPosition.starts_with("ok")) ++*found;
+        }
+        const auto previous = archive.enterElement(i);
+        if (!previous) continue;
+        compareRatesReads(archive, found);
+        archive.popNode(previous);
+    }
+}
+
 } // namespace
+
+TEST(MoPartTest, InheritRatesReadInOneWalkAnswerAsTheReadsByPosition) {
+    MoTestFolder folder;
+    const std::string odd =
+        "<part><ineheritRates><POSX>0.5</POSX><HIDE>0</HIDE><POSX>0.25</POSX><ALPH/><SCLX></SCLX>"
+        "<ROTZ>x</ROTZ></ineheritRates></part>"
+        "<part><ineheritRates>text<!--note--><posx>2</posx><XXXX>1</XXXX><PRIO><b/>3</PRIO>"
+        "<SCLY>1e40</SCLY><IFLH>nan</IFLH><LSCX>  0.75 </LSCX><![CDATA[9]]></ineheritRates></part>"
+        "<part><ineheriteRates><ROTZ>0.125</ROTZ></ineheriteRates><ineheritRates><ROTZ>3</ROTZ></ineheritRates>"
+        "<ineheritRates><ROTZ>4</ROTZ></ineheritRates></part>"
+        "<part><ineheritRates><\xC3\xA9>1</\xC3\xA9><\xFF\xFE>1</\xFF\xFE><ORFY>-1</ORFY><CELL>0.5</CELL>"
+        "</ineheritRates><ineheritRates/></part>"
+        "<part><ineheritRates> </ineheritRates></part>";
+    const std::string oddFile = folder.file("odd.xml");
+    std::ofstream(oddFile, std::ios::binary) << "<?xml version=\"1.0\"?>\n<MoTest>" << odd << "</MoTest>";
+    std::vector<std::string> files = {oddFile};
+    const char* data = std::getenv("MOTILOOM_TEST_DATA");
+    for (const char* fixture : {"/project/hero/anime/hero.moae", "/project/hero/anime/villain.moae"})
+        files.push_back(std::string(data ? data : "tests/data") + fixture);
+    for (const std::string& file : files) {
+        MoXmlInputArchive archive;
+        ASSERT_TRUE(archive.loadDocument(UnicodeString::FromUtf8(file)) &&
+                    archive.readRootElement(nullptr, nullptr, nullptr, nullptr))
+            << file;
+        int found = 0;
+        compareRatesReads(archive, &found);
+        EXPECT_NE(found, 0) << file;
+    }
+}
 
 TEST(MoPartTest, TypeTraitsFollowTheTable) {
     struct Row {
