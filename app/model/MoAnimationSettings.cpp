@@ -4,6 +4,8 @@
 #include "app/serialization/MoEditorVersion.h"
 #include "app/serialization/MoValueTextForms.h"
 
+#include <algorithm>
+
 namespace {
 
 // Optional items are read without the archive's warning for missing ones.
@@ -11,6 +13,17 @@ class QuietReads : public MoScopedValue<bool> {
 public:
     explicit QuietReads(MoXmlInputArchive& archive) : MoScopedValue<bool>(&archive.logMissingValues, false) {}
 };
+
+// The children the settings readers take, as they stand in written settings.
+enum BgItem { bgImagePath, bgImageDisp, bgImageOffset, bgImageCanvas, bgImagePivot, bgItemCount };
+const char* const kBgItemNames[bgItemCount] = {"imagePath", "imageDisp", "imageOffset", "imageCanvas",
+                                               "imagePivot"};
+enum SettingsItem { itemFps, itemFrameCount, itemSortMode, itemCanvasSize, itemPivot, itemBgColor, itemGridSize,
+                    itemGridColor, itemIkDepth, itemStartFrame, itemEndFrame, itemBgSettings, itemOutStartNum,
+                    itemCount };
+const char* const kItemNames[itemCount] = {"fps",       "frameCount", "sortMode",   "canvasSize", "pivot",
+                                           "bgColor",   "gridSize",   "gridColor",  "ik_depth",   "startFrame",
+                                           "endFrame",  "bgSettings", "outStartNum"};
 
 } // namespace
 
@@ -55,12 +68,33 @@ bool MoBgImageSettings::save(MoXmlOutputArchive& archive, unsigned int) const {
     return true;
 }
 
-bool MoBgImageSettings::load(MoXmlInputArchive& archive, unsigned int) {
+// Every animation reads its settings and their two background images: the
+// children are found in one walk over the element instead of a search per
+// name, with the same values and warnings. A read without a current element
+// keeps the reads by name.
+bool MoBgImageSettings::load(MoXmlInputArchive& archive, unsigned int version) {
+    if (!archive.currentNode()) return loadByName(archive, version);
+    MoXmlFoundChild found[bgItemCount];
+    archive.findChildren(kBgItemNames, found);
+    return loadFound(archive, found);
+}
+
+bool MoBgImageSettings::loadByName(MoXmlInputArchive& archive, unsigned int) {
     archive & makeXmlNameValue(u"imagePath", imagePath);
     archive & makeXmlNameValue(u"imageDisp", imageDisp);
     archive & makeXmlNameValue(u"imageOffset", imageOffset);
     archive & makeXmlNameValue(u"imageCanvas", imageCanvas);
     archive & makeXmlNameValue(u"imagePivot", imagePivot);
+    return true;
+}
+
+bool MoBgImageSettings::loadFound(MoXmlInputArchive& archive, const MoXmlFoundChild* found) {
+    static const UnicodeString kImagePath(u"imagePath"), kImageDisp(u"imageDisp");
+    archive.loadFound(found[bgImagePath], kImagePath, imagePath);
+    archive.loadFound(found[bgImageDisp], kImageDisp, imageDisp);
+    archive.loadFoundObject(found[bgImageOffset], imageOffset);
+    archive.loadFoundObject(found[bgImageCanvas], imageCanvas);
+    archive.loadFoundObject(found[bgImagePivot], imagePivot);
     return true;
 }
 
@@ -86,7 +120,14 @@ bool MoAnimationSettings::saveToArchive(MoXmlOutputArchive& archive, unsigned in
     return true;
 }
 
-bool MoAnimationSettings::loadFromArchive(MoXmlInputArchive& archive, unsigned int) {
+bool MoAnimationSettings::loadFromArchive(MoXmlInputArchive& archive, unsigned int version) {
+    if (!archive.currentNode()) return loadByName(archive, version);
+    MoXmlFoundChild found[itemCount];
+    archive.findChildren(kItemNames, found);
+    return loadFound(archive, found);
+}
+
+bool MoAnimationSettings::loadByName(MoXmlInputArchive& archive, unsigned int) {
     archive & makeXmlNameValue(u"fps", fps);
     archive & makeXmlNameValue(u"frameCount", frameCount);
     {
@@ -102,7 +143,43 @@ bool MoAnimationSettings::loadFromArchive(MoXmlInputArchive& archive, unsigned i
     archive & makeXmlNameValue(u"ik_depth", ik_depth);
     archive & makeXmlNameValue(u"startFrame", startFrame);
     if (!(archive & makeXmlNameValue(u"endFrame", endFrame))) endFrame = frameCount - 1;
-    archive.loadArray(makeXmlNameValue(u"bgSettings", bgSettings[0]), 2);
+    // The background images by name too: the whole read as it was before
+    // the walk, for the test that compares the two.
+    MoXmlRef<MoXmlNodeIntf> previous = archive.enterElement(u"bgSettings");
+    if (previous) {
+        const std::int32_t n = std::min(2, archive.childCount());
+        for (std::int32_t i = 0; i < n; ++i) {
+            const auto item = archive.enterElement(i);
+            if (!item) break;
+            bgSettings[i].loadByName(archive, 0);
+            archive.popNode(item);
+        }
+        archive.popNode(previous);
+    }
     archive & makeXmlNameValue(u"outStartNum", outStartNum);
+    return true;
+}
+
+bool MoAnimationSettings::loadFound(MoXmlInputArchive& archive, const MoXmlFoundChild* found) {
+    static const UnicodeString kFps(u"fps"), kFrameCount(u"frameCount"), kSortMode(u"sortMode"),
+        kGridSize(u"gridSize"), kIkDepth(u"ik_depth"), kStartFrame(u"startFrame"), kEndFrame(u"endFrame"), kOutStartNum(u"outStartNum");
+    archive.loadFound(found[itemFps], kFps, fps);
+    archive.loadFound(found[itemFrameCount], kFrameCount, frameCount);
+    {
+        QuietReads quiet(archive);
+        const char* mode = nullptr;
+        if (archive.readFoundText(found[itemSortMode], kSortMode, mode)) nameToEnumUtf8(&sortMode, mode);
+    }
+    archive.loadFoundObject(found[itemCanvasSize], canvasSize);
+    archive.loadFoundObject(found[itemPivot], pivot);
+    archive.loadFoundObject(found[itemBgColor], bgColor);
+    archive.loadFound(found[itemGridSize], kGridSize, gridSize);
+    archive.loadFoundObject(found[itemGridColor], gridColor);
+    QuietReads quiet(archive);
+    archive.loadFound(found[itemIkDepth], kIkDepth, ik_depth);
+    archive.loadFound(found[itemStartFrame], kStartFrame, startFrame);
+    if (!archive.loadFound(found[itemEndFrame], kEndFrame, endFrame)) endFrame = frameCount - 1;
+    archive.loadFoundArray(found[itemBgSettings], bgSettings, 2);
+    archive.loadFound(found[itemOutStartNum], kOutStartNum, outStartNum);
     return true;
 }

@@ -50,12 +50,17 @@ public:
 
     bool save(MoXmlOutputArchive& archive, unsigned int version) const;
     bool load(MoXmlInputArchive& archive, unsigned int version);
+    // The same with a search by name per child; load finds them in one walk.
+    bool loadByName(MoXmlInputArchive& archive, unsigned int version);
 
     UnicodeString imagePath;
     bool imageDisp = true;
     MoVector2 imageOffset;
     MoVector2 imageCanvas;
     MoVector2 imagePivot;
+
+private:
+    bool loadFound(MoXmlInputArchive& archive, const MoXmlFoundChild* found);
 };
 
 class MoAnimationSettings {
@@ -73,6 +78,9 @@ public:
     virtual bool load(MoXmlInputArchive& archive, unsigned int version) { return loadFromArchive(archive, version); }
     bool saveToArchive(MoXmlOutputArchive& archive, unsigned int version) const;
     bool loadFromArchive(MoXmlInputArchive& archive, unsigned int version);
+    // The same with a search by name per child; loadFromArchive finds them
+    // in one walk.
+    bool loadByName(MoXmlInputArchive& archive, unsigned int version);
 
     std::int32_t fps = 30;
     std::int32_t frameCount = 11;   // frames 0 .. frameCount - 1
@@ -88,4 +96,7 @@ public:
     std::int32_t ik_depth = 3;
     // 0 the front image, 1 the back image.
     MoBgImageSettings bgSettings[2];
+
+private:
+    bool loadFound(MoXmlInputArchive& archive, const MoXmlFoundChild* found);
 };

@@ -178,12 +178,13 @@ public:
     template <typename T>
     std::int32_t loadArray(const MoXmlNameValue<T>& nv, std::int32_t n) {
         MoXmlRef<MoXmlNodeIntf> previous;
-        if (!chooseElement(nv.name, nv.index, previous)) return 0;
-        const std::int32_t m = std::min(n, childCount());
-        for (std::int32_t i = 0; i < m; ++i)
-            if (!loadItem(i, (&nv.value)[i])) break;
-        popNode(previous);
-        return m;
+        chooseElement(nv.name, nv.index, previous);
+        return loadArrayItems(previous, &nv.value, n);
+    }
+    // The same for a child found so.
+    template <typename T>
+    std::int32_t loadFoundArray(MoXmlFoundChild child, T* items, std::int32_t n) {
+        return loadArrayItems(enterFound(child), items, n);
     }
 
     // Child nodes of the current element, of every kind.
@@ -236,6 +237,16 @@ private:
         }
         popNode(previous);
         return ok;
+    }
+
+    template <typename T>
+    std::int32_t loadArrayItems(const MoXmlRef<MoXmlNodeIntf>& previous, T* items, std::int32_t n) {
+        if (!previous) return 0;
+        const std::int32_t m = std::min(n, childCount());
+        for (std::int32_t i = 0; i < m; ++i)
+            if (!loadItem(i, items[i])) break;
+        popNode(previous);
+        return m;
     }
 
     template <typename T>

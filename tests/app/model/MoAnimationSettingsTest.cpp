@@ -2,6 +2,13 @@
 
 #include "MoAnimeTestUtil.h"
 #include "MoModelTestUtil.h"
+#include "tests/app/serialization/MoXmlReadOutcome.h"
+#include "tests/platform/rtl/MoTestFolder.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -14,7 +21,72 @@ bool readBack(const std::string& text, MoAnimationSettings* settings) {
     return moReadElement(text, [&](MoXmlInputArchive& a) { return (a & makeXmlNameValue(u"settings", *settings)); });
 }
 
+// Everything a settings read gives: result and every field, as the newest
+// format writes them, read over settings that differ from the defaults.
+std::string settingsReadResult(MoXmlInputArchive& archive, int index, bool byName) {
+    return moXmlReadOutcome(archive, index, [&] {
+        MoAnimationSettings settings;
+        settings.fps = -1;
+        settings.frameCount = -2;
+        settings.endFrame = -3;
+        settings.sortMode = MoSortMode::z;
+        settings.bgSettings[1].imagePath = u"before";
+        settings.bgSettings[1].imageDisp = false;
+        const bool ok = byName ? settings.loadByName(archive, 0) : settings.loadFromArchive(archive, 0);
+        return (ok ? "ok " : "failed ") + written(settings, MoEditorVersionId::v6_5);
+    });
+}
+
+void compareSettingsReads(MoXmlInputArchive& archive, int* found) {
+    for (int i = 0; i < archive.childCount(); ++i) {
+        if (archive.childName(i) == u"settings") {
+            ++*found;
+            const std::string byName = settingsReadResult(archive, i, true);
+            EXPECT_EQ(settingsReadResult(archive, i, false), byName) << archive.path() << " child " << i;
+            continue;
+        }
+        const auto previous = archive.enterElement(i);
+        if (!previous) continue;
+        compareSettingsReads(archive, found);
+        archive.popNode(previous);
+    }
+}
+
 } // namespace
+
+TEST(MoAnimationSettingsTest, OneWalkReaderAnswersAsTheReadsByName) {
+    MoTestFolder folder;
+    const std::string odd =
+        "<settings><outStartNum>4</outStartNum><bgSettings><value><imagePivot>1 2</imagePivot>"
+        "<imagePath>b.png</imagePath></value></bgSettings><endFrame>7</endFrame><fps>12</fps></settings>"
+        "<settings><fps>1</fps><fps>2</fps><sortMode>z</sortMode><sortMode>prio</sortMode><gridSize/>"
+        "<frameCount></frameCount><canvasSize>9 9</canvasSize><canvasSize>8 8</canvasSize></settings>"
+        "<settings>text<!--note--><sortMode>wobble</sortMode><Fps>3</Fps><startFrame>1e40</startFrame>"
+        "<pivot>0.5</pivot><bgColor>zz</bgColor><gridColor/><ik_depth><b/>4</ik_depth></settings>"
+        "<settings><bgSettings>text<value><imageDisp>0</imageDisp><imageDisp>1</imageDisp></value><value/>"
+        "<value><imagePath>third</imagePath></value></bgSettings><bgSettings><value><imagePath>second"
+        "</imagePath></value></bgSettings></settings>"
+        "<settings><bgSettings/><\xC3\xA9>1</\xC3\xA9><fps>  5 </fps><endFrame>x</endFrame></settings>"
+        "<settings/>"
+        "<settings><frameCount>40</frameCount><fps>nan</fps></settings>";
+    const std::string oddFile = folder.file("odd.xml");
+    std::ofstream(oddFile, std::ios::binary) << "<?xml version=\"1.0\"?>\n<MoTest>" << odd << "</MoTest>";
+    std::vector<std::string> files = {oddFile};
+    const char* data = std::getenv("MOTILOOM_TEST_DATA");
+    for (const char* fixture : {"/model/anipack/hero.moae", "/project/hero/anime/hero.moae",
+                                "/project/hero/anime/villain.moae", "/playback/scene/anime/scene.moae",
+                                "/playback/pivots/anime/pivots.moae"})
+        files.push_back(std::string(data ? data : "tests/data") + fixture);
+    for (const std::string& file : files) {
+        MoXmlInputArchive archive;
+        ASSERT_TRUE(archive.loadDocument(UnicodeString::FromUtf8(file)) &&
+                    archive.readRootElement(nullptr, nullptr, nullptr, nullptr))
+            << file;
+        int found = 0;
+        compareSettingsReads(archive, &found);
+        EXPECT_NE(found, 0) << file;
+    }
+}
 
 TEST(MoAnimationSettingsTest, DefaultsSurviveTheNewestFormat) {
     MoAnimationSettings original;
