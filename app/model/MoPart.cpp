@@ -56,10 +56,30 @@ bool saveEnum(MoXmlOutputArchive& archive, const UnicodeString& name, E value) {
 
 UnicodeString line(const UnicodeString& label, const UnicodeString& value) { return label + value + u" \n"; }
 
+// The children a part reader takes, as they stand in a written part.
+enum PartItem {
+    partName, partTags, partArrayIndex, partParentIndex, partType, partBoundsType, partInheritType,
+    partMeshWeightCalcType, partMeshWeightRootStrong, partMeshWeightType, partMeshWeightStrong, partInheritRates,
+    partOlderInheritRates, partRefAnimePack, partRefAnime, partRefEffectName, partAlphaBlendType, partShow,
+    partLocked, partExpandAttribute, partExpandChildren, partColorLabel, partRefCellTag, partBoneLength,
+    partBonePosition, partBoneRotation, partIKDepth, partIKRotationArrow, partMaskInfluence, partPartNameColor,
+    partItemCount
+};
+const char* const kPartItemNames[partItemCount] = {
+    "name", "tags", "arrayIndex", "parentIndex", "type", "boundsType", "inheritType", "meshWeightCalcType",
+    "meshWeightRootStrong", "meshWeightType", "meshWeightStrong", "ineheritRates", "ineheriteRates",
+    "refAnimePack", "refAnime", "refEffectName", "alphaBlendType", "show", "locked", "expandAttribute",
+    "expandChildren", "colorLabel", "refCellTag", "boneLength", "bonePosition", "boneRotation", "IKDepth",
+    "IKRotationArrow", "maskInfluence", "partNameColor"};
+
 } // namespace
 
 bool MoPart::loadInheritRates(MoXmlInputArchive& archive, const UnicodeString& elementName, float* rates) {
-    const auto previous = archive.enterElement(elementName);
+    return loadFoundInheritRates(archive, archive.findChild(elementName), rates);
+}
+
+bool MoPart::loadFoundInheritRates(MoXmlInputArchive& archive, MoXmlFoundChild element, float* rates) {
+    const auto previous = archive.enterFound(element);
     if (!previous) return false;
     for (int k = 0; k < kInheritRateCount; ++k) rates[k] = 1.0f;
     for (MoXmlFoundChild child = archive.firstChildNode(); child; child = archive.nextChildNode(child)) {
@@ -338,6 +358,111 @@ bool MoPart::save(MoXmlOutputArchive& archive, unsigned int version) const {
 }
 
 bool MoPart::load(MoXmlInputArchive& archive, unsigned int version) {
+    if (!archive.currentNode()) return loadByName(archive, version);
+    MoXmlFoundChild found[partItemCount];
+    archive.findChildren(kPartItemNames, found);
+    return loadFound(archive, found);
+}
+
+bool MoPart::loadFound(MoXmlInputArchive& archive, const MoXmlFoundChild* found) {
+    MoScopedValue<MoPart*> serializing(&currentSerializing, this);
+    MoProjectItem::loadFound(archive, found[partName], found[partTags]);
+    static const auto kNames = [] {
+        std::array<UnicodeString, partItemCount> names;
+        for (int i = 0; i < partItemCount; ++i) names[i] = UnicodeString::FromUtf8(kPartItemNames[i]);
+        return names;
+    }();
+    const auto value = [&](PartItem item, auto& into) { return archive.loadFound(found[item], kNames[item], into); };
+    const auto object = [&](PartItem item, auto& into) { return archive.loadFoundObject(found[item], into); };
+    const auto word = [&](PartItem item, auto* into) {
+        const char* text = nullptr;
+        if (!archive.readFoundText(found[item], kNames[item], text)) return false;
+        nameToEnumUtf8(into, text);
+        return true;
+    };
+    bool ok = true;
+    ok &= value(partArrayIndex, arrayIndex);
+    ok &= value(partParentIndex, parentIndex);
+    ok &= word(partType, &type);
+    ok &= word(partBoundsType, &boundsType);
+    ok &= word(partInheritType, &inheritType);
+
+    if (type == MoPartType::mesh) {
+        MoScopedValue<bool> quiet(&archive.logMissingValues, false);
+        std::int32_t calcType = 0;
+        bool rootStrong = false;
+        const bool hasCalcType = value(partMeshWeightCalcType, calcType);
+        const bool hasRootStrong = value(partMeshWeightRootStrong, rootStrong);
+        value(partMeshWeightType, meshWeightType);
+        value(partMeshWeightStrong, meshWeightStrong);
+        // The older elements win.
+        if (hasCalcType) meshWeightStrong = calcType;
+        if (hasRootStrong) meshWeightType = rootStrong ? 0 : 1;
+    }
+
+    const bool boundsless = type == MoPartType::null || type == MoPartType::instance || type == MoPartType::effect;
+    if (boundsless && boundsType != MoBoundsType::none && boundsType != MoBoundsType::circle) {
+        MoAnimePack* pack = MoAnimePack::currentSerializing;
+        MoLogId_(MoLogLevel::warning, u"InvalidBoundsTypeForParts",
+                 {pack ? pack->path : UnicodeString(), name, enumToName(type), enumToName(boundsType)});
+        boundsType = MoBoundsType::none;
+        if (pack) pack->setModifiedOnLoad();
+    }
+
+    if (!loadFoundInheritRates(archive, found[partInheritRates], inheritRates)) {
+        MoScopedValue<bool> quiet(&archive.logMissingValues, false);
+        loadFoundInheritRates(archive, found[partOlderInheritRates], inheritRates);
+    }
+
+    if (type == MoPartType::instance) {
+        ok &= value(partRefAnimePack, refAnimePack);
+        ok &= value(partRefAnime, refAnime);
+    }
+    if (type == MoPartType::effect) value(partRefEffectName, refEffectName);
+    ok &= word(partAlphaBlendType, &alphaBlendType);
+    ok &= value(partShow, show);
+    ok &= value(partLocked, locked);
+
+    {
+        MoScopedValue<bool> quiet(&archive.logMissingValues, false);
+        value(partExpandAttribute, expandAttribute);
+        value(partExpandChildren, expandChildren);
+        UnicodeString labelName;
+        if (value(partColorLabel, labelName)) {
+            colorLabel = MoLabelColorValueFromName(labelName);
+            if (colorLabel == 0) {
+                MoRgba<unsigned char> color;
+                object(partColorLabel, color);
+                colorLabel = color.toARGB();
+            }
+        }
+        value(partRefCellTag, refCellTag);
+        if (type == MoPartType::armature) {
+            value(partBoneLength, boneLength);
+            object(partBonePosition, bonePosition);
+            value(partBoneRotation, boneRotation);
+        }
+        if (type == MoPartType::constraint) {
+            value(partIKDepth, IKDepth);
+            if (word(partIKRotationArrow, &IKRotationArrow) && IKRotationArrow == IkRotationArrow::invalid) {
+                // Older files hold a bool: true for anticlockwise.
+                bool anticlockwise = false;
+                value(partIKRotationArrow, anticlockwise);
+                IKRotationArrow = anticlockwise ? IkRotationArrow::anticlockwise : IkRotationArrow::clockwise;
+            }
+        }
+        if (!value(partMaskInfluence, maskInfluence)) maskInfluence = true;
+        if (!object(partPartNameColor, partNameColor)) partNameColor.fromARGB(kNoPartNameColor);
+    }
+
+    if (!ok) {
+        writeLog(MoLogLevel::error, u"Failed to read part: name:%s", {name});
+        return false;
+    }
+    return true;
+}
+
+bool MoPart::loadByName(MoXmlInputArchive& archive, unsigned int version) {
     MoScopedValue<MoPart*> serializing(&currentSerializing, this);
     MoProjectItem::load(archive, version);
     bool ok = true;

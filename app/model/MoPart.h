@@ -63,7 +63,11 @@ public:
     virtual void detachFromModel(const MoPartDetachOptions& options);
     // The part's content inside the element the model made for it.
     virtual bool save(MoXmlOutputArchive& archive, unsigned int version) const;
+    // Every part of a pack is read here: its children are found in one walk
+    // over the element instead of a search per name.
     virtual bool load(MoXmlInputArchive& archive, unsigned int version);
+    // The same with a search by name per child, kept to compare them.
+    bool loadByName(MoXmlInputArchive& archive, unsigned int version);
 
     bool isRoot() const;
     // Whether the kind is inherited from the parent chain; with stopAtRoot
@@ -138,5 +142,8 @@ public:
     static MoPart* currentSerializing;
 
 private:
+    bool loadFound(MoXmlInputArchive& archive, const MoXmlFoundChild* found);
+    // loadInheritRates for the child found so.
+    static bool loadFoundInheritRates(MoXmlInputArchive& archive, MoXmlFoundChild element, float* rates);
     void copySettings(const MoPart& other);
 };

@@ -67,7 +67,111 @@ void compareRatesReads(MoXmlInputArchive& archive, int* found) {
     }
 }
 
+// Everything a part read gives: result and every field it reads, over a
+// part whose fields differ from a new one's.
+std::string partReadResult(MoXmlInputArchive& archive, int index, bool byName) {
+    return moXmlReadOutcome(archive, index, [&] {
+        MoPart part;
+        part.arrayIndex = -5;
+        part.type = MoPartType::text;
+        part.show = false;
+        part.boneLength = -1.0f;
+        part.IKDepth = -1;
+        part.meshWeightType = -1;
+        part.refAnime = u"before";
+        const bool ok = byName ? part.loadByName(archive, 0) : part.load(archive, 0);
+        std::string result = ok ? "ok " : "failed ";
+        result += part.name.ToUtf8() + " tags";
+        for (const UnicodeString& tag : part.tags) result += " " + tag.ToUtf8();
+        for (const UnicodeString* text : {&part.refAnimePack, &part.refAnime, &part.refEffectName, &part.refCellTag})
+            result += " [" + text->ToUtf8() + "]";
+        for (int n : {part.arrayIndex, part.parentIndex, int(part.type), int(part.boundsType), int(part.inheritType),
+                      int(part.alphaBlendType), int(part.show), int(part.locked), int(part.expandAttribute),
+                      int(part.expandChildren), int(part.maskInfluence), part.meshWeightType, part.meshWeightStrong,
+                      part.IKDepth, int(part.IKRotationArrow)})
+            result += " " + std::to_string(n);
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, " %08X %08X", part.colorLabel, part.partNameColor.toARGB());
+        result += buffer;
+        for (float f : {part.boneLength, part.bonePosition.x, part.bonePosition.y, part.boneRotation}) {
+            std::snprintf(buffer, sizeof buffer, " %a", f);
+            result += buffer;
+        }
+        for (float rate : part.inheritRates) {
+            std::snprintf(buffer, sizeof buffer, " %a", rate);
+            result += buffer;
+        }
+        return result;
+    });
+}
+
+// Compares the two reads of every part (an element of a part list).
+void comparePartReads(MoXmlInputArchive& archive, bool inPartList, int* parts) {
+    for (int i = 0; i < archive.childCount(); ++i) {
+        if (inPartList && !archive.childName(i).IsEmpty()) {
+            ++*parts;
+            const std::string byName = partReadResult(archive, i, true);
+            EXPECT_EQ(partReadResult(archive, i, false), byName) << archive.path() << " part " << i;
+            continue;
+        }
+        const bool partList = archive.childName(i) == u"partList";
+        const auto previous = archive.enterElement(i);
+        if (!previous) continue;
+        comparePartReads(archive, partList, parts);
+        archive.popNode(previous);
+    }
+}
+
 } // namespace
+
+TEST(MoPartTest, OneWalkReaderAnswersAsTheReadsByName) {
+    MoTestFolder folder;
+    const std::string odd =
+        "<value><name>plain</name><arrayIndex>1</arrayIndex><parentIndex>0</parentIndex><type>normal</type>"
+        "<boundsType>quad</boundsType><inheritType>parent</inheritType><alphaBlendType>add</alphaBlendType>"
+        "<show>1</show><locked>1</locked></value>"
+        "<value><locked>0</locked><show>0</show><type>mesh</type><meshWeightType>2</meshWeightType>"
+        "<meshWeightCalcType>5</meshWeightCalcType><meshWeightRootStrong>1</meshWeightRootStrong>"
+        "<meshWeightStrong>7</meshWeightStrong><name>backwards</name><ineheriteRates><POSX>0.5</POSX>"
+        "</ineheriteRates></value>"
+        "<value><name>a</name><name>b</name><type>null</type><boundsType>aabb</boundsType><type>mesh</type>"
+        "<ineheriteRates><POSX>2</POSX></ineheriteRates><ineheritRates><POSY>3</POSY></ineheritRates>"
+        "<colorLabel>Red</colorLabel><colorLabel>Blue</colorLabel><tags><value>x</value></tags></value>"
+        "<value><name>inst</name><type>instance</type><refAnimePack>pack</refAnimePack><refAnime/>"
+        "<boundsType>circle</boundsType><colorLabel>FF102030</colorLabel><partNameColor>FF405060</partNameColor>"
+        "</value>"
+        "<value><name>fx</name><type>effect</type><refEffectName>e</refEffectName><alphaBlendType>wobble"
+        "</alphaBlendType><show>x</show></value>"
+        "<value><name>bone</name><type>armature</type><boneLength>2.5</boneLength><bonePosition>1 2</bonePosition>"
+        "<boneRotation>45</boneRotation><maskInfluence>0</maskInfluence><expandAttribute>1</expandAttribute>"
+        "<expandChildren>0</expandChildren><refCellTag>t</refCellTag></value>"
+        "<value><name>ik</name><type>constraint</type><IKDepth>4</IKDepth><IKRotationArrow>1</IKRotationArrow>"
+        "</value>"
+        "<value><name>ik2</name><type>constraint</type><IKRotationArrow>anticlockwise</IKRotationArrow>"
+        "<IKDepth/></value>"
+        "<value>text<!--note--><Name>case</Name><TYPE>mesh</TYPE><type></type><arrayIndex> 3</arrayIndex>"
+        "<parentIndex><b/>1</parentIndex><\xC3\xA9>1</\xC3\xA9><colorLabel/></value>"
+        "<value/>"
+        "<value><name>bad</name><arrayIndex>x</arrayIndex></value>";
+    const std::string oddFile = folder.file("odd.xml");
+    std::ofstream(oddFile, std::ios::binary) << "<?xml version=\"1.0\"?>\n<MoTest><partList>" << odd
+                                             << "</partList></MoTest>";
+    std::vector<std::string> files = {oddFile};
+    const char* data = std::getenv("MOTILOOM_TEST_DATA");
+    for (const char* fixture : {"/model/anipack/hero.moae", "/project/hero/anime/hero.moae",
+                                "/project/hero/anime/villain.moae", "/playback/scene/anime/scene.moae",
+                                "/playback/pivots/anime/pivots.moae"})
+        files.push_back(std::string(data ? data : "tests/data") + fixture);
+    for (const std::string& file : files) {
+        MoXmlInputArchive archive;
+        ASSERT_TRUE(archive.loadDocument(UnicodeString::FromUtf8(file)) &&
+                    archive.readRootElement(nullptr, nullptr, nullptr, nullptr))
+            << file;
+        int parts = 0;
+        comparePartReads(archive, false, &parts);
+        EXPECT_NE(parts, 0) << file;
+    }
+}
 
 TEST(MoPartTest, InheritRatesReadInOneWalkAnswerAsTheReadsByPosition) {
     MoTestFolder folder;
