@@ -5,10 +5,7 @@
 #include "tests/app/serialization/MoXmlReadOutcome.h"
 #include "tests/platform/rtl/MoTestFolder.h"
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -69,23 +66,11 @@ TEST(MoAnimationSettingsTest, OneWalkReaderAnswersAsTheReadsByName) {
         "<settings><bgSettings/><\xC3\xA9>1</\xC3\xA9><fps>  5 </fps><endFrame>x</endFrame></settings>"
         "<settings/>"
         "<settings><frameCount>40</frameCount><fps>nan</fps></settings>";
-    const std::string oddFile = folder.file("odd.xml");
-    std::ofstream(oddFile, std::ios::binary) << "<?xml version=\"1.0\"?>\n<MoTest>" << odd << "</MoTest>";
-    std::vector<std::string> files = {oddFile};
-    const char* data = std::getenv("MOTILOOM_TEST_DATA");
-    for (const char* fixture : {"/model/anipack/hero.moae", "/project/hero/anime/hero.moae",
-                                "/project/hero/anime/villain.moae", "/playback/scene/anime/scene.moae",
-                                "/playback/pivots/anime/pivots.moae"})
-        files.push_back(std::string(data ? data : "tests/data") + fixture);
-    for (const std::string& file : files) {
-        MoXmlInputArchive archive;
-        ASSERT_TRUE(archive.loadDocument(UnicodeString::FromUtf8(file)) &&
-                    archive.readRootElement(nullptr, nullptr, nullptr, nullptr))
-            << file;
-        int found = 0;
-        compareSettingsReads(archive, &found);
-        EXPECT_NE(found, 0) << file;
-    }
+    moCompareReadsOver(folder.file("odd.xml"), odd,
+                       {"/model/anipack/hero.moae", "/project/hero/anime/hero.moae",
+                        "/project/hero/anime/villain.moae", "/playback/scene/anime/scene.moae",
+                        "/playback/pivots/anime/pivots.moae"},
+                       compareSettingsReads);
 }
 
 TEST(MoAnimationSettingsTest, DefaultsSurviveTheNewestFormat) {

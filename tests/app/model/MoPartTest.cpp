@@ -9,11 +9,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
-#include <vector>
 
 using K = MoAttributeKind;
 
@@ -153,24 +150,11 @@ TEST(MoPartTest, OneWalkReaderAnswersAsTheReadsByName) {
         "<parentIndex><b/>1</parentIndex><\xC3\xA9>1</\xC3\xA9><colorLabel/></value>"
         "<value/>"
         "<value><name>bad</name><arrayIndex>x</arrayIndex></value>";
-    const std::string oddFile = folder.file("odd.xml");
-    std::ofstream(oddFile, std::ios::binary) << "<?xml version=\"1.0\"?>\n<MoTest><partList>" << odd
-                                             << "</partList></MoTest>";
-    std::vector<std::string> files = {oddFile};
-    const char* data = std::getenv("MOTILOOM_TEST_DATA");
-    for (const char* fixture : {"/model/anipack/hero.moae", "/project/hero/anime/hero.moae",
-                                "/project/hero/anime/villain.moae", "/playback/scene/anime/scene.moae",
-                                "/playback/pivots/anime/pivots.moae"})
-        files.push_back(std::string(data ? data : "tests/data") + fixture);
-    for (const std::string& file : files) {
-        MoXmlInputArchive archive;
-        ASSERT_TRUE(archive.loadDocument(UnicodeString::FromUtf8(file)) &&
-                    archive.readRootElement(nullptr, nullptr, nullptr, nullptr))
-            << file;
-        int parts = 0;
-        comparePartReads(archive, false, &parts);
-        EXPECT_NE(parts, 0) << file;
-    }
+    moCompareReadsOver(folder.file("odd.xml"), "<partList>" + odd + "</partList>",
+                       {"/model/anipack/hero.moae", "/project/hero/anime/hero.moae",
+                        "/project/hero/anime/villain.moae", "/playback/scene/anime/scene.moae",
+                        "/playback/pivots/anime/pivots.moae"},
+                       [](MoXmlInputArchive& archive, int* parts) { comparePartReads(archive, false, parts); });
 }
 
 TEST(MoPartTest, InheritRatesReadInOneWalkAnswerAsTheReadsByPosition) {
@@ -185,21 +169,8 @@ TEST(MoPartTest, InheritRatesReadInOneWalkAnswerAsTheReadsByPosition) {
         "<part><ineheritRates><\xC3\xA9>1</\xC3\xA9><\xFF\xFE>1</\xFF\xFE><ORFY>-1</ORFY><CELL>0.5</CELL>"
         "</ineheritRates><ineheritRates/></part>"
         "<part><ineheritRates> </ineheritRates></part>";
-    const std::string oddFile = folder.file("odd.xml");
-    std::ofstream(oddFile, std::ios::binary) << "<?xml version=\"1.0\"?>\n<MoTest>" << odd << "</MoTest>";
-    std::vector<std::string> files = {oddFile};
-    const char* data = std::getenv("MOTILOOM_TEST_DATA");
-    for (const char* fixture : {"/project/hero/anime/hero.moae", "/project/hero/anime/villain.moae"})
-        files.push_back(std::string(data ? data : "tests/data") + fixture);
-    for (const std::string& file : files) {
-        MoXmlInputArchive archive;
-        ASSERT_TRUE(archive.loadDocument(UnicodeString::FromUtf8(file)) &&
-                    archive.readRootElement(nullptr, nullptr, nullptr, nullptr))
-            << file;
-        int found = 0;
-        compareRatesReads(archive, &found);
-        EXPECT_NE(found, 0) << file;
-    }
+    moCompareReadsOver(folder.file("odd.xml"), odd,
+                       {"/project/hero/anime/hero.moae", "/project/hero/anime/villain.moae"}, compareRatesReads);
 }
 
 TEST(MoPartTest, TypeTraitsFollowTheTable) {
