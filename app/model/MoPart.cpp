@@ -56,6 +56,18 @@ bool saveEnum(MoXmlOutputArchive& archive, const UnicodeString& name, E value) {
 
 UnicodeString line(const UnicodeString& label, const UnicodeString& value) { return label + value + u" \n"; }
 
+// Parts without an image of their own take no bounds but a circle; a stored
+// other kind is dropped with a warning, and the pack reads as changed.
+MoBoundsType readableBoundsType(MoPartType type, MoBoundsType boundsType, const UnicodeString& name) {
+    const bool boundsless = type == MoPartType::null || type == MoPartType::instance || type == MoPartType::effect;
+    if (!boundsless || boundsType == MoBoundsType::none || boundsType == MoBoundsType::circle) return boundsType;
+    MoAnimePack* pack = MoAnimePack::currentSerializing;
+    MoLogId_(MoLogLevel::warning, u"InvalidBoundsTypeForParts",
+             {pack ? pack->path : UnicodeString(), name, enumToName(type), enumToName(boundsType)});
+    if (pack) pack->setModifiedOnLoad();
+    return MoBoundsType::none;
+}
+
 // The children a part reader takes, as they stand in a written part.
 enum PartItem {
     partName, partTags, partArrayIndex, partParentIndex, partType, partBoundsType, partInheritType,
@@ -400,14 +412,7 @@ bool MoPart::loadFound(MoXmlInputArchive& archive, const MoXmlFoundChild* found)
         if (hasRootStrong) meshWeightType = rootStrong ? 0 : 1;
     }
 
-    const bool boundsless = type == MoPartType::null || type == MoPartType::instance || type == MoPartType::effect;
-    if (boundsless && boundsType != MoBoundsType::none && boundsType != MoBoundsType::circle) {
-        MoAnimePack* pack = MoAnimePack::currentSerializing;
-        MoLogId_(MoLogLevel::warning, u"InvalidBoundsTypeForParts",
-                 {pack ? pack->path : UnicodeString(), name, enumToName(type), enumToName(boundsType)});
-        boundsType = MoBoundsType::none;
-        if (pack) pack->setModifiedOnLoad();
-    }
+    boundsType = readableBoundsType(type, boundsType, name);
 
     if (!loadFoundInheritRates(archive, found[partInheritRates], inheritRates)) {
         MoScopedValue<bool> quiet(&archive.logMissingValues, false);
@@ -485,14 +490,7 @@ bool MoPart::loadByName(MoXmlInputArchive& archive, unsigned int version) {
         if (hasRootStrong) meshWeightType = rootStrong ? 0 : 1;
     }
 
-    const bool boundsless = type == MoPartType::null || type == MoPartType::instance || type == MoPartType::effect;
-    if (boundsless && boundsType != MoBoundsType::none && boundsType != MoBoundsType::circle) {
-        MoAnimePack* pack = MoAnimePack::currentSerializing;
-        MoLogId_(MoLogLevel::warning, u"InvalidBoundsTypeForParts",
-                 {pack ? pack->path : UnicodeString(), name, enumToName(type), enumToName(boundsType)});
-        boundsType = MoBoundsType::none;
-        if (pack) pack->setModifiedOnLoad();
-    }
+    boundsType = readableBoundsType(type, boundsType, name);
 
     if (!loadInheritRates(archive, u"ineheritRates", inheritRates)) {
         MoScopedValue<bool> quiet(&archive.logMissingValues, false);
