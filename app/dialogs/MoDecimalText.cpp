@@ -1,5 +1,6 @@
 #include "app/dialogs/MoDecimalText.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <string>
@@ -22,4 +23,19 @@ UnicodeString MoFormatDecimalC(float value) {
     const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
     if (error != std::errc()) return UnicodeString(u"0");
     return UnicodeString(std::string(buffer, end).c_str());
+}
+
+UnicodeString MoFormatFixedC(double value, int digits) {
+    char buffer[400];
+    const std::to_chars_result significant =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 6);
+    if (significant.ec != std::errc()) return UnicodeString(u"0");
+    double held = 0;
+    std::from_chars(buffer, significant.ptr, held, std::chars_format::scientific);
+    const std::to_chars_result fixed =
+        std::to_chars(buffer, buffer + sizeof buffer, held, std::chars_format::fixed, std::clamp(digits, 0, 20));
+    if (fixed.ec != std::errc()) return UnicodeString(u"0");
+    std::string text(buffer, fixed.ptr);
+    if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+    return UnicodeString(text.c_str());
 }

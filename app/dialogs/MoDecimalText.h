@@ -10,3 +10,6 @@
 double MoParseDecimalC(const UnicodeString& text);
 // The shortest text that reads back as the same float.
 UnicodeString MoFormatDecimalC(float value);
+// Fixed-point with that many decimals (at least 0) of the value first held
+// to 7 significant digits, with a point; never "-0".
+UnicodeString MoFormatFixedC(double value, int digits);

@@ -105,6 +105,8 @@ public:
     bool closeSubForms() override;
     void postTimerProc(std::function<bool()> callback, bool keep, int interval) override;
     MoWindowId activeForm() const override;
+    bool isToolWindowVisible(MoWindowId window) const override;
+    void showToolWindow(MoWindowId window, bool show) override;
     void startRecentFileProcess(const UnicodeString& command) override;
     bool isFullScreen() const override;
     void setFullScreen(bool fullScreen) override;
@@ -185,6 +187,8 @@ private:
     // FormCreate's steps after the shell, each false when start-up ends.
     void loadBitmapsByScale();
     void createWindows();
+    // The editors the attribute panel's value buttons open.
+    void installAttributeEditorWindows();
     void registerFormsAndToolBars();
     void createNotifier();
     bool initOpenGL();

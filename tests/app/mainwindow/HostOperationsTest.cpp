@@ -48,7 +48,8 @@ TEST(MainFormHostOperations, TableAndTheCommandsMissingAnOperation) {
     std::printf("%s", table.c_str());
     EXPECT_TRUE(MoHostImplements(MO_HOST_OPERATION(dialogs, inputBox)));
     EXPECT_FALSE(MoHostImplements(MO_HOST_OPERATION(curveEditor, attribute))) << "no curve editor registers";
-    EXPECT_FALSE(MoHostImplements(MO_HOST_OPERATION(mainWindow, showToolWindow)));
+    EXPECT_TRUE(MoHostImplements(MO_HOST_OPERATION(mainWindow, showToolWindow)));
+    EXPECT_FALSE(MoHostImplements(MO_HOST_OPERATION(mainWindow, showUpdateCheckResult)));
 
     // The refresh disables each command that needs a missing operation.
     MoProject project;
