@@ -34,6 +34,10 @@ constexpr const char16_t* kDontFocus = u"DontFocus";
 
 UnicodeString intText(int value) { return UnicodeString(std::to_string(value).c_str()); }
 
+UnicodeString byteCountText(int bytes) {
+    return formatStringTableText(u"UserDataEditorStringLengthLabel", {bytes, UnicodeString()});
+}
+
 // The memo's lines with a line feed between them, none after the last.
 UnicodeString joinedLines(TMemo* memo) {
     UnicodeString text;
@@ -158,8 +162,7 @@ void TMoV4UserDataEditor::rebuild() {
         {RectTopLabel, u"UserDataEditorTop"}, {RectRightLabel, u"UserDataEditorRight"},
         {RectBottomLabel, u"UserDataEditorBottom"}, {StringLabel, u"UserDataEditorStringLabel"}};
     for (const auto& [label, id] : labels) label->SetText(formatStringTableText(id));
-    lengthFormat_ = formatStringTableText(u"UserDataEditorStringLengthLabel");
-    StringLengthLabel->SetText(formatStringTableText(u"UserDataEditorStringLengthLabel", {0}));
+    StringLengthLabel->SetText(byteCountText(0));
 }
 
 void TMoV4UserDataEditor::update() {
@@ -178,7 +181,7 @@ void TMoV4UserDataEditor::update() {
     StringMemo->SetSelLength(0);
     StringMemo->SetText(value_.string);
     const int bytes = static_cast<int>(value_.string.ToUtf8().size());
-    StringLengthLabel->SetText(formatStringTableText(u"UserDataEditorStringLengthLabel", {bytes}));
+    StringLengthLabel->SetText(byteCountText(bytes));
     const bool over = project_ && project_->settings_.strictVer4 && bytes > 255;
     StringLengthLabel->SetColor(over ? kLengthOver : kLengthFine);
     for (const Part& part : parts()) part.checkBox->SetIsChecked(value_.*part.flag);

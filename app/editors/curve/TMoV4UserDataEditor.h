@@ -118,7 +118,6 @@ private:
     bool updating_ = false;
     bool memoGuard_ = false;
     bool valueChanged_ = false;
-    UnicodeString lengthFormat_;
     std::array<AttachInputAndCheckBox, 8> attached_{};
 };
 
