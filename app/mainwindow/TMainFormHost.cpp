@@ -2,11 +2,42 @@
 #include "app/mainwindow/TMainForm.h"
 
 #include "app/editing/MoWindowId.h"
+#include "app/editors/curve/TCurveEditorForm.h"
 #include "app/editors/curve/TMoPreview.h"
 #include "app/editors/curve/TMoV4UserDataEditor.h"
 #include "platform/ui/NativeForm.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Timer.h"
+
+namespace {
+
+// The windows that commands aim at by id, besides the panes: each names its
+// form (null while it does not exist) and, for the tool windows the Show
+// commands toggle, how it shows or hides itself. One line per window.
+struct MoIdentifiedWindow {
+    MoWindowId id;
+    TCommonCustomForm* (*form)();
+    void (*show)(bool show);   // null: no Show command toggles it
+};
+const MoIdentifiedWindow kIdentifiedWindows[] = {
+    {MoWindowId::curveEditor, []() -> TCommonCustomForm* { return CurveEditorForm; }, TCurveEditorForm::ShowToolWindow},
+    {MoWindowId::userDataEditor, []() -> TCommonCustomForm* { return gV4UserDataEditor; },
+     [](bool show) {
+         if (gV4UserDataEditor) show ? gV4UserDataEditor->Open(true) : gV4UserDataEditor->Close();
+     }},
+    {MoWindowId::preview, []() -> TCommonCustomForm* { return gPreviewForm; },
+     [](bool show) {
+         if (gPreviewForm) show ? gPreviewForm->Open(true) : gPreviewForm->Close();
+     }},
+};
+
+const MoIdentifiedWindow* findIdentifiedWindow(MoWindowId id) {
+    for (const MoIdentifiedWindow& window : kIdentifiedWindows)
+        if (window.id == id) return &window;
+    return nullptr;
+}
+
+}  // namespace
 
 bool TMainForm::isVisible() const { return Visible(); }
 
@@ -27,42 +58,21 @@ void TMainForm::postTimerProc(std::function<bool()> callback, bool keep, int int
     PostTimerProc(nullptr, [callback = std::move(callback)](void*) { return callback(); }, interval, !keep);
 }
 
-namespace {
-
-// The tool windows the Show commands toggle, by id; null for another id or
-// a window not made.
-TCommonCustomForm* toolWindow(MoWindowId window) {
-    switch (window) {
-    case MoWindowId::userDataEditor: return gV4UserDataEditor;
-    case MoWindowId::preview: return gPreviewForm;
-    default: return nullptr;
-    }
-}
-
-}  // namespace
-
 MoWindowId TMainForm::activeForm() const {
     if (Active()) return MoWindowId::mainForm;
-    for (MoWindowId window : {MoWindowId::userDataEditor, MoWindowId::preview})
-        if (const TCommonCustomForm* form = toolWindow(window); form && form->Active()) return window;
+    for (const MoIdentifiedWindow& window : kIdentifiedWindows)
+        if (const TCommonCustomForm* form = window.form(); form && form->Active()) return window.id;
     return MoWindowId::none;
 }
 
-bool TMainForm::isToolWindowVisible(MoWindowId window) const {
-    const TCommonCustomForm* form = toolWindow(window);
+bool TMainForm::isToolWindowVisible(MoWindowId id) const {
+    const MoIdentifiedWindow* window = findIdentifiedWindow(id);
+    const TCommonCustomForm* form = window && window->show ? window->form() : nullptr;
     return form && form->Visible();
 }
 
-void TMainForm::showToolWindow(MoWindowId window, bool show) {
-    switch (window) {
-    case MoWindowId::userDataEditor:
-        if (gV4UserDataEditor) show ? gV4UserDataEditor->Open(true) : gV4UserDataEditor->Close();
-        break;
-    case MoWindowId::preview:
-        if (gPreviewForm) show ? gPreviewForm->Open(true) : gPreviewForm->Close();
-        break;
-    default: break;
-    }
+void TMainForm::showToolWindow(MoWindowId id, bool show) {
+    if (const MoIdentifiedWindow* window = findIdentifiedWindow(id); window && window->show) window->show(show);
 }
 
 void TMainForm::startRecentFileProcess(const UnicodeString& command) {
