@@ -685,11 +685,13 @@ class Panes:
     FIELDS = (("frame", "FrameTimeEdit"), ("frames", "TotalFramesEdit"), ("start", "StartFrameEdit"),
               ("end", "EndFrameEdit"), ("fps", "UnitTimeEdit"))
     TREE, RULER, CELLS = "FrameControlFloating.Tree", "FrameControlFloating.ChartSlider", "ObjectListFloating.ListBox"
+    # The preview window draws into an image control of the same name.
+    CANVAS = "LayoutFloating.OpenGLDrawer"
 
     def __init__(self, session):
         self.session = session
         session.wait_layout("the main window's panes, the canvas and the ruler", lambda layout: (
-            layout.pane("FrameControl") and layout.find("OpenGLDrawer") and layout.find(self.RULER)), 10)
+            layout.pane("FrameControl") and layout.find(self.CANVAS) and layout.find(self.RULER)), 10)
         # The canvas's OpenGL surface is a native window the program lays
         # over its control.
         if not session.gl_view(session.main):
@@ -744,7 +746,7 @@ class Panes:
 
     @property
     def canvas(self):
-        return self.rect("OpenGLDrawer")
+        return self.rect(self.CANVAS)
 
     @property
     def dock_top(self):

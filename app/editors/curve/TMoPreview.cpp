@@ -19,6 +19,7 @@
 #include "app/settings/MoOptions.h"
 #include "app/shell/GxGuiShell.h"
 #include "app/shell/MoGLImageHost.h"
+#include "app/shell/MoWindowUtil.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/Timer.h"
@@ -396,6 +397,10 @@ void TMoPreview::setForeground() {
 }
 
 void TMoPreview::FormShow(TObject*) {
+    // Above the main window, hidden while the program is inactive, as every
+    // tool window.
+    MoSetFloatingWindowLevel(this, Application ? Application->MainForm() : nullptr);
+    MoSetHidesOnDeactivate(this);
     MoGLContextLock lock;
     if (!glReady_) {
         viewWidth_ = static_cast<std::int32_t>(OpenGLDrawer->Width());
@@ -428,6 +433,14 @@ void TMoPreview::FormShow(TObject*) {
     previewVisible_ = true;
     needsRedraw_ = true;
     if (gGxGuiShell) gGxGuiShell->SetCommandChecked(u"ShowPreview", true);
+    // The form is shown once this handler returned: the view's host, which
+    // the render thread asks, learns it then.
+    MoPostTimerProc(
+        [self = TComponentRef<TMoPreview>(this)] {
+            if (TMoPreview* preview = self.Get(); preview && preview->viewHost_) preview->viewHost_->Refresh();
+            return true;
+        },
+        false, 1);
 }
 
 // However the window hides (closed, or a layout applied), the view draws
@@ -438,6 +451,7 @@ void TMoPreview::FormHide(TObject*) {
         previewVisible_ = false;
         if (gGLViewManager && glReady_) gGLViewManager->ShowView(false, kPreviewSlot);
     }
+    if (viewHost_) viewHost_->Refresh();
     if (gGxGuiShell) gGxGuiShell->SetCommandChecked(u"ShowPreview", false);
 }
 
