@@ -68,6 +68,10 @@ TEST_F(UserDataEditor, AFrameWithoutAKeyShowsEveryPartOffAndTheKeyAtItsFrameOnly
     EXPECT_FALSE(editor->PosCheckBox->IsChecked()) << "no key exactly here: nothing interpolated";
     editor->onChangeTime(6);
     EXPECT_TRUE(editor->PosCheckBox->IsChecked());
+    stored.usePoint = false;
+    key(part, MoAttributeKind::USER, 6, stored);
+    editor->onChangeTime(6);
+    EXPECT_TRUE(editor->PosCheckBox->IsChecked()) << "the frame shown already: nothing read again";
     EXPECT_EQ(editor->PosYNumberBox->Text(), u"-8");
     EXPECT_EQ(editor->PosXNumberBox->Opacity(), 1.0f);
     part->locked = true;
