@@ -6,8 +6,6 @@
 #include "platform/ipc/MoUtf8.h"
 #include "platform/rtl/MoDecimalText.h"
 
-#include <cstdio>
-
 namespace qdlog {
 
 std::string MakeRecordLine(std::string_view build, std::string_view key, std::string_view value) {

@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 MO_DEFINE_CLASS(TCustomEdit, TStyledControl)
 MO_DEFINE_CLASS(TEdit, TCustomEdit)
