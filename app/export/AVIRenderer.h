@@ -4,7 +4,9 @@
 // named base name + ".avi", one 32-bit bottom-up frame per rendered frame.
 // A file that cannot be created or written ends the run at that frame and
 // is recorded in the outcome; a movie that reaches the largest size it can
-// hold ends the run there, complete and indexed.
+// hold ends the run there, complete and indexed. Workers turn the frames
+// into movie frames; the recorder appends them in order on one worker at a
+// time (created and finished on the render thread, before and after).
 
 #include "app/export/AVIRecorder2.h"
 #include "app/export/MoRenderFrameTask.h"
