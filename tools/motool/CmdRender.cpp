@@ -80,15 +80,12 @@ int render(const MoToolArgs& args) {
         MoAnimePlayer::instance()->change(anime);
         exporter.SetupCapture(anime);
         exporter.RenderFrame(static_cast<std::int32_t>(frame));
-        TBitmap* bitmap = exporter.toBitmap();
-        TBitmapData data;
-        if (bitmap && bitmap->Map(TMapAccess::Read, data)) {
-            for (int row = 0; row < data.Height; ++row) {
-                const auto* line = static_cast<const std::uint8_t*>(data.GetScanline(row));
-                picture.insert(picture.end(), line, line + std::size_t(data.Width) * 4);
-            }
-            bitmap->Unmap(data);
-        }
+        // The pixels read back are the picture, made opaque as an exported
+        // frame is: no copy of them is made.
+        exporter.swapPixels(picture);
+        if (picture.size() == std::size_t(width) * std::size_t(height) * 4)
+            MoOffscreenCapture::filePixels(picture.data(), false, true, std::size_t(width) * std::size_t(height),
+                                           picture.data());
         exporter.ReleaseBuffers();
         MoToolPhase("frame");
     });
