@@ -173,7 +173,7 @@ TEST_F(RenderJobsTest, FrameDelayAndPageDurationFollowTheRateAndStep) {
 }
 
 TEST_F(RenderJobsTest, StopAfterTwoFramesLeavesCompleteFilesOfTwoFrames) {
-    for (Kind kind : {Kind::Gif, Kind::Apng, Kind::Avi, Kind::Avi2}) {
+    for (Kind kind : {Kind::Pngs, Kind::Gif, Kind::Apng, Kind::Avi, Kind::Avi2}) {
         fs::remove_all(folder);
         fs::create_directories(folder);
         MoRenderFrameTask* job = makeJob(kind);
@@ -188,7 +188,14 @@ TEST_F(RenderJobsTest, StopAfterTwoFramesLeavesCompleteFilesOfTwoFrames) {
         EXPECT_FALSE(outcome->failed);
         EXPECT_EQ(outcome->framesWritten, 2);
         const std::string movie = file(mainFile(kind));
-        if (kind == Kind::Gif || kind == Kind::Apng) {
+        if (kind == Kind::Pngs) {
+            // The frames written while the workers still had them are whole.
+            EXPECT_EQ(filesIn(folder.string()), (std::set<std::string>{"B.html", "B_0000.png", "B_0001.png"}));
+            for (const char* name : {"B_0000.png", "B_0001.png"}) {
+                std::string report;
+                EXPECT_TRUE(exporttest::pngcheckPasses(file(name), &report)) << report;
+            }
+        } else if (kind == Kind::Gif || kind == Kind::Apng) {
             exporttest::AnimationInfo pillow;
             ASSERT_TRUE(exporttest::pillowAnimation(movie, &pillow));
             EXPECT_EQ(pillow.frames, 2);
