@@ -1,7 +1,7 @@
 // `motool render` of one frame, from the start of its process to the PNG on
 // disk and the process gone, for a 1280 x 720 canvas with one part and with
-// 1000, split by the phases the command reports (MOTOOL_PHASES): before
-// main (loading and binding the libraries, static set-up), the services,
+// 1000, split by the phases the command reports (MOTOOL_PHASES): start
+// (to main: loading and binding the libraries, static set-up), the services,
 // the project, GL (the driver and the view), the frame, the release of the
 // project, the PNG, the teardown in main and the exit after it; with the
 // peak memory of the process. With MOTOOL_BEFORE naming another motool (an
@@ -132,7 +132,7 @@ Run renderOnce(const std::string& motool, const std::string& project, const fs::
     while (in >> word) {
         if (word != "phase") continue;
         in >> name >> at;
-        run.phases[name == "main" ? "before main" : name] = at - previous;
+        run.phases[name == "main" ? "start" : name] = at - previous;
         previous = at;
     }
     if (!run.phases.empty()) run.phases["exit"] = run.total - previous;
