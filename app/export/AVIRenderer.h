@@ -15,7 +15,9 @@
 class AVIRenderer : public MoRenderFrameTask {
 public:
     AVIRenderer() = default;
-    ~AVIRenderer() override = default;   // the recorder finishes a file still open
+    // The frames still with the workers first; then the recorder finishes a
+    // file still open.
+    ~AVIRenderer() override { finishFrames(); }
 
     void BeginOutput() override;
     void OutputFrame() override;
@@ -32,7 +34,7 @@ class AVIRenderer2 : public MoRenderFrameTask {
 public:
     // maxRiffs: as AVIRecorder2's; tests reach the limit with fewer.
     explicit AVIRenderer2(std::uint32_t maxRiffs = AVIRecorder2::kMaxRiffCount) : recorder(maxRiffs) {}
-    ~AVIRenderer2() override = default;   // the recorder finishes a file still open
+    ~AVIRenderer2() override { finishFrames(); }   // as AVIRenderer's
 
     void BeginOutput() override;
     void OutputFrame() override;

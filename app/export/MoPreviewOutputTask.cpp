@@ -17,7 +17,10 @@ const MoPreviewOutputTask* gApngOwner = nullptr;
 
 }  // namespace
 
-MoPreviewOutputTask::~MoPreviewOutputTask() { closeAnimatedFile(); }
+MoPreviewOutputTask::~MoPreviewOutputTask() {
+    finishFrames();
+    closeAnimatedFile();
+}
 
 void MoPreviewOutputTask::BeginOutput() {
     if (gif) {

@@ -90,6 +90,7 @@ protected:
     // ended meanwhile the run ends after this frame.
     void queueFrame();
     // Waits for the frames handed over; true when the queue was started.
+    // A kind's destructor calls it too, before its writer goes.
     bool finishFrames();
     // The file that frame fileNumber went to; outputPath unless overridden.
     virtual UnicodeString failedPath(std::int32_t fileNumber) const;

@@ -286,4 +286,31 @@ TEST_F(RenderJobsWorkersTest, AWriteThatFailsAtFrame12LeavesFrames0To11WholeAndN
     EXPECT_EQ(names, want);
 }
 
+TEST_F(RenderJobsWorkersTest, AJobDeletedWhileItRendersWritesTheFramesItHeldFirst) {
+    // As when the program ends during a render: the runner goes with the job
+    // in its list, after three passes.
+    moimglib::set_frame_workers(8);
+    for (FileKind kind : {FileKind::Pngs, FileKind::Avi2}) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        MoRenderFrameTask* job = jobOfKind(kind);
+        fillJob(*job);
+        MoGLTaskRunner::myInst->Add(job);
+        for (int pass = 0; pass < 3; ++pass) gGLViewManager->RenderView(0, false);
+        delete MoGLTaskRunner::myInst;
+        MoGLTaskRunner::myInst = new MoGLTaskRunner();
+        if (kind == FileKind::Pngs) {
+            EXPECT_EQ(filesIn(folder.string()), (std::set<std::string>{"B.html", "B_0000.png", "B_0001.png", "B_0002.png"}));
+            for (const char* name : {"B_0000.png", "B_0001.png", "B_0002.png"}) {
+                std::string report;
+                EXPECT_TRUE(exporttest::pngcheckPasses(file(name), &report)) << report;
+            }
+        } else {
+            const exporttest::OpenDmlLayout layout = exporttest::parseOpenDml(file("B.avi"));
+            EXPECT_TRUE(layout.errors.empty()) << layout.errors.front();
+            EXPECT_EQ(layout.framesPerRiff, std::vector<int>{3});
+        }
+    }
+}
+
 }  // namespace
