@@ -9,15 +9,19 @@ namespace {
 
 // The frame's pixels, RGBA rows from the top, as the movie's bottom-up blue,
 // green, red, alpha (on a worker); false when there is no frame of that size.
-bool movieFrame(MoOutputFrame& frame, int width, int height) {
-    if (frame.pixels.size() < std::size_t(width) * std::size_t(height) * 4)
-        return false;
-    try {
-        frame.dib = std::make_unique<moimglib::DIB32>();
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    return frame.dib->create(width, height, reinterpret_cast<const std::uint32_t*>(frame.pixels.data()));
+MoFrameOutputQueue::Prepare movieFrames(const MoRenderFrameTask* job) {
+    return [job](MoOutputFrame& frame) {
+        job->toFilePixels(frame, false);
+        const int width = job->outputWidth(), height = job->outputHeight();
+        if (frame.pixels.size() < std::size_t(width) * std::size_t(height) * 4)
+            return false;
+        try {
+            frame.dib = std::make_unique<moimglib::DIB32>();
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        return frame.dib->create(width, height, reinterpret_cast<const std::uint32_t*>(frame.pixels.data()));
+    };
 }
 
 }  // namespace
@@ -36,28 +40,18 @@ void AVIRenderer::BeginOutput() {
         fail(outputPath, true);
         return;
     }
-    startFrames(
-        [this](MoOutputFrame& frame) {
-            toFilePixels(frame, false);
-            return movieFrame(frame, outputWidth(), outputHeight());
-        },
-        [this](MoOutputFrame& frame) {
-            if (recorder.update(*frame.dib))
-                return MoFrameOutputQueue::Written::ok;
-            return recorder.isFull() ? MoFrameOutputQueue::Written::refused : MoFrameOutputQueue::Written::failed;
-        });
+    startFrames(movieFrames(this), [this](MoOutputFrame& frame) {
+        if (recorder.update(*frame.dib))
+            return MoFrameOutputQueue::Written::ok;
+        return recorder.isFull() ? MoFrameOutputQueue::Written::refused : MoFrameOutputQueue::Written::failed;
+    });
 }
 
 void AVIRenderer::OutputFrame() {
     // The recorder is the workers' until the end: the queue knows whether it
     // takes more.
-    if (!MoPreviewExporter::playerAnime())
-        return;
-    if (exporter.getBufferWidth() != outputWidth() || exporter.getBufferHeight() != outputHeight()) {
-        fail(outputPath, true);
-        return;
-    }
-    queueFrame();
+    if (MoPreviewExporter::playerAnime())
+        queueFrame(true);
 }
 
 void AVIRenderer::EndAfterFunc() {
@@ -77,29 +71,19 @@ void AVIRenderer2::BeginOutput() {
         fail(outputPath, true);
         return;
     }
-    startFrames(
-        [this](MoOutputFrame& frame) {
-            toFilePixels(frame, false);
-            return movieFrame(frame, outputWidth(), outputHeight());
-        },
-        [this](MoOutputFrame& frame) {
-            if (!recorder.update(*frame.dib))
-                return MoFrameOutputQueue::Written::failed;
-            // The last RIFF the file may hold is full: the recorder finished it.
-            return recorder.isOpen() ? MoFrameOutputQueue::Written::ok : MoFrameOutputQueue::Written::last;
-        });
+    startFrames(movieFrames(this), [this](MoOutputFrame& frame) {
+        if (!recorder.update(*frame.dib))
+            return MoFrameOutputQueue::Written::failed;
+        // The last RIFF the file may hold is full: the recorder finished it.
+        return recorder.isOpen() ? MoFrameOutputQueue::Written::ok : MoFrameOutputQueue::Written::last;
+    });
 }
 
 void AVIRenderer2::OutputFrame() {
     // The recorder is the workers' until the end: the queue knows whether it
     // takes more.
-    if (!MoPreviewExporter::playerAnime())
-        return;
-    if (exporter.getBufferWidth() != outputWidth() || exporter.getBufferHeight() != outputHeight()) {
-        fail(outputPath, true);
-        return;
-    }
-    queueFrame();
+    if (MoPreviewExporter::playerAnime())
+        queueFrame(true);
 }
 
 void AVIRenderer2::EndAfterFunc() {

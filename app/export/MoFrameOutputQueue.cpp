@@ -124,22 +124,7 @@ void MoFrameOutputQueue::finish() {
     s.changed.wait(lock, [&] { return s.inFlight == 0; });
 }
 
-std::int32_t MoFrameOutputQueue::written() const {
+MoFrameOutputQueue::Progress MoFrameOutputQueue::progress() const {
     std::lock_guard<std::mutex> lock(shared_->mutex);
-    return shared_->written;
-}
-
-std::int32_t MoFrameOutputQueue::endedAt() const {
-    std::lock_guard<std::mutex> lock(shared_->mutex);
-    return shared_->endedAt;
-}
-
-MoFrameOutputQueue::Written MoFrameOutputQueue::ending() const {
-    std::lock_guard<std::mutex> lock(shared_->mutex);
-    return shared_->ending;
-}
-
-std::int32_t MoFrameOutputQueue::endedFileNumber() const {
-    std::lock_guard<std::mutex> lock(shared_->mutex);
-    return shared_->endedFileNumber;
+    return {shared_->written, shared_->ending, shared_->endedFileNumber};
 }

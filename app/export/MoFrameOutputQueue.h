@@ -65,14 +65,16 @@ public:
     void finish();
 
     std::size_t capacity() const { return capacity_; }
-    // Frames written so far, all of them before any that was not.
-    std::int32_t written() const;
-    // The output ended early: the frame that failed or was refused, else -1.
-    std::int32_t endedAt() const;
-    // How it ended: failed, refused or last; ok while it goes on.
-    Written ending() const;
-    // The file number of the frame at endedAt.
-    std::int32_t endedFileNumber() const;
+    struct Progress {
+        // Frames written so far, all of them before any that was not.
+        std::int32_t written = 0;
+        // How the output ended: failed, refused or last; ok while it goes on.
+        Written ending = Written::ok;
+        // The file number of the frame that failed or was refused, or of
+        // the last one written.
+        std::int32_t endedFileNumber = 0;
+    };
+    Progress progress() const;
 
 private:
     struct Shared;

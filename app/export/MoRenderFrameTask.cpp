@@ -46,9 +46,13 @@ void MoRenderFrameTask::startFrames(MoFrameOutputQueue::Prepare prepare, MoFrame
     frames_ = std::make_unique<MoFrameOutputQueue>(std::move(prepare), std::move(write), exporter.readBackBytes());
 }
 
-void MoRenderFrameTask::queueFrame() {
+void MoRenderFrameTask::queueFrame(bool outputSizeOnly) {
     if (!frames_ || !exporter.getPixels())
         return;
+    if (outputSizeOnly && (exporter.getBufferWidth() != outputWidth() || exporter.getBufferHeight() != outputHeight())) {
+        fail(outputPath, true);
+        return;
+    }
     MoOutputFrame frame;
     frame.fileNumber = nextFileNumber;
     frame.pixels = frames_->spareBuffer();
@@ -66,10 +70,11 @@ bool MoRenderFrameTask::finishFrames() {
 }
 
 void MoRenderFrameTask::takeQueueOutcome() {
-    outcome->framesWritten = frames_->written();
-    switch (frames_->ending()) {
+    const MoFrameOutputQueue::Progress progress = frames_->progress();
+    outcome->framesWritten = progress.written;
+    switch (progress.ending) {
     case MoFrameOutputQueue::Written::ok: return;
-    case MoFrameOutputQueue::Written::failed: fail(failedPath(frames_->endedFileNumber()), true); return;
+    case MoFrameOutputQueue::Written::failed: fail(failedPath(progress.endedFileNumber), true); return;
     default:
         outcome->sizeLimitReached = true;
         abortFlag = 1;

@@ -52,6 +52,13 @@ public:
 
     // The frames from start to end in steps (the first one always).
     std::int32_t frameCountToRender() const;
+    // A queued frame's read-back pixels made file pixels in place (the first
+    // width x height x 4 bytes), as MoOffscreenCapture::filePixels; opaque:
+    // the alpha made 255 (the picture kinds do, the movies keep it). Safe on
+    // the workers.
+    void toFilePixels(MoOutputFrame& frame, bool opaque) const;
+    std::int32_t outputWidth() const { return static_cast<std::int32_t>(outputSize.x); }
+    std::int32_t outputHeight() const { return static_cast<std::int32_t>(outputSize.y); }
 
     MoPreviewExporter exporter;
     UnicodeString outputPath;
@@ -87,19 +94,14 @@ protected:
     // failure (at failedPath of the frame's file number) or the full movie.
     void startFrames(MoFrameOutputQueue::Prepare prepare, MoFrameOutputQueue::Write write);
     // Hands the frame just read back to the queue; when the output has
-    // ended meanwhile the run ends after this frame.
-    void queueFrame();
+    // ended meanwhile the run ends after this frame. With outputSizeOnly a
+    // capture of another size than the output fails the run instead.
+    void queueFrame(bool outputSizeOnly = false);
     // Waits for the frames handed over; true when the queue was started.
     // A kind's destructor calls it too, before its writer goes.
     bool finishFrames();
     // The file that frame fileNumber went to; outputPath unless overridden.
     virtual UnicodeString failedPath(std::int32_t fileNumber) const;
-    // The frame's read-back pixels made file pixels in place (the first
-    // width x height x 4 bytes), as MoOffscreenCapture::filePixels; opaque:
-    // the alpha made 255 (the picture kinds do, the movies keep it).
-    void toFilePixels(MoOutputFrame& frame, bool opaque) const;
-    std::int32_t outputWidth() const { return static_cast<std::int32_t>(outputSize.x); }
-    std::int32_t outputHeight() const { return static_cast<std::int32_t>(outputSize.y); }
 
 private:
     void takeQueueOutcome();
