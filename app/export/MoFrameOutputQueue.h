@@ -71,7 +71,7 @@ public:
         // How the output ended: failed, refused or last; ok while it goes on.
         Written ending = Written::ok;
         // The file number of the frame that failed or was refused, or of
-        // the last one written.
+        // the one written last when the output took no more.
         std::int32_t endedFileNumber = 0;
     };
     Progress progress() const;
