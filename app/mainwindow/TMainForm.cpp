@@ -103,7 +103,12 @@ TMainForm::TMainForm(TComponent* owner)
     BindPaneHandlers();
     BindLauncherHandlers();
     BindLayoutHandlers();
-    LoadResource(u"MainForm");
+    try {
+        LoadResource(u"MainForm");
+    } catch (...) {
+        abandonCreation();
+        throw;
+    }
 }
 
 TMainForm::~TMainForm() {

@@ -1,6 +1,6 @@
 #include "app/editors/curve/TMoShaderEditor.h"
 
-#include "app/dialogs/MoDecimalText.h"
+#include "platform/rtl/MoDecimalText.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/MoKeyEditRequest.h"
@@ -179,7 +179,7 @@ void TMoShaderEditor::update() {
         const float shown = std::clamp(value_.param[row], bar->Min(), bar->Max());
         if (bar->Value() != shown) bar->SetValue(shown);
     }
-    for (int row = 0; row < 4; ++row) UpdateEditText(paramBoxes[row], MoFormatFixedC(paramTrackBars[row]->Value(), 3));
+    for (int row = 0; row < 4; ++row) UpdateEditText(paramBoxes[row], MoFixedText(paramTrackBars[row]->Value(), 3));
 }
 
 void TMoShaderEditor::ApplyShaderInfo(const MoShader::Info* info) {
@@ -222,7 +222,7 @@ void TMoShaderEditor::moveTrackBar(int row) {
 void TMoShaderEditor::ParamNumberBoxChange(TObject* sender) {
     const int row = rowOf(sender);
     if (updating_ || row < 0) return;
-    value_.param[row] = static_cast<float>(MoParseDecimalC(paramBoxes[row]->Text()));
+    value_.param[row] = static_cast<float>(MoParseTypedDecimal(paramBoxes[row]->Text()));
     pending_ = true;
     moveTrackBar(row);
 }
@@ -231,7 +231,7 @@ void TMoShaderEditor::ParamTrackBarChange(TObject* sender) {
     const int row = rowOf(sender);
     if (updating_ || row < 0) return;
     value_.param[row] = paramTrackBars[row]->Value();
-    UpdateEditText(paramBoxes[row], MoFormatFixedC(value_.param[row], 3));
+    UpdateEditText(paramBoxes[row], MoFixedText(value_.param[row], 3));
     changeValueDelay();
 }
 

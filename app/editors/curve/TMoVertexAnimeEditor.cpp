@@ -1,6 +1,6 @@
 #include "app/editors/curve/TMoVertexAnimeEditor.h"
 
-#include "app/dialogs/MoDecimalText.h"
+#include "platform/rtl/MoDecimalText.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/foundation/MoCommandHelpers.h"
@@ -39,12 +39,12 @@ bool MoParseIntegerText(const UnicodeString& text, int& out) {
 }
 
 UnicodeString MoRoundDecimalText(const UnicodeString& text) {
-    return MoFormatFixedC(static_cast<float>(MoParseDecimalC(text)), projectDecimals());
+    return MoFixedText(static_cast<float>(MoParseTypedDecimal(text)), projectDecimals());
 }
 
 bool MoParseDecimalText(const UnicodeString& text, float& out) {
     if (text.IsEmpty()) return false;
-    out = static_cast<float>(MoParseDecimalC(MoRoundDecimalText(text)));
+    out = static_cast<float>(MoParseTypedDecimal(MoRoundDecimalText(text)));
     return true;
 }
 
@@ -114,7 +114,7 @@ void TMoVertexAnimeEditor::Open(MoVertexAnime* value, const MoKeyEditRequest* re
     MoScopedValue<bool> filling(&filling_, true);
     for (int i = 0; i < 8; ++i) {
         const float offset = offsetOf(i);
-        boxes_[i]->SetText(decimal_ ? MoFormatFixedC(offset, digits)
+        boxes_[i]->SetText(decimal_ ? MoFixedText(offset, digits)
                                     : UnicodeString(std::to_string(static_cast<int>(std::trunc(offset))).c_str()));
     }
 }
