@@ -1023,9 +1023,10 @@ def pack_parts(lines):
     return [v for k, v in lines.items() if re.fullmatch(r".*/Model\[0\]/partList\[0\]/value\[\d+\]/name\[0\]", k)]
 
 
-def part_keys(lines, anime, part):
+def part_keys(lines, anime, part, fields=False):
     """A part's keys in an animation of a dumped pack: {tag: {frame: value}}
-    (a CELL key's value is the cell's name)."""
+    (a CELL key's value is the cell's name); with fields each value is
+    {element: text} of the value's elements (a USER key's "integer")."""
     animes = {m.group(1): v for k, v in lines.items()
               for m in [re.fullmatch(r"(.*/animeList\[0\]/anime\[\d+\])/name\[0\]", k)] if m}
     prefix = [p for p, name in animes.items() if name == anime]
@@ -1044,7 +1045,11 @@ def part_keys(lines, anime, part):
             track = base + a.group(1) + "/"
             for k3, time_ in lines.items():
                 t = re.fullmatch(re.escape(track) + r"(key\[\d+\])@time", k3)
-                if t:
+                if t and fields:
+                    value = track + t.group(1) + "/value[0]/"
+                    keys.setdefault(tag, {})[int(time_)] = {
+                        f[len(value):].split("[")[0]: v for f, v in lines.items() if f.startswith(value)}
+                elif t:
                     value = lines.get(track + t.group(1) + "/value[0]", lines.get(track + t.group(1) +
                                                                                   "/value[0]/name[0]"))
                     keys.setdefault(tag, {})[int(time_)] = value

@@ -6,42 +6,14 @@ the preview window, whose GL view draws the animation as `motool render`
 draws it (the preview's zoom doubles the fixture's small canvas)."""
 
 import os
-import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from motiloom_e2e import (E2EError, Rect, Session, canvas_background, compare_canvas, copy_project, dump,
-                          render_reference, session_main, wait_until)
+                          part_keys, render_reference, session_main, wait_until)
 
 WINDOW_MENU = 5
 USER_DATA, PREVIEW = "^User Data$", "^Preview$"
-
-
-def user_keys(lines, anime, part):
-    """The USER keys of a part in an animation of a dumped pack: {frame: {field: value}}."""
-    animes = {m.group(1): v for k, v in lines.items()
-              for m in [re.fullmatch(r"(.*/animeList\[0\]/anime\[\d+\])/name\[0\]", k)] if m}
-    prefix = [p for p, name in animes.items() if name == anime]
-    if not prefix:
-        raise E2EError("the pack holds no animation %s" % anime)
-    keys = {}
-    for k, v in lines.items():
-        m = re.fullmatch(re.escape(prefix[0]) + r"/partAnimes\[0\]/(partAnime\[\d+\])/partName\[0\]", k)
-        if not m or v != part:
-            continue
-        base = prefix[0] + "/partAnimes[0]/" + m.group(1) + "/attributes[0]/"
-        for k2, tag in lines.items():
-            a = re.fullmatch(re.escape(base) + r"(attribute\[\d+\])@tag", k2)
-            if not a or tag != "USER":
-                continue
-            track = base + a.group(1) + "/"
-            for k3, time_ in lines.items():
-                t = re.fullmatch(re.escape(track) + r"(key\[\d+\])@time", k3)
-                if not t:
-                    continue
-                value = track + t.group(1) + "/value[0]/"
-                keys[int(time_)] = {f[len(value):].split("[")[0]: v for f, v in lines.items() if f.startswith(value)}
-    return keys
 
 
 def window_item(s, ups):
@@ -103,7 +75,7 @@ def run(args):
         if count < 100 or everything < 0.95 or parts < 0.88:
             raise E2EError("the preview differs from motool render (%.3f, %.3f of %d)" % (everything, parts, count))
 
-        keys = user_keys(dump(s.motool, pack), "Turn", "turn")
+        keys = part_keys(dump(s.motool, pack), "Turn", "turn", fields=True).get("USER", {})
         print("USER keys of turn:", keys)
         if keys.get(0, {}).get("integer") != "7":
             raise E2EError("the saved pack holds no USER key of turn at 0 with the integer 7: %r" % keys)

@@ -78,6 +78,7 @@ void MoToolWindow::OnChangeProject(MoProject* project) {
     anime_ = nullptr;
     part_ = nullptr;
     frame_ = 0;
+    projectChanged();
     update();
 }
 
@@ -139,6 +140,22 @@ void MoToolWindow::FormDeactivate(TObject*) {
 }
 
 void MoToolWindow::FormClose(TObject*, TCloseAction& action) { action = TCloseAction::caHide; }
+
+void MoToolWindow::ToolWindowKeyDown(Word& key, char16_t& keyChar) {
+    switch (key) {
+    case vkEscape:
+        Close();
+        break;
+    case vkUp:
+    case vkDown:
+    case vkLeft:
+    case vkRight:
+    case vkDelete: break;
+    default: return;
+    }
+    key = 0;
+    keyChar = 0;
+}
 
 void MoToolWindow::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
     TForm::KeyDown(key, keyChar, shift);

@@ -4,7 +4,11 @@
 // tool window that follows the editing context, commits its own edits and
 // keeps its zoom while hidden. All of it runs on the user-interface thread.
 
+#include "app/editing/MoEditOperations.h"
+#include "app/editing/MoKeyEditRequest.h"
 #include "platform/ui/Forms.h"
+
+#include <optional>
 
 class MoAnime;
 class MoPart;
@@ -51,6 +55,22 @@ private:
 // the editor) is ended when the call returns or unwinds. The modal result.
 int MoRunModalValueEditor(TCommonCustomForm* editor, MoModalRunRecording& recording);
 
+// One commit of a modal run: the request with the value; without a request
+// the key of the kind of the current part at the current frame.
+template <class Value>
+void MoCommitModalValue(MoModalRunRecording& run, std::optional<MoKeyEditRequest>& request, MoAttributeKind kind,
+                        const Value& value) {
+    if (!gEditOperations) return;
+    run.commit([&] {
+        if (request) {
+            request->value = MoKeyEditValue(&value);
+            gEditOperations->applyKeyEditRequest(*request, true);
+        } else {
+            gEditOperations->setKeyValue(kind, value, false, nullptr, -1, nullptr, nullptr);
+        }
+    });
+}
+
 // A modeless tool window that follows the controller's context (project,
 // animation, part, frame) whether shown or not, hides instead of closing,
 // stays above the main window, and comes back zoomed when it was zoomed as
@@ -68,6 +88,7 @@ public:
     void Open(bool nearMouse);
 
     // ---- the context, each ending in update()
+    // Forgets the animation, the part and the frame.
     void OnChangeProject(MoProject* project);
     // The part stays when both animations belong to one pack.
     void OnChangeAnimation(MoAnime* anime);
@@ -100,6 +121,12 @@ protected:
     // Called before the context switches: a pending edit goes to the old
     // part, animation or frame.
     virtual void OnBeforeChange() = 0;
+    // A new project before the window shows it.
+    virtual void projectChanged() {}
+    // The keys every tool window takes for itself: Escape closes it, the
+    // arrows and Delete go no further (never to the main window's
+    // shortcuts); each is cleared.
+    void ToolWindowKeyDown(Word& key, char16_t& keyChar);
     // Adds OnBeforeChange to the controller's lists of the project, the
     // animation, the part, the attribute and the time, through the global
     // that reaches the window (current): the lists outlive windows.

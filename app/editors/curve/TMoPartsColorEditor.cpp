@@ -253,14 +253,7 @@ void TMoPartsColorEditor::blendtypeParamChack(MoBlendType old) {
 void TMoPartsColorEditor::CommitValue() {
     if (!value_ || !gEditOperations) return;
     ViewUpdatesHeld held;
-    run_.commit([this] {
-        if (request_) {
-            request_->value = MoKeyEditValue(static_cast<const MoPartsColorAnime*>(value_));
-            gEditOperations->applyKeyEditRequest(*request_, true);
-        } else {
-            gEditOperations->setKeyValue(MoAttributeKind::PCOL, *value_, false, nullptr, -1, nullptr, nullptr);
-        }
-    });
+    MoCommitModalValue(run_, request_, MoAttributeKind::PCOL, *value_);
 }
 
 void TMoPartsColorEditor::FormShow(TObject*) {

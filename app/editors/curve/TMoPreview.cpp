@@ -191,15 +191,18 @@ void TMoPreview::OnChangeAnimation(MoAnime* anime) {
     if (anime) {
         decoder_ = std::make_unique<MoGroupAnimeState>();
         decoder_->initialize(anime);
-        const MoIntPoint size = anime->settings.canvasSize;
-        if (size.x != 0 && size.y != 0) {
-            canvasWidth_ = size.x;
-            canvasHeight_ = size.y;
-        }
+        takeCanvasSize(anime->settings.canvasSize);
     }
     resizeToCanvas();
     previewBusy_ = false;
     needsRedraw_ = true;
+}
+
+// A size of 0 either way keeps the one in use.
+void TMoPreview::takeCanvasSize(const MoIntPoint& size) {
+    if (size.x == 0 || size.y == 0) return;
+    canvasWidth_ = size.x;
+    canvasHeight_ = size.y;
 }
 
 void TMoPreview::dropDecoder() {
@@ -214,11 +217,7 @@ void TMoPreview::dropDecoder() {
 void TMoPreview::OnChangeAnimationCanvasSize(const MoIntPoint& size) {
     MoGLContextLock lock;
     previewBusy_ = true;
-    // A size of 0 either way keeps the one in use.
-    if (size.x != 0 && size.y != 0) {
-        canvasWidth_ = size.x;
-        canvasHeight_ = size.y;
-    }
+    takeCanvasSize(size);
     resizeToCanvas();
     previewBusy_ = false;
     needsRedraw_ = true;

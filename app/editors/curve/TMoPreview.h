@@ -117,6 +117,8 @@ public:
 private:
     // Zoom fitted to the canvas, the tool bar, the client size, a redraw.
     void resizeToCanvas();
+    // The canvas size shown from now on, unless it is 0 either way.
+    void takeCanvasSize(const MoIntPoint& size);
     // The first and last frame played.
     void frameRange(int& first, int& last) const;
     // The project that the decoder's animation belongs to goes: so does the

@@ -282,33 +282,12 @@ void TMoShaderEditor::ButtonReloadClick(TObject*) {
     update();
 }
 
-void TMoShaderEditor::OnChangeProject(MoProject* project) {
-    project_ = project;
-    anime_ = nullptr;
-    part_ = nullptr;
-    frame_ = 0;
-    if (project_) {
-        MoScopedValue<bool> updating(&updating_, true);
-        fillChoices();
-    }
-    update();
+void TMoShaderEditor::projectChanged() {
+    if (!project_) return;
+    MoScopedValue<bool> updating(&updating_, true);
+    fillChoices();
 }
 
 void TMoShaderEditor::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
-    switch (key) {
-    case vkEscape:
-        Close();
-        key = 0;
-        keyChar = 0;
-        break;
-    case vkUp:
-    case vkDown:
-    case vkLeft:
-    case vkRight:
-    case vkDelete:
-        key = 0;
-        keyChar = 0;
-        break;
-    default: break;
-    }
+    ToolWindowKeyDown(key, keyChar);
 }

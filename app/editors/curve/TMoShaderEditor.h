@@ -54,8 +54,6 @@ public:
 
     // Null: the shader manager. The catalogue outlives its use.
     void setCatalog(MoShaderCatalog* catalog);
-    // Also refills the shader choices.
-    void OnChangeProject(MoProject* project);
     void rebuild();
     // The controls from the key at the current frame.
     void update() override;
@@ -95,6 +93,8 @@ public:
 
 protected:
     void OnBeforeChange() override { changeValue(); }
+    // Refills the shader choices.
+    void projectChanged() override;
 
 private:
     // Fits the four rows to a description (null: none).

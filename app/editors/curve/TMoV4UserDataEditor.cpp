@@ -265,26 +265,10 @@ void TMoV4UserDataEditor::ResetWindowSettings() {
     SetWindowSettings(&defaults);
 }
 
+// Enter moves on as Tab does.
 void TMoV4UserDataEditor::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
-    switch (key) {
-    case vkReturn:
-        SelectNext(true);
-        key = 0;
-        keyChar = 0;
-        break;
-    case vkEscape:
-        Close();
-        key = 0;
-        keyChar = 0;
-        break;
-    case vkUp:
-    case vkDown:
-    case vkLeft:
-    case vkRight:
-    case vkDelete:
-        key = 0;
-        keyChar = 0;
-        break;
-    default: break;
-    }
+    if (key != vkReturn) return ToolWindowKeyDown(key, keyChar);
+    SelectNext(true);
+    key = 0;
+    keyChar = 0;
 }

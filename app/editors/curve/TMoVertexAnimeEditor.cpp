@@ -153,14 +153,7 @@ void TMoVertexAnimeEditor::OffsetEditChangeTracking(TObject* sender) {
 
 void TMoVertexAnimeEditor::CommitValue() {
     if (!value_ || !gEditOperations) return;
-    run_.commit([this] {
-        if (request_) {
-            request_->value = MoKeyEditValue(static_cast<const MoVertexAnime*>(value_));
-            gEditOperations->applyKeyEditRequest(*request_, true);
-        } else {
-            gEditOperations->setKeyValue(MoAttributeKind::VERT, *value_, false, nullptr, -1, nullptr, nullptr);
-        }
-    });
+    MoCommitModalValue(run_, request_, MoAttributeKind::VERT, *value_);
 }
 
 void TMoVertexAnimeEditor::FormShow(TObject*) {

@@ -31,6 +31,8 @@ protected:
     void SetUp() override {
         ToolWindowScene::SetUp();
         ASSERT_FALSE(HasFatalFailure());
+        // After the application's start, which installs the display services.
+        beeps.emplace();
         MoUndoRecordingGuard below;
         gEditOperations->addLabel(walk, u"jump", 3);
         gEditOperations->addLabel(walk, u"abcdefghijklmnopqrstuvwxyz012345", 6);
@@ -38,6 +40,7 @@ protected:
     }
     void TearDown() override {
         dialog.reset();
+        beeps.reset();
         ToolWindowScene::TearDown();
     }
     // Opens the dialog; `during` runs inside it, then Return is pressed
@@ -51,7 +54,7 @@ protected:
         return dialog->Open(&name, mode, initial);
     }
 
-    BeepCounter beeps;
+    std::optional<BeepCounter> beeps;
     std::unique_ptr<TCreateLabel> dialog;
     UnicodeString name;
     bool okDuring = false;
@@ -70,7 +73,7 @@ TEST_F(CreateLabel, AFreeNameIsReturnedWithoutItsBlanks) {
     EXPECT_EQ(dialog->Edit1->Text(), u"run");
     EXPECT_TRUE(open(0, u" two words ", [&] { MoUiTest::KeyPress(dialog.get(), vkReturn); }));
     EXPECT_EQ(name, u"two words") << "blanks inside a name stay";
-    EXPECT_EQ(beeps.beeps, 0);
+    EXPECT_EQ(beeps->beeps, 0);
 }
 
 TEST_F(CreateLabel, ATakenOrEmptyNameKeepsOkOffAndReturnBeeps) {
@@ -88,7 +91,7 @@ TEST_F(CreateLabel, ATakenOrEmptyNameKeepsOkOffAndReturnBeeps) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         bool okAfter = true;
-        const int before = beeps.beeps;
+        const int before = beeps->beeps;
         const bool accepted = open(c.mode, c.initial, [&] {
             MoUiTest::Type(dialog.get(), c.typed);
             okAfter = dialog->Button1->Enabled();
@@ -98,7 +101,7 @@ TEST_F(CreateLabel, ATakenOrEmptyNameKeepsOkOffAndReturnBeeps) {
         EXPECT_FALSE(accepted);
         EXPECT_FALSE(okDuring);
         EXPECT_FALSE(okAfter);
-        EXPECT_EQ(beeps.beeps, before + 1);
+        EXPECT_EQ(beeps->beeps, before + 1);
     }
     EXPECT_EQ(dialog->Edit1->Text(), u"abcdefghijklmnopqrstuvwxyz012345") << "cut to 32 characters";
 }

@@ -52,7 +52,9 @@ protected:
         MoGLPlatform::UseBackend(MoGLBackend::Egl);
         ASSERT_TRUE(MoGLViewManager::Init(&mainView, [] { return false; }, [] {}, [](int, int) {}, [] {}));
         gGLViewManager->OpenView(0);
+        gGLViewManager->RenderView(0, false);   // the first pass checks the GL and sets the layer up
         MoGLTextureManager::instance();   // the images queue their textures as the project loads
+        MoAnimePlayer::instance();          // the program makes it at its start; the view never does
         const std::string path = std::string(std::getenv("MOTILOOM_TEST_DATA")) + "/playback/scene/scene.mopj";
         project = new MoProject(UnicodeString(path.c_str()));
         gController.project = project;
