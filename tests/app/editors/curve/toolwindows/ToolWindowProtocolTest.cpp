@@ -1,6 +1,6 @@
 // The undo recording of a modal value editor's run: off from its first
 // commit to its end, and on again however the run ends: closed, a commit
-// that throws, the window destroyed while it is shown.
+// that throws, the window destroyed in its run.
 
 #include "tests/app/editors/curve/toolwindows/ToolWindowScene.h"
 
@@ -9,7 +9,6 @@
 #include "app/editors/curve/TMoVertexAnimeEditor.h"
 #include "app/model/MoVertexAnime.h"
 #include "platform/ui/Edit.h"
-#include "platform/ui/UiTest.h"
 
 #include <stdexcept>
 
@@ -48,21 +47,20 @@ TEST_F(ToolWindowProtocol, ACommitThatThrowsLeavesRecordingOn) {
     EXPECT_TRUE(MoEditOperations::isUndoRecording()) << "a recording that goes ends its silence";
 }
 
-TEST_F(ToolWindowProtocol, AnEditorDestroyedWhileShownLeavesRecordingOn) {
+// The window destroyed in the middle of its run (the program closing under
+// it): its run ends with it.
+TEST_F(ToolWindowProtocol, AnEditorDestroyedInItsRunLeavesRecordingOn) {
     MoPart* part = addPart(u"body");
     select({part}, part, 1);
-    auto* editor = new TMoVertexAnimeEditor(nullptr);
+    auto editor = std::make_unique<TMoVertexAnimeEditor>(nullptr);
     MoVertexAnime value;
     const MoKeyEditRequest request = MoValueKeyRequest(MoAttributeKind::VERT, MoKeyEditValue());
-    bool silenced = false;
-    MoUiTest::Later([&] {
-        editor->num1X->SetFocus();
-        editor->num1X->SetText(u"3");
-        silenced = !MoEditOperations::isUndoRecording();
-        delete editor;
-    });
-    editor->Edit(value, request);
-    EXPECT_TRUE(silenced);
+    editor->Open(&value, &request);
+    editor->Show();
+    editor->num1X->SetFocus();
+    editor->num1X->SetText(u"3");
+    EXPECT_FALSE(MoEditOperations::isUndoRecording()) << "the run's first commit was made";
+    editor.reset();
     EXPECT_TRUE(MoEditOperations::isUndoRecording());
     EXPECT_EQ(gVertexAnimeEditor, nullptr);
 }
