@@ -9,6 +9,7 @@
 // AttributeFloating points to it. It is the controller's attribute panel host
 // from construction to destruction.
 
+#include "app/editing/MoUnitValues.h"
 #include "app/editing/hosts/MoAttributePanelHost.h"
 #include "app/foundation/MoAttributeKind.h"
 #include "app/foundation/MoEnums.h"
@@ -137,6 +138,8 @@ public:
     float FromUnitValue(MoAttributeKind kind, float v) const;
     bool GetCurrentCellMapSize(MoVector2& size) const;
     const MoAttributeTraits& GetAttributeTraits(MoAttributeKind kind) const;
+    // The panel's project, animation, part and frame, for the display units.
+    MoUnitContext unitContext() const;
     static UnicodeString GetMoPartTypeToMoString(MoPartType type);
     static MoPartType GetMoStringToMoPartType(const UnicodeString& text);
     void FocusAttributeRow(MoAttributeKind kind);
