@@ -1,0 +1,189 @@
+// The curve editor's window events: painting, showing, activation,
+// closing, resizing, the keys, the wheel and the tool bar's zoom buttons.
+#include "app/editors/curve/TCurveEditorForm.h"
+
+#include "app/editing/MoController.h"
+#include "app/editing/MoControllerHosts.h"
+#include "app/editing/hosts/MoMainWindowHost.h"
+#include "app/foundation/MoHelp.h"
+#include "app/foundation/MoScopedValue.h"
+#include "app/foundation/MoShellHost.h"
+#include "app/shell/GxGuiShell.h"
+#include "app/shell/MoWindowUtil.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/ScrollBox.h"
+#include "platform/ui/Shapes.h"
+#include "platform/ui/StdCtrls.h"
+
+namespace {
+
+// Set while window settings are applied: their own floor holds then.
+bool gApplyingSettings = false;
+
+}  // namespace
+
+void TCurveEditorForm::Image1Paint(TObject*, TCanvas* canvas, const TRectF&) { m_Core.Image1Paint(canvas); }
+
+void TCurveEditorForm::FormShow(TObject*) {
+    MoSetFloatingWindowLevel(this);
+    if (gGxGuiShell) {
+        gGxGuiShell->RegisterFormView(this);
+        gGxGuiShell->SetCommandChecked(u"ShowCurveEditor", true);
+    }
+    MoSetFormMaximized(this, m_isFullScreen);
+}
+
+void TCurveEditorForm::FormHide(TObject*) {
+    if (!gGxGuiShell) return;
+    gGxGuiShell->SetCommandChecked(u"ShowCurveEditor", false);
+    gGxGuiShell->UnregisterFormView(this);
+}
+
+void TCurveEditorForm::FormActivate(TObject*) {
+    if (m_Core.m_FitPending) m_Core.Rebuild();
+    RefreshControls();
+    m_Core.m_PaintSuspended = false;
+    MoAvoidMenuFlickerSection flicker;
+    if (gGxGuiShell)
+        for (const char16_t* command : {u"CopyCurveParam", u"PasteCurveParam", u"PasteCurveFlipParam"})
+            gGxGuiShell->SetCommandEnabled(command, true, false);
+}
+
+void TCurveEditorForm::FormDeactivate(TObject*) {
+    if (m_Core.m_PaintSuspended) return;
+    m_Core.SetGraphCursor(crDefault);
+    RefreshControls();
+    MoSetFloatingWindowLevel(this);
+}
+
+void TCurveEditorForm::keepWindowBounds() {
+    if (MoIsFormMaximized(this)) return;
+    m_WindowLeft = Left();
+    m_WindowTop = Top();
+    m_WindowWidth = Width();
+    m_WindowHeight = Height();
+}
+
+void TCurveEditorForm::FormClose(TObject*, TCloseAction& action) {
+    if (!m_Core.m_PaintSuspended) {
+        m_isFullScreen = MoIsFormMaximized(this);
+        keepWindowBounds();
+        if (m_Core.dragging()) {
+            m_Core.CancelDrags();
+            m_Core.SetGraphCursor(crArrow);
+        }
+        m_Core.m_PaintSuspended = true;
+    }
+    action = TCloseAction::caHide;
+}
+
+void TCurveEditorForm::FormResize(TObject*) {
+    if (!gApplyingSettings && Visible() && (Width() < 640 || Height() < 120)) {
+        SetWidth(std::max(Width(), 640));
+        SetHeight(std::max(Height(), 120));
+    }
+    keepWindowBounds();
+    if (!Layout2 || !ScrollBox1 || !Image1) return;
+    if (!m_Core.m_Attribute) {
+        Image1->SetSize(Layout2->Width(), Layout2->Height());
+        ScrollBox1->SetViewportPosition(TPointF(0, 0));
+    }
+    if (m_Core.m_FitPending) {
+        m_Core.Rebuild();
+        RefreshControls();
+    } else if (m_Core.m_Attribute) {
+        RefreshControls();
+    }
+}
+
+void TCurveEditorForm::Layout1Resize(TObject*) {}
+void TCurveEditorForm::Layout2Resize(TObject*) {}
+void TCurveEditorForm::ScrollBox1Resize(TObject*) {}
+void TCurveEditorForm::Image1Resize(TObject*) {}
+
+void TCurveEditorForm::FormKeyDown(TObject*, Word& key, char16_t&, TShiftState) {
+    if (key == vkEscape) {
+        key = 0;
+        if (m_Core.dragging()) {
+            m_Core.CancelDrags();
+            Image1->SetPressed(false);
+            RefreshControls();
+            m_Core.SetGraphCursor(crArrow);
+            return;
+        }
+        Hide();
+        m_Core.m_PaintSuspended = true;
+        if (TCommonCustomForm* mainForm = Application->MainForm()) mainForm->Activate();
+        return;
+    }
+    if (!ScrollBox1->IsFocused() && !Image1->IsFocused()) return;
+    if (key == vkLeft || key == vkRight) {
+        gController.SetCurrentTime(m_Core.m_CurrentFrame + (key == vkLeft ? -1 : 1));
+        key = 0;
+        return;
+    }
+    if (m_Core.scrollKey(key)) {
+        key = 0;
+        Invalidate();
+    }
+}
+
+void TCurveEditorForm::FormMouseMove(TObject*, TShiftState, float, float) {
+    if (Active()) Invalidate();
+}
+
+void TCurveEditorForm::Image1MouseWheel(TObject*, TShiftState shift, int wheelDelta, bool& handled) {
+    handled = m_Core.GraphMouseWheel(shift, wheelDelta);
+}
+
+// The form, the panel and the scroll box leave the wheel to the graph.
+void TCurveEditorForm::FormMouseWheel(TObject*, TShiftState, int, bool&) {}
+void TCurveEditorForm::Layout2MouseWheel(TObject*, TShiftState, int, bool&) {}
+void TCurveEditorForm::ScrollBox1MouseWheel(TObject*, TShiftState, int, bool&) {}
+
+void TCurveEditorForm::FrameAllButtonClick(TObject*) {
+    m_Core.ZoomAllKeys();
+    Invalidate();
+}
+
+void TCurveEditorForm::FrameSelectionButtonClick(TObject*) {
+    m_Core.ZoomKeysSelectedOrInPlaybackRange();
+    Invalidate();
+}
+
+void TCurveEditorForm::Button1Click(TObject*) {
+    m_Core.ZoomFrameAxisStep(1, false);
+    Invalidate();
+}
+
+void TCurveEditorForm::Button2Click(TObject*) {
+    m_Core.ZoomFrameAxisStep(-1, false);
+    Invalidate();
+}
+
+void TCurveEditorForm::Button3Click(TObject*) {
+    m_Core.ZoomValueAxis(1, false);
+    Invalidate();
+}
+
+void TCurveEditorForm::Button4Click(TObject*) {
+    m_Core.ZoomValueAxis(-1, false);
+    Invalidate();
+}
+
+void TCurveEditorForm::HelpButtonClick(TObject*) { showHelpPage(u"CurveEditor"); }
+
+void TCurveEditorForm::RedrawTimerTimer(TObject*) {
+    if (m_Core.m_RedrawRequested) {
+        m_Core.m_RedrawRequested = false;
+        ScrollBox1->Repaint();
+    }
+}
+
+void TCurveEditorForm::applySettingsBounds(int left, int top, int width, int height) {
+    MoScopedValue<bool> applying(&gApplyingSettings, true);
+    SetLeft(left);
+    SetTop(top);
+    SetWidth(width);
+    SetHeight(height);
+}
