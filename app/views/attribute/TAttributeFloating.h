@@ -63,6 +63,7 @@ public:
     void updatePartNameDisplay() override { UpdatePartNameDisplay(); }
     void update() override { Update(); }
     void refreshRowStates() override { RefreshRowStates(); }
+    void setCurveInterpolationType(MoInterpolationType type) override { SetCurveInterpolationType(type); }
 
     // ---- construction, floating, display of the selection
     void FormCreate(TObject* sender);
@@ -94,6 +95,9 @@ public:
     static TListBoxItem* FindListBoxItem(TFmxObject* control);
     void SelectRow(int index);
     void InterpolationButtonClick(TObject* sender);
+    // The key at or before the current frame of the current row's track
+    // takes the type (handles reset), as one undo step.
+    void SetCurveInterpolationType(MoInterpolationType type);
     void InterpolationButtonMouseDown(TObject* sender, TMouseButton button, TShiftState shift, float x, float y);
 
     // ---- value edits

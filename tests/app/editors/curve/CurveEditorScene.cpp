@@ -137,6 +137,8 @@ std::unique_ptr<TBitmap> CurveEditorScene::paint() {
     image->Clear(0xFF353535);
     TCanvas* canvas = MoBitmapCanvas(*image);
     canvas->BeginScene();
+    // The image is drawn in its own coordinates; the bitmap shows the view.
+    canvas->SetMatrix(TMatrix::CreateTranslation(-view.viewport.X, -view.viewport.Y));
     core->Image1Paint(canvas);
     canvas->EndScene();
     return image;

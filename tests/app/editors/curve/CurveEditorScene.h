@@ -86,7 +86,8 @@ protected:
     // Makes the part current and binds its track of the kind in the core.
     MoAttribute* bind(MoPart* part, MoAttributeKind kind);
     // The core's paint into a bitmap of the panel's size, the viewport at
-    // its top left.
+    // its top left (with both scroll bars shown the viewport stays where the
+    // test puts it).
     std::unique_ptr<TBitmap> paint();
     int undoSteps() const;
 
