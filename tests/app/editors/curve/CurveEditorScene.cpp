@@ -9,6 +9,7 @@
 #include "app/model/MoAttribute.h"
 #include "app/model/MoCellRef.h"
 #include "app/model/MoColorAnime.h"
+#include "app/model/MoUserData.h"
 #include "app/model/MoVertexAnime.h"
 #include "app/model/MoKeyValue.h"
 #include "app/model/MoKeyframe.h"
@@ -116,6 +117,7 @@ template MoKeyframe* CurveEditorScene::key(MoPart*, MoAttributeKind, int, int, M
 template MoKeyframe* CurveEditorScene::key(MoPart*, MoAttributeKind, int, bool, MoInterpolationType, MoAnime*);
 template MoKeyframe* CurveEditorScene::key(MoPart*, MoAttributeKind, int, MoVertexAnime, MoInterpolationType, MoAnime*);
 template MoKeyframe* CurveEditorScene::key(MoPart*, MoAttributeKind, int, MoCellRef, MoInterpolationType, MoAnime*);
+template MoKeyframe* CurveEditorScene::key(MoPart*, MoAttributeKind, int, MoUserData, MoInterpolationType, MoAnime*);
 template MoKeyframe* CurveEditorScene::key(MoPart*, MoAttributeKind, int, MoPartsColorAnime, MoInterpolationType,
                                            MoAnime*);
 

@@ -26,6 +26,7 @@ class MoAttribute;
 class MoKeyframe;
 class MoCellRef;
 class MoPart;
+class MoUserData;
 class MoPartsColorAnime;
 class MoVertexAnime;
 class MoProject;
@@ -118,6 +119,8 @@ extern template MoKeyframe* CurveEditorScene::key(MoPart*, MoAttributeKind, int,
 extern template MoKeyframe* CurveEditorScene::key(MoPart*, MoAttributeKind, int, MoVertexAnime, MoInterpolationType,
                                                   MoAnime*);
 extern template MoKeyframe* CurveEditorScene::key(MoPart*, MoAttributeKind, int, MoCellRef, MoInterpolationType,
+                                                  MoAnime*);
+extern template MoKeyframe* CurveEditorScene::key(MoPart*, MoAttributeKind, int, MoUserData, MoInterpolationType,
                                                   MoAnime*);
 extern template MoKeyframe* CurveEditorScene::key(MoPart*, MoAttributeKind, int, MoPartsColorAnime,
                                                   MoInterpolationType, MoAnime*);
