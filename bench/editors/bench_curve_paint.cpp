@@ -84,7 +84,8 @@ struct CurveBench {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         if (!Application->Initialized()) Application->Initialize();
         gOptions = &options;
-        if (!GxGuiShell::Init(GxGuiShell::InitParam())) std::abort();
+        GxGuiShell::InitParam param;
+        if (!GxGuiShell::Init(param)) std::abort();
         MoUndoRecordingGuard recordingOff;
         project = new MoProject();
         auto* pack = new MoAnimePack();

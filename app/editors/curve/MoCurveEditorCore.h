@@ -16,6 +16,7 @@
 #include "platform/rtl/UnicodeString.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Graphics.h"
+#include "platform/ui/MoTestLayout.h"
 #include "platform/ui/Types.h"
 
 #include <functional>
@@ -205,6 +206,12 @@ public:
     // The right interpolation popup chose the item: the key at the current
     // frame, else the next one, takes the type with default handles.
     void applyRightInterpolation(int index);
+
+    // What the graph shows where, in image coordinates, for the scripted
+    // sessions: "frame F" the column of each shown frame over the value
+    // band, "key F" each key mark of the bound track (selected when the
+    // key is), "current" the current frame's line.
+    std::vector<MoTestItem> testItems() const;
 
     // ---- shared resources ----
     // Looks the colours up and loads the markers still missing.

@@ -12,6 +12,7 @@
 #include "app/model/MoKeyframe.h"
 #include "app/model/MoPartAnime.h"
 #include "app/shell/MoWindowUtil.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/ui/Bitmap.h"
 
 #include <algorithm>
@@ -400,4 +401,30 @@ void MoCurveEditorCore::DrawAddKeyMarker(TCanvas* canvas) {
     if (f >= m_FrameCount) return;
     DrawMarkerBitmap(canvas, static_cast<float>(m_LeftMargin) + static_cast<float>(f) * m_FrameZoom - 1, mouse.Y - 3,
                      markers().addKey.get(), 1.0f);
+}
+
+std::vector<MoTestItem> MoCurveEditorCore::testItems() const {
+    std::vector<MoTestItem> items;
+    if (!m_Attribute) return items;
+    const float left = static_cast<float>(m_LeftMargin);
+    const double zeroY = (m_MaxValue + m_ValueMargin) * m_ValueZoom;
+    const float top = static_cast<float>(zeroY - m_MaxValue * m_ValueZoom);
+    const float bottom = static_cast<float>(zeroY - m_MinValue * m_ValueZoom);
+    const TPointF viewport = m_View.viewportPosition();
+    const float width = m_View.graphPanelSize().Width();
+    const float half = std::max(1.0f, m_FrameZoom * 0.5f);
+    for (int f = std::max(0, FrameFromX(viewport.X + left)); f < m_FrameCount; ++f) {
+        const float x = left + static_cast<float>(f) * m_FrameZoom;
+        if (x > viewport.X + width) break;
+        items.push_back({u"frame " + IntToStr(f), TRectF(x - half, top, x + half, bottom), f == m_CurrentFrame});
+    }
+    for (const auto& [frame, key] : m_Attribute->keyframeDic_) {
+        const float x = snap(left + static_cast<float>(frame) * m_FrameZoom) - 1;
+        const float y = snap(static_cast<float>(zeroY - GetKeyPlotValue(key) * m_ValueZoom)) - 1;
+        items.push_back({u"key " + IntToStr(frame), TRectF(x - 5, y - 5, x + 6, y + 6),
+                         m_SelectedFrames.count(frame) > 0});
+    }
+    const float x = left + static_cast<float>(m_DragFrameActive ? m_DragFrame : m_CurrentFrame) * m_FrameZoom;
+    items.push_back({u"current", TRectF(x - 1, viewport.Y, x + 1, viewport.Y + m_View.graphPanelSize().Height()), false});
+    return items;
 }

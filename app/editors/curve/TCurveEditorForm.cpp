@@ -167,6 +167,8 @@ void TCurveEditorForm::FormCreate(TObject*) {
     ScrollBox1->SetCanFocus(true);
     MoSetFloatingWindowLevel(this);
     RedrawTimer->SetEnabled(true);
+    MoSetTestItems(Image1, [this] { return m_Core.testItems(); });
+    arrangeToolStrip();
     RefreshControls();
 }
 

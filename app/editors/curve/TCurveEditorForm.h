@@ -15,6 +15,7 @@
 #include "platform/ui/Forms.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -189,6 +190,7 @@ private:
 
     void bindForm();
     void keepWindowBounds();
+    void arrangeToolStrip();
     // The bounds of applied window settings, which keep their own floor
     // (300 x 100) rather than the resize handler's.
     void applySettingsBounds(int left, int top, int width, int height);
@@ -196,6 +198,9 @@ private:
     void withControlsHeld(const std::function<void()>& change);
 
     MoCurveEditorCore m_Core{*this};
+    // The tool strip's controls where the form resource puts them.
+    std::map<TControl*, TPointF> m_DesignedPlaces;
+    bool m_ArrangingToolStrip = false;
 };
 
 // The window from its creation to its destruction, else null.

@@ -96,7 +96,48 @@ void TCurveEditorForm::FormResize(TObject*) {
     }
 }
 
-void TCurveEditorForm::Layout1Resize(TObject*) {}
+// The tool strip keeps its groups in one row of 33 pixels while the window
+// is wide enough; a narrower window moves the groups that do not fit into
+// further rows, so that no control is cut off.
+void TCurveEditorForm::Layout1Resize(TObject*) { arrangeToolStrip(); }
+
+void TCurveEditorForm::arrangeToolStrip() {
+    if (!Layout1 || m_ArrangingToolStrip) return;
+    MoScopedValue<bool> arranging(&m_ArrangingToolStrip, true);
+    const std::vector<std::vector<TControl*>> groups = {
+        {DPopupBox3},
+        {Label1, Label2, DPopupBox1, Label3, DPopupBox2},
+        {Label5, CheckBox1, Label4, m_ValueBox},
+        {FrameAllButton, FrameSelectionButton, Button1, Button2, Button3, Button4, HelpButtonBg},
+    };
+    constexpr float kRow = 33, kLeft = 8, kGap = 8;
+    float x = kLeft, y = 0;
+    for (const std::vector<TControl*>& group : groups) {
+        float start = 0, end = 0;
+        bool any = false;
+        for (TControl* control : group) {
+            if (!control) continue;
+            // The designed place, taken once: the group keeps its spacing.
+            const TPointF designed = m_DesignedPlaces.emplace(control, control->Position()->Point()).first->second;
+            start = any ? std::min(start, designed.X) : designed.X;
+            end = any ? std::max(end, designed.X + control->Width()) : designed.X + control->Width();
+            any = true;
+        }
+        if (!any) continue;
+        if (x > kLeft && x + (end - start) > Layout1->Width()) {
+            x = kLeft;
+            y += kRow;
+        }
+        for (TControl* control : group) {
+            if (!control) continue;
+            const TPointF designed = m_DesignedPlaces[control];
+            control->Position()->SetPoint(TPointF(x + designed.X - start, y + designed.Y));
+        }
+        x += end - start + kGap;
+    }
+    if (Layout1->Height() != y + kRow) Layout1->SetHeight(y + kRow);
+}
+
 void TCurveEditorForm::Layout2Resize(TObject*) {}
 void TCurveEditorForm::ScrollBox1Resize(TObject*) {}
 void TCurveEditorForm::Image1Resize(TObject*) {}
