@@ -30,6 +30,7 @@ class MoKeyframe;
 class MoPart;
 class MoProject;
 class TBitmap;
+class MoCurveStroke;
 class TCanvas;
 struct MoAttributeTraits;
 
@@ -304,9 +305,8 @@ private:
     void zoomButtonState(int button, bool enabled) const {
         if (onZoomButtonState) onZoomButtonState(button, enabled);
     }
-    // One segment of a curve: its points (snapped), drawn with the pen.
-    void drawSegment(TCanvas* canvas, const MoKeyframe* key, const MoKeyframe* next, float v, float vn,
-                     const TStrokeBrush* pen) const;
+    // One segment of a curve: its points (snapped) into the track's stroke.
+    void drawSegment(MoCurveStroke& stroke, const MoKeyframe* key, const MoKeyframe* next, float v, float vn) const;
 
     MoCurveEditorView& m_View;
     MoProject* m_Project = nullptr;

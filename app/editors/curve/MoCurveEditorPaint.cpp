@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -36,6 +37,74 @@ const MoKeyframe* keyAfter(const MoKeyframeMap& keys, int frame) {
 }
 
 }  // namespace
+
+// The points of a curve joined by lines. A run of points in one pixel column
+// is drawn as one line between its extremes: the same pixels at a fraction
+// of the lines when many frames share a column. Each line is drawn on its own: one stroked path of the
+// zigzag a long track makes fills far slower than its lines.
+class MoCurveStroke {
+public:
+    void start(TPointF p) {
+        if (any_ && p == last_) return;
+        flush();
+        points_.push_back({p, true});
+        begin(p);
+    }
+    void lineTo(TPointF p) {
+        if (!any_) {
+            start(p);
+            return;
+        }
+        if (std::floor(p.X) == column_) {
+            last_ = p;
+            ++count_;
+            if (p.Y < low_.Y) low_ = p;
+            if (p.Y > high_.Y) high_ = p;
+            return;
+        }
+        flush();
+        points_.push_back({p, false});
+        begin(p);
+    }
+    void draw(TCanvas* canvas, const TStrokeBrush* pen) {
+        flush();
+        for (std::size_t i = 1; i < points_.size(); ++i)
+            if (!points_[i].move) canvas->DrawLine(points_[i - 1].p, points_[i].p, 1.0f, pen);
+    }
+
+private:
+    void begin(TPointF p) {
+        any_ = true;
+        column_ = std::floor(p.X);
+        first_ = last_ = low_ = high_ = p;
+        count_ = 0;
+    }
+    // The run lies in one column between its lowest and highest point, its
+    // first and last point included: one line between the two extremes
+    // covers it, and the next column joins on at the last point.
+    void flush() {
+        if (!any_ || count_ == 0) return;
+        if (low_ == high_) {
+            points_.push_back({last_, false});
+        } else {
+            points_.push_back({low_, true});
+            points_.push_back({high_, false});
+            points_.push_back({last_, true});
+        }
+        count_ = 0;
+        first_ = low_ = high_ = last_;
+    }
+
+    struct Point {
+        TPointF p;
+        bool move;   // starts a new run of lines
+    };
+    std::vector<Point> points_;
+    bool any_ = false;
+    float column_ = 0;
+    TPointF first_, last_, low_, high_;
+    int count_ = 0;
+};
 
 TPointF MoCurveEditorCore::SnapPoint(float x, float y) const { return TPointF(snap(x), snap(y)); }
 
@@ -214,6 +283,9 @@ void MoCurveEditorCore::DrawFrameGrid(TCanvas* canvas) {
     const float left = static_cast<float>(m_LeftMargin);
     const float bottom = m_ScrollY + H;
     const float y1 = snap(m_ScrollY), y2 = snap(bottom);
+    // Lines closer than two pixels and labels over the last one would only
+    // blur into a block (a long animation seen whole): they are left out.
+    float lastLine = -1e9f, lastLabel = -1e9f;
     // The first frame right of the label column; the loop ends past the view.
     int f = std::max(0, static_cast<int>(std::floor(m_ScrollX / m_FrameZoom / step)) * step - step);
     for (; f < 9999; f += step) {
@@ -222,11 +294,19 @@ void MoCurveEditorCore::DrawFrameGrid(TCanvas* canvas) {
         if (x > width + left) break;
         const float imageX = x + m_ScrollX;
         const float opacity = f % 10 == 0 ? 1.0f : 0.5f;
-        if (active) MoDrawVLine(canvas, snap(imageX) - 1, y1, y2, opacity, &m_Brushes.grid);
-        if (f % every == 0)
-            canvas->FillText(TRectF(imageX - 20, bottom, imageX + 20, bottom + static_cast<float>(m_BottomMargin)),
-                             FormatValueText(static_cast<float>(f), false), false, opacity, 0, TTextAlign::Center,
-                             TTextAlign::Center);
+        if (active && imageX - lastLine >= 2) {
+            MoDrawVLine(canvas, snap(imageX) - 1, y1, y2, opacity, &m_Brushes.grid);
+            lastLine = imageX;
+        }
+        if (f % every == 0) {
+            const UnicodeString label = FormatValueText(static_cast<float>(f), false);
+            const float half = canvas->TextWidth(label) * 0.5f;
+            if (imageX - half >= lastLabel + 2) {
+                canvas->FillText(TRectF(imageX - 20, bottom, imageX + 20, bottom + static_cast<float>(m_BottomMargin)),
+                                 label, false, opacity, 0, TTextAlign::Center, TTextAlign::Center);
+                lastLabel = imageX + half;
+            }
+        }
     }
 }
 
@@ -259,8 +339,8 @@ void MoCurveEditorCore::DrawCurrentFrame(TCanvas* canvas) {
     }
 }
 
-void MoCurveEditorCore::drawSegment(TCanvas* canvas, const MoKeyframe* key, const MoKeyframe* next, float v,
-                                    float vn, const TStrokeBrush* pen) const {
+void MoCurveEditorCore::drawSegment(MoCurveStroke& stroke, const MoKeyframe* key, const MoKeyframe* next, float v,
+                                    float vn) const {
     const float left = static_cast<float>(m_LeftMargin);
     const float width = m_View.graphPanelSize().Width();
     const float x = left + static_cast<float>(key->time) * m_FrameZoom;
@@ -271,14 +351,15 @@ void MoCurveEditorCore::drawSegment(TCanvas* canvas, const MoKeyframe* key, cons
                      : TPointF(left + static_cast<float>(m_FrameCount - 1) * m_FrameZoom, valueY);
     if (e.X < left + m_ScrollX) return;
     e = SnapPoint(e.X, e.Y);
+    stroke.start(p);
     const MoInterpolationType type = key->ipType;
     if (type == MoInterpolationType::none) {
-        canvas->DrawLine(p, TPointF(e.X, p.Y), 1.0f, pen);
-        canvas->DrawLine(TPointF(e.X, p.Y), e, 1.0f, pen);
+        stroke.lineTo(TPointF(e.X, p.Y));
+        stroke.lineTo(e);
         return;
     }
     if (type == MoInterpolationType::linear || !next) {
-        canvas->DrawLine(p, e, 1.0f, pen);
+        stroke.lineTo(e);
         return;
     }
     const int d = next->time - key->time;
@@ -300,14 +381,10 @@ void MoCurveEditorCore::drawSegment(TCanvas* canvas, const MoKeyframe* key, cons
         return SnapPoint(left + static_cast<float>(key->time + t) * m_FrameZoom,
                          static_cast<float>(m_ZeroY - value * m_ValueZoom));
     };
-    TPointF last = tFirst > 1 ? sampleAt(tFirst - 1) : p;
-    for (int t = tFirst; t <= tLast; ++t) {
-        const TPointF point = sampleAt(t);
-        canvas->DrawLine(last, point, 1.0f, pen);
-        last = point;
-    }
+    if (tFirst > 1) stroke.start(sampleAt(tFirst - 1));
+    for (int t = tFirst; t <= tLast; ++t) stroke.lineTo(sampleAt(t));
     if (tLast < d - 1) return;
-    canvas->DrawLine(last, e, 1.0f, pen);
+    stroke.lineTo(e);
 }
 
 void MoCurveEditorCore::DrawCurve(TCanvas* canvas, const MoAttribute* track) {
@@ -324,6 +401,7 @@ void MoCurveEditorCore::DrawCurve(TCanvas* canvas, const MoAttribute* track) {
     const float left = static_cast<float>(m_LeftMargin);
     const float rightEdge = m_View.graphPanelSize().Width() + left + m_ScrollX;
     const MoKeyframeMap& keys = track->keyframeDic_;
+    MoCurveStroke stroke;
     for (const auto& [frame, stored] : keys) {
         const float x = left + static_cast<float>(frame) * m_FrameZoom;
         if (x > rightEdge) break;
@@ -331,8 +409,9 @@ void MoCurveEditorCore::DrawCurve(TCanvas* canvas, const MoAttribute* track) {
         const MoKeyframe* next = GetDisplayKey(keyAfter(keys, frame));
         const float v = GetKeyPlotValue(key);
         const float vn = m_RatioMode ? 1.0f : (next ? GetKeyPlotValue(next) : v);
-        drawSegment(canvas, key, next, v, vn, pen);
+        drawSegment(stroke, key, next, v, vn);
     }
+    stroke.draw(canvas, pen);
 }
 
 void MoCurveEditorCore::DrawKeyMarks(TCanvas* canvas, const MoAttribute* track) {
@@ -372,11 +451,18 @@ void MoCurveEditorCore::DrawCurveHandles(TCanvas* canvas) {
         canvas->DrawLine(SnapPoint(from.X, from.Y), SnapPoint(to.X, to.Y), 1.0f, &m_Brushes.handle);
         DrawMarkerBitmap(canvas, to.X, to.Y, markers().curveHandle.get(), left + m_ScrollX <= to.X ? 1.0f : 0.5f);
     };
+    // Handles lie near their keys: segments wholly outside the view (with a
+    // margin for long handles) draw nothing that shows.
+    const float viewLeft = m_ScrollX - 200, viewRight = m_ScrollX + m_View.graphPanelSize().Width() + left + 200;
     for (const auto& [frame, stored] : keys) {
         const MoKeyframe* key = GetDisplayKey(stored);
         if (!isCurveInterpolation(key->ipType)) continue;
         const MoKeyframe* next = GetDisplayKey(keyAfter(keys, frame));
         if (!next) continue;
+        const float kx0 = left + static_cast<float>(frame) * m_FrameZoom;
+        const float nx0 = left + static_cast<float>(next->time) * m_FrameZoom;
+        const float reach = (std::fabs(key->curve.startT) + std::fabs(key->curve.endT)) * m_FrameZoom;
+        if (nx0 + reach < viewLeft || kx0 - reach > viewRight) continue;
         const float v = GetKeyPlotValue(key);
         const float vn = m_RatioMode ? 1.0f : GetKeyPlotValue(next);
         const float kx = left + static_cast<float>(frame) * m_FrameZoom;
