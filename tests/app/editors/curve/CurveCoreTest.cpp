@@ -166,6 +166,36 @@ TEST_F(CurveCore, ValueGridStep) {
     EXPECT_EQ(core->GetValueGridStep(), 10);
 }
 
+TEST_F(CurveCore, ZoomStepsAndTheirLimits) {
+    key(body, K::ALPH, 0, 0.5f);
+    bind(body, K::ALPH);
+    const struct {
+        float from;
+        int direction;
+        float to;
+    } ladder[] = {{4, 1, 7}, {50, 1, 60}, {60, 1, 60}, {4, -1, 4}, {7, -1, 4}, {12, 1, 30}, {12, -1, 15}, {100, 1, 30}};
+    for (const auto& c : ladder) {
+        core->m_FrameZoom = c.from;
+        core->ZoomFrameAxisStep(c.direction, false);
+        EXPECT_EQ(core->m_FrameZoom, c.to) << c.from << " " << c.direction;
+    }
+    // Out on the value axis stops once the range fits, or would at half the zoom.
+    core->m_ValueZoom = 1000;
+    for (int i = 0; i < 200; ++i) core->ZoomValueAxis(-1, false);
+    EXPECT_LE(core->ContentHeightForZoom(core->m_ValueZoom * 0.5f), core->graphHeight());
+    EXPECT_GT(core->m_ValueZoom, 50) << "0 to 1 at a good height, far above the smallest zoom";
+    // Both axes by the wheel: no growth past 800, no frame zoom out below 1.
+    core->m_FrameZoom = 790;
+    core->m_ValueZoom = 10;
+    core->ZoomChangeHV(1, true);
+    core->ZoomChangeHV(1, true);
+    EXPECT_FLOAT_EQ(core->m_FrameZoom, 790 * core->wheelFactor());
+    core->m_FrameZoom = 0.9f;
+    core->ZoomChangeHV(-1, true);
+    EXPECT_FLOAT_EQ(core->m_FrameZoom, 0.9f);
+    EXPECT_FLOAT_EQ(core->wheelFactor(), 1.09375f);
+}
+
 TEST_F(CurveCore, InsertingAKeyTakesThePreviousKeysShape) {
     MoEditOperations edits;
     gEditOperations = &edits;
