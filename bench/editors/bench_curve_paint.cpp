@@ -52,7 +52,10 @@ public:
     bool windowActive() const override { return true; }
     bool graphPressed() const override { return false; }
     TPointF panelMousePoint() const override { return TPointF(400, 200); }
+    TPointF screenMousePoint() const override { return TPointF(); }
     void setGraphCursor(TCursor) override {}
+    void captureGraph(bool) override {}
+    bool graphCaptured() const override { return false; }
     void refreshControls() override {}
     void invalidate() override {}
 };

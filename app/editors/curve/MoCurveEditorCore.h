@@ -32,6 +32,7 @@ class MoProject;
 class TBitmap;
 class MoCurveStroke;
 class TCanvas;
+class TPopupMenu;
 struct MoAttributeTraits;
 
 // What the core asks of the window that shows the graph. Sizes are those of
@@ -59,7 +60,13 @@ public:
     // The mouse in the graph panel's coordinates (the form's client
     // coordinates minus the panel's position).
     virtual TPointF panelMousePoint() const = 0;
+    // The pointer on the screen.
+    virtual TPointF screenMousePoint() const = 0;
     virtual void setGraphCursor(TCursor cursor) = 0;
+    // The graph image keeps the mouse (moves and the release) while a
+    // button is held; the capture ends at the release.
+    virtual void captureGraph(bool capture) = 0;
+    virtual bool graphCaptured() const = 0;
     // Brings the header controls in line with the bound track.
     virtual void refreshControls() = 0;
     virtual void invalidate() = 0;
@@ -214,6 +221,43 @@ public:
     // key is), "current" the current frame's line.
     std::vector<MoTestItem> testItems() const;
 
+    // ---- the pointer on the graph (x, y in image coordinates) ----
+    void graphMouseDown(TMouseButton button, TShiftState shift, float x, float y);
+    void graphMouseMove(TShiftState shift, float x, float y);
+    void graphMouseUp(TMouseButton button, TShiftState shift, float x, float y);
+    // Replaces an event's position by the pointer's own when it lies within
+    // 10 pixels of it; false (left alone) otherwise.
+    bool CorrectPointerPosition(float& x, float& y, bool imageCoordinates) const;
+    bool IsFreeFrameAt(float x, float y) const;
+    // A key of the bound track under the point (track keys, not copies).
+    bool HitKey(float x, float y, const MoKeyframe*& key) const;
+    // A handle under the point, named by the key it sits at: (K, start) the
+    // start handle of K's segment, (N, end) the end handle arriving at N.
+    bool HitHandle(float x, float y, const MoKeyframe*& key, bool& isStart) const;
+    void BeginHandleDrag(const MoKeyframe* key, bool isStart);
+    void DragHandle();
+    void EndHandleDrag();
+    void DragKeys(bool imageCoordinates);
+    void EndKeyDrag();
+    void EndBoxSelection();
+    void PanView();
+    // The third item of the menu off the keys reads "Add Key Here" on a
+    // free frame, else "Move Key Here".
+    void ContextPopupHandler(TPopupMenu* menu);
+    // The key selection becomes the timeline's (and so the key commands').
+    void publishKeySelection();
+    // The key at the frame under x takes the value under y (a key is added
+    // on a free frame), as one undo step; false at or beyond the frame count.
+    bool AddOrMoveKeyHere(float x, float y);
+    // Edits the handle offsets of the key last clicked in the curve
+    // parameter dialog, kept on the band and the keyed frames.
+    void InputCurveParam();
+    // The dialog's run: the four offsets in and out, the reset button's
+    // defaults; false when cancelled.
+    std::function<bool(float& startT, float& startV, float& endT, float& endV, float defaultStartT,
+                       float defaultStartV, float defaultEndT, float defaultEndV)>
+        editCurveParameters;
+
     // ---- shared resources ----
     // Looks the colours up and loads the markers still missing.
     void createResources();
@@ -284,6 +328,8 @@ public:
     bool m_DragAlongFrames = false;
     bool m_DragAlongValues = false;
     bool m_PaintSuspended = false;
+    // Where the menu off the keys was opened.
+    TPointF m_MenuPoint;
 
     // Set while the editor itself moves the program's current frame: the
     // time change that comes back does not scroll.
@@ -302,6 +348,9 @@ private:
     Anchor anchorBefore(bool atMouseX, bool atMouseY) const;
     void applyAnchor(const Anchor& anchor, bool x, bool y);
     float visibleGraphWidth() const;
+    // The y of the value 0, recomputed at every use.
+    double baseY() const;
+    void startBoxSelection();
     void zoomButtonState(int button, bool enabled) const {
         if (onZoomButtonState) onZoomButtonState(button, enabled);
     }

@@ -3,6 +3,8 @@
 // core draws into.
 #include "app/editors/curve/TCurveEditorForm.h"
 
+#include "app/editors/curve/TCurveEditorValueDlg.h"
+
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/editing/hosts/MoTimelineHost.h"
@@ -160,6 +162,15 @@ void TCurveEditorForm::FormCreate(TObject*) {
     m_ValueBox->SetMaxLength(10);
     m_ValueBox->SetTextInternal(UnicodeString());
     NumberBox1d->SetVisible(false);
+    m_ValueBox->OnChange = TNotifyEvent(this, &TCurveEditorForm::NumberBox1dChange);
+    m_ValueBox->OnMouseDown = TMouseEvent(this, &TCurveEditorForm::NumberBox1dMouseDown);
+    m_ValueBox->OnMouseUp = TMouseEvent(this, &TCurveEditorForm::NumberBox1dMouseUp);
+    m_ValueBox->OnKeyDown = TKeyEvent(this, &TCurveEditorForm::NumberBox1dKeyDown);
+    m_Core.editCurveParameters = [this](float& startT, float& startV, float& endT, float& endV, float defaultStartT,
+                                        float defaultStartV, float defaultEndT, float defaultEndV) {
+        return TCurveEditorValueDlg::Execute(this, startT, startV, endT, endV, defaultStartT, defaultStartV,
+                                             defaultEndT, defaultEndV);
+    };
 
     m_Core.createResources();
     ScrollBox1->SetAutoHide(true);

@@ -53,6 +53,10 @@ public:
     void zoomKeysSelectedOrInPlaybackRange() override { FrameSelectionButtonClick(nullptr); }
     void zoomAllKeys() override { FrameAllButtonClick(nullptr); }
     void zoomChangeHV(int step, bool atMouse) override { ZoomChangeHV(step, atMouse); }
+    void addOrMoveKeyHere(float x, float y) override { m_Core.AddOrMoveKeyHere(x, y); }
+    void inputCurveParam() override { InputCurveParam(); }
+    bool isShortcutkeyAcceptable() const override { return IsShortcutkeyAcceptable(); }
+    bool postTimerProc(std::function<bool()> callback) override { return PostTimerProc(std::move(callback)); }
 
     // ---- static operations on the one window
     static void CurveEditor_Open(MoAttribute* track);
@@ -70,6 +74,8 @@ public:
     static void CurveEditor_SetSettings(const MoCurveEditorWindowSettings* settings);
     // The Show command's toggle: opens on the track last shown, or closes.
     static void ShowToolWindow(bool show);
+    // The command "CeInputCurveParam" on the one window.
+    static void InputCurveParam();
 
     // ---- members
     void Rebuild(MoProject* project);
@@ -80,6 +86,12 @@ public:
     void SetKeySelection(const std::vector<int>& frames);
     bool GetKeySelection(std::vector<int>& frames) const;
     void ZoomChangeHV(int direction, bool atMouse);
+    // The graph or its scroll box has the keys (not the value box).
+    bool IsShortcutkeyAcceptable() const;
+    // The redraw timer runs the callback until it returns true; false while
+    // the window is closed.
+    bool PostTimerProc(std::function<bool()> callback);
+    void KeyDown(Word& key, char16_t& keyChar, TShiftState shift) override;
     // The logic behind the graph.
     MoCurveEditorCore& core() { return m_Core; }
     const MoCurveEditorCore& core() const { return m_Core; }
@@ -114,6 +126,10 @@ public:
     void DPopupBox2Change(TObject* Sender);
     void DPopupBox3Change(TObject* Sender);
     void CheckBox1Change(TObject* Sender);
+    void NumberBox1dChange(TObject* Sender);
+    void NumberBox1dMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, float X, float Y);
+    void NumberBox1dMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, float X, float Y);
+    void NumberBox1dKeyDown(TObject* Sender, Word& Key, char16_t& KeyChar, TShiftState Shift);
     void FrameAllButtonClick(TObject* Sender);
     void FrameSelectionButtonClick(TObject* Sender);
     void Button1Click(TObject* Sender);
@@ -157,6 +173,8 @@ public:
 
     // The pointer's screen position; tests put their own in.
     std::function<TPointF()> mouseScreenPos;
+    // The callback the redraw timer runs (the player's while it plays).
+    std::function<bool()> m_TimerProc;
 
     // ---- guards
     bool m_ControlsReady = false;
@@ -184,7 +202,10 @@ private:
     bool windowActive() const override { return Active(); }
     bool graphPressed() const override;
     TPointF panelMousePoint() const override;
+    TPointF screenMousePoint() const override { return mouseScreenPos(); }
     void setGraphCursor(TCursor cursor) override;
+    void captureGraph(bool capture) override;
+    bool graphCaptured() const override;
     void refreshControls() override { RefreshControls(); }
     void invalidate() override;
 

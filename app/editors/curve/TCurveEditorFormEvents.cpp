@@ -31,6 +31,7 @@ void TCurveEditorForm::FormShow(TObject*) {
         gGxGuiShell->SetCommandChecked(u"ShowCurveEditor", true);
     }
     MoSetFormMaximized(this, m_isFullScreen);
+    MoSetHidesOnDeactivate(this);
 }
 
 void TCurveEditorForm::FormHide(TObject*) {
@@ -213,13 +214,6 @@ void TCurveEditorForm::Button4Click(TObject*) {
 }
 
 void TCurveEditorForm::HelpButtonClick(TObject*) { showHelpPage(u"CurveEditor"); }
-
-void TCurveEditorForm::RedrawTimerTimer(TObject*) {
-    if (m_Core.m_RedrawRequested) {
-        m_Core.m_RedrawRequested = false;
-        ScrollBox1->Repaint();
-    }
-}
 
 void TCurveEditorForm::applySettingsBounds(int left, int top, int width, int height) {
     MoScopedValue<bool> applying(&gApplyingSettings, true);

@@ -25,8 +25,6 @@ TEST(MainFormCurveEditor, ShowCommandTogglesTheEditorOnItsLastTrackAndZoomInZoom
     MoMainFormRun run;
     for (const UnicodeString& line : run.log()) {
         if (line.Pos(u"Host operation not implemented") == 0) continue;
-        // The pointer's menu commands are still to come.
-        if (line.Pos(u"curveEditor.addOrMoveKeyHere") > 0 || line.Pos(u"curveEditor.inputCurveParam") > 0) continue;
         EXPECT_EQ(line.Pos(u"curveEditor."), 0) << line.ToUtf8();
         EXPECT_EQ(line.Pos(u"ToolWindow"), 0) << line.ToUtf8();
     }

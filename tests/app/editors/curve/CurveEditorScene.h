@@ -44,6 +44,8 @@ public:
     bool pressed = false;
     TPointF mouse{-100, -100};
     TCursor cursor = crDefault;
+    TPointF screen;
+    bool captured = false;
     int refreshes = 0;
     int invalidations = 0;
 
@@ -58,7 +60,10 @@ public:
     bool windowActive() const override { return active; }
     bool graphPressed() const override { return pressed; }
     TPointF panelMousePoint() const override { return mouse; }
+    TPointF screenMousePoint() const override { return screen; }
     void setGraphCursor(TCursor c) override { cursor = c; }
+    void captureGraph(bool capture) override { captured = capture; }
+    bool graphCaptured() const override { return captured; }
     void refreshControls() override { ++refreshes; }
     void invalidate() override { ++invalidations; }
 };
