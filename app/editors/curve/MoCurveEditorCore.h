@@ -328,6 +328,8 @@ public:
     bool m_DragAlongFrames = false;
     bool m_DragAlongValues = false;
     bool m_PaintSuspended = false;
+    // A press on the graph holds the mouse until its release.
+    bool m_Captured = false;
     // Where the menu off the keys was opened.
     TPointF m_MenuPoint;
 
@@ -351,6 +353,8 @@ private:
     // The y of the value 0, recomputed at every use.
     double baseY() const;
     void startBoxSelection();
+    // The graph keeps the mouse from a press to its release.
+    void capture(bool on);
     void zoomButtonState(int button, bool enabled) const {
         if (onZoomButtonState) onZoomButtonState(button, enabled);
     }

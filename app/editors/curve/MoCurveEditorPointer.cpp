@@ -109,8 +109,13 @@ void MoCurveEditorCore::publishKeySelection() {
     selection.attributeKinds = nullptr;
 }
 
+void MoCurveEditorCore::capture(bool on) {
+    m_Captured = on;
+    m_View.captureGraph(on);
+}
+
 void MoCurveEditorCore::startBoxSelection() {
-    m_View.captureGraph(true);
+    capture(true);
     m_RectSelecting = true;
     m_RectStart = m_RectEnd = m_pressPos;
     gIsMouseDragging = true;
@@ -130,7 +135,7 @@ void MoCurveEditorCore::graphMouseDown(TMouseButton button, TShiftState shift, f
         const MoKeyframe* key = nullptr;
         bool isStart = false;
         if (button == mbLeft && HitHandle(x, y, key, isStart)) {
-            m_View.captureGraph(true);
+            capture(true);
             BeginHandleDrag(key, isStart);
             m_View.refreshControls();
             gIsMouseDragging = true;
@@ -150,7 +155,7 @@ void MoCurveEditorCore::graphMouseDown(TMouseButton button, TShiftState shift, f
                 m_View.refreshControls();
                 m_pressedKey = key;
                 publishKeySelection();
-                m_View.captureGraph(true);
+                capture(true);
                 return;
             }
             if (!command) {
@@ -170,7 +175,7 @@ void MoCurveEditorCore::graphMouseDown(TMouseButton button, TShiftState shift, f
         return;
     }
     if (button == mbMiddle && (verticalBarShown() || horizontalBarShown())) {
-        m_View.captureGraph(true);
+        capture(true);
         m_Panning = true;
         gIsMouseDragging = true;
         SetGraphCursor(crHandPoint);
@@ -186,12 +191,20 @@ void MoCurveEditorCore::graphMouseMove(TShiftState, float x, float y) {
     gLastMoveX = x;
     gLastMoveY = y;
     CorrectPointerPosition(x, y, true);
+    if (m_Captured && !m_View.graphCaptured()) {
+        // The window system took the mouse away: the drag ends on its
+        // working copies alone.
+        m_Captured = false;
+        m_pressedKey = nullptr;
+        gIsMouseDragging = false;
+        CancelDrags();
+    }
     if (!m_Attribute) {
         m_RedrawRequested = true;
         SetGraphCursor(crDefault);
         return;
     }
-    if (m_View.graphCaptured()) {
+    if (m_Captured) {
         if (m_pressedKey && !gIsMouseDragging &&
             (std::fabs(x - m_pressPos.X) > 4 || std::fabs(y - m_pressPos.Y) > 4)) {
             StartKeyDrag(m_pressedKey);
@@ -230,13 +243,13 @@ void MoCurveEditorCore::graphMouseMove(TShiftState, float x, float y) {
 void MoCurveEditorCore::graphMouseUp(TMouseButton button, TShiftState, float x, float y) {
     gIsMouseDragging = false;
     m_pressedKey = nullptr;
-    if (m_View.graphCaptured()) {
+    if (m_Captured) {
         m_Panning = false;
         if (m_KeyDragging) EndKeyDrag();
         if (m_HandleDragging) EndHandleDrag();
         if (m_RectSelecting) EndBoxSelection();
         m_DragOrigin.reset();
-        m_View.captureGraph(false);
+        capture(false);
         m_View.invalidate();
     } else {
         SetGraphCursor(crDefault);

@@ -207,6 +207,7 @@ void MoCurveEditorCore::scrollFrameIntoView(int frame) {
 }
 
 void MoCurveEditorCore::CancelDrags() {
+    if (m_Captured) capture(false);
     DiscardEditingKeys();
     m_DragOrigin.reset();
     m_Panning = m_KeyDragging = m_HandleDragging = m_RectSelecting = false;

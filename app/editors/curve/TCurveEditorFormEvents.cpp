@@ -52,6 +52,11 @@ void TCurveEditorForm::FormActivate(TObject*) {
 
 void TCurveEditorForm::FormDeactivate(TObject*) {
     if (m_Core.m_PaintSuspended) return;
+    // A drag loses the mouse with the window: it ends without a change.
+    if (m_Core.dragging()) {
+        m_Core.CancelDrags();
+        Image1->SetPressed(false);
+    }
     m_Core.SetGraphCursor(crDefault);
     RefreshControls();
     MoSetFloatingWindowLevel(this);
@@ -111,7 +116,7 @@ void TCurveEditorForm::arrangeToolStrip() {
         {Label5, CheckBox1, Label4, m_ValueBox},
         {FrameAllButton, FrameSelectionButton, Button1, Button2, Button3, Button4, HelpButtonBg},
     };
-    constexpr float kRow = 33, kLeft = 8, kGap = 8;
+    constexpr float kRow = 33, kLeft = 8, kGap = 4;
     float x = kLeft, y = 0;
     for (const std::vector<TControl*>& group : groups) {
         float start = 0, end = 0;

@@ -197,8 +197,6 @@ TEST_F(CurveCore, ZoomStepsAndTheirLimits) {
 }
 
 TEST_F(CurveCore, InsertingAKeyTakesThePreviousKeysShape) {
-    MoEditOperations edits;
-    gEditOperations = &edits;
     key(body, K::POSX, 0, 10.0f, I::bezier);
     key(body, K::POSX, 20, 30.0f);
     bind(body, K::POSX);
@@ -225,7 +223,6 @@ TEST_F(CurveCore, InsertingAKeyTakesThePreviousKeysShape) {
     core->InsertKeyAt(3);
     ASSERT_NE(track(arm, K::POSX)->findKeyframe(3), nullptr);
     EXPECT_FLOAT_EQ(track(arm, K::POSX)->findKeyframe(3)->value->get<float>(), 4);
-    gEditOperations = nullptr;
 }
 
 TEST_F(CurveCore, RectangleSelectionAndTheDragCursor) {
@@ -259,8 +256,6 @@ TEST_F(CurveCore, RectangleSelectionAndTheDragCursor) {
 }
 
 TEST_F(CurveCore, TheRightPopupSetsTheTypeOfTheKeyAtOrAfterTheFrame) {
-    MoEditOperations edits;
-    gEditOperations = &edits;
     key(body, K::POSX, 4, 1.0f);
     key(body, K::POSX, 9, 2.0f);
     bind(body, K::POSX);
@@ -272,7 +267,6 @@ TEST_F(CurveCore, TheRightPopupSetsTheTypeOfTheKeyAtOrAfterTheFrame) {
     EXPECT_EQ(undoSteps(), 1);
     core->applyRightInterpolation(bezier);
     EXPECT_EQ(undoSteps(), 1) << "the type it has already changes nothing";
-    gEditOperations = nullptr;
 }
 
 }  // namespace

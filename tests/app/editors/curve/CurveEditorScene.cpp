@@ -24,6 +24,8 @@
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Graphics.h"
+#include "platform/ui/UiTest.h"
+#include "app/editors/curve/TCurveEditorForm.h"
 
 #include <cstdlib>
 
@@ -31,8 +33,11 @@ void CurveEditorScene::SetUp() {
     if (!Application->Initialized()) Application->Initialize();
     gOptions = &options;
     GxGuiShell::InitParam param;
-    param.onDispatchCommand = [](const UnicodeString& command) {
-        if (command == u"Undo" && gUndoBuffer) gUndoBuffer->undo();
+    param.onDispatchCommand = [this](const UnicodeString& command) {
+        if (command == u"Undo" && gUndoBuffer)
+            gUndoBuffer->undo();
+        else
+            dispatcher.dispatchCommand(command);
     };
     ASSERT_TRUE(GxGuiShell::Init(param));
     std::string bytes;
@@ -158,4 +163,34 @@ bool hasColor(const TBitmap& image, int left, int top, int right, int bottom, st
             if (std::abs(dr) <= tolerance && std::abs(dg) <= tolerance && std::abs(db) <= tolerance) return true;
         }
     return false;
+}
+
+void CurveFormScene::SetUp() {
+    CurveEditorScene::SetUp();
+    form = TCurveEditorForm::CreateInstance(nullptr);
+    form->Rebuild(project);
+    form->SetBounds(100, 100, 926, 520);
+    form->mouseScreenPos = [this] { return form->ClientToScreen(mouse); };
+    form->Show();
+    MoUiTest::ProcessEvents();
+}
+
+void CurveFormScene::TearDown() {
+    delete form;
+    CurveEditorScene::TearDown();
+}
+
+void CurveFormScene::open(MoPart* part, MoAttributeKind kind) {
+    project->currentPart_ = part;
+    TCurveEditorForm::CurveEditor_Open(track(part, kind));
+    MoUiTest::ProcessEvents();
+}
+
+MoCurveEditorCore& CurveFormScene::c() { return form->core(); }
+
+TPointF CurveFormScene::at(const UnicodeString& item) {
+    for (const MoTestItem& i : c().testItems())
+        if (i.name == item) return TPointF((i.rect.Left + i.rect.Right) * 0.5f, (i.rect.Top + i.rect.Bottom) * 0.5f);
+    ADD_FAILURE() << "the graph shows no " << item.ToUtf8();
+    return TPointF();
 }

@@ -5,6 +5,7 @@
 // 850 x 420 (a graph 800 wide and 400 high right of the value labels and
 // above the frame labels). Keys go straight into the tracks, below undo.
 
+#include "app/editing/MoCommandDispatcher.h"
 #include "app/editors/curve/MoCurveEditorCore.h"
 #include "app/foundation/MoAttributeKind.h"
 #include "app/foundation/MoEnums.h"
@@ -73,6 +74,17 @@ class CurveTimeline : public MoTimelineSelectionFake {
 public:
     int lastFrame() const override { return count - 1; }
     void setCurrentFrame(int f, bool, bool) override { frame = std::clamp(f, 0, count - 1); }
+    // The keys of an applied selection become the live ones, as the
+    // timeline's do.
+    bool setFrameControlSelection(const Sel& selection) override {
+        MoTimelineSelectionFake::setFrameControlSelection(selection);
+        if (selection.attributeKeys) {
+            attributeKeys = *selection.attributeKeys;
+            keysOnLines = true;
+            linePart = active = selection.activePart;
+        }
+        return true;
+    }
 };
 
 class CurveEditorScene : public testing::Test {
@@ -98,6 +110,7 @@ protected:
     int undoSteps() const;
 
     MoOptions options;
+    MoCommandDispatcher dispatcher;
     MoCallLog log;
     MoFakeMainWindow mainWindow{&log};
     CurveTimeline timeline;
@@ -129,3 +142,24 @@ extern template MoKeyframe* CurveEditorScene::key(MoPart*, MoAttributeKind, int,
                                                   MoAnime*);
 extern template MoKeyframe* CurveEditorScene::key(MoPart*, MoAttributeKind, int, MoPartsColorAnime,
                                                   MoInterpolationType, MoAnime*);
+
+class TCurveEditorForm;
+
+// The scene with the window itself: made as the main window makes it,
+// shown at 926 x 520, the pointer (for its position correction) at a
+// point of the form's client area the test sets. The GUI shell runs the
+// commands its menus and keys name through a dispatcher.
+class CurveFormScene : public CurveEditorScene {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Makes the part current and opens the editor on its track of the kind.
+    void open(MoPart* part, MoAttributeKind kind);
+    MoCurveEditorCore& c();
+    // Where the graph shows a thing ("key 10", "frame 5", "current"), in
+    // the graph image's coordinates.
+    TPointF at(const UnicodeString& item);
+
+    TCurveEditorForm* form = nullptr;
+    TPointF mouse{-50, -50};   // in the form's client area
+};

@@ -33,31 +33,7 @@ namespace {
 using K = MoAttributeKind;
 using I = MoInterpolationType;
 
-class CurveForm : public CurveEditorScene {
-protected:
-    void SetUp() override {
-        CurveEditorScene::SetUp();
-        form = TCurveEditorForm::CreateInstance(nullptr);
-        form->Rebuild(project);
-        form->SetBounds(100, 100, 926, 520);
-        form->mouseScreenPos = [this] { return form->ClientToScreen(mouse); };
-        form->Show();
-        MoUiTest::ProcessEvents();
-    }
-    void TearDown() override {
-        delete form;
-        CurveEditorScene::TearDown();
-    }
-    void open(MoPart* part, K kind) {
-        project->currentPart_ = part;
-        TCurveEditorForm::CurveEditor_Open(track(part, kind));
-        MoUiTest::ProcessEvents();
-    }
-    MoCurveEditorCore& c() { return form->core(); }
-
-    TCurveEditorForm* form = nullptr;
-    TPointF mouse{-50, -50};   // in the form's client area
-};
+class CurveForm : public CurveFormScene {};
 
 TEST_F(CurveForm, StaticOperationsDoNothingOnceTheWindowIsGone) {
     key(body, K::POSX, 0, 1.0f);
