@@ -19,7 +19,9 @@ from motiloom_e2e import E2EError, Layout, Rect, Session, copy_project, dump, pa
 GRAPH = "CurveEditorForm.Image1"
 EDITOR = "^Curve Editor"
 MARK = (0xFF, 0x59, 0xB3)       # CurveEditorMark: a key's marker
+MARK_ACTIVE = (0xFF, 0x0C, 0x9D)  # CurveEditorMarkActive: the selected key last clicked
 CURRENT = (0xE8, 0xCD, 0x3C)    # CurveEditorCurrent: the current frame's line
+DELETE_ITEM = ["Down"] * 7          # the key menu's Delete Key, after its six clipboard items
 WINDOW_MENU = 5                 # the menu bar's Window title (after App, File, Edit, Project, Animation)
 
 
@@ -140,7 +142,58 @@ def run(args):
         types = key_types(dump(args.motool, pack), "Turn", "turn", "ROTZ")
         if types.get(0) != "bezier":
             raise E2EError("the saved key at 0 is %r, not bezier" % types.get(0))
+
+        edit_keys(s, panes, editor, pack, args)
         s.quit()
+
+
+def turn_cell(s, panes, frame):
+    """The part "turn"'s chart cell at the frame on the timeline."""
+    row, column = panes.item(panes.TREE, "turn"), panes.frame_rect(frame)
+    return Rect(column.x, row.y + 2, column.w, row.h - 4)
+
+
+def edit_keys(s, panes, editor, pack, args):
+    """A key added by a double click at frame 5, its value typed into the
+    value box, the key at 10 deleted from its menu; the saved keys follow."""
+    s.activate(editor)
+    moved_to(s, editor)
+    cell = turn_cell(s, panes, 5)
+    before = s.grab(cell)
+    s.double_click(*graph_item(s, "frame 5").centre())
+    s.wait_layout("a key at frame 5", lambda layout: any(i["name"] == "key 5" for i in layout.items(GRAPH)))
+    s.wait_pixels("the timeline's key at frame 5", cell, lambda now: ImageChops.difference(now, before).getbbox(), 10)
+    s.wait_still(graph_rect(s))
+    screen = s.shot("key-added")
+    if not has_colour(screen, graph_item(s, "key 5"), MARK_ACTIVE):
+        raise E2EError("no marker of the new, selected key drawn at frame 5")
+
+    # The value box takes 45 (the key at 5 is the current one).
+    s.click(*s.control("CurveEditorForm.ValueBox").centre())
+    s.key("ctrl+a")
+    s.type("45")
+    s.key("Return")
+    s.wait_layout("the key at 5 at 45", lambda layout: (
+        lambda box: box and Layout.text(box) == "45")(layout.find("CurveEditorForm.ValueBox")))
+
+    # The menu on the key at 10: its Delete item.
+    ten = graph_item(s, "key 10")
+    s.click(*ten.centre(), button=3)
+    s.shot("key-menu")
+    s.key(*DELETE_ITEM, "Return")
+    s.wait_layout("the key at 10 gone", lambda layout: not any(i["name"] == "key 10" for i in layout.items(GRAPH)))
+    s.wait_still(graph_rect(s))
+    screen = s.shot("key-deleted")
+    if has_colour(screen, ten, MARK, 20):
+        raise E2EError("a key marker is still drawn at frame 10")
+
+    s.activate(s.main)
+    s.save_all()
+    keys = part_keys(dump(args.motool, pack), "Turn", "turn").get("ROTZ", {})
+    if sorted(keys) != [0, 5]:
+        raise E2EError("the saved ROTZ keys are %r, not at 0 and 5" % keys)
+    if float(keys[5]) != 45:
+        raise E2EError("the saved key at 5 holds %r, not 45" % keys[5])
 
 
 def toggle(s):
