@@ -346,6 +346,34 @@ TEST_F(CurvePointer, ThePlayersCallbackStopsWithThePlayback) {
     EXPECT_FALSE(form->postTimerProc([] { return true; })) << "a closed window takes none";
 }
 
+TEST_F(CurvePointer, HeaderPopupsAndTheSyncBoxEditTheKeys) {
+    key(body, K::POSX, 0, 0.0f, I::hermite);
+    key(body, K::POSX, 10, 5.0f, I::hermite);
+    key(body, K::POSX, 20, 0.0f);
+    open(body, K::POSX);
+    timeline.frame = 10;
+    TCurveEditorForm::CurveEditor_SetCurrent(10);
+    // The left popup: the segment arriving at the frame, the key before it.
+    int before = undoSteps();
+    form->m_LeftInterpolationBox->SetFocus();
+    form->m_LeftInterpolationBox->SetItemIndex(c().InterpolationTypeIndex(I::bezier));
+    EXPECT_EQ(track(body, K::POSX)->findKeyframe(0)->ipType, I::bezier);
+    EXPECT_EQ(undoSteps(), before + 1);
+    // The sync box edits the key at the frame while both sides are curves.
+    form->m_LeftInterpolationBox->SetItemIndex(c().InterpolationTypeIndex(I::hermite));
+    ASSERT_TRUE(form->CheckBox1->Enabled());
+    const bool synced = track(body, K::POSX)->findKeyframe(10)->curve.syncStartEnd;
+    form->CheckBox1->SetFocus();
+    form->CheckBox1->SetIsChecked(!synced);
+    EXPECT_EQ(track(body, K::POSX)->findKeyframe(10)->curve.syncStartEnd, !synced);
+    before = undoSteps();
+    form->m_RightInterpolationBox->SetFocus();
+    form->m_RightInterpolationBox->SetItemIndex(c().InterpolationTypeIndex(I::linear));
+    EXPECT_EQ(track(body, K::POSX)->findKeyframe(10)->ipType, I::linear);
+    EXPECT_FALSE(form->CheckBox1->Enabled()) << "the sides differ now";
+    EXPECT_EQ(undoSteps(), before + 1);
+}
+
 TEST_F(CurvePointer, ValueTexts) {
     const struct {
         float value;
