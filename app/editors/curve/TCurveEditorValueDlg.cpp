@@ -7,7 +7,6 @@
 #include "app/shell/MoFormTexts.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/ui/Edit.h"
-#include "platform/ui/Platform.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/StyleBook.h"
 
@@ -107,13 +106,7 @@ bool TCurveEditorValueDlg::Execute(TForm* owner, float& startTime, float& startV
                                    float defaultStartTime, float defaultStartValue, float defaultEndTime,
                                    float defaultEndValue) {
     std::unique_ptr<TCurveEditorValueDlg> dialog(new TCurveEditorValueDlg(owner));
-    const TPointF mouse = MoGetMousePos();
-    float left = mouse.X, top = mouse.Y;
-    TCommonCustomForm* screenOf = owner ? static_cast<TCommonCustomForm*>(owner) : dialog.get();
-    MoClampWindowPosToScreen(screenOf, mouse.X, mouse.Y, static_cast<float>(dialog->Width()),
-                             static_cast<float>(dialog->Height()), left, top);
-    dialog->SetLeft(static_cast<int>(left));
-    dialog->SetTop(static_cast<int>(top));
+    MoAdjustWindowPosAtMouseCursor(owner ? static_cast<TCommonCustomForm*>(owner) : dialog.get(), dialog.get());
     dialog->defaults[0] = defaultStartTime;
     dialog->defaults[1] = defaultStartValue;
     dialog->defaults[2] = defaultEndTime;

@@ -28,6 +28,7 @@
 #include "app/editors/curve/TCurveEditorForm.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 void CurveEditorScene::SetUp() {
     if (!Application->Initialized()) Application->Initialize();
@@ -193,4 +194,10 @@ TPointF CurveFormScene::at(const UnicodeString& item) {
         if (i.name == item) return TPointF((i.rect.Left + i.rect.Right) * 0.5f, (i.rect.Top + i.rect.Bottom) * 0.5f);
     ADD_FAILURE() << "the graph shows no " << item.ToUtf8();
     return TPointF();
+}
+
+UnicodeString formsArtifact(const char16_t* name) {
+    const UnicodeString folder = UnicodeString(MO_ARTIFACT_DIR) + u"/forms";
+    std::filesystem::create_directories(folder.ToUtf8());
+    return folder + u"/" + name + u".png";
 }

@@ -125,6 +125,9 @@ protected:
     std::unique_ptr<MoCurveEditorCore> core;
 };
 
+// A picture's path for review: artifacts/forms/<name>.png, the folder made.
+UnicodeString formsArtifact(const char16_t* name);
+
 // The colour of a pixel's red, green and blue, alpha dropped.
 inline std::uint32_t rgb(std::uint32_t argb) { return argb & 0xFFFFFF; }
 // Whether any pixel of the rectangle (left, top inclusive; right, bottom

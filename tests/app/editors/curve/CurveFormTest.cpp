@@ -254,9 +254,7 @@ TEST_F(CurveForm, PictureForReview) {
     const TPointF panel = form->Layout2->LocalToAbsolute(TPointF(0, 0));
     mouse = TPointF(panel.X + 520, panel.Y + 160);
     MoUiTest::ProcessEvents();
-    const UnicodeString folder = UnicodeString(MO_ARTIFACT_DIR) + u"/forms";
-    std::filesystem::create_directories(folder.ToUtf8());
-    ASSERT_TRUE(MoUiTest::GrabToPng(form, folder + u"/CurveEditorForm.png"));
+    ASSERT_TRUE(MoUiTest::GrabToPng(form, formsArtifact(u"CurveEditorForm")));
 }
 
 }  // namespace

@@ -317,9 +317,7 @@ TEST_F(CurvePointer, TheCurveParameterDialog) {
         MoUiTest::Click(dialog->Button3);
         EXPECT_EQ(dialog->EditLeftX->Text(), u"1.00");
         EXPECT_EQ(dialog->EditRightX->Text(), u"-1.00");
-        const UnicodeString folder = UnicodeString(MO_ARTIFACT_DIR) + u"/forms";
-        std::filesystem::create_directories(folder.ToUtf8());
-        EXPECT_TRUE(MoUiTest::GrabToPng(dialog, folder + u"/CurveEditorValueDlg.png"));
+        EXPECT_TRUE(MoUiTest::GrabToPng(dialog, formsArtifact(u"CurveEditorValueDlg")));
         dialog->SetModalResult(mrCancel);
     });
     dispatcher.dispatchCommand(u"CeInputCurveParam");
@@ -401,9 +399,7 @@ TEST_F(CurvePointer, PictureOfAnEditUnderWay) {
     c().m_RectStart = at(u"frame 2");
     c().m_RectEnd = TPointF(at(u"frame 8").X, at(u"frame 8").Y + 60);
     MoUiTest::ProcessEvents();
-    const UnicodeString folder = UnicodeString(MO_ARTIFACT_DIR) + u"/forms";
-    std::filesystem::create_directories(folder.ToUtf8());
-    EXPECT_TRUE(MoUiTest::GrabToPng(form, folder + u"/CurveEditorForm-edit.png"));
+    EXPECT_TRUE(MoUiTest::GrabToPng(form, formsArtifact(u"CurveEditorForm-edit")));
     c().m_RectSelecting = false;
     MoUiTest::MouseUp(form->Image1, TPointF(handle.X + 60, handle.Y - 50));
 }
