@@ -170,6 +170,7 @@ void MoCurveEditorCore::Reset() {
     m_RectStart = m_RectEnd = TPointF();
     m_pressPos = m_pressScreenPos = m_pressScroll = m_pointerPos = TPointF();
     m_pressedKey = nullptr;
+    if (m_Captured) capture(false);
     m_DragOrigin.reset();
     m_DragFrameActive = false;
     m_DragFrame = 0;

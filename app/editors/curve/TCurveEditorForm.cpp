@@ -193,9 +193,6 @@ void TCurveEditorForm::FormDestroy(TObject*) {
 
 void TCurveEditorForm::CurveEditor_Open(MoAttribute* track) {
     TCurveEditorForm* form = m_Instance;
-    TCommonCustomForm* mainForm = nullptr;
-    if (const MoMainWindowHost* mainWindow = MoGetControllerHosts().mainWindow)
-        mainForm = mainWindow->paneWindow(UnicodeString());
     if (form) {
         bool shown = false;
         if (!form->Visible()) {
@@ -209,7 +206,7 @@ void TCurveEditorForm::CurveEditor_Open(MoAttribute* track) {
         form->m_Core.m_PaintSuspended = false;
         CurveEditor_SetAttribute(track, shown);
     } else {
-        form = new TCurveEditorForm(mainForm);
+        form = new TCurveEditorForm(Application->MainForm());
         m_Instance = form;
         CurveEditorForm = form;
         CurveEditor_BindAttribute(track);
@@ -235,6 +232,7 @@ void TCurveEditorForm::CurveEditor_Reset() {
     TCurveEditorForm* form = m_Instance;
     if (!form) return;
     form->m_Core.Reset();
+    form->m_TimerProc = nullptr;
     m_Zoom = 100;
     form->m_ControlsReady = false;
     form->Image1->SetSize(form->Layout2->Width(), form->Layout2->Height());
