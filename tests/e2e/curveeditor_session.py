@@ -22,6 +22,7 @@ MARK = (0xFF, 0x59, 0xB3)       # CurveEditorMark: a key's marker
 MARK_ACTIVE = (0xFF, 0x0C, 0x9D)  # CurveEditorMarkActive: the selected key last clicked
 CURRENT = (0xE8, 0xCD, 0x3C)    # CurveEditorCurrent: the current frame's line
 DELETE_ITEM = ["Down"] * 7          # the key menu's Delete Key, after its six clipboard items
+CURVE_VALUES_ITEM = ["Down"] * 8    # its Enter Curve Values, after Delete Key
 WINDOW_MENU = 5                 # the menu bar's Window title (after App, File, Edit, Project, Animation)
 
 
@@ -176,6 +177,18 @@ def edit_keys(s, panes, editor, pack, args):
     s.wait_layout("the key at 5 at 45", lambda layout: (
         lambda box: box and Layout.text(box) == "45")(layout.find("CurveEditorForm.ValueBox")))
 
+    # The menu on the key at 5: Enter Curve Values opens the curve parameter
+    # dialog; a start time of 1.5 typed there (a point whatever the locale).
+    s.click(*graph_item(s, "key 5").centre(), button=3)
+    s.key(*CURVE_VALUES_ITEM, "Return")
+    dialog = s.wait_window("^Curve Parameter Editor", 10)
+    s.shot("curve-values")
+    s.activate(dialog)
+    s.key("ctrl+a")
+    s.type("1.5")
+    s.key("Return")
+    s.wait_gone("^Curve Parameter Editor", 10)
+
     # The menu on the key at 10: its Delete item.
     ten = graph_item(s, "key 10")
     s.click(*ten.centre(), button=3)
@@ -194,6 +207,9 @@ def edit_keys(s, panes, editor, pack, args):
         raise E2EError("the saved ROTZ keys are %r, not at 0 and 5" % keys)
     if float(keys[5]) != 45:
         raise E2EError("the saved key at 5 holds %r, not 45" % keys[5])
+    curves = [v for k, v in dump(args.motool, pack).items() if k.endswith("/curve[0]")]
+    if not any(c.split()[:1] == ["1.5"] for c in curves):
+        raise E2EError("no saved curve starts with the typed 1.5: %r" % curves)
 
 
 def toggle(s):
