@@ -2,6 +2,7 @@
 #include "app/mainwindow/TMainForm.h"
 
 #include "app/editing/MoWindowId.h"
+#include "app/editors/mesh/TMeshEditor.h"
 #include "platform/ui/NativeForm.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Timer.h"
@@ -25,7 +26,11 @@ void TMainForm::postTimerProc(std::function<bool()> callback, bool keep, int int
     PostTimerProc(nullptr, [callback = std::move(callback)](void*) { return callback(); }, interval, !keep);
 }
 
-MoWindowId TMainForm::activeForm() const { return Active() ? MoWindowId::mainForm : MoWindowId::none; }
+MoWindowId TMainForm::activeForm() const {
+    // The mesh editor runs modally over the main window: its keys are its own.
+    if (MeshEditor && MeshEditor->Visible() && MeshEditor->Active()) return MoWindowId::meshEditor;
+    return Active() ? MoWindowId::mainForm : MoWindowId::none;
+}
 
 void TMainForm::startRecentFileProcess(const UnicodeString& command) {
     RecentFileProcessTimer->SetTagString(command);

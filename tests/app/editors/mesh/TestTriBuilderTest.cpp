@@ -6,6 +6,8 @@
 #include "app/model/MoAutoMesh.h"
 #include "app/model/MoCell.h"
 
+#include "tests/app/editors/mesh/MeshEditorTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,20 +16,7 @@
 
 namespace {
 
-using Points = std::vector<std::pair<float, float>>;
 using Triangles = std::vector<TestTriBuilder::Triangle>;
-
-std::vector<MoVector2> vectors(const Points& points) {
-    std::vector<MoVector2> out;
-    for (const auto& [x, y] : points) out.emplace_back(x, y);
-    return out;
-}
-
-Points pairs(const std::vector<MoVector2>& points) {
-    Points out;
-    for (const MoVector2& p : points) out.emplace_back(p.x, p.y);
-    return out;
-}
 
 // n points on a circle of the radius around (cx, cy).
 std::vector<MoVector2> circle(int n, float radius, float cx = 0, float cy = 0) {
@@ -85,14 +74,14 @@ TEST(TriangleBuilder, GridsAreExactAndEachCellAtLeastFourPixels) {
         MoCell cell;
         cell.size = MoIntPoint(c.width, c.height);
         TestTriBuilder b;
-        b.innerPoints = vectors({{1, 1}});
+        b.innerPoints = meVectors({{1, 1}});
         b.makeBox(&cell, c.divX, c.divY);
         EXPECT_EQ(gMeshErrorCode, 0) << c.what;
         EXPECT_EQ(b.meshType, 2) << c.what;
         EXPECT_EQ(std::pair(b.divX, b.divY), std::pair(c.expectX, c.expectY)) << c.what;
         EXPECT_TRUE(b.innerPoints.empty()) << c.what;
         EXPECT_EQ(b.outerPoints.size(), std::size_t((c.expectX + 1) * (c.expectY + 1))) << c.what;
-        EXPECT_EQ(pairs(b.meshPoints), pairs(b.outerPoints)) << c.what;
+        EXPECT_EQ(mePairs(b.meshPoints), mePairs(b.outerPoints)) << c.what;
         EXPECT_EQ(b.triangles.size(), std::size_t(2 * c.expectX * c.expectY)) << c.what;
     }
 
@@ -100,7 +89,7 @@ TEST(TriangleBuilder, GridsAreExactAndEachCellAtLeastFourPixels) {
     cell.size = MoIntPoint(10, 8);
     TestTriBuilder b;
     b.makeBox(&cell, 2, 1);
-    EXPECT_EQ(pairs(b.outerPoints), (Points{{0, 0}, {5, 0}, {10, 0}, {0, 8}, {5, 8}, {10, 8}}));
+    EXPECT_EQ(mePairs(b.outerPoints), (MePoints{{0, 0}, {5, 0}, {10, 0}, {0, 8}, {5, 8}, {10, 8}}));
     EXPECT_EQ(b.triangles, (Triangles{{0, 1, 3}, {1, 3, 4}, {1, 2, 4}, {2, 4, 5}}));
 
     // make on a grid rebuilds the grid for the cell it knows.
@@ -121,18 +110,18 @@ TEST(TriangleBuilder, FreeMeshesFollowTheLimitsAndTheirCodes) {
         std::size_t triangles;
     };
     const Case cases[] = {
-        {"three points make one triangle", vectors({{0, 0}, {10, 0}, {0, 10}}), {}, true, 0, 1},
-        {"two points: true, code 2, nothing", vectors({{0, 0}, {10, 0}}), {}, true, 2, 0},
+        {"three points make one triangle", meVectors({{0, 0}, {10, 0}, {0, 10}}), {}, true, 0, 1},
+        {"two points: true, code 2, nothing", meVectors({{0, 0}, {10, 0}}), {}, true, 2, 0},
         {"512 points", circle(512, 2000), {}, true, 0, 510},
         {"513 outline points", circle(513, 2000), {}, false, 9, 0},
         {"513 inner points", circle(200, 2000), circle(513, 500), false, 9, 0},
-        {"x 9999 is inside the range", vectors({{0, 0}, {9999, 0}, {0, 10}}), {}, true, 0, 1},
-        {"x 9999.5 is out of range", vectors({{0, 0}, {9999.5f, 0}, {0, 10}}), {}, false, 8, 0},
-        {"an inner point at -10000", vectors({{0, 0}, {10, 0}, {0, 10}}), vectors({{-10000, 1}}), false, 8, 0},
-        {"a NaN coordinate", vectors({{0, 0}, {NAN, 0}, {0, 10}}), {}, false, 8, 0},
-        {"a bow tie crosses", vectors({{0, 0}, {10, 10}, {10, 0}, {0, 10}}), {}, false, 7, 0},
-        {"edges that cross only off whole pixels", vectors({{0, 0}, {10, 0}, {10, 10}, {5, -0.5f}}), {}, false, 7, 0},
-        {"collinear points leave a point out", vectors({{0, 0}, {5, 0}, {10, 0}}), {}, false, 4, 0},
+        {"x 9999 is inside the range", meVectors({{0, 0}, {9999, 0}, {0, 10}}), {}, true, 0, 1},
+        {"x 9999.5 is out of range", meVectors({{0, 0}, {9999.5f, 0}, {0, 10}}), {}, false, 8, 0},
+        {"an inner point at -10000", meVectors({{0, 0}, {10, 0}, {0, 10}}), meVectors({{-10000, 1}}), false, 8, 0},
+        {"a NaN coordinate", meVectors({{0, 0}, {NAN, 0}, {0, 10}}), {}, false, 8, 0},
+        {"a bow tie crosses", meVectors({{0, 0}, {10, 10}, {10, 0}, {0, 10}}), {}, false, 7, 0},
+        {"edges that cross only off whole pixels", meVectors({{0, 0}, {10, 0}, {10, 10}, {5, -0.5f}}), {}, false, 7, 0},
+        {"collinear points leave a point out", meVectors({{0, 0}, {5, 0}, {10, 0}}), {}, false, 4, 0},
     };
     for (const Case& c : cases) {
         TestTriBuilder b;
@@ -149,7 +138,7 @@ TEST(TriangleBuilder, FreeMeshesFollowTheLimitsAndTheirCodes) {
 TEST(TriangleBuilder, AFreeMeshIndexesThePointsItUsesInOrderOfFirstUse) {
     TestTriBuilder b;
     b.outerPoints = circle(64, 100, 120, 120);
-    b.innerPoints = vectors({{120, 120}, {150, 110}, {90, 140}, {130, 60}});
+    b.innerPoints = meVectors({{120, 120}, {150, 110}, {90, 140}, {130, 60}});
     ASSERT_TRUE(b.make());
     EXPECT_EQ(gMeshErrorCode, 0);
     EXPECT_EQ(b.meshPoints.size(), 68u);
@@ -164,26 +153,26 @@ TEST(TriangleBuilder, AFreeMeshIndexesThePointsItUsesInOrderOfFirstUse) {
 
 TEST(TriangleBuilder, AFailedBuildNeverLeavesTrianglesPastItsPoints) {
     TestTriBuilder b;
-    b.outerPoints = vectors({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    b.outerPoints = meVectors({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
     ASSERT_TRUE(b.make());
-    const Points square = pairs(b.meshPoints);
+    const MePoints square = mePairs(b.meshPoints);
     const Triangles squareTriangles = b.triangles;
     ASSERT_EQ(squareTriangles.size(), 2u);
 
     // Steps that refuse before triangulating keep the last mesh whole.
-    b.outerPoints = vectors({{0, 0}, {10, 10}, {10, 0}, {0, 10}});
+    b.outerPoints = meVectors({{0, 0}, {10, 10}, {10, 0}, {0, 10}});
     EXPECT_FALSE(b.make());
     EXPECT_EQ(gMeshErrorCode, 7);
-    EXPECT_EQ(pairs(b.meshPoints), square);
+    EXPECT_EQ(mePairs(b.meshPoints), square);
     EXPECT_EQ(b.triangles, squareTriangles);
 
-    // Points left out of the triangles (a point given twice is one): the
+    // MePoints left out of the triangles (a point given twice is one): the
     // new triangles would index the old points, so there are none.
-    b.outerPoints = vectors({{0, 0}, {10, 0}, {20, 20}, {20, 20}, {0, 20}});
+    b.outerPoints = meVectors({{0, 0}, {10, 0}, {20, 20}, {20, 20}, {0, 20}});
     EXPECT_FALSE(b.make());
     EXPECT_EQ(gMeshErrorCode, 4);
     EXPECT_TRUE(b.triangles.empty());
-    EXPECT_EQ(pairs(b.meshPoints), square);
+    EXPECT_EQ(mePairs(b.meshPoints), square);
 }
 
 TEST(TriangleBuilder, ACellsStoredPointsLoadWithoutOverlaps) {
@@ -191,15 +180,15 @@ TEST(TriangleBuilder, ACellsStoredPointsLoadWithoutOverlaps) {
     cell.size = MoIntPoint(20, 20);
     cell.ismesh = true;
     cell.divtype = MoMeshDivType::polyline;
-    cell.innerPoint = vectors({{5, 5}, {5.5f, 5}, {30, 30}});
-    cell.outerPoint = vectors({{0, 0}, {0.5f, 0}, {10, 0}, {10, 10}, {5.2f, 5.3f}, {0, 10}});
+    cell.innerPoint = meVectors({{5, 5}, {5.5f, 5}, {30, 30}});
+    cell.outerPoint = meVectors({{0, 0}, {0.5f, 0}, {10, 0}, {10, 10}, {5.2f, 5.3f}, {0, 10}});
     std::vector<int> selection{0, 1};
     TestTriBuilder b;
     b.innerPointSelection = &selection;
     b.CopyFromCell(&cell);
-    EXPECT_EQ(pairs(b.outerPoints), (Points{{0, 0}, {10, 0}, {10, 10}, {0, 10}}))
+    EXPECT_EQ(mePairs(b.outerPoints), (MePoints{{0, 0}, {10, 0}, {10, 10}, {0, 10}}))
         << "the point 0.5 from another and the one near an inner point are dropped";
-    EXPECT_EQ(pairs(b.innerPoints), (Points{{5, 5}})) << "the close one and the one outside go";
+    EXPECT_EQ(mePairs(b.innerPoints), (MePoints{{5, 5}})) << "the close one and the one outside go";
     EXPECT_TRUE(selection.empty());
     EXPECT_EQ(b.meshType, 1);
     EXPECT_EQ(b.triangles.size(), 4u);
@@ -219,18 +208,18 @@ TEST(TriangleBuilder, ACellsStoredPointsLoadWithoutOverlaps) {
 
 TEST(TriangleBuilder, OutlinePointsGoInFreelyOrAtMidpoints) {
     TestTriBuilder b;
-    b.outerPoints = vectors({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    b.outerPoints = meVectors({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
     EXPECT_TRUE(b.insertOuterPoint(0, false, 0, 0));
-    EXPECT_EQ(pairs(b.outerPoints), (Points{{0, 5}, {0, 0}, {10, 0}, {10, 10}, {0, 10}}))
+    EXPECT_EQ(mePairs(b.outerPoints), (MePoints{{0, 5}, {0, 0}, {10, 0}, {10, 10}, {0, 10}}))
         << "index 0 takes the closing edge's midpoint, at the front";
     EXPECT_TRUE(b.insertOuterPoint(2, false, 0, 0));
     EXPECT_EQ(b.outerPoints[2].x, 5.0f);
     EXPECT_TRUE(b.insertOuterPoint(6, true, 3, 9));
-    EXPECT_EQ(pairs(b.outerPoints).back(), (std::pair<float, float>{3, 9})) << "the count appends";
-    const Points before = pairs(b.outerPoints);
+    EXPECT_EQ(mePairs(b.outerPoints).back(), (std::pair<float, float>{3, 9})) << "the count appends";
+    const MePoints before = mePairs(b.outerPoints);
     EXPECT_FALSE(b.insertOuterPoint(1, true, 0.5f, 5.5f)) << "within 1 of (0, 5)";
     EXPECT_TRUE(b.insertOuterPoint(1, true, 1.0f, 5.0f)) << "exactly 1 away does not overlap";
-    b.outerPoints = vectors({{0, 0}, {1.5f, 0}, {10, 10}});
+    b.outerPoints = meVectors({{0, 0}, {1.5f, 0}, {10, 10}});
     EXPECT_FALSE(b.insertOuterPoint(1, false, 0, 0)) << "the midpoint lies 0.75 from both";
     EXPECT_FALSE(b.insertOuterPoint(7, true, 50, 50));
     EXPECT_EQ(b.outerPoints.size(), 3u);
@@ -240,10 +229,10 @@ TEST(TriangleBuilder, InnerPointsOutsideTheOutlineAreDropped) {
     std::vector<int> selection{1};
     TestTriBuilder b;
     b.innerPointSelection = &selection;
-    b.outerPoints = vectors({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
-    b.innerPoints = vectors({{5, 5}, {20, 5}, {3, 3}, {-1, 4}});
+    b.outerPoints = meVectors({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    b.innerPoints = meVectors({{5, 5}, {20, 5}, {3, 3}, {-1, 4}});
     EXPECT_EQ(b.eraseUselessInnerPoints(), 2);
-    EXPECT_EQ(pairs(b.innerPoints), (Points{{5, 5}, {3, 3}}));
+    EXPECT_EQ(mePairs(b.innerPoints), (MePoints{{5, 5}, {3, 3}}));
     EXPECT_TRUE(selection.empty());
 
     selection = {0};
@@ -258,8 +247,8 @@ TEST(TriangleBuilder, InnerPointsOutsideTheOutlineAreDropped) {
 
 TEST(TriangleBuilder, OverlapIsADistanceBelowOne) {
     TestTriBuilder b;
-    b.outerPoints = vectors({{0, 0}, {10, 0}});
-    b.innerPoints = vectors({{5, 5}});
+    b.outerPoints = meVectors({{0, 0}, {10, 0}});
+    b.innerPoints = meVectors({{5, 5}});
     EXPECT_TRUE(b.overlapping(5.6, 5.6));
     EXPECT_FALSE(b.overlapping(6.0, 5.0));
     EXPECT_FALSE(b.overlapping());
