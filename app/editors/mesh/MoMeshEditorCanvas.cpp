@@ -74,8 +74,34 @@ MoVector2 MoMeshEditorCore::shownPosition(const MoVector2& point, bool selected)
     return m_dragSnap ? truncated(moved) : moved;
 }
 
+void MoMeshEditorCore::drawLine(TCanvas* canvas, TPointF a, TPointF b, float opacity) const {
+    // Only the part inside the canvas (and a margin wider than any stroke)
+    // is stroked: at a high zoom most of a big mesh lies outside, and long
+    // lines cost by their whole length.
+    const TRectF& r = cullRect_;
+    const double dx = double(b.X) - a.X, dy = double(b.Y) - a.Y;
+    double from = 0, to = 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {double(a.X) - r.Left, double(r.Right) - a.X, double(a.Y) - r.Top, double(r.Bottom) - a.Y};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0) from = std::max(from, t);
+        else to = std::min(to, t);
+        if (from > to) return;
+    }
+    const TPointF start(float(a.X + from * dx), float(a.Y + from * dy));
+    const TPointF end(float(a.X + to * dx), float(a.Y + to * dy));
+    canvas->DrawLine(from > 0 ? start : a, to < 1 ? end : b, opacity);
+}
+
 void MoMeshEditorCore::drawPoint(TCanvas* canvas, const MoVector2& cellPoint, float radius, TAlphaColor color) const {
     const TPointF at = toControl(cellPoint);
+    const TRectF& r = cullRect_;
+    if (at.X + radius < r.Left || at.X - radius > r.Right || at.Y + radius < r.Top || at.Y - radius > r.Bottom) return;
     canvas->Fill()->SetKind(TBrushKind::Solid);
     canvas->Fill()->SetColor(color);
     canvas->FillEllipse(TRectF(at.X - radius, at.Y - radius, at.X + radius, at.Y + radius), 1.0f);
@@ -84,6 +110,7 @@ void MoMeshEditorCore::drawPoint(TCanvas* canvas, const MoVector2& cellPoint, fl
 void MoMeshEditorCore::paint(TCanvas* canvas, const TRectF& rect) {
     if (m_isClosed || !cell) return;
     m_paintRect = rect;
+    cullRect_ = TRectF(rect.Left - 4, rect.Top - 4, rect.Right + 4, rect.Bottom + 4);
     canvas->BeginScene();
     canvas->Fill()->SetKind(TBrushKind::Solid);
     canvas->Fill()->SetColor(m_BGColor.toARGB());
@@ -124,8 +151,8 @@ void MoMeshEditorCore::paint(TCanvas* canvas, const TRectF& rect) {
                             [count](std::int32_t i) { return i < 0 || static_cast<std::size_t>(i) >= count; }))
                 continue;
             for (int k = 0; k < 3; ++k)
-                canvas->DrawLine(toControl(shown.meshPoints[static_cast<std::size_t>(corners[k])]),
-                                 toControl(shown.meshPoints[static_cast<std::size_t>(corners[(k + 1) % 3])]), 1.0f);
+                drawLine(canvas, toControl(shown.meshPoints[static_cast<std::size_t>(corners[k])]),
+                         toControl(shown.meshPoints[static_cast<std::size_t>(corners[(k + 1) % 3])]), 1.0f);
         }
     }
     if (preview) {
@@ -148,7 +175,7 @@ void MoMeshEditorCore::paint(TCanvas* canvas, const TRectF& rect) {
         auto edge = [&](std::size_t k, const MoVector2& from, const MoVector2& to) {
             const bool cyan = (insertActive && static_cast<int>(k) == m_insertEdge) || (k == 0 && pushbackActive);
             canvas->Stroke()->SetColor(cyan ? kInsertEdgeColor : kEdgeColor);
-            canvas->DrawLine(toControl(from), toControl(to), 0.7f);
+            drawLine(canvas, toControl(from), toControl(to), 0.7f);
         };
         for (std::size_t k = 1; k < n; ++k) edge(k, at[k - 1], at[k]);
         if (n > 0) edge(0, at[n - 1], at[0]);

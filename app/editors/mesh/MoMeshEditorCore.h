@@ -272,9 +272,12 @@ private:
     // The selected points through fn, outline then inner.
     template <typename Fn>
     void forSelected(Fn&& fn);
+    void drawLine(TCanvas* canvas, TPointF a, TPointF b, float opacity) const;
     void drawPoint(TCanvas* canvas, const MoVector2& cellPoint, float radius, TAlphaColor color) const;
     TPointF toControl(const MoVector2& cellPoint) const;
     MoVector2 shownPosition(const MoVector2& point, bool selected) const;
 
     MoMeshEditorControls& controls_;
+    // The last paint's rectangle with room for the widest stroke.
+    TRectF cullRect_{0, 0, 0, 0};
 };
