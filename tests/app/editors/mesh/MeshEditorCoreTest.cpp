@@ -456,6 +456,27 @@ TEST_F(MeshEditorCore, TheControlsFollowModeTypeGridAndSelection) {
     }
 }
 
+TEST_F(MeshEditorCore, APaintStrokesTheEdgesThatCrossTheCanvasFromOutside) {
+    const MoRgba<unsigned char> background = MoMeshEditorCore::m_BGColor;
+    MoMeshEditorCore::m_BGColor.fromARGB(0xFF000000u);
+    MoMeshEditorCore::m_zoomRate = 1000;   // 5 control units a pixel: the corners lie off the canvas
+    core.applyZoomRate();
+    outline({{0, 0}, {100, 0}, {0, 40}});
+    TBitmap bitmap(400, 300);
+    core.paint(MoBitmapCanvas(bitmap), TRectF(0, 0, 400, 300));
+    MoMeshEditorCore::m_BGColor = background;
+    auto brightest = [&](int x, int y) {
+        int best = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) best = std::max(best, int(TAlphaColorRec(bitmap.Pixel(x + dx, y + dy)).R()));
+        return best;
+    };
+    // The long edge from (100, 0) to (0, 40) runs from (450, 50) to (-50, 250).
+    EXPECT_GT(brightest(200, 150), 150) << "its middle";
+    EXPECT_GT(brightest(350, 90), 150) << "near where it enters";
+    EXPECT_EQ(brightest(200, 110), 0) << "inside the triangle, away from its edges";
+}
+
 TEST(MeshEditorAutoMesh, ParametersFollowTheLevelAndTheCellsShorterSide) {
     struct Case {
         int level, width, height;
