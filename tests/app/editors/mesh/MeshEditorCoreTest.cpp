@@ -297,6 +297,24 @@ TEST_F(MeshEditorCore, ClicksInsertIntoTheNearestEdgeOrPushBack) {
     EXPECT_EQ(mePairs(core.editBuilder->outerPoints), (MePoints{{5, 5}}));
 }
 
+TEST_F(MeshEditorCore, ADragCreatesAPointEveryRepeatIntervalOfMovesInOneStep) {
+    controls.boxes[MoMeshEditorBox::RepeatInterval] = 30;
+    press(10, 10);
+    for (int i = 1; i <= 75; ++i)
+        move(10 + i * 0.81f, 10 + i * i * 0.005f, i > 40 ? TShiftState{ssShift} : TShiftState{});
+    release(70.75f, 38.125f);
+    // The press, the 30th move, and the 60th truncated with Shift.
+    const std::vector<MoVector2>& p = core.editBuilder->outerPoints;
+    ASSERT_EQ(p.size(), 3u);
+    EXPECT_EQ(mePairs(p)[0], (std::pair<float, float>{10, 10}));
+    EXPECT_NEAR(p[1].x, 34.3, 1e-4);
+    EXPECT_NEAR(p[1].y, 14.5, 1e-4);
+    EXPECT_EQ(mePairs(p)[2], (std::pair<float, float>{58, 28}));
+    EXPECT_EQ(core.undoSteps.size(), 1u);
+    core.ButtonUndoClick();
+    EXPECT_TRUE(core.editBuilder->outerPoints.empty());
+}
+
 TEST_F(MeshEditorCore, DensityDoublesOrHalvesTheOutline) {
     outline({{0, 0}, {20, 0}, {20, 20}});
     core.ButtonVertexDensityUPClick();

@@ -9,7 +9,11 @@
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerViewSink.h"
 #include "app/editing/MoEditOperations.h"
+#include "app/editors/colorpicker/TMoColorPicker.h"
+#include "platform/ui/Colors.h"
+#include "app/editors/mesh/MeshEditorNumberSpin.h"
 #include "app/editors/mesh/TMeshEditor.h"
+#include "app/shell/MoNumberBox.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoAttribute.h"
@@ -324,10 +328,20 @@ TEST_F(MeshEditorWindow, TheEditorsUndoIsItsOwnThroughItsCommands) {
         EXPECT_EQ(mePairs(e.core.editBuilder->outerPoints), (MePoints{{4, 4}, {26, 26}}));
         EXPECT_EQ(e.VartexCountText->Text(), u"Vertex Points:2");
 
-        // In the preview the editor's undo is refused with its message.
+        // In the preview the editor's undo and a click on the canvas are
+        // refused with their messages.
         command(u"MeshEditorAuto");
         command(u"MeshEditorUndo");
-        EXPECT_EQ(asked(), std::vector<UnicodeString>{u"Message_InfoMeshPreview"});
+        MoUiTest::Click(e.Image1);
+        EXPECT_EQ(asked(), (std::vector<UnicodeString>{u"Message_InfoMeshPreview", u"Message_InfoMeshMakeNotApplied"}));
+        EXPECT_EQ(e.core.editBuilder->outerPoints.size(), 2u);
+        // The track bar and the spin show one level and build the preview at it.
+        const std::size_t atFive = e.core.previewBuilder->innerPoints.size();
+        e.TrackBarMargin->SetValue(1);
+        EXPECT_EQ(e.autoMeshSpin->numberBox->Value(), 1);
+        EXPECT_GT(e.core.previewBuilder->innerPoints.size(), atFive) << "finer: more inner points";
+        MoUiTest::Click(e.autoMeshSpin->upButton);
+        EXPECT_EQ(e.TrackBarMargin->Value(), 2);
         EXPECT_EQ(e.core.undoPosition, 2);
         // Apply takes the preview as one step and leaves Auto.
         MoUiTest::Click(e.ButtonAutoMeshApply);
@@ -401,6 +415,38 @@ TEST_F(MeshEditorWindow, AStoredMeshBeyondTheLimitsOpensWithItsCodeAndIsNotWritt
         EXPECT_EQ(quad->meshPointList.size(), 1u) << c.what;
         EXPECT_FALSE(gUndoBuffer->isUndoable()) << c.what;
     }
+}
+
+TEST_F(MeshEditorWindow, TheBackgroundColourIsPickedForEveryOpeningAndKeptInTheSettings) {
+    TMoColorPicker picker(nullptr);
+    edit(cell(u"disc"), {[&](TMeshEditor& e) {
+        MoUiTest::Later([&] {
+            ASSERT_TRUE(picker.Visible());
+            picker.ColorButtonClick(picker.ColorButtons[9]);   // 0xFF00FF00
+            picker.Close();
+        });
+        command(u"MeshEditorBGColor");
+        EXPECT_EQ(MoMeshEditorCore::m_BGColor.toARGB(), 0xFF00FF00u);
+        e.Close();
+    }});
+    MoMeshEditorWindowSettings settings;
+    TMeshEditor::MeshEditor_GetSettings(&settings);
+    EXPECT_EQ(settings.bgColor.toARGB(), 0xFF00FF00u);
+    // The next opening paints it.
+    edit(cell(u"quad"), {[&](TMeshEditor& e) {
+        const std::unique_ptr<TBitmap> shot(e.Image1->MakeScreenshot());
+        EXPECT_EQ(shot->Pixel(2, 2), 0xFF00FF00u);
+        e.Close();
+    }});
+}
+
+TEST_F(MeshEditorWindow, APackedMapsCellKeepsItsName) {
+    map->packed = true;
+    edit(cell(u"disc"), {[&](TMeshEditor& e) {
+        EXPECT_FALSE(e.CellNameEdit->Enabled());
+        e.Close();
+    }});
+    map->packed = false;
 }
 
 TEST_F(MeshEditorWindow, StoredSettingsOutOfRangeOpenWithinIt) {
