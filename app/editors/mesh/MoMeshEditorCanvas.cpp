@@ -403,29 +403,20 @@ void MoMeshEditorCore::mouseUp(TShiftState, float, float) {
     } else if (m_isDragging) {
         save();
         TestTriBuilder& builder = *editBuilder;
-        auto moved = [this](const MoVector2& p) { return shownPosition(p, true); };
-        bool ok = true;
-        for (int i : m_selectedOuterPoints) {
-            if (i < 0 || static_cast<std::size_t>(i) >= builder.outerPoints.size()) continue;
-            const MoVector2 to = moved(builder.outerPoints[static_cast<std::size_t>(i)]);
-            builder.outerPoints.erase(builder.outerPoints.begin() + i);
-            if (builder.overlapping(to.x, to.y)) {
-                ok = false;
-                break;
+        // Each selected point is taken out, tested against all the others as
+        // they are at that moment and put back at its index.
+        auto moveSelected = [&](std::vector<MoVector2>& points, const std::vector<int>& selected) {
+            for (int i : selected) {
+                if (i < 0 || static_cast<std::size_t>(i) >= points.size()) continue;
+                const MoVector2 to = shownPosition(points[static_cast<std::size_t>(i)], true);
+                points.erase(points.begin() + i);
+                if (builder.overlapping(to.x, to.y)) return false;
+                points.insert(points.begin() + i, to);
             }
-            builder.insertOuterPoint(i, true, to.x, to.y);
-        }
-        if (ok)
-            for (int i : m_selectedInnerPoints) {
-                if (i < 0 || static_cast<std::size_t>(i) >= builder.innerPoints.size()) continue;
-                const MoVector2 to = moved(builder.innerPoints[static_cast<std::size_t>(i)]);
-                builder.innerPoints.erase(builder.innerPoints.begin() + i);
-                if (builder.overlapping(to.x, to.y)) {
-                    ok = false;
-                    break;
-                }
-                builder.innerPoints.insert(builder.innerPoints.begin() + i, to);
-            }
+            return true;
+        };
+        const bool ok = moveSelected(builder.outerPoints, m_selectedOuterPoints) &&
+                        moveSelected(builder.innerPoints, m_selectedInnerPoints);
         if (!ok || (m_dragDelta.x == 0 && m_dragDelta.y == 0)) cancel();
         else build(false);
         m_dragDelta = MoVector2(0, 0);

@@ -156,30 +156,23 @@ void MoMeshEditorCore::align(bool sameX) {
         return sameX ? MoVector2(std::trunc(reference.x), std::trunc(p.y))
                      : MoVector2(std::trunc(p.x), std::trunc(reference.y));
     };
-    for (std::size_t i = 0; ok && i < builder.outerPoints.size(); ++i) {
-        if (!isPolylineSelect(static_cast<int>(i))) continue;
-        if (!haveReference) {
-            reference = builder.outerPoints[i];
-            haveReference = true;
-            continue;
+    // Each further point is taken out, tested and put back at its index.
+    auto alignList = [&](std::vector<MoVector2>& points, const std::vector<int>& selected) {
+        for (std::size_t i = 0; ok && i < points.size(); ++i) {
+            if (std::find(selected.begin(), selected.end(), static_cast<int>(i)) == selected.end()) continue;
+            if (!haveReference) {
+                reference = points[i];
+                haveReference = true;
+                continue;
+            }
+            const MoVector2 to = aligned(points[i]);
+            points.erase(points.begin() + static_cast<std::ptrdiff_t>(i));
+            if (builder.overlapping(to.x, to.y)) ok = false;
+            else points.insert(points.begin() + static_cast<std::ptrdiff_t>(i), to);
         }
-        const MoVector2 to = aligned(builder.outerPoints[i]);
-        builder.outerPoints.erase(builder.outerPoints.begin() + static_cast<std::ptrdiff_t>(i));
-        if (builder.overlapping(to.x, to.y)) ok = false;
-        else builder.insertOuterPoint(static_cast<int>(i), true, to.x, to.y);
-    }
-    for (std::size_t i = 0; ok && i < builder.innerPoints.size(); ++i) {
-        if (!isInnerPointSelect(static_cast<int>(i))) continue;
-        if (!haveReference) {
-            reference = builder.innerPoints[i];
-            haveReference = true;
-            continue;
-        }
-        const MoVector2 to = aligned(builder.innerPoints[i]);
-        builder.innerPoints.erase(builder.innerPoints.begin() + static_cast<std::ptrdiff_t>(i));
-        if (builder.overlapping(to.x, to.y)) ok = false;
-        else builder.innerPoints.insert(builder.innerPoints.begin() + static_cast<std::ptrdiff_t>(i), to);
-    }
+    };
+    alignList(builder.outerPoints, m_selectedOuterPoints);
+    alignList(builder.innerPoints, m_selectedInnerPoints);
     if (ok) {
         build(true);
     } else {
