@@ -3,7 +3,7 @@
 // and the value box; the redraw timer and its posted callback.
 #include "app/editors/curve/TCurveEditorForm.h"
 
-#include "app/dialogs/MoDecimalText.h"
+#include "platform/rtl/MoDecimalText.h"
 #include "app/editing/MoController.h"
 #include "app/editors/curve/TCurveEditorValueDlg.h"
 #include "app/foundation/MoScopedValue.h"

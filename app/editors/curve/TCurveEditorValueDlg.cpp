@@ -1,6 +1,6 @@
 #include "app/editors/curve/TCurveEditorValueDlg.h"
 
-#include "app/dialogs/MoDecimalText.h"
+#include "platform/rtl/MoDecimalText.h"
 #include "app/dialogs/MoDialogKeys.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/shell/GxGuiShell.h"
