@@ -3,7 +3,6 @@
 // and the value box; the redraw timer and its posted callback.
 #include "app/editors/curve/TCurveEditorForm.h"
 
-#include "platform/rtl/MoDecimalText.h"
 #include "app/editing/MoController.h"
 #include "app/editors/curve/TCurveEditorValueDlg.h"
 #include "app/foundation/MoScopedValue.h"
@@ -15,6 +14,7 @@
 #include "app/model/MoPartAnime.h"
 #include "app/project/MoProject.h"
 #include "app/shell/MoNumberBox.h"
+#include "platform/rtl/MoDecimalText.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/ListBox.h"

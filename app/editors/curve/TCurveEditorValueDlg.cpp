@@ -1,11 +1,11 @@
 #include "app/editors/curve/TCurveEditorValueDlg.h"
 
-#include "platform/rtl/MoDecimalText.h"
 #include "app/dialogs/MoDialogKeys.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/shell/GxGuiShell.h"
 #include "app/shell/MoFormTexts.h"
 #include "app/shell/MoWindowUtil.h"
+#include "platform/rtl/MoDecimalText.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/StyleBook.h"
