@@ -5,6 +5,7 @@
 #include "app/editors/curve/TCurveEditorForm.h"
 #include "app/editors/curve/TMoPreview.h"
 #include "app/editors/curve/TMoV4UserDataEditor.h"
+#include "app/editors/mesh/TMeshEditor.h"
 #include "platform/ui/NativeForm.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Timer.h"
@@ -29,6 +30,7 @@ const MoIdentifiedWindow kIdentifiedWindows[] = {
      [](bool show) {
          if (gPreviewForm) show ? gPreviewForm->Open(true) : gPreviewForm->Close();
      }},
+    {MoWindowId::meshEditor, []() -> TCommonCustomForm* { return MeshEditor; }, nullptr},
 };
 
 const MoIdentifiedWindow* findIdentifiedWindow(MoWindowId id) {
