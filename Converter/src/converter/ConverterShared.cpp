@@ -9,8 +9,22 @@
 #include <boost/program_options/positional_options.hpp>
 
 #include <iostream>
+#include <sstream>
+#include <stdexcept>
 
 namespace ConverterShared {
+
+namespace {
+
+// A path as the other messages print it: in double quotes.
+std::string quoted(const fs::path& path)
+{
+    std::ostringstream text;
+    text << path;
+    return text.str();
+}
+
+} // namespace
 
 std::shared_ptr<mo::MoMotion> loadMoax(const fs::path& path, MoPlayerConverterResultCode& code)
 {
@@ -19,13 +33,16 @@ std::shared_ptr<mo::MoMotion> loadMoax(const fs::path& path, MoPlayerConverterRe
     try {
         motion = MoaxLoader::load(path.generic_string(), &loaderCode);
     } catch (const std::exception& e) {
-        // XML, but not a motion the converters can take: the user learns
-        // why, and the call ends as every exception ends it.
-        std::cerr << "Cannot read motion file: " << path << ": " << e.what() << std::endl;
-        throw;
+        // XML, but not a motion the converters can take: the call ends as
+        // every exception ends it, its message naming the file.
+        throw std::runtime_error("Cannot read motion file: " + quoted(path) + ": " + e.what());
     }
     // A file without a usable header gives no motion either.
     code = (loaderCode == MoaxLoader::NoError && motion) ? Success : MotionFileReadError;
+    if (code != Success)
+        std::cerr << "Cannot read motion file: " << path
+                  << (loaderCode != MoaxLoader::NoError ? ": not well-formed XML" : ": it holds no motion header")
+                  << std::endl;
     return code == Success ? motion : nullptr;
 }
 
@@ -89,6 +106,7 @@ bool CommandLine::parse(int argc, char* argv[], MoPlayerConverterResultCode& res
         return false;
     }
     if (!has("in")) {
+        std::cerr << "No input file." << std::endl;
         usage(std::cout, m_app, m_desc);
         result = NoInputFile;
         return false;
@@ -216,8 +234,12 @@ int guardedCall(const std::function<MoPlayerConverterResultCode()>& call)
 {
     try {
         return call();
+    } catch (const std::exception& e) {
+        // Nothing leaves an export; the user learns why it stopped.
+        std::cerr << "Conversion failed: " << e.what() << std::endl;
+        return UnexpectedError;
     } catch (...) {
-        // Nothing leaves an export; the cause is not printed.
+        std::cerr << "Conversion failed: unknown error" << std::endl;
         return UnexpectedError;
     }
 }
