@@ -299,6 +299,8 @@ public:
     void activatePane(const UnicodeString& pane) override;
     void setActiveTarget(const UnicodeString& pane) override;
     UnicodeString activePaneName() const override;
+    // The pane whose form owns the focused control, docked or floating.
+    MoWindowId focusedControlOwner() const override;
     void setPaneText(const UnicodeString& pane, const UnicodeString& text) override;
     void setPaneTitle(const UnicodeString& pane, const UnicodeString& title) override;
     TCommonCustomForm* paneWindow(const UnicodeString& pane) const override;

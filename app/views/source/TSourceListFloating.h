@@ -179,6 +179,7 @@ public:
     }
     void renameObject(MoProjectItem* item, const UnicodeString& text) override { RenameObject(item, text); }
     void suppressPendingClick() override { m_ClickTimer.SetDisable(); }
+    MoProjectItem* selectItem(MoProjectItem* item, int offset) override { return SelectItem(item, offset); }
 
 private:
     TTreeView* makeTree(TTabItem* tab);
