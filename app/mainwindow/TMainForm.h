@@ -105,6 +105,7 @@ public:
     bool closeSubForms() override;
     void postTimerProc(std::function<bool()> callback, bool keep, int interval) override;
     MoWindowId activeForm() const override;
+    void showUpdateCheckResult(bool succeeded, const UnicodeString& latestVersion, bool silent) override;
     void startRecentFileProcess(const UnicodeString& command) override;
     bool isFullScreen() const override;
     void setFullScreen(bool fullScreen) override;
