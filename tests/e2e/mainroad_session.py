@@ -12,7 +12,9 @@ through the Attribute pane and a part dragged on the canvas; a second of
 Play, then Stop; undo and redo; Save All; quit; a restart shows the frame
 as before. After each step the canvas is compared with `motool render` of
 the saved project and the saved pack is read back with `motool dump`.
-Last, a key edit left unsaved: quitting asks, the answer Yes saves it."""
+Last, a key edit left unsaved: quitting asks, the answer Yes saves it; a
+restart, which shows no notice, adds a second animation and deletes it
+through the Project pane's context menu: the first is current again."""
 
 import os
 import re
@@ -146,8 +148,9 @@ def run(args):
                 raise E2EError("a saved cell is %r, not the frame dragged from %d to %d" % ((x, y, w, h), x0, x1))
         s.quit()
 
-        # A restart with the project on the command line shows it again.
-        panes = s.open_maximised(project)
+        # A restart with the project on the command line shows it again, and
+        # no notice: the first start's were shown once.
+        panes = s.open_maximised(project, notices=False)
         wait_until("the project's caption", lambda: s.title(s.main) == "road - " + TITLE, 20)
         s.click(*panes.source_row(2))   # Animations, Cell Maps, shapes.moce
         rows = cell_rows(panes, 2)
@@ -325,7 +328,7 @@ def animate(s, args, panes, project):
 
     # A restart with the project on the command line shows the animation
     # at the same frame as before quitting.
-    panes = s.open_maximised(project)
+    panes = s.open_maximised(project, notices=False)
     wait_until("the project's caption", lambda: s.title(s.main) == "road - " + TITLE, 20)
     if panes.ruler_frame() != 5:
         go_to(s, panes, 5)
@@ -345,6 +348,41 @@ def animate(s, args, panes, project):
     print("the disc's X keys after the answer Yes:", keys)
     if keys != {0: "-80", 5: "40", 10: "80"}:
         raise E2EError("the answer Yes saved the X keys %r" % keys)
+    delete_second_animation(s, project, canvas_is)
+
+
+def context_item(session, row, index, separators):
+    """A right click on a Project pane row, then a click on the context
+    menu's entry: index entries and the separators before it down from the
+    menu's top, which opens at the pointer."""
+    session.click(*row, button=3)
+    time.sleep(0.3)
+    session.shot("context-menu-%d" % index)
+    session.click(row[0] + 60, row[1] + 10 + 22 * index + 2 * separators)
+
+
+def selected_row(session, panes, index):
+    """Whether the Project pane shows the row selected (its background lit)."""
+    x, y = panes.source_row(index)
+    return session.grab(Rect(x + 120, y - 2, 20, 4)).getpixel((10, 2))[0] > 50
+
+
+def delete_second_animation(s, project, canvas_is):
+    """A second animation added and deleted through the Project pane's
+    context menu: the first is current again, selected in the Project pane
+    and drawn on the canvas."""
+    panes = s.open_maximised(project, notices=False)
+    wait_until("the project's caption", lambda: s.title(s.main) == "road - " + TITLE, 20)
+    first, second = 3, 4      # Animations, the pack, its setup animation, anime_1 ...
+    context_item(s, panes.source_row(first), 0, 0)         # Add Animation
+    wait_until("the added animation selected", lambda: selected_row(s, panes, second), 10)
+    s.shot("animation-added")
+    context_item(s, panes.source_row(second), 7, 2)        # Delete Animation
+    wait_until("the first animation selected again", lambda: selected_row(s, panes, first), 10)
+    if selected_row(s, panes, second):
+        raise E2EError("the Project pane still selects the row of the deleted animation")
+    s.wait_still(panes.canvas)
+    canvas_is(panes.ruler_frame(), "animation-deleted")
 
 
 if __name__ == "__main__":

@@ -329,16 +329,34 @@ class Session:
     def close_window(self, window):
         self.run(["wmctrl", "-i", "-c", hex(window)])
 
+    NOTICES = ("^Information$", "^Welcome to " + re.escape(TITLE) + " 6 !!$")
+
     def dismiss_first_start_notices(self):
         """A first start shows the usage-statistics notice and the version
-        introduction; each is closed when it comes."""
-        for notice in ("^Information$", "^Welcome to " + re.escape(TITLE) + " 6 !!$"):
+        introduction; each is closed when it comes, the introduction with its
+        "Do not show this message again" ticked, as a user who has read it
+        does."""
+        for notice in self.NOTICES:
             try:
                 window = self.wait_window(notice, 10)
             except E2EError:
                 continue
+            if notice != self.NOTICES[0]:
+                box = self.geometry(window)
+                self.click(box.x + 15, box.y + 74)   # the check box below the text
             self.close_window(window)
             self.wait_gone(notice, 10)
+
+    def expect_no_notices(self, timeout=30):
+        """A later start in the same HOME: the start-up ends with no notice
+        shown (a notice holds it up until it is closed)."""
+        try:
+            self.wait_log(r"Finished initialization\.", timeout)
+        except E2EError:
+            pass
+        shown = [self.title(w) for notice in self.NOTICES for w in self.windows(notice)]
+        if shown or not re.search(r"Finished initialization\.", self.log_text()):
+            raise E2EError("a later start in the same HOME showed the notices %r" % shown)
 
     def dismiss_reports(self, settle=3.0):
         """Closes the messages a project's opening may show (read problems
@@ -360,12 +378,16 @@ class Session:
                 pass
             deadline = time.monotonic() + settle
 
-    def open_maximised(self, *args, stderr=None):
+    def open_maximised(self, *args, stderr=None, notices=True):
         """Starts the program (with a project), closes what the first start
-        and the opening show, maximises the main window and returns its
-        panes once the canvas has taken the new size."""
+        and the opening show (notices false: the start must show no notice),
+        maximises the main window and returns its panes once the canvas has
+        taken the new size."""
         self.start(*args, stderr=stderr)
-        self.dismiss_first_start_notices()
+        if notices:
+            self.dismiss_first_start_notices()
+        else:
+            self.expect_no_notices()
         self.dismiss_reports()
         self.maximise(self.main)
         wait_until("the maximised window", lambda: self.geometry(self.main).w == self.screen[0], 10)

@@ -39,7 +39,10 @@ protected:
         for (const char16_t* name : {u"a", u"b", u"c"}) {
             auto* pack = new MoAnimePack();
             pack->path = UnicodeString(name) + u".moae";
-            animes.push_back(pack->createAnime(UnicodeString(u"walk_") + name, true, false));
+            // Beside the setup animation every pack holds; an added one is
+            // named after it ("anime_1").
+            pack->createAnime(u"Setup", true, true);
+            animes.push_back(pack->createAnime(u"anime_0", true, false));
             project->addAnimePack(pack);
             pack->setDirty(false);
             packs.push_back(pack);
@@ -72,6 +75,11 @@ protected:
     // context menu's Remove from Project, answered Yes.
     void removeFromProject(const void* document) {
         messages_->queuePress(MoMsgDlgBtn::Yes);
+        chooseFromContextMenu(document, u"RemoveFromProject");
+    }
+    // A right click on the row of the Project pane, then the context menu's
+    // entry of the command.
+    void chooseFromContextMenu(const void* document, const UnicodeString& command) {
         TTreeView* tree = SourceListFloating->CategoryTree();
         MoSourceListItem* row = nullptr;
         for (MoSourceListItem* item : SourceListFloating->FindObjectItems(document))
@@ -80,7 +88,7 @@ protected:
         bool chosen = false;
         MoUiTest::SetPopupMenuChooser([&](const std::vector<TMenuItem*>& items) -> TMenuItem* {
             for (TMenuItem* item : items)
-                if (item->TagString() == u"RemoveFromProject" && item->Enabled()) {
+                if (item->TagString() == command && item->Enabled()) {
                     chosen = true;
                     return item;
                 }
@@ -113,14 +121,15 @@ protected:
 
 TEST_F(PopulatedPanes, TheNeighbourBeforeTheRemovedDocumentIsCurrentEverywhere) {
     // The middle animation pack: the first pack's animation is current.
-    gController.SetCurrentItem(packs[1]);
+    gController.SetCurrentItem(animes[1]);
     MoUiTest::ProcessEvents(20);
     ASSERT_EQ(gController.getAnimation_(), animes[1]);
     removeFromProject(packs[1]);
     ASSERT_EQ(project->findAnimePack(u"b.moae"), nullptr);
-    EXPECT_EQ(gController.getAnimation_(), animes[0]);
-    EXPECT_EQ(FrameControlFloating->anime_, animes[0]) << "the timeline shows it";
-    EXPECT_EQ(SourceListFloating->selectedObject(), animes[0]) << "the Project pane selects it";
+    MoAnime* first = packs[0]->animes_.begin()->second;
+    EXPECT_EQ(gController.getAnimation_(), first);
+    EXPECT_EQ(FrameControlFloating->anime_, first) << "the timeline shows it";
+    EXPECT_EQ(SourceListFloating->selectedObject(), first) << "the Project pane selects it";
 
     // The middle cell map: the first one and its cells.
     gController.SetCurrentItem(cellMaps[1]);
@@ -139,6 +148,32 @@ TEST_F(PopulatedPanes, TheNeighbourBeforeTheRemovedDocumentIsCurrentEverywhere) 
     removeFromProject(effects[1]);
     EXPECT_EQ(project->currentEffect_, effects[0]);
     EXPECT_EQ(SourceListFloating->selectedObject(), effects[0]);
+}
+
+// Add Animation, then Delete Animation of the added one, both from the
+// Project pane's context menu: the added one shows below its pack and is
+// current; once it is deleted, the animation before it is.
+TEST_F(PopulatedPanes, AnAddedAnimationShowsAndItsDeletionMakesTheOtherCurrent) {
+    gController.SetCurrentItem(animes[0]);
+    MoUiTest::ProcessEvents(20);
+    chooseFromContextMenu(animes[0], u"AddAnimation");
+    ASSERT_EQ(packs[0]->animes_.size(), 3u);
+    MoAnime* added = gController.getAnimation_();
+    ASSERT_NE(added, animes[0]);
+    ASSERT_GT(added->name, animes[0]->name) << "named to follow it";
+    ASSERT_EQ(added->animePack, packs[0]);
+    const auto rows = SourceListFloating->FindObjectItems(added);
+    ASSERT_FALSE(rows.empty()) << "the Project pane lists the added animation";
+    const auto* parent = static_cast<const MoSourceListItem*>(rows.front()->ParentItem());
+    EXPECT_EQ(parent ? parent->projectItem() : nullptr, packs[0]) << "below its pack";
+    EXPECT_EQ(SourceListFloating->selectedObject(), added);
+
+    chooseFromContextMenu(added, u"DeleteAnimation");
+    EXPECT_EQ(packs[0]->animes_.size(), 2u);
+    EXPECT_EQ(gController.getAnimation_(), animes[0]);
+    EXPECT_EQ(FrameControlFloating->anime_, animes[0]);
+    EXPECT_EQ(SourceListFloating->selectedObject(), animes[0]);
+    EXPECT_TRUE(SourceListFloating->FindObjectItems(added).empty());
 }
 
 // The first control below the object that takes the focus now.
