@@ -364,7 +364,7 @@ def context_item(session, row, index, separators):
 def selected_row(session, panes, index):
     """Whether the Project pane shows the row selected (its background lit)."""
     x, y = panes.source_row(index)
-    return session.grab(Rect(x + 120, y - 2, 20, 4)).getpixel((10, 2))[0] > 50
+    return max(session.grab(Rect(x + 120, y - 2, 20, 4)).getpixel((10, 2))) > 60
 
 
 def delete_second_animation(s, project, canvas_is):

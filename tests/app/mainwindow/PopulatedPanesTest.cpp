@@ -176,6 +176,33 @@ TEST_F(PopulatedPanes, AnAddedAnimationShowsAndItsDeletionMakesTheOtherCurrent) 
     EXPECT_TRUE(SourceListFloating->FindObjectItems(added).empty());
 }
 
+// A right click shows the context menu of the pane under the pointer, also
+// right after a click in another pane (the Cell List).
+TEST_F(PopulatedPanes, TheRightClickMenuIsThePaneUnderThePointers) {
+    gController.SetCurrentItem(animes[0]);
+    gController.SetCurrentItem(cellMaps[0]);
+    MoUiTest::ProcessEvents(20);
+    std::vector<UnicodeString> shown;
+    MoUiTest::SetPopupMenuChooser([&](const std::vector<TMenuItem*>& items) -> TMenuItem* {
+        for (TMenuItem* item : items) shown.push_back(item->TagString());
+        return nullptr;
+    });
+    const auto menuHas = [&](const char16_t* command) {
+        return std::find(shown.begin(), shown.end(), UnicodeString(command)) != shown.end();
+    };
+    TControl* list = ObjectListFloating->ListBox;
+    MoUiTest::Click(list, TPointF{20, 20});
+    MoUiTest::ProcessEvents(20);
+    TControl* chart = FrameControlFloating->Chart;
+    const TPointF at{40, 10};
+    MoUiTest::MouseDown(chart, at, mbRight);
+    MoUiTest::MouseUp(chart, at, mbRight);
+    MoUiTest::ProcessEvents(20);
+    EXPECT_TRUE(menuHas(u"AddKeyframe")) << "the timeline's key menu";
+    EXPECT_FALSE(menuHas(u"EditCell")) << "not the Cell List's";
+    MoUiTest::SetPopupMenuChooser(nullptr);
+}
+
 // The first control below the object that takes the focus now.
 TControl* firstFocusable(TFmxObject* parent) {
     for (TFmxObject* child : parent->ChildList()) {
