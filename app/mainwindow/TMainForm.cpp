@@ -304,6 +304,7 @@ void TMainForm::FormCreate(TObject*) {
     UpdateToolBarLogos();
     // 24.
     logInfo(u"Restoring last window layout...");
+    if (!gOptions->workspaceLayout(0).swsMainForm.isDataSaved) fitFirstStartBounds();
     applyLayout(gOptions->workspaceLayout(0));
     // 25.
     logInfo(u"Invoke form initialized timer...");

@@ -24,7 +24,7 @@ import time
 from PIL import Image, ImageChops, ImageDraw
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import (E2EError, TITLE, Panes, Rect, Session, check_canvas, dump, grid_off, pack_parts,
+from motiloom_e2e import (E2EError, TITLE, Layout, Panes, Rect, Session, check_canvas, dump, grid_off, pack_parts,
                           part_keys, session_main, wait_until)
 
 SQUARE, DISC = (230, 60, 40), (40, 120, 230)
@@ -355,10 +355,9 @@ def context_item(session, row, index, separators):
     session.click(row[0] + 60, row[1] + 10 + 22 * index + 2 * separators)
 
 
-def selected_row(session, panes, index):
-    """Whether the Project pane shows the row selected (its background lit)."""
-    x, y = panes.source_row(index)
-    return max(session.grab(Rect(x + 120, y - 2, 20, 4)).getpixel((10, 2))) > 60
+def selected_row(panes, text):
+    """Whether the Project pane shows the row of that text selected."""
+    return any(Layout.text(row) == text and row.get("selected") for row in panes.source_rows())
 
 
 def delete_second_animation(s, project, canvas_is):
@@ -367,14 +366,13 @@ def delete_second_animation(s, project, canvas_is):
     and drawn on the canvas."""
     panes = s.open_maximised(project, notices=False)
     wait_until("the project's caption", lambda: s.title(s.main) == "road - " + TITLE, 20)
-    first, second = 3, 4      # Animations, the pack, its setup animation, anime_1 ...
-    context_item(s, panes.source_row(first), 0, 0)         # Add Animation
-    wait_until("the added animation selected", lambda: selected_row(s, panes, second), 10)
+    context_item(s, panes.source_item(ANIME), 0, 0)             # Add Animation
+    wait_until("the added animation anime_2 selected", lambda: selected_row(panes, "anime_2"), 10)
     s.shot("animation-added")
-    context_item(s, panes.source_row(second), 7, 2)        # Delete Animation
-    wait_until("the first animation selected again", lambda: selected_row(s, panes, first), 10)
-    if selected_row(s, panes, second):
-        raise E2EError("the Project pane still selects the row of the deleted animation")
+    context_item(s, panes.source_item("anime_2"), 7, 2)        # Delete Animation
+    wait_until("the first animation selected again", lambda: selected_row(panes, ANIME), 10)
+    if any(Layout.text(row) == "anime_2" for row in panes.source_rows()):
+        raise E2EError("the Project pane still lists the deleted animation")
     s.wait_still(panes.canvas)
     canvas_is(panes.ruler_frame(), "animation-deleted")
 

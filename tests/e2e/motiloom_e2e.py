@@ -599,10 +599,13 @@ class Session:
 
     def menu_titles(self):
         """The centres of the menu bar's titles, left to right, found on the
-        screen: runs of dark text pixels in the bar's strip."""
+        screen: runs of text pixels (far from the bar's own colour) in the
+        bar's strip."""
         win = self.geometry(self.main)
         strip = self.grab(Rect(win.x, win.y, win.w, 20))
-        dark = [x for x in range(strip.width) if min(strip.getpixel((x, y))[0] for y in range(4, 16)) < 120]
+        back = max(strip.getcolors(1 << 16))[1]
+        far = lambda p: sum(abs(a - b) for a, b in zip(p[:3], back[:3])) > 180
+        dark = [x for x in range(strip.width) if any(far(strip.getpixel((x, y))) for y in range(4, 16))]
         runs = []
         for x in dark:
             if runs and x - runs[-1][1] <= 7:
