@@ -424,9 +424,9 @@ public:
     std::vector<UnicodeString> m_DroppedFiles;
 private:
     std::vector<UnicodeString> paneNamesInRegistryOrder() const;
-    // A first start (no layout captured yet): the window fills most of the
-    // work area of its display, centred, never below its designed size
-    // unless the work area is smaller.
+    // A first start (no layout captured yet): after the built-in arrangement,
+    // the window fills most of the work area of its display, centred, never
+    // below its designed size unless the work area is smaller.
     void fitFirstStartBounds();
     void setPaneVisibleFlag(const UnicodeString& name, bool visible);
     void installShowOnPaneCallbacks();

@@ -96,8 +96,8 @@ TEST(MainFormCreation, AFirstStartFillsMostOfTheWorkArea) {
     EXPECT_EQ(MainForm->Height(), expected(536, area.Height()));
     EXPECT_NEAR(MainForm->Left() - area.Left, area.Left + area.Width() - (MainForm->Left() + MainForm->Width()), 1)
         << "centred";
-    EXPECT_NEAR(MainForm->MOSourceObjectLayout->Width(), MainForm->CenterLayout->Width() / 2, 1)
-        << "the panes take their first-start extents from the fitted window";
+    EXPECT_EQ(MainForm->LeftLayout->Width(), 260) << "the built-in arrangement's columns";
+    EXPECT_EQ(MainForm->RightLayout->Width(), 326);
 }
 
 TEST(MainFormCreation, MakesTheFormsAndThickensTheSplitters) {

@@ -203,6 +203,22 @@ TEST_F(PopulatedPanes, TheRightClickMenuIsThePaneUnderThePointers) {
     MoUiTest::SetPopupMenuChooser(nullptr);
 }
 
+// The Cell Map pane keeps its caption and shows the map's zoom and size
+// beside it; once the project closes, only the caption stays.
+TEST_F(PopulatedPanes, TheCellMapPanesStatusFollowsTheShownMap) {
+    const MoPaneInfo& cellMap = pane(u"SourceObject");
+    const UnicodeString caption = cellMap.dockedCaption->Text();
+    gController.SetCurrentItem(cellMaps[0]);
+    MoUiTest::ProcessEvents(20);
+    EXPECT_EQ(cellMap.dockedCaption->Text(), caption);
+    EXPECT_EQ(cellMap.statusText->Text().SubString(1, 6), u"(100%)");
+    gController.SetCurrentProject(nullptr, false);
+    project = nullptr;
+    MoUiTest::ProcessEvents(20);
+    EXPECT_EQ(cellMap.dockedCaption->Text(), caption);
+    EXPECT_TRUE(cellMap.statusText->Text().Trim().IsEmpty()) << cellMap.statusText->Text().ToUtf8();
+}
+
 // The first control below the object that takes the focus now.
 TControl* firstFocusable(TFmxObject* parent) {
     for (TFmxObject* child : parent->ChildList()) {
