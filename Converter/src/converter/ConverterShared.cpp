@@ -9,22 +9,10 @@
 #include <boost/program_options/positional_options.hpp>
 
 #include <iostream>
-#include <sstream>
 #include <stdexcept>
 
 namespace ConverterShared {
 
-namespace {
-
-// A path as the other messages print it: in double quotes.
-std::string quoted(const fs::path& path)
-{
-    std::ostringstream text;
-    text << path;
-    return text.str();
-}
-
-} // namespace
 
 std::shared_ptr<mo::MoMotion> loadMoax(const fs::path& path, MoPlayerConverterResultCode& code)
 {
@@ -33,9 +21,10 @@ std::shared_ptr<mo::MoMotion> loadMoax(const fs::path& path, MoPlayerConverterRe
     try {
         motion = MoaxLoader::load(path.generic_string(), &loaderCode);
     } catch (const std::exception& e) {
-        // XML, but not a motion the converters can take: the call ends as
-        // every exception ends it, its message naming the file.
-        throw std::runtime_error("Cannot read motion file: " + quoted(path) + ": " + e.what());
+        // XML, but not a motion the converters can take: the user learns
+        // why, and the call ends as every exception ends it.
+        std::cerr << "Cannot read motion file: " << path << ": " << e.what() << std::endl;
+        throw ReportedFailure(e.what());
     }
     // A file without a usable header gives no motion either.
     code = (loaderCode == MoaxLoader::NoError && motion) ? Success : MotionFileReadError;
@@ -234,6 +223,8 @@ int guardedCall(const std::function<MoPlayerConverterResultCode()>& call)
 {
     try {
         return call();
+    } catch (const ReportedFailure&) {
+        return UnexpectedError;
     } catch (const std::exception& e) {
         // Nothing leaves an export; the user learns why it stopped.
         std::cerr << "Conversion failed: " << e.what() << std::endl;

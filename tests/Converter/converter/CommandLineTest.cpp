@@ -172,7 +172,7 @@ TEST_F(CommandLineTest, EveryRefusalSaysWhy)
         {"no motion header", "corona", "noheader.moax", 7,
          "Cannot read motion file: \"noheader.moax\": it holds no motion header\n"},
         {"another document element", "html5", "other.moax", 1,
-         "Conversion failed: Cannot read motion file: \"other.moax\": No such node (MotiloomMotion)\n"},
+         "Cannot read motion file: \"other.moax\": No such node (MotiloomMotion)\n"},
         {"an image list that is no INI file", "corona", "bad.mof walk.moax", 1, "Conversion failed: bad.mof(1): "},
     };
     for (const auto& c : cases) {
