@@ -177,7 +177,9 @@ TEST_F(Preview, PlayingStopsAtTheLastFrameWithoutLoopAndIgnoresSetupAnimations) 
         EXPECT_GE(decoder->currentFrame, c.range ? 2.0f : 0.0f);
         for (int i = 0; i < 40; ++i) preview->advance(0.5f);
         EXPECT_EQ(preview->isPlaying(), c.playing);
-        if (!c.playing) EXPECT_EQ(decoder->currentFrame, c.expected);
+        if (!c.playing) {
+            EXPECT_EQ(decoder->currentFrame, c.expected);
+        }
         if (c.loop) {
             decoder->currentFrame = float(last);
             preview->advance(1);

@@ -166,7 +166,9 @@ TEST_F(ShaderEditor, ADragCommitsAtMostEveryHundredMilliseconds) {
     const auto start = std::chrono::steady_clock::now();
     for (float v : {4.5f, 5.0f, 5.5f}) bar->SetValue(v);
     const bool quick = std::chrono::steady_clock::now() - start < std::chrono::milliseconds(90);
-    if (quick) EXPECT_EQ(undoSteps(), before) << "the first commit waits for the timer";
+    if (quick) {
+        EXPECT_EQ(undoSteps(), before) << "the first commit waits for the timer";
+    }
     EXPECT_TRUE(editor->Timer1->Enabled());
     for (int i = 0; i < 30 && editor->Timer1->Enabled(); ++i) MoUiTest::ProcessEvents(20);
     EXPECT_EQ(undoSteps(), before + 1);
