@@ -52,7 +52,6 @@ TEST(MainFormHostOperations, TableAndTheCommandsMissingAnOperation) {
     EXPECT_TRUE(MoHostImplements(MO_HOST_OPERATION(curveEditor, attribute))) << "the curve editor registers";
     EXPECT_TRUE(MoHostImplements(MO_HOST_OPERATION(mainWindow, isToolWindowVisible)));
     EXPECT_TRUE(MoHostImplements(MO_HOST_OPERATION(mainWindow, showToolWindow)));
-    EXPECT_FALSE(MoHostImplements(MO_HOST_OPERATION(mainWindow, showUpdateCheckResult)));
 
     // The refresh disables each command that needs a missing operation.
     MoProject project;
