@@ -7,24 +7,13 @@
 #include "app/editing/MoEditOperations.h"
 #include "app/editors/curve/TCreateLabel.h"
 #include "app/model/MoAnime.h"
-#include "platform/os/MoDisplayServices.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
+#include "tests/app/editing/MoCommandTestSupport.h"
 
 namespace {
-
-class BeepCounter : public MoDisplayServices {
-public:
-    BeepCounter() : previous_(setMoDisplayServices(this)) {}
-    ~BeepCounter() override { setMoDisplayServices(previous_); }
-    void beep() override { ++beeps; }
-    int beeps = 0;
-
-private:
-    MoDisplayServices* previous_;
-};
 
 class CreateLabel : public ToolWindowScene {
 protected:
@@ -54,7 +43,7 @@ protected:
         return dialog->Open(&name, mode, initial);
     }
 
-    std::optional<BeepCounter> beeps;
+    std::optional<MoInstalledBeepCounter> beeps;
     std::unique_ptr<TCreateLabel> dialog;
     UnicodeString name;
     bool okDuring = false;

@@ -9,7 +9,6 @@
 #include "app/editors/curve/TMoPreview.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoGLContextLock.h"
-#include "app/foundation/MoStringTable.h"
 #include "app/gl/MoGLHosts.h"
 #include "app/gl/MoGLTexture.h"
 #include "app/gl/MoGLViewManager.h"
@@ -26,6 +25,7 @@
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
+#include "tests/app/shell/GxShellTestSupport.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
@@ -44,11 +44,7 @@ protected:
         ensureProductDataFolder(false);
         GxGuiShell::InitParam shellParam;
         ASSERT_TRUE(GxGuiShell::Init(shellParam));
-        std::string bytes;
-        ASSERT_TRUE(MoLoadTextResource(u"locale_texts", bytes));
-        texts.reset(TextResourceManager::newInstance());
-        texts->initWithMemory(bytes.data(), static_cast<int>(bytes.size()), MoLanguage::en, true);
-        gTextResourceManager = texts.get();
+        texts = std::make_unique<GxTestTexts>();
         MoGLPlatform::UseBackend(MoGLBackend::Egl);
         ASSERT_TRUE(MoGLViewManager::Init(&mainView, [] { return false; }, [] {}, [](int, int) {}, [] {}));
         gGLViewManager->OpenView(0);
@@ -76,7 +72,6 @@ protected:
             gGLViewManager->Destroy();
         }
         MoGLTextureManager::destroy();
-        gTextResourceManager = nullptr;
         texts.reset();
         GxGuiShell::Destroy();
         GxGuiShell::ResetForTest();
@@ -102,7 +97,7 @@ protected:
     }
 
     MoOptions options;
-    std::unique_ptr<TextResourceManager> texts;
+    std::unique_ptr<GxTestTexts> texts;
     MoGLOffscreenHost mainView{64, 64};
     MoProject* project = nullptr;
     MoAnime* turn = nullptr;

@@ -63,11 +63,7 @@ protected:
         select({part}, part, 5);
         editor = std::make_unique<TMoShaderEditor>(nullptr);
         editor->setCatalog(&catalog);
-        editor->onChangeProject(project);
-        editor->onChangeAnimation(walk);
-        editor->onChangePart(part);
-        editor->onChangeTime(5);
-        editor->Show();
+        showOn(*editor, part, 5);
     }
     void TearDown() override {
         editor.reset();

@@ -32,11 +32,7 @@ protected:
         other = addPart(u"arm");
         select({part}, part, 4);
         editor = std::make_unique<TMoV4UserDataEditor>(nullptr);
-        editor->onChangeProject(project);
-        editor->onChangeAnimation(walk);
-        editor->onChangePart(part);
-        editor->onChangeTime(4);
-        editor->Show();
+        showOn(*editor, part, 4);
     }
     void TearDown() override {
         editor.reset();
