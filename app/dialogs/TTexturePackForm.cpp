@@ -217,7 +217,7 @@ void TTexturePackForm::applyViewScale() {
     placeSheetView(panOffset_);
 }
 
-void TTexturePackForm::placeSheetView(MoIntPoint2 offset) {
+void TTexturePackForm::placeSheetView(MoIntPoint offset) {
     const std::int32_t hw = static_cast<std::int32_t>(ImageView->Width()) / 2;
     const std::int32_t hh = static_cast<std::int32_t>(ImageView->Height()) / 2;
     const std::int32_t ax = static_cast<std::int32_t>(sheetViewWidth_ * 0.5f * viewScale_ - float(offset.x));
@@ -246,10 +246,23 @@ TPointF screenPoint(TControl* control, float x, float y) { return control->Local
 
 }  // namespace
 
-void TTexturePackForm::dragDown(TControl* control) {
+void TTexturePackForm::dragDown(TControl* control, float x, float y) {
     control->SetCursor(crHandPoint);
     control->Capture();
     panning = true;
+    const TPointF p = screenPoint(control, x, y);
+    lastMouseX = static_cast<std::int32_t>(p.X);
+    lastMouseY = static_cast<std::int32_t>(p.Y);
+}
+
+void TTexturePackForm::dragMove(TControl* control, float x, float y) {
+    if (!panning) return;
+    const TPointF p = screenPoint(control, x, y);
+    panOffset_.x += static_cast<std::int32_t>(p.X - float(lastMouseX));
+    panOffset_.y += static_cast<std::int32_t>(p.Y - float(lastMouseY));
+    lastMouseX = static_cast<std::int32_t>(p.X);
+    lastMouseY = static_cast<std::int32_t>(p.Y);
+    placeSheetView(panOffset_);
 }
 
 void TTexturePackForm::dragUp(TControl* control) {
@@ -259,41 +272,14 @@ void TTexturePackForm::dragUp(TControl* control) {
 }
 
 void TTexturePackForm::ImageAreaMouseDown(TObject*, TMouseButton, TShiftState, float x, float y) {
-    dragDown(Image1);
-    const TPointF p = screenPoint(Image1, x, y);
-    lastMouseX = static_cast<std::int32_t>(p.X);
-    lastMouseY = static_cast<std::int32_t>(p.Y);
+    dragDown(Image1, x, y);
 }
-
 void TTexturePackForm::Rectangle2MouseDown(TObject*, TMouseButton, TShiftState, float x, float y) {
-    dragDown(Rectangle2);
-    const TPointF p = screenPoint(Rectangle2, x, y);
-    lastMouseX = static_cast<std::int32_t>(p.X);
-    lastMouseY = static_cast<std::int32_t>(p.Y);
+    dragDown(Rectangle2, x, y);
 }
-
-void TTexturePackForm::ImageAreaMouseMove(TObject*, TShiftState, float x, float y) {
-    if (!panning) return;
-    const TPointF p = screenPoint(Image1, x, y);
-    panOffset_.x += static_cast<std::int32_t>(p.X - float(lastMouseX));
-    panOffset_.y += static_cast<std::int32_t>(p.Y - float(lastMouseY));
-    lastMouseX = static_cast<std::int32_t>(p.X);
-    lastMouseY = static_cast<std::int32_t>(p.Y);
-    placeSheetView(panOffset_);
-}
-
-void TTexturePackForm::Rectangle2MouseMove(TObject*, TShiftState, float x, float y) {
-    if (!panning) return;
-    const TPointF p = screenPoint(Rectangle2, x, y);
-    panOffset_.x += static_cast<std::int32_t>(p.X - float(lastMouseX));
-    panOffset_.y += static_cast<std::int32_t>(p.Y - float(lastMouseY));
-    lastMouseX = static_cast<std::int32_t>(p.X);
-    lastMouseY = static_cast<std::int32_t>(p.Y);
-    placeSheetView(panOffset_);
-}
-
+void TTexturePackForm::ImageAreaMouseMove(TObject*, TShiftState, float x, float y) { dragMove(Image1, x, y); }
+void TTexturePackForm::Rectangle2MouseMove(TObject*, TShiftState, float x, float y) { dragMove(Rectangle2, x, y); }
 void TTexturePackForm::ImageAreaMouseUp(TObject*, TMouseButton, TShiftState, float, float) { dragUp(Image1); }
-
 void TTexturePackForm::Rectangle2MouseUp(TObject*, TMouseButton, TShiftState, float, float) { dragUp(Rectangle2); }
 
 // ---- Keys, help, closing ----

@@ -13,6 +13,7 @@
 // with the job only after the job has gone. Closing the form stops its job;
 // the builder goes with whichever of the two lets go of it last.
 
+#include "app/model/MoIntPoint.h"
 #include "platform/ui/Forms.h"
 
 #include <cstdint>
@@ -41,10 +42,6 @@ class TTrackBar;
 // closes.
 void MoOpenSpriteSheetDialog(TCommonCustomForm* parent);
 
-struct MoIntPoint2 {
-    std::int32_t x = 0, y = 0;
-};
-
 class TTexturePackForm : public TForm {
     MO_DECLARE_CLASS(TTexturePackForm)
 public:
@@ -60,7 +57,7 @@ public:
     bool isRendering() const;
     // The preview: the sheet's centre moved from the preview's centre, and
     // the scale.
-    const MoIntPoint2& panOffset() const { return panOffset_; }
+    const MoIntPoint& panOffset() const { return panOffset_; }
     float viewScale() const { return viewScale_; }
 
     // Form resource fields (the number boxes are the program's own once made).
@@ -157,10 +154,11 @@ private:
     void showPackedSheet();
     void writeSheetFiles();
     void applyViewScale();
-    void placeSheetView(MoIntPoint2 offset);
+    void placeSheetView(MoIntPoint offset);
     void enableButtons(bool enable);
-    void dragDown(TControl* control);
-    void dragMove();
+    // A drag of the preview by the control, at its point (x, y).
+    void dragDown(TControl* control, float x, float y);
+    void dragMove(TControl* control, float x, float y);
     void dragUp(TControl* control);
     // Stops the job still running (the form is closing).
     void stopJob();
@@ -172,7 +170,7 @@ private:
     bool panning = false;
     std::int32_t lastMouseX = 0, lastMouseY = 0;
     float viewScale_ = 1;
-    MoIntPoint2 panOffset_;
+    MoIntPoint panOffset_;
     SpriteSheetFrameHook* frameHook = nullptr;   // the runner's while live
     std::int32_t renderError = 0;
     std::shared_ptr<MoRenderOutcome> outcome_;

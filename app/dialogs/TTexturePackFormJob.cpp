@@ -127,7 +127,7 @@ void TTexturePackForm::jobEnded() {
 }
 
 void TTexturePackForm::showPackedSheet() {
-    panOffset_ = MoIntPoint2();
+    panOffset_ = MoIntPoint();
     sheetBuilder->MakeUp(chkDrawOutline->IsChecked(), chkAlphaClipping->IsChecked(), PopupBox1->ItemIndex());
     // Shown through its PNG, made in memory.
     std::vector<std::uint8_t> png;

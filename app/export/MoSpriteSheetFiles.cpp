@@ -2,29 +2,13 @@
 
 #include "app/export/MoPreviewExporter.h"
 #include "app/gl/MoOffscreenCapture.h"
+#include "platform/rtl/SysUtils.h"
 
-#include <cstdio>
 #include <exception>
 
 namespace {
 
-UnicodeString printed(const char* format, int a, int b) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, a, b);
-    return UnicodeString(std::string(text));
-}
-
-UnicodeString printed(const char* format, int a, int b, int c, int d) {
-    char text[96];
-    std::snprintf(text, sizeof text, format, a, b, c, d);
-    return UnicodeString(std::string(text));
-}
-
-UnicodeString frameKey(std::size_t index) {
-    char text[32];
-    std::snprintf(text, sizeof text, "frame%03zu", index);
-    return UnicodeString(std::string(text));
-}
+UnicodeString frameKey(std::size_t index) { return Format(u"frame%03d", {static_cast<int>(index)}); }
 
 }  // namespace
 
@@ -57,17 +41,17 @@ MoPlistArchive::Archive MoSheetPropertyList(const MoPackedTextureBuilder& builde
             continue;
         const MoSheetFrame f = MoSheetFrameOf(entry);
         value& frame = frames[frameKey(i)];
-        frame[u"frame"] = printed("{{%d,%d},{%d,%d}}", f.x, f.y, f.w, f.h);
-        frame[u"offset"] = printed("{%d,%d}", f.ox, f.oy);
+        frame[u"frame"] = Format(u"{{%d,%d},{%d,%d}}", {f.x, f.y, f.w, f.h});
+        frame[u"offset"] = Format(u"{%d,%d}", {f.ox, f.oy});
         frame[u"rotated"] = false;
-        frame[u"sourceColorRect"] = printed("{{%d,%d},{%d,%d}}", f.left, f.top, f.w, f.h);
-        frame[u"sourceSize"] = printed("{%d,%d}", f.sw, f.sh);
+        frame[u"sourceColorRect"] = Format(u"{{%d,%d},{%d,%d}}", {f.left, f.top, f.w, f.h});
+        frame[u"sourceSize"] = Format(u"{%d,%d}", {f.sw, f.sh});
     }
     archive.root[u"frames"] = frames;
     value& metadata = archive.root[u"metadata"];
     metadata[u"format"] = std::int32_t(2);
     metadata[u"realTextureFileName"] = name + u".png";
-    metadata[u"size"] = printed("{%d,%d}", builder.sheetWidth, builder.sheetHeight);
+    metadata[u"size"] = Format(u"{%d,%d}", {builder.sheetWidth, builder.sheetHeight});
     metadata[u"textureFileName"] = name + u".png";
     return archive;
 }

@@ -102,8 +102,12 @@ protected:
             keys.push_back((*it)[1]);
         return keys;
     }
+    // What the shared temporary folder holds, but the other tests' folders.
     std::set<std::string> tempEntries() const {
-        return exporttest::filesIn(MoPath::tempDirectory().ToUtf8());
+        std::set<std::string> entries;
+        for (const std::string& name : exporttest::filesIn(MoPath::tempDirectory().ToUtf8()))
+            if (name.rfind("mo-export-", 0) != 0) entries.insert(name);
+        return entries;
     }
 
     MoTestTexts texts;
