@@ -59,6 +59,18 @@ protected:
         moSetDefaultHandlerOpener(previousOpener);
         run.reset();
     }
+    // The project current with its animation "Walk" (of the pack "walker")
+    // in the player and on the timeline.
+    static void showWalk(MoProject& project) {
+        auto* pack = new MoAnimePack();
+        pack->name = u"walker";
+        pack->path = u"walker.moae";
+        project.addAnimePack(pack);
+        MoAnime* anime = pack->createAnime(u"Walk", true, false);
+        gController.SetCurrentProject(&project, true);
+        MoAnimePlayer::instance()->change(anime);
+        gController.SetCurrentAnime(anime);
+    }
     // Return (or another key) in the search field holding the text.
     void typeInSearch(const UnicodeString& text, Word key) {
         MainForm->Edit1->SetText(text);
@@ -133,14 +145,7 @@ TEST_F(MainFormLaunchers, TheDialogHostsAndTheInterpolationChooserAnswerTheContr
 
 TEST_F(MainFormLaunchers, RenderAllOpensTheRenderingDialogOnThePlayersAnimation) {
     MoProject project;
-    auto* pack = new MoAnimePack();
-    pack->name = u"walker";
-    pack->path = u"walker.moae";
-    project.addAnimePack(pack);
-    MoAnime* anime = pack->createAnime(u"Walk", true, false);
-    gController.SetCurrentProject(&project, true);
-    MoAnimePlayer::instance()->change(anime);
-    gController.SetCurrentAnime(anime);
+    showWalk(project);
     ASSERT_TRUE(gGxGuiShell->IsCommandEnabled(u"RenderAll"));
     bool shown = false;
     UnicodeString baseName;
@@ -161,14 +166,7 @@ TEST_F(MainFormLaunchers, RenderAllOpensTheRenderingDialogOnThePlayersAnimation)
 TEST_F(MainFormLaunchers, MakeSpriteSheetOpensANewSpriteSheetDialogOverTheMainWindow) {
     EXPECT_TRUE(MoCommandDispatcher::MissingOperation(u"MakeSpriteSheet").IsEmpty());
     MoProject project;
-    auto* pack = new MoAnimePack();
-    pack->name = u"walker";
-    pack->path = u"walker.moae";
-    project.addAnimePack(pack);
-    MoAnime* anime = pack->createAnime(u"Walk", true, false);
-    gController.SetCurrentProject(&project, true);
-    MoAnimePlayer::instance()->change(anime);
-    gController.SetCurrentAnime(anime);
+    showWalk(project);
     ASSERT_TRUE(gGxGuiShell->IsCommandEnabled(u"MakeSpriteSheet"));
     std::vector<TTexturePackForm*> shown;
     for (int opening = 0; opening < 2; ++opening) {
