@@ -308,6 +308,11 @@ TEST_F(TexturePackFormTest, TheWheelZoomsWithinItsBoundsAndADragPans) {
         EXPECT_EQ(form.panOffset().y, -5);
         EXPECT_FLOAT_EQ(form.ImageArea->Position()->X(), x0 + 10);
         EXPECT_FLOAT_EQ(form.ImageArea->Position()->Y(), y0 - 5);
+        // Dragging the sheet itself moves it the same way.
+        const TPointF onSheet = form.Image1->LocalToAbsolute(TPointF{30, 30});
+        MoUiTest::Drag(&form, onSheet, TPointF{onSheet.X - 4, onSheet.Y + 6}, 2);
+        EXPECT_EQ(form.panOffset().x, 6);
+        EXPECT_EQ(form.panOffset().y, 1);
         // A new job puts the sheet back in the middle.
         MoUiTest::Click(form.BtnApply);
         finishJob(form);
