@@ -1,10 +1,8 @@
 // Sprite sheets: packing 2,000 rectangles of mixed sizes (8 to 135 pixels a
 // side) into a 2048-wide sheet with the row packer and the bottom-left
 // packer, in time and density (the rectangles' area over the sheet area
-// they take: the width times the lowest bottom edge), beside glue-sprite
-// packing the same rectangles as PNG files into one image (its process
-// start, reading and writing the files included); and building a sheet of
-// 300 frames of 256 x 256 (each copied and measured, then packed trimmed
+// they take: the width times the lowest bottom edge); and building a sheet
+// of 300 frames of 256 x 256 (each copied and measured, then packed trimmed
 // and drawn into a 4096 x 4096 sheet).
 
 #include "app/export/MoPackedTextureBuilder.h"
@@ -78,42 +76,6 @@ void BM_Pack(benchmark::State& state) {
 }
 BENCHMARK_TEMPLATE(BM_Pack, MinMaxFill)->Name("pack_2000/MinMaxFill")->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_Pack, BLF)->Name("pack_2000/BLF")->Unit(benchmark::kMillisecond)->Iterations(1);
-
-// The same rectangles as opaque PNG files, packed by glue-sprite.
-void BM_PackGlueSprite(benchmark::State& state) {
-    if (std::system("command -v glue-sprite > /dev/null 2>&1") != 0) {
-        state.SkipWithError("glue-sprite is not installed (scripts/deps.d/export.txt)");
-        return;
-    }
-    const fs::path folder = fs::temp_directory_path() / ("mo-bench-sheet-" + std::to_string(::getpid()));
-    const fs::path images = folder / "rects", out = folder / "out";
-    fs::create_directories(images);
-    const std::vector<Size>& sizes = rectangles();
-    for (int i = 0; i < kRects; ++i) {
-        std::vector<std::uint8_t> rgba(std::size_t(sizes[i].w) * sizes[i].h * 4, 0xFF), png;
-        MoOffscreenCapture::encodeImage(rgba.data(), sizes[i].w, sizes[i].h, u".png", png);
-        char name[32];
-        std::snprintf(name, sizeof name, "r%04d.png", i);
-        MoOffscreenCapture::writeWholeFile(UnicodeString((images / name).string()), png);
-    }
-    const std::string command = "glue-sprite -q -f --no-css --img '" + out.string() + "' '" + images.string() + "'";
-    for (auto _ : state)
-        if (std::system(command.c_str()) != 0) state.SkipWithError("glue-sprite failed");
-    // The one image it made: its size from the PNG header.
-    for (const auto& entry : fs::directory_iterator(out)) {
-        FILE* f = std::fopen(entry.path().c_str(), "rb");
-        unsigned char header[24] = {};
-        if (f && std::fread(header, 1, 24, f) == 24) {
-            const auto be = [&](int at) { return double(header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3]); };
-            state.counters["density"] = area(sizes) / (be(16) * be(20));
-            state.counters["sheet_height"] = be(20);
-            state.counters["sheet_width"] = be(16);
-        }
-        if (f) std::fclose(f);
-    }
-    fs::remove_all(folder);
-}
-BENCHMARK(BM_PackGlueSprite)->Name("pack_2000/glue-sprite")->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // 300 frames of 256 x 256 with a soft-edged disc of a varying size.
 const std::vector<std::unique_ptr<TBitmap>>& frames() {
