@@ -4,6 +4,7 @@
 #include "app/dialogs/MoDialogLaunchers.h"
 #include "app/dialogs/TMoConvertDeprecatedFeaturesDialog.h"
 #include "app/dialogs/TRenderingSettingFrm.h"
+#include "app/dialogs/TTexturePackForm.h"
 #include "app/model/MoAnimeRewriteUndo.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
@@ -58,6 +59,8 @@ bool MoMainFormDialogs::selectFolder(const UnicodeString& title, UnicodeString& 
 }
 
 void MoMainFormDialogs::openEffectFile(MoEffectFile* effect) { MoOpenEffectFile(effect); }
+
+void MoMainFormDialogs::spriteSheet() { MoOpenSpriteSheetDialog(mainForm()); }
 
 void MoMainFormDialogs::openRenderingSettings() {
     if (RenderingSettingFrm) RenderingSettingFrm->Open();

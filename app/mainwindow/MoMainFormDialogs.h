@@ -6,8 +6,8 @@
 // (MoDialogHost): the input boxes, the label name dialog, the colour
 // picker, the render-to-file dialog and the animation-wide operations on
 // the animation selector; and of the tool dialogs (MoToolDialogHost) the
-// conversion of deprecated features, the folder chooser and the particle
-// editor.
+// conversion of deprecated features, the folder chooser, the particle
+// editor and the sprite-sheet dialog.
 // The main window holds one; it registers where no other is registered,
 // while it lives, and frees the interpolation chooser when it goes.
 
@@ -45,6 +45,7 @@ public:
     bool deprecatedFeaturesConverter(MoDeprecatedFeaturesConverterSettings& settings) override;
     bool selectFolder(const UnicodeString& title, UnicodeString& folder) override;
     void openEffectFile(MoEffectFile* effect) override;
+    void spriteSheet() override;
 
 private:
     bool dialogs_ = false;
