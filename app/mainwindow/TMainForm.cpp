@@ -68,6 +68,7 @@
 #include "app/shell/MoInitForemost.h"
 #include "app/shell/MoSplash.h"
 #include "app/stats/MoUpdateCheck.h"
+#include "app/views/attribute/MoAttributeEditorWindows.h"
 #include "app/views/attribute/TAttributeFloating.h"
 #include "app/views/layout/MoLayoutCore.h"
 #include "app/views/layout/MoLayoutView.h"
@@ -366,6 +367,10 @@ void TMainForm::createWindows() {
     new TMoManualWeight(this);
     new TMoManualWeightBrushSetting(this);
     new TMoSignalEditor(this);
+    // The attribute panel's value button of a signal key opens the list at the mouse.
+    MoGetAttributeEditorWindows().signal = [] {
+        if (gSignalEditor) gSignalEditor->Open(true);
+    };
     new TMoPreview(this);
     new TMoEffectAttrEditor(this);
     new TMoBackupSettingDialog(this);

@@ -1,6 +1,7 @@
 // The main window as the controller's main-window host.
 #include "app/mainwindow/TMainForm.h"
 
+#include "app/dialogs/TMoSignalEditor.h"
 #include "app/editing/MoWindowId.h"
 #include "app/editors/curve/TCurveEditorForm.h"
 #include "platform/ui/NativeForm.h"
@@ -19,6 +20,10 @@ struct MoIdentifiedWindow {
 };
 const MoIdentifiedWindow kIdentifiedWindows[] = {
     {MoWindowId::curveEditor, []() -> TCommonCustomForm* { return CurveEditorForm; }, TCurveEditorForm::ShowToolWindow},
+    {MoWindowId::signalEditor, []() -> TCommonCustomForm* { return gSignalEditor; },
+     [](bool show) {
+         if (gSignalEditor) show ? gSignalEditor->Open(false) : gSignalEditor->Close();
+     }},
 };
 
 const MoIdentifiedWindow* findIdentifiedWindow(MoWindowId id) {

@@ -63,6 +63,11 @@ MoProjectOptionWindowSettings::MoProjectOptionWindowSettings() {
     size.h = 500;
 }
 
+MoSignalEditorWindowSettings::MoSignalEditorWindowSettings() {
+    size = MoRectOf<int>(140, 140, 560, 240);
+    isVisible = false;
+}
+
 MoMeshEditorWindowSettings::MoMeshEditorWindowSettings() { bgColor.fromARGB(0xFF000080u); }
 
 bool MoMeshEditorWindowSettings::save(MoXmlOutputArchive& archive, unsigned int version) const {
