@@ -4,7 +4,8 @@
 #pragma once
 // The dialogs that commands open, as the controller asks for them
 // (MoDialogHost): the input boxes, the colour picker, the render-to-file
-// dialog and the animation-wide operations on the animation selector; and
+// dialog, the animation-wide operations on the animation selector, the
+// sequence editor and the tag organiser and selector; and
 // of the tool dialogs (MoToolDialogHost) the folder chooser and the particle
 // editor.
 // The main window holds one; it registers where no other is registered,
@@ -39,6 +40,9 @@ public:
                                 MoCellmapReferenceChange& change, std::vector<MoAnime*>& chosen) override;
     bool scaleAnimationLength(MoProject* project, std::vector<MoProjectItem*>& objects,
                               MoAnimationLengthScalerParams& params) override;
+    bool editSequence(const MoSequence& sequence, MoSequence& edited) override;
+    bool selectTags(MoTagSelectorParams& params) override;
+    bool organizeTags(MoTagOrganizerParams& params) override;
 
     bool selectFolder(const UnicodeString& title, UnicodeString& folder) override;
     void openEffectFile(MoEffectFile* effect) override;

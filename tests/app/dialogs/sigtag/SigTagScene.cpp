@@ -19,6 +19,7 @@
 #include "app/serialization/MoEnumLabels.h"
 #include "app/shell/GxGuiShell.h"
 #include "app/undo/MoUndoBuffer.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/UiTest.h"
 
 #include <filesystem>
@@ -175,4 +176,10 @@ void SigTagScene::grab(TCommonCustomForm* form, const std::string& name) {
     std::filesystem::create_directories(dir);
     MoUiTest::ProcessEvents(20);
     EXPECT_TRUE(MoUiTest::GrabToPng(form, UnicodeString((dir / (name + ".png")).string().c_str())));
+}
+
+std::vector<UnicodeString> MoRowTexts(const TListBox* list) {
+    std::vector<UnicodeString> out;
+    for (int i = 0; i < list->Count(); ++i) out.push_back(list->ListItems(i)->Text());
+    return out;
 }

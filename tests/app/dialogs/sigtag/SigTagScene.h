@@ -70,6 +70,10 @@ protected:
     MoPart* root = nullptr;
 };
 
+class TListBox;
+// The texts of a list's rows, in order.
+std::vector<UnicodeString> MoRowTexts(const TListBox* list);
+
 // The shown form of the class, or null.
 template <class T>
 T* MoShownForm() {

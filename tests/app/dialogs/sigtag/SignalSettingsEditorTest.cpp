@@ -23,12 +23,6 @@ std::string fileBytes(const UnicodeString& path) {
     return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
-std::vector<UnicodeString> rows(TListBox* list) {
-    std::vector<UnicodeString> out;
-    for (int i = 0; i < list->Count(); ++i) out.push_back(list->ListItems(i)->Text());
-    return out;
-}
-
 std::vector<UnicodeString> entries(TPopupBox* popup) {
     std::vector<UnicodeString> out;
     for (int i = 0; i < popup->Items()->Count(); ++i) out.push_back(popup->Items()->Get(i));
@@ -81,20 +75,20 @@ TEST_F(SignalSettingsEditorTest, AnEmptyDocumentShowsEmptyListsAndDisabledGroups
 
 TEST_F(SignalSettingsEditorTest, AllFiveLevelsSelected) {
     run([this](TSignalSettingsEditor& e) {
-        EXPECT_EQ(rows(e.ListBoxCommands), (std::vector<UnicodeString>{u"mv ( move )", u"st ( stop )"}));
+        EXPECT_EQ(MoRowTexts(e.ListBoxCommands), (std::vector<UnicodeString>{u"mv ( move )", u"st ( stop )"}));
         e.ListBoxCommands->SetItemIndex(0);
         EXPECT_TRUE(e.GroupBoxCommand->Enabled());
         EXPECT_EQ(e.EditCommandName->Text(), u"move");
         EXPECT_EQ(e.PopupBoxCommandValueId->Text(), u"pos");
         e.ListBoxValues->SetItemIndex(0);
-        EXPECT_EQ(rows(e.ListBoxParams),
+        EXPECT_EQ(MoRowTexts(e.ListBoxParams),
                   (std::vector<UnicodeString>{u"x ( x )", u"speed ( speed )", u"dir ( direction )", u"mark ( mark )"}));
         e.ListBoxParams->SetItemIndex(2);
         EXPECT_EQ(e.PopupBoxParamType->Text(), u"index");
         EXPECT_TRUE(e.PopupBoxParamListId->Enabled());
         EXPECT_EQ(e.PopupBoxParamListId->Text(), u"dirs");
         e.ListBoxLists->SetItemIndex(0);
-        EXPECT_EQ(rows(e.ListBoxItems), (std::vector<UnicodeString>{u"10 ( left )", u"20 ( up )", u"30 ( right )"}));
+        EXPECT_EQ(MoRowTexts(e.ListBoxItems), (std::vector<UnicodeString>{u"10 ( left )", u"20 ( up )", u"30 ( right )"}));
         e.ListBoxItems->SetItemIndex(1);
         EXPECT_EQ(e.EditItemId->Text(), u"20");
         for (TGroupBox* group : {e.GroupBoxCommand, e.GroupBoxValue, e.GroupBoxParam, e.GroupBoxList, e.GroupBoxItem})
@@ -115,7 +109,7 @@ TEST_F(SignalSettingsEditorTest, NewEntriesTakeTheCountBeforeThemAsId) {
     run(
         [](TSignalSettingsEditor& e) {
             for (int i = 0; i < 3; ++i) MoUiTest::Click(MoUiTest::Find(&e, u"ButtonAddCommand"));
-            EXPECT_EQ(rows(e.ListBoxCommands), (std::vector<UnicodeString>{u"0 (  )", u"1 (  )", u"2 (  )"}));
+            EXPECT_EQ(MoRowTexts(e.ListBoxCommands), (std::vector<UnicodeString>{u"0 (  )", u"1 (  )", u"2 (  )"}));
             EXPECT_EQ(e.ListBoxCommands->ItemIndex(), 2) << "the new entry is selected";
             EXPECT_EQ(e.PopupBoxCommandValueId->ItemIndex(), 0);
             e.ListBoxCommands->SetItemIndex(1);
@@ -127,7 +121,7 @@ TEST_F(SignalSettingsEditorTest, NewEntriesTakeTheCountBeforeThemAsId) {
             EXPECT_EQ(e.ListBoxItems->Count(), 0) << "no list selected";
             MoUiTest::Click(MoUiTest::Find(&e, u"ButtonAddList"));
             MoUiTest::Click(MoUiTest::Find(&e, u"ButtonAddItem"));
-            EXPECT_EQ(rows(e.ListBoxItems), std::vector<UnicodeString>{u"0 (  )"});
+            EXPECT_EQ(MoRowTexts(e.ListBoxItems), std::vector<UnicodeString>{u"0 (  )"});
         },
         true);
     std::vector<UnicodeString> ids;
@@ -144,11 +138,11 @@ TEST_F(SignalSettingsEditorTest, RemovingAndMovingSelectTheRightRow) {
     run([](TSignalSettingsEditor& e) {
         MoUiTest::Click(MoUiTest::Find(&e, u"ButtonAddValue"));
         MoUiTest::Click(MoUiTest::Find(&e, u"ButtonAddValue"));
-        ASSERT_EQ(rows(e.ListBoxValues), (std::vector<UnicodeString>{u"pos", u"1", u"2"}));
+        ASSERT_EQ(MoRowTexts(e.ListBoxValues), (std::vector<UnicodeString>{u"pos", u"1", u"2"}));
         // Moving the first value down keeps it selected with its parameters.
         e.ListBoxValues->SetItemIndex(0);
         MoUiTest::Click(MoUiTest::Find(&e, u"ButtonMoveDownValue"));
-        EXPECT_EQ(rows(e.ListBoxValues), (std::vector<UnicodeString>{u"1", u"pos", u"2"}));
+        EXPECT_EQ(MoRowTexts(e.ListBoxValues), (std::vector<UnicodeString>{u"1", u"pos", u"2"}));
         EXPECT_EQ(e.ListBoxValues->ItemIndex(), 1);
         EXPECT_EQ(e.ListBoxParams->Count(), 4);
         // The last of three removed: the new last one.
@@ -158,7 +152,7 @@ TEST_F(SignalSettingsEditorTest, RemovingAndMovingSelectTheRightRow) {
         // The first removed: the one that moved up.
         e.ListBoxValues->SetItemIndex(0);
         MoUiTest::Click(MoUiTest::Find(&e, u"ButtonRemoveValue"));
-        EXPECT_EQ(rows(e.ListBoxValues), std::vector<UnicodeString>{u"pos"});
+        EXPECT_EQ(MoRowTexts(e.ListBoxValues), std::vector<UnicodeString>{u"pos"});
         EXPECT_EQ(e.ListBoxValues->ItemIndex(), 0);
         // The only one removed: the level empties and disables.
         MoUiTest::Click(MoUiTest::Find(&e, u"ButtonRemoveValue"));
