@@ -1,5 +1,6 @@
 #include "app/dialogs/MoTagListDialog.h"
 
+#include "app/dialogs/MoDialogKeys.h"
 #include "app/dialogs/TTagEditor.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoMessage.h"
@@ -164,16 +165,7 @@ void MoTagListDialog::DeleteButtonClick(TObject*) {
 // ---- keys and the window
 
 void MoTagListDialog::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
-    if (!MoIsFormShownAsModal(this)) return;
-    if (key == vkEscape) {
-        SetModalResult(mrCancel);
-    } else if (key == vkReturn) {
-        OkButtonClick(this);
-    } else {
-        return;
-    }
-    key = 0;
-    keyChar = 0;
+    MoCancelOrAcceptByKey(this, key, keyChar, [this] { OkButtonClick(this); });
 }
 
 void MoTagListDialog::TagListBoxKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {

@@ -17,7 +17,6 @@
 #include "app/shell/MoWindowUtil.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Keys.h"
-#include "platform/ui/Platform.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
@@ -113,15 +112,7 @@ void TMoSignalEditor::rebuild() {
 // ---- showing
 
 void TMoSignalEditor::Open(bool nearMouse) {
-    if (nearMouse && !Visible()) {
-        TCommonCustomForm* main = mainForm();
-        const TPointF mouse = MoGetMousePos();
-        float left = mouse.X, top = mouse.Y;
-        MoClampWindowPosToScreen(main ? main : this, mouse.X, mouse.Y, static_cast<float>(Width()),
-                                 static_cast<float>(Height()), left, top);
-        SetLeft(static_cast<int>(left));
-        SetTop(static_cast<int>(top));
-    }
+    if (nearMouse && !Visible()) MoAdjustWindowPosAtMouseCursor(mainForm(), this);
     Show();
 }
 

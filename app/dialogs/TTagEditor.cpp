@@ -1,5 +1,6 @@
 #include "app/dialogs/TTagEditor.h"
 
+#include "app/dialogs/MoDialogKeys.h"
 #include "app/editors/colorpicker/TMoColorPicker.h"
 #include "app/foundation/MoMessage.h"
 #include "app/foundation/MoStringTable.h"
@@ -9,7 +10,6 @@
 #include "platform/ui/Colors.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Keys.h"
-#include "platform/ui/Platform.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -23,18 +23,6 @@ const std::array<TAlphaColor, 16> TTagEditor::kPalette = {
 };
 
 namespace {
-
-// Puts the dialog's top-left corner at the mouse, kept on the main
-// window's screen.
-void placeAtMouse(TCommonCustomForm* dialog) {
-    TCommonCustomForm* main = Application ? Application->MainForm() : nullptr;
-    const TPointF mouse = MoGetMousePos();
-    float left = mouse.X, top = mouse.Y;
-    MoClampWindowPosToScreen(main ? main : dialog, mouse.X, mouse.Y, static_cast<float>(dialog->Width()),
-                             static_cast<float>(dialog->Height()), left, top);
-    dialog->SetLeft(static_cast<int>(left));
-    dialog->SetTop(static_cast<int>(top));
-}
 
 void warn(const char16_t* message) {
     MoShowMessageDirect_(message, MoMsgDlgType::Warning, MoMsgDlgBtn::OK, MoMsgDlgBtn::OK, {gMoNoArgsId});
@@ -93,7 +81,7 @@ bool TTagEditor::Open(MoTag* tag, const UnicodeString& caption) {
     CustomColorButton->SetColor(customColor_);
     NameEdit->SetStyleLookup(u"TagNameEditStyle");
     updateSampleColor_();
-    placeAtMouse(this);
+    MoAdjustWindowPosAtMouseCursor(Application ? Application->MainForm() : nullptr, this);
     if (gColorPicker) {
         gColorPicker->Init(false, false);
         gColorPicker->OnColorChange = [this](TObject*) { applyPickerColor_(); };
@@ -156,16 +144,7 @@ void TTagEditor::OkButtonClick(TObject*) {
 }
 
 void TTagEditor::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
-    if (!MoIsFormShownAsModal(this)) return;
-    if (key == vkEscape) {
-        SetModalResult(mrCancel);
-    } else if (key == vkReturn) {
-        OkButtonClick(this);
-    } else {
-        return;
-    }
-    key = 0;
-    keyChar = 0;
+    MoCancelOrAcceptByKey(this, key, keyChar, [this] { OkButtonClick(this); });
 }
 
 void TTagEditor::ColorButtonKeyDown(TObject* sender, Word& key, char16_t& keyChar, TShiftState shift) {

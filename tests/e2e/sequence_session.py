@@ -59,16 +59,6 @@ def run(args):
         panes = s.open_maximised(project)
         s.shot("opened")
 
-        def list_rows(path):
-            layout = s.layout()
-            control = layout.find(path)
-            if not control:
-                return []
-            return sorted((c for c in layout.children(control) if c.get("class") == "TListBoxItem"),
-                          key=lambda c: c["rect"][1])
-
-        def row_texts(path):
-            return [Layout.text(r) for r in list_rows(path)]
 
         def red_text(rect):
             """Whether the row's text is drawn in red."""
@@ -78,10 +68,11 @@ def run(args):
         # The Project pane: the sequence pack's sequence.
         s.double_click(*panes.source_item("(0) - intro"))
         editor = s.wait_window(EDITOR, 10)
-        s.wait_layout("the sequence editor's rows", lambda layout: row_texts("SequenceEditorDialog.ListBoxList"))
-        if row_texts("SequenceEditorDialog.ListBoxList") != ["hero : walk  <2>"]:
-            raise E2EError("the sequence editor shows %r" % row_texts("SequenceEditorDialog.ListBoxList"))
-        row = Layout.rect(list_rows("SequenceEditorDialog.ListBoxList")[0])
+        s.wait_layout("the sequence editor's rows",
+                      lambda layout: layout.row_texts("SequenceEditorDialog.ListBoxList"))
+        if s.layout().row_texts("SequenceEditorDialog.ListBoxList") != ["hero : walk  <2>"]:
+            raise E2EError("the sequence editor shows %r" % s.layout().row_texts("SequenceEditorDialog.ListBoxList"))
+        row = Layout.rect(s.layout().rows("SequenceEditorDialog.ListBoxList")[0])
         wait_until("the row of the missing animation in red", lambda: red_text(row), 10)
         s.shot("sequence-editor-red-row")
 
@@ -90,21 +81,21 @@ def run(args):
         s.wait_window(ITEM_EDITOR, 10)
         packs = "SequenceItemEditorDialog.ListBoxAnimationPack"
         animes = "SequenceItemEditorDialog.ListBoxAnimation"
-        s.wait_layout("the packs", lambda layout: row_texts(packs) == ["hero", "villain"])
-        if row_texts(animes):
-            raise E2EError("the hero pack offers %r" % row_texts(animes))
+        s.wait_layout("the packs", lambda layout: layout.row_texts(packs) == ["hero", "villain"])
+        if s.layout().row_texts(animes):
+            raise E2EError("the hero pack offers %r" % s.layout().row_texts(animes))
         s.shot("item-editor-hero")
-        s.click(*Layout.rect(list_rows(packs)[1]).centre())
-        s.wait_layout("villain's animations", lambda layout: row_texts(animes) == ["walk"])
-        s.click(*Layout.rect(list_rows(animes)[0]).centre())
+        s.click(*Layout.rect(s.layout().rows(packs)[1]).centre())
+        s.wait_layout("villain's animations", lambda layout: layout.row_texts(animes) == ["walk"])
+        s.click(*Layout.rect(s.layout().rows(animes)[0]).centre())
         s.enter(s.control("SequenceItemEditorDialog.TextBoxRepeatCount").centre(), "3")
         s.wait_text("SequenceItemEditorDialog.TextBoxRepeatCount", "3")
         s.shot("item-editor-villain-walk-3")
         s.click_control("SequenceItemEditorDialog.ButtonOK")
         s.wait_gone(ITEM_EDITOR, 10)
-        s.wait_layout("the edited row", lambda layout: row_texts("SequenceEditorDialog.ListBoxList") ==
+        s.wait_layout("the edited row", lambda layout: layout.row_texts("SequenceEditorDialog.ListBoxList") ==
                       ["villain : walk  <3>"])
-        row = Layout.rect(list_rows("SequenceEditorDialog.ListBoxList")[0])
+        row = Layout.rect(s.layout().rows("SequenceEditorDialog.ListBoxList")[0])
         s.shot("sequence-editor-edited")
         if red_text(row):
             raise E2EError("the row of an animation the project has is red")

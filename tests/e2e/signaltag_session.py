@@ -28,7 +28,9 @@ SIGNALS = """<?xml version="1.0" encoding="utf-8" standalone="yes"?>
 \t\t<value><id>st</id><name>stop</name><valueId></valueId></value>
 \t</commands>
 \t<values>
-\t\t<value><id>pos</id><params><value><id>x</id><name>x</name><type>integer</type><listId></listId></value></params></value>
+\t\t<value><id>pos</id><params>
+\t\t\t<value><id>x</id><name>x</name><type>integer</type><listId></listId></value>
+\t\t</params></value>
 \t</values>
 \t<lists />
 </MotiloomSignal>
@@ -89,16 +91,6 @@ def run(args):
         s.wait_layout("the part turn selected", lambda layout: [
             row["name"] for row in panes.timeline_rows() if row.get("selected")] == ["turn"])
 
-        def rows(path):
-            layout = s.layout()
-            control = layout.find(path)
-            if not control:
-                return []
-            return sorted((c for c in layout.children(control) if c.get("class") == "TListBoxItem"),
-                          key=lambda c: c["rect"][1])
-
-        def texts(path):
-            return [Layout.text(r) for r in rows(path)]
 
         # ---- the signal list from the Window menu: three above its last item.
         s.menu(WINDOW_MENU)
@@ -125,8 +117,8 @@ def run(args):
         s.type("go")
         s.shot("signal-edit-dialog-stop")
         s.click_control("SignalEditDialog.ButtonOK")
-        s.wait_layout("the list showing the command", lambda layout: texts("MoSignalEditor.ListBoxSignal") ==
-                      ['stop  [    ]  "go"'])
+        s.wait_layout("the list showing the command",
+                      lambda layout: layout.row_texts("MoSignalEditor.ListBoxSignal") == ['stop  [    ]  "go"'])
         s.shot("signal-list-stop")
         s.activate(s.main)
         s.save_all()
@@ -134,9 +126,10 @@ def run(args):
             raise E2EError("the saved SIGN key holds %r" % sign_commands(pack))
         # The row's box switches the command off.
         s.activate(signal_list)
-        row = Layout.rect(rows("MoSignalEditor.ListBoxSignal")[0])
+        row = Layout.rect(s.layout().rows("MoSignalEditor.ListBoxSignal")[0])
         s.click(row.x + 12, row.y + row.h // 2)
-        s.wait_layout("the box cleared", lambda layout: not rows("MoSignalEditor.ListBoxSignal")[0].get("checked"))
+        s.wait_layout("the box cleared",
+                      lambda layout: not layout.rows("MoSignalEditor.ListBoxSignal")[0].get("checked"))
         s.shot("signal-list-switched-off")
         s.activate(s.main)
         s.save_all()
@@ -179,8 +172,7 @@ def run(args):
         s.shot("tag-editor")
         s.click_control("TagEditor.OkButton")
         s.wait_gone("^Edit Cell Tag$", 10)
-        s.wait_layout("the new pill", lambda layout: [Layout.text(c) for c in layout.find_all("TagOrganizer.TagListBox/text")] or
-                      texts("TagOrganizer.TagListBox") != [])
+        s.wait_layout("the new pill", lambda layout: layout.find("TagOrganizer.TagListBox/=round"))
         s.shot("organizer-round")
         s.click_control("TagOrganizer.OkButton")
         s.wait_gone("^Organize Cell Tags$", 10)
@@ -193,8 +185,8 @@ def run(args):
         s.click(*panes.item(panes.CELLS, "disc").centre())
         s.click_control("@SelectCellTag")
         s.wait_window("^Cell Tags$", 10)
-        s.wait_layout("the selector's row", lambda layout: rows("TagSelector.TagListBox"))
-        box = Layout.rect(rows("TagSelector.TagListBox")[0])
+        s.wait_layout("the selector's row", lambda layout: layout.rows("TagSelector.TagListBox"))
+        box = Layout.rect(s.layout().rows("TagSelector.TagListBox")[0])
         s.click(box.x + 12, box.y + box.h // 2)
         s.shot("selector-checked")
         s.click_control("TagSelector.OkButton")
