@@ -4,6 +4,7 @@
 #include "app/dialogs/TMoSignalEditor.h"
 #include "app/editing/MoWindowId.h"
 #include "app/editors/curve/TCurveEditorForm.h"
+#include "app/editors/mesh/TMeshEditor.h"
 #include "platform/ui/NativeForm.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Timer.h"
@@ -20,6 +21,7 @@ struct MoIdentifiedWindow {
 };
 const MoIdentifiedWindow kIdentifiedWindows[] = {
     {MoWindowId::curveEditor, []() -> TCommonCustomForm* { return CurveEditorForm; }, TCurveEditorForm::ShowToolWindow},
+    {MoWindowId::meshEditor, []() -> TCommonCustomForm* { return MeshEditor; }, nullptr},
     {MoWindowId::signalEditor, []() -> TCommonCustomForm* { return gSignalEditor; },
      [](bool show) {
          if (gSignalEditor) show ? gSignalEditor->Open(false) : gSignalEditor->Close();
