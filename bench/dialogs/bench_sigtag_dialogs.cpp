@@ -4,7 +4,7 @@
 //   parameters and 100 lists of 100 items, until shown and through OK (the
 //   settings replaced, their lookups rebuilt, the file written); its floor:
 //   as many bare rows in one list (the editor shows 2,100 at opening) and
-//   the same document saved directly;
+//   the same document saved directly; every form shown and painted;
 // - the signal list refreshed on each of 500 keyed frames (three commands a
 //   key); its floor: reading the 500 values from the track;
 // - the tag organiser laying out 300 tags until shown; its floor: 300 bare
@@ -91,6 +91,7 @@ void BM_SignalSettingsEditorUntilShown(benchmark::State& state) {
         TSignalSettingsEditor editor(nullptr);
         const auto start = Clock::now();
         MoUiTest::Later([&] {
+            MoUiTest::ProcessEvents();   // shown and painted
             state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
             rows = editor.ListBoxCommands->Count() + editor.ListBoxValues->Count() + editor.ListBoxLists->Count();
             editor.SetModalResult(mrCancel);
@@ -227,6 +228,7 @@ void BM_TagOrganizerWith300Tags(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = Clock::now();
         MoUiTest::Later([&] {
+            MoUiTest::ProcessEvents();   // shown and painted
             state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
             organizer.SetModalResult(mrCancel);
         });
