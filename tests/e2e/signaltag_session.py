@@ -61,18 +61,22 @@ def sign_commands(pack):
 
 
 def choose_in_popup(s, box, index, count):
-    """Clicks entry index of the count entries of the menu a popup box
-    opened below itself: the menu is the light run of rows under the box."""
-    column = Rect(box.x + 3, box.y + box.h - 2, 1, 40 * count)
+    """Clicks the box, then entry index of the count entries of the menu it
+    opens below itself: the rows under the box that the menu changed."""
+    band = Rect(box.x, box.y + box.h, 90, 40 * count)
+    before = s.grab(band)
+    s.click(*box.centre())
 
-    def light_rows():
-        image = s.grab(column)
-        rows = [y for y in range(image.height) if sum(image.getpixel((0, y))) > 600]
-        return rows if len(rows) > 10 * count else None
+    def changed_rows():
+        now = s.grab(band)
+        rows = [y for y in range(band.h)
+                if any(max(abs(a - b) for a, b in zip(now.getpixel((x, y)), before.getpixel((x, y)))) > 24
+                       for x in range(0, band.w, 3))]
+        return rows if rows and rows[-1] - rows[0] > 10 * count else None
 
-    rows = wait_until("the popup's menu below the box", light_rows, 10)
+    rows = wait_until("the popup's menu below the box", changed_rows, 10)
     top, bottom = rows[0], rows[-1]
-    s.click(box.x + 30, column.y + top + (bottom - top) * (index + 0.5) / count)
+    s.click(box.x + 40, band.y + top + (bottom - top) * (index + 0.5) / count)
 
 
 def run(args):
@@ -109,9 +113,7 @@ def run(args):
         s.wait_text("SignalEditDialog.ComboBoxCommand", "move")
         s.shot("signal-edit-dialog")
         # The command popup opened and the other command chosen with the mouse.
-        popup = s.control("SignalEditDialog.ComboBoxCommand")
-        s.click(*popup.centre())
-        choose_in_popup(s, popup, 1, 2)
+        choose_in_popup(s, s.control("SignalEditDialog.ComboBoxCommand"), 1, 2)
         s.wait_text("SignalEditDialog.ComboBoxCommand", "stop")
         s.click_control("SignalEditDialog.MemoMemo")
         s.type("go")
