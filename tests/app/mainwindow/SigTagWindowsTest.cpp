@@ -39,7 +39,8 @@ protected:
         ASSERT_FALSE(Application->Terminated());
     }
     void TearDown() override {
-        gController.SetCurrentProject(nullptr, true);
+        // Closed as the user closes it: the project goes.
+        gController.SetCurrentProject(nullptr, false);
         run.reset();
     }
     // A copy of the hero project, opened as the user opens one.
