@@ -5,9 +5,9 @@
 // The dialogs that commands open, as the controller asks for them
 // (MoDialogHost): the input boxes, the colour picker, the render-to-file
 // dialog, the animation-wide operations on the animation selector, the
-// sequence editor and the tag organiser and selector; and
-// of the tool dialogs (MoToolDialogHost) the folder chooser and the particle
-// editor.
+// sequence editor and the tag organiser and selector; and of the tool
+// dialogs (MoToolDialogHost) the folder chooser, the particle editor and
+// the sprite-sheet dialog.
 // The main window holds one; it registers where no other is registered,
 // while it lives, and frees the interpolation chooser when it goes.
 
@@ -46,6 +46,7 @@ public:
 
     bool selectFolder(const UnicodeString& title, UnicodeString& folder) override;
     void openEffectFile(MoEffectFile* effect) override;
+    void spriteSheet() override;
 
 private:
     bool dialogs_ = false;
