@@ -5,8 +5,11 @@
 // editor state it must give back.
 
 #include "MoEditingTestUtil.h"
+#include "MoProjectCommandScene.h"
 
 #include "app/editing/MoProjectTools.h"
+#include "app/foundation/MoRecordingShellHost.h"
+#include "app/foundation/TLoadProgressDlg.h"
 #include "app/effects/MoEffectFile.h"
 #include "app/effects/MoEffectModel.h"
 #include "app/effects/MoEffectNode.h"
@@ -141,6 +144,28 @@ void writePattern(const fs::path& path, int width, int height, int seed) {
     ASSERT_TRUE(SavePng(UnicodeString(path.string()), bitmap));
 }
 
+// The project hero in the folder, with its documents and pattern images:
+// cell maps body (torso, arm with hand inside it, leg unused) and face (eye
+// drawn by the effect, nose unused), a pack keying cells, the effect.
+void writeHero(const fs::path& in, const CellKeys& keys, bool effect, const std::string& animeFolder,
+               const std::string& bodyImage) {
+    write(in / "hero.mopj", projectXml(animeFolder, effect));
+    write(in / "cellmaps/body.moce", cellMapXml("body", bodyImage, 400, 200,
+                                                {{"torso", 0, 0, 200, 200},
+                                                 {"arm", 200, 0, 150, 150},
+                                                 {"hand", 210, 10, 20, 20},
+                                                 {"leg", 200, 150, 20, 20}}));
+    write(in / "cellmaps/face.moce",
+          cellMapXml("face", "face.png", 64, 64, {{"eye", 0, 0, 16, 16}, {"nose", 16, 0, 16, 16}}));
+    const fs::path anime = fs::path(animeFolder).is_absolute() ? fs::path(animeFolder) : in / animeFolder;
+    write(anime / "hero.moae", packXml(keys));
+    if (effect) write(in / "effects/spark.moee", effectXml("face.moce", "eye"));
+    writePattern(fs::path(MoPath::makeAbsolute(UnicodeString((in / "images").string()), UnicodeString(bodyImage))
+                              .ToUtf8()),
+                 400, 200, 11);
+    writePattern(in / "images/face.png", 64, 64, 97);
+}
+
 // Every file and folder below the folder (but skip) with a hash of its bytes.
 std::map<std::string, std::size_t> snapshot(const fs::path& folder, const fs::path& skip = {}) {
     std::map<std::string, std::size_t> files;
@@ -170,24 +195,8 @@ std::uint32_t pixelOf(MoCellMap& map, int x, int y) {
 
 class MoProjectOptimizerRun : public MoEditingTest {
 protected:
-    // The input project hero below in/, with its documents and images.
     void makeHero(const CellKeys& keys, bool effect = true, const std::string& animeFolder = "anime") {
-        const fs::path in = input();
-        write(in / "hero.mopj", projectXml(animeFolder, effect));
-        write(in / "cellmaps/body.moce", cellMapXml("body", bodyImage, 400, 200,
-                                                    {{"torso", 0, 0, 200, 200},
-                                                     {"arm", 200, 0, 150, 150},
-                                                     {"hand", 210, 10, 20, 20},
-                                                     {"leg", 200, 150, 20, 20}}));
-        write(in / "cellmaps/face.moce",
-              cellMapXml("face", "face.png", 64, 64, {{"eye", 0, 0, 16, 16}, {"nose", 16, 0, 16, 16}}));
-        const fs::path anime = fs::path(animeFolder).is_absolute() ? fs::path(animeFolder) : in / animeFolder;
-        write(anime / "hero.moae", packXml(keys));
-        if (effect) write(in / "effects/spark.moee", effectXml("face.moce", "eye"));
-        writePattern(fs::path(MoPath::makeAbsolute(UnicodeString((in / "images").string()), UnicodeString(bodyImage))
-                                  .ToUtf8()),
-                     400, 200, 11);
-        writePattern(in / "images/face.png", 64, 64, 97);
+        writeHero(input(), keys, effect, animeFolder, bodyImage);
     }
     fs::path input() const { return folder.folder() / "in/hero"; }
     fs::path output() const { return folder.folder() / "out/hero"; }
@@ -407,6 +416,49 @@ TEST_F(MoProjectOptimizerRun, NothingIsWrittenOutsideTheOutputProjectsFolder) {
             << "only the output project's folder is made in out/";
         EXPECT_FALSE(fs::exists(output() / "hero.mopj")) << "no project file after a refused document";
     }
+}
+
+// The command as the user runs it, with the dialog answered: a folder of
+// projects reaches the real optimiser, one project per folder.
+class MoOptimizeProjectCommand : public MoProjectCommandScene {
+protected:
+    void SetUp() override {
+        MoProjectCommandScene::SetUp();
+        previousView_ = TLoadProgressDlg::SetView(&progress_);
+    }
+    void TearDown() override {
+        TLoadProgressDlg::SetView(previousView_);
+        MoProjectCommandScene::TearDown();
+    }
+
+private:
+    MoRecordingShellHost shell_;
+    MoProgressDialogView progress_;
+    MoProgressDialogView* previousView_ = nullptr;
+};
+
+TEST_F(MoOptimizeProjectCommand, AFolderRunCountsWhatWasOptimisedAndWhatFailed) {
+    const fs::path in = folder.folder() / "in";
+    writeHero(in / "hero", {{"torso", 0, "torso"}}, false, "anime", "body.png");
+    write(in / "broken/broken.mopj", "not a project");
+    MoProject* current = gController.project;
+    hosts.toolDialogs.optimizeWith = [&](MoProjectOptimizer::Option& option) {
+        option.inputIsFolder = true;
+        option.procSubFolders = true;
+        option.inputPath = UnicodeString(in.string());
+        option.outputPath = folder.path("out");
+        option.limitSize = 1024;
+    };
+    messages.queuePress(MoMsgDlgBtn::OK);
+    run(u"OptimizeProject");
+    const MoMessageRequest& result = messages.requests().back();
+    EXPECT_EQ(result.textId, u"Message_InfoConversionResult");
+    EXPECT_EQ(result.arguments, (std::vector<UnicodeString>{u"1", u"1"}));
+    EXPECT_TRUE(fs::exists(folder.folder() / "out/hero/hero.mopj"));
+    EXPECT_TRUE(fs::exists(folder.folder() / "out/hero/images/hero_0.png"));
+    EXPECT_FALSE(fs::exists(folder.folder() / "out/broken"));
+    EXPECT_EQ(gController.project, current) << "the open project stays open";
+    EXPECT_EQ(options.projectOptimizerOption.limitSize, 1024);
 }
 
 }  // namespace
