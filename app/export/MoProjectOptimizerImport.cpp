@@ -231,7 +231,7 @@ void OptimizerRun::combinedRun(const std::vector<CellInfo*>& records) {
     for (MoCellMap*& cellMap : newMaps_) {
         project_.addCellMap(cellMap);
         if (project_.findCellMap(cellMap->path) != cellMap) {
-            writeLog(MoLogLevel::error, u"A cell map of that path is in the project already: %s", {cellMap->path});
+            MoLogId_(MoLogLevel::error, u"WarningSameNameFileExists", {MoPath::toMessagePath(cellMap->path)});
             delete cellMap;
             cellMap = nullptr;
             ok_ = false;

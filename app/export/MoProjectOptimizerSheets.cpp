@@ -4,6 +4,7 @@
 
 #include "app/foundation/MoAtomicFile.h"
 #include "app/foundation/MoLog.h"
+#include "app/foundation/MoPath.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoCellMapTexture.h"
@@ -409,12 +410,12 @@ bool SavePng(const UnicodeString& path, TBitmap& bitmap) {
     const std::string target = path.ToUtf8();
     MoAtomicFile file;
     if (!file.open(target, false)) {
-        writeLog(MoLogLevel::error, u"Cannot create the image %s", {path});
+        MoLogId_(MoLogLevel::error, u"ErrorFileCreateFailed", {MoPath::toMessagePath(path)});
         return false;
     }
     if (!encodePng(file, width, height, rows) || file.errorCode() != 0 || !file.commit()) {
         file.abandon();
-        writeLog(MoLogLevel::error, u"Cannot write the image %s", {path});
+        MoLogId_(MoLogLevel::error, u"ErrorFileCreateFailed", {MoPath::toMessagePath(path)});
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 // editor state it must give back.
 
 #include "MoEditingTestUtil.h"
+#include "MoOptimizerFixtureFiles.h"
 #include "MoProjectCommandScene.h"
 
 #include "app/editing/MoProjectTools.h"
@@ -34,122 +35,17 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace optimizerfixture;
 
-struct Rect {
-    const char* name;
-    int x, y, w, h;
-};
-
-std::string cellMapXml(const std::string& name, const std::string& image, int width, int height,
-                       const std::vector<Rect>& cells) {
-    std::ostringstream xml;
-    xml << R"(<?xml version="1.0" encoding="utf-8" standalone="yes"?>
-<MotiloomCellMap version="2.00.00" edition="Professional" editorVersion="6.5.0">
-	<name>)" << name << R"(</name><exportPath></exportPath><generator>Motiloom</generator><packed>0</packed>
-	<imagePath>)" << image << "</imagePath><pixelSize>" << width << " " << height << R"(</pixelSize>
-	<overrideTexSettings>0</overrideTexSettings><wrapMode>clamp</wrapMode><filterMode>linear</filterMode>
-	<imagePathAtImport></imagePathAtImport><packInfoFilePath></packInfoFilePath>
-	<texPackSettings><maxSize>4096 4096</maxSize><forcePo2>1</forcePo2><forceSquare>0</forceSquare><margin>-2</margin><padding>1</padding></texPackSettings>
-	<cells>)";
-    for (const Rect& c : cells)
-        xml << "<cell><name>" << c.name << "</name><pos>" << c.x << " " << c.y << "</pos><size>" << c.w << " " << c.h
-            << "</size><pivot>0 0</pivot><rotated>0</rotated><orgImageName></orgImageName><posStable>0</posStable>"
-               "<ismesh>0</ismesh><divtype>unknown</divtype><innerPoint /><outerPoint /><meshPointList />"
-               "<meshTriList /></cell>";
-    xml << "</cells></MotiloomCellMap>\n";
-    return xml.str();
-}
-
-// Parts root, torso and arm of one animation "Walk"; keys: part -> frame -> cell.
+// Part -> frame -> cell of the hero pack's one cell map body.
 using CellKeys = std::vector<std::tuple<const char*, int, const char*>>;
-
-std::string packXml(const CellKeys& keys) {
-    std::ostringstream xml;
-    xml << R"(<?xml version="1.0" encoding="utf-8" standalone="yes"?>
-<MotiloomAnimePack version="2.00.04" edition="Professional" editorVersion="6.5.0">
-	<settings><fps>30</fps><frameCount>11</frameCount><sortMode>prio</sortMode><canvasSize>128 96</canvasSize><pivot>0 0</pivot><bgColor>FF203040</bgColor></settings>
-	<name>hero</name>
-	<Model><partList>
-		<value><name>root</name><arrayIndex>0</arrayIndex><parentIndex>-1</parentIndex><type>null</type><boundsType>none</boundsType><inheritType>self</inheritType><alphaBlendType>mix</alphaBlendType><show>1</show><locked>0</locked></value>
-		<value><name>torso</name><arrayIndex>1</arrayIndex><parentIndex>0</parentIndex><type>normal</type><boundsType>none</boundsType><inheritType>parent</inheritType><alphaBlendType>mix</alphaBlendType><show>1</show><locked>0</locked></value>
-		<value><name>arm</name><arrayIndex>2</arrayIndex><parentIndex>0</parentIndex><type>normal</type><boundsType>none</boundsType><inheritType>parent</inheritType><alphaBlendType>mix</alphaBlendType><show>1</show><locked>0</locked></value>
-	</partList><boneList /><meshList /></Model>
-	<cellmapNames><value>body.moce</value></cellmapNames>
-	<animeList>
-		<anime><name>Setup</name><overrideSettings>0</overrideSettings><labels /><isSetup>1</isSetup><partAnimes /></anime>
-		<anime><name>Walk</name><overrideSettings>0</overrideSettings><labels /><isSetup>0</isSetup><partAnimes>)";
-    std::map<std::string, std::vector<std::pair<int, const char*>>> byPart;
-    for (const auto& [part, frame, cell] : keys) byPart[part].emplace_back(frame, cell);
-    for (const auto& [part, cells] : byPart) {
-        xml << "<partAnime><partName>" << part << R"(</partName><attributes><attribute tag="CELL">)";
-        for (const auto& [frame, cell] : cells)
-            xml << "<key time=\"" << frame << "\"><value><mapId>0</mapId><name>" << cell << "</name></value></key>";
-        xml << "</attribute></attributes></partAnime>";
-    }
-    xml << "</partAnimes></anime></animeList></MotiloomAnimePack>\n";
-    return xml.str();
-}
-
-std::string effectXml(const std::string& cellMap, const std::string& cell) {
-    return R"(<?xml version="1.0" encoding="utf-8" standalone="yes"?>
-<MotiloomEffect version="2.00.00" edition="Professional" editorVersion="6.5.0">
-	<name>spark</name><exportPath></exportPath>
-	<effectData><lockRandSeed>0</lockRandSeed><isLockRandSeed>0</isLockRandSeed><fps>30</fps><bgcolor>FF000000</bgcolor>
-		<renderVersion>2</renderVersion><layoutScaleX>100</layoutScaleX><layoutScaleY>100</layoutScaleY>
-		<nodeList>
-			<node><name>Root</name><type>Root</type><arrayIndex>0</arrayIndex><parentIndex>-1</parentIndex><visible>1</visible></node>
-			<node><name>Emitter_1</name><type>Emmiter</type><arrayIndex>1</arrayIndex><parentIndex>0</parentIndex><visible>1</visible>
-				<behavior><CellName>)" + cell + "</CellName><CellMapName>" + cellMap + R"(</CellMapName><BlendType>Add</BlendType><list /></behavior></node>
-		</nodeList>
-	</effectData>
-</MotiloomEffect>
-)";
-}
-
-std::string projectXml(const std::string& animeFolder, bool effect) {
-    return R"(<?xml version="1.0" encoding="utf-8" standalone="yes"?>
-<MotiloomProject version="2.00.02" edition="Professional" editorVersion="6.5.0">
-	<name>hero</name><exportPath></exportPath>
-	<settings><animeBaseDirectory>)" + animeFolder + R"(</animeBaseDirectory><cellMapBaseDirectory>cellmaps</cellMapBaseDirectory>
-		<imageBaseDirectory>images</imageBaseDirectory><effectBaseDirectory>effects</effectBaseDirectory>
-		<exportBaseDirectory>Export</exportBaseDirectory><player>any</player><signal></signal></settings>
-	<cellmapNames><value>body.moce</value><value>face.moce</value></cellmapNames>
-	<animepackNames><value>hero.moae</value></animepackNames>
-	<effectFileNames>)" + std::string(effect ? "<value>spark.moee</value>" : "") + R"(</effectFileNames>
-	<sequencepackNames />
-</MotiloomProject>
-)";
-}
-
-void write(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-// Every pixel differs, in every channel, so that a misplaced copy shows.
-void writePattern(const fs::path& path, int width, int height, int seed) {
-    TBitmap bitmap(width, height, TPixelFormat::BGRA);
-    TBitmapData data;
-    ASSERT_TRUE(bitmap.Map(TMapAccess::Write, data));
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            auto* p = static_cast<std::uint8_t*>(data.GetScanline(y)) + 4 * x;
-            p[0] = static_cast<std::uint8_t>(x * 7 + seed);
-            p[1] = static_cast<std::uint8_t>(y * 5 + seed);
-            p[2] = static_cast<std::uint8_t>((x + y) * 3);
-            p[3] = static_cast<std::uint8_t>(128 + (x ^ y) % 128);
-        }
-    bitmap.Unmap(data);
-    fs::create_directories(path.parent_path());
-    ASSERT_TRUE(SavePng(UnicodeString(path.string()), bitmap));
-}
 
 // The project hero in the folder, with its documents and pattern images:
 // cell maps body (torso, arm with hand inside it, leg unused) and face (eye
 // drawn by the effect, nose unused), a pack keying cells, the effect.
 void writeHero(const fs::path& in, const CellKeys& keys, bool effect, const std::string& animeFolder,
                const std::string& bodyImage) {
-    write(in / "hero.mopj", projectXml(animeFolder, effect));
+    write(in / "hero.mopj", projectXml(animeFolder, {"body.moce", "face.moce"}, effect));
     write(in / "cellmaps/body.moce", cellMapXml("body", bodyImage, 400, 200,
                                                 {{"torso", 0, 0, 200, 200},
                                                  {"arm", 200, 0, 150, 150},
@@ -158,12 +54,14 @@ void writeHero(const fs::path& in, const CellKeys& keys, bool effect, const std:
     write(in / "cellmaps/face.moce",
           cellMapXml("face", "face.png", 64, 64, {{"eye", 0, 0, 16, 16}, {"nose", 16, 0, 16, 16}}));
     const fs::path anime = fs::path(animeFolder).is_absolute() ? fs::path(animeFolder) : in / animeFolder;
-    write(anime / "hero.moae", packXml(keys));
+    std::vector<CellKey> cellKeys;
+    for (const auto& [part, frame, cell] : keys) cellKeys.push_back({part, frame, 0, cell});
+    write(anime / "hero.moae", packXml({"torso", "arm"}, {"body.moce"}, cellKeys));
     if (effect) write(in / "effects/spark.moee", effectXml("face.moce", "eye"));
-    writePattern(fs::path(MoPath::makeAbsolute(UnicodeString((in / "images").string()), UnicodeString(bodyImage))
-                              .ToUtf8()),
-                 400, 200, 11);
-    writePattern(in / "images/face.png", 64, 64, 97);
+    ASSERT_TRUE(writePattern(
+        fs::path(MoPath::makeAbsolute(UnicodeString((in / "images").string()), UnicodeString(bodyImage)).ToUtf8()),
+        400, 200, 11));
+    ASSERT_TRUE(writePattern(in / "images/face.png", 64, 64, 97));
 }
 
 // Every file and folder below the folder (but skip) with a hash of its bytes.
@@ -345,7 +243,7 @@ TEST_F(MoProjectOptimizerRun, AnImageWiderThan4096RaisesTheLoadableWidth) {
     // One used cell of 4081: with its paddings the sheet is 4097 wide.
     makeHero({{"torso", 0, "torso"}}, false);
     write(input() / "cellmaps/body.moce", cellMapXml("body", "body.png", 4081, 2, {{"torso", 0, 0, 4081, 2}}));
-    writePattern(input() / "images/body.png", 4081, 2, 3);
+    ASSERT_TRUE(writePattern(input() / "images/body.png", 4081, 2, 3));
     MoProjectOptimizer::Option o = option(true, 8192);
     o.adjustSafeSize = false;
     ASSERT_TRUE(optimize(o));
