@@ -133,6 +133,17 @@ void measure(std::vector<SheetInfo>& sheets, int opened, const Records& records)
     }
 }
 
+// Powers of two when asked, within the limit, square when asked.
+void roundSheetSize(const MoProjectOptimizer::Option& option, int& w, int& h) {
+    if (option.adjustSafeSize) {
+        w = AdjustSafeSize(w);
+        h = AdjustSafeSize(h);
+    }
+    w = std::min(w, option.limitSize);
+    h = std::min(h, option.limitSize);
+    if (option.keepSquare) w = h = std::max(w, h);
+}
+
 // The reshape of the opened sheets; true when one of them changed.
 bool reshape(std::vector<SheetInfo>& sheets, int opened, bool failed, const MoProjectOptimizer::Option& option) {
     bool changed = false;
@@ -153,15 +164,7 @@ bool reshape(std::vector<SheetInfo>& sheets, int opened, bool failed, const MoPr
                 changed = true;
             }
         }
-        if (changed) {
-            if (option.adjustSafeSize) {
-                w = AdjustSafeSize(w);
-                h = AdjustSafeSize(h);
-            }
-            w = std::min(w, option.limitSize);
-            h = std::min(h, option.limitSize);
-            if (option.keepSquare) w = h = std::max(w, h);
-        }
+        if (changed) roundSheetSize(option, w, h);
         sheet.sheetWidth = w;
         sheet.sheetHeight = h;
     }
@@ -285,13 +288,7 @@ SheetInfo PackCellMap(const MoOptimizerPacking& packing, CellMapInfoMap& map, Ce
 void SheetImageSize(const SheetInfo& sheet, const MoProjectOptimizer::Option& option, int& width, int& height) {
     width = sheet.sheetWidth;
     height = sheet.sheetHeight;
-    if (option.adjustSafeSize) {
-        width = AdjustSafeSize(width);
-        height = AdjustSafeSize(height);
-    }
-    width = std::min(width, option.limitSize);
-    height = std::min(height, option.limitSize);
-    if (option.keepSquare) width = height = std::max(width, height);
+    roundSheetSize(option, width, height);
 }
 
 std::unique_ptr<TBitmap> MakeSheetImage(int width, int height, const std::vector<CellInfo*>& records, int sheet) {
