@@ -268,7 +268,7 @@ def animate(s, args, panes, project):
         s.shot("x-keyed-at-%d" % frame)
     # At frame 10 the square stands alone at the centre: dragged down on the canvas.
     middle = panes.canvas.centre()
-    s.drag((middle[0] + 10, middle[1] + 10), (middle[0] + 10, middle[1] + 70), 12)
+    s.drag_followed((middle[0] + 10, middle[1] + 10), (middle[0] + 10, middle[1] + 70), panes.canvas, 12)
     wait_until("the caption marking the project modified", lambda: modified(s), 10)
     s.wait_still(panes.canvas)
     lines = saved(s, pack)

@@ -560,6 +560,23 @@ class Session:
             self.move(start[0] + (end[0] - start[0]) * i / steps, start[1] + (end[1] - start[1]) * i / steps)
         self.release(*end, button=button)
 
+    def drag_followed(self, start, end, watch, steps=12):
+        """A drag whose every move after the first (the one past the drag
+        threshold) waits until the watched area shows it, as a part
+        following the pointer does: a busy program then takes each move on
+        its own instead of several merged into one."""
+        self.press(*start)
+        for i in range(1, steps + 1):
+            before = self.grab(watch) if i > 1 else None
+            self.move(start[0] + (end[0] - start[0]) * i / steps, start[1] + (end[1] - start[1]) * i / steps)
+            if before is not None:
+                try:
+                    self.wait_pixels("the move shown", watch, lambda now: ImageChops.difference(now, before).getbbox(),
+                                     2)
+                except E2EError:
+                    pass   # several moves merged all the same: the next one shows them
+        self.release(*end)
+
     def key(self, *keys):
         """Keys to the focused window, as a keyboard sends them."""
         self.run(["xdotool", "key", "--delay", "40"] + list(keys))
@@ -568,11 +585,28 @@ class Session:
         # "--" ends the options: a text may begin with a minus sign.
         self.run(["xdotool", "type", "--delay", "40", "--", text])
 
+    def field_at(self, point):
+        """The text field the program shows at the screen point (a layout
+        entry), or None."""
+        x, y = point
+        hits = [c for c in self.layout().controls if re.search("Edit|NumberBox|SpinBox|Memo", c["class"]) and
+                (lambda r: r.x <= x < r.x + r.w and r.y <= y < r.y + r.h)(Layout.rect(c))]
+        return hits[-1] if hits else None
+
     def enter(self, point, text):
-        """A new value typed into a field: a click, all selected, Return."""
+        """A new value typed into a field: a click, all selected, Return.
+        Where the program shows a field there, the keys wait until it has
+        the keyboard, and Return until it shows the text typed."""
         self.click(*point)
+        field = self.field_at(point)
+        key = lambda c: (c["form"], c.get("owner"), c["name"], c["class"], c["rect"])
+        same = lambda layout: next((c for c in layout.controls if key(c) == key(field)), {})
+        if field:
+            self.wait_layout("the field at %r to take the keyboard" % (point,), lambda layout: same(layout).get("focused"))
         self.key("ctrl+a")
         self.type(text)
+        if field:
+            self.wait_layout("the field at %r to show %r" % (point, text), lambda layout: Layout.text(same(layout)) == text)
         self.key("Return")
 
     def menu_titles(self):
