@@ -259,7 +259,7 @@ def animate(s, args, panes, project):
 
     # X keyed through the Attribute pane on the disc's part (the current
     # one after its drop): -80 at frame 0, 80 at frame 10.
-    s.click(*panes.timeline_row(2))
+    panes.select_timeline_row(2)
     for frame, x in ((0, "-80"), (10, "80")):
         go_to(s, panes, frame)
         s.enter(panes.attribute_value(0), x)
@@ -326,7 +326,7 @@ def animate(s, args, panes, project):
     canvas_is(5, "reopened-frame-5")
 
     # A key edit left unsaved: quitting asks, and Yes saves it.
-    s.click(*panes.timeline_row(2))
+    panes.select_timeline_row(2)
     s.enter(panes.attribute_value(0), "40")
     wait_until("the caption marking the project modified", lambda: modified(s), 10)
     s.shot("unsaved-key")

@@ -875,6 +875,17 @@ class Panes:
         """The centre of the title of the part's row on the timeline."""
         return self.item(self.TREE, name).centre()
 
+    def select_timeline_row(self, index):
+        """Makes the row the one selected, as a click on its title does, and
+        waits until the program shows it so. A row selected already is not
+        clicked: a click on its title renames the part a moment later,
+        taking the keyboard."""
+        name = self.timeline_rows()[index]["name"] if index < len(self.timeline_rows()) else None
+        selected = lambda: [r["name"] for r in self.timeline_rows() if r.get("selected")] == [name]
+        if not selected():
+            self.session.click(*self.timeline_row(index))
+            self.session.wait_layout("the timeline row %s selected" % name, lambda layout: selected())
+
     def cell_rows(self):
         """The Cell List's shown rows, top to bottom (their names are the cells')."""
         return self.items(self.CELLS)
