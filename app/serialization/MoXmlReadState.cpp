@@ -31,36 +31,36 @@ pugi::xml_node MoXmlReadState::findChild(pugi::xml_node parent, const MoXmlLooku
     using Match = MoXmlLookupName::Match;
     // Equal names have equal bits: another bit spares reading the name.
     if (lastFound_ && lastFoundBit_ == name.bit()) {
-        const Match match = name.compare(MoXmlName(lastFound_));
-        if (match == Match::yes) return MoXmlHandle(lastFound_);
+        const Match match = name.compare(lastFound_.name());
+        if (match == Match::yes) return lastFound_;
         if (match == Match::notPlain) return treeChild(parent, name);
     }
-    pugi::xml_node_struct* node = nullptr;
+    pugi::xml_node node;
     if (!nameStarted_) {
-        nameCursor_ = MoXmlFirstChild(MoXmlRaw(parent));
+        nameCursor_ = parent.first_child();
         nameStarted_ = true;
     } else if (passedNames_ & name.bit()) {
         // A child already passed may have the name.
-        for (node = MoXmlFirstChild(MoXmlRaw(parent)); node != nameCursor_; node = MoXmlNextSibling(node)) {
-            const Match match = name.compare(MoXmlName(node));
+        for (node = parent.first_child(); node != nameCursor_; node = node.next_sibling()) {
+            const Match match = name.compare(node.name());
             if (match == Match::yes) {
                 lastFound_ = node;
                 lastFoundBit_ = name.bit();
-                return MoXmlHandle(node);
+                return node;
             }
             if (match == Match::notPlain) return treeChild(parent, name);
         }
     }
     std::uint64_t passed = 0;
-    for (node = nameCursor_; node; node = MoXmlNextSibling(node)) {
-        const char* treeName = MoXmlName(node);
+    for (node = nameCursor_; node; node = node.next_sibling()) {
+        const char* treeName = node.name();
         const Match match = name.compare(treeName);
         if (match == Match::yes) {
             passedNames_ |= passed | name.bit();
-            nameCursor_ = MoXmlNextSibling(node);
+            nameCursor_ = node.next_sibling();
             lastFound_ = node;
             lastFoundBit_ = name.bit();
-            return MoXmlHandle(node);
+            return node;
         }
         if (match == Match::notPlain) return treeChild(parent, name);
         passed |= MoXmlLookupName::bitOf(treeName);
@@ -72,10 +72,9 @@ pugi::xml_node MoXmlReadState::findChild(pugi::xml_node parent, const MoXmlLooku
 
 pugi::xml_attribute MoFindXmlAttribute(pugi::xml_node node, const MoXmlLookupName& name) {
     using Match = MoXmlLookupName::Match;
-    for (pugi::xml_attribute_struct* attribute = MoXmlFirstAttribute(MoXmlRaw(node)); attribute;
-         attribute = MoXmlNextAttribute(attribute)) {
-        const Match match = name.compare(MoXmlAttributeName(attribute));
-        if (match == Match::yes) return MoXmlHandle(attribute);
+    for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+        const Match match = name.compare(attribute.name());
+        if (match == Match::yes) return attribute;
         if (match == Match::notPlain) break;
     }
     return name.plain() ? pugi::xml_attribute() : node.attribute(MoXmlTreeName(name.name()).c_str());

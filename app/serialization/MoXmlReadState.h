@@ -3,7 +3,6 @@
 // element's handle so that it lasts while the reader holds it: reading the
 // children in order, by position or by name, costs about one step per child.
 
-#include "app/serialization/MoXmlTreeNodes.h"
 #include "platform/rtl/UnicodeString.h"
 
 #include <pugixml.hpp>
@@ -53,7 +52,7 @@ private:
 };
 
 struct MoXmlReadState {
-    pugi::xml_node_struct* cursor = nullptr;
+    pugi::xml_node cursor;
     std::int32_t cursorIndex = -1;
     // -1 until counted.
     std::int32_t childCount = -1;
@@ -66,13 +65,13 @@ struct MoXmlReadState {
     pugi::xml_node findChild(pugi::xml_node parent, const MoXmlLookupName& name);
 
 private:
-    // The next child the search looks at (null: the end), once started.
-    pugi::xml_node_struct* nameCursor_ = nullptr;
+    // The next child the search looks at (none: the end), once started.
+    pugi::xml_node nameCursor_;
     bool nameStarted_ = false;
     // The bits of the names of every child before nameCursor_.
     std::uint64_t passedNames_ = 0;
     // The child found last: the first of its name.
-    pugi::xml_node_struct* lastFound_ = nullptr;
+    pugi::xml_node lastFound_;
     std::uint64_t lastFoundBit_ = 0;
 };
 
