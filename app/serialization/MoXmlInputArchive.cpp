@@ -299,6 +299,7 @@ std::size_t nameIndex(const char* const* names, std::size_t n, const Found* foun
 } // namespace
 
 void MoXmlInputArchive::findClearedAttributes(const char* const* names, std::size_t n, const char** texts) {
+    if (!currentExists()) return;
     std::size_t left = n;
     for (pugi::xml_attribute attribute = treeNode(currentNode_).first_attribute(); left && attribute;
          attribute = attribute.next_attribute()) {
@@ -310,6 +311,7 @@ void MoXmlInputArchive::findClearedAttributes(const char* const* names, std::siz
 }
 
 void MoXmlInputArchive::findClearedChildren(const char* const* names, std::size_t n, MoXmlFoundChild* children) {
+    if (!currentExists()) return;
     std::size_t left = n;
     std::size_t next = 0;
     for (pugi::xml_node node = treeNode(currentNode_).first_child(); left && node; node = node.next_sibling()) {
