@@ -25,8 +25,7 @@ MoXmlNode& handleOf(const MoXmlRef<MoXmlNodeIntf>& node) { return *static_cast<M
 
 // The first child of the name below an element that exists.
 pugi::xml_node namedChild(const MoXmlRef<MoXmlNodeIntf>& node, const UnicodeString& name) {
-    MoXmlNode& parent = handleOf(node);
-    return parent.readState.findChild(parent.pugiNode(), MoXmlLookupName(name));
+    return MoFindXmlChild(treeNode(node), MoXmlLookupName(name));
 }
 
 // [-]digits[.digits][(e|E)[+|-]digits]
