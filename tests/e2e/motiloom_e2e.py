@@ -596,7 +596,8 @@ class Session:
     def enter(self, point, text):
         """A new value typed into a field: a click, all selected, Return.
         Where the program shows a field there, the keys wait until it has
-        the keyboard, and Return until it shows the text typed."""
+        the keyboard, and Return until it shows the text typed (a decimal
+        comma as the point a number field shows it with)."""
         self.click(*point)
         field = self.field_at(point)
         key = lambda c: (c["form"], c.get("owner"), c["name"], c["class"], c["rect"])
@@ -606,7 +607,10 @@ class Session:
         self.key("ctrl+a")
         self.type(text)
         if field:
-            self.wait_layout("the field at %r to show %r" % (point, text), lambda layout: Layout.text(same(layout)) == text)
+            # A number field shows a typed decimal comma as a point.
+            plain = lambda t: t.replace(",", ".")
+            self.wait_layout("the field at %r to show %r" % (point, text),
+                             lambda layout: plain(Layout.text(same(layout))) == plain(text))
         self.key("Return")
 
     def menu_titles(self):
