@@ -324,7 +324,7 @@ def animate(s, args, panes, project):
     # each later move waits until the canvas shows it, so that the same drag
     # moves the part as far in every run.
     middle = panes.canvas.centre()
-    s.drag_followed((middle[0] + 10, middle[1] + 10), (middle[0] + 10, middle[1] + 70), panes.canvas, 12)
+    s.drag_followed((middle[0] + 10, middle[1] + 10), (middle[0] + 10, middle[1] + 70), "OpenGLDrawer/pointer", 12)
     wait_until("the caption marking the project modified", lambda: modified(s), 10)
     s.wait_still(panes.canvas)
     lines = saved(s, pack)

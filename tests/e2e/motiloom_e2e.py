@@ -560,21 +560,22 @@ class Session:
             self.move(start[0] + (end[0] - start[0]) * i / steps, start[1] + (end[1] - start[1]) * i / steps)
         self.release(*end, button=button)
 
-    def drag_followed(self, start, end, watch, steps=12):
-        """A drag whose every move after the first (the one past the drag
-        threshold) waits until the watched area shows it, as a part
-        following the pointer does: a busy program then takes each move on
-        its own instead of several merged into one."""
+    def drag_followed(self, start, end, pointer, steps=12, timeout=10):
+        """A drag whose press and every move wait until the program has taken
+        them: the item `pointer` (a path, such as "OpenGLDrawer/pointer", the
+        canvas's) stands where the control took the pointer last. A busy
+        program then takes each move on its own instead of several merged
+        into one, and the same drag moves a part as far in every run."""
+        def taken(x, y):
+            self.wait_layout("the move to %d, %d taken" % (x, y), lambda layout: (
+                lambda item: item and Layout.rect(item, "rect").box()[:2] == (x, y))(layout.find(pointer)), timeout)
         self.press(*start)
+        taken(*start)
         for i in range(1, steps + 1):
-            before = self.grab(watch) if i > 1 else None
-            self.move(start[0] + (end[0] - start[0]) * i / steps, start[1] + (end[1] - start[1]) * i / steps)
-            if before is not None:
-                try:
-                    self.wait_pixels("the move shown", watch, lambda now: ImageChops.difference(now, before).getbbox(),
-                                     2)
-                except E2EError:
-                    pass   # several moves merged all the same: the next one shows them
+            x = int(start[0] + (end[0] - start[0]) * i / steps)
+            y = int(start[1] + (end[1] - start[1]) * i / steps)
+            self.move(x, y)
+            taken(x, y)
         self.release(*end)
 
     def key(self, *keys):
