@@ -1,2 +1,2 @@
 find_package(pugixml REQUIRED)
-target_link_libraries(motool PRIVATE pugixml::static)
+target_link_libraries(motool PRIVATE pugixml::pugixml)
