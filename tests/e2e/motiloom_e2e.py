@@ -594,24 +594,33 @@ class Session:
                 (lambda r: r.x <= x < r.x + r.w and r.y <= y < r.y + r.h)(Layout.rect(c))]
         return hits[-1] if hits else None
 
-    def enter(self, point, text):
-        """A new value typed into a field: a click, all selected, Return.
+    def type_into(self, point, text):
+        """A new text typed over a field's: a click, all selected, the text.
         Where the program shows a field there, the keys wait until it has
-        the keyboard, and Return until it shows the text typed (a decimal
-        comma as the point a number field shows it with)."""
+        the keyboard in the active window, and the call until it shows the
+        text typed (a decimal comma as the point a number field shows it
+        with)."""
         self.click(*point)
         field = self.field_at(point)
-        key = lambda c: (c["form"], c.get("owner"), c["name"], c["class"], c["rect"])
-        same = lambda layout: next((c for c in layout.controls if key(c) == key(field)), {})
-        if field:
-            self.wait_layout("the field at %r to take the keyboard" % (point,), lambda layout: same(layout).get("focused"))
+        if not field:
+            self.key("ctrl+a")
+            self.type(text)
+            return
+        form = lambda layout, c: layout.forms[c["form"]]
+        key = lambda layout, c: (form(layout, c)["name"], c.get("owner"), c["name"], c["class"], c["rect"])
+        mine = key(self.layout(), field)
+        same = lambda layout: next((c for c in layout.controls if key(layout, c) == mine), None)
+        self.wait_layout("the field at %r to take the keyboard" % (point,), lambda layout: (
+            lambda c: c and c.get("focused") and form(layout, c).get("active"))(same(layout)))
         self.key("ctrl+a")
         self.type(text)
-        if field:
-            # A number field shows a typed decimal comma as a point.
-            plain = lambda t: t.replace(",", ".")
-            self.wait_layout("the field at %r to show %r" % (point, text),
-                             lambda layout: plain(Layout.text(same(layout))) == plain(text))
+        plain = lambda t: t.replace(",", ".")
+        self.wait_layout("the field at %r to show %r" % (point, text),
+                         lambda layout: plain(Layout.text(same(layout) or {})) == plain(text))
+
+    def enter(self, point, text):
+        """A new value typed into a field (type_into), then Return."""
+        self.type_into(point, text)
         self.key("Return")
 
     def menu_titles(self):

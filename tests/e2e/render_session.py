@@ -63,10 +63,7 @@ def run(args):
             raise E2EError("the Rendering dialog is %dx%d" % (place.w, place.h))
         s.shot("dialog")
 
-        s.click_control(OUTPUT_FOLDER)
-        s.key("ctrl+a")
-        s.type(output)
-        s.wait_text(OUTPUT_FOLDER, output)
+        s.type_into(s.control(OUTPUT_FOLDER).centre(), output)
         s.click_control(ANIMATED_GIF)
         s.wait_layout("Animated GIF chosen", lambda layout: layout.find(ANIMATED_GIF).get("checked"))
         s.shot("dialog-filled")
