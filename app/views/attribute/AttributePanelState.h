@@ -64,8 +64,6 @@ struct AttributePanelState {
 };
 
 extern const std::array<MoInheritType, 3> kInheritTypes;
-// UVTX and UVTY when the project measures UV translation in pixels.
-extern const std::array<MoAttributeTraits, 2> kUvTraits;
 
 // Saves a flag and sets it; the saved value comes back at the end of the
 // scope (never a plain clear, so nested writes keep the outer state).
