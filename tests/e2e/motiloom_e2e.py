@@ -495,8 +495,10 @@ class Session:
             except E2EError:
                 continue
             if notice != self.NOTICES[0]:
-                box = self.geometry(window)
-                self.click(box.x + 15, box.y + 74)   # the check box below the text
+                # The check box below the text.
+                self.click_control("CheckBox1", form="MessageDialog")
+                self.wait_layout("the introduction's check box ticked", lambda layout: (
+                    layout.find("CheckBox1", "MessageDialog") or {}).get("checked"))
             self.close_window(window)
             self.wait_gone(notice, 10)
 
