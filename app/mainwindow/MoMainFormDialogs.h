@@ -5,8 +5,8 @@
 // The dialogs that commands open, as the controller asks for them
 // (MoDialogHost): the input boxes, the colour picker, the render-to-file
 // dialog and the animation-wide operations on the animation selector; and
-// of the tool dialogs (MoToolDialogHost) the folder chooser and the particle
-// editor.
+// of the tool dialogs (MoToolDialogHost) the folder chooser, the particle
+// editor and the sprite-sheet dialog.
 // The main window holds one; it registers where no other is registered,
 // while it lives, and frees the interpolation chooser when it goes.
 
@@ -42,6 +42,7 @@ public:
 
     bool selectFolder(const UnicodeString& title, UnicodeString& folder) override;
     void openEffectFile(MoEffectFile* effect) override;
+    void spriteSheet() override;
 
 private:
     bool dialogs_ = false;
