@@ -421,10 +421,26 @@ class Session:
         """Waits until condition(layout) gives a true value, which is returned."""
         return wait_until(what, lambda: condition(self.layout()), timeout)
 
+    def placed(self, layout, entry):
+        """Whether the layout has the entry's window where the X server has
+        it: a window the window manager has just placed or moved may not
+        have been written at its new place yet."""
+        shown = layout.forms[entry["form"]]
+        out = self.run(["xwininfo", "-id", str(shown["window"])], check=False).stdout
+        found = [re.search(name + r":\s+(-?\d+)", out) for name in ("Absolute upper-left X", "Absolute upper-left Y",
+                                                                    "Width", "Height")]
+        if not all(found):
+            return False
+        x, y, w, h = (int(m.group(1)) for m in found)
+        rect = Rect(*shown["rect"])
+        # The client area lies below the window's menu bar, when it has one.
+        return (rect.x, rect.w, rect.y + rect.h) == (x, w, y + h)
+
     def control(self, path, timeout=10, form=None):
         """The shown part of the control the path names (see Layout), once
-        the program shows it."""
-        entry = self.wait_layout("the control " + path, lambda layout: layout.find(path, form), timeout)
+        the program shows it and its window stands where the layout says."""
+        entry = self.wait_layout("the control " + path, lambda layout: (
+            lambda c: c if c and self.placed(layout, c) else None)(layout.find(path, form)), timeout)
         return Layout.rect(entry)
 
     def click_control(self, path, timeout=10, form=None):
