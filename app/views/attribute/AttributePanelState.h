@@ -2,6 +2,7 @@
 // The state the attribute panel's operations share, one object the panel
 // owns, and the small helpers they all use. Internal to the panel's library.
 
+#include "app/editing/MoKeyEditRequest.h"
 #include "app/foundation/MoAttributeKind.h"
 #include "app/foundation/MoEnums.h"
 #include "app/model/MoAttributeTraits.h"
@@ -31,7 +32,6 @@ struct AttributePanelState {
     // The rows; row i shows entry i of the project's kind list.
     std::vector<std::unique_ptr<AttributeRow>> attrItems;
     std::map<MoAttributeKind, int> attrToIndexDic;
-    bool createKeyAtSetValue = true;
     AttributeRow* currentRow = nullptr;
     TListBoxItem* hoverItem = nullptr;
     bool updating = false;

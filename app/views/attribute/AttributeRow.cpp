@@ -229,7 +229,7 @@ void AttributeRow::build(TAttributeFloating* owner, MoAttributeKind rowKind, TLi
 }
 
 void AttributeRow::ValueSpinButtonClick(TObject* sender) {
-    if (panel->state().createKeyAtSetValue || keyCheckBox->IsChecked()) valueSpin->OnSpinEditButtonClick(sender);
+    if (sCreateKeyAtSetValue || keyCheckBox->IsChecked()) valueSpin->OnSpinEditButtonClick(sender);
 }
 
 void AttributeRow::OperandSpinButtonClick(TObject* sender) { operandSpin->OnSpinEditButtonClick(sender); }

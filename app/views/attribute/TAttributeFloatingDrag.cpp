@@ -26,7 +26,7 @@ void TAttributeFloating::onBackgroundMouseDown(TObject* sender, TMouseButton but
     stopPlayingAnime();
     SelectRow(rowIndexOf(sender));
     if (!state_->currentRow) return;
-    if (!(state_->currentRow->keyCheckBox->IsChecked() || state_->createKeyAtSetValue) || !state_->currentRow->valueSpin->panel->Visible())
+    if (!(state_->currentRow->keyCheckBox->IsChecked() || sCreateKeyAtSetValue) || !state_->currentRow->valueSpin->panel->Visible())
         return;
     auto* background = dynamic_cast<TRectangle*>(sender);
     if (!background) return;

@@ -82,6 +82,13 @@ void editModally(MoAttribute* track, int frame, MoKeyEditRequest& request, const
 
 }  // namespace
 
+void TAttributeFloating::OpenToolWindow(MoAttributeKind kind) {
+    AttributeRow* row = FindAttributeRow(kind);
+    if (!row) return;
+    SelectRow(state_->attrToIndexDic[kind]);
+    OpenAttributeEditor(row->valueButton);
+}
+
 void TAttributeFloating::OpenAttributeEditor(TObject* sender) {
     FloatingFormControlEnter(sender);
     if (state_->updating || gDoesAnyDialogShowModal) return;
@@ -98,14 +105,14 @@ void TAttributeFloating::OpenAttributeEditor(TObject* sender) {
     // key, and so never a key that refers to no cell.
     const bool chosenCell = kind == MoAttributeKind::CELL;
     if (!row->keyCheckBox->IsChecked()) {
-        if (!state_->createKeyAtSetValue) return;
+        if (!sCreateKeyAtSetValue) return;
         if (!chosenCell) SetKeyAtCurrentFrame(true);
     }
     MoPartAnime* partAnime = anime_->anime(part_);
     MoAttribute* track = partAnime ? partAnime->getAttribute(kind) : nullptr;
     if (!track && !chosenCell) return;
     MoKeyEditRequest request = MoAttributeKeyRequest(kind);
-    request.createKey = state_->createKeyAtSetValue;
+    request.createKey = sCreateKeyAtSetValue;
     request.valueMerge = assignKeyValue;
     SetFocused(nullptr);
 

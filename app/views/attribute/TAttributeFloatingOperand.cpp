@@ -215,7 +215,7 @@ void TAttributeFloating::ApplyOperand() {
 
     MoGLContextLock lock;
     MoEditOperations::beginUndoGroup();
-    if (state_->createKeyAtSetValue) SetKeyAtCurrentFrame(true);
+    if (sCreateKeyAtSetValue) SetKeyAtCurrentFrame(true);
     MoKeyEditRequest request = MoAttributeKeyRequest(row->kind);
     request.valueMerge = row->operatorText == u"*"   ? multiplyKeyValue
                          : row->operatorText == u"/" ? divideKeyValue

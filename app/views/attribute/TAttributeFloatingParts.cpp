@@ -148,6 +148,6 @@ void TAttributeFloating::PartNameEditKeyDown(TObject* sender, Word& key, char16_
     if (key == vkReturn) PartNameEditExit(sender);
 }
 
-void TAttributeFloating::CheckBox_CreateKeyChange(TObject*) { state_->createKeyAtSetValue = CheckBox_CreateKey->IsChecked(); }
+void TAttributeFloating::CheckBox_CreateKeyChange(TObject*) { sCreateKeyAtSetValue = CheckBox_CreateKey->IsChecked(); }
 
 void TAttributeFloating::IconImageClick(TObject*) { showHelpPage(u"ProjectSetting_CompatibilityWarning"); }

@@ -78,7 +78,7 @@ void TAttributeFloating::Rebuild(MoProject* project) {
     state_->attrItems.clear();
     state_->attrToIndexDic.clear();
     state_->currentRow = nullptr;
-    state_->createKeyAtSetValue = true;
+    sCreateKeyAtSetValue = true;
     state_->forceValueCommit = false;
     hasProject_ = project != nullptr;
     ContentLayout->SetEnabled(hasProject_);

@@ -21,15 +21,7 @@
 
 using namespace attribute_panel;
 
-MoKeyEditRequest MoAttributeKeyRequest(MoAttributeKind kind) {
-    MoKeyEditRequest request;
-    request.attributeScope = MoKeyEditRequest::kListedKinds;
-    request.kinds = {kind};
-    request.partScope = MoKeyEditRequest::kSelectionParts;
-    request.frameScope = MoKeyEditRequest::kSelectedKeyFrames;
-    request.createKey = false;
-    return request;
-}
+MoKeyEditRequest MoAttributeKeyRequest(MoAttributeKind kind) { return MoSelectionKeyRequest(kind); }
 
 MoNumberBox* TAttributeFloating::currentValueBox() const { return state_->currentRow ? state_->currentRow->valueSpin->box : nullptr; }
 
@@ -38,7 +30,7 @@ bool TAttributeFloating::CommitValue(float v) {
     MoEditOperations::beginUndoGroup();
     const MoAttributeKind kind = state_->currentRow->kind;
     const MoAttributeTraits& traits = GetAttributeTraits(kind);
-    if (state_->createKeyAtSetValue) SetKeyAtCurrentFrame(true);
+    if (sCreateKeyAtSetValue) SetKeyAtCurrentFrame(true);
     MoKeyEditRequest request = MoAttributeKeyRequest(kind);
     request.valueMerge = assignKeyValue;
     MoNumberBox* box = state_->currentRow->valueSpin->box;
