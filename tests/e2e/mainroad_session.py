@@ -408,8 +408,12 @@ def context_item(session, row, index, separators):
     """A right click on a Project pane row, then a click on the context
     menu's entry: index entries and the separators before it down from the
     menu's top, which opens at the pointer."""
+    below = Rect(row[0] + 20, row[1] + 4, 120, 60)
+    # The row under the pointer lights up before the menu opens.
+    session.move(*row)
+    before = session.wait_still(below, quiet=0.3)
     session.click(*row, button=3)
-    time.sleep(0.3)
+    session.wait_pixels("the context menu to open", below, lambda now: ImageChops.difference(now, before).getbbox(), 10)
     session.shot("context-menu-%d" % index)
     session.click(row[0] + 60, row[1] + 10 + 22 * index + 2 * separators)
 
