@@ -30,8 +30,12 @@ TAlphaColor opaque(const MoRgba<unsigned char>& c) {
 }
 
 // A frame count or rate below 1 would give an end frame before the start,
-// or a rate that later divides by zero.
-std::int32_t atLeastOne(const UnicodeString& text) { return std::max(1, MoStringToInt(text)); }
+// or a rate that later divides by zero: it is stored, and shown, as 1.
+std::int32_t atLeastOne(TEdit* edit) {
+    const int value = std::max(1, MoStringToInt(edit->Text()));
+    if (value != MoStringToInt(edit->Text()) || edit->Text().IsEmpty()) edit->SetText(IntToMoString(value));
+    return value;
+}
 
 }  // namespace
 
@@ -117,8 +121,8 @@ int TProjectOptionPage6::canvasSide(TEdit* edit) {
 void TProjectOptionPage6::Edit1Exit(TObject*) { settings_->canvasSize.x = canvasSide(Edit1); }
 void TProjectOptionPage6::Edit2Exit(TObject*) { settings_->canvasSize.y = canvasSide(Edit2); }
 void TProjectOptionPage6::Edit5Exit(TObject*) { settings_->gridSize = MoStringToInt(Edit5->Text()); }
-void TProjectOptionPage6::Edit_frameCountExit(TObject*) { settings_->frameCount = atLeastOne(Edit_frameCount->Text()); }
-void TProjectOptionPage6::Edit_fpsExit(TObject*) { settings_->fps = atLeastOne(Edit_fps->Text()); }
+void TProjectOptionPage6::Edit_frameCountExit(TObject*) { settings_->frameCount = atLeastOne(Edit_frameCount); }
+void TProjectOptionPage6::Edit_fpsExit(TObject*) { settings_->fps = atLeastOne(Edit_fps); }
 
 void TProjectOptionPage6::PartsSortModePopupBoxChange(TObject*) {
     const int index = PartsSortModePopupBox->ItemIndex();
@@ -167,8 +171,8 @@ void TProjectOptionPage6::OnOK() {
     const int index = PartsSortModePopupBox->ItemIndex();
     if (index >= 0 && index < static_cast<int>(sortModes_.size())) settings_->sortMode = sortModes_[index];
     settings_->gridSize = MoStringToInt(Edit5->Text());
-    settings_->frameCount = atLeastOne(Edit_frameCount->Text());
-    settings_->fps = atLeastOne(Edit_fps->Text());
+    settings_->frameCount = atLeastOne(Edit_frameCount);
+    settings_->fps = atLeastOne(Edit_fps);
     settings_->startFrame = 0;
     settings_->endFrame = settings_->frameCount - 1;
 }

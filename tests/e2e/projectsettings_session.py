@@ -1,0 +1,107 @@
+"""The settings dialog in the running program, on a copy of the hero
+project: File > Project Settings opens "Project Settings" on Compatibility;
+on New Animation the sort mode is chosen in its popup with the mouse, the
+canvas typed as 640 x 480 and the total frames as "0"; OK marks the project
+modified, and after Save All `motool dump` of the project shows the canvas,
+the sort mode and one frame (a count of 0 is stored as 1). Reopened, the
+dialog shows them again."""
+
+import os
+import re
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from motiloom_e2e import E2EError, Rect, Session, copy_project, session_main, wait_until
+
+FILE_MENU = 1
+TITLE = "^Project Settings$"
+
+
+def choose_in_popup(s, box, index, count):
+    """Clicks the box, then entry index of the count entries of the menu it
+    opens below itself: the rows under the box that the menu changed."""
+    band = Rect(box.x, box.y + box.h, 90, 40 * count)
+    before = s.grab(band)
+    s.click(*box.centre())
+
+    def changed_rows():
+        now = s.grab(band)
+        rows = [y for y in range(band.h)
+                if any(max(abs(a - b) for a, b in zip(now.getpixel((x, y)), before.getpixel((x, y)))) > 24
+                       for x in range(0, band.w, 3))]
+        return rows if rows and rows[-1] - rows[0] > 10 * count else None
+
+    rows = wait_until("the popup's menu below the box", changed_rows, 10)
+    top, bottom = rows[0], rows[-1]
+    s.click(box.x + 40, band.y + top + (bottom - top) * (index + 0.5) / count)
+
+
+def open_dialog(s):
+    s.activate(s.main)
+    s.menu(FILE_MENU, "Down", "Down", "Down", "Down", "Return")
+    window = s.wait_window(TITLE, 15)
+    s.activate(window)
+    return window
+
+
+def anime_settings(motool, project):
+    """The project's default animation settings as `motool dump` shows the
+    saved project: {element: text}."""
+    result = subprocess.run([motool, "dump", project], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    if result.returncode != 0:
+        raise E2EError("motool dump failed: " + result.stdout)
+    block = re.search(r"<animeSettings>(.*?)</animeSettings>", result.stdout, re.S)
+    if not block:
+        raise E2EError("no animeSettings in the saved project:\n" + result.stdout)
+    return dict(re.findall(r"<(\w+)>([^<]*)</\1>", block.group(1)))
+
+
+def retype(s, path, text):
+    s.click_control(path)
+    s.key("ctrl+a")
+    s.type(text)
+    s.key("Tab")
+
+
+def run(args):
+    data = os.path.join(args.source, "tests", "data")
+    with Session("projectsettings", args.program, args.source, args.artifacts) as s:
+        project = copy_project(os.path.join(data, "project", "hero"), s.work)
+        s.open_maximised(project)
+
+        dialog = open_dialog(s)
+        s.wait_layout("the compatibility page", lambda layout: layout.find("ProjectOptionPage4.CB_EnableEffectFeature"))
+        s.shot("compatibility")
+        s.click_control("ProjectOption.TV/=New Animation")
+        s.wait_layout("the new animation page", lambda layout: layout.find("ProjectOptionPage6.Edit1"))
+        choose_in_popup(s, s.control("ProjectOptionPage6.PartsSortModePopupBox"), 1, 2)
+        s.wait_text("ProjectOptionPage6.PartsSortModePopupBox", "By Z Position")
+        retype(s, "ProjectOptionPage6.Edit1", "640")
+        retype(s, "ProjectOptionPage6.Edit2", "480")
+        retype(s, "ProjectOptionPage6.Edit_frameCount", "0")
+        s.wait_text("ProjectOptionPage6.Edit2", "480")
+        s.shot("new-animation")
+        s.click_control("ProjectOption.Button1")
+        wait_until("the dialog closed", lambda: dialog not in s.windows(TITLE), 10)
+        wait_until("the modified mark", lambda: s.title(s.main).startswith("* "), 10)
+        s.save_all()
+        settings = anime_settings(args.motool, project)
+        want = {"canvasSize": "640 480", "frameCount": "1", "sortMode": "z", "endFrame": "0"}
+        got = {k: settings.get(k) for k in want}
+        if got != want:
+            raise E2EError("the saved animation defaults are %r, not %r (all: %r)" % (got, want, settings))
+
+        # Reopened, the dialog shows what was stored; Escape leaves it.
+        dialog = open_dialog(s)
+        s.wait_layout("the last page again", lambda layout: layout.find("ProjectOptionPage6.Edit1"))
+        s.wait_text("ProjectOptionPage6.Edit1", "640")
+        s.wait_text("ProjectOptionPage6.Edit_frameCount", "1")
+        s.shot("reopened")
+        s.key("Escape")
+        wait_until("the dialog closed", lambda: dialog not in s.windows(TITLE), 10)
+        s.quit()
+
+
+if __name__ == "__main__":
+    session_main(run)
