@@ -3,15 +3,21 @@
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/foundation/MoFile.h"
+#include "app/model/MoPlayerSettings.h"
 #include "app/model/MoSignal.h"
 #include "app/project/MoProject.h"
 #include "app/serialization/MoEnumLabels.h"
 #include "app/shell/GxGuiShell.h"
 #include "platform/ui/UiTest.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 void ProjectOptionScene::SetUp() {
+    // Plug-in files of one test never reach another running beside it.
+    std::filesystem::create_directories(folder.file("home"));
+    setenv("HOME", folder.file("home").c_str(), 1);
     if (!Application->Initialized()) Application->Initialize();
     gOptions = &options;
     ensureProductDataFolder(false);
@@ -38,6 +44,10 @@ void ProjectOptionScene::SetUp() {
 void ProjectOptionScene::TearDown() {
     gController.project = nullptr;
     delete project;
+    if (profilesInstalled_) {
+        std::filesystem::remove_all(std::string(getProductDataFolder(false).ToUtf8()) + "/plugins/player_settings");
+        MoPlayerSettings::loadAll();
+    }
     MoSignal::destroy();
     presenter.reset();
     MoGetControllerHosts().mainWindow = nullptr;
@@ -72,4 +82,18 @@ void ProjectOptionScene::grab(TCommonCustomForm* form, const std::string& name) 
     std::filesystem::create_directories(dir);
     MoUiTest::ProcessEvents(20);
     EXPECT_TRUE(MoUiTest::GrabToPng(form, UnicodeString((dir / (name + ".png")).string().c_str())));
+}
+
+std::string ProjectOptionScene::writeDataFile(const std::string& relative, const std::string& text) {
+    const std::filesystem::path path = std::filesystem::path(getProductDataFolder(false).ToUtf8()) / relative;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+    return path.string();
+}
+
+void ProjectOptionScene::installProfiles(const std::string& profiles) {
+    writeDataFile("plugins/player_settings/fixture.mo-playersettings",
+                  "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<list>\n" + profiles + "</list>\n");
+    profilesInstalled_ = true;
+    ASSERT_TRUE(MoPlayerSettings::loadAll());
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The settings dialog over a copy of the hero project: a GUI shell, the
 // English UI texts, message boxes answered from a queue and recorded, and
-// the product data folder of the test's own home.
+// a home (and so a product data folder) of each test's own.
 
 #include "app/dialogs/TProjectOption.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
@@ -31,6 +31,10 @@ protected:
     std::vector<UnicodeString> asked() const;
     // Grabs the form to artifacts/forms/<name>.png.
     void grab(TCommonCustomForm* form, const std::string& name);
+    // Writes a file below the product data folder; returns its path.
+    std::string writeDataFile(const std::string& relative, const std::string& text);
+    // Plug-in player profiles (the <profile> elements of one file), loaded.
+    void installProfiles(const std::string& profiles);
 
     MoTestFolder folder;
     MoOptions options;
@@ -39,4 +43,7 @@ protected:
     std::unique_ptr<TextResourceManager> texts;
     std::unique_ptr<MoRecordingMessagePresenter> presenter;
     MoProject* project = nullptr;
+
+private:
+    bool profilesInstalled_ = false;
 };
