@@ -10,6 +10,7 @@
 #include "app/project/MoProject.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/ScrollBox.h"
 #include "platform/ui/StdCtrls.h"
 #include "tests/app/dialogs/projectoption/ProjectOptionScene.h"
 
@@ -79,6 +80,10 @@ TEST_F(Compatibility, PlayerListAndAnUnknownStoredPlayer) {
         EXPECT_FALSE(page.customFileOpenButton->Enabled()) << "no file for \"any\"";
         choose(page, u"v6");
         EXPECT_TRUE(page.customFileOpenButton->Enabled()) << "a plug-in profile has its file";
+        auto* box = dynamic_cast<TVertScrollBox*>(page.FindComponent(u"EntireScrollBox"));
+        box->SetViewportPosition(TPointF(0, 10000));
+        EXPECT_GT(box->ViewportPosition().Y, 200) << "the page scrolls inside the dialog";
+        grab(&d, "ProjectOption-Compatibility-Player");
         choose(page, u"any");
         d.Button1->Click();
     });
