@@ -3,8 +3,9 @@ project: File > Project Settings opens "Project Settings" on Compatibility;
 on New Animation the sort mode is chosen in its popup with the mouse, the
 canvas typed as 640 x 480 and the total frames as "0"; OK marks the project
 modified, and after Save All `motool dump` of the project shows the canvas,
-the sort mode and one frame (a count of 0 is stored as 1). Reopened, the
-dialog shows them again."""
+the sort mode and one frame (a count of 0 is stored as 1). The dialog opened
+again starts on that page; the project reopened in a new run shows the
+stored values."""
 
 import os
 import re
@@ -73,16 +74,28 @@ def run(args):
         if got != want:
             raise E2EError("the saved animation defaults are %r, not %r (all: %r)" % (got, want, settings))
 
-        # Reopened, the dialog shows what was stored; Escape leaves it.
+        # Reopened within the run, the dialog starts on the page seen last.
         dialog = open_dialog(s)
         s.wait_layout("the last page again", lambda layout: layout.find("ProjectOptionPage6.Edit1"))
-        s.wait_text("ProjectOptionPage6.Edit1", "640")
         s.wait_text("ProjectOptionPage6.Edit_frameCount", "1")
-        s.shot("reopened")
         s.key("Escape")
         wait_until("the dialog closed", lambda: dialog not in s.windows(TITLE), 10)
         s.quit()
 
+        # The project reopened: its saved defaults show again.
+        s.open_maximised(project, notices=False)
+        dialog = open_dialog(s)
+        s.wait_layout("the compatibility page of a new run",
+                      lambda layout: layout.find("ProjectOptionPage4.CB_EnableEffectFeature"))
+        s.click_control("ProjectOption.TV/=New Animation")
+        s.wait_text("ProjectOptionPage6.Edit1", "640")
+        s.wait_text("ProjectOptionPage6.Edit2", "480")
+        s.wait_text("ProjectOptionPage6.Edit_frameCount", "1")
+        s.wait_text("ProjectOptionPage6.PartsSortModePopupBox", "By Z Position")
+        s.shot("reopened-project")
+        s.key("Escape")
+        wait_until("the dialog closed", lambda: dialog not in s.windows(TITLE), 10)
+        s.quit()
 
 if __name__ == "__main__":
     session_main(run)
