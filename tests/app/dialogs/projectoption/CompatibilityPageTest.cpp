@@ -80,6 +80,11 @@ TEST_F(Compatibility, PlayerListAndAnUnknownStoredPlayer) {
         EXPECT_FALSE(page.customFileOpenButton->Enabled()) << "no file for \"any\"";
         choose(page, u"v6");
         EXPECT_TRUE(page.customFileOpenButton->Enabled()) << "a plug-in profile has its file";
+        std::vector<UnicodeString> opened;
+        page.openFile = [&](const UnicodeString& path) { opened.push_back(path); };
+        page.customFileOpenButton->Click();
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_TRUE(opened[0].EndsWith(u"plugins/player_settings/fixture.mo-playersettings"));
         auto* box = dynamic_cast<TVertScrollBox*>(page.FindComponent(u"EntireScrollBox"));
         box->SetViewportPosition(TPointF(0, 10000));
         EXPECT_GT(box->ViewportPosition().Y, 200) << "the page scrolls inside the dialog";
