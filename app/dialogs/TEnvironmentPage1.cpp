@@ -78,7 +78,7 @@ TEnvironmentPage1::TEnvironmentPage1(TComponent* owner, MoOptions* options)
 }
 
 void TEnvironmentPage1::InitPage() {
-    MoFlagHold hold(loading_);
+    MoScopedValue<bool> hold(&loading_, true);
     MoLocalizeTexts(this, UnicodeString());
     // The item height keeps its own check on leaving (with a beep); the
     // other two are number inputs.
@@ -184,7 +184,7 @@ void TEnvironmentPage1::OnOK() {
 }
 
 void TEnvironmentPage1::OnReset() {
-    MoFlagHold hold(loading_);
+    MoScopedValue<bool> hold(&loading_, true);
     const MoOptions defaults;
     loadResettable(defaults);
     CheckBox_useDirect2D->SetEnabled(false);

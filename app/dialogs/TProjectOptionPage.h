@@ -4,6 +4,7 @@
 // area. The page keeps a pointer to the record it edits; InitPage loads it
 // once, OnOK writes the controls into it, OnReset shows the defaults.
 
+#include "app/foundation/MoScopedValue.h"
 #include "platform/ui/Forms.h"
 
 class TCheckBox;
@@ -41,16 +42,3 @@ struct MoCheckListRow {
     TCheckBox* box = nullptr;
 };
 MoCheckListRow MoAddCheckListRow(TListBox* list, const UnicodeString& text, const TNotifyEvent& onChange);
-
-// Sets a flag for its lifetime and puts the previous value back.
-class MoFlagHold {
-public:
-    explicit MoFlagHold(bool& flag) : flag_(flag), previous_(flag) { flag_ = true; }
-    ~MoFlagHold() { flag_ = previous_; }
-    MoFlagHold(const MoFlagHold&) = delete;
-    MoFlagHold& operator=(const MoFlagHold&) = delete;
-
-private:
-    bool& flag_;
-    bool previous_;
-};

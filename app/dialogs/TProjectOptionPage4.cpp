@@ -117,7 +117,7 @@ TProjectOptionPage4::TProjectOptionPage4(TComponent* owner, MoProjectSettings* s
 void TProjectOptionPage4::InitPage() {
     initializing_ = true;
     {
-        MoFlagHold hold(loading_);
+        MoScopedValue<bool> hold(&loading_, true);
         MoLocalizeTexts(this, UnicodeString());
         AttributeListBox->SetAutoHide(false);
         LoadFromSettings(*settings_);
@@ -128,7 +128,7 @@ void TProjectOptionPage4::InitPage() {
 }
 
 void TProjectOptionPage4::LoadFromSettings(const MoProjectSettings& record) {
-    MoFlagHold hold(loading_);
+    MoScopedValue<bool> hold(&loading_, true);
     loaded_ = false;
     MoPlayerSettings basic;
     getPlayerSettings(u"any", CB_StrictV4->IsChecked(), basic);
@@ -305,7 +305,7 @@ void TProjectOptionPage4::afterTargetChange(bool refreshAnimation) {
 
 void TProjectOptionPage4::PlayerPopupBoxChange(TObject*) {
     if (loading_) return;
-    MoFlagHold hold(loading_);
+    MoScopedValue<bool> hold(&loading_, true);
     loaded_ = false;
     bool turnedOff = false;
     const UnicodeString key = selectedKey();

@@ -81,7 +81,7 @@ void TProjectOptionPage5::LoadFromSettings(const MoProjectSettings& record) {
 }
 
 void TProjectOptionPage5::RefreshFromCompatibility() {
-    MoFlagHold hold(refreshing_);
+    MoScopedValue<bool> hold(&refreshing_, true);
     std::vector<MoInterpolationType> types;
     settings_->selectableInterpolationTypes(&types);
     fillPopupBox(InterpolationTypePopupBox, types, &interpolationValues_);

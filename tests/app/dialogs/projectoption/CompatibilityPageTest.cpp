@@ -6,6 +6,8 @@
 #include "app/dialogs/TProjectOptionPage4.h"
 #include "app/dialogs/TProjectOptionPage5.h"
 #include "app/dialogs/TProjectOptionPage6.h"
+#include "app/imaging/moimglib/MoImgLib.h"
+#include "app/imaging/qdimg/QdiLoadImage.h"
 #include "app/model/MoAttributeTraits.h"
 #include "app/project/MoProject.h"
 #include "platform/ui/Edit.h"
@@ -200,6 +202,9 @@ TEST_F(Compatibility, PremultipliedAlphaAndImageLimits) {
     const MoProjectSettings& s = project->settings_;
     EXPECT_EQ(s.maxLoadableImageWidth, 8192);
     EXPECT_EQ(s.maxLoadableImageHeight, 4096);
+    EXPECT_EQ(moimglib::MAX_LOADABLE_WIDTH.load(), 8192) << "the image library loads by the new limits";
+    EXPECT_EQ(QDI_MAX_LOADABLE_WIDTH.load(), 8192);
+    EXPECT_EQ(moimglib::MAX_LOADABLE_HEIGHT.load(), 4096);
     EXPECT_TRUE(s.convertImageToPMA);
     EXPECT_TRUE(s.blendImageAsPMA);
     EXPECT_EQ(s.instanceStackMax, 1) << "an empty stack limit is the nearest bound";
