@@ -8,6 +8,7 @@
 #include "app/dialogs/TProjectOptionPage6.h"
 #include "app/dialogs/TProjectOptionPage8.h"
 #include "app/project/MoProject.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/StdCtrls.h"
@@ -162,4 +163,35 @@ TEST_F(Pages, Preferences) {
     EXPECT_EQ(options.language, MoLanguage::ja) << "reset keeps the language";
     EXPECT_EQ(options.curveParameterSettings.frame, 7) << "and the curve editor's settings";
     EXPECT_EQ(options.xmlParser, u"pugixml");
+}
+
+TEST_F(Pages, PickedBaseFolders) {
+    std::vector<TMoFileRequest> requests;
+    UnicodeString answer;
+    TMoFilePresenter previous =
+        MoSetFilePresenter([&](const TMoFileRequest& request, std::vector<UnicodeString>& chosen) {
+            requests.push_back(request);
+            if (answer.IsEmpty()) return false;
+            chosen.push_back(answer);
+            return true;
+        });
+    const UnicodeString projectFolder = project->projectDirectory;
+    run(TProjectOptionMode::Project, ProjectOptionPage::BaseFolder, [&](TProjectOption& d) {
+        auto& folders = pageOf<TProjectOptionPage3>(d, ProjectOptionPage::BaseFolder);
+        folders.edits[0]->SetText(u"nowhere");
+        folders.buttons[0]->Click();
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].initialDir, projectFolder) << "a folder that does not exist starts at the project";
+        EXPECT_EQ(folders.edits[0]->Text(), u"nowhere") << "cancelled: unchanged";
+        answer = projectFolder + u"/cellmaps";
+        folders.buttons[1]->Click();
+        EXPECT_EQ(folders.edits[1]->Text(), u"cellmaps") << "inside the project: relative";
+    });
+    answer = u"/somewhere\\else";
+    run(TProjectOptionMode::DefaultProject, ProjectOptionPage::Compatibility, [&](TProjectOption& d) {
+        auto& folders = pageOf<TProjectOptionPage3>(d, ProjectOptionPage::BaseFolder);
+        folders.buttons[2]->Click();
+        EXPECT_EQ(folders.edits[2]->Text(), u"/somewhere/else") << "the defaults keep absolute folders";
+    });
+    MoSetFilePresenter(previous);
 }
