@@ -98,6 +98,9 @@ TProjectOption::TProjectOption(TComponent* owner, TProjectOptionMode mode) : TFo
     BindHandler(u"Button_ProjDefClick", &TProjectOption::Button_ProjDefClick);
     BindHandler(u"HelpButtonClick", &TProjectOption::HelpButtonClick);
     BindHandler(u"TVChange", &TProjectOption::TVChange);
+    // The preferences open the defaults over themselves: the outer dialog
+    // is the open one again when the inner goes.
+    outer_ = openInstance();
     openInstance() = this;
     LoadResource(u"ProjectOption");
 }
@@ -112,7 +115,7 @@ TProjectOption::~TProjectOption() {
     listed_.clear();
     for (TProjectOptionPageBase* page : created_) delete page;
     created_.clear();
-    if (openInstance() == this) openInstance() = nullptr;
+    if (openInstance() == this) openInstance() = outer_;
 }
 
 TProjectOption* TProjectOption::openDialog() { return openInstance(); }

@@ -111,4 +111,5 @@ private:
     std::vector<TProjectOptionPageBase*> listed_;
     std::vector<std::pair<TTreeViewItem*, TProjectOptionPageBase*>> treeItems_;
     TProjectOptionPage4* compatibility_ = nullptr;
+    TProjectOption* outer_ = nullptr;
 };

@@ -2,6 +2,7 @@
 // on, what OK applies to the project (pending base folders, the modified
 // mark, the defaults), Reset, Cancel and the kept window size.
 
+#include "app/dialogs/TEnvironmentPage1.h"
 #include "app/dialogs/TProjectOption.h"
 #include "app/dialogs/TProjectOptionPage3.h"
 #include "app/dialogs/TProjectOptionPage6.h"
@@ -165,4 +166,30 @@ TEST_F(Host, KeptWindowSize) {
     MoProjectOptionWindowSettings reset;
     TProjectOption::ProjectOption_GetSettings(&reset);
     EXPECT_EQ(reset.size, MoRectOf<int>(-1, -1, 717, 500));
+}
+
+TEST_F(Host, PreferencesOpenTheNewProjectDefaults) {
+    options.projectSettings.cellTags.push_back(MoTag());
+    EXPECT_FALSE(run(TProjectOptionMode::Environment, ProjectOptionPage::Compatibility, [&](TProjectOption& d) {
+        auto* page = dynamic_cast<TEnvironmentPage1*>(d.pages().at(0));
+        ASSERT_NE(page, nullptr);
+        MoUiTest::Later([&] {
+            MoUiTest::ProcessEvents(5);
+            TProjectOption* defaults = TProjectOption::openDialog();
+            ASSERT_NE(defaults, &d);
+            EXPECT_EQ(defaults->mode(), TProjectOptionMode::DefaultProject);
+            EXPECT_EQ(defaults->Caption(), u"Project Default Settings");
+            EXPECT_FALSE(defaults->Button_ProjDef->Visible());
+            EXPECT_EQ(shownTitle(*defaults), u"Compatibility");
+            choose(*defaults, u"New Animation");
+            dynamic_cast<TProjectOptionPage6*>(defaults->shownPage())->Edit_fps->SetText(u"12");
+            defaults->Button1->Click();
+        });
+        page->NewProjectSettingButton->Click();
+        EXPECT_EQ(TProjectOption::openDialog(), &d) << "the preferences are the open dialog again";
+        d.Button2->Click();
+    }));
+    EXPECT_EQ(options.animeSettings.fps, 12) << "the defaults are confirmed in the inner dialog";
+    EXPECT_EQ(options.projectSettings.cellTags.size(), 1u) << "confirmed defaults keep their cell tags";
+    EXPECT_EQ(project->animeSettings_.fps, 30);
 }
