@@ -13,8 +13,9 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import E2EError, choose_in_popup, Session, copy_project, session_main, wait_until
+from motiloom_e2e import E2EError, Layout, choose_in_popup, Session, copy_project, session_main, wait_until
 
+APP_MENU = 0
 FILE_MENU = 1
 TITLE = "^Project Settings$"
 
@@ -80,7 +81,30 @@ def run(args):
         s.wait_text("ProjectOptionPage6.Edit_frameCount", "1")
         s.key("Escape")
         wait_until("the dialog closed", lambda: dialog not in s.windows(TITLE), 10)
+
+        # Preferences from the application menu: the popup tool box's popup
+        # scrolled into view with the wheel and set with the mouse; kept in
+        # the preference file at exit.
+        s.activate(s.main)
+        s.menu(APP_MENU, "Down", "Return")
+        preferences = s.wait_window("^Preferences$", 15)
+        s.activate(preferences)
+        s.wait_layout("the preferences page", lambda layout: layout.find("EnvironmentPage1.LanguagePopupBox"))
+        s.move(*s.control("EnvironmentPage1.CellItemHeightEdit").centre())
+        for _ in range(4):
+            s.run(["xdotool", "click", "5"])
+        popup = "EnvironmentPage1.PopupBox_layoutPopup"
+        s.wait_layout("the popup tool box scrolled into view",
+                      lambda layout: (lambda c: c and Layout.rect(c).h >= 20)(layout.find(popup)))
+        choose_in_popup(s, s.control(popup), 0, 2)
+        s.wait_text(popup, "No use")
+        s.shot("preferences")
+        s.click_control("ProjectOption.Button1")
+        wait_until("the preferences closed", lambda: preferences not in s.windows("^Preferences$"), 10)
         s.quit()
+        with open(os.path.join(s.home, "Documents", "Motiloom", "MoOption_v6.moop"), encoding="utf-8") as f:
+            if '<item key="layout.layoutPopup">nouse</item>' not in f.read():
+                raise E2EError("the preference file does not keep the popup tool box's choice")
 
         # The project reopened: its saved defaults show again.
         s.open_maximised(project, notices=False)
