@@ -65,6 +65,12 @@ void endUndoDrag() {
 
 }  // namespace
 
+// The thumbs' hit areas for the values, as a paint leaves them.
+TRectF thumbAt(float width, float height, float minimum, float maximum, float value) {
+    const float p = scaleOf(width, minimum, maximum) * (value - minimum);
+    return TRectF(p + 1, 0, p + kThumbWidth - 1, height);
+}
+
 // ---- MoCustomSlider
 
 MoCustomSlider::MoCustomSlider(TComponent* owner) : TImage(owner) { SetHitTest(true); }
@@ -93,6 +99,7 @@ void MoCustomSlider::MouseMove(TShiftState shift, float x, float y) {
         value = std::clamp(valueAt(x, Width(), minimum, maximum), minimum, std::max(minimum, maximum));
         if (OnChange) OnChange(this);
     } else {
+        thumbRect = thumbAt(Width(), Height(), minimum, maximum, std::clamp(value, minimum, std::max(minimum, maximum)));
         hover = contains(thumbRect, x, y);
     }
     Repaint();
@@ -150,6 +157,9 @@ void EffectRangeSlider::MouseMove(TShiftState shift, float x, float y) {
         secondValue = std::clamp(secondValue, minimum, top);
         if (OnChange) OnChange(this);
     } else {
+        const float top = std::max(minimum, maximum);
+        firstThumbRect = thumbAt(Width(), Height(), minimum, maximum, std::clamp(firstValue, minimum, top));
+        secondThumbRect = thumbAt(Width(), Height(), minimum, maximum, std::clamp(secondValue, minimum, top));
         firstHover = secondHover = false;
         if (contains(firstThumbRect, x, y)) firstHover = true;
         // The second thumb, drawn over the first, wins where they overlap.
@@ -197,8 +207,9 @@ void MoCustomSpinbox::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
         SetTextInternal(text.SubString(1, start) + text.SubString(start + SelLength() + 1, text.Length()));
         SetCaretPosition(start);
         if (Text().IsEmpty() && keyChar == u'-') {
-            SetText(u"-");
-            SetTextInternal(Text());
+            // Typed, not committed: the text waits for Return or the exit.
+            SetTextInternal(u"-");
+            textModified_ = true;
             SetCaretPosition(1);
             key = 0;
             keyChar = 0;
@@ -207,16 +218,15 @@ void MoCustomSpinbox::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
     }
     if (keyChar == u'-') {
         if (Text().IsEmpty()) {
-            SetText(u"-");
-            SetTextInternal(Text());
+            SetTextInternal(u"-");
             SetCaretPosition(1);
         } else {
             const int caret = CaretPosition();
             const UnicodeString& text = Text();
             SetTextInternal(text.SubString(1, caret) + u"-" + text.SubString(caret + 1, text.Length()));
             SetCaretPosition(caret + 1);
-            textModified_ = true;
         }
+        textModified_ = true;
         key = 0;
         keyChar = 0;
         return;

@@ -485,12 +485,15 @@ void TParticleEditor::SpinBox1Enter(TObject*) { btnStopClick(nullptr); }
 // ---- the element selector and the blend type
 
 void TParticleEditor::ExpandAttributeListChangeCheck2(TObject*) {
+    // The check marks a rebuild or the selector itself sets are not edits.
+    if (isBuildingPanel) return;
     addUndoBufferBefore();
     ExpandAttributeListChangeCheck(nullptr);
     addUndoBufferAfter();
 }
 
 void TParticleEditor::ExpandAttributeListItemClick(TCustomListBox* sender, TListBoxItem*) {
+    if (isBuildingPanel) return;
     addUndoBufferBefore();
     btnStopClick(nullptr);
     ExpandAttributeListChangeCheck(sender);

@@ -15,6 +15,7 @@
 #include "platform/ui/StdCtrls.h"
 
 #include <chrono>
+#include <utility>
 #include <thread>
 
 namespace {
@@ -173,7 +174,12 @@ void TParticleEditor::updateImageSection() {
     if (type == u"Emitter") ExpandImage->SetVisible(true);
     if (type == u"Particle") ExpandImage->SetVisible(false);
     Invalidate();
-    if (currentBehavior) ComboBoxBlend->SetItemIndex(static_cast<int>(currentBehavior->blendType));
+    if (currentBehavior) {
+        // Showing the node's blend type is no edit of it.
+        const bool building = std::exchange(isBuildingPanel, true);
+        ComboBoxBlend->SetItemIndex(static_cast<int>(currentBehavior->blendType));
+        isBuildingPanel = building;
+    }
 }
 
 // ---- tree view events

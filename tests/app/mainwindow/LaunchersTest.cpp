@@ -14,6 +14,7 @@
 #include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/editing/hosts/MoToolDialogHost.h"
 #include "app/editors/particle/TParticleEditor.h"
+#include "app/effects/MoEffectFile.h"
 #include "app/foundation/MoHelpSearch.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
 #include "app/foundation/MoStringTable.h"
@@ -36,6 +37,8 @@
 #include "tests/app/mainwindow/MainFormFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -189,7 +192,8 @@ TEST_F(MainFormLaunchers, TheParticleEditorOpensModallyOnceAtATime) {
     ASSERT_NE(gOptions, nullptr);
     gOptions->openedEffectEditor = false;
     MoRecordingMessagePresenter& messages = *run->messages;
-    auto* effect = reinterpret_cast<MoEffectFile*>(0x10);
+    auto document = std::make_unique<MoEffectFile>();
+    MoEffectFile* effect = document.get();
     bool second = true;
     bool layoutEnabledWhileOpen = true;
     MoUiTest::Later([&] {
