@@ -530,3 +530,35 @@ TEST_F(ParticleEditorWindow, ThePreviewControls) {
 }
 
 }  // namespace
+
+namespace {
+
+// Run it under ThreadSanitizer too: the render thread draws slot 1 while
+// the window opens, plays, scrubs, edits, undoes and closes.
+TEST_F(ParticleEditorWindow, TheRenderThreadDrawsWhileTheEditorChanges) {
+    gGLViewManager->BeginThread();
+    for (int round = 0; round < 2; ++round) {
+        open();
+        for (int i = 0; i < 24; ++i) {
+            if (i % 6 == 0) editor->btnStopClick(nullptr);
+            if (i % 6 == 1) editor->ScrollBar1->SetValue(static_cast<float>(i));
+            if (i % 6 == 2) editor->ReversePlayCheckBox->SetIsChecked(!editor->ReversePlayCheckBox->IsChecked());
+            if (i % 6 == 3) editor->chkLoop->SetIsChecked(!editor->chkLoop->IsChecked());
+            if (i % 6 == 4) {
+                select(rootNode());
+                editor->addEmitter();
+            }
+            if (i % 6 == 5) editor->Undo();
+            if (i % 4 == 0) editor->btnReloadClick(nullptr);
+            bool handled = false;
+            editor->GLDrawerMouseWheel(editor->GLDrawer, {}, i % 2 ? 120 : -120, handled);
+            MoUiTest::ProcessEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(6));
+        }
+        close();
+    }
+    gGLViewManager->EndThread();
+    EXPECT_EQ(TParticleEditor::childCount(rootNode()), 2);
+}
+
+}  // namespace
