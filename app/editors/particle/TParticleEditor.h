@@ -159,6 +159,9 @@ public:
     void ComboBoxBlendChange(TObject* sender);
     void Image1Paint(TObject* sender, TCanvas* canvas, const TRectF& rect);
     void Image1_dClick(TObject* sender);
+    // Where a cell of w x h is drawn in the image panel: a wider cell fills
+    // its width, a square or taller one its height, centred.
+    static TRectF cellDrawRect(float panelWidth, float panelHeight, int w, int h);
     void onCellSelectorClose(CellSelectorParams* params);
     void SpinBox1Change(TObject* sender);
     void SpinBox1Enter(TObject* sender);

@@ -537,6 +537,13 @@ void TParticleEditor::ComboBoxBlendChange(TObject*) {
 
 // ---- the image section
 
+TRectF TParticleEditor::cellDrawRect(float panelWidth, float panelHeight, int w, int h) {
+    const float scale = w > h ? panelWidth / static_cast<float>(w) : panelHeight / static_cast<float>(h);
+    const float dw = static_cast<float>(w) * scale, dh = static_cast<float>(h) * scale;
+    const float left = std::trunc((panelWidth - dw) * 0.5f), top = std::trunc((panelHeight - dh) * 0.5f);
+    return TRectF(left, top, left + dw, top + dh);
+}
+
 void TParticleEditor::Image1Paint(TObject*, TCanvas* canvas, const TRectF& rect) {
     canvas->Fill()->SetKind(TBrushKind::Solid);
     canvas->Fill()->SetColor(0xFF000000);
@@ -556,14 +563,13 @@ void TParticleEditor::Image1Paint(TObject*, TCanvas* canvas, const TRectF& rect)
     TBitmap* bitmap = map && map->texture ? map->texture->bitmap : nullptr;
     const int w = static_cast<int>(selectedCell->size.x), h = static_cast<int>(selectedCell->size.y);
     if (!bitmap || w <= 0 || h <= 0) return;
-    const float panelW = rect.Width(), panelH = rect.Height();
-    const float scale = w > h ? panelW / static_cast<float>(w) : panelH / static_cast<float>(h);
-    const float dw = static_cast<float>(w) * scale, dh = static_cast<float>(h) * scale;
-    const float left = std::trunc((panelW - dw) * 0.5f), top = std::trunc((panelH - dh) * 0.5f);
+    const TRectF target = cellDrawRect(rect.Width(), rect.Height(), w, h);
     const float sx = static_cast<float>(selectedCell->pos.x), sy = static_cast<float>(selectedCell->pos.y);
     const TRectF source(sx, sy, sx + static_cast<float>(w), sy + static_cast<float>(h));
-    canvas->DrawBitmap(bitmap, source, TRectF(rect.Left + left, rect.Top + top, rect.Left + left + dw,
-                                              rect.Top + top + dh), 1.0f, true);
+    canvas->DrawBitmap(bitmap, source,
+                       TRectF(rect.Left + target.Left, rect.Top + target.Top, rect.Left + target.Right,
+                              rect.Top + target.Bottom),
+                       1.0f, true);
 }
 
 void TParticleEditor::Image1_dClick(TObject*) {

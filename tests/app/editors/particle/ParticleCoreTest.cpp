@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -123,6 +124,25 @@ TEST(PreviewFrames, ReversePlayRestsAtFrameZeroUnlessTheEffectLoops) {
     TParticleEditor::frameDelta(&renderer, 100, true);
     EXPECT_FLOAT_EQ(renderer.getFrame(), static_cast<float>(renderer.getEffectTimeLength()))
         << "a looping effect jumps from below frame 0 to its end";
+}
+
+TEST(CellImage, AWideCellFillsThePanelsWidthAndATallOneItsHeight) {
+    const struct {
+        int w, h;
+        float left, top, right, bottom;
+    } cases[] = {
+        {60, 30, 0, 24, 96, 72},
+        {30, 60, 24, 0, 72, 96},
+        {40, 40, 0, 0, 96, 96},
+    };
+    for (const auto& c : cases) {
+        const TRectF r = TParticleEditor::cellDrawRect(96, 96, c.w, c.h);
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        EXPECT_FLOAT_EQ(r.Left, c.left);
+        EXPECT_FLOAT_EQ(r.Top, c.top);
+        EXPECT_FLOAT_EQ(r.Right, c.right);
+        EXPECT_FLOAT_EQ(r.Bottom, c.bottom);
+    }
 }
 
 }  // namespace

@@ -513,6 +513,12 @@ TEST_F(ParticleEditorWindow, ThePreviewControls) {
     std::snprintf(expected, sizeof expected, "Frame : 9999/%04d", length);
     EXPECT_EQ(editor->timeLabelText(12000), UnicodeString(expected));
 
+    named(u"Fire")->getBehavior()->findElement(u"InfiniteEmit")->enabled = true;
+    editor->reloadProc();
+    ASSERT_TRUE(editor->previewRenderer()->isInfinity());
+    EXPECT_EQ(editor->timeLabelText(3), u"Frame : 0003/\u221E");
+    EXPECT_EQ(editor->Label1->Text(), editor->timeLabelText(editor->previewRenderer()->getFrame()));
+
     editor->chkSeedLock->SetIsChecked(true);
     std::set<std::int32_t> seeds;
     for (int i = 0; i < 1000; ++i) {
