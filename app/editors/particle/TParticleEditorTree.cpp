@@ -145,6 +145,10 @@ void TParticleEditor::deleteCurrentNode() {
         if (type == u"Root" || type == u"Particle") {
             MoBeep();
         } else {
+            // The items of the deleted nodes go with the next rebuild: their
+            // expansion is taken now, while every node still lives.
+            for (const auto& [item, node] : itemNodeMap) node->expanded = item->IsExpanded();
+            itemNodeMap.clear();
             currentNode->del();
             currentNode = nullptr;
         }
