@@ -184,8 +184,13 @@ void BM_PreviewFrame(benchmark::State& state) {
     }
     {
         MoGLContextLock lock;
+        // The editor reloads only the deterministic renderer; the classic one
+        // is made to run the same effect here.
+        if (state.range(0) == 1) renderer->reload();
+        renderer->setLoop(true);
+        renderer->play();
         renderer->setFrame(100);
-        renderer->update(0);
+        renderer->update(state.range(0) == 1 ? 1.0f : 0.0f);
     }
     OpenGLContext& slot = gGLViewManager->Slot(1);
     for (auto _ : state) {
@@ -196,7 +201,8 @@ void BM_PreviewFrame(benchmark::State& state) {
         slot.Deactivate();
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["particles"] = renderer->getDrawParticleNum();
+    auto* classic = dynamic_cast<MoEffectRenderer*>(renderer);
+    state.counters["particles"] = classic ? classic->getParticleCount() : renderer->getDrawParticleNum();
     editor.Close();
 }
 

@@ -535,6 +535,59 @@ TEST_F(ParticleEditorWindow, ThePreviewControls) {
     close();
 }
 
+TEST_F(ParticleEditorWindow, TheContextMenuOffersWhatTheCurrentNodeTakes) {
+    open();
+    // Nine more emitters below Fire's particle: it holds ten children.
+    for (int i = 0; i < 9; ++i) MoEffectNodeNamer::createEmitterNode(named(u"Particle_1"));
+    editor->rebuildTree();
+    const struct {
+        const char16_t* node;
+        bool addEmitter, copy, paste, duplicate, deleteObject, rename;
+    } cases[] = {
+        {u"Root", true, false, true, false, false, false},
+        {u"Smoke", false, true, false, true, true, true},
+        {u"Particle_3", true, false, true, false, false, true},
+        {u"Particle_1", false, false, false, false, false, true},   // ten children
+        {u"Spark", false, true, false, false, true, true},          // its parent holds ten
+    };
+    const char16_t* commands[] = {u"EffectEditorAddEmiter", u"EffectEditorCopy", u"EffectEditorPaste",
+                                  u"EffectEditorDuplicate", u"EffectEditorDeleteObject", u"EffectEditorRename"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(UnicodeString(c.node).ToUtf8());
+        MoEffectNode* node = UnicodeString(c.node) == u"Root" ? rootNode() : named(c.node);
+        ASSERT_NE(node, nullptr);
+        select(node);
+        editor->TreeView1MouseDown(editor->TreeView1, mbRight, {}, 0, 0);
+        const bool expected[] = {c.addEmitter, c.copy, c.paste, c.duplicate, c.deleteObject, c.rename};
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(gGxGuiShell->IsCommandEnabled(commands[i]), expected[i]) << UnicodeString(commands[i]).ToUtf8();
+    }
+    close();
+}
+
+TEST_F(ParticleEditorWindow, DuplicateAppendsACopyBelowTheSameParentAndLeavesTheClipboard) {
+    open();
+    select(named(u"Smoke"));
+    editor->CopyObjectFromTree();
+    select(named(u"Fire"));
+    editor->DuplicateObjectFromTree();
+    MoEffectNode* duplicate = named(u"Fire_1");
+    ASSERT_NE(duplicate, nullptr);
+    EXPECT_EQ(rootNode()->lastChild, duplicate) << "after every existing sibling";
+    EXPECT_NE(named(u"Spark_1"), nullptr);
+    select(rootNode());
+    editor->PasteObjectFromTree();
+    EXPECT_NE(named(u"Smoke_1"), nullptr) << "Paste still inserts what Copy took";
+    while (TParticleEditor::childCount(rootNode()) < 10) MoEffectNodeNamer::createEmitterNode(rootNode());
+    editor->rebuildTree();
+    select(named(u"Smoke"));
+    editor->DuplicateObjectFromTree();
+    EXPECT_EQ(TParticleEditor::childCount(rootNode()), 10);
+    ASSERT_FALSE(presenter.requests().empty());
+    EXPECT_EQ(presenter.requests().back().textId, u"Message_InfoEffectEditorPasteRestriction");
+    close();
+}
+
 }  // namespace
 
 namespace {
