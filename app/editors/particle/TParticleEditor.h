@@ -33,6 +33,7 @@ class MoEffectBehavior;
 class MoEffectElementBase;
 class MoEffectEditorWindowSettings;
 class MoEffectFile;
+class MoEffectModel;
 class MoEffectNode;
 class MoEffectRenderV3;
 class MoEffectRenderer;
@@ -371,6 +372,11 @@ private:
     bool setSelectItemSub(TTreeViewItem* item, const UnicodeString& text);
     MoEffectNode* getNodeSub(TTreeViewItem* item, const UnicodeString& name) const;
     void releaseUndo();
+    // Paste's and Duplicate's common end: the record re-created below the
+    // parent, the panels rebuilt, the new emitter current.
+    void pasteRecord(COPYDATA* record, MoEffectNode* parent);
+    // The layout scale box's value into the model's scale.
+    void setLayoutScale(TObject* sender, std::int32_t MoEffectModel::*scale);
 
     MoEffectFile* effectFile_ = nullptr;
     std::unique_ptr<MoGLImageHost> viewHost_;

@@ -372,27 +372,20 @@ void TParticleEditor::renderBackgroundClick(TObject*) {
     updateToolBar();
 }
 
-void TParticleEditor::editLayoutScaleXChange(TObject* sender) {
+void TParticleEditor::setLayoutScale(TObject* sender, std::int32_t MoEffectModel::*scale) {
     if (!effectFile_ || !effectFile_->effectData) return;
     addUndoBufferBefore();
     if (auto* box = dynamic_cast<TNumberBox*>(sender)) {
         MoGLContextLock lock;
-        effectFile_->effectData->layoutScaleX = static_cast<std::int32_t>(std::trunc(box->Value()));
+        effectFile_->effectData->*scale = static_cast<std::int32_t>(std::trunc(box->Value()));
     }
     reloadProc();
     addUndoBufferAfter();
 }
 
-void TParticleEditor::editLayoutScaleYChange(TObject* sender) {
-    if (!effectFile_ || !effectFile_->effectData) return;
-    addUndoBufferBefore();
-    if (auto* box = dynamic_cast<TNumberBox*>(sender)) {
-        MoGLContextLock lock;
-        effectFile_->effectData->layoutScaleY = static_cast<std::int32_t>(std::trunc(box->Value()));
-    }
-    reloadProc();
-    addUndoBufferAfter();
-}
+void TParticleEditor::editLayoutScaleXChange(TObject* sender) { setLayoutScale(sender, &MoEffectModel::layoutScaleX); }
+
+void TParticleEditor::editLayoutScaleYChange(TObject* sender) { setLayoutScale(sender, &MoEffectModel::layoutScaleY); }
 
 void TParticleEditor::DebugDrawCheckChange(TObject*) {
     debugDraw = DebugDrawCheck->IsChecked();

@@ -12,6 +12,7 @@
 #include "app/serialization/MoUniqueName.h"
 #include "app/shell/GxGuiShell.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/ScrollBox.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -61,17 +62,7 @@ void TParticleEditor::PasteObjectFromTree() {
         return;
     }
     if (!addEmitterCheck(currentNode)) return;
-    {
-        MoGLContextLock lock;
-        MoEffectNode* node = PasteObjectFromTree_sub(effectFile_, copyData.get(), currentNode);
-        updateImageSection();
-        rebuildAttributePanel();
-        rebuildTree();
-        if (node && !node->name.IsEmpty()) setSelectItem(nodeToItemText(node));
-        TreeView1Click(nullptr);
-        reloadProc();
-        btnStopClick(nullptr);
-    }
+    pasteRecord(copyData.get(), currentNode);
     addUndoBufferAfter();
 }
 
@@ -86,18 +77,21 @@ void TParticleEditor::DuplicateObjectFromTree() {
     if (!addEmitterCheck(parent)) return;
     duplicateData = std::make_unique<COPYDATA>();
     duplicateData->addData(currentNode);
-    {
-        MoGLContextLock lock;
-        MoEffectNode* node = PasteObjectFromTree_sub(effectFile_, duplicateData.get(), parent);
-        updateImageSection();
-        rebuildAttributePanel();
-        rebuildTree();
-        if (node && !node->name.IsEmpty()) setSelectItem(nodeToItemText(node));
-        TreeView1Click(nullptr);
-        reloadProc();
-        btnStopClick(nullptr);
-    }
+    pasteRecord(duplicateData.get(), parent);
     addUndoBufferAfter();
+}
+
+void TParticleEditor::pasteRecord(COPYDATA* record, MoEffectNode* parent) {
+    // The render thread draws the tree the new nodes join.
+    MoGLContextLock lock;
+    MoEffectNode* node = PasteObjectFromTree_sub(effectFile_, record, parent);
+    updateImageSection();
+    rebuildAttributePanel();
+    rebuildTree();
+    if (node && !node->name.IsEmpty()) setSelectItem(nodeToItemText(node));
+    TreeView1Click(nullptr);
+    reloadProc();
+    btnStopClick(nullptr);
 }
 
 MoEffectNode* TParticleEditor::PasteObjectFromTree_sub(MoEffectFile* file, COPYDATA* record, MoEffectNode* parent,
