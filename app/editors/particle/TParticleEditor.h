@@ -381,6 +381,7 @@ private:
     MoEffectFile* effectFile_ = nullptr;
     std::unique_ptr<MoGLImageHost> viewHost_;
     std::unique_ptr<CellSelectorParams> cellSelectorParams_;
+    bool gridSizeTracking_ = false;
 };
 
 // The window from its construction to its destruction, else null.

@@ -123,6 +123,8 @@ void TParticleEditor::rebuildAttributePanel() {
         makeElementAttributeRows(expander, element);
         ++k;
     }
+    // The selector's scroll bar stays shown.
+    ExpandAttributeList->SetAutoHide(false);
     isBuildingPanel = true;
     for (std::size_t i = 0; i < currentBehavior->elements.size(); ++i)
         if (TListBoxItem* row = ExpandAttributeList->ListItems(static_cast<int>(i)))

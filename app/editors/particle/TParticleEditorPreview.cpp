@@ -398,16 +398,16 @@ void TParticleEditor::GridDrawCheckChange(TObject*) {
 }
 
 void TParticleEditor::GridSizeNumberBoxChangeTracking(TObject*) {
-    static bool running = false;
-    if (running || GridSizeNumberBox->Text().IsEmpty()) return;
-    running = true;
+    // Writing the clamped text raises this handler again.
+    if (gridSizeTracking_ || GridSizeNumberBox->Text().IsEmpty()) return;
+    gridSizeTracking_ = true;
     int v = MoStringToInt(GridSizeNumberBox->Text());
     v = std::clamp(v, static_cast<int>(std::trunc(GridSizeNumberBox->Min())),
                    static_cast<int>(std::trunc(GridSizeNumberBox->Max())));
     GridSizeNumberBox->SetText(IntToMoString(v));
     GridSizeNumberBox->SetValue(v);
     previewGridSize = v;
-    running = false;
+    gridSizeTracking_ = false;
 }
 
 void TParticleEditor::GLDrawerMouseWheel(TObject*, TShiftState, int wheelDelta, bool&) {

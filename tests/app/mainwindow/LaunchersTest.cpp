@@ -15,6 +15,7 @@
 #include "app/editing/hosts/MoToolDialogHost.h"
 #include "app/editors/particle/TParticleEditor.h"
 #include "app/effects/MoEffectFile.h"
+#include "app/views/attribute/MoAttributeEditorWindows.h"
 #include "app/foundation/MoHelpSearch.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
 #include "app/foundation/MoStringTable.h"
@@ -214,6 +215,16 @@ TEST_F(MainFormLaunchers, TheParticleEditorOpensModallyOnceAtATime) {
     MoUiTest::Later([&] { ParticleEditor->SetModalResult(mrCancel); });
     EXPECT_TRUE(MoOpenEffectFile(effect));
     EXPECT_EQ(messages.requests().size(), warnings) << "the warning comes the first time only";
+
+    // The attribute panel's open-effect button reaches the same editor.
+    bool openedByPanel = false;
+    MoUiTest::Later([&] {
+        openedByPanel = ParticleEditor->isOpen() && MoIsFormShownAsModal(ParticleEditor);
+        ParticleEditor->SetModalResult(mrCancel);
+    });
+    ASSERT_TRUE(MoGetAttributeEditorWindows().openEffect);
+    MoGetAttributeEditorWindows().openEffect(effect);
+    EXPECT_TRUE(openedByPanel);
 }
 
 TEST_F(MainFormLaunchers, ThePointerIsMeasuredFromThePanesWindow) {
