@@ -5,6 +5,7 @@
 // element panel, the value controls, the clipboard, the editor's own undo,
 // the preview's controls and what closing marks.
 
+#include "app/dialogs/TCellReferenceForm.h"
 #include "app/editing/MoCommandDispatcher.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
@@ -585,6 +586,34 @@ TEST_F(ParticleEditorWindow, DuplicateAppendsACopyBelowTheSameParentAndLeavesThe
     EXPECT_EQ(TParticleEditor::childCount(rootNode()), 10);
     ASSERT_FALSE(presenter.requests().empty());
     EXPECT_EQ(presenter.requests().back().textId, u"Message_InfoEffectEditorPasteRestriction");
+    close();
+}
+
+TEST_F(ParticleEditorWindow, TheImageSectionChoosesTheEmittersCellInTheCellSelector) {
+    std::unique_ptr<TCellReferenceForm> selector(TCellReferenceForm::CreateInstance(nullptr));
+    open();
+    select(named(u"Smoke"));
+    const int records = editor->undoCount();
+    // Closed on the cell it opened with: nothing changes, nothing is recorded.
+    MoUiTest::Later([&] { selector->Close(); });
+    editor->Image1_dClick(editor->Image1);
+    EXPECT_EQ(editor->currentBehavior->CellName, u"b");
+    EXPECT_EQ(editor->undoCount(), records);
+    EXPECT_TRUE(editor->isUndoEnabled);
+
+    // The row of cell "a" chosen: the emitter draws it, one record.
+    MoUiTest::Later([&] {
+        for (int row = 0; selector->RowCell(row); ++row)
+            if (selector->RowCell(row)->name == u"a") selector->ListBox->SetItemIndex(row);
+        selector->Close();
+    });
+    editor->Image1_dClick(editor->Image1);
+    EXPECT_EQ(editor->currentBehavior->CellName, u"a");
+    EXPECT_EQ(editor->currentBehavior->CellMapName, u"body.moce");
+    ASSERT_NE(editor->currentBehavior->cell, nullptr);
+    EXPECT_EQ(editor->undoCount(), records + 1);
+    editor->Undo();
+    EXPECT_EQ(named(u"Smoke")->getBehavior()->CellName, u"b");
     close();
 }
 
