@@ -24,6 +24,7 @@
 #include "app/model/MoProjectSettings.h"
 #include "app/project/MoProject.h"
 #include "app/settings/MoWindowSettings.h"
+#include "app/shell/MoWindowUtil.h"
 #include "app/shell/GxImpl.h"
 #include "app/undo/MoUndoBuffer.h"
 #include "platform/gl/MoGLPlatform.h"
@@ -432,6 +433,23 @@ TEST_F(ParticleEditorWindow, ClosingUneditedMarksNothingAndTheGridSizeGoesToTheP
     EXPECT_FALSE(effect->isModified());
     EXPECT_TRUE(project->isModified());
     EXPECT_EQ(project->settings_.effectSettings.gridSize, 1024);
+
+    // Closed maximised, the editor opens maximised again; the remembered
+    // placement is the last normal one.
+    MoEffectEditorWindowSettings normal;
+    TParticleEditor::ParticleEditor_GetSettings(&normal);
+    EXPECT_FALSE(normal.isFullScreen);
+    open();
+    MoSetFormMaximized(editor, true);
+    MoUiTest::ProcessEvents();
+    close();
+    MoEffectEditorWindowSettings remembered;
+    TParticleEditor::ParticleEditor_GetSettings(&remembered);
+    EXPECT_TRUE(remembered.isFullScreen);
+    EXPECT_EQ(remembered.size, normal.size);
+    open();
+    EXPECT_TRUE(MoIsFormMaximized(editor));
+    close();
 }
 
 TEST_F(ParticleEditorWindow, TheValueControlsKeepRangesInOrderAndRecordADragOnce) {
