@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <random>
 #include <vector>
 
 struct AttributeTableST;
@@ -382,6 +383,8 @@ private:
     std::unique_ptr<MoGLImageHost> viewHost_;
     std::unique_ptr<CellSelectorParams> cellSelectorParams_;
     bool gridSizeTracking_ = false;
+    // Make Random Seed's numbers.
+    std::mt19937 random_{std::random_device{}()};
 };
 
 // The window from its construction to its destruction, else null.

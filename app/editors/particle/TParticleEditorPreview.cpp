@@ -29,7 +29,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <random>
 
 std::unique_ptr<MoEffectRenderer> TParticleEditor::classicRenderer;
 std::unique_ptr<MoEffectRenderV3> TParticleEditor::rendererV3;
@@ -337,8 +336,7 @@ void TParticleEditor::btnRandmakeClick(TObject*) {
     addUndoBufferBefore();
     {
         MoGLContextLock lock;
-        static std::mt19937 random(std::random_device{}());
-        const unsigned seed = setSeedButtons(static_cast<unsigned>(random() % 31));
+        const unsigned seed = setSeedButtons(static_cast<unsigned>(random_() % 31));
         if (effectFile_ && effectFile_->effectData) effectFile_->effectData->lockRandSeed = static_cast<std::int32_t>(seed);
         reloadProc();
     }
