@@ -58,6 +58,8 @@
 #include "app/gl/MoGLViewManager.h"
 #include "app/imaging/MoBitmapResource.h"
 #include "app/mainwindow/MoGLImageHost.h"
+#include "app/mainwindow/MoMainFormUsageStats.h"
+#include "app/mainwindow/MoStartupNotices.h"
 #include "app/mainwindow/MoUpdateCheckThread.h"
 #include "app/model/MoSignal.h"
 #include "app/playback/MoAnimePlayer.h"
@@ -67,6 +69,7 @@
 #include "app/shell/GxGuiShell.h"
 #include "app/shell/MoInitForemost.h"
 #include "app/shell/MoSplash.h"
+#include "app/stats/MoLogSender.h"
 #include "app/stats/MoUpdateCheck.h"
 #include "app/views/attribute/TAttributeFloating.h"
 #include "app/views/layout/MoLayoutCore.h"
@@ -109,6 +112,8 @@ TMainForm::TMainForm(TComponent* owner)
         throw;
     }
 }
+
+void TMainForm::UsageStatsHostDeleter::operator()(MoMainFormUsageStats* host) const { delete host; }
 
 TMainForm::~TMainForm() {
     writeLog(MoLogLevel::info, u"MainForm destructing...");
@@ -289,6 +294,9 @@ void TMainForm::FormCreate(TObject*) {
     }
     // 17 to 20.
     gController.SetCurrentProject(nullptr, false);
+    if (!m_UsageStats) m_UsageStats.reset(new MoMainFormUsageStats());
+    // Nothing is handed on before the user has seen the usage notice.
+    MoLogsenderSetNoticeShown(MoUsageNoticeMarker() == kUsageNoticeVersion);
     MoLogsenderInit();
     gGLViewManager->OpenView(0);
     if (!MoGL_isShaderReady()) {
