@@ -11,6 +11,7 @@
 #include "app/settings/MoOptions.h"
 #include "platform/ui/Forms.h"
 #include "tests/app/shell/MoShellTestSupport.h"
+#include "tests/app/stats/MoStatsTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,8 @@ public:
     std::filesystem::path folder() const { return folder_; }
 
     std::unique_ptr<MoRecordingMessagePresenter> messages;
+    // The usage-log client the window starts: recorded, no sender started.
+    MoRecordingLogClient logClient;
 
 private:
     MoOwnInstanceList instances_;
