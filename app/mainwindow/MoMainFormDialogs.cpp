@@ -2,13 +2,19 @@
 
 #include "app/dialogs/MoAnimationSelector.h"
 #include "app/dialogs/MoDialogLaunchers.h"
+#include "app/dialogs/TMoConvertDeprecatedFeaturesDialog.h"
+#include "app/dialogs/TSequenceEditorDialog.h"
+#include "app/dialogs/TTagOrganizer.h"
+#include "app/dialogs/TTagSelector.h"
 #include "app/dialogs/TRenderingSettingFrm.h"
+#include "app/dialogs/TTexturePackForm.h"
 #include "app/model/MoAnimeRewriteUndo.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoDialogHost.h"
 #include "app/editing/hosts/MoToolDialogHost.h"
 #include "app/editors/colorpicker/MoPickColor.h"
+#include "app/editors/curve/TCreateLabel.h"
 #include "app/editors/particle/TParticleEditor.h"
 #include "app/foundation/MoMessage.h"
 #include "app/mainwindow/TMainForm.h"
@@ -57,6 +63,8 @@ bool MoMainFormDialogs::selectFolder(const UnicodeString& title, UnicodeString& 
 
 void MoMainFormDialogs::openEffectFile(MoEffectFile* effect) { MoOpenEffectFile(effect); }
 
+void MoMainFormDialogs::spriteSheet() { MoOpenSpriteSheetDialog(mainForm()); }
+
 void MoMainFormDialogs::openRenderingSettings() {
     if (RenderingSettingFrm) RenderingSettingFrm->Open();
 }
@@ -91,6 +99,14 @@ bool MoMainFormDialogs::inputPopBox(const UnicodeString& caption, const UnicodeS
                                          static_cast<unsigned>(maxLength > 0 ? maxLength : 0), TNotifyEvent());
     if (onClose) onClose(confirmed, confirmed ? result : UnicodeString());
     return confirmed;
+}
+
+bool MoMainFormDialogs::createLabel(UnicodeString& name, int mode, const UnicodeString& initial) {
+    return gLabelInputDialog && gLabelInputDialog->Open(&name, mode, initial);
+}
+
+bool MoMainFormDialogs::deprecatedFeaturesConverter(MoDeprecatedFeaturesConverterSettings& settings) {
+    return gConvertDeprecatedFeaturesDialog && gConvertDeprecatedFeaturesDialog->Open(settings);
 }
 
 // The picker has no cancel: closing it keeps the colour it shows.
@@ -128,3 +144,11 @@ bool MoMainFormDialogs::scaleAnimationLength(MoProject* project, std::vector<MoP
                                              MoAnimationLengthScalerParams& params) {
     return MoOpenAnimationLengthScalerDialog(project, objects, params);
 }
+
+bool MoMainFormDialogs::editSequence(const MoSequence& sequence, MoSequence& edited) {
+    return MoOpenSequenceEditor(mainForm(), sequence, edited);
+}
+
+bool MoMainFormDialogs::selectTags(MoTagSelectorParams& params) { return MoOpenTagSelector(params); }
+
+bool MoMainFormDialogs::organizeTags(MoTagOrganizerParams& params) { return MoOpenTagOrganizer(params); }

@@ -57,9 +57,9 @@
 #include "app/gl/MoGLTexture.h"
 #include "app/gl/MoGLViewManager.h"
 #include "app/imaging/MoBitmapResource.h"
-#include "app/mainwindow/MoGLImageHost.h"
 #include "app/mainwindow/MoMainFormUsageStats.h"
 #include "app/mainwindow/MoStartupNotices.h"
+#include "app/shell/MoGLImageHost.h"
 #include "app/mainwindow/MoUpdateCheckThread.h"
 #include "app/model/MoSignal.h"
 #include "app/playback/MoAnimePlayer.h"
@@ -71,6 +71,7 @@
 #include "app/shell/MoSplash.h"
 #include "app/stats/MoLogSender.h"
 #include "app/stats/MoUpdateCheck.h"
+#include "app/views/attribute/MoAttributeEditorWindows.h"
 #include "app/views/attribute/TAttributeFloating.h"
 #include "app/views/layout/MoLayoutCore.h"
 #include "app/views/layout/MoLayoutView.h"
@@ -378,6 +379,10 @@ void TMainForm::createWindows() {
     new TMoManualWeight(this);
     new TMoManualWeightBrushSetting(this);
     new TMoSignalEditor(this);
+    // The attribute panel's value button of a signal key opens the list at the mouse.
+    MoGetAttributeEditorWindows().signal = [] {
+        if (gSignalEditor) gSignalEditor->Open(true);
+    };
     new TMoPreview(this);
     new TMoEffectAttrEditor(this);
     new TMoBackupSettingDialog(this);
@@ -392,12 +397,29 @@ void TMainForm::createWindows() {
     new TMoOldVersionExporterDialog(this);
     new TLoadProgressDlgForm(this);
     new TMoGuidelineSettingEditor(this);
+    installAttributeEditorWindows();
 
     MoProgressBar::instance()->init(ProgressBar_Layout, ProgressBar, ProgressBar_Text);
     for (TSplitter* splitter : {LeftPaneSplitter, CenterPaneSplitter, RightPaneSplitter})
         splitter->SetHeight(SplitterThickness);
     for (TSplitter* splitter : {LeftSplitter, CenterTopPaneSplitter, RightSplitter})
         splitter->SetWidth(SplitterThickness);
+}
+
+void TMainForm::installAttributeEditorWindows() {
+    MoAttributeEditorWindows& windows = MoGetAttributeEditorWindows();
+    windows.partsColor = [](MoPartsColorAnime& value, const MoKeyEditRequest& request) {
+        if (gPartsColorEditor) gPartsColorEditor->Edit(value, request);
+    };
+    windows.vertex = [](MoVertexAnime& value, const MoKeyEditRequest& request) {
+        if (gVertexAnimeEditor) gVertexAnimeEditor->Edit(value, request);
+    };
+    windows.shader = [] {
+        if (gShaderEditor) gShaderEditor->Open(true);
+    };
+    windows.userData = [] {
+        if (gV4UserDataEditor) gV4UserDataEditor->Open(true);
+    };
 }
 
 void TMainForm::registerFormsAndToolBars() {

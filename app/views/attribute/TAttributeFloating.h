@@ -43,6 +43,9 @@ struct MoAttributeTraits;
 class MoVector2;
 class TListBoxItem;
 class TNumberBox;
+namespace attribute_panel {
+struct AttributePanelState;
+}
 
 class TAttributeFloating : public TForm, public MoAttributePanelHost {
     MO_DECLARE_CLASS(TAttributeFloating)
@@ -64,6 +67,8 @@ public:
     void update() override { Update(); }
     void refreshRowStates() override { RefreshRowStates(); }
     void setCurveInterpolationType(MoInterpolationType type) override { SetCurveInterpolationType(type); }
+    void openToolWindow(MoAttributeKind kind) override { OpenToolWindow(kind); }
+    void focusAttributeRow(MoAttributeKind kind) override { FocusAttributeRow(kind); }
 
     // ---- construction, floating, display of the selection
     void FormCreate(TObject* sender);
@@ -113,6 +118,9 @@ public:
 
     // ---- tool windows and the cell choice
     void OpenAttributeEditor(TObject* sender);
+    // Selects the kind's row and opens its editor window; nothing for a
+    // kind without a row.
+    void OpenToolWindow(MoAttributeKind kind);
 
     // ---- value drag
     void onBackgroundMouseDown(TObject* sender, TMouseButton button, TShiftState shift, float x, float y);
@@ -203,6 +211,8 @@ public:
     MoAnime* anime() const { return anime_; }
     int rowCount() const { return rowCount_; }
     const std::array<MoNumberBox*, 8>& numberBoxes() const { return numberBoxes_; }
+    // What the panel's operations share (its rows, the current one, a drag).
+    attribute_panel::AttributePanelState& state() { return *state_; }
 
     // ---- controls of the form resource
     TRectangle* BackgroundRect = nullptr;
@@ -287,6 +297,7 @@ private:
     std::vector<MoPart*> selectionParts() const;
     void queuePartChange(std::unique_ptr<MoPartPredicate> functor);
 
+    std::unique_ptr<attribute_panel::AttributePanelState> state_;
     bool rebuilding_ = false;
     bool hasProject_ = false;
     MoProject* project_ = nullptr;
