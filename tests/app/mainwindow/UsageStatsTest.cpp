@@ -13,6 +13,7 @@
 #include "app/shell/MoInitForemost.h"
 #include "app/stats/MoLogSender.h"
 #include "app/views/timeline/TFrameControlFloating.h"
+#include "platform/ui/StdCtrls.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/UiTest.h"
 
