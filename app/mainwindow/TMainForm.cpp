@@ -106,6 +106,8 @@ TMainForm::TMainForm(TComponent* owner)
     BindPaneHandlers();
     BindLauncherHandlers();
     BindLayoutHandlers();
+    // Commands and setup switches are counted from the first one on.
+    m_UsageStats.reset(new MoMainFormUsageStats());
     try {
         LoadResource(u"MainForm");
     } catch (...) {
@@ -295,7 +297,6 @@ void TMainForm::FormCreate(TObject*) {
     }
     // 17 to 20.
     gController.SetCurrentProject(nullptr, false);
-    if (!m_UsageStats) m_UsageStats.reset(new MoMainFormUsageStats());
     // Nothing is handed on before the user has seen the usage notice.
     MoLogsenderSetNoticeShown(MoUsageNoticeMarker() == kUsageNoticeVersion);
     MoLogsenderInit();

@@ -370,7 +370,7 @@ public:
         void operator()(MoMainFormDialogs* dialogs) const;
     };
     std::unique_ptr<MoMainFormDialogs, DialogHostDeleter> m_Dialogs;
-    // The usage statistics' host, registered from usage logging's start.
+    // The usage statistics' host, registered while the window lives.
     struct UsageStatsHostDeleter {
         void operator()(MoMainFormUsageStats* host) const;
     };
