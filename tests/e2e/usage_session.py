@@ -123,6 +123,7 @@ def run(args):
         if not s.answer_save_question("n", 10):
             raise E2EError("closing the changed project asked nothing")
         wait_until("the caption without the project", lambda: s.title(s.main) == "Velqar Motiloom", 20)
+        s.wait_still(s.geometry(s.main))
         s.shot("closed")
         quit_and_wait_for_the_sender(s)
 
