@@ -24,26 +24,6 @@
 
 namespace {
 
-bool startUpDone() {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (MainForm->FormInitializedTimer->Enabled() || MainForm->TimerProcCount() > 0) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        MoUiTest::ProcessEvents(5);
-    }
-    return true;
-}
-
-// A project of one pack holding the animation "walk".
-MoProject* projectWithOneAnimation(MoAnime*& anime) {
-    auto* project = new MoProject();
-    auto* pack = new MoAnimePack();
-    anime = new MoAnime();
-    anime->name = u"walk";
-    pack->addAnime(anime);
-    project->addAnimePack(pack);
-    return project;
-}
-
 // The shown button of the command below the object, or null.
 TSpeedButton* commandButton(TFmxObject* object, const UnicodeString& command) {
     for (TFmxObject* child : object->ChildList()) {
@@ -83,7 +63,7 @@ TEST(MainFormUsageStats, AFirstStartSendsNothingBeforeTheNoticeIsShown) {
                                  MoLogsenderInstalledEndpoint().host + "|16412|mo6|1133|0");
     EXPECT_EQ(atCreation[1], "disable 1");
     EXPECT_TRUE(run.logClient.added.empty());
-    ASSERT_TRUE(startUpDone());
+    ASSERT_TRUE(finishStartUp());
     EXPECT_EQ(run.messages->requests().at(0).textId, u"Message_InfoAboutSendingUsageStatistics");
     EXPECT_GE(count(run.logClient.calls, "disable 0"), 1);
     EXPECT_EQ(run.logClient.addedUnder("environment").size(), 1u);
@@ -96,7 +76,7 @@ TEST(MainFormUsageStats, WithSendingOffNothingGoesOutAndTheTimerStaysOff) {
         noticeRead(options);
         options.sendUsageStatistics = false;
     });
-    ASSERT_TRUE(startUpDone());
+    ASSERT_TRUE(finishStartUp());
     EXPECT_EQ(count(run.logClient.calls, "disable 0"), 0);
     EXPECT_TRUE(run.logClient.added.empty());
     ASSERT_NE(gViewActiveTimesCheckerTimer, nullptr);
@@ -107,7 +87,7 @@ TEST(MainFormUsageStats, WithSendingOffNothingGoesOutAndTheTimerStaysOff) {
 // over; setting one, or none when none is open, hands none.
 TEST(MainFormUsageStats, ClosingTheProjectSendsExactlyOneRecord) {
     MoMainFormRun run(noticeRead);
-    ASSERT_TRUE(startUpDone());
+    ASSERT_TRUE(finishStartUp());
     MoAnime* anime = nullptr;
     MoProject* project = projectWithOneAnimation(anime);
     gController.SetCurrentProject(project, false);
@@ -126,7 +106,7 @@ TEST(MainFormUsageStats, CommandsSwitchesAndTheQuitReachTheRecords) {
     MoMainFormRun run(noticeRead);
     MainForm->SetBounds(0, 0, 1600, 1000);
     MainForm->Show();
-    ASSERT_TRUE(startUpDone());
+    ASSERT_TRUE(finishStartUp());
     MoAnime* anime = nullptr;
     gController.SetCurrentProject(projectWithOneAnimation(anime), false);
     gController.SetCurrentAnime(anime);
