@@ -6,7 +6,6 @@
 // that keeps only their length: the library's queue is measured in
 // bench/qdlog.
 
-#include "app/editing/MoController.h"
 #include "app/model/MoBgImage.h"
 #include "app/project/MoProject.h"
 #include "app/settings/MoOptions.h"
@@ -59,15 +58,6 @@ private:
     MoLogClient* previous_;
 };
 
-std::unique_ptr<MoProject> openProject() {
-    MoBgImage::m_iLoadOption = 1;
-    auto project = std::make_unique<MoProject>(UnicodeString(generated().projectFile.string()));
-    gController.project = project.get();
-    project->loadFromFile();
-    gController.project = nullptr;
-    return project;
-}
-
 double median(std::vector<double> values) {
     const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
     std::nth_element(values.begin(), middle, values.end());
@@ -75,6 +65,7 @@ double median(std::vector<double> values) {
 }
 
 void BM_ProjectRecord(benchmark::State& state) {
+    MoBgImage::m_iLoadOption = 1;
     std::unique_ptr<MoProject> project = openProject();
     std::size_t members = 0;
     for (auto _ : state) {
@@ -97,6 +88,7 @@ void BM_ProjectRecord(benchmark::State& state) {
 // project freed, each timed; the reported time is the two together.
 // record_ms and free_ms are the medians, record_per_free their ratio.
 void BM_CloseProjectWithRecord(benchmark::State& state) {
+    MoBgImage::m_iLoadOption = 1;
     LengthLogClient client;
     std::vector<double> records, frees;
     for (auto _ : state) {

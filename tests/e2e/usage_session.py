@@ -26,13 +26,7 @@ SETUP_BUTTON = "@LoToggleSetupMode"
 
 def stored(folder):
     """Every file below the sender's folder, relative, with its text."""
-    found = {}
-    for root, _, names in os.walk(folder):
-        for name in names:
-            path = os.path.join(root, name)
-            with open(path, "rb") as f:
-                found[os.path.relpath(path, folder)] = f.read().decode("utf-8", "replace")
-    return found
+    return {name: data.decode("utf-8", "replace") for name, data in documents(folder).items()}
 
 
 def records(folder):
