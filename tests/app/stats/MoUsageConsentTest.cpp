@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <stdlib.h>
 
 using namespace std::chrono_literals;
 
@@ -27,6 +28,27 @@ std::vector<std::string> waitingLogs() {
     std::erase(logs, "sent");
     return logs;
 }
+
+// A home under /tmp itself: the sockets of the local link lie below it,
+// and their paths must stay short whatever TMPDIR is.
+class ShortHome {
+public:
+    ShortHome() {
+        char pattern[] = "/tmp/mo-usage-XXXXXX";
+        if (::mkdtemp(pattern)) path_ = pattern;
+    }
+    ~ShortHome() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    }
+    ShortHome(const ShortHome&) = delete;
+    ShortHome& operator=(const ShortHome&) = delete;
+    const std::string& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
 
 bool senderListening() { return MoIpcConnection::connect(moIpcDefaultLink(), APP_NAME()) != nullptr; }
 
@@ -40,6 +62,7 @@ protected:
     // process, so every case of the process shares one home.
     static void SetUpTestSuite() {
         home.emplace();
+        ASSERT_FALSE(home->path().empty());
         ::setenv("HOME", home->path().c_str(), 1);
         ::setenv("XDG_RUNTIME_DIR", (*home / "run").c_str(), 1);
         ASSERT_TRUE(moIpcMakePrivateFolder(*home / "run"));
@@ -77,7 +100,7 @@ protected:
         return waitUntil([] { return !senderRunning(); }, 30s);
     }
 
-    static inline std::optional<TempFolder> home;
+    static inline std::optional<ShortHome> home;
     FakeStatisticsServer server;
 };
 
