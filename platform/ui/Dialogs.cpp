@@ -61,7 +61,7 @@ TModalResult showBox(const TMoMessageRequest& r) {
         if (b == r.defaultButton)
             box.setDefaultButton(button);
     }
-    MoKeyboardReturn keyboard;
+    MoModalRun run;
     box.exec();
     for (auto& [button, b] : buttons)
         if (box.clickedButton() == button)
@@ -88,7 +88,7 @@ bool runFileDialog(const TMoFileRequest& r, std::vector<UnicodeString>& chosen) 
     if (!r.fileName.IsEmpty())
         start = start.isEmpty() ? MoQString(r.fileName) : start + "/" + MoQString(r.fileName);
     QStringList result;
-    MoKeyboardReturn keyboard;
+    MoModalRun run;
     switch (r.kind) {
     case TMoFileRequest::Kind::Open:
         if (r.multiSelect)

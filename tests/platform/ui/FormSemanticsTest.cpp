@@ -2,6 +2,7 @@
 // alignment, hit testing, capture, enabled state, modal runs.
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Timer.h"
@@ -414,6 +415,101 @@ TEST(Modal, APressThatOpensAModalFormLeavesNoCaptureBehind) {
     MoUiTest::Click(other);
     EXPECT_EQ(otherPresses, 1);
     EXPECT_EQ(opened, 1) << "the dialog does not come back";
+}
+
+// A drop-down of a modal form is a pop-up window of its own: its list
+// takes the clicks and keys of the run, and the form goes on taking input
+// once it closed.
+TEST(Modal, ADropDownOfAModalFormTakesClicksAndKeys) {
+    ModalForm dialog(nullptr);
+    dialog.SetClientWidth(200);
+    dialog.SetClientHeight(120);
+    auto* box = new TComboBox(&dialog);
+    box->SetParent(&dialog);
+    box->SetBounds(10, 10, 120, 22);
+    for (const char16_t* text : {u"one", u"two", u"three"}) box->Items()->Add(text);
+    box->SetItemIndex(0);
+    auto* cancel = new TButton(&dialog);
+    cancel->SetParent(&dialog);
+    cancel->SetBounds(10, 80, 80, 22);
+    cancel->SetCancel(true);
+    cancel->SetModalResult(mrCancel);
+    std::vector<std::string> steps;
+    MoUiTest::Later([&] {
+        MoUiTest::Click(box);
+        TCommonCustomForm* popup = box->ListBox()->Root();
+        EXPECT_TRUE(box->IsDroppedDown());
+        MoUiTest::Click(box->ListItems(2));
+        steps.push_back("picked " + std::to_string(box->ItemIndex()) + (box->IsDroppedDown() ? " open" : " closed"));
+        if (!box->IsDroppedDown()) MoUiTest::Click(box);
+        if (popup) {
+            MoUiTest::KeyPress(popup, vkUp);
+            MoUiTest::KeyPress(popup, vkEscape);
+        }
+        steps.push_back("escaped " + std::to_string(box->ItemIndex()) + (box->IsDroppedDown() ? " open" : " closed"));
+        MoUiTest::Click(cancel);
+        // A run that took none of it still ends.
+        box->CloseDropDown();
+        if (dialog.ModalResult() == mrNone) dialog.SetModalResult(mrAbort);
+    });
+    EXPECT_EQ(dialog.ShowModal(), mrCancel);
+    EXPECT_EQ(steps, (std::vector<std::string>{"picked 2 closed", "escaped 1 closed"}));
+}
+
+// A pop-up open when a modal run starts (a tool strip whose button opened
+// the dialog, a drop-down) would take the run's input: the run closes it.
+TEST(Modal, APopupOpenWhenAModalRunStartsIsClosed) {
+    TForm strip(nullptr);
+    strip.SetBorderStyle(TFmxFormBorderStyle::None);
+    strip.SetFormStyle(TFormStyle::Popup);
+    strip.SetClientWidth(100);
+    strip.SetClientHeight(30);
+    auto* button = new TButton(&strip);
+    button->SetParent(&strip);
+    button->SetBounds(0, 0, 100, 30);
+    ModalForm dialog(nullptr);
+    auto* ok = new TButton(&dialog);
+    ok->SetParent(&dialog);
+    ok->SetBounds(10, 10, 80, 22);
+    ok->SetModalResult(mrOk);
+    // Before the dialog shows: the strip's grab would take its first input.
+    bool stripShownWithDialog = true;
+    dialog.OnShow = [&](TObject*) { stripShownWithDialog = strip.Visible(); };
+    TModalResult result = mrNone;
+    button->OnClick = [&](TObject*) {
+        MoUiTest::Later([&] { MoUiTest::Click(ok); });
+        result = dialog.ShowModal();
+    };
+    strip.Show();
+    MoUiTest::Click(button);
+    EXPECT_FALSE(stripShownWithDialog);
+    EXPECT_EQ(result, mrOk) << "the dialog took the click";
+    EXPECT_FALSE(strip.Visible());
+}
+
+// A pop-up sees every press while it shows: one outside it closes it, as
+// does Escape; presses and keys inside reach its controls.
+TEST(Popup, APressOutsideOrEscapeClosesAPopupForm) {
+    TForm popup(nullptr);
+    popup.SetBorderStyle(TFmxFormBorderStyle::None);
+    popup.SetFormStyle(TFormStyle::Popup);
+    popup.SetClientWidth(100);
+    popup.SetClientHeight(40);
+    auto* area = rectangle(popup, 0, 0, 100, 40);
+    int presses = 0, hides = 0;
+    area->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, float, float) { ++presses; };
+    popup.OnHide = [&](TObject*) { ++hides; };
+    popup.Show();
+    MoUiTest::Click(area);
+    EXPECT_EQ(presses, 1);
+    EXPECT_TRUE(popup.Visible());
+    MoUiTest::MouseDown(area, {150, 20});
+    EXPECT_FALSE(popup.Visible()) << "a press outside closes it";
+    EXPECT_EQ(presses, 1);
+    popup.Show();
+    MoUiTest::KeyPress(&popup, vkEscape);
+    EXPECT_FALSE(popup.Visible()) << "Escape closes it";
+    EXPECT_EQ(hides, 2);
 }
 
 TEST(Events, HandlersAreSavedReplacedAndRestored) {
