@@ -13,7 +13,14 @@ with the run's seed and its index, so that a run can be replayed.
 Every few seconds the program must show it answers: a small window of
 ours covers a corner of the program's topmost window for a moment, and
 the program must paint the corner again (it does not answer _NET_WM_PING);
-a corner left unpainted is a hang. A fatal signal (the crash handler's
+a corner left unpainted is a hang. It must take input too: one harmless
+input goes to a known target of its topmost window (a modal window gets
+the keyboard as from a task bar, then Escape, or Tab on a second try; a
+pop-up gets Escape; the main window a click on its first menu title,
+closed again with Escape), and the window must change within 10 s; a
+program that repaints but ignores these inputs for 30 s is a hang, with
+gdb's backtrace of its main thread. The probe's inputs are events of the
+log like the others, so a replay sends them again. A fatal signal (the crash handler's
 line in the log, a core, a sanitizer's report) is a crash, with gdb's
 backtrace of every thread. A quit (ctrl+q, File > Exit) is counted and the
 program started again; after a few minutes (a quarter of a short run) the
@@ -50,6 +57,7 @@ import subprocess
 import sys
 import time
 
+from PIL import ImageChops
 from Xlib import X, display as xdisplay, error as xerror
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -60,6 +68,8 @@ SCENARIOS = ("project", "playback", "nothing")
 SANITIZED = bool(os.environ.get("MO_E2E_SANITIZED"))
 # A sanitized program takes several times longer for everything it does.
 HANG_SECONDS = 90 if SANITIZED else 30
+# The input probe: how long one try may take to show its change.
+PROBE_SECONDS = 30 if SANITIZED else 10
 START_SECONDS = 180 if SANITIZED else 60
 # No start with less time than this left: the time is for the events.
 LAST_START = 20
@@ -114,7 +124,7 @@ class Windows:
         self.d = xdisplay.Display(display_name)
         self.root = self.d.screen().root
         self.atoms = {name: self.d.intern_atom(name) for name in
-                      ("_NET_WM_PID", "_NET_WM_NAME", "UTF8_STRING")}
+                      ("_NET_WM_PID", "_NET_WM_NAME", "UTF8_STRING", "_NET_WM_STATE", "_NET_WM_STATE_MODAL")}
 
     def close(self):
         self.d.close()
@@ -172,6 +182,14 @@ class Windows:
             except xerror.XError:
                 continue  # gone while the tree was read
         return shown
+
+    def modal(self, window):
+        """Whether the window tells the window manager it is modal."""
+        try:
+            prop = window.get_full_property(self.atoms["_NET_WM_STATE"], X.AnyPropertyType)
+            return bool(prop) and self.atoms["_NET_WM_STATE_MODAL"] in prop.value
+        except xerror.XError:
+            return False
 
     def ours(self, pid):
         """The program's shown windows, bottom to top: (window, rect, title)."""
@@ -310,7 +328,7 @@ class Monkey:
         self.index = 0
         self.starts = 0
         self.figures = dict(events=0, skipped=0, starts=0, quits=0, left=0, crashes=0, hangs=0, saved=0, damaged=0,
-                            opener_calls=0, assertions=0)
+                            opener_calls=0, assertions=0, probes=0)
         self.findings = []
         self.log = open(os.path.join(session.shots, "events.jsonl"), "w")
         self.windows = None
@@ -387,6 +405,14 @@ class Monkey:
                                 stderr=subprocess.STDOUT, text=True, timeout=300)
         return "---- gdb, the running program ----\n" + quiet(result.stdout)
 
+    def backtrace_main(self):
+        if not self.s.proc or self.s.proc.poll() is not None:
+            return ""
+        result = subprocess.run(["gdb", "-p", str(self.s.proc.pid), "-batch", "-nx", "-ex", "set pagination off",
+                                 "-ex", "thread 1", "-ex", "bt 60"], stdout=subprocess.PIPE,
+                                stderr=subprocess.STDOUT, text=True, timeout=300)
+        return "---- gdb, the main thread ----\n" + quiet(result.stdout)
+
     def backtrace_core(self):
         cores = [os.path.join(self.cores, n) for n in os.listdir(self.cores) if n.startswith("core")]
         text = ""
@@ -448,7 +474,9 @@ class Monkey:
         raise Ending("crash", detail)
 
     def alive(self):
-        """The liveness check: the program repaints what a window of ours uncovered."""
+        """The liveness check: the program repaints what a window of ours
+        uncovered, and (but in a replay, which sends the recorded probes
+        again) takes one harmless input."""
         self.last_check = time.monotonic()
         answer = self.windows.repaints(self.pid, HANG_SECONDS)
         if answer is False:
@@ -461,6 +489,80 @@ class Monkey:
                 raise Ending("hang", "no window for %d s\n" % HANG_SECONDS + self.backtrace_live())
         else:
             self.windowless = time.monotonic()
+        if self.replay is None and answer:
+            self.takes_input()
+        self.last_check = time.monotonic()
+
+    def probe_target(self, tops):
+        """What the input probe acts on, and where it looks for the answer:
+        (kind, the program's window, the area that must change) or None."""
+        for _, client in reversed(tops):
+            if client and self.windows.modal(client[0]):
+                return "modal", client, client[1]
+        main = self.main_window()
+        rect, client = tops[-1] if tops else (None, None)
+        if client and rect.box() == client[1].box() and (not main or client[0].id != main[0].id):
+            # Frameless and topmost: a drop-down, a menu, a tool strip.
+            return "popup", client, client[1]
+        if main:
+            r = main[1]
+            point = (r.x + 30, r.y + 9)   # the first title of the menu bar
+            if self.windows.receiver(tops, *point) == main:
+                return "main", main, Rect(r.x, r.y + 18, min(r.w, 320), min(r.h - 18, 280))
+        return None
+
+    def probe_events(self, kind, client, attempt):
+        if kind == "main":
+            r = client[1]
+            return [dict(kind="click", x=r.x + 30, y=r.y + 9, window=client[2])]
+        keys = "Tab" if kind == "modal" and attempt % 2 else "Escape"
+        events = [dict(kind="activate", window=client[2])] if kind == "modal" else []
+        return events + [dict(kind="key", keys=keys)]
+
+    def probe_step(self, event):
+        """One input of the probe, logged as an event; a key only while
+        the program has the keyboard."""
+        self.index += 1
+        entry = dict(i=self.index, seed=self.seed, start=self.starts, t=round(time.monotonic() - self.began, 2),
+                     probe=True)
+        entry.update(event)
+        sent = event["kind"] != "key" or self.windows.focus_is_ours(self.pid)
+        if not sent:
+            entry["skipped"] = True
+        self.record(entry)
+        if sent:
+            self.send(event)
+
+    def takes_input(self):
+        """The input probe: a harmless input to a known target of the
+        topmost window, tried again until the window answers; none for
+        HANG_SECONDS is a hang."""
+        target = self.probe_target(self.windows.tops(self.pid))
+        if not target:
+            return
+        kind, client, area = target
+        self.figures["probes"] += 1
+        began = time.monotonic()
+        attempt = 0
+        while True:
+            before = self.s.grab(area)
+            for event in self.probe_events(kind, client, attempt):
+                self.probe_step(event)
+            deadline = time.monotonic() + PROBE_SECONDS
+            while time.monotonic() < deadline:
+                gone = client[0].id not in [w.id for w, _, _ in self.windows.ours(self.pid)]
+                if gone or ImageChops.difference(self.s.grab(area), before).getbbox():
+                    if kind == "main":
+                        self.probe_step(dict(kind="key", keys="Escape"))
+                    return
+                time.sleep(0.1)
+            self.check()
+            attempt += 1
+            if time.monotonic() - began >= HANG_SECONDS:
+                raise Ending("hang", "the %s window %r took no input for %d s (%s)\n"
+                             % (kind, client[2], HANG_SECONDS, ", ".join(
+                                 e.get("keys", e["kind"]) for e in self.probe_events(kind, client, 0))) +
+                             self.backtrace_main() + self.backtrace_live())
 
     def end_start(self, ending):
         self.record(dict(end=self.starts, why="left" if self.leaving and ending.kind == "quit" else ending.kind,
@@ -560,7 +662,7 @@ class Monkey:
     def send(self, event):
         kind = event["kind"]
         xdo = ["xdotool"]
-        if kind == "restore":
+        if kind in ("restore", "activate"):
             window = self.managed().get(event["window"])
             if window:
                 self.s.run(["wmctrl", "-i", "-a", hex(window)], check=False)
@@ -592,6 +694,8 @@ class Monkey:
         """Whether the event reaches only the program now."""
         if event["kind"] == "restore":
             return not any(client for _, client in tops) and event["window"] in self.managed()
+        if event["kind"] == "activate":
+            return event["window"] in self.managed()
         if event["kind"] in ("key", "type"):
             return self.windows.focus_is_ours(self.pid)
         receiver = self.windows.receiver(tops, event["x"], event["y"])
@@ -788,9 +892,9 @@ class Monkey:
         f = self.figures
         print("monkey seed %d: %d events (%d not sent), %d starts (%d quit by the events, %d left at a stint's "
               "end), %d crashes, %d hangs, %d documents saved, %d damaged, %d opener calls, "
-              "%d assertion and undefined-behaviour lines"
+              "%d assertion and undefined-behaviour lines, %d input probes"
               % (self.seed, f["events"], f["skipped"], f["starts"], f["quits"], f["left"], f["crashes"], f["hangs"],
-                 f["saved"], f["damaged"], f["opener_calls"], f["assertions"]))
+                 f["saved"], f["damaged"], f["opener_calls"], f["assertions"], f["probes"]))
         for line, start in self.assertions.items():
             print("  assertion (start %d): %s" % (start, line))
         for kind, start, index, path, _ in self.findings:
