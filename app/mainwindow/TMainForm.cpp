@@ -82,6 +82,7 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/Media.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/MoTestLayout.h"
 #include "platform/ui/Platform.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
@@ -113,6 +114,7 @@ TMainForm::~TMainForm() {
     if (hosts.mainWindow == this) hosts.mainWindow = nullptr;
     if (hosts.player == MoAnimePlayerHost::shared()) hosts.player = nullptr;
     m_MessagePresenter.reset();
+    MoSetTestSection(u"panes", nullptr);
     if (MainForm == this) MainForm = nullptr;
 }
 

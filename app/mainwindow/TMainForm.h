@@ -104,7 +104,10 @@ public:
     void setVer4IndicatorVisible(bool visible) override;
     bool closeSubForms() override;
     void postTimerProc(std::function<bool()> callback, bool keep, int interval) override;
+    // The main window, else the identified window that is active.
     MoWindowId activeForm() const override;
+    bool isToolWindowVisible(MoWindowId window) const override;
+    void showToolWindow(MoWindowId window, bool show) override;
     void startRecentFileProcess(const UnicodeString& command) override;
     bool isFullScreen() const override;
     void setFullScreen(bool fullScreen) override;

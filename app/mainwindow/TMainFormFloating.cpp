@@ -202,6 +202,7 @@ void TMainForm::BuildFloatingFrame(T* panelForm, MoPaneInfo& record) {
     }
 
     auto* titleBar = new TRectangle(panelForm->BaseLayout);
+    titleBar->SetName(u"FloatingTitleBar");
     titleBar->SetAlign(TAlignLayout::MostTop);
     titleBar->SetHeight(FloatingTitleBarHeight);
     titleBar->Fill()->SetColor(m_FloatingTitleBarBackColor);

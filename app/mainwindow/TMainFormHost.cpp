@@ -2,9 +2,32 @@
 #include "app/mainwindow/TMainForm.h"
 
 #include "app/editing/MoWindowId.h"
+#include "app/editors/curve/TCurveEditorForm.h"
 #include "platform/ui/NativeForm.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Timer.h"
+
+namespace {
+
+// The windows that commands aim at by id, besides the panes: each names its
+// form (null while it does not exist) and, for the tool windows the Show
+// commands toggle, how it shows or hides itself. One line per window.
+struct MoIdentifiedWindow {
+    MoWindowId id;
+    TCommonCustomForm* (*form)();
+    void (*show)(bool show);   // null: no Show command toggles it
+};
+const MoIdentifiedWindow kIdentifiedWindows[] = {
+    {MoWindowId::curveEditor, []() -> TCommonCustomForm* { return CurveEditorForm; }, TCurveEditorForm::ShowToolWindow},
+};
+
+const MoIdentifiedWindow* findIdentifiedWindow(MoWindowId id) {
+    for (const MoIdentifiedWindow& window : kIdentifiedWindows)
+        if (window.id == id) return &window;
+    return nullptr;
+}
+
+}  // namespace
 
 bool TMainForm::isVisible() const { return Visible(); }
 
@@ -25,7 +48,22 @@ void TMainForm::postTimerProc(std::function<bool()> callback, bool keep, int int
     PostTimerProc(nullptr, [callback = std::move(callback)](void*) { return callback(); }, interval, !keep);
 }
 
-MoWindowId TMainForm::activeForm() const { return Active() ? MoWindowId::mainForm : MoWindowId::none; }
+MoWindowId TMainForm::activeForm() const {
+    if (Active()) return MoWindowId::mainForm;
+    for (const MoIdentifiedWindow& window : kIdentifiedWindows)
+        if (const TCommonCustomForm* form = window.form(); form && form->Active()) return window.id;
+    return MoWindowId::none;
+}
+
+bool TMainForm::isToolWindowVisible(MoWindowId id) const {
+    const MoIdentifiedWindow* window = findIdentifiedWindow(id);
+    const TCommonCustomForm* form = window && window->show ? window->form() : nullptr;
+    return form && form->Visible();
+}
+
+void TMainForm::showToolWindow(MoWindowId id, bool show) {
+    if (const MoIdentifiedWindow* window = findIdentifiedWindow(id); window && window->show) window->show(show);
+}
 
 void TMainForm::startRecentFileProcess(const UnicodeString& command) {
     RecentFileProcessTimer->SetTagString(command);

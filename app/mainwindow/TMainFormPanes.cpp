@@ -21,6 +21,7 @@
 #include "app/views/source/TSourceObjectFloating.h"
 #include "app/views/timeline/TFrameControlFloating.h"
 #include "platform/ui/Bitmap.h"
+#include "platform/ui/MoTestLayout.h"
 #include "platform/ui/Platform.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
@@ -54,6 +55,20 @@ void placeBeside(TControl* sized, TSplitter* splitter) {
     default:
         break;
     }
+}
+
+// Where each shown pane lies, docked or in its own window, for the
+// scripted user sessions.
+std::vector<MoTestItem> paneRects(std::map<UnicodeString, MoPaneInfo>& panes) {
+    std::vector<MoTestItem> rects;
+    for (const auto& [name, pane] : panes) {
+        if (pane.name.IsEmpty() || !pane.visible) continue;
+        TControl* area = pane.floating ? pane.entireLayout : pane.dockPanel;
+        if (!area || !area->IsVisibleOnScreen() || (pane.floating && !pane.form->Visible())) continue;
+        const TPointF a = area->LocalToScreen({0, 0}), b = area->LocalToScreen({area->Width(), area->Height()});
+        rects.push_back({name, TRectF(a.X, a.Y, b.X, b.Y), pane.floating});
+    }
+    return rects;
 }
 
 void remeasure(TText* text, const UnicodeString& value) {
@@ -100,6 +115,7 @@ void TMainForm::RegisterPanes() {
     // The status parts of the two titles start empty.
     SetPaneTitle(SourceObjectFloating, UnicodeString());
     SetPaneTitle(LayoutFloating, UnicodeString());
+    MoSetTestSection(u"panes", [this] { return paneRects(m_Panes); });
 }
 
 MoPaneInfo* TMainForm::lookupPane(const UnicodeString& name) {

@@ -3,6 +3,7 @@
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/DragDrop.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/MoTestLayout.h"
 #include "platform/ui/StyleBook.h"
 
 #include <algorithm>
@@ -29,6 +30,7 @@ TControl::~TControl() {
     // subtree is still whole; the children then go without a form.
     if (TCommonCustomForm* form = Root())
         form->ControlDestroying(this);
+    MoForgetTestItems(this);
     DeleteChildren();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/ui/CanvasImpl.h"
 #include "platform/ui/DragDrop.h"
 #include "platform/ui/Keys.h"
+#include "platform/ui/MoTestLayout.h"
 #include "platform/ui/Platform.h"
 #include "platform/ui/QtText.h"
 #include "platform/ui/StdCtrls.h"
@@ -337,7 +338,10 @@ void MoFormWidget::paintEvent(QPaintEvent*) {
     p.translate(0, menuHeight());
     auto canvas = MoCreatePainterCanvas(&p, form_->ClientWidth(), form_->ClientHeight(), float(devicePixelRatioF()));
     guarded(form_, [&] { form_->PaintTo(canvas.get()); });
+    MoTestLayoutChanged();
 }
+
+void MoFormWidget::moveEvent(QMoveEvent*) { MoTestLayoutChanged(); }
 
 void MoFormWidget::resizeEvent(QResizeEvent*) {
     if (menuBar_)
@@ -447,11 +451,15 @@ void MoFormWidget::closeEvent(QCloseEvent* e) {
         guarded(form_, [this] { form_->Close(); });
 }
 
-void MoFormWidget::showEvent(QShowEvent*) { placeNativeChildren(); }
+void MoFormWidget::showEvent(QShowEvent*) {
+    placeNativeChildren();
+    MoTestLayoutChanged();
+}
 
 void MoFormWidget::changeEvent(QEvent* e) {
     if (e->type() == QEvent::WindowStateChange)
         form_->impl().minimized = isMinimized();
+    MoTestLayoutChanged();
     QWidget::changeEvent(e);
 }
 
@@ -459,6 +467,7 @@ void MoFormWidget::hideEvent(QHideEvent*) {
     // Popups are hidden by the window system (a click elsewhere): tell the form.
     if (!form_->impl().hiding)
         guarded(form_, [this] { form_->DoHideEvent(); });
+    MoTestLayoutChanged();
 }
 
 static TDragObject dragObjectOf(const QMimeData* mime) {

@@ -64,19 +64,19 @@ def run(args):
                 continue
 
             # A smaller window: the view shrinks and the canvas is drawn again at its centre.
+            wide = panes.canvas.w
             s.move_resize(s.main, Rect(40, 30, 1300, 900))
-            wait_until("the smaller canvas view", lambda: s.gl_view(s.main) and s.gl_view(s.main).w != panes.canvas.w, 10)
+            wait_until("the smaller canvas view", lambda: s.gl_view(s.main) and s.gl_view(s.main).w != wide, 10)
             view = s.settled_view(s.main)
             check_canvas(s, view, project, anime, later, sizes[project], "scene-resized")
 
             # The Layout pane floated by a double click on its header, then docked again.
-            s.double_click(view.x + 12, view.y - 26)
+            s.double_click(*panes.point("MOLayoutTitle/=Layout"))
             floating = s.wait_window("^Layout$", 10)
             wait_until("the canvas in the floating pane", lambda: s.gl_view(floating), 10)
             view = s.settled_view(floating)
             check_canvas(s, view, project, anime, later, sizes[project], "scene-floating")
-            top = s.geometry(floating)
-            s.double_click(top.x + 40, top.y + 8)
+            s.double_click(*s.control("LayoutFloating.FloatingTitleBar").centre())
             s.wait_gone("^Layout$", 10)
             wait_until("the canvas docked again", lambda: s.gl_view(s.main), 10)
             view = s.settled_view(s.main)

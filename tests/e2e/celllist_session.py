@@ -11,8 +11,7 @@ from PIL import ImageChops
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from motiloom_e2e import E2EError, Rect, Session, copy_project, session_main, wait_until
 
-ROW = 96            # a Cell List row at the default row height
-CELL_MAP_ROW = 5    # Animations, scene.moae, Setup, Turn, Cell Maps, scene.moce
+CELL_MAP = "scene.moce - (scene.png)"   # the cell map's row of the Project pane
 
 
 def bright_box(image, origin):
@@ -41,12 +40,14 @@ def run(args):
         project = copy_project(os.path.join(data, "playback", "scene"), s.work, ("scene.moae", "Turn"))
         cellmap = os.path.join(os.path.dirname(project), "cellmaps", "scene.moce")
         panes = s.open_maximised(project)
-        left = panes.window.x + panes.LEFT + panes.SPLIT
-        view = Rect(left, panes.dock_top + 60, panes.canvas.x - panes.SPLIT - left, panes.canvas.h - 40)
-        third = Rect(panes.cell_list.x, panes.cell_list.y + 63 + 2 * ROW, panes.cell_list.w, ROW)
+        view = panes.cell_map_view
 
-        s.click(*panes.source_row(CELL_MAP_ROW))
+        s.click(*panes.source_item(CELL_MAP))
         s.wait_pixels("the cell map's picture", view, lambda image: image.convert("L").getextrema()[1] > 150)
+        s.wait_layout("the Cell List to list the two cells", lambda layout: len(panes.cell_rows()) == 2)
+        # The row a third cell takes, right under the second.
+        second = Rect(*panes.cell_rows()[1]["rect"])
+        third = Rect(second.x, second.y + second.h, second.w, second.h)
         s.wait_still(view)
         image = bright_box(s.grab(view), view)
         empty = s.grab(third)
@@ -63,13 +64,13 @@ def run(args):
             ImageChops.difference(now, shown), view, start, end), 10)
         s.shot("frame-drawn")
         s.key("Return")
+        s.wait_layout("the new cell listed", lambda layout: len(panes.cell_rows()) == 3)
         s.wait_pixels("the new cell in the Cell List", third,
                       lambda now: ImageChops.difference(now, empty).getbbox(), 5)
         s.wait_still(third)
         s.shot("cut-cell-listed")
 
-        s.activate(s.main)
-        s.key("ctrl+alt+s")
+        s.save_all()
         wait_until("the saved cell map", lambda: len(re.findall("<cell>", open(cellmap, encoding="utf-8").read())) == 3,
                    10)
         names = re.findall(r"<cell>\s*<name>([^<]*)</name>", open(cellmap, encoding="utf-8").read())

@@ -14,13 +14,7 @@ from PIL import ImageChops
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from motiloom_e2e import E2EError, Rect, Session, copy_project, session_main, wait_until
 
-ROW = 96            # a Cell List row at the default row height
-CELL_MAP_ROW = 5    # Animations, scene.moae, Setup, Turn, Cell Maps, scene.moce
-
-
-def cell_row(panes, index):
-    """The centre of a row of the Cell List (below its tool and tag bars)."""
-    return (panes.cell_list.x + 110, panes.cell_list.y + 63 + ROW * index + ROW // 2)
+CELL_MAP = "scene.moce - (scene.png)"   # the cell map's row of the Project pane
 
 
 def glide(session, start, end, steps=12):
@@ -29,16 +23,17 @@ def glide(session, start, end, steps=12):
         session.move(start[0] + (end[0] - start[0]) * i / steps, start[1] + (end[1] - start[1]) * i / steps)
 
 
-def drop(session, start, end, onto, settled, timeline):
+def drop(session, panes, start, end, onto, settled, timeline):
     """A real drag from start to end, with pictures while it is over the
     target and once the drop has settled: the new part's row shows on the
     timeline."""
-    before = session.grab(timeline)
+    before, rows = session.grab(timeline), len(panes.timeline_rows())
     session.press(*start)
     glide(session, start, end)
     session.shot("over-the-" + onto)
     session.release(*end)
-    session.wait_pixels("the new part's row on the timeline", timeline,
+    session.wait_layout("the new part's row on the timeline", lambda layout: len(panes.timeline_rows()) > rows, 30)
+    session.wait_pixels("the new part's row shown", timeline,
                         lambda now: ImageChops.difference(now, before).getbbox(), 30)
     session.wait_still(settled)
     session.wait_still(timeline)
@@ -91,18 +86,20 @@ def run(args):
         cellmap = os.path.join(os.path.dirname(project), "cellmaps", "scene.moce")
         original = parts_of(pack)
         panes = s.open_maximised(project)
-        quad, disc = cell_row(panes, 0), cell_row(panes, 1)
-        cells = Rect(panes.cell_list.x, panes.cell_list.y + 63, panes.cell_list.w, 2 * ROW)
         # The cell map's row of the Project pane lists its cells.
-        changes(s, cells, lambda: s.click(*panes.source_row(CELL_MAP_ROW)), "the Cell List to list the cells")
+        s.click(*panes.source_item(CELL_MAP))
+        s.wait_layout("the Cell List to list the cells", lambda layout: len(panes.cell_rows()) == 2)
+        quad, disc = panes.cell_row(0), panes.cell_row(1)
+        first, second = (Rect(*row["rect"]) for row in panes.cell_rows())
+        cells = Rect(first.x, first.y, first.w, second.y + second.h - first.y)
         s.wait_still(cells)
         s.shot("opened")
 
         # Onto the timeline tree: the root row takes the cell as a new child;
         # onto the canvas, whose surface is a native window of its own.
         middle = panes.canvas.centre()
-        drop(s, quad, panes.timeline_row(0), "tree", panes.timeline, panes.timeline)
-        drop(s, disc, middle, "canvas", panes.canvas, panes.timeline)
+        drop(s, panes, quad, panes.timeline_part("root"), "tree", panes.timeline, panes.timeline)
+        drop(s, panes, disc, middle, "canvas", panes.canvas, panes.timeline)
 
         saved = save_all(s, pack, os.path.getmtime(pack))
         print("parts after the drops:", saved)
@@ -149,16 +146,15 @@ def run(args):
             raise E2EError("redo gave the parts %r" % redone)
 
         # Every pane takes its clicks.
-        project_pane = Rect(panes.window.x, panes.dock_top, panes.LEFT, 246)
-        changes(s, project_pane, lambda: s.click(*panes.source_row(3)), "the Project pane to take a click")
+        changes(s, panes.rect("SourceList"), lambda: s.click(*panes.source_item("Turn")),
+                "the Project pane to take a click")
         click_changes(s, cells, (quad, disc), "the Cell List to take a click")
         changes(s, panes.timeline, lambda: s.click(*panes.timeline_row(1)), "the timeline to take a click")
         changes(s, panes.attribute, lambda: s.click(panes.canvas.x + 20, panes.canvas.y + panes.canvas.h - 20),
                 "the canvas to take a click (the part is no longer selected)")
         changes(s, panes.timeline, lambda: s.click(*panes.timeline_row(2)), "the timeline to take a click again")
-        checkbox = (panes.attribute.x + 20, panes.attribute.y + 241)
-        changes(s, Rect(checkbox[0] - 10, checkbox[1] - 10, 20, 20), lambda: s.click(*checkbox),
-                "the Attribute pane to take a click")
+        checkbox = panes.rect("CheckBox_CreateKey")
+        changes(s, checkbox, lambda: s.click(*checkbox.centre()), "the Attribute pane to take a click")
         s.shot("every-pane-clicked")
         s.quit_discarding()
 

@@ -25,7 +25,6 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from motiloom_e2e import (E2EError, TITLE, Panes, Rect, Session, check_canvas, dump, grid_off, pack_parts,
                           part_keys, session_main, wait_until)
 
-ROW = 96            # a Cell List row at the default row height
 SQUARE, DISC = (230, 60, 40), (40, 120, 230)
 ANIME, CANVAS = "anime_1", (320, 320)   # a new animation file's animation and canvas
 PROJECT_MENU = 3    # Motiloom, File, Edit, Project ...
@@ -38,11 +37,6 @@ def make_png(path):
     draw.rectangle((8, 8, 55, 55), fill=SQUARE + (255,))
     draw.ellipse((72, 8, 119, 55), fill=DISC + (255,))
     image.save(path)
-
-
-def cell_map_view(panes):
-    left = panes.window.x + panes.LEFT + panes.SPLIT
-    return Rect(left, panes.dock_top + 60, panes.canvas.x - panes.SPLIT - left, panes.canvas.h - 40)
 
 
 def picture_in(session, view):
@@ -61,7 +55,10 @@ def picture_in(session, view):
 
 
 def cell_rows(panes, count):
-    return Rect(panes.cell_list.x, panes.cell_list.y + 63, panes.cell_list.w, count * ROW)
+    """The Cell List's first rows, once it lists that many."""
+    wait_until("the Cell List to list %d cells" % count, lambda: len(panes.cell_rows()) >= count, 10)
+    first, last = Rect(*panes.cell_rows()[0]["rect"]), Rect(*panes.cell_rows()[count - 1]["rect"])
+    return Rect(first.x, first.y, first.w, last.y + last.h - first.y)
 
 
 def saved_cells(cellmap):
@@ -99,7 +96,7 @@ def run(args):
         # A cell map from the PNG: its picture shows in the Cell Map view.
         s.import_image(png)
         panes = Panes(s)
-        view = cell_map_view(panes)
+        view = panes.cell_map_view
         s.wait_pixels("the cell map's picture", view, lambda image: image.getcolors(1 << 20) and any(
             c[1] == SQUARE for c in image.getcolors(1 << 20)), 20)
         s.wait_still(view)
@@ -110,13 +107,10 @@ def run(args):
         # Two cells cut, each a frame dragged over its shape and Return: the
         # Cell List shows each at once.
         for index, (x0, x1) in enumerate(((4, 60), (68, 124))):
-            rows = cell_rows(panes, index + 1)
-            before = s.grab(rows)
             s.drag((picture.x + x0, picture.y + 4), (picture.x + x1, picture.y + picture.h - 4), 30)
             s.shot("frame-%d-drawn" % (index + 1))
             s.key("Return")
-            s.wait_pixels("cell %d in the Cell List" % (index + 1), rows,
-                          lambda now: ImageChops.difference(now, before).getbbox(), 10)
+            rows = cell_rows(panes, index + 1)
             s.wait_still(rows)
             s.shot("cell-%d-listed" % (index + 1))
         listed = s.grab(cell_rows(panes, 2)).getcolors(1 << 20)
@@ -149,7 +143,7 @@ def run(args):
         # A restart with the project on the command line shows it again.
         panes = s.open_maximised(project)
         wait_until("the project's caption", lambda: s.title(s.main) == "road - " + TITLE, 20)
-        s.click(*panes.source_row(2))   # Animations, Cell Maps, shapes.moce
+        s.click(*panes.source_item("shapes.moce - (shapes.png)"))
         rows = cell_rows(panes, 2)
         s.wait_pixels("the two cells in the Cell List", rows, lambda image: sum(
             1 for colour in (SQUARE, DISC) if any(all(abs(a - b) < 24 for a, b in zip(c[1], colour)) and c[0] > 100
@@ -170,17 +164,15 @@ def mark_ends(session, panes):
     """Where the light text of the Project pane's header and of its cell map
     row ends: a modified mark (" *") pushes it a few pixels to the right."""
     ends = []
-    for strip in (Rect(panes.window.x, panes.dock_top, 150, 20),
-                  Rect(panes.window.x, panes.source_row(2)[1] - 8, panes.LEFT - 40, 16)):
+    header = panes.rect("MOSourceListTitle")
+    # The header's text, left of its buttons, and the cell map's row.
+    buttons = [c["rect"][0] for c in session.layout().find_all("MOSourceListTitle/@SourceList")]
+    row = [Rect(*c["rect"]) for c in panes.source_rows() if c["text"].startswith("shapes.moce")][0]
+    for strip in (Rect(header.x, header.y, min(buttons) - header.x, header.h), row):
         image = session.grab(strip).convert("L")
         columns = [x for x in range(image.width) if any(image.getpixel((x, y)) > 170 for y in range(image.height))]
         ends.append(max(columns) if columns else None)
     return tuple(ends)
-
-
-def cell_row(panes, index):
-    """The centre of a row of the Cell List."""
-    return (panes.cell_list.x + 110, panes.cell_list.y + 63 + ROW * index + ROW // 2)
 
 
 def glide(session, start, end, steps=12):
@@ -189,9 +181,11 @@ def glide(session, start, end, steps=12):
 
 
 def shows_row(session, panes, index):
-    """Whether the timeline's tree shows a row's title (light text)."""
-    x, y = panes.timeline_row(index)
-    image = session.grab(Rect(x - 60, y - 6, 120, 12)).convert("L")
+    """Whether the timeline's tree lists the row and shows its title (light text)."""
+    rows = panes.timeline_rows()
+    if len(rows) <= index:
+        return False
+    image = session.grab(Rect(*rows[index]["rect"])).convert("L")
     return image.getextrema()[1] > 180
 
 
@@ -239,7 +233,7 @@ def animate(s, args, panes, project):
     # the canvas: a part each, named after its cell.
     for index, (target, what, rect) in enumerate(((panes.timeline_row(0), "tree", panes.timeline),
                                                   (panes.canvas.centre(), "canvas", panes.canvas))):
-        start = cell_row(panes, index)
+        start = panes.cell_row(index)
         s.press(*start)
         glide(s, start, target)
         s.shot("cell-over-the-" + what)

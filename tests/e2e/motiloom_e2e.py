@@ -8,11 +8,21 @@ fresh HOME and an instance list of its own. It clicks, drags and types
 with xdotool, moves windows with wmctrl, reads the screen with Pillow and
 keeps a picture of every step under build/artifacts/e2e/<test>/<nn-step>.png.
 
-Waiting is always for something a user would see or a file the program
-writes (a window, a pixel, a log line, a saved document), never a bare
-sleep: each wait polls until its condition holds or its time runs out.
+Where things lie is read from the program: started with MOTILOOM_TEST_LAYOUT
+naming a file, it writes there the screen rectangles of its shown forms,
+panes and controls (named ones, labelled ones, tool bar buttons by their
+command, and what panels paint themselves, such as the timeline's rows and
+the ruler's frames), with their texts and states, whenever the layout
+changes. `Layout` reads that file; `Session.control` and `Panes.rect` find
+a control by name, never by offsets of a default layout.
+
+Waiting is always for something a user would see or the program writes
+(a window, a pixel, a log line, a field's text in the layout, a saved
+document), never a bare sleep: each wait polls until its condition holds
+or its time runs out.
 """
 
+import json
 import os
 import re
 import shutil
@@ -61,6 +71,101 @@ class Rect:
         return "Rect(%d, %d, %d, %d)" % (self.x, self.y, self.w, self.h)
 
 
+class Layout:
+    """What the program last wrote of where its shown forms, panes and
+    controls lie. A control is found by a path of names, "A/B/C": the last
+    part names the control, the ones before name controls it lies inside
+    (at any depth). A part matches a control by its name, by its owner form
+    and name ("FrameControlFloating.Tree"), by its tag ("@AnimePlay": tool
+    bar buttons carry their command) or by its text ("=Turn", a modified
+    mark " *" ignored)."""
+
+    def __init__(self, data):
+        self.serial = data["serial"]
+        self.forms = data["forms"]
+        self.controls = data["controls"]
+        self.sections = data["sections"]
+        self.by_id = {c["id"]: c for c in self.controls}
+
+    @staticmethod
+    def rect(entry, key="shown"):
+        return Rect(*entry.get(key, entry["rect"]))
+
+    @staticmethod
+    def text(entry):
+        text = entry.get("text", "").rstrip()
+        return text[:-2] if text.endswith(" *") else text
+
+    @classmethod
+    def matches(cls, entry, part):
+        if part.startswith("@"):
+            return entry.get("tag") == part[1:]
+        if part.startswith("="):
+            return "text" in entry and cls.text(entry) == part[1:]
+        if "." in part:
+            owner, name = part.split(".", 1)
+            return entry.get("owner") == owner and entry["name"] == name
+        return entry["name"] == part
+
+    def parent(self, entry):
+        return self.by_id.get(entry["parent"])
+
+    def children(self, entry):
+        return [c for c in self.controls if c["parent"] == entry["id"]]
+
+    def find_all(self, path, form=None):
+        """The shown controls the path names, in the order listed (a
+        parent before what lies inside it)."""
+        parts = path.split("/")
+        found = []
+        for c in self.controls:
+            if form is not None and self.forms[c["form"]]["name"] != form:
+                continue
+            if not self.matches(c, parts[-1]):
+                continue
+            rest, up = parts[:-1], self.parent(c)
+            while rest and up:
+                if self.matches(up, rest[-1]):
+                    rest = rest[:-1]
+                up = self.parent(up)
+            if not rest:
+                found.append(c)
+        return found
+
+    def find(self, path, form=None):
+        """The one shown control the path names, or None; several are an error."""
+        found = self.find_all(path, form)
+        if len(found) > 1:
+            raise E2EError("%s names %d controls: %r" % (path, len(found), [(c["name"], c["class"]) for c in found]))
+        return found[0] if found else None
+
+    def items(self, path):
+        """What the control paints itself, top to bottom and left to right."""
+        control = self.find(path)
+        if not control:
+            return []
+        return sorted((c for c in self.children(control) if c["class"] == "item"),
+                      key=lambda c: (c["rect"][1], c["rect"][0]))
+
+    def pane(self, name):
+        for p in self.sections.get("panes", []):
+            if p["name"] == name:
+                return Rect(*p["rect"])
+        return None
+
+    def form(self, name):
+        for f in self.forms:
+            if f["name"] == name or f["caption"] == name:
+                return f
+        return None
+
+    def active_form(self):
+        return next((f for f in self.forms if f.get("active")), None)
+
+    def focused(self):
+        return next((c for c in self.controls if c.get("focused")), None)
+
+
 class Session:
     """One run of the program (or several, one after another) on one display."""
 
@@ -77,6 +182,8 @@ class Session:
         os.makedirs(self.home)
         os.makedirs(self.runtime, mode=0o700)
         self.block = "MoE2E%d" % os.getpid()
+        self.layout_file = os.path.join(self.work, "layout.json")
+        self._layout = (None, None)
         self.display = None
         self.xvfb = None
         self.wm = None
@@ -122,7 +229,7 @@ class Session:
     def env(self, **extra):
         env = dict(os.environ)
         env.update(DISPLAY=self.display, HOME=self.home, XDG_RUNTIME_DIR=self.runtime,
-                   MOTILOOM_GUARD_BLOCK=self.block)
+                   MOTILOOM_GUARD_BLOCK=self.block, MOTILOOM_TEST_LAYOUT=self.layout_file)
         env.pop("WAYLAND_DISPLAY", None)
         env.update(extra)
         return env
@@ -142,6 +249,10 @@ class Session:
         if self.proc and self.proc.poll() is None:
             raise E2EError("the program runs already")
         self.log_offset = self.log_size()
+        # What an earlier run wrote is not this run's layout.
+        if os.path.exists(self.layout_file):
+            os.remove(self.layout_file)
+        self._layout = (None, None)
         options = dict(env=self.env(), stdout=subprocess.DEVNULL, stderr=stderr or subprocess.DEVNULL,
                        start_new_session=True)
         options.update(popen)
@@ -150,9 +261,17 @@ class Session:
         self.main = self.wait_window("^" + re.escape(TITLE) + "$|- " + re.escape(TITLE) + "$", timeout)
         return self.main
 
+    def main_takes_keys(self):
+        """The main window is active and has the keyboard: no dialog or
+        modal run of the program holds the keys."""
+        self.activate(self.main)
+        self.keyboard_is_main()
+        self.wait_layout("the main window to be the active one",
+                         lambda layout: (layout.active_form() or {}).get("name") == "MainForm")
+
     def quit(self, timeout=60):
         """Closes the main window as a user does and waits for a clean end."""
-        self.activate(self.main)
+        self.main_takes_keys()
         self.key("ctrl+q")
         return self.wait_end(timeout)
 
@@ -160,7 +279,7 @@ class Session:
         """Quits; a question to save the changes is answered No. The question
         may come late on a busy machine: it is waited for until the program
         either asks or ends."""
-        self.activate(self.main)
+        self.main_takes_keys()
         self.key("ctrl+q")
         wait_until("the save question or the end",
                    lambda: self.proc.poll() is not None or bool(self.windows("^Warning$")), timeout)
@@ -281,6 +400,40 @@ class Session:
 
     def dump_log(self):
         sys.stderr.write("---- program log ----\n" + self.log_text() + "\n")
+
+    # ---- where the program's controls lie
+
+    def layout(self, timeout=30):
+        """The program's last written layout (read again only once it changed)."""
+        def read():
+            try:
+                st = os.stat(self.layout_file)
+            except OSError:
+                return None
+            key = (st.st_ino, st.st_mtime_ns, st.st_size)
+            if self._layout[0] != key:
+                with open(self.layout_file, encoding="utf-8") as f:
+                    self._layout = (key, Layout(json.load(f)))
+            return self._layout[1]
+        return wait_until("the program's layout", read, timeout)
+
+    def wait_layout(self, what, condition, timeout=10):
+        """Waits until condition(layout) gives a true value, which is returned."""
+        return wait_until(what, lambda: condition(self.layout()), timeout)
+
+    def control(self, path, timeout=10, form=None):
+        """The shown part of the control the path names (see Layout), once
+        the program shows it."""
+        entry = self.wait_layout("the control " + path, lambda layout: layout.find(path, form), timeout)
+        return Layout.rect(entry)
+
+    def click_control(self, path, timeout=10, form=None):
+        self.click(*self.control(path, timeout, form).centre())
+
+    def wait_text(self, path, text, timeout=10):
+        """Waits until the control the path names shows the text."""
+        self.wait_layout("%s to show %r" % (path, text),
+                         lambda layout: (lambda c: c and Layout.text(c) == text)(layout.find(path)), timeout)
 
     # ---- windows
 
@@ -445,7 +598,8 @@ class Session:
         before = self.grab(below)
         self.click(x, y)
         self.wait_pixels("the menu to open", below, lambda now: ImageChops.difference(now, before).getbbox(), 10)
-        self.key(*keys)
+        if keys:
+            self.key(*keys)
 
     def save_all(self, timeout=20):
         """Save All by its key; done when the caption drops the modified mark
@@ -460,8 +614,7 @@ class Session:
         # are saved one by one: its last word is after the progress closed.
         wait_until("the caption without the modified mark", lambda: not self.title(self.main).startswith("* "),
                    timeout)
-        self.keyboard_is_main()
-        time.sleep(0.2)
+        self.main_takes_keys()
 
     def edit_key(self, key, timeout=10):
         """An editing key (undo, redo) to a saved document; done when the
@@ -519,73 +672,217 @@ class Session:
 
 
 class Panes:
-    """Where the panes and their controls lie in the main window of a first
-    start (the default workspace layout) with the window maximised.
+    """The main window's panes and their controls, where the program says
+    they lie (its layout, see Layout), read again at every use: after a
+    resize or a pane floated they follow. The panes are named SourceList
+    (Project), ObjectList (Cell List), SourceObject (Cell Map), Layout,
+    LayoutInfo, FrameControl (the timeline) and Attribute."""
 
-    Anchored on what the X server reports, the window's inside and the
-    canvas's OpenGL surface, which fills the Layout pane's content; the
-    other places are offsets in the default layout, checked against the
-    screen when the panes are made (a changed layout fails here, by name,
-    rather than as a stray click later)."""
-
-    LEFT, RIGHT, SPLIT = 260, 326, 4        # the reset's column widths and splitters
-    TREE_WIDTH = 230                        # the timeline's tree side
-    ROW = 20                                # tree rows of the source list and the timeline
-    FRAME_WIDTH = 16                        # a frame column of the timeline
     THUMB = (152, 152, 24)                  # the ruler's current-frame thumb
+    BUTTONS = (("start", "AnimeGotoTopFrame"), ("previous", "AnimeStepBack"), ("stop", "AnimeStop"),
+               ("play", "AnimePlay"), ("next", "AnimeStepForward"), ("end", "AnimeGotoBottomFrame"),
+               ("loop", "AnimeToggleLoop"))
+    FIELDS = (("frame", "FrameTimeEdit"), ("frames", "TotalFramesEdit"), ("start", "StartFrameEdit"),
+              ("end", "EndFrameEdit"), ("fps", "UnitTimeEdit"))
+    TREE, RULER, CELLS = "FrameControlFloating.Tree", "FrameControlFloating.ChartSlider", "ObjectListFloating.ListBox"
 
     def __init__(self, session):
         self.session = session
-        self.window = session.geometry(session.main)
-        self.canvas = session.gl_view(session.main)
-        if not self.canvas:
+        session.wait_layout("the main window's panes, the canvas and the ruler", lambda layout: (
+            layout.pane("FrameControl") and layout.find("OpenGLDrawer") and layout.find(self.RULER)), 10)
+        # The canvas's OpenGL surface is a native window the program lays
+        # over its control.
+        if not session.gl_view(session.main):
             raise E2EError("the Layout pane shows no OpenGL view")
-        win, gl = self.window, self.canvas
-        self.dock_top = gl.y - 36           # the Layout pane's header is 36 high
-        bottom = win.y + win.h
-        fc_top = gl.y + gl.h + self.SPLIT
-        self.timeline = Rect(win.x + self.LEFT + self.SPLIT, fc_top,
-                             win.w - self.LEFT - self.RIGHT - 2 * self.SPLIT, bottom - fc_top)
-        self.layout_header = Rect(gl.x, self.dock_top, gl.w, 36)
-        self.attribute = Rect(win.x + win.w - self.RIGHT, self.dock_top + 253 + self.SPLIT, self.RIGHT,
-                              bottom - (self.dock_top + 253 + self.SPLIT))
-        self.cell_list = Rect(win.x, self.dock_top + 246, self.LEFT, bottom - (self.dock_top + 246))
-        tl = self.timeline
-        self.chart_left = tl.x + self.TREE_WIDTH + 3
-        self.ruler = Rect(self.chart_left, tl.y + 20, tl.w - self.TREE_WIDTH - 3, 36)
-        bar = tl.y + tl.h - 14
-        self.buttons = {name: (tl.x + dx, bar) for name, dx in
-                        (("start", 516), ("previous", 540), ("stop", 562), ("play", 585), ("next", 608),
-                         ("end", 631), ("loop", 654))}
-        self.fields = {name: (tl.x + dx, bar) for name, dx in
-                       (("frame", 185), ("frames", 231), ("start", 352), ("end", 397), ("fps", 473))}
+        wait_until("the OpenGL view over its control %r" % self.canvas, lambda: (
+            lambda view: view and view.box() == self.canvas.box())(session.gl_view(session.main)), 10)
         # The timeline paints its ruler a moment after the window shows.
         wait_until("a current-frame thumb on the timeline's ruler at %r" % self.ruler,
-                   lambda: self.ruler_frame() is not None, 10)
+                   lambda: self._thumb(self.session.grab(self.ruler)) is not None, 10)
+
+    # ---- by name
+
+    def layout(self):
+        return self.session.layout()
+
+    def rect(self, name):
+        """A pane by its name, else the shown part of the control the path
+        names (see Layout)."""
+        pane = self.layout().pane(name)
+        if pane:
+            return pane
+        entry = self.layout().find(name)
+        if not entry:
+            raise E2EError("the program shows no pane or control %s" % name)
+        return Layout.rect(entry)
+
+    def point(self, name):
+        return self.rect(name).centre()
+
+    def items(self, path):
+        """What the control paints itself (timeline rows, ruler frames, Cell
+        List rows), as layout entries top to bottom."""
+        return self.layout().items(path)
+
+    def item(self, path, name):
+        """The shown part of the painted thing of that name."""
+        found = [i for i in self.items(path) if i["name"] == name]
+        if not found:
+            raise E2EError("%s shows no %s (it shows %r)" % (path, name, [i["name"] for i in self.items(path)]))
+        return Layout.rect(found[0])
+
+    def _nth(self, entries, index, what):
+        if not 0 <= index < len(entries):
+            raise E2EError("%s %d is not shown (%d are)" % (what, index, len(entries)))
+        return Layout.rect(entries[index]).centre()
+
+    # ---- the panes and the places the sessions use
+
+    @property
+    def window(self):
+        return self.session.geometry(self.session.main)
+
+    @property
+    def canvas(self):
+        return self.rect("OpenGLDrawer")
+
+    @property
+    def dock_top(self):
+        return self.rect("Layout").y
+
+    @property
+    def timeline(self):
+        return self.rect("FrameControl")
+
+    @property
+    def layout_header(self):
+        return self.rect("MOLayoutTitle")
+
+    @property
+    def attribute(self):
+        return self.rect("Attribute")
+
+    @property
+    def cell_list(self):
+        return self.rect("ObjectList")
+
+    @property
+    def cell_map_view(self):
+        return self.rect("SourceObjectFloating.ScrollBox")
+
+    @property
+    def ruler(self):
+        return self.rect(self.RULER)
+
+    @property
+    def chart_left(self):
+        return self.ruler.x
+
+    @property
+    def buttons(self):
+        return {name: self.point("BottomToolBarLayout/@" + command) for name, command in self.BUTTONS}
+
+    @property
+    def fields(self):
+        return {name: self.point(control) for name, control in self.FIELDS}
+
+    # The default layout's measures, as the program now lays them.
+    @property
+    def LEFT(self):
+        return self.rect("SourceList").w
+
+    @property
+    def RIGHT(self):
+        return self.rect("Attribute").w
+
+    @property
+    def SPLIT(self):
+        return self.rect("SourceObject").x - (self.rect("SourceList").x + self.rect("SourceList").w)
+
+    @property
+    def TREE_WIDTH(self):
+        return self.rect(self.TREE).w
+
+    @property
+    def ROW(self):
+        return self.items(self.TREE)[0]["rect"][3]
+
+    @property
+    def FRAME_WIDTH(self):
+        return self.items(self.RULER)[0]["rect"][2]
+
+    def source_rows(self):
+        """The Project pane's shown tree rows, top to bottom."""
+        layout, pane = self.layout(), self.rect("SourceList")
+        rows = [c for c in layout.controls if "level" in c and pane.x <= c["rect"][0] < pane.x + pane.w and
+                pane.y <= c["rect"][1] < pane.y + pane.h]
+        return sorted(rows, key=lambda c: c["rect"][1])
 
     def source_row(self, index):
         """The centre of a row of the Project pane's tree."""
-        return (self.window.x + 60, self.dock_top + 57 + self.ROW * index)
+        return self._nth(self.source_rows(), index, "the Project pane's row")
+
+    def source_item(self, text):
+        """The centre of the Project pane's row of that text (without its modified mark)."""
+        found = [c for c in self.source_rows() if Layout.text(c) == text]
+        if not found:
+            raise E2EError("the Project pane shows no row %s" % text)
+        return Layout.rect(found[0]).centre()
+
+    def timeline_rows(self):
+        """The part rows the timeline's tree shows, top to bottom."""
+        return self.items(self.TREE)
 
     def timeline_row(self, index):
         """The centre of a part row's title on the timeline's tree side."""
-        return (self.timeline.x + 110, self.timeline.y + 65 + self.ROW * index)
+        return self._nth(self.timeline_rows(), index, "the timeline's row")
+
+    def timeline_part(self, name):
+        """The centre of the title of the part's row on the timeline."""
+        return self.item(self.TREE, name).centre()
+
+    def cell_rows(self):
+        """The Cell List's shown rows, top to bottom (their names are the cells')."""
+        return self.items(self.CELLS)
+
+    def cell_row(self, index):
+        return self._nth(self.cell_rows(), index, "the Cell List's row")
 
     def ruler_point(self, frame):
-        return (self.chart_left + self.FRAME_WIDTH * frame + self.FRAME_WIDTH // 2, self.ruler.y + 26)
+        return self.item(self.RULER, str(frame)).centre()
+
+    def frame_rect(self, frame):
+        """The frame's column on the ruler."""
+        return self.item(self.RULER, str(frame))
 
     def attribute_value(self, row):
         """The value field of an attribute row: 0 X position, 1 Y position ..."""
-        return (self.attribute.x + 175, self.attribute.y + 293 + 24 * row)
+        layout = self.layout()
+        rows = layout.find_all("AttributeListBox/Value")
+        return self._nth(sorted(rows, key=lambda c: c["rect"][1]), row, "the Attribute pane's value field")
+
+    def attribute_field(self, tag, control="Value"):
+        """A control of the attribute row of the kind's tag ("POSX"): Key,
+        Value, Operand, Check, Button, Interpolation."""
+        return self.rect("AttributeListBox/%s/%s" % (tag, control))
+
+    def _thumb(self, image):
+        """The middle of the thumb's fill in an image of the ruler, or None."""
+        y = image.height * 7 // 18      # below the frame numbers, above the labels
+        thumb = [x for x in range(image.width) if (lambda r, g, b: abs(r - self.THUMB[0]) < 12 and
+                                                   abs(g - self.THUMB[1]) < 12 and b < 60)(*image.getpixel((x, y)))]
+        return (thumb[0] + thumb[-1]) // 2 if thumb else None
 
     def ruler_frame(self, image=None):
-        """The frame the ruler's thumb stands on, read from the screen."""
-        image = image or self.session.grab(self.ruler)
-        y = 14
-        for x in range(image.width):
-            r, g, b = image.getpixel((x, y))
-            if abs(r - self.THUMB[0]) < 12 and abs(g - self.THUMB[1]) < 12 and b < 60:
-                return (x - 2) // self.FRAME_WIDTH
+        """The frame the ruler's thumb stands on, read from the screen (an
+        image of the ruler, or a new grab)."""
+        ruler = self.ruler
+        x = self._thumb(image or self.session.grab(ruler))
+        if x is None:
+            return None
+        for f in self.items(self.RULER):
+            if f["rect"][0] <= ruler.x + x < f["rect"][0] + f["rect"][2]:
+                return int(f["name"])
         return None
 
 
@@ -700,11 +997,12 @@ def check_canvas(session, view, project, anime, frame, size, step, parts_drawn=T
 def grid_off(session, panes):
     """The layout tool bar's grid toggle: the grid is an overlay the render
     lacks. The preferences keep it off for the later starts."""
-    if getattr(session, "grid_hidden", False):
+    button = "@LoToggleShowGrid"
+    if not session.layout().find(button).get("checked"):
         return
-    session.click(panes.canvas.x + 224, panes.layout_header.y + 18)
+    session.click_control(button)
+    session.wait_layout("the grid toggle off", lambda layout: not layout.find(button).get("checked"))
     session.wait_still(panes.canvas)
-    session.grid_hidden = True
 
 
 # ---- saved documents, read through `motool dump`

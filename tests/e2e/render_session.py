@@ -18,10 +18,8 @@ from PIL import Image, ImageChops
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from motiloom_e2e import E2EError, Session, copy_project, render_reference, session_main, wait_until
 
-# Places in the dialog's client area (its form's layout).
-OUTPUT_FOLDER = (308, 45)
-ANIMATED_GIF = (70, 378)
-OUTPUT_BUTTON = (507, 684)
+# The dialog's controls: the output folder, Animated GIF, Output.
+OUTPUT_FOLDER, ANIMATED_GIF, OUTPUT_BUTTON = "outFilepath", "rbOutGIF", "BtnOK"
 BACKGROUND = (96, 96, 96)   # the rendering background of a new project
 
 
@@ -55,8 +53,7 @@ def run(args):
         titles = s.menu_titles()
         if len(titles) != 8:
             raise E2EError("the menu bar shows %d titles, not 8" % len(titles))
-        s.click(*titles[4])
-        time.sleep(0.3)
+        s.menu(4)
         s.shot("animation-menu")
         s.key("Up")
         s.key("Return")
@@ -66,13 +63,14 @@ def run(args):
             raise E2EError("the Rendering dialog is %dx%d" % (place.w, place.h))
         s.shot("dialog")
 
-        at = lambda point: (place.x + point[0], place.y + point[1])
-        s.click(*at(OUTPUT_FOLDER))
+        s.click_control(OUTPUT_FOLDER)
         s.key("ctrl+a")
         s.type(output)
-        s.click(*at(ANIMATED_GIF))
+        s.wait_text(OUTPUT_FOLDER, output)
+        s.click_control(ANIMATED_GIF)
+        s.wait_layout("Animated GIF chosen", lambda layout: layout.find(ANIMATED_GIF).get("checked"))
         s.shot("dialog-filled")
-        s.click(*at(OUTPUT_BUTTON))
+        s.click_control(OUTPUT_BUTTON)
         s.wait_gone("^Rendering$", 60)
         closed = time.monotonic()
         s.shot("rendered")

@@ -8,13 +8,11 @@ closed with Escape it does not come back on later clicks."""
 import os
 import re
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import E2EError, Session, copy_project, session_main, wait_until
+from motiloom_e2e import E2EError, Layout, Session, copy_project, session_main, wait_until
 
 SELECTOR = "^Select reference cell$"
-ROW = 96   # the selector's rows at the default row height
 
 
 def frame_extents(session, window):
@@ -48,7 +46,6 @@ def run(args):
         project = copy_project(os.path.join(data, "playback", "scene"), s.work, ("scene.moae", "Turn"))
         pack = os.path.join(os.path.dirname(project), "anime", "scene.moae")
         panes = s.open_maximised(project)
-        edit = (panes.attribute.x + 175, panes.attribute.y + 269)   # the Reference Cell row's button
 
         def to_main_window():
             """Keys go to the main window once the closed selector gave it back the focus."""
@@ -71,15 +68,16 @@ def run(args):
             return cell_keys(pack, "Turn", "turn")
 
         def go_to(frame):
-            s.click(*panes.timeline_row(3))   # the part "turn"
-            s.click(*panes.fields["frame"])
-            s.key("ctrl+a")
-            s.type(str(frame))
-            s.key("Return")
-            time.sleep(0.3)
+            s.click(*panes.timeline_part("turn"))
+            s.wait_layout("the part turn selected", lambda layout: [
+                row["name"] for row in panes.timeline_rows() if row.get("selected")] == ["turn"])
+            s.enter(panes.fields["frame"], str(frame))
+            s.wait_layout("the ruler at frame %d" % frame, lambda layout: [
+                f["name"] for f in panes.items(panes.RULER) if f.get("selected")] == [str(frame)])
 
         def open_selector(step):
-            s.click(*edit)
+            # The Reference Cell row's button.
+            s.click(*panes.attribute_field("CELL", "Button").centre())
             window = s.wait_window(SELECTOR, 10)
             placed = []
 
@@ -99,8 +97,16 @@ def run(args):
             s.shot(step)
             return window, placed[0]
 
-        def row(inside, index):
-            return (inside.x + inside.w - 100, inside.y + 24 + ROW * index + ROW // 2)
+        def cell(name):
+            """The selector's row of the cell (a layout entry), once it shows."""
+            def row(layout):
+                text = layout.find("CellReferenceForm.ListBox/=" + name)
+                return text and layout.parent(text)
+            return s.wait_layout("the selector's row of " + name, row)
+
+        def choose(name):
+            s.click(*Layout.rect(cell(name)).centre())
+            s.wait_layout("the row of %s chosen" % name, lambda layout: cell(name).get("selected"))
 
         keys = save()
         print("CELL keys of 'turn' at the start:", keys)
@@ -113,7 +119,8 @@ def run(args):
         s.wait_gone(SELECTOR, 10)
         for point in (panes.timeline_row(2), panes.attribute_value(0), panes.fields["frame"]):
             s.click(*point)
-        time.sleep(1.0)
+        # The last click has reached the program: the frame field has the keyboard.
+        s.wait_layout("the frame field focused", lambda layout: (layout.focused() or {}).get("name") == "FrameTimeEdit")
         if s.windows(SELECTOR):
             raise E2EError("the selector came back after Escape")
         s.shot("closed-for-good")
@@ -124,9 +131,9 @@ def run(args):
         # key; the close box without a choice sets none.
         cases = (
             ("a click on disc and the close box", 5, (0, "disc"),
-             lambda window, inside: (s.click(*row(inside, 1)), s.shot("disc-clicked"), s.close_window(window))),
+             lambda window, inside: (choose("disc"), s.shot("disc-clicked"), s.close_window(window))),
             ("a double click on quad (frame 7 shows disc, held from 5)", 7, (0, "quad"),
-             lambda window, inside: s.double_click(*row(inside, 0))),
+             lambda window, inside: s.double_click(*Layout.rect(cell("quad")).centre())),
             ("the close box without a choice", 8, None, lambda window, inside: s.close_window(window)),
         )
         for what, frame, expected, act in cases:

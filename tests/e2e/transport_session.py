@@ -26,9 +26,9 @@ def field_rect(point):
 def shaded(session, panes, frame):
     """Whether the ruler shades the frame as outside the start-end span."""
     screen = session.grab()
+    colour = lambda f: (lambda r: screen.getpixel((r.x + 3, r.y + r.h // 2)))(panes.frame_rect(f))
     # Frame 25 lies inside the span and away from the thumb in this session.
-    inside = screen.getpixel((panes.chart_left + panes.FRAME_WIDTH * 25 + 3, panes.ruler.y + 18))
-    return screen.getpixel((panes.chart_left + panes.FRAME_WIDTH * frame + 3, panes.ruler.y + 18)) != inside
+    return colour(frame) != colour(25)
 
 
 def run(args):

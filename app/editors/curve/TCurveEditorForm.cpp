@@ -21,6 +21,14 @@ void TCurveEditorForm::CurveEditor_SetSettings(const MoCurveEditorWindowSettings
     if (CurveEditorForm) CurveEditorForm->SetWindowSettings(settings);
 }
 
+void TCurveEditorForm::ShowToolWindow(bool show) {
+    if (!CurveEditorForm) return;
+    if (show)
+        CurveEditorForm->Show();
+    else
+        CurveEditorForm->Close();
+}
+
 TCurveEditorForm::~TCurveEditorForm() {
     if (CurveEditorForm == this) CurveEditorForm = nullptr;
 }

@@ -15,6 +15,8 @@ public:
     // The placement of the one window, when it exists.
     static void CurveEditor_GetSettings(MoCurveEditorWindowSettings* settings);
     static void CurveEditor_SetSettings(const MoCurveEditorWindowSettings* settings);
+    // The Show command's toggle.
+    static void ShowToolWindow(bool show);
 };
 
 // The window from its construction to its destruction, else null.

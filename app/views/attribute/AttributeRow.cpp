@@ -138,6 +138,15 @@ void AttributeRow::build(TAttributeFloating* owner, MoAttributeKind rowKind, TLi
 
     operatorText = MoStartOperator(kind);
     label->SetText(enumDisplayName(kind));
+    // Named by the kind's tag, so that the scripted user sessions find a row
+    // and its controls wherever the panel lays it.
+    item->SetName(toString(kind));
+    keyCheckBox->SetName(u"Key");
+    valueSpin->box->SetName(u"Value");
+    operandSpin->box->SetName(u"Operand");
+    valueCheckBox->SetName(u"Check");
+    valueButton->SetName(u"Button");
+    ipButton->SetName(u"Interpolation");
 
     const MoAttributeTraits& traits = panel->GetAttributeTraits(kind);
     for (NumberSpin* spin : {valueSpin.get(), operandSpin.get()}) {

@@ -26,6 +26,7 @@
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/MoTestLayout.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Timer.h"
@@ -153,6 +154,16 @@ void TObjectListFloating::FormCreate(TObject*) {
     tagFilterNotSearch_ = false;
     clickTimer.SetOnClick([this](MoClickTimer* timer) { ClickTimerOnClick(timer); });
     clickTimer.SetTarget(nullptr);
+    // Each listed row, for the scripted user sessions.
+    MoSetTestItems(ListBox, [this] {
+        std::vector<MoTestItem> rows;
+        const int offset = scrollOffset(), w = listWidth();
+        for (const ObjectListItem& item : items) {
+            const int top = item.index * itemHeight - offset;
+            rows.push_back({item.getName(), TRectF(0, float(top), float(w), float(top + itemHeight)), item.selected});
+        }
+        return rows;
+    });
     if (gGxGuiShell) gGxGuiShell->RegisterFormView(this);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Graphics.h"
+#include "platform/ui/MoTestLayout.h"
 #include "platform/ui/StdCtrls.h"
 
 #include <algorithm>
@@ -388,4 +389,33 @@ void TFrameControlFloating::ScrollFrameIntoView(int frame) {
         ChartHSB->SetValue(ChartHSB->Value() + float(left));
     else if (right >= width)
         ChartHSB->SetValue(ChartHSB->Value() + float(right - width + 1));
+}
+
+void TFrameControlFloating::publishTestItems() {
+    using R = FrameControlRow;
+    MoSetTestItems(Tree, [this] {
+        std::vector<MoTestItem> items;
+        const int h = treeHScroll(), v = treeVScroll();
+        for (const FrameControlRow* row : displayedRows_) {
+            if (!row->m_pPart) continue;
+            // Where PaintTree writes the title, as wide as its text.
+            const int left = row->GetExtentRect(showAttributeLines_).Left - h + R::ButtonMargin + 3 * R::ButtonWidth +
+                             R::ButtonSpacing + R::IconSpacing + R::TitleSpacing;
+            const int text = row->m_TitleRect.Width() - R::TitleFontSize * row->m_Title.Length() - 15;
+            const int top = row->m_TreeRect.Top - v;
+            items.push_back({row->m_Title, TRectF(float(left), float(top), float(left + std::max(text, 8)),
+                                                  float(top + R::ItemHeight)),
+                             row->m_bSelected});
+        }
+        return items;
+    });
+    MoSetTestItems(ChartSlider, [this] {
+        std::vector<MoTestItem> items;
+        const int W = R::FrameWidth, scroll = chartHScroll(), width = int(ChartSlider->Width());
+        for (int f = std::max(scroll / W, 0); f < frameCount_ && f * W - scroll < width; ++f)
+            items.push_back({IntToStr(f), TRectF(float(f * W - scroll), 0, float((f + 1) * W - scroll),
+                                                 ChartSlider->Height()),
+                             f == currentFrame_});
+        return items;
+    });
 }

@@ -201,6 +201,7 @@ void TFrameControlFloating::FormCreate(TObject*) {
     playAreaStart_ = playAreaEnd_ = 0;
     currentLabel_ = nullptr;
     clickTimer_.SetTarget(nullptr);
+    publishTestItems();
     if (gGxGuiShell) gGxGuiShell->RegisterFormView(this);
 }
 

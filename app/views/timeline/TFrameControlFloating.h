@@ -422,6 +422,9 @@ protected:
     void updateSelectionInfo();
     // The status fields of the animation.
     void writeStatusFields();
+    // What the tree and the ruler paint, for the scripted user sessions:
+    // each shown part row's title and each shown frame of the ruler.
+    void publishTestItems();
 
 private:
     // Sets or clears the open jump's marks on what still exists of it.

@@ -11,6 +11,7 @@
 #include "app/editing/hosts/MoCurveEditorHost.h"
 #include "app/editing/hosts/MoDialogHost.h"
 #include "app/editing/hosts/MoMainWindowHost.h"
+#include "app/editors/curve/TCurveEditorForm.h"
 #include "app/project/MoProject.h"
 #include "app/shell/GxGuiShell.h"
 
@@ -48,7 +49,8 @@ TEST(MainFormHostOperations, TableAndTheCommandsMissingAnOperation) {
     std::printf("%s", table.c_str());
     EXPECT_TRUE(MoHostImplements(MO_HOST_OPERATION(dialogs, inputBox)));
     EXPECT_FALSE(MoHostImplements(MO_HOST_OPERATION(curveEditor, attribute))) << "no curve editor registers";
-    EXPECT_FALSE(MoHostImplements(MO_HOST_OPERATION(mainWindow, showToolWindow)));
+    EXPECT_TRUE(MoHostImplements(MO_HOST_OPERATION(mainWindow, isToolWindowVisible)));
+    EXPECT_TRUE(MoHostImplements(MO_HOST_OPERATION(mainWindow, showToolWindow)));
 
     // The refresh disables each command that needs a missing operation.
     MoProject project;
@@ -104,4 +106,23 @@ TEST(MainFormHostOperations, TableAndTheCommandsMissingAnOperation) {
         return line.Pos(u"toolDialogs.projectOptions") > 0;
     });
     EXPECT_EQ(named, 1);
+}
+
+TEST(MainFormHostOperations, ToolWindowsByIdShowHideAndTheActiveOne) {
+    MoMainFormRun run;
+    ASSERT_NE(CurveEditorForm, nullptr);
+    MoMainWindowHost* host = MainForm;
+    EXPECT_FALSE(host->isToolWindowVisible(MoWindowId::curveEditor));
+    host->showToolWindow(MoWindowId::curveEditor, true);
+    EXPECT_TRUE(host->isToolWindowVisible(MoWindowId::curveEditor));
+    EXPECT_TRUE(CurveEditorForm->Visible());
+    CurveEditorForm->Activate();
+    EXPECT_EQ(host->activeForm(), MoWindowId::curveEditor);
+    MainForm->Activate();
+    EXPECT_EQ(host->activeForm(), MoWindowId::mainForm);
+    host->showToolWindow(MoWindowId::curveEditor, false);
+    EXPECT_FALSE(host->isToolWindowVisible(MoWindowId::curveEditor));
+    // A window without an entry is never shown and never reported.
+    host->showToolWindow(MoWindowId::other, true);
+    EXPECT_FALSE(host->isToolWindowVisible(MoWindowId::other));
 }

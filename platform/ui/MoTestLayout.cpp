@@ -1,0 +1,311 @@
+#include "platform/ui/MoTestLayout.h"
+
+#include "platform/ui/Edit.h"
+#include "platform/ui/FormImpl.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/Shapes.h"
+#include "platform/ui/StdCtrls.h"
+
+#include <QTimer>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+namespace {
+
+// Writes come at most this often: a playing animation repaints every frame.
+constexpr auto kLeastInterval = std::chrono::milliseconds(40);
+
+struct Writer {
+    std::string path;
+    std::unordered_map<const TControl*, MoTestItemsSource> items;
+    std::map<UnicodeString, MoTestItemsSource> sections;
+    std::string last;
+    long serial = 0;
+    bool pending = false;
+    std::chrono::steady_clock::time_point written{};
+};
+
+Writer* writer() {
+    static Writer* w = [] {
+        const char* path = std::getenv("MOTILOOM_TEST_LAYOUT");
+        Writer* made = nullptr;
+        if (path && *path) {
+            made = new Writer;
+            made->path = path;
+        }
+        return made;
+    }();
+    return w;
+}
+
+void quoted(std::string& out, const UnicodeString& text) {
+    out += '"';
+    for (char c : text.ToUtf8()) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "\\u%04x", unsigned(c));
+                out += hex;
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += '"';
+}
+
+// Screen pixels, the corners rounded.
+struct Box {
+    int x0, y0, x1, y1;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    Box cut(const Box& o) const {
+        return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+    }
+    bool operator==(const Box&) const = default;
+};
+
+Box screenBox(const TControl* control, const TRectF& local) {
+    const TPointF a = control->LocalToScreen({local.Left, local.Top});
+    const TPointF b = control->LocalToScreen({local.Right, local.Bottom});
+    return {int(std::lround(a.X)), int(std::lround(a.Y)), int(std::lround(b.X)), int(std::lround(b.Y))};
+}
+
+void rect(std::string& out, const char* key, const Box& b) {
+    out += ",\"";
+    out += key;
+    out += "\":[" + std::to_string(b.x0) + "," + std::to_string(b.y0) + "," + std::to_string(b.x1 - b.x0) + "," +
+           std::to_string(b.y1 - b.y0) + "]";
+}
+
+void flag(std::string& out, const char* key, bool on) {
+    if (!on) return;
+    out += ",\"";
+    out += key;
+    out += "\":true";
+}
+
+TCommonCustomForm* ownerForm(const TComponent* c) {
+    for (TComponent* o = c->Owner(); o; o = o->Owner())
+        if (auto* form = dynamic_cast<TCommonCustomForm*>(o)) return form;
+    return nullptr;
+}
+
+// A tree item is shown while every item above it is expanded; it is listed
+// as its own row, without the rows of its children.
+bool treeRow(const TControl* control, TRectF& row) {
+    auto* item = dynamic_cast<const TTreeViewItem*>(control);
+    if (!item) return false;
+    for (const TTreeViewItem* up = item->ParentItem(); up; up = up->ParentItem())
+        if (!up->IsExpanded()) {
+            row = TRectF();
+            return true;
+        }
+    const TCustomTreeView* tree = item->TreeView();
+    row = TRectF(0, 0, control->Width(), std::min(control->Height(), tree ? tree->ItemHeight() : 19.0f));
+    return true;
+}
+
+struct Walk {
+    std::string& out;
+    int form;
+    const TControl* focused;
+    int next = 0;
+
+    void entry(int id, int parent, const UnicodeString& name, const UnicodeString& owner, const UnicodeString& kind,
+               const Box& whole, const Box& shown) {
+        if (id) out += ',';
+        out += "\n{\"id\":" + std::to_string(id) + ",\"form\":" + std::to_string(form) +
+               ",\"parent\":" + std::to_string(parent) + ",\"name\":";
+        quoted(out, name);
+        if (!owner.IsEmpty()) {
+            out += ",\"owner\":";
+            quoted(out, owner);
+        }
+        out += ",\"class\":";
+        quoted(out, kind);
+        rect(out, "rect", whole);
+        if (!(shown == whole)) rect(out, "shown", shown);
+    }
+
+    void control(TControl* c, int parent, const Box& clip) {
+        if (!c->Visible()) return;
+        TRectF local = c->LocalRect();
+        if (treeRow(c, local) && local.IsEmpty()) return;
+        const Box whole = screenBox(c, local);
+        const Box shown = whole.cut(clip);
+        Writer& w = *writer();
+        const auto items = w.items.find(c);
+        UnicodeString text;
+        bool hasText = false, checked = false, selected = false;
+        if (auto* t = dynamic_cast<TTextControl*>(c)) {
+            text = t->Text();
+            hasText = true;
+        } else if (auto* t = dynamic_cast<TText*>(c)) {
+            text = t->Text();
+            hasText = true;
+        } else if (auto* e = dynamic_cast<TCustomEdit*>(c)) {
+            text = e->Text();
+            hasText = true;
+        } else if (auto* m = dynamic_cast<TMemo*>(c)) {
+            text = m->Text();
+            hasText = true;
+        } else if (auto* combo = dynamic_cast<TComboBox*>(c)) {
+            if (TListBoxItem* item = combo->Selected()) text = item->Text();
+            hasText = true;
+        }
+        if (auto* b = dynamic_cast<TCheckBox*>(c)) checked = b->IsChecked();
+        else if (auto* r = dynamic_cast<TRadioButton*>(c)) checked = r->IsChecked();
+        else if (auto* s = dynamic_cast<TCustomButton*>(c)) checked = s->IsPressed();
+        bool row = true;
+        if (auto* i = dynamic_cast<TListBoxItem*>(c)) selected = i->IsSelected();
+        else if (auto* i = dynamic_cast<TTreeViewItem*>(c)) selected = i->IsSelected();
+        else row = false;
+        const bool listed = !shown.empty() && (row || !c->Name().IsEmpty() || (hasText && !text.IsEmpty()) ||
+                                               !c->TagString().IsEmpty() || items != w.items.end());
+        int id = parent;
+        if (listed) {
+            id = next++;
+            const TCommonCustomForm* owner = ownerForm(c);
+            entry(id, parent, c->Name(), owner ? owner->Name() : UnicodeString(), c->ClassName(), whole, shown);
+            if (hasText) {
+                out += ",\"text\":";
+                quoted(out, text);
+            }
+            if (!c->TagString().IsEmpty()) {
+                out += ",\"tag\":";
+                quoted(out, c->TagString());
+            }
+            if (auto* i = dynamic_cast<TTreeViewItem*>(c)) out += ",\"level\":" + std::to_string(i->Level());
+            if (auto* i = dynamic_cast<TListBoxItem*>(c)) out += ",\"index\":" + std::to_string(i->ItemIndex());
+            flag(out, "focused", c == focused);
+            flag(out, "disabled", !c->AbsoluteEnabled());
+            flag(out, "checked", checked);
+            flag(out, "selected", selected);
+            out += '}';
+            if (items != w.items.end() && items->second)
+                for (const MoTestItem& item : items->second()) {
+                    const Box box = screenBox(c, item.rect);
+                    const Box seen = box.cut(shown);
+                    if (seen.empty()) continue;
+                    entry(next++, id, item.name, UnicodeString(), u"item", box, seen);
+                    flag(out, "selected", item.selected);
+                    out += '}';
+                }
+        }
+        const bool clips = c->ClipChildren() || dynamic_cast<TCustomScrollBox*>(c);
+        const Box inner = clips ? screenBox(c, c->LocalRect()).cut(clip) : clip;
+        if (inner.empty()) return;
+        for (TFmxObject* child : c->ChildList())
+            if (TControl* cc = child->AsControl()) control(cc, id, inner);
+    }
+};
+
+// Everything but the serial number.
+std::string layoutText() {
+    std::string forms, controls;
+    int index = 0, next = 0;
+    const TCommonCustomForm* active = Screen ? Screen->ActiveForm() : nullptr;
+    for (int i = 0; Screen && i < Screen->FormCount(); ++i) {
+        TCommonCustomForm* form = Screen->Forms(i);
+        MoFormWidget* widget = form->impl().widget.get();
+        if (!widget || !widget->isVisible() || widget->isMinimized()) continue;
+        const TPointF origin = form->ClientToScreen({0, 0});
+        const Box client{int(std::lround(origin.X)), int(std::lround(origin.Y)),
+                         int(std::lround(origin.X)) + form->ClientWidth(),
+                         int(std::lround(origin.Y)) + form->ClientHeight()};
+        if (index) forms += ',';
+        forms += "\n{\"name\":";
+        quoted(forms, form->Name());
+        forms += ",\"class\":";
+        quoted(forms, form->ClassName());
+        forms += ",\"caption\":";
+        quoted(forms, form->Caption());
+        if (!form->TagString().IsEmpty()) {
+            forms += ",\"tag\":";
+            quoted(forms, form->TagString());
+        }
+        forms += ",\"window\":" + std::to_string(static_cast<unsigned long long>(widget->winId()));
+        rect(forms, "rect", client);
+        flag(forms, "active", form == active);
+        forms += '}';
+        Walk walk{controls, index, form->Focused(), next};
+        for (TFmxObject* child : form->ChildList())
+            if (TControl* c = child->AsControl()) walk.control(c, -1, client);
+        next = walk.next;
+        ++index;
+    }
+    std::string sections;
+    for (const auto& [key, source] : writer()->sections) {
+        if (!source) continue;
+        if (!sections.empty()) sections += ',';
+        quoted(sections, key);
+        sections += ":[";
+        bool first = true;
+        for (const MoTestItem& item : source()) {
+            if (!first) sections += ',';
+            first = false;
+            sections += "\n{\"name\":";
+            quoted(sections, item.name);
+            const Box b{int(std::lround(item.rect.Left)), int(std::lround(item.rect.Top)),
+                        int(std::lround(item.rect.Right)), int(std::lround(item.rect.Bottom))};
+            rect(sections, "rect", b);
+            flag(sections, "selected", item.selected);
+            sections += '}';
+        }
+        sections += ']';
+    }
+    return "\"forms\":[" + forms + "],\n\"controls\":[" + controls + "],\n\"sections\":{" + sections + "}}\n";
+}
+
+void write() {
+    Writer& w = *writer();
+    w.pending = false;
+    w.written = std::chrono::steady_clock::now();
+    std::string text = layoutText();
+    if (text == w.last) return;
+    const std::string numbered = "{\"serial\":" + std::to_string(++w.serial) + ",\n" + text;
+    w.last = std::move(text);
+    const std::string temporary = w.path + ".new";
+    if (FILE* f = std::fopen(temporary.c_str(), "wb")) {
+        const bool whole = std::fwrite(numbered.data(), 1, numbered.size(), f) == numbered.size();
+        if (std::fclose(f) == 0 && whole) std::rename(temporary.c_str(), w.path.c_str());
+    }
+}
+
+}  // namespace
+
+bool MoTestLayoutOn() { return writer() != nullptr; }
+
+void MoSetTestItems(TControl* control, MoTestItemsSource source) {
+    if (Writer* w = writer()) w->items[control] = std::move(source);
+}
+
+void MoSetTestSection(const UnicodeString& key, MoTestItemsSource source) {
+    if (Writer* w = writer()) w->sections[key] = std::move(source);
+}
+
+void MoForgetTestItems(TControl* control) {
+    if (Writer* w = writer()) w->items.erase(control);
+}
+
+void MoTestLayoutChanged() {
+    Writer* w = writer();
+    if (!w || w->pending) return;
+    w->pending = true;
+    const auto due = w->written + kLeastInterval;
+    const auto now = std::chrono::steady_clock::now();
+    const int delay = due > now ? int(std::chrono::duration_cast<std::chrono::milliseconds>(due - now).count()) : 0;
+    QTimer::singleShot(delay, [] { write(); });
+}

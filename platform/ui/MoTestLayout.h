@@ -1,0 +1,49 @@
+#pragma once
+// Where the shown forms' controls lie on the screen, for the scripted user
+// sessions. With MOTILOOM_TEST_LAYOUT naming a file, the layer writes into
+// it (whole, by a rename) the screen rectangles of every shown form and of
+// its named, labelled or tagged controls and list and tree rows, with their
+// texts and states, a
+// moment after any form painted, moved, showed or hid. Without the variable
+// nothing is kept or written.
+//
+// The file is one JSON object: "serial" (counts the writes), "forms" (name,
+// class, caption, X window, client rectangle, active), "controls" (id,
+// form index, parent id of the nearest listed ancestor, name, owner form's
+// name, class, rectangle, the part of it shown, text, tag, a tree row's
+// level, a list row's index, and the flags focused, disabled, checked,
+// selected) and "sections" (named lists of
+// screen rectangles the program adds). Rectangles are [x, y, w, h] in
+// screen pixels. What a control paints itself (rows, ruler frames) is
+// listed as controls of class "item" under it.
+
+#include "platform/rtl/UnicodeString.h"
+#include "platform/ui/Types.h"
+
+#include <functional>
+#include <vector>
+
+class TControl;
+
+struct MoTestItem {
+    UnicodeString name;
+    // In the control's own coordinates; in screen ones for a section.
+    TRectF rect;
+    bool selected = false;
+};
+using MoTestItemsSource = std::function<std::vector<MoTestItem>()>;
+
+// Whether the layout is written (the variable names a file).
+bool MoTestLayoutOn();
+// What the control paints itself, asked for at each write; it goes with the
+// control. Nothing is kept when the layout is not written.
+void MoSetTestItems(TControl* control, MoTestItemsSource source);
+// A named list of screen rectangles of the program's own (the main
+// window's panes), asked for at each write.
+void MoSetTestSection(const UnicodeString& key, MoTestItemsSource source);
+// Something shown changed: the layout is written again once the events
+// waiting now have been handled.
+void MoTestLayoutChanged();
+
+// Layer internals: the control is going.
+void MoForgetTestItems(TControl* control);
