@@ -176,7 +176,7 @@ def run(args):
         # The timeline chart's right-click menu on a key: Change Cell Map
         # Reference of Selection, a drop-down per cell map; closed with
         # Escape, then with Cancel.
-        key = (panes.chart_left + panes.FRAME_WIDTH // 2, panes.timeline_row(3)[1])   # "turn" at frame 0
+        key = (panes.frame_rect(0).centre()[0], panes.timeline_part("turn")[1])   # the key of "turn" at frame 0
         for by_escape in (True, False):
             s.click(*key)
             known = popups(s)
