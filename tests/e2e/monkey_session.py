@@ -496,26 +496,54 @@ class Monkey:
     def probe_target(self, tops):
         """What the input probe acts on, and where it looks for the answer:
         (kind, the program's window, the area that must change) or None."""
-        for _, client in reversed(tops):
-            if client and self.windows.modal(client[0]):
-                return "modal", client, client[1]
         main = self.main_window()
         rect, client = tops[-1] if tops else (None, None)
         if client and rect.box() == client[1].box() and (not main or client[0].id != main[0].id):
             # Frameless and topmost: a drop-down, a menu, a tool strip.
             return "popup", client, client[1]
+        for _, client in reversed(tops):
+            if client and self.windows.modal(client[0]):
+                return "modal", client, client[1]
         if main:
             r = main[1]
             point = (r.x + 30, r.y + 9)   # the first title of the menu bar
-            if self.windows.receiver(tops, *point) == main:
+            over = self.windows.receiver(tops, *point)
+            if over and over[0].id == main[0].id:
                 return "main", main, Rect(r.x, r.y + 18, min(r.w, 320), min(r.h - 18, 280))
         return None
 
-    def probe_events(self, kind, client, attempt):
+    def hover_target(self, client):
+        """An enabled button of one of the program's own forms, where the
+        program writes that it lies (the harness's layout file): the pointer
+        over it lights it up. None for a window the file does not list (the
+        window system's message boxes and file panels)."""
+        try:
+            with open(self.s.layout_file, encoding="utf-8") as f:
+                layout = json.load(f)
+        except (OSError, ValueError):
+            return None
+        forms = [i for i, form in enumerate(layout["forms"]) if form.get("window") == client[0].id]
+        tops = self.windows.tops(self.pid)
+        for c in layout["controls"]:
+            r = Rect(*c.get("shown", c["rect"]))
+            if c["form"] in forms and c["class"] in ("TButton", "TSpeedButton") and not c.get("disabled") and \
+                    r.w >= 12 and r.h >= 10 and \
+                    (lambda over: over and over[0].id == client[0].id)(self.windows.receiver(tops, *r.centre())):
+                return r
+        return None
+
+    def probe_events(self, kind, client, attempt, button):
+        """The inputs of one try: over a modal window's button, the pointer
+        first beside it, then on it; else the keyboard to the window (as a
+        task bar gives it), then Escape, or Tab on a second try."""
         if kind == "main":
             r = client[1]
             return [dict(kind="click", x=r.x + 30, y=r.y + 9, window=client[2])]
-        keys = "Tab" if kind == "modal" and attempt % 2 else "Escape"
+        if button and attempt % 3 != 1:
+            aside = (button.x - 6, button.y - 6) if button.x - 6 > client[1].x else (button.x + button.w + 6, button.y)
+            return [dict(kind="move", x=aside[0], y=aside[1], window=client[2]),
+                    dict(kind="move", x=button.centre()[0], y=button.centre()[1], window=client[2])]
+        keys = "Tab" if kind == "modal" and attempt % 3 == 2 else "Escape"
         events = [dict(kind="activate", window=client[2])] if kind == "modal" else []
         return events + [dict(kind="key", keys=keys)]
 
@@ -541,27 +569,32 @@ class Monkey:
         if not target:
             return
         kind, client, area = target
+        button = self.hover_target(client) if kind == "modal" else None
         self.figures["probes"] += 1
-        began = time.monotonic()
-        attempt = 0
+        deadline = time.monotonic() + HANG_SECONDS
+        attempt, tried = 0, []
         while True:
-            before = self.s.grab(area)
-            for event in self.probe_events(kind, client, attempt):
+            events = self.probe_events(kind, client, attempt, button)
+            tried.append(", ".join(e.get("keys", e["kind"]) for e in events))
+            watched = button if events[-1]["kind"] == "move" else area
+            for event in events[:-1]:
                 self.probe_step(event)
-            deadline = time.monotonic() + PROBE_SECONDS
-            while time.monotonic() < deadline:
+            time.sleep(0.2)
+            before = self.s.grab(watched)
+            self.probe_step(events[-1])
+            until = min(deadline, time.monotonic() + PROBE_SECONDS)
+            while time.monotonic() < until:
                 gone = client[0].id not in [w.id for w, _, _ in self.windows.ours(self.pid)]
-                if gone or ImageChops.difference(self.s.grab(area), before).getbbox():
+                if gone or ImageChops.difference(self.s.grab(watched), before).getbbox():
                     if kind == "main":
                         self.probe_step(dict(kind="key", keys="Escape"))
                     return
                 time.sleep(0.1)
             self.check()
             attempt += 1
-            if time.monotonic() - began >= HANG_SECONDS:
-                raise Ending("hang", "the %s window %r took no input for %d s (%s)\n"
-                             % (kind, client[2], HANG_SECONDS, ", ".join(
-                                 e.get("keys", e["kind"]) for e in self.probe_events(kind, client, 0))) +
+            if time.monotonic() >= deadline:
+                raise Ending("hang", "the %s window %r took no input for %d s (tried: %s)\n"
+                             % (kind, client[2], HANG_SECONDS, "; ".join(tried)) +
                              self.backtrace_main() + self.backtrace_live())
 
     def end_start(self, ending):
@@ -675,7 +708,9 @@ class Monkey:
             mods = event.get("mods", [])
             xdo += ["mousemove", str(event["x"]), str(event["y"])]
             xdo += sum((["keydown", m] for m in mods), [])
-            if kind == "drag":
+            if kind == "move":
+                pass
+            elif kind == "drag":
                 xdo += ["mousedown", str(event["button"])]
                 steps = event["steps"]
                 for i in range(1, steps + 1):
