@@ -1,6 +1,6 @@
 #include "app/dialogs/TAnimationLengthScaler.h"
 
-#include "app/dialogs/MoDecimalText.h"
+#include "platform/rtl/MoDecimalText.h"
 #include "app/shell/MoFormTexts.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Shapes.h"
@@ -36,7 +36,7 @@ void TAnimationLengthScaler::init(MoProject*, const MoAnimationLengthScalerParam
 
 MoAnimationLengthScalerParams TAnimationLengthScaler::params() const {
     MoAnimationLengthScalerParams result;
-    result.scaleFactor = static_cast<float>(MoParseDecimalC(ScaleFactorEdit->Text()));
+    result.scaleFactor = static_cast<float>(MoParseTypedDecimal(ScaleFactorEdit->Text()));
     result.ignoreAnimesLoseKey = IgnoreAnimesLoseKeyCheckBox->IsChecked();
     result.skippedAnimes = skippedAnimes_;
     return result;

@@ -1,6 +1,6 @@
 #include "app/dialogs/TAnimationResizerForm.h"
 
-#include "app/dialogs/MoDecimalText.h"
+#include "platform/rtl/MoDecimalText.h"
 #include "app/serialization/MoVector.h"
 #include "app/shell/MoFormTexts.h"
 #include "platform/ui/Edit.h"
@@ -36,7 +36,7 @@ void TAnimationResizerForm::load(const MoVector3& factors) {
 }
 
 void TAnimationResizerForm::read(MoVector3& factors) const {
-    factors.x = static_cast<float>(MoParseDecimalC(XNumberBox->Text()));
-    factors.y = static_cast<float>(MoParseDecimalC(YNumberBox->Text()));
-    factors.z = static_cast<float>(MoParseDecimalC(ZNumberBox->Text()));
+    factors.x = static_cast<float>(MoParseTypedDecimal(XNumberBox->Text()));
+    factors.y = static_cast<float>(MoParseTypedDecimal(YNumberBox->Text()));
+    factors.z = static_cast<float>(MoParseTypedDecimal(ZNumberBox->Text()));
 }

@@ -5,7 +5,7 @@
 // index 'ix00'; the header's super index 'indx' points at each of those,
 // and the first RIFF also carries an 'idx1' for older players. The header
 // area of 34,804 bytes is reserved at create and written when the file is
-// finished. Used by one render job on one thread.
+// finished. Used by one render job, on one thread at a time.
 
 #include "app/imaging/moimglib/MoAviRecorder.h"
 

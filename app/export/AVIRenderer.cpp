@@ -7,13 +7,21 @@
 
 namespace {
 
-// The captured frame, RGBA rows from the top, as the movie's bottom-up
-// blue, green, red, alpha; false when there is no frame of that size.
-bool capturedFrame(const MoPreviewExporter& exporter, int width, int height, moimglib::DIB32& frame) {
-    const std::uint8_t* pixels = exporter.getPixels();
-    if (!pixels || exporter.getBufferWidth() != width || exporter.getBufferHeight() != height)
-        return false;
-    return frame.create(width, height, reinterpret_cast<const std::uint32_t*>(pixels));
+// The frame's pixels, RGBA rows from the top, as the movie's bottom-up blue,
+// green, red, alpha (on a worker); false when there is no frame of that size.
+MoFrameOutputQueue::Prepare movieFrames(const MoRenderFrameTask* job) {
+    return [job](MoOutputFrame& frame) {
+        job->toFilePixels(frame, false);
+        const int width = job->outputWidth(), height = job->outputHeight();
+        if (frame.pixels.size() < std::size_t(width) * std::size_t(height) * 4)
+            return false;
+        try {
+            frame.dib = std::make_unique<moimglib::DIB32>();
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        return frame.dib->create(width, height, reinterpret_cast<const std::uint32_t*>(frame.pixels.data()));
+    };
 }
 
 }  // namespace
@@ -28,29 +36,26 @@ void AVIRenderer::BeginOutput() {
     outputPath = moviePath(outputFolder, baseName);
     const unsigned fps = unsigned(std::max<std::int32_t>(framesPerSecond, 1));
     if (outputWidth() < 1 || outputHeight() < 1 ||
-        !recorder.create(toUtf8String(outputPath).c_str(), unsigned(outputWidth()), unsigned(outputHeight()), fps))
+        !recorder.create(toUtf8String(outputPath).c_str(), unsigned(outputWidth()), unsigned(outputHeight()), fps)) {
         fail(outputPath, true);
+        return;
+    }
+    startFrames(movieFrames(this), [this](MoOutputFrame& frame) {
+        if (recorder.update(*frame.dib))
+            return MoFrameOutputQueue::Written::ok;
+        return recorder.isFull() ? MoFrameOutputQueue::Written::refused : MoFrameOutputQueue::Written::failed;
+    });
 }
 
 void AVIRenderer::OutputFrame() {
-    if (!recorder.isOpen() || !MoPreviewExporter::playerAnime())
-        return;
-    moimglib::DIB32 frame;
-    if (!capturedFrame(exporter, outputWidth(), outputHeight(), frame)) {
-        fail(outputPath, true);
-        return;
-    }
-    if (recorder.update(frame)) {
-        ++outcome->framesWritten;
-    } else if (recorder.isFull()) {
-        outcome->sizeLimitReached = true;
-        abortFlag = 1;
-    } else {
-        fail(outputPath, true);
-    }
+    // The recorder is the workers' until the end: the queue knows whether it
+    // takes more.
+    if (MoPreviewExporter::playerAnime())
+        queueFrame(true);
 }
 
 void AVIRenderer::EndAfterFunc() {
+    finishFrames();
     if (recorder.isOpen() && !recorder.close())
         fail(outputPath, false);
 }
@@ -62,27 +67,27 @@ void AVIRenderer2::BeginOutput() {
     const std::uint32_t fps = std::uint32_t(std::max<std::int32_t>(framesPerSecond, 1));
     if (outputWidth() < 1 || outputHeight() < 1 ||
         !recorder.create(toUtf8String(outputPath).c_str(), std::uint32_t(outputWidth()),
-                         std::uint32_t(outputHeight()), fps))
+                         std::uint32_t(outputHeight()), fps)) {
         fail(outputPath, true);
+        return;
+    }
+    startFrames(movieFrames(this), [this](MoOutputFrame& frame) {
+        if (!recorder.update(*frame.dib))
+            return MoFrameOutputQueue::Written::failed;
+        // The last RIFF the file may hold is full: the recorder finished it.
+        return recorder.isOpen() ? MoFrameOutputQueue::Written::ok : MoFrameOutputQueue::Written::last;
+    });
 }
 
 void AVIRenderer2::OutputFrame() {
-    if (!recorder.isOpen() || !MoPreviewExporter::playerAnime())
-        return;
-    moimglib::DIB32 frame;
-    if (!capturedFrame(exporter, outputWidth(), outputHeight(), frame) || !recorder.update(frame)) {
-        fail(outputPath, true);
-        return;
-    }
-    ++outcome->framesWritten;
-    // The last RIFF the file may hold is full: the recorder finished it.
-    if (!recorder.isOpen()) {
-        outcome->sizeLimitReached = true;
-        abortFlag = 1;
-    }
+    // The recorder is the workers' until the end: the queue knows whether it
+    // takes more.
+    if (MoPreviewExporter::playerAnime())
+        queueFrame(true);
 }
 
 void AVIRenderer2::EndAfterFunc() {
+    finishFrames();
     if (!recorder.isOpen())
         return;
     const bool finished = recorder.exitRIFF();

@@ -4,7 +4,9 @@
 // named base name + ".avi", one 32-bit bottom-up frame per rendered frame.
 // A file that cannot be created or written ends the run at that frame and
 // is recorded in the outcome; a movie that reaches the largest size it can
-// hold ends the run there, complete and indexed.
+// hold ends the run there, complete and indexed. Workers turn the frames
+// into movie frames; the recorder appends them in order on one worker at a
+// time (created and finished on the render thread, before and after).
 
 #include "app/export/AVIRecorder2.h"
 #include "app/export/MoRenderFrameTask.h"
@@ -13,7 +15,9 @@
 class AVIRenderer : public MoRenderFrameTask {
 public:
     AVIRenderer() = default;
-    ~AVIRenderer() override = default;   // the recorder finishes a file still open
+    // The frames still with the workers first; then the recorder finishes a
+    // file still open.
+    ~AVIRenderer() override { finishFrames(); }
 
     void BeginOutput() override;
     void OutputFrame() override;
@@ -30,7 +34,7 @@ class AVIRenderer2 : public MoRenderFrameTask {
 public:
     // maxRiffs: as AVIRecorder2's; tests reach the limit with fewer.
     explicit AVIRenderer2(std::uint32_t maxRiffs = AVIRecorder2::kMaxRiffCount) : recorder(maxRiffs) {}
-    ~AVIRenderer2() override = default;   // the recorder finishes a file still open
+    ~AVIRenderer2() override { finishFrames(); }   // as AVIRenderer's
 
     void BeginOutput() override;
     void OutputFrame() override;

@@ -3,6 +3,10 @@
 #include "app/foundation/MoPath.h"
 #include "app/imaging/moimglib/MoApngWriter.h"
 #include "app/imaging/moimglib/MoGifWriter.h"
+#include "platform/bitmap/Bitmap.h"
+
+#include <cstring>
+#include <exception>
 
 namespace {
 
@@ -13,7 +17,10 @@ const MoPreviewOutputTask* gApngOwner = nullptr;
 
 }  // namespace
 
-MoPreviewOutputTask::~MoPreviewOutputTask() { closeAnimatedFile(); }
+MoPreviewOutputTask::~MoPreviewOutputTask() {
+    finishFrames();
+    closeAnimatedFile();
+}
 
 void MoPreviewOutputTask::BeginOutput() {
     if (gif) {
@@ -43,41 +50,84 @@ void MoPreviewOutputTask::BeginOutput() {
                                             frameStep)) {
         fail(MoPreviewExporter::outputFilePath(outputFolder, baseName + u".html"), false);
     }
-}
-
-void MoPreviewOutputTask::OutputFrame() {
-    if (!MoPreviewExporter::playerAnime())
-        return;
     if (!gif && !apng) {
-        // The capture saves a relative name below the data folder; the other
-        // kinds open theirs from the current folder, and so does this one.
-        const UnicodeString name = MoPreviewExporter::sequenceFileName(baseName, nextFileNumber);
-        outputPath = MoPath::makeAbsolute(UnicodeString(), MoPreviewExporter::outputFilePath(outputFolder, name));
-        if (exporter.SaveToFile(outputPath, u".png"))
-            ++outcome->framesWritten;
-        else
-            fail(outputPath + u".png", false);
+        startFrames(
+            [this](MoOutputFrame& frame) {
+                toFilePixels(frame, !exporter.transparentBackground);
+                return MoOffscreenCapture::encodeImage(frame.pixels.data(), exporter.getBufferWidth(),
+                                                       exporter.getBufferHeight(), u".png", frame.bytes);
+            },
+            [this](MoOutputFrame& frame) {
+                return writeSequenceFile(sequencePath(frame.fileNumber), frame.bytes)
+                           ? MoFrameOutputQueue::Written::ok
+                           : MoFrameOutputQueue::Written::failed;
+            });
         return;
     }
     if (!open_)
         return;
     const std::int32_t delay = frameStep * 100 / MoPreviewExporter::playerFps();
-    const TBitmap* bitmap = exporter.toBitmap();
-    int result;
-    if (gif) {
-        const moimglib::QDI_WRITE_GIF_FRAME_OPTION option{-1, delay};
-        result = moimglib::encode_gif_save(bitmap, &option);
-    } else {
-        const moimglib::QDI_WRITE_APNG_FRAME_OPTION option{delay};
-        result = moimglib::encode_apng_save(bitmap, &option);
-    }
-    if (result != 0)
-        fail(outputPath, true);
-    else
-        ++outcome->framesWritten;
+    startFrames(
+        [this](MoOutputFrame& frame) {
+            toFilePixels(frame, !exporter.transparentBackground);
+            const std::int32_t width = exporter.getBufferWidth(), height = exporter.getBufferHeight();
+            try {
+                frame.bitmap = std::make_unique<TBitmap>(width, height, TPixelFormat::RGBA);
+            } catch (const std::exception&) {
+                return false;
+            }
+            TBitmapData data;
+            if (!frame.bitmap->Map(TMapAccess::Write, data))
+                return false;
+            const std::size_t rowBytes = std::size_t(width) * 4;
+            for (std::int32_t row = 0; row < height; ++row)
+                std::memcpy(data.GetScanline(row), &frame.pixels[std::size_t(row) * rowBytes], rowBytes);
+            frame.bitmap->Unmap(data);
+            return true;
+        },
+        [this, delay](MoOutputFrame& frame) {
+            int result;
+            if (gif) {
+                const moimglib::QDI_WRITE_GIF_FRAME_OPTION option{-1, delay};
+                result = moimglib::encode_gif_save(frame.bitmap.get(), &option);
+            } else {
+                const moimglib::QDI_WRITE_APNG_FRAME_OPTION option{delay};
+                result = moimglib::encode_apng_save(frame.bitmap.get(), &option);
+            }
+            return result == 0 ? MoFrameOutputQueue::Written::ok : MoFrameOutputQueue::Written::failed;
+        });
 }
 
-void MoPreviewOutputTask::EndAfterFunc() { closeAnimatedFile(); }
+void MoPreviewOutputTask::OutputFrame() {
+    if (!MoPreviewExporter::playerAnime())
+        return;
+    // An incomplete framebuffer drew nothing: its pixels are not a picture.
+    if (!gif && !apng && !exporter.isComplete()) {
+        fail(sequencePath(nextFileNumber), true);
+        return;
+    }
+    queueFrame();
+}
+
+void MoPreviewOutputTask::EndAfterFunc() {
+    finishFrames();
+    closeAnimatedFile();
+}
+
+bool MoPreviewOutputTask::writeSequenceFile(const UnicodeString& path, const std::vector<std::uint8_t>& file) {
+    return MoOffscreenCapture::writeWholeFile(path, file);
+}
+
+UnicodeString MoPreviewOutputTask::sequencePath(std::int32_t fileNumber) const {
+    // The capture saved a relative name below the data folder; the other
+    // kinds open theirs from the current folder, and so does this one.
+    const UnicodeString name = MoPreviewExporter::sequenceFileName(baseName, fileNumber) + u".png";
+    return MoPath::makeAbsolute(UnicodeString(), MoPreviewExporter::outputFilePath(outputFolder, name));
+}
+
+UnicodeString MoPreviewOutputTask::failedPath(std::int32_t fileNumber) const {
+    return gif || apng ? outputPath : sequencePath(fileNumber);
+}
 
 void MoPreviewOutputTask::closeAnimatedFile() {
     if (!open_)

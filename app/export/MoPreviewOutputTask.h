@@ -2,8 +2,11 @@
 // The render job of the three image kinds: a numbered PNG sequence with an
 // HTML5 page (neither flag), an animated GIF (gif) or an animated PNG
 // (apng), each with its page. A file that cannot be created or written ends
-// the run at that frame and is recorded in the outcome; a PNG frame or a
-// page that cannot be written is recorded and the run goes on.
+// the run at that frame and is recorded in the outcome, a PNG frame of the
+// sequence too; a page that cannot be written is recorded and the run goes
+// on. Workers encode the PNG frames and write each whole, in frame order;
+// for the animated kinds they make the pictures, which the writer of the
+// kind takes in order (it quantises or encodes them on workers of its own).
 
 #include "app/export/MoRenderFrameTask.h"
 
@@ -16,7 +19,13 @@ public:
     void OutputFrame() override;
     void EndAfterFunc() override;
 
+protected:
+    // Writes one file of the sequence whole; false when it could not.
+    virtual bool writeSequenceFile(const UnicodeString& path, const std::vector<std::uint8_t>& file);
+    UnicodeString failedPath(std::int32_t fileNumber) const override;
+
 private:
+    UnicodeString sequencePath(std::int32_t fileNumber) const;
     void closeAnimatedFile();
     bool open_ = false;   // the GIF or APNG writer holds this job's file
 };

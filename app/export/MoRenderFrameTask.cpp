@@ -31,11 +31,64 @@ void MoRenderFrameTask::Initialize() {
     currentFrame = startFrame;
     nextFileNumber = startFileNumber;
     exporter.transparentBackground = !drawBackground;
+    exporter.deepColour = !drawBackground;
     exporter.backgroundColor = backgroundColor;
     exporter.SetTargetSize(outputWidth(), outputHeight());
     exporter.SetTargetBitmapCanvasSize(expansion);
     exporter.SetupCapture(nullptr);
+    frameWidth_ = exporter.getBufferWidth();
+    frameHeight_ = exporter.getBufferHeight();
+    deepFrames_ = exporter.deepColour;
     BeginOutput();
+}
+
+void MoRenderFrameTask::startFrames(MoFrameOutputQueue::Prepare prepare, MoFrameOutputQueue::Write write) {
+    frames_ = std::make_unique<MoFrameOutputQueue>(std::move(prepare), std::move(write), exporter.readBackBytes());
+}
+
+void MoRenderFrameTask::queueFrame(bool outputSizeOnly) {
+    if (!frames_ || !exporter.getPixels())
+        return;
+    if (outputSizeOnly && (exporter.getBufferWidth() != outputWidth() || exporter.getBufferHeight() != outputHeight())) {
+        fail(outputPath, true);
+        return;
+    }
+    MoOutputFrame frame;
+    frame.fileNumber = nextFileNumber;
+    frame.pixels = frames_->spareBuffer();
+    exporter.swapPixels(frame.pixels);
+    if (!frames_->push(std::move(frame)))
+        takeQueueOutcome();
+}
+
+bool MoRenderFrameTask::finishFrames() {
+    if (!frames_)
+        return false;
+    frames_->finish();
+    takeQueueOutcome();
+    return true;
+}
+
+void MoRenderFrameTask::takeQueueOutcome() {
+    const MoFrameOutputQueue::Progress progress = frames_->progress();
+    outcome->framesWritten = progress.written;
+    switch (progress.ending) {
+    case MoFrameOutputQueue::Written::ok: return;
+    case MoFrameOutputQueue::Written::failed: fail(failedPath(progress.endedFileNumber), true); return;
+    default:
+        outcome->sizeLimitReached = true;
+        abortFlag = 1;
+        return;
+    }
+}
+
+UnicodeString MoRenderFrameTask::failedPath(std::int32_t) const { return outputPath; }
+
+void MoRenderFrameTask::toFilePixels(MoOutputFrame& frame, bool opaque) const {
+    const std::size_t count = std::size_t(frameWidth_) * std::size_t(frameHeight_);
+    if (frame.pixels.size() < count * (deepFrames_ ? 8 : 4))
+        return;
+    MoOffscreenCapture::filePixels(frame.pixels.data(), deepFrames_, opaque, count, frame.pixels.data());
 }
 
 void MoRenderFrameTask::Execute() {

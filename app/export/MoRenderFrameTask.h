@@ -3,11 +3,18 @@
 // of the preview player's current animation per render pass into an
 // offscreen capture and hands it to the output operations of its kind.
 // Initialize, Execute and the output operations run inside a render pass,
-// with the GL lock held. The starter fills the fields, keeps the outcome,
+// with the GL lock held; the kinds hand each frame on to a queue whose
+// worker threads prepare and write it (MoFrameOutputQueue) while the render
+// thread draws the next. The starter fills the fields, keeps the outcome,
 // queues the job (the runner then owns it) and afterwards only reads the
 // frame counters, under the GL lock; once the job has left the runner the
 // outcome tells how it went.
+//
+// A frame kept with its alpha (no background drawn) is rendered with 16 bits
+// a channel and written with straight colour, divided by its alpha; opaque
+// frames are written as they are drawn.
 
+#include "app/export/MoFrameOutputQueue.h"
 #include "app/export/MoPreviewExporter.h"
 #include "app/gl/MoGLTask.h"
 #include "app/model/MoRgba.h"
@@ -45,6 +52,13 @@ public:
 
     // The frames from start to end in steps (the first one always).
     std::int32_t frameCountToRender() const;
+    // A queued frame's read-back pixels made file pixels in place (the first
+    // width x height x 4 bytes), as MoOffscreenCapture::filePixels; opaque:
+    // the alpha made 255 (the picture kinds do, the movies keep it). Safe on
+    // the workers.
+    void toFilePixels(MoOutputFrame& frame, bool opaque) const;
+    std::int32_t outputWidth() const { return static_cast<std::int32_t>(outputSize.x); }
+    std::int32_t outputHeight() const { return static_cast<std::int32_t>(outputSize.y); }
 
     MoPreviewExporter exporter;
     UnicodeString outputPath;
@@ -73,6 +87,26 @@ public:
 protected:
     // Records the first failure; with endRun the run ends after this frame.
     void fail(const UnicodeString& path, bool endRun);
-    std::int32_t outputWidth() const { return static_cast<std::int32_t>(outputSize.x); }
-    std::int32_t outputHeight() const { return static_cast<std::int32_t>(outputSize.y); }
+
+    // The frame queue of a kind that writes its frames on workers: started
+    // in BeginOutput, fed in OutputFrame, finished first thing in
+    // EndAfterFunc. The outcome follows the queue: frames written, the
+    // failure (at failedPath of the frame's file number) or the full movie.
+    void startFrames(MoFrameOutputQueue::Prepare prepare, MoFrameOutputQueue::Write write);
+    // Hands the frame just read back to the queue; when the output has
+    // ended meanwhile the run ends after this frame. With outputSizeOnly a
+    // capture of another size than the output fails the run instead.
+    void queueFrame(bool outputSizeOnly = false);
+    // Waits for the frames handed over; true when the queue was started.
+    // A kind's destructor calls it too, before its writer goes.
+    bool finishFrames();
+    // The file that frame fileNumber went to; outputPath unless overridden.
+    virtual UnicodeString failedPath(std::int32_t fileNumber) const;
+
+private:
+    void takeQueueOutcome();
+    std::unique_ptr<MoFrameOutputQueue> frames_;
+    // The capture's read-back size, kept on the render thread for the workers.
+    std::int32_t frameWidth_ = 0, frameHeight_ = 0;
+    bool deepFrames_ = false;
 };

@@ -133,16 +133,17 @@ void MoAtomicFile::fail(int error) {
     if (error_ == 0) error_ = error ? error : EIO;
 }
 
-bool MoAtomicFile::open(const std::string& path) {
+bool MoAtomicFile::open(const std::string& path, bool durable) {
     abandon();
     error_ = 0;
+    durable_ = durable;
     if (path.empty() || path.back() == '/') {
         fail(path.empty() ? ENOENT : EISDIR);
         return false;
     }
     target_ = resolveLink(path);
     const std::string folder = folderOf(target_);
-    removeStaleTemporaries(folder);
+    if (durable_) removeStaleTemporaries(folder);
     // Mode 0666 gives the permissions a newly created file gets (the umask
     // applies); an existing target's mode is copied below. A file system
     // without unnamed files, or any other refusal of one, takes the named
@@ -210,7 +211,7 @@ bool MoAtomicFile::commit() {
         fail(EBADF);
         return false;
     }
-    if (flushBuffer() && fsync(fd_) != 0) fail(errno);
+    if (flushBuffer() && durable_ && fsync(fd_) != 0) fail(errno);
     if (error_ == 0 && temp_.empty()) nameUnnamed();
     if (::close(fd_) != 0) fail(errno);
     fd_ = -1;
@@ -221,7 +222,7 @@ bool MoAtomicFile::commit() {
         return false;
     }
     temp_.clear();
-    syncFolder(folderOf(target_));
+    if (durable_) syncFolder(folderOf(target_));
     return true;
 }
 

@@ -22,11 +22,15 @@ public:
     MoAtomicFile& operator=(const MoAtomicFile&) = delete;
 
     // Creates the temporary file for a UTF-8 target path. A symbolic link is
-    // followed, so the file it points to is replaced, not the link.
-    bool open(const std::string& path);
+    // followed, so the file it points to is replaced, not the link. Without
+    // durable the file is still whole or absent, but nothing is synced to
+    // disk and the folder is not swept of stale temporary files (a caller
+    // writing many files sweeps it once): for output that a failure would
+    // rather lose than leave broken, written file after file.
+    bool open(const std::string& path, bool durable = true);
     // Buffered; the first failure is kept and later writes are dropped.
     void write(const void* data, std::size_t size);
-    // Flushes, syncs and renames over the target.
+    // Flushes, syncs (when durable) and renames over the target.
     bool commit();
     // Drops the temporary file; the target is not touched.
     void abandon();
@@ -56,5 +60,6 @@ private:
     std::string temp_;   // empty while the file has no name
     int fd_ = -1;
     int error_ = 0;
+    bool durable_ = true;
     std::vector<char> buffer_;
 };

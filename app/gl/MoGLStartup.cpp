@@ -9,6 +9,7 @@
 #include "app/gl/MoGLTask.h"
 #include "app/gl/MoShaderMng.h"
 #include "platform/gl/MoGLPlatform.h"
+#include "platform/rtl/MoDecimalText.h"
 
 #include <GL/glew.h>
 
@@ -33,8 +34,7 @@ const char* glString(GLenum name) { return reinterpret_cast<const char*>(glGetSt
 }  // namespace
 
 double MoGL_leadingNumber(const char* text) {
-    // strtod would also take "inf", "nan" and hexadecimal forms: a version
-    // number is decimal digits with one point.
+    // A version number is decimal digits with one point, never an exponent.
     std::string number;
     bool point = false;
     for (const char* p = text; *p; ++p) {
@@ -46,7 +46,9 @@ double MoGL_leadingNumber(const char* text) {
         } else
             break;
     }
-    return number.empty() ? 0.0 : std::strtod(number.c_str(), nullptr);
+    double value = 0.0;
+    MoReadDecimalPrefix(number, value);
+    return value;
 }
 
 bool MoGL_checkOpenGLVersion() {

@@ -1,5 +1,6 @@
 #include "app/gl/MoOffscreenCapture.h"
 
+#include "app/foundation/MoAtomicFile.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoMessage.h"
@@ -10,6 +11,7 @@
 
 #include <GL/glew.h>
 
+#include <QBuffer>
 #include <QImage>
 
 #include <algorithm>
@@ -123,7 +125,8 @@ void MoOffscreenCapture::Create(std::int32_t x_, std::int32_t y_, std::int32_t w
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, bufferWidth, bufferHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, deepColour ? GL_RGBA16 : GL_RGBA, bufferWidth, bufferHeight, 0, GL_RGBA,
+                 deepColour ? GL_UNSIGNED_SHORT : GL_UNSIGNED_BYTE, nullptr);
     MoGL_checkError();
     glBindTexture(GL_TEXTURE_2D, 0);   // never sampled while it is drawn into
 
@@ -195,10 +198,12 @@ void MoOffscreenCapture::End() {
         MoOpenGLOffscreenMng::GetSelf()->DeleteFrameBuffer(poolIndex);
         poolIndex = -1;
     }
-    pixels.assign(std::size_t(bufferWidth) * bufferHeight * 4, 0);
+    // Every byte is read back over: a buffer of the right size is not cleared.
+    pixels.resize(readBackBytes());
     glReadBuffer(GL_COLOR_ATTACHMENT0_EXT);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, bufferWidth, bufferHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glReadPixels(0, 0, bufferWidth, bufferHeight, GL_RGBA, deepColour ? GL_UNSIGNED_SHORT : GL_UNSIGNED_BYTE,
+                 pixels.data());
 
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
     glViewport(savedViewport[0], savedViewport[1], savedViewport[2], savedViewport[3]);
@@ -208,24 +213,85 @@ void MoOffscreenCapture::End() {
     glPopMatrix();
 }
 
+void MoOffscreenCapture::filePixels(const std::uint8_t* readBack, bool deep, bool opaque, std::size_t count,
+                                    std::uint8_t* out) {
+    if (!deep) {
+        if (out != readBack)
+            std::memcpy(out, readBack, count * 4);
+        if (opaque) {
+            for (std::size_t i = 3; i < count * 4; i += 4)
+                out[i] = 255;
+        }
+        return;
+    }
+    // Channels of 0..65535 in the machine's order, as GL packs them.
+    const auto* in = reinterpret_cast<const std::uint16_t*>(readBack);
+    for (std::size_t p = 0; p < count; ++p, in += 4, out += 4) {
+        const std::uint32_t a = in[3];
+        const std::uint32_t alpha = (a * 255 + 32767) / 65535;
+        if (opaque || alpha == 255) {
+            // Colour over a full alpha is already straight.
+            for (int c = 0; c < 3; ++c)
+                out[c] = std::uint8_t((std::uint32_t(in[c]) * 255 + 32767) / 65535);
+            out[3] = opaque ? 255 : std::uint8_t(alpha);
+            continue;
+        }
+        if (alpha == 0) {
+            out[0] = out[1] = out[2] = out[3] = 0;
+            continue;
+        }
+        for (int c = 0; c < 3; ++c)
+            out[c] = std::uint8_t(std::min<std::uint32_t>((std::uint32_t(in[c]) * 255 + a / 2) / a, 255));
+        out[3] = std::uint8_t(alpha);
+    }
+}
+
 TBitmap* MoOffscreenCapture::toBitmap() {
     bitmap.reset();
-    if (bufferWidth == 0 || bufferHeight == 0 || pixels.empty())
+    if (bufferWidth == 0 || bufferHeight == 0 || pixels.size() != readBackBytes())
         return nullptr;
     auto result = std::make_unique<TBitmap>(bufferWidth, bufferHeight, TPixelFormat::RGBA);
     TBitmapData data;
     if (!result->Map(TMapAccess::Write, data))
         return nullptr;
-    if (!transparentBackground) {
-        for (std::size_t i = 3; i < pixels.size(); i += 4)
-            pixels[i] = 255;
-    }
-    const std::size_t rowBytes = std::size_t(bufferWidth) * 4;
+    const std::size_t rowPixels = std::size_t(bufferWidth), rowBytes = rowPixels * (deepColour ? 8 : 4);
     for (std::int32_t row = 0; row < bufferHeight; ++row)
-        std::memcpy(data.GetScanline(row), &pixels[row * rowBytes], rowBytes);
+        filePixels(&pixels[row * rowBytes], deepColour, !transparentBackground, rowPixels,
+                   static_cast<std::uint8_t*>(data.GetScanline(row)));
     result->Unmap(data);
     bitmap = std::move(result);
     return bitmap.get();
+}
+
+bool MoOffscreenCapture::encodeImage(const std::uint8_t* rgba, std::int32_t width, std::int32_t height,
+                                     const UnicodeString& extension, std::vector<std::uint8_t>& file) {
+    file.clear();
+    if (!rgba || width < 1 || height < 1)
+        return false;
+    const QString suffix = QString::fromStdU16String(extension.str()).toLower();
+    const char* format = suffix == ".jpg" || suffix == ".jpeg" ? "JPG" : suffix == ".bmp" ? "BMP" : "PNG";
+    const QImage picture(rgba, width, height, width * 4, QImage::Format_RGBA8888);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, format))
+        return false;
+    try {
+        file.assign(bytes.constData(), bytes.constData() + bytes.size());
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+bool MoOffscreenCapture::writeWholeFile(const UnicodeString& path, const std::vector<std::uint8_t>& file) {
+    MoAtomicFile out;
+    if (out.open(path.ToUtf8(), false)) {
+        out.write(file.data(), file.size());
+        if (out.commit())
+            return true;
+    }
+    writeLog(MoLogLevel::error, getMessageText(MoMessageId::ErrorFileCreateFailed, {path}), {gMoNoArgsId});
+    return false;
 }
 
 bool MoOffscreenCapture::SaveToFile(const UnicodeString& folder, const UnicodeString& fileName) {
@@ -234,21 +300,22 @@ bool MoOffscreenCapture::SaveToFile(const UnicodeString& folder, const UnicodeSt
     if (!image || !complete)
         return false;
     const UnicodeString path = MoPath::combine(getProductDataFolder(false), folder) + fileName;
-    try {
-        TBitmapData data;
-        if (!image->Map(TMapAccess::Read, data))
-            return false;
-        const QImage picture(static_cast<const uchar*>(data.Data), data.Width, data.Height, data.Pitch,
-                             QImage::Format_RGBA8888);
-        const bool saved = picture.save(QString::fromStdU16String(path.str()));
-        image->Unmap(data);
-        if (!saved)
-            throw std::runtime_error("image not written");
-        return true;
-    } catch (const std::exception&) {
+    TBitmapData data;
+    if (!image->Map(TMapAccess::Read, data))
+        return false;
+    std::vector<std::uint8_t> rows(std::size_t(data.Width) * std::size_t(data.Height) * 4);
+    for (int row = 0; row < data.Height; ++row)
+        std::memcpy(&rows[std::size_t(row) * std::size_t(data.Width) * 4], data.GetScanline(row),
+                    std::size_t(data.Width) * 4);
+    image->Unmap(data);
+    const std::size_t dot = fileName.str().rfind(u'.');
+    const UnicodeString extension = dot == std::u16string::npos ? UnicodeString() : UnicodeString(fileName.str().substr(dot));
+    std::vector<std::uint8_t> file;
+    if (!encodeImage(rows.data(), bufferWidth, bufferHeight, extension, file)) {
         writeLog(MoLogLevel::error, getMessageText(MoMessageId::ErrorFileCreateFailed, {path}), {gMoNoArgsId});
         return false;
     }
+    return writeWholeFile(path, file);
 }
 
 void MoOffscreenCapture::ReleaseBuffers() {

@@ -72,20 +72,53 @@ public:
                 std::int32_t bufferHeight);
     void Begin();
     void End();
+    // A new bitmap of the read-back pixels as a file holds them (filePixels).
     TBitmap* toBitmap();
     // Saves below the product data folder: folder joined to it, then the
-    // file name; the format follows the extension.
+    // file name; the format follows the extension. The file is whole or not
+    // there (writeWholeFile).
     bool SaveToFile(const UnicodeString& folder, const UnicodeString& fileName);
+    // The picture (8-bit RGBA rows from the top, no padding) as an image file
+    // in the format an extension names (".png", ".jpg", ".bmp"); false when it
+    // could not be encoded. Safe on any thread.
+    static bool encodeImage(const std::uint8_t* rgba, std::int32_t width, std::int32_t height,
+                            const UnicodeString& extension, std::vector<std::uint8_t>& file);
+    // Writes the bytes to the path (UTF-8) beside it first, renamed into
+    // place when complete, so a failed write leaves no part of a file;
+    // nothing is synced to disk (durable documents go through MoAtomicFile
+    // themselves). False, logged at the error level with "Cannot create
+    // file." and the path, when it could not be written.
+    static bool writeWholeFile(const UnicodeString& path, const std::vector<std::uint8_t>& file);
     void ReleaseBuffers();
 
     std::int32_t getBufferWidth() const { return bufferWidth; }
     std::int32_t getBufferHeight() const { return bufferHeight; }
+    // The pixels as read back: RGBA rows from the top, 8 bits a channel, or
+    // 16 with deepColour; null before the first End.
     const std::uint8_t* getPixels() const { return pixels.empty() ? nullptr : pixels.data(); }
+    // Bytes of the read-back buffer (width x height x 4, or x 8 when deep).
+    std::size_t readBackBytes() const { return std::size_t(bufferWidth) * std::size_t(bufferHeight) * (deepColour ? 8 : 4); }
+    // Hands the read-back pixels over for a buffer of the caller's (of any
+    // size: End sizes it); the capture keeps no copy.
+    void swapPixels(std::vector<std::uint8_t>& other) { pixels.swap(other); }
+
+    // Read-back pixels (count pixels, as getPixels) turned into what an
+    // image file holds, 8-bit RGBA: from a deep buffer straight colour, each
+    // channel divided by the alpha and rounded, 0 where the alpha is 0 (the
+    // buffer holds colour multiplied by alpha, as blending makes it); from an
+    // 8-bit one the bytes as they are, with the alpha made 255 when opaque.
+    // out may be the 8-bit buffer itself.
+    static void filePixels(const std::uint8_t* readBack, bool deep, bool opaque, std::size_t count,
+                           std::uint8_t* out);
     TBitmap* getBitmap() const { return bitmap.get(); }
     bool isComplete() const { return complete; }
 
     bool transparentBackground = false;
     MoRgba<float> backgroundColor;
+    // Set before Create: the buffer keeps 16 bits a channel, so that colour
+    // divided back out of a faint alpha still holds its value. Renders that
+    // keep their alpha for a file use it.
+    bool deepColour = false;
 
 protected:
     // The projection of the capture: its buffer as the viewport, the

@@ -1,6 +1,7 @@
 #include "app/mainwindow/MoProgramEntry.h"
 
 #include "app/mainwindow/TMainForm.h"
+#include "app/foundation/MoLog.h"
 #include "app/shell/MoInitForemost.h"
 #include "platform/gl/MoGLPlatform.h"
 #include "platform/rtl/Exceptions.h"
@@ -36,6 +37,9 @@ private:
 int _FMXmain() {
     const int foremost = MoInitForemost();
     if (foremost < 0) return foremost;
+    // A main form whose creation fails has taken down what it made before
+    // the message shows, so the message's event loop runs nothing of it.
+    bool failed = false;
     try {
         Application->Initialize();
         {
@@ -44,10 +48,20 @@ int _FMXmain() {
         }
         Application->SetMainForm(MainForm);
         Application->Run();
-    } catch (const Exception& e) {
+    } catch (const std::exception& e) {
+        failed = true;
+        writeLog(MoLogLevel::error, u"Ended by an exception: %s",
+                 {dynamic_cast<const Exception*>(&e) ? static_cast<const Exception&>(e).Message()
+                                                     : UnicodeString(e.what())});
         Application->ShowException(e);
     } catch (...) {
+        failed = true;
         Application->ShowException(Exception(u"Unknown Exception"));
     }
-    return MoTerminateBackmost();
+    const int result = MoTerminateBackmost();
+    if (!failed) return result;
+    // The text table stays for the message; a main form that closed has
+    // freed it already.
+    MoTerminateApplicationServices();
+    return 1;
 }

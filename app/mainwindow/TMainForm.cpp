@@ -102,7 +102,12 @@ TMainForm::TMainForm(TComponent* owner)
     BindPaneHandlers();
     BindLauncherHandlers();
     BindLayoutHandlers();
-    LoadResource(u"MainForm");
+    try {
+        LoadResource(u"MainForm");
+    } catch (...) {
+        abandonCreation();
+        throw;
+    }
 }
 
 TMainForm::~TMainForm() {

@@ -194,6 +194,12 @@ private:
     void startUpdateCheck();
     // FormClose's releases from the render thread to the GL view manager.
     void releaseSingletons();
+    // FormDestroy's: the panels, sub-forms and the GUI shell.
+    void destroyWindows();
+    // A creation that failed part way: what it made goes as a close takes
+    // it (the layout unsaved, the text table kept for the caller's
+    // message), so that nothing it set going or queued reaches this form.
+    void abandonCreation();
     // The dispatch timer's interval and state, set on the user-interface
     // thread whoever posts.
     void armDialogTimer();

@@ -119,6 +119,11 @@ void TMainForm::FormDestroy(TObject*) {
         releaseSingletons();
         m_Closed = true;
     }
+    destroyWindows();
+    MoTerminateApplicationServices();
+}
+
+void TMainForm::destroyWindows() {
     // The view manager is gone; the host goes before the drawer it watches.
     m_GLHost.reset();
     freeForm(SourceListFloating);
@@ -149,7 +154,18 @@ void TMainForm::FormDestroy(TObject*) {
         m_Notifier = nullptr;
     }
     m_MessagePresenter.reset();
-    MoTerminateApplicationServices();
+}
+
+void TMainForm::abandonCreation() {
+    writeLog(MoLogLevel::error, u"MainForm creation failed.");
+    if (m_UpdateCheckThread) m_UpdateCheckThread->OnTerminate = TNotifyEvent();
+    m_Alive.reset();
+    MoSplashManager::end();
+    releaseSingletons();
+    m_Closed = true;
+    destroyWindows();
+    MoControllerHosts& hosts = MoGetControllerHosts();
+    if (hosts.mainWindow == this) hosts.mainWindow = nullptr;
 }
 
 bool TMainForm::CloseSubForms() {

@@ -42,8 +42,17 @@ void MoAnimeDecoder::draw(float alpha, bool destinationAlpha, bool withMasks) {
     if (!rootAlpha(&root)) return;
     if (masksOn && withMasks) applyMask(alpha, destinationAlpha);
     const float a = root * alpha;
+    // A software driver keeps every draw of a frame until it is flushed: a
+    // flush every 64 parts bounds what it holds (tens of megabytes at a
+    // thousand parts) and lets it rasterise while the rest is drawn. The
+    // picture is the same.
+    int sinceFlush = 0;
     for (MoPartState* state : drawList) {
         if (!drawable(state)) continue;
+        if (++sinceFlush == 64) {
+            glFlush();
+            sinceFlush = 0;
+        }
         switch (state->part->type) {
         case MoPartType::mask:
             if (masksOn) state->draw(a, destinationAlpha, false);

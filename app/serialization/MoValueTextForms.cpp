@@ -1,6 +1,6 @@
 #include "app/serialization/MoValueTextForms.h"
 
-#include "app/serialization/MoDecimalText.h"
+#include "platform/rtl/MoDecimalText.h"
 #include "app/serialization/MoTokenReader.h"
 #include "app/serialization/MoVector.h"
 #include "platform/rtl/SysUtils.h"

@@ -2,12 +2,11 @@
 
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoLog.h"
-#include "app/serialization/MoDecimalText.h"
+#include "platform/rtl/MoDecimalText.h"
 #include "app/serialization/MoXmlPugiDom.h"
 #include "app/serialization/MoXmlThreads.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 #include <string_view>
 
@@ -76,12 +75,9 @@ void MoXmlInputArchive::convertText(const char* text, float& out) {
             return;
         }
         const std::string_view s(text);
-        if (s.size() < 40 && isPlainDecimal(s)) {
-            const auto result = std::from_chars(s.data(), s.data() + s.size(), value);
-            if (result.ec == std::errc() && result.ptr == s.data() + s.size()) {
-                out = static_cast<float>(value);
-                return;
-            }
+        if (s.size() < 40 && isPlainDecimal(s) && MoReadDecimal(s, value)) {
+            out = static_cast<float>(value);
+            return;
         }
     }
     out = variantOf(text).AsSingle();

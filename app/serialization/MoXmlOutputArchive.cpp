@@ -8,8 +8,10 @@
 #include "app/serialization/MoXmlPugiDom.h"
 #include "app/serialization/MoXmlThreads.h"
 #include "app/foundation/MoAppVersion.h"
+#include "platform/rtl/MoDecimalText.h"
 
 #include <charconv>
+#include <cstring>
 #include <memory>
 
 const UnicodeString MoXmlOutputArchive::kKey(u"key");
@@ -66,8 +68,8 @@ const char* MoXmlOutputArchive::textOf(long value, char* buffer) {
 }
 
 const char* MoXmlOutputArchive::textOf(float value, char* buffer) {
-    *std::to_chars(buffer, buffer + 47, value).ptr = 0;
-    return buffer;
+    const std::string text = MoDecimalText(value);
+    return static_cast<const char*>(std::memcpy(buffer, text.c_str(), text.size() + 1));
 }
 
 const char* MoXmlOutputArchive::textOf(bool value, char*) { return value ? "1" : "0"; }

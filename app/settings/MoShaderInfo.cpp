@@ -2,10 +2,9 @@
 
 #include "app/foundation/MoTick.h"
 #include "app/serialization/MoEnumNames.h"
+#include "platform/rtl/MoDecimalText.h"
 #include "platform/rtl/SysUtils.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -17,14 +16,15 @@ bool readFlag(const UnicodeString& text) {
     return !(value.IsEmpty() || value == u"0" || value == u"false");
 }
 
-// The C library's reading of a number at the start of the text; text that
-// starts with no number gives 0 and a number out of range leaves value.
+// The C library's reading of a number at the start of the text, with a
+// point whatever the locale; text that starts with no number gives 0 and a
+// number out of range leaves value.
 void readNumber(const UnicodeString& text, float& value) {
     if (text.IsEmpty()) return;
-    const std::string bytes = text.Trim().LowerCase().ToUtf8();
-    errno = 0;
-    const double number = std::strtod(bytes.c_str(), nullptr);
-    if (errno == ERANGE) return;
+    double number = 0;
+    bool outOfRange = false;
+    MoReadNumberPrefixC(text.Trim().ToUtf8(), number, &outOfRange);
+    if (outOfRange) return;
     value = static_cast<float>(number);
 }
 

@@ -1,12 +1,12 @@
 #include "app/shell/MoNumberBox.h"
 
 #include "app/foundation/MoCommandHelpers.h"
+#include "platform/rtl/MoDecimalText.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Keys.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 MO_DEFINE_CLASS(MoNumberBox, TNumberBox)
 MO_DEFINE_CLASS(MoSpinBox, TSpinBox)
@@ -22,9 +22,7 @@ UnicodeString hashFormat(double value, int decimals) {
     decimals = std::clamp(decimals, 0, 15);
     const double scale = std::pow(10.0, decimals);
     const double rounded = std::round(value * scale) / scale;
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, rounded);
-    std::string text = buffer;
+    std::string text = MoPrintfDecimal(rounded, 'f', decimals);
     if (text.find('.') != std::string::npos) {
         text.erase(text.find_last_not_of('0') + 1);
         if (text.back() == '.') text.pop_back();
@@ -296,9 +294,8 @@ void TNumberBoxValueToText(TNumberBox* box, int decimals) {
     if (integer) {
         value = MoStringToInt(box->Text());
     } else {
-        value = std::strtod(box->Text().ToUtf8().c_str(), nullptr);
         // No leading number, or one beyond a double: 0.
-        if (!std::isfinite(value)) value = 0;
+        value = MoParseTypedDecimal(box->Text());
     }
     box->SetValue(value);
     if (box->Value() < box->Min()) box->SetValue(box->Min());
@@ -307,8 +304,6 @@ void TNumberBoxValueToText(TNumberBox* box, int decimals) {
         box->SetText(IntToMoString(int(std::trunc(box->Value()))));
     } else {
         // Always the given number of decimals: "10.05" stays "10.05".
-        char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%.*f", std::clamp(decimals, 0, 15), box->Value());
-        box->SetText(UnicodeString(buffer));
+        box->SetText(UnicodeString(MoPrintfDecimal(box->Value(), 'f', std::clamp(decimals, 0, 15))));
     }
 }

@@ -1,6 +1,7 @@
 #include "app/shell/MoNumberEdit.h"
 
 #include "app/foundation/MoStringUtil.h"
+#include "platform/rtl/MoDecimalText.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Forms.h"
@@ -64,10 +65,9 @@ double readNumber(const UnicodeString& text, double fallback) {
 // Fixed-point with the given decimals, of the value held to 7 significant
 // digits.
 UnicodeString fixedText(double value, int digits) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.6e", value);
-    std::snprintf(buffer, sizeof buffer, "%.*f", std::max(digits, 0), std::strtod(buffer, nullptr));
-    std::string text = buffer;
+    double held = value;
+    MoReadDecimal(MoPrintfDecimal(value, 'e', 6), held);
+    std::string text = MoPrintfDecimal(held, 'f', std::max(digits, 0));
     if (text.find_first_not_of("-0.") == std::string::npos && text[0] == '-') text.erase(0, 1);
     return UnicodeString(text);
 }
@@ -197,7 +197,9 @@ void MoNumberEditHandlers::numberEditKeyDown(TObject* sender, Word& key, char16_
             key = 0;
             keyChar = 0;
         }
-    } else if (keyChar == u'.' && edit->Text().Pos(u".") > 0) {
+    } else if ((keyChar == u'.' || (keyChar == u',' && info.isFloat)) && edit->Text().Pos(u".") > 0) {
+        // A comma is typed as the point (the field's filter): a second one
+        // is refused as a second point is.
         key = 0;
         keyChar = 0;
     }

@@ -1,8 +1,10 @@
 // Rendering an animation to files: 300 frames of 640 x 480 (1200 textured
-// parts that turn, move and fade over each other) through the render jobs of each kind, pass by
-// pass off screen as the render thread runs them, in frames per second.
-// Beside them: the render alone (the jobs' floor: draw and read back, no
-// output), and the peers writing the same frames from a raw file (ffmpeg:
+// parts that turn, move and fade over each other), and of 1280 x 720 with
+// one part, through the render jobs of each kind with alpha kept (GIF over
+// its background), pass by pass off screen as the render thread runs them,
+// in frames per second. Beside them: the render alone (the jobs' floor: draw
+// and read back, no output), and for the first scene the peers writing the
+// same frames from a raw file (ffmpeg:
 // a PNG sequence, an uncompressed AVI, a GIF through palettegen and
 // paletteuse; apngasm assembling an APNG of the PNG frames, zlib as ours),
 // each including the start of its process. mean_error is the mean RGB
@@ -43,6 +45,14 @@ namespace fs = std::filesystem;
 constexpr int kWidth = 640, kHeight = 480, kFrames = 300, kFps = 30;
 constexpr std::size_t kFrameBytes = std::size_t(kWidth) * kHeight * 4;
 
+// The two scenes: 0, 1200 parts at 640 x 480; 1, one part at 1280 x 720.
+struct SceneSize {
+    int parts, width, height;
+    const char* label;
+};
+constexpr SceneSize kScenes[2] = {{1200, kWidth, kHeight, "640x480, 1200 parts"},
+                                  {1, 1280, 720, "1280x720, 1 part"}};
+
 // Writes each rendered frame's pixels (RGBA, top row first) to a raw file;
 // without a file it outputs nothing (the floor).
 class RawFramesJob : public MoRenderFrameTask {
@@ -70,20 +80,28 @@ struct Scene {
                                                             "/tests/data/playback/scene/scene.mopj"));
         gController.project = project.get();
         if (!project->loadFromFile()) return;
-        MoAnime* anime = bench::buildAnimation(*project, 1200);
-        // Fading to many opacities, the quads overlap in many blends of their
-        // colours: a picture a palette has to work for.
-        int i = 0;
-        for (MoPart* part : anime->animePack->model->getPartList())
-            if (part->parentPart())
-                bench::key(anime, part, MoAttributeKind::ALPH, 599, 0.1f + 0.05f * static_cast<float>(i++ % 17));
-        anime->settings.canvasSize = MoIntPoint{kWidth, kHeight};
+        for (int scene = 0; scene < 2; ++scene) {
+            MoAnime* anime = bench::buildAnimation(*project, kScenes[scene].parts);
+            // Each under a name of its own in the project.
+            MoAnimePack* pack = anime->animePack;
+            project->animepacks_.erase(pack->name);
+            pack->name = u"bench" + IntToStr(scene);
+            project->animepacks_[pack->name] = pack;
+            // Fading to many opacities, the quads overlap in many blends of
+            // their colours: a picture a palette has to work for.
+            int i = 0;
+            for (MoPart* part : pack->model->getPartList())
+                if (part->parentPart())
+                    bench::key(anime, part, MoAttributeKind::ALPH, 599, 0.1f + 0.05f * static_cast<float>(i++ % 17));
+            anime->settings.canvasSize = MoIntPoint{kScenes[scene].width, kScenes[scene].height};
+            animes[scene] = anime;
+        }
         MoGLPlatform::UseBackend(MoGLBackend::Egl);
         if (!MoGLViewManager::Init(&host, [] { return false; }, [] {}, [](int, int) {}, [] {})) return;
         gGLViewManager->OpenView(0);
         MoGLTaskRunner::myInst = new MoGLTaskRunner;
         gGLViewManager->RenderView(0, true);   // sets GL up and uploads the texture
-        MoAnimePlayer::instance()->change(anime);
+        show(0);
         for (const bool opaque : {false, true}) {
             std::ofstream out(raw(opaque), std::ios::binary);
             auto* job = new RawFramesJob(&out);
@@ -106,13 +124,18 @@ struct Scene {
         fs::remove_all(folder);
     }
 
+    // Puts the scene's animation in the player.
+    void show(int scene) {
+        shown = scene;
+        MoAnimePlayer::instance()->change(animes[scene]);
+    }
     // As the dialog fills a job: kept alpha, except for GIF (and opaque).
     void fill(MoRenderFrameTask& job, bool opaque) const {
         job.outputFolder = UnicodeString((folder / "out").string());
         job.baseName = u"B";
         job.startFrame = 0;
         job.endFrame = kFrames - 1;
-        job.outputSize = MoVector2(kWidth, kHeight);
+        job.outputSize = MoVector2(float(kScenes[shown].width), float(kScenes[shown].height));
         job.framesPerSecond = kFps;
         job.alpha = !opaque;
         job.drawBackground = opaque;
@@ -135,13 +158,18 @@ struct Scene {
     const MoServices services{MoEditorServiceOptions()};
     fs::path folder;
     std::unique_ptr<MoProject> project;
+    MoAnime* animes[2] = {nullptr, nullptr};
+    int shown = 0;
     MoGLOffscreenHost host{kWidth, kHeight};
     bool ready = false;
 };
 
 Scene* gScene = nullptr;
 
+// Arg: the scene.
 void BM_RenderAlone(benchmark::State& state) {
+    gScene->show(int(state.range(0)));
+    state.SetLabel(kScenes[state.range(0)].label);
     for (auto _ : state) {
         auto* job = new RawFramesJob(nullptr);
         gScene->fill(*job, false);
@@ -149,13 +177,14 @@ void BM_RenderAlone(benchmark::State& state) {
     }
     bench::countFrames(state, kFrames);
 }
-BENCHMARK(BM_RenderAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_RenderAlone)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
-// Arg: 0 PNG sequence, 1 GIF, 2 APNG, 3 AVI 1.0, 4 AVI 2.0.
+// Args: the kind (0 PNG sequence, 1 GIF, 2 APNG, 3 AVI 1.0, 4 AVI 2.0), the scene.
 void BM_RenderJob(benchmark::State& state) {
     const int kind = int(state.range(0));
     static const char* const names[] = {"PNG sequence", "GIF", "APNG", "AVI", "AVI 2.0"};
-    state.SetLabel(names[kind]);
+    gScene->show(int(state.range(1)));
+    state.SetLabel(std::string(names[kind]) + ", " + kScenes[state.range(1)].label);
     for (auto _ : state) {
         state.PauseTiming();
         gScene->clearOutput();
@@ -176,7 +205,12 @@ void BM_RenderJob(benchmark::State& state) {
     }
     bench::countFrames(state, kFrames);
 }
-BENCHMARK(BM_RenderJob)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+// Beside BM_RenderAlone of the same scene, in the same run.
+BENCHMARK(BM_RenderJob)
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
 
 std::string ffmpegInput(bool opaque) {
     return "ffmpeg -v error -y -f rawvideo -pix_fmt rgba -s " + std::to_string(kWidth) + "x" +
@@ -198,6 +232,7 @@ void BM_Ffmpeg(benchmark::State& state) {
         state.SetLabel("AVI");
         command = ffmpegInput(false) + "-c:v rawvideo -pix_fmt bgra " + gScene->out("F.avi");
     }
+    gScene->show(0);
     for (auto _ : state) {
         state.PauseTiming();
         gScene->clearOutput();
@@ -257,6 +292,7 @@ void BM_GifColourError(benchmark::State& state) {
     static const char* const names[] = {"ours", "ffmpeg", "pngquant 256"};
     state.SetLabel(names[who]);
     const std::string decoded = (gScene->folder / "decoded.rgba").string();
+    gScene->show(0);
     double error = -1;
     for (auto _ : state) {
         gScene->clearOutput();

@@ -4,8 +4,7 @@
 
 #include "platform/ipc/MoIpcFrame.h"
 #include "platform/ipc/MoUtf8.h"
-
-#include <cstdio>
+#include "platform/rtl/MoDecimalText.h"
 
 namespace qdlog {
 
@@ -39,12 +38,10 @@ std::string MakeTimeObject(const std::tm& local, const long long* period) {
     std::string text = "{";
     for (const Member& member : members) {
         if (text.size() > 1) text += ',';
-        char number[64];
-        std::snprintf(number, sizeof number, "%f", member.value);
         text += '"';
         text += member.key;
         text += "\":";
-        text += number;
+        text += MoPrintfDecimal(member.value, 'f');
     }
     return text + "}";
 }

@@ -1,6 +1,7 @@
 #include "platform/rtl/SysUtils.h"
 
-#include <cerrno>
+#include "platform/rtl/MoDecimalText.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -140,9 +141,7 @@ UnicodeString Format(const UnicodeString& format, const TVarRec* args, int high)
         case 'f': case 'e': case 'E': case 'g': case 'G': {
             const TVarRec& a = take();
             if (a.VType != TVarRec::vtExtended) formatError(format);
-            char buf[512];
-            std::snprintf(buf, sizeof buf, (spec + conv).c_str(), a.VExtended);
-            out += UnicodeString(buf);
+            out += UnicodeString(MoPrintfDecimal(a.VExtended, conv, precision, flags, width));
             break;
         }
         case 's': {
@@ -192,11 +191,7 @@ UnicodeString IntToHex(std::uint64_t value, int digits) {
     return UnicodeString(buf);
 }
 
-UnicodeString FloatToStr(double value) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", value);
-    return UnicodeString(buf);
-}
+UnicodeString FloatToStr(double value) { return UnicodeString(MoPrintfDecimal(value, 'g', 15)); }
 
 bool TryStrToInt(const UnicodeString& text, int& value) {
     std::int64_t v;
@@ -227,19 +222,7 @@ std::int64_t StrToInt64(const UnicodeString& text) {
     return v;
 }
 
-bool TryStrToFloat(const UnicodeString& text, double& value) {
-    std::string s = text.Trim().ToUtf8();
-    if (s.empty()) return false;
-    // Only plain decimal forms: no hexadecimal floats, no "inf"/"nan" words.
-    for (char c : s)
-        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E')) return false;
-    char* end = nullptr;
-    errno = 0;
-    double v = std::strtod(s.c_str(), &end);
-    if (end != s.c_str() + s.size() || (errno == ERANGE && std::isinf(v))) return false;
-    value = v;
-    return true;
-}
+bool TryStrToFloat(const UnicodeString& text, double& value) { return MoReadDecimal(text.Trim().ToUtf8(), value); }
 
 double StrToFloat(const UnicodeString& text) {
     double v;

@@ -21,6 +21,8 @@ UnicodeString SysErrorMessage(int errorCode);
 UnicodeString IntToStr(std::int64_t value);
 UnicodeString IntToHex(std::uint64_t value, int digits);
 // Fifteen significant digits ("%.15g"), as the class library writes floats.
+// Floats are written and read with a point whatever the user's locale
+// (MoDecimalText.h), here and in Format.
 UnicodeString FloatToStr(double value);
 int StrToInt(const UnicodeString& text);                 // EConvertError
 int StrToIntDef(const UnicodeString& text, int fallback);
@@ -29,6 +31,8 @@ std::int64_t StrToInt64(const UnicodeString& text);      // EConvertError
 bool TryStrToInt64(const UnicodeString& text, std::int64_t& value);
 double StrToFloat(const UnicodeString& text);            // EConvertError
 double StrToFloatDef(const UnicodeString& text, double fallback);
+// The trimmed text is one decimal number ("inf", "nan" and hexadecimal
+// forms are none); a magnitude beyond the double range does not convert.
 bool TryStrToFloat(const UnicodeString& text, double& value);
 UnicodeString BoolToStr(bool value, bool useBoolStrs = false);
 

@@ -1,8 +1,8 @@
 #include "platform/rtl/Variants.h"
 
+#include "platform/rtl/MoDecimalText.h"
 #include "platform/rtl/SysUtils.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -100,12 +100,8 @@ UnicodeString OleVariant::AsString() const {
     case varInteger: case varInt64: return IntToStr(int_);
     case varBoolean: return int_ ? u"True" : u"False";
     case varDouble: return FloatToStr(float_);
-    case varSingle: {
-        // The shortest text that reads back as the same single value.
-        char buf[32];
-        auto r = std::to_chars(buf, buf + sizeof buf, static_cast<float>(float_));
-        return UnicodeString(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
-    }
+    // The shortest text that reads back as the same single value.
+    case varSingle: return UnicodeString(MoDecimalText(static_cast<float>(float_)));
     case varNull: castError(u"UnicodeString");
     default: return text_;
     }

@@ -1,5 +1,6 @@
 #include "platform/ui/Edit.h"
 
+#include "platform/rtl/MoDecimalText.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/CanvasImpl.h"
 #include "platform/ui/Forms.h"
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 MO_DEFINE_CLASS(TCustomEdit, TStyledControl)
 MO_DEFINE_CLASS(TEdit, TCustomEdit)
@@ -190,10 +190,16 @@ void TCustomEdit::Undo() {
 void TCustomEdit::InsertText(const UnicodeString& text) {
     if (readOnly_)
         return;
+    // A number field (its filter takes the point, not the comma) reads a
+    // comma as the decimal point: a user whose locale writes a decimal
+    // comma types one, and the field shows the point it stands for.
+    const bool decimalField = !filterChar_.IsEmpty() && filterChar_.Pos(u".") > 0 && filterChar_.Pos(u",") == 0;
     std::u16string accepted;
     for (char16_t c : text.str()) {
         if (c == u'\r' || c == u'\n')
             continue;
+        if (c == u',' && decimalField)
+            c = u'.';
         if (!filterChar_.IsEmpty() && filterChar_.str().find(c) == std::u16string::npos)
             continue;
         accepted += c;
@@ -479,12 +485,9 @@ double TNumberBox::Clamp(double v) const {
 }
 
 UnicodeString TNumberBox::ValueToText(double v) const {
-    char buf[64];
-    if (valueType_ == TNumValueType::Integer)
-        std::snprintf(buf, sizeof buf, "%.0f", std::trunc(v));
-    else
-        std::snprintf(buf, sizeof buf, "%.*f", std::clamp(decimalDigits_, 0, 15), v);
-    std::string text = buf;
+    std::string text = valueType_ == TNumValueType::Integer
+                           ? MoPrintfDecimal(std::trunc(v), 'f', 0)
+                           : MoPrintfDecimal(v, 'f', std::clamp(decimalDigits_, 0, 15));
     if (text == "-0")
         text = "0";
     return UnicodeString(text);

@@ -1,5 +1,6 @@
 #include "platform/ui/ResourceParser.h"
 
+#include "platform/rtl/MoDecimalText.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <cctype>
@@ -165,9 +166,7 @@ private:
                                 ((peek() == u'-' || peek() == u'+') && (s_[pos_ - 1] == u'e' || s_[pos_ - 1] == u'E'))))
                 ++pos_;
             std::string num = UnicodeString(s_.substr(start, pos_ - start)).ToUtf8();
-            char* end = nullptr;
-            v.number = std::strtod(num.c_str(), &end);
-            if (!end || *end)
+            if (!MoReadDecimal(num, v.number))
                 fail(u"bad number " + UnicodeString(num));
             v.kind = TResValue::Kind::Number;
         } else if (c == u'[') {

@@ -12,10 +12,17 @@ through the Attribute pane and a part dragged on the canvas; a second of
 Play, then Stop; undo and redo; Save All; quit; a restart shows the frame
 as before. After each step the canvas is compared with `motool render` of
 the saved project and the saved pack is read back with `motool dump`.
-Last, a key edit left unsaved: quitting asks, the answer Yes saves it."""
+Last, a key edit left unsaved: quitting asks, the answer Yes saves it.
+
+Under a locale other than C (LC_ALL, the second ctest entry runs it under
+de_DE.UTF-8) every document saved on the way must be byte for byte the
+one that the same steps saved under C.UTF-8: the documents of each save
+are kept under artifacts/e2e/<session>/documents/ and compared with those
+of the run under C."""
 
 import os
 import re
+import shutil
 import sys
 import time
 
@@ -28,6 +35,10 @@ from motiloom_e2e import (E2EError, TITLE, Panes, Rect, Session, check_canvas, d
 SQUARE, DISC = (230, 60, 40), (40, 120, 230)
 ANIME, CANVAS = "anime_1", (320, 320)   # a new animation file's animation and canvas
 PROJECT_MENU = 3    # Motiloom, File, Edit, Project ...
+LOCALE = os.environ.get("LC_ALL", "C.UTF-8")
+C_LOCALE = LOCALE.split(".")[0] in ("C", "POSIX")
+SESSION = "mainroad" if C_LOCALE else "mainroad-" + LOCALE.split(".")[0]
+MARK = "." if C_LOCALE else ","   # the decimal mark a user of the locale types
 
 
 def make_png(path):
@@ -74,12 +85,51 @@ def saved_cells(cellmap):
     return cells
 
 
+def keep(session, folder, step):
+    """The project's documents as this save left them, for the comparison
+    across locales."""
+    kept = os.path.join(session.shots, "documents")
+    count = len(os.listdir(kept)) if os.path.isdir(kept) else 0
+    shutil.copytree(folder, os.path.join(kept, "%02d-%s" % (count + 1, step)))
+
+
+def masked(path):
+    """A document's bytes with the session's own folder (a cell map keeps
+    the path of the image it was made from) put the same in every run."""
+    with open(path, "rb") as f:
+        return re.sub(rb"/mo-e2e-[^/<]+/", b"/mo-e2e-session/", f.read())
+
+
+def same_as_under_c(session):
+    """Every kept save of this run against the same save of the run under C."""
+    ours = os.path.join(session.shots, "documents")
+    theirs = os.path.join(os.path.dirname(session.shots), "mainroad", "documents")
+    if not os.path.isdir(theirs):
+        raise E2EError("no documents of the run under C.UTF-8 to compare with (%s): run MotiloomE2E.mainroad "
+                       "first" % theirs)
+    if sorted(os.listdir(ours)) != sorted(os.listdir(theirs)):
+        raise E2EError("the saves differ: %r under %s, %r under C" %
+                       (sorted(os.listdir(ours)), LOCALE, sorted(os.listdir(theirs))))
+    for save in sorted(os.listdir(ours)):
+        a, b = os.path.join(ours, save), os.path.join(theirs, save)
+        names = sorted(os.path.relpath(os.path.join(r, n), a) for r, _, ns in os.walk(a) for n in ns)
+        if names != sorted(os.path.relpath(os.path.join(r, n), b) for r, _, ns in os.walk(b) for n in ns):
+            raise E2EError("save %s wrote other files under %s than under C" % (save, LOCALE))
+        for name in names:
+            mine, reference = (masked(os.path.join(folder, name)) for folder in (a, b))
+            if mine != reference:
+                raise E2EError("save %s: %s under %s is not the document saved under C:\n%s\n---- under C:\n%s" %
+                               (save, name, LOCALE, mine.decode(errors="replace")[-3000:],
+                                reference.decode(errors="replace")[-3000:]))
+    print("every save under %s is byte for byte the one under C:" % LOCALE, sorted(os.listdir(ours)))
+
+
 def modified(session):
     return session.title(session.main).startswith("* ")
 
 
 def run(args):
-    with Session("mainroad", args.program, args.source, args.artifacts) as s:
+    with Session(SESSION, args.program, args.source, args.artifacts) as s:
         folder = os.path.join(s.work, "road")
         os.makedirs(folder)
         project = os.path.join(folder, "road.mopj")
@@ -123,6 +173,7 @@ def run(args):
         # cell map holds the cells.
         unsaved_marks = mark_ends(s, panes)
         s.save_all()
+        keep(s, folder, "cells")
         s.shot("saved")
         saved_marks = mark_ends(s, panes)
         if None in saved_marks or not all(before > after for before, after in zip(unsaved_marks, saved_marks)):
@@ -199,6 +250,7 @@ def saved(session, pack):
     before has been made), then the pack as `motool dump` reads it."""
     wait_until("the caption marking the project modified", lambda: modified(session), 10)
     session.save_all()
+    keep(session, os.path.dirname(pack), "pack")
     return dump(session.motool, pack)
 
 
@@ -258,23 +310,33 @@ def animate(s, args, panes, project):
         raise E2EError("a drop is not one undo step: %r, then %r" % (after_one, redone))
 
     # X keyed through the Attribute pane on the disc's part (the current
-    # one after its drop): -80 at frame 0, 80 at frame 10.
+    # one after its drop): -80 at frame 0, 80.5 at frame 10, typed with the
+    # locale's decimal mark.
     s.click(*panes.timeline_row(2))
-    for frame, x in ((0, "-80"), (10, "80")):
+    for frame, x in ((0, "-80"), (10, "80" + MARK + "5")):
         go_to(s, panes, frame)
         s.enter(panes.attribute_value(0), x)
         wait_until("the caption marking the project modified", lambda: modified(s), 10)
         s.wait_still(panes.canvas)
         s.shot("x-keyed-at-%d" % frame)
     # At frame 10 the square stands alone at the centre: dragged down on the canvas.
+    # The part follows from the first move past the canvas's drag threshold:
+    # the hand takes that move and then rests, and rests again before it lets
+    # go, so that the same drag moves the part as far in every run.
     middle = panes.canvas.centre()
-    s.drag((middle[0] + 10, middle[1] + 10), (middle[0] + 10, middle[1] + 70), 12)
+    start, first, end = ((middle[0] + 10, middle[1] + y) for y in (10, 15, 70))
+    s.press(*start)
+    s.move(*first)
+    time.sleep(0.5)
+    glide(s, first, end, 11)
+    s.wait_still(panes.canvas)
+    s.release(*end)
     wait_until("the caption marking the project modified", lambda: modified(s), 10)
     s.wait_still(panes.canvas)
     lines = saved(s, pack)
     disc, square = part_keys(lines, ANIME, "shapes_1"), part_keys(lines, ANIME, "shapes")
     print("the disc's X keys:", disc.get("POSX"), "the square's Y keys:", square.get("POSY"))
-    if disc.get("POSX") != {0: "-80", 10: "80"}:
+    if disc.get("POSX") != {0: "-80", 10: "80.5"}:
         raise E2EError("the disc's X keys are %r" % disc.get("POSX"))
     dragged = float(square.get("POSY", {}).get(10, 0))
     if not -70 <= dragged <= -40:
@@ -337,8 +399,11 @@ def animate(s, args, panes, project):
     s.wait_end()
     keys = part_keys(dump(s.motool, pack), ANIME, "shapes_1").get("POSX")
     print("the disc's X keys after the answer Yes:", keys)
-    if keys != {0: "-80", 5: "40", 10: "80"}:
+    if keys != {0: "-80", 5: "40", 10: "80.5"}:
         raise E2EError("the answer Yes saved the X keys %r" % keys)
+    keep(s, folder, "quit")
+    if not C_LOCALE:
+        same_as_under_c(s)
 
 
 if __name__ == "__main__":

@@ -61,6 +61,7 @@ int render(const MoToolArgs& args) {
     MoToolRenderSource source(args[0], args[1], "render");
     MoAnime* anime = source.anime;
     if (!anime) return 1;
+    MoToolPhase("project");
     // The exporter sizes its capture from the animation's own settings.
     const MoAnimationSettings& settings = anime->settings;
     const int width = settings.canvasSize.x, height = settings.canvasSize.y;
@@ -75,19 +76,18 @@ int render(const MoToolArgs& args) {
                                              settings.bgColor.b / 255.0f, 1.0f);
     std::vector<std::uint8_t> picture;
     MoToolOffscreenGL gl(width, height, [&] {
+        MoToolPhase("gl");
         MoAnimePlayer::instance()->change(anime);
         exporter.SetupCapture(anime);
         exporter.RenderFrame(static_cast<std::int32_t>(frame));
-        TBitmap* bitmap = exporter.toBitmap();
-        TBitmapData data;
-        if (bitmap && bitmap->Map(TMapAccess::Read, data)) {
-            for (int row = 0; row < data.Height; ++row) {
-                const auto* line = static_cast<const std::uint8_t*>(data.GetScanline(row));
-                picture.insert(picture.end(), line, line + std::size_t(data.Width) * 4);
-            }
-            bitmap->Unmap(data);
-        }
+        // The pixels read back are the picture, made opaque as an exported
+        // frame is: no copy of them is made.
+        exporter.swapPixels(picture);
+        if (picture.size() == std::size_t(width) * std::size_t(height) * 4)
+            MoOffscreenCapture::filePixels(picture.data(), false, true, std::size_t(width) * std::size_t(height),
+                                           picture.data());
         exporter.ReleaseBuffers();
+        MoToolPhase("frame");
     });
     if (!gl.ok()) {
         std::fprintf(stderr, "motool render: no off-screen OpenGL\n");
@@ -95,6 +95,7 @@ int render(const MoToolArgs& args) {
     }
     gl.pass();
     gl.finish(source);
+    MoToolPhase("release");
 
     if (picture.size() != std::size_t(width) * std::size_t(height) * 4) {
         std::fprintf(stderr, "motool render: nothing was drawn\n");
@@ -104,6 +105,7 @@ int render(const MoToolArgs& args) {
         std::fprintf(stderr, "motool render: cannot write %s\n", args[3].c_str());
         return 1;
     }
+    MoToolPhase("png");
     return 0;
 }
 

@@ -3,7 +3,9 @@
 #include "app/startup/MoServices.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <map>
 
 namespace {
@@ -32,13 +34,29 @@ MoToolCommand::MoToolCommand(const char* name, const char* usage, const char* su
     registry()[name] = Entry{usage, summary, run};
 }
 
+void MoToolPhase(const char* name) {
+    static const char* start = std::getenv("MOTOOL_PHASES");
+    if (!start) return;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const double ms = (double(now.tv_sec) * 1e9 + double(now.tv_nsec) - std::strtod(start, nullptr)) / 1e6;
+    std::fprintf(stderr, "motool phase %s %.3f\n", name, ms);
+}
+
 int main(int argc, char** argv) {
+    MoToolPhase("main");
     if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) return usage();
     auto it = registry().find(argv[1]);
     if (it == registry().end()) {
         std::fprintf(stderr, "motool: unknown command '%s'\n", argv[1]);
         return usage();
     }
-    MoServices services{MoEditorServiceOptions()};
-    return it->second.run(MoToolArgs(argv + 2, argv + argc));
+    int status;
+    {
+        MoServices services{MoEditorServiceOptions()};
+        MoToolPhase("services");
+        status = it->second.run(MoToolArgs(argv + 2, argv + argc));
+    }
+    MoToolPhase("teardown");
+    return status;
 }

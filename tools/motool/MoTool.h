@@ -13,3 +13,9 @@ using MoToolRun = int (*)(const MoToolArgs& args);
 struct MoToolCommand {
     MoToolCommand(const char* name, const char* usage, const char* summary, MoToolRun run);
 };
+
+// Marks the end of a phase of the command: with MOTOOL_PHASES set to the
+// CLOCK_MONOTONIC nanoseconds at which the caller started the process,
+// writes "motool phase NAME MS" (milliseconds since then) to standard error;
+// without it, nothing. Benchmarks split a command's time with it.
+void MoToolPhase(const char* name);

@@ -1,36 +1,38 @@
 #pragma once
 // Straight-alpha PNG output of the motool commands that write images.
 
+#include "app/foundation/MoAtomicFile.h"
+
 #include <png.h>
 
 #include <cstdint>
-#include <cstdio>
+#include <memory>
+#include <new>
 #include <string>
-#include <unistd.h>
 
 namespace motool {
 
-// Writes beside the target first and renames, so a failed write never
-// leaves a broken file where a good one was.
+// Encoded with libpng's fast settings (the pixels are what matters, not the
+// size), then written beside the target and renamed, so a failed write
+// never leaves a broken file where a good one was.
 inline bool writePng(const std::string& path, int width, int height, const std::uint8_t* rgba, int pitch)
 {
-    std::string tmp = path + ".XXXXXX";
-    const int fd = ::mkstemp(tmp.data());
-    if (fd < 0)
-        return false;
-    std::FILE* f = ::fdopen(fd, "wb");
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = png_uint_32(width);
     image.height = png_uint_32(height);
     image.format = PNG_FORMAT_RGBA;
-    const bool written = f && png_image_write_to_stdio(&image, f, 0, rgba, pitch, nullptr);
-    const bool closed = f ? std::fclose(f) == 0 : (::close(fd), false);
-    if (!written || !closed || std::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::remove(tmp.c_str());
+    image.flags = PNG_IMAGE_FLAG_FAST;
+    // Room for the largest file the picture can make: encoded once.
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
+    std::unique_ptr<std::uint8_t[]> file(new (std::nothrow) std::uint8_t[size]);
+    if (!file || !png_image_write_to_memory(&image, file.get(), &size, 0, rgba, pitch, nullptr))
         return false;
-    }
-    return true;
+    MoAtomicFile out;
+    if (!out.open(path, false))
+        return false;
+    out.write(file.get(), size);
+    return out.commit();
 }
 
 } // namespace motool

@@ -37,10 +37,13 @@ constexpr Range kNumber{-kIntegerLimit, kIntegerLimit};
 constexpr Range kEndFrame{-1, 65534};
 constexpr Range kPicId{-kIntegerLimit, 65535};
 
+// Numbers are read in the classic locale, whatever the host program made
+// the global one: a motion file writes them with a point.
 template <typename T>
 std::optional<T> read(const ptree& element, const char* path)
 {
-    if (auto value = element.get_optional<T>(path))
+    using Translator = boost::property_tree::stream_translator<char, std::char_traits<char>, std::allocator<char>, T>;
+    if (auto value = element.get_optional<T>(path, Translator(std::locale::classic())))
         return *value;
     return std::nullopt;
 }
@@ -323,7 +326,7 @@ std::shared_ptr<MoMotion> MoaxLoader::load(const std::string& path, ResultCode* 
 
     ptree document;
     try {
-        boost::property_tree::read_xml(path, document, 0, std::locale());
+        boost::property_tree::read_xml(path, document, 0, std::locale::classic());
     } catch (const boost::property_tree::xml_parser_error&) {
         if (result)
             *result = XmlReadError;

@@ -31,7 +31,7 @@ std::optional<int32_t> parseImageId(const std::string& key)
 std::shared_ptr<mo::MoImageList> MofLoader::load(const std::string& path)
 {
     boost::property_tree::ptree tree;
-    boost::property_tree::read_ini(path, tree, std::locale());
+    boost::property_tree::read_ini(path, tree, std::locale::classic());
     std::vector<mo::MoImagePtr> images;
     for (const auto& [key, value] : tree.get_child("Source")) {
         if (key == "list_max")

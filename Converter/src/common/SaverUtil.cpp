@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <iomanip>
+#include <locale>
 #include <sstream>
 
 namespace saverutil {
@@ -19,6 +20,7 @@ std::string toShortString(float value)
     double integral = 0.0;
     const int decimals = std::modf(wide, &integral) == 0.0 ? 1 : 6;
     std::ostringstream os;
+    os.imbue(std::locale::classic());
     os << std::fixed << std::setprecision(decimals) << wide;
     return os.str();
 }

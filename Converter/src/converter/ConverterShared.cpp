@@ -9,6 +9,7 @@
 #include <boost/program_options/positional_options.hpp>
 
 #include <iostream>
+#include <locale>
 
 namespace ConverterShared {
 
@@ -162,6 +163,9 @@ OutputFile::OutputFile(const fs::path& path, bool binary) : m_path(path)
         m_stream.open(m_temporary, binary ? std::ios::out | std::ios::trunc | std::ios::binary
                                           : std::ios::out | std::ios::trunc);
     m_open = !error && m_stream.is_open();
+    // Numbers go out with a point and no grouping, whatever the host
+    // program made the global locale.
+    m_stream.imbue(std::locale::classic());
     if (!m_open)
         std::cerr << "Cannot open output file: " << m_path << std::endl;
 }

@@ -5,7 +5,8 @@
 // differ from the picture shown so far. Frames are encoded on worker threads
 // (set_frame_workers) and appended in the order they were saved, byte for
 // byte as one thread writes them. One file at a time per process, driven
-// from one thread.
+// from one thread at a time (a render job's frames come from whichever of
+// its workers writes them, in turn).
 
 #include <cstdint>
 

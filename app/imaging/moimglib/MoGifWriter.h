@@ -4,7 +4,8 @@
 // table only when their palette differs. Frames are quantised and compressed
 // on worker threads (set_frame_workers) and written in the order they were
 // saved, byte for byte as one thread writes them. One file at a time per
-// process, driven from one thread.
+// process, driven from one thread at a time (a render job's frames come from
+// whichever of its workers writes them, in turn).
 
 #include <cstdint>
 

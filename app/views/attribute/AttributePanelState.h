@@ -75,8 +75,8 @@ struct WritingValueGuard : FlagGuard {
     WritingValueGuard() : FlagGuard(sWritingValue) {}
 };
 
-// A typed number: strtod on the UTF-8 text in the C locale whatever the
-// process locale is; no number, or one out of range, reads as 0.
+// A typed number: the leading number of the text, a comma read as the
+// point (MoParseTypedDecimal); no number, or one out of range, reads as 0.
 double parseNumber(const UnicodeString& text);
 // The number in fixed notation with that many decimals, with a point.
 UnicodeString fixedText(double v, int digits);

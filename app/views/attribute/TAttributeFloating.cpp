@@ -15,6 +15,7 @@
 #include "app/views/attribute/AttributePanelState.h"
 #include "app/views/attribute/CellSelectorHanlderEx.h"
 #include "app/views/attribute/NumberSpin.h"
+#include "platform/rtl/MoDecimalText.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/ListBox.h"
@@ -23,10 +24,6 @@
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
 
-#include <cerrno>
-#include <clocale>
-#include <cstdio>
-#include <cstdlib>
 #include <set>
 
 MO_DEFINE_CLASS(TAttributeFloating, TForm)
@@ -99,34 +96,9 @@ CellSelectorParams& cellSelectorParams() {
 std::function<TPointF()> gAttributeMousePos = [] { return MoGetMousePos(); };
 std::function<void(TPointF)> gAttributeSetMousePos = [](TPointF p) { MoSetMousePos(p); };
 
-namespace {
-// strtod and printf follow the process locale's decimal mark (Qt sets the
-// user's); numbers typed and shown here always use the point.
-locale_t cNumericLocale() {
-    static const locale_t locale = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
-    return locale;
-}
-}  // namespace
+UnicodeString fixedText(double v, int digits) { return UnicodeString(MoPrintfDecimal(v, 'f', digits)); }
 
-UnicodeString fixedText(double v, int digits) {
-    const locale_t previous = uselocale(cNumericLocale());
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", digits, v);
-    uselocale(previous);
-    return UnicodeString::FromUtf8(text);
-}
-
-double parseNumber(const UnicodeString& text) {
-    const std::string utf8 = text.ToUtf8();
-    const locale_t previous = uselocale(cNumericLocale());
-    errno = 0;
-    char* end = nullptr;
-    const double value = std::strtod(utf8.c_str(), &end);
-    const int error = errno;
-    uselocale(previous);
-    if (end == utf8.c_str() || error == ERANGE) return 0;
-    return value;
-}
+double parseNumber(const UnicodeString& text) { return MoParseTypedDecimal(text); }
 
 int rowIndexOf(TObject* sender) {
     auto* object = dynamic_cast<TFmxObject*>(sender);

@@ -2,7 +2,7 @@
 // panel inside it, the interpolation chooser and the decimal fields read
 // in the C locale whatever the user's locale.
 #include "app/dialogs/MoAnimationSelector.h"
-#include "app/dialogs/MoDecimalText.h"
+#include "platform/rtl/MoDecimalText.h"
 #include "app/dialogs/MoDialogLaunchers.h"
 #include "app/dialogs/TAnimationLengthScaler.h"
 #include "app/dialogs/TAnimationResizerForm.h"

@@ -2,7 +2,8 @@
 // The fixture scene of playback on an off-screen EGL view, its animation
 // "Turn" (128 x 96, frames 0 to 10, 30 fps) in the player, the task runner,
 // and a fresh output folder; render jobs run pass by pass until they have
-// left the runner, as the dialog's poll sees them.
+// left the runner, as the dialog's poll sees them. A test class may name
+// another fixture project and animation.
 
 #include "tests/app/gl/GLTestSupport.h"
 
@@ -29,12 +30,11 @@ protected:
         MoGLTaskRunner::myInst = new MoGLTaskRunner();
         MoGLTextureManager::instance();   // images queue their textures as the project loads
         MoPath::createDirectory(getProductDataFolder(false));
-        const std::filesystem::path scene =
-            std::filesystem::path(std::getenv("MOTILOOM_TEST_DATA")) / "playback" / "scene" / "scene.mopj";
+        const std::filesystem::path scene = std::filesystem::path(std::getenv("MOTILOOM_TEST_DATA")) / fixtureProject();
         project = new MoProject(UnicodeString(scene.string()));
         ASSERT_TRUE(project->loadFromFile());
         pack = project->animepacks_.begin()->second;
-        turn = pack->anime(u"Turn");
+        turn = pack->anime(UnicodeString(fixtureAnimation()));
         ASSERT_NE(turn, nullptr);
         MoAnimePlayer::instance()->change(turn);
         folder = std::filesystem::temp_directory_path() /
@@ -55,18 +55,25 @@ protected:
         std::filesystem::remove_all(folder, ignored);
     }
 
+    // Below the test data; the animation put in the player.
+    virtual const char* fixtureProject() const { return "playback/scene/scene.mopj"; }
+    virtual const char* fixtureAnimation() const { return "Turn"; }
+
     // The common fields of a job as the dialog fills them: the folder, base
     // name "B", frames 0 to 10, the canvas size, alpha kept.
     template <class Job, class... Args>
     Job* makeJob(Args... args) {
         auto* job = new Job(args...);
-        job->outputFolder = UnicodeString(folder.string());
-        job->baseName = u"B";
-        job->startFrame = 0;
-        job->endFrame = 10;
-        job->outputSize = MoVector2(128, 96);
-        job->framesPerSecond = turn->settings.fps;
+        fillJob(*job);
         return job;
+    }
+    void fillJob(MoRenderFrameTask& job) const {
+        job.outputFolder = UnicodeString(folder.string());
+        job.baseName = u"B";
+        job.startFrame = 0;
+        job.endFrame = 10;
+        job.outputSize = MoVector2(128, 96);
+        job.framesPerSecond = turn->settings.fps;
     }
 
     // Queues the job and runs render passes until it has gone; beforePass

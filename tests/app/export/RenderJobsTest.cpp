@@ -173,7 +173,7 @@ TEST_F(RenderJobsTest, FrameDelayAndPageDurationFollowTheRateAndStep) {
 }
 
 TEST_F(RenderJobsTest, StopAfterTwoFramesLeavesCompleteFilesOfTwoFrames) {
-    for (Kind kind : {Kind::Gif, Kind::Apng, Kind::Avi, Kind::Avi2}) {
+    for (Kind kind : {Kind::Pngs, Kind::Gif, Kind::Apng, Kind::Avi, Kind::Avi2}) {
         fs::remove_all(folder);
         fs::create_directories(folder);
         MoRenderFrameTask* job = makeJob(kind);
@@ -188,7 +188,14 @@ TEST_F(RenderJobsTest, StopAfterTwoFramesLeavesCompleteFilesOfTwoFrames) {
         EXPECT_FALSE(outcome->failed);
         EXPECT_EQ(outcome->framesWritten, 2);
         const std::string movie = file(mainFile(kind));
-        if (kind == Kind::Gif || kind == Kind::Apng) {
+        if (kind == Kind::Pngs) {
+            // The frames written while the workers still had them are whole.
+            EXPECT_EQ(filesIn(folder.string()), (std::set<std::string>{"B.html", "B_0000.png", "B_0001.png"}));
+            for (const char* name : {"B_0000.png", "B_0001.png"}) {
+                std::string report;
+                EXPECT_TRUE(exporttest::pngcheckPasses(file(name), &report)) << report;
+            }
+        } else if (kind == Kind::Gif || kind == Kind::Apng) {
             exporttest::AnimationInfo pillow;
             ASSERT_TRUE(exporttest::pillowAnimation(movie, &pillow));
             EXPECT_EQ(pillow.frames, 2);
@@ -331,6 +338,11 @@ TEST_F(RenderJobsTest, WriteThatFailsEndsTheJobAtThatFrame) {
 }
 
 TEST_F(RenderJobsTest, MoviesThatReachTheirLargestSizeEndCompleteAndIndexed) {
+    // The render thread draws on while a frame is written: the frames in
+    // flight when the movie turns out full (two workers' and two more) are
+    // dropped.
+    moimglib::set_frame_workers(2);
+    const int inFlight = 4;
     // An AVI 1.0 movie allowed three 128 x 96 frames.
     const std::uint64_t frame = 128 * 96 * 4;
     moimglib::AVIRecorder::setFileSizeLimit(moimglib::AVIRecorder::kHeaderSize + 8 + 3 * (8 + frame + 16));
@@ -340,7 +352,8 @@ TEST_F(RenderJobsTest, MoviesThatReachTheirLargestSizeEndCompleteAndIndexed) {
     EXPECT_FALSE(outcome->failed);
     EXPECT_TRUE(outcome->sizeLimitReached);
     EXPECT_EQ(outcome->framesWritten, 3);
-    EXPECT_EQ(passes, 4);   // the fourth frame was refused
+    EXPECT_GE(passes, 4);   // the fourth frame was refused
+    EXPECT_LE(passes, 4 + inFlight);
     int frames = 0;
     ASSERT_TRUE(exporttest::ffprobeFrames(file("B.avi"), &frames));
     EXPECT_EQ(frames, 3);
@@ -353,10 +366,12 @@ TEST_F(RenderJobsTest, MoviesThatReachTheirLargestSizeEndCompleteAndIndexed) {
     outcome = run(job, [&](int) { ++passes; });
     EXPECT_FALSE(outcome->failed);
     EXPECT_TRUE(outcome->sizeLimitReached);
-    EXPECT_EQ(passes, 1);
+    EXPECT_EQ(outcome->framesWritten, 1);
+    EXPECT_LE(passes, 1 + inFlight);
     const exporttest::OpenDmlLayout layout = exporttest::parseOpenDml(file("B.avi"));
     EXPECT_TRUE(layout.errors.empty()) << layout.errors.front();
     EXPECT_EQ(layout.framesPerRiff, std::vector<int>{1});
+    moimglib::set_frame_workers(0);
 }
 
 TEST_F(RenderJobsTest, EventsHandledDuringAJobOnTheUserInterfaceThreadStartNoPass) {

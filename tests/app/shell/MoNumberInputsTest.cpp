@@ -8,6 +8,7 @@
 #include "platform/ui/Platform.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/UiTest.h"
+#include "tests/platform/rtl/MoUserLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,9 @@ TEST_F(MoNumberInputsTest, TypingIsFilteredByTheSettings) {
         {"-1 to 1 with 3 decimals: the minus lands in front", {true, -1, 1, 0, 3, 0.1}, 6, u"0.5-", u"-0.5"},
         {"a second minus is swallowed", {true, -1, 1, 0, 3, 0.1}, 6, u"-0.5-", u"-0.5"},
         {"a second point is swallowed", {true, 0, 999, 0, 2}, 6, u"1.2.3", u"1.23"},
+        {"a comma is typed as the point", {true, 0, 999, 0, 2}, 6, u"1,25", u"1.25"},
+        {"a comma after a point is swallowed", {true, 0, 999, 0, 2}, 6, u"1.2,3", u"1.23"},
+        {"whole numbers refuse a comma as a point", {false, 0, 999}, 3, u"1,5", u"15"},
         {"the wider bound sets the length: -1000 fits beside 10", {false, -1000, 10}, 5, u"-1000", u"-1000"},
         {"-10 to 10 leaves room for three", {false, -10, 10}, 3, u"-500", u"-50"},
     };
@@ -284,6 +288,33 @@ TEST_F(MoNumberInputsTest, LeavingANumberBoxSettlesItsText) {
     MoNumberBox* whole = numberBox(0, 10, 0);
     whole->SetValue(2.5);
     EXPECT_EQ(whole->Text(), u"3") << "rounded, no separator";
+}
+
+// A user whose locale writes a decimal comma types one: every kind of
+// number field reads it as the point and shows the point.
+TEST_F(MoNumberInputsTest, ATypedCommaIsTheDecimalPointUnderACommaLocale) {
+    MoUserLocale locale("de_DE.UTF-8");
+    ASSERT_TRUE(locale.ok());
+    float bound = 0;
+    MoSetTEditAsNumberInput(edit, MoNumberEditInfo(true, -1, 1, 0, 3, 0.1), &bound);
+    edit->SetFocus();
+    edit->SelectAll();
+    type(u"0,5");
+    key(vkReturn);
+    EXPECT_EQ(edit->Text(), u"0.500");
+    EXPECT_EQ(bound, 0.5f);
+
+    MoNumberBox* box = numberBox(0, 10, 2);
+    box->SetFocus();
+    box->SelectAll();
+    type(u"2,25");
+    EXPECT_EQ(box->Text(), u"2.25") << "the field shows the point typed as a comma";
+    next->SetFocus();
+    EXPECT_EQ(box->Text(), u"2.25");
+    EXPECT_EQ(box->Value(), 2.25);
+    box->SetText(u"3,75");
+    TNumberBoxValueToText(box, 2);
+    EXPECT_EQ(box->Text(), u"3.75") << "a comma in a box's text reads as the point";
 }
 
 TEST_F(MoNumberInputsTest, DraggingOverANumberBoxNeverChangesItsValue) {

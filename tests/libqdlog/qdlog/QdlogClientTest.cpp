@@ -2,6 +2,7 @@
 #include "libqdlog/qdlog/Client.h"
 #include "platform/ipc/MoIpcFrame.h"
 #include "tests/platform/ipc/IpcTestSupport.h"
+#include "tests/platform/rtl/MoUserLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -311,4 +312,22 @@ TEST_F(QdlogClient, ClientNameLivesWithTheClient) {
     client->release();
     EXPECT_FALSE(moIpcIsRegistered(temp.path(), "test_client")) << "gone at release";
     client->release();
+}
+
+// The main program runs under the user's locale: its records still write
+// their numbers with a point, as JSON has them.
+TEST(QdlogRecords, TimeObjectsKeepThePointUnderACommaLocale) {
+    MoUserLocale locale("de_DE.UTF-8");
+    ASSERT_TRUE(locale.ok());
+    std::tm local{};
+    local.tm_year = 115;
+    local.tm_mon = 2;
+    local.tm_mday = 31;
+    local.tm_hour = 23;
+    local.tm_min = 59;
+    local.tm_sec = 55;
+    const long long period = 10;
+    EXPECT_EQ(qdlog::MakeTimeObject(local, &period),
+              "{\"day\":31.000000,\"hour\":23.000000,\"minute\":59.000000,\"month\":3.000000,"
+              "\"period\":10.000000,\"second\":55.000000,\"year\":2015.000000}");
 }

@@ -8,6 +8,7 @@
 #include "platform/ui/StyleBook.h"
 #include "platform/ui/TOSXFolderDlgBase.h"
 #include "platform/ui/UiTest.h"
+#include "tests/platform/rtl/MoUserLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,23 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"BadColour", u"TForm F { Fill.Color = #12345 }", "6 or 8 hexadecimal digits"},
         BrokenCase{"TwoForms", u"TForm F { } TForm G { }", "exactly one form"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The user-interface library takes the user's locale: a resource's "0.1"
+// is still one tenth where the locale writes a decimal comma.
+TEST(FormResource, NumbersReadWithAPointUnderACommaLocale) {
+    for (const char* name : kMoCommaLocales) {
+        MoUserLocale locale(name);
+        ASSERT_TRUE(locale.ok());
+        TSmallForm form(nullptr);
+        form.LoadResourceText(u"TForm F { TLabel Caption1 { Opacity = 0.1  Position = (-2.25 1e1)  Width = 7.5 } }",
+                              u"Decimals");
+        ASSERT_NE(form.Caption1, nullptr);
+        EXPECT_EQ(form.Caption1->Opacity(), 0.1f) << name;
+        EXPECT_EQ(form.Caption1->Position()->X(), -2.25f) << name;
+        EXPECT_EQ(form.Caption1->Position()->Y(), 10.0f) << name;
+        EXPECT_EQ(form.Caption1->Width(), 7.5f) << name;
+    }
+}
 
 TEST(FormResource, MissingResourceRaisesResNotFound) {
     TForm form(nullptr);

@@ -181,6 +181,7 @@ TEST_F(AttributeValue, NumbersParseWithAPointWhateverTheLocale) {
     } cases[] = {
         {"a point", u"1.5", 1.5},
         {"a sign", u"-2.25", -2.25},
+        {"a comma as the point", u"1,5", 1.5},
         {"no number", u"abc", 0},
         {"out of range", u"1e999", 0},
         {"empty", u"", 0},

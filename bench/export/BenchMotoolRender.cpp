@@ -1,0 +1,189 @@
+// `motool render` of one frame, from the start of its process to the PNG on
+// disk and the process gone, for a 1280 x 720 canvas with one part and with
+// 1000, split by the phases the command reports (MOTOOL_PHASES): start
+// (to main: loading and binding the libraries, static set-up), the services,
+// the project, GL (the driver and the view), the frame, the release of the
+// project, the PNG, the teardown in main and the exit after it; with the
+// peak memory of the process. With MOTOOL_BEFORE naming another motool (an
+// earlier build), each iteration runs both, one after the other, and the
+// counters give both: "before" and "after" in one run.
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kPhases[] = {"main", "services", "project", "gl", "frame", "release", "png", "teardown"};
+
+// The fixture scene's cell map and image with an animation pack of n parts
+// of its cells over a 1280 x 720 canvas, in a folder of its own.
+std::string makeProject(const fs::path& folder, int parts) {
+    const fs::path source = fs::path(MO_SOURCE_DIR) / "tests/data/playback/scene";
+    fs::remove_all(folder);
+    fs::create_directories(folder / "anime");
+    fs::copy(source / "scene.mopj", folder / "scene.mopj");
+    fs::copy(source / "cellmaps", folder / "cellmaps");
+    fs::copy(source / "images", folder / "images");
+    std::ostringstream list, setup, turn;
+    list << "<value><name>root</name><arrayIndex>0</arrayIndex><parentIndex>-1</parentIndex><type>null</type>"
+            "<boundsType>none</boundsType><inheritType>self</inheritType><alphaBlendType>mix</alphaBlendType>"
+            "<show>1</show><locked>0</locked></value>";
+    setup << "<partAnime><partName>root</partName><attributes><attribute tag=\"HIDE\"><key time=\"0\"><value>0"
+             "</value></key></attribute></attributes></partAnime>";
+    for (int i = 0; i < parts; ++i) {
+        list << "<value><name>p" << i << "</name><arrayIndex>" << i + 1
+             << "</arrayIndex><parentIndex>0</parentIndex><type>normal</type><boundsType>none</boundsType>"
+                "<inheritType>parent</inheritType><alphaBlendType>mix</alphaBlendType><show>1</show><locked>0"
+                "</locked></value>";
+        setup << "<partAnime><partName>p" << i << "</partName><attributes><attribute tag=\"CELL\"><key time=\"0\">"
+              << "<value><mapId>0</mapId><name>" << (i % 2 ? "disc" : "quad") << "</name></value></key></attribute>"
+              << "<attribute tag=\"POSX\"><key time=\"0\"><value>" << i % 40 * 32 - 624 << "</value></key></attribute>"
+              << "<attribute tag=\"POSY\"><key time=\"0\"><value>" << i / 40 % 25 * 24 - 344
+              << "</value></key></attribute><attribute tag=\"ALPH\"><key time=\"0\"><value>0.8</value></key>"
+                 "</attribute><attribute tag=\"HIDE\"><key time=\"0\"><value>0</value></key></attribute>"
+                 "</attributes></partAnime>";
+        turn << "<partAnime><partName>p" << i << "</partName><attributes><attribute tag=\"ROTZ\"><key time=\"0\" "
+                "ipType=\"linear\"><value>0</value></key><key time=\"59\" ipType=\"linear\"><value>360</value>"
+                "</key></attribute></attributes></partAnime>";
+    }
+    const std::string settings = "<settings><fps>30</fps><frameCount>60</frameCount><canvasSize>1280 720"
+                                 "</canvasSize><pivot>0 0</pivot><bgColor>FF203040</bgColor></settings>";
+    std::ofstream(folder / "anime/scene.moae")
+        << "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\n"
+           "<MotiloomAnimePack version=\"2.00.04\" edition=\"Professional\" editorVersion=\"6.5.0\">"
+        << settings << "<name>scene</name><Model><partList>" << list.str()
+        << "</partList><boneList /><meshList /></Model><cellmapNames><value>scene.moce</value></cellmapNames>"
+           "<animeList><anime><name>Setup</name><overrideSettings>0</overrideSettings>"
+        << settings << "<labels /><isSetup>1</isSetup><partAnimes>" << setup.str()
+        << "</partAnimes></anime><anime><name>Turn</name><overrideSettings>0</overrideSettings>" << settings
+        << "<labels /><isSetup>0</isSetup><partAnimes>" << turn.str()
+        << "</partAnimes></anime></animeList></MotiloomAnimePack>\n";
+    return (folder / "scene.mopj").string();
+}
+
+double monotonicMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+struct Run {
+    bool ok = false;
+    double total = 0;                       // milliseconds, start to the process gone
+    std::map<std::string, double> phases;   // milliseconds each, "before main" and "exit" included
+    double peakMiB = 0;
+};
+
+// One `motool render` of frame 0 to a PNG, its phases read from its
+// standard error.
+Run renderOnce(const std::string& motool, const std::string& project, const fs::path& folder) {
+    Run run;
+    const std::string errors = (folder / "phases.txt").string(), png = (folder / "frame.png").string();
+    fs::remove(png);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::string(*e).rfind("MOTOOL_PHASES=", 0) != 0) env.emplace_back(*e);
+    const double start = monotonicMs();
+    char text[64];
+    std::snprintf(text, sizeof text, "MOTOOL_PHASES=%.0f", start * 1e6);
+    env.emplace_back(text);
+    std::vector<char*> envp, argv;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string args[] = {motool, "render", project, "Turn", "0", png};
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, motool.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return run;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid) return run;
+    run.total = monotonicMs() - start;
+    run.peakMiB = double(usage.ru_maxrss) / 1024.0;
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && fs::exists(png);
+    std::ifstream in(errors);
+    std::string word, name;
+    double at = 0, previous = 0;
+    while (in >> word) {
+        if (word != "phase") continue;
+        in >> name >> at;
+        run.phases[name == "main" ? "start" : name] = at - previous;
+        previous = at;
+    }
+    if (!run.phases.empty()) run.phases["exit"] = run.total - previous;
+    return run;
+}
+
+struct Totals {
+    int runs = 0;
+    double total = 0, peak = 0;
+    std::map<std::string, double> phases;
+    void add(const Run& run) {
+        ++runs;
+        total += run.total;
+        peak += run.peakMiB;
+        for (const auto& [name, ms] : run.phases) phases[name] += ms;
+    }
+    void report(benchmark::State& state, const std::string& prefix) const {
+        if (runs == 0) return;
+        state.counters[prefix + "total_ms"] = total / runs;
+        state.counters[prefix + "peak_MiB"] = peak / runs;
+        for (const auto& [name, ms] : phases) state.counters[prefix + name + "_ms"] = ms / runs;
+    }
+};
+
+// Arg: 0 one part, 1 1000 parts.
+void BM_MotoolRender(benchmark::State& state) {
+    const int parts = state.range(0) == 0 ? 1 : 1000;
+    state.SetLabel(std::to_string(parts) + (parts == 1 ? " part" : " parts") + ", 1280x720");
+    const fs::path folder = fs::temp_directory_path() / ("motiloom-bench-motool-" + std::to_string(::getpid()));
+    const std::string project = makeProject(folder / "project", parts);
+    const char* before = std::getenv("MOTOOL_BEFORE");
+    Totals after, earlier;
+    for (auto _ : state) {
+        const Run run = renderOnce(MOTOOL_PATH, project, folder);
+        if (!run.ok) {
+            state.SkipWithError("motool render failed");
+            break;
+        }
+        state.SetIterationTime(run.total / 1e3);
+        after.add(run);
+        if (before) {
+            const Run old = renderOnce(before, project, folder);
+            if (old.ok) earlier.add(old);
+        }
+    }
+    after.report(state, "");
+    earlier.report(state, "before_");
+    fs::remove_all(folder);
+}
+BENCHMARK(BM_MotoolRender)->DenseRange(0, 1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,90 @@
+// The queue between a render job and its workers: frames prepared side by
+// side in any order are written one at a time in frame order, and the first
+// frame that cannot be prepared or written, or that the output refuses,
+// ends the output there.
+
+#include "app/export/MoFrameOutputQueue.h"
+#include "app/imaging/moimglib/MoFramePipeline.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Written = MoFrameOutputQueue::Written;
+
+TEST(MoFrameOutputQueue, WritesInOrderUpToTheFirstFrameThatEndsTheOutput) {
+    struct Row {
+        const char* what;
+        int failPrepareAt, failWriteAt, lastAt, refuseAt;
+        int written;
+        int offered;   // frames handed to the writer, from the first
+        Written ending;
+        int endedNumber;   // file number: 100 + frame
+    } rows[] = {
+        {"every frame", -1, -1, -1, -1, 40, 40, Written::ok, 0},
+        {"preparation fails", 17, -1, -1, -1, 17, 17, Written::failed, 117},
+        {"write fails", -1, 9, -1, -1, 9, 10, Written::failed, 109},
+        {"an earlier write failure wins over a later preparation", 20, 12, -1, -1, 12, 13, Written::failed, 112},
+        {"the output takes no more after a frame", -1, -1, 5, -1, 6, 6, Written::last, 105},
+        {"the output refuses a frame", -1, -1, -1, 30, 30, 31, Written::refused, 130},
+    };
+    for (int workers : {1, 8}) {
+        moimglib::set_frame_workers(workers);
+        for (const Row& row : rows) {
+            std::mutex mutex;
+            std::vector<int> order;
+            std::atomic<int> writing{0};
+            bool overlapped = false;
+            MoFrameOutputQueue queue(
+                [&](MoOutputFrame& frame) {
+                    // Later frames are often ready first.
+                    std::this_thread::sleep_for(std::chrono::microseconds((frame.index * 7919) % 13 * 150));
+                    return frame.index != row.failPrepareAt;
+                },
+                [&](MoOutputFrame& frame) {
+                    if (writing++ != 0) overlapped = true;
+                    {
+                        std::lock_guard<std::mutex> lock(mutex);
+                        order.push_back(frame.index);
+                    }
+                    --writing;
+                    if (frame.index == row.failWriteAt) return Written::failed;
+                    if (frame.index == row.refuseAt) return Written::refused;
+                    return frame.index == row.lastAt ? Written::last : Written::ok;
+                },
+                1024);
+            EXPECT_LE(queue.capacity(), std::size_t(workers) + 2);
+            int pushed = 0;
+            for (int i = 0; i < 40; ++i) {
+                MoOutputFrame frame;
+                frame.fileNumber = 100 + i;
+                frame.pixels.assign(16, 0);
+                ++pushed;
+                if (!queue.push(std::move(frame))) break;
+            }
+            queue.finish();
+            const MoFrameOutputQueue::Progress progress = queue.progress();
+            EXPECT_EQ(progress.written, row.written) << row.what << ", " << workers;
+            EXPECT_EQ(progress.ending, row.ending) << row.what << ", " << workers;
+            if (row.ending != Written::ok) {
+                EXPECT_EQ(progress.endedFileNumber, row.endedNumber) << row.what << ", " << workers;
+            }
+            // The writer had the frames in order, none after the end; the
+            // render side stopped handing frames over soon after.
+            std::vector<int> want;
+            for (int i = 0; i < row.offered; ++i) want.push_back(i);
+            EXPECT_EQ(order, want) << row.what << ", " << workers;
+            EXPECT_FALSE(overlapped) << row.what;
+            EXPECT_LE(pushed, row.offered + int(queue.capacity()) + 1) << row.what << ", " << workers;
+        }
+    }
+    moimglib::set_frame_workers(0);
+}
+
+}  // namespace
