@@ -14,14 +14,15 @@ Every few seconds the program must show it answers: a small window of
 ours covers a corner of the program's topmost window for a moment, and
 the program must paint the corner again (it does not answer _NET_WM_PING);
 a corner left unpainted is a hang. It must take input too: one harmless
-input goes to a known target of its topmost window (a modal window gets
-the keyboard as from a task bar, then Escape, or Tab on a second try; a
-pop-up gets Escape; the main window a click on its first menu title,
-closed again with Escape), and the window must change within 10 s; a
-program that repaints but ignores these inputs for 30 s is a hang, with
-gdb's backtrace of its main thread. The probe's inputs are events of the
-log like the others, so a replay sends them again. A fatal signal (the crash handler's
-line in the log, a core, a sanitizer's report) is a crash, with gdb's
+input goes to a known target of its topmost window (the pointer over a
+button of a dialog, where the program's layout file says it lies, else
+the keyboard as from a task bar and Escape, or Tab; Escape to a pop-up; a
+click on the main window's first menu title, closed again with Escape),
+and the window must change within 10 s; a program that repaints but
+ignores these inputs for 30 s is a hang, with gdb's backtrace of its main
+thread. The probe's inputs are events of the log like the others, so a
+replay sends them again. A fatal signal (the crash handler's line in the
+log, a core, a sanitizer's report) is a crash, with gdb's
 backtrace of every thread. A quit (ctrl+q, File > Exit) is counted and the
 program started again; after a few minutes (a quarter of a short run) the
 session leaves the program as a user does (Escape, ctrl+q, No to saving)
@@ -124,7 +125,7 @@ class Windows:
         self.d = xdisplay.Display(display_name)
         self.root = self.d.screen().root
         self.atoms = {name: self.d.intern_atom(name) for name in
-                      ("_NET_WM_PID", "_NET_WM_NAME", "UTF8_STRING", "_NET_WM_STATE", "_NET_WM_STATE_MODAL")}
+                      ("_NET_WM_PID", "_NET_WM_NAME", "UTF8_STRING")}
 
     def close(self):
         self.d.close()
@@ -182,14 +183,6 @@ class Windows:
             except xerror.XError:
                 continue  # gone while the tree was read
         return shown
-
-    def modal(self, window):
-        """Whether the window tells the window manager it is modal."""
-        try:
-            prop = window.get_full_property(self.atoms["_NET_WM_STATE"], X.AnyPropertyType)
-            return bool(prop) and self.atoms["_NET_WM_STATE_MODAL"] in prop.value
-        except xerror.XError:
-            return False
 
     def ours(self, pid):
         """The program's shown windows, bottom to top: (window, rect, title)."""
@@ -495,21 +488,25 @@ class Monkey:
 
     def probe_target(self, tops):
         """What the input probe acts on, and where it looks for the answer:
-        (kind, the program's window, the area that must change) or None."""
+        (kind, the program's window, the area that must change) or None.
+        The topmost of the program's windows decides: a frameless one is a
+        pop-up (a drop-down, a menu, a tool strip), the main window is the
+        main window, any other a dialog or tool window."""
+        ours = [(rect, client) for rect, client in tops if client]
+        if not ours:
+            return None
         main = self.main_window()
-        rect, client = tops[-1] if tops else (None, None)
-        if client and rect.box() == client[1].box() and (not main or client[0].id != main[0].id):
-            # Frameless and topmost: a drop-down, a menu, a tool strip.
+        rect, client = ours[-1]
+        is_main = main and client[0].id == main[0].id
+        if rect.box() == client[1].box() and not is_main:
             return "popup", client, client[1]
-        for _, client in reversed(tops):
-            if client and self.windows.modal(client[0]):
-                return "modal", client, client[1]
-        if main:
-            r = main[1]
-            point = (r.x + 30, r.y + 9)   # the first title of the menu bar
-            over = self.windows.receiver(tops, *point)
-            if over and over[0].id == main[0].id:
-                return "main", main, Rect(r.x, r.y + 18, min(r.w, 320), min(r.h - 18, 280))
+        if not is_main:
+            return "dialog", client, client[1]
+        r = main[1]
+        point = (r.x + 30, r.y + 9)   # the first title of the menu bar
+        over = self.windows.receiver(tops, *point)
+        if over and over[0].id == main[0].id:
+            return "main", main, Rect(r.x, r.y + 18, min(r.w, 320), min(r.h - 18, 280))
         return None
 
     def hover_target(self, client):
@@ -522,7 +519,10 @@ class Monkey:
                 layout = json.load(f)
         except (OSError, ValueError):
             return None
-        forms = [i for i, form in enumerate(layout["forms"]) if form.get("window") == client[0].id]
+        # The form by its X window, or (a window made anew, as a modal run
+        # may) by its caption and place.
+        forms = [i for i, form in enumerate(layout["forms"]) if form.get("window") == client[0].id or (
+            form.get("caption") == client[2] and Rect(*form["rect"]).box() == client[1].box())]
         tops = self.windows.tops(self.pid)
         for c in layout["controls"]:
             r = Rect(*c.get("shown", c["rect"]))
@@ -533,7 +533,7 @@ class Monkey:
         return None
 
     def probe_events(self, kind, client, attempt, button):
-        """The inputs of one try: over a modal window's button, the pointer
+        """The inputs of one try: over a dialog's button, the pointer
         first beside it, then on it; else the keyboard to the window (as a
         task bar gives it), then Escape, or Tab on a second try."""
         if kind == "main":
@@ -543,8 +543,8 @@ class Monkey:
             aside = (button.x - 6, button.y - 6) if button.x - 6 > client[1].x else (button.x + button.w + 6, button.y)
             return [dict(kind="move", x=aside[0], y=aside[1], window=client[2]),
                     dict(kind="move", x=button.centre()[0], y=button.centre()[1], window=client[2])]
-        keys = "Tab" if kind == "modal" and attempt % 3 == 2 else "Escape"
-        events = [dict(kind="activate", window=client[2])] if kind == "modal" else []
+        keys = "Tab" if kind == "dialog" and attempt % 3 == 2 else "Escape"
+        events = [dict(kind="activate", window=client[2])] if kind == "dialog" else []
         return events + [dict(kind="key", keys=keys)]
 
     def probe_step(self, event):
@@ -569,7 +569,7 @@ class Monkey:
         if not target:
             return
         kind, client, area = target
-        button = self.hover_target(client) if kind == "modal" else None
+        button = self.hover_target(client) if kind == "dialog" else None
         self.figures["probes"] += 1
         deadline = time.monotonic() + HANG_SECONDS
         attempt, tried = 0, []
