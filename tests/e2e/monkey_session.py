@@ -69,6 +69,8 @@ SCENARIOS = ("project", "playback", "nothing")
 SANITIZED = bool(os.environ.get("MO_E2E_SANITIZED"))
 # A sanitized program takes several times longer for everything it does.
 HANG_SECONDS = 90 if SANITIZED else 30
+# Controls that light up under the pointer: the input probe's targets.
+HOVERED = ("TButton", "TSpeedButton", "TCheckBox", "TComboBox", "TPopupBox", "TColorButton")
 # The input probe: how long one try may take to show its change.
 PROBE_SECONDS = 30 if SANITIZED else 10
 START_SECONDS = 180 if SANITIZED else 60
@@ -183,6 +185,14 @@ class Windows:
             except xerror.XError:
                 continue  # gone while the tree was read
         return shown
+
+    def popup(self, window):
+        """Whether the window passes by the window manager (menus, drop-downs,
+        tool strips): a frameless window it manages (a floating pane) is none."""
+        try:
+            return bool(window.get_attributes().override_redirect)
+        except xerror.XError:
+            return False
 
     def ours(self, pid):
         """The program's shown windows, bottom to top: (window, rect, title)."""
@@ -486,66 +496,70 @@ class Monkey:
             self.takes_input()
         self.last_check = time.monotonic()
 
-    def probe_target(self, tops):
-        """What the input probe acts on, and where it looks for the answer:
-        (kind, the program's window, the area that must change) or None.
-        The topmost of the program's windows decides: a frameless one is a
-        pop-up (a drop-down, a menu, a tool strip), the main window is the
-        main window, any other a dialog or tool window."""
+    def menu_target(self, tops):
+        """The main window's first menu title and the area its menu opens
+        over, while the main window shows it; else None."""
+        main = self.main_window()
+        if not main:
+            return None
+        r = main[1]
+        point = (r.x + 30, r.y + 9)
+        over = self.windows.receiver(tops, *point)
+        if not over or over[0].id != main[0].id:
+            return None
+        return point, Rect(r.x, r.y + 18, min(r.w, 320), min(r.h - 18, 280)), main
+
+    def probe_plan(self, tops):
+        """What the input probe tries, in turn, on the program's topmost
+        window: (that window, [(inputs, the area that must change), ...]).
+        A window the window manager does not manage is a pop-up (a
+        drop-down, a menu, a tool strip): Escape. Over a dialog, a tool
+        window or a floating pane, the pointer lights up one of its
+        controls (where the program's layout file says they lie); a window
+        that does not block the main window lets its menu open; Escape, and
+        Tab, go to the window given the keyboard as a task bar gives it."""
         ours = [(rect, client) for rect, client in tops if client]
         if not ours:
             return None
         main = self.main_window()
-        rect, client = ours[-1]
-        is_main = main and client[0].id == main[0].id
-        if rect.box() == client[1].box() and not is_main:
-            return "popup", client, client[1]
-        if not is_main:
-            return "dialog", client, client[1]
-        r = main[1]
-        point = (r.x + 30, r.y + 9)   # the first title of the menu bar
-        over = self.windows.receiver(tops, *point)
-        if over and over[0].id == main[0].id:
-            return "main", main, Rect(r.x, r.y + 18, min(r.w, 320), min(r.h - 18, 280))
-        return None
+        _, client = ours[-1]
+        menu = self.menu_target(tops)
+        open_menu = [([dict(kind="click", x=menu[0][0], y=menu[0][1], window=menu[2][2])], menu[1])] if menu else []
+        if main and client[0].id == main[0].id:
+            return (client, open_menu) if open_menu else None
+        if self.windows.popup(client[0]):
+            return client, [([dict(kind="key", keys="Escape")], client[1])]
+        plan = []
+        button = self.hover_target(client)
+        if button:
+            aside = (button.x - 6, button.y - 6) if button.x - 6 > client[1].x else (button.x + button.w + 6, button.y)
+            plan.append(([dict(kind="move", x=aside[0], y=aside[1], window=client[2]),
+                          dict(kind="move", x=button.centre()[0], y=button.centre()[1], window=client[2])], button))
+        plan += open_menu
+        for keys in ("Escape", "Tab"):
+            plan.append(([dict(kind="activate", window=client[2]), dict(kind="key", keys=keys)], client[1]))
+        return client, plan
 
     def hover_target(self, client):
-        """An enabled button of one of the program's own forms, where the
-        program writes that it lies (the harness's layout file): the pointer
-        over it lights it up. None for a window the file does not list (the
-        window system's message boxes and file panels)."""
+        """An enabled control the window shows that lights up under the
+        pointer (a button, a check box, a drop-down), where the program
+        writes that it lies (the harness's layout file). None for a window
+        the file does not list (the window system's message boxes and file
+        panels)."""
         try:
             with open(self.s.layout_file, encoding="utf-8") as f:
                 layout = json.load(f)
         except (OSError, ValueError):
             return None
-        # The form by its X window, or (a window made anew, as a modal run
-        # may) by its caption and place.
-        forms = [i for i, form in enumerate(layout["forms"]) if form.get("window") == client[0].id or (
-            form.get("caption") == client[2] and Rect(*form["rect"]).box() == client[1].box())]
         tops = self.windows.tops(self.pid)
         for c in layout["controls"]:
             r = Rect(*c.get("shown", c["rect"]))
-            if c["form"] in forms and c["class"] in ("TButton", "TSpeedButton") and not c.get("disabled") and \
+            # Whichever form lists it: what counts is that the window shows it.
+            if c["class"] in HOVERED and not c.get("disabled") and \
                     r.w >= 12 and r.h >= 10 and \
                     (lambda over: over and over[0].id == client[0].id)(self.windows.receiver(tops, *r.centre())):
                 return r
         return None
-
-    def probe_events(self, kind, client, attempt, button):
-        """The inputs of one try: over a dialog's button, the pointer
-        first beside it, then on it; else the keyboard to the window (as a
-        task bar gives it), then Escape, or Tab on a second try."""
-        if kind == "main":
-            r = client[1]
-            return [dict(kind="click", x=r.x + 30, y=r.y + 9, window=client[2])]
-        if button and attempt % 3 != 1:
-            aside = (button.x - 6, button.y - 6) if button.x - 6 > client[1].x else (button.x + button.w + 6, button.y)
-            return [dict(kind="move", x=aside[0], y=aside[1], window=client[2]),
-                    dict(kind="move", x=button.centre()[0], y=button.centre()[1], window=client[2])]
-        keys = "Tab" if kind == "dialog" and attempt % 3 == 2 else "Escape"
-        events = [dict(kind="activate", window=client[2])] if kind == "dialog" else []
-        return events + [dict(kind="key", keys=keys)]
 
     def probe_step(self, event):
         """One input of the probe, logged as an event; a key only while
@@ -562,21 +576,18 @@ class Monkey:
             self.send(event)
 
     def takes_input(self):
-        """The input probe: a harmless input to a known target of the
-        topmost window, tried again until the window answers; none for
-        HANG_SECONDS is a hang."""
-        target = self.probe_target(self.windows.tops(self.pid))
-        if not target:
+        """The input probe: the tries of the plan in turn until the window
+        answers one; none answered for HANG_SECONDS is a hang."""
+        planned = self.probe_plan(self.windows.tops(self.pid))
+        if not planned:
             return
-        kind, client, area = target
-        button = self.hover_target(client) if kind == "dialog" else None
+        client, plan = planned
         self.figures["probes"] += 1
         deadline = time.monotonic() + HANG_SECONDS
         attempt, tried = 0, []
         while True:
-            events = self.probe_events(kind, client, attempt, button)
+            events, watched = plan[attempt % len(plan)]
             tried.append(", ".join(e.get("keys", e["kind"]) for e in events))
-            watched = button if events[-1]["kind"] == "move" else area
             for event in events[:-1]:
                 self.probe_step(event)
             time.sleep(0.2)
@@ -586,15 +597,15 @@ class Monkey:
             while time.monotonic() < until:
                 gone = client[0].id not in [w.id for w, _, _ in self.windows.ours(self.pid)]
                 if gone or ImageChops.difference(self.s.grab(watched), before).getbbox():
-                    if kind == "main":
-                        self.probe_step(dict(kind="key", keys="Escape"))
+                    if events[-1]["kind"] == "click":
+                        self.probe_step(dict(kind="key", keys="Escape"))   # the menu opened
                     return
                 time.sleep(0.1)
             self.check()
             attempt += 1
             if time.monotonic() >= deadline:
-                raise Ending("hang", "the %s window %r took no input for %d s (tried: %s)\n"
-                             % (kind, client[2], HANG_SECONDS, "; ".join(tried)) +
+                raise Ending("hang", "the window %r took no input for %d s (tried: %s)\n"
+                             % (client[2], HANG_SECONDS, "; ".join(tried)) +
                              self.backtrace_main() + self.backtrace_live())
 
     def end_start(self, ending):
