@@ -62,6 +62,8 @@ def run(args):
                 wait_until("the saved animation pack", lambda: os.path.getmtime(pack) != before, 3)
             except E2EError:
                 pass   # nothing was changed
+            # The save's progress runs modally a moment longer: a click then goes nowhere.
+            s.wait_gone("^Saving", 20)
             with open(pack, encoding="utf-8") as f:
                 if "<mapId>-1</mapId>" in f.read():
                     raise E2EError("a CELL key refers to no cell map")
