@@ -159,11 +159,16 @@ TEST(HitTest, ControlsWithoutHitTestLetTheMouseThrough) {
     }
 }
 
+template <class T = TRectangle>
+T* placed(TForm& form, float x, float y, float width, float height) {
+    auto* c = new T(&form);
+    c->SetParent(&form);
+    c->SetBounds(x, y, width, height);
+    return c;
+}
+
 TRectangle* rectangle(TForm& form, float x, float y, float width, float height) {
-    auto* r = new TRectangle(&form);
-    r->SetParent(&form);
-    r->SetBounds(x, y, width, height);
-    return r;
+    return placed(form, x, y, width, height);
 }
 
 TEST(Capture, TheControlPressedKeepsGettingMovesOutsideAndTheRelease) {
@@ -424,14 +429,10 @@ TEST(Modal, ADropDownOfAModalFormTakesClicksAndKeys) {
     ModalForm dialog(nullptr);
     dialog.SetClientWidth(200);
     dialog.SetClientHeight(120);
-    auto* box = new TComboBox(&dialog);
-    box->SetParent(&dialog);
-    box->SetBounds(10, 10, 120, 22);
+    auto* box = placed<TComboBox>(dialog, 10, 10, 120, 22);
     for (const char16_t* text : {u"one", u"two", u"three"}) box->Items()->Add(text);
     box->SetItemIndex(0);
-    auto* cancel = new TButton(&dialog);
-    cancel->SetParent(&dialog);
-    cancel->SetBounds(10, 80, 80, 22);
+    auto* cancel = placed<TButton>(dialog, 10, 80, 80, 22);
     cancel->SetCancel(true);
     cancel->SetModalResult(mrCancel);
     std::vector<std::string> steps;
@@ -464,13 +465,9 @@ TEST(Modal, APopupOpenWhenAModalRunStartsIsClosed) {
     strip.SetFormStyle(TFormStyle::Popup);
     strip.SetClientWidth(100);
     strip.SetClientHeight(30);
-    auto* button = new TButton(&strip);
-    button->SetParent(&strip);
-    button->SetBounds(0, 0, 100, 30);
+    auto* button = placed<TButton>(strip, 0, 0, 100, 30);
     ModalForm dialog(nullptr);
-    auto* ok = new TButton(&dialog);
-    ok->SetParent(&dialog);
-    ok->SetBounds(10, 10, 80, 22);
+    auto* ok = placed<TButton>(dialog, 10, 10, 80, 22);
     ok->SetModalResult(mrOk);
     // Before the dialog shows: the strip's grab would take its first input.
     bool stripShownWithDialog = true;
