@@ -127,7 +127,7 @@ class Windows:
         self.d = xdisplay.Display(display_name)
         self.root = self.d.screen().root
         self.atoms = {name: self.d.intern_atom(name) for name in
-                      ("_NET_WM_PID", "_NET_WM_NAME", "UTF8_STRING")}
+                      ("_NET_WM_PID", "_NET_WM_NAME", "UTF8_STRING", "_NET_WM_STATE", "_NET_WM_STATE_MODAL")}
 
     def close(self):
         self.d.close()
@@ -185,6 +185,15 @@ class Windows:
             except xerror.XError:
                 continue  # gone while the tree was read
         return shown
+
+    def modal(self, window):
+        """Whether the window tells the window manager it is modal (not all
+        of the program's modal windows do)."""
+        try:
+            prop = window.get_full_property(self.atoms["_NET_WM_STATE"], X.AnyPropertyType)
+            return bool(prop) and self.atoms["_NET_WM_STATE_MODAL"] in prop.value
+        except xerror.XError:
+            return False
 
     def popup(self, window):
         """Whether the window passes by the window manager (menus, drop-downs,
@@ -513,7 +522,9 @@ class Monkey:
         """What the input probe tries, in turn, on the program's topmost
         window: (that window, [(inputs, the area that must change), ...]).
         A window the window manager does not manage is a pop-up (a
-        drop-down, a menu, a tool strip): Escape. Over a dialog, a tool
+        drop-down, a menu, a tool strip): Escape. A window known as modal
+        comes before the others above it (a floating pane stays on top of
+        the window system's file panel). Over a dialog, a tool
         window or a floating pane, the pointer lights up one of its
         controls (where the program's layout file says they lie); a window
         that does not block the main window lets its menu open; Escape, and
@@ -523,6 +534,8 @@ class Monkey:
             return None
         main = self.main_window()
         _, client = ours[-1]
+        if not self.windows.popup(client[0]):
+            client = next((c for _, c in reversed(ours) if self.windows.modal(c[0])), client)
         menu = self.menu_target(tops)
         open_menu = [([dict(kind="click", x=menu[0][0], y=menu[0][1], window=menu[2][2])], menu[1])] if menu else []
         if main and client[0].id == main[0].id:
@@ -551,11 +564,14 @@ class Monkey:
                 layout = json.load(f)
         except (OSError, ValueError):
             return None
+        # The form by its X window, or (a window made anew, as a modal run
+        # may do) by its caption and place.
+        forms = [i for i, form in enumerate(layout["forms"]) if form.get("window") == client[0].id or (
+            form.get("caption") == client[2] and Rect(*form["rect"]).box() == client[1].box())]
         tops = self.windows.tops(self.pid)
         for c in layout["controls"]:
             r = Rect(*c.get("shown", c["rect"]))
-            # Whichever form lists it: what counts is that the window shows it.
-            if c["class"] in HOVERED and not c.get("disabled") and \
+            if c["form"] in forms and c["class"] in HOVERED and not c.get("disabled") and \
                     r.w >= 12 and r.h >= 10 and \
                     (lambda over: over and over[0].id == client[0].id)(self.windows.receiver(tops, *r.centre())):
                 return r
