@@ -257,6 +257,21 @@ static bool blockedByModal(QWidget* w) {
     return true;
 }
 
+// A press on a window the modal run blocks (a floating pane the window
+// manager raised over the modal window) brings the modal window forward:
+// hidden under another, the run would seem to take no input at all.
+static void bringModalForward() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal)
+        return;
+    if (TCommonCustomForm* form = MoFormOfWidget(modal)) {
+        form->Activate();
+        return;
+    }
+    modal->raise();
+    modal->activateWindow();
+}
+
 // The form that takes the keyboard of a form closed a moment ago: the
 // window system may still give that form the focus (a focus change lost
 // while it closed) and no click comes to move it.
@@ -286,6 +301,11 @@ bool MoFormWidget::event(QEvent* e) {
     }
     switch (e->type()) {
     case QEvent::MouseButtonPress:
+        if (blockedByModal(this)) {
+            bringModalForward();
+            return true;
+        }
+        break;
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:

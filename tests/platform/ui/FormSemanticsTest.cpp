@@ -422,6 +422,26 @@ TEST(Modal, APressThatOpensAModalFormLeavesNoCaptureBehind) {
     EXPECT_EQ(opened, 1) << "the dialog does not come back";
 }
 
+// A press on a window the modal run blocks (one the window manager raised
+// over the modal window) brings the modal window forward again.
+TEST(Modal, APressOnABlockedFormBringsTheModalFormForward) {
+    TForm other(nullptr);
+    other.SetClientWidth(120);
+    other.SetClientHeight(60);
+    auto* area = rectangle(other, 0, 0, 120, 60);
+    other.Show();
+    ModalForm dialog(nullptr);
+    TCommonCustomForm* activeAfterPress = nullptr;
+    MoUiTest::Later([&] {
+        other.Activate();
+        MoUiTest::Click(area);
+        activeAfterPress = Screen->ActiveForm();
+        dialog.SetModalResult(mrOk);
+    });
+    dialog.ShowModal();
+    EXPECT_EQ(activeAfterPress, &dialog);
+}
+
 // A drop-down of a modal form is a pop-up window of its own: its list
 // takes the clicks and keys of the run, and the form goes on taking input
 // once it closed.
