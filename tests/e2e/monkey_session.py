@@ -524,11 +524,11 @@ class Monkey:
         A window the window manager does not manage is a pop-up (a
         drop-down, a menu, a tool strip): Escape. A window known as modal
         comes before the others above it (a floating pane stays on top of
-        the window system's file panel). Over a dialog, a tool
-        window or a floating pane, the pointer lights up one of its
-        controls (where the program's layout file says they lie); a window
-        that does not block the main window lets its menu open; Escape, and
-        Tab, go to the window given the keyboard as a task bar gives it."""
+        the window system's file panel). Over a dialog, a tool window or a
+        floating pane, the pointer lights up one of its controls (where the
+        program's layout file says they lie); a window that does not block
+        the main window lets its menu open; Escape, and Tab, go to the
+        window given the keyboard as a task bar gives it."""
         ours = [(rect, client) for rect, client in tops if client]
         if not ours:
             return None
