@@ -3,6 +3,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Timer.h"
@@ -420,6 +421,31 @@ TEST(Modal, APressThatOpensAModalFormLeavesNoCaptureBehind) {
     MoUiTest::Click(other);
     EXPECT_EQ(otherPresses, 1);
     EXPECT_EQ(opened, 1) << "the dialog does not come back";
+}
+
+// A context menu opened from a press takes that press's release: the
+// pressed control keeps no capture, and the next click reaches the control
+// under it.
+TEST(Capture, APressThatOpensAPopupMenuLeavesNoCaptureBehind) {
+    TForm form(nullptr);
+    form.SetClientWidth(200);
+    form.SetClientHeight(100);
+    auto* opener = rectangle(form, 0, 0, 50, 50);
+    auto* other = rectangle(form, 100, 0, 50, 50);
+    TMenuItem item(nullptr);
+    item.SetText(u"Item");
+    int otherPresses = 0;
+    opener->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, float, float) {
+        MoUiTest::SetPopupMenuChooser([](const std::vector<TMenuItem*>&) -> TMenuItem* { return nullptr; });
+        MoPopupItems({&item}, opener->LocalToScreen({10, 10}));
+        MoUiTest::SetPopupMenuChooser(nullptr);
+    };
+    other->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, float, float) { ++otherPresses; };
+    form.Show();
+    MoUiTest::MouseDown(opener, {10, 10}, mbRight);
+    EXPECT_EQ(form.Captured(), nullptr);
+    MoUiTest::Click(other);
+    EXPECT_EQ(otherPresses, 1);
 }
 
 // A press on a window the modal run blocks (one the window manager raised
