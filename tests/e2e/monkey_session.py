@@ -527,8 +527,9 @@ class Monkey:
         the window system's file panel). Over a dialog, a tool window or a
         floating pane, the pointer lights up one of its controls (where the
         program's layout file says they lie); a window that does not block
-        the main window lets its menu open; Escape, and Tab, go to the
-        window given the keyboard as a task bar gives it."""
+        the main window lets its menu open, or lights up the main window's
+        controls; Escape, and Tab, go to the window given the keyboard as a
+        task bar gives it."""
         ours = [(rect, client) for rect, client in tops if client]
         if not ours:
             return None
@@ -542,13 +543,18 @@ class Monkey:
             return (client, open_menu) if open_menu else None
         if self.windows.popup(client[0]):
             return client, [([dict(kind="key", keys="Escape")], client[1])]
-        plan = []
-        button = self.hover_target(client)
-        if button:
-            aside = (button.x - 6, button.y - 6) if button.x - 6 > client[1].x else (button.x + button.w + 6, button.y)
-            plan.append(([dict(kind="move", x=aside[0], y=aside[1], window=client[2]),
-                          dict(kind="move", x=button.centre()[0], y=button.centre()[1], window=client[2])], button))
-        plan += open_menu
+        def hover(window):
+            button = self.hover_target(window)
+            if not button:
+                return []
+            aside = (button.x - 6, button.y - 6) if button.x - 6 > window[1].x else (button.x + button.w + 6, button.y)
+            return [([dict(kind="move", x=aside[0], y=aside[1], window=window[2]),
+                      dict(kind="move", x=button.centre()[0], y=button.centre()[1], window=window[2])], button)]
+        plan = hover(client) + open_menu
+        # A window that does not block the main window (a floating pane over
+        # its menu) leaves the main window's own controls lit by the pointer.
+        if main and not open_menu:
+            plan += hover(main)
         for keys in ("Escape", "Tab"):
             plan.append(([dict(kind="activate", window=client[2]), dict(kind="key", keys=keys)], client[1]))
         return client, plan
