@@ -2,8 +2,9 @@
 opens it, take the mouse and the keyboard: the cell-map reference changer
 from the timeline chart's right-click menu and from the Edit menu, the key
 optimiser from the Edit menu, the colour picker from the Layout pane's tool
-strip (shown while Shift+Space is held over the canvas), and the Open panel
-of File > Import by its key. In each a drop-down opens, an item is picked or
+strip (shown while Shift+Space is held over the canvas), the Open panel
+of File > Import by its key, the colour picker from the Cell Map pane's
+tool bar (its hidden tools), and the sequence editor by a double click in the Project pane. In each a drop-down opens, an item is picked or
 a check toggles, and the window closes with Escape or with Cancel; every
 step changes the screen as a user expects. The program then quits with
 ctrl+q."""
@@ -16,11 +17,17 @@ import time
 from PIL import ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import E2EError, Rect, Session, copy_project, session_main, wait_until
+from motiloom_e2e import E2EError, Layout, Rect, Session, copy_project, session_main, wait_until
 
 CHANGER = "^Change Cell Map Reference$"
 OPTIMISER = "^Optimize Keys$"
 PICKER = "^Color picker$"
+SEQUENCE_EDITOR = "^Sequence Editor$"
+SEQUENCE_TYPES = 3
+# The Cell Map pane's tools, the background colour last.
+CELL_MAP_TOOLS = 7
+# The colour picker's default colours lie this far apart.
+SWATCH_PITCH = 32
 EDIT_MENU = 2
 # Rows of the menus walked (separators are not rows).
 CHART_MENU_CHANGER = 10      # Add Key ... Optimize Selected Keys, Change Cell Map Reference of Selection
@@ -263,7 +270,59 @@ def run(args):
         step(s, "file-kinds-closed", below, opened)
         close(s, "^Open$")
 
+        # The Cell Map pane's tool bar, too narrow for its buttons: the
+        # press on its button of hidden tools opens them as a menu, whose
+        # background colour item opens the colour picker; a swatch colours
+        # what the image leaves uncovered.
+        s.keyboard_is_main()
+        image = s.control("SourceObjectFloating.CellMapBack")
+        bare = s.grab(image)
+        hidden = max(s.layout().find_all("MOSourceObjectTitle/@SourceObject"), key=lambda c: c["rect"][1])
+        known = popups(s)
+        s.click(*Layout.rect(hidden).centre())
+        _, rows = wait_menu(s, known, CELL_MAP_TOOLS)
+        s.shot("cell-map-tools")
+        s.click(*rows[CELL_MAP_TOOLS - 1])
+        _, inside = placed(s, PICKER)
+        s.shot("picker-from-tool-bar")
+        s.click(inside.x + 25 + 2 * SWATCH_PITCH, inside.y + inside.h - 26)   # blue, third of the second row
+        blue = lambda picture: sum(1 for r, g, b in picture.convert("RGB").getdata() if b > r + 100 and b > g + 100)
+        coloured = step(s, "cell-map-blue", image, bare)
+        if blue(coloured) <= blue(bare):
+            raise E2EError("the cell map's background did not turn blue")
+        close(s, PICKER)
+
         s.quit_discarding()
+
+    # A double click in the Project pane: the sequence editor and its
+    # drop-down of playback types, closed with Escape, then with Cancel.
+    with Session("modals-double-click", args.program, args.source, args.artifacts) as s:
+        panes = s.open_maximised(copy_project(os.path.join(data, "project", "hero"), s.work))
+        for by_escape in (True, False):
+            s.double_click(*panes.source_item("(0) - intro"))
+            _, inside = placed(s, SEQUENCE_EDITOR)
+            s.shot("sequence-editor")
+            box = s.control("SequenceEditorDialog.ComboBoxType")
+            shown = s.layout().find("SequenceEditorDialog.ComboBoxType").get("text")
+            known = popups(s)
+            s.click(*box.centre())
+            _, rows = wait_menu(s, known, SEQUENCE_TYPES)
+            s.shot("sequence-types-open")
+            s.click(*rows[1 if by_escape else 2])
+            s.wait_layout("the picked type", lambda layout: layout.find(
+                "SequenceEditorDialog.ComboBoxType").get("text") not in (None, shown))
+            wait_until("the types to close", lambda: not [w for w in popups(s) if w not in known], 10)
+            s.shot("sequence-type-picked")
+            known = popups(s)
+            s.click(*box.centre())
+            wait_menu(s, known, SEQUENCE_TYPES)
+            s.key("Escape")
+            wait_until("Escape to close the types", lambda: not [w for w in popups(s) if w not in known], 10)
+            if not s.windows(SEQUENCE_EDITOR):
+                raise E2EError("Escape in the drop-down closed the sequence editor too")
+            s.shot("sequence-types-escaped")
+            close(s, SEQUENCE_EDITOR, None if by_escape else s.control("SequenceEditorDialog.ButtonCancel").centre())
+        s.quit()
 
 
 if __name__ == "__main__":
