@@ -1,13 +1,14 @@
 """Modal windows with a drop-down or a list, each opened the way a user
-opens it, take the mouse and the keyboard: the cell-map reference changer
-from the timeline chart's right-click menu and from the Edit menu, the key
-optimiser from the Edit menu, the colour picker from the Layout pane's tool
-strip (shown while Shift+Space is held over the canvas), the Open panel
-of File > Import by its key, the colour picker from the Cell Map pane's
-tool bar (its hidden tools), and the sequence editor by a double click in the Project pane. In each a drop-down opens, an item is picked or
-a check toggles, and the window closes with Escape or with Cancel; every
-step changes the screen as a user expects. The program then quits with
-ctrl+q."""
+opens it, take the mouse and the keyboard (the opening's warnings close
+with Escape first): the cell-map reference changer from the timeline
+chart's right-click menu and from the Edit menu, the key optimiser from
+the Edit menu, the colour picker from the Layout pane's tool strip (shown
+while Shift+Space is held over the canvas), the Open panel of File >
+Import by its key, the colour picker from the Cell Map pane's tool bar (its
+hidden tools), and the sequence editor by a double click in the Project
+pane. In each a drop-down opens, an item is picked or a check toggles, and
+the window closes with Escape or with Cancel; every step changes the
+screen as a user expects. The program then quits with ctrl+q."""
 
 import os
 import re
@@ -159,6 +160,20 @@ def cancel_button(inside):
     return (inside.x + inside.w - 50, inside.y + inside.h - 20)
 
 
+def escape_reports(session):
+    """The opening's two warnings, the summary of what it logged and then
+    the notice of deprecated features (one window shows both), each close
+    with Escape, whatever button has the focus."""
+    for which in ("log-summary", "conversion-notice"):
+        _, inside = placed(session, "^Warning$")
+        shown = session.grab(inside)
+        session.shot("warning-" + which)
+        session.key("Escape")
+        wait_until("Escape to close the " + which,
+                   lambda: not session.windows("^Warning$") or changed(shown, session.grab(inside)), 10)
+    session.wait_gone("^Warning$", 10)
+
+
 def with_second_cell_map(project):
     """A second cell map of the scene's image, "other": the changer's
     drop-downs then offer two destinations."""
@@ -178,7 +193,7 @@ def run(args):
     with Session("modals", args.program, args.source, args.artifacts) as s:
         project = copy_project(os.path.join(data, "playback", "scene"), s.work, ("scene.moae", "Turn"))
         with_second_cell_map(project)
-        panes = s.open_maximised(project)
+        panes = s.open_maximised(project, reports=lambda: escape_reports(s))
 
         # The timeline chart's right-click menu on a key: Change Cell Map
         # Reference of Selection, a drop-down per cell map; closed with
