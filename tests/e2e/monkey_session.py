@@ -126,6 +126,7 @@ class Windows:
     def __init__(self, display_name):
         self.d = xdisplay.Display(display_name)
         self.root = self.d.screen().root
+        self.size = (self.d.screen().width_in_pixels, self.d.screen().height_in_pixels)
         self.atoms = {name: self.d.intern_atom(name) for name in
                       ("_NET_WM_PID", "_NET_WM_NAME", "UTF8_STRING", "_NET_WM_STATE", "_NET_WM_STATE_MODAL")}
 
@@ -209,8 +210,12 @@ class Windows:
 
     def receiver(self, tops, x, y):
         """The program's window that a point of the screen reaches, or None
-        when the topmost window there is another's or the point lies on a
-        frame's border or title."""
+        when the topmost window there is another's, the point lies on a
+        frame's border or title, or off the screen (a window moved partly
+        off it): the pointer cannot go there, and an event sent there would
+        land at the screen's edge, on whatever lies there."""
+        if not (0 <= x < self.size[0] and 0 <= y < self.size[1]):
+            return None
         for rect, client in reversed(tops):
             if rect.x <= x < rect.x + rect.w and rect.y <= y < rect.y + rect.h:
                 if client and client[1].x <= x < client[1].x + client[1].w and \
