@@ -2,6 +2,9 @@
 
 #include "app/dialogs/MoAnimationSelector.h"
 #include "app/dialogs/MoDialogLaunchers.h"
+#include "app/dialogs/TCellMapSettingDlg.h"
+#include "app/dialogs/TMoBackupSettingDialog.h"
+#include "app/dialogs/TMoOldVersionExporterDialog.h"
 #include "app/dialogs/TRenderingSettingFrm.h"
 #include "app/model/MoAnimeRewriteUndo.h"
 #include "app/editing/MoController.h"
@@ -127,4 +130,19 @@ bool MoMainFormDialogs::changeCellmapReference(MoProject* project, std::vector<M
 bool MoMainFormDialogs::scaleAnimationLength(MoProject* project, std::vector<MoProjectItem*>& objects,
                                              MoAnimationLengthScalerParams& params) {
     return MoOpenAnimationLengthScalerDialog(project, objects, params);
+}
+
+void MoMainFormDialogs::cellMapSettings(MoCellMap* cellMap) { TCellMapSettingDlg::Execute(mainForm(), cellMap); }
+
+bool MoMainFormDialogs::oldVersionExporter(MoOldVersionExporterSettings& settings) {
+    TMoOldVersionExporterDialog* dialog = gOldVersionExporterDialog;
+    return dialog && !MoIsFormShownAsModal(dialog) && dialog->Open(&settings, gController.getProject());
+}
+
+// Open stops the automatic backup; the dialog's close applies the settings.
+void MoMainFormDialogs::backupSettings(MoBackupSettings& settings) {
+    TMoBackupSettingDialog* dialog = gBackupSettingDialog;
+    if (!dialog || MoIsFormShownAsModal(dialog)) return;
+    dialog->Open(&settings);
+    MoShowModal(dialog);
 }

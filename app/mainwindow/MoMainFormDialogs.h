@@ -4,9 +4,10 @@
 #pragma once
 // The dialogs that commands open, as the controller asks for them
 // (MoDialogHost): the input boxes, the colour picker, the render-to-file
-// dialog and the animation-wide operations on the animation selector; and
-// of the tool dialogs (MoToolDialogHost) the folder chooser and the particle
-// editor.
+// dialog, the animation-wide operations on the animation selector and the
+// cell-map settings; and of the tool dialogs (MoToolDialogHost) the folder
+// chooser, the particle editor, the old-version export and the backup
+// settings.
 // The main window holds one; it registers where no other is registered,
 // while it lives, and frees the interpolation chooser when it goes.
 
@@ -39,9 +40,12 @@ public:
                                 MoCellmapReferenceChange& change, std::vector<MoAnime*>& chosen) override;
     bool scaleAnimationLength(MoProject* project, std::vector<MoProjectItem*>& objects,
                               MoAnimationLengthScalerParams& params) override;
+    void cellMapSettings(MoCellMap* cellMap) override;
 
     bool selectFolder(const UnicodeString& title, UnicodeString& folder) override;
     void openEffectFile(MoEffectFile* effect) override;
+    bool oldVersionExporter(MoOldVersionExporterSettings& settings) override;
+    void backupSettings(MoBackupSettings& settings) override;
 
 private:
     bool dialogs_ = false;
