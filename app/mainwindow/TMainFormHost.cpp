@@ -3,6 +3,7 @@
 
 #include "app/editing/MoWindowId.h"
 #include "app/editors/curve/TCurveEditorForm.h"
+#include "app/editors/mesh/TMeshEditor.h"
 #include "platform/ui/NativeForm.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Timer.h"
@@ -19,6 +20,7 @@ struct MoIdentifiedWindow {
 };
 const MoIdentifiedWindow kIdentifiedWindows[] = {
     {MoWindowId::curveEditor, []() -> TCommonCustomForm* { return CurveEditorForm; }, TCurveEditorForm::ShowToolWindow},
+    {MoWindowId::meshEditor, []() -> TCommonCustomForm* { return MeshEditor; }, nullptr},
 };
 
 const MoIdentifiedWindow* findIdentifiedWindow(MoWindowId id) {

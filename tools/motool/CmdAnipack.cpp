@@ -10,9 +10,6 @@
 #include "tools/motool/MoToolDump.h"
 #include "tools/motool/MoToolFrames.h"
 
-#include <pugixml.hpp>
-
-#include <map>
 
 namespace {
 
@@ -39,25 +36,6 @@ int roundTrip(const MoToolArgs& args) {
     return motool::finishOutput("anipack-roundtrip", tmp, args[1], ok);
 }
 
-// Element paths with the position among same-named siblings, e.g.
-// /MotiloomAnimePack/animeList/anime[1]/name = walk
-void dumpNode(const pugi::xml_node& node, const std::string& path, bool root) {
-    for (const pugi::xml_attribute& a : node.attributes()) {
-        // Which program wrote the file says nothing about its content.
-        if (root && (std::string(a.name()) == "editorVersion" || std::string(a.name()) == "edition")) continue;
-        std::printf("%s@%s = %s\n", path.c_str(), a.name(), a.value());
-    }
-    std::map<std::string, int> seen;
-    bool hasElements = false;
-    for (const pugi::xml_node& child : node.children()) {
-        if (child.type() != pugi::node_element) continue;
-        hasElements = true;
-        const int n = seen[child.name()]++;
-        dumpNode(child, path + "/" + child.name() + "[" + std::to_string(n) + "]", false);
-    }
-    if (!hasElements) std::printf("%s = %s\n", path.c_str(), node.text().get());
-}
-
 int dump(const std::string& path) {
     MoAnimePack pack;
     MoAnimePack::loadFromFileIndependentlyResult result;
@@ -70,13 +48,10 @@ int dump(const std::string& path) {
         if (pack.writeIndependently(archive, &result.cellmapNames)) text = archive.document()->SaveToText();
     } catch (...) {
     }
-    pugi::xml_document document;
-    if (text.empty() || !document.load_buffer(text.data(), text.size())) {
+    if (!MoToolDumpXml(text)) {
         std::fprintf(stderr, "motool dump: cannot render %s\n", path.c_str());
         return 1;
     }
-    const pugi::xml_node root = document.document_element();
-    dumpNode(root, std::string("/") + root.name(), true);
     return 0;
 }
 

@@ -4,10 +4,29 @@
 
 #include "tools/motool/MoTool.h"
 
+#include <pugixml.hpp>
+
 #include <cstdio>
 #include <map>
 
 namespace {
+
+void dumpNode(const pugi::xml_node& node, const std::string& path, bool root) {
+    for (const pugi::xml_attribute& a : node.attributes()) {
+        // Which program wrote the file says nothing about its content.
+        if (root && (std::string(a.name()) == "editorVersion" || std::string(a.name()) == "edition")) continue;
+        std::printf("%s@%s = %s\n", path.c_str(), a.name(), a.value());
+    }
+    std::map<std::string, int> seen;
+    bool hasElements = false;
+    for (const pugi::xml_node& child : node.children()) {
+        if (child.type() != pugi::node_element) continue;
+        hasElements = true;
+        const int n = seen[child.name()]++;
+        dumpNode(child, path + "/" + child.name() + "[" + std::to_string(n) + "]", false);
+    }
+    if (!hasElements) std::printf("%s = %s\n", path.c_str(), node.text().get());
+}
 
 std::map<std::string, MoToolDumpFn>& dumpers() {
     static std::map<std::string, MoToolDumpFn> registry;
@@ -39,3 +58,11 @@ const MoToolCommand reg("dump", "IN", "print a document (kind by extension) in a
 } // namespace
 
 MoToolDumper::MoToolDumper(const char* extension, MoToolDumpFn dump) { dumpers()[extension] = dump; }
+
+bool MoToolDumpXml(const std::string& text) {
+    pugi::xml_document document;
+    if (text.empty() || !document.load_buffer(text.data(), text.size())) return false;
+    const pugi::xml_node root = document.document_element();
+    dumpNode(root, std::string("/") + root.name(), true);
+    return true;
+}
