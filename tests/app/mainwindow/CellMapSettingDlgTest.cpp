@@ -86,7 +86,7 @@ protected:
             if (!dialog) return;
             act(*dialog);
             // Whatever act left open goes.
-            if (CellMapSettingDlg && CellMapSettingDlg->Visible()) CellMapSettingDlg->SetModalResult(mrCancel);
+            if (dialog->ModalResult() == mrNone) dialog->SetModalResult(mrCancel);
         });
         EXPECT_TRUE(gGxGuiShell->ExecuteCommand(u"CellMapSetting"));
         EXPECT_TRUE(shown);
@@ -259,7 +259,7 @@ TEST_F(CellMapSettings, TheDefaultsButtonOpensTheProjectSettingsOnTheirCellMapPa
     openAndAct([&](TCellMapSettingDlg& d) {
         ASSERT_TRUE(d.OpenDefaultSettingButton->Enabled());
         MoUiTest::Click(d.OpenDefaultSettingButton);
-        stillOpen = d.Visible();
+        stillOpen = d.ModalResult() == mrNone;
         MoUiTest::Click(d.Button2);
     });
     hosts.toolDialogs = previous;
