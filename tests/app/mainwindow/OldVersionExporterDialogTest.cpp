@@ -12,6 +12,7 @@
 #include "app/settings/MoCompatibilitySettings.h"
 #include "app/shell/GxGuiShell.h"
 #include "app/shell/MoWindowUtil.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/ListBox.h"
@@ -189,6 +190,23 @@ TEST_F(OldVersionExporter, OutputStoresTheChoicesOnlyForAWritableFolder) {
              MoUiTest::Click(d.buttonOK);
          },
          true, MoEditorVersionId::v5_8, absoluteOut, false, false},
+        {"the folder panel starts at the shown folder; its choice goes in relative to the project",
+         [&](TMoOldVersionExporterDialog& d) {
+             UnicodeString startedAt;
+             const TMoFilePresenter previous =
+                 MoSetFilePresenter([&](const TMoFileRequest& request, std::vector<UnicodeString>& chosen) {
+                     startedAt = request.initialDir;
+                     chosen.push_back(absoluteOut);
+                     return true;
+                 });
+             MoUiTest::Click(d.buttonOutputFolder);
+             MoSetFilePresenter(previous);
+             EXPECT_EQ(startedAt, inProject("Exported") + u"/");
+             EXPECT_EQ(d.editOutputFolder->Text(), u"out");
+             EXPECT_EQ(d.textOutputFolder->Text(), absoluteOut);
+             MoUiTest::Click(d.buttonOK);
+         },
+         true, MoEditorVersionId::v5_8, u"out", false, true},
         {"an emptied field goes back to ./Exported/, which does not exist",
          [&](TMoOldVersionExporterDialog& d) {
              typeFolder(d, u"out");
