@@ -11,7 +11,6 @@
 #include "app/shell/MoFormTexts.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/ui/ListBox.h"
-#include "platform/ui/Platform.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/StyleBook.h"
 
@@ -111,12 +110,6 @@ void TCellMapSettingDlg::KeyDown(Word& key, char16_t& keyChar, TShiftState shift
 bool TCellMapSettingDlg::Execute(TForm* owner, MoCellMap* cellMap) {
     if (!cellMap) return false;
     std::unique_ptr<TCellMapSettingDlg> dialog(new TCellMapSettingDlg(owner, cellMap));
-    const TPointF mouse = MoGetMousePos();
-    float left = mouse.X, top = mouse.Y;
-    const TCommonCustomForm* screenOf = owner ? static_cast<TCommonCustomForm*>(owner) : dialog.get();
-    MoClampWindowPosToScreen(screenOf, mouse.X, mouse.Y, static_cast<float>(dialog->Width()),
-                             static_cast<float>(dialog->Height()), left, top);
-    dialog->SetLeft(static_cast<int>(left));
-    dialog->SetTop(static_cast<int>(top));
+    MoAdjustWindowPosAtMouseCursor(owner ? static_cast<TCommonCustomForm*>(owner) : dialog.get(), dialog.get());
     return MoShowModal(dialog.get()) == mrOk;
 }

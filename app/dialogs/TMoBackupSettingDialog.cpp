@@ -14,7 +14,6 @@
 #include "app/shell/MoWindowUtil.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Keys.h"
-#include "platform/ui/Platform.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/StyleBook.h"
@@ -72,13 +71,7 @@ void TMoBackupSettingDialog::Open(MoBackupSettings* record) {
     if (gAutoBackup) gAutoBackup->stop();
     settings = record;
 
-    const TPointF mouse = MoGetMousePos();
-    float left = mouse.X, top = mouse.Y;
-    const TCommonCustomForm* screenOf = Application->MainForm() ? Application->MainForm() : this;
-    MoClampWindowPosToScreen(screenOf, mouse.X, mouse.Y, static_cast<float>(Width()), static_cast<float>(Height()),
-                             left, top);
-    SetLeft(static_cast<int>(left));
-    SetTop(static_cast<int>(top));
+    MoAdjustWindowPosAtMouseCursor(Application->MainForm() ? Application->MainForm() : this, this);
 
     Enabled_CheckBox->SetIsChecked(settings->enabled);
     PerformWhileIdling_CheckBox->SetIsChecked(settings->performWhileIdling);

@@ -17,7 +17,6 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/ListBox.h"
-#include "platform/ui/Platform.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/StyleBook.h"
@@ -89,13 +88,7 @@ bool TMoOldVersionExporterDialog::Open(MoOldVersionExporterSettings* record, con
     if (settings->centerDialog) {
         MoCenterFormOnScreen(this);
     } else {
-        const TPointF mouse = MoGetMousePos();
-        float left = mouse.X, top = mouse.Y;
-        const TCommonCustomForm* screenOf = Application->MainForm() ? Application->MainForm() : this;
-        MoClampWindowPosToScreen(screenOf, mouse.X, mouse.Y, static_cast<float>(Width()),
-                                 static_cast<float>(Height()), left, top);
-        SetLeft(static_cast<int>(left));
-        SetTop(static_cast<int>(top));
+        MoAdjustWindowPosAtMouseCursor(Application->MainForm() ? Application->MainForm() : this, this);
     }
 
     checkOpenOutputFolder->SetIsChecked(settings->openOutputFolder);
