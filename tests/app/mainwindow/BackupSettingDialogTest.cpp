@@ -2,13 +2,15 @@
 // backup is stopped while it is open; the switches go straight into the
 // preferences' record; the interval is held to 5..720, also when typed and
 // not confirmed; closing, however it closes, saves the preference file and
-// restarts the backup only when it is enabled; the hints show in the band.
+// restarts the backup only when it is enabled; the hints show in the band;
+// Open Save Folder shows the backup folder.
 #include "tests/app/mainwindow/MainFormFixture.h"
 
 #include "app/dialogs/TMoBackupSettingDialog.h"
 #include "app/editing/MoAutoBackup.h"
 #include "app/shell/GxGuiShell.h"
 #include "app/shell/MoWindowUtil.h"
+#include "platform/os/MoLaunch.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Shapes.h"
@@ -21,6 +23,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -191,4 +195,22 @@ TEST_F(BackupSettings, ShowsTheRecordAndEachControlsHintWhileTheMouseIsOverIt) {
         EXPECT_TRUE(MoUiTest::GrabToPng(&d, MO_ARTIFACT_DIR "/forms/MoBackupSettingDialog.png"));
         MoUiTest::KeyPress(&d, vkEscape);
     });
+}
+
+TEST_F(BackupSettings, OpenSaveFolderShowsTheBackupFolderMadeIfMissing) {
+    std::vector<std::string> opened;
+    const MoDefaultHandlerOpener previous = moSetDefaultHandlerOpener([&](const std::string& target) {
+        opened.push_back(target);
+        return true;
+    });
+    const std::string folder = gAutoBackup->savePath().ToUtf8();
+    std::error_code kept;   // a folder with backups in it stays
+    std::filesystem::remove(folder, kept);
+    openAndAct(MoBackupSettings(), [](TMoBackupSettingDialog& d) {
+        MoUiTest::Click(d.OpenSaveFolderButton);
+        MoUiTest::KeyPress(&d, vkEscape);
+    });
+    moSetDefaultHandlerOpener(previous);
+    EXPECT_EQ(opened, std::vector<std::string>{folder});
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
 }
