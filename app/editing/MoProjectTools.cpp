@@ -1,7 +1,6 @@
 #include "app/editing/MoProjectTools.h"
 
-#include "app/editing/MoEditOperations.h"
-#include "app/project/MoProject.h"
+#include "app/editing/compat/MoDeprecatedFeaturesConverter.h"
 
 #include <utility>
 
@@ -11,17 +10,14 @@ MoProjectTools* gInstalled = nullptr;
 
 }  // namespace
 
-// Without the real converter the open project only loses its mark, as one
-// undoable step.
 void MoProjectTools::convertDeprecatedFeaturesInProject(MoProject* project,
                                                         MoDeprecatedFeaturesConverterSettings& settings) {
-    if (!project || !project->settings_.deprecatedFeaturesFound) return;
-    MoProjectSettings converted = project->settings_;
-    converted.deprecatedFeaturesFound = false;
-    if (MoEditOperations::executeCommand(project, project->createChangeProjectSettingsUndo(converted)))
-        ++settings.successCount;
-    else
-        ++settings.failureCount;
+    MoConvertDeprecatedFeaturesInProject(project, settings);
+}
+
+void MoProjectTools::convertDeprecatedFeaturesInProjectFile(const UnicodeString& path,
+                                                            MoDeprecatedFeaturesConverterSettings& settings) {
+    MoConvertDeprecatedFeaturesInProjectFile(path, settings);
 }
 
 MoProjectTools* MoSetProjectTools(MoProjectTools* tools) { return std::exchange(gInstalled, tools); }

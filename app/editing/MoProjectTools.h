@@ -1,9 +1,9 @@
 #pragma once
 // The converter of deprecated features, the export for older editor
 // versions and the project optimiser, as the project tool commands and their
-// runs call them. Until those exist the built-in tools only clear the open
-// project's deprecation mark, export nothing and optimise nothing; tests
-// install recorders in their place.
+// runs call them. The built-in tools convert with the converter of
+// deprecated features; until the others exist they export nothing and
+// optimise nothing. Tests install recorders in their place.
 
 #include "app/settings/MoOptions.h"
 
@@ -17,7 +17,7 @@ public:
     virtual void convertDeprecatedFeaturesInProject(MoProject* project,
                                                     MoDeprecatedFeaturesConverterSettings& settings);
     virtual void convertDeprecatedFeaturesInProjectFile(const UnicodeString& path,
-                                                        MoDeprecatedFeaturesConverterSettings& settings) {}
+                                                        MoDeprecatedFeaturesConverterSettings& settings);
     virtual void exportProjectToOldVersion(MoProject* project, MoOldVersionExporterSettings& settings) {}
     // Loads the input project, repacks its cell maps as the option says and
     // writes the output project; false when any of it fails.
