@@ -451,6 +451,7 @@ public:
     }
     void applyLayout(MoWindowLayout& layout) override { log_->add("main.applyLayout(" + toUtf8String(layout.name) + ")"); }
     void resetLayoutSettings() override { log_->add("main.resetLayoutSettings"); }
+    void setSaveQueryCancellable(bool cancellable) override { saveQueryCancellable = cancellable; }
     void postTimerProc(std::function<bool()> callback, bool, int) override { deferred.push_back(std::move(callback)); }
 
     // Runs the queued calls on the calling thread until each reports done.
@@ -499,6 +500,7 @@ public:
     UnicodeString windowCaption;
     int ver4 = -1;   // -1 until set
     std::deque<std::function<bool()>> deferred;
+    bool saveQueryCancellable = true;   // as the main window starts
 
 private:
     MoCallLog* log_;
