@@ -8,6 +8,7 @@
 #include "app/foundation/MoAttributeKind.h"
 #include "app/serialization/MoXmlInputArchive.h"
 #include "app/serialization/MoXmlOutputArchive.h"
+#include "platform/rtl/VarRec.h"
 
 #include <cstdint>
 #include <initializer_list>
