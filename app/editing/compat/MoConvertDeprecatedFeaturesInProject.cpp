@@ -8,6 +8,7 @@
 #include "app/foundation/MoLogCapture.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoCellMap.h"
+#include "app/model/MoCellRef.h"
 #include "app/model/MoLocationString.h"
 #include "app/project/MoProject.h"
 #include "app/serialization/MoGlobalUndoBuffer.h"
@@ -15,6 +16,7 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -69,6 +71,8 @@ void MoConvertDeprecatedFeaturesInProjectFile(const UnicodeString& path,
         return;
     }
     MoUndoRecordingGuard notRecorded;
+    // The packs' cells are found through the run's cell maps, not while they load.
+    const bool validating = std::exchange(gIgnoreCellmapValidationInCellAnimeLoader, true);
 
     // Read only: cell maps are never written back.
     std::map<UnicodeString, std::unique_ptr<MoCellMap>> cellMaps;
@@ -108,4 +112,5 @@ void MoConvertDeprecatedFeaturesInProjectFile(const UnicodeString& path,
     project->updatePlayerSupport();
     if (!settings.dontPerform) project->saveToFileIndependently(path, &cache);
     run.store(settings);
+    gIgnoreCellmapValidationInCellAnimeLoader = validating;
 }

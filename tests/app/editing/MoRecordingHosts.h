@@ -720,8 +720,9 @@ public:
         log_->add("tools.oldVersionExporter");
         return confirm;
     }
-    bool deprecatedFeaturesConverter(MoDeprecatedFeaturesConverterSettings&) override {
+    bool deprecatedFeaturesConverter(MoDeprecatedFeaturesConverterSettings& settings) override {
         log_->add("tools.deprecatedFeaturesConverter");
+        if (onConverter) onConverter(settings);
         return confirm;
     }
     bool projectOptimizer(MoProjectOptimizer::Option& option) override {
@@ -749,6 +750,8 @@ public:
     bool confirm = true;
     UnicodeString chosenFolder;
     std::function<void(MoProjectOptimizer::Option&)> optimizeWith;
+    // Sees the settings the converter's dialog is opened on.
+    std::function<void(MoDeprecatedFeaturesConverterSettings&)> onConverter;
 
 private:
     MoCallLog* log_;
