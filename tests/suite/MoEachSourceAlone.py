@@ -8,6 +8,11 @@ reads the build's compile_commands.json and runs each batched source but the
 first of its batch (the first has nothing before it) through the compiler's
 syntax-only pass with its batch's flags. A failing source is named with the
 compiler's first lines.
+
+Parsing the standard library is most of each pass, so the pass takes the
+heaviest standard headers from one precompiled header per set of flags: a
+source that forgets one of those few standard includes goes unnoticed,
+one that forgets any header of ours is still named.
 """
 
 import argparse
@@ -18,6 +23,11 @@ import re
 import shlex
 import subprocess
 import sys
+import tempfile
+
+# Standard headers that nearly every source of ours includes anyway.
+PRECOMPILED = ["algorithm", "cstdint", "cstring", "functional", "map", "memory",
+               "optional", "string", "string_view", "unordered_map", "utility", "vector"]
 
 INCLUDE = re.compile(r'^#include\s+"([^"]+)"', re.M)
 
@@ -47,9 +57,28 @@ def alone_command(arguments, source):
     return out + ["-fsyntax-only", source]
 
 
+def flags_key(arguments):
+    """What a precompiled header depends on: the flags but include paths."""
+    return tuple(a for a in alone_command(arguments, "")[:-2] if not a.startswith("-I"))
+
+
+def make_precompiled(folder, index, arguments, directory):
+    """The standard headers precompiled with these flags; None when the
+    compiler refuses (the pass then parses them as before)."""
+    header = os.path.join(folder, f"std{index}.h")
+    with open(header, "w", encoding="utf-8") as f:
+        f.writelines(f"#include <{name}>\n" for name in PRECOMPILED)
+    command = alone_command(arguments, header)[:-2] + ["-x", "c++-header", header, "-o", header + ".gch"]
+    result = subprocess.run(command, cwd=directory, capture_output=True, text=True)
+    return header if result.returncode == 0 else None
+
+
 def check(entry_source):
-    arguments, directory, source = entry_source
-    result = subprocess.run(alone_command(arguments, source), cwd=directory, capture_output=True, text=True)
+    arguments, directory, source, header = entry_source
+    command = alone_command(arguments, source)
+    if header:
+        command = command[:-2] + ["-include", header, "-Winvalid-pch"] + command[-2:]
+    result = subprocess.run(command, cwd=directory, capture_output=True, text=True)
     return source, result.returncode, result.stderr
 
 
@@ -76,7 +105,14 @@ def main():
                 work.append((arguments, entry["directory"], source))
 
     failed = []
-    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
+    with tempfile.TemporaryDirectory() as folder, \
+            concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
+        keys = {}
+        for arguments, directory, _ in work:
+            keys.setdefault(flags_key(arguments), (arguments, directory))
+        made = pool.map(lambda item: make_precompiled(folder, item[0], *item[1][1]), enumerate(keys.items()))
+        headers = dict(zip(keys, made))
+        work = [(a, d, s, headers[flags_key(a)]) for a, d, s in work]
         for source, code, stderr in pool.map(check, work):
             if code != 0:
                 failed.append(source)
