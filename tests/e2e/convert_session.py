@@ -32,7 +32,9 @@ def offer(session, timeout=30):
             if session.layout().find("=Convert"):
                 return window
             session.close_window(window)
-            wait_until("the report to close", lambda: window not in session.windows(MESSAGES), 10)
+            # One message window may show the next message at once.
+            wait_until("the report to close", lambda: window not in session.windows(MESSAGES) or
+                       session.layout().find("=Convert"), 10)
         time.sleep(0.1)
     raise E2EError("the opening offered no conversion")
 
@@ -90,7 +92,7 @@ def run(args):
         if abs(centre[0] - s.screen[0] // 2) > 40 or abs(centre[1] - s.screen[1] // 2) > 60:
             raise E2EError("the converter window is not centred: %r" % box)
         s.shot("converter")
-        s.click_control("buttonOK", form="TMoConvertDeprecatedFeaturesDialog")
+        s.click_control("buttonOK")
         s.wait_gone(CONVERTER, 20)
 
         # The counts, in the message that ends the conversion.
