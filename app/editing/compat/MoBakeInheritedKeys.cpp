@@ -7,6 +7,7 @@
 #include "app/editing/MoEditOperations.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoAttribute.h"
+#include "app/model/MoAttributeUndo.h"
 #include "app/model/MoKeyframe.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnimeUndo.h"

@@ -6,8 +6,10 @@
 #include "app/editing/compat/MoDeprecatedFeaturesConverter.h"
 
 #include "app/editing/MoEditOperations.h"
+#include "app/foundation/MoMessage.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoAttribute.h"
+#include "app/model/MoAttributeUndo.h"
 #include "app/model/MoColorAnime.h"
 #include "app/model/MoInterpolation.h"
 #include "app/model/MoKeyframe.h"

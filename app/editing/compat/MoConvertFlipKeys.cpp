@@ -6,7 +6,9 @@
 
 #include "app/editing/MoEditOperations.h"
 #include "app/foundation/MoLog.h"
+#include "app/model/MoAnimePack.h"
 #include "app/model/MoAttribute.h"
+#include "app/model/MoAttributeUndo.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoCellRef.h"
