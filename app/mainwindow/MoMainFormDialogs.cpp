@@ -2,13 +2,16 @@
 
 #include "app/dialogs/MoAnimationSelector.h"
 #include "app/dialogs/MoDialogLaunchers.h"
+#include "app/dialogs/TMoConvertDeprecatedFeaturesDialog.h"
 #include "app/dialogs/TRenderingSettingFrm.h"
+#include "app/dialogs/TTexturePackForm.h"
 #include "app/model/MoAnimeRewriteUndo.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoDialogHost.h"
 #include "app/editing/hosts/MoToolDialogHost.h"
 #include "app/editors/colorpicker/MoPickColor.h"
+#include "app/editors/curve/TCreateLabel.h"
 #include "app/editors/particle/TParticleEditor.h"
 #include "app/foundation/MoMessage.h"
 #include "app/mainwindow/TMainForm.h"
@@ -57,6 +60,8 @@ bool MoMainFormDialogs::selectFolder(const UnicodeString& title, UnicodeString& 
 
 void MoMainFormDialogs::openEffectFile(MoEffectFile* effect) { MoOpenEffectFile(effect); }
 
+void MoMainFormDialogs::spriteSheet() { MoOpenSpriteSheetDialog(mainForm()); }
+
 void MoMainFormDialogs::openRenderingSettings() {
     if (RenderingSettingFrm) RenderingSettingFrm->Open();
 }
@@ -91,6 +96,14 @@ bool MoMainFormDialogs::inputPopBox(const UnicodeString& caption, const UnicodeS
                                          static_cast<unsigned>(maxLength > 0 ? maxLength : 0), TNotifyEvent());
     if (onClose) onClose(confirmed, confirmed ? result : UnicodeString());
     return confirmed;
+}
+
+bool MoMainFormDialogs::createLabel(UnicodeString& name, int mode, const UnicodeString& initial) {
+    return gLabelInputDialog && gLabelInputDialog->Open(&name, mode, initial);
+}
+
+bool MoMainFormDialogs::deprecatedFeaturesConverter(MoDeprecatedFeaturesConverterSettings& settings) {
+    return gConvertDeprecatedFeaturesDialog && gConvertDeprecatedFeaturesDialog->Open(settings);
 }
 
 // The picker has no cancel: closing it keeps the colour it shows.

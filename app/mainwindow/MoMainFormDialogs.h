@@ -3,10 +3,11 @@
 #include "app/editing/hosts/MoToolDialogHost.h"
 #pragma once
 // The dialogs that commands open, as the controller asks for them
-// (MoDialogHost): the input boxes, the colour picker, the render-to-file
-// dialog and the animation-wide operations on the animation selector; and
-// of the tool dialogs (MoToolDialogHost) the folder chooser and the particle
-// editor.
+// (MoDialogHost): the input boxes, the label name dialog, the colour
+// picker, the render-to-file dialog and the animation-wide operations on
+// the animation selector; and of the tool dialogs (MoToolDialogHost) the
+// conversion of deprecated features, the folder chooser, the particle
+// editor and the sprite-sheet dialog.
 // The main window holds one; it registers where no other is registered,
 // while it lives, and frees the interpolation chooser when it goes.
 
@@ -29,6 +30,7 @@ public:
                   UnicodeString& result, int maxLength) override;
     bool inputPopBox(const UnicodeString& caption, const UnicodeString& prompt, const UnicodeString& defaultText,
                      int maxLength, const PopBoxClose& onClose) override;
+    bool createLabel(UnicodeString& name, int mode, const UnicodeString& initial) override;
     bool pickColor(MoRgba<unsigned char>& color) override;
     void openColorPicker(const MoRgba<unsigned char>& color, bool alpha,
                          std::function<void(const MoRgba<unsigned char>&)> onChange) override;
@@ -40,8 +42,10 @@ public:
     bool scaleAnimationLength(MoProject* project, std::vector<MoProjectItem*>& objects,
                               MoAnimationLengthScalerParams& params) override;
 
+    bool deprecatedFeaturesConverter(MoDeprecatedFeaturesConverterSettings& settings) override;
     bool selectFolder(const UnicodeString& title, UnicodeString& folder) override;
     void openEffectFile(MoEffectFile* effect) override;
+    void spriteSheet() override;
 
 private:
     bool dialogs_ = false;

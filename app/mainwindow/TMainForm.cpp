@@ -57,7 +57,7 @@
 #include "app/gl/MoGLTexture.h"
 #include "app/gl/MoGLViewManager.h"
 #include "app/imaging/MoBitmapResource.h"
-#include "app/mainwindow/MoGLImageHost.h"
+#include "app/shell/MoGLImageHost.h"
 #include "app/mainwindow/MoUpdateCheckThread.h"
 #include "app/model/MoSignal.h"
 #include "app/playback/MoAnimePlayer.h"
@@ -68,6 +68,7 @@
 #include "app/shell/MoInitForemost.h"
 #include "app/shell/MoSplash.h"
 #include "app/stats/MoUpdateCheck.h"
+#include "app/views/attribute/MoAttributeEditorWindows.h"
 #include "app/views/attribute/TAttributeFloating.h"
 #include "app/views/layout/MoLayoutCore.h"
 #include "app/views/layout/MoLayoutView.h"
@@ -384,12 +385,29 @@ void TMainForm::createWindows() {
     new TMoOldVersionExporterDialog(this);
     new TLoadProgressDlgForm(this);
     new TMoGuidelineSettingEditor(this);
+    installAttributeEditorWindows();
 
     MoProgressBar::instance()->init(ProgressBar_Layout, ProgressBar, ProgressBar_Text);
     for (TSplitter* splitter : {LeftPaneSplitter, CenterPaneSplitter, RightPaneSplitter})
         splitter->SetHeight(SplitterThickness);
     for (TSplitter* splitter : {LeftSplitter, CenterTopPaneSplitter, RightSplitter})
         splitter->SetWidth(SplitterThickness);
+}
+
+void TMainForm::installAttributeEditorWindows() {
+    MoAttributeEditorWindows& windows = MoGetAttributeEditorWindows();
+    windows.partsColor = [](MoPartsColorAnime& value, const MoKeyEditRequest& request) {
+        if (gPartsColorEditor) gPartsColorEditor->Edit(value, request);
+    };
+    windows.vertex = [](MoVertexAnime& value, const MoKeyEditRequest& request) {
+        if (gVertexAnimeEditor) gVertexAnimeEditor->Edit(value, request);
+    };
+    windows.shader = [] {
+        if (gShaderEditor) gShaderEditor->Open(true);
+    };
+    windows.userData = [] {
+        if (gV4UserDataEditor) gV4UserDataEditor->Open(true);
+    };
 }
 
 void TMainForm::registerFormsAndToolBars() {

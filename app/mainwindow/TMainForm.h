@@ -190,6 +190,8 @@ private:
     // FormCreate's steps after the shell, each false when start-up ends.
     void loadBitmapsByScale();
     void createWindows();
+    // The editors the attribute panel's value buttons open.
+    void installAttributeEditorWindows();
     void registerFormsAndToolBars();
     void createNotifier();
     bool initOpenGL();

@@ -74,9 +74,17 @@ public:
     MoRgba<unsigned char> bgColor;
 };
 
-// Windows that keep nothing beyond the base fields.
-class MoUserDataEditorWindowSettings : public MoWindowSettings {};
+// Windows that keep nothing beyond the base fields. The user-data editor
+// and the preview start hidden at a place of their own; their zoomed state
+// is isFullScreen.
+class MoUserDataEditorWindowSettings : public MoWindowSettings {
+public:
+    MoUserDataEditorWindowSettings();
+};
 class MoSignalEditorWindowSettings : public MoWindowSettings {};
-class MoPreviewWindowSettings : public MoWindowSettings {};
+class MoPreviewWindowSettings : public MoWindowSettings {
+public:
+    MoPreviewWindowSettings();
+};
 // Kept in a layout in memory only; never stored.
 class MoManualWeightWindowSettings : public MoWindowSettings {};
