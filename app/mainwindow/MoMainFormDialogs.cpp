@@ -3,6 +3,9 @@
 #include "app/dialogs/MoAnimationSelector.h"
 #include "app/dialogs/MoDialogLaunchers.h"
 #include "app/dialogs/TMoConvertDeprecatedFeaturesDialog.h"
+#include "app/dialogs/TSequenceEditorDialog.h"
+#include "app/dialogs/TTagOrganizer.h"
+#include "app/dialogs/TTagSelector.h"
 #include "app/dialogs/TRenderingSettingFrm.h"
 #include "app/dialogs/TTexturePackForm.h"
 #include "app/model/MoAnimeRewriteUndo.h"
@@ -141,3 +144,11 @@ bool MoMainFormDialogs::scaleAnimationLength(MoProject* project, std::vector<MoP
                                              MoAnimationLengthScalerParams& params) {
     return MoOpenAnimationLengthScalerDialog(project, objects, params);
 }
+
+bool MoMainFormDialogs::editSequence(const MoSequence& sequence, MoSequence& edited) {
+    return MoOpenSequenceEditor(mainForm(), sequence, edited);
+}
+
+bool MoMainFormDialogs::selectTags(MoTagSelectorParams& params) { return MoOpenTagSelector(params); }
+
+bool MoMainFormDialogs::organizeTags(MoTagOrganizerParams& params) { return MoOpenTagOrganizer(params); }

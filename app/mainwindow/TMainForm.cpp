@@ -371,6 +371,10 @@ void TMainForm::createWindows() {
     new TMoManualWeight(this);
     new TMoManualWeightBrushSetting(this);
     new TMoSignalEditor(this);
+    // The attribute panel's value button of a signal key opens the list at the mouse.
+    MoGetAttributeEditorWindows().signal = [] {
+        if (gSignalEditor) gSignalEditor->Open(true);
+    };
     new TMoPreview(this);
     new TMoEffectAttrEditor(this);
     new TMoBackupSettingDialog(this);

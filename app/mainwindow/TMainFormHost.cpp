@@ -1,6 +1,7 @@
 // The main window as the controller's main-window host.
 #include "app/mainwindow/TMainForm.h"
 
+#include "app/dialogs/TMoSignalEditor.h"
 #include "app/editing/MoWindowId.h"
 #include "app/editors/curve/TCurveEditorForm.h"
 #include "app/editors/curve/TMoPreview.h"
@@ -31,6 +32,10 @@ const MoIdentifiedWindow kIdentifiedWindows[] = {
          if (gPreviewForm) show ? gPreviewForm->Open(true) : gPreviewForm->Close();
      }},
     {MoWindowId::meshEditor, []() -> TCommonCustomForm* { return MeshEditor; }, nullptr},
+    {MoWindowId::signalEditor, []() -> TCommonCustomForm* { return gSignalEditor; },
+     [](bool show) {
+         if (gSignalEditor) show ? gSignalEditor->Open(false) : gSignalEditor->Close();
+     }},
 };
 
 const MoIdentifiedWindow* findIdentifiedWindow(MoWindowId id) {

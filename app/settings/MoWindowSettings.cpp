@@ -73,6 +73,11 @@ MoPreviewWindowSettings::MoPreviewWindowSettings() {
     isVisible = false;
 }
 
+MoSignalEditorWindowSettings::MoSignalEditorWindowSettings() {
+    size = MoRectOf<int>(140, 140, 560, 240);
+    isVisible = false;
+}
+
 MoMeshEditorWindowSettings::MoMeshEditorWindowSettings() { bgColor.fromARGB(0xFF000080u); }
 
 bool MoMeshEditorWindowSettings::save(MoXmlOutputArchive& archive, unsigned int version) const {

@@ -165,6 +165,17 @@ class Layout:
     def focused(self):
         return next((c for c in self.controls if c.get("focused")), None)
 
+    def rows(self, path):
+        """The rows of the list box the path names, top to bottom."""
+        control = self.find(path)
+        if not control:
+            return []
+        return sorted((c for c in self.children(control) if c.get("class") == "TListBoxItem"),
+                      key=lambda c: c["rect"][1])
+
+    def row_texts(self, path):
+        return [self.text(r) for r in self.rows(path)]
+
 
 class Session:
     """One run of the program (or several, one after another) on one display."""
