@@ -98,8 +98,8 @@ def run(args):
         # The counts, in the message that ends the conversion.
         result = s.wait_window("^Information$", 20)
         shown = s.wait_layout("the result message", lambda layout: [
-            Layout.text(c) for c in layout.controls if re.search(r"Succeeded: \d+", c.get("text", ""))], 10)
-        counts = re.search(r"Succeeded: (\d+).*Failed: (\d+)", shown[0], re.S)
+            Layout.text(c) for c in layout.controls if re.search(r"Success: \d+", c.get("text", ""))], 10)
+        counts = re.search(r"Success: (\d+) Failure: (\d+)", shown[0])
         print("the result: %s" % shown[0].replace("\n", " "))
         if not counts or int(counts.group(1)) == 0 or int(counts.group(2)) != 0:
             raise E2EError("the conversion reported %r" % shown[0])
