@@ -20,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -136,13 +137,20 @@ void BM_ReadEveryKey(benchmark::State& state) {
     countKeys(state);
 }
 
-// The peer: writing every converted pack, as Save All then does.
+// The peer: writing every converted pack, as Save All then does; into a
+// folder of its own, so that the generated project stays as generated.
 void BM_SaveConvertedPacks(benchmark::State& state) {
     Scene& s = scene();
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "mo_bench_convert_saved";
+    std::filesystem::create_directories(folder);
     MoConvertDeprecatedFeaturesInProject(s.project.get(), s.settings);
     for (auto _ : state)
-        for (const auto& [path, pack] : s.project->animepacks_) benchmark::DoNotOptimize(pack->saveToFile(pack->path));
+        for (const auto& [path, pack] : s.project->animepacks_) {
+            const std::filesystem::path file = folder / std::filesystem::path(path.ToUtf8()).filename();
+            benchmark::DoNotOptimize(pack->saveToFile(UnicodeString(file.string())));
+        }
     gUndoBuffer->undo();
+    std::filesystem::remove_all(folder);
 }
 
 BENCHMARK(BM_ReadEveryKey)->Unit(benchmark::kMillisecond);
