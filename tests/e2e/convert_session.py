@@ -6,7 +6,8 @@ opens; OK converts, and a message gives the counts. The canvas at frame 5
 still shows what `motool render` draws of the unconverted project; Save All
 writes the pack, whose "mirror" part now has a local-scale key in place of
 its flip key (`motool dump`); started again, the program opens the project
-without the offer."""
+without the offer; from the Project menu the window comes at the mouse,
+its platform list drops down, and Escape closes it without converting."""
 
 import os
 import re
@@ -15,10 +16,12 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import (E2EError, Layout, Panes, Session, check_canvas, copy_project, dump, grid_off,
-                          part_keys, session_main, wait_until)
+from motiloom_e2e import (E2EError, Layout, Panes, Session, check_canvas, choose_in_popup, copy_project, dump,
+                          grid_off, part_keys, session_main, wait_until)
 
 MESSAGES = "^(Warning|Information|Error)$"
+PLATFORM = "ConvertDeprecatedFeaturesDialog.comboNewPlatform"
+PROJECT_MENU = 3   # Motiloom, File, Edit, Project ...
 CONVERTER = "^Convert to Ver.6 compatible data$"
 SIZE = (128, 96)   # the scene's canvas
 
@@ -61,6 +64,34 @@ def maximised_panes(session):
     panes = Panes(session)
     session.wait_still(panes.canvas)
     return panes
+
+
+def from_the_menu(s):
+    """Project > Convert Deprecated Features, two enabled items up from the
+    menu's end (while Project Settings is disabled; once it is enabled the
+    keys reach the folder command, which opens the same window first): the
+    window comes at the mouse; its platform list drops down under a click
+    and takes the default from it; Escape closes it as Cancel,
+    converting nothing."""
+    x, y = s.menu_titles()[PROJECT_MENU]
+    s.menu(PROJECT_MENU, "Up", "Up")
+    s.shot("project-menu")
+    s.key("Return")
+    dialog = s.wait_window(CONVERTER, 20)
+    box = s.geometry(dialog)
+    print("from the menu, the converter window: %r, the mouse at %r" % (box, (x, y)))
+    if abs(box.x - x) > 20 or not 0 <= box.y - y <= 50:
+        raise E2EError("the converter window is not at the mouse: %r" % box)
+    s.wait_text(PLATFORM, "Do not change")
+    # Do not change, the default, the two player profiles, custom.
+    choose_in_popup(s, s.control(PLATFORM), 1, 5)
+    s.wait_text(PLATFORM, "Default (Basic Items Available)")
+    s.shot("platform-chosen")
+    s.key("Escape")
+    s.wait_gone(CONVERTER, 10)
+    time.sleep(1)
+    if s.windows("^Information$") or s.title(s.main).startswith("* "):
+        raise E2EError("Escape in the converter window converted the project")
 
 
 def run(args):
@@ -131,6 +162,7 @@ def run(args):
         wait_until("the project's caption", lambda: s.title(s.main).startswith("scene - "), 30)
         no_offer(s)
         s.shot("reopened")
+        from_the_menu(s)
         s.quit()
 
 

@@ -30,15 +30,16 @@ TEST(MoEditorVersionWriting, EachDocumentKindWritesTheVersionOfItsRow) {
         const char* file;
         std::function<bool(const UnicodeString&)> write;
         const char* v5_8;
+        const char* v6_2;
         const char* v6_5;
     } documents[] = {
         {"p.mopj", [&](const UnicodeString& path) { return project.saveToFileIndependently(path, nullptr); },
-         "1.02.02", "2.00.02"},
+         "1.02.02", "2.00.01", "2.00.02"},
         {"a.moae", [&](const UnicodeString& path) { return pack.saveToFileIndependently(path); }, "1.02.02",
-         "2.00.04"},
+         "2.00.03", "2.00.04"},
         {"c.moce", [&](const UnicodeString& path) { return cellMap.saveToFileIndependently(path); }, "1.00.02",
-         "2.00.00"},
-        {"e.moee", [&](const UnicodeString& path) { return effect.saveToFile(path); }, "1.01.00", "2.00.00"},
+         "2.00.00", "2.00.00"},
+        {"e.moee", [&](const UnicodeString& path) { return effect.saveToFile(path); }, "1.01.00", "2.00.00", "2.00.00"},
     };
     const std::regex root("<Motiloom\\w+ ([^>]*)>");
     for (const MoEditorVersionId id : {MoEditorVersionId::v5_8, MoEditorVersionId::v6_2, MoEditorVersionId::v6_5}) {
@@ -50,11 +51,8 @@ TEST(MoEditorVersionWriting, EachDocumentKindWritesTheVersionOfItsRow) {
             const std::string text = moReadFile(folder.file(d.file));
             ASSERT_TRUE(std::regex_search(text, found, root));
             const std::string attributes = found[1];
-            if (id != MoEditorVersionId::v6_2)
-                EXPECT_NE(attributes.find(std::string("version=\"") + (id == MoEditorVersionId::v5_8 ? d.v5_8 : d.v6_5) +
-                                          "\""),
-                          std::string::npos)
-                    << attributes;
+            const char* version = id == MoEditorVersionId::v5_8 ? d.v5_8 : id == MoEditorVersionId::v6_2 ? d.v6_2 : d.v6_5;
+            EXPECT_NE((" " + attributes).find(std::string(" version=\"") + version + "\""), std::string::npos) << attributes;
             EXPECT_EQ(attributes.find("edition=") != std::string::npos, id != MoEditorVersionId::v5_8) << attributes;
             EXPECT_NE(attributes.find("editorVersion="), std::string::npos) << attributes;
         }
