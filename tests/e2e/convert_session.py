@@ -21,6 +21,7 @@ from motiloom_e2e import (E2EError, Layout, Panes, Session, check_canvas, choose
 
 MESSAGES = "^(Warning|Information|Error)$"
 PLATFORM = "ConvertDeprecatedFeaturesDialog.comboNewPlatform"
+STATUS = "ConvertDeprecatedFeaturesDialog.Status_Text"
 PROJECT_MENU = 3   # Motiloom, File, Edit, Project ...
 CONVERTER = "^Convert to Ver.6 compatible data$"
 SIZE = (128, 96)   # the scene's canvas
@@ -70,8 +71,9 @@ def from_the_menu(s):
     """Project > Convert Deprecated Features, two enabled items up from the
     menu's end (while Project Settings is disabled; once it is enabled the
     keys reach the folder command, which opens the same window first): the
-    window comes at the mouse; its platform list drops down under a click
-    and takes the default from it; Escape closes it as Cancel,
+    window comes at the mouse; the pointer over the platform list shows its
+    hint in the status strip; the list drops down under a click and takes
+    the default from it; Escape closes it as Cancel,
     converting nothing."""
     x, y = s.menu_titles()[PROJECT_MENU]
     s.menu(PROJECT_MENU, "Up", "Up")
@@ -83,8 +85,20 @@ def from_the_menu(s):
     if abs(box.x - x) > 20 or not 0 <= box.y - y <= 50:
         raise E2EError("the converter window is not at the mouse: %r" % box)
     s.wait_text(PLATFORM, "Do not change")
+    # The pointer over the list names it in the status strip (once the new
+    # window takes the pointer: until then the pointer is moved again).
+    combo = s.control(PLATFORM)
+    nudge = [0]
+
+    def hinted():
+        nudge[0] = 1 - nudge[0]
+        s.move(combo.x + combo.w // 2 + nudge[0] * 4, combo.y + combo.h // 2)
+        return (lambda c: c and Layout.text(c).startswith("Specify the new playback platform"))(
+            s.layout().find(STATUS))
+
+    wait_until("the platform's hint in the status strip", hinted, 10, 0.3)
     # Do not change, the default, the two player profiles, custom.
-    choose_in_popup(s, s.control(PLATFORM), 1, 5)
+    choose_in_popup(s, combo, 1, 5)
     s.wait_text(PLATFORM, "Default (Basic Items Available)")
     s.shot("platform-chosen")
     s.key("Escape")
