@@ -138,7 +138,8 @@ TEST_F(MoConvertPackRulesTest, ColourBlendsBecomePartsColours) {
         EXPECT_EQ(add.colors[i].rgba.r, added[i]) << i;
         EXPECT_EQ(add.colors[i].rate, 1.0f) << i;
     }
-    for (const MoColorValue& corner : colour(u"subEqualRates").at(kFrame).colors) EXPECT_EQ(corner.rgba.r, 100);
+    const MoPartsColorAnime sub = colour(u"subEqualRates").at(kFrame);
+    for (const MoColorValue& corner : sub.colors) EXPECT_EQ(corner.rgba.r, 100);
     // Screen stays, silently, counted.
     EXPECT_EQ(values<MoColorBlendAnime>(walk, parts[u"screen"], Kind::VCOL).size(), 1u);
     EXPECT_EQ(label(u"screen"), u"lines: 0");
