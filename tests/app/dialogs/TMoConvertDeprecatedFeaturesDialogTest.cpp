@@ -120,10 +120,6 @@ TEST_F(ConvertDeprecatedFeaturesDialog, ThePlatformEntriesAndTheIdsTheyStore) {
         UnicodeString shown;
         EXPECT_TRUE(open([&] {
             if (TListBoxItem* item = dialog->comboNewPlatform->Selected()) shown = item->Text();
-            if (c.choose >= 0) {
-                dialog->comboNewPlatform->SetItemIndex(c.choose);
-                dialog->OnTagFilterChangeAtPopupClose(dialog->comboNewPlatform);
-            }
             if (UnicodeString(c.stored) == u"custom") {
                 const std::filesystem::path folder = std::filesystem::path(MO_ARTIFACT_DIR) / "forms";
                 std::filesystem::create_directories(folder);
@@ -134,6 +130,14 @@ TEST_F(ConvertDeprecatedFeaturesDialog, ThePlatformEntriesAndTheIdsTheyStore) {
                     << "the hint of the control under the mouse";
                 EXPECT_TRUE(MoUiTest::GrabToPng(
                     dialog.get(), UnicodeString((folder / "ConvertDeprecatedFeaturesDialog.png").string().c_str())));
+            }
+            // Chosen in the list the box drops down.
+            if (c.choose >= 0) {
+                MoUiTest::Click(dialog->comboNewPlatform);
+                MoUiTest::ProcessEvents();
+                MoUiTest::Click(dialog->comboNewPlatform->ListItems(c.choose));
+                MoUiTest::ProcessEvents();
+                EXPECT_FALSE(dialog->comboNewPlatform->IsDroppedDown());
             }
             MoUiTest::Click(dialog->buttonOK);
         }));
