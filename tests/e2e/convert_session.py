@@ -20,7 +20,8 @@ from motiloom_e2e import (E2EError, Layout, Panes, Session, check_canvas, choose
                           grid_off, part_keys, session_main, wait_until)
 
 MESSAGES = "^(Warning|Information|Error)$"
-PLATFORM = "ConvertDeprecatedFeaturesDialog.comboNewPlatform"
+FORM = "ConvertDeprecatedFeaturesDialog"
+PLATFORM = FORM + ".comboNewPlatform"
 STATUS = "ConvertDeprecatedFeaturesDialog.Status_Text"
 PROJECT_MENU = 3   # Motiloom, File, Edit, Project ...
 CONVERTER = "^Convert to Ver.6 compatible data$"
@@ -85,9 +86,8 @@ def from_the_menu(s):
     if abs(box.x - x) > 20 or not 0 <= box.y - y <= 50:
         raise E2EError("the converter window is not at the mouse: %r" % box)
     s.wait_text(PLATFORM, "Do not change")
-    # The pointer over the list names it in the status strip (once the new
-    # window takes the pointer: until then the pointer is moved again).
-    combo = s.control(PLATFORM)
+    # The pointer over the list names it in the status strip.
+    combo = s.control_on_screen(PLATFORM, FORM)
     nudge = [0]
 
     def hinted():
@@ -137,7 +137,7 @@ def run(args):
         if abs(centre[0] - s.screen[0] // 2) > 40 or abs(centre[1] - s.screen[1] // 2) > 60:
             raise E2EError("the converter window is not centred: %r" % box)
         s.shot("converter")
-        s.click_control("buttonOK")
+        s.click(*s.control_on_screen(FORM + ".buttonOK", FORM).centre())
         s.wait_gone(CONVERTER, 20)
 
         # The counts, in the message that ends the conversion.
