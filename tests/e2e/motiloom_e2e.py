@@ -1192,6 +1192,25 @@ def documents(folder):
     return found
 
 
+def choose_in_popup(s, box, index, count):
+    """Clicks the box, then entry index of the count entries of the menu it
+    opens below itself: the rows under the box that the menu changed."""
+    band = Rect(box.x, box.y + box.h, 90, 40 * count)
+    before = s.grab(band)
+    s.click(*box.centre())
+
+    def changed_rows():
+        now = s.grab(band)
+        rows = [y for y in range(band.h)
+                if any(max(abs(a - b) for a, b in zip(now.getpixel((x, y)), before.getpixel((x, y)))) > 24
+                       for x in range(0, band.w, 3))]
+        return rows if rows and rows[-1] - rows[0] > 10 * count else None
+
+    rows = wait_until("the popup's menu below the box", changed_rows, 10)
+    top, bottom = rows[0], rows[-1]
+    s.click(box.x + 40, band.y + top + (bottom - top) * (index + 0.5) / count)
+
+
 def copy_project(source_dir, into, last_anime=None):
     """A copy of a fixture project to work on; with last_anime ("pack.moae",
     "Anime") the copy opens at that animation, as a project saved while
@@ -1268,25 +1287,6 @@ def many_parts_project(scene_dir, into, count=1000, frames=11):
     with open(project, "w", encoding="utf-8") as f:
         f.write(text)
     return project, (width, height)
-
-
-def choose_in_popup(s, box, index, count):
-    """Clicks the box, then entry index of the count entries of the menu it
-    opens below itself: the rows under the box that the menu changed."""
-    band = Rect(box.x, box.y + box.h, 90, 40 * count)
-    before = s.grab(band)
-    s.click(*box.centre())
-
-    def changed_rows():
-        now = s.grab(band)
-        rows = [y for y in range(band.h)
-                if any(max(abs(a - b) for a, b in zip(now.getpixel((x, y)), before.getpixel((x, y)))) > 24
-                       for x in range(0, band.w, 3))]
-        return rows if rows and rows[-1] - rows[0] > 10 * count else None
-
-    rows = wait_until("the popup's menu below the box", changed_rows, 10)
-    top, bottom = rows[0], rows[-1]
-    s.click(box.x + 40, band.y + top + (bottom - top) * (index + 0.5) / count)
 
 
 def session_main(run):
