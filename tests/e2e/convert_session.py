@@ -69,15 +69,14 @@ def maximised_panes(session):
 
 
 def from_the_menu(s):
-    """Project > Convert Deprecated Features, two enabled items up from the
-    menu's end (while Project Settings is disabled; once it is enabled the
-    keys reach the folder command, which opens the same window first): the
+    """Project > Convert Deprecated Features, the third item up from the
+    menu's end (Project Settings, the folder command, then this one): the
     window comes at the mouse; the pointer over the platform list shows its
     hint in the status strip; the list drops down under a click and takes
     the default from it; Escape closes it as Cancel,
     converting nothing."""
     x, y = s.menu_titles()[PROJECT_MENU]
-    s.menu(PROJECT_MENU, "Up", "Up")
+    s.menu(PROJECT_MENU, "Up", "Up", "Up")
     s.shot("project-menu")
     s.key("Return")
     dialog = s.wait_window(CONVERTER, 20)
