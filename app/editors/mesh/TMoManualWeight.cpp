@@ -122,6 +122,7 @@ TMoListBoxBoneItem::TMoListBoxBoneItem(TMoManualWeight* window) : TListBoxItem(n
     m_CircleWeightNow->Stroke()->SetKind(TBrushKind::None);
     m_CircleWeightNow->SetHitTest(false);
     m_NumberBoxWeightNow = new MoNumberBox(m_LayoutWeightNow);
+    m_NumberBoxWeightNow->SetName(u"NumberBoxWeightNow");
     m_NumberBoxWeightNow->SetParent(m_LayoutWeightNow);
     m_NumberBoxWeightNow->SetAlign(TAlignLayout::Client);
     m_NumberBoxWeightNow->Margins()->SetRect(TRectF(4, 0, 4, 0));
@@ -141,6 +142,7 @@ TMoListBoxBoneItem::TMoListBoxBoneItem(TMoManualWeight* window) : TListBoxItem(n
     m_TextWeightNow->SetHitTest(false);
     m_TextWeightNow->SetVisible(false);
     m_TextBoneName = new TText(this);
+    m_TextBoneName->SetName(u"TextBoneName");
     m_TextBoneName->SetParent(this);
     m_TextBoneName->SetAlign(TAlignLayout::Client);
     m_TextBoneName->Margins()->SetLeft(6);
@@ -379,6 +381,7 @@ void TMoManualWeight::Open(bool nearMouse) {
 }
 
 void TMoManualWeight::FormShow(TObject*) {
+    shown_ = true;
     MoSetFloatingWindowLevel(this, Application ? Application->MainForm() : nullptr);
     if (gGxGuiShell) {
         gGxGuiShell->RegisterFormView(this);
@@ -397,6 +400,7 @@ void TMoManualWeight::FormShow(TObject*) {
 }
 
 void TMoManualWeight::FormHide(TObject*) {
+    shown_ = false;
     if (gGxGuiShell) {
         gGxGuiShell->SetNumberOnlyShortCutKeyEneble(true);
         gGxGuiShell->SetCommandChecked(u"LoToggleManualWeight", false);
@@ -566,7 +570,7 @@ std::vector<MoWeightBone> TMoManualWeight::bonesOfPart(MoAnimeDecoder* decoder) 
 
 void TMoManualWeight::update() {
     MoScopedValue<bool> updating(&m_Updating, true);
-    if (!Visible()) return;
+    if (!shown_) return;
     const bool enabled = m_Project && m_Anime && m_Part;
     LayoutContent->SetEnabled(enabled);
     enabled_ = enabled;
@@ -687,7 +691,7 @@ void TMoManualWeight::SetEditable(bool editable, bool boneOnly) {
 }
 
 void TMoManualWeight::UpdateView() {
-    if (!Visible() || !m_Project) return;
+    if (!shown_ || !m_Project) return;
     for (int i = 0; i < ListBoxBone->Count(); ++i)
         if (auto* item = dynamic_cast<TMoListBoxBoneItem*>(ListBoxBone->ListItems(i))) {
             const int r = core_.rowOf(item->GetIndex());

@@ -327,6 +327,9 @@ private:
     MoManualWeightCore::Sort m_SortKind = MoManualWeightCore::sortNone;
     bool m_Updating = false;
     bool m_FullScreenSetting = false;
+    // From the form's show to its hide (the form may not count as visible
+    // yet while it shows).
+    bool shown_ = false;
     MoManualWeightCore core_;
     // What the canvas reads from its render thread.
     std::atomic<bool> viewFilter_{false};

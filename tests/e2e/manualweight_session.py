@@ -1,0 +1,118 @@
+"""The manual weight window in the running program: the weights fixture
+(the mesh part "skin" under a joint, bound to bone_a and bone_b) at its
+setup animation, "skin" selected; the Layout tool bar's Manual Weights
+button shows the weight window listing both bones; a click on the mesh's
+top-left vertex on the canvas selects it (the window shows its weights 70
+and 30), 80 typed into bone_a's row leaves 20 on bone_b and the canvas's
+weight colours change; the button again hides the window, committing.
+After Save All the pack gives that vertex the weights 80 and 20."""
+
+import os
+import re
+import sys
+
+from PIL import ImageChops
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from motiloom_e2e import E2EError, Layout, Rect, Session, copy_project, dump, session_main, wait_until
+
+WINDOW = "^Weight Editor$"
+BUTTON = "@LoToggleManualWeight"
+ROWS = "MoManualWeight.ListBoxBone"
+ZOOM = 3                # at least this zoom, by wheel steps over the canvas
+CORNER = (-16, 16)      # vertex 0 of skin in layout units (y up)
+# Wide enough for the whole Layout tool bar, the weight button at its end.
+SCREEN = (2400, 1200)
+
+
+def vertex_on_screen(canvas, zoom, point):
+    """A layout point on the canvas: the view centred on the origin."""
+    cx, cy = canvas.x + canvas.w / 2, canvas.y + canvas.h / 2
+    return cx + point[0] * zoom, cy - point[1] * zoom
+
+
+def zoom_of(s):
+    """The canvas's zoom from the Layout pane's status ("(300%) 128 x 96")."""
+    entry = s.layout().find("MainForm.MOLayoutSubStatus")
+    m = re.match(r"\((\d+)%\)", (entry or {}).get("text", ""))
+    return int(m.group(1)) / 100 if m else None
+
+
+def mesh_rect(canvas, zoom):
+    """The mesh of skin (32 x 32 layout units about the origin) on screen."""
+    x0, y0 = vertex_on_screen(canvas, zoom, (-16, 16))
+    return Rect(int(x0), int(y0), int(32 * zoom), int(32 * zoom))
+
+
+def differs(before, after):
+    return ImageChops.difference(before.convert("RGB"), after.convert("RGB")).getbbox() is not None
+
+
+def run(args):
+    data = os.path.join(args.source, "tests", "data")
+    with Session("manualweight", args.program, args.source, args.artifacts, screen=SCREEN) as s:
+        project = copy_project(os.path.join(data, "playback", "weights"), s.work, ("weights.moae", "Setup"))
+        pack = os.path.join(os.path.dirname(project), "anime", "weights.moae")
+        panes = s.open_maximised(project)
+        s.click(*panes.timeline_part("skin"))
+        canvas = panes.canvas
+        # Zoomed in about the canvas's centre, where the layout's origin is.
+        s.move(*canvas.centre())
+        while (zoom_of(s) or 1) < ZOOM:
+            shown = zoom_of(s)
+            s.run(["xdotool", "click", "4"])
+            wait_until("the canvas zoomed in", lambda: zoom_of(s) != shown, 10)
+        zoom = zoom_of(s)
+        s.wait_still(canvas)
+
+        # Setup mode: the tool bar's Manual Weights button shows the window
+        # with both bones.
+        s.click_control(BUTTON)
+        s.wait_window(WINDOW, 15)
+        s.wait_layout("the weight button checked", lambda layout: layout.find(BUTTON).get("checked"))
+        s.wait_text("MoManualWeight.EditName", "skin")
+        s.wait_layout("both bones listed", lambda layout: [Layout.text(e) for e in layout.find_all(ROWS + "/=bone_a")
+                                                           + layout.find_all(ROWS + "/=bone_b")] == ["bone_a", "bone_b"])
+        s.shot("weights-shown")
+
+        # The top-left vertex clicked on the canvas: its weights show.
+        s.click(*vertex_on_screen(canvas, zoom, CORNER))
+        s.wait_text("MoManualWeight.EditId", "0")
+        s.wait_layout("the vertex's weights", lambda layout: weight_texts(layout) == ["70", "30"])
+        mesh = mesh_rect(canvas, zoom)
+        s.wait_still(mesh)
+        before = s.grab(mesh)
+
+        # 80 typed into bone_a's row: bone_b takes 20, the canvas's weight
+        # colours change.
+        box = s.layout().find_all(ROWS + "/NumberBoxWeightNow")[0]
+        s.click(*Layout.rect(box).centre())
+        s.key("ctrl+a")
+        s.type("80")
+        s.key("Return")
+        s.wait_layout("bone_b at 20", lambda layout: weight_texts(layout) == ["80", "20"])
+        s.wait_pixels("the mesh's weight colours changed", mesh, lambda now: differs(before, now), 10)
+        s.shot("weight-typed")
+
+        # The button again hides the window, committing; Save All writes it.
+        s.click_control(BUTTON)
+        s.wait_gone(WINDOW, 15)
+        s.save_all()
+        lines = dump(args.motool, pack)
+        binds = [v for k, v in lines.items() if re.search(r"/Model\[0\]/meshList\[0\]/value\[0\]$", k)]
+        if not binds:
+            raise E2EError("the saved pack holds no binding: %r" % {k: v for k, v in lines.items() if "mesh" in k})
+        first = binds[0].split(",")[0].split()
+        weights = {int(first[1 + 4 * i]): int(first[2 + 4 * i]) for i in range(int(first[0]))}
+        if weights != {0: 80, 1: 20}:
+            raise E2EError("vertex 0 of skin is saved with %r (bone: weight), not 80 and 20" % weights)
+        s.quit()
+
+
+def weight_texts(layout):
+    """The weights of the window's rows, top to bottom."""
+    return [Layout.text(e) for e in layout.find_all(ROWS + "/NumberBoxWeightNow")]
+
+
+if __name__ == "__main__":
+    session_main(run)
