@@ -11,6 +11,7 @@
 #include "app/editors/mesh/TMoManualWeight.h"
 #include "app/editors/mesh/TMoManualWeightBrushSetting.h"
 #include "app/foundation/MoClipboard.h"
+#include "app/foundation/MoGLContextLock.h"
 #include "app/foundation/MoScopedValue.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
@@ -45,8 +46,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -426,4 +429,94 @@ TEST_F(ManualWeightWindow, TheBrushDialogWorksOnACopy) {
     EXPECT_EQ(MoShowModal(brushes), 1);
     EXPECT_EQ(o.brushParams.size(), 10u);
     EXPECT_EQ(o.brushParams[0].name, u"renamed");
+}
+
+TEST_F(ManualWeightWindow, EscapeCommitsAndTheViewFilterFollowsTheCurrentBone) {
+    openOn({0});
+    window->SetViewFilter(true);
+    window->ChangeBone(1);
+    EXPECT_EQ(MoMeshAnimator::manualWeightFilterBoneId(), 1) << "the player asks the window";
+    MoMeshPart* mesh = player()->decoder->getPartState(skin)->meshPart.get();
+    const std::vector<float> onB = mesh->weightColors;
+    window->ChangeBone(0);
+    EXPECT_EQ(MoMeshAnimator::manualWeightFilterBoneId(), 0);
+    EXPECT_NE(player()->decoder->getPartState(skin)->meshPart->weightColors, onB)
+        << "the mesh's colours show the other bone";
+    window->SetViewFilter(false);
+    EXPECT_EQ(MoMeshAnimator::manualWeightFilterBoneId(), -1);
+
+    typeWeight(0, u"60");
+    MoUiTest::KeyPress(window, vkEscape);
+    EXPECT_FALSE(window->Visible());
+    EXPECT_EQ(undoSteps(), 1) << "Escape commits like Apply";
+}
+
+TEST_F(ManualWeightWindow, ABoneAddedWhileOpenKeepsTheHistoryOnItsEntries) {
+    openOn({0, 1});
+    typeWeight(0, u"90");
+    // A third bone under the joint: every vertex's entry list grows.
+    {
+        MoUndoRecordingGuard below;
+        auto* bone = new MoPart();
+        bone->name = u"bone_c";
+        bone->type = MoPartType::armature;
+        pack->model->addPart(part(u"joint"), bone, MoTreeInsertPosition::LastChild);
+        MoPartAnime* own = setup->getOrCreatePartAnime(bone, -1);
+        auto* track = new MoAttribute(MoAttributeKind::HIDE, own);
+        own->attrKeyListDic_[MoAttributeKind::HIDE] = track;
+        auto* k = new MoKeyframe();
+        k->value = MoKeyValue::create(MoAttributeKind::HIDE);
+        k->value->set(false);
+        track->addKeyframe(k);
+    }
+    player()->rebuild();
+    player()->decoder->update();
+    window->OnChangeVertexSelection({0, 1});
+    ASSERT_EQ(window->ListBoxBone->Count(), 3);
+    EXPECT_EQ(skin->meshBind.bindInfos[4].params.size(), 3u) << "every vertex has an entry for the new bone";
+    typeWeight(0, u"50");
+    window->Undo();
+    window->Undo();
+    EXPECT_EQ(weights(skin, 0), (std::vector<int>{70, 30, 0}));
+    EXPECT_EQ(weights(skin, 1), (std::vector<int>{30, 70, 0}));
+    window->Close();
+}
+
+// The canvas reads the view state and the weights from its render thread
+// while the user paints: the state through atomics, the weights under the
+// GL lock that every weight write holds too.
+TEST_F(ManualWeightWindow, StrokesWhileTheRenderThreadReads) {
+    openOn({0});
+    window->ChangeModeBrush();
+    window->ChangeBone(0);
+    MoGLContextLock::SwitchOn(true);
+    MoGLContextLock::Create();
+    std::atomic<bool> done{false};
+    std::atomic<int> reads{0};
+    std::thread render([&] {
+        while (!done) {
+            int seen = window->GetCurrentBoneIndex() + window->GetWeightCircleSize() + window->IsViewFilter() +
+                       window->IsEditable() + window->IsEnable() + int(window->GetCurrentBrushRadius());
+            {
+                MoGLContextLock lock;
+                for (const MoMeshBindInfo& info : skin->meshBind.bindInfos)
+                    for (const MoWeightParam& p : info.params) seen += p.weight;
+            }
+            reads += seen > 0;
+        }
+    });
+    for (int i = 0; i < 40; ++i) {
+        i % 2 ? window->ChangeErase() : window->ChangePaint();
+        window->SetWeightCircleSize(i % 3 ? TMoManualWeight::WeightCircleSize::small
+                                          : TMoManualWeight::WeightCircleSize::large);
+        window->OnWeightPaint(-1, vertexAt(0), 1.0f);
+        window->OnWeightPaintCommit(-1, vertexAt(0), 1.0f);
+    }
+    while (reads.load() < 10) std::this_thread::yield();
+    done = true;
+    render.join();
+    MoGLContextLock::Destroy();
+    MoGLContextLock::SwitchOn(false);
+    window->Close();
+    EXPECT_EQ(undoSteps(), 1);
 }
