@@ -505,14 +505,14 @@ TEST_F(ManualWeightWindow, StrokesWhileTheRenderThreadReads) {
             reads += seen > 0;
         }
     });
-    for (int i = 0; i < 40; ++i) {
+    while (reads.load() == 0) std::this_thread::yield();
+    for (int i = 0; i < 200; ++i) {
         i % 2 ? window->ChangeErase() : window->ChangePaint();
         window->SetWeightCircleSize(i % 3 ? TMoManualWeight::WeightCircleSize::small
                                           : TMoManualWeight::WeightCircleSize::large);
         window->OnWeightPaint(-1, vertexAt(0), 1.0f);
         window->OnWeightPaintCommit(-1, vertexAt(0), 1.0f);
     }
-    while (reads.load() < 10) std::this_thread::yield();
     done = true;
     render.join();
     MoGLContextLock::Destroy();
