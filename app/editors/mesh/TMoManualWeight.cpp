@@ -587,6 +587,28 @@ void TMoManualWeight::update() {
     UpdateBrushList();
 }
 
+void TMoManualWeight::completeBinding(MoAnimeDecoder* decoder, const std::vector<MoWeightBone>& bones) {
+    MoPartState* state = decoder->getPartState(m_Part);
+    MoMeshPart* mesh = state ? state->meshPart.get() : nullptr;
+    if (mesh) mesh->updateTransformMesh();
+    // A new entry keeps the vertex where it stands: its offset is the
+    // vertex in the bone's space.
+    std::map<int, MoTransformMatrix> inverses;
+    for (MoPartState* b : decoder->getMeshAnimator()->boneList)
+        if (b && b->part) {
+            MoTransformMatrix inverse = b->worldMatrix;
+            inverse.invert();
+            inverses[b->part->boneIndex] = inverse;
+        }
+    MoManualWeightCore::updateBindData(m_Part->meshBind, bones, [&](int vertex, int bone) {
+        MoVector3 local;
+        const auto it = inverses.find(bone);
+        if (mesh && it != inverses.end() && vertex < static_cast<int>(mesh->worldVertices.size()))
+            it->second.transformPoint(mesh->worldVertices[static_cast<std::size_t>(vertex)], local);
+        return local;
+    });
+}
+
 void TMoManualWeight::UpdateBoneList() {
     MoAnimeDecoder* decoder = MoAnimePlayer::instance()->decoder;
     const int remembered = currentBone_.load();
@@ -595,20 +617,7 @@ void TMoManualWeight::UpdateBoneList() {
         core_.rows.clear();
         if (decoder && m_Part) {
             const std::vector<MoWeightBone> bones = bonesOfPart(decoder);
-            MoPartState* state = decoder->getPartState(m_Part);
-            MoMeshPart* mesh = state ? state->meshPart.get() : nullptr;
-            if (mesh) mesh->updateTransformMesh();
-            MoManualWeightCore::updateBindData(m_Part->meshBind, bones, [&](int vertex, int bone) {
-                MoVector3 local;
-                if (!mesh || vertex >= static_cast<int>(mesh->worldVertices.size())) return local;
-                for (MoPartState* b : decoder->getMeshAnimator()->boneList)
-                    if (b && b->part && b->part->boneIndex == bone) {
-                        MoTransformMatrix inverse = b->worldMatrix;
-                        inverse.invert();
-                        inverse.transformPoint(mesh->worldVertices[static_cast<std::size_t>(vertex)], local);
-                    }
-                return local;
-            });
+            completeBinding(decoder, bones);
             core_.buildRows(m_Part->meshBind, m_SelectedVertices, bones);
             core_.sortRows(m_SortKind, false);
         }
@@ -627,7 +636,7 @@ void TMoManualWeight::UpdateBoneOnlyList() {
         core_.rows.clear();
         if (decoder && m_Part) {
             const std::vector<MoWeightBone> bones = bonesOfPart(decoder);
-            MoManualWeightCore::updateBindData(m_Part->meshBind, bones, {});
+            completeBinding(decoder, bones);
             core_.buildBoneOnlyRows(m_Part->meshBind, 0, bones);
             core_.sortRows(m_SortKind, true);
         }
@@ -923,23 +932,14 @@ void TMoManualWeight::PasteWeightNow() {
 
 // ---- history
 
-void TMoManualWeight::Undo() {
-    bool done = false;
-    {
-        MoGLContextLock lock;
-        done = core_.undo();
-    }
-    if (!done) return;
-    RefreshToolBar();
-    update();
-    UpdateView();
-}
+void TMoManualWeight::Undo() { stepHistory(&MoManualWeightCore::undo); }
+void TMoManualWeight::Redo() { stepHistory(&MoManualWeightCore::redo); }
 
-void TMoManualWeight::Redo() {
+void TMoManualWeight::stepHistory(bool (MoManualWeightCore::*step)()) {
     bool done = false;
     {
         MoGLContextLock lock;
-        done = core_.redo();
+        done = (core_.*step)();
     }
     if (!done) return;
     RefreshToolBar();

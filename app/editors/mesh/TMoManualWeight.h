@@ -296,8 +296,11 @@ private:
     // The bones of the current part as the player's mesh animator lists
     // them, with their bindable flag; empty without a decoder or part.
     std::vector<MoWeightBone> bonesOfPart(MoAnimeDecoder* decoder) const;
+    // Every vertex of the part gets an entry for every bone it can be bound to.
+    void completeBinding(MoAnimeDecoder* decoder, const std::vector<MoWeightBone>& bones);
     void UpdateBoneList();
     void UpdateBoneOnlyList();
+    void stepHistory(bool (MoManualWeightCore::*step)());
     // Rows of the list from the core's rows, in the core's order.
     void showRows();
     // The rows' boxes, circles and order from the core again.

@@ -474,6 +474,9 @@ TEST_F(ManualWeightWindow, ABoneAddedWhileOpenKeepsTheHistoryOnItsEntries) {
     window->OnChangeVertexSelection({0, 1});
     ASSERT_EQ(window->ListBoxBone->Count(), 3);
     EXPECT_EQ(skin->meshBind.bindInfos[4].params.size(), 3u) << "every vertex has an entry for the new bone";
+    const MoVector3 offset = skin->meshBind.bindInfos[0].params[2].offset;
+    EXPECT_NEAR(offset.x, -16.0f, 1e-3f) << "in the space of the new bone at the joint's origin";
+    EXPECT_NEAR(offset.y, 16.0f, 1e-3f);
     typeWeight(0, u"50");
     window->Undo();
     window->Undo();
