@@ -351,6 +351,8 @@ void TMoManualWeight::FormCreate(TObject*) {
     m_BrushImage = std::make_unique<TMoBrushImageBrush>();
     NumberBoxOpacity = MoReplaceTNumberBoxToMoNumberBox(NumberBoxOpacity, true, this, 1.0f);
     NumberBoxRepeat = MoReplaceTNumberBoxToMoNumberBox(NumberBoxRepeat, true, this, 0.1f);
+    m_RepeatSlider = std::make_unique<MoTextSlider>(TextRepeat, NumberBoxRepeat);
+    m_RepeatSlider->SetRatio(0.01f);
     m_OpacitySlider = std::make_unique<MoTextSlider>(TextOpacity, NumberBoxOpacity);
     m_OpacitySlider->SetRatio(1.0f);
     drawIcon(ImageView, u"treemask");
@@ -735,6 +737,7 @@ void TMoManualWeight::ChangeModeDirect() {
     GroupBoxModeBrush->SetVisible(false);
     LayoutModeGroups->SetHeight(kDirectGroupHeight);
     SetEditable(true, m_BoneOnly);
+    m_RepeatSlider->SetEnable(false);
     m_OpacitySlider->SetEnable(false);
     UpdateView();
 }
@@ -746,6 +749,7 @@ void TMoManualWeight::ChangeModeBrush() {
     GroupBoxModeBrush->SetVisible(true);
     LayoutModeGroups->SetHeight(kBrushGroupHeight);
     SetEditable(false, m_BoneOnly);
+    m_RepeatSlider->SetEnable(true);
     m_OpacitySlider->SetEnable(true);
     UpdateView();
 }

@@ -326,6 +326,7 @@ private:
     WeightCircleSize m_WeightCircleSize = WeightCircleSize::medium;
     std::map<int, float> m_StrokeVertexStrength;
     std::unique_ptr<TMoBrushImageBrush> m_BrushImage;
+    std::unique_ptr<MoTextSlider> m_RepeatSlider;
     std::unique_ptr<MoTextSlider> m_OpacitySlider;
     MoManualWeightCore::Sort m_SortKind = MoManualWeightCore::sortNone;
     bool m_Updating = false;

@@ -523,3 +523,21 @@ TEST_F(ManualWeightWindow, StrokesWhileTheRenderThreadReads) {
     window->Close();
     EXPECT_EQ(undoSteps(), 1);
 }
+
+TEST_F(ManualWeightWindow, TheBulkButtonsKeepEachVertexAtOneHundred) {
+    openOn({0, 3});
+    MoUiTest::Click(window->ButtonSmoothWeight);
+    for (int v : {0, 3}) {
+        const std::vector<int> w = weights(skin, v);
+        EXPECT_EQ(w[0] + w[1], 100) << "vertex " << v;
+    }
+    EXPECT_GT(weights(skin, 0)[0], weights(skin, 0)[1]) << "the corner near bone_a follows it";
+    MoUiTest::Click(window->ButtonAvgWeight);
+    EXPECT_EQ(weights(skin, 3), (std::vector<int>{50, 50}));
+    MoUiTest::Click(window->ButtonResetWeight);
+    EXPECT_EQ(weights(skin, 0), (std::vector<int>{70, 30}));
+    EXPECT_EQ(weights(skin, 3), (std::vector<int>{30, 70}));
+    EXPECT_EQ(window->core().undoCount(), 3);
+    window->Close();
+    EXPECT_EQ(undoSteps(), 0) << "back where the opening began";
+}
