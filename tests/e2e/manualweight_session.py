@@ -4,8 +4,10 @@ setup animation, "skin" selected; the Layout tool bar's Manual Weights
 button shows the weight window listing both bones; a click on the mesh's
 top-left vertex on the canvas selects it (the window shows its weights 70
 and 30), 80 typed into bone_a's row leaves 20 on bone_b and the canvas's
-weight colours change; the button again hides the window, committing.
-After Save All the pack gives that vertex the weights 80 and 20."""
+weight colours change; in brush mode a stroke with bone_a's row chosen on
+the bottom-right vertex paints it fully onto bone_a; the button again
+hides the window, committing. After Save All the pack gives the first
+vertex the weights 80 and 20 and the painted one 100 on bone_a."""
 
 import os
 import re
@@ -21,6 +23,7 @@ BUTTON = "@LoToggleManualWeight"
 ROWS = "MoManualWeight.ListBoxBone"
 ZOOM = 3                # at least this zoom, by wheel steps over the canvas
 CORNER = (-16, 16)      # vertex 0 of skin in layout units (y up)
+OTHER_CORNER = (16, -16)  # vertex 3
 # Wide enough for the whole Layout tool bar, the weight button at its end.
 SCREEN = (2400, 1200)
 
@@ -94,6 +97,18 @@ def run(args):
         s.wait_pixels("the mesh's weight colours changed", mesh, lambda now: differs(before, now), 10)
         s.shot("weight-typed")
 
+        # Brush mode, bone_a's row chosen, a stroke on the bottom-right vertex
+        # (30 and 70): the brush's centre paints bone_a at full strength.
+        s.click_control("MoManualWeight.ButtonModeBrush")
+        s.wait_layout("the brush controls", lambda layout: layout.find("MoManualWeight.PopupBoxBrush"))
+        first_row = Layout.rect(s.layout().find_all(ROWS + "/MoListBoxBoneItem")[0])
+        s.click(first_row.x + first_row.w - 20, first_row.y + first_row.h // 2)
+        mesh_before = s.grab(mesh)
+        target = vertex_on_screen(canvas, zoom, OTHER_CORNER)
+        s.drag((target[0] + 2, target[1]), target, steps=4)
+        s.wait_pixels("the painted weights on the canvas", mesh, lambda now: differs(mesh_before, now), 10)
+        s.shot("weight-painted")
+
         # The button again hides the window, committing; Save All writes it.
         s.click_control(BUTTON)
         s.wait_gone(WINDOW, 15)
@@ -102,10 +117,12 @@ def run(args):
         binds = [v for k, v in lines.items() if re.search(r"/Model\[0\]/meshList\[0\]/value\[0\]$", k)]
         if not binds:
             raise E2EError("the saved pack holds no binding: %r" % {k: v for k, v in lines.items() if "mesh" in k})
-        first = binds[0].split(",")[0].split()
-        weights = {int(first[1 + 4 * i]): int(first[2 + 4 * i]) for i in range(int(first[0]))}
-        if weights != {0: 80, 1: 20}:
-            raise E2EError("vertex 0 of skin is saved with %r (bone: weight), not 80 and 20" % weights)
+        vertices = binds[0].split(",")
+        for vertex, expected in ((0, {0: 80, 1: 20}), (3, {0: 100})):
+            fields = vertices[vertex].split()
+            weights = {int(fields[1 + 4 * i]): int(fields[2 + 4 * i]) for i in range(int(fields[0]))}
+            if weights != expected:
+                raise E2EError("vertex %d of skin is saved with %r (bone: weight), not %r" % (vertex, weights, expected))
         s.quit()
 
 
