@@ -16,9 +16,11 @@ import sys
 from PIL import ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import E2EError, Layout, Rect, Session, copy_project, dump, session_main, wait_until
+from motiloom_e2e import (E2EError, Layout, Rect, Session, choose_in_popup, copy_project, dump, session_main,
+                          wait_until)
 
 WINDOW = "^Weight Editor$"
+BRUSHES = "^Brush Settings$"
 BUTTON = "@LoToggleManualWeight"
 ROWS = "MoManualWeight.ListBoxBone"
 ZOOM = 3                # at least this zoom, by wheel steps over the canvas
@@ -108,6 +110,19 @@ def run(args):
         s.drag((target[0] + 2, target[1]), target, steps=4)
         s.wait_pixels("the painted weights on the canvas", mesh, lambda now: differs(mesh_before, now), 10)
         s.shot("weight-painted")
+
+        # Edit brush: its dialog adds a brush, OK gives the window two; the
+        # brush chooser takes the first again.
+        s.click_control("MoManualWeight.ButtonEditBrush")
+        s.wait_window(BRUSHES, 10)
+        s.click_control("MoManualWeightBrushSetting.ButtonNew")
+        s.wait_text("MoManualWeightBrushSetting.EditName", "NewBrush_2")
+        s.shot("brush-added")
+        s.click_control("MoManualWeightBrushSetting.ButtonOk")
+        s.wait_gone(BRUSHES, 10)
+        s.wait_text("MoManualWeight.PopupBoxBrush", "NewBrush_2")
+        choose_in_popup(s, s.control("MoManualWeight.PopupBoxBrush"), 0, 2)
+        s.wait_text("MoManualWeight.PopupBoxBrush", "NewBrush_1")
 
         # The button again hides the window, committing; Save All writes it.
         s.click_control(BUTTON)
