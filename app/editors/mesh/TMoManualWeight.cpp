@@ -58,13 +58,7 @@ UnicodeString intText(int value) { return IntToStr(value); }
 
 // The settings the window starts with in every run: none are stored.
 const MoManualWeightWindowSettings& defaultSettings() {
-    static const MoManualWeightWindowSettings settings = [] {
-        MoManualWeightWindowSettings s;
-        s.size = MoRectOf<int>(160, 160, 480, 480);
-        s.isVisible = false;
-        s.isFullScreen = false;
-        return s;
-    }();
+    static const MoManualWeightWindowSettings settings;
     return settings;
 }
 
@@ -311,6 +305,7 @@ TMoManualWeight::TMoManualWeight(TComponent* owner) : TForm(owner) {
     gManualWeight = this;
     LoadResource(u"MoManualWeight");
     SetName(u"MoManualWeight");
+    SetWindowSettings(&defaultSettings());
     rebuild();
     MoSetManualWeightWindow(this);
     MoRegisterHost<&MoControllerHosts::weightPaint>(this);

@@ -541,3 +541,33 @@ TEST_F(ManualWeightWindow, TheBulkButtonsKeepEachVertexAtOneHundred) {
     window->Close();
     EXPECT_EQ(undoSteps(), 0) << "back where the opening began";
 }
+
+TEST_F(ManualWeightWindow, HeadersSortTypedWeightsKeepTheirRangeAndSettingsCarryTheFullScreenFlag) {
+    openOn({1});   // bone_a 30, bone_b 70
+    MoUiTest::MouseDown(window->TextWeightNow, TPointF(10, 10));
+    EXPECT_EQ(row(0)->GetBoneName(), u"bone_b") << "weight now, descending";
+    MoUiTest::MouseDown(window->TextWeightNow, TPointF(10, 10));
+    EXPECT_EQ(row(0)->GetBoneName(), u"bone_a") << "a second click: no sort, by bone index";
+
+    typeWeight(0, u"300");
+    EXPECT_EQ(weights(skin, 1), (std::vector<int>{30, 70})) << "a weight above the range cannot be typed";
+    EXPECT_FALSE(window->CanUndo());
+
+    window->OnChangePart(part(u"bone_a"));
+    EXPECT_EQ(window->EditName->Text(), u"") << "no mesh part, no name";
+    window->Close();
+
+    MoManualWeightWindowSettings settings;
+    settings.size = MoRectOf<int>(10, 20, 300, 400);
+    settings.isVisible = false;
+    settings.isFullScreen = true;
+    window->SetWindowSettings(&settings);
+    MoManualWeightWindowSettings back;
+    window->GetWindowSettings(&back);
+    EXPECT_TRUE(back.isFullScreen) << "carried through, never applied";
+    EXPECT_FALSE(back.isVisible);
+    window->ResetWindowSettings();
+    window->GetWindowSettings(&back);
+    EXPECT_EQ(back.size, MoRectOf<int>(160, 160, 480, 480));
+    EXPECT_FALSE(back.isFullScreen);
+}
