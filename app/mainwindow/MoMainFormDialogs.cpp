@@ -3,6 +3,7 @@
 #include "app/dialogs/MoAnimationSelector.h"
 #include "app/dialogs/MoDialogLaunchers.h"
 #include "app/dialogs/TMoConvertDeprecatedFeaturesDialog.h"
+#include "app/dialogs/TProjectOptimizeDialog.h"
 #include "app/dialogs/TSequenceEditorDialog.h"
 #include "app/dialogs/TTagOrganizer.h"
 #include "app/dialogs/TTagSelector.h"
@@ -64,6 +65,10 @@ bool MoMainFormDialogs::selectFolder(const UnicodeString& title, UnicodeString& 
 void MoMainFormDialogs::openEffectFile(MoEffectFile* effect) { MoOpenEffectFile(effect); }
 
 void MoMainFormDialogs::spriteSheet() { MoOpenSpriteSheetDialog(mainForm()); }
+
+bool MoMainFormDialogs::projectOptimizer(MoProjectOptimizer::Option& option) {
+    return MoOpenProjectOptimizeDialog(mainForm(), option);
+}
 
 void MoMainFormDialogs::openRenderingSettings() {
     if (RenderingSettingFrm) RenderingSettingFrm->Open();

@@ -7,8 +7,8 @@
 // picker, the render-to-file dialog, the animation-wide operations on the
 // animation selector, the sequence editor and the tag organiser and
 // selector; and of the tool dialogs (MoToolDialogHost) the conversion of
-// deprecated features, the folder chooser, the particle editor and the
-// sprite-sheet dialog.
+// deprecated features, the optimise dialog, the folder chooser, the
+// particle editor and the sprite-sheet dialog.
 // The main window holds one; it registers where no other is registered,
 // while it lives, and frees the interpolation chooser when it goes.
 
@@ -47,6 +47,7 @@ public:
     bool organizeTags(MoTagOrganizerParams& params) override;
 
     bool deprecatedFeaturesConverter(MoDeprecatedFeaturesConverterSettings& settings) override;
+    bool projectOptimizer(MoProjectOptimizer::Option& option) override;
     bool selectFolder(const UnicodeString& title, UnicodeString& folder) override;
     void openEffectFile(MoEffectFile* effect) override;
     void spriteSheet() override;
