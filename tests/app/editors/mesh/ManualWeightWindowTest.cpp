@@ -544,14 +544,14 @@ TEST_F(ManualWeightWindow, TheBulkButtonsKeepEachVertexAtOneHundred) {
 
 TEST_F(ManualWeightWindow, HeadersSortTypedWeightsKeepTheirRangeAndSettingsCarryTheFullScreenFlag) {
     openOn({1});   // bone_a 30, bone_b 70
-    MoUiTest::MouseDown(window->TextWeightNow, TPointF(10, 10));
+    MoUiTest::Click(window->TextWeightNow);
     EXPECT_EQ(row(0)->GetBoneName(), u"bone_b") << "weight now, descending";
-    MoUiTest::MouseDown(window->TextWeightNow, TPointF(10, 10));
+    MoUiTest::Click(window->TextWeightNow);
     EXPECT_EQ(row(0)->GetBoneName(), u"bone_a") << "a second click: no sort, by bone index";
 
     typeWeight(0, u"300");
-    EXPECT_EQ(weights(skin, 1), (std::vector<int>{30, 70})) << "a weight above the range cannot be typed";
-    EXPECT_FALSE(window->CanUndo());
+    EXPECT_EQ(row(0)->m_NumberBoxWeightNow->Text(), u"100") << "held by the row's range";
+    EXPECT_EQ(weights(skin, 1), (std::vector<int>{100, 0}));
 
     window->OnChangePart(part(u"bone_a"));
     EXPECT_EQ(window->EditName->Text(), u"") << "no mesh part, no name";
