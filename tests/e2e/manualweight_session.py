@@ -4,7 +4,7 @@ setup animation, "skin" selected; the Layout tool bar's Manual Weights
 button shows the weight window listing both bones; a click on the mesh's
 top-left vertex on the canvas selects it (the window shows its weights 70
 and 30), 80 typed into bone_a's row leaves 20 on bone_b and the canvas's
-weight colours change; in brush mode a stroke with bone_a's row chosen on
+weight colours change, and Undo and Redo take it back and forth; in brush mode a stroke with bone_a's row chosen on
 the bottom-right vertex paints it fully onto bone_a; the button again
 hides the window, committing. After Save All the pack gives the first
 vertex the weights 80 and 20 and the painted one 100 on bone_a."""
@@ -98,6 +98,16 @@ def run(args):
         s.wait_layout("bone_b at 20", lambda layout: weight_texts(layout) == ["80", "20"])
         s.wait_pixels("the mesh's weight colours changed", mesh, lambda now: differs(before, now), 10)
         s.shot("weight-typed")
+
+        # The program's Undo and Redo keys act on the window's own history
+        # while it is shown (the focus first out of the weight's box, whose
+        # own editing keys they would be).
+        rows = s.control(ROWS)
+        s.click(rows.x + rows.w // 2, rows.y + rows.h - 10)
+        s.key("ctrl+z")
+        s.wait_layout("the weights before the typed one", lambda layout: weight_texts(layout) == ["70", "30"])
+        s.key("ctrl+shift+z")
+        s.wait_layout("the typed weight again", lambda layout: weight_texts(layout) == ["80", "20"])
 
         # Brush mode, bone_a's row chosen, a stroke on the bottom-right vertex
         # (30 and 70): the brush's centre paints bone_a at full strength.
