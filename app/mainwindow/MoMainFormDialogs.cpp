@@ -4,6 +4,7 @@
 #include "app/dialogs/MoDialogLaunchers.h"
 #include "app/dialogs/TMoConvertDeprecatedFeaturesDialog.h"
 #include "app/dialogs/TProjectOptimizeDialog.h"
+#include "app/dialogs/TProjectOption.h"
 #include "app/dialogs/TSequenceEditorDialog.h"
 #include "app/dialogs/TTagOrganizer.h"
 #include "app/dialogs/TTagSelector.h"
@@ -63,6 +64,10 @@ bool MoMainFormDialogs::selectFolder(const UnicodeString& title, UnicodeString& 
 }
 
 void MoMainFormDialogs::openEffectFile(MoEffectFile* effect) { MoOpenEffectFile(effect); }
+
+void MoMainFormDialogs::projectOptions(int mode, int page) {
+    TProjectOption::Execute(mainForm(), static_cast<TProjectOptionMode>(mode), static_cast<ProjectOptionPage>(page));
+}
 
 void MoMainFormDialogs::spriteSheet() { MoOpenSpriteSheetDialog(mainForm()); }
 

@@ -45,6 +45,7 @@
 #include "app/editors/mesh/TMoManualWeight.h"
 #include "app/editors/mesh/TMoManualWeightBrushSetting.h"
 #include "app/editors/particle/TParticleEditor.h"
+#include "app/mainwindow/MoMainFormDialogs.h"
 #include "app/effects/MoEffectElementFactory.h"
 #include "app/foundation/MoClipboard.h"
 #include "app/foundation/MoLog.h"
@@ -412,6 +413,7 @@ void TMainForm::installAttributeEditorWindows() {
     windows.userData = [] {
         if (gV4UserDataEditor) gV4UserDataEditor->Open(true);
     };
+    windows.openEffect = [](MoEffectFile* effect) { MoOpenEffectFile(effect); };
 }
 
 void TMainForm::registerFormsAndToolBars() {

@@ -8,6 +8,7 @@
 #include "app/editors/curve/TMoV4UserDataEditor.h"
 #include "app/editors/mesh/TMeshEditor.h"
 #include "app/editors/mesh/TMoManualWeight.h"
+#include "app/editors/particle/TParticleEditor.h"
 #include "platform/ui/NativeForm.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Timer.h"
@@ -37,6 +38,7 @@ const MoIdentifiedWindow kIdentifiedWindows[] = {
      [](bool show) {
          if (gManualWeight) show ? gManualWeight->Open(false) : gManualWeight->Close();
      }},
+    {MoWindowId::particleEditor, []() -> TCommonCustomForm* { return ParticleEditor; }, nullptr},
     {MoWindowId::signalEditor, []() -> TCommonCustomForm* { return gSignalEditor; },
      [](bool show) {
          if (gSignalEditor) show ? gSignalEditor->Open(false) : gSignalEditor->Close();

@@ -16,7 +16,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import E2EError, Layout, Session, choose_in_popup, copy_project, session_main, wait_until
+from motiloom_e2e import E2EError, choose_in_popup, Layout, Session, copy_project, session_main, wait_until
 
 WINDOW_MENU = 5
 SIGNALS = """<?xml version="1.0" encoding="utf-8" standalone="yes"?>
