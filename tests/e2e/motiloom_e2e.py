@@ -598,17 +598,18 @@ class Session:
                 pass
             deadline = time.monotonic() + settle
 
-    def open_maximised(self, *args, stderr=None, notices=True):
+    def open_maximised(self, *args, stderr=None, notices=True, reports=None):
         """Starts the program (with a project), closes what the first start
-        and the opening show (notices false: the start must show no notice),
-        maximises the main window and returns its panes once the canvas has
-        taken the new size."""
+        and the opening show (notices false: the start must show no notice;
+        reports, when given, closes the opening's reports in place of the
+        usual way), maximises the main window and returns its panes once the
+        canvas has taken the new size."""
         self.start(*args, stderr=stderr)
         if notices:
             self.dismiss_first_start_notices()
         else:
             self.expect_no_notices()
-        self.dismiss_reports()
+        (reports or self.dismiss_reports)()
         self.maximise(self.main)
         wait_until("the maximised window", lambda: self.geometry(self.main).w == self.screen[0], 10)
         wide, high = self.screen[0] * 3 // 8, self.screen[1] // 5
