@@ -3,6 +3,7 @@
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/compat/MoDeprecatedFeaturesConverter.h"
+#include "app/editing/compat/MoOldVersionExporter.h"
 #include "app/export/MoProjectOptimizerImport.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoPath.h"
@@ -104,6 +105,10 @@ void MoProjectTools::convertDeprecatedFeaturesInProject(MoProject* project,
 void MoProjectTools::convertDeprecatedFeaturesInProjectFile(const UnicodeString& path,
                                                             MoDeprecatedFeaturesConverterSettings& settings) {
     MoConvertDeprecatedFeaturesInProjectFile(path, settings);
+}
+
+void MoProjectTools::exportProjectToOldVersion(MoProject* project, MoOldVersionExporterSettings& settings) {
+    MoExportProjectToOldVersion(project, settings);
 }
 
 MoProjectTools* MoSetProjectTools(MoProjectTools* tools) { return std::exchange(gInstalled, tools); }

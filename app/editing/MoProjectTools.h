@@ -2,8 +2,8 @@
 // The converter of deprecated features, the export for older editor
 // versions and the project optimiser, as the project tool commands and their
 // runs call them. The built-in tools convert with the converter of
-// deprecated features and optimise with the project optimiser; until the
-// export exists they export nothing. Tests install recorders in their place.
+// deprecated features, export with the export for older versions and
+// optimise with the project optimiser. Tests install recorders in their place.
 
 #include "app/settings/MoOptions.h"
 
@@ -18,7 +18,8 @@ public:
                                                     MoDeprecatedFeaturesConverterSettings& settings);
     virtual void convertDeprecatedFeaturesInProjectFile(const UnicodeString& path,
                                                         MoDeprecatedFeaturesConverterSettings& settings);
-    virtual void exportProjectToOldVersion(MoProject* project, MoOldVersionExporterSettings& settings) {}
+    // The counts of the run end in the settings.
+    virtual void exportProjectToOldVersion(MoProject* project, MoOldVersionExporterSettings& settings);
     // Loads the input project, repacks its cell maps as the option says and
     // writes the output project; false when any of it fails. The input is
     // only read, and nothing is written outside the output project's folder,

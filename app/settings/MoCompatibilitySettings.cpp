@@ -46,7 +46,12 @@ bool MoOldVersionExporterSettings::save(MoXmlOutputArchive& archive, unsigned in
 }
 
 bool MoOldVersionExporterSettings::load(MoXmlInputArchive& archive, unsigned int version) {
-    return serialize(archive, version);
+    const bool result = serialize(archive, version);
+    // A name no version has (a newer program's, or a hand edit) must never
+    // reach the export as a version id.
+    if (destVersion < MoEditorVersionId::v5_8 || destVersion >= MoEditorVersionId::num)
+        destVersion = MoEditorVersionId::v5_8;
+    return result;
 }
 
 template <typename Archive>

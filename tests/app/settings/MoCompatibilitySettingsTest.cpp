@@ -98,6 +98,52 @@ TEST(MoCompatibilitySettings, ConverterSettingsRoundTripInTheirElementOrder) {
     EXPECT_TRUE(partial.logFailedOnly);
 }
 
+TEST(MoCompatibilitySettings, ExporterSettingsRoundTripAndAnUnknownVersionLoadsAs58) {
+    MoXmlScratch xml;
+    MoOldVersionExporterSettings settings;
+    EXPECT_EQ(settings.infoCount, 0);
+    EXPECT_EQ(settings.warningCount, 0);
+    settings.destVersion = MoEditorVersionId::v6_2;
+    settings.outputFolder = u"../older";
+    settings.openOutputFolder = false;
+    settings.dontPerform = true;
+    settings.logWarningOnly = false;
+    settings.removeSetup = false;
+    // Neither the dialog's placement nor the results are stored.
+    settings.centerDialog = true;
+    settings.infoCount = 4;
+    settings.warningCount = 2;
+    const std::string text = xml.write(settings);
+    EXPECT_TRUE(std::regex_search(text, std::regex("<Item>\\s*<destVersion>v6_2</destVersion>"
+                                                   "\\s*<outputFolder>../older</outputFolder>"
+                                                   "\\s*<openOutputFolder>0</openOutputFolder>"
+                                                   "\\s*<dontPerform>1</dontPerform>"
+                                                   "\\s*<logWarningOnly>0</logWarningOnly>"
+                                                   "\\s*<removeSetup>0</removeSetup>\\s*</Item>")))
+        << text;
+    MoOldVersionExporterSettings read;
+    ASSERT_TRUE(xml.read(text, read));
+    EXPECT_EQ(read.destVersion, MoEditorVersionId::v6_2);
+    EXPECT_EQ(read.outputFolder, u"../older");
+    EXPECT_FALSE(read.openOutputFolder);
+    EXPECT_TRUE(read.dontPerform);
+    EXPECT_FALSE(read.logWarningOnly);
+    EXPECT_FALSE(read.removeSetup);
+    EXPECT_FALSE(read.centerDialog);
+    EXPECT_EQ(read.infoCount, 0);
+    settings.infoCount = 3;
+    settings.initResult();
+    EXPECT_EQ(settings.infoCount + settings.warningCount, 0);
+
+    // A name no version has never reaches the export as -1.
+    for (const char* stored : {"v6_3", "invalid", "V6_4"}) {
+        MoOldVersionExporterSettings loaded;
+        loaded.destVersion = MoEditorVersionId::v6_4;
+        ASSERT_TRUE(xml.read(MoXmlScratch::document(std::string("<destVersion>") + stored + "</destVersion>"), loaded));
+        EXPECT_EQ(loaded.destVersion, MoEditorVersionId::v5_8) << stored;
+    }
+}
+
 class MoConversionResultLog : public ::testing::Test {
 protected:
     void TearDown() override { gDeprecatedFeaturesConverterRun = MoDeprecatedFeaturesConverterRun(); }

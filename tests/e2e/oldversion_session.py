@@ -1,0 +1,134 @@
+"""Saving a project for an older editor version in the running program:
+Project > Save Project for Older Version opens "Export to the specific
+version"; 5.8 picked from its version list, an output folder typed in and
+Output pressed write the project there in the 5.8 formats. The window
+closes, the caption marks nothing modified and the file browser is asked
+for the output folder. Every written document is well-formed XML with the
+5.8 version numbers and no edition; the pack has no setup animation (its
+keys went into the other animations) and the cell map no mesh data; the
+project's own folder is byte for byte what it was."""
+
+import os
+import re
+import subprocess
+import sys
+import xml.etree.ElementTree as ElementTree
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from motiloom_e2e import (E2EError, Layout, Session, copy_project, documents, dump, part_keys, session_main,
+                          wait_until)
+from render_session import fake_file_browser
+
+EXPORTER = "^Export to the specific version$"
+PROJECT_MENU = 3
+EXPORT_ITEM = ["Down"] * 4                  # after Add New File, Add File and Import
+VERSIONS_58 = {"MotiloomProject": "1.02.02", "MotiloomAnimePack": "1.02.02", "MotiloomCellMap": "1.00.02"}
+
+
+def root_of(path):
+    """The root element's name and attributes, as the file holds them."""
+    root = ElementTree.parse(path).getroot()
+    return root.tag, dict(root.attrib)
+
+
+def run(args):
+    data = os.path.join(args.source, "tests", "data")
+    with Session("oldversion", args.program, args.source, args.artifacts) as s:
+        project = copy_project(os.path.join(data, "playback", "scene"), s.work, ("scene.moae", "Turn"))
+        folder = os.path.dirname(project)
+        opened = fake_file_browser(s.work)
+        output = os.path.join(s.work, "for58")
+        os.makedirs(output)
+        s.open_maximised(project)
+        # Its opening mends the fixture a little: saved first.
+        s.save_all()
+        before = documents(folder)
+        s.shot("opened")
+
+        s.main_takes_keys()
+        s.menu(PROJECT_MENU, *EXPORT_ITEM)
+        s.shot("project-menu")
+        s.key("Return")
+        dialog = s.wait_window(EXPORTER, 10)
+        s.activate(dialog)
+        shown = "MoOldVersionExporterDialog.textOutputFolder"
+        s.wait_text(shown, os.path.join(folder, "Exported") + "/")
+        s.shot("exporter")
+
+        # 6.0 ~ 6.1 first, then 5.8: each row of the dropped-down list by a click.
+        combo = "MoOldVersionExporterDialog.comboNewPlatform"
+        for label in ("6.0 ~ 6.1", "5.8"):
+            s.click(*s.control(combo).centre())
+            row = s.wait_layout("the version list's row of %s" % label, lambda layout: next(
+                (c for c in layout.find_all("=" + label) if c["class"] == "TListBoxItem"), None))
+            s.shot("versions-%s" % label.split()[0])
+            s.click(*Layout.rect(row).centre())
+            s.wait_text(combo, label)
+        s.wait_layout("remove-setup enabled and on for 5.8", lambda layout: (
+            lambda c: c and not c.get("disabled") and c.get("checked"))(
+            layout.find("MoOldVersionExporterDialog.checkRemoveSetup")))
+
+        s.click_control("MoOldVersionExporterDialog.editOutputFolder")
+        s.key("ctrl+a")
+        s.type(output)
+        s.click_control(shown)
+        s.wait_text(shown, output)
+        s.shot("exporter-filled")
+        s.click_control("MoOldVersionExporterDialog.buttonOK")
+        s.wait_gone(EXPORTER, 30)
+        s.shot("exported")
+        if s.title(s.main).startswith("* "):
+            raise E2EError("the caption marks the project modified after the export: %r" % s.title(s.main))
+        wait_until("the output folder shown in the file browser", lambda: os.path.exists(opened), 10)
+        with open(opened) as f:
+            targets = f.read().split()
+        if [os.path.normpath(t) for t in targets] != [os.path.normpath(output)]:
+            raise E2EError("the file browser was asked for %s" % targets)
+
+        written = sorted(os.path.relpath(os.path.join(r, n), output) for r, _, ns in os.walk(output) for n in ns)
+        print("written: %s" % written)
+        if written != ["anime/scene.moae", "cellmaps/scene.moce", "images/scene.png", "scene.mopj"]:
+            raise E2EError("the output folder holds %s" % written)
+        for name in written:
+            if not name.endswith((".mopj", ".moae", ".moce")):
+                continue
+            path = os.path.join(output, name)
+            check = subprocess.run(["xmllint", "--noout", path], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                   text=True)
+            if check.returncode != 0:
+                raise E2EError("xmllint %s: %s" % (name, check.stdout))
+            tag, attributes = root_of(path)
+            print("%s: %s %s" % (name, tag, attributes))
+            if attributes.get("version") != VERSIONS_58.get(tag) or "edition" in attributes:
+                raise E2EError("%s is written as %s %s, not for 5.8" % (name, tag, attributes))
+
+        # As written (motool dump reads through today's readers, which give
+        # every pack a setup animation again): the pack without its setup
+        # animation, the cell map without mesh data.
+        pack = ElementTree.parse(os.path.join(output, "anime", "scene.moae")).getroot()
+        animations = [a.findtext("name") for a in pack.iter("anime")]
+        setups = [a.findtext("name") for a in pack.iter("anime") if a.findtext("isSetup") == "1"]
+        if animations != ["Turn"] or setups:
+            raise E2EError("the exported pack has the animations %s (setup: %s)" % (animations, setups))
+        cells = ElementTree.parse(os.path.join(output, "cellmaps", "scene.moce")).getroot()
+        meshed = [e.tag for tag in ("ismesh", "meshPointList", "meshTriList") for e in cells.iter(tag)]
+        if meshed:
+            raise E2EError("the exported cell map keeps mesh data: %s" % meshed[:3])
+        # The setup animation's keys went into Turn: the mirror's flip, read back.
+        turn = dump(args.motool, os.path.join(output, "anime", "scene.moae"))
+        flips = part_keys(turn, "Turn", "mirror").get("FLPH", {})
+        if not flips.get(0):
+            raise E2EError("the setup animation's flip key did not reach Turn: %s" % flips)
+        whole = subprocess.run([args.motool, "dump", os.path.join(output, "scene.mopj")], stdout=subprocess.PIPE,
+                               stderr=subprocess.STDOUT, text=True)
+        if whole.returncode != 0 or "== animation pack scene.moae" not in whole.stdout:
+            raise E2EError("the exported project does not reopen: " + whole.stdout[-2000:])
+
+        if documents(folder) != before:
+            changed = sorted(set(documents(folder).items()) ^ set(before.items()))
+            raise E2EError("the project's own folder changed: %s" % [name for name, _ in changed])
+        s.quit()
+
+
+if __name__ == "__main__":
+    session_main(run)
