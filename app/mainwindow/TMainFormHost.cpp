@@ -1,6 +1,7 @@
 // The main window as the controller's main-window host.
 #include "app/mainwindow/TMainForm.h"
 
+#include "app/dialogs/TCellPivotEditor.h"
 #include "app/editing/MoWindowId.h"
 #include "app/editors/curve/TCurveEditorForm.h"
 #include "app/editors/mesh/TMeshEditor.h"
@@ -21,6 +22,7 @@ struct MoIdentifiedWindow {
 const MoIdentifiedWindow kIdentifiedWindows[] = {
     {MoWindowId::curveEditor, []() -> TCommonCustomForm* { return CurveEditorForm; }, TCurveEditorForm::ShowToolWindow},
     {MoWindowId::meshEditor, []() -> TCommonCustomForm* { return MeshEditor; }, nullptr},
+    {MoWindowId::cellPivotEditor, []() -> TCommonCustomForm* { return CellPivotEditor; }, nullptr},
 };
 
 const MoIdentifiedWindow* findIdentifiedWindow(MoWindowId id) {
