@@ -181,9 +181,11 @@ void Click(TControl* c, TPointF local, TMouseButton button, TShiftState shift) {
     sendMouse(form, QEvent::MouseButtonRelease, p, qtButton(button), shift);
 }
 
-void DoubleClick(TControl* c, TMouseButton button) {
+void DoubleClick(TControl* c, TMouseButton button) { DoubleClick(c, centre(c), button); }
+
+void DoubleClick(TControl* c, TPointF local, TMouseButton button) {
     TCommonCustomForm* form = c->Root();
-    TPointF p = c->LocalToAbsolute(centre(c));
+    TPointF p = c->LocalToAbsolute(local);
     const Qt::MouseButton b = qtButton(button);
     sendMouse(form, QEvent::MouseButtonPress, p, b, {});
     sendMouse(form, QEvent::MouseButtonRelease, p, b, {});

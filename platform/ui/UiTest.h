@@ -29,6 +29,7 @@ void MouseMoveTo(TCommonCustomForm* form, TPointF client, TShiftState shift = {}
 void Click(TControl* control, TMouseButton button = mbLeft, TShiftState shift = {});
 void Click(TControl* control, TPointF local, TMouseButton button = mbLeft, TShiftState shift = {});
 void DoubleClick(TControl* control, TMouseButton button = mbLeft);
+void DoubleClick(TControl* control, TPointF local, TMouseButton button = mbLeft);
 // Press at `from`, move in steps, release at `to` (both in the form's client area).
 void Drag(TCommonCustomForm* form, TPointF from, TPointF to, int steps = 4);
 void Wheel(TControl* control, int delta, TShiftState shift = {});

@@ -19,6 +19,8 @@ public:
     virtual void reset() {}
     virtual void updatePart(MoPart* part) {}
     virtual void setAttribute(MoAttribute* track, bool flag) {}
+    // Shows and activates the editor on the track (null: none).
+    virtual void open(MoAttribute* track) {}
     // The track it shows, null when none.
     virtual MoAttribute* attribute() const { return nullptr; }
     // -1 when it shows no attribute.
@@ -43,13 +45,14 @@ public:
     virtual void inputCurveParam() {}
     virtual void zoomKeysSelectedOrInPlaybackRange() {}
     virtual void zoomAllKeys() {}
-    // One zoom step of both axes (step +1 in, -1 out).
-    virtual void zoomChangeHV(int step, bool centred) {}
+    // One zoom step of both axes (step +1 in, -1 out), anchored at the
+    // mouse when atMouse is set.
+    virtual void zoomChangeHV(int step, bool atMouse) {}
 };
 
 // The operations above, for MoHostOperations.
 #define MO_CURVE_EDITOR_HOST_OPERATIONS(X)                                                                  \
-    X(rebuild) X(reset) X(updatePart) X(setAttribute) X(attribute) X(currentAttributeKind) X(currentFrame)  \
+    X(rebuild) X(reset) X(updatePart) X(setAttribute) X(open) X(attribute) X(currentAttributeKind) X(currentFrame)  \
     X(setCurrentFrame) X(setKeySelection) X(getKeySelection) X(isShortcutkeyAcceptable) X(postTimerProc)    \
     X(addOrMoveKeyHere) X(inputCurveParam) X(zoomKeysSelectedOrInPlaybackRange) X(zoomAllKeys) X(zoomChangeHV)
 MO_HOST_OPERATIONS(MoCurveEditorHost, MO_CURVE_EDITOR_HOST_OPERATIONS);

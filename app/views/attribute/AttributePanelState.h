@@ -43,8 +43,6 @@ extern const MoBoundsType* sBoundsTypeChoices;
 extern std::array<MoBoundsType, 3> sReducedBoundsTypes;
 extern const std::array<MoInheritType, 3> sInheritTypes;
 extern int sPartInfoDesignHeight;
-// UVTX and UVTY when the project measures UV translation in pixels.
-extern const std::array<MoAttributeTraits, 2> sUvTraits;
 extern std::vector<MoAnime*> sSourceAnimes;
 // Relative edit.
 extern bool sOperandEntered;

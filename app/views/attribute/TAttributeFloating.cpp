@@ -59,31 +59,6 @@ bool sOperandMouseDrag = false;
 bool sOperandLiveApplied = false;
 TPointF sOperandPressPos;
 
-namespace {
-MoAttributeTraits uvTraits(MoAttributeKind kind, const char16_t* tag, std::uint32_t color) {
-    MoAttributeTraits traits = MoAttributeTraitsTable::get(kind);
-    traits.kind = kind;
-    traits.tag = tag;
-    traits.valueType = MoKeyValueType::floating;
-    traits.defaultValue = 0;
-    traits.step = 1.0f;
-    traits.curveUnit = 10.0f;
-    traits.curveColor = color;
-    traits.minValue = -9999;
-    traits.maxValue = 9999;
-    traits.interpolatable = true;
-    traits.availableInStrictVer4 = true;
-    traits.displayDigits = -1;
-    traits.subStep = -1.0f;
-    traits.subDisplayDigits = -1;
-    return traits;
-}
-}  // namespace
-
-// Built once, also for the curve editor's pixel units of the UV rows.
-const std::array<MoAttributeTraits, 2> sUvTraits = {uvTraits(MoAttributeKind::UVTX, u"UVTX", 0xFFD00000),
-                                                    uvTraits(MoAttributeKind::UVTY, u"UVTY", 0xFF00D000)};
-
 CellSelectorHanlderEx& cellSelectorHandler() {
     static CellSelectorHanlderEx handler;
     return handler;

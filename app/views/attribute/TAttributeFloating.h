@@ -9,6 +9,7 @@
 // AttributeFloating points to it. It is the controller's attribute panel host
 // from construction to destruction.
 
+#include "app/editing/MoUnitValues.h"
 #include "app/editing/hosts/MoAttributePanelHost.h"
 #include "app/foundation/MoAttributeKind.h"
 #include "app/foundation/MoEnums.h"
@@ -62,6 +63,7 @@ public:
     void updatePartNameDisplay() override { UpdatePartNameDisplay(); }
     void update() override { Update(); }
     void refreshRowStates() override { RefreshRowStates(); }
+    void setCurveInterpolationType(MoInterpolationType type) override { SetCurveInterpolationType(type); }
 
     // ---- construction, floating, display of the selection
     void FormCreate(TObject* sender);
@@ -93,6 +95,9 @@ public:
     static TListBoxItem* FindListBoxItem(TFmxObject* control);
     void SelectRow(int index);
     void InterpolationButtonClick(TObject* sender);
+    // The key at or before the current frame of the current row's track
+    // takes the type (handles reset), as one undo step.
+    void SetCurveInterpolationType(MoInterpolationType type);
     void InterpolationButtonMouseDown(TObject* sender, TMouseButton button, TShiftState shift, float x, float y);
 
     // ---- value edits
@@ -137,6 +142,8 @@ public:
     float FromUnitValue(MoAttributeKind kind, float v) const;
     bool GetCurrentCellMapSize(MoVector2& size) const;
     const MoAttributeTraits& GetAttributeTraits(MoAttributeKind kind) const;
+    // The panel's project, animation, part and frame, for the display units.
+    MoUnitContext unitContext() const;
     static UnicodeString GetMoPartTypeToMoString(MoPartType type);
     static MoPartType GetMoStringToMoPartType(const UnicodeString& text);
     void FocusAttributeRow(MoAttributeKind kind);

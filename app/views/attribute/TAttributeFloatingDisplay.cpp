@@ -342,49 +342,22 @@ void TAttributeFloating::ChangeTime(int frame) {
     Update();
 }
 
+MoUnitContext TAttributeFloating::unitContext() const { return MoUnitContext{project_, anime_, part_, frame_}; }
+
 bool TAttributeFloating::GetUnitRatio(MoAttributeKind kind, float& ratio) const {
-    if (kind != MoAttributeKind::UVTX && kind != MoAttributeKind::UVTY) return false;
-    if (!project_ || project_->settings_.coordUnit != MoCoordUnit::pix) return false;
-    MoVector2 size;
-    if (!GetCurrentCellMapSize(size)) return false;
-    ratio = kind == MoAttributeKind::UVTX ? size.x : size.y;
-    return ratio != 0;
+    return MoUnitRatio(unitContext(), kind, ratio);
 }
 
-float TAttributeFloating::ToUnitValue(MoAttributeKind kind, float v) const {
-    float ratio;
-    return GetUnitRatio(kind, ratio) ? v * ratio : v;
-}
+float TAttributeFloating::ToUnitValue(MoAttributeKind kind, float v) const { return MoToUnitValue(unitContext(), kind, v); }
 
 float TAttributeFloating::FromUnitValue(MoAttributeKind kind, float v) const {
-    float ratio;
-    return GetUnitRatio(kind, ratio) ? v / ratio : v;
+    return MoFromUnitValue(unitContext(), kind, v);
 }
 
-bool TAttributeFloating::GetCurrentCellMapSize(MoVector2& size) const {
-    if (!anime_ || !part_) return false;
-    const MoPartAnime* partAnime = anime_->anime(part_);
-    const MoAttribute* track = partAnime ? partAnime->getAttribute(MoAttributeKind::CELL) : nullptr;
-    if (!track) {
-        MoAnime* setup = anime_->getMySetupAnimation();
-        const MoPartAnime* setupAnime = setup ? setup->anime(part_) : nullptr;
-        track = setupAnime ? setupAnime->getAttribute(MoAttributeKind::CELL) : nullptr;
-        if (!track) return false;
-    }
-    MoCellRef ref;
-    track->value(frame_, &ref);
-    MoCell* cell = ref.getCell();
-    if (!cell || !cell->cellMap) return false;
-    const MoIntPoint& pixels = cell->cellMap->getImgSize();
-    size = MoVector2(static_cast<float>(pixels.x), static_cast<float>(pixels.y));
-    return true;
-}
+bool TAttributeFloating::GetCurrentCellMapSize(MoVector2& size) const { return MoUnitCellMapSize(unitContext(), size); }
 
 const MoAttributeTraits& TAttributeFloating::GetAttributeTraits(MoAttributeKind kind) const {
-    if ((kind == MoAttributeKind::UVTX || kind == MoAttributeKind::UVTY) && project_ &&
-        project_->settings_.coordUnit == MoCoordUnit::pix)
-        return sUvTraits[kind == MoAttributeKind::UVTX ? 0 : 1];
-    return MoAttributeTraitsTable::get(kind);
+    return MoUnitAttributeTraits(project_, kind);
 }
 
 UnicodeString TAttributeFloating::GetMoPartTypeToMoString(MoPartType type) { return enumDisplayName(type); }

@@ -3,6 +3,7 @@
 // interpolation button.
 
 #include "app/editing/MoController.h"
+#include "app/editing/MoKeyEditRequest.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/MoPartCommandRules.h"
@@ -342,6 +343,17 @@ void TAttributeFloating::SelectRow(int index) {
 
 void TAttributeFloating::InterpolationButtonClick(TObject*) {}
 
+void TAttributeFloating::SetCurveInterpolationType(MoInterpolationType type) {
+    if (!sCurrentRow || !part_ || !anime_) return;
+    MoKeyEditRequest request;
+    request.attributeScope = MoKeyEditRequest::kListedKinds;
+    request.kinds = {sCurrentRow->kind};
+    request.partScope = MoKeyEditRequest::kCurrentPart;
+    request.frameScope = MoKeyEditRequest::kCurrentFrame;
+    gController.applyInterpolationType(&request, type);
+    Update();
+}
+
 void TAttributeFloating::InterpolationButtonMouseDown(TObject* sender, TMouseButton button, TShiftState, float,
                                                       float) {
     FloatingFormControlEnter(sender);
@@ -367,5 +379,5 @@ void TAttributeFloating::InterpolationButtonMouseDown(TObject* sender, TMouseBut
         if (!SetKeyAtCurrentFrame(true)) return;
         attribute = track();
     }
-    if (MoCurveEditorHost* curves = MoGetControllerHosts().curveEditor) curves->setAttribute(attribute, true);
+    if (MoCurveEditorHost* curves = MoGetControllerHosts().curveEditor) curves->open(attribute);
 }

@@ -340,6 +340,10 @@ public:
         shownTrack = track;
         log_->add("curve.setAttribute");
     }
+    void open(MoAttribute* track) override {
+        shownTrack = track;
+        log_->add("curve.open");
+    }
     MoAttribute* attribute() const override { return shownTrack; }
     MoAttributeKind currentAttributeKind() const override { return kind; }
     int currentFrame() const override { return frame; }

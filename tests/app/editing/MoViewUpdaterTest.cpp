@@ -9,6 +9,7 @@
 #include "app/editing/hosts/MoCurveEditorHost.h"
 #include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/editing/hosts/MoTimelineHost.h"
+#include "app/model/MoPartAnime.h"
 
 #include <functional>
 #include <map>

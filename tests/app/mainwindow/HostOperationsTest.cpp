@@ -48,7 +48,7 @@ TEST(MainFormHostOperations, TableAndTheCommandsMissingAnOperation) {
     }
     std::printf("%s", table.c_str());
     EXPECT_TRUE(MoHostImplements(MO_HOST_OPERATION(dialogs, inputBox)));
-    EXPECT_FALSE(MoHostImplements(MO_HOST_OPERATION(curveEditor, attribute))) << "no curve editor registers";
+    EXPECT_TRUE(MoHostImplements(MO_HOST_OPERATION(curveEditor, attribute))) << "the curve editor registers";
     EXPECT_TRUE(MoHostImplements(MO_HOST_OPERATION(mainWindow, isToolWindowVisible)));
     EXPECT_TRUE(MoHostImplements(MO_HOST_OPERATION(mainWindow, showToolWindow)));
 

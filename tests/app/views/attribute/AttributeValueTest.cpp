@@ -233,6 +233,7 @@ TEST_F(AttributeValue, InterpolationButtonOpensTheCurveOfTheRow) {
     MoUiTest::MouseDown(rotz->ipButton, TPointF(12, 12));
     MoUiTest::MouseUp(rotz->ipButton, TPointF(12, 12));
     EXPECT_EQ(curves.shownTrack, walk->anime(body)->getAttribute(MoAttributeKind::ROTZ));
+    EXPECT_EQ(log.starting("curve.open").size(), 1u) << "shown, not only bound";
 
     show(body, 4);
     AttributeRow* posy = row(MoAttributeKind::POSY);
@@ -245,6 +246,23 @@ TEST_F(AttributeValue, InterpolationButtonOpensTheCurveOfTheRow) {
     panel->InterpolationButtonMouseDown(rotz->ipButton, mbRight, {}, 0, 0);
     EXPECT_EQ(curves.shownTrack, nullptr);
     MoGetControllerHosts().curveEditor = nullptr;
+}
+
+TEST_F(AttributeValue, CurveMenuTypeSetsTheKeyAtOrBeforeTheFrame) {
+    key(body, MoAttributeKind::ROTZ, 0, 10.0f);
+    key(body, MoAttributeKind::ROTZ, 10, 20.0f);
+    show(body, 6);
+    AttributeRow* rotz = row(MoAttributeKind::ROTZ);
+    panel->InterpolationButtonMouseDown(rotz->ipButton, mbRight, {}, 0, 0);   // the row becomes current
+    const int before = undoSteps();
+    panel->setCurveInterpolationType(MoInterpolationType::bezier);
+    const MoAttribute* track = walk->anime(body)->getAttribute(MoAttributeKind::ROTZ);
+    EXPECT_EQ(track->findKeyframe(0)->ipType, MoInterpolationType::bezier);
+    EXPECT_EQ(track->findKeyframe(10)->ipType, MoInterpolationType::linear);
+    EXPECT_GT(track->findKeyframe(0)->curve.startT, 0) << "the handles of the new type";
+    EXPECT_EQ(undoSteps(), before + 1);
+    undo();
+    EXPECT_EQ(track->findKeyframe(0)->ipType, MoInterpolationType::linear);
 }
 
 TEST_F(AttributeValue, TabMovesToTheNextEnabledRow) {

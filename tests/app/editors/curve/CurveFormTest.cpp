@@ -1,0 +1,260 @@
+// The curve editor's window through the UI layer's test API: the static
+// operations around its life, following the current part and the timeline's
+// selection, the header, the window settings, wheel, keys and frames, and a
+// picture for review.
+#include "tests/app/editors/curve/CurveEditorScene.h"
+
+#include "app/editing/MoController.h"
+#include "app/editing/MoControllerHosts.h"
+#include "app/editing/MoViewUpdater.h"
+#include "app/editors/curve/TCurveEditorForm.h"
+#include "app/model/MoAnime.h"
+#include "app/model/MoAttribute.h"
+#include "app/model/MoCellRef.h"
+#include "app/model/MoKeyframe.h"
+#include "app/model/MoPart.h"
+#include "app/model/MoUserData.h"
+#include "app/project/MoProject.h"
+#include "app/serialization/MoEnumLabels.h"
+#include "app/shell/GxGuiShell.h"
+#include "app/shell/MoNumberBox.h"
+#include "platform/ui/Bitmap.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/ScrollBox.h"
+#include "platform/ui/Shapes.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/UiTest.h"
+
+#include <filesystem>
+
+namespace {
+
+using K = MoAttributeKind;
+using I = MoInterpolationType;
+
+class CurveForm : public CurveFormScene {};
+
+TEST_F(CurveForm, StaticOperationsDoNothingOnceTheWindowIsGone) {
+    key(body, K::POSX, 0, 1.0f);
+    open(body, K::POSX);
+    ASSERT_EQ(TCurveEditorForm::CurveEditor_GetAttribute(), track(body, K::POSX));
+    EXPECT_EQ(MoGetControllerHosts().curveEditor, form);
+    delete form;
+    form = nullptr;
+    EXPECT_EQ(CurveEditorForm, nullptr);
+    EXPECT_EQ(TCurveEditorForm::m_Instance, nullptr);
+    EXPECT_EQ(MoGetControllerHosts().curveEditor, nullptr);
+    EXPECT_EQ(TCurveEditorForm::CurveEditor_GetAttribute(), nullptr);
+    EXPECT_EQ(TCurveEditorForm::CurveEditor_GetKeySelection(), nullptr);
+    EXPECT_EQ(TCurveEditorForm::CurrentAttributeKind(), K::invalid);
+    EXPECT_EQ(TCurveEditorForm::LastAttributeKind(), K::invalid);
+    EXPECT_EQ(TCurveEditorForm::CurveEditor_GetCurrent(), -1);
+    TCurveEditorForm::CurveEditor_SetCurrent(3);
+    TCurveEditorForm::CurveEditor_SetAttribute(track(body, K::POSX), true);
+    TCurveEditorForm::CurveEditor_BindAttribute(track(body, K::POSX));
+    TCurveEditorForm::CurveEditor_Reset();
+    TCurveEditorForm::CurveEditor_Close();
+    MoCurveEditorWindowSettings settings;
+    TCurveEditorForm::CurveEditor_GetSettings(&settings);
+    EXPECT_FALSE(settings.isVisible);
+    EXPECT_EQ(settings.size.w, TCurveEditorForm::m_WindowWidth);
+}
+
+TEST_F(CurveForm, FollowsTheCurrentPartOrResets) {
+    MoPart* locked = addPart(u"locked");
+    locked->locked = true;
+    for (MoPart* part : {body, locked}) {
+        key(part, K::POSX, 0, 1.0f);
+        key(part, K::CELL, 0, MoCellRef());
+        key(part, K::HIDE, 0, true);
+        key(part, K::USER, 0, MoUserData());
+    }
+    const struct {
+        const char* what;
+        MoPart* part;
+        K lastKind;
+        bool bound;
+    } cases[] = {
+        {"an unlocked part with a track of the last kind", body, K::POSX, true},
+        {"a locked part", locked, K::POSX, false},
+        {"the cell kind", body, K::CELL, false},
+        {"a flag kind", body, K::HIDE, false},
+        {"user data", body, K::USER, false},
+    };
+    for (const auto& cs : cases) {
+        SCOPED_TRACE(cs.what);
+        c().m_LastAttributeKind = cs.lastKind;
+        form->UpdatePart(cs.part);
+        EXPECT_EQ(c().m_Attribute != nullptr, cs.bound);
+        if (cs.bound) EXPECT_EQ(c().m_Attribute, track(cs.part, cs.lastKind));
+    }
+}
+
+TEST_F(CurveForm, KeysSelectedOnTheTimelineSelectTheSameFrames) {
+    for (int frame : {3, 5, 7}) key(body, K::POSX, frame, float(frame));
+    key(body, K::POSY, 5, 1.0f);
+    open(body, K::POSX);
+    MoViewUpdater::onChartSelectionChange({}, {{K::POSX, 3}, {K::POSX, 7}, {K::POSY, 5}});
+    EXPECT_EQ(c().m_SelectedFrames, (std::set<int>{3, 7}));
+    std::vector<int> frames;
+    EXPECT_TRUE(form->getKeySelection(frames));
+    EXPECT_EQ(frames, (std::vector<int>{3, 7}));
+}
+
+TEST_F(CurveForm, HeaderShowsTheSegmentsAroundTheFrame) {
+    key(body, K::POSX, 0, 0.0f, I::linear);
+    key(body, K::POSX, 10, 10.0f, I::hermite);
+    key(body, K::POSX, 20, 0.0f, I::hermite);
+    open(body, K::POSX);
+    auto indexOf = [&](I type) { return c().InterpolationTypeIndex(type); };
+    struct Case {
+        const char* what;
+        int frame;
+        int left, right;   // popup items, -1: disabled at item 0
+        bool syncEnabled;
+        UnicodeString value;
+        bool valueEnabled;
+    };
+    const Case cases[] = {
+        {"between two keys", 5, indexOf(I::linear), indexOf(I::hermite), false, u"5", false},
+        {"on the first key", 0, -1, indexOf(I::linear), false, u"0", true},
+        {"on a hermite key after a linear one", 10, indexOf(I::linear), indexOf(I::hermite), false, u"10", true},
+        {"on the last key", 20, indexOf(I::hermite), indexOf(I::hermite), false, u"0", true},
+        {"after the last key", 25, indexOf(I::hermite), -1, false, u"0", false},
+    };
+    for (const Case& cs : cases) {
+        SCOPED_TRACE(cs.what);
+        timeline.frame = cs.frame;
+        TCurveEditorForm::CurveEditor_SetCurrent(cs.frame);
+        EXPECT_EQ(form->m_LeftInterpolationBox->ItemIndex(), cs.left < 0 ? 0 : cs.left);
+        EXPECT_EQ(form->m_LeftInterpolationBox->Enabled(), cs.left >= 0);
+        EXPECT_EQ(form->m_RightInterpolationBox->ItemIndex(), cs.right < 0 ? 0 : cs.right);
+        EXPECT_EQ(form->m_RightInterpolationBox->Enabled(), cs.right >= 0);
+        EXPECT_EQ(form->CheckBox1->Enabled(), cs.syncEnabled);
+        EXPECT_EQ(form->m_ValueBox->Text(), cs.value);
+        EXPECT_EQ(form->m_ValueBox->Enabled(), cs.valueEnabled);
+    }
+    // A hermite key after a hermite key, with a next key: the sync box acts.
+    key(body, K::POSX, 15, 3.0f, I::hermite);
+    open(body, K::POSX);
+    timeline.frame = 15;
+    TCurveEditorForm::CurveEditor_SetCurrent(15);
+    EXPECT_TRUE(form->CheckBox1->Enabled());
+    EXPECT_EQ(form->CheckBox1->IsChecked(), track(body, K::POSX)->findKeyframe(15)->curve.syncStartEnd);
+    EXPECT_EQ(form->Caption(), u"Curve Editor - " + enumDisplayName(K::POSX));
+}
+
+TEST_F(CurveForm, WindowSettingsBelowTheMinimumOpenAt300By100) {
+    MoCurveEditorWindowSettings settings;
+    settings.size = MoRectOf<int>(40, 50, 120, 40);
+    settings.isVisible = true;
+    TCurveEditorForm::CurveEditor_SetSettings(&settings);
+    MoUiTest::ProcessEvents();
+    EXPECT_EQ(form->Width(), 300);
+    EXPECT_EQ(form->Height(), 100);
+    MoCurveEditorWindowSettings read;
+    TCurveEditorForm::CurveEditor_GetSettings(&read);
+    EXPECT_EQ(read.size.w, 300);
+    EXPECT_EQ(read.size.h, 100);
+    EXPECT_TRUE(read.isVisible);
+}
+
+TEST_F(CurveForm, ShiftWheelStepsTheFrameZoomOffTheLadder) {
+    key(body, K::ALPH, 0, 0.5f);
+    key(body, K::ALPH, 20, 1.0f);
+    open(body, K::ALPH);
+    for (const auto& [delta, zoom] : {std::pair{120, 30.0f}, std::pair{-120, 15.0f}}) {
+        c().m_FrameZoom = 12;
+        c().UpdateImageSize();
+        MoUiTest::ProcessEvents();
+        MoUiTest::Wheel(form->Image1, delta, {ssShift});
+        EXPECT_EQ(c().m_FrameZoom, zoom) << delta;
+    }
+}
+
+TEST_F(CurveForm, EscapeCancelsADragThenHides) {
+    key(body, K::POSX, 0, 1.0f);
+    key(body, K::POSX, 10, 2.0f);
+    open(body, K::POSX);
+    c().StartKeyDrag(c().m_KeyList.at(10));
+    c().m_EditKey->value->set<float>(99.0f);
+    MoUiTest::KeyPress(form, vkEscape);
+    EXPECT_FALSE(c().dragging());
+    EXPECT_EQ(c().m_EditKey, nullptr);
+    EXPECT_TRUE(form->Visible());
+    EXPECT_FLOAT_EQ(track(body, K::POSX)->findKeyframe(10)->value->get<float>(), 2) << "the model never changed";
+    MoUiTest::KeyPress(form, vkEscape);
+    EXPECT_FALSE(form->Visible());
+    EXPECT_TRUE(c().m_PaintSuspended);
+}
+
+TEST_F(CurveForm, HomeAndEndNeedAVerticalScrollBar) {
+    key(body, K::MASK, 0, 20);
+    key(body, K::MASK, 10, 200);
+    open(body, K::MASK);
+    c().m_ValueZoom = 1;
+    c().UpdateImageSize();
+    MoUiTest::ProcessEvents();
+    form->ScrollBox1->SetFocus();
+    ASSERT_FALSE(c().verticalBarShown()) << "0 to 255 fits";
+    const TPointF before = form->ScrollBox1->ViewportPosition();
+    MoUiTest::KeyPress(form, vkEnd);
+    MoUiTest::KeyPress(form, vkHome);
+    EXPECT_EQ(form->ScrollBox1->ViewportPosition(), before);
+
+    key(body, K::POSX, 0, 0.0f);
+    key(body, K::POSX, 10, 500.0f);
+    open(body, K::POSX);
+    form->ScrollBox1->SetFocus();
+    ASSERT_TRUE(c().verticalBarShown());
+    MoUiTest::KeyPress(form, vkEnd);
+    const float low = form->ScrollBox1->ViewportPosition().Y;
+    MoUiTest::KeyPress(form, vkHome);
+    EXPECT_LT(form->ScrollBox1->ViewportPosition().Y, low) << "the highest value is above the lowest";
+}
+
+TEST_F(CurveForm, ArrowKeysMoveTheFrameAndTheViewFollowsIt) {
+    key(body, K::POSX, 0, 0.0f);
+    key(body, K::POSX, 29, 10.0f);
+    open(body, K::POSX);
+    c().m_FrameZoom = 60;
+    c().UpdateImageSize();
+    form->ScrollBox1->SetViewportPosition(TPointF(0, form->ScrollBox1->ViewportPosition().Y));
+    form->ScrollBox1->SetFocus();
+    timeline.frame = 4;
+    TCurveEditorForm::CurveEditor_SetCurrent(4);
+    MoUiTest::KeyPress(form, vkRight);
+    EXPECT_EQ(timeline.frame, 5);
+    EXPECT_EQ(c().m_CurrentFrame, 5);
+    EXPECT_EQ(form->ScrollBox1->ViewportPosition().X, 0) << "inside the middle half: no scroll";
+    // A playing frame far right brings the view along; one the editor sets
+    // itself does not.
+    timeline.frame = 25;
+    TCurveEditorForm::CurveEditor_SetCurrent(25);
+    EXPECT_GT(form->ScrollBox1->ViewportPosition().X, 0);
+    const float x = form->ScrollBox1->ViewportPosition().X;
+    c().SetCurrentFrame(2);
+    EXPECT_EQ(timeline.frame, 2);
+    EXPECT_EQ(form->ScrollBox1->ViewportPosition().X, x);
+}
+
+TEST_F(CurveForm, PictureForReview) {
+    key(body, K::POSX, 0, 0.0f, I::bezier);
+    key(body, K::POSX, 12, 80.0f, I::bezier);
+    key(body, K::POSX, 24, 20.0f);
+    key(body, K::POSY, 0, 40.0f);
+    key(body, K::POSY, 18, -20.0f);
+    open(body, K::POSX);
+    c().m_SelectedFrames = {12};
+    c().m_ActiveKeyFrame = 12;
+    timeline.frame = 8;
+    TCurveEditorForm::CurveEditor_SetCurrent(8);
+    form->Activate();
+    const TPointF panel = form->Layout2->LocalToAbsolute(TPointF(0, 0));
+    mouse = TPointF(panel.X + 520, panel.Y + 160);
+    MoUiTest::ProcessEvents();
+    ASSERT_TRUE(MoUiTest::GrabToPng(form, formsArtifact(u"CurveEditorForm")));
+}
+
+}  // namespace

@@ -1,0 +1,225 @@
+"""The curve editor in the running program: the scene fixture at "Turn",
+the part "turn" selected, a click on the Attribute pane's interpolation
+button of its ROTZ row shows the editor with the keys at frames 0 and 10
+drawn and the current frame's line on the current frame; Right in the
+editor moves the timeline's ruler one frame; the button's right menu,
+Bezier, bends the drawn curve; Window > Curve Editor hides the editor and
+shows it again on the same track. After Save All the pack holds the ROTZ
+keys at 0 and 10, the one at 0 bezier."""
+
+import os
+import re
+import sys
+
+from PIL import ImageChops
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from motiloom_e2e import E2EError, Layout, Rect, Session, copy_project, dump, part_keys, session_main, wait_until
+
+GRAPH = "CurveEditorForm.Image1"
+EDITOR = "^Curve Editor"
+MARK = (0xFF, 0x59, 0xB3)       # CurveEditorMark: a key's marker
+MARK_ACTIVE = (0xFF, 0x0C, 0x9D)  # CurveEditorMarkActive: the selected key last clicked
+CURRENT = (0xE8, 0xCD, 0x3C)    # CurveEditorCurrent: the current frame's line
+DELETE_ITEM = ["Down"] * 7          # the key menu's Delete Key, after its six clipboard items
+CURVE_VALUES_ITEM = ["Down"] * 8    # its Enter Curve Values, after Delete Key
+WINDOW_MENU = 5                 # the menu bar's Window title (after App, File, Edit, Project, Animation)
+
+
+def near(colour, target, tolerance=40):
+    return all(abs(a - b) <= tolerance for a, b in zip(colour, target))
+
+
+def has_colour(image, rect, target, tolerance=40):
+    """Whether the screen picture has the colour inside the rectangle."""
+    crop = image.crop(rect.box())
+    return any(near(c, target, tolerance) for _, c in crop.getcolors(1 << 16) or [])
+
+
+def graph_item(s, name):
+    """Where the editor's graph shows the thing of that name ("key 10",
+    "frame 5", "current"), on the screen."""
+    found = [i for i in s.layout().items(GRAPH) if i["name"] == name]
+    if not found:
+        raise E2EError("the curve editor's graph shows no %s (it shows %r)"
+                       % (name, [i["name"] for i in s.layout().items(GRAPH)]))
+    return Layout.rect(found[0])
+
+
+def graph_rect(s):
+    return s.control(GRAPH)
+
+
+def moved_to(s, window):
+    """Waits until the program's layout has the window where it now is."""
+    def there(layout):
+        form = layout.form("CurveEditorForm")
+        if not form:
+            return False
+        client, frame = Rect(*form["rect"]), s.geometry(window)
+        return abs(client.x - frame.x) <= 8 and abs(client.y + client.h - (frame.y + frame.h)) <= 8
+    s.wait_layout("the editor where the window manager put it", there)
+
+
+def key_types(lines, anime, part, tag):
+    """The interpolation of each key of a track of a dumped pack: {frame: type}."""
+    types = {}
+    for k, v in lines.items():
+        m = re.fullmatch(r"(.*/attribute\[\d+\])/(key\[\d+\])@time", k)
+        if not m or lines.get(m.group(1) + "@tag") != tag:
+            continue
+        types[int(v)] = lines.get(m.group(1) + "/" + m.group(2) + "@ipType", "none")
+    return types
+
+
+def run(args):
+    data = os.path.join(args.source, "tests", "data")
+    with Session("curveeditor", args.program, args.source, args.artifacts) as s:
+        project = copy_project(os.path.join(data, "playback", "scene"), s.work, ("scene.moae", "Turn"))
+        pack = os.path.join(os.path.dirname(project), "anime", "scene.moae")
+        panes = s.open_maximised(project)
+        s.click(*panes.ruler_point(4))
+        wait_until("the ruler at frame 4", lambda: panes.ruler_frame() == 4, 10)
+        s.click(*panes.timeline_part("turn"))
+        s.wait_layout("the Attribute pane's ROTZ row", lambda layout: layout.find("AttributeListBox/ROTZ/Interpolation"))
+        s.click(*panes.attribute_field("ROTZ", "Interpolation").centre())
+
+        # The editor shows the track: both keys marked, the current frame's
+        # line at frame 4. It is moved over the canvas, off the timeline's
+        # ruler and the Attribute pane.
+        editor = s.wait_window(EDITOR)
+        canvas = panes.rect("Layout")
+        place = Rect(canvas.x, canvas.y + 20, min(canvas.w, 900), max(canvas.h - 40, 240))
+        s.move_resize(editor, place)
+        # The tool bar's Frame All fits the view to the keys again.
+        moved_to(s, editor)
+        s.click(*s.control("CurveEditorForm.FrameAllButton").centre())
+        s.wait_layout("the graph's keys", lambda layout: len([i for i in layout.items(GRAPH)
+                                                               if i["name"].startswith("key ")]) == 2)
+        if "Z" not in s.title(editor) and "Rotation" not in s.title(editor):
+            raise E2EError("the editor's caption %r names no rotation" % s.title(editor))
+        s.wait_still(graph_rect(s))
+        screen = s.shot("editor-shown")
+        for frame in (0, 10):
+            if not has_colour(screen, graph_item(s, "key %d" % frame), MARK):
+                raise E2EError("no key marker drawn at frame %d" % frame)
+        current, column = graph_item(s, "current"), graph_item(s, "frame 4")
+        if abs(current.centre()[0] - column.centre()[0]) > 2:
+            raise E2EError("the current frame's line stands at %r, not on frame 4 at %r" % (current, column))
+        line = current.inset(0)
+        line.w, line.x = 5, current.centre()[0] - 2
+        if not has_colour(screen, line, CURRENT, 30):
+            raise E2EError("no current frame's line drawn on frame 4")
+
+        # Right in the editor (its graph has the keys): the program's frame
+        # moves on by one.
+        s.activate(editor)
+        s.key("Right")
+        wait_until("the ruler at frame 5", lambda: panes.ruler_frame() == 5, 10)
+
+        # The interpolation button's right menu: Bezier bends the curve.
+        graph = graph_rect(s)
+        before = s.grab(graph)
+        s.activate(s.main)
+        s.click(*panes.attribute_field("ROTZ", "Interpolation").centre(), button=3)
+        s.key("Down", "Down", "Down", "Down", "Return")
+        s.wait_pixels("the curve redrawn", graph, lambda now: ImageChops.difference(now, before).getbbox(), 10)
+        s.wait_still(graph)
+        s.shot("curve-bezier")
+
+        # Window > Curve Editor hides it; again shows it on the same track.
+        toggle(s)
+        s.wait_gone(EDITOR, 10)
+        toggle(s)
+        s.wait_window(EDITOR, 10)
+        s.wait_layout("the same track's keys", lambda layout: len([i for i in layout.items(GRAPH)
+                                                                  if i["name"].startswith("key ")]) == 2)
+
+        s.activate(s.main)
+        s.save_all()
+        keys = part_keys(dump(args.motool, pack), "Turn", "turn")
+        if sorted(keys.get("ROTZ", {})) != [0, 10]:
+            raise E2EError("the saved ROTZ keys are %r, not at 0 and 10" % keys.get("ROTZ"))
+        types = key_types(dump(args.motool, pack), "Turn", "turn", "ROTZ")
+        if types.get(0) != "bezier":
+            raise E2EError("the saved key at 0 is %r, not bezier" % types.get(0))
+
+        edit_keys(s, panes, editor, pack, args)
+        s.quit()
+
+
+def turn_cell(s, panes, frame):
+    """The part "turn"'s chart cell at the frame on the timeline."""
+    row, column = panes.item(panes.TREE, "turn"), panes.frame_rect(frame)
+    return Rect(column.x, row.y + 2, column.w, row.h - 4)
+
+
+def edit_keys(s, panes, editor, pack, args):
+    """A key added by a double click at frame 5, its value typed into the
+    value box, the key at 10 deleted from its menu; the saved keys follow."""
+    s.activate(editor)
+    moved_to(s, editor)
+    cell = turn_cell(s, panes, 5)
+    before = s.grab(cell)
+    s.double_click(*graph_item(s, "frame 5").centre())
+    s.wait_layout("a key at frame 5", lambda layout: any(i["name"] == "key 5" for i in layout.items(GRAPH)))
+    s.wait_pixels("the timeline's key at frame 5", cell, lambda now: ImageChops.difference(now, before).getbbox(), 10)
+    s.wait_still(graph_rect(s))
+    screen = s.shot("key-added")
+    if not has_colour(screen, graph_item(s, "key 5"), MARK_ACTIVE):
+        raise E2EError("no marker of the new, selected key drawn at frame 5")
+
+    # The value box takes 45 (the key at 5 is the current one).
+    s.click(*s.control("CurveEditorForm.ValueBox").centre())
+    s.key("ctrl+a")
+    s.type("45")
+    s.key("Return")
+    s.wait_layout("the key at 5 at 45", lambda layout: (
+        lambda box: box and Layout.text(box) == "45")(layout.find("CurveEditorForm.ValueBox")))
+
+    # The menu on the key at 5: Enter Curve Values opens the curve parameter
+    # dialog; a start time of 1.5 typed there (a point whatever the locale).
+    s.click(*graph_item(s, "key 5").centre(), button=3)
+    s.key(*CURVE_VALUES_ITEM, "Return")
+    dialog = s.wait_window("^Curve Parameter Editor", 10)
+    s.shot("curve-values")
+    s.activate(dialog)
+    s.key("ctrl+a")
+    s.type("1.5")
+    s.key("Return")
+    s.wait_gone("^Curve Parameter Editor", 10)
+
+    # The menu on the key at 10: its Delete item.
+    ten = graph_item(s, "key 10")
+    s.click(*ten.centre(), button=3)
+    s.shot("key-menu")
+    s.key(*DELETE_ITEM, "Return")
+    s.wait_layout("the key at 10 gone", lambda layout: not any(i["name"] == "key 10" for i in layout.items(GRAPH)))
+    s.wait_still(graph_rect(s))
+    screen = s.shot("key-deleted")
+    if has_colour(screen, ten, MARK, 20):
+        raise E2EError("a key marker is still drawn at frame 10")
+
+    s.activate(s.main)
+    s.save_all()
+    keys = part_keys(dump(args.motool, pack), "Turn", "turn").get("ROTZ", {})
+    if sorted(keys) != [0, 5]:
+        raise E2EError("the saved ROTZ keys are %r, not at 0 and 5" % keys)
+    if float(keys[5]) != 45:
+        raise E2EError("the saved key at 5 holds %r, not 45" % keys[5])
+    curves = [v for k, v in dump(args.motool, pack).items() if k.endswith("/curve[0]")]
+    if not any(c.split()[:1] == ["1.5"] for c in curves):
+        raise E2EError("no saved curve starts with the typed 1.5: %r" % curves)
+
+
+def toggle(s):
+    """Window > Curve Editor: the menu's twelfth item (separators are
+    passed over), after the window items, the layouts and the seven panes."""
+    s.activate(s.main)
+    s.menu(WINDOW_MENU, *(["Down"] * 12))
+    s.shot("window-menu")
+    s.key("Return")
+
+
+if __name__ == "__main__":
+    session_main(run)
