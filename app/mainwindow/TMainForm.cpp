@@ -380,6 +380,7 @@ void TMainForm::createWindows() {
     new TMoOldVersionExporterDialog(this);
     new TLoadProgressDlgForm(this);
     new TMoGuidelineSettingEditor(this);
+    installKeyEditorWindows();
 
     MoProgressBar::instance()->init(ProgressBar_Layout, ProgressBar, ProgressBar_Text);
     for (TSplitter* splitter : {LeftPaneSplitter, CenterPaneSplitter, RightPaneSplitter})

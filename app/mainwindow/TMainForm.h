@@ -188,6 +188,8 @@ private:
     // FormCreate's steps after the shell, each false when start-up ends.
     void loadBitmapsByScale();
     void createWindows();
+    // The key editors and the effect selector the attribute panel opens.
+    void installKeyEditorWindows();
     void registerFormsAndToolBars();
     void createNotifier();
     bool initOpenGL();

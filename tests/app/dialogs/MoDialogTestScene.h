@@ -4,6 +4,7 @@
 // user-interface layer started, the shipped English texts, fresh editor
 // options, and the grab of a form to build/artifacts/forms/<Name>.png.
 
+#include "app/serialization/MoEnumLabels.h"
 #include "app/settings/MoOptions.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/UiTest.h"
@@ -19,6 +20,7 @@ protected:
         if (!Application->Initialized()) Application->Initialize();
         MoEditScene::SetUp();
         gOptions = &options;
+        initEnumDisplayNames();
     }
     void TearDown() override {
         MoUiTest::ProcessEvents();
