@@ -57,7 +57,7 @@
 #include "app/gl/MoGLTexture.h"
 #include "app/gl/MoGLViewManager.h"
 #include "app/imaging/MoBitmapResource.h"
-#include "app/mainwindow/MoGLImageHost.h"
+#include "app/shell/MoGLImageHost.h"
 #include "app/mainwindow/MoUpdateCheckThread.h"
 #include "app/model/MoSignal.h"
 #include "app/playback/MoAnimePlayer.h"

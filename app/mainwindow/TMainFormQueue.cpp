@@ -10,7 +10,7 @@
 #include "app/foundation/MoPath.h"
 #include "app/foundation/MoShellFlags.h"
 #include "app/foundation/MoShellUtil.h"
-#include "app/mainwindow/MoGLImageHost.h"
+#include "app/shell/MoGLImageHost.h"
 #include "app/shell/GxGuiShell.h"
 #include "app/shell/MoWindowUtil.h"
 #include "app/views/layout/TLayoutFloating.h"

@@ -22,7 +22,7 @@
 #include "app/effects/MoEffectElementFactory.h"
 #include "app/foundation/MoClipboard.h"
 #include "app/foundation/MoLog.h"
-#include "app/mainwindow/MoGLImageHost.h"
+#include "app/shell/MoGLImageHost.h"
 #include "app/gl/MoGLStartup.h"
 #include "app/gl/MoGLTask.h"
 #include "app/gl/MoGLTexture.h"

@@ -12,7 +12,7 @@
 #include "app/foundation/MoStringTable.h"
 #include "app/gl/MoGLStartup.h"
 #include "app/gl/MoGLViewManager.h"
-#include "app/mainwindow/MoGLImageHost.h"
+#include "app/shell/MoGLImageHost.h"
 #include "app/mainwindow/MoStartupNotices.h"
 #include "app/mainwindow/MoUpdateCheckThread.h"
 #include "app/settings/MoOptions.h"

@@ -25,7 +25,7 @@
 #include "app/gl/MoGLTexture.h"
 #include "app/gl/MoGLViewManager.h"
 #include "app/gl/MoOffscreenCapture.h"
-#include "app/mainwindow/MoGLImageHost.h"
+#include "app/shell/MoGLImageHost.h"
 #include "app/playback/MoAnimeDecoder.h"
 #include "app/playback/MoAnimePlayer.h"
 #include "app/settings/MoOptions.h"

@@ -3,7 +3,7 @@
 // recorded during the drop.
 #include "MainWindowFixture.h"
 
-#include "app/mainwindow/MoGLImageHost.h"
+#include "app/shell/MoGLImageHost.h"
 #include "app/mainwindow/TMainFormPanels.h"
 #include "app/shell/GxGuiShell.h"
 #include "platform/ui/Bitmap.h"

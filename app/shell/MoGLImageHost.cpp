@@ -1,4 +1,4 @@
-#include "app/mainwindow/MoGLImageHost.h"
+#include "app/shell/MoGLImageHost.h"
 
 #include "platform/ui/DragDrop.h"
 #include "platform/ui/Forms.h"
