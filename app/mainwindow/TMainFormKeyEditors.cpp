@@ -2,7 +2,9 @@
 // instance keys and for an effect part's effect.
 #include "app/mainwindow/TMainForm.h"
 
+#include "app/dialogs/TEffectSelecter.h"
 #include "app/dialogs/TMoColorBlendEditor.h"
+#include "app/dialogs/TMoEffectAttrEditor.h"
 #include "app/model/MoColorAnime.h"
 #include "app/views/attribute/MoAttributeEditorWindows.h"
 
@@ -11,4 +13,8 @@ void TMainForm::installKeyEditorWindows() {
     windows.colorBlend = [](MoColorBlendAnime& value, const MoKeyEditRequest& request) {
         if (gColorBlendEditor) gColorBlendEditor->Edit(value, request);
     };
+    windows.effect = [](MoEffectAttr& value, const MoKeyEditRequest& request) {
+        if (gEffectAttrEditor) gEffectAttrEditor->Edit(value, request);
+    };
+    windows.effectSelector = [](const UnicodeString& current) { return TEffectSelecter::Choose(current); };
 }
