@@ -2,6 +2,7 @@
 
 #include "app/dialogs/MoAnimationSelector.h"
 #include "app/dialogs/MoDialogLaunchers.h"
+#include "app/dialogs/TInstanceList.h"
 #include "app/dialogs/TRenderingSettingFrm.h"
 #include "app/model/MoAnimeRewriteUndo.h"
 #include "app/editing/MoController.h"
@@ -56,6 +57,8 @@ bool MoMainFormDialogs::selectFolder(const UnicodeString& title, UnicodeString& 
 }
 
 void MoMainFormDialogs::openEffectFile(MoEffectFile* effect) { MoOpenEffectFile(effect); }
+
+void MoMainFormDialogs::instanceList() { TInstanceList::ShowInstance(); }
 
 void MoMainFormDialogs::openRenderingSettings() {
     if (RenderingSettingFrm) RenderingSettingFrm->Open();

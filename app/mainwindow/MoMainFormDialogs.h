@@ -42,6 +42,7 @@ public:
 
     bool selectFolder(const UnicodeString& title, UnicodeString& folder) override;
     void openEffectFile(MoEffectFile* effect) override;
+    void instanceList() override;
 
 private:
     bool dialogs_ = false;

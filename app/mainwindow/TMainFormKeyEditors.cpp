@@ -3,6 +3,7 @@
 #include "app/mainwindow/TMainForm.h"
 
 #include "app/dialogs/TEffectSelecter.h"
+#include "app/dialogs/TInstanceParamDlg.h"
 #include "app/dialogs/TMoColorBlendEditor.h"
 #include "app/dialogs/TMoEffectAttrEditor.h"
 #include "app/model/MoColorAnime.h"
@@ -15,6 +16,9 @@ void TMainForm::installKeyEditorWindows() {
     };
     windows.effect = [](MoEffectAttr& value, const MoKeyEditRequest& request) {
         if (gEffectAttrEditor) gEffectAttrEditor->Edit(value, request);
+    };
+    windows.instance = [](MoInstanceAttr& value, MoAnime* source, const MoKeyEditRequest& request) {
+        TInstanceParamDlg::Edit(value, source, request);
     };
     windows.effectSelector = [](const UnicodeString& current) { return TEffectSelecter::Choose(current); };
 }
