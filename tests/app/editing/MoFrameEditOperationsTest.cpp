@@ -220,4 +220,24 @@ TEST_F(MoFrameEditOperationsTest, LengthScalingIsOneGlobalEntryAndCanSkipAnimati
     EXPECT_EQ(walk->settings.frameCount, 1);
 }
 
+TEST_F(MoFrameEditOperationsTest, ScaledLengthsAreTruncatedAndHeldToOneTo9999) {
+    struct Case {
+        const char* what;
+        int frames;
+        float percent;
+        int scaled;
+    };
+    const Case cases[] = {{"10 at 55 %", 10, 55, 5}, {"10 at 1 %", 10, 1, 1}, {"9000 at 200 %", 9000, 200, 9999}};
+    for (const Case& c : cases) {
+        walk->settings.frameCount = c.frames;
+        setRange(0, c.frames - 1);
+        MoAnimationLengthScalerParams params;
+        params.scaleFactor = c.percent;
+        gEditOperations->ScaleAnimationLength({walk}, params);
+        EXPECT_EQ(walk->settings.frameCount, c.scaled) << c.what;
+        ASSERT_TRUE(gUndoBuffer->undo()) << c.what;
+        EXPECT_EQ(walk->settings.frameCount, c.frames) << c.what << ": one undo reverts the batch";
+    }
+}
+
 } // namespace
