@@ -173,6 +173,8 @@ ObjectSelectorItem* TObjectSelector::rowOfListItem(const TListBoxItem* listItem)
 
 bool TObjectSelector::OpenModal() {
     SetBounds(params_.bounds.x, params_.bounds.y, params_.bounds.w, params_.bounds.h);
+    asked_ = params_.bounds;
+    askedClient_ = TSizeF(float(ClientWidth()), float(ClientHeight()));
     if (TCommonCustomForm* main = Application->MainForm(); main && main != this) MoSetModalDialogParent(this, main);
     MoShowModal(this);
     writeBounds();
@@ -182,7 +184,16 @@ bool TObjectSelector::OpenModal() {
     return true;
 }
 
-void TObjectSelector::writeBounds() { params_.bounds = MoRectOf<int>(Left(), Top(), Width(), Height()); }
+// A window placed before it showed had no frame yet: the frame it gets
+// would grow the stored size at every opening. A size the user left alone
+// is written back as asked.
+void TObjectSelector::writeBounds() {
+    params_.bounds = MoRectOf<int>(Left(), Top(), Width(), Height());
+    if (asked_.w > 0 && float(ClientWidth()) == askedClient_.cx && float(ClientHeight()) == askedClient_.cy) {
+        params_.bounds.w = asked_.w;
+        params_.bounds.h = asked_.h;
+    }
+}
 
 // ---- checks
 

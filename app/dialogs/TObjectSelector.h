@@ -123,4 +123,6 @@ private:
     std::map<MoProjectItem*, ObjectSelectorItem> rows_;
     std::vector<ObjectSelectorItem*> order_;
     int result_ = 2;
+    MoRectOf<int> asked_;
+    TSizeF askedClient_;
 };
