@@ -51,6 +51,8 @@ const ButtonInfo kButtons[16] = {
 
 constexpr int kHighestBit = 30;
 constexpr std::uint32_t kCancelBit = 0x8;
+constexpr std::uint32_t kNoBit = 0x2;
+constexpr std::uint32_t kCloseBit = 0x800;
 constexpr std::uint32_t kFirstExtraBit = 0x1000;
 constexpr std::uint32_t kLastExtraBit = 0x8000;
 
@@ -308,10 +310,14 @@ void TMoMessageDialog::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShif
         key = 0;
         keyChar = 0;
     };
-    if (key == vkEscape && buttons_.count(kCancelBit)) {
-        consume();
-        press(kCancelBit);
-        return;
+    // Escape answers as the box's way out: Cancel, else No, else Close.
+    if (key == vkEscape) {
+        for (std::uint32_t bit : {kCancelBit, kNoBit, kCloseBit})
+            if (buttons_.count(bit)) {
+                consume();
+                press(bit);
+                return;
+            }
     }
     if (!Memo->IsFocused() && keyChar != 0) {
         for (const auto& [bit, button] : buttons_) {

@@ -6,6 +6,7 @@
 #include "app/editing/MoCommandContext.h"
 #include "app/editing/MoCommandSteps.h"
 #include "app/editing/MoControllerHosts.h"
+#include "app/editing/hosts/MoDialogHost.h"
 #include "app/editing/hosts/MoLayoutHost.h"
 #include "app/settings/MoOptions.h"
 

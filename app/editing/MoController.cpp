@@ -153,9 +153,12 @@ void MoController::SetCurrentProject(MoProject* p, bool quiet) {
     MoControllerHosts& hosts = MoGetControllerHosts();
     if (!p && project && hosts.usageStats) hosts.usageStats->projectInfo(project);
     if (quiet) {
+        // Current only for its loading code until the full switch.
+        projectLoading_ = p != nullptr;
         project = p;
         return;
     }
+    projectLoading_ = false;
     // The canvas draws black while the project is half switched.
     MoScopedValue<bool> display(&gGLDisplayEnabled, false);
     MoScopedValue<bool> held(&gBeforeChangeHeld, gBeforeChangeHeld || p == project);

@@ -59,6 +59,9 @@ public:
 
     // ---- current context (getters have no side effects) ----
     MoProject* getProject() const { return project; }
+    // Whether the current project was made current only quietly, for its
+    // loading code, and the views do not show it yet.
+    bool isProjectLoading() const { return projectLoading_; }
     MoAnime* getAnimation_() const;
     MoPart* getPart_() const;
     // -1 when none.
@@ -191,6 +194,7 @@ public:
     // against the project before every use (it may have been deleted).
     MoAnime* animeBeforeSetup = nullptr;   // not owned
     MoProject* project = nullptr;          // owned
+    bool projectLoading_ = false;
 
 private:
     // The editor state: the rest forward to the controller and its hosts.

@@ -3,6 +3,8 @@
 #include "app/editing/MoEditOperations.h"
 
 #include "app/editing/MoController.h"
+#include "app/editing/MoControllerHosts.h"
+#include "app/editing/hosts/MoSourceListHost.h"
 #include "app/foundation/MoFileDialog.h"
 #include "app/editing/MoFileUsageQueries.h"
 #include "app/editing/MoProjectFileSupport.h"
@@ -112,7 +114,7 @@ bool MoEditOperations::RemoveFromProject(MoProjectItem* item, bool noQuery) {
     std::vector<MoAnimePack*> instanceUsers;
     if (auto* effect = dynamic_cast<MoEffectFile*>(document)) {
         if (!noQuery && !MoQueryDeleteEffectUsedByAnimePacks(effect)) return false;
-        project->currentEffect_ = nullptr;
+        gController.SetCurrentEffectFile(nullptr);
         MoUndoCommand::requestChangeProjectItem(nullptr);
         if (project->currentPart_ && project->currentPart_->type == MoPartType::effect) effectPart = project->currentPart_;
     } else if (auto* cellMap = dynamic_cast<MoCellMap*>(document)) {
@@ -135,7 +137,11 @@ bool MoEditOperations::RemoveFromProject(MoProjectItem* item, bool noQuery) {
     MoAnimePlayer::instance()->stop();
     if (!instanceUsers.empty()) MoUnlinkInstancePartsReferTo(static_cast<MoAnimePack*>(document), nullptr, false);
 
-    // The views let go of the entries before the objects go.
+    // The neighbour before it becomes current once it is gone; the views
+    // let go of the entries before the objects go.
+    MoSourceListHost* sourceList = MoGetControllerHosts().sourceList;
+    MoProjectItem* next = sourceList ? sourceList->selectItem(document, -1) : nullptr;
+    if (next == document) next = nullptr;
     MoUndoCommand::requestRemoveProjectItem(document);
     MoRunViewPasses();
     if (auto* cellMap = dynamic_cast<MoCellMap*>(document); cellMap && cellMap->texture &&
@@ -146,6 +152,7 @@ bool MoEditOperations::RemoveFromProject(MoProjectItem* item, bool noQuery) {
     project->removeResource(document, true, true);
     MoClearUndoOrder();
     if (effectPart) MoUndoCommand::requestUpdatePartViews(effectPart);
+    if (next) gController.SetCurrentItem(next);
     MoUndoCommand::requestUpdateProjectModified();
     MoRunViewPasses();
     return true;

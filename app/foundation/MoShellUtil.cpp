@@ -1,6 +1,7 @@
 #include "app/foundation/MoShellUtil.h"
 
 #include "app/foundation/MoAppVersion.h"
+#include "app/foundation/MoMessage.h"
 #include "platform/os/MoDisplayServices.h"
 #include "platform/os/MoLaunch.h"
 #include "platform/os/MoUrl.h"
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 
 int MoMessageDlg(const UnicodeString& text, MoMsgDlgType type, MoMsgDlgBtn buttons, int /*helpContext*/,
@@ -78,6 +80,12 @@ void MoOpenURL(const UnicodeString& url, bool open) {
     const std::filesystem::path item = std::filesystem::path(path).lexically_normal();
     const std::filesystem::path folder = item.has_filename() ? item.parent_path() : item.parent_path().parent_path();
     if (!folder.empty()) moOpenWithDefaultHandler(folder.string());
+}
+
+void MoReportFailedOpen(const UnicodeString& target) {
+    static std::set<UnicodeString> reported;
+    if (target.IsEmpty() || !reported.insert(target).second) return;
+    MoShowMessageDirect_(u"Message_ErrorOpenFailed", MoMsgDlgType::Error, MoMsgDlgBtn::OK, MoMsgDlgBtn::OK, {target});
 }
 
 bool MoAppHasWindow() { return moDisplayServices().isModalWindowShown(); }

@@ -34,6 +34,11 @@ bool MoGetBundleVersion(const UnicodeString& versionText, int& major, int& minor
 // is no URL opens nothing, and so does revealing anything but a local file.
 void MoOpenURL(const UnicodeString& url, bool open);
 
+// Tells the user that a path or an address could not be opened (no program
+// took it): an error box naming it, once per target and run. The
+// user-interface thread only.
+void MoReportFailedOpen(const UnicodeString& target);
+
 // Whether a modal window (dialog, message box, file chooser) is up.
 bool MoAppHasWindow();
 

@@ -309,7 +309,11 @@ void TMainForm::FormCreate(TObject*) {
     UpdateToolBarLogos();
     // 24.
     logInfo(u"Restoring last window layout...");
+    const bool firstStart = !gOptions->workspaceLayout(0).swsMainForm.isDataSaved;
     applyLayout(gOptions->workspaceLayout(0));
+    // The built-in arrangement is made at the designed size; the canvas
+    // takes what the fitted window adds.
+    if (firstStart) fitFirstStartBounds();
     // 25.
     logInfo(u"Invoke form initialized timer...");
     FormInitializedTimer->SetInterval(1);

@@ -106,6 +106,7 @@ public:
     void postTimerProc(std::function<bool()> callback, bool keep, int interval) override;
     // The main window, else the identified window that is active.
     MoWindowId activeForm() const override;
+    void showUpdateCheckResult(bool succeeded, const UnicodeString& latestVersion, bool silent) override;
     bool isToolWindowVisible(MoWindowId window) const override;
     void showToolWindow(MoWindowId window, bool show) override;
     void startRecentFileProcess(const UnicodeString& command) override;
@@ -310,6 +311,8 @@ public:
     void activatePane(const UnicodeString& pane) override;
     void setActiveTarget(const UnicodeString& pane) override;
     UnicodeString activePaneName() const override;
+    // The pane whose form owns the focused control, docked or floating.
+    MoWindowId focusedControlOwner() const override;
     void setPaneText(const UnicodeString& pane, const UnicodeString& text) override;
     void setPaneTitle(const UnicodeString& pane, const UnicodeString& title) override;
     TCommonCustomForm* paneWindow(const UnicodeString& pane) const override;
@@ -429,6 +432,10 @@ public:
     std::vector<UnicodeString> m_DroppedFiles;
 private:
     std::vector<UnicodeString> paneNamesInRegistryOrder() const;
+    // A first start (no layout captured yet): after the built-in arrangement,
+    // the window fills most of the work area of its display, centred, never
+    // below its designed size unless the work area is smaller.
+    void fitFirstStartBounds();
     void setPaneVisibleFlag(const UnicodeString& name, bool visible);
     void installShowOnPaneCallbacks();
     void activateSenderPane(TObject* Sender);

@@ -19,6 +19,7 @@
 #include "platform/ui/Timer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -182,6 +183,20 @@ void TMainForm::ResetLayoutSettings() {
     ArrangePaneToolBars();
     if (OpenGLUpdateTimer) OpenGLUpdateTimer->SetEnabled(true);
     Activate();
+}
+
+void TMainForm::fitFirstStartBounds() {
+    if (!Screen || Screen->DisplayCount() == 0) return;
+    const TRect area = Screen->DisplayFromForm(this).WorkArea;
+    if (area.Width() <= 0 || area.Height() <= 0) return;
+    const auto fit = [](float designed, int available) {
+        return std::min(std::max(designed, std::floor(available * 0.9f)), float(available));
+    };
+    const float width = fit(Width(), area.Width());
+    const float height = fit(Height(), area.Height());
+    SetBounds(int(std::lround(area.Left + (area.Width() - width) / 2)),
+              int(std::lround(area.Top + (area.Height() - height) / 2)), int(width), int(height));
+    Realign();
 }
 
 std::vector<UnicodeString> TMainForm::paneNamesInRegistryOrder() const {

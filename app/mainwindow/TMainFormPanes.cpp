@@ -395,6 +395,32 @@ void TMainForm::setActiveTarget(const UnicodeString& pane) { SetActiveTarget(pan
 
 UnicodeString TMainForm::activePaneName() const { return m_ActiveTarget; }
 
+MoWindowId TMainForm::focusedControlOwner() const {
+    // A floating pane's controls have the focus in its own window.
+    TControl* focused = Focused();
+    if (const TCommonCustomForm* active = Screen ? Screen->ActiveForm() : nullptr; active && active != this)
+        for (const auto& [name, pane] : m_Panes)
+            if (pane.form == active && pane.floating) focused = active->Focused();
+    if (!focused) return MoWindowId::none;
+    static const std::pair<const char16_t*, MoWindowId> windows[] = {
+        {u"SourceList", MoWindowId::sourceList},     {u"SourceObject", MoWindowId::sourceObject},
+        {u"ObjectList", MoWindowId::objectList},     {u"Layout", MoWindowId::layout},
+        {u"LayoutInfo", MoWindowId::layoutInfo},     {u"FrameControl", MoWindowId::frameControl},
+        {u"Attribute", MoWindowId::attribute},
+    };
+    // Docked panes lend their controls to this window; they stay owned by
+    // the pane's form. A control made without an owner answers through the
+    // nearest parent that has one.
+    bool ownedHere = false;
+    for (const TFmxObject* control = focused; control; control = control->Parent())
+        for (const TComponent* owner = control->Owner(); owner; owner = owner->Owner()) {
+            ownedHere = ownedHere || owner == this;
+            for (const auto& [name, window] : windows)
+                if (const MoPaneInfo* pane = FindPane(name); pane && pane->form == owner) return window;
+        }
+    return ownedHere ? MoWindowId::mainForm : MoWindowId::other;
+}
+
 void TMainForm::setPaneText(const UnicodeString& pane, const UnicodeString& text) { SetPaneCaption(pane, text); }
 
 void TMainForm::setPaneTitle(const UnicodeString& pane, const UnicodeString& title) { setPaneStatus(pane, title); }

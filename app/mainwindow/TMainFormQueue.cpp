@@ -138,6 +138,15 @@ void TMainForm::OnUpdateCheckThreadTerminate(TObject*) {
     if (m_UpdateCheckParams->params.succeeded && gOptions) gOptions->lastUpdateCheckDate = MoTodayDayNumber();
 }
 
+void TMainForm::showUpdateCheckResult(bool succeeded, const UnicodeString& latestVersion, bool silent) {
+    // A check run from the menu: its outcome replaces the start's.
+    MoUpdateCheckParams& result = m_UpdateCheckParams->params;
+    result.succeeded = succeeded;
+    result.latestVersion = latestVersion;
+    if (!succeeded) result.newVersionAvailable = false;
+    ShowUpdateCheckResult(silent);
+}
+
 void TMainForm::ShowUpdateCheckResult(bool quiet) {
     if (!gOptions || gOptions->updateMode == 0) return;
     const MoUpdateCheckParams& result = m_UpdateCheckParams->params;

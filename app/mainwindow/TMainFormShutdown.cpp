@@ -23,6 +23,7 @@
 #include "app/foundation/MoClipboard.h"
 #include "app/foundation/MoLog.h"
 #include "app/shell/MoGLImageHost.h"
+#include "app/mainwindow/MoUpdateCheckThread.h"
 #include "app/gl/MoGLStartup.h"
 #include "app/gl/MoGLTask.h"
 #include "app/gl/MoGLTexture.h"

@@ -7,9 +7,11 @@
 #include "app/foundation/MoFrameControlSelection.h"
 #include "app/foundation/MoMessage.h"
 #include "app/foundation/MoPreferences.h"
+#include "app/foundation/MoShellUtil.h"
 #include "app/project/MoProjectDefaults.h"
 #include "app/settings/MoOptionsSources.h"
 #include "app/undo/MoViewSink.h"
+#include "platform/ui/UiThread.h"
 
 #include <utility>
 
@@ -27,6 +29,11 @@ MoServices::MoServices(const MoServiceOptions& options) {
         previousRowSource_ = MoSetTimelineRowSource(options.timelineRowSource);
         ownsRowSource_ = true;
     }
+    // A page or folder the desktop could not open is named to the user; the
+    // opener's end is learnt on the thread that reaps it.
+    previousOpenFailure_ = moSetOpenFailureListener([](const std::string& target) {
+        MoQueueOnUiThread([target] { MoReportFailedOpen(UnicodeString::FromUtf8(target)); });
+    });
     // app/undo
     if (options.viewSink) {
         previousViewSink_ = MoSetViewSink(options.viewSink);
@@ -53,5 +60,6 @@ MoServices::~MoServices() {
     if (ownsViewSink_) MoSetViewSink(previousViewSink_);
     if (ownsRowSource_) MoSetTimelineRowSource(previousRowSource_);
     if (ownsFilePanel_) MoSetFilePanel(std::move(previousFilePanel_));
+    moSetOpenFailureListener(std::move(previousOpenFailure_));
     if (ownsPresenter_) MoSetMessagePresenter(previousPresenter_);
 }

@@ -9,6 +9,7 @@
 
 #include "app/effects/IMoEffectRenderer.h"
 #include "app/foundation/MoFileDialog.h"
+#include "platform/os/MoLaunch.h"
 
 class MoEffectDebugDraw;
 class MoMessagePresenter;
@@ -49,6 +50,7 @@ private:
     bool ownsPresenter_ = false;
     MoFilePanel previousFilePanel_;
     bool ownsFilePanel_ = false;
+    MoOpenFailureListener previousOpenFailure_;
     MoTimelineRowSource* previousRowSource_ = nullptr;
     bool ownsRowSource_ = false;
     MoViewSink* previousViewSink_ = nullptr;

@@ -2,7 +2,9 @@
 // turns whatever it delivers into pixels, as the application's loader does.
 #include "app/imaging/qdimg/QdiConvert.h"
 #include "app/imaging/qdimg/QdiDecoder.h"
+#include "fuzz/imaging/QdiFuzzGuard.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -59,7 +61,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::int32_t width = 0, height = 0;
         qdiDecoderGetDocInfo(d, QDIDOCINFO_WIDTH, &width);
         qdiDecoderGetDocInfo(d, QDIDOCINFO_HEIGHT, &height);
-        // Huge canvases only cost time; the loader refuses them anyway.
+        // Huge canvases only cost time; the loader refuses them anyway. A GIF
+        // composes on a screen that every frame may grow.
+        if (format == QDIFORMAT_GIF) {
+            const QdiFuzzCanvas grown = qdiFuzzGifCanvas(data, size);
+            width = std::int32_t(std::max<std::int64_t>(width, grown.width));
+            height = std::int32_t(std::max<std::int64_t>(height, grown.height));
+        }
         if (std::int64_t(width) * height <= 4096 * 4096)
             qdiDecoderExecute(d);
     }

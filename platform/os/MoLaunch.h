@@ -15,3 +15,10 @@ bool moOpenWithDefaultHandler(const std::string& target);
 // an empty function restores the desktop opener. Returns the previous one.
 using MoDefaultHandlerOpener = std::function<bool(const std::string& target)>;
 MoDefaultHandlerOpener moSetDefaultHandlerOpener(MoDefaultHandlerOpener opener);
+
+// Told of an open that failed: the opener could not be started, refused the
+// target, or ended without opening it (no program for it, no desktop). Called
+// on whichever thread learns it, the caller's or the one that reaps the
+// opener; an empty function removes it. Returns the previous one.
+using MoOpenFailureListener = std::function<void(const std::string& target)>;
+MoOpenFailureListener moSetOpenFailureListener(MoOpenFailureListener listener);

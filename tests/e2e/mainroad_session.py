@@ -12,7 +12,9 @@ through the Attribute pane and a part dragged on the canvas; a second of
 Play, then Stop; undo and redo; Save All; quit; a restart shows the frame
 as before. After each step the canvas is compared with `motool render` of
 the saved project and the saved pack is read back with `motool dump`.
-Last, a key edit left unsaved: quitting asks, the answer Yes saves it.
+Last, a key edit left unsaved: quitting asks, the answer Yes saves it; a
+restart, which shows no notice, adds a second animation and deletes it
+through the Project pane's context menu: the first is current again.
 
 Under a locale other than C (LC_ALL, the second ctest entry runs it under
 de_DE.UTF-8) every document saved on the way must be byte for byte the
@@ -29,7 +31,7 @@ import time
 from PIL import Image, ImageChops, ImageDraw
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import (E2EError, TITLE, Panes, Rect, Session, check_canvas, dump, grid_off, pack_parts,
+from motiloom_e2e import (E2EError, TITLE, Layout, Panes, Rect, Session, check_canvas, dump, grid_off, pack_parts,
                           part_keys, session_main, wait_until)
 
 SQUARE, DISC = (230, 60, 40), (40, 120, 230)
@@ -191,8 +193,9 @@ def run(args):
                 raise E2EError("a saved cell is %r, not the frame dragged from %d to %d" % ((x, y, w, h), x0, x1))
         s.quit()
 
-        # A restart with the project on the command line shows it again.
-        panes = s.open_maximised(project)
+        # A restart with the project on the command line shows it again, and
+        # no notice: the first start's were shown once.
+        panes = s.open_maximised(project, notices=False)
         wait_until("the project's caption", lambda: s.title(s.main) == "road - " + TITLE, 20)
         s.click(*panes.source_item("shapes.moce - (shapes.png)"))
         rows = cell_rows(panes, 2)
@@ -381,7 +384,7 @@ def animate(s, args, panes, project):
 
     # A restart with the project on the command line shows the animation
     # at the same frame as before quitting.
-    panes = s.open_maximised(project)
+    panes = s.open_maximised(project, notices=False)
     wait_until("the project's caption", lambda: s.title(s.main) == "road - " + TITLE, 20)
     if panes.ruler_frame() != 5:
         go_to(s, panes, 5)
@@ -404,6 +407,39 @@ def animate(s, args, panes, project):
     keep(s, folder, "quit")
     if not C_LOCALE:
         same_as_under_c(s)
+    delete_second_animation(s, project, canvas_is)
+
+
+def context_item(session, row, index, separators):
+    """A right click on a Project pane row, then a click on the context
+    menu's entry: index entries and the separators before it down from the
+    menu's top, which opens at the pointer."""
+    session.click(*row, button=3)
+    time.sleep(0.3)
+    session.shot("context-menu-%d" % index)
+    session.click(row[0] + 60, row[1] + 10 + 22 * index + 2 * separators)
+
+
+def selected_row(panes, text):
+    """Whether the Project pane shows the row of that text selected."""
+    return any(Layout.text(row) == text and row.get("selected") for row in panes.source_rows())
+
+
+def delete_second_animation(s, project, canvas_is):
+    """A second animation added and deleted through the Project pane's
+    context menu: the first is current again, selected in the Project pane
+    and drawn on the canvas."""
+    panes = s.open_maximised(project, notices=False)
+    wait_until("the project's caption", lambda: s.title(s.main) == "road - " + TITLE, 20)
+    context_item(s, panes.source_item(ANIME), 0, 0)             # Add Animation
+    wait_until("the added animation anime_2 selected", lambda: selected_row(panes, "anime_2"), 10)
+    s.shot("animation-added")
+    context_item(s, panes.source_item("anime_2"), 7, 2)        # Delete Animation
+    wait_until("the first animation selected again", lambda: selected_row(panes, ANIME), 10)
+    if any(Layout.text(row) == "anime_2" for row in panes.source_rows()):
+        raise E2EError("the Project pane still lists the deleted animation")
+    s.wait_still(panes.canvas)
+    canvas_is(panes.ruler_frame(), "animation-deleted")
 
 
 if __name__ == "__main__":

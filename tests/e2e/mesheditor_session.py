@@ -32,12 +32,15 @@ def offer_meshes(project):
 
 def menu_separators(image):
     """The rows of a context menu's separator lines in a strip of its inside:
-    rows of one light grey."""
+    rows of one grey that is not the menu's own colour (its commonest)."""
+    back = max(image.getcolors(1 << 20))[1]
     rows = []
     for y in range(image.height):
         values = {image.getpixel((x, y)) for x in range(image.width)}
-        if len(values) == 1 and 160 < next(iter(values))[0] < 245:
-            rows.append(y)
+        if len(values) == 1:
+            r, g, b = next(iter(values))[:3]
+            if r == g == b and (r, g, b) != tuple(back[:3]):
+                rows.append(y)
     return rows
 
 

@@ -482,16 +482,34 @@ class Session:
     def close_window(self, window):
         self.run(["wmctrl", "-i", "-c", hex(window)])
 
+    NOTICES = ("^Information$", "^Welcome to " + re.escape(TITLE) + " 6 !!$")
+
     def dismiss_first_start_notices(self):
         """A first start shows the usage-statistics notice and the version
-        introduction; each is closed when it comes."""
-        for notice in ("^Information$", "^Welcome to " + re.escape(TITLE) + " 6 !!$"):
+        introduction; each is closed when it comes, the introduction with its
+        "Do not show this message again" ticked, as a user who has read it
+        does."""
+        for notice in self.NOTICES:
             try:
                 window = self.wait_window(notice, 10)
             except E2EError:
                 continue
+            if notice != self.NOTICES[0]:
+                box = self.geometry(window)
+                self.click(box.x + 15, box.y + 74)   # the check box below the text
             self.close_window(window)
             self.wait_gone(notice, 10)
+
+    def expect_no_notices(self, timeout=30):
+        """A later start in the same HOME: the start-up ends with no notice
+        shown (a notice holds it up until it is closed)."""
+        try:
+            self.wait_log(r"Finished initialization\.", timeout)
+        except E2EError:
+            pass
+        shown = [self.title(w) for notice in self.NOTICES for w in self.windows(notice)]
+        if shown or not re.search(r"Finished initialization\.", self.log_text()):
+            raise E2EError("a later start in the same HOME showed the notices %r" % shown)
 
     def dismiss_reports(self, settle=3.0):
         """Closes the messages a project's opening may show (read problems
@@ -513,12 +531,16 @@ class Session:
                 pass
             deadline = time.monotonic() + settle
 
-    def open_maximised(self, *args, stderr=None):
+    def open_maximised(self, *args, stderr=None, notices=True):
         """Starts the program (with a project), closes what the first start
-        and the opening show, maximises the main window and returns its
-        panes once the canvas has taken the new size."""
+        and the opening show (notices false: the start must show no notice),
+        maximises the main window and returns its panes once the canvas has
+        taken the new size."""
         self.start(*args, stderr=stderr)
-        self.dismiss_first_start_notices()
+        if notices:
+            self.dismiss_first_start_notices()
+        else:
+            self.expect_no_notices()
         self.dismiss_reports()
         self.maximise(self.main)
         wait_until("the maximised window", lambda: self.geometry(self.main).w == self.screen[0], 10)
@@ -577,10 +599,13 @@ class Session:
 
     def menu_titles(self):
         """The centres of the menu bar's titles, left to right, found on the
-        screen: runs of dark text pixels in the bar's strip."""
+        screen: runs of text pixels (far from the bar's own colour) in the
+        bar's strip."""
         win = self.geometry(self.main)
         strip = self.grab(Rect(win.x, win.y, win.w, 20))
-        dark = [x for x in range(strip.width) if min(strip.getpixel((x, y))[0] for y in range(4, 16)) < 120]
+        back = max(strip.getcolors(1 << 16))[1]
+        far = lambda p: sum(abs(a - b) for a, b in zip(p[:3], back[:3])) > 180
+        dark = [x for x in range(strip.width) if any(far(strip.getpixel((x, y))) for y in range(4, 16))]
         runs = []
         for x in dark:
             if runs and x - runs[-1][1] <= 7:

@@ -10,6 +10,7 @@
 
 #include <iostream>
 #include <locale>
+#include <stdexcept>
 
 namespace ConverterShared {
 
@@ -23,10 +24,14 @@ std::shared_ptr<mo::MoMotion> loadMoax(const fs::path& path, MoPlayerConverterRe
         // XML, but not a motion the converters can take: the user learns
         // why, and the call ends as every exception ends it.
         std::cerr << "Cannot read motion file: " << path << ": " << e.what() << std::endl;
-        throw;
+        throw ReportedFailure(e.what());
     }
     // A file without a usable header gives no motion either.
     code = (loaderCode == MoaxLoader::NoError && motion) ? Success : MotionFileReadError;
+    if (code != Success)
+        std::cerr << "Cannot read motion file: " << path
+                  << (loaderCode != MoaxLoader::NoError ? ": not well-formed XML" : ": it holds no motion header")
+                  << std::endl;
     return code == Success ? motion : nullptr;
 }
 
@@ -90,6 +95,7 @@ bool CommandLine::parse(int argc, char* argv[], MoPlayerConverterResultCode& res
         return false;
     }
     if (!has("in")) {
+        std::cerr << "No input file." << std::endl;
         usage(std::cout, m_app, m_desc);
         result = NoInputFile;
         return false;
@@ -220,8 +226,14 @@ int guardedCall(const std::function<MoPlayerConverterResultCode()>& call)
 {
     try {
         return call();
+    } catch (const ReportedFailure&) {
+        return UnexpectedError;
+    } catch (const std::exception& e) {
+        // Nothing leaves an export; the user learns why it stopped.
+        std::cerr << "Conversion failed: " << e.what() << std::endl;
+        return UnexpectedError;
     } catch (...) {
-        // Nothing leaves an export; the cause is not printed.
+        std::cerr << "Conversion failed: unknown error" << std::endl;
         return UnexpectedError;
     }
 }

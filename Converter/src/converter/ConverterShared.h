@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -109,7 +110,14 @@ MoPlayerConverterResultCode convertToOwnFiles(
     const std::vector<fs::path>& moaxFiles, bool verbose, const std::string& extension, textenc::Encoding encoding,
     const std::function<void(std::ostream&, const std::shared_ptr<const mo::MoMotion>&, const std::string&)>& write);
 
-// Runs one converter call: the export's catch of every exception.
+// A failure whose reason has been printed already: it ends the call as any
+// exception does, without a second message.
+struct ReportedFailure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Runs one converter call: the export's catch of every exception; a reason
+// not yet printed goes to the standard error stream.
 int guardedCall(const std::function<MoPlayerConverterResultCode()>& call);
 
 } // namespace ConverterShared

@@ -40,6 +40,11 @@ public:
     // Shows the renamed item under its new text (a document: its new path).
     virtual void renameObject(MoProjectItem* item, const UnicodeString& text) {}
     virtual void suppressPendingClick() {}
+    // Selects the entry offset rows from the item's entry among its siblings
+    // (the parent's entry before the first, the last after the end) and
+    // answers the document it shows: an animation or sequence pack, a cell
+    // map or an effect; null for any other entry or without the item.
+    virtual MoProjectItem* selectItem(MoProjectItem* item, int offset) { return nullptr; }
 };
 
 // The operations above, for MoHostOperations.
@@ -47,5 +52,5 @@ public:
     X(rebuild) X(setCurrentAnime) X(setCurrentCellMap) X(setCurrentSequence) X(setCurrentItem) X(addObject) \
     X(removeObject) X(updateObjectItem) X(updateAllItemStates) X(updatePaneCaption) X(selectedObject)       \
     X(selectedKindName) X(selectedText) X(getCloseMoaeName) X(getCloseMoseName) X(fullPathOfSelection)      \
-    X(renameObject) X(suppressPendingClick)
+    X(renameObject) X(suppressPendingClick) X(selectItem)
 MO_HOST_OPERATIONS(MoSourceListHost, MO_SOURCE_LIST_HOST_OPERATIONS);

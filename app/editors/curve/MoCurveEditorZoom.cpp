@@ -4,6 +4,7 @@
 #include "app/editors/curve/MoCurveEditorCore.h"
 
 #include "app/foundation/MoModule.h"
+#include "app/model/MoKeyframe.h"
 #include "platform/ui/Keys.h"
 
 #include <algorithm>

@@ -26,7 +26,7 @@ void onLayoutViewResize(std::int32_t width, std::int32_t height) {
 bool layoutViewNeedsRedraw() {
     MoGLContextLock lock;
     if (MoShaderMng::GetSelf()->IsNeedUpdate()) return true;
-    if (!gController.getProject()) return true;
+    if (!gController.getProject() || gController.isProjectLoading()) return true;
     MoAnimePlayer* player = MoAnimePlayer::exists() ? MoAnimePlayer::instance() : nullptr;
     MoLayoutCore* core = canvasCore();
     if ((!player || !player->playing) && core && core->redrawRequested) return true;
@@ -36,7 +36,9 @@ bool layoutViewNeedsRedraw() {
 }
 
 void drawLayoutView() {
-    if (!gOpenGLDrawable || !MoAnimePlayer::exists() || !gController.getProject()) {
+    // A project still loading shows nothing yet, not the closed one's frame.
+    if (!gOpenGLDrawable || !MoAnimePlayer::exists() || !gController.getProject() ||
+        gController.isProjectLoading()) {
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         glFlush();

@@ -368,6 +368,14 @@ void TSourceListFloating::AddObject(MoProjectItem* parent, MoProjectItem* object
     m_bAdding = wasAdding;
 }
 
+void TSourceListFloating::addObject(MoProjectItem* item, bool) {
+    // An animation or a sequence goes below the row of its pack.
+    MoProjectItem* parent = nullptr;
+    if (item && item->classId == MoClassId::animation) parent = static_cast<MoAnime*>(item)->animePack;
+    if (item && item->classId == MoClassId::sequence) parent = static_cast<MoSequence*>(item)->pack_;
+    AddObject(parent, item);
+}
+
 void TSourceListFloating::addObjectAt(MoSourceListItem* place, MoProjectItem* object) {
     const Describe d = describe(object);
     const MoSourceListComparer* comparer = object->classId == MoClassId::animation

@@ -164,7 +164,7 @@ public:
     void setCurrentCellMap(MoCellMap* cellMap) override;
     void setCurrentSequence(MoSequence* sequence) override;
     void setCurrentItem(MoProjectItem* item) override { SetCurrentItem(item); }
-    void addObject(MoProjectItem* item, bool) override { AddObject(nullptr, item); }
+    void addObject(MoProjectItem* item, bool) override;
     void removeObject(MoProjectItem* item) override { RemoveObject(item); }
     void updateObjectItem(MoProjectItem* item) override { UpdateObjectItem(item); }
     void updateAllItemStates() override { UpdateAllItemStates(); }
@@ -179,6 +179,7 @@ public:
     }
     void renameObject(MoProjectItem* item, const UnicodeString& text) override { RenameObject(item, text); }
     void suppressPendingClick() override { m_ClickTimer.SetDisable(); }
+    MoProjectItem* selectItem(MoProjectItem* item, int offset) override { return SelectItem(item, offset); }
 
 private:
     TTreeView* makeTree(TTabItem* tab);

@@ -165,7 +165,10 @@ void TSourceObjectFloating::Rebuild(MoCellMap* map) {
         CellMapImage->SetBitmap(bitmap);
         shownBitmap = bitmap;
     }
-    if (map) SetZoomIndex(zoomIndex);
+    if (map)
+        SetZoomIndex(zoomIndex);
+    else if (MoMainWindowHost* main = MoGetControllerHosts().mainWindow)
+        main->setPaneTitle(TagString(), UnicodeString());
     showGridLines();
     {
         MoAvoidMenuFlickerSection avoidFlicker;
@@ -235,11 +238,12 @@ void TSourceObjectFloating::SetZoomIndex(unsigned index) {
     CellMapImage->AddObject(CellBorder);
     showGridLines();
     CellMapBack->Repaint();
+    // The zoom and size are the status beside the pane's caption.
     if (MoMainWindowHost* main = MoGetControllerHosts().mainWindow)
-        main->setPaneText(TagString(), cellMap ? Format(u"(%u%%) %u x %u", {static_cast<unsigned>(z * 100.0f),
-                                                                            static_cast<unsigned>(w),
-                                                                            static_cast<unsigned>(h)})
-                                               : UnicodeString());
+        main->setPaneTitle(TagString(), cellMap ? Format(u"(%u%%) %u x %u", {static_cast<unsigned>(z * 100.0f),
+                                                                             static_cast<unsigned>(w),
+                                                                             static_cast<unsigned>(h)})
+                                                : UnicodeString());
     OnUVAnimeChange();
     CellMapBack->SetSize(zw, zh);
     ScrollBoxResize(ScrollBox);

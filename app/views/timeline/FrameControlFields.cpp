@@ -9,6 +9,7 @@
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/hosts/MoPreviewPlayerHost.h"
 #include "app/foundation/MoCommandHelpers.h"
+#include "app/foundation/MoModule.h"
 #include "app/model/MoAnime.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Edit.h"
@@ -37,6 +38,8 @@ MoPreviewPlayerHost* player() { return MoGetControllerHosts().player; }
 int TFrameControlFloating::clampedField(TEdit* edit, int low, int high) {
     const int parsed = MoStringToInt(edit->Text());
     const int value = std::clamp(parsed, low, high);
+    // A number beyond the field's range is refused aloud, then replaced.
+    if (value != parsed && !edit->Text().IsEmpty()) MoBeep();
     if (value != parsed || edit->Text().IsEmpty()) {
         const bool wasUpdating = updating_;
         updating_ = true;
@@ -93,7 +96,10 @@ void TFrameControlFloating::StartFrameEditExit(TObject*) {
     int value = clampedField(StartFrameEdit, 0, 9999);
     const MoAnime* played = player() ? player()->anime() : nullptr;
     if (gController.getProject() && gController.getAnimation_() && played && gEditOperations) {
-        value = std::min(value, played->settings.frameCount - 1);
+        if (value > played->settings.frameCount - 1) {
+            MoBeep();   // beyond the animation's last frame
+            value = played->settings.frameCount - 1;
+        }
         StartFrameEdit->SetText(number(value));
         int end = played->settings.endFrame;
         if (end < value) {
@@ -112,7 +118,10 @@ void TFrameControlFloating::EndFrameEditExit(TObject*) {
     int value = clampedField(EndFrameEdit, 0, 9999);
     const MoAnime* played = player() ? player()->anime() : nullptr;
     if (gController.getProject() && gController.getAnimation_() && played && gEditOperations) {
-        value = std::min(value, played->settings.frameCount - 1);
+        if (value > played->settings.frameCount - 1) {
+            MoBeep();   // beyond the animation's last frame
+            value = played->settings.frameCount - 1;
+        }
         EndFrameEdit->SetText(number(value));
         int start = played->settings.startFrame;
         if (value < start) {

@@ -153,6 +153,7 @@ void TFrameControlFloating::TreeKeyDown(TObject*, Word& key, char16_t& keyChar, 
             if (row.m_pPart) row.m_pPart->expandChildren = right;
             changed = true;
         }
+        if (shiftHeld) activeRowExpanded_ = !row.m_bAttrFolded;
         if (changed) RebuildRows(false, false, true);
         return;
     }
@@ -175,6 +176,7 @@ void TFrameControlFloating::moveUpDown(bool up) {
         if (!active.m_bAttrFolded) return;
         active.m_bAttrFolded = false;
         if (active.m_pPart) active.m_pPart->expandAttribute = true;
+        activeRowExpanded_ = true;
         unfolded = true;
     };
     TMOItemFromPointResult found;

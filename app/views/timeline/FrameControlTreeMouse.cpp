@@ -310,6 +310,7 @@ void TFrameControlFloating::TreeMouseUp(TObject*, TMouseButton button, TShiftSta
             else
                 TreeFoldAllAttributeLines();
         }
+        if (row == activeRow_) activeRowExpanded_ = !row->m_bAttrFolded;
         layoutChanged = true;
     } else if (button == mbLeft && ((hit.hitLock && showLockButtons_) || hit.hitShow)) {
         const bool lock = hit.hitLock;
@@ -470,6 +471,7 @@ void TFrameControlFloating::ClickTimerOnClick(MoClickTimer* timer) {
 }
 
 void TFrameControlFloating::TreeFoldAllAttributeLines() {
+    activeRowExpanded_ = false;
     WalkRows([](FrameControlRow& row) {
         row.m_bAttrFolded = true;
         if (row.m_pPart) row.m_pPart->expandAttribute = false;
@@ -481,6 +483,7 @@ void TFrameControlFloating::TreeFoldAllAttributeLines() {
 
 void TFrameControlFloating::TreeExpandActivePartAttributeLinesOnly() {
     if (!rootRow_ || (internal_ && !internal_->autoExpandActiveLines_)) return;
+    if (activeRow_) activeRowExpanded_ = true;
     WalkRows([this](FrameControlRow& row) {
         row.m_bAttrFolded = &row != activeRow_;
         if (row.m_pPart) row.m_pPart->expandAttribute = !row.m_bAttrFolded;

@@ -255,7 +255,8 @@ public:
     void rebuild(MoAnime* anime) override { Rebuild(anime); }
     void setContentUsable(bool usable) override;
     void selectPartRow(bool rowFlag, MoPart* part, MoAttributeKind kind) override { SelectPartRow(rowFlag, part, kind); }
-    bool activeRowExpanded() const override { return activeRow_ && !activeRow_->m_bAttrFolded; }
+    bool activeRowExpanded() const override { return activeRowExpanded_; }
+    void clearActiveRowExpandState() override { activeRowExpanded_ = false; }
     void treeExpandActivePartAttributeLinesOnly() override { TreeExpandActivePartAttributeLinesOnly(); }
     void updatePart(MoPart* part) override;
     void redrawPartTreeRow(MoPart* part) override { RedrawPartTreeRow(part); }
@@ -263,6 +264,7 @@ public:
     void repaintTree() override;
     void repaintChartSlider() override;
     void repaintChart() override;
+    void clearChartSelection() override { ClearChartSelection(); }
     void setControlEnabled(Control control, bool enabled) override;
     void rebuildRows(bool tree, bool rows, bool lines) override { RebuildRows(tree, rows, lines); }
     void onPlayStart() override { OnPlayStart(); }
@@ -347,6 +349,9 @@ public:
     int lastTreeHScroll_ = 0, lastTreeVScroll_ = 0, lastChartHScroll_ = 0;
     std::unique_ptr<FrameControlRow> rootRow_;
     FrameControlRow* activeRow_ = nullptr;
+    // Whether the user left the active row's attribute lines open: kept when
+    // another row becomes active, so that its lines open in their place.
+    bool activeRowExpanded_ = false;
     FrameControlRow* anchorRow_ = nullptr;
     TRect treeExtent_;
     TRect chartExtent_;

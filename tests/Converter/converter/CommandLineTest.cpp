@@ -51,7 +51,7 @@ TEST_F(CommandLineTest, ResultCodesAndMessages)
     const Case cases[] = {
         {"html5", "--help walk.moax", 0, "", true},
         {"html5", "-h --bogus", 4, "Invalid arguments: unrecognised option '--bogus'\n", true},
-        {"corona", "", 2, "", true},
+        {"corona", "", 2, "No input file.\n", true},
         {"cocos2d", "a.moax b.moax", 3, "Cannot find input file: \"a.moax\"\nCannot find input file: \"b.moax\"\n", false},
         {"cocos2d", "'a\"&.moax'", 3, "Cannot find input file: \"a&\"&&.moax\"\n", false},
         {"html5", "-o a -o b walk.moax", 4, "Invalid arguments: option '--out' cannot be specified more than once\n", true},
@@ -145,6 +145,41 @@ TEST_F(CommandLineTest, StopsAtTheFirstMotionThatCannotBeRead)
     const std::string all = convtest::readFile(m_dir / "all.json");
     EXPECT_EQ(all.substr(0, 2), "[\n");
     EXPECT_EQ(all.substr(all.size() - 2), "]\n");
+}
+
+// Every refusal says why on the standard error stream, naming the file
+// where one is to blame.
+TEST_F(CommandLineTest, EveryRefusalSaysWhy)
+{
+    const std::string blend = std::string(m_walk).replace(m_walk.find("</Attributes>\n\t\t</Part>\n\t</Parts>"), 0,
+        "<Attribute Tag=\"PCOL\"><Key Time=\"0\"><Type>1</Type><Blend>4</Blend><Value><Red>1</Red><Green>1</Green>"
+        "<Blue>1</Blue><Alpha>1</Alpha></Value></Key></Attribute>");
+    m_dir.write("blend.moax", blend);
+    m_dir.write("broken.moax", "<MotiloomMotion><Parts>");
+    m_dir.write("noheader.moax", "<MotiloomMotion><Parts/></MotiloomMotion>");
+    m_dir.write("other.moax", "<SomethingElse/>");
+    m_dir.write("walk.moax", m_walk);
+    m_dir.write("bad.mof", "[Source\n0=a.png\n");
+    const struct {
+        const char* what;
+        std::string kind, args;
+        int code;
+        std::string err;
+    } cases[] = {
+        {"a colour blend the binary form has no code for", "cocos2d", "blend.moax", 1,
+         "Conversion failed: Not blend type\n"},
+        {"not well-formed XML", "html5", "broken.moax", 7, "Cannot read motion file: \"broken.moax\": not well-formed XML\n"},
+        {"no motion header", "corona", "noheader.moax", 7,
+         "Cannot read motion file: \"noheader.moax\": it holds no motion header\n"},
+        {"another document element", "html5", "other.moax", 1,
+         "Cannot read motion file: \"other.moax\": No such node (MotiloomMotion)\n"},
+        {"an image list that is no INI file", "corona", "bad.mof walk.moax", 1, "Conversion failed: bad.mof(1): "},
+    };
+    for (const auto& c : cases) {
+        const auto result = convert(c.kind, c.args);
+        EXPECT_EQ(result.exitCode, c.code) << c.what;
+        EXPECT_EQ(result.err.substr(0, c.err.size()), c.err) << c.what << "\n" << result.err;
+    }
 }
 
 TEST_F(CommandLineTest, UnwritableOutputIsReported)

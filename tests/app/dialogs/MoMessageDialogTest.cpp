@@ -109,6 +109,9 @@ TEST_F(MessageDialogTest, KeysPressButtonsByAcceleratorAndMoveTheFocus) {
     };
     const Row rows[] = {
         {"y presses yes", Yes | No, {{key('y'), {}}}, MoQueryResult::Yes},
+        {"Escape answers a question without Cancel as No", Yes | No, {{vkEscape, {}}}, MoQueryResult::No},
+        {"Escape prefers Cancel to No", Yes | No | Cancel, {{vkEscape, {}}}, MoQueryResult::Cancel},
+        {"Escape closes a notice with Close", MoMsgDlgBtn(0x1800), {{vkEscape, {}}}, MoQueryResult::Close},
         {"Y matches nothing", Yes | No, {{key('y'), {ssShift}}, {key('n'), {}}}, MoQueryResult::No},
         {"o is OK before no-to-all", OK | MoMsgDlgBtn::NoToAll, {{key('o'), {}}}, MoQueryResult::OK},
         {"c is cancel before close", Cancel | MoMsgDlgBtn::Close, {{vkC, {}}}, MoQueryResult::Cancel},

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <set>
 
 namespace {
@@ -242,6 +243,47 @@ TEST(MoCommandTable, EveryBoundOrNamedCommandIsHandledOrKnownToBeLeftUnhandled) 
             EXPECT_TRUE(MoFindCommandTest(name) || known) << command << " of " << toUtf8String(resource);
         }
     for (const char16_t* left : unhandled) EXPECT_EQ(MoFindCommandTest(left), nullptr) << toUtf8String(left);
+}
+
+// The texts of the command text table: for each command, its caption in
+// Japanese, English and Chinese (the non-mac columns).
+std::map<std::string, std::vector<std::string>> commandCaptions() {
+    std::ifstream in(toUtf8String(MoGetBundleResourcePath(u"locale_commands")));
+    std::map<std::string, std::vector<std::string>> captions;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::vector<std::string> fields;
+        for (std::size_t start = 0;;) {
+            const std::size_t tab = line.find('\t', start);
+            fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+            if (tab == std::string::npos) break;
+            start = tab + 1;
+        }
+        if (fields.size() > 9 && fields[0].empty() && !fields[1].empty() && fields[1][0] != '!')
+            captions[fields[1]] = {fields[5], fields[7], fields[9]};
+    }
+    return captions;
+}
+
+// Every command of the table that a menu, tool bar, context menu or key
+// binding names has a caption in all three languages: the menus, tool tips
+// and the key-binding list show it.
+TEST(MoCommandTable, EveryReachableCommandHasItsCaptionInEveryLanguage) {
+    const auto captions = commandCaptions();
+    ASSERT_FALSE(captions.empty());
+    std::set<std::string> reachable;
+    for (const char16_t* resource : {u"GUIXML_Common", u"MoKeyBindings.xml"})
+        for (const std::string& command : commandsOf(resource, true))
+            if (!command.empty() && command[0] != '@' && MoFindCommandTest(UnicodeString(command)))
+                reachable.insert(command);
+    EXPECT_GT(reachable.size(), 300u);
+    for (const std::string& command : reachable) {
+        const auto found = captions.find(command);
+        ASSERT_NE(found, captions.end()) << command << " has no row";
+        for (std::size_t language = 0; language < 3; ++language)
+            EXPECT_FALSE(found->second[language].empty()) << command << " in language " << language;
+    }
 }
 
 }  // namespace

@@ -123,6 +123,21 @@ TEST(MoOpenURL, OpensWhatItIsGivenAndRevealsOnlyFolders) {
     moSetDefaultHandlerOpener(previous);
 }
 
+// A page or folder that could not be opened is named to the user, once per
+// target: a Help item chosen again says nothing more.
+TEST(MoReportFailedOpen, NamesTheTargetOncePerTarget) {
+    MoRecordingMessagePresenter presenter;
+    for (const char16_t* target : {u"https://example.com/help/", u"/home/someone/logs", u"https://example.com/help/",
+                                   u""})
+        MoReportFailedOpen(target);
+    const auto& boxes = presenter.requests();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].textId, u"Message_ErrorOpenFailed");
+    EXPECT_EQ(boxes[0].type, MoMsgDlgType::Error);
+    EXPECT_EQ(boxes[0].arguments, std::vector<UnicodeString>{u"https://example.com/help/"});
+    EXPECT_EQ(boxes[1].arguments, std::vector<UnicodeString>{u"/home/someone/logs"});
+}
+
 TEST(MoMessageDlg, OffersStandardButtonsOnly) {
     MoRecordingMessagePresenter presenter(MoQueryResult::No);
     EXPECT_EQ(MoMessageDlg(u"text", MoMsgDlgType::Confirmation,

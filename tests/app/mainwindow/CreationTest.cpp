@@ -2,6 +2,9 @@
 // makes, its state when FormCreate returns, and a start that ends early.
 #include "tests/app/mainwindow/MainFormFixture.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/dialogs/MoMessageDialog.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoMainWindowHost.h"
@@ -77,6 +80,24 @@ TEST(MainFormCreation, LogsEveryStepInOrderAndEndsWithTheInitializedTimerArmed) 
     EXPECT_EQ(MoGetControllerHosts().mainWindow, MainForm);
     ASSERT_NE(gGLViewManager, nullptr);
     EXPECT_TRUE(gGLViewManager->IsThreadRunning());
+}
+
+// A first start, no layout captured yet, fills most of the work area of
+// the window's display, centred; a captured layout keeps its own bounds.
+TEST(MainFormCreation, AFirstStartFillsMostOfTheWorkArea) {
+    MoMainFormRun run;
+    const TRect area = Screen->DisplayFromForm(MainForm).WorkArea;
+    // Nine tenths of the area, not below the designed 912 x 536 unless the
+    // area itself is smaller.
+    const auto expected = [](int designed, int available) {
+        return std::min(std::max(designed, int(std::floor(available * 0.9f))), available);
+    };
+    EXPECT_EQ(MainForm->Width(), expected(912, area.Width()));
+    EXPECT_EQ(MainForm->Height(), expected(536, area.Height()));
+    EXPECT_NEAR(MainForm->Left() - area.Left, area.Left + area.Width() - (MainForm->Left() + MainForm->Width()), 1)
+        << "centred";
+    EXPECT_EQ(MainForm->LeftLayout->Width(), 260) << "the built-in arrangement's columns";
+    EXPECT_EQ(MainForm->RightLayout->Width(), 326);
 }
 
 TEST(MainFormCreation, MakesTheFormsAndThickensTheSplitters) {

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 #include <string>
 
 namespace {
@@ -125,4 +126,19 @@ TEST(MainFormHostOperations, ToolWindowsByIdShowHideAndTheActiveOne) {
     // A window without an entry is never shown and never reported.
     host->showToolWindow(MoWindowId::other, true);
     EXPECT_FALSE(host->isToolWindowVisible(MoWindowId::other));
+}
+
+// The main window and its panes implement every operation a command needs
+// of them: a fresh start logs no missing one of theirs.
+TEST(MainFormHostOperations, ThePanesImplementWhatTheCommandsNeed) {
+    MoMainFormRun run;
+    const std::set<std::string> panes = {"mainWindow", "timeline", "attributePanel", "sourceList", "cellList",
+                                         "sourceObject", "layout"};
+    for (const MoCommandTest& test : MoCommandTests())
+        for (const MoHostOperationRef& operation : test.needs)
+            if (panes.count(operation.slot))
+                EXPECT_TRUE(MoHostImplements(operation)) << MoHostOperationText(operation);
+    for (const UnicodeString& line : run.log())
+        for (const std::string& pane : panes)
+            EXPECT_EQ(line.Pos(UnicodeString::FromUtf8("disabled: " + pane + ".")), 0) << line.ToUtf8();
 }

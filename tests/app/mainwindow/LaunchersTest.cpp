@@ -20,6 +20,7 @@
 #include "app/model/MoAnimePack.h"
 #include "app/playback/MoAnimePlayer.h"
 #include "app/project/MoProject.h"
+#include "app/shell/GxGuiShell.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/ui/Platform.h"
 #include "app/mainwindow/MoMainFormDialogs.h"

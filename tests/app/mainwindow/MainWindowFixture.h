@@ -5,7 +5,10 @@
 
 #include "app/foundation/MoRecordingMessagePresenter.h"
 #include "app/mainwindow/TMainForm.h"
+#include "app/views/source/TSourceListFloating.h"
 #include "app/settings/MoOptions.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/UiTest.h"
 #include "tests/app/shell/MoShellTestSupport.h"
 
@@ -16,6 +19,7 @@
 #include <fstream>
 #include <string>
 #include <memory>
+#include <vector>
 
 class MainWindowFixture : public ::testing::Test {
 protected:
@@ -55,6 +59,32 @@ protected:
         MainForm->SetBounds(40, 40, 1280, 800);
         MainForm->ResetLayoutSettings();
         MoUiTest::ProcessEvents();
+    }
+
+    // A right click on the document's row of the Project panel, then the
+    // context menu's entry of the command.
+    static void chooseFromContextMenu(const void* document, const UnicodeString& command) {
+        TTreeView* tree = SourceListFloating->CategoryTree();
+        MoSourceListItem* row = nullptr;
+        for (MoSourceListItem* item : SourceListFloating->FindObjectItems(document))
+            if (item->TreeView() == tree) row = item;
+        ASSERT_NE(row, nullptr);
+        bool chosen = false;
+        MoUiTest::SetPopupMenuChooser([&](const std::vector<TMenuItem*>& items) -> TMenuItem* {
+            for (TMenuItem* item : items)
+                if (item->TagString() == command && item->Enabled()) {
+                    chosen = true;
+                    return item;
+                }
+            return nullptr;
+        });
+        const TRectF r = row->AbsoluteRect();
+        const TPointF p = tree->AbsoluteToLocal(TPointF{r.Left + 30, r.Top + tree->ItemHeight() / 2});
+        MoUiTest::MouseDown(tree, p, mbRight);
+        MoUiTest::MouseUp(tree, p, mbRight);
+        MoUiTest::ProcessEvents(20);
+        MoUiTest::SetPopupMenuChooser(nullptr);
+        ASSERT_TRUE(chosen) << command.ToUtf8();
     }
 
     // The off-screen platform's screen is 800 x 800 by default: too small

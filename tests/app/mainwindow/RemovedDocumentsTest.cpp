@@ -64,31 +64,6 @@ protected:
         MainWindowFixture::TearDown();
     }
 
-    // A right click on the document's row of the Project panel, then the
-    // context menu's entry of the command.
-    void chooseFromContextMenu(const void* document, const UnicodeString& command) {
-        TTreeView* tree = SourceListFloating->CategoryTree();
-        MoSourceListItem* row = nullptr;
-        for (MoSourceListItem* item : SourceListFloating->FindObjectItems(document))
-            if (item->TreeView() == tree) row = item;
-        ASSERT_NE(row, nullptr);
-        bool chosen = false;
-        MoUiTest::SetPopupMenuChooser([&](const std::vector<TMenuItem*>& items) -> TMenuItem* {
-            for (TMenuItem* item : items)
-                if (item->TagString() == command && item->Enabled()) {
-                    chosen = true;
-                    return item;
-                }
-            return nullptr;
-        });
-        const TRectF r = row->AbsoluteRect();
-        const TPointF p = tree->AbsoluteToLocal(TPointF{r.Left + 30, r.Top + tree->ItemHeight() / 2});
-        MoUiTest::MouseDown(tree, p, mbRight);
-        MoUiTest::MouseUp(tree, p, mbRight);
-        MoUiTest::ProcessEvents(20);
-        MoUiTest::SetPopupMenuChooser(nullptr);
-        ASSERT_TRUE(chosen) << command.ToUtf8();
-    }
     void removeFromProject(const void* document) {
         // "This cannot be undone": go on.
         messages_->queuePress(MoMsgDlgBtn::Yes);

@@ -2,6 +2,8 @@
 // keep, and the update check that the update mode allows.
 #include "tests/app/mainwindow/MainFormFixture.h"
 
+#include "app/editing/MoControllerHosts.h"
+#include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/mainwindow/MoStartupNotices.h"
 #include "app/mainwindow/MoUpdateCheckThread.h"
 #include "platform/ui/Timer.h"
@@ -89,4 +91,21 @@ TEST(MainFormStartup, ASuccessfulCheckStoresTheDayAndAFailedOneIsQuiet) {
     MoSetUpdateChecker({});
     ASSERT_TRUE(gUpdateCheckFinished);
     EXPECT_EQ(gOptions->lastUpdateCheckDate, MoTodayDayNumber());
+}
+
+// Check for Updates from the menu hands its outcome to the main window: a
+// failure says so (the start's own check stays quiet about it).
+TEST(MainFormStartup, AFailedCheckFromTheMenuSaysSo) {
+    MoMainFormRun run([](MoOptions& options) {
+        options.setValue(u"notification.showVer6Introduction", false);
+        ASSERT_TRUE(MoSetUsageNoticeMarker(kUsageNoticeVersion));
+    });
+    ASSERT_TRUE(finishStartUp());
+    gOptions->updateMode = 1;
+    MoMainWindowHost* host = MoGetControllerHosts().mainWindow;
+    ASSERT_EQ(host, MainForm);
+    host->showUpdateCheckResult(false, UnicodeString(), true);
+    EXPECT_TRUE(run.messages->requests().empty()) << "silent";
+    host->showUpdateCheckResult(false, UnicodeString(), false);
+    ASSERT_EQ(run.messages->requests().size(), 1u);
 }

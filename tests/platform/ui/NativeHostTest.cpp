@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QMenu>
+#include <QImage>
 #include <QMenuBar>
 #include <QPainter>
 #include <QWidget>
@@ -79,6 +80,19 @@ TEST(MainMenu, AResourceMenuBecomesTheWindowsMenuBar) {
     ASSERT_NE(rebuilt, bar);
     EXPECT_FALSE(rebuilt->actions()[0]->menu()->actions()[0]->isEnabled());
     EXPECT_EQ(rebuilt->actions()[0]->menu()->actions()[0]->text(), QString("Open File\tCtrl+O"));
+
+    // Bar and menu are drawn dark, as the panes are, with light text.
+    const auto darkWithLightText = [](QWidget* widget) {
+        const QImage image = widget->grab().toImage();
+        const QColor back = image.pixelColor(image.width() - 2, image.height() / 2);
+        return back.lightness() < 80 && widget->palette().color(widget->foregroundRole()).lightness() > 180;
+    };
+    rebuilt->resize(300, 24);
+    EXPECT_TRUE(darkWithLightText(rebuilt)) << "the menu bar";
+    QMenu* menu = rebuilt->actions()[0]->menu();
+    menu->ensurePolished();
+    menu->resize(menu->sizeHint());
+    EXPECT_TRUE(darkWithLightText(menu)) << "its menu";
 }
 
 }  // namespace

@@ -103,8 +103,8 @@ std::string listing(const fs::path& root) {
     return out;
 }
 
-// Reading commands change nothing: not the project (its missing base
-// folders stay missing), not HOME (no product data folder) and no temporary
+// Reading commands, and a round trip's reading of its input, change nothing:
+// not the project (its missing base folders stay missing), not HOME (no product data folder) and no temporary
 // folder. Their only file is the output they are asked for.
 TEST_F(MotoolProjectTest, ReadingCommandsChangeNothingOnDisk) {
     fs::remove_all(folder / "in" / "effects");
@@ -124,6 +124,15 @@ TEST_F(MotoolProjectTest, ReadingCommandsChangeNothingOnDisk) {
         {"render", "render " + project + " hero/Setup 0 " + output.string(), false},
         {"dump of a project without its animation folder", "dump " + project, true},
     };
+    // A round trip writes its OUTDIR and nothing of its input.
+    {
+        const std::string before = listings();
+        EXPECT_EQ(motool(environment + "project-roundtrip " + project + " " + (folder / "roundtrip").string(), output,
+                         true),
+                  0);
+        EXPECT_TRUE(fs::exists(folder / "roundtrip" / "hero.mopj"));
+        EXPECT_EQ(listings(), before) << "round trip";
+    }
     for (const auto& command : commands) {
         if (command.removeAnimations) fs::remove_all(folder / "in" / "anime");
         const std::string before = listings();

@@ -16,6 +16,7 @@
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
 #include "app/project/MoProject.h"
+#include "app/playback/MoAnimeDecoder.h"
 #include "app/playback/MoAnimePlayer.h"
 #include "app/playback/MoPartState.h"
 #include "app/views/layout/MoPartEditValues.h"

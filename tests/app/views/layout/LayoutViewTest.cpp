@@ -2,12 +2,14 @@
 // what it draws without a project, OpenGL 1.4 or the display switch, the
 // resize's one redraw, a reloaded image's, and a shader reload that the render thread serves.
 
+#include "app/editing/MoController.h"
 #include "app/gl/MoGLHosts.h"
 #include "app/gl/MoGLStartup.h"
 #include "app/gl/MoGLTask.h"
 #include "app/gl/MoGLViewManager.h"
 #include "app/model/MoCellMapTexture.h"
 #include "app/playback/MoAnimePlayer.h"
+#include "app/project/MoProject.h"
 #include "app/gl/MoShaderMng.h"
 #include "app/views/layout/MoLayoutView.h"
 #include "tests/app/editing/MoFakePreviewWindow.h"
@@ -50,6 +52,22 @@ TEST_F(LayoutViewTest, WithoutAProjectEveryCycleDrawsBlack) {
     core.updateView();
     EXPECT_TRUE(cycle());
     EXPECT_TRUE(black());
+}
+
+// While the next project loads (current only for its loading code), the
+// canvas draws black rather than keep the closed project's last frame.
+TEST_F(LayoutViewTest, AProjectStillLoadingDrawsBlack) {
+    open();
+    drawsUntilIdle();
+    ASSERT_FALSE(black());
+    MoProject* shown = gController.getProject();
+    gController.SetCurrentProject(new MoProject(), true);
+    EXPECT_TRUE(layoutViewNeedsRedraw());
+    EXPECT_TRUE(cycle());
+    EXPECT_TRUE(black());
+    gController.SetCurrentProject(shown, false);   // the loaded one goes, the scene's shows again
+    EXPECT_GE(drawsUntilIdle(), 1);
+    EXPECT_FALSE(black());
 }
 
 TEST_F(LayoutViewTest, AResizeWhileStoppedRedrawsOnce) {

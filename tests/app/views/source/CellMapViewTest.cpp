@@ -120,9 +120,10 @@ TEST_F(CellMapView, GridSizesFromABrokenPreferenceFileDrawAtTwo) {
 TEST_F(CellMapView, ZoomStepsAndTitle) {
     view->Rebuild(mapOf(512, 256));
     view->SetZoomIndex(8);
-    EXPECT_EQ(mainWindow.paneTexts[u"SourceObject"], u"(150%) 512 x 256");
+    EXPECT_EQ(mainWindow.paneTitles[u"SourceObject"], u"(150%) 512 x 256");
     view->SetZoomIndex(2);
-    EXPECT_EQ(mainWindow.paneTexts[u"SourceObject"], u"(15%) 512 x 256");
+    EXPECT_EQ(mainWindow.paneTitles[u"SourceObject"], u"(15%) 512 x 256");
+    EXPECT_EQ(mainWindow.paneTexts.count(u"SourceObject"), 0u) << "the caption stays the pane's own";
     view->SetZoomIndex(0);
     EXPECT_FALSE(gGxGuiShell->IsCommandEnabled(u"SoZoomOut"));
     view->Zoom(false, false);

@@ -31,6 +31,7 @@ public:
     bool isPaneVisible(const UnicodeString& pane) const override { return visible.count(pane) && visible.at(pane); }
     void showPane(const UnicodeString& pane, bool show) override { shown.push_back(pane); visible[pane] = show; }
     void setPaneText(const UnicodeString& pane, const UnicodeString& text) override { paneTexts[pane] = text; }
+    void setPaneTitle(const UnicodeString& pane, const UnicodeString& text) override { paneTitles[pane] = text; }
     bool isPaneFloating(const UnicodeString& pane) const override { return floating.count(pane) != 0; }
     TCommonCustomForm* paneWindow(const UnicodeString& pane) const override {
         return floating.count(pane) ? floatingWindow : nullptr;
@@ -52,7 +53,8 @@ public:
     std::set<UnicodeString> floating;
     // The window a floating pane shows in.
     TCommonCustomForm* floatingWindow = nullptr;
-    std::map<UnicodeString, UnicodeString> paneTexts;
+    std::map<UnicodeString, UnicodeString> paneTexts;    // captions
+    std::map<UnicodeString, UnicodeString> paneTitles;   // the status beside them
     std::vector<std::function<bool()>> queue;
 };
 

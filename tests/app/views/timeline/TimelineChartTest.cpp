@@ -3,6 +3,9 @@
 
 #include "tests/app/views/timeline/TimelineFixture.h"
 
+#include "app/editing/MoControllerHosts.h"
+#include "app/editing/hosts/MoTimelineHost.h"
+
 #include "app/editing/MoController.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
@@ -90,6 +93,20 @@ TEST_F(TimelineChart, HandScrollsChangeNeitherFrameNorSelection) {
     release(cell(f.body, 20));
     EXPECT_EQ(panel.currentFrame(), 0);
     EXPECT_EQ(panel.chartKeySelection_, (Keys{{&f.row(f.body), 10}}));
+}
+
+// A press on the canvas drops the chart's key selection through the
+// controller's timeline host: the keys and the count text go.
+TEST_F(TimelineChart, TheHostsClearDropsTheKeySelection) {
+    click(cell(f.body, 10));
+    click(cell(f.arm, 5), {ssCommand});
+    ASSERT_EQ(panel.chartKeySelection_.size(), 2u);
+    MoTimelineHost* host = MoGetControllerHosts().timeline;
+    ASSERT_EQ(host, &panel);
+    host->clearChartSelection();
+    EXPECT_TRUE(panel.chartKeySelection_.empty());
+    EXPECT_TRUE(panel.chartAttrKeySelection_.empty());
+    EXPECT_EQ(panel.activeRow_, &f.row(f.arm)) << "the rows stay selected";
 }
 
 TEST_F(TimelineChart, PressesSelectKeys) {

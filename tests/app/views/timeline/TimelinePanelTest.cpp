@@ -3,9 +3,12 @@
 
 #include "tests/app/views/timeline/TimelineFixture.h"
 
+#include "platform/os/MoDisplayServices.h"
+
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoPartCommandRules.h"
 #include "app/editing/hosts/MoMainWindowHost.h"
+#include "app/editing/hosts/MoPreviewPlayerHost.h"
 #include "app/editing/hosts/MoTimelineHost.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
@@ -98,6 +101,50 @@ TEST(TimelineStatusEdits, RefuseLettersAndDigitsBeyondTheirLength) {
         EXPECT_EQ(c.edit->Text(), c.expected) << c.edit->Name().ToUtf8();
     }
     panel.Hide();
+}
+
+// A start or end frame beyond the animation is refused with a beep and the
+// field shows the last frame; one within it is taken silently.
+TEST(TimelineStatusEdits, AFrameBeyondTheAnimationBeeps) {
+    struct Beeps : MoDisplayServices {
+        void beep() override { ++count; }
+        int count = 0;
+    } beeps;
+    TimelineFixture f;
+    TFrameControlFloating& panel = *f.panel;
+    MoDisplayServices* previous = setMoDisplayServices(&beeps);
+    // The player holds the animation, as when it shows.
+    struct Player final : MoPreviewPlayerHost {
+        explicit Player(MoAnime* held) : held(held), previous(MoGetControllerHosts().player) {
+            MoGetControllerHosts().player = this;
+        }
+        ~Player() override { MoGetControllerHosts().player = previous; }
+        MoAnime* anime() const override { return held; }
+        MoAnime* held;
+        MoPreviewPlayerHost* previous;
+    } player(f.anime);
+    struct Case {
+        const char* what;
+        TEdit* edit;
+        const char16_t* typed;
+        const char16_t* shown;
+        int beeps;
+    } cases[] = {
+        {"an end within the length", panel.EndFrameEdit, u"20", u"20", 0},
+        {"an end beyond the length", panel.EndFrameEdit, u"999", u"29", 1},
+        {"a start beyond the length", panel.StartFrameEdit, u"500", u"29", 1},
+        {"a start within it", panel.StartFrameEdit, u"3", u"3", 0},
+    };
+    for (const Case& c : cases) {
+        beeps.count = 0;
+        panel.updating_ = true;
+        c.edit->SetText(c.typed);
+        panel.updating_ = false;
+        c.edit->OnExit(c.edit);
+        EXPECT_EQ(c.edit->Text(), c.shown) << c.what;
+        EXPECT_EQ(beeps.count, c.beeps) << c.what;
+    }
+    setMoDisplayServices(previous);
 }
 
 TEST(TimelineFloating, BoundsAreKeptRestoredAndRaised) {

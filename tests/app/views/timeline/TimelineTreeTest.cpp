@@ -7,6 +7,8 @@
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoCellListHost.h"
 #include "app/editing/hosts/MoMainWindowHost.h"
+#include "app/editing/hosts/MoTimelineHost.h"
+#include "app/settings/MoOptions.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoCell.h"
@@ -79,6 +81,34 @@ protected:
     TimelineFixture f;
     TFrameControlFloating& panel = *f.panel;
 };
+
+// With only the active part's lines shown, lines the user opened on the
+// active row open on the part chosen next elsewhere (the canvas) in their
+// place; once the record is cleared (a project change), they do not.
+TEST_F(TimelineTree, OpenLinesOfTheActiveRowFollowThePartChosenElsewhere) {
+    gOptions->frameControlViewSettings.expandActiveAttributeLineOnly = true;
+    MoTimelineHost* host = MoGetControllerHosts().timeline;
+    ASSERT_EQ(host, &panel);
+    click(title(f.head));
+    ASSERT_TRUE(f.row(f.head).m_bAttrFolded);
+    click(at(f.head, float(10 * f.row(f.head).m_nDepth + 56)));
+    ASSERT_FALSE(f.row(f.head).m_bAttrFolded) << "the fold button opened them";
+    EXPECT_TRUE(host->activeRowExpanded());
+
+    // The canvas makes another part current and asks for its lines.
+    gController.SetCurrentPart(f.legs, MoAttributeKind::invalid, true);
+    gController.FrameControlTreeExpandActivePartAttributeLinesOnly();
+    EXPECT_FALSE(f.row(f.legs).m_bAttrFolded);
+    EXPECT_TRUE(f.row(f.head).m_bAttrFolded);
+    EXPECT_TRUE(host->activeRowExpanded());
+
+    host->clearActiveRowExpandState();
+    EXPECT_FALSE(host->activeRowExpanded());
+    gController.SetCurrentPart(f.head, MoAttributeKind::invalid, true);
+    gController.FrameControlTreeExpandActivePartAttributeLinesOnly();
+    EXPECT_TRUE(f.row(f.head).m_bAttrFolded) << "nothing recorded: the lines stay as they are";
+    EXPECT_FALSE(f.row(f.legs).m_bAttrFolded);
+}
 
 TEST_F(TimelineTree, FourPixelsAreAClickAndFiveADrag) {
     const TPointF p = title(f.head);

@@ -1,0 +1,80 @@
+// The decoder target's guard sees the screen that later frames grow.
+#include "fuzz/imaging/QdiFuzzGuard.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+void put16(Bytes& out, int value)
+{
+    out.push_back(std::uint8_t(value & 0xFF));
+    out.push_back(std::uint8_t(value >> 8));
+}
+
+// A GIF87a of a 1 × 1 screen with a two-colour global table.
+Bytes header()
+{
+    Bytes out{'G', 'I', 'F', '8', '7', 'a'};
+    put16(out, 1);
+    put16(out, 1);
+    out.insert(out.end(), {0x80, 0, 0, 0, 0, 0, 255, 255, 255});
+    return out;
+}
+
+// An image descriptor with optional local table and a short LZW stream.
+void frame(Bytes& out, int left, int top, int width, int height, bool localTable = false)
+{
+    out.push_back(0x2C);
+    put16(out, left);
+    put16(out, top);
+    put16(out, width);
+    put16(out, height);
+    out.push_back(localTable ? 0x81 : 0x00);
+    if (localTable)
+        out.insert(out.end(), 12, 0x2C); // bytes that look like descriptors
+    out.insert(out.end(), {0x02, 0x02, 0x44, 0x01, 0x00});
+}
+
+void extension(Bytes& out)
+{
+    out.insert(out.end(), {0x21, 0xF9, 0x04, 0x2C, 0x2C, 0x2C, 0x2C, 0x00});
+}
+
+TEST(QdiFuzzGuard, TheGifCanvasIsTheScreenGrownByEveryFrame)
+{
+    struct Case {
+        const char* what;
+        Bytes gif;
+        std::int64_t width, height;
+    };
+    Bytes grownLate = header();
+    frame(grownLate, 0, 0, 1, 1);
+    extension(grownLate);
+    frame(grownLate, 8000, 0, 239, 1, true);
+    frame(grownLate, 0, 7900, 1, 75);
+    grownLate.push_back(0x3B);
+    Bytes afterTrailer = header();
+    frame(afterTrailer, 0, 0, 1, 1);
+    afterTrailer.push_back(0x3B);
+    frame(afterTrailer, 0, 0, 9000, 9000);
+    Bytes truncated = header();
+    frame(truncated, 0, 0, 300, 200);
+    truncated.resize(truncated.size() - 3);
+    const Case cases[] = {
+        {"later descriptors widen and heighten the screen", grownLate, 8239, 7975},
+        {"nothing after the trailer counts", afterTrailer, 1, 1},
+        {"a frame cut short still counts", truncated, 300, 200},
+        {"too short for a header", Bytes{'G', 'I', 'F'}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const QdiFuzzCanvas canvas = qdiFuzzGifCanvas(c.gif.data(), c.gif.size());
+        EXPECT_EQ(canvas.width, c.width) << c.what;
+        EXPECT_EQ(canvas.height, c.height) << c.what;
+    }
+}
+
+} // namespace
