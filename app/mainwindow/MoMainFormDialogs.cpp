@@ -2,6 +2,7 @@
 
 #include "app/dialogs/MoAnimationSelector.h"
 #include "app/dialogs/MoDialogLaunchers.h"
+#include "app/dialogs/TAttributeSelector.h"
 #include "app/dialogs/TInstanceList.h"
 #include "app/dialogs/TRenderingSettingFrm.h"
 #include "app/model/MoAnimeRewriteUndo.h"
@@ -59,6 +60,23 @@ bool MoMainFormDialogs::selectFolder(const UnicodeString& title, UnicodeString& 
 void MoMainFormDialogs::openEffectFile(MoEffectFile* effect) { MoOpenEffectFile(effect); }
 
 void MoMainFormDialogs::instanceList() { TInstanceList::ShowInstance(); }
+
+bool MoMainFormDialogs::selectAttributes(const std::vector<MoAttributeKind>& offered,
+                                         std::vector<MoAttributeKind>& chosen, bool offerAll, bool usePreset,
+                                         int preset) {
+    TAttributeSelector* selector = gAttributeSelector;
+    if (!selector) return false;
+    TAttributeSelectorParams params;
+    params.attributes = offered;
+    params.selected = chosen;
+    params.showUnsupported = offerAll;
+    selector->SetUsePreset(usePreset);
+    selector->SetSelectedPreset(usePreset ? preset : -1);
+    selector->Open(&params);
+    if (!params.ok) return false;
+    chosen = params.selected;
+    return true;
+}
 
 void MoMainFormDialogs::openRenderingSettings() {
     if (RenderingSettingFrm) RenderingSettingFrm->Open();

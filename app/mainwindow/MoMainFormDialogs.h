@@ -33,6 +33,8 @@ public:
     void openColorPicker(const MoRgba<unsigned char>& color, bool alpha,
                          std::function<void(const MoRgba<unsigned char>&)> onChange) override;
     void openRenderingSettings() override;
+    bool selectAttributes(const std::vector<MoAttributeKind>& offered, std::vector<MoAttributeKind>& chosen,
+                          bool offerAll, bool usePreset, int preset) override;
     bool resizeAnimation(MoProject* project, std::vector<MoProjectItem*>& objects, MoVector3& scale) override;
     bool optimizeKeys(MoProject* project, std::vector<MoProjectItem*>& objects, MoKeyOptimizerParams& params) override;
     bool changeCellmapReference(MoProject* project, std::vector<MoProjectItem*>* objects,
