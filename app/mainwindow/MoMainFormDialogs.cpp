@@ -4,6 +4,7 @@
 #include "app/dialogs/MoDialogLaunchers.h"
 #include "app/dialogs/TAttributeSelector.h"
 #include "app/dialogs/TInstanceList.h"
+#include "app/dialogs/TMultiAnimationCtrl.h"
 #include "app/dialogs/TRenderingSettingFrm.h"
 #include "app/model/MoAnimeRewriteUndo.h"
 #include "app/editing/MoController.h"
@@ -60,6 +61,8 @@ bool MoMainFormDialogs::selectFolder(const UnicodeString& title, UnicodeString& 
 void MoMainFormDialogs::openEffectFile(MoEffectFile* effect) { MoOpenEffectFile(effect); }
 
 void MoMainFormDialogs::instanceList() { TInstanceList::ShowInstance(); }
+
+void MoMainFormDialogs::multiAnimation() { TMultiAnimationCtrl::Execute(); }
 
 bool MoMainFormDialogs::selectAttributes(const std::vector<MoAttributeKind>& offered,
                                          std::vector<MoAttributeKind>& chosen, bool offerAll, bool usePreset,

@@ -45,6 +45,7 @@ public:
     bool selectFolder(const UnicodeString& title, UnicodeString& folder) override;
     void openEffectFile(MoEffectFile* effect) override;
     void instanceList() override;
+    void multiAnimation() override;
 
 private:
     bool dialogs_ = false;
