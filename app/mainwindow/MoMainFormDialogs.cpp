@@ -4,6 +4,7 @@
 #include "app/dialogs/MoDialogLaunchers.h"
 #include "app/dialogs/TAttributeSelector.h"
 #include "app/dialogs/TInstanceList.h"
+#include "app/dialogs/TMoGuidelineSettingEditor.h"
 #include "app/dialogs/TMultiAnimationCtrl.h"
 #include "app/dialogs/TRenderingSettingFrm.h"
 #include "app/model/MoAnimeRewriteUndo.h"
@@ -79,6 +80,13 @@ bool MoMainFormDialogs::selectAttributes(const std::vector<MoAttributeKind>& off
     if (!params.ok) return false;
     chosen = params.selected;
     return true;
+}
+
+void MoMainFormDialogs::editGuidelineSettings() {
+    TMoGuidelineSettingEditor* editor = gGuidelineSettingEditor;
+    if (!editor || !gOptions) return;
+    editor->Open(&gOptions->layoutViewSettings);
+    MoShowModal(editor);
 }
 
 void MoMainFormDialogs::openRenderingSettings() {

@@ -33,6 +33,7 @@ public:
     void openColorPicker(const MoRgba<unsigned char>& color, bool alpha,
                          std::function<void(const MoRgba<unsigned char>&)> onChange) override;
     void openRenderingSettings() override;
+    void editGuidelineSettings() override;
     bool selectAttributes(const std::vector<MoAttributeKind>& offered, std::vector<MoAttributeKind>& chosen,
                           bool offerAll, bool usePreset, int preset) override;
     bool resizeAnimation(MoProject* project, std::vector<MoProjectItem*>& objects, MoVector3& scale) override;

@@ -4,6 +4,7 @@
 
 #include "app/shell/MoStandInForm.h"
 class MoEffectFile;
+class TButton;
 
 
 class TParticleEditor : public MoStandInForm {
@@ -21,6 +22,11 @@ public:
     static void ParticleEditor_GetSettings(MoEffectEditorWindowSettings* settings);
     static void ParticleEditor_SetSettings(const MoEffectEditorWindowSettings* settings);
     static void ResetWindowSettings();
+
+    // The developers' test button, never shown: it opens the easing
+    // catalogue modally.
+    TButton* TestButton = nullptr;
+    void TestButtonClick(TObject* sender);
 
 private:
     MoEffectFile* m_EffectFile = nullptr;
