@@ -104,6 +104,7 @@ void MoRenderFrameTask::Execute() {
     if (currentFrame > endFrame || IsStop() || abortFlag != 0) {
         currentFrame = endFrame;
         EndAfterFunc();
+        outcome->aborted = abortFlag != 0;
         setDone();
     }
 }

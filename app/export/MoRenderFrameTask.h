@@ -34,6 +34,8 @@ struct MoRenderOutcome {
     // an AVI 2.0 movie its last RIFF: the job ended with the frames so far.
     bool sizeLimitReached = false;
     std::int32_t framesWritten = 0;
+    // The abort flag ended the run early, the frames so far kept.
+    bool aborted = false;
 };
 
 class MoRenderFrameTask : public MoGLTask {

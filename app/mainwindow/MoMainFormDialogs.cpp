@@ -7,6 +7,7 @@
 #include "app/dialogs/TMoGuidelineSettingEditor.h"
 #include "app/dialogs/TMultiAnimationCtrl.h"
 #include "app/dialogs/TRenderingSettingFrm.h"
+#include "app/dialogs/TTexturePackForm.h"
 #include "app/model/MoAnimeRewriteUndo.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
@@ -88,6 +89,8 @@ void MoMainFormDialogs::editGuidelineSettings() {
     editor->Open(&gOptions->layoutViewSettings);
     MoShowModal(editor);
 }
+
+void MoMainFormDialogs::spriteSheet() { MoOpenSpriteSheetDialog(mainForm()); }
 
 void MoMainFormDialogs::openRenderingSettings() {
     if (RenderingSettingFrm) RenderingSettingFrm->Open();

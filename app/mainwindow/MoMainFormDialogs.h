@@ -5,8 +5,8 @@
 // The dialogs that commands open, as the controller asks for them
 // (MoDialogHost): the input boxes, the colour picker, the render-to-file
 // dialog and the animation-wide operations on the animation selector; and
-// of the tool dialogs (MoToolDialogHost) the folder chooser and the particle
-// editor.
+// of the tool dialogs (MoToolDialogHost) the folder chooser, the particle
+// editor and the sprite-sheet dialog.
 // The main window holds one; it registers where no other is registered,
 // while it lives, and frees the interpolation chooser when it goes.
 
@@ -47,6 +47,7 @@ public:
     void openEffectFile(MoEffectFile* effect) override;
     void instanceList() override;
     void multiAnimation() override;
+    void spriteSheet() override;
 
 private:
     bool dialogs_ = false;

@@ -6,6 +6,8 @@
 #include "app/mainwindow/TMainForm.h"
 
 #include "app/dialogs/TRenderingSettingFrm.h"
+#include "app/dialogs/TTexturePackForm.h"
+#include "app/editing/MoCommandDispatcher.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoDialogHost.h"
@@ -56,6 +58,18 @@ protected:
     void TearDown() override {
         moSetDefaultHandlerOpener(previousOpener);
         run.reset();
+    }
+    // The project current with its animation "Walk" (of the pack "walker")
+    // in the player and on the timeline.
+    static void showWalk(MoProject& project) {
+        auto* pack = new MoAnimePack();
+        pack->name = u"walker";
+        pack->path = u"walker.moae";
+        project.addAnimePack(pack);
+        MoAnime* anime = pack->createAnime(u"Walk", true, false);
+        gController.SetCurrentProject(&project, true);
+        MoAnimePlayer::instance()->change(anime);
+        gController.SetCurrentAnime(anime);
     }
     // Return (or another key) in the search field holding the text.
     void typeInSearch(const UnicodeString& text, Word key) {
@@ -131,14 +145,7 @@ TEST_F(MainFormLaunchers, TheDialogHostsAndTheInterpolationChooserAnswerTheContr
 
 TEST_F(MainFormLaunchers, RenderAllOpensTheRenderingDialogOnThePlayersAnimation) {
     MoProject project;
-    auto* pack = new MoAnimePack();
-    pack->name = u"walker";
-    pack->path = u"walker.moae";
-    project.addAnimePack(pack);
-    MoAnime* anime = pack->createAnime(u"Walk", true, false);
-    gController.SetCurrentProject(&project, true);
-    MoAnimePlayer::instance()->change(anime);
-    gController.SetCurrentAnime(anime);
+    showWalk(project);
     ASSERT_TRUE(gGxGuiShell->IsCommandEnabled(u"RenderAll"));
     bool shown = false;
     UnicodeString baseName;
@@ -152,6 +159,27 @@ TEST_F(MainFormLaunchers, RenderAllOpensTheRenderingDialogOnThePlayersAnimation)
     EXPECT_TRUE(gGxGuiShell->ExecuteCommand(u"RenderAll"));
     EXPECT_TRUE(shown);
     EXPECT_EQ(baseName, u"walker_Walk");
+    MoAnimePlayer::instance()->change(nullptr);
+    gController.SetCurrentProject(nullptr, true);
+}
+
+TEST_F(MainFormLaunchers, MakeSpriteSheetOpensANewSpriteSheetDialogOverTheMainWindow) {
+    EXPECT_TRUE(MoCommandDispatcher::MissingOperation(u"MakeSpriteSheet").IsEmpty());
+    MoProject project;
+    showWalk(project);
+    ASSERT_TRUE(gGxGuiShell->IsCommandEnabled(u"MakeSpriteSheet"));
+    std::vector<TTexturePackForm*> shown;
+    for (int opening = 0; opening < 2; ++opening) {
+        MoUiTest::Later([&] {
+            auto* form = dynamic_cast<TTexturePackForm*>(MoGetTopModalForm());
+            shown.push_back(form);
+            if (form) form->Close();
+        });
+        EXPECT_TRUE(gGxGuiShell->ExecuteCommand(u"MakeSpriteSheet"));
+    }
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_NE(shown[0], nullptr);
+    EXPECT_NE(shown[1], nullptr);
     MoAnimePlayer::instance()->change(nullptr);
     gController.SetCurrentProject(nullptr, true);
 }
