@@ -2,6 +2,7 @@
 
 #include "app/dialogs/MoAnimationSelector.h"
 #include "app/dialogs/MoDialogLaunchers.h"
+#include "app/dialogs/TAboutForm.h"
 #include "app/dialogs/TAttributeSelector.h"
 #include "app/dialogs/TInstanceList.h"
 #include "app/dialogs/TMoGuidelineSettingEditor.h"
@@ -61,6 +62,8 @@ bool MoMainFormDialogs::selectFolder(const UnicodeString& title, UnicodeString& 
 }
 
 void MoMainFormDialogs::openEffectFile(MoEffectFile* effect) { MoOpenEffectFile(effect); }
+
+void MoMainFormDialogs::showAbout() { TAboutForm::Execute(); }
 
 void MoMainFormDialogs::instanceList() { TInstanceList::ShowInstance(); }
 

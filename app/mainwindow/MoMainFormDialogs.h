@@ -45,6 +45,7 @@ public:
 
     bool selectFolder(const UnicodeString& title, UnicodeString& folder) override;
     void openEffectFile(MoEffectFile* effect) override;
+    void showAbout() override;
     void instanceList() override;
     void multiAnimation() override;
     void spriteSheet() override;

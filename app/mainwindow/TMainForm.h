@@ -230,7 +230,8 @@ private:
     // access and removal.
     mutable std::mutex m_TimerProcLock;
     std::deque<TimerProcItem> m_TimerProcQueue;
-    TMediaPlayer* m_SplashPlayer = nullptr;
+    // Owned for the window's life; the splash and the about box borrow it.
+    std::unique_ptr<TMediaPlayer> m_SplashPlayer;
     UnicodeString m_SplashMediaPath;
     // Own-dialog message boxes go to the program's message dialog.
     std::unique_ptr<MoMessageDialogPresenter> m_MessagePresenter;

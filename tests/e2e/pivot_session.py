@@ -2,8 +2,8 @@
 the cell "c" of body.moce gives Edit Cell, which shows c with its pivot in
 pixels; the centre preset moves the pivot there, closing the window marks
 the project modified, and the saved cell map holds the pivot 0 0 for c.
-Then App > About shows the version with the build number, and Escape
-closes it."""
+Then App > About shows the version with the build number; Escape closes
+it, and OK the next one."""
 
 import os
 import re
@@ -12,9 +12,11 @@ import sys
 from PIL import ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import E2EError, Rect, Session, TITLE, copy_project, dump, session_main, wait_until
+from motiloom_e2e import E2EError, Layout, Rect, Session, TITLE, copy_project, dump, session_main, wait_until
 
 EDITOR = "^Edit Cell$"
+ABOUT = "^About Velqar Motiloom$"
+APP_MENU = 0        # Motiloom, File, Edit ...
 CELL_MAP = "body.moce - (sheet.png)"
 
 
@@ -62,6 +64,24 @@ def run(args):
         s.wait_gone(EDITOR, 10)
         wait_until("the modified mark in the caption", lambda: s.title(s.main).startswith("* "), 10)
         s.shot("closed-modified")
+
+        # App > About: the version with the build number; Escape closes it,
+        # and a second one closes with OK.
+        for way in ("Escape", "OK"):
+            s.menu(APP_MENU, "Down", "Return")
+            s.wait_window(ABOUT, 15)
+            version = s.wait_layout("the about box's version",
+                                    lambda layout: (lambda c: c and Layout.text(c))(
+                                        layout.find("AboutForm.VersionEdit")), 10)
+            if not re.fullmatch(r"Version : \d+\.\d+\.\d+\.1133", version):
+                raise E2EError("the about box shows %r" % version)
+            s.shot("about-" + way.lower())
+            if way == "Escape":
+                s.key("Escape")
+            else:
+                s.click_control("AboutForm.Button1")
+            s.wait_gone(ABOUT, 10)
+        s.shot("about-closed")
 
         s.save_all()
         pivot = cell_pivot(dump(args.motool, cellmap), "c")
