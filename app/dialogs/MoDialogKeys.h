@@ -1,7 +1,8 @@
 #pragma once
 // The program's dialogs move no focus by Tab: their KeyDown overrides eat
-// the key before the form's own handling.
+// the key before the form's own handling. Some end by Escape and Enter.
 
+#include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
 
 // True (and the key cleared) for a Tab key.
@@ -10,4 +11,16 @@ inline bool MoSwallowTabKey(Word& key, char16_t& keyChar) {
     key = 0;
     keyChar = 0;
     return true;
+}
+
+// While the form is shown modally: Escape ends it with Cancel, Return runs
+// accept; either key is cleared. Other keys pass.
+template <class Accept>
+void MoCancelOrAcceptByKey(TCommonCustomForm* form, Word& key, char16_t& keyChar, Accept accept) {
+    if (key != vkEscape && key != vkReturn) return;
+    if (!(form->FormState() & fsModal)) return;
+    if (key == vkEscape) form->SetModalResult(mrCancel);
+    else accept();
+    key = 0;
+    keyChar = 0;
 }

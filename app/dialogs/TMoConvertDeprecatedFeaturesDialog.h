@@ -1,15 +1,72 @@
 #pragma once
-// Stand-in for the MoConvertDeprecatedFeaturesDialog window until its subsystem is built: a hidden
-// form that sets its global and offers the placement the main window uses.
+// The conversion dialog of deprecated features: how flips are converted,
+// the new playback platform, a test run that saves nothing, and whether
+// only failures are logged. Open edits working copies of the settings and
+// writes them back only on OK. One dialog per program,
+// gConvertDeprecatedFeaturesDialog, made by the main window and reused.
 
-#include "app/shell/MoStandInForm.h"
+#include "app/settings/MoCompatibilitySettings.h"
+#include "platform/ui/Forms.h"
 
-class TMoConvertDeprecatedFeaturesDialog : public MoStandInForm {
+#include <vector>
+
+class MoTagListInterface;
+class TButton;
+class TCheckBox;
+class TComboBox;
+class TGroupBox;
+class TLabel;
+class TRadioButton;
+
+class TMoConvertDeprecatedFeaturesDialog : public TForm {
     MO_DECLARE_CLASS(TMoConvertDeprecatedFeaturesDialog)
 public:
     explicit TMoConvertDeprecatedFeaturesDialog(TComponent* owner);
     ~TMoConvertDeprecatedFeaturesDialog() override;
+
+    // Modal; true when closed with OK, the settings then changed.
+    bool Open(MoDeprecatedFeaturesConverterSettings& settings);
+
+    // ---- handlers
+    void rbFlipType_LocalScaleChange(TObject* sender);
+    void rbFlipType_ImageFlipChange(TObject* sender);
+    void rbFlipType_ImageFlipOrLocalScaleChange(TObject* sender);
+    void checkDontPerformChange(TObject* sender);
+    void checkLogFailedOnlyChange(TObject* sender);
+    void OnTagFilterChangeAtPopupClose(TObject* sender);
+    void buttonOKClick(TObject* sender);
+    void buttonCancelClick(TObject* sender);
+    void buttonHelpClick(TObject* sender);
+    void FormShow(TObject* sender);
+    void FormClose(TObject* sender, TCloseAction& action);
+    void KeyDown(Word& key, char16_t& keyChar, TShiftState shift) override;
+
+    // ---- the working copies
+    bool initializing = false;
+    std::vector<UnicodeString> platformNames;
+    MoFlipConvertType flipConvertType = MoFlipConvertType::localScale;
+    bool dontPerform = false;
+    bool logFailedOnly = true;
+    UnicodeString destPlatform;
+
+    // ---- form resource fields
+    TGroupBox* groupFlipType = nullptr;
+    TRadioButton* rbFlipType_LocalScale = nullptr;
+    TRadioButton* rbFlipType_ImageFlip = nullptr;
+    TRadioButton* rbFlipType_ImageFlipOrLocalScale = nullptr;
+    TLabel* labelNewPlatform = nullptr;
+    TComboBox* comboNewPlatform = nullptr;
+    TCheckBox* checkDontPerform = nullptr;
+    TCheckBox* checkLogFailedOnly = nullptr;
+    TButton* buttonHelp = nullptr;
+    TButton* buttonOK = nullptr;
+    TButton* buttonCancel = nullptr;
+
+private:
+    void flipTypeChanged(TRadioButton* button, MoFlipConvertType type);
+
+    MoTagListInterface* platformList_ = nullptr;
 };
 
-// The window from its construction to its destruction, else null.
+// The dialog from its construction to its destruction, else null.
 extern TMoConvertDeprecatedFeaturesDialog* gConvertDeprecatedFeaturesDialog;

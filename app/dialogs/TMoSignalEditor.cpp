@@ -1,13 +1,341 @@
 #include "app/dialogs/TMoSignalEditor.h"
 
-MO_DEFINE_CLASS(TMoSignalEditor, MoStandInForm)
+#include "app/dialogs/MoSignalTexts.h"
+#include "app/dialogs/TSignalEditDialog.h"
+#include "app/editing/MoController.h"
+#include "app/editing/MoControllerHosts.h"
+#include "app/editing/MoEditOperations.h"
+#include "app/editing/MoKeyEditRequest.h"
+#include "app/foundation/MoStringTable.h"
+#include "app/model/MoAnime.h"
+#include "app/model/MoAttribute.h"
+#include "app/model/MoPart.h"
+#include "app/model/MoPartAnime.h"
+#include "app/model/MoSignal.h"
+#include "app/settings/MoWindowSettings.h"
+#include "app/shell/GxGuiShell.h"
+#include "app/shell/MoWindowUtil.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/Shapes.h"
+#include "platform/ui/StdCtrls.h"
+
+#include <memory>
+#include <utility>
+
+MO_DEFINE_CLASS(TMoSignalEditor, TForm)
 
 TMoSignalEditor* gSignalEditor = nullptr;
 
-TMoSignalEditor::TMoSignalEditor(TComponent* owner) : MoStandInForm(owner, u"MoSignalEditor") {
+namespace {
+
+constexpr char16_t kShowCommand[] = u"ShowSignalEditor";
+
+TCommonCustomForm* mainForm() { return Application ? Application->MainForm() : nullptr; }
+
+// The flag set for the scope, as it was afterwards.
+class MoFlagScope {
+public:
+    explicit MoFlagScope(bool& flag) : flag_(flag), previous_(flag) { flag = true; }
+    ~MoFlagScope() { flag_ = previous_; }
+    MoFlagScope(const MoFlagScope&) = delete;
+    MoFlagScope& operator=(const MoFlagScope&) = delete;
+
+private:
+    bool& flag_;
+    bool previous_;
+};
+
+// Once for the run: the controller's lists outlive the windows.
+void registerBeforeChange() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    auto callback = [](const MoBeforeChangeValue&) {
+        if (gSignalEditor) gSignalEditor->OnBeforeChange();
+    };
+    for (MoBeforeChangeList* list : {&gController.onBeforeChangeProject, &gController.onBeforeChangeAnime,
+                                     &gController.onBeforeChangePart, &gController.onBeforeChangeAttribute,
+                                     &gController.onBeforeChangeTime})
+        list->push_back(callback);
+}
+
+}  // namespace
+
+TMoSignalEditor::TMoSignalEditor(TComponent* owner) : TForm(owner) {
+    BindField(u"Background", Background);
+    BindField(u"Layout1", Layout1);
+    BindField(u"Layout2", Layout2);
+    BindField(u"ButtonAddSignal", ButtonAddSignal);
+    BindField(u"ButtonEditSignal", ButtonEditSignal);
+    BindField(u"ButtonRemoveSignal", ButtonRemoveSignal);
+    BindField(u"ButtonMoveUp", ButtonMoveUp);
+    BindField(u"ButtonMoveDown", ButtonMoveDown);
+    BindField(u"GroupBox1", GroupBox1);
+    BindField(u"ListBoxSignal", ListBoxSignal);
+    BindHandler(u"FormShow", &TMoSignalEditor::FormShow);
+    BindHandler(u"FormHide", &TMoSignalEditor::FormHide);
+    BindHandler(u"FormDeactivate", &TMoSignalEditor::FormDeactivate);
+    BindHandler(u"FormClose", &TMoSignalEditor::FormClose);
+    BindHandler(u"FormKeyDown", &TMoSignalEditor::FormKeyDown);
+    BindHandler(u"ButtonAddSignalClick", &TMoSignalEditor::ButtonAddSignalClick);
+    BindHandler(u"ButtonEditSignalClick", &TMoSignalEditor::ButtonEditSignalClick);
+    BindHandler(u"ButtonRemoveSignalClick", &TMoSignalEditor::ButtonRemoveSignalClick);
+    BindHandler(u"ButtonMoveUpClick", &TMoSignalEditor::ButtonMoveUpClick);
+    BindHandler(u"ButtonMoveDownClick", &TMoSignalEditor::ButtonMoveDownClick);
+    BindHandler(u"ListBoxSignalChangeCheck", &TMoSignalEditor::ListBoxSignalChangeCheck);
+    BindHandler(u"ListBoxSignalDblClick", &TMoSignalEditor::ListBoxSignalDblClick);
+    BindHandler(u"ListBoxSignalMouseDown", &TMoSignalEditor::ListBoxSignalMouseDown);
+    BindHandler(u"ListBoxSignalPainting", &TMoSignalEditor::ListBoxSignalPainting);
+    LoadResource(u"SignalEditor");
     gSignalEditor = this;
+    rebuild();
+    ResetWindowSettings();
+    registerBeforeChange();
+    MoRegisterHost<&MoControllerHosts::signalEditor>(this);
 }
 
 TMoSignalEditor::~TMoSignalEditor() {
+    if (MoGetControllerHosts().signalEditor == this) MoGetControllerHosts().signalEditor = nullptr;
     if (gSignalEditor == this) gSignalEditor = nullptr;
+}
+
+void TMoSignalEditor::rebuild() {
+    MoFlagScope guard(updating);
+    SetCaption(formatStringTableText(Caption()));
+    GroupBox1->SetText(formatStringTableText(GroupBox1->Text()));
+    for (TButton* button : {ButtonMoveUp, ButtonMoveDown, ButtonAddSignal, ButtonEditSignal, ButtonRemoveSignal})
+        button->SetText(formatStringTableText(button->Text()));
+}
+
+// ---- showing
+
+void TMoSignalEditor::Open(bool nearMouse) {
+    if (nearMouse && !Visible()) MoAdjustWindowPosAtMouseCursor(mainForm(), this);
+    Show();
+}
+
+void TMoSignalEditor::FormShow(TObject*) {
+    MoSetFloatingWindowLevel(this, mainForm());
+    if (gGxGuiShell) {
+        gGxGuiShell->RegisterFormView(this);
+        gGxGuiShell->SetCommandChecked(kShowCommand, true);
+    }
+    MoSetHidesOnDeactivate(this);
+}
+
+void TMoSignalEditor::FormHide(TObject*) {
+    if (!gGxGuiShell) return;
+    gGxGuiShell->SetCommandChecked(kShowCommand, false);
+    gGxGuiShell->UnregisterFormView(this);
+}
+
+void TMoSignalEditor::FormDeactivate(TObject*) {
+    MoSetFloatingWindowLevel(this, mainForm());
+    if (Focused()) SetFocused(nullptr);
+}
+
+void TMoSignalEditor::FormClose(TObject*, TCloseAction& action) { action = TCloseAction::caHide; }
+
+void TMoSignalEditor::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
+    // Keys count only while the window is shown.
+    if (!Visible()) return;
+    if (key == vkEscape) {
+        Close();
+        key = 0;
+        keyChar = 0;
+    } else if (key == vkLeft || key == vkUp || key == vkRight || key == vkDown || key == vkDelete) {
+        key = 0;
+        keyChar = 0;
+    }
+}
+
+void TMoSignalEditor::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
+    TForm::KeyDown(key, keyChar, shift);
+    if (key == vkTab) {
+        key = 0;
+        keyChar = 0;
+    }
+}
+
+// ---- the context
+
+void TMoSignalEditor::OnChangeProject(MoProject* newProject) {
+    project = newProject;
+    animation = nullptr;
+    part = nullptr;
+    time = 0;
+    update();
+}
+
+void TMoSignalEditor::OnChangeAnimation(MoAnime* anime) {
+    if (!(anime && animation && anime->animePack == animation->animePack)) part = nullptr;
+    animation = anime;
+    time = 0;
+    update();
+}
+
+void TMoSignalEditor::OnChangePart(MoPart* newPart) {
+    part = newPart;
+    update();
+}
+
+void TMoSignalEditor::OnChangeTime(int frame) {
+    if (frame == time) return;
+    time = frame;
+    update();
+}
+
+void TMoSignalEditor::OnBeforeChange() { changeValue(); }
+
+// ---- the list
+
+void TMoSignalEditor::update() {
+    MoFlagScope guard(updating);
+    signalValue.commands.clear();
+    if (!project || !animation || !part) {
+        Background->SetEnabled(false);
+    } else {
+        Background->SetEnabled(!part->locked);
+        const MoPartAnime* partAnime = animation->anime(part);
+        const MoAttribute* track = partAnime ? partAnime->getAttribute(MoAttributeKind::SIGN) : nullptr;
+        if (track && track->findKeyframe(time)) track->value(time, &signalValue);
+    }
+    if (!project) return;
+
+    const std::vector<MoSignalCommand>& commands = signalValue.commands;
+    const int count = static_cast<int>(commands.size());
+    ListBoxSignal->BeginUpdate();
+    if (ListBoxSignal->Count() != count) {
+        ListBoxSignal->Clear();
+        for (const MoSignalCommand& command : commands) {
+            ListBoxSignal->Items()->Add(SignalCommandToString(command, gSignal));
+            TListBoxItem* row = ListBoxSignal->ListItems(ListBoxSignal->Count() - 1);
+            row->SetIsChecked(command.active);
+            row->SetStyleLookup(u"ListBoxSignalItemstyle");
+        }
+    } else {
+        for (int i = 0; i < count; ++i) {
+            const MoSignalCommand& command = commands[static_cast<std::size_t>(i)];
+            TListBoxItem* row = ListBoxSignal->ListItems(i);
+            row->SetIsChecked(command.active);
+            row->SetText(SignalCommandToString(command, gSignal));
+        }
+    }
+    ListBoxSignal->EndUpdate();
+    if (nextSelection >= 0) {
+        if (nextSelection >= ListBoxSignal->Count()) nextSelection = -1;
+        ListBoxSignal->SetItemIndex(nextSelection);
+        nextSelection = -1;
+    }
+}
+
+void TMoSignalEditor::changeValue() {
+    if (!changed) return;
+    changed = false;
+    if (!gEditOperations) return;
+    MoKeyEditRequest request = MoValueKeyRequest(MoAttributeKind::SIGN, &signalValue);
+    gEditOperations->applyKeyEditRequest(request, true);
+}
+
+int TMoSignalEditor::selectedRow() const {
+    const int i = ListBoxSignal->ItemIndex();
+    return i >= 0 && i < static_cast<int>(signalValue.commands.size()) ? i : -1;
+}
+
+bool TMoSignalEditor::editCommand(MoSignalCommand& command) {
+    std::unique_ptr<TSignalEditDialog> dialog(new TSignalEditDialog(this));
+    dialog->SetCommand(command);
+    if (MoShowModal(dialog.get()) != mrOk) return false;
+    command = dialog->GetCommand();
+    return true;
+}
+
+void TMoSignalEditor::ButtonAddSignalClick(TObject*) {
+    if (updating) return;
+    MoSignalCommand command;
+    if (!editCommand(command)) return;
+    signalValue.commands.push_back(std::move(command));
+    changed = true;
+    changeValue();
+}
+
+void TMoSignalEditor::ButtonEditSignalClick(TObject*) {
+    if (updating) return;
+    const int i = selectedRow();
+    if (i < 0) return;
+    MoSignalCommand command = signalValue.commands[static_cast<std::size_t>(i)];
+    if (!editCommand(command)) return;
+    signalValue.commands[static_cast<std::size_t>(i)] = std::move(command);
+    changed = true;
+    changeValue();
+}
+
+void TMoSignalEditor::ButtonRemoveSignalClick(TObject*) {
+    if (updating) return;
+    const int i = selectedRow();
+    if (i < 0) return;
+    signalValue.commands.erase(signalValue.commands.begin() + i);
+    changed = true;
+    changeValue();
+}
+
+void TMoSignalEditor::moveSelected(int step) {
+    if (updating) return;
+    const int i = selectedRow();
+    const int j = i + step;
+    if (i < 0 || j < 0 || j >= static_cast<int>(signalValue.commands.size())) return;
+    std::swap(signalValue.commands[static_cast<std::size_t>(i)], signalValue.commands[static_cast<std::size_t>(j)]);
+    nextSelection = j;
+    changed = true;
+    changeValue();
+}
+
+void TMoSignalEditor::ButtonMoveUpClick(TObject*) { moveSelected(-1); }
+
+void TMoSignalEditor::ButtonMoveDownClick(TObject*) { moveSelected(1); }
+
+void TMoSignalEditor::ListBoxSignalChangeCheck(TObject*) {
+    if (updating) return;
+    const int i = selectedRow();
+    if (i < 0) return;
+    MoSignalCommand& command = signalValue.commands[static_cast<std::size_t>(i)];
+    command.active = !command.active;
+    changed = true;
+    changeValue();
+}
+
+void TMoSignalEditor::ListBoxSignalDblClick(TObject* sender) { ButtonEditSignalClick(sender); }
+
+void TMoSignalEditor::ListBoxSignalMouseDown(TObject*, TMouseButton button, TShiftState, float x, float y) {
+    if (button != mbLeft) return;
+    if (TListBoxItem* row = ListBoxSignal->ItemByPoint(x, y); row && !row->IsSelected())
+        ListBoxSignal->SetItemIndex(row->ItemIndex());
+}
+
+void TMoSignalEditor::ListBoxSignalPainting(TObject*, TCanvas* canvas, const TRectF& rect) {
+    canvas->Fill()->SetColor(0xFF202020);
+    canvas->FillRect(rect, 1.0f);
+}
+
+// ---- placement
+
+void TMoSignalEditor::GetWindowSettings(MoWindowSettings* settings) const {
+    if (!settings) return;
+    settings->size = MoRectOf<int>(Left(), Top(), Width(), Height());
+    settings->isVisible = Visible();
+    settings->isFullScreen = fullScreen;
+}
+
+void TMoSignalEditor::SetWindowSettings(const MoWindowSettings* settings) {
+    if (!settings) return;
+    fullScreen = settings->isFullScreen;
+    SetBounds(settings->size.x, settings->size.y, settings->size.w, settings->size.h);
+    SetVisible(settings->isVisible);
+}
+
+void TMoSignalEditor::ResetWindowSettings() {
+    static const MoSignalEditorWindowSettings defaults;
+    SetWindowSettings(&defaults);
 }

@@ -1,14 +1,118 @@
 #pragma once
-// Stand-in for the MoSignalEditor window until its subsystem is built: a hidden
-// form that sets its global and offers the placement the main window uses.
+// The signal list: a floating tool window showing the commands of the
+// signal key ("SIGN") of the current part exactly at the current frame, one
+// row each with its on/off box. Add, edit (the signal edit dialog), remove,
+// move and the boxes change the shown value and commit it at once as one key
+// edit request, so every change is one undo step. It follows the
+// controller's project, animation, part and frame whether shown or not,
+// hides instead of closing, and lives from the main window's start to its
+// end (gSignalEditor).
 
-#include "app/shell/MoStandInForm.h"
+#include "app/editing/hosts/MoToolWindowHost.h"
+#include "app/model/MoSignalAttr.h"
+#include "platform/ui/Forms.h"
 
-class TMoSignalEditor : public MoStandInForm {
+class MoAnime;
+class MoPart;
+class MoProject;
+class MoSignalEditorWindowSettings;
+class MoWindowSettings;
+class TButton;
+class TCanvas;
+class TGroupBox;
+class TLayout;
+class TListBox;
+class TRectangle;
+
+class TMoSignalEditor : public TForm, public MoToolWindowHost {
     MO_DECLARE_CLASS(TMoSignalEditor)
 public:
+    // ---- MoToolWindowHost
+    void onChangeProject(MoProject* project) override { OnChangeProject(project); }
+    void onChangeAnimation(MoAnime* anime) override { OnChangeAnimation(anime); }
+    void onChangePart(MoPart* part) override { OnChangePart(part); }
+    void onChangeTime(int frame) override { OnChangeTime(frame); }
+    void onUpdate() override { OnUpdate(); }
+
     explicit TMoSignalEditor(TComponent* owner);
     ~TMoSignalEditor() override;
+
+    // Shows the window; nearMouse places it at the mouse when it is not
+    // shown yet. Close (the form's) only hides it.
+    void Open(bool nearMouse);
+
+    // ---- the context, each ending in update()
+    void OnChangeProject(MoProject* project);
+    // The part stays when both animations belong to one pack.
+    void OnChangeAnimation(MoAnime* anime);
+    void OnChangePart(MoPart* part);
+    // Nothing for the frame already shown.
+    void OnChangeTime(int frame);
+    // A pending edit goes to the key it was made for.
+    void OnBeforeChange();
+    void OnUpdate() { update(); }
+
+    // ---- placement in a workspace layout: bounds, shown, full screen
+    void GetWindowSettings(MoWindowSettings* settings) const;
+    void SetWindowSettings(const MoWindowSettings* settings);
+    // Back to hidden at 140, 140, 560 × 240.
+    void ResetWindowSettings();
+
+    // Reads the key into the shown value and refreshes the rows.
+    void update();
+    // Sends the shown value as one key edit request when an edit waits.
+    void changeValue();
+    // The captions from the UI texts.
+    void rebuild();
+
+    // The shown value: the key's commands, or none.
+    const MoSignalAttr& shownValue() const { return signalValue; }
+
+    // Form resource fields.
+    TRectangle* Background = nullptr;
+    TLayout* Layout1 = nullptr;
+    TLayout* Layout2 = nullptr;
+    TButton* ButtonAddSignal = nullptr;
+    TButton* ButtonEditSignal = nullptr;
+    TButton* ButtonRemoveSignal = nullptr;
+    TButton* ButtonMoveUp = nullptr;
+    TButton* ButtonMoveDown = nullptr;
+    TGroupBox* GroupBox1 = nullptr;
+    TListBox* ListBoxSignal = nullptr;
+
+    void FormShow(TObject* sender);
+    void FormHide(TObject* sender);
+    void FormDeactivate(TObject* sender);
+    void FormClose(TObject* sender, TCloseAction& action);
+    void FormKeyDown(TObject* sender, Word& key, char16_t& keyChar, TShiftState shift);
+    void KeyDown(Word& key, char16_t& keyChar, TShiftState shift) override;
+    void ButtonAddSignalClick(TObject* sender);
+    void ButtonEditSignalClick(TObject* sender);
+    void ButtonRemoveSignalClick(TObject* sender);
+    void ButtonMoveUpClick(TObject* sender);
+    void ButtonMoveDownClick(TObject* sender);
+    void ListBoxSignalChangeCheck(TObject* sender);
+    void ListBoxSignalDblClick(TObject* sender);
+    // A press on a row's box selects the row first: the box then toggles
+    // the command it shows.
+    void ListBoxSignalMouseDown(TObject* sender, TMouseButton button, TShiftState shift, float x, float y);
+    void ListBoxSignalPainting(TObject* sender, TCanvas* canvas, const TRectF& rect);
+
+private:
+    // Runs the signal edit dialog on the command; true with it edited on OK.
+    bool editCommand(MoSignalCommand& command);
+    void moveSelected(int step);
+    int selectedRow() const;
+
+    MoProject* project = nullptr;
+    MoAnime* animation = nullptr;
+    MoPart* part = nullptr;
+    int time = 0;
+    MoSignalAttr signalValue;
+    bool updating = false;
+    bool changed = false;
+    int nextSelection = -1;
+    bool fullScreen = false;
 };
 
 // The window from its construction to its destruction, else null.

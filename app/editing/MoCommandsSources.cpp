@@ -183,7 +183,7 @@ void openCellTagOrganizer(MoCommandContext& context) {
     MoGlobalUndoGroupSection global;
     for (const auto& [path, cellMap] : context.project->cellmaps_) {
         MoUndoGroupSection group;
-        for (MoCell* cell : cellMap->cellList) changeTags(cell, nullptr, &params.removed, &params.renames);
+        for (MoCell* cell : cellMap->cellList) changeTags(cell, nullptr, &params.netRemoved, &params.netRenames);
     }
     MoEditOperations::executeCommand(context.project, context.project->createCellTagChangeUndo(params.vocabulary));
 }

@@ -380,6 +380,10 @@ void MoController::changeTime(int frame) {
 void MoController::SetCurrentSequence(MoSequence* sequence) {
     MoGLContextLock lock;
     MoControllerHosts& hosts = MoGetControllerHosts();
+    // Rebuilding the play animation frees its parts: a player showing it lets
+    // go of them first (the source list echoes a selection made here back
+    // into this call, with the animation already current).
+    if (sequence && sequence->anime_ && hosts.player && getAnimation_() == sequence->anime_) hosts.player->change(nullptr);
     if (sequence) sequence->updateAnimation();
     SetCurrentSequencePack(sequence ? sequence->pack_ : nullptr);
     if (project) project->setCurrentSequence(sequence);

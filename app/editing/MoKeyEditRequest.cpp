@@ -286,6 +286,26 @@ void setPartAttributeKey(MoAttributeKind kind, float delta, bool, MoPart* part) 
     gEditOperations->applyKeyEditRequest(request, true);
 }
 
+bool sCreateKeyAtSetValue = true;
+
+MoKeyEditRequest MoSelectionKeyRequest(MoAttributeKind kind) {
+    MoKeyEditRequest request;
+    request.attributeScope = MoKeyEditRequest::kListedKinds;
+    request.kinds = {kind};
+    request.partScope = MoKeyEditRequest::kSelectionParts;
+    request.frameScope = MoKeyEditRequest::kSelectedKeyFrames;
+    request.createKey = false;
+    return request;
+}
+
+MoKeyEditRequest MoValueKeyRequest(MoAttributeKind kind, MoKeyEditValue value) {
+    MoKeyEditRequest request = MoSelectionKeyRequest(kind);
+    request.createKey = sCreateKeyAtSetValue;
+    request.valueMerge = assignKeyValue;
+    request.value = value;
+    return request;
+}
+
 void assignKeyValue(MoKeyValue* result, const MoKeyValue*, const MoKeyValue* requested) { *result = *requested; }
 
 void addKeyValue(MoKeyValue* result, const MoKeyValue* oldValue, const MoKeyValue* requested) {

@@ -123,6 +123,19 @@ struct MoKeyEditRequest {
 
 class MoPartAnime;
 
+// The attribute panel's switch, on at start: whether setting a value makes a
+// key at a frame that has none. The value editors copy it into their
+// requests.
+extern bool sCreateKeyAtSetValue;
+
+// The request of a value set for one kind: the parts of the timeline
+// selection (rows, else owners of selected keys, else the current part), at
+// the frames of the selected keys, else the current frame; no key made.
+MoKeyEditRequest MoSelectionKeyRequest(MoAttributeKind kind);
+// The same with the value replacing each key's and a key made where the
+// switch above allows: the request of the tool windows.
+MoKeyEditRequest MoValueKeyRequest(MoAttributeKind kind, MoKeyEditValue value);
+
 // The value step of one visit: sets the request's value on the key of its
 // first kind at the frame, through the setKeyValue of the kind's value type.
 void setKeyValueFromRequest(MoPartAnime* partAnime, int frame, const MoKeyEditRequest& request);

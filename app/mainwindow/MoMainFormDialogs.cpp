@@ -5,8 +5,12 @@
 #include "app/dialogs/TAboutForm.h"
 #include "app/dialogs/TAttributeSelector.h"
 #include "app/dialogs/TInstanceList.h"
+#include "app/dialogs/TMoConvertDeprecatedFeaturesDialog.h"
 #include "app/dialogs/TMoGuidelineSettingEditor.h"
 #include "app/dialogs/TMultiAnimationCtrl.h"
+#include "app/dialogs/TSequenceEditorDialog.h"
+#include "app/dialogs/TTagOrganizer.h"
+#include "app/dialogs/TTagSelector.h"
 #include "app/dialogs/TRenderingSettingFrm.h"
 #include "app/dialogs/TTexturePackForm.h"
 #include "app/model/MoAnimeRewriteUndo.h"
@@ -15,6 +19,7 @@
 #include "app/editing/hosts/MoDialogHost.h"
 #include "app/editing/hosts/MoToolDialogHost.h"
 #include "app/editors/colorpicker/MoPickColor.h"
+#include "app/editors/curve/TCreateLabel.h"
 #include "app/editors/particle/TParticleEditor.h"
 #include "app/foundation/MoMessage.h"
 #include "app/mainwindow/TMainForm.h"
@@ -131,6 +136,14 @@ bool MoMainFormDialogs::inputPopBox(const UnicodeString& caption, const UnicodeS
     return confirmed;
 }
 
+bool MoMainFormDialogs::createLabel(UnicodeString& name, int mode, const UnicodeString& initial) {
+    return gLabelInputDialog && gLabelInputDialog->Open(&name, mode, initial);
+}
+
+bool MoMainFormDialogs::deprecatedFeaturesConverter(MoDeprecatedFeaturesConverterSettings& settings) {
+    return gConvertDeprecatedFeaturesDialog && gConvertDeprecatedFeaturesDialog->Open(settings);
+}
+
 // The picker has no cancel: closing it keeps the colour it shows.
 bool MoMainFormDialogs::pickColor(MoRgba<unsigned char>& color) { return MoPickColor(color); }
 
@@ -166,3 +179,11 @@ bool MoMainFormDialogs::scaleAnimationLength(MoProject* project, std::vector<MoP
                                              MoAnimationLengthScalerParams& params) {
     return MoOpenAnimationLengthScalerDialog(project, objects, params);
 }
+
+bool MoMainFormDialogs::editSequence(const MoSequence& sequence, MoSequence& edited) {
+    return MoOpenSequenceEditor(mainForm(), sequence, edited);
+}
+
+bool MoMainFormDialogs::selectTags(MoTagSelectorParams& params) { return MoOpenTagSelector(params); }
+
+bool MoMainFormDialogs::organizeTags(MoTagOrganizerParams& params) { return MoOpenTagOrganizer(params); }

@@ -3,10 +3,12 @@
 #include "app/editing/hosts/MoToolDialogHost.h"
 #pragma once
 // The dialogs that commands open, as the controller asks for them
-// (MoDialogHost): the input boxes, the colour picker, the render-to-file
-// dialog and the animation-wide operations on the animation selector; and
-// of the tool dialogs (MoToolDialogHost) the folder chooser, the particle
-// editor and the sprite-sheet dialog.
+// (MoDialogHost): the input boxes, the label name dialog, the colour
+// picker, the render-to-file dialog, the animation-wide operations on the
+// animation selector, the sequence editor and the tag organiser and
+// selector; and of the tool dialogs (MoToolDialogHost) the conversion of
+// deprecated features, the folder chooser, the particle editor and the
+// sprite-sheet dialog.
 // The main window holds one; it registers where no other is registered,
 // while it lives, and frees the interpolation chooser when it goes.
 
@@ -29,6 +31,7 @@ public:
                   UnicodeString& result, int maxLength) override;
     bool inputPopBox(const UnicodeString& caption, const UnicodeString& prompt, const UnicodeString& defaultText,
                      int maxLength, const PopBoxClose& onClose) override;
+    bool createLabel(UnicodeString& name, int mode, const UnicodeString& initial) override;
     bool pickColor(MoRgba<unsigned char>& color) override;
     void openColorPicker(const MoRgba<unsigned char>& color, bool alpha,
                          std::function<void(const MoRgba<unsigned char>&)> onChange) override;
@@ -42,7 +45,11 @@ public:
                                 MoCellmapReferenceChange& change, std::vector<MoAnime*>& chosen) override;
     bool scaleAnimationLength(MoProject* project, std::vector<MoProjectItem*>& objects,
                               MoAnimationLengthScalerParams& params) override;
+    bool editSequence(const MoSequence& sequence, MoSequence& edited) override;
+    bool selectTags(MoTagSelectorParams& params) override;
+    bool organizeTags(MoTagOrganizerParams& params) override;
 
+    bool deprecatedFeaturesConverter(MoDeprecatedFeaturesConverterSettings& settings) override;
     bool selectFolder(const UnicodeString& title, UnicodeString& folder) override;
     void openEffectFile(MoEffectFile* effect) override;
     void showAbout() override;

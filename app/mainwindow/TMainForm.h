@@ -191,6 +191,8 @@ private:
     void createWindows();
     // The key editors and the effect selector the attribute panel opens.
     void installKeyEditorWindows();
+    // The editors the attribute panel's value buttons open.
+    void installAttributeEditorWindows();
     void registerFormsAndToolBars();
     void createNotifier();
     bool initOpenGL();

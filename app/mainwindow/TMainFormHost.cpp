@@ -2,8 +2,11 @@
 #include "app/mainwindow/TMainForm.h"
 
 #include "app/dialogs/TCellPivotEditor.h"
+#include "app/dialogs/TMoSignalEditor.h"
 #include "app/editing/MoWindowId.h"
 #include "app/editors/curve/TCurveEditorForm.h"
+#include "app/editors/curve/TMoPreview.h"
+#include "app/editors/curve/TMoV4UserDataEditor.h"
 #include "app/editors/mesh/TMeshEditor.h"
 #include "platform/ui/NativeForm.h"
 #include "platform/ui/StdCtrls.h"
@@ -21,8 +24,20 @@ struct MoIdentifiedWindow {
 };
 const MoIdentifiedWindow kIdentifiedWindows[] = {
     {MoWindowId::curveEditor, []() -> TCommonCustomForm* { return CurveEditorForm; }, TCurveEditorForm::ShowToolWindow},
+    {MoWindowId::userDataEditor, []() -> TCommonCustomForm* { return gV4UserDataEditor; },
+     [](bool show) {
+         if (gV4UserDataEditor) show ? gV4UserDataEditor->Open(true) : gV4UserDataEditor->Close();
+     }},
+    {MoWindowId::preview, []() -> TCommonCustomForm* { return gPreviewForm; },
+     [](bool show) {
+         if (gPreviewForm) show ? gPreviewForm->Open(true) : gPreviewForm->Close();
+     }},
     {MoWindowId::meshEditor, []() -> TCommonCustomForm* { return MeshEditor; }, nullptr},
     {MoWindowId::cellPivotEditor, []() -> TCommonCustomForm* { return CellPivotEditor; }, nullptr},
+    {MoWindowId::signalEditor, []() -> TCommonCustomForm* { return gSignalEditor; },
+     [](bool show) {
+         if (gSignalEditor) show ? gSignalEditor->Open(false) : gSignalEditor->Close();
+     }},
 };
 
 const MoIdentifiedWindow* findIdentifiedWindow(MoWindowId id) {

@@ -63,6 +63,21 @@ MoProjectOptionWindowSettings::MoProjectOptionWindowSettings() {
     size.h = 500;
 }
 
+MoUserDataEditorWindowSettings::MoUserDataEditorWindowSettings() {
+    size = MoRectOf<int>(100, 100, 350, 370);
+    isVisible = false;
+}
+
+MoPreviewWindowSettings::MoPreviewWindowSettings() {
+    size = MoRectOf<int>(120, 120, 320, 240);
+    isVisible = false;
+}
+
+MoSignalEditorWindowSettings::MoSignalEditorWindowSettings() {
+    size = MoRectOf<int>(140, 140, 560, 240);
+    isVisible = false;
+}
+
 MoMeshEditorWindowSettings::MoMeshEditorWindowSettings() { bgColor.fromARGB(0xFF000080u); }
 
 bool MoMeshEditorWindowSettings::save(MoXmlOutputArchive& archive, unsigned int version) const {

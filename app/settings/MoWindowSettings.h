@@ -74,9 +74,24 @@ public:
     MoRgba<unsigned char> bgColor;
 };
 
-// Windows that keep nothing beyond the base fields.
-class MoUserDataEditorWindowSettings : public MoWindowSettings {};
-class MoSignalEditorWindowSettings : public MoWindowSettings {};
-class MoPreviewWindowSettings : public MoWindowSettings {};
+// Windows that keep nothing beyond the base fields. The user-data editor
+// and the preview start hidden at a place of their own; their zoomed state
+// is isFullScreen.
+class MoUserDataEditorWindowSettings : public MoWindowSettings {
+public:
+    MoUserDataEditorWindowSettings();
+};
+class MoPreviewWindowSettings : public MoWindowSettings {
+public:
+    MoPreviewWindowSettings();
+};
+// The signal list: hidden at 140, 140, 560 × 240 until a layout says
+// otherwise. Its fields stand in its own element like every window's: a
+// child element named "0" would be no XML name, and the preference file
+// holding it would not read back.
+class MoSignalEditorWindowSettings : public MoWindowSettings {
+public:
+    MoSignalEditorWindowSettings();
+};
 // Kept in a layout in memory only; never stored.
 class MoManualWeightWindowSettings : public MoWindowSettings {};

@@ -64,13 +64,7 @@ double readNumber(const UnicodeString& text, double fallback) {
 
 // Fixed-point with the given decimals, of the value held to 7 significant
 // digits.
-UnicodeString fixedText(double value, int digits) {
-    double held = value;
-    MoReadDecimal(MoPrintfDecimal(value, 'e', 6), held);
-    std::string text = MoPrintfDecimal(held, 'f', std::max(digits, 0));
-    if (text.find_first_not_of("-0.") == std::string::npos && text[0] == '-') text.erase(0, 1);
-    return UnicodeString(text);
-}
+UnicodeString fixedText(double value, int digits) { return MoFixedText(value, digits); }
 
 // The decimal digits of the whole part of the wider bound.
 int integerDigits(double minValue, double maxValue) {

@@ -1,5 +1,6 @@
 #include "platform/rtl/MoDecimalText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -244,4 +245,12 @@ std::string MoPrintfDecimal(double value, char conversion, int precision, std::s
     if (has('-')) return sign + body + std::string(fill, ' ');
     if (has('0') && finite) return sign + std::string(fill, '0') + body;
     return std::string(fill, ' ') + sign + body;
+}
+
+UnicodeString MoFixedText(double value, int digits) {
+    double held = value;
+    MoReadDecimal(MoPrintfDecimal(value, 'e', 6), held);
+    std::string text = MoPrintfDecimal(held, 'f', std::max(digits, 0));
+    if (text.find_first_not_of("-0.") == std::string::npos && text[0] == '-') text.erase(0, 1);
+    return UnicodeString(text);
 }

@@ -66,3 +66,8 @@ UnicodeString MoFormatDecimalC(float value);
 // the width (0 for none) and the precision (negative for the default 6).
 std::string MoPrintfDecimal(double value, char conversion, int precision = -1, std::string_view flags = {},
                             int width = 0);
+
+// Fixed-point with that many decimals (at least 0) of the value first held
+// to 7 significant digits, as the class library's FloatToStrF with the
+// fixed format and precision 7 writes it; never "-0".
+UnicodeString MoFixedText(double value, int digits);

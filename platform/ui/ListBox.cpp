@@ -137,10 +137,14 @@ public:
         }
         int contentIndex = i < int(items.size()) ? items[std::size_t(i)]->Index() : list_->Content()->ChildrenCount();
         list_->Content()->InsertObject(contentIndex, it);
+        inserted_ = i;
     }
+    // Where the row went: the end, or its place in a sorted list. (Looking
+    // its text up again would cost a pass over the rows per row, and find
+    // an earlier row of the same text.)
     int Add(const UnicodeString& t) override {
         Insert(Count(), t);
-        return IndexOf(t);
+        return inserted_;
     }
     void Delete(int i) override { delete item(i); }
     void Clear() override { list_->Clear(); }
@@ -153,6 +157,7 @@ private:
         return it;
     }
     TCustomListBox* list_;
+    int inserted_ = -1;
 };
 
 TCustomListBox::TCustomListBox(TComponent* owner)

@@ -165,6 +165,17 @@ class Layout:
     def focused(self):
         return next((c for c in self.controls if c.get("focused")), None)
 
+    def rows(self, path):
+        """The rows of the list box the path names, top to bottom."""
+        control = self.find(path)
+        if not control:
+            return []
+        return sorted((c for c in self.children(control) if c.get("class") == "TListBoxItem"),
+                      key=lambda c: c["rect"][1])
+
+    def row_texts(self, path):
+        return [self.text(r) for r in self.rows(path)]
+
 
 class Session:
     """One run of the program (or several, one after another) on one display."""
@@ -710,11 +721,13 @@ class Panes:
     FIELDS = (("frame", "FrameTimeEdit"), ("frames", "TotalFramesEdit"), ("start", "StartFrameEdit"),
               ("end", "EndFrameEdit"), ("fps", "UnitTimeEdit"))
     TREE, RULER, CELLS = "FrameControlFloating.Tree", "FrameControlFloating.ChartSlider", "ObjectListFloating.ListBox"
+    # The preview window draws into an image control of the same name.
+    CANVAS = "LayoutFloating.OpenGLDrawer"
 
     def __init__(self, session):
         self.session = session
         session.wait_layout("the main window's panes, the canvas and the ruler", lambda layout: (
-            layout.pane("FrameControl") and layout.find("OpenGLDrawer") and layout.find(self.RULER)), 10)
+            layout.pane("FrameControl") and layout.find(self.CANVAS) and layout.find(self.RULER)), 10)
         # The canvas's OpenGL surface is a native window the program lays
         # over its control.
         if not session.gl_view(session.main):
@@ -769,7 +782,7 @@ class Panes:
 
     @property
     def canvas(self):
-        return self.rect("OpenGLDrawer")
+        return self.rect(self.CANVAS)
 
     @property
     def dock_top(self):
@@ -1046,9 +1059,10 @@ def pack_parts(lines):
     return [v for k, v in lines.items() if re.fullmatch(r".*/Model\[0\]/partList\[0\]/value\[\d+\]/name\[0\]", k)]
 
 
-def part_keys(lines, anime, part):
+def part_keys(lines, anime, part, fields=False):
     """A part's keys in an animation of a dumped pack: {tag: {frame: value}}
-    (a CELL key's value is the cell's name)."""
+    (a CELL key's value is the cell's name); with fields each value is
+    {element: text} of the value's elements (a USER key's "integer")."""
     animes = {m.group(1): v for k, v in lines.items()
               for m in [re.fullmatch(r"(.*/animeList\[0\]/anime\[\d+\])/name\[0\]", k)] if m}
     prefix = [p for p, name in animes.items() if name == anime]
@@ -1067,7 +1081,11 @@ def part_keys(lines, anime, part):
             track = base + a.group(1) + "/"
             for k3, time_ in lines.items():
                 t = re.fullmatch(re.escape(track) + r"(key\[\d+\])@time", k3)
-                if t:
+                if t and fields:
+                    value = track + t.group(1) + "/value[0]/"
+                    keys.setdefault(tag, {})[int(time_)] = {
+                        f[len(value):].split("[")[0]: v for f, v in lines.items() if f.startswith(value)}
+                elif t:
                     value = lines.get(track + t.group(1) + "/value[0]", lines.get(track + t.group(1) +
                                                                                   "/value[0]/name[0]"))
                     keys.setdefault(tag, {})[int(time_)] = value

@@ -34,12 +34,18 @@ struct MoTagSelectorParams {
     std::map<UnicodeString, UnicodeString> renames;   // old name to new name
 };
 
-// What the tag organiser edits: the project's tag vocabulary.
+// What the tag organiser edits: the project's tag vocabulary. The renames
+// and removals come in two forms: step by step as the user made them, and
+// from the names the tags had at opening, which is what items carrying
+// those names follow (a tag renamed twice, or renamed and deleted, is one
+// change for them).
 struct MoTagOrganizerParams {
     UnicodeString caption;
     std::vector<MoTag> vocabulary;   // in and out
-    std::set<UnicodeString> removed;
-    std::map<UnicodeString, UnicodeString> renames;
+    std::set<UnicodeString> removed;                   // each deleted tag's name as it was deleted
+    std::map<UnicodeString, UnicodeString> renames;    // each rename: the name before it to the one after
+    std::set<UnicodeString> netRemoved;                // the names at opening of the tags deleted
+    std::map<UnicodeString, UnicodeString> netRenames; // the name at opening to the name at OK, where they differ
 };
 
 // The dialogs that commands open. Each returns true when it was confirmed;

@@ -2,6 +2,7 @@
 // The state the attribute panel's operations share (one copy per program),
 // and the small helpers they all use. Internal to the panel's library.
 
+#include "app/editing/MoKeyEditRequest.h"
 #include "app/foundation/MoAttributeKind.h"
 #include "app/foundation/MoEnums.h"
 #include "app/model/MoAttributeTraits.h"
@@ -25,7 +26,6 @@ namespace attribute_panel {
 // The rows; row i shows entry i of the project's kind list.
 extern std::vector<std::unique_ptr<AttributeRow>> attrItems_;
 extern std::map<MoAttributeKind, int> attrToIndexDic_;
-extern bool sCreateKeyAtSetValue;
 extern AttributeRow* sCurrentRow;
 extern TListBoxItem* sHoverItem;
 extern bool sUpdating;

@@ -34,7 +34,6 @@ namespace attribute_panel {
 
 std::vector<std::unique_ptr<AttributeRow>> attrItems_;
 std::map<MoAttributeKind, int> attrToIndexDic_;
-bool sCreateKeyAtSetValue = true;
 AttributeRow* sCurrentRow = nullptr;
 TListBoxItem* sHoverItem = nullptr;
 bool sUpdating = false;

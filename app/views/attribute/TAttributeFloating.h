@@ -64,6 +64,8 @@ public:
     void update() override { Update(); }
     void refreshRowStates() override { RefreshRowStates(); }
     void setCurveInterpolationType(MoInterpolationType type) override { SetCurveInterpolationType(type); }
+    void openToolWindow(MoAttributeKind kind) override { OpenToolWindow(kind); }
+    void focusAttributeRow(MoAttributeKind kind) override { FocusAttributeRow(kind); }
 
     // ---- construction, floating, display of the selection
     void FormCreate(TObject* sender);
@@ -113,6 +115,9 @@ public:
 
     // ---- tool windows and the cell choice
     void OpenAttributeEditor(TObject* sender);
+    // Selects the kind's row and opens its editor window; nothing for a
+    // kind without a row.
+    void OpenToolWindow(MoAttributeKind kind);
 
     // ---- value drag
     void onBackgroundMouseDown(TObject* sender, TMouseButton button, TShiftState shift, float x, float y);

@@ -86,6 +86,13 @@ void editModally(MoAttribute* track, int frame, MoKeyEditRequest& request, const
 
 }  // namespace
 
+void TAttributeFloating::OpenToolWindow(MoAttributeKind kind) {
+    AttributeRow* row = FindAttributeRow(kind);
+    if (!row) return;
+    SelectRow(attrToIndexDic_[kind]);
+    OpenAttributeEditor(row->valueButton);
+}
+
 void TAttributeFloating::OpenAttributeEditor(TObject* sender) {
     FloatingFormControlEnter(sender);
     if (sUpdating || gDoesAnyDialogShowModal) return;

@@ -21,15 +21,7 @@
 
 using namespace attribute_panel;
 
-MoKeyEditRequest MoAttributeKeyRequest(MoAttributeKind kind) {
-    MoKeyEditRequest request;
-    request.attributeScope = MoKeyEditRequest::kListedKinds;
-    request.kinds = {kind};
-    request.partScope = MoKeyEditRequest::kSelectionParts;
-    request.frameScope = MoKeyEditRequest::kSelectedKeyFrames;
-    request.createKey = false;
-    return request;
-}
+MoKeyEditRequest MoAttributeKeyRequest(MoAttributeKind kind) { return MoSelectionKeyRequest(kind); }
 
 MoNumberBox* TAttributeFloating::currentValueBox() const { return sCurrentRow ? sCurrentRow->valueSpin->box : nullptr; }
 

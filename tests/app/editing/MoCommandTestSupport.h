@@ -15,6 +15,18 @@ public:
     int beeps = 0;
 };
 
+// A beep counter that is the display services while it exists.
+class MoInstalledBeepCounter : public MoBeepCounter {
+public:
+    MoInstalledBeepCounter() : previous_(setMoDisplayServices(this)) {}
+    ~MoInstalledBeepCounter() override { setMoDisplayServices(previous_); }
+    MoInstalledBeepCounter(const MoInstalledBeepCounter&) = delete;
+    MoInstalledBeepCounter& operator=(const MoInstalledBeepCounter&) = delete;
+
+private:
+    MoDisplayServices* previous_;
+};
+
 class MoLogLines : public MoLogListener {
 public:
     ~MoLogLines() override { stopListening(); }

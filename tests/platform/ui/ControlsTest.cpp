@@ -398,6 +398,27 @@ TEST(ComboBox, ItemsAddedAsObjectsKeepTheirOrderAndReturnOpensTheList) {
     EXPECT_EQ(seen, (std::vector<Word>{vkReturn, vkEscape}));
 }
 
+TEST(ListBox, AddGivesThePlaceOfTheNewRow) {
+    TForm form(nullptr);
+    auto* list = make<TListBox>(form);
+    struct Case {
+        const char* what;
+        bool sorted;
+        std::vector<const char16_t*> texts;
+        std::vector<int> places;
+    } cases[] = {
+        {"at the end, also for a text an earlier row has", false, {u"b", u"a", u"b"}, {0, 1, 2}},
+        {"where a sorted list puts it", true, {u"b", u"a", u"c"}, {0, 0, 2}},
+    };
+    for (const Case& c : cases) {
+        list->Clear();
+        list->SetSorted(c.sorted);
+        std::vector<int> places;
+        for (const char16_t* t : c.texts) places.push_back(list->Items()->Add(t));
+        EXPECT_EQ(places, c.places) << c.what;
+    }
+}
+
 TEST(ListBox, ClicksSelectChecksToggleAndSortKeepsTheSelection) {
     TForm form(nullptr);
     form.SetClientWidth(200);

@@ -1,0 +1,207 @@
+"""The signal list and the tag dialogs in the running program, on the scene
+fixture at "Turn" with signal settings of two commands:
+
+- Window > Signal Editor shows the list; Add opens the signal edit dialog,
+  whose command popup is opened and set with the mouse, a note typed,
+  OK: the list shows the command, and the saved pack holds a SIGN key of
+  turn at frame 0 with it; the row's box switches it off, saved as well.
+- The Cell List's tag bar opens "Organize Cell Tags": Add opens the tag
+  editor, a name typed and a palette colour clicked; the name "a b" is
+  refused with a warning first. OK: the project holds the tag.
+- With the cell disc chosen, the tag bar opens the selector; the new tag's
+  box checked, OK: the saved cell map gives disc the tag."""
+
+import os
+import re
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from motiloom_e2e import E2EError, Layout, Rect, Session, copy_project, session_main, wait_until
+
+WINDOW_MENU = 5
+SIGNALS = """<?xml version="1.0" encoding="utf-8" standalone="yes"?>
+<MotiloomSignal version="1.00.00" edition="Professional" editorVersion="6.5.0">
+\t<name>default</name>
+\t<exportPath></exportPath>
+\t<commands>
+\t\t<value><id>mv</id><name>move</name><valueId>pos</valueId></value>
+\t\t<value><id>st</id><name>stop</name><valueId></valueId></value>
+\t</commands>
+\t<values>
+\t\t<value><id>pos</id><params>
+\t\t\t<value><id>x</id><name>x</name><type>integer</type><listId></listId></value>
+\t\t</params></value>
+\t</values>
+\t<lists />
+</MotiloomSignal>
+"""
+
+
+def sign_commands(pack):
+    """The commands of the SIGN key of turn at frame 0 in the saved pack:
+    [(commandId, active, note)], None without the key."""
+    with open(pack, encoding="utf-8") as f:
+        text = f.read()
+    for block in re.findall(r"<anime>(.*?)</anime>", text, re.S):
+        if "<name>Turn</name>" not in block:
+            continue
+        for part_anime in re.findall(r"<partAnime>(.*?)</partAnime>", block, re.S):
+            if "<partName>turn</partName>" not in part_anime:
+                continue
+            track = re.search(r'<attribute tag="SIGN">(.*?)</attribute>', part_anime, re.S)
+            key = track and re.search(r'<key time="0"[^>]*>(.*?)</key>', track.group(1), re.S)
+            if not key:
+                return None
+            return [(re.search(r"<commandId>([^<]*)</commandId>", c).group(1),
+                     re.search(r"<active>(\d)</active>", c).group(1) == "1",
+                     (re.search(r"<note>([^<]*)</note>", c) or re.search(r"()", "")).group(1))
+                    for c in re.findall(r"<commands>.*?</commands>", key.group(1), re.S)[0].split("</value>\n")
+                    if "<commandId>" in c]
+    return None
+
+
+def choose_in_popup(s, box, index, count):
+    """Clicks the box, then entry index of the count entries of the menu it
+    opens below itself: the rows under the box that the menu changed."""
+    band = Rect(box.x, box.y + box.h, 90, 40 * count)
+    before = s.grab(band)
+    s.click(*box.centre())
+
+    def changed_rows():
+        now = s.grab(band)
+        rows = [y for y in range(band.h)
+                if any(max(abs(a - b) for a, b in zip(now.getpixel((x, y)), before.getpixel((x, y)))) > 24
+                       for x in range(0, band.w, 3))]
+        return rows if rows and rows[-1] - rows[0] > 10 * count else None
+
+    rows = wait_until("the popup's menu below the box", changed_rows, 10)
+    top, bottom = rows[0], rows[-1]
+    s.click(box.x + 40, band.y + top + (bottom - top) * (index + 0.5) / count)
+
+
+def run(args):
+    data = os.path.join(args.source, "tests", "data")
+    with Session("signaltag", args.program, args.source, args.artifacts) as s:
+        project = copy_project(os.path.join(data, "playback", "scene"), s.work, ("scene.moae", "Turn"))
+        folder = os.path.dirname(project)
+        pack = os.path.join(folder, "anime", "scene.moae")
+        cell_map = os.path.join(folder, "cellmaps", "scene.moce")
+        settings = os.path.join(s.home, "Documents", "Motiloom")
+        os.makedirs(settings, exist_ok=True)
+        with open(os.path.join(settings, "default.mo-signalsettings"), "w", encoding="utf-8") as f:
+            f.write(SIGNALS)
+        panes = s.open_maximised(project)
+        s.click(*panes.timeline_part("turn"))
+        s.wait_layout("the part turn selected", lambda layout: [
+            row["name"] for row in panes.timeline_rows() if row.get("selected")] == ["turn"])
+
+
+        # ---- the signal list from the Window menu: three above its last item.
+        s.menu(WINDOW_MENU)
+        s.key("Up", "Up", "Up", "Return")
+        s.wait_layout("the signal list shown", lambda layout: layout.find("MoSignalEditor.ButtonAddSignal"))
+        signal_list = s.wait_window("^Signal Editor$", 10)
+        s.shot("signal-list")
+
+        def edit_dialog():
+            """The signal edit dialog's window (its caption is the list's)."""
+            return wait_until("the signal edit dialog's window",
+                              lambda: ([w for w in s.windows("^Signal Editor$") if w != signal_list] or [None])[0], 10)
+        s.click_control("MoSignalEditor.ButtonAddSignal")
+        s.activate(edit_dialog())
+        s.wait_layout("the signal edit dialog", lambda layout: layout.find("SignalEditDialog.ComboBoxCommand"))
+        s.wait_text("SignalEditDialog.ComboBoxCommand", "move")
+        s.shot("signal-edit-dialog")
+        # The command popup opened and the other command chosen with the mouse.
+        choose_in_popup(s, s.control("SignalEditDialog.ComboBoxCommand"), 1, 2)
+        s.wait_text("SignalEditDialog.ComboBoxCommand", "stop")
+        s.click_control("SignalEditDialog.MemoMemo")
+        s.type("go")
+        s.shot("signal-edit-dialog-stop")
+        s.click_control("SignalEditDialog.ButtonOK")
+        s.wait_layout("the list showing the command",
+                      lambda layout: layout.row_texts("MoSignalEditor.ListBoxSignal") == ['stop  [    ]  "go"'])
+        s.shot("signal-list-stop")
+        s.activate(s.main)
+        s.save_all()
+        if sign_commands(pack) != [("st", True, "go")]:
+            raise E2EError("the saved SIGN key holds %r" % sign_commands(pack))
+        # The row's box switches the command off.
+        s.activate(signal_list)
+        row = Layout.rect(s.layout().rows("MoSignalEditor.ListBoxSignal")[0])
+        s.click(row.x + 12, row.y + row.h // 2)
+        s.wait_layout("the box cleared",
+                      lambda layout: not layout.rows("MoSignalEditor.ListBoxSignal")[0].get("checked"))
+        s.shot("signal-list-switched-off")
+        s.activate(s.main)
+        s.save_all()
+        if sign_commands(pack) != [("st", False, "go")]:
+            raise E2EError("the switched-off SIGN key holds %r" % sign_commands(pack))
+        # Escape leaves the edit dialog and changes nothing.
+        s.activate(signal_list)
+        s.click_control("MoSignalEditor.ButtonAddSignal")
+        dialog = edit_dialog()
+        s.activate(dialog)
+        s.key("Escape")
+        wait_until("the edit dialog closed", lambda: dialog not in s.windows("^Signal Editor$"), 10)
+        # The Window menu's item again hides the list.
+        s.activate(s.main)
+        s.menu(WINDOW_MENU)
+        s.key("Up", "Up", "Up", "Return")
+        wait_until("the signal list hidden", lambda: signal_list not in s.windows("^Signal Editor$"), 10)
+        s.save_all()
+        if sign_commands(pack) != [("st", False, "go")]:
+            raise E2EError("Escape changed the SIGN key: %r" % sign_commands(pack))
+
+        # ---- the tag organiser from the Cell List's tag bar.
+        s.click_control("@OpenCellTagOrganizer")
+        organizer = s.wait_window("^Organize Cell Tags$", 10)
+        s.shot("organizer")
+        s.click_control("TagOrganizer.AddButton")
+        s.wait_window("^Edit Cell Tag$", 10)
+        s.wait_layout("the tag editor's name field focused",
+                      lambda layout: (layout.find("TagEditor.NameEdit") or {}).get("focused"))
+        s.type("a b")
+        s.key("Return")
+        s.wait_window("^Warning$", 10)
+        s.shot("tag-name-refused")
+        s.key("Return")
+        s.wait_gone("^Warning$", 10)
+        s.click_control("TagEditor.NameEdit")
+        s.key("ctrl+a")
+        s.type("round")
+        s.click_control("TagEditor.ColorButton5")
+        s.shot("tag-editor")
+        s.click_control("TagEditor.OkButton")
+        s.wait_gone("^Edit Cell Tag$", 10)
+        s.wait_layout("the new pill", lambda layout: layout.find("TagOrganizer.TagListBox/=round"))
+        s.shot("organizer-round")
+        s.click_control("TagOrganizer.OkButton")
+        s.wait_gone("^Organize Cell Tags$", 10)
+        s.save_all()
+        with open(project, encoding="utf-8") as f:
+            if not re.search(r"<cellTags>\s*<value>\s*<name>round</name>\s*<color>FF11A457</color>", f.read()):
+                raise E2EError("the project holds no tag round of the fifth palette colour")
+
+        # ---- the selector for the cell disc.
+        s.click(*panes.item(panes.CELLS, "disc").centre())
+        s.click_control("@SelectCellTag")
+        s.wait_window("^Cell Tags$", 10)
+        s.wait_layout("the selector's row", lambda layout: layout.rows("TagSelector.TagListBox"))
+        box = Layout.rect(s.layout().rows("TagSelector.TagListBox")[0])
+        s.click(box.x + 12, box.y + box.h // 2)
+        s.shot("selector-checked")
+        s.click_control("TagSelector.OkButton")
+        s.wait_gone("^Cell Tags$", 10)
+        s.save_all()
+        with open(cell_map, encoding="utf-8") as f:
+            text = f.read()
+        disc = re.search(r"<cell>\s*<name>disc</name>(.*?)</cell>", text, re.S).group(1)
+        if "<value>round</value>" not in disc:
+            raise E2EError("the saved cell disc carries no tag round")
+        s.shot("saved")
+        s.quit()
+
+
+if __name__ == "__main__":
+    session_main(run)
