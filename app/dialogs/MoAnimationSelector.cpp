@@ -17,6 +17,7 @@
 #include "app/shell/MoWindowUtil.h"
 #include "platform/rtl/MoDecimalText.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -105,7 +106,9 @@ bool MoOpenAnimationSelector(MoAnimationSelectorParams& params) {
     selector->activateHandler = params.onActivate;
     selector->closeHandler = params.onClose;
 
-    // The packs in the project's registry order, each shown by its path.
+    // The packs in the project's registry order, each shown by its path;
+    // the list lays its rows out once, after the last.
+    selector->ObjectListBox->BeginUpdate();
     for (const auto& [key, pack] : project->animepacks_) {
         if (!pack) continue;
         const bool packMarked = contains(params.selection, pack);
@@ -115,6 +118,7 @@ bool MoOpenAnimationSelector(MoAnimationSelectorParams& params) {
             selector->AddItem(pack, anime, anime->name, packMarked || contains(params.selection, anime));
         }
     }
+    selector->ObjectListBox->EndUpdate();
 
     if (params.selection) params.selection->clear();
     const bool ok = selector->OpenModal();
