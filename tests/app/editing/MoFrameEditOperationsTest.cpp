@@ -241,3 +241,29 @@ TEST_F(MoFrameEditOperationsTest, ScaledLengthsAreTruncatedAndHeldToOneTo9999) {
 }
 
 } // namespace
+
+// A batch of more commands than the pack's undo buffer holds is still one
+// step there: Undo takes every animation back, the first ones included.
+TEST_F(MoFrameEditOperationsTest, OneUndoRevertsABatchLargerThanThePacksUndoBuffer) {
+    std::vector<MoAnime*> animations{walk};
+    {
+        MoUndoRecordingGuard recordingOff;
+        for (int i = 0; i < 60; ++i) {
+            MoAnime* anime = pack->createAnime(UnicodeString("a" + std::to_string(i)), true, false);
+            anime->settings.frameCount = 10;
+            anime->settings.endFrame = 9;
+            animations.push_back(anime);
+        }
+    }
+    ASSERT_LT(pack->undoBuffer()->capacity(), 3 * static_cast<int>(animations.size())) << "more commands than held";
+    const int stepsBefore = undoSteps();
+    MoAnimationLengthScalerParams params;
+    params.scaleFactor = 200.0f;
+    gEditOperations->ScaleAnimationLength(animations, params);
+    EXPECT_EQ(walk->settings.frameCount, 20);
+    EXPECT_EQ(animations.back()->settings.frameCount, 20);
+    EXPECT_EQ(undoSteps() - stepsBefore, 1);
+    ASSERT_TRUE(gUndoBuffer->undo());
+    for (const MoAnime* anime : animations) EXPECT_EQ(anime->settings.frameCount, 10) << anime->name.ToUtf8();
+    EXPECT_EQ(walk->settings.endFrame, 9);
+}
