@@ -1,0 +1,202 @@
+"""The batch and Labs dialogs in the running program, on the scene fixture
+at "Turn" (11 frames):
+
+- Edit > Animation > Scale Animation Length shows the animation selector
+  with the scaler's factor beside the list; Turn checked, 200 typed, OK:
+  the saved pack gives Turn 22 frames; one Undo gives it 11 again.
+- Labs > Multiple Animations lists the project's animations; Escape closes
+  it. Labs > Find Attribute shows the attribute selector; Escape closes it.
+- Labs > Instanced Animations shows the instance list of the animations
+  an instance part may show (a second pack "other" is added to the copy);
+  "other:Turn" chosen and "add to layout": the saved pack has an instance
+  part "other_Turn" as the first child of the root.
+- The layout's tool bar button opens the guideline settings; the other
+  line type chosen from its drop-down with the mouse holds after Escape
+  and reaches the saved options."""
+
+import os
+import re
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from motiloom_e2e import E2EError, Layout, Rect, Session, copy_project, dump, pack_parts, session_main, wait_until
+
+EDIT_MENU, LABS_MENU = 2, 6
+SCALER = "^Scale Animation Length$"
+MULTI = "^Multi Animation Preview"
+ATTRIBUTES = "^Select Attribute$"
+INSTANCES = "^InstanceList$"
+GUIDELINES = "^Guideline Setting$"
+
+
+def frame_count(lines, anime):
+    for key, value in lines.items():
+        found = re.fullmatch(r"(.*/animeList\[0\]/anime\[\d+\])/name\[0\]", key)
+        if found and value == anime:
+            return int(lines[found.group(1) + "/settings[0]/frameCount[0]"])
+    raise E2EError("the pack holds no animation %s" % anime)
+
+
+def add_second_pack(project, pack):
+    """A copy of the pack named "other", whose animations an instance part
+    of scene may show."""
+    with open(pack, encoding="utf-8") as f:
+        text = f.read()
+    with open(os.path.join(os.path.dirname(pack), "other.moae"), "w", encoding="utf-8") as f:
+        f.write(text.replace("<name>scene</name>", "<name>other</name>", 1))
+    with open(project, encoding="utf-8") as f:
+        text = f.read()
+    with open(project, "w", encoding="utf-8") as f:
+        f.write(text.replace("<value>scene.moae</value>", "<value>scene.moae</value>\n\t\t<value>other.moae</value>"))
+
+
+def choose_in_popup(s, box, index, count):
+    """Clicks the box, then entry index of the count entries of the menu it
+    opens below itself: the rows under the box that the menu changed."""
+    band = Rect(box.x, box.y + box.h, 90, 40 * count)
+    before = s.grab(band)
+    s.click(*box.centre())
+
+    def changed_rows():
+        now = s.grab(band)
+        rows = [y for y in range(band.h)
+                if any(max(abs(a - b) for a, b in zip(now.getpixel((x, y)), before.getpixel((x, y)))) > 24
+                       for x in range(0, band.w, 3))]
+        return rows if rows and rows[-1] - rows[0] > 10 * count else None
+
+    rows = wait_until("the popup's menu below the box", changed_rows, 10)
+    top, bottom = rows[0], rows[-1]
+    s.click(box.x + 40, band.y + top + (bottom - top) * (index + 0.5) / count)
+
+
+def settled_at(s, window, form):
+    """Waits until the program's layout has the form where the X server
+    shows its window: a click read off the layout before then may land
+    beside the control on a busy machine."""
+    def there(layout):
+        entry = layout.form(form)
+        if not entry:
+            return False
+        client, frame = Rect(*entry["rect"]), s.geometry(window)
+        return abs(client.x - frame.x) <= 8 and abs(client.y + client.h - (frame.y + frame.h)) <= 8
+    s.wait_layout("the %s where the window manager put it" % form, there)
+
+
+def labs_item(s, downs, pattern):
+    """Chooses the Labs menu's item so many places down and waits for its
+    window. The menu skips items that are switched off (the backup settings
+    until they are built): one place further is tried after Escape closed
+    whatever the first try opened."""
+    for tries in (downs, downs + 1):
+        s.activate(s.main)
+        s.menu(LABS_MENU, *(["Down"] * tries), "Return")
+        try:
+            return s.wait_window(pattern, 8)
+        except E2EError:
+            s.key("Escape")
+            s.keyboard_is_main()
+    raise E2EError("the Labs menu gave no window " + pattern)
+
+
+def run(args):
+    data = os.path.join(args.source, "tests", "data")
+    with Session("batch", args.program, args.source, args.artifacts, screen=(2560, 1000)) as s:
+        project = copy_project(os.path.join(data, "playback", "scene"), s.work, ("scene.moae", "Turn"))
+        pack = os.path.join(os.path.dirname(project), "anime", "scene.moae")
+        add_second_pack(project, pack)
+        panes = s.open_maximised(project)
+        s.shot("opened")
+        s.save_all()
+
+        # Edit > Animation (the second item from the bottom) > Scale
+        # Animation Length (its fourth). The current animation comes checked.
+        s.menu(EDIT_MENU, "Up", "Up", "Right", "Down", "Down", "Down", "Return")
+        scaler = s.wait_window(SCALER, 15)
+        s.wait_layout("Turn checked in the selector", lambda layout: [
+            Layout.text(c).strip() for c in layout.find_all("ObjectSelector.ObjectListBox/Checkbox")
+            if c.get("checked")] or None)
+        settled_at(s, scaler, "ObjectSelector")
+        s.click_control("AnimationLengthScaler.ScaleFactorNumberBox")
+        s.key("ctrl+a")
+        s.type("200")
+        s.wait_text("AnimationLengthScaler.ScaleFactorNumberBox", "200")
+        s.shot("scaler-200")
+        s.click_control("ObjectSelector.OkButton")
+        s.wait_gone(SCALER, 10)
+        wait_until("the modified mark", lambda: s.title(s.main).startswith("* "), 10)
+        s.save_all()
+        count = frame_count(dump(args.motool, pack), "Turn")
+        print("Turn's frames after scaling by 200 %:", count)
+        if count != 22:
+            raise E2EError("Turn has %d frames, not 22" % count)
+        s.edit_key("ctrl+z")
+        s.save_all()
+        count = frame_count(dump(args.motool, pack), "Turn")
+        if count != 11:
+            raise E2EError("one Undo left Turn %d frames, not 11" % count)
+        s.shot("scaled-and-undone")
+
+        # Labs > Multiple Animations: the project's animations; Escape
+        # closes it.
+        labs_item(s, 1, MULTI)
+        s.shot("multi-animation")
+        s.key("Escape")
+        s.wait_gone(MULTI, 10)
+
+        # Labs > Find Attribute.
+        labs_item(s, 2, ATTRIBUTES)
+        s.shot("find-attribute")
+        s.key("Escape")
+        s.wait_gone(ATTRIBUTES, 10)
+
+        # Labs > Instanced Animations: the other pack's Turn added to Turn.
+        instances = labs_item(s, 3, INSTANCES)
+        s.wait_layout("the instance list's other:Turn",
+                      lambda layout: layout.find("InstanceList.ListBox1/=other:Turn"))
+        settled_at(s, instances, "InstanceList")
+        row = s.layout().find("InstanceList.ListBox1/=other:Turn")
+        s.click(*Layout.rect(row).centre())
+        s.wait_layout("other:Turn chosen", lambda layout: (
+            lambda r: r and r.get("selected"))(layout.find("InstanceList.ListBox1/=other:Turn")))
+        s.shot("instance-list")
+        s.click_control("InstanceList.AddButton")
+        wait_until("the modified mark", lambda: s.title(s.main).startswith("* "), 10)
+        s.shot("instance-added")
+        s.activate(s.main)
+        s.save_all()
+        saved = dump(args.motool, pack)
+        parts = pack_parts(saved)
+        print("scene.moae's parts:", parts)
+        if parts[:2] != ["root", "other_Turn"]:
+            raise E2EError("no instance part other_Turn first under root: %r" % parts)
+        prefix = next(k[:-len("/name[0]")] for k, v in saved.items()
+                      if v == "other_Turn" and re.fullmatch(r".*/partList\[0\]/value\[\d+\]/name\[0\]", k))
+        if saved.get(prefix + "/type[0]") != "instance":
+            raise E2EError("other_Turn is a %r part" % saved.get(prefix + "/type[0]"))
+        s.close_window(instances)
+        s.wait_gone(INSTANCES, 10)
+
+        # The layout's tool bar button (the screen is wide enough for the
+        # whole tool bar): the guideline settings.
+        s.activate(s.main)
+        s.click_control("@LoChangeGuidelineSetting")
+        guidelines = s.wait_window(GUIDELINES, 15)
+        settled_at(s, guidelines, "MoGuidelineSettingEditor")
+        box = "MoGuidelineSettingEditor.GuidelineSettingDispTypeComboBox"
+        shown = s.wait_layout("the line type", lambda layout: (lambda c: c and Layout.text(c))(layout.find(box)))
+        wanted = {"Solid": ("Dot", 0), "Dot": ("Solid", 1)}[shown]
+        choose_in_popup(s, s.control(box), wanted[1], 2)
+        s.wait_text(box, wanted[0])
+        s.shot("guideline-" + wanted[0].lower())
+        s.key("Escape")
+        s.wait_gone(GUIDELINES, 10)
+        s.quit()
+        options = [os.path.join(folder, name) for folder, _, names in os.walk(s.home) for name in names
+                   if name.startswith("MoOption_v6.")]
+        stored = "<guidelineSolid>%d</guidelineSolid>" % wanted[1]
+        if not [f for f in options if stored in open(f, encoding="utf-8").read()]:
+            raise E2EError("no options file keeps %s: %r" % (stored, options))
+
+
+if __name__ == "__main__":
+    session_main(run)
