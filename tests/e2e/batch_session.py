@@ -9,7 +9,9 @@ at "Turn" (11 frames):
 - Labs > Instanced Animations shows the instance list of the animations
   an instance part may show (a second pack "other" is added to the copy);
   "other:Turn" chosen and "add to layout": the saved pack has an instance
-  part "other_Turn" as the first child of the root.
+  part "other_Turn" as the first child of the root. Chosen in the
+  timeline, its Instance row's button opens the instance key editor at the
+  pointer; Reverse checked and Escape: the saved key is reversed.
 - The layout's tool bar button opens the guideline settings; the other
   line type chosen from its drop-down with the mouse holds after Escape
   and reaches the saved options."""
@@ -19,7 +21,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import E2EError, Layout, Rect, Session, copy_project, dump, pack_parts, session_main, wait_until
+from motiloom_e2e import E2EError, Layout, Rect, Session, copy_project, dump, pack_parts, part_keys, session_main, wait_until
 
 EDIT_MENU, LABS_MENU = 2, 6
 SCALER = "^Scale Animation Length$"
@@ -27,6 +29,7 @@ MULTI = "^Multi Animation Preview"
 ATTRIBUTES = "^Select Attribute$"
 INSTANCES = "^InstanceList$"
 GUIDELINES = "^Guideline Setting$"
+INSTANCE_KEY = "^Instance Setting$"
 
 
 def frame_count(lines, anime):
@@ -82,6 +85,21 @@ def settled_at(s, window, form):
     s.wait_layout("the %s where the window manager put it" % form, there)
 
 
+def attribute_button(s, panes, tag):
+    """The button of the attribute row of the kind, the pane scrolled down
+    with the wheel until it shows."""
+    path = "AttributeListBox/%s/Button" % tag
+    for _ in range(30):
+        found = s.layout().find(path)
+        if found and found.get("shown", found["rect"])[3] > 4:
+            return Layout.rect(found)
+        pane = panes.attribute
+        s.move(pane.x + 60, pane.y + pane.h * 3 // 4)  # over the names, not a field
+        s.run(["xdotool", "click", "5"])
+        s.wait_still(pane, timeout=5, quiet=0.2)
+    raise E2EError("the Attribute pane shows no button of " + tag)
+
+
 def labs_item(s, downs, pattern):
     """Chooses the Labs menu's item so many places down and waits for its
     window. The menu skips items that are switched off (the backup settings
@@ -100,7 +118,7 @@ def labs_item(s, downs, pattern):
 
 def run(args):
     data = os.path.join(args.source, "tests", "data")
-    with Session("batch", args.program, args.source, args.artifacts, screen=(2560, 1000)) as s:
+    with Session("batch", args.program, args.source, args.artifacts, screen=(2560, 1400)) as s:
         project = copy_project(os.path.join(data, "playback", "scene"), s.work, ("scene.moae", "Turn"))
         pack = os.path.join(os.path.dirname(project), "anime", "scene.moae")
         add_second_pack(project, pack)
@@ -162,6 +180,25 @@ def run(args):
         s.click_control("InstanceList.AddButton")
         wait_until("the modified mark", lambda: s.title(s.main).startswith("* "), 10)
         s.shot("instance-added")
+
+        # The new part chosen in the timeline: its Instance row's button
+        # opens the instance key editor; Reverse checked, Escape: the key
+        # made holds it.
+        s.activate(s.main)
+        s.click(*panes.timeline_part("other_Turn"))
+        s.wait_layout("the part other_Turn selected", lambda layout: [
+            row["name"] for row in panes.timeline_rows() if row.get("selected")] == ["other_Turn"])
+        s.click(*attribute_button(s, panes, "IPRM").centre())
+        editor = s.wait_window(INSTANCE_KEY, 15)
+        settled_at(s, editor, "InstanceParamDlg")
+        s.wait_text("InstanceParamDlg.pop_startlabel", "_start")
+        s.click_control("InstanceParamDlg.chk_reverse")
+        s.wait_layout("Reverse checked", lambda layout: (
+            lambda c: c and c.get("checked"))(layout.find("InstanceParamDlg.chk_reverse")))
+        s.shot("instance-key-editor")
+        s.key("Escape")
+        s.wait_gone(INSTANCE_KEY, 10)
+
         s.activate(s.main)
         s.save_all()
         saved = dump(args.motool, pack)
@@ -173,6 +210,11 @@ def run(args):
                       if v == "other_Turn" and re.fullmatch(r".*/partList\[0\]/value\[\d+\]/name\[0\]", k))
         if saved.get(prefix + "/type[0]") != "instance":
             raise E2EError("other_Turn is a %r part" % saved.get(prefix + "/type[0]"))
+        instance = part_keys(saved, "Turn", "other_Turn", fields=True).get("IPRM", {}).get(0, {})
+        print("other_Turn's instance key:", instance)
+        if instance.get("reverse") != "1":
+            raise E2EError("the instance key of other_Turn is not reversed: %r" % instance)
+
         s.close_window(instances)
         s.wait_gone(INSTANCES, 10)
 
