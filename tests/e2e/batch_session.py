@@ -12,12 +12,18 @@ at "Turn" (11 frames):
   part "other_Turn" as the first child of the root. Chosen in the
   timeline, its Instance row's button opens the instance key editor at the
   pointer; Reverse checked and Escape: the saved key is reversed.
+- An effect part from the timeline's tool bar: the effect selector from
+  its Effect section lists spark (from the hero fixture) and previews the
+  highlighted one; closed, the part names spark. Its Effect row's button
+  opens the effect key editor; a speed of 2 typed and the window closed:
+  the saved key holds it.
 - The layout's tool bar button opens the guideline settings; the other
   line type chosen from its drop-down with the mouse holds after Escape
   and reaches the saved options."""
 
 import os
 import re
+import shutil
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -30,6 +36,8 @@ ATTRIBUTES = "^Select Attribute$"
 INSTANCES = "^InstanceList$"
 GUIDELINES = "^Guideline Setting$"
 INSTANCE_KEY = "^Instance Setting$"
+EFFECTS = "^Select Effect$"
+EFFECT_KEY = "^Effect Setting$"
 
 
 def frame_count(lines, anime):
@@ -42,7 +50,8 @@ def frame_count(lines, anime):
 
 def add_second_pack(project, pack):
     """A copy of the pack named "other", whose animations an instance part
-    of scene may show."""
+    of scene may show; the effect feature on, for the hero fixture's effect
+    spark."""
     with open(pack, encoding="utf-8") as f:
         text = f.read()
     with open(os.path.join(os.path.dirname(pack), "other.moae"), "w", encoding="utf-8") as f:
@@ -50,7 +59,9 @@ def add_second_pack(project, pack):
     with open(project, encoding="utf-8") as f:
         text = f.read()
     with open(project, "w", encoding="utf-8") as f:
-        f.write(text.replace("<value>scene.moae</value>", "<value>scene.moae</value>\n\t\t<value>other.moae</value>"))
+        f.write(text.replace("<value>scene.moae</value>", "<value>scene.moae</value>\n\t\t<value>other.moae</value>")
+                .replace("<effectFileNames />", "<effectFileNames>\n\t\t<value>spark.moee</value>\n\t</effectFileNames>")
+                .replace("</settings>", "\t<availableFeatures><value>effect</value></availableFeatures>\n\t</settings>"))
 
 
 def choose_in_popup(s, box, index, count):
@@ -122,6 +133,8 @@ def run(args):
         project = copy_project(os.path.join(data, "playback", "scene"), s.work, ("scene.moae", "Turn"))
         pack = os.path.join(os.path.dirname(project), "anime", "scene.moae")
         add_second_pack(project, pack)
+        shutil.copy(os.path.join(data, "project", "hero", "effects", "spark.moee"),
+                    os.path.join(os.path.dirname(project), "effects"))
         panes = s.open_maximised(project)
         s.shot("opened")
         s.save_all()
@@ -199,6 +212,41 @@ def run(args):
         s.key("Escape")
         s.wait_gone(INSTANCE_KEY, 10)
 
+        # An effect part from the timeline's tool bar: its effect chosen in
+        # the effect selector (spark highlighted plays on the preview), then
+        # its Effect row's button opens the effect key editor; a speed of 2
+        # typed and the window closed: the key holds it.
+        s.click(*panes.timeline_part("turn"))
+        s.wait_layout("the part turn selected", lambda layout: [
+            row["name"] for row in panes.timeline_rows() if row.get("selected")] == ["turn"])
+        before = {r["name"] for r in panes.timeline_rows()}
+        s.click_control("@AddEmitterPart")
+        emitter = s.wait_layout("the new effect part", lambda layout: (
+            lambda new: new and new[0])([r["name"] for r in panes.timeline_rows() if r["name"] not in before]))
+        s.wait_layout("the new part selected", lambda layout: [
+            row["name"] for row in panes.timeline_rows() if row.get("selected")] == [emitter])
+        s.click_control("AttributeFloating.btnParticleSelect")
+        selector = s.wait_window(EFFECTS, 15)
+        settled_at(s, selector, "EffectSelecter")
+        spark = s.wait_layout("spark listed", lambda layout: layout.find("EffectSelecter.ListBox1/=spark"))
+        s.click(*Layout.rect(spark).centre())
+        view = s.settled_view(selector)  # slot 2 shows the preview
+        s.wait_still(view, timeout=5, quiet=0.3)
+        s.shot("effect-selector")
+        s.close_window(selector)
+        s.wait_gone(EFFECTS, 10)
+        s.wait_text("AttributeFloating.btnParticleSelect", "spark")
+        s.click(*attribute_button(s, panes, "EFCT").centre())
+        effect_editor = s.wait_window(EFFECT_KEY, 15)
+        settled_at(s, effect_editor, "MoEffectAttrEditor")
+        s.click_control("MoEffectAttrEditor.Speed_Edit")
+        s.key("ctrl+a")
+        s.type("2")
+        s.wait_text("MoEffectAttrEditor.Speed_Edit", "2")
+        s.shot("effect-key-editor")
+        s.close_window(effect_editor)
+        s.wait_gone(EFFECT_KEY, 10)
+
         s.activate(s.main)
         s.save_all()
         saved = dump(args.motool, pack)
@@ -210,6 +258,14 @@ def run(args):
                       if v == "other_Turn" and re.fullmatch(r".*/partList\[0\]/value\[\d+\]/name\[0\]", k))
         if saved.get(prefix + "/type[0]") != "instance":
             raise E2EError("other_Turn is a %r part" % saved.get(prefix + "/type[0]"))
+        emitter_prefix = next(k[:-len("/name[0]")] for k, v in saved.items()
+                              if v == emitter and re.fullmatch(r".*/partList\[0\]/value\[\d+\]/name\[0\]", k))
+        if not any(k.startswith(emitter_prefix + "/") and v == "spark" for k, v in saved.items()):
+            raise E2EError("the part %s names no effect spark" % emitter)
+        effect = part_keys(saved, "Turn", emitter, fields=True).get("EFCT", {}).get(0, {})
+        print("%s's effect key:" % emitter, effect)
+        if effect.get("speed") not in ("2", "2.0"):
+            raise E2EError("the effect key of %s has no speed 2: %r" % (emitter, effect))
         instance = part_keys(saved, "Turn", "other_Turn", fields=True).get("IPRM", {}).get(0, {})
         print("other_Turn's instance key:", instance)
         if instance.get("reverse") != "1":
