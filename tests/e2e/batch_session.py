@@ -15,8 +15,8 @@ at "Turn" (11 frames):
 - An effect part from the timeline's tool bar: the effect selector from
   its Effect section lists spark (from the hero fixture) and previews the
   highlighted one; closed, the part names spark. Its Effect row's button
-  opens the effect key editor; a speed of 2 typed and the window closed:
-  the saved key holds it.
+  opens the effect key editor; a speed of 1.5 typed (a point whatever the
+  locale) and the window closed: the saved key holds it.
 - The layout's tool bar button opens the guideline settings; the other
   line type chosen from its drop-down with the mouse holds after Escape
   and reaches the saved options."""
@@ -27,7 +27,8 @@ import shutil
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import E2EError, Layout, Rect, Session, copy_project, dump, pack_parts, part_keys, session_main, wait_until
+from motiloom_e2e import (E2EError, Layout, Rect, Session, copy_project, dump, pack_parts, part_keys, session_main,
+                          wait_until)
 
 EDIT_MENU, LABS_MENU = 2, 6
 SCALER = "^Scale Animation Length$"
@@ -214,7 +215,7 @@ def run(args):
 
         # An effect part from the timeline's tool bar: its effect chosen in
         # the effect selector (spark highlighted plays on the preview), then
-        # its Effect row's button opens the effect key editor; a speed of 2
+        # its Effect row's button opens the effect key editor; a speed of 1.5
         # typed and the window closed: the key holds it.
         s.click(*panes.timeline_part("turn"))
         s.wait_layout("the part turn selected", lambda layout: [
@@ -241,8 +242,8 @@ def run(args):
         settled_at(s, effect_editor, "MoEffectAttrEditor")
         s.click_control("MoEffectAttrEditor.Speed_Edit")
         s.key("ctrl+a")
-        s.type("2")
-        s.wait_text("MoEffectAttrEditor.Speed_Edit", "2")
+        s.type("1.5")
+        s.wait_text("MoEffectAttrEditor.Speed_Edit", "1.5")
         s.shot("effect-key-editor")
         s.close_window(effect_editor)
         s.wait_gone(EFFECT_KEY, 10)
@@ -264,8 +265,8 @@ def run(args):
             raise E2EError("the part %s names no effect spark" % emitter)
         effect = part_keys(saved, "Turn", emitter, fields=True).get("EFCT", {}).get(0, {})
         print("%s's effect key:" % emitter, effect)
-        if effect.get("speed") not in ("2", "2.0"):
-            raise E2EError("the effect key of %s has no speed 2: %r" % (emitter, effect))
+        if effect.get("speed") != "1.5":
+            raise E2EError("the effect key of %s has no speed 1.5: %r" % (emitter, effect))
         instance = part_keys(saved, "Turn", "other_Turn", fields=True).get("IPRM", {}).get(0, {})
         print("other_Turn's instance key:", instance)
         if instance.get("reverse") != "1":
