@@ -4,6 +4,9 @@ at "Turn" (11 frames):
 - Edit > Animation > Scale Animation Length shows the animation selector
   with the scaler's factor beside the list; Turn checked, 200 typed, OK:
   the saved pack gives Turn 22 frames; one Undo gives it 11 again.
+- Edit > Animation > Change Cell Map Reference: the grid's rows name the
+  maps by path; the other map chosen in scene's drop-down: the saved pack
+  refers to other.moce.
 - Labs > Multiple Animations lists the project's animations; Escape closes
   it. Labs > Find Attribute shows the attribute selector; Escape closes it.
 - Labs > Instanced Animations shows the instance list of the animations
@@ -26,12 +29,15 @@ import re
 import shutil
 import sys
 
+from PIL import ImageChops
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from motiloom_e2e import (E2EError, Layout, Rect, Session, copy_project, dump, pack_parts, part_keys, session_main,
                           wait_until)
 
 EDIT_MENU, LABS_MENU = 2, 6
 SCALER = "^Scale Animation Length$"
+CHANGER = "^Change Cell Map Reference$"
 MULTI = "^Multi Animation Preview"
 ATTRIBUTES = "^Select Attribute$"
 INSTANCES = "^InstanceList$"
@@ -50,17 +56,24 @@ def frame_count(lines, anime):
 
 
 def add_second_pack(project, pack):
-    """A copy of the pack named "other", whose animations an instance part
-    of scene may show; the effect feature on, for the hero fixture's effect
-    spark."""
+    """Copies of the pack and the cell map named "other" (an instance part
+    of scene may show the other pack's animations; scene's keys may be
+    moved to the other map); the effect feature on, for the hero fixture's
+    effect spark."""
     with open(pack, encoding="utf-8") as f:
         text = f.read()
     with open(os.path.join(os.path.dirname(pack), "other.moae"), "w", encoding="utf-8") as f:
+        f.write(text.replace("<name>scene</name>", "<name>other</name>", 1))
+    cellmaps = os.path.join(os.path.dirname(project), "cellmaps")
+    with open(os.path.join(cellmaps, "scene.moce"), encoding="utf-8") as f:
+        text = f.read()
+    with open(os.path.join(cellmaps, "other.moce"), "w", encoding="utf-8") as f:
         f.write(text.replace("<name>scene</name>", "<name>other</name>", 1))
     with open(project, encoding="utf-8") as f:
         text = f.read()
     with open(project, "w", encoding="utf-8") as f:
         f.write(text.replace("<value>scene.moae</value>", "<value>scene.moae</value>\n\t\t<value>other.moae</value>")
+                .replace("<value>scene.moce</value>", "<value>scene.moce</value>\n\t\t<value>other.moce</value>")
                 .replace("<effectFileNames />", "<effectFileNames>\n\t\t<value>spark.moee</value>\n\t</effectFileNames>")
                 .replace("</settings>", "\t<availableFeatures><value>effect</value></availableFeatures>\n\t</settings>"))
 
@@ -82,6 +95,16 @@ def choose_in_popup(s, box, index, count):
     rows = wait_until("the popup's menu below the box", changed_rows, 10)
     top, bottom = rows[0], rows[-1]
     s.click(box.x + 40, band.y + top + (bottom - top) * (index + 0.5) / count)
+
+
+def grid_cells(layout):
+    """The cells of the reference changer's grid, row by row."""
+    holder = layout.find("CellmapReferenceChangerForm.GridLayout")
+    grids = [c for c in layout.children(holder) if c["class"] == "TGrid"] if holder else []
+    if not grids:
+        return None
+    return sorted((c for c in layout.children(grids[0]) if c["class"] == "item"),
+                  key=lambda c: (c["rect"][1], c["rect"][0])) or None
 
 
 def settled_at(s, window, form):
@@ -167,6 +190,47 @@ def run(args):
         if count != 11:
             raise E2EError("one Undo left Turn %d frames, not 11" % count)
         s.shot("scaled-and-undone")
+
+        # Edit > Animation > Change Cell Map Reference (the third): the grid
+        # lists the maps by path, "n: path  →"; the Change To cell of scene's
+        # row opens its drop-down, the other map chosen; the scene pack
+        # checked, OK: its cell keys refer to the other map.
+        s.menu(EDIT_MENU, "Up", "Up", "Right", "Down", "Down", "Return")
+        changer = s.wait_window(CHANGER, 15)
+        settled_at(s, changer, "ObjectSelector")
+        cells = s.wait_layout("the changer's grid", lambda layout: grid_cells(layout))
+        names = [c["name"] for c in cells]
+        print("the changer's grid:", names)
+        if names != ["1: other.moce  →", "other.moce", "2: scene.moce  →", "scene.moce"]:
+            raise E2EError("the changer's rows are %r" % names)
+        # scene's pack checked: its Setup holds the cell keys.
+        layout = s.layout()
+        # (a path, so no part of a control path)
+        label = next(c for c in layout.controls if c.get("owner") == "ObjectSelector" and c["class"] == "TText"
+                     and Layout.text(c) == "anime/scene.moae")
+        row = layout.parent(label)
+        box = next(c for c in layout.children(row) if c["name"] == "Checkbox")
+        s.click(*Layout.rect(box).centre())
+        s.wait_layout("scene's pack and animations checked", lambda layout: all(
+            c.get("checked") for c in layout.find_all("ObjectSelector.ObjectListBox/Checkbox")[3:]))
+        before = s.grab()
+        target = Layout.rect(cells[3])
+        s.click(*target.centre())
+        s.wait_pixels("the Change To drop-down", Rect(target.x, target.y + target.h, target.w, 60),
+                      lambda now: ImageChops.difference(now, before.crop(
+                          Rect(target.x, target.y + target.h, target.w, 60).box())).getbbox(), 10)
+        s.key("Up", "Return")
+        s.wait_layout("scene's row changed to the other map", lambda layout: (
+            lambda c: c and c[3]["name"] == "other.moce")(grid_cells(layout)))
+        s.shot("reference-changer")
+        s.click_control("ObjectSelector.OkButton")
+        s.wait_gone(CHANGER, 10)
+        wait_until("the modified mark", lambda: s.title(s.main).startswith("* "), 10)
+        s.save_all()
+        maps = [v for k, v in dump(args.motool, pack).items() if re.fullmatch(r".*/cellmapNames\[0\]/value\[\d+\]", k)]
+        print("scene.moae's cell maps:", maps)
+        if "other.moce" not in maps:
+            raise E2EError("scene's cell keys do not refer to other.moce: %r" % maps)
 
         # Labs > Multiple Animations: the project's animations; Escape
         # closes it.
