@@ -7,6 +7,8 @@ at "Turn" (11 frames):
 - Edit > Animation > Change Cell Map Reference: the grid's rows name the
   maps by path; the other map chosen in scene's drop-down: the saved pack
   refers to other.moce.
+- Edit > Animation > Resize Animation: X typed as 2.0 for the scene
+  pack: turn's saved setup position doubles.
 - Labs > Multiple Animations lists the project's animations; Escape closes
   it. Labs > Find Attribute shows the attribute selector; Escape closes it.
 - Labs > Instanced Animations shows the instance list of the animations
@@ -38,6 +40,7 @@ from motiloom_e2e import (E2EError, Layout, Rect, Session, copy_project, dump, p
 EDIT_MENU, LABS_MENU = 2, 6
 SCALER = "^Scale Animation Length$"
 CHANGER = "^Change Cell Map Reference$"
+RESIZER = "^Resize Animations$"
 MULTI = "^Multi Animation Preview"
 ATTRIBUTES = "^Select Attribute$"
 INSTANCES = "^InstanceList$"
@@ -231,6 +234,31 @@ def run(args):
         print("scene.moae's cell maps:", maps)
         if "other.moce" not in maps:
             raise E2EError("scene's cell keys do not refer to other.moce: %r" % maps)
+
+        # Edit > Animation > Resize Animation (the first): X typed as 2 (a
+        # point whatever the locale) with the scene pack checked: turn's
+        # setup position doubles.
+        s.menu(EDIT_MENU, "Up", "Up", "Right", "Return")
+        resizer = s.wait_window(RESIZER, 15)
+        settled_at(s, resizer, "ObjectSelector")
+        layout = s.layout()
+        label = next(c for c in layout.controls if c.get("owner") == "ObjectSelector" and c["class"] == "TText"
+                     and Layout.text(c) == "anime/scene.moae")
+        box = next(c for c in layout.children(layout.parent(label)) if c["name"] == "Checkbox")
+        if not box.get("checked"):
+            s.click(*Layout.rect(box).centre())
+        s.click_control("AnimationResizerForm.XNumberBox")
+        s.key("ctrl+a")
+        s.type("2.0")
+        s.wait_text("AnimationResizerForm.XNumberBox", "2.0")
+        s.shot("resizer")
+        s.click_control("ObjectSelector.OkButton")
+        s.wait_gone(RESIZER, 10)
+        s.save_all()
+        setup_x = part_keys(dump(args.motool, pack), "Setup", "turn").get("POSX", {}).get(0)
+        print("turn's setup X after resizing by 2:", setup_x)
+        if setup_x not in ("-64", "-64.0"):
+            raise E2EError("turn's setup X is %r, not -64" % setup_x)
 
         # Labs > Multiple Animations: the project's animations; Escape
         # closes it.
