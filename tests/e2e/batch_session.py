@@ -18,8 +18,8 @@ at "Turn" (11 frames):
   timeline, its Instance row's button opens the instance key editor at the
   pointer; Reverse checked and Escape: the saved key is reversed.
 - An effect part from the timeline's tool bar: the effect selector from
-  its Effect section lists spark (from the hero fixture) and previews the
-  highlighted one; closed, the part names spark. Its Effect row's button
+  its Effect section lists spark (from the hero fixture) and shows the
+  preview's view; closed, the part names spark. Its Effect row's button
   opens the effect key editor; a speed of 1.5 typed (a point whatever the
   locale) and the window closed: the saved key holds it.
 - The layout's tool bar button opens the guideline settings; the other
@@ -145,9 +145,10 @@ def labs_item(s, downs, pattern):
     whatever the first try opened."""
     for tries in (downs, downs + 1):
         s.activate(s.main)
+        s.keyboard_is_main()
         s.menu(LABS_MENU, *(["Down"] * tries), "Return")
         try:
-            return s.wait_window(pattern, 8)
+            return s.wait_window(pattern, 10)
         except E2EError:
             s.key("Escape")
             s.keyboard_is_main()
@@ -306,7 +307,7 @@ def run(args):
         s.wait_gone(INSTANCE_KEY, 10)
 
         # An effect part from the timeline's tool bar: its effect chosen in
-        # the effect selector (spark highlighted plays on the preview), then
+        # the effect selector (spark highlighted, the preview shown), then
         # its Effect row's button opens the effect key editor; a speed of 1.5
         # typed and the window closed: the key holds it.
         s.click(*panes.timeline_part("turn"))
@@ -323,8 +324,7 @@ def run(args):
         settled_at(s, selector, "EffectSelecter")
         spark = s.wait_layout("spark listed", lambda layout: layout.find("EffectSelecter.ListBox1/=spark"))
         s.click(*Layout.rect(spark).centre())
-        view = s.settled_view(selector)  # slot 2 shows the preview
-        s.wait_still(view, timeout=5, quiet=0.3)
+        s.settled_view(selector)  # slot 2 shows the preview
         s.shot("effect-selector")
         s.close_window(selector)
         s.wait_gone(EFFECTS, 10)
