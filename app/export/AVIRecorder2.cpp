@@ -1,39 +1,18 @@
 #include "app/export/AVIRecorder2.h"
 
+#include "app/imaging/moimglib/MoRiffBytes.h"
+
 #include <algorithm>
 #include <cstring>
 
 using moimglib::AVIWriter;
 using moimglib::DIB32;
 
-namespace {
-
-void le32(std::uint8_t* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        p[i] = std::uint8_t(v >> (8 * i));
-}
-
-void le16(std::uint8_t* p, std::uint16_t v) {
-    p[0] = std::uint8_t(v);
-    p[1] = std::uint8_t(v >> 8);
-}
-
-void le64(std::uint8_t* p, std::uint64_t v) {
-    for (int i = 0; i < 8; ++i)
-        p[i] = std::uint8_t(v >> (8 * i));
-}
-
-void code(std::uint8_t* p, const char* fourcc) { std::memcpy(p, fourcc, 4); }
-
-// The code as the little-endian word whose bytes are its characters.
-std::uint32_t fourcc(const char* text) {
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = value << 8 | std::uint8_t(text[i]);
-    return value;
-}
-
-}  // namespace
+using moimglib::fourCCWord;
+using moimglib::le16;
+using moimglib::le32;
+using moimglib::le64;
+using moimglib::putFourCC;
 
 AVIRecorder2::AVIRecorder2(std::uint32_t maxRiffs)
     : riffLimit_(std::clamp<std::uint32_t>(maxRiffs, 1, kMaxRiffCount)) {}
@@ -129,7 +108,7 @@ std::uint32_t AVIRecorder2::writePaddingJUNK() {
     // A gap too small for the chunk's own header takes one more block.
     const std::uint32_t total = gap <= 8 ? gap + kChunkAlignment : gap;
     std::vector<std::uint8_t> junk(total, 0);
-    code(junk.data(), "JUNK");
+    putFourCC(junk.data(), "JUNK");
     le32(junk.data() + 4, total - 8);
     put(junk.data(), junk.size());
     return total;
@@ -145,13 +124,13 @@ bool AVIRecorder2::update(const DIB32& frame) {
     riffSize += pad;
     moviDataSize += pad;
     std::uint8_t head[8];
-    code(head, "00db");
+    putFourCC(head, "00db");
     le32(head + 4, frameSize);
     put(head, 8);
     put(frame.bits(), frameSize);
     stdIndex.push_back({moviDataSize + 20, frameSize});
     if (!inExtendedRiff)
-        legacyIndex.push_back({fourcc("00db"), 0x10, moviDataSize + 4, frameSize});
+        legacyIndex.push_back({fourCCWord("00db"), 0x10, moviDataSize + 4, frameSize});
     maxChunkSize = std::max(maxChunkSize, frameSize);
     riffSize += frameSize + 8;
     ++framesInRiff;
@@ -179,13 +158,13 @@ std::uint32_t AVIRecorder2::closeRiff() {
     const std::int64_t p = position();
     superIndex.push_back({std::uint64_t(std::max<std::int64_t>(p, 0)), 8 * k + 32, k});
     std::vector<std::uint8_t> ix(8 * std::size_t(k) + 32, 0);
-    code(ix.data(), "ix00");
+    putFourCC(ix.data(), "ix00");
     le32(ix.data() + 4, 8 * k + 24);
     le16(ix.data() + 8, 2);
     ix[10] = 0;   // bIndexSubType
     ix[11] = 1;   // bIndexType: an index of chunks
     le32(ix.data() + 12, k);
-    code(ix.data() + 16, "00db");
+    putFourCC(ix.data() + 16, "00db");
     le64(ix.data() + 20, std::uint64_t(moviStart));
     for (std::uint32_t i = 0; i < k; ++i) {
         le32(ix.data() + 32 + 8 * std::size_t(i), stdIndex[i].dwOffset);
@@ -196,7 +175,7 @@ std::uint32_t AVIRecorder2::closeRiff() {
     if (!inExtendedRiff) {
         const std::uint32_t m = std::uint32_t(legacyIndex.size());
         std::vector<std::uint8_t> idx1(16 * std::size_t(m) + 8);
-        code(idx1.data(), "idx1");
+        putFourCC(idx1.data(), "idx1");
         le32(idx1.data() + 4, 16 * m);
         for (std::uint32_t i = 0; i < m; ++i) {
             std::uint8_t* e = idx1.data() + 8 + 16 * std::size_t(i);
@@ -268,13 +247,13 @@ void AVIRecorder2::writeHeaderArea() {
     const std::uint32_t n = std::uint32_t(superIndex.size());
     std::vector<std::uint8_t> h(kHeaderArea, 0);
     std::uint8_t* p = h.data();
-    code(p + 0, "RIFF");
+    putFourCC(p + 0, "RIFF");
     le32(p + 4, firstRiffSize - 8);
-    code(p + 8, "AVI ");
-    code(p + 12, "LIST");
+    putFourCC(p + 8, "AVI ");
+    putFourCC(p + 12, "LIST");
     le32(p + 16, 16 * n + 492);
-    code(p + 20, "hdrl");
-    code(p + 24, "avih");
+    putFourCC(p + 20, "hdrl");
+    putFourCC(p + 24, "avih");
     le32(p + 28, 56);
     le32(p + 32, 1000000 / fps);
     le32(p + 36, maxChunkSize * fps);
@@ -286,13 +265,13 @@ void AVIRecorder2::writeHeaderArea() {
     le32(p + 60, maxChunkSize + 8);
     le32(p + 64, width);
     le32(p + 68, height);
-    code(p + 88, "LIST");
+    putFourCC(p + 88, "LIST");
     le32(p + 92, 16 * n + 148);
-    code(p + 96, "strl");
-    code(p + 100, "strh");
+    putFourCC(p + 96, "strl");
+    putFourCC(p + 100, "strh");
     le32(p + 104, 56);
-    code(p + 108, "vids");
-    code(p + 112, "DIB ");
+    putFourCC(p + 108, "vids");
+    putFourCC(p + 112, "DIB ");
     le32(p + 128, 1000);
     le32(p + 132, fps * 1000);
     le32(p + 140, totalFrames);
@@ -301,7 +280,7 @@ void AVIRecorder2::writeHeaderArea() {
     le32(p + 152, frameSize);
     le16(p + 160, std::uint16_t(width));
     le16(p + 162, std::uint16_t(height));
-    code(p + 164, "strf");
+    putFourCC(p + 164, "strf");
     le32(p + 168, 40);
     le32(p + 172, 40);
     le32(p + 176, width);
@@ -312,13 +291,13 @@ void AVIRecorder2::writeHeaderArea() {
     le32(p + 192, frameSize);
     le32(p + 196, 3780);
     le32(p + 200, 3780);
-    code(p + 212, "indx");
+    putFourCC(p + 212, "indx");
     le32(p + 216, 16 * n + 24);
     le16(p + 220, 4);
     p[222] = 0;
     p[223] = 0;   // an index of indexes
     le32(p + 224, n);
-    code(p + 228, "00db");
+    putFourCC(p + 228, "00db");
     for (std::uint32_t i = 0; i < n; ++i) {
         std::uint8_t* e = p + 244 + 16 * std::size_t(i);
         le64(e, superIndex[i].qwOffset);
@@ -326,14 +305,14 @@ void AVIRecorder2::writeHeaderArea() {
         le32(e + 12, superIndex[i].dwDuration);
     }
     std::uint8_t* odml = p + 244 + 16 * std::size_t(n);
-    code(odml, "LIST");
+    putFourCC(odml, "LIST");
     le32(odml + 4, 260);
-    code(odml + 8, "odml");
-    code(odml + 12, "dmlh");
+    putFourCC(odml + 8, "odml");
+    putFourCC(odml + 12, "dmlh");
     le32(odml + 16, 248);
     le32(odml + 20, totalFrames);
     std::uint8_t* junk = p + 512 + 16 * std::size_t(n);
-    code(junk, "JUNK");
+    putFourCC(junk, "JUNK");
     le32(junk + 4, 34284 - 16 * n);
     put(h.data(), h.size());
 }

@@ -70,22 +70,11 @@ bool MoBgImageSettings::save(MoXmlOutputArchive& archive, unsigned int) const {
 
 // Every animation reads its settings and their two background images: the
 // children are found in one walk over the element instead of a search per
-// name, with the same values and warnings. A read without a current element
-// keeps the reads by name.
-bool MoBgImageSettings::load(MoXmlInputArchive& archive, unsigned int version) {
-    if (!archive.currentNode()) return loadByName(archive, version);
+// name.
+bool MoBgImageSettings::load(MoXmlInputArchive& archive, unsigned int) {
     MoXmlFoundChild found[bgItemCount];
     archive.findChildren(kBgItemNames, found);
     return loadFound(archive, found);
-}
-
-bool MoBgImageSettings::loadByName(MoXmlInputArchive& archive, unsigned int) {
-    archive & makeXmlNameValue(u"imagePath", imagePath);
-    archive & makeXmlNameValue(u"imageDisp", imageDisp);
-    archive & makeXmlNameValue(u"imageOffset", imageOffset);
-    archive & makeXmlNameValue(u"imageCanvas", imageCanvas);
-    archive & makeXmlNameValue(u"imagePivot", imagePivot);
-    return true;
 }
 
 bool MoBgImageSettings::loadFound(MoXmlInputArchive& archive, const MoXmlFoundChild* found) {
@@ -120,44 +109,10 @@ bool MoAnimationSettings::saveToArchive(MoXmlOutputArchive& archive, unsigned in
     return true;
 }
 
-bool MoAnimationSettings::loadFromArchive(MoXmlInputArchive& archive, unsigned int version) {
-    if (!archive.currentNode()) return loadByName(archive, version);
+bool MoAnimationSettings::loadFromArchive(MoXmlInputArchive& archive, unsigned int) {
     MoXmlFoundChild found[itemCount];
     archive.findChildren(kItemNames, found);
     return loadFound(archive, found);
-}
-
-bool MoAnimationSettings::loadByName(MoXmlInputArchive& archive, unsigned int) {
-    archive & makeXmlNameValue(u"fps", fps);
-    archive & makeXmlNameValue(u"frameCount", frameCount);
-    {
-        QuietReads quiet(archive);
-        serializeEnumByName(archive, u"sortMode", &sortMode, false);
-    }
-    archive & makeXmlNameValue(u"canvasSize", canvasSize);
-    archive & makeXmlNameValue(u"pivot", pivot);
-    archive & makeXmlNameValue(u"bgColor", bgColor);
-    archive & makeXmlNameValue(u"gridSize", gridSize);
-    archive & makeXmlNameValue(u"gridColor", gridColor);
-    QuietReads quiet(archive);
-    archive & makeXmlNameValue(u"ik_depth", ik_depth);
-    archive & makeXmlNameValue(u"startFrame", startFrame);
-    if (!(archive & makeXmlNameValue(u"endFrame", endFrame))) endFrame = frameCount - 1;
-    // The background images by name too: the whole read as it was before
-    // the walk, for the test that compares the two.
-    MoXmlRef<MoXmlNodeIntf> previous = archive.enterElement(u"bgSettings");
-    if (previous) {
-        const std::int32_t n = std::min(2, archive.childCount());
-        for (std::int32_t i = 0; i < n; ++i) {
-            const auto item = archive.enterElement(i);
-            if (!item) break;
-            bgSettings[i].loadByName(archive, 0);
-            archive.popNode(item);
-        }
-        archive.popNode(previous);
-    }
-    archive & makeXmlNameValue(u"outStartNum", outStartNum);
-    return true;
 }
 
 bool MoAnimationSettings::loadFound(MoXmlInputArchive& archive, const MoXmlFoundChild* found) {

@@ -49,9 +49,8 @@ public:
     virtual ~MoBgImageSettings() = default;
 
     bool save(MoXmlOutputArchive& archive, unsigned int version) const;
+    // One walk over the element's children.
     bool load(MoXmlInputArchive& archive, unsigned int version);
-    // The same with a search by name per child; load finds them in one walk.
-    bool loadByName(MoXmlInputArchive& archive, unsigned int version);
 
     UnicodeString imagePath;
     bool imageDisp = true;
@@ -77,10 +76,8 @@ public:
     }
     virtual bool load(MoXmlInputArchive& archive, unsigned int version) { return loadFromArchive(archive, version); }
     bool saveToArchive(MoXmlOutputArchive& archive, unsigned int version) const;
+    // One walk over the element's children.
     bool loadFromArchive(MoXmlInputArchive& archive, unsigned int version);
-    // The same with a search by name per child; loadFromArchive finds them
-    // in one walk.
-    bool loadByName(MoXmlInputArchive& archive, unsigned int version);
 
     std::int32_t fps = 30;
     std::int32_t frameCount = 11;   // frames 0 .. frameCount - 1

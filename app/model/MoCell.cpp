@@ -212,15 +212,8 @@ const char* const kItemNames[itemCount] = {"name", "tags", "pos", "size", "pivot
 // A cell map reads every cell through here: the children are found in one
 // walk over the element instead of one search per name.
 bool MoCell::load(MoXmlInputArchive& archive, unsigned int version) {
-    if (!archive.currentNode()) return loadByName(archive, version);
     MoXmlFoundChild found[itemCount];
     archive.findChildren(kItemNames, found);
-    return loadFound(archive, version, found);
-}
-
-bool MoCell::loadByName(MoXmlInputArchive& archive, unsigned int version) {
-    MoXmlFoundChild found[itemCount];
-    for (int i = 0; i < itemCount; ++i) found[i] = archive.findChild(UnicodeString::FromUtf8(kItemNames[i]));
     return loadFound(archive, version, found);
 }
 

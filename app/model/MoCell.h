@@ -78,9 +78,6 @@ public:
     bool save(MoXmlOutputArchive& archive, unsigned int version) const;
     // Reading walks the cell element's children once.
     bool load(MoXmlInputArchive& archive, unsigned int version);
-    // The same read, each child looked up by name: used where no element is
-    // current (which it reports as those reads do).
-    bool loadByName(MoXmlInputArchive& archive, unsigned int version);
 
     // Replaces the target's content by that of values (see cell undo).
     static MoUndoCommand* createModifyUndo(MoCell* target, const MoCell* values);

@@ -224,13 +224,6 @@ bool MoKeyValueOf<T>::save(MoXmlOutputArchive& archive, unsigned int) const {
 }
 
 template <typename T>
-bool MoKeyValueOf<T>::load(MoXmlInputArchive& archive, unsigned int) {
-    MoKeyEdits::note();
-    if constexpr (MoXmlPlainValue<T>) return archive.load(makeXmlNameValue(kValue, value));
-    else return archive & makeXmlNameValue(kValue, value);
-}
-
-template <typename T>
 bool MoKeyValueOf<T>::loadFound(MoXmlInputArchive& archive, MoXmlFoundChild valueElement) {
     MoKeyEdits::note();
     if constexpr (MoXmlPlainValue<T>) return archive.loadFound(valueElement, kValue, value);

@@ -76,8 +76,7 @@ public:
     virtual bool operator!=(const MoKeyValue& other) const;
     // One "value" child element of the current (key) element.
     virtual bool save(MoXmlOutputArchive& archive, unsigned int version) const = 0;
-    virtual bool load(MoXmlInputArchive& archive, unsigned int version) = 0;
-    // load, given the "value" child the key's reader found (or not).
+    // Reads the "value" child the key's reader found (or not).
     virtual bool loadFound(MoXmlInputArchive& archive, MoXmlFoundChild valueElement) = 0;
 
     // The writable value notes a change (MoKeyEdits) as it is given out:
@@ -143,7 +142,6 @@ public:
     bool operator==(const MoKeyValue& other) const override;
     bool operator!=(const MoKeyValue& other) const override { return !(*this == other); }
     bool save(MoXmlOutputArchive& archive, unsigned int version) const override;
-    bool load(MoXmlInputArchive& archive, unsigned int version) override;
     bool loadFound(MoXmlInputArchive& archive, MoXmlFoundChild valueElement) override;
 
     virtual explicit operator T() const { return value; }

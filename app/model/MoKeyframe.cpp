@@ -84,7 +84,6 @@ bool MoKeyframe::save(MoXmlOutputArchive& archive, unsigned int) const {
 // Every key of a document goes through here: the items are found in one
 // walk over the element instead of one search per name.
 bool MoKeyframe::load(MoXmlInputArchive& archive, unsigned int) {
-    if (!archive.currentNode()) return loadByName(archive);
     MoScopedValue<MoKeyframe*> serializing(&currentSerializing, this);
     const char* attributes[2];
     archive.findAttributes({"time", "ipType"}, attributes);
@@ -97,22 +96,10 @@ bool MoKeyframe::load(MoXmlInputArchive& archive, unsigned int) {
     if (attributes[1]) MoEnumFromUtf8OrDefault(&loadedType, attributes[1], MoInterpolationType::none);
     ipType = loadedType;
     if (isCurveInterpolation(ipType) && children[0]) archive.loadFoundObject(children[0], curve);
-    return loadValue(archive, &children[1]);
+    return loadValue(archive, children[1]);
 }
 
-bool MoKeyframe::loadByName(MoXmlInputArchive& archive) {
-    MoScopedValue<MoKeyframe*> serializing(&currentSerializing, this);
-    std::int32_t loadedTime = time;
-    archive.load(makeXmlNameValue(kTime, loadedTime, true));
-    time = loadedTime;
-    MoInterpolationType loadedType = ipType;
-    serializeEnumByNameOrDefault(archive, kIpType, &loadedType, true, MoInterpolationType::none);
-    ipType = loadedType;
-    if (isCurveInterpolation(ipType) && archive.existsNode(kCurve)) archive & makeXmlNameValue(kCurve, curve);
-    return loadValue(archive, nullptr);
-}
-
-bool MoKeyframe::loadValue(MoXmlInputArchive& archive, const MoXmlFoundChild* valueElement) {
+bool MoKeyframe::loadValue(MoXmlInputArchive& archive, MoXmlFoundChild valueElement) {
     const MoAttribute* track = MoAttribute::currentSerializing;
     const MoAttributeKind kind = track ? track->kind.get() : MoAttributeKind::invalid;
     // Looked up once for both questions; a kind out of range is reported
@@ -131,5 +118,5 @@ bool MoKeyframe::loadValue(MoXmlInputArchive& archive, const MoXmlFoundChild* va
                  {where.animePackFilePath(), where.animeName(), where.partName(), where.attrName(), where.time()});
         if (where.animePack) where.animePack->setModifiedOnLoad();
     }
-    return valueElement ? value->loadFound(archive, *valueElement) : value->load(archive, 0);
+    return value->loadFound(archive, valueElement);
 }

@@ -32,9 +32,6 @@ public:
     virtual bool save(MoXmlOutputArchive& archive, unsigned int version) const;
     // Reading walks the key element's attributes and children once.
     virtual bool load(MoXmlInputArchive& archive, unsigned int version);
-    // The same read, each item looked up by name: used where no element is
-    // current (which it reports as those reads do).
-    bool loadByName(MoXmlInputArchive& archive);
 
     // Copies time, type and curve, then the value into this key's holder;
     // values of different types (or a missing one) are reported and left.
@@ -61,7 +58,6 @@ public:
     static MoKeyframe* currentSerializing;
 
 private:
-    // A new value of the track's kind, read from the found "value" child, or
-    // by name without one.
-    bool loadValue(MoXmlInputArchive& archive, const MoXmlFoundChild* valueElement);
+    // A new value of the track's kind, read from the found "value" child.
+    bool loadValue(MoXmlInputArchive& archive, MoXmlFoundChild valueElement);
 };

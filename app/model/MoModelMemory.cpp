@@ -22,15 +22,8 @@ constexpr std::size_t kClassCount = MoModelMemory::kLargestPooled / kGrain;
 // huge pages the slabs still serve.
 constexpr std::size_t kSlabSize = std::size_t(2) << 20;
 
-// A freed block also names the block of its size freed kAhead frees before
-// it: the one its list gives out kAhead requests later. The blocks of a
-// closed project are cold, and each request would otherwise wait for the
-// block it takes to name the next one.
-constexpr std::size_t kAhead = 8;
-
 struct FreeBlock {
     FreeBlock* next;
-    FreeBlock* later;
 };
 static_assert(sizeof(FreeBlock) <= kGrain);
 
@@ -41,9 +34,6 @@ struct ThreadBlocks {
     FreeBlock* free[kClassCount];
     char* unused;   // the rest of the newest slab
     char* end;
-    // The last kAhead blocks freed of each size, oldest at recentNext.
-    FreeBlock* recent[kClassCount][kAhead];
-    unsigned char recentNext[kClassCount];
 };
 
 // Each thread takes blocks from lists and a slab of its own, without a lock.
@@ -62,10 +52,7 @@ void* MoModelMemory::allocate(std::size_t size) {
     const std::size_t index = classIndex(size);
     ThreadBlocks& blocks = tBlocks;
     if (FreeBlock* block = blocks.free[index]) {
-        // Fetched now, the block named is there when its turn comes; only a
-        // hint, as it may have been given out since.
         blocks.free[index] = block->next;
-        if (block->later) __builtin_prefetch(block->later);
         return block;
     }
     const std::size_t blockSize = (index + 1) * kGrain;
@@ -93,10 +80,6 @@ void MoModelMemory::deallocate(void* block, std::size_t size) noexcept {
     const std::size_t index = classIndex(size);
     FreeBlock*& list = blocks.free[index];
     freed->next = list;
-    unsigned char& oldest = blocks.recentNext[index];
-    freed->later = blocks.recent[index][oldest];
-    blocks.recent[index][oldest] = freed;
-    oldest = static_cast<unsigned char>((oldest + 1) % kAhead);
     list = freed;
 }
 

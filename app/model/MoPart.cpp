@@ -111,26 +111,6 @@ bool MoPart::loadFoundInheritRates(MoXmlInputArchive& archive, MoXmlFoundChild e
     return true;
 }
 
-bool MoPart::loadInheritRatesByPosition(MoXmlInputArchive& archive, const UnicodeString& elementName,
-                                        float* rates) {
-    const auto previous = archive.enterElement(elementName);
-    if (!previous) return false;
-    for (int k = 0; k < kInheritRateCount; ++k) rates[k] = 1.0f;
-    const std::int32_t n = archive.childCount();
-    for (std::int32_t i = 0; i < n; ++i) {
-        const UnicodeString tag = archive.childName(i);
-        if (tag.IsEmpty() || tag.StartsWith(u"#")) continue;
-        MoAttributeKind kind;
-        fromString(&kind, tag);
-        const int k = static_cast<int>(kind);
-        if (k < 0 || k >= kInheritRateCount) continue;
-        float rate = rates[k];
-        if (archive.load(makeXmlNameValue(i, rate))) rates[k] = rate;
-    }
-    archive.popNode(previous);
-    return true;
-}
-
 
 const MoPartTypeTraits& MoGetPartTypeTraits(MoPartType type) {
     static const MoPartTypeTraits none;
@@ -369,8 +349,7 @@ bool MoPart::save(MoXmlOutputArchive& archive, unsigned int version) const {
     return true;
 }
 
-bool MoPart::load(MoXmlInputArchive& archive, unsigned int version) {
-    if (!archive.currentNode()) return loadByName(archive, version);
+bool MoPart::load(MoXmlInputArchive& archive, unsigned int) {
     MoXmlFoundChild found[partItemCount];
     archive.findChildren(kPartItemNames, found);
     return loadFound(archive, found);
@@ -458,85 +437,6 @@ bool MoPart::loadFound(MoXmlInputArchive& archive, const MoXmlFoundChild* found)
         }
         if (!value(partMaskInfluence, maskInfluence)) maskInfluence = true;
         if (!object(partPartNameColor, partNameColor)) partNameColor.fromARGB(kNoPartNameColor);
-    }
-
-    if (!ok) {
-        writeLog(MoLogLevel::error, u"Failed to read part: name:%s", {name});
-        return false;
-    }
-    return true;
-}
-
-bool MoPart::loadByName(MoXmlInputArchive& archive, unsigned int version) {
-    MoScopedValue<MoPart*> serializing(&currentSerializing, this);
-    MoProjectItem::load(archive, version);
-    bool ok = true;
-    ok &= archive & makeXmlNameValue(u"arrayIndex", arrayIndex);
-    ok &= archive & makeXmlNameValue(u"parentIndex", parentIndex);
-    ok &= serializeEnumByName(archive, u"type", &type, false);
-    ok &= serializeEnumByName(archive, u"boundsType", &boundsType, false);
-    ok &= serializeEnumByName(archive, u"inheritType", &inheritType, false);
-
-    if (type == MoPartType::mesh) {
-        MoScopedValue<bool> quiet(&archive.logMissingValues, false);
-        std::int32_t calcType = 0;
-        bool rootStrong = false;
-        const bool hasCalcType = archive & makeXmlNameValue(u"meshWeightCalcType", calcType);
-        const bool hasRootStrong = archive & makeXmlNameValue(u"meshWeightRootStrong", rootStrong);
-        archive & makeXmlNameValue(u"meshWeightType", meshWeightType);
-        archive & makeXmlNameValue(u"meshWeightStrong", meshWeightStrong);
-        // The older elements win.
-        if (hasCalcType) meshWeightStrong = calcType;
-        if (hasRootStrong) meshWeightType = rootStrong ? 0 : 1;
-    }
-
-    boundsType = readableBoundsType(type, boundsType, name);
-
-    if (!loadInheritRates(archive, u"ineheritRates", inheritRates)) {
-        MoScopedValue<bool> quiet(&archive.logMissingValues, false);
-        loadInheritRates(archive, u"ineheriteRates", inheritRates);
-    }
-
-    if (type == MoPartType::instance) {
-        ok &= archive & makeXmlNameValue(u"refAnimePack", refAnimePack);
-        ok &= archive & makeXmlNameValue(u"refAnime", refAnime);
-    }
-    if (type == MoPartType::effect) archive & makeXmlNameValue(u"refEffectName", refEffectName);
-    ok &= serializeEnumByName(archive, u"alphaBlendType", &alphaBlendType, false);
-    ok &= archive & makeXmlNameValue(u"show", show);
-    ok &= archive & makeXmlNameValue(u"locked", locked);
-
-    {
-        MoScopedValue<bool> quiet(&archive.logMissingValues, false);
-        archive & makeXmlNameValue(u"expandAttribute", expandAttribute);
-        archive & makeXmlNameValue(u"expandChildren", expandChildren);
-        UnicodeString labelName;
-        if (archive & makeXmlNameValue(u"colorLabel", labelName)) {
-            colorLabel = MoLabelColorValueFromName(labelName);
-            if (colorLabel == 0) {
-                MoRgba<unsigned char> color;
-                archive & makeXmlNameValue(u"colorLabel", color);
-                colorLabel = color.toARGB();
-            }
-        }
-        archive & makeXmlNameValue(u"refCellTag", refCellTag);
-        if (type == MoPartType::armature) {
-            archive & makeXmlNameValue(u"boneLength", boneLength);
-            archive & makeXmlNameValue(u"bonePosition", bonePosition);
-            archive & makeXmlNameValue(u"boneRotation", boneRotation);
-        }
-        if (type == MoPartType::constraint) {
-            archive & makeXmlNameValue(u"IKDepth", IKDepth);
-            if (serializeEnumByName(archive, u"IKRotationArrow", &IKRotationArrow, false) &&
-                IKRotationArrow == IkRotationArrow::invalid) {
-                // Older files hold a bool: true for anticlockwise.
-                bool anticlockwise = false;
-                archive & makeXmlNameValue(u"IKRotationArrow", anticlockwise);
-                IKRotationArrow = anticlockwise ? IkRotationArrow::anticlockwise : IkRotationArrow::clockwise;
-            }
-        }
-        if (!(archive & makeXmlNameValue(u"maskInfluence", maskInfluence))) maskInfluence = true;
-        if (!(archive & makeXmlNameValue(u"partNameColor", partNameColor))) partNameColor.fromARGB(kNoPartNameColor);
     }
 
     if (!ok) {

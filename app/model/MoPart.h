@@ -66,8 +66,6 @@ public:
     // Every part of a pack is read here: its children are found in one walk
     // over the element instead of a search per name.
     virtual bool load(MoXmlInputArchive& archive, unsigned int version);
-    // The same with a search by name per child, kept to compare them.
-    bool loadByName(MoXmlInputArchive& archive, unsigned int version);
 
     bool isRoot() const;
     // Whether the kind is inherited from the parent chain; with stopAtRoot
@@ -89,11 +87,8 @@ public:
     // ("ineheritRates"): every rate becomes 1.0, then each child named by a
     // kind's tag sets that kind; false, changing nothing, without the child.
     // Older documents leave out ALPH and the flag kinds, which so read as 1.0.
-    // One walk over its children; loadInheritRatesByPosition is the reading
-    // by position and name it replaced, kept to compare them.
+    // One walk over its children.
     static bool loadInheritRates(MoXmlInputArchive& archive, const UnicodeString& elementName, float* rates);
-    static bool loadInheritRatesByPosition(MoXmlInputArchive& archive, const UnicodeString& elementName,
-                                           float* rates);
 
     static constexpr std::uint32_t kNoPartNameColor = 0xFFFFFFFFu;
 

@@ -44,54 +44,7 @@ void withStoredType(MoKeyValueType type, Visit&& visit) {
     }
 }
 
-// A number that comes out of from + (to - from) x ratio bit for bit when to
-// equals it and the ratio lies between 0 and 1: not infinite (inf - inf is
-// NaN) and not -0 (-0 + 0 is +0).
-bool keepsBits(float v) { return std::isfinite(v) && !(v == 0.0f && std::signbit(v)); }
-
-// The rate is clamped to 0..1 after the interpolation.
-bool keepsBits(const MoColorValue& c) { return keepsBits(c.rate) && c.rate >= 0.0f && c.rate <= 1.0f; }
-
-bool keepsBits(const MoVector2& v) { return keepsBits(v.x) && keepsBits(v.y); }
-
-// Whether interpolating from a to an equal b writes a's own numbers.
-bool steadyPair(const MoColorAnime& a, const MoColorAnime& b) {
-    if (!(a == b)) return false;
-    if (a.target != MoColorBlendTarget::vertex) return keepsBits(a.color);
-    return std::all_of(a.colors.begin(), a.colors.end(), [](const MoColorValue& c) { return keepsBits(c); });
-}
-bool steadyPair(const MoShaderAnime& a, const MoShaderAnime& b) {
-    return a == b && std::all_of(a.param.begin(), a.param.end(), [](float v) { return keepsBits(v); });
-}
-bool steadyPair(const MoVertexAnime& a, const MoVertexAnime& b) {
-    return a == b && std::all_of(a.offsets.begin(), a.offsets.end(), [](const MoVector2& v) { return keepsBits(v); });
-}
-bool steadyPair(const MoDeformAttr& a, const MoDeformAttr& b) {
-    return a == b && std::all_of(a.offsets.begin(), a.offsets.end(), [](const MoVector2& v) { return keepsBits(v); });
-}
-// Signals, instance and effect keys are read at or before the frame, never
-// interpolated.
-bool steadyPair(const MoSignalAttr&, const MoSignalAttr&) { return false; }
-bool steadyPair(const MoInstanceAttr&, const MoInstanceAttr&) { return false; }
-bool steadyPair(const MoEffectAttr&, const MoEffectAttr&) { return false; }
-
 } // namespace
-
-void MoKeyCache::hold(const MoColorAnime& from, MoColorAnime* out) {
-    out->target = from.target;
-    out->blendType = from.blendType;
-    if (from.target == MoColorBlendTarget::vertex) out->colors = from.colors;
-    else out->color = from.color;
-}
-
-void MoKeyCache::hold(const MoShaderAnime& from, MoShaderAnime* out) {
-    out->id = from.id;
-    out->param = from.param;
-}
-
-void MoKeyCache::hold(const MoVertexAnime& from, MoVertexAnime* out) { out->offsets = from.offsets; }
-
-void MoKeyCache::hold(const MoDeformAttr& from, MoDeformAttr* out) { out->offsets = from.offsets; }
 
 bool MoKeyCache::stores(MoKeyValueType type) {
     bool stored = false;
@@ -156,7 +109,7 @@ bool MoKeyCache::copyKeys(const MoAttribute* track, Reading reading) {
     }
     for (const auto& [time, key] : track->keyframeDic_) {
         const MoKeyValue* value = key->value;
-        Key copy{key->time, key->ipType == MoInterpolationType::linear, false, {}};
+        Key copy{key->time, key->ipType == MoInterpolationType::linear, {}};
         switch (reading) {
         case Reading::flag: copy.value.flag = value->get<bool>(); break;
         case Reading::integer: copy.value.integer = value->get<int>(); break;
@@ -171,16 +124,13 @@ void MoKeyCache::copyValues(const MoAttribute* track) {
     withStoredType(track->keyframeDic_.begin()->second->value->valueType, [&](auto* typed) {
         using T = std::remove_pointer_t<decltype(typed)>;
         std::vector<T>& values = std::get<std::vector<T>>(values_);
-        const std::size_t first = keys_.size();
         for (const auto& [time, key] : track->keyframeDic_) {
             const MoKeyframe* k = key;
-            Key copy{k->time, k->ipType == MoInterpolationType::linear, false, {}};
+            Key copy{k->time, k->ipType == MoInterpolationType::linear, {}};
             copy.value.integer = static_cast<std::int32_t>(values.size());
             values.push_back(k->value->template get<T>());
             keys_.push_back(copy);
         }
-        for (std::size_t i = first; i + 1 < keys_.size(); ++i)
-            keys_[i].steady = keys_[i].linear && steadyPair(stored<T>(keys_[i]), stored<T>(keys_[i + 1]));
     });
 }
 

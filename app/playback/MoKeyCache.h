@@ -67,10 +67,6 @@ public:
     struct Key {
         std::int32_t time;
         bool linear;   // else none: the value holds until the next key
-        // A whole value moving linearly to an equal next one, whose numbers
-        // the interpolation's arithmetic leaves as they are: hold() gives
-        // what it would give.
-        bool steady;
         Value value;   // of a whole value: its index among those of its type
     };
     struct Track {
@@ -175,14 +171,6 @@ private:
         const MoKeyValue* value;
     };
 
-    // What interpolating a steady key to the next writes: the fields the
-    // interpolation sets, from the key (a colour leaves the entries its
-    // target does not use, a deform its mesh).
-    static void hold(const MoColorAnime& from, MoColorAnime* out);
-    static void hold(const MoShaderAnime& from, MoShaderAnime* out);
-    static void hold(const MoVertexAnime& from, MoVertexAnime* out);
-    static void hold(const MoDeformAttr& from, MoDeformAttr* out);
-
     bool copyKeys(const MoAttribute* track, Reading reading);
     void copyValues(const MoAttribute* track);
     void linkKeys(const MoAttribute* track);
@@ -249,10 +237,6 @@ bool MoKeyCache::value(const Track& track, int frame, T* out) const {
     const Key* last = keys_.data() + track.first + track.count - 1;
     if (k->time == frame || k == last || !k->linear) {
         *out = stored<T>(*k);
-        return true;
-    }
-    if (k->steady) {
-        hold(stored<T>(*k), out);
         return true;
     }
     // The track's own interpolation of its values; linear reads no curve.

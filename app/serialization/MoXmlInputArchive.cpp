@@ -24,8 +24,7 @@ MoXmlNode& handleOf(const MoXmlRef<MoXmlNodeIntf>& node) { return *static_cast<M
 
 // The first child of the name below an element that exists.
 pugi::xml_node namedChild(const MoXmlRef<MoXmlNodeIntf>& node, const UnicodeString& name) {
-    MoXmlNode& parent = handleOf(node);
-    return parent.readState.findChild(parent.pugiNode(), MoXmlLookupName(name));
+    return MoFindXmlChild(treeNode(node), MoXmlLookupName(name));
 }
 
 // [-]digits[.digits][(e|E)[+|-]digits]
@@ -125,23 +124,23 @@ namespace {
 // walking on from where the element's last positional read got to.
 pugi::xml_node childNodeAt(MoXmlNode& parent, std::int32_t index) {
     MoXmlReadState& state = parent.readState;
-    pugi::xml_node_struct* node = nullptr;
+    pugi::xml_node node;
     std::int32_t at = 0;
     if (state.cursor && state.cursorIndex <= index) {
         node = state.cursor;
         at = state.cursorIndex;
     } else {
-        node = MoXmlFirstChild(MoXmlRaw(parent.pugiNode()));
+        node = parent.pugiNode().first_child();
     }
     while (node && at < index) {
-        node = MoXmlNextSibling(node);
+        node = node.next_sibling();
         ++at;
     }
     if (node) {
         state.cursor = node;
         state.cursorIndex = at;
     }
-    return MoXmlHandle(node);
+    return node;
 }
 
 MoXmlRef<MoXmlNodeIntf> handleFor(pugi::xml_node node, MoXmlRef<MoXmlNodeIntf>& spare) {
@@ -155,7 +154,7 @@ MoXmlRef<MoXmlNodeIntf> handleFor(pugi::xml_node node, MoXmlRef<MoXmlNodeIntf>& 
 MoXmlRef<MoXmlNodeIntf> MoXmlInputArchive::childAt(std::int32_t index) {
     if (!currentExists()) return {};
     const pugi::xml_node node = childNodeAt(handleOf(currentNode_), index);
-    return MoXmlRaw(node) ? handleFor(node, spare_) : MoXmlRef<MoXmlNodeIntf>();
+    return node ? handleFor(node, spare_) : MoXmlRef<MoXmlNodeIntf>();
 }
 
 MoXmlRef<MoXmlNodeIntf> MoXmlInputArchive::enterElement(const UnicodeString& name) {
@@ -163,7 +162,7 @@ MoXmlRef<MoXmlNodeIntf> MoXmlInputArchive::enterElement(const UnicodeString& nam
     if (name.IsEmpty()) return previous;
     if (!currentExists()) return {};
     const pugi::xml_node child = namedChild(currentNode_, name);
-    if (!MoXmlRaw(child)) return {};
+    if (!child) return {};
     currentNode_ = handleFor(child, spare_);
     return previous;
 }
@@ -180,7 +179,7 @@ MoXmlRef<MoXmlNodeIntf> MoXmlInputArchive::enterElement(std::int32_t index) {
 MoXmlRef<MoXmlNodeIntf> MoXmlInputArchive::enterFound(MoXmlFoundChild child) {
     if (!child) return {};
     MoXmlRef<MoXmlNodeIntf> previous = currentNode_;
-    currentNode_ = handleFor(MoXmlHandle(child.node), spare_);
+    currentNode_ = handleFor(pugi::xml_node(child.node), spare_);
     return previous;
 }
 
@@ -221,26 +220,27 @@ bool MoXmlInputArchive::readText(const UnicodeString& name, std::int32_t index, 
     if (asAttribute) {
         // A missing attribute is unassigned; a present one is a text, maybe empty.
         const pugi::xml_attribute attribute = MoFindXmlAttribute(treeNode(currentNode_), MoXmlLookupName(name));
-        if (MoXmlIsNull(attribute)) return false;
-        text = MoXmlAttributeValue(MoXmlRaw(attribute));
+        if (!attribute) return false;
+        text = attribute.value();
         return true;
     }
-    if (!name.IsEmpty()) return readFoundText(MoXmlFoundChild{MoXmlRaw(namedChild(currentNode_, name))}, name, text);
-    pugi::xml_node_struct* const child = MoXmlRaw(childNodeAt(handleOf(currentNode_), index));
+    if (!name.IsEmpty())
+        return readFoundText(MoXmlFoundChild{namedChild(currentNode_, name).internal_object()}, name, text);
+    const pugi::xml_node child = childNodeAt(handleOf(currentNode_), index);
     if (!child) {
         warnMissing(name, index, true, asAttribute);
         return false;
     }
     // An element's first text child ("" when none is text), nothing for an
     // element without children; another node's own value.
-    if (MoXmlKind(child) == pugi::node_element) {
-        text = MoXmlChildValue(child);
-        if (*text == 0 && !MoXmlFirstChild(child)) {
+    if (child.type() == pugi::node_element) {
+        text = child.child_value();
+        if (*text == 0 && !child.first_child()) {
             text = nullptr;
             return true;
         }
     } else {
-        text = MoXmlValue(child);
+        text = child.value();
     }
     if (*text == 0) {
         warnMissing(name, index, false, asAttribute);
@@ -257,9 +257,10 @@ bool MoXmlInputArchive::readFoundText(MoXmlFoundChild found, const UnicodeString
         warnMissing(name, -1, false, false);
         return false;
     }
-    text = MoXmlChildValue(found.node);
+    const pugi::xml_node node(found.node);
+    text = node.child_value();
     if (*text != 0) return true;
-    if (!MoXmlFirstChild(found.node)) {
+    if (!node.first_child()) {
         text = nullptr;
         return true;
     }
@@ -293,41 +294,43 @@ std::size_t nameIndex(const char* const* names, std::size_t n, const Found* foun
 } // namespace
 
 void MoXmlInputArchive::findClearedAttributes(const char* const* names, std::size_t n, const char** texts) {
+    if (!currentExists()) return;
     std::size_t left = n;
-    for (pugi::xml_attribute_struct* attribute = MoXmlFirstAttribute(MoXmlRaw(treeNode(currentNode_)));
-         left && attribute; attribute = MoXmlNextAttribute(attribute)) {
-        const std::size_t i = nameIndex(names, n, texts, MoXmlAttributeName(attribute), 0);
+    for (pugi::xml_attribute attribute = treeNode(currentNode_).first_attribute(); left && attribute;
+         attribute = attribute.next_attribute()) {
+        const std::size_t i = nameIndex(names, n, texts, attribute.name(), 0);
         if (i == n) continue;
-        texts[i] = MoXmlAttributeValue(attribute);
+        texts[i] = attribute.value();
         --left;
     }
 }
 
 void MoXmlInputArchive::findClearedChildren(const char* const* names, std::size_t n, MoXmlFoundChild* children) {
+    if (!currentExists()) return;
     std::size_t left = n;
     std::size_t next = 0;
-    for (pugi::xml_node_struct* node = MoXmlFirstChild(MoXmlRaw(treeNode(currentNode_))); left && node;
-         node = MoXmlNextSibling(node)) {
-        const std::size_t i = nameIndex(names, n, children, MoXmlName(node), next);
+    for (pugi::xml_node node = treeNode(currentNode_).first_child(); left && node; node = node.next_sibling()) {
+        const std::size_t i = nameIndex(names, n, children, node.name(), next);
         if (i == n) continue;
-        children[i].node = node;
+        children[i].node = node.internal_object();
         next = i + 1 == n ? 0 : i + 1;
         --left;
     }
 }
 
 MoXmlFoundChild MoXmlInputArchive::firstChildNode() {
-    return currentExists() ? MoXmlFoundChild{MoXmlFirstChild(MoXmlRaw(treeNode(currentNode_)))} : MoXmlFoundChild();
+    return currentExists() ? MoXmlFoundChild{treeNode(currentNode_).first_child().internal_object()}
+                           : MoXmlFoundChild();
 }
 
 MoXmlFoundChild MoXmlInputArchive::nextChildNode(MoXmlFoundChild child) {
-    return MoXmlFoundChild{MoXmlNextSibling(child.node)};
+    return MoXmlFoundChild{pugi::xml_node(child.node).next_sibling().internal_object()};
 }
 
-const char* MoXmlInputArchive::foundName(MoXmlFoundChild child) { return MoXmlName(child.node); }
+const char* MoXmlInputArchive::foundName(MoXmlFoundChild child) { return pugi::xml_node(child.node).name(); }
 
 MoXmlFoundChild MoXmlInputArchive::findChild(const UnicodeString& name) {
-    return currentExists() ? MoXmlFoundChild{MoXmlRaw(namedChild(currentNode_, name))} : MoXmlFoundChild();
+    return currentExists() ? MoXmlFoundChild{namedChild(currentNode_, name).internal_object()} : MoXmlFoundChild();
 }
 
 bool MoXmlInputArchive::readValue(const UnicodeString& name, std::int32_t index, OleVariant& out,
@@ -344,15 +347,13 @@ std::int32_t MoXmlInputArchive::childCount() {
     std::int32_t& count = parent.readState.childCount;
     if (count < 0) {
         count = 0;
-        for (pugi::xml_node_struct* child = MoXmlFirstChild(MoXmlRaw(parent.pugiNode())); child;
-             child = MoXmlNextSibling(child))
-            ++count;
+        for (pugi::xml_node child = parent.pugiNode().first_child(); child; child = child.next_sibling()) ++count;
     }
     return count;
 }
 
 bool MoXmlInputArchive::existsNode(const UnicodeString& name) {
-    return currentExists() && MoXmlRaw(namedChild(currentNode_, name));
+    return currentExists() && namedChild(currentNode_, name);
 }
 
 namespace {

@@ -62,7 +62,8 @@ public:
     // One walk over the current element's attributes (children), for readers
     // that take several by name: for each plain ASCII name the text of the
     // first attribute of it (null: none), or the first child of it, as the
-    // reads by name find them. The current element must exist.
+    // reads by name find them; none without a current element (reported as
+    // any read reports it).
     // The results are cleared here, where their count is known: cleared in a
     // loop of unknown length they are one call to memset, whose short
     // masked stores the walk's first read of them waits for.

@@ -2,8 +2,6 @@
 
 #include "app/serialization/MoXmlPugiDom.h"
 
-#include <cstring>
-
 bool MoXmlLookupName::plain() const {
     if (size_ == 0) return false;
     for (std::size_t i = 0; i < size_; ++i)
@@ -11,71 +9,21 @@ bool MoXmlLookupName::plain() const {
     return true;
 }
 
-std::uint64_t MoXmlLookupName::bitOf(const char* treeName) {
-    const std::size_t size = std::strlen(treeName);
-    const auto unit = [&](std::size_t i) { return static_cast<unsigned char>(treeName[i]); };
-    return size ? bitOf(unit(0), unit(size - 1), size) : 0;
-}
-
-namespace {
-
-pugi::xml_node treeChild(pugi::xml_node parent, const MoXmlLookupName& name) {
-    return parent.child(MoXmlTreeName(name.name()).c_str());
-}
-
-} // namespace
-
-// A found name is plain: only plain names compare equal unit by unit, so the
-// name bits tell the truth about it.
-pugi::xml_node MoXmlReadState::findChild(pugi::xml_node parent, const MoXmlLookupName& name) {
+pugi::xml_node MoFindXmlChild(pugi::xml_node parent, const MoXmlLookupName& name) {
     using Match = MoXmlLookupName::Match;
-    // Equal names have equal bits: another bit spares reading the name.
-    if (lastFound_ && lastFoundBit_ == name.bit()) {
-        const Match match = name.compare(MoXmlName(lastFound_));
-        if (match == Match::yes) return MoXmlHandle(lastFound_);
-        if (match == Match::notPlain) return treeChild(parent, name);
+    for (pugi::xml_node node = parent.first_child(); node; node = node.next_sibling()) {
+        const Match match = name.compare(node.name());
+        if (match == Match::yes) return node;
+        if (match == Match::notPlain) break;
     }
-    pugi::xml_node_struct* node = nullptr;
-    if (!nameStarted_) {
-        nameCursor_ = MoXmlFirstChild(MoXmlRaw(parent));
-        nameStarted_ = true;
-    } else if (passedNames_ & name.bit()) {
-        // A child already passed may have the name.
-        for (node = MoXmlFirstChild(MoXmlRaw(parent)); node != nameCursor_; node = MoXmlNextSibling(node)) {
-            const Match match = name.compare(MoXmlName(node));
-            if (match == Match::yes) {
-                lastFound_ = node;
-                lastFoundBit_ = name.bit();
-                return MoXmlHandle(node);
-            }
-            if (match == Match::notPlain) return treeChild(parent, name);
-        }
-    }
-    std::uint64_t passed = 0;
-    for (node = nameCursor_; node; node = MoXmlNextSibling(node)) {
-        const char* treeName = MoXmlName(node);
-        const Match match = name.compare(treeName);
-        if (match == Match::yes) {
-            passedNames_ |= passed | name.bit();
-            nameCursor_ = MoXmlNextSibling(node);
-            lastFound_ = node;
-            lastFoundBit_ = name.bit();
-            return MoXmlHandle(node);
-        }
-        if (match == Match::notPlain) return treeChild(parent, name);
-        passed |= MoXmlLookupName::bitOf(treeName);
-    }
-    // None from the cursor on and, for a plain name, none before it either;
-    // the place stays for the names that follow.
-    return name.plain() ? pugi::xml_node() : treeChild(parent, name);
+    return name.plain() ? pugi::xml_node() : parent.child(MoXmlTreeName(name.name()).c_str());
 }
 
 pugi::xml_attribute MoFindXmlAttribute(pugi::xml_node node, const MoXmlLookupName& name) {
     using Match = MoXmlLookupName::Match;
-    for (pugi::xml_attribute_struct* attribute = MoXmlFirstAttribute(MoXmlRaw(node)); attribute;
-         attribute = MoXmlNextAttribute(attribute)) {
-        const Match match = name.compare(MoXmlAttributeName(attribute));
-        if (match == Match::yes) return MoXmlHandle(attribute);
+    for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+        const Match match = name.compare(attribute.name());
+        if (match == Match::yes) return attribute;
         if (match == Match::notPlain) break;
     }
     return name.plain() ? pugi::xml_attribute() : node.attribute(MoXmlTreeName(name.name()).c_str());

@@ -1,9 +1,11 @@
 #pragma once
-// Where a reader walking one element's children has got to, kept in the
-// element's handle so that it lasts while the reader holds it: reading the
-// children in order, by position or by name, costs about one step per child.
+// Where a reader walking one element's children by position has got to,
+// kept in the element's handle so that it lasts while the reader holds it:
+// reading the children in order costs one step per child. Readers that take
+// several children by name find them in one walk over their own table of
+// names (MoXmlInputArchive::findChildren); a single read by name is a search
+// from the first child.
 
-#include "app/serialization/MoXmlTreeNodes.h"
 #include "platform/rtl/UnicodeString.h"
 
 #include <pugixml.hpp>
@@ -17,8 +19,7 @@
 class MoXmlLookupName {
 public:
     explicit MoXmlLookupName(const UnicodeString& name)
-        : name_(name), units_(name.str().data()), size_(name.str().size()),
-          bit_(size_ ? bitOf(units_[0], units_[size_ - 1], size_) : 0) {}
+        : name_(name), units_(name.str().data()), size_(name.str().size()) {}
 
     enum class Match { no, yes, notPlain };
     // notPlain when the name has a unit that is not its own UTF-8 byte (and
@@ -36,45 +37,22 @@ public:
     // the tree, which never matches it with the nameless text nodes.
     bool plain() const;
     const UnicodeString& name() const { return name_; }
-    // One of 64 bits standing for the plain names of that first unit, last
-    // unit and length; equal names have equal bits.
-    std::uint64_t bit() const { return bit_; }
-    static std::uint64_t bitOf(const char* treeName);
 
 private:
-    static std::uint64_t bitOf(unsigned first, unsigned last, std::size_t size) {
-        return std::uint64_t(1) << ((first + 3 * last + 5 * size) & 63);
-    }
-
     const UnicodeString& name_;
     const char16_t* units_;
     std::size_t size_;
-    std::uint64_t bit_;
 };
 
 struct MoXmlReadState {
-    pugi::xml_node_struct* cursor = nullptr;
+    pugi::xml_node cursor;
     std::int32_t cursorIndex = -1;
     // -1 until counted.
     std::int32_t childCount = -1;
-
-    // The first child of the parent with the name, as the tree's own search
-    // finds it. Readers mostly ask for names in the order they stand, so the
-    // search goes on after the child found last; the children passed on the
-    // way are remembered by their name bits, and only a name whose bit is
-    // among them is looked for before that point too.
-    pugi::xml_node findChild(pugi::xml_node parent, const MoXmlLookupName& name);
-
-private:
-    // The next child the search looks at (null: the end), once started.
-    pugi::xml_node_struct* nameCursor_ = nullptr;
-    bool nameStarted_ = false;
-    // The bits of the names of every child before nameCursor_.
-    std::uint64_t passedNames_ = 0;
-    // The child found last: the first of its name.
-    pugi::xml_node_struct* lastFound_ = nullptr;
-    std::uint64_t lastFoundBit_ = 0;
 };
 
+// The first child of the parent with the name, as the tree's own search
+// finds it.
+pugi::xml_node MoFindXmlChild(pugi::xml_node parent, const MoXmlLookupName& name);
 // The attribute of the name, as the tree's own search finds it.
 pugi::xml_attribute MoFindXmlAttribute(pugi::xml_node node, const MoXmlLookupName& name);

@@ -1,8 +1,9 @@
 #pragma once
 // The generated project of the benchmarks: 20 cell maps of 200 cells and 20
 // animation packs of 50 parts and 20 animations, written once per process
-// into a temporary folder and removed at exit. Cell-map images are left
-// out: the maps load with placeholder images.
+// into a temporary folder and removed at exit (MO_BENCH_PROJECT_DIR names a
+// folder that keeps it instead, for comparing reads of it). Cell-map images
+// are left out: the maps load with placeholder images.
 
 #include "app/editing/MoEditOperations.h"
 #include "app/foundation/MoFile.h"
@@ -92,8 +93,12 @@ struct Generated {
     fs::path projectFile;
     std::vector<std::string> files;
 
+    bool kept = false;
+
     Generated() {
-        folder = fs::temp_directory_path() / ("mo-bench-project-" + std::to_string(::getpid()));
+        const char* keep = std::getenv("MO_BENCH_PROJECT_DIR");
+        kept = keep && *keep;
+        folder = kept ? fs::path(keep) : fs::temp_directory_path() / ("mo-bench-project-" + std::to_string(::getpid()));
         fs::create_directories(folder / "cellmaps");
         fs::create_directories(folder / "anime");
         std::string cellmaps, packs;
@@ -120,7 +125,7 @@ struct Generated {
     }
     ~Generated() {
         std::error_code ignored;
-        fs::remove_all(folder, ignored);
+        if (!kept) fs::remove_all(folder, ignored);
     }
     void write(const fs::path& path, const std::string& text) {
         std::ofstream(path, std::ios::binary) << text;

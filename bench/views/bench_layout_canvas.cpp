@@ -2,10 +2,14 @@
 // floor, the player drawing the same frame of the same generated animation
 // (bench_playback_draw's) without the canvas: every part selected, grid,
 // ruler, canvas band, focus frames, move path and gizmo on. The grid alone,
-// stippled and from its marks. And the point pick over 1000 parts that all
-// lie under the point.
+// as the canvas draws it (one batch of textured lines) beside the same lines
+// stippled one by one. And the point pick over 1000 parts that all lie
+// under the point.
 
 #include "bench/views/LayoutBenchScene.h"
+
+#include "app/gl/MoGLDraw.h"
+#include "app/gl/MoGLLineHelpers.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,13 +41,12 @@ void BM_CanvasRenderFrame(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-// The canvas's grid alone (zoom 1, grid 32): stippled as in a frame after the
-// view moved, beside the same lines drawn from their marks as in a frame of
-// a resting view.
-void gridFrame(Scene& s, bool resting) {
+// The canvas's grid alone (zoom 1, grid 32) as it draws it; with stippled,
+// its lines (the grid's and the zero lines) each stippled on its own, the
+// way before the batch.
+void gridFrame(Scene& s, bool stippled, int* lines) {
     MoLayoutCore& core = *s.holder->core();
     s.frame([&] {
-        if (!resting) core.gridLines = MoGLDottedLines();
         core.setupProjection();
         const float zoom = core.camera.getZoonScale();
         glScaled(zoom, zoom, 1.0);
@@ -52,24 +55,39 @@ void gridFrame(Scene& s, bool resting) {
         glLoadIdentity();
         glTranslated(0.0, 0.0, -1.0);
         core.LayoutGLDrawBegin();
-        core.drawGrid();
+        if (!stippled) return core.drawGrid();
+        const MoAnime* anime = MoAnimePlayer::instance()->anime();
+        const int step = std::max(anime ? anime->settings.gridSize : 32, 1);
+        const MoVector2 extent = core.camera.getScreenSizeAtZoom();
+        const int sw = static_cast<int>(extent.x), sh = static_cast<int>(extent.y);
+        const int cx = static_cast<int>(core.camera.position.x), cy = static_cast<int>(core.camera.position.y);
+        const int l = MoGL_stepOutward(cx - sw - step, step), r = MoGL_stepOutward(cx + sw + step, step);
+        const int t = MoGL_stepOutward(cy + sh + step, step), b = MoGL_stepOutward(cy - sh - step, step);
+        const MoRgba<float> grid = MoLayoutCore::getLayoutColor("Grid");
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        *lines = 2;
+        for (int x = l; x < r; x += step, ++*lines) DrawDottedLine(x, t, x, b, grid);
+        for (int y = b; y < t; y += step, ++*lines) DrawDottedLine(l, y, r, y, grid);
+        DrawDottedLine(0, t, 0, b, MoLayoutCore::getLayoutColor("ZeroLine"));
+        DrawDottedLine(l, 0, r, 0, MoLayoutCore::getLayoutColor("ZeroLine"));
+        glDisable(GL_BLEND);
     });
+}
+
+void BM_Grid(benchmark::State& state) {
+    Scene& s = scene(100);
+    if (!s.ok) return state.SkipWithError("cannot load the fixture project");
+    int lines = 0;
+    for (auto _ : state) gridFrame(s, false, &lines);
 }
 
 void BM_GridStippled(benchmark::State& state) {
     Scene& s = scene(100);
     if (!s.ok) return state.SkipWithError("cannot load the fixture project");
-    for (auto _ : state) gridFrame(s, false);
-}
-
-void BM_GridFromMarks(benchmark::State& state) {
-    Scene& s = scene(100);
-    if (!s.ok) return state.SkipWithError("cannot load the fixture project");
-    for (int i = 0; i < 2; ++i) gridFrame(s, true);
-    for (auto _ : state) gridFrame(s, true);
-    const MoGLDottedLines::Counts counts = s.holder->core()->gridLines.lastCounts();
-    if (counts.stippled + counts.marking > 0) state.SkipWithError("the grid is not drawn from its marks");
-    state.counters["lines"] = counts.masked;
+    int lines = 0;
+    for (auto _ : state) gridFrame(s, true, &lines);
+    state.counters["lines"] = lines;
 }
 
 // 1000 parts on one spot: every one of them contains the point.
@@ -98,8 +116,8 @@ BENCHMARK(BM_FloorPlayerDraw)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealT
 BENCHMARK(BM_CanvasRenderFrame)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_FloorPlayerDraw)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_CanvasRenderFrame)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_Grid)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_GridStippled)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_GridFromMarks)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_PickPart1000Overlapping)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 BENCHMARK_MAIN();

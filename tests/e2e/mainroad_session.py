@@ -315,7 +315,7 @@ def animate(s, args, panes, project):
     # X keyed through the Attribute pane on the disc's part (the current
     # one after its drop): -80 at frame 0, 80.5 at frame 10, typed with the
     # locale's decimal mark.
-    s.click(*panes.timeline_row(2))
+    panes.select_timeline_row(2)
     for frame, x in ((0, "-80"), (10, "80" + MARK + "5")):
         go_to(s, panes, frame)
         s.enter(panes.attribute_value(0), x)
@@ -324,16 +324,10 @@ def animate(s, args, panes, project):
         s.shot("x-keyed-at-%d" % frame)
     # At frame 10 the square stands alone at the centre: dragged down on the canvas.
     # The part follows from the first move past the canvas's drag threshold:
-    # the hand takes that move and then rests, and rests again before it lets
-    # go, so that the same drag moves the part as far in every run.
+    # each later move waits until the canvas shows it, so that the same drag
+    # moves the part as far in every run.
     middle = panes.canvas.centre()
-    start, first, end = ((middle[0] + 10, middle[1] + y) for y in (10, 15, 70))
-    s.press(*start)
-    s.move(*first)
-    time.sleep(0.5)
-    glide(s, first, end, 11)
-    s.wait_still(panes.canvas)
-    s.release(*end)
+    s.drag_followed((middle[0] + 10, middle[1] + 10), (middle[0] + 10, middle[1] + 70), "OpenGLDrawer/pointer", 12)
     wait_until("the caption marking the project modified", lambda: modified(s), 10)
     s.wait_still(panes.canvas)
     lines = saved(s, pack)
@@ -391,7 +385,7 @@ def animate(s, args, panes, project):
     canvas_is(5, "reopened-frame-5")
 
     # A key edit left unsaved: quitting asks, and Yes saves it.
-    s.click(*panes.timeline_row(2))
+    panes.select_timeline_row(2)
     s.enter(panes.attribute_value(0), "40")
     wait_until("the caption marking the project modified", lambda: modified(s), 10)
     s.shot("unsaved-key")
@@ -414,8 +408,12 @@ def context_item(session, row, index, separators):
     """A right click on a Project pane row, then a click on the context
     menu's entry: index entries and the separators before it down from the
     menu's top, which opens at the pointer."""
+    below = Rect(row[0] + 20, row[1] + 4, 120, 60)
+    # The row under the pointer lights up before the menu opens.
+    session.move(*row)
+    before = session.wait_still(below, quiet=0.3)
     session.click(*row, button=3)
-    time.sleep(0.3)
+    session.wait_pixels("the context menu to open", below, lambda now: ImageChops.difference(now, before).getbbox(), 10)
     session.shot("context-menu-%d" % index)
     session.click(row[0] + 60, row[1] + 10 + 22 * index + 2 * separators)
 

@@ -113,11 +113,12 @@ def run(args):
         s.click(x + 60, y + lines[1] + (lines[1] - lines[0]) // 2)
         editor = s.wait_window(EDITOR, 15)
         canvas = s.control("MeshEditor.Image1")
-        # Zoomed in with the wheel over the canvas, steps of 20.
+        # Zoomed in with the wheel over the canvas, steps of 20, each once
+        # the editor shows the step before.
         s.move(*canvas.centre())
-        for _ in range((ZOOM - 100) // 20):
+        for zoom in range(120, ZOOM + 1, 20):
             s.run(["xdotool", "click", "4"])
-        s.wait_text("MeshEditor.ZoomRateText", "Zoom Ratio: %d%%" % ZOOM)
+            s.wait_text("MeshEditor.ZoomRateText", "Zoom Ratio: %d%%" % zoom)
         # The cell's four colours, one in each quarter (the automatic
         # preview's lines cross them).
         s.wait_pixels("the cell's image in the editor", canvas, lambda image: len(set(

@@ -432,10 +432,26 @@ class Session:
         """Waits until condition(layout) gives a true value, which is returned."""
         return wait_until(what, lambda: condition(self.layout()), timeout)
 
+    def placed(self, layout, entry):
+        """Whether the layout has the entry's window where the X server has
+        it: a window the window manager has just placed or moved may not
+        have been written at its new place yet."""
+        shown = layout.forms[entry["form"]]
+        out = self.run(["xwininfo", "-id", str(shown["window"])], check=False).stdout
+        found = [re.search(name + r":\s+(-?\d+)", out) for name in ("Absolute upper-left X", "Absolute upper-left Y",
+                                                                    "Width", "Height")]
+        if not all(found):
+            return False
+        x, y, w, h = (int(m.group(1)) for m in found)
+        rect = Rect(*shown["rect"])
+        # The client area lies below the window's menu bar, when it has one.
+        return (rect.x, rect.w, rect.y + rect.h) == (x, w, y + h)
+
     def control(self, path, timeout=10, form=None):
         """The shown part of the control the path names (see Layout), once
-        the program shows it."""
-        entry = self.wait_layout("the control " + path, lambda layout: layout.find(path, form), timeout)
+        the program shows it and its window stands where the layout says."""
+        entry = self.wait_layout("the control " + path, lambda layout: (
+            lambda c: c if c and self.placed(layout, c) else None)(layout.find(path, form)), timeout)
         return Layout.rect(entry)
 
     def click_control(self, path, timeout=10, form=None):
@@ -506,8 +522,10 @@ class Session:
             except E2EError:
                 continue
             if notice != self.NOTICES[0]:
-                box = self.geometry(window)
-                self.click(box.x + 15, box.y + 74)   # the check box below the text
+                # The check box below the text.
+                self.click_control("CheckBox1", form="MessageDialog")
+                self.wait_layout("the introduction's check box ticked", lambda layout: (
+                    layout.find("CheckBox1", "MessageDialog") or {}).get("checked"))
             self.close_window(window)
             self.wait_gone(notice, 10)
 
@@ -593,6 +611,24 @@ class Session:
             self.move(start[0] + (end[0] - start[0]) * i / steps, start[1] + (end[1] - start[1]) * i / steps)
         self.release(*end, button=button)
 
+    def drag_followed(self, start, end, pointer, steps=12, timeout=10):
+        """A drag whose press and every move wait until the program has taken
+        them: the item `pointer` (a path, such as "OpenGLDrawer/pointer", the
+        canvas's) stands where the control took the pointer last. A busy
+        program then takes each move on its own instead of several merged
+        into one, and the same drag moves a part as far in every run."""
+        def taken(x, y):
+            self.wait_layout("the move to %d, %d taken" % (x, y), lambda layout: (
+                lambda item: item and Layout.rect(item, "rect").box()[:2] == (x, y))(layout.find(pointer)), timeout)
+        self.press(*start)
+        taken(*start)
+        for i in range(1, steps + 1):
+            x = int(start[0] + (end[0] - start[0]) * i / steps)
+            y = int(start[1] + (end[1] - start[1]) * i / steps)
+            self.move(x, y)
+            taken(x, y)
+        self.release(*end)
+
     def key(self, *keys):
         """Keys to the focused window, as a keyboard sends them."""
         self.run(["xdotool", "key", "--delay", "40"] + list(keys))
@@ -601,11 +637,41 @@ class Session:
         # "--" ends the options: a text may begin with a minus sign.
         self.run(["xdotool", "type", "--delay", "40", "--", text])
 
-    def enter(self, point, text):
-        """A new value typed into a field: a click, all selected, Return."""
+    def field_at(self, point):
+        """The text field the program shows at the screen point (a layout
+        entry), or None."""
+        x, y = point
+        hits = [c for c in self.layout().controls if re.search("Edit|NumberBox|SpinBox|Memo", c["class"]) and
+                (lambda r: r.x <= x < r.x + r.w and r.y <= y < r.y + r.h)(Layout.rect(c))]
+        return hits[-1] if hits else None
+
+    def type_into(self, point, text):
+        """A new text typed over a field's: a click, all selected, the text.
+        Where the program shows a field there, the keys wait until it has
+        the keyboard in the active window, and the call until it shows the
+        text typed (a decimal comma as the point a number field shows it
+        with)."""
         self.click(*point)
+        field = self.field_at(point)
+        if not field:
+            self.key("ctrl+a")
+            self.type(text)
+            return
+        form = lambda layout, c: layout.forms[c["form"]]
+        key = lambda layout, c: (form(layout, c)["name"], c.get("owner"), c["name"], c["class"], c["rect"])
+        mine = key(self.layout(), field)
+        same = lambda layout: next((c for c in layout.controls if key(layout, c) == mine), None)
+        self.wait_layout("the field at %r to take the keyboard" % (point,), lambda layout: (
+            lambda c: c and c.get("focused") and form(layout, c).get("active"))(same(layout)))
         self.key("ctrl+a")
         self.type(text)
+        plain = lambda t: t.replace(",", ".")
+        self.wait_layout("the field at %r to show %r" % (point, text),
+                         lambda layout: plain(Layout.text(same(layout) or {})) == plain(text))
+
+    def enter(self, point, text):
+        """A new value typed into a field (type_into), then Return."""
+        self.type_into(point, text)
         self.key("Return")
 
     def menu_titles(self):
@@ -878,6 +944,17 @@ class Panes:
     def timeline_part(self, name):
         """The centre of the title of the part's row on the timeline."""
         return self.item(self.TREE, name).centre()
+
+    def select_timeline_row(self, index):
+        """Makes the row the one selected, as a click on its title does, and
+        waits until the program shows it so. A row selected already is not
+        clicked: a click on its title renames the part a moment later,
+        taking the keyboard."""
+        name = self.timeline_rows()[index]["name"] if index < len(self.timeline_rows()) else None
+        selected = lambda: [r["name"] for r in self.timeline_rows() if r.get("selected")] == [name]
+        if not selected():
+            self.session.click(*self.timeline_row(index))
+            self.session.wait_layout("the timeline row %s selected" % name, lambda layout: selected())
 
     def cell_rows(self):
         """The Cell List's shown rows, top to bottom (their names are the cells')."""

@@ -16,7 +16,7 @@ import time
 from PIL import Image, ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import E2EError, Session, copy_project, render_reference, session_main, wait_until
+from motiloom_e2e import E2EError, Layout, Session, copy_project, render_reference, session_main, wait_until
 
 # The dialog's controls: the output folder, Animated GIF, Output.
 OUTPUT_FOLDER, ANIMATED_GIF, OUTPUT_BUTTON = "outFilepath", "rbOutGIF", "BtnOK"
@@ -63,10 +63,11 @@ def run(args):
             raise E2EError("the Rendering dialog is %dx%d" % (place.w, place.h))
         s.shot("dialog")
 
-        s.click_control(OUTPUT_FOLDER)
-        s.key("ctrl+a")
-        s.type(output)
-        s.wait_text(OUTPUT_FOLDER, output)
+        # The dialog fills its fields as it shows: the folder is typed over
+        # the one it proposes.
+        s.wait_layout("the proposed output folder", lambda layout: (
+            lambda field: field and Layout.text(field))(layout.find(OUTPUT_FOLDER)))
+        s.type_into(s.control(OUTPUT_FOLDER).centre(), output)
         s.click_control(ANIMATED_GIF)
         s.wait_layout("Animated GIF chosen", lambda layout: layout.find(ANIMATED_GIF).get("checked"))
         s.shot("dialog-filled")

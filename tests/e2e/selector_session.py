@@ -53,24 +53,20 @@ def run(args):
             wait_until("the main window to have the focus",
                        lambda: s.run(["xdotool", "getactivewindow"], check=False).stdout.strip() == str(s.main), 10)
 
-        def save():
-            """Save All; the keys of the saved document."""
-            before = os.path.getmtime(pack)
+        def save(changed=False):
+            """Save All, once the caption marks the change when one was
+            made; the keys of the saved document."""
             to_main_window()
-            s.key("ctrl+alt+s")
-            try:
-                wait_until("the saved animation pack", lambda: os.path.getmtime(pack) != before, 3)
-            except E2EError:
-                pass   # nothing was changed
+            if changed:
+                wait_until("the caption marking the change", lambda: s.title(s.main).startswith("* "), 10)
+            s.save_all()
             with open(pack, encoding="utf-8") as f:
                 if "<mapId>-1</mapId>" in f.read():
                     raise E2EError("a CELL key refers to no cell map")
             return cell_keys(pack, "Turn", "turn")
 
         def go_to(frame):
-            s.click(*panes.timeline_part("turn"))
-            s.wait_layout("the part turn selected", lambda layout: [
-                row["name"] for row in panes.timeline_rows() if row.get("selected")] == ["turn"])
+            panes.select_timeline_row(3)   # the part "turn"
             s.enter(panes.fields["frame"], str(frame))
             s.wait_layout("the ruler at frame %d" % frame, lambda layout: [
                 f["name"] for f in panes.items(panes.RULER) if f.get("selected")] == [str(frame)])
@@ -140,7 +136,7 @@ def run(args):
             go_to(frame)
             act(*open_selector("opened-at-frame-%d" % frame))
             s.wait_gone(SELECTOR, 10)
-            keys = save()
+            keys = save(expected is not None)
             if keys.get(frame) != expected:
                 raise E2EError("%s gave the key %r at frame %d" % (what, keys.get(frame), frame))
         s.shot("chosen-and-closed")

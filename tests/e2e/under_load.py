@@ -2,6 +2,8 @@
 passes ROUNDS times while CONCURRENT sessions run at once (a machine as
 busy as a shared one). Each run keeps its pictures under
 ARTIFACTS/e2e-load/<session>-<n>/ and its output in a .log beside them.
+The main road runs under C.UTF-8 and then, in the same folder, under
+de_DE.UTF-8, which compares its documents with the first run's.
 
     python3 tests/e2e/under_load.py build/bin/motiloom build/bin/motool . build/artifacts [ROUNDS [CONCURRENT]]
 """
@@ -19,33 +21,53 @@ def main():
     concurrent = int(sys.argv[6]) if len(sys.argv) > 6 else 10
     here = os.path.dirname(os.path.abspath(__file__))
     # The careless user (monkey) is no scripted session.
-    sessions = sorted(os.path.basename(p)[:-len("_session.py")] for p in glob.glob(os.path.join(here, "*_session.py"))
-                      if not p.endswith("monkey_session.py"))
-    queue = [(name, n) for n in range(rounds) for name in sessions]
+    scripts = sorted(os.path.basename(p)[:-len("_session.py")] for p in glob.glob(os.path.join(here, "*_session.py"))
+                     if not p.endswith("monkey_session.py"))
     root = os.path.join(os.path.abspath(artifacts), "e2e-load")
-    running, results = {}, []
+    # (label, script, locale, folder, the label it waits for)
+    queue = []
+    for n in range(rounds):
+        for script in scripts:
+            folder = os.path.join(root, "%s-%d" % (script, n))
+            if script == "mainroad":
+                queue.append(("mainroad-%d" % n, script, "C.UTF-8", folder, None))
+                queue.append(("mainroad.de_DE-%d" % n, script, "de_DE.UTF-8", folder, "mainroad-%d" % n))
+            else:
+                queue.append(("%s-%d" % (script, n), script, None, folder, None))
+    running, done, results = {}, {}, []
     started = time.monotonic()
     while queue or running:
-        while queue and len(running) < concurrent:
-            name, n = queue.pop(0)
-            folder = os.path.join(root, "%s-%d" % (name, n))
+        for entry in list(queue):
+            if len(running) >= concurrent:
+                break
+            label, script, locale, folder, after = entry
+            if after and after not in done:
+                continue
+            queue.remove(entry)
+            if after and done[after] != 0:
+                results.append((label, None, 0.0))
+                continue
             os.makedirs(folder, exist_ok=True)
-            log = open(folder + ".log", "w")
-            proc = subprocess.Popen(["/usr/bin/python3", "-B", os.path.join(here, name + "_session.py"), program,
-                                     motool, source, folder], stdout=log, stderr=subprocess.STDOUT)
-            running[proc] = (name, n, log, time.monotonic())
+            log = open(os.path.join(root, label + ".log"), "w")
+            env = dict(os.environ, LC_ALL=locale) if locale else None
+            proc = subprocess.Popen(["/usr/bin/python3", "-B", os.path.join(here, script + "_session.py"), program,
+                                     motool, source, folder], stdout=log, stderr=subprocess.STDOUT, env=env)
+            running[proc] = (label, log, time.monotonic())
         time.sleep(0.5)
         for proc in [p for p in running if p.poll() is not None]:
-            name, n, log, began = running.pop(proc)
+            label, log, began = running.pop(proc)
             log.close()
-            results.append((name, n, proc.returncode, time.monotonic() - began))
-            print("%-10s run %2d: %s in %.0f s" % (name, n + 1, "passed" if proc.returncode == 0 else "FAILED",
-                                                  results[-1][3]), flush=True)
-    failed = [r for r in results if r[2] != 0]
+            done[label] = proc.returncode
+            results.append((label, proc.returncode, time.monotonic() - began))
+            print("%-22s %s in %.0f s" % (label, "passed" if proc.returncode == 0 else "FAILED", results[-1][2]),
+                  flush=True)
+    failed = [r for r in results if r[1] != 0]
     print("%d of %d runs passed (%d sessions x %d rounds, %d at once) in %.0f s" % (
-        len(results) - len(failed), len(results), len(sessions), rounds, concurrent, time.monotonic() - started))
-    for name, n, _, _ in failed:
-        print("failed: %s run %d, see %s" % (name, n + 1, os.path.join(root, "%s-%d.log" % (name, n))))
+        len(results) - len(failed), len(results), len(results) // rounds, rounds, concurrent,
+        time.monotonic() - started))
+    for label, rc, _ in failed:
+        print("failed: %s, see %s" % (label, os.path.join(root, label + ".log")) if rc is not None else
+              "not run: %s (the run it needs failed)" % label)
     sys.exit(1 if failed else 0)
 
 

@@ -1,5 +1,7 @@
 #include "app/imaging/moimglib/MoAviRecorder.h"
 
+#include "app/imaging/moimglib/MoRiffBytes.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -15,20 +17,6 @@ namespace {
 // Largest file whose sizes and offsets all fit 32 bits.
 constexpr std::uint64_t kMaxFile = 0xFFFFFFFFull;
 std::atomic<std::uint64_t> gFileSizeLimit{kMaxFile};
-
-void put32(std::uint8_t* p, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = std::uint8_t(v >> (8 * i));
-}
-
-void put16(std::uint8_t* p, std::uint16_t v)
-{
-    p[0] = std::uint8_t(v);
-    p[1] = std::uint8_t(v >> 8);
-}
-
-void fourcc(std::uint8_t* p, const char* code) { std::memcpy(p, code, 4); }
 
 } // namespace
 
@@ -138,50 +126,50 @@ bool AVIRecorder::writeHeader(bool final)
     std::uint8_t h[kHeaderSize] = {};
     const std::uint32_t F = std::uint32_t(frameBytes());
     const std::uint32_t n = final ? count_ : 0;
-    fourcc(h + 0, "RIFF");
-    put32(h + 4, kHeaderSize + n * (8 + F) + 16 * n);
-    fourcc(h + 8, "AVI ");
-    fourcc(h + 12, "LIST");
-    put32(h + 16, 200);
-    fourcc(h + 20, "hdrl");
-    fourcc(h + 24, "avih");
-    put32(h + 28, 56);
-    put32(h + 32, final ? 1000000 / rate_ : 16666);
-    put32(h + 36, F * (final ? rate_ : 60));
-    put32(h + 44, 0x810); // has index, trust chunk types
-    put32(h + 48, n);
-    put32(h + 56, 1);
-    put32(h + 60, F);
-    put32(h + 64, width_);
-    put32(h + 68, height_);
-    fourcc(h + 88, "LIST");
-    put32(h + 92, 124);
-    fourcc(h + 96, "strl");
-    fourcc(h + 100, "strh");
-    put32(h + 104, 64);
-    fourcc(h + 108, "vids");
-    fourcc(h + 112, "DIB ");
-    put32(h + 128, 1);
-    put32(h + 132, final ? rate_ : 60);
-    put32(h + 140, n);
-    put32(h + 144, F);
-    put32(h + 148, 0xFFFFFFFF);
-    put32(h + 152, F);
-    fourcc(h + 172, "strf");
-    put32(h + 176, 40);
-    put32(h + 180, 40);
-    put32(h + 184, width_);
-    put32(h + 188, height_);
-    put16(h + 192, 1);
-    put16(h + 194, 32);
-    put32(h + 200, F);
-    put32(h + 204, 3780);
-    put32(h + 208, 3780);
-    fourcc(h + 220, "JUNK");
-    put32(h + 224, 1808);
-    fourcc(h + 2036, "LIST");
-    put32(h + 2040, 4 + n * (8 + F));
-    fourcc(h + 2044, "movi");
+    putFourCC(h + 0, "RIFF");
+    le32(h + 4, kHeaderSize + n * (8 + F) + 16 * n);
+    putFourCC(h + 8, "AVI ");
+    putFourCC(h + 12, "LIST");
+    le32(h + 16, 200);
+    putFourCC(h + 20, "hdrl");
+    putFourCC(h + 24, "avih");
+    le32(h + 28, 56);
+    le32(h + 32, final ? 1000000 / rate_ : 16666);
+    le32(h + 36, F * (final ? rate_ : 60));
+    le32(h + 44, 0x810); // has index, trust chunk types
+    le32(h + 48, n);
+    le32(h + 56, 1);
+    le32(h + 60, F);
+    le32(h + 64, width_);
+    le32(h + 68, height_);
+    putFourCC(h + 88, "LIST");
+    le32(h + 92, 124);
+    putFourCC(h + 96, "strl");
+    putFourCC(h + 100, "strh");
+    le32(h + 104, 64);
+    putFourCC(h + 108, "vids");
+    putFourCC(h + 112, "DIB ");
+    le32(h + 128, 1);
+    le32(h + 132, final ? rate_ : 60);
+    le32(h + 140, n);
+    le32(h + 144, F);
+    le32(h + 148, 0xFFFFFFFF);
+    le32(h + 152, F);
+    putFourCC(h + 172, "strf");
+    le32(h + 176, 40);
+    le32(h + 180, 40);
+    le32(h + 184, width_);
+    le32(h + 188, height_);
+    le16(h + 192, 1);
+    le16(h + 194, 32);
+    le32(h + 200, F);
+    le32(h + 204, 3780);
+    le32(h + 208, 3780);
+    putFourCC(h + 220, "JUNK");
+    le32(h + 224, 1808);
+    putFourCC(h + 2036, "LIST");
+    le32(h + 2040, 4 + n * (8 + F));
+    putFourCC(h + 2044, "movi");
     return out_->Seek(0, AVIWriter::begin) == 0 && out_->Write(h, sizeof h);
 }
 
@@ -229,8 +217,8 @@ bool AVIRecorder::update(const DIB32& frame)
     const std::uint64_t chunk = 8 + F;
     const std::int64_t start = std::int64_t(kHeaderSize + count_ * chunk);
     std::uint8_t head[8];
-    fourcc(head, "00db");
-    put32(head + 4, std::uint32_t(F));
+    putFourCC(head, "00db");
+    le32(head + 4, std::uint32_t(F));
     if (out_->Seek(start, AVIWriter::begin) != start || !out_->Write(head, 8) || !out_->Write(frame.bits(), F))
         return false; // the next frame or the index goes over what was written
     ++count_;
@@ -244,14 +232,14 @@ bool AVIRecorder::close()
     const std::uint32_t F = std::uint32_t(frameBytes());
     const std::int64_t end = std::int64_t(kHeaderSize) + std::int64_t(count_) * (8 + F);
     std::vector<std::uint8_t> index(8 + 16 * std::size_t(count_));
-    fourcc(index.data(), "idx1");
-    put32(index.data() + 4, 16 * count_);
+    putFourCC(index.data(), "idx1");
+    le32(index.data() + 4, 16 * count_);
     for (std::uint32_t i = 0; i < count_; ++i) {
         std::uint8_t* e = index.data() + 8 + 16 * std::size_t(i);
-        fourcc(e, "00db");
-        put32(e + 4, 0x10); // key frame
-        put32(e + 8, i * (8 + F) + 4);
-        put32(e + 12, F);
+        putFourCC(e, "00db");
+        le32(e + 4, 0x10); // key frame
+        le32(e + 8, i * (8 + F) + 4);
+        le32(e + 12, F);
     }
     bool ok = out_->Seek(end, AVIWriter::begin) == end && out_->Write(index.data(), index.size());
     ok = ok && out_->Truncate(end + std::int64_t(index.size()));

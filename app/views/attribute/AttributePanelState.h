@@ -1,11 +1,12 @@
 #pragma once
-// The state the attribute panel's operations share (one copy per program),
-// and the small helpers they all use. Internal to the panel's library.
+// The state the attribute panel's operations share, one object the panel
+// owns, and the small helpers they all use. Internal to the panel's library.
 
 #include "app/editing/MoKeyEditRequest.h"
 #include "app/foundation/MoAttributeKind.h"
 #include "app/foundation/MoEnums.h"
 #include "app/model/MoAttributeTraits.h"
+#include "app/views/attribute/CellSelectorHanlderEx.h"
 #include "app/views/attribute/AttributeRow.h"
 #include "platform/ui/Types.h"
 
@@ -15,43 +16,54 @@
 #include <memory>
 #include <vector>
 
-class CellSelectorHanlderEx;
 class MoAnime;
 class TListBoxItem;
 class TRectangle;
-struct CellSelectorParams;
 
 namespace attribute_panel {
 
-// The rows; row i shows entry i of the project's kind list.
-extern std::vector<std::unique_ptr<AttributeRow>> attrItems_;
-extern std::map<MoAttributeKind, int> attrToIndexDic_;
-extern AttributeRow* sCurrentRow;
-extern TListBoxItem* sHoverItem;
-extern bool sUpdating;
-extern bool sWritingValue;
-extern bool sForceValueCommit;
-// Value drag.
-extern TRectangle* sDragSource;
-extern bool sDragActive;
-extern bool sDragCommitted;
-extern bool sDragRecordingOff;
-extern float sDragStartBoxValue;
-extern std::array<float, 6> sDragState;
-extern bool sSelectingRow;
-extern const MoBoundsType* sBoundsTypeChoices;
-extern std::array<MoBoundsType, 3> sReducedBoundsTypes;
-extern const std::array<MoInheritType, 3> sInheritTypes;
-extern int sPartInfoDesignHeight;
-extern std::vector<MoAnime*> sSourceAnimes;
-// Relative edit.
-extern bool sOperandEntered;
-extern bool sOperandMouseDrag;
-extern bool sOperandLiveApplied;
-extern TPointF sOperandPressPos;
+// Everything the panel's operations share, owned by the panel.
+struct AttributePanelState {
+    AttributePanelState();
+    ~AttributePanelState();
+    AttributePanelState(const AttributePanelState&) = delete;
+    AttributePanelState& operator=(const AttributePanelState&) = delete;
 
-CellSelectorHanlderEx& cellSelectorHandler();
-CellSelectorParams& cellSelectorParams();
+    // The rows; row i shows entry i of the project's kind list.
+    std::vector<std::unique_ptr<AttributeRow>> attrItems;
+    std::map<MoAttributeKind, int> attrToIndexDic;
+    AttributeRow* currentRow = nullptr;
+    TListBoxItem* hoverItem = nullptr;
+    bool updating = false;
+    bool writingValue = false;
+    bool forceValueCommit = false;
+    // Value drag.
+    TRectangle* dragSource = nullptr;
+    bool dragActive = false;
+    bool dragCommitted = false;
+    bool dragRecordingOff = false;
+    float dragStartBoxValue = 0;
+    std::array<float, 6> dragState = {-1, -1, -1, -1, -1, -1};
+    bool selectingRow = false;
+    const MoBoundsType* boundsTypeChoices = nullptr;
+    std::array<MoBoundsType, 3> reducedBoundsTypes = {MoBoundsType::invalid, MoBoundsType::invalid,
+                                                      MoBoundsType::invalid};
+    int partInfoDesignHeight = -1;
+    std::vector<MoAnime*> sourceAnimes;
+    // Relative edit.
+    bool operandEntered = false;
+    bool operandMouseDrag = false;
+    bool operandLiveApplied = false;
+    TPointF operandPressPos;
+    // The cell selector of the CELL row and what it is opened with.
+    CellSelectorHanlderEx cellSelectorHandler;
+    CellSelectorParams cellSelectorParams;
+    // The mouse as the value drag reads and warps it; tests put their own in.
+    std::function<TPointF()> mousePos;
+    std::function<void(TPointF)> setMousePos;
+};
+
+extern const std::array<MoInheritType, 3> kInheritTypes;
 
 // Saves a flag and sets it; the saved value comes back at the end of the
 // scope (never a plain clear, so nested writes keep the outer state).
@@ -67,10 +79,10 @@ private:
     bool saved_;
 };
 struct UpdatingGuard : FlagGuard {
-    UpdatingGuard() : FlagGuard(sUpdating) {}
+    explicit UpdatingGuard(AttributePanelState& state) : FlagGuard(state.updating) {}
 };
 struct WritingValueGuard : FlagGuard {
-    WritingValueGuard() : FlagGuard(sWritingValue) {}
+    explicit WritingValueGuard(AttributePanelState& state) : FlagGuard(state.writingValue) {}
 };
 
 // A typed number: the leading number of the text, a comma read as the
@@ -80,9 +92,5 @@ double parseNumber(const UnicodeString& text);
 UnicodeString fixedText(double v, int digits);
 // The row a control's tag names (the tag is the row's list-item index).
 int rowIndexOf(TObject* sender);
-
-// The mouse as the value drag reads and warps it; tests put their own in.
-extern std::function<TPointF()> gAttributeMousePos;
-extern std::function<void(TPointF)> gAttributeSetMousePos;
 
 }  // namespace attribute_panel

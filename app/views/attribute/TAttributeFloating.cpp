@@ -32,43 +32,13 @@ TAttributeFloating* AttributeFloating = nullptr;
 
 namespace attribute_panel {
 
-std::vector<std::unique_ptr<AttributeRow>> attrItems_;
-std::map<MoAttributeKind, int> attrToIndexDic_;
-AttributeRow* sCurrentRow = nullptr;
-TListBoxItem* sHoverItem = nullptr;
-bool sUpdating = false;
-bool sWritingValue = false;
-bool sForceValueCommit = false;
-TRectangle* sDragSource = nullptr;
-bool sDragActive = false;
-bool sDragCommitted = false;
-bool sDragRecordingOff = false;
-float sDragStartBoxValue = 0;
-std::array<float, 6> sDragState = {-1, -1, -1, -1, -1, -1};
-bool sSelectingRow = false;
-const MoBoundsType* sBoundsTypeChoices = nullptr;
-std::array<MoBoundsType, 3> sReducedBoundsTypes = {MoBoundsType::invalid, MoBoundsType::invalid,
-                                                   MoBoundsType::invalid};
-const std::array<MoInheritType, 3> sInheritTypes = {MoInheritType::parent, MoInheritType::self,
+const std::array<MoInheritType, 3> kInheritTypes = {MoInheritType::parent, MoInheritType::self,
                                                     static_cast<MoInheritType>(-1)};
-int sPartInfoDesignHeight = -1;
-std::vector<MoAnime*> sSourceAnimes;
-bool sOperandEntered = false;
-bool sOperandMouseDrag = false;
-bool sOperandLiveApplied = false;
-TPointF sOperandPressPos;
 
-CellSelectorHanlderEx& cellSelectorHandler() {
-    static CellSelectorHanlderEx handler;
-    return handler;
-}
-CellSelectorParams& cellSelectorParams() {
-    static CellSelectorParams params;
-    return params;
-}
+AttributePanelState::AttributePanelState()
+    : mousePos([] { return MoGetMousePos(); }), setMousePos([](TPointF p) { MoSetMousePos(p); }) {}
 
-std::function<TPointF()> gAttributeMousePos = [] { return MoGetMousePos(); };
-std::function<void(TPointF)> gAttributeSetMousePos = [](TPointF p) { MoSetMousePos(p); };
+AttributePanelState::~AttributePanelState() = default;
 
 UnicodeString fixedText(double v, int digits) { return UnicodeString(MoPrintfDecimal(v, 'f', digits)); }
 
@@ -83,7 +53,8 @@ int rowIndexOf(TObject* sender) {
 
 using namespace attribute_panel;
 
-TAttributeFloating::TAttributeFloating(TComponent* owner) : TForm(owner) {
+TAttributeFloating::TAttributeFloating(TComponent* owner)
+    : TForm(owner), state_(std::make_unique<AttributePanelState>()) {
     if (AttributeFloating) throw 0;
     bindForm();
     LoadResource(u"AttributeFloating");
@@ -100,14 +71,14 @@ TAttributeFloating::TAttributeFloating(TComponent* owner) : TForm(owner) {
     // A drag whose release never comes (the panel hidden under the mouse)
     // ends as a release does.
     OnHide = [this](TObject*) {
-        if (sDragSource) BgRectangle_FixDrag_(sDragSource);
+        if (state_->dragSource) BgRectangle_FixDrag_(state_->dragSource);
     };
 }
 
 TAttributeFloating::~TAttributeFloating() {
     // A drag still running ends as a release does, so no later edit is left
     // outside undo.
-    if (sDragSource) BgRectangle_FixDrag_(sDragSource);
+    if (state_->dragSource) BgRectangle_FixDrag_(state_->dragSource);
     OnTerminate();
     if (MoGetControllerHosts().attributePanel == this) MoGetControllerHosts().attributePanel = nullptr;
     if (AttributeFloating == this) AttributeFloating = nullptr;

@@ -43,6 +43,9 @@ struct MoAttributeTraits;
 class MoVector2;
 class TListBoxItem;
 class TNumberBox;
+namespace attribute_panel {
+struct AttributePanelState;
+}
 
 class TAttributeFloating : public TForm, public MoAttributePanelHost {
     MO_DECLARE_CLASS(TAttributeFloating)
@@ -208,6 +211,8 @@ public:
     MoAnime* anime() const { return anime_; }
     int rowCount() const { return rowCount_; }
     const std::array<MoNumberBox*, 8>& numberBoxes() const { return numberBoxes_; }
+    // What the panel's operations share (its rows, the current one, a drag).
+    attribute_panel::AttributePanelState& state() { return *state_; }
 
     // ---- controls of the form resource
     TRectangle* BackgroundRect = nullptr;
@@ -292,6 +297,7 @@ private:
     std::vector<MoPart*> selectionParts() const;
     void queuePartChange(std::unique_ptr<MoPartPredicate> functor);
 
+    std::unique_ptr<attribute_panel::AttributePanelState> state_;
     bool rebuilding_ = false;
     bool hasProject_ = false;
     MoProject* project_ = nullptr;

@@ -71,7 +71,7 @@ void TAttributeFloating::ChangePart(MoPart* part) {
     part_ = part;
     anime_ = project_->currentAnime_;
     frame_ = gController.getTime_();
-    UpdatingGuard updating;
+    UpdatingGuard updating(*state_);
     const MoProjectSettings& settings = project_->settings_;
 
     if (!part) {
@@ -109,11 +109,11 @@ void TAttributeFloating::ChangePart(MoPart* part) {
 
         PartNameEdit->SetTextInternal(part->name);
         SetBoundsTypeChoices(part->type, boundsTypes_);
-        BoundsTypePopupBox->SetItemIndex(positionOf(sBoundsTypeChoices, part->boundsType));
+        BoundsTypePopupBox->SetItemIndex(positionOf(state_->boundsTypeChoices, part->boundsType));
         AlphaBlendTypePopupBox->SetItemIndex(positionOf(blendTypes_, part->alphaBlendType));
 
         const bool rootStrict = part->isRoot() && settings.strictVer4;
-        for (const auto& row : attrItems_) {
+        for (const auto& row : state_->attrItems) {
             row->item->SetVisible(true);
             bool enabled;
             if (rootStrict) {
@@ -131,7 +131,7 @@ void TAttributeFloating::ChangePart(MoPart* part) {
             row->item->SetEnabled(enabled);
         }
 
-        InheritTypePopupBox->SetItemIndex(positionOf(sInheritTypes.data(), part->inheritType));
+        InheritTypePopupBox->SetItemIndex(positionOf(kInheritTypes.data(), part->inheritType));
         InheritListBox->SetEnabled(part->inheritType == MoInheritType::self);
         for (int i = 0; i < InheritListBox->Count(); ++i) {
             const MoAttributeKind kind = project_->inheritableAttributes[i];
@@ -217,12 +217,12 @@ void TAttributeFloating::UpdateRowStates() {
     }
     const bool rootStrict = root && settings.strictVer4;
     if (rootStrict)
-        for (const auto& row : attrItems_)
+        for (const auto& row : state_->attrItems)
             if (!isRootStrictKind(row->kind)) row->item->SetEnabled(false);
     if (part_->type != MoPartType::normal && part_->type != MoPartType::mask) {
         sizeEnabled = false;
         if (part_->boundsType != MoBoundsType::none && part_->boundsType != MoBoundsType::circle) {
-            UpdatingGuard updating;
+            UpdatingGuard updating(*state_);
             BoundsTypePopupBox->SetItemIndex(0);
         }
     }
@@ -254,16 +254,16 @@ void TAttributeFloating::UpdateRowStates() {
 
 void TAttributeFloating::Update() {
     if (!anime_) return;
-    UpdatingGuard updating;
-    WritingValueGuard writing;
+    UpdatingGuard updating(*state_);
+    WritingValueGuard writing(*state_);
     MoAnime* setupAnime = anime_->getMySetupAnimation();
     const bool keyable = !anime_->isSetup;
     MoPartAnime* partAnime = part_ ? anime_->anime(part_) : nullptr;
     for (int i = 0; i < rowCount_; ++i) {
         const MoAttributeKind kind = attributeKinds_[i];
         const MoAttributeTraits& traits = GetAttributeTraits(kind);
-        const auto found = attrToIndexDic_.find(kind);
-        AttributeRow* row = attrItems_[found == attrToIndexDic_.end() ? 0 : found->second].get();
+        const auto found = state_->attrToIndexDic.find(kind);
+        AttributeRow* row = state_->attrItems[found == state_->attrToIndexDic.end() ? 0 : found->second].get();
         row->ipButton->SetVisible(traits.interpolatable);
         row->ipButton->SetEnabled(false);
         MoNumberBox* box = row->valueSpin->box;
@@ -315,12 +315,12 @@ void TAttributeFloating::Update() {
         if (row->valueSpin->panel->Enabled()) row->enteredText = box->Text();
         if (row->operandSpin->panel->Enabled()) resetOperandDisplay(row);
     }
-    sOperandLiveApplied = false;
+    state_->operandLiveApplied = false;
 }
 
 void TAttributeFloating::resetOperandDisplay(AttributeRow* row) {
     // Written as the panel's own value: no handler may apply it.
-    WritingValueGuard writing;
+    WritingValueGuard writing(*state_);
     row->operandDirty = false;
     MoNumberBox* box = row->operandSpin->box;
     const TNotifyEvent tracking = box->OnChangeTracking;
@@ -371,7 +371,7 @@ MoPartType TAttributeFloating::GetMoStringToMoPartType(const UnicodeString& text
 void TAttributeFloating::FocusAttributeRow(MoAttributeKind kind) {
     AttributeRow* row = FindAttributeRow(kind);
     if (!row) return;
-    SelectRow(attrToIndexDic_[kind]);
+    SelectRow(state_->attrToIndexDic[kind]);
     switch (GetAttributeTraits(kind).valueType) {
     case MoKeyValueType::boolean: row->valueCheckBox->SetFocus(); break;
     case MoKeyValueType::integer:
@@ -392,21 +392,21 @@ void TAttributeFloating::RowHover(TObject* sender) {
         assertFailed(u"must exist->%s", {UnicodeString(u"lbi")});
         return;
     }
-    if (item == sHoverItem) return;
-    if (AttributeRow* previous = rowOfItem(sHoverItem)) previous->operandSpin->panel->SetVisible(false);
-    sHoverItem = item;
+    if (item == state_->hoverItem) return;
+    if (AttributeRow* previous = rowOfItem(state_->hoverItem)) previous->operandSpin->panel->SetVisible(false);
+    state_->hoverItem = item;
     if (AttributeRow* row = rowOfItem(item))
         if (row->operandSpin->panel->Enabled()) row->operandSpin->panel->SetVisible(true);
 }
 
 void TAttributeFloating::AttributeListBoxMouseLeave(TObject*) {
-    if (AttributeRow* row = rowOfItem(sHoverItem)) row->operandSpin->panel->SetVisible(false);
-    sHoverItem = nullptr;
+    if (AttributeRow* row = rowOfItem(state_->hoverItem)) row->operandSpin->panel->SetVisible(false);
+    state_->hoverItem = nullptr;
 }
 
 void TAttributeFloating::AttributeListBoxChange(TObject*) {
-    if (sUpdating) return;
-    sCurrentRow = rowOfItem(AttributeListBox->Selected());
+    if (state_->updating) return;
+    state_->currentRow = rowOfItem(AttributeListBox->Selected());
 }
 
 void TAttributeFloating::ButtonMouseDown(TObject* sender, TMouseButton button, TShiftState, float, float) {
@@ -419,9 +419,9 @@ void TAttributeFloating::KeyDown(Word& key, char16_t& keyChar, TShiftState shift
         if (!focused && Screen) {
             if (TCommonCustomForm* active = Screen->ActiveForm()) focused = active->Focused();
         }
-        for (const auto& row : attrItems_) {
+        for (const auto& row : state_->attrItems) {
             if (focused == row->valueSpin->box || focused == row->valueCheckBox || focused == row->valueButton) {
-                sCurrentRow = row.get();
+                state_->currentRow = row.get();
                 if (shift.Contains(ssShift))
                     FocusPrevAttributeRow();
                 else
@@ -452,10 +452,10 @@ void TAttributeFloating::dockingUpdate() {
 void TAttributeFloating::onShowOnPane() { ExpanderResize(nullptr); }
 
 void TAttributeFloating::OnTerminate() {
-    sCurrentRow = nullptr;
-    sHoverItem = nullptr;
-    attrItems_.clear();
-    attrToIndexDic_.clear();
+    state_->currentRow = nullptr;
+    state_->hoverItem = nullptr;
+    state_->attrItems.clear();
+    state_->attrToIndexDic.clear();
 }
 
 void TAttributeFloating::EntireScrollBox_OnApplyStyleLookup(TObject*) {}

@@ -19,89 +19,89 @@ using namespace attribute_panel;
 
 void TAttributeFloating::onBackgroundMouseDown(TObject* sender, TMouseButton button, TShiftState, float, float) {
     if (button != mbLeft) return;
-    if (sDragSource) BgRectangle_FixDrag_(sDragSource);
+    if (state_->dragSource) BgRectangle_FixDrag_(state_->dragSource);
     gIsMouseDragging = true;
-    if (sUpdating) return;
-    sDragRecordingOff = false;
+    if (state_->updating) return;
+    state_->dragRecordingOff = false;
     stopPlayingAnime();
     SelectRow(rowIndexOf(sender));
-    if (!sCurrentRow) return;
-    if (!(sCurrentRow->keyCheckBox->IsChecked() || sCreateKeyAtSetValue) || !sCurrentRow->valueSpin->panel->Visible())
+    if (!state_->currentRow) return;
+    if (!(state_->currentRow->keyCheckBox->IsChecked() || sCreateKeyAtSetValue) || !state_->currentRow->valueSpin->panel->Visible())
         return;
     auto* background = dynamic_cast<TRectangle*>(sender);
     if (!background) return;
-    const TPointF mouse = gAttributeMousePos();
-    sDragState = {mouse.X, mouse.Y, static_cast<float>(sCurrentRow->valueSpin->box->Value()), 0, 0,
-                  static_cast<float>(sCurrentRow->valueSpin->box->Value())};
+    const TPointF mouse = state_->mousePos();
+    state_->dragState = {mouse.X, mouse.Y, static_cast<float>(state_->currentRow->valueSpin->box->Value()), 0, 0,
+                  static_cast<float>(state_->currentRow->valueSpin->box->Value())};
     background->SetCursor(crSizeAll);
     MoEditOperations::beginUndoGroup();
     MoUndoBuffer::setViewUpdateEnabled(false);
     gIsMouseDragging = true;
-    sDragStartBoxValue = static_cast<float>(sCurrentRow->valueSpin->box->Value());
-    sDragActive = true;
+    state_->dragStartBoxValue = static_cast<float>(state_->currentRow->valueSpin->box->Value());
+    state_->dragActive = true;
     background->Capture();
-    sDragSource = background;
+    state_->dragSource = background;
 }
 
 void TAttributeFloating::onBackgroundMouseMove(TObject* sender, TShiftState, float, float) {
-    if (!sDragSource || sUpdating) return;
-    WritingValueGuard writing;
+    if (!state_->dragSource || state_->updating) return;
+    WritingValueGuard writing(*state_);
     SelectRow(rowIndexOf(sender));
-    if (!sCurrentRow) return;
-    const TPointF mouse = gAttributeMousePos();
-    sDragState[3] = mouse.X - sDragState[0];
-    sDragState[4] = -(mouse.Y - sDragState[1]);
-    const float steps = std::trunc(sDragState[3] + sDragState[4]);
-    const float value = sDragState[2] + steps * GetAttributeTraits(sCurrentRow->kind).step;
-    MoNumberBox* box = sCurrentRow->valueSpin->box;
+    if (!state_->currentRow) return;
+    const TPointF mouse = state_->mousePos();
+    state_->dragState[3] = mouse.X - state_->dragState[0];
+    state_->dragState[4] = -(mouse.Y - state_->dragState[1]);
+    const float steps = std::trunc(state_->dragState[3] + state_->dragState[4]);
+    const float value = state_->dragState[2] + steps * GetAttributeTraits(state_->currentRow->kind).step;
+    MoNumberBox* box = state_->currentRow->valueSpin->box;
     if (value == static_cast<float>(box->Value())) return;
     box->SetValue(value);
-    sDragState[5] = value;
+    state_->dragState[5] = value;
     const bool ok = CommitValue(static_cast<float>(box->Value()));
-    sDragCommitted = ok;
+    state_->dragCommitted = ok;
     if (!ok) return;
-    if (!sDragRecordingOff) {
+    if (!state_->dragRecordingOff) {
         MoEditOperations::setUndoRecording(false);
-        sDragRecordingOff = true;
+        state_->dragRecordingOff = true;
     }
     MoUndoBuffer::updateView();
 }
 
 void TAttributeFloating::onBackgroundMouseUp(TObject* sender, TMouseButton button, TShiftState, float, float) {
-    if (button != mbLeft || sUpdating || !sDragSource) return;
-    TRectangle* background = sDragSource;
-    gAttributeSetMousePos(TPointF(std::trunc(sDragState[0]), std::trunc(sDragState[1])));
+    if (button != mbLeft || state_->updating || !state_->dragSource) return;
+    TRectangle* background = state_->dragSource;
+    state_->setMousePos(TPointF(std::trunc(state_->dragState[0]), std::trunc(state_->dragState[1])));
     BgRectangle_FixDrag_(sender);
     background->SetFocus();
 }
 
 void TAttributeFloating::BgRectangle_FixDrag_(TObject*) {
-    if (!sDragSource) return;
-    WritingValueGuard writing;
+    if (!state_->dragSource) return;
+    WritingValueGuard writing(*state_);
     gIsMouseDragging = false;
-    TRectangle* background = sDragSource;
+    TRectangle* background = state_->dragSource;
     background->ReleaseCapture();
     SelectRow(static_cast<int>(background->Tag()));
-    MoNumberBox* box = sCurrentRow ? sCurrentRow->valueSpin->box : nullptr;
-    if (box) box->SetValue(sDragState[5]);
-    if (!sUpdating) {
-        sDragActive = false;
-        if (sDragCommitted) {
-            sDragCommitted = false;
+    MoNumberBox* box = state_->currentRow ? state_->currentRow->valueSpin->box : nullptr;
+    if (box) box->SetValue(state_->dragState[5]);
+    if (!state_->updating) {
+        state_->dragActive = false;
+        if (state_->dragCommitted) {
+            state_->dragCommitted = false;
             MoEditOperations::setUndoRecording(true);
             if (box) CommitValue(static_cast<float>(box->Value()));
         }
     }
     // Recording comes back on however the drag ended, so no later edit
     // escapes undo.
-    if (sDragRecordingOff) {
+    if (state_->dragRecordingOff) {
         MoEditOperations::setUndoRecording(true);
-        sDragRecordingOff = false;
+        state_->dragRecordingOff = false;
     }
     MoUndoBuffer::setViewUpdateEnabled(true);
     MoEditOperations::endUndoGroup();
     gController.SetDirtyObject(gController.getProject(), nullptr, true);
-    sDragSource = nullptr;
-    sDragState = {-1, -1, -1, -1, -1, -1};
+    state_->dragSource = nullptr;
+    state_->dragState = {-1, -1, -1, -1, -1, -1};
     background->SetCursor(crDefault);
 }

@@ -89,16 +89,16 @@ void editModally(MoAttribute* track, int frame, MoKeyEditRequest& request, const
 void TAttributeFloating::OpenToolWindow(MoAttributeKind kind) {
     AttributeRow* row = FindAttributeRow(kind);
     if (!row) return;
-    SelectRow(attrToIndexDic_[kind]);
+    SelectRow(state_->attrToIndexDic[kind]);
     OpenAttributeEditor(row->valueButton);
 }
 
 void TAttributeFloating::OpenAttributeEditor(TObject* sender) {
     FloatingFormControlEnter(sender);
-    if (sUpdating || gDoesAnyDialogShowModal) return;
+    if (state_->updating || gDoesAnyDialogShowModal) return;
     SelectRow(rowIndexOf(sender));
-    if (!sCurrentRow || !anime_ || !part_) return;
-    AttributeRow* row = sCurrentRow;
+    if (!state_->currentRow || !anime_ || !part_) return;
+    AttributeRow* row = state_->currentRow;
     MoEditOperations::beginUndoGroup();
     struct GroupEnd {
         ~GroupEnd() { MoEditOperations::endUndoGroup(); }
@@ -125,17 +125,17 @@ void TAttributeFloating::OpenAttributeEditor(TObject* sender) {
     case MoAttributeKind::CELL: {
         MoCellRef current;
         if (track) track->value(frame_, &current);
-        CellSelectorParams& params = cellSelectorParams();
+        CellSelectorParams& params = state_->cellSelectorParams;
         params.cell = current.getCell();
         params.cellTags = &project_->settings_.cellTags;
         params.tag = part_->refCellTag;
-        params.handler = &cellSelectorHandler();
-        cellSelectorHandler().request = request;
-        cellSelectorHandler().attribute = track;
+        params.handler = &state_->cellSelectorHandler;
+        state_->cellSelectorHandler.request = request;
+        state_->cellSelectorHandler.attribute = track;
         params.modal = true;
         TCellReferenceForm::Execute(&params, part_->type == MoPartType::mesh ? CellReferenceFormDispType::MeshCells
                                                                             : CellReferenceFormDispType::AllCells);
-        cellSelectorHandler().onClose(&params);
+        state_->cellSelectorHandler.onClose(&params);
         ChangePart(part_);
         break;
     }

@@ -48,33 +48,33 @@ UnicodeString numberText(double v) {
 
 void TAttributeFloating::onOperandBoxEnter(TObject* sender) {
     FloatingFormControlEnter(sender);
-    if (sUpdating) return;
-    WritingValueGuard writing;
+    if (state_->updating) return;
+    WritingValueGuard writing(*state_);
     SelectRow(rowIndexOf(sender));
-    if (!sCurrentRow) return;
-    MoNumberBox* box = sCurrentRow->operandSpin->box;
+    if (!state_->currentRow) return;
+    MoNumberBox* box = state_->currentRow->operandSpin->box;
     box->mouseWheelDisabled = false;
-    sOperandLiveApplied = false;
-    sCurrentRow->operandDirty = false;
+    state_->operandLiveApplied = false;
+    state_->currentRow->operandDirty = false;
     const TNotifyEvent tracking = box->OnChangeTracking;
     box->OnChangeTracking = nullptr;
-    if (sCurrentRow->operatorText == u"*" || sCurrentRow->operatorText == u"/") {
+    if (state_->currentRow->operatorText == u"*" || state_->currentRow->operatorText == u"/") {
         box->SetValue(1);
-        box->SetTextInternal(sCurrentRow->operatorText);
+        box->SetTextInternal(state_->currentRow->operatorText);
     } else {
         box->SetValue(0);
         box->SetTextInternal(u"+");
         box->SetTextInternal(u"+");
     }
     box->OnChangeTracking = tracking;
-    sOperandEntered = true;
+    state_->operandEntered = true;
 }
 
 void TAttributeFloating::onOperandBoxKeyDown(TObject* sender, Word& key, char16_t& keyChar, TShiftState) {
-    if (sWritingValue) return;
+    if (state_->writingValue) return;
     SelectRow(rowIndexOf(sender));
-    if (!sCurrentRow) return;
-    AttributeRow* row = sCurrentRow;
+    if (!state_->currentRow) return;
+    AttributeRow* row = state_->currentRow;
     MoNumberBox* box = row->operandSpin->box;
     const UnicodeString text = box->Text();
     if (keyChar >= u'0' && keyChar <= u'9' && !text.IsEmpty()) {
@@ -87,7 +87,7 @@ void TAttributeFloating::onOperandBoxKeyDown(TObject* sender, Word& key, char16_
         return;
     }
     auto setOperator = [&](const UnicodeString& op, const UnicodeString& shown) {
-        WritingValueGuard writing;
+        WritingValueGuard writing(*state_);
         row->operatorText = op;
         box->SetTextInternal(shown);
         box->SetCaretPosition(shown.Length());
@@ -103,7 +103,7 @@ void TAttributeFloating::onOperandBoxKeyDown(TObject* sender, Word& key, char16_
         return setOperator(u"+", u"-");
     }
     if (key == vkUp || key == vkDown) {
-        WritingValueGuard writing;
+        WritingValueGuard writing(*state_);
         row->operandDirty = true;
         ApplyOperand();
         key = 0;
@@ -111,14 +111,14 @@ void TAttributeFloating::onOperandBoxKeyDown(TObject* sender, Word& key, char16_
     }
     if (key == vkEscape) {
         {
-            WritingValueGuard writing;
+            WritingValueGuard writing(*state_);
             row->operandDirty = false;
             resetOperandDisplay(row);
         }
-        if (sOperandLiveApplied) {
+        if (state_->operandLiveApplied) {
             undoLiveApplication();
             Update();
-            sOperandLiveApplied = false;
+            state_->operandLiveApplied = false;
         }
         key = 0;
         return;
@@ -144,64 +144,64 @@ void TAttributeFloating::onOperandBoxKeyDown(TObject* sender, Word& key, char16_
 }
 
 void TAttributeFloating::onOperandBoxChange(TObject* sender) {
-    if (sUpdating || sWritingValue || sOperandMouseDrag) return;
-    WritingValueGuard writing;
+    if (state_->updating || state_->writingValue || state_->operandMouseDrag) return;
+    WritingValueGuard writing(*state_);
     SelectRow(rowIndexOf(sender));
-    if (!sCurrentRow) return;
-    sCurrentRow->operandDirty = true;
+    if (!state_->currentRow) return;
+    state_->currentRow->operandDirty = true;
     ApplyOperand();
 }
 
 void TAttributeFloating::onOperandBoxMouseDown(TObject* sender, TMouseButton, TShiftState, float, float) {
-    if (sDragSource) BgRectangle_FixDrag_(sDragSource);
+    if (state_->dragSource) BgRectangle_FixDrag_(state_->dragSource);
     gIsMouseDragging = true;
     SelectRow(rowIndexOf(sender));
-    if (!sCurrentRow) return;
-    sOperandMouseDrag = true;
-    sCurrentRow->operandSpin->box->OnChangeTracking =
+    if (!state_->currentRow) return;
+    state_->operandMouseDrag = true;
+    state_->currentRow->operandSpin->box->OnChangeTracking =
         TNotifyEvent(this, &TAttributeFloating::onOperandBoxChangeTracking);
-    sOperandPressPos = gAttributeMousePos();
+    state_->operandPressPos = state_->mousePos();
 }
 
 void TAttributeFloating::onOperandBoxChangeTracking(TObject* sender) {
-    if (sWritingValue) return;
+    if (state_->writingValue) return;
     SelectRow(rowIndexOf(sender));
-    if (!sCurrentRow) return;
-    sCurrentRow->operandDirty = true;
-    WritingValueGuard writing;
+    if (!state_->currentRow) return;
+    state_->currentRow->operandDirty = true;
+    WritingValueGuard writing(*state_);
     ApplyOperand();
 }
 
 void TAttributeFloating::onOperandBoxMouseUp(TObject*, TMouseButton, TShiftState, float, float) {
     gIsMouseDragging = false;
-    if (!sOperandMouseDrag) return;
-    sOperandMouseDrag = false;
-    gAttributeSetMousePos(TPointF(std::trunc(sOperandPressPos.X), std::trunc(sOperandPressPos.Y)));
+    if (!state_->operandMouseDrag) return;
+    state_->operandMouseDrag = false;
+    state_->setMousePos(TPointF(std::trunc(state_->operandPressPos.X), std::trunc(state_->operandPressPos.Y)));
 }
 
 void TAttributeFloating::onOperandBoxExit(TObject* sender) {
     auto* box = dynamic_cast<MoNumberBox*>(sender);
     if (box) box->mouseWheelDisabled = true;
-    if (sOperandEntered && sCurrentRow) {
+    if (state_->operandEntered && state_->currentRow) {
         // The box does not report typing it settles while it loses the
         // focus: a number typed behind the operator is still to be applied.
-        const UnicodeString text = sCurrentRow->operandSpin->box->Text();
-        if (text != sCurrentRow->operatorText && text != u"+" && text != u"-" && text != sCurrentRow->operatorText + u"-")
-            sCurrentRow->operandDirty = true;
+        const UnicodeString text = state_->currentRow->operandSpin->box->Text();
+        if (text != state_->currentRow->operatorText && text != u"+" && text != u"-" && text != state_->currentRow->operatorText + u"-")
+            state_->currentRow->operandDirty = true;
         {
-            WritingValueGuard writing;
+            WritingValueGuard writing(*state_);
             ApplyOperand();
         }
-        sCurrentRow->operandDirty = false;
-        resetOperandDisplay(sCurrentRow);
+        state_->currentRow->operandDirty = false;
+        resetOperandDisplay(state_->currentRow);
     }
-    sOperandEntered = false;
-    sOperandLiveApplied = false;
+    state_->operandEntered = false;
+    state_->operandLiveApplied = false;
     if (box) box->OnChangeTracking = nullptr;
 }
 
 void TAttributeFloating::ApplyOperand() {
-    AttributeRow* row = sCurrentRow;
+    AttributeRow* row = state_->currentRow;
     if (!row || !row->operandDirty) return;
     MoNumberBox* box = row->operandSpin->box;
     const int caret = box->CaretPosition();
@@ -211,7 +211,7 @@ void TAttributeFloating::ApplyOperand() {
     for (int i = 1; i <= text.Length(); ++i)
         if (text.At(i) != u'+' && text.At(i) != u'*' && text.At(i) != u'/') digits += text.At(i);
     double operand = std::clamp(parseNumber(digits), box->Min(), box->Max());
-    if (sOperandLiveApplied) undoLiveApplication();
+    if (state_->operandLiveApplied) undoLiveApplication();
 
     MoGLContextLock lock;
     MoEditOperations::beginUndoGroup();
@@ -242,11 +242,11 @@ void TAttributeFloating::ApplyOperand() {
     MoUndoBuffer* undo = anime_ && anime_->animePack ? anime_->animePack->undoBuffer() : nullptr;
     if (undo) undo->resetPerformedFlag();
     {
-        FlagGuard notWriting(sWritingValue, false);
+        FlagGuard notWriting(state_->writingValue, false);
         gEditOperations->applyKeyEditRequest(request, true);
     }
     {
-        WritingValueGuard writing;
+        WritingValueGuard writing(*state_);
         box->SetValue(operand);
         const UnicodeString number = numberText(operand);
         box->SetTextInternal(row->operatorText == u"+" && operand < 0 ? number : row->operatorText + number);
@@ -255,11 +255,11 @@ void TAttributeFloating::ApplyOperand() {
     row->operandDirty = false;
     refreshValueBox(row->kind);
     MoEditOperations::endUndoGroup();
-    if (!sOperandLiveApplied && undo && undo->isPerformedSinceLast()) sOperandLiveApplied = true;
+    if (!state_->operandLiveApplied && undo && undo->isPerformedSinceLast()) state_->operandLiveApplied = true;
 }
 
 void TAttributeFloating::refreshValueBox(MoAttributeKind kind) {
-    AttributeRow* row = attrItems_.empty() ? nullptr : attrItems_[attrToIndexDic_[kind]].get();
+    AttributeRow* row = state_->attrItems.empty() ? nullptr : state_->attrItems[state_->attrToIndexDic[kind]].get();
     if (!row || !anime_ || !part_) return;
     const MoPartAnime* partAnime = anime_->anime(part_);
     const MoAttribute* track = partAnime ? partAnime->getAttribute(kind) : nullptr;
@@ -273,7 +273,7 @@ void TAttributeFloating::refreshValueBox(MoAttributeKind kind) {
         track->value(frame_, &value);
         value = ToUnitValue(kind, value);
     }
-    WritingValueGuard writing;
+    WritingValueGuard writing(*state_);
     row->valueSpin->box->SetValue(value + 1);
     row->valueSpin->box->SetValue(value);
 }

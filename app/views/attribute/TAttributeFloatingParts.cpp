@@ -59,7 +59,7 @@ void ChangeRefCellTag::operator()(MoPart* part) {
 }
 
 void TAttributeFloating::ApplyToSelectedParts(MoPartPredicate* functor) {
-    WritingValueGuard writing;
+    WritingValueGuard writing(*state_);
     MoEditOperations::beginUndoGroup();
     std::vector<MoPart*> parts;
     gController.GetSelectedParts(parts, true);
@@ -86,48 +86,48 @@ void TAttributeFloating::queuePartChange(std::unique_ptr<MoPartPredicate> functo
 }
 
 void TAttributeFloating::PartTypePopupBoxChange(TObject*) {
-    if (sUpdating || sWritingValue || PartTypePopupBox->ItemIndex() == -1) return;
-    WritingValueGuard writing;
+    if (state_->updating || state_->writingValue || PartTypePopupBox->ItemIndex() == -1) return;
+    WritingValueGuard writing(*state_);
     queuePartChange(std::make_unique<_PartTypeChanger>(GetMoStringToMoPartType(PartTypePopupBox->Text())));
 }
 
 void TAttributeFloating::BoundsTypePopupBoxChange(TObject*) {
-    if (sUpdating || sWritingValue || BoundsTypePopupBox->ItemIndex() == -1 || !sBoundsTypeChoices) return;
-    WritingValueGuard writing;
-    queuePartChange(std::make_unique<_BoundsTypeChanger>(sBoundsTypeChoices[BoundsTypePopupBox->ItemIndex()]));
+    if (state_->updating || state_->writingValue || BoundsTypePopupBox->ItemIndex() == -1 || !state_->boundsTypeChoices) return;
+    WritingValueGuard writing(*state_);
+    queuePartChange(std::make_unique<_BoundsTypeChanger>(state_->boundsTypeChoices[BoundsTypePopupBox->ItemIndex()]));
 }
 
 void TAttributeFloating::AlphaBlendTypePopupBoxChanged(TObject*) {
-    if (sUpdating || sWritingValue || AlphaBlendTypePopupBox->ItemIndex() == -1 || !blendTypes_) return;
-    WritingValueGuard writing;
+    if (state_->updating || state_->writingValue || AlphaBlendTypePopupBox->ItemIndex() == -1 || !blendTypes_) return;
+    WritingValueGuard writing(*state_);
     queuePartChange(std::make_unique<_BlendTypeChanger>(blendTypes_[AlphaBlendTypePopupBox->ItemIndex()]));
 }
 
 void TAttributeFloating::InheritTypePopupBoxChanged(TObject*) {
     const int index = InheritTypePopupBox->ItemIndex();
-    if (sUpdating || sWritingValue || index < 0 || index > 1) return;
-    WritingValueGuard writing;
-    queuePartChange(std::make_unique<_InheritTypeChanger>(sInheritTypes[index]));
+    if (state_->updating || state_->writingValue || index < 0 || index > 1) return;
+    WritingValueGuard writing(*state_);
+    queuePartChange(std::make_unique<_InheritTypeChanger>(kInheritTypes[index]));
 }
 
 void TAttributeFloating::InheritListBoxChangeCheck(TObject*) {
     TListBoxItem* item = InheritListBox->Selected();
-    if (sUpdating || !item || !project_) return;
+    if (state_->updating || !item || !project_) return;
     const MoAttributeKind kind = project_->inheritableAttributes[item->ItemIndex()];
-    WritingValueGuard writing;
+    WritingValueGuard writing(*state_);
     queuePartChange(std::make_unique<_InheritRateChanger>(kind, item->IsChecked() ? 1.0f : 0.0f));
 }
 
 void TAttributeFloating::MaskCheckChange(TObject*) {
-    if (sUpdating) return;
+    if (state_->updating) return;
     _MaskChanger functor(MaskCheck->IsChecked());
     ApplyToSelectedParts(&functor);
     MoGetPlayerHost().requestPreviewRedraw();
 }
 
 void TAttributeFloating::PartNameEditExit(TObject*) {
-    if (sUpdating || sWritingValue) return;
-    WritingValueGuard writing;
+    if (state_->updating || state_->writingValue) return;
+    WritingValueGuard writing(*state_);
     if (!project_) {
         PartNameEdit->SetTextInternal(UnicodeString());
         return;

@@ -68,21 +68,21 @@ template int fillPopupBox(TPopupBox*, const MoPartType*, std::vector<MoPartType>
 
 void TAttributeFloating::Rebuild(MoProject* project) {
     // The rows go: a drag on one of them ends first, recorded.
-    if (sDragSource) BgRectangle_FixDrag_(sDragSource);
+    if (state_->dragSource) BgRectangle_FixDrag_(state_->dragSource);
     rebuilding_ = true;
     project_ = project;
     anime_ = nullptr;
     part_ = nullptr;
     rowCount_ = 0;
     AttributeListBox->Clear();
-    attrItems_.clear();
-    attrToIndexDic_.clear();
-    sCurrentRow = nullptr;
+    state_->attrItems.clear();
+    state_->attrToIndexDic.clear();
+    state_->currentRow = nullptr;
     sCreateKeyAtSetValue = true;
-    sForceValueCommit = false;
+    state_->forceValueCommit = false;
     hasProject_ = project != nullptr;
     ContentLayout->SetEnabled(hasProject_);
-    UpdatingGuard updating;
+    UpdatingGuard updating(*state_);
 
     struct Caption {
         TTextControl* control;
@@ -144,7 +144,7 @@ void TAttributeFloating::Rebuild(MoProject* project) {
     MeshSettingModeTxt->TextSettings()->Font()->SetSize(11);
     SourceAnimeText->TextSettings()->Font()->SetSize(11);
 
-    sHoverItem = nullptr;
+    state_->hoverItem = nullptr;
     for (TExpander* expander : {InheritanceExpander, ExtraExpander, UvAnimeExpander, ParticleExpander,
                                 InstanceExpander, BoneExpander, ConstraintExpander, MeshSettingExpander})
         expander->SetVisible(false);
@@ -155,7 +155,7 @@ void TAttributeFloating::Rebuild(MoProject* project) {
         blendTypes_ = project->supportedAlphaBlendTypes.data();
         fillPopupBox<TPopupBox, MoBoundsType>(BoundsTypePopupBox, boundsTypes_, nullptr, nullptr);
         fillPopupBox<TPopupBox, MoBlendType>(AlphaBlendTypePopupBox, blendTypes_, nullptr, nullptr);
-        fillPopupBox<TPopupBox, MoInheritType>(InheritTypePopupBox, sInheritTypes.data(), nullptr, nullptr);
+        fillPopupBox<TPopupBox, MoInheritType>(InheritTypePopupBox, kInheritTypes.data(), nullptr, nullptr);
         fillPopupBox<TListBox, MoAttributeKind>(InheritListBox, project->inheritableAttributes.data(), nullptr,
                                                 nullptr);
         for (int i = 0; i < InheritListBox->Count(); ++i)
@@ -163,14 +163,14 @@ void TAttributeFloating::Rebuild(MoProject* project) {
 
         attributeKinds_ = project->supportedAttributes.data();
         rowCount_ = fillPopupBox<TListBox, MoAttributeKind>(AttributeListBox, attributeKinds_, nullptr, nullptr);
-        attrItems_.reserve(rowCount_);
+        state_->attrItems.reserve(rowCount_);
         for (int i = 0; i < rowCount_; ++i) {
             const MoAttributeKind kind = attributeKinds_[i];
-            attrToIndexDic_[kind] = i;
-            attrItems_.push_back(std::make_unique<AttributeRow>());
-            AttributeRow* row = attrItems_.back().get();
+            state_->attrToIndexDic[kind] = i;
+            state_->attrItems.push_back(std::make_unique<AttributeRow>());
+            AttributeRow* row = state_->attrItems.back().get();
             if (i > 0) {
-                row->prev = attrItems_[i - 1].get();
+                row->prev = state_->attrItems[i - 1].get();
                 row->prev->next = row;
             }
             TListBoxItem* item = AttributeListBox->ListItems(i);
@@ -202,8 +202,8 @@ void TAttributeFloating::Rebuild(MoProject* project) {
         control->SetEnabled(false);
         control->SetVisible(false);
     }
-    if (sPartInfoDesignHeight < 0) sPartInfoDesignHeight = static_cast<int>(PartInfoExpander->Height());
-    PartInfoExpander->SetHeight(sPartInfoDesignHeight - 70);
+    if (state_->partInfoDesignHeight < 0) state_->partInfoDesignHeight = static_cast<int>(PartInfoExpander->Height());
+    PartInfoExpander->SetHeight(state_->partInfoDesignHeight - 70);
     EntireScrollBox->OnApplyStyleLookup = TNotifyEvent(this, &TAttributeFloating::EntireScrollBox_OnApplyStyleLookup);
     rebuilding_ = false;
     ExpanderResize(nullptr);
@@ -266,15 +266,15 @@ void TAttributeFloating::ExpanderResize(TObject*) {
 
 void TAttributeFloating::SetBoundsTypeChoices(MoPartType partType, const MoBoundsType* supported) {
     if (partType == MoPartType::normal || partType == MoPartType::mask) {
-        sBoundsTypeChoices = supported;
+        state_->boundsTypeChoices = supported;
     } else {
         int n = 0;
-        sReducedBoundsTypes[n++] = MoBoundsType::none;
-        if (contains(supported, MoBoundsType::circle)) sReducedBoundsTypes[n++] = MoBoundsType::circle;
-        while (n < 3) sReducedBoundsTypes[n++] = MoBoundsType::invalid;
-        sBoundsTypeChoices = sReducedBoundsTypes.data();
+        state_->reducedBoundsTypes[n++] = MoBoundsType::none;
+        if (contains(supported, MoBoundsType::circle)) state_->reducedBoundsTypes[n++] = MoBoundsType::circle;
+        while (n < 3) state_->reducedBoundsTypes[n++] = MoBoundsType::invalid;
+        state_->boundsTypeChoices = state_->reducedBoundsTypes.data();
     }
-    fillPopupBox<TPopupBox, MoBoundsType>(BoundsTypePopupBox, sBoundsTypeChoices, nullptr, nullptr);
+    fillPopupBox<TPopupBox, MoBoundsType>(BoundsTypePopupBox, state_->boundsTypeChoices, nullptr, nullptr);
 }
 
 bool TAttributeFloating::PushEnablePart(std::vector<MoPartType>& list, MoPart* part, MoPartType type) {
@@ -288,13 +288,13 @@ bool TAttributeFloating::PushEnablePart(std::vector<MoPartType>& list, MoPart* p
 }
 
 AttributeRow* TAttributeFloating::FindAttributeRow(MoAttributeKind kind) const {
-    const auto it = attrToIndexDic_.find(kind);
-    if (it == attrToIndexDic_.end()) return nullptr;
-    if (it->second >= static_cast<int>(attrItems_.size())) {
-        assertFailed(u"it->second < (int)attrItems_.size()", {UnicodeString()});
+    const auto it = state_->attrToIndexDic.find(kind);
+    if (it == state_->attrToIndexDic.end()) return nullptr;
+    if (it->second >= static_cast<int>(state_->attrItems.size())) {
+        assertFailed(u"it->second < (int)state_->attrItems.size()", {UnicodeString()});
         return nullptr;
     }
-    return attrItems_[it->second].get();
+    return state_->attrItems[it->second].get();
 }
 
 namespace {
@@ -317,14 +317,14 @@ bool focusRow(AttributeRow* row) {
 }  // namespace
 
 void TAttributeFloating::FocusNextAttributeRow() {
-    if (!sCurrentRow) return;
-    for (AttributeRow* row = sCurrentRow->next; row; row = row->next)
+    if (!state_->currentRow) return;
+    for (AttributeRow* row = state_->currentRow->next; row; row = row->next)
         if (focusRow(row)) return;
 }
 
 void TAttributeFloating::FocusPrevAttributeRow() {
-    if (!sCurrentRow) return;
-    for (AttributeRow* row = sCurrentRow->prev; row; row = row->prev)
+    if (!state_->currentRow) return;
+    for (AttributeRow* row = state_->currentRow->prev; row; row = row->prev)
         if (focusRow(row)) return;
 }
 
@@ -335,19 +335,19 @@ TListBoxItem* TAttributeFloating::FindListBoxItem(TFmxObject* control) {
 }
 
 void TAttributeFloating::SelectRow(int index) {
-    if (sSelectingRow) return;
-    FlagGuard selecting(sSelectingRow);
+    if (state_->selectingRow) return;
+    FlagGuard selecting(state_->selectingRow);
     AttributeListBox->SetItemIndex(index);
-    if (!sCurrentRow) AttributeListBoxChange(AttributeListBox);
+    if (!state_->currentRow) AttributeListBoxChange(AttributeListBox);
 }
 
 void TAttributeFloating::InterpolationButtonClick(TObject*) {}
 
 void TAttributeFloating::SetCurveInterpolationType(MoInterpolationType type) {
-    if (!sCurrentRow || !part_ || !anime_) return;
+    if (!state_->currentRow || !part_ || !anime_) return;
     MoKeyEditRequest request;
     request.attributeScope = MoKeyEditRequest::kListedKinds;
-    request.kinds = {sCurrentRow->kind};
+    request.kinds = {state_->currentRow->kind};
     request.partScope = MoKeyEditRequest::kCurrentPart;
     request.frameScope = MoKeyEditRequest::kCurrentFrame;
     gController.applyInterpolationType(&request, type);
@@ -357,10 +357,10 @@ void TAttributeFloating::SetCurveInterpolationType(MoInterpolationType type) {
 void TAttributeFloating::InterpolationButtonMouseDown(TObject* sender, TMouseButton button, TShiftState, float,
                                                       float) {
     FloatingFormControlEnter(sender);
-    if (sUpdating) return;
-    if (sDragSource) BgRectangle_FixDrag_(sDragSource);
+    if (state_->updating) return;
+    if (state_->dragSource) BgRectangle_FixDrag_(state_->dragSource);
     SelectRow(rowIndexOf(sender));
-    if (!sCurrentRow) return;
+    if (!state_->currentRow) return;
     if (button == mbRight) {
         if (gGxGuiShell) {
             const bool ver4 = project_ && project_->settings_.strictVer4;
@@ -372,7 +372,7 @@ void TAttributeFloating::InterpolationButtonMouseDown(TObject* sender, TMouseBut
     if (button != mbLeft || !anime_ || !part_) return;
     auto track = [&]() -> MoAttribute* {
         MoPartAnime* partAnime = anime_->anime(part_);
-        return partAnime ? partAnime->getAttribute(sCurrentRow->kind) : nullptr;
+        return partAnime ? partAnime->getAttribute(state_->currentRow->kind) : nullptr;
     };
     MoAttribute* attribute = track();
     if (!attribute) {

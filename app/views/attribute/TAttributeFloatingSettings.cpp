@@ -89,7 +89,7 @@ void TAttributeFloating::NumberBoxBoneLenKeyDown(TObject* sender, Word& key, cha
 }
 
 void TAttributeFloating::PopupConstraintDirectionChange(TObject*) {
-    if (settingNumberBoxes_ || sWritingValue || !gUndoBuffer) return;
+    if (settingNumberBoxes_ || state_->writingValue || !gUndoBuffer) return;
     const std::vector<MoPart*> parts = selectionParts();
     gUndoBuffer->beginGrouping();
     for (MoPart* part : parts) {
@@ -118,7 +118,7 @@ void TAttributeFloating::ButtonBonePositionSetClick(TObject*) {
 void TAttributeFloating::FillSourceAnimeChoice() {
     if (!project_ || !part_) return;
     SourceAnimeComboBox->Clear();
-    sSourceAnimes.clear();
+    state_->sourceAnimes.clear();
     int selected = -1;
     std::vector<UnicodeString> texts;
     MoAnimePack* ownPack = anime_ ? anime_->animePack : nullptr;
@@ -128,8 +128,8 @@ void TAttributeFloating::FillSourceAnimeChoice() {
         for (const auto& [name, anime] : pack->animes_) {
             if (anime == anime_ || anime->isSetup) continue;
             texts.push_back(pack->baseName() + u":" + anime->name);
-            if (anime == part_->getRefAnime_()) selected = static_cast<int>(sSourceAnimes.size());
-            sSourceAnimes.push_back(anime);
+            if (anime == part_->getRefAnime_()) selected = static_cast<int>(state_->sourceAnimes.size());
+            state_->sourceAnimes.push_back(anime);
         }
     }
     SourceAnimenotFindText->SetVisible(false);
@@ -148,25 +148,25 @@ void TAttributeFloating::FillSourceAnimeChoice() {
 
 void TAttributeFloating::onSourceAnimeComboBoxChangeAtPopupClose(TObject*) {
     const int index = SourceAnimeComboBox->ItemIndex();
-    if (sUpdating || !part_ || part_->type != MoPartType::instance || index == -1) return;
-    if (index >= static_cast<int>(sSourceAnimes.size())) {
+    if (state_->updating || !part_ || part_->type != MoPartType::instance || index == -1) return;
+    if (index >= static_cast<int>(state_->sourceAnimes.size())) {
         writeLog(MoLogLevel::error, u"SourceAnimeComboBox->ItemIndex is out of range %d/%d",
-                 {index, static_cast<int>(sSourceAnimes.size()), UnicodeString()});
+                 {index, static_cast<int>(state_->sourceAnimes.size()), UnicodeString()});
         return;
     }
-    MoAnime* anime = sSourceAnimes[index];
+    MoAnime* anime = state_->sourceAnimes[index];
     stopPlayingAnime();
-    WritingValueGuard writing;
+    WritingValueGuard writing(*state_);
     gEditOperations->ChangePartRefAnimeName(part_, anime->animePack ? anime->animePack->baseName() : UnicodeString(),
                                             anime->name);
 }
 
 void TAttributeFloating::SourceAnimeComboBoxExit(TObject* sender) {
     const int index = SourceAnimeComboBox->ItemIndex();
-    if (sUpdating || !part_ || part_->type != MoPartType::instance || index < 0 ||
-        index >= static_cast<int>(sSourceAnimes.size()))
+    if (state_->updating || !part_ || part_->type != MoPartType::instance || index < 0 ||
+        index >= static_cast<int>(state_->sourceAnimes.size()))
         return;
-    if (sSourceAnimes[index] != part_->getRefAnime_()) onSourceAnimeComboBoxChangeAtPopupClose(sender);
+    if (state_->sourceAnimes[index] != part_->getRefAnime_()) onSourceAnimeComboBoxChangeAtPopupClose(sender);
 }
 
 void TAttributeFloating::SourceAnimeComboBoxEnter(TObject* sender) { FloatingFormControlEnter(sender); }
@@ -209,11 +209,11 @@ void TAttributeFloating::btnOpenParticleClick(TObject*) {
 }
 
 void TAttributeFloating::MeshsettingPopupChange(TObject*) {
-    if (rebuilding_ || sUpdating || sWritingValue || !part_) return;
+    if (rebuilding_ || state_->updating || state_->writingValue || !part_) return;
     gEditOperations->ChangePartMeshWeightSetStrong(part_, MeshsettingPopup->ItemIndex());
 }
 
 void TAttributeFloating::MeshSettingModePopupChange(TObject*) {
-    if (rebuilding_ || sUpdating || sWritingValue || !part_) return;
+    if (rebuilding_ || state_->updating || state_->writingValue || !part_) return;
     gEditOperations->ChangePartMeshWeightCalcSetting(part_, MeshSettingModePopup->ItemIndex());
 }

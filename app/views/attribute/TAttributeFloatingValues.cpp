@@ -23,17 +23,17 @@ using namespace attribute_panel;
 
 MoKeyEditRequest MoAttributeKeyRequest(MoAttributeKind kind) { return MoSelectionKeyRequest(kind); }
 
-MoNumberBox* TAttributeFloating::currentValueBox() const { return sCurrentRow ? sCurrentRow->valueSpin->box : nullptr; }
+MoNumberBox* TAttributeFloating::currentValueBox() const { return state_->currentRow ? state_->currentRow->valueSpin->box : nullptr; }
 
 bool TAttributeFloating::CommitValue(float v) {
-    WritingValueGuard writing;
+    WritingValueGuard writing(*state_);
     MoEditOperations::beginUndoGroup();
-    const MoAttributeKind kind = sCurrentRow->kind;
+    const MoAttributeKind kind = state_->currentRow->kind;
     const MoAttributeTraits& traits = GetAttributeTraits(kind);
     if (sCreateKeyAtSetValue) SetKeyAtCurrentFrame(true);
     MoKeyEditRequest request = MoAttributeKeyRequest(kind);
     request.valueMerge = assignKeyValue;
-    MoNumberBox* box = sCurrentRow->valueSpin->box;
+    MoNumberBox* box = state_->currentRow->valueSpin->box;
     bool apply = true;
     switch (traits.valueType) {
     case MoKeyValueType::boolean: request.value = MoKeyEditValue(v != 0); break;
@@ -57,14 +57,14 @@ bool TAttributeFloating::CommitValue(float v) {
     default: apply = false; break;
     }
     if (apply) gEditOperations->applyKeyEditRequest(request, true);
-    sCurrentRow->enteredText = box->Text();
+    state_->currentRow->enteredText = box->Text();
     MoEditOperations::endUndoGroup();
     return true;
 }
 
 bool TAttributeFloating::SetKeyAtCurrentFrame(bool create) {
-    WritingValueGuard writing;
-    MoKeyEditRequest request = MoAttributeKeyRequest(sCurrentRow->kind);
+    WritingValueGuard writing(*state_);
+    MoKeyEditRequest request = MoAttributeKeyRequest(state_->currentRow->kind);
     const bool previous = MoEditOperations::setUndoRecording(true);
     if (!create) {
         request.frameHook = deleteKeyAtFrame;
@@ -73,7 +73,7 @@ bool TAttributeFloating::SetKeyAtCurrentFrame(bool create) {
         MoEditOperations::beginUndoGroup();
         request.frameHook = addKeyAtFrame;
         {
-            FlagGuard notWriting(sWritingValue, false);
+            FlagGuard notWriting(state_->writingValue, false);
             gEditOperations->applyKeyEditRequest(request, false);
         }
         MoEditOperations::endUndoGroup();
@@ -102,43 +102,43 @@ float TAttributeFloating::attrValue(MoAttributeKind kind, int frame) const {
 }
 
 void TAttributeFloating::onKeyCheckBoxChange(TObject* sender) {
-    if (sUpdating) return;
+    if (state_->updating) return;
     SelectRow(rowIndexOf(sender));
-    if (!sCurrentRow) return;
-    SetKeyAtCurrentFrame(sCurrentRow->keyCheckBox->IsChecked());
+    if (!state_->currentRow) return;
+    SetKeyAtCurrentFrame(state_->currentRow->keyCheckBox->IsChecked());
 }
 
 void TAttributeFloating::onValueCheckBoxChange(TObject* sender) {
-    if (sUpdating) return;
+    if (state_->updating) return;
     SelectRow(rowIndexOf(sender));
-    if (!sCurrentRow) return;
-    CommitValue(sCurrentRow->valueCheckBox->IsChecked() ? 1.0f : 0.0f);
+    if (!state_->currentRow) return;
+    CommitValue(state_->currentRow->valueCheckBox->IsChecked() ? 1.0f : 0.0f);
 }
 
 void TAttributeFloating::onValueBoxEnter(TObject* sender) {
     FloatingFormControlEnter(sender);
-    if (sUpdating) return;
+    if (state_->updating) return;
     SelectRow(rowIndexOf(sender));
-    if (!sCurrentRow) return;
-    MoNumberBox* box = sCurrentRow->valueSpin->box;
-    sCurrentRow->enteredText = box->Text();
+    if (!state_->currentRow) return;
+    MoNumberBox* box = state_->currentRow->valueSpin->box;
+    state_->currentRow->enteredText = box->Text();
     if (gOptions && gOptions->boolValue(u"attribute.AbsNumBoxAcceptsMouseWheel")) {
-        box->keyIncrement = GetAttributeTraits(sCurrentRow->kind).step;
+        box->keyIncrement = GetAttributeTraits(state_->currentRow->kind).step;
         box->mouseWheelDisabled = false;
     }
 }
 
 void TAttributeFloating::onValueBoxChange(TObject* sender) {
-    if (sUpdating || sWritingValue) return;
-    WritingValueGuard writing;
+    if (state_->updating || state_->writingValue) return;
+    WritingValueGuard writing(*state_);
     SelectRow(rowIndexOf(sender));
-    if (!sCurrentRow) return;
-    MoNumberBox* box = sCurrentRow->valueSpin->box;
-    if (static_cast<float>(box->Value()) != attrValue(sCurrentRow->kind, frame_)) CommitValue(box->Value());
+    if (!state_->currentRow) return;
+    MoNumberBox* box = state_->currentRow->valueSpin->box;
+    if (static_cast<float>(box->Value()) != attrValue(state_->currentRow->kind, frame_)) CommitValue(box->Value());
 }
 
 void TAttributeFloating::onValueBoxKeyDown(TObject* sender, Word& key, char16_t& keyChar, TShiftState) {
-    if (sWritingValue) return;
+    if (state_->writingValue) return;
     if (keyChar == u'+' || keyChar == u'-') {
         key = 0xFFFF;
         return;
@@ -146,30 +146,30 @@ void TAttributeFloating::onValueBoxKeyDown(TObject* sender, Word& key, char16_t&
     if (key != vkReturn) return;
     key = 0;
     SelectRow(rowIndexOf(sender));
-    if (!sCurrentRow) return;
-    MoNumberBox* box = sCurrentRow->valueSpin->box;
+    if (!state_->currentRow) return;
+    MoNumberBox* box = state_->currentRow->valueSpin->box;
     const double old = box->Value();
     {
-        WritingValueGuard writing;
+        WritingValueGuard writing(*state_);
         box->SetValue(parseNumber(box->Text()));
     }
-    if (box->Value() == old) sForceValueCommit = true;
+    if (box->Value() == old) state_->forceValueCommit = true;
     FocusNextAttributeRow();
 }
 
 void TAttributeFloating::onValueBoxExit(TObject* sender) {
     if (auto* box = dynamic_cast<MoNumberBox*>(sender)) box->mouseWheelDisabled = true;
-    if (!hasProject_ || sUpdating || sWritingValue) return;
+    if (!hasProject_ || state_->updating || state_->writingValue) return;
     SelectRow(rowIndexOf(sender));
-    if (!sCurrentRow) return;
-    MoNumberBox* box = sCurrentRow->valueSpin->box;
+    if (!state_->currentRow) return;
+    MoNumberBox* box = state_->currentRow->valueSpin->box;
     const UnicodeString text = box->Text();
-    if (!text.IsEmpty() && (text != sCurrentRow->enteredText || sForceValueCommit)) {
-        sForceValueCommit = false;
+    if (!text.IsEmpty() && (text != state_->currentRow->enteredText || state_->forceValueCommit)) {
+        state_->forceValueCommit = false;
         CommitValue(static_cast<float>(parseNumber(text)));
     }
-    WritingValueGuard writing;
-    const float v = attrValue(sCurrentRow->kind, frame_);
+    WritingValueGuard writing(*state_);
+    const float v = attrValue(state_->currentRow->kind, frame_);
     box->SetValue(v);
     if (v == std::trunc(v))
         box->SetTextInternal(IntToStr(static_cast<int>(v)));

@@ -352,7 +352,7 @@ public:
     int offscreenBuffer = -1;
     int targetScreenWidth = 0;
     int targetScreenHeight = 0;
-    MoGLDottedLines gridLines;   // the grid's, zero and root lines, kept while the view rests
+    MoGLDottedLines gridLines;   // the grid's, zero and root lines, one batch a frame
 
     // ---- geometry kept between frames ----
     MoVector2 groupHandleCorners[4];

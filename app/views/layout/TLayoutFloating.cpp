@@ -17,6 +17,7 @@
 #include "app/views/layout/MoLayoutCore.h"
 #include "app/views/layout/TLayoutInfoFloating.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/MoTestLayout.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Timer.h"
@@ -87,6 +88,11 @@ void TLayoutFloating::FormCreate(TObject*) {
     OpenGLDrawer->SetCanFocus(true);
     OpenGLDrawer->OnKeyDown = TKeyEvent(this, &TLayoutFloating::OpenGLDrawerKeyDown);
     OpenGLDrawer->OnKeyUp = TKeyEvent(this, &TLayoutFloating::OpenGLDrawerKeyUp);
+    // Where the canvas took the pointer last, for the scripted user sessions.
+    MoSetTestItems(OpenGLDrawer, [this] {
+        const MoVector2 p = core->pointerPos;
+        return std::vector<MoTestItem>{{u"pointer", TRectF(p.x, p.y, p.x + 1, p.y + 1), false}};
+    });
     if (gGxGuiShell) gGxGuiShell->RegisterFormView(this);
 }
 

@@ -23,6 +23,7 @@
 #include "app/views/layout/MoLayoutCore.h"
 #include "app/views/layout/TLayoutFloating.h"
 #include "platform/ui/Platform.h"
+#include "platform/ui/MoTestLayout.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/Timer.h"
 
@@ -113,6 +114,7 @@ void TLayoutFloating::OpenGLDrawerMouseDown(TObject*, TMouseButton button, TShif
     FloatingFormControlEnter(this);
     core->recvMouseDownEvent(toCanvasMouseButton(button), x, y, toCanvasKeyShift(shift));
     UpdateCursor();
+    MoTestLayoutChanged();
     core->updateView();
     if (OpenGLDrawer->AbsoluteEnabled()) focusDrawer();
 }
@@ -123,6 +125,7 @@ void TLayoutFloating::OpenGLDrawerMouseUp(TObject*, TMouseButton button, TShiftS
     if (button == mbRight && isSequencePlayAnime(core)) return;
     core->recvMouseUpEvent(toCanvasMouseButton(button), x, y, toCanvasKeyShift(shift));
     UpdateCursor();
+    MoTestLayoutChanged();
 }
 
 void TLayoutFloating::OpenGLDrawerMouseMove(TObject*, TShiftState shift, float x, float y) {
@@ -130,6 +133,7 @@ void TLayoutFloating::OpenGLDrawerMouseMove(TObject*, TShiftState shift, float x
     if (!core->isAllowMouseEvent()) return;
     core->recvMouseMoveEvent(x, y, toCanvasKeyShift(shift));
     UpdateCursor();
+    MoTestLayoutChanged();
 }
 
 // The wheel zooms the camera the render thread reads: under the lock like

@@ -20,7 +20,7 @@ bool readBack(const std::string& text, MoAnimationSettings* settings) {
 
 // Everything a settings read gives: result and every field, as the newest
 // format writes them, read over settings that differ from the defaults.
-std::string settingsReadResult(MoXmlInputArchive& archive, int index, bool byName) {
+std::string settingsReadResult(MoXmlInputArchive& archive, int index) {
     return moXmlReadOutcome(archive, index, [&] {
         MoAnimationSettings settings;
         settings.fps = -1;
@@ -29,29 +29,27 @@ std::string settingsReadResult(MoXmlInputArchive& archive, int index, bool byNam
         settings.sortMode = MoSortMode::z;
         settings.bgSettings[1].imagePath = u"before";
         settings.bgSettings[1].imageDisp = false;
-        const bool ok = byName ? settings.loadByName(archive, 0) : settings.loadFromArchive(archive, 0);
+        const bool ok = settings.loadFromArchive(archive, 0);
         return (ok ? "ok " : "failed ") + written(settings, MoEditorVersionId::v6_5);
     });
 }
 
-void compareSettingsReads(MoXmlInputArchive& archive, int* found) {
+void collectSettingsReads(MoXmlInputArchive& archive, std::string& out) {
     for (int i = 0; i < archive.childCount(); ++i) {
         if (archive.childName(i) == u"settings") {
-            ++*found;
-            const std::string byName = settingsReadResult(archive, i, true);
-            EXPECT_EQ(settingsReadResult(archive, i, false), byName) << archive.path() << " child " << i;
+            out += settingsReadResult(archive, i) + "\n";
             continue;
         }
         const auto previous = archive.enterElement(i);
         if (!previous) continue;
-        compareSettingsReads(archive, found);
+        collectSettingsReads(archive, out);
         archive.popNode(previous);
     }
 }
 
 } // namespace
 
-TEST(MoAnimationSettingsTest, OneWalkReaderAnswersAsTheReadsByName) {
+TEST(MoAnimationSettingsTest, ReadsOfOddSettingsAndTheFixturesAsRecorded) {
     MoTestFolder folder;
     const std::string odd =
         "<settings><outStartNum>4</outStartNum><bgSettings><value><imagePivot>1 2</imagePivot>"
@@ -66,11 +64,10 @@ TEST(MoAnimationSettingsTest, OneWalkReaderAnswersAsTheReadsByName) {
         "<settings><bgSettings/><\xC3\xA9>1</\xC3\xA9><fps>  5 </fps><endFrame>x</endFrame></settings>"
         "<settings/>"
         "<settings><frameCount>40</frameCount><fps>nan</fps></settings>";
-    moCompareReadsOver(folder.file("odd.xml"), odd,
-                       {"/model/anipack/hero.moae", "/project/hero/anime/hero.moae",
-                        "/project/hero/anime/villain.moae", "/playback/scene/anime/scene.moae",
-                        "/playback/pivots/anime/pivots.moae"},
-                       compareSettingsReads);
+    moCheckReadsOver("/model/reads/settings.txt", folder.file("odd.xml"), moTestDocument(odd),
+                     {"/model/anipack/hero.moae", "/project/hero/anime/hero.moae", "/project/hero/anime/villain.moae",
+                      "/playback/scene/anime/scene.moae", "/playback/pivots/anime/pivots.moae"},
+                     collectSettingsReads);
 }
 
 TEST(MoAnimationSettingsTest, DefaultsSurviveTheNewestFormat) {

@@ -432,10 +432,10 @@ TEST_F(MoKeyXmlTest, MalformedDeformTextsNeverWriteOutsideTheList) {
 namespace {
 
 // Everything a key read gives: result, fields and value.
-std::string keyReadResult(MoXmlInputArchive& archive, int index, bool byName) {
+std::string keyReadResult(MoXmlInputArchive& archive, int index) {
     return moXmlReadOutcome(archive, index, [&] {
         MoKeyframe key;
-        const bool ok = byName ? key.loadByName(archive) : key.load(archive, 0);
+        const bool ok = key.load(archive, 0);
         const MoCurve& c = key.curve;
         return (ok ? "ok " : "failed ") + key.ToString().ToUtf8() + std::to_string(c.startT) + " " +
                std::to_string(c.startV) + " " + std::to_string(c.endT) + " " + std::to_string(c.endV) +
@@ -443,15 +443,13 @@ std::string keyReadResult(MoXmlInputArchive& archive, int index, bool byName) {
     });
 }
 
-// Compares the two reads of every key element of the document; attribute
-// elements name the track kind the keys are read for.
-void compareKeyReads(MoXmlInputArchive& archive, MoAttributeKind kind, int* keys) {
+// The read of every key element of the document; attribute elements name
+// the track kind the keys are read for.
+void collectKeyReads(MoXmlInputArchive& archive, MoAttributeKind kind, std::string& out) {
     for (int i = 0; i < archive.childCount(); ++i) {
         const UnicodeString name = archive.childName(i);
         if (name == u"key") {
-            ++*keys;
-            const std::string byName = keyReadResult(archive, i, true);
-            EXPECT_EQ(keyReadResult(archive, i, false), byName) << archive.path() << " key " << i;
+            out += keyReadResult(archive, i) + "\n";
             continue;
         }
         const auto previous = archive.enterElement(i);
@@ -461,14 +459,14 @@ void compareKeyReads(MoXmlInputArchive& archive, MoAttributeKind kind, int* keys
         if (name == u"attribute" && archive.readTreeText(u"tag", true, tag)) nameToEnumUtf8(&childKind, tag);
         MoAttribute track(childKind, nullptr);
         MoScopedValue<MoAttribute*> reading(&MoAttribute::currentSerializing, &track);
-        compareKeyReads(archive, childKind, keys);
+        collectKeyReads(archive, childKind, out);
         archive.popNode(previous);
     }
 }
 
 } // namespace
 
-TEST_F(MoKeyXmlTest, OnePassKeyReaderAnswersAsTheReadsByName) {
+TEST_F(MoKeyXmlTest, ReadsOfOddKeysAndTheFixturesAsRecorded) {
     // The written keys (to the end of the root element) follow.
     const std::string odd =
         "<attribute tag=\"POSX\">"
@@ -495,19 +493,9 @@ TEST_F(MoKeyXmlTest, OnePassKeyReaderAnswersAsTheReadsByName) {
         "<RB>4 4</RB></value></key><key time=\"2\"><value><LT>1 1</LT></value></key></attribute>"
         "<attribute tag=\"USER\"><key time=\"1\"><value><integer>3</integer></value></key></attribute>"
         "<attribute tag=\"XXXX\"><key time=\"1\"><value>1</value></key></attribute>";
-    std::vector<std::string> files = {path_};
-    for (const char* fixture : {"anipack/hero.moae", "../project/hero/anime/hero.moae",
-                                "../project/hero/anime/villain.moae", "../playback/scene/anime/scene.moae",
-                                "../playback/pivots/anime/pivots.moae"})
-        files.push_back(dataFile(fixture));
-    std::ofstream(path_, std::ios::binary) << "<?xml version=\"1.0\"?>\n<MoTest>" << odd << readFile(dataFile("keys.xml"));
-    for (const std::string& file : files) {
-        MoXmlInputArchive archive;
-        ASSERT_TRUE(archive.loadDocument(UnicodeString(file)) &&
-                    archive.readRootElement(nullptr, nullptr, nullptr, nullptr))
-            << file;
-        int keys = 0;
-        compareKeyReads(archive, K::invalid, &keys);
-        EXPECT_NE(keys, 0) << file;
-    }
+    moCheckReadsOver("/model/reads/keys.txt", path_,
+                     "<?xml version=\"1.0\"?>\n<MoTest>" + odd + readFile(dataFile("keys.xml")),
+                     {"/model/anipack/hero.moae", "/project/hero/anime/hero.moae", "/project/hero/anime/villain.moae",
+                      "/playback/scene/anime/scene.moae", "/playback/pivots/anime/pivots.moae"},
+                     [](MoXmlInputArchive& archive, std::string& out) { collectKeyReads(archive, K::invalid, out); });
 }

@@ -33,12 +33,11 @@ std::string partBody(const std::string& type, const std::string& extra, const st
 
 // Everything a read of the element's inherit rates gives: result and every
 // rate's bits (a rate left as it was shows the filler).
-std::string ratesReadResult(MoXmlInputArchive& archive, int index, const UnicodeString& element, bool byPosition) {
+std::string ratesReadResult(MoXmlInputArchive& archive, int index, const UnicodeString& element) {
     return moXmlReadOutcome(archive, index, [&] {
         float rates[MoPart::kInheritRateCount];
         std::fill(std::begin(rates), std::end(rates), -7.0f);
-        const bool ok = byPosition ? MoPart::loadInheritRatesByPosition(archive, element, rates)
-                                   : MoPart::loadInheritRates(archive, element, rates);
+        const bool ok = MoPart::loadInheritRates(archive, element, rates);
         std::string result = ok ? "ok" : "none";
         char buffer[32];
         for (float rate : rates) {
@@ -49,24 +48,35 @@ std::string ratesReadResult(MoXmlInputArchive& archive, int index, const Unicode
     });
 }
 
-// Compares the two reads below every element of the document.
-void compareRatesReads(MoXmlInputArchive& archive, int* found) {
+// What the read gives where the element is missing: nothing read or logged.
+const std::string& missingRatesResult() {
+    static const std::string result = [] {
+        std::string r = "none";
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, " %a", -7.0f);
+        for (int k = 0; k < MoPart::kInheritRateCount; ++k) r += buffer;
+        return r;
+    }();
+    return result;
+}
+
+// The reads of both elements' rates below every element of the document
+// that has one.
+void collectRatesReads(MoXmlInputArchive& archive, std::string& out) {
     for (int i = 0; i < archive.childCount(); ++i) {
-        for (const UnicodeString element : {u"ineheritRates", u"ineheriteRates"}) {
-            const std::string byPosition = ratesReadResult(archive, i, element, true);
-            EXPECT_EQ(ratesReadResult(archive, i, element, false), byPosition) << archive.path() << " child " << i;
-            if (byPosition.starts_with("ok")) ++*found;
-        }
+        for (const UnicodeString element : {u"ineheritRates", u"ineheriteRates"})
+            if (const std::string read = ratesReadResult(archive, i, element); read != missingRatesResult())
+                out += element.ToUtf8() + " " + read + "\n";
         const auto previous = archive.enterElement(i);
         if (!previous) continue;
-        compareRatesReads(archive, found);
+        collectRatesReads(archive, out);
         archive.popNode(previous);
     }
 }
 
 // Everything a part read gives: result and every field it reads, over a
 // part whose fields differ from a new one's.
-std::string partReadResult(MoXmlInputArchive& archive, int index, bool byName) {
+std::string partReadResult(MoXmlInputArchive& archive, int index) {
     return moXmlReadOutcome(archive, index, [&] {
         MoPart part;
         part.arrayIndex = -5;
@@ -76,7 +86,7 @@ std::string partReadResult(MoXmlInputArchive& archive, int index, bool byName) {
         part.IKDepth = -1;
         part.meshWeightType = -1;
         part.refAnime = u"before";
-        const bool ok = byName ? part.loadByName(archive, 0) : part.load(archive, 0);
+        const bool ok = part.load(archive, 0);
         std::string result = ok ? "ok " : "failed ";
         result += part.name.ToUtf8() + " tags";
         for (const UnicodeString& tag : part.tags) result += " " + tag.ToUtf8();
@@ -102,26 +112,24 @@ std::string partReadResult(MoXmlInputArchive& archive, int index, bool byName) {
     });
 }
 
-// Compares the two reads of every part (an element of a part list).
-void comparePartReads(MoXmlInputArchive& archive, bool inPartList, int* parts) {
+// The read of every part (an element of a part list).
+void collectPartReads(MoXmlInputArchive& archive, bool inPartList, std::string& out) {
     for (int i = 0; i < archive.childCount(); ++i) {
         if (inPartList && !archive.childName(i).IsEmpty()) {
-            ++*parts;
-            const std::string byName = partReadResult(archive, i, true);
-            EXPECT_EQ(partReadResult(archive, i, false), byName) << archive.path() << " part " << i;
+            out += partReadResult(archive, i) + "\n";
             continue;
         }
         const bool partList = archive.childName(i) == u"partList";
         const auto previous = archive.enterElement(i);
         if (!previous) continue;
-        comparePartReads(archive, partList, parts);
+        collectPartReads(archive, partList, out);
         archive.popNode(previous);
     }
 }
 
 } // namespace
 
-TEST(MoPartTest, OneWalkReaderAnswersAsTheReadsByName) {
+TEST(MoPartTest, ReadsOfOddPartsAndTheFixturesAsRecorded) {
     MoTestFolder folder;
     const std::string odd =
         "<value><name>plain</name><arrayIndex>1</arrayIndex><parentIndex>0</parentIndex><type>normal</type>"
@@ -150,14 +158,13 @@ TEST(MoPartTest, OneWalkReaderAnswersAsTheReadsByName) {
         "<parentIndex><b/>1</parentIndex><\xC3\xA9>1</\xC3\xA9><colorLabel/></value>"
         "<value/>"
         "<value><name>bad</name><arrayIndex>x</arrayIndex></value>";
-    moCompareReadsOver(folder.file("odd.xml"), "<partList>" + odd + "</partList>",
-                       {"/model/anipack/hero.moae", "/project/hero/anime/hero.moae",
-                        "/project/hero/anime/villain.moae", "/playback/scene/anime/scene.moae",
-                        "/playback/pivots/anime/pivots.moae"},
-                       [](MoXmlInputArchive& archive, int* parts) { comparePartReads(archive, false, parts); });
+    moCheckReadsOver("/model/reads/parts.txt", folder.file("odd.xml"), moTestDocument("<partList>" + odd + "</partList>"),
+                     {"/model/anipack/hero.moae", "/project/hero/anime/hero.moae", "/project/hero/anime/villain.moae",
+                      "/playback/scene/anime/scene.moae", "/playback/pivots/anime/pivots.moae"},
+                     [](MoXmlInputArchive& archive, std::string& out) { collectPartReads(archive, false, out); });
 }
 
-TEST(MoPartTest, InheritRatesReadInOneWalkAnswerAsTheReadsByPosition) {
+TEST(MoPartTest, ReadsOfOddInheritRatesAndTheFixturesAsRecorded) {
     MoTestFolder folder;
     const std::string odd =
         "<part><ineheritRates><POSX>0.5</POSX><HIDE>0</HIDE><POSX>0.25</POSX><ALPH/><SCLX></SCLX>"
@@ -169,8 +176,8 @@ TEST(MoPartTest, InheritRatesReadInOneWalkAnswerAsTheReadsByPosition) {
         "<part><ineheritRates><\xC3\xA9>1</\xC3\xA9><\xFF\xFE>1</\xFF\xFE><ORFY>-1</ORFY><CELL>0.5</CELL>"
         "</ineheritRates><ineheritRates/></part>"
         "<part><ineheritRates> </ineheritRates></part>";
-    moCompareReadsOver(folder.file("odd.xml"), odd,
-                       {"/project/hero/anime/hero.moae", "/project/hero/anime/villain.moae"}, compareRatesReads);
+    moCheckReadsOver("/model/reads/inherit-rates.txt", folder.file("odd.xml"), moTestDocument(odd),
+                     {"/project/hero/anime/hero.moae", "/project/hero/anime/villain.moae"}, collectRatesReads);
 }
 
 TEST(MoPartTest, TypeTraitsFollowTheTable) {

@@ -218,7 +218,9 @@ std::string describe(const MoColorAnime& c) {
 }
 std::string describe(const MoShaderAnime& v) { return v.id.ToUtf8() + " " + bits(v.param.data(), 4); }
 std::string describe(const MoVertexAnime& v) { return bits(&v.offsets[0].x, 8); }
-std::string describe(const MoDeformAttr& v) { return bits(&v.offsets.data()->x, 2 * v.offsets.size()); }
+std::string describe(const MoDeformAttr& v) {
+    return v.offsets.empty() ? std::string() : bits(&v.offsets.front().x, 2 * v.offsets.size());
+}
 std::string describe(const MoSignalAttr& v) {
     std::string out;
     for (const MoSignalCommand& c : v.commands) out += c.commandId.ToUtf8() + ";";

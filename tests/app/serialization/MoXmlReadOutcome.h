@@ -1,5 +1,6 @@
 #pragma once
-// Two readers of one element compared: what each read gives, as text.
+// What a reader gives for the elements of documents, as text, held to the
+// test data's record of it.
 
 #include "app/serialization/MoXmlInputArchive.h"
 #include "tests/app/foundation/MoLogRecorder.h"
@@ -8,7 +9,9 @@
 #include <exception>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Reads the child element at the index with read, which describes what it
@@ -31,24 +34,52 @@ std::string moXmlReadOutcome(MoXmlInputArchive& archive, int index, Read read) {
     return result;
 }
 
-// Runs compare over each document, from its root element: an odd one written
-// at oddPath with body inside its root, then the test data fixtures named
-// (paths below the test data folder). compare counts the elements it
-// compared, which no document may leave at 0.
-inline void moCompareReadsOver(const std::string& oddPath, const std::string& body,
-                               const std::vector<std::string>& fixtures,
-                               const std::function<void(MoXmlInputArchive&, int*)>& compare) {
-    std::ofstream(oddPath, std::ios::binary) << "<?xml version=\"1.0\"?>\n<MoTest>" << body << "</MoTest>";
-    std::vector<std::string> files = {oddPath};
-    const char* data = std::getenv("MOTILOOM_TEST_DATA");
-    for (const std::string& fixture : fixtures) files.push_back(std::string(data ? data : "tests/data") + fixture);
-    for (const std::string& file : files) {
+// A document of the test root holding the body.
+inline std::string moTestDocument(const std::string& body) {
+    return "<?xml version=\"1.0\"?>\n<MoTest>" + body + "</MoTest>";
+}
+
+// Holds what a reader gives for each element of the documents to a file of
+// the test data (below MOTILOOM_TEST_DATA): an odd document written at
+// oddPath, then the fixtures named (paths below the test data folder). collect appends what it read of each element, a
+// line or more per element; a document it reads nothing of fails. The
+// document's path stands as "<document>". MOTILOOM_UPDATE_READS=1 writes the
+// file instead (after a change meant to read differently).
+inline void moCheckReadsOver(const std::string& expectedFile, const std::string& oddPath,
+                             const std::string& oddDocument, const std::vector<std::string>& fixtures,
+                             const std::function<void(MoXmlInputArchive&, std::string&)>& collect) {
+    std::ofstream(oddPath, std::ios::binary) << oddDocument;
+    const char* env = std::getenv("MOTILOOM_TEST_DATA");
+    const std::string data = env ? env : "tests/data";
+    std::vector<std::pair<std::string, std::string>> files = {{"odd", oddPath}};
+    for (const std::string& fixture : fixtures) files.push_back({fixture, data + fixture});
+    std::string got;
+    for (const auto& [label, file] : files) {
         MoXmlInputArchive archive;
         ASSERT_TRUE(archive.loadDocument(UnicodeString::FromUtf8(file)) &&
                     archive.readRootElement(nullptr, nullptr, nullptr, nullptr))
             << file;
-        int compared = 0;
-        compare(archive, &compared);
-        EXPECT_NE(compared, 0) << file;
+        std::string lines;
+        collect(archive, lines);
+        EXPECT_FALSE(lines.empty()) << file;
+        for (std::size_t at = lines.find(file); at != std::string::npos; at = lines.find(file, at))
+            lines.replace(at, file.size(), "<document>");
+        got += "== " + label + "\n" + lines;
     }
+    const std::string path = data + expectedFile;
+    if (const char* update = std::getenv("MOTILOOM_UPDATE_READS"); update && std::string(update) == "1") {
+        std::ofstream(path, std::ios::binary) << got;
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << path;
+    const std::string expected((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (got == expected) return;
+    // The first line that differs, in both.
+    std::size_t line = 1, at = 0;
+    while (at < got.size() && at < expected.size() && got[at] == expected[at]) line += got[at++] == '\n';
+    const std::size_t start = at == 0 ? 0 : got.rfind('\n', at - 1) + 1;
+    ADD_FAILURE() << path << " differs from line " << line << " on; read:\n"
+                  << got.substr(start, 600) << "\n--- recorded:\n"
+                  << expected.substr(start, 600);
 }

@@ -176,10 +176,10 @@ std::string floatsText(const std::vector<float>& values) {
 }
 
 // Everything a cell read gives: result and fields.
-std::string cellReadResult(MoXmlInputArchive& archive, int index, bool byName) {
+std::string cellReadResult(MoXmlInputArchive& archive, int index) {
     return moXmlReadOutcome(archive, index, [&] {
         MoCell cell;
-        const bool ok = byName ? cell.loadByName(archive, 0) : cell.load(archive, 0);
+        const bool ok = cell.load(archive, 0);
         std::string result = (ok ? "ok " : "failed ") + cell.name.ToUtf8() + " tags";
         for (const UnicodeString& tag : cell.tags) result += " " + tag.ToUtf8();
         result += " orgImage " + cell.orgImageName.ToUtf8() + " ints " + std::to_string(cell.pos.x) + " " +
@@ -200,24 +200,22 @@ std::string cellReadResult(MoXmlInputArchive& archive, int index, bool byName) {
     });
 }
 
-void compareCellReads(MoXmlInputArchive& archive, int* cells) {
+void collectCellReads(MoXmlInputArchive& archive, std::string& out) {
     for (int i = 0; i < archive.childCount(); ++i) {
         if (archive.childName(i) == u"cell") {
-            ++*cells;
-            const std::string byName = cellReadResult(archive, i, true);
-            EXPECT_EQ(cellReadResult(archive, i, false), byName) << archive.path() << " cell " << i;
+            out += cellReadResult(archive, i) + "\n";
             continue;
         }
         const auto previous = archive.enterElement(i);
         if (!previous) continue;
-        compareCellReads(archive, cells);
+        collectCellReads(archive, out);
         archive.popNode(previous);
     }
 }
 
 } // namespace
 
-TEST(MoCell, OnePassReaderAnswersAsTheReadsByName) {
+TEST(MoCell, ReadsOfOddCellsAndTheFixturesAsRecorded) {
     MoTestFolder folder;
     const std::string odd =
         "<cell><name>plain</name><pos>1 2</pos><size>3 4</size></cell>"
@@ -235,20 +233,9 @@ TEST(MoCell, OnePassReaderAnswersAsTheReadsByName) {
         "<cell><name>\xC3\xA9t\xC3\xA9</name><\xC3\xA9>1</\xC3\xA9><tags/><other>1</other><ismesh>yes</ismesh></cell>"
         "<cell/>"
         "<cell><name>rot</name><rotated>x</rotated></cell>";
-    moWriteFile(folder.file("odd.moce"), moCellMapXml("", odd));
-    std::vector<std::string> files = {folder.file("odd.moce")};
-    const std::string data = std::getenv("MOTILOOM_TEST_DATA");
-    for (const char* fixture : {"/cellmap/three.moce", "/playback/scene/cellmaps/scene.moce",
-                                "/playback/pivots/cellmaps/pivots.moce", "/project/hero/cellmaps/face.moce",
-                                "/project/hero/cellmaps/body.moce"})
-        files.push_back(data + fixture);
-    for (const std::string& file : files) {
-        MoXmlInputArchive archive;
-        ASSERT_TRUE(archive.loadDocument(UnicodeString::FromUtf8(file)) &&
-                    archive.readRootElement(nullptr, nullptr, nullptr, nullptr))
-            << file;
-        int cells = 0;
-        compareCellReads(archive, &cells);
-        EXPECT_NE(cells, 0) << file;
-    }
+    moCheckReadsOver("/cellmap/reads/cells.txt", folder.file("odd.moce"), moCellMapXml("", odd),
+                     {"/cellmap/three.moce", "/playback/scene/cellmaps/scene.moce",
+                      "/playback/pivots/cellmaps/pivots.moce", "/project/hero/cellmaps/face.moce",
+                      "/project/hero/cellmaps/body.moce"},
+                     collectCellReads);
 }

@@ -24,18 +24,11 @@ protected:
     void SetUp() override {
         AttributeScene::SetUp();
         body = addPart(u"body", MoPartType::normal);
-        savedGet_ = attribute_panel::gAttributeMousePos;
-        savedSet_ = attribute_panel::gAttributeSetMousePos;
-        attribute_panel::gAttributeMousePos = [this] { return mouse; };
-        attribute_panel::gAttributeSetMousePos = [this](TPointF p) {
+        panel->state().mousePos = [this] { return mouse; };
+        panel->state().setMousePos = [this](TPointF p) {
             mouse = p;
             warps.push_back(p);
         };
-    }
-    void TearDown() override {
-        attribute_panel::gAttributeMousePos = savedGet_;
-        attribute_panel::gAttributeSetMousePos = savedSet_;
-        AttributeScene::TearDown();
     }
     TRectangle* background(MoAttributeKind kind) { return row(kind)->background; }
     // A press on the row's empty part at the screen point, a move by (dx, dy).
@@ -69,10 +62,6 @@ protected:
     MoPart* body = nullptr;
     TPointF mouse;
     std::vector<TPointF> warps;
-
-private:
-    std::function<TPointF()> savedGet_;
-    std::function<void(TPointF)> savedSet_;
 };
 
 TEST_F(AttributeEdit, DragStepsByTheTraitsStepAsOneUndoStep) {
@@ -109,11 +98,11 @@ TEST_F(AttributeEdit, NoDragOnBoolRowsOrWithoutAKeyToChange) {
     show(body);
     panel->CheckBox_CreateKey->SetIsChecked(false);
     press(MoAttributeKind::SCLX);
-    EXPECT_EQ(attribute_panel::sDragSource, nullptr) << "no key, create-key off";
+    EXPECT_EQ(panel->state().dragSource, nullptr) << "no key, create-key off";
     release(MoAttributeKind::SCLX);
     panel->CheckBox_CreateKey->SetIsChecked(true);
     press(MoAttributeKind::HIDE);
-    EXPECT_EQ(attribute_panel::sDragSource, nullptr) << "a bool row";
+    EXPECT_EQ(panel->state().dragSource, nullptr) << "a bool row";
     release(MoAttributeKind::HIDE);
 }
 
@@ -125,7 +114,7 @@ TEST_F(AttributeEdit, DragEndedWithoutReleaseLeavesRecordingOn) {
     ASSERT_FALSE(MoEditOperations::isUndoRecording());
     panel->Hide();
     EXPECT_TRUE(MoEditOperations::isUndoRecording());
-    EXPECT_EQ(attribute_panel::sDragSource, nullptr);
+    EXPECT_EQ(panel->state().dragSource, nullptr);
     EXPECT_EQ(undoSteps(), 1);
     panel->Show();
     typeValue(MoAttributeKind::SCLY, u"3");

@@ -282,7 +282,7 @@ TEST_F(AttributeParts, CellChoice) {
     key(a, MoAttributeKind::CELL, 0, MoCellRef(arm));
     key(a, MoAttributeKind::CELL, 7, MoCellRef(eye));
     show(a, 0);
-    CellSelectorHanlderEx& handler = attribute_panel::cellSelectorHandler();
+    CellSelectorHanlderEx& handler = panel->state().cellSelectorHandler;
     handler.attribute = walk->anime(a)->getAttribute(MoAttributeKind::CELL);
     handler.request = MoKeyEditRequest();
     handler.request.kinds = {MoAttributeKind::CELL};

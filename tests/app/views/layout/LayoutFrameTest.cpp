@@ -123,8 +123,9 @@ TEST_F(LayoutFrameTest, GridLinesFallOnMultiplesOfTheStep) {
     savePicture("LayoutCanvasGrid");
 }
 
-// Once the view rests the grid comes from the marks of its dots: the frames
-// after it are the first frame's, pixel for pixel, also while the root moves.
+// A resting view draws its grid the same in every frame, pixel for pixel:
+// nothing of one frame's grid is kept for the next. A picture of each case
+// is kept for review.
 TEST_F(LayoutFrameTest, AGridAtRestDrawsThePixelsOfItsFirstFrame) {
     addPart(u"body");
     key(root, K::POSX, 0, 0);
@@ -152,20 +153,11 @@ TEST_F(LayoutFrameTest, AGridAtRestDrawsThePixelsOfItsFirstFrame) {
                                  std::to_string(c.zoomIndex) + " grid " + std::to_string(c.grid);
         for (float frame : {10.0f, 0.0f}) {
             MoAnimePlayer::instance()->decoder->currentFrame = frame;
-            core.gridLines = MoGLDottedLines();
             const std::vector<std::uint8_t> first = render();
             render();
             EXPECT_EQ(render(), first) << what << " at frame " << frame;
-            if (&c == &cases[0] && frame == 0) savePicture("LayoutCanvasGridAtRest");
-            EXPECT_EQ(core.gridLines.lastCounts().stippled, 0) << what;
-            EXPECT_GE(core.gridLines.lastCounts().masked, 6) << what;
+            if (frame == 0) savePicture("LayoutCanvasGrid-" + std::to_string(&c - cases));
         }
-        // The root moved off the zero lines: its two lines are stippled
-        // again, the grid's still masked.
-        MoAnimePlayer::instance()->decoder->currentFrame = 10;
-        render();
-        EXPECT_EQ(core.gridLines.lastCounts().stippled, 2) << what;
-        EXPECT_GE(core.gridLines.lastCounts().masked, 4) << what;
     }
 }
 
