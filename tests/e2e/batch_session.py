@@ -110,17 +110,21 @@ def grid_cells(layout):
                   key=lambda c: (c["rect"][1], c["rect"][0])) or None
 
 
-def settled_at(s, window, form):
-    """Waits until the program's layout has the form where the X server
-    shows its window: a click read off the layout before then may land
-    beside the control on a busy machine."""
-    def there(layout):
-        entry = layout.form(form)
-        if not entry:
-            return False
-        client, frame = Rect(*entry["rect"]), s.geometry(window)
-        return abs(client.x - frame.x) <= 8 and abs(client.y + client.h - (frame.y + frame.h)) <= 8
-    s.wait_layout("the %s where the window manager put it" % form, there)
+def placed_entry(s, what, find):
+    """What find(layout) gives (an entry or a list of them), once its window
+    stands where the layout says: entries clicked without Session.control."""
+    def found(layout):
+        c = find(layout)
+        return c if c and s.placed(layout, c[0] if isinstance(c, list) else c) else None
+    return s.wait_layout(what, found)
+
+
+def pack_box(layout, text):
+    """The check box of the selector's row that shows the text (a path, so
+    no part of a control path)."""
+    label = next(c for c in layout.controls if c.get("owner") == "ObjectSelector" and c["class"] == "TText"
+                 and Layout.text(c) == text)
+    return next(c for c in layout.children(layout.parent(label)) if c["name"] == "Checkbox")
 
 
 def attribute_button(s, panes, tag):
@@ -170,11 +174,10 @@ def run(args):
         # Edit > Animation (the second item from the bottom) > Scale
         # Animation Length (its fourth). The current animation comes checked.
         s.menu(EDIT_MENU, "Up", "Up", "Right", "Down", "Down", "Down", "Return")
-        scaler = s.wait_window(SCALER, 15)
+        s.wait_window(SCALER, 15)
         s.wait_layout("Turn checked in the selector", lambda layout: [
             Layout.text(c).strip() for c in layout.find_all("ObjectSelector.ObjectListBox/Checkbox")
             if c.get("checked")] or None)
-        settled_at(s, scaler, "ObjectSelector")
         s.click_control("AnimationLengthScaler.ScaleFactorNumberBox")
         s.key("ctrl+a")
         s.type("200")
@@ -200,21 +203,14 @@ def run(args):
         # row opens its drop-down, the other map chosen; the scene pack
         # checked, OK: its cell keys refer to the other map.
         s.menu(EDIT_MENU, "Up", "Up", "Right", "Down", "Down", "Return")
-        changer = s.wait_window(CHANGER, 15)
-        settled_at(s, changer, "ObjectSelector")
-        cells = s.wait_layout("the changer's grid", lambda layout: grid_cells(layout))
+        s.wait_window(CHANGER, 15)
+        cells = placed_entry(s, "the changer's grid", grid_cells)
         names = [c["name"] for c in cells]
         print("the changer's grid:", names)
         if names != ["1: other.moce  →", "other.moce", "2: scene.moce  →", "scene.moce"]:
             raise E2EError("the changer's rows are %r" % names)
         # scene's pack checked: its Setup holds the cell keys.
-        layout = s.layout()
-        # (a path, so no part of a control path)
-        label = next(c for c in layout.controls if c.get("owner") == "ObjectSelector" and c["class"] == "TText"
-                     and Layout.text(c) == "anime/scene.moae")
-        row = layout.parent(label)
-        box = next(c for c in layout.children(row) if c["name"] == "Checkbox")
-        s.click(*Layout.rect(box).centre())
+        s.click(*Layout.rect(pack_box(s.layout(), "anime/scene.moae")).centre())
         s.wait_layout("scene's pack and animations checked", lambda layout: all(
             c.get("checked") for c in layout.find_all("ObjectSelector.ObjectListBox/Checkbox")[3:]))
         before = s.grab()
@@ -240,12 +236,8 @@ def run(args):
         # point whatever the locale) with the scene pack checked: turn's
         # setup position doubles.
         s.menu(EDIT_MENU, "Up", "Up", "Right", "Return")
-        resizer = s.wait_window(RESIZER, 15)
-        settled_at(s, resizer, "ObjectSelector")
-        layout = s.layout()
-        label = next(c for c in layout.controls if c.get("owner") == "ObjectSelector" and c["class"] == "TText"
-                     and Layout.text(c) == "anime/scene.moae")
-        box = next(c for c in layout.children(layout.parent(label)) if c["name"] == "Checkbox")
+        s.wait_window(RESIZER, 15)
+        box = placed_entry(s, "the scene pack's row", lambda layout: pack_box(layout, "anime/scene.moae"))
         if not box.get("checked"):
             s.click(*Layout.rect(box).centre())
         s.click_control("AnimationResizerForm.XNumberBox")
@@ -276,10 +268,8 @@ def run(args):
 
         # Labs > Instanced Animations: the other pack's Turn added to Turn.
         instances = labs_item(s, 3, INSTANCES)
-        s.wait_layout("the instance list's other:Turn",
-                      lambda layout: layout.find("InstanceList.ListBox1/=other:Turn"))
-        settled_at(s, instances, "InstanceList")
-        row = s.layout().find("InstanceList.ListBox1/=other:Turn")
+        row = placed_entry(s, "the instance list's other:Turn",
+                           lambda layout: layout.find("InstanceList.ListBox1/=other:Turn"))
         s.click(*Layout.rect(row).centre())
         s.wait_layout("other:Turn chosen", lambda layout: (
             lambda r: r and r.get("selected"))(layout.find("InstanceList.ListBox1/=other:Turn")))
@@ -296,8 +286,7 @@ def run(args):
         s.wait_layout("the part other_Turn selected", lambda layout: [
             row["name"] for row in panes.timeline_rows() if row.get("selected")] == ["other_Turn"])
         s.click(*attribute_button(s, panes, "IPRM").centre())
-        editor = s.wait_window(INSTANCE_KEY, 15)
-        settled_at(s, editor, "InstanceParamDlg")
+        s.wait_window(INSTANCE_KEY, 15)
         s.wait_text("InstanceParamDlg.pop_startlabel", "_start")
         s.click_control("InstanceParamDlg.chk_reverse")
         s.wait_layout("Reverse checked", lambda layout: (
@@ -321,8 +310,7 @@ def run(args):
             row["name"] for row in panes.timeline_rows() if row.get("selected")] == [emitter])
         s.click_control("AttributeFloating.btnParticleSelect")
         selector = s.wait_window(EFFECTS, 15)
-        settled_at(s, selector, "EffectSelecter")
-        spark = s.wait_layout("spark listed", lambda layout: layout.find("EffectSelecter.ListBox1/=spark"))
+        spark = placed_entry(s, "spark listed", lambda layout: layout.find("EffectSelecter.ListBox1/=spark"))
         s.click(*Layout.rect(spark).centre())
         s.settled_view(selector)  # slot 2 shows the preview
         s.shot("effect-selector")
@@ -331,7 +319,6 @@ def run(args):
         s.wait_text("AttributeFloating.btnParticleSelect", "spark")
         s.click(*attribute_button(s, panes, "EFCT").centre())
         effect_editor = s.wait_window(EFFECT_KEY, 15)
-        settled_at(s, effect_editor, "MoEffectAttrEditor")
         s.click_control("MoEffectAttrEditor.Speed_Edit")
         s.key("ctrl+a")
         s.type("1.5")
@@ -371,8 +358,7 @@ def run(args):
         # whole tool bar): the guideline settings.
         s.activate(s.main)
         s.click_control("@LoChangeGuidelineSetting")
-        guidelines = s.wait_window(GUIDELINES, 15)
-        settled_at(s, guidelines, "MoGuidelineSettingEditor")
+        s.wait_window(GUIDELINES, 15)
         box = "MoGuidelineSettingEditor.GuidelineSettingDispTypeComboBox"
         shown = s.wait_layout("the line type", lambda layout: (lambda c: c and Layout.text(c))(layout.find(box)))
         wanted = {"Solid": ("Dot", 0), "Dot": ("Solid", 1)}[shown]
