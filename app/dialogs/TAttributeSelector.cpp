@@ -84,13 +84,8 @@ void TAttributeSelector::SetSelectedPreset(int index) {
 
 bool TAttributeSelector::Open(TAttributeSelectorParams* params) {
     params_ = params;
-    const TPointF mouse = MoGetMousePos();
-    float left = mouse.X, top = mouse.Y;
     TCommonCustomForm* main = Application->MainForm();
-    MoClampWindowPosToScreen(main ? main : this, mouse.X, mouse.Y, static_cast<float>(Width()),
-                             static_cast<float>(Height()), left, top);
-    SetLeft(static_cast<int>(left));
-    SetTop(static_cast<int>(top));
+    MoAdjustWindowPosAtMouseCursor(main ? main : this, this);
     if (main && main != this) MoSetModalDialogParent(this, main);
     MoShowModal(this);
     return true;

@@ -151,13 +151,8 @@ void TCellPivotEditor::init(MoCell* cell, const TBitmap* bitmap, const void* lis
     refreshPivotTexts();
     refreshZoomText();
     if (!Visible()) {
-        const TPointF mouse = MoGetMousePos();
-        float left = mouse.X, top = mouse.Y;
         TCommonCustomForm* main = Application->MainForm();
-        MoClampWindowPosToScreen(main ? main : this, mouse.X, mouse.Y, static_cast<float>(Width()),
-                                 static_cast<float>(Height()), left, top);
-        SetLeft(static_cast<int>(left));
-        SetTop(static_cast<int>(top));
+        MoAdjustWindowPosAtMouseCursor(main ? main : this, this);
     }
     {
         updatingTexts_ = true;

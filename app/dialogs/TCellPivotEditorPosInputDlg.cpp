@@ -69,12 +69,7 @@ bool TCellPivotEditorPosInputDlg::Execute(TForm* owner, float& x, float& y) {
     dialog->Edit1->SetText(Format(u"%0.04f", {x}));
     dialog->Edit2->SetText(Format(u"%0.04f", {y}));
     for (TEdit* edit : {dialog->Edit1, dialog->Edit2}) edit->SetMaxLength(10);
-    const TPointF mouse = MoGetMousePos();
-    float left = mouse.X, top = mouse.Y;
-    MoClampWindowPosToScreen(owner ? static_cast<TCommonCustomForm*>(owner) : dialog.get(), mouse.X, mouse.Y,
-                             static_cast<float>(dialog->Width()), static_cast<float>(dialog->Height()), left, top);
-    dialog->SetLeft(static_cast<int>(left));
-    dialog->SetTop(static_cast<int>(top));
+    MoAdjustWindowPosAtMouseCursor(owner ? static_cast<TCommonCustomForm*>(owner) : dialog.get(), dialog.get());
     if (MoShowModal(dialog.get()) != mrOk) return false;
     x = static_cast<float>(MoParseDecimalC(dialog->Edit1->Text()));
     y = static_cast<float>(MoParseDecimalC(dialog->Edit2->Text()));

@@ -82,12 +82,7 @@ void TEffectSelecter::Open(TCommonCustomForm* owner, const UnicodeString& name) 
     if (!selecter) return;
     selecter->initialName_ = name;
     selecter->selectedName = name;
-    const TPointF mouse = MoGetMousePos();
-    float left = mouse.X, top = mouse.Y;
-    MoClampWindowPosToScreen(owner ? owner : selecter, mouse.X, mouse.Y, static_cast<float>(selecter->Width()),
-                             static_cast<float>(selecter->Height()), left, top);
-    selecter->SetLeft(static_cast<int>(left));
-    selecter->SetTop(static_cast<int>(top));
+    MoAdjustWindowPosAtMouseCursor(owner ? owner : selecter, selecter);
     MoShowModal(selecter);
 }
 

@@ -95,13 +95,8 @@ MoColorValue& TMoColorBlendEditor::colorOf(int corner) {
 void TMoColorBlendEditor::Open(MoColorBlendAnime* value, const MoKeyEditRequest* request) {
     setProject(gController.getProject());
     MoScopedValue<bool> updating(&updating_, true);
-    const TPointF mouse = MoGetMousePos();
-    float left = mouse.X, top = mouse.Y;
     TCommonCustomForm* main = Application->MainForm();
-    MoClampWindowPosToScreen(main ? main : this, mouse.X, mouse.Y, static_cast<float>(Width()),
-                             static_cast<float>(Height()), left, top);
-    SetLeft(static_cast<int>(left));
-    SetTop(static_cast<int>(top));
+    MoAdjustWindowPosAtMouseCursor(main ? main : this, this);
     value_ = value;
     request_.reset();
     if (request) request_ = *request;

@@ -66,13 +66,8 @@ void TMoEffectAttrEditor::setProject(MoProject* project) {
 
 void TMoEffectAttrEditor::Open(MoEffectAttr* value, const MoKeyEditRequest* request) {
     MoScopedValue<bool> updating(&updating_, true);
-    const TPointF mouse = MoGetMousePos();
-    float left = mouse.X, top = mouse.Y;
     TCommonCustomForm* main = Application->MainForm();
-    MoClampWindowPosToScreen(main ? main : this, mouse.X, mouse.Y, static_cast<float>(Width()),
-                             static_cast<float>(Height()), left, top);
-    SetLeft(static_cast<int>(left));
-    SetTop(static_cast<int>(top));
+    MoAdjustWindowPosAtMouseCursor(main ? main : this, this);
     value_ = value;
     request_.reset();
     if (request) request_ = *request;

@@ -48,13 +48,8 @@ void TMoGuidelineSettingEditor::FormCreate(TObject*) {
 
 void TMoGuidelineSettingEditor::Open(MoLayoutViewSettings* settings) {
     MoScopedValue<bool> loading(&loading_, true);
-    const TPointF mouse = MoGetMousePos();
-    float left = mouse.X, top = mouse.Y;
     TCommonCustomForm* main = Application->MainForm();
-    MoClampWindowPosToScreen(main ? main : this, mouse.X, mouse.Y, static_cast<float>(Width()),
-                             static_cast<float>(Height()), left, top);
-    SetLeft(static_cast<int>(left));
-    SetTop(static_cast<int>(top));
+    MoAdjustWindowPosAtMouseCursor(main ? main : this, this);
     settings_ = settings;
     if (!settings_) return;
     GuidelineSettingColorLineColorButton->SetColor(settings_->guidelineColor.toAlphaColor());

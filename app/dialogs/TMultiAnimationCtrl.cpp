@@ -94,13 +94,8 @@ TMultiAnimationCtrl::TMultiAnimationCtrl(TComponent* owner) : TForm(owner) {
     setSettingsEnabled(false);
     label_selectanime->SetText(UnicodeString());
 
-    const TPointF mouse = MoGetMousePos();
-    float left = mouse.X, top = mouse.Y;
     TCommonCustomForm* main = Application->MainForm();
-    MoClampWindowPosToScreen(main ? main : this, mouse.X, mouse.Y, static_cast<float>(Width()),
-                             static_cast<float>(Height()), left, top);
-    SetLeft(static_cast<int>(left));
-    SetTop(static_cast<int>(top));
+    MoAdjustWindowPosAtMouseCursor(main ? main : this, this);
     NumberBox1->SetMin(-2147483647);
     NumberBox1->SetMax(2147483647);
     NumberBox2->SetMin(-2147483647);
