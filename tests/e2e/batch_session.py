@@ -81,25 +81,6 @@ def add_second_pack(project, pack):
                 .replace("</settings>", "\t<availableFeatures><value>effect</value></availableFeatures>\n\t</settings>"))
 
 
-def choose_in_popup(s, box, index, count):
-    """Clicks the box, then entry index of the count entries of the menu it
-    opens below itself: the rows under the box that the menu changed."""
-    band = Rect(box.x, box.y + box.h, 90, 40 * count)
-    before = s.grab(band)
-    s.click(*box.centre())
-
-    def changed_rows():
-        now = s.grab(band)
-        rows = [y for y in range(band.h)
-                if any(max(abs(a - b) for a, b in zip(now.getpixel((x, y)), before.getpixel((x, y)))) > 24
-                       for x in range(0, band.w, 3))]
-        return rows if rows and rows[-1] - rows[0] > 10 * count else None
-
-    rows = wait_until("the popup's menu below the box", changed_rows, 10)
-    top, bottom = rows[0], rows[-1]
-    s.click(box.x + 40, band.y + top + (bottom - top) * (index + 0.5) / count)
-
-
 def grid_cells(layout):
     """The cells of the reference changer's grid, row by row."""
     holder = layout.find("CellmapReferenceChangerForm.GridLayout")
@@ -362,7 +343,7 @@ def run(args):
         box = "MoGuidelineSettingEditor.GuidelineSettingDispTypeComboBox"
         shown = s.wait_layout("the line type", lambda layout: (lambda c: c and Layout.text(c))(layout.find(box)))
         wanted = {"Solid": ("Dot", 0), "Dot": ("Solid", 1)}[shown]
-        choose_in_popup(s, s.control(box), wanted[1], 2)
+        s.choose_in_popup(s.control(box), wanted[1], 2)
         s.wait_text(box, wanted[0])
         s.shot("guideline-" + wanted[0].lower())
         s.key("Escape")

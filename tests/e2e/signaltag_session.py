@@ -16,7 +16,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import E2EError, Layout, Rect, Session, copy_project, session_main, wait_until
+from motiloom_e2e import E2EError, Layout, Session, copy_project, session_main, wait_until
 
 WINDOW_MENU = 5
 SIGNALS = """<?xml version="1.0" encoding="utf-8" standalone="yes"?>
@@ -60,25 +60,6 @@ def sign_commands(pack):
     return None
 
 
-def choose_in_popup(s, box, index, count):
-    """Clicks the box, then entry index of the count entries of the menu it
-    opens below itself: the rows under the box that the menu changed."""
-    band = Rect(box.x, box.y + box.h, 90, 40 * count)
-    before = s.grab(band)
-    s.click(*box.centre())
-
-    def changed_rows():
-        now = s.grab(band)
-        rows = [y for y in range(band.h)
-                if any(max(abs(a - b) for a, b in zip(now.getpixel((x, y)), before.getpixel((x, y)))) > 24
-                       for x in range(0, band.w, 3))]
-        return rows if rows and rows[-1] - rows[0] > 10 * count else None
-
-    rows = wait_until("the popup's menu below the box", changed_rows, 10)
-    top, bottom = rows[0], rows[-1]
-    s.click(box.x + 40, band.y + top + (bottom - top) * (index + 0.5) / count)
-
-
 def run(args):
     data = os.path.join(args.source, "tests", "data")
     with Session("signaltag", args.program, args.source, args.artifacts) as s:
@@ -113,7 +94,7 @@ def run(args):
         s.wait_text("SignalEditDialog.ComboBoxCommand", "move")
         s.shot("signal-edit-dialog")
         # The command popup opened and the other command chosen with the mouse.
-        choose_in_popup(s, s.control("SignalEditDialog.ComboBoxCommand"), 1, 2)
+        s.choose_in_popup(s.control("SignalEditDialog.ComboBoxCommand"), 1, 2)
         s.wait_text("SignalEditDialog.ComboBoxCommand", "stop")
         s.click_control("SignalEditDialog.MemoMemo")
         s.type("go")
