@@ -1,5 +1,6 @@
 #include "app/dialogs/TAttributeSelector.h"
 
+#include "app/dialogs/MoCheckListRow.h"
 #include "app/dialogs/MoDialogKeys.h"
 #include "app/editing/MoController.h"
 #include "app/foundation/MoStringTable.h"
@@ -135,32 +136,15 @@ void TAttributeSelector::FormShow(TObject*) {
     if (params_) {
         for (MoAttributeKind kind : params_->attributes) {
             if (project && !project->supportsAttribute(kind) && !params_->showUnsupported) continue;
-            auto* item = new TListBoxItem(AttributeListBox);
-            item->SetStyleLookup(u"ProjectOptionAttributeItemStyle");
-            item->Margins()->SetTop(3);
-            item->Margins()->SetLeft(3);
+            const MoCheckListRow row = MoAddCheckListRow(AttributeListBox, enumDisplayName(kind));
+            TListBoxItem* item = row.item;
+            TCheckBox* box = row.box;
             item->Font()->SetSize(11);
             item->SetTabStop(false);
             item->SetTag(static_cast<std::intptr_t>(kind));
-            auto* box = new TCheckBox(item);
-            box->SetParent(item);
-            box->SetAlign(TAlignLayout::Left);
-            box->SetWidth(19);
-            box->SetStyleLookup(u"MoCheckBoxStyle");
-            box->Margins()->SetLeft(3);
             box->SetTabStop(false);
             box->SetIsChecked(std::find(params_->selected.begin(), params_->selected.end(), kind) !=
                               params_->selected.end());
-            auto* text = new TText(item);
-            text->SetParent(item);
-            text->SetAlign(TAlignLayout::Client);
-            text->SetText(enumDisplayName(kind));
-            text->SetColor(0xFFFFFFFF);
-            text->SetHitTest(false);
-            text->SetHorzTextAlign(TTextAlign::Leading);
-            text->SetVertTextAlign(TTextAlign::Center);
-            text->Margins()->SetLeft(3);
-            item->SetParent(AttributeListBox);
             rows_[kind] = {item, box};
             if (!first) first = box;
         }
@@ -259,11 +243,7 @@ void TAttributeSelector::FormClose(TObject*, TCloseAction&) {
 }
 
 void TAttributeSelector::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
-    if (key == vkEscape && FormState() & fsModal) {
-        key = 0;
-        keyChar = 0;
-        Close();
-    }
+    MoCloseByEscapeWhileModal(this, key, keyChar);
 }
 
 void TAttributeSelector::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {

@@ -195,11 +195,7 @@ void TEffectSelecter::FormClose(TObject*, TCloseAction&) {
 }
 
 void TEffectSelecter::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
-    if (key == vkEscape && FormState() & fsModal) {
-        key = 0;
-        keyChar = 0;
-        Close();
-    }
+    MoCloseByEscapeWhileModal(this, key, keyChar);
 }
 
 void TEffectSelecter::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {

@@ -78,11 +78,7 @@ void TInstanceList::RefreshButtonClick(TObject*) { Reflush(); }
 void TInstanceList::AddButtonClick(TObject*) { AddToLayout(); }
 
 void TInstanceList::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
-    if (key == vkEscape && FormState() & fsModal) {
-        key = 0;
-        keyChar = 0;
-        Close();
-    }
+    MoCloseByEscapeWhileModal(this, key, keyChar);
 }
 
 void TInstanceList::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {

@@ -284,11 +284,7 @@ void TInstanceParamDlg::FormClose(TObject*, TCloseAction&) {
 }
 
 void TInstanceParamDlg::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
-    if (key == vkEscape && FormState() & fsModal) {
-        key = 0;
-        keyChar = 0;
-        Close();
-    }
+    MoCloseByEscapeWhileModal(this, key, keyChar);
 }
 
 void TInstanceParamDlg::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {

@@ -1,5 +1,6 @@
 #include "app/dialogs/TKeyOptimizerForm.h"
 
+#include "app/dialogs/MoCheckListRow.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/project/MoProject.h"
 #include "app/serialization/MoEnumLabels.h"
@@ -55,31 +56,11 @@ void TKeyOptimizerForm::init(MoProject* project, const MoKeyOptimizerParams& par
     if (!project_) return;
     for (MoAttributeKind kind : project_->supportedAttributes) {
         if (kind == MoAttributeKind::invalid) break;
-        auto* item = new TListBoxItem(AttrListBox);
-        item->SetStyleLookup(u"ProjectOptionAttributeItemStyle");
-        item->Margins()->SetTop(3);
-        item->Margins()->SetLeft(3);
-        auto* box = new TCheckBox(item);
-        box->SetName(u"Checkbox");
-        box->SetParent(item);
-        box->SetAlign(TAlignLayout::Left);
-        box->SetWidth(19);
-        box->SetStyleLookup(u"MoCheckBoxStyle");
-        box->Margins()->SetLeft(3);
+        TCheckBox* box = MoAddCheckListRow(AttrListBox, enumDisplayName(kind)).box;
         box->SetTag(static_cast<std::intptr_t>(kind));
         box->OnChange = TNotifyEvent(this, &TKeyOptimizerForm::AttrListBoxChangeCheck);
         box->SetIsChecked(params.kinds.count(kind) != 0);
         checkBoxes[kind] = box;
-        auto* text = new TText(item);
-        text->SetParent(item);
-        text->SetAlign(TAlignLayout::Client);
-        text->SetText(enumDisplayName(kind));
-        text->SetColor(0xFFFFFFFF);
-        text->SetHitTest(false);
-        text->SetHorzTextAlign(TTextAlign::Leading);
-        text->SetVertTextAlign(TTextAlign::Center);
-        text->Margins()->SetLeft(3);
-        item->SetParent(AttrListBox);
     }
 }
 

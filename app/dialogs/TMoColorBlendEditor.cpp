@@ -235,11 +235,7 @@ void TMoColorBlendEditor::FormClose(TObject*, TCloseAction&) {
 }
 
 void TMoColorBlendEditor::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
-    if (key == vkEscape && FormState() & fsModal) {
-        key = 0;
-        keyChar = 0;
-        Close();
-    }
+    MoCloseByEscapeWhileModal(this, key, keyChar);
 }
 
 void TMoColorBlendEditor::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {

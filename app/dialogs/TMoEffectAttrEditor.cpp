@@ -111,11 +111,7 @@ void TMoEffectAttrEditor::FormClose(TObject*, TCloseAction&) {
 }
 
 void TMoEffectAttrEditor::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
-    if (key == vkEscape && FormState() & fsModal) {
-        key = 0;
-        keyChar = 0;
-        Close();
-    }
+    MoCloseByEscapeWhileModal(this, key, keyChar);
 }
 
 void TMoEffectAttrEditor::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {

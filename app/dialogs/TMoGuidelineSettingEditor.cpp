@@ -92,11 +92,7 @@ void TMoGuidelineSettingEditor::FormClose(TObject*, TCloseAction&) {
 }
 
 void TMoGuidelineSettingEditor::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
-    if (key == vkEscape && FormState() & fsModal) {
-        key = 0;
-        keyChar = 0;
-        Close();
-    }
+    MoCloseByEscapeWhileModal(this, key, keyChar);
 }
 
 void TMoGuidelineSettingEditor::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
