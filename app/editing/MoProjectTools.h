@@ -1,9 +1,9 @@
 #pragma once
 // The converter of deprecated features, the export for older editor
 // versions and the project optimiser, as the project tool commands and their
-// runs call them. Until those exist the built-in tools only clear the open
-// project's deprecation mark, export nothing and optimise nothing; tests
-// install recorders in their place.
+// runs call them. Until the converter and the export exist the built-in
+// tools only clear the open project's deprecation mark and export nothing;
+// the optimiser is the real one. Tests install recorders in their place.
 
 #include "app/settings/MoOptions.h"
 
@@ -20,11 +20,12 @@ public:
                                                         MoDeprecatedFeaturesConverterSettings& settings) {}
     virtual void exportProjectToOldVersion(MoProject* project, MoOldVersionExporterSettings& settings) {}
     // Loads the input project, repacks its cell maps as the option says and
-    // writes the output project; false when any of it fails.
+    // writes the output project; false when any of it fails. The input is
+    // only read, and nothing is written outside the output project's folder,
+    // which must not be the input's. Undo recording and the current project
+    // are as before afterwards.
     virtual bool optimizeProject(const UnicodeString& inputPath, const UnicodeString& outputPath,
-                                 const MoProjectOptimizer::Option& option) {
-        return false;
-    }
+                                 const MoProjectOptimizer::Option& option);
 };
 
 // Installs the tools (not owned; null restores the built-in ones) and

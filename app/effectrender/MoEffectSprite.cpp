@@ -1,6 +1,8 @@
 #include "app/effectrender/MoEffectSprite.h"
 
 #include "app/gl/MoGLDraw.h"
+#include "app/model/MoProjectSettings.h"
+#include "app/serialization/MoDocumentOwner.h"
 #include "app/gl/MoGLTexture.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
@@ -16,9 +18,7 @@ std::int32_t MoEffectCellTexture(const MoCell* cell) {
 }
 
 bool MoEffectProjectBlendsPMA(const MoDocumentOwner* project) {
-    // Project settings do not carry the premultiplied-blending flag yet.
-    (void)project;
-    return false;
+    return project && project->projectSettings().blendImageAsPMA;
 }
 
 void MoEffectResetSpriteState() {

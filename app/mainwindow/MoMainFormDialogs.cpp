@@ -8,6 +8,8 @@
 #include "app/dialogs/TMoConvertDeprecatedFeaturesDialog.h"
 #include "app/dialogs/TMoGuidelineSettingEditor.h"
 #include "app/dialogs/TMultiAnimationCtrl.h"
+#include "app/dialogs/TProjectOptimizeDialog.h"
+#include "app/dialogs/TProjectOption.h"
 #include "app/dialogs/TSequenceEditorDialog.h"
 #include "app/dialogs/TTagOrganizer.h"
 #include "app/dialogs/TTagSelector.h"
@@ -98,7 +100,15 @@ void MoMainFormDialogs::editGuidelineSettings() {
     MoShowModal(editor);
 }
 
+void MoMainFormDialogs::projectOptions(int mode, int page) {
+    TProjectOption::Execute(mainForm(), static_cast<TProjectOptionMode>(mode), static_cast<ProjectOptionPage>(page));
+}
+
 void MoMainFormDialogs::spriteSheet() { MoOpenSpriteSheetDialog(mainForm()); }
+
+bool MoMainFormDialogs::projectOptimizer(MoProjectOptimizer::Option& option) {
+    return MoOpenProjectOptimizeDialog(mainForm(), option);
+}
 
 void MoMainFormDialogs::openRenderingSettings() {
     if (RenderingSettingFrm) RenderingSettingFrm->Open();

@@ -7,8 +7,8 @@
 // picker, the render-to-file dialog, the animation-wide operations on the
 // animation selector, the sequence editor and the tag organiser and
 // selector; and of the tool dialogs (MoToolDialogHost) the conversion of
-// deprecated features, the folder chooser, the particle editor and the
-// sprite-sheet dialog.
+// deprecated features, the optimise dialog, the folder chooser, the
+// particle editor, the sprite-sheet dialog and the settings dialog.
 // The main window holds one; it registers where no other is registered,
 // while it lives, and frees the interpolation chooser when it goes.
 
@@ -49,7 +49,10 @@ public:
     bool selectTags(MoTagSelectorParams& params) override;
     bool organizeTags(MoTagOrganizerParams& params) override;
 
+    // The settings dialog (TProjectOption) in the mode, on the page.
+    void projectOptions(int mode, int page) override;
     bool deprecatedFeaturesConverter(MoDeprecatedFeaturesConverterSettings& settings) override;
+    bool projectOptimizer(MoProjectOptimizer::Option& option) override;
     bool selectFolder(const UnicodeString& title, UnicodeString& folder) override;
     void openEffectFile(MoEffectFile* effect) override;
     void showAbout() override;

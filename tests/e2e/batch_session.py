@@ -34,7 +34,7 @@ import sys
 from PIL import ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import (E2EError, Layout, Rect, Session, copy_project, dump, pack_parts, part_keys, session_main,
+from motiloom_e2e import (E2EError, Layout, Rect, Session, choose_in_popup, copy_project, dump, pack_parts, part_keys, session_main,
                           wait_until)
 
 EDIT_MENU, LABS_MENU = 2, 6
@@ -343,7 +343,7 @@ def run(args):
         box = "MoGuidelineSettingEditor.GuidelineSettingDispTypeComboBox"
         shown = s.wait_layout("the line type", lambda layout: (lambda c: c and Layout.text(c))(layout.find(box)))
         wanted = {"Solid": ("Dot", 0), "Dot": ("Solid", 1)}[shown]
-        s.choose_in_popup(s.control(box), wanted[1], 2)
+        choose_in_popup(s, s.control(box), wanted[1], 2)
         s.wait_text(box, wanted[0])
         s.shot("guideline-" + wanted[0].lower())
         s.key("Escape")

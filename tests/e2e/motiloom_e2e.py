@@ -703,25 +703,6 @@ class Session:
         if keys:
             self.key(*keys)
 
-    def choose_in_popup(self, box, index, count):
-        """Clicks the popup box (its rectangle), then entry index of the
-        count entries of the menu it opens below itself: the rows under the
-        box that the menu changed."""
-        band = Rect(box.x, box.y + box.h, 90, 40 * count)
-        before = self.grab(band)
-        self.click(*box.centre())
-
-        def changed_rows():
-            now = self.grab(band)
-            rows = [y for y in range(band.h)
-                    if any(max(abs(a - b) for a, b in zip(now.getpixel((x, y)), before.getpixel((x, y)))) > 24
-                           for x in range(0, band.w, 3))]
-            return rows if rows and rows[-1] - rows[0] > 10 * count else None
-
-        rows = wait_until("the popup's menu below the box", changed_rows, 10)
-        top, bottom = rows[0], rows[-1]
-        self.click(box.x + 40, band.y + top + (bottom - top) * (index + 0.5) / count)
-
     def save_all(self, timeout=20):
         """Save All by its key; done when the caption drops the modified mark
         and the save's progress has closed (its modal run takes the keys
@@ -1199,6 +1180,25 @@ def documents(folder):
             with open(path, "rb") as f:
                 found[os.path.relpath(path, folder)] = f.read()
     return found
+
+
+def choose_in_popup(s, box, index, count):
+    """Clicks the box, then entry index of the count entries of the menu it
+    opens below itself: the rows under the box that the menu changed."""
+    band = Rect(box.x, box.y + box.h, 90, 40 * count)
+    before = s.grab(band)
+    s.click(*box.centre())
+
+    def changed_rows():
+        now = s.grab(band)
+        rows = [y for y in range(band.h)
+                if any(max(abs(a - b) for a, b in zip(now.getpixel((x, y)), before.getpixel((x, y)))) > 24
+                       for x in range(0, band.w, 3))]
+        return rows if rows and rows[-1] - rows[0] > 10 * count else None
+
+    rows = wait_until("the popup's menu below the box", changed_rows, 10)
+    top, bottom = rows[0], rows[-1]
+    s.click(box.x + 40, band.y + top + (bottom - top) * (index + 0.5) / count)
 
 
 def copy_project(source_dir, into, last_anime=None):

@@ -16,7 +16,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import E2EError, Layout, Session, copy_project, session_main, wait_until
+from motiloom_e2e import E2EError, choose_in_popup, Layout, Session, copy_project, session_main, wait_until
 
 WINDOW_MENU = 5
 SIGNALS = """<?xml version="1.0" encoding="utf-8" standalone="yes"?>
@@ -94,7 +94,7 @@ def run(args):
         s.wait_text("SignalEditDialog.ComboBoxCommand", "move")
         s.shot("signal-edit-dialog")
         # The command popup opened and the other command chosen with the mouse.
-        s.choose_in_popup(s.control("SignalEditDialog.ComboBoxCommand"), 1, 2)
+        choose_in_popup(s, s.control("SignalEditDialog.ComboBoxCommand"), 1, 2)
         s.wait_text("SignalEditDialog.ComboBoxCommand", "stop")
         s.click_control("SignalEditDialog.MemoMemo")
         s.type("go")

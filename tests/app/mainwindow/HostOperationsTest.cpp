@@ -104,7 +104,7 @@ TEST(MainFormHostOperations, TableAndTheCommandsMissingAnOperation) {
     // Each missing operation is named once however often the states refresh.
     const auto log = run.log();
     const long named = std::count_if(log.begin(), log.end(), [](const UnicodeString& line) {
-        return line.Pos(u"toolDialogs.projectOptions") > 0;
+        return line.Pos(u"toolDialogs.oldVersionExporter") > 0;
     });
     EXPECT_EQ(named, 1);
 }
