@@ -102,10 +102,10 @@ def placed_entry(s, what, find):
 
 def pack_box(layout, text):
     """The check box of the selector's row that shows the text (a path, so
-    no part of a control path)."""
-    label = next(c for c in layout.controls if c.get("owner") == "ObjectSelector" and c["class"] == "TText"
-                 and Layout.text(c) == text)
-    return next(c for c in layout.children(layout.parent(label)) if c["name"] == "Checkbox")
+    no part of a control path); None before the row shows."""
+    label = next((c for c in layout.controls if c.get("owner") == "ObjectSelector" and c["class"] == "TText"
+                  and Layout.text(c) == text), None)
+    return label and next(c for c in layout.children(layout.parent(label)) if c["name"] == "Checkbox")
 
 
 def attribute_button(s, panes, tag):
@@ -191,7 +191,8 @@ def run(args):
         if names != ["1: other.moce  →", "other.moce", "2: scene.moce  →", "scene.moce"]:
             raise E2EError("the changer's rows are %r" % names)
         # scene's pack checked: its Setup holds the cell keys.
-        s.click(*Layout.rect(pack_box(s.layout(), "anime/scene.moae")).centre())
+        box = placed_entry(s, "the scene pack's row", lambda layout: pack_box(layout, "anime/scene.moae"))
+        s.click(*Layout.rect(box).centre())
         s.wait_layout("scene's pack and animations checked", lambda layout: all(
             c.get("checked") for c in layout.find_all("ObjectSelector.ObjectListBox/Checkbox")[3:]))
         before = s.grab()
