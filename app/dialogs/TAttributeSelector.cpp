@@ -136,13 +136,10 @@ void TAttributeSelector::FormShow(TObject*) {
     if (params_) {
         for (MoAttributeKind kind : params_->attributes) {
             if (project && !project->supportsAttribute(kind) && !params_->showUnsupported) continue;
-            const MoCheckListRow row = MoAddCheckListRow(AttributeListBox, enumDisplayName(kind));
+            const MoCheckListRow row = MoAddCheckListRow(AttributeListBox, enumDisplayName(kind), TNotifyEvent());
             TListBoxItem* item = row.item;
             TCheckBox* box = row.box;
-            item->Font()->SetSize(11);
-            item->SetTabStop(false);
             item->SetTag(static_cast<std::intptr_t>(kind));
-            box->SetTabStop(false);
             box->SetIsChecked(std::find(params_->selected.begin(), params_->selected.end(), kind) !=
                               params_->selected.end());
             rows_[kind] = {item, box};

@@ -56,9 +56,9 @@ void TKeyOptimizerForm::init(MoProject* project, const MoKeyOptimizerParams& par
     if (!project_) return;
     for (MoAttributeKind kind : project_->supportedAttributes) {
         if (kind == MoAttributeKind::invalid) break;
-        TCheckBox* box = MoAddCheckListRow(AttrListBox, enumDisplayName(kind)).box;
+        TCheckBox* box = MoAddCheckListRow(AttrListBox, enumDisplayName(kind),
+                                           TNotifyEvent(this, &TKeyOptimizerForm::AttrListBoxChangeCheck)).box;
         box->SetTag(static_cast<std::intptr_t>(kind));
-        box->OnChange = TNotifyEvent(this, &TKeyOptimizerForm::AttrListBoxChangeCheck);
         box->SetIsChecked(params.kinds.count(kind) != 0);
         checkBoxes[kind] = box;
     }

@@ -2,6 +2,7 @@
 
 #include "app/shell/GxGuiShell.h"
 #include "app/shell/MoWindowUtil.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/Platform.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
@@ -66,6 +67,8 @@ void TLayoutToolPopup::FormCreate(TObject*) {}
 
 void TLayoutToolPopup::Open(TControl* toolBar) {
     anchorPoint = MoGetMousePos();
+    TCommonCustomForm* active = Screen ? Screen->ActiveForm() : nullptr;
+    keyOwner_ = TComponentRef<TCommonCustomForm>(active != this ? active : nullptr);
     Reclone(toolBar);
 }
 
@@ -146,3 +149,24 @@ void TLayoutToolPopup::OnCloneMouseEnter(TObject* sender) {
 }
 
 void TLayoutToolPopup::OnCloneMouseLeave(TObject*) { Label1->SetText(UnicodeString()); }
+
+TCommonCustomForm* TLayoutToolPopup::keyReceiver() const {
+    TCommonCustomForm* owner = keyOwner_.Get();
+    return owner && owner->Visible() && !owner->IsDestroying() ? owner : nullptr;
+}
+
+void TLayoutToolPopup::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
+    TCommonCustomForm* owner = keyReceiver();
+    if (key == vkEscape || !owner) {
+        TForm::KeyDown(key, keyChar, shift);
+        return;
+    }
+    owner->KeyDown(key, keyChar, shift);
+}
+
+void TLayoutToolPopup::KeyUp(Word& key, char16_t& keyChar, TShiftState shift) {
+    if (TCommonCustomForm* owner = keyReceiver())
+        owner->KeyUp(key, keyChar, shift);
+    else
+        TForm::KeyUp(key, keyChar, shift);
+}

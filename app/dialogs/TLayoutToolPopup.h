@@ -44,4 +44,14 @@ public:
     void OnCloneClick(TObject* sender);
     void OnCloneMouseEnter(TObject* sender);
     void OnCloneMouseLeave(TObject* sender);
+
+    // The pop-up shows the window's buttons without taking its keys: they go
+    // on to the window that had the keyboard when it opened (the release of
+    // the key that opened it closes it there). Escape closes it.
+    void KeyDown(Word& key, char16_t& keyChar, TShiftState shift) override;
+    void KeyUp(Word& key, char16_t& keyChar, TShiftState shift) override;
+
+private:
+    TCommonCustomForm* keyReceiver() const;
+    TComponentRef<TCommonCustomForm> keyOwner_;
 };

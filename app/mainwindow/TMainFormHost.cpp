@@ -8,6 +8,7 @@
 #include "app/editors/curve/TMoPreview.h"
 #include "app/editors/curve/TMoV4UserDataEditor.h"
 #include "app/editors/mesh/TMeshEditor.h"
+#include "app/editors/particle/TParticleEditor.h"
 #include "platform/ui/NativeForm.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Timer.h"
@@ -34,6 +35,7 @@ const MoIdentifiedWindow kIdentifiedWindows[] = {
      }},
     {MoWindowId::meshEditor, []() -> TCommonCustomForm* { return MeshEditor; }, nullptr},
     {MoWindowId::cellPivotEditor, []() -> TCommonCustomForm* { return CellPivotEditor; }, nullptr},
+    {MoWindowId::particleEditor, []() -> TCommonCustomForm* { return ParticleEditor; }, nullptr},
     {MoWindowId::signalEditor, []() -> TCommonCustomForm* { return gSignalEditor; },
      [](bool show) {
          if (gSignalEditor) show ? gSignalEditor->Open(false) : gSignalEditor->Close();

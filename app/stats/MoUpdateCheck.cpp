@@ -27,6 +27,3 @@ MoUpdateChecker MoSetUpdateChecker(MoUpdateChecker checker) {
 
 void MoUpdaterXMLFileInit() {}
 void MoUpdaterXMLFileExit() {}
-void MoLogsenderInit() {}
-void MoLogsenderExit() {}
-void MoSendEnvironmentLog() {}

@@ -1,8 +1,7 @@
 #pragma once
-// The update check and the usage-log client's start and end, in their least
-// form: there is no update server, so every check reports failure; the
-// usage-log client is not started from here. Tests put a checker of their
-// own in place of the query.
+// The update check in its least form: there is no update server, so every
+// check reports failure. Tests put a checker of their own in place of the
+// query.
 
 #include "platform/rtl/UnicodeString.h"
 
@@ -27,8 +26,3 @@ MoUpdateChecker MoSetUpdateChecker(MoUpdateChecker checker);
 // The local update-source document.
 void MoUpdaterXMLFileInit();
 void MoUpdaterXMLFileExit();
-// Usage logging of the run.
-void MoLogsenderInit();
-void MoLogsenderExit();
-// The environment statistics record, sent at the first start of a day.
-void MoSendEnvironmentLog();

@@ -55,19 +55,6 @@ private:
     QMenuBar* menuBar_ = nullptr;
 };
 
-// The form that had the keyboard before a modal run gets it back after the
-// run: the window system gives it to whichever window it likes, or to none.
-class MoKeyboardReturn {
-public:
-    MoKeyboardReturn();
-    ~MoKeyboardReturn();
-    MoKeyboardReturn(const MoKeyboardReturn&) = delete;
-    MoKeyboardReturn& operator=(const MoKeyboardReturn&) = delete;
-
-private:
-    TCommonCustomForm* opener_;
-};
-
 // A native widget shown over a control (GL views, video).
 struct MoNativeChild {
     TControl* control;

@@ -355,6 +355,36 @@ TEST_F(LayoutPanelTest, SpaceOpensTheToolPopupOnceOverTheSurfaceOnly) {
     }
 }
 
+// The shown tool popup is a pop-up window: the window system gives it the
+// keyboard, but its keys are the pane's it opened over. A repeat of Space
+// reaches the canvas's core and the release of Space closes the popup, as
+// it would over the canvas; Escape closes it too.
+TEST_F(LayoutPanelTest, TheToolPopupPassesItsKeysToThePaneItOpenedOver) {
+    open();
+    showActive();
+    panel->SetFocused(panel->OpenGLDrawer);
+    MoSetMousePos(panel->OpenGLDrawer->LocalToScreen(TPointF(40, 40)));
+    window.pane = u"Layout";
+    const auto openPopup = [&] {
+        Word space = vkSpace;
+        char16_t blank = u' ';
+        panel->OpenGLDrawerKeyDown(panel->OpenGLDrawer, space, blank, TShiftState{ssShift});
+        MoUiTest::ProcessEvents(40);
+    };
+    openPopup();
+    ASSERT_TRUE(panel->toolPopup->Visible());
+    core.exKeyState = 0;
+    MoUiTest::KeyPress(panel->toolPopup, vkSpace, {ssShift});
+    EXPECT_EQ(core.exKeyState, EXKEY_SHIFT) << "the repeated press went to the core";
+    EXPECT_FALSE(panel->toolPopup->Visible()) << "the release closed it";
+    EXPECT_FALSE(panel->toolPopupKeyHeld);
+
+    openPopup();
+    ASSERT_TRUE(panel->toolPopup->Visible());
+    MoUiTest::KeyPress(panel->toolPopup, vkEscape);
+    EXPECT_FALSE(panel->toolPopup->Visible());
+}
+
 TEST_F(LayoutPanelTest, ARightClickOpensTheMenuOfWhereAndHowTheCanvasIsUsed) {
     LayoutWeightWindow weights;
     open();
