@@ -79,5 +79,9 @@ int MoQtCursorShape(TCursor cursor);
 // place and visibility at every layout pass. The form's window owns the
 // widget; when the control goes, the widget is hidden and left alone.
 void MoHostNativeWidget(TControl* control, QWidget* widget);
+// The popup's window belongs to the owner's (its transient child, not owned):
+// a window that holds the program modally then lets the pointer and keys
+// reach a popup opened from it.
+void MoSetPopupOwner(TCommonCustomForm* popup, const TCommonCustomForm* owner);
 // Whether the drag in progress holds its pointer grab on that window.
 bool MoDragGrabs(const QWidget* window);

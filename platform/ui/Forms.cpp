@@ -543,6 +543,17 @@ void MoHostNativeWidget(TControl* control, QWidget* widget) {
     form->impl().widget->placeNativeChildren();
 }
 
+void MoSetPopupOwner(TCommonCustomForm* popup, const TCommonCustomForm* owner) {
+    if (!popup || !owner)
+        return;
+    QWidget* w = popup->impl().widget.get();
+    QWidget* o = const_cast<TCommonCustomForm*>(owner)->impl().widget.get();
+    w->winId();
+    o->winId();
+    if (w->windowHandle() && o->windowHandle() && w->windowHandle()->transientParent() != o->windowHandle())
+        w->windowHandle()->setTransientParent(o->windowHandle());
+}
+
 // --- The form ---
 
 TCommonCustomForm::TCommonCustomForm(TComponent* owner)

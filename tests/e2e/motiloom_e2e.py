@@ -492,6 +492,16 @@ class Session:
             lambda c: c if c and self.placed(layout, c) else None)(layout.find(path, form)), timeout)
         return Layout.rect(entry)
 
+    def control_on_screen(self, path, form, timeout=10):
+        """The shown part of the control, placed by where the X server shows
+        its form's window: for a window the program may not yet know the
+        window manager moved (a dialog shown again)."""
+        entry = self.wait_layout("the control " + path, lambda layout: layout.find(path, form), timeout)
+        layout = self.layout()
+        shown, inside = Layout.rect(entry), layout.form(form)
+        told, real = Rect(*inside["rect"]), self.geometry(inside["window"])
+        return Rect(shown.x + real.x - told.x, shown.y + real.y - told.y, shown.w, shown.h)
+
     def click_control(self, path, timeout=10, form=None):
         self.click(*self.control(path, timeout, form).centre())
 
