@@ -15,6 +15,9 @@
 #include "app/serialization/MoVector.h"
 #include "app/settings/MoOptions.h"
 #include "app/shell/MoWindowUtil.h"
+#include "platform/rtl/MoDecimalText.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -84,14 +87,8 @@ bool MoOpenAnimationSelector(MoAnimationSelectorParams& params) {
     ObjectSelectorParams selectorParams;
     selectorParams.title = params.title.IsEmpty() ? uiText(u"AnimationSelectorTitle") : params.title;
     selectorParams.topLabel = uiText(u"AnimationSelectorTopLabel");
-    if (gOptions) {
-        // A stored rectangle off every screen would hide the modal window.
-        const MoRectOf<int> rect = MoClipWindowPosAndSize(gOptions->swsAnimeSelector.size);
-        selectorParams.left = rect.x;
-        selectorParams.top = rect.y;
-        selectorParams.width = rect.w;
-        selectorParams.height = rect.h;
-    }
+    // A stored rectangle off every screen would hide the modal window.
+    if (gOptions) selectorParams.bounds = MoClipWindowPosAndSize(gOptions->swsAnimeSelector.size);
     std::unique_ptr<TObjectSelector> selector(new TObjectSelector(params.owner, selectorParams));
 
     TLayout* upperRight = selector->UpperRightLayout;
@@ -100,56 +97,57 @@ bool MoOpenAnimationSelector(MoAnimationSelectorParams& params) {
         upperRight->SetWidth(params.extraPanel->Width());
         panelParent = params.extraPanel->Parent();
         moveControls(params.extraPanel, upperRight);
-        params.extraPanel->SetBounds(0, 0, params.extraPanel->Width(), params.extraPanel->Height());
+        params.extraPanel->SetAlign(TAlignLayout::Client);
     } else {
         upperRight->SetEnabled(false);
         upperRight->SetVisible(false);
+        selector->Splitter1->SetVisible(false);
     }
-    selector->onActivate = params.onActivate;
-    selector->onClose = params.onClose;
-    // The width changes back and forth so that the tree takes the space left.
-    upperRight->SetWidth(upperRight->Width() + 1);
-    upperRight->SetWidth(upperRight->Width() - 1);
+    selector->activateHandler = params.onActivate;
+    selector->closeHandler = params.onClose;
 
-    std::vector<MoAnimePack*> packs;
-    project->getAnimePacks(packs);
-    std::stable_sort(packs.begin(), packs.end(), [](const MoAnimePack* a, const MoAnimePack* b) {
-        return a->name < b->name;
-    });
-    for (MoAnimePack* pack : packs) {
+    // The packs in the project's registry order, each shown by its path;
+    // the list lays its rows out once, after the last.
+    selector->ObjectListBox->BeginUpdate();
+    for (const auto& [key, pack] : project->animepacks_) {
         if (!pack) continue;
         const bool packMarked = contains(params.selection, pack);
-        selector->AddItem(pack, nullptr, pack->name, packMarked, nullptr);
+        selector->AddItem(nullptr, pack, pack->relativePath(), packMarked);
         for (const auto& [name, anime] : pack->animes_) {
             if (!anime || (!params.includeSetup && anime->isSetup)) continue;
-            selector->AddItem(anime, pack, anime->name, packMarked || contains(params.selection, anime), nullptr);
+            selector->AddItem(pack, anime, anime->name, packMarked || contains(params.selection, anime));
         }
     }
+    selector->ObjectListBox->EndUpdate();
 
     if (params.selection) params.selection->clear();
     const bool ok = selector->OpenModal();
 
-    if (gOptions) {
-        gOptions->swsAnimeSelector.size.x = selectorParams.left;
-        gOptions->swsAnimeSelector.size.y = selectorParams.top;
-        gOptions->swsAnimeSelector.size.w = selectorParams.width;
-        gOptions->swsAnimeSelector.size.h = selectorParams.height;
-    }
+    if (gOptions) gOptions->swsAnimeSelector.size = selectorParams.bounds;
     if (ok && params.selection) {
-        for (MoProjectItem* item : selectorParams.chosen)
+        for (MoProjectItem* item : selectorParams.items)
             if (item && item->classId == MoClassId::animation) params.selection->push_back(item);
     }
-    if (params.extraPanel) moveControls(params.extraPanel, panelParent);
+    if (params.extraPanel) {
+        params.extraPanel->SetAlign(TAlignLayout::None);
+        moveControls(params.extraPanel, panelParent);
+    }
     return ok;
 }
 
 bool MoOpenAnimationResizerDialog(MoProject* project, std::vector<MoProjectItem*>& selection, MoVector3& factors) {
     TAnimationResizerForm* form = instance(AnimationResizerForm);
     form->reset();
-    form->load(factors);
+    form->setParams(factors);
     MoAnimationSelectorParams params = toolParams(project, u"AnimationResizeTitle", form->TopLayout, selection);
     const bool ok = MoOpenAnimationSelector(params);
-    if (ok) form->read(factors);
+    if (ok) {
+        // As the C library reads them, whatever the user's locale: an empty
+        // or unreadable field is 0.
+        factors.x = static_cast<float>(MoParseDecimalC(form->XNumberBox->Text()));
+        factors.y = static_cast<float>(MoParseDecimalC(form->YNumberBox->Text()));
+        factors.z = static_cast<float>(MoParseDecimalC(form->ZNumberBox->Text()));
+    }
     form->reset();
     return ok;
 }
@@ -158,8 +156,10 @@ bool MoOpenCellmapReferenceChangerDialog(MoProject* project, std::vector<MoProje
                                          MoCellmapReferenceChange& change) {
     TCellmapReferenceChangerForm* form = instance(CellmapReferenceChangerForm);
     form->reset();
-    form->setup(project, &change.replaceMap);
+    form->init(project, &change.replaceMap);
     MoAnimationSelectorParams params = toolParams(project, u"CellmapRefChanger_Title", form->TopLayout, selection);
+    params.onActivate = [form] { form->onActivate(); };
+    params.onClose = [form](int result) { form->onClose(result); };
     const bool ok = MoOpenAnimationSelector(params);
     if (ok) {
         pruneMap(project, change);
@@ -173,7 +173,8 @@ bool MoOpenCellmapReferenceChangerDialogSelectedOnly(MoProject* project, MoCellm
     if (!project) return false;
     TCellmapReferenceChangerForm* form = instance(CellmapReferenceChangerForm);
     form->reset();
-    form->setup(project, &change.replaceMap);
+    form->init(project, &change.replaceMap);
+    // The window's close hands its result to the form.
     const bool ok = MoShowModal(form) == mrOk;
     if (ok) {
         pruneMap(project, change);
@@ -189,11 +190,11 @@ bool MoOpenKeyOptimizerDialog(MoProject* project, std::vector<MoProjectItem*>& s
     form->reset();
     form->init(project, optimizerParams);
     MoAnimationSelectorParams params = toolParams(project, u"KeyOptimizer_Title", form->TopLayout, selection);
+    params.includeSetup = false;
+    params.onClose = [form](int result) { form->onClose(result); };
     bool ok = MoOpenAnimationSelector(params);
-    if (ok) {
-        optimizerParams.kinds = form->kinds();
-        ok = !optimizerParams.kinds.empty();
-    }
+    if (ok) optimizerParams.kinds = form->selection.kinds;
+    ok = ok && !optimizerParams.kinds.empty();
     form->reset();
     return ok;
 }
@@ -207,10 +208,8 @@ bool MoOpenAnimationLengthScalerDialog(MoProject* project, std::vector<MoProject
     params.includeSetup = false;
     params.onClose = [form](int result) { form->onClose(result); };
     bool ok = MoOpenAnimationSelector(params);
-    if (ok) {
-        scalerParams = form->params();
-        ok = scalerParams.scaleFactor != 100.0f;
-    }
+    if (ok) scalerParams = form->params;
     form->reset();
+    if (scalerParams.scaleFactor == 100.0f) return false;
     return ok;
 }

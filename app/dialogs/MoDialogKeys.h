@@ -13,6 +13,15 @@ inline bool MoSwallowTabKey(Word& key, char16_t& keyChar) {
     return true;
 }
 
+// While the form is shown modally, Escape closes it the way its close box
+// does (its close handlers run); the key is cleared.
+inline void MoCloseByEscapeWhileModal(TCommonCustomForm* form, Word& key, char16_t& keyChar) {
+    if (key != vkEscape || !(form->FormState() & fsModal)) return;
+    key = 0;
+    keyChar = 0;
+    form->Close();
+}
+
 // While the form is shown modally: Escape ends it with Cancel, Return runs
 // accept; either key is cleared. Other keys pass.
 template <class Accept>

@@ -1,7 +1,8 @@
 #include "app/dialogs/TAnimationLengthScaler.h"
 
-#include "platform/rtl/MoDecimalText.h"
+#include "app/dialogs/MoDialogKeys.h"
 #include "app/shell/MoFormTexts.h"
+#include "app/shell/MoNumberBox.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
@@ -14,32 +15,56 @@ TAnimationLengthScaler* AnimationLengthScaler = nullptr;
 TAnimationLengthScaler::TAnimationLengthScaler(TComponent* owner) : TForm(owner) {
     BindField(u"StyleBook1", StyleBook1);
     BindField(u"TopLayout", TopLayout);
-    BindField(u"ScaleFactorEdit", ScaleFactorEdit);
+    BindField(u"TopLabel", TopLabel);
+    BindField(u"ScaleFactorText", ScaleFactorText);
     BindField(u"IgnoreAnimesLoseKeyCheckBox", IgnoreAnimesLoseKeyCheckBox);
+    BindField(u"InfoText", InfoText);
+    BindHandler(u"FormCreate", &TAnimationLengthScaler::FormCreate);
+    BindHandler(u"FormDestroy", &TAnimationLengthScaler::FormDestroy);
+    BindHandler(u"ScaleFactorNumberBoxChange", &TAnimationLengthScaler::ScaleFactorNumberBoxChange);
+    BindHandler(u"IgnoreAnimesLoseKeyCheckBoxChange", &TAnimationLengthScaler::IgnoreAnimesLoseKeyCheckBoxChange);
     LoadResource(u"AnimationLengthScaler");
-    MoLocalizeTexts(this, UnicodeString());
     AnimationLengthScaler = this;
-    reset();
+    params.scaleFactor = 100;
+    params.ignoreAnimesLoseKey = false;
+    MoLocalizeTexts(this, UnicodeString());
 }
 
 TAnimationLengthScaler::~TAnimationLengthScaler() {
     if (AnimationLengthScaler == this) AnimationLengthScaler = nullptr;
 }
 
-void TAnimationLengthScaler::reset() { init(nullptr, MoAnimationLengthScalerParams()); }
-
-void TAnimationLengthScaler::init(MoProject*, const MoAnimationLengthScalerParams& params) {
-    ScaleFactorEdit->SetText(MoFormatDecimalC(params.scaleFactor));
-    IgnoreAnimesLoseKeyCheckBox->SetIsChecked(params.ignoreAnimesLoseKey);
-    skippedAnimes_ = params.skippedAnimes;
+void TAnimationLengthScaler::FormCreate(TObject*) {
+    ScaleFactorNumberBox =
+        MoReplaceTNumberBoxToMoNumberBox(dynamic_cast<TNumberBox*>(FindComponent(u"ScaleFactorNumberBox")), true,
+                                         nullptr, 0);
+    if (ScaleFactorNumberBox) ScaleFactorNumberBox->SetName(u"ScaleFactorNumberBox");
 }
 
-MoAnimationLengthScalerParams TAnimationLengthScaler::params() const {
-    MoAnimationLengthScalerParams result;
-    result.scaleFactor = static_cast<float>(MoParseTypedDecimal(ScaleFactorEdit->Text()));
-    result.ignoreAnimesLoseKey = IgnoreAnimesLoseKeyCheckBox->IsChecked();
-    result.skippedAnimes = skippedAnimes_;
-    return result;
+void TAnimationLengthScaler::FormDestroy(TObject*) {
+    if (AnimationLengthScaler == this) AnimationLengthScaler = nullptr;
+}
+
+void TAnimationLengthScaler::reset() {}
+
+void TAnimationLengthScaler::init(MoProject*, const MoAnimationLengthScalerParams& record) {
+    params = record;
+    ScaleFactorNumberBox->SetValue(params.scaleFactor);
+    IgnoreAnimesLoseKeyCheckBox->SetIsChecked(params.ignoreAnimesLoseKey);
+    params.skippedAnimes.clear();
 }
 
 void TAnimationLengthScaler::onClose(int) {}
+
+void TAnimationLengthScaler::ScaleFactorNumberBoxChange(TObject*) {
+    params.scaleFactor = static_cast<float>(ScaleFactorNumberBox->Value());
+}
+
+void TAnimationLengthScaler::IgnoreAnimesLoseKeyCheckBoxChange(TObject*) {
+    params.ignoreAnimesLoseKey = IgnoreAnimesLoseKeyCheckBox->IsChecked();
+}
+
+void TAnimationLengthScaler::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
+    TForm::KeyDown(key, keyChar, shift);
+    MoSwallowTabKey(key, keyChar);
+}

@@ -1,17 +1,20 @@
 #pragma once
-// The animation length scaler's settings: the new length in percent of the
-// old one and whether animations that would lose keys are skipped. Its
-// TopLayout shows inside the animation selector, which the launcher opens
-// (MoOpenAnimationLengthScalerDialog). One instance for the run.
+// The animation length scaler's settings: the percentage the total frame
+// counts are scaled by and whether animations that would lose keys when
+// shrunk are skipped. Its TopLayout shows inside the animation selector,
+// which the launcher opens (MoOpenAnimationLengthScalerDialog). One
+// instance for the run.
 
 #include "app/editing/MoFrameUndo.h"
 #include "platform/ui/Forms.h"
 
+class MoNumberBox;
 class MoProject;
 class TCheckBox;
-class TEdit;
+class TLabel;
 class TLayout;
 class TStyleBook;
+class TText;
 
 class TAnimationLengthScaler : public TForm {
     MO_DECLARE_CLASS(TAnimationLengthScaler)
@@ -19,23 +22,27 @@ public:
     explicit TAnimationLengthScaler(TComponent* owner);
     ~TAnimationLengthScaler() override;
 
-    // Back to 100 percent, nothing skipped.
     void reset();
+    // Shows the caller's record; the skipped list starts empty.
     void init(MoProject* project, const MoAnimationLengthScalerParams& params);
-    // The settings as shown: the factor read as a decimal number in the C
-    // locale (0 when the field holds no number).
-    MoAnimationLengthScalerParams params() const;
-    // The selector's close handler: nothing to do.
-    void onClose(int modalResult);
+    void onClose(int result);
+    // What the controls say.
+    MoAnimationLengthScalerParams params;
 
     // Form resource fields.
     TStyleBook* StyleBook1 = nullptr;
     TLayout* TopLayout = nullptr;
-    TEdit* ScaleFactorEdit = nullptr;
+    TLabel* TopLabel = nullptr;
+    TText* ScaleFactorText = nullptr;
+    MoNumberBox* ScaleFactorNumberBox = nullptr;
     TCheckBox* IgnoreAnimesLoseKeyCheckBox = nullptr;
+    TText* InfoText = nullptr;
 
-private:
-    std::vector<MoAnime*> skippedAnimes_;
+    void FormCreate(TObject* sender);
+    void FormDestroy(TObject* sender);
+    void ScaleFactorNumberBoxChange(TObject* sender);
+    void IgnoreAnimesLoseKeyCheckBoxChange(TObject* sender);
+    void KeyDown(Word& key, char16_t& keyChar, TShiftState shift) override;
 };
 
 extern TAnimationLengthScaler* AnimationLengthScaler;

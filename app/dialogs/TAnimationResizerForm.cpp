@@ -1,10 +1,13 @@
 #include "app/dialogs/TAnimationResizerForm.h"
 
-#include "platform/rtl/MoDecimalText.h"
+#include "app/dialogs/MoDialogKeys.h"
+#include "app/foundation/MoStringTable.h"
 #include "app/serialization/MoVector.h"
-#include "app/shell/MoFormTexts.h"
+#include "app/shell/MoNumberEdit.h"
+#include "platform/rtl/MoDecimalText.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Shapes.h"
+#include "platform/ui/StdCtrls.h"
 #include "platform/ui/StyleBook.h"
 
 MO_DEFINE_CLASS(TAnimationResizerForm, TForm)
@@ -14,29 +17,37 @@ TAnimationResizerForm* AnimationResizerForm = nullptr;
 TAnimationResizerForm::TAnimationResizerForm(TComponent* owner) : TForm(owner) {
     BindField(u"StyleBook1", StyleBook1);
     BindField(u"TopLayout", TopLayout);
+    BindField(u"TopLabel", TopLabel);
     BindField(u"XNumberBox", XNumberBox);
     BindField(u"YNumberBox", YNumberBox);
     BindField(u"ZNumberBox", ZNumberBox);
+    BindHandler(u"FormDestroy", &TAnimationResizerForm::FormDestroy);
     LoadResource(u"AnimationResizerForm");
-    MoLocalizeTexts(this, UnicodeString());
     AnimationResizerForm = this;
-    reset();
+    TopLabel->SetText(formatStringTableText(u"AnimationResizeTopLabel"));
+    for (TEdit* edit : {XNumberBox, YNumberBox, ZNumberBox})
+        MoSetTEditAsNumberInput(edit, MoNumberEditInfo(true, -9999, 9999, 1, 3, 1), nullptr);
 }
 
 TAnimationResizerForm::~TAnimationResizerForm() {
+    for (TEdit* edit : {XNumberBox, YNumberBox, ZNumberBox}) MoResetTEditAsNumberInput(edit);
     if (AnimationResizerForm == this) AnimationResizerForm = nullptr;
 }
 
-void TAnimationResizerForm::reset() { load(MoVector3(1.0f, 1.0f, 1.0f)); }
-
-void TAnimationResizerForm::load(const MoVector3& factors) {
-    XNumberBox->SetText(MoFormatDecimalC(factors.x));
-    YNumberBox->SetText(MoFormatDecimalC(factors.y));
-    ZNumberBox->SetText(MoFormatDecimalC(factors.z));
+void TAnimationResizerForm::FormDestroy(TObject*) {
+    if (AnimationResizerForm == this) AnimationResizerForm = nullptr;
 }
 
-void TAnimationResizerForm::read(MoVector3& factors) const {
-    factors.x = static_cast<float>(MoParseTypedDecimal(XNumberBox->Text()));
-    factors.y = static_cast<float>(MoParseTypedDecimal(YNumberBox->Text()));
-    factors.z = static_cast<float>(MoParseTypedDecimal(ZNumberBox->Text()));
+void TAnimationResizerForm::reset() {}
+
+// The shortest text of each factor (a commit of the field formats it anew).
+void TAnimationResizerForm::setParams(const MoVector3& factors) {
+    XNumberBox->SetTextInternal(MoFormatDecimalC(factors.x));
+    YNumberBox->SetTextInternal(MoFormatDecimalC(factors.y));
+    ZNumberBox->SetTextInternal(MoFormatDecimalC(factors.z));
+}
+
+void TAnimationResizerForm::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
+    TForm::KeyDown(key, keyChar, shift);
+    MoSwallowTabKey(key, keyChar);
 }

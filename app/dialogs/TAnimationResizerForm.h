@@ -1,12 +1,14 @@
 #pragma once
-// The resize factors of the animation resizer: x, y and z as decimal
-// numbers. Its TopLayout shows inside the animation selector, which the
-// launcher opens (MoOpenAnimationResizerDialog). One instance for the run.
+// The resize factors of the animation resizer: x, y and z as number
+// fields. Its TopLayout shows inside the animation selector, which the
+// launcher opens (MoOpenAnimationResizerDialog); the launcher reads the
+// three texts. One instance for the run.
 
 #include "platform/ui/Forms.h"
 
 class MoVector3;
 class TEdit;
+class TLabel;
 class TLayout;
 class TStyleBook;
 
@@ -16,19 +18,20 @@ public:
     explicit TAnimationResizerForm(TComponent* owner);
     ~TAnimationResizerForm() override;
 
-    // Back to factors 1, 1, 1.
     void reset();
-    void load(const MoVector3& factors);
-    // The three fields as decimal numbers in the C locale (0 where a field
-    // holds no number).
-    void read(MoVector3& factors) const;
+    // The three fields show the factors.
+    void setParams(const MoVector3& factors);
 
     // Form resource fields.
     TStyleBook* StyleBook1 = nullptr;
     TLayout* TopLayout = nullptr;
+    TLabel* TopLabel = nullptr;
     TEdit* XNumberBox = nullptr;
     TEdit* YNumberBox = nullptr;
     TEdit* ZNumberBox = nullptr;
+
+    void FormDestroy(TObject* sender);
+    void KeyDown(Word& key, char16_t& keyChar, TShiftState shift) override;
 };
 
 extern TAnimationResizerForm* AnimationResizerForm;

@@ -1,10 +1,11 @@
 #pragma once
-// Which cell map the keys of a cell map shall refer to instead: one row per
-// cell map of the project with the destination to choose, and the two
-// options of the change. It works on the caller's map itself: every choice
-// is written into it at once. Its TopLayout shows inside the animation
-// selector; the selected-only change shows the form itself. One instance
-// for the run.
+// Which cell map the CELL keys of each cell map of the project shall refer
+// to instead: a grid of rows "n: path  →" with the chosen map beside each,
+// chosen through one drop-down of the project's cell maps, and the two
+// options of the change. Its TopLayout shows inside the animation
+// selector; the change on the timeline's selected keys shows the form
+// itself. The choices go into the caller's map when it closes confirmed.
+// One instance for the run.
 
 #include "platform/ui/Forms.h"
 
@@ -15,10 +16,14 @@ class MoCellMap;
 class MoProject;
 class TButton;
 class TCheckBox;
-class TComboBox;
+class TGrid;
+class TLabel;
 class TLayout;
+class TPopupColumn;
+class TRectangle;
+class TStringColumn;
 class TStyleBook;
-class TVertScrollBox;
+class TValue;
 
 class TCellmapReferenceChangerForm : public TForm {
     MO_DECLARE_CLASS(TCellmapReferenceChangerForm)
@@ -26,32 +31,54 @@ public:
     explicit TCellmapReferenceChangerForm(TComponent* owner);
     ~TCellmapReferenceChangerForm() override;
 
-    // Forgets the project and the map; no rows, options off.
+    // No grid (the options stay as they are).
     void reset();
-    // One row per cell map of the project, showing its entry of the map
-    // (itself when it has none). The map is kept, not copied.
-    void setup(MoProject* project, std::map<MoCellMap*, MoCellMap*>* replaceMap);
-    // The destination chooser of a source cell map's row (null: no row).
-    TComboBox* destinationBox(const MoCellMap* source) const;
+    // A fresh grid: one row per key of the map (by path), each showing its
+    // own cell map as the replacement; the map is kept, not copied.
+    void init(MoProject* project, std::map<MoCellMap*, MoCellMap*>* resultMap);
+    void onActivate();
+    // With result 1 every row's choice goes into the map.
+    void onClose(int result);
+    // The row's current cell map and its chosen one (null past the rows).
+    MoCellMap* rowCellMap(int row) const;
+    MoCellMap* chosenCellMap(int row) const;
+    int rowCount() const { return static_cast<int>(rowMaps_.size()); }
+
+    TGrid* grid = nullptr;
+    TStringColumn* currentColumn = nullptr;
+    TPopupColumn* changeToColumn = nullptr;
 
     // Form resource fields.
     TStyleBook* StyleBook1 = nullptr;
     TLayout* TopLayout = nullptr;
-    TVertScrollBox* MapList = nullptr;
+    TLabel* TopLabel = nullptr;
+    TRectangle* Background = nullptr;
+    TLabel* Help_Label = nullptr;
+    TLayout* GridLayout = nullptr;
     TCheckBox* AddCellIfDstDoesntHave_CheckBox = nullptr;
     TCheckBox* RemoveInvalidCellRef_CheckBox = nullptr;
-    TButton* OKButton = nullptr;
+    TButton* OkButton = nullptr;
     TButton* CancelButton = nullptr;
 
+    void FormShow(TObject* sender);
+    void FormClose(TObject* sender, TCloseAction& action);
+    void FormActivate(TObject* sender);
+    void OkButtonClick(TObject* sender);
+    void TopLayoutResize(TObject* sender);
+    void Grid1GetValue(TObject* sender, int column, int row, TValue& value);
+    void Grid1SetValue(TObject* sender, int column, int row, const TValue& value);
+    void Grid1SelChanged(TObject* sender);
+
 private:
-    struct Row {
-        MoCellMap* source;
-        TComboBox* box;
-    };
-    void destinationChanged(TObject* sender);
-    std::map<MoCellMap*, MoCellMap*>* replaceMap_ = nullptr;
-    std::vector<MoCellMap*> cellMaps_;  // in name order
-    std::vector<Row> rows_;
+    UnicodeString pathOf(const MoCellMap* map) const;
+
+    std::map<MoCellMap*, MoCellMap*>* resultMap_ = nullptr;
+    MoProject* project_ = nullptr;
+    std::map<int, MoCellMap*> choices_;
+    std::vector<MoCellMap*> rowMaps_;
+    std::vector<int> choiceIndexes_;
+    std::vector<MoCellMap*> chosenMaps_;
+    int editRow_ = 0;
 };
 
 extern TCellmapReferenceChangerForm* CellmapReferenceChangerForm;

@@ -1,13 +1,248 @@
 #include "app/dialogs/TEffectSelecter.h"
 
-MO_DEFINE_CLASS(TEffectSelecter, MoStandInForm)
+#include "app/dialogs/MoDialogKeys.h"
+#include "app/editing/MoController.h"
+#include "app/editing/MoControllerHosts.h"
+#include "app/effects/IMoEffectRenderer.h"
+#include "app/effects/MoEffectFile.h"
+#include "app/foundation/MoGLContextLock.h"
+#include "app/foundation/MoLog.h"
+#include "app/foundation/MoStringTable.h"
+#include "app/foundation/MoTick.h"
+#include "app/gl/MoGLDraw.h"
+#include "app/gl/MoGLStartup.h"
+#include "app/gl/MoGLViewManager.h"
+#include "app/playback/MoPartState.h"
+#include "app/project/MoProject.h"
+#include "app/shell/GxGuiShell.h"
+#include "app/shell/MoGLImageHost.h"
+#include "app/shell/MoWindowUtil.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/Platform.h"
+#include "platform/ui/Shapes.h"
+#include "platform/ui/StdCtrls.h"
 
-TEffectSelecter* EffectSelecter = nullptr;
+#include <GL/glew.h>
 
-TEffectSelecter::TEffectSelecter(TComponent* owner) : MoStandInForm(owner, u"EffectSelecter") {
-    EffectSelecter = this;
+#include <atomic>
+
+MO_DEFINE_CLASS(TEffectSelecter, TForm)
+
+TEffectSelecter* TEffectSelecter::Inst = nullptr;
+
+namespace {
+
+constexpr std::int32_t kPreviewSlot = 2;
+constexpr TAlphaColor kMissingColor = 0xFFFF8C00;
+
+// What the render thread reads; changed under the GL lock only.
+std::atomic<TEffectSelecter*> gAlive{nullptr};
+std::unique_ptr<IMoEffectRenderer> gRenderer;
+std::atomic<int> gViewWidth{0}, gViewHeight{0};
+std::uint32_t gLastTick = 0;
+bool gFirstFrame = true;
+
+}  // namespace
+
+TEffectSelecter::TEffectSelecter(TComponent* owner) : TForm(owner) {
+    BindField(u"ListBox1", ListBox1);
+    BindField(u"Splitter", Splitter);
+    BindField(u"GLDrawer", GLDrawer);
+    BindHandler(u"FormShow", &TEffectSelecter::FormShow);
+    BindHandler(u"FormClose", &TEffectSelecter::FormClose);
+    BindHandler(u"FormKeyDown", &TEffectSelecter::FormKeyDown);
+    BindHandler(u"ListBox1Change", &TEffectSelecter::ListBox1Change);
+    BindHandler(u"ListBox1DblClick", &TEffectSelecter::ListBox1DblClick);
+    LoadResource(u"EffectSelecter");
+    SetCaption(formatStringTableText(u"EffectSelectForm_Name"));
+    Inst = this;
+    MoGLContextLock lock;
+    // A free-standing root: a default part at the origin.
+    partState_ = std::make_unique<MoRootPartState>();
+    gAlive = this;
 }
 
 TEffectSelecter::~TEffectSelecter() {
-    if (EffectSelecter == this) EffectSelecter = nullptr;
+    {
+        MoGLContextLock lock;
+        gAlive = nullptr;
+        gRenderer.reset();
+        partState_.reset();
+        if (viewCreated_ && gGLViewManager) {
+            MoGLViewManager::DestroySub(kPreviewSlot);
+            gGLViewManager->Slot(kPreviewSlot).image = nullptr;
+        }
+    }
+    if (Inst == this) Inst = nullptr;
+}
+
+void TEffectSelecter::Open(TCommonCustomForm* owner, const UnicodeString& name) {
+    TEffectSelecter* selecter = Inst;
+    if (!selecter) return;
+    selecter->initialName_ = name;
+    selecter->selectedName = name;
+    MoAdjustWindowPosAtMouseCursor(owner ? owner : selecter, selecter);
+    MoShowModal(selecter);
+}
+
+UnicodeString TEffectSelecter::Choose(const UnicodeString& name) {
+    if (!Inst) return name;
+    Open(Application->MainForm(), name);
+    return Inst ? Inst->selectedName : name;
+}
+
+bool TEffectSelecter::previewPlaying() const {
+    MoGLContextLock lock;
+    return gRenderer && gRenderer->isplay();
+}
+
+void TEffectSelecter::FormShow(TObject*) {
+    MoGLContextLock lock;
+    selectedName = initialName_;
+    if (!viewCreated_ && gGLViewManager) {
+        if (!viewHost_) viewHost_ = std::make_unique<MoGLImageHost>(GLDrawer);
+        gViewWidth = static_cast<int>(GLDrawer->Width());
+        gViewHeight = static_cast<int>(GLDrawer->Height());
+        viewCreated_ = gGLViewManager->InitSub(
+            viewHost_.get(), kPreviewSlot, [] { return true; },
+            [] {
+                if (TEffectSelecter* selecter = gAlive.load()) selecter->previewDraw();
+            },
+            [](std::int32_t width, std::int32_t height) {
+                if (TEffectSelecter* selecter = gAlive.load()) selecter->previewResize(width, height);
+            },
+            [] {});
+        if (viewCreated_) gGLViewManager->OpenView(kPreviewSlot);
+        else writeLog(MoLogLevel::error, u"Failed to GL init sub");
+    }
+    if (viewCreated_) gGLViewManager->ShowView(true, kPreviewSlot);
+
+    names_.clear();
+    std::vector<MoDocumentBase*> documents;
+    if (MoProject* project = gController.getProject()) project->getEffectList(names_, &documents);
+    ListBox1->Clear();
+    int initial = -1;
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+        auto* item = new TListBoxItem(ListBox1);
+        auto* text = new TText(item);
+        text->SetParent(item);
+        text->SetAlign(TAlignLayout::Client);
+        text->SetHitTest(false);
+        text->SetHorzTextAlign(TTextAlign::Leading);
+        text->SetWordWrap(false);
+        text->Margins()->SetLeft(4);
+        text->SetText(names_[i]);
+        text->SetColor(i < documents.size() && MoProject::isLoadFailed(documents[i]) ? kMissingColor : 0xFFFFFFFF);
+        item->SetParent(ListBox1);
+        if (initial < 0 && names_[i] == initialName_) initial = static_cast<int>(i);
+    }
+    gRenderer = MoMakeEffectRenderer();
+    gFirstFrame = true;
+    ListBox1->SetItemIndex(initial);
+    ListBox1Change(ListBox1);
+    if (gGxGuiShell) gGxGuiShell->RegisterFormView(this);
+    // The form is shown once this handler returned: the view's host, which
+    // the render thread asks, learns it then.
+    MoPostTimerProc(
+        [self = TComponentRef<TEffectSelecter>(this)] {
+            if (TEffectSelecter* selecter = self.Get(); selecter && selecter->viewHost_) selecter->viewHost_->Refresh();
+            return true;
+        },
+        false, 1);
+}
+
+void TEffectSelecter::ListBox1Change(TObject*) {
+    MoGLContextLock lock;
+    if (!gRenderer) return;
+    const int index = ListBox1->ItemIndex();
+    if (index < 0 || index >= static_cast<int>(names_.size())) {
+        gRenderer->setParentAnimeState(partState_.get());
+        gRenderer->stop();
+        return;
+    }
+    MoProject* project = gController.getProject();
+    MoEffectFile* effect = project ? project->getEffectByName(names_[static_cast<std::size_t>(index)]) : nullptr;
+    if (!effect || MoProject::isLoadFailed(effect)) {
+        gRenderer->stop();
+        return;
+    }
+    selectedName = names_[static_cast<std::size_t>(index)];
+    gRenderer->setParentAnimeState(partState_.get());
+    gRenderer->setLoop(true);
+    gRenderer->setSeed(MoGetTickCount());
+    gRenderer->setEffectData(effect->effectData);
+    gRenderer->reload();
+    gRenderer->play();
+}
+
+void TEffectSelecter::ListBox1DblClick(TObject*) {
+    MoGLContextLock lock;
+    const int index = ListBox1->ItemIndex();
+    MoProject* project = gController.getProject();
+    if (index < 0 || index >= static_cast<int>(names_.size()) || !project) return;
+    MoEffectFile* effect = project->getEffectByName(names_[static_cast<std::size_t>(index)]);
+    if (!effect || MoProject::isLoadFailed(effect)) return;
+    selectedName = names_[static_cast<std::size_t>(index)];
+    Close();
+}
+
+void TEffectSelecter::FormClose(TObject*, TCloseAction&) {
+    MoGLContextLock lock;
+    gRenderer.reset();
+    if (viewCreated_ && gGLViewManager) gGLViewManager->ShowView(false, kPreviewSlot);
+    if (gGxGuiShell) gGxGuiShell->UnregisterFormView(this);
+}
+
+void TEffectSelecter::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
+    MoCloseByEscapeWhileModal(this, key, keyChar);
+}
+
+void TEffectSelecter::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
+    if (MoSwallowTabKey(key, keyChar)) return;
+    TForm::KeyDown(key, keyChar, shift);
+}
+
+// ---- the preview (render thread, under the GL lock)
+
+void TEffectSelecter::previewResize(int width, int height) {
+    glViewport(0, 0, width, height);
+    gViewWidth = width;
+    gViewHeight = height;
+}
+
+void TEffectSelecter::previewDraw() {
+    if (!viewCreated_ || !gGLDisplayEnabled) return;
+    MoGLContextLock lock;
+    const std::uint32_t now = MoGetTickCount();
+    std::uint32_t elapsed = gFirstFrame ? 0 : now - gLastTick;
+    // A long pause (a closed lid, a debugger) advances as one frame.
+    if (elapsed > 10000) elapsed = 16;
+    gFirstFrame = false;
+    const float w = static_cast<float>(gViewWidth.load()), h = static_cast<float>(gViewHeight.load());
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-w / 2, w / 2, -h / 2, h / 2, -100, 100);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    // Looking from (0, 0, 1) at the origin with y up.
+    glTranslatef(0.0f, 0.0f, -1.0f);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_ALPHA_TEST);
+    if (gRenderer && partState_) {
+        partState_->updateMatrix();
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        DrawDottedBox(50, 20, MoRgba<float>(0.5f, 0.5f, 0.5f, 0.5f));
+        DrawMarker(MoVector2(0, 0), 1024, MoRgba<float>(0.8f, 0.8f, 0.8f, 0.8f), 2);
+        if (gRenderer->isplay()) {
+            gRenderer->update(static_cast<float>(elapsed) / (1000.0f / 30.0f));
+            gRenderer->draw();
+        }
+    }
+    glFlush();
+    gLastTick = now;
 }

@@ -1,9 +1,11 @@
 #include "app/dialogs/TKeyOptimizerForm.h"
 
-#include "app/model/MoAttributeTraits.h"
-#include "app/model/MoAttributeUndo.h"
+#include "app/dialogs/MoCheckListRow.h"
+#include "app/foundation/MoStringTable.h"
+#include "app/project/MoProject.h"
 #include "app/serialization/MoEnumLabels.h"
 #include "app/shell/MoFormTexts.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
@@ -16,50 +18,79 @@ TKeyOptimizerForm* KeyOptimizerForm = nullptr;
 TKeyOptimizerForm::TKeyOptimizerForm(TComponent* owner) : TForm(owner) {
     BindField(u"StyleBook1", StyleBook1);
     BindField(u"TopLayout", TopLayout);
-    BindField(u"KindList", KindList);
+    BindField(u"TopLabel", TopLabel);
+    BindField(u"AttrListBox", AttrListBox);
     BindField(u"AllButton", AllButton);
-    BindField(u"NoneButton", NoneButton);
+    BindField(u"ClearButton", ClearButton);
+    BindHandler(u"FormCreate", &TKeyOptimizerForm::FormCreate);
+    BindHandler(u"FormDestroy", &TKeyOptimizerForm::FormDestroy);
+    BindHandler(u"AttrListBoxChange", &TKeyOptimizerForm::AttrListBoxChange);
+    BindHandler(u"AttrListBoxKeyDown", &TKeyOptimizerForm::AttrListBoxKeyDown);
     BindHandler(u"AllButtonClick", &TKeyOptimizerForm::AllButtonClick);
-    BindHandler(u"NoneButtonClick", &TKeyOptimizerForm::NoneButtonClick);
+    BindHandler(u"ClearButtonClick", &TKeyOptimizerForm::ClearButtonClick);
     LoadResource(u"KeyOptimizerForm");
-    MoLocalizeTexts(this, UnicodeString());
-    KindList->SetShowCheckboxes(true);
     KeyOptimizerForm = this;
+    TopLabel->SetText(formatStringTableText(u"KeyOptimizer_TopLabel"));
+    MoLocalizeTexts(this, UnicodeString());
 }
 
 TKeyOptimizerForm::~TKeyOptimizerForm() {
     if (KeyOptimizerForm == this) KeyOptimizerForm = nullptr;
 }
 
-void TKeyOptimizerForm::reset() {
-    KindList->Clear();
-    rowKinds_.clear();
+void TKeyOptimizerForm::FormCreate(TObject*) {}
+
+void TKeyOptimizerForm::FormDestroy(TObject*) {
+    if (KeyOptimizerForm == this) KeyOptimizerForm = nullptr;
 }
 
-void TKeyOptimizerForm::init(MoProject*, const MoKeyOptimizerParams& params) {
+void TKeyOptimizerForm::reset() {
+    checkBoxes.clear();
+    AttrListBox->Clear();
+}
+
+void TKeyOptimizerForm::init(MoProject* project, const MoKeyOptimizerParams& params) {
     reset();
-    // The kinds a fresh parameter record offers are the ones the optimiser
-    // processes.
-    const MoKeyOptimizerParams all;
-    for (MoAttributeKind kind : all.kinds) {
-        const UnicodeString& label = enumDisplayName(kind);
-        KindList->Items()->Add(label.IsEmpty() ? toString(kind) : label);
-        KindList->ListItems(KindList->Count() - 1)->SetIsChecked(params.kinds.count(kind) != 0);
-        rowKinds_.push_back(kind);
+    project_ = project;
+    selection.kinds.clear();
+    if (!project_) return;
+    for (MoAttributeKind kind : project_->supportedAttributes) {
+        if (kind == MoAttributeKind::invalid) break;
+        TCheckBox* box = MoAddCheckListRow(AttrListBox, enumDisplayName(kind),
+                                           TNotifyEvent(this, &TKeyOptimizerForm::AttrListBoxChangeCheck)).box;
+        box->SetTag(static_cast<std::intptr_t>(kind));
+        box->SetIsChecked(params.kinds.count(kind) != 0);
+        checkBoxes[kind] = box;
     }
 }
 
-std::set<MoAttributeKind> TKeyOptimizerForm::kinds() const {
-    std::set<MoAttributeKind> chosen;
-    for (int i = 0; i < KindList->Count() && i < static_cast<int>(rowKinds_.size()); ++i)
-        if (KindList->ListItems(i)->IsChecked()) chosen.insert(rowKinds_[i]);
-    return chosen;
+void TKeyOptimizerForm::onClose(int) {}
+
+void TKeyOptimizerForm::AttrListBoxChangeCheck(TObject* sender) {
+    auto* box = dynamic_cast<TCheckBox*>(sender);
+    if (!box) return;
+    const auto kind = static_cast<MoAttributeKind>(box->Tag());
+    if (box->IsChecked()) selection.kinds.insert(kind);
+    else selection.kinds.erase(kind);
 }
 
-void TKeyOptimizerForm::checkAll(bool checked) {
-    for (int i = 0; i < KindList->Count(); ++i) KindList->ListItems(i)->SetIsChecked(checked);
+void TKeyOptimizerForm::AttrListBoxChange(TObject*) {}
+
+void TKeyOptimizerForm::AttrListBoxKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
+    if (keyChar != u' ' && key != vkSpace) return;
+    for (int i = 0; i < AttrListBox->Count(); ++i) {
+        TListBoxItem* item = AttrListBox->ListItems(i);
+        if (!item->IsSelected()) continue;
+        if (auto* box = dynamic_cast<TCheckBox*>(item->FindComponent(u"Checkbox"))) box->SetIsChecked(!box->IsChecked());
+    }
+    key = 0;
+    keyChar = 0;
 }
 
-void TKeyOptimizerForm::AllButtonClick(TObject*) { checkAll(true); }
+void TKeyOptimizerForm::AllButtonClick(TObject*) {
+    for (const auto& [kind, box] : checkBoxes) box->SetIsChecked(true);
+}
 
-void TKeyOptimizerForm::NoneButtonClick(TObject*) { checkAll(false); }
+void TKeyOptimizerForm::ClearButtonClick(TObject*) {
+    for (const auto& [kind, box] : checkBoxes) box->SetIsChecked(false);
+}

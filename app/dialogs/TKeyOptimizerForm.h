@@ -1,17 +1,20 @@
 #pragma once
-// The attribute kinds whose keys the key optimiser thins out, one check
-// box row per kind. Its TopLayout shows inside the animation selector,
-// which the launcher opens (MoOpenKeyOptimizerDialog). One instance for
-// the run.
+// The attribute kinds whose changeless keys the key optimiser removes: one
+// check row per kind the project's player supports, checked as the
+// caller's parameters say. Its TopLayout shows inside the animation
+// selector, which the launcher opens (MoOpenKeyOptimizerDialog). One
+// instance for the run.
 
 #include "app/foundation/MoAttributeKind.h"
+#include "app/model/MoAttributeUndo.h"
 #include "platform/ui/Forms.h"
 
-#include <set>
+#include <map>
 
-class MoKeyOptimizerParams;
 class MoProject;
 class TButton;
+class TCheckBox;
+class TLabel;
 class TLayout;
 class TListBox;
 class TStyleBook;
@@ -22,28 +25,35 @@ public:
     explicit TKeyOptimizerForm(TComponent* owner);
     ~TKeyOptimizerForm() override;
 
-    // No rows.
+    // No rows (the selection stays until the next init).
     void reset();
-    // One row per kind the optimiser knows, checked when the parameters
-    // hold it.
+    // An empty selection and one row per supported kind, in the table's
+    // order, checked when the parameters hold it.
     void init(MoProject* project, const MoKeyOptimizerParams& params);
-    // The checked kinds.
-    std::set<MoAttributeKind> kinds() const;
-    // Checks or clears every row.
-    void checkAll(bool checked);
+    void onClose(int result);
+    // The kinds checked now.
+    MoKeyOptimizerParams selection;
+    // The row of each listed kind.
+    std::map<MoAttributeKind, TCheckBox*> checkBoxes;
 
     // Form resource fields.
     TStyleBook* StyleBook1 = nullptr;
     TLayout* TopLayout = nullptr;
-    TListBox* KindList = nullptr;
+    TLabel* TopLabel = nullptr;
+    TListBox* AttrListBox = nullptr;
     TButton* AllButton = nullptr;
-    TButton* NoneButton = nullptr;
+    TButton* ClearButton = nullptr;
 
+    void FormCreate(TObject* sender);
+    void FormDestroy(TObject* sender);
+    void AttrListBoxChangeCheck(TObject* sender);
+    void AttrListBoxChange(TObject* sender);
+    void AttrListBoxKeyDown(TObject* sender, Word& key, char16_t& keyChar, TShiftState shift);
     void AllButtonClick(TObject* sender);
-    void NoneButtonClick(TObject* sender);
+    void ClearButtonClick(TObject* sender);
 
 private:
-    std::vector<MoAttributeKind> rowKinds_;
+    MoProject* project_ = nullptr;
 };
 
 extern TKeyOptimizerForm* KeyOptimizerForm;

@@ -1,13 +1,101 @@
 #include "app/dialogs/TMoGuidelineSettingEditor.h"
 
-MO_DEFINE_CLASS(TMoGuidelineSettingEditor, MoStandInForm)
+#include "app/dialogs/MoDialogKeys.h"
+#include "app/editors/colorpicker/TMoColorPicker.h"
+#include "app/foundation/MoScopedValue.h"
+#include "app/foundation/MoStringTable.h"
+#include "app/model/MoViewSettings.h"
+#include "app/shell/GxGuiShell.h"
+#include "app/shell/MoWindowUtil.h"
+#include "platform/rtl/Strings.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/Platform.h"
+#include "platform/ui/Shapes.h"
+#include "platform/ui/StdCtrls.h"
+
+MO_DEFINE_CLASS(TMoGuidelineSettingEditor, TForm)
 
 TMoGuidelineSettingEditor* gGuidelineSettingEditor = nullptr;
 
-TMoGuidelineSettingEditor::TMoGuidelineSettingEditor(TComponent* owner) : MoStandInForm(owner, u"MoGuidelineSettingEditor") {
+TMoGuidelineSettingEditor::TMoGuidelineSettingEditor(TComponent* owner) : TForm(owner) {
+    BindField(u"Background", Background);
+    BindField(u"GuidelineSettingColorLineText", GuidelineSettingColorLineText);
+    BindField(u"GuidelineSettingColorLineColorButton", GuidelineSettingColorLineColorButton);
+    BindField(u"GuidelineSettingDispTypeText", GuidelineSettingDispTypeText);
+    BindField(u"GuidelineSettingDispTypeComboBox", GuidelineSettingDispTypeComboBox);
+    BindHandler(u"FormCreate", &TMoGuidelineSettingEditor::FormCreate);
+    BindHandler(u"FormShow", &TMoGuidelineSettingEditor::FormShow);
+    BindHandler(u"FormClose", &TMoGuidelineSettingEditor::FormClose);
+    BindHandler(u"FormKeyDown", &TMoGuidelineSettingEditor::FormKeyDown);
+    BindHandler(u"GuidelineSettingDispTypeComboBoxChange",
+                &TMoGuidelineSettingEditor::GuidelineSettingDispTypeComboBoxChange);
+    LoadResource(u"MoGuidelineSettingEditor");
     gGuidelineSettingEditor = this;
 }
 
 TMoGuidelineSettingEditor::~TMoGuidelineSettingEditor() {
     if (gGuidelineSettingEditor == this) gGuidelineSettingEditor = nullptr;
+}
+
+void TMoGuidelineSettingEditor::FormCreate(TObject*) {
+    SetCaption(formatStringTableText(Caption()));
+    for (TText* text : {GuidelineSettingColorLineText, GuidelineSettingDispTypeText})
+        text->SetText(formatStringTableText(text->Text()));
+    GuidelineSettingColorLineColorButton->OnClick = TNotifyEvent(this, &TMoGuidelineSettingEditor::ColorButtonClick);
+}
+
+void TMoGuidelineSettingEditor::Open(MoLayoutViewSettings* settings) {
+    MoScopedValue<bool> loading(&loading_, true);
+    TCommonCustomForm* main = Application->MainForm();
+    MoAdjustWindowPosAtMouseCursor(main ? main : this, this);
+    settings_ = settings;
+    if (!settings_) return;
+    GuidelineSettingColorLineColorButton->SetColor(settings_->guidelineColor.toAlphaColor());
+    GuidelineSettingDispTypeComboBox->Items()->Clear();
+    GuidelineSettingDispTypeComboBox->Items()->Add(formatStringTableText(u"GuidelineDispTypeDot"));
+    GuidelineSettingDispTypeComboBox->Items()->Add(formatStringTableText(u"GuidelineDispTypeSolid"));
+    GuidelineSettingDispTypeComboBox->SetItemIndex(settings_->guidelineSolid ? 1 : 0);
+}
+
+void TMoGuidelineSettingEditor::GuidelineSettingDispTypeComboBoxChange(TObject*) {
+    const int index = GuidelineSettingDispTypeComboBox->ItemIndex();
+    if (loading_ || index == -1 || !settings_) return;
+    settings_->guidelineSolid = index != 0;
+}
+
+void TMoGuidelineSettingEditor::ColorButtonClick(TObject*) {
+    if (!gColorPicker || !settings_) return;
+    gColorPicker->Init(false, true);
+    gColorPicker->OnColorChange = TNotifyEvent(this, &TMoGuidelineSettingEditor::ColorPickerChange);
+    gColorPicker->SetLeft(Left());
+    gColorPicker->SetTop(Top());
+    gColorPicker->SetColor(settings_->guidelineColor.toAlphaColorRec());
+    MoColorPickerOpenParams params;
+    gColorPicker->Open(this, &params);
+}
+
+void TMoGuidelineSettingEditor::ColorPickerChange(TObject*) {
+    if (!gColorPicker || !settings_) return;
+    settings_->guidelineColor.fromAlphaColor(gColorPicker->color);
+    GuidelineSettingColorLineColorButton->SetColor(settings_->guidelineColor.toAlphaColor());
+}
+
+void TMoGuidelineSettingEditor::FormShow(TObject*) {
+    if (gGxGuiShell) gGxGuiShell->RegisterFormView(this);
+}
+
+void TMoGuidelineSettingEditor::FormClose(TObject*, TCloseAction&) {
+    if (gGxGuiShell) gGxGuiShell->UnregisterFormView(this);
+    SetModalResult(mrClose);
+}
+
+void TMoGuidelineSettingEditor::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
+    MoCloseByEscapeWhileModal(this, key, keyChar);
+}
+
+void TMoGuidelineSettingEditor::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
+    if (MoSwallowTabKey(key, keyChar)) return;
+    TForm::KeyDown(key, keyChar, shift);
 }

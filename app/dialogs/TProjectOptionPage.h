@@ -4,6 +4,7 @@
 // area. The page keeps a pointer to the record it edits; InitPage loads it
 // once, OnOK writes the controls into it, OnReset shows the defaults.
 
+#include "app/dialogs/MoCheckListRow.h"
 #include "app/foundation/MoScopedValue.h"
 #include "platform/ui/Forms.h"
 
@@ -35,10 +36,3 @@ public:
     UnicodeString helpKey;
 };
 
-// A check-list row of the settings pages: an item holding a box at the left
-// and the text filling the rest, appended to the list.
-struct MoCheckListRow {
-    TListBoxItem* item = nullptr;
-    TCheckBox* box = nullptr;
-};
-MoCheckListRow MoAddCheckListRow(TListBox* list, const UnicodeString& text, const TNotifyEvent& onChange);

@@ -83,18 +83,30 @@ bool MoEditOperations::applyToAnimations(const std::vector<MoAnime*>& animations
         return false;
     }
     MoUndoBuffer::resetGroup();
+    // The commands made for a run of animations of one pack join one group
+    // of its undo buffer: a batch of more commands than the buffer holds
+    // stays one step there, which the global entry takes back whole.
+    const MoAnimePack* grouped = nullptr;
     try {
         for (MoAnime* anime : animations) {
             if (!anime || anime->classId != MoClassId::animation)
                 assertFailed(u"%s: Not animation object:%s",
                              {operation.name(), anime ? anime->name : UnicodeString(), UnicodeString()});
+            const MoAnimePack* pack = anime ? anime->animePack : nullptr;
+            if (pack != grouped) {
+                if (grouped) endUndoGroup();
+                if (pack) beginUndoGroup();
+                grouped = pack;
+            }
             operation(anime);
         }
     } catch (...) {
+        MoUndoBuffer::resetGroup();
         // The animations after the failing one are left as they were.
         writeLog(MoLogLevel::error, u"Exception occured during %s operation.", {operation.name()});
         return false;
     }
+    if (grouped) endUndoGroup();
     return true;
 }
 

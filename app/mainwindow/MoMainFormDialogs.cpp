@@ -2,10 +2,15 @@
 
 #include "app/dialogs/MoAnimationSelector.h"
 #include "app/dialogs/MoDialogLaunchers.h"
+#include "app/dialogs/TAboutForm.h"
+#include "app/dialogs/TAttributeSelector.h"
 #include "app/dialogs/TCellMapSettingDlg.h"
+#include "app/dialogs/TInstanceList.h"
 #include "app/dialogs/TMoBackupSettingDialog.h"
 #include "app/dialogs/TMoConvertDeprecatedFeaturesDialog.h"
+#include "app/dialogs/TMoGuidelineSettingEditor.h"
 #include "app/dialogs/TMoOldVersionExporterDialog.h"
+#include "app/dialogs/TMultiAnimationCtrl.h"
 #include "app/dialogs/TProjectOptimizeDialog.h"
 #include "app/dialogs/TProjectOption.h"
 #include "app/dialogs/TRenderingSettingFrm.h"
@@ -67,6 +72,36 @@ bool MoMainFormDialogs::selectFolder(const UnicodeString& title, UnicodeString& 
 }
 
 void MoMainFormDialogs::openEffectFile(MoEffectFile* effect) { MoOpenEffectFile(effect); }
+
+void MoMainFormDialogs::showAbout() { TAboutForm::Execute(); }
+
+void MoMainFormDialogs::instanceList() { TInstanceList::ShowInstance(); }
+
+void MoMainFormDialogs::multiAnimation() { TMultiAnimationCtrl::Execute(); }
+
+bool MoMainFormDialogs::selectAttributes(const std::vector<MoAttributeKind>& offered,
+                                         std::vector<MoAttributeKind>& chosen, bool offerAll, bool usePreset,
+                                         int preset) {
+    TAttributeSelector* selector = gAttributeSelector;
+    if (!selector) return false;
+    TAttributeSelectorParams params;
+    params.attributes = offered;
+    params.selected = chosen;
+    params.showUnsupported = offerAll;
+    selector->SetUsePreset(usePreset);
+    selector->SetSelectedPreset(usePreset ? preset : -1);
+    selector->Open(&params);
+    if (!params.ok) return false;
+    chosen = params.selected;
+    return true;
+}
+
+void MoMainFormDialogs::editGuidelineSettings() {
+    TMoGuidelineSettingEditor* editor = gGuidelineSettingEditor;
+    if (!editor || !gOptions) return;
+    editor->Open(&gOptions->layoutViewSettings);
+    MoShowModal(editor);
+}
 
 void MoMainFormDialogs::projectOptions(int mode, int page) {
     TProjectOption::Execute(mainForm(), static_cast<TProjectOptionMode>(mode), static_cast<ProjectOptionPage>(page));

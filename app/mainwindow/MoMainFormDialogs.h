@@ -38,6 +38,9 @@ public:
     void openColorPicker(const MoRgba<unsigned char>& color, bool alpha,
                          std::function<void(const MoRgba<unsigned char>&)> onChange) override;
     void openRenderingSettings() override;
+    void editGuidelineSettings() override;
+    bool selectAttributes(const std::vector<MoAttributeKind>& offered, std::vector<MoAttributeKind>& chosen,
+                          bool offerAll, bool usePreset, int preset) override;
     bool resizeAnimation(MoProject* project, std::vector<MoProjectItem*>& objects, MoVector3& scale) override;
     bool optimizeKeys(MoProject* project, std::vector<MoProjectItem*>& objects, MoKeyOptimizerParams& params) override;
     bool changeCellmapReference(MoProject* project, std::vector<MoProjectItem*>* objects,
@@ -55,6 +58,9 @@ public:
     bool projectOptimizer(MoProjectOptimizer::Option& option) override;
     bool selectFolder(const UnicodeString& title, UnicodeString& folder) override;
     void openEffectFile(MoEffectFile* effect) override;
+    void showAbout() override;
+    void instanceList() override;
+    void multiAnimation() override;
     void spriteSheet() override;
     bool oldVersionExporter(MoOldVersionExporterSettings& settings) override;
     void backupSettings(MoBackupSettings& settings) override;

@@ -128,6 +128,7 @@ TMainForm::~TMainForm() {
     if (hosts.mainWindow == this) hosts.mainWindow = nullptr;
     if (hosts.player == MoAnimePlayerHost::shared()) hosts.player = nullptr;
     m_MessagePresenter.reset();
+    if (MoSplashManager::player() == m_SplashPlayer.get()) MoSplashManager::withdrawPlayer();
     MoSetTestSection(u"panes", nullptr);
     if (MainForm == this) MainForm = nullptr;
 }
@@ -199,7 +200,7 @@ void TMainForm::FormCreate(TObject*) {
 
     // 3. The splash video.
     logInfo(u"Loading splash...");
-    m_SplashPlayer = new TMediaPlayer(nullptr);
+    m_SplashPlayer = std::make_unique<TMediaPlayer>(nullptr);
     m_SplashMediaPath = MoGetBundleResourcePath(u"Splash/Splash.mp4");
     logInfo(u"  splash media file:" + m_SplashMediaPath);
     if (m_SplashPlayer->FileName().IsEmpty()) {
@@ -209,7 +210,7 @@ void TMainForm::FormCreate(TObject*) {
             writeLog(MoLogLevel::error, UnicodeString(u"  Failed to assign media file: Exception ") + e.Message());
         }
     }
-    MoSplashManager::start(m_SplashPlayer);
+    MoSplashManager::start(m_SplashPlayer.get());
 
     // 4. Bitmaps by window scale.
     loadBitmapsByScale();
@@ -399,6 +400,7 @@ void TMainForm::createWindows() {
     new TMoOldVersionExporterDialog(this);
     new TLoadProgressDlgForm(this);
     new TMoGuidelineSettingEditor(this);
+    installKeyEditorWindows();
     installAttributeEditorWindows();
 
     MoProgressBar::instance()->init(ProgressBar_Layout, ProgressBar, ProgressBar_Text);

@@ -191,6 +191,8 @@ private:
     // FormCreate's steps after the shell, each false when start-up ends.
     void loadBitmapsByScale();
     void createWindows();
+    // The key editors and the effect selector the attribute panel opens.
+    void installKeyEditorWindows();
     // The editors the attribute panel's value buttons open.
     void installAttributeEditorWindows();
     void registerFormsAndToolBars();
@@ -232,7 +234,8 @@ private:
     // access and removal.
     mutable std::mutex m_TimerProcLock;
     std::deque<TimerProcItem> m_TimerProcQueue;
-    TMediaPlayer* m_SplashPlayer = nullptr;
+    // Owned for the window's life; the splash and the about box borrow it.
+    std::unique_ptr<TMediaPlayer> m_SplashPlayer;
     UnicodeString m_SplashMediaPath;
     // Own-dialog message boxes go to the program's message dialog.
     std::unique_ptr<MoMessageDialogPresenter> m_MessagePresenter;

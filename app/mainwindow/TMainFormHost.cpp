@@ -1,6 +1,7 @@
 // The main window as the controller's main-window host.
 #include "app/mainwindow/TMainForm.h"
 
+#include "app/dialogs/TCellPivotEditor.h"
 #include "app/dialogs/TMoSignalEditor.h"
 #include "app/editing/MoWindowId.h"
 #include "app/editors/curve/TCurveEditorForm.h"
@@ -38,6 +39,7 @@ const MoIdentifiedWindow kIdentifiedWindows[] = {
      [](bool show) {
          if (gManualWeight) show ? gManualWeight->Open(false) : gManualWeight->Close();
      }},
+    {MoWindowId::cellPivotEditor, []() -> TCommonCustomForm* { return CellPivotEditor; }, nullptr},
     {MoWindowId::particleEditor, []() -> TCommonCustomForm* { return ParticleEditor; }, nullptr},
     {MoWindowId::signalEditor, []() -> TCommonCustomForm* { return gSignalEditor; },
      [](bool show) {

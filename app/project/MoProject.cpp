@@ -308,7 +308,10 @@ void MoProject::getEffectList(std::vector<UnicodeString>& names, std::vector<MoD
     names.clear();
     if (documents) documents->clear();
     for (const auto& [effectPath, file] : effects_) {
-        names.push_back(isLoadFailed(file) ? formatStringTableText(u"UnknownByMissingFile", {file->path}) : file->name);
+        // The text's placeholder takes the name (one argument alone would
+        // only look the text up).
+        names.push_back(isLoadFailed(file) ? _MoString_Format_Safely(stringTableText(u"UnknownByMissingFile"), {file->name})
+                                           : file->name);
         if (documents) documents->push_back(file);
     }
 }

@@ -201,6 +201,9 @@ public:
     bool chackCellEnableMesh(const MoCell* cell) const;
     // The cell is no mesh, or no mesh part's animation references it.
     bool chackCellDisenabledMesh(const MoCell* cell) const;
+    // The cell is a mesh and a part animation that shows it belongs to a
+    // part whose mesh is bound to bones.
+    bool isCellBinded(const MoCell* cell) const;
 
     // ---- The project file ----
     bool writeDocument(MoXmlOutputArchive& archive) override;

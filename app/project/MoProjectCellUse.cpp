@@ -118,3 +118,12 @@ bool MoProject::chackCellDisenabledMesh(const MoCell* cell) const {
         if (partAnime->part && partAnime->part->type == MoPartType::mesh) return false;
     return true;
 }
+
+bool MoProject::isCellBinded(const MoCell* cell) const {
+    if (!cell || !cell->ismesh) return false;
+    std::vector<MoPartAnime*> users;
+    cell->getReferencingPartAnimes(&users);
+    for (const MoPartAnime* partAnime : users)
+        if (partAnime->part && partAnime->part->meshBind.isBoneBinded()) return true;
+    return false;
+}

@@ -185,8 +185,10 @@ void MoNumberEditHandlers::numberEditKeyDown(TObject* sender, Word& key, char16_
     const bool hasMinus = edit->Text().Pos(u"-") > 0;
     if (keyChar == u'-') {
         if (info.minValue < 0 && !hasMinus) {
-            // The minus goes in front, wherever the caret is.
-            if (edit->CaretPosition() > 0) edit->SetCaretPosition(0);
+            // The minus goes in front, wherever the caret is; typed over a
+            // selection that starts in front it replaces it, as any key does.
+            const bool replacesFront = edit->SelLength() > 0 && edit->SelStart() == 0;
+            if (edit->CaretPosition() > 0 && !replacesFront) edit->SetCaretPosition(0);
         } else if (!(info.minValue < 0 && edit->SelLength() > 0)) {
             key = 0;
             keyChar = 0;

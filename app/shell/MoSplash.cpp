@@ -27,11 +27,13 @@ public:
     explicit SplashThread(TMediaPlayer* player) : player(player) {}
 
     State state = State::created;
-    std::unique_ptr<TMediaPlayer> player;
+    TMediaPlayer* player = nullptr;
     bool skippable = false;
 };
 
 std::unique_ptr<SplashThread> gSplash;
+// The main window's player, lent to the splash and the about box.
+TMediaPlayer* gLentPlayer = nullptr;
 
 void setSplashCursor(TCursor cursor) {
     if (!SplashForm) return;
@@ -110,6 +112,7 @@ void TSplashForm::HitLayoutClick(TObject*) {}
 
 void MoSplashManager::start(TMediaPlayer* player) {
     end();
+    gLentPlayer = player;
     gSplash = std::make_unique<SplashThread>(player);
     auto* form = new TSplashForm(nullptr);
     MoCenterFormOnScreen(form);
@@ -121,7 +124,7 @@ void MoSplashManager::play() {
     if (!gSplash || !SplashForm) return;
     SplashForm->Show();
     Application->ProcessMessages();
-    SplashForm->SplashMediaPlayerControl->SetMediaPlayer(gSplash->player.get());
+    SplashForm->SplashMediaPlayerControl->SetMediaPlayer(gSplash->player);
     if (gSplash->player && gSplash->player->HasMedia()) {
         gSplash->player->SetCurrentTime(0);
         gSplash->player->Play();
@@ -159,4 +162,11 @@ void MoSplashManager::end() {
         form->Close();
         form->Release();
     }
+}
+
+TMediaPlayer* MoSplashManager::player() { return gLentPlayer; }
+
+void MoSplashManager::withdrawPlayer() {
+    end();
+    gLentPlayer = nullptr;
 }

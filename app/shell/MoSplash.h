@@ -1,7 +1,8 @@
 #pragma once
 // The splash window: a borderless picture with a short video, shown while
 // the main window builds itself. MoSplashManager holds the one splash job;
-// the main window starts it, waits while it plays and ends it.
+// the main window starts it, waits while it plays and ends it. The video's
+// player is the main window's: the splash and the about box borrow it.
 
 #include "platform/ui/Forms.h"
 
@@ -45,9 +46,15 @@ extern TSplashForm* SplashForm;
 
 class MoSplashManager {
 public:
-    // Creates the job with the player (which it owns from now on) and the
-    // window, centred and hidden, the player stopped.
+    // Creates the job with the player (borrowed: it stays the caller's) and
+    // the window, centred and hidden, the player stopped. The player is the
+    // one player() gives from now on, also once the job ended.
     static void start(TMediaPlayer* player);
+    // The player last given to start, until withdrawPlayer; else null.
+    static TMediaPlayer* player();
+    // Ends the job and forgets the player; its owner calls it before it
+    // frees the player.
+    static void withdrawPlayer();
     // Shows the window and starts the video when the player has media.
     static void play();
     // Whether the video still plays: false without a job, a window or

@@ -6,6 +6,7 @@
 #include "platform/ui/StyleBook.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
@@ -320,6 +321,13 @@ TMenuItem* MoPopupItems(const std::vector<TMenuItem*>& items, TPointF p) {
     std::map<QAction*, TMenuItem*> map;
     fillMenu(&menu, items, map);
     QAction* a = menu.exec(QPoint(int(p.X), int(p.Y)));
+    // A menu opened by a press takes that press's release: the control that
+    // captured the pointer for it would keep it (and the next click
+    // anywhere) for good.
+    if (QGuiApplication::mouseButtons() == Qt::NoButton)
+        for (int i = 0; Screen && i < Screen->FormCount(); ++i)
+            if (Screen->Forms(i)->Captured())
+                Screen->Forms(i)->SetCaptured(nullptr);
     auto it = map.find(a);
     return it == map.end() ? nullptr : it->second;
 }

@@ -86,7 +86,7 @@ def run(args):
         # scrolled into view with the wheel and set with the mouse; kept in
         # the preference file at exit.
         s.activate(s.main)
-        s.menu(APP_MENU, "Down", "Return")
+        s.menu(APP_MENU, "Down", "Down", "Return")  # About, then Preferences
         preferences = s.wait_window("^Preferences$", 15)
         s.activate(preferences)
         s.wait_layout("the preferences page", lambda layout: layout.find("EnvironmentPage1.LanguagePopupBox"))

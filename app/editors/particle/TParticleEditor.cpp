@@ -3,6 +3,7 @@
 #include "app/editors/particle/TParticleEditor.h"
 
 #include "app/dialogs/TCellReferenceForm.h"
+#include "app/dialogs/TEasingCatalog.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoViewUpdater.h"
@@ -60,6 +61,11 @@ bool TParticleEditor::savedMenuCommandsEnabled = true;
 TParticleEditor::TParticleEditor(TComponent* owner, MoEffectFile* file) : TForm(owner) {
     bindControls();
     LoadResource(u"ParticleEditor");
+    TestButton = new TButton(this);
+    TestButton->SetName(u"TestButton");
+    TestButton->SetVisible(false);
+    TestButton->OnClick = TNotifyEvent(this, &TParticleEditor::TestButtonClick);
+    TestButton->SetParent(this);
 
     effectFile_ = file;
     isUndoEnabled = false;
@@ -218,6 +224,7 @@ void TParticleEditor::bindControls() {
     BindHandler(u"btnPlayClick", &TParticleEditor::btnPlayClick);
     BindHandler(u"btnStopClick", &TParticleEditor::btnStopClick);
     BindHandler(u"btnReloadClick", &TParticleEditor::btnReloadClick);
+    BindHandler(u"TestButtonClick", &TParticleEditor::TestButtonClick);
     BindHandler(u"chkLoopChange", &TParticleEditor::chkLoopChange);
     BindHandler(u"ReversePlayCheckBoxChange", &TParticleEditor::ReversePlayCheckBoxChange);
     BindHandler(u"PopFPSChange", &TParticleEditor::PopFPSChange);
@@ -514,4 +521,10 @@ UnicodeString TParticleEditor::currentNodeName() const { return currentNode ? cu
 void TParticleEditor::setBackground(const MoRgba<unsigned char>& colour) {
     renderBackground->Fill()->SetColor(colour.toARGB());
     backgroundARGB = colour.toARGB();
+}
+
+void TParticleEditor::TestButtonClick(TObject*) {
+    std::unique_ptr<TEasingCatalog> catalog(new TEasingCatalog(this));
+    catalog->Open();
+    MoShowModal(catalog.get());
 }

@@ -180,6 +180,9 @@ public:
     void btnPlayClick(TObject* sender);
     void btnStopClick(TObject* sender);
     void btnReloadClick(TObject* sender);
+    // The developers' test button, never shown: it opens the easing
+    // catalogue modally.
+    void TestButtonClick(TObject* sender);
     void reloadProc();
     void _VersionChange(TObject* sender);
     void Timer1Timer(TObject* sender);
@@ -255,6 +258,7 @@ public:
     TCheckBox* chkLoop = nullptr;
     TCheckBox* ReversePlayCheckBox = nullptr;
     TButton* btnReload = nullptr;
+    TButton* TestButton = nullptr;
     TPopupBox* PopFPS = nullptr;
     TGroupBox* GroupBox1 = nullptr;
     TCheckBox* chkSeedLock = nullptr;

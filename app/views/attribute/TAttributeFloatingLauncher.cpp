@@ -69,13 +69,17 @@ void CellSelectorHanlderEx::onClose(CellSelectorParams* params) {
 namespace {
 
 // Reads the key value at the frame into a local copy, hands it to the
-// window and applies the request with whatever the window left in it.
+// window and applies the request with whatever the window left in it, when
+// that differs.
 template <typename T, typename Open>
 void editModally(MoAttribute* track, int frame, MoKeyEditRequest& request, const Open& open) {
     if (!open) return;
     T value;
     track->value(frame, &value);
+    const T before = value;
     open(value, request);
+    // A window that changed nothing leaves the key as it is: no undo step.
+    if (value == before) return;
     request.value = MoKeyEditValue(&value);
     gEditOperations->applyKeyEditRequest(request, true);
 }

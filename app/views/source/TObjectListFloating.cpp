@@ -1,5 +1,6 @@
 #include "app/views/source/TObjectListFloating.h"
 
+#include "app/dialogs/TCellPivotEditor.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"
@@ -406,6 +407,7 @@ void TObjectListFloating::UpdateCell(MoCell* cell, bool force) {
             item.image = cell->updateBitmap();
             RedrawItem(&item, force);
         }
+    TCellPivotEditor::Update();
 }
 
 void TObjectListFloating::onFloatingChanged(bool floating) {

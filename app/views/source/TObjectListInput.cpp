@@ -3,12 +3,15 @@
 
 #include "app/views/source/TObjectListFloating.h"
 
+#include "app/dialogs/TCellPivotEditor.h"
+
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/MoPartCommandRules.h"
 #include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/editing/hosts/MoPreviewPlayerHost.h"
+#include "app/foundation/MoMessage.h"
 #include "app/foundation/MoModule.h"
 #include "app/foundation/MoShellFlags.h"
 #include "app/model/MoAnime.h"
@@ -65,6 +68,7 @@ void TObjectListFloating::SetCurrentItem(ObjectListItem* item, bool exclusive) {
 
 void TObjectListFloating::SetCurrentCell(MoCell* cell, bool exclusive) {
     if (!cell) {
+        TCellPivotEditor::SetEnable(false);
         currentItem = nullptr;
         currentCell = nullptr;
         return;
@@ -81,6 +85,8 @@ void TObjectListFloating::SetCurrentCell(MoCell* cell, bool exclusive) {
                 setCommandEnabled(u"DeleteCell", true);
                 setCommandEnabled(u"RenameCell", true);
             }
+            // The open editor follows the current cell.
+            if (CellPivotEditor && CellPivotEditor->Visible()) EditCell();
             return;
         }
 }
@@ -155,9 +161,19 @@ void TObjectListFloating::scrollToItemPos(const ObjectListItem* item) {
 void TObjectListFloating::EditCell() {
     MoProject* project = gController.project;
     if (!project || !project->currentCell_) return;
-    if (!currentItem || !currentItem->getCell()) return;
-    // The pivot editor window is not part of the program yet: the command
-    // stops here, after the checks that decline it.
+    MoCell* cell = currentItem ? currentItem->getCell() : nullptr;
+    if (!cell) {
+        TCellPivotEditor::SetEnable(false);
+        return;
+    }
+    if (project->isCellBinded(cell) &&
+        MoShowMessageDirect_(u"Message_InfoCellEdit_BindBreakWarning", MoMsgDlgType::Confirmation,
+                             MoMsgDlgBtn::Yes | MoMsgDlgBtn::No, MoMsgDlgBtn::Yes, {}) != MoQueryResult::Yes) {
+        TCellPivotEditor::SetEnable(false);
+        return;
+    }
+    TCellPivotEditor::SetEnable(true);
+    TCellPivotEditor::Execute(cell, cell->updateBitmap(), currentItem);
 }
 
 // ---- Mouse ----

@@ -20,7 +20,9 @@
 #include "app/settings/MoOptions.h"
 #include "app/foundation/MoShellFlags.h"
 #include "platform/ui/Dialogs.h"
+#include "app/shell/MoNumberBox.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/Grid.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
@@ -32,6 +34,7 @@
 #include <clocale>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 
 namespace {
@@ -42,20 +45,30 @@ TObjectSelector* shownSelector() {
     return nullptr;
 }
 
-// The check tree's rows as "text" for top rows and "  text" below, with
-// "*" for a checked row.
+// The selector's rows as "text" for top rows and "  text" below (the
+// selector indents child rows by eight spaces), with "*" for a checked row.
 std::vector<std::string> rows(TObjectSelector& selector) {
     std::vector<std::string> out;
-    TTreeView* tree = selector.CheckTree;
-    for (int i = 0; i < tree->GlobalCount(); ++i) {
-        TTreeViewItem* row = tree->ItemByGlobalIndex(i);
-        out.push_back(std::string(row->Level() ? "  " : "") + row->Text().ToUtf8() + (row->IsChecked() ? "*" : ""));
+    TListBox* list = selector.ObjectListBox;
+    for (int i = 0; i < list->Count(); ++i) {
+        TListBoxItem* item = list->ListItems(i);
+        const ObjectSelectorItem* row = selector.extra(reinterpret_cast<MoProjectItem*>(item->Tag()));
+        std::string text = row->text->Text().ToUtf8();
+        const bool child = text.rfind("        ", 0) == 0;
+        if (child) text = "  " + text.substr(8);
+        out.push_back(text + (row->checkBox->IsChecked() ? "*" : ""));
     }
     return out;
 }
 
-TTreeViewItem* row(TObjectSelector& selector, const char16_t* text) {
-    return selector.CheckTree->ItemByText(text);
+// The check box of the row of that text (without its indent).
+TCheckBox* row(TObjectSelector& selector, const char16_t* text) {
+    TListBox* list = selector.ObjectListBox;
+    for (int i = 0; i < list->Count(); ++i) {
+        const ObjectSelectorItem* found = selector.extra(reinterpret_cast<MoProjectItem*>(list->ListItems(i)->Tag()));
+        if (found->text->Text().Trim() == UnicodeString(text)) return found->checkBox;
+    }
+    return nullptr;
 }
 
 class AnimationSelector : public testing::Test {
@@ -70,6 +83,7 @@ protected:
         flyer = addPack(u"flyer");
         flyerSetup = flyer->createAnime(u"Setup", true, true);
         fly = flyer->createAnime(u"fly", true, false);
+        project.updatePlayerSupport();
     }
     void TearDown() override {
         MoUiTest::ProcessEvents();
@@ -93,7 +107,7 @@ protected:
         return launch();
     }
     static void press(TObjectSelector& selector, bool ok) {
-        MoUiTest::Click(ok ? selector.OKButton : selector.CancelButton);
+        MoUiTest::Click(ok ? selector.OkButton : selector.CancelButton);
     }
 
     MoTestTexts texts;
@@ -120,8 +134,10 @@ TEST_F(AnimationSelector, ListsPacksByNameWithTheirAnimationsAndReturnsOnlyChose
         press(selector, true);
     });
     EXPECT_TRUE(ok);
-    const std::vector<std::string> want{"flyer", "  Setup", "  fly*", "walker*", "  Setup*", "  run*", "  walk*"};
-    EXPECT_EQ(shown, want) << "a marked pack marks its animations";
+    const std::string flyerPath = flyer->relativePath().ToUtf8(), walkerPath = walker->relativePath().ToUtf8();
+    const std::vector<std::string> want{flyerPath, "  Setup", "  fly*", walkerPath + "*", "  Setup*", "  run*",
+                                        "  walk*"};
+    EXPECT_EQ(shown, want) << "a marked pack marks its animations; packs show their paths";
     // The pack stays checked but only animations come back.
     EXPECT_EQ(selection, (std::vector<MoProjectItem*>{fly, walkerSetup, walk}));
 }
@@ -137,7 +153,8 @@ TEST_F(AnimationSelector, WithoutSetupListsNoSetupAnimation) {
         shown = rows(selector);
         press(selector, false);
     });
-    EXPECT_EQ(shown, (std::vector<std::string>{"flyer", "  fly", "walker", "  run", "  walk"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{flyer->relativePath().ToUtf8(), "  fly", walker->relativePath().ToUtf8(),
+                                               "  run", "  walk"}));
 }
 
 TEST_F(AnimationSelector, CancelEmptiesTheSelectionAndNoProjectOpensNothing) {
@@ -186,23 +203,25 @@ TEST_F(AnimationSelector, KeyOptimizerShowsItsPanelInsideAndGivesItBack) {
                          EXPECT_EQ(form.TopLayout->Parent(), selector.UpperRightLayout);
                          EXPECT_TRUE(selector.UpperRightLayout->Visible());
                          EXPECT_EQ(selector.Caption(), u"Optimize Keys");
-                         form.NoneButtonClick(nullptr);
-                         form.KindList->ListItems(0)->SetIsChecked(true);
+                         EXPECT_EQ(rows(selector).size(), 5u) << "setup animations left out";
+                         form.ClearButtonClick(nullptr);
+                         form.checkBoxes.begin()->second->SetIsChecked(true);
                          MoUiTest::ProcessEvents(20);
                          const UnicodeString folder = UnicodeString(MO_ARTIFACT_DIR) + u"/forms";
                          std::filesystem::create_directories(folder.ToUtf8());
-                         grabbed = MoUiTest::GrabToPng(&selector, folder + u"/AnimationSelector.png");
+                         grabbed = MoUiTest::GrabToPng(&selector, folder + u"/AnimationSelector.png") &&
+                                   MoUiTest::GrabToPng(&selector, folder + u"/ObjectSelector.png");
                          press(selector, true);
                      }));
     EXPECT_TRUE(grabbed);
-    EXPECT_EQ(params.kinds.size(), 1u);
+    EXPECT_EQ(params.kinds, (std::set<MoAttributeKind>{form.checkBoxes.begin()->first}));
     EXPECT_EQ(selection, std::vector<MoProjectItem*>{walk});
     EXPECT_EQ(form.TopLayout->Parent(), parentBefore);
 
     // No kind chosen: nothing to do.
     EXPECT_FALSE(open([&] { return MoOpenKeyOptimizerDialog(&project, selection, params); },
                       [&](TObjectSelector& selector) {
-                          form.NoneButtonClick(nullptr);
+                          form.ClearButtonClick(nullptr);
                           press(selector, true);
                       }));
 }
@@ -211,23 +230,31 @@ TEST_F(AnimationSelector, LengthScalerAtOneHundredPercentChangesNothing) {
     TAnimationLengthScaler form(nullptr);
     struct Case {
         const char* what;
-        const char16_t* factor;
+        double factor;
+        bool confirm;
         bool want;
+        float kept;      // the caller's factor afterwards
+        double offered;  // what the box showed when it opened
     };
-    const Case cases[] = {{"100 is no change", u"100", false}, {"50 halves", u"50", true}};
+    const Case cases[] = {{"100 is no change", 100, true, false, 100, 100},
+                          {"50 halves", 50, true, true, 50, 100},
+                          {"a cancel after typing 25 keeps 50", 25, false, false, 50, 50}};
+    MoAnimationLengthScalerParams params;
     for (const Case& c : cases) {
-        MoAnimationLengthScalerParams params;
         std::vector<MoProjectItem*> selection;
         std::vector<std::string> shown;
+        double offered = 0;
         const bool ok = open([&] { return MoOpenAnimationLengthScalerDialog(&project, selection, params); },
                              [&](TObjectSelector& selector) {
                                  shown = rows(selector);
-                                 form.ScaleFactorEdit->SetText(c.factor);
-                                 press(selector, true);
+                                 offered = form.ScaleFactorNumberBox->Value();
+                                 form.ScaleFactorNumberBox->SetValue(c.factor);
+                                 press(selector, c.confirm);
                              });
         EXPECT_EQ(ok, c.want) << c.what;
         EXPECT_EQ(shown.size(), 5u) << c.what << ": setup animations are never scaled";
-        EXPECT_EQ(form.ScaleFactorEdit->Text(), u"100") << c.what << ": reset after use";
+        EXPECT_EQ(params.scaleFactor, c.kept) << c.what;
+        EXPECT_EQ(offered, c.offered) << c.what << ": the last confirmed factor is offered";
     }
 }
 
@@ -253,7 +280,11 @@ TEST_F(AnimationSelector, ReferenceChangerWritesIntoTheCallersMap) {
     for (const auto& [key, cellMap] : project.cellmaps_) change.replaceMap[cellMap] = cellMap;
     EXPECT_TRUE(open([&] { return MoOpenCellmapReferenceChangerDialog(&project, selection, change); },
                      [&](TObjectSelector& selector) {
-                         form.destinationBox(a)->SetItemIndex(1);
+                         EXPECT_EQ(form.rowCellMap(0), a);
+                         ASSERT_TRUE(form.grid->EditCell(1, 0));
+                         ASSERT_TRUE(form.grid->ChooseInEditor(1));
+                         EXPECT_EQ(form.chosenCellMap(0), b);
+                         form.AddCellIfDstDoesntHave_CheckBox->SetIsChecked(false);
                          form.RemoveInvalidCellRef_CheckBox->SetIsChecked(true);
                          press(selector, true);
                      }));
@@ -290,7 +321,8 @@ TEST_F(AnimationSelector, ResizerReadsItsFactorsUnderADecimalCommaLocale) {
                          [&](TObjectSelector& selector) {
                              EXPECT_EQ(form.XNumberBox->Text(), u"2");
                              form.XNumberBox->SetText(u"1.5");
-                             form.YNumberBox->SetText(u"zwei");
+                             // A field emptied and not yet committed reads 0.
+                             form.YNumberBox->SetTextInternal(u"");
                              press(selector, true);
                          });
     std::setlocale(LC_ALL, before.c_str());
@@ -348,7 +380,7 @@ TEST_F(AnimationSelector, SelectedOnlyReferenceChangerShowsTheFormItself) {
     EXPECT_TRUE(change.selectedOnly);
     EXPECT_TRUE(change.addCellIfDstDoesntHave);
     EXPECT_TRUE(change.replaceMap.empty());
-    EXPECT_FALSE(form.AddCellIfDstDoesntHave_CheckBox->IsChecked()) << "reset after use";
+    EXPECT_TRUE(form.AddCellIfDstDoesntHave_CheckBox->IsChecked()) << "the options stay from one use to the next";
 }
 
 TEST(FolderChooser, IsModalWhileOpenAndHandsBackSlashes) {

@@ -220,4 +220,50 @@ TEST_F(MoFrameEditOperationsTest, LengthScalingIsOneGlobalEntryAndCanSkipAnimati
     EXPECT_EQ(walk->settings.frameCount, 1);
 }
 
+TEST_F(MoFrameEditOperationsTest, ScaledLengthsAreTruncatedAndHeldToOneTo9999) {
+    struct Case {
+        const char* what;
+        int frames;
+        float percent;
+        int scaled;
+    };
+    const Case cases[] = {{"10 at 55 %", 10, 55, 5}, {"10 at 1 %", 10, 1, 1}, {"9000 at 200 %", 9000, 200, 9999}};
+    for (const Case& c : cases) {
+        walk->settings.frameCount = c.frames;
+        setRange(0, c.frames - 1);
+        MoAnimationLengthScalerParams params;
+        params.scaleFactor = c.percent;
+        gEditOperations->ScaleAnimationLength({walk}, params);
+        EXPECT_EQ(walk->settings.frameCount, c.scaled) << c.what;
+        ASSERT_TRUE(gUndoBuffer->undo()) << c.what;
+        EXPECT_EQ(walk->settings.frameCount, c.frames) << c.what << ": one undo reverts the batch";
+    }
+}
+
 } // namespace
+
+// A batch of more commands than the pack's undo buffer holds is still one
+// step there: Undo takes every animation back, the first ones included.
+TEST_F(MoFrameEditOperationsTest, OneUndoRevertsABatchLargerThanThePacksUndoBuffer) {
+    std::vector<MoAnime*> animations{walk};
+    {
+        MoUndoRecordingGuard recordingOff;
+        for (int i = 0; i < 60; ++i) {
+            MoAnime* anime = pack->createAnime(UnicodeString("a" + std::to_string(i)), true, false);
+            anime->settings.frameCount = 10;
+            anime->settings.endFrame = 9;
+            animations.push_back(anime);
+        }
+    }
+    ASSERT_LT(pack->undoBuffer()->capacity(), 3 * static_cast<int>(animations.size())) << "more commands than held";
+    const int stepsBefore = undoSteps();
+    MoAnimationLengthScalerParams params;
+    params.scaleFactor = 200.0f;
+    gEditOperations->ScaleAnimationLength(animations, params);
+    EXPECT_EQ(walk->settings.frameCount, 20);
+    EXPECT_EQ(animations.back()->settings.frameCount, 20);
+    EXPECT_EQ(undoSteps() - stepsBefore, 1);
+    ASSERT_TRUE(gUndoBuffer->undo());
+    for (const MoAnime* anime : animations) EXPECT_EQ(anime->settings.frameCount, 10) << anime->name.ToUtf8();
+    EXPECT_EQ(walk->settings.endFrame, 9);
+}

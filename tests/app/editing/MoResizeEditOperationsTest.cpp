@@ -1,6 +1,7 @@
 #include "MoEditTestScene.h"
 
 #include "app/editing/MoMeshWeightSetUndo.h"
+#include "app/undo/MoUndoCommand.h"
 #include "app/foundation/MoLog.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
@@ -168,7 +169,11 @@ TEST_F(MoResizeEditOperationsTest, CancelledCellMapQuestionKeepsTheRecordedSize)
 
 TEST_F(MoResizeEditOperationsTest, UnitScaleStillRecordsOneCommandPerAnimation) {
     gEditOperations->ResizeAnimation({walk, setup}, MoVector3(1, 1, 1));
-    EXPECT_EQ(undoSteps(), 2);
+    // One step of the pack (the batch's group) holding a command per animation.
+    ASSERT_EQ(undoSteps(), 1);
+    const auto* group = dynamic_cast<const MoUndoGroupCommand*>(pack->undoBuffer()->undoStack().back());
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->commands.size(), 2u);
     EXPECT_EQ(keyValue(body, K::POSX), 2.0f);
 }
 

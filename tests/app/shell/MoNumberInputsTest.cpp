@@ -80,6 +80,18 @@ TEST_F(MoNumberInputsTest, TypingIsFilteredByTheSettings) {
     }
 }
 
+TEST_F(MoNumberInputsTest, AMinusTypedOverTheWholeTextReplacesIt) {
+    MoSetTEditAsNumberInput(edit, MoNumberEditInfo(true, -999, 999, 1, 3, 1), nullptr);
+    edit->SetText(u"1.000");
+    edit->SetFocus();
+    edit->SelectAll();
+    type(u"-2.5");
+    EXPECT_EQ(edit->Text(), u"-2.5");
+    edit->SetCaretPosition(2);
+    type(u"-");
+    EXPECT_EQ(edit->Text(), u"-2.5") << "a second minus changes nothing";
+}
+
 TEST_F(MoNumberInputsTest, CommitsClampAndFormatIntoTheBoundVariable) {
     int whole = 5;
     MoSetTEditAsNumberInput(edit, MoNumberEditInfo(false, -10, 10), &whole);

@@ -426,3 +426,29 @@ TEST_F(AttributeParts, EffectChoice) {
 }
 
 }  // namespace
+
+// The Instance row's button makes the key and opens the instance key
+// editor on the animation the part shows.
+TEST_F(AttributeParts, InstanceButtonOpensTheKeyEditorOnTheShownAnimation) {
+    MoAnimePack* villain = nullptr;
+    for (const auto& [path, pack] : project->animepacks_)
+        if (pack != hero) villain = pack;
+    MoAnime* run = nullptr;
+    {
+        MoUndoRecordingGuard below;
+        run = villain->createAnime(u"run", true, false);
+    }
+    MoPart* instance = addPart(u"instance", MoPartType::instance);
+    instance->setRefAnime_(run);
+    show(instance);
+    int opened = 0;
+    MoAnime* source = nullptr;
+    MoGetAttributeEditorWindows().instance = [&](MoInstanceAttr&, MoAnime* anime, const MoKeyEditRequest&) {
+        ++opened;
+        source = anime;
+    };
+    pressButton(MoAttributeKind::IPRM);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(source, run);
+    EXPECT_TRUE(hasKey(instance, MoAttributeKind::IPRM, 0));
+}

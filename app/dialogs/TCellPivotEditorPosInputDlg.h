@@ -1,0 +1,41 @@
+#pragma once
+// The pivot typed as two decimal numbers, relative to the cell's centre in
+// units of its size. Made for one use by Execute.
+
+#include "platform/ui/Forms.h"
+
+class TButton;
+class TEdit;
+class TStyleBook;
+
+class TCellPivotEditorPosInputDlg : public TForm {
+    MO_DECLARE_CLASS(TCellPivotEditorPosInputDlg)
+public:
+    explicit TCellPivotEditorPosInputDlg(TComponent* owner);
+    ~TCellPivotEditorPosInputDlg() override;
+
+    // Opens at the mouse pointer, kept on the owner's screen. On OK, x and
+    // y take the fields read as numbers with a point (0 for a field that
+    // holds none or a number out of range) and it returns true; otherwise
+    // they stay. False at once while such a dialog is open already.
+    static bool Execute(TForm* owner, float& x, float& y);
+
+    // Form resource fields.
+    TStyleBook* StyleBook1 = nullptr;
+    TEdit* Edit1 = nullptr;
+    TEdit* Edit2 = nullptr;
+    TButton* Button1 = nullptr;
+    TButton* Button2 = nullptr;
+
+    void FormCreate(TObject* sender);
+    void FormActivate(TObject* sender);
+    void FormShow(TObject* sender);
+    void FormClose(TObject* sender, TCloseAction& action);
+    void KeyDown(Word& key, char16_t& keyChar, TShiftState shift) override;
+
+private:
+    bool firstActivation_ = true;
+};
+
+// The dialog while it exists, else null.
+extern TCellPivotEditorPosInputDlg* CellPivotEditorPosInputDlg;

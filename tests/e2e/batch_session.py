@@ -1,0 +1,361 @@
+"""The batch and Labs dialogs in the running program, on the scene fixture
+at "Turn" (11 frames):
+
+- Edit > Animation > Scale Animation Length shows the animation selector
+  with the scaler's factor beside the list; Turn checked, 200 typed, OK:
+  the saved pack gives Turn 22 frames; one Undo gives it 11 again.
+- Edit > Animation > Change Cell Map Reference: the grid's rows name the
+  maps by path; the other map chosen in scene's drop-down: the saved pack
+  refers to other.moce.
+- Edit > Animation > Resize Animation: X typed as 2.0 for the scene
+  pack: turn's saved setup position doubles.
+- Labs > Multiple Animations lists the project's animations; Escape closes
+  it. Labs > Find Attribute shows the attribute selector; Escape closes it.
+- Labs > Instanced Animations shows the instance list of the animations
+  an instance part may show (a second pack "other" is added to the copy);
+  "other:Turn" chosen and "add to layout": the saved pack has an instance
+  part "other_Turn" as the first child of the root. Chosen in the
+  timeline, its Instance row's button opens the instance key editor at the
+  pointer; Reverse checked and Escape: the saved key is reversed.
+- An effect part from the timeline's tool bar: the effect selector from
+  its Effect section lists spark (from the hero fixture) and shows the
+  preview's view; closed, the part names spark. Its Effect row's button
+  opens the effect key editor; a speed of 1.5 typed (a point whatever the
+  locale) and the window closed: the saved key holds it.
+- The layout's tool bar button opens the guideline settings; the other
+  line type chosen from its drop-down with the mouse holds after Escape
+  and reaches the saved options."""
+
+import os
+import re
+import shutil
+import sys
+
+from PIL import ImageChops
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from motiloom_e2e import (E2EError, Layout, Rect, Session, choose_in_popup, copy_project, dump, pack_parts, part_keys, session_main,
+                          wait_until)
+
+EDIT_MENU, LABS_MENU = 2, 6
+SCALER = "^Scale Animation Length$"
+CHANGER = "^Change Cell Map Reference$"
+RESIZER = "^Resize Animations$"
+MULTI = "^Multi Animation Preview"
+ATTRIBUTES = "^Select Attribute$"
+INSTANCES = "^InstanceList$"
+GUIDELINES = "^Guideline Setting$"
+INSTANCE_KEY = "^Instance Setting$"
+EFFECTS = "^Select Effect$"
+EFFECT_KEY = "^Effect Setting$"
+
+
+def frame_count(lines, anime):
+    for key, value in lines.items():
+        found = re.fullmatch(r"(.*/animeList\[0\]/anime\[\d+\])/name\[0\]", key)
+        if found and value == anime:
+            return int(lines[found.group(1) + "/settings[0]/frameCount[0]"])
+    raise E2EError("the pack holds no animation %s" % anime)
+
+
+def add_second_pack(project, pack):
+    """Copies of the pack and the cell map named "other" (an instance part
+    of scene may show the other pack's animations; scene's keys may be
+    moved to the other map); the effect feature on, for the hero fixture's
+    effect spark."""
+    with open(pack, encoding="utf-8") as f:
+        text = f.read()
+    with open(os.path.join(os.path.dirname(pack), "other.moae"), "w", encoding="utf-8") as f:
+        f.write(text.replace("<name>scene</name>", "<name>other</name>", 1))
+    cellmaps = os.path.join(os.path.dirname(project), "cellmaps")
+    with open(os.path.join(cellmaps, "scene.moce"), encoding="utf-8") as f:
+        text = f.read()
+    with open(os.path.join(cellmaps, "other.moce"), "w", encoding="utf-8") as f:
+        f.write(text.replace("<name>scene</name>", "<name>other</name>", 1))
+    with open(project, encoding="utf-8") as f:
+        text = f.read()
+    with open(project, "w", encoding="utf-8") as f:
+        f.write(text.replace("<value>scene.moae</value>", "<value>scene.moae</value>\n\t\t<value>other.moae</value>")
+                .replace("<value>scene.moce</value>", "<value>scene.moce</value>\n\t\t<value>other.moce</value>")
+                .replace("<effectFileNames />", "<effectFileNames>\n\t\t<value>spark.moee</value>\n\t</effectFileNames>")
+                .replace("</settings>", "\t<availableFeatures><value>effect</value></availableFeatures>\n\t</settings>"))
+
+
+def grid_cells(layout):
+    """The cells of the reference changer's grid, row by row."""
+    holder = layout.find("CellmapReferenceChangerForm.GridLayout")
+    grids = [c for c in layout.children(holder) if c["class"] == "TGrid"] if holder else []
+    if not grids:
+        return None
+    return sorted((c for c in layout.children(grids[0]) if c["class"] == "item"),
+                  key=lambda c: (c["rect"][1], c["rect"][0])) or None
+
+
+def placed_entry(s, what, find):
+    """What find(layout) gives (an entry or a list of them), once its window
+    stands where the layout says: entries clicked without Session.control."""
+    def found(layout):
+        c = find(layout)
+        return c if c and s.placed(layout, c[0] if isinstance(c, list) else c) else None
+    return s.wait_layout(what, found)
+
+
+def pack_box(layout, text):
+    """The check box of the selector's row that shows the text (a path, so
+    no part of a control path); None before the row shows."""
+    label = next((c for c in layout.controls if c.get("owner") == "ObjectSelector" and c["class"] == "TText"
+                  and Layout.text(c) == text), None)
+    return label and next(c for c in layout.children(layout.parent(label)) if c["name"] == "Checkbox")
+
+
+def attribute_button(s, panes, tag):
+    """The button of the attribute row of the kind, the pane scrolled down
+    with the wheel until it shows."""
+    path = "AttributeListBox/%s/Button" % tag
+    for _ in range(30):
+        found = s.layout().find(path)
+        if found and found.get("shown", found["rect"])[3] > 4:
+            return Layout.rect(found)
+        pane = panes.attribute
+        s.move(pane.x + 60, pane.y + pane.h * 3 // 4)  # over the names, not a field
+        s.run(["xdotool", "click", "5"])
+        s.wait_still(pane, timeout=5, quiet=0.2)
+    raise E2EError("the Attribute pane shows no button of " + tag)
+
+
+def labs_item(s, downs, pattern):
+    """Chooses the Labs menu's item so many places down and waits for its
+    window. The menu skips items that are switched off (the backup settings
+    until they are built): one place further is tried after Escape closed
+    whatever the first try opened."""
+    for tries in (downs, downs + 1):
+        s.activate(s.main)
+        s.keyboard_is_main()
+        s.menu(LABS_MENU, *(["Down"] * tries), "Return")
+        try:
+            return s.wait_window(pattern, 10)
+        except E2EError:
+            s.key("Escape")
+            s.keyboard_is_main()
+    raise E2EError("the Labs menu gave no window " + pattern)
+
+
+def run(args):
+    data = os.path.join(args.source, "tests", "data")
+    with Session("batch", args.program, args.source, args.artifacts, screen=(2560, 1400)) as s:
+        project = copy_project(os.path.join(data, "playback", "scene"), s.work, ("scene.moae", "Turn"))
+        pack = os.path.join(os.path.dirname(project), "anime", "scene.moae")
+        add_second_pack(project, pack)
+        shutil.copy(os.path.join(data, "project", "hero", "effects", "spark.moee"),
+                    os.path.join(os.path.dirname(project), "effects"))
+        panes = s.open_maximised(project)
+        s.shot("opened")
+        s.save_all()
+
+        # Edit > Animation (the second item from the bottom) > Scale
+        # Animation Length (its fourth). The current animation comes checked.
+        s.menu(EDIT_MENU, "Up", "Up", "Right", "Down", "Down", "Down", "Return")
+        s.wait_window(SCALER, 15)
+        s.wait_layout("Turn checked in the selector", lambda layout: [
+            Layout.text(c).strip() for c in layout.find_all("ObjectSelector.ObjectListBox/Checkbox")
+            if c.get("checked")] or None)
+        s.click_control("AnimationLengthScaler.ScaleFactorNumberBox")
+        s.key("ctrl+a")
+        s.type("200")
+        s.wait_text("AnimationLengthScaler.ScaleFactorNumberBox", "200")
+        s.shot("scaler-200")
+        s.click_control("ObjectSelector.OkButton")
+        s.wait_gone(SCALER, 10)
+        wait_until("the modified mark", lambda: s.title(s.main).startswith("* "), 10)
+        s.save_all()
+        count = frame_count(dump(args.motool, pack), "Turn")
+        print("Turn's frames after scaling by 200 %:", count)
+        if count != 22:
+            raise E2EError("Turn has %d frames, not 22" % count)
+        s.edit_key("ctrl+z")
+        s.save_all()
+        count = frame_count(dump(args.motool, pack), "Turn")
+        if count != 11:
+            raise E2EError("one Undo left Turn %d frames, not 11" % count)
+        s.shot("scaled-and-undone")
+
+        # Edit > Animation > Change Cell Map Reference (the third): the grid
+        # lists the maps by path, "n: path  →"; the Change To cell of scene's
+        # row opens its drop-down, the other map chosen; the scene pack
+        # checked, OK: its cell keys refer to the other map.
+        s.menu(EDIT_MENU, "Up", "Up", "Right", "Down", "Down", "Return")
+        s.wait_window(CHANGER, 15)
+        cells = placed_entry(s, "the changer's grid", grid_cells)
+        names = [c["name"] for c in cells]
+        print("the changer's grid:", names)
+        if names != ["1: other.moce  →", "other.moce", "2: scene.moce  →", "scene.moce"]:
+            raise E2EError("the changer's rows are %r" % names)
+        # scene's pack checked: its Setup holds the cell keys.
+        box = placed_entry(s, "the scene pack's row", lambda layout: pack_box(layout, "anime/scene.moae"))
+        s.click(*Layout.rect(box).centre())
+        s.wait_layout("scene's pack and animations checked", lambda layout: all(
+            c.get("checked") for c in layout.find_all("ObjectSelector.ObjectListBox/Checkbox")[3:]))
+        before = s.grab()
+        target = Layout.rect(cells[3])
+        s.click(*target.centre())
+        s.wait_pixels("the Change To drop-down", Rect(target.x, target.y + target.h, target.w, 60),
+                      lambda now: ImageChops.difference(now, before.crop(
+                          Rect(target.x, target.y + target.h, target.w, 60).box())).getbbox(), 10)
+        s.key("Up", "Return")
+        s.wait_layout("scene's row changed to the other map", lambda layout: (
+            lambda c: c and c[3]["name"] == "other.moce")(grid_cells(layout)))
+        s.shot("reference-changer")
+        s.click_control("ObjectSelector.OkButton")
+        s.wait_gone(CHANGER, 10)
+        wait_until("the modified mark", lambda: s.title(s.main).startswith("* "), 10)
+        s.save_all()
+        maps = [v for k, v in dump(args.motool, pack).items() if re.fullmatch(r".*/cellmapNames\[0\]/value\[\d+\]", k)]
+        print("scene.moae's cell maps:", maps)
+        if "other.moce" not in maps:
+            raise E2EError("scene's cell keys do not refer to other.moce: %r" % maps)
+
+        # Edit > Animation > Resize Animation (the first): X typed as 2 (a
+        # point whatever the locale) with the scene pack checked: turn's
+        # setup position doubles.
+        s.menu(EDIT_MENU, "Up", "Up", "Right", "Return")
+        s.wait_window(RESIZER, 15)
+        box = placed_entry(s, "the scene pack's row", lambda layout: pack_box(layout, "anime/scene.moae"))
+        if not box.get("checked"):
+            s.click(*Layout.rect(box).centre())
+        s.click_control("AnimationResizerForm.XNumberBox")
+        s.key("ctrl+a")
+        s.type("2.0")
+        s.wait_text("AnimationResizerForm.XNumberBox", "2.0")
+        s.shot("resizer")
+        s.click_control("ObjectSelector.OkButton")
+        s.wait_gone(RESIZER, 10)
+        s.save_all()
+        setup_x = part_keys(dump(args.motool, pack), "Setup", "turn").get("POSX", {}).get(0)
+        print("turn's setup X after resizing by 2:", setup_x)
+        if setup_x not in ("-64", "-64.0"):
+            raise E2EError("turn's setup X is %r, not -64" % setup_x)
+
+        # Labs > Multiple Animations: the project's animations; Escape
+        # closes it.
+        labs_item(s, 1, MULTI)
+        s.shot("multi-animation")
+        s.key("Escape")
+        s.wait_gone(MULTI, 10)
+
+        # Labs > Find Attribute.
+        labs_item(s, 2, ATTRIBUTES)
+        s.shot("find-attribute")
+        s.key("Escape")
+        s.wait_gone(ATTRIBUTES, 10)
+
+        # Labs > Instanced Animations: the other pack's Turn added to Turn.
+        instances = labs_item(s, 3, INSTANCES)
+        row = placed_entry(s, "the instance list's other:Turn",
+                           lambda layout: layout.find("InstanceList.ListBox1/=other:Turn"))
+        s.click(*Layout.rect(row).centre())
+        s.wait_layout("other:Turn chosen", lambda layout: (
+            lambda r: r and r.get("selected"))(layout.find("InstanceList.ListBox1/=other:Turn")))
+        s.shot("instance-list")
+        s.click_control("InstanceList.AddButton")
+        wait_until("the modified mark", lambda: s.title(s.main).startswith("* "), 10)
+        s.shot("instance-added")
+
+        # The new part chosen in the timeline: its Instance row's button
+        # opens the instance key editor; Reverse checked, Escape: the key
+        # made holds it.
+        s.activate(s.main)
+        s.click(*panes.timeline_part("other_Turn"))
+        s.wait_layout("the part other_Turn selected", lambda layout: [
+            row["name"] for row in panes.timeline_rows() if row.get("selected")] == ["other_Turn"])
+        s.click(*attribute_button(s, panes, "IPRM").centre())
+        s.wait_window(INSTANCE_KEY, 15)
+        s.wait_text("InstanceParamDlg.pop_startlabel", "_start")
+        s.click_control("InstanceParamDlg.chk_reverse")
+        s.wait_layout("Reverse checked", lambda layout: (
+            lambda c: c and c.get("checked"))(layout.find("InstanceParamDlg.chk_reverse")))
+        s.shot("instance-key-editor")
+        s.key("Escape")
+        s.wait_gone(INSTANCE_KEY, 10)
+
+        # An effect part from the timeline's tool bar: its effect chosen in
+        # the effect selector (spark highlighted, the preview shown), then
+        # its Effect row's button opens the effect key editor; a speed of 1.5
+        # typed and the window closed: the key holds it.
+        s.click(*panes.timeline_part("turn"))
+        s.wait_layout("the part turn selected", lambda layout: [
+            row["name"] for row in panes.timeline_rows() if row.get("selected")] == ["turn"])
+        before = {r["name"] for r in panes.timeline_rows()}
+        s.click_control("@AddEmitterPart")
+        emitter = s.wait_layout("the new effect part", lambda layout: (
+            lambda new: new and new[0])([r["name"] for r in panes.timeline_rows() if r["name"] not in before]))
+        s.wait_layout("the new part selected", lambda layout: [
+            row["name"] for row in panes.timeline_rows() if row.get("selected")] == [emitter])
+        s.click_control("AttributeFloating.btnParticleSelect")
+        selector = s.wait_window(EFFECTS, 15)
+        spark = placed_entry(s, "spark listed", lambda layout: layout.find("EffectSelecter.ListBox1/=spark"))
+        s.click(*Layout.rect(spark).centre())
+        s.settled_view(selector)  # slot 2 shows the preview
+        s.shot("effect-selector")
+        s.close_window(selector)
+        s.wait_gone(EFFECTS, 10)
+        s.wait_text("AttributeFloating.btnParticleSelect", "spark")
+        s.click(*attribute_button(s, panes, "EFCT").centre())
+        effect_editor = s.wait_window(EFFECT_KEY, 15)
+        s.click_control("MoEffectAttrEditor.Speed_Edit")
+        s.key("ctrl+a")
+        s.type("1.5")
+        s.wait_text("MoEffectAttrEditor.Speed_Edit", "1.5")
+        s.shot("effect-key-editor")
+        s.close_window(effect_editor)
+        s.wait_gone(EFFECT_KEY, 10)
+
+        s.activate(s.main)
+        s.save_all()
+        saved = dump(args.motool, pack)
+        parts = pack_parts(saved)
+        print("scene.moae's parts:", parts)
+        if parts[:2] != ["root", "other_Turn"]:
+            raise E2EError("no instance part other_Turn first under root: %r" % parts)
+        prefix = next(k[:-len("/name[0]")] for k, v in saved.items()
+                      if v == "other_Turn" and re.fullmatch(r".*/partList\[0\]/value\[\d+\]/name\[0\]", k))
+        if saved.get(prefix + "/type[0]") != "instance":
+            raise E2EError("other_Turn is a %r part" % saved.get(prefix + "/type[0]"))
+        emitter_prefix = next(k[:-len("/name[0]")] for k, v in saved.items()
+                              if v == emitter and re.fullmatch(r".*/partList\[0\]/value\[\d+\]/name\[0\]", k))
+        if not any(k.startswith(emitter_prefix + "/") and v == "spark" for k, v in saved.items()):
+            raise E2EError("the part %s names no effect spark" % emitter)
+        effect = part_keys(saved, "Turn", emitter, fields=True).get("EFCT", {}).get(0, {})
+        print("%s's effect key:" % emitter, effect)
+        if effect.get("speed") != "1.5":
+            raise E2EError("the effect key of %s has no speed 1.5: %r" % (emitter, effect))
+        instance = part_keys(saved, "Turn", "other_Turn", fields=True).get("IPRM", {}).get(0, {})
+        print("other_Turn's instance key:", instance)
+        if instance.get("reverse") != "1":
+            raise E2EError("the instance key of other_Turn is not reversed: %r" % instance)
+
+        s.close_window(instances)
+        s.wait_gone(INSTANCES, 10)
+
+        # The layout's tool bar button (the screen is wide enough for the
+        # whole tool bar): the guideline settings.
+        s.activate(s.main)
+        s.click_control("@LoChangeGuidelineSetting")
+        s.wait_window(GUIDELINES, 15)
+        box = "MoGuidelineSettingEditor.GuidelineSettingDispTypeComboBox"
+        shown = s.wait_layout("the line type", lambda layout: (lambda c: c and Layout.text(c))(layout.find(box)))
+        wanted = {"Solid": ("Dot", 0), "Dot": ("Solid", 1)}[shown]
+        choose_in_popup(s, s.control(box), wanted[1], 2)
+        s.wait_text(box, wanted[0])
+        s.shot("guideline-" + wanted[0].lower())
+        s.key("Escape")
+        s.wait_gone(GUIDELINES, 10)
+        s.quit()
+        options = [os.path.join(folder, name) for folder, _, names in os.walk(s.home) for name in names
+                   if name.startswith("MoOption_v6.")]
+        stored = "<guidelineSolid>%d</guidelineSolid>" % wanted[1]
+        if not [f for f in options if stored in open(f, encoding="utf-8").read()]:
+            raise E2EError("no options file keeps %s: %r" % (stored, options))
+
+
+if __name__ == "__main__":
+    session_main(run)
