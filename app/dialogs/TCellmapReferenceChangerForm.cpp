@@ -1,4 +1,5 @@
 #include "app/dialogs/TCellmapReferenceChangerForm.h"
+#include "app/dialogs/MoDialogKeys.h"
 
 #include "app/foundation/MoStringTable.h"
 #include "app/model/MoCellMap.h"
@@ -168,3 +169,9 @@ void TCellmapReferenceChangerForm::FormClose(TObject*, TCloseAction&) { onClose(
 void TCellmapReferenceChangerForm::FormActivate(TObject*) { onActivate(); }
 
 void TCellmapReferenceChangerForm::OkButtonClick(TObject*) { SetModalResult(mrOk); }
+
+// Escape ends the window as its close box does: nothing is changed.
+void TCellmapReferenceChangerForm::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
+    MoCloseByEscapeWhileModal(this, key, keyChar);
+    if (key) TForm::KeyDown(key, keyChar, shift);
+}

@@ -69,6 +69,9 @@ public:
     void Grid1SetValue(TObject* sender, int column, int row, const TValue& value);
     void Grid1SelChanged(TObject* sender);
 
+protected:
+    void KeyDown(Word& key, char16_t& keyChar, TShiftState shift) override;
+
 private:
     UnicodeString pathOf(const MoCellMap* map) const;
 

@@ -34,8 +34,8 @@ import sys
 from PIL import ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import (E2EError, Layout, Rect, Session, choose_in_popup, copy_project, dump, pack_parts, part_keys, session_main,
-                          wait_until)
+from motiloom_e2e import (E2EError, Layout, Rect, Session, choose_in_popup, copy_project, dump, pack_parts, part_keys,
+                          reference_grid_cells, selector_pack_box, session_main, wait_until)
 
 EDIT_MENU, LABS_MENU = 2, 6
 SCALER = "^Scale Animation Length$"
@@ -79,33 +79,6 @@ def add_second_pack(project, pack):
                 .replace("<value>scene.moce</value>", "<value>scene.moce</value>\n\t\t<value>other.moce</value>")
                 .replace("<effectFileNames />", "<effectFileNames>\n\t\t<value>spark.moee</value>\n\t</effectFileNames>")
                 .replace("</settings>", "\t<availableFeatures><value>effect</value></availableFeatures>\n\t</settings>"))
-
-
-def grid_cells(layout):
-    """The cells of the reference changer's grid, row by row."""
-    holder = layout.find("CellmapReferenceChangerForm.GridLayout")
-    grids = [c for c in layout.children(holder) if c["class"] == "TGrid"] if holder else []
-    if not grids:
-        return None
-    return sorted((c for c in layout.children(grids[0]) if c["class"] == "item"),
-                  key=lambda c: (c["rect"][1], c["rect"][0])) or None
-
-
-def placed_entry(s, what, find):
-    """What find(layout) gives (an entry or a list of them), once its window
-    stands where the layout says: entries clicked without Session.control."""
-    def found(layout):
-        c = find(layout)
-        return c if c and s.placed(layout, c[0] if isinstance(c, list) else c) else None
-    return s.wait_layout(what, found)
-
-
-def pack_box(layout, text):
-    """The check box of the selector's row that shows the text (a path, so
-    no part of a control path); None before the row shows."""
-    label = next((c for c in layout.controls if c.get("owner") == "ObjectSelector" and c["class"] == "TText"
-                  and Layout.text(c) == text), None)
-    return label and next(c for c in layout.children(layout.parent(label)) if c["name"] == "Checkbox")
 
 
 def attribute_button(s, panes, tag):
@@ -185,13 +158,13 @@ def run(args):
         # checked, OK: its cell keys refer to the other map.
         s.menu(EDIT_MENU, "Up", "Up", "Right", "Down", "Down", "Return")
         s.wait_window(CHANGER, 15)
-        cells = placed_entry(s, "the changer's grid", grid_cells)
+        cells = s.placed_entry("the changer's grid", reference_grid_cells)
         names = [c["name"] for c in cells]
         print("the changer's grid:", names)
         if names != ["1: other.moce  →", "other.moce", "2: scene.moce  →", "scene.moce"]:
             raise E2EError("the changer's rows are %r" % names)
         # scene's pack checked: its Setup holds the cell keys.
-        box = placed_entry(s, "the scene pack's row", lambda layout: pack_box(layout, "anime/scene.moae"))
+        box = s.placed_entry("the scene pack's row", lambda layout: selector_pack_box(layout, "anime/scene.moae"))
         s.click(*Layout.rect(box).centre())
         s.wait_layout("scene's pack and animations checked", lambda layout: all(
             c.get("checked") for c in layout.find_all("ObjectSelector.ObjectListBox/Checkbox")[3:]))
@@ -203,7 +176,7 @@ def run(args):
                           Rect(target.x, target.y + target.h, target.w, 60).box())).getbbox(), 10)
         s.key("Up", "Return")
         s.wait_layout("scene's row changed to the other map", lambda layout: (
-            lambda c: c and c[3]["name"] == "other.moce")(grid_cells(layout)))
+            lambda c: c and c[3]["name"] == "other.moce")(reference_grid_cells(layout)))
         s.shot("reference-changer")
         s.click_control("ObjectSelector.OkButton")
         s.wait_gone(CHANGER, 10)
@@ -219,7 +192,7 @@ def run(args):
         # setup position doubles.
         s.menu(EDIT_MENU, "Up", "Up", "Right", "Return")
         s.wait_window(RESIZER, 15)
-        box = placed_entry(s, "the scene pack's row", lambda layout: pack_box(layout, "anime/scene.moae"))
+        box = s.placed_entry("the scene pack's row", lambda layout: selector_pack_box(layout, "anime/scene.moae"))
         if not box.get("checked"):
             s.click(*Layout.rect(box).centre())
         s.click_control("AnimationResizerForm.XNumberBox")
@@ -250,7 +223,7 @@ def run(args):
 
         # Labs > Instanced Animations: the other pack's Turn added to Turn.
         instances = labs_item(s, 3, INSTANCES)
-        row = placed_entry(s, "the instance list's other:Turn",
+        row = s.placed_entry("the instance list's other:Turn",
                            lambda layout: layout.find("InstanceList.ListBox1/=other:Turn"))
         s.click(*Layout.rect(row).centre())
         s.wait_layout("other:Turn chosen", lambda layout: (
@@ -292,7 +265,7 @@ def run(args):
             row["name"] for row in panes.timeline_rows() if row.get("selected")] == [emitter])
         s.click_control("AttributeFloating.btnParticleSelect")
         selector = s.wait_window(EFFECTS, 15)
-        spark = placed_entry(s, "spark listed", lambda layout: layout.find("EffectSelecter.ListBox1/=spark"))
+        spark = s.placed_entry("spark listed", lambda layout: layout.find("EffectSelecter.ListBox1/=spark"))
         s.click(*Layout.rect(spark).centre())
         s.settled_view(selector)  # slot 2 shows the preview
         s.shot("effect-selector")

@@ -18,9 +18,11 @@ import time
 from PIL import ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import E2EError, Layout, Rect, Session, copy_project, session_main, wait_until
+from motiloom_e2e import (E2EError, Layout, Rect, Session, copy_project, reference_grid_cells, selector_pack_box,
+                          session_main, wait_until)
 
 CHANGER = "^Change Cell Map Reference$"
+CHANGER_SELECTED = "^Change Referenced Cellmap on selected region$"
 OPTIMISER = "^Optimize Keys$"
 PICKER = "^Color picker$"
 SEQUENCE_EDITOR = "^Sequence Editor$"
@@ -38,6 +40,11 @@ ANIMATION_OPTIMISER, ANIMATION_CHANGER = 1, 2   # Resize Animation, Optimize Key
 
 def changed(before, after):
     return ImageChops.difference(before, after).getbbox() is not None
+
+
+def lit(image):
+    """The box around an image's lit pixels (icons on the dark pop-up)."""
+    return image.convert("L").point(lambda v: 255 if v > 60 else 0).getbbox()
 
 
 def popups(session):
@@ -156,10 +163,6 @@ def close(session, pattern, point=None):
     session.shot("closed-" + pattern.strip("^$").replace(" ", "-").lower())
 
 
-def cancel_button(inside):
-    return (inside.x + inside.w - 50, inside.y + inside.h - 20)
-
-
 def escape_reports(session):
     """The opening's two warnings, the summary of what it logged and then
     the notice of deprecated features (one window shows both), each close
@@ -205,23 +208,30 @@ def run(args):
             s.click(*key, button=3)
             _, rows = wait_menu(s, known, CHART_MENU_CHANGER + 1)
             s.click(*rows[CHART_MENU_CHANGER])
-            _, inside = placed(s, CHANGER)
+            placed(s, CHANGER_SELECTED)
+            cells = s.placed_entry("the changer's grid", reference_grid_cells)
             s.shot("changer-from-chart")
-            drop_down(s, CHANGER, (inside.x + 200, inside.y + 47))
-            close(s, CHANGER, None if by_escape else cancel_button(inside))
+            drop_down(s, CHANGER_SELECTED, Layout.rect(cells[1]).centre())   # the first map's Change To
+            if by_escape:
+                s.key("Escape")   # the grid's cell leaves its editing first
+            close(s, CHANGER_SELECTED, None if by_escape else
+                  s.control("CellmapReferenceChangerForm.CancelButton").centre())
 
         # Edit > Animation > Change Cell Map Reference: the animation
         # selector's tree of animations beside the changer's drop-downs.
         s.keyboard_is_main()
         menu_path(s, EDIT_MENU, EDIT_ANIMATION, ANIMATION_CHANGER)
-        _, inside = placed(s, CHANGER)
+        placed(s, CHANGER)
         s.shot("changer-from-menu")
-        tree = Rect(inside.x, inside.y + 45, 200, 30)
-        before = s.grab(tree)
-        s.click(inside.x + 49, inside.y + 59)   # the Setup animation's check box
-        step(s, "animation-checked", tree, before)
-        drop_down(s, CHANGER, (inside.x + inside.w - 107, inside.y + 52))
-        close(s, CHANGER, cancel_button(inside))
+        box = Layout.rect(s.placed_entry("the scene pack's row",
+                                         lambda layout: selector_pack_box(layout, "anime/scene.moae")))
+        around = Rect(box.x - 4, box.y - 4, box.w + 8, box.h + 8)
+        before = s.grab(around)
+        s.click(*box.centre())   # the scene pack's check box
+        step(s, "animation-checked", around, before)
+        cells = s.placed_entry("the changer's grid", reference_grid_cells)
+        drop_down(s, CHANGER, Layout.rect(cells[1]).centre())
+        close(s, CHANGER, s.control("ObjectSelector.CancelButton").centre())
 
         # Edit > Animation > Optimize Keys: a check in the list of kinds.
         s.keyboard_is_main()
@@ -234,25 +244,30 @@ def run(args):
         step(s, "kind-unchecked", kinds, before)
         close(s, OPTIMISER)
 
-        # The Layout pane's tool strip: held Shift+Space over the canvas
-        # shows it at the pointer; its last button opens the background
-        # colour picker, and the strip goes.
+        # The Layout pane's tool pop-up: held Shift+Space over the canvas
+        # shows the tool bar's buttons around the pointer; the last one opens
+        # the background colour picker, and the pop-up goes.
         s.keyboard_is_main()
         s.click(panes.canvas.x + 40, panes.canvas.y + panes.canvas.h - 40)
-        at = (panes.canvas.x + 12, panes.canvas.y + 120)
+        at = (panes.canvas.x + 120, panes.canvas.y + 120)
         s.move(*at)
-        strip = Rect(at[0], at[1], s.screen[0] - at[0], 34)
-        bare = s.grab(strip)
         s.run(["xdotool", "keydown", "shift", "keydown", "space"])
         try:
-            shown = step(s, "tool-strip", strip, bare)
-            extent = ImageChops.difference(bare, shown).getbbox()
-            s.click(strip.x + extent[2] - 16, strip.y + (extent[1] + extent[3]) // 2)
+            strip = Layout.rect(s.placed_entry("the tool pop-up",
+                                               lambda layout: layout.find("LayoutToolPopup.FlowLayout1")))
+            shown = wait_until("the tool pop-up's buttons", lambda: (
+                lambda image: image if lit(image) else None)(s.grab(strip)), 10)
+            s.shot("tool-strip")
+            # Its buttons are copies the layout does not name: the last one
+            # is the right-most lit of the lowest row.
+            bottom = lit(shown)[3]
+            right = lit(shown.crop((0, bottom - 12, strip.w, bottom)))[2]
+            s.click(strip.x + right - 12, strip.y + bottom - 12)
             _, inside = placed(s, PICKER)
         finally:
             s.run(["xdotool", "keyup", "space", "keyup", "shift"])
         if not changed(shown, s.grab(strip)):
-            raise E2EError("the tool strip stayed up under the colour picker")
+            raise E2EError("the tool pop-up stayed up under the colour picker")
         spot = Rect(panes.canvas.x + 30, panes.canvas.y + panes.canvas.h - 30, 4, 4)
         # The red one of the default colours, first of their second row (the
         # rows above them shrink with the channels the picker shows).

@@ -485,6 +485,15 @@ class Session:
         # The client area lies below the window's menu bar, when it has one.
         return (rect.x, rect.w, rect.y + rect.h) == (x, w, y + h)
 
+    def placed_entry(self, what, find):
+        """What find(layout) gives (an entry or a list of them), once its
+        window stands where the layout says: entries clicked without
+        Session.control."""
+        def found(layout):
+            c = find(layout)
+            return c if c and self.placed(layout, c[0] if isinstance(c, list) else c) else None
+        return self.wait_layout(what, found)
+
     def control(self, path, timeout=10, form=None):
         """The shown part of the control the path names (see Layout), once
         the program shows it and its window stands where the layout says."""
@@ -1229,6 +1238,25 @@ def documents(folder):
             with open(path, "rb") as f:
                 found[os.path.relpath(path, folder)] = f.read()
     return found
+
+
+def reference_grid_cells(layout):
+    """The cells of the cell-map reference changer's grid, row by row
+    ("n: path  →", then the map it changes to); None before it shows."""
+    holder = layout.find("CellmapReferenceChangerForm.GridLayout")
+    grids = [c for c in layout.children(holder) if c["class"] == "TGrid"] if holder else []
+    if not grids:
+        return None
+    return sorted((c for c in layout.children(grids[0]) if c["class"] == "item"),
+                  key=lambda c: (c["rect"][1], c["rect"][0])) or None
+
+
+def selector_pack_box(layout, text):
+    """The check box of the animation selector's row that shows the text (a
+    path, so no part of a control path); None before the row shows."""
+    label = next((c for c in layout.controls if c.get("owner") == "ObjectSelector" and c["class"] == "TText"
+                  and Layout.text(c) == text), None)
+    return label and next(c for c in layout.children(layout.parent(label)) if c["name"] == "Checkbox")
 
 
 def choose_in_popup(s, box, index, count):
