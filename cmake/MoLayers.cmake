@@ -74,7 +74,10 @@ set(MO_INSTALLERS_TESTS_ONLY
   MoSetProjectTools
   # checkForUpdate itself becomes the query of the update server; tests put
   # a checker without a network in its place.
-  MoSetUpdateChecker)
+  MoSetUpdateChecker
+  # The network layer asks the system's resolver; tests answer the names of
+  # a test domain with loopback addresses.
+  MoSetNetResolver)
 # Installers still called where their implementation is first made, or not
 # yet by the program at all: they are reported, not failed, until they
 # leave this list.
