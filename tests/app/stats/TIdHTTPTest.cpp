@@ -16,7 +16,7 @@ namespace {
 const std::string kHost = "updates.motiloom.example";
 
 std::string reply(const std::string& body, const std::string& status = "200 OK") {
-    return "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    return MoLoopbackServer::reply(body, status);
 }
 
 // Names of the test domain resolve to the loopback address, unknown names
@@ -30,7 +30,9 @@ protected:
                        : std::vector<std::string>();
         });
         moNetSetTrustFileForTests(MoTestPki::get().caFile);
-        log_ = std::filesystem::path(std::getenv("TMPDIR")) / "http.log";
+        // Tests of one program may run at once.
+        log_ = std::filesystem::path(std::getenv("TMPDIR")) /
+               (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".log");
         setLogFilePath(UnicodeString::FromUtf8(log_.string()));
     }
     void TearDown() override {

@@ -50,6 +50,11 @@ public:
     MoLoopbackServer(Handler handler, const std::string& certificate = std::string());
     ~MoLoopbackServer();
 
+    // A reply of the status with a Content-Length framed body.
+    static std::string reply(const std::string& body, const std::string& status = "200 OK") {
+        return "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    }
+
     unsigned short port() const { return port_; }
     // The request heads received, in order.
     std::vector<std::string> requests() const;
