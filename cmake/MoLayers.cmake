@@ -77,7 +77,10 @@ set(MO_INSTALLERS_TESTS_ONLY
   MoSetUpdateChecker
   # The network layer asks the system's resolver; tests answer the names of
   # a test domain with loopback addresses.
-  MoSetNetResolver)
+  MoSetNetResolver
+  # The usage statistics hand their records to the log client library's
+  # exports; tests record the calls instead.
+  MoSetLogClient)
 # Installers still called where their implementation is first made, or not
 # yet by the program at all: they are reported, not failed, until they
 # leave this list.

@@ -69,6 +69,8 @@ public:
     std::int32_t parentIndex = -1;
     UnicodeString type;
     bool visible = true;
+    // Whether the editor's tree shows the node's item open; not saved.
+    bool expanded = false;
     bool treeRowFlag = false;
     bool accepted = true;
 

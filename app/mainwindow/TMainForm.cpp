@@ -45,6 +45,7 @@
 #include "app/editors/mesh/TMoManualWeight.h"
 #include "app/editors/mesh/TMoManualWeightBrushSetting.h"
 #include "app/editors/particle/TParticleEditor.h"
+#include "app/mainwindow/MoMainFormDialogs.h"
 #include "app/effects/MoEffectElementFactory.h"
 #include "app/foundation/MoClipboard.h"
 #include "app/foundation/MoLog.h"
@@ -57,6 +58,8 @@
 #include "app/gl/MoGLTexture.h"
 #include "app/gl/MoGLViewManager.h"
 #include "app/imaging/MoBitmapResource.h"
+#include "app/mainwindow/MoMainFormUsageStats.h"
+#include "app/mainwindow/MoStartupNotices.h"
 #include "app/shell/MoGLImageHost.h"
 #include "app/mainwindow/MoUpdateCheckThread.h"
 #include "app/model/MoSignal.h"
@@ -67,6 +70,7 @@
 #include "app/shell/GxGuiShell.h"
 #include "app/shell/MoInitForemost.h"
 #include "app/shell/MoSplash.h"
+#include "app/stats/MoLogSender.h"
 #include "app/stats/MoUpdateCheck.h"
 #include "app/views/attribute/MoAttributeEditorWindows.h"
 #include "app/views/attribute/TAttributeFloating.h"
@@ -103,6 +107,8 @@ TMainForm::TMainForm(TComponent* owner)
     BindPaneHandlers();
     BindLauncherHandlers();
     BindLayoutHandlers();
+    // Commands and setup switches are counted from the first one on.
+    m_UsageStats.reset(new MoMainFormUsageStats());
     try {
         LoadResource(u"MainForm");
     } catch (...) {
@@ -110,6 +116,8 @@ TMainForm::TMainForm(TComponent* owner)
         throw;
     }
 }
+
+void TMainForm::UsageStatsHostDeleter::operator()(MoMainFormUsageStats* host) const { delete host; }
 
 TMainForm::~TMainForm() {
     writeLog(MoLogLevel::info, u"MainForm destructing...");
@@ -290,6 +298,8 @@ void TMainForm::FormCreate(TObject*) {
     }
     // 17 to 20.
     gController.SetCurrentProject(nullptr, false);
+    // Nothing is handed on before the user has seen the usage notice.
+    MoLogsenderSetNoticeShown(MoUsageNoticeMarker() == kUsageNoticeVersion);
     MoLogsenderInit();
     gGLViewManager->OpenView(0);
     if (!MoGL_isShaderReady()) {
@@ -412,6 +422,7 @@ void TMainForm::installAttributeEditorWindows() {
     windows.userData = [] {
         if (gV4UserDataEditor) gV4UserDataEditor->Open(true);
     };
+    windows.openEffect = [](MoEffectFile* effect) { MoOpenEffectFile(effect); };
 }
 
 void TMainForm::registerFormsAndToolBars() {

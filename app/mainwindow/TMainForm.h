@@ -19,6 +19,7 @@
 
 class MoGLImageHost;
 class MoMainFormDialogs;
+class MoMainFormUsageStats;
 class MoMessageDialogPresenter;
 class MoNotifier;
 class MoOptions;
@@ -369,6 +370,11 @@ public:
         void operator()(MoMainFormDialogs* dialogs) const;
     };
     std::unique_ptr<MoMainFormDialogs, DialogHostDeleter> m_Dialogs;
+    // The usage statistics' host, registered while the window lives.
+    struct UsageStatsHostDeleter {
+        void operator()(MoMainFormUsageStats* host) const;
+    };
+    std::unique_ptr<MoMainFormUsageStats, UsageStatsHostDeleter> m_UsageStats;
 
 
 

@@ -36,6 +36,7 @@
 #include "app/shell/GxGuiShell.h"
 #include "app/shell/MoInitForemost.h"
 #include "app/shell/MoSplash.h"
+#include "app/stats/MoLogSender.h"
 #include "app/stats/MoUpdateCheck.h"
 #include "app/views/attribute/TAttributeFloating.h"
 #include "app/views/layout/TLayoutFloating.h"

@@ -21,7 +21,9 @@
 #include "app/shell/MoInitForemost.h"
 #include "app/shell/MoSplash.h"
 #include "app/shell/MoWindowUtil.h"
+#include "app/stats/MoLogSender.h"
 #include "app/stats/MoUpdateCheck.h"
+#include "app/stats/MoUsageRecords.h"
 #include "app/views/attribute/TAttributeFloating.h"
 #include "app/views/layout/TLayoutFloating.h"
 #include "app/views/layout/TLayoutInfoFloating.h"
@@ -144,6 +146,9 @@ bool TMainForm::onAfterInitialization() {
         MoSetUsageNoticeMarker(kUsageNoticeVersion);
         MoShowMessageDirect_(u"Message_InfoAboutSendingUsageStatistics", MoMsgDlgType::Information, MoMsgDlgBtn::OK,
                              MoMsgDlgBtn::OK, {UnicodeString()});
+        // Told now, the user's choice decides from here on.
+        MoLogsenderSetNoticeShown(true);
+        MoLogsenderSettingUpdate();
         if (m_Closed) return true;
     }
     if (gOptions && gOptions->boolValue(u"notification.showVer6Introduction")) {
@@ -184,8 +189,9 @@ bool TMainForm::onAfterInitialization() {
         if (gOptions->backupSettings.enabled) backup->start();
     }
     logInfo(u"Start logging timer.");
-    TTimer* usageTimer = MoInitLoggingTimer(this);
-    if (usageTimer) usageTimer->SetEnabled(gOptions && gOptions->sendUsageStatistics);
+    MoInitLoggingTimer(this);
+    // The timer runs while records are sent.
+    MoLogsenderSettingUpdate();
     logInfo(u"Finished initialization.");
     return true;
 }

@@ -34,7 +34,12 @@ bool GxImpl::HandleGlobalKeyDown(Word key, bool control, bool shift, bool option
     std::vector<TKeyBindingItem> bindings;
     for (auto [it, end] = keyBindings.equal_range(code); it != end; ++it) bindings.push_back(it->second);
     for (const TKeyBindingItem& binding : bindings) {
-        if (!this->command(binding.command).enabled) continue;
+        // The editors with an undo history of their own take its keys, which
+        // the dispatcher turns into their own commands (enabled or not by
+        // their history, not the document's).
+        const bool ownUndo = (target == u"MeshEditor" || target == u"EffectEditor") &&
+                             (binding.command == u"Undo" || binding.command == u"Redo");
+        if (!ownUndo && !this->command(binding.command).enabled) continue;
         const bool applies = appliesTo(binding, target);
         if (onCommandHook && applies) {
             const bool saved = shortCutKeys;
@@ -42,9 +47,7 @@ bool GxImpl::HandleGlobalKeyDown(Word key, bool control, bool shift, bool option
             onCommandHook(binding.command);
             shortCutKeys = saved;
         }
-        if (!binding.handleGlobally &&
-            !(target == u"MeshEditor" && (binding.command == u"Undo" || binding.command == u"Redo")))
-            continue;
+        if (!binding.handleGlobally && !ownUndo) continue;
         if (applies) {
             lastTrigger = GxCommandTrigger::shortcut;
             if (onDispatchCommand) onDispatchCommand(binding.command);

@@ -248,6 +248,3 @@ MoUpdateChecker MoSetUpdateChecker(MoUpdateChecker checker) {
     return std::exchange(gChecker, std::move(checker));
 }
 
-void MoLogsenderInit() {}
-void MoLogsenderExit() {}
-void MoSendEnvironmentLog() {}

@@ -2,7 +2,7 @@
 // The update check: the version document and the news feed named by the
 // update-source file of the installation, fetched over the HTTP client.
 // Failures are one log line each, never a message; the caller reads the
-// outcome from its record. Also the usage-log client's start and end.
+// outcome from its record.
 
 #include "platform/rtl/UnicodeString.h"
 
@@ -44,8 +44,3 @@ using MoUpdateChecker = std::function<void(MoUpdateCheckParams&)>;
 // get the previous one back.
 MoUpdateChecker MoSetUpdateChecker(MoUpdateChecker checker);
 
-// Usage logging of the run.
-void MoLogsenderInit();
-void MoLogsenderExit();
-// The environment statistics record, sent at the first start of a day.
-void MoSendEnvironmentLog();

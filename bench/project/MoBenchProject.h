@@ -5,6 +5,7 @@
 // folder that keeps it instead, for comparing reads of it). Cell-map images
 // are left out: the maps load with placeholder images.
 
+#include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoPath.h"
@@ -16,10 +17,12 @@
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
+#include "app/project/MoProject.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -136,6 +139,15 @@ struct Generated {
 inline Generated& generated() {
     static Generated g;
     return g;
+}
+
+// The generated project opened as the program opens it.
+inline std::unique_ptr<MoProject> openProject() {
+    auto project = std::make_unique<MoProject>(UnicodeString(generated().projectFile.string()));
+    gController.project = project.get();
+    project->loadFromFile();
+    gController.project = nullptr;
+    return project;
 }
 
 } // namespace mo_bench

@@ -39,14 +39,6 @@ double firstOpenMs = 0;
 using namespace mo_bench;
 namespace fs = std::filesystem;
 
-std::unique_ptr<MoProject> openProject() {
-    auto project = std::make_unique<MoProject>(UnicodeString(generated().projectFile.string()));
-    gController.project = project.get();
-    project->loadFromFile();
-    gController.project = nullptr;
-    return project;
-}
-
 // The time includes closing the project again; close_ms says how much of
 // it that is.
 void BM_OpenProject(benchmark::State& state) {

@@ -369,10 +369,48 @@ class Session:
             raise E2EError("the program ended with %d" % rc)
         return rc
 
+    def senders(self):
+        """The usage-log senders the session's program runs started: each
+        lives on, in a session of its own, until it finds its program gone
+        (within seconds) and has made its last rounds in the session's HOME."""
+        mark = ("XDG_RUNTIME_DIR=" + self.runtime).encode()
+        found = []
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                with open("/proc/%s/comm" % entry, "rb") as f:
+                    if f.read().strip() != b"qdlogsend":
+                        continue
+                with open("/proc/%s/environ" % entry, "rb") as f:
+                    if mark in f.read().split(b"\0"):
+                        found.append(int(entry))
+            except OSError:
+                continue
+        return found
+
+    def stop_senders(self, timeout=10):
+        """Asks the session's senders to make their last rounds now and waits
+        for their end: none may write into the HOME once it is removed."""
+        for pid in self.senders():
+            try:
+                os.kill(pid, signal.SIGTERM)
+            except OSError:
+                pass
+        wait_until("the usage-log senders to end", lambda: not self.senders(), timeout)
+
     def close(self):
         if self.proc and self.proc.poll() is None:
             os.killpg(self.proc.pid, signal.SIGKILL)
             self.proc.wait()
+        try:
+            self.stop_senders()
+        except E2EError:
+            for pid in self.senders():
+                try:
+                    os.kill(pid, signal.SIGKILL)
+                except OSError:
+                    pass
         for p in (self.wm, self.xvfb):
             if p and p.poll() is None:
                 p.terminate()

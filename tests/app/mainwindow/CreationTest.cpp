@@ -47,17 +47,6 @@ std::vector<long> positionsOf(const std::vector<UnicodeString>& log, const std::
     return positions;
 }
 
-// A new project of one pack holding the animation "walk".
-MoProject* projectWithOneAnimation(MoAnime*& anime) {
-    auto* project = new MoProject();
-    auto* pack = new MoAnimePack();
-    anime = new MoAnime();
-    anime->name = u"walk";
-    pack->addAnime(anime);
-    project->addAnimePack(pack);
-    return project;
-}
-
 } // namespace
 
 TEST(MainFormCreation, LogsEveryStepInOrderAndEndsWithTheInitializedTimerArmed) {

@@ -14,6 +14,8 @@
 #include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/editing/hosts/MoToolDialogHost.h"
 #include "app/editors/particle/TParticleEditor.h"
+#include "app/effects/MoEffectFile.h"
+#include "app/views/attribute/MoAttributeEditorWindows.h"
 #include "app/foundation/MoHelpSearch.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
 #include "app/foundation/MoStringTable.h"
@@ -36,6 +38,8 @@
 #include "tests/app/mainwindow/MainFormFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -189,7 +193,8 @@ TEST_F(MainFormLaunchers, TheParticleEditorOpensModallyOnceAtATime) {
     ASSERT_NE(gOptions, nullptr);
     gOptions->openedEffectEditor = false;
     MoRecordingMessagePresenter& messages = *run->messages;
-    auto* effect = reinterpret_cast<MoEffectFile*>(0x10);
+    auto document = std::make_unique<MoEffectFile>();
+    MoEffectFile* effect = document.get();
     bool second = true;
     bool layoutEnabledWhileOpen = true;
     MoUiTest::Later([&] {
@@ -210,6 +215,16 @@ TEST_F(MainFormLaunchers, TheParticleEditorOpensModallyOnceAtATime) {
     MoUiTest::Later([&] { ParticleEditor->SetModalResult(mrCancel); });
     EXPECT_TRUE(MoOpenEffectFile(effect));
     EXPECT_EQ(messages.requests().size(), warnings) << "the warning comes the first time only";
+
+    // The attribute panel's open-effect button reaches the same editor.
+    bool openedByPanel = false;
+    MoUiTest::Later([&] {
+        openedByPanel = ParticleEditor->isOpen() && MoIsFormShownAsModal(ParticleEditor);
+        ParticleEditor->SetModalResult(mrCancel);
+    });
+    ASSERT_TRUE(MoGetAttributeEditorWindows().openEffect);
+    MoGetAttributeEditorWindows().openEffect(effect);
+    EXPECT_TRUE(openedByPanel);
 }
 
 TEST_F(MainFormLaunchers, ThePointerIsMeasuredFromThePanesWindow) {

@@ -7,13 +7,20 @@
 #include "app/foundation/MoRecordingMessagePresenter.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/mainwindow/TMainForm.h"
+#include "app/model/MoAnime.h"
+#include "app/model/MoAnimePack.h"
 #include "app/model/MoSignal.h"
+#include "app/project/MoProject.h"
 #include "app/settings/MoOptions.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Timer.h"
+#include "platform/ui/UiTest.h"
 #include "tests/app/shell/MoShellTestSupport.h"
+#include "tests/app/stats/MoStatsTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -89,6 +96,8 @@ public:
     std::filesystem::path folder() const { return folder_; }
 
     std::unique_ptr<MoRecordingMessagePresenter> messages;
+    // The usage-log client the window starts: recorded, no sender started.
+    MoRecordingLogClient logClient;
 
 private:
     MoOwnInstanceList instances_;
@@ -96,3 +105,25 @@ private:
     std::filesystem::path folder_;
     std::unique_ptr<MoLogRecorder> recorder_;
 };
+
+// Runs the window's events until its deferred start-up has finished; false
+// when it has not within 20 seconds.
+inline bool finishStartUp() {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (MainForm->FormInitializedTimer->Enabled() || MainForm->TimerProcCount() > 0) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        MoUiTest::ProcessEvents(5);
+    }
+    return true;
+}
+
+// A new project of one pack holding the animation "walk".
+inline MoProject* projectWithOneAnimation(MoAnime*& anime) {
+    auto* project = new MoProject();
+    auto* pack = new MoAnimePack();
+    anime = new MoAnime();
+    anime->name = u"walk";
+    pack->addAnime(anime);
+    project->addAnimePack(pack);
+    return project;
+}

@@ -15,19 +15,6 @@
 #include <chrono>
 #include <cstdio>
 
-namespace {
-
-bool finishStartUp() {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (MainForm->FormInitializedTimer->Enabled() || MainForm->TimerProcCount() > 0) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        MoUiTest::ProcessEvents(5);
-    }
-    return true;
-}
-
-} // namespace
-
 TEST(MainFormStartup, AFreshInstallationShowsTheUsageNoticeThenTheIntroduction) {
     MoMainFormRun run;
     ASSERT_EQ(MoUsageNoticeMarker(), 0);

@@ -35,6 +35,8 @@ TEST_F(GxGlobalKeysTest, BindingsRunForTheTargetTheyApplyTo) {
         {"except in the mesh editor", u"MeshEditor", 0x5A, ctrl, u"Undo"},
         {"and Redo there too", u"MeshEditor", 0x5A, TShiftState{ssCommand, ssShift}, u"Redo"},
         {"other menu-served keys stay with the menu in the mesh editor", u"MeshEditor", 0x53, ctrl, nullptr},
+        {"the effect editor takes Undo", u"EffectEditor", 0x5A, ctrl, u"Undo"},
+        {"and Redo", u"EffectEditor", 0x5A, TShiftState{ssCommand, ssShift}, u"Redo"},
     };
     for (const Case& c : cases) {
         dispatcher.dispatched.clear();
@@ -47,6 +49,22 @@ TEST_F(GxGlobalKeysTest, BindingsRunForTheTargetTheyApplyTo) {
             EXPECT_TRUE(dispatcher.dispatched.empty()) << c.what;
         }
     }
+}
+
+TEST_F(GxGlobalKeysTest, AnEditorsOwnUndoRunsWhileTheDocumentsUndoIsDisabled) {
+    // The dispatcher turns the key into the editor's command, which its own
+    // history enables.
+    gGxGuiShell->SetCommandEnabled(u"Undo", false, false);
+    for (const char16_t* target : {u"MeshEditor", u"EffectEditor"}) {
+        dispatcher.dispatched.clear();
+        dispatcher.activeTarget = target;
+        EXPECT_TRUE(press(0x5A, {ssCommand})) << UnicodeString(target).ToUtf8();
+        EXPECT_EQ(dispatcher.dispatchedNames(), std::vector<UnicodeString>{u"Undo"});
+    }
+    dispatcher.dispatched.clear();
+    dispatcher.activeTarget = u"Layout";
+    EXPECT_FALSE(press(0x5A, {ssCommand})) << "elsewhere a disabled Undo runs nothing";
+    EXPECT_TRUE(dispatcher.dispatched.empty());
 }
 
 TEST_F(GxGlobalKeysTest, SwitchesLetKeysPass) {

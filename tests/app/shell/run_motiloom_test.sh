@@ -23,8 +23,28 @@ runtime=$(mktemp -d)
 # An instance list of the test's own, apart from the user's.
 block=MoRunTest$$
 pids=()
+# The usage-log senders the instances started (each in a session of its
+# own, with the test's runtime folder): asked to make their last rounds
+# now, and waited for, so that none writes into the home once it is gone.
+senders() {
+  local p
+  for p in /proc/[0-9]*; do
+    [[ $(cat "$p/comm" 2>/dev/null) == qdlogsend ]] || continue
+    tr '\0' '\n' < "$p/environ" 2>/dev/null | grep -qxF "XDG_RUNTIME_DIR=$runtime" && echo "${p#/proc/}"
+  done
+}
+stop_senders() {
+  local pid
+  for pid in $(senders); do kill -TERM "$pid" 2>/dev/null; done
+  for _ in $(seq 100); do
+    [[ -z $(senders) ]] && return
+    sleep 0.1
+  done
+  for pid in $(senders); do kill -KILL "$pid" 2>/dev/null; done
+}
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  stop_senders
   rm -rf "$home" "$runtime" "/dev/shm/${block}_u$(id -u)_1"
 }
 trap cleanup EXIT

@@ -1,0 +1,152 @@
+"""The particle editor in the running program: a double click on spark.moee
+in the Project pane opens "spark.moee - Effect Editor", whose preview draws
+the emitter's particles (the copy's emitter draws the cell "c" of body.moce);
+the tree's context menu adds Emitter_2 below the root and the caption gains
+"* "; the editor's Undo takes it away and Redo brings it back; closed by its
+close box the project shows modified, and after Save All the saved effect
+holds Emitter_2 with its particle below the root (`motool dump` of the
+project)."""
+
+import os
+import re
+import subprocess
+import sys
+from xml.etree import ElementTree
+
+from PIL import ImageChops
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from motiloom_e2e import E2EError, Rect, Session, copy_project, session_main, wait_until
+
+TITLE = "spark.moee - Effect Editor"
+
+
+def give_spark_a_cell(effect):
+    """The fixture's emitter names no cell and so draws nothing: the copy
+    draws body.moce's cell "c"."""
+    with open(effect, encoding="utf-8") as f:
+        text = f.read()
+    text = text.replace("<CellName></CellName>\n\t\t\t\t\t<CellMapName></CellMapName>\n\t\t\t\t\t<BlendType>Add",
+                        "<CellName>c</CellName>\n\t\t\t\t\t<CellMapName>body.moce</CellMapName>\n"
+                        "\t\t\t\t\t<BlendType>Add", 1)
+    with open(effect, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def lit(image):
+    """The number of pixels brighter than the preview's black and its grey
+    grid (particles are drawn from the cell's colours)."""
+    count = 0
+    for r, g, b in image.getdata():
+        if max(r, g, b) - min(r, g, b) > 40 and max(r, g, b) > 80:
+            count += 1
+    return count
+
+
+def tree_items(s):
+    layout = s.layout()
+    tree = layout.find("ParticleEditor.TreeView1")
+    if not tree:
+        return []
+    ids = {tree["id"]}
+    items = []
+    for c in layout.controls:
+        if c["parent"] in ids:
+            ids.add(c["id"])
+            if "text" in c:
+                items.append(c)
+    return items
+
+
+def item_texts(s):
+    return [c["text"].strip() for c in tree_items(s)]
+
+
+def item_centre(s, text):
+    for c in tree_items(s):
+        if c["text"].strip() == text:
+            return Rect(*c.get("shown", c["rect"])).centre()
+    raise E2EError("the effect tree shows no %s (it shows %r)" % (text, item_texts(s)))
+
+
+def saved_nodes(motool, project, effect):
+    """(name, index, parent index) of every node of the effect as `motool
+    dump` of the saved project shows it."""
+    result = subprocess.run([motool, "dump", project], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    if result.returncode != 0:
+        raise E2EError("motool dump failed: " + result.stdout)
+    text = result.stdout.split("== effect %s\n" % effect, 1)
+    if len(text) < 2:
+        raise E2EError("the dump shows no effect %s" % effect)
+    document = re.split(r"\n== ", text[1], 1)[0]
+    root = ElementTree.fromstring(document.encode("utf-8"))
+    return [(n.findtext("name"), int(n.findtext("arrayIndex")), int(n.findtext("parentIndex")))
+            for n in root.iter("node")]
+
+
+def run(args):
+    data = os.path.join(args.source, "tests", "data")
+    with Session("effect", args.program, args.source, args.artifacts) as s:
+        project = copy_project(os.path.join(data, "project", "hero"), s.work)
+        effect = os.path.join(os.path.dirname(project), "effects", "spark.moee")
+        give_spark_a_cell(effect)
+        panes = s.open_maximised(project)
+
+        # A double click on the effect's row opens the editor; the first
+        # opening warns once about the platforms that play effects.
+        s.double_click(*panes.source_item("spark.moee"))
+        try:
+            s.answer("^(Warning|Information)$", "Return", 10)
+        except E2EError:
+            pass
+        editor = s.wait_window("^" + re.escape(TITLE) + "$", 20)
+        view = wait_until("the editor's preview", lambda: s.gl_view(editor), 20)
+        s.wait_pixels("the preview drawing particles", view, lambda image: lit(image) > 20, 20)
+        wait_until("the effect tree", lambda: item_texts(s)[:3] == ["root", "Emitter_1[Emitter]",
+                                                                      "Particle_1[Particle]"]
+                   or item_texts(s)[:2] == ["root", "Emitter_1[Emitter]"], 10)
+        s.shot("editor-open")
+
+        # The root made current by a click, then its context menu's first
+        # item, Add Emitter.
+        root = item_centre(s, "root")
+        s.click(*root)
+        strip = Rect(root[0] + 8, root[1], 200, 200)
+        before = s.grab(strip)
+        s.click(*root, button=3)
+        s.wait_pixels("the tree's context menu", strip, lambda now: ImageChops.difference(now, before).getbbox(), 10)
+        s.key("Down", "Return")
+        wait_until("Emitter_2 in the tree", lambda: "Emitter_2[Emitter]" in item_texts(s), 10)
+        wait_until("the modified mark", lambda: s.title(editor) == "* " + TITLE, 10)
+        s.shot("emitter-added")
+
+        # Undo and Redo of the editor's own history, by the program's keys.
+        s.activate(editor)
+        s.key("ctrl+z")
+        wait_until("Emitter_2 undone", lambda: "Emitter_2[Emitter]" not in item_texts(s), 10)
+        wait_until("the mark gone", lambda: s.title(editor) == TITLE, 10)
+        s.key("ctrl+shift+z")
+        wait_until("Emitter_2 redone", lambda: "Emitter_2[Emitter]" in item_texts(s), 10)
+        wait_until("the modified mark again", lambda: s.title(editor) == "* " + TITLE, 10)
+        s.shot("redone")
+
+        s.close_window(editor)
+        s.wait_gone("^(\\* )?" + re.escape(TITLE) + "$")
+        wait_until("spark.moee's modified mark in the Project pane",
+                   lambda: any(c.get("text", "").rstrip() == "spark.moee *" for c in panes.source_rows()), 10)
+        s.shot("closed-modified")
+        s.save_all()
+
+        nodes = saved_nodes(args.motool, project, "spark.moee")
+        print("saved nodes:", nodes)
+        parents = {index: name for name, index, _ in nodes}
+        emitter = [(index, parent) for name, index, parent in nodes if name == "Emitter_2"]
+        if not emitter or parents.get(emitter[0][1]) != "Root":
+            raise E2EError("the saved effect holds no Emitter_2 below the root: %r" % nodes)
+        if not any(name == "Particle_2" and parent == emitter[0][0] for name, _, parent in nodes):
+            raise E2EError("Emitter_2's particle is not saved below it: %r" % nodes)
+        s.quit()
+
+
+if __name__ == "__main__":
+    session_main(run)

@@ -1,0 +1,164 @@
+"""Usage statistics in the running program, on a first start: while the
+usage notice is open nothing is stored for sending; once it has been read,
+the records the program hands to its sender are the ones of what the user
+did. With the playback fixture open at "Turn", setup mode is switched on
+and off with F2, File > Close Project closes it (its changes not saved)
+and the program quits. The sender beside the program then holds, in the
+session's HOME, one project record whose part count is the pack's and one
+operation record counting the two switches; the project's files are as
+they were. A second start with "do not send" chosen stores nothing and
+deletes nothing it may not."""
+
+import json
+import os
+import re
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from motiloom_e2e import (E2EError, Rect, Session, copy_project, documents, dump, pack_parts, session_main,
+                          wait_until)
+
+FILE_MENU = 1            # Motiloom, File, ...
+CLOSE_PROJECT_ROW = 4    # New, Open, Save Project, Project Settings, Close Project
+SETUP_BUTTON = "@LoToggleSetupMode"
+
+
+def stored(folder):
+    """Every file below the sender's folder, relative, with its text."""
+    return {name: data.decode("utf-8", "replace") for name, data in documents(folder).items()}
+
+
+def records(folder):
+    """The records of the sender's log files: (key, record) in order."""
+    found = []
+    for name, text in sorted(stored(folder).items()):
+        if not name.endswith(".json") or "/" in name:
+            continue
+        for line in text.splitlines():
+            line = json.loads(line)
+            keys = [k for k in line if k not in ("ver", "build", "mid")]
+            if len(keys) != 1:
+                raise E2EError("a stored line holds %r" % sorted(line))
+            envelope = line[keys[0]]
+            if sorted(envelope) != sorted([keys[0], "time"]):
+                raise E2EError("an envelope holds %r" % sorted(envelope))
+            found.append((keys[0], envelope[keys[0]]))
+    return found
+
+
+def menu_rows(s, x, y):
+    """The rows of text of the menu that opened below the menu bar's title
+    at (x, y), top to bottom, as their centres: runs of screen rows with
+    text pixels (grey ones of disabled items too) in the items' column."""
+    column = s.grab(Rect(x - 10, y + 12, 120, 400))
+    back = column.getpixel((column.width - 2, column.height // 2))
+    rows = []
+    for row in range(column.height):
+        text = any(sum(abs(a - b) for a, b in zip(column.getpixel((px, row))[:3], back[:3])) > 90
+                   for px in range(12, 100, 2))
+        if text and rows and row - rows[-1][1] <= 2:
+            rows[-1][1] = row
+        elif text:
+            rows.append([row, row])
+    # Separators are lines; items are letters.
+    return [(x + 30, y + 12 + (a + b) // 2) for a, b in rows if b - a >= 5]
+
+
+def quit_and_wait_for_the_sender(s):
+    s.quit_discarding()
+    # The sender finds its program gone, makes its last rounds and ends.
+    wait_until("the sender to end after its program", lambda: not s.senders(), 30)
+
+
+def run(args):
+    data = os.path.join(args.source, "tests", "data")
+    with Session("usage", args.program, args.source, args.artifacts) as s:
+        project = copy_project(os.path.join(data, "playback", "scene"), s.work, ("scene.moae", "Turn"))
+        folder = os.path.dirname(project)
+        before = documents(folder)
+        parts = pack_parts(dump(args.motool, os.path.join(folder, "anime", "scene.moae")))
+        logs = os.path.join(s.home, "Documents", "Quendrith", "qdlog")
+        spool = os.path.join(logs, "Velqar Motiloom")
+
+        # The first start: the notice, and nothing stored while it is open,
+        # though the sender runs and makes its rounds.
+        s.start(project)
+        s.wait_window("^Information$", 30)
+        wait_until("the sender to run", lambda: s.senders(), 20)
+        s.shot("usage-notice")
+        deadline = time.monotonic() + 6
+        while time.monotonic() < deadline:
+            if stored(logs):
+                raise E2EError("stored while the usage notice was open: %r" % sorted(stored(logs)))
+            time.sleep(0.2)
+
+        s.dismiss_first_start_notices()
+        s.dismiss_reports()
+        s.main_takes_keys()
+        for setup in (True, False):
+            s.key("F2")
+            # Every setup-mode button shows the mode (the canvas's and the
+            # timeline's).
+            s.wait_layout("setup mode %s" % ("on" if setup else "off"),
+                          lambda layout: [bool(b.get("checked")) for b in layout.find_all(SETUP_BUTTON)] ==
+                          [setup, setup])
+            s.shot("setup-on" if setup else "setup-off")
+
+        # File > Close Project: its row found on the screen, whichever items
+        # above it are enabled.
+        x, y = s.menu_titles()[FILE_MENU]
+        s.menu(FILE_MENU)
+        rows = menu_rows(s, x, y)
+        s.shot("file-menu")
+        if len(rows) <= CLOSE_PROJECT_ROW:
+            raise E2EError("the File menu shows %d rows" % len(rows))
+        s.click(*rows[CLOSE_PROJECT_ROW])
+        if not s.answer_save_question("n", 10):
+            raise E2EError("closing the changed project asked nothing")
+        wait_until("the caption without the project", lambda: s.title(s.main) == "Velqar Motiloom", 20)
+        s.wait_still(s.geometry(s.main))
+        s.shot("closed")
+        quit_and_wait_for_the_sender(s)
+
+        found = records(spool)
+        print("stored:", [key for key, _ in found])
+        projects = [r for key, r in found if key == "project"]
+        operations = [r for key, r in found if key == "operation"]
+        if len(projects) != 1 or len(operations) != 1:
+            raise E2EError("stored %r, not one project and one operation record" % [k for k, _ in found])
+        total = projects[0]["moae"][0]["partsCount"]["total"]
+        if total != str(len(parts)):
+            raise E2EError("the project record counts %s parts, the pack holds %d" % (total, len(parts)))
+        operation = operations[0]
+        if operation.get("LoToggleSetupMode") != "2":
+            raise E2EError("the operation record counts the setup switch %r" % operation.get("LoToggleSetupMode"))
+        if operation["_etc"].get("toggleSetupTriggerCount") != {"shortcut": "2"}:
+            raise E2EError("the switches were counted as %r" % operation["_etc"].get("toggleSetupTriggerCount"))
+        if documents(folder) != before:
+            raise E2EError("the project's documents changed")
+
+        # "Do not send" chosen (the preference the sending settings store):
+        # the next run stores nothing more, and the waiting logs go.
+        options = os.path.join(s.home, "Documents", "Motiloom", "MoOption_v6.moop")
+        with open(options, encoding="utf-8") as f:
+            text = f.read()
+        text, changed = re.subn(r"<sendUsageStatistics>1</sendUsageStatistics>",
+                                "<sendUsageStatistics>0</sendUsageStatistics>", text)
+        if not changed:
+            raise E2EError("the preferences hold no sending choice")
+        with open(options, "w", encoding="utf-8") as f:
+            f.write(text)
+        s.start(project)
+        s.expect_no_notices()
+        s.dismiss_reports()
+        wait_until("the waiting logs to go", lambda: not [n for n in stored(spool) if n.endswith(".json")], 20)
+        s.shot("not-sending")
+        quit_and_wait_for_the_sender(s)
+        left = sorted(stored(spool))
+        if left:
+            raise E2EError("with sending off the sender keeps %r" % left)
+
+
+if __name__ == "__main__":
+    session_main(run)
