@@ -53,6 +53,10 @@ public:
     bool selectFolder(const UnicodeString& title, UnicodeString& folder) override;
     void openEffectFile(MoEffectFile* effect) override;
     void spriteSheet() override;
+    // The update and news window, its settings and the sending settings.
+    void updateWindow() override;
+    void updateSettings() override;
+    void sendLogSettings() override;
 
 private:
     bool dialogs_ = false;
