@@ -16,7 +16,8 @@
 
 namespace {
 
-const std::string kHost = "updates.motiloom.example";
+// The loopback address itself: the test certificate names it too.
+const std::string kHost = "127.0.0.1";
 const std::string kBody(4 * 1024 * 1024, 'x');
 
 MoLoopbackServer::Handler serving() {
@@ -26,14 +27,7 @@ MoLoopbackServer::Handler serving() {
     };
 }
 
-void useLoopback() {
-    static const bool done = [] {
-        MoSetNetResolver([](const std::string&) { return std::vector<std::string>{"127.0.0.1"}; });
-        moNetSetTrustFileForTests(MoTestPki::get().caFile);
-        return true;
-    }();
-    (void)done;
-}
+void useLoopback() { moNetSetTrustFileForTests(MoTestPki::get().caFile); }
 
 void fetch(benchmark::State& state, bool tls) {
     useLoopback();
@@ -53,7 +47,7 @@ void curl(benchmark::State& state, bool tls) {
     useLoopback();
     MoLoopbackServer server(serving(), tls ? "trusted" : "");
     const std::string port = std::to_string(server.port());
-    const std::string command = "curl -s -o /dev/null --resolve " + kHost + ":" + port + ":127.0.0.1" +
+    const std::string command = std::string("curl -s -o /dev/null") +
                                 (tls ? " --cacert " + MoTestPki::get().caFile : std::string()) + " " +
                                 (tls ? "https://" : "http://") + kHost + ":" + port + "/big";
     for (auto _ : state)
