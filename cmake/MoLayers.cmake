@@ -84,11 +84,7 @@ set(MO_INSTALLERS_TESTS_ONLY
 # Installers still called where their implementation is first made, or not
 # yet by the program at all: they are reported, not failed, until they
 # leave this list.
-set(MO_INSTALLERS_PENDING
-  # The manual weight editor (TMoManualWeight) registers itself from its
-  # constructor when its window replaces the stand-in; until then only the
-  # tests' weight windows do.
-  MoSetManualWeightWindow)
+set(MO_INSTALLERS_PENDING)
 
 # mo_floor_of(PATH FLOOR UNIT): the floor index (-1 when none) and the
 # library folder of a path relative to the source root.

@@ -328,7 +328,9 @@ void TMoMessageDialog::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShif
             }
         }
     }
-    if (buttons_.empty()) return;
+    // Left and Right move the focus along the buttons; other keys go on (an
+    // Escape the buttons do not answer closes the box as without a press).
+    if (buttons_.empty() || (key != vkLeft && key != vkRight)) return;
     auto focused = buttons_.end();
     for (auto it = buttons_.begin(); it != buttons_.end(); ++it)
         if (it->second->IsFocused()) {

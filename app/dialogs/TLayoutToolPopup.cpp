@@ -1,5 +1,6 @@
 #include "app/dialogs/TLayoutToolPopup.h"
 
+#include "platform/ui/Keys.h"
 #include "platform/ui/Platform.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -16,6 +17,8 @@ TLayoutToolPopup::~TLayoutToolPopup() = default;
 
 void TLayoutToolPopup::Open(TControl* toolBar) {
     openedAt_ = MoGetMousePos();
+    TCommonCustomForm* active = Screen ? Screen->ActiveForm() : nullptr;
+    keyOwner_ = TComponentRef<TCommonCustomForm>(active != this ? active : nullptr);
     Reclone(toolBar);
     SetBounds(int(openedAt_.X), int(openedAt_.Y), ClientWidth(), ClientHeight());
 }
@@ -46,4 +49,25 @@ int TLayoutToolPopup::CloneCount() const {
     int count = 0;
     for (int i = 0; i < ChildrenCount(); ++i) count += dynamic_cast<TSpeedButton*>(Children(i)) != nullptr;
     return count;
+}
+
+TCommonCustomForm* TLayoutToolPopup::keyReceiver() const {
+    TCommonCustomForm* owner = keyOwner_.Get();
+    return owner && owner->Visible() && !owner->IsDestroying() ? owner : nullptr;
+}
+
+void TLayoutToolPopup::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
+    TCommonCustomForm* owner = keyReceiver();
+    if (key == vkEscape || !owner) {
+        TForm::KeyDown(key, keyChar, shift);
+        return;
+    }
+    owner->KeyDown(key, keyChar, shift);
+}
+
+void TLayoutToolPopup::KeyUp(Word& key, char16_t& keyChar, TShiftState shift) {
+    if (TCommonCustomForm* owner = keyReceiver())
+        owner->KeyUp(key, keyChar, shift);
+    else
+        TForm::KeyUp(key, keyChar, shift);
 }

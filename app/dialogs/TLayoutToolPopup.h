@@ -20,6 +20,14 @@ public:
     int CloneCount() const;
     TPointF OpenedAt() const { return openedAt_; }
 
+    // The pop-up shows the window's buttons without taking its keys: they go
+    // on to the window that had the keyboard when it opened (the release of
+    // the key that opened it closes it there). Escape closes it.
+    void KeyDown(Word& key, char16_t& keyChar, TShiftState shift) override;
+    void KeyUp(Word& key, char16_t& keyChar, TShiftState shift) override;
+
 private:
+    TCommonCustomForm* keyReceiver() const;
     TPointF openedAt_;
+    TComponentRef<TCommonCustomForm> keyOwner_;
 };

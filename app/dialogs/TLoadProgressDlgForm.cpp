@@ -2,6 +2,7 @@
 
 #include "app/dialogs/MoDialogKeys.h"
 #include "app/foundation/MoAssert.h"
+#include "app/foundation/MoGLContextLock.h"
 #include "app/shell/GxGuiShell.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/ui/StdCtrls.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/Timer.h"
 
 #include <cmath>
+#include <optional>
 #include <utility>
 
 MO_DEFINE_CLASS(TLoadProgressDlgForm, TForm)
@@ -54,6 +56,7 @@ void TLoadProgressDlgForm::run(const UnicodeString& caption, bool modal, const s
         SetTop(main->Top() + (main->Height() - Height()) / 2);
     }
     if (modal) {
+        jobLocked_ = MoGLContextLock::HeldByThisThread();
         MoShowModal(this);
     } else {
         Show();
@@ -81,6 +84,8 @@ void TLoadProgressDlgForm::runJob() {
     if (!job_ || running_) return;
     running_ = true;
     try {
+        std::optional<MoGLContextLock> lock;
+        if (std::exchange(jobLocked_, false)) lock.emplace();
         (*job_)();
     } catch (...) {
         // The window closes all the same; Execute's caller gets the error.

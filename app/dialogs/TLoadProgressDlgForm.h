@@ -60,6 +60,8 @@ private:
 
     const std::function<void()>* job_ = nullptr;  // of the run, until it started
     bool running_ = false;
+    // The opener held the GL lock: its job runs under the lock the modal run let go of.
+    bool jobLocked_ = false;
     std::exception_ptr error_;
     int fullHeight_ = 0;
     UnicodeString message_;

@@ -5,13 +5,17 @@
 #include "app/foundation/MoStringTable.h"
 #include "app/model/MoPlayerSettings.h"
 #include "app/model/MoTag.h"
+#include "app/settings/MoOptions.h"
 #include "app/shell/GxGuiShell.h"
 #include "app/shell/MoFormTexts.h"
 #include "app/shell/MoTagListComboBox.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
+
+#include <algorithm>
 
 MO_DEFINE_CLASS(TMoConvertDeprecatedFeaturesDialog, TForm)
 
@@ -30,6 +34,7 @@ TMoConvertDeprecatedFeaturesDialog::TMoConvertDeprecatedFeaturesDialog(TComponen
     BindField(u"buttonHelp", buttonHelp);
     BindField(u"buttonOK", buttonOK);
     BindField(u"buttonCancel", buttonCancel);
+    BindField(u"Status_Text", Status_Text);
     BindHandler(u"rbFlipType_LocalScaleChange", &TMoConvertDeprecatedFeaturesDialog::rbFlipType_LocalScaleChange);
     BindHandler(u"rbFlipType_ImageFlipChange", &TMoConvertDeprecatedFeaturesDialog::rbFlipType_ImageFlipChange);
     BindHandler(u"rbFlipType_ImageFlipOrLocalScaleChange",
@@ -41,20 +46,21 @@ TMoConvertDeprecatedFeaturesDialog::TMoConvertDeprecatedFeaturesDialog(TComponen
     BindHandler(u"buttonHelpClick", &TMoConvertDeprecatedFeaturesDialog::buttonHelpClick);
     BindHandler(u"FormShow", &TMoConvertDeprecatedFeaturesDialog::FormShow);
     BindHandler(u"FormClose", &TMoConvertDeprecatedFeaturesDialog::FormClose);
+    BindHandler(u"FormKeyDown", &TMoConvertDeprecatedFeaturesDialog::FormKeyDown);
     LoadResource(u"ConvertDeprecatedFeaturesDialog");
     gConvertDeprecatedFeaturesDialog = this;
     MoLocalizeTexts(this, u"ConvertDeprecatedFeaturesDialog_");
-    const std::pair<TControl*, const char16_t*> hints[] = {
-        {rbFlipType_LocalScale, u"ConvertDeprecatedFeaturesDialog_Hint_FlipType_LocalScale"},
-        {rbFlipType_ImageFlip, u"ConvertDeprecatedFeaturesDialog_Hint_FlipType_ImageFlip"},
-        {rbFlipType_ImageFlipOrLocalScale, u"ConvertDeprecatedFeaturesDialog_Hint_FlipType_ImageFlipOrLocalScale"},
-        {comboNewPlatform, u"ConvertDeprecatedFeaturesDialog_Hint_NewPlatform"},
-        {checkDontPerform, u"ConvertDeprecatedFeaturesDialog_Hint_DontPerform"},
-        {checkLogFailedOnly, u"ConvertDeprecatedFeaturesDialog_Hint_LogFailedOnly"}};
-    for (const auto& [control, id] : hints) {
-        control->SetHint(formatStringTableText(id));
-        control->SetShowHint(true);
-    }
+    // The hint of the control under the mouse shows in the status strip.
+    Status_Text->SetText(UnicodeString());
+    const auto hint = [&](const char16_t* id, std::initializer_list<TControl*> controls) {
+        MoSetShowHintOnMouseEnter_(formatStringTableText(id), Status_Text, controls);
+    };
+    hint(u"ConvertDeprecatedFeaturesDialog_Hint_FlipType_LocalScale", {rbFlipType_LocalScale});
+    hint(u"ConvertDeprecatedFeaturesDialog_Hint_FlipType_ImageFlip", {rbFlipType_ImageFlip});
+    hint(u"ConvertDeprecatedFeaturesDialog_Hint_FlipType_ImageFlipOrLocalScale", {rbFlipType_ImageFlipOrLocalScale});
+    hint(u"ConvertDeprecatedFeaturesDialog_Hint_NewPlatform", {labelNewPlatform, comboNewPlatform});
+    hint(u"ConvertDeprecatedFeaturesDialog_Hint_DontPerform", {checkDontPerform});
+    hint(u"ConvertDeprecatedFeaturesDialog_Hint_LogFailedOnly", {checkLogFailedOnly});
     MoArrangeDialogButtons(buttonOK, buttonCancel, nullptr);
     MoSetTagListToComboBoxParams params;
     params.onChangeAtPopupClose = TNotifyEvent(this, &TMoConvertDeprecatedFeaturesDialog::OnTagFilterChangeAtPopupClose);
@@ -66,7 +72,12 @@ TMoConvertDeprecatedFeaturesDialog::~TMoConvertDeprecatedFeaturesDialog() {
 }
 
 bool TMoConvertDeprecatedFeaturesDialog::Open(MoDeprecatedFeaturesConverterSettings& settings) {
-    MoAdjustWindowPosAtMouseCursor(Application ? Application->MainForm() : nullptr, this);
+    // Opened by the offer of an opening project it goes on from the offer,
+    // in the middle of the screen; from the menu it comes at the pointer.
+    if (settings.openedFromWarning)
+        MoCenterFormOnScreen(this);
+    else
+        MoAdjustWindowPosAtMouseCursor(Application ? Application->MainForm() : nullptr, this);
     flipConvertType = settings.flipConvertType;
     dontPerform = settings.dontPerform;
     logFailedOnly = settings.logFailedOnly;
@@ -79,27 +90,33 @@ bool TMoConvertDeprecatedFeaturesDialog::Open(MoDeprecatedFeaturesConverterSetti
     flip->SetIsChecked(true);
     checkDontPerform->SetIsChecked(dontPerform);
     checkLogFailedOnly->SetIsChecked(logFailedOnly);
+    // "Do not change" (each project keeps its platform), the default, the
+    // loaded player profiles, custom; a platform none of them names shows
+    // as "Do not change" and is kept unless another is chosen.
     platformNames.clear();
     std::vector<MoTag> entries;
-    int chosen = -1;
-    for (const MoPlayerSettings& profile : MoPlayerSettings::list()) {
-        if (profile.id == destPlatform) chosen = static_cast<int>(platformNames.size());
-        platformNames.push_back(profile.id);
+    const auto add = [&](const UnicodeString& text, const UnicodeString& id) {
         MoTag entry;
-        entry.name = profile.caption.IsEmpty() ? profile.id : profile.caption;
+        entry.name = text;
+        entry.color.fromARGB(0x80353535u);
         entries.push_back(entry);
-    }
+        platformNames.push_back(id);
+    };
+    add(formatStringTableText(u"ConvertDeprecatedFeaturesDialog_DontChange"), UnicodeString());
+    add(formatStringTableText(u"PlatformAny"), u"any");
+    for (const MoPlayerSettings& profile : MoPlayerSettings::list())
+        add(profile.caption.IsEmpty() ? profile.id : profile.caption, profile.id);
+    add(formatStringTableText(u"PlatformCustom"), u"custom");
     platformList_->setTagList(entries, false);
-    if (chosen >= 0)
-        platformList_->selectIndex(chosen);
-    else
-        platformList_->clearSelection();
+    const auto chosen = std::find(platformNames.begin(), platformNames.end(), destPlatform);
+    platformList_->selectIndex(chosen == platformNames.end() ? 0 : static_cast<int>(chosen - platformNames.begin()));
     SetModalResult(mrNone);
     if (MoShowModal(this) != mrOk) return false;
     settings.flipConvertType = flipConvertType;
     settings.dontPerform = dontPerform;
     settings.logFailedOnly = logFailedOnly;
     settings.destPlatform = destPlatform;
+    if (gOptions) gOptions->saveToFile();
     return true;
 }
 
@@ -149,6 +166,13 @@ void TMoConvertDeprecatedFeaturesDialog::FormClose(TObject*, TCloseAction&) {
     checkDontPerform->SetFocus();
     buttonOK->SetFocus();
     if (gGxGuiShell) gGxGuiShell->UnregisterFormView(this);
+}
+
+void TMoConvertDeprecatedFeaturesDialog::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
+    if (key != vkEscape || !(FormState() & fsModal)) return;
+    key = 0;
+    keyChar = 0;
+    SetModalResult(mrCancel);
 }
 
 void TMoConvertDeprecatedFeaturesDialog::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {

@@ -17,6 +17,7 @@ class TComboBox;
 class TGroupBox;
 class TLabel;
 class TRadioButton;
+class TText;
 
 class TMoConvertDeprecatedFeaturesDialog : public TForm {
     MO_DECLARE_CLASS(TMoConvertDeprecatedFeaturesDialog)
@@ -39,6 +40,7 @@ public:
     void buttonHelpClick(TObject* sender);
     void FormShow(TObject* sender);
     void FormClose(TObject* sender, TCloseAction& action);
+    void FormKeyDown(TObject* sender, Word& key, char16_t& keyChar, TShiftState shift);
     void KeyDown(Word& key, char16_t& keyChar, TShiftState shift) override;
 
     // ---- the working copies
@@ -61,6 +63,7 @@ public:
     TButton* buttonHelp = nullptr;
     TButton* buttonOK = nullptr;
     TButton* buttonCancel = nullptr;
+    TText* Status_Text = nullptr;
 
 private:
     void flipTypeChanged(TRadioButton* button, MoFlipConvertType type);

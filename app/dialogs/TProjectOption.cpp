@@ -71,7 +71,7 @@ constexpr PageData pageDataTbl[] = {
 constexpr bool kListImportPage = false;
 constexpr bool kListExportPage = false;
 
-TForm* mainForm() { return dynamic_cast<TForm*>(Application->MainForm()); }
+TForm* applicationForm() { return dynamic_cast<TForm*>(Application->MainForm()); }
 
 MoProject* currentProject() { return gController.getProject(); }
 
@@ -139,7 +139,7 @@ void TProjectOption::ProjectOption_SetSettings(const MoProjectOptionWindowSettin
         kept.w = std::max(kept.w, 200);
         kept.h = std::max(kept.h, 200);
         open->SetBounds(kept.x < 0 ? open->Left() : kept.x, kept.y < 0 ? open->Top() : kept.y, kept.w, kept.h);
-        MoSetModalDialogParent(open, mainForm());
+        MoSetModalDialogParent(open, applicationForm());
     }
 }
 
@@ -180,7 +180,7 @@ bool TProjectOption::Execute(TComponent* owner, TProjectOptionMode mode, Project
     if (mode == TProjectOptionMode::Project && page == ProjectOptionPage::LastPage) page = keptLastPage();
     dialog->buildPages(page);
     dialog->placeWindow();
-    MoSetModalDialogParent(dialog.get(), mainForm());
+    MoSetModalDialogParent(dialog.get(), applicationForm());
     MoShowModal(dialog.get());
     const bool ok = dialog->okPressed_;
     if (ok) {
@@ -296,7 +296,7 @@ void TProjectOption::selectPage(TProjectOptionPageBase* page) {
 }
 
 void TProjectOption::placeWindow() {
-    MoAdjustWindowPosAtMouseCursor(mainForm(), this);
+    MoAdjustWindowPosAtMouseCursor(applicationForm(), this);
     MoRectOf<int>& kept = placement();
     // A stored size too small to use is raised whether or not a position
     // is kept.

@@ -87,7 +87,7 @@ void exitProgram(MoCommandContext& context) {
 }
 
 void newProject(MoCommandContext&) {
-    if (!querySaveModifiedProject(MoMessageId::QuerySaveAllAndNewProject)) return;
+    if (!confirmSaveModifiedFiles(MoMessageId::QuerySaveAllAndNewProject)) return;
     UnicodeString path;
     for (;;) {
         MoOpenFileDialogParams params;
@@ -126,7 +126,7 @@ void newProject(MoCommandContext&) {
 }
 
 void openProjectCommand(MoCommandContext&) {
-    if (!querySaveModifiedProject(MoMessageId::QuerySaveAllFiles)) return;
+    if (!confirmSaveModifiedFiles(MoMessageId::QuerySaveAllFiles)) return;
     MoOpenFileDialogParams params;
     if (gOptions) params.initialPath = withTrailingSeparator(gOptions->lastProjectDirectory);
     params.defaultExt = MoProject::defaultExtension();
@@ -136,12 +136,12 @@ void openProjectCommand(MoCommandContext&) {
 }
 
 void closeProject(MoCommandContext& context) {
-    if (!context.project || !querySaveModifiedProject(MoMessageId::QuerySaveAllFiles)) return;
+    if (!context.project || !confirmSaveModifiedFiles(MoMessageId::QuerySaveAllFiles)) return;
     gController.SetCurrentProject(nullptr, false);
 }
 
 void recentProject(MoCommandContext& context) {
-    if (!querySaveModifiedProject(MoMessageId::QuerySaveAllFiles)) return;
+    if (!confirmSaveModifiedFiles(MoMessageId::QuerySaveAllFiles)) return;
     gController.SetCurrentProject(nullptr, false);
     if (MoMainWindowHost* mainWindow = MoGetControllerHosts().mainWindow)
         mainWindow->startRecentFileProcess(context.name);

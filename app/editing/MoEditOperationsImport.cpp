@@ -66,7 +66,7 @@ void MoEditOperations::importFiles(const std::vector<UnicodeString>& files, bool
     MoFileFormat format;
     // A project file is opened in place of the current project, never imported.
     if (getResourceTypeFromPath(files.front(), &type, &format) && type == MoResourceType::project) {
-        if (querySaveModifiedProject() && format == MoFileFormat::mopj) openProject(files.front());
+        if (confirmSaveModifiedFiles() && format == MoFileFormat::mopj) openProject(files.front());
         return;
     }
     MoProject* project = getProject_();

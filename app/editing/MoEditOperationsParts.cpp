@@ -208,9 +208,11 @@ void MoEditOperations::ChangePartInheritRate(MoPart* part, MoAttributeKind kind,
 
 void MoEditOperations::InitializePartInheritSettings(MoPart* part) {
     MoAnimePack* owner = part && part->ownerModel ? part->ownerModel->ownerPack : nullptr;
-    modifyPart(part, owner, [](MoPart& p) {
+    // A root's own default is self, as a new model's root has it.
+    const bool root = part && !part->parentPart();
+    modifyPart(part, owner, [root](MoPart& p) {
         const MoPart fresh;
-        p.inheritType = fresh.inheritType;
+        p.inheritType = root ? MoInheritType::self : fresh.inheritType;
         std::copy(std::begin(fresh.inheritRates), std::end(fresh.inheritRates), std::begin(p.inheritRates));
     });
 }

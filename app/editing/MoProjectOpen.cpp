@@ -25,6 +25,7 @@
 #include "platform/ui/Forms.h"
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -64,7 +65,7 @@ void warnMissingEffectReferences(const MoProject& project) {
 void repairSetupKeys(const MoProject& project) {
     UnicodeString files;
     for (const auto& [packPath, pack] : project.animepacks_) {
-        if (!fixInterpolatedKeysInSetup(pack)) continue;
+        if (!clearSetupKeyInterpolation(pack)) continue;
         if (pack->undoBuffer()) pack->undoBuffer()->markModified();
         files += u"\n" + pack->path;
     }
@@ -82,6 +83,22 @@ public:
     bool convert = false;
 };
 
+// The converter dialog, opened from the notice: centred, as a continuation
+// of the notice, for the one command.
+bool convertFromNotice() {
+    MoShellHost* shell = MoGetShellHost();
+    if (!shell) return true;
+    if (!gOptions) {
+        shell->ExecuteCommand(u"ConvertDeprecatedFeatures");
+        return true;
+    }
+    bool& fromWarning = gOptions->deprecatedFeatureConverterSettings.openedFromWarning;
+    const bool previous = std::exchange(fromWarning, true);
+    shell->ExecuteCommand(u"ConvertDeprecatedFeatures");
+    fromWarning = previous;
+    return true;
+}
+
 // Convert runs the conversion once the opening is over.
 void showConversionNotice() {
     const std::vector<UnicodeString> captions{stringTableText(u"ButtonDoConvert"), stringTableText(u"ButtonLater"),
@@ -92,12 +109,7 @@ void showConversionNotice() {
                            MoMsgDlgBtn::Custom1 | MoMsgDlgBtn::Custom2 | MoMsgDlgBtn::Custom3, MoMsgDlgBtn::NoFocus,
                            &captions, &handler);
     if (!handler.convert) return;
-    MoPostTimerProc(
-        [] {
-            if (MoGetShellHost()) MoGetShellHost()->ExecuteCommand(u"ConvertDeprecatedFeatures");
-            return true;
-        },
-        false, 1);
+    MoPostTimerProc(convertFromNotice, false, 1);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
+#include "app/editing/compat/MoDeprecatedFeaturesConverter.h"
 #include "app/export/MoProjectOptimizerImport.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoPath.h"
@@ -95,17 +96,14 @@ bool MoProjectTools::optimizeProject(const UnicodeString& inputPath, const Unico
     return project->saveFile(false);
 }
 
-// Without the real converter the open project only loses its mark, as one
-// undoable step.
 void MoProjectTools::convertDeprecatedFeaturesInProject(MoProject* project,
                                                         MoDeprecatedFeaturesConverterSettings& settings) {
-    if (!project || !project->settings_.deprecatedFeaturesFound) return;
-    MoProjectSettings converted = project->settings_;
-    converted.deprecatedFeaturesFound = false;
-    if (MoEditOperations::executeCommand(project, project->createChangeProjectSettingsUndo(converted)))
-        ++settings.successCount;
-    else
-        ++settings.failureCount;
+    MoConvertDeprecatedFeaturesInProject(project, settings);
+}
+
+void MoProjectTools::convertDeprecatedFeaturesInProjectFile(const UnicodeString& path,
+                                                            MoDeprecatedFeaturesConverterSettings& settings) {
+    MoConvertDeprecatedFeaturesInProjectFile(path, settings);
 }
 
 MoProjectTools* MoSetProjectTools(MoProjectTools* tools) { return std::exchange(gInstalled, tools); }

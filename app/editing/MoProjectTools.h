@@ -1,9 +1,9 @@
 #pragma once
 // The converter of deprecated features, the export for older editor
 // versions and the project optimiser, as the project tool commands and their
-// runs call them. Until the converter and the export exist the built-in
-// tools only clear the open project's deprecation mark and export nothing;
-// the optimiser is the real one. Tests install recorders in their place.
+// runs call them. The built-in tools convert with the converter of
+// deprecated features and optimise with the project optimiser; until the
+// export exists they export nothing. Tests install recorders in their place.
 
 #include "app/settings/MoOptions.h"
 
@@ -17,7 +17,7 @@ public:
     virtual void convertDeprecatedFeaturesInProject(MoProject* project,
                                                     MoDeprecatedFeaturesConverterSettings& settings);
     virtual void convertDeprecatedFeaturesInProjectFile(const UnicodeString& path,
-                                                        MoDeprecatedFeaturesConverterSettings& settings) {}
+                                                        MoDeprecatedFeaturesConverterSettings& settings);
     virtual void exportProjectToOldVersion(MoProject* project, MoOldVersionExporterSettings& settings) {}
     // Loads the input project, repacks its cell maps as the option says and
     // writes the output project; false when any of it fails. The input is

@@ -19,7 +19,7 @@
 #include "app/project/MoProject.h"
 #include "app/foundation/MoShellHost.h"
 
-bool fixInterpolatedKeysInSetup(MoAnimePack* pack) {
+bool clearSetupKeyInterpolation(MoAnimePack* pack) {
     MoAnime* setup = pack ? pack->getSetupAnimation() : nullptr;
     if (!setup) return false;
     bool changed = false;
@@ -68,11 +68,14 @@ bool isMeshVertexNumError(MoProject* project) {
     return repaired;
 }
 
-bool querySaveModifiedProject(MoMessageId message) {
+bool confirmSaveModifiedFiles(MoMessageId message) {
+    if (static_cast<int>(message) == -1) message = MoMessageId::QuerySaveAllFiles;
     MoMainWindowHost* mainWindow = MoGetControllerHosts().mainWindow;
+    if (mainWindow) mainWindow->setSaveQueryCancellable(MoMessageHasButton(message, MoMsgDlgBtn::Cancel));
     if (mainWindow && !mainWindow->closeSubForms()) return false;
     MoProject* project = gController.getProject();
     if (!project || !(project->modified || project->hasModifiedResource())) return true;
+    if (mainWindow) mainWindow->updateCommandStates(true);
     const int answer = showMessage(message, {gMoNoArgsId});
     if (answer == MoQueryResult::No) return true;
     if (answer != MoQueryResult::Yes) return false;

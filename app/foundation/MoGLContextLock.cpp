@@ -63,3 +63,22 @@ void MoGLContextLock::ReleaseOwnHolds() {
         for (; tLockDepth > 0; --tLockDepth, ++tReleasedHolds) mutex->unlock();
     }
 }
+
+bool MoGLContextLock::HeldByThisThread() { return gSwitchedOn.load() && gMutex.load() && tLockDepth > 0; }
+
+MoGLContextLock::Yield::Yield() {
+    if (!gSwitchedOn.load()) return;
+    if (std::recursive_mutex* mutex = gMutex.load()) {
+        for (; tLockDepth > 0; --tLockDepth, ++holds_) mutex->unlock();
+    }
+}
+
+MoGLContextLock::Yield::~Yield() {
+    if (holds_ == 0 || !gSwitchedOn.load()) return;
+    // The render thread may have ended and a new one made a new lock meanwhile:
+    // the holds are taken on the lock there is now.
+    if (std::recursive_mutex* mutex = gMutex.load()) {
+        for (std::int32_t i = 0; i < holds_; ++i) mutex->lock();
+        tLockDepth += holds_;
+    }
+}

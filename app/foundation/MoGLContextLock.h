@@ -32,6 +32,23 @@ public:
     // Lets go of this thread's holds, so that a thread waited for can take
     // the lock; the guards that still live release nothing later.
     static void ReleaseOwnHolds();
+    // Whether this thread holds the lock now.
+    static bool HeldByThisThread();
+
+    // Lets go of this thread's holds while it lives and takes them back when
+    // it ends: a modal run (a dialog, a message box) turns an event loop of
+    // its own, and the render thread must go on drawing the views behind it
+    // (uncovered, resized, playing) whoever opened it under the lock.
+    class Yield {
+    public:
+        Yield();
+        ~Yield();
+        Yield(const Yield&) = delete;
+        Yield& operator=(const Yield&) = delete;
+
+    private:
+        std::int32_t holds_ = 0;
+    };
 
 private:
     static std::atomic<std::int32_t> depth;

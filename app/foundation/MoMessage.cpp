@@ -1,6 +1,7 @@
 #include "app/foundation/MoMessage.h"
 
 #include "app/foundation/MoAssert.h"
+#include "app/foundation/MoGLContextLock.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/foundation/MoShellUtil.h"
@@ -249,6 +250,9 @@ int MoPresentMessage(MoMessageRequest request, MoMsgDlgHandler* handler) {
         request.arguments = tPending->arguments;
     }
     if (!gPresenter) return MoQueryResult::Cancel;
+    // The views behind a message box go on drawing, also when it comes from
+    // work done under the GL lock (a project's opening).
+    MoGLContextLock::Yield drawing;
     return gPresenter->present(request, handler);
 }
 

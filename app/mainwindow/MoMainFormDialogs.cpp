@@ -2,13 +2,16 @@
 
 #include "app/dialogs/MoAnimationSelector.h"
 #include "app/dialogs/MoDialogLaunchers.h"
+#include "app/dialogs/TCellMapSettingDlg.h"
+#include "app/dialogs/TMoBackupSettingDialog.h"
 #include "app/dialogs/TMoConvertDeprecatedFeaturesDialog.h"
+#include "app/dialogs/TMoOldVersionExporterDialog.h"
 #include "app/dialogs/TProjectOptimizeDialog.h"
 #include "app/dialogs/TProjectOption.h"
+#include "app/dialogs/TRenderingSettingFrm.h"
 #include "app/dialogs/TSequenceEditorDialog.h"
 #include "app/dialogs/TTagOrganizer.h"
 #include "app/dialogs/TTagSelector.h"
-#include "app/dialogs/TRenderingSettingFrm.h"
 #include "app/dialogs/TSendLogSettingsDialog.h"
 #include "app/dialogs/TUpdateForm.h"
 #include "app/dialogs/TUpdateSettingForm.h"
@@ -171,3 +174,17 @@ bool MoMainFormDialogs::editSequence(const MoSequence& sequence, MoSequence& edi
 bool MoMainFormDialogs::selectTags(MoTagSelectorParams& params) { return MoOpenTagSelector(params); }
 
 bool MoMainFormDialogs::organizeTags(MoTagOrganizerParams& params) { return MoOpenTagOrganizer(params); }
+void MoMainFormDialogs::cellMapSettings(MoCellMap* cellMap) { TCellMapSettingDlg::Execute(mainForm(), cellMap); }
+
+bool MoMainFormDialogs::oldVersionExporter(MoOldVersionExporterSettings& settings) {
+    TMoOldVersionExporterDialog* dialog = gOldVersionExporterDialog;
+    return dialog && !MoIsFormShownAsModal(dialog) && dialog->Open(&settings, gController.getProject());
+}
+
+// Open stops the automatic backup; the dialog's close applies the settings.
+void MoMainFormDialogs::backupSettings(MoBackupSettings& settings) {
+    TMoBackupSettingDialog* dialog = gBackupSettingDialog;
+    if (!dialog || MoIsFormShownAsModal(dialog)) return;
+    dialog->Open(&settings);
+    MoShowModal(dialog);
+}

@@ -5,10 +5,12 @@
 // The dialogs that commands open, as the controller asks for them
 // (MoDialogHost): the input boxes, the label name dialog, the colour
 // picker, the render-to-file dialog, the animation-wide operations on the
-// animation selector, the sequence editor and the tag organiser and
-// selector; and of the tool dialogs (MoToolDialogHost) the conversion of
-// deprecated features, the optimise dialog, the folder chooser, the
-// particle editor, the sprite-sheet dialog and the settings dialog.
+// animation selector, the sequence editor, the tag organiser and
+// selector and the cell-map settings; and of the tool dialogs
+// (MoToolDialogHost) the conversion of deprecated features, the optimise
+// dialog, the folder chooser, the particle editor, the sprite-sheet
+// dialog, the settings dialog, the old-version export and the backup
+// settings.
 // The main window holds one; it registers where no other is registered,
 // while it lives, and frees the interpolation chooser when it goes.
 
@@ -45,6 +47,7 @@ public:
     bool editSequence(const MoSequence& sequence, MoSequence& edited) override;
     bool selectTags(MoTagSelectorParams& params) override;
     bool organizeTags(MoTagOrganizerParams& params) override;
+    void cellMapSettings(MoCellMap* cellMap) override;
 
     // The settings dialog (TProjectOption) in the mode, on the page.
     void projectOptions(int mode, int page) override;
@@ -53,6 +56,8 @@ public:
     bool selectFolder(const UnicodeString& title, UnicodeString& folder) override;
     void openEffectFile(MoEffectFile* effect) override;
     void spriteSheet() override;
+    bool oldVersionExporter(MoOldVersionExporterSettings& settings) override;
+    void backupSettings(MoBackupSettings& settings) override;
     // The update and news window, its settings and the sending settings.
     void updateWindow() override;
     void updateSettings() override;

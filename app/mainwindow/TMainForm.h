@@ -104,6 +104,7 @@ public:
     void setCaption(const UnicodeString& caption) override;
     void setVer4IndicatorVisible(bool visible) override;
     bool closeSubForms() override;
+    void setSaveQueryCancellable(bool cancellable) override { SetSaveQueryHadCancel(cancellable); }
     void postTimerProc(std::function<bool()> callback, bool keep, int interval) override;
     // The main window, else the identified window that is active.
     MoWindowId activeForm() const override;

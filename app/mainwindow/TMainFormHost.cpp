@@ -7,6 +7,7 @@
 #include "app/editors/curve/TMoPreview.h"
 #include "app/editors/curve/TMoV4UserDataEditor.h"
 #include "app/editors/mesh/TMeshEditor.h"
+#include "app/editors/mesh/TMoManualWeight.h"
 #include "app/editors/particle/TParticleEditor.h"
 #include "platform/ui/NativeForm.h"
 #include "platform/ui/StdCtrls.h"
@@ -33,6 +34,10 @@ const MoIdentifiedWindow kIdentifiedWindows[] = {
          if (gPreviewForm) show ? gPreviewForm->Open(true) : gPreviewForm->Close();
      }},
     {MoWindowId::meshEditor, []() -> TCommonCustomForm* { return MeshEditor; }, nullptr},
+    {MoWindowId::manualWeight, []() -> TCommonCustomForm* { return gManualWeight; },
+     [](bool show) {
+         if (gManualWeight) show ? gManualWeight->Open(false) : gManualWeight->Close();
+     }},
     {MoWindowId::particleEditor, []() -> TCommonCustomForm* { return ParticleEditor; }, nullptr},
     {MoWindowId::signalEditor, []() -> TCommonCustomForm* { return gSignalEditor; },
      [](bool show) {

@@ -91,7 +91,7 @@ void TMainForm::FileOpenDelegateTimerTimer(TObject*) {
     // A request while one of our file dialogs is open is dropped.
     if (gDoesAnyDialogShowModal) return;
     const UnicodeString path = FileOpenDelegateTimer->TagString();
-    if (path.IsEmpty() || !querySaveModifiedProject(MoMessageId::QuerySaveAllFiles)) return;
+    if (path.IsEmpty() || !confirmSaveModifiedFiles(MoMessageId::QuerySaveAllFiles)) return;
     openProject(path);
 }
 
@@ -106,7 +106,7 @@ void TMainForm::OnDropFilesTimerTimer(TObject*) {
 void TMainForm::RecentFileProcessTimerTimer(TObject*) {
     RecentFileProcessTimer->SetEnabled(false);
     const UnicodeString command = RecentFileProcessTimer->TagString();
-    if (!querySaveModifiedProject(MoMessageId::QuerySaveAllFiles)) return;
+    if (!confirmSaveModifiedFiles(MoMessageId::QuerySaveAllFiles)) return;
     static const UnicodeString prefix = u"RecentProject";
     if (!command.StartsWith(prefix) || !gOptions) return;
     const int index = MoStringToInt(command.SubString(prefix.Length() + 1, command.Length()));
@@ -127,7 +127,7 @@ void TMainForm::OpenGLUpdateTimerTimer(TObject*) {
 }
 
 bool TMainForm::QuerySaveBeforeQuit() {
-    return querySaveModifiedProject(m_SaveQueryHadCancel ? MoMessageId::QuerySaveAllFiles
+    return confirmSaveModifiedFiles(m_SaveQueryHadCancel ? MoMessageId::QuerySaveAllFiles
                                                          : MoMessageId::QuerySaveAllFilesNoCancel);
 }
 

@@ -60,7 +60,7 @@ void freeForm(T*& global) {
 } // namespace
 
 void TMainForm::QueryCloseMainWindow(bool& mayClose) {
-    if (!querySaveModifiedProject(MoMessageId::QuerySaveAllFiles)) {
+    if (!confirmSaveModifiedFiles(MoMessageId::QuerySaveAllFiles)) {
         mayClose = false;
         return;
     }

@@ -1,6 +1,7 @@
 #include "app/program/MoQtMessagePresenter.h"
 
 #include "app/foundation/MoStringTable.h"
+#include "platform/ui/Forms.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -110,6 +111,7 @@ int MoQtMessagePresenter::present(const MoMessageRequest& request, MoMsgDlgHandl
         box.setCheckBox(check);
     }
 
+    MoModalRun run;
     for (;;) {
         box.exec();
         if (request.checkBox) *request.checkBox = box.checkBox()->isChecked();

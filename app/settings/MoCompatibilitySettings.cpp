@@ -1,5 +1,8 @@
 #include "app/settings/MoCompatibilitySettings.h"
 
+#include "app/foundation/MoLog.h"
+#include "app/foundation/MoMessage.h"
+#include "app/foundation/MoStringTable.h"
 #include "app/serialization/MoEnumNames.h"
 #include "app/serialization/MoValueTextForms.h"
 
@@ -64,4 +67,32 @@ bool MoDeprecatedFeaturesConverterSettings::save(MoXmlOutputArchive& archive, un
 
 bool MoDeprecatedFeaturesConverterSettings::load(MoXmlInputArchive& archive, unsigned int version) {
     return serialize(archive, version);
+}
+
+MoDeprecatedFeaturesConverterRun gDeprecatedFeaturesConverterRun;
+std::vector<MoCellMap*> gConvertCellMapList;
+
+void MoDeprecatedFeaturesConverterRun::load(const MoDeprecatedFeaturesConverterSettings& settings) {
+    successCount = settings.successCount;
+    failureCount = settings.failureCount;
+    logFailedOnly = settings.logFailedOnly;
+}
+
+void MoDeprecatedFeaturesConverterRun::store(MoDeprecatedFeaturesConverterSettings& settings) const {
+    settings.successCount = successCount;
+    settings.failureCount = failureCount;
+}
+
+void logConversionResult(bool success, const UnicodeString& location, const UnicodeString& messageId,
+                         std::initializer_list<TVarRec> args) {
+    MoDeprecatedFeaturesConverterRun& run = gDeprecatedFeaturesConverterRun;
+    ++(success ? run.successCount : run.failureCount);
+    if (success && run.logFailedOnly) return;
+    // In the language of the first line, kept for the rest of the run.
+    static const UnicodeString failure = u"[" + formatStringTableText(u"Failure") + u"]";
+    static const UnicodeString succeeded = u"[" + formatStringTableText(u"Success") + u"]";
+    const UnicodeString text = args.size() == 0 ? MoGetMessageDirect_(u"Message_" + messageId, {gMoNoArgsId})
+                                                : MoGetMessageDirect_(u"Message_" + messageId, args);
+    writeLog(success ? MoLogLevel::info : MoLogLevel::warning, location + u" " + (success ? succeeded : failure) + text,
+             {gMoNoArgsId});
 }

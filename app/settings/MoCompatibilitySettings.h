@@ -1,15 +1,23 @@
 #pragma once
 // The stored settings of the export to an older editor version and of the
 // deprecated-features converter, as the preferences keep them
-// ("oldVersionExporterSettings", "deprecatedFeatureConverterSettings").
+// ("oldVersionExporterSettings", "deprecatedFeatureConverterSettings"), and
+// the converter's run state with its one log-line writer.
 
 #include "app/serialization/MoEditorVersion.h"
 #include "app/foundation/MoAttributeKind.h"
 #include "app/serialization/MoXmlInputArchive.h"
 #include "app/serialization/MoXmlOutputArchive.h"
+#include "platform/rtl/VarRec.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
+#include <vector>
+
+class MoAnimePack;
+class MoCellMap;
+class MoPartAnime;
 
 const UnicodeString& enumToName(MoEditorVersionId value);
 void nameToEnum(MoEditorVersionId* out, const UnicodeString& name);
@@ -69,3 +77,35 @@ private:
     template <typename Archive>
     bool serialize(Archive& archive, unsigned int version);
 };
+
+// The state of the converter while it runs. One conversion runs at a time,
+// on the user-interface thread: nothing here is locked. The drivers load
+// the counters and the log switch from the settings before a run and give
+// the counters back after it; logConversionResult counts.
+struct MoDeprecatedFeaturesConverterRun {
+    using BakeFunction = void (*)(MoPartAnime* partAnime, const UnicodeString& location);
+
+    void load(const MoDeprecatedFeaturesConverterSettings& settings);
+    void store(MoDeprecatedFeaturesConverterSettings& settings) const;
+
+    int successCount = 0;
+    int failureCount = 0;
+    bool logFailedOnly = true;
+    // The pack being converted and the bake of the part walk under way.
+    MoAnimePack* animePack = nullptr;
+    BakeFunction bake = nullptr;
+};
+
+extern MoDeprecatedFeaturesConverterRun gDeprecatedFeaturesConverterRun;
+// The cell maps of the pack being converted, by the map ids its cell
+// references keep (null where a map is missing; not owned). Empty: cells
+// are resolved through the references themselves.
+extern std::vector<MoCellMap*> gConvertCellMapList;
+
+// Counts one conversion step and logs it (unless it succeeded and only
+// failures are logged): the location, a blank, "[Success]" or "[Failure]"
+// in the UI language of the first line logged, then the text of
+// "Message_" + id with the arguments. Successes at information level,
+// failures as warnings; the line is written as it stands.
+void logConversionResult(bool success, const UnicodeString& location, const UnicodeString& messageId,
+                         std::initializer_list<TVarRec> args = {});

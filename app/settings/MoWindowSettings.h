@@ -93,5 +93,12 @@ class MoSignalEditorWindowSettings : public MoWindowSettings {
 public:
     MoSignalEditorWindowSettings();
 };
-// Kept in a layout in memory only; never stored.
-class MoManualWeightWindowSettings : public MoWindowSettings {};
+// Kept in a layout in memory only; never stored. Every run starts hidden at
+// 160, 160 with 480 x 480.
+class MoManualWeightWindowSettings : public MoWindowSettings {
+public:
+    MoManualWeightWindowSettings() {
+        size = MoRectOf<int>(160, 160, 480, 480);
+        isVisible = false;
+    }
+};

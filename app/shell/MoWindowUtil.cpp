@@ -1,5 +1,6 @@
 #include "app/shell/MoWindowUtil.h"
 
+#include "app/foundation/MoGLContextLock.h"
 #include "app/foundation/MoScopedValue.h"
 #include "app/foundation/MoModule.h"
 #include "app/foundation/MoShellFlags.h"
@@ -30,6 +31,8 @@ bool containsTolerant(const TRectF& r, TPointF p) {
 
 int MoShowModal(TCommonCustomForm* form) {
     MoScopedValue<bool> modal(&gDoesAnyDialogShowModal, true);
+    // The views behind the form go on drawing, whoever opened it under the GL lock.
+    MoGLContextLock::Yield drawing;
     struct TopModal {
         TCommonCustomForm* outer;
         ~TopModal() { gTopModalForm = outer; }

@@ -3,8 +3,16 @@
 // until its list has scrolled to the last row; beside it, the floor of 200
 // bare list rows with an image and a text. And the generated project opened
 // under the progress window and without it (the job run directly).
+// The cell-map settings, old-version export and backup settings dialogs
+// opened and closed with their buttons (the backup one saving a preference
+// file with four stored layouts on its close), beside the floor of a bare
+// form shown modally and closed, and the preference save alone.
 
+#include "app/dialogs/TCellMapSettingDlg.h"
 #include "app/dialogs/TCellReferenceForm.h"
+#include "app/dialogs/TMoBackupSettingDialog.h"
+#include "app/dialogs/TMoOldVersionExporterDialog.h"
+#include "app/editing/MoAutoBackup.h"
 #include "app/dialogs/TLoadProgressDlgForm.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoProjectOpen.h"
@@ -18,14 +26,18 @@
 #include "app/startup/MoServices.h"
 #include "bench/project/MoBenchProject.h"
 #include "platform/ui/Bitmap.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Shapes.h"
+#include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <string>
 #include <memory>
 
 namespace {
@@ -168,11 +180,85 @@ void BM_OpenProjectUnderProgressWindow(benchmark::State& state) {
     openGenerated(state);
 }
 
+// Shows the dialog through run (which returns when it has closed), closing
+// it with the button once it is shown; the time of the whole round.
+template <class Run>
+void openAndClose(benchmark::State& state, Run run, std::function<TButton*()> button) {
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        MoUiTest::Later([&] { MoUiTest::Click(button()); });
+        run();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+}
+
+void BM_BareModalFormFloor(benchmark::State& state) {
+    environment();
+    TForm form(nullptr);
+    form.SetClientWidth(323);
+    form.SetClientHeight(176);
+    auto* button = new TButton(&form);
+    button->SetParent(&form);
+    button->SetModalResult(mrCancel);
+    openAndClose(state, [&] { form.ShowModal(); }, [&] { return button; });
+}
+
+void BM_CellMapSettingsOpenAndCancel(benchmark::State& state) {
+    MoProject* project = loadedProject();
+    MoCellMap* map = project->cellmaps_.begin()->second;
+    openAndClose(state, [&] { TCellMapSettingDlg::Execute(nullptr, map); },
+                 [] { return CellMapSettingDlg->Button2; });
+}
+
+void BM_OldVersionExporterOpenAndCancel(benchmark::State& state) {
+    MoProject* project = loadedProject();
+    static TMoOldVersionExporterDialog* dialog = new TMoOldVersionExporterDialog(nullptr);
+    MoOldVersionExporterSettings settings;
+    openAndClose(state, [&] { dialog->Open(&settings, project); }, [] { return dialog->buttonCancel; });
+}
+
+// The preferences with four stored layouts, written where the environment
+// keeps its options.
+void storeFourLayouts() {
+    for (int slot = 0; slot < 4; ++slot) {
+        MoWindowLayout& layout = gOptions->workspaceLayout(slot);
+        layout.name = UnicodeString("Layout " + std::to_string(slot));
+        layout.swsMainForm.isDataSaved = true;
+    }
+}
+
+void BM_PreferenceSaveAlone(benchmark::State& state) {
+    environment();
+    storeFourLayouts();
+    for (auto _ : state) gOptions->saveToFile();
+}
+
+void BM_BackupSettingsOpenAndEscape(benchmark::State& state) {
+    environment();
+    storeFourLayouts();
+    MoAutoBackup* backup = MoAutoBackup::instance();
+    backup->init(gOptions->backupSettings);
+    static TMoBackupSettingDialog* dialog = new TMoBackupSettingDialog(nullptr);
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        MoUiTest::Later([&] { MoUiTest::KeyPress(dialog, vkEscape); });
+        dialog->Open(&gOptions->backupSettings);
+        dialog->ShowModal();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    backup->stop();
+}
+
 BENCHMARK(BM_CellSelectorUntilShown)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CellSelectorUntilScrolledToTheLastRow)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareListRowsFloor)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenProjectWithoutProgressWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenProjectUnderProgressWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareModalFormFloor)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CellMapSettingsOpenAndCancel)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OldVersionExporterOpenAndCancel)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreferenceSaveAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BackupSettingsOpenAndEscape)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -61,7 +61,7 @@ TModalResult showBox(const TMoMessageRequest& r) {
         if (b == r.defaultButton)
             box.setDefaultButton(button);
     }
-    MoKeyboardReturn keyboard;
+    MoModalRun run;
     box.exec();
     for (auto& [button, b] : buttons)
         if (box.clickedButton() == button)
@@ -87,24 +87,25 @@ bool runFileDialog(const TMoFileRequest& r, std::vector<UnicodeString>& chosen) 
     QString start = MoQString(r.initialDir);
     if (!r.fileName.IsEmpty())
         start = start.isEmpty() ? MoQString(r.fileName) : start + "/" + MoQString(r.fileName);
-    QStringList result;
-    MoKeyboardReturn keyboard;
+    QFileDialog dialog(nullptr, MoQString(r.title), start, qtFilter(r.filter));
+    // Above the floating panels, which stay on top, as the message boxes are.
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     switch (r.kind) {
     case TMoFileRequest::Kind::Open:
-        if (r.multiSelect)
-            result = QFileDialog::getOpenFileNames(nullptr, MoQString(r.title), start, qtFilter(r.filter));
-        else if (QString f = QFileDialog::getOpenFileName(nullptr, MoQString(r.title), start, qtFilter(r.filter)); !f.isEmpty())
-            result << f;
+        dialog.setFileMode(r.multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
         break;
     case TMoFileRequest::Kind::Save:
-        if (QString f = QFileDialog::getSaveFileName(nullptr, MoQString(r.title), start, qtFilter(r.filter)); !f.isEmpty())
-            result << f;
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
         break;
     case TMoFileRequest::Kind::Folder:
-        if (QString f = QFileDialog::getExistingDirectory(nullptr, MoQString(r.title), start); !f.isEmpty())
-            result << f;
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly, true);
         break;
     }
+    QStringList result;
+    MoModalRun run;
+    if (dialog.exec() == QDialog::Accepted)
+        result = dialog.selectedFiles();
     for (const QString& f : result) chosen.push_back(MoUString(f));
     return !chosen.empty();
 }

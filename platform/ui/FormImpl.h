@@ -55,19 +55,6 @@ private:
     QMenuBar* menuBar_ = nullptr;
 };
 
-// The form that had the keyboard before a modal run gets it back after the
-// run: the window system gives it to whichever window it likes, or to none.
-class MoKeyboardReturn {
-public:
-    MoKeyboardReturn();
-    ~MoKeyboardReturn();
-    MoKeyboardReturn(const MoKeyboardReturn&) = delete;
-    MoKeyboardReturn& operator=(const MoKeyboardReturn&) = delete;
-
-private:
-    TCommonCustomForm* opener_;
-};
-
 // A native widget shown over a control (GL views, video).
 struct MoNativeChild {
     TControl* control;
@@ -92,5 +79,9 @@ int MoQtCursorShape(TCursor cursor);
 // place and visibility at every layout pass. The form's window owns the
 // widget; when the control goes, the widget is hidden and left alone.
 void MoHostNativeWidget(TControl* control, QWidget* widget);
+// The popup's window belongs to the owner's (its transient child, not owned):
+// a window that holds the program modally then lets the pointer and keys
+// reach a popup opened from it.
+void MoSetPopupOwner(TCommonCustomForm* popup, const TCommonCustomForm* owner);
 // Whether the drag in progress holds its pointer grab on that window.
 bool MoDragGrabs(const QWidget* window);

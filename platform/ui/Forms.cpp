@@ -244,6 +244,10 @@ static TPointF clientPoint(const MoFormWidget* w, QPointF p);
 // also when it reaches the widget directly (sent events, tests): the window
 // system would not have delivered it.
 static bool blockedByModal(QWidget* w) {
+    // A pop-up shown during a modal run is the run's (a drop-down of the
+    // modal form); one shown before is closed when the run starts.
+    if (w->windowType() == Qt::Popup)
+        return false;
     QWindow* modal = QGuiApplication::modalWindow();
     if (!modal)
         return false;
@@ -251,6 +255,21 @@ static bool blockedByModal(QWidget* w) {
         if (own == modal)
             return false;
     return true;
+}
+
+// A press on a window the modal run blocks (a floating pane the window
+// manager raised over the modal window) brings the modal window forward:
+// hidden under another, the run would seem to take no input at all.
+static void bringModalForward() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal)
+        return;
+    if (TCommonCustomForm* form = MoFormOfWidget(modal)) {
+        form->Activate();
+        return;
+    }
+    modal->raise();
+    modal->activateWindow();
 }
 
 // The form that takes the keyboard of a form closed a moment ago: the
@@ -282,6 +301,11 @@ bool MoFormWidget::event(QEvent* e) {
     }
     switch (e->type()) {
     case QEvent::MouseButtonPress:
+        if (blockedByModal(this)) {
+            bringModalForward();
+            return true;
+        }
+        break;
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
@@ -353,6 +377,12 @@ static TMouseButton buttonOf(Qt::MouseButton b) {
 }
 
 void MoFormWidget::mousePressEvent(QMouseEvent* e) {
+    // A pop-up sees every press while it shows: one outside closes it, as a
+    // press outside the window system's pop-ups does.
+    if (windowType() == Qt::Popup && !rect().contains(e->position().toPoint())) {
+        QWidget::mousePressEvent(e);
+        return;
+    }
     TPointF p = clientPoint(this, e->position());
     TShiftState shift = MoShiftFromQt(e->modifiers(), e->buttons());
     guarded(form_, [&] { form_->MouseDown(buttonOf(e->button()), shift, p.X, p.Y); });
@@ -511,6 +541,17 @@ void MoHostNativeWidget(TControl* control, QWidget* widget) {
     widget->setParent(form->impl().widget.get());
     form->impl().natives.push_back({control, widget});
     form->impl().widget->placeNativeChildren();
+}
+
+void MoSetPopupOwner(TCommonCustomForm* popup, const TCommonCustomForm* owner) {
+    if (!popup || !owner)
+        return;
+    QWidget* w = popup->impl().widget.get();
+    QWidget* o = const_cast<TCommonCustomForm*>(owner)->impl().widget.get();
+    w->winId();
+    o->winId();
+    if (w->windowHandle() && o->windowHandle() && w->windowHandle()->transientParent() != o->windowHandle())
+        w->windowHandle()->setTransientParent(o->windowHandle());
 }
 
 // --- The form ---
@@ -852,9 +893,45 @@ void TCommonCustomForm::releasePointerOfEveryForm() {
             grabber->releaseMouse();
 }
 
-MoKeyboardReturn::MoKeyboardReturn() : opener_(Screen ? Screen->ActiveForm() : nullptr) {}
+static bool isPopup(const TCommonCustomForm* form) { return form->FormStyle() == TFormStyle::Popup; }
 
-MoKeyboardReturn::~MoKeyboardReturn() {
+// A pop-up holds the window system's pointer and keyboard while it shows:
+// one left open would take every click and key meant for the modal window.
+static void closePopups() {
+    std::vector<TCommonCustomForm*> open;
+    for (int i = 0; Screen && i < Screen->FormCount(); ++i)
+        if (TCommonCustomForm* form = Screen->Forms(i); isPopup(form) && form->Visible())
+            open.push_back(form);
+    for (TCommonCustomForm* form : open)
+        form->Hide();
+    // Menus: a few at most, each closing on its own.
+    for (int i = 0; i < 16; ++i) {
+        QWidget* popup = QApplication::activePopupWidget();
+        if (!popup)
+            break;
+        if (!popup->close())
+            popup->hide();
+    }
+}
+
+// The form the keyboard goes back to: the active one, or for a pop-up the
+// window it belongs to (the innermost modal form, else the main form).
+static TCommonCustomForm* keyboardOwner() {
+    TCommonCustomForm* active = Screen ? Screen->ActiveForm() : nullptr;
+    if (!active || !isPopup(active))
+        return active;
+    for (int i = Screen->FormCount() - 1; i >= 0; --i)
+        if (TCommonCustomForm* form = Screen->Forms(i); (form->FormState() & fsModal) && form->Visible())
+            return form;
+    return Application ? Application->MainForm() : nullptr;
+}
+
+MoModalRun::MoModalRun() : opener_(keyboardOwner()) {
+    TCommonCustomForm::releasePointerOfEveryForm();
+    closePopups();
+}
+
+MoModalRun::~MoModalRun() {
     // The opener may have gone during the run.
     for (int i = 0; opener_ && Screen && i < Screen->FormCount(); ++i)
         if (Screen->Forms(i) == opener_) {
@@ -867,8 +944,7 @@ MoKeyboardReturn::~MoKeyboardReturn() {
 TModalResult TCommonCustomForm::ShowModal() {
     if (formState_ & fsModal)
         return mrNone;
-    MoKeyboardReturn keyboard;
-    releasePointerOfEveryForm();
+    MoModalRun run;
     SetFormStateFlag(fsModal, true);
     modalResult_ = mrNone;
     QWidget* w = impl_->widget.get();
@@ -1141,6 +1217,9 @@ void TCommonCustomForm::KeyDown(Word& key, char16_t& keyChar, TShiftState shift)
             key = 0;
     } else if (key == vkEscape && (formState_ & fsModal)) {
         SetModalResult(mrCancel);
+        key = 0;
+    } else if (key == vkEscape && formStyle_ == TFormStyle::Popup) {
+        Hide();
         key = 0;
     }
 }

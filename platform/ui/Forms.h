@@ -204,6 +204,7 @@ protected:
     virtual void DoCreate();
 
 private:
+    friend class MoModalRun;
     void applyPosition();
     static void releasePointerOfEveryForm();
     void endUnseenDragPress(MoPointerEvent event, TPointF clientPoint, bool buttonHeld);
@@ -326,3 +327,19 @@ private:
 };
 
 extern TScreen* Screen;
+
+// The start and end of every modal run (a modal form, a message box, a file
+// panel): the run takes the pointer from whatever held it (a pressed
+// control's capture, a drag, a grab) and closes the pop-ups left open (a
+// tool strip, a drop-down, a menu), which would take the run's input; when
+// the run ends, the form that had the keyboard gets it back.
+class MoModalRun {
+public:
+    MoModalRun();
+    ~MoModalRun();
+    MoModalRun(const MoModalRun&) = delete;
+    MoModalRun& operator=(const MoModalRun&) = delete;
+
+private:
+    TCommonCustomForm* opener_;
+};

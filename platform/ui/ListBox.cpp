@@ -1,6 +1,7 @@
 #include "platform/ui/ListBox.h"
 
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/FormImpl.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Menus.h"
@@ -583,6 +584,7 @@ void TComboBox::DropDown() {
     popup_->SetTop(int(at.Y));
     list_->SetParent(popup_);
     list_->SetAlign(TAlignLayout::Client);
+    MoSetPopupOwner(popup_, Root());
     popup_->Show();
     list_->SetFocus();
     if (Selected())

@@ -309,6 +309,9 @@ TMenuItem* TPopupMenu::Items(int index) const {
 
 TMenuItem* MoPopupItems(const std::vector<TMenuItem*>& items, TPointF p) {
     MoTestNotePopupPoint(p);
+    // The menu's run takes the release of the press that opened it: the
+    // pressed control keeps no capture (nor the grab) to take the next click.
+    MoModalRun run;
     TMenuItem* chosen = nullptr;
     if (MoTestChoosePopupItem(items, chosen))
         return chosen;

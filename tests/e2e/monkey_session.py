@@ -13,8 +13,16 @@ with the run's seed and its index, so that a run can be replayed.
 Every few seconds the program must show it answers: a small window of
 ours covers a corner of the program's topmost window for a moment, and
 the program must paint the corner again (it does not answer _NET_WM_PING);
-a corner left unpainted is a hang. A fatal signal (the crash handler's
-line in the log, a core, a sanitizer's report) is a crash, with gdb's
+a corner left unpainted is a hang. It must take input too: one harmless
+input goes to a known target of its topmost window (the pointer over a
+button of a dialog, where the program's layout file says it lies, else
+the keyboard as from a task bar and Escape, or Tab; Escape to a pop-up; a
+click on the main window's first menu title, closed again with Escape),
+and the window must change within 10 s; a program that repaints but
+ignores these inputs for 30 s is a hang, with gdb's backtrace of its main
+thread. The probe's inputs are events of the log like the others, so a
+replay sends them again. A fatal signal (the crash handler's line in the
+log, a core, a sanitizer's report) is a crash, with gdb's
 backtrace of every thread. A quit (ctrl+q, File > Exit) is counted and the
 program started again; after a few minutes (a quarter of a short run) the
 session leaves the program as a user does (Escape, ctrl+q, No to saving)
@@ -50,6 +58,7 @@ import subprocess
 import sys
 import time
 
+from PIL import ImageChops
 from Xlib import X, display as xdisplay, error as xerror
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -60,6 +69,10 @@ SCENARIOS = ("project", "playback", "nothing")
 SANITIZED = bool(os.environ.get("MO_E2E_SANITIZED"))
 # A sanitized program takes several times longer for everything it does.
 HANG_SECONDS = 90 if SANITIZED else 30
+# Controls that light up under the pointer: the input probe's targets.
+HOVERED = ("TButton", "TSpeedButton", "TCheckBox", "TComboBox", "TPopupBox", "TColorButton")
+# The input probe: how long one try may take to show its change.
+PROBE_SECONDS = 30 if SANITIZED else 10
 START_SECONDS = 180 if SANITIZED else 60
 # No start with less time than this left: the time is for the events.
 LAST_START = 20
@@ -113,8 +126,9 @@ class Windows:
     def __init__(self, display_name):
         self.d = xdisplay.Display(display_name)
         self.root = self.d.screen().root
+        self.size = (self.d.screen().width_in_pixels, self.d.screen().height_in_pixels)
         self.atoms = {name: self.d.intern_atom(name) for name in
-                      ("_NET_WM_PID", "_NET_WM_NAME", "UTF8_STRING")}
+                      ("_NET_WM_PID", "_NET_WM_NAME", "UTF8_STRING", "_NET_WM_STATE", "_NET_WM_STATE_MODAL")}
 
     def close(self):
         self.d.close()
@@ -173,14 +187,35 @@ class Windows:
                 continue  # gone while the tree was read
         return shown
 
+    def modal(self, window):
+        """Whether the window tells the window manager it is modal (not all
+        of the program's modal windows do)."""
+        try:
+            prop = window.get_full_property(self.atoms["_NET_WM_STATE"], X.AnyPropertyType)
+            return bool(prop) and self.atoms["_NET_WM_STATE_MODAL"] in prop.value
+        except xerror.XError:
+            return False
+
+    def popup(self, window):
+        """Whether the window passes by the window manager (menus, drop-downs,
+        tool strips): a frameless window it manages (a floating pane) is none."""
+        try:
+            return bool(window.get_attributes().override_redirect)
+        except xerror.XError:
+            return False
+
     def ours(self, pid):
         """The program's shown windows, bottom to top: (window, rect, title)."""
         return [client for _, client in self.tops(pid) if client]
 
     def receiver(self, tops, x, y):
         """The program's window that a point of the screen reaches, or None
-        when the topmost window there is another's or the point lies on a
-        frame's border or title."""
+        when the topmost window there is another's, the point lies on a
+        frame's border or title, or off the screen (a window moved partly
+        off it): the pointer cannot go there, and an event sent there would
+        land at the screen's edge, on whatever lies there."""
+        if not (0 <= x < self.size[0] and 0 <= y < self.size[1]):
+            return None
         for rect, client in reversed(tops):
             if rect.x <= x < rect.x + rect.w and rect.y <= y < rect.y + rect.h:
                 if client and client[1].x <= x < client[1].x + client[1].w and \
@@ -310,7 +345,7 @@ class Monkey:
         self.index = 0
         self.starts = 0
         self.figures = dict(events=0, skipped=0, starts=0, quits=0, left=0, crashes=0, hangs=0, saved=0, damaged=0,
-                            opener_calls=0, assertions=0)
+                            opener_calls=0, assertions=0, probes=0)
         self.findings = []
         self.log = open(os.path.join(session.shots, "events.jsonl"), "w")
         self.windows = None
@@ -387,6 +422,14 @@ class Monkey:
                                 stderr=subprocess.STDOUT, text=True, timeout=300)
         return "---- gdb, the running program ----\n" + quiet(result.stdout)
 
+    def backtrace_main(self):
+        if not self.s.proc or self.s.proc.poll() is not None:
+            return ""
+        result = subprocess.run(["gdb", "-p", str(self.s.proc.pid), "-batch", "-nx", "-ex", "set pagination off",
+                                 "-ex", "thread 1", "-ex", "bt 60"], stdout=subprocess.PIPE,
+                                stderr=subprocess.STDOUT, text=True, timeout=300)
+        return "---- gdb, the main thread ----\n" + quiet(result.stdout)
+
     def backtrace_core(self):
         cores = [os.path.join(self.cores, n) for n in os.listdir(self.cores) if n.startswith("core")]
         text = ""
@@ -448,7 +491,9 @@ class Monkey:
         raise Ending("crash", detail)
 
     def alive(self):
-        """The liveness check: the program repaints what a window of ours uncovered."""
+        """The liveness check: the program repaints what a window of ours
+        uncovered, and (but in a replay, which sends the recorded probes
+        again) takes one harmless input."""
         self.last_check = time.monotonic()
         answer = self.windows.repaints(self.pid, HANG_SECONDS)
         if answer is False:
@@ -461,6 +506,134 @@ class Monkey:
                 raise Ending("hang", "no window for %d s\n" % HANG_SECONDS + self.backtrace_live())
         else:
             self.windowless = time.monotonic()
+        if self.replay is None and answer:
+            self.takes_input()
+        self.last_check = time.monotonic()
+
+    def menu_target(self, tops):
+        """The main window's first menu title and the area its menu opens
+        over, while the main window shows it; else None."""
+        main = self.main_window()
+        if not main:
+            return None
+        r = main[1]
+        point = (r.x + 30, r.y + 9)
+        over = self.windows.receiver(tops, *point)
+        if not over or over[0].id != main[0].id:
+            return None
+        return point, Rect(r.x, r.y + 18, min(r.w, 320), min(r.h - 18, 280)), main
+
+    def probe_plan(self, tops):
+        """What the input probe tries, in turn, on the program's topmost
+        window: (that window, [(inputs, the area that must change), ...]).
+        A window the window manager does not manage is a pop-up (a
+        drop-down, a menu, a tool strip): Escape. A window known as modal
+        comes before the others above it (a floating pane stays on top of
+        the window system's file panel). Over a dialog, a tool window or a
+        floating pane, the pointer lights up one of its controls (where the
+        program's layout file says they lie); a window that does not block
+        the main window lets its menu open, or lights up the main window's
+        controls; Escape, and Tab, go to the window given the keyboard as a
+        task bar gives it."""
+        ours = [(rect, client) for rect, client in tops if client]
+        if not ours:
+            return None
+        main = self.main_window()
+        _, client = ours[-1]
+        if not self.windows.popup(client[0]):
+            client = next((c for _, c in reversed(ours) if self.windows.modal(c[0])), client)
+        menu = self.menu_target(tops)
+        open_menu = [([dict(kind="click", x=menu[0][0], y=menu[0][1], window=menu[2][2])], menu[1])] if menu else []
+        if main and client[0].id == main[0].id:
+            return (client, open_menu) if open_menu else None
+        if self.windows.popup(client[0]):
+            return client, [([dict(kind="key", keys="Escape")], client[1])]
+        def hover(window):
+            button = self.hover_target(window)
+            if not button:
+                return []
+            aside = (button.x - 6, button.y - 6) if button.x - 6 > window[1].x else (button.x + button.w + 6, button.y)
+            return [([dict(kind="move", x=aside[0], y=aside[1], window=window[2]),
+                      dict(kind="move", x=button.centre()[0], y=button.centre()[1], window=window[2])], button)]
+        plan = hover(client) + open_menu
+        # A window that does not block the main window (a floating pane over
+        # its menu) leaves the main window's own controls lit by the pointer.
+        if main and not open_menu:
+            plan += hover(main)
+        for keys in ("Escape", "Tab"):
+            plan.append(([dict(kind="activate", window=client[2]), dict(kind="key", keys=keys)], client[1]))
+        return client, plan
+
+    def hover_target(self, client):
+        """An enabled control the window shows that lights up under the
+        pointer (a button, a check box, a drop-down), where the program
+        writes that it lies (the harness's layout file). None for a window
+        the file does not list (the window system's message boxes and file
+        panels)."""
+        try:
+            with open(self.s.layout_file, encoding="utf-8") as f:
+                layout = json.load(f)
+        except (OSError, ValueError):
+            return None
+        # The form by its X window, or (a window made anew, as a modal run
+        # may do) by its caption and place.
+        forms = [i for i, form in enumerate(layout["forms"]) if form.get("window") == client[0].id or (
+            form.get("caption") == client[2] and Rect(*form["rect"]).box() == client[1].box())]
+        tops = self.windows.tops(self.pid)
+        for c in layout["controls"]:
+            r = Rect(*c.get("shown", c["rect"]))
+            if c["form"] in forms and c["class"] in HOVERED and not c.get("disabled") and \
+                    r.w >= 12 and r.h >= 10 and \
+                    (lambda over: over and over[0].id == client[0].id)(self.windows.receiver(tops, *r.centre())):
+                return r
+        return None
+
+    def probe_step(self, event):
+        """One input of the probe, logged as an event; a key only while
+        the program has the keyboard."""
+        self.index += 1
+        entry = dict(i=self.index, seed=self.seed, start=self.starts, t=round(time.monotonic() - self.began, 2),
+                     probe=True)
+        entry.update(event)
+        sent = event["kind"] != "key" or self.windows.focus_is_ours(self.pid)
+        if not sent:
+            entry["skipped"] = True
+        self.record(entry)
+        if sent:
+            self.send(event)
+
+    def takes_input(self):
+        """The input probe: the tries of the plan in turn until the window
+        answers one; none answered for HANG_SECONDS is a hang."""
+        planned = self.probe_plan(self.windows.tops(self.pid))
+        if not planned:
+            return
+        client, plan = planned
+        self.figures["probes"] += 1
+        deadline = time.monotonic() + HANG_SECONDS
+        attempt, tried = 0, []
+        while True:
+            events, watched = plan[attempt % len(plan)]
+            tried.append(", ".join(e.get("keys", e["kind"]) for e in events))
+            for event in events[:-1]:
+                self.probe_step(event)
+            time.sleep(0.2)
+            before = self.s.grab(watched)
+            self.probe_step(events[-1])
+            until = min(deadline, time.monotonic() + PROBE_SECONDS)
+            while time.monotonic() < until:
+                gone = client[0].id not in [w.id for w, _, _ in self.windows.ours(self.pid)]
+                if gone or ImageChops.difference(self.s.grab(watched), before).getbbox():
+                    if events[-1]["kind"] == "click":
+                        self.probe_step(dict(kind="key", keys="Escape"))   # the menu opened
+                    return
+                time.sleep(0.1)
+            self.check()
+            attempt += 1
+            if time.monotonic() >= deadline:
+                raise Ending("hang", "the window %r took no input for %d s (tried: %s)\n"
+                             % (client[2], HANG_SECONDS, "; ".join(tried)) +
+                             self.backtrace_main() + self.backtrace_live())
 
     def end_start(self, ending):
         self.record(dict(end=self.starts, why="left" if self.leaving and ending.kind == "quit" else ending.kind,
@@ -560,7 +733,7 @@ class Monkey:
     def send(self, event):
         kind = event["kind"]
         xdo = ["xdotool"]
-        if kind == "restore":
+        if kind in ("restore", "activate"):
             window = self.managed().get(event["window"])
             if window:
                 self.s.run(["wmctrl", "-i", "-a", hex(window)], check=False)
@@ -573,7 +746,9 @@ class Monkey:
             mods = event.get("mods", [])
             xdo += ["mousemove", str(event["x"]), str(event["y"])]
             xdo += sum((["keydown", m] for m in mods), [])
-            if kind == "drag":
+            if kind == "move":
+                pass
+            elif kind == "drag":
                 xdo += ["mousedown", str(event["button"])]
                 steps = event["steps"]
                 for i in range(1, steps + 1):
@@ -592,6 +767,8 @@ class Monkey:
         """Whether the event reaches only the program now."""
         if event["kind"] == "restore":
             return not any(client for _, client in tops) and event["window"] in self.managed()
+        if event["kind"] == "activate":
+            return event["window"] in self.managed()
         if event["kind"] in ("key", "type"):
             return self.windows.focus_is_ours(self.pid)
         receiver = self.windows.receiver(tops, event["x"], event["y"])
@@ -788,9 +965,9 @@ class Monkey:
         f = self.figures
         print("monkey seed %d: %d events (%d not sent), %d starts (%d quit by the events, %d left at a stint's "
               "end), %d crashes, %d hangs, %d documents saved, %d damaged, %d opener calls, "
-              "%d assertion and undefined-behaviour lines"
+              "%d assertion and undefined-behaviour lines, %d input probes"
               % (self.seed, f["events"], f["skipped"], f["starts"], f["quits"], f["left"], f["crashes"], f["hangs"],
-                 f["saved"], f["damaged"], f["opener_calls"], f["assertions"]))
+                 f["saved"], f["damaged"], f["opener_calls"], f["assertions"], f["probes"]))
         for line, start in self.assertions.items():
             print("  assertion (start %d): %s" % (start, line))
         for kind, start, index, path, _ in self.findings:

@@ -492,6 +492,16 @@ class Session:
             lambda c: c if c and self.placed(layout, c) else None)(layout.find(path, form)), timeout)
         return Layout.rect(entry)
 
+    def control_on_screen(self, path, form, timeout=10):
+        """The shown part of the control, placed by where the X server shows
+        its form's window: for a window the program may not yet know the
+        window manager moved (a dialog shown again)."""
+        entry = self.wait_layout("the control " + path, lambda layout: layout.find(path, form), timeout)
+        layout = self.layout()
+        shown, inside = Layout.rect(entry), layout.form(form)
+        told, real = Rect(*inside["rect"]), self.geometry(inside["window"])
+        return Rect(shown.x + real.x - told.x, shown.y + real.y - told.y, shown.w, shown.h)
+
     def click_control(self, path, timeout=10, form=None):
         self.click(*self.control(path, timeout, form).centre())
 
@@ -598,17 +608,18 @@ class Session:
                 pass
             deadline = time.monotonic() + settle
 
-    def open_maximised(self, *args, stderr=None, notices=True):
+    def open_maximised(self, *args, stderr=None, notices=True, reports=None):
         """Starts the program (with a project), closes what the first start
-        and the opening show (notices false: the start must show no notice),
-        maximises the main window and returns its panes once the canvas has
-        taken the new size."""
+        and the opening show (notices false: the start must show no notice;
+        reports, when given, closes the opening's reports in place of the
+        usual way), maximises the main window and returns its panes once the
+        canvas has taken the new size."""
         self.start(*args, stderr=stderr)
         if notices:
             self.dismiss_first_start_notices()
         else:
             self.expect_no_notices()
-        self.dismiss_reports()
+        (reports or self.dismiss_reports)()
         self.maximise(self.main)
         wait_until("the maximised window", lambda: self.geometry(self.main).w == self.screen[0], 10)
         wide, high = self.screen[0] * 3 // 8, self.screen[1] // 5

@@ -94,10 +94,10 @@ def run(args):
         # The result: one project optimised, none failed.
         s.wait_window("^Information$", 60)
         texts = s.wait_layout("the result message", lambda layout: [
-            Layout.text(c) for c in layout.controls if "Succeeded" in c.get("text", "")], 10)
+            Layout.text(c) for c in layout.controls if "Success:" in c.get("text", "")], 10)
         s.shot("result")
         shown = " ".join(texts)
-        if not re.search(r"Succeeded: 1\b", shown) or not re.search(r"Failed: 0\b", shown):
+        if not re.search(r"Success: 1 Failure: 0\b", shown):
             raise E2EError("the result message says %r" % shown)
         s.answer("^Information$", "Return")
         s.shot("answered")

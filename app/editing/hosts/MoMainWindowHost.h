@@ -32,6 +32,9 @@ public:
     virtual void resetLayoutSettings() {}
     // Closes the tool windows before the project goes; false when one refuses.
     virtual bool closeSubForms() { return true; }
+    // Whether the main window's own save question (before it quits) offers
+    // Cancel: the last question before the project made way said.
+    virtual void setSaveQueryCancellable(bool cancellable) {}
     // Queues a call on the user-interface thread; it runs again until it
     // returns true (or once more per interval while keep is set).
     virtual void postTimerProc(std::function<bool()> callback, bool keep, int interval) {}
@@ -97,7 +100,8 @@ public:
 // The operations above, for MoHostOperations.
 #define MO_MAIN_WINDOW_HOST_OPERATIONS(X)                                                                    \
     X(isVisible) X(updateCommandStates) X(caption) X(setCaption) X(setVer4IndicatorVisible) X(captureLayout) \
-    X(applyLayout) X(resetLayoutSettings) X(closeSubForms) X(postTimerProc) X(showInterpolationSelector)     \
+    X(applyLayout) X(resetLayoutSettings) X(closeSubForms) X(setSaveQueryCancellable) X(postTimerProc)      \
+    X(showInterpolationSelector)                                                                             \
     X(activeForm) X(activePaneName) X(focusedControlOwner) X(startRecentFileProcess) X(isPaneVisible)        \
     X(isPaneDockedVisible) X(showPane) X(activatePane) X(setActiveTarget) X(setPaneText) X(isFullScreen)     \
     X(setFullScreen) X(isToolWindowVisible) X(showToolWindow) X(showUpdateCheckResult) X(setPaneTitle)       \

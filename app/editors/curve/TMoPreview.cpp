@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 MO_DEFINE_CLASS(TMoPreview, TForm)
 
@@ -69,19 +70,23 @@ private:
 int fitZoomIndex(int width, int height, int index, float scale, int extraWidth, int extraHeight) {
     const int last = static_cast<int>(kPreviewZoom.size()) - 1;
     index = std::clamp(index, 0, last);
-    for (;;) {
-        const int w = zoomedSide(width, index, scale) + extraWidth;
-        const int h = zoomedSide(height, index, scale) + extraHeight;
-        if (w < kMinSide || h < kMinSide) {
-            if (index == last) return index;
-            ++index;
-        } else if (w > kMaxSide || h > kMaxSide) {
-            if (index == 0) return index;
-            --index;
-        } else {
-            return index;
-        }
-    }
+    const auto sides = [&](int i) {
+        return std::pair{zoomedSide(width, i, scale) + extraWidth, zoomedSide(height, i, scale) + extraHeight};
+    };
+    const auto tooSmall = [&](int i) {
+        const auto [w, h] = sides(i);
+        return w < kMinSide || h < kMinSide;
+    };
+    const auto tooLarge = [&](int i) {
+        const auto [w, h] = sides(i);
+        return w > kMaxSide || h > kMaxSide;
+    };
+    // Down while too large, then up while too small: for a canvas no zoom
+    // fits (99999 x 96: too wide at 2x, too short at 1.5x) the lower bound
+    // wins, where stepping to and fro between the two would never end.
+    while (index > 0 && tooLarge(index)) --index;
+    while (index < last && tooSmall(index)) ++index;
+    return index;
 }
 
 TMoPreview::TMoPreview(TComponent* owner) : TForm(owner) {

@@ -33,7 +33,8 @@ inline constexpr std::array<float, 15> kPreviewZoom = {0.05f, 0.1f, 0.15f, 0.2f,
                                                        1.5f,  2.0f, 3.0f,  4.0f, 8.0f,  12.0f, 16.0f};
 // The index from `index` on (clamped to the table) whose window of
 // trunc(size × zoom × scale) plus the extra lies within 240..8192 in both
-// directions, as near as the table allows.
+// directions, as near as the table allows; where no zoom meets both bounds
+// the lower one wins.
 int fitZoomIndex(int width, int height, int index, float scale, int extraWidth, int extraHeight);
 
 class TMoPreview : public TForm, public MoPreviewHost {

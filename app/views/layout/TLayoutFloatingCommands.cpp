@@ -8,6 +8,7 @@
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/hosts/MoDialogHost.h"
 #include "app/editing/hosts/MoLayoutHost.h"
+#include "app/foundation/MoGLContextLock.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoShellHost.h"
 #include "app/foundation/MoStringTable.h"
@@ -283,7 +284,9 @@ void TLayoutFloating::ChangeGridColor() {
     MoDialogHost* host = dialogs();
     if (!host) return;
     MoLayoutCore* canvas = core;
+    // The picker runs without the GL lock: each change takes it, as the canvas draws meanwhile.
     host->openColorPicker(settings().gridColor, true, [canvas](const MoRgba<unsigned char>& colour) {
+        MoGLContextLock lock;
         settings().gridColor = colour;
         canvas->updateView();
     });
@@ -296,6 +299,7 @@ void TLayoutFloating::ChangeBGColor() {
     start.a = 255;
     MoLayoutCore* canvas = core;
     host->openColorPicker(start, false, [canvas](const MoRgba<unsigned char>& colour) {
+        MoGLContextLock lock;
         MoRgba<unsigned char> opaque = colour;
         opaque.a = 255;
         (canvas->isSetupModeNow() ? settings().setupBgColor : settings().bgColor) = opaque;

@@ -112,6 +112,9 @@ TEST_F(MessageDialogTest, KeysPressButtonsByAcceleratorAndMoveTheFocus) {
         {"Escape answers a question without Cancel as No", Yes | No, {{vkEscape, {}}}, MoQueryResult::No},
         {"Escape prefers Cancel to No", Yes | No | Cancel, {{vkEscape, {}}}, MoQueryResult::Cancel},
         {"Escape closes a notice with Close", MoMsgDlgBtn(0x1800), {{vkEscape, {}}}, MoQueryResult::Close},
+        // The log summary's Open Logfile and Close are both extra buttons, the second focused.
+        {"Escape closes a box of extra buttons unpressed", MoMsgDlgBtn(0x3000), {{vkRight, {}}, {vkEscape, {}}},
+         MoQueryResult::Cancel},
         {"Y matches nothing", Yes | No, {{key('y'), {ssShift}}, {key('n'), {}}}, MoQueryResult::No},
         {"o is OK before no-to-all", OK | MoMsgDlgBtn::NoToAll, {{key('o'), {}}}, MoQueryResult::OK},
         {"c is cancel before close", Cancel | MoMsgDlgBtn::Close, {{vkC, {}}}, MoQueryResult::Cancel},
@@ -126,6 +129,7 @@ TEST_F(MessageDialogTest, KeysPressButtonsByAcceleratorAndMoveTheFocus) {
                 ASSERT_TRUE(d.Visible()) << row.what;
                 MoUiTest::KeyPress(&d, key, shift);
             }
+            EXPECT_NE(d.ModalResult(), mrNone) << row.what << ": the keys end the box";
             if (d.Visible()) d.Close();
         });
         EXPECT_EQ(result, row.result) << row.what;

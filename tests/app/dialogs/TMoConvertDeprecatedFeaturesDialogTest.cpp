@@ -1,9 +1,12 @@
 // The conversion dialog of deprecated features: OK carries the controls'
-// choices back, Cancel leaves the caller's settings, the platforms are the
-// player profiles' and the chosen one is named by its id.
+// choices back and saves the options, Cancel and Escape leave both, the
+// platform entries and the ids they store.
 
 #include "app/dialogs/TMoConvertDeprecatedFeaturesDialog.h"
 #include "app/model/MoPlayerSettings.h"
+#include "app/settings/MoOptions.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/Shapes.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
@@ -63,27 +66,85 @@ TEST_F(ConvertDeprecatedFeaturesDialog, CancelLeavesTheSettingsAndOkTakesTheChoi
     EXPECT_EQ(settings.destPlatform, u"any") << "no other platform chosen";
 }
 
-TEST_F(ConvertDeprecatedFeaturesDialog, ThePlatformsAreThePlayerProfilesNamedByTheirIds) {
-    const auto& profiles = MoPlayerSettings::list();
-    ASSERT_FALSE(profiles.empty());
-    int selected = -2;
+TEST_F(ConvertDeprecatedFeaturesDialog, EscapeLeavesTheSettingsAndTheOptionsFileAndOkSavesThem) {
+    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "convert_dialog_options";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "options.moop";
+    MoOptions* const saved = gOptions;
+    MoOptions options;
+    options.path = UnicodeString(file.string().c_str());
+    gOptions = &options;
+
+    EXPECT_FALSE(open([&] {
+        MoUiTest::Click(dialog->checkDontPerform);
+        MoUiTest::KeyPress(dialog.get(), vkEscape);
+    }));
+    EXPECT_TRUE(settings.dontPerform);
+    EXPECT_FALSE(std::filesystem::exists(file)) << "Escape writes no options";
+
     EXPECT_TRUE(open([&] {
-        selected = dialog->comboNewPlatform->ItemIndex();
-        dialog->comboNewPlatform->SetItemIndex(static_cast<int>(profiles.size()) - 1);
-        dialog->OnTagFilterChangeAtPopupClose(dialog->comboNewPlatform);
-        const std::filesystem::path folder = std::filesystem::path(MO_ARTIFACT_DIR) / "forms";
-        std::filesystem::create_directories(folder);
-        MoUiTest::ProcessEvents();
-        EXPECT_TRUE(MoUiTest::GrabToPng(
-            dialog.get(), UnicodeString((folder / "ConvertDeprecatedFeaturesDialog.png").string().c_str())));
+        MoUiTest::Click(dialog->checkDontPerform);
         MoUiTest::Click(dialog->buttonOK);
     }));
-    EXPECT_EQ(dialog->platformNames.size(), profiles.size());
-    int stored = -1;
-    for (std::size_t i = 0; i < profiles.size(); ++i)
-        if (profiles[i].id == u"any") stored = static_cast<int>(i);
-    EXPECT_EQ(selected, stored) << "the stored platform is selected";
-    EXPECT_EQ(settings.destPlatform, profiles.back().id);
+    EXPECT_FALSE(settings.dontPerform);
+    EXPECT_TRUE(std::filesystem::exists(file)) << "OK saves the options";
+    gOptions = saved;
+    std::filesystem::remove_all(folder);
+}
+
+// "Do not change", the default, the player profiles, custom; each entry
+// stands for its id, and a platform no entry names is shown as "Do not
+// change" but kept.
+TEST_F(ConvertDeprecatedFeaturesDialog, ThePlatformEntriesAndTheIdsTheyStore) {
+    const auto& profiles = MoPlayerSettings::list();
+    std::vector<UnicodeString> ids{UnicodeString(), u"any"};
+    for (const MoPlayerSettings& profile : profiles) ids.push_back(profile.id);
+    ids.push_back(u"custom");
+
+    struct Case {
+        const char16_t* stored;
+        int choose;  // entry to choose, -1 none
+        const char16_t* shown;
+        const char16_t* result;
+    };
+    const Case cases[] = {
+        {u"custom", 0, u"Custom", u""},
+        {u"any", -1, u"Default (Basic Items Available)", u"any"},
+        {u"", static_cast<int>(ids.size()) - 1, u"Do not change", u"custom"},
+        {u"someone else's", -1, u"Do not change", u"someone else's"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(UnicodeString(c.stored).ToUtf8());
+        settings.destPlatform = c.stored;
+        UnicodeString shown;
+        EXPECT_TRUE(open([&] {
+            if (TListBoxItem* item = dialog->comboNewPlatform->Selected()) shown = item->Text();
+            if (UnicodeString(c.stored) == u"custom") {
+                const std::filesystem::path folder = std::filesystem::path(MO_ARTIFACT_DIR) / "forms";
+                std::filesystem::create_directories(folder);
+                MoUiTest::MouseMoveTo(dialog.get(), TPointF(250, 131));
+                MoUiTest::ProcessEvents();
+                EXPECT_EQ(dialog->Status_Text->Text(), u"Specify the new playback platform if you want to change. "
+                                                       u"Default/Custom setting project will not be changed.")
+                    << "the hint of the control under the mouse";
+                EXPECT_TRUE(MoUiTest::GrabToPng(
+                    dialog.get(), UnicodeString((folder / "ConvertDeprecatedFeaturesDialog.png").string().c_str())));
+            }
+            // Chosen in the list the box drops down.
+            if (c.choose >= 0) {
+                MoUiTest::Click(dialog->comboNewPlatform);
+                MoUiTest::ProcessEvents();
+                MoUiTest::Click(dialog->comboNewPlatform->ListItems(c.choose));
+                MoUiTest::ProcessEvents();
+                EXPECT_FALSE(dialog->comboNewPlatform->IsDroppedDown());
+            }
+            MoUiTest::Click(dialog->buttonOK);
+        }));
+        EXPECT_EQ(dialog->platformNames, ids);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(settings.destPlatform, c.result);
+    }
 }
 
 }  // namespace

@@ -75,6 +75,12 @@ TEST_F(MoEditPartsTest, InheritResetIsRecordedOnThePartsOwnPack) {
     EXPECT_EQ(part->inheritRates[int(K::POSX)], 1.0f);
     EXPECT_EQ(undoCount(other), 1u);
     EXPECT_EQ(undoCount(pack), 0u);
+    // A root's default is to take nothing from above: self, as a new model's.
+    MoPart* root = other->model->getRootPart();
+    root->inheritType = MoInheritType::parent;
+    ops.InitializePartInheritSettings(root);
+    EXPECT_EQ(root->inheritType, MoInheritType::self);
+    EXPECT_FALSE(root->modifiedInheritance());
 }
 
 TEST_F(MoEditPartsTest, RenamingAPartMakesATakenNameUniqueAndUndoGivesTheOldOneBack) {

@@ -452,6 +452,7 @@ public:
     }
     void applyLayout(MoWindowLayout& layout) override { log_->add("main.applyLayout(" + toUtf8String(layout.name) + ")"); }
     void resetLayoutSettings() override { log_->add("main.resetLayoutSettings"); }
+    void setSaveQueryCancellable(bool cancellable) override { saveQueryCancellable = cancellable; }
     void postTimerProc(std::function<bool()> callback, bool, int) override { deferred.push_back(std::move(callback)); }
 
     // Runs the queued calls on the calling thread until each reports done.
@@ -500,6 +501,7 @@ public:
     UnicodeString windowCaption;
     int ver4 = -1;   // -1 until set
     std::deque<std::function<bool()>> deferred;
+    bool saveQueryCancellable = true;   // as the main window starts
 
 private:
     MoCallLog* log_;
@@ -719,8 +721,9 @@ public:
         log_->add("tools.oldVersionExporter");
         return confirm;
     }
-    bool deprecatedFeaturesConverter(MoDeprecatedFeaturesConverterSettings&) override {
+    bool deprecatedFeaturesConverter(MoDeprecatedFeaturesConverterSettings& settings) override {
         log_->add("tools.deprecatedFeaturesConverter");
+        if (onConverter) onConverter(settings);
         return confirm;
     }
     bool projectOptimizer(MoProjectOptimizer::Option& option) override {
@@ -748,6 +751,8 @@ public:
     bool confirm = true;
     UnicodeString chosenFolder;
     std::function<void(MoProjectOptimizer::Option&)> optimizeWith;
+    // Sees the settings the converter's dialog is opened on.
+    std::function<void(MoDeprecatedFeaturesConverterSettings&)> onConverter;
 
 private:
     MoCallLog* log_;

@@ -4,6 +4,8 @@
 #include "GLTestSupport.h"
 
 #include "app/foundation/MoGLContextLock.h"
+#include "app/foundation/MoMessage.h"
+#include "app/foundation/MoShellUtil.h"
 #include "app/gl/MoGLStartup.h"
 #include "app/gl/MoGLTask.h"
 
@@ -180,6 +182,53 @@ TEST_F(ViewManagerTest, EndThreadNeverReleasesAnotherThreadsHold) {
     worker.join();
     for (int tries = 0; tries < 10 && gGLViewManager->IsThreadRunning(); ++tries)
         gGLViewManager->EndThread();   // a busy machine may need more than one second
+    EXPECT_FALSE(gGLViewManager->IsThreadRunning());
+}
+
+// Stands in for a message box's event loop: runs `during` while it is up.
+class RunningPresenter final : public MoMessagePresenter {
+public:
+    explicit RunningPresenter(std::function<void()> during)
+        : during_(std::move(during)), previous_(MoSetMessagePresenter(this)) {}
+    ~RunningPresenter() override { MoSetMessagePresenter(previous_); }
+    int present(const MoMessageRequest&, MoMsgDlgHandler*) override {
+        during_();
+        return MoQueryResult::OK;
+    }
+
+private:
+    std::function<void()> during_;
+    MoMessagePresenter* previous_;
+};
+
+// A message box shown by work done under the GL lock (a project's opening
+// reports what it read) runs an event loop of its own: the views behind it
+// go on drawing, and the work has its holds back once the box closed.
+TEST_F(ViewManagerTest, ViewsGoOnDrawingBehindAMessageBoxOpenedUnderTheLock) {
+    needsRender = true;
+    gGLViewManager->BeginThread();
+    waitForDraws(1);
+    bool drewBehind = false, heldDuring = true;
+    RunningPresenter presenter([&] {
+        heldDuring = MoGLContextLock::HeldByThisThread();
+        const int before = draws;
+        for (int i = 0; i < 500 && draws == before; ++i)
+            std::this_thread::sleep_for(10ms);
+        drewBehind = draws > before;
+    });
+    {
+        MoGLContextLock outer;
+        MoGLContextLock inner;
+        MoMessageDlg(u"Some warning or error messages are reported", MoMsgDlgType::Warning, MoMsgDlgBtn::OK, 0,
+                     MoMsgDlgBtn::OK);
+        EXPECT_FALSE(heldDuring);
+        EXPECT_TRUE(drewBehind);
+        EXPECT_TRUE(MoGLContextLock::HeldByThisThread());
+        const int after = draws;
+        std::this_thread::sleep_for(120ms);
+        EXPECT_EQ(draws, after) << "the holds are back after the box";
+    }
+    gGLViewManager->EndThread();
     EXPECT_FALSE(gGLViewManager->IsThreadRunning());
 }
 

@@ -101,12 +101,18 @@ TEST(MainFormHostOperations, TableAndTheCommandsMissingAnOperation) {
     }
     MoGetControllerHosts().curveEditor = nullptr;
     gController.SetCurrentProject(nullptr, true);
-    // Each missing operation is named once however often the states refresh.
+    // Each missing operation is named once however often the states refresh
+    // (whichever is still missing: each lands with its window).
+    UnicodeString missing;
+    for (const MoCommandTest& test : MoCommandTests())
+        for (const char16_t* name : test.names)
+            if (missing.IsEmpty()) missing = MoCommandDispatcher::MissingOperation(name);
+    if (missing.IsEmpty()) return;
     const auto log = run.log();
-    const long named = std::count_if(log.begin(), log.end(), [](const UnicodeString& line) {
-        return line.Pos(u"toolDialogs.oldVersionExporter") > 0;
+    const long named = std::count_if(log.begin(), log.end(), [&](const UnicodeString& line) {
+        return line.Pos(u": " + missing) > 0;
     });
-    EXPECT_EQ(named, 1);
+    EXPECT_EQ(named, 1) << missing.ToUtf8();
 }
 
 TEST(MainFormHostOperations, ToolWindowsByIdShowHideAndTheActiveOne) {

@@ -10,7 +10,10 @@
 // - the message catalogue (MO_MSG) and the enumeration labels (table<E>);
 // - the GUI XML: the "@ref:" names, and the command of every item that shows
 //   the command's own text (one without a Name);
-// - the forms' "res:" references.
+// - the forms' "res:" references, with the group prefix a form's class
+//   localises it with (its source loads the form and passes the prefix to
+//   MoLocalizeTexts as a literal) put before those that do not begin
+//   with "/".
 #include "app/foundation/MoEnums.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/shell/GxImpl.h"
@@ -116,13 +119,28 @@ void collectFromSource(const std::string& source, const std::string& where, Asks
             for (const std::string& id : literalIds(argument)) ask(id);
 }
 
+// Form name -> the prefix its class localises its texts with.
+using Prefixes = std::map<std::string, std::string>;
+
+void collectPrefix(const std::string& source, Prefixes& prefixes) {
+    static const std::regex loads(R"re(LoadResource\(u"(\w+)"\))re"),
+        localises(R"re(MoLocalizeTexts\(\w+,\s*u"(\w+)"\))re");
+    std::smatch form, prefix;
+    if (std::regex_search(source, form, loads) && std::regex_search(source, prefix, localises))
+        prefixes[form[1]] = prefix[1];
+}
+
 Asks collectAsks(const fs::path& root) {
     Asks asks;
+    Prefixes prefixes;
     for (const char* folder : {"app", "platform"})
         for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
             const std::string extension = entry.path().extension().string();
-            if (entry.is_regular_file() && (extension == ".cpp" || extension == ".h"))
-                collectFromSource(readFile(entry.path()), fs::relative(entry.path(), root).string(), asks);
+            if (entry.is_regular_file() && (extension == ".cpp" || extension == ".h")) {
+                const std::string source = readFile(entry.path());
+                collectFromSource(source, fs::relative(entry.path(), root).string(), asks);
+                collectPrefix(source, prefixes);
+            }
         }
 
     const std::string gui = readFile(root / "Main/Res/GUIXML_Common");
@@ -137,11 +155,15 @@ Asks collectAsks(const fs::path& root) {
     for (std::sregex_iterator it(gui.begin(), gui.end(), reference), end; it != end; ++it)
         asks.emplace((*it)[1], "GUIXML_Common");
 
-    static const std::regex resource(R"re("res:/?(\w+)")re");
+    static const std::regex resource(R"re("res:(/?)(\w+)")re");
     for (const auto& entry : fs::directory_iterator(root / "Main/Res/forms")) {
         const std::string form = readFile(entry.path());
-        for (std::sregex_iterator it(form.begin(), form.end(), resource), end; it != end; ++it)
-            asks.emplace((*it)[1], "forms/" + entry.path().filename().string());
+        const auto prefix = prefixes.find(entry.path().stem().string());
+        for (std::sregex_iterator it(form.begin(), form.end(), resource), end; it != end; ++it) {
+            const bool prefixed = (*it)[1].length() == 0 && prefix != prefixes.end();
+            asks.emplace((prefixed ? prefix->second : std::string()) + (*it)[2].str(),
+                         "forms/" + entry.path().filename().string());
+        }
     }
     return asks;
 }
@@ -153,6 +175,8 @@ TEST(MoTextResources, EveryTextIdTheProgramAsksForIsInEachLanguage) {
     ASSERT_TRUE(asks.count("InputNewNameDlg")) << "the cell-map view's name box";
     ASSERT_TRUE(asks.count("Message_NoSupportsAttributeFindInfo")) << "an id of MoLogId_";
     ASSERT_TRUE(asks.count("Cmd_Undo") && !asks.count("Cmd_FcSetFPS10")) << "a command shows its text unless named";
+    ASSERT_TRUE(asks.count("OldVersionExporterDialog_Title") && asks.count("ButtonCancel") && !asks.count("Title"))
+        << "a form localised with a prefix";
 
     std::string texts, commands;
     ASSERT_TRUE(MoLoadTextResource(u"locale_texts", texts));

@@ -398,6 +398,45 @@ TEST(ComboBox, ItemsAddedAsObjectsKeepTheirOrderAndReturnOpensTheList) {
     EXPECT_EQ(seen, (std::vector<Word>{vkReturn, vkEscape}));
 }
 
+// The open list of a box on a form that holds the program modally takes
+// the click on an entry and the keys, as on any other form.
+TEST(ComboBox, TheListOfABoxOnAModalFormTakesClicksAndKeys) {
+    for (const bool modal : {false, true}) {
+        SCOPED_TRACE(modal ? "modal" : "modeless");
+        TForm form(nullptr);
+        auto* box = make<TComboBox>(form);
+        box->SetBounds(10, 10, 100, 22);
+        for (const char16_t* text : {u"One", u"Two", u"Three"}) box->Items()->Add(text);
+        box->SetItemIndex(0);
+        int clicked = -1, keyed = -1;
+        const auto choose = [&] {
+            MoUiTest::Click(box);
+            MoUiTest::ProcessEvents();
+            ASSERT_TRUE(box->IsDroppedDown());
+            MoUiTest::Click(box->ListItems(2));
+            MoUiTest::ProcessEvents();
+            EXPECT_FALSE(box->IsDroppedDown());
+            clicked = box->ItemIndex();
+            MoUiTest::Click(box);
+            MoUiTest::ProcessEvents();
+            MoUiTest::KeyPress(box->ListBox()->Root(), vkUp);
+            MoUiTest::KeyPress(box->ListBox()->Root(), vkReturn);
+            EXPECT_FALSE(box->IsDroppedDown());
+            keyed = box->ItemIndex();
+            form.SetModalResult(mrOk);
+        };
+        if (modal) {
+            MoUiTest::Later(choose);
+            form.ShowModal();
+        } else {
+            form.Show();
+            choose();
+        }
+        EXPECT_EQ(clicked, 2);
+        EXPECT_EQ(keyed, 1);
+    }
+}
+
 TEST(ListBox, AddGivesThePlaceOfTheNewRow) {
     TForm form(nullptr);
     auto* list = make<TListBox>(form);

@@ -2,6 +2,8 @@
 // alignment, hit testing, capture, enabled state, modal runs.
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Timer.h"
@@ -158,11 +160,16 @@ TEST(HitTest, ControlsWithoutHitTestLetTheMouseThrough) {
     }
 }
 
+template <class T = TRectangle>
+T* placed(TForm& form, float x, float y, float width, float height) {
+    auto* c = new T(&form);
+    c->SetParent(&form);
+    c->SetBounds(x, y, width, height);
+    return c;
+}
+
 TRectangle* rectangle(TForm& form, float x, float y, float width, float height) {
-    auto* r = new TRectangle(&form);
-    r->SetParent(&form);
-    r->SetBounds(x, y, width, height);
-    return r;
+    return placed(form, x, y, width, height);
 }
 
 TEST(Capture, TheControlPressedKeepsGettingMovesOutsideAndTheRelease) {
@@ -414,6 +421,138 @@ TEST(Modal, APressThatOpensAModalFormLeavesNoCaptureBehind) {
     MoUiTest::Click(other);
     EXPECT_EQ(otherPresses, 1);
     EXPECT_EQ(opened, 1) << "the dialog does not come back";
+}
+
+// A context menu opened from a press takes that press's release: the
+// pressed control keeps no capture, and the next click reaches the control
+// under it.
+TEST(Capture, APressThatOpensAPopupMenuLeavesNoCaptureBehind) {
+    TForm form(nullptr);
+    form.SetClientWidth(200);
+    form.SetClientHeight(100);
+    auto* opener = rectangle(form, 0, 0, 50, 50);
+    auto* other = rectangle(form, 100, 0, 50, 50);
+    TMenuItem item(nullptr);
+    item.SetText(u"Item");
+    int otherPresses = 0;
+    opener->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, float, float) {
+        MoUiTest::SetPopupMenuChooser([](const std::vector<TMenuItem*>&) -> TMenuItem* { return nullptr; });
+        MoPopupItems({&item}, opener->LocalToScreen({10, 10}));
+        MoUiTest::SetPopupMenuChooser(nullptr);
+    };
+    other->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, float, float) { ++otherPresses; };
+    form.Show();
+    MoUiTest::MouseDown(opener, {10, 10}, mbRight);
+    EXPECT_EQ(form.Captured(), nullptr);
+    MoUiTest::Click(other);
+    EXPECT_EQ(otherPresses, 1);
+}
+
+// A press on a window the modal run blocks (one the window manager raised
+// over the modal window) brings the modal window forward again.
+TEST(Modal, APressOnABlockedFormBringsTheModalFormForward) {
+    TForm other(nullptr);
+    other.SetClientWidth(120);
+    other.SetClientHeight(60);
+    auto* area = rectangle(other, 0, 0, 120, 60);
+    other.Show();
+    ModalForm dialog(nullptr);
+    TCommonCustomForm* activeAfterPress = nullptr;
+    MoUiTest::Later([&] {
+        other.Activate();
+        MoUiTest::Click(area);
+        activeAfterPress = Screen->ActiveForm();
+        dialog.SetModalResult(mrOk);
+    });
+    dialog.ShowModal();
+    EXPECT_EQ(activeAfterPress, &dialog);
+}
+
+// A drop-down of a modal form is a pop-up window of its own: its list
+// takes the clicks and keys of the run, and the form goes on taking input
+// once it closed.
+TEST(Modal, ADropDownOfAModalFormTakesClicksAndKeys) {
+    ModalForm dialog(nullptr);
+    dialog.SetClientWidth(200);
+    dialog.SetClientHeight(120);
+    auto* box = placed<TComboBox>(dialog, 10, 10, 120, 22);
+    for (const char16_t* text : {u"one", u"two", u"three"}) box->Items()->Add(text);
+    box->SetItemIndex(0);
+    auto* cancel = placed<TButton>(dialog, 10, 80, 80, 22);
+    cancel->SetCancel(true);
+    cancel->SetModalResult(mrCancel);
+    std::vector<std::string> steps;
+    MoUiTest::Later([&] {
+        MoUiTest::Click(box);
+        TCommonCustomForm* popup = box->ListBox()->Root();
+        EXPECT_TRUE(box->IsDroppedDown());
+        MoUiTest::Click(box->ListItems(2));
+        steps.push_back("picked " + std::to_string(box->ItemIndex()) + (box->IsDroppedDown() ? " open" : " closed"));
+        if (!box->IsDroppedDown()) MoUiTest::Click(box);
+        if (popup) {
+            MoUiTest::KeyPress(popup, vkUp);
+            MoUiTest::KeyPress(popup, vkEscape);
+        }
+        steps.push_back("escaped " + std::to_string(box->ItemIndex()) + (box->IsDroppedDown() ? " open" : " closed"));
+        MoUiTest::Click(cancel);
+        // A run that took none of it still ends.
+        box->CloseDropDown();
+        if (dialog.ModalResult() == mrNone) dialog.SetModalResult(mrAbort);
+    });
+    EXPECT_EQ(dialog.ShowModal(), mrCancel);
+    EXPECT_EQ(steps, (std::vector<std::string>{"picked 2 closed", "escaped 1 closed"}));
+}
+
+// A pop-up open when a modal run starts (a tool strip whose button opened
+// the dialog, a drop-down) would take the run's input: the run closes it.
+TEST(Modal, APopupOpenWhenAModalRunStartsIsClosed) {
+    TForm strip(nullptr);
+    strip.SetBorderStyle(TFmxFormBorderStyle::None);
+    strip.SetFormStyle(TFormStyle::Popup);
+    strip.SetClientWidth(100);
+    strip.SetClientHeight(30);
+    auto* button = placed<TButton>(strip, 0, 0, 100, 30);
+    ModalForm dialog(nullptr);
+    auto* ok = placed<TButton>(dialog, 10, 10, 80, 22);
+    ok->SetModalResult(mrOk);
+    // Before the dialog shows: the strip's grab would take its first input.
+    bool stripShownWithDialog = true;
+    dialog.OnShow = [&](TObject*) { stripShownWithDialog = strip.Visible(); };
+    TModalResult result = mrNone;
+    button->OnClick = [&](TObject*) {
+        MoUiTest::Later([&] { MoUiTest::Click(ok); });
+        result = dialog.ShowModal();
+    };
+    strip.Show();
+    MoUiTest::Click(button);
+    EXPECT_FALSE(stripShownWithDialog);
+    EXPECT_EQ(result, mrOk) << "the dialog took the click";
+    EXPECT_FALSE(strip.Visible());
+}
+
+// A pop-up sees every press while it shows: one outside it closes it, as
+// does Escape; presses and keys inside reach its controls.
+TEST(Popup, APressOutsideOrEscapeClosesAPopupForm) {
+    TForm popup(nullptr);
+    popup.SetBorderStyle(TFmxFormBorderStyle::None);
+    popup.SetFormStyle(TFormStyle::Popup);
+    popup.SetClientWidth(100);
+    popup.SetClientHeight(40);
+    auto* area = rectangle(popup, 0, 0, 100, 40);
+    int presses = 0, hides = 0;
+    area->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, float, float) { ++presses; };
+    popup.OnHide = [&](TObject*) { ++hides; };
+    popup.Show();
+    MoUiTest::Click(area);
+    EXPECT_EQ(presses, 1);
+    EXPECT_TRUE(popup.Visible());
+    MoUiTest::MouseDown(area, {150, 20});
+    EXPECT_FALSE(popup.Visible()) << "a press outside closes it";
+    EXPECT_EQ(presses, 1);
+    popup.Show();
+    MoUiTest::KeyPress(&popup, vkEscape);
+    EXPECT_FALSE(popup.Visible()) << "Escape closes it";
+    EXPECT_EQ(hides, 2);
 }
 
 TEST(Events, HandlersAreSavedReplacedAndRestored) {

@@ -7,12 +7,15 @@
 
 #include "app/dialogs/TInputBoxDlg.h"
 #include "app/dialogs/TLayoutToolPopup.h"
+#include "app/editing/MoCommandDispatcher.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/hosts/MoCellListHost.h"
 #include "app/editing/hosts/MoLayoutHost.h"
 #include "app/editing/hosts/MoMainWindowHost.h"
+#include "app/editors/mesh/TMoManualWeight.h"
+#include "app/editors/mesh/TMoManualWeightBrushSetting.h"
 #include "app/foundation/MoFileDialog.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
@@ -21,6 +24,7 @@
 #include "app/gl/MoGLViewManager.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
+#include "app/model/MoMeshBind.h"
 #include "app/model/MoModel.h"
 #include "app/project/MoProject.h"
 #include "app/playback/MoAnimePlayer.h"
@@ -353,6 +357,36 @@ TEST_F(LayoutPanelTest, SpaceOpensTheToolPopupOnceOverTheSurfaceOnly) {
         EXPECT_FALSE(panel->toolPopupKeyHeld) << toUtf8String(value);
         EXPECT_EQ(core.exKeyState, EXKEY_SHIFT) << toUtf8String(value);
     }
+}
+
+// The shown tool popup is a pop-up window: the window system gives it the
+// keyboard, but its keys are the pane's it opened over. A repeat of Space
+// reaches the canvas's core and the release of Space closes the popup, as
+// it would over the canvas; Escape closes it too.
+TEST_F(LayoutPanelTest, TheToolPopupPassesItsKeysToThePaneItOpenedOver) {
+    open();
+    showActive();
+    panel->SetFocused(panel->OpenGLDrawer);
+    MoSetMousePos(panel->OpenGLDrawer->LocalToScreen(TPointF(40, 40)));
+    window.pane = u"Layout";
+    const auto openPopup = [&] {
+        Word space = vkSpace;
+        char16_t blank = u' ';
+        panel->OpenGLDrawerKeyDown(panel->OpenGLDrawer, space, blank, TShiftState{ssShift});
+        MoUiTest::ProcessEvents(40);
+    };
+    openPopup();
+    ASSERT_TRUE(panel->toolPopup->Visible());
+    core.exKeyState = 0;
+    MoUiTest::KeyPress(panel->toolPopup, vkSpace, {ssShift});
+    EXPECT_EQ(core.exKeyState, EXKEY_SHIFT) << "the repeated press went to the core";
+    EXPECT_FALSE(panel->toolPopup->Visible()) << "the release closed it";
+    EXPECT_FALSE(panel->toolPopupKeyHeld);
+
+    openPopup();
+    ASSERT_TRUE(panel->toolPopup->Visible());
+    MoUiTest::KeyPress(panel->toolPopup, vkEscape);
+    EXPECT_FALSE(panel->toolPopup->Visible());
 }
 
 TEST_F(LayoutPanelTest, ARightClickOpensTheMenuOfWhereAndHowTheCanvasIsUsed) {
@@ -713,3 +747,70 @@ TEST_F(LayoutInfoPanelTest, PictureWithBothImageGroupsOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+// Bones bone_a (0) and bone_b (1) under a joint with a mesh part "skin"
+// showing meshCell, every vertex weighing 50 on each.
+MoPart* addBoundMesh(const std::function<MoPart*(const char16_t*, MoPartType, MoPart*)>& add,
+                     const std::function<MoPart*(const char16_t*, MoPart*)>& addMesh) {
+    MoPart* joint = add(u"joint", MoPartType::joint, nullptr);
+    MoPart* a = add(u"bone_a", MoPartType::armature, joint);
+    MoPart* b = add(u"bone_b", MoPartType::armature, joint);
+    a->boneIndex = 0;
+    b->boneIndex = 1;
+    MoPart* skin = addMesh(u"skin", joint);
+    for (int v = 0; v < 5; ++v) {
+        MoMeshBindInfo info;
+        for (int bone = 0; bone < 2; ++bone) {
+            MoMeshBindInfo::VerticesParam p;
+            p.boneIndex = bone;
+            p.weight = 50;
+            info.params.push_back(p);
+        }
+        skin->meshBind.bindInfos.push_back(info);
+    }
+    return skin;
+}
+
+std::vector<UnicodeString> itemTexts(const char16_t* group) {
+    std::vector<UnicodeString> texts;
+    if (TMenuItem* item = gGxGuiShell->FindMenuItem(group))
+        for (int i = 0; i < item->ItemsCount(); ++i) texts.push_back(item->Items(i)->Text());
+    return texts;
+}
+
+} // namespace
+
+// The real weight window behind the tool bar's toggle: shown in setup mode,
+// hidden again, and the canvas's brush menu lists its brushes and bones.
+TEST_F(LayoutPanelTest, TheWeightToggleShowsTheWeightWindowAndTheMenusListItsBrushesAndBones) {
+    MoPart* skin = addBoundMesh([this](const char16_t* n, MoPartType t, MoPart* p) { return addPart(n, t, p); },
+                                [this](const char16_t* n, MoPart* p) { return addMeshPart(n, p); });
+    MoCommandDispatcher dispatcher;
+    shell.onCommand(u"LoToggleManualWeight", [&] { dispatcher.dispatchCommand(u"LoToggleManualWeight"); });
+    auto brushes = std::make_unique<TMoManualWeightBrushSetting>(nullptr);
+    auto window = std::make_unique<TMoManualWeight>(nullptr);
+    EXPECT_EQ(MoGetManualWeightWindow(), window.get()) << "the window registers itself";
+    open();
+    gController.ToggleSetupMode();
+    ASSERT_TRUE(core.isSetupModeNow());
+    gController.SetCurrentPart(skin, MoAttributeKind::invalid, false);
+
+    gGxGuiShell->ExecuteCommand(u"LoToggleManualWeight");
+    MoUiTest::ProcessEvents();
+    EXPECT_TRUE(window->Visible());
+    EXPECT_TRUE(checked(u"LoToggleManualWeight"));
+    EXPECT_TRUE(core.isManualWeightMode());
+    window->OnChangeVertexSelection({0});
+    EXPECT_TRUE(core.isManualWeightEnable());
+
+    panel->ShowManualWeightBrushContextMenu();
+    EXPECT_EQ(itemTexts(u"LoManualWeightBrushGroup"), std::vector<UnicodeString>{u"NewBrush_1"});
+    EXPECT_EQ(itemTexts(u"LoManualWeightBoneGroup2"), (std::vector<UnicodeString>{u"bone_a", u"bone_b"}));
+
+    gGxGuiShell->ExecuteCommand(u"LoToggleManualWeight");
+    MoUiTest::ProcessEvents();
+    EXPECT_FALSE(window->Visible());
+    EXPECT_FALSE(core.isManualWeightMode());
+}

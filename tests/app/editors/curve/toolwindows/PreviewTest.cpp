@@ -111,6 +111,9 @@ TEST_F(Preview, TheZoomFitsTheCanvasBetweenTwoHundredFortyAndEightThousandPixels
     EXPECT_EQ(fitZoomIndex(1, 1, -3, 1, 0, 0), 14) << "the largest when nothing fits";
     EXPECT_EQ(fitZoomIndex(1000000, 1000000, 99, 1, 0, 0), 0) << "the smallest when nothing fits";
     EXPECT_EQ(fitZoomIndex(100000, 10, 3, 1, 0, 0), 14) << "too short wins over too wide";
+    // Too wide at 2x and too short at 1.5x: the answer comes, the lower bound kept.
+    EXPECT_EQ(fitZoomIndex(99999, 96, 9, 1, 0, 48), 9);
+    EXPECT_EQ(fitZoomIndex(99999, 96, 7, 1, 0, 48), 9);
     struct Case {
         const char* what;
         MoIntPoint canvas;

@@ -1,0 +1,344 @@
+"""Modal windows with a drop-down or a list, each opened the way a user
+opens it, take the mouse and the keyboard (the opening's warnings close
+with Escape first): the cell-map reference changer from the timeline
+chart's right-click menu and from the Edit menu, the key optimiser from
+the Edit menu, the colour picker from the Layout pane's tool strip (shown
+while Shift+Space is held over the canvas), the Open panel of File >
+Import by its key, the colour picker from the Cell Map pane's tool bar (its
+hidden tools), and the sequence editor by a double click in the Project
+pane. In each a drop-down opens, an item is picked or a check toggles, and
+the window closes with Escape or with Cancel; every step changes the
+screen as a user expects. The program then quits with ctrl+q."""
+
+import os
+import re
+import sys
+import time
+
+from PIL import ImageChops
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from motiloom_e2e import E2EError, Layout, Rect, Session, copy_project, session_main, wait_until
+
+CHANGER = "^Change Cell Map Reference$"
+OPTIMISER = "^Optimize Keys$"
+PICKER = "^Color picker$"
+SEQUENCE_EDITOR = "^Sequence Editor$"
+SEQUENCE_TYPES = 3
+# The Cell Map pane's tools, the background colour last.
+CELL_MAP_TOOLS = 7
+# The colour picker's default colours lie this far apart.
+SWATCH_PITCH = 32
+EDIT_MENU = 2
+# Rows of the menus walked (separators are not rows).
+CHART_MENU_CHANGER = 10      # Add Key ... Optimize Selected Keys, Change Cell Map Reference of Selection
+EDIT_ANIMATION = 6           # Undo, Redo, Cut, Copy, Paste, Delete, Animation
+ANIMATION_OPTIMISER, ANIMATION_CHANGER = 1, 2   # Resize Animation, Optimize Keys, Change Cell Map Reference
+
+
+def changed(before, after):
+    return ImageChops.difference(before, after).getbbox() is not None
+
+
+def popups(session):
+    """The program's shown pop-up windows (menus, drop-downs): {id: Rect}."""
+    found = {}
+    listed = session.run(["xdotool", "search", "--onlyvisible", "--pid", str(session.proc.pid)], check=False)
+    for window in listed.stdout.split():
+        info = session.run(["xwininfo", "-id", window], check=False).stdout
+        if re.search(r"Override Redirect State:\s+yes", info):
+            value = lambda name: int(re.search(name + r":\s+(-?\d+)", info).group(1))
+            found[int(window)] = Rect(value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"),
+                                      value("Height"))
+    return found
+
+
+def menu_rows(session, rect):
+    """The centres of a menu's text rows: bands of pixels unlike its
+    background (separators, a pixel or two high, are no rows)."""
+    menu = session.grab(rect)
+    back = max(menu.getcolors(1 << 20))[1]
+    rows, start = [], None
+    for y in range(menu.height):
+        text = any(sum(abs(a - b) for a, b in zip(menu.getpixel((x, y)), back)) > 60
+                   for x in range(24, min(menu.width - 24, 220), 2))
+        if text and start is None:
+            start = y
+        elif not text and start is not None:
+            if y - start >= 5:
+                rows.append((rect.x + 60, rect.y + (start + y) // 2))
+            start = None
+    return rows
+
+
+def wait_menu(session, known, rows):
+    """Waits for a menu beside the pop-ups known before, of at least that
+    many rows, drawn; (its place, its rows)."""
+    def shown():
+        fresh = [r for w, r in popups(session).items() if w not in known]
+        if not fresh:
+            return None
+        found = menu_rows(session, fresh[-1])
+        return (fresh[-1], found) if len(found) >= rows else None
+    return wait_until("a menu of %d rows" % rows, shown, 10)
+
+
+def menu_path(session, title, *path):
+    """Opens the menu bar's title (its index) and walks the rows of the
+    path: each but the last opens its submenu, the last is chosen."""
+    known = popups(session)
+    session.click(*session.menu_titles()[title])
+    rect, rows = wait_menu(session, known, path[0] + 1)
+    for depth in range(1, len(path)):
+        known = popups(session)
+        session.move(*rows[path[depth - 1]])
+        rect, rows = wait_menu(session, known, path[depth] + 1)
+    session.click(*rows[path[-1]])
+
+
+def step(session, name, area, before, timeout=10):
+    """Waits until the area shows a change after a step; keeps a picture of
+    the step and returns the area's new image."""
+    try:
+        now = session.wait_pixels(name, area, lambda image: changed(before, image), timeout)
+    except E2EError:
+        session.shot(name + "-unchanged")
+        raise E2EError("%s: the screen did not change" % name)
+    session.shot(name)
+    return now
+
+
+def placed(session, pattern):
+    """A window once shown and placed: the window manager frames and moves
+    it a moment after it maps, and it draws itself then (a text caret
+    blinks on: the window need not stand still). (window, its inside)."""
+    window = session.wait_window(pattern, 10)
+    last, steady = None, 0
+    for _ in range(100):
+        rect = session.geometry(window)
+        steady = steady + 1 if last and rect.box() == last.box() else 0
+        if steady >= 3:
+            break
+        last = rect
+        time.sleep(0.1)
+    time.sleep(0.3)
+    print("%s at %r" % (pattern, last))
+    return window, last
+
+
+def drop_down(session, pattern, box):
+    """A drop-down of a dialog opens, takes a click on its second item
+    (the box shows it) and closes; opened again, Escape closes it and
+    leaves the dialog."""
+    field = Rect(box[0] - 70, box[1] - 9, 120, 18)
+    below = Rect(box[0] - 70, box[1] + 12, 160, 50)
+    shown, closed = session.grab(field), session.grab(below)
+    session.click(*box)
+    opened = step(session, "drop-down-open", below, closed)
+    session.click(box[0] - 20, box[1] + 21 + 19)
+    step(session, "item-picked", field, shown)
+    wait_until("the drop-down to close", lambda: not changed(closed, session.grab(below)), 10)
+    session.click(*box)
+    opened = step(session, "drop-down-open-again", below, closed)
+    session.key("Escape")
+    step(session, "drop-down-escaped", below, opened)
+    if not session.windows(pattern):
+        raise E2EError("Escape in the drop-down closed its dialog too")
+
+
+def close(session, pattern, point=None):
+    """Closes a dialog with a click on its button at the point, or Escape."""
+    if point:
+        session.click(*point)
+    else:
+        session.key("Escape")
+    session.wait_gone(pattern, 10)
+    session.shot("closed-" + pattern.strip("^$").replace(" ", "-").lower())
+
+
+def cancel_button(inside):
+    return (inside.x + inside.w - 50, inside.y + inside.h - 20)
+
+
+def escape_reports(session):
+    """The opening's two warnings, the summary of what it logged and then
+    the notice of deprecated features (one window shows both), each close
+    with Escape, whatever button has the focus."""
+    for which in ("log-summary", "conversion-notice"):
+        _, inside = placed(session, "^Warning$")
+        shown = session.grab(inside)
+        session.shot("warning-" + which)
+        session.key("Escape")
+        wait_until("Escape to close the " + which,
+                   lambda: not session.windows("^Warning$") or changed(shown, session.grab(inside)), 10)
+    session.wait_gone("^Warning$", 10)
+
+
+def with_second_cell_map(project):
+    """A second cell map of the scene's image, "other": the changer's
+    drop-downs then offer two destinations."""
+    folder = os.path.join(os.path.dirname(project), "cellmaps")
+    with open(os.path.join(folder, "scene.moce"), encoding="utf-8") as f:
+        text = f.read().replace("<name>scene</name>", "<name>other</name>", 1)
+    with open(os.path.join(folder, "other.moce"), "w", encoding="utf-8") as f:
+        f.write(text)
+    with open(project, encoding="utf-8") as f:
+        text = f.read().replace("<value>scene.moce</value>", "<value>scene.moce</value><value>other.moce</value>", 1)
+    with open(project, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def run(args):
+    data = os.path.join(args.source, "tests", "data")
+    with Session("modals", args.program, args.source, args.artifacts) as s:
+        project = copy_project(os.path.join(data, "playback", "scene"), s.work, ("scene.moae", "Turn"))
+        with_second_cell_map(project)
+        panes = s.open_maximised(project, reports=lambda: escape_reports(s))
+
+        # The timeline chart's right-click menu on a key: Change Cell Map
+        # Reference of Selection, a drop-down per cell map; closed with
+        # Escape, then with Cancel.
+        key = (panes.frame_rect(0).centre()[0], panes.timeline_part("turn")[1])   # the key of "turn" at frame 0
+        for by_escape in (True, False):
+            s.click(*key)
+            known = popups(s)
+            s.click(*key, button=3)
+            _, rows = wait_menu(s, known, CHART_MENU_CHANGER + 1)
+            s.click(*rows[CHART_MENU_CHANGER])
+            _, inside = placed(s, CHANGER)
+            s.shot("changer-from-chart")
+            drop_down(s, CHANGER, (inside.x + 200, inside.y + 47))
+            close(s, CHANGER, None if by_escape else cancel_button(inside))
+
+        # Edit > Animation > Change Cell Map Reference: the animation
+        # selector's tree of animations beside the changer's drop-downs.
+        s.keyboard_is_main()
+        menu_path(s, EDIT_MENU, EDIT_ANIMATION, ANIMATION_CHANGER)
+        _, inside = placed(s, CHANGER)
+        s.shot("changer-from-menu")
+        tree = Rect(inside.x, inside.y + 45, 200, 30)
+        before = s.grab(tree)
+        s.click(inside.x + 49, inside.y + 59)   # the Setup animation's check box
+        step(s, "animation-checked", tree, before)
+        drop_down(s, CHANGER, (inside.x + inside.w - 107, inside.y + 52))
+        close(s, CHANGER, cancel_button(inside))
+
+        # Edit > Animation > Optimize Keys: a check in the list of kinds.
+        s.keyboard_is_main()
+        menu_path(s, EDIT_MENU, EDIT_ANIMATION, ANIMATION_OPTIMISER)
+        _, inside = placed(s, OPTIMISER)
+        s.shot("optimiser")
+        kinds = Rect(inside.x + inside.w - 260, inside.y + 40, 250, 120)
+        before = s.grab(kinds)
+        s.click(kinds.x + 12, kinds.y + 29)   # the second kind's check box
+        step(s, "kind-unchecked", kinds, before)
+        close(s, OPTIMISER)
+
+        # The Layout pane's tool strip: held Shift+Space over the canvas
+        # shows it at the pointer; its last button opens the background
+        # colour picker, and the strip goes.
+        s.keyboard_is_main()
+        s.click(panes.canvas.x + 40, panes.canvas.y + panes.canvas.h - 40)
+        at = (panes.canvas.x + 12, panes.canvas.y + 120)
+        s.move(*at)
+        strip = Rect(at[0], at[1], s.screen[0] - at[0], 34)
+        bare = s.grab(strip)
+        s.run(["xdotool", "keydown", "shift", "keydown", "space"])
+        try:
+            shown = step(s, "tool-strip", strip, bare)
+            extent = ImageChops.difference(bare, shown).getbbox()
+            s.click(strip.x + extent[2] - 16, strip.y + (extent[1] + extent[3]) // 2)
+            _, inside = placed(s, PICKER)
+        finally:
+            s.run(["xdotool", "keyup", "space", "keyup", "shift"])
+        if not changed(shown, s.grab(strip)):
+            raise E2EError("the tool strip stayed up under the colour picker")
+        spot = Rect(panes.canvas.x + 30, panes.canvas.y + panes.canvas.h - 30, 4, 4)
+        # The red one of the default colours, first of their second row (the
+        # rows above them shrink with the channels the picker shows).
+        s.click(inside.x + 25, inside.y + inside.h - 26)
+        # Around the canvas frame the view shows the background colour dimmed.
+        wait_until("the canvas's background in red", lambda: (lambda p: p[0] > p[1] + 40 and p[0] > p[2] + 40)(
+            s.grab(spot).getpixel((1, 1))), 10)
+        s.shot("background-red")
+        channels = Rect(inside.x, inside.y + 215, inside.w, 80)
+        before = s.grab(channels)
+        s.click(inside.x + 110, inside.y + 106)   # inside the gradient
+        step(s, "gradient-picked", channels, before)
+        picked = s.grab(spot).getpixel((1, 1))
+        close(s, PICKER)
+        if s.grab(spot).getpixel((1, 1)) != picked:
+            raise E2EError("the colour picked went after Escape")
+
+        # File > Import by its key: after the notice, the Open panel; its
+        # drop-down of file kinds opens and closes, then Escape closes it.
+        s.command_key("ctrl+i", "^Warning$")
+        s.answer("^Warning$", "y")
+        _, inside = placed(s, "^Open$")
+        s.shot("open-panel")
+        kinds = (inside.x + inside.w // 2, inside.y + inside.h - 22)
+        below = Rect(inside.x, inside.y + inside.h - 40, inside.w, 120)
+        closed = s.grab(below)
+        s.click(*kinds)
+        opened = step(s, "file-kinds-open", below, closed)
+        s.key("Escape")
+        step(s, "file-kinds-closed", below, opened)
+        close(s, "^Open$")
+
+        # The Cell Map pane's tool bar, too narrow for its buttons: the
+        # press on its button of hidden tools opens them as a menu, whose
+        # background colour item opens the colour picker; a swatch colours
+        # what the image leaves uncovered.
+        s.keyboard_is_main()
+        image = s.control("SourceObjectFloating.CellMapBack")
+        bare = s.grab(image)
+        hidden = max(s.layout().find_all("MOSourceObjectTitle/@SourceObject"), key=lambda c: c["rect"][1])
+        known = popups(s)
+        s.click(*Layout.rect(hidden).centre())
+        _, rows = wait_menu(s, known, CELL_MAP_TOOLS)
+        s.shot("cell-map-tools")
+        s.click(*rows[CELL_MAP_TOOLS - 1])
+        _, inside = placed(s, PICKER)
+        s.shot("picker-from-tool-bar")
+        s.click(inside.x + 25 + 2 * SWATCH_PITCH, inside.y + inside.h - 26)   # blue, third of the second row
+        blue = lambda picture: sum(1 for r, g, b in picture.convert("RGB").getdata() if b > r + 100 and b > g + 100)
+        coloured = step(s, "cell-map-blue", image, bare)
+        if blue(coloured) <= blue(bare):
+            raise E2EError("the cell map's background did not turn blue")
+        close(s, PICKER)
+
+        s.quit_discarding()
+
+    # A double click in the Project pane: the sequence editor and its
+    # drop-down of playback types, closed with Escape, then with Cancel.
+    with Session("modals-double-click", args.program, args.source, args.artifacts) as s:
+        panes = s.open_maximised(copy_project(os.path.join(data, "project", "hero"), s.work))
+        for by_escape in (True, False):
+            s.double_click(*panes.source_item("(0) - intro"))
+            _, inside = placed(s, SEQUENCE_EDITOR)
+            s.shot("sequence-editor")
+            box = s.control("SequenceEditorDialog.ComboBoxType")
+            shown = s.layout().find("SequenceEditorDialog.ComboBoxType").get("text")
+            known = popups(s)
+            s.click(*box.centre())
+            _, rows = wait_menu(s, known, SEQUENCE_TYPES)
+            s.shot("sequence-types-open")
+            s.click(*rows[1 if by_escape else 2])
+            s.wait_layout("the picked type", lambda layout: layout.find(
+                "SequenceEditorDialog.ComboBoxType").get("text") not in (None, shown))
+            wait_until("the types to close", lambda: not [w for w in popups(s) if w not in known], 10)
+            s.shot("sequence-type-picked")
+            known = popups(s)
+            s.click(*box.centre())
+            wait_menu(s, known, SEQUENCE_TYPES)
+            s.key("Escape")
+            wait_until("Escape to close the types", lambda: not [w for w in popups(s) if w not in known], 10)
+            if not s.windows(SEQUENCE_EDITOR):
+                raise E2EError("Escape in the drop-down closed the sequence editor too")
+            s.shot("sequence-types-escaped")
+            close(s, SEQUENCE_EDITOR, None if by_escape else s.control("SequenceEditorDialog.ButtonCancel").centre())
+        s.quit()
+
+
+if __name__ == "__main__":
+    session_main(run)
