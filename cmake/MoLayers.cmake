@@ -75,6 +75,9 @@ set(MO_INSTALLERS_TESTS_ONLY
   # checkForUpdate itself becomes the query of the update server; tests put
   # a checker without a network in its place.
   MoSetUpdateChecker
+  # The network layer asks the system's resolver; tests answer the names of
+  # a test domain with loopback addresses.
+  MoSetNetResolver
   # The usage statistics hand their records to the log client library's
   # exports; tests record the calls instead.
   MoSetLogClient)

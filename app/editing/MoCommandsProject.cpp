@@ -314,9 +314,9 @@ void cellMapSetting(MoCommandContext& context) {
 
 void checkForUpdates(MoCommandContext&) {
     MoControllerHosts& hosts = MoGetControllerHosts();
-    const MoUpdateCheckResult result = hosts.usageStats ? hosts.usageStats->runUpdateCheckWithProgress()
-                                                        : MoUpdateCheckResult();
-    if (hosts.mainWindow) hosts.mainWindow->showUpdateCheckResult(result.succeeded, result.latestVersion, false);
+    const MoUpdateCheckParams result =
+        hosts.usageStats ? hosts.usageStats->runUpdateCheckWithProgress() : MoUpdateCheckParams();
+    if (hosts.mainWindow) hosts.mainWindow->showUpdateCheckResult(result, false);
 }
 
 }  // namespace

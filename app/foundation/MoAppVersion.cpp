@@ -6,6 +6,8 @@ namespace {
 constexpr int kBuildNumber = 1133;
 }
 
+int MoBuildNumber() { return kBuildNumber; }
+
 UnicodeString getBundleVersion() { return UnicodeString(MO_BUNDLE_VERSION); }
 
 UnicodeString getAppVersionText(bool withBuildNumber) {

@@ -8,3 +8,5 @@ UnicodeString getBundleVersion();
 // The bundle version; with withBuildNumber "." and the build number follow
 // ("6.5.0.1133").
 UnicodeString getAppVersionText(bool withBuildNumber);
+// The build number of the program (1133).
+int MoBuildNumber();

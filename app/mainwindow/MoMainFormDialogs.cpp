@@ -17,6 +17,9 @@
 #include "app/dialogs/TSequenceEditorDialog.h"
 #include "app/dialogs/TTagOrganizer.h"
 #include "app/dialogs/TTagSelector.h"
+#include "app/dialogs/TSendLogSettingsDialog.h"
+#include "app/dialogs/TUpdateForm.h"
+#include "app/dialogs/TUpdateSettingForm.h"
 #include "app/dialogs/TTexturePackForm.h"
 #include "app/model/MoAnimeRewriteUndo.h"
 #include "app/editing/MoController.h"
@@ -108,6 +111,12 @@ void MoMainFormDialogs::projectOptions(int mode, int page) {
 }
 
 void MoMainFormDialogs::spriteSheet() { MoOpenSpriteSheetDialog(mainForm()); }
+
+void MoMainFormDialogs::updateWindow() { MoOpenUpdateForm(mainForm()); }
+
+void MoMainFormDialogs::updateSettings() { MoOpenUpdateSettingForm(mainForm()); }
+
+void MoMainFormDialogs::sendLogSettings() { TSendLogSettingsDialog::Execute(mainForm()); }
 
 bool MoMainFormDialogs::projectOptimizer(MoProjectOptimizer::Option& option) {
     return MoOpenProjectOptimizeDialog(mainForm(), option);

@@ -64,6 +64,10 @@ public:
     void spriteSheet() override;
     bool oldVersionExporter(MoOldVersionExporterSettings& settings) override;
     void backupSettings(MoBackupSettings& settings) override;
+    // The update and news window, its settings and the sending settings.
+    void updateWindow() override;
+    void updateSettings() override;
+    void sendLogSettings() override;
 
 private:
     bool dialogs_ = false;

@@ -25,6 +25,12 @@ void MoMainFormUsageStats::addToggleSetupTrigger(const UnicodeString& trigger) {
     MoLogSender_addToggleSetupTrigger(trigger);
 }
 
+MoUpdateCheckParams MoMainFormUsageStats::runUpdateCheckWithProgress() {
+    MoUpdateCheckParams params;
+    checkForUpdateWithProgress(params);
+    return params;
+}
+
 const std::map<UnicodeString, std::uint32_t>& MoMainFormUsageStats::viewActiveTicks() const {
     return gViewActiveTimes;
 }

@@ -18,6 +18,7 @@ public:
     void projectInfo(MoProject* project) override;
     void sendCommandLog(const UnicodeString& command) override;
     void addToggleSetupTrigger(const UnicodeString& trigger) override;
+    MoUpdateCheckParams runUpdateCheckWithProgress() override;
 
     const std::map<UnicodeString, std::uint32_t>& viewActiveTicks() const override;
     void enableTimer(bool enabled) override;

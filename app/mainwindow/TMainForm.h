@@ -108,7 +108,7 @@ public:
     void postTimerProc(std::function<bool()> callback, bool keep, int interval) override;
     // The main window, else the identified window that is active.
     MoWindowId activeForm() const override;
-    void showUpdateCheckResult(bool succeeded, const UnicodeString& latestVersion, bool silent) override;
+    void showUpdateCheckResult(const MoUpdateCheckParams& result, bool silent) override;
     bool isToolWindowVisible(MoWindowId window) const override;
     void showToolWindow(MoWindowId window, bool show) override;
     void startRecentFileProcess(const UnicodeString& command) override;

@@ -135,33 +135,30 @@ void TMainForm::OnUpdateCheckThreadTerminate(TObject*) {
     // The thread object goes right after this handler.
     m_UpdateCheckThread = nullptr;
     gUpdateCheckFinished = true;
-    if (m_UpdateCheckParams->params.succeeded && gOptions) gOptions->lastUpdateCheckDate = MoTodayDayNumber();
+    if (m_UpdateCheckParams->params.checked && gOptions) gOptions->lastUpdateCheckDate = MoTodayDayNumber();
 }
 
-void TMainForm::showUpdateCheckResult(bool succeeded, const UnicodeString& latestVersion, bool silent) {
+void TMainForm::showUpdateCheckResult(const MoUpdateCheckParams& result, bool silent) {
     // A check run from the menu: its outcome replaces the start's.
-    MoUpdateCheckParams& result = m_UpdateCheckParams->params;
-    result.succeeded = succeeded;
-    result.latestVersion = latestVersion;
-    if (!succeeded) result.newVersionAvailable = false;
+    m_UpdateCheckParams->params = result;
     ShowUpdateCheckResult(silent);
 }
 
 void TMainForm::ShowUpdateCheckResult(bool quiet) {
     if (!gOptions || gOptions->updateMode == 0) return;
     const MoUpdateCheckParams& result = m_UpdateCheckParams->params;
-    if (!result.succeeded) {
+    if (!result.checked) {
         if (!quiet && gGxGuiShell)
             MoMessageDlg(gGxGuiShell->StringTable(u"VerCheck_Failed"), MoMsgDlgType::Custom, MoMsgDlgBtn::OK, 0,
                          MoMsgDlgBtn::OK);
         return;
     }
     bool feedChanged = false;
-    if (!result.rssBuildDate.IsEmpty() && result.rssBuildDate != gOptions->lastRSSBuildDate) {
+    if (!result.feedDate.IsEmpty() && result.feedDate != gOptions->lastRSSBuildDate) {
         feedChanged = true;
-        gOptions->lastRSSBuildDate = result.rssBuildDate;
+        gOptions->lastRSSBuildDate = result.feedDate;
     }
-    const bool show = result.newVersionAvailable ? (gOptions->updateMode == 1 || gOptions->updateMode == 2)
+    const bool show = result.updateAvailable ? (gOptions->updateMode == 1 || gOptions->updateMode == 2)
                                                  : (feedChanged && gOptions->updateMode == 1);
     if (!show) return;
     auto* form = new TUpdateForm(nullptr, false);

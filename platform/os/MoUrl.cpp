@@ -47,8 +47,17 @@ bool moParseUrl(const std::string& text, MoUrlParts& parts) {
             const std::size_t close = authority.find(']');
             if (close == std::string::npos) return false;
             parts.host = authority.substr(0, close + 1);
+            authority.erase(0, close + 1);
         } else {
-            parts.host = authority.substr(0, authority.find(':'));
+            const std::size_t colon = authority.find(':');
+            parts.host = authority.substr(0, colon);
+            authority.erase(0, colon == std::string::npos ? authority.size() : colon);
+        }
+        if (!authority.empty()) {
+            if (authority[0] != ':') return false;
+            parts.port = authority.substr(1);
+            for (const char c : parts.port)
+                if (!std::isdigit(static_cast<unsigned char>(c))) return false;
         }
     } else {
         parts.path = rest;

@@ -10,6 +10,7 @@ struct MoUrlParts {
     std::string scheme;     // lower-cased
     bool hasAuthority = false;
     std::string host;       // as written, without user information and port
+    std::string port;       // the digits after the host's ":", empty when none
     std::string path;       // as written (percent escapes kept)
 };
 

@@ -2,7 +2,9 @@
 
 #include "platform/rtl/SysUtils.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -120,4 +122,31 @@ void TStreamWriter::Flush() {
 void TStreamWriter::Close() {
     Flush();
     stream_ = nullptr;
+}
+
+int TMemoryStream::Read(void* buffer, int count) {
+    if (count <= 0 || position_ >= bytes_.size()) return 0;
+    const std::size_t n = std::min(static_cast<std::size_t>(count), bytes_.size() - position_);
+    std::memcpy(buffer, bytes_.data() + position_, n);
+    position_ += n;
+    return static_cast<int>(n);
+}
+
+int TMemoryStream::Write(const void* buffer, int count) {
+    if (count <= 0) return 0;
+    if (position_ > bytes_.size()) bytes_.resize(position_);
+    bytes_.replace(position_, std::min(static_cast<std::size_t>(count), bytes_.size() - position_),
+                   static_cast<const char*>(buffer), static_cast<std::size_t>(count));
+    position_ += static_cast<std::size_t>(count);
+    return count;
+}
+
+std::int64_t TMemoryStream::Seek(std::int64_t offset, TSeekOrigin origin) {
+    const std::int64_t base = origin == TSeekOrigin::soBeginning ? 0
+                              : origin == TSeekOrigin::soCurrent ? static_cast<std::int64_t>(position_)
+                                                                 : static_cast<std::int64_t>(bytes_.size());
+    const std::int64_t target = base + offset;
+    if (target < 0) throw EReadError(u"Stream seek error");
+    position_ = static_cast<std::size_t>(target);
+    return target;
 }

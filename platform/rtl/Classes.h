@@ -59,6 +59,20 @@ private:
     int fd_ = -1;
 };
 
+// Bytes in memory; writing past the end grows them.
+class TMemoryStream : public TStream {
+public:
+    int Read(void* buffer, int count) override;
+    int Write(const void* buffer, int count) override;
+    std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
+    std::int64_t Size() override { return static_cast<std::int64_t>(bytes_.size()); }
+    const std::string& Bytes() const { return bytes_; }
+
+private:
+    std::string bytes_;
+    std::size_t position_ = 0;
+};
+
 // Writes text as UTF-8 without a byte-order mark over a stream it does not
 // own. With AutoFlush (the default) every Write reaches the stream at once.
 class TStreamWriter {

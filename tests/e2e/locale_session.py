@@ -72,7 +72,10 @@ def run(args):
             check_canvas(s, panes.canvas, project, "Turn", 0, SIZE, name)
             window = s.geometry(s.main)
             menus[name] = s.grab(Rect(window.x, window.y, 640, 20))
-            log = s.log_text()
+            # The start's update check of an installation whose update
+            # source names no server ends in its one error line by design.
+            log = "\n".join(line for line in s.log_text().splitlines()
+                             if not line.endswith("[ERR] MoUpdater Version Check Error."))
             for bad in ("bad number", "[ERR]", "ASSERTION FAILED", "FATAL SIGNAL"):
                 if bad in log:
                     raise E2EError("under %s the log reports %r:\n%s" % (locale, bad, log[-4000:]))

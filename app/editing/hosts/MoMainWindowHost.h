@@ -11,6 +11,7 @@
 class MoWindowLayout;
 class TCommonCustomForm;
 class TStyleBook;
+struct MoUpdateCheckParams;
 struct TDragObject;
 enum class TDragOperation;
 
@@ -73,8 +74,9 @@ public:
     // editors and the preview window.
     virtual bool isToolWindowVisible(MoWindowId window) const { return false; }
     virtual void showToolWindow(MoWindowId window, bool show) {}
-    // Shows the outcome of an update check; silent hides a failure.
-    virtual void showUpdateCheckResult(bool succeeded, const UnicodeString& latestVersion, bool silent) {}
+    // Shows the outcome of an update check by the start-up rule; silent
+    // hides a failure.
+    virtual void showUpdateCheckResult(const MoUpdateCheckParams& result, bool silent) {}
 
     // ---- what the panes ask of the main window
     virtual void setPaneTitle(const UnicodeString& pane, const UnicodeString& title) {}

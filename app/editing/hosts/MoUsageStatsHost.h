@@ -1,15 +1,10 @@
 #pragma once
 
 #include "app/editing/hosts/MoHostOperations.h"
+#include "app/stats/MoUpdateCheck.h"
 #include "platform/rtl/UnicodeString.h"
 
 class MoProject;
-
-// The update check of the usage statistics, run behind a progress window.
-struct MoUpdateCheckResult {
-    bool succeeded = false;
-    UnicodeString latestVersion;
-};
 
 // Hands the closed project to the usage statistics.
 class MoUsageStatsHost {
@@ -22,7 +17,7 @@ public:
     // Counts one setup-mode toggle under the trigger text.
     virtual void addToggleSetupTrigger(const UnicodeString& trigger) {}
     // Runs the update check behind a progress window.
-    virtual MoUpdateCheckResult runUpdateCheckWithProgress() { return MoUpdateCheckResult(); }
+    virtual MoUpdateCheckParams runUpdateCheckWithProgress() { return MoUpdateCheckParams(); }
 };
 
 // The operations above, for MoHostOperations.

@@ -16,6 +16,7 @@
 #include "app/editing/hosts/MoLayoutHost.h"
 #include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/editing/hosts/MoMeshEditorHost.h"
+#include "app/stats/MoUpdateCheck.h"
 #include "app/editing/hosts/MoParticleEditorHost.h"
 #include "app/editing/hosts/MoPreviewHost.h"
 #include "app/editing/hosts/MoPreviewPlayerHost.h"
@@ -487,8 +488,8 @@ public:
             shownTools.erase(window);
         log_->add("main.showToolWindow(" + std::to_string(static_cast<int>(window)) + "," + std::to_string(show) + ")");
     }
-    void showUpdateCheckResult(bool succeeded, const UnicodeString&, bool silent) override {
-        log_->add("main.showUpdateCheckResult(" + std::to_string(succeeded) + "," + std::to_string(silent) + ")");
+    void showUpdateCheckResult(const MoUpdateCheckParams& result, bool silent) override {
+        log_->add("main.showUpdateCheckResult(" + std::to_string(result.checked) + "," + std::to_string(silent) + ")");
     }
 
     MoWindowId form = MoWindowId::mainForm;

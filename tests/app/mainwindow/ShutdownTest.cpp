@@ -72,7 +72,7 @@ TEST(MainFormShutdown, QuittingWhileTheUpdateCheckBlocksLeavesItBehindSafely) {
         checking = true;
         release.notify_all();
         release.wait(lock, [&] { return released; });
-        params.succeeded = true;
+        params.checked = true;
     });
     {
         MoMainFormRun run([](MoOptions& options) { options.updateMode = 1; });

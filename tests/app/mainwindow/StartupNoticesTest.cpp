@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, MainFormUpdateCheckStart,
                          ::testing::Values(std::pair{0, false}, std::pair{1, true}, std::pair{1, false}));
 
 TEST(MainFormStartup, ASuccessfulCheckStoresTheDayAndAFailedOneIsQuiet) {
-    MoSetUpdateChecker([](MoUpdateCheckParams& params) { params.succeeded = true; });
+    MoSetUpdateChecker([](MoUpdateCheckParams& params) { params.checked = true; });
     MoMainFormRun run([](MoOptions& options) { options.updateMode = 2; });
     ASSERT_TRUE(finishStartUp());
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -91,8 +91,8 @@ TEST(MainFormStartup, AFailedCheckFromTheMenuSaysSo) {
     gOptions->updateMode = 1;
     MoMainWindowHost* host = MoGetControllerHosts().mainWindow;
     ASSERT_EQ(host, MainForm);
-    host->showUpdateCheckResult(false, UnicodeString(), true);
+    host->showUpdateCheckResult(MoUpdateCheckParams(), true);
     EXPECT_TRUE(run.messages->requests().empty()) << "silent";
-    host->showUpdateCheckResult(false, UnicodeString(), false);
+    host->showUpdateCheckResult(MoUpdateCheckParams(), false);
     ASSERT_EQ(run.messages->requests().size(), 1u);
 }

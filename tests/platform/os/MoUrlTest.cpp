@@ -10,11 +10,14 @@ TEST(MoParseUrl, SplitsWhatTheCallersNeed) {
         const char* scheme;
         const char* host;
         const char* path;
+        const char* port = "";
     };
     const Case cases[] = {
         {"web address", "https://www.example.com/a/b?q=1#x", true, "https", "www.example.com", "/a/b"},
-        {"user and port", "HTTP://me:pw@Example.com:8080", true, "http", "Example.com", ""},
-        {"IPv6 host", "http://[::1]:80/x", true, "http", "[::1]", "/x"},
+        {"user and port", "HTTP://me:pw@Example.com:8080", true, "http", "Example.com", "", "8080"},
+        {"IPv6 host", "http://[::1]:80/x", true, "http", "[::1]", "/x", "80"},
+        {"host and port before the query", "http://h:81?a=1", true, "http", "h", "", "81"},
+        {"letters for a port", "http://h:8o/x", false, "", "", ""},
         {"file URL", "file:///home/a%20b/c.txt", true, "file", "", "/home/a%20b/c.txt"},
         {"mail address", "mailto:a@b.example", true, "mailto", "", "a@b.example"},
         {"plain path", "/home/a/b.txt", false, "", "", ""},
@@ -33,6 +36,7 @@ TEST(MoParseUrl, SplitsWhatTheCallersNeed) {
         EXPECT_EQ(parts.scheme, c.scheme) << c.what;
         EXPECT_EQ(parts.host, c.host) << c.what;
         EXPECT_EQ(parts.path, c.path) << c.what;
+        EXPECT_EQ(parts.port, c.port) << c.what;
     }
 }
 

@@ -1,0 +1,85 @@
+#include "app/dialogs/TSendLogSettingsDialog.h"
+
+#include "app/foundation/MoShellUtil.h"
+#include "app/foundation/MoStringTable.h"
+#include "app/settings/MoOptions.h"
+#include "app/shell/MoFormTexts.h"
+#include "app/shell/MoWindowUtil.h"
+#include "app/stats/MoLogSender.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/StdCtrls.h"
+
+#include <memory>
+
+MO_DEFINE_CLASS(TSendLogSettingsDialog, TForm)
+
+TSendLogSettingsDialog* SendLogSettingsDialog = nullptr;
+
+bool TSendLogSettingsDialog::Execute(TCommonCustomForm* owner) {
+    auto dialog = std::make_unique<TSendLogSettingsDialog>(nullptr);
+    MoSetModalDialogParent(dialog.get(), owner);
+    return MoShowModal(dialog.get()) == mrOk;
+}
+
+TSendLogSettingsDialog::TSendLogSettingsDialog(TComponent* owner) : TForm(owner) {
+    BindField(u"OkButton", OkButton);
+    BindField(u"BtnCancel", BtnCancel);
+    BindField(u"BtnFind", BtnFind);
+    BindField(u"Text", Text);
+    BindField(u"selectSend", selectSend);
+    BindField(u"selectNotUse", selectNotUse);
+    BindField(u"outFilepath", outFilepath);
+    BindHandler(u"FormCreate", &TSendLogSettingsDialog::FormCreate);
+    BindHandler(u"FormDestroy", &TSendLogSettingsDialog::FormDestroy);
+    BindHandler(u"OkButtonClick", &TSendLogSettingsDialog::OkButtonClick);
+    BindHandler(u"BtnFindClick", &TSendLogSettingsDialog::BtnFindClick);
+    BindHandler(u"FormKeyDown", &TSendLogSettingsDialog::FormKeyDown);
+    LoadResource(u"SendLogSettingsDialog");
+    SendLogSettingsDialog = this;
+}
+
+TSendLogSettingsDialog::~TSendLogSettingsDialog() { FormDestroy(this); }
+
+void TSendLogSettingsDialog::FormCreate(TObject*) {
+    SetCaption(formatStringTableText(u"SendLogSettings_Caption"));
+    MoLocalizeTexts(this, UnicodeString());
+    Text->TextSettings()->Font()->SetSize(11);
+    outFilepath->SetText(getLogSavePath());
+    const bool sending = !gOptions || gOptions->sendUsageStatistics;
+    selectSend->SetIsChecked(sending);
+    selectNotUse->SetIsChecked(!sending);
+    MoArrangeDialogButtons(OkButton, BtnCancel, nullptr);
+    BtnFind->SetFocus();
+}
+
+void TSendLogSettingsDialog::FormDestroy(TObject*) {
+    if (SendLogSettingsDialog == this) SendLogSettingsDialog = nullptr;
+}
+
+void TSendLogSettingsDialog::OkButtonClick(TObject*) {
+    if (gOptions) {
+        gOptions->sendUsageStatistics = selectSend->IsChecked();
+        MoLogsenderSettingUpdate();
+        gOptions->saveToFile();
+    }
+    SetModalResult(mrOk);
+}
+
+void TSendLogSettingsDialog::BtnFindClick(TObject*) { MoOpenURL(outFilepath->Text(), false); }
+
+void TSendLogSettingsDialog::FormKeyDown(TObject*, Word& key, char16_t&, TShiftState) {
+    if (FormState() == 0) return;
+    if (key == vkEscape) {
+        key = 0;
+        SetModalResult(mrCancel);
+    } else if (key == vkReturn) {
+        key = 0;
+        OkButtonClick(OkButton);
+    }
+}
+
+void TSendLogSettingsDialog::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
+    TForm::KeyDown(key, keyChar, shift);
+    if (key == vkTab) key = 0;
+}
