@@ -179,7 +179,9 @@ def edit_keys(s, panes, editor, pack, args):
 
     # The menu on the key at 5: Enter Curve Values opens the curve parameter
     # dialog; a start time of 1.5 typed there (a point whatever the locale).
+    known = s.popups()
     s.click(*graph_item(s, "key 5").centre(), button=3)
+    wait_until("the key's menu", lambda: set(s.popups()) - set(known), 10)
     s.key(*CURVE_VALUES_ITEM, "Return")
     dialog = s.wait_window("^Curve Parameter Editor", 10)
     s.shot("curve-values")

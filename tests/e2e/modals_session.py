@@ -47,19 +47,6 @@ def lit(image):
     return image.convert("L").point(lambda v: 255 if v > 60 else 0).getbbox()
 
 
-def popups(session):
-    """The program's shown pop-up windows (menus, drop-downs): {id: Rect}."""
-    found = {}
-    listed = session.run(["xdotool", "search", "--onlyvisible", "--pid", str(session.proc.pid)], check=False)
-    for window in listed.stdout.split():
-        info = session.run(["xwininfo", "-id", window], check=False).stdout
-        if re.search(r"Override Redirect State:\s+yes", info):
-            value = lambda name: int(re.search(name + r":\s+(-?\d+)", info).group(1))
-            found[int(window)] = Rect(value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"),
-                                      value("Height"))
-    return found
-
-
 def menu_rows(session, rect):
     """The centres of a menu's text rows: bands of pixels unlike its
     background (separators, a pixel or two high, are no rows)."""
@@ -82,7 +69,7 @@ def wait_menu(session, known, rows):
     """Waits for a menu beside the pop-ups known before, of at least that
     many rows, drawn; (its place, its rows)."""
     def shown():
-        fresh = [r for w, r in popups(session).items() if w not in known]
+        fresh = [r for w, r in session.popups().items() if w not in known]
         if not fresh:
             return None
         found = menu_rows(session, fresh[-1])
@@ -93,11 +80,11 @@ def wait_menu(session, known, rows):
 def menu_path(session, title, *path):
     """Opens the menu bar's title (its index) and walks the rows of the
     path: each but the last opens its submenu, the last is chosen."""
-    known = popups(session)
+    known = session.popups()
     session.click(*session.menu_titles()[title])
     rect, rows = wait_menu(session, known, path[0] + 1)
     for depth in range(1, len(path)):
-        known = popups(session)
+        known = session.popups()
         session.move(*rows[path[depth - 1]])
         rect, rows = wait_menu(session, known, path[depth] + 1)
     session.click(*rows[path[-1]])
@@ -204,7 +191,7 @@ def run(args):
         key = (panes.frame_rect(0).centre()[0], panes.timeline_part("turn")[1])   # the key of "turn" at frame 0
         for by_escape in (True, False):
             s.click(*key)
-            known = popups(s)
+            known = s.popups()
             s.click(*key, button=3)
             _, rows = wait_menu(s, known, CHART_MENU_CHANGER + 1)
             s.click(*rows[CHART_MENU_CHANGER])
@@ -308,7 +295,7 @@ def run(args):
         image = s.control("SourceObjectFloating.CellMapBack")
         bare = s.grab(image)
         hidden = max(s.layout().find_all("MOSourceObjectTitle/@SourceObject"), key=lambda c: c["rect"][1])
-        known = popups(s)
+        known = s.popups()
         s.click(*Layout.rect(hidden).centre())
         _, rows = wait_menu(s, known, CELL_MAP_TOOLS)
         s.shot("cell-map-tools")
@@ -334,20 +321,20 @@ def run(args):
             s.shot("sequence-editor")
             box = s.control("SequenceEditorDialog.ComboBoxType")
             shown = s.layout().find("SequenceEditorDialog.ComboBoxType").get("text")
-            known = popups(s)
+            known = s.popups()
             s.click(*box.centre())
             _, rows = wait_menu(s, known, SEQUENCE_TYPES)
             s.shot("sequence-types-open")
             s.click(*rows[1 if by_escape else 2])
             s.wait_layout("the picked type", lambda layout: layout.find(
                 "SequenceEditorDialog.ComboBoxType").get("text") not in (None, shown))
-            wait_until("the types to close", lambda: not [w for w in popups(s) if w not in known], 10)
+            wait_until("the types to close", lambda: not [w for w in s.popups() if w not in known], 10)
             s.shot("sequence-type-picked")
-            known = popups(s)
+            known = s.popups()
             s.click(*box.centre())
             wait_menu(s, known, SEQUENCE_TYPES)
             s.key("Escape")
-            wait_until("Escape to close the types", lambda: not [w for w in popups(s) if w not in known], 10)
+            wait_until("Escape to close the types", lambda: not [w for w in s.popups() if w not in known], 10)
             if not s.windows(SEQUENCE_EDITOR):
                 raise E2EError("Escape in the drop-down closed the sequence editor too")
             s.shot("sequence-types-escaped")

@@ -732,6 +732,18 @@ class Session:
         self.type_into(point, text)
         self.key("Return")
 
+    def popups(self):
+        """The program's shown pop-up windows (menus, drop-downs): {id: Rect}."""
+        found = {}
+        listed = self.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.proc.pid)], check=False)
+        for window in listed.stdout.split():
+            info = self.run(["xwininfo", "-id", window], check=False).stdout
+            if re.search(r"Override Redirect State:\s+yes", info):
+                value = lambda name: int(re.search(name + r":\s+(-?\d+)", info).group(1))
+                found[int(window)] = Rect(value("Absolute upper-left X"), value("Absolute upper-left Y"),
+                                          value("Width"), value("Height"))
+        return found
+
     def menu_titles(self):
         """The centres of the menu bar's titles, left to right, found on the
         screen: runs of text pixels (far from the bar's own colour) in the

@@ -72,7 +72,8 @@ def run(args):
                       lambda layout: layout.row_texts("SequenceEditorDialog.ListBoxList"))
         if s.layout().row_texts("SequenceEditorDialog.ListBoxList") != ["hero : walk  <2>"]:
             raise E2EError("the sequence editor shows %r" % s.layout().row_texts("SequenceEditorDialog.ListBoxList"))
-        row = Layout.rect(s.layout().rows("SequenceEditorDialog.ListBoxList")[0])
+        row = Layout.rect(s.placed_entry("the sequence editor's first row", lambda layout: (
+            lambda rows: rows and rows[0])(layout.rows("SequenceEditorDialog.ListBoxList"))))
         wait_until("the row of the missing animation in red", lambda: red_text(row), 10)
         s.shot("sequence-editor-red-row")
 
