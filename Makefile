@@ -53,7 +53,8 @@ ASAN_OWN_OPTIONS = \
 # 11"). Without the TLS as roots, blocks that glib and the loader keep only
 # there read as leaks: the suppressions name them.
 LSAN_OWN_OPTIONS = \
-  LayoutFrameTest.BadGridSizesAndZoomStillDrawAFrame=use_tls=0
+  LayoutFrameTest.BadGridSizesAndZoomStillDrawAFrame=use_tls=0 \
+  LayoutFrameTest.ColourTableAfterAFrame=use_tls=0
 ASAN_OWN_TESTS = $(subst $(eval) ,|,$(foreach entry,$(ASAN_OWN_OPTIONS) $(LSAN_OWN_OPTIONS),$(firstword $(subst =, ,$(entry)))))
 
 test-asan:
