@@ -181,7 +181,10 @@ def edit_keys(s, panes, editor, pack, args):
     # dialog; a start time of 1.5 typed there (a point whatever the locale).
     known = s.popups()
     s.click(*graph_item(s, "key 5").centre(), button=3)
-    wait_until("the key's menu", lambda: set(s.popups()) - set(known), 10)
+    def menu_drawn():
+        fresh = [rect for window, rect in s.popups().items() if window not in known]
+        return fresh and len(s.grab(fresh[-1]).getcolors(1 << 16) or ()) > 4
+    wait_until("the key's menu drawn", menu_drawn, 10)
     s.key(*CURVE_VALUES_ITEM, "Return")
     dialog = s.wait_window("^Curve Parameter Editor", 10)
     s.shot("curve-values")
