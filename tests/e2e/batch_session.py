@@ -34,8 +34,8 @@ import sys
 from PIL import ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import (E2EError, Layout, Rect, Session, choose_in_popup, copy_project, dump, pack_parts, part_keys,
-                          reference_grid_cells, selector_pack_box, session_main, wait_until)
+from motiloom_e2e import (E2EError, Layout, Rect, Session, attribute_button, choose_in_popup, copy_project, dump,
+                          pack_parts, part_keys, reference_grid_cells, selector_pack_box, session_main, wait_until)
 
 EDIT_MENU, LABS_MENU = 2, 6
 SCALER = "^Scale Animation Length$"
@@ -79,21 +79,6 @@ def add_second_pack(project, pack):
                 .replace("<value>scene.moce</value>", "<value>scene.moce</value>\n\t\t<value>other.moce</value>")
                 .replace("<effectFileNames />", "<effectFileNames>\n\t\t<value>spark.moee</value>\n\t</effectFileNames>")
                 .replace("</settings>", "\t<availableFeatures><value>effect</value></availableFeatures>\n\t</settings>"))
-
-
-def attribute_button(s, panes, tag):
-    """The button of the attribute row of the kind, the pane scrolled down
-    with the wheel until it shows."""
-    path = "AttributeListBox/%s/Button" % tag
-    for _ in range(30):
-        found = s.layout().find(path)
-        if found and found.get("shown", found["rect"])[3] > 4:
-            return Layout.rect(found)
-        pane = panes.attribute
-        s.move(pane.x + 60, pane.y + pane.h * 3 // 4)  # over the names, not a field
-        s.run(["xdotool", "click", "5"])
-        s.wait_still(pane, timeout=5, quiet=0.2)
-    raise E2EError("the Attribute pane shows no button of " + tag)
 
 
 def labs_item(s, downs, pattern):
