@@ -119,8 +119,17 @@ void MoClampWindowPosToScreen(const TCommonCustomForm* form, float x, float y, f
 
 void MoAdjustWindowPosAtMouseCursor(const TCommonCustomForm* reference, TCommonCustomForm* form) {
     const TPointF mouse = MoGetMousePos();
+    TSizeF size(float(form->Width()), float(form->Height()));
+    // A window not shown yet has no frame: it gets one like the reference's,
+    // whose title bar would otherwise push its bottom off the screen.
+    if (reference && reference != form && form->BorderStyle() != TFmxFormBorderStyle::None &&
+        form->FrameExtent() == TSizeF()) {
+        const TSizeF frame = reference->FrameExtent();
+        size.cx += frame.cx;
+        size.cy += frame.cy;
+    }
     float x = 0, y = 0;
-    MoClampWindowPosToScreen(reference, mouse.X, mouse.Y, float(form->Width()), float(form->Height()), x, y);
+    MoClampWindowPosToScreen(reference, mouse.X, mouse.Y, size.cx, size.cy, x, y);
     form->SetLeft(static_cast<int>(x));
     form->SetTop(static_cast<int>(y));
 }

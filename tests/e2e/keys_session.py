@@ -4,7 +4,7 @@ attributes still holds Color Blend, with a colour-blend key on "turn" at
 frame 0 (red over the whole part) and three equal X keys on "glow":
 
 - "turn" chosen in the timeline, the Attribute pane has a Color Blend row;
-  its button opens "Edit color blend" at the pointer. Vertex color, then
+  its button opens "Edit color blend" at the pointer, within the screen. Vertex color, then
   Reset, then "Multiplication" from the blend operation drop-down, each
   with the mouse, and the window closed by its close box: the canvas
   shows turn otherwise, the saved key is per corner, rates 0, blend mul. One Undo brings back
@@ -116,8 +116,12 @@ def run(args):
         editor = s.wait_window(EDITOR, 15)
         s.wait_layout("Single color checked", lambda layout: (
             lambda c: c and c.get("checked"))(layout.find(FORM + "SingleRadioButton")))
+        # At the pointer (the button's centre), moved as far as the screen
+        # asks: the first opening, before the window has had a frame, too.
         place = s.geometry(editor)
         print("the editor at", place, "the button at", button)
+        if place.x + place.w > s.screen[0] or place.y + place.h > s.screen[1] or place.x > button.centre()[0]:
+            raise E2EError("the editor at %r does not lie at the pointer within the screen" % place)
         s.shot("color-blend-editor")
 
         s.click_control(FORM + "VertexRadioButton")
