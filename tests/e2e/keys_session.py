@@ -4,12 +4,12 @@ attributes still holds Color Blend, with a colour-blend key on "turn" at
 frame 0 (red over the whole part) and three equal X keys on "glow":
 
 - "turn" chosen in the timeline, the Attribute pane has a Color Blend row;
-  its button opens "Edit color blend" at the pointer, within the screen. Vertex color, then
-  Reset, then "Multiplication" from the blend operation drop-down, each
-  with the mouse, and the window closed by its close box: the canvas
-  shows turn otherwise, the saved key is per corner, rates 0, blend mul. One Undo brings back
-  the key and the canvas as they were (the first write is the one undo step, the later
-  writes none).
+  its button opens "Edit color blend" at the pointer, within the screen.
+  Vertex color, then Reset, then "Multiplication" from the blend operation
+  drop-down, each with the mouse, and the window closed by its close box:
+  the canvas shows turn otherwise, the saved key is per corner, rates 0,
+  blend mul. One Undo brings back the key and the canvas as they were (the
+  first write is the one undo step, the later writes none).
 - Edit > Animation > Optimize Keys: the animation selector with the
   optimiser's kinds beside it, Turn checked; OK: the saved pack keeps
   glow's first X key only and turn's two rotation keys, and `motool
@@ -191,8 +191,8 @@ def run(args):
         s.menu(EDIT_MENU, "Up", "Up", "Right", "Down", "Return")
         s.wait_window(OPTIMISER, 15)
         s.click_control("KeyOptimizerForm.ClearButton")
-        s.wait_layout("every kind unchecked", lambda layout: not any(
-            c.get("checked") for c in layout.find_all("KeyOptimizerForm.AttrListBox/Checkbox")))
+        s.wait_layout("every kind unchecked", lambda layout: (lambda boxes: boxes and not any(
+            c.get("checked") for c in boxes))(layout.find_all("KeyOptimizerForm.AttrListBox/Checkbox")))
         s.shot("optimiser-cleared")
         s.click_control("ObjectSelector.OkButton")
         s.wait_gone(OPTIMISER, 10)
