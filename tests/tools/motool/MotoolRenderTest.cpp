@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -135,6 +137,95 @@ TEST_F(MotoolRenderTest, ChildHideKeysStillWorkAfterSaving) {
         pictures[hide] = before.rgba;
     }
     EXPECT_FALSE(pictures[0] == pictures[1]);
+}
+
+// A colour key on the turn part of the setup animation, drawn over each of
+// the quad's four texels: colour c, rate r, texel t (channels 0..1).
+// Colour blend: mix c r + t (1 - r); mul t (c r + 1 - r); add t + c r;
+// sub t - c r. Parts colour: mix c a + t (1 - a) with a the rate (whole) or
+// the corner's alpha (vertex); mul, add, sub t op c.
+TEST_F(MotoolRenderTest, ColourKeysBlendTheirColourIntoTheTexture) {
+    const auto frame = [&](const std::string& name, const std::string& attribute) {
+        const fs::path in = folder / name;
+        fs::copy(data / "scene", in, fs::copy_options::recursive);
+        const fs::path pack = in / "anime" / "scene.moae";
+        std::stringstream text;
+        text << std::ifstream(pack, std::ios::binary).rdbuf();
+        std::string scene = text.str();
+        const std::string turn = "<partName>turn</partName><attributes>";
+        const auto at = scene.find(turn);
+        EXPECT_NE(at, std::string::npos);
+        if (at != std::string::npos) scene.insert(at + turn.size(), attribute);
+        std::ofstream(pack, std::ios::binary) << scene;
+        const fs::path out = folder / (name + ".png");
+        EXPECT_EQ(motool("render " + (in / "scene.mopj").string() + " scene/Setup 0 " + out.string()), 0);
+        return readPng(out);
+    };
+    const Picture plain = frame("plain", "");
+    ASSERT_EQ(plain.width, 128);
+    ASSERT_EQ(plain.height, 96);
+    // The centres of the quad's four texels and a background pixel beside it.
+    const int points[5][2] = {{24, 40}, {40, 40}, {24, 56}, {40, 56}, {8, 48}};
+
+    const float colour[3] = {192 / 255.0f, 64 / 255.0f, 128 / 255.0f};
+    const struct Case {
+        const char* tag;
+        const char* type;
+        bool vertex;
+        float rate;
+    } cases[] = {
+        {"VCOL", "mix", false, 0}, {"VCOL", "mix", false, 0.5f}, {"VCOL", "mix", false, 1},
+        {"VCOL", "mix", true, 0},  {"VCOL", "mix", true, 0.5f},  {"VCOL", "mix", true, 1},
+        {"VCOL", "mul", false, 0}, {"VCOL", "mul", false, 0.5f}, {"VCOL", "mul", true, 1},
+        {"VCOL", "add", false, 0}, {"VCOL", "add", false, 0.5f}, {"VCOL", "add", true, 1},
+        {"VCOL", "sub", false, 0}, {"VCOL", "sub", false, 0.5f}, {"VCOL", "sub", true, 1},
+        {"PCOL", "mix", false, 0.5f}, {"PCOL", "mix", true, 0.5f}, {"PCOL", "mul", false, 1},
+        {"PCOL", "add", true, 1},     {"PCOL", "sub", false, 1},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.tag) + " " + c.type + (c.vertex ? " vertex" : " whole") + " rate " +
+                                 std::to_string(c.rate);
+        SCOPED_TRACE(what);
+        // A parts colour on the corners mixes by the corner's alpha; a colour
+        // blend keeps its colour opaque.
+        const bool cornerAlpha = std::string(c.tag) == "PCOL" && c.vertex;
+        char rgba[9];
+        std::snprintf(rgba, sizeof rgba, "%02XC04080", cornerAlpha ? int(c.rate * 255 + 0.5f) : 255);
+        std::string value = "<rgba>" + std::string(rgba) + "</rgba><rate>" + std::to_string(c.rate) + "</rate>";
+        std::string colours;
+        if (c.vertex)
+            for (const char* corner : {"LT", "RT", "LB", "RB"})
+                colours += std::string("<") + corner + ">" + value + "</" + corner + ">";
+        else
+            colours = "<color>" + value + "</color>";
+        const Picture got =
+            frame("case" + std::to_string(n++),
+                  std::string("<attribute tag=\"") + c.tag + "\"><key time=\"0\"><value><target>" +
+                      (c.vertex ? "vertex" : "whole") + "</target><blendType>" + c.type + "</blendType>" + colours +
+                      "</value></key></attribute>");
+        ASSERT_EQ(got.width, plain.width);
+        ASSERT_EQ(got.height, plain.height);
+        EXPECT_TRUE(got.opaque());
+        const std::string type = c.type;
+        for (const auto& point : points) {
+            const std::uint8_t* before = plain.at(point[0], point[1]);
+            const std::uint8_t* after = got.at(point[0], point[1]);
+            const bool background = point[0] == 8;
+            for (int ch = 0; ch < 3; ++ch) {
+                const float t = before[ch] / 255.0f, v = colour[ch];
+                // Parts colour weighs only its mix; the rest combine fully.
+                const float r = std::string(c.tag) == "VCOL" || type == "mix" ? c.rate : 1.0f;
+                float want = type == "mix"   ? v * r + t * (1 - r)
+                             : type == "mul" ? t * (v * r + 1 - r)
+                             : type == "add" ? t + v * r
+                                             : t - v * r;
+                if (background) want = t;
+                want = std::clamp(want, 0.0f, 1.0f) * 255;
+                EXPECT_NEAR(after[ch], want, 3) << "at " << point[0] << "," << point[1] << " channel " << ch;
+            }
+        }
+    }
 }
 
 TEST_F(MotoolRenderTest, BadInputWritesNothing) {
