@@ -106,19 +106,21 @@ void TFrameControlFloating::Rebuild(MoAnime* anime) {
     playing_ = false;
     playingFrame_ = 0;
     displayedRows_.clear();
+    // The rows go, and with them what a press, key band or drop held of them.
+    treePressHit_ = TMOItemFromPointResult();
+    if (internal_) internal_->chartPressHit_ = TMOItemFromPointResult();
+    dropTargetRow_ = nullptr;
+    chartPendingKeys_.clear();
     rootRow_.reset();
 
     if (!anime) {
         treeExtent_ = chartExtent_ = TRect();
         selectedAttrLines_.clear();
         treeDragging_ = treeDragOver_ = treeMouseDown_ = false;
-        dropTargetRow_ = nullptr;
         dropPosition_ = 0;
-        treePressHit_ = TMOItemFromPointResult();
         chartAttrMode_ = false;
         m_pChartAttrSelectingItem = nullptr;
         chartKeySelection_.clear();
-        chartPendingKeys_.clear();
         chartAttrKeySelection_.clear();
         chartPendingAttrKeys_.clear();
         sliderFontSize_ = 0;

@@ -135,25 +135,30 @@ TEST_F(TimelineTree, FourPixelsAreAClickAndFiveADrag) {
 // the rows (a show or lock box's edit), as an undo may between press and
 // move: the drag carries the pressed part's new row, or ends with its part.
 TEST_F(TimelineTree, ARowDragOutlivesARebuildOfTheRows) {
+    auto rebuild = [this] { panel.RebuildRows(true, true, true); };
     const struct {
         const char* what;
         float x;   // from the row's left
-        bool removeThePart;
+        std::function<void()> meanwhile;
         bool drags;
     } cases[] = {
-        {"on the title", -1, false, true},
-        {"on the show box", float(R::ButtonMargin + R::ButtonWidth / 2), false, true},
-        {"on the title, the part removed", -1, true, false},
+        {"on the title", -1, rebuild, true},
+        {"on the show box", float(R::ButtonMargin + R::ButtonWidth / 2), rebuild, true},
+        {"on the title, another animation shown", -1, [this] { panel.Rebuild(f.setup); }, false},
+        {"on the title, the part removed", -1,
+         [this, rebuild] {
+             MoUndoRecordingGuard recordingOff;
+             f.pack->model->removePart(f.legs, true, nullptr, true);
+             rebuild();
+         },
+         false},
     };
     for (const auto& c : cases) {
+        panel.Rebuild(f.anime);
         click(title(f.head));
         const TPointF p = c.x < 0 ? title(f.legs) : at(f.legs, c.x);
         panel.TreeMouseDown(panel.Tree, mbLeft, {}, p.X, p.Y);
-        if (c.removeThePart) {
-            MoUndoRecordingGuard recordingOff;
-            f.pack->model->removePart(f.legs, true, nullptr, true);
-        }
-        panel.RebuildRows(true, true, true);
+        c.meanwhile();
         panel.TreeMouseMove(panel.Tree, {}, p.X + 8, p.Y + 8);
         EXPECT_EQ(panel.treeDragging_, c.drags) << c.what;
         if (c.drags) {
