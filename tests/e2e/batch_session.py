@@ -104,7 +104,8 @@ def run(args):
         project = copy_project(os.path.join(data, "playback", "scene"), s.work, ("scene.moae", "Turn"))
         pack = os.path.join(os.path.dirname(project), "anime", "scene.moae")
         add_second_pack(project, pack)
-        # The scene fixture has no effects folder (git keeps no empty one).
+        # The fixture has no effects folder of its own (git keeps no empty
+        # folder): without it the copy would be a file named "effects".
         effects = os.path.join(os.path.dirname(project), "effects")
         os.makedirs(effects, exist_ok=True)
         shutil.copy(os.path.join(data, "project", "hero", "effects", "spark.moee"), effects)
