@@ -1,8 +1,9 @@
 // render draws the frame the exporter writes: the fixture scene as its
 // reference picture shows it (made by this program and checked by eye),
 // alike once the scene was saved and reopened, opaque, with the canvas
-// pivot's origin and without the editor's mesh lines; and it refuses bad
-// input.
+// pivot's origin and without the editor's mesh lines, with colour keys
+// blended into the texture by their blend type and rate; and it refuses
+// bad input.
 
 #include "tests/tools/motool/MotoolTestPng.h"
 
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -49,6 +51,19 @@ protected:
         const fs::path out = folder / (anime + ".png");
         EXPECT_EQ(motool("render " + (data / "pivots" / "pivots.mopj").string() + " pivots/" + anime + " 0 " + out.string()), 0);
         return readPng(out);
+    }
+    // A copy of the scene fixture named name whose pack text edit changed;
+    // the copy's project file. edit returns false when it found nothing to change.
+    fs::path editedScene(const std::string& name, const std::function<bool(std::string&)>& edit) {
+        const fs::path in = folder / name;
+        fs::copy(data / "scene", in, fs::copy_options::recursive);
+        const fs::path pack = in / "anime" / "scene.moae";
+        std::stringstream text;
+        text << std::ifstream(pack, std::ios::binary).rdbuf();
+        std::string scene = text.str();
+        EXPECT_TRUE(edit(scene)) << name;
+        std::ofstream(pack, std::ios::binary) << scene;
+        return in / "scene.mopj";
     }
     fs::path data = fs::path(std::getenv("MOTILOOM_TEST_DATA")) / "playback";
     fs::path folder;
@@ -115,21 +130,18 @@ TEST_F(MotoolRenderTest, ChildHideKeysStillWorkAfterSaving) {
     std::vector<std::uint8_t> pictures[2];
     for (const int hide : {0, 1}) {
         SCOPED_TRACE(hide);
-        const fs::path in = folder / ("in" + std::to_string(hide)), out = folder / ("out" + std::to_string(hide));
-        fs::copy(data / "scene", in, fs::copy_options::recursive);
-        const fs::path pack = in / "anime" / "scene.moae";
-        std::stringstream text;
-        text << std::ifstream(pack, std::ios::binary).rdbuf();
-        std::string scene = text.str();
-        const std::string shown = "<attribute tag=\"HIDE\"><key time=\"0\"><value>0</value>";
-        const auto at = scene.find(shown, scene.find("<partName>glow</partName>"));
-        ASSERT_NE(at, std::string::npos);
-        scene.replace(at, shown.size(),
-                      "<attribute tag=\"HIDE\"><key time=\"0\"><value>" + std::to_string(hide) + "</value>");
-        std::ofstream(pack, std::ios::binary) << scene;
+        const fs::path out = folder / ("out" + std::to_string(hide));
+        const fs::path in = editedScene("in" + std::to_string(hide), [&](std::string& scene) {
+            const std::string shown = "<attribute tag=\"HIDE\"><key time=\"0\"><value>0</value>";
+            const auto at = scene.find(shown, scene.find("<partName>glow</partName>"));
+            if (at == std::string::npos) return false;
+            scene.replace(at, shown.size(),
+                          "<attribute tag=\"HIDE\"><key time=\"0\"><value>" + std::to_string(hide) + "</value>");
+            return true;
+        });
 
-        ASSERT_EQ(motool("render " + (in / "scene.mopj").string() + " scene/Turn 5 " + (folder / "a.png").string()), 0);
-        ASSERT_EQ(motool("project-roundtrip " + (in / "scene.mopj").string() + " " + out.string()), 0);
+        ASSERT_EQ(motool("render " + in.string() + " scene/Turn 5 " + (folder / "a.png").string()), 0);
+        ASSERT_EQ(motool("project-roundtrip " + in.string() + " " + out.string()), 0);
         ASSERT_EQ(motool("render " + (out / "scene.mopj").string() + " scene/Turn 5 " + (folder / "b.png").string()), 0);
         const Picture before = readPng(folder / "a.png"), after = readPng(folder / "b.png");
         ASSERT_FALSE(before.rgba.empty());
@@ -146,19 +158,15 @@ TEST_F(MotoolRenderTest, ChildHideKeysStillWorkAfterSaving) {
 // the corner's alpha (vertex); mul, add, sub t op c.
 TEST_F(MotoolRenderTest, ColourKeysBlendTheirColourIntoTheTexture) {
     const auto frame = [&](const std::string& name, const std::string& attribute) {
-        const fs::path in = folder / name;
-        fs::copy(data / "scene", in, fs::copy_options::recursive);
-        const fs::path pack = in / "anime" / "scene.moae";
-        std::stringstream text;
-        text << std::ifstream(pack, std::ios::binary).rdbuf();
-        std::string scene = text.str();
-        const std::string turn = "<partName>turn</partName><attributes>";
-        const auto at = scene.find(turn);
-        EXPECT_NE(at, std::string::npos);
-        if (at != std::string::npos) scene.insert(at + turn.size(), attribute);
-        std::ofstream(pack, std::ios::binary) << scene;
+        const fs::path project = editedScene(name, [&](std::string& scene) {
+            const std::string turn = "<partName>turn</partName><attributes>";
+            const auto at = scene.find(turn);
+            if (at == std::string::npos) return false;
+            scene.insert(at + turn.size(), attribute);
+            return true;
+        });
         const fs::path out = folder / (name + ".png");
-        EXPECT_EQ(motool("render " + (in / "scene.mopj").string() + " scene/Setup 0 " + out.string()), 0);
+        EXPECT_EQ(motool("render " + project.string() + " scene/Setup 0 " + out.string()), 0);
         return readPng(out);
     };
     const Picture plain = frame("plain", "");
