@@ -31,6 +31,7 @@
 #include <iterator>
 #include <memory>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -153,13 +154,20 @@ TEST_F(EffectSelecter, PlaysTheHighlightedEffectAndReturnsTheLastOne) {
         MoUiTest::Click(row(shown, 1));
         EXPECT_TRUE(shown.previewPlaying());
         EXPECT_EQ(shown.selectedName, u"spark");
-        // A second of the effect, frame by frame at about 30 per second.
+        // A second of the effect, frame by frame at about 30 per second; the
+        // richest frame is kept, as a slow run may end the second in the
+        // effect's last frames, where its particles have died.
         std::unique_ptr<TBitmap> frame = draw();
+        std::size_t richest = colours(*frame).size();
         for (int i = 0; i < 30; ++i) {
             MoUiTest::ProcessEvents(33);
-            frame = draw();
+            std::unique_ptr<TBitmap> next = draw();
+            if (const std::size_t seen = colours(*next).size(); seen > richest) {
+                richest = seen;
+                frame = std::move(next);
+            }
         }
-        EXPECT_GT(colours(*frame).size(), stopped.size()) << "the playing effect adds to the grid and axes";
+        EXPECT_GT(richest, stopped.size()) << "the playing effect adds to the grid and axes";
         const std::filesystem::path artifacts(MO_ARTIFACT_DIR);
         std::filesystem::create_directories(artifacts / "gl");
         MoBitmapFiles::SaveToFile(*frame, UnicodeString((artifacts / "gl" / "EffectSelecter.png").string().c_str()));
