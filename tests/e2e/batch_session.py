@@ -23,7 +23,7 @@ at "Turn" (11 frames):
   the particles; closed, the part names spark. Its Effect row's button
   opens the effect key editor; a speed of 1.5 typed (a point whatever the
   locale) and the window closed: the saved key holds it. Played, the
-  canvas shows the particles above its frame.
+  canvas shows the particles in the lower part of its frame.
 - The layout's tool bar button opens the guideline settings; the other
   line type chosen from its drop-down with the mouse holds after Escape
   and reaches the saved options."""
