@@ -36,8 +36,8 @@ import sys
 from PIL import ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import (E2EError, Layout, Rect, Session, canvas_rect, choose_in_popup, copy_project, dump,
-                          give_effect_a_cell, pack_parts, part_keys, reference_grid_cells, selector_pack_box,
+from motiloom_e2e import (E2EError, Layout, Rect, Session, attribute_button, canvas_rect, choose_in_popup, copy_project,
+                          dump, give_effect_a_cell, pack_parts, part_keys, reference_grid_cells, selector_pack_box,
                           session_main, wait_until)
 
 EDIT_MENU, LABS_MENU = 2, 6
@@ -103,21 +103,6 @@ def particle_pixels(image):
     """The pixels of the disc cell's yellow, drawn over black or added to
     the canvas's grey (grid, axes and texts are grey, green or white)."""
     return sum(1 for r, g, b in image.getdata() if r > 200 and g > 200 and b < min(r, g) - 60)
-
-
-def attribute_button(s, panes, tag):
-    """The button of the attribute row of the kind, the pane scrolled down
-    with the wheel until it shows."""
-    path = "AttributeListBox/%s/Button" % tag
-    for _ in range(30):
-        found = s.layout().find(path)
-        if found and found.get("shown", found["rect"])[3] > 4:
-            return Layout.rect(found)
-        pane = panes.attribute
-        s.move(pane.x + 60, pane.y + pane.h * 3 // 4)  # over the names, not a field
-        s.run(["xdotool", "click", "5"])
-        s.wait_still(pane, timeout=5, quiet=0.2)
-    raise E2EError("the Attribute pane shows no button of " + tag)
 
 
 def labs_item(s, downs, pattern):

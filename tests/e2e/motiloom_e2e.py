@@ -1290,6 +1290,21 @@ def choose_in_popup(s, box, index, count):
     s.click(box.x + 40, band.y + top + (bottom - top) * (index + 0.5) / count)
 
 
+def attribute_button(s, panes, tag):
+    """The button of the attribute row of the kind, the pane scrolled down
+    with the wheel until it shows."""
+    path = "AttributeListBox/%s/Button" % tag
+    for _ in range(30):
+        found = s.layout().find(path)
+        if found and found.get("shown", found["rect"])[3] > 4:
+            return Layout.rect(found)
+        pane = panes.attribute
+        s.move(pane.x + 60, pane.y + pane.h * 3 // 4)  # over the names, not a field
+        s.run(["xdotool", "click", "5"])
+        s.wait_still(pane, timeout=5, quiet=0.2)
+    raise E2EError("the Attribute pane shows no button of " + tag)
+
+
 def copy_project(source_dir, into, last_anime=None):
     """A copy of a fixture project to work on; with last_anime ("pack.moae",
     "Anime") the copy opens at that animation, as a project saved while
