@@ -1325,6 +1325,18 @@ def copy_project(source_dir, into, last_anime=None):
     return project
 
 
+def give_effect_a_cell(effect, cell, cellmap):
+    """The hero fixture's effect (spark.moee) names no cell, and an emitter
+    without a cell draws nothing: the copy's first emitter draws the cell
+    of that cell map (its file name)."""
+    with open(effect, encoding="utf-8") as f:
+        text = f.read()
+    text = (text.replace("<CellName></CellName>", "<CellName>%s</CellName>" % cell, 1)
+            .replace("<CellMapName></CellMapName>", "<CellMapName>%s</CellMapName>" % cellmap, 1))
+    with open(effect, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
 def many_parts_project(scene_dir, into, count=1000, frames=11):
     """The scene fixture with its animation pack replaced by one of `count`
     small parts on a grid, all turning a quarter turn over the frames."""
