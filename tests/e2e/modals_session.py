@@ -127,15 +127,21 @@ def drop_down(session, pattern, box):
     field = Rect(box[0] - 70, box[1] - 9, 120, 18)
     below = Rect(box[0] - 70, box[1] + 12, 160, 50)
     shown, closed = session.grab(field), session.grab(below)
+    known = set(session.popups())
     session.click(*box)
     opened = step(session, "drop-down-open", below, closed)
+    wait_until("the drop-down's list window", lambda: set(session.popups()) - known, 10)
     session.click(box[0] - 20, box[1] + 21 + 19)
     step(session, "item-picked", field, shown)
-    wait_until("the drop-down to close", lambda: not changed(closed, session.grab(below)), 10)
+    # The list's own window goes; the grid below may re-lay its columns for
+    # the picked text, so the area need not read as before.
+    wait_until("the drop-down to close", lambda: set(session.popups()) <= known, 10)
+    closed = session.grab(below)
     session.click(*box)
     opened = step(session, "drop-down-open-again", below, closed)
     session.key("Escape")
     step(session, "drop-down-escaped", below, opened)
+    wait_until("Escape to close the drop-down", lambda: set(session.popups()) <= known, 10)
     if not session.windows(pattern):
         raise E2EError("Escape in the drop-down closed its dialog too")
 
