@@ -54,7 +54,8 @@ ASAN_OWN_OPTIONS = \
 # there read as leaks: the suppressions name them.
 LSAN_OWN_OPTIONS = \
   LayoutFrameTest.BadGridSizesAndZoomStillDrawAFrame=use_tls=0 \
-  LayoutFrameTest.ColourTableAfterAFrame=use_tls=0
+  LayoutFrameTest.ColourTableAfterAFrame=use_tls=0 \
+  ParticleEditorWindow.OpensOnTheEffectDrawsItsPreviewAndUndoesItsOwnEdits=use_tls=0
 ASAN_OWN_TESTS = $(subst $(eval) ,|,$(foreach entry,$(ASAN_OWN_OPTIONS) $(LSAN_OWN_OPTIONS),$(firstword $(subst =, ,$(entry)))))
 
 test-asan:

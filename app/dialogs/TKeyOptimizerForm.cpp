@@ -58,6 +58,8 @@ void TKeyOptimizerForm::init(MoProject* project, const MoKeyOptimizerParams& par
         if (kind == MoAttributeKind::invalid) break;
         TCheckBox* box = MoAddCheckListRow(AttrListBox, enumDisplayName(kind),
                                            TNotifyEvent(this, &TKeyOptimizerForm::AttrListBoxChangeCheck)).box;
+        // Space finds the box of a selected row by this name.
+        box->SetName(u"Checkbox");
         box->SetTag(static_cast<std::intptr_t>(kind));
         box->SetIsChecked(params.kinds.count(kind) != 0);
         checkBoxes[kind] = box;

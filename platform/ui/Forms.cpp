@@ -613,6 +613,12 @@ int TCommonCustomForm::Height() const {
     return w->frameGeometry().height() - w->geometry().height() + w->height();
 }
 
+TSizeF TCommonCustomForm::FrameExtent() const {
+    const QWidget* w = impl_->widget.get();
+    return {float(w->frameGeometry().width() - w->geometry().width()),
+            float(w->frameGeometry().height() - w->geometry().height())};
+}
+
 void TCommonCustomForm::SetWidth(int width) { SetClientWidth(width - (Width() - impl_->widget->width())); }
 void TCommonCustomForm::SetHeight(int height) {
     SetClientHeight(height - (Height() - impl_->widget->height()) - impl_->widget->menuHeight());

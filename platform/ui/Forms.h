@@ -49,6 +49,9 @@ public:
     void SetHeight(int height);
     void SetBounds(int left, int top, int width, int height);
     TRect Bounds() const { return {Left(), Top(), Left() + Width(), Top() + Height()}; }
+    // What the window manager's frame adds to the window's size: nothing
+    // until the window was first shown and so framed.
+    TSizeF FrameExtent() const;
     int ClientWidth() const { return clientWidth_; }
     int ClientHeight() const { return clientHeight_; }
     void SetClientWidth(int width);

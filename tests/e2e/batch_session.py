@@ -18,10 +18,12 @@ at "Turn" (11 frames):
   timeline, its Instance row's button opens the instance key editor at the
   pointer; Reverse checked and Escape: the saved key is reversed.
 - An effect part from the timeline's tool bar: the effect selector from
-  its Effect section lists spark (from the hero fixture) and shows the
-  preview's view; closed, the part names spark. Its Effect row's button
+  its Effect section lists spark (from the hero fixture, its emitter
+  given scene's yellow disc) and, spark highlighted, its preview draws
+  the particles; closed, the part names spark. Its Effect row's button
   opens the effect key editor; a speed of 1.5 typed (a point whatever the
-  locale) and the window closed: the saved key holds it.
+  locale) and the window closed: the saved key holds it. Played, the
+  canvas shows the particles in the lower part of its frame.
 - The layout's tool bar button opens the guideline settings; the other
   line type chosen from its drop-down with the mouse holds after Escape
   and reaches the saved options."""
@@ -34,8 +36,9 @@ import sys
 from PIL import ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import (E2EError, Layout, Rect, Session, choose_in_popup, copy_project, dump, pack_parts, part_keys,
-                          reference_grid_cells, selector_pack_box, session_main, wait_until)
+from motiloom_e2e import (E2EError, Layout, Rect, Session, attribute_button, canvas_rect, choose_in_popup, copy_project,
+                          dump, give_effect_a_cell, pack_parts, part_keys, reference_grid_cells, selector_pack_box,
+                          session_main, wait_until)
 
 EDIT_MENU, LABS_MENU = 2, 6
 SCALER = "^Scale Animation Length$"
@@ -81,19 +84,25 @@ def add_second_pack(project, pack):
                 .replace("</settings>", "\t<availableFeatures><value>effect</value></availableFeatures>\n\t</settings>"))
 
 
-def attribute_button(s, panes, tag):
-    """The button of the attribute row of the kind, the pane scrolled down
-    with the wheel until it shows."""
-    path = "AttributeListBox/%s/Button" % tag
-    for _ in range(30):
-        found = s.layout().find(path)
-        if found and found.get("shown", found["rect"])[3] > 4:
-            return Layout.rect(found)
-        pane = panes.attribute
-        s.move(pane.x + 60, pane.y + pane.h * 3 // 4)  # over the names, not a field
-        s.run(["xdotool", "click", "5"])
-        s.wait_still(pane, timeout=5, quiet=0.2)
-    raise E2EError("the Attribute pane shows no button of " + tag)
+def add_spark(data, effects):
+    """The hero fixture's effect spark in the copy's effects folder (a
+    folder the scene fixture does not have), its emitter drawing scene's
+    yellow disc and shooting downwards, into the canvas frame's lower
+    part, where no part of scene lies."""
+    os.makedirs(effects, exist_ok=True)
+    spark = os.path.join(effects, "spark.moee")
+    shutil.copy(os.path.join(data, "project", "hero", "effects", "spark.moee"), spark)
+    give_effect_a_cell(spark, "disc", "scene.moce")
+    with open(spark, encoding="utf-8") as f:
+        text = f.read()
+    with open(spark, "w", encoding="utf-8") as f:
+        f.write(text.replace("<angle>0</angle>", "<angle>180</angle>", 1))
+
+
+def particle_pixels(image):
+    """The pixels of the disc cell's yellow, drawn over black or added to
+    the canvas's grey (grid, axes and texts are grey, green or white)."""
+    return sum(1 for r, g, b in image.getdata() if r > 200 and g > 200 and b < min(r, g) - 60)
 
 
 def labs_item(s, downs, pattern):
@@ -120,8 +129,7 @@ def run(args):
         project = copy_project(os.path.join(data, "playback", "scene"), s.work, ("scene.moae", "Turn"))
         pack = os.path.join(os.path.dirname(project), "anime", "scene.moae")
         add_second_pack(project, pack)
-        shutil.copy(os.path.join(data, "project", "hero", "effects", "spark.moee"),
-                    os.path.join(os.path.dirname(project), "effects"))
+        add_spark(data, os.path.join(os.path.dirname(project), "effects"))
         panes = s.open_maximised(project)
         s.shot("opened")
         s.save_all()
@@ -268,7 +276,8 @@ def run(args):
         selector = s.wait_window(EFFECTS, 15)
         spark = s.placed_entry("spark listed", lambda layout: layout.find("EffectSelecter.ListBox1/=spark"))
         s.click(*Layout.rect(spark).centre())
-        s.settled_view(selector)  # slot 2 shows the preview
+        preview = wait_until("the preview's view", lambda: s.gl_view(selector), 15)
+        s.wait_pixels("particles in the preview", preview, lambda image: particle_pixels(image) > 1500, 20)
         s.shot("effect-selector")
         s.close_window(selector)
         s.wait_gone(EFFECTS, 10)
@@ -282,6 +291,21 @@ def run(args):
         s.shot("effect-key-editor")
         s.close_window(effect_editor)
         s.wait_gone(EFFECT_KEY, 10)
+
+        # Played, the canvas shows the effect's particles in the lower part
+        # of the canvas frame (which the view centres), empty at frame 0.
+        s.activate(s.main)
+        frame = canvas_rect(s.gl_view(s.main), (128, 96))
+        below = Rect(frame.x, frame.y + 78, frame.w, 16)
+        if particle_pixels(s.grab(below)):
+            raise E2EError("the lower part of the canvas frame shows yellow at frame 0")
+        s.click(*panes.buttons["play"])
+        s.wait_pixels("the effect's particles on the playing canvas", below,
+                      lambda image: particle_pixels(image) > 100, 20)
+        s.shot("effect-playing")
+        s.click(*panes.buttons["stop"])
+        s.click(*panes.buttons["start"])
+        wait_until("the ruler at frame 0", lambda: panes.ruler_frame() == 0, 10)
 
         s.activate(s.main)
         s.save_all()

@@ -16,21 +16,9 @@ from xml.etree import ElementTree
 from PIL import ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import E2EError, Rect, Session, copy_project, session_main, wait_until
+from motiloom_e2e import E2EError, Rect, Session, copy_project, give_effect_a_cell, session_main, wait_until
 
 TITLE = "spark.moee - Effect Editor"
-
-
-def give_spark_a_cell(effect):
-    """The fixture's emitter names no cell and so draws nothing: the copy
-    draws body.moce's cell "c"."""
-    with open(effect, encoding="utf-8") as f:
-        text = f.read()
-    text = text.replace("<CellName></CellName>\n\t\t\t\t\t<CellMapName></CellMapName>\n\t\t\t\t\t<BlendType>Add",
-                        "<CellName>c</CellName>\n\t\t\t\t\t<CellMapName>body.moce</CellMapName>\n"
-                        "\t\t\t\t\t<BlendType>Add", 1)
-    with open(effect, "w", encoding="utf-8") as f:
-        f.write(text)
 
 
 def lit(image):
@@ -89,7 +77,7 @@ def run(args):
     with Session("effect", args.program, args.source, args.artifacts) as s:
         project = copy_project(os.path.join(data, "project", "hero"), s.work)
         effect = os.path.join(os.path.dirname(project), "effects", "spark.moee")
-        give_spark_a_cell(effect)
+        give_effect_a_cell(effect, "c", "body.moce")
         panes = s.open_maximised(project)
 
         # A double click on the effect's row opens the editor; the first

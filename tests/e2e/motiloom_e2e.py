@@ -1296,6 +1296,21 @@ def choose_in_popup(s, box, index, count):
     s.click(box.x + 40, band.y + top + (bottom - top) * (index + 0.5) / count)
 
 
+def attribute_button(s, panes, tag):
+    """The button of the attribute row of the kind, the pane scrolled down
+    with the wheel until it shows."""
+    path = "AttributeListBox/%s/Button" % tag
+    for _ in range(30):
+        found = s.layout().find(path)
+        if found and found.get("shown", found["rect"])[3] > 4:
+            return Layout.rect(found)
+        pane = panes.attribute
+        s.move(pane.x + 60, pane.y + pane.h * 3 // 4)  # over the names, not a field
+        s.run(["xdotool", "click", "5"])
+        s.wait_still(pane, timeout=5, quiet=0.2)
+    raise E2EError("the Attribute pane shows no button of " + tag)
+
+
 def copy_project(source_dir, into, last_anime=None):
     """A copy of a fixture project to work on; with last_anime ("pack.moae",
     "Anime") the copy opens at that animation, as a project saved while
@@ -1314,6 +1329,18 @@ def copy_project(source_dir, into, last_anime=None):
         with open(project, "w", encoding="utf-8") as f:
             f.write(text)
     return project
+
+
+def give_effect_a_cell(effect, cell, cellmap):
+    """The hero fixture's effect (spark.moee) names no cell, and an emitter
+    without a cell draws nothing: the copy's first emitter draws the cell
+    of that cell map (its file name)."""
+    with open(effect, encoding="utf-8") as f:
+        text = f.read()
+    text = (text.replace("<CellName></CellName>", "<CellName>%s</CellName>" % cell, 1)
+            .replace("<CellMapName></CellMapName>", "<CellMapName>%s</CellMapName>" % cellmap, 1))
+    with open(effect, "w", encoding="utf-8") as f:
+        f.write(text)
 
 
 def many_parts_project(scene_dir, into, count=1000, frames=11):

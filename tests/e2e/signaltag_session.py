@@ -15,8 +15,10 @@ import os
 import re
 import sys
 
+from PIL import ImageChops
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import E2EError, choose_in_popup, Layout, Session, copy_project, session_main, wait_until
+from motiloom_e2e import E2EError, choose_in_popup, Layout, Rect, Session, copy_project, session_main, wait_until
 
 WINDOW_MENU = 5
 SIGNALS = """<?xml version="1.0" encoding="utf-8" standalone="yes"?>
@@ -168,9 +170,14 @@ def run(args):
         s.click(*panes.item(panes.CELLS, "disc").centre())
         s.click_control("@SelectCellTag")
         s.wait_window("^Cell Tags$", 10)
-        s.wait_layout("the selector's row", lambda layout: layout.rows("TagSelector.TagListBox"))
-        box = Layout.rect(s.layout().rows("TagSelector.TagListBox")[0])
+        # The row is clicked once the dialog stands where the layout says,
+        # and its check box is seen to change before OK.
+        rows = s.placed_entry("the selector's row", lambda layout: layout.rows("TagSelector.TagListBox"))
+        box = Layout.rect(rows[0])
+        mark = Rect(box.x, box.y, 24, box.h)
+        unchecked = s.grab(mark)
         s.click(box.x + 12, box.y + box.h // 2)
+        s.wait_pixels("the row's box checked", mark, lambda image: ImageChops.difference(unchecked, image).getbbox(), 10)
         s.shot("selector-checked")
         s.click_control("TagSelector.OkButton")
         s.wait_gone("^Cell Tags$", 10)

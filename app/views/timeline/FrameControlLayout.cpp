@@ -106,19 +106,21 @@ void TFrameControlFloating::Rebuild(MoAnime* anime) {
     playing_ = false;
     playingFrame_ = 0;
     displayedRows_.clear();
+    // The rows go, and with them what a press, key band or drop held of them.
+    treePressHit_ = TMOItemFromPointResult();
+    if (internal_) internal_->chartPressHit_ = TMOItemFromPointResult();
+    dropTargetRow_ = nullptr;
+    chartPendingKeys_.clear();
     rootRow_.reset();
 
     if (!anime) {
         treeExtent_ = chartExtent_ = TRect();
         selectedAttrLines_.clear();
         treeDragging_ = treeDragOver_ = treeMouseDown_ = false;
-        dropTargetRow_ = nullptr;
         dropPosition_ = 0;
-        treePressHit_ = TMOItemFromPointResult();
         chartAttrMode_ = false;
         m_pChartAttrSelectingItem = nullptr;
         chartKeySelection_.clear();
-        chartPendingKeys_.clear();
         chartAttrKeySelection_.clear();
         chartPendingAttrKeys_.clear();
         sliderFontSize_ = 0;
@@ -168,6 +170,7 @@ void TFrameControlFloating::RebuildRows(bool rebuildTree, bool keepFolds, bool k
     MoPart* activePart = nullptr;
     bool noted = false;
     std::vector<FoldState> folds;
+    HeldRows held;
     const bool rebuilt = anime_ && rebuildTree;
     if (rebuilt) {
         if (!keepSelection) ClearChartSelection();
@@ -182,6 +185,7 @@ void TFrameControlFloating::RebuildRows(bool rebuildTree, bool keepFolds, bool k
         activeRow_ = anchorRow_ = nullptr;
         m_pChartAttrSelectingItem = nullptr;
         chartKeySelection_.clear();
+        noteHeldRows(held);
         rootRow_.reset();
         MoModel* model = anime_->animePack ? anime_->animePack->model : anime_->model;
         if (model && model->getRootPart()) {
@@ -225,6 +229,7 @@ void TFrameControlFloating::RebuildRows(bool rebuildTree, bool keepFolds, bool k
         return true;
     });
 
+    if (rebuilt) followHeldRows(held);
     if (rebuilt && keepSelection) m_pChartAttrSelectingItem = FindPartRow(notedAttrPart);
     RemoveInvalidSelection();
     if (keepSelection && !notedKeys.empty()) {
@@ -246,6 +251,34 @@ void TFrameControlFloating::RebuildRows(bool rebuildTree, bool keepFolds, bool k
     Tree->Repaint();
     Chart->Repaint();
     ChartSlider->Repaint();
+}
+
+// A press, key band or drop under way holds rows of the tree; a rebuild in
+// the middle of it (an edit the press itself made, an undo) frees them. They
+// follow their parts into the new tree, and a press whose part is gone ends.
+void TFrameControlFloating::noteHeldRows(HeldRows& held) const {
+    auto partOf = [](const FrameControlRow* row) { return row ? row->m_pPart : nullptr; };
+    held.treePress = partOf(treePressHit_.row);
+    held.chartPress = internal_ ? partOf(internal_->chartPressHit_.row) : nullptr;
+    held.dropTarget = partOf(dropTargetRow_);
+    for (const auto& [row, frame] : chartPendingKeys_)
+        if (row->m_pPart) held.pendingKeys.emplace_back(row->m_pPart, frame);
+}
+
+void TFrameControlFloating::followHeldRows(const HeldRows& held) {
+    treePressHit_.row = FindPartRow(held.treePress);
+    if (!treePressHit_.row) {
+        treePressHit_ = TMOItemFromPointResult();
+        treeMouseDown_ = false;
+    }
+    if (internal_) {
+        internal_->chartPressHit_.row = FindPartRow(held.chartPress);
+        if (!internal_->chartPressHit_.row) internal_->chartPressHit_ = TMOItemFromPointResult();
+    }
+    dropTargetRow_ = FindPartRow(held.dropTarget);
+    chartPendingKeys_.clear();
+    for (const auto& [part, frame] : held.pendingKeys)
+        if (FrameControlRow* row = FindPartRow(part)) chartPendingKeys_.insert({row, frame});
 }
 
 void TFrameControlFloating::LayoutRow(FrameControlRow& row, int depth, TRect& extent, int& frameSpan, int& stripe) {

@@ -192,12 +192,15 @@ void TFrameControlFloating::TreeMouseMove(TObject*, TShiftState shift, float X, 
     if (!treeMouseDown_ || (showAttributeLines_ && treePressHit_.kind != Kind::invalid)) return;
     if (std::abs(treePressPos_.X - X) <= DragThreshold && std::abs(treePressPos_.Y - Y) <= DragThreshold) return;
 
-    FrameControlRow* pressed = treePressHit_.row;
-    if (!pressed) return;
-    if (!pressed->m_bSelected) {
+    if (!treePressHit_.row) return;
+    if (!treePressHit_.row->m_bSelected) {
+        // The click may rebuild the rows (a box's edit): the press then
+        // names the pressed part's new row, or none.
         TreeMouseUp(Tree, mbLeft, {}, treePressPos_.X, treePressPos_.Y);
         gIsMouseDragging = true;
     }
+    FrameControlRow* pressed = treePressHit_.row;
+    if (!pressed) return;
     std::vector<FrameControlRow*> rows;
     GetSelectedRows(rows);
     if (rows.empty() || std::find(rows.begin(), rows.end(), rootRow_.get()) != rows.end()) return;

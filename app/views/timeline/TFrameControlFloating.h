@@ -449,6 +449,15 @@ private:
     void PaintChartPass(const TPoint* delta, TCanvas* canvas);
     void PaintChartRows(TCanvas* canvas, FrameControlRow& row, int& y, int hScroll, int vScroll, const TRect& view,
                         const TPoint* delta, int firstFrame, int lastFrame);
+    // The parts of the rows a press, key band or drop holds across a rebuild.
+    struct HeldRows {
+        MoPart* treePress = nullptr;
+        MoPart* chartPress = nullptr;
+        MoPart* dropTarget = nullptr;
+        std::vector<std::pair<MoPart*, int>> pendingKeys;
+    };
+    void noteHeldRows(HeldRows& held) const;
+    void followHeldRows(const HeldRows& held);
     FrameControlRow* ItemFromPoint(bool tree, int x, int y, TMOItemFromPointResult& result, FrameControlRow& row,
                                    int depth, int& runningY, int hScroll, int vScroll, bool content);
     void refreshPartCommands();

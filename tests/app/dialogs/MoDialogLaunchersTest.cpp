@@ -23,6 +23,7 @@
 #include "app/shell/MoNumberBox.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
@@ -224,6 +225,25 @@ TEST_F(AnimationSelector, KeyOptimizerShowsItsPanelInsideAndGivesItBack) {
                           form.ClearButtonClick(nullptr);
                           press(selector, true);
                       }));
+}
+
+TEST_F(AnimationSelector, KeyOptimizerSpaceFlipsTheSelectedRowsOnly) {
+    TKeyOptimizerForm form(nullptr);
+    initEnumDisplayNames();
+    form.init(&project, MoKeyOptimizerParams());
+    ASSERT_GE(form.AttrListBox->Count(), 5);
+    form.Show();
+    form.SetFocused(form.AttrListBox);
+    for (int i : {0, 2, 4}) form.AttrListBox->ListItems(i)->SetIsSelected(true);
+    MoUiTest::KeyPress(&form, vkSpace);
+    std::set<MoAttributeKind> flipped;
+    for (const auto& [kind, box] : form.checkBoxes)
+        if (!box->IsChecked()) flipped.insert(kind);
+    EXPECT_EQ(flipped, (std::set<MoAttributeKind>{project.supportedAttributes[0], project.supportedAttributes[2],
+                                                  project.supportedAttributes[4]}));
+    for (MoAttributeKind kind : flipped) EXPECT_EQ(form.selection.kinds.count(kind), 0u);
+    EXPECT_EQ(form.selection.kinds.size(), form.checkBoxes.size() - 3);
+    form.Hide();
 }
 
 TEST_F(AnimationSelector, LengthScalerAtOneHundredPercentChangesNothing) {

@@ -31,6 +31,7 @@
 #include <iterator>
 #include <memory>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -153,22 +154,29 @@ TEST_F(EffectSelecter, PlaysTheHighlightedEffectAndReturnsTheLastOne) {
         MoUiTest::Click(row(shown, 1));
         EXPECT_TRUE(shown.previewPlaying());
         EXPECT_EQ(shown.selectedName, u"spark");
-        // A second of the effect, frame by frame at about 30 per second.
-        std::unique_ptr<TBitmap> frame = draw();
-        for (int i = 0; i < 30; ++i) {
-            MoUiTest::ProcessEvents(33);
-            frame = draw();
+        // A second of the effect, frame by frame at about 30 per second. The
+        // last frame that adds to the grid and axes is kept: a slow run may
+        // end the second in the effect's last frames, where every particle
+        // has died.
+        std::unique_ptr<TBitmap> frame;
+        for (int i = 0; i <= 30; ++i) {
+            if (i) MoUiTest::ProcessEvents(33);
+            std::unique_ptr<TBitmap> next = draw();
+            if (colours(*next).size() > stopped.size()) frame = std::move(next);
         }
-        EXPECT_GT(colours(*frame).size(), stopped.size()) << "the playing effect adds to the grid and axes";
-        const std::filesystem::path artifacts(MO_ARTIFACT_DIR);
-        std::filesystem::create_directories(artifacts / "gl");
-        MoBitmapFiles::SaveToFile(*frame, UnicodeString((artifacts / "gl" / "EffectSelecter.png").string().c_str()));
-        // The form's picture shows the frame where the view lies over it.
-        shown.GLDrawer->SetBitmap(frame.get());
-        std::filesystem::create_directories(artifacts / "forms");
-        MoUiTest::ProcessEvents(20);
-        EXPECT_TRUE(MoUiTest::GrabToPng(&shown, UnicodeString((artifacts / "forms" / "EffectSelecter.png").string().c_str())));
-        shown.GLDrawer->SetBitmap(nullptr);
+        EXPECT_TRUE(frame) << "the playing effect adds to the grid and axes";
+        if (frame) {
+            const std::filesystem::path artifacts(MO_ARTIFACT_DIR);
+            std::filesystem::create_directories(artifacts / "gl");
+            MoBitmapFiles::SaveToFile(*frame, UnicodeString((artifacts / "gl" / "EffectSelecter.png").string().c_str()));
+            // The form's picture shows the frame where the view lies over it.
+            shown.GLDrawer->SetBitmap(frame.get());
+            std::filesystem::create_directories(artifacts / "forms");
+            MoUiTest::ProcessEvents(20);
+            EXPECT_TRUE(
+                MoUiTest::GrabToPng(&shown, UnicodeString((artifacts / "forms" / "EffectSelecter.png").string().c_str())));
+            shown.GLDrawer->SetBitmap(nullptr);
+        }
 
         // The missing file stops the preview and is never the result.
         MoUiTest::Click(row(shown, 0));

@@ -30,8 +30,16 @@ protected:
         MoGLTaskRunner::myInst = new MoGLTaskRunner();
         MoGLTextureManager::instance();   // images queue their textures as the project loads
         MoPath::createDirectory(getProductDataFolder(false));
-        const std::filesystem::path scene = std::filesystem::path(std::getenv("MOTILOOM_TEST_DATA")) / fixtureProject();
-        project = new MoProject(UnicodeString(scene.string()));
+        // Loading makes the project's missing base folders: it reads a copy,
+        // so the test data stays as it is checked in.
+        const std::filesystem::path fixture = std::filesystem::path(std::getenv("MOTILOOM_TEST_DATA")) / fixtureProject();
+        copy = std::filesystem::temp_directory_path() /
+               ("mo-export-scene-" + std::to_string(::getpid()) + "-" +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(copy);
+        std::filesystem::create_directories(copy);
+        std::filesystem::copy(fixture.parent_path(), copy, std::filesystem::copy_options::recursive);
+        project = new MoProject(UnicodeString((copy / fixture.filename()).string()));
         ASSERT_TRUE(project->loadFromFile());
         pack = project->animepacks_.begin()->second;
         turn = pack->anime(UnicodeString(fixtureAnimation()));
@@ -53,6 +61,7 @@ protected:
         std::error_code ignored;
         std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ignored);
         std::filesystem::remove_all(folder, ignored);
+        std::filesystem::remove_all(copy, ignored);
     }
 
     // Below the test data; the animation put in the player.
@@ -98,4 +107,5 @@ protected:
     MoAnimePack* pack = nullptr;
     MoAnime* turn = nullptr;
     std::filesystem::path folder;
+    std::filesystem::path copy;   // the fixture project's folder, copied
 };

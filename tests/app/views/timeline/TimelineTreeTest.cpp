@@ -12,8 +12,10 @@
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoCell.h"
+#include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
 #include "app/undo/MoUndoBuffer.h"
+#include "app/undo/MoUndoRecording.h"
 #include "platform/ui/DragDrop.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Keys.h"
@@ -127,6 +129,48 @@ TEST_F(TimelineTree, FourPixelsAreAClickAndFiveADrag) {
     EXPECT_EQ(selectedParts(), std::vector<MoPart*>{f.legs}) << "the unselected row, selected first";
     MoDragCancel();
     EXPECT_FALSE(panel.treeDragging_);
+}
+
+// A drag of an unselected row clicks it first, and that click may rebuild
+// the rows (a show or lock box's edit), as an undo may between press and
+// move: the drag carries the pressed part's new row, or ends with its part.
+TEST_F(TimelineTree, ARowDragOutlivesARebuildOfTheRows) {
+    auto rebuild = [this] { panel.RebuildRows(true, true, true); };
+    const struct {
+        const char* what;
+        float x;   // from the row's left
+        std::function<void()> meanwhile;
+        bool drags;
+    } cases[] = {
+        {"on the title", -1, rebuild, true},
+        {"on the show box", float(R::ButtonMargin + R::ButtonWidth / 2), rebuild, true},
+        {"on the title, another animation shown", -1, [this] { panel.Rebuild(f.setup); }, false},
+        {"on the title, the part removed", -1,
+         [this, rebuild] {
+             MoUndoRecordingGuard recordingOff;
+             f.pack->model->removePart(f.legs, true, nullptr, true);
+             rebuild();
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        panel.Rebuild(f.anime);
+        click(title(f.head));
+        const TPointF p = c.x < 0 ? title(f.legs) : at(f.legs, c.x);
+        panel.TreeMouseDown(panel.Tree, mbLeft, {}, p.X, p.Y);
+        c.meanwhile();
+        panel.TreeMouseMove(panel.Tree, {}, p.X + 8, p.Y + 8);
+        EXPECT_EQ(panel.treeDragging_, c.drags) << c.what;
+        if (c.drags) {
+            EXPECT_EQ(panel.treePressHit_.row, &f.row(f.legs)) << c.what << ": the row of the new tree";
+            EXPECT_EQ(selectedParts(), std::vector<MoPart*>{f.legs}) << c.what;
+        } else {
+            EXPECT_EQ(panel.treePressHit_.row, nullptr) << c.what;
+            EXPECT_FALSE(panel.treeMouseDown_) << c.what << ": the press ended";
+        }
+        MoDragCancel();
+        panel.TreeMouseUp(panel.Tree, mbLeft, {}, p.X + 8, p.Y + 8);
+    }
 }
 
 TEST_F(TimelineTree, ClicksSelectRowsAndRanges) {
