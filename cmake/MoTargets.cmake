@@ -43,9 +43,12 @@ function(mo_add_gtest name)
   if(NOT ARG_GUI)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()
-  # The environment rides on the test command itself (cmake -E env): a list
-  # handed to the discovered tests' properties loses its separators.
-  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${env}")
+  # The environment rides on the test command itself (env): a list handed
+  # to the discovered tests' properties loses its separators. The system's
+  # env starts in a tenth of the time of cmake -E env, which thousands of
+  # test runs each pay.
+  find_program(MO_ENV_PROGRAM env REQUIRED)
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${MO_ENV_PROGRAM};${env}")
   set(props TIMEOUT 300 FIXTURES_REQUIRED mo_temp)
   if(ARG_GUI)
     # GUI tests share the one X display of the run and read the screen

@@ -106,11 +106,12 @@ def particle_pixels(image):
 
 
 def labs_item(s, downs, pattern):
-    """Chooses the Labs menu's item so many places down and waits for its
-    window. The menu skips items that are switched off (the backup settings
-    until they are built): one place further is tried after Escape closed
-    whatever the first try opened."""
-    for tries in (downs, downs + 1):
+    """Chooses the Labs menu's item so many places down, counted without
+    the backup settings at the top, and waits for its window. The menu skips
+    items that are switched off: the backup settings are on whenever their
+    window is built, so one place further is tried first, and the count
+    itself after Escape closed whatever that try opened."""
+    for tries in (downs + 1, downs):
         s.activate(s.main)
         s.keyboard_is_main()
         s.menu(LABS_MENU, *(["Down"] * tries), "Return")

@@ -138,9 +138,14 @@ def drop_down(session, pattern, box):
     wait_until("the drop-down to close", lambda: set(session.popups()) <= known, 10)
     closed = session.grab(below)
     session.click(*box)
-    opened = step(session, "drop-down-open-again", below, closed)
+    step(session, "drop-down-open-again", below, closed)
+    # The grid's re-lay may be the change seen: Escape goes to the list
+    # once its window shows, and closes it.
+    wait_until("the drop-down's list window again", lambda: set(session.popups()) - known, 10)
+    opened = session.grab(below)
     session.key("Escape")
     step(session, "drop-down-escaped", below, opened)
+    wait_until("the drop-down to close on Escape", lambda: set(session.popups()) <= known, 10)
     wait_until("Escape to close the drop-down", lambda: set(session.popups()) <= known, 10)
     if not session.windows(pattern):
         raise E2EError("Escape in the drop-down closed its dialog too")

@@ -572,11 +572,17 @@ class Session:
         """A first start shows the usage-statistics notice and the version
         introduction; each is closed when it comes, the introduction with its
         "Do not show this message again" ticked, as a user who has read it
-        does."""
+        does. A notice holds the start-up until it is closed, so none comes
+        once the start-up has logged its end: a later start in the same HOME,
+        which shows none, waits no longer than that."""
+        finished = lambda: re.search(r"Finished initialization\.", self.log_text())
         for notice in self.NOTICES:
             try:
-                window = self.wait_window(notice, 10)
+                window = wait_until("a window " + notice, lambda: (self.windows(notice) or [None])[0] or
+                                    (finished() and -1), 10)
             except E2EError:
+                continue
+            if window == -1:
                 continue
             if notice != self.NOTICES[0]:
                 # The check box below the text.
