@@ -146,7 +146,6 @@ def drop_down(session, pattern, box):
     session.key("Escape")
     step(session, "drop-down-escaped", below, opened)
     wait_until("the drop-down to close on Escape", lambda: set(session.popups()) <= known, 10)
-    wait_until("Escape to close the drop-down", lambda: set(session.popups()) <= known, 10)
     if not session.windows(pattern):
         raise E2EError("Escape in the drop-down closed its dialog too")
 
