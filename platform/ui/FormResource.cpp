@@ -32,7 +32,9 @@ public:
         form_->SetLoading(false);
         for (TFmxObject* o : created_) o->Loaded();
         form_->Loaded();
+        form_->SetAnchorsHeld(true);
         form_->Realign();
+        form_->SetAnchorsHeld(false);
         for (TFmxObject* o : created_)
             if (auto* c = o->AsControl())
                 c->EndUpdate();

@@ -188,6 +188,11 @@ public:
     // Layer internals.
     struct Impl;
     Impl& impl() { return *impl_; }
+    // While held, a parent's size change moves no anchored control: the first
+    // alignment of a loaded resource lays the designed form out, and its
+    // controls stand where the resource put them in their parents' sizes.
+    bool AnchorsHeld() const { return anchorsHeld_; }
+    void SetAnchorsHeld(bool held) { anchorsHeld_ = held; }
     void ControlDestroying(TControl* control);
     void ControlHidden(TControl* control);
     void ChildLayoutChanged(TControl* child);
@@ -212,6 +217,7 @@ private:
     static void releasePointerOfEveryForm();
     void endUnseenDragPress(MoPointerEvent event, TPointF clientPoint, bool buttonHeld);
     std::unique_ptr<Impl> impl_;
+    bool anchorsHeld_ = false;
     UnicodeString caption_;
     int clientWidth_ = 640, clientHeight_ = 480;
     TFmxFormBorderStyle borderStyle_ = TFmxFormBorderStyle::Sizeable;

@@ -119,6 +119,36 @@ TEST(Anchors, RightAndBottomAnchorsFollowTheParent) {
     EXPECT_EQ(rectText(stretched->BoundsRect()), rectText({10, 10, 170, 120}));
 }
 
+// A window passes through sizes of nothing while the window system makes
+// it: the anchored controls come back to their margins, each kind of anchor
+// alike (a message box's text and its check box beneath).
+TEST(Anchors, ControlsKeepTheirMarginsThroughASizeOfNothing) {
+    struct Case {
+        const char* what;
+        TAnchors anchors;
+        TRectF want;   // in a parent of 827 x 90, placed at (56, 8, 301, 73) in 310 x 97
+    } cases[] = {
+        {"all four sides", akLeft | akTop | akRight | akBottom, {56, 8, 818, 66}},
+        {"right and bottom", akRight | akBottom, {573, 1, 818, 66}},
+        {"left and bottom", akLeft | akBottom, {56, 1, 301, 66}},
+        {"none: the centre", TAnchors(), {314.5f, 4.5f, 559.5f, 69.5f}},
+    };
+    for (const Case& c : cases) {
+        TForm form(nullptr);
+        form.SetClientWidth(310);
+        form.SetClientHeight(97);
+        auto* text = new TRectangle(&form);
+        text->SetParent(&form);
+        text->SetBounds(56, 8, 245, 65);
+        text->SetAnchors(c.anchors);
+        for (const auto& [w, h] : {std::pair{0, 97}, std::pair{0, 0}, std::pair{797, 97}, std::pair{827, 90}}) {
+            form.SetClientWidth(w);
+            form.SetClientHeight(h);
+        }
+        EXPECT_EQ(rectText(text->BoundsRect()), rectText(c.want)) << c.what;
+    }
+}
+
 struct ClickLog {
     std::vector<std::string> events;
     void watch(TControl* c, const std::string& name) {
