@@ -99,7 +99,8 @@ void TControl::AnchorParentResized(float oldW, float oldH, float newW, float new
     if (IsLoading() || (oldW == 0 && oldH == 0) || anchors_ == AnchorAlign)
         return;
     if (TCommonCustomForm* form = Root(); form && form->AnchorsHeld())
-        return;
+        if (const TControl* parent = ParentControl(); parent && !parent->SizeDesigned())
+            return;
     TAnchors a = align_ == TAlignLayout::Scale ? (akLeft | akTop | akRight | akBottom) : anchors_;
     AnchorRules& r = anchorRules_;
     if (!r.taken) {

@@ -271,6 +271,10 @@ public:
     void SetMouseOver(bool over);
     TPointF AbsolutePosition() const;
     void AnchorParentResized(float oldWidth, float oldHeight, float newWidth, float newHeight);
+    // Whether the form resource gave the control a size (else its first
+    // alignment gives it its designed one).
+    bool SizeDesigned() const { return sizeDesigned_; }
+    void SetSizeDesigned(bool designed) { sizeDesigned_ = designed; }
 
 protected:
     void DoAddObject(TFmxObject* child) override;
@@ -291,6 +295,7 @@ private:
         bool taken = false;
     };
     AnchorRules anchorRules_;
+    bool sizeDesigned_ = false;
     TPosition position_;
     float width_ = 0, height_ = 0;
     TAlignLayout align_ = TAlignLayout::None;

@@ -61,6 +61,10 @@ private:
         created_.push_back(object);
         parent->AddObject(object);
         apply(object, node);
+        if (auto* c = object->AsControl())
+            for (const TResProperty& p : node.properties)
+                if (p.path == u"Size" || p.path == u"Width" || p.path == u"Height")
+                    c->SetSizeDesigned(true);
         for (const TResObject& child : node.children) create(child, object);
     }
 

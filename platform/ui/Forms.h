@@ -188,9 +188,10 @@ public:
     // Layer internals.
     struct Impl;
     Impl& impl() { return *impl_; }
-    // While held, a parent's size change moves no anchored control: the first
-    // alignment of a loaded resource lays the designed form out, and its
-    // controls stand where the resource put them in their parents' sizes.
+    // While held, a parent that the form resource gave no size moves no
+    // anchored control as it changes size: the first alignment of a loaded
+    // resource gives such a parent its designed size, in which the resource
+    // placed its controls.
     bool AnchorsHeld() const { return anchorsHeld_; }
     void SetAnchorsHeld(bool held) { anchorsHeld_ = held; }
     void ControlDestroying(TControl* control);

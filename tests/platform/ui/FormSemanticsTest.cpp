@@ -149,6 +149,33 @@ TEST(Anchors, ControlsKeepTheirMarginsThroughASizeOfNothing) {
     }
 }
 
+// A resource places anchored controls in their parent's designed size: the
+// size the resource gives the parent, else the one its first alignment gives
+// it (a client layout of a message box holding its text and check box).
+TEST(Anchors, AResourcePlacesAnchoredControlsInTheParentsDesignedSize) {
+    const struct {
+        const char* what;
+        const char16_t* layoutSize;
+        TRectF want;
+    } cases[] = {
+        {"a layout sized by its alignment alone", u"", {56, 8, 301, 73}},
+        {"a layout the resource sized 310 x 120", u"Size = (310 120)", {56, 8, 301, 50}},
+    };
+    for (const auto& c : cases) {
+        TForm form(nullptr);
+        form.LoadResourceText(UnicodeString(u"TForm F { ClientWidth = 310 ClientHeight = 135\n"
+                                            u" TLayout Buttons { Align = Bottom Height = 38 }\n"
+                                            u" TLayout Text { Align = Client ") +
+                                  c.layoutSize +
+                                  u"\n  TRectangle Memo { Position = (56 8) Size = (245 65)"
+                                  u" Anchors = [akLeft, akTop, akRight, akBottom] } } }",
+                              u"Anchored");
+        auto* memo = dynamic_cast<TControl*>(form.FindComponent(u"Memo"));
+        ASSERT_NE(memo, nullptr) << c.what;
+        EXPECT_EQ(rectText(memo->BoundsRect()), rectText(c.want)) << c.what;
+    }
+}
+
 struct ClickLog {
     std::vector<std::string> events;
     void watch(TControl* c, const std::string& name) {
