@@ -20,7 +20,7 @@
 #include "tests/app/editing/MoRecordingHosts.h"
 #include "tests/app/editing/MoTimelineSelectionFake.h"
 #include "tests/app/serialization/MoSerializationTestUtil.h"
-#include "tests/app/shell/GxShellTestSupport.h"
+#include "tests/app/shell/GxSceneShell.h"
 
 #include <gtest/gtest.h>
 
@@ -64,8 +64,7 @@ public:
     MoCallLog log;
     MoFakeMainWindow mainWindow{&log};
     MoTimelineSelectionFake timeline;
-    std::unique_ptr<MoGlobalUndoBuffer> undoOrder;
-    std::unique_ptr<GxTestTexts> texts;
+    GxSceneShell shell;
     MoProject* project = nullptr;
     MoAnimePack* hero = nullptr;
     MoAnime* walk = nullptr;
