@@ -63,6 +63,13 @@ MoPart* HeroShellScene::addPart(const char16_t* name, MoPartType type, MoPart* p
     return part;
 }
 
+void HeroShellScene::select(std::vector<MoPart*> parts, MoPart* current, int frame) {
+    project->currentPart_ = current;
+    timeline.rows = std::move(parts);
+    timeline.active = current;
+    timeline.frame = frame;
+}
+
 int HeroShellScene::undoSteps() const { return static_cast<int>(gUndoBuffer->undoStack.size()); }
 
 void HeroShellScene::undo() { ASSERT_TRUE(gUndoBuffer->undo()); }

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 class MoAnimePack;
 class MoPart;
@@ -55,6 +56,9 @@ protected:
         k->value->set<T>(value);
         track->addKeyframe(k);
     }
+    // The parts selected in the timeline, the current one (its row active)
+    // and the current frame.
+    void select(std::vector<MoPart*> parts, MoPart* current, int frame = 0);
     int undoSteps() const;
     void undo();
 

@@ -103,13 +103,6 @@ std::optional<MoSignalAttr> SigTagScene::keyAt(MoPart* part, int frame) const {
     return k->value->get<MoSignalAttr>();
 }
 
-void SigTagScene::select(std::vector<MoPart*> parts, MoPart* current, int frame) {
-    project->currentPart_ = current;
-    timeline.rows = std::move(parts);
-    timeline.active = current;
-    timeline.frame = frame;
-}
-
 void SigTagScene::grab(TCommonCustomForm* form, const std::string& name) {
     const std::filesystem::path dir = std::filesystem::path(MO_ARTIFACT_DIR) / "forms";
     std::filesystem::create_directories(dir);

@@ -35,8 +35,6 @@ protected:
     void key(MoPart* part, int frame, const MoSignalAttr& value);
     // The signal key's value exactly at the frame, none without a key.
     std::optional<MoSignalAttr> keyAt(MoPart* part, int frame) const;
-    // The parts selected in the timeline, the current one and the frame.
-    void select(std::vector<MoPart*> parts, MoPart* current, int frame = 0);
     // Grabs the form to artifacts/forms/<name>.png.
     void grab(TCommonCustomForm* form, const std::string& name);
 };
