@@ -63,5 +63,5 @@ public:
     // Records the window system's event as the one being handled while a
     // left or right mouse-down reaches the handler (null: none), so that a
     // context menu opens where it happened.
-    virtual void SetCurrentMouseEvent(QMouseEvent* event) { (void)event; }
+    virtual void SetCurrentMouseEvent(QMouseEvent*) {}
 };
