@@ -256,23 +256,19 @@ def boxes_and_fit(s, args, fixture):
     left, right = "CurveEditorForm.DPopupBox1", "CurveEditorForm.DPopupBox2"
     bezier = 4   # after None, Linear and Hermite
 
-    s.click(*graph_item(s, "key 0").centre())
-    s.wait_text(right, "Linear")
-    s.wait_still(graph_rect(s))
-    before = s.grab(graph_rect(s))
-    choose_in_box(s, right, bezier, "Bezier")
-    s.wait_pixels("the curve bent", graph_rect(s), lambda now: ImageChops.difference(now, before).getbbox(), 10)
-    s.shot("right-bezier")
-    s.key("ctrl+z")
-    s.wait_text(right, "Linear")
-
-    s.click(*graph_item(s, "key 10").centre())
-    s.wait_text(left, "Linear")
-    s.wait_still(graph_rect(s))
-    before = s.grab(graph_rect(s))
-    choose_in_box(s, left, bezier, "Bezier")
-    s.wait_pixels("the curve bent", graph_rect(s), lambda now: ImageChops.difference(now, before).getbbox(), 10)
-    s.shot("left-bezier")
+    # Right on the key at 0 sets that key, in one undo step; Left on the key
+    # at 10 sets the key before it, the one at 0 again.
+    for clicked, box, step in (("key 0", right, "right-bezier"), ("key 10", left, "left-bezier")):
+        s.click(*graph_item(s, clicked).centre())
+        s.wait_text(box, "Linear")
+        s.wait_still(graph_rect(s))
+        before = s.grab(graph_rect(s))
+        choose_in_box(s, box, bezier, "Bezier")
+        s.wait_pixels("the curve bent", graph_rect(s), lambda now: ImageChops.difference(now, before).getbbox(), 10)
+        s.shot(step)
+        if box == right:
+            s.key("ctrl+z")
+            s.wait_text(right, "Linear")
 
     # The key at 0's start handle dragged far up; Frame All fits the key
     # and the handle.
