@@ -9,6 +9,7 @@
 #include "platform/ui/UiThread.h"
 
 #include <QMouseEvent>
+#include <QWidget>
 
 namespace {
 
