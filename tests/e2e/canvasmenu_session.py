@@ -3,7 +3,8 @@ on an empty place of the canvas opens it at the pointer (Escape closes
 it, and the canvas takes the pointer again); with the part "turn"
 selected, a right click on the canvas opens it again and its Hide Parts
 hides the part: the canvas no longer draws it, and after Save All the
-saved pack has "turn" hidden and the other parts shown."""
+saved pack has "turn" hidden and the other parts shown. After a restart
+the menu's Show Hidden Parts shows it again."""
 
 import os
 import re
@@ -15,6 +16,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from motiloom_e2e import E2EError, Layout, Session, copy_project, dump, session_main, wait_until
 
 HIDE_PARTS = ["Down"] * 7   # after Cut, Copy, Paste, Set Color Label and the two child selections
+SHOW_HIDDEN_PARTS = ["Up"] * 4   # before Show Part Names, Lock Parts and Unlock All Parts
 
 
 def open_menu(s, point, step):
@@ -92,6 +94,22 @@ def run(args):
         others = {name: flag for name, flag in shown.items() if name != "turn"}
         if set(others.values()) != {"1"}:
             raise E2EError("Hide Parts hid other parts too: %r" % shown)
+        s.quit()
+
+        # After a restart, nothing selected: the menu's Show Hidden Parts
+        # (counted from its end) shows the part again.
+        panes = s.open_maximised(project)
+        canvas = panes.canvas
+        s.wait_still(canvas)
+        before = s.grab(canvas)
+        open_menu(s, (canvas.x + 60, canvas.y + 60), "menu-after-restart")
+        s.key(*SHOW_HIDDEN_PARTS, "Return")
+        s.wait_pixels("the canvas with the part again", canvas,
+                      lambda now: ImageChops.difference(now, before).getbbox(), 10)
+        s.save_all()
+        shown = parts_shown(dump(args.motool, pack))
+        if set(shown.values()) != {"1"}:
+            raise E2EError("after Show Hidden Parts the saved parts are %r, not all shown" % shown)
         s.quit()
 
 
