@@ -112,9 +112,13 @@ void addConstPart(MoCommandContext& context) {
     setPosition(part, x, y);
 }
 
-// Whether a part, or a part below one, is locked: a lock keeps the part
-// from being cut or deleted with its parent too.
-bool locksAny(const std::vector<MoPart*>& parts) {
+// Whether a part the command acts on (the selected ones, else the current
+// one), or a part below one, is locked: a lock keeps the part from being
+// cut or deleted, with its parent too.
+bool locksAny(const std::vector<MoPart*>& selected) {
+    std::vector<MoPart*> parts = selected;
+    if (parts.empty())
+        if (MoPart* current = gController.getPart_()) parts.push_back(current);
     for (MoPart* part : parts) {
         std::vector<MoTreeNode*> subtree;
         part->collectNodes(&subtree);

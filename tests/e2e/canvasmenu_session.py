@@ -126,7 +126,7 @@ def run(args):
         wait_until("the caption marking the project modified", lambda: s.title(s.main).startswith("* "), 10)
         s.click(*panes.timeline_part("turn"))
         s.key("ctrl+x")
-        s.key("Delete")
+        s.key("BackSpace")   # Edit > Delete's key
         s.shot("locked-part-kept")
         s.save_all()
         lines = dump(args.motool, pack)

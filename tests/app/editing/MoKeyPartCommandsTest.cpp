@@ -191,7 +191,10 @@ TEST_F(MoKeyPartCommands, CutAndDeleteRefuseALockedPartWithABeep) {
     arm->locked = true;
     hand->locked = true;
     project->currentPart_ = arm;
-    for (const auto& rows : {std::vector<MoPart*>{arm}, std::vector<MoPart*>{body, arm}, std::vector<MoPart*>{body}}) {
+    // Nothing selected (the canvas leaves a locked part out of its
+    // selection): the current part is the one the command would take.
+    for (const auto& rows : {std::vector<MoPart*>{arm}, std::vector<MoPart*>{body, arm}, std::vector<MoPart*>{body},
+                             std::vector<MoPart*>{}}) {
         selection.rows = rows;
         hosts.layout.selection = rows;
         for (const char16_t* command : {u"CutPart", u"DeletePart"}) {
