@@ -51,12 +51,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0 || size > (64u << 20))
         return 0;
+    // A short PKM file leaves the rest of its texture zero: past a few
+    // thousand missing blocks it only costs time.
+    if (QDI_FUZZ_FORMAT == QDIFORMAT_PKM && qdiFuzzPkmDataBytes(data, size) > size + (32u << 10))
+        return 0;
     Input in{data, std::uint32_t(size), 0};
     QDIDECODER d = qdiCreateDecoder();
     const std::int32_t format = QDI_FUZZ_FORMAT;
     qdiSetDecoderParam(d, QDIDEC_PARAM_FORMAT_FILTER, reinterpret_cast<std::intptr_t>(&format), 1);
     qdiSetDecoderParam(d, QDIDEC_PARAM_IGNORE_EXTENSION, 1, 0);
     qdiSetDecoderLayerCallback(d, convertLayer, nullptr);
+    // The loader's limits, which it gives every layer and frame too.
+    qdiSetDecoderParam(d, QDIDEC_PARAM_LAYER_LIMIT, 4096, 4096);
     if (qdiDecoderInitialize(d, &in, in.size, readInput, setInputPos, nullptr, nullptr) == 0) {
         std::int32_t width = 0, height = 0;
         qdiDecoderGetDocInfo(d, QDIDOCINFO_WIDTH, &width);
