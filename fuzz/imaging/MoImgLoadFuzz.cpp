@@ -17,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A folder of the run's own, emptied before each input and removed at the end.
+// A folder of the run's own, removed at its end; each input overwrites its file.
 fs::path gFolder;
 
 } // namespace
@@ -37,8 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1)
         return 0;
     static const char* const extensions[] = {"bmp", "gif", "jpg", "psd", "png", "pvr", "tga", "tif"};
-    fs::remove_all(gFolder);
-    fs::create_directory(gFolder);
     const fs::path path = gFolder / (std::string("image.") + extensions[data[0] % 8]);
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)

@@ -520,7 +520,8 @@ void decodeImage(GifContext& ctx, int minimum)
 {
     QDIDECODER_IMPL* d = ctx.decoder;
     const QDIRGB* table = colourTable(ctx);
-    // A composed layer is the whole screen, which the frames may have grown.
+    // Every frame keeps the caller's limit; a composed layer is the whole
+    // screen, which the frames may have grown.
     check_layer_size(d, ctx.width, ctx.height);
     if (ctx.compose_colour || (ctx.compose_indexes && ctx.animated))
         check_layer_size(d, ctx.screen_width, ctx.screen_height);
