@@ -61,8 +61,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     qdiSetDecoderParam(d, QDIDEC_PARAM_FORMAT_FILTER, reinterpret_cast<std::intptr_t>(&format), 1);
     qdiSetDecoderParam(d, QDIDEC_PARAM_IGNORE_EXTENSION, 1, 0);
     qdiSetDecoderLayerCallback(d, convertLayer, nullptr);
-    // The loader's limits, which it gives every layer and frame too.
-    qdiSetDecoderParam(d, QDIDEC_PARAM_LAYER_LIMIT, 4096, 4096);
     if (qdiDecoderInitialize(d, &in, in.size, readInput, setInputPos, nullptr, nullptr) == 0) {
         std::int32_t width = 0, height = 0;
         qdiDecoderGetDocInfo(d, QDIDOCINFO_WIDTH, &width);

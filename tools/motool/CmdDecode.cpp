@@ -69,8 +69,6 @@ int decodeLayers(const std::string& in, const std::string& out)
     std::unique_ptr<QDIDECODER_IMPL, int (*)(QDIDECODER)> d(qdiCreateDecoder(), qdiCloseDecoder);
     LayerWriter writer{out};
     qdiSetDecoderLayerCallback(d.get(), writeLayer, &writer);
-    // The program's loader limits every layer and frame as it limits a document.
-    qdiSetDecoderParam(d.get(), QDIDEC_PARAM_LAYER_LIMIT, QDI_MAX_LOADABLE_WIDTH.load(), QDI_MAX_LOADABLE_HEIGHT.load());
     int code = qdiDecoderInitializeFromFile(d.get(), in.c_str());
     if (code == 0) {
         std::int32_t format = 0, width = 0, height = 0, bits = 0, frames = 0;

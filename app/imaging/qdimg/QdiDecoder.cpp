@@ -1,4 +1,5 @@
 #include "app/imaging/qdimg/QdiDecoderImpl.h"
+#include "app/imaging/qdimg/QdiLoadImage.h"
 
 #include <algorithm>
 #include <cctype>
@@ -113,10 +114,9 @@ int vcheck(int minimum, int value, int maximum)
     return value;
 }
 
-void check_layer_size(QDIDECODER_IMPL* d, std::int64_t width, std::int64_t height)
+void check_layer_size(std::int64_t width, std::int64_t height)
 {
-    if ((d->layer_width_limit > 0 && width > d->layer_width_limit)
-        || (d->layer_height_limit > 0 && height > d->layer_height_limit))
+    if (width > QDI_MAX_LOADABLE_WIDTH.load() || height > QDI_MAX_LOADABLE_HEIGHT.load())
         qdimg::error_abort(QDIERR_SIZE);
 }
 
@@ -215,13 +215,6 @@ int qdiSetDecoderParam(QDIDECODER d, std::int32_t key, std::intptr_t value1, std
     }
     if (key == QDIDEC_PARAM_IGNORE_EXTENSION) {
         d->ignore_extension = value1 != 0;
-        return QDIERR_OK;
-    }
-    if (key == QDIDEC_PARAM_LAYER_LIMIT) {
-        if (value1 < 0 || value2 < 0 || value1 > INT32_MAX || value2 > INT32_MAX)
-            return QDIERR_CALL;
-        d->layer_width_limit = std::int32_t(value1);
-        d->layer_height_limit = std::int32_t(value2);
         return QDIERR_OK;
     }
     if (!d->initialized || !d->format)

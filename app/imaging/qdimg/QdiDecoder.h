@@ -28,9 +28,6 @@ enum QDIFORMAT : std::int32_t {
 enum : std::int32_t {
     QDIDEC_PARAM_FORMAT_FILTER = 1,    // value 1: const int32_t* ids, value 2: count
     QDIDEC_PARAM_IGNORE_EXTENSION = 2, // value 1: nonzero to choose by content only
-    // value 1: widest, value 2: tallest layer or frame the decode may make
-    // (0: only the format's own limit); a larger one ends the decode with 104.
-    QDIDEC_PARAM_LAYER_LIMIT = 3,
 };
 
 enum : std::int32_t {

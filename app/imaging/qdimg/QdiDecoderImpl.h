@@ -78,7 +78,6 @@ struct QDIDECODER_IMPL {
     BITMAPINFO* alpha_image = nullptr;
     std::uint8_t* alpha_bits = nullptr;
     bool ignore_extension = false;
-    std::int32_t layer_width_limit = 0, layer_height_limit = 0; // parameter 3
     std::vector<std::int32_t> format_filter;
     const QDIFORMAT_ENTRY* format = nullptr;
     std::unique_ptr<QdiFormatData> format_data;
@@ -122,8 +121,9 @@ T& new_format_context(QDIDECODER_IMPL* decoder)
 }
 
 int vcheck(int minimum, int value, int maximum);
-// 104 for a layer or frame beyond the limit of parameter 3.
-void check_layer_size(QDIDECODER_IMPL* decoder, std::int64_t width, std::int64_t height);
+// 104 for a layer or frame wider or taller than the loadable limits, which
+// the loader applies to the document (QDI_MAX_LOADABLE_WIDTH and _HEIGHT).
+void check_layer_size(std::int64_t width, std::int64_t height);
 
 // Byte reader.
 int get_byte(QDIDECODER_IMPL* decoder);

@@ -86,8 +86,6 @@ TBitmap* QDILoadImage(const UnicodeString& path, std::int32_t& result)
     }
     LoadTarget target;
     QDIDECODER d = decoder.get();
-    // Layers and frames keep the limits of the document.
-    qdiSetDecoderParam(d, QDIDEC_PARAM_LAYER_LIMIT, QDI_MAX_LOADABLE_WIDTH.load(), QDI_MAX_LOADABLE_HEIGHT.load());
     if (const int code = qdiSetDecoderLayerCallback(d, QDIDecoderCallback, &target)) {
         result = code;
         return nullptr;

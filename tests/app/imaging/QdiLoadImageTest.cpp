@@ -1,5 +1,4 @@
 // The application's image loader: file checks, limits, conversion to bitmaps.
-#include "app/imaging/qdimg/QdiDecoder.h"
 #include "app/imaging/qdimg/QdiLoadImage.h"
 #include "platform/rtl/UnicodeString.h"
 #include "platform/ui/Bitmap.h"
@@ -142,15 +141,16 @@ TEST_F(LoadImage, LayersAndFramesKeepTheLimitsOfTheDocument)
         EXPECT_EQ(code, c.code) << c.name;
         EXPECT_EQ(bitmap ? bitmap->Width() : 0, c.width) << c.name;
     }
-    // The limit is the caller's: a decoder without it keeps only its own.
-    const Decoded unlimited = decodeBytes(psdWithLayer(1, 4097), "wide.psd");
-    EXPECT_EQ(unlimited.code, 0);
-    ASSERT_FALSE(unlimited.layers.empty());
-    EXPECT_EQ(unlimited.layers[0].width, 4097);
-    EXPECT_EQ(decodeBytes(psdWithLayer(1, 4097), "wide.psd", {{{QDIDEC_PARAM_LAYER_LIMIT, 4096, 4096}}, {}}).code, 104);
-    QDIDECODER d = qdiCreateDecoder();
-    EXPECT_EQ(qdiSetDecoderParam(d, QDIDEC_PARAM_LAYER_LIMIT, -1, 4096), 107);
-    qdiCloseDecoder(d);
+    // The limits are the project's: raised, they let the same layers and frames through.
+    struct RaisedLimits {
+        RaisedLimits() { QDI_MAX_LOADABLE_WIDTH = QDI_MAX_LOADABLE_HEIGHT = 8192; }
+        ~RaisedLimits() { QDI_MAX_LOADABLE_WIDTH = QDI_MAX_LOADABLE_HEIGHT = 4096; }
+    } raised;
+    for (const auto& c : cases) {
+        std::int32_t code;
+        const auto bitmap = load(put(c.name, c.file), code);
+        EXPECT_EQ(code, 0) << c.name << " under raised limits";
+    }
 }
 
 TEST_F(LoadImage, TruncatedPngGives103)
