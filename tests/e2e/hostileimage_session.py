@@ -5,9 +5,9 @@ canvas with a 5378 x 8334 layer, and a GIF of a 6 x 6 screen with a
 10758 x 1536 frame. The PNG and the GIF end in "Failed to load file." and
 the report of the loader's reason (in the log too); the PSD's layer is
 refused by the image library, and the older loader then gives the cell map
-the document's own 6 x 4 picture. Through all of it the program's peak
-memory stays far from what the files ask for (2 GB for the PNG alone
-before). A plain PNG then imports as usual, and after a restart with the
+the document's own 6 x 4 picture. No import raises the program's peak
+memory by more than a document of the loader's limit would (the PNG alone
+added 2 GB before). A plain PNG then imports as usual, and after a restart with the
 project the PNG is refused once more, just as cheaply."""
 
 import os
@@ -24,9 +24,10 @@ from motiloom_e2e import E2EError, Session, session_main, wait_until
 HOSTILE = [("comment.png", "fuzz_qdi_png/text_chunk_2gb", True),
            ("layer.psd", "fuzz_qdi_psd/layer_5378x8334", False),
            ("frame.gif", "fuzz_qdi_gif/frame_10758x1536", True)]
-# The program's own peak plus room for a document of the loader's limit; a
-# file that took what it declares would pass it many times over.
-PEAK_LIMIT_KB = 640 * 1024
+# What an import may add to the program's peak (a sanitized program starts
+# far higher): room for a document of the loader's limit, which a file that
+# took what it declares would pass many times over.
+GROWTH_LIMIT_KB = 256 * 1024
 
 
 def peak_kb(s):
@@ -34,7 +35,7 @@ def peak_kb(s):
         return int(re.search(r"VmHWM:\s+(\d+) kB", f.read()).group(1))
 
 
-def import_file(s, folder, path, step, refused):
+def import_file(s, folder, path, step, refused, base):
     """File > Import as a user does. A refused file shows "Failed to load
     file." (OK), then the operation's report of the loader's reason (in the
     log too); a file that loads makes its cell map. Either way the program
@@ -65,10 +66,11 @@ def import_file(s, folder, path, step, refused):
         s.answer("^Warning$", "Return", 20)
     s.main_takes_keys()
     peak = peak_kb(s)
-    print("%s %s; the program's peak so far %d MB" % (os.path.basename(path), "refused" if refused else "imported",
-                                                     peak // 1024))
-    if peak > PEAK_LIMIT_KB:
-        raise E2EError("after importing %s the program's peak is %d MB" % (path, peak // 1024))
+    print("%s %s; the program's peak %d MB, %d MB above its peak before the imports" % (
+        os.path.basename(path), "refused" if refused else "imported", peak // 1024, (peak - base) // 1024))
+    if peak - base > GROWTH_LIMIT_KB:
+        raise E2EError("importing %s raised the program's peak from %d MB to %d MB" % (path, base // 1024,
+                                                                                       peak // 1024))
 
 
 def run(args):
@@ -85,8 +87,9 @@ def run(args):
 
         s.open_maximised()
         s.new_project(project)
+        base = peak_kb(s)
         for path, refused in files:
-            import_file(s, folder, path, "import-" + os.path.basename(path), refused)
+            import_file(s, folder, path, "import-" + os.path.basename(path), refused, base)
         made = sorted(name for name in os.listdir(folder) if name.endswith(".moce"))
         if made != ["layer.moce"]:
             raise E2EError("the imports made the cell maps %r" % made)
@@ -101,7 +104,7 @@ def run(args):
         wait_until("the project's caption", lambda: s.title(s.main).startswith("pack - "), 20)
         again = os.path.join(s.work, "again.png")
         shutil.copy(files[0][0], again)
-        import_file(s, folder, again, "refused-after-restart", True)
+        import_file(s, folder, again, "refused-after-restart", True, peak_kb(s))
         s.quit_discarding()
 
 
