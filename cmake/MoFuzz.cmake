@@ -17,11 +17,9 @@ function(mo_fuzz_instrument)
   endif()
 endfunction()
 
-# mo_add_fuzz_target(NAME SOURCES ... [LIBS ...] [DEFINITIONS ...] [RSS_LIMIT_MB n])
-# RSS_LIMIT_MB: the growth of the resident set that a replayed input may
-# cost (128 MB unless given).
+# mo_add_fuzz_target(NAME SOURCES ... [LIBS ...] [DEFINITIONS ...])
 function(mo_add_fuzz_target name)
-  cmake_parse_arguments(ARG "" "RSS_LIMIT_MB" "SOURCES;LIBS;DEFINITIONS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;DEFINITIONS" ${ARGN})
   if(MO_BUILD_FUZZ)
     add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/FuzzDefaults.cpp)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
@@ -33,9 +31,6 @@ function(mo_add_fuzz_target name)
   # Globbed so that a folder added or removed configures the tree again.
   file(GLOB inputs CONFIGURE_DEPENDS LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/regressions/${name})
   if(MO_BUILD_TESTS AND inputs)
-    if(NOT ARG_RSS_LIMIT_MB)
-      set(ARG_RSS_LIMIT_MB 128)
-    endif()
     string(REPLACE "fuzz_" "" short ${name})
     set(test test_replay_${short})
     mo_add_gtest(${test} SOURCES ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/fuzz/FuzzReplayTest.cpp
@@ -43,6 +38,6 @@ function(mo_add_fuzz_target name)
     # The harness and the replay stay units of their own, as in the fuzz build.
     set_target_properties(${test} PROPERTIES UNITY_BUILD OFF)
     target_compile_definitions(${test} PRIVATE ${ARG_DEFINITIONS} MO_FUZZ_TARGET="${name}" MO_FUZZ_SUITE=${name}
-                               MO_FUZZ_REGRESSIONS="${inputs}" MO_FUZZ_RSS_LIMIT_MB=${ARG_RSS_LIMIT_MB})
+                               MO_FUZZ_REGRESSIONS="${inputs}")
   endif()
 endfunction()

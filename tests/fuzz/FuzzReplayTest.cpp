@@ -27,6 +27,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kLeaked = 3;
+// What one input may add to the resident set; the inputs that cost more
+// than their size took from 500 MB to 2 GB.
+constexpr long kGrowthLimitKb = 128 * 1024;
 
 struct Outcome {
     int status = 0;
@@ -98,7 +101,7 @@ TEST(MO_FUZZ_SUITE, EveryInputThatFoundAFaultRunsCleanly)
             EXPECT_EQ(WEXITSTATUS(outcome.status), 0) << name << (WEXITSTATUS(outcome.status) == kLeaked ? " leaked" : "");
         }
         EXPECT_GE(outcome.grownKb, 0) << name;
-        EXPECT_LE(outcome.grownKb, long(MO_FUZZ_RSS_LIMIT_MB) * 1024) << name << " costs more memory than its limit";
+        EXPECT_LE(outcome.grownKb, kGrowthLimitKb) << name << " costs more memory than its limit";
     }
 }
 
