@@ -131,6 +131,5 @@ void TMoBackupSettingDialog::FormKeyDown(TObject*, Word& key, char16_t& keyChar,
 }
 
 void TMoBackupSettingDialog::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    if (MoSwallowTabKey(key, keyChar)) return;
-    TForm::KeyDown(key, keyChar, shift);
+    MoDialogKeyDown(this, key, keyChar, shift);
 }
