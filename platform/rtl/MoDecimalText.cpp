@@ -195,6 +195,16 @@ double MoParseTypedDecimal(const UnicodeString& text) {
     return leadingNumber(bytes);
 }
 
+bool MoReadTypedNumber(const UnicodeString& text, double& value) {
+    std::string bytes = text.ToUtf8();
+    for (char& c : bytes)
+        if (c == ',') c = '.';
+    std::string_view number(bytes);
+    while (!number.empty() && isBlank(number.front())) number.remove_prefix(1);
+    while (!number.empty() && isBlank(number.back())) number.remove_suffix(1);
+    return MoReadDecimal(number, value);
+}
+
 std::string MoDecimalText(double value) { return shortest(value); }
 std::string MoDecimalText(float value) { return shortest(value); }
 UnicodeString MoFormatDecimalC(float value) { return UnicodeString(shortest(value)); }
