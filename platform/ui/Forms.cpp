@@ -1016,7 +1016,8 @@ void TCommonCustomForm::SetFocused(TControl* control) {
 // Those given a TabOrder keep that order among themselves, in the places the
 // reading order gives them.
 static void sortForTab(std::vector<TControl*>& kids) {
-    std::stable_sort(kids.begin(), kids.end(), [](TControl* a, TControl* b) { return a->Position()->Y() < b->Position()->Y(); });
+    std::stable_sort(kids.begin(), kids.end(),
+                     [](TControl* a, TControl* b) { return a->Position()->Y() < b->Position()->Y(); });
     for (std::size_t first = 0; first < kids.size();) {
         const TRectF row = kids[first]->BoundsRect();
         std::size_t end = first + 1;
@@ -1037,7 +1038,8 @@ static void sortForTab(std::vector<TControl*>& kids) {
             places.push_back(i);
             given.push_back(kids[i]);
         }
-    std::stable_sort(given.begin(), given.end(), [](TControl* a, TControl* b) { return a->TabOrder() < b->TabOrder(); });
+    std::stable_sort(given.begin(), given.end(),
+                     [](TControl* a, TControl* b) { return a->TabOrder() < b->TabOrder(); });
     for (std::size_t k = 0; k < places.size(); ++k)
         kids[places[k]] = given[k];
 }
