@@ -88,6 +88,5 @@ void TMoColorBlendEditor::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TS
 }
 
 void TMoColorBlendEditor::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    if (MoSwallowTabKey(key, keyChar)) return;
-    TForm::KeyDown(key, keyChar, shift);
+    MoDialogKeyDown(this, key, keyChar, shift);
 }

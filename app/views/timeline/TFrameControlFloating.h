@@ -23,7 +23,7 @@
 class FrameControlInternal;
 class MoAnime;
 class MoCell;
-class MoLabel;
+struct MoLabel;
 class MoPart;
 class TBitmap;
 class TEdit;
