@@ -125,8 +125,10 @@ def run(args):
         s.key(*LOCK_PARTS, "Return")
         wait_until("the caption marking the project modified", lambda: s.title(s.main).startswith("* "), 10)
         s.click(*panes.timeline_part("turn"))
+        beeps = s.layout().beeps
         s.key("ctrl+x")
         s.key("BackSpace")   # Edit > Delete's key
+        s.wait_layout("Cut and Delete refused aloud", lambda layout: layout.beeps == beeps + 2)
         s.shot("locked-part-kept")
         s.save_all()
         lines = dump(args.motool, pack)
