@@ -7,7 +7,6 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
 
-#include <QApplication>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
@@ -87,19 +86,11 @@ TEST(Platform, AFormThatSetsItsLevelWhenDeactivatedShowsAgainAfterHiding) {
     };
     for (const Case& c : cases) {
         TForm form(nullptr);
-        QWidget* window = form.impl().widget.get();
         form.OnDeactivate = [&](TObject*) { c.onDeactivate(&form); };
-        // As the window manager gives it the activation (the offscreen
-        // platform does not give it back to a window shown again).
-        const auto activate = [&] {
-            QApplication::setActiveWindow(window);
-            MoUiTest::ProcessEvents();
-            return QApplication::activeWindow() == window;
-        };
         for (int opening = 1; opening <= 2; ++opening) {
             form.Show();
             EXPECT_TRUE(form.Visible()) << c.what << ", modeless opening " << opening;
-            EXPECT_TRUE(activate()) << c.what << ", modeless opening " << opening;
+            EXPECT_TRUE(MoUiTest::ActivateWindow(&form)) << c.what << ", modeless opening " << opening;
             form.Close();
             EXPECT_FALSE(form.Visible()) << c.what << ", modeless opening " << opening;
         }
@@ -107,7 +98,7 @@ TEST(Platform, AFormThatSetsItsLevelWhenDeactivatedShowsAgainAfterHiding) {
             bool shown = false;
             MoUiTest::Later([&] {
                 shown = form.Visible();
-                activate();
+                MoUiTest::ActivateWindow(&form);
                 form.SetModalResult(mrCancel);
             });
             form.ShowModal();
