@@ -5,8 +5,8 @@ a picture checked on the screen) and is closed by its close box the first
 time and by Escape the second; after each closing the main window has the
 keyboard again.
 
-- The hero fixture: the particle editor by a double click on spark.moee in
-  the Project pane; its Loop box toggled.
+- The hero fixture, started twice: the particle editor by a double click on
+  spark.moee in the Project pane; its Loop box toggled.
 - The weights fixture at its setup animation, "skin" selected: the weight
   window by the Layout tool bar's Manual Weights button, which a 1600 px
   wide screen leaves in the tool bar's overflow menu; in brush mode a click
@@ -90,20 +90,18 @@ def chosen_from_popup(s, known, row):
     s.click(menu.x + menu.w // 2, menu.y + menu.h * (2 * index + 1) // (2 * count))
 
 
-def particle_editor(s, args):
+def particle_editor(s, args, start):
     data = os.path.join(args.source, "tests", "data")
-    project = copy_project(os.path.join(data, "project", "hero"), s.work)
+    project = copy_project(os.path.join(data, "project", "hero"), os.path.join(s.work, "start%d" % start))
     panes = s.open_maximised(project)
     title = "^spark\\.moee - Effect Editor$"
 
     def open_it(opening):
         s.double_click(*panes.source_item("spark.moee"))
-        if opening == 1:
-            # The first opening warns once about the platforms that play effects.
-            try:
-                s.answer("^(Warning|Information)$", "Return", 10)
-            except E2EError:
-                pass
+        if opening == 1 and start == 1:
+            # The first opening of a HOME warns once about the platforms
+            # that play effects.
+            s.answer("^(Warning|Information)$", "Return", 10)
 
     reopened(s, "particle-editor", open_it, title, lambda window, _: toggled(s, "ParticleEditor.chkLoop"))
     s.quit_discarding()
@@ -298,7 +296,9 @@ def scene_windows(s, args):
 
 def run(args):
     with Session("reopen", args.program, args.source, args.artifacts) as s:
-        particle_editor(s, args)
+        # Twice after a start, twice again after a restart in the same HOME.
+        for start in (1, 2):
+            particle_editor(s, args, start)
         manual_weights(s, args)
         scene_windows(s, args)
 
