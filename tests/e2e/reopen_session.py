@@ -15,15 +15,14 @@ keyboard again.
   attributes include the deprecated kinds, "turn" selected: Window >
   Preview (its first picture is `motool render`'s at the zoom it shows, and
   so is the picture after its Zoom In); the curve editor by the Z Axis
-  Rotation row's interpolation button (its check box toggled); Window >
-  User Data (its integer switched); the mesh editor from the Cell List's
-  context menu on "quad" (its selection tool switched); the Parts Color,
-  Vertex Deformation and Shader rows' buttons (a target option chosen, a
-  corner's offset typed, the shader list opened); Window > Signal Editor (its
-  Add opens the signal edit dialog)."""
+  Rotation row's interpolation button (Right in it moves the frame on);
+  Window > User Data (its integer switched); the mesh editor from the Cell
+  List's context menu on "quad" (its selection tool switched); the Parts
+  Color, Vertex Deformation and Shader rows' buttons (a target option
+  chosen, a corner's offset typed, the shader list opened); Window > Signal
+  Editor (its Add opens the signal edit dialog)."""
 
 import os
-import re
 import sys
 from xml.etree import ElementTree
 
