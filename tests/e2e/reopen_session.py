@@ -14,7 +14,7 @@ keyboard again.
 - The scene fixture at "Turn" as a project of the custom player whose
   attributes include the deprecated kinds, "turn" selected: Window >
   Preview (its first picture is `motool render`'s at the zoom it shows, and
-  so is the picture after its Zoom In); the curve editor by the Z Axis
+  so are the pictures after its Zoom In and Zoom Out); the curve editor by the Z Axis
   Rotation row's interpolation button (Right in it moves the frame on);
   Window > User Data (its integer switched); the mesh editor from the Cell
   List's context menu on "quad" (its selection tool switched); the Parts
@@ -191,10 +191,14 @@ def scene_windows(s, args):
         preview_matches_render(s, args, project, window, "preview-%d-first" % opening)
         status = "MoPreview.MOPreviewSubStatus"
         shown = Layout.text(s.wait_layout("the preview's zoom", lambda layout: layout.find(status)))
-        s.click_control("@PreviewZoomIn", form="MoPreview")
-        s.wait_layout("the preview zoomed in", lambda layout: (
-            lambda c: c and Layout.text(c) != shown)(layout.find(status)))
-        preview_matches_render(s, args, project, window, "preview-%d-zoomed" % opening)
+        # Zoom In and Zoom Out: the view grows, then shrinks (which uncovers
+        # nothing the window system would have it draw again).
+        for zoom in ("In", "Out"):
+            s.click_control("@PreviewZoom" + zoom, form="MoPreview")
+            s.wait_layout("the preview zoomed " + zoom.lower(), lambda layout: (
+                lambda c: c and Layout.text(c) != shown)(layout.find(status)))
+            shown = Layout.text(s.layout().find(status))
+            preview_matches_render(s, args, project, window, "preview-%d-zoomed-%s" % (opening, zoom.lower()))
 
     reopened(s, "preview", lambda _: window_item(s, 2), "^Preview$", preview_input)
 
