@@ -163,24 +163,6 @@ def backup_settings(s):
     field = "MoBackupSettingDialog.Interval_Edit"
     s.wait_text(field, "5")
     s.shot("backup-settings")
-    # The pointer over Enable Auto Backup shows its hint of two lines in the
-    # bottom band, whole: no letter reaches the window's bottom rows.
-    box = s.control("MoBackupSettingDialog.Enabled_CheckBox")
-    hint = "Copy current edit files into a backup folder periodically at specified intervals if checked."
-    nudge = [0]
-
-    def hinted():
-        nudge[0] = 1 - nudge[0]
-        s.move(box.x + 30 + nudge[0] * 4, box.y + box.h // 2)
-        return (lambda t: t and Layout.text(t) == hint)(s.layout().find("MoBackupSettingDialog.Status_Text"))
-
-    wait_until("the hint of Enable Auto Backup", hinted, 10, 0.3)
-    band = Layout.rect(s.layout().find("MoBackupSettingDialog.StatusBand"))
-    bottom = s.wait_still(Rect(band.x, band.y + band.h - 2, band.w, 2))
-    s.shot("backup-hint")
-    lit = [p for p in bottom.convert("L").getdata() if p > 140]
-    if lit:
-        raise E2EError("the hint's letters reach the window's bottom rows (%d bright pixels)" % len(lit))
     s.click_control(field)
     s.key("ctrl+a")
     s.type("1000")

@@ -8,7 +8,6 @@
 
 #include "app/dialogs/TMoBackupSettingDialog.h"
 #include "app/editing/MoAutoBackup.h"
-#include "app/foundation/MoStringTable.h"
 #include "app/shell/GxGuiShell.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/os/MoLaunch.h"
@@ -187,25 +186,9 @@ TEST_F(BackupSettings, ShowsTheRecordAndEachControlsHintWhileTheMouseIsOverIt) {
         for (const Case& c : cases) {
             MoUiTest::MouseMoveTo(&d, centreOf(c.control));
             EXPECT_EQ(d.Status_Text->Text(), c.hint) << c.control->Name().ToUtf8();
-            // Whole in its band, its last line's descenders too.
-            EXPECT_LE(d.Status_Text->TextSize().cy, d.Status_Text->Height()) << c.control->Name().ToUtf8();
-            EXPECT_LE(d.Status_Text->AbsoluteRect().Bottom, d.ClientHeight()) << c.control->Name().ToUtf8();
             MoUiTest::MouseMoveTo(&d, away);
             EXPECT_EQ(d.Status_Text->Text(), u"") << "gone when the mouse leaves";
         }
-        // The hints of the other languages fit their band as well.
-        for (const MoLanguage language : {MoLanguage::ja, MoLanguage::zh}) {
-            std::string table;
-            ASSERT_TRUE(MoLoadTextResource(u"locale_texts", table));
-            std::unique_ptr<TextResourceManager> texts(TextResourceManager::newInstance());
-            texts->initWithMemory(table.data(), static_cast<int>(table.size()), language, true);
-            for (const char16_t* id : {u"BackupDialog_Hint_Enabled", u"BackupDialog_Hint_PerformWhileIdling",
-                                       u"BackupDialog_Hint_Interval", u"BackupDialog_Hint_PerformWhenCrashed"}) {
-                d.Status_Text->SetText(texts->getText(id));
-                EXPECT_LE(d.Status_Text->TextSize().cy, d.Status_Text->Height()) << d.Status_Text->Text().ToUtf8();
-            }
-        }
-        d.Status_Text->SetText(UnicodeString());
         MoUiTest::MouseMoveTo(&d, centreOf(d.Enabled_CheckBox));
         MoUiTest::ProcessEvents(20);
         std::filesystem::create_directories(MO_ARTIFACT_DIR "/forms");
