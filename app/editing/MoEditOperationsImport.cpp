@@ -82,12 +82,9 @@ void MoEditOperations::importFiles(const std::vector<UnicodeString>& files, bool
     if (!TLoadProgressDlg::Execute(&loadImportedFilesProc, argument, true, UnicodeString(), true))
         loadImportedFilesProc(argument);
     if (MoGLTextureManager::exists()) MoGLTextureManager::instance()->requestRun();
-    // Where the log says why files failed, one box: the files lead its lines.
-    const UnicodeString failedFiles = MoPath::toMessagePath(job.errorText);
-    const bool logSaysWhy = !job.errorText.IsEmpty() && !capturedLogLines(static_cast<int>(MoLogLevel::error)).empty();
-    if (!job.errorText.IsEmpty() && !logSaysWhy) showMessage(MoMessageId::ErrorFileLoadFailed, {failedFiles});
-    showCapturedLogSummary(false, UnicodeString(),
-                           logSaysWhy ? getMessageText(MoMessageId::ErrorFileLoadFailed, {failedFiles}) : UnicodeString());
+    if (!job.errorText.IsEmpty())
+        showMessage(MoMessageId::ErrorFileLoadFailed, {MoPath::toMessagePath(job.errorText)});
+    showCapturedLogSummary(false, UnicodeString());
     endLogCapture();
 
     const ResourceCounts after(*project);

@@ -99,7 +99,7 @@ void captureLogLine(MoLogLevel level, const UnicodeString& line) {
     ++gCapture.total;
 }
 
-int showCapturedLogSummary(bool listAllLevels, const UnicodeString& messageId, const UnicodeString& failure) {
+int showCapturedLogSummary(bool listAllLevels, const UnicodeString& messageId) {
     MoCapturedLogLines lines;
     MoMsgDlgType type = MoMsgDlgType::Information;
     bool found = false;
@@ -131,7 +131,7 @@ int showCapturedLogSummary(bool listAllLevels, const UnicodeString& messageId, c
         id = type == MoMsgDlgType::Information ? u"Message_InfoSomeMessagesReportedDuringOperation"
                                                : u"Message_WarningSomeIssueFoundDuringOperation";
     const UnicodeString none;
-    UnicodeString text = failure.IsEmpty() ? formatStringTableText(id, {none}) : failure;
+    UnicodeString text = formatStringTableText(id, {none});
     if (total > limit)
         text += u"\n" + formatStringTableText(u"Message_InfoSnippedDueToTooManyMessages", {none});
     text += u"\n\n";

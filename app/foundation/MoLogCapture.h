@@ -21,10 +21,7 @@ const MoCapturedLogLines& capturedLogLines(int level);
 int capturedLogTotal();
 void captureLogLine(MoLogLevel level, const UnicodeString& line);
 // Shows the captured lines when there are any; returns how many it listed.
-// A failure text (what could not be done) leads the box in place of its
-// heading, so that one box says what failed and the lines say why.
-int showCapturedLogSummary(bool listAllLevels, const UnicodeString& messageId,
-                           const UnicodeString& failure = UnicodeString());
+int showCapturedLogSummary(bool listAllLevels, const UnicodeString& messageId);
 
 class MoLogListener {
 public:

@@ -18,7 +18,7 @@ import sys
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import E2EError, Layout, Session, session_main, wait_until
+from motiloom_e2e import E2EError, Session, session_main, wait_until
 
 # Name, regression input, refused.
 HOSTILE = [("comment.png", "fuzz_qdi_png/text_chunk_2gb", True),
@@ -36,24 +36,26 @@ def peak_kb(s):
 
 
 def import_file(s, folder, path, step, refused, base):
-    """File > Import as a user does. A refused file shows one box: "Failed
-    to load file." with the file, then the loader's reason (in the log too);
-    a file that loads makes its cell map. Either way the program takes keys
-    again with its peak memory far from what the file declares."""
+    """File > Import as a user does. A refused file shows "Failed to load
+    file." (OK), then the operation's report of the loader's reason (in the
+    log too); a file that loads makes its cell map. Either way the program
+    takes keys again with its peak memory far from what the file declares."""
     s.command_key("ctrl+i", "^Warning$")
     s.answer("^Warning$", "y")
     s.answer("^Open$", (path, "Return"))
     s.answer("^Select Destination File$", "Return", 20)
     if refused:
         failed = s.wait_window("^Error$", 30)
-        s.wait_log(r"\[ERR\] [^\n]*\n+[^\n]*/%s\b" % re.escape(os.path.basename(path)), 10)
-        s.wait_layout("the box's text", lambda layout: (lambda memo: memo and Layout.text(memo))(
-            layout.find("Memo", "MessageDialog")))
-        text = Layout.text(s.layout().find("Memo", "MessageDialog"))
         s.shot(step)
-        if not ("Failed to load file." in text and os.path.basename(path) in text and "[ERR]" in text):
-            raise E2EError("the box of the refused %s says %r" % (os.path.basename(path), text))
-        s.close_window(failed)
+        first = s.geometry(failed).box()
+        s.activate(failed)
+        s.key("Return")
+        # The report may come in the same window, laid out anew.
+        report = wait_until("the operation's report", lambda: next(
+            (w for w in s.windows("^Error$") if w != failed or s.geometry(w).box() != first), None), 20)
+        s.shot(step + "-report")
+        s.wait_log(r"\[ERR\] [^\n]*\n+[^\n]*/%s\b" % re.escape(os.path.basename(path)), 10)
+        s.close_window(report)
         s.wait_gone("^Error$", 10)
     else:
         s.answer("^New Cell Map File$", "Return", 30)

@@ -145,8 +145,8 @@ def run(args):
         if not os.path.exists(project):
             raise E2EError("the new project was not written")
 
-        # A text file named as a PNG is refused: one box says why, and the
-        # project folder is as it was.
+        # A text file named as a PNG is refused: one box names it, the log's
+        # summary then says why, and the project folder is as it was.
         fake = os.path.join(s.work, "fake.png")
         with open(fake, "w") as f:
             f.write("plain text, not an image\n")
@@ -158,7 +158,14 @@ def run(args):
         s.answer("^Select Destination File$", "Return", 20)
         box = s.wait_window("^Error$", 20)
         s.shot("fake-image-refused")
+        first = s.geometry(box).box()
         s.activate(box)
+        s.key("Escape")
+        # The summary may come in the same window, laid out anew.
+        report = wait_until("the log's summary of the refusal", lambda: next(
+            (w for w in s.windows("^Error$") if w != box or s.geometry(w).box() != first), None), 20)
+        s.shot("fake-image-why")
+        s.activate(report)
         s.key("Escape")
         s.wait_gone("^Error$", 10)
         try:

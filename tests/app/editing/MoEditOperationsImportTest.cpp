@@ -97,8 +97,8 @@ TEST_F(MoImportTest, RegisteredPathsAreSkippedAndUnknownFilesReportedOnce) {
 
 // A file that is no image, though named as one, is refused: the project
 // folder is as it was (a file it would have replaced comes back), nothing is
-// registered and one box names the file and says why.
-TEST_F(MoImportTest, AFileThatIsNoImageLeavesTheProjectFolderAsItWasAndIsReportedOnce) {
+// registered, one box names the file and the log's summary says why.
+TEST_F(MoImportTest, AFileThatIsNoImageLeavesTheProjectFolderAsItWas) {
     moWriteFile(folder.file("in/fake.png"), "plain text, not an image");
     moWriteFile(file("images/old.png"), "kept bytes");
     // Each file by its name below the project folder and its bytes' hash.
@@ -132,17 +132,21 @@ TEST_F(MoImportTest, AFileThatIsNoImageLeavesTheProjectFolderAsItWasAndIsReporte
         EXPECT_EQ(project().images_.size(), images) << c.what;
         UnicodeString boxes;
         for (std::size_t i = shown; i < messages.requests().size(); ++i) boxes += messages.requests()[i].textId + u" ";
-        ASSERT_EQ(messages.requests().size(), shown + 1) << c.what << ": " << boxes.ToUtf8();
-        const MoMessageRequest& box = messages.requests().back();
-        EXPECT_EQ(box.type, MoMsgDlgType::Error) << c.what;
-        UnicodeString said = box.text;
-        for (const UnicodeString& argument : box.arguments) said += u" " + argument;
-        EXPECT_GT(said.Pos(u"fake.png"), 0) << c.what << ": " << said.ToUtf8();
-        // Why: the error the log gave.
+        ASSERT_EQ(messages.requests().size(), shown + 2) << c.what << ": " << boxes.ToUtf8();
+        const auto said = [&](const MoMessageRequest& box) {
+            UnicodeString text = box.text;
+            for (const UnicodeString& argument : box.arguments) text += u" " + argument;
+            return text;
+        };
+        const MoMessageRequest& failed = messages.requests()[shown];
+        EXPECT_EQ(failed.type, MoMsgDlgType::Error) << c.what;
+        EXPECT_GT(said(failed).Pos(u"fake.png"), 0) << c.what << ": " << said(failed).ToUtf8();
+        // Why: the error the log gave, in the summary that follows.
         const auto why = std::find_if(log.lines.rbegin(), log.lines.rend(),
                                       [](const auto& line) { return line.first == MoLogLevel::error; });
         ASSERT_NE(why, log.lines.rend()) << c.what;
-        EXPECT_GT(said.Pos(why->second), 0) << c.what << ": " << said.ToUtf8();
+        const UnicodeString summary = said(messages.requests().back());
+        EXPECT_GT(summary.Pos(why->second), 0) << c.what << ": " << summary.ToUtf8();
         log.lines.clear();
     }
     gTextResourceManager = nullptr;
