@@ -193,6 +193,12 @@ public:
     // Layer internals.
     struct Impl;
     Impl& impl() { return *impl_; }
+    // While held, a parent that the form resource gave no size moves no
+    // anchored control as it changes size: the first alignment of a loaded
+    // resource gives such a parent its designed size, in which the resource
+    // placed its controls.
+    bool AnchorsHeld() const { return anchorsHeld_; }
+    void SetAnchorsHeld(bool held) { anchorsHeld_ = held; }
     void ControlDestroying(TControl* control);
     void ControlHidden(TControl* control);
     void ChildLayoutChanged(TControl* child);
@@ -217,6 +223,7 @@ private:
     static void releasePointerOfEveryForm();
     void endUnseenDragPress(MoPointerEvent event, TPointF clientPoint, bool buttonHeld);
     std::unique_ptr<Impl> impl_;
+    bool anchorsHeld_ = false;
     UnicodeString caption_;
     int clientWidth_ = 640, clientHeight_ = 480;
     TFmxFormBorderStyle borderStyle_ = TFmxFormBorderStyle::Sizeable;

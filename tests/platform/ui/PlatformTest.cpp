@@ -1,12 +1,17 @@
 // Platform services of the layer: the clipboard, window levels and states,
 // and what the operating-system layer asks of the window system.
 #include "platform/os/MoCoreLib.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/FormImpl.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Platform.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
@@ -204,3 +209,43 @@ TEST(Platform, EventLocationInViewIsTheEventsPlaceInTheWidget) {
 }
 
 }  // namespace
+
+// What Qt draws itself inside the dark program, the file panel and the
+// system message box, is dark too: their window, and the panel's file
+// list, in the forms' theme.
+TEST(Platform, TheFilePanelAndTheMessageBoxAreDrawnInTheProgramsTheme) {
+    const TMoFilePresenter previousFiles = MoSetFilePresenter(nullptr);
+    const TMoMessagePresenter previousMessages = MoSetMessagePresenter(nullptr);
+    const struct {
+        const char* what;
+        const char* file;
+        std::function<void()> open;
+    } cases[] = {
+        {"the open-file panel", "FilePanel", [] { TOpenDialog(nullptr).Execute(); }},
+        {"the message box", "SystemMessageBox",
+         [] { MessageDlg(u"A message of the system's box.", TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK}, 0,
+                         TMsgDlgBtn::mbOK); }},
+    };
+    QDir().mkpath(QString(MO_ARTIFACT_DIR) + "/forms");
+    for (const auto& c : cases) {
+        int window = -1, list = -1;
+        MoUiTest::Later(
+            [&] {
+                auto* shown = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                if (!shown) return;
+                const QImage picture = shown->grab().toImage();
+                picture.save(QString(MO_ARTIFACT_DIR) + "/forms/" + c.file + ".png");
+                window = qGray(picture.pixel(4, 4));
+                if (auto* files = shown->findChild<QAbstractItemView*>())
+                    list = qGray(files->grab().toImage().pixel(files->width() / 2, files->height() - 4));
+                shown->reject();
+            },
+            300);
+        c.open();
+        EXPECT_GE(window, 0) << c.what << " never showed";
+        EXPECT_LT(window, 96) << c.what << "'s window";
+        if (std::string(c.file) == "FilePanel") EXPECT_LT(list, 96) << "the panel's file list";
+    }
+    MoSetMessagePresenter(previousMessages);
+    MoSetFilePresenter(previousFiles);
+}
