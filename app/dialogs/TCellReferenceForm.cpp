@@ -309,8 +309,7 @@ void TCellReferenceForm::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TSh
 }
 
 void TCellReferenceForm::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    if (MoSwallowTabKey(key, keyChar)) return;
-    TForm::KeyDown(key, keyChar, shift);
+    MoDialogKeyDown(this, key, keyChar, shift);
 }
 
 void TCellReferenceForm::FormShow(TObject*) {

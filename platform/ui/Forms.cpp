@@ -978,28 +978,60 @@ void TCommonCustomForm::SetFocused(TControl* control) {
         control->DoEnter();
 }
 
+// Siblings in reading order: rows from the top (a control whose middle lies
+// beside the row's first control joins its row), each row from the left.
+// Those given a TabOrder keep that order among themselves, in the places the
+// reading order gives them.
+static void sortForTab(std::vector<TControl*>& kids) {
+    std::stable_sort(kids.begin(), kids.end(),
+                     [](TControl* a, TControl* b) { return a->Position()->Y() < b->Position()->Y(); });
+    for (std::size_t first = 0; first < kids.size();) {
+        const TRectF row = kids[first]->BoundsRect();
+        std::size_t end = first + 1;
+        while (end < kids.size()) {
+            const TRectF r = kids[end]->BoundsRect();
+            if ((r.Top + r.Bottom) / 2 >= std::max(row.Bottom, row.Top + 1))
+                break;
+            ++end;
+        }
+        std::stable_sort(kids.begin() + std::ptrdiff_t(first), kids.begin() + std::ptrdiff_t(end),
+                         [](TControl* a, TControl* b) { return a->Position()->X() < b->Position()->X(); });
+        first = end;
+    }
+    std::vector<std::size_t> places;
+    std::vector<TControl*> given;
+    for (std::size_t i = 0; i < kids.size(); ++i)
+        if (kids[i]->TabOrder() >= 0) {
+            places.push_back(i);
+            given.push_back(kids[i]);
+        }
+    std::stable_sort(given.begin(), given.end(),
+                     [](TControl* a, TControl* b) { return a->TabOrder() < b->TabOrder(); });
+    for (std::size_t k = 0; k < places.size(); ++k)
+        kids[places[k]] = given[k];
+}
+
 static void collectTabStops(TFmxObject* o, std::vector<TControl*>& out) {
     std::vector<TControl*> kids;
     for (TFmxObject* c : o->ChildList())
-        if (auto* ctl = c->AsControl())
+        if (auto* ctl = c->AsControl(); ctl && ctl->Visible() && ctl->Enabled())
             kids.push_back(ctl);
-    std::stable_sort(kids.begin(), kids.end(), [](TControl* a, TControl* b) {
-        int ta = a->TabOrder() < 0 ? 1 << 30 : a->TabOrder();
-        int tb = b->TabOrder() < 0 ? 1 << 30 : b->TabOrder();
-        return ta < tb;
-    });
+    sortForTab(kids);
     for (TControl* c : kids) {
-        if (!c->Visible() || !c->Enabled())
-            continue;
-        if (c->CanFocus() && c->TabStop())
+        if (c->CanFocusNow() && c->TabStop())
             out.push_back(c);
         collectTabStops(c, out);
     }
 }
 
-bool TCommonCustomForm::SelectNext(bool forward) {
+std::vector<TControl*> TCommonCustomForm::TabStops() {
     std::vector<TControl*> stops;
     collectTabStops(this, stops);
+    return stops;
+}
+
+bool TCommonCustomForm::SelectNext(bool forward) {
+    const std::vector<TControl*> stops = TabStops();
     if (stops.empty())
         return false;
     auto it = std::find(stops.begin(), stops.end(), focused_);

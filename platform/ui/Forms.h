@@ -102,6 +102,11 @@ public:
     // Focus inside the form.
     TControl* Focused() const { return focused_; }
     void SetFocused(TControl* control);
+    // The controls Tab goes through, in its order: the shown, enabled and
+    // focusable tab stops in reading order (rows from the top, each from the
+    // left, container by container); siblings given a TabOrder keep that
+    // order among themselves.
+    std::vector<TControl*> TabStops();
     // Moves the focus to the next (or previous) tab stop; false when none.
     bool SelectNext(bool forward = true);
     TControl* Captured() const { return captured_; }

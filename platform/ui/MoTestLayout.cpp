@@ -27,6 +27,7 @@ struct Writer {
     std::map<UnicodeString, MoTestItemsSource> sections;
     std::string last;
     long serial = 0;
+    long beeps = 0;
     bool pending = false;
     std::chrono::steady_clock::time_point written{};
 };
@@ -267,7 +268,8 @@ std::string layoutText() {
         }
         sections += ']';
     }
-    return "\"forms\":[" + forms + "],\n\"controls\":[" + controls + "],\n\"sections\":{" + sections + "}}\n";
+    return "\"beeps\":" + std::to_string(writer()->beeps) + ",\n\"forms\":[" + forms + "],\n\"controls\":[" +
+           controls + "],\n\"sections\":{" + sections + "}}\n";
 }
 
 void write() {
@@ -288,6 +290,13 @@ void write() {
 }  // namespace
 
 bool MoTestLayoutOn() { return writer() != nullptr; }
+
+void MoTestLayoutBeeped() {
+    if (Writer* w = writer()) {
+        ++w->beeps;
+        MoTestLayoutChanged();
+    }
+}
 
 void MoSetTestItems(TControl* control, MoTestItemsSource source) {
     if (Writer* w = writer()) w->items[control] = std::move(source);

@@ -7,7 +7,8 @@
 // moment after any form painted, moved, showed or hid. Without the variable
 // nothing is kept or written.
 //
-// The file is one JSON object: "serial" (counts the writes), "forms" (name,
+// The file is one JSON object: "serial" (counts the writes), "beeps" (the
+// alert sounds so far: refusals a session can see), "forms" (name,
 // class, caption, X window, client rectangle, active), "controls" (id,
 // form index, parent id of the nearest listed ancestor, name, owner form's
 // name, class, rectangle, the part of it shown, text, tag, a tree row's
@@ -45,5 +46,7 @@ void MoSetTestSection(const UnicodeString& key, MoTestItemsSource source);
 // waiting now have been handled.
 void MoTestLayoutChanged();
 
+// Layer internals: the alert sounded.
+void MoTestLayoutBeeped();
 // Layer internals: the control is going.
 void MoForgetTestItems(TControl* control);

@@ -82,6 +82,7 @@ class Layout:
 
     def __init__(self, data):
         self.serial = data["serial"]
+        self.beeps = data.get("beeps", 0)      # the alert sounds so far
         self.forms = data["forms"]
         self.controls = data["controls"]
         self.sections = data["sections"]

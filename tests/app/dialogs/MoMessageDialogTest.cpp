@@ -120,7 +120,8 @@ TEST_F(MessageDialogTest, KeysPressButtonsByAcceleratorAndMoveTheFocus) {
         {"c is cancel before close", Cancel | MoMsgDlgBtn::Close, {{vkC, {}}}, MoQueryResult::Cancel},
         {"right from yes, then space", Yes | No, {{vkRight, {}}, {vkSpace, {}}}, MoQueryResult::No},
         {"left on the first stays", Yes | No, {{vkLeft, {}}, {vkReturn, {}}}, MoQueryResult::Yes},
-        {"tab moves nothing", Yes | No, {{vkTab, {}}, {vkSpace, {}}}, MoQueryResult::Yes},
+        {"tab moves on to no", Yes | No, {{vkTab, {}}, {vkSpace, {}}}, MoQueryResult::No},
+        {"shift+tab goes back to yes", Yes | No, {{vkTab, {}}, {vkTab, {ssShift}}, {vkSpace, {}}}, MoQueryResult::Yes},
     };
     for (const Row& row : rows) {
         const int result = open(MoMsgDlgType::Warning, u"", u"text", row.buttons, MoMsgDlgBtn::None,

@@ -19,6 +19,7 @@
 #include "app/project/MoSequencePack.h"
 #include "app/serialization/MoGlobalUndoBuffer.h"
 #include "app/shell/GxGuiShell.h"
+#include "app/views/source/TSourceListFloating.h"
 #include "app/views/attribute/MoAttributeEditorWindows.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Keys.h"
@@ -117,6 +118,55 @@ TEST_F(MainFormSigTag, EditSequenceAppliesOkAsOneUndoStep) {
     EXPECT_EQ(undoSteps(), before + 1);
     ASSERT_TRUE(gUndoBuffer->undo());
     EXPECT_EQ(intro->type, MoSequenceType::last);
+}
+
+// The Project pane shows a sequence's new number and name as soon as the
+// editor's OK applies them, in both of its tabs, and again after an undo.
+TEST_F(MainFormSigTag, TheProjectPaneFollowsTheSequenceEditor) {
+    MainForm->SetBounds(40, 40, 1280, 800);
+    MainForm->Show();
+    MoProject* project = openHero();
+    ASSERT_NE(project, nullptr);
+    MoUiTest::ProcessEvents(50);   // the pane lays its rows out
+    MoSequence* intro = project->sequencepacks_.begin()->second->sequence(u"intro");
+    ASSERT_NE(intro, nullptr);
+    const auto rowTexts = [&] {
+        std::vector<UnicodeString> texts;
+        for (MoSourceListItem* item : SourceListFloating->FindObjectItems(intro)) texts.push_back(item->Text());
+        return texts;
+    };
+    ASSERT_EQ(rowTexts(), (std::vector<UnicodeString>{u"(0) - intro", u"(0) - intro"}));
+    MoSourceListItem* row = nullptr;
+    for (MoSourceListItem* item : SourceListFloating->FindObjectItems(intro))
+        if (item->TreeView() == SourceListFloating->ShownTree()) row = item;
+    ASSERT_NE(row, nullptr);
+    // As the user opens it: a double click on the row. The editor shows a
+    // few turns of the event loop later.
+    std::function<void(int)> whenShown = [&](int turnsLeft) {
+        TSequenceEditorDialog* dialog = nullptr;
+        for (int i = 0; i < Screen->FormCount(); ++i)
+            if (auto* d = dynamic_cast<TSequenceEditorDialog*>(Screen->Forms(i)); d && d->Visible()) dialog = d;
+        if (!dialog) {
+            if (turnsLeft > 0) MoUiTest::Later([&, turnsLeft] { whenShown(turnsLeft - 1); }, 10);
+            else ADD_FAILURE() << "no sequence editor";
+            return;
+        }
+        for (auto [field, text] : {std::pair{dialog->TextBoxIndex, u"7"}, std::pair{dialog->TextBoxName, u"opening"}}) {
+            MoUiTest::Click(field);
+            field->SelectAll();
+            MoUiTest::Type(dialog, text);
+        }
+        MoUiTest::Click(dialog->ButtonOK);
+    };
+    MoUiTest::Later([&] { whenShown(200); });
+    MoUiTest::DoubleClick(row);
+    for (int turn = 0; turn < 100 && intro->index != 7; ++turn) MoUiTest::ProcessEvents(10);
+    EXPECT_EQ(intro->index, 7);
+    EXPECT_EQ(intro->name, u"opening");
+    EXPECT_EQ(rowTexts(), (std::vector<UnicodeString>{u"(7) - opening", u"(7) - opening"}));
+    ASSERT_TRUE(gUndoBuffer->undo());
+    MoUiTest::ProcessEvents(20);
+    EXPECT_EQ(rowTexts(), (std::vector<UnicodeString>{u"(0) - intro", u"(0) - intro"}));
 }
 
 TEST_F(MainFormSigTag, TheOrganisersRenameReachesEveryCellInOneUndoStep) {

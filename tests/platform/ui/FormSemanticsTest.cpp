@@ -244,6 +244,62 @@ TEST(Focus, TabMovesThroughTabStopsAndExitEnterFire) {
     EXPECT_EQ(events, (std::vector<std::string>{"enter r2", "exit r2", "enter r1", "exit r1", "enter r2"}));
 }
 
+// Without a TabOrder, Tab reads the form as a page: rows from the top, each
+// from the left, a container's controls where the container stands; the
+// controls given a TabOrder keep it among themselves. Shift+Tab walks back.
+TEST(Focus, TabGoesInReadingOrderAndShiftTabBack) {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 400, 300);
+    auto field = [&](TFmxObject* parent, const char* name, float x, float y, int order = -1) {
+        auto* r = new TRectangle(&form);
+        r->SetParent(parent);
+        r->SetName(UnicodeString(name));
+        r->SetBounds(x, y, 60, 20);
+        r->SetCanFocus(true);
+        if (order >= 0) r->SetTabOrder(order);
+        return r;
+    };
+    // Made out of reading order on purpose.
+    field(&form, "okButton", 200, 250);
+    auto* group = new TLayout(&form);
+    group->SetParent(&form);
+    group->SetBounds(0, 100, 400, 100);
+    field(group, "groupRight", 200, 10);
+    field(group, "groupLeft", 10, 12);  // a little lower, the same row
+    field(&form, "topRight", 200, 10);
+    field(&form, "topLeft", 10, 10);
+    field(&form, "cancelButton", 300, 250);
+    auto* hidden = new TLayout(&form);
+    hidden->SetParent(&form);
+    hidden->SetBounds(0, 60, 100, 30);
+    hidden->SetVisible(false);
+    field(hidden, "onHiddenPage", 0, 0);
+    auto* notStop = field(&form, "notAStop", 10, 40);
+    notStop->SetTabStop(false);
+    form.Show();
+
+    auto walk = [&](TShiftState shift, int steps) {
+        std::vector<std::string> seen;
+        for (int i = 0; i < steps; ++i) {
+            MoUiTest::KeyPress(&form, vkTab, shift);
+            seen.push_back(form.Focused() ? form.Focused()->Name().ToUtf8() : "none");
+        }
+        return seen;
+    };
+    const std::vector<std::string> reading{"topLeft", "topRight", "groupLeft", "groupRight", "okButton",
+                                           "cancelButton"};
+    EXPECT_EQ(walk({}, 6), reading);
+    EXPECT_EQ(walk({}, 1), std::vector<std::string>{"topLeft"}) << "round again";
+    EXPECT_EQ(walk({ssShift}, 6), (std::vector<std::string>{"cancelButton", "okButton", "groupRight", "groupLeft",
+                                                            "topRight", "topLeft"}));
+    // TabOrders given to two of them swap those two, in their places.
+    MoUiTest::Find<TControl>(&form, u"okButton")->SetTabOrder(1);
+    MoUiTest::Find<TControl>(&form, u"topRight")->SetTabOrder(2);
+    form.SetFocused(nullptr);
+    EXPECT_EQ(walk({}, 6), (std::vector<std::string>{"topLeft", "okButton", "groupLeft", "groupRight", "topRight",
+                                                     "cancelButton"}));
+}
+
 TEST(Keys, FocusedControlThenFormHandlerSeeTheKey) {
     TForm form(nullptr);
     auto* box = new TRectangle(&form);
