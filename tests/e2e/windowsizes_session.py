@@ -48,7 +48,7 @@ def stored_sizes(s):
 
 
 class Run:
-    """One start of the program and the sizes it is expected to keep."""
+    """One start of the program in the session's HOME and what the user does in it."""
 
     def __init__(self, s, project, first):
         self.s = s
