@@ -103,5 +103,11 @@ void MoHostNativeWidget(TControl* control, QWidget* widget);
 // a window that holds the program modally then lets the pointer and keys
 // reach a popup opened from it.
 void MoSetPopupOwner(TCommonCustomForm* popup, const TCommonCustomForm* owner);
+// Gives a form's window new flags; a window that shows is shown again (Qt
+// hides a window whose flags change), one being hidden is not: Qt takes the
+// activation from a window inside its hiding, while it still counts as
+// visible, and a show from a deactivation handler there would leave it
+// neither hidden nor shown, never to show again.
+void MoSetWindowFlags(QWidget* window, Qt::WindowFlags flags);
 // Whether the drag in progress holds its pointer grab on that window.
 bool MoDragGrabs(const QWidget* window);

@@ -632,7 +632,6 @@ TPointF TCommonCustomForm::ScreenToClient(TPointF p) const {
 void TCommonCustomForm::SetBorderStyle(TFmxFormBorderStyle style) {
     borderStyle_ = style;
     QWidget* w = impl_->widget.get();
-    bool wasVisible = w->isVisible();
     Qt::WindowFlags flags = Qt::Window;
     switch (style) {
     case TFmxFormBorderStyle::None: flags |= Qt::FramelessWindowHint; break;
@@ -644,9 +643,16 @@ void TCommonCustomForm::SetBorderStyle(TFmxFormBorderStyle style) {
         flags |= Qt::WindowStaysOnTopHint;
     if (formStyle_ == TFormStyle::Popup)
         flags = Qt::Popup | Qt::FramelessWindowHint;
-    w->setWindowFlags(flags);
-    if (wasVisible)
-        w->show();
+    MoSetWindowFlags(w, flags);
+}
+
+void MoSetWindowFlags(QWidget* window, Qt::WindowFlags flags) {
+    if (window->windowFlags() == flags)
+        return;
+    const bool shown = window->isVisible() && !window->isHidden();
+    window->setWindowFlags(flags);
+    if (shown)
+        window->show();
 }
 
 void TCommonCustomForm::SetBorderIcons(TBorderIcons icons) { borderIcons_ = icons; }

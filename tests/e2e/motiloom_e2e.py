@@ -1352,6 +1352,50 @@ def copy_project(source_dir, into, last_anime=None):
     return project
 
 
+# The kinds an older project's custom player lists: the deprecated ones
+# (Color Blend, Parts Color, Vertex Deformation, Shader) among them.
+OLDER_PLAYER_KINDS = (
+    "CELL POSX POSY POSZ ROTX ROTY ROTZ SCLX SCLY LSCX LSCY ALPH LALP PRIO IFLH IFLV FLPH FLPV HIDE PCOL VCOL "
+    "SHDR VERT PVTX PVTY ANCX ANCY SIZX SIZY UVTX UVTY UVRZ UVSX UVSY BNDR MASK USER SIGN IPRM EFCT DEFM").split()
+
+
+def use_custom_player(project, kinds=OLDER_PLAYER_KINDS):
+    """The project made one of the custom player whose list of attributes
+    holds the kinds: the Attribute pane then shows their rows."""
+    with open(project, encoding="utf-8") as f:
+        text = f.read()
+    items = "".join("<item>%s</item>" % kind for kind in kinds)
+    text = text.replace("</settings>", "\t<player>custom</player>\n\t\t<availableAttributes>%s</availableAttributes>\n"
+                        "\t</settings>" % items, 1)
+    with open(project, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def offer_meshes(project):
+    """The fixture names no player features; saved with the standard player
+    settings it would offer meshes, which the mesh editor needs."""
+    with open(project, encoding="utf-8") as f:
+        text = f.read()
+    text = text.replace("</settings>", "\t<availableFeatures>\n\t\t\t<value>mesh</value>\n\t\t</availableFeatures>\n"
+                        "\t</settings>", 1)
+    with open(project, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def menu_separators(image):
+    """The rows of a context menu's separator lines in a strip of its inside:
+    rows of one grey that is not the menu's own colour (its commonest)."""
+    back = max(image.getcolors(1 << 20))[1]
+    rows = []
+    for y in range(image.height):
+        values = {image.getpixel((x, y)) for x in range(image.width)}
+        if len(values) == 1:
+            r, g, b = next(iter(values))[:3]
+            if r == g == b and (r, g, b) != tuple(back[:3]):
+                rows.append(y)
+    return rows
+
+
 def give_effect_a_cell(effect, cell, cellmap):
     """The hero fixture's effect (spark.moee) names no cell, and an emitter
     without a cell draws nothing: the copy's first emitter draws the cell

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -62,6 +63,49 @@ TEST(Platform, AModalFormStaysOnTopOfTheFloatingPanelsWhileItRuns) {
     EXPECT_TRUE(onTopWhileModal);
     EXPECT_FALSE(onTop());
     EXPECT_FALSE(window->isVisible());
+}
+
+// The window system takes the activation from a window while it hides it,
+// and a form that sets its level or its hiding when it is deactivated (as
+// the editors and tool windows do) must not show itself again from there:
+// the window, hidden and shown again inside its own hiding, would never
+// show again. Each way a form hides, modal and modeless, twice.
+TEST(Platform, AFormThatSetsItsLevelWhenDeactivatedShowsAgainAfterHiding) {
+    struct Case {
+        const char* what;
+        std::function<void(TCommonCustomForm*)> onDeactivate;
+    };
+    const Case cases[] = {
+        {"floating level", [](TCommonCustomForm* f) { MoSetWindowLevel(f, TMoWindowLevel::Floating); }},
+        {"normal level", [](TCommonCustomForm* f) { MoSetWindowLevel(f, TMoWindowLevel::Normal); }},
+        {"hides on deactivate", [](TCommonCustomForm* f) { MoSetHidesOnDeactivate(f, true); }},
+        {"a level that changes", [](TCommonCustomForm* f) {
+             MoSetWindowLevel(f, MoGetWindowLevel(f) == TMoWindowLevel::Normal ? TMoWindowLevel::Floating
+                                                                                : TMoWindowLevel::Normal);
+         }},
+    };
+    for (const Case& c : cases) {
+        TForm form(nullptr);
+        form.OnDeactivate = [&](TObject*) { c.onDeactivate(&form); };
+        for (int opening = 1; opening <= 2; ++opening) {
+            form.Show();
+            EXPECT_TRUE(form.Visible()) << c.what << ", modeless opening " << opening;
+            EXPECT_TRUE(MoUiTest::ActivateWindow(&form)) << c.what << ", modeless opening " << opening;
+            form.Close();
+            EXPECT_FALSE(form.Visible()) << c.what << ", modeless opening " << opening;
+        }
+        for (int opening = 1; opening <= 2; ++opening) {
+            bool shown = false;
+            MoUiTest::Later([&] {
+                shown = form.Visible();
+                MoUiTest::ActivateWindow(&form);
+                form.SetModalResult(mrCancel);
+            });
+            form.ShowModal();
+            EXPECT_TRUE(shown) << c.what << ", modal opening " << opening;
+            EXPECT_FALSE(form.Visible()) << c.what << ", modal opening " << opening;
+        }
+    }
 }
 
 TEST(Platform, AComponentReferenceReadsNullOnceTheComponentIsGone) {
