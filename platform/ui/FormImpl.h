@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <map>
+#include <optional>
 
 class QMenuBar;
 
@@ -72,7 +73,26 @@ struct TCommonCustomForm::Impl {
     std::vector<MoNativeChild> natives;
     // Tooltip rectangles by tag (MoAddToolTipRect).
     std::map<int, std::pair<TRectF, UnicodeString>> toolTips;
+    // The window manager's frame (left + right, top + bottom) as last seen:
+    // Qt forgets it while the window is hidden.
+    QSize frame{0, 0};
+    // Outer sizes and the place set before the window was framed (-1 and
+    // none: nothing asked), and whether the window has shown and not yet
+    // had its frame.
+    int askedWidth = -1, askedHeight = -1;
+    std::optional<QPoint> askedPlace;
+    bool awaitingFrame = false;
 };
+
+// Moves the window's frame to the point (the frame's top left corner).
+void MoMoveFrame(TCommonCustomForm::Impl& impl, QPoint at);
+// Notes before a showing whether a window manager will frame the window.
+void MoNoteWindowManager();
+// Honours what was asked of the form's size and place once the window
+// manager has framed its window: called at every move, resize and showing.
+void MoFollowWindowFrame(TCommonCustomForm* form);
+// Whether the shown window has had its frame and what was asked is honoured.
+bool MoWindowFrameSettled(TCommonCustomForm* form);
 
 int MoQtCursorShape(TCursor cursor);
 // Hosts a native widget over a control of a form; it follows the control's

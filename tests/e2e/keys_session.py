@@ -124,7 +124,7 @@ def run(args):
             lambda c: c and c.get("checked"))(layout.find(FORM + "SingleRadioButton")))
         # At the pointer (the button's centre), moved as far as the screen
         # asks: the first opening, before the window has had a frame, too.
-        place = s.geometry(editor)
+        place = s.framed_geometry(editor)
         print("the editor at", place, "the button at", button)
         if place.x + place.w > s.screen[0] or place.y + place.h > s.screen[1] or place.x > button.centre()[0]:
             raise E2EError("the editor at %r does not lie at the pointer within the screen" % place)

@@ -543,6 +543,26 @@ class Session:
         value = lambda name: int(re.search(name + r":\s+(-?\d+)", out).group(1))
         return Rect(value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height"))
 
+    def framed_geometry(self, window, timeout=10):
+        """The window's inside on the screen once the program has had the
+        window manager's frame of it and the window stands where the program
+        then put it: the frame comes late on a busy machine."""
+        def settled(layout):
+            shown = [f for f in layout.forms if f["window"] == window and f.get("framed")]
+            if not shown:
+                return None
+            real, rect = self.geometry(window), Rect(*shown[0]["rect"])
+            return real if (rect.x, rect.w, rect.y + rect.h) == (real.x, real.w, real.y + real.h) else None
+        return self.wait_layout("the window framed where the program put it", settled, timeout)
+
+    def outer_geometry(self, window, timeout=10):
+        """The window with the window manager's frame, as a user sees it,
+        once the program has had that frame (see framed_geometry)."""
+        inside = self.framed_geometry(window, timeout)
+        out = self.run(["xprop", "-id", str(window), "_NET_FRAME_EXTENTS"]).stdout
+        left, right, top, bottom = (int(v) for v in re.findall(r"\d+", out.split("=", 1)[1]))
+        return Rect(inside.x - left, inside.y - top, inside.w + left + right, inside.h + top + bottom)
+
     def gl_view(self, window):
         """The OpenGL surface the program laid over the window's canvas
         control: a native child window of its own."""
