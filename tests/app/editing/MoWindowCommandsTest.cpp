@@ -11,6 +11,7 @@
 #include "app/editing/hosts/MoDialogHost.h"
 #include "app/editing/hosts/MoLayoutHost.h"
 #include "app/editing/hosts/MoMainWindowHost.h"
+#include "app/editing/hosts/MoMeshEditorHost.h"
 #include "app/editing/hosts/MoParticleEditorHost.h"
 #include "app/editing/hosts/MoSourceListHost.h"
 #include "app/editing/hosts/MoTimelineHost.h"
@@ -347,6 +348,62 @@ TEST_F(MoWindowCommands, EffectEditorCommandsEachNeedTheirOwnOperation) {
         hosts.calls.clear();
         run(c.command);
         EXPECT_EQ(hosts.starting("particle."), std::vector<std::string>{std::string("particle.") + c.operation});
+    }
+}
+
+// Each mesh editor command needs its own operation of the editor, so that
+// an editor without one has that command disabled and keeps the others.
+TEST_F(MoWindowCommands, MeshEditorCommandsEachNeedTheirOwnOperation) {
+    const struct {
+        const char16_t* command;
+        const char* operation;
+    } cases[] = {
+        {u"MeshEditorUndo", "Undo"},
+        {u"MeshEditorRedo", "Redo"},
+        {u"MeshEditorBGColor", "BGColor"},
+        {u"MeshEditorFit", "Fit"},
+        {u"MeshEditorFreeMesh", "FreeMesh"},
+        {u"MeshEditorGridMesh", "GridMesh"},
+        {u"MeshEditorVertexInsert", "VertexInsert"},
+        {u"MeshEditorVertexPushback", "VertexPushback"},
+        {u"MeshEditorSelectAll", "SelectAll"},
+        {u"MeshEditorSelectAllOP", "SelectAllOuterPoints"},
+        {u"MeshEditorSelectAllIP", "SelectAllInnerPoints"},
+        {u"MeshEditorSelectClear", "SelectClear"},
+        {u"MeshEditorXAlign", "XAlign"},
+        {u"MeshEditorYAlign", "YAlign"},
+        {u"MeshEditorRotation", "Rotation"},
+        {u"MeshEditorScale", "Scale"},
+        {u"MeshEditorVertexDensityUP", "VertexDensityUP"},
+        {u"MeshEditorVertexDensityDOWN", "VertexDensityDOWN"},
+        {u"MeshEditorDelete", "Delete"},
+        {u"MeshEditorOuterPointCreate", "OuterPointCreate"},
+        {u"MeshEditorInnerPointCreate", "InnerPointCreate"},
+        {u"MeshEditorAuto", "Auto"},
+        {u"MeshEditorManual", "Manual"},
+        {u"MeshEditorSelect", "Select"},
+    };
+    // An editor with its history and nothing else.
+    class HistoryOnly final : public MoMeshEditorHost {
+    public:
+        void funcUndo() override {}
+        void funcRedo() override {}
+    } historyOnly;
+    MoRegisterHost<&MoControllerHosts::meshEditor>(&historyOnly);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.operation);
+        const std::string operation = c.operation;
+        const bool implemented = operation == "Undo" || operation == "Redo";
+        EXPECT_EQ(MoCommandDispatcher::MissingOperation(c.command).ToUtf8(),
+                  implemented ? std::string() : "meshEditor.func" + operation);
+    }
+    // The recording editor, set by hand: every command reaches its call.
+    MoGetControllerHosts().meshEditor = &hosts.meshEditor;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.operation);
+        hosts.calls.clear();
+        run(c.command);
+        EXPECT_EQ(hosts.starting("mesh."), std::vector<std::string>{std::string("mesh.") + c.operation});
     }
 }
 
