@@ -272,13 +272,25 @@ class Session:
         self.main = self.wait_window("^" + re.escape(TITLE) + "$|- " + re.escape(TITLE) + "$", timeout)
         return self.main
 
-    def main_takes_keys(self):
+    def main_takes_keys(self, timeout=30):
         """The main window is active and has the keyboard: no dialog or
-        modal run of the program holds the keys."""
-        self.activate(self.main)
-        self.keyboard_is_main()
-        self.wait_layout("the main window to be the active one",
-                         lambda layout: (layout.active_form() or {}).get("name") == "MainForm")
+        modal run of the program holds the keys. A window the program has
+        just shown asks to be activated once it learns that it is mapped,
+        which a slow program does after the session activated the main
+        window: the main window is activated again until the program has
+        seen it active and it still has the keyboard."""
+        focused = lambda: self.run(["xdotool", "getwindowfocus", "-f"], check=False).stdout.strip() == str(self.main)
+        active = lambda: (self.layout().active_form() or {}).get("name") == "MainForm"
+
+        def holds():
+            self.activate(self.main)
+            try:
+                state = wait_until("the main window seen active or the keyboard taken from it",
+                                   lambda: (not focused() and "taken") or (active() and "held"), 5)
+            except E2EError:
+                return False
+            return state == "held" and focused()
+        wait_until("the keyboard with the main window, active", holds, timeout, 0.2)
 
     def quit(self, timeout=60):
         """Closes the main window as a user does and waits for a clean end."""
@@ -750,32 +762,51 @@ class Session:
                                           value("Width"), value("Height"))
         return found
 
-    def menu_titles(self):
+    def menu_titles(self, count=1, timeout=10):
         """The centres of the menu bar's titles, left to right, found on the
         screen: runs of text pixels (far from the bar's own colour) in the
-        bar's strip."""
-        win = self.geometry(self.main)
-        strip = self.grab(Rect(win.x, win.y, win.w, 20))
-        back = max(strip.getcolors(1 << 16))[1]
-        far = lambda p: sum(abs(a - b) for a, b in zip(p[:3], back[:3])) > 180
-        dark = [x for x in range(strip.width) if any(far(strip.getpixel((x, y))) for y in range(4, 16))]
-        runs = []
-        for x in dark:
-            if runs and x - runs[-1][1] <= 7:
-                runs[-1][1] = x
-            else:
-                runs.append([x, x])
-        return [(win.x + (a + b) // 2, win.y + 10) for a, b in runs]
+        bar's strip, once it shows at least `count` (a window that has just
+        closed over the bar leaves it to be painted again)."""
+        def titles():
+            win = self.geometry(self.main)
+            strip = self.grab(Rect(win.x, win.y, win.w, 20))
+            back = max(strip.getcolors(1 << 16))[1]
+            far = lambda p: sum(abs(a - b) for a, b in zip(p[:3], back[:3])) > 180
+            dark = [x for x in range(strip.width) if any(far(strip.getpixel((x, y))) for y in range(4, 16))]
+            runs = []
+            for x in dark:
+                if runs and x - runs[-1][1] <= 7:
+                    runs[-1][1] = x
+                else:
+                    runs.append([x, x])
+            found = [(win.x + (a + b) // 2, win.y + 10) for a, b in runs]
+            return found if len(found) >= count else None
+        return wait_until("the menu bar to show %d titles" % count, titles, timeout)
+
+    def wait_popup(self, what, known, drawn=None, timeout=10):
+        """A pop-up window of the program (a menu, a drop-down's list) beside
+        the ones known before, once drawn: drawn(image) holds, or the image
+        shows more than a few colours. (window, Rect)."""
+        def painted(image):
+            colours = image.getcolors(1 << 16)
+            return colours is None or len(colours) > 4
+
+        def shown():
+            for window, rect in self.popups().items():
+                if window not in known and (drawn or painted)(self.grab(rect)):
+                    return window, rect
+            return None
+        return wait_until(what, shown, timeout)
 
     def menu(self, title, *keys):
-        """Opens the menu bar's title (its index) with a click and, once the
+        """Opens the menu bar's title (its index) with a click and, once its
         menu shows, walks it with the keys (Down, Right into a submenu,
-        Return on the item)."""
-        x, y = self.menu_titles()[title]
-        below = Rect(x - 20, y + 14, 200, 60)
-        before = self.grab(below)
+        Return on the item): keys the program reads while its menu is open
+        go to the menu."""
+        x, y = self.menu_titles(title + 1)[title]
+        known = self.popups()
         self.click(x, y)
-        self.wait_pixels("the menu to open", below, lambda now: ImageChops.difference(now, before).getbbox(), 10)
+        self.wait_popup("the menu to open", known)
         if keys:
             self.key(*keys)
 

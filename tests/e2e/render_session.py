@@ -50,7 +50,7 @@ def run(args):
         s.save_all()
 
         # Animation > Render Animations, the menu's last item.
-        titles = s.menu_titles()
+        titles = s.menu_titles(8)
         if len(titles) != 8:
             raise E2EError("the menu bar shows %d titles, not 8" % len(titles))
         s.menu(4)
