@@ -31,11 +31,17 @@ import subprocess
 import sys
 import tempfile
 import time
+import traceback
 
 from PIL import Image, ImageChops, ImageGrab
 
 TITLE = "Velqar Motiloom"
 SCREEN = (1600, 1000)
+# Run by ctest, a session is given its test's timeout (MO_E2E_TIMEOUT, in
+# seconds) and fails on its own this long before ctest would kill it: it
+# still closes its program and display and removes what it wrote.
+CLOSING_SECONDS = 45
+STARTED = time.monotonic()
 
 
 class E2EError(AssertionError):
@@ -192,6 +198,10 @@ class Session:
         self.runtime = os.path.join(self.work, "runtime")
         os.makedirs(self.home)
         os.makedirs(self.runtime, mode=0o700)
+        # The program's temporary files: a session that fails kills its
+        # program, and what that leaves goes with the session's folder.
+        self.temp = os.path.join(self.work, "tmp")
+        os.makedirs(self.temp)
         self.block = "MoE2E%d" % os.getpid()
         self.layout_file = os.path.join(self.work, "layout.json")
         self._layout = (None, None)
@@ -204,18 +214,36 @@ class Session:
 
     # ---- display and program
 
+    # A program whose runs the session kills on purpose may leave files in
+    # its temporary folder; any other is checked to leave none.
+    checks_program_temp = True
+
     def __enter__(self):
+        limit = os.environ.get("MO_E2E_TIMEOUT")
+        if limit:
+            def out_of_time(_, frame):
+                # Where the session stood: its own innermost line, outside
+                # the harness and the libraries.
+                at = traceback.extract_stack(frame)
+                here = os.path.dirname(os.path.abspath(__file__))
+                at = [f for f in at if os.path.dirname(os.path.abspath(f.filename)) == here and
+                      os.path.abspath(f.filename) != os.path.abspath(__file__)] or at
+                raise E2EError("the session ran out of the %s s of its test at %s:%d" %
+                               (limit, os.path.basename(at[-1].filename), at[-1].lineno))
+            signal.signal(signal.SIGALRM, out_of_time)
+            signal.setitimer(signal.ITIMER_REAL, max(0.1, STARTED + float(limit) - CLOSING_SECONDS - time.monotonic()))
         self.start_display()
         return self
 
     def __exit__(self, kind, value, trace):
+        signal.setitimer(signal.ITIMER_REAL, 0)
         if value is not None:
             try:
                 self.shot("failure")
             except Exception:
                 pass
             self.dump_log()
-        self.close()
+        self.close(failed=value is not None)
         return False
 
     def start_display(self):
@@ -239,7 +267,7 @@ class Session:
 
     def env(self, **extra):
         env = dict(os.environ)
-        env.update(DISPLAY=self.display, HOME=self.home, XDG_RUNTIME_DIR=self.runtime,
+        env.update(DISPLAY=self.display, HOME=self.home, XDG_RUNTIME_DIR=self.runtime, TMPDIR=self.temp,
                    MOTILOOM_GUARD_BLOCK=self.block, MOTILOOM_TEST_LAYOUT=self.layout_file)
         env.pop("WAYLAND_DISPLAY", None)
         env.update(extra)
@@ -411,7 +439,9 @@ class Session:
                 pass
         wait_until("the usage-log senders to end", lambda: not self.senders(), timeout)
 
-    def close(self):
+    def close(self, failed=False):
+        """Ends what the session started and removes its folder; a session
+        that has not failed fails when its program left temporary files."""
         if self.proc and self.proc.poll() is None:
             os.killpg(self.proc.pid, signal.SIGKILL)
             self.proc.wait()
@@ -423,6 +453,12 @@ class Session:
                     os.kill(pid, signal.SIGKILL)
                 except OSError:
                     pass
+            # Gone before their folder is removed: none may write into it then.
+            try:
+                wait_until("the killed usage-log senders to end", lambda: not self.senders(), 10)
+            except E2EError:
+                pass
+        left = [] if failed or not self.checks_program_temp else sorted(os.listdir(self.temp))
         for p in (self.wm, self.xvfb):
             if p and p.poll() is None:
                 p.terminate()
@@ -435,6 +471,8 @@ class Session:
         shm = "/dev/shm/%s_u%d_1" % (self.block, os.getuid())
         if os.path.exists(shm):
             os.remove(shm)
+        if left:
+            raise E2EError("the program left %r in its temporary folder" % left)
 
     # ---- the program's log
 
