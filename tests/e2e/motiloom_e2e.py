@@ -307,17 +307,14 @@ class Session:
         which a slow program does after the session activated the main
         window: the main window is activated again until the program has
         seen it active and it still has the keyboard."""
-        focused = lambda: self.run(["xdotool", "getwindowfocus", "-f"], check=False).stdout.strip() == str(self.main)
-        active = lambda: (self.layout().active_form() or {}).get("name") == "MainForm"
-
         def holds():
             self.activate(self.main)
             try:
-                state = wait_until("the main window seen active or the keyboard taken from it",
-                                   lambda: (not focused() and "taken") or (active() and "held"), 5)
+                state = wait_until("the main window seen active or the keyboard taken from it", lambda: (
+                    not self.main_has_keyboard() and "taken") or (self.main_is_active(self.layout()) and "held"), 5)
             except E2EError:
                 return False
-            return state == "held" and focused()
+            return state == "held" and self.main_has_keyboard()
         wait_until("the keyboard with the main window, active", holds, timeout, 0.2)
 
     def quit(self, timeout=60):
@@ -377,10 +374,18 @@ class Session:
     def keyboard_is_main(self):
         """The main window has the keyboard, with no click to give it: also
         after a click on the canvas (a native window of its own) and after a
-        dialog it opened closed."""
-        wait_until("the keyboard with the main window",
-                   lambda: self.run(["xdotool", "getwindowfocus", "-f"], check=False).stdout.strip() == str(self.main),
-                   5)
+        dialog it opened closed. The program has seen it active again too: a
+        slow one takes a click made before that for one made in the window
+        it left."""
+        wait_until("the keyboard with the main window", self.main_has_keyboard, 5)
+        self.wait_layout("the program to see its main window active", self.main_is_active)
+
+    def main_has_keyboard(self):
+        return self.run(["xdotool", "getwindowfocus", "-f"], check=False).stdout.strip() == str(self.main)
+
+    @staticmethod
+    def main_is_active(layout):
+        return (layout.active_form() or {}).get("name") == "MainForm"
 
     def new_project(self, path):
         """File > New Project by its key, the file panel given the path."""
