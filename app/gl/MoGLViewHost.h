@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 
+class QMouseEvent;
 class QWidget;
 
 // Modifier and button flags handed to the image control's mouse handlers,
@@ -59,7 +60,8 @@ public:
     virtual void MouseUp(MoGLMouseButton button, std::uint32_t shift, float x, float y) = 0;
     virtual void MouseMove(std::uint32_t shift, float x, float y) = 0;
     virtual void MouseWheel(std::uint32_t shift, int wheelDelta, bool& handled) = 0;
-    // Records the event as the one being handled, before a left or right
-    // mouse-down reaches the handler.
-    virtual void SetCurrentMouseEvent() {}
+    // Records the window system's event as the one being handled while a
+    // left or right mouse-down reaches the handler (null: none), so that a
+    // context menu opens where it happened.
+    virtual void SetCurrentMouseEvent(QMouseEvent*) {}
 };

@@ -150,8 +150,16 @@ void OpenGLContext::glViewInput(const MoGLMouseInput& in) {
             std::uint32_t shift = modifiers | flagOf(in.button);
             if (in.clickCount == 2)
                 shift |= MoGLShift::Double;
-            if (in.button != MoGLMouseInput::Middle)
-                image->SetCurrentMouseEvent();
+            // Recorded for the handler's run only, also when it throws.
+            struct Recorded {
+                MoGLViewHost* host;
+                ~Recorded() {
+                    if (host)
+                        host->SetCurrentMouseEvent(nullptr);
+                }
+            } recorded{in.button != MoGLMouseInput::Middle ? image : nullptr};
+            if (recorded.host)
+                recorded.host->SetCurrentMouseEvent(in.event);
             image->MouseDown(buttonOf(in.button), shift, in.x, in.y);
             break;
         }

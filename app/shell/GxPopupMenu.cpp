@@ -1,6 +1,7 @@
 // Context menus: a working copy of a GUI-XML menu, adjusted by the caller,
 // shown where the mouse event being handled happened; the chosen item's
 // command runs through the registry.
+#include "app/foundation/MoGLContextLock.h"
 #include "app/foundation/MoShellFlags.h"
 #include "app/shell/GxImpl.h"
 #include "platform/ui/Forms.h"
@@ -106,9 +107,15 @@ void GxGuiShell::ShowPopupMenu(TMenuBar* bar, float, float, PreparePopupMenu pre
     const QPoint screen = place.toScreen(QPoint(int(place.at.x()), int(top)));
     std::vector<TMenuItem*> items;
     for (int i = 0; i < working->ItemsCount(); ++i) items.push_back(working->Items(i));
+    TMenuItem* chosen = nullptr;
+    {
+        // The views behind the menu go on drawing, whoever opened it under
+        // the GL lock (the canvas's press does).
+        MoGLContextLock::Yield drawing;
+        chosen = MoPopupItems(items, TPointF(float(screen.x()), float(screen.y())));
+    }
     // The chosen item's command runs while the working copy still exists.
-    if (TMenuItem* chosen = MoPopupItems(items, TPointF(float(screen.x()), float(screen.y()))))
-        if (!chosen->TagString().IsEmpty()) ExecuteCommand(chosen->TagString());
+    if (chosen && !chosen->TagString().IsEmpty()) ExecuteCommand(chosen->TagString());
 }
 
 TMenuItem* GxGuiShell::CreateCommandMenuItem(TComponent* owner) {

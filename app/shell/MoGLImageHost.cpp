@@ -1,11 +1,15 @@
 #include "app/shell/MoGLImageHost.h"
 
+#include "app/foundation/MoShellFlags.h"
 #include "platform/ui/DragDrop.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/NativeForm.h"
 #include "platform/ui/Platform.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/UiThread.h"
+
+#include <QMouseEvent>
+#include <QWidget>
 
 namespace {
 
@@ -125,4 +129,14 @@ void MoGLImageHost::MouseMove(std::uint32_t shift, float x, float y) {
 
 void MoGLImageHost::MouseWheel(std::uint32_t shift, int wheelDelta, bool& handled) {
     if (image_->OnMouseWheel) image_->OnMouseWheel(image_, shiftOf(shift), wheelDelta, handled);
+}
+
+// The native view is a window of its own, which the shell's look at the
+// forms' events never sees: its press stands for one of the form's.
+void MoGLImageHost::SetCurrentMouseEvent(QMouseEvent* event) {
+    QWidget* form = event ? MoFormNativeWidget(image_->Root()) : nullptr;
+    if (form)
+        MoSetCurrentMouseEvent(static_cast<QObject*>(form), static_cast<QEvent*>(event));
+    else
+        MoSetCurrentMouseEvent(nullptr, nullptr);
 }

@@ -3,7 +3,8 @@
 // manager's render thread reads sizes and visibility: they are mirrored into
 // atomics on the user-interface thread (at every resize of the image and
 // every query made there). Mouse events of the view go to the image's own
-// handlers, as if the image had received them, or to the drag in progress.
+// handlers, as if the image had received them, or to the drag in progress;
+// a press is recorded as the form's, so that a menu opens where it happened.
 
 #include "app/gl/MoGLViewHost.h"
 
@@ -43,6 +44,7 @@ public:
     void MouseUp(MoGLMouseButton button, std::uint32_t shift, float x, float y) override;
     void MouseMove(std::uint32_t shift, float x, float y) override;
     void MouseWheel(std::uint32_t shift, int wheelDelta, bool& handled) override;
+    void SetCurrentMouseEvent(QMouseEvent* event) override;
 
 private:
     void imageResized(TObject* sender);

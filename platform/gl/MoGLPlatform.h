@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class QMouseEvent;
 class QWidget;
 
 enum class MoGLBackend { None, Qt, Egl };
@@ -32,6 +33,9 @@ struct MoGLMouseInput {
     float y = 0;
     int wheelDeltaX = 0;        // raw wheel deltas, positive away from the user
     int wheelDeltaY = 0;
+    // The window system's event of a button or a move, valid during the call
+    // (null when the input was made up).
+    QMouseEvent* event = nullptr;
 };
 
 class MoGLInputSink {

@@ -107,6 +107,7 @@ private:
         setModifiers(in, e->modifiers());
         in.x = static_cast<float>(e->position().x());
         in.y = static_cast<float>(e->position().y());
+        in.event = e;
         sink->glViewInput(in);
     }
 };

@@ -5,7 +5,9 @@ drawn and the current frame's line on the current frame; Right in the
 editor moves the timeline's ruler one frame; the button's right menu,
 Bezier, bends the drawn curve; Window > Curve Editor hides the editor and
 shows it again on the same track. After Save All the pack holds the ROTZ
-keys at 0 and 10, the one at 0 bezier."""
+keys at 0 and 10, the one at 0 bezier. On a fresh copy, the Left and Right
+interpolation boxes set the keys around the frame, and Frame All keeps a
+curved key in view with its handle dragged far up."""
 
 import os
 import re
@@ -147,6 +149,8 @@ def run(args):
         edit_keys(s, panes, editor, pack, args)
         s.quit()
 
+        boxes_and_fit(s, args, os.path.join(data, "playback", "scene"))
+
 
 def turn_cell(s, panes, frame):
     """The part "turn"'s chart cell at the frame on the timeline."""
@@ -222,6 +226,89 @@ def edit_keys(s, panes, editor, pack, args):
     curves = [v for k, v in dump(args.motool, pack).items() if k.endswith("/curve[0]")]
     if not any(c.split()[:1] == ["1.5"] for c in curves):
         raise E2EError("no saved curve starts with the typed 1.5: %r" % curves)
+
+
+def choose_in_box(s, box, item, text):
+    """The interpolation box's list opened by a click, the item chosen by its
+    place (Down from the top); done when the box shows the text."""
+    known = s.popups()
+    s.click(*s.control(box).centre())
+    wait_until("the list of %s" % box, lambda: [w for w in s.popups() if w not in known], 10)
+    s.key(*(["Down"] * item), "Return")
+    s.wait_text(box, text)
+
+
+def boxes_and_fit(s, args, fixture):
+    """A fresh copy of the fixture: the key at 0 clicked, Bezier in Right
+    makes it bezier, one undo step (ctrl+z takes it back); the key at 10
+    clicked, Bezier in Left makes the key at 0 bezier again, the graph
+    redrawn. The key's start handle dragged far up, Frame All shows the key
+    (30) and its handle. The saved key at 0 is bezier with the handle
+    above it."""
+    folder = os.path.join(s.work, "boxes")
+    os.makedirs(folder)
+    project = copy_project(fixture, folder, ("scene.moae", "Turn"))
+    pack = os.path.join(os.path.dirname(project), "anime", "scene.moae")
+    panes = s.open_maximised(project)
+    s.click(*panes.timeline_part("turn"))
+    s.wait_layout("the Attribute pane's ROTZ row", lambda layout: layout.find("AttributeListBox/ROTZ/Interpolation"))
+    s.click(*panes.attribute_field("ROTZ", "Interpolation").centre())
+    editor = s.wait_window(EDITOR)
+    canvas = panes.rect("Layout")
+    s.move_resize(editor, Rect(canvas.x, canvas.y + 20, min(canvas.w, 900), max(canvas.h - 40, 240)))
+    moved_to(s, editor)
+    s.click(*s.control("CurveEditorForm.FrameAllButton").centre())
+    s.wait_layout("the graph's keys", lambda layout: len([i for i in layout.items(GRAPH)
+                                                           if i["name"].startswith("key ")]) == 2)
+    left, right = "CurveEditorForm.DPopupBox1", "CurveEditorForm.DPopupBox2"
+    bezier = 4   # after None, Linear and Hermite
+
+    # Right on the key at 0 sets that key, in one undo step; Left on the key
+    # at 10 sets the key before it, the one at 0 again.
+    for clicked, box, step in (("key 0", right, "right-bezier"), ("key 10", left, "left-bezier")):
+        s.click(*graph_item(s, clicked).centre())
+        s.wait_text(box, "Linear")
+        s.wait_still(graph_rect(s))
+        before = s.grab(graph_rect(s))
+        choose_in_box(s, box, bezier, "Bezier")
+        s.wait_pixels("the curve bent", graph_rect(s), lambda now: ImageChops.difference(now, before).getbbox(), 10)
+        s.shot(step)
+        if box == right:
+            s.key("ctrl+z")
+            s.wait_text(right, "Linear")
+
+    # The key at 0's start handle dragged far up; Frame All fits the key
+    # and the handle.
+    handle = graph_item(s, "start handle 0").centre()
+    top = graph_rect(s).y + 4
+    s.drag(handle, (handle[0], top))
+    s.wait_layout("the handle dragged up", lambda layout: not any(
+        i["name"] == "start handle 0" and Layout.rect(i, "rect").centre()[1] >= handle[1] - 20
+        for i in layout.items(GRAPH)))
+    s.click(*s.control("CurveEditorForm.FrameAllButton").centre())
+    s.wait_still(graph_rect(s))
+    screen = s.shot("frame-all-curved")
+    graph = graph_rect(s)
+    plot_bottom = graph.y + graph.h - 20   # the frame labels' strip below the plot
+    for name in ("key 0", "start handle 0", "key 10"):
+        found = [i for i in s.layout().items(GRAPH) if i["name"] == name]
+        centre = Layout.rect(found[0]).centre() if found else None
+        if not centre or not graph.y <= centre[1] <= plot_bottom:
+            raise E2EError("after Frame All the graph does not show %s (at %r, the plot %d to %d)"
+                           % (name, centre, graph.y, plot_bottom))
+    if not has_colour(screen, graph_item(s, "key 0"), MARK, 60):
+        raise E2EError("no key marker drawn at frame 0 after Frame All")
+
+    s.main_takes_keys()
+    s.save_all()
+    lines = dump(args.motool, pack)
+    types = key_types(lines, "Turn", "turn", "ROTZ")
+    if types.get(0) != "bezier" or types.get(10) != "linear":
+        raise E2EError("the saved keys' types are %r, not bezier at 0 and linear at 10" % types)
+    curves = [v.split() for k, v in lines.items() if k.endswith("/curve[0]")]
+    if not any(len(c) >= 2 and float(c[1]) > 0 for c in curves):
+        raise E2EError("no saved curve has its start handle above its key: %r" % curves)
+    s.quit()
 
 
 def toggle(s):

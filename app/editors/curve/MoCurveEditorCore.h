@@ -338,6 +338,12 @@ public:
     static bool m_FrameChangeFromEditor;
 
 private:
+    // Widens low .. high by a key as the graph shows it: its value, that
+    // plus its start handle's height when it is curved (and handles count),
+    // and the end handle of a curved segment from the previous key, added to
+    // the value that segment arrives at.
+    void takeInKey(const MoKeyframe& key, const MoKeyframe* previous, float value, float arrival, bool withHandles,
+                   float& low, float& high) const;
     // The key of the key list at a position, as shown.
     const MoKeyframe* GetDisplayKeyAt(std::map<int, MoKeyframe*>::const_iterator position) const;
     // The kind whose value type decides how a key plots: the painted track's

@@ -510,6 +510,23 @@ std::vector<MoTestItem> MoCurveEditorCore::testItems() const {
         items.push_back({u"key " + IntToStr(frame), TRectF(x - 5, y - 5, x + 6, y + 6),
                          m_SelectedFrames.count(frame) > 0});
     }
+    // The handles of the curved segments, where they are drawn while the
+    // window is active.
+    const auto handle = [&](const UnicodeString& name, float frame, float value) {
+        const float x = left + frame * m_FrameZoom;
+        const float y = static_cast<float>(zeroY - value * m_ValueZoom);
+        items.push_back({name, TRectF(x - 5, y - 5, x + 6, y + 6), false});
+    };
+    for (const auto& [frame, key] : m_Attribute->keyframeDic_) {
+        const MoKeyframe* next = m_Attribute->findNextKeyframe(frame);
+        if (!next || !isCurveInterpolation(key->ipType)) continue;
+        const float v = GetKeyPlotValue(key);
+        const float vn = m_RatioMode ? 1.0f : GetKeyPlotValue(next);
+        handle(u"start handle " + IntToStr(frame), static_cast<float>(frame) + key->curve.startT,
+               v + ToUnitValue(m_AttributeKind, key->curve.startV));
+        handle(u"end handle " + IntToStr(next->time), static_cast<float>(next->time) + key->curve.endT,
+               vn + ToUnitValue(m_AttributeKind, key->curve.endV));
+    }
     const float x = left + static_cast<float>(m_DragFrameActive ? m_DragFrame : m_CurrentFrame) * m_FrameZoom;
     items.push_back({u"current", TRectF(x - 1, viewport.Y, x + 1, viewport.Y + m_View.graphPanelSize().Height()), false});
     return items;

@@ -91,17 +91,23 @@ void MoCurveEditorCore::UpdateDataExtent() {
         const MoKeyframe* key = GetDisplayKeyAt(it);
         if (!key) continue;
         const float p = GetKeyPlotValue(key);
-        float v = p;
-        if (isCurveInterpolation(key->ipType)) v += ToUnitValue(m_AttributeKind, key->curve.startV);
-        m_DataLow = std::min(m_DataLow, v);
-        m_DataHigh = std::max(m_DataHigh, v);
-        if (previous && isCurveInterpolation(previous->ipType)) {
-            v = p + ToUnitValue(m_AttributeKind, previous->curve.endV);
-            m_DataLow = std::min(m_DataLow, v);
-            m_DataHigh = std::max(m_DataHigh, v);
-        }
+        takeInKey(*key, previous, p, p, true, m_DataLow, m_DataHigh);
         previous = key;
     }
+}
+
+// The key itself counts whatever its handles do: a handle dragged away
+// must not leave the key outside the range.
+void MoCurveEditorCore::takeInKey(const MoKeyframe& key, const MoKeyframe* previous, float value, float arrival,
+                                  bool withHandles, float& low, float& high) const {
+    const auto take = [&](float v) {
+        low = std::min(low, v);
+        high = std::max(high, v);
+    };
+    take(value);
+    if (withHandles && isCurveInterpolation(key.ipType)) take(value + ToUnitValue(m_AttributeKind, key.curve.startV));
+    if (previous && isCurveInterpolation(previous->ipType))
+        take(arrival + ToUnitValue(m_AttributeKind, previous->curve.endV));
 }
 
 void MoCurveEditorCore::GetMinMaxValue(const std::vector<MoKeyframe*>& keys, float* minValue, float* maxValue,
@@ -115,15 +121,7 @@ void MoCurveEditorCore::GetMinMaxValue(const std::vector<MoKeyframe*>& keys, flo
         const float p = m_RatioMode ? 0.0f : GetKeyPlotValue(key);
         firstFrame = std::min<int>(firstFrame, key->time);
         lastFrame = std::max<int>(lastFrame, key->time);
-        float v = p;
-        if (withHandles && isCurveInterpolation(key->ipType)) v += ToUnitValue(m_AttributeKind, key->curve.startV);
-        lo = std::min(lo, v);
-        hi = std::max(hi, v);
-        if (previous && isCurveInterpolation(previous->ipType)) {
-            v = (m_RatioMode ? 1.0f : GetKeyPlotValue(key)) + ToUnitValue(m_AttributeKind, previous->curve.endV);
-            lo = std::min(lo, v);
-            hi = std::max(hi, v);
-        }
+        takeInKey(*key, previous, p, m_RatioMode ? 1.0f : p, withHandles, lo, hi);
         previous = key;
     }
     if (minValue) *minValue = lo;

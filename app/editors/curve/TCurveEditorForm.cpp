@@ -246,6 +246,9 @@ void TCurveEditorForm::CurveEditor_BindAttribute(MoAttribute* track) {
     const MoProject* project = form->m_Core.project();
     if (form->m_KindBox) form->m_KindBox->SetEnabled(project && project->currentPart_);
     form->m_Core.BindAttribute(track);
+    // A reset left the header's controls unarmed: a bound track arms them,
+    // or the user's changes of the interpolation boxes would be ignored.
+    if (form->m_Core.m_Attribute) form->m_ControlsReady = true;
 }
 
 void TCurveEditorForm::CurveEditor_SetAttribute(MoAttribute* track, bool force) {

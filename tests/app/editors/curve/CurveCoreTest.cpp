@@ -124,6 +124,45 @@ TEST_F(CurveCore, FitsTheKeysIntoTheGraph) {
     EXPECT_EQ(core->m_FrameZoom, 7);
 }
 
+// A curved key's handle dragged away from it: the fit and the data extent
+// hold the key's own value as well as the handle's.
+TEST_F(CurveCore, TheFitHoldsACurvedKeyAndItsHandle) {
+    struct Case {
+        const char* what;
+        float first, handle, last;   // key 0 (bezier), its start handle's height, key 10 (linear)
+        float low, high;             // the extent in display units
+    };
+    const Case cases[] = {
+        {"the handle dragged up", 30, 40, 60, 30, 70},
+        {"the handle dragged down", 60, -40, 30, 20, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MoPart* part = addPart(u"curved");
+        MoKeyframe* first = key(part, K::ROTZ, 0, c.first, I::bezier);
+        first->SetDefaultCurveParameter();
+        first->curve.startT = 3;
+        first->curve.startV = c.handle;
+        key(part, K::ROTZ, 10, c.last);
+        bind(part, K::ROTZ);
+        core->UpdateDataExtent();
+        EXPECT_FLOAT_EQ(core->m_DataLow, c.low);
+        EXPECT_FLOAT_EQ(core->m_DataHigh, c.high);
+        float low = 0, high = 0;
+        core->GetMinMaxValue({first, track(part, K::ROTZ)->findKeyframe(10)}, &low, &high, nullptr, nullptr, true);
+        EXPECT_FLOAT_EQ(low, c.low);
+        EXPECT_FLOAT_EQ(high, c.high);
+
+        view.viewport = TPointF();
+        core->ZoomAllKeys();
+        const auto shown = [&](float value) {
+            const double y = core->m_ZeroY - double(value) * core->m_ValueZoom;
+            return y >= view.viewport.Y && y <= view.viewport.Y + core->graphHeight();
+        };
+        for (float value : {c.first, c.first + c.handle, c.last}) EXPECT_TRUE(shown(value)) << value;
+    }
+}
+
 TEST_F(CurveCore, UvTranslationInPixelsOfTheCellMap) {
     auto* map = new MoCellMap();
     map->path = u"cellmaps/map.moce";

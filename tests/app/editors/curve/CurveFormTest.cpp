@@ -17,10 +17,12 @@
 #include "app/project/MoProject.h"
 #include "app/serialization/MoEnumLabels.h"
 #include "app/shell/GxGuiShell.h"
+#include "app/serialization/MoGlobalUndoBuffer.h"
 #include "app/shell/MoNumberBox.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/ScrollBox.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
@@ -143,6 +145,51 @@ TEST_F(CurveForm, HeaderShowsTheSegmentsAroundTheFrame) {
     EXPECT_TRUE(form->CheckBox1->Enabled());
     EXPECT_EQ(form->CheckBox1->IsChecked(), track(body, K::POSX)->findKeyframe(15)->curve.syncStartEnd);
     EXPECT_EQ(form->Caption(), u"Curve Editor - " + enumDisplayName(K::POSX));
+}
+
+// The animation's change resets the editor before the part's track is
+// bound, as opening a project does: the boxes still act on the keys around
+// the frame, each choice one undo step, and the graph shows the new type.
+TEST_F(CurveForm, TheInterpolationBoxesSetTheKeysAroundTheFrameAfterAReset) {
+    key(body, K::ROTZ, 0, 30.0f);
+    key(body, K::ROTZ, 10, 60.0f);
+    const struct {
+        const char* what;
+        bool left;
+        int frame;
+        I chosen;
+        int changed;   // the key that takes the type
+    } cases[] = {
+        {"Right on the key at 0", false, 0, I::bezier, 0},
+        {"Left on the key at 10", true, 10, I::bezier, 0},
+        {"Right between the keys", false, 4, I::hermite, 10},
+    };
+    for (const auto& cs : cases) {
+        SCOPED_TRACE(cs.what);
+        for (int frame : {0, 10}) track(body, K::ROTZ)->findKeyframe(frame)->ipType = I::linear;
+        gUndoBuffer->clear();
+        TCurveEditorForm::CurveEditor_Reset();
+        open(body, K::ROTZ);
+        timeline.frame = cs.frame;
+        TCurveEditorForm::CurveEditor_SetCurrent(cs.frame);
+        TPopupBox* box = cs.left ? form->m_LeftInterpolationBox : form->m_RightInterpolationBox;
+        ASSERT_TRUE(box->Enabled());
+        const UnicodeString name = enumDisplayName(cs.chosen);
+        MoUiTest::SetPopupMenuChooser([&](const std::vector<TMenuItem*>& items) -> TMenuItem* {
+            for (TMenuItem* item : items)
+                if (item->Text() == name) return item;
+            return nullptr;
+        });
+        MoUiTest::Click(box);
+        MoUiTest::SetPopupMenuChooser(nullptr);
+        EXPECT_EQ(track(body, K::ROTZ)->findKeyframe(cs.changed)->ipType, cs.chosen);
+        EXPECT_EQ(track(body, K::ROTZ)->findKeyframe(10 - cs.changed)->ipType, I::linear) << "the other key";
+        EXPECT_EQ(undoSteps(), 1);
+        EXPECT_EQ(box->Text(), name) << "the box shows the key's new type";
+        EXPECT_EQ(c().m_KeyList.at(cs.changed)->ipType, cs.chosen) << "the graph shows the key the track holds";
+        gUndoBuffer->undo();
+        EXPECT_EQ(track(body, K::ROTZ)->findKeyframe(cs.changed)->ipType, I::linear) << "undone in one step";
+    }
 }
 
 TEST_F(CurveForm, WindowSettingsBelowTheMinimumOpenAt300By100) {

@@ -1,0 +1,117 @@
+"""The Layout canvas's context menu in the running program: a right click
+on an empty place of the canvas opens it at the pointer (Escape closes
+it, and the canvas takes the pointer again); with the part "turn"
+selected, a right click on the canvas opens it again and its Hide Parts
+hides the part: the canvas no longer draws it, and after Save All the
+saved pack has "turn" hidden and the other parts shown. After a restart
+the menu's Show Hidden Parts shows it again."""
+
+import os
+import re
+import sys
+
+from PIL import ImageChops
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from motiloom_e2e import E2EError, Layout, Session, copy_project, dump, session_main, wait_until
+
+HIDE_PARTS = ["Down"] * 7   # after Cut, Copy, Paste, Set Color Label and the two child selections
+SHOW_HIDDEN_PARTS = ["Up"] * 4   # before Show Part Names, Lock Parts and Unlock All Parts
+
+
+def open_menu(s, point, step):
+    """A right click at the point; the menu that opens there, drawn."""
+    known = s.popups()
+    s.click(*point, button=3)
+
+    def fresh():
+        shown = [rect for window, rect in s.popups().items() if window not in known]
+        return shown[-1] if shown and len(s.grab(shown[-1]).getcolors(1 << 16) or ()) > 4 else None
+    wait_until("the canvas's menu drawn (%s)" % step, fresh, 10)
+    menu = fresh()
+    # Its top left corner at the pointer (one pixel either way for the frame).
+    if abs(menu.x - point[0]) > 2 or abs(menu.y - point[1]) > 2:
+        raise E2EError("%s: the menu opened at %r, not at the pointer %r" % (step, menu, point))
+    s.shot(step)
+    return menu
+
+
+def canvas_takes_pointer(s, point):
+    """The canvas takes a move of the pointer: no menu's grab is left."""
+    s.move(*point)
+    s.wait_layout("the canvas to take the pointer at %r" % (point,), lambda layout: (
+        lambda item: item and Layout.rect(item, "rect").box()[:2] == point)(layout.find("OpenGLDrawer/pointer")))
+
+
+def parts_shown(lines):
+    """{part name: its show flag} of a dumped pack."""
+    shown = {}
+    for k, v in lines.items():
+        m = re.fullmatch(r"(.*/Model\[0\]/partList\[0\]/value\[\d+\])/name\[0\]", k)
+        if m:
+            shown[v] = lines.get(m.group(1) + "/show[0]")
+    return shown
+
+
+def run(args):
+    data = os.path.join(args.source, "tests", "data")
+    with Session("canvasmenu", args.program, args.source, args.artifacts) as s:
+        project = copy_project(os.path.join(data, "playback", "scene"), s.work, ("scene.moae", "Turn"))
+        pack = os.path.join(os.path.dirname(project), "anime", "scene.moae")
+        if set(parts_shown(dump(args.motool, pack)).values()) != {"1"}:
+            raise E2EError("the fixture has hidden parts already")
+        panes = s.open_maximised(project)
+        canvas = panes.canvas
+
+        # An empty place of the canvas, nothing selected: the menu, closed
+        # again by Escape.
+        menu = open_menu(s, (canvas.x + 60, canvas.y + canvas.h - 60), "menu-empty-place")
+        s.key("Escape")
+        wait_until("the menu closed", lambda: not [r for r in s.popups().values()
+                                                   if r.x == menu.x and r.y == menu.y], 10)
+        canvas_takes_pointer(s, (canvas.x + 90, canvas.y + canvas.h - 90))
+
+        # The part selected on the timeline; the menu over it on the canvas.
+        s.click(*panes.timeline_part("turn"))
+        s.wait_layout("the Attribute pane of the part", lambda layout: layout.find("AttributeListBox/ROTZ"))
+        s.wait_still(canvas)
+        before = s.grab(canvas)
+        centre = canvas.centre()
+        open_menu(s, centre, "menu-on-part")
+        s.key(*HIDE_PARTS)
+        s.shot("hide-parts-chosen")
+        s.key("Return")
+        s.wait_pixels("the canvas without the part", canvas, lambda now: ImageChops.difference(now, before).getbbox(),
+                      10)
+        s.wait_still(canvas)
+        s.shot("part-hidden")
+        canvas_takes_pointer(s, (centre[0] + 20, centre[1] + 20))
+
+        s.save_all()
+        shown = parts_shown(dump(args.motool, pack))
+        if shown.get("turn") != "0":
+            raise E2EError("the saved part turn is shown (%r): Hide Parts did not hide it" % shown)
+        others = {name: flag for name, flag in shown.items() if name != "turn"}
+        if set(others.values()) != {"1"}:
+            raise E2EError("Hide Parts hid other parts too: %r" % shown)
+        s.quit()
+
+        # After a restart, nothing selected: the menu's Show Hidden Parts
+        # (counted from its end) shows the part again.
+        panes = s.open_maximised(project)
+        canvas = panes.canvas
+        s.wait_still(canvas)
+        before = s.grab(canvas)
+        open_menu(s, (canvas.x + 60, canvas.y + 60), "menu-after-restart")
+        s.key(*SHOW_HIDDEN_PARTS, "Return")
+        s.wait_pixels("the canvas with the part again", canvas,
+                      lambda now: ImageChops.difference(now, before).getbbox(), 10)
+        s.save_all()
+        shown = parts_shown(dump(args.motool, pack))
+        if set(shown.values()) != {"1"}:
+            raise E2EError("after Show Hidden Parts the saved parts are %r, not all shown" % shown)
+        s.quit()
+
+
+if __name__ == "__main__":
+    session_main(run)
