@@ -88,6 +88,9 @@ class Layout:
 
     def __init__(self, data):
         self.serial = data["serial"]
+        # Whether the program's application is the active one (its menus
+        # show only then).
+        self.active = data.get("active", True)
         self.forms = data["forms"]
         self.controls = data["controls"]
         self.sections = data["sections"]
@@ -209,6 +212,7 @@ class Session:
         self.xvfb = None
         self.wm = None
         self.proc = None
+        self.opening = False
         shutil.rmtree(self.shots, ignore_errors=True)
         os.makedirs(self.shots)
 
@@ -288,6 +292,7 @@ class Session:
         if self.proc and self.proc.poll() is None:
             raise E2EError("the program runs already")
         self.log_offset = self.log_size()
+        self.opening = any(str(arg).endswith(".mopj") for arg in args)
         # What an earlier run wrote is not this run's layout.
         if os.path.exists(self.layout_file):
             os.remove(self.layout_file)
@@ -385,7 +390,7 @@ class Session:
 
     @staticmethod
     def main_is_active(layout):
-        return (layout.active_form() or {}).get("name") == "MainForm"
+        return layout.active and (layout.active_form() or {}).get("name") == "MainForm"
 
     def new_project(self, path):
         """File > New Project by its key, the file panel given the path."""
@@ -658,11 +663,28 @@ class Session:
         if shown or not re.search(r"Finished initialization\.", self.log_text()):
             raise E2EError("a later start in the same HOME showed the notices %r" % shown)
 
-    def dismiss_reports(self, settle=3.0):
+    def dismiss_reports(self, settle=3.0, timeout=60):
         """Closes the messages a project's opening may show (read problems
         of an old or hand-made file, the deprecated-features notice) until
-        none has come for `settle` seconds."""
+        the opening is over and none has come for `settle` seconds.
+
+        A project named on the command line is opened after the start-up and
+        announced in the main window's caption, its messages following. The
+        program writes its layout only when it next takes events: the first
+        layout with the project's caption was written in the run of a
+        message (which it lists) or once the opening was over."""
         pattern = "^(Error|Warning|Information)$"
+        if self.opening:
+            def over(layout):
+                main = next((f for f in layout.forms if f["name"] == "MainForm"), {})
+                named = main.get("caption", "").endswith(" - " + TITLE)
+                return named and not any(re.search(pattern, f["caption"]) for f in layout.forms)
+
+            def closed_or_over():
+                for window in self.windows(pattern):
+                    self.close_window(window)
+                return over(self.layout())
+            wait_until("the opening of the project to end", closed_or_over, timeout, 0.2)
         deadline = time.monotonic() + settle
         while time.monotonic() < deadline:
             shown = self.windows(pattern)
@@ -853,19 +875,28 @@ class Session:
         if keys:
             self.key(*keys)
 
+    def marked_modified(self):
+        """Whether the caption or a row of the Project pane shows the
+        modified mark: a document edited in an editor of its own (an
+        effect) marks only its row."""
+        if self.title(self.main).startswith("* "):
+            return True
+        layout = self.layout()
+        pane = layout.pane("SourceList")
+        inside = lambda c: pane and pane.x <= c["rect"][0] < pane.x + pane.w and pane.y <= c["rect"][1] < pane.y + pane.h
+        return any("level" in c and inside(c) and c.get("text", "").rstrip().endswith(" *") for c in layout.controls)
+
     def save_all(self, timeout=20):
-        """Save All by its key; done when the caption drops the modified mark
-        and the save's progress has closed (its modal run takes the keys
-        until then)."""
+        """Save All by its key; done when the caption and the Project pane
+        drop the modified mark and the save's progress has closed (its modal
+        run takes the keys until then)."""
         self.keyboard_is_main()
         self.key("ctrl+alt+s")
-        wait_until("the caption without the modified mark", lambda: not self.title(self.main).startswith("* "),
-                   timeout)
+        wait_until("the modified marks gone", lambda: not self.marked_modified(), timeout)
         self.wait_gone("^Saving", timeout)
-        # The caption may drop its mark for a moment while the documents
-        # are saved one by one: its last word is after the progress closed.
-        wait_until("the caption without the modified mark", lambda: not self.title(self.main).startswith("* "),
-                   timeout)
+        # A mark may go for a moment while the documents are saved one by
+        # one: its last word is after the progress closed.
+        wait_until("the modified marks gone", lambda: not self.marked_modified(), timeout)
         self.main_takes_keys()
 
     def edit_key(self, key, timeout=10):
