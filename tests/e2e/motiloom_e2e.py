@@ -226,14 +226,8 @@ class Session:
         limit = os.environ.get("MO_E2E_TIMEOUT")
         if limit:
             def out_of_time(_, frame):
-                # Where the session stood: its own innermost line, outside
-                # the harness and the libraries.
-                at = traceback.extract_stack(frame)
-                here = os.path.dirname(os.path.abspath(__file__))
-                at = [f for f in at if os.path.dirname(os.path.abspath(f.filename)) == here and
-                      os.path.abspath(f.filename) != os.path.abspath(__file__)] or at
-                raise E2EError("the session ran out of the %s s of its test at %s:%d" %
-                               (limit, os.path.basename(at[-1].filename), at[-1].lineno))
+                raise E2EError("the session ran out of the %s s of its test at %s" %
+                               (limit, session_line(traceback.extract_stack(frame))))
             signal.signal(signal.SIGALRM, out_of_time)
             signal.setitimer(signal.ITIMER_REAL, max(0.1, STARTED + float(limit) - CLOSING_SECONDS - time.monotonic()))
         self.start_display()
@@ -1506,6 +1500,15 @@ def many_parts_project(scene_dir, into, count=1000, frames=11):
     return project, (width, height)
 
 
+def session_line(frames):
+    """Where a session stood: its own innermost line of the frames, outside
+    the harness and the libraries ("name_session.py:123")."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    own = [f for f in frames if os.path.dirname(os.path.abspath(f.filename)) == here and
+           os.path.abspath(f.filename) != os.path.abspath(__file__)] or frames
+    return "%s:%d" % (os.path.basename(own[-1].filename), own[-1].lineno)
+
+
 def session_main(run):
     """The command line every session takes: PROGRAM MOTOOL SOURCE_DIR
     ARTIFACTS; run(args) is the session, a failure ends it with 1."""
@@ -1517,6 +1520,6 @@ def session_main(run):
     try:
         run(args)
     except E2EError as e:
-        sys.stderr.write("FAILED: %s\n" % e)
+        sys.stderr.write("FAILED: %s (%s)\n" % (e, session_line(traceback.extract_tb(e.__traceback__))))
         sys.exit(1)
     print("passed")
