@@ -1,16 +1,18 @@
 #pragma once
-// The program's dialogs move no focus by Tab: their KeyDown overrides eat
-// the key before the form's own handling. Some end by Escape and Enter.
+// The dialogs' keys: their KeyDown overrides let the form's own handling
+// run first (Tab and Shift+Tab move the focus there), then consume a Tab
+// that is left so that it travels no further. Some end by Escape and Enter.
 
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
 
-// True (and the key cleared) for a Tab key.
-inline bool MoSwallowTabKey(Word& key, char16_t& keyChar) {
-    if (key != vkTab) return false;
+// A dialog's KeyDown override: the form's standard key handling, then a
+// Tab left over is cleared.
+inline void MoDialogKeyDown(TForm* form, Word& key, char16_t& keyChar, TShiftState shift) {
+    form->TForm::KeyDown(key, keyChar, shift);
+    if (key != vkTab) return;
     key = 0;
     keyChar = 0;
-    return true;
 }
 
 // While the form is shown modally, Escape closes it the way its close box

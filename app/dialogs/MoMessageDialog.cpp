@@ -373,8 +373,7 @@ void TMoMessageDialog::CheckBox1Change(TObject*) {
 }
 
 void TMoMessageDialog::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    if (MoSwallowTabKey(key, keyChar)) return;
-    TForm::KeyDown(key, keyChar, shift);
+    MoDialogKeyDown(this, key, keyChar, shift);
 }
 
 void TMoMessageDialog::workaroundWindowMoving() {

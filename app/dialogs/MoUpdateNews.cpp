@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -28,10 +29,20 @@ bool run(const std::string& text, std::size_t& at, Accept accept, std::string& t
     return true;
 }
 
-int number(const std::string& digits) {
-    int value = 0;
-    for (const char c : digits) value = value * 10 + (c - '0');
-    return value;
+// The digits' value; false when it does not fit an int, so the date fails.
+bool number(const std::string& digits, int& value) {
+    value = 0;
+    for (const char c : digits) {
+        if (value > (INT_MAX - (c - '0')) / 10) return false;
+        value = value * 10 + (c - '0');
+    }
+    return true;
+}
+
+// A run of digits read as a number; false when it is too long or too large.
+bool numberRun(const std::string& text, std::size_t& at, int& value) {
+    std::string token;
+    return run(text, at, isDigit, token) && number(token, value);
 }
 
 int monthOf(const std::string& word) {
@@ -51,7 +62,9 @@ bool zoneOffset(const std::string& zone, int& offset) {
         if (digits.empty() || digits.size() > 4) return false;
         for (const char c : digits)
             if (!isDigit(c)) return false;
-        offset = (zone[0] == '-' ? -1 : 1) * number(digits);
+        int value = 0;
+        number(digits, value);  // four digits at most: always fits
+        offset = (zone[0] == '-' ? -1 : 1) * value;
         return true;
     }
     static const struct {
@@ -83,30 +96,26 @@ bool matchPattern(const std::string& text, const char* pattern, MoFeedDate& date
             if (!run(text, at, isLetter, token)) return false;
             break;
         case 'd':
-            if (!run(text, at, isDigit, token) || (date.day = number(token)) == 0) return false;
+            if (!numberRun(text, at, date.day) || date.day == 0) return false;
             break;
         case 'm':
             if (!run(text, at, isLetter, token) || (date.month = monthOf(token)) == 0) return false;
             break;
         case 'M':
-            if (!run(text, at, isDigit, token) || (date.month = number(token)) == 0) return false;
+            if (!numberRun(text, at, date.month) || date.month == 0) return false;
             break;
         case 'y':
-            if (!run(text, at, isDigit, token)) return false;
-            date.year = number(token);
+            if (!numberRun(text, at, date.year)) return false;
             break;
         case 'h':
         case 'H':
-            if (!run(text, at, isDigit, token)) return false;
-            date.hour = number(token);
+            if (!numberRun(text, at, date.hour)) return false;
             break;
         case 'n':
-            if (!run(text, at, isDigit, token)) return false;
-            date.minute = number(token);
+            if (!numberRun(text, at, date.minute)) return false;
             break;
         case 's':
-            if (!run(text, at, isDigit, token)) return false;
-            date.second = number(token);
+            if (!numberRun(text, at, date.second)) return false;
             break;
         case 't':
             if (!run(text, at, isZone, zone)) return false;

@@ -129,8 +129,7 @@ void TAboutForm::HomePageClick(TObject*) { openTextAddress(u"UrlHomePage"); }
 void TAboutForm::CompanyPageClick(TObject*) { openTextAddress(u"UrlCompanyPage"); }
 
 void TAboutForm::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    TForm::KeyDown(key, keyChar, shift);
-    MoSwallowTabKey(key, keyChar);
+    MoDialogKeyDown(this, key, keyChar, shift);
 }
 
 void TAboutForm::detachPlayer() {

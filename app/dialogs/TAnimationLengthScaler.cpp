@@ -65,6 +65,5 @@ void TAnimationLengthScaler::IgnoreAnimesLoseKeyCheckBoxChange(TObject*) {
 }
 
 void TAnimationLengthScaler::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    TForm::KeyDown(key, keyChar, shift);
-    MoSwallowTabKey(key, keyChar);
+    MoDialogKeyDown(this, key, keyChar, shift);
 }

@@ -48,6 +48,5 @@ void TAnimationResizerForm::setParams(const MoVector3& factors) {
 }
 
 void TAnimationResizerForm::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    TForm::KeyDown(key, keyChar, shift);
-    MoSwallowTabKey(key, keyChar);
+    MoDialogKeyDown(this, key, keyChar, shift);
 }

@@ -244,6 +244,5 @@ void TAttributeSelector::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TSh
 }
 
 void TAttributeSelector::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    if (MoSwallowTabKey(key, keyChar)) return;
-    TForm::KeyDown(key, keyChar, shift);
+    MoDialogKeyDown(this, key, keyChar, shift);
 }

@@ -103,8 +103,7 @@ void TCellMapSettingDlg::FormClose(TObject*, TCloseAction&) {
 }
 
 void TCellMapSettingDlg::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    if (MoSwallowTabKey(key, keyChar)) return;
-    TForm::KeyDown(key, keyChar, shift);
+    MoDialogKeyDown(this, key, keyChar, shift);
 }
 
 bool TCellMapSettingDlg::Execute(TForm* owner, MoCellMap* cellMap) {

@@ -386,8 +386,7 @@ void TCellPivotEditor::FormMouseWheel(TObject*, TShiftState, int wheelDelta, boo
 // ---- Keys
 
 void TCellPivotEditor::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    if (MoSwallowTabKey(key, keyChar)) return;
-    TForm::KeyDown(key, keyChar, shift);
+    MoDialogKeyDown(this, key, keyChar, shift);
 }
 
 void TCellPivotEditor::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState shift) {

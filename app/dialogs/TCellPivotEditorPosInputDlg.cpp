@@ -59,8 +59,7 @@ void TCellPivotEditorPosInputDlg::FormClose(TObject*, TCloseAction&) {
 }
 
 void TCellPivotEditorPosInputDlg::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    if (MoSwallowTabKey(key, keyChar)) return;
-    TForm::KeyDown(key, keyChar, shift);
+    MoDialogKeyDown(this, key, keyChar, shift);
 }
 
 bool TCellPivotEditorPosInputDlg::Execute(TForm* owner, float& x, float& y) {

@@ -55,8 +55,7 @@ void TCellSizeAndPosDlg::FormClose(TObject*, TCloseAction&) {
 }
 
 void TCellSizeAndPosDlg::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    if (MoSwallowTabKey(key, keyChar)) return;
-    TForm::KeyDown(key, keyChar, shift);
+    MoDialogKeyDown(this, key, keyChar, shift);
 }
 
 bool TCellSizeAndPosDlg::Execute(TForm* owner, int& x, int& y, int& w, int& h) {

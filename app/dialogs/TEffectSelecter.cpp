@@ -199,8 +199,7 @@ void TEffectSelecter::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShift
 }
 
 void TEffectSelecter::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    if (MoSwallowTabKey(key, keyChar)) return;
-    TForm::KeyDown(key, keyChar, shift);
+    MoDialogKeyDown(this, key, keyChar, shift);
 }
 
 // ---- the preview (render thread, under the GL lock)

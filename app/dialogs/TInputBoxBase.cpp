@@ -29,8 +29,7 @@ void TInputBoxBase::FormCreate(TObject*) {
 void TInputBoxBase::FormActivate(TObject*) { firstShowing_ = false; }
 
 void TInputBoxBase::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    if (MoSwallowTabKey(key, keyChar)) return;
-    TForm::KeyDown(key, keyChar, shift);
+    MoDialogKeyDown(this, key, keyChar, shift);
 }
 
 void TInputBoxBase::prepare(const UnicodeString& caption, const UnicodeString& prompt, const UnicodeString& text,

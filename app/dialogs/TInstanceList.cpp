@@ -82,6 +82,5 @@ void TInstanceList::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftSt
 }
 
 void TInstanceList::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    if (MoSwallowTabKey(key, keyChar)) return;
-    TForm::KeyDown(key, keyChar, shift);
+    MoDialogKeyDown(this, key, keyChar, shift);
 }

@@ -288,6 +288,5 @@ void TInstanceParamDlg::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShi
 }
 
 void TInstanceParamDlg::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    if (MoSwallowTabKey(key, keyChar)) return;
-    TForm::KeyDown(key, keyChar, shift);
+    MoDialogKeyDown(this, key, keyChar, shift);
 }

@@ -104,14 +104,13 @@ void TLoadProgressDlgForm::CloseTimerTimer(TObject*) {
 void TLoadProgressDlgForm::FormCloseQuery(TObject*, bool& canClose) { canClose = !running_ && !job_; }
 
 void TLoadProgressDlgForm::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    if (MoSwallowTabKey(key, keyChar)) return;
     // No buttons: Escape ends nothing while the work goes on.
     if (key == vkEscape) {
         key = 0;
         keyChar = 0;
         return;
     }
-    TForm::KeyDown(key, keyChar, shift);
+    MoDialogKeyDown(this, key, keyChar, shift);
 }
 
 void TLoadProgressDlgForm::setProgressBarVisible(bool visible) {

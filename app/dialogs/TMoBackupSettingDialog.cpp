@@ -79,9 +79,6 @@ void TMoBackupSettingDialog::Open(MoBackupSettings* record) {
     MoSetTEditAsNumberInput(Interval_Edit,
                             MoNumberEditInfo(false, MoBackupSettings::minimumInterval, kMaximumInterval, 0, 3, 1),
                             &settings->interval);
-    // Room for one digit more than 720 has: an interval typed too long is
-    // held to 720 rather than cut to its first three digits.
-    Interval_Edit->SetMaxLength(Interval_Edit->MaxLength() + 1);
     Status_Text->SetText(UnicodeString());
 }
 
@@ -131,6 +128,5 @@ void TMoBackupSettingDialog::FormKeyDown(TObject*, Word& key, char16_t& keyChar,
 }
 
 void TMoBackupSettingDialog::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    if (MoSwallowTabKey(key, keyChar)) return;
-    TForm::KeyDown(key, keyChar, shift);
+    MoDialogKeyDown(this, key, keyChar, shift);
 }

@@ -115,6 +115,5 @@ void TMoEffectAttrEditor::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TS
 }
 
 void TMoEffectAttrEditor::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    if (MoSwallowTabKey(key, keyChar)) return;
-    TForm::KeyDown(key, keyChar, shift);
+    MoDialogKeyDown(this, key, keyChar, shift);
 }

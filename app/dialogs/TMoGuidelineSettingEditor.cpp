@@ -96,6 +96,5 @@ void TMoGuidelineSettingEditor::FormKeyDown(TObject*, Word& key, char16_t& keyCh
 }
 
 void TMoGuidelineSettingEditor::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    if (MoSwallowTabKey(key, keyChar)) return;
-    TForm::KeyDown(key, keyChar, shift);
+    MoDialogKeyDown(this, key, keyChar, shift);
 }

@@ -166,8 +166,7 @@ void TMoOldVersionExporterDialog::FormKeyDown(TObject*, Word& key, char16_t& key
 }
 
 void TMoOldVersionExporterDialog::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    if (MoSwallowTabKey(key, keyChar)) return;
-    TForm::KeyDown(key, keyChar, shift);
+    MoDialogKeyDown(this, key, keyChar, shift);
 }
 
 void TMoOldVersionExporterDialog::FormShow(TObject*) {

@@ -282,6 +282,5 @@ void TMultiAnimationCtrl::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TS
 }
 
 void TMultiAnimationCtrl::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    if (MoSwallowTabKey(key, keyChar)) return;
-    TForm::KeyDown(key, keyChar, shift);
+    MoDialogKeyDown(this, key, keyChar, shift);
 }

@@ -294,8 +294,7 @@ void TObjectSelector::ObjectListBoxKeyDown(TObject*, Word& key, char16_t& keyCha
 }
 
 void TObjectSelector::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    if (MoSwallowTabKey(key, keyChar)) return;
-    TForm::KeyDown(key, keyChar, shift);
+    MoDialogKeyDown(this, key, keyChar, shift);
 }
 
 // ---- showing

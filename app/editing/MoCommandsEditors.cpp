@@ -15,9 +15,9 @@
 namespace {
 
 // Nothing before the effect editor has been made.
-template <MoParticleEditorOperation operation>
+template <void (MoParticleEditorHost::*operation)()>
 void effectEditor(MoCommandContext&) {
-    if (MoParticleEditorHost* editor = MoGetControllerHosts().particleEditor) editor->perform(operation);
+    if (MoParticleEditorHost* editor = MoGetControllerHosts().particleEditor) (editor->*operation)();
 }
 
 void renameEffectNode(MoCommandContext&) {
@@ -60,22 +60,27 @@ void meshEditor(MoCommandContext&) {
 }  // namespace
 
 void MoAddEditorCommands(MoCommandTable& table) {
-    using P = MoParticleEditorOperation;
+    using P = MoParticleEditorHost;
     using M = MoMeshEditorOperation;
     using L = MoLayoutCommand;
-    const std::vector<MoHostOperationRef> effects = {MO_HOST_OPERATION(particleEditor, perform)};
     const std::vector<MoHostOperationRef> mesh = {MO_HOST_OPERATION(meshEditor, perform)};
     table.insert(table.end(), {
-        {264, {u"EffectEditorAddEmiter"}, effectEditor<P::AddEmitter>, effects},
-        {265, {u"EffectEditorAddParticle"}, effectEditor<P::AddParticle>, effects},
-        {266, {u"EffectEditorDeleteObject"}, effectEditor<P::DeleteObject>, effects},
+        {264, {u"EffectEditorAddEmiter"}, effectEditor<&P::addEmitterToTree>,
+         {MO_HOST_OPERATION(particleEditor, addEmitterToTree)}},
+        {265, {u"EffectEditorAddParticle"}, effectEditor<&P::addParticleToTree>,
+         {MO_HOST_OPERATION(particleEditor, addParticleToTree)}},
+        {266, {u"EffectEditorDeleteObject"}, effectEditor<&P::deleteObjectFromTree>,
+         {MO_HOST_OPERATION(particleEditor, deleteObjectFromTree)}},
         {267, {u"EffectEditorRename"}, renameEffectNode,
          {MO_HOST_OPERATION(particleEditor, currentNodeType), MO_HOST_OPERATION(particleEditor, renameObjectByTree)}},
-        {268, {u"EffectEditorUndo"}, effectEditor<P::Undo>, effects},
-        {269, {u"EffectEditorRedo"}, effectEditor<P::Redo>, effects},
-        {270, {u"EffectEditorCopy"}, effectEditor<P::CopyObjectFromTree>, effects},
-        {271, {u"EffectEditorPaste"}, effectEditor<P::PasteObjectFromTree>, effects},
-        {272, {u"EffectEditorDuplicate"}, effectEditor<P::DuplicateObjectFromTree>, effects},
+        {268, {u"EffectEditorUndo"}, effectEditor<&P::undo>, {MO_HOST_OPERATION(particleEditor, undo)}},
+        {269, {u"EffectEditorRedo"}, effectEditor<&P::redo>, {MO_HOST_OPERATION(particleEditor, redo)}},
+        {270, {u"EffectEditorCopy"}, effectEditor<&P::copyObjectFromTree>,
+         {MO_HOST_OPERATION(particleEditor, copyObjectFromTree)}},
+        {271, {u"EffectEditorPaste"}, effectEditor<&P::pasteObjectFromTree>,
+         {MO_HOST_OPERATION(particleEditor, pasteObjectFromTree)}},
+        {272, {u"EffectEditorDuplicate"}, effectEditor<&P::duplicateObjectFromTree>,
+         {MO_HOST_OPERATION(particleEditor, duplicateObjectFromTree)}},
         {273, {u"ManualWeightUndo"}, manualWeight<&MoWeightPaintHost::undo>, {MO_HOST_OPERATION(weightPaint, undo)}},
         {274, {u"ManualWeightRedo"}, manualWeight<&MoWeightPaintHost::redo>, {MO_HOST_OPERATION(weightPaint, redo)}},
         {275, {u"ManualWeightZoomIn"}, weightCanvas<L::ZoomIn>},

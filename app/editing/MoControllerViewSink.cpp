@@ -121,7 +121,12 @@ void MoControllerViewSink::updateViews(const MoViewUpdateRequests& r) {
             hosts.sourceList->rebuild(project, true);
         if (MoProjectItem* item = r.updatedProjectItem) {
             if (item->classId == MoClassId::sequence) gController.SetCurrentSequence(static_cast<MoSequence*>(item));
-            if (hosts.sourceList) hosts.sourceList->updateObjectItem(item);
+            // Its rows show its new name (a sequence's its number too), then
+            // their marks.
+            if (hosts.sourceList) {
+                hosts.sourceList->renameObject(item, item->name);
+                hosts.sourceList->updateObjectItem(item);
+            }
         }
     }
     if (r.addedItem && hosts.sourceList) hosts.sourceList->addObject(r.addedItem, false);

@@ -74,6 +74,18 @@ UnicodeString MoSharedBuffer::systemName(const UnicodeString& name, int index) {
     return result;
 }
 
+bool MoSharedBuffer::adopt(int fd, std::uint32_t size) {
+    void* address = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (address == MAP_FAILED) {
+        ::close(fd);
+        return false;
+    }
+    m_ulSize = size;
+    m_hMapping = fd;
+    m_pAddress = address;
+    return true;
+}
+
 bool MoSharedBuffer::Create(const UnicodeString& name, int index, std::uint32_t size, bool recreate) {
     MoSemaphore guard(kRetryCount, kTimeoutMS);
     if (guard.HasError() || m_pAddress) return false;
@@ -86,15 +98,7 @@ bool MoSharedBuffer::Create(const UnicodeString& name, int index, std::uint32_t 
         ::close(fd);
         return false;
     }
-    void* address = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    if (address == MAP_FAILED) {
-        ::close(fd);
-        return false;
-    }
-    m_ulSize = size;
-    m_hMapping = fd;
-    m_pAddress = address;
-    return true;
+    return adopt(fd, size);
 }
 
 bool MoSharedBuffer::Open(const UnicodeString& name, int index, std::uint32_t size) {
@@ -110,15 +114,7 @@ bool MoSharedBuffer::Open(const UnicodeString& name, int index, std::uint32_t si
         ::close(fd);
         return false;
     }
-    void* address = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    if (address == MAP_FAILED) {
-        ::close(fd);
-        return false;
-    }
-    m_ulSize = size;
-    m_hMapping = fd;
-    m_pAddress = address;
-    return true;
+    return adopt(fd, size);
 }
 
 bool MoSharedBuffer::Close() {

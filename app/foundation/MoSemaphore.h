@@ -69,6 +69,8 @@ public:
 
 private:
     bool inRange(std::uint32_t length, std::int32_t offset) const;
+    // Maps size bytes of the open object and keeps it; closes fd on failure.
+    bool adopt(int fd, std::uint32_t size);
 
     std::uint32_t m_ulSize = 0;
     int m_hMapping = -1;

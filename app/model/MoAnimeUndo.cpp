@@ -13,6 +13,28 @@
 
 // ---- settings and background images ----
 
+template <class Value>
+void MoAnimeValueUndo<Value>::onUpdate() {
+    requestUpdateAnimationViews(1);
+}
+
+template class MoAnimeValueUndo<MoAnimationSettings>;
+template class MoAnimeValueUndo<MoBgImageSettings>;
+
+namespace {
+
+template <class Command, class Value>
+Command* makeValueUndo(MoAnime* anime, Value* dest, const Value& src) {
+    auto* command = new Command();
+    command->anime_ = anime;
+    command->dest_ = dest;
+    command->src_ = std::make_unique<Value>(src);
+    command->old = std::make_unique<Value>(*dest);
+    return command;
+}
+
+}  // namespace
+
 void MoAnimeSettingsUndo::apply(const MoAnimationSettings& from) {
     MoAnimationSettings& target = *dest_;
     const unsigned int layoutFlag = target.sortMode != from.sortMode ? 1 : 0;
@@ -28,11 +50,9 @@ void MoAnimeSettingsUndo::apply(const MoAnimationSettings& from) {
     requestUpdateLayoutInfo(layoutFlag);
 }
 
-void MoAnimeSettingsUndo::onUpdate() { requestUpdateAnimationViews(1); }
-
 void MoChangeBgImageUndo::apply(const MoBgImageSettings& from) {
-    const bool pathChanged = dest->imagePath != from.imagePath;
-    *dest = from;
+    const bool pathChanged = dest_->imagePath != from.imagePath;
+    *dest_ = from;
     if (pathChanged) {
         anime_->BGImageLoad(true);
         anime_->BGImageLoad(false);
@@ -40,27 +60,16 @@ void MoChangeBgImageUndo::apply(const MoBgImageSettings& from) {
     requestUpdateLayoutInfo(0);
 }
 
-void MoChangeBgImageUndo::onUpdate() { requestUpdateAnimationViews(1); }
-
 MoAnimeSettingsUndo* MoAnime::createModifyUndo(MoAnime* anime, MoAnimationSettings* dest,
                                                const MoAnimationSettings& src) {
-    auto* command = new MoAnimeSettingsUndo();
-    command->anime_ = anime;
-    command->dest_ = dest;
-    command->src_ = std::make_unique<MoAnimationSettings>(src);
-    command->old = std::make_unique<MoAnimationSettings>(*dest);
+    MoAnimeSettingsUndo* command = makeValueUndo<MoAnimeSettingsUndo>(anime, dest, src);
     if (dest->frameCount != src.frameCount) assertFailed(u"dest_->frameCount == src_->frameCount");
     return command;
 }
 
 MoChangeBgImageUndo* MoAnime::createChangeBgImage(MoAnime* anime, MoBgImageSettings* dest,
                                                   const MoBgImageSettings& src) {
-    auto* command = new MoChangeBgImageUndo();
-    command->anime_ = anime;
-    command->dest = dest;
-    command->newEntry = std::make_unique<MoBgImageSettings>(src);
-    command->oldEntry = std::make_unique<MoBgImageSettings>(*dest);
-    return command;
+    return makeValueUndo<MoChangeBgImageUndo>(anime, dest, src);
 }
 
 // ---- rescaling and optimisation ----

@@ -15,35 +15,35 @@ class MoAnime;
 class MoPart;
 class MoPartAnime;
 
-class MoAnimeSettingsUndo : public MoUndoCommand {
+// A record that makes one value of the animation's settings equal to an
+// owned copy of the new value (perform) or of the old one (revert), through
+// the subclass's apply; the views of the animation are updated after it.
+template <class Value>
+class MoAnimeValueUndo : public MoUndoCommand {
 public:
     void onPerform() override { apply(*src_); }
     void onRevert() override { apply(*old); }
     void onUpdate() override;
 
     MoAnime* anime_ = nullptr;
-    MoAnimationSettings* dest_ = nullptr;   // not owned
-    std::unique_ptr<MoAnimationSettings> src_;
-    std::unique_ptr<MoAnimationSettings> old;
+    Value* dest_ = nullptr;   // not owned
+    std::unique_ptr<Value> src_;
+    std::unique_ptr<Value> old;
 
-private:
-    // Every field but frameCount.
-    void apply(const MoAnimationSettings& from);
+protected:
+    virtual void apply(const Value& from) = 0;
 };
 
-class MoChangeBgImageUndo : public MoUndoCommand {
-public:
-    void onPerform() override { apply(*newEntry); }
-    void onRevert() override { apply(*oldEntry); }
-    void onUpdate() override;
-
-    MoAnime* anime_ = nullptr;
-    MoBgImageSettings* dest = nullptr;   // not owned
-    std::unique_ptr<MoBgImageSettings> newEntry;
-    std::unique_ptr<MoBgImageSettings> oldEntry;
-
+class MoAnimeSettingsUndo : public MoAnimeValueUndo<MoAnimationSettings> {
 private:
-    void apply(const MoBgImageSettings& from);
+    // Every field but frameCount.
+    void apply(const MoAnimationSettings& from) override;
+};
+
+// One background-image entry of the settings.
+class MoChangeBgImageUndo : public MoAnimeValueUndo<MoBgImageSettings> {
+private:
+    void apply(const MoBgImageSettings& from) override;
 };
 
 // Sub-records performed and reverted in list order.

@@ -98,7 +98,7 @@ void settleOnExit(Box* box, const TNotifyEvent& savedExit, bool& exiting, bool s
     if (box->Text().IsEmpty()) box->SetText(u"0");
     if (savedExit) return;
     double value = 0;
-    if (!TryStrToFloat(box->Text(), value)) return;
+    if (!MoReadTypedNumber(box->Text(), value)) return;
     const double clamped = std::clamp(value, box->Min(), box->Max());
     box->Base::SetValue(clamped);
     box->TCustomEdit::SetTextInternal(hashFormat(showBaseValue ? box->Value() : clamped, box->DecimalDigits()));

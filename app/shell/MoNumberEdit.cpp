@@ -1,5 +1,6 @@
 #include "app/shell/MoNumberEdit.h"
 
+#include "app/foundation/MoModule.h"
 #include "app/foundation/MoStringUtil.h"
 #include "platform/rtl/MoDecimalText.h"
 #include "platform/rtl/SysUtils.h"
@@ -55,26 +56,23 @@ MoNumberEditInfo& infoOf(TObject* sender) {
     return it->second.info;
 }
 
-// The number of a text; the fallback for one that is none (and never NaN).
+// The number of a text (a comma as the point); the fallback for one that is
+// none.
 double readNumber(const UnicodeString& text, double fallback) {
     double value = 0;
-    if (text.IsEmpty() || text == u"-" || !TryStrToFloat(text, value) || std::isnan(value)) return fallback;
-    return value;
+    return MoReadTypedNumber(text, value) ? value : fallback;
 }
 
 // Fixed-point with the given decimals, of the value held to 7 significant
 // digits.
 UnicodeString fixedText(double value, int digits) { return MoFixedText(value, digits); }
 
-// The decimal digits of the whole part of the wider bound.
-int integerDigits(double minValue, double maxValue) {
-    double wider = std::max(std::fabs(std::trunc(minValue)), std::fabs(std::trunc(maxValue)));
-    int digits = 1;
-    while (wider >= 10) {
-        wider /= 10;
-        ++digits;
-    }
-    return digits;
+// A key the field does not take: swallowed, aloud, as the field's filter
+// refuses a character.
+void refuse(Word& key, char16_t& keyChar) {
+    MoBeep();
+    key = 0;
+    keyChar = 0;
 }
 
 }  // namespace
@@ -86,11 +84,9 @@ void MoSetTEditAsNumberInput(TEdit* edit, const MoNumberEditInfo& settings, void
     if (settings.isFloat) accepted += u".";
     if (settings.minValue < 0) accepted += u"-";
     edit->SetFilterChar(accepted);
-    // The wider bound sets the length, so -1000 fits beside a maximum of 10.
-    int length = integerDigits(settings.minValue, settings.maxValue);
-    if (settings.isFloat) length += settings.digits + 1;
-    if (settings.minValue < 0) length += 1;
-    edit->SetMaxLength(length);
+    // No length limit: a number typed beyond the range is held to the
+    // range's end when committed, never cut to its first digits.
+    edit->SetMaxLength(0);
 
     dropDeadFields();
     const bool absent = !numberEdits().count(edit);
@@ -190,14 +186,12 @@ void MoNumberEditHandlers::numberEditKeyDown(TObject* sender, Word& key, char16_
             const bool replacesFront = edit->SelLength() > 0 && edit->SelStart() == 0;
             if (edit->CaretPosition() > 0 && !replacesFront) edit->SetCaretPosition(0);
         } else if (!(info.minValue < 0 && edit->SelLength() > 0)) {
-            key = 0;
-            keyChar = 0;
+            refuse(key, keyChar);
         }
     } else if ((keyChar == u'.' || (keyChar == u',' && info.isFloat)) && edit->Text().Pos(u".") > 0) {
         // A comma is typed as the point (the field's filter): a second one
         // is refused as a second point is.
-        key = 0;
-        keyChar = 0;
+        refuse(key, keyChar);
     }
 }
 

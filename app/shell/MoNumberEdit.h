@@ -1,8 +1,10 @@
 #pragma once
 // Plain one-line text fields as number inputs: attaching a settings record
-// and a bound variable filters what can be typed, steps the value with Up,
-// Down and the wheel, moves on with Enter, and commits every change clamped
-// and in canonical form into the field and the variable. The field's own
+// and a bound variable filters what can be typed (a refused key sounds the
+// alert), steps the value with Up, Down and the wheel, moves on with Enter,
+// and commits every change clamped and in canonical form into the field and
+// the variable: a number typed beyond the range shows the range's end, never
+// its first digits (the field has no length limit). The field's own
 // handlers still run after the number input's work.
 
 #include "platform/ui/Events.h"

@@ -51,6 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0 || size > (64u << 20))
         return 0;
+    // A short PKM file leaves the rest of its texture zero: past a few
+    // thousand missing blocks it only costs time.
+    if (QDI_FUZZ_FORMAT == QDIFORMAT_PKM && qdiFuzzPkmDataBytes(data, size) > size + (32u << 10))
+        return 0;
     Input in{data, std::uint32_t(size), 0};
     QDIDECODER d = qdiCreateDecoder();
     const std::int32_t format = QDI_FUZZ_FORMAT;

@@ -1,8 +1,11 @@
 #pragma once
-// The canvas a GIF grows to over all its frames, read from the block
-// structure alone (no pixel is decoded). The decoder's probe knows only the
-// first frame, yet every later image descriptor may widen the screen it
-// composes on, and a few bytes can then cost seconds per input.
+// What an input asks the decoder target to spend, read from the bytes alone
+// (no pixel is decoded), so that the target skips inputs whose cost has no
+// bound in their size.
+//
+// The canvas a GIF grows to over all its frames: the decoder's probe knows
+// only the first frame, yet every later image descriptor may widen the
+// screen it composes on, and a few bytes can then cost seconds per input.
 
 #include <algorithm>
 #include <cstddef>
@@ -58,4 +61,16 @@ inline QdiFuzzCanvas qdiFuzzGifCanvas(const std::uint8_t* data, std::size_t size
         // Any other byte: the decoder skips it too.
     }
     return canvas;
+}
+
+// The texture data a PKM header claims, in bytes (0 for no PKM header). A
+// file shorter than that decodes with the rest zero, so 25 bytes may claim
+// 4096 × 4096 pixels and cost seconds.
+inline std::uint64_t qdiFuzzPkmDataBytes(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 16 || data[0] != 'P' || data[1] != 'K' || data[2] != 'M' || data[3] != ' ')
+        return 0;
+    auto u16 = [&](std::size_t at) { return std::uint64_t(data[at] << 8 | data[at + 1]); };
+    const std::uint64_t blocks = ((u16(8) + 3) / 4) * ((u16(10) + 3) / 4);
+    return blocks * (u16(6) == 3 ? 16 : 8);
 }

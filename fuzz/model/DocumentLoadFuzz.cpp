@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -23,22 +24,28 @@ namespace {
 // Every process-wide service, as the program has them.
 const MoServices services{MoEditorServiceOptions()};
 
-const std::string& scratchFolder() {
-    static const std::string folder = [] {
-        char name[] = "/tmp/fuzz_documents.XXXXXX";
-        if (!mkdtemp(name)) std::abort();
-        return std::string(name);
-    }();
-    return folder;
-}
+// A folder of the run's own, removed at its end. Each input starts from it
+// empty: what a reader leaves beside a document (a kept copy of unreadable
+// preferences) would otherwise pile up and change what later inputs reach.
+std::filesystem::path gFolder;
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    std::string name = (std::filesystem::temp_directory_path() / "fuzz_documents.XXXXXX").string();
+    if (!mkdtemp(name.data())) std::abort();
+    gFolder = name;
+    std::atexit([] { std::filesystem::remove_all(gFolder); });
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
     static const char* const extensions[] = {"moae", "moce", "moqe", "moee", "mo-signalsettings", "moop"};
     const int kind = data[0] % 6;
-    const std::string path = scratchFolder() + "/document." + extensions[kind];
+    std::filesystem::remove_all(gFolder);
+    std::filesystem::create_directory(gFolder);
+    const std::string path = (gFolder / (std::string("document.") + extensions[kind])).string();
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) std::abort();
     std::fwrite(data + 1, 1, size - 1, file);

@@ -71,6 +71,14 @@ double leadingNumber(std::string_view text) {
     return value;
 }
 
+// A typed text's bytes with a comma as the point.
+std::string typedBytes(const UnicodeString& text) {
+    std::string bytes = text.ToUtf8();
+    for (char& c : bytes)
+        if (c == ',') c = '.';
+    return bytes;
+}
+
 }  // namespace
 
 std::size_t MoReadDecimalPrefix(std::string_view text, double& value, bool* outOfRange) {
@@ -188,11 +196,14 @@ const char* MoReadShortInteger(const char* text, int& out) {
 
 double MoParseDecimalC(const UnicodeString& text) { return leadingNumber(text.ToUtf8()); }
 
-double MoParseTypedDecimal(const UnicodeString& text) {
-    std::string bytes = text.ToUtf8();
-    for (char& c : bytes)
-        if (c == ',') c = '.';
-    return leadingNumber(bytes);
+double MoParseTypedDecimal(const UnicodeString& text) { return leadingNumber(typedBytes(text)); }
+
+bool MoReadTypedNumber(const UnicodeString& text, double& value) {
+    const std::string bytes = typedBytes(text);
+    std::string_view number(bytes);
+    while (!number.empty() && isBlank(number.front())) number.remove_prefix(1);
+    while (!number.empty() && isBlank(number.back())) number.remove_suffix(1);
+    return MoReadDecimal(number, value);
 }
 
 std::string MoDecimalText(double value) { return shortest(value); }

@@ -53,6 +53,12 @@ double MoParseDecimalC(const UnicodeString& text);
 // writes a decimal comma (and for everyone else: it never means 1).
 double MoParseTypedDecimal(const UnicodeString& text);
 
+// A number the user typed into a field, whole: blanks around it, a comma
+// read as the decimal point ("1,5" is one and a half), then one decimal
+// number as MoReadDecimal reads it. False, with value unchanged, for any
+// other text (empty, a word, a number with more after it, beyond a double).
+bool MoReadTypedNumber(const UnicodeString& text, double& value);
+
 // ---- Writing
 
 // The shortest text that reads back as the same double, or float:

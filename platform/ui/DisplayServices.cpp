@@ -4,6 +4,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
+#include "platform/ui/MoTestLayout.h"
 #include "platform/ui/Platform.h"
 
 #include <QApplication>
@@ -47,7 +48,10 @@ public:
         MoClipboardSetText(text);
         return true;
     }
-    void beep() override { QApplication::beep(); }
+    void beep() override {
+        MoTestLayoutBeeped();
+        QApplication::beep();
+    }
     void raiseWindow(void* nativeWindow) override {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (reinterpret_cast<void*>(w->winId()) == nativeWindow || static_cast<void*>(w) == nativeWindow) {

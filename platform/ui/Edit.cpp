@@ -1,5 +1,6 @@
 #include "platform/ui/Edit.h"
 
+#include "platform/os/MoDisplayServices.h"
 #include "platform/rtl/MoDecimalText.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/CanvasImpl.h"
@@ -200,16 +201,18 @@ void TCustomEdit::InsertText(const UnicodeString& text) {
             continue;
         if (c == u',' && decimalField)
             c = u'.';
-        if (!filterChar_.IsEmpty() && filterChar_.str().find(c) == std::u16string::npos)
-            continue;
         accepted += c;
     }
-    if (maxLength_ > 0) {
-        int room = maxLength_ - (text_.Length() - SelLength());
-        if (room <= 0)
-            return;
-        if (int(accepted.size()) > room)
-            accepted.resize(std::size_t(room));
+    // What the field cannot take whole (a character its filter refuses, or
+    // more than its length leaves room for) is refused aloud and changes
+    // nothing: a field never keeps a part of what was typed or pasted.
+    const bool filtered = !filterChar_.IsEmpty() && std::any_of(accepted.begin(), accepted.end(), [&](char16_t c) {
+        return filterChar_.str().find(c) == std::u16string::npos;
+    });
+    const bool tooLong = maxLength_ > 0 && int(accepted.size()) > maxLength_ - (text_.Length() - SelLength());
+    if (filtered || tooLong) {
+        moDisplayServices().beep();
+        return;
     }
     if (accepted.empty() && SelLength() == 0)
         return;
@@ -532,7 +535,7 @@ void TNumberBox::SetValueType(TNumValueType t) {
 void TNumberBox::Change() {
     textModified_ = false;
     double v = 0;
-    if (!TryStrToFloat(Text(), v)) {
+    if (!MoReadTypedNumber(Text(), v)) {
         // Not a number: the box shows its value again.
         SetTextInternal(ValueToText(value_));
         return;

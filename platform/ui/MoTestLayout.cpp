@@ -28,6 +28,7 @@ struct Writer {
     std::map<UnicodeString, MoTestItemsSource> sections;
     std::string last;
     long serial = 0;
+    long beeps = 0;
     bool pending = false;
     bool watchesState = false;
     std::chrono::steady_clock::time_point written{};
@@ -241,6 +242,7 @@ std::string layoutText() {
         forms += ",\"window\":" + std::to_string(static_cast<unsigned long long>(widget->winId()));
         rect(forms, "rect", client);
         flag(forms, "active", form == active);
+        flag(forms, "framed", MoWindowFrameSettled(form));
         forms += '}';
         Walk walk{controls, index, form->Focused(), next};
         for (TFmxObject* child : form->ChildList())
@@ -270,7 +272,8 @@ std::string layoutText() {
     }
     // Whether the application is the active one, as its menus ask.
     const bool applicationActive = QGuiApplication::applicationState() == Qt::ApplicationActive;
-    return std::string("\"active\":") + (applicationActive ? "true" : "false") + ",\n\"forms\":[" + forms + "],\n\"controls\":[" +
+    return std::string("\"active\":") + (applicationActive ? "true" : "false") + ",\n\"beeps\":" +
+           std::to_string(writer()->beeps) + ",\n\"forms\":[" + forms + "],\n\"controls\":[" +
            controls + "],\n\"sections\":{" + sections + "}}\n";
 }
 
@@ -292,6 +295,13 @@ void write() {
 }  // namespace
 
 bool MoTestLayoutOn() { return writer() != nullptr; }
+
+void MoTestLayoutBeeped() {
+    if (Writer* w = writer()) {
+        ++w->beeps;
+        MoTestLayoutChanged();
+    }
+}
 
 void MoSetTestItems(TControl* control, MoTestItemsSource source) {
     if (Writer* w = writer()) w->items[control] = std::move(source);

@@ -8,7 +8,8 @@
 // nothing is kept or written.
 //
 // The file is one JSON object: "serial" (counts the writes), "active"
-// (whether the application is the active one), "forms" (name,
+// (whether the application is the active one), "beeps" (the alert sounds
+// so far: refusals a session can see), "forms" (name,
 // class, caption, X window, client rectangle, active), "controls" (id,
 // form index, parent id of the nearest listed ancestor, name, owner form's
 // name, class, rectangle, the part of it shown, text, tag, a tree row's
@@ -46,5 +47,7 @@ void MoSetTestSection(const UnicodeString& key, MoTestItemsSource source);
 // waiting now have been handled.
 void MoTestLayoutChanged();
 
+// Layer internals: the alert sounded.
+void MoTestLayoutBeeped();
 // Layer internals: the control is going.
 void MoForgetTestItems(TControl* control);

@@ -10,6 +10,9 @@ frame 0 (red over the whole part) and three equal X keys on "glow":
   the canvas shows turn otherwise, the saved key is per corner, rates 0,
   blend mul. One Undo brings back the key and the canvas as they were (the
   first write is the one undo step, the later writes none).
+- The Parts Color row's button opens "Parts Color"; Vertex color and the
+  close box: the saved pack holds turn's parts-colour key at frame 0 per
+  vertex, and one Undo takes the key away again.
 - Edit > Animation > Optimize Keys: the animation selector with the
   optimiser's kinds beside it, Turn checked; OK: the saved pack keeps
   glow's first X key only and turn's two rotation keys, and `motool
@@ -24,18 +27,17 @@ import tempfile
 from PIL import ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import (E2EError, Layout, Session, attribute_button, copy_project, dump,
-                          part_keys, render_reference, selector_pack_box, session_main, wait_until)
+from motiloom_e2e import (E2EError, Layout, Session, attribute_button, copy_project, dump, part_keys,
+                          render_reference, selector_pack_box, session_main, use_custom_player, wait_until)
 
 EDIT_MENU = 2
 EDITOR = "^Edit color blend$"
 OPTIMISER = "^Optimize Keys$"
 FORM = "MoColorBlendEditor."
+PARTS_EDITOR = "^Parts Color$"
+PARTS_FORM = "MoPartsColorEditor."
 # Mix, Multiplication, Addition, Subtraction: what the default player blends.
 BLEND_OPERATIONS = 4
-# The kinds an older project's custom player lists, Color Blend among them.
-KINDS = ("CELL POSX POSY POSZ ROTX ROTY ROTZ SCLX SCLY LSCX LSCY ALPH LALP PRIO IFLH IFLV FLPH FLPV HIDE PCOL VCOL "
-         "SHDR VERT PVTX PVTY ANCX ANCY SIZX SIZY UVTX UVTY UVRZ UVSX UVSY BNDR MASK USER SIGN IPRM EFCT DEFM").split()
 RED_OVER_TURN = ('<attribute tag="VCOL"><key time="0"><value><target>whole</target><blendType>mix</blendType>'
                  '<color><rgba>FFFF0000</rgba><rate>1</rate></color></value></key></attribute>')
 GLOW_STILL = ('<partAnime><partName>glow</partName><attributes><attribute tag="POSX">'
@@ -48,13 +50,7 @@ GLOW_STILL = ('<partAnime><partName>glow</partName><attributes><attribute tag="P
 def older_project(project, pack):
     """The custom player with Color Blend available; turn's colour-blend
     key and glow's changeless X keys in Turn."""
-    with open(project, encoding="utf-8") as f:
-        text = f.read()
-    kinds = "".join("<item>%s</item>" % kind for kind in KINDS)
-    text = text.replace("</settings>", "\t<player>custom</player>\n\t\t<availableAttributes>%s</availableAttributes>\n"
-                        "\t</settings>" % kinds, 1)
-    with open(project, "w", encoding="utf-8") as f:
-        f.write(text)
+    use_custom_player(project)
     with open(pack, encoding="utf-8") as f:
         text = f.read()
     turn = text.index("<name>Turn</name>")
@@ -74,6 +70,16 @@ def colour_blend(lines):
         raise E2EError("the colour-blend track is no single key at frame 0")
     value = track + "/key[0]/value[0]/"
     return {re.sub(r"\[0\]", "", k[len(value):]): v for k, v in lines.items() if k.startswith(value)}
+
+
+def parts_colour_target(lines):
+    """The target of turn's parts-colour key at frame 0 in Turn, None without one."""
+    for key, value in lines.items():
+        if value == "PCOL" and key.endswith("@tag"):
+            track = key[:-len("@tag")]
+            if lines.get(track + "/key[0]@time") == "0":
+                return lines.get(track + "/key[0]/value[0]/target[0]")
+    return None
 
 
 def differs(a, b):
@@ -118,7 +124,7 @@ def run(args):
             lambda c: c and c.get("checked"))(layout.find(FORM + "SingleRadioButton")))
         # At the pointer (the button's centre), moved as far as the screen
         # asks: the first opening, before the window has had a frame, too.
-        place = s.geometry(editor)
+        place = s.framed_geometry(editor)
         print("the editor at", place, "the button at", button)
         if place.x + place.w > s.screen[0] or place.y + place.h > s.screen[1] or place.x > button.centre()[0]:
             raise E2EError("the editor at %r does not lie at the pointer within the screen" % place)
@@ -161,6 +167,30 @@ def run(args):
             raise E2EError("one Undo left the colour blend %r" % undone)
         s.wait_pixels("the canvas as it opened", canvas, lambda now: not differs(opened, now), 10)
         s.shot("undone")
+
+        # The Parts Color row's button: Vertex color and the close box make
+        # turn's key per vertex; one Undo takes the key away.
+        s.click(*attribute_button(s, panes, "PCOL").centre())
+        parts_colour = s.wait_window(PARTS_EDITOR, 15)
+        s.wait_layout("Single color checked", lambda layout: (
+            lambda c: c and c.get("checked"))(layout.find(PARTS_FORM + "SingleRadioButton")))
+        s.shot("parts-color-editor")
+        s.click_control(PARTS_FORM + "VertexRadioButton")
+        s.wait_layout("Vertex color checked", lambda layout: (
+            lambda c: c and c.get("checked"))(layout.find(PARTS_FORM + "VertexRadioButton")))
+        s.shot("parts-color-vertex")
+        s.close_window(parts_colour)
+        s.wait_gone(PARTS_EDITOR, 10)
+        s.save_all()
+        target = parts_colour_target(dump(args.motool, pack))
+        print("turn's parts colour after the editing:", target)
+        if target != "vertex":
+            raise E2EError("the saved parts-colour key's target is %r, not vertex" % target)
+        s.edit_key("ctrl+z")
+        s.save_all()
+        target = parts_colour_target(dump(args.motool, pack))
+        if target is not None:
+            raise E2EError("one Undo left a parts-colour key of target %r" % target)
 
         # Edit > Animation (the second item from the bottom) > Optimize Keys
         # (its second): Turn comes checked, every kind checked.

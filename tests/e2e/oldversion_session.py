@@ -1,6 +1,7 @@
 """Saving a project for an older editor version in the running program:
 Project > Save Project for Older Version opens "Export to the specific
-version"; 5.8 picked from its version list, an output folder typed in and
+version"; 5.8 picked from its version list, an output folder typed in (Tab moves on
+and the path line below shows it, Shift+Tab comes back) and
 Output pressed write the project there in the 5.8 formats. The window
 closes, the caption marks nothing modified and the file browser is asked
 for the output folder. Every written document is well-formed XML with the
@@ -71,6 +72,19 @@ def run(args):
         s.click_control("MoOldVersionExporterDialog.editOutputFolder")
         s.key("ctrl+a")
         s.type(output)
+        # Tab leaves the field as a click elsewhere does: the focus moves on
+        # to "..." and the path line below shows the folder typed; Tab and
+        # Shift+Tab go on through the switches and back.
+        s.key("Tab")
+        s.wait_text(shown, output)
+        focused = lambda name: lambda layout: (lambda c: c and c.get("focused"))(
+            layout.find("MoOldVersionExporterDialog." + name))
+        s.wait_layout("Tab to move on to the folder button", focused("buttonOutputFolder"))
+        s.shot("exporter-tab-refreshed-the-path")
+        s.key("Tab")
+        s.wait_layout("Tab to reach the first switch", focused("checkOpenOutputFolder"))
+        s.key("shift+Tab", "shift+Tab")
+        s.wait_layout("Shift+Tab back to the folder field", focused("editOutputFolder"))
         s.click_control(shown)
         s.wait_text(shown, output)
         s.shot("exporter-filled")

@@ -4,7 +4,10 @@ whose row "hero : walk  <2>" is red (the hero pack has no walk); a double
 click on the row opens "Sequence Animation Editor", where the villain pack's
 walk is chosen and the repeat count set to 3; the row then reads
 "villain : walk  <3>" in white. OK, Save All: the saved sequence pack holds
-the new item, one undo brings the old one back."""
+the new item, one undo brings the old one back. Then the number and name,
+each field left by Tab: "x12345678" typed into the Index refuses the letter
+aloud and shows 999999, its range's end; 7 and "opening" show in the
+Project pane at once and after Save All, and in the saved pack."""
 
 import os
 import re
@@ -113,6 +116,46 @@ def run(args):
         s.save_all()
         if sequence_items(args.motool, project) != [("hero", "walk", "2")]:
             raise E2EError("undo left %r" % sequence_items(args.motool, project))
+
+        # The number and name, each field left by Tab: a letter typed into
+        # the Index is refused aloud, a number beyond its range shows its
+        # end (999999), and the Project pane shows the edit at once.
+        s.double_click(*panes.source_item("(0) - intro"))
+        s.wait_window(EDITOR, 10)
+        index = "SequenceEditorDialog.TextBoxIndex"
+        s.click_control(index)
+        s.wait_layout("the Index to take the keyboard", lambda layout: (
+            lambda c: c and c.get("focused"))(layout.find(index)))
+        beeps = s.layout().beeps
+        s.key("ctrl+a")
+        s.type("x12345678")
+        s.wait_text(index, "12345678")
+        if s.layout().beeps != beeps + 1:
+            raise E2EError("the letter typed into the Index sounded %d refusals" % (s.layout().beeps - beeps))
+        s.key("Tab")
+        s.wait_text(index, "999999")
+        s.wait_layout("Tab to move on to the Name", lambda layout: (
+            lambda c: c and c.get("focused"))(layout.find("SequenceEditorDialog.TextBoxName")))
+        s.shot("sequence-index-held-to-its-end")
+        s.key("shift+Tab")
+        s.key("ctrl+a")
+        s.type("7")
+        s.key("Tab")
+        s.wait_text(index, "7")
+        s.key("ctrl+a")
+        s.type("opening")
+        s.wait_text("SequenceEditorDialog.TextBoxName", "opening")
+        s.click_control("SequenceEditorDialog.ButtonOK")
+        s.wait_gone(EDITOR, 10)
+        s.wait_layout("the Project pane to show the edited sequence",
+                      lambda layout: any(Layout.text(c) == "(7) - opening" for c in layout.controls if "level" in c))
+        s.shot("project-pane-follows")
+        s.save_all()
+        dumped = dump_text(args.motool, project).split("== sequence pack moves.moqe", 1)[-1]
+        if not re.search(r"<name>opening</name>", dumped) or not re.search(r"<index>7</index>", dumped):
+            raise E2EError("the saved sequence pack does not hold sequence 7 \"opening\"")
+        if not any(Layout.text(c) == "(7) - opening" for c in s.layout().controls if "level" in c):
+            raise E2EError("the Project pane lost the edit after Save All")
         s.quit()
 
 

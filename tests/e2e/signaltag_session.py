@@ -9,7 +9,10 @@ fixture at "Turn" with signal settings of two commands:
   editor, a name typed and a palette colour clicked; the name "a b" is
   refused with a warning first. OK: the project holds the tag.
 - With the cell disc chosen, the tag bar opens the selector; the new tag's
-  box checked, OK: the saved cell map gives disc the tag."""
+  box checked, OK: the saved cell map gives disc the tag.
+- Project Settings' signal button opens the signal settings editor: the
+  command's row follows each key typed into its name; "abc12x" typed into a
+  new list item's ID refuses the four letters aloud."""
 
 import os
 import re
@@ -19,6 +22,7 @@ from PIL import ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from motiloom_e2e import E2EError, choose_in_popup, Layout, Rect, Session, copy_project, session_main, wait_until
+from projectsettings_session import TITLE as PROJECT_SETTINGS, open_dialog
 
 WINDOW_MENU = 5
 SIGNALS = """<?xml version="1.0" encoding="utf-8" standalone="yes"?>
@@ -188,6 +192,75 @@ def run(args):
         if "<value>round</value>" not in disc:
             raise E2EError("the saved cell disc carries no tag round")
         s.shot("saved")
+
+        # ---- round renamed ball in the organiser: disc follows, and the Cell
+        # List never draws a tag the project's list lacks.
+        s.click_control("@OpenCellTagOrganizer")
+        s.wait_window("^Organize Cell Tags$", 10)
+        s.click(*s.control("TagOrganizer.TagListBox/=round").centre())
+        s.click_control("TagOrganizer.EditButton")
+        s.wait_window("^Edit Cell Tag$", 10)
+        s.wait_layout("the tag editor's name field focused",
+                      lambda layout: (layout.find("TagEditor.NameEdit") or {}).get("focused"))
+        s.key("ctrl+a")
+        s.type("ball")
+        s.click_control("TagEditor.OkButton")
+        s.wait_gone("^Edit Cell Tag$", 10)
+        s.wait_layout("the renamed pill", lambda layout: layout.find("TagOrganizer.TagListBox/=ball"))
+        s.click_control("TagOrganizer.OkButton")
+        s.wait_gone("^Organize Cell Tags$", 10)
+        s.shot("renamed")
+        s.save_all()
+        with open(cell_map, encoding="utf-8") as f:
+            disc = re.search(r"<cell>\s*<name>disc</name>(.*?)</cell>", f.read(), re.S).group(1)
+        if "<value>ball</value>" not in disc or "<value>round</value>" in disc:
+            raise E2EError("after the rename the saved cell disc carries %s" % re.findall(r"<value>(\w+)</value>", disc))
+        unknown = re.findall(r"Not found tag named .*", s.log_text())
+        if unknown:
+            raise E2EError("the Cell List drew a tag the project's list lacks: %s" % unknown)
+
+        # ---- the signal settings editor from Project Settings' Compatibility
+        # page: a command's row follows each key typed into its name; letters
+        # typed into a list item's ID are refused aloud.
+        open_dialog(s)
+        page = s.control("ProjectOptionPage4.CB_EnableEffectFeature")
+        button = "ProjectOptionPage4.SignalEditButton"
+        # The button lies below the page's fold: the wheel scrolls to it.
+        for _ in range(20):
+            found = s.layout().find(button)
+            if found and Layout.rect(found).h >= 10:
+                break
+            s.click(page.x + 200, page.y + 100, button=5)
+        s.click_control(button)
+        editor = s.wait_window("^Signal Settings Editor$", 10)
+        s.activate(editor)
+        commands = "SignalSettingsEditor.ListBoxCommands"
+        rows = s.placed_entry("the editor's command rows", lambda layout: layout.rows(commands))
+        s.click(*Layout.rect(rows[0]).centre())
+        s.click_control("SignalSettingsEditor.EditCommandName")
+        s.key("ctrl+a")
+        s.type("walk")
+        s.wait_layout("the command's row to follow the keys",
+                      lambda layout: layout.row_texts(commands)[:1] == ["mv ( walk )"])
+        if not (s.layout().find("SignalSettingsEditor.EditCommandName") or {}).get("focused"):
+            raise E2EError("the name field lost the focus while its row followed")
+        s.shot("signal-settings-row-follows")
+        s.click_control("SignalSettingsEditor.ButtonAddList")
+        s.click_control("SignalSettingsEditor.ButtonAddItem")
+        item_id = "SignalSettingsEditor.EditItemId"
+        s.click_control(item_id)
+        s.wait_layout("the item ID to take the keyboard", lambda layout: (
+            lambda c: c and c.get("focused"))(layout.find(item_id)))
+        beeps = s.layout().beeps
+        s.key("ctrl+a")
+        s.type("abc12x")
+        s.wait_text(item_id, "12")
+        s.wait_layout("four letters refused aloud", lambda layout: layout.beeps == beeps + 4)
+        s.shot("signal-settings-letters-refused")
+        s.click_control("SignalSettingsEditor.ButtonCancel")
+        s.wait_gone("^Signal Settings Editor$", 10)
+        s.key("Escape")
+        s.wait_gone(PROJECT_SETTINGS, 10)
         s.quit()
 
 

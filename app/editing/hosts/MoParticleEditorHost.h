@@ -3,15 +3,6 @@
 #include "app/editing/hosts/MoHostOperations.h"
 #include "platform/rtl/UnicodeString.h"
 
-// The operations of the particle editor's effect tree that its commands run.
-#define MO_PARTICLE_EDITOR_OPERATIONS(X)                                                                          \
-    X(AddEmitter) X(AddParticle) X(DeleteObject) X(Undo) X(Redo) X(CopyObjectFromTree) X(PasteObjectFromTree)  \
-    X(DuplicateObjectFromTree)
-#define MO_ENUM_ENTRY(name) name,
-enum class MoParticleEditorOperation { MO_PARTICLE_EDITOR_OPERATIONS(MO_ENUM_ENTRY) };
-#undef MO_ENUM_ENTRY
-const char* MoParticleEditorOperationName(MoParticleEditorOperation operation);
-
 class MoParticleEditorHost {
 public:
     virtual ~MoParticleEditorHost() = default;
@@ -19,8 +10,16 @@ public:
     // Drops the effect nodes copied in the editor.
     virtual void copyDataClear() {}
 
-    // ---- what commands ask of the editor
-    virtual void perform(MoParticleEditorOperation operation) {}
+    // ---- what commands ask of the editor's effect tree, one operation per
+    // command; nothing while the editor has no document open
+    virtual void addEmitterToTree() {}
+    virtual void addParticleToTree() {}
+    virtual void deleteObjectFromTree() {}
+    virtual void undo() {}
+    virtual void redo() {}
+    virtual void copyObjectFromTree() {}
+    virtual void pasteObjectFromTree() {}
+    virtual void duplicateObjectFromTree() {}
     // The selected node of the effect tree: its type ("Root", "Emitter",
     // ...; empty without a selection) and name.
     virtual UnicodeString currentNodeType() const { return UnicodeString(); }
@@ -29,6 +28,8 @@ public:
 };
 
 // The operations above, for MoHostOperations.
-#define MO_PARTICLE_EDITOR_HOST_OPERATIONS(X)                                               \
-    X(copyDataClear) X(perform) X(currentNodeType) X(currentNodeName) X(renameObjectByTree)
+#define MO_PARTICLE_EDITOR_HOST_OPERATIONS(X)                                                                   \
+    X(copyDataClear) X(addEmitterToTree) X(addParticleToTree) X(deleteObjectFromTree) X(undo) X(redo)        \
+    X(copyObjectFromTree) X(pasteObjectFromTree) X(duplicateObjectFromTree) X(currentNodeType) X(currentNodeName) \
+    X(renameObjectByTree)
 MO_HOST_OPERATIONS(MoParticleEditorHost, MO_PARTICLE_EDITOR_HOST_OPERATIONS);

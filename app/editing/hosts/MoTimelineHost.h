@@ -6,7 +6,7 @@
 #include "app/foundation/MoFrameControlSelection.h"
 
 class MoAnime;
-class MoLabel;
+struct MoLabel;
 class MoPart;
 
 // The timeline panel: it holds the editor's current frame.

@@ -19,32 +19,6 @@ void MoPlaceToolWindowNearMouse(TCommonCustomForm* window) {
     MoAdjustWindowPosAtMouseCursor(Application ? Application->MainForm() : nullptr, window);
 }
 
-// ---- the modal run
-
-void MoModalRunRecording::silence() {
-    if (silenced_) return;
-    MoEditOperations::setUndoRecording(false);
-    silenced_ = true;
-}
-
-void MoModalRunRecording::end() {
-    if (!silenced_) return;
-    silenced_ = false;
-    MoEditOperations::setUndoRecording(true);
-}
-
-int MoRunModalValueEditor(TCommonCustomForm* editor, MoModalRunRecording& recording) {
-    // An editor destroyed during its run ended the run with itself.
-    struct RunEnd {
-        TComponentRef<TCommonCustomForm> editor;
-        MoModalRunRecording& recording;
-        ~RunEnd() {
-            if (editor.Get()) recording.end();
-        }
-    } runEnd{TComponentRef<TCommonCustomForm>(editor), recording};
-    return MoShowModal(editor);
-}
-
 // ---- the modeless window
 
 MoToolWindow::MoToolWindow(TComponent* owner, const UnicodeString& showCommand)

@@ -1,14 +1,11 @@
 #pragma once
 // What the small editor windows around the timeline share: placement at the
-// mouse, the undo recording of a modal value editor's run, and the modeless
-// tool window that follows the editing context, commits its own edits and
-// keeps its zoom while hidden. All of it runs on the user-interface thread.
+// mouse and the modeless tool window that follows the editing context,
+// commits its own edits and keeps its zoom while hidden (a modal value
+// editor's run is app/dialogs/MoModalValueRun.h). All of it runs on the
+// user-interface thread.
 
-#include "app/editing/MoEditOperations.h"
-#include "app/editing/MoKeyEditRequest.h"
 #include "platform/ui/Forms.h"
-
-#include <optional>
 
 class MoAnime;
 class MoPart;
@@ -18,58 +15,6 @@ class MoWindowSettings;
 // The window's top-left corner at the mouse, the window kept inside the work
 // area of the main window's screen.
 void MoPlaceToolWindowNearMouse(TCommonCustomForm* window);
-
-// The undo recording of one modal run of a value editor: the run's first
-// commit is recorded, the later ones are not, until the run ends. However it
-// ends (the window's close, a commit that throws, the window destroyed
-// while shown, a modal loop left otherwise) recording is on again.
-class MoModalRunRecording {
-public:
-    MoModalRunRecording() = default;
-    ~MoModalRunRecording() { end(); }
-    MoModalRunRecording(const MoModalRunRecording&) = delete;
-    MoModalRunRecording& operator=(const MoModalRunRecording&) = delete;
-
-    // Runs one commit; after the run's first, recording is off. A commit
-    // that throws ends the run's silence before the exception goes on.
-    template <class Apply>
-    void commit(Apply&& apply) {
-        try {
-            apply();
-        } catch (...) {
-            end();
-            throw;
-        }
-        silence();
-    }
-    bool committedOnce() const { return silenced_; }
-    // Recording on again (nothing when no commit silenced it).
-    void end();
-
-private:
-    void silence();
-    bool silenced_ = false;
-};
-
-// Shows the editor modally (MoShowModal); its run's recording (a member of
-// the editor) is ended when the call returns or unwinds. The modal result.
-int MoRunModalValueEditor(TCommonCustomForm* editor, MoModalRunRecording& recording);
-
-// One commit of a modal run: the request with the value; without a request
-// the key of the kind of the current part at the current frame.
-template <class Value>
-void MoCommitModalValue(MoModalRunRecording& run, std::optional<MoKeyEditRequest>& request, MoAttributeKind kind,
-                        const Value& value) {
-    if (!gEditOperations) return;
-    run.commit([&] {
-        if (request) {
-            request->value = MoKeyEditValue(&value);
-            gEditOperations->applyKeyEditRequest(*request, true);
-        } else {
-            gEditOperations->setKeyValue(kind, value, false, nullptr, -1, nullptr, nullptr);
-        }
-    });
-}
 
 // A modeless tool window that follows the controller's context (project,
 // animation, part, frame) whether shown or not, hides instead of closing,

@@ -71,8 +71,7 @@ void TCurveEditorValueDlg::FormClose(TObject*, TCloseAction&) {
 }
 
 void TCurveEditorValueDlg::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    TForm::KeyDown(key, keyChar, shift);
-    MoSwallowTabKey(key, keyChar);
+    MoDialogKeyDown(this, key, keyChar, shift);
 }
 
 void TCurveEditorValueDlg::setValues(float startTime, float startValue, float endTime, float endValue) {

@@ -3,6 +3,7 @@
 #include "platform/rtl/MoDecimalText.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
+#include "app/editors/curve/MoToolWindow.h"
 #include "app/foundation/MoCommandHelpers.h"
 #include "app/foundation/MoScopedValue.h"
 #include "app/foundation/MoStringTable.h"

@@ -8,8 +8,9 @@
 // the later ones without. What Open writes into the boxes commits nothing.
 // One window per program, gVertexAnimeEditor.
 
+#include "app/dialogs/MoModalValueRun.h"
 #include "app/editing/MoKeyEditRequest.h"
-#include "app/editors/curve/MoToolWindow.h"
+#include "platform/ui/Forms.h"
 
 #include <array>
 #include <optional>

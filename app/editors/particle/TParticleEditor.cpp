@@ -501,19 +501,8 @@ void TParticleEditor::copyDataClear() {
     duplicateData.reset();
 }
 
-void TParticleEditor::perform(MoParticleEditorOperation operation) {
-    if (!isOpen()) return;
-    using O = MoParticleEditorOperation;
-    switch (operation) {
-    case O::AddEmitter: addEmitter(); break;
-    case O::AddParticle: addParticle(); break;
-    case O::DeleteObject: deleteCurrentNode(); break;
-    case O::Undo: Undo(); break;
-    case O::Redo: Redo(); break;
-    case O::CopyObjectFromTree: CopyObjectFromTree(); break;
-    case O::PasteObjectFromTree: PasteObjectFromTree(); break;
-    case O::DuplicateObjectFromTree: DuplicateObjectFromTree(); break;
-    }
+void TParticleEditor::whenOpen(void (TParticleEditor::*operation)()) {
+    if (isOpen()) (this->*operation)();
 }
 
 UnicodeString TParticleEditor::currentNodeName() const { return currentNode ? currentNode->name : UnicodeString(); }

@@ -101,7 +101,14 @@ public:
 
     // ---- MoParticleEditorHost
     void copyDataClear() override;
-    void perform(MoParticleEditorOperation operation) override;
+    void addEmitterToTree() override { whenOpen(&TParticleEditor::addEmitter); }
+    void addParticleToTree() override { whenOpen(&TParticleEditor::addParticle); }
+    void deleteObjectFromTree() override { whenOpen(&TParticleEditor::deleteCurrentNode); }
+    void undo() override { whenOpen(&TParticleEditor::Undo); }
+    void redo() override { whenOpen(&TParticleEditor::Redo); }
+    void copyObjectFromTree() override { whenOpen(&TParticleEditor::CopyObjectFromTree); }
+    void pasteObjectFromTree() override { whenOpen(&TParticleEditor::PasteObjectFromTree); }
+    void duplicateObjectFromTree() override { whenOpen(&TParticleEditor::DuplicateObjectFromTree); }
     UnicodeString currentNodeType() const override { return CurrentNodeType(); }
     UnicodeString currentNodeName() const override;
     void renameObjectByTree(const UnicodeString& name) override { RenameObjectByTree(name); }
@@ -361,6 +368,8 @@ public:
     static std::atomic<std::int32_t> viewportHeight;
 
 private:
+    // A command's operation runs only while a document is open.
+    void whenOpen(void (TParticleEditor::*operation)());
     void bindControls();
     void setTexts();
     void destroyRenderers();

@@ -6,6 +6,7 @@
 
 #include "app/imaging/moimglib/MoImgLib.h"
 #include "app/imaging/moimglib/MoImgLoader.h"
+#include "app/imaging/qdimg/QdiPngChunks.h"
 
 #include <png.h>
 
@@ -120,6 +121,7 @@ int guardedPngPass(int pass)
         return s.pending ? s.pending : IMGERR_DATA;
     png_set_error_fn(s.png, nullptr, onError, onWarning);
     png_set_read_fn(s.png, nullptr, onRead);
+    qdiPngSkipUnusedChunks(s.png);
     png_set_read_user_transform_fn(s.png, greyTransform);
     png_set_sig_bytes(s.png, 0);
     png_read_info(s.png, s.info);

@@ -1,4 +1,5 @@
 #include "app/imaging/qdimg/QdiDecoderImpl.h"
+#include "app/imaging/qdimg/QdiLoadImage.h"
 
 #include <algorithm>
 #include <cctype>
@@ -111,6 +112,12 @@ int vcheck(int minimum, int value, int maximum)
     if (value < minimum || value > maximum)
         qdimg::error_abort(QDIERR_INVALID);
     return value;
+}
+
+void check_layer_size(std::int64_t width, std::int64_t height)
+{
+    if (width > QDI_MAX_LOADABLE_WIDTH.load() || height > QDI_MAX_LOADABLE_HEIGHT.load())
+        qdimg::error_abort(QDIERR_SIZE);
 }
 
 } // namespace qdimgdecoder

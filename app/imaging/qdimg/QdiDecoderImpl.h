@@ -121,6 +121,9 @@ T& new_format_context(QDIDECODER_IMPL* decoder)
 }
 
 int vcheck(int minimum, int value, int maximum);
+// 104 for a layer or frame wider or taller than the loadable limits, which
+// the loader applies to the document (QDI_MAX_LOADABLE_WIDTH and _HEIGHT).
+void check_layer_size(std::int64_t width, std::int64_t height);
 
 // Byte reader.
 int get_byte(QDIDECODER_IMPL* decoder);

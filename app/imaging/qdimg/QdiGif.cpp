@@ -520,6 +520,11 @@ void decodeImage(GifContext& ctx, int minimum)
 {
     QDIDECODER_IMPL* d = ctx.decoder;
     const QDIRGB* table = colourTable(ctx);
+    // Every frame keeps the loadable limits; a composed layer is the whole
+    // screen, which the frames may have grown.
+    check_layer_size(ctx.width, ctx.height);
+    if (ctx.compose_colour || (ctx.compose_indexes && ctx.animated))
+        check_layer_size(ctx.screen_width, ctx.screen_height);
     BITMAPINFO* picture = qdiDIBAlloc(ctx.width, ctx.height, 8, ctx.image_count);
     BITMAPINFO* alpha = nullptr;
     if (picture && ctx.image_alpha)

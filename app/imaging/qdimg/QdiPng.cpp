@@ -5,6 +5,7 @@
 // the setjmp in the guarded function that called libpng, which then throws
 // the code from our own frame.
 #include "app/imaging/qdimg/QdiDecoderImpl.h"
+#include "app/imaging/qdimg/QdiPngChunks.h"
 
 #include <png.h>
 
@@ -115,6 +116,7 @@ bool readInfoGuarded(PngContext& ctx)
     if (setjmp(png_jmpbuf(ctx.png)))
         rethrow(ctx);
     png_set_read_fn(ctx.png, &ctx, png_read_fn);
+    qdiPngSkipUnusedChunks(ctx.png);
     png_set_read_user_transform_fn(ctx.png, png_user_transform);
     png_set_sig_bytes(ctx.png, ctx.sig_bytes);
     png_read_info(ctx.png, ctx.info);

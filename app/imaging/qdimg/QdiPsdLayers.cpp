@@ -215,6 +215,7 @@ void readChannels(PsdContext& ctx, PsdLayer& layer, int layerNumber)
                 rec.y = t;
                 rec.width = noPixels ? 0 : r - l;
                 rec.height = noPixels ? 0 : b - t;
+                check_layer_size(rec.width, rec.height);
                 rec.bitmap.reset(psd_alloc_bmp(rec.width, rec.height, 8, 0));
                 if (!rec.bitmap)
                     error_abort(QDIERR_MEMORY);
@@ -243,6 +244,7 @@ void readChannels(PsdContext& ctx, PsdLayer& layer, int layerNumber)
                 rec.y = layer.top;
                 rec.width = layer.right - layer.left;
                 rec.height = layer.bottom - layer.top;
+                check_layer_size(rec.width, rec.height);
                 rec.bitmap.reset(psd_alloc_bmp(rec.width, rec.height, ctx.output_depth, ctx.colour_count));
                 if (!rec.bitmap)
                     error_abort(QDIERR_MEMORY);

@@ -94,7 +94,7 @@ public:
     void AnimeChanged();
     void UpdateListModeCommand();
     void updateTagFilter(const std::vector<MoTag>* tags);
-    void clearTagFilter();
+    void clearTagFilter() override;
     void MoveToTagFilter();
     UnicodeString tagFilter() const;
     void UpdateCell(MoCell* cell, bool force);

@@ -73,25 +73,30 @@ int TFrameControlFloating::lineTop(const FrameControlRow& row, MoAttributeKind k
            int(std::distance(row.m_AttrLines.begin(), it)) * FrameControlRow::AttrItemHeight;
 }
 
-void TFrameControlFloating::ChartMouseDown(TObject*, TMouseButton button, TShiftState shift, float X, float Y) {
-    using R = FrameControlRow;
-    if ((button == mbLeft || button == mbRight) && FrameControlPlayingSequence()) return;
+bool TFrameControlFloating::beginPanePress(TPanel* pane, TScrollBar* horizontal, TMouseButton button,
+                                           TShiftState shift, float X, float Y) {
+    if ((button == mbLeft || button == mbRight) && FrameControlPlayingSequence()) return false;
     if (MoMainWindowHost* main = MoGetControllerHosts().mainWindow) main->setActiveTarget(u"FrameControl");
-    const int x = int(X), y = int(Y);
     FrameControlPointer& pointer = frameControlPointer();
     pointer.lastButton = button;
     pointer.lastShift = shift;
     pointer.lastPos = TPointF(X, Y);
-
     if (button == mbMiddle || (button == mbLeft && MoIsKeyPressing(MoVirtualKey::Space))) {
         pointer.handStartMouse = MoGetMousePos();
-        pointer.handStartValues = TPointF(ChartHSB->Value(), TreeVSB->Value());
+        pointer.handStartValues = TPointF(horizontal->Value(), TreeVSB->Value());
         pointer.handScrolling = true;
-        Chart->Capture();
+        pane->Capture();
         gIsMouseDragging = true;
-        Chart->SetCursor(crHandPoint);
-        return;
+        pane->SetCursor(crHandPoint);
+        return false;
     }
+    return true;
+}
+
+void TFrameControlFloating::ChartMouseDown(TObject*, TMouseButton button, TShiftState shift, float X, float Y) {
+    using R = FrameControlRow;
+    if (!beginPanePress(Chart, ChartHSB, button, shift, X, Y)) return;
+    const int x = int(X), y = int(Y);
 
     chartClickedKeyExists_ = false;
     chartShiftAtPress_ = false;

@@ -119,23 +119,8 @@ void TFrameControlFloating::clearCurrentPart() {
 
 void TFrameControlFloating::TreeMouseDown(TObject*, TMouseButton button, TShiftState shift, float X, float Y) {
     if (activePaneIsTimeline()) clickTimer_.DoMouseDown(button, shift, X, Y);
-    if ((button == mbLeft || button == mbRight) && FrameControlPlayingSequence()) return;
-    if (MoMainWindowHost* main = MoGetControllerHosts().mainWindow) main->setActiveTarget(u"FrameControl");
+    if (!beginPanePress(Tree, TreeHSB, button, shift, X, Y)) return;
     const int x = int(X), y = int(Y);
-    FrameControlPointer& pointer = frameControlPointer();
-    pointer.lastButton = button;
-    pointer.lastShift = shift;
-    pointer.lastPos = TPointF(X, Y);
-
-    if (button == mbMiddle || (button == mbLeft && MoIsKeyPressing(MoVirtualKey::Space))) {
-        pointer.handStartMouse = MoGetMousePos();
-        pointer.handStartValues = TPointF(TreeHSB->Value(), TreeVSB->Value());
-        pointer.handScrolling = true;
-        Tree->Capture();
-        gIsMouseDragging = true;
-        Tree->SetCursor(crHandPoint);
-        return;
-    }
 
     TMOItemFromPointResult hit;
     if (button == mbRight) {

@@ -23,7 +23,7 @@
 class FrameControlInternal;
 class MoAnime;
 class MoCell;
-class MoLabel;
+struct MoLabel;
 class MoPart;
 class TBitmap;
 class TEdit;
@@ -483,6 +483,14 @@ private:
     void setPlayerRange();
     void makeActivePane();
     void startRowDrag(FrameControlRow& pressed);
+    // A press's first steps on the tree or the chart (the pane, scrolled
+    // sideways by its horizontal bar): false for the left or right button
+    // while a sequence plays; else the timeline becomes the active target,
+    // the press is recorded, and the middle button, or the left one with
+    // Space held, starts a hand scroll of the pane (false too: the press
+    // goes no further).
+    bool beginPanePress(TPanel* pane, TScrollBar* horizontal, TMouseButton button, TShiftState shift, float X,
+                        float Y);
     // The controller's current part follows the tree, without echo.
     void announceCurrentPart(MoPart* part);
     void clearCurrentPart();

@@ -120,7 +120,8 @@ TEST_F(MessageDialogTest, KeysPressButtonsByAcceleratorAndMoveTheFocus) {
         {"c is cancel before close", Cancel | MoMsgDlgBtn::Close, {{vkC, {}}}, MoQueryResult::Cancel},
         {"right from yes, then space", Yes | No, {{vkRight, {}}, {vkSpace, {}}}, MoQueryResult::No},
         {"left on the first stays", Yes | No, {{vkLeft, {}}, {vkReturn, {}}}, MoQueryResult::Yes},
-        {"tab moves nothing", Yes | No, {{vkTab, {}}, {vkSpace, {}}}, MoQueryResult::Yes},
+        {"tab moves on to no", Yes | No, {{vkTab, {}}, {vkSpace, {}}}, MoQueryResult::No},
+        {"shift+tab goes back to yes", Yes | No, {{vkTab, {}}, {vkTab, {ssShift}}, {vkSpace, {}}}, MoQueryResult::Yes},
     };
     for (const Row& row : rows) {
         const int result = open(MoMsgDlgType::Warning, u"", u"text", row.buttons, MoMsgDlgBtn::None,
@@ -276,6 +277,33 @@ TEST_F(MessageDialogTest, TheCheckBoxIsBoundForOneShowing) {
         EXPECT_FALSE(d.CheckBox1->Visible());
         d.Close();
     });
+}
+
+// A text of several lines with the check box, as the start's Welcome notice
+// shows it: the box stands below the text's frame, inside the window,
+// on every showing (the second lays the text out wrapped).
+TEST_F(MessageDialogTest, TheCheckBoxStandsBelowTheTextOfSeveralLines) {
+    const UnicodeString text = gTextResourceManager->getText(u"Message_InfoShowVer6Introduction");
+    ASSERT_GT(text.Pos(u"\n"), 0);
+    const std::vector<UnicodeString> captions{u"Open Support Page"};
+    for (int showing = 1; showing <= 2; ++showing) {
+        bool doNotShow = false;
+        dialog->setCheckBox(u"Do not show this message again", &doNotShow);
+        open(MoMsgDlgType::Information, u"Welcome", text, MoMsgDlgBtn(0x1800), MoMsgDlgBtn::Custom1,
+             [&](TMoMessageDialog& d) {
+                 MoUiTest::ProcessEvents(50);
+                 const TRectF memo = d.Memo->AbsoluteRect(), box = d.CheckBox1->AbsoluteRect();
+                 EXPECT_GE(box.Top, memo.Bottom) << "showing " << showing;
+                 EXPECT_LE(box.Bottom, d.LayoutButtons->AbsoluteRect().Top) << "showing " << showing;
+                 EXPECT_GE(memo.Height(), d.Memo->ContentSize().cy) << "the text fits its frame, showing " << showing;
+                 EXPECT_LE(memo.Right, d.LayoutText->AbsoluteRect().Right) << "the text within the window, showing "
+                                                                          << showing;
+                 if (showing == 2)
+                     EXPECT_TRUE(MoUiTest::GrabToPng(&d, UnicodeString(MO_ARTIFACT_DIR) + u"/forms/MoMessageDialogCheckBox.png"));
+                 d.Close();
+             },
+             &captions);
+    }
 }
 
 TEST(MoMessage, OwnDialogRequestsReachTheRecordingPresenter) {

@@ -59,6 +59,12 @@ TEST(FeedDates, FivePatternsAndTheirFailures) {
         {"Mon, 31 Feb 2015 10:20:30 GMT", "", ""},
         {"Mon, 07 Sep 2015 10:20:30 XYZ", "", ""},
         {"", "", ""},
+        // Numbers beyond an int fail the date rather than wrap round to a valid one.
+        {"Mon, 4294967303 Sep 2015 10:20:30 GMT", "", ""},
+        {"Mon, 07 Sep 4294969311 10:20:30 GMT", "", ""},
+        {"Mon, 07 Sep 2015 4294967306:20:30 GMT", "", ""},
+        {"8090009000", "", ""},
+        {"Mon, 07 Sep 2147483647 10:20:30 GMT", "", ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(MoConvertFeedDate(c.text, MoLanguage::en), c.english) << c.text;

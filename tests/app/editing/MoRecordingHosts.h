@@ -558,9 +558,14 @@ public:
     ~MoFakeParticleEditor() override;
     explicit MoFakeParticleEditor(MoCallLog* log) : log_(log) {}
     void copyDataClear() override { log_->add("particle.copyDataClear"); }
-    void perform(MoParticleEditorOperation operation) override {
-        log_->add("particle." + std::string(MoParticleEditorOperationName(operation)));
-    }
+    void addEmitterToTree() override { log_->add("particle.addEmitterToTree"); }
+    void addParticleToTree() override { log_->add("particle.addParticleToTree"); }
+    void deleteObjectFromTree() override { log_->add("particle.deleteObjectFromTree"); }
+    void undo() override { log_->add("particle.undo"); }
+    void redo() override { log_->add("particle.redo"); }
+    void copyObjectFromTree() override { log_->add("particle.copyObjectFromTree"); }
+    void pasteObjectFromTree() override { log_->add("particle.pasteObjectFromTree"); }
+    void duplicateObjectFromTree() override { log_->add("particle.duplicateObjectFromTree"); }
     UnicodeString currentNodeType() const override { return nodeType; }
     UnicodeString currentNodeName() const override { return nodeName; }
     void renameObjectByTree(const UnicodeString& name) override {

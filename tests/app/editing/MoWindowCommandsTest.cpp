@@ -6,6 +6,7 @@
 #include "tests/app/editing/MoCommandTestScene.h"
 #include "tests/app/editing/MoTimelineSelectionFake.h"
 
+#include "app/editing/MoCommandDispatcher.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoDialogHost.h"
 #include "app/editing/hosts/MoLayoutHost.h"
@@ -306,6 +307,46 @@ TEST_F(MoWindowCommands, EffectNodesAreRenamedWithABeepForTheRootAndAnEmptyName)
         EXPECT_EQ(hosts.starting("dialogs.inputBox").size(), c.asked ? 1u : 0u);
         EXPECT_EQ(hosts.starting("particle.renameObjectByTree"),
                   c.renamed ? std::vector<std::string>{c.renamed} : std::vector<std::string>());
+    }
+}
+
+// Each effect editor command needs its own operation of the editor, so that
+// an editor without one has that command disabled and keeps the others.
+TEST_F(MoWindowCommands, EffectEditorCommandsEachNeedTheirOwnOperation) {
+    const struct {
+        const char16_t* command;
+        const char* operation;
+    } cases[] = {
+        {u"EffectEditorAddEmiter", "addEmitterToTree"},
+        {u"EffectEditorAddParticle", "addParticleToTree"},
+        {u"EffectEditorDeleteObject", "deleteObjectFromTree"},
+        {u"EffectEditorUndo", "undo"},
+        {u"EffectEditorRedo", "redo"},
+        {u"EffectEditorCopy", "copyObjectFromTree"},
+        {u"EffectEditorPaste", "pasteObjectFromTree"},
+        {u"EffectEditorDuplicate", "duplicateObjectFromTree"},
+    };
+    // An editor with its history and nothing else.
+    class HistoryOnly final : public MoParticleEditorHost {
+    public:
+        void undo() override {}
+        void redo() override {}
+    } historyOnly;
+    MoRegisterHost<&MoControllerHosts::particleEditor>(&historyOnly);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.operation);
+        const std::string operation = c.operation;
+        const bool implemented = operation == "undo" || operation == "redo";
+        EXPECT_EQ(MoCommandDispatcher::MissingOperation(c.command).ToUtf8(),
+                  implemented ? std::string() : "particleEditor." + operation);
+    }
+    // The recording editor, set by hand: every command reaches its call.
+    MoGetControllerHosts().particleEditor = &hosts.particleEditor;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.operation);
+        hosts.calls.clear();
+        run(c.command);
+        EXPECT_EQ(hosts.starting("particle."), std::vector<std::string>{std::string("particle.") + c.operation});
     }
 }
 

@@ -2,12 +2,15 @@
 #include "app/imaging/qdimg/QdiLoadImage.h"
 #include "platform/rtl/UnicodeString.h"
 #include "platform/ui/Bitmap.h"
+#include "tests/app/imaging/QdiPsdWriter.h"
 #include "tests/app/imaging/QdiTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace qditest;
 
@@ -86,6 +89,68 @@ TEST_F(LoadImage, LimitsAreInclusive)
     EXPECT_EQ(big->Width(), 4096);
     EXPECT_FALSE(load(put("wide.png", greyPng(4097, 1)), code));
     EXPECT_EQ(code, 104);
+}
+
+// A 6 x 4 RGB document with one layer of the given rectangle, all zeros.
+Bytes psdWithLayer(std::int32_t bottom, std::int32_t right, bool mask = false)
+{
+    const Bytes samples(std::size_t(bottom) * std::size_t(right), 0);
+    LayerSpec layer(0, 0, bottom, right, {{0, samples}, {1, samples}, {2, samples}});
+    if (mask) {
+        layer.mask = true;
+        layer.maskBottom = 1;
+        layer.maskRight = 4097;
+        layer.channels.push_back({-2, Bytes(4097, 0)});
+    }
+    const Bytes plane(24, 0);
+    PsdSpec spec(PsdRGB, 8, 6, 4, {plane, plane, plane});
+    spec.layerSection = layerSection({layer});
+    return makePsd(spec);
+}
+
+// A 6 x 6 screen of two colours with one frame of the given size, whose
+// data ends at once (its rows stay 0).
+Bytes gifWithFrame(int width, int height)
+{
+    Writer w;
+    w.text("GIF89a").u16(6).u16(6).u8(0x80).u8(0).u8(0).zeros(6);
+    w.u8(0x2C).u16(0).u16(0).u16(unsigned(width)).u16(unsigned(height)).u8(0);
+    w.u8(2).u8(2).u8(0x44).u8(0x01).u8(0).u8(0x3B);
+    return w.data;
+}
+
+TEST_F(LoadImage, LayersAndFramesKeepTheLimitsOfTheDocument)
+{
+    const struct {
+        const char* name;
+        Bytes file;
+        int code;
+        int width;
+    } cases[] = {
+        {"wide.psd", psdWithLayer(1, 4097), 104, 0},
+        {"tall.psd", psdWithLayer(4097, 1), 104, 0},
+        {"widemask.psd", psdWithLayer(1, 4, true), 104, 0},
+        {"widest.psd", psdWithLayer(1, 4096), 0, 4096},
+        {"wide.gif", gifWithFrame(4097, 1), 104, 0},
+        {"tall.gif", gifWithFrame(1, 4097), 104, 0},
+        {"widest.gif", gifWithFrame(4096, 1), 0, 4096},
+    };
+    for (const auto& c : cases) {
+        std::int32_t code;
+        const auto bitmap = load(put(c.name, c.file), code);
+        EXPECT_EQ(code, c.code) << c.name;
+        EXPECT_EQ(bitmap ? bitmap->Width() : 0, c.width) << c.name;
+    }
+    // The limits are the project's: raised, they let the same layers and frames through.
+    struct RaisedLimits {
+        RaisedLimits() { QDI_MAX_LOADABLE_WIDTH = QDI_MAX_LOADABLE_HEIGHT = 8192; }
+        ~RaisedLimits() { QDI_MAX_LOADABLE_WIDTH = QDI_MAX_LOADABLE_HEIGHT = 4096; }
+    } raised;
+    for (const auto& c : cases) {
+        std::int32_t code;
+        const auto bitmap = load(put(c.name, c.file), code);
+        EXPECT_EQ(code, 0) << c.name << " under raised limits";
+    }
 }
 
 TEST_F(LoadImage, TruncatedPngGives103)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <functional>
 
@@ -293,6 +294,37 @@ TEST(PngDecode, DamagedImageDataGives103)
     const Decoded d = decodeBytes(file, "c.png", {{}, {QDIFORMAT_PNG}, true});
     EXPECT_EQ(d.init, 0);
     EXPECT_EQ(d.code, 103);
+}
+
+// Text chunks are no part of the image: the decoder passes over them, so a
+// chunk that declares more than the file holds costs nothing but the file.
+TEST(PngDecode, TextChunksArePassedOver)
+{
+    const Bytes plain = makePng(rgb8(false));
+    auto withChunk = [&](const char* type, const std::string& data) {
+        Writer chunk;
+        chunk.bigEndian = true;
+        chunk.u32(std::uint32_t(data.size())).text(type).text(data);
+        chunk.u32(std::uint32_t(crc32(0, chunk.data.data() + 4, uInt(chunk.data.size() - 4))));
+        Bytes file = plain;
+        file.insert(file.begin() + 33, chunk.data.begin(), chunk.data.end()); // after IHDR
+        return file;
+    };
+    const Decoded expected = decodeBytes(plain, "p.png");
+    ASSERT_EQ(expected.code, 0);
+    for (const char* type : {"tEXt", "zTXt", "iTXt"}) {
+        const Decoded d = decodeBytes(withChunk(type, std::string("Comment\0\0\0\0words", 17)), "t.png");
+        EXPECT_EQ(d.code, 0) << type;
+        ASSERT_EQ(d.layers.size(), 1u) << type;
+        EXPECT_EQ(d.layers[0].rgba, expected.layers[0].rgba) << type;
+        // A length of almost 2 GB with the file ending after it.
+        Bytes cut(plain.begin(), plain.begin() + 33);
+        Writer head;
+        head.bigEndian = true;
+        head.u32(0x7E000037).text(type).text("Comment");
+        cut.insert(cut.end(), head.data.begin(), head.data.end());
+        EXPECT_NE(decodeBytes(cut, "c.png", {{}, {QDIFORMAT_PNG}, true}).init, 0) << type;
+    }
 }
 
 } // namespace

@@ -327,3 +327,30 @@ TEST_F(OldVersionExporter, EachSwitchShowsItsHintInTheBandWhileTheMouseIsOverIt)
         MoUiTest::Click(d.buttonCancel);
     }));
 }
+
+// Tab leaves the output folder field as a click elsewhere does: the focus
+// moves on to "...", the path line below shows the folder typed, and Tab
+// and Shift+Tab go through the dialog's controls in the Part's order.
+TEST_F(OldVersionExporter, TabMovesOnAndCommitsTheFolderAsAClickDoes) {
+    MoOldVersionExporterSettings start;
+    EXPECT_TRUE(openAndAct(start, [&](TMoOldVersionExporterDialog& d) {
+        MoUiTest::Click(d.editOutputFolder);
+        d.editOutputFolder->SelectAll();
+        MoUiTest::Type(&d, u"out");
+        MoUiTest::KeyPress(&d, vkTab);
+        EXPECT_EQ(d.Focused(), d.buttonOutputFolder) << "Tab moves the focus on";
+        EXPECT_EQ(d.textOutputFolder->Text(), inProject("out")) << "and the path line follows the field";
+        const std::vector<TControl*> order{d.checkOpenOutputFolder, d.checkDontPerform, d.checkLogWarningOnly,
+                                           d.checkRemoveSetup, d.buttonOK, d.buttonCancel, d.comboNewPlatform,
+                                           d.editOutputFolder, d.buttonOutputFolder};
+        for (TControl* next : order) {
+            MoUiTest::KeyPress(&d, vkTab);
+            EXPECT_EQ(d.Focused(), next) << "Tab to " << next->Name().ToUtf8();
+        }
+        for (auto back = order.rbegin() + 1; back != order.rend(); ++back) {
+            MoUiTest::KeyPress(&d, vkTab, {ssShift});
+            EXPECT_EQ(d.Focused(), *back) << "Shift+Tab to " << (*back)->Name().ToUtf8();
+        }
+        MoUiTest::Click(d.buttonCancel);
+    }));
+}

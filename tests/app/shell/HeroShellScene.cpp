@@ -21,20 +21,7 @@
 #include <string>
 
 void HeroShellScene::SetUp() {
-    if (!Application->Initialized()) Application->Initialize();
-    gOptions = &options;
-    ensureProductDataFolder(false);
-    GxGuiShell::InitParam param;
-    param.onDispatchCommand = [](const UnicodeString& command) {
-        if (command == u"Undo" && gUndoBuffer) gUndoBuffer->undo();
-    };
-    ASSERT_TRUE(GxGuiShell::Init(param));
-    texts = std::make_unique<GxTestTexts>();
-    initEnumDisplayNames();
-    MoGetControllerHosts().mainWindow = &mainWindow;
-    if (!gUndoBuffer) undoOrder = std::make_unique<MoGlobalUndoBuffer>(0);
-    gUndoBuffer->clear();
-    MoEditOperations::setUndoRecording(true);
+    ASSERT_NO_FATAL_FAILURE(shell.start(options, mainWindow, {GxSceneShell::undoThen()}));
     sCreateKeyAtSetValue = true;
 
     std::filesystem::copy(std::string(std::getenv("MOTILOOM_TEST_DATA")) + "/project/hero", folder.file("hero"),
@@ -64,12 +51,7 @@ void HeroShellScene::TearDown() {
     gController.project = nullptr;
     delete project;
     project = nullptr;
-    undoOrder.reset();
-    MoGetControllerHosts().mainWindow = nullptr;
-    texts.reset();
-    GxGuiShell::Destroy();
-    GxGuiShell::ResetForTest();
-    gOptions = nullptr;
+    shell.stop();
 }
 
 MoPart* HeroShellScene::addPart(const char16_t* name, MoPartType type, MoPart* parent) {
@@ -79,6 +61,13 @@ MoPart* HeroShellScene::addPart(const char16_t* name, MoPartType type, MoPart* p
     part->type = type;
     hero->model->addPart(parent ? parent : root, part, MoTreeInsertPosition::LastChild);
     return part;
+}
+
+void HeroShellScene::select(std::vector<MoPart*> parts, MoPart* current, int frame) {
+    project->currentPart_ = current;
+    timeline.rows = std::move(parts);
+    timeline.active = current;
+    timeline.frame = frame;
 }
 
 int HeroShellScene::undoSteps() const { return static_cast<int>(gUndoBuffer->undoStack.size()); }

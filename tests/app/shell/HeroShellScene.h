@@ -20,11 +20,12 @@
 #include "tests/app/editing/MoRecordingHosts.h"
 #include "tests/app/editing/MoTimelineSelectionFake.h"
 #include "tests/app/serialization/MoSerializationTestUtil.h"
-#include "tests/app/shell/GxShellTestSupport.h"
+#include "tests/app/shell/GxSceneShell.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 class MoAnimePack;
 class MoPart;
@@ -55,6 +56,9 @@ protected:
         k->value->set<T>(value);
         track->addKeyframe(k);
     }
+    // The parts selected in the timeline, the current one (its row active)
+    // and the current frame.
+    void select(std::vector<MoPart*> parts, MoPart* current, int frame = 0);
     int undoSteps() const;
     void undo();
 
@@ -64,8 +68,7 @@ public:
     MoCallLog log;
     MoFakeMainWindow mainWindow{&log};
     MoTimelineSelectionFake timeline;
-    std::unique_ptr<MoGlobalUndoBuffer> undoOrder;
-    std::unique_ptr<GxTestTexts> texts;
+    GxSceneShell shell;
     MoProject* project = nullptr;
     MoAnimePack* hero = nullptr;
     MoAnime* walk = nullptr;

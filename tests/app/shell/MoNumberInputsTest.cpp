@@ -8,11 +8,13 @@
 #include "platform/ui/Platform.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/UiTest.h"
+#include "tests/app/editing/MoCommandTestSupport.h"
 #include "tests/platform/rtl/MoUserLocale.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -55,29 +57,124 @@ TEST_F(MoNumberInputsTest, TypingIsFilteredByTheSettings) {
     struct Case {
         const char* what;
         MoNumberEditInfo settings;
-        int maxLength;
         const char16_t* typed;
         const char16_t* shown;
+        int beeps;  // the characters refused
     } cases[] = {
-        {"0 to 999, whole numbers: digits only, three of them", {false, 0, 999}, 3, u"12-3.4", u"123"},
-        {"-1 to 1 with 3 decimals: the minus lands in front", {true, -1, 1, 0, 3, 0.1}, 6, u"0.5-", u"-0.5"},
-        {"a second minus is swallowed", {true, -1, 1, 0, 3, 0.1}, 6, u"-0.5-", u"-0.5"},
-        {"a second point is swallowed", {true, 0, 999, 0, 2}, 6, u"1.2.3", u"1.23"},
-        {"a comma is typed as the point", {true, 0, 999, 0, 2}, 6, u"1,25", u"1.25"},
-        {"a comma after a point is swallowed", {true, 0, 999, 0, 2}, 6, u"1.2,3", u"1.23"},
-        {"whole numbers refuse a comma as a point", {false, 0, 999}, 3, u"1,5", u"15"},
-        {"the wider bound sets the length: -1000 fits beside 10", {false, -1000, 10}, 5, u"-1000", u"-1000"},
-        {"-10 to 10 leaves room for three", {false, -10, 10}, 3, u"-500", u"-50"},
+        {"0 to 999, whole numbers: digits only, none cut", {false, 0, 999}, u"12-3.4", u"1234", 2},
+        {"-1 to 1 with 3 decimals: the minus lands in front", {true, -1, 1, 0, 3, 0.1}, u"0.5-", u"-0.5", 0},
+        {"a second minus is swallowed", {true, -1, 1, 0, 3, 0.1}, u"-0.5-", u"-0.5", 1},
+        {"a second point is swallowed", {true, 0, 999, 0, 2}, u"1.2.3", u"1.23", 1},
+        {"a comma is typed as the point", {true, 0, 999, 0, 2}, u"1,25", u"1.25", 0},
+        {"a comma after a point is swallowed", {true, 0, 999, 0, 2}, u"1.2,3", u"1.23", 1},
+        {"whole numbers refuse a comma as a point", {false, 0, 999}, u"1,5", u"15", 1},
+        {"-1000 beside a maximum of 10", {false, -1000, 10}, u"-1000", u"-1000", 0},
+        {"a number beyond -10 to 10 is typed whole", {false, -10, 10}, u"-500", u"-500", 0},
+        {"letters are refused", {false, -999999, 999999}, u"abc12x", u"12", 4},
     };
     for (const Case& c : cases) {
         MoResetTEditAsNumberInput(edit);
         edit->SetText(u"");
         MoSetTEditAsNumberInput(edit, c.settings, nullptr);
-        EXPECT_EQ(edit->MaxLength(), c.maxLength) << c.what;
+        EXPECT_EQ(edit->MaxLength(), 0) << c.what << ": no length that would cut a number";
         edit->SetFocus();
+        MoInstalledBeepCounter beeps;
         type(c.typed);
         EXPECT_EQ(edit->Text(), c.shown) << c.what;
+        EXPECT_EQ(beeps.beeps, c.beeps) << c.what << ": each refusal aloud";
     }
+}
+
+// Every kind of number field, typed into and left by Tab as a user does: a
+// number beyond the range shows the range's end, never its first digits; a
+// letter is refused aloud and a comma is the point. (A plain field of four
+// digits refuses a fifth, aloud: the timeline's frame fields.)
+TEST_F(MoNumberInputsTest, ATypedNumberBeyondTheRangeIsHeldToItsEndInEveryKindOfField) {
+    int boundInt = 0;
+    float boundFloat = 0;
+    const auto input = [&](MoNumberEditInfo settings, void* bound) {
+        return [this, settings, bound]() -> TCustomEdit* {
+            MoSetTEditAsNumberInput(edit, settings, bound);
+            return edit;
+        };
+    };
+    const auto box = [&](double min, double max, int decimals, TNumValueType type) {
+        return [=, this]() -> TCustomEdit* { return numberBox(min, max, decimals, type); };
+    };
+    struct Case {
+        const char* what;
+        std::function<TCustomEdit*()> make;
+        const char16_t* typed;
+        const char16_t* shown;
+        int beeps;
+    } cases[] = {
+        {"a sequence index, 0 to 999999", input({false, 0, 999999, 0, 0, 1}, nullptr), u"12345678", u"999999", 0},
+        {"a letter in front is refused", input({false, 0, 999999, 0, 0, 1}, nullptr), u"x12345678", u"999999", 1},
+        {"an effect key's start frame, 0 to 9999, bound", input({false, 0, 9999, 0, 3, 1}, &boundInt), u"5000000",
+         u"9999", 0},
+        {"the backup interval, 5 to 720", input({false, 5, 720, 0, 3, 1}, nullptr), u"1000", u"720", 0},
+        {"a decimal input, a comma as the point", input({true, -999, 999, 1, 3, 1}, &boundFloat), u"12345,5",
+         u"999.000", 0},
+        {"a decimal input below its range", input({true, -999, 999, 1, 3, 1}, &boundFloat), u"-5000", u"-999.000", 0},
+        {"a signal item id, letters refused", input({false, -999999, 999999, 0, 0, 1}, nullptr), u"abc12x", u"12", 4},
+        {"a number box of eleven characters", box(0, 100, 0, TNumValueType::Integer), u"123456789012345", u"100", 4},
+        {"a number box takes a comma as the point", box(0, 10, 2, TNumValueType::Float), u"2,5", u"2.5", 0},
+        {"a number box refuses letters", box(0, 100, 2, TNumValueType::Float), u"1e5", u"15", 1},
+        {"a spin box", [&]() -> TCustomEdit* {
+             auto* designed = new TSpinBox(form.get());
+             designed->SetParent(form.get());
+             designed->SetBounds(150, 40, 100, 24);
+             designed->SetMax(50);
+             return MoReplaceTSpinBoxToMoSpinBox(designed, true, nullptr);
+         }, u"999", u"50", 0},
+        {"the layer's own number box", [&]() -> TCustomEdit* {
+             auto* plain = new TNumberBox(form.get());
+             plain->SetParent(form.get());
+             plain->SetBounds(150, 70, 100, 24);
+             plain->SetValueType(TNumValueType::Float);
+             return plain;
+         }, u"5000,5", u"100.00", 0},
+        {"a plain field of four digits", [&]() -> TCustomEdit* {
+             edit->SetFilterChar(u"0123456789");
+             edit->SetMaxLength(4);
+             return edit;
+         }, u"12345", u"1234", 1},
+    };
+    for (const Case& c : cases) {
+        MoResetTEditAsNumberInput(edit);
+        edit->SetFilterChar(UnicodeString());
+        edit->SetMaxLength(0);
+        edit->SetText(u"");
+        TCustomEdit* field = c.make();
+        MoUiTest::Click(field);
+        field->SelectAll();
+        MoInstalledBeepCounter beeps;
+        type(c.typed);
+        key(vkTab);
+        EXPECT_FALSE(field->IsFocused()) << c.what << ": Tab leaves the field";
+        EXPECT_EQ(field->Text(), c.shown) << c.what;
+        EXPECT_EQ(beeps.beeps, c.beeps) << c.what;
+        if (field != edit) field->SetVisible(false);
+    }
+    EXPECT_EQ(boundInt, 9999) << "the bound variable holds the range's end";
+    EXPECT_EQ(boundFloat, -999.0f);
+}
+
+// A paste the field cannot take whole is refused aloud and changes nothing.
+TEST_F(MoNumberInputsTest, APasteWithCharactersTheFieldRefusesChangesNothing) {
+    MoSetTEditAsNumberInput(edit, MoNumberEditInfo(false, -999999, 999999, 0, 0, 1), nullptr);
+    edit->SetText(u"7");
+    edit->SetFocus();
+    edit->SelectAll();
+    MoInstalledBeepCounter beeps;
+    MoClipboardSetText(u"abc12x");
+    edit->PasteFromClipboard();
+    EXPECT_EQ(edit->Text(), u"7");
+    EXPECT_EQ(beeps.beeps, 1);
+    MoClipboardSetText(u"12");
+    edit->PasteFromClipboard();
+    EXPECT_EQ(edit->Text(), u"12") << "a number goes in";
+    EXPECT_EQ(beeps.beeps, 1);
 }
 
 TEST_F(MoNumberInputsTest, AMinusTypedOverTheWholeTextReplacesIt) {

@@ -1,4 +1,5 @@
-// The decoder target's guard sees the screen that later frames grow.
+// The decoder target's guards: the screen that later frames grow, and the
+// texture data that a PKM header claims.
 #include "fuzz/imaging/QdiFuzzGuard.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,33 @@ TEST(QdiFuzzGuard, TheGifCanvasIsTheScreenGrownByEveryFrame)
         EXPECT_EQ(canvas.width, c.width) << c.what;
         EXPECT_EQ(canvas.height, c.height) << c.what;
     }
+}
+
+TEST(QdiFuzzGuard, ThePkmDataIsWhatItsHeaderClaims)
+{
+    auto pkm = [](const char* version, int type, int width, int height, std::size_t data) {
+        Bytes out{'P', 'K', 'M', ' ', std::uint8_t(version[0]), std::uint8_t(version[1])};
+        for (const int v : {type, width, height, width, height}) {
+            out.push_back(std::uint8_t(v >> 8));
+            out.push_back(std::uint8_t(v & 0xFF));
+        }
+        out.resize(out.size() + data);
+        return out;
+    };
+    const struct {
+        const char* what;
+        Bytes file;
+        std::uint64_t claimed;
+    } cases[] = {
+        {"25 bytes claiming 3600 x 3584 of ETC2", pkm("20", 1, 3600, 3584, 9), 900u * 896u * 8u},
+        {"a whole 8 x 8 ETC1 file", pkm("10", 0, 8, 8, 32), 32},
+        {"RGBA blocks take 16 bytes", pkm("20", 3, 8, 4, 32), 32},
+        {"sides round up to blocks", pkm("20", 1, 5, 1, 0), 16},
+        {"another format", Bytes(32, 'P'), 0},
+        {"too short for a header", Bytes{'P', 'K', 'M', ' '}, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(qdiFuzzPkmDataBytes(c.file.data(), c.file.size()), c.claimed) << c.what;
 }
 
 } // namespace

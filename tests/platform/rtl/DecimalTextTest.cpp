@@ -153,3 +153,27 @@ TEST(DecimalText, ATypedCommaIsTheDecimalPoint) {
     };
     for (const Case& c : cases) EXPECT_EQ(MoParseTypedDecimal(c.text), c.want) << c.what;
 }
+
+// A field's whole text is one number or none: nothing after it is dropped.
+TEST(DecimalText, ATypedNumberIsTheWholeText) {
+    MoUserLocale locale("de_DE.UTF-8");
+    ASSERT_TRUE(locale.ok());
+    struct Case {
+        const char* what;
+        const char16_t* text;
+        bool number;
+        double want;
+    };
+    const Case cases[] = {
+        {"a comma", u"1,5", true, 1.5},       {"blanks around", u" -2,25 ", true, -2.25},
+        {"many digits", u"12345678", true, 12345678}, {"a letter after", u"12x", false, 0},
+        {"a letter before", u"x12", false, 0},  {"two marks", u"1,2,3", false, 0},
+        {"a lone minus", u"-", false, 0},       {"empty", u"", false, 0},
+        {"beyond a double", u"1e999", false, 0}, {"a word", u"nan", false, 0},
+    };
+    for (const Case& c : cases) {
+        double value = -7;
+        EXPECT_EQ(MoReadTypedNumber(c.text, value), c.number) << c.what;
+        EXPECT_EQ(value, c.number ? c.want : -7) << c.what;
+    }
+}

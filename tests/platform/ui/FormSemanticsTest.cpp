@@ -119,6 +119,63 @@ TEST(Anchors, RightAndBottomAnchorsFollowTheParent) {
     EXPECT_EQ(rectText(stretched->BoundsRect()), rectText({10, 10, 170, 120}));
 }
 
+// A window passes through sizes of nothing while the window system makes
+// it: the anchored controls come back to their margins, each kind of anchor
+// alike (a message box's text and its check box beneath).
+TEST(Anchors, ControlsKeepTheirMarginsThroughASizeOfNothing) {
+    struct Case {
+        const char* what;
+        TAnchors anchors;
+        TRectF want;   // in a parent of 827 x 90, placed at (56, 8, 301, 73) in 310 x 97
+    } cases[] = {
+        {"all four sides", akLeft | akTop | akRight | akBottom, {56, 8, 818, 66}},
+        {"right and bottom", akRight | akBottom, {573, 1, 818, 66}},
+        {"left and bottom", akLeft | akBottom, {56, 1, 301, 66}},
+        {"none: the centre", TAnchors(), {314.5f, 4.5f, 559.5f, 69.5f}},
+    };
+    for (const Case& c : cases) {
+        TForm form(nullptr);
+        form.SetClientWidth(310);
+        form.SetClientHeight(97);
+        auto* text = new TRectangle(&form);
+        text->SetParent(&form);
+        text->SetBounds(56, 8, 245, 65);
+        text->SetAnchors(c.anchors);
+        for (const auto& [w, h] : {std::pair{0, 97}, std::pair{0, 0}, std::pair{797, 97}, std::pair{827, 90}}) {
+            form.SetClientWidth(w);
+            form.SetClientHeight(h);
+        }
+        EXPECT_EQ(rectText(text->BoundsRect()), rectText(c.want)) << c.what;
+    }
+}
+
+// A resource places anchored controls in their parent's designed size: the
+// size the resource gives the parent, else the one its first alignment gives
+// it (a client layout of a message box holding its text and check box).
+TEST(Anchors, AResourcePlacesAnchoredControlsInTheParentsDesignedSize) {
+    const struct {
+        const char* what;
+        const char16_t* layoutSize;
+        TRectF want;
+    } cases[] = {
+        {"a layout sized by its alignment alone", u"", {56, 8, 301, 73}},
+        {"a layout the resource sized 310 x 120", u"Size = (310 120)", {56, 8, 301, 50}},
+    };
+    for (const auto& c : cases) {
+        TForm form(nullptr);
+        form.LoadResourceText(UnicodeString(u"TForm F { ClientWidth = 310 ClientHeight = 135\n"
+                                            u" TLayout Buttons { Align = Bottom Height = 38 }\n"
+                                            u" TLayout Text { Align = Client ") +
+                                  c.layoutSize +
+                                  u"\n  TRectangle Memo { Position = (56 8) Size = (245 65)"
+                                  u" Anchors = [akLeft, akTop, akRight, akBottom] } } }",
+                              u"Anchored");
+        auto* memo = dynamic_cast<TControl*>(form.FindComponent(u"Memo"));
+        ASSERT_NE(memo, nullptr) << c.what;
+        EXPECT_EQ(rectText(memo->BoundsRect()), rectText(c.want)) << c.what;
+    }
+}
+
 struct ClickLog {
     std::vector<std::string> events;
     void watch(TControl* c, const std::string& name) {
@@ -242,6 +299,62 @@ TEST(Focus, TabMovesThroughTabStopsAndExitEnterFire) {
     MoUiTest::KeyPress(&form, vkTab);
     MoUiTest::KeyPress(&form, vkTab, {ssShift});
     EXPECT_EQ(events, (std::vector<std::string>{"enter r2", "exit r2", "enter r1", "exit r1", "enter r2"}));
+}
+
+// Without a TabOrder, Tab reads the form as a page: rows from the top, each
+// from the left, a container's controls where the container stands; the
+// controls given a TabOrder keep it among themselves. Shift+Tab walks back.
+TEST(Focus, TabGoesInReadingOrderAndShiftTabBack) {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 400, 300);
+    auto field = [&](TFmxObject* parent, const char* name, float x, float y, int order = -1) {
+        auto* r = new TRectangle(&form);
+        r->SetParent(parent);
+        r->SetName(UnicodeString(name));
+        r->SetBounds(x, y, 60, 20);
+        r->SetCanFocus(true);
+        if (order >= 0) r->SetTabOrder(order);
+        return r;
+    };
+    // Made out of reading order on purpose.
+    field(&form, "okButton", 200, 250);
+    auto* group = new TLayout(&form);
+    group->SetParent(&form);
+    group->SetBounds(0, 100, 400, 100);
+    field(group, "groupRight", 200, 10);
+    field(group, "groupLeft", 10, 12);  // a little lower, the same row
+    field(&form, "topRight", 200, 10);
+    field(&form, "topLeft", 10, 10);
+    field(&form, "cancelButton", 300, 250);
+    auto* hidden = new TLayout(&form);
+    hidden->SetParent(&form);
+    hidden->SetBounds(0, 60, 100, 30);
+    hidden->SetVisible(false);
+    field(hidden, "onHiddenPage", 0, 0);
+    auto* notStop = field(&form, "notAStop", 10, 40);
+    notStop->SetTabStop(false);
+    form.Show();
+
+    auto walk = [&](TShiftState shift, int steps) {
+        std::vector<std::string> seen;
+        for (int i = 0; i < steps; ++i) {
+            MoUiTest::KeyPress(&form, vkTab, shift);
+            seen.push_back(form.Focused() ? form.Focused()->Name().ToUtf8() : "none");
+        }
+        return seen;
+    };
+    const std::vector<std::string> reading{"topLeft", "topRight", "groupLeft", "groupRight", "okButton",
+                                           "cancelButton"};
+    EXPECT_EQ(walk({}, 6), reading);
+    EXPECT_EQ(walk({}, 1), std::vector<std::string>{"topLeft"}) << "round again";
+    EXPECT_EQ(walk({ssShift}, 6), (std::vector<std::string>{"cancelButton", "okButton", "groupRight", "groupLeft",
+                                                            "topRight", "topLeft"}));
+    // TabOrders given to two of them swap those two, in their places.
+    MoUiTest::Find<TControl>(&form, u"okButton")->SetTabOrder(1);
+    MoUiTest::Find<TControl>(&form, u"topRight")->SetTabOrder(2);
+    form.SetFocused(nullptr);
+    EXPECT_EQ(walk({}, 6), (std::vector<std::string>{"topLeft", "okButton", "groupLeft", "groupRight", "topRight",
+                                                     "cancelButton"}));
 }
 
 TEST(Keys, FocusedControlThenFormHandlerSeeTheKey) {

@@ -18,18 +18,9 @@ void ProjectOptionScene::SetUp() {
     // Plug-in files of one test never reach another running beside it.
     std::filesystem::create_directories(folder.file("home"));
     setenv("HOME", folder.file("home").c_str(), 1);
-    if (!Application->Initialized()) Application->Initialize();
-    gOptions = &options;
-    ensureProductDataFolder(false);
-    GxGuiShell::InitParam param;
-    ASSERT_TRUE(GxGuiShell::Init(param));
-    std::string bytes;
-    ASSERT_TRUE(MoLoadTextResource(u"locale_texts", bytes));
-    texts.reset(TextResourceManager::newInstance());
-    texts->initWithMemory(bytes.data(), static_cast<int>(bytes.size()), MoLanguage::en, true);
-    gTextResourceManager = texts.get();
-    initEnumDisplayNames();
-    MoGetControllerHosts().mainWindow = &mainWindow;
+    GxSceneShell::Setup setup;
+    setup.undoOrder = false;
+    ASSERT_NO_FATAL_FAILURE(shell.start(options, mainWindow, setup));
     presenter = std::make_unique<MoRecordingMessagePresenter>(MoQueryResult::OK);
     TProjectOption::ResetWindowSettings();
     TProjectOption::setLastPage(ProjectOptionPage::Compatibility);
@@ -50,12 +41,7 @@ void ProjectOptionScene::TearDown() {
     }
     MoSignal::destroy();
     presenter.reset();
-    MoGetControllerHosts().mainWindow = nullptr;
-    gTextResourceManager = nullptr;
-    texts.reset();
-    GxGuiShell::Destroy();
-    GxGuiShell::ResetForTest();
-    gOptions = nullptr;
+    shell.stop();
 }
 
 bool ProjectOptionScene::run(TProjectOptionMode mode, ProjectOptionPage page,

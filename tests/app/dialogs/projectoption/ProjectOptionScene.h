@@ -9,6 +9,7 @@
 #include "app/settings/MoOptions.h"
 #include "tests/app/editing/MoRecordingHosts.h"
 #include "tests/app/serialization/MoSerializationTestUtil.h"
+#include "tests/app/shell/GxSceneShell.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ protected:
     MoOptions options;
     MoCallLog log;
     MoFakeMainWindow mainWindow{&log};
-    std::unique_ptr<TextResourceManager> texts;
+    GxSceneShell shell;
     std::unique_ptr<MoRecordingMessagePresenter> presenter;
     MoProject* project = nullptr;
 

@@ -67,74 +67,17 @@ MoSignalCommand MoSceneCommand(const char16_t* id, std::vector<MoSignalParam> pa
 }
 
 void SigTagScene::SetUp() {
-    if (!Application->Initialized()) Application->Initialize();
-    gOptions = &options;
-    ensureProductDataFolder(false);
-    GxGuiShell::InitParam param;
-    param.onDispatchCommand = [](const UnicodeString& command) {
-        if (command == u"Undo" && gUndoBuffer) gUndoBuffer->undo();
-    };
-    ASSERT_TRUE(GxGuiShell::Init(param));
-    std::string bytes;
-    ASSERT_TRUE(MoLoadTextResource(u"locale_texts", bytes));
-    texts.reset(TextResourceManager::newInstance());
-    texts->initWithMemory(bytes.data(), static_cast<int>(bytes.size()), MoLanguage::en, true);
-    gTextResourceManager = texts.get();
-    initEnumDisplayNames();
-    MoGetControllerHosts().mainWindow = &mainWindow;
-    if (!gUndoBuffer) undoOrder = std::make_unique<MoGlobalUndoBuffer>(0);
-    gUndoBuffer->clear();
-    MoEditOperations::setUndoRecording(true);
-    sCreateKeyAtSetValue = true;
-
-    std::filesystem::copy(std::string(std::getenv("MOTILOOM_TEST_DATA")) + "/project/hero", folder.file("hero"),
-                          std::filesystem::copy_options::recursive);
-    project = new MoProject(folder.path("hero/hero.mopj"));
-    gController.project = project;
-    ASSERT_TRUE(project->loadFromFile());
+    ASSERT_NO_FATAL_FAILURE(HeroShellScene::SetUp());
     // After the project, which loads its own signal settings.
     MoSignal* signal = MoSignal::loadFromFile(folder.path("scene.mo-signalsettings"));
     ASSERT_NE(signal, nullptr);
     MoFillSceneSignals(*signal);
-    for (const auto& [path, pack] : project->animepacks_)
-        if (pack->name == u"hero") hero = pack;
-    ASSERT_NE(hero, nullptr);
-    root = hero->model->getRootPart();
-    {
-        MoUndoRecordingGuard below;
-        walk = hero->createAnime(u"walk", true, false);
-    }
-    walk->settings.frameCount = 20;
     walk->settings.endFrame = 19;
-    project->currentAnime_ = walk;
-    project->currentPart_ = root;
-    timeline.count = 20;
 }
 
 void SigTagScene::TearDown() {
-    MoUndoBuffer::resetGroup();
-    if (gUndoBuffer) gUndoBuffer->clear();
-    MoEditOperations::setUndoRecording(true);
-    sCreateKeyAtSetValue = true;
-    gController.project = nullptr;
-    delete project;
+    HeroShellScene::TearDown();
     MoSignal::destroy();
-    undoOrder.reset();
-    MoGetControllerHosts().mainWindow = nullptr;
-    gTextResourceManager = nullptr;
-    texts.reset();
-    GxGuiShell::Destroy();
-    GxGuiShell::ResetForTest();
-    gOptions = nullptr;
-}
-
-MoPart* SigTagScene::addPart(const char16_t* name) {
-    MoUndoRecordingGuard below;
-    auto* part = new MoPart();
-    part->name = name;
-    part->type = MoPartType::normal;
-    hero->model->addPart(root, part, MoTreeInsertPosition::LastChild);
-    return part;
 }
 
 void SigTagScene::key(MoPart* part, int frame, const MoSignalAttr& value) {
@@ -159,17 +102,6 @@ std::optional<MoSignalAttr> SigTagScene::keyAt(MoPart* part, int frame) const {
     if (!k || !k->value) return std::nullopt;
     return k->value->get<MoSignalAttr>();
 }
-
-void SigTagScene::select(std::vector<MoPart*> parts, MoPart* current, int frame) {
-    project->currentPart_ = current;
-    timeline.rows = std::move(parts);
-    timeline.active = current;
-    timeline.frame = frame;
-}
-
-int SigTagScene::undoSteps() const { return static_cast<int>(gUndoBuffer->undoStack.size()); }
-
-void SigTagScene::undo() { ASSERT_TRUE(gUndoBuffer->undo()); }
 
 void SigTagScene::grab(TCommonCustomForm* form, const std::string& name) {
     const std::filesystem::path dir = std::filesystem::path(MO_ARTIFACT_DIR) / "forms";

@@ -213,6 +213,38 @@ TEST_F(SignalSettingsEditorTest, ReferencesFollowTheirPopups) {
     EXPECT_EQ(gSignal->listMap.at(u"dirs")->itemMap.count(42), 1u) << "the lookups are rebuilt";
 }
 
+// A row's label follows each key typed into its fields, before the field
+// is left.
+TEST_F(SignalSettingsEditorTest, RowTextsFollowEachKeystroke) {
+    run([](TSignalSettingsEditor& e) {
+        const auto typeInto = [&](TEdit* edit, const UnicodeString& text) {
+            MoUiTest::Click(edit);
+            edit->SelectAll();
+            MoUiTest::Type(&e, text);
+            EXPECT_TRUE(edit->IsFocused()) << "still in the field";
+        };
+        e.ListBoxCommands->SetItemIndex(0);
+        typeInto(e.EditCommandName, u"walk");
+        EXPECT_EQ(e.ListBoxCommands->ListItems(0)->Text(), u"mv ( walk )");
+        typeInto(e.EditCommandId, u"w");
+        EXPECT_EQ(e.ListBoxCommands->ListItems(0)->Text(), u"w ( walk )");
+        e.ListBoxValues->SetItemIndex(0);
+        typeInto(e.EditValueId, u"at");
+        EXPECT_EQ(e.ListBoxValues->ListItems(0)->Text(), u"at");
+        e.ListBoxParams->SetItemIndex(1);
+        typeInto(e.EditParamName, u"pace");
+        EXPECT_EQ(e.ListBoxParams->ListItems(1)->Text(), u"speed ( pace )");
+        e.ListBoxLists->SetItemIndex(0);
+        typeInto(e.EditListId, u"ways");
+        EXPECT_EQ(e.ListBoxLists->ListItems(0)->Text(), u"ways");
+        e.ListBoxItems->SetItemIndex(0);
+        typeInto(e.EditItemId, u"15");
+        EXPECT_EQ(e.ListBoxItems->ListItems(0)->Text(), u"15 ( left )");
+        typeInto(e.EditItemName, u"west");
+        EXPECT_EQ(e.ListBoxItems->ListItems(0)->Text(), u"15 ( west )");
+    });
+}
+
 TEST_F(SignalSettingsEditorTest, CancelKeepsTheDocumentAndOkRewritesIt) {
     ASSERT_TRUE(gSignal->saveToFile(gSignal->path, MoDocumentBase::defaultIoOptions, true));
     const std::string before = fileBytes(gSignal->path);

@@ -31,26 +31,11 @@
 #include <filesystem>
 
 void CurveEditorScene::SetUp() {
-    if (!Application->Initialized()) Application->Initialize();
-    gOptions = &options;
-    GxGuiShell::InitParam param;
-    param.onDispatchCommand = [this](const UnicodeString& command) {
-        if (command == u"Undo" && gUndoBuffer)
-            gUndoBuffer->undo();
-        else
-            dispatcher.dispatchCommand(command);
-    };
-    ASSERT_TRUE(GxGuiShell::Init(param));
-    std::string bytes;
-    ASSERT_TRUE(MoLoadTextResource(u"locale_texts", bytes));
-    texts.reset(TextResourceManager::newInstance());
-    texts->initWithMemory(bytes.data(), static_cast<int>(bytes.size()), MoLanguage::en, true);
-    gTextResourceManager = texts.get();
-    initEnumDisplayNames();
-    MoGetControllerHosts().mainWindow = &mainWindow;
-    if (!gUndoBuffer) undoOrder = std::make_unique<MoGlobalUndoBuffer>(0);
-    gUndoBuffer->clear();
-    MoEditOperations::setUndoRecording(true);
+    GxSceneShell::Setup bringUp;
+    bringUp.dispatch =
+        GxSceneShell::undoThen([this](const UnicodeString& command) { dispatcher.dispatchCommand(command); });
+    bringUp.productDataFolder = false;
+    ASSERT_NO_FATAL_FAILURE(shell.start(options, mainWindow, bringUp));
     MoUndoCommand::pendingRequests() = MoViewUpdateRequests();
 
     project = new MoProject();
@@ -81,13 +66,7 @@ void CurveEditorScene::TearDown() {
     if (gUndoBuffer) gUndoBuffer->clear();
     gController.project = nullptr;
     delete project;
-    undoOrder.reset();
-    MoGetControllerHosts().mainWindow = nullptr;
-    gTextResourceManager = nullptr;
-    texts.reset();
-    GxGuiShell::Destroy();
-    GxGuiShell::ResetForTest();
-    gOptions = nullptr;
+    shell.stop();
 }
 
 MoPart* CurveEditorScene::addPart(const char16_t* name, MoPartType type) {

@@ -14,6 +14,7 @@
 #include "app/settings/MoOptions.h"
 #include "tests/app/editing/MoRecordingHosts.h"
 #include "tests/app/editing/MoTimelineSelectionFake.h"
+#include "tests/app/shell/GxSceneShell.h"
 
 #include <gtest/gtest.h>
 
@@ -114,8 +115,7 @@ protected:
     MoCallLog log;
     MoFakeMainWindow mainWindow{&log};
     CurveTimeline timeline;
-    std::unique_ptr<MoGlobalUndoBuffer> undoOrder;
-    std::unique_ptr<TextResourceManager> texts;
+    GxSceneShell shell;
     MoProject* project = nullptr;
     MoAnimePack* pack = nullptr;
     MoAnime* setup = nullptr;

@@ -112,14 +112,20 @@ TEST_F(CreateLabel, EscapeCancels) {
     EXPECT_TRUE(okDuring);
 }
 
-TEST_F(CreateLabel, Picture) {
-    MoUiTest::Later([&] {
+TEST_F(CreateLabel, ATypedFreeNameShowsWithOKOn) {
+    UnicodeString shown;
+    bool ok = false;
+    EXPECT_TRUE(open(0, UnicodeString(), [&] {
         MoUiTest::Type(dialog.get(), u"landing");
         MoUiTest::ProcessEvents();
+        shown = dialog->Edit1->Text();
+        ok = dialog->Button1->Enabled();
         grab(dialog.get(), "CreateLabel");
-        dialog->Close();
-    });
-    dialog->Open(&name, 0, UnicodeString());
+        MoUiTest::KeyPress(dialog.get(), vkReturn);
+    }));
+    EXPECT_EQ(shown, u"landing");
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(name, u"landing");
 }
 
 }  // namespace

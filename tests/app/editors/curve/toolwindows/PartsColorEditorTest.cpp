@@ -1,7 +1,7 @@
 // The parts-colour editor: the controls a mesh part leaves, the target
 // following the button clicked (committed before the picker opens), the
 // reset between mix and the other blend types, the rate handed to and back
-// from the picker, and a picture.
+// from the picker, and the colours the window shows.
 
 #include "tests/app/editors/curve/toolwindows/ToolWindowScene.h"
 
@@ -11,6 +11,7 @@
 #include "app/editors/curve/TMoPartsColorEditor.h"
 #include "app/model/MoColorAnime.h"
 #include "app/project/MoProject.h"
+#include "platform/ui/Bitmap.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/StdCtrls.h"
@@ -172,8 +173,11 @@ TEST_F(PartsColorEditor, TheRateGoesToThePickerAsAByteAndComesBackOverTwoFiftyFi
     EXPECT_FLOAT_EQ(value.colors[2].rate, 127 / 255.0f);
 }
 
-TEST_F(PartsColorEditor, Picture) {
+// Each button shows its slot's colour; the preview is a gradient per
+// vertex and one colour for the whole part.
+TEST_F(PartsColorEditor, TheButtonsShowTheirColoursAndThePreviewTheTarget) {
     value.target = MoColorBlendTarget::vertex;
+    value.color.rgba = MoRgba<unsigned char>(128, 128, 128, 255);
     value.colors[0].rgba = MoRgba<unsigned char>(255, 64, 64, 255);
     value.colors[1].rgba = MoRgba<unsigned char>(64, 255, 64, 255);
     value.colors[2].rgba = MoRgba<unsigned char>(64, 64, 255, 255);
@@ -181,7 +185,30 @@ TEST_F(PartsColorEditor, Picture) {
     editor->Open(&value, &request);
     editor->Show();
     MoUiTest::ProcessEvents();
-    grab(editor.get(), "MoPartsColorEditor");
+    EXPECT_TRUE(editor->VertexRadioButton->IsChecked());
+    EXPECT_EQ(editor->BlendTypePopupBox->ItemIndex(), blendIndex(MoBlendType::mul));
+    std::unique_ptr<TBitmap> picture = grab(editor.get(), "MoPartsColorEditor");
+    const struct {
+        TColorButton* button;
+        const MoColorValue& slot;
+    } buttons[] = {{editor->SingleColorButton, value.color},   {editor->LTVertexColorButton, value.colors[0]},
+                   {editor->RTVertexColorButton, value.colors[1]}, {editor->LBVertexColorButton, value.colors[2]},
+                   {editor->RBVertexColorButton, value.colors[3]}};
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.button->Name().ToUtf8());
+        EXPECT_EQ(b.button->Color(), b.slot.rgba.toAlphaColor());
+        EXPECT_EQ(shownAt(*picture, b.button), b.slot.rgba.toAlphaColor());
+    }
+    const TControl* preview = editor->ColorRectLB2RT;
+    const TPointF topLeft(3, 3), bottomRight(preview->Width() - 4, preview->Height() - 4);
+    EXPECT_NE(shownAt(*picture, preview, topLeft), shownAt(*picture, preview, bottomRight)) << "per vertex";
+
+    value.target = MoColorBlendTarget::whole;
+    editor->Open(&value, &request);
+    MoUiTest::ProcessEvents();
+    picture.reset(editor->MakeScreenshot());
+    EXPECT_EQ(shownAt(*picture, preview, topLeft), shownAt(*picture, preview, bottomRight)) << "the whole part";
+    EXPECT_EQ(undoSteps(), 0) << "showing commits nothing";
 }
 
 }  // namespace

@@ -102,6 +102,8 @@ TEST_F(ShaderEditor, TheDescriptionChoosesTheRowsTheirLabelsAndRanges) {
     EXPECT_EQ(editor->paramBoxes[2]->Text(), u"4.000");
     EXPECT_EQ(editor->paramTrackBars[2]->Max(), 10.0f);
     EXPECT_EQ(editor->value().param[1], 0.75f) << "a hidden row still holds its value";
+    MoUiTest::ProcessEvents();
+    grab(editor.get(), "MoShaderEditor");
     MoShaderAnime unknown;
     unknown.id = u"gone";
     key(part, MoAttributeKind::SHDR, 5, unknown);
@@ -188,12 +190,6 @@ TEST_F(ShaderEditor, ResetAndReload) {
     MoUiTest::Click(editor->ButtonReload);
     EXPECT_EQ(catalog.reloads, 1);
     EXPECT_EQ(editor->ShaderIdPopupBox->ItemIndex(), 2);
-}
-
-TEST_F(ShaderEditor, Picture) {
-    glow();
-    MoUiTest::ProcessEvents();
-    grab(editor.get(), "MoShaderEditor");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "tests/app/editors/curve/toolwindows/ToolWindowScene.h"
 
+#include "app/dialogs/MoModalValueRun.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/editors/curve/MoToolWindow.h"
 #include "app/editors/curve/TMoVertexAnimeEditor.h"

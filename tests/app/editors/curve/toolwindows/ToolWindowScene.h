@@ -5,12 +5,17 @@
 #include "app/foundation/MoAttributeKind.h"
 #include "tests/app/shell/HeroShellScene.h"
 
+#include "platform/ui/Types.h"
+
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 class MoPart;
+class TBitmap;
 class TCommonCustomForm;
+class TControl;
 
 class ToolWindowScene : public HeroShellScene {
 protected:
@@ -24,9 +29,6 @@ protected:
         if (!k || !k->value) return std::nullopt;
         return k->value->get<T>();
     }
-    // The parts selected in the timeline, the current one (its row active)
-    // and the current frame.
-    void select(std::vector<MoPart*> parts, MoPart* current, int frame = 0);
     // Tells the window the project, "walk", the part and the frame, as the
     // main window does, and shows it.
     template <typename Window>
@@ -37,6 +39,9 @@ protected:
         window.onChangeTime(frame);
         window.Show();
     }
-    // Grabs the form to artifacts/forms/<name>.png.
-    void grab(TCommonCustomForm* form, const std::string& name);
+    // Grabs the form to artifacts/forms/<name>.png; the picture, for probes.
+    std::unique_ptr<TBitmap> grab(TCommonCustomForm* form, const std::string& name);
+    // The picture's colour at a point of the control (its centre without one).
+    static TAlphaColor shownAt(const TBitmap& picture, const TControl* control,
+                               std::optional<TPointF> local = std::nullopt);
 };

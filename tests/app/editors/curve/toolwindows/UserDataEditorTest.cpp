@@ -188,7 +188,7 @@ TEST_F(UserDataEditor, EscapeHidesAndTheZoomAndTheLayoutResetStand) {
     EXPECT_EQ(captured.size, MoRectOf<int>(100, 100, 350, 370));
 }
 
-TEST_F(UserDataEditor, Picture) {
+TEST_F(UserDataEditor, TheKeysPartsShowCheckedWithTheirValues) {
     MoUserData stored;
     stored.useInteger = stored.useString = true;
     stored.integer = 42;
@@ -196,6 +196,13 @@ TEST_F(UserDataEditor, Picture) {
     key(part, MoAttributeKind::USER, 4, stored);
     editor->onUpdate();
     MoUiTest::ProcessEvents();
+    EXPECT_TRUE(editor->IntegerCheckBox->IsChecked());
+    EXPECT_EQ(editor->IntegerNumberBox->Text(), u"42");
+    EXPECT_FALSE(editor->RectCheckBox->IsChecked());
+    EXPECT_FALSE(editor->PosCheckBox->IsChecked());
+    EXPECT_TRUE(editor->StringCheckBox->IsChecked());
+    EXPECT_EQ(editor->StringMemo->Text(), u"attack\nfrom the left");
+    EXPECT_EQ(editor->StringLengthLabel->Text(), u"20 bytes");
     grab(editor.get(), "MoV4UserDataEditor");
 }
 

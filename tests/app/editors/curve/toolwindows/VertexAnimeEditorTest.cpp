@@ -159,13 +159,20 @@ TEST_F(VertexAnimeEditor, ARunIsOneUndoStepAndItsFirstCommitIsTheUsers) {
     EXPECT_FALSE(keyAt<MoVertexAnime>(part, MoAttributeKind::VERT, 3)) << "the key the run made goes too";
 }
 
-TEST_F(VertexAnimeEditor, Picture) {
+TEST_F(VertexAnimeEditor, EachCornersBoxesShowItsOffsets) {
     decimals(true);
     value.offsets[0] = {12.5f, -3.25f};
     value.offsets[3] = {-100, 40};
     editor->Open(&value, &request);
     editor->Show();
     MoUiTest::ProcessEvents();
+    const struct {
+        TEdit* box;
+        const char16_t* shown;
+    } boxes[] = {{editor->num1X, u"12.50"}, {editor->num1Y, u"-3.25"}, {editor->num2X, u"0.00"},
+                 {editor->num2Y, u"0.00"},  {editor->num3X, u"0.00"},  {editor->num3Y, u"0.00"},
+                 {editor->num4X, u"-100.00"}, {editor->num4Y, u"40.00"}};
+    for (const auto& b : boxes) EXPECT_EQ(b.box->Text(), b.shown) << b.box->Name().ToUtf8();
     grab(editor.get(), "MoVertexAnimeEditor");
 }
 

@@ -1,0 +1,28 @@
+#include "app/dialogs/MoModalValueRun.h"
+
+#include "app/shell/MoWindowUtil.h"
+#include "platform/ui/Forms.h"
+
+void MoModalRunRecording::silence() {
+    if (silenced_) return;
+    MoEditOperations::setUndoRecording(false);
+    silenced_ = true;
+}
+
+void MoModalRunRecording::end() {
+    if (!silenced_) return;
+    silenced_ = false;
+    MoEditOperations::setUndoRecording(true);
+}
+
+int MoRunModalValueEditor(TCommonCustomForm* editor, MoModalRunRecording& recording) {
+    // An editor destroyed during its run ended the run with itself.
+    struct RunEnd {
+        TComponentRef<TCommonCustomForm> editor;
+        MoModalRunRecording& recording;
+        ~RunEnd() {
+            if (editor.Get()) recording.end();
+        }
+    } runEnd{TComponentRef<TCommonCustomForm>(editor), recording};
+    return MoShowModal(editor);
+}

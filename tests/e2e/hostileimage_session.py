@@ -1,0 +1,112 @@
+"""Images from a downloaded asset pack that ask far more than their size,
+imported into a new project as a user does (File > Import, the destination
+proposed): a 54-byte PNG whose text chunk declares 2 GB, a PSD of a 6 x 4
+canvas with a 5378 x 8334 layer, and a GIF of a 6 x 6 screen with a
+10758 x 1536 frame. The PNG and the GIF end in "Failed to load file." and
+the report of the loader's reason (in the log too); the PSD's layer is
+refused by the image library, and the older loader then gives the cell map
+the document's own 6 x 4 picture. No import raises the program's peak
+memory by more than a document of the loader's limit would (the PNG alone
+added 2 GB before). A plain PNG then imports as usual, and after a restart with the
+project the PNG is refused once more, just as cheaply."""
+
+import os
+import re
+import shutil
+import sys
+
+from PIL import Image
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from motiloom_e2e import E2EError, Session, session_main, wait_until
+
+# Name, regression input, refused.
+HOSTILE = [("comment.png", "fuzz_qdi_png/text_chunk_2gb", True),
+           ("layer.psd", "fuzz_qdi_psd/layer_5378x8334", False),
+           ("frame.gif", "fuzz_qdi_gif/frame_10758x1536", True)]
+# What an import may add to the program's peak (a sanitized program starts
+# far higher): room for a document of the loader's limit, which a file that
+# took what it declares would pass many times over.
+GROWTH_LIMIT_KB = 256 * 1024
+
+
+def peak_kb(s):
+    with open("/proc/%d/status" % s.proc.pid) as f:
+        return int(re.search(r"VmHWM:\s+(\d+) kB", f.read()).group(1))
+
+
+def import_file(s, folder, path, step, refused, base):
+    """File > Import as a user does. A refused file shows "Failed to load
+    file." (OK), then the operation's report of the loader's reason (in the
+    log too); a file that loads makes its cell map. Either way the program
+    takes keys again with its peak memory far from what the file declares."""
+    s.command_key("ctrl+i", "^Warning$")
+    s.answer("^Warning$", "y")
+    s.answer("^Open$", (path, "Return"))
+    s.answer("^Select Destination File$", "Return", 20)
+    if refused:
+        failed = s.wait_window("^Error$", 30)
+        s.shot(step)
+        first = s.geometry(failed).box()
+        s.activate(failed)
+        s.key("Return")
+        # The report may come in the same window, laid out anew.
+        report = wait_until("the operation's report", lambda: next(
+            (w for w in s.windows("^Error$") if w != failed or s.geometry(w).box() != first), None), 20)
+        s.shot(step + "-report")
+        s.wait_log(r"\[ERR\] [^\n]*\n+[^\n]*/%s\b" % re.escape(os.path.basename(path)), 10)
+        s.close_window(report)
+        s.wait_gone("^Error$", 10)
+    else:
+        s.answer("^New Cell Map File$", "Return", 30)
+        cell_map = os.path.splitext(os.path.basename(path))[0] + ".moce"
+        wait_until("the cell map " + cell_map, lambda: os.path.exists(os.path.join(folder, cell_map)), 20)
+        s.shot(step)
+        # Its 6 x 4 picture is no power of two: the import says so.
+        s.answer("^Warning$", "Return", 20)
+    s.main_takes_keys()
+    peak = peak_kb(s)
+    print("%s %s; the program's peak %d MB, %d MB above its peak before the imports" % (
+        os.path.basename(path), "refused" if refused else "imported", peak // 1024, (peak - base) // 1024))
+    if peak - base > GROWTH_LIMIT_KB:
+        raise E2EError("importing %s raised the program's peak from %d MB to %d MB" % (path, base // 1024,
+                                                                                       peak // 1024))
+
+
+def run(args):
+    with Session("hostileimage", args.program, args.source, args.artifacts) as s:
+        folder = os.path.join(s.work, "pack")
+        os.makedirs(folder)
+        project = os.path.join(folder, "pack.mopj")
+        files = []
+        for name, regression, refused in HOSTILE:
+            files.append((os.path.join(s.work, name), refused))
+            shutil.copy(os.path.join(args.source, "fuzz", "imaging", "regressions", regression), files[-1][0])
+        plain = os.path.join(s.work, "plain.png")
+        Image.new("RGBA", (64, 32), (200, 40, 40, 255)).save(plain)
+
+        s.open_maximised()
+        s.new_project(project)
+        base = peak_kb(s)
+        for path, refused in files:
+            import_file(s, folder, path, "import-" + os.path.basename(path), refused, base)
+        made = sorted(name for name in os.listdir(folder) if name.endswith(".moce"))
+        if made != ["layer.moce"]:
+            raise E2EError("the imports made the cell maps %r" % made)
+
+        s.import_image(plain)
+        wait_until("the plain image's cell map", lambda: os.path.exists(os.path.join(folder, "plain.moce")), 20)
+        s.shot("plain-imported")
+        s.save_all()
+        s.quit()
+
+        s.open_maximised(project, notices=False)
+        wait_until("the project's caption", lambda: s.title(s.main).startswith("pack - "), 20)
+        again = os.path.join(s.work, "again.png")
+        shutil.copy(files[0][0], again)
+        import_file(s, folder, again, "refused-after-restart", True, peak_kb(s))
+        s.quit_discarding()
+
+
+if __name__ == "__main__":
+    session_main(run)
