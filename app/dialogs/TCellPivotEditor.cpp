@@ -86,6 +86,7 @@ TCellPivotEditor::TCellPivotEditor(TComponent* owner) : TForm(owner) {
     BindHandler(u"BkGndRectMouseDown", &TCellPivotEditor::BkGndRectMouseDown);
     BindHandler(u"BkGndRectMouseMove", &TCellPivotEditor::BkGndRectMouseMove);
     BindHandler(u"BkGndRectMouseUp", &TCellPivotEditor::BkGndRectMouseUp);
+    BindHandler(u"BkGndRectEnter", &TCellPivotEditor::BkGndRectEnter);
     BindHandler(u"BkGndRectExit", &TCellPivotEditor::BkGndRectExit);
     BindHandler(u"CellNameEditKeyDown", &TCellPivotEditor::CellNameEditKeyDown);
     BindHandler(u"PivotPixelEditKeyDown", &TCellPivotEditor::PivotPixelEditKeyDown);
@@ -364,6 +365,8 @@ void TCellPivotEditor::BkGndRectMouseUp(TObject*, TMouseButton, TShiftState, flo
     writePivot(pivot_);
 }
 
+// Reached by Tab, the image area shows its mark as a click gives it.
+void TCellPivotEditor::BkGndRectEnter(TObject*) { setImageFocus(true); }
 void TCellPivotEditor::BkGndRectExit(TObject*) { setImageFocus(false); }
 
 void TCellPivotEditor::zoomBy(int wheelDelta) {
@@ -396,9 +399,11 @@ void TCellPivotEditor::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShif
         Close();
         return;
     }
+    // The fields keep the pivot keys to themselves; Tab still moves on from
+    // them (and leaving a pixel field applies it).
     TControl* focused = Focused();
     if (focused == PivotPixelEditX || focused == PivotPixelEditY || focused == CellNameEdit) {
-        key = 0;
+        if (key != vkTab) key = 0;
         return;
     }
     MoCell* cell = liveCell();
