@@ -86,7 +86,6 @@ TCellPivotEditor::TCellPivotEditor(TComponent* owner) : TForm(owner) {
     BindHandler(u"BkGndRectMouseDown", &TCellPivotEditor::BkGndRectMouseDown);
     BindHandler(u"BkGndRectMouseMove", &TCellPivotEditor::BkGndRectMouseMove);
     BindHandler(u"BkGndRectMouseUp", &TCellPivotEditor::BkGndRectMouseUp);
-    BindHandler(u"BkGndRectEnter", &TCellPivotEditor::BkGndRectEnter);
     BindHandler(u"BkGndRectExit", &TCellPivotEditor::BkGndRectExit);
     BindHandler(u"CellNameEditKeyDown", &TCellPivotEditor::CellNameEditKeyDown);
     BindHandler(u"PivotPixelEditKeyDown", &TCellPivotEditor::PivotPixelEditKeyDown);
@@ -365,8 +364,6 @@ void TCellPivotEditor::BkGndRectMouseUp(TObject*, TMouseButton, TShiftState, flo
     writePivot(pivot_);
 }
 
-// Reached by Tab, the image area shows its mark as a click gives it.
-void TCellPivotEditor::BkGndRectEnter(TObject*) { setImageFocus(true); }
 void TCellPivotEditor::BkGndRectExit(TObject*) { setImageFocus(false); }
 
 void TCellPivotEditor::zoomBy(int wheelDelta) {
@@ -389,7 +386,10 @@ void TCellPivotEditor::FormMouseWheel(TObject*, TShiftState, int wheelDelta, boo
 // ---- Keys
 
 void TCellPivotEditor::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
+    const bool tab = key == vkTab;
     MoDialogKeyDown(this, key, keyChar, shift);
+    // Reached by Tab, the image area shows its mark as a first click gives it.
+    if (tab && Focused() == BkGndRect && !imageFocused_) setImageFocus(true);
 }
 
 void TCellPivotEditor::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState shift) {

@@ -94,7 +94,6 @@ public:
     void BkGndRectMouseDown(TObject* sender, TMouseButton button, TShiftState shift, float x, float y);
     void BkGndRectMouseMove(TObject* sender, TShiftState shift, float x, float y);
     void BkGndRectMouseUp(TObject* sender, TMouseButton button, TShiftState shift, float x, float y);
-    void BkGndRectEnter(TObject* sender);
     void BkGndRectExit(TObject* sender);
     void CellNameEditKeyDown(TObject* sender, Word& key, char16_t& keyChar, TShiftState shift);
     void PivotPixelEditKeyDown(TObject* sender, Word& key, char16_t& keyChar, TShiftState shift);
