@@ -16,7 +16,6 @@
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/ListBox.h"
-#include "platform/ui/NativeForm.h"
 #include "platform/ui/Platform.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
@@ -325,15 +324,6 @@ void TCellReferenceForm::FormShow(TObject*) {
     if (MoIsFormMaximized(this)) return;
     SetBounds(gState.left, gState.top, gState.width, gState.height);
     keepOnScreen();
-    // The window system frames the window only once it shows it.
-    frameUnknown_ = true;
-}
-
-void TCellReferenceForm::Activated() {
-    TForm::Activated();
-    if (!frameUnknown_) return;
-    frameUnknown_ = false;
-    if (!MoIsFormMaximized(this)) keepOnScreen();
 }
 
 // The main window's screen, or that of the form the selector belongs to.
@@ -345,26 +335,17 @@ const TCommonCustomForm* TCellReferenceForm::screenReference() const {
 
 // Init placed the window for the size it had then; shown, it has the
 // remembered size, and it still lies wholly in the work area (cut to it when
-// larger).
+// larger). The sizes are with the frame the window gets when framed.
 void TCellReferenceForm::keepOnScreen() {
     const TCommonCustomForm* reference = screenReference();
-    // Before its first showing the window has no frame yet: it will get the
-    // one the main window has.
-    int frameWidth = 0, frameHeight = 0;
-    const TCommonCustomForm* main = Application ? Application->MainForm() : nullptr;
-    if (Width() == ClientWidth() && Height() == ClientHeight() && main && main != this && main->Visible()) {
-        frameWidth = main->Width() - main->ClientWidth();
-        frameHeight = main->Height() - main->ClientHeight() - static_cast<int>(MoFormClientTop(main));
-    }
     if (Screen && Screen->DisplayCount() > 0) {
         const TRect area = Screen->DisplayFromForm(reference).WorkArea;
-        if (Width() + frameWidth > area.Width()) SetWidth(area.Width() - frameWidth);
-        if (Height() + frameHeight > area.Height()) SetHeight(area.Height() - frameHeight);
+        if (Width() > area.Width()) SetWidth(area.Width());
+        if (Height() > area.Height()) SetHeight(area.Height());
     }
     float left = 0, top = 0;
     MoClampWindowPosToScreen(reference, static_cast<float>(Left()), static_cast<float>(Top()),
-                             static_cast<float>(Width() + frameWidth), static_cast<float>(Height() + frameHeight),
-                             left, top);
+                             static_cast<float>(Width()), static_cast<float>(Height()), left, top);
     SetLeft(static_cast<int>(left));
     SetTop(static_cast<int>(top));
     gState.left = Left();

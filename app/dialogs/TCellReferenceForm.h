@@ -102,7 +102,6 @@ public:
     void TagFilter_ClearButtonClick(TObject* sender);
     void OnTagFilterChangeAtPopupClose(TObject* sender);
     void KeyDown(Word& key, char16_t& keyChar, TShiftState shift) override;
-    void Activated() override;
 
     // What a use shows and has chosen.
     MoCell* SelectedCell() const { return selectedCell_; }
@@ -129,7 +128,6 @@ private:
     int itemHeight_ = 96;
     int selectedIndex_ = -1;
     bool scrollRestored_ = false;
-    bool frameUnknown_ = false;   // shown, not yet activated
     CellReferenceFormDispType dispType_ = CellReferenceFormDispType::AllCells;
 };
 

@@ -23,6 +23,7 @@
 #include "app/model/MoRgba.h"
 #include "app/serialization/MoVector.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -111,16 +112,37 @@ void addConstPart(MoCommandContext& context) {
     setPosition(part, x, y);
 }
 
+// Whether a part the command acts on (the selected ones, else the current
+// one), or a part below one, is locked: a lock keeps the part from being
+// cut or deleted, with its parent too.
+bool locksAny(const std::vector<MoPart*>& selected) {
+    std::vector<MoPart*> parts = selected;
+    if (parts.empty())
+        if (MoPart* current = gController.getPart_()) parts.push_back(current);
+    for (MoPart* part : parts) {
+        std::vector<MoTreeNode*> subtree;
+        part->collectNodes(&subtree);
+        if (std::any_of(subtree.begin(), subtree.end(),
+                        [](MoTreeNode* node) { return static_cast<MoPart*>(node)->locked; }))
+            return true;
+    }
+    return false;
+}
+
 void deletePart(MoCommandContext& context) {
     if (!isEnablePartFunction(gController.getPart_(), "DeletePart")) return;
     context.setMasks(kPartTarget, MoStateLog::selection);
+    if (locksAny(context.parts)) {
+        MoBeep();
+        return;
+    }
     gEditOperations->DeleteParts(nullptr, nullptr);
 }
 
 void copyOrCutPart(MoCommandContext& context) {
     if (!context.project) return;
     context.setMasks(kPartTarget, MoStateLog::selection);
-    if (!canDuplicateAllParts(context.parts)) {
+    if (!canDuplicateAllParts(context.parts) || (context.is(u"CutPart") && locksAny(context.parts))) {
         MoBeep();
         return;
     }

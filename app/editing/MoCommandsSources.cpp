@@ -23,6 +23,7 @@
 #include "app/model/MoPartAnime.h"
 #include "app/project/MoProject.h"
 #include "app/serialization/MoGlobalUndoBuffer.h"
+#include "app/undo/MoUndoBuffer.h"
 
 #include <vector>
 
@@ -155,11 +156,17 @@ void selectCellTag(MoCommandContext& context) {
     params.vocabulary = context.project->settings_.cellTags;
     for (MoCell* cell : selectedCells()) params.items.push_back(cell);
     MoGlobalUndoGroupSection global;
-    if (dialogs->selectTags(params)) {
+    const bool chosen = dialogs->selectTags(params);
+    // The views wait for the project's tag list: a cell drawn with a tag the
+    // list does not hold yet would be reported as unknown.
+    const bool viewUpdates =
+        MoUndoBuffer::setViewUpdateEnabled(MoUndoBuffer::isViewUpdateEnabled() && !params.vocabularyChanged);
+    if (chosen) {
         MoUndoGroupSection group;
         for (MoProjectItem* item : params.items)
             changeTags(static_cast<MoCell*>(item), &params.attach, &params.detach, &params.renames);
     }
+    MoUndoBuffer::setViewUpdateEnabled(viewUpdates);
     if (params.vocabularyChanged)
         MoEditOperations::executeCommand(context.project, context.project->createCellTagChangeUndo(params.vocabulary));
 }
@@ -181,10 +188,13 @@ void openCellTagOrganizer(MoCommandContext& context) {
     params.caption = stringTableText(u"CellTagOrganizer_Caption");
     if (!dialogs->organizeTags(params)) return;
     MoGlobalUndoGroupSection global;
+    // The cells are drawn once the project's tag list holds their new names.
+    const bool viewUpdates = MoUndoBuffer::setViewUpdateEnabled(false);
     for (const auto& [path, cellMap] : context.project->cellmaps_) {
         MoUndoGroupSection group;
         for (MoCell* cell : cellMap->cellList) changeTags(cell, nullptr, &params.netRemoved, &params.netRenames);
     }
+    MoUndoBuffer::setViewUpdateEnabled(viewUpdates);
     MoEditOperations::executeCommand(context.project, context.project->createCellTagChangeUndo(params.vocabulary));
 }
 

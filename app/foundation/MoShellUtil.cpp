@@ -76,9 +76,12 @@ void MoOpenURL(const UnicodeString& url, bool open) {
         moOpenWithDefaultHandler(path);
         return;
     }
-    // The containing folder, so that a launcher or script is never run.
+    // A folder shows itself (a render shows the folder it wrote); any other
+    // item the folder that holds it, so that a launcher or script is never run.
     const std::filesystem::path item = std::filesystem::path(path).lexically_normal();
-    const std::filesystem::path folder = item.has_filename() ? item.parent_path() : item.parent_path().parent_path();
+    std::error_code error;
+    const bool isFolder = !item.has_filename() || std::filesystem::is_directory(item, error);
+    const std::filesystem::path folder = isFolder && item.has_filename() ? item : item.parent_path();
     if (!folder.empty()) moOpenWithDefaultHandler(folder.string());
 }
 

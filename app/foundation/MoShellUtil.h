@@ -30,8 +30,10 @@ bool MoGetBundleVersion(const UnicodeString& versionText, int& major, int& minor
 // Opens an address: a URL with a scheme, or an absolute path. With open
 // true the desktop's default handler gets it (the browser, or the default
 // application of a file). With open false a file or folder is revealed:
-// the folder that contains it is opened, never the item itself. A text that
-// is no URL opens nothing, and so does revealing anything but a local file.
+// a folder (one that exists, or a path ending in "/") opens itself, any
+// other item opens the folder that contains it, never the item itself. A
+// text that is no URL opens nothing, and so does revealing anything but a
+// local file.
 void MoOpenURL(const UnicodeString& url, bool open);
 
 // Tells the user that a path or an address could not be opened (no program

@@ -289,6 +289,8 @@ void TMainForm::addHoverAnimation(TImage* image, const std::shared_ptr<TBitmap>&
 void TMainForm::AddShowHiddenToolsButton(MoPaneInfo& record, const UnicodeString& paneName) {
     record.toolBarLayout->SetTagString(paneName);
     auto* image = new TImage(record.headerToolArea);
+    // Named for the scripted sessions, which open its menu.
+    image->SetName(u"ShowHiddenTools" + paneName);
     if (m_ToolBarShowHiddenBitmap) image->SetBitmap(m_ToolBarShowHiddenBitmap.get());
     image->SetWrapMode(TImageWrapMode::Stretch);
     image->SetAlign(TAlignLayout::Bottom);

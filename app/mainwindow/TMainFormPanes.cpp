@@ -300,6 +300,9 @@ void TMainForm::setPaneStatus(const UnicodeString& name, const UnicodeString& st
     MoPaneInfo* pane = lookupPane(name);
     if (!pane) return;
     remeasure(pane->statusText, status + u"  ");
+    // The status takes its room from the tool bar beside it, whose buttons
+    // would otherwise stay where nothing shows them, nor the hidden-tools menu.
+    if (pane->toolBarLayout) ArrangePaneToolBar(pane->toolBarLayout);
     if (pane->floatingCaption) {
         pane->floatingCaption->SetText(status.IsEmpty() ? pane->caption : pane->caption + u" - " + status);
         pane->floatingCaption->Repaint();

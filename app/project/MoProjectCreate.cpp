@@ -14,6 +14,7 @@
 #include "app/project/MoProject.h"
 #include "app/project/MoSequencePack.h"
 #include "app/serialization/MoUniqueName.h"
+#include "platform/rtl/IOUtils.h"
 
 #include <filesystem>
 #include <functional>
@@ -157,14 +158,27 @@ MoCellMapTexture* MoProject::importImage(const UnicodeString& source, bool* canc
         }
         if (folder) *folder = MoPath::getDirectory(destination);
     }
-    if (destination != source) {
-        if (!isInProjectFolders(destination)) {
-            showMessage(MoMessageId::ErrorCreateFilePathInvalid, {MoPath::toMessagePath(destination)});
-            return nullptr;
-        }
-        if (!MoFile::copy(source, destination, false)) return nullptr;
+    if (destination == source) return findOrLoadImage(destination, created, false);
+    if (!isInProjectFolders(destination)) {
+        showMessage(MoMessageId::ErrorCreateFilePathInvalid, {MoPath::toMessagePath(destination)});
+        return nullptr;
     }
-    return findOrLoadImage(destination, created, false);
+    // A file the copy replaces waits beside it: an image that does not load
+    // leaves the folder as it was.
+    UnicodeString replaced;
+    if (MoFile::exists(destination, false)) {
+        replaced = MoPath::combine(MoPath::getDirectory(destination),
+                                   u"." + MoPath::getFilename(destination) + u"." + TPath::GetGUIDFileName());
+        if (!MoFile::move(destination, replaced, false)) return nullptr;
+    }
+    MoCellMapTexture* image = MoFile::copy(source, destination, false) ? findOrLoadImage(destination, created, false)
+                                                                       : nullptr;
+    if (!image && MoFile::exists(destination, false)) MoFile::del(destination);
+    if (!replaced.IsEmpty()) {
+        if (image) MoFile::del(replaced);
+        else MoFile::move(replaced, destination, false);
+    }
+    return image;
 }
 
 MoAnimePack* MoProject::createAnimePack(const UnicodeString& name, UnicodeString* folder, bool cancelable, bool save) {

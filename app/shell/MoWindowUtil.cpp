@@ -8,7 +8,6 @@
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Platform.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -120,22 +119,8 @@ void MoClampWindowPosToScreen(const TCommonCustomForm* form, float x, float y, f
 
 void MoAdjustWindowPosAtMouseCursor(const TCommonCustomForm* reference, TCommonCustomForm* form) {
     const TPointF mouse = MoGetMousePos();
-    TSizeF size(float(form->Width()), float(form->Height()));
-    // A window not shown yet has no frame: it counts the largest one a window
-    // of the program has had (a maximised main window has lost its borders),
-    // so that its title bar does not push its bottom off the screen.
-    if (Screen && form->BorderStyle() != TFmxFormBorderStyle::None && form->FrameExtent() == TSizeF()) {
-        TSizeF frame;
-        for (int i = 0; i < Screen->FormCount(); ++i) {
-            const TSizeF other = Screen->Forms(i)->FrameExtent();
-            frame.cx = std::max(frame.cx, other.cx);
-            frame.cy = std::max(frame.cy, other.cy);
-        }
-        size.cx += frame.cx;
-        size.cy += frame.cy;
-    }
     float x = 0, y = 0;
-    MoClampWindowPosToScreen(reference, mouse.X, mouse.Y, size.cx, size.cy, x, y);
+    MoClampWindowPosToScreen(reference, mouse.X, mouse.Y, float(form->Width()), float(form->Height()), x, y);
     form->SetLeft(static_cast<int>(x));
     form->SetTop(static_cast<int>(y));
 }

@@ -74,7 +74,8 @@ public:
     virtual void Deactivate() = 0;
     virtual void Swap() = 0;
     // True once after the window system uncovered the surface (shown, moved
-    // back on screen, a window over it gone): its pixels must be drawn anew.
+    // back on screen, a window over it gone), and once after the first frame
+    // swapped in at a new size of the view: its pixels must be drawn anew.
     virtual bool TakeUncovered() { return false; }
 
     virtual bool HasView() const = 0;

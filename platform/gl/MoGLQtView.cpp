@@ -156,14 +156,21 @@ public:
         container_->show();
         // The native window must exist before the first Activate, which may
         // come while the form is still hidden. (Making the container itself
-        // native would hide the GL window behind it.)
+        // native would hide the GL window behind it.) A hidden container
+        // passes no size on: made at the view's size, the surface is not
+        // first drawn at a default size the driver keeps until a swap.
+        window_->resize(width, height);
         window_->create();
+        resized_ = true;
         return window_->handle() != nullptr;
     }
 
     void SetViewRect(int x, int y, int width, int height) override {
-        if (container_)
-            container_->setGeometry(x, y, width, height);
+        if (!container_)
+            return;
+        if (container_->size() != QSize(width, height))
+            resized_ = true;
+        container_->setGeometry(x, y, width, height);
     }
 
     void ShowView(bool show) override {
@@ -192,8 +199,14 @@ public:
     }
 
     void Swap() override {
-        if (context_ && window_ && window_->isExposed())
-            context_->swapBuffers(window_);
+        if (!context_ || !window_ || !window_->isExposed())
+            return;
+        context_->swapBuffers(window_);
+        // The driver takes a new size of the surface at a swap: the frame
+        // swapped in just now may have been drawn at the old one, cropped
+        // and with a band never painted. The next pass draws it again.
+        if (resized_.exchange(false))
+            uncovered_ = true;
     }
 
     bool TakeUncovered() override { return uncovered_.exchange(false); }
@@ -220,6 +233,9 @@ private:
     QPointer<QWidget> container_;
     MoGLInputSink* sink_ = nullptr;
     std::atomic<bool> uncovered_{false};
+    // The view's size changed since the last swap (written by the user-
+    // interface thread, taken by the render thread).
+    std::atomic<bool> resized_{false};
 };
 
 }  // namespace

@@ -19,7 +19,10 @@ TRectF marginsOf(TControl* c) { return c->Margins()->Rect(); }
 }  // namespace
 
 TControl::TControl(TComponent* owner) : TFmxObject(owner) {
-    position_.OnChange = [this] { boundsChanged(true, false, width_, height_); };
+    position_.OnChange = [this] {
+        anchorRules_.taken = false;
+        boundsChanged(true, false, width_, height_);
+    };
     margins_.OnChange = [this] { notifyParentLayout(); };
     padding_.OnChange = [this] { Realign(); };
 }
@@ -51,6 +54,7 @@ void TControl::SetBounds(float x, float y, float w, float h) {
     position_.p_ = {x, y};
     width_ = w;
     height_ = h;
+    anchorRules_.taken = false;
     boundsChanged(moved, resized, oldW, oldH);
 }
 
@@ -94,21 +98,30 @@ void TControl::AnchorParentResized(float oldW, float oldH, float newW, float new
         return;
     if (IsLoading() || (oldW == 0 && oldH == 0) || anchors_ == AnchorAlign)
         return;
+    if (TCommonCustomForm* form = Root(); form && form->AnchorsHeld())
+        if (const TControl* parent = ParentControl(); parent && !parent->SizeDesigned())
+            return;
     TAnchors a = align_ == TAlignLayout::Scale ? (akLeft | akTop | akRight | akBottom) : anchors_;
-    float dw = newW - oldW, dh = newH - oldH;
-    float x = position_.X(), y = position_.Y(), w = width_, h = height_;
+    AnchorRules& r = anchorRules_;
+    if (!r.taken) {
+        const float x = position_.X(), y = position_.Y();
+        r = {x, y, oldW - (x + width_), oldH - (y + height_), width_, height_, oldW, oldH, true};
+    }
+    // From the rules, not from the change: a size clamped on the way (the
+    // parent's nothing) is not carried into the next one.
+    float x = r.left, y = r.top, w = r.width, h = r.height;
     if ((a & akLeft) && (a & akRight))
-        w += dw;
+        w = newW - r.left - r.right;
     else if (a & akRight)
-        x += dw;
+        x = newW - r.right - r.width;
     else if (!(a & akLeft))
-        x += dw / 2;
+        x = r.left + (newW - r.parentWidth) / 2;
     if ((a & akTop) && (a & akBottom))
-        h += dh;
+        h = newH - r.top - r.bottom;
     else if (a & akBottom)
-        y += dh;
+        y = newH - r.bottom - r.height;
     else if (!(a & akTop))
-        y += dh / 2;
+        y = r.top + (newH - r.parentHeight) / 2;
     SetBoundsAligned({x, y, x + w, y + h});
 }
 
@@ -160,10 +173,14 @@ void TControl::SetAlign(TAlignLayout align) {
     if (align_ == align)
         return;
     align_ = align;
+    anchorRules_.taken = false;
     notifyParentLayout();
 }
 
-void TControl::SetAnchors(TAnchors anchors) { anchors_ = anchors; }
+void TControl::SetAnchors(TAnchors anchors) {
+    anchors_ = anchors;
+    anchorRules_.taken = false;
+}
 
 TControl* TControl::ParentControl() const { return Parent() ? Parent()->AsControl() : nullptr; }
 
@@ -343,7 +360,10 @@ void TControl::DoRemoveObject(TFmxObject* child) {
     }
 }
 
-void TControl::ParentChanged() { Repaint(); }
+void TControl::ParentChanged() {
+    anchorRules_.taken = false;
+    Repaint();
+}
 
 TControl* TControl::ObjectAtPoint(TPointF absolute) {
     if (!visible_)

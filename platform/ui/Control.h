@@ -271,6 +271,10 @@ public:
     void SetMouseOver(bool over);
     TPointF AbsolutePosition() const;
     void AnchorParentResized(float oldWidth, float oldHeight, float newWidth, float newHeight);
+    // Whether the form resource gave the control a size (else its first
+    // alignment gives it its designed one).
+    bool SizeDesigned() const { return sizeDesigned_; }
+    void SetSizeDesigned(bool designed) { sizeDesigned_ = designed; }
 
 protected:
     void DoAddObject(TFmxObject* child) override;
@@ -282,6 +286,16 @@ protected:
 private:
     void boundsChanged(bool moved, bool resized, float oldW, float oldH);
     void notifyParentLayout();
+    // Where the anchors hold the control: its place and its distances to the
+    // parent's edges at the parent's size when they were taken. Taken again
+    // after the control is placed by other means; a size the parent passes
+    // through (nothing, while a window is being made) changes nothing of it.
+    struct AnchorRules {
+        float left = 0, top = 0, right = 0, bottom = 0, width = 0, height = 0, parentWidth = 0, parentHeight = 0;
+        bool taken = false;
+    };
+    AnchorRules anchorRules_;
+    bool sizeDesigned_ = false;
     TPosition position_;
     float width_ = 0, height_ = 0;
     TAlignLayout align_ = TAlignLayout::None;

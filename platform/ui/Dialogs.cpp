@@ -3,6 +3,7 @@
 #include "platform/ui/FormImpl.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/QtText.h"
+#include "platform/ui/ThemeImpl.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -44,6 +45,7 @@ const char16_t* buttonText(TMsgDlgBtn b) {
 
 TModalResult showBox(const TMoMessageRequest& r) {
     QMessageBox box;
+    MoApplyQtTheme(&box);
     // Above the floating panels, which stay on top.
     box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     switch (r.type) {
@@ -88,6 +90,10 @@ bool runFileDialog(const TMoFileRequest& r, std::vector<UnicodeString>& chosen) 
     if (!r.fileName.IsEmpty())
         start = start.isEmpty() ? MoQString(r.fileName) : start + "/" + MoQString(r.fileName);
     QFileDialog dialog(nullptr, MoQString(r.title), start, qtFilter(r.filter));
+    // Qt's own panel, which takes the program's theme (a desktop's native one
+    // would not).
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    MoApplyQtTheme(&dialog);
     // Above the floating panels, which stay on top, as the message boxes are.
     dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     switch (r.kind) {

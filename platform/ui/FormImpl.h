@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <map>
+#include <optional>
 
 class QMenuBar;
 
@@ -72,7 +73,26 @@ struct TCommonCustomForm::Impl {
     std::vector<MoNativeChild> natives;
     // Tooltip rectangles by tag (MoAddToolTipRect).
     std::map<int, std::pair<TRectF, UnicodeString>> toolTips;
+    // The window manager's frame (left + right, top + bottom) as last seen:
+    // Qt forgets it while the window is hidden.
+    QSize frame{0, 0};
+    // Outer sizes and the place set before the window was framed (-1 and
+    // none: nothing asked), and whether the window has shown and not yet
+    // had its frame.
+    int askedWidth = -1, askedHeight = -1;
+    std::optional<QPoint> askedPlace;
+    bool awaitingFrame = false;
 };
+
+// Moves the window's frame to the point (the frame's top left corner).
+void MoMoveFrame(TCommonCustomForm::Impl& impl, QPoint at);
+// Notes before a showing whether a window manager will frame the window.
+void MoNoteWindowManager();
+// Honours what was asked of the form's size and place once the window
+// manager has framed its window: called at every move, resize and showing.
+void MoFollowWindowFrame(TCommonCustomForm* form);
+// Whether the shown window has had its frame and what was asked is honoured.
+bool MoWindowFrameSettled(TCommonCustomForm* form);
 
 int MoQtCursorShape(TCursor cursor);
 // Hosts a native widget over a control of a form; it follows the control's
@@ -83,5 +103,11 @@ void MoHostNativeWidget(TControl* control, QWidget* widget);
 // a window that holds the program modally then lets the pointer and keys
 // reach a popup opened from it.
 void MoSetPopupOwner(TCommonCustomForm* popup, const TCommonCustomForm* owner);
+// Gives a form's window new flags; a window that shows is shown again (Qt
+// hides a window whose flags change), one being hidden is not: Qt takes the
+// activation from a window inside its hiding, while it still counts as
+// visible, and a show from a deactivation handler there would leave it
+// neither hidden nor shown, never to show again.
+void MoSetWindowFlags(QWidget* window, Qt::WindowFlags flags);
 // Whether the drag in progress holds its pointer grab on that window.
 bool MoDragGrabs(const QWidget* window);

@@ -32,7 +32,9 @@ public:
         form_->SetLoading(false);
         for (TFmxObject* o : created_) o->Loaded();
         form_->Loaded();
+        form_->SetAnchorsHeld(true);
         form_->Realign();
+        form_->SetAnchorsHeld(false);
         for (TFmxObject* o : created_)
             if (auto* c = o->AsControl())
                 c->EndUpdate();
@@ -59,6 +61,10 @@ private:
         created_.push_back(object);
         parent->AddObject(object);
         apply(object, node);
+        if (auto* c = object->AsControl())
+            for (const TResProperty& p : node.properties)
+                if (p.path == u"Size" || p.path == u"Width" || p.path == u"Height")
+                    c->SetSizeDesigned(true);
         for (const TResObject& child : node.children) create(child, object);
     }
 

@@ -361,12 +361,18 @@ void MoFormWidget::paintEvent(QPaintEvent*) {
     MoTestLayoutChanged();
 }
 
-void MoFormWidget::moveEvent(QMoveEvent*) { MoTestLayoutChanged(); }
+void MoFormWidget::moveEvent(QMoveEvent*) {
+    guarded(form_, [this] { MoFollowWindowFrame(form_); });
+    MoTestLayoutChanged();
+}
 
 void MoFormWidget::resizeEvent(QResizeEvent*) {
     if (menuBar_)
         menuBar_->setGeometry(0, 0, width(), menuBar_->sizeHint().height());
-    guarded(form_, [this] { form_->ClientResized(width(), height() - menuHeight()); });
+    guarded(form_, [this] {
+        form_->ClientResized(width(), height() - menuHeight());
+        MoFollowWindowFrame(form_);
+    });
     placeNativeChildren();
 }
 
@@ -472,6 +478,7 @@ void MoFormWidget::closeEvent(QCloseEvent* e) {
 }
 
 void MoFormWidget::showEvent(QShowEvent*) {
+    guarded(form_, [this] { MoFollowWindowFrame(form_); });
     placeNativeChildren();
     MoTestLayoutChanged();
 }
@@ -598,50 +605,6 @@ void TCommonCustomForm::SetCaption(const UnicodeString& caption) {
     impl_->widget->setWindowTitle(MoQString(caption));
 }
 
-int TCommonCustomForm::Left() const { return impl_->widget->pos().x(); }
-int TCommonCustomForm::Top() const { return impl_->widget->pos().y(); }
-void TCommonCustomForm::SetLeft(int left) { impl_->widget->move(left, Top()); }
-void TCommonCustomForm::SetTop(int top) { impl_->widget->move(Left(), top); }
-
-int TCommonCustomForm::Width() const {
-    const QWidget* w = impl_->widget.get();
-    return w->frameGeometry().width() - w->geometry().width() + w->width();
-}
-
-int TCommonCustomForm::Height() const {
-    const QWidget* w = impl_->widget.get();
-    return w->frameGeometry().height() - w->geometry().height() + w->height();
-}
-
-TSizeF TCommonCustomForm::FrameExtent() const {
-    const QWidget* w = impl_->widget.get();
-    return {float(w->frameGeometry().width() - w->geometry().width()),
-            float(w->frameGeometry().height() - w->geometry().height())};
-}
-
-void TCommonCustomForm::SetWidth(int width) { SetClientWidth(width - (Width() - impl_->widget->width())); }
-void TCommonCustomForm::SetHeight(int height) {
-    SetClientHeight(height - (Height() - impl_->widget->height()) - impl_->widget->menuHeight());
-}
-
-void TCommonCustomForm::SetBounds(int left, int top, int width, int height) {
-    impl_->widget->move(left, top);
-    SetWidth(width);
-    SetHeight(height);
-}
-
-void TCommonCustomForm::SetClientWidth(int width) {
-    width = std::max(width, 0);
-    impl_->widget->resize(width, impl_->widget->height());
-    ClientResized(width, clientHeight_);
-}
-
-void TCommonCustomForm::SetClientHeight(int height) {
-    height = std::max(height, 0);
-    impl_->widget->resize(impl_->widget->width(), height + impl_->widget->menuHeight());
-    ClientResized(clientWidth_, height);
-}
-
 void TCommonCustomForm::ClientResized(int width, int height) {
     if (width == clientWidth_ && height == clientHeight_)
         return;
@@ -669,7 +632,6 @@ TPointF TCommonCustomForm::ScreenToClient(TPointF p) const {
 void TCommonCustomForm::SetBorderStyle(TFmxFormBorderStyle style) {
     borderStyle_ = style;
     QWidget* w = impl_->widget.get();
-    bool wasVisible = w->isVisible();
     Qt::WindowFlags flags = Qt::Window;
     switch (style) {
     case TFmxFormBorderStyle::None: flags |= Qt::FramelessWindowHint; break;
@@ -681,9 +643,16 @@ void TCommonCustomForm::SetBorderStyle(TFmxFormBorderStyle style) {
         flags |= Qt::WindowStaysOnTopHint;
     if (formStyle_ == TFormStyle::Popup)
         flags = Qt::Popup | Qt::FramelessWindowHint;
-    w->setWindowFlags(flags);
-    if (wasVisible)
-        w->show();
+    MoSetWindowFlags(w, flags);
+}
+
+void MoSetWindowFlags(QWidget* window, Qt::WindowFlags flags) {
+    if (window->windowFlags() == flags)
+        return;
+    const bool shown = window->isVisible() && !window->isHidden();
+    window->setWindowFlags(flags);
+    if (shown)
+        window->show();
 }
 
 void TCommonCustomForm::SetBorderIcons(TBorderIcons icons) { borderIcons_ = icons; }
@@ -777,7 +746,9 @@ void TCommonCustomForm::applyPosition() {
     QWidget* w = impl_->widget.get();
     QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
     QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
-    auto centreOn = [&](QRect r) { w->move(r.x() + (r.width() - Width()) / 2, r.y() + (r.height() - Height()) / 2); };
+    auto centreOn = [&](QRect r) {
+        MoMoveFrame(*impl_, QPoint(r.x() + (r.width() - Width()) / 2, r.y() + (r.height() - Height()) / 2));
+    };
     switch (position_) {
     case TFormPosition::ScreenCenter:
     case TFormPosition::DesktopCenter: centreOn(screen ? screen->geometry() : area); break;
@@ -811,6 +782,8 @@ void TCommonCustomForm::Show() {
         return;
     SetFormStateFlag(fsShowing, true);
     DoShowEvent();
+    MoNoteWindowManager();
+    impl_->awaitingFrame = true;
     w->show();
     SetFormStateFlag(fsShowing, false);
     if (Screen && (!Screen->ActiveForm() || (formState_ & fsModal)))

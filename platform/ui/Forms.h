@@ -37,8 +37,10 @@ public:
     const UnicodeString& Caption() const { return caption_; }
     void SetCaption(const UnicodeString& caption);
 
-    // Window geometry in screen coordinates; the client area excludes the
-    // menu bar and the window frame.
+    // Window geometry in screen coordinates, with the window manager's
+    // frame; the client area excludes the menu bar and the frame. A size
+    // set before the window manager has framed the window is the size it
+    // has with its frame once framed.
     int Left() const;
     int Top() const;
     void SetLeft(int left);
@@ -49,9 +51,6 @@ public:
     void SetHeight(int height);
     void SetBounds(int left, int top, int width, int height);
     TRect Bounds() const { return {Left(), Top(), Left() + Width(), Top() + Height()}; }
-    // What the window manager's frame adds to the window's size: nothing
-    // until the window was first shown and so framed.
-    TSizeF FrameExtent() const;
     int ClientWidth() const { return clientWidth_; }
     int ClientHeight() const { return clientHeight_; }
     void SetClientWidth(int width);
@@ -193,6 +192,12 @@ public:
     // Layer internals.
     struct Impl;
     Impl& impl() { return *impl_; }
+    // While held, a parent that the form resource gave no size moves no
+    // anchored control as it changes size: the first alignment of a loaded
+    // resource gives such a parent its designed size, in which the resource
+    // placed its controls.
+    bool AnchorsHeld() const { return anchorsHeld_; }
+    void SetAnchorsHeld(bool held) { anchorsHeld_ = held; }
     void ControlDestroying(TControl* control);
     void ControlHidden(TControl* control);
     void ChildLayoutChanged(TControl* child);
@@ -217,6 +222,7 @@ private:
     static void releasePointerOfEveryForm();
     void endUnseenDragPress(MoPointerEvent event, TPointF clientPoint, bool buttonHeld);
     std::unique_ptr<Impl> impl_;
+    bool anchorsHeld_ = false;
     UnicodeString caption_;
     int clientWidth_ = 640, clientHeight_ = 480;
     TFmxFormBorderStyle borderStyle_ = TFmxFormBorderStyle::Sizeable;

@@ -4,6 +4,7 @@
 #include "platform/ui/Keys.h"
 #include "platform/ui/QtText.h"
 #include "platform/ui/StyleBook.h"
+#include "platform/ui/ThemeImpl.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -67,19 +68,6 @@ UnicodeString keyName(Word vk) {
     default: return {};
     }
 }
-
-// The menu bar and every menu in the panes' dark theme (the floating title
-// bar's back and border colours); the menus opened from them inherit it.
-const char* const kMenuStyle =
-    "QMenuBar { background: #2d2d2d; color: #e6e6e6; border-bottom: 1px solid #505050; }"
-    "QMenuBar::item { background: transparent; padding: 3px 8px; }"
-    "QMenuBar::item:selected, QMenuBar::item:pressed { background: #2f5f96; color: #ffffff; }"
-    "QMenuBar::item:disabled { color: #808080; }"
-    "QMenu { background: #2d2d2d; color: #e6e6e6; border: 1px solid #505050; }"
-    "QMenu::item { padding: 3px 24px 3px 24px; }"
-    "QMenu::item:selected { background: #2f5f96; color: #ffffff; }"
-    "QMenu::item:disabled { color: #808080; }"
-    "QMenu::separator { height: 1px; background: #505050; margin: 3px 6px; }";
 
 // Fills a Qt menu from items; each action remembers its item.
 void fillMenu(QMenu* menu, const std::vector<TMenuItem*>& items, std::map<QAction*, TMenuItem*>& map) {
@@ -276,7 +264,7 @@ void TMainMenu::RecreateOSMenu() {
     if (!form || form->MainMenu() != this || IsDestroying() || IsLoading())
         return;
     auto* bar = new QMenuBar;
-    bar->setStyleSheet(kMenuStyle);
+    MoApplyQtTheme(bar);
     for (TMenuItem* top : itemsOf(this)) {
         if (!top->Visible())
             continue;
@@ -317,7 +305,7 @@ TMenuItem* MoPopupItems(const std::vector<TMenuItem*>& items, TPointF p) {
     if (MoTestChoosePopupItem(items, chosen))
         return chosen;
     QMenu menu;
-    menu.setStyleSheet(kMenuStyle);
+    MoApplyQtTheme(&menu);
     std::map<QAction*, TMenuItem*> map;
     fillMenu(&menu, items, map);
     QAction* a = menu.exec(QPoint(int(p.X), int(p.Y)));

@@ -240,6 +240,7 @@ std::string layoutText() {
         forms += ",\"window\":" + std::to_string(static_cast<unsigned long long>(widget->winId()));
         rect(forms, "rect", client);
         flag(forms, "active", form == active);
+        flag(forms, "framed", MoWindowFrameSettled(form));
         forms += '}';
         Walk walk{controls, index, form->Focused(), next};
         for (TFmxObject* child : form->ChildList())

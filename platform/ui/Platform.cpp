@@ -72,10 +72,7 @@ void MoSetWindowLevel(TCommonCustomForm* form, TMoWindowLevel level) {
         return;
     QWidget* w = form->impl().widget.get();
     w->setProperty(kLevelProperty, int(level));
-    bool visible = w->isVisible();
-    w->setWindowFlag(Qt::WindowStaysOnTopHint, level != TMoWindowLevel::Normal);
-    if (visible)
-        w->show();
+    MoSetWindowFlags(w, w->windowFlags().setFlag(Qt::WindowStaysOnTopHint, level != TMoWindowLevel::Normal));
 }
 
 TMoWindowLevel MoGetWindowLevel(const TCommonCustomForm* form) {
@@ -122,10 +119,7 @@ void MoSetHidesOnDeactivate(TCommonCustomForm* form, bool hides) {
         return;
     // Tool windows hide with their application on the X11 window managers.
     QWidget* w = form->impl().widget.get();
-    bool visible = w->isVisible();
-    w->setWindowFlag(Qt::Tool, hides);
-    if (visible)
-        w->show();
+    MoSetWindowFlags(w, w->windowFlags().setFlag(Qt::Tool, hides));
 }
 
 bool MoIsFormMinimized(const TCommonCustomForm* form) {

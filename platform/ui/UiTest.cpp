@@ -231,6 +231,13 @@ void Type(TCommonCustomForm* form, const UnicodeString& text) {
     }
 }
 
+bool ActivateWindow(TCommonCustomForm* form) {
+    QWidget* window = form->impl().widget.get();
+    QApplication::setActiveWindow(window);
+    ProcessEvents();
+    return QApplication::activeWindow() == window;
+}
+
 void ProcessEvents(int ms) {
     QElapsedTimer t;
     t.start();

@@ -39,6 +39,11 @@ void Wheel(TControl* control, int delta, TShiftState shift = {});
 void KeyPress(TCommonCustomForm* form, Word virtualKey, TShiftState shift = {});
 void Type(TCommonCustomForm* form, const UnicodeString& text);
 
+// Makes the form's window the active one, as the window manager does when
+// the user clicks it (the form's own Activate does not reach the window
+// system on the offscreen platform). True when the window became active.
+bool ActivateWindow(TCommonCustomForm* form);
+
 // Handles pending window events (and timers due within `ms`).
 void ProcessEvents(int ms = 0);
 // Runs `fn` from the event loop as soon as it turns (inside a modal run

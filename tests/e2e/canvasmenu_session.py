@@ -17,6 +17,7 @@ from motiloom_e2e import E2EError, Layout, Session, copy_project, dump, session_
 
 HIDE_PARTS = ["Down"] * 7   # after Cut, Copy, Paste, Set Color Label and the two child selections
 SHOW_HIDDEN_PARTS = ["Up"] * 4   # before Show Part Names, Lock Parts and Unlock All Parts
+LOCK_PARTS = ["Up"] * 2          # before Unlock All Parts
 
 
 def open_menu(s, point, step):
@@ -43,14 +44,19 @@ def canvas_takes_pointer(s, point):
         lambda item: item and Layout.rect(item, "rect").box()[:2] == point)(layout.find("OpenGLDrawer/pointer")))
 
 
-def parts_shown(lines):
-    """{part name: its show flag} of a dumped pack."""
-    shown = {}
+def part_flags(lines, flag):
+    """{part name: its flag} of a dumped pack."""
+    flags = {}
     for k, v in lines.items():
         m = re.fullmatch(r"(.*/Model\[0\]/partList\[0\]/value\[\d+\])/name\[0\]", k)
         if m:
-            shown[v] = lines.get(m.group(1) + "/show[0]")
-    return shown
+            flags[v] = lines.get(m.group(1) + "/" + flag + "[0]")
+    return flags
+
+
+def parts_shown(lines):
+    """{part name: its show flag} of a dumped pack."""
+    return part_flags(lines, "show")
 
 
 def run(args):
@@ -110,6 +116,25 @@ def run(args):
         shown = parts_shown(dump(args.motool, pack))
         if set(shown.values()) != {"1"}:
             raise E2EError("after Show Hidden Parts the saved parts are %r, not all shown" % shown)
+
+        # Locked through the menu, the part is neither cut nor deleted: the
+        # saved pack keeps it, locked.
+        s.click(*panes.timeline_part("turn"))
+        s.wait_layout("the Attribute pane of the part", lambda layout: layout.find("AttributeListBox/ROTZ"))
+        open_menu(s, (canvas.x + 60, canvas.y + 60), "menu-to-lock")
+        s.key(*LOCK_PARTS, "Return")
+        wait_until("the caption marking the project modified", lambda: s.title(s.main).startswith("* "), 10)
+        s.click(*panes.timeline_part("turn"))
+        beeps = s.layout().beeps
+        s.key("ctrl+x")
+        s.key("BackSpace")   # Edit > Delete's key
+        s.wait_layout("Cut and Delete refused aloud", lambda layout: layout.beeps == beeps + 2)
+        s.shot("locked-part-kept")
+        s.save_all()
+        lines = dump(args.motool, pack)
+        locked = part_flags(lines, "locked")
+        if locked.get("turn") != "1":
+            raise E2EError("after Lock Parts, Cut and Delete the saved parts are %r" % locked)
         s.quit()
 
 

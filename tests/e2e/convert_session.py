@@ -69,7 +69,7 @@ def maximised_panes(session):
 
 
 def from_the_menu(s):
-    """Project > Convert Deprecated Features, the third item up from the
+    """Project > Convert Deprecated Features To Ver.6 Compatible, the third item up from the
     menu's end (Project Settings, the folder command, then this one): the
     window comes at the mouse; the pointer over the platform list shows its
     hint in the status strip; the list drops down under a click and takes

@@ -27,8 +27,8 @@ import tempfile
 from PIL import ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import (E2EError, Layout, Session, attribute_button, copy_project, dump,
-                          part_keys, render_reference, selector_pack_box, session_main, wait_until)
+from motiloom_e2e import (E2EError, Layout, Session, attribute_button, copy_project, dump, part_keys,
+                          render_reference, selector_pack_box, session_main, use_custom_player, wait_until)
 
 EDIT_MENU = 2
 EDITOR = "^Edit color blend$"
@@ -38,9 +38,6 @@ PARTS_EDITOR = "^Parts Color$"
 PARTS_FORM = "MoPartsColorEditor."
 # Mix, Multiplication, Addition, Subtraction: what the default player blends.
 BLEND_OPERATIONS = 4
-# The kinds an older project's custom player lists, Color Blend among them.
-KINDS = ("CELL POSX POSY POSZ ROTX ROTY ROTZ SCLX SCLY LSCX LSCY ALPH LALP PRIO IFLH IFLV FLPH FLPV HIDE PCOL VCOL "
-         "SHDR VERT PVTX PVTY ANCX ANCY SIZX SIZY UVTX UVTY UVRZ UVSX UVSY BNDR MASK USER SIGN IPRM EFCT DEFM").split()
 RED_OVER_TURN = ('<attribute tag="VCOL"><key time="0"><value><target>whole</target><blendType>mix</blendType>'
                  '<color><rgba>FFFF0000</rgba><rate>1</rate></color></value></key></attribute>')
 GLOW_STILL = ('<partAnime><partName>glow</partName><attributes><attribute tag="POSX">'
@@ -53,13 +50,7 @@ GLOW_STILL = ('<partAnime><partName>glow</partName><attributes><attribute tag="P
 def older_project(project, pack):
     """The custom player with Color Blend available; turn's colour-blend
     key and glow's changeless X keys in Turn."""
-    with open(project, encoding="utf-8") as f:
-        text = f.read()
-    kinds = "".join("<item>%s</item>" % kind for kind in KINDS)
-    text = text.replace("</settings>", "\t<player>custom</player>\n\t\t<availableAttributes>%s</availableAttributes>\n"
-                        "\t</settings>" % kinds, 1)
-    with open(project, "w", encoding="utf-8") as f:
-        f.write(text)
+    use_custom_player(project)
     with open(pack, encoding="utf-8") as f:
         text = f.read()
     turn = text.index("<name>Turn</name>")
@@ -133,7 +124,7 @@ def run(args):
             lambda c: c and c.get("checked"))(layout.find(FORM + "SingleRadioButton")))
         # At the pointer (the button's centre), moved as far as the screen
         # asks: the first opening, before the window has had a frame, too.
-        place = s.geometry(editor)
+        place = s.framed_geometry(editor)
         print("the editor at", place, "the button at", button)
         if place.x + place.w > s.screen[0] or place.y + place.h > s.screen[1] or place.x > button.centre()[0]:
             raise E2EError("the editor at %r does not lie at the pointer within the screen" % place)

@@ -145,6 +145,37 @@ def run(args):
         if not os.path.exists(project):
             raise E2EError("the new project was not written")
 
+        # A text file named as a PNG is refused: one box names it, the log's
+        # summary then says why, and the project folder is as it was.
+        fake = os.path.join(s.work, "fake.png")
+        with open(fake, "w") as f:
+            f.write("plain text, not an image\n")
+        files = lambda: sorted(os.path.relpath(os.path.join(r, n), folder) for r, _, ns in os.walk(folder) for n in ns)
+        before = files()
+        s.command_key("ctrl+i", "^Warning$")
+        s.answer("^Warning$", "y")
+        s.answer("^Open$", (fake, "Return"))
+        s.answer("^Select Destination File$", "Return", 20)
+        box = s.wait_window("^Error$", 20)
+        s.shot("fake-image-refused")
+        first = s.geometry(box).box()
+        s.activate(box)
+        s.key("Escape")
+        # The summary may come in the same window, laid out anew.
+        report = wait_until("the log's summary of the refusal", lambda: next(
+            (w for w in s.windows("^Error$") if w != box or s.geometry(w).box() != first), None), 20)
+        s.shot("fake-image-why")
+        s.activate(report)
+        s.key("Escape")
+        s.wait_gone("^Error$", 10)
+        try:
+            s.keyboard_is_main()
+        except E2EError:
+            raise E2EError("after the refusal's box another window took the keyboard: %s" %
+                           [s.title(w) for w in s.windows(".")])
+        if files() != before:
+            raise E2EError("the refused import left %s in the project folder (before: %s)" % (files(), before))
+
         # A cell map from the PNG: its picture shows in the Cell Map view.
         s.import_image(png)
         panes = Panes(s)

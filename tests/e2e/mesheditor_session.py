@@ -11,37 +11,13 @@ import sys
 from PIL import ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import E2EError, Layout, Rect, Session, copy_project, dump, session_main, wait_until
+from motiloom_e2e import (E2EError, Layout, Rect, Session, copy_project, dump, menu_separators, offer_meshes,
+                          session_main, wait_until)
 
 EDITOR = "^Mesh Editor$"
 CELL = 32                # the cell "quad": 32 x 32 pixels at the image's top-left
 SPLIT = 5                # the grid's default number of splits each way
 ZOOM = 300               # screen points per cell pixel x 100, after the wheel
-
-
-def offer_meshes(project):
-    """The fixture names no player features; saved with the standard player
-    settings it would offer meshes, which the mesh editor needs."""
-    with open(project, encoding="utf-8") as f:
-        text = f.read()
-    text = text.replace("</settings>", "\t<availableFeatures>\n\t\t\t<value>mesh</value>\n\t\t</availableFeatures>\n"
-                        "\t</settings>", 1)
-    with open(project, "w", encoding="utf-8") as f:
-        f.write(text)
-
-
-def menu_separators(image):
-    """The rows of a context menu's separator lines in a strip of its inside:
-    rows of one grey that is not the menu's own colour (its commonest)."""
-    back = max(image.getcolors(1 << 20))[1]
-    rows = []
-    for y in range(image.height):
-        values = {image.getpixel((x, y)) for x in range(image.width)}
-        if len(values) == 1:
-            r, g, b = next(iter(values))[:3]
-            if r == g == b and (r, g, b) != tuple(back[:3]):
-                rows.append(y)
-    return rows
 
 
 def greyish(pixel):

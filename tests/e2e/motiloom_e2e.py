@@ -543,6 +543,26 @@ class Session:
         value = lambda name: int(re.search(name + r":\s+(-?\d+)", out).group(1))
         return Rect(value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height"))
 
+    def framed_geometry(self, window, timeout=10):
+        """The window's inside on the screen once the program has had the
+        window manager's frame of it and the window stands where the program
+        then put it: the frame comes late on a busy machine."""
+        def settled(layout):
+            shown = [f for f in layout.forms if f["window"] == window and f.get("framed")]
+            if not shown:
+                return None
+            real, rect = self.geometry(window), Rect(*shown[0]["rect"])
+            return real if (rect.x, rect.w, rect.y + rect.h) == (real.x, real.w, real.y + real.h) else None
+        return self.wait_layout("the window framed where the program put it", settled, timeout)
+
+    def outer_geometry(self, window, timeout=10):
+        """The window with the window manager's frame, as a user sees it,
+        once the program has had that frame (see framed_geometry)."""
+        inside = self.framed_geometry(window, timeout)
+        out = self.run(["xprop", "-id", str(window), "_NET_FRAME_EXTENTS"]).stdout
+        left, right, top, bottom = (int(v) for v in re.findall(r"\d+", out.split("=", 1)[1]))
+        return Rect(inside.x - left, inside.y - top, inside.w + left + right, inside.h + top + bottom)
+
     def gl_view(self, window):
         """The OpenGL surface the program laid over the window's canvas
         control: a native child window of its own."""
@@ -1330,6 +1350,50 @@ def copy_project(source_dir, into, last_anime=None):
         with open(project, "w", encoding="utf-8") as f:
             f.write(text)
     return project
+
+
+# The kinds an older project's custom player lists: the deprecated ones
+# (Color Blend, Parts Color, Vertex Deformation, Shader) among them.
+OLDER_PLAYER_KINDS = (
+    "CELL POSX POSY POSZ ROTX ROTY ROTZ SCLX SCLY LSCX LSCY ALPH LALP PRIO IFLH IFLV FLPH FLPV HIDE PCOL VCOL "
+    "SHDR VERT PVTX PVTY ANCX ANCY SIZX SIZY UVTX UVTY UVRZ UVSX UVSY BNDR MASK USER SIGN IPRM EFCT DEFM").split()
+
+
+def use_custom_player(project, kinds=OLDER_PLAYER_KINDS):
+    """The project made one of the custom player whose list of attributes
+    holds the kinds: the Attribute pane then shows their rows."""
+    with open(project, encoding="utf-8") as f:
+        text = f.read()
+    items = "".join("<item>%s</item>" % kind for kind in kinds)
+    text = text.replace("</settings>", "\t<player>custom</player>\n\t\t<availableAttributes>%s</availableAttributes>\n"
+                        "\t</settings>" % items, 1)
+    with open(project, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def offer_meshes(project):
+    """The fixture names no player features; saved with the standard player
+    settings it would offer meshes, which the mesh editor needs."""
+    with open(project, encoding="utf-8") as f:
+        text = f.read()
+    text = text.replace("</settings>", "\t<availableFeatures>\n\t\t\t<value>mesh</value>\n\t\t</availableFeatures>\n"
+                        "\t</settings>", 1)
+    with open(project, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def menu_separators(image):
+    """The rows of a context menu's separator lines in a strip of its inside:
+    rows of one grey that is not the menu's own colour (its commonest)."""
+    back = max(image.getcolors(1 << 20))[1]
+    rows = []
+    for y in range(image.height):
+        values = {image.getpixel((x, y)) for x in range(image.width)}
+        if len(values) == 1:
+            r, g, b = next(iter(values))[:3]
+            if r == g == b and (r, g, b) != tuple(back[:3]):
+                rows.append(y)
+    return rows
 
 
 def give_effect_a_cell(effect, cell, cellmap):

@@ -91,11 +91,19 @@ def run(args):
         s.activate(preferences)
         s.wait_layout("the preferences page", lambda layout: layout.find("EnvironmentPage1.LanguagePopupBox"))
         s.move(*s.control("EnvironmentPage1.CellItemHeightEdit").centre())
-        for _ in range(4):
-            s.run(["xdotool", "click", "5"])
         popup = "EnvironmentPage1.PopupBox_layoutPopup"
-        s.wait_layout("the popup tool box scrolled into view",
-                      lambda layout: (lambda c: c and Layout.rect(c).h >= 20)(layout.find(popup)))
+        shown = lambda layout: (lambda c: c and Layout.rect(c).h >= 20)(layout.find(popup))
+        # A wheel step at a time, each seen to scroll the page, until the box
+        # shows: as many as the dialog's height asks.
+        marker = "EnvironmentPage1.CellItemHeightEdit"
+        top = lambda layout: (lambda c: c and Layout.rect(c, "rect").y)(layout.find(marker))
+        for _ in range(12):
+            if shown(s.layout()):
+                break
+            before = top(s.layout())
+            s.run(["xdotool", "click", "5"])
+            s.wait_layout("the page scrolled by a wheel step", lambda layout: top(layout) != before)
+        s.wait_layout("the popup tool box scrolled into view", shown)
         choose_in_popup(s, s.control(popup), 0, 2)
         s.wait_text(popup, "No use")
         s.shot("preferences")

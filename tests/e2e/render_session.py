@@ -86,7 +86,7 @@ def run(args):
         with open(opened) as f:
             targets = f.read().split()
         print("the file browser was asked for %s, %.1f s after the dialog closed" % (targets, shown_after))
-        if targets != [os.path.dirname(output)] or shown_after < 0.5:
+        if targets != [output] or shown_after < 0.5:
             raise E2EError("the folder was shown as %s after %.1f s" % (targets, shown_after))
 
         # Every frame, as motool render draws it over that background.

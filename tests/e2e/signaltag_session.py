@@ -193,6 +193,32 @@ def run(args):
             raise E2EError("the saved cell disc carries no tag round")
         s.shot("saved")
 
+        # ---- round renamed ball in the organiser: disc follows, and the Cell
+        # List never draws a tag the project's list lacks.
+        s.click_control("@OpenCellTagOrganizer")
+        s.wait_window("^Organize Cell Tags$", 10)
+        s.click(*s.control("TagOrganizer.TagListBox/=round").centre())
+        s.click_control("TagOrganizer.EditButton")
+        s.wait_window("^Edit Cell Tag$", 10)
+        s.wait_layout("the tag editor's name field focused",
+                      lambda layout: (layout.find("TagEditor.NameEdit") or {}).get("focused"))
+        s.key("ctrl+a")
+        s.type("ball")
+        s.click_control("TagEditor.OkButton")
+        s.wait_gone("^Edit Cell Tag$", 10)
+        s.wait_layout("the renamed pill", lambda layout: layout.find("TagOrganizer.TagListBox/=ball"))
+        s.click_control("TagOrganizer.OkButton")
+        s.wait_gone("^Organize Cell Tags$", 10)
+        s.shot("renamed")
+        s.save_all()
+        with open(cell_map, encoding="utf-8") as f:
+            disc = re.search(r"<cell>\s*<name>disc</name>(.*?)</cell>", f.read(), re.S).group(1)
+        if "<value>ball</value>" not in disc or "<value>round</value>" in disc:
+            raise E2EError("after the rename the saved cell disc carries %s" % re.findall(r"<value>(\w+)</value>", disc))
+        unknown = re.findall(r"Not found tag named .*", s.log_text())
+        if unknown:
+            raise E2EError("the Cell List drew a tag the project's list lacks: %s" % unknown)
+
         # ---- the signal settings editor from Project Settings' Compatibility
         # page: a command's row follows each key typed into its name; letters
         # typed into a list item's ID are refused aloud.

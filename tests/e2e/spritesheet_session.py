@@ -95,7 +95,7 @@ def run(args):
         wait_until("the folder shown in the file browser", lambda: os.path.exists(opened), 10)
         with open(opened) as f:
             targets = f.read().split()
-        if targets != [os.path.dirname(output)]:
+        if targets != [output]:
             raise E2EError("the file browser was asked for %s" % targets)
 
         # Every frame in the sheet where its table says, as motool renders

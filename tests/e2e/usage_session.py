@@ -16,7 +16,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import (E2EError, Rect, Session, copy_project, documents, dump, pack_parts, session_main,
+from motiloom_e2e import (E2EError, Layout, Rect, Session, copy_project, documents, dump, pack_parts, session_main,
                           wait_until)
 
 FILE_MENU = 1            # Motiloom, File, ...
@@ -93,7 +93,23 @@ def run(args):
                 raise E2EError("stored while the usage notice was open: %r" % sorted(stored(logs)))
             time.sleep(0.2)
 
-        s.dismiss_first_start_notices()
+        # The version introduction that follows: its check box stands below
+        # the text's frame, and the text within the window.
+        s.close_window(s.windows("^Information$")[0])
+        welcome = s.wait_window(s.NOTICES[1], 30)
+        s.wait_layout("the introduction's check box", lambda layout: layout.find("CheckBox1", "MessageDialog"))
+        s.shot("welcome-notice")
+        layout = s.layout()
+        memo, box = (Layout.rect(layout.find(name, "MessageDialog"), "rect") for name in ("Memo", "CheckBox1"))
+        window = Layout.rect(layout.find("LayoutText", "MessageDialog"), "rect")
+        print("the introduction's text %r, its check box %r, in %r" % (memo, box, window))
+        if box.y < memo.y + memo.h or memo.x + memo.w > window.x + window.w or memo.y + memo.h > window.y + window.h:
+            raise E2EError("the introduction's check box %r and text %r do not fit %r" % (box, memo, window))
+        s.click_control("CheckBox1", form="MessageDialog")
+        s.wait_layout("the introduction's check box ticked", lambda layout: (
+            layout.find("CheckBox1", "MessageDialog") or {}).get("checked"))
+        s.close_window(welcome)
+        s.wait_gone(s.NOTICES[1], 10)
         s.dismiss_reports()
         s.main_takes_keys()
         for setup in (True, False):

@@ -1,5 +1,10 @@
 #include "tools/motool/MoTool.h"
 
+#include "app/foundation/MoRecordingShellHost.h"
+#include "app/foundation/MoShellUtil.h"
+#include "app/foundation/MoStringTable.h"
+#include "app/model/MoPlayerSettings.h"
+#include "app/settings/MoOptions.h"
 #include "app/startup/MoServices.h"
 
 #include <cstdio>
@@ -7,6 +12,8 @@
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -27,6 +34,32 @@ int usage() {
         std::fprintf(stderr, "  %s %s\n      %s\n", name.c_str(), entry.usage, entry.summary);
     return 2;
 }
+
+// What the program reads before it opens a project, so that the tool says
+// and reads what the program would: the UI texts in a new user's language
+// (through a shell without windows) and the player profiles.
+class ProgramResources {
+public:
+    ProgramResources() {
+        std::string bytes;
+        if (MoLoadTextResource(u"locale_texts", bytes)) {
+            texts_.reset(TextResourceManager::newInstance());
+            texts_->initWithMemory(bytes.data(), static_cast<int>(bytes.size()),
+                                   MoLanguageFromCode(MoGetPreferredLanguage()), true);
+            gTextResourceManager = texts_.get();
+        }
+        MoPlayerSettings::loadAll();
+    }
+    ~ProgramResources() {
+        if (gTextResourceManager == texts_.get()) gTextResourceManager = nullptr;
+    }
+    ProgramResources(const ProgramResources&) = delete;
+    ProgramResources& operator=(const ProgramResources&) = delete;
+
+private:
+    MoRecordingShellHost shell_;
+    std::unique_ptr<TextResourceManager> texts_;
+};
 
 }  // namespace
 
@@ -54,6 +87,7 @@ int main(int argc, char** argv) {
     int status;
     {
         MoServices services{MoEditorServiceOptions()};
+        ProgramResources resources;
         MoToolPhase("services");
         status = it->second.run(MoToolArgs(argv + 2, argv + argc));
     }

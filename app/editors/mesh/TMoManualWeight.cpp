@@ -145,6 +145,21 @@ TMoListBoxBoneItem::TMoListBoxBoneItem(TMoManualWeight* window) : TListBoxItem(n
     m_TextBoneName->SetCursor(crSizeWE);
     m_Slider = std::make_unique<MoTextSlider>(m_TextBoneName, m_NumberBoxWeightNow);
     m_Slider->SetRatio(1.0f);
+    for (TControl* control : {static_cast<TControl*>(m_TextBoneName), static_cast<TControl*>(m_CheckBoxBoneLock),
+                              static_cast<TControl*>(m_NumberBoxWeightNow)})
+        selectOnPress(control);
+}
+
+// The controls of the row take its presses from the list: a press on one
+// selects the row all the same (the brush paints the selected row's bone),
+// then does what the control does with it.
+void TMoListBoxBoneItem::selectOnPress(TControl* control) {
+    control->OnMouseDown = [this, own = control->OnMouseDown](TObject* sender, TMouseButton button,
+                                                             TShiftState shift, float x, float y) {
+        if (button == mbLeft)
+            if (TCustomListBox* list = ListBox()) list->SetItemIndex(ItemIndex());
+        if (own) own(sender, button, shift, x, y);
+    };
 }
 
 TMoListBoxBoneItem::~TMoListBoxBoneItem() = default;

@@ -93,6 +93,7 @@ private:
     void NumberBoxWeightNowEnter(TObject* sender);
     void NumberBoxWeightNowExit(TObject* sender);
     void applyLockLook(bool locked);
+    void selectOnPress(TControl* control);
 
     TMoManualWeight* window_;
     std::unique_ptr<MoTextSlider> m_Slider;

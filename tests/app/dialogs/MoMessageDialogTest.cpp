@@ -279,6 +279,33 @@ TEST_F(MessageDialogTest, TheCheckBoxIsBoundForOneShowing) {
     });
 }
 
+// A text of several lines with the check box, as the start's Welcome notice
+// shows it: the box stands below the text's frame, inside the window,
+// on every showing (the second lays the text out wrapped).
+TEST_F(MessageDialogTest, TheCheckBoxStandsBelowTheTextOfSeveralLines) {
+    const UnicodeString text = gTextResourceManager->getText(u"Message_InfoShowVer6Introduction");
+    ASSERT_GT(text.Pos(u"\n"), 0);
+    const std::vector<UnicodeString> captions{u"Open Support Page"};
+    for (int showing = 1; showing <= 2; ++showing) {
+        bool doNotShow = false;
+        dialog->setCheckBox(u"Do not show this message again", &doNotShow);
+        open(MoMsgDlgType::Information, u"Welcome", text, MoMsgDlgBtn(0x1800), MoMsgDlgBtn::Custom1,
+             [&](TMoMessageDialog& d) {
+                 MoUiTest::ProcessEvents(50);
+                 const TRectF memo = d.Memo->AbsoluteRect(), box = d.CheckBox1->AbsoluteRect();
+                 EXPECT_GE(box.Top, memo.Bottom) << "showing " << showing;
+                 EXPECT_LE(box.Bottom, d.LayoutButtons->AbsoluteRect().Top) << "showing " << showing;
+                 EXPECT_GE(memo.Height(), d.Memo->ContentSize().cy) << "the text fits its frame, showing " << showing;
+                 EXPECT_LE(memo.Right, d.LayoutText->AbsoluteRect().Right) << "the text within the window, showing "
+                                                                          << showing;
+                 if (showing == 2)
+                     EXPECT_TRUE(MoUiTest::GrabToPng(&d, UnicodeString(MO_ARTIFACT_DIR) + u"/forms/MoMessageDialogCheckBox.png"));
+                 d.Close();
+             },
+             &captions);
+    }
+}
+
 TEST(MoMessage, OwnDialogRequestsReachTheRecordingPresenter) {
     if (!Application->Initialized()) Application->Initialize();
     MoTestTexts texts;

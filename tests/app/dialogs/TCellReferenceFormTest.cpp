@@ -251,8 +251,9 @@ TEST_F(CellSelector, StoredSizesBelow200OpenAt200AndEscapeCloses) {
     bool closing = false;
     int width = 0;
     run(CellReferenceFormDispType::AllCells, [&](TCellReferenceForm& f) {
-        EXPECT_EQ(f.ClientWidth(), 200);
-        EXPECT_EQ(f.ClientHeight(), 500);
+        // The stored size is the window's with its frame.
+        EXPECT_EQ(f.Width(), 200);
+        EXPECT_EQ(f.Height(), 500);
         EXPECT_EQ(f.ItemHeight(), 48);
         width = f.Width();
         MoUiTest::KeyPress(&f, vkEscape);

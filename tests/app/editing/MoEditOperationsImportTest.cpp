@@ -1,12 +1,17 @@
 #include "MoEditingTestUtil.h"
 
 #include "app/effects/MoEffectFile.h"
+#include "app/foundation/MoStringTable.h"
 #include "app/model/MoBgImage.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoCellMapTexture.h"
 #include "app/project/MoSequencePack.h"
 
 #include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -88,6 +93,63 @@ TEST_F(MoImportTest, RegisteredPathsAreSkippedAndUnknownFilesReportedOnce) {
     const UnicodeString errors = failed->arguments.at(0);
     EXPECT_GT(errors.Pos(u"notes.txt"), 0);
     EXPECT_EQ(errors.Pos(u"hero.moae"), 0);
+}
+
+// A file that is no image, though named as one, is refused: the project
+// folder is as it was (a file it would have replaced comes back), nothing is
+// registered, one box names the file and the log's summary says why.
+TEST_F(MoImportTest, AFileThatIsNoImageLeavesTheProjectFolderAsItWas) {
+    moWriteFile(folder.file("in/fake.png"), "plain text, not an image");
+    moWriteFile(file("images/old.png"), "kept bytes");
+    // Each file by its name below the project folder and its bytes' hash.
+    const auto filesOfProject = [&] {
+        std::map<std::string, std::size_t> files;
+        for (const auto& entry : fs::recursive_directory_iterator(folder.file("hero")))
+            if (entry.is_regular_file())
+                files[fs::relative(entry.path(), folder.file("hero")).string()] =
+                    std::hash<std::string>()(moReadFile(entry.path().string()));
+        return files;
+    };
+    const struct {
+        const char* what;
+        const char* destination;
+    } cases[] = {{"a new file", "hero/images/fake.png"}, {"over a file of the folder", "hero/images/old.png"}};
+    // The shipped texts, for the boxes to read as they read to a user.
+    std::string table;
+    ASSERT_TRUE(MoLoadTextResource(u"locale_texts", table));
+    std::unique_ptr<TextResourceManager> texts(TextResourceManager::newInstance());
+    ASSERT_TRUE(texts->initWithMemory(table.data(), static_cast<int>(table.size()), MoLanguage::en, true));
+    gTextResourceManager = texts.get();
+    MoLogRecorder log;
+    for (const auto& c : cases) {
+        const auto images = project().images_.size();
+        const auto before = filesOfProject();
+        const std::size_t shown = messages.requests().size();
+        dialogs.answers = {folder.path(c.destination)};
+        gEditOperations->importFiles({folder.path("in/fake.png")}, true);
+
+        EXPECT_EQ(filesOfProject(), before) << c.what;
+        EXPECT_EQ(project().images_.size(), images) << c.what;
+        UnicodeString boxes;
+        for (std::size_t i = shown; i < messages.requests().size(); ++i) boxes += messages.requests()[i].textId + u" ";
+        ASSERT_EQ(messages.requests().size(), shown + 2) << c.what << ": " << boxes.ToUtf8();
+        const auto said = [&](const MoMessageRequest& box) {
+            UnicodeString text = box.text;
+            for (const UnicodeString& argument : box.arguments) text += u" " + argument;
+            return text;
+        };
+        const MoMessageRequest& failed = messages.requests()[shown];
+        EXPECT_EQ(failed.type, MoMsgDlgType::Error) << c.what;
+        EXPECT_GT(said(failed).Pos(u"fake.png"), 0) << c.what << ": " << said(failed).ToUtf8();
+        // Why: the error the log gave, in the summary that follows.
+        const auto why = std::find_if(log.lines.rbegin(), log.lines.rend(),
+                                      [](const auto& line) { return line.first == MoLogLevel::error; });
+        ASSERT_NE(why, log.lines.rend()) << c.what;
+        const UnicodeString summary = said(messages.requests().back());
+        EXPECT_GT(summary.Pos(why->second), 0) << c.what << ": " << summary.ToUtf8();
+        log.lines.clear();
+    }
+    gTextResourceManager = nullptr;
 }
 
 // A project file dropped first takes the current project's place once its

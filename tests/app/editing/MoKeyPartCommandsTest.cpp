@@ -178,6 +178,39 @@ TEST_F(MoKeyPartCommands, ColourLabelsAreSetAndSelectedByName) {
     EXPECT_EQ(*selection.applied->parts, std::vector<MoPart*>{arm});
 }
 
+// A locked part is neither cut nor deleted, also with its parent or beside
+// an unlocked one, and the user hears the refusal as other refused commands
+// sound.
+TEST_F(MoKeyPartCommands, CutAndDeleteRefuseALockedPartWithABeep) {
+    auto* hand = new MoPart();
+    hand->name = u"hand";
+    {
+        MoUndoRecordingGuard recordingOff;
+        pack->model->addPart(body, hand, MoTreeInsertPosition::LastChild);
+    }
+    arm->locked = true;
+    hand->locked = true;
+    project->currentPart_ = arm;
+    // Nothing selected (the canvas leaves a locked part out of its
+    // selection): the current part is the one the command would take.
+    for (const auto& rows : {std::vector<MoPart*>{arm}, std::vector<MoPart*>{body, arm}, std::vector<MoPart*>{body},
+                             std::vector<MoPart*>{}}) {
+        selection.rows = rows;
+        hosts.layout.selection = rows;
+        for (const char16_t* command : {u"CutPart", u"DeletePart"}) {
+            SCOPED_TRACE(toUtf8String(command) + " of " + std::to_string(rows.size()));
+            const std::size_t parts = pack->model->getPartList().size();
+            const int steps = undoSteps();
+            const int beepsBefore = beeps.beeps;
+            run(command);
+            EXPECT_EQ(pack->model->getPartList().size(), parts);
+            EXPECT_EQ(undoSteps(), steps);
+            EXPECT_EQ(beeps.beeps, beepsBefore + 1);
+        }
+    }
+    EXPECT_TRUE(MoClipboard::instance().isEmpty()) << "a refused cut copies nothing";
+}
+
 TEST_F(MoKeyPartCommands, HidePartHidesTheShownOnesInOneStep) {
     arm->show = false;
     selection.rows = {body, arm};

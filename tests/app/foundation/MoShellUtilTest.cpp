@@ -94,8 +94,9 @@ TEST(MoIsOwnDomainUrl, MatchesSubDomainsByteForByte) {
     for (const Case& c : cases) EXPECT_EQ(MoIsOwnDomainUrl(c.url), c.own) << c.what;
 }
 
-// Revealing hands the opener the folder only: a launcher or script beside
-// it must never run.
+// Revealing hands the opener a folder only: a launcher or script beside it
+// must never run, and a folder shows itself, not the one above it (a render
+// shows the folder it wrote).
 TEST(MoOpenURL, OpensWhatItIsGivenAndRevealsOnlyFolders) {
     std::vector<std::string> opened;
     MoDefaultHandlerOpener previous = moSetDefaultHandlerOpener([&](const std::string& target) {
@@ -106,7 +107,7 @@ TEST(MoOpenURL, OpensWhatItIsGivenAndRevealsOnlyFolders) {
     const Case cases[] = {
         {"reveal a launcher", u"/home/me/Desktop/tool.desktop", false, {"/home/me/Desktop"}},
         {"reveal a file URL", u"file:///home/me/a%20b/run.sh", false, {"/home/me/a b"}},
-        {"reveal a folder", u"/home/me/Projects/", false, {"/home/me"}},
+        {"reveal a folder", u"/home/me/Projects/", false, {"/home/me/Projects"}},
         {"reveal a web address", u"https://www.motiloom.example/", false, {}},
         {"open a web address", u"https://www.motiloom.example/", true, {"https://www.motiloom.example/"}},
         {"open a file", u"/home/me/log.txt", true, {"/home/me/log.txt"}},
@@ -120,6 +121,16 @@ TEST(MoOpenURL, OpensWhatItIsGivenAndRevealsOnlyFolders) {
         MoOpenURL(c.url, c.open);
         EXPECT_EQ(opened, c.want) << c.what;
     }
+    // A folder that exists, named without the closing "/", and a file in it.
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "mo_reveal_output";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "frame_0000.png") << "x";
+    for (const auto& [item, want] : {std::pair{folder, folder}, std::pair{folder / "frame_0000.png", folder}}) {
+        opened.clear();
+        MoOpenURL(UnicodeString(item.string()), false);
+        EXPECT_EQ(opened, std::vector<std::string>{want.string()}) << item;
+    }
+    std::filesystem::remove_all(folder);
     moSetDefaultHandlerOpener(previous);
 }
 

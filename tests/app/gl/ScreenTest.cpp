@@ -88,6 +88,80 @@ TEST(GLScreenTest, RenderThreadDrawsTwoViewsOverTheirControls) {
     MoGLPlatform::UseBackend(MoGLBackend::Egl);
 }
 
+// A view made while its form is hidden (as the tool windows make theirs)
+// and drawn only when its owner has something new to show (as a preview
+// standing still): its first frame is drawn at the view's size, and so is
+// the first one after the view shrank (which uncovers nothing), with no
+// other frame asked for. Each frame paints the top-right quarter of the
+// size the view last reported blue over red.
+TEST(GLScreenTest, AViewDrawnOnDemandShowsItsSizeFromTheFirstFrameOn) {
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "needs an X display (make test runs under xvfb-run)";
+    static int argc = 1;
+    static char name[] = "test_gl_screen";
+    static char* argv[] = {name, nullptr};
+    MoGLPlatform::PrepareApplication();
+    QApplication app(argc, argv);
+    MoGLPlatform::UseBackend(MoGLBackend::Qt);
+
+    QWidget form;
+    form.setGeometry(40, 40, 300, 240);
+    form.setStyleSheet("background: white");
+    QWidget image(&form);
+    image.setGeometry(10, 10, 256, 192);
+    MoGLWidgetHost host(&image);
+    std::atomic<bool> due{true};
+    std::atomic<int> draws{0}, width{0}, height{0};
+    auto draw = [&] {
+        glClearColor(1, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(width / 2, height / 2, width - width / 2, height - height / 2);
+        glClearColor(0, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        ++draws;
+    };
+    auto resize = [&](int w, int h) {
+        width = w;
+        height = h;
+    };
+    ASSERT_TRUE(MoGLViewManager::Init(&host, [&] { return due.exchange(false); }, draw, resize, [] {}));
+    gGLViewManager->OpenView(0);
+    // The window system has shown the form before the first pass.
+    form.show();
+    pumpFor(300);
+    gGLViewManager->BeginThread();
+    // Drawn, then left alone long enough for any frame the view adds.
+    const auto drawnAndStill = [&](int drawn) {
+        QElapsedTimer waited;
+        waited.start();
+        while (draws <= drawn && waited.elapsed() < 10000)
+            pumpFor(20);
+        pumpFor(500);
+        return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    };
+    const auto at = [&](const QImage& shot, int x, int y) { return shot.pixelColor(image.mapToGlobal(QPoint(x, y))); };
+    const QColor red(255, 0, 0), blue(0, 0, 255);
+    QImage shot = drawnAndStill(0);
+    EXPECT_EQ(at(shot, 2, 2), red);
+    EXPECT_EQ(at(shot, 253, 2), blue) << "the first frame's top-right corner";
+    EXPECT_EQ(at(shot, 253, 189), red) << "the first frame's bottom-right corner";
+    EXPECT_EQ(at(shot, 2, 189), red);
+
+    const int before = draws;
+    image.setGeometry(10, 10, 200, 150);
+    due = true;   // the owner draws its new size once
+    shot = drawnAndStill(before);
+    EXPECT_EQ(at(shot, 197, 2), blue) << "the top-right corner after the view shrank";
+    EXPECT_EQ(at(shot, 197, 147), red) << "the bottom-right corner after the view shrank";
+    EXPECT_EQ(at(shot, 2, 2), red);
+
+    gGLViewManager->EndThread();
+    gGLViewManager->Destroy();
+    MoGLPlatform::UseBackend(MoGLBackend::Egl);
+}
+
 // Shows a view on a form, lets the render thread draw it and calls exit(1),
 // as a fatal error path or a library may, without the main form's close.
 [[noreturn]] void exitWithAViewDrawn() {

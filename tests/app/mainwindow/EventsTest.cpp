@@ -12,6 +12,7 @@
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,39 @@ TEST_F(EventsTest, ToolButtonsThatDoNotFitTheDockedHeaderAreHiddenAndQueued) {
     EXPECT_TRUE(last->Visible());
     EXPECT_TRUE(pane->hiddenToolButtons.empty());
     EXPECT_FALSE(pane->showHiddenToolsButton->Visible());
+    MainForm->MOSourceObjectLayout->SetWidth(partner);
+}
+
+// The status text beside the layout pane's tool bar takes its room from the
+// bar: a longer status (the canvas size the pane shows once a project is
+// open) fits the bar again, so that no button stays past the bar's end,
+// neither shown nor in the hidden-tools menu.
+TEST_F(EventsTest, ALongerStatusTextFitsTheDockedToolBarAgain) {
+    MoPaneInfo* pane = MainForm->FindPane(u"Layout");
+    ASSERT_TRUE(pane && pane->toolBarLayout && LayoutFloating);
+    TControl* bar = pane->toolBarLayout;
+    const float partner = MainForm->MOSourceObjectLayout->Width();
+    MainForm->SetBounds(0, 0, 1600, 1000);
+    MainForm->MOSourceObjectLayout->SetWidth(160);
+    MainForm->SetPaneTitle(LayoutFloating, UnicodeString());
+    MoUiTest::ProcessEvents();
+    MainForm->ArrangePaneToolBars();
+    ASSERT_FALSE(pane->hiddenToolButtons.empty()) << "the bar is cut at this width";
+    const std::size_t cut = pane->hiddenToolButtons.size();
+
+    MainForm->SetPaneTitle(LayoutFloating, u"(100%) 1280 x 1024");
+    MoUiTest::ProcessEvents();
+    const float end = bar->AbsoluteRect().Right;
+    for (int i = 0; i < bar->ControlsCount(); ++i) {
+        TControl* button = bar->Controls(i);
+        if (!button->OnClick) continue;
+        const bool queued = std::find(pane->hiddenToolButtons.begin(), pane->hiddenToolButtons.end(), button) !=
+                            pane->hiddenToolButtons.end();
+        EXPECT_NE(button->Visible(), queued) << "button " << i << " is shown or in the menu, not both";
+        if (button->Visible()) EXPECT_LT(button->AbsoluteRect().Right, end) << "button " << i << " past the bar's end";
+    }
+    EXPECT_GT(pane->hiddenToolButtons.size(), cut) << "the longer status leaves the bar less room";
+    MainForm->SetPaneTitle(LayoutFloating, UnicodeString());
     MainForm->MOSourceObjectLayout->SetWidth(partner);
 }
 

@@ -9,6 +9,7 @@
 #include "app/dialogs/TSequenceItemEditorDialog.h"
 #include "app/dialogs/TTagEditor.h"
 #include "app/dialogs/TTagOrganizer.h"
+#include "app/dialogs/TTagSelector.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoProjectOpen.h"
@@ -51,6 +52,13 @@ protected:
         return openProject(folder.path("hero/hero.mopj"));
     }
     static int undoSteps() { return gUndoBuffer ? static_cast<int>(gUndoBuffer->undoStack.size()) : -1; }
+    // The Cell List's reports of a tag that the project's list lacks.
+    static std::vector<UnicodeString> unknownTagsDrawn(const MoLogRecorder& log) {
+        std::vector<UnicodeString> found;
+        for (const UnicodeString& line : log.lines())
+            if (line.Pos(u"in cell tag list") > 0) found.push_back(line);
+        return found;
+    }
 
     MoTestFolder folder;
     std::unique_ptr<MoMainFormRun> run;
@@ -180,6 +188,10 @@ TEST_F(MainFormSigTag, TheOrganisersRenameReachesEveryCellInOneUndoStep) {
     gController.SetCurrentCellMap(project->cellmaps_.begin()->second, true);
     ASSERT_TRUE(gGxGuiShell->IsCommandEnabled(u"OpenCellTagOrganizer"));
     const int before = undoSteps();
+    // The Cell List draws the cells' tags all the while: none of them is
+    // ever missing from the project's list.
+    MoLogRecorder log;
+    const auto missingTags = [&] { return unknownTagsDrawn(log); };
     MoUiTest::Later([] {
         MoUiTest::ProcessEvents(5);
         ASSERT_TRUE(gTagOrganizer && gTagOrganizer->Visible());
@@ -200,7 +212,44 @@ TEST_F(MainFormSigTag, TheOrganisersRenameReachesEveryCellInOneUndoStep) {
     EXPECT_EQ(project->settings_.cellTags[0].name, u"mask");
     for (MoCell* cell : tagged) EXPECT_EQ(cell->tags, std::set<UnicodeString>{u"mask"}) << cell->name.ToUtf8();
     EXPECT_EQ(undoSteps(), before + 1);
+    MoUiTest::ProcessEvents(5);
+    EXPECT_EQ(missingTags(), std::vector<UnicodeString>{}) << "renamed";
     ASSERT_TRUE(gUndoBuffer->undo());
     EXPECT_EQ(project->settings_.cellTags[0].name, u"face");
     for (MoCell* cell : tagged) EXPECT_TRUE(cell->hasTag(u"face"));
+    MoUiTest::ProcessEvents(5);
+    EXPECT_EQ(missingTags(), std::vector<UnicodeString>{}) << "undone";
+    ASSERT_TRUE(gUndoBuffer->redo());
+    MoUiTest::ProcessEvents(5);
+    EXPECT_EQ(missingTags(), std::vector<UnicodeString>{}) << "redone";
+}
+
+// A tag added in the selector and given to the chosen cell: the Cell List
+// draws the cell with it once the project's list holds it.
+TEST_F(MainFormSigTag, TheSelectorsNewTagReachesTheCellWithTheProjectsList) {
+    MoProject* project = openHero();
+    ASSERT_NE(project, nullptr);
+    MoCellMap* map = project->cellmaps_.begin()->second;
+    gController.SetCurrentCellMap(map, true);
+    MoCell* cell = map->cellList.front();
+    gController.SetCurrentCell(cell, false);
+    MoUiTest::ProcessEvents(5);
+    ASSERT_TRUE(gGxGuiShell->IsCommandEnabled(u"SelectCellTag"));
+    MoLogRecorder log;
+    MoUiTest::Later([] {
+        MoUiTest::ProcessEvents(5);
+        ASSERT_TRUE(gTagSelector && gTagSelector->Visible());
+        MoUiTest::Later([] {
+            MoUiTest::ProcessEvents(5);
+            gTagEditor->NameEdit->SetText(u"hat");
+            MoUiTest::Click(gTagEditor->OkButton);
+        });
+        MoUiTest::Click(gTagSelector->AddButton);
+        MoUiTest::Click(gTagSelector->OkButton);
+    });
+    EXPECT_TRUE(gGxGuiShell->ExecuteCommand(u"SelectCellTag"));
+    MoUiTest::ProcessEvents(5);
+    EXPECT_NE(project->cellTagNamed(u"hat"), nullptr);
+    EXPECT_TRUE(cell->hasTag(u"hat"));
+    EXPECT_EQ(unknownTagsDrawn(log), std::vector<UnicodeString>{});
 }

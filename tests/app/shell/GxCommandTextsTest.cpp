@@ -74,6 +74,26 @@ TEST_F(GxCommandTextsTest, TheShippedTableGivesEachLanguageItsTexts) {
     EXPECT_TRUE(log.lines.empty()) << "no command is listed twice";
 }
 
+// The deprecation notice sends the user to a command of the Project menu by
+// its name: in each language the menu item reads as the notice names it.
+TEST_F(GxCommandTextsTest, TheDeprecationNoticeNamesTheMenuItemAsTheMenuShowsIt) {
+    std::string bytes;
+    ASSERT_TRUE(MoLoadTextResource(u"locale_commands", bytes));
+    const struct {
+        MoLanguage language;
+        const char16_t* open;
+        const char16_t* close;
+    } cases[] = {{MoLanguage::en, u"\"", u"\""}, {MoLanguage::ja, u"「", u"」"}, {MoLanguage::zh, u"\"", u"\""}};
+    for (const auto& c : cases) {
+        GxTestTexts texts(c.language);
+        ASSERT_TRUE(impl().LoadCommandTexts(bytes, c.language));
+        const UnicodeString notice = gTextResourceManager->getText(u"Message_WarningVer6DeprecationMsg");
+        const UnicodeString item = text(u"ConvertDeprecatedFeatures");
+        EXPECT_GT(notice.Pos(c.open + item + c.close), 0) << item.ToUtf8() << " in " << notice.ToUtf8();
+        impl().reset();
+    }
+}
+
 TEST_F(GxCommandTextsTest, RowsAreReadByTheirKindAndPosition) {
     std::string options150;
     for (int i = 0; i < 150; ++i) options150 += (i ? ";" : "") + std::string("o") + std::to_string(i);

@@ -121,6 +121,63 @@ TEST(Anchors, RightAndBottomAnchorsFollowTheParent) {
     EXPECT_EQ(rectText(stretched->BoundsRect()), rectText({10, 10, 170, 120}));
 }
 
+// A window passes through sizes of nothing while the window system makes
+// it: the anchored controls come back to their margins, each kind of anchor
+// alike (a message box's text and its check box beneath).
+TEST(Anchors, ControlsKeepTheirMarginsThroughASizeOfNothing) {
+    struct Case {
+        const char* what;
+        TAnchors anchors;
+        TRectF want;   // in a parent of 827 x 90, placed at (56, 8, 301, 73) in 310 x 97
+    } cases[] = {
+        {"all four sides", akLeft | akTop | akRight | akBottom, {56, 8, 818, 66}},
+        {"right and bottom", akRight | akBottom, {573, 1, 818, 66}},
+        {"left and bottom", akLeft | akBottom, {56, 1, 301, 66}},
+        {"none: the centre", TAnchors(), {314.5f, 4.5f, 559.5f, 69.5f}},
+    };
+    for (const Case& c : cases) {
+        TForm form(nullptr);
+        form.SetClientWidth(310);
+        form.SetClientHeight(97);
+        auto* text = new TRectangle(&form);
+        text->SetParent(&form);
+        text->SetBounds(56, 8, 245, 65);
+        text->SetAnchors(c.anchors);
+        for (const auto& [w, h] : {std::pair{0, 97}, std::pair{0, 0}, std::pair{797, 97}, std::pair{827, 90}}) {
+            form.SetClientWidth(w);
+            form.SetClientHeight(h);
+        }
+        EXPECT_EQ(rectText(text->BoundsRect()), rectText(c.want)) << c.what;
+    }
+}
+
+// A resource places anchored controls in their parent's designed size: the
+// size the resource gives the parent, else the one its first alignment gives
+// it (a client layout of a message box holding its text and check box).
+TEST(Anchors, AResourcePlacesAnchoredControlsInTheParentsDesignedSize) {
+    const struct {
+        const char* what;
+        const char16_t* layoutSize;
+        TRectF want;
+    } cases[] = {
+        {"a layout sized by its alignment alone", u"", {56, 8, 301, 73}},
+        {"a layout the resource sized 310 x 120", u"Size = (310 120)", {56, 8, 301, 50}},
+    };
+    for (const auto& c : cases) {
+        TForm form(nullptr);
+        form.LoadResourceText(UnicodeString(u"TForm F { ClientWidth = 310 ClientHeight = 135\n"
+                                            u" TLayout Buttons { Align = Bottom Height = 38 }\n"
+                                            u" TLayout Text { Align = Client ") +
+                                  c.layoutSize +
+                                  u"\n  TRectangle Memo { Position = (56 8) Size = (245 65)"
+                                  u" Anchors = [akLeft, akTop, akRight, akBottom] } } }",
+                              u"Anchored");
+        auto* memo = dynamic_cast<TControl*>(form.FindComponent(u"Memo"));
+        ASSERT_NE(memo, nullptr) << c.what;
+        EXPECT_EQ(rectText(memo->BoundsRect()), rectText(c.want)) << c.what;
+    }
+}
+
 struct ClickLog {
     std::vector<std::string> events;
     void watch(TControl* c, const std::string& name) {

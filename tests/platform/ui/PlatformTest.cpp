@@ -1,16 +1,22 @@
 // Platform services of the layer: the clipboard, window levels and states,
 // and what the operating-system layer asks of the window system.
 #include "platform/os/MoCoreLib.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/FormImpl.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Platform.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -62,6 +68,49 @@ TEST(Platform, AModalFormStaysOnTopOfTheFloatingPanelsWhileItRuns) {
     EXPECT_TRUE(onTopWhileModal);
     EXPECT_FALSE(onTop());
     EXPECT_FALSE(window->isVisible());
+}
+
+// The window system takes the activation from a window while it hides it,
+// and a form that sets its level or its hiding when it is deactivated (as
+// the editors and tool windows do) must not show itself again from there:
+// the window, hidden and shown again inside its own hiding, would never
+// show again. Each way a form hides, modal and modeless, twice.
+TEST(Platform, AFormThatSetsItsLevelWhenDeactivatedShowsAgainAfterHiding) {
+    struct Case {
+        const char* what;
+        std::function<void(TCommonCustomForm*)> onDeactivate;
+    };
+    const Case cases[] = {
+        {"floating level", [](TCommonCustomForm* f) { MoSetWindowLevel(f, TMoWindowLevel::Floating); }},
+        {"normal level", [](TCommonCustomForm* f) { MoSetWindowLevel(f, TMoWindowLevel::Normal); }},
+        {"hides on deactivate", [](TCommonCustomForm* f) { MoSetHidesOnDeactivate(f, true); }},
+        {"a level that changes", [](TCommonCustomForm* f) {
+             MoSetWindowLevel(f, MoGetWindowLevel(f) == TMoWindowLevel::Normal ? TMoWindowLevel::Floating
+                                                                                : TMoWindowLevel::Normal);
+         }},
+    };
+    for (const Case& c : cases) {
+        TForm form(nullptr);
+        form.OnDeactivate = [&](TObject*) { c.onDeactivate(&form); };
+        for (int opening = 1; opening <= 2; ++opening) {
+            form.Show();
+            EXPECT_TRUE(form.Visible()) << c.what << ", modeless opening " << opening;
+            EXPECT_TRUE(MoUiTest::ActivateWindow(&form)) << c.what << ", modeless opening " << opening;
+            form.Close();
+            EXPECT_FALSE(form.Visible()) << c.what << ", modeless opening " << opening;
+        }
+        for (int opening = 1; opening <= 2; ++opening) {
+            bool shown = false;
+            MoUiTest::Later([&] {
+                shown = form.Visible();
+                MoUiTest::ActivateWindow(&form);
+                form.SetModalResult(mrCancel);
+            });
+            form.ShowModal();
+            EXPECT_TRUE(shown) << c.what << ", modal opening " << opening;
+            EXPECT_FALSE(form.Visible()) << c.what << ", modal opening " << opening;
+        }
+    }
 }
 
 TEST(Platform, AComponentReferenceReadsNullOnceTheComponentIsGone) {
@@ -160,3 +209,43 @@ TEST(Platform, EventLocationInViewIsTheEventsPlaceInTheWidget) {
 }
 
 }  // namespace
+
+// What Qt draws itself inside the dark program, the file panel and the
+// system message box, is dark too: their window, and the panel's file
+// list, in the forms' theme.
+TEST(Platform, TheFilePanelAndTheMessageBoxAreDrawnInTheProgramsTheme) {
+    const TMoFilePresenter previousFiles = MoSetFilePresenter(nullptr);
+    const TMoMessagePresenter previousMessages = MoSetMessagePresenter(nullptr);
+    const struct {
+        const char* what;
+        const char* file;
+        std::function<void()> open;
+    } cases[] = {
+        {"the open-file panel", "FilePanel", [] { TOpenDialog(nullptr).Execute(); }},
+        {"the message box", "SystemMessageBox",
+         [] { MessageDlg(u"A message of the system's box.", TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK}, 0,
+                         TMsgDlgBtn::mbOK); }},
+    };
+    QDir().mkpath(QString(MO_ARTIFACT_DIR) + "/forms");
+    for (const auto& c : cases) {
+        int window = -1, list = -1;
+        MoUiTest::Later(
+            [&] {
+                auto* shown = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                if (!shown) return;
+                const QImage picture = shown->grab().toImage();
+                picture.save(QString(MO_ARTIFACT_DIR) + "/forms/" + c.file + ".png");
+                window = qGray(picture.pixel(4, 4));
+                if (auto* files = shown->findChild<QAbstractItemView*>())
+                    list = qGray(files->grab().toImage().pixel(files->width() / 2, files->height() - 4));
+                shown->reject();
+            },
+            300);
+        c.open();
+        EXPECT_GE(window, 0) << c.what << " never showed";
+        EXPECT_LT(window, 96) << c.what << "'s window";
+        if (std::string(c.file) == "FilePanel") EXPECT_LT(list, 96) << "the panel's file list";
+    }
+    MoSetMessagePresenter(previousMessages);
+    MoSetFilePresenter(previousFiles);
+}

@@ -74,4 +74,25 @@ TEST(MotoolExportOld, WritesBesideTheProjectAndRefusesWhatWouldReplaceIt) {
     fs::remove_all(folder);
 }
 
+// The results read as the program shows them in its log summary: the
+// program's texts, never their ids.
+TEST(MotoolExportOld, TellsItsResultsInTheProgramsWords) {
+    const fs::path folder = fs::temp_directory_path() / ("mo-motool-export-old-words-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    fs::copy(fs::path(std::getenv("MOTILOOM_TEST_DATA")) / "project" / "hero", folder / "hero",
+             fs::copy_options::recursive);
+    const fs::path errors = folder / "errors.txt";
+    const std::string command = "LANGUAGE=en " + std::string(MOTOOL_PATH) + " export-old " +
+                                (folder / "hero" / "hero.mopj").string() + " v5_8 ./Exported/ --dry-run 2> " +
+                                errors.string() + " > /dev/null";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::string said = bytesOf(errors);
+    EXPECT_NE(said.find("[Warning]Removed sequence."), std::string::npos) << said;
+    EXPECT_EQ(said.find("MessageId"), std::string::npos) << said;
+    EXPECT_EQ(said.find("Message_"), std::string::npos) << said;
+    fs::remove_all(folder);
+}
+
 } // namespace motool_export_old_test

@@ -86,6 +86,28 @@ TEST_F(MotoolProjectTest, EffectElementsAndTheirValuesRoundTrip) {
     EXPECT_EQ(readFile(folder / "out" / "effects" / "spark.moee"), text);
 }
 
+// The dump shows the player profile as the program reads it: a profile the
+// program ships stays, one it does not know becomes the default "any".
+TEST_F(MotoolProjectTest, DumpKeepsThePlayerProfilesTheProgramKnows) {
+    const fs::path in = folder / "in" / "hero.mopj";
+    const std::string original = readFile(in);
+    const std::string any = "<player>any</player>";
+    ASSERT_NE(original.find(any), std::string::npos);
+    const struct {
+        const char* player;
+        const char* shown;
+    } cases[] = {{"standard", "standard"}, {"any", "any"}, {"nosuchplayer", "any"}};
+    for (const auto& c : cases) {
+        std::string text = original;
+        text.replace(text.find(any), any.size(), std::string("<player>") + c.player + "</player>");
+        std::ofstream(in, std::ios::binary) << text;
+        ASSERT_EQ(motool("dump " + in.string(), folder / "dump.txt"), 0) << c.player;
+        EXPECT_NE(readFile(folder / "dump.txt").find(std::string("<player>") + c.shown + "</player>"),
+                  std::string::npos)
+            << c.player;
+    }
+}
+
 // Every file and folder below root with its kind and bytes, and each file's
 // mode: two listings are equal when nothing was made, removed or changed.
 std::string listing(const fs::path& root) {

@@ -289,7 +289,7 @@ TEST_F(RenderingSettingFrmTest, EveryKindRendersClosesAndOpensTheFolderASecondLa
         EXPECT_EQ(deferred.calls[0].interval, 1000);
         EXPECT_TRUE(opened.empty());
         EXPECT_TRUE(deferred.calls[0].callback());
-        EXPECT_EQ(opened, std::vector<std::string>{made.parent_path().string()}) << "shown within its folder";
+        EXPECT_EQ(opened, std::vector<std::string>{made.string()}) << "the folder it wrote is shown";
         const std::string file = (made / row.file).string();
         if (std::string(row.file).find(".avi") != std::string::npos) {
             int frames = 0;

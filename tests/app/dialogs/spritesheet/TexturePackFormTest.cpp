@@ -191,8 +191,8 @@ TEST_F(TexturePackFormTest, OutputWritesTheSheetAndItsTableForEveryFrameOfTheSte
     EXPECT_EQ(exporttest::filesIn(output.string()), (std::set<std::string>{"hero.png", "hero.plist"}));
     EXPECT_EQ(frameKeys(output / "hero.plist"),
               (std::vector<std::string>{"frame000", "frame001", "frame002", "frame003"}));
-    // The file browser shows the folder in its parent.
-    EXPECT_EQ(opened, std::vector<std::string>{folder.string()});
+    // The file browser shows the folder it wrote.
+    EXPECT_EQ(opened, std::vector<std::string>{output.string()});
     EXPECT_EQ(TTexturePackForm::lastSheetOutputFolder.ToUtf8(), output.string());
     std::string check;
     EXPECT_TRUE(qditest::run({"/usr/bin/python3", "-c",

@@ -316,6 +316,35 @@ TEST_F(ManualWeightWindow, HistoryOfStrokesAndPastes) {
     window->Close();
 }
 
+// The brush paints the current bone: a click on a row, on its name as on
+// its weight column or its lock box, makes that row's bone the current one,
+// in brush mode as in the numeric one.
+TEST_F(ManualWeightWindow, AClickAnywhereOnABonesRowMakesItsBoneCurrent) {
+    struct Place {
+        const char* what;
+        TControl* (*control)(TMoListBoxBoneItem*);
+    };
+    const Place places[] = {
+        {"the name", [](TMoListBoxBoneItem* r) -> TControl* { return r->m_TextBoneName; }},
+        {"the weight column", [](TMoListBoxBoneItem* r) -> TControl* { return r->m_LayoutWeightNow; }},
+        {"the lock box", [](TMoListBoxBoneItem* r) -> TControl* { return r->m_CheckBoxBoneLock; }},
+    };
+    openOn({0});
+    for (const bool brush : {false, true}) {
+        brush ? window->ChangeModeBrush() : window->ChangeModeDirect();
+        for (const Place& place : places)
+            for (const int index : {1, 0}) {
+                TMoListBoxBoneItem* item = row(index);
+                ASSERT_NE(item, nullptr);
+                MoUiTest::Click(place.control(item));
+                MoUiTest::ProcessEvents();
+                EXPECT_EQ(window->GetCurrentBoneIndex(), item->GetIndex())
+                    << place.what << " of row " << index << (brush ? " in brush mode" : " in numeric mode");
+            }
+    }
+    window->Close();
+}
+
 TEST_F(ManualWeightWindow, BrushStrengthFallsOffWithTheRadius) {
     options.manualWeightOption.brushParams = {{0, u"soft", 50.0f, 0.5f}};
     options.manualWeightOption.currentIndex = 0;

@@ -452,6 +452,33 @@ TEST_F(ParticleEditorWindow, ClosingUneditedMarksNothingAndTheGridSizeGoesToTheP
     close();
 }
 
+// Opened as the main window opens it (modally, made the active window as
+// the window manager does) and closed by Escape, by its close box and by
+// Escape again: every opening shows the window and takes a click.
+TEST_F(ParticleEditorWindow, ShowsAndTakesInputAtEveryOpening) {
+    const std::pair<const char*, std::function<void()>> closings[] = {
+        {"Escape", [this] { MoUiTest::KeyPress(editor, vkEscape); }},
+        {"the close box", [this] { editor->Close(); }},
+        {"Escape again", [this] { MoUiTest::KeyPress(editor, vkEscape); }},
+    };
+    for (const auto& [what, closeIt] : closings) {
+        editor->Open(effect);
+        const bool looped = editor->chkLoop->IsChecked();
+        bool shown = false, clicked = false;
+        MoUiTest::Later([&, closeIt = closeIt] {
+            shown = editor->Visible() && MoUiTest::ActivateWindow(editor);
+            MoUiTest::Click(editor->chkLoop);
+            clicked = editor->chkLoop->IsChecked() != looped;
+            closeIt();
+        });
+        MoShowModal(editor);
+        EXPECT_TRUE(shown) << "opened before closing by " << what;
+        EXPECT_TRUE(clicked) << "opened before closing by " << what;
+        EXPECT_FALSE(editor->Visible()) << "closed by " << what;
+        EXPECT_FALSE(editor->isOpen()) << "closed by " << what;
+    }
+}
+
 TEST_F(ParticleEditorWindow, TheValueControlsKeepRangesInOrderAndRecordADragOnce) {
     open();
     ASSERT_TRUE(editor->ExpandAttributeList->Count() > 0);

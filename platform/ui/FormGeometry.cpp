@@ -1,0 +1,185 @@
+// Where a form's window lies and how large it is. Left, Top, Width and
+// Height are the window's with the window manager's frame (the stored window
+// rectangles keep them so); the client area has neither frame nor menu bar.
+// The frame comes from the window manager some time after the window shows,
+// sooner or later as the machine is busy, and Qt forgets it at every
+// hiding: an outer size or a place on the screen asked before it came is
+// kept and honoured once it has come.
+
+#include "platform/ui/FormImpl.h"
+
+#include "platform/ui/MoTestLayout.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+
+namespace {
+
+// Whether a window manager frames the windows: on a bare X server a frame
+// never comes. Asked again at every showing.
+bool gFramesCome = true;
+
+bool windowManagerRuns() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* x = x11 ? x11->connection() : nullptr;
+    if (!x)
+        return true;
+    const char name[] = "_NET_SUPPORTING_WM_CHECK";
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(x, xcb_intern_atom(x, 1, sizeof name - 1, name), nullptr);
+    bool runs = false;
+    if (atom && atom->atom != XCB_ATOM_NONE) {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+        xcb_get_property_reply_t* reply =
+            xcb_get_property_reply(x, xcb_get_property(x, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
+        runs = reply && xcb_get_property_value_length(reply) == sizeof(xcb_window_t) &&
+               *static_cast<xcb_window_t*>(xcb_get_property_value(reply)) != XCB_WINDOW_NONE;
+        std::free(reply);
+    }
+    std::free(atom);
+    return runs;
+}
+
+// What the frame adds to the window as Qt knows it now: nothing until the
+// window manager has framed the shown window.
+QSize qtFrame(const QWidget* w) {
+    const QSize frame = w->frameGeometry().size() - w->geometry().size();
+    return frame.width() < 0 || frame.height() < 0 ? QSize(0, 0) : frame;
+}
+
+bool decorated(const QWidget* w) {
+    return gFramesCome && w->windowType() != Qt::Popup && !(w->windowFlags() & Qt::FramelessWindowHint) &&
+           !(w->windowState() & Qt::WindowFullScreen);
+}
+
+// Whether the window shows with the frame it will keep.
+bool framed(const TCommonCustomForm::Impl& impl) {
+    const QWidget* w = impl.widget.get();
+    return w->isVisible() && (!decorated(w) || !qtFrame(w).isNull());
+}
+
+// The frame as Qt has it, else as it was last seen.
+QSize knownFrame(const TCommonCustomForm::Impl& impl) {
+    const QWidget* w = impl.widget.get();
+    if (!decorated(w))
+        return QSize(0, 0);
+    const QSize seen = qtFrame(w);
+    return w->isVisible() && !seen.isNull() ? seen : impl.frame;
+}
+
+// The frame's place on the screen's free area nearest to where it is: the
+// window lay there whole before its frame came.
+QPoint onScreen(const QWidget* w, QPoint at, QSize size) {
+    const QScreen* screen = w->screen();
+    if (!screen)
+        return at;
+    const QRect area = screen->availableGeometry();
+    return {std::max(area.left(), std::min(at.x(), area.left() + area.width() - size.width())),
+            std::max(area.top(), std::min(at.y(), area.top() + area.height() - size.height()))};
+}
+
+bool wholeOnScreen(const QWidget* w, const QRect& r) {
+    const QScreen* screen = w->screen();
+    return screen && screen->availableGeometry().contains(r);
+}
+
+}  // namespace
+
+int TCommonCustomForm::Left() const { return impl_->askedPlace ? impl_->askedPlace->x() : impl_->widget->pos().x(); }
+int TCommonCustomForm::Top() const { return impl_->askedPlace ? impl_->askedPlace->y() : impl_->widget->pos().y(); }
+void TCommonCustomForm::SetLeft(int left) { MoMoveFrame(*impl_, QPoint(left, Top())); }
+void TCommonCustomForm::SetTop(int top) { MoMoveFrame(*impl_, QPoint(Left(), top)); }
+
+// The window manager may place a window shown a moment ago by its inside
+// rather than its frame: the place is asked again once the frame is there.
+void MoMoveFrame(TCommonCustomForm::Impl& impl, QPoint at) {
+    impl.askedPlace = framed(impl) ? std::nullopt : std::optional<QPoint>(at);
+    impl.widget->move(at);
+}
+
+int TCommonCustomForm::Width() const {
+    return impl_->askedWidth >= 0 ? impl_->askedWidth : impl_->widget->width() + knownFrame(*impl_).width();
+}
+
+int TCommonCustomForm::Height() const {
+    return impl_->askedHeight >= 0 ? impl_->askedHeight : impl_->widget->height() + knownFrame(*impl_).height();
+}
+
+void TCommonCustomForm::SetWidth(int width) {
+    const bool known = framed(*impl_);
+    SetClientWidth(width - knownFrame(*impl_).width());
+    impl_->askedWidth = known ? -1 : width;
+}
+
+void TCommonCustomForm::SetHeight(int height) {
+    const bool known = framed(*impl_);
+    SetClientHeight(height - knownFrame(*impl_).height() - impl_->widget->menuHeight());
+    impl_->askedHeight = known ? -1 : height;
+}
+
+void TCommonCustomForm::SetBounds(int left, int top, int width, int height) {
+    MoMoveFrame(*impl_, QPoint(left, top));
+    SetWidth(width);
+    SetHeight(height);
+}
+
+void TCommonCustomForm::SetClientWidth(int width) {
+    width = std::max(width, 0);
+    impl_->askedWidth = -1;
+    impl_->widget->resize(width, impl_->widget->height());
+    ClientResized(width, clientHeight_);
+}
+
+void TCommonCustomForm::SetClientHeight(int height) {
+    height = std::max(height, 0);
+    impl_->askedHeight = -1;
+    impl_->widget->resize(impl_->widget->width(), height + impl_->widget->menuHeight());
+    ClientResized(clientWidth_, height);
+}
+
+void MoNoteWindowManager() { gFramesCome = windowManagerRuns(); }
+
+void MoFollowWindowFrame(TCommonCustomForm* form) {
+    TCommonCustomForm::Impl& impl = form->impl();
+    QWidget* w = impl.widget.get();
+    if (!framed(impl))
+        return;
+    const QSize seen = knownFrame(impl);
+    const int askedWidth = impl.askedWidth, askedHeight = impl.askedHeight;
+    const std::optional<QPoint> askedPlace = impl.askedPlace;
+    if (askedWidth < 0 && askedHeight < 0 && !askedPlace && seen == impl.frame && !impl.awaitingFrame)
+        return;
+    // The window as it was asked, before the frame came.
+    const QRect before(askedPlace.value_or(w->pos()),
+                       QSize(askedWidth >= 0 ? askedWidth : w->width() + impl.frame.width(),
+                             askedHeight >= 0 ? askedHeight : w->height() + impl.frame.height()));
+    const bool placing = impl.awaitingFrame;
+    impl.frame = seen;
+    impl.askedWidth = impl.askedHeight = -1;
+    impl.askedPlace.reset();
+    impl.awaitingFrame = false;
+    MoTestLayoutChanged();
+    // A maximised or minimised window has the place the window manager gives.
+    if (w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+        return;
+    if (askedWidth >= 0)
+        form->SetWidth(askedWidth);
+    if (askedHeight >= 0)
+        form->SetHeight(askedHeight);
+    const QSize size(form->Width(), form->Height());
+    QPoint at = before.topLeft();
+    if (placing && wholeOnScreen(w, before))
+        at = onScreen(w, at, size);
+    if (at != w->pos())
+        w->move(at);
+}
+
+bool MoWindowFrameSettled(TCommonCustomForm* form) {
+    const TCommonCustomForm::Impl& impl = form->impl();
+    return framed(impl) && !impl.awaitingFrame && impl.askedWidth < 0 && impl.askedHeight < 0;
+}
