@@ -582,7 +582,7 @@ TEST_F(DialogTabOrder, TabAndShiftTabGoThroughEveryControlOfEveryDialog) {
              });
              MoOpenEffectFile(project->getEffectByName(u"spark"));
          }},
-        // Last: it opens another project.
+        // Last: it opens another project in place of the hero project.
         {{"MoManualWeightBrushSetting"}, u"MoManualWeightBrushSetting", editBrush()},
     };
     std::set<std::string> walked;
@@ -622,13 +622,15 @@ TEST_F(DialogTabOrder, LeavingAFieldByTabCommitsIt) {
         const char16_t* typed;
         const char16_t* shows;     // the control showing the commit; null: the field itself
         const char16_t* expected;  // its text after the commit; null: any other than before
+        std::function<void()> written = [] {};  // what the commit wrote beyond the window
     };
     const auto named = [](const char16_t* name) {
         return [name](TCommonCustomForm* form) { return MoUiTest::Find<TCustomEdit>(form, name); };
     };
     const Field fields[] = {
         // x 0 is the cell's left edge.
-        {u"CellPivotEditor", editCell(), named(u"PivotPixelEditX"), u"0", u"PositionText", nullptr},
+        {u"CellPivotEditor", editCell(), named(u"PivotPixelEditX"), u"0", u"PositionText", nullptr,
+         [c = cell] { EXPECT_FLOAT_EQ(c->pivot.x, -0.5f) << "the cell took the pivot"; }},
         {u"MoEffectAttrEditor", valueButton(effect, MoAttributeKind::EFCT), named(u"StartTime_Edit"), u"5000000",
          nullptr, u"9999"},
         {u"InstanceParamDlg", valueButton(instance, MoAttributeKind::IPRM), named(u"edit_startoffset"), u"3",
@@ -663,8 +665,7 @@ TEST_F(DialogTabOrder, LeavingAFieldByTabCommitsIt) {
                 EXPECT_EQ(shown(), UnicodeString(f.expected).ToUtf8());
             else
                 EXPECT_NE(shown(), before);
+            f.written();
         });
     }
-    // The pivot the pixel field gave went into the cell.
-    EXPECT_FLOAT_EQ(cell->pivot.x, -0.5f);
 }
