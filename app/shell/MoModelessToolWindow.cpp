@@ -90,5 +90,8 @@ void MoModelessToolWindow::ToolWindowKeyDown(Word& key, char16_t& keyChar) {
 
 void MoModelessToolWindow::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
     TForm::KeyDown(key, keyChar, shift);
-    if (key == vkTab) key = 0;
+    if (key == vkTab) {
+        key = 0;
+        keyChar = 0;
+    }
 }
