@@ -631,9 +631,19 @@ class Session:
         self.run(["xdotool", "windowactivate", "--sync", str(window)], check=False)
 
     def move_resize(self, window, rect):
-        """Places the window's frame as a window manager user would."""
+        """Places the window's frame as a window manager user would: a user
+        takes hold of a window once its frame is there, and goes on once it
+        stands where it was dragged (the inside of the frame's place, of the
+        size asked) and the program has seen it there."""
+        self.framed_geometry(window)
         self.run(["wmctrl", "-i", "-r", hex(window), "-b", "remove,maximized_vert,maximized_horz"], check=False)
         self.run(["wmctrl", "-i", "-r", hex(window), "-e", "0,%d,%d,%d,%d" % (rect.x, rect.y, rect.w, rect.h)])
+        def there():
+            inside = self.geometry(window)
+            return (0 <= inside.x - rect.x <= 10 and 0 <= inside.y - rect.y <= 40 and
+                    abs(inside.w - rect.w) <= 4 and abs(inside.h - rect.h) <= 4)
+        wait_until("the window at %r" % (rect,), there, 10)
+        self.framed_geometry(window)
 
     def maximise(self, window):
         self.run(["wmctrl", "-i", "-r", hex(window), "-b", "add,maximized_vert,maximized_horz"])
