@@ -42,7 +42,7 @@ set(MO_FLOORS
   # window stands on them.
   "app/shell"
   # The colour picker: dialogs, tool windows and panels all call it.
-  "app/editors/colorpicker"
+  "app/colorpicker"
   # Dialogs, then the editors and tool windows that open them, then the
   # panels that open both. Windows of one floor meet through the controller's
   # hosts, never directly.

@@ -5,7 +5,7 @@
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/editing/hosts/MoSourceObjectHost.h"
-#include "app/editors/colorpicker/MoPickColor.h"
+#include "app/colorpicker/MoPickColor.h"
 #include "app/foundation/MoGLContextLock.h"
 #include "app/foundation/MoShellHost.h"
 #include "app/model/MoCell.h"

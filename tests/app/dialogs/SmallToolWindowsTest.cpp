@@ -5,7 +5,7 @@
 #include "app/dialogs/TEasingCatalog.h"
 #include "app/dialogs/TLayoutToolPopup.h"
 #include "app/dialogs/TMoGuidelineSettingEditor.h"
-#include "app/editors/colorpicker/TMoColorPicker.h"
+#include "app/colorpicker/TMoColorPicker.h"
 #include "app/model/MoViewSettings.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/ui/Bitmap.h"

@@ -10,7 +10,7 @@
 #include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/editing/hosts/MoPreviewPlayerHost.h"
 #include "app/editors/curve/TCurveEditorForm.h"
-#include "app/editors/curve/TMoPreview.h"
+#include "app/editors/toolwindows/TMoPreview.h"
 #include "app/editors/mesh/TMoManualWeight.h"
 #include "app/editing/MoController.h"
 #include "app/gl/MoGLViewManager.h"

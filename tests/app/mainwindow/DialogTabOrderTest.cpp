@@ -13,7 +13,7 @@
 #include "app/dialogs/TInputBoxDlg.h"
 #include "app/dialogs/TInputPopBoxDlg.h"
 #include "app/dialogs/TTagEditor.h"
-#include "app/editors/curve/TCreateLabel.h"
+#include "app/dialogs/TCreateLabel.h"
 #include "app/model/MoTag.h"
 #include "app/dialogs/TInstanceList.h"
 #include "app/dialogs/TMoConvertDeprecatedFeaturesDialog.h"

@@ -6,9 +6,9 @@
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
-#include "app/editors/curve/TCreateLabel.h"
-#include "app/editors/curve/TMoPreview.h"
-#include "app/editors/curve/TMoV4UserDataEditor.h"
+#include "app/dialogs/TCreateLabel.h"
+#include "app/editors/toolwindows/TMoPreview.h"
+#include "app/editors/toolwindows/TMoV4UserDataEditor.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoAnimationSettings.h"

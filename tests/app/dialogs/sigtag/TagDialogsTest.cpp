@@ -6,7 +6,7 @@
 #include "app/dialogs/TTagEditor.h"
 #include "app/dialogs/TTagOrganizer.h"
 #include "app/dialogs/TTagSelector.h"
-#include "app/editors/colorpicker/TMoColorPicker.h"
+#include "app/colorpicker/TMoColorPicker.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
 #include "app/model/MoCell.h"
 #include "platform/ui/Colors.h"

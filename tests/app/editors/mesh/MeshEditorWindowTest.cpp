@@ -9,7 +9,7 @@
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerViewSink.h"
 #include "app/editing/MoEditOperations.h"
-#include "app/editors/colorpicker/TMoColorPicker.h"
+#include "app/colorpicker/TMoColorPicker.h"
 #include "platform/ui/Colors.h"
 #include "app/editors/mesh/MeshEditorNumberSpin.h"
 #include "app/editors/mesh/TMeshEditor.h"

@@ -5,7 +5,7 @@
 #include "app/dialogs/TCellSizeAndPosDlg.h"
 #include "app/dialogs/TInputBoxDlg.h"
 #include "app/editing/MoController.h"
-#include "app/editors/colorpicker/TMoColorPicker.h"
+#include "app/colorpicker/TMoColorPicker.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"

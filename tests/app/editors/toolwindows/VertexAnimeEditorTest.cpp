@@ -2,11 +2,11 @@
 // offsets as integers or rounded decimals, the Enter ring, Clear, and one
 // modal run as the attribute panel's launcher makes it: one undo step.
 
-#include "tests/app/editors/curve/toolwindows/ToolWindowScene.h"
+#include "tests/app/editors/toolwindows/ToolWindowScene.h"
 
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/MoKeyEditRequest.h"
-#include "app/editors/curve/TMoVertexAnimeEditor.h"
+#include "app/editors/toolwindows/TMoVertexAnimeEditor.h"
 #include "app/model/MoVertexAnime.h"
 #include "app/project/MoProject.h"
 #include "platform/ui/Edit.h"

@@ -1,4 +1,4 @@
-#include "app/editors/colorpicker/TMoColorPicker.h"
+#include "app/colorpicker/TMoColorPicker.h"
 
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoMainWindowHost.h"

@@ -4,12 +4,12 @@
 // changes, the last value written again, the create-key switch, and the
 // window's settings.
 
-#include "tests/app/editors/curve/toolwindows/ToolWindowScene.h"
+#include "tests/app/editors/toolwindows/ToolWindowScene.h"
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoKeyEditRequest.h"
-#include "app/editors/curve/TMoV4UserDataEditor.h"
+#include "app/editors/toolwindows/TMoV4UserDataEditor.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoUserData.h"
 #include "app/project/MoProject.h"

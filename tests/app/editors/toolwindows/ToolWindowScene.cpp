@@ -1,4 +1,4 @@
-#include "tests/app/editors/curve/toolwindows/ToolWindowScene.h"
+#include "tests/app/editors/toolwindows/ToolWindowScene.h"
 
 #include "app/project/MoProject.h"
 #include "platform/ui/Bitmap.h"

@@ -1,4 +1,4 @@
-#include "app/editors/curve/MoToolWindow.h"
+#include "app/editors/toolwindows/MoToolWindow.h"
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"

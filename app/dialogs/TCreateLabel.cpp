@@ -1,4 +1,4 @@
-#include "app/editors/curve/TCreateLabel.h"
+#include "app/dialogs/TCreateLabel.h"
 
 #include "app/editing/MoEditOperations.h"
 #include "app/foundation/MoAssert.h"

@@ -1,4 +1,4 @@
-#include "app/editors/curve/TMoV4UserDataEditor.h"
+#include "app/editors/toolwindows/TMoV4UserDataEditor.h"
 
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"

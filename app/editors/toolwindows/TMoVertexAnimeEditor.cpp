@@ -1,9 +1,9 @@
-#include "app/editors/curve/TMoVertexAnimeEditor.h"
+#include "app/editors/toolwindows/TMoVertexAnimeEditor.h"
 
 #include "platform/rtl/MoDecimalText.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
-#include "app/editors/curve/MoToolWindow.h"
+#include "app/editors/toolwindows/MoToolWindow.h"
 #include "app/foundation/MoCommandHelpers.h"
 #include "app/foundation/MoScopedValue.h"
 #include "app/foundation/MoStringTable.h"

@@ -3,12 +3,12 @@
 // reset between mix and the other blend types, the rate handed to and back
 // from the picker, and the colours the window shows.
 
-#include "tests/app/editors/curve/toolwindows/ToolWindowScene.h"
+#include "tests/app/editors/toolwindows/ToolWindowScene.h"
 
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/MoKeyEditRequest.h"
-#include "app/editors/colorpicker/TMoColorPicker.h"
-#include "app/editors/curve/TMoPartsColorEditor.h"
+#include "app/colorpicker/TMoColorPicker.h"
+#include "app/editors/toolwindows/TMoPartsColorEditor.h"
 #include "app/model/MoColorAnime.h"
 #include "app/project/MoProject.h"
 #include "platform/ui/Bitmap.h"

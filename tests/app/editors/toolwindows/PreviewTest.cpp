@@ -6,7 +6,7 @@
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
-#include "app/editors/curve/TMoPreview.h"
+#include "app/editors/toolwindows/TMoPreview.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoGLContextLock.h"
 #include "app/gl/MoGLHosts.h"

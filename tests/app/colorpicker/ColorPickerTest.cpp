@@ -1,8 +1,8 @@
 // The colour picker: who is told of changes, typed values, the rows shown
 // and the Tab ring, the default buttons, and modal runs inside modal runs.
 
-#include "app/editors/colorpicker/MoPickColor.h"
-#include "app/editors/colorpicker/TMoColorPicker.h"
+#include "app/colorpicker/MoPickColor.h"
+#include "app/colorpicker/TMoColorPicker.h"
 #include "app/shell/MoNumberBox.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/ui/Colors.h"

@@ -3,10 +3,10 @@
 // a new shader committed with its defaults, a drag committed at most every
 // 100 ms and a pending drag written to the old part first.
 
-#include "tests/app/editors/curve/toolwindows/ToolWindowScene.h"
+#include "tests/app/editors/toolwindows/ToolWindowScene.h"
 
 #include "app/editing/MoController.h"
-#include "app/editors/curve/TMoShaderEditor.h"
+#include "app/editors/toolwindows/TMoShaderEditor.h"
 #include "app/model/MoShaderAnime.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Keys.h"

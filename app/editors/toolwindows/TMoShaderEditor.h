@@ -8,7 +8,7 @@
 // controller's shader host while it lives; hidden, never closed.
 
 #include "app/editing/hosts/MoToolWindowHost.h"
-#include "app/editors/curve/MoToolWindow.h"
+#include "app/editors/toolwindows/MoToolWindow.h"
 #include "app/gl/MoShaderMng.h"
 #include "app/model/MoShaderAnime.h"
 

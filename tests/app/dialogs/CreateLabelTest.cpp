@@ -2,10 +2,10 @@
 // a taken or empty one keeps OK off and Return beeps, a 33rd character is
 // cut and the cut text checked again, and Escape cancels.
 
-#include "tests/app/editors/curve/toolwindows/ToolWindowScene.h"
+#include "tests/app/shell/HeroShellScene.h"
 
+#include "app/dialogs/TCreateLabel.h"
 #include "app/editing/MoEditOperations.h"
-#include "app/editors/curve/TCreateLabel.h"
 #include "app/model/MoAnime.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Keys.h"
@@ -13,13 +13,16 @@
 #include "platform/ui/UiTest.h"
 #include "tests/app/editing/MoCommandTestSupport.h"
 
+#include <filesystem>
+
 namespace {
 
-class CreateLabel : public ToolWindowScene {
+class CreateLabel : public HeroShellScene {
 protected:
     void SetUp() override {
-        ToolWindowScene::SetUp();
+        HeroShellScene::SetUp();
         ASSERT_FALSE(HasFatalFailure());
+        walk->settings.endFrame = 19;
         // After the application's start, which installs the display services.
         beeps.emplace();
         MoUndoRecordingGuard below;
@@ -30,7 +33,7 @@ protected:
     void TearDown() override {
         dialog.reset();
         beeps.reset();
-        ToolWindowScene::TearDown();
+        HeroShellScene::TearDown();
     }
     // Opens the dialog; `during` runs inside it, then Return is pressed
     // unless the dialog closed.
@@ -120,7 +123,8 @@ TEST_F(CreateLabel, ATypedFreeNameShowsWithOKOn) {
         MoUiTest::ProcessEvents();
         shown = dialog->Edit1->Text();
         ok = dialog->Button1->Enabled();
-        grab(dialog.get(), "CreateLabel");
+        std::filesystem::create_directories(std::filesystem::path(MO_ARTIFACT_DIR) / "forms");
+        MoUiTest::GrabToPng(dialog.get(), UnicodeString(MO_ARTIFACT_DIR) + u"/forms/CreateLabel.png");
         MoUiTest::KeyPress(dialog.get(), vkReturn);
     }));
     EXPECT_EQ(shown, u"landing");

@@ -1,6 +1,6 @@
-#include "app/editors/colorpicker/MoPickColor.h"
+#include "app/colorpicker/MoPickColor.h"
 
-#include "app/editors/colorpicker/TMoColorPicker.h"
+#include "app/colorpicker/TMoColorPicker.h"
 
 namespace {
 

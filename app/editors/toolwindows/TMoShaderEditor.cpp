@@ -1,4 +1,4 @@
-#include "app/editors/curve/TMoShaderEditor.h"
+#include "app/editors/toolwindows/TMoShaderEditor.h"
 
 #include "platform/rtl/MoDecimalText.h"
 #include "app/editing/MoControllerHosts.h"

@@ -1,10 +1,10 @@
-#include "app/editors/curve/TMoPreview.h"
+#include "app/editors/toolwindows/TMoPreview.h"
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoMainWindowHost.h"
-#include "app/editors/colorpicker/TMoColorPicker.h"
-#include "app/editors/curve/MoToolWindow.h"
+#include "app/colorpicker/TMoColorPicker.h"
+#include "app/editors/toolwindows/MoToolWindow.h"
 #include "app/foundation/MoGLContextLock.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoStringTable.h"

@@ -1,4 +1,4 @@
-#include "app/editors/curve/TMoWeightEditor.h"
+#include "app/editors/toolwindows/TMoWeightEditor.h"
 
 MO_DEFINE_CLASS(TMoWeightEditor, MoStandInForm)
 

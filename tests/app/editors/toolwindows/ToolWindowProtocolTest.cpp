@@ -2,12 +2,12 @@
 // commit to its end, and on again however the run ends: closed, a commit
 // that throws, the window destroyed in its run.
 
-#include "tests/app/editors/curve/toolwindows/ToolWindowScene.h"
+#include "tests/app/editors/toolwindows/ToolWindowScene.h"
 
 #include "app/dialogs/MoModalValueRun.h"
 #include "app/editing/MoEditOperations.h"
-#include "app/editors/curve/MoToolWindow.h"
-#include "app/editors/curve/TMoVertexAnimeEditor.h"
+#include "app/editors/toolwindows/MoToolWindow.h"
+#include "app/editors/toolwindows/TMoVertexAnimeEditor.h"
 #include "app/model/MoVertexAnime.h"
 #include "platform/ui/Edit.h"
 

@@ -10,7 +10,7 @@
 // lives; hidden, never closed.
 
 #include "app/editing/hosts/MoToolWindowHost.h"
-#include "app/editors/curve/MoToolWindow.h"
+#include "app/editors/toolwindows/MoToolWindow.h"
 #include "app/model/MoUserData.h"
 #include "app/settings/MoWindowSettings.h"
 
