@@ -1,9 +1,9 @@
 #include "app/editors/toolwindows/TMoPartsColorEditor.h"
 
+#include "app/colorpicker/TMoColorPicker.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoMainWindowHost.h"
-#include "app/colorpicker/TMoColorPicker.h"
 #include "app/editors/toolwindows/MoToolWindow.h"
 #include "app/foundation/MoScopedValue.h"
 #include "app/foundation/MoStringTable.h"

@@ -1,6 +1,5 @@
 #include "app/editors/toolwindows/TMoVertexAnimeEditor.h"
 
-#include "platform/rtl/MoDecimalText.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/editors/toolwindows/MoToolWindow.h"
@@ -12,6 +11,7 @@
 #include "app/shell/GxGuiShell.h"
 #include "app/shell/MoNumberEdit.h"
 #include "app/shell/MoWindowUtil.h"
+#include "platform/rtl/MoDecimalText.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Shapes.h"

@@ -5,9 +5,9 @@
 
 #include "tests/app/editors/toolwindows/ToolWindowScene.h"
 
+#include "app/colorpicker/TMoColorPicker.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/MoKeyEditRequest.h"
-#include "app/colorpicker/TMoColorPicker.h"
 #include "app/editors/toolwindows/TMoPartsColorEditor.h"
 #include "app/model/MoColorAnime.h"
 #include "app/project/MoProject.h"

@@ -91,3 +91,28 @@ public:
 private:
     void* detached_;
 };
+
+// Shows or hides the progress window while it lives, then restores it.
+class MoProgressDlgShowSection {
+public:
+    explicit MoProgressDlgShowSection(bool visible);
+    ~MoProgressDlgShowSection();
+    MoProgressDlgShowSection(const MoProgressDlgShowSection&) = delete;
+    MoProgressDlgShowSection& operator=(const MoProgressDlgShowSection&) = delete;
+
+private:
+    bool previous_;
+};
+
+// Shows or hides the progress bar while it lives, then restores it and lets
+// the window show the change.
+class MoProgressBarShowSection {
+public:
+    explicit MoProgressBarShowSection(bool visible);
+    ~MoProgressBarShowSection();
+    MoProgressBarShowSection(const MoProgressBarShowSection&) = delete;
+    MoProgressBarShowSection& operator=(const MoProgressBarShowSection&) = delete;
+
+private:
+    bool previous_;
+};

@@ -1,4 +1,4 @@
-#include "app/gl/MoNoticeRowItem.h"
+#include "app/widgets/MoNoticeRowItem.h"
 
 void MoNotice::RowItem::SetSideMargins(TControl* control) {
     control->Margins()->SetLeft(4);

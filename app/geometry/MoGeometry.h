@@ -1,7 +1,7 @@
 #pragma once
 // 4x4 transforms and the polygon and circle hit tests.
 
-#include "app/serialization/MoVector.h"
+#include "app/geometry/MoVector.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "app/serialization/MoGeometry.h"
+#include "app/geometry/MoGeometry.h"
 
 #include <cmath>
 #include <cstring>

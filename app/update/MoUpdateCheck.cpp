@@ -1,4 +1,4 @@
-#include "app/stats/MoUpdateCheck.h"
+#include "app/update/MoUpdateCheck.h"
 
 #include "app/foundation/MoAppVersion.h"
 #include "app/foundation/MoCommandHelpers.h"
@@ -6,9 +6,9 @@
 #include "app/foundation/MoModule.h"
 #include "app/foundation/MoPreferences.h"
 #include "app/foundation/MoShellUtil.h"
-#include "app/foundation/TLoadProgressDlg.h"
+#include "app/http/TIdHTTP.h"
+#include "app/progress/TLoadProgressDlg.h"
 #include "app/serialization/MoPugiText.h"
-#include "app/stats/TIdHTTP.h"
 #include "platform/os/MoUrl.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"

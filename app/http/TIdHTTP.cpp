@@ -1,4 +1,4 @@
-#include "app/stats/TIdHTTP.h"
+#include "app/http/TIdHTTP.h"
 
 #include "app/foundation/MoLog.h"
 #include "platform/net/MoNetHttp.h"

@@ -1,4 +1,4 @@
-#include "app/stats/MoUpdateCheck.h"
+#include "app/update/MoUpdateCheck.h"
 
 #include "app/foundation/MoLog.h"
 #include "platform/net/MoNetConnection.h"

@@ -1,4 +1,4 @@
-#include "app/gl/MoClickTimer.h"
+#include "app/widgets/MoClickTimer.h"
 
 #include "platform/ui/Timer.h"
 

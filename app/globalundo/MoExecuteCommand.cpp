@@ -1,9 +1,9 @@
-#include "app/serialization/MoExecuteCommand.h"
+#include "app/globalundo/MoExecuteCommand.h"
 
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoGLContextLock.h"
 #include "app/foundation/MoModule.h"
-#include "app/serialization/MoGlobalUndoBuffer.h"
+#include "app/globalundo/MoGlobalUndoBuffer.h"
 #include "app/serialization/MoProjectItem.h"
 #include "app/undo/MoUndoCommand.h"
 #include "app/undo/MoUndoRecording.h"

@@ -1,7 +1,7 @@
 // The click timer: a slow single click is reported after 250 ms; moving,
 // a second press, a key or a switch-off cancels it.
 
-#include "app/gl/MoClickTimer.h"
+#include "app/widgets/MoClickTimer.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/UiTest.h"
 

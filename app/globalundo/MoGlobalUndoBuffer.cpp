@@ -1,4 +1,4 @@
-#include "app/serialization/MoGlobalUndoBuffer.h"
+#include "app/globalundo/MoGlobalUndoBuffer.h"
 
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoModule.h"

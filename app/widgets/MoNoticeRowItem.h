@@ -4,7 +4,7 @@
 // hand cursor and an underline while hovered, and calls the link handler
 // with the message label as sender (its TagString holds the link text).
 
-#include "app/gl/MoNotice.h"
+#include "app/widgets/MoNotice.h"
 #include "platform/ui/Shapes.h"
 
 #include <cstdint>

@@ -2,8 +2,8 @@
 // clock, bursts collapse, shadows answer worker threads, a throwing job
 // still closes the dialog, and queueing from many threads is race-free.
 
-#include "app/foundation/TLoadProgressDlg.h"
 #include "app/foundation/MoRecordingShellHost.h"
+#include "app/progress/TLoadProgressDlg.h"
 
 #include <gtest/gtest.h>
 

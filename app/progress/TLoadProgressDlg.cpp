@@ -1,4 +1,4 @@
-#include "app/foundation/TLoadProgressDlg.h"
+#include "app/progress/TLoadProgressDlg.h"
 
 #include "app/foundation/MoShellHost.h"
 #include "app/foundation/MoStringTable.h"
@@ -181,4 +181,16 @@ MoProgressDlgDetachSection::MoProgressDlgDetachSection() {
 MoProgressDlgDetachSection::~MoProgressDlgDetachSection() {
     std::lock_guard<std::mutex> guard(gInstanceLock);
     gLoadProgressDlg.store(static_cast<ProgressDialog*>(detached_));
+}
+
+MoProgressDlgShowSection::MoProgressDlgShowSection(bool visible) : previous_(TLoadProgressDlg::SetVisibility(visible)) {}
+
+MoProgressDlgShowSection::~MoProgressDlgShowSection() { TLoadProgressDlg::SetVisibility(previous_); }
+
+MoProgressBarShowSection::MoProgressBarShowSection(bool visible)
+    : previous_(TLoadProgressDlg::ShowProgressBar(visible)) {}
+
+MoProgressBarShowSection::~MoProgressBarShowSection() {
+    TLoadProgressDlg::ShowProgressBar(previous_);
+    TLoadProgressDlg::Pump();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // One notice of the notice list: an information, warning or error line with
 // the local time it was listed and an optional link text. Its row control,
-// RowItem, belongs to the GL layer's notifier (app/gl/MoNoticeRowItem.h).
+// RowItem, is app/widgets/MoNoticeRowItem.h.
 
 #include "platform/rtl/UnicodeString.h"
 

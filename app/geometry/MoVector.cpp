@@ -1,5 +1,6 @@
-#include "app/serialization/MoVector.h"
+#include "app/geometry/MoVector.h"
 
+#include "app/serialization/MoValueTextForms.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <algorithm>
@@ -44,4 +45,30 @@ float MoVector2::distance(const MoVector2& a, const MoVector2& b) {
 float MoVector2::fullAngleBetween(const MoVector2& a, const MoVector2& b) {
     const float angle = angleBetween(a, b);
     return a.x * b.y - a.y * b.x < 0.0f ? 6.2831855f - angle : angle;
+}
+
+// The one-line text forms in the element the owner entered.
+
+bool MoVector2::save(MoXmlOutputArchive& archive, unsigned int version) const {
+    return saveToArchive(archive, version);
+}
+bool MoVector2::load(MoXmlInputArchive& archive, unsigned int version) { return loadFromArchive(archive, version); }
+bool MoVector2::saveToArchive(MoXmlOutputArchive& archive, unsigned int) const {
+    return MoSaveFloatsText(archive, {x, y});
+}
+bool MoVector2::loadFromArchive(MoXmlInputArchive& archive, unsigned int) {
+    MoLoadFloatsText(archive, {&x, &y});
+    return true;
+}
+
+bool MoVector3::save(MoXmlOutputArchive& archive, unsigned int version) const {
+    return saveToArchive(archive, version);
+}
+bool MoVector3::load(MoXmlInputArchive& archive, unsigned int version) { return loadFromArchive(archive, version); }
+bool MoVector3::saveToArchive(MoXmlOutputArchive& archive, unsigned int) const {
+    return MoSaveFloatsText(archive, {x, y, z});
+}
+bool MoVector3::loadFromArchive(MoXmlInputArchive& archive, unsigned int) {
+    MoLoadFloatsText(archive, {&x, &y, &z});
+    return true;
 }
