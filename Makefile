@@ -1,6 +1,7 @@
 # Everything a developer or CI needs, from a fresh Debian 12 machine.
 #   make run    install missing packages, build, start Motiloom
-#   make test   install missing packages, build, run every test
+#   make test   install missing packages, build, run every test but the
+#               check that each source compiles alone (test-asan runs it)
 #   make bench  build and run the benchmarks (not part of CI)
 #   make fuzz   build the libFuzzer targets with clang (not part of CI)
 #   make test-asan  build and run the tests under AddressSanitizer/UBSan
@@ -30,8 +31,10 @@ run: build
 
 CTEST = xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure --timeout 600
 
+# The check that each source compiles alone (label "sources") costs as much
+# processor time as the rest: test-asan and make fuzz's build run it.
 test: build
-	@cd $(BUILD) && $(CTEST) -j $(CTEST_JOBS)
+	@cd $(BUILD) && $(CTEST) -j $(CTEST_JOBS) -LE '^sources$$'
 
 # Leaks of system libraries that keep their allocations to the end.
 ASAN_ENV = LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp

@@ -386,7 +386,10 @@ void TCellPivotEditor::FormMouseWheel(TObject*, TShiftState, int wheelDelta, boo
 // ---- Keys
 
 void TCellPivotEditor::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
+    const bool tab = key == vkTab;
     MoDialogKeyDown(this, key, keyChar, shift);
+    // Reached by Tab, the image area shows its mark as a first click gives it.
+    if (tab && Focused() == BkGndRect && !imageFocused_) setImageFocus(true);
 }
 
 void TCellPivotEditor::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState shift) {
@@ -396,9 +399,11 @@ void TCellPivotEditor::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShif
         Close();
         return;
     }
+    // The fields keep the pivot keys to themselves; Tab still moves on from
+    // them (and leaving a pixel field applies it).
     TControl* focused = Focused();
     if (focused == PivotPixelEditX || focused == PivotPixelEditY || focused == CellNameEdit) {
-        key = 0;
+        if (key != vkTab) key = 0;
         return;
     }
     MoCell* cell = liveCell();

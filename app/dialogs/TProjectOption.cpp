@@ -67,10 +67,6 @@ constexpr PageData pageDataTbl[] = {
     {ProjectOptionPage::Import, u"ProjectOptionPage7"},       {ProjectOptionPage::DefaultCellMap, u"ProjectOptionPage8"},
 };
 
-// Neither switch is on: the import and export pages are built but not listed.
-constexpr bool kListImportPage = false;
-constexpr bool kListExportPage = false;
-
 TForm* applicationForm() { return dynamic_cast<TForm*>(Application->MainForm()); }
 
 MoProject* currentProject() { return gController.getProject(); }
@@ -117,6 +113,10 @@ TProjectOption::~TProjectOption() {
     created_.clear();
     if (openInstance() == this) openInstance() = outer_;
 }
+
+// Neither switch is on: the import and export pages are built but not listed.
+bool TProjectOption::listImportPage = false;
+bool TProjectOption::listExportPage = false;
 
 TProjectOption* TProjectOption::openDialog() { return openInstance(); }
 ProjectOptionPage TProjectOption::lastPage() { return keptLastPage(); }
@@ -226,8 +226,8 @@ void TProjectOption::buildPages(ProjectOptionPage start) {
         animation->compatibilityPage = compatibility;
         created_ = {import, exportPage, baseFolder, compatibility, others, animation, cellMap};
         for (TProjectOptionPageBase* page : created_) page->InitPage();
-        if (kListImportPage) listPage(import, u"ProjectOptionPage1", u"ProjectSetting_Import");
-        if (kListExportPage) listPage(exportPage, u"ProjectOptionPage2", u"ProjectSetting_Export");
+        if (listImportPage) listPage(import, u"ProjectOptionPage1", u"ProjectSetting_Import");
+        if (listExportPage) listPage(exportPage, u"ProjectOptionPage2", u"ProjectSetting_Export");
         listPage(baseFolder, u"ProjectOptionPage3", u"ProjectSetting_BaseFolder");
         listPage(compatibility, u"ProjectOptionPage4", u"ProjectSetting_Compatibility");
         listPage(others, u"ProjectOptionPage5", u"ProjectSetting_Others");

@@ -56,6 +56,10 @@ public:
     static void setLastPage(ProjectOptionPage page);
     // The open dialog, null when none.
     static TProjectOption* openDialog();
+    // Whether the dialogs built from now on list the import and the export
+    // pages; both off in this program.
+    static bool listImportPage;
+    static bool listExportPage;
 
     TProjectOptionMode mode() const { return mode_; }
     // The listed pages in OK order, and the shown one (null: none).

@@ -87,7 +87,7 @@ TUpdateForm::~TUpdateForm() = default;
 
 void TUpdateForm::ShowNewVersionPage() {
     auto* text = new TListBoxItem(ListBox1);
-    statusLabel(text, formatStringTableText(u"VerCheck_ExistsNewVer2", {checkResult.latestVersion}));
+    statusLabel(text, formatStringTableText(u"VerCheck_ExistsNewVer2", {checkResult.latestVersion, u""}));
     ListBox1->AddObject(text);
     auto* row = new TListBoxItem(ListBox1);
     row->SetHeight(28);

@@ -472,7 +472,7 @@ void TMainForm::registerFormsAndToolBars() {
 }
 
 void TMainForm::createNotifier() {
-    m_Notifier = new MoNotifier(ToolBarLayout, 4, 240);
+    m_Notifier = new MoNotifier(ToolBarLayout, 240, 4);
     m_Notifier->SetLogCaptureEnable(true);
     m_Notifier->SetRectangleStrokeColor(0xFF808080);
     m_Notifier->SetRectangleFillColor(0xFF000000);

@@ -8,6 +8,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Keys.h"
+#include "platform/ui/Platform.h"
 #include "platform/ui/QtInput.h"
 
 #include <QApplication>
@@ -231,9 +232,11 @@ bool GxImpl::HandleKeyPress(TCommonCustomForm* form, Word key, char16_t keyChar,
     if (shift.Contains(ssCommand) && textField && textFieldKey(focused, key)) return true;
     if (HandleGlobalKeyDownMac(key, shift)) return true;
     // The menu items' shortcuts, from any window of the program. A key that
-    // types into a text field stays with the field.
+    // types into a text field stays with the field; while a modal window
+    // runs, the main window's menu is blocked with it, and the modal
+    // window's controls keep their keys (Space presses the focused button).
     const bool typing = textField && keyChar != 0 && !shift.Contains(ssCommand) && !shift.Contains(ssCtrl);
-    if (mainMenu && !typing)
+    if (mainMenu && !typing && !MoIsModalWindowShown())
         if (TMenuItem* item = itemWithShortCut(mainMenu, shortCutCode(key, shift))) {
             item->Click();
             return true;

@@ -6,6 +6,7 @@
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
 
+#include <QGuiApplication>
 #include <QTimer>
 
 #include <chrono>
@@ -29,6 +30,7 @@ struct Writer {
     long serial = 0;
     long beeps = 0;
     bool pending = false;
+    bool watchesState = false;
     std::chrono::steady_clock::time_point written{};
 };
 
@@ -268,7 +270,10 @@ std::string layoutText() {
         }
         sections += ']';
     }
-    return "\"beeps\":" + std::to_string(writer()->beeps) + ",\n\"forms\":[" + forms + "],\n\"controls\":[" +
+    // Whether the application is the active one, as its menus ask.
+    const bool applicationActive = QGuiApplication::applicationState() == Qt::ApplicationActive;
+    return std::string("\"active\":") + (applicationActive ? "true" : "false") + ",\n\"beeps\":" +
+           std::to_string(writer()->beeps) + ",\n\"forms\":[" + forms + "],\n\"controls\":[" +
            controls + "],\n\"sections\":{" + sections + "}}\n";
 }
 
@@ -312,7 +317,12 @@ void MoForgetTestItems(TControl* control) {
 
 void MoTestLayoutChanged() {
     Writer* w = writer();
-    if (!w || w->pending) return;
+    if (!w) return;
+    if (!w->watchesState && qGuiApp) {
+        w->watchesState = true;
+        QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, [] { MoTestLayoutChanged(); });
+    }
+    if (w->pending) return;
     w->pending = true;
     const auto due = w->written + kLeastInterval;
     const auto now = std::chrono::steady_clock::now();

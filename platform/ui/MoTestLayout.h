@@ -7,8 +7,9 @@
 // moment after any form painted, moved, showed or hid. Without the variable
 // nothing is kept or written.
 //
-// The file is one JSON object: "serial" (counts the writes), "beeps" (the
-// alert sounds so far: refusals a session can see), "forms" (name,
+// The file is one JSON object: "serial" (counts the writes), "active"
+// (whether the application is the active one), "beeps" (the alert sounds
+// so far: refusals a session can see), "forms" (name,
 // class, caption, X window, client rectangle, active), "controls" (id,
 // form index, parent id of the nearest listed ancestor, name, owner form's
 // name, class, rectangle, the part of it shown, text, tag, a tree row's

@@ -536,6 +536,12 @@ void TExpander::MouseDown(TMouseButton button, TShiftState shift, float x, float
         SetIsExpanded(!expanded_);
 }
 
+void TExpander::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
+    TTextControl::KeyDown(key, keyChar, shift);
+    if (takeSpace(key, keyChar, true))
+        SetIsExpanded(!expanded_);
+}
+
 void TExpander::Paint() {
     TCanvas* c = Canvas();
     const TStyleEntry& s = Style();
@@ -571,6 +577,8 @@ void TExpander::Paint() {
         TRectF body(0, headerHeight_, Width(), Height());
         fillRect(c, body, s.Color(u"ContentFill", 0x00000000), o);
     }
+    if (IsFocused())
+        strokeRect(c, {0.5f, 0.5f, Width() - 0.5f, headerHeight_ - 0.5f}, kAccent, 1, o);
 }
 
 // --- Range controls ---

@@ -211,6 +211,9 @@ public:
     TControl* Content() const { return content_; }
     void SetBounds(float x, float y, float w, float h) override;
     void MouseDown(TMouseButton button, TShiftState shift, float x, float y) override;
+    // Focused (where the form lets it take the focus), Space or Return opens
+    // or folds it.
+    void KeyDown(Word& key, char16_t& keyChar, TShiftState shift) override;
     void Paint() override;
     void DoRealign() override;
     TNotifyEvent OnCheckChange;

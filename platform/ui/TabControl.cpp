@@ -1,5 +1,6 @@
 #include "platform/ui/TabControl.h"
 
+#include "platform/ui/Keys.h"
 #include "platform/ui/StyleBook.h"
 
 #include <algorithm>
@@ -123,6 +124,16 @@ void TTabControl::MouseDown(TMouseButton button, TShiftState shift, float x, flo
             SetTabIndex(int(i));
 }
 
+void TTabControl::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
+    TStyledControl::KeyDown(key, keyChar, shift);
+    if (key != vkLeft && key != vkRight)
+        return;
+    const int next = tabIndex_ + (key == vkLeft ? -1 : 1);
+    if (next >= 0 && next < TabCount())
+        SetTabIndex(next);
+    key = 0;
+}
+
 void TTabControl::Paint() {
     TCanvas* c = Canvas();
     const TStyleEntry& s = Style();
@@ -155,5 +166,9 @@ void TTabControl::Paint() {
         c->Fill()->SetKind(TBrushKind::Solid);
         c->Fill()->SetColor(active ? s.Color(u"ActiveFontColor", 0xFFFFFFFF) : s.Color(u"FontColor", 0xFFB0B0B0));
         c->FillText(r, item->Text(), false, o, 0, TTextAlign::Center);
+        if (active && IsFocused()) {
+            TStrokeBrush focus(TBrushKind::Solid, s.Color(u"Accent", 0xFF3A78C2));
+            c->DrawRect({r.Left + 0.5f, r.Top + 0.5f, r.Right - 0.5f, r.Bottom - 0.5f}, 4, 4, corners, o, &focus);
+        }
     }
 }

@@ -34,6 +34,9 @@ public:
 
     void DoRealign() override;
     void MouseDown(TMouseButton button, TShiftState shift, float x, float y) override;
+    // Focused (where the form lets it take the focus), Left and Right show
+    // the tab before and after.
+    void KeyDown(Word& key, char16_t& keyChar, TShiftState shift) override;
     void Paint() override;
     TNotifyEvent OnChange;
 

@@ -21,8 +21,9 @@ at "Turn" (11 frames):
   its Effect section lists spark (from the hero fixture, its emitter
   given scene's yellow disc) and, spark highlighted, its preview draws
   the particles; closed, the part names spark. Its Effect row's button
-  opens the effect key editor; a speed of 1.5 typed (a point whatever the
-  locale) and the window closed: the saved key holds it. Played, the
+  opens the effect key editor; a start frame typed and left by Tab is
+  committed at once, Tab goes on to the speed; a speed of 1.5 typed (a
+  point whatever the locale) and the window closed: the saved key holds it. Played, the
   canvas shows the particles in the lower part of its frame.
 - The layout's tool bar button opens the guideline settings; the other
   line type chosen from its drop-down with the mouse holds after Escape
@@ -284,6 +285,17 @@ def run(args):
         s.wait_text("AttributeFloating.btnParticleSelect", "spark")
         s.click(*attribute_button(s, panes, "EFCT").centre())
         effect_editor = s.wait_window(EFFECT_KEY, 15)
+        # A start frame typed and left by Tab is committed there and then:
+        # the field shows the number's own form, and the focus moved on.
+        focused = lambda name: lambda layout: (lambda c: c and c.get("focused"))(
+            layout.find("MoEffectAttrEditor." + name))
+        s.type_into(s.control("MoEffectAttrEditor.StartTime_Edit").centre(), "000")
+        s.key("Tab")
+        s.wait_layout("Tab to move on from the start frame", lambda layout: not focused("StartTime_Edit")(layout))
+        s.wait_text("MoEffectAttrEditor.StartTime_Edit", "0")
+        s.key("Tab")
+        s.wait_layout("Tab to reach the speed", focused("Speed_Edit"))
+        s.shot("effect-start-left-by-tab")
         s.click_control("MoEffectAttrEditor.Speed_Edit")
         s.key("ctrl+a")
         s.type("1.5")

@@ -75,7 +75,7 @@ def from_the_menu(s):
     hint in the status strip; the list drops down under a click and takes
     the default from it; Escape closes it as Cancel,
     converting nothing."""
-    x, y = s.menu_titles()[PROJECT_MENU]
+    x, y = s.menu_titles(PROJECT_MENU + 1)[PROJECT_MENU]
     s.menu(PROJECT_MENU, "Up", "Up", "Up")
     s.shot("project-menu")
     s.key("Return")

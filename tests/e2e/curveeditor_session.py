@@ -137,7 +137,7 @@ def run(args):
         s.wait_layout("the same track's keys", lambda layout: len([i for i in layout.items(GRAPH)
                                                                   if i["name"].startswith("key ")]) == 2)
 
-        s.activate(s.main)
+        s.main_takes_keys()
         s.save_all()
         keys = part_keys(dump(args.motool, pack), "Turn", "turn")
         if sorted(keys.get("ROTZ", {})) != [0, 10]:
@@ -180,15 +180,20 @@ def edit_keys(s, panes, editor, pack, args):
     s.key("Return")
     s.wait_layout("the key at 5 at 45", lambda layout: (
         lambda box: box and Layout.text(box) == "45")(layout.find("CurveEditorForm.ValueBox")))
+    # The box shows what was typed before the program takes it: the key is
+    # there once the graph draws it halfway between the keys at 0 (30) and
+    # 10 (60), where the right click below finds it.
+    def drawn_at_45(layout):
+        keys = {i["name"]: Layout.rect(i, "rect").centre()[1] for i in layout.items(GRAPH)}
+        return ({"key 0", "key 5", "key 10"} <= set(keys) and
+                abs(keys["key 5"] - (keys["key 0"] + keys["key 10"]) / 2) <= 2)
+    s.wait_layout("the graph's key at 5 drawn at 45", drawn_at_45)
 
     # The menu on the key at 5: Enter Curve Values opens the curve parameter
     # dialog; a start time of 1.5 typed there (a point whatever the locale).
     known = s.popups()
     s.click(*graph_item(s, "key 5").centre(), button=3)
-    def menu_drawn():
-        fresh = [rect for window, rect in s.popups().items() if window not in known]
-        return fresh and len(s.grab(fresh[-1]).getcolors(1 << 16) or ()) > 4
-    wait_until("the key's menu drawn", menu_drawn, 10)
+    s.wait_popup("the key's menu drawn", known)
     s.key(*CURVE_VALUES_ITEM, "Return")
     dialog = s.wait_window("^Curve Parameter Editor", 10)
     s.shot("curve-values")
@@ -200,7 +205,9 @@ def edit_keys(s, panes, editor, pack, args):
 
     # The menu on the key at 10: its Delete item.
     ten = graph_item(s, "key 10")
+    known = s.popups()
     s.click(*ten.centre(), button=3)
+    s.wait_popup("the key's menu drawn", known)
     s.shot("key-menu")
     s.key(*DELETE_ITEM, "Return")
     s.wait_layout("the key at 10 gone", lambda layout: not any(i["name"] == "key 10" for i in layout.items(GRAPH)))
@@ -209,7 +216,7 @@ def edit_keys(s, panes, editor, pack, args):
     if has_colour(screen, ten, MARK, 20):
         raise E2EError("a key marker is still drawn at frame 10")
 
-    s.activate(s.main)
+    s.main_takes_keys()
     s.save_all()
     keys = part_keys(dump(args.motool, pack), "Turn", "turn").get("ROTZ", {})
     if sorted(keys) != [0, 5]:
@@ -292,7 +299,7 @@ def boxes_and_fit(s, args, fixture):
     if not has_colour(screen, graph_item(s, "key 0"), MARK, 60):
         raise E2EError("no key marker drawn at frame 0 after Frame All")
 
-    s.activate(s.main)
+    s.main_takes_keys()
     s.save_all()
     lines = dump(args.motool, pack)
     types = key_types(lines, "Turn", "turn", "ROTZ")
@@ -307,7 +314,7 @@ def boxes_and_fit(s, args, fixture):
 def toggle(s):
     """Window > Curve Editor: the menu's twelfth item (separators are
     passed over), after the window items, the layouts and the seven panes."""
-    s.activate(s.main)
+    s.main_takes_keys()
     s.menu(WINDOW_MENU, *(["Down"] * 12))
     s.shot("window-menu")
     s.key("Return")

@@ -26,7 +26,6 @@ import os
 import re
 import shutil
 import sys
-import time
 
 from PIL import Image, ImageChops, ImageDraw
 
@@ -371,17 +370,20 @@ def animate(s, args, panes, project):
         raise E2EError("the square dragged 60 pixels down stands at Y %r at frame 10" % square.get("POSY"))
     canvas_is(10, "keyed-and-dragged")
 
-    # A second of Play: the ruler's thumb moves; Stop holds it.
+    # Play: the ruler's thumb moves on; Stop holds it. A slow machine
+    # plays fewer frames a second: the thumb must advance, by however many.
     go_to(s, panes, 0)
     s.click(*panes.buttons["play"])
-    started, frames = time.monotonic(), []
-    while time.monotonic() - started < 1.0:
-        frames.append(panes.ruler_frame())
+    frames = []
+    shown = lambda: sorted(set(f for f in frames if f is not None))
+    try:
+        wait_until("the ruler's thumb to move on while playing",
+                   lambda: frames.append(panes.ruler_frame()) or len(shown()) >= 3, 30)
+    except E2EError:
+        raise E2EError("the ruler showed only the frames %r while playing" % shown())
     s.shot("playing")
     s.click(*panes.buttons["stop"])
     print("frames seen while playing:", frames)
-    if len(set(f for f in frames if f is not None)) < 5:
-        raise E2EError("the ruler showed only the frames %r while playing" % sorted(set(frames)))
     s.wait_still(panes.ruler)
     held = panes.ruler_frame()
     s.wait_still(panes.canvas, quiet=1.0)

@@ -47,10 +47,10 @@ def lit(image):
     return image.convert("L").point(lambda v: 255 if v > 60 else 0).getbbox()
 
 
-def menu_rows(session, rect):
-    """The centres of a menu's text rows: bands of pixels unlike its
-    background (separators, a pixel or two high, are no rows)."""
-    menu = session.grab(rect)
+def menu_rows(rect, menu):
+    """The centres of the text rows of a menu (its place, its picture):
+    bands of pixels unlike its background (separators, a pixel or two
+    high, are no rows)."""
     back = max(menu.getcolors(1 << 20))[1]
     rows, start = [], None
     for y in range(menu.height):
@@ -67,21 +67,19 @@ def menu_rows(session, rect):
 
 def wait_menu(session, known, rows):
     """Waits for a menu beside the pop-ups known before, of at least that
-    many rows, drawn; (its place, its rows)."""
-    def shown():
-        fresh = [r for w, r in session.popups().items() if w not in known]
-        if not fresh:
-            return None
-        found = menu_rows(session, fresh[-1])
-        return (fresh[-1], found) if len(found) >= rows else None
-    return wait_until("a menu of %d rows" % rows, shown, 10)
+    many rows, drawn; (its place, its rows). Any new pop-up may be it: a
+    tool tip may show beside it."""
+    drawn = []
+    _, rect = session.wait_popup("a menu of %d rows" % rows, known, lambda image: (
+        drawn.append(image) or len(menu_rows(Rect(0, 0, 0, 0), image)) >= rows))
+    return rect, menu_rows(rect, drawn[-1])
 
 
 def menu_path(session, title, *path):
     """Opens the menu bar's title (its index) and walks the rows of the
     path: each but the last opens its submenu, the last is chosen."""
     known = session.popups()
-    session.click(*session.menu_titles()[title])
+    session.click(*session.menu_titles(title + 1)[title])
     rect, rows = wait_menu(session, known, path[0] + 1)
     for depth in range(1, len(path)):
         known = session.popups()
@@ -314,9 +312,15 @@ def run(args):
         s.shot("picker-from-tool-bar")
         s.click(inside.x + 25 + 2 * SWATCH_PITCH, inside.y + inside.h - 26)   # blue, third of the second row
         blue = lambda picture: sum(1 for r, g, b in picture.convert("RGB").getdata() if b > r + 100 and b > g + 100)
-        coloured = step(s, "cell-map-blue", image, bare)
-        if blue(coloured) <= blue(bare):
+        # Waited for as it shows: a slow program may repaint the view before
+        # the colour reaches it.
+        blue_before = blue(bare)
+        try:
+            s.wait_pixels("the cell map's background to turn blue", image, lambda now: blue(now) > blue_before, 10)
+        except E2EError:
+            s.shot("cell-map-not-blue")
             raise E2EError("the cell map's background did not turn blue")
+        s.shot("cell-map-blue")
         close(s, PICKER)
 
         s.quit_discarding()

@@ -338,7 +338,7 @@ class Monkey:
         self.replay, self.until = replay, until
         self.docs = os.path.join(session.work, "docs")
         self.cores = os.path.join(session.work, "cores")
-        for folder in (self.docs, self.cores, os.path.join(session.work, "tmp")):
+        for folder in (self.docs, self.cores):
             os.makedirs(folder)
         self.sandbox = read_only_outside(session.work)
         self.originals = {}
@@ -985,6 +985,8 @@ class MonkeySession(Session):
     """The harness's session with the window manager bound to nothing but
     the program's windows and the desktop opener stood in for."""
 
+    checks_program_temp = False     # its program is killed on purpose
+
     def __init__(self, *args, **kw):
         super().__init__(*args, **kw)
         config = os.path.join(self.home, ".config", "openbox")
@@ -1001,8 +1003,7 @@ class MonkeySession(Session):
 
     def env(self, **extra):
         env = super().env(**extra)
-        env.update(PATH=self.bin + os.pathsep + env.get("PATH", ""), MONKEY_OPENED=self.opened,
-                   TMPDIR=os.path.join(self.work, "tmp"))
+        env.update(PATH=self.bin + os.pathsep + env.get("PATH", ""), MONKEY_OPENED=self.opened)
         return env
 
     def close_program(self):

@@ -31,11 +31,17 @@ import subprocess
 import sys
 import tempfile
 import time
+import traceback
 
 from PIL import Image, ImageChops, ImageGrab
 
 TITLE = "Velqar Motiloom"
 SCREEN = (1600, 1000)
+# Run by ctest, a session is given its test's timeout (MO_E2E_TIMEOUT, in
+# seconds) and fails on its own this long before ctest would kill it: it
+# still closes its program and display and removes what it wrote.
+CLOSING_SECONDS = 45
+STARTED = time.monotonic()
 
 
 class E2EError(AssertionError):
@@ -82,6 +88,9 @@ class Layout:
 
     def __init__(self, data):
         self.serial = data["serial"]
+        # Whether the program's application is the active one (its menus
+        # show only then).
+        self.active = data.get("active", True)
         self.beeps = data.get("beeps", 0)      # the alert sounds so far
         self.forms = data["forms"]
         self.controls = data["controls"]
@@ -193,6 +202,10 @@ class Session:
         self.runtime = os.path.join(self.work, "runtime")
         os.makedirs(self.home)
         os.makedirs(self.runtime, mode=0o700)
+        # The program's temporary files: a session that fails kills its
+        # program, and what that leaves goes with the session's folder.
+        self.temp = os.path.join(self.work, "tmp")
+        os.makedirs(self.temp)
         self.block = "MoE2E%d" % os.getpid()
         self.layout_file = os.path.join(self.work, "layout.json")
         self._layout = (None, None)
@@ -200,23 +213,36 @@ class Session:
         self.xvfb = None
         self.wm = None
         self.proc = None
+        self.opening = False
         shutil.rmtree(self.shots, ignore_errors=True)
         os.makedirs(self.shots)
 
     # ---- display and program
 
+    # A program whose runs the session kills on purpose may leave files in
+    # its temporary folder; any other is checked to leave none.
+    checks_program_temp = True
+
     def __enter__(self):
+        limit = os.environ.get("MO_E2E_TIMEOUT")
+        if limit:
+            def out_of_time(_, frame):
+                raise E2EError("the session ran out of the %s s of its test at %s" %
+                               (limit, session_line(traceback.extract_stack(frame))))
+            signal.signal(signal.SIGALRM, out_of_time)
+            signal.setitimer(signal.ITIMER_REAL, max(0.1, STARTED + float(limit) - CLOSING_SECONDS - time.monotonic()))
         self.start_display()
         return self
 
     def __exit__(self, kind, value, trace):
+        signal.setitimer(signal.ITIMER_REAL, 0)
         if value is not None:
             try:
                 self.shot("failure")
             except Exception:
                 pass
             self.dump_log()
-        self.close()
+        self.close(failed=value is not None)
         return False
 
     def start_display(self):
@@ -240,7 +266,7 @@ class Session:
 
     def env(self, **extra):
         env = dict(os.environ)
-        env.update(DISPLAY=self.display, HOME=self.home, XDG_RUNTIME_DIR=self.runtime,
+        env.update(DISPLAY=self.display, HOME=self.home, XDG_RUNTIME_DIR=self.runtime, TMPDIR=self.temp,
                    MOTILOOM_GUARD_BLOCK=self.block, MOTILOOM_TEST_LAYOUT=self.layout_file)
         env.pop("WAYLAND_DISPLAY", None)
         env.update(extra)
@@ -261,6 +287,7 @@ class Session:
         if self.proc and self.proc.poll() is None:
             raise E2EError("the program runs already")
         self.log_offset = self.log_size()
+        self.opening = any(str(arg).endswith(".mopj") for arg in args)
         # What an earlier run wrote is not this run's layout.
         if os.path.exists(self.layout_file):
             os.remove(self.layout_file)
@@ -273,13 +300,22 @@ class Session:
         self.main = self.wait_window("^" + re.escape(TITLE) + "$|- " + re.escape(TITLE) + "$", timeout)
         return self.main
 
-    def main_takes_keys(self):
+    def main_takes_keys(self, timeout=30):
         """The main window is active and has the keyboard: no dialog or
-        modal run of the program holds the keys."""
-        self.activate(self.main)
-        self.keyboard_is_main()
-        self.wait_layout("the main window to be the active one",
-                         lambda layout: (layout.active_form() or {}).get("name") == "MainForm")
+        modal run of the program holds the keys. A window the program has
+        just shown asks to be activated once it learns that it is mapped,
+        which a slow program does after the session activated the main
+        window: the main window is activated again until the program has
+        seen it active and it still has the keyboard."""
+        def holds():
+            self.activate(self.main)
+            try:
+                state = wait_until("the main window seen active or the keyboard taken from it", lambda: (
+                    not self.main_has_keyboard() and "taken") or (self.main_is_active(self.layout()) and "held"), 5)
+            except E2EError:
+                return False
+            return state == "held" and self.main_has_keyboard()
+        wait_until("the keyboard with the main window, active", holds, timeout, 0.2)
 
     def quit(self, timeout=60):
         """Closes the main window as a user does and waits for a clean end."""
@@ -338,10 +374,18 @@ class Session:
     def keyboard_is_main(self):
         """The main window has the keyboard, with no click to give it: also
         after a click on the canvas (a native window of its own) and after a
-        dialog it opened closed."""
-        wait_until("the keyboard with the main window",
-                   lambda: self.run(["xdotool", "getwindowfocus", "-f"], check=False).stdout.strip() == str(self.main),
-                   5)
+        dialog it opened closed. The program has seen it active again too: a
+        slow one takes a click made before that for one made in the window
+        it left."""
+        wait_until("the keyboard with the main window", self.main_has_keyboard, 5)
+        self.wait_layout("the program to see its main window active", self.main_is_active)
+
+    def main_has_keyboard(self):
+        return self.run(["xdotool", "getwindowfocus", "-f"], check=False).stdout.strip() == str(self.main)
+
+    @staticmethod
+    def main_is_active(layout):
+        return layout.active and (layout.active_form() or {}).get("name") == "MainForm"
 
     def new_project(self, path):
         """File > New Project by its key, the file panel given the path."""
@@ -400,7 +444,9 @@ class Session:
                 pass
         wait_until("the usage-log senders to end", lambda: not self.senders(), timeout)
 
-    def close(self):
+    def close(self, failed=False):
+        """Ends what the session started and removes its folder; a session
+        that has not failed fails when its program left temporary files."""
         if self.proc and self.proc.poll() is None:
             os.killpg(self.proc.pid, signal.SIGKILL)
             self.proc.wait()
@@ -412,6 +458,12 @@ class Session:
                     os.kill(pid, signal.SIGKILL)
                 except OSError:
                     pass
+            # Gone before their folder is removed: none may write into it then.
+            try:
+                wait_until("the killed usage-log senders to end", lambda: not self.senders(), 10)
+            except E2EError:
+                pass
+        left = [] if failed or not self.checks_program_temp else sorted(os.listdir(self.temp))
         for p in (self.wm, self.xvfb):
             if p and p.poll() is None:
                 p.terminate()
@@ -424,6 +476,8 @@ class Session:
         shm = "/dev/shm/%s_u%d_1" % (self.block, os.getuid())
         if os.path.exists(shm):
             os.remove(shm)
+        if left:
+            raise E2EError("the program left %r in its temporary folder" % left)
 
     # ---- the program's log
 
@@ -577,9 +631,19 @@ class Session:
         self.run(["xdotool", "windowactivate", "--sync", str(window)], check=False)
 
     def move_resize(self, window, rect):
-        """Places the window's frame as a window manager user would."""
+        """Places the window's frame as a window manager user would: a user
+        takes hold of a window once its frame is there, and goes on once it
+        stands where it was dragged (the inside of the frame's place, of the
+        size asked) and the program has seen it there."""
+        self.framed_geometry(window)
         self.run(["wmctrl", "-i", "-r", hex(window), "-b", "remove,maximized_vert,maximized_horz"], check=False)
         self.run(["wmctrl", "-i", "-r", hex(window), "-e", "0,%d,%d,%d,%d" % (rect.x, rect.y, rect.w, rect.h)])
+        def there():
+            inside = self.geometry(window)
+            return (0 <= inside.x - rect.x <= 10 and 0 <= inside.y - rect.y <= 40 and
+                    abs(inside.w - rect.w) <= 4 and abs(inside.h - rect.h) <= 4)
+        wait_until("the window at %r" % (rect,), there, 10)
+        self.framed_geometry(window)
 
     def maximise(self, window):
         self.run(["wmctrl", "-i", "-r", hex(window), "-b", "add,maximized_vert,maximized_horz"])
@@ -624,11 +688,28 @@ class Session:
         if shown or not re.search(r"Finished initialization\.", self.log_text()):
             raise E2EError("a later start in the same HOME showed the notices %r" % shown)
 
-    def dismiss_reports(self, settle=3.0):
+    def dismiss_reports(self, settle=3.0, timeout=60):
         """Closes the messages a project's opening may show (read problems
         of an old or hand-made file, the deprecated-features notice) until
-        none has come for `settle` seconds."""
+        the opening is over and none has come for `settle` seconds.
+
+        A project named on the command line is opened after the start-up and
+        announced in the main window's caption, its messages following. The
+        program writes its layout only when it next takes events: the first
+        layout with the project's caption was written in the run of a
+        message (which it lists) or once the opening was over."""
         pattern = "^(Error|Warning|Information)$"
+        if self.opening:
+            def over(layout):
+                main = next((f for f in layout.forms if f["name"] == "MainForm"), {})
+                named = main.get("caption", "").endswith(" - " + TITLE)
+                return named and not any(re.search(pattern, f["caption"]) for f in layout.forms)
+
+            def closed_or_over():
+                for window in self.windows(pattern):
+                    self.close_window(window)
+                return over(self.layout())
+            wait_until("the opening of the project to end", closed_or_over, timeout, 0.2)
         deadline = time.monotonic() + settle
         while time.monotonic() < deadline:
             shown = self.windows(pattern)
@@ -771,48 +852,76 @@ class Session:
                                           value("Width"), value("Height"))
         return found
 
-    def menu_titles(self):
+    def menu_titles(self, count=1, timeout=10):
         """The centres of the menu bar's titles, left to right, found on the
         screen: runs of text pixels (far from the bar's own colour) in the
-        bar's strip."""
-        win = self.geometry(self.main)
-        strip = self.grab(Rect(win.x, win.y, win.w, 20))
-        back = max(strip.getcolors(1 << 16))[1]
-        far = lambda p: sum(abs(a - b) for a, b in zip(p[:3], back[:3])) > 180
-        dark = [x for x in range(strip.width) if any(far(strip.getpixel((x, y))) for y in range(4, 16))]
-        runs = []
-        for x in dark:
-            if runs and x - runs[-1][1] <= 7:
-                runs[-1][1] = x
-            else:
-                runs.append([x, x])
-        return [(win.x + (a + b) // 2, win.y + 10) for a, b in runs]
+        bar's strip, once it shows at least `count` (a window that has just
+        closed over the bar leaves it to be painted again)."""
+        def titles():
+            win = self.geometry(self.main)
+            strip = self.grab(Rect(win.x, win.y, win.w, 20))
+            back = max(strip.getcolors(1 << 16))[1]
+            far = lambda p: sum(abs(a - b) for a, b in zip(p[:3], back[:3])) > 180
+            dark = [x for x in range(strip.width) if any(far(strip.getpixel((x, y))) for y in range(4, 16))]
+            runs = []
+            for x in dark:
+                if runs and x - runs[-1][1] <= 7:
+                    runs[-1][1] = x
+                else:
+                    runs.append([x, x])
+            found = [(win.x + (a + b) // 2, win.y + 10) for a, b in runs]
+            return found if len(found) >= count else None
+        return wait_until("the menu bar to show %d titles" % count, titles, timeout)
+
+    def wait_popup(self, what, known, drawn=None, timeout=10):
+        """A pop-up window of the program (a menu, a drop-down's list) beside
+        the ones known before, once drawn: drawn(image) holds, or the image
+        shows more than a few colours. (window, Rect)."""
+        def painted(image):
+            colours = image.getcolors(1 << 16)
+            return colours is None or len(colours) > 4
+
+        def shown():
+            for window, rect in self.popups().items():
+                if window not in known and (drawn or painted)(self.grab(rect)):
+                    return window, rect
+            return None
+        return wait_until(what, shown, timeout)
 
     def menu(self, title, *keys):
-        """Opens the menu bar's title (its index) with a click and, once the
+        """Opens the menu bar's title (its index) with a click and, once its
         menu shows, walks it with the keys (Down, Right into a submenu,
-        Return on the item)."""
-        x, y = self.menu_titles()[title]
-        below = Rect(x - 20, y + 14, 200, 60)
-        before = self.grab(below)
+        Return on the item): keys the program reads while its menu is open
+        go to the menu."""
+        x, y = self.menu_titles(title + 1)[title]
+        known = self.popups()
         self.click(x, y)
-        self.wait_pixels("the menu to open", below, lambda now: ImageChops.difference(now, before).getbbox(), 10)
+        self.wait_popup("the menu to open", known)
         if keys:
             self.key(*keys)
 
+    def marked_modified(self):
+        """Whether the caption or a row of the Project pane shows the
+        modified mark: a document edited in an editor of its own (an
+        effect) marks only its row."""
+        if self.title(self.main).startswith("* "):
+            return True
+        layout = self.layout()
+        pane = layout.pane("SourceList")
+        inside = lambda c: pane and pane.x <= c["rect"][0] < pane.x + pane.w and pane.y <= c["rect"][1] < pane.y + pane.h
+        return any("level" in c and inside(c) and c.get("text", "").rstrip().endswith(" *") for c in layout.controls)
+
     def save_all(self, timeout=20):
-        """Save All by its key; done when the caption drops the modified mark
-        and the save's progress has closed (its modal run takes the keys
-        until then)."""
+        """Save All by its key; done when the caption and the Project pane
+        drop the modified mark and the save's progress has closed (its modal
+        run takes the keys until then)."""
         self.keyboard_is_main()
         self.key("ctrl+alt+s")
-        wait_until("the caption without the modified mark", lambda: not self.title(self.main).startswith("* "),
-                   timeout)
+        wait_until("the modified marks gone", lambda: not self.marked_modified(), timeout)
         self.wait_gone("^Saving", timeout)
-        # The caption may drop its mark for a moment while the documents
-        # are saved one by one: its last word is after the progress closed.
-        wait_until("the caption without the modified mark", lambda: not self.title(self.main).startswith("* "),
-                   timeout)
+        # A mark may go for a moment while the documents are saved one by
+        # one: its last word is after the progress closed.
+        wait_until("the modified marks gone", lambda: not self.marked_modified(), timeout)
         self.main_takes_keys()
 
     def edit_key(self, key, timeout=10):
@@ -1466,6 +1575,15 @@ def many_parts_project(scene_dir, into, count=1000, frames=11):
     return project, (width, height)
 
 
+def session_line(frames):
+    """Where a session stood: its own innermost line of the frames, outside
+    the harness and the libraries ("name_session.py:123")."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    own = [f for f in frames if os.path.dirname(os.path.abspath(f.filename)) == here and
+           os.path.abspath(f.filename) != os.path.abspath(__file__)] or frames
+    return "%s:%d" % (os.path.basename(own[-1].filename), own[-1].lineno)
+
+
 def session_main(run):
     """The command line every session takes: PROGRAM MOTOOL SOURCE_DIR
     ARTIFACTS; run(args) is the session, a failure ends it with 1."""
@@ -1477,6 +1595,6 @@ def session_main(run):
     try:
         run(args)
     except E2EError as e:
-        sys.stderr.write("FAILED: %s\n" % e)
+        sys.stderr.write("FAILED: %s (%s)\n" % (e, session_line(traceback.extract_tb(e.__traceback__))))
         sys.exit(1)
     print("passed")

@@ -1,7 +1,9 @@
 """The cell editor in the running program: the Cell List's context menu on
 the cell "c" of body.moce gives Edit Cell, which shows c with its pivot in
-pixels; the centre preset moves the pivot there, closing the window marks
-the project modified, and the saved cell map holds the pivot 0 0 for c.
+pixels; a pixel typed and left by Tab moves the pivot, Tab goes on to the
+presets and Return presses the first; the centre preset moves the pivot
+there, closing the window marks the project modified, and the saved cell
+map holds the pivot 0 0 for c.
 Then App > About shows the version with the build number; Escape closes
 it, and OK the next one."""
 
@@ -53,6 +55,24 @@ def run(args):
         s.wait_text("CellPivotEditor.PivotPixelEditX", "23")
         s.wait_text("CellPivotEditor.PivotPixelEditY", "40")
         s.shot("editor-shows-c")
+
+        # The keyboard: x 0 typed into the pixel field and Tab, and the
+        # pivot follows (no click elsewhere) with the focus on the Y field;
+        # one more Tab reaches the first preset, and Return presses it (Space
+        # is the main window's play key in this window, which runs beside it).
+        focused = lambda name: lambda layout: (lambda c: c and c.get("focused"))(
+            layout.find("CellPivotEditor." + name))
+        s.type_into(s.control("CellPivotEditor.PivotPixelEditX").centre(), "0")
+        s.key("Tab")
+        s.wait_layout("Tab to move on to the Y field", focused("PivotPixelEditY"))
+        s.wait_text("CellPivotEditor.PositionText", "-0.5000, -0.5000")
+        s.shot("typed-x-left-by-tab")
+        s.key("Tab")
+        s.wait_layout("Tab to reach the first preset", focused("PivotButton0"))
+        s.key("Return")
+        s.wait_text("CellPivotEditor.PositionText", "-0.5000, 0.5000")
+        s.wait_text("CellPivotEditor.PivotPixelEditY", "0")
+        s.shot("first-preset-by-return")
 
         # The centre preset, then the window's close box.
         s.click_control("CellPivotEditor.PivotButton4")

@@ -50,7 +50,7 @@ def run(args):
         s.save_all()
 
         # Animation > Render Animations, the menu's last item.
-        titles = s.menu_titles()
+        titles = s.menu_titles(8)
         if len(titles) != 8:
             raise E2EError("the menu bar shows %d titles, not 8" % len(titles))
         s.menu(4)
@@ -72,8 +72,17 @@ def run(args):
         s.wait_layout("Animated GIF chosen", lambda layout: layout.find(ANIMATED_GIF).get("checked"))
         s.shot("dialog-filled")
         s.click_control(OUTPUT_BUTTON)
-        s.wait_gone("^Rendering$", 60)
-        closed = time.monotonic()
+        # The last moment the dialog was seen still open: it closed after it.
+        # (When the session sees it gone depends on the machine's load.)
+        still_open = [time.time()]
+
+        def closed():
+            asked = time.time()
+            if s.windows("^Rendering$"):
+                still_open[0] = asked
+                return False
+            return True
+        wait_until("no window ^Rendering$", closed, 60)
         s.shot("rendered")
         # The project took the dialog's settings: its caption says so.
         wait_until("the caption marking the project modified", lambda: s.title(s.main).startswith("* "), 10)
@@ -82,7 +91,8 @@ def run(args):
         if sorted(os.listdir(output)) != ["scene_Turn.gif", "scene_Turn_gif.html"]:
             raise E2EError("the folder holds %s" % sorted(os.listdir(output)))
         wait_until("the folder shown in the file browser", lambda: os.path.exists(opened), 10)
-        shown_after = time.monotonic() - closed
+        # At most this long after the dialog closed.
+        shown_after = os.stat(opened).st_mtime - still_open[0]
         with open(opened) as f:
             targets = f.read().split()
         print("the file browser was asked for %s, %.1f s after the dialog closed" % (targets, shown_after))

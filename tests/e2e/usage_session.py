@@ -123,12 +123,14 @@ def run(args):
 
         # File > Close Project: its row found on the screen, whichever items
         # above it are enabled.
-        x, y = s.menu_titles()[FILE_MENU]
+        x, y = s.menu_titles(FILE_MENU + 1)[FILE_MENU]
         s.menu(FILE_MENU)
-        rows = menu_rows(s, x, y)
+        drawn = lambda: (lambda rows: rows if len(rows) > CLOSE_PROJECT_ROW else None)(menu_rows(s, x, y))
+        try:
+            rows = wait_until("the File menu's rows drawn", drawn, 10)
+        except E2EError:
+            raise E2EError("the File menu shows %d rows" % len(menu_rows(s, x, y)))
         s.shot("file-menu")
-        if len(rows) <= CLOSE_PROJECT_ROW:
-            raise E2EError("the File menu shows %d rows" % len(rows))
         s.click(*rows[CLOSE_PROJECT_ROW])
         if not s.answer_save_question("n", 10):
             raise E2EError("closing the changed project asked nothing")

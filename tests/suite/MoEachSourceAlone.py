@@ -17,10 +17,12 @@ one that forgets any header of ours is still named.
 
 import argparse
 import concurrent.futures
+import contextlib
 import json
 import os
 import re
 import shlex
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -88,6 +90,8 @@ def main():
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
     parser.add_argument("--folder", action="append", default=[],
                         help="check only sources below this folder (may repeat)")
+    parser.add_argument("--work", help="folder for the precompiled headers, emptied first and removed at the end "
+                        "(else a temporary one): a run that is killed leaves them there, not below TMPDIR")
     args = parser.parse_args()
     folders = [os.path.join(os.path.abspath(f), "") for f in args.folder]
 
@@ -105,7 +109,10 @@ def main():
                 work.append((arguments, entry["directory"], source))
 
     failed = []
-    with tempfile.TemporaryDirectory() as folder, \
+    if args.work:
+        shutil.rmtree(args.work, ignore_errors=True)
+        os.makedirs(args.work)
+    with (contextlib.nullcontext(args.work) if args.work else tempfile.TemporaryDirectory()) as folder, \
             concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
         keys = {}
         for arguments, directory, _ in work:
@@ -118,6 +125,8 @@ def main():
                 failed.append(source)
                 print(f"does not compile alone: {source}")
                 print("\n".join(stderr.splitlines()[:12]))
+    if args.work:
+        shutil.rmtree(args.work, ignore_errors=True)
     print(f"sources compiled alone: {len(work)}, failing: {len(failed)}")
     return 1 if failed else 0
 

@@ -184,6 +184,28 @@ TEST_F(CellPivotEditor_, TheFirstClickOnlyFocusesAndTheSecondMovesThePivotAtTheR
     EXPECT_EQ(globalUndoSteps(), 1);
 }
 
+// From the pixel field Tab goes on past the presets to the image area (the
+// field's typed pixels applied on the way out), which shows its mark as a
+// click gives it; the arrows then move the pivot.
+TEST_F(CellPivotEditor_, TabFromAPixelFieldAppliesItAndReachesTheImageArea) {
+    ASSERT_TRUE(open());
+    MoUiTest::ProcessEvents();
+    editor->PivotPixelEditX->SetFocus();
+    editor->PivotPixelEditX->SelectAll();
+    MoUiTest::Type(editor.get(), u"0");
+    MoUiTest::KeyPress(editor.get(), vkTab);
+    EXPECT_EQ(editor->Focused(), editor->PivotPixelEditY);
+    EXPECT_FLOAT_EQ(cell->pivot.x, -0.5f) << "leaving by Tab applied the field";
+    for (int i = 0; i < 20 && editor->Focused() != editor->BkGndRect; ++i) MoUiTest::KeyPress(editor.get(), vkTab);
+    ASSERT_EQ(editor->Focused(), editor->BkGndRect);
+    EXPECT_TRUE(editor->imageFocused());
+    EXPECT_EQ(editor->VertLine->Stroke()->Color(), 0xFFFFFF00u);
+    MoUiTest::KeyPress(editor.get(), vkRight);
+    EXPECT_FLOAT_EQ(cell->pivot.x, -0.4f);
+    MoUiTest::KeyPress(editor.get(), vkTab);
+    EXPECT_FALSE(editor->imageFocused()) << "left, it loses the mark";
+}
+
 TEST_F(CellPivotEditor_, WheelAndCtrlKeysZoomAboutTheCentreWithinTheRange) {
     ASSERT_TRUE(open());
     MoUiTest::ProcessEvents();

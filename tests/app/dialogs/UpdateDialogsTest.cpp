@@ -273,7 +273,10 @@ TEST_F(UpdateDialogs, UpdateWindowOfAFailedOrNewerCheck) {
     });
     TUpdateForm form(nullptr, false);
     EXPECT_EQ(form.TabControl1->TabIndex(), 0);
-    EXPECT_EQ(form.ListBox1->Count(), 2) << "the text and the download button";
+    ASSERT_EQ(form.ListBox1->Count(), 2) << "the text and the download button";
+    auto* version = dynamic_cast<TLabel*>(form.ListBox1->ListItems(0)->ChildList().front());
+    ASSERT_NE(version, nullptr);
+    EXPECT_EQ(version->Text(), u"Found the most recent version (Version 6.6.0).");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/ui/Keys.h"
 #include "platform/ui/Platform.h"
 #include "platform/ui/Shapes.h"
+#include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
 #include "tests/app/shell/GxShellTestSupport.h"
 
@@ -150,6 +151,32 @@ TEST_F(GxEventHooksTest, AKeyThatRanACommandIsUsedUp) {
     EXPECT_EQ(edit->Text(), u"a b");
     MoUiTest::ProcessEvents(20);
     EXPECT_EQ(dispatcher.dispatched.size(), 1u);
+}
+
+// A modal window blocks the main window's menu with it: Space presses the
+// dialog's focused button instead of running the menu's Space command,
+// which the main window's Space runs again once the dialog is gone.
+TEST_F(GxEventHooksTest, AModalDialogKeepsItsKeysFromTheMainMenu) {
+    TForm dialog(nullptr);
+    dialog.SetBounds(500, 0, 200, 200);
+    auto* button = new TButton(&dialog);
+    button->SetBounds(10, 10, 80, 24);
+    dialog.AddObject(button);
+    int pressed = 0;
+    button->OnClick = [&](TObject*) { ++pressed; };
+    MoUiTest::Later([&] {
+        button->SetFocus();
+        MoUiTest::KeyPress(&dialog, vkSpace);
+        MoUiTest::ProcessEvents(20);
+        dialog.SetModalResult(mrOk);
+    });
+    dialog.ShowModal();
+    EXPECT_EQ(pressed, 1);
+    EXPECT_TRUE(dispatcher.dispatched.empty());
+    edit->ResetFocus();
+    MoUiTest::KeyPress(form, vkSpace);
+    MoUiTest::ProcessEvents(20);
+    EXPECT_EQ(dispatcher.dispatched.size(), 1u) << "the main window's Space is the menu's";
 }
 
 TEST_F(GxEventHooksTest, TheMainWindowTellsItsMinimiseMoveAndFilesToOpen) {

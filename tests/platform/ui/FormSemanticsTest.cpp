@@ -6,6 +6,8 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/TabControl.h"
+#include "platform/ui/Edit.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/UiTest.h"
 
@@ -355,6 +357,53 @@ TEST(Focus, TabGoesInReadingOrderAndShiftTabBack) {
     form.SetFocused(nullptr);
     EXPECT_EQ(walk({}, 6), (std::vector<std::string>{"topLeft", "okButton", "groupLeft", "groupRight", "topRight",
                                                      "cancelButton"}));
+}
+
+// An expander and a tab control the form lets take the focus are reached by
+// Tab; Space or Return opens and folds the expander (its content's controls
+// join the Tab order when open); Left and Right turn the pages, the first
+// and last tab staying put at the ends.
+TEST(Focus, AFocusedExpanderFoldsByKeyAndAFocusedTabControlTurnsPages) {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 400, 400);
+    auto* expander = new TExpander(&form);
+    expander->SetParent(&form);
+    expander->SetBounds(0, 0, 200, 100);
+    expander->SetCanFocus(true);
+    auto* inside = new TEdit(&form);
+    inside->SetParent(expander);
+    inside->SetBounds(10, 40, 100, 22);
+    expander->SetIsExpanded(false);
+    auto* tabs = new TTabControl(&form);
+    tabs->SetParent(&form);
+    tabs->SetBounds(0, 150, 300, 200);
+    tabs->SetCanFocus(true);
+    tabs->Add(u"one");
+    tabs->Add(u"two");
+    tabs->SetTabIndex(0);
+    form.Show();
+    EXPECT_EQ(form.TabStops(), (std::vector<TControl*>{expander, tabs})) << "folded: its content is out of reach";
+    MoUiTest::KeyPress(&form, vkTab);
+    ASSERT_EQ(form.Focused(), expander);
+    MoUiTest::KeyPress(&form, vkSpace);
+    EXPECT_TRUE(expander->IsExpanded());
+    EXPECT_EQ(form.TabStops(), (std::vector<TControl*>{expander, inside, tabs}));
+    MoUiTest::KeyPress(&form, vkReturn);
+    EXPECT_FALSE(expander->IsExpanded());
+    MoUiTest::KeyPress(&form, vkTab);
+    ASSERT_EQ(form.Focused(), tabs);
+    int changes = 0;
+    tabs->OnChange = [&](TObject*) { ++changes; };
+    MoUiTest::KeyPress(&form, vkLeft);
+    EXPECT_EQ(tabs->TabIndex(), 0);
+    MoUiTest::KeyPress(&form, vkRight);
+    EXPECT_EQ(tabs->TabIndex(), 1);
+    MoUiTest::KeyPress(&form, vkRight);
+    EXPECT_EQ(tabs->TabIndex(), 1);
+    MoUiTest::KeyPress(&form, vkLeft);
+    EXPECT_EQ(tabs->TabIndex(), 0);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(form.Focused(), tabs) << "the keys stay with it";
 }
 
 TEST(Keys, FocusedControlThenFormHandlerSeeTheKey) {
