@@ -11,14 +11,14 @@
 // the render thread inside the view manager's pass (the same lock held).
 
 #include "app/editing/hosts/MoLayoutHost.h"
+#include "app/foundation/MoEnums.h"
+#include "app/geometry/MoVector.h"
 #include "app/gl/MoGLDottedLines.h"
 #include "app/gl/MoRuler.h"
 #include "app/gl/MoTextLabel.h"
 #include "app/model/MoRect.h"
 #include "app/model/MoRgba.h"
-#include "app/foundation/MoEnums.h"
 #include "app/serialization/MoTreeNode.h"
-#include "app/serialization/MoVector.h"
 #include "app/shell/GxCursorHandle.h"
 #include "app/views/layout/LayoutGizmo.h"
 #include "app/views/layout/LayoutPartsSelecter.h"
