@@ -48,7 +48,8 @@ ASAN_OWN_OPTIONS = \
   MoException.SignalCallbackRunsOnlyOnTheUserInterfaceThread=handle_segv=0:handle_abort=0 \
   MoFloatExceptionMask.DecidesWhetherDivisionByZeroTraps=handle_sigfpe=0 \
   CellList.ABackBufferThatCannotBeMadeIsReportedOnce=allocator_may_return_null=1 \
-  GLScreenTest.RenderThreadDrawsTwoViewsOverTheirControls=fast_unwind_on_malloc=0
+  GLScreenTest.RenderThreadDrawsTwoViewsOverTheirControls=fast_unwind_on_malloc=0 \
+  GLScreenTest.AViewDrawnOnDemandShowsItsSizeFromTheFirstFrameOn=fast_unwind_on_malloc=0
 # Tests whose leak check needs options of its own (test=options). The leak
 # check takes every thread's dynamic TLS as roots; the DRI driver closed
 # before it leaves an entry behind that, for some memory layouts, points

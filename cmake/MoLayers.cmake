@@ -19,9 +19,17 @@ set(MO_FLOORS
   "platform/ui platform/gl"
   # Subsystem 1 and the small vocabularies everything shares.
   "app/foundation"
+  # Small pieces on the foundation that the floors above share: the
+  # timeline's selection, the load progress dialog's queue, the HTTP client,
+  # and the click timer and notice row.
+  "app/selection app/progress app/http app/widgets"
   # The undo core: commands, per-item buffers, the global order, the view sink.
   "app/undo"
   "app/serialization"
+  # On the archives: 4 x 4 transforms and vectors (written as text), the
+  # global undo buffer and command runner over the documents, and the update
+  # check over the HTTP client.
+  "app/geometry app/globalundo app/update"
   "app/imaging"
   # Attributes, keys, animation packs and cell maps; effect documents; the
   # project that owns them all.
@@ -35,14 +43,14 @@ set(MO_FLOORS
   "app/playback"
   "app/effectrender"
   "app/export"
-  # Usage statistics and the update check: the dispatcher counts commands.
+  # Usage statistics: the dispatcher counts commands.
   "app/stats"
   "app/editing"
   # Start-up services, the GUI shell and the program's own widgets: every
   # window stands on them.
   "app/shell"
   # The colour picker: dialogs, tool windows and panels all call it.
-  "app/editors/colorpicker"
+  "app/colorpicker"
   # Dialogs, then the editors and tool windows that open them, then the
   # panels that open both. Windows of one floor meet through the controller's
   # hosts, never directly.

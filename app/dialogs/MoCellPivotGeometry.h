@@ -3,7 +3,7 @@
 // relative to the cell's centre in units of its size, y upwards; its pixel
 // form counts from the top-left corner. Rounding is half away from zero.
 
-#include "app/serialization/MoVector.h"
+#include "app/geometry/MoVector.h"
 #include "platform/ui/Types.h"
 
 // Zoom in percent: 100 at each opening, steps of 20 within 20 to 1000.

@@ -1,7 +1,7 @@
 #include "app/dialogs/MoColorKeyEditor.h"
 
+#include "app/colorpicker/TMoColorPicker.h"
 #include "app/dialogs/MoValueListPopup.h"
-#include "app/editors/colorpicker/TMoColorPicker.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoScopedValue.h"
 #include "app/foundation/MoStringTable.h"

@@ -1,7 +1,7 @@
 #include "app/dialogs/MoNotifier.h"
 
 #include "app/dialogs/TNoticeListDialog.h"
-#include "app/gl/MoNoticeRowItem.h"
+#include "app/widgets/MoNoticeRowItem.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Timer.h"
 

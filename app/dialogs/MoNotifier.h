@@ -7,7 +7,7 @@
 // nothing.
 
 #include "app/foundation/MoLogCapture.h"
-#include "app/gl/MoNotice.h"
+#include "app/widgets/MoNotice.h"
 #include "platform/ui/Shapes.h"
 
 #include <atomic>

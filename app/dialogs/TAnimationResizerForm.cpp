@@ -2,7 +2,7 @@
 
 #include "app/dialogs/MoDialogKeys.h"
 #include "app/foundation/MoStringTable.h"
-#include "app/serialization/MoVector.h"
+#include "app/geometry/MoVector.h"
 #include "app/shell/MoNumberEdit.h"
 #include "platform/rtl/MoDecimalText.h"
 #include "platform/ui/Edit.h"

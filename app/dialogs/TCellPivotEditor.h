@@ -6,7 +6,7 @@
 // cell, when it closes. One window for the run, shown without modality
 // above the main window; closing hides it.
 
-#include "app/serialization/MoVector.h"
+#include "app/geometry/MoVector.h"
 #include "platform/ui/Forms.h"
 
 #include <memory>

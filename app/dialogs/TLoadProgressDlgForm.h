@@ -1,7 +1,7 @@
 #pragma once
 // The load progress dialog's window: an activity indicator, the message
 // line ("prefix...message") and the progress bar. It is the view the
-// progress facade (app/foundation/TLoadProgressDlg.h) is given: the main
+// progress facade (app/progress/TLoadProgressDlg.h) is given: the main
 // window makes the one instance, which installs itself while it lives.
 //
 // A run shows the window modally and starts the job once the window is up,
@@ -9,7 +9,7 @@
 // the window after the job. The message, prefix, range and bar state a run
 // leaves behind stay for the next one.
 
-#include "app/foundation/TLoadProgressDlg.h"
+#include "app/progress/TLoadProgressDlg.h"
 #include "platform/ui/Forms.h"
 
 #include <exception>

@@ -1,8 +1,8 @@
 #include "app/dialogs/TMoColorBlendEditor.h"
 
+#include "app/colorpicker/TMoColorPicker.h"
 #include "app/dialogs/MoDialogKeys.h"
 #include "app/editing/MoController.h"
-#include "app/editors/colorpicker/TMoColorPicker.h"
 #include "app/foundation/MoScopedValue.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/model/MoColorAnime.h"

@@ -1,7 +1,7 @@
 #include "app/dialogs/TMoGuidelineSettingEditor.h"
 
+#include "app/colorpicker/TMoColorPicker.h"
 #include "app/dialogs/MoDialogKeys.h"
-#include "app/editors/colorpicker/TMoColorPicker.h"
 #include "app/foundation/MoScopedValue.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/model/MoViewSettings.h"

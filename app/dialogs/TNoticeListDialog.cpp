@@ -1,7 +1,7 @@
 #include "app/dialogs/TNoticeListDialog.h"
 
 #include "app/foundation/MoStringTable.h"
-#include "app/gl/MoNoticeRowItem.h"
+#include "app/widgets/MoNoticeRowItem.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/StdCtrls.h"

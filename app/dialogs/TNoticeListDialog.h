@@ -5,7 +5,7 @@
 // adds every notice it receives and reads the newest one and the highest
 // level back. Everything here runs on the user-interface thread.
 
-#include "app/gl/MoNotice.h"
+#include "app/widgets/MoNotice.h"
 #include "platform/ui/Forms.h"
 
 #include <array>

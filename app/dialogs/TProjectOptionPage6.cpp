@@ -1,8 +1,8 @@
 #include "app/dialogs/TProjectOptionPage6.h"
 
+#include "app/colorpicker/MoPickColor.h"
 #include "app/dialogs/MoValueListPopup.h"
 #include "app/dialogs/TProjectOptionPage4.h"
-#include "app/editors/colorpicker/MoPickColor.h"
 #include "app/foundation/MoCommandHelpers.h"
 #include "app/model/MoAnimationSettings.h"
 #include "app/model/MoPlayerSettings.h"

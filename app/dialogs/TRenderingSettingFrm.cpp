@@ -1,7 +1,7 @@
 #include "app/dialogs/TRenderingSettingFrm.h"
 
+#include "app/colorpicker/MoPickColor.h"
 #include "app/editing/MoController.h"
-#include "app/editors/colorpicker/MoPickColor.h"
 #include "app/export/MoPreviewExporter.h"
 #include "app/export/MoRenderFrameTask.h"
 #include "app/gl/MoGLTask.h"

@@ -1,7 +1,7 @@
 #include "app/dialogs/TTagEditor.h"
 
+#include "app/colorpicker/TMoColorPicker.h"
 #include "app/dialogs/MoDialogKeys.h"
-#include "app/editors/colorpicker/TMoColorPicker.h"
 #include "app/foundation/MoMessage.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/shell/GxGuiShell.h"

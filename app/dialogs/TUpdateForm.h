@@ -3,7 +3,7 @@
 // built, then shows on its first page whether a newer version exists and
 // on its second the maker's news, each row opening its web page.
 
-#include "app/stats/MoUpdateCheck.h"
+#include "app/update/MoUpdateCheck.h"
 #include "platform/ui/Forms.h"
 
 #include <map>

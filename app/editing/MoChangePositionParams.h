@@ -4,7 +4,7 @@
 // part's transform at each key's frame.
 
 #include "app/editing/MoKeyEditRequest.h"
-#include "app/serialization/MoVector.h"
+#include "app/geometry/MoVector.h"
 
 #include <vector>
 

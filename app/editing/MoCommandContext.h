@@ -4,8 +4,8 @@
 
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoWindowId.h"
-#include "app/foundation/MoFrameControlSelection.h"
 #include "app/foundation/MoGLContextLock.h"
+#include "app/selection/MoFrameControlSelection.h"
 #include "platform/rtl/UnicodeString.h"
 
 #include <cstdint>

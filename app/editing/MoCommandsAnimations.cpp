@@ -3,7 +3,6 @@
 // current animation as setup keys, and adding, duplicating, editing and
 // deleting sequences.
 
-#include "app/model/MoAnimeRewriteUndo.h"
 #include "app/editing/MoCommandContext.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
@@ -13,13 +12,14 @@
 #include "app/editing/hosts/MoPreviewPlayerHost.h"
 #include "app/foundation/MoMessage.h"
 #include "app/foundation/MoModule.h"
+#include "app/geometry/MoVector.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
+#include "app/model/MoAnimeRewriteUndo.h"
 #include "app/model/MoAttributeUndo.h"
 #include "app/model/MoCellMap.h"
 #include "app/project/MoProject.h"
 #include "app/project/MoSequence.h"
-#include "app/serialization/MoVector.h"
 
 #include <memory>
 #include <vector>

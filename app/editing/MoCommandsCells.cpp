@@ -15,12 +15,12 @@
 #include "app/foundation/MoMessage.h"
 #include "app/foundation/MoPath.h"
 #include "app/foundation/MoShellHost.h"
+#include "app/globalundo/MoGlobalUndoBuffer.h"
 #include "app/model/MoBgImage.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoCellMapTexture.h"
 #include "app/project/MoProject.h"
-#include "app/serialization/MoGlobalUndoBuffer.h"
 
 #include <vector>
 

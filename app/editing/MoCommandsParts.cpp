@@ -2,26 +2,26 @@
 // duplicating and pasting them, hiding and locking, and the colour labels
 // and name colours.
 
-#include "app/editing/MoControllerHosts.h"
-#include "app/editing/hosts/MoDialogHost.h"
-#include "app/editing/hosts/MoPreviewPlayerHost.h"
-#include "app/editing/hosts/MoTimelineHost.h"
-#include "app/model/MoColorLabel.h"
 #include "app/editing/MoCommandContext.h"
 #include "app/editing/MoCommandSteps.h"
 #include "app/editing/MoController.h"
+#include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/MoPartCommandRules.h"
+#include "app/editing/hosts/MoDialogHost.h"
+#include "app/editing/hosts/MoPreviewPlayerHost.h"
+#include "app/editing/hosts/MoTimelineHost.h"
 #include "app/foundation/MoModule.h"
 #include "app/foundation/MoUnicode.h"
+#include "app/geometry/MoVector.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
+#include "app/model/MoColorLabel.h"
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
-#include "app/project/MoProject.h"
 #include "app/model/MoRgba.h"
-#include "app/serialization/MoVector.h"
+#include "app/project/MoProject.h"
 
 #include <algorithm>
 #include <cmath>

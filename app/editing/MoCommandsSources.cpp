@@ -16,13 +16,13 @@
 #include "app/foundation/MoMessage.h"
 #include "app/foundation/MoShellUtil.h"
 #include "app/foundation/MoStringTable.h"
+#include "app/globalundo/MoGlobalUndoBuffer.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoPartAnime.h"
 #include "app/project/MoProject.h"
-#include "app/serialization/MoGlobalUndoBuffer.h"
 #include "app/undo/MoUndoBuffer.h"
 
 #include <vector>

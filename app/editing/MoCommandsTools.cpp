@@ -17,8 +17,8 @@
 #include "app/foundation/MoMessage.h"
 #include "app/foundation/MoModule.h"
 #include "app/foundation/MoPath.h"
-#include "app/foundation/TLoadProgressDlg.h"
 #include "app/model/MoAnime.h"
+#include "app/progress/TLoadProgressDlg.h"
 #include "app/project/MoProject.h"
 
 namespace {

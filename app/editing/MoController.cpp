@@ -30,6 +30,7 @@
 #include "app/foundation/MoShellHost.h"
 #include "app/gl/MoGLStartup.h"
 #include "app/gl/MoGLTexture.h"
+#include "app/globalundo/MoGlobalUndoBuffer.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoAttributeTraits.h"
@@ -42,7 +43,6 @@
 #include "app/project/MoProject.h"
 #include "app/project/MoSequence.h"
 #include "app/project/MoSequencePack.h"
-#include "app/serialization/MoGlobalUndoBuffer.h"
 #include "app/settings/MoOptions.h"
 
 #include <algorithm>

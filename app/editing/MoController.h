@@ -5,9 +5,9 @@
 // MoGetControllerHosts) and refresh the commands that depend on it. It is
 // also the editor state that the libraries below it read.
 
-#include "app/foundation/MoFrameControlSelection.h"
 #include "app/foundation/MoAttributeKind.h"
 #include "app/foundation/MoEnums.h"
+#include "app/selection/MoFrameControlSelection.h"
 #include "app/serialization/MoEditorState.h"
 #include "platform/rtl/UnicodeString.h"
 

@@ -7,11 +7,10 @@
 #include "app/editing/MoChangePositionParams.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"
-#include "app/editing/hosts/MoMainWindowHost.h"
-#include "app/serialization/MoGlobalUndoBuffer.h"
 #include "app/editing/MoKeyEditRequest.h"
+#include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/foundation/MoScopedValue.h"
-#include "app/undo/MoUndoBuffer.h"
+#include "app/globalundo/MoGlobalUndoBuffer.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoAttribute.h"
@@ -21,9 +20,10 @@
 #include "app/model/MoKeyframe.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
-#include "app/project/MoProject.h"
 #include "app/playback/MoAnimeDecoder.h"
+#include "app/project/MoProject.h"
 #include "app/settings/MoOptions.h"
+#include "app/undo/MoUndoBuffer.h"
 
 #include <map>
 #include <memory>

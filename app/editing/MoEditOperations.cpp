@@ -3,10 +3,10 @@
 #include "app/editing/MoController.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoGLContextLock.h"
+#include "app/globalundo/MoExecuteCommand.h"
+#include "app/globalundo/MoGlobalUndoBuffer.h"
 #include "app/model/MoAnimePack.h"
 #include "app/project/MoProject.h"
-#include "app/serialization/MoExecuteCommand.h"
-#include "app/serialization/MoGlobalUndoBuffer.h"
 #include "app/undo/MoUndoBuffer.h"
 #include "app/undo/MoUndoCommand.h"
 

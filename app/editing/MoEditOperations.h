@@ -6,8 +6,8 @@
 #include "app/editing/MoKeyEditRequest.h"
 #include "app/foundation/MoAttributeKind.h"
 #include "app/foundation/MoEnums.h"
+#include "app/geometry/MoVector.h"
 #include "app/model/MoIntPoint.h"
-#include "app/serialization/MoVector.h"
 #include "app/undo/MoUndoRecording.h"
 #include "platform/rtl/UnicodeString.h"
 

@@ -2,28 +2,28 @@
 // is undoable: each change ends the undo history.
 #include "app/editing/MoEditOperations.h"
 
-#include "app/model/MoImageFileDialogs.h"
-#include "app/foundation/TLoadProgressDlg.h"
 #include "app/editing/MoProjectFileSupport.h"
 #include "app/editing/MoProjectOpen.h"
-#include "app/undo/MoUndoCommand.h"
 #include "app/editing/MoVersionCompatibility.h"
 #include "app/effects/MoEffectFile.h"
 #include "app/foundation/MoAssert.h"
+#include "app/foundation/MoGLContextLock.h"
 #include "app/foundation/MoLogCapture.h"
 #include "app/foundation/MoMessage.h"
 #include "app/foundation/MoPath.h"
-#include "app/foundation/MoGLContextLock.h"
 #include "app/gl/MoGLTexture.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoCellMapTexture.h"
+#include "app/model/MoImageFileDialogs.h"
+#include "app/model/MoResourceType.h"
+#include "app/progress/TLoadProgressDlg.h"
 #include "app/project/MoProject.h"
 #include "app/project/MoProjectWarnings.h"
-#include "app/model/MoResourceType.h"
 #include "app/project/MoSequencePack.h"
 #include "app/settings/MoOptions.h"
+#include "app/undo/MoUndoCommand.h"
 
 namespace {
 

@@ -1,11 +1,10 @@
 // Deleting redundant keys and re-pointing cell keys of whole animations.
 #include "app/editing/MoEditOperations.h"
 
-#include "app/serialization/MoGlobalUndoBuffer.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoKeyEditRequest.h"
 #include "app/foundation/MoAssert.h"
-#include "app/foundation/MoFrameControlSelection.h"
+#include "app/globalundo/MoGlobalUndoBuffer.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoAnimeRewriteUndo.h"
@@ -16,6 +15,7 @@
 #include "app/model/MoPartAnime.h"
 #include "app/model/MoPartAnimeUndo.h"
 #include "app/project/MoProject.h"
+#include "app/selection/MoFrameControlSelection.h"
 
 namespace {
 

@@ -3,9 +3,7 @@
 // file name (not undoable).
 #include "app/editing/MoEditOperations.h"
 
-#include "app/serialization/MoGlobalUndoBuffer.h"
 #include "app/editing/MoProjectFileSupport.h"
-#include "app/undo/MoUndoCommand.h"
 #include "app/effects/MoEffectFile.h"
 #include "app/effects/MoEffectModel.h"
 #include "app/effects/MoEffectNode.h"
@@ -14,11 +12,13 @@
 #include "app/foundation/MoPath.h"
 #include "app/foundation/MoStringUtil.h"
 #include "app/foundation/MoUnicode.h"
+#include "app/globalundo/MoGlobalUndoBuffer.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoPart.h"
 #include "app/project/MoProject.h"
+#include "app/undo/MoUndoCommand.h"
 
 #include <filesystem>
 #include <set>

@@ -3,21 +3,21 @@
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
-#include "app/serialization/MoGlobalUndoBuffer.h"
-#include "app/undo/MoUndoBuffer.h"
+#include "app/editing/MoPartEditUndo.h"
 #include "app/foundation/MoAssert.h"
+#include "app/foundation/MoGLContextLock.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoMessage.h"
-#include "app/foundation/MoGLContextLock.h"
+#include "app/globalundo/MoGlobalUndoBuffer.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoAnimeRewriteUndo.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
-#include "app/editing/MoPartEditUndo.h"
 #include "app/playback/MoAnimeDecoder.h"
 #include "app/playback/MoAnimePlayer.h"
+#include "app/undo/MoUndoBuffer.h"
 
 #include <algorithm>
 #include <exception>

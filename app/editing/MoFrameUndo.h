@@ -3,7 +3,7 @@
 // of frames, the play range, and the frame count with the frames it adds or
 // removes at the start or the end.
 
-#include "app/foundation/MoFrameControlSelection.h"
+#include "app/selection/MoFrameControlSelection.h"
 #include "app/undo/MoUndoCommand.h"
 
 #include <vector>

@@ -2,13 +2,13 @@
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
-#include "app/foundation/MoFrameControlSelection.h"
-#include "app/undo/MoUndoCommand.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
 #include "app/project/MoProject.h"
+#include "app/selection/MoFrameControlSelection.h"
+#include "app/undo/MoUndoCommand.h"
 
 #include <algorithm>
 

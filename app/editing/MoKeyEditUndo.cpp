@@ -1,11 +1,11 @@
 #include "app/editing/MoKeyEditUndo.h"
 
-#include "app/foundation/MoFrameControlSelection.h"
 #include "app/foundation/MoAssert.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAttribute.h"
 #include "app/model/MoAttributeUndo.h"
 #include "app/model/MoPartAnime.h"
+#include "app/selection/MoFrameControlSelection.h"
 
 #include <array>
 

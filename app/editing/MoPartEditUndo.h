@@ -5,9 +5,9 @@
 // times, and owns the parts and part animations that are outside the model
 // while it is in the state that keeps them out.
 
-#include "app/foundation/MoFrameControlSelection.h"
-#include "app/undo/MoUndoCommand.h"
+#include "app/selection/MoFrameControlSelection.h"
 #include "app/serialization/MoTreeNode.h"
+#include "app/undo/MoUndoCommand.h"
 
 #include <map>
 #include <memory>

@@ -3,9 +3,9 @@
 // so each change to the project ends the undo history, and the views follow
 // through one pass over the queued requests.
 
-#include "app/serialization/MoGlobalUndoBuffer.h"
-#include "app/undo/MoUndoBuffer.h"
 #include "app/foundation/MoEnums.h"
+#include "app/globalundo/MoGlobalUndoBuffer.h"
+#include "app/undo/MoUndoBuffer.h"
 
 // Undo never reaches back across a change of the project's files.
 inline void MoClearUndoOrder() {

@@ -6,7 +6,7 @@
 #include "app/foundation/MoLogCapture.h"
 #include "app/foundation/MoPath.h"
 #include "app/foundation/MoStringTable.h"
-#include "app/foundation/TLoadProgressDlg.h"
+#include "app/progress/TLoadProgressDlg.h"
 #include "app/project/MoProject.h"
 #include "app/undo/MoUndoBuffer.h"
 

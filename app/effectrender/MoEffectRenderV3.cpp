@@ -1,14 +1,14 @@
 #include "app/effectrender/MoEffectRenderV3.h"
 
-#include "app/effects/MoEffectModel.h"
 #include "app/effectrender/MoEffectSprite.h"
+#include "app/effects/MoEffectModel.h"
 #include "app/foundation/MoTick.h"
+#include "app/geometry/MoGeometry.h"
 #include "app/gl/MoGLDraw.h"
-#include "app/playback/MoDrawCallStats.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
+#include "app/playback/MoDrawCallStats.h"
 #include "app/playback/MoPartState.h"
-#include "app/serialization/MoGeometry.h"
 
 #include <GL/glew.h>
 

@@ -1,6 +1,6 @@
 #include "app/effects/MoEffectElementBase.h"
 
-#include "app/serialization/MoVector.h"
+#include "app/geometry/MoVector.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <cmath>

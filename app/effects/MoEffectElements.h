@@ -3,7 +3,7 @@
 // Fields carry their XML keys as names.
 
 #include "app/effects/MoEffectElementBase.h"
-#include "app/serialization/MoVector.h"
+#include "app/geometry/MoVector.h"
 
 #define MO_EFFECT_ELEMENT(Class)                                                                 \
 public:                                                                                          \

@@ -2,8 +2,8 @@
 // The emitter of the deterministic runtime: every particle is a pure
 // function of the emitter's parameters, its seeds and the frame.
 
+#include "app/geometry/MoVector.h"
 #include "app/model/MoRgba.h"
-#include "app/serialization/MoVector.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "app/effects/MoEffectDebugDraw.h"
 #include "app/effects/MoEffectNode.h"
 #include "app/foundation/MoMath.h"
-#include "app/serialization/MoGeometry.h"
+#include "app/geometry/MoGeometry.h"
 
 #include <algorithm>
 

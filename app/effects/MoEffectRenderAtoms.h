@@ -7,8 +7,8 @@
 
 #include "app/effects/MoEffectEmitter.h"
 #include "app/effects/MoEffectNode.h"
+#include "app/geometry/MoVector.h"
 #include "app/model/MoRgba.h"
-#include "app/serialization/MoVector.h"
 
 #include <cstdint>
 #include <list>

@@ -1,9 +1,9 @@
 #include "app/export/MoPreviewExporter.h"
 
+#include "app/geometry/MoGeometry.h"
 #include "app/model/MoAnime.h"
 #include "app/playback/MoAnimeDecoder.h"
 #include "app/playback/MoAnimePlayer.h"
-#include "app/serialization/MoGeometry.h"
 
 #include <GL/glew.h>
 

@@ -16,9 +16,9 @@
 
 #include "app/export/MoFrameOutputQueue.h"
 #include "app/export/MoPreviewExporter.h"
+#include "app/geometry/MoVector.h"
 #include "app/gl/MoGLTask.h"
 #include "app/model/MoRgba.h"
-#include "app/serialization/MoVector.h"
 #include "platform/rtl/UnicodeString.h"
 
 #include <cstdint>

@@ -1,7 +1,6 @@
 #include "app/foundation/MoCommandHelpers.h"
 
 #include "app/foundation/MoLogCapture.h"
-#include "app/foundation/TLoadProgressDlg.h"
 
 #include <climits>
 #include <cstdlib>
@@ -30,16 +29,4 @@ MoLogCaptureSection::MoLogCaptureSection(std::uint32_t levelMask, int limit, boo
 MoLogCaptureSection::~MoLogCaptureSection() {
     if (showSummary_) showCapturedLogSummary(false, UnicodeString());
     endLogCapture();
-}
-
-MoProgressDlgShowSection::MoProgressDlgShowSection(bool visible) : previous_(TLoadProgressDlg::SetVisibility(visible)) {}
-
-MoProgressDlgShowSection::~MoProgressDlgShowSection() { TLoadProgressDlg::SetVisibility(previous_); }
-
-MoProgressBarShowSection::MoProgressBarShowSection(bool visible)
-    : previous_(TLoadProgressDlg::ShowProgressBar(visible)) {}
-
-MoProgressBarShowSection::~MoProgressBarShowSection() {
-    TLoadProgressDlg::ShowProgressBar(previous_);
-    TLoadProgressDlg::Pump();
 }

@@ -1,7 +1,6 @@
 #pragma once
 // Small helpers shared by the command handlers and the whole program: the
-// decimal text conversions and the scope guards around log captures and the
-// progress window.
+// decimal text conversions and the scope guard around log captures.
 
 #include "platform/rtl/UnicodeString.h"
 
@@ -27,29 +26,4 @@ public:
 
 private:
     bool showSummary_;
-};
-
-// Shows or hides the progress window while it lives, then restores it.
-class MoProgressDlgShowSection {
-public:
-    explicit MoProgressDlgShowSection(bool visible);
-    ~MoProgressDlgShowSection();
-    MoProgressDlgShowSection(const MoProgressDlgShowSection&) = delete;
-    MoProgressDlgShowSection& operator=(const MoProgressDlgShowSection&) = delete;
-
-private:
-    bool previous_;
-};
-
-// Shows or hides the progress bar while it lives, then restores it and lets
-// the window show the change.
-class MoProgressBarShowSection {
-public:
-    explicit MoProgressBarShowSection(bool visible);
-    ~MoProgressBarShowSection();
-    MoProgressBarShowSection(const MoProgressBarShowSection&) = delete;
-    MoProgressBarShowSection& operator=(const MoProgressBarShowSection&) = delete;
-
-private:
-    bool previous_;
 };

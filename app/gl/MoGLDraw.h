@@ -3,8 +3,8 @@
 // renders in the caller's projection. Each sets its colour once before its
 // vertices; the GL state each one changes is named beside it.
 
+#include "app/geometry/MoVector.h"
 #include "app/model/MoRgba.h"
-#include "app/serialization/MoVector.h"
 
 #include <array>
 #include <cstdint>

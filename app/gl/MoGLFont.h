@@ -4,8 +4,8 @@
 // renderer that lays a string out as textured quads, and the upload of a
 // bitmap into a GL texture.
 
+#include "app/geometry/MoVector.h"
 #include "app/model/MoRgba.h"
-#include "app/serialization/MoVector.h"
 #include "platform/rtl/UnicodeString.h"
 
 #include <cstdint>

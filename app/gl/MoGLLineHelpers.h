@@ -4,8 +4,8 @@
 // snapped outward, texture coordinates of a pixel rectangle. The outlines
 // switch blending on for their own lines and off again.
 
+#include "app/geometry/MoGeometry.h"
 #include "app/gl/MoGLDraw.h"
-#include "app/serialization/MoGeometry.h"
 
 #include <GL/glew.h>
 

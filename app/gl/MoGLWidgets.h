@@ -3,9 +3,9 @@
 // holds a tree of widgets, lays them out by anchors, draws them, hands them
 // the mouse and keeps the GL textures of their images.
 
+#include "app/geometry/MoVector.h"
 #include "app/gl/MoGLFont.h"
 #include "app/model/MoRgba.h"
-#include "app/serialization/MoVector.h"
 #include "platform/rtl/UnicodeString.h"
 
 #include <cstdint>

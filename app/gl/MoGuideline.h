@@ -3,8 +3,8 @@
 // (horizontal: y = position, vertical: x = position; y grows upwards), with
 // its drag state.
 
+#include "app/geometry/MoVector.h"
 #include "app/model/MoRgba.h"
-#include "app/serialization/MoVector.h"
 
 #include <cstdint>
 

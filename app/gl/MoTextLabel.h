@@ -3,8 +3,8 @@
 // bitmap, turned into a white glyph mask and uploaded as a texture; and a
 // single line of outlined text drawn that way.
 
+#include "app/geometry/MoVector.h"
 #include "app/model/MoRgba.h"
-#include "app/serialization/MoVector.h"
 #include "platform/rtl/UnicodeString.h"
 
 #include <cstdint>

@@ -6,7 +6,7 @@
 // thread right after its end handler ran. A check still running at shut-down
 // is left to finish on its own.
 
-#include "app/stats/MoUpdateCheck.h"
+#include "app/update/MoUpdateCheck.h"
 #include "platform/ui/Events.h"
 
 #include <atomic>

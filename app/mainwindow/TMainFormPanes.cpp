@@ -7,7 +7,7 @@
 #include "app/editing/hosts/MoCellListHost.h"
 #include "app/editing/hosts/MoSourceListHost.h"
 #include "app/editing/hosts/MoTimelineHost.h"
-#include "app/editors/curve/TMoPreview.h"
+#include "app/editors/toolwindows/TMoPreview.h"
 #include "app/foundation/MoLog.h"
 #include "app/gl/MoGLViewManager.h"
 #include "app/imaging/MoBitmapResource.h"

@@ -4,10 +4,10 @@
 // guidelines of the layout view's rulers. The animation, the pack, the
 // project and the preferences each hold one settings record.
 
+#include "app/foundation/MoEnums.h"
+#include "app/geometry/MoVector.h"
 #include "app/model/MoIntPoint.h"
 #include "app/model/MoRgba.h"
-#include "app/foundation/MoEnums.h"
-#include "app/serialization/MoVector.h"
 #include "app/serialization/MoXmlInputArchive.h"
 #include "app/serialization/MoXmlOutputArchive.h"
 

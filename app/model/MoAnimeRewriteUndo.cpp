@@ -1,7 +1,6 @@
 #include "app/model/MoAnimeRewriteUndo.h"
 
 #include "app/foundation/MoAssert.h"
-#include "app/foundation/MoFrameControlSelection.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoAttribute.h"
@@ -14,6 +13,7 @@
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
 #include "app/model/MoVertexAnime.h"
+#include "app/selection/MoFrameControlSelection.h"
 
 MoVertexAnime operator*(const MoVertexAnime& value, const MoVector2& factors) {
     MoVertexAnime result = value;

@@ -3,8 +3,8 @@
 // re-pointed to equally named cells of other cell maps, and positions,
 // sizes and vertex offsets rescaled.
 
+#include "app/geometry/MoVector.h"
 #include "app/undo/MoUndoCommand.h"
-#include "app/serialization/MoVector.h"
 
 #include <map>
 #include <memory>

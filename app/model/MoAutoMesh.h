@@ -3,8 +3,8 @@
 // with a transparent border, as the generator's grid; results in the
 // cell's own pixels. Also the polygon tests of the mesh editor.
 
+#include "app/geometry/MoVector.h"
 #include "app/model/MoAutoMeshGenerator.h"
-#include "app/serialization/MoVector.h"
 
 #include <cstdint>
 #include <vector>

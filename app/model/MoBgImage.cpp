@@ -1,6 +1,5 @@
 #include "app/model/MoBgImage.h"
 
-#include "app/foundation/TLoadProgressDlg.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoLog.h"
@@ -12,6 +11,7 @@
 #include "app/imaging/qdimg/QdiLoadImage.h"
 #include "app/model/MoBitmapCacheMng.h"
 #include "app/model/MoTextureRequests.h"
+#include "app/progress/TLoadProgressDlg.h"
 #include "platform/rtl/IOUtils.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Thread.h"

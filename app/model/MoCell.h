@@ -4,10 +4,10 @@
 // to it through weak copies of its self handle, and CELL tracks count their
 // part animations in it.
 
-#include "app/model/MoIntPoint.h"
 #include "app/foundation/MoEnums.h"
+#include "app/geometry/MoVector.h"
+#include "app/model/MoIntPoint.h"
 #include "app/serialization/MoProjectItem.h"
-#include "app/serialization/MoVector.h"
 
 #include <array>
 #include <cstdint>

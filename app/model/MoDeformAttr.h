@@ -3,7 +3,7 @@
 // in a compact text that keeps only the moved vertices, to two decimals.
 
 #include "app/foundation/MoEnums.h"
-#include "app/serialization/MoVector.h"
+#include "app/geometry/MoVector.h"
 
 #include <cstdint>
 #include <memory>

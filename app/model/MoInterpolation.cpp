@@ -1,11 +1,11 @@
 #include "app/model/MoInterpolation.h"
 
 #include "app/foundation/MoAssert.h"
+#include "app/geometry/MoVector.h"
 #include "app/model/MoCurve.h"
 #include "app/model/MoIntPoint.h"
 #include "app/model/MoRect.h"
 #include "app/model/MoRgba.h"
-#include "app/serialization/MoVector.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@ class MoKeyframe;
 class MoKeyframeEntry {
 public:
     MoKeyframeEntry() = default;
-    MoKeyframeEntry(MoAttributeKind kind_, MoKeyframe* key_, int frame_) : kind(kind_), key(key_), frame(frame_) {}
+    MoKeyframeEntry(MoAttributeKind kind_, MoKeyframe* key_, int frame_) : kind{kind_}, key{key_}, frame{frame_} {}
     virtual ~MoKeyframeEntry() = default;
 
     MoAttributeKind kind = MoAttributeKind::invalid;

@@ -5,8 +5,8 @@
 // the runtime weight records of the mesh; the exchange with those records
 // is the player's (app/playback/MoMeshBindStates.h).
 
+#include "app/geometry/MoVector.h"
 #include "app/serialization/MoProjectItem.h"
-#include "app/serialization/MoVector.h"
 
 #include <cstdint>
 #include <vector>

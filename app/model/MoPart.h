@@ -4,11 +4,11 @@
 // part animations, one per part and animation.
 
 #include "app/foundation/MoAttributeKind.h"
+#include "app/foundation/MoEnums.h"
+#include "app/geometry/MoVector.h"
 #include "app/model/MoMeshBind.h"
 #include "app/model/MoRgba.h"
-#include "app/foundation/MoEnums.h"
 #include "app/serialization/MoTreeNode.h"
-#include "app/serialization/MoVector.h"
 
 #include <cstdint>
 #include <functional>

@@ -3,6 +3,7 @@
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoScopedValue.h"
+#include "app/globalundo/MoExecuteCommand.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoAttribute.h"
@@ -22,7 +23,6 @@
 #include "app/model/MoProjectSettings.h"
 #include "app/serialization/MoCurrentProject.h"
 #include "app/serialization/MoDocumentOwner.h"
-#include "app/serialization/MoExecuteCommand.h"
 #include "app/undo/MoUndoCommand.h"
 #include "app/undo/MoUndoRecording.h"
 

@@ -2,7 +2,7 @@
 // The value of a VERT key: offsets of the four corners.
 
 #include "app/foundation/MoEnums.h"
-#include "app/serialization/MoVector.h"
+#include "app/geometry/MoVector.h"
 
 #include <array>
 

@@ -3,9 +3,9 @@
 // moved rigidly with the part or skinned by the bones it is bound to, with
 // per-vertex deformation offsets, and drawn as indexed triangles.
 
+#include "app/geometry/MoGeometry.h"
+#include "app/geometry/MoVector.h"
 #include "app/model/MoRgba.h"
-#include "app/serialization/MoGeometry.h"
-#include "app/serialization/MoVector.h"
 
 #include <cstdint>
 #include <vector>

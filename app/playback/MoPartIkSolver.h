@@ -5,7 +5,7 @@
 // decoder only; nothing in the model changes.
 
 #include "app/foundation/MoEnums.h"
-#include "app/serialization/MoVector.h"
+#include "app/geometry/MoVector.h"
 
 #include <cstdint>
 #include <vector>

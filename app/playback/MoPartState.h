@@ -5,6 +5,8 @@
 // world matrix, the quad vertices and the companions of instance, effect and
 // mesh parts.
 
+#include "app/geometry/MoGeometry.h"
+#include "app/geometry/MoVector.h"
 #include "app/model/MoCellRef.h"
 #include "app/model/MoColorAnime.h"
 #include "app/model/MoDeformAttr.h"
@@ -15,8 +17,6 @@
 #include "app/model/MoVertexAnime.h"
 #include "app/playback/MoKeyCache.h"
 #include "app/playback/MoMeshPart.h"
-#include "app/serialization/MoGeometry.h"
-#include "app/serialization/MoVector.h"
 
 #include <cstdint>
 #include <memory>

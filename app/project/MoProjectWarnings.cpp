@@ -5,6 +5,7 @@
 #include "app/foundation/MoMessage.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/foundation/MoStringUtil.h"
+#include "app/globalundo/MoGlobalUndoBuffer.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoCellMapTexture.h"
@@ -13,7 +14,6 @@
 #include "app/model/MoPartAnime.h"
 #include "app/project/MoProject.h"
 #include "app/project/MoSequencePack.h"
-#include "app/serialization/MoGlobalUndoBuffer.h"
 #include "app/undo/MoUndoBuffer.h"
 #include "app/undo/MoUndoRecording.h"
 

@@ -7,7 +7,7 @@
 #include "app/foundation/MoPath.h"
 #include "app/foundation/MoSemaphore.h"
 #include "app/foundation/MoShellHost.h"
-#include "app/foundation/TLoadProgressDlg.h"
+#include "app/progress/TLoadProgressDlg.h"
 #include "app/serialization/MoDocumentOwner.h"
 #include "app/undo/MoUndoBuffer.h"
 #include "app/undo/MoUndoRecording.h"

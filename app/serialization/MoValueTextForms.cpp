@@ -1,8 +1,7 @@
 #include "app/serialization/MoValueTextForms.h"
 
-#include "platform/rtl/MoDecimalText.h"
 #include "app/serialization/MoTokenReader.h"
-#include "app/serialization/MoVector.h"
+#include "platform/rtl/MoDecimalText.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <cstring>
@@ -116,30 +115,4 @@ bool MoSaveFloatsText(MoXmlOutputArchive& archive, std::initializer_list<float> 
 }
 void MoLoadFloatsText(MoXmlInputArchive& archive, std::initializer_list<float*> fields) {
     loadNumbers(archive, fields);
-}
-
-// ---- the vectors of this library ----
-
-bool MoVector2::save(MoXmlOutputArchive& archive, unsigned int version) const {
-    return saveToArchive(archive, version);
-}
-bool MoVector2::load(MoXmlInputArchive& archive, unsigned int version) { return loadFromArchive(archive, version); }
-bool MoVector2::saveToArchive(MoXmlOutputArchive& archive, unsigned int) const {
-    return MoSaveFloatsText(archive, {x, y});
-}
-bool MoVector2::loadFromArchive(MoXmlInputArchive& archive, unsigned int) {
-    MoLoadFloatsText(archive, {&x, &y});
-    return true;
-}
-
-bool MoVector3::save(MoXmlOutputArchive& archive, unsigned int version) const {
-    return saveToArchive(archive, version);
-}
-bool MoVector3::load(MoXmlInputArchive& archive, unsigned int version) { return loadFromArchive(archive, version); }
-bool MoVector3::saveToArchive(MoXmlOutputArchive& archive, unsigned int) const {
-    return MoSaveFloatsText(archive, {x, y, z});
-}
-bool MoVector3::loadFromArchive(MoXmlInputArchive& archive, unsigned int) {
-    MoLoadFloatsText(archive, {&x, &y, &z});
-    return true;
 }

@@ -1,13 +1,13 @@
 #include "app/serialization/MoXmlOutputArchive.h"
 
-#include "app/foundation/TLoadProgressDlg.h"
-#include "app/serialization/MoEditorVersion.h"
+#include "app/foundation/MoAppVersion.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoLog.h"
+#include "app/progress/TLoadProgressDlg.h"
+#include "app/serialization/MoEditorVersion.h"
 #include "app/serialization/MoXmlPugiDom.h"
 #include "app/serialization/MoXmlThreads.h"
-#include "app/foundation/MoAppVersion.h"
 #include "platform/rtl/MoDecimalText.h"
 
 #include <charconv>

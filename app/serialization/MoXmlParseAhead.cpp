@@ -1,7 +1,7 @@
 #include "app/serialization/MoXmlParseAhead.h"
 
 #include "app/foundation/MoPath.h"
-#include "app/foundation/TLoadProgressDlg.h"
+#include "app/progress/TLoadProgressDlg.h"
 #include "platform/rtl/Thread.h"
 
 #include <utility>

@@ -1,11 +1,11 @@
 #include "app/serialization/MoXmlThreads.h"
 
-#include "app/foundation/TLoadProgressDlg.h"
 #include "app/foundation/MoException.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoMessage.h"
 #include "app/foundation/MoShellHost.h"
+#include "app/progress/TLoadProgressDlg.h"
 #include "app/serialization/MoXmlParseAhead.h"
 
 #include <memory>

@@ -2,8 +2,8 @@
 // Base of every undo record: a change that can be applied (perform) and
 // taken back (revert), alternately, any number of times.
 
-#include "app/foundation/MoFrameControlSelection.h"
 #include "app/foundation/MoAttributeKind.h"
+#include "app/selection/MoFrameControlSelection.h"
 #include "platform/rtl/UnicodeString.h"
 
 #include <climits>

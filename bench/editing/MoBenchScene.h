@@ -8,6 +8,7 @@
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/hosts/MoTimelineHost.h"
 #include "app/foundation/MoClipboard.h"
+#include "app/globalundo/MoGlobalUndoBuffer.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoAttribute.h"
@@ -17,7 +18,6 @@
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
 #include "app/project/MoProject.h"
-#include "app/serialization/MoGlobalUndoBuffer.h"
 #include "app/settings/MoOptions.h"
 #include "tests/app/foundation/MoTestClipboardBlock.h"
 

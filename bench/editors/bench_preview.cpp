@@ -6,7 +6,7 @@
 // "ratio" is the preview's time per frame over the floor's.
 
 #include "app/editing/MoController.h"
-#include "app/editors/curve/TMoPreview.h"
+#include "app/editors/toolwindows/TMoPreview.h"
 #include "app/foundation/MoGLContextLock.h"
 #include "app/gl/MoGLHosts.h"
 #include "app/gl/MoGLTexture.h"

@@ -11,10 +11,10 @@
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/compat/MoDeprecatedFeaturesConverter.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
+#include "app/globalundo/MoGlobalUndoBuffer.h"
 #include "app/model/MoBgImage.h"
 #include "app/model/MoColorAnime.h"
 #include "app/project/MoProject.h"
-#include "app/serialization/MoGlobalUndoBuffer.h"
 #include "app/startup/MoServices.h"
 #include "bench/project/MoBenchProject.h"
 

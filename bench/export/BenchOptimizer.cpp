@@ -10,7 +10,7 @@
 #include "app/editing/MoProjectTools.h"
 #include "app/export/MoProjectOptimizerSheets.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
-#include "app/serialization/MoGlobalUndoBuffer.h"
+#include "app/globalundo/MoGlobalUndoBuffer.h"
 #include "app/startup/MoServices.h"
 #include "tests/app/editing/MoOptimizerFixtureFiles.h"
 

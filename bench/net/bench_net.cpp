@@ -4,7 +4,7 @@
 // on the same addresses (its start-up included, as a fetch of ours
 // includes its connection).
 
-#include "app/stats/TIdHTTP.h"
+#include "app/http/TIdHTTP.h"
 #include "platform/net/MoNetConnection.h"
 #include "platform/rtl/Classes.h"
 #include "tests/platform/net/MoLoopbackServer.h"

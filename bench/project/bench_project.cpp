@@ -10,8 +10,8 @@
 
 #include "app/editing/MoController.h"
 #include "app/foundation/MoShellHost.h"
-#include "app/foundation/TLoadProgressDlg.h"
 #include "app/model/MoBgImage.h"
+#include "app/progress/TLoadProgressDlg.h"
 #include "app/project/MoProject.h"
 #include "app/startup/MoServices.h"
 #include "bench/project/MoBenchProject.h"

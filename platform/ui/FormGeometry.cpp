@@ -16,6 +16,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 
@@ -143,6 +144,24 @@ void TCommonCustomForm::SetClientHeight(int height) {
 }
 
 void MoNoteWindowManager() { gFramesCome = windowManagerRuns(); }
+
+bool MoFrameExtentsGiven(const QWidget* w) {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* x = x11 ? x11->connection() : nullptr;
+    if (!x)
+        return false;
+    const char name[] = "_NET_FRAME_EXTENTS";
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(x, xcb_intern_atom(x, 1, sizeof name - 1, name), nullptr);
+    bool given = false;
+    if (atom && atom->atom != XCB_ATOM_NONE) {
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            x, xcb_get_property(x, 0, xcb_window_t(w->winId()), atom->atom, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+        given = reply && xcb_get_property_value_length(reply) == 4 * sizeof(std::uint32_t);
+        std::free(reply);
+    }
+    std::free(atom);
+    return given;
+}
 
 void MoFollowWindowFrame(TCommonCustomForm* form) {
     TCommonCustomForm::Impl& impl = form->impl();

@@ -6,6 +6,7 @@
 #include "platform/ui/QtInput.h"
 
 #include <QEventLoop>
+#include <QTimer>
 
 #include <atomic>
 #include <QPointer>
@@ -82,6 +83,9 @@ struct TCommonCustomForm::Impl {
     int askedWidth = -1, askedHeight = -1;
     std::optional<QPoint> askedPlace;
     bool awaitingFrame = false;
+    // Looks for the frame while it is awaited: the window manager may give
+    // it by a property of the window alone, which brings the form no event.
+    std::unique_ptr<QTimer> frameWatch;
 };
 
 // Moves the window's frame to the point (the frame's top left corner).
@@ -93,6 +97,11 @@ void MoNoteWindowManager();
 void MoFollowWindowFrame(TCommonCustomForm* form);
 // Whether the shown window has had its frame and what was asked is honoured.
 bool MoWindowFrameSettled(TCommonCustomForm* form);
+// Whether the window manager has said what the window's frame is (its
+// frame extents): the word it gives once the frame is made.
+bool MoFrameExtentsGiven(const QWidget* w);
+// Follows the frame of a window shown a moment ago until it has settled.
+void MoWatchWindowFrame(TCommonCustomForm* form);
 
 int MoQtCursorShape(TCursor cursor);
 // Hosts a native widget over a control of a form; it follows the control's

@@ -23,6 +23,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <set>
 
@@ -478,6 +479,7 @@ void MoFormWidget::closeEvent(QCloseEvent* e) {
 }
 
 void MoFormWidget::showEvent(QShowEvent*) {
+    MoTestLayoutFormShown(form_->Name());
     guarded(form_, [this] { MoFollowWindowFrame(form_); });
     placeNativeChildren();
     MoTestLayoutChanged();
@@ -771,6 +773,38 @@ void TCommonCustomForm::applyPosition() {
     }
 }
 
+void MoWatchWindowFrame(TCommonCustomForm* form) {
+    TCommonCustomForm::Impl& impl = form->impl();
+    if (!impl.frameWatch) {
+        impl.frameWatch = std::make_unique<QTimer>();
+        impl.frameWatch->setInterval(20);
+    }
+    QTimer* watch = impl.frameWatch.get();
+    watch->disconnect();
+    // The window manager may give the frame by a property of the window
+    // alone, which brings the form no event: the frame is looked for until
+    // it has come, and no longer than a busy machine could take.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    QObject::connect(watch, &QTimer::timeout, watch, [form, watch, until] {
+        if (!form->impl().widget->isVisible() || std::chrono::steady_clock::now() > until) {
+            watch->stop();
+            return;
+        }
+        // The widget takes the frame in at a move of its window, and a window
+        // framed where it stood has had none: it is told of one once the
+        // window manager has said what its frame is.
+        QWidget* w = form->impl().widget.get();
+        if (QWindow* window = w->windowHandle(); window && MoFrameExtentsGiven(w)) {
+            QMoveEvent refresh(window->position(), window->position());
+            QCoreApplication::sendEvent(window, &refresh);
+        }
+        guarded(form, [form] { MoFollowWindowFrame(form); });
+        if (MoWindowFrameSettled(form))
+            watch->stop();
+    });
+    watch->start();
+}
+
 void TCommonCustomForm::Show() {
     QWidget* w = impl_->widget.get();
     if (!impl_->shownOnce) {
@@ -785,6 +819,7 @@ void TCommonCustomForm::Show() {
     MoNoteWindowManager();
     impl_->awaitingFrame = true;
     w->show();
+    MoWatchWindowFrame(this);
     SetFormStateFlag(fsShowing, false);
     if (Screen && (!Screen->ActiveForm() || (formState_ & fsModal)))
         Screen->SetActiveForm(this);

@@ -29,6 +29,7 @@ struct Writer {
     std::string last;
     long serial = 0;
     long beeps = 0;
+    std::map<std::string, long> showings;
     bool pending = false;
     bool watchesState = false;
     std::chrono::steady_clock::time_point written{};
@@ -272,8 +273,12 @@ std::string layoutText() {
     }
     // Whether the application is the active one, as its menus ask.
     const bool applicationActive = QGuiApplication::applicationState() == Qt::ApplicationActive;
+    std::string showings;
+    for (const auto& [name, count] : writer()->showings)
+        showings += (showings.empty() ? "" : ",") + name + ":" + std::to_string(count);
     return std::string("\"active\":") + (applicationActive ? "true" : "false") + ",\n\"beeps\":" +
-           std::to_string(writer()->beeps) + ",\n\"forms\":[" + forms + "],\n\"controls\":[" +
+           std::to_string(writer()->beeps) + ",\n\"showings\":{" + showings + "},\n\"forms\":[" + forms +
+           "],\n\"controls\":[" +
            controls + "],\n\"sections\":{" + sections + "}}\n";
 }
 
@@ -295,6 +300,15 @@ void write() {
 }  // namespace
 
 bool MoTestLayoutOn() { return writer() != nullptr; }
+
+void MoTestLayoutFormShown(const UnicodeString& name) {
+    if (Writer* w = writer()) {
+        std::string key;
+        quoted(key, name);
+        ++w->showings[key];
+        MoTestLayoutChanged();
+    }
+}
 
 void MoTestLayoutBeeped() {
     if (Writer* w = writer()) {

@@ -49,5 +49,8 @@ void MoTestLayoutChanged();
 
 // Layer internals: the alert sounded.
 void MoTestLayoutBeeped();
+// Layer internals: the form's window showed (counted by form name: a window
+// up for a moment is seen to have come, however short its showing).
+void MoTestLayoutFormShown(const UnicodeString& name);
 // Layer internals: the control is going.
 void MoForgetTestItems(TControl* control);

@@ -92,6 +92,7 @@ class Layout:
         # show only then).
         self.active = data.get("active", True)
         self.beeps = data.get("beeps", 0)      # the alert sounds so far
+        self.showings = data.get("showings", {})  # the showings so far, by form name
         self.forms = data["forms"]
         self.controls = data["controls"]
         self.sections = data["sections"]
@@ -911,14 +912,19 @@ class Session:
         inside = lambda c: pane and pane.x <= c["rect"][0] < pane.x + pane.w and pane.y <= c["rect"][1] < pane.y + pane.h
         return any("level" in c and inside(c) and c.get("text", "").rstrip().endswith(" *") for c in layout.controls)
 
+    PROGRESS = "LoadProgressDlg"
+
     def save_all(self, timeout=20):
         """Save All by its key; done when the caption and the Project pane
         drop the modified mark and the save's progress has closed (its modal
         run takes the keys until then)."""
         self.keyboard_is_main()
+        before = self.layout().showings.get(self.PROGRESS, 0)
         self.key("ctrl+alt+s")
-        wait_until("the modified marks gone", lambda: not self.marked_modified(), timeout)
-        self.wait_gone("^Saving", timeout)
+        # The save runs under its progress window, also with nothing
+        # modified: a slow program takes the key after the marks are gone.
+        self.wait_layout("the save's progress shown and closed", lambda layout: (
+            layout.showings.get(self.PROGRESS, 0) > before and not layout.form(self.PROGRESS)), timeout)
         # A mark may go for a moment while the documents are saved one by
         # one: its last word is after the progress closed.
         wait_until("the modified marks gone", lambda: not self.marked_modified(), timeout)

@@ -73,9 +73,13 @@ run_check(result output)
 if(result EQUAL 0)
   message(FATAL_ERROR "passed, but a class is split across two libraries and a call points up:\n${output}")
 endif()
+# The floors' numbers as cmake/MoLayers.cmake has them today.
+include(${SOURCE_DIR}/cmake/MoLayers.cmake)
+mo_floor_of(app/effects lower unit)
+mo_floor_of(app/effectrender higher unit)
 foreach(needle
-    "mo_effects (app/effects, floor 9) uses seededUpward(), defined in mo_effectrender (app/effectrender, floor 14), which is not below it"
-    "class SeededAtom (declared in app/effects/SeededAtom.h, library mo_effects (app/effects, floor 9)) has vtable for SeededAtom defined in mo_effectrender (app/effectrender, floor 14)"
+    "mo_effects (app/effects, floor ${lower}) uses seededUpward(), defined in mo_effectrender (app/effectrender, floor ${higher}), which is not below it"
+    "class SeededAtom (declared in app/effects/SeededAtom.h, library mo_effects (app/effects, floor ${lower})) has vtable for SeededAtom defined in mo_effectrender (app/effectrender, floor ${higher})"
     "has typeinfo for SeededAtom defined in mo_effectrender"
     "has SeededAtom::Initialize() defined in mo_effectrender")
   string(FIND "${output}" "${needle}" at)

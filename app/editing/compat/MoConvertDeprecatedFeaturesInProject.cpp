@@ -6,12 +6,12 @@
 #include "app/editing/MoEditOperations.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoLogCapture.h"
+#include "app/globalundo/MoGlobalUndoBuffer.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoCellRef.h"
 #include "app/model/MoLocationString.h"
 #include "app/project/MoProject.h"
-#include "app/serialization/MoGlobalUndoBuffer.h"
 #include "app/undo/MoUndoRecording.h"
 
 #include <map>

@@ -3,7 +3,7 @@
 #include "app/editing/hosts/MoHostOperations.h"
 #include "app/foundation/MoAttributeKind.h"
 #include "app/foundation/MoEnums.h"
-#include "app/foundation/MoFrameControlSelection.h"
+#include "app/selection/MoFrameControlSelection.h"
 
 class MoAnime;
 struct MoLabel;

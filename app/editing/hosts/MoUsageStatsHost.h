@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/editing/hosts/MoHostOperations.h"
-#include "app/stats/MoUpdateCheck.h"
+#include "app/update/MoUpdateCheck.h"
 #include "platform/rtl/UnicodeString.h"
 
 class MoProject;

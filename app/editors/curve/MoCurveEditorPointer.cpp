@@ -8,7 +8,6 @@
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
-#include "app/foundation/MoFrameControlSelection.h"
 #include "app/foundation/MoModule.h"
 #include "app/foundation/MoShellFlags.h"
 #include "app/foundation/MoShellHost.h"
@@ -17,6 +16,7 @@
 #include "app/model/MoInterpolation.h"
 #include "app/model/MoKeyframe.h"
 #include "app/model/MoPartAnime.h"
+#include "app/selection/MoFrameControlSelection.h"
 #include "app/shell/GxGuiShell.h"
 #include "platform/ui/Menus.h"
 

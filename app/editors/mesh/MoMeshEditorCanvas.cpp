@@ -3,8 +3,8 @@
 #include "app/editors/mesh/MoMeshEditorCore.h"
 
 #include "app/foundation/MoModule.h"
+#include "app/geometry/MoGeometry.h"
 #include "app/model/MoCell.h"
-#include "app/serialization/MoGeometry.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Graphics.h"

@@ -6,7 +6,7 @@
 // downwards). Failures are told by the result and gMeshErrorCode, never
 // thrown; after a failed build the triangles never index past meshPoints.
 
-#include "app/serialization/MoVector.h"
+#include "app/geometry/MoVector.h"
 
 #include <cstdint>
 #include <vector>

@@ -4,7 +4,7 @@
 // the GL lock, which the render thread holds while it draws.
 #include "app/editors/particle/TParticleEditor.h"
 
-#include "app/editors/colorpicker/MoPickColor.h"
+#include "app/colorpicker/MoPickColor.h"
 #include "app/editors/particle/MoEffectValueControls.h"
 #include "app/effectrender/MoEffectRenderV3.h"
 #include "app/effectrender/MoEffectRenderer.h"

@@ -2,13 +2,14 @@
 // values, key marks and interpolation pictures at the current frame, the
 // pixel units of the UV rows, and the small hooks.
 
-#include "app/model/MoCanSetAttribute.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoPartCommandRules.h"
 #include "app/editing/MoVolatileAttrKeyList.h"
 #include "app/foundation/MoAssert.h"
+#include "app/geometry/MoVector.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAttribute.h"
+#include "app/model/MoCanSetAttribute.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoCellRef.h"
@@ -17,7 +18,6 @@
 #include "app/model/MoPartAnime.h"
 #include "app/project/MoProject.h"
 #include "app/serialization/MoEnumLabels.h"
-#include "app/serialization/MoVector.h"
 #include "app/shell/MoNumberBox.h"
 #include "app/views/attribute/AttributePanelState.h"
 #include "app/views/attribute/NumberSpin.h"

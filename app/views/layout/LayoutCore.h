@@ -7,7 +7,7 @@
 // top-right, bottom-left, bottom-right); outlines are four points in outline
 // order (corners 0, 1, 3, 2). Layout coordinates have y up.
 
-#include "app/serialization/MoVector.h"
+#include "app/geometry/MoVector.h"
 
 class MoAnimeDecoder;
 class MoGLViewManager;

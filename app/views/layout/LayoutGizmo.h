@@ -5,7 +5,7 @@
 // whatever the zoom; and the test of which handle lies under the pointer and
 // which canvas operation a drag on it starts. It moves nothing itself.
 
-#include "app/serialization/MoVector.h"
+#include "app/geometry/MoVector.h"
 
 #include <array>
 #include <cstdint>

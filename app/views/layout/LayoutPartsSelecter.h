@@ -3,7 +3,7 @@
 // entries of the parts drawn in the last frame, the selected parts and the
 // selected mesh vertices; which parts an operation really acts on.
 
-#include "app/serialization/MoVector.h"
+#include "app/geometry/MoVector.h"
 
 #include <functional>
 #include <vector>

@@ -4,7 +4,7 @@
 // a zoom chosen from fifteen steps, the view size and the camera position
 // at the start of a pan.
 
-#include "app/serialization/MoVector.h"
+#include "app/geometry/MoVector.h"
 
 #include <vector>
 

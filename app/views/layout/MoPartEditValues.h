@@ -3,8 +3,8 @@
 // one record of the values at the start and one of the working values that
 // every drawn frame previews on the part states.
 
+#include "app/geometry/MoVector.h"
 #include "app/model/MoVertexAnime.h"
-#include "app/serialization/MoVector.h"
 
 struct MoPartEditValues {
     MoVector2 positionDelta;    // added to the world position by a move preview

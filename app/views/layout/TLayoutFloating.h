@@ -6,8 +6,8 @@
 // pane services. While it lives it is the controller's layout host.
 
 #include "app/editing/hosts/MoLayoutHost.h"
+#include "app/geometry/MoVector.h"
 #include "app/model/MoRect.h"
-#include "app/serialization/MoVector.h"
 #include "app/shell/GxCursorHandle.h"
 #include "app/views/layout/MoManualWeightCommands.h"
 #include "platform/ui/Forms.h"

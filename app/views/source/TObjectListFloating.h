@@ -7,9 +7,9 @@
 // controller's cell-list host while it lives.
 
 #include "app/editing/hosts/MoCellListHost.h"
-#include "app/gl/MoClickTimer.h"
 #include "app/model/MoRect.h"
 #include "app/shell/GxCursorHandle.h"
+#include "app/widgets/MoClickTimer.h"
 #include "platform/ui/Forms.h"
 
 #include <cstdint>

@@ -10,8 +10,8 @@
 // pair, places it on the next tick and frees the old pair on the tick after.
 
 #include "app/editing/hosts/MoSourceListHost.h"
-#include "app/gl/MoClickTimer.h"
 #include "app/model/MoRect.h"
+#include "app/widgets/MoClickTimer.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ListBox.h"
 

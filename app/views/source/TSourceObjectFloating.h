@@ -7,8 +7,8 @@
 
 #include "app/editing/hosts/MoSourceObjectHost.h"
 #include "app/foundation/MoAttributeKind.h"
+#include "app/geometry/MoVector.h"
 #include "app/model/MoRect.h"
-#include "app/serialization/MoVector.h"
 #include "platform/ui/Forms.h"
 
 #include <array>

@@ -5,10 +5,10 @@
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoViewUpdater.h"
-#include "app/foundation/MoFrameControlSelection.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoPartAnime.h"
+#include "app/selection/MoFrameControlSelection.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Shapes.h"

@@ -7,10 +7,10 @@
 
 #include "app/editing/hosts/MoTimelineHost.h"
 #include "app/foundation/MoAttributeKind.h"
-#include "app/gl/MoClickTimer.h"
 #include "app/model/MoRect.h"
 #include "app/shell/GxGuiShell.h"
 #include "app/views/timeline/FrameControlRow.h"
+#include "app/widgets/MoClickTimer.h"
 #include "platform/ui/Forms.h"
 
 #include <atomic>

@@ -5,7 +5,7 @@
 #include "app/dialogs/MoNotifier.h"
 #include "app/dialogs/TNoticeListDialog.h"
 #include "app/foundation/MoLog.h"
-#include "app/gl/MoNoticeRowItem.h"
+#include "app/widgets/MoNoticeRowItem.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/StdCtrls.h"

@@ -2,10 +2,10 @@
 // stacked in the table's order), the guideline settings written into the
 // options at once, and the layout tool pop-up sized from its copies.
 
+#include "app/colorpicker/TMoColorPicker.h"
 #include "app/dialogs/TEasingCatalog.h"
 #include "app/dialogs/TLayoutToolPopup.h"
 #include "app/dialogs/TMoGuidelineSettingEditor.h"
-#include "app/editors/colorpicker/TMoColorPicker.h"
 #include "app/model/MoViewSettings.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/ui/Bitmap.h"

@@ -4,8 +4,8 @@
 // the target per corner, Reset zeroes only the rates in use, the blend
 // operations are the project's.
 
+#include "app/colorpicker/TMoColorPicker.h"
 #include "app/dialogs/TMoColorBlendEditor.h"
-#include "app/editors/colorpicker/TMoColorPicker.h"
 #include "app/model/MoColorAnime.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Keys.h"

@@ -2,7 +2,7 @@
 // line-counted rows, level filters, Clear and the time stamp.
 
 #include "app/dialogs/TNoticeListDialog.h"
-#include "app/gl/MoNoticeRowItem.h"
+#include "app/widgets/MoNoticeRowItem.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ListBox.h"

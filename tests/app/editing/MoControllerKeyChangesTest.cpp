@@ -2,11 +2,9 @@
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"
-#include "app/editing/hosts/MoMainWindowHost.h"
-#include "app/serialization/MoGlobalUndoBuffer.h"
 #include "app/editing/MoKeyEditRequest.h"
-#include "app/undo/MoUndoBuffer.h"
-#include "app/undo/MoUndoCommand.h"
+#include "app/editing/hosts/MoMainWindowHost.h"
+#include "app/globalundo/MoGlobalUndoBuffer.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoAttribute.h"
@@ -20,6 +18,8 @@
 #include "app/model/MoPartAnime.h"
 #include "app/project/MoProject.h"
 #include "app/settings/MoOptions.h"
+#include "app/undo/MoUndoBuffer.h"
+#include "app/undo/MoUndoCommand.h"
 
 #include "MoKeyEditTestScene.h"
 

@@ -9,11 +9,11 @@
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
-#include "app/serialization/MoGlobalUndoBuffer.h"
 #include "app/foundation/MoClipboard.h"
+#include "app/foundation/MoRecordingShellHost.h"
+#include "app/globalundo/MoGlobalUndoBuffer.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoModel.h"
-#include "app/foundation/MoRecordingShellHost.h"
 #include "platform/rtl/SysUtils.h"
 
 #include "tests/app/foundation/MoTestClipboardBlock.h"

@@ -4,7 +4,7 @@
 
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoControllerViewSink.h"
-#include "app/foundation/MoFrameControlSelection.h"
+#include "app/selection/MoFrameControlSelection.h"
 #include "app/undo/MoViewSink.h"
 
 #include <gtest/gtest.h>

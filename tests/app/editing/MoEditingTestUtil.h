@@ -3,19 +3,19 @@
 // copied from a fixture folder, a view sink that keeps what each pass asked
 // for, and a message presenter that answers every box.
 
-#include "app/foundation/MoFileDialog.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerViewSink.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/foundation/MoFile.h"
+#include "app/foundation/MoFileDialog.h"
 #include "app/foundation/MoPath.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
+#include "app/globalundo/MoGlobalUndoBuffer.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
 #include "app/project/MoProject.h"
-#include "app/serialization/MoGlobalUndoBuffer.h"
 #include "app/undo/MoUndoBuffer.h"
 #include "app/undo/MoUndoCommand.h"
 #include "tests/app/serialization/MoSerializationTestUtil.h"

@@ -1,4 +1,4 @@
-#include "app/foundation/MoFrameControlSelection.h"
+#include "app/selection/MoFrameControlSelection.h"
 
 #include "app/model/MoPart.h"
 

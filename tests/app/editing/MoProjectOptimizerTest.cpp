@@ -9,12 +9,11 @@
 #include "MoProjectCommandScene.h"
 
 #include "app/editing/MoProjectTools.h"
-#include "app/foundation/MoRecordingShellHost.h"
-#include "app/foundation/TLoadProgressDlg.h"
 #include "app/effects/MoEffectFile.h"
 #include "app/effects/MoEffectModel.h"
 #include "app/effects/MoEffectNode.h"
 #include "app/export/MoProjectOptimizerSheets.h"
+#include "app/foundation/MoRecordingShellHost.h"
 #include "app/model/MoAttribute.h"
 #include "app/model/MoBgImage.h"
 #include "app/model/MoCell.h"
@@ -23,6 +22,7 @@
 #include "app/model/MoKeyValue.h"
 #include "app/model/MoKeyframe.h"
 #include "app/model/MoPartAnime.h"
+#include "app/progress/TLoadProgressDlg.h"
 #include "app/undo/MoUndoRecording.h"
 #include "platform/bitmap/Bitmap.h"
 

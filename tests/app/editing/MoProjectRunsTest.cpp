@@ -9,8 +9,8 @@
 #include "app/editing/hosts/MoToolDialogHost.h"
 #include "app/foundation/MoLogCapture.h"
 #include "app/foundation/MoRecordingShellHost.h"
-#include "app/foundation/TLoadProgressDlg.h"
 #include "app/model/MoAnime.h"
+#include "app/progress/TLoadProgressDlg.h"
 
 #include <fstream>
 #include <stdexcept>

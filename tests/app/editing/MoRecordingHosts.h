@@ -6,7 +6,6 @@
 // empties it again. The fakes' code is compiled once, in test_support_editing
 // (MoRecordingHosts.cpp holds their key functions).
 
-#include "app/model/MoAnimeRewriteUndo.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoFrameUndo.h"
 #include "app/editing/hosts/MoAttributePanelHost.h"
@@ -16,7 +15,6 @@
 #include "app/editing/hosts/MoLayoutHost.h"
 #include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/editing/hosts/MoMeshEditorHost.h"
-#include "app/stats/MoUpdateCheck.h"
 #include "app/editing/hosts/MoParticleEditorHost.h"
 #include "app/editing/hosts/MoPreviewHost.h"
 #include "app/editing/hosts/MoPreviewPlayerHost.h"
@@ -29,7 +27,9 @@
 #include "app/effects/MoEffectFile.h"
 #include "app/foundation/MoGLContextLock.h"
 #include "app/foundation/MoUnicode.h"
+#include "app/geometry/MoVector.h"
 #include "app/model/MoAnime.h"
+#include "app/model/MoAnimeRewriteUndo.h"
 #include "app/model/MoAttributeUndo.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
@@ -39,8 +39,8 @@
 #include "app/model/MoTag.h"
 #include "app/project/MoProject.h"
 #include "app/project/MoSequence.h"
-#include "app/serialization/MoVector.h"
 #include "app/settings/MoWindowLayout.h"
+#include "app/update/MoUpdateCheck.h"
 
 #include <algorithm>
 #include <deque>

@@ -5,7 +5,7 @@
 
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoTimelineHost.h"
-#include "app/foundation/MoFrameControlSelection.h"
+#include "app/selection/MoFrameControlSelection.h"
 
 #include <algorithm>
 #include <memory>

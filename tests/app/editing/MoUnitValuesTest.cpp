@@ -2,11 +2,11 @@
 // shows, when the project measures so; stored values everywhere else.
 #include "app/editing/MoUnitValues.h"
 
+#include "app/geometry/MoVector.h"
 #include "app/model/MoAttributeTraits.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoCellRef.h"
-#include "app/serialization/MoVector.h"
 
 #include "MoKeyEditTestScene.h"
 

@@ -2,16 +2,12 @@
 #include "app/foundation/MoLogCapture.h"
 #include "app/foundation/MoRecordingShellHost.h"
 #include "app/foundation/MoScopedValue.h"
-#include "app/foundation/TLoadProgressDlg.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <functional>
 #include <random>
 #include <stdexcept>
-#include <chrono>
-#include <thread>
 
 TEST(MoStringToInt, DecimalWithLeadingZerosSkipped) {
     struct Case { const char16_t* text; int value; };
@@ -48,46 +44,10 @@ TEST(IntToMoString, DecimalTextThatReadsBack) {
     }
 }
 
-namespace {
-
-class VisibilityView : public MoProgressDialogView {
-public:
-    void show(const UnicodeString&, bool) override {}
-    void hide() override {}
-    void setMessagePrefix(const UnicodeString&) override {}
-    void setVisible(bool shown) override { visible.push_back(shown); }
-    void setProgressBarVisible(bool shown) override { bar.push_back(shown); }
-    void processMessages() override {}
-    std::vector<bool> visible;
-    std::vector<bool> bar;
-};
-
-void runJob(std::intptr_t argument) { (*reinterpret_cast<std::function<void()>*>(argument))(); }
-
-}  // namespace
-
-// Guards of one stretch restore what they changed, also when an exception
+// The log capture's guard restores what it changed, also when an exception
 // leaves the stretch.
 TEST(MoCommandGuards, RestoreWhenAnExceptionPasses) {
     MoRecordingShellHost shell;
-    VisibilityView view;
-    MoProgressDialogView* previous = TLoadProgressDlg::SetView(&view);
-    std::function<void()> job = [&view] {
-        try {
-            MoProgressDlgShowSection window(false);
-            MoProgressBarShowSection bar(true);
-            throw std::runtime_error("job failed");
-        } catch (const std::runtime_error&) {
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(210));
-        TLoadProgressDlg::Pump();
-        ASSERT_FALSE(view.visible.empty());
-        EXPECT_TRUE(view.visible.back());
-        EXPECT_FALSE(view.bar.back());
-    };
-    TLoadProgressDlg::Execute(runJob, reinterpret_cast<std::intptr_t>(&job), true, u"", true);
-    TLoadProgressDlg::SetView(previous);
-
     try {
         MoLogCaptureSection capture(0xC, 0, false);
         throw std::runtime_error("failed");

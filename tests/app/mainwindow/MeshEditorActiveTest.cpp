@@ -7,10 +7,10 @@
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/MoWindowId.h"
 #include "app/editors/mesh/TMeshEditor.h"
+#include "app/globalundo/MoGlobalUndoBuffer.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
 #include "app/project/MoProject.h"
-#include "app/serialization/MoGlobalUndoBuffer.h"
 #include "app/shell/GxGuiShell.h"
 #include "platform/ui/UiTest.h"
 

@@ -4,14 +4,14 @@
 // in the real dialog, and the attribute panel's buttons reach the editors.
 #include "app/mainwindow/TMainForm.h"
 
+#include "app/dialogs/TCreateLabel.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
-#include "app/editors/curve/TCreateLabel.h"
-#include "app/editors/curve/TMoPreview.h"
-#include "app/editors/curve/TMoV4UserDataEditor.h"
+#include "app/editors/toolwindows/TMoPreview.h"
+#include "app/editors/toolwindows/TMoV4UserDataEditor.h"
+#include "app/model/MoAnimationSettings.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
-#include "app/model/MoAnimationSettings.h"
 #include "app/project/MoProject.h"
 #include "app/settings/MoWindowSettings.h"
 #include "app/shell/GxGuiShell.h"

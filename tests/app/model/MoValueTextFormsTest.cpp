@@ -1,10 +1,10 @@
+#include "app/geometry/MoVector.h"
 #include "app/model/MoAttributeTraits.h"
 #include "app/model/MoCurve.h"
 #include "app/model/MoIntPoint.h"
 #include "app/model/MoRect.h"
 #include "app/model/MoRgba.h"
 #include "app/serialization/MoValueTextForms.h"
-#include "app/serialization/MoVector.h"
 
 #include "tests/app/serialization/MoSerializationTestUtil.h"
 

@@ -1,8 +1,7 @@
+#include "app/foundation/MoAppVersion.h"
 #include "app/serialization/MoEditorVersion.h"
 #include "app/serialization/MoValueTextForms.h"
-#include "app/serialization/MoVector.h"
 #include "app/serialization/MoXmlPugiDom.h"
-#include "app/foundation/MoAppVersion.h"
 
 #include "MoSerializationTestUtil.h"
 
@@ -32,6 +31,17 @@ struct Point {
     friend bool operator==(const Point& a, const Point& b) { return a.x == b.x && a.y == b.y && a.label == b.label; }
 };
 
+// A two-float record in its one-line text form, as the vectors are written.
+struct Offset {
+    float x = 0;
+    float y = 0;
+    bool save(MoXmlOutputArchive& ar, unsigned int) const { return MoSaveFloatsText(ar, {x, y}); }
+    bool load(MoXmlInputArchive& ar, unsigned int) {
+        MoLoadFloatsText(ar, {&x, &y});
+        return true;
+    }
+};
+
 struct Scene {
     int count = 0;
     long big = 0;
@@ -44,7 +54,7 @@ struct Scene {
     std::set<UnicodeString> names;
     std::map<UnicodeString, int> ids;
     std::map<UnicodeString, UnicodeString> notes;
-    MoVector2 offset;
+    Offset offset;
     Point inner;
 
     ~Scene() {
@@ -83,7 +93,7 @@ void fill(Scene& s) {
     s.owned = {new Point{3, 1.5f, u"q\"r"}};
     s.names = {u"b", u"a"};
     s.ids = {{u"b", 2}, {u"a", 1}};
-    s.offset = MoVector2(1.5f, -2);
+    s.offset = {1.5f, -2};
     s.inner = {4, -0.25f, u"in"};
 }
 

@@ -1,4 +1,4 @@
-#include "app/foundation/TLoadProgressDlg.h"
+#include "app/progress/TLoadProgressDlg.h"
 #include "app/serialization/MoXmlCursor.h"
 #include "app/serialization/MoXmlInputArchive.h"
 #include "tests/app/foundation/MoTestTexts.h"

@@ -8,7 +8,7 @@
 
 #include "tests/app/shell/GxShellTestSupport.h"
 
-#include "app/serialization/MoGlobalUndoBuffer.h"
+#include "app/globalundo/MoGlobalUndoBuffer.h"
 
 #include <functional>
 #include <memory>

@@ -9,12 +9,12 @@
 
 #include "app/foundation/MoAttributeKind.h"
 #include "app/foundation/MoEnums.h"
+#include "app/globalundo/MoGlobalUndoBuffer.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAttribute.h"
 #include "app/model/MoKeyValue.h"
 #include "app/model/MoKeyframe.h"
 #include "app/model/MoPartAnime.h"
-#include "app/serialization/MoGlobalUndoBuffer.h"
 #include "app/settings/MoOptions.h"
 #include "app/undo/MoUndoRecording.h"
 #include "tests/app/editing/MoRecordingHosts.h"

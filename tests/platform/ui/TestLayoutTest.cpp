@@ -162,4 +162,19 @@ TEST(TestLayout, ListsShownControlsWhereTheyLie) {
     EXPECT_TRUE(control(settledLayout(), "Field").isEmpty());
 }
 
+// A window up for a moment only (a quick save's progress) is still seen to
+// have come: each showing is counted by the form's name.
+TEST(TestLayout, CountsEveryShowingOfAFormHoweverShort) {
+    TForm form(nullptr);
+    form.SetName(u"BriefForm");
+    const auto showings = [] { return readLayout()["showings"].toObject()["BriefForm"].toInt(); };
+    const int before = settledLayout()["showings"].toObject()["BriefForm"].toInt();
+    for (int i = 0; i < 2; ++i) {
+        form.Show();
+        form.Hide();
+    }
+    settledLayout();
+    EXPECT_EQ(showings(), before + 2);
+}
+
 }  // namespace

@@ -70,11 +70,18 @@ bool waitFor(const std::function<bool()>& condition) {
     return true;
 }
 
-// Until the form has had its frame and the server shows it as the form says.
-bool settled(TCommonCustomForm& form) {
-    return waitFor([&] {
-        return MoWindowFrameSettled(&form) && serverFrame(form) == QRect(form.Left(), form.Top(), form.Width(), form.Height());
-    });
+// Until the form has had its frame and the server shows it as the form says;
+// else a failure that says how far it came.
+testing::AssertionResult settled(TCommonCustomForm& form) {
+    const auto asSaid = [&] { return QRect(form.Left(), form.Top(), form.Width(), form.Height()); };
+    if (waitFor([&] { return MoWindowFrameSettled(&form) && serverFrame(form) == asSaid(); }))
+        return testing::AssertionSuccess();
+    const QWidget* w = form.impl().widget.get();
+    return testing::AssertionFailure() << "settled " << MoWindowFrameSettled(&form) << ", the server's frame "
+                                       << testing::PrintToString(serverFrame(form)) << ", the form's "
+                                       << testing::PrintToString(asSaid()) << ", Qt's frame "
+                                       << testing::PrintToString(w->frameGeometry()) << " around "
+                                       << testing::PrintToString(w->geometry());
 }
 
 TEST(WindowFrame, AnOuterSizeSetBeforeTheFrameCameIsTheFramedWindowsSize) {

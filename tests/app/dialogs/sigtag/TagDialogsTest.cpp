@@ -3,10 +3,10 @@
 // recorded step by step and from the names at opening, the sort's
 // direction, duplicate names reopening the editor, three-state boxes.
 
+#include "app/colorpicker/TMoColorPicker.h"
 #include "app/dialogs/TTagEditor.h"
 #include "app/dialogs/TTagOrganizer.h"
 #include "app/dialogs/TTagSelector.h"
-#include "app/editors/colorpicker/TMoColorPicker.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
 #include "app/model/MoCell.h"
 #include "platform/ui/Colors.h"

@@ -10,7 +10,7 @@
 #include "app/foundation/MoAttributeKind.h"
 #include "app/foundation/MoEnums.h"
 #include "app/foundation/MoStringTable.h"
-#include "app/serialization/MoGlobalUndoBuffer.h"
+#include "app/globalundo/MoGlobalUndoBuffer.h"
 #include "app/settings/MoOptions.h"
 #include "tests/app/editing/MoRecordingHosts.h"
 #include "tests/app/editing/MoTimelineSelectionFake.h"

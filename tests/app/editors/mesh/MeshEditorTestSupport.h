@@ -1,7 +1,7 @@
 #pragma once
 // Point lists written as pairs in the mesh editor's tests.
 
-#include "app/serialization/MoVector.h"
+#include "app/geometry/MoVector.h"
 
 #include <utility>
 #include <vector>

@@ -4,10 +4,10 @@
 
 #include "tests/app/views/attribute/AttributeScene.h"
 
+#include "app/colorpicker/TMoColorPicker.h"
 #include "app/editing/MoEditOperations.h"
-#include "app/editors/colorpicker/TMoColorPicker.h"
-#include "app/editors/curve/TMoPartsColorEditor.h"
-#include "app/editors/curve/TMoV4UserDataEditor.h"
+#include "app/editors/toolwindows/TMoPartsColorEditor.h"
+#include "app/editors/toolwindows/TMoV4UserDataEditor.h"
 #include "app/model/MoColorAnime.h"
 #include "app/model/MoKeyValue.h"
 #include "app/model/MoKeyframe.h"

@@ -3,14 +3,14 @@
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
-#include "app/serialization/MoGlobalUndoBuffer.h"
+#include "app/globalundo/MoGlobalUndoBuffer.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
-#include "app/project/MoProject.h"
 #include "app/playback/MoPartState.h"
+#include "app/project/MoProject.h"
 #include "app/views/layout/LayoutCore.h"
 #include "tests/app/views/layout/LayoutCanvasScene.h"
 

@@ -7,11 +7,11 @@
 // LayoutGLScene adds an off-screen GL view (EGL) of a given size and draws
 // canvas frames into memory.
 
-#include "app/serialization/MoGlobalUndoBuffer.h"
 #include "app/foundation/MoAttributeKind.h"
+#include "app/foundation/MoEnums.h"
+#include "app/globalundo/MoGlobalUndoBuffer.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoKeyValue.h"
-#include "app/foundation/MoEnums.h"
 #include "app/settings/MoOptions.h"
 #include "app/views/layout/MoLayoutCore.h"
 #include "platform/rtl/UnicodeString.h"

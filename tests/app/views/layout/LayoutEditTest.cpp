@@ -2,7 +2,7 @@
 // and its undo history.
 
 #include "app/editing/MoController.h"
-#include "app/serialization/MoGlobalUndoBuffer.h"
+#include "app/globalundo/MoGlobalUndoBuffer.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAttribute.h"
 #include "app/model/MoPart.h"

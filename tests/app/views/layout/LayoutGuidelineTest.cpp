@@ -1,7 +1,7 @@
 // Guidelines made and moved on the ruler, written back as undo steps, the
 // ruler's menu operations and the snap of moved parts.
 
-#include "app/serialization/MoGlobalUndoBuffer.h"
+#include "app/globalundo/MoGlobalUndoBuffer.h"
 #include "app/model/MoAnime.h"
 #include "tests/app/views/layout/LayoutCanvasScene.h"
 

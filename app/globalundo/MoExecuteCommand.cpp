@@ -1,0 +1,42 @@
+#include "app/globalundo/MoExecuteCommand.h"
+
+#include "app/foundation/MoAssert.h"
+#include "app/foundation/MoGLContextLock.h"
+#include "app/foundation/MoModule.h"
+#include "app/globalundo/MoGlobalUndoBuffer.h"
+#include "app/serialization/MoProjectItem.h"
+#include "app/undo/MoUndoCommand.h"
+#include "app/undo/MoUndoRecording.h"
+
+bool gMoDoActionNow = true;
+
+bool MoExecuteCommand(MoProjectItem* item, MoUndoCommand* command) {
+    if (!command) return false;
+    if (!item) assertFailed(u"must exist->%s", {u"target", UnicodeString()});
+    MoGLContextLock lock;
+    if (MoIsUndoRecording()) {
+        // A change that no buffer can take back is not made at all, and the
+        // user hears it refused.
+        if (!item) {
+            delete command;
+            MoBeep();
+            return false;
+        }
+        const UnicodeString label = command->name.IsEmpty() ? command->altName : command->name;
+        const bool hasBuffer = item->undoBuffer() != nullptr;
+        if (item->pushUndo(command, gMoDoActionNow) && gUndoBuffer) gUndoBuffer->push(item, label);
+        if (!hasBuffer) {
+            // pushUndo reported it and dropped the command.
+            MoBeep();
+            return false;
+        }
+    } else {
+        const bool recording = MoSetUndoRecording(false);
+        command->perform();
+        MoSetUndoRecording(recording);
+        delete command;
+    }
+    if (!item) return false;
+    item->setDirty(true);
+    return true;
+}
