@@ -13,7 +13,6 @@
 #include "app/model/MoPartAnime.h"
 #include "app/model/MoSignal.h"
 #include "app/settings/MoWindowSettings.h"
-#include "app/shell/GxGuiShell.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Keys.h"
@@ -24,7 +23,7 @@
 #include <memory>
 #include <utility>
 
-MO_DEFINE_CLASS(TMoSignalEditor, TForm)
+MO_DEFINE_CLASS(TMoSignalEditor, MoModelessToolWindow)
 
 TMoSignalEditor* gSignalEditor = nullptr;
 
@@ -32,7 +31,6 @@ namespace {
 
 constexpr char16_t kShowCommand[] = u"ShowSignalEditor";
 
-TCommonCustomForm* mainForm() { return Application ? Application->MainForm() : nullptr; }
 
 // The flag set for the scope, as it was afterwards.
 class MoFlagScope {
@@ -63,7 +61,7 @@ void registerBeforeChange() {
 
 }  // namespace
 
-TMoSignalEditor::TMoSignalEditor(TComponent* owner) : TForm(owner) {
+TMoSignalEditor::TMoSignalEditor(TComponent* owner) : MoModelessToolWindow(owner, kShowCommand, Zoom::carried) {
     BindField(u"Background", Background);
     BindField(u"Layout1", Layout1);
     BindField(u"Layout2", Layout2);
@@ -111,52 +109,9 @@ void TMoSignalEditor::rebuild() {
 
 // ---- showing
 
-void TMoSignalEditor::Open(bool nearMouse) {
-    if (nearMouse && !Visible()) MoAdjustWindowPosAtMouseCursor(mainForm(), this);
-    Show();
-}
-
-void TMoSignalEditor::FormShow(TObject*) {
-    MoSetFloatingWindowLevel(this, mainForm());
-    if (gGxGuiShell) {
-        gGxGuiShell->RegisterFormView(this);
-        gGxGuiShell->SetCommandChecked(kShowCommand, true);
-    }
-    MoSetHidesOnDeactivate(this);
-}
-
-void TMoSignalEditor::FormHide(TObject*) {
-    if (!gGxGuiShell) return;
-    gGxGuiShell->SetCommandChecked(kShowCommand, false);
-    gGxGuiShell->UnregisterFormView(this);
-}
-
-void TMoSignalEditor::FormDeactivate(TObject*) {
-    MoSetFloatingWindowLevel(this, mainForm());
-    if (Focused()) SetFocused(nullptr);
-}
-
-void TMoSignalEditor::FormClose(TObject*, TCloseAction& action) { action = TCloseAction::caHide; }
-
 void TMoSignalEditor::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
     // Keys count only while the window is shown.
-    if (!Visible()) return;
-    if (key == vkEscape) {
-        Close();
-        key = 0;
-        keyChar = 0;
-    } else if (key == vkLeft || key == vkUp || key == vkRight || key == vkDown || key == vkDelete) {
-        key = 0;
-        keyChar = 0;
-    }
-}
-
-void TMoSignalEditor::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    TForm::KeyDown(key, keyChar, shift);
-    if (key == vkTab) {
-        key = 0;
-        keyChar = 0;
-    }
+    if (Visible()) ToolWindowKeyDown(key, keyChar);
 }
 
 // ---- the context
@@ -320,20 +275,6 @@ void TMoSignalEditor::ListBoxSignalPainting(TObject*, TCanvas* canvas, const TRe
 }
 
 // ---- placement
-
-void TMoSignalEditor::GetWindowSettings(MoWindowSettings* settings) const {
-    if (!settings) return;
-    settings->size = MoRectOf<int>(Left(), Top(), Width(), Height());
-    settings->isVisible = Visible();
-    settings->isFullScreen = fullScreen;
-}
-
-void TMoSignalEditor::SetWindowSettings(const MoWindowSettings* settings) {
-    if (!settings) return;
-    fullScreen = settings->isFullScreen;
-    SetBounds(settings->size.x, settings->size.y, settings->size.w, settings->size.h);
-    SetVisible(settings->isVisible);
-}
 
 void TMoSignalEditor::ResetWindowSettings() {
     static const MoSignalEditorWindowSettings defaults;

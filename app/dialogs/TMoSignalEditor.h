@@ -10,13 +10,12 @@
 
 #include "app/editing/hosts/MoToolWindowHost.h"
 #include "app/model/MoSignalAttr.h"
-#include "platform/ui/Forms.h"
+#include "app/shell/MoModelessToolWindow.h"
 
 class MoAnime;
 class MoPart;
 class MoProject;
 class MoSignalEditorWindowSettings;
-class MoWindowSettings;
 class TButton;
 class TCanvas;
 class TGroupBox;
@@ -24,7 +23,7 @@ class TLayout;
 class TListBox;
 class TRectangle;
 
-class TMoSignalEditor : public TForm, public MoToolWindowHost {
+class TMoSignalEditor : public MoModelessToolWindow, public MoToolWindowHost {
     MO_DECLARE_CLASS(TMoSignalEditor)
 public:
     // ---- MoToolWindowHost
@@ -37,10 +36,6 @@ public:
     explicit TMoSignalEditor(TComponent* owner);
     ~TMoSignalEditor() override;
 
-    // Shows the window; nearMouse places it at the mouse when it is not
-    // shown yet. Close (the form's) only hides it.
-    void Open(bool nearMouse);
-
     // ---- the context, each ending in update()
     void OnChangeProject(MoProject* project);
     // The part stays when both animations belong to one pack.
@@ -52,10 +47,8 @@ public:
     void OnBeforeChange();
     void OnUpdate() { update(); }
 
-    // ---- placement in a workspace layout: bounds, shown, full screen
-    void GetWindowSettings(MoWindowSettings* settings) const;
-    void SetWindowSettings(const MoWindowSettings* settings);
-    // Back to hidden at 140, 140, 560 × 240.
+    // ---- placement in a workspace layout (Get- and SetWindowSettings:
+    // MoModelessToolWindow; the zoom flag is only carried). Back to hidden at 140, 140, 560 × 240.
     void ResetWindowSettings();
 
     // Reads the key into the shown value and refreshes the rows.
@@ -80,12 +73,7 @@ public:
     TGroupBox* GroupBox1 = nullptr;
     TListBox* ListBoxSignal = nullptr;
 
-    void FormShow(TObject* sender);
-    void FormHide(TObject* sender);
-    void FormDeactivate(TObject* sender);
-    void FormClose(TObject* sender, TCloseAction& action);
     void FormKeyDown(TObject* sender, Word& key, char16_t& keyChar, TShiftState shift);
-    void KeyDown(Word& key, char16_t& keyChar, TShiftState shift) override;
     void ButtonAddSignalClick(TObject* sender);
     void ButtonEditSignalClick(TObject* sender);
     void ButtonRemoveSignalClick(TObject* sender);
@@ -112,7 +100,6 @@ private:
     bool updating = false;
     bool changed = false;
     int nextSelection = -1;
-    bool fullScreen = false;
 };
 
 // The window from its construction to its destruction, else null.

@@ -4,6 +4,7 @@
 #include "app/editing/MoCommandContext.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
+#include "app/editing/MoWindowDescriptions.h"
 #include "app/editing/hosts/MoCurveEditorHost.h"
 #include "app/editing/hosts/MoLayoutHost.h"
 #include "app/editing/hosts/MoMainWindowHost.h"
@@ -294,33 +295,10 @@ UnicodeString MoCommandDispatcher::GetActiveTarget() {
         if (active && Application && active == Application->MainForm()) return u"MainWindow";
         return UnicodeString();
     }
-    switch (mainWindow->activeForm()) {
-    case MoWindowId::none: return UnicodeString();
-    case MoWindowId::userDataEditor: return u"UserDataEditor";
-    case MoWindowId::manualWeight: return u"Layout";
-    case MoWindowId::signalEditor: return u"SignalEditor";
-    case MoWindowId::preview: return u"Preview";
-    case MoWindowId::curveEditor: return u"CurveEditor";
-    case MoWindowId::cellPivotEditor: return u"CellEditor";
-    case MoWindowId::meshEditor: return u"MeshEditor";
-    case MoWindowId::particleEditor: return u"EffectEditor";
-    case MoWindowId::sourceList: return u"Project";
-    case MoWindowId::sourceObject: return u"CellMap";
-    case MoWindowId::objectList: return u"CellList";
-    case MoWindowId::layout: return u"Layout";
-    case MoWindowId::layoutInfo: return u"LayoutInfo";
-    case MoWindowId::frameControl: return u"FrameControl";
-    case MoWindowId::attribute: return u"Attribute";
-    case MoWindowId::mainForm: break;
-    default: return UnicodeString();
-    }
-    static const std::pair<const char16_t*, const char16_t*> panes[] = {
-        {u"SourceList", u"Project"}, {u"SourceObject", u"CellMap"}, {u"ObjectList", u"CellList"},
-        {u"Layout", u"Layout"},      {u"LayoutInfo", u"LayoutInfo"}, {u"FrameControl", u"FrameControl"},
-        {u"Attribute", u"Attribute"},
-    };
+    const MoWindowId form = mainWindow->activeForm();
+    if (form != MoWindowId::mainForm) return MoWindowKeyTarget(form);
     const UnicodeString pane = mainWindow->activePaneName();
-    for (const auto& [paneName, target] : panes)
-        if (pane == paneName) return target;
+    for (const MoWindowDescription& window : MoWindowDescriptions())
+        if (window.paneName && pane == window.paneName) return window.keyTarget;
     return u"MainWindow";
 }

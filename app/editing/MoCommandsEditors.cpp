@@ -52,18 +52,20 @@ void weightCanvas(MoCommandContext&) {
     MoPerformLayoutOperation(operation, 0);
 }
 
-template <MoMeshEditorOperation operation>
+template <void (MoMeshEditorHost::*operation)()>
 void meshEditor(MoCommandContext&) {
-    if (MoMeshEditorHost* editor = MoGetControllerHosts().meshEditor) editor->perform(operation);
+    if (MoMeshEditorHost* editor = MoGetControllerHosts().meshEditor) (editor->*operation)();
 }
 
 }  // namespace
 
+// A mesh editor command runs the editor's operation of its own.
+#define MO_MESH_COMMAND(number, name, operation) \
+    {number, {name}, meshEditor<&MoMeshEditorHost::operation>, {MO_HOST_OPERATION(meshEditor, operation)}}
+
 void MoAddEditorCommands(MoCommandTable& table) {
     using P = MoParticleEditorHost;
-    using M = MoMeshEditorOperation;
     using L = MoLayoutCommand;
-    const std::vector<MoHostOperationRef> mesh = {MO_HOST_OPERATION(meshEditor, perform)};
     table.insert(table.end(), {
         {264, {u"EffectEditorAddEmiter"}, effectEditor<&P::addEmitterToTree>,
          {MO_HOST_OPERATION(particleEditor, addEmitterToTree)}},
@@ -86,29 +88,31 @@ void MoAddEditorCommands(MoCommandTable& table) {
         {275, {u"ManualWeightZoomIn"}, weightCanvas<L::ZoomIn>},
         {276, {u"ManualWeightZoomOut"}, weightCanvas<L::ZoomOut>},
         {277, {u"ManualWeightResetViewPosition"}, weightCanvas<L::FocusSelectionViewPosition>},
-        {302, {u"MeshEditorUndo"}, meshEditor<M::Undo>, mesh},
-        {303, {u"MeshEditorRedo"}, meshEditor<M::Redo>, mesh},
-        {304, {u"MeshEditorBGColor"}, meshEditor<M::BGColor>, mesh},
-        {305, {u"MeshEditorFit"}, meshEditor<M::Fit>, mesh},
-        {306, {u"MeshEditorFreeMesh"}, meshEditor<M::FreeMesh>, mesh},
-        {307, {u"MeshEditorGridMesh"}, meshEditor<M::GridMesh>, mesh},
-        {308, {u"MeshEditorVertexInsert"}, meshEditor<M::VertexInsert>, mesh},
-        {309, {u"MeshEditorVertexPushback"}, meshEditor<M::VertexPushback>, mesh},
-        {310, {u"MeshEditorSelectAll"}, meshEditor<M::SelectAll>, mesh},
-        {311, {u"MeshEditorSelectAllOP"}, meshEditor<M::SelectAllOuterPoints>, mesh},
-        {312, {u"MeshEditorSelectAllIP"}, meshEditor<M::SelectAllInnerPoints>, mesh},
-        {313, {u"MeshEditorSelectClear"}, meshEditor<M::SelectClear>, mesh},
-        {314, {u"MeshEditorXAlign"}, meshEditor<M::XAlign>, mesh},
-        {315, {u"MeshEditorYAlign"}, meshEditor<M::YAlign>, mesh},
-        {316, {u"MeshEditorRotation"}, meshEditor<M::Rotation>, mesh},
-        {317, {u"MeshEditorScale"}, meshEditor<M::Scale>, mesh},
-        {318, {u"MeshEditorVertexDensityUP"}, meshEditor<M::VertexDensityUP>, mesh},
-        {319, {u"MeshEditorVertexDensityDOWN"}, meshEditor<M::VertexDensityDOWN>, mesh},
-        {320, {u"MeshEditorDelete"}, meshEditor<M::Delete>, mesh},
-        {321, {u"MeshEditorOuterPointCreate"}, meshEditor<M::OuterPointCreate>, mesh},
-        {322, {u"MeshEditorInnerPointCreate"}, meshEditor<M::InnerPointCreate>, mesh},
-        {323, {u"MeshEditorAuto"}, meshEditor<M::Auto>, mesh},
-        {324, {u"MeshEditorManual"}, meshEditor<M::Manual>, mesh},
-        {325, {u"MeshEditorSelect"}, meshEditor<M::Select>, mesh},
+        MO_MESH_COMMAND(302, u"MeshEditorUndo", funcUndo),
+        MO_MESH_COMMAND(303, u"MeshEditorRedo", funcRedo),
+        MO_MESH_COMMAND(304, u"MeshEditorBGColor", funcBGColor),
+        MO_MESH_COMMAND(305, u"MeshEditorFit", funcFit),
+        MO_MESH_COMMAND(306, u"MeshEditorFreeMesh", funcFreeMesh),
+        MO_MESH_COMMAND(307, u"MeshEditorGridMesh", funcGridMesh),
+        MO_MESH_COMMAND(308, u"MeshEditorVertexInsert", funcVertexInsert),
+        MO_MESH_COMMAND(309, u"MeshEditorVertexPushback", funcVertexPushback),
+        MO_MESH_COMMAND(310, u"MeshEditorSelectAll", funcSelectAll),
+        MO_MESH_COMMAND(311, u"MeshEditorSelectAllOP", funcSelectAllOuterPoints),
+        MO_MESH_COMMAND(312, u"MeshEditorSelectAllIP", funcSelectAllInnerPoints),
+        MO_MESH_COMMAND(313, u"MeshEditorSelectClear", funcSelectClear),
+        MO_MESH_COMMAND(314, u"MeshEditorXAlign", funcXAlign),
+        MO_MESH_COMMAND(315, u"MeshEditorYAlign", funcYAlign),
+        MO_MESH_COMMAND(316, u"MeshEditorRotation", funcRotation),
+        MO_MESH_COMMAND(317, u"MeshEditorScale", funcScale),
+        MO_MESH_COMMAND(318, u"MeshEditorVertexDensityUP", funcVertexDensityUP),
+        MO_MESH_COMMAND(319, u"MeshEditorVertexDensityDOWN", funcVertexDensityDOWN),
+        MO_MESH_COMMAND(320, u"MeshEditorDelete", funcDelete),
+        MO_MESH_COMMAND(321, u"MeshEditorOuterPointCreate", funcOuterPointCreate),
+        MO_MESH_COMMAND(322, u"MeshEditorInnerPointCreate", funcInnerPointCreate),
+        MO_MESH_COMMAND(323, u"MeshEditorAuto", funcAuto),
+        MO_MESH_COMMAND(324, u"MeshEditorManual", funcManual),
+        MO_MESH_COMMAND(325, u"MeshEditorSelect", funcSelect),
     });
 }
+
+#undef MO_MESH_COMMAND

@@ -2,6 +2,8 @@
 // pressed key that applies to the active pane runs its command.
 #include "app/shell/GxImpl.h"
 
+#include "app/editing/MoWindowDescriptions.h"
+
 bool isDigitKey(std::uint16_t code) { return (code >= 0x30 && code <= 0x39) || (code >= 0x60 && code <= 0x69); }
 
 namespace {
@@ -37,8 +39,8 @@ bool GxImpl::HandleGlobalKeyDown(Word key, bool control, bool shift, bool option
         // The editors with an undo history of their own take its keys, which
         // the dispatcher turns into their own commands (enabled or not by
         // their history, not the document's).
-        const bool ownUndo = (target == u"MeshEditor" || target == u"EffectEditor") &&
-                             (binding.command == u"Undo" || binding.command == u"Redo");
+        const bool ownUndo =
+            MoKeyTargetHasOwnUndo(target) && (binding.command == u"Undo" || binding.command == u"Redo");
         if (!ownUndo && !this->command(binding.command).enabled) continue;
         const bool applies = appliesTo(binding, target);
         if (onCommandHook && applies) {

@@ -259,35 +259,8 @@ void TMeshEditor::FormCreate(TObject*) {
 
 // ---- Host and controls ----
 
-void TMeshEditor::perform(MoMeshEditorOperation operation) {
-    if (core.m_isClosed) return;
-    using O = MoMeshEditorOperation;
-    switch (operation) {
-    case O::Undo: core.ButtonUndoClick(); break;
-    case O::Redo: core.ButtonRedoClick(); break;
-    case O::BGColor: funcBGColor(); break;
-    case O::Fit: core.ButtonFitClick(); break;
-    case O::FreeMesh: funcFreeMesh(); break;
-    case O::GridMesh: funcGridMesh(); break;
-    case O::VertexInsert: funcVertexInsert(); break;
-    case O::VertexPushback: funcVertexPushback(); break;
-    case O::SelectAll: core.funcSelectAll(); break;
-    case O::SelectAllOuterPoints: core.funcSelectAllOuterPoints(); break;
-    case O::SelectAllInnerPoints: core.funcSelectAllInnerPoints(); break;
-    case O::SelectClear: core.ButtonSelectClearClick(); break;
-    case O::XAlign: core.funcXAlign(); break;
-    case O::YAlign: core.funcYAlign(); break;
-    case O::Rotation: core.funcRotation(); break;
-    case O::Scale: core.funcScale(); break;
-    case O::VertexDensityUP: core.funcVertexDensityUP(); break;
-    case O::VertexDensityDOWN: core.funcVertexDensityDOWN(); break;
-    case O::Delete: core.funcDelete(); break;
-    case O::OuterPointCreate: funcOuterPointCreate(); break;
-    case O::InnerPointCreate: funcInnerPointCreate(); break;
-    case O::Auto: core.funcAuto(); break;
-    case O::Manual: core.funcManual(); break;
-    case O::Select: core.funcSelect(); break;
-    }
+void TMeshEditor::whenOpen(void (MoMeshEditorCore::*operation)()) {
+    if (!isClosed()) (core.*operation)();
 }
 
 bool TMeshEditor::isChecked(MoMeshEditorMode mode) const {
@@ -441,6 +414,7 @@ void TMeshEditor::ResetWindowSettings() {
 // ---- Commands of the window ----
 
 void TMeshEditor::funcBGColor() {
+    if (isClosed()) return;
     MoRgba<unsigned char> colour = MoMeshEditorCore::m_BGColor;
     colour.a = 255;
     MoPickColor(colour, false);
@@ -456,23 +430,30 @@ void TMeshEditor::selectMeshType(int index) {
     PopupBoxMeshTypeChange(PopupBoxMeshType);
 }
 
-void TMeshEditor::funcFreeMesh() { selectMeshType(0); }
+void TMeshEditor::funcFreeMesh() {
+    if (!isClosed()) selectMeshType(0);
+}
 
-void TMeshEditor::funcGridMesh() { selectMeshType(1); }
+void TMeshEditor::funcGridMesh() {
+    if (!isClosed()) selectMeshType(1);
+}
 
 void TMeshEditor::funcVertexInsert() {
+    if (isClosed()) return;
     if (core.isGridType() || core.m_pointType == 1 || isChecked(MoMeshEditorMode::Auto)) return;
     RadioButtonInsert->SetIsChecked(true);
     Image1->Repaint();
 }
 
 void TMeshEditor::funcVertexPushback() {
+    if (isClosed()) return;
     if (core.isGridType() || core.m_pointType == 1 || isChecked(MoMeshEditorMode::Auto)) return;
     RadioButtonPushback->SetIsChecked(true);
     Image1->Repaint();
 }
 
 void TMeshEditor::funcOuterPointCreate() {
+    if (isClosed()) return;
     if (core.isGridType() || isChecked(MoMeshEditorMode::Auto)) return;
     RadioButtonOuterpointClick(RadioButtonOuterpoint);
     RadioButtonOuterpoint->SetIsChecked(true);
@@ -481,6 +462,7 @@ void TMeshEditor::funcOuterPointCreate() {
 }
 
 void TMeshEditor::funcInnerPointCreate() {
+    if (isClosed()) return;
     if (core.isGridType() || isChecked(MoMeshEditorMode::Auto)) return;
     RadioButtonInnerpointClick(RadioButtonInnerpoint);
     RadioButtonInnerpoint->SetIsChecked(true);

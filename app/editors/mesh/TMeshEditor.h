@@ -41,9 +41,32 @@ public:
     explicit TMeshEditor(TComponent* owner);
     ~TMeshEditor() override;
 
-    // ---- MoMeshEditorHost
+    // ---- MoMeshEditorHost; the commands do nothing while no mesh is open
     void open(MoCell* cell) override { Open(cell); }
-    void perform(MoMeshEditorOperation operation) override;
+    void funcUndo() override { whenOpen(&MoMeshEditorCore::ButtonUndoClick); }
+    void funcRedo() override { whenOpen(&MoMeshEditorCore::ButtonRedoClick); }
+    void funcBGColor() override;
+    void funcFit() override { whenOpen(&MoMeshEditorCore::ButtonFitClick); }
+    void funcFreeMesh() override;
+    void funcGridMesh() override;
+    void funcVertexInsert() override;
+    void funcVertexPushback() override;
+    void funcSelectAll() override { whenOpen(&MoMeshEditorCore::funcSelectAll); }
+    void funcSelectAllOuterPoints() override { whenOpen(&MoMeshEditorCore::funcSelectAllOuterPoints); }
+    void funcSelectAllInnerPoints() override { whenOpen(&MoMeshEditorCore::funcSelectAllInnerPoints); }
+    void funcSelectClear() override { whenOpen(&MoMeshEditorCore::ButtonSelectClearClick); }
+    void funcXAlign() override { whenOpen(&MoMeshEditorCore::funcXAlign); }
+    void funcYAlign() override { whenOpen(&MoMeshEditorCore::funcYAlign); }
+    void funcRotation() override { whenOpen(&MoMeshEditorCore::funcRotation); }
+    void funcScale() override { whenOpen(&MoMeshEditorCore::funcScale); }
+    void funcVertexDensityUP() override { whenOpen(&MoMeshEditorCore::funcVertexDensityUP); }
+    void funcVertexDensityDOWN() override { whenOpen(&MoMeshEditorCore::funcVertexDensityDOWN); }
+    void funcDelete() override { whenOpen(&MoMeshEditorCore::funcDelete); }
+    void funcOuterPointCreate() override;
+    void funcInnerPointCreate() override;
+    void funcAuto() override { whenOpen(&MoMeshEditorCore::funcAuto); }
+    void funcManual() override { whenOpen(&MoMeshEditorCore::funcManual); }
+    void funcSelect() override { whenOpen(&MoMeshEditorCore::funcSelect); }
 
     // ---- MoMeshEditorControls
     bool isChecked(MoMeshEditorMode mode) const override;
@@ -94,15 +117,6 @@ public:
     static void MeshEditor_GetSettings(MoMeshEditorWindowSettings* settings);
     static void MeshEditor_SetSettings(const MoMeshEditorWindowSettings* settings);
     static void ResetWindowSettings();
-
-    // ---- commands the core does not hold
-    void funcBGColor();
-    void funcFreeMesh();
-    void funcGridMesh();
-    void funcVertexInsert();
-    void funcVertexPushback();
-    void funcOuterPointCreate();
-    void funcInnerPointCreate();
 
     // ---- control events
     void Image1Paint(TObject* sender, TCanvas* canvas, const TRectF& rect);
@@ -211,6 +225,9 @@ public:
     static constexpr int kMinWindowSize = 200;
 
 private:
+    // A command's operation of the core runs only while a mesh is open.
+    void whenOpen(void (MoMeshEditorCore::*operation)());
+    bool isClosed() const { return core.m_isClosed; }
     TNumberBox* box(MoMeshEditorBox which) const;
     // The chooser on the type, and its change run once.
     void selectMeshType(int index);

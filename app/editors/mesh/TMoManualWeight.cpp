@@ -2,7 +2,6 @@
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
-#include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/editing/hosts/MoPreviewHost.h"
 #include "app/foundation/MoClipboard.h"
 #include "app/foundation/MoGLContextLock.h"
@@ -24,7 +23,6 @@
 #include "app/shell/GxGuiShell.h"
 #include "app/shell/MoNumberBox.h"
 #include "app/shell/MoTextSlider.h"
-#include "app/shell/MoWindowUtil.h"
 #include "app/shell/TMoBrushImageBrush.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Bitmap.h"
@@ -37,7 +35,7 @@
 #include <algorithm>
 #include <cmath>
 
-MO_DEFINE_CLASS(TMoManualWeight, TForm)
+MO_DEFINE_CLASS(TMoManualWeight, MoModelessToolWindow)
 
 TMoManualWeight* gManualWeight = nullptr;
 
@@ -229,7 +227,8 @@ void TMoListBoxBoneItem::NumberBoxWeightNowExit(TObject*) {
 
 // ---- the window
 
-TMoManualWeight::TMoManualWeight(TComponent* owner) : TForm(owner) {
+TMoManualWeight::TMoManualWeight(TComponent* owner)
+    : MoModelessToolWindow(owner, u"LoToggleManualWeight", Zoom::carried) {
     BindField(u"LayoutTop", LayoutTop);
     BindField(u"ButtonFinish", ButtonFinish);
     BindField(u"LabelName", LabelName);
@@ -354,8 +353,7 @@ void TMoManualWeight::rebuild() {
 }
 
 void TMoManualWeight::FormCreate(TObject*) {
-    if (MoMainWindowHost* main = MoGetControllerHosts().mainWindow)
-        if (TStyleBook* book = main->styleBook()) SetStyleBook(book);
+    TakeMainStyleBook();
     m_Painting = false;
     m_StrokeVertexStrength.clear();
     m_BrushImage = std::make_unique<TMoBrushImageBrush>();
@@ -387,20 +385,10 @@ void TMoManualWeight::FormCreate(TObject*) {
 
 // ---- opening and closing
 
-void TMoManualWeight::Open(bool nearMouse) {
-    if (nearMouse && !Visible()) MoAdjustWindowPosAtMouseCursor(Application ? Application->MainForm() : nullptr, this);
-    Show();
-}
-
-void TMoManualWeight::FormShow(TObject*) {
+void TMoManualWeight::FormShow(TObject* sender) {
     shown_ = true;
-    MoSetFloatingWindowLevel(this, Application ? Application->MainForm() : nullptr);
-    if (gGxGuiShell) {
-        gGxGuiShell->RegisterFormView(this);
-        gGxGuiShell->SetCommandChecked(u"LoToggleManualWeight", true);
-    }
+    MoModelessToolWindow::FormShow(sender);
     if (gOptions) gOptions->layoutViewSettings.manualWeight = true;
-    MoSetHidesOnDeactivate(this);
     {
         MoGLContextLock lock;
         core_.resetEditData([this](const MoMeshBind* bind) { return bindAlive(bind); });
@@ -411,26 +399,18 @@ void TMoManualWeight::FormShow(TObject*) {
     UpdateView();
 }
 
-void TMoManualWeight::FormHide(TObject*) {
+void TMoManualWeight::FormHide(TObject* sender) {
     shown_ = false;
-    if (gGxGuiShell) {
-        gGxGuiShell->SetNumberOnlyShortCutKeyEneble(true);
-        gGxGuiShell->SetCommandChecked(u"LoToggleManualWeight", false);
-        gGxGuiShell->UnregisterFormView(this);
-    }
+    if (gGxGuiShell) gGxGuiShell->SetNumberOnlyShortCutKeyEneble(true);
+    MoModelessToolWindow::FormHide(sender);
     if (gOptions) gOptions->layoutViewSettings.manualWeight = false;
     enabled_ = false;
     RefreshToolBar();
     UpdateViewOnHide();
 }
 
-void TMoManualWeight::FormDeactivate(TObject*) {
-    MoSetFloatingWindowLevel(this, Application ? Application->MainForm() : nullptr);
-    if (Focused()) SetFocused(nullptr);
-}
-
-void TMoManualWeight::FormClose(TObject*, TCloseAction& action) {
-    action = TCloseAction::caHide;
+void TMoManualWeight::FormClose(TObject* sender, TCloseAction& action) {
+    MoModelessToolWindow::FormClose(sender, action);
     Hide();
     commitOpening();
 }
@@ -474,22 +454,7 @@ void TMoManualWeight::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShift
             keyChar = 0;
             return;
         }
-    switch (key) {
-    case vkEscape: Close(); break;
-    case vkUp:
-    case vkDown:
-    case vkLeft:
-    case vkRight:
-    case vkDelete: break;
-    default: return;
-    }
-    key = 0;
-    keyChar = 0;
-}
-
-void TMoManualWeight::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    TForm::KeyDown(key, keyChar, shift);
-    if (key == vkTab) key = 0;
+    ToolWindowKeyDown(key, keyChar);
 }
 
 // ---- the context
@@ -546,20 +511,6 @@ void TMoManualWeight::OnChangeVertexSelection(const std::vector<int>& selection)
 }
 
 // ---- window settings
-
-void TMoManualWeight::GetWindowSettings(MoWindowSettings* settings) const {
-    if (!settings) return;
-    settings->size = MoRectOf<int>(Left(), Top(), Width(), Height());
-    settings->isVisible = Visible();
-    settings->isFullScreen = m_FullScreenSetting;
-}
-
-void TMoManualWeight::SetWindowSettings(const MoWindowSettings* settings) {
-    if (!settings) return;
-    m_FullScreenSetting = settings->isFullScreen;
-    SetBounds(settings->size.x, settings->size.y, settings->size.w, settings->size.h);
-    SetVisible(settings->isVisible);
-}
 
 void TMoManualWeight::ResetWindowSettings() { SetWindowSettings(&defaultSettings()); }
 

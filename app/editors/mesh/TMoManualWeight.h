@@ -18,7 +18,7 @@
 #include "app/editors/mesh/MoManualWeightCore.h"
 #include "app/settings/MoEditorSettings.h"
 #include "app/settings/MoWindowSettings.h"
-#include "platform/ui/Forms.h"
+#include "app/shell/MoModelessToolWindow.h"
 #include "platform/ui/ListBox.h"
 
 #include <atomic>
@@ -102,7 +102,7 @@ private:
     bool quiet_ = false;
 };
 
-class TMoManualWeight : public TForm, public MoManualWeightWindow, public MoWeightPaintHost {
+class TMoManualWeight : public MoModelessToolWindow, public MoManualWeightWindow, public MoWeightPaintHost {
     MO_DECLARE_CLASS(TMoManualWeight)
 public:
     enum class WeightCircleSize { small = 0, medium = 1, large = 2 };
@@ -141,7 +141,7 @@ public:
     std::map<int, UnicodeString> GetBrushMap() const override;
     std::map<int, UnicodeString> GetBoneMap() const override;
     int GetCurrentBrushIndex() const override;
-    void Open(bool nearMouse) override;
+    void Open(bool nearMouse) override { MoModelessToolWindow::Open(nearMouse); }
     void Close() override { TForm::Close(); }
     void ChangeModeDirect() override;
     void ChangeModeBrush() override;
@@ -171,9 +171,8 @@ public:
     void OnUpdate();
     void OnChangeVertexSelection(const std::vector<int>& selection);
 
-    // ---- window settings, not stored
-    void GetWindowSettings(MoWindowSettings* settings) const;
-    void SetWindowSettings(const MoWindowSettings* settings);
+    // ---- window settings, not stored; the zoom flag is only carried
+    // (Get- and SetWindowSettings: MoModelessToolWindow)
     void ResetWindowSettings();
 
     // ---- the window's own operations
@@ -203,12 +202,13 @@ public:
 
     // ---- handlers
     void FormCreate(TObject* sender);
+    // An opening starts and ends around the tool window's own show and hide.
     void FormShow(TObject* sender);
     void FormHide(TObject* sender);
-    void FormDeactivate(TObject* sender);
+    // Hides and commits the opening.
     void FormClose(TObject* sender, TCloseAction& action);
+    // The hidden menu's keys, then the tool window's own.
     void FormKeyDown(TObject* sender, Word& key, char16_t& keyChar, TShiftState shift);
-    void KeyDown(Word& key, char16_t& keyChar, TShiftState shift) override;
     void ButtonFinishClick(TObject* sender);
     void ButtonViewClick(TObject* sender);
     void ButtonCircleLargeClick(TObject* sender);
@@ -331,7 +331,6 @@ private:
     std::unique_ptr<MoTextSlider> m_OpacitySlider;
     MoManualWeightCore::Sort m_SortKind = MoManualWeightCore::sortNone;
     bool m_Updating = false;
-    bool m_FullScreenSetting = false;
     // From the form's show to its hide (the form may not count as visible
     // yet while it shows).
     bool shown_ = false;

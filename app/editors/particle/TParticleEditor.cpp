@@ -7,6 +7,7 @@
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoViewUpdater.h"
+#include "app/editing/MoWindowDescriptions.h"
 #include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/editors/particle/MoEffectValueControls.h"
 #include "app/effectrender/MoEffectRenderV3.h"
@@ -117,7 +118,7 @@ TParticleEditor::TParticleEditor(TComponent* owner, MoEffectFile* file) : TForm(
         replacement->OnChangeTracking = TNotifyEvent(this, &TParticleEditor::GridSizeNumberBoxChangeTracking);
         GridSizeNumberBox = replacement;
     }
-    SetTagString(u"EffectEditor");
+    SetTagString(MoWindowKeyTarget(MoWindowId::particleEditor));
     if (gGxGuiShell) {
         gGxGuiShell->RegisterForm(this);
         gGxGuiShell->BuildToolBar(u"EffectEditor", LayoutToolBar);

@@ -1,6 +1,6 @@
 // The canvas core's life cycle, its notifications from the rest of the
-// editor, edit modes and mode queries, cursor requests, the manual weight
-// commands and camera navigation.
+// editor, edit modes and mode queries, cursor requests and camera
+// navigation.
 
 #include "app/views/layout/MoLayoutCore.h"
 
@@ -47,6 +47,8 @@ MoLayoutCoreHolder* MoLayoutCoreHolder::myInst = nullptr;
 
 MoLayoutCoreHolder::MoLayoutCoreHolder() : core_(std::make_unique<MoLayoutCore>()) {
     core_->initialize();
+    // The controller and the edit layer reach the canvas from here on.
+    MoRegisterHost<&MoControllerHosts::layout>(core_.get());
     myInst = this;
 }
 
@@ -87,8 +89,6 @@ void MoLayoutCore::initialize() {
     cursorVertex = findCursor(u"LoCursorVertex");
     cursorDot = findCursor(u"LoCursorDot");
 
-    // The controller and the edit layer reach the canvas from here on.
-    MoRegisterHost<&MoControllerHosts::layout>(this);
     MoEditOperations::viewToLayoutPos = [this](const MoVector2& view) { return camera.toLayoutPos(view.x, view.y); };
 }
 
@@ -282,46 +282,6 @@ void MoLayoutCore::setupGizmoTextureState() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
-
-// ---- manual weight commands: nothing while no weight window is registered
-
-namespace {
-
-template <typename Action>
-void withWeightWindow(Action action) {
-    if (MoManualWeightWindow* window = MoGetManualWeightWindow()) action(*window);
-}
-
-} // namespace
-
-void MoLayoutCore::ChangeManualWeightModeDirect() { withWeightWindow([](auto& w) { w.ChangeModeDirect(); }); }
-void MoLayoutCore::ChangeManualWeightModeBrush() { withWeightWindow([](auto& w) { w.ChangeModeBrush(); }); }
-void MoLayoutCore::CopyManualWeight() { withWeightWindow([](auto& w) { w.Copy(); }); }
-void MoLayoutCore::PasteManualWeight() { withWeightWindow([](auto& w) { w.Paste(); }); }
-
-void MoLayoutCore::SwitchManualWeightPaintAndErase() {
-    withWeightWindow([](auto& w) {
-        if (w.IsPaint())
-            w.ChangeErase();
-        else if (w.IsErase())
-            w.ChangePaint();
-    });
-}
-
-void MoLayoutCore::SwitchManualWeightViewFilter() {
-    withWeightWindow([](auto& w) { w.SetViewFilter(!w.IsViewFilter()); });
-}
-
-void MoLayoutCore::SetManualWeightCircleSizeLarge() { withWeightWindow([](auto& w) { w.SetWeightCircleSizeLarge(); }); }
-void MoLayoutCore::SetManualWeightCircleSizeMedium() {
-    withWeightWindow([](auto& w) { w.SetWeightCircleSizeMedium(); });
-}
-void MoLayoutCore::SetManualWeightCircleSizeSmall() { withWeightWindow([](auto& w) { w.SetWeightCircleSizeSmall(); }); }
-void MoLayoutCore::EditManualWeightBrush() { withWeightWindow([](auto& w) { w.EditBrush(); }); }
-void MoLayoutCore::ChangeManualWeightBrush(int brushIndex) {
-    withWeightWindow([&](auto& w) { w.ChangeBrush(brushIndex); });
-}
-void MoLayoutCore::ChangeManualWeightBone(int boneIndex) { withWeightWindow([&](auto& w) { w.ChangeBone(boneIndex); }); }
 
 // ---- camera navigation
 

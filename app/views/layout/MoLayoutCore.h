@@ -10,6 +10,7 @@
 // MoGLContextLock except renderFrame and the drawing it calls, which run on
 // the render thread inside the view manager's pass (the same lock held).
 
+#include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoLayoutHost.h"
 #include "app/foundation/MoEnums.h"
 #include "app/geometry/MoVector.h"
@@ -24,6 +25,7 @@
 #include "app/views/layout/LayoutPartsSelecter.h"
 #include "app/views/layout/MoLayoutCamera.h"
 #include "app/views/layout/MoLayoutOperation.h"
+#include "app/views/layout/MoManualWeightCommands.h"
 
 #include <atomic>
 #include <cstdint>
@@ -42,7 +44,7 @@ class MoPart;
 class MoPartState;
 struct MoPartEditValues;
 
-class MoLayoutCore : public MoLayoutHost {
+class MoLayoutCore : public MoLayoutHost, public MoManualWeightCommands {
 public:
     enum MouseEvent : std::int32_t { MOUSE_NONE = 0, MOUSE_LEFT = 1, MOUSE_RIGHT = 2, MOUSE_MIDDLE = 3 };
 
@@ -52,7 +54,7 @@ public:
     MoLayoutCore& operator=(const MoLayoutCore&) = delete;
 
     // ---- life cycle and notifications ----
-    // Completes construction and registers the core as the layout host.
+    // Completes construction.
     void initialize();
     // Releases the cursors and GL objects under the GL lock; before the
     // destructor, with the GL context usable.
@@ -113,20 +115,6 @@ public:
     void endScreenSpace();
     // Modulate, nearest filtering for the bound 2D texture.
     void setupGizmoTextureState();
-
-    // ---- manual weight commands, forwarded to the weight window ----
-    void ChangeManualWeightModeDirect();
-    void ChangeManualWeightModeBrush();
-    void CopyManualWeight();
-    void PasteManualWeight();
-    void SwitchManualWeightPaintAndErase();
-    void SwitchManualWeightViewFilter();
-    void SetManualWeightCircleSizeLarge();
-    void SetManualWeightCircleSizeMedium();
-    void SetManualWeightCircleSizeSmall();
-    void EditManualWeightBrush();
-    void ChangeManualWeightBrush(int brushIndex);
-    void ChangeManualWeightBone(int boneIndex);
 
     // ---- camera navigation ----
     // One zoom step in (> 0) or out (< 0) keeping the point under the pointer.
@@ -408,6 +396,9 @@ void drawFocusParts(MoLayoutCore* core, MoPart* part);
 
 // Owns the one canvas core. Made by the layout panel when myInst is null:
 // it makes and initialises the core; destroying it destroys the core.
+// The controller reaches the canvas through the layout host that this
+// alone registers: the core from its making, the panel once one stands in
+// front of it.
 class MoLayoutCoreHolder {
 public:
     MoLayoutCoreHolder();
@@ -416,6 +407,11 @@ public:
     MoLayoutCoreHolder& operator=(const MoLayoutCoreHolder&) = delete;
 
     MoLayoutCore* core() const { return core_.get(); }
+    // The panel becomes the layout host in place of the core.
+    template <class Panel>
+    void putInFront(Panel* panel) {
+        MoRegisterHost<&MoControllerHosts::layout>(panel);
+    }
 
     static MoLayoutCoreHolder* myInst;
 

@@ -71,7 +71,7 @@ TLayoutFloating::TLayoutFloating(TComponent* owner) : TForm(owner) {
     if (!MoLayoutCoreHolder::myInst) new MoLayoutCoreHolder();
     core = MoLayoutCoreHolder::myInst->core();
     // The panel stands between the controller and the core from here on.
-    MoRegisterHost<&MoControllerHosts::layout>(this);
+    MoLayoutCoreHolder::myInst->putInFront(this);
     toolPopup = new TLayoutToolPopup(this);
     LoadResource(u"LayoutFloating");
     setCanvasCursor(crSizeAll, nullptr);

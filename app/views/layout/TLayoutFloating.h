@@ -9,6 +9,7 @@
 #include "app/geometry/MoVector.h"
 #include "app/model/MoRect.h"
 #include "app/shell/GxCursorHandle.h"
+#include "app/views/layout/MoManualWeightCommands.h"
 #include "platform/ui/Forms.h"
 
 #include <cstdint>
@@ -23,7 +24,7 @@ class TLayoutToolPopup;
 class TRectangle;
 class TTimer;
 
-class TLayoutFloating : public TForm, public MoLayoutHost {
+class TLayoutFloating : public TForm, public MoLayoutHost, public MoManualWeightCommands {
     MO_DECLARE_CLASS(TLayoutFloating)
 public:
     // A second panel throws int 0 before anything is set up.
@@ -114,18 +115,7 @@ public:
     // ---- the manual weight menus ----
     void ShowManualWeightDirectContextMenu();
     void ShowManualWeightBrushContextMenu();
-    void ChangeManualWeightModeDirect();
-    void ChangeManualWeightModeBrush();
-    void CopyManualWeight();
-    void PasteManualWeight();
-    void SwitchManualWeightPaintAndErase();
-    void SwitchManualWeightViewFilter();
-    void SetManualWeightCircleSizeLarge();
-    void SetManualWeightCircleSizeMedium();
-    void SetManualWeightCircleSizeSmall();
-    void EditManualWeightBrush();
-    void ChangeManualWeightBrush(int index);
-    void ChangeManualWeightBone(int index);
+    // (the weight window's commands: MoManualWeightCommands)
 
     // ---- canvas input ----
     void OpenGLDrawerMouseDown(TObject* sender, TMouseButton button, TShiftState shift, float x, float y);

@@ -383,15 +383,3 @@ void TLayoutFloating::ShowManualWeightBrushContextMenu() {
     showPopupMenu(u"LayoutContextMenuManualWeightBrush");
 }
 
-void TLayoutFloating::ChangeManualWeightModeDirect() { core->ChangeManualWeightModeDirect(); }
-void TLayoutFloating::ChangeManualWeightModeBrush() { core->ChangeManualWeightModeBrush(); }
-void TLayoutFloating::CopyManualWeight() { core->CopyManualWeight(); }
-void TLayoutFloating::PasteManualWeight() { core->PasteManualWeight(); }
-void TLayoutFloating::SwitchManualWeightPaintAndErase() { core->SwitchManualWeightPaintAndErase(); }
-void TLayoutFloating::SwitchManualWeightViewFilter() { core->SwitchManualWeightViewFilter(); }
-void TLayoutFloating::SetManualWeightCircleSizeLarge() { core->SetManualWeightCircleSizeLarge(); }
-void TLayoutFloating::SetManualWeightCircleSizeMedium() { core->SetManualWeightCircleSizeMedium(); }
-void TLayoutFloating::SetManualWeightCircleSizeSmall() { core->SetManualWeightCircleSizeSmall(); }
-void TLayoutFloating::EditManualWeightBrush() { core->EditManualWeightBrush(); }
-void TLayoutFloating::ChangeManualWeightBrush(int index) { core->ChangeManualWeightBrush(index); }
-void TLayoutFloating::ChangeManualWeightBone(int index) { core->ChangeManualWeightBone(index); }

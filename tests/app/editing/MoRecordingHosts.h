@@ -583,10 +583,20 @@ class MoFakeMeshEditor : public MoMeshEditorHost {
 public:
     ~MoFakeMeshEditor() override;
     explicit MoFakeMeshEditor(MoCallLog* log) : log_(log) {}
-    void perform(MoMeshEditorOperation operation) override {
-        log_->add("mesh." + std::string(MoMeshEditorOperationName(operation)));
-    }
     void open(MoCell* cell) override { log_->add("mesh.open", cell); }
+    // Each command's operation logs its name without "func": "mesh.Undo".
+#define MO_FAKE_MESH_OPERATION(name) \
+    void func##name() override { log_->add("mesh." #name); }
+    MO_FAKE_MESH_OPERATION(Undo) MO_FAKE_MESH_OPERATION(Redo) MO_FAKE_MESH_OPERATION(BGColor)
+    MO_FAKE_MESH_OPERATION(Fit) MO_FAKE_MESH_OPERATION(FreeMesh) MO_FAKE_MESH_OPERATION(GridMesh)
+    MO_FAKE_MESH_OPERATION(VertexInsert) MO_FAKE_MESH_OPERATION(VertexPushback) MO_FAKE_MESH_OPERATION(SelectAll)
+    MO_FAKE_MESH_OPERATION(SelectAllOuterPoints) MO_FAKE_MESH_OPERATION(SelectAllInnerPoints)
+    MO_FAKE_MESH_OPERATION(SelectClear) MO_FAKE_MESH_OPERATION(XAlign) MO_FAKE_MESH_OPERATION(YAlign)
+    MO_FAKE_MESH_OPERATION(Rotation) MO_FAKE_MESH_OPERATION(Scale) MO_FAKE_MESH_OPERATION(VertexDensityUP)
+    MO_FAKE_MESH_OPERATION(VertexDensityDOWN) MO_FAKE_MESH_OPERATION(Delete)
+    MO_FAKE_MESH_OPERATION(OuterPointCreate) MO_FAKE_MESH_OPERATION(InnerPointCreate) MO_FAKE_MESH_OPERATION(Auto)
+    MO_FAKE_MESH_OPERATION(Manual) MO_FAKE_MESH_OPERATION(Select)
+#undef MO_FAKE_MESH_OPERATION
 
 private:
     MoCallLog* log_;

@@ -11,6 +11,7 @@
 #include "app/editing/hosts/MoDialogHost.h"
 #include "app/editing/hosts/MoLayoutHost.h"
 #include "app/editing/hosts/MoMainWindowHost.h"
+#include "app/editing/hosts/MoMeshEditorHost.h"
 #include "app/editing/hosts/MoParticleEditorHost.h"
 #include "app/editing/hosts/MoSourceListHost.h"
 #include "app/editing/hosts/MoTimelineHost.h"
@@ -21,6 +22,8 @@
 #include "app/model/MoModel.h"
 #include "platform/os/MoLaunch.h"
 
+#include <algorithm>
+#include <span>
 #include <unistd.h>
 
 namespace {
@@ -57,6 +60,37 @@ protected:
         gTextResourceManager = texts_.get();
     }
     ~MoWindowCommands() override { gTextResourceManager = nullptr; }
+
+    // A command and the editor operation it needs.
+    struct CommandOperation {
+        const char16_t* command;
+        const char* operation;
+    };
+    // With an editor that keeps only its history (historyOnly, registered in
+    // slot) every other command names its missing operation
+    // (missing + operation); the recording editor, set by hand, gets each
+    // command's own call (called + operation).
+    // (MoRegisterHost reads the overrides off the editor's own class.)
+    template <auto slot, typename HistoryOnly, typename Recording>
+    void expectOneOperationPerCommand(std::span<const CommandOperation> cases, HistoryOnly& historyOnly,
+                                      Recording& recording, std::initializer_list<std::string> history,
+                                      const std::string& missing, const std::string& called) {
+        MoRegisterHost<slot>(&historyOnly);
+        for (const CommandOperation& c : cases) {
+            SCOPED_TRACE(c.operation);
+            const std::string operation = c.operation;
+            const bool implemented = std::find(history.begin(), history.end(), operation) != history.end();
+            EXPECT_EQ(MoCommandDispatcher::MissingOperation(c.command).ToUtf8(),
+                      implemented ? std::string() : missing + operation);
+        }
+        MoGetControllerHosts().*slot = &recording;
+        for (const CommandOperation& c : cases) {
+            SCOPED_TRACE(c.operation);
+            hosts.calls.clear();
+            run(c.command);
+            EXPECT_EQ(hosts.starting(called), std::vector<std::string>{called + c.operation});
+        }
+    }
 
     MoTimelineSelectionFake selection;
     std::vector<std::string> opened;
@@ -313,10 +347,7 @@ TEST_F(MoWindowCommands, EffectNodesAreRenamedWithABeepForTheRootAndAnEmptyName)
 // Each effect editor command needs its own operation of the editor, so that
 // an editor without one has that command disabled and keeps the others.
 TEST_F(MoWindowCommands, EffectEditorCommandsEachNeedTheirOwnOperation) {
-    const struct {
-        const char16_t* command;
-        const char* operation;
-    } cases[] = {
+    const CommandOperation cases[] = {
         {u"EffectEditorAddEmiter", "addEmitterToTree"},
         {u"EffectEditorAddParticle", "addParticleToTree"},
         {u"EffectEditorDeleteObject", "deleteObjectFromTree"},
@@ -332,22 +363,47 @@ TEST_F(MoWindowCommands, EffectEditorCommandsEachNeedTheirOwnOperation) {
         void undo() override {}
         void redo() override {}
     } historyOnly;
-    MoRegisterHost<&MoControllerHosts::particleEditor>(&historyOnly);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.operation);
-        const std::string operation = c.operation;
-        const bool implemented = operation == "undo" || operation == "redo";
-        EXPECT_EQ(MoCommandDispatcher::MissingOperation(c.command).ToUtf8(),
-                  implemented ? std::string() : "particleEditor." + operation);
-    }
-    // The recording editor, set by hand: every command reaches its call.
-    MoGetControllerHosts().particleEditor = &hosts.particleEditor;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.operation);
-        hosts.calls.clear();
-        run(c.command);
-        EXPECT_EQ(hosts.starting("particle."), std::vector<std::string>{std::string("particle.") + c.operation});
-    }
+    expectOneOperationPerCommand<&MoControllerHosts::particleEditor>(
+        cases, historyOnly, hosts.particleEditor, {"undo", "redo"}, "particleEditor.", "particle.");
+}
+
+// Each mesh editor command needs its own operation of the editor, so that
+// an editor without one has that command disabled and keeps the others.
+TEST_F(MoWindowCommands, MeshEditorCommandsEachNeedTheirOwnOperation) {
+    const CommandOperation cases[] = {
+        {u"MeshEditorUndo", "Undo"},
+        {u"MeshEditorRedo", "Redo"},
+        {u"MeshEditorBGColor", "BGColor"},
+        {u"MeshEditorFit", "Fit"},
+        {u"MeshEditorFreeMesh", "FreeMesh"},
+        {u"MeshEditorGridMesh", "GridMesh"},
+        {u"MeshEditorVertexInsert", "VertexInsert"},
+        {u"MeshEditorVertexPushback", "VertexPushback"},
+        {u"MeshEditorSelectAll", "SelectAll"},
+        {u"MeshEditorSelectAllOP", "SelectAllOuterPoints"},
+        {u"MeshEditorSelectAllIP", "SelectAllInnerPoints"},
+        {u"MeshEditorSelectClear", "SelectClear"},
+        {u"MeshEditorXAlign", "XAlign"},
+        {u"MeshEditorYAlign", "YAlign"},
+        {u"MeshEditorRotation", "Rotation"},
+        {u"MeshEditorScale", "Scale"},
+        {u"MeshEditorVertexDensityUP", "VertexDensityUP"},
+        {u"MeshEditorVertexDensityDOWN", "VertexDensityDOWN"},
+        {u"MeshEditorDelete", "Delete"},
+        {u"MeshEditorOuterPointCreate", "OuterPointCreate"},
+        {u"MeshEditorInnerPointCreate", "InnerPointCreate"},
+        {u"MeshEditorAuto", "Auto"},
+        {u"MeshEditorManual", "Manual"},
+        {u"MeshEditorSelect", "Select"},
+    };
+    // An editor with its history and nothing else.
+    class HistoryOnly final : public MoMeshEditorHost {
+    public:
+        void funcUndo() override {}
+        void funcRedo() override {}
+    } historyOnly;
+    expectOneOperationPerCommand<&MoControllerHosts::meshEditor>(
+        cases, historyOnly, hosts.meshEditor, {"Undo", "Redo"}, "meshEditor.func", "mesh.");
 }
 
 TEST_F(MoWindowCommands, EditorCommandsReachTheirEditorAndNothingBeforeItExists) {

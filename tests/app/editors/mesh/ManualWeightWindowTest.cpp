@@ -480,6 +480,23 @@ TEST_F(ManualWeightWindow, EscapeCommitsAndTheViewFilterFollowsTheCurrentBone) {
     EXPECT_EQ(undoSteps(), 1) << "Escape commits like Apply";
 }
 
+// The tool windows' protocol: Escape and the close box only hide the
+// window, and a hidden window opens again where it was.
+TEST_F(ManualWeightWindow, EscapeAndTheCloseBoxHideTheWindowThatOpensAgainWhereItWas) {
+    openOn({0});
+    window->SetBounds(120, 130, 480, 480);
+    MoUiTest::KeyPress(window, vkEscape);
+    EXPECT_FALSE(window->Visible());
+    openOn({0});
+    EXPECT_TRUE(window->Visible());
+    EXPECT_EQ(window->Left(), 120) << "opened where it was, not at the mouse";
+    EXPECT_EQ(window->ListBoxBone->Count(), 2) << "the list of the new opening";
+    TCloseAction action = TCloseAction::caFree;
+    window->FormClose(window, action);
+    EXPECT_EQ(action, TCloseAction::caHide);
+    EXPECT_FALSE(window->Visible());
+}
+
 TEST_F(ManualWeightWindow, ABoneAddedWhileOpenKeepsTheHistoryOnItsEntries) {
     openOn({0, 1});
     typeWeight(0, u"90");

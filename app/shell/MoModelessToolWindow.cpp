@@ -1,0 +1,97 @@
+#include "app/shell/MoModelessToolWindow.h"
+
+#include "app/editing/MoControllerHosts.h"
+#include "app/editing/hosts/MoMainWindowHost.h"
+#include "app/settings/MoWindowSettings.h"
+#include "app/shell/GxGuiShell.h"
+#include "app/shell/MoWindowUtil.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/Platform.h"
+
+MO_DEFINE_CLASS(MoModelessToolWindow, TForm)
+
+namespace {
+
+TCommonCustomForm* mainForm() { return Application ? Application->MainForm() : nullptr; }
+
+}  // namespace
+
+void MoPlaceToolWindowNearMouse(TCommonCustomForm* window) { MoAdjustWindowPosAtMouseCursor(mainForm(), window); }
+
+MoModelessToolWindow::MoModelessToolWindow(TComponent* owner, const UnicodeString& showCommand, Zoom zoom)
+    : TForm(owner), showCommand_(showCommand), zoom_(zoom) {}
+
+void MoModelessToolWindow::TakeMainStyleBook() {
+    if (MoMainWindowHost* main = MoGetControllerHosts().mainWindow)
+        if (TStyleBook* book = main->styleBook()) SetStyleBook(book);
+}
+
+void MoModelessToolWindow::Open(bool nearMouse) {
+    if (nearMouse && !Visible()) MoPlaceToolWindowNearMouse(this);
+    Show();
+}
+
+void MoModelessToolWindow::GetWindowSettings(MoWindowSettings* settings) const {
+    if (!settings) return;
+    settings->size = MoRectOf<int>(Left(), Top(), Width(), Height());
+    settings->isVisible = Visible();
+    settings->isFullScreen = zoomed_;
+}
+
+void MoModelessToolWindow::SetWindowSettings(const MoWindowSettings* settings) {
+    if (!settings) return;
+    zoomed_ = settings->isFullScreen;
+    if (!zoomed_ || zoom_ == Zoom::carried)
+        SetBounds(settings->size.x, settings->size.y, settings->size.w, settings->size.h);
+    SetVisible(settings->isVisible);
+}
+
+void MoModelessToolWindow::FormShow(TObject*) {
+    MoSetFloatingWindowLevel(this, mainForm());
+    if (gGxGuiShell) {
+        gGxGuiShell->RegisterFormView(this);
+        gGxGuiShell->SetCommandChecked(showCommand_, true);
+    }
+    if (zoom_ == Zoom::kept) MoSetFormMaximized(this, zoomed_);
+    MoSetHidesOnDeactivate(this);
+}
+
+void MoModelessToolWindow::FormHide(TObject*) {
+    if (zoom_ == Zoom::kept) zoomed_ = MoIsFormMaximized(this);
+    if (gGxGuiShell) {
+        gGxGuiShell->SetCommandChecked(showCommand_, false);
+        gGxGuiShell->UnregisterFormView(this);
+    }
+}
+
+void MoModelessToolWindow::FormDeactivate(TObject*) {
+    MoSetFloatingWindowLevel(this, mainForm());
+    // The focused input's exit handler commits what it holds.
+    if (Focused()) SetFocused(nullptr);
+}
+
+void MoModelessToolWindow::FormClose(TObject*, TCloseAction& action) { action = TCloseAction::caHide; }
+
+void MoModelessToolWindow::ToolWindowKeyDown(Word& key, char16_t& keyChar) {
+    switch (key) {
+    case vkEscape:
+        Close();
+        break;
+    case vkUp:
+    case vkDown:
+    case vkLeft:
+    case vkRight:
+    case vkDelete: break;
+    default: return;
+    }
+    key = 0;
+    keyChar = 0;
+}
+
+void MoModelessToolWindow::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
+    TForm::KeyDown(key, keyChar, shift);
+    if (key == vkTab) {
+        key = 0;
+        keyChar = 0;
+    }
+}

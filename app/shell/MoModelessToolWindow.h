@@ -1,0 +1,68 @@
+#pragma once
+// The protocol every modeless tool window follows, whatever it edits: it
+// opens at the mouse or where it was, stays above the main window, hides
+// instead of closing, clears the focus (committing what the focused input
+// holds) when it loses the activation, keeps the check mark of its Show
+// command, keeps the arrow and Delete keys from the main window's shortcuts,
+// and takes part in the workspace layouts. All of it runs on the
+// user-interface thread.
+
+#include "platform/ui/Forms.h"
+
+class MoWindowSettings;
+
+// The window's top-left corner at the mouse, the window kept inside the work
+// area of the main window's screen.
+void MoPlaceToolWindowNearMouse(TCommonCustomForm* window);
+
+// Subclasses load their form resource and bind FormShow, FormHide,
+// FormDeactivate and FormClose to the handlers below (or to their own that
+// call them).
+class MoModelessToolWindow : public TForm {
+    MO_DECLARE_CLASS(MoModelessToolWindow)
+public:
+    // What a window does with the zoom flag of its workspace-layout record.
+    enum class Zoom {
+        // It comes back zoomed when it was zoomed as it hid, and is placed
+        // by the record only when not zoomed.
+        kept,
+        // It has no zoom of its own: the flag is carried through unchanged
+        // and the record always places it.
+        carried,
+    };
+
+    // showCommand: the command whose check mark follows the visibility.
+    MoModelessToolWindow(TComponent* owner, const UnicodeString& showCommand, Zoom zoom = Zoom::kept);
+
+    // Shows the window; nearMouse places it at the mouse when it is not
+    // shown yet.
+    void Open(bool nearMouse);
+
+    // ---- window settings: left, top, width, height, visibility, zoom
+    void GetWindowSettings(MoWindowSettings* settings) const;
+    void SetWindowSettings(const MoWindowSettings* settings);
+
+    // ---- form handlers
+    void FormShow(TObject* sender);
+    void FormHide(TObject* sender);
+    void FormDeactivate(TObject* sender);
+    // Hides; the window stays alive.
+    void FormClose(TObject* sender, TCloseAction& action);
+    // The form's own handling first; a Tab left over goes no further.
+    void KeyDown(Word& key, char16_t& keyChar, TShiftState shift) override;
+
+    bool zoomed() const { return zoomed_; }
+
+protected:
+    // The keys every tool window takes for itself: Escape closes it, the
+    // arrows and Delete go no further (never to the main window's
+    // shortcuts); each is cleared.
+    void ToolWindowKeyDown(Word& key, char16_t& keyChar);
+    // The main window's style book, when there is one.
+    void TakeMainStyleBook();
+
+private:
+    UnicodeString showCommand_;
+    Zoom zoom_;
+    bool zoomed_ = false;
+};
