@@ -88,6 +88,8 @@ def run(args):
         except E2EError:
             pass
         editor = s.wait_window("^" + re.escape(TITLE) + "$", 20)
+        # Clicked once it stands where its frame puts it.
+        s.framed_geometry(editor, 20)
         view = wait_until("the editor's preview", lambda: s.gl_view(editor), 20)
         s.wait_pixels("the preview drawing particles", view, lambda image: lit(image) > 20, 20)
         wait_until("the effect tree", lambda: item_texts(s)[:3] == ["root", "Emitter_1[Emitter]",
@@ -99,6 +101,8 @@ def run(args):
         # item, Add Emitter.
         root = item_centre(s, "root")
         s.click(*root)
+        s.wait_layout("the root current", lambda layout: any(
+            c.get("selected") and c["text"].strip() == "root" for c in tree_items(s)))
         strip = Rect(root[0] + 8, root[1], 200, 200)
         before = s.grab(strip)
         s.click(*root, button=3)

@@ -760,6 +760,17 @@ class Session:
         self.move(x, y)
         self.run(["xdotool", "click", "--repeat", str(count), "--delay", "80", str(button)])
 
+    def click_menu_row(self, x, y, timeout=10):
+        """Clicks a menu's row as a user does: the pointer on it, the click
+        once the row shows itself under the pointer (a menu takes a click
+        only on the row it has marked)."""
+        row = Rect(int(x) - 20, int(y) - 6, 120, 12)
+        before = self.grab(row)
+        self.move(x, y)
+        self.wait_pixels("the menu's row marked under the pointer", row,
+                         lambda now: ImageChops.difference(now, before).getbbox(), timeout)
+        self.click(x, y)
+
     def double_click(self, x, y):
         self.click(x, y, count=2)
 

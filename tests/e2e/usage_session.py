@@ -131,7 +131,7 @@ def run(args):
         except E2EError:
             raise E2EError("the File menu shows %d rows" % len(menu_rows(s, x, y)))
         s.shot("file-menu")
-        s.click(*rows[CLOSE_PROJECT_ROW])
+        s.click_menu_row(*rows[CLOSE_PROJECT_ROW])
         if not s.answer_save_question("n", 10):
             raise E2EError("closing the changed project asked nothing")
         wait_until("the caption without the project", lambda: s.title(s.main) == "Velqar Motiloom", 20)
