@@ -4,6 +4,7 @@
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoUnicode.h"
 #include "app/foundation/MoAtomicFile.h"
+#include "app/serialization/MoXmlTreeMemory.h"
 
 #include <array>
 #include <bit>
@@ -186,6 +187,7 @@ MoXmlRef<MoXmlDocumentIntf> loadXmlDocument(const UnicodeString& path, MoXmlDocu
 // ---- MoXmlDocument ----
 
 MoXmlDocument::MoXmlDocument() {
+    MoUseXmlTreeMemory();
     pugi::xml_node declaration = document_.append_child(pugi::node_declaration);
     declaration.append_attribute("version") = "1.0";
     declaration.append_attribute("encoding") = __pgstr(encodingName_).c_str();

@@ -80,9 +80,9 @@ bool loadKeys(const std::string& path, int n) {
 
 double runChild(const std::string& what, int n, const std::string& document);
 
-// The document a benchmark reads, written once per size by a child process,
-// so that this process's heap has not grown by it before the library's own
-// cases run.
+// The document a benchmark reads, written once per size by a child process:
+// saving here would make the archives' tree memory pugixml's allocator in
+// this process, and the library's own cases run with the heap's.
 const std::string& documentOf(int n) {
     static std::map<int, std::string> files;
     auto it = files.find(n);
@@ -267,7 +267,8 @@ void BM_FreshSaveAgainstBuildAndSave(benchmark::State& state) {
 }
 void BM_FreshLoad(benchmark::State& state) { runFreshInTurns(state, "archive-load", "pugi-parse"); }
 
-// Repeated operations in turns, in this process.
+// Repeated operations in turns, in this process (pugixml here takes the
+// archives' tree memory once an archive has run).
 void BM_SaveInTurns(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const std::vector<Key> keys = makeKeys(n);
@@ -297,7 +298,7 @@ void BM_LoadInTurns(benchmark::State& state) {
 
 } // namespace
 
-// The library's cases first, on a heap the archives have not grown yet.
+// The library's cases first, while pugixml still uses the heap.
 BENCHMARK(BM_PugiSave)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PugiParse)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArchiveSave)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
