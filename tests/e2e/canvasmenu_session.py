@@ -22,14 +22,9 @@ LOCK_PARTS = ["Up"] * 2          # before Unlock All Parts
 
 def open_menu(s, point, step):
     """A right click at the point; the menu that opens there, drawn."""
-    known = s.popups()
+    before = s.before_popup()
     s.click(*point, button=3)
-
-    def fresh():
-        shown = [rect for window, rect in s.popups().items() if window not in known]
-        return shown[-1] if shown and len(s.grab(shown[-1]).getcolors(1 << 16) or ()) > 4 else None
-    wait_until("the canvas's menu drawn (%s)" % step, fresh, 10)
-    menu = fresh()
+    _, menu = s.wait_popup("the canvas's menu drawn (%s)" % step, before)
     # Its top left corner at the pointer (one pixel either way for the frame).
     if abs(menu.x - point[0]) > 2 or abs(menu.y - point[1]) > 2:
         raise E2EError("%s: the menu opened at %r, not at the pointer %r" % (step, menu, point))

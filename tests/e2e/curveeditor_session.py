@@ -191,9 +191,9 @@ def edit_keys(s, panes, editor, pack, args):
 
     # The menu on the key at 5: Enter Curve Values opens the curve parameter
     # dialog; a start time of 1.5 typed there (a point whatever the locale).
-    known = s.popups()
+    before = s.before_popup()
     s.click(*graph_item(s, "key 5").centre(), button=3)
-    s.wait_popup("the key's menu drawn", known)
+    s.wait_popup("the key's menu drawn", before)
     s.key(*CURVE_VALUES_ITEM, "Return")
     dialog = s.wait_window("^Curve Parameter Editor", 10)
     s.shot("curve-values")
@@ -205,9 +205,9 @@ def edit_keys(s, panes, editor, pack, args):
 
     # The menu on the key at 10: its Delete item.
     ten = graph_item(s, "key 10")
-    known = s.popups()
+    before = s.before_popup()
     s.click(*ten.centre(), button=3)
-    s.wait_popup("the key's menu drawn", known)
+    s.wait_popup("the key's menu drawn", before)
     s.shot("key-menu")
     s.key(*DELETE_ITEM, "Return")
     s.wait_layout("the key at 10 gone", lambda layout: not any(i["name"] == "key 10" for i in layout.items(GRAPH)))

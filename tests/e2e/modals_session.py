@@ -65,12 +65,12 @@ def menu_rows(rect, menu):
     return rows
 
 
-def wait_menu(session, known, rows):
-    """Waits for a menu beside the pop-ups known before, of at least that
+def wait_menu(session, before, rows):
+    """Waits for a menu beside the pop-ups shown before, of at least that
     many rows, drawn; (its place, its rows). Any new pop-up may be it: a
     tool tip may show beside it."""
     drawn = []
-    _, rect = session.wait_popup("a menu of %d rows" % rows, known, lambda image: (
+    _, rect = session.wait_popup("a menu of %d rows" % rows, before, lambda image: (
         drawn.append(image) or len(menu_rows(Rect(0, 0, 0, 0), image)) >= rows))
     return rect, menu_rows(rect, drawn[-1])
 
@@ -78,13 +78,13 @@ def wait_menu(session, known, rows):
 def menu_path(session, title, *path):
     """Opens the menu bar's title (its index) and walks the rows of the
     path: each but the last opens its submenu, the last is chosen."""
-    known = session.popups()
+    before = session.before_popup()
     session.click(*session.menu_titles(title + 1)[title])
-    rect, rows = wait_menu(session, known, path[0] + 1)
+    rect, rows = wait_menu(session, before, path[0] + 1)
     for depth in range(1, len(path)):
-        known = session.popups()
+        before = session.before_popup()
         session.move(*rows[path[depth - 1]])
-        rect, rows = wait_menu(session, known, path[depth] + 1)
+        rect, rows = wait_menu(session, before, path[depth] + 1)
     session.click(*rows[path[-1]])
 
 
@@ -199,9 +199,9 @@ def run(args):
         key = (panes.frame_rect(0).centre()[0], panes.timeline_part("turn")[1])   # the key of "turn" at frame 0
         for by_escape in (True, False):
             s.click(*key)
-            known = s.popups()
+            before = s.before_popup()
             s.click(*key, button=3)
-            _, rows = wait_menu(s, known, CHART_MENU_CHANGER + 1)
+            _, rows = wait_menu(s, before, CHART_MENU_CHANGER + 1)
             s.click(*rows[CHART_MENU_CHANGER])
             placed(s, CHANGER_SELECTED)
             cells = s.placed_entry("the changer's grid", reference_grid_cells)
@@ -303,9 +303,9 @@ def run(args):
         image = s.control("SourceObjectFloating.CellMapBack")
         bare = s.grab(image)
         hidden = max(s.layout().find_all("MOSourceObjectTitle/@SourceObject"), key=lambda c: c["rect"][1])
-        known = s.popups()
+        before = s.before_popup()
         s.click(*Layout.rect(hidden).centre())
-        _, rows = wait_menu(s, known, CELL_MAP_TOOLS)
+        _, rows = wait_menu(s, before, CELL_MAP_TOOLS)
         s.shot("cell-map-tools")
         s.click(*rows[CELL_MAP_TOOLS - 1])
         _, inside = placed(s, PICKER)
@@ -335,20 +335,20 @@ def run(args):
             s.shot("sequence-editor")
             box = s.control("SequenceEditorDialog.ComboBoxType")
             shown = s.layout().find("SequenceEditorDialog.ComboBoxType").get("text")
-            known = s.popups()
+            before = s.before_popup()
             s.click(*box.centre())
-            _, rows = wait_menu(s, known, SEQUENCE_TYPES)
+            _, rows = wait_menu(s, before, SEQUENCE_TYPES)
             s.shot("sequence-types-open")
             s.click(*rows[1 if by_escape else 2])
             s.wait_layout("the picked type", lambda layout: layout.find(
                 "SequenceEditorDialog.ComboBoxType").get("text") not in (None, shown))
-            wait_until("the types to close", lambda: not [w for w in s.popups() if w not in known], 10)
+            wait_until("the types to close", lambda: not [w for w in s.popups() if w not in before.windows], 10)
             s.shot("sequence-type-picked")
-            known = s.popups()
+            before = s.before_popup()
             s.click(*box.centre())
-            wait_menu(s, known, SEQUENCE_TYPES)
+            wait_menu(s, before, SEQUENCE_TYPES)
             s.key("Escape")
-            wait_until("Escape to close the types", lambda: not [w for w in s.popups() if w not in known], 10)
+            wait_until("Escape to close the types", lambda: not [w for w in s.popups() if w not in before.windows], 10)
             if not s.windows(SEQUENCE_EDITOR):
                 raise E2EError("Escape in the drop-down closed the sequence editor too")
             s.shot("sequence-types-escaped")

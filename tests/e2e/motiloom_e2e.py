@@ -188,6 +188,13 @@ class Layout:
         return [self.text(r) for r in self.rows(path)]
 
 
+class PopupsBefore:
+    """The program's pop-ups ({id: Rect}) and the screen at a moment."""
+
+    def __init__(self, windows, screen):
+        self.windows, self.screen = windows, screen
+
+
 class Session:
     """One run of the program (or several, one after another) on one display."""
 
@@ -895,17 +902,29 @@ class Session:
             return found if len(found) >= count else None
         return wait_until("the menu bar to show %d titles" % count, titles, timeout)
 
-    def wait_popup(self, what, known, drawn=None, timeout=10):
+    def before_popup(self):
+        """What wait_popup needs to know of the moment before a pop-up is
+        asked for: the pop-ups shown and the screen."""
+        return PopupsBefore(self.popups(), self.grab())
+
+    def wait_popup(self, what, before, drawn=None, timeout=10):
         """A pop-up window of the program (a menu, a drop-down's list) beside
-        the ones known before, once drawn: drawn(image) holds, or the image
-        shows more than a few colours. (window, Rect)."""
+        the ones shown `before` (a before_popup()), once drawn: its place no
+        longer shows what the screen showed before (a window just mapped
+        shows what lay under it until the program paints it, a picture
+        with text enough to pass for a menu), and drawn(image) holds or
+        the image shows more than a few colours. (window, Rect)."""
         def painted(image):
             colours = image.getcolors(1 << 16)
             return colours is None or len(colours) > 4
 
         def shown():
             for window, rect in self.popups().items():
-                if window not in known and (drawn or painted)(self.grab(rect)):
+                if window in before.windows:
+                    continue
+                image = self.grab(rect)
+                if ImageChops.difference(image, before.screen.crop(rect.box())).getbbox() and \
+                        (drawn or painted)(image):
                     return window, rect
             return None
         return wait_until(what, shown, timeout)
@@ -914,13 +933,14 @@ class Session:
         """Opens the menu bar's title (its index) with a click and, once its
         menu shows, walks it with the keys (Down, Right into a submenu,
         Return on the item): keys the program reads while its menu is open
-        go to the menu."""
+        go to the menu. (window, Rect) of the menu."""
         x, y = self.menu_titles(title + 1)[title]
-        known = self.popups()
+        before = self.before_popup()
         self.click(x, y)
-        self.wait_popup("the menu to open", known)
+        shown = self.wait_popup("the menu to open", before)
         if keys:
             self.key(*keys)
+        return shown
 
     def marked_modified(self):
         """Whether the caption or a row of the Project pane shows the

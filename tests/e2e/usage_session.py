@@ -47,11 +47,11 @@ def records(folder):
     return found
 
 
-def menu_rows(s, x, y):
-    """The rows of text of the menu that opened below the menu bar's title
-    at (x, y), top to bottom, as their centres: runs of screen rows with
-    text pixels (grey ones of disabled items too) in the items' column."""
-    column = s.grab(Rect(x - 10, y + 12, 120, 400))
+def menu_rows(s, menu, x):
+    """The rows of text of the menu (its Rect) below the menu bar's title
+    at x, top to bottom, as their centres: runs of screen rows with text
+    pixels (grey ones of disabled items too) in the items' column."""
+    column = s.grab(Rect(x - 10, menu.y, 120, menu.h))
     back = column.getpixel((column.width - 2, column.height // 2))
     rows = []
     for row in range(column.height):
@@ -62,7 +62,7 @@ def menu_rows(s, x, y):
         elif text:
             rows.append([row, row])
     # Separators are lines; items are letters.
-    return [(x + 30, y + 12 + (a + b) // 2) for a, b in rows if b - a >= 5]
+    return [(x + 30, menu.y + (a + b) // 2) for a, b in rows if b - a >= 5]
 
 
 def quit_and_wait_for_the_sender(s):
@@ -124,12 +124,10 @@ def run(args):
         # File > Close Project: its row found on the screen, whichever items
         # above it are enabled.
         x, y = s.menu_titles(FILE_MENU + 1)[FILE_MENU]
-        s.menu(FILE_MENU)
-        drawn = lambda: (lambda rows: rows if len(rows) > CLOSE_PROJECT_ROW else None)(menu_rows(s, x, y))
-        try:
-            rows = wait_until("the File menu's rows drawn", drawn, 10)
-        except E2EError:
-            raise E2EError("the File menu shows %d rows" % len(menu_rows(s, x, y)))
+        _, menu = s.menu(FILE_MENU)
+        rows = menu_rows(s, menu, x)
+        if len(rows) <= CLOSE_PROJECT_ROW:
+            raise E2EError("the File menu shows %d rows" % len(rows))
         s.shot("file-menu")
         s.click_menu_row(*rows[CLOSE_PROJECT_ROW])
         if not s.answer_save_question("n", 10):
