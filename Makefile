@@ -29,7 +29,10 @@ build: configure
 run: build
 	@scripts/run-motiloom $(BUILD)/bin/motiloom
 
-CTEST = xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure --timeout 600
+# Tests find no session bus, nor the desktop's when run in one: where there
+# is none the bus library forks a launcher from the threaded program, and
+# under the sanitizers that child can hang on the allocator's locks.
+CTEST = DBUS_SESSION_BUS_ADDRESS=unix:path=/dev/null xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure --timeout 600
 
 # The check that each source compiles alone (label "sources") costs as much
 # processor time as the rest: test-asan and make fuzz's build run it.

@@ -46,6 +46,11 @@ void TApplication::Initialize(int argc, char** argv) {
     // context themselves, and a context made here would cost every start a
     // configuration search and a context nothing draws with.
     QCoreApplication::setAttribute(Qt::AA_DontCheckOpenGLContextThreadAffinity);
+    // Menu bars are drawn in their windows on every desktop. Asking for the
+    // desktop's own menu bar first connects to the session bus, and where
+    // there is none the bus library forks a launcher from this threaded
+    // process and waits for it without a time limit: a start could hang.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     // Qt's GStreamer media back end crashes when GStreamer's base plugins
     // are missing; the FFmpeg one needs only the libraries Qt comes with.
     if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
