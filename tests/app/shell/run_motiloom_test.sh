@@ -42,8 +42,18 @@ stop_senders() {
   done
   for pid in $(senders); do kill -KILL "$pid" 2>/dev/null; done
 }
+# An instance that takes no notice of TERM (a hung one) is killed: a failed
+# test leaves no program behind.
 cleanup() {
+  local pid
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  for pid in "${pids[@]}"; do
+    for _ in $(seq 50); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null
+  done
   stop_senders
   rm -rf "$home" "$runtime" "/dev/shm/${block}_u$(id -u)_1"
 }
