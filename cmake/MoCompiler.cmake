@@ -22,6 +22,11 @@ add_compile_options(
 # compiler, and the macros clash with plain names once units are batched.
 add_compile_definitions(QT_NO_KEYWORDS)
 
+# The default build keeps line tables, enough for every backtrace and
+# profile, but not the full debug information: a cold build of the program
+# and its tests on two cores is a good part faster. Debug builds keep it all.
+add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
+
 if(MO_SANITIZE)
   add_compile_options(-fsanitize=${MO_SANITIZE} -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${MO_SANITIZE})
