@@ -1455,22 +1455,15 @@ def selector_pack_box(layout, text):
 
 
 def choose_in_popup(s, box, index, count):
-    """Clicks the box, then entry index of the count entries of the menu it
-    opens below itself: the rows under the box that the menu changed."""
-    band = Rect(box.x, box.y + box.h, 90, 40 * count)
-    before = s.grab(band)
+    """Clicks the box, then entry index of the count entries of the menu or
+    list it opens, once that is drawn (the rows beneath a box change as the
+    window behind is painted too)."""
+    before = s.before_popup()
     s.click(*box.centre())
-
-    def changed_rows():
-        now = s.grab(band)
-        rows = [y for y in range(band.h)
-                if any(max(abs(a - b) for a, b in zip(now.getpixel((x, y)), before.getpixel((x, y)))) > 24
-                       for x in range(0, band.w, 3))]
-        return rows if rows and rows[-1] - rows[0] > 10 * count else None
-
-    rows = wait_until("the popup's menu below the box", changed_rows, 10)
-    top, bottom = rows[0], rows[-1]
-    s.click(box.x + 40, band.y + top + (bottom - top) * (index + 0.5) / count)
+    _, menu = s.wait_popup("the menu of the box", before)
+    # A drop-down's list may not mark the row under the pointer: the click
+    # chooses it all the same.
+    s.click(menu.x + min(40, menu.w // 2), menu.y + menu.h * (2 * index + 1) // (2 * count))
 
 
 def attribute_button(s, panes, tag):
