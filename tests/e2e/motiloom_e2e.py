@@ -386,7 +386,8 @@ class Session:
         slow one takes a click made before that for one made in the window
         it left."""
         wait_until("the keyboard with the main window", self.main_has_keyboard, 5)
-        self.wait_layout("the program to see its main window active", self.main_is_active)
+        # A program on two busy cores may take many seconds to hear of it.
+        self.wait_layout("the program to see its main window active", self.main_is_active, 30)
 
     def main_has_keyboard(self):
         return self.run(["xdotool", "getwindowfocus", "-f"], check=False).stdout.strip() == str(self.main)
