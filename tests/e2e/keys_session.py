@@ -91,11 +91,9 @@ def pick(s, box, index, count):
     """Clicks the drop-down box, then the entry index of the count entries
     of the menu it opens (above the box when the box is low on the
     screen)."""
-    known = s.popups()
+    before = s.before_popup()
     s.click(*box.centre())
-    menu = wait_until("the drop-down's menu", lambda: next(
-        (r for w, r in s.popups().items() if w not in known and r.h > 10 * count), None), 10)
-    s.wait_still(menu, timeout=5, quiet=0.2)
+    _, menu = s.wait_popup("the drop-down's menu", before, lambda image: image.height > 10 * count)
     s.shot("drop-down")
     s.click(menu.x + menu.w // 2, menu.y + menu.h * (2 * index + 1) // (2 * count))
 

@@ -76,13 +76,11 @@ def window_item(s, ups):
     s.key(*(["Up"] * ups), "Return")
 
 
-def chosen_from_popup(s, known, row):
-    """Clicks a row of the pop-up menu that opened since `known` (the
-    pop-ups shown before): row() gives its index and the number of rows,
-    asked once the menu shows."""
-    menu = wait_until("the pop-up menu", lambda: next(
-        (r for w, r in s.popups().items() if w not in known and r.h > 40), None), 10)
-    s.wait_still(menu, timeout=5, quiet=0.2)
+def chosen_from_popup(s, before, row):
+    """Clicks a row of the pop-up menu that opened since `before` (a
+    before_popup()): row() gives its index and the number of rows, asked
+    once the menu is drawn."""
+    _, menu = s.wait_popup("the pop-up menu", before, lambda image: image.height > 40)
     index, count = row()
     s.shot("pop-up-menu")
     print("pop-up menu at %r, row %d of %d" % (menu, index, count))
@@ -131,9 +129,9 @@ def manual_weights(s, args):
             s.click_control("@LoToggleManualWeight")
             return
         # The button lies in the overflow: its menu lists the hidden buttons.
-        known = s.popups()
+        before = s.before_popup()
         s.click_control("ShowHiddenToolsLayout")
-        chosen_from_popup(s, known, lambda: (lambda rows: (rows.index("LoToggleManualWeight"), len(rows)))(hidden()))
+        chosen_from_popup(s, before, lambda: (lambda rows: (rows.index("LoToggleManualWeight"), len(rows)))(hidden()))
 
     bones = lambda layout: layout.find_all(rows + "/MoListBoxBoneItem")
 
