@@ -26,9 +26,13 @@ namespace {
 // never comes. Asked again at every showing.
 bool gFramesCome = true;
 
-bool windowManagerRuns() {
+xcb_connection_t* xConnection() {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* x = x11 ? x11->connection() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+bool windowManagerRuns() {
+    xcb_connection_t* x = xConnection();
     if (!x)
         return true;
     const char name[] = "_NET_SUPPORTING_WM_CHECK";
@@ -89,6 +93,38 @@ bool wholeOnScreen(const QWidget* w, const QRect& r) {
     return screen && screen->availableGeometry().contains(r);
 }
 
+// The framed window as the form has it now: Qt takes a place or size asked
+// for as the window's at once, before the server has it.
+QRect outerNow(const TCommonCustomForm::Impl& impl) {
+    const QWidget* w = impl.widget.get();
+    return {w->pos(), w->size() + knownFrame(impl)};
+}
+
+// The window with its frame as the X server has it (the top-level window
+// that holds it), none when that cannot be read.
+std::optional<QRect> outerOnServer(const QWidget* w) {
+    xcb_connection_t* x = xConnection();
+    if (!x)
+        return std::nullopt;
+    xcb_window_t window = xcb_window_t(w->winId());
+    for (;;) {
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(x, xcb_query_tree(x, window), nullptr);
+        if (!tree)
+            return std::nullopt;
+        const xcb_window_t parent = tree->parent, root = tree->root;
+        std::free(tree);
+        if (parent == root || parent == XCB_WINDOW_NONE)
+            break;
+        window = parent;
+    }
+    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(x, xcb_get_geometry(x, window), nullptr);
+    if (!g)
+        return std::nullopt;
+    const QRect r(g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width);
+    std::free(g);
+    return r;
+}
+
 }  // namespace
 
 int TCommonCustomForm::Left() const { return impl_->askedPlace ? impl_->askedPlace->x() : impl_->widget->pos().x(); }
@@ -99,6 +135,7 @@ void TCommonCustomForm::SetTop(int top) { MoMoveFrame(*impl_, QPoint(Left(), top
 // The window manager may place a window shown a moment ago by its inside
 // rather than its frame: the place is asked again once the frame is there.
 void MoMoveFrame(TCommonCustomForm::Impl& impl, QPoint at) {
+    impl.settleTo.reset();
     impl.askedPlace = framed(impl) ? std::nullopt : std::optional<QPoint>(at);
     impl.widget->move(at);
 }
@@ -132,6 +169,7 @@ void TCommonCustomForm::SetBounds(int left, int top, int width, int height) {
 void TCommonCustomForm::SetClientWidth(int width) {
     width = std::max(width, 0);
     impl_->askedWidth = -1;
+    impl_->settleTo.reset();
     impl_->widget->resize(width, impl_->widget->height());
     ClientResized(width, clientHeight_);
 }
@@ -139,6 +177,7 @@ void TCommonCustomForm::SetClientWidth(int width) {
 void TCommonCustomForm::SetClientHeight(int height) {
     height = std::max(height, 0);
     impl_->askedHeight = -1;
+    impl_->settleTo.reset();
     impl_->widget->resize(impl_->widget->width(), height + impl_->widget->menuHeight());
     ClientResized(clientWidth_, height);
 }
@@ -146,8 +185,7 @@ void TCommonCustomForm::SetClientHeight(int height) {
 void MoNoteWindowManager() { gFramesCome = windowManagerRuns(); }
 
 bool MoFrameExtentsGiven(const QWidget* w) {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* x = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* x = xConnection();
     if (!x)
         return false;
     const char name[] = "_NET_FRAME_EXTENTS";
@@ -196,9 +234,41 @@ void MoFollowWindowFrame(TCommonCustomForm* form) {
         at = onScreen(w, at, size);
     if (at != w->pos())
         w->move(at);
+    // What was asked before the frame came is looked for on the server while
+    // the frame is watched for after a showing.
+    const bool asked = askedWidth >= 0 || askedHeight >= 0 || askedPlace || placing;
+    if (asked && impl.frameWatch && impl.frameWatch->isActive()) {
+        impl.settleTo = QRect(at, size);
+        impl.settleAsks = impl.settleLooks = 0;
+    }
+}
+
+void MoCheckWindowFrameOnServer(TCommonCustomForm* form) {
+    TCommonCustomForm::Impl& impl = form->impl();
+    if (!impl.settleTo || !framed(impl))
+        return;
+    const QRect want = *impl.settleTo;
+    QWidget* w = impl.widget.get();
+    const std::optional<QRect> server = outerOnServer(w);
+    // Asked a few times at most: a window manager that keeps the window
+    // elsewhere has the last word.
+    constexpr int kAsks = 8;
+    const bool ownPlace = w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen);
+    if (!server || *server == want || impl.settleAsks >= kAsks || ownPlace) {
+        impl.settleTo.reset();
+        MoTestLayoutChanged();
+        return;
+    }
+    // Until Qt has heard where the window went, the request may still be
+    // on its way; and a busy window manager is given a few looks' time.
+    if (outerNow(impl) == want || ++impl.settleLooks % 10 != 0)
+        return;
+    ++impl.settleAsks;
+    w->resize(want.size() - knownFrame(impl));
+    w->move(want.topLeft());
 }
 
 bool MoWindowFrameSettled(TCommonCustomForm* form) {
     const TCommonCustomForm::Impl& impl = form->impl();
-    return framed(impl) && !impl.awaitingFrame && impl.askedWidth < 0 && impl.askedHeight < 0;
+    return framed(impl) && !impl.awaitingFrame && impl.askedWidth < 0 && impl.askedHeight < 0 && !impl.settleTo;
 }

@@ -83,6 +83,11 @@ struct TCommonCustomForm::Impl {
     int askedWidth = -1, askedHeight = -1;
     std::optional<QPoint> askedPlace;
     bool awaitingFrame = false;
+    // Where the framed window was asked to stand once its frame came, until
+    // the X server shows it there: a busy window manager may still place it
+    // by what it had been asked before, and is then asked again.
+    std::optional<QRect> settleTo;
+    int settleAsks = 0, settleLooks = 0;
     // Looks for the frame while it is awaited: the window manager may give
     // it by a property of the window alone, which brings the form no event.
     std::unique_ptr<QTimer> frameWatch;
@@ -97,6 +102,9 @@ void MoNoteWindowManager();
 void MoFollowWindowFrame(TCommonCustomForm* form);
 // Whether the shown window has had its frame and what was asked is honoured.
 bool MoWindowFrameSettled(TCommonCustomForm* form);
+// Compares the framed window on the X server with where it was asked to
+// stand, and asks again where the window manager put it elsewhere.
+void MoCheckWindowFrameOnServer(TCommonCustomForm* form);
 // Whether the window manager has said what the window's frame is (its
 // frame extents): the word it gives once the frame is made.
 bool MoFrameExtentsGiven(const QWidget* w);

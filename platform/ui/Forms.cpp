@@ -224,6 +224,7 @@ void MoFormWidget::setMenuBar(QMenuBar* bar) {
         bar->setGeometry(0, 0, width(), bar->sizeHint().height());
         bar->show();
     }
+    form_->impl().settleTo.reset();
     resize(width(), form_->ClientHeight() + menuHeight());
 }
 
@@ -787,6 +788,7 @@ void MoWatchWindowFrame(TCommonCustomForm* form) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     QObject::connect(watch, &QTimer::timeout, watch, [form, watch, until] {
         if (!form->impl().widget->isVisible() || std::chrono::steady_clock::now() > until) {
+            form->impl().settleTo.reset();
             watch->stop();
             return;
         }
@@ -798,7 +800,10 @@ void MoWatchWindowFrame(TCommonCustomForm* form) {
             QMoveEvent refresh(window->position(), window->position());
             QCoreApplication::sendEvent(window, &refresh);
         }
-        guarded(form, [form] { MoFollowWindowFrame(form); });
+        guarded(form, [form] {
+            MoFollowWindowFrame(form);
+            MoCheckWindowFrameOnServer(form);
+        });
         if (MoWindowFrameSettled(form))
             watch->stop();
     });
@@ -818,6 +823,7 @@ void TCommonCustomForm::Show() {
     DoShowEvent();
     MoNoteWindowManager();
     impl_->awaitingFrame = true;
+    impl_->settleTo.reset();
     w->show();
     MoWatchWindowFrame(this);
     SetFormStateFlag(fsShowing, false);
