@@ -55,16 +55,20 @@ ASAN_OWN_OPTIONS = \
   CellList.ABackBufferThatCannotBeMadeIsReportedOnce=allocator_may_return_null=1 \
   GLScreenTest.RenderThreadDrawsTwoViewsOverTheirControls=fast_unwind_on_malloc=0 \
   GLScreenTest.AViewDrawnOnDemandShowsItsSizeFromTheFirstFrameOn=detect_leaks=0
-# Tests whose leak check needs options of its own (test=options). The leak
-# check takes every thread's dynamic TLS as roots; the DRI driver closed
+# Tests whose leak check needs options of its own (pattern=options). The
+# leak check takes every thread's dynamic TLS as roots; a DRI driver closed
 # before it leaves an entry behind that, for some memory layouts, points
 # nowhere, and the check ends in a crash of its own ("Tracer caught signal
-# 11"). Without the TLS as roots, blocks that glib and the loader keep only
-# there read as leaks: the suppressions name them.
+# 11"). Which test meets such a layout changes with any change of the code:
+# the suites that draw the canvas and the effect preview in their own
+# process take no TLS roots. Without them, blocks that glib and the loader
+# keep only there read as leaks: the suppressions name them. (The program's
+# own blocks in TLS read as leaks too: the other tests keep the roots.)
 LSAN_OWN_OPTIONS = \
-  LayoutFrameTest.BadGridSizesAndZoomStillDrawAFrame=use_tls=0 \
-  LayoutFrameTest.ColourTableAfterAFrame=use_tls=0 \
-  ParticleEditorWindow.OpensOnTheEffectDrawsItsPreviewAndUndoesItsOwnEdits=use_tls=0
+  LayoutFrameTest\..*=use_tls=0 \
+  LayoutPictureTest\..*=use_tls=0 \
+  LayoutToolBarGLTest\..*=use_tls=0 \
+  ParticleEditorWindow\..*=use_tls=0
 ASAN_OWN_TESTS = $(subst $(eval) ,|,$(foreach entry,$(ASAN_OWN_OPTIONS) $(LSAN_OWN_OPTIONS),$(firstword $(subst =, ,$(entry)))))
 
 test-asan:
@@ -74,7 +78,7 @@ test-asan:
 	  $(ASAN_ENV) ASAN_OPTIONS=$${entry#*=} $(CTEST) -R "^$${entry%%=*}\$$" || status=1; \
 	done; \
 	for entry in $(LSAN_OWN_OPTIONS); do \
-	  $(ASAN_ENV):$${entry#*=} $(CTEST) -R "^$${entry%%=*}\$$" || status=1; \
+	  $(ASAN_ENV):$${entry#*=} $(CTEST) -j $(CTEST_JOBS) -R "^$${entry%%=*}\$$" || status=1; \
 	done; \
 	$(ASAN_ENV) $(CTEST) -j $(CTEST_JOBS) -E "^($(ASAN_OWN_TESTS))\$$" || status=1; \
 	exit $$status
