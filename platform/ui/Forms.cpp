@@ -784,7 +784,8 @@ void MoWatchWindowFrame(TCommonCustomForm* form) {
     watch->disconnect();
     // The window manager may give the frame by a property of the window
     // alone, which brings the form no event: the frame is looked for until
-    // it has come, and no longer than a busy machine could take.
+    // it has come and the window stands where it was asked, and no longer
+    // than a busy machine could take.
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     QObject::connect(watch, &QTimer::timeout, watch, [form, watch, until] {
         if (!form->impl().widget->isVisible() || std::chrono::steady_clock::now() > until) {
