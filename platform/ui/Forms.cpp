@@ -707,7 +707,13 @@ void TCommonCustomForm::SetVisible(bool visible) {
         Hide();
 }
 
-bool TCommonCustomForm::Active() const { return impl_->widget->isActiveWindow() || (Screen && Screen->ActiveForm() == this); }
+// A hidden window is never the active one, though the window system names
+// it until the activation has moved on, and the screen until its hide
+// handlers have run.
+bool TCommonCustomForm::Active() const {
+    const QWidget* w = impl_->widget.get();
+    return w->isVisible() && (w->isActiveWindow() || (Screen && Screen->ActiveForm() == this));
+}
 
 void TCommonCustomForm::Activate() {
     // The offscreen platform has no stacking to change.
