@@ -15,7 +15,8 @@ again and the canvas's Create Bones tool on, a press and drag on empty
 canvas is refused aloud as the button was, and the press ends with the
 warning (no area selection follows the pointer); Add Joint Part three
 times then shows each joint as it is made, one Undo takes away only the
-last, and the saved pack holds the parts the timeline shows."""
+last, and the saved pack holds the parts the timeline shows. After a
+restart Add Bone Part on joint_1 is refused aloud again."""
 
 import os
 import sys
@@ -171,6 +172,18 @@ def run(args):
         if sorted(saved) != sorted(kept) or bone not in saved or mesh not in saved:
             raise E2EError("the saved pack holds the parts %r, the timeline shows %r" % (saved, kept))
         s.quit()
+
+        # After a restart Add Bone Part is offered on joint_1 and refused
+        # aloud again.
+        panes = s.open_maximised(project)
+        select(s, panes, "joint_1")
+        offered(s, "@AddBonePart")
+        beeps = s.layout().beeps
+        s.click_control("@AddBonePart")
+        refused_aloud(s, beeps, "joint or a bone", "bone-refused-after-a-restart")
+        if sorted(rows(panes)) != sorted(kept):
+            raise E2EError("after the restart the refused Add Bone Part left the rows %r" % rows(panes))
+        s.quit_discarding()
 
 
 if __name__ == "__main__":
