@@ -76,10 +76,12 @@ constexpr Creation kEmitter{u"effect", MoPartType::effect, Pos::After};
 constexpr Creation kJoint{u"joint", MoPartType::joint, Pos::After};
 constexpr Creation kBonePoint{u"bonepoint", MoPartType::bonepoint, Pos::FirstChild,
                               u"Message_WarningBonePointPartNeedsBoneParent"};
-constexpr Creation kBone{u"bone", MoPartType::armature, Pos::FirstChild, u"Message_WarningBonePartNeedsJointOrBoneParent"};
+constexpr Creation kBone{u"bone", MoPartType::armature, Pos::FirstChild,
+                         u"Message_WarningBonePartNeedsJointOrBoneParent"};
 constexpr Creation kConstraint{u"constraint", MoPartType::constraint, Pos::FirstChild,
                                u"Message_WarningConstPartNeedsBoneParent"};
-constexpr Creation kCamera{u"camera", MoPartType::camera, Pos::FirstChild, u"Message_WarningCameraPartUnderBoneInSetupOnly"};
+constexpr Creation kCamera{u"camera", MoPartType::camera, Pos::FirstChild,
+                           u"Message_WarningCameraPartUnderBoneInSetupOnly"};
 
 void addJointPart(MoCommandContext& context) {
     MoVector2 position;
