@@ -707,12 +707,11 @@ void TCommonCustomForm::SetVisible(bool visible) {
         Hide();
 }
 
-// A hidden window is never the active one, though the window system names
-// it until the activation has moved on, and the screen until its hide
-// handlers have run.
+// The window system names a window it has just hidden the active one until
+// the activation has moved on: a hidden window is not taken for it.
 bool TCommonCustomForm::Active() const {
     const QWidget* w = impl_->widget.get();
-    return w->isVisible() && (w->isActiveWindow() || (Screen && Screen->ActiveForm() == this));
+    return (w->isVisible() && w->isActiveWindow()) || (Screen && Screen->ActiveForm() == this);
 }
 
 void TCommonCustomForm::Activate() {
@@ -852,9 +851,10 @@ void TCommonCustomForm::Hide() {
     impl_->hiding = true;
     w->hide();
     impl_->hiding = false;
-    DoHideEvent();
+    // No longer the active form, already for its hide handlers.
     if (Screen && Screen->ActiveForm() == this)
         Screen->SetActiveForm(nullptr);
+    DoHideEvent();
 }
 
 void TCommonCustomForm::DoHideEvent() {
