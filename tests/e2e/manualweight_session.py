@@ -56,15 +56,18 @@ def differs(before, after):
     return ImageChops.difference(before.convert("RGB"), after.convert("RGB")).getbbox() is not None
 
 
-def undo_after_empty_opening(s, panes, step):
+def undo_after_empty_opening(s, step):
     """Undo after an empty weight-editor opening: 3 typed into skin's X
     Position, the window opened and closed by Apply with no change; Undo is
     the model's again at once, and takes the X back. The tool bar's Undo:
     X Position's neighbour keeps the keyboard, so the keys would edit its
     text."""
-    s.wait_layout("skin's attributes", lambda layout: layout.find("AttributeListBox/POSX/Value"))
+    # The pane laid out for the mesh (its mesh rows above the attributes).
+    s.wait_text("PartNameEdit", "skin")
+    s.wait_layout("skin's attributes", lambda layout: layout.find("MeshSettingExpander") and
+                  layout.find("AttributeListBox/POSX/Value"))
     old_x = Layout.text(s.layout().find("AttributeListBox/POSX/Value"))
-    s.enter(panes.attribute_field("POSX").centre(), "3")
+    s.enter(s.control("AttributeListBox/POSX/Value").centre(), "3")
     s.wait_text("AttributeListBox/POSX/Value", "3")
     s.click_control(BUTTON)
     s.wait_window(WINDOW, 15)
@@ -86,7 +89,7 @@ def run(args):
         s.click(*panes.timeline_part("skin"))
         canvas = panes.canvas
 
-        undo_after_empty_opening(s, panes, "undo-after-an-empty-opening")
+        undo_after_empty_opening(s, "undo-after-an-empty-opening")
         # Zoomed in about the canvas's centre, where the layout's origin is.
         s.move(*canvas.centre())
         while (zoom_of(s) or 1) < ZOOM:
@@ -179,7 +182,7 @@ def run(args):
         # After a restart, the same.
         panes = s.open_maximised(project)
         s.click(*panes.timeline_part("skin"))
-        undo_after_empty_opening(s, panes, "undo-after-a-restart")
+        undo_after_empty_opening(s, "undo-after-a-restart")
         s.quit_discarding()
 
 
