@@ -849,6 +849,7 @@ void TCommonCustomForm::Hide() {
     DoHideEvent();
     if (Screen && Screen->ActiveForm() == this)
         Screen->SetActiveForm(nullptr);
+    MoCheckFocusOnServer();
 }
 
 void TCommonCustomForm::DoHideEvent() {
@@ -953,6 +954,7 @@ MoModalRun::MoModalRun() : opener_(keyboardOwner()) {
 }
 
 MoModalRun::~MoModalRun() {
+    MoCheckFocusOnServer();
     // The opener may have gone during the run.
     for (int i = 0; opener_ && Screen && i < Screen->FormCount(); ++i)
         if (Screen->Forms(i) == opener_) {
