@@ -855,6 +855,7 @@ void TCommonCustomForm::Hide() {
     if (Screen && Screen->ActiveForm() == this)
         Screen->SetActiveForm(nullptr);
     DoHideEvent();
+    MoCheckFocusOnServer();
 }
 
 void TCommonCustomForm::DoHideEvent() {
@@ -959,6 +960,7 @@ MoModalRun::MoModalRun() : opener_(keyboardOwner()) {
 }
 
 MoModalRun::~MoModalRun() {
+    MoCheckFocusOnServer();
     // The opener may have gone during the run.
     for (int i = 0; opener_ && Screen && i < Screen->FormCount(); ++i)
         if (Screen->Forms(i) == opener_) {
