@@ -1281,6 +1281,13 @@ class Panes:
                 return int(f["name"])
         return None
 
+    def zoom(self):
+        """The canvas's zoom from the Layout pane's status ("(300%) 128 x 96"),
+        None while it shows none."""
+        entry = self.layout().find("MainForm.MOLayoutSubStatus")
+        m = re.match(r"\((\d+)%\)", (entry or {}).get("text", ""))
+        return int(m.group(1)) / 100 if m else None
+
 
 # ---- the canvas against `motool render`
 
