@@ -17,6 +17,7 @@
 
 class MoProject;
 class MoRenderFrameTask;
+enum class MoRenderKind;
 struct MoRenderOutcome;
 class TButton;
 class TCheckBox;
@@ -142,6 +143,10 @@ private:
     // A box's value truncated toward zero, as the dialog reads its numbers.
     static int truncated(const TNumberBox* box);
     void enableUIs(bool enable);
+    // The kind of the output radio button checked; the PNG sequence when none is.
+    MoRenderKind chosenKind() const;
+    // The alpha box, unchecked and disabled for a kind that keeps no alpha.
+    void offerAlphaFor(MoRenderKind kind);
     void restoreSettings_(const MoRenderingSettings& settings);
     void aspectreCalc();
     void updatePixelFromRatio();
