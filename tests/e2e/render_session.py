@@ -120,7 +120,9 @@ def render_gif(s, args, project, output, opened, shots):
     background."""
     s.type_into(s.control(OUTPUT_FOLDER).centre(), output)
     s.click_control(ANIMATED_GIF)
-    s.wait_layout("Animated GIF chosen", lambda layout: layout.find(ANIMATED_GIF).get("checked"))
+    # A GIF keeps no alpha: the box is greyed.
+    s.wait_layout("Animated GIF chosen, the alpha box greyed", lambda layout: (
+        layout.find(ANIMATED_GIF).get("checked") and layout.find(ALPHA).get("disabled")))
     s.shot(shots + "dialog-filled")
     s.click_control(OUTPUT_BUTTON)
     # The last moment the dialog was seen still open: it closed after it.

@@ -54,14 +54,15 @@ TEST_F(RenderRequestTest, SizeIsThePercentOfTheCanvasAndItsExpansions) {
         {"ten times the canvas", {320, 240}, 1000, 1000, {0, 0, 0, 0}, 3200, 2400},
         {"a percent too small for one pixel", {50, 50}, 1, 2, {0, 0, 0, 0}, 0, 1},
     };
+    int MoRenderingSettings::*const sides[4] = {&MoRenderingSettings::imageSizeExpansion0,
+                                                &MoRenderingSettings::imageSizeExpansion1,
+                                                &MoRenderingSettings::imageSizeExpansion2,
+                                                &MoRenderingSettings::imageSizeExpansion3};
     for (const Row& row : rows) {
         turn.settings.canvasSize = row.canvas;
         settings.imageSizeRatioW = row.percentW;
         settings.imageSizeRatioH = row.percentH;
-        settings.imageSizeExpansion0 = row.expansion[0];
-        settings.imageSizeExpansion1 = row.expansion[1];
-        settings.imageSizeExpansion2 = row.expansion[2];
-        settings.imageSizeExpansion3 = row.expansion[3];
+        for (int side = 0; side < 4; ++side) settings.*sides[side] = row.expansion[side];
         const MoRenderRequest request = MoRenderRequestFor(settings, turn, MoRenderKind::pngs);
         EXPECT_EQ(request.width, row.width) << row.what;
         EXPECT_EQ(request.height, row.height) << row.what;
