@@ -251,8 +251,10 @@ void TRenderingSettingFrm::aspectreCalc() {
 }
 
 void TRenderingSettingFrm::updatePixelFromRatio() {
-    NumberBox1->SetValue(std::max<double>(MoRenderOutputPixels(NumberBox3->Value(), referenceWidth_), NumberBox1->Min()));
-    NumberBox2->SetValue(std::max<double>(MoRenderOutputPixels(NumberBox4->Value(), referenceHeight_), NumberBox2->Min()));
+    const double width = MoRenderOutputPixels(NumberBox3->Value(), referenceWidth_);
+    const double height = MoRenderOutputPixels(NumberBox4->Value(), referenceHeight_);
+    NumberBox1->SetValue(std::max(width, NumberBox1->Min()));
+    NumberBox2->SetValue(std::max(height, NumberBox2->Min()));
 }
 
 void TRenderingSettingFrm::updateRatioFromPixel() {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 
+class MoAnime;
 class MoProject;
 class MoRenderFrameTask;
 enum class MoRenderKind;
@@ -158,7 +159,8 @@ private:
     void takeSizesFromBoxes();
     // The checks of a start in order; the output folder made, or false.
     bool prepareOutput(UnicodeString& folder);
-    void startJob(const UnicodeString& folder);
+    // The job of the controls for the animation, queued.
+    void startJob(const UnicodeString& folder, const MoAnime& anime);
     void jobEnded();
     static bool openOutputFolderProc(const UnicodeString& folder);
 

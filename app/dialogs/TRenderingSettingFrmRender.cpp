@@ -106,7 +106,7 @@ void TRenderingSettingFrm::BtnOKClick(TObject*) {
     UnicodeString folder;
     if (!prepareOutput(folder)) return;
     lastOutputFolder_ = folder;
-    startJob(folder);
+    startJob(folder, *anime);
 
     bool changed = false;
     if (truncated(startNumber) != anime->settings.outStartNum) {
@@ -124,12 +124,11 @@ void TRenderingSettingFrm::BtnOKClick(TObject*) {
     }
 }
 
-void TRenderingSettingFrm::startJob(const UnicodeString& folder) {
+void TRenderingSettingFrm::startJob(const UnicodeString& folder, const MoAnime& anime) {
     enableUIs(false);
     Timer1->SetEnabled(true);
     stopRequested_ = false;
 
-    MoAnime* anime = MoPreviewExporter::playerAnime();
     MoRenderRequest request;
     request.kind = chosenKind();
     request.outputFolder = folder;
@@ -144,7 +143,7 @@ void TRenderingSettingFrm::startJob(const UnicodeString& folder) {
     request.height = truncated(NumberBox2);
     for (int side = 0; side < 4; ++side) request.expansion[side] = truncated(CanvasSizeNumberBox[side]);
     request.loopCount = truncated(NumberBox_loopcount);
-    MoRenderFrameTask* job = MoMakeRenderJob(request, *anime).release();
+    MoRenderFrameTask* job = MoMakeRenderJob(request, anime).release();
     job->requeue();
     job_ = job;
     jobId_ = job->getId();

@@ -51,8 +51,11 @@ MoRenderRequest MoRenderRequestFor(const MoRenderingSettings& settings, const Mo
     const int expansion[4] = {settings.imageSizeExpansion0, settings.imageSizeExpansion1,
                               settings.imageSizeExpansion2, settings.imageSizeExpansion3};
     std::copy(expansion, expansion + 4, request.expansion);
-    request.width = MoRenderOutputPixels(settings.imageSizeRatioW, animation.canvasSize.x + expansion[2] + expansion[3]);
-    request.height = MoRenderOutputPixels(settings.imageSizeRatioH, animation.canvasSize.y + expansion[0] + expansion[1]);
+    // The reference size: the canvas enlarged by the expansions.
+    const int referenceWidth = animation.canvasSize.x + expansion[2] + expansion[3];
+    const int referenceHeight = animation.canvasSize.y + expansion[0] + expansion[1];
+    request.width = MoRenderOutputPixels(settings.imageSizeRatioW, referenceWidth);
+    request.height = MoRenderOutputPixels(settings.imageSizeRatioH, referenceHeight);
     return request;
 }
 
