@@ -1,8 +1,8 @@
 """A cell cut in the Cell Map view of the running program shows in the Cell
 List at once, as its current row, without anything else forcing a repaint;
 Edit Cell opens on it with the keyboard in the cell's name, which keys alone
-change (and again from the Cell List's Edit Cell); the saved cell map holds
-the cell once, under the name typed last."""
+change (and again from the Cell List's Edit Cell, also after a restart);
+the saved cell map holds the cell once, under the name typed last."""
 
 import os
 import re
@@ -35,6 +35,16 @@ def frame_spans(difference, view, start, end):
         return False
     return all(abs(a - b) <= 1 for a, b in zip(
         (view.x + box[0], view.y + box[1], view.x + box[2], view.y + box[3]), (start[0], start[1], end[0], end[1])))
+
+
+def edit_from_cell_list(s, panes, cell):
+    """The Cell List's context menu on the cell: Edit Cell, its first item."""
+    x, y = panes.item(panes.CELLS, cell).centre()
+    strip = Rect(x + 8, y, 160, 60)
+    before = s.grab(strip)
+    s.click(x, y, button=3)
+    s.wait_pixels("the Cell List's context menu", strip, lambda now: ImageChops.difference(now, before).getbbox())
+    s.key("Down", "Return")
 
 
 def rename_by_keys(s, panes, name, way):
@@ -93,12 +103,7 @@ def run(args):
         rename_by_keys(s, panes, "knee", "cut")
 
         # The Cell List's context menu on it: Edit Cell, its first item.
-        x, y = panes.item(panes.CELLS, "knee").centre()
-        strip = Rect(x + 8, y, 160, 60)
-        before = s.grab(strip)
-        s.click(x, y, button=3)
-        s.wait_pixels("the Cell List's context menu", strip, lambda now: ImageChops.difference(now, before).getbbox())
-        s.key("Down", "Return")
+        edit_from_cell_list(s, panes, "knee")
         rename_by_keys(s, panes, "elbow", "cell-list")
 
         s.save_all()
@@ -112,7 +117,20 @@ def run(args):
         size = [int(v) for v in re.findall(r"<size>([^<]*)</size>", open(cellmap, encoding="utf-8").read())[2].split()]
         if size != [end[0] - start[0], end[1] - start[1]]:
             raise E2EError("the cut cell is %r, not the %r dragged" % (size, (end[0] - start[0], end[1] - start[1])))
-        s.quit_discarding()
+        s.quit()
+
+        # After a restart the saved name is listed, and Edit Cell takes the
+        # keyboard again.
+        panes = s.open_maximised(project)
+        s.click(*panes.source_item(CELL_MAP))
+        wait_until("the saved cells listed", lambda: [r["name"] for r in panes.cell_rows()] == ["quad", "disc", "elbow"],
+                   10)
+        edit_from_cell_list(s, panes, "elbow")
+        rename_by_keys(s, panes, "wrist", "after-restart")
+        s.save_all()
+        wait_until("the renamed cell saved", lambda: re.findall(
+            r"<cell>\s*<name>([^<]*)</name>", open(cellmap, encoding="utf-8").read()) == ["quad", "disc", "wrist"], 10)
+        s.quit()
 
 
 if __name__ == "__main__":
