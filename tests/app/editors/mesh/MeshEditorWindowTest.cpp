@@ -434,8 +434,7 @@ TEST_F(MeshEditorWindow, TheBackgroundColourIsPickedForEveryOpeningAndKeptInTheS
     EXPECT_EQ(settings.bgColor.toARGB(), 0xFF00FF00u);
     // The next opening paints it.
     edit(cell(u"quad"), {[&](TMeshEditor& e) {
-        const std::unique_ptr<TBitmap> shot(e.Image1->MakeScreenshot());
-        EXPECT_EQ(shot->Pixel(2, 2), 0xFF00FF00u);
+        EXPECT_EQ(MoUiTest::ShownAt(*MoUiTest::Grab(&e), e.Image1, TPointF(2, 2)), 0xFF00FF00u);
         e.Close();
     }});
 }
