@@ -25,9 +25,9 @@
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
-#include "app/shell/GxImpl.h"
 #include "platform/ui/QtInput.h"
 #include "tests/app/editing/MoCommandTestSupport.h"
+#include "tests/app/shell/GxShellSeam.h"
 
 #include <clocale>
 #include <filesystem>
@@ -64,7 +64,7 @@ protected:
     void SetUp() override {
         CurveFormScene::SetUp();
         // Context menus show only for a mouse event of an active application.
-        GxImpl::instance().InitOSXWorkaroundForMouseEvent();
+        gxWatchMouseEvents();
         gGxGuiShell->RegisterFormView(form);
         MoWidgetOfForm(form)->activateWindow();
         form->Activate();

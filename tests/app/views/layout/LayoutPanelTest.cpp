@@ -31,7 +31,6 @@
 #include "app/serialization/MoEnumLabels.h"
 #include "app/settings/MoOptions.h"
 #include "app/shell/GxGuiShell.h"
-#include "app/shell/GxImpl.h"
 #include "app/undo/MoUndoBuffer.h"
 #include "app/views/layout/MoLayoutCore.h"
 #include "app/views/layout/TLayoutFloating.h"
@@ -44,6 +43,7 @@
 #include "platform/ui/Platform.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/QtInput.h"
+#include "tests/app/shell/GxShellSeam.h"
 #include "tests/platform/rtl/MoTestFolder.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/Timer.h"
@@ -92,7 +92,7 @@ class LayoutPanelTest : public LayoutGLScene {
 protected:
     void SetUp() override {
         if (!Application->Initialized()) Application->Initialize();
-        GxImpl::instance().InitOSXWorkaroundForMouseEvent();
+        gxWatchMouseEvents();
         MoGetControllerHosts().mainWindow = &window;
         MoGetControllerHosts().cellList = &cellList;
         window.visiblePanes.insert("Layout");

@@ -1,3 +1,4 @@
+#include "tests/app/shell/GxShellSeam.h"
 #include "tests/app/views/source/SourcePanelsTestSupport.h"
 
 #include "app/editing/MoController.h"
@@ -9,7 +10,6 @@
 #include "app/project/MoProject.h"
 #include "app/project/MoSequence.h"
 #include "app/project/MoSequencePack.h"
-#include "app/shell/GxImpl.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/QtInput.h"
@@ -29,7 +29,7 @@ void SourcePanelsTest::SetUp() {
     GxShellTest::SetUp();
     // The mouse hooks the main window installs: context menus open where
     // the event happened.
-    GxImpl::instance().InitOSXWorkaroundForMouseEvent();
+    gxWatchMouseEvents();
     MoGetControllerHosts().mainWindow = &mainWindow;
     project = new MoProject();
     project->projectDirectory = u"/Users/k";

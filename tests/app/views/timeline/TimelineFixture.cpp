@@ -1,3 +1,4 @@
+#include "tests/app/shell/GxShellSeam.h"
 #include "tests/app/views/timeline/TimelineFixture.h"
 
 #include "app/editing/MoController.h"
@@ -13,7 +14,6 @@
 #include "app/serialization/MoEnumLabels.h"
 #include "app/settings/MoOptions.h"
 #include "app/shell/GxGuiShell.h"
-#include "app/shell/GxImpl.h"
 #include "app/undo/MoUndoRecording.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Forms.h"
@@ -165,7 +165,7 @@ FrameControlPaintContext TimelineFixture::plainContext() {
 void TimelineFixture::showActive() {
     // The shell's mouse hooks, which the main window installs, record the
     // event a context menu opens at.
-    GxImpl::instance().InitOSXWorkaroundForMouseEvent();
+    gxWatchMouseEvents();
     panel->Show();
     gGxGuiShell->RegisterFormView(panel);
     MoWidgetOfForm(panel)->activateWindow();
