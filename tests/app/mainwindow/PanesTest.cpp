@@ -505,7 +505,8 @@ TEST_F(PanesTest, FloatingPaneWithBorderTitleBarAndButtonsGrabbedForReview) {
     window->SetBounds(120, 100, 420, 320);
     form->SetActiveTarget(u"SourceObject");
     MoUiTest::ProcessEvents(50);
-    const std::unique_ptr<TBitmap> shot = MoUiTest::Grab(window, UnicodeString(MO_ARTIFACT_DIR) + u"/forms/FloatingPane.png");
+    const std::unique_ptr<TBitmap> shot =
+        MoUiTest::Grab(window, UnicodeString(MO_ARTIFACT_DIR) + u"/forms/FloatingPane.png");
     const TAlphaColor border = gGxGuiShell->ColorTable(u"FloatingBorder");
     EXPECT_EQ(shot->Pixel(1, 150), border) << "left border";
     EXPECT_EQ(shot->Pixel(210, 1), border) << "top border";

@@ -49,7 +49,8 @@ TEST_F(Splash, ShowsThePictureCentredAndIsGrabbedForReview) {
     EXPECT_TRUE(SplashForm->shown);
     EXPECT_FALSE(MoSplashManager::isPlaying()) << "no media: the start-up does not wait";
     MoUiTest::ProcessEvents();
-    const std::unique_ptr<TBitmap> shot = MoUiTest::Grab(SplashForm, UnicodeString(MO_ARTIFACT_DIR) + u"/forms/SplashForm.png");
+    const std::unique_ptr<TBitmap> shot =
+        MoUiTest::Grab(SplashForm, UnicodeString(MO_ARTIFACT_DIR) + u"/forms/SplashForm.png");
     EXPECT_EQ(shot->Width(), 450);
     EXPECT_EQ(shot->Pixel(5, 345) & 0xFFFFFF, 0xD6DBE4u & 0xFFFFFF) << "the picture's light foot";
 }

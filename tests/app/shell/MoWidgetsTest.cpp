@@ -351,7 +351,7 @@ TEST(MoWidgetsGallery, PictureOfTheProgramsOwnWidgets) {
     EXPECT_EQ(sizeBox->Text(), u"24");
     EXPECT_EQ(progressText->Text(), u"Automatic backup: hero.moae");
     // Three steps of four: the bar filled to three quarters.
-    const auto accent = [](TAlphaColor c) { return int(c & 0xFF) > int(c >> 16 & 0xFF) + 0x60; };
+    const auto accent = [](TAlphaColorRec c) { return c.B() > c.R() + 0x60; };
     const float bar = progress->Width(), middle = progress->Height() / 2;
     EXPECT_TRUE(accent(ShownAt(*shown, progress, TPointF(bar * 0.7f, middle))));
     EXPECT_FALSE(accent(ShownAt(*shown, progress, TPointF(bar * 0.8f, middle))));
@@ -369,7 +369,7 @@ TEST(MoWidgetsGallery, PictureOfTheProgramsOwnWidgets) {
     for (const auto& p : brushPoints) {
         const TControl* image = brushImages[p.brush];
         const float radius = image->Width() / 2;
-        const int grey = int(ShownAt(*shown, image, TPointF(radius + p.distance * radius, radius)) & 0xFF);
+        const int grey = TAlphaColorRec(ShownAt(*shown, image, TPointF(radius + p.distance * radius, radius))).B();
         const bool ok = p.shade == full ? grey > 0xE0 : p.shade == half ? grey > 0x70 && grey < 0xA0 : grey < 0x60;
         EXPECT_TRUE(ok) << "brush " << p.brush + 1 << " at " << p.distance << ": " << grey;
     }
@@ -383,12 +383,14 @@ TEST(MoWidgetsGallery, PictureOfTheProgramsOwnWidgets) {
     for (int i = 0; i < std::min(4, list->Count()); ++i) {
         TListBoxItem* item = list->ListItems(i);
         EXPECT_EQ(item->Text(), listedTags[i].text);
-        EXPECT_EQ(ShownAt(*listed, dynamic_cast<TControl*>(item->FindChild(u"bg")), TPointF(6, 3)), listedTags[i].colour)
-            << item->Text().ToUtf8();
+        const TControl* chip = dynamic_cast<TControl*>(item->FindChild(u"bg"));
+        EXPECT_EQ(ShownAt(*listed, chip, TPointF(6, 3)), listedTags[i].colour) << item->Text().ToUtf8();
         EXPECT_EQ(accent(ShownAt(*listed, item, TPointF(item->Width() - 10, item->Height() / 2))), i == 2)
             << item->Text().ToUtf8();
     }
-    if (list->Count() == 5) EXPECT_EQ(list->ListItems(4)->Text(), u"(No Tags)");
+    if (list->Count() == 5) {
+        EXPECT_EQ(list->ListItems(4)->Text(), u"(No Tags)");
+    }
     combo->CloseDropDown();
     MoProgressBar::destroy();
     MoResetTEditAsNumberInput(edit);

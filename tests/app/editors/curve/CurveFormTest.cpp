@@ -318,20 +318,21 @@ TEST_F(CurveForm, PictureForReview) {
         const TPointF p = at(item);
         return ShownAt(*shown, form->Image1, TPointF(p.X, p.Y - 2));
     };
-    const auto pink = [](TAlphaColor c) { return (c >> 16 & 0xFF) == 0xFF && (c & 0xFF) > (c >> 8 & 0xFF) + 0x40; };
-    for (const char16_t* item : {u"key 0", u"key 12", u"key 24"}) EXPECT_TRUE(pink(marker(item))) << UnicodeString(item).ToUtf8();
+    const auto pink = [](TAlphaColorRec c) { return c.R() == 0xFF && c.B() > c.G() + 0x40; };
+    for (const char16_t* item : {u"key 0", u"key 12", u"key 24"})
+        EXPECT_TRUE(pink(marker(item))) << UnicodeString(item).ToUtf8();
     EXPECT_EQ(marker(u"key 0"), marker(u"key 24"));
     EXPECT_NE(marker(u"key 12"), marker(u"key 0")) << "the selected key";
     // The handles of the curved segments in green (beside their centres:
     // the pointer's line runs through one).
     for (const char16_t* item : {u"start handle 0", u"end handle 12", u"start handle 12"}) {
-        const TAlphaColor handle = ShownAt(*shown, form->Image1, at(item) + TPointF(2, 0));
-        EXPECT_GT(int(handle >> 8 & 0xFF), int(handle >> 16 & 0xFF) + 0x60) << UnicodeString(item).ToUtf8();
+        const TAlphaColorRec handle = ShownAt(*shown, form->Image1, at(item) + TPointF(2, 0));
+        EXPECT_GT(handle.G(), handle.R() + 0x60) << UnicodeString(item).ToUtf8();
     }
     // The current frame's line in yellow, none at the frame after it.
-    const TAlphaColor line = ShownAt(*shown, form->Image1, at(u"current"));
-    EXPECT_GT(int(line >> 16 & 0xFF), 0xC0);
-    EXPECT_LT(int(line & 0xFF), 0x80);
+    const TAlphaColorRec line = ShownAt(*shown, form->Image1, at(u"current"));
+    EXPECT_GT(line.R(), 0xC0);
+    EXPECT_LT(line.B(), 0x80);
     EXPECT_EQ(ShownAt(*shown, form->Image1, TPointF(at(u"frame 9").X, at(u"current").Y)), 0xFF353535u);
 }
 

@@ -411,14 +411,11 @@ TEST_F(CurvePointer, PictureOfAnEditUnderWay) {
     EXPECT_NEAR(start.X - centre.X, centre.X - end.X, 1) << "mirrored";
     EXPECT_NEAR(start.Y - centre.Y, centre.Y - end.Y, 1) << "mirrored";
     for (TPointF p : {start, end}) {
-        const TAlphaColor green = ShownAt(*shown, form->Image1, p);
-        EXPECT_GT(int(green >> 8 & 0xFF), int(green >> 16 & 0xFF) + 0x60) << p.X << ", " << p.Y;
+        const TAlphaColorRec green = ShownAt(*shown, form->Image1, p);
+        EXPECT_GT(green.G(), green.R() + 0x60) << p.X << ", " << p.Y;
     }
     // The rectangle tints what it covers, cyan over the grey.
-    const auto cyan = [](TAlphaColor c) {
-        const int r = int(c >> 16 & 0xFF);
-        return int(c >> 8 & 0xFF) > r + 0x20 && int(c & 0xFF) > r + 0x20;
-    };
+    const auto cyan = [](TAlphaColorRec c) { return c.G() > c.R() + 0x20 && c.B() > c.R() + 0x20; };
     const float middle = (from.Y + to.Y) / 2;
     EXPECT_TRUE(cyan(ShownAt(*shown, form->Image1, TPointF((from.X + to.X) / 2, middle))));
     EXPECT_FALSE(cyan(ShownAt(*shown, form->Image1, TPointF(from.X - 10, middle))));

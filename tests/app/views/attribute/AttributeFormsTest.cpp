@@ -25,8 +25,8 @@ using AttributeForms = AttributeScene;
 using K = MoAttributeKind;
 using MoUiTest::ShownAt;
 
-int brightness(TAlphaColor c) { return std::max({int(c >> 16 & 0xFF), int(c >> 8 & 0xFF), int(c & 0xFF)}); }
-bool blue(TAlphaColor c) { return int(c & 0xFF) > int(c >> 16 & 0xFF) + 60; }
+int brightness(TAlphaColorRec c) { return std::max({c.R(), c.G(), c.B()}); }
+bool blue(TAlphaColorRec c) { return c.B() > c.R() + 60; }
 // The brightest pixel the picture shows along the middle of the control.
 int brightestAcross(const TBitmap& picture, const TControl* control) {
     int most = 0;
@@ -79,8 +79,9 @@ TEST_F(AttributeForms, NormalPart) {
     // Hide keyed false: its key box filled, its value box empty.
     EXPECT_TRUE(row(K::HIDE)->keyCheckBox->IsChecked());
     EXPECT_FALSE(row(K::HIDE)->valueCheckBox->IsChecked());
-    EXPECT_TRUE(blue(ShownAt(*shown, row(K::HIDE)->keyCheckBox, inKeyBox(row(K::HIDE)))));
-    EXPECT_FALSE(blue(ShownAt(*shown, row(K::HIDE)->valueCheckBox, TPointF(4, row(K::HIDE)->valueCheckBox->Height() / 2))));
+    const AttributeRow* hide = row(K::HIDE);
+    EXPECT_TRUE(blue(ShownAt(*shown, hide->keyCheckBox, inKeyBox(hide))));
+    EXPECT_FALSE(blue(ShownAt(*shown, hide->valueCheckBox, TPointF(4, hide->valueCheckBox->Height() / 2))));
     // Depth does not apply under priority sorting: its row is dimmed.
     EXPECT_FALSE(row(K::POSZ)->item->Enabled());
     EXPECT_LT(brightestAcross(*shown, row(K::POSZ)->label), 0xC0);

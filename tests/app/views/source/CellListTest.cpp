@@ -119,9 +119,9 @@ public:
     }
     // The fill of the sheet's block (drawSheet's colours).
     static TAlphaColor blockColour(int block) {
-        return 0xFF000000u | ((block * 97 + 60) % 256) << 16 | ((block * 53 + 120) % 256) << 8 | ((block * 31 + 180) % 256);
+        return TAlphaColorRec::Make((block * 97 + 60) % 256, (block * 53 + 120) % 256, (block * 31 + 180) % 256);
     }
-    static bool blue(TAlphaColor c) { return int(c & 0xFF) > int(c >> 16 & 0xFF) + 40; }
+    static bool blue(TAlphaColorRec c) { return c.B() > c.R() + 40; }
     std::string order() {
         std::string out;
         for (const MoCell* c : map->cellList) out += c->name.ToUtf8().substr(0, 1);

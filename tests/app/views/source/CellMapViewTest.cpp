@@ -718,8 +718,8 @@ TEST_F(UVFrame, ReviewPicture) {
             }
         return false;
     };
-    const auto yellow = [](TAlphaColor c) { return (c >> 16 & 0xFF) > 0xC0 && (c >> 8 & 0xFF) > 0xC0 && (c & 0xFF) < 0x60; };
-    const auto white = [](TAlphaColor c) { return (c >> 16 & 0xFF) > 0xE0 && (c >> 8 & 0xFF) > 0xE0 && (c & 0xFF) > 0xE0; };
+    const auto yellow = [](TAlphaColorRec c) { return c.R() > 0xC0 && c.G() > 0xC0 && c.B() < 0x60; };
+    const auto white = [](TAlphaColorRec c) { return c.R() > 0xE0 && c.G() > 0xE0 && c.B() > 0xE0; };
     // The cell (32, 16, 32 x 16) framed in yellow, nothing yellow inside it.
     EXPECT_TRUE(anyAlong({32, 16}, {64, 16}, yellow)) << "top edge";
     EXPECT_TRUE(anyAlong({32, 32}, {64, 32}, yellow)) << "bottom edge";

@@ -20,7 +20,8 @@ TEST(TimelineScreenshot, FixturePackGrabbedForReview) {
     panel.Show();
     MoUiTest::ProcessEvents();
 
-    const std::unique_ptr<TBitmap> shot = MoUiTest::Grab(&panel, UnicodeString(MO_ARTIFACT_DIR) + u"/forms/FrameControl.png");
+    const std::unique_ptr<TBitmap> shot =
+        MoUiTest::Grab(&panel, UnicodeString(MO_ARTIFACT_DIR) + u"/forms/FrameControl.png");
     EXPECT_EQ(shot->Width(), 1057);
     EXPECT_EQ(shot->Height(), 808);
     panel.Hide();

@@ -198,9 +198,9 @@ TEST_F(TimelineSlider, GesturesGrabbedForReview) {
     auto cell = [&](MoPart* part, int frame) {
         return TPointF(x(frame), float(f.row(part).m_TreeRect.Top + R::ItemHeight / 2));
     };
-    const auto grey = [](TAlphaColor c) { return (c >> 16 & 0xFF) == (c & 0xFF) && (c >> 8 & 0xFF) == (c & 0xFF); };
-    const auto olive = [](TAlphaColor c) { return (c >> 16 & 0xFF) == (c >> 8 & 0xFF) && (c >> 8 & 0xFF) > (c & 0xFF) + 0x30; };
-    const auto green = [](TAlphaColor c) { return int(c >> 8 & 0xFF) > int(c >> 16 & 0xFF) + 0x30; };
+    const auto grey = [](TAlphaColorRec c) { return c.R() == c.B() && c.G() == c.B(); };
+    const auto olive = [](TAlphaColorRec c) { return c.R() == c.G() && c.G() > c.B() + 0x30; };
+    const auto green = [](TAlphaColorRec c) { return c.G() > c.R() + 0x30; };
 
     // Shift-clicks on the ruler set the play range; a Shift-drag over the
     // chart, not yet released, is the band.
@@ -241,10 +241,11 @@ TEST_F(TimelineSlider, GesturesGrabbedForReview) {
     EXPECT_EQ(operation, TDragOperation::Copy);
     shown = MoUiTest::Grab(&panel, forms + u"FrameControl-gestures-keydrag.png");
     for (MoPart* part : {f.root, f.arm})
-        for (int frame : {13, 14, 15})
-            EXPECT_EQ(ShownAt(*shown, panel.Chart, cell(part, frame)) != ShownAt(*still, panel.Chart, cell(part, frame)),
-                      frame == 14)
+        for (int frame : {13, 14, 15}) {
+            const TPointF p = cell(part, frame);
+            EXPECT_EQ(ShownAt(*shown, panel.Chart, p) != ShownAt(*still, panel.Chart, p), frame == 14)
                 << part->name.ToUtf8() << " at " << frame;
+        }
     MoDragCancel();
     MoUiTest::MouseUp(panel.Chart, key + TPointF(TFrameControlFloating::DragThreshold + 1, 0));
 
