@@ -77,9 +77,9 @@ TEST_F(AttributeForms, NormalPart) {
         EXPECT_EQ(brightness(ShownAt(*shown, picture, TPointF(w / 2, h - 4))) > 0x80, !r.keyed) << "bottom";
     }
     // Hide keyed false: its key box filled, its value box empty.
-    EXPECT_TRUE(row(K::HIDE)->keyCheckBox->IsChecked());
-    EXPECT_FALSE(row(K::HIDE)->valueCheckBox->IsChecked());
     const AttributeRow* hide = row(K::HIDE);
+    EXPECT_TRUE(hide->keyCheckBox->IsChecked());
+    EXPECT_FALSE(hide->valueCheckBox->IsChecked());
     EXPECT_TRUE(blue(ShownAt(*shown, hide->keyCheckBox, inKeyBox(hide))));
     EXPECT_FALSE(blue(ShownAt(*shown, hide->valueCheckBox, TPointF(4, hide->valueCheckBox->Height() / 2))));
     // Depth does not apply under priority sorting: its row is dimmed.

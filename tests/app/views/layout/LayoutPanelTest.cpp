@@ -43,12 +43,12 @@
 #include "platform/ui/Platform.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/QtInput.h"
-#include "tests/app/shell/GxShellSeam.h"
 #include "tests/platform/rtl/MoTestFolder.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/UiTest.h"
 #include "tests/app/foundation/MoTestTexts.h"
+#include "tests/app/shell/GxShellSeam.h"
 #include "tests/app/views/layout/LayoutCanvasScene.h"
 #include "tests/app/views/layout/LayoutWeightWindow.h"
 

@@ -1,4 +1,3 @@
-#include "tests/app/shell/GxShellSeam.h"
 #include "tests/app/views/source/SourcePanelsTestSupport.h"
 
 #include "app/editing/MoController.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/ListBox.h"
 #include "platform/ui/QtInput.h"
 #include "platform/ui/UiTest.h"
+#include "tests/app/shell/GxShellSeam.h"
 
 #include <QCursor>
 #include <QWidget>

@@ -1,4 +1,3 @@
-#include "tests/app/shell/GxShellSeam.h"
 #include "tests/app/views/timeline/TimelineFixture.h"
 
 #include "app/editing/MoController.h"
@@ -23,6 +22,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
 #include "tests/app/foundation/MoTestTexts.h"
+#include "tests/app/shell/GxShellSeam.h"
 
 #include <gtest/gtest.h>
 
