@@ -138,7 +138,7 @@ TEST_F(MoDispatchRoute, TheLayoutToolPopupIsRebuiltAfterACommandAimedAtTheLayout
     hosts.mainWindow.pane = u"Layout";
     run(u"LoToggleBoneDisp");
     EXPECT_EQ(hosts.starting("layout."),
-              (std::vector<std::string>{"layout.ToggleBoneDisp(0)", "layout.recloneLayoutToolPopup"}));
+              (std::vector<std::string>{"layout.ToggleBoneDisp", "layout.recloneLayoutToolPopup"}));
 }
 
 TEST_F(MoDispatchRoute, ActiveTargetNamesTheFocusedWindow) {
