@@ -5,6 +5,7 @@
 // on the one canvas core, the shell's command states and the main window's
 // pane services. While it lives it is the controller's layout host.
 
+#include "app/editing/MoWindowDescriptions.h"
 #include "app/editing/hosts/MoLayoutHost.h"
 #include "app/geometry/MoVector.h"
 #include "app/model/MoRect.h"
@@ -182,7 +183,7 @@ public:
     bool toolPopupKeyHeld = false;
     // Left, top, width and height as a floating window; all 0 when never saved.
     MoRectOf<int> floatingBounds;
-    const UnicodeString paneName = u"Layout";
+    const UnicodeString paneName = MoPaneName(MoWindowId::layout);
 
 private:
     void hideToolPopup();
