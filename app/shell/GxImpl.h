@@ -1,6 +1,8 @@
 #pragma once
-// Inside of the GUI shell, for its own sources: the one implementation
-// object with every table the shell builds and the readers that fill them.
+// Inside of the GUI shell, for its own sources and tests: the one
+// implementation object with every table the shell builds and the readers
+// that fill them. Window tests set the shell through
+// tests/app/shell/GxShellSeam.h instead.
 
 #include "app/shell/GxGuiShell.h"
 #include "platform/ui/Component.h"

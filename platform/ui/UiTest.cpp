@@ -1,6 +1,7 @@
 #include "platform/ui/UiTest.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/ui/Bitmap.h"
 #include "platform/ui/BitmapImpl.h"
 #include "platform/ui/FormImpl.h"
 #include "platform/ui/Keys.h"
@@ -17,6 +18,8 @@
 #include <QThread>
 #include <QTimer>
 #include <QWheelEvent>
+
+#include <filesystem>
 
 namespace {
 
@@ -55,7 +58,7 @@ void sendMouse(TCommonCustomForm* form, QEvent::Type type, TPointF client, Qt::M
     QCoreApplication::sendEvent(w, &e);
 }
 
-TPointF centre(TControl* c) { return {c->Width() / 2, c->Height() / 2}; }
+TPointF centre(const TControl* c) { return {c->Width() / 2, c->Height() / 2}; }
 
 struct QtKey {
     int key;
@@ -255,13 +258,28 @@ void ProcessEvents(int ms) {
 void Later(std::function<void()> fn, int ms) { QTimer::singleShot(ms, std::move(fn)); }
 
 bool GrabToPng(TCommonCustomForm* form, const UnicodeString& path) {
-    std::unique_ptr<TBitmap> shot(form->MakeScreenshot());
+    if (path.IsEmpty()) return false;
     try {
-        MoBitmapFiles::SaveToFile(*shot, path);
+        Grab(form, path);
         return true;
-    } catch (const Exception&) {
+    } catch (const std::exception&) {
         return false;
     }
+}
+
+std::unique_ptr<TBitmap> Grab(TCommonCustomForm* form, const UnicodeString& path) {
+    std::unique_ptr<TBitmap> picture(form->MakeScreenshot());
+    if (!path.IsEmpty()) {
+        const std::filesystem::path file(path.ToUtf8());
+        if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
+        MoBitmapFiles::SaveToFile(*picture, path);
+    }
+    return picture;
+}
+
+TAlphaColor ShownAt(const TBitmap& picture, const TControl* control, std::optional<TPointF> local) {
+    const TPointF at = control->LocalToAbsolute(local.value_or(centre(control)));
+    return picture.Pixel(static_cast<int>(at.X), static_cast<int>(at.Y));
 }
 
 namespace {

@@ -2,12 +2,16 @@
 // Headless driving of forms for tests and tools: find controls by name,
 // click, press keys, type, move, drag and wheel the mouse over them through
 // the same window events a user makes, run code inside modal loops, and
-// grab a form to a PNG file. Works on Qt's offscreen platform.
+// grab a form to a PNG file and probe what it shows. Works on Qt's
+// offscreen platform.
 
 #include "platform/ui/Forms.h"
 
 #include <functional>
+#include <memory>
+#include <optional>
 
+class TBitmap;
 class TMenuItem;
 
 namespace MoUiTest {
@@ -50,8 +54,17 @@ void ProcessEvents(int ms = 0);
 // that starts next, for example).
 void Later(std::function<void()> fn, int ms = 0);
 
-// Grabs the form's client area (controls and native children) to a PNG.
+// Grabs the form's client area (controls and native children) to a PNG,
+// its folder made; false when it cannot be written.
 bool GrabToPng(TCommonCustomForm* form, const UnicodeString& path);
+
+// What the form shows, for a test to assert on: the grab of its client area.
+// With a path the picture is written there too, as a PNG for review (its
+// folder made); raises when it cannot be written.
+std::unique_ptr<TBitmap> Grab(TCommonCustomForm* form, const UnicodeString& path = {});
+// The colour the grab of a control's form shows at a point of the control
+// (local coordinates, its centre by default).
+TAlphaColor ShownAt(const TBitmap& picture, const TControl* control, std::optional<TPointF> local = std::nullopt);
 
 // Grabs the form's whole window, its menu bar included, to a PNG.
 bool GrabWindowToPng(TCommonCustomForm* form, const UnicodeString& path);

@@ -5,6 +5,7 @@
 #include "app/colorpicker/TMoColorPicker.h"
 #include "app/shell/MoNumberBox.h"
 #include "app/shell/MoWindowUtil.h"
+#include "platform/ui/Bitmap.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/StdCtrls.h"
@@ -13,7 +14,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
+
+using MoUiTest::ShownAt;
+
+// Within a few steps of each channel: the square's gradients round.
+bool near(TAlphaColor shown, TAlphaColor wanted) {
+    for (int shift : {0, 8, 16})
+        if (std::abs(int(shown >> shift & 0xFF) - int(wanted >> shift & 0xFF)) > 4) return false;
+    return true;
+}
 
 class ColorPicker : public GxShellTest {
 public:
@@ -250,13 +262,47 @@ TEST_F(ColorPicker, WithoutThePickerNothingOpens) {
     EXPECT_FALSE(called);
 }
 
+// What the window shows of a colour: its channels in the rows, the colour
+// itself under the square's marker and the hue's bar, the default colours
+// in their buttons.
 TEST_F(ColorPicker, ReviewPicture) {
     init(true, true);
     picker->rate = 128;
-    picker->SetColor(TAlphaColorRec(0xC04C8FD0u));
+    const TAlphaColor opening = 0xC04C8FD0u;
+    picker->SetColor(TAlphaColorRec(opening));
     picker->Show();
     MoUiTest::ProcessEvents(10);
-    EXPECT_TRUE(MoUiTest::GrabToPng(picker, gxArtifactPath(u"forms/MoColorPicker.png")));
+    const std::unique_ptr<TBitmap> shown = MoUiTest::Grab(picker, gxArtifactPath(u"forms/MoColorPicker.png"));
+
+    const struct {
+        TMoColorPicker::Row row;
+        const char16_t* text;
+    } rows[] = {{TMoColorPicker::RowR, u"76"},
+                {TMoColorPicker::RowG, u"143"},
+                {TMoColorPicker::RowB, u"208"},
+                {TMoColorPicker::RowRate, u"128"},
+                {TMoColorPicker::RowA, u"192"}};
+    for (const auto& r : rows) {
+        EXPECT_EQ(edit(r.row)->Text(), r.text) << r.row;
+        EXPECT_EQ(picker->rows[r.row].trackBar->Value(), edit(r.row)->Value()) << r.row;
+    }
+    // The square: white to the hue across, black down; its marker sits at
+    // the colour's saturation and value, so the colour shows inside it.
+    float hue, saturation, value;
+    MoColorToHsv(opening, hue, saturation, value);
+    const TColorPanel* panel = picker->colorPanel;
+    const float square = panel->Width() - 24;
+    const TAlphaColor marked = ShownAt(*shown, panel, TPointF(saturation * square, (1 - value) * panel->Height()));
+    EXPECT_TRUE(near(marked, opening)) << std::hex << marked;
+    EXPECT_TRUE(near(ShownAt(*shown, panel, TPointF(square - 1, 1)), MoHsvToColor(hue, 1, 1))) << "the pure hue";
+    // The hue's bar right of it, marked white at the colour's hue.
+    const float bar = square + 12;
+    EXPECT_EQ(ShownAt(*shown, panel, TPointF(bar, hue * panel->Height() - 2)) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_NE(ShownAt(*shown, panel, TPointF(bar, hue * panel->Height() + 10)) & 0xFFFFFF, 0xFFFFFFu);
+    // The default colours fill their buttons; the last shows the opening colour.
+    for (int i = 0; i < 15; ++i)
+        EXPECT_EQ(ShownAt(*shown, picker->ColorButtons[i]), TMoColorPicker::DefaultColors[i]) << "button " << i + 1;
+    EXPECT_EQ(picker->ColorButtons[15]->Color(), opening);
     picker->Hide();
 }
 

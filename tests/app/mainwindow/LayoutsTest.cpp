@@ -178,24 +178,18 @@ TEST_F(LayoutsTest, ASavedLayoutAppliedGrabbedForReview) {
     MainForm->ApplyLayout(layout);
     MoUiTest::ProcessEvents(50);
 
-    const std::filesystem::path folder = std::filesystem::path(MO_ARTIFACT_DIR) / "forms";
-    std::filesystem::create_directories(folder);
-    const UnicodeString main = UnicodeString((folder / "MainForm-Layout.png").u16string());
-    const UnicodeString timeline = UnicodeString((folder / "MainForm-Layout-timeline.png").u16string());
-    ASSERT_TRUE(MoUiTest::GrabToPng(MainForm, main));
-    ASSERT_TRUE(MoUiTest::GrabToPng(FrameControlFloating, timeline));
-    TBitmap shot, floating;
-    MoBitmapFiles::LoadFromFile(shot, main);
-    MoBitmapFiles::LoadFromFile(floating, timeline);
+    const std::unique_ptr<TBitmap> shot = MoUiTest::Grab(MainForm);
+    const std::unique_ptr<TBitmap> floating = MoUiTest::Grab(FrameControlFloating);
     const TPointF origin = MainForm->ClientToScreen({0, 0});
     const float x = FrameControlFloating->Left() - origin.X, y = FrameControlFloating->Top() - origin.Y;
-    TCanvas* canvas = MoBitmapCanvas(shot);
+    TCanvas* canvas = MoBitmapCanvas(*shot);
     canvas->BeginScene();
-    canvas->DrawBitmap(&floating, floating.BoundsF(), TRectF(x, y, x + floating.Width(), y + floating.Height()), 1,
-                       false);
+    canvas->DrawBitmap(floating.get(), floating->BoundsF(), TRectF(x, y, x + floating->Width(), y + floating->Height()),
+                       1, false);
     canvas->EndScene();
-    MoBitmapFiles::SaveToFile(shot, main);
-    std::filesystem::remove(std::filesystem::path(timeline.str()));
+    const std::filesystem::path folder = std::filesystem::path(MO_ARTIFACT_DIR) / "forms";
+    std::filesystem::create_directories(folder);
+    MoBitmapFiles::SaveToFile(*shot, UnicodeString((folder / "MainForm-Layout.png").u16string()));
     MainForm->ResetLayoutSettings();
 }
 

@@ -505,17 +505,13 @@ TEST_F(PanesTest, FloatingPaneWithBorderTitleBarAndButtonsGrabbedForReview) {
     window->SetBounds(120, 100, 420, 320);
     form->SetActiveTarget(u"SourceObject");
     MoUiTest::ProcessEvents(50);
-    const UnicodeString folder = UnicodeString(MO_ARTIFACT_DIR) + u"/forms";
-    std::filesystem::create_directories(folder.ToUtf8());
-    const UnicodeString path = folder + u"/FloatingPane.png";
-    ASSERT_TRUE(MoUiTest::GrabToPng(window, path));
-    TBitmap shot;
-    MoBitmapFiles::LoadFromFile(shot, path);
+    const std::unique_ptr<TBitmap> shot =
+        MoUiTest::Grab(window, UnicodeString(MO_ARTIFACT_DIR) + u"/forms/FloatingPane.png");
     const TAlphaColor border = gGxGuiShell->ColorTable(u"FloatingBorder");
-    EXPECT_EQ(shot.Pixel(1, 150), border) << "left border";
-    EXPECT_EQ(shot.Pixel(210, 1), border) << "top border";
-    EXPECT_EQ(shot.Pixel(418, 318), border) << "bottom-right corner";
-    EXPECT_EQ(shot.Pixel(200, 10), gGxGuiShell->ColorTable(u"FloatingTitleBarBack")) << "title bar";
+    EXPECT_EQ(shot->Pixel(1, 150), border) << "left border";
+    EXPECT_EQ(shot->Pixel(210, 1), border) << "top border";
+    EXPECT_EQ(shot->Pixel(418, 318), border) << "bottom-right corner";
+    EXPECT_EQ(shot->Pixel(200, 10), gGxGuiShell->ColorTable(u"FloatingTitleBarBack")) << "title bar";
 }
 
 TEST_F(PanesTest, TheHiddenToolsMenuListsTheHiddenButtonsAndChoosingOneRunsItsCommand) {

@@ -49,13 +49,10 @@ TEST_F(Splash, ShowsThePictureCentredAndIsGrabbedForReview) {
     EXPECT_TRUE(SplashForm->shown);
     EXPECT_FALSE(MoSplashManager::isPlaying()) << "no media: the start-up does not wait";
     MoUiTest::ProcessEvents();
-    const UnicodeString folder = UnicodeString(MO_ARTIFACT_DIR) + u"/forms";
-    std::filesystem::create_directories(folder.ToUtf8());
-    ASSERT_TRUE(MoUiTest::GrabToPng(SplashForm, folder + u"/SplashForm.png"));
-    TBitmap shot;
-    MoBitmapFiles::LoadFromFile(shot, folder + u"/SplashForm.png");
-    EXPECT_EQ(shot.Width(), 450);
-    EXPECT_EQ(shot.Pixel(5, 345) & 0xFFFFFF, 0xD6DBE4u & 0xFFFFFF) << "the picture's light foot";
+    const std::unique_ptr<TBitmap> shot =
+        MoUiTest::Grab(SplashForm, UnicodeString(MO_ARTIFACT_DIR) + u"/forms/SplashForm.png");
+    EXPECT_EQ(shot->Width(), 450);
+    EXPECT_EQ(shot->Pixel(5, 345) & 0xFFFFFF, 0xD6DBE4u & 0xFFFFFF) << "the picture's light foot";
 }
 
 TEST_F(Splash, EndBeforePlayClosesTheUnshownWindow) {

@@ -7,6 +7,7 @@
 #include "app/shell/MoTagListComboBox.h"
 #include "app/shell/MoTextSlider.h"
 #include "app/shell/TMoBrushImageBrush.h"
+#include "platform/ui/Bitmap.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Platform.h"
@@ -16,11 +17,11 @@
 #include "platform/ui/UiTest.h"
 #include "tests/app/shell/GxShellTestSupport.h"
 
-#include <QImage>
-#include <QPainter>
-#include <QWidget>
+#include <algorithm>
 
 namespace {
+
+using MoUiTest::ShownAt;
 
 TEST(MoWeightBrush, StrengthFallsOffFromTheCentreToTheRim) {
     constexpr float step = 1.0f / 255;
@@ -241,16 +242,19 @@ TEST_F(MoTagListTest, CustomItemsAreTagsOfTheDefaultColour) {
     EXPECT_EQ(told, 0) << "applied again without parameters: nobody to tell";
 }
 
-// The drop-down is a window of its own: it is drawn where it shows.
-bool grabWithDropDown(TCommonCustomForm* form, TComboBox* combo, const UnicodeString& path) {
-    QWidget* window = MoWidgetOfForm(form);
-    QImage image = window->grab().toImage();
-    if (TCommonCustomForm* popup = combo->ListBox()->Root()) {
-        QWidget* list = MoWidgetOfForm(popup);
-        QPainter painter(&image);
-        painter.drawPixmap(window->mapFromGlobal(list->mapToGlobal(QPoint(0, 0))), list->grab());
-    }
-    return image.save(QString::fromStdString(path.ToUtf8()), "PNG");
+// The form's picture with its drop-down, a window of its own, drawn where
+// it shows, written to the path for review.
+void saveWithDropDown(TCommonCustomForm* form, const TBitmap& formPicture, TCommonCustomForm* dropDown,
+                      const TBitmap& dropDownPicture, const UnicodeString& path) {
+    TBitmap composed(formPicture.Width(), formPicture.Height());
+    composed.Assign(&formPicture);
+    const TPointF at = dropDown->ClientToScreen({0, 0}) - form->ClientToScreen({0, 0});
+    TCanvas* canvas = MoBitmapCanvas(composed);
+    canvas->BeginScene();
+    canvas->DrawBitmap(&dropDownPicture, dropDownPicture.BoundsF(),
+                       TRectF(at.X, at.Y, at.X + dropDownPicture.Width(), at.Y + dropDownPicture.Height()), 1, false);
+    canvas->EndScene();
+    MoBitmapFiles::SaveToFile(composed, path);
 }
 
 TEST(MoWidgetsGallery, PictureOfTheProgramsOwnWidgets) {
@@ -295,6 +299,7 @@ TEST(MoWidgetsGallery, PictureOfTheProgramsOwnWidgets) {
     sizeBox->SetValue(24);
     label(u"Weight brushes", 150);
     const float brushes[][2] = {{0, 1}, {0.5f, 1}, {1, 1}, {0, 0.5f}, {1, 0.5f}};
+    TImage* brushImages[5];
     for (int i = 0; i < 5; ++i) {
         auto* back = new TRectangle(&form);
         back->Fill()->SetColor(0xFF202020);
@@ -303,6 +308,7 @@ TEST(MoWidgetsGallery, PictureOfTheProgramsOwnWidgets) {
         auto* image = new TImage(&form);
         image->Bitmap()->SetSize(48, 48);
         place(image, 140 + i * 56, 146, 48, 48);
+        brushImages[i] = image;
         TMoBrushImageBrush brush;
         brush.SetHardness(brushes[i][0]);
         brush.SetPower(brushes[i][1]);
@@ -336,7 +342,55 @@ TEST(MoWidgetsGallery, PictureOfTheProgramsOwnWidgets) {
     MoUiTest::ProcessEvents();
     tags->popup();
     MoUiTest::ProcessEvents();
-    EXPECT_TRUE(grabWithDropDown(&form, combo, gxArtifactPath(u"forms/WidgetsGallery.png")));
+    TCommonCustomForm* dropDown = combo->ListBox()->Root();
+    ASSERT_NE(dropDown, nullptr);
+    const std::unique_ptr<TBitmap> shown = MoUiTest::Grab(&form), listed = MoUiTest::Grab(dropDown);
+    saveWithDropDown(&form, *shown, dropDown, *listed, gxArtifactPath(u"forms/WidgetsGallery.png"));
+    EXPECT_EQ(edit->Text(), u"12.50");
+    EXPECT_EQ(box->Text(), u"3.25");
+    EXPECT_EQ(sizeBox->Text(), u"24");
+    EXPECT_EQ(progressText->Text(), u"Automatic backup: hero.moae");
+    // Three steps of four: the bar filled to three quarters.
+    const auto accent = [](TAlphaColorRec c) { return c.B() > c.R() + 0x60; };
+    const float bar = progress->Width(), middle = progress->Height() / 2;
+    EXPECT_TRUE(accent(ShownAt(*shown, progress, TPointF(bar * 0.7f, middle))));
+    EXPECT_FALSE(accent(ShownAt(*shown, progress, TPointF(bar * 0.8f, middle))));
+    // The brushes' strength, white over their dark backs: full, about half
+    // or little, at a distance from the centre (a share of the radius).
+    enum Shade { full, half, little };
+    const struct {
+        int brush;
+        float distance;
+        Shade shade;
+    } brushPoints[] = {
+        {0, 0, full},   {0, 0.8f, little}, {1, 0.3f, full}, {1, 0.95f, little}, {2, 0, full},
+        {2, 0.8f, full}, {3, 0, half},     {3, 0.8f, little}, {4, 0, half},     {4, 0.8f, half},
+    };
+    for (const auto& p : brushPoints) {
+        const TControl* image = brushImages[p.brush];
+        const float radius = image->Width() / 2;
+        const int grey = TAlphaColorRec(ShownAt(*shown, image, TPointF(radius + p.distance * radius, radius))).B();
+        const bool ok = p.shade == full ? grey > 0xE0 : p.shade == half ? grey > 0x70 && grey < 0xA0 : grey < 0x60;
+        EXPECT_TRUE(ok) << "brush " << p.brush + 1 << " at " << p.distance << ": " << grey;
+    }
+    // The drop-down lists the tags on their colours, the chosen one marked.
+    const struct {
+        const char16_t* text;
+        TAlphaColor colour;
+    } listedTags[] = {{u"Body", 0xFFFF756E}, {u"Face", 0xFFE3DB5E}, {u"Arms", 0xFF95DE7D}, {u"Effects", 0xFF89BDF8}};
+    TCustomListBox* list = combo->ListBox();
+    EXPECT_EQ(list->Count(), 5) << "the tags and no tag";
+    for (int i = 0; i < std::min(4, list->Count()); ++i) {
+        TListBoxItem* item = list->ListItems(i);
+        EXPECT_EQ(item->Text(), listedTags[i].text);
+        const TControl* chip = dynamic_cast<TControl*>(item->FindChild(u"bg"));
+        EXPECT_EQ(ShownAt(*listed, chip, TPointF(6, 3)), listedTags[i].colour) << item->Text().ToUtf8();
+        EXPECT_EQ(accent(ShownAt(*listed, item, TPointF(item->Width() - 10, item->Height() / 2))), i == 2)
+            << item->Text().ToUtf8();
+    }
+    if (list->Count() == 5) {
+        EXPECT_EQ(list->ListItems(4)->Text(), u"(No Tags)");
+    }
     combo->CloseDropDown();
     MoProgressBar::destroy();
     MoResetTEditAsNumberInput(edit);

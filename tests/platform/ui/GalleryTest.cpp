@@ -70,17 +70,21 @@ TEST(Gallery, LoadsLaysOutAndGrabsToPng) {
     form.Show();
     form.NameEdit->SetFocus();
     MoUiTest::ProcessEvents(20);
-    std::filesystem::create_directories(MO_ARTIFACT_DIR);
-    UnicodeString path = UnicodeString(MO_ARTIFACT_DIR) + u"/gallery.png";
-    ASSERT_TRUE(MoUiTest::GrabToPng(&form, path));
-
-    TBitmap shot;
-    MoBitmapFiles::LoadFromFile(shot, path);
-    EXPECT_EQ(shot.Width(), 1100);
-    EXPECT_EQ(shot.Height(), 640);
-    // Probes: the tool bar and a pane carry the theme's fills.
-    EXPECT_EQ(shot.Pixel(600, 20), 0xFF2D2D2Du) << "tool bar";
-    EXPECT_EQ(shot.Pixel(120, 630), 0xFF2A2A2Au) << "status bar";
+    const UnicodeString path = UnicodeString(MO_ARTIFACT_DIR) + u"/gallery.png";
+    const std::unique_ptr<TBitmap> shown = MoUiTest::Grab(&form, path);
+    EXPECT_EQ(shown->Width(), 1100);
+    EXPECT_EQ(shown->Height(), 640);
+    // Probes: the tool bar and the status bar carry the theme's fills.
+    TControl* toolBar = MoUiTest::Find(&form, u"ToolBar");
+    TControl* statusBar = MoUiTest::Find(&form, u"StatusBar");
+    EXPECT_EQ(MoUiTest::ShownAt(*shown, toolBar, TPointF(600, 20)), 0xFF2D2D2Du) << "tool bar";
+    EXPECT_EQ(MoUiTest::ShownAt(*shown, statusBar, TPointF(120, statusBar->Height() - 10)), 0xFF2A2A2Au)
+        << "status bar";
+    // The file holds the same picture.
+    TBitmap written;
+    MoBitmapFiles::LoadFromFile(written, path);
+    ASSERT_EQ(written.Width(), shown->Width());
+    EXPECT_EQ(written.Pixel(600, 20), shown->Pixel(600, 20));
 }
 
 TEST(Gallery, HundredsOfControlsLoadQuickly) {

@@ -38,8 +38,7 @@ TEST(NativeHost, FollowsItsControlAndShowsInGrabs) {
 
     host->SetAlign(TAlignLayout::Right);  // realign moves it
     EXPECT_EQ(native->geometry(), QRect(140, 0, 60, 100));
-    std::unique_ptr<TBitmap> shot(form.MakeScreenshot());
-    EXPECT_EQ(shot->Pixel(170, 50), 0xFF00C800u);
+    EXPECT_EQ(MoUiTest::ShownAt(*MoUiTest::Grab(&form), host), 0xFF00C800u) << "the widget's own pixels";
 
     host->SetVisible(false);
     form.Realign();

@@ -35,6 +35,8 @@ namespace {
 using K = MoAttributeKind;
 using I = MoInterpolationType;
 
+using MoUiTest::ShownAt;
+
 class CurveForm : public CurveFormScene {};
 
 TEST_F(CurveForm, StaticOperationsDoNothingOnceTheWindowIsGone) {
@@ -286,6 +288,9 @@ TEST_F(CurveForm, ArrowKeysMoveTheFrameAndTheViewFollowsIt) {
     EXPECT_EQ(form->ScrollBox1->ViewportPosition().X, x);
 }
 
+// The window as it shows a clicked key while the frame moved on: the
+// header of the segment around the frame, the selected key marked apart
+// from the others, its handles, and the current frame's line.
 TEST_F(CurveForm, PictureForReview) {
     key(body, K::POSX, 0, 0.0f, I::bezier);
     key(body, K::POSX, 12, 80.0f, I::bezier);
@@ -293,15 +298,42 @@ TEST_F(CurveForm, PictureForReview) {
     key(body, K::POSY, 0, 40.0f);
     key(body, K::POSY, 18, -20.0f);
     open(body, K::POSX);
-    c().m_SelectedFrames = {12};
-    c().m_ActiveKeyFrame = 12;
+    form->Activate();
+    MoUiTest::Click(form->Image1, at(u"key 12"));
+    ASSERT_EQ(c().m_SelectedFrames, (std::set<int>{12}));
     timeline.frame = 8;
     TCurveEditorForm::CurveEditor_SetCurrent(8);
-    form->Activate();
     const TPointF panel = form->Layout2->LocalToAbsolute(TPointF(0, 0));
     mouse = TPointF(panel.X + 520, panel.Y + 160);
     MoUiTest::ProcessEvents();
-    ASSERT_TRUE(MoUiTest::GrabToPng(form, formsArtifact(u"CurveEditorForm")));
+    const std::unique_ptr<TBitmap> shown = MoUiTest::Grab(form, formsArtifact(u"CurveEditorForm"));
+
+    EXPECT_EQ(form->m_KindBox->Text(), u"X Position");
+    EXPECT_EQ(form->m_LeftInterpolationBox->Text(), u"Bezier");
+    EXPECT_EQ(form->m_RightInterpolationBox->Text(), u"Bezier");
+    EXPECT_EQ(form->m_ValueBox->Text(), u"54.47") << "the curve's value at frame 8";
+    EXPECT_FALSE(form->m_ValueBox->Enabled()) << "no key at frame 8";
+    // Above each key's centre its marker shows: pink, deeper for the selected one.
+    auto marker = [&](const char16_t* item) {
+        const TPointF p = at(item);
+        return ShownAt(*shown, form->Image1, TPointF(p.X, p.Y - 2));
+    };
+    const auto pink = [](TAlphaColorRec c) { return c.R() == 0xFF && c.B() > c.G() + 0x40; };
+    for (const char16_t* item : {u"key 0", u"key 12", u"key 24"})
+        EXPECT_TRUE(pink(marker(item))) << UnicodeString(item).ToUtf8();
+    EXPECT_EQ(marker(u"key 0"), marker(u"key 24"));
+    EXPECT_NE(marker(u"key 12"), marker(u"key 0")) << "the selected key";
+    // The handles of the curved segments in green (beside their centres:
+    // the pointer's line runs through one).
+    for (const char16_t* item : {u"start handle 0", u"end handle 12", u"start handle 12"}) {
+        const TAlphaColorRec handle = ShownAt(*shown, form->Image1, at(item) + TPointF(2, 0));
+        EXPECT_GT(handle.G(), handle.R() + 0x60) << UnicodeString(item).ToUtf8();
+    }
+    // The current frame's line in yellow, none at the frame after it.
+    const TAlphaColorRec line = ShownAt(*shown, form->Image1, at(u"current"));
+    EXPECT_GT(line.R(), 0xC0);
+    EXPECT_LT(line.B(), 0x80);
+    EXPECT_EQ(ShownAt(*shown, form->Image1, TPointF(at(u"frame 9").X, at(u"current").Y)), 0xFF353535u);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "app/project/MoProject.h"
 #include "app/shell/GxGuiShell.h"
 #include "app/shell/MoNumberBox.h"
+#include "platform/ui/Bitmap.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Menus.h"
@@ -25,9 +26,9 @@
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
-#include "app/shell/GxImpl.h"
 #include "platform/ui/QtInput.h"
 #include "tests/app/editing/MoCommandTestSupport.h"
+#include "tests/app/shell/GxShellSeam.h"
 
 #include <clocale>
 #include <filesystem>
@@ -37,6 +38,7 @@ namespace {
 
 using K = MoAttributeKind;
 using I = MoInterpolationType;
+using MoUiTest::ShownAt;
 
 class CurvePointer : public CurveFormScene {
 protected:
@@ -64,7 +66,7 @@ protected:
     void SetUp() override {
         CurveFormScene::SetUp();
         // Context menus show only for a mouse event of an active application.
-        GxImpl::instance().InitOSXWorkaroundForMouseEvent();
+        gxWatchMouseEvents();
         gGxGuiShell->RegisterFormView(form);
         MoWidgetOfForm(form)->activateWindow();
         form->Activate();
@@ -382,6 +384,9 @@ TEST_F(CurvePointer, ValueTexts) {
     for (const auto& cs : cases) EXPECT_EQ(FormatValueText(cs.value, cs.sign), cs.text) << cs.value;
 }
 
+// The window in the middle of the user's edits: the start handle of key 10
+// dragged up and right, its synced partner mirrored across the key, and a
+// selection rectangle being drawn from frame 2.
 TEST_F(CurvePointer, PictureOfAnEditUnderWay) {
     key(body, K::POSX, 0, 0.0f, I::bezier);
     key(body, K::POSX, 10, 60.0f, I::bezier);
@@ -389,19 +394,34 @@ TEST_F(CurvePointer, PictureOfAnEditUnderWay) {
     key(body, K::POSY, 4, 30.0f);
     key(body, K::POSY, 16, -10.0f);
     open(body, K::POSX);
-    // A handle being dragged, with a selection rectangle shown over it.
     const MoKeyframe* k = track(body, K::POSX)->findKeyframe(10);
     const TPointF keyAt = at(u"key 10");
     const TPointF handle(keyAt.X + 1 + k->curve.startT * c().m_FrameZoom, keyAt.Y + 1);
-    MoUiTest::MouseDown(form->Image1, handle);
-    MoUiTest::MouseMove(form->Image1, TPointF(handle.X + 60, handle.Y - 50));
-    c().m_RectSelecting = true;
-    c().m_RectStart = at(u"frame 2");
-    c().m_RectEnd = TPointF(at(u"frame 8").X, at(u"frame 8").Y + 60);
+    drag(handle, TPointF(handle.X + 60, handle.Y - 50));
+    const TPointF from = at(u"frame 2"), to(at(u"frame 8").X, at(u"frame 8").Y + 60);
+    MoUiTest::MouseDown(form->Image1, from);
+    MoUiTest::MouseMove(form->Image1, TPointF((from.X + to.X) / 2, (from.Y + to.Y) / 2));
+    MoUiTest::MouseMove(form->Image1, to);
     MoUiTest::ProcessEvents();
-    EXPECT_TRUE(MoUiTest::GrabToPng(form, formsArtifact(u"CurveEditorForm-edit")));
-    c().m_RectSelecting = false;
-    MoUiTest::MouseUp(form->Image1, TPointF(handle.X + 60, handle.Y - 50));
+    const std::unique_ptr<TBitmap> shown = MoUiTest::Grab(form, formsArtifact(u"CurveEditorForm-edit"));
+
+    EXPECT_TRUE(c().m_RectSelecting);
+    const TPointF start = at(u"start handle 10"), end = at(u"end handle 10"), centre = at(u"key 10");
+    EXPECT_LT(start.Y, centre.Y - 20) << "dragged up";
+    EXPECT_NEAR(start.X - centre.X, centre.X - end.X, 1) << "mirrored";
+    EXPECT_NEAR(start.Y - centre.Y, centre.Y - end.Y, 1) << "mirrored";
+    for (TPointF p : {start, end}) {
+        const TAlphaColorRec green = ShownAt(*shown, form->Image1, p);
+        EXPECT_GT(green.G(), green.R() + 0x60) << p.X << ", " << p.Y;
+    }
+    // The rectangle tints what it covers, cyan over the grey.
+    const auto cyan = [](TAlphaColorRec c) { return c.G() > c.R() + 0x20 && c.B() > c.R() + 0x20; };
+    const float middle = (from.Y + to.Y) / 2;
+    EXPECT_TRUE(cyan(ShownAt(*shown, form->Image1, TPointF((from.X + to.X) / 2, middle))));
+    EXPECT_FALSE(cyan(ShownAt(*shown, form->Image1, TPointF(from.X - 10, middle))));
+    EXPECT_FALSE(cyan(ShownAt(*shown, form->Image1, TPointF(to.X + 10, middle))));
+    MoUiTest::MouseUp(form->Image1, to);
+    EXPECT_FALSE(c().m_RectSelecting);
 }
 
 }  // namespace

@@ -31,7 +31,6 @@
 #include "app/playback/MoPartState.h"
 #include "app/project/MoProject.h"
 #include "app/shell/GxGuiShell.h"
-#include "app/shell/GxImpl.h"
 #include "app/shell/MoNumberBox.h"
 #include "app/shell/MoWindowUtil.h"
 #include "app/undo/MoUndoRecording.h"

@@ -27,7 +27,6 @@
 #include "app/model/MoPartAnime.h"
 #include "app/project/MoProject.h"
 #include "app/settings/MoWindowSettings.h"
-#include "app/shell/GxImpl.h"
 #include "app/shell/MoNumberBox.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Colors.h"
@@ -38,6 +37,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
 #include "tests/app/editors/mesh/MeshEditorTestSupport.h"
+#include "tests/app/shell/GxShellSeam.h"
 #include "tests/app/shell/GxShellTestSupport.h"
 #include "tests/platform/rtl/MoTestFolder.h"
 
@@ -62,9 +62,9 @@ protected:
         ASSERT_FALSE(HasFatalFailure());
         // The real dispatcher behind the shell: commands reach the editor
         // as the host they need.
-        GxImpl::instance().onDispatchCommand = [this](const UnicodeString& command) {
+        gxDispatchCommandsTo([this](const UnicodeString& command) {
             dispatcher.dispatchCommand(command);
-        };
+        });
         previousSink_ = MoSetViewSink(&sink);
         if (!gUndoBuffer) undoOrder_ = std::make_unique<MoGlobalUndoBuffer>(0);
         gUndoBuffer->clear();
@@ -434,8 +434,7 @@ TEST_F(MeshEditorWindow, TheBackgroundColourIsPickedForEveryOpeningAndKeptInTheS
     EXPECT_EQ(settings.bgColor.toARGB(), 0xFF00FF00u);
     // The next opening paints it.
     edit(cell(u"quad"), {[&](TMeshEditor& e) {
-        const std::unique_ptr<TBitmap> shot(e.Image1->MakeScreenshot());
-        EXPECT_EQ(shot->Pixel(2, 2), 0xFF00FF00u);
+        EXPECT_EQ(MoUiTest::ShownAt(*MoUiTest::Grab(&e), e.Image1, TPointF(2, 2)), 0xFF00FF00u);
         e.Close();
     }});
 }

@@ -25,7 +25,6 @@
 #include "app/project/MoProject.h"
 #include "app/settings/MoWindowSettings.h"
 #include "app/shell/MoWindowUtil.h"
-#include "app/shell/GxImpl.h"
 #include "app/undo/MoUndoBuffer.h"
 #include "platform/gl/MoGLPlatform.h"
 #include "platform/ui/Bitmap.h"
@@ -36,6 +35,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
 #include "tests/app/editing/MoCommandTestSupport.h"
+#include "tests/app/shell/GxShellSeam.h"
 #include "tests/app/shell/GxShellTestSupport.h"
 #include "tests/app/shell/HeroShellScene.h"
 
@@ -59,9 +59,9 @@ protected:
         gGLViewManager->OpenView(0);
         gGLViewManager->RenderView(0, false);
         MoGLTextureManager::instance();
-        GxImpl::instance().onDispatchCommand = [this](const UnicodeString& command) {
+        gxDispatchCommandsTo([this](const UnicodeString& command) {
             dispatcher.dispatchCommand(command);
-        };
+        });
         mainWindow.form = MoWindowId::particleEditor;
         const std::string source = std::string(std::getenv("MOTILOOM_TEST_DATA")) + "/effects/fire.moee";
         std::filesystem::copy(source, folder.file("hero/effects/fire.moee"));

@@ -16,10 +16,13 @@
 #include "platform/ui/ListBox.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
+#include "tests/app/shell/GxShellTestSupport.h"
 
 #include <algorithm>
 
 namespace {
+
+using MoUiTest::ShownAt;
 
 class PartsColorEditor : public ToolWindowScene {
 protected:
@@ -187,7 +190,7 @@ TEST_F(PartsColorEditor, TheButtonsShowTheirColoursAndThePreviewTheTarget) {
     MoUiTest::ProcessEvents();
     EXPECT_TRUE(editor->VertexRadioButton->IsChecked());
     EXPECT_EQ(editor->BlendTypePopupBox->ItemIndex(), blendIndex(MoBlendType::mul));
-    std::unique_ptr<TBitmap> picture = grab(editor.get(), "MoPartsColorEditor");
+    std::unique_ptr<TBitmap> picture = MoUiTest::Grab(editor.get(), gxArtifactPath(u"forms/MoPartsColorEditor.png"));
     const struct {
         TColorButton* button;
         const MoColorValue& slot;
@@ -197,17 +200,17 @@ TEST_F(PartsColorEditor, TheButtonsShowTheirColoursAndThePreviewTheTarget) {
     for (const auto& b : buttons) {
         SCOPED_TRACE(b.button->Name().ToUtf8());
         EXPECT_EQ(b.button->Color(), b.slot.rgba.toAlphaColor());
-        EXPECT_EQ(shownAt(*picture, b.button), b.slot.rgba.toAlphaColor());
+        EXPECT_EQ(ShownAt(*picture, b.button), b.slot.rgba.toAlphaColor());
     }
     const TControl* preview = editor->ColorRectLB2RT;
     const TPointF topLeft(3, 3), bottomRight(preview->Width() - 4, preview->Height() - 4);
-    EXPECT_NE(shownAt(*picture, preview, topLeft), shownAt(*picture, preview, bottomRight)) << "per vertex";
+    EXPECT_NE(ShownAt(*picture, preview, topLeft), ShownAt(*picture, preview, bottomRight)) << "per vertex";
 
     value.target = MoColorBlendTarget::whole;
     editor->Open(&value, &request);
     MoUiTest::ProcessEvents();
-    picture.reset(editor->MakeScreenshot());
-    EXPECT_EQ(shownAt(*picture, preview, topLeft), shownAt(*picture, preview, bottomRight)) << "the whole part";
+    picture = MoUiTest::Grab(editor.get());
+    EXPECT_EQ(ShownAt(*picture, preview, topLeft), ShownAt(*picture, preview, bottomRight)) << "the whole part";
     EXPECT_EQ(undoSteps(), 0) << "showing commits nothing";
 }
 

@@ -15,6 +15,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/UiTest.h"
+#include "tests/app/shell/GxShellTestSupport.h"
 
 #include <chrono>
 #include <map>
@@ -103,7 +104,7 @@ TEST_F(ShaderEditor, TheDescriptionChoosesTheRowsTheirLabelsAndRanges) {
     EXPECT_EQ(editor->paramTrackBars[2]->Max(), 10.0f);
     EXPECT_EQ(editor->value().param[1], 0.75f) << "a hidden row still holds its value";
     MoUiTest::ProcessEvents();
-    grab(editor.get(), "MoShaderEditor");
+    MoUiTest::Grab(editor.get(), gxArtifactPath(u"forms/MoShaderEditor.png"));
     MoShaderAnime unknown;
     unknown.id = u"gone";
     key(part, MoAttributeKind::SHDR, 5, unknown);

@@ -5,17 +5,9 @@
 #include "app/foundation/MoAttributeKind.h"
 #include "tests/app/shell/HeroShellScene.h"
 
-#include "platform/ui/Types.h"
-
-#include <memory>
 #include <optional>
-#include <string>
-#include <vector>
 
 class MoPart;
-class TBitmap;
-class TCommonCustomForm;
-class TControl;
 
 class ToolWindowScene : public HeroShellScene {
 protected:
@@ -39,9 +31,4 @@ protected:
         window.onChangeTime(frame);
         window.Show();
     }
-    // Grabs the form to artifacts/forms/<name>.png; the picture, for probes.
-    std::unique_ptr<TBitmap> grab(TCommonCustomForm* form, const std::string& name);
-    // The picture's colour at a point of the control (its centre without one).
-    static TAlphaColor shownAt(const TBitmap& picture, const TControl* control,
-                               std::optional<TPointF> local = std::nullopt);
 };

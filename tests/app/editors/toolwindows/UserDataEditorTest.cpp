@@ -20,6 +20,7 @@
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
+#include "tests/app/shell/GxShellTestSupport.h"
 
 namespace {
 
@@ -203,7 +204,7 @@ TEST_F(UserDataEditor, TheKeysPartsShowCheckedWithTheirValues) {
     EXPECT_TRUE(editor->StringCheckBox->IsChecked());
     EXPECT_EQ(editor->StringMemo->Text(), u"attack\nfrom the left");
     EXPECT_EQ(editor->StringLengthLabel->Text(), u"20 bytes");
-    grab(editor.get(), "MoV4UserDataEditor");
+    MoUiTest::Grab(editor.get(), gxArtifactPath(u"forms/MoV4UserDataEditor.png"));
 }
 
 }  // namespace

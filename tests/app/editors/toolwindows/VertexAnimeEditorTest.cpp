@@ -13,6 +13,7 @@
 #include "platform/ui/Keys.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
+#include "tests/app/shell/GxShellTestSupport.h"
 
 namespace {
 
@@ -173,7 +174,7 @@ TEST_F(VertexAnimeEditor, EachCornersBoxesShowItsOffsets) {
                  {editor->num2Y, u"0.00"},  {editor->num3X, u"0.00"},  {editor->num3Y, u"0.00"},
                  {editor->num4X, u"-100.00"}, {editor->num4Y, u"40.00"}};
     for (const auto& b : boxes) EXPECT_EQ(b.box->Text(), b.shown) << b.box->Name().ToUtf8();
-    grab(editor.get(), "MoVertexAnimeEditor");
+    MoUiTest::Grab(editor.get(), gxArtifactPath(u"forms/MoVertexAnimeEditor.png"));
 }
 
 }  // namespace

@@ -32,7 +32,6 @@
 #include "app/serialization/MoEnumLabels.h"
 #include "app/settings/MoOptions.h"
 #include "app/shell/GxGuiShell.h"
-#include "app/shell/GxImpl.h"
 #include "app/undo/MoUndoBuffer.h"
 #include "app/views/layout/MoLayoutCore.h"
 #include "app/views/layout/TLayoutFloating.h"
@@ -50,6 +49,7 @@
 #include "platform/ui/Timer.h"
 #include "platform/ui/UiTest.h"
 #include "tests/app/foundation/MoTestTexts.h"
+#include "tests/app/shell/GxShellSeam.h"
 #include "tests/app/views/layout/LayoutCanvasScene.h"
 #include "tests/app/views/layout/LayoutWeightWindow.h"
 
@@ -93,7 +93,7 @@ class LayoutPanelTest : public LayoutGLScene {
 protected:
     void SetUp() override {
         if (!Application->Initialized()) Application->Initialize();
-        GxImpl::instance().InitOSXWorkaroundForMouseEvent();
+        gxWatchMouseEvents();
         MoGetControllerHosts().mainWindow = &window;
         MoGetControllerHosts().cellList = &cellList;
         window.visiblePanes.insert("Layout");

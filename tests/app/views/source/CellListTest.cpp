@@ -80,9 +80,7 @@ public:
             for (int x = 0; x < 512; ++x) {
                 const int block = x / 64;
                 const bool edge = x % 64 < 3 || x % 64 > 60 || y < 3 || y > 60;
-                const std::uint32_t colour = edge ? 0xFF202020u
-                                                  : 0xFF000000u | ((block * 97 + 60) % 256) << 16 |
-                                                        ((block * 53 + 120) % 256) << 8 | ((block * 31 + 180) % 256);
+                const std::uint32_t colour = edge ? 0xFF202020u : blockColour(block);
                 reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(data.Data) + y * data.Pitch)[x] = colour;
             }
         sheet.Unmap(data);
@@ -115,6 +113,15 @@ public:
         return out;
     }
     MoCell* cell(const char16_t* name) { return map->findCellByName(name); }
+    // What the list's picture shows at a point of the index-th row.
+    TAlphaColor shownInRow(const TBitmap& picture, int index, TPointF point) {
+        return MoUiTest::ShownAt(picture, list->ListBox, TPointF(point.X, float(index * list->ItemHeight()) + point.Y));
+    }
+    // The fill of the sheet's block (drawSheet's colours).
+    static TAlphaColor blockColour(int block) {
+        return TAlphaColorRec::Make((block * 97 + 60) % 256, (block * 53 + 120) % 256, (block * 31 + 180) % 256);
+    }
+    static bool blue(TAlphaColorRec c) { return c.B() > c.R() + 40; }
     std::string order() {
         std::string out;
         for (const MoCell* c : map->cellList) out += c->name.ToUtf8().substr(0, 1);
@@ -407,7 +414,14 @@ TEST_F(CellList, AnimationModeListsTheThumbnailsOfAPass) {
     EXPECT_EQ(list->Items()[0].image->Pixel(10, 10), 0xFF3070C0u);
     EXPECT_EQ(mainWindow.paneTexts[u"ObjectList"], u"Anime List");
     click(1);
-    EXPECT_TRUE(MoUiTest::GrabToPng(list, gxArtifactPath(u"forms/ObjectListFloating-animations.png")));
+    const std::unique_ptr<TBitmap> shown =
+        MoUiTest::Grab(list, gxArtifactPath(u"forms/ObjectListFloating-animations.png"));
+    // Each row shows its animation's thumbnail; Walk, clicked, is tinted.
+    const TPointF middle(list->ListBox->Width() / 2, 20);
+    EXPECT_EQ(shownInRow(*shown, 0, middle), 0xFF3070C0u);
+    EXPECT_EQ(shownInRow(*shown, 1, middle), 0xFF7090C0u);
+    EXPECT_FALSE(blue(shownInRow(*shown, 0, TPointF(30, 30))));
+    EXPECT_TRUE(blue(shownInRow(*shown, 1, TPointF(30, 30))));
 
     // The pass's results are read again at the next rebuild: a picture an
     // edit released since, or an animation that left the project since, is
@@ -436,10 +450,29 @@ TEST_F(CellList, AnimationModeListsTheThumbnailsOfAPass) {
     MoGLTaskRunner::myInst = nullptr;
 }
 
+// The list as it shows a selection: each row's thumbnail, the tag chips in
+// the tags' colours, the selected rows tinted and the current one framed.
 TEST_F(CellList, ReviewPictures) {
     click(2);
     click(4, TShiftState() << ssShift);
-    EXPECT_TRUE(MoUiTest::GrabToPng(list, gxArtifactPath(u"forms/ObjectListFloating-cells.png")));
+    const std::unique_ptr<TBitmap> shown = MoUiTest::Grab(list, gxArtifactPath(u"forms/ObjectListFloating-cells.png"));
+    EXPECT_EQ(selectedRows(), (std::vector<int>{2, 3, 4}));
+    EXPECT_EQ(list->CurrentCell(), cell(u"date"));
+    const TAlphaColor frame = gGxGuiShell->ColorTable(u"ObjListSelectedBorder");
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(rows()[std::size_t(i)].ToUtf8());
+        const float top = float(i * list->ItemHeight());
+        EXPECT_EQ(shownInRow(*shown, i, TPointF(list->ListBox->Width() / 2, 20)), blockColour(i % 8)) << "thumbnail";
+        const bool selected = i >= 2 && i <= 4;
+        EXPECT_EQ(blue(shownInRow(*shown, i, TPointF(30, 30))), selected) << "tint";
+        EXPECT_EQ(MoUiTest::ShownAt(*shown, list->ListBox, TPointF(30, top)) == frame, i == 4) << "frame";
+    }
+    // "round" on Banana; "limb" then "round" on berry.
+    const TAlphaColor round = 0xFFE67828, limb = 0xFF3C96DC;
+    EXPECT_EQ(shownInRow(*shown, 1, TPointF(4, 2)), round);
+    EXPECT_EQ(shownInRow(*shown, 2, TPointF(4, 2)), limb);
+    EXPECT_EQ(shownInRow(*shown, 2, TPointF(30, 2)), round);
+    EXPECT_NE(shownInRow(*shown, 0, TPointF(4, 2)), round) << "apple has no tag";
 }
 
 } // namespace

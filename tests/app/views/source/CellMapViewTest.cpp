@@ -33,13 +33,18 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
 
-#include <memory>
 #include "tests/app/serialization/MoSerializationTestUtil.h"
 #include "tests/app/views/source/SourcePanelsTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
+#include <numbers>
+
 namespace {
+
+using MoUiTest::ShownAt;
 
 class CellMapView : public SourcePanelsTest {
 public:
@@ -678,6 +683,9 @@ TEST_F(UVFrame, AMoveDragOutOfTheViewScrollsIt) {
     EXPECT_GT(keyValue(MoAttributeKind::UVTX), 0.0f);
 }
 
+// The view as it shows a cell with a UV key: the sheet at 300 %, the
+// current cell's frame along its edges and the UV frame, widened 1.4 times
+// and turned 20 degrees about the cell's centre, in white dashes.
 TEST_F(UVFrame, ReviewPicture) {
     setKey(MoAttributeKind::UVRZ, 20);
     setKey(MoAttributeKind::UVSX, 1.4f);
@@ -687,7 +695,43 @@ TEST_F(UVFrame, ReviewPicture) {
     view->SetCurrentCell(body);
     view->ScrollBox->SetViewportPosition(TPointF(0, 0));
     MoUiTest::ProcessEvents(10);
-    EXPECT_TRUE(MoUiTest::GrabToPng(view, gxArtifactPath(u"forms/SourceObjectFloating.png")));
+    const std::unique_ptr<TBitmap> shown = MoUiTest::Grab(view, gxArtifactPath(u"forms/SourceObjectFloating.png"));
+
+    EXPECT_EQ(mainWindow.paneTitles[u"SourceObject"], u"(300%) 128 x 64");
+    EXPECT_TRUE(view->UVFrameActive());
+    const TImage* image = view->CellMapImage;
+    const float z = image->Width() / 128;
+    ASSERT_FLOAT_EQ(z, 3);
+    auto at = [&](float x, float y) { return ShownAt(*shown, image, TPointF(x * z, y * z)); };
+    // The sheet's blocks away from the frames.
+    EXPECT_EQ(at(8, 8), 0xFF5080B0u);
+    EXPECT_EQ(at(24, 8), 0xFF305070u);
+    EXPECT_EQ(at(120, 56), 0xFF5080B0u);
+    // Whether any of the points between two image points (a line of the
+    // picture, one pixel either side) passes the test.
+    auto anyAlong = [&](MoVector2 from, MoVector2 to, auto&& test) {
+        for (int i = 0; i <= 40; ++i)
+            for (float side : {-1.0f, 0.0f, 1.0f}) {
+                const float t = float(i) / 40;
+                const float x = (from.x + (to.x - from.x) * t) * z, y = (from.y + (to.y - from.y) * t) * z + side;
+                if (test(ShownAt(*shown, image, TPointF(x, y)))) return true;
+            }
+        return false;
+    };
+    const auto yellow = [](TAlphaColorRec c) { return c.R() > 0xC0 && c.G() > 0xC0 && c.B() < 0x60; };
+    const auto white = [](TAlphaColorRec c) { return c.R() > 0xE0 && c.G() > 0xE0 && c.B() > 0xE0; };
+    // The cell (32, 16, 32 x 16) framed in yellow, nothing yellow inside it.
+    EXPECT_TRUE(anyAlong({32, 16}, {64, 16}, yellow)) << "top edge";
+    EXPECT_TRUE(anyAlong({32, 32}, {64, 32}, yellow)) << "bottom edge";
+    EXPECT_FALSE(anyAlong({36, 24}, {60, 24}, yellow)) << "inside";
+    // The UV frame's corners: 44.8 x 16 about (48, 24), turned clockwise.
+    const float a = 20 * std::numbers::pi_v<float> / 180;
+    auto corner = [&](float x, float y) {
+        return MoVector2(48 + std::cos(a) * x - std::sin(a) * y, 24 + std::sin(a) * x + std::cos(a) * y);
+    };
+    const MoVector2 corners[] = {corner(-22.4f, -8), corner(22.4f, -8), corner(22.4f, 8), corner(-22.4f, 8)};
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(anyAlong(corners[i], corners[(i + 1) % 4], white)) << "edge " << i;
+    EXPECT_FALSE(anyAlong(corner(-18, 0), corner(18, 0), white)) << "inside";
 }
 
 } // namespace

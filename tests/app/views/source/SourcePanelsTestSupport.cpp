@@ -9,11 +9,11 @@
 #include "app/project/MoProject.h"
 #include "app/project/MoSequence.h"
 #include "app/project/MoSequencePack.h"
-#include "app/shell/GxImpl.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/QtInput.h"
 #include "platform/ui/UiTest.h"
+#include "tests/app/shell/GxShellSeam.h"
 
 #include <QCursor>
 #include <QWidget>
@@ -29,7 +29,7 @@ void SourcePanelsTest::SetUp() {
     GxShellTest::SetUp();
     // The mouse hooks the main window installs: context menus open where
     // the event happened.
-    GxImpl::instance().InitOSXWorkaroundForMouseEvent();
+    gxWatchMouseEvents();
     MoGetControllerHosts().mainWindow = &mainWindow;
     project = new MoProject();
     project->projectDirectory = u"/Users/k";

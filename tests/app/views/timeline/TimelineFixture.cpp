@@ -13,7 +13,6 @@
 #include "app/serialization/MoEnumLabels.h"
 #include "app/settings/MoOptions.h"
 #include "app/shell/GxGuiShell.h"
-#include "app/shell/GxImpl.h"
 #include "app/undo/MoUndoRecording.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Forms.h"
@@ -23,6 +22,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
 #include "tests/app/foundation/MoTestTexts.h"
+#include "tests/app/shell/GxShellSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -165,7 +165,7 @@ FrameControlPaintContext TimelineFixture::plainContext() {
 void TimelineFixture::showActive() {
     // The shell's mouse hooks, which the main window installs, record the
     // event a context menu opens at.
-    GxImpl::instance().InitOSXWorkaroundForMouseEvent();
+    gxWatchMouseEvents();
     panel->Show();
     gGxGuiShell->RegisterFormView(panel);
     MoWidgetOfForm(panel)->activateWindow();

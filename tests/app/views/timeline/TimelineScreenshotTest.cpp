@@ -9,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 namespace {
 
 TEST(TimelineScreenshot, FixturePackGrabbedForReview) {
@@ -22,14 +20,10 @@ TEST(TimelineScreenshot, FixturePackGrabbedForReview) {
     panel.Show();
     MoUiTest::ProcessEvents();
 
-    const UnicodeString folder = UnicodeString(MO_ARTIFACT_DIR) + u"/forms";
-    std::filesystem::create_directories(folder.ToUtf8());
-    const UnicodeString path = folder + u"/FrameControl.png";
-    ASSERT_TRUE(MoUiTest::GrabToPng(&panel, path));
-    TBitmap shot;
-    MoBitmapFiles::LoadFromFile(shot, path);
-    EXPECT_EQ(shot.Width(), 1057);
-    EXPECT_EQ(shot.Height(), 808);
+    const std::unique_ptr<TBitmap> shot =
+        MoUiTest::Grab(&panel, UnicodeString(MO_ARTIFACT_DIR) + u"/forms/FrameControl.png");
+    EXPECT_EQ(shot->Width(), 1057);
+    EXPECT_EQ(shot->Height(), 808);
     panel.Hide();
 }
 

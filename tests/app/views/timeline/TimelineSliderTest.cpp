@@ -8,20 +8,22 @@
 #include "app/editing/hosts/MoPreviewPlayerHost.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
+#include "app/model/MoPart.h"
 #include "app/settings/MoOptions.h"
 #include "app/undo/MoUndoBuffer.h"
 #include "platform/ui/Bitmap.h"
+#include "platform/ui/DragDrop.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 
 namespace {
 
 using R = FrameControlRow;
+using MoUiTest::ShownAt;
 
 // The player as the slider sees it: the animation it holds and its range.
 class Player final : public MoPreviewPlayerHost {
@@ -182,28 +184,89 @@ TEST_F(TimelineSlider, TheCurrentLabelIsNeverReadAfterItsAnimationLetItGo) {
     panel.Hide();
 }
 
-// The panel mid-gesture for review: a key-drag column, a rubber band, a
-// play range with two labels and a tree drop bar.
+// The panel in the middle of the user's gestures, a picture at each step
+// that shows what the step adds: a play range with two labels and a rubber
+// band over four cells, a key dragged over frame 14, and a row dragged onto
+// another's right half (to become its child).
 TEST_F(TimelineSlider, GesturesGrabbedForReview) {
     Player player(f.anime);
     addLabel(u"walk", 4);
     addLabel(u"jump", 16);
-    panel.SetPlayArea(3, 18);
-    panel.SelectRow(true, &f.row(f.body), MoAttributeKind::invalid);
-    panel.chartMouseDown_ = true;
-    panel.chartPendingKeys_ = {{&f.row(f.head), 2}, {&f.row(f.head), 3}, {&f.row(f.legs), 2}, {&f.row(f.legs), 3}};
-    panel.keyDragActive_ = true;
-    panel.keyDragFrame_ = 14;
-    panel.treeDragOver_ = true;
-    panel.dropTargetRow_ = &f.row(f.arm);
-    panel.dropPosition_ = 5;
     panel.Show();
     MoUiTest::ProcessEvents();
-    const UnicodeString folder = UnicodeString(MO_ARTIFACT_DIR) + u"/forms";
-    std::filesystem::create_directories(folder.ToUtf8());
-    ASSERT_TRUE(MoUiTest::GrabToPng(&panel, folder + u"/FrameControl-gestures.png"));
-    panel.keyDragActive_ = false;
-    panel.chartMouseDown_ = false;
+    const UnicodeString forms = UnicodeString(MO_ARTIFACT_DIR) + u"/forms/";
+    auto cell = [&](MoPart* part, int frame) {
+        return TPointF(x(frame), float(f.row(part).m_TreeRect.Top + R::ItemHeight / 2));
+    };
+    const auto grey = [](TAlphaColorRec c) { return c.R() == c.B() && c.G() == c.B(); };
+    const auto olive = [](TAlphaColorRec c) { return c.R() == c.G() && c.G() > c.B() + 0x30; };
+    const auto green = [](TAlphaColorRec c) { return c.G() > c.R() + 0x30; };
+
+    // Shift-clicks on the ruler set the play range; a Shift-drag over the
+    // chart, not yet released, is the band.
+    for (int frame : {3, 18}) MoUiTest::Click(panel.ChartSlider, TPointF(x(frame), 5), mbLeft, {ssShift});
+    ASSERT_TRUE(player.rangeSet);
+    EXPECT_EQ(player.rangeFirst, 3);
+    EXPECT_EQ(player.rangeLast, 18);
+    const std::unique_ptr<TBitmap> before = MoUiTest::Grab(&panel);
+    MoUiTest::MouseDown(panel.Chart, cell(f.head, 2), mbLeft, {ssShift});
+    MoUiTest::MouseMove(panel.Chart, cell(f.legs, 3), {ssShift});
+    std::unique_ptr<TBitmap> shown = MoUiTest::Grab(&panel, forms + u"FrameControl-gestures.png");
+    for (int frame : {3, 9, 12}) EXPECT_TRUE(olive(ShownAt(*shown, panel.ChartSlider, TPointF(x(frame), 10)))) << frame;
+    for (int frame : {1, 19, 25}) EXPECT_TRUE(grey(ShownAt(*shown, panel.ChartSlider, TPointF(x(frame), 10)))) << frame;
+    for (int frame : {4, 16}) EXPECT_TRUE(green(ShownAt(*shown, panel.ChartSlider, TPointF(x(frame), 30)))) << frame;
+    EXPECT_FALSE(green(ShownAt(*shown, panel.ChartSlider, TPointF(x(9), 30))));
+    // The band tints its cells: on the legs, against the picture before it;
+    // on the head, whose row the press made the active one, against the
+    // head's own empty cells beside it.
+    auto shownIn = [&](const TBitmap& picture, MoPart* part, int frame) {
+        return ShownAt(picture, panel.Chart, cell(part, frame) + TPointF(0, -6));
+    };
+    for (int frame : {1, 2, 3, 4})
+        EXPECT_EQ(shownIn(*shown, f.legs, frame) != shownIn(*before, f.legs, frame), frame == 2 || frame == 3) << frame;
+    EXPECT_EQ(shownIn(*shown, f.head, 6), shownIn(*shown, f.head, 7));
+    for (int frame : {2, 3}) EXPECT_NE(shownIn(*shown, f.head, frame), shownIn(*shown, f.head, 6)) << frame;
+    MoUiTest::MouseUp(panel.Chart, cell(f.legs, 3), mbLeft, {ssShift});
+
+    // A key of the body pressed and moved past the drag threshold drags;
+    // over frame 14 its column lights up.
+    const std::unique_ptr<TBitmap> still = MoUiTest::Grab(&panel);
+    const TPointF key = cell(f.body, 10);
+    MoUiTest::MouseDown(panel.Chart, key);
+    MoUiTest::MouseMove(panel.Chart, key + TPointF(TFrameControlFloating::DragThreshold + 1, 0));
+    TDragObject drag;
+    drag.Source = panel.Chart;
+    TDragOperation operation = TDragOperation::None;
+    panel.ChartDragOver(panel.Chart, drag, cell(f.body, 14), operation);
+    EXPECT_EQ(operation, TDragOperation::Copy);
+    shown = MoUiTest::Grab(&panel, forms + u"FrameControl-gestures-keydrag.png");
+    for (MoPart* part : {f.root, f.arm})
+        for (int frame : {13, 14, 15}) {
+            const TPointF p = cell(part, frame);
+            EXPECT_EQ(ShownAt(*shown, panel.Chart, p) != ShownAt(*still, panel.Chart, p), frame == 14)
+                << part->name.ToUtf8() << " at " << frame;
+        }
+    MoDragCancel();
+    MoUiTest::MouseUp(panel.Chart, key + TPointF(TFrameControlFloating::DragThreshold + 1, 0));
+
+    // The head's row dragged over the right half of the arm's: a bar along
+    // the arm's foot from the middle on.
+    const TPointF head(120, float(f.row(f.head).m_TreeRect.Top + 10));
+    MoUiTest::MouseDown(panel.Tree, head);
+    MoUiTest::MouseMove(panel.Tree, head + TPointF(6, 6));
+    const std::unique_ptr<TBitmap> dragged = MoUiTest::Grab(&panel);
+    drag.Source = panel.Tree;
+    const float width = panel.Tree->Width();
+    panel.TreeDragOver(panel.Tree, drag, TPointF(width * 0.75f, float(f.row(f.arm).m_TreeRect.Top + 10)), operation);
+    EXPECT_EQ(operation, TDragOperation::Copy);
+    shown = MoUiTest::Grab(&panel, forms + u"FrameControl-gestures-drop.png");
+    const float foot = float(f.row(f.arm).m_TreeRect.Top + R::ItemHeight - 1);
+    for (float share : {0.25f, 0.6f, 0.9f}) {
+        const TPointF p(width * share, foot);
+        EXPECT_EQ(ShownAt(*shown, panel.Tree, p) != ShownAt(*dragged, panel.Tree, p), share > 0.5f) << share;
+    }
+    MoDragCancel();
+    MoUiTest::MouseUp(panel.Tree, head + TPointF(6, 6));
     panel.Hide();
 }
 
