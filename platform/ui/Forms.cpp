@@ -676,11 +676,18 @@ TWindowState TCommonCustomForm::WindowState() const {
 
 void TCommonCustomForm::SetWindowState(TWindowState state) {
     QWidget* w = impl_->widget.get();
-    const Qt::WindowStates kept = w->windowState() & Qt::WindowFullScreen;
+    // The widget's state of a minimised window says only that; its window's
+    // keeps what it comes back as.
+    const QWindow* window = w->windowHandle();
+    const Qt::WindowStates now = window ? window->windowStates() : w->windowState();
+    const Qt::WindowStates fullScreen = now & Qt::WindowFullScreen;
+    // A window minimised keeps what it comes back as, and the normal state
+    // asked of it brings it back so.
+    const Qt::WindowStates shown = now & (Qt::WindowFullScreen | Qt::WindowMaximized);
     switch (state) {
-    case TWindowState::wsNormal: w->setWindowState(kept); break;
-    case TWindowState::wsMinimized: w->setWindowState(kept | Qt::WindowMinimized); break;
-    case TWindowState::wsMaximized: w->setWindowState(kept | Qt::WindowMaximized); break;
+    case TWindowState::wsNormal: w->setWindowState(now & Qt::WindowMinimized ? shown : fullScreen); break;
+    case TWindowState::wsMinimized: w->setWindowState(shown | Qt::WindowMinimized); break;
+    case TWindowState::wsMaximized: w->setWindowState(fullScreen | Qt::WindowMaximized); break;
     }
 }
 

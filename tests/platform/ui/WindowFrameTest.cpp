@@ -4,85 +4,16 @@
 // set again (a stored window rectangle) gives the same window.
 #include "platform/ui/FormImpl.h"
 #include "platform/ui/UiTest.h"
+#include "tests/platform/ui/FrameTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
 #include <QScreen>
 
-#include <xcb/xcb.h>
-
-#include <chrono>
-#include <cstdlib>
 #include <functional>
-#include <ostream>
-
-// Failures print rectangles as rectangles.
-void PrintTo(const QRect& r, std::ostream* out) {
-    *out << "(" << r.x() << ", " << r.y() << ") " << r.width() << " x " << r.height();
-}
 
 namespace {
-
-xcb_connection_t* connection() {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-// The window manager's frame window around the form's window, as the X
-// server has it: what the user sees of the window.
-QRect serverFrame(TCommonCustomForm& form) {
-    xcb_connection_t* x = connection();
-    xcb_window_t window = xcb_window_t(form.impl().widget->winId());
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
-    for (;;) {
-        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(x, xcb_query_tree(x, window), nullptr);
-        if (!tree) return {};
-        const xcb_window_t parent = tree->parent;
-        std::free(tree);
-        if (parent == root || parent == XCB_WINDOW_NONE) break;
-        window = parent;
-    }
-    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(x, xcb_get_geometry(x, window), nullptr);
-    if (!g) return {};
-    const QRect r(g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width);
-    std::free(g);
-    return r;
-}
-
-// Whether the window manager has let go of the form's hidden window.
-bool released(TCommonCustomForm& form) {
-    xcb_connection_t* x = connection();
-    xcb_query_tree_reply_t* tree =
-        xcb_query_tree_reply(x, xcb_query_tree(x, xcb_window_t(form.impl().widget->winId())), nullptr);
-    const bool free = tree && tree->parent == tree->root;
-    std::free(tree);
-    return free;
-}
-
-// Runs the event loop until the condition holds (or half a minute passed).
-bool waitFor(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        MoUiTest::ProcessEvents(10);
-    }
-    return true;
-}
-
-// Until the form has had its frame and the server shows it as the form says;
-// else a failure that says how far it came.
-testing::AssertionResult settled(TCommonCustomForm& form) {
-    const auto asSaid = [&] { return QRect(form.Left(), form.Top(), form.Width(), form.Height()); };
-    if (waitFor([&] { return MoWindowFrameSettled(&form) && serverFrame(form) == asSaid(); }))
-        return testing::AssertionSuccess();
-    const QWidget* w = form.impl().widget.get();
-    return testing::AssertionFailure() << "settled " << MoWindowFrameSettled(&form) << ", the server's frame "
-                                       << testing::PrintToString(serverFrame(form)) << ", the form's "
-                                       << testing::PrintToString(asSaid()) << ", Qt's frame "
-                                       << testing::PrintToString(w->frameGeometry()) << " around "
-                                       << testing::PrintToString(w->geometry());
-}
 
 TEST(WindowFrame, AnOuterSizeSetBeforeTheFrameCameIsTheFramedWindowsSize) {
     struct Case {

@@ -1,0 +1,106 @@
+#include "tests/platform/ui/FrameTestSupport.h"
+
+#include "platform/ui/FormImpl.h"
+#include "platform/ui/UiTest.h"
+
+#include <QGuiApplication>
+
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+
+void PrintTo(const QRect& r, std::ostream* out) {
+    *out << "(" << r.x() << ", " << r.y() << ") " << r.width() << " x " << r.height();
+}
+
+namespace {
+
+xcb_connection_t* connection() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_window_t root(xcb_connection_t* x) { return xcb_setup_roots_iterator(xcb_get_setup(x)).data->root; }
+
+xcb_atom_t atom(xcb_connection_t* x, const char* name) {
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, std::uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return a;
+}
+
+}  // namespace
+
+QRect serverFrame(TCommonCustomForm& form) {
+    xcb_connection_t* x = connection();
+    xcb_window_t window = xcb_window_t(form.impl().widget->winId());
+    for (;;) {
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(x, xcb_query_tree(x, window), nullptr);
+        if (!tree) return {};
+        const xcb_window_t parent = tree->parent;
+        std::free(tree);
+        if (parent == root(x) || parent == XCB_WINDOW_NONE) break;
+        window = parent;
+    }
+    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(x, xcb_get_geometry(x, window), nullptr);
+    if (!g) return {};
+    const QRect r(g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width);
+    std::free(g);
+    return r;
+}
+
+bool released(TCommonCustomForm& form) {
+    xcb_connection_t* x = connection();
+    xcb_query_tree_reply_t* tree =
+        xcb_query_tree_reply(x, xcb_query_tree(x, xcb_window_t(form.impl().widget->winId())), nullptr);
+    const bool free = tree && tree->parent == tree->root;
+    std::free(tree);
+    return free;
+}
+
+bool viewable(TCommonCustomForm& form) {
+    xcb_connection_t* x = connection();
+    xcb_get_window_attributes_reply_t* a = xcb_get_window_attributes_reply(
+        x, xcb_get_window_attributes(x, xcb_window_t(form.impl().widget->winId())), nullptr);
+    const bool shows = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(a);
+    return shows;
+}
+
+bool waitFor(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        MoUiTest::ProcessEvents(10);
+    }
+    return true;
+}
+
+testing::AssertionResult settled(TCommonCustomForm& form) {
+    const auto asSaid = [&] { return QRect(form.Left(), form.Top(), form.Width(), form.Height()); };
+    if (waitFor([&] { return MoWindowFrameSettled(&form) && serverFrame(form) == asSaid(); }))
+        return testing::AssertionSuccess();
+    const QWidget* w = form.impl().widget.get();
+    return testing::AssertionFailure() << "settled " << MoWindowFrameSettled(&form) << ", the server's frame "
+                                       << testing::PrintToString(serverFrame(form)) << ", the form's "
+                                       << testing::PrintToString(asSaid()) << ", Qt's frame "
+                                       << testing::PrintToString(w->frameGeometry()) << " around "
+                                       << testing::PrintToString(w->geometry());
+}
+
+void activateAsPager(TCommonCustomForm& form) {
+    xcb_connection_t* x = connection();
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = xcb_window_t(form.impl().widget->winId());
+    event.type = atom(x, "_NET_ACTIVE_WINDOW");
+    event.data.data32[0] = 2;  // from a pager
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(x, 0, root(x), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(x);
+}

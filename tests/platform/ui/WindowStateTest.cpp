@@ -1,0 +1,81 @@
+// A window minimised by the program comes back as it was, maximised, full
+// screen or at its size and place, whether the window manager or the
+// program brings it back; and so does one hidden and shown again.
+#include "platform/ui/FormImpl.h"
+#include "platform/ui/Platform.h"
+#include "platform/ui/UiTest.h"
+#include "tests/platform/ui/FrameTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <functional>
+
+namespace {
+
+struct Shown {
+    QRect frame;
+    TWindowState state;
+    bool fullScreen;
+};
+
+Shown shown(TCommonCustomForm& form) { return {serverFrame(form), form.WindowState(), form.FullScreen()}; }
+
+bool operator==(const Shown& a, const Shown& b) {
+    return a.frame == b.frame && a.state == b.state && a.fullScreen == b.fullScreen;
+}
+
+void PrintTo(const Shown& s, std::ostream* out) {
+    *out << testing::PrintToString(s.frame) << " state " << int(s.state) << (s.fullScreen ? " full screen" : "");
+}
+
+TEST(WindowState, AWindowMinimisedByTheProgramComesBackAsItWas) {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    struct State {
+        const char* what;
+        std::function<void(TForm&)> enter;
+        std::function<bool(const QRect&)> reached;  // the server's frame once entered
+    };
+    const State states[] = {
+        {"maximised", [](TForm& f) { f.SetWindowState(TWindowState::wsMaximized); },
+         [&](const QRect& r) { return r == area; }},
+        {"full screen", [](TForm& f) { f.SetFullScreen(true); }, [&](const QRect& r) { return r == screen; }},
+        {"at its size", [](TForm&) {}, [](const QRect& r) { return r == QRect(200, 150, 600, 400); }},
+    };
+    struct Return {
+        const char* how;
+        std::function<void(TForm&)> away, back;
+    };
+    const Return returns[] = {
+        {"minimised, restored by the window manager",
+         [](TForm& f) { f.SetWindowState(TWindowState::wsMinimized); }, [](TForm& f) { activateAsPager(f); }},
+        {"minimised, restored by the program", [](TForm& f) { f.SetWindowState(TWindowState::wsMinimized); },
+         [](TForm& f) { f.SetWindowState(TWindowState::wsNormal); }},
+        {"hidden and shown again", [](TForm& f) { f.Hide(); }, [](TForm& f) { f.Show(); }},
+    };
+    for (const State& state : states) {
+        for (const Return& r : returns) {
+            SCOPED_TRACE(std::string(state.what) + ", " + r.how);
+            TForm form(nullptr);
+            form.SetBounds(200, 150, 600, 400);
+            form.Show();
+            ASSERT_TRUE(settled(form));
+            state.enter(form);
+            ASSERT_TRUE(waitFor([&] { return state.reached(serverFrame(form)); }))
+                << testing::PrintToString(serverFrame(form));
+            const Shown before = shown(form);
+            r.away(form);
+            // Brought back once the window manager has taken it away.
+            ASSERT_TRUE(waitFor([&] { return !viewable(form); }));
+            r.back(form);
+            EXPECT_TRUE(waitFor([&] { return viewable(form) && !MoIsFormMinimized(&form) && shown(form) == before; }))
+                << "back as " << testing::PrintToString(shown(form)) << ", not as "
+                << testing::PrintToString(before);
+        }
+    }
+}
+
+}  // namespace
