@@ -4,7 +4,8 @@
 // The frame comes from the window manager some time after the window shows,
 // sooner or later as the machine is busy, and Qt forgets it at every
 // hiding: an outer size or a place on the screen asked before it came is
-// kept and honoured once it has come.
+// kept and honoured once it has come. Before its first showing a window is
+// taken to get the frame other windows of its type got.
 
 #include "platform/ui/FormImpl.h"
 
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <optional>
 
 namespace {
@@ -68,17 +70,52 @@ bool framed(const TCommonCustomForm::Impl& impl) {
     return w->isVisible() && (!decorated(w) || !qtFrame(w).isNull());
 }
 
-// The frame as Qt has it, else as it was last seen.
+// The frames the window manager gave framed windows, by type of window, and
+// the last one it gave any: a window not yet framed is taken to get the
+// frame of its type, else that one, so that its size read before its first
+// showing, and a place on the screen worked out from it, are the framed
+// window's.
+struct SeenFrames {
+    std::map<Qt::WindowType, QSize> byType;
+    QSize last{0, 0};
+};
+
+SeenFrames& seenFrames() {
+    static SeenFrames seen;
+    return seen;
+}
+
+void noteFrame(const QWidget* w, QSize frame) {
+    // A maximised or full-screen window may go without borders a normal one has.
+    if (frame.isNull() || (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    SeenFrames& seen = seenFrames();
+    seen.byType[w->windowType()] = frame;
+    seen.last = frame;
+}
+
+// The frame the window is taken to have while Qt has none of it: the one it
+// last had, else the one windows of its type get.
+QSize assumedFrame(const TCommonCustomForm::Impl& impl) {
+    if (impl.frameSeen)
+        return impl.frame;
+    const SeenFrames& seen = seenFrames();
+    const auto type = seen.byType.find(impl.widget->windowType());
+    return type != seen.byType.end() ? type->second : seen.last;
+}
+
+// The frame as Qt has it, else as it is taken to be.
 QSize knownFrame(const TCommonCustomForm::Impl& impl) {
     const QWidget* w = impl.widget.get();
     if (!decorated(w))
         return QSize(0, 0);
     const QSize seen = qtFrame(w);
-    return w->isVisible() && !seen.isNull() ? seen : impl.frame;
+    return w->isVisible() && !seen.isNull() ? seen : assumedFrame(impl);
 }
 
 // The frame's place on the screen's free area nearest to where it is: the
-// window lay there whole before its frame came.
+// window was placed to lie there whole before its frame came (a window
+// larger than the area keeps its top left corner on it).
 QPoint onScreen(const QWidget* w, QPoint at, QSize size) {
     const QScreen* screen = w->screen();
     if (!screen)
@@ -136,8 +173,16 @@ void TCommonCustomForm::SetTop(int top) { MoMoveFrame(*impl_, QPoint(Left(), top
 // rather than its frame: the place is asked again once the frame is there.
 void MoMoveFrame(TCommonCustomForm::Impl& impl, QPoint at) {
     impl.settleTo.reset();
-    impl.askedPlace = framed(impl) ? std::nullopt : std::optional<QPoint>(at);
+    const bool known = framed(impl);
+    if (known || at != impl.askedPlace.value_or(impl.widget->pos()))
+        impl.keepOnScreen = false;
+    impl.askedPlace = known ? std::nullopt : std::optional<QPoint>(at);
     impl.widget->move(at);
+}
+
+void MoKeepFormOnScreen(TCommonCustomForm* form) {
+    if (form && !framed(form->impl()))
+        form->impl().keepOnScreen = true;
 }
 
 int TCommonCustomForm::Width() const {
@@ -206,20 +251,26 @@ void MoFollowWindowFrame(TCommonCustomForm* form) {
     QWidget* w = impl.widget.get();
     if (!framed(impl))
         return;
-    const QSize seen = knownFrame(impl);
+    const QSize seen = knownFrame(impl), assumed = assumedFrame(impl);
     const int askedWidth = impl.askedWidth, askedHeight = impl.askedHeight;
     const std::optional<QPoint> askedPlace = impl.askedPlace;
-    if (askedWidth < 0 && askedHeight < 0 && !askedPlace && seen == impl.frame && !impl.awaitingFrame)
+    if (askedWidth < 0 && askedHeight < 0 && !askedPlace && seen == assumed && !impl.awaitingFrame)
         return;
     // The window as it was asked, before the frame came.
     const QRect before(askedPlace.value_or(w->pos()),
-                       QSize(askedWidth >= 0 ? askedWidth : w->width() + impl.frame.width(),
-                             askedHeight >= 0 ? askedHeight : w->height() + impl.frame.height()));
+                       QSize(askedWidth >= 0 ? askedWidth : w->width() + assumed.width(),
+                             askedHeight >= 0 ? askedHeight : w->height() + assumed.height()));
     const bool placing = impl.awaitingFrame;
+    const bool keep = placing && (impl.keepOnScreen || wholeOnScreen(w, before));
+    if (decorated(w))
+        noteFrame(w, seen);
     impl.frame = seen;
+    impl.frameSeen = true;
     impl.askedWidth = impl.askedHeight = -1;
     impl.askedPlace.reset();
     impl.awaitingFrame = false;
+    if (placing)
+        impl.keepOnScreen = false;
     MoTestLayoutChanged();
     // A maximised or minimised window has the place the window manager gives.
     if (w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
@@ -230,7 +281,7 @@ void MoFollowWindowFrame(TCommonCustomForm* form) {
         form->SetHeight(askedHeight);
     const QSize size(form->Width(), form->Height());
     QPoint at = before.topLeft();
-    if (placing && wholeOnScreen(w, before))
+    if (keep)
         at = onScreen(w, at, size);
     if (at != w->pos())
         w->move(at);

@@ -758,6 +758,7 @@ void TCommonCustomForm::applyPosition() {
     QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
     auto centreOn = [&](QRect r) {
         MoMoveFrame(*impl_, QPoint(r.x() + (r.width() - Width()) / 2, r.y() + (r.height() - Height()) / 2));
+        MoKeepFormOnScreen(this);
     };
     switch (position_) {
     case TFormPosition::ScreenCenter:

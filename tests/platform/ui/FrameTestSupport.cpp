@@ -15,6 +15,8 @@ void PrintTo(const QRect& r, std::ostream* out) {
     *out << "(" << r.x() << ", " << r.y() << ") " << r.width() << " x " << r.height();
 }
 
+void PrintTo(const QSize& s, std::ostream* out) { *out << s.width() << " x " << s.height(); }
+
 namespace {
 
 xcb_connection_t* connection() {

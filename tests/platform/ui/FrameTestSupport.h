@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <QRect>
+#include <QSize>
 
 #include <functional>
 #include <ostream>
 
-// Failures print rectangles as rectangles.
+// Failures print rectangles and sizes as such.
 void PrintTo(const QRect& r, std::ostream* out);
+void PrintTo(const QSize& s, std::ostream* out);
 
 // The window manager's frame window around the form's window, as the X
 // server has it: what the user sees of the window.

@@ -3,6 +3,7 @@
 // window placed wholly on the screen stays on it, and a size read back and
 // set again (a stored window rectangle) gives the same window.
 #include "platform/ui/FormImpl.h"
+#include "platform/ui/Platform.h"
 #include "platform/ui/UiTest.h"
 #include "tests/platform/ui/FrameTestSupport.h"
 
@@ -86,22 +87,27 @@ TEST(WindowFrame, AWindowPlacedWhollyOnTheScreenStaysOnItOnceFramed) {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     struct Case {
         const char* where;
-        int x, y;        // asked for a window of client 385 x 301, no frame known yet
-        bool inside;     // the frame is to lie within the screen
+        // Where a window of client 385 x 301 is asked to stand, by the size
+        // it reads before its showing (in the first case no frame is known
+        // yet: the client's).
+        std::function<QPoint(QSize)> place;
+        bool inside;  // the frame is to lie within the screen
     };
+    const auto corner = [&](QSize s) { return QPoint(area.right() + 1 - s.width(), area.bottom() + 1 - s.height()); };
     const Case cases[] = {
-        {"in the bottom right corner", area.right() + 1 - 385, area.bottom() + 1 - 301, true},
-        {"at the bottom edge", 400, area.bottom() + 1 - 301, true},
-        {"in the middle", 400, 300, true},
-        {"partly off the screen, as asked", area.right() + 1 - 100, 300, false},
+        {"in the bottom right corner", corner, true},
+        {"at the bottom edge", [&](QSize s) { return QPoint(400, area.bottom() + 1 - s.height()); }, true},
+        {"in the middle", [](QSize) { return QPoint(400, 300); }, true},
+        {"partly off the screen, as asked", [&](QSize) { return QPoint(area.right() + 1 - 100, 300); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
         TForm form(nullptr);
         form.SetClientWidth(385);
         form.SetClientHeight(301);
-        form.SetLeft(c.x);
-        form.SetTop(c.y);
+        const QPoint asked = c.place(QSize(form.Width(), form.Height()));
+        form.SetLeft(asked.x());
+        form.SetTop(asked.y());
         form.Show();
         ASSERT_TRUE(settled(form));
         const QRect frame = serverFrame(form);
@@ -111,10 +117,105 @@ TEST(WindowFrame, AWindowPlacedWhollyOnTheScreenStaysOnItOnceFramed) {
         if (c.inside) {
             EXPECT_TRUE(area.contains(frame)) << testing::PrintToString(frame);
             // Moved no further than the frame asks.
-            EXPECT_EQ(frame.right(), std::min(c.x + frame.width() - 1, area.right()));
-            EXPECT_EQ(frame.bottom(), std::min(c.y + frame.height() - 1, area.bottom()));
+            EXPECT_EQ(frame.right(), std::min(asked.x() + frame.width() - 1, area.right()));
+            EXPECT_EQ(frame.bottom(), std::min(asked.y() + frame.height() - 1, area.bottom()));
         } else {
-            EXPECT_EQ(frame.topLeft(), QPoint(c.x, c.y));
+            EXPECT_EQ(frame.topLeft(), asked);
+        }
+    }
+}
+
+TEST(WindowFrame, AWindowNotYetShownHasTheFrameWindowsOfItsTypeGot) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    TForm framed(nullptr);
+    framed.SetBounds(100, 100, 300, 200);
+    framed.Show();
+    ASSERT_TRUE(settled(framed));
+    struct Case {
+        const char* what;
+        TFmxFormBorderStyle style;
+    };
+    const Case cases[] = {
+        {"a window of the type framed", TFmxFormBorderStyle::Sizeable},
+        {"a tool window, none framed yet", TFmxFormBorderStyle::ToolWindow},
+        {"a tool window, one framed", TFmxFormBorderStyle::ToolWindow},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TForm form(nullptr);
+        form.SetBorderStyle(c.style);
+        form.SetClientWidth(385);
+        form.SetClientHeight(301);
+        // Placed by the size it reads in the bottom right corner, as a window
+        // is placed at the pointer there.
+        const QSize read(form.Width(), form.Height());
+        const QPoint asked(area.right() + 1 - read.width(), area.bottom() + 1 - read.height());
+        form.SetLeft(asked.x());
+        form.SetTop(asked.y());
+        form.Show();
+        // The first place the window manager gives the framed window.
+        QRect first;
+        ASSERT_TRUE(waitFor([&] {
+            if (first.isNull() && viewable(form) && !released(form)) first = serverFrame(form);
+            return MoWindowFrameSettled(&form) &&
+                   serverFrame(form) == QRect(form.Left(), form.Top(), form.Width(), form.Height());
+        }));
+        const QRect frame = serverFrame(form);
+        EXPECT_EQ(read, frame.size());
+        EXPECT_EQ(frame, QRect(asked, read));
+        EXPECT_EQ(first, frame) << "it stood first at " << testing::PrintToString(first);
+        EXPECT_EQ(form.ClientWidth(), 385);
+        EXPECT_EQ(form.ClientHeight(), 301);
+    }
+}
+
+TEST(WindowFrame, AWindowKeptOnTheScreenLiesOnItOnceFramed) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const auto corner = [&](TForm& f) {
+        f.SetLeft(area.right() + 1 - f.Width());
+        f.SetTop(area.bottom() + 1 - f.Height());
+        MoKeepFormOnScreen(&f);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(TForm&)> place;
+        QRect want;  // the frame on the server (the size with the frame)
+    };
+    const QSize larger(600, 450);
+    const Case cases[] = {
+        // First, while no window has been framed.
+        {"in the corner, no frame known yet", corner, {}},
+        {"in the corner, then made larger",
+         [&](TForm& f) {
+             corner(f);
+             f.SetBounds(f.Left(), f.Top(), larger.width(), larger.height());
+         },
+         QRect(area.right() + 1 - larger.width(), area.bottom() + 1 - larger.height(), larger.width(),
+               larger.height())},
+        {"moved elsewhere after the placing, as moved",
+         [&](TForm& f) {
+             corner(f);
+             f.SetLeft(area.right() + 1 - 100);
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TForm form(nullptr);
+        form.SetClientWidth(385);
+        form.SetClientHeight(301);
+        c.place(form);
+        const QPoint asked(form.Left(), form.Top());
+        form.Show();
+        ASSERT_TRUE(settled(form));
+        const QRect frame = serverFrame(form);
+        if (!c.want.isNull()) {
+            EXPECT_EQ(frame, c.want);
+        } else if (asked.x() + 100 > area.right()) {
+            EXPECT_EQ(frame.topLeft(), asked);
+        } else {
+            EXPECT_TRUE(area.contains(frame)) << testing::PrintToString(frame);
+            EXPECT_EQ(frame.bottomRight(), area.bottomRight());
         }
     }
 }
