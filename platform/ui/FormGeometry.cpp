@@ -13,6 +13,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 
@@ -249,8 +250,35 @@ bool MoFrameExtentsGiven(const QWidget* w) {
 void MoFollowWindowFrame(TCommonCustomForm* form) {
     TCommonCustomForm::Impl& impl = form->impl();
     QWidget* w = impl.widget.get();
-    if (!framed(impl))
+    if (!framed(impl)) {
+        // An outer size asked before the frame of the window's type was
+        // known shows as that size from the start.
+        const QSize frame = knownFrame(impl);
+        const int menu = impl.widget->menuHeight();
+        if (impl.askedWidth >= 0 && w->width() != std::max(impl.askedWidth - frame.width(), 0))
+            form->SetWidth(impl.askedWidth);
+        if (impl.askedHeight >= 0 && w->height() != std::max(impl.askedHeight - frame.height() - menu, 0) + menu)
+            form->SetHeight(impl.askedHeight);
+        // A maximised, minimised or full-screen window has the place the
+        // window manager gives.
+        QWindow* window = w->windowHandle();
+        if (!window || window->isVisible() || !w->testAttribute(Qt::WA_Moved) ||
+            (w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+            return;
+        // About to be mapped: a window kept on the screen is brought there
+        // with the frame it is taken to get, and placed by its frame (Qt
+        // places one whose native window was resized or made after the move
+        // by its inside, and the frame would first stand above and left).
+        QPoint at = impl.askedPlace.value_or(w->pos());
+        if (impl.keepOnScreen && at != onScreen(w, at, QSize(form->Width(), form->Height()))) {
+            at = onScreen(w, at, QSize(form->Width(), form->Height()));
+            impl.askedPlace = at;
+            w->move(at);
+        }
+        window->resize(w->size());
+        window->setFramePosition(at);
         return;
+    }
     const QSize seen = knownFrame(impl), assumed = assumedFrame(impl);
     const int askedWidth = impl.askedWidth, askedHeight = impl.askedHeight;
     const std::optional<QPoint> askedPlace = impl.askedPlace;

@@ -4,10 +4,13 @@
 #include "platform/ui/UiTest.h"
 
 #include <QGuiApplication>
+#include <QtGlobal>
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -63,6 +66,17 @@ bool released(TCommonCustomForm& form) {
     return free;
 }
 
+bool withdrawn(TCommonCustomForm& form) {
+    if (!released(form)) return false;
+    xcb_connection_t* x = connection();
+    xcb_get_property_reply_t* state = xcb_get_property_reply(
+        x, xcb_get_property(x, 0, xcb_window_t(form.impl().widget->winId()), atom(x, "WM_STATE"), XCB_GET_PROPERTY_TYPE_ANY, 0, 2),
+        nullptr);
+    const bool gone = state && state->type == XCB_ATOM_NONE;
+    std::free(state);
+    return gone;
+}
+
 bool viewable(TCommonCustomForm& form) {
     xcb_connection_t* x = connection();
     xcb_get_window_attributes_reply_t* a = xcb_get_window_attributes_reply(
@@ -105,4 +119,60 @@ void activateAsPager(TCommonCustomForm& form) {
     xcb_send_event(x, 0, root(x), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&event));
     xcb_flush(x);
+}
+
+FrameWatch::FrameWatch() : x_(xcb_connect(qgetenv("DISPLAY").constData(), nullptr)) {
+    const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_void_cookie_t select = xcb_change_window_attributes_checked(x_, root(x_), XCB_CW_EVENT_MASK, &mask);
+    std::free(xcb_request_check(x_, select));
+}
+
+FrameWatch::~FrameWatch() { xcb_disconnect(x_); }
+
+std::vector<QRect> FrameWatch::shownPlaces(TCommonCustomForm& form) {
+    // What the server told until now: a round trip, then the queue.
+    std::free(xcb_get_input_focus_reply(x_, xcb_get_input_focus(x_), nullptr));
+    auto frameOf = [&](xcb_window_t w) -> Frame& {
+        auto it = std::find_if(windows_.begin(), windows_.end(), [&](const Frame& f) { return f.frame == w; });
+        if (it != windows_.end()) return *it;
+        windows_.push_back({w, {}, false});
+        return windows_.back();
+    };
+    while (xcb_generic_event_t* e = xcb_poll_for_event(x_)) {
+        switch (e->response_type & 0x7f) {
+        case XCB_CREATE_NOTIFY: {
+            auto* c = reinterpret_cast<xcb_create_notify_event_t*>(e);
+            frameOf(c->window).place = QRect(c->x, c->y, c->width + 2 * c->border_width, c->height + 2 * c->border_width);
+            break;
+        }
+        case XCB_CONFIGURE_NOTIFY: {
+            auto* c = reinterpret_cast<xcb_configure_notify_event_t*>(e);
+            Frame& f = frameOf(c->window);
+            f.place = QRect(c->x, c->y, c->width + 2 * c->border_width, c->height + 2 * c->border_width);
+            if (f.mapped) shown_.push_back({f.frame, f.place});
+            break;
+        }
+        case XCB_MAP_NOTIFY: {
+            Frame& f = frameOf(reinterpret_cast<xcb_map_notify_event_t*>(e)->window);
+            f.mapped = true;
+            shown_.push_back({f.frame, f.place});
+            break;
+        }
+        case XCB_UNMAP_NOTIFY: frameOf(reinterpret_cast<xcb_unmap_notify_event_t*>(e)->window).mapped = false; break;
+        case XCB_REPARENT_NOTIFY: {
+            auto* r = reinterpret_cast<xcb_reparent_notify_event_t*>(e);
+            reparented_.push_back({r->window, r->parent});
+            break;
+        }
+        default: break;
+        }
+        std::free(e);
+    }
+    const unsigned client = unsigned(form.impl().widget->winId());
+    std::vector<QRect> places;
+    for (const auto& [frame, place] : shown_)
+        if (std::any_of(reparented_.begin(), reparented_.end(),
+                        [&](const auto& r) { return r.first == client && r.second == frame; }))
+            places.push_back(place);
+    return places;
 }

@@ -7,12 +7,14 @@
 #include "platform/ui/UiTest.h"
 #include "tests/platform/ui/FrameTestSupport.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
 #include <QScreen>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -125,12 +127,29 @@ TEST(WindowFrame, AWindowPlacedWhollyOnTheScreenStaysOnItOnceFramed) {
     }
 }
 
+// Shows the form and waits until it has settled; the places the window
+// manager gave its frame while it showed.
+std::vector<QRect> shownPlaces(TForm& form) {
+    FrameWatch watch;
+    form.Show();
+    EXPECT_TRUE(settled(form));
+    return watch.shownPlaces(form);
+}
+
 TEST(WindowFrame, AWindowNotYetShownHasTheFrameWindowsOfItsTypeGot) {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize asked(600, 400);
+    const QPoint corner(area.right() + 1 - asked.width(), area.bottom() + 1 - asked.height());
+    // Sized and placed while no window had been framed, shown after one was.
+    TForm early(nullptr);
+    early.SetBounds(corner.x(), corner.y(), asked.width(), asked.height());
     TForm framed(nullptr);
     framed.SetBounds(100, 100, 300, 200);
     framed.Show();
     ASSERT_TRUE(settled(framed));
+    EXPECT_THAT(shownPlaces(early), testing::Each(QRect(corner, asked))) << "sized before a frame was known";
+    EXPECT_EQ(serverFrame(early), QRect(corner, asked));
+
     struct Case {
         const char* what;
         TFmxFormBorderStyle style;
@@ -149,21 +168,14 @@ TEST(WindowFrame, AWindowNotYetShownHasTheFrameWindowsOfItsTypeGot) {
         // Placed by the size it reads in the bottom right corner, as a window
         // is placed at the pointer there.
         const QSize read(form.Width(), form.Height());
-        const QPoint asked(area.right() + 1 - read.width(), area.bottom() + 1 - read.height());
-        form.SetLeft(asked.x());
-        form.SetTop(asked.y());
-        form.Show();
-        // The first place the window manager gives the framed window.
-        QRect first;
-        ASSERT_TRUE(waitFor([&] {
-            if (first.isNull() && viewable(form) && !released(form)) first = serverFrame(form);
-            return MoWindowFrameSettled(&form) &&
-                   serverFrame(form) == QRect(form.Left(), form.Top(), form.Width(), form.Height());
-        }));
-        const QRect frame = serverFrame(form);
-        EXPECT_EQ(read, frame.size());
-        EXPECT_EQ(frame, QRect(asked, read));
-        EXPECT_EQ(first, frame) << "it stood first at " << testing::PrintToString(first);
+        const QPoint at(area.right() + 1 - read.width(), area.bottom() + 1 - read.height());
+        form.SetLeft(at.x());
+        form.SetTop(at.y());
+        const std::vector<QRect> places = shownPlaces(form);
+        EXPECT_EQ(read, serverFrame(form).size());
+        EXPECT_EQ(serverFrame(form), QRect(at, read));
+        // Nowhere else, not even for a moment.
+        EXPECT_THAT(places, testing::Each(QRect(at, read)));
         EXPECT_EQ(form.ClientWidth(), 385);
         EXPECT_EQ(form.ClientHeight(), 301);
     }
@@ -179,25 +191,33 @@ TEST(WindowFrame, AWindowKeptOnTheScreenLiesOnItOnceFramed) {
     struct Case {
         const char* what;
         std::function<void(TForm&)> place;
-        QRect want;  // the frame on the server (the size with the frame)
+        // Where the frame ends, for a window of client 385 x 301 or the size
+        // set (none: in the bottom right corner), and whether it showed
+        // nowhere else.
+        std::function<QRect(TForm&)> want;
+        bool only;
     };
     const QSize larger(600, 450);
+    const auto inCorner = [&](TForm& f) {
+        return QRect(area.right() + 1 - f.Width(), area.bottom() + 1 - f.Height(), f.Width(), f.Height());
+    };
     const Case cases[] = {
-        // First, while no window has been framed.
-        {"in the corner, no frame known yet", corner, {}},
+        // First, while no window has been framed: it shows past the edge
+        // until its frame comes.
+        {"in the corner, no frame known yet", corner, inCorner, false},
+        // As Project Settings is placed, then given its stored size.
         {"in the corner, then made larger",
          [&](TForm& f) {
              corner(f);
              f.SetBounds(f.Left(), f.Top(), larger.width(), larger.height());
          },
-         QRect(area.right() + 1 - larger.width(), area.bottom() + 1 - larger.height(), larger.width(),
-               larger.height())},
+         inCorner, true},
         {"moved elsewhere after the placing, as moved",
          [&](TForm& f) {
              corner(f);
              f.SetLeft(area.right() + 1 - 100);
          },
-         {}},
+         [&](TForm& f) { return QRect(QPoint(area.right() + 1 - 100, inCorner(f).y()), inCorner(f).size()); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -205,17 +225,11 @@ TEST(WindowFrame, AWindowKeptOnTheScreenLiesOnItOnceFramed) {
         form.SetClientWidth(385);
         form.SetClientHeight(301);
         c.place(form);
-        const QPoint asked(form.Left(), form.Top());
-        form.Show();
-        ASSERT_TRUE(settled(form));
-        const QRect frame = serverFrame(form);
-        if (!c.want.isNull()) {
-            EXPECT_EQ(frame, c.want);
-        } else if (asked.x() + 100 > area.right()) {
-            EXPECT_EQ(frame.topLeft(), asked);
-        } else {
-            EXPECT_TRUE(area.contains(frame)) << testing::PrintToString(frame);
-            EXPECT_EQ(frame.bottomRight(), area.bottomRight());
+        const std::vector<QRect> places = shownPlaces(form);
+        const QRect want = c.want(form);
+        EXPECT_EQ(serverFrame(form), want);
+        if (c.only) {
+            EXPECT_THAT(places, testing::Each(want));
         }
     }
 }

@@ -68,8 +68,9 @@ TEST(WindowState, AWindowMinimisedByTheProgramComesBackAsItWas) {
                 << testing::PrintToString(serverFrame(form));
             const Shown before = shown(form);
             r.away(form);
-            // Brought back once the window manager has taken it away.
-            ASSERT_TRUE(waitFor([&] { return !viewable(form); }));
+            // Brought back once the window manager has taken it away (a
+            // hidden window once it has let go of it and said so).
+            ASSERT_TRUE(waitFor([&] { return !viewable(form) && (MoIsFormMinimized(&form) || withdrawn(form)); }));
             r.back(form);
             EXPECT_TRUE(waitFor([&] { return viewable(form) && !MoIsFormMinimized(&form) && shown(form) == before; }))
                 << "back as " << testing::PrintToString(shown(form)) << ", not as "
