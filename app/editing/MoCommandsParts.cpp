@@ -11,6 +11,7 @@
 #include "app/editing/hosts/MoDialogHost.h"
 #include "app/editing/hosts/MoPreviewPlayerHost.h"
 #include "app/editing/hosts/MoTimelineHost.h"
+#include "app/foundation/MoMessage.h"
 #include "app/foundation/MoModule.h"
 #include "app/foundation/MoUnicode.h"
 #include "app/geometry/MoVector.h"
@@ -36,17 +37,30 @@ struct Creation {
     const char16_t* name;
     MoPartType type;
     Pos position;
+    // What a refused check says. The timeline offers these commands by the
+    // current part's own rule, while the check reads its parent's, so a
+    // command offered may still be refused.
+    const char16_t* refusal = nullptr;
 };
 
 // The part-function check of a creation is made on the part the new one
 // joins: the current part's parent (the part itself at the root), for a
-// joint the current part.
+// joint the current part. A refusal beeps and, where the menus offered the
+// command, says why.
 MoPart* createPart(MoCommandContext& context, const Creation& creation, bool checkOnCurrent = false,
                    const MoVector2* position = nullptr) {
     MoPart* current = gController.getPart_();
     if (!context.project || !current) return nullptr;
     MoPart* checked = checkOnCurrent ? current : (current->parentPart() ? current->parentPart() : current);
-    if (!isEnablePartFunction(checked, toUtf8String(context.name))) return nullptr;
+    if (!isEnablePartFunction(checked, toUtf8String(context.name))) {
+        MoBeep();
+        if (creation.refusal) {
+            context.releaseGLLock();
+            MoShowMessageDirect_(creation.refusal, MoMsgDlgType::Warning, MoMsgDlgBtn::OK, MoMsgDlgBtn::OK,
+                                 {gMoNoArgsId});
+        }
+        return nullptr;
+    }
     context.setMasks(kPartTarget, MoStateLog::part);
     return gEditOperations->CreatePart(creation.name, creation.type, current, creation.position, nullptr, nullptr,
                                        position);
@@ -60,10 +74,14 @@ void addPart(MoCommandContext& context) {
 constexpr Creation kPart{u"", MoPartType::null, Pos::After};
 constexpr Creation kEmitter{u"effect", MoPartType::effect, Pos::After};
 constexpr Creation kJoint{u"joint", MoPartType::joint, Pos::After};
-constexpr Creation kBonePoint{u"bonepoint", MoPartType::bonepoint, Pos::FirstChild};
-constexpr Creation kBone{u"bone", MoPartType::armature, Pos::FirstChild};
-constexpr Creation kConstraint{u"constraint", MoPartType::constraint, Pos::FirstChild};
-constexpr Creation kCamera{u"camera", MoPartType::camera, Pos::FirstChild};
+constexpr Creation kBonePoint{u"bonepoint", MoPartType::bonepoint, Pos::FirstChild,
+                              u"Message_WarningBonePointPartNeedsBoneParent"};
+constexpr Creation kBone{u"bone", MoPartType::armature, Pos::FirstChild,
+                         u"Message_WarningBonePartNeedsJointOrBoneParent"};
+constexpr Creation kConstraint{u"constraint", MoPartType::constraint, Pos::FirstChild,
+                               u"Message_WarningConstPartNeedsBoneParent"};
+constexpr Creation kCamera{u"camera", MoPartType::camera, Pos::FirstChild,
+                           u"Message_WarningCameraPartUnderBoneInSetupOnly"};
 
 void addJointPart(MoCommandContext& context) {
     MoVector2 position;

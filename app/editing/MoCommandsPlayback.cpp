@@ -13,9 +13,12 @@
 #include "app/editing/hosts/MoTimelineHost.h"
 #include "app/editing/hosts/MoUsageStatsHost.h"
 #include "app/foundation/MoMessage.h"
+#include "app/foundation/MoModule.h"
 #include "app/foundation/MoShellFlags.h"
 #include "app/foundation/MoShellHost.h"
 #include "app/editing/MoAnimeNavigation.h"
+#include "app/model/MoPart.h"
+#include "app/playback/MoMeshAnimator.h"
 #include "app/project/MoProject.h"
 
 namespace {
@@ -112,17 +115,34 @@ void toggleSetupMode(MoCommandContext& context) {
     if (MoUsageStatsHost* stats = MoGetControllerHosts().usageStats) stats->addToggleSetupTrigger(text);
 }
 
+// The selected meshes that no joint holds: their weights have no bones to
+// bind to, so the binding leaves them as they are.
+UnicodeString meshesWithoutJoint(const std::vector<MoPart*>& parts) {
+    UnicodeString names;
+    for (const MoPart* part : parts)
+        if (part && part->type == MoPartType::mesh && !MoMeshAnimator::getParentJoint(part))
+            names += (names.IsEmpty() ? u"" : u", ") + part->name;
+    return names;
+}
+
 void weightSet(MoCommandContext& context) {
     if (!gController.IsModeSetup()) return;
     if (context.project && !context.parts.empty()) {
         gEditOperations->applyMeshWeightSelection(context.parts);
-    } else {
-        const int answer = MoShowMessageDirect_(u"Message_QueryApplyMeshWeightAll", MoMsgDlgType::Warning,
-                                                MoMsgDlgBtn::Yes | MoMsgDlgBtn::No | MoMsgDlgBtn::Cancel,
-                                                MoMsgDlgBtn::None, {gMoNoArgsId});
-        if (answer != MoQueryResult::Yes) return;
-        gEditOperations->applyMeshWeightAll();
+        updateView();
+        if (const UnicodeString unbound = meshesWithoutJoint(context.parts); !unbound.IsEmpty()) {
+            MoBeep();
+            context.releaseGLLock();
+            MoShowMessageDirect_(u"Message_WarningBindWeightsNeedsJoint", MoMsgDlgType::Warning, MoMsgDlgBtn::OK,
+                                 MoMsgDlgBtn::OK, {unbound});
+        }
+        return;
     }
+    const int answer = MoShowMessageDirect_(u"Message_QueryApplyMeshWeightAll", MoMsgDlgType::Warning,
+                                            MoMsgDlgBtn::Yes | MoMsgDlgBtn::No | MoMsgDlgBtn::Cancel,
+                                            MoMsgDlgBtn::None, {gMoNoArgsId});
+    if (answer != MoQueryResult::Yes) return;
+    gEditOperations->applyMeshWeightAll();
     updateView();
 }
 

@@ -4,6 +4,7 @@
 #include "app/editing/MoEditOperations.h"
 
 #include "app/editing/MoProjectFileSupport.h"
+#include "app/editing/MoRenamedDocumentReferences.h"
 #include "app/effects/MoEffectFile.h"
 #include "app/effects/MoEffectModel.h"
 #include "app/effects/MoEffectNode.h"
@@ -168,9 +169,11 @@ bool renameDocument(MoProject& project, MoDocumentBase& document, const UnicodeS
     else if (auto* pack = dynamic_cast<MoAnimePack*>(&document))
         for (const auto& [animeName, anime] : pack->animes_) result.packAnimes.push_back(anime);
 
+    const UnicodeString oldRelativePath = document.path;
     project.removeResource(&document, false, false);
     document.path = MoPath::replaceBaseName(document.path, newName);
     project.addResource(&document);
+    MoWriteRenamedReferences(project, document, oldRelativePath, oldName);
     MoUndoCommand::requestUpdateProjectItem(&document);
     return true;
 }

@@ -84,7 +84,7 @@ void MoMeshAnimator::modelLoad() {
     }
 }
 
-MoPart* MoMeshAnimator::getParentJoint(MoPart* part) const {
+MoPart* MoMeshAnimator::getParentJoint(const MoPart* part) {
     for (MoPart* p = part ? part->parentPart() : nullptr; p && !p->isRoot(); p = p->parentPart())
         if (p->type == MoPartType::joint) return p;
     return nullptr;

@@ -24,8 +24,9 @@ public:
     void makeMeshBoneList();
     // Builds every mesh and copies the stored bindings into it.
     void modelLoad();
-    // The nearest joint above the part, stopping at the root.
-    MoPart* getParentJoint(MoPart* part) const;
+    // The nearest joint above the part, stopping at the root: the joint
+    // whose bones weigh the part when it is a mesh.
+    static MoPart* getParentJoint(const MoPart* part);
     // The bones of the mesh's joint (not those below a nested joint), at
     // most 128; false without decoder or animation.
     bool getBindableBoneList(MoPartState* mesh, std::vector<MoPartState*>& bones) const;

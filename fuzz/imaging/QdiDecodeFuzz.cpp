@@ -35,12 +35,23 @@ bool setInputPos(void* handle, std::uint32_t position)
     return true;
 }
 
+// Layers are turned into pixels up to as many as the loader's one image may
+// have: a GIF frame keeps its size whatever its data holds, and converting
+// dozens of large frames that are nearly all 0 only costs time. Later layers
+// are still decoded and delivered.
+constexpr std::uint64_t kConvertedPixels = 4096 * 4096;
+
 std::int32_t convertLayer(QDILAYER* layer, std::int32_t)
 {
     if (!layer->image)
         return 0;
     const auto& h = layer->image->bmiHeader;
-    std::vector<std::uint8_t> rgba(std::size_t(h.biWidth) * std::size_t(h.biHeight) * 4);
+    auto* converted = static_cast<std::uint64_t*>(layer->user);
+    const std::uint64_t pixels = std::uint64_t(h.biWidth) * std::uint64_t(h.biHeight);
+    if (*converted + pixels > kConvertedPixels)
+        return 0;
+    *converted += pixels;
+    std::vector<std::uint8_t> rgba(pixels * 4);
     qdiConvertToRGBA(layer->image, layer->alpha, rgba.data(), h.biWidth * 4, false);
     return 0;
 }
@@ -60,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int32_t format = QDI_FUZZ_FORMAT;
     qdiSetDecoderParam(d, QDIDEC_PARAM_FORMAT_FILTER, reinterpret_cast<std::intptr_t>(&format), 1);
     qdiSetDecoderParam(d, QDIDEC_PARAM_IGNORE_EXTENSION, 1, 0);
-    qdiSetDecoderLayerCallback(d, convertLayer, nullptr);
+    std::uint64_t converted = 0;
+    qdiSetDecoderLayerCallback(d, convertLayer, &converted);
     if (qdiDecoderInitialize(d, &in, in.size, readInput, setInputPos, nullptr, nullptr) == 0) {
         std::int32_t width = 0, height = 0;
         qdiDecoderGetDocInfo(d, QDIDOCINFO_WIDTH, &width);

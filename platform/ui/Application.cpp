@@ -16,6 +16,7 @@ MO_DEFINE_CLASS(TScreen, TComponent)
 
 void MoInstallUiDisplayServices();
 void MoWatchDisplayConnection();
+void MoAskForKeyRepeatAsPresses();
 
 namespace {
 // Created by Initialize; lives to the end of the process.
@@ -69,6 +70,8 @@ void TApplication::Initialize(int argc, char** argv) {
         gQtApplication = new QApplication(sArgc, sArgv);
     }
     QApplication::setQuitOnLastWindowClosed(false);
+    MoFollowFocusOnServer();
+    MoAskForKeyRepeatAsPresses();
     MoInstallUiDisplayServices();
     MoWatchDisplayConnection();
 }

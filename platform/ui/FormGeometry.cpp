@@ -29,13 +29,8 @@ namespace {
 // never comes. Asked again at every showing.
 bool gFramesCome = true;
 
-xcb_connection_t* xConnection() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
 bool windowManagerRuns() {
-    xcb_connection_t* x = xConnection();
+    xcb_connection_t* x = MoXConnection();
     if (!x)
         return true;
     const char name[] = "_NET_SUPPORTING_WM_CHECK";
@@ -141,7 +136,7 @@ QRect outerNow(const TCommonCustomForm::Impl& impl) {
 // The window with its frame as the X server has it (the top-level window
 // that holds it), none when that cannot be read.
 std::optional<QRect> outerOnServer(const QWidget* w) {
-    xcb_connection_t* x = xConnection();
+    xcb_connection_t* x = MoXConnection();
     if (!x)
         return std::nullopt;
     xcb_window_t window = xcb_window_t(w->winId());
@@ -231,7 +226,7 @@ void TCommonCustomForm::SetClientHeight(int height) {
 void MoNoteWindowManager() { gFramesCome = windowManagerRuns(); }
 
 bool MoFrameExtentsGiven(const QWidget* w) {
-    xcb_connection_t* x = xConnection();
+    xcb_connection_t* x = MoXConnection();
     if (!x)
         return false;
     const char name[] = "_NET_FRAME_EXTENTS";

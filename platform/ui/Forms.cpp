@@ -714,7 +714,12 @@ void TCommonCustomForm::SetVisible(bool visible) {
         Hide();
 }
 
-bool TCommonCustomForm::Active() const { return impl_->widget->isActiveWindow() || (Screen && Screen->ActiveForm() == this); }
+// The window system names a window it has just hidden the active one until
+// the activation has moved on: a hidden window is not taken for it.
+bool TCommonCustomForm::Active() const {
+    const QWidget* w = impl_->widget.get();
+    return (w->isVisible() && w->isActiveWindow()) || (Screen && Screen->ActiveForm() == this);
+}
 
 void TCommonCustomForm::Activate() {
     // The offscreen platform has no stacking to change.
@@ -854,9 +859,11 @@ void TCommonCustomForm::Hide() {
     impl_->hiding = true;
     w->hide();
     impl_->hiding = false;
-    DoHideEvent();
+    // No longer the active form, already for its hide handlers.
     if (Screen && Screen->ActiveForm() == this)
         Screen->SetActiveForm(nullptr);
+    DoHideEvent();
+    MoCheckFocusOnServer();
 }
 
 void TCommonCustomForm::DoHideEvent() {
@@ -961,6 +968,7 @@ MoModalRun::MoModalRun() : opener_(keyboardOwner()) {
 }
 
 MoModalRun::~MoModalRun() {
+    MoCheckFocusOnServer();
     // The opener may have gone during the run.
     for (int i = 0; opener_ && Screen && i < Screen->FormCount(); ++i)
         if (Screen->Forms(i) == opener_) {

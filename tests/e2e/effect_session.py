@@ -5,7 +5,10 @@ the tree's context menu adds Emitter_2 below the root and the caption gains
 "* "; the editor's Undo takes it away and Redo brings it back; closed by its
 close box the project shows modified, and after Save All the saved effect
 holds Emitter_2 with its particle below the root (`motool dump` of the
-project)."""
+project). Values typed into Emitter_1's number boxes and left without
+Return are the emitter's: Particles 50 left by Tab, Initial Direction
+"12,5" (a decimal comma) left by a click on the tree; its panel shows them
+when made current again and the saved effect holds them."""
 
 import os
 import re
@@ -16,7 +19,7 @@ from xml.etree import ElementTree
 from PIL import ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import E2EError, Rect, Session, copy_project, give_effect_a_cell, session_main, wait_until
+from motiloom_e2e import E2EError, Layout, Rect, Session, copy_project, give_effect_a_cell, session_main, wait_until
 
 TITLE = "spark.moee - Effect Editor"
 
@@ -57,19 +60,49 @@ def item_centre(s, text):
     raise E2EError("the effect tree shows no %s (it shows %r)" % (text, item_texts(s)))
 
 
-def saved_nodes(motool, project, effect):
-    """(name, index, parent index) of every node of the effect as `motool
-    dump` of the saved project shows it."""
+def value_box(s, caption):
+    """The shown number box of the attribute row with that caption (the
+    box stands below its caption), or None."""
+    layout = s.layout()
+    for label in layout.find_all("ParticleEditor.VertScrollBox1/=" + caption):
+        y = Layout.rect(label, "rect").y
+        boxes = [c for c in layout.children(layout.parent(label)) if c["class"] == "MoCustomSpinbox"
+                 and 0 < Layout.rect(c, "rect").y - y <= 50]
+        if boxes:
+            return min(boxes, key=lambda c: Layout.rect(c, "rect").y)
+    return None
+
+
+def box_shows(s, caption, text):
+    box = value_box(s, caption)
+    return box is not None and "shown" not in box and box.get("text") == text
+
+
+def show_box(s, caption, text):
+    """The attribute panel paged down by its scroll bar (a press on its
+    track's foot) until the row's box is shown whole with the text."""
+    if not box_shows(s, caption, text):
+        panel = s.control("ParticleEditor.VertScrollBox1")
+        s.click(panel.x + panel.w - 5, panel.y + panel.h - 8)
+    wait_until("%s showing %s" % (caption, text), lambda: box_shows(s, caption, text), 10)
+
+
+def effect_document(motool, project, effect):
+    """The effect's document as `motool dump` of the saved project shows it."""
     result = subprocess.run([motool, "dump", project], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     if result.returncode != 0:
         raise E2EError("motool dump failed: " + result.stdout)
     text = result.stdout.split("== effect %s\n" % effect, 1)
     if len(text) < 2:
         raise E2EError("the dump shows no effect %s" % effect)
-    document = re.split(r"\n== ", text[1], 1)[0]
-    root = ElementTree.fromstring(document.encode("utf-8"))
+    return ElementTree.fromstring(re.split(r"\n== ", text[1], 1)[0].encode("utf-8"))
+
+
+def saved_nodes(motool, project, effect):
+    """(name, index, parent index) of every node of the effect as `motool
+    dump` of the saved project shows it."""
     return [(n.findtext("name"), int(n.findtext("arrayIndex")), int(n.findtext("parentIndex")))
-            for n in root.iter("node")]
+            for n in effect_document(motool, project, effect).iter("node")]
 
 
 def run(args):
@@ -122,6 +155,26 @@ def run(args):
         wait_until("the modified mark again", lambda: s.title(editor) == "* " + TITLE, 10)
         s.shot("redone")
 
+        # Emitter_1 made current; Particles typed and left by Tab.
+        s.click(*item_centre(s, "Emitter_1[Emitter]"))
+        wait_until("Emitter_1's Particles", lambda: box_shows(s, "Particles", "20"), 10)
+        s.type_into(Layout.rect(value_box(s, "Particles")).centre(), "50")
+        s.key("Tab")
+        wait_until("Particles left", lambda: not value_box(s, "Particles").get("focused"), 10)
+        # Initial Direction, a decimal typed with a comma, left by a click
+        # on the tree (which builds the panel again from the emitter).
+        show_box(s, "Initial Direction", "0.00")
+        s.type_into(Layout.rect(value_box(s, "Initial Direction")).centre(), "12,5")
+        s.click(*item_centre(s, "Emitter_1[Emitter]"))
+        s.shot("values-left")
+        # Emitter_2 and back: the panel shows what Emitter_1 holds.
+        s.click(*item_centre(s, "Emitter_2[Emitter]"))
+        wait_until("Emitter_2's panel", lambda: box_shows(s, "Particles", "20"), 10)
+        s.click(*item_centre(s, "Emitter_1[Emitter]"))
+        wait_until("Emitter_1 holding Particles 50", lambda: box_shows(s, "Particles", "50"), 10)
+        show_box(s, "Initial Direction", "12.50")
+        s.shot("values-kept")
+
         s.close_window(editor)
         s.wait_gone("^(\\* )?" + re.escape(TITLE) + "$")
         wait_until("spark.moee's modified mark in the Project pane",
@@ -137,6 +190,12 @@ def run(args):
             raise E2EError("the saved effect holds no Emitter_2 below the root: %r" % nodes)
         if not any(name == "Particle_2" and parent == emitter[0][0] for name, _, parent in nodes):
             raise E2EError("Emitter_2's particle is not saved below it: %r" % nodes)
+        basic = next(n for n in effect_document(args.motool, project, "spark.moee").iter("node")
+                     if n.findtext("name") == "Emitter_1").find("behavior/list/value[@name='Basic']")
+        saved = (basic.findtext("maximumParticle"), float(basic.findtext("angle")))
+        print("Emitter_1 saved Particles, Initial Direction:", saved)
+        if saved != ("50", 12.5):
+            raise E2EError("the saved Emitter_1 holds Particles %s, Initial Direction %s, not 50 and 12.5" % saved)
         s.quit()
 
 

@@ -1,13 +1,16 @@
 """The manual weight window in the running program: the weights fixture
 (the mesh part "skin" under a joint, bound to bone_a and bone_b) at its
-setup animation, "skin" selected; the Layout tool bar's Manual Weights
-button shows the weight window listing both bones; a click on the mesh's
+setup animation, "skin" selected. First 3 typed into skin's X
+Position, then the window opened and closed by its Apply with no change:
+Undo is offered at once and takes the X back. Then the Layout tool bar's
+Manual Weights button shows the weight window listing both bones; a click on the mesh's
 top-left vertex on the canvas selects it (the window shows its weights 70
 and 30), 80 typed into bone_a's row leaves 20 on bone_b and the canvas's
 weight colours change, and Undo and Redo take it back and forth; in brush mode a stroke with bone_a's row chosen on
 the bottom-right vertex paints it fully onto bone_a; the button again
 hides the window, committing. After Save All the pack gives the first
-vertex the weights 80 and 20 and the painted one 100 on bone_a."""
+vertex the weights 80 and 20 and the painted one 100 on bone_a. After a
+restart the empty opening leaves Undo to the model again."""
 
 import os
 import re
@@ -53,6 +56,30 @@ def differs(before, after):
     return ImageChops.difference(before.convert("RGB"), after.convert("RGB")).getbbox() is not None
 
 
+def undo_after_empty_opening(s, step):
+    """Undo after an empty weight-editor opening: 3 typed into skin's X
+    Position, the window opened and closed by Apply with no change; Undo is
+    the model's again at once, and takes the X back. The tool bar's Undo:
+    X Position's neighbour keeps the keyboard, so the keys would edit its
+    text."""
+    # The pane laid out for the mesh (its mesh rows above the attributes).
+    s.wait_text("PartNameEdit", "skin")
+    s.wait_layout("skin's attributes", lambda layout: layout.find("MeshSettingExpander") and
+                  layout.find("AttributeListBox/POSX/Value"))
+    old_x = Layout.text(s.layout().find("AttributeListBox/POSX/Value"))
+    s.enter(s.control("AttributeListBox/POSX/Value").centre(), "3")
+    s.wait_text("AttributeListBox/POSX/Value", "3")
+    s.click_control(BUTTON)
+    s.wait_window(WINDOW, 15)
+    s.wait_text("MoManualWeight.EditName", "skin")
+    s.click_control("MoManualWeight.ButtonFinish")
+    s.wait_gone(WINDOW, 15)
+    s.wait_layout("Undo offered", lambda layout: (lambda c: c and not c.get("disabled"))(layout.find("@Undo")))
+    s.click_control("@Undo")
+    s.wait_text("AttributeListBox/POSX/Value", old_x)
+    s.shot(step)
+
+
 def run(args):
     data = os.path.join(args.source, "tests", "data")
     with Session("manualweight", args.program, args.source, args.artifacts, screen=SCREEN) as s:
@@ -61,6 +88,8 @@ def run(args):
         panes = s.open_maximised(project)
         s.click(*panes.timeline_part("skin"))
         canvas = panes.canvas
+
+        undo_after_empty_opening(s, "undo-after-an-empty-opening")
         # Zoomed in about the canvas's centre, where the layout's origin is.
         s.move(*canvas.centre())
         while (zoom_of(s) or 1) < ZOOM:
@@ -149,6 +178,12 @@ def run(args):
             if weights != expected:
                 raise E2EError("vertex %d of skin is saved with %r (bone: weight), not %r" % (vertex, weights, expected))
         s.quit()
+
+        # After a restart, the same.
+        panes = s.open_maximised(project)
+        s.click(*panes.timeline_part("skin"))
+        undo_after_empty_opening(s, "undo-after-a-restart")
+        s.quit_discarding()
 
 
 def weight_texts(layout):

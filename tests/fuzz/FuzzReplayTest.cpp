@@ -22,6 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) __attribute__((weak));
 extern "C" int __lsan_do_recoverable_leak_check() __attribute__((weak));
 
+// Under AddressSanitizer freed blocks wait in a quarantine before they are
+// reused, and stay resident there: an input that decodes many large layers
+// one after the other would seem to hold them all. The quarantine stays
+// small beside the growth limit below; it still holds the blocks of a small
+// input, whose use after free it must catch.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=32"; }
+
 namespace {
 
 namespace fs = std::filesystem;

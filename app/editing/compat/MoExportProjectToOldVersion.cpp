@@ -99,20 +99,20 @@ private:
 };
 
 // The run's process-wide changes, put back on every way out.
-class RunScope {
+class ExportRunScope {
 public:
-    RunScope(MoOldVersionExporterSettings& settings) {
+    ExportRunScope(MoOldVersionExporterSettings& settings) {
         settings.initResult();
         gOldVersionExportRun = {0, 0, settings.logWarningOnly};
         beginLogCapture(settings.logWarningOnly ? 0xCu : 0xEu, 0);
     }
-    ~RunScope() {
+    ~ExportRunScope() {
         MoSetEditorVersionToSave(MoEditorVersionId::v6_5);
         MoSetProjectLocationString(nullptr);
         endLogCapture();
     }
-    RunScope(const RunScope&) = delete;
-    RunScope& operator=(const RunScope&) = delete;
+    ExportRunScope(const ExportRunScope&) = delete;
+    ExportRunScope& operator=(const ExportRunScope&) = delete;
 
 private:
     MoGLContextLock lock_;
@@ -250,7 +250,7 @@ void convertCellMap(MoCellMap* duplicate, const MoProject* project, const MoOldV
 
 void MoExportProjectToOldVersion(MoProject* project, MoOldVersionExporterSettings& settings) {
     if (!project) return;
-    RunScope scope(settings);
+    ExportRunScope scope(settings);
     if (settings.destVersion < MoEditorVersionId::v5_8 || settings.destVersion >= MoEditorVersionId::num)
         settings.destVersion = MoEditorVersionId::v5_8;
     const PrivateFolder temp;

@@ -269,8 +269,16 @@ void MoCustomSpinbox::exitHandler(TObject* sender) {
 }
 
 void MoCustomSpinbox::Change() {
-    if (exiting_) return;
+    if (!exiting_) {
+        TSpinBox::Change();
+        return;
+    }
+    // Leaving the box still turns the typed text into its value; only the
+    // notification is held back, as the exit handler commits that value.
+    const TNotifyEvent change = OnChange;
+    OnChange = TNotifyEvent();
     TSpinBox::Change();
+    OnChange = change;
 }
 
 void MoCustomSpinbox::SetText(const UnicodeString& text) { TCustomEdit::SetText(text); }

@@ -83,6 +83,10 @@ struct QDIDECODER_IMPL {
     std::unique_ptr<QdiFormatData> format_data;
     std::int32_t frame_count = 0;
     std::vector<QDIDEC_LAYER> layers;
+    // Layers handed to the callback so far, and its answer: nonzero once it
+    // ended the delivery.
+    std::uint32_t layers_delivered = 0;
+    std::int32_t delivery_answer = 0;
     QDILAYER_CALLBACK layer_callback = nullptr;
     void* layer_user = nullptr;
     std::int32_t animation_mode = 0;
@@ -166,6 +170,12 @@ void ilSetAnimeFrame(QDIDECODER_IMPL* decoder, std::uint32_t index, int delay);
 void ilSetAnimationMode(QDIDECODER_IMPL* decoder, int mode);
 void ilSetAnimeLoop(QDIDECODER_IMPL* decoder, int loops);
 int call_layercallback(QDIDECODER_IMPL* decoder);
+// Hands the layers not yet delivered to the callback and lets go of their
+// images, so that a decoder calling it as each layer is complete holds one
+// layer at a time. Nonzero (the callback's answer, kept for every later
+// call) once the delivery has ended: the decoder then decodes no more.
+// Without a callback nothing is delivered and the result is 0.
+int deliver_ready_layers(QDIDECODER_IMPL* decoder);
 int call_singleimage_layercallback(QDIDECODER_IMPL* decoder, int index);
 
 void ConvertCMYKtoRGB(const std::uint8_t* cmyk, std::uint8_t* bgr);

@@ -600,6 +600,11 @@ void decodePass(GifContext& ctx, int mode)
     std::fill(std::begin(ctx.transparent_per_image), std::end(ctx.transparent_per_image), -1);
     if (mode == 1 && (ctx.image_alpha || ctx.compose_colour))
         set_alpha(d, 1); // otherwise the alpha bitmaps built here would not be delivered
+    // Each frame is handed over once decoded and let go, so a file costs one
+    // frame at a time, and decoding ends where the callback ends the
+    // delivery. Only index composition with delivered alpha keeps every
+    // frame: the end of the pass may still drop all their alpha bitmaps.
+    const bool handOverEach = mode == 1 && !(ctx.compose_indexes && d->alpha);
 
     for (;;) {
         const int introducer = get_byte(d);
@@ -641,6 +646,8 @@ void decodePass(GifContext& ctx, int mode)
         else
             decodeImage(ctx, minimum);
         ++ctx.frame_counter;
+        if (handOverEach && deliver_ready_layers(d) != 0)
+            break;
     }
     if (mode != 1)
         return;

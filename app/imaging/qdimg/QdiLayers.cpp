@@ -81,8 +81,15 @@ int call_layercallback(QDIDECODER_IMPL* d)
 {
     if (!d->layer_callback)
         return QDIERR_CALL;
-    for (std::size_t i = 0; i < d->layers.size(); ++i) {
-        const QDIDEC_LAYER& layer = d->layers[i];
+    return deliver_ready_layers(d);
+}
+
+int deliver_ready_layers(QDIDECODER_IMPL* d)
+{
+    if (!d->layer_callback)
+        return 0;
+    while (d->delivery_answer == 0 && d->layers_delivered < d->layers.size()) {
+        QDIDEC_LAYER& layer = d->layers[d->layers_delivered];
         QDILAYER rec{};
         rec.user = d->layer_user;
         fillFromLayer(rec, layer);
@@ -93,10 +100,13 @@ int call_layercallback(QDIDECODER_IMPL* d)
             rec.alpha = layer.alpha.get();
             rec.alpha_size = qdiDIBSize(rec.alpha);
         }
-        if (const int r = d->layer_callback(&rec, std::int32_t(i)))
-            return r;
+        d->delivery_answer = d->layer_callback(&rec, std::int32_t(d->layers_delivered));
+        ++d->layers_delivered;
+        // The callback copied what it keeps.
+        layer.image.reset();
+        layer.alpha.reset();
     }
-    return 0;
+    return d->delivery_answer;
 }
 
 int call_singleimage_layercallback(QDIDECODER_IMPL* d, int index)

@@ -109,10 +109,15 @@ bool isMono(const PsdContext& ctx, PlaneKind kind) { return ctx.mode == Bitmap &
 
 // Bytes of one stored row: packed bits for bitmap documents, whole samples
 // otherwise (every compression works on these bytes).
+std::size_t storedRowBytes(const PsdContext& ctx, int width, bool mono)
+{
+    const auto w = std::size_t(width);
+    return mono ? (w + 7) / 8 : w * std::size_t(sampleBytes(ctx.depth));
+}
+
 std::size_t storedRowBytes(const PsdContext& ctx, const BITMAPINFO* bi, bool mono)
 {
-    const auto w = std::size_t(bi->bmiHeader.biWidth);
-    return mono ? (w + 7) / 8 : w * std::size_t(sampleBytes(ctx.depth));
+    return storedRowBytes(ctx, bi->bmiHeader.biWidth, mono);
 }
 
 void ensureBuffers(PsdContext& ctx, std::size_t rowBytes, std::size_t samples)
@@ -150,23 +155,6 @@ void readExact(QDIDECODER_IMPL* d, std::uint8_t* out, std::size_t count)
 {
     if (count > 0 && get_read(d, out, std::uint32_t(count)) != int(count))
         error_abort(QDIERR_READ);
-}
-
-// What is left of the layer channel being read; the merged image has no end
-// of its own, so all of its reads are whole.
-std::uint64_t channelBytesLeft(const PsdContext& ctx)
-{
-    const std::uint32_t pos = rdpos_get(ctx.decoder);
-    return ctx.channel_end > pos ? ctx.channel_end - pos : 0;
-}
-
-// count bytes of the channel; those its data does not hold read as 0, so a
-// short channel never takes the next channel's bytes as its pixels.
-void readChannelBytes(PsdContext& ctx, std::uint8_t* out, std::size_t count)
-{
-    const auto n = std::size_t(std::min<std::uint64_t>(count, channelBytesLeft(ctx)));
-    readExact(ctx.decoder, out, n);
-    std::fill(out + n, out + count, std::uint8_t(0));
 }
 
 // Stores one decoded row (samples in ctx.line, or packed bits for bitmap
@@ -210,7 +198,6 @@ void storeRow(PsdContext& ctx, BITMAPINFO* bi, int y, int plane, int planes, Pla
 // Deeper samples are packed as bytes, like every row of the format.
 void load_rle_image(PsdContext& ctx, std::size_t rowBytes, int count)
 {
-    count = int(std::min<std::uint64_t>(std::uint64_t(count), channelBytesLeft(ctx)));
     std::uint8_t* out = ctx.raw.data();
     std::fill(out, out + rowBytes, 0);
     std::size_t x = 0;
@@ -238,7 +225,7 @@ void readRawPlane(PsdContext& ctx, BITMAPINFO* bi, int plane, int planes, PlaneK
     const std::size_t rowBytes = storedRowBytes(ctx, bi, mono);
     ensureBuffers(ctx, rowBytes, std::size_t(bi->bmiHeader.biWidth));
     for (int y = 0; y < bi->bmiHeader.biHeight; ++y) {
-        readChannelBytes(ctx, ctx.raw.data(), rowBytes);
+        readExact(ctx.decoder, ctx.raw.data(), rowBytes);
         rowToSamples(ctx, rowBytes, mono);
         storeRow(ctx, bi, y, plane, planes, kind, mono);
     }
@@ -261,7 +248,7 @@ RleTable load_scan_len(PsdContext& ctx, int planes, int rows)
         error_abort(QDIERR_MEMORY);
     }
     for (std::size_t i = 0; i < n; ++i)
-        ctx.row_lengths[i] = channelBytesLeft(ctx) >= 2 ? std::uint16_t(get_word(d)) : 0;
+        ctx.row_lengths[i] = std::uint16_t(get_word(d));
     return {rdpos_get(d), rows};
 }
 
@@ -279,21 +266,20 @@ void load_plane_rle(PsdContext& ctx, const RleTable& table, BITMAPINFO* bi, int 
     const int height = bi->bmiHeader.biHeight;
     for (int y = 0; y < table.rows; ++y) {
         const std::uint16_t count = ctx.row_lengths[std::size_t(tablePlane) * std::size_t(table.rows) + std::size_t(y)];
-        // A row the table places beyond the channel's data holds no bytes.
-        const bool inData = pos < ctx.channel_end;
-        if (inData) {
-            if (pos > 0xFFFFFFFFull)
-                error_abort(QDIERR_BROKEN);
-            rdpos_set(ctx.decoder, std::uint32_t(pos));
-        }
+        // A layer channel's rows lie in its own data: a row the table places
+        // beyond it is data that ended early.
+        if (pos + count > ctx.channel_end)
+            error_abort(QDIERR_READ);
+        if (pos > 0xFFFFFFFFull)
+            error_abort(QDIERR_BROKEN);
+        rdpos_set(ctx.decoder, std::uint32_t(pos));
         if (y < height) {
-            load_rle_image(ctx, rowBytes, inData ? count : 0);
+            load_rle_image(ctx, rowBytes, count);
             rowToSamples(ctx, rowBytes, mono);
             storeRow(ctx, bi, y, plane, planes, kind, mono);
         }
         pos += count;
     }
-    pos = std::min(pos, ctx.channel_end);
     if (pos <= 0xFFFFFFFFull)
         rdpos_set(ctx.decoder, std::uint32_t(pos));
 }
@@ -391,13 +377,34 @@ void load_header_rest(PsdContext& ctx, int mode);
 
 } // namespace
 
-void load_channel_pixels(PsdContext& ctx, BITMAPINFO* bi, int plane, bool mask, std::uint32_t length)
+int read_channel_compression(PsdContext& ctx, std::uint32_t length, int width, int height)
 {
-    if (length < 2)
-        return; // not even a compression word: no pixels
+    const bool hasRows = width > 0 && height > 0;
+    if (length < 2) {
+        if (hasRows)
+            error_abort(QDIERR_READ);
+        return -1;
+    }
     const int compression = get_word(ctx.decoder);
-    if (bi->bmiHeader.biWidth <= 0 || bi->bmiHeader.biHeight <= 0)
-        return; // an empty rectangle has no rows
+    if (!hasRows)
+        return compression;
+    if (compression > 3)
+        error_abort(QDIERR_INVALID);
+    // Zip data is measured as it is inflated (102 when it ends early).
+    const bool mono = ctx.mode == Bitmap;
+    const std::uint64_t needed = compression == 0 ? std::uint64_t(height) * storedRowBytes(ctx, width, mono)
+                                 : compression == 1 ? 2 * std::uint64_t(height)
+                                                    : 0;
+    if (length - 2 < needed)
+        error_abort(QDIERR_READ);
+    return compression;
+}
+
+void load_channel_pixels(PsdContext& ctx, BITMAPINFO* bi, int plane, bool mask, int compression,
+                         std::uint32_t length)
+{
+    if (compression < 0 || bi->bmiHeader.biWidth <= 0 || bi->bmiHeader.biHeight <= 0)
+        return; // no data, or an empty rectangle: no rows
     // Every read of the pixels stops at the channel's end.
     struct ChannelEnd {
         PsdContext& ctx;
@@ -524,6 +531,48 @@ bool putpicture_func(PsdContext& ctx, BITMAPINFO* bi, int layerNumber, int seque
     return delivered;
 }
 
+void complete_layers(PsdContext& ctx)
+{
+    QDIDECODER_IMPL* d = ctx.decoder;
+    for (std::uint32_t i = d->layers_delivered; i < ilGetSize(d); ++i) {
+        const BITMAPINFO* alpha = ilGetBIA(d, i);
+        const BITMAPINFO* image = ilGetBI(d, i);
+        if (!alpha || !image)
+            continue;
+        bool ok = alpha->bmiHeader.biBitCount == 8;
+        if (ok && image->bmiHeader.biBitCount > 8)
+            ok = alpha->bmiHeader.biWidth == image->bmiHeader.biWidth
+                 && alpha->bmiHeader.biHeight == image->bmiHeader.biHeight && qdiDIBPaletteCount(alpha) == 256;
+        else if (ok)
+            ok = alpha->bmiHeader.biWidth == 16 && alpha->bmiHeader.biHeight == 16
+                 && qdiDIBPaletteCount(alpha) >= qdiDIBPaletteCount(image);
+        if (!ok)
+            error_abort(QDIERR_BROKEN);
+    }
+    if (ctx.fill_transparent) {
+        const std::uint8_t red = std::uint8_t(ctx.fill_colour);
+        const std::uint8_t green = std::uint8_t(ctx.fill_colour >> 8);
+        const std::uint8_t blue = std::uint8_t(ctx.fill_colour >> 16);
+        for (std::uint32_t i = d->layers_delivered; i < ilGetSize(d); ++i) {
+            BITMAPINFO* alpha = ilGetBIA(d, i);
+            BITMAPINFO* image = ilGetBI(d, i);
+            if (!alpha || !image || image->bmiHeader.biBitCount <= 8)
+                continue;
+            for (int y = 0; y < image->bmiHeader.biHeight; ++y) {
+                std::uint8_t* p = qdimg::img_y_adr(image, y);
+                const std::uint8_t* a = qdimg::img_y_adr(alpha, y);
+                for (int x = 0; x < image->bmiHeader.biWidth; ++x) {
+                    if (a[x] == 0) {
+                        p[x * 3] = blue;
+                        p[x * 3 + 1] = green;
+                        p[x * 3 + 2] = red;
+                    }
+                }
+            }
+        }
+    }
+}
+
 namespace {
 
 void load_resource_data(PsdContext& ctx, int id, std::int64_t size, std::int64_t& remaining)
@@ -632,6 +681,8 @@ void load_header_rest(PsdContext& ctx, int mode)
         skip_n_byte(d, ctx.layer_section_length);
     } else {
         load_layer_mask_section(ctx, mode);
+        if (ctx.delivery_ended)
+            return; // the callback has what it wants: nothing more is read
     }
     ctx.compression = get_word(d);
     if (ctx.compression != 0 && ctx.compression != 1)
@@ -707,45 +758,8 @@ void decodeMerged(PsdContext& ctx)
 
 void completion(PsdContext& ctx)
 {
-    QDIDECODER_IMPL* d = ctx.decoder;
-    for (std::uint32_t i = 0; i < ilGetSize(d); ++i) {
-        const BITMAPINFO* alpha = ilGetBIA(d, i);
-        const BITMAPINFO* image = ilGetBI(d, i);
-        if (!alpha || !image)
-            continue;
-        bool ok = alpha->bmiHeader.biBitCount == 8;
-        if (ok && image->bmiHeader.biBitCount > 8)
-            ok = alpha->bmiHeader.biWidth == image->bmiHeader.biWidth
-                 && alpha->bmiHeader.biHeight == image->bmiHeader.biHeight && qdiDIBPaletteCount(alpha) == 256;
-        else if (ok)
-            ok = alpha->bmiHeader.biWidth == 16 && alpha->bmiHeader.biHeight == 16
-                 && qdiDIBPaletteCount(alpha) >= qdiDIBPaletteCount(image);
-        if (!ok)
-            error_abort(QDIERR_BROKEN);
-    }
-    if (ctx.fill_transparent) {
-        const std::uint8_t red = std::uint8_t(ctx.fill_colour);
-        const std::uint8_t green = std::uint8_t(ctx.fill_colour >> 8);
-        const std::uint8_t blue = std::uint8_t(ctx.fill_colour >> 16);
-        for (std::uint32_t i = 0; i < ilGetSize(d); ++i) {
-            BITMAPINFO* alpha = ilGetBIA(d, i);
-            BITMAPINFO* image = ilGetBI(d, i);
-            if (!alpha || !image || image->bmiHeader.biBitCount <= 8)
-                continue;
-            for (int y = 0; y < image->bmiHeader.biHeight; ++y) {
-                std::uint8_t* p = qdimg::img_y_adr(image, y);
-                const std::uint8_t* a = qdimg::img_y_adr(alpha, y);
-                for (int x = 0; x < image->bmiHeader.biWidth; ++x) {
-                    if (a[x] == 0) {
-                        p[x * 3] = blue;
-                        p[x * 3 + 1] = green;
-                        p[x * 3 + 2] = red;
-                    }
-                }
-            }
-        }
-    }
-    call_layercallback(d);
+    complete_layers(ctx);
+    call_layercallback(ctx.decoder);
 }
 
 void resetPass(PsdContext& ctx)
@@ -766,6 +780,8 @@ void resetPass(PsdContext& ctx)
     ctx.overflow = false;
     ctx.channel_end = kNoChannelEnd;
     ctx.merged_as_document = false;
+    ctx.records_had_pixels = false;
+    ctx.delivery_ended = false;
 }
 
 } // namespace
@@ -790,7 +806,7 @@ void qdi_decode_psd(QDIDECODER_IMPL* d, int mode)
     ctx->decoder = d;
     resetPass(*ctx);
     load_header(*ctx, mode);
-    if (mode == 0)
+    if (mode == 0 || ctx->delivery_ended)
         return;
     decodeMerged(*ctx);
     completion(*ctx);

@@ -80,6 +80,10 @@ struct PsdContext : QdiFormatData {
     std::uint64_t channel_end = kNoChannelEnd;
     // No layer showed, so the merged image is delivered as the document.
     bool merged_as_document = false;
+    // A record with pixels came before: later empty ones take 1 × 1.
+    bool records_had_pixels = false;
+    // The callback ended the delivery: the decode reads nothing more.
+    bool delivery_ended = false;
 
     // Parameters.
     int param_mode = 2;
@@ -115,12 +119,22 @@ void skip_n_byte(QDIDECODER_IMPL* d, std::uint32_t count);
 BITMAPINFO* psd_alloc_bmp(int width, int height, int depth, int colours);
 void load_palette(PsdContext& ctx, BITMAPINFO* bi);
 void load_palette_alpha(BITMAPINFO* bi);
-// Reads a layer channel's compression and its pixels into the bitmap (plane:
-// colour plane of RGB/CMYK/Lab documents, ignored otherwise; length: the
-// channel's data length, compression word included).
-void load_channel_pixels(PsdContext& ctx, BITMAPINFO* bi, int plane, bool mask, std::uint32_t length);
+// A layer channel's compression word (-1 when its data holds none), read
+// before any bitmap is made for its width × height rectangle. Data too short
+// for the rows (raw samples of every row, or the row table of run-length
+// data) is refused with 105, as input that ends early: a channel never costs
+// more pixels than its data can hold. Length: the channel's data length,
+// compression word included.
+int read_channel_compression(PsdContext& ctx, std::uint32_t length, int width, int height);
+// Reads a layer channel's pixels into the bitmap (plane: colour plane of
+// RGB/CMYK/Lab documents, ignored otherwise), after its compression word.
+void load_channel_pixels(PsdContext& ctx, BITMAPINFO* bi, int plane, bool mask, int compression,
+                         std::uint32_t length);
 void img_alpha_multiplex(BITMAPINFO* target, const BITMAPINFO* mask);
 bool putpicture_func(PsdContext& ctx, BITMAPINFO* bi, int layerNumber, int sequence, int channelId, bool hidden);
+// The completion of the decoder layers not yet delivered: their alpha forms
+// are checked (103) and, with parameter 508, their transparent pixels filled.
+void complete_layers(PsdContext& ctx);
 
 bool load_layer_mask_section(PsdContext& ctx, int mode);
 

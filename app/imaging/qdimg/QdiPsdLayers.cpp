@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 using namespace qdimgdecoder;
 using qdimg::error_abort;
@@ -216,11 +217,12 @@ void readChannels(PsdContext& ctx, PsdLayer& layer, int layerNumber)
                 rec.width = noPixels ? 0 : r - l;
                 rec.height = noPixels ? 0 : b - t;
                 check_layer_size(rec.width, rec.height);
+                const int compression = read_channel_compression(ctx, ch.length, rec.width, rec.height);
                 rec.bitmap.reset(psd_alloc_bmp(rec.width, rec.height, 8, 0));
                 if (!rec.bitmap)
                     error_abort(QDIERR_MEMORY);
                 load_palette_alpha(rec.bitmap.get());
-                load_channel_pixels(ctx, rec.bitmap.get(), 0, true, ch.length);
+                load_channel_pixels(ctx, rec.bitmap.get(), 0, true, compression, ch.length);
                 if (ctx.use_opacity && ch.id == -1 && layer.opacity < 255) {
                     BITMAPINFO* bi = rec.bitmap.get();
                     for (int y = 0; y < rec.height; ++y) {
@@ -245,15 +247,21 @@ void readChannels(PsdContext& ctx, PsdLayer& layer, int layerNumber)
                 rec.width = layer.right - layer.left;
                 rec.height = layer.bottom - layer.top;
                 check_layer_size(rec.width, rec.height);
+                const int compression = read_channel_compression(ctx, ch.length, rec.width, rec.height);
                 rec.bitmap.reset(psd_alloc_bmp(rec.width, rec.height, ctx.output_depth, ctx.colour_count));
                 if (!rec.bitmap)
                     error_abort(QDIERR_MEMORY);
                 load_palette(ctx, rec.bitmap.get());
                 colour = int(ctx.records.size()) - 1;
+                load_channel_pixels(ctx, rec.bitmap.get(), 0, false, compression, ch.length);
+            } else {
+                if (colour < 0)
+                    error_abort(QDIERR_INVALID);
+                BITMAPINFO* bi = ctx.records[std::size_t(colour)].bitmap.get();
+                const int compression = read_channel_compression(ctx, ch.length, bi->bmiHeader.biWidth,
+                                                                 bi->bmiHeader.biHeight);
+                load_channel_pixels(ctx, bi, ch.id, false, compression, ch.length);
             }
-            if (colour < 0)
-                error_abort(QDIERR_INVALID);
-            load_channel_pixels(ctx, ctx.records[std::size_t(colour)].bitmap.get(), ch.id, false, ch.length);
         }
         rdpos_set(d, std::uint32_t(end));
     }
@@ -290,23 +298,26 @@ bool contains(const PsdRecord& outer, const PsdRecord& inner)
            && outer.y + outer.height >= inner.y + inner.height;
 }
 
-void adjustRecords(PsdContext& ctx)
+// The adjustments of one layer's records (those from first on): every one
+// of them concerns the records of a single layer, but for the size an empty
+// bitmap takes, which depends on the records before it.
+void adjustRecords(PsdContext& ctx, std::size_t first)
 {
-    bool hadPixels = false;
-    for (PsdRecord& rec : ctx.records) {
+    const std::span<PsdRecord> records(ctx.records.begin() + std::ptrdiff_t(first), ctx.records.end());
+    for (PsdRecord& rec : records) {
         if (rec.width <= 0 || rec.height <= 0) {
-            if (!hadPixels)
+            if (!ctx.records_had_pixels)
                 replaceBitmap(rec, ctx.width, ctx.height, 0, 0);
             else
                 replaceBitmap(rec, 1, 1, 0, 0);
             rec.width = rec.bitmap->bmiHeader.biWidth;
             rec.height = rec.bitmap->bmiHeader.biHeight;
         } else {
-            hadPixels = true;
+            ctx.records_had_pixels = true;
         }
     }
     if (ctx.full_canvas) {
-        for (PsdRecord& rec : ctx.records) {
+        for (PsdRecord& rec : records) {
             if (rec.width == ctx.width && rec.height == ctx.height)
                 continue;
             replaceBitmap(rec, ctx.width, ctx.height, rec.x, rec.y);
@@ -315,10 +326,10 @@ void adjustRecords(PsdContext& ctx)
             rec.height = ctx.height;
         }
     } else if (ctx.grow_to_mask) {
-        for (PsdRecord& colour : ctx.records) {
+        for (PsdRecord& colour : records) {
             if (colour.channel_id != 0)
                 continue;
-            for (PsdRecord& mask : ctx.records) {
+            for (PsdRecord& mask : records) {
                 if (mask.channel_id != -2 || mask.layer_number != colour.layer_number || mask.x < 0 || mask.y < 0
                     || !contains(mask, colour) || (mask.width <= colour.width && mask.height <= colour.height))
                     continue;
@@ -327,7 +338,7 @@ void adjustRecords(PsdContext& ctx)
                 colour.y = mask.y;
                 colour.width = mask.width;
                 colour.height = mask.height;
-                for (PsdRecord& alpha : ctx.records) {
+                for (PsdRecord& alpha : records) {
                     if (alpha.channel_id == -1 && alpha.layer_number == colour.layer_number && contains(mask, alpha)) {
                         replaceBitmap(alpha, mask.width, mask.height, alpha.x - mask.x, alpha.y - mask.y);
                         alpha.x = mask.x;
@@ -342,10 +353,10 @@ void adjustRecords(PsdContext& ctx)
         }
     }
     if (ctx.use_user_mask) {
-        for (PsdRecord& mask : ctx.records) {
+        for (PsdRecord& mask : records) {
             if (mask.channel_id != -2)
                 continue;
-            for (PsdRecord& alpha : ctx.records) {
+            for (PsdRecord& alpha : records) {
                 if (alpha.channel_id != -1 || alpha.layer_number != mask.layer_number)
                     continue;
                 if (alpha.x == mask.x && alpha.y == mask.y && alpha.width == mask.width
@@ -364,6 +375,21 @@ void adjustRecords(PsdContext& ctx)
             }
         }
     }
+}
+
+// Delivers one layer's records (those from first on) and hands its decoder
+// layer to the callback at once, so that only the layer being read is held;
+// when the callback ends the delivery, no later layer is read.
+void deliverRecords(PsdContext& ctx, std::size_t first)
+{
+    for (std::size_t i = first; i < ctx.records.size(); ++i) {
+        PsdRecord& rec = ctx.records[i];
+        if (rec.used)
+            putpicture_func(ctx, rec.bitmap.get(), rec.layer_number, rec.mask_sequence, rec.channel_id, rec.hidden);
+        rec.bitmap.reset(); // the layer list holds a copy of what was delivered
+    }
+    complete_layers(ctx);
+    ctx.delivery_ended = deliver_ready_layers(ctx.decoder) != 0;
 }
 
 // The layer count, the records and (when decoding) the channel data of one
@@ -394,8 +420,12 @@ void load_layer_info(PsdContext& ctx, int mode)
     } catch (const std::bad_alloc&) {
         error_abort(QDIERR_MEMORY);
     }
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count && !ctx.delivery_ended; ++i) {
+        const std::size_t first = ctx.records.size();
         readChannels(ctx, ctx.layers[std::size_t(i)], i + 1);
+        adjustRecords(ctx, first);
+        deliverRecords(ctx, first);
+    }
 }
 
 // Documents of 16 and 32 bits keep their layers in a tagged block after the
@@ -449,20 +479,12 @@ bool load_layer_mask_section(PsdContext& ctx, int mode)
         rdpos_set(d, std::uint32_t(infoEnd));
     if (rdpos_get(d) < end && (end - rdpos_get(d)) % 2 == 1)
         get_byte(d);
+    if (ctx.delivery_ended)
+        return true;
     load_global_layer_mask_info(d, end);
     if (ctx.layer_count == 0)
         load_tagged_layer_info(ctx, mode, end);
     rdpos_set(d, end);
-    if (mode == 0)
-        return true;
-
-    adjustRecords(ctx);
-    ctx.overflow = false;
-    for (PsdRecord& rec : ctx.records) {
-        if (!rec.used || !putpicture_func(ctx, rec.bitmap.get(), rec.layer_number, rec.mask_sequence, rec.channel_id,
-                                          rec.hidden))
-            rec.bitmap.reset();
-    }
     return true;
 }
 

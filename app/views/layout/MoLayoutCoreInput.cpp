@@ -172,6 +172,8 @@ void MoLayoutCore::recvMouseDownEvent(MouseEvent button, float x, float y, std::
             followNewBone(bone, decoder, x, y);
             return;
         }
+        // No bone, nothing to group: the press goes on as a selection.
+        endUndoGroup();
     }
 
     // A move press inside the selection's frame over another part: the
@@ -271,6 +273,7 @@ void MoLayoutCore::recvMouseMoveEvent(float x, float y, std::uint32_t keys) {
                 followNewBone(bone, decoder, x, y);
                 return;
             }
+            endUndoGroup();
         }
         changeingPartAttribute(currentPart, mouseOperation, trunc(dx), trunc(dy), mouseLastPos, MoVector2(x, y), dx,
                                dy);
@@ -337,6 +340,9 @@ void MoLayoutCore::recvMouseUpEvent(MouseEvent button, float x, float y, std::ui
             }
             break;
         }
+        // Whatever the press became, its undo group ends with it: a group
+        // left open would hold back every later edit and its display.
+        endUndoGroup();
     }
     pressedPart = pressedBoneParent = nullptr;
     pressedAdditive = false;

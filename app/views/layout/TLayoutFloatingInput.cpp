@@ -131,6 +131,11 @@ void TLayoutFloating::OpenGLDrawerMouseUp(TObject*, TMouseButton button, TShiftS
 void TLayoutFloating::OpenGLDrawerMouseMove(TObject*, TShiftState shift, float x, float y) {
     MoGLContextLock lock;
     if (!core->isAllowMouseEvent()) return;
+    // A press whose release went elsewhere (a message box its command showed
+    // took the pointer) ends at the first move with no button held, as its
+    // release would have ended it.
+    if (core->mouseOperation != OP_NONE && !shift.Contains(ssLeft) && !shift.Contains(ssMiddle))
+        core->recvMouseUpEvent(MoLayoutCore::MOUSE_LEFT, x, y, toCanvasKeyShift(shift));
     core->recvMouseMoveEvent(x, y, toCanvasKeyShift(shift));
     UpdateCursor();
     MoTestLayoutChanged();

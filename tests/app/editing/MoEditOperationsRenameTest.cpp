@@ -5,6 +5,7 @@
 #include "app/effects/MoEffectNode.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
+#include "app/project/MoSequencePack.h"
 
 #include <fstream>
 
@@ -167,6 +168,81 @@ TEST_F(MoRenameItemTest, ACellMapRenameRewritesEmitterReferences) {
     EXPECT_EQ(project().findCellMap(u"torso.moce"), body);
     EXPECT_TRUE(fs::exists(file("cellmaps/torso.moce")));
     EXPECT_FALSE(fs::exists(file("cellmaps/body.moce")));
+}
+
+// A document rename has changed the disk and cannot be undone: the files
+// that name the document (the project file, a pack's instance and effect
+// parts and cell map table, an emitter's cell map) name its new file at
+// once, with nothing else of them written, so that declining every save
+// afterwards leaves a project that opens with the renamed documents.
+TEST_F(MoRenameItemTest, TheFilesThatNameARenamedDocumentNameItAtOnceAndKeepTheirUnsavedEdits) {
+    MoAnime* walk = addAnime(hero, u"walk");
+    ASSERT_TRUE(project().saveResource(hero));
+    addInstance(villain, u"shown", walk);
+    addPart(villain, u"fx", MoPartType::effect)->refEffectName = u"spark";
+    ASSERT_TRUE(project().saveResource(villain));
+    MoEffectFile* spark = project().findEffect(u"spark.moee");
+    ASSERT_TRUE(spark && spark->effectData);
+    spark->effectData->updateNodeList();
+    for (MoEffectNode* node : spark->effectData->getNodeList())
+        if (node->GetType() == u"Emitter") node->getBehavior()->CellMapName = u"body.moce";
+    ASSERT_TRUE(project().saveResource(spark));
+    // The pack's table of cell maps on disk names body.
+    std::string table = moReadFile(file("anime/villain.moae"));
+    const std::string empty = "<cellmapNames />";
+    ASSERT_NE(table.find(empty), std::string::npos);
+    table.replace(table.find(empty), empty.size(), "<cellmapNames><value>body.moce</value></cellmapNames>");
+    std::ofstream(file("anime/villain.moae"), std::ios::binary) << table;
+    // Edits nobody saves.
+    addAnime(villain, u"unsavedWalk");
+    villain->setDirty(true);
+    spark->effectData->fps = 60;
+    spark->setDirty(true);
+    project().settings_.exportBaseDirectory = u"unsavedExport";
+    project().setDirty(true);
+
+    EXPECT_TRUE(rename(body, u"torso"));
+    const std::string effect = moReadFile(file("effects/spark.moee"));
+    EXPECT_NE(effect.find("<CellMapName>torso.moce</CellMapName>"), std::string::npos);
+    EXPECT_NE(effect.find("<fps>30</fps>"), std::string::npos);
+    EXPECT_TRUE(spark->modified);
+    EXPECT_TRUE(rename(spark, u"flare"));
+    EXPECT_TRUE(rename(hero, u"champion"));
+    EXPECT_TRUE(rename(project().sequencepacks_.at(u"moves.moqe"), u"acts"));
+    const std::string projectFile = moReadFile(file("hero.mopj"));
+    for (const char* renamed : {"champion.moae", "torso.moce", "flare.moee", "acts.moqe"})
+        EXPECT_NE(projectFile.find(renamed), std::string::npos) << renamed;
+    for (const char* gone : {"hero.moae", "body.moce", "spark.moee", "moves.moqe", "unsavedExport"})
+        EXPECT_EQ(projectFile.find(gone), std::string::npos) << gone;
+    const std::string pack = moReadFile(file("anime/villain.moae"));
+    for (const char* kept : {"<refAnimePack>champion</refAnimePack>", "<refEffectName>flare</refEffectName>",
+                             "<value>torso.moce</value>"})
+        EXPECT_NE(pack.find(kept), std::string::npos) << kept;
+    EXPECT_EQ(pack.find("unsavedWalk"), std::string::npos);
+    EXPECT_TRUE(project().modified);
+    EXPECT_TRUE(villain->modified);
+
+    // Every save declined: the project opens from disk with its documents
+    // under their new names.
+    const UnicodeString projectPath = project().path;
+    setProject(nullptr);
+    auto* reopened = new MoProject(projectPath);
+    setProject(reopened);
+    ASSERT_TRUE(reopened->loadFromFile());
+    for (const char16_t* path : {u"champion.moae", u"villain.moae"}) {
+        MoAnimePack* loaded = reopened->findAnimePack(path);
+        ASSERT_NE(loaded, nullptr) << UnicodeString(path);
+        EXPECT_FALSE(loaded->loadFailed) << UnicodeString(path);
+    }
+    ASSERT_NE(reopened->findCellMap(u"torso.moce"), nullptr);
+    EXPECT_FALSE(reopened->findCellMap(u"torso.moce")->loadFailed);
+    ASSERT_NE(reopened->findEffect(u"flare.moee"), nullptr);
+    EXPECT_FALSE(reopened->findEffect(u"flare.moee")->loadFailed);
+    MoPart* instance = reopened->findAnimePack(u"villain.moae")->model->findPart(u"shown");
+    ASSERT_NE(instance, nullptr);
+    MoAnime* shown = MoFindAnime(instance->refAnimePack, instance->refAnime);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->animePack, reopened->findAnimePack(u"champion.moae"));
 }
 
 } // namespace

@@ -55,11 +55,12 @@ public:
 };
 
 // Answers message boxes from a queue (Cancel, as a closed box, when empty)
-// and keeps their text ids.
+// and keeps their text ids and arguments.
 class MoScriptedPresenter : public MoMessagePresenter {
 public:
     int present(const MoMessageRequest& request, MoMsgDlgHandler*) override {
         asked.push_back(request.textId);
+        arguments.push_back(request.arguments);
         if (answers.empty()) return MoQueryResult::Cancel;
         const int answer = answers.front();
         answers.pop_front();
@@ -67,6 +68,7 @@ public:
     }
     std::deque<int> answers;
     std::vector<UnicodeString> asked;
+    std::vector<std::vector<UnicodeString>> arguments;   // of each box asked
 };
 
 class MoEditScene : public ::testing::Test {

@@ -4,6 +4,7 @@
 #include "tests/app/editing/MoCommandTestScene.h"
 #include "tests/app/editing/MoTimelineSelectionFake.h"
 
+#include "app/editing/MoPartCommandRules.h"
 #include "app/editing/hosts/MoCurveEditorHost.h"
 #include "app/editing/hosts/MoDialogHost.h"
 #include "app/editing/hosts/MoLayoutHost.h"
@@ -38,6 +39,15 @@ protected:
         MoClipboard::instance().clear();
         clipboardBlock_.reset();
         MoCommandScene::TearDown();
+    }
+    // A part of the type below the parent (the root when null), unrecorded.
+    MoPart* child(MoPart* parent, const char16_t* name, MoPartType type) {
+        MoUndoRecordingGuard recordingOff;
+        auto* part = new MoPart();
+        part->name = name;
+        part->type = type;
+        pack->model->addPart(parent, part, MoTreeInsertPosition::LastChild);
+        return part;
     }
     MoKeyframe* keyAt(MoAnime* anime, MoPart* part, MoAttributeKind kind, int frame) {
         const MoPartAnime* partAnime = anime->anime(part);
@@ -209,6 +219,85 @@ TEST_F(MoKeyPartCommands, CutAndDeleteRefuseALockedPartWithABeep) {
         }
     }
     EXPECT_TRUE(MoClipboard::instance().isEmpty()) << "a refused cut copies nothing";
+}
+
+// The timeline offers the creations of bone parts and cameras by the current
+// part's own rule, while each command checks the part's parent: one the check
+// refuses beeps, says why and adds nothing; one it allows adds the part.
+TEST_F(MoKeyPartCommands, ACreationItsParentRefusesBeepsAndSaysWhy) {
+    project->settings_.availableFeatures.insert(u"bone");
+    MoPart* joint = child(nullptr, u"joint", MoPartType::joint);
+    MoPart* inner = child(joint, u"inner", MoPartType::joint);
+    MoPart* bone = child(joint, u"bone", MoPartType::armature);
+    MoPart* tip = child(bone, u"tip", MoPartType::armature);
+    MoPart* sleeve = child(joint, u"sleeve", MoPartType::normal);
+    struct Case {
+        const char16_t* command;
+        MoPart* current;
+        bool setup;
+        const char16_t* why;   // null: the part is added
+    };
+    const Case cases[] = {
+        {u"AddBonePart", joint, true, u"Message_WarningBonePartNeedsJointOrBoneParent"},
+        {u"AddBonePart", inner, true, nullptr},
+        {u"AddBonePart", bone, true, nullptr},
+        {u"AddConstPart", bone, true, u"Message_WarningConstPartNeedsBoneParent"},
+        {u"AddConstPart", tip, true, nullptr},
+        {u"AddBonePointPart", bone, true, u"Message_WarningBonePointPartNeedsBoneParent"},
+        {u"AddBonePointPart", tip, true, nullptr},
+        {u"AddCameraPart", sleeve, false, u"Message_WarningCameraPartUnderBoneInSetupOnly"},
+        {u"AddCameraPart", sleeve, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(toUtf8String(c.command) + " on " + toUtf8String(c.current->name) + (c.setup ? " in setup" : ""));
+        project->setupMode_ = c.setup;
+        project->currentAnime_ = c.setup ? setup : walk;
+        project->currentPart_ = c.current;
+        ASSERT_TRUE(isEnablePartFunction(c.current, toUtf8String(c.command))) << "offered";
+        const std::size_t parts = pack->model->getPartList().size();
+        const int beepsBefore = beeps.beeps;
+        presenter.asked.clear();
+        run(c.command);
+        EXPECT_EQ(pack->model->getPartList().size(), parts + (c.why ? 0 : 1));
+        EXPECT_EQ(beeps.beeps, beepsBefore + (c.why ? 1 : 0));
+        EXPECT_EQ(presenter.asked, c.why ? std::vector<UnicodeString>{c.why} : std::vector<UnicodeString>{});
+    }
+}
+
+// Bind Weights binds a mesh to the bones of the joint above it: for a
+// selected mesh that no joint holds it beeps and names it.
+TEST_F(MoKeyPartCommands, BindWeightsNamesTheSelectedMeshesNoJointHolds) {
+    MoPart* joint = child(nullptr, u"joint", MoPartType::joint);
+    MoPart* held = child(joint, u"held", MoPartType::mesh);
+    MoPart* loose = child(body, u"loose", MoPartType::mesh);
+    MoPart* stray = child(nullptr, u"stray", MoPartType::mesh);
+    project->setupMode_ = true;
+    project->currentAnime_ = setup;
+    struct Case {
+        std::vector<MoPart*> selected;
+        const char16_t* named;   // null: nothing is said
+    };
+    const Case cases[] = {
+        {{held}, nullptr},
+        {{held, body}, nullptr},
+        {{loose}, u"loose"},
+        {{held, loose, stray}, u"loose, stray"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named ? toUtf8String(c.named) : "held");
+        selection.rows = c.selected;
+        hosts.layout.selection = c.selected;
+        const int beepsBefore = beeps.beeps;
+        presenter.asked.clear();
+        run(u"LoBtWeightSet");
+        EXPECT_EQ(beeps.beeps, beepsBefore + (c.named ? 1 : 0));
+        if (!c.named) {
+            EXPECT_TRUE(presenter.asked.empty());
+            continue;
+        }
+        ASSERT_EQ(presenter.asked, std::vector<UnicodeString>{u"Message_WarningBindWeightsNeedsJoint"});
+        EXPECT_EQ(presenter.arguments.back(), std::vector<UnicodeString>{c.named});
+    }
 }
 
 TEST_F(MoKeyPartCommands, HidePartHidesTheShownOnesInOneStep) {

@@ -235,6 +235,37 @@ TEST(QdiLayers, DeliveryStopsAtANonzeroAnswerAndAlphaNeedsTheDecodersFlag)
     qdiCloseDecoder(d);
 }
 
+std::int32_t stopAtTwo(QDILAYER* rec, std::int32_t index)
+{
+    static_cast<std::vector<std::int32_t>*>(rec->user)->push_back(index);
+    return index == 2 ? 7 : 0;
+}
+
+TEST(QdiLayers, ReadyLayersAreHandedOverOnceAndLetGo)
+{
+    QDIDECODER d = qdiCreateDecoder();
+    std::vector<std::int32_t> seen;
+    const auto add = [d] {
+        ilLayerAdd(d);
+        ilSetBI(d, ilGetSize(d) - 1, qdiDIBAlloc(2, 2, 24, 0));
+    };
+    EXPECT_EQ(deliver_ready_layers(d), 0); // no callback: nothing happens
+    qdiSetDecoderLayerCallback(d, stopAtTwo, &seen);
+    add();
+    EXPECT_EQ(deliver_ready_layers(d), 0);
+    EXPECT_EQ(seen, (std::vector<std::int32_t>{0}));
+    EXPECT_EQ(ilGetBI(d, 0), nullptr);
+    add();
+    add();
+    EXPECT_EQ(deliver_ready_layers(d), 7);
+    add();
+    EXPECT_EQ(deliver_ready_layers(d), 7);
+    EXPECT_EQ(call_layercallback(d), 7);
+    EXPECT_EQ(seen, (std::vector<std::int32_t>{0, 1, 2}));
+    EXPECT_NE(ilGetBI(d, 3), nullptr); // never delivered
+    qdiCloseDecoder(d);
+}
+
 TEST(QdiLayers, SingleIndexedImageGetsItsPaletteAndAlphaLookup)
 {
     QDIDECODER d = qdiCreateDecoder();

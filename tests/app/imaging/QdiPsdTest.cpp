@@ -303,26 +303,34 @@ TEST(PsdDecode, ADocumentShowingNoLayerOpensAsItsMergedImage)
     }
 }
 
-TEST(PsdDecode, AChannelShorterThanItsRectangleNeverTakesTheNextChannelsBytes)
+TEST(PsdDecode, AChannelShorterThanItsRectangleIsRefusedAndNeverTakesTheNextChannelsBytes)
 {
-    // A 4 × 2 layer whose green channel holds less than its rows; the blue
-    // channel after it is all marker. The missing samples are 0.
+    // A 4 × 2 layer whose green channel is given below; the blue channel
+    // after it is all marker. Data that ends before the channel's rows (its
+    // raw samples, its row table or the bytes the table gives a row) is input
+    // that ended early, so a few bytes never cost a layer of zeros.
     constexpr std::uint8_t kMarker = 0xAB;
     const struct {
         const char* what;
         int compression;
         Bytes green;
-        std::uint8_t expected[8];
+        int code;
+        std::uint8_t expected[8]; // green of the decoded pixels
     } cases[] = {
-        {"raw, three samples", 0, {20, 20, 20}, {20, 20, 20, 0, 0, 0, 0, 0}},
+        {"raw, whole", 0, filled(4, 2, 20), 0, {20, 20, 20, 20, 20, 20, 20, 20}},
+        {"raw, three samples", 0, {20, 20, 20}, 105, {}},
+        {"raw, no sample", 0, {}, 105, {}},
         {"PackBits, the second row cut off", 1,
          [] {
              Bytes b = packedChannel(filled(4, 2, 20), 2);
              b.resize(b.size() - 2);
              return b;
          }(),
-         {20, 20, 20, 20, 0, 0, 0, 0}},
-        {"PackBits, only half the row table", 1, {0, 2}, {0, 0, 0, 0, 0, 0, 0, 0}},
+         105, {}},
+        {"PackBits, only half the row table", 1, {0, 2}, 105, {}},
+        // Rows may use fewer bytes than the width needs: the rest is 0.
+        {"PackBits, the second row shorter than the width", 1, {0, 2, 0, 2, 0xFD, 20, 0, 20}, 0,
+         {20, 20, 20, 20, 20, 0, 0, 0}},
     };
     for (const auto& c : cases) {
         LayerSpec l(0, 0, 2, 4, {{0, filled(4, 2, 10)}, {1, c.green}, {2, filled(4, 2, kMarker)}});
@@ -334,7 +342,11 @@ TEST(PsdDecode, AChannelShorterThanItsRectangleNeverTakesTheNextChannelsBytes)
         PsdSpec s(RGB, 8, 4, 2, {filled(4, 2, 0), filled(4, 2, 0), filled(4, 2, 0)});
         s.layerSection = layerSection({l});
         const Decoded d = decodeBytes(makePsd(s), "short.psd");
-        ASSERT_EQ(d.code, 0) << c.what;
+        ASSERT_EQ(d.code, c.code) << c.what;
+        if (c.code != 0) {
+            EXPECT_TRUE(d.layers.empty()) << c.what;
+            continue;
+        }
         ASSERT_EQ(d.layers.size(), 1u) << c.what;
         for (int i = 0; i < 8; ++i)
             EXPECT_EQ(d.layers[0].pixel(i % 4, i / 4), 0x0A00ABFFu | std::uint32_t(c.expected[i]) << 16)

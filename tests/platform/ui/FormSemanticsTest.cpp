@@ -537,6 +537,20 @@ TEST(Modal, TheFormThatOpenedAModalRunIsActiveAgainAfterIt) {
     EXPECT_EQ(Screen->ActiveForm(), nullptr);
 }
 
+// A form stops being the active one as it hides: its own hide handler, and
+// whatever it refreshes there, already sees it inactive.
+TEST(Activation, AHiddenFormIsNotActiveAlreadyInItsHideHandler) {
+    TForm form(nullptr);
+    bool activeInHide = true;
+    form.OnHide = [&](TObject*) { activeInHide = form.Active(); };
+    form.Show();
+    form.Activate();
+    ASSERT_TRUE(form.Active());
+    form.Hide();
+    EXPECT_FALSE(activeInHide);
+    EXPECT_FALSE(form.Active());
+}
+
 // The window system may leave the keyboard focus with a dialog that has just
 // closed (a focus change lost while it closed) and no click comes to move
 // it: the keys it still gets are the active form's.

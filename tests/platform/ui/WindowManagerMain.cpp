@@ -20,11 +20,11 @@
 
 namespace {
 
-// Starts a program that ends when this process does.
-bool spawn(std::vector<std::string> args, int keepFd = -1) {
+// Starts a program that ends when this process does; its process id, or 0.
+pid_t spawn(std::vector<std::string> args, int keepFd = -1) {
     const pid_t pid = fork();
-    if (pid < 0) return false;
-    if (pid > 0) return true;
+    if (pid < 0) return 0;
+    if (pid > 0) return pid;
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     for (int fd = 3; fd < 256; ++fd)
         if (fd != keepFd) close(fd);
@@ -71,8 +71,12 @@ bool frames(xcb_connection_t* x) {
     return framed;
 }
 
+// The window manager's process id is left in MO_TEST_WM_PID: a test may
+// hold it still to see what the program does on its own.
 bool startWindowManager(const std::string& display) {
-    if (!spawn({"openbox", "--sm-disable"})) return false;
+    const pid_t wm = spawn({"openbox", "--sm-disable"});
+    if (!wm) return false;
+    setenv("MO_TEST_WM_PID", std::to_string(wm).c_str(), 1);
     xcb_connection_t* x = xcb_connect(display.c_str(), nullptr);
     bool up = false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <utility>
 
 namespace {
@@ -107,6 +109,22 @@ TEST(MoBgImage, TooBigImageNamesItsPathInTheMessage) {
     const auto lines = log.matching(MoLogLevel::error, u"Failed to load file.");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(log.matching(MoLogLevel::error, MoPath::toMessagePath(image.path)).size(), 1u);
+}
+
+TEST(MoBgImage, APsdWhoseLayersHoldNoPixelDataOpensAsItsMergedImage) {
+    // Eight 4096 x 4096 layers in 682 bytes: the decoder refuses their empty
+    // channels before it makes a bitmap for them, and the older loader gives
+    // the 6 x 4 merged image.
+    MoTestFolder folder;
+    FakeTextureQueue queue;
+    std::filesystem::copy_file(std::string(std::getenv("MOTILOOM_TEST_DATA")) +
+                                   "/../../fuzz/imaging/regressions/fuzz_qdi_psd/8_layers_4096x4096_in_682_bytes",
+                               folder.file("hollow.psd"));
+    MoBgImage image;
+    image.path = folder.path("hollow.psd");
+    EXPECT_TRUE(image.load());
+    EXPECT_EQ(image.getSize(), MoIntPoint(6, 4));
+    image.waitWhileBusy();
 }
 
 TEST(MoBgImage, TwoImagesOfOnePathShareOneBitmapAndTexture) {

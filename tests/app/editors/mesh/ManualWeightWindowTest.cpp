@@ -225,6 +225,34 @@ TEST_F(ManualWeightWindow, OpeningAndClosingUntouchedOrUnchangedRecordsNothing) 
     }
 }
 
+// Undo and Redo follow the window's own history while it is shown, and the
+// model's undo order again as soon as it hides: with an edit of the model
+// made before, Undo is there after any opening, changed or not.
+TEST_F(ManualWeightWindow, UndoFollowsTheModelOnceTheWindowHides) {
+    gEditOperations->setKeyValue(MoAttributeKind::POSX, 3.0f, true, skin, 0, nullptr, setup);
+    ASSERT_EQ(undoSteps(), 1);
+    const auto undoEnabled = [] { return gGxGuiShell->IsCommandEnabled(u"Undo"); };
+    struct Case {
+        const char* what;
+        std::function<void()> during;
+        int stepsAfter;
+    };
+    const Case cases[] = {
+        {"untouched", [] {}, 1},
+        {"a weight typed", [&] { typeWeight(0, u"80"); }, 2},
+    };
+    for (const Case& c : cases) {
+        openOn({0});
+        window->Activate();
+        gController.RefreshUndoRedoCommand(true);
+        EXPECT_FALSE(undoEnabled()) << c.what << ": the window's own history is empty";
+        c.during();
+        window->Close();
+        EXPECT_EQ(undoSteps(), c.stepsAfter) << c.what;
+        EXPECT_TRUE(undoEnabled()) << c.what;
+    }
+}
+
 TEST_F(ManualWeightWindow, ListShowsTheSelectionInOrder) {
     openOn({});
     EXPECT_EQ(window->EditId->Text(), u"");

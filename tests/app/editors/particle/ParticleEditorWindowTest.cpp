@@ -694,4 +694,76 @@ TEST_F(ParticleEditorWindow, TheRenderThreadDrawsWhileTheEditorChanges) {
     EXPECT_EQ(TParticleEditor::childCount(rootNode()), 2);
 }
 
+// Every kind of number box of the editor, left by Tab or by a click on the
+// tree after typing: the typed value is the document's, as one undo step
+// that marks the caption, and Undo gives the old value back. Return before
+// Tab commits once.
+TEST_F(ParticleEditorWindow, ATypedValueLeftByTabOrAClickIsCommittedOnce) {
+    // The colour element on, so that its boxes are shown when selected.
+    model()->updateNodeList();
+    for (MoEffectNode* node : model()->getNodeList())
+        if (MoEffectBehavior* behavior = node->getBehavior())
+            for (MoEffectElementBase* element : behavior->elements)
+                if (element->name == u"init_vertexcolor") element->enabled = true;
+    open();
+    ASSERT_TRUE(MoUiTest::ActivateWindow(editor));
+    int colour = -1;
+    for (std::size_t i = 0; i < editor->currentBehavior->elements.size(); ++i)
+        if (editor->currentBehavior->elements[i]->name == u"init_vertexcolor") colour = static_cast<int>(i);
+    ASSERT_GE(colour, 0);
+    // Undo re-creates the nodes: the document's fields are looked up anew.
+    auto field = [this](const char16_t* caption) { return row(caption)->value; };
+    auto channel = [this] { return static_cast<MoEffectColorRange*>(editor->colorBars.at(0).rangeValue); };
+    enum class Leave { Tab, TreeClick, ReturnThenTab };
+    struct Case {
+        const char* what;
+        int element;  // the element whose rows are shown
+        std::function<MoCustomSpinbox*()> box;
+        const char16_t* typed;
+        Leave leave;
+        std::function<double()> stored;
+        double expected;
+    };
+    const Case cases[] = {
+        {"an integer box by Tab", 0, [&] { return row(u"Particles")->spinBox; }, u"50", Leave::Tab,
+         [&] { return *static_cast<int*>(field(u"Particles")); }, 50},
+        {"a decimal typed with a comma, by a click", 0, [&] { return row(u"Initial Direction")->spinBox; }, u"12,5",
+         Leave::TreeClick, [&] { return *static_cast<float*>(field(u"Initial Direction")); }, 12.5},
+        {"a range's right box by Tab", 0, [&] { return row(u"Initial Speed")->subSpinBox; }, u"7.25", Leave::Tab,
+         [&] { return static_cast<MoEffectRangeValue<float>*>(field(u"Initial Speed"))->subvalue; }, 7.25},
+        {"a colour channel by a click", colour, [&] { return editor->colorBars[0].valueSpinBoxes[1]; }, u"99",
+         Leave::TreeClick, [&] { return channel()->value.g; }, 99},
+        {"the layout scale by Tab", 0, [&] { return editor->layoutScaleXSpinBox; }, u"150", Leave::Tab,
+         [&] { return model()->layoutScaleX; }, 150},
+        {"Return, then Tab", 0, [&] { return row(u"Particles")->spinBox; }, u"60", Leave::ReturnThenTab,
+         [&] { return *static_cast<int*>(field(u"Particles")); }, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        editor->ExpandAttributeList->SetItemIndex(c.element);
+        editor->ExpandAttributeListItemClick(editor->ExpandAttributeList, editor->ExpandAttributeList->ListItems(c.element));
+        MoUiTest::ProcessEvents();
+        const double old = c.stored();
+        const int records = editor->undoCursor;
+        MoCustomSpinbox* box = c.box();
+        box->SetFocus();
+        ASSERT_TRUE(box->IsFocused());
+        box->SelectAll();
+        MoUiTest::Type(editor, c.typed);
+        if (c.leave == Leave::ReturnThenTab) MoUiTest::KeyPress(editor, vkReturn);
+        if (c.leave == Leave::TreeClick) MoUiTest::Click(item(editor->nodeToItemText(editor->currentNode)));
+        else MoUiTest::KeyPress(editor, vkTab);
+        MoUiTest::ProcessEvents();
+        EXPECT_DOUBLE_EQ(c.stored(), c.expected);
+        EXPECT_EQ(editor->undoCursor, records + 1);
+        EXPECT_EQ(editor->Caption(), u"* fire.moee - Effect Editor");
+        editor->Undo();
+        EXPECT_DOUBLE_EQ(c.stored(), old);
+        EXPECT_EQ(editor->Caption(), u"fire.moee - Effect Editor");
+    }
+    editor->Redo();
+    close();
+    EXPECT_TRUE(effect->isModified());
+}
+
 }  // namespace

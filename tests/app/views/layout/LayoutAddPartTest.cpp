@@ -11,6 +11,7 @@
 #include "app/model/MoPart.h"
 #include "app/playback/MoPartState.h"
 #include "app/project/MoProject.h"
+#include "app/undo/MoUndoBuffer.h"
 #include "app/views/layout/LayoutCore.h"
 #include "tests/app/views/layout/LayoutCanvasScene.h"
 
@@ -170,6 +171,38 @@ TEST_F(LayoutAddPartTest, APressOnEmptySpaceDrawsABoneAsOneUndoStep) {
     EXPECT_EQ(undoSteps(), before + 1);
     ASSERT_TRUE(gUndoBuffer->undo());
     EXPECT_EQ(shoulder->firstChild, nullptr);
+}
+
+// A bone the command refuses leaves no undo group open, on a press on empty
+// space (which goes on as a selection) or a drag from a joint: the next edits
+// are steps of their own, each shown as it is made.
+TEST_F(LayoutAddPartTest, ARefusedBoneLeavesNoUndoGroupOpen) {
+    gController.ChangeSetupMode(true);
+    options.layoutViewSettings.boneCreateMode = true;
+    evaluate();
+    shell.onCommand(u"AddBonePart", [] {});
+    struct Case {
+        const char* what;
+        std::function<void()> gesture;
+    } cases[] = {
+        {"a press on empty space", [&] {
+             press(100, 100);
+             EXPECT_FALSE(MoUndoBuffer::isGrouping()) << "already at the press";
+             release(100, 100);
+         }},
+        {"a drag from the joint", [&] { drag(0, 0, 40, 40); }},
+    };
+    for (const Case& c : cases) {
+        select({shoulder}, shoulder);
+        c.gesture();
+        EXPECT_EQ(shoulder->firstChild, nullptr) << c.what;
+        EXPECT_FALSE(MoUndoBuffer::isGrouping()) << c.what;
+        const int before = undoSteps();
+        for (int i = 0; i < 2; ++i)
+            gEditOperations->CreatePart(u"joint", T::joint, root, MoTreeInsertPosition::LastChild, nullptr, nullptr,
+                                        nullptr);
+        EXPECT_EQ(undoSteps(), before + 2) << c.what;
+    }
 }
 
 } // namespace

@@ -32,6 +32,7 @@
 #include "app/settings/MoOptions.h"
 #include "app/shell/GxGuiShell.h"
 #include "app/shell/GxImpl.h"
+#include "app/undo/MoUndoBuffer.h"
 #include "app/views/layout/MoLayoutCore.h"
 #include "app/views/layout/TLayoutFloating.h"
 #include "app/views/layout/TLayoutInfoFloating.h"
@@ -445,6 +446,30 @@ TEST_F(LayoutPanelTest, TheBoneMenuListsTheBonesInIndexOrderEveryTime) {
               gGxGuiShell->StringTable(u"ManualWeightPaint"));
     panel->perform(MoLayoutCommand::ChangeManualWeightBone, 5);
     EXPECT_EQ(weights.calls.back(), "ChangeBone(5)");
+}
+
+// A press whose release the canvas never saw (a message box of the command
+// it ran took the pointer) ends at the next move with no button held: the
+// area selection it armed follows no pointer. A move with the button held
+// goes on with the press.
+TEST_F(LayoutPanelTest, APressWhoseReleaseWentElsewhereEndsAtTheNextMoveWithoutAButton) {
+    open();
+    showActive();
+    MoUiTest::MouseDown(panel->OpenGLDrawer, {100, 100});
+    ASSERT_EQ(core.mouseOperation, OP_AREA_SELECT);
+    MoUiTest::MouseMove(panel->OpenGLDrawer, {110, 110}, TShiftState{ssLeft});
+    EXPECT_EQ(core.mouseOperation, OP_AREA_SELECT) << "held: still the press";
+    // The release goes to a box over the pane.
+    TForm box(nullptr);
+    auto* inside = new TRectangle(&box);
+    inside->SetParent(&box);
+    inside->SetBounds(0, 0, 50, 50);
+    box.Show();
+    MoUiTest::MouseUp(inside, {10, 10});
+    box.Hide();
+    MoUiTest::MouseMove(panel->OpenGLDrawer, {200, 160});
+    EXPECT_EQ(core.mouseOperation, OP_NONE);
+    EXPECT_FALSE(MoUndoBuffer::isGrouping());
 }
 
 TEST_F(LayoutPanelTest, TheSameCursorTwiceChangesItOnce) {

@@ -1,0 +1,159 @@
+// Layered files are handed over one layer at a time: each GIF frame and PSD
+// layer goes to the callback once it is decoded and is let go then, and
+// decoding ends where the callback ends the delivery, so the loader that
+// keeps the first layer reads none after the one it refuses.
+#include "app/imaging/qdimg/QdiDecoderImpl.h"
+#include "app/imaging/qdimg/QdiLoadImage.h"
+#include "platform/rtl/UnicodeString.h"
+#include "platform/ui/Bitmap.h"
+#include "tests/app/imaging/QdiPsdWriter.h"
+#include "tests/app/imaging/QdiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+using namespace qditest;
+
+namespace {
+
+// Three 2 × 2 frames of one pixel each on a 2 × 2 screen; the last one's
+// first code lies beyond the table (damage, 103) when asked.
+Bytes threeFrameGif(bool damagedLast)
+{
+    Writer w;
+    w.text("GIF89a").u16(2).u16(2).u8(0x80).u8(0).u8(0).u8(0).u8(0).u8(0).u8(250).u8(20).u8(10);
+    for (int i = 0; i < 3; ++i) {
+        w.u8(0x2C).u16(0).u16(0).u16(2).u16(2).u8(0);
+        if (damagedLast && i == 2)
+            w.u8(2).u8(1).u8(0x3C).u8(0); // clear, then 7
+        else
+            w.u8(2).u8(2).u8(0x4C).u8(0x01).u8(0); // clear, index 1, end
+    }
+    w.u8(0x3B);
+    return w.data;
+}
+
+// Three 1 × 1 RGB layers; the last one's green channel holds no sample
+// (input that ended early, 105) when asked.
+Bytes threeLayerPsd(bool damagedLast)
+{
+    std::vector<LayerSpec> layers;
+    for (int i = 0; i < 3; ++i) {
+        const auto v = std::uint8_t(40 * (i + 1));
+        layers.push_back(LayerSpec(0, 0, 1, 1, {{0, {v}}, {1, {v}}, {2, {v}}}));
+    }
+    if (damagedLast)
+        layers[2].channels[1].second.clear();
+    PsdSpec s(PsdRGB, 8, 1, 1, {{0}, {0}, {0}});
+    s.layerSection = layerSection(layers);
+    return makePsd(s);
+}
+
+struct MemoryFile {
+    const Bytes* data;
+    std::uint32_t pos = 0;
+};
+
+bool readMemory(void* h, void* buffer, std::uint32_t size, std::uint32_t* count)
+{
+    auto* f = static_cast<MemoryFile*>(h);
+    const std::uint32_t n = std::min<std::uint32_t>(size, std::uint32_t(f->data->size()) - f->pos);
+    std::memcpy(buffer, f->data->data() + f->pos, n);
+    f->pos += n;
+    *count = n;
+    return true;
+}
+
+bool setMemoryPos(void* h, std::uint32_t position)
+{
+    auto* f = static_cast<MemoryFile*>(h);
+    if (position > f->data->size())
+        return false;
+    f->pos = position;
+    return true;
+}
+
+// What the decoder held each time the callback was called.
+struct Watch {
+    QDIDECODER decoder = nullptr;
+    int stopAt = -1;
+    std::vector<std::uint32_t> held;   // layers made so far
+    std::vector<bool> earlierLetGo;    // every earlier layer without its image
+};
+
+std::int32_t watch(QDILAYER* rec, std::int32_t index)
+{
+    auto* w = static_cast<Watch*>(rec->user);
+    w->held.push_back(qdimgdecoder::ilGetSize(w->decoder));
+    bool letGo = true;
+    for (std::int32_t i = 0; i < index; ++i)
+        letGo = letGo && qdimgdecoder::ilGetBI(w->decoder, std::uint32_t(i)) == nullptr;
+    w->earlierLetGo.push_back(letGo);
+    return index == w->stopAt ? 109 : 0;
+}
+
+TEST(LayerHandOver, EachLayerGoesToTheCallbackOnceDecodedAndDecodingEndsWithTheDelivery)
+{
+    const struct {
+        const char* what;
+        Bytes file;
+        int stopAt;
+        int code;
+        std::vector<std::uint32_t> held; // at each call
+    } cases[] = {
+        {"GIF", threeFrameGif(false), -1, 0, {1, 2, 3}},
+        {"PSD", threeLayerPsd(false), -1, 0, {1, 2, 3}},
+        {"GIF ended at the second frame: the damaged third is never read", threeFrameGif(true), 1, 0, {1, 2}},
+        {"PSD ended at the second layer: the damaged third is never read", threeLayerPsd(true), 1, 0, {1, 2}},
+        {"GIF whose third frame is damaged", threeFrameGif(true), -1, 103, {1, 2}},
+        {"PSD whose third layer is damaged", threeLayerPsd(true), -1, 105, {1, 2}},
+    };
+    for (const auto& c : cases) {
+        MemoryFile file{&c.file};
+        Watch w;
+        w.decoder = qdiCreateDecoder();
+        w.stopAt = c.stopAt;
+        qdiSetDecoderLayerCallback(w.decoder, watch, &w);
+        ASSERT_EQ(qdiDecoderInitialize(w.decoder, &file, std::uint32_t(c.file.size()), readMemory, setMemoryPos,
+                                       nullptr, nullptr),
+                  0)
+            << c.what;
+        EXPECT_EQ(qdiDecoderExecute(w.decoder), c.code) << c.what;
+        EXPECT_EQ(w.held, c.held) << c.what;
+        EXPECT_EQ(w.earlierLetGo, std::vector<bool>(c.held.size(), true)) << c.what;
+        qdiCloseDecoder(w.decoder);
+    }
+}
+
+TEST(LayerHandOver, TheLoaderReadsNoLayerAfterTheOneItRefuses)
+{
+    const std::string dir = makeTempDir();
+    const struct {
+        const char* name;
+        Bytes file;
+        std::uint32_t first; // its pixel, 0xRRGGBBAA
+    } cases[] = {
+        {"third.gif", threeFrameGif(true), 0xFA140AFFu},
+        {"third.psd", threeLayerPsd(true), 0x282828FFu},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir + "/" + c.name;
+        writeFile(path, c.file);
+        std::int32_t code = -1;
+        const std::unique_ptr<TBitmap> bitmap(QDILoadImage(UnicodeString(path), code));
+        ASSERT_TRUE(bitmap) << c.name << ": code " << code;
+        EXPECT_EQ(code, 0) << c.name;
+        TBitmapData data;
+        ASSERT_TRUE(bitmap->Map(TMapAccess::Read, data)) << c.name;
+        const auto* p = static_cast<const std::uint8_t*>(data.GetScanline(0));
+        const bool bgra = data.PixelFormat == TPixelFormat::BGRA;
+        const std::uint32_t r = bgra ? p[2] : p[0], b = bgra ? p[0] : p[2];
+        bitmap->Unmap(data);
+        EXPECT_EQ(r << 24 | std::uint32_t(p[1]) << 16 | b << 8 | p[3], c.first) << c.name;
+    }
+    run({"/bin/rm", "-rf", dir});
+}
+
+} // namespace
