@@ -3,7 +3,6 @@
 #include "platform/ui/FormImpl.h"
 #include "platform/ui/UiTest.h"
 
-#include <QGuiApplication>
 #include <QtGlobal>
 
 #include <xcb/xcb.h>
@@ -22,11 +21,6 @@ void PrintTo(const QSize& s, std::ostream* out) { *out << s.width() << " x " << 
 
 namespace {
 
-xcb_connection_t* connection() {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
 xcb_window_t root(xcb_connection_t* x) { return xcb_setup_roots_iterator(xcb_get_setup(x)).data->root; }
 
 xcb_atom_t atom(xcb_connection_t* x, const char* name) {
@@ -40,7 +34,7 @@ xcb_atom_t atom(xcb_connection_t* x, const char* name) {
 }  // namespace
 
 QRect serverFrame(TCommonCustomForm& form) {
-    xcb_connection_t* x = connection();
+    xcb_connection_t* x = MoXConnection();
     xcb_window_t window = xcb_window_t(form.impl().widget->winId());
     for (;;) {
         xcb_query_tree_reply_t* tree = xcb_query_tree_reply(x, xcb_query_tree(x, window), nullptr);
@@ -58,7 +52,7 @@ QRect serverFrame(TCommonCustomForm& form) {
 }
 
 bool released(TCommonCustomForm& form) {
-    xcb_connection_t* x = connection();
+    xcb_connection_t* x = MoXConnection();
     xcb_query_tree_reply_t* tree =
         xcb_query_tree_reply(x, xcb_query_tree(x, xcb_window_t(form.impl().widget->winId())), nullptr);
     const bool free = tree && tree->parent == tree->root;
@@ -68,7 +62,7 @@ bool released(TCommonCustomForm& form) {
 
 bool withdrawn(TCommonCustomForm& form) {
     if (!released(form)) return false;
-    xcb_connection_t* x = connection();
+    xcb_connection_t* x = MoXConnection();
     xcb_get_property_reply_t* state = xcb_get_property_reply(
         x, xcb_get_property(x, 0, xcb_window_t(form.impl().widget->winId()), atom(x, "WM_STATE"), XCB_GET_PROPERTY_TYPE_ANY, 0, 2),
         nullptr);
@@ -78,7 +72,7 @@ bool withdrawn(TCommonCustomForm& form) {
 }
 
 bool viewable(TCommonCustomForm& form) {
-    xcb_connection_t* x = connection();
+    xcb_connection_t* x = MoXConnection();
     xcb_get_window_attributes_reply_t* a = xcb_get_window_attributes_reply(
         x, xcb_get_window_attributes(x, xcb_window_t(form.impl().widget->winId())), nullptr);
     const bool shows = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
@@ -108,7 +102,7 @@ testing::AssertionResult settled(TCommonCustomForm& form) {
 }
 
 void activateAsPager(TCommonCustomForm& form) {
-    xcb_connection_t* x = connection();
+    xcb_connection_t* x = MoXConnection();
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
