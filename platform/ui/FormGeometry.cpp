@@ -254,19 +254,20 @@ void MoFollowWindowFrame(TCommonCustomForm* form) {
             form->SetWidth(impl.askedWidth);
         if (impl.askedHeight >= 0 && w->height() != std::max(impl.askedHeight - frame.height() - menu, 0) + menu)
             form->SetHeight(impl.askedHeight);
-        // A maximised, minimised or full-screen window has the place the
+        // About to be mapped at a place asked before the frame came: a
+        // window kept on the screen is brought there with the frame it is
+        // taken to get, and the window is placed by its frame (Qt places one
+        // whose native window was resized or made after the move by its
+        // inside, and the frame would first stand above and left of it). A
+        // maximised, minimised or full-screen window has the place the
         // window manager gives.
         QWindow* window = w->windowHandle();
-        if (!window || window->isVisible() || !w->testAttribute(Qt::WA_Moved) ||
+        if (!window || window->isVisible() || !impl.askedPlace ||
             (w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
             return;
-        // About to be mapped: a window kept on the screen is brought there
-        // with the frame it is taken to get, and placed by its frame (Qt
-        // places one whose native window was resized or made after the move
-        // by its inside, and the frame would first stand above and left).
-        QPoint at = impl.askedPlace.value_or(w->pos());
-        if (impl.keepOnScreen && at != onScreen(w, at, QSize(form->Width(), form->Height()))) {
-            at = onScreen(w, at, QSize(form->Width(), form->Height()));
+        const QPoint at = impl.keepOnScreen ? onScreen(w, *impl.askedPlace, QSize(form->Width(), form->Height()))
+                                            : *impl.askedPlace;
+        if (at != *impl.askedPlace) {
             impl.askedPlace = at;
             w->move(at);
         }
