@@ -119,7 +119,12 @@ bool TCellPivotEditor::Execute(MoCell* cell, const TBitmap* bitmap, const void* 
     editor->init(cell, bitmap, listItem);
     editor->FormResize(editor);
     if (TCommonCustomForm* main = Application->MainForm(); main && main != editor) MoRaiseWindowLevel(editor, main);
-    if (!editor->Visible()) editor->Show();
+    // Opened, it takes the keyboard for the cell's name; shown already, it
+    // follows the cell list without taking the keyboard from it.
+    if (!editor->Visible()) {
+        editor->Show();
+        editor->Activate();
+    }
     return true;
 }
 

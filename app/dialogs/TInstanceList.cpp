@@ -39,6 +39,7 @@ TInstanceList* TInstanceList::ShowInstance() {
     if (TCommonCustomForm* main = Application->MainForm(); main && main != gInstanceList)
         MoRaiseWindowLevel(gInstanceList, main);
     gInstanceList->Show();
+    gInstanceList->Activate();
     return gInstanceList;
 }
 

@@ -1,6 +1,8 @@
 """A cell cut in the Cell Map view of the running program shows in the Cell
 List at once, as its current row, without anything else forcing a repaint;
-the saved cell map holds it once."""
+Edit Cell opens on it with the keyboard in the cell's name, which keys alone
+change (and again from the Cell List's Edit Cell); the saved cell map holds
+the cell once, under the name typed last."""
 
 import os
 import re
@@ -12,6 +14,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from motiloom_e2e import E2EError, Rect, Session, copy_project, session_main, wait_until
 
 CELL_MAP = "scene.moce - (scene.png)"   # the cell map's row of the Project pane
+EDITOR = "^Edit Cell$"
 
 
 def bright_box(image, origin):
@@ -32,6 +35,20 @@ def frame_spans(difference, view, start, end):
         return False
     return all(abs(a - b) <= 1 for a, b in zip(
         (view.x + box[0], view.y + box[1], view.x + box[2], view.y + box[3]), (start[0], start[1], end[0], end[1])))
+
+
+def rename_by_keys(s, panes, name, way):
+    """Edit Cell, just opened, takes the name from the keyboard alone."""
+    editor = s.wait_window(EDITOR, 15)
+    s.opened_with_keyboard(editor, "cell editor")
+    s.shot("edit-cell-opened-" + way)
+    s.key("ctrl+a")
+    s.type(name)
+    s.key("Return")
+    s.wait_gone(EDITOR, 10)
+    wait_until("the Cell List to name the cell %s" % name,
+               lambda: [r["name"] for r in panes.cell_rows()] == ["quad", "disc", name], 10)
+    s.shot("named-by-keys-" + way)
 
 
 def run(args):
@@ -70,12 +87,26 @@ def run(args):
         s.wait_still(third)
         s.shot("cut-cell-listed")
 
+        # The cut opened Edit Cell on the new cell, with the keyboard in its
+        # name: keys alone rename it, and Return closes the window with the
+        # name applied (no new cell).
+        rename_by_keys(s, panes, "knee", "cut")
+
+        # The Cell List's context menu on it: Edit Cell, its first item.
+        x, y = panes.item(panes.CELLS, "knee").centre()
+        strip = Rect(x + 8, y, 160, 60)
+        before = s.grab(strip)
+        s.click(x, y, button=3)
+        s.wait_pixels("the Cell List's context menu", strip, lambda now: ImageChops.difference(now, before).getbbox())
+        s.key("Down", "Return")
+        rename_by_keys(s, panes, "elbow", "cell-list")
+
         s.save_all()
         wait_until("the saved cell map", lambda: len(re.findall("<cell>", open(cellmap, encoding="utf-8").read())) == 3,
                    10)
         names = re.findall(r"<cell>\s*<name>([^<]*)</name>", open(cellmap, encoding="utf-8").read())
         print("cells saved:", names)
-        if names[:2] != ["quad", "disc"] or len(set(names)) != 3:
+        if names != ["quad", "disc", "elbow"]:
             raise E2EError("the saved cells are %r" % names)
         # At 100 % a view pixel is an image pixel: the cut cell is the frame dragged.
         size = [int(v) for v in re.findall(r"<size>([^<]*)</size>", open(cellmap, encoding="utf-8").read())[2].split()]

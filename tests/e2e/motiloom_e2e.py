@@ -390,7 +390,18 @@ class Session:
         self.wait_layout("the program to see its main window active", self.main_is_active, 30)
 
     def main_has_keyboard(self):
-        return self.run(["xdotool", "getwindowfocus", "-f"], check=False).stdout.strip() == str(self.main)
+        return self.has_keyboard(self.main)
+
+    def has_keyboard(self, window):
+        return self.run(["xdotool", "getwindowfocus", "-f"], check=False).stdout.strip() == str(window)
+
+    def opened_with_keyboard(self, window, what, timeout=30):
+        """A window the program opened for input has the keyboard by itself,
+        with no click or activation of the session's: the X focus is on it
+        and the program takes its form for the active one."""
+        wait_until("the keyboard with the %s" % what, lambda: self.has_keyboard(window), timeout)
+        self.wait_layout("the program to see the %s active" % what,
+                         lambda layout: layout.active and (layout.active_form() or {}).get("window") == window, timeout)
 
     @staticmethod
     def main_is_active(layout):

@@ -2,8 +2,8 @@
 program: each is opened twice from its way in, shows, takes input (a
 control toggled or a field typed, read back from the program's layout, or
 a picture checked on the screen) and is closed by its close box the first
-time and by Escape the second; after each closing the main window has the
-keyboard again.
+time and by Escape the second; each has the keyboard as it opens, and after
+each closing the main window has it again.
 
 - The hero fixture, started twice: the particle editor by a double click on
   spark.moee in the Project pane; its Loop box toggled.
@@ -44,6 +44,8 @@ def reopened(s, what, open_it, title, take_input):
     for opening, closing in enumerate(("close box", "Escape"), 1):
         open_it(opening)
         window = s.wait_window(title, 20)
+        # Opened by the user, it has the keyboard before anything is clicked.
+        s.opened_with_keyboard(window, what)
         take_input(window, opening)
         s.shot("%s-%d" % (what, opening))
         if closing == "close box":

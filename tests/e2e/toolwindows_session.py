@@ -75,6 +75,8 @@ def run(args):
         window_item(s, 2)
         preview = s.wait_window(PREVIEW, 10)
         view = s.settled_view(preview)
+        # The preview took the keyboard as it opened: back to the main window.
+        s.activate(s.main)
         s.save_all()
         screen = s.shot("preview-shown")
         background = canvas_background(screen, view, (view.w, view.h))

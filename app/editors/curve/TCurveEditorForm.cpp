@@ -199,10 +199,8 @@ void TCurveEditorForm::CurveEditor_Open(MoAttribute* track) {
             form->Show();
             shown = true;
         }
-        if (form->m_Core.m_PaintSuspended) {
-            form->Activate();
-            shown = true;
-        }
+        if (form->m_Core.m_PaintSuspended) shown = true;
+        form->Activate();
         form->m_Core.m_PaintSuspended = false;
         CurveEditor_SetAttribute(track, shown);
     } else {
@@ -211,6 +209,7 @@ void TCurveEditorForm::CurveEditor_Open(MoAttribute* track) {
         CurveEditorForm = form;
         CurveEditor_BindAttribute(track);
         form->Show();
+        form->Activate();
         if (gGxGuiShell) gGxGuiShell->RegisterForm(form);
     }
     form->ScrollBox1->SetFocus();

@@ -393,6 +393,7 @@ void TMoPreview::previewDraw() {
 void TMoPreview::Open(bool nearMouse) {
     if (nearMouse && !Visible()) MoPlaceToolWindowNearMouse(this);
     Show();
+    Activate();
 }
 
 void TMoPreview::setForeground() {

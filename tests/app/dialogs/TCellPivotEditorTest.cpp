@@ -269,6 +269,28 @@ TEST_F(CellPivotEditor_, ANameTheCheckRefusesKeepsTheWindowOpen) {
     EXPECT_EQ(cell->name, u"arm");
 }
 
+TEST_F(CellPivotEditor_, OpenedItTakesTheKeyboardForTheNameAndShownItLeavesItWhereItIs) {
+    TForm main(nullptr);
+    main.Show();
+    main.Activate();
+    ASSERT_TRUE(open());
+    EXPECT_EQ(Screen->ActiveForm(), editor.get()) << "the window a user opened has the keyboard";
+    EXPECT_EQ(editor->Focused(), editor->CellNameEdit);
+    MoUiTest::KeyPress(editor.get(), vkA, {ssCommand});
+    MoUiTest::Type(editor.get(), u"knee");
+    MoUiTest::KeyPress(editor.get(), vkReturn);
+    EXPECT_FALSE(editor->Visible());
+    EXPECT_EQ(cell->name, u"knee");
+
+    // Shown already, it follows the list's current cell without taking the
+    // keyboard from the window the user works in.
+    ASSERT_TRUE(open());
+    main.Activate();
+    ASSERT_TRUE(TCellPivotEditor::Execute(other, picture.get(), nullptr));
+    EXPECT_EQ(Screen->ActiveForm(), &main);
+    editor->Close();
+}
+
 TEST_F(CellPivotEditor_, GrabbedAtFourHundredPercent) {
     cell->size = {40, 24};
     picture = std::make_unique<TBitmap>(40, 24);
