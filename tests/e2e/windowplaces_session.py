@@ -8,7 +8,7 @@ window manager gives a window's frame is watched on the X server:
   effect part added, its Selected Effect box opens Select Effect likewise;
   Project > Project Settings chosen with the pointer in the screen's bottom
   right corner opens the dialog there, at the size it opens at, wholly on
-  the screen.
+  the screen, also at its second opening; each once more after a restart.
 - Window > Minimize, the main window restored as a window manager does: it
   comes back maximised, and so after Motiloom > Hide Motiloom; hidden in
   full screen (Window > Enter Full Screen) it comes back in full screen;
@@ -100,50 +100,58 @@ def away_and_back(s, menu, keys, what):
     print("%s: back as %r" % (what, before))
 
 
+def at_the_pointer(s, panes, start, openings):
+    """The user-data editor, Select Effect and Project Settings opened at the
+    pointer near the screen's bottom right, each that many times."""
+    root = panes.timeline_rows()[0]["name"]
+    s.click(*panes.timeline_part(root))
+    s.wait_layout("the root selected", selected(panes, root))
+
+    # The user-data editor from a joint's User Data row.
+    add_part(s, panes, "AddJointPart")
+    for opening in range(1, openings + 1):
+        editor = opened_on_screen(s, attribute_button(s, panes, "USER").centre(), USER_DATA,
+                                  "the user-data editor, %s, opening %d" % (start, opening))
+        s.close_window(editor)
+        s.wait_gone(USER_DATA, 10)
+
+    # Select Effect from an effect part's Selected Effect box, the Attribute
+    # pane scrolled back to its top.
+    add_part(s, panes, "AddEmitterPart")
+    pane = panes.attribute
+    s.move(pane.x + 60, pane.y + pane.h // 2)
+    for _ in range(30):
+        s.run(["xdotool", "click", "4"])
+    for opening in range(1, openings + 1):
+        selector = opened_on_screen(s, s.control("AttributeFloating.btnParticleSelect").centre(), EFFECTS,
+                                    "Select Effect, %s, opening %d" % (start, opening))
+        s.close_window(selector)
+        s.wait_gone(EFFECTS, 10)
+
+    # Project Settings, the pointer moved to the screen's bottom right
+    # corner while the menu is open, the item (the last) then chosen with the
+    # keys.
+    def settings_from_the_corner():
+        s.activate(s.main)
+        s.menu(PROJECT_MENU)
+        corner = (s.screen[0] - 8, s.screen[1] - 8)
+        s.move(*corner)
+        s.key("Up", "Return")
+        return corner
+    for opening in range(1, openings + 1):
+        dialog = opened_on_screen(s, settings_from_the_corner, SETTINGS,
+                                  "Project Settings, %s, opening %d" % (start, opening), SETTINGS_SIZE)
+        s.activate(dialog)
+        s.key("Escape")
+        s.wait_gone(SETTINGS, 10)
+
+
 def run(args):
     data = os.path.join(args.source, "tests", "data")
     with Session("windowplaces", args.program, args.source, args.artifacts) as s:
         project = copy_project(os.path.join(data, "project", "hero"), s.work, ("hero.moae", "Setup"))
         panes = s.open_maximised(project)
-        root = panes.timeline_rows()[0]["name"]
-        s.click(*panes.timeline_part(root))
-        s.wait_layout("the root selected", selected(panes, root))
-
-        # The user-data editor from a joint's User Data row, twice.
-        add_part(s, panes, "AddJointPart")
-        for opening in (1, 2):
-            editor = opened_on_screen(s, attribute_button(s, panes, "USER").centre(), USER_DATA,
-                                      "the user-data editor, opening %d" % opening)
-            s.close_window(editor)
-            s.wait_gone(USER_DATA, 10)
-
-        # Select Effect from an effect part's Selected Effect box, the
-        # Attribute pane scrolled back to its top.
-        add_part(s, panes, "AddEmitterPart")
-        pane = panes.attribute
-        s.move(pane.x + 60, pane.y + pane.h // 2)
-        for _ in range(30):
-            s.run(["xdotool", "click", "4"])
-        for opening in (1, 2):
-            selector = opened_on_screen(s, s.control("AttributeFloating.btnParticleSelect").centre(), EFFECTS,
-                                        "Select Effect, opening %d" % opening)
-            s.close_window(selector)
-            s.wait_gone(EFFECTS, 10)
-
-        # Project Settings, the pointer moved to the screen's bottom right
-        # corner while the menu is open, the item (the last) then chosen
-        # with the keys.
-        def settings_from_the_corner():
-            s.activate(s.main)
-            s.menu(PROJECT_MENU)
-            corner = (s.screen[0] - 8, s.screen[1] - 8)
-            s.move(*corner)
-            s.key("Up", "Return")
-            return corner
-        dialog = opened_on_screen(s, settings_from_the_corner, SETTINGS, "Project Settings", SETTINGS_SIZE)
-        s.activate(dialog)
-        s.key("Escape")
-        s.wait_gone(SETTINGS, 10)
+        at_the_pointer(s, panes, "first start", 2)
 
         # The main window minimised and hidden by the program, then back.
         wait_until("the main window maximised", lambda: shown_state(s)[1] == {"MAXIMIZED_VERT", "MAXIMIZED_HORZ"}, 10)
@@ -161,6 +169,12 @@ def run(args):
         s.run(["wmctrl", "-i", "-r", hex(s.main), "-b", "remove,maximized_vert,maximized_horz"])
         s.move_resize(s.main, Rect(120, 90, 1200, 760))
         away_and_back(s, WINDOW_MENU, ("Down", "Return"), "minimised-at-its-size")
+        s.quit_discarding()
+
+        # Started again: the windows come at the sizes the first start
+        # stored, asked before any frame is known.
+        panes = s.open_maximised(project, notices=False)
+        at_the_pointer(s, panes, "second start", 1)
         s.quit_discarding()
 
 
