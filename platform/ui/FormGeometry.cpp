@@ -246,6 +246,14 @@ void MoFollowWindowFrame(TCommonCustomForm* form) {
     TCommonCustomForm::Impl& impl = form->impl();
     QWidget* w = impl.widget.get();
     if (!framed(impl)) {
+        // Shown again with the state it had: the window manager withdrawing
+        // the hidden window may have told Qt of none.
+        QWindow* window = w->windowHandle();
+        if (window && !window->isVisible()) {
+            const Qt::WindowStates dropped = impl.shownStates & ~w->windowState();
+            if (dropped && !(w->windowState() & Qt::WindowMinimized))
+                w->setWindowState(w->windowState() | dropped);
+        }
         // An outer size asked before the frame of the window's type was
         // known shows as that size from the start.
         const QSize frame = knownFrame(impl);
@@ -261,7 +269,6 @@ void MoFollowWindowFrame(TCommonCustomForm* form) {
         // inside, and the frame would first stand above and left of it). A
         // maximised, minimised or full-screen window has the place the
         // window manager gives.
-        QWindow* window = w->windowHandle();
         if (!window || window->isVisible() || !impl.askedPlace ||
             (w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
             return;
@@ -275,6 +282,8 @@ void MoFollowWindowFrame(TCommonCustomForm* form) {
         window->setFramePosition(at);
         return;
     }
+    if (!(w->windowState() & Qt::WindowMinimized))
+        impl.shownStates = w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
     const QSize seen = knownFrame(impl), assumed = assumedFrame(impl);
     const int askedWidth = impl.askedWidth, askedHeight = impl.askedHeight;
     const std::optional<QPoint> askedPlace = impl.askedPlace;

@@ -84,6 +84,10 @@ struct TCommonCustomForm::Impl {
     // centred): it is kept there when its frame comes, also at a size set
     // after the placing; a move elsewhere ends it.
     bool keepOnScreen = false;
+    // Maximised and full screen as the window last showed or the program
+    // last asked: Qt may drop them when the window manager withdraws the
+    // hidden window, and the window shows again with them.
+    Qt::WindowStates shownStates;
     // Outer sizes and the place set before the window was framed (-1 and
     // none: nothing asked), and whether the window has shown and not yet
     // had its frame.

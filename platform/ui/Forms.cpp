@@ -685,10 +685,11 @@ void TCommonCustomForm::SetWindowState(TWindowState state) {
     // asked of it brings it back so.
     const Qt::WindowStates shown = now & (Qt::WindowFullScreen | Qt::WindowMaximized);
     switch (state) {
-    case TWindowState::wsNormal: w->setWindowState(now & Qt::WindowMinimized ? shown : fullScreen); break;
-    case TWindowState::wsMinimized: w->setWindowState(shown | Qt::WindowMinimized); break;
-    case TWindowState::wsMaximized: w->setWindowState(fullScreen | Qt::WindowMaximized); break;
+    case TWindowState::wsNormal: impl_->shownStates = now & Qt::WindowMinimized ? shown : fullScreen; break;
+    case TWindowState::wsMinimized: impl_->shownStates = shown; break;
+    case TWindowState::wsMaximized: impl_->shownStates = fullScreen | Qt::WindowMaximized; break;
     }
+    w->setWindowState(impl_->shownStates | (state == TWindowState::wsMinimized ? Qt::WindowMinimized : Qt::WindowNoState));
 }
 
 bool TCommonCustomForm::FullScreen() const { return impl_->widget->windowState() & Qt::WindowFullScreen; }
@@ -697,6 +698,7 @@ void TCommonCustomForm::SetFullScreen(bool fullScreen) {
     QWidget* w = impl_->widget.get();
     const Qt::WindowStates s = w->windowState();
     w->setWindowState(fullScreen ? (s | Qt::WindowFullScreen) : (s & ~Qt::WindowFullScreen));
+    impl_->shownStates.setFlag(Qt::WindowFullScreen, fullScreen);
 }
 
 void TCommonCustomForm::SetTransparency(bool transparent) {

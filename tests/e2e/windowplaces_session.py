@@ -17,6 +17,7 @@ window manager gives a window's frame is watched on the X server:
 import os
 import re
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from motiloom_e2e import (E2EError, FrameWatch, Rect, Session, attribute_button, copy_project, session_main,
@@ -89,8 +90,16 @@ def away_and_back(s, menu, keys, what):
     s.menu(menu, *keys)
     wait_until("the main window gone (%s)" % what, lambda: not viewable(s, s.main), 10)
     s.shot(what + "-gone")
-    s.run(["wmctrl", "-i", "-a", hex(s.main)])
-    wait_until("the main window back (%s)" % what, lambda: viewable(s, s.main), 10)
+    # Asked again as a user clicks again: a busy window manager still
+    # iconifying the window may let the first request go.
+    asked = [0.0]
+
+    def back():
+        if time.monotonic() - asked[0] > 2:
+            s.run(["wmctrl", "-i", "-a", hex(s.main)])
+            asked[0] = time.monotonic()
+        return viewable(s, s.main)
+    wait_until("the main window back (%s)" % what, back, 20)
     try:
         wait_until("the main window as it was (%s)" % what, lambda: shown_state(s) == before, 10)
     except E2EError:

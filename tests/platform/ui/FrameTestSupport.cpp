@@ -63,12 +63,15 @@ bool released(TCommonCustomForm& form) {
 bool withdrawn(TCommonCustomForm& form) {
     if (!released(form)) return false;
     xcb_connection_t* x = MoXConnection();
-    xcb_get_property_reply_t* state = xcb_get_property_reply(
-        x, xcb_get_property(x, 0, xcb_window_t(form.impl().widget->winId()), atom(x, "WM_STATE"), XCB_GET_PROPERTY_TYPE_ANY, 0, 2),
-        nullptr);
-    const bool gone = state && state->type == XCB_ATOM_NONE;
-    std::free(state);
-    return gone;
+    const xcb_window_t window = xcb_window_t(form.impl().widget->winId());
+    for (const char* name : {"WM_STATE", "_NET_WM_STATE"}) {
+        xcb_get_property_reply_t* state = xcb_get_property_reply(
+            x, xcb_get_property(x, 0, window, atom(x, name), XCB_GET_PROPERTY_TYPE_ANY, 0, 1), nullptr);
+        const bool gone = state && state->type == XCB_ATOM_NONE;
+        std::free(state);
+        if (!gone) return false;
+    }
+    return true;
 }
 
 bool viewable(TCommonCustomForm& form) {

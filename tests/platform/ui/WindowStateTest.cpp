@@ -10,7 +10,9 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
+#include <chrono>
 #include <functional>
 
 namespace {
@@ -51,7 +53,17 @@ TEST(WindowState, AWindowMinimisedByTheProgramComesBackAsItWas) {
     };
     const Return returns[] = {
         {"minimised, restored by the window manager",
-         [](TForm& f) { f.SetWindowState(TWindowState::wsMinimized); }, [](TForm& f) { activateAsPager(f); }},
+         [](TForm& f) { f.SetWindowState(TWindowState::wsMinimized); },
+         [](TForm& f) {
+             // Asked again as a user clicks again: a busy window manager
+             // still iconifying it may let the first request go.
+             for (int ask = 0; ask < 10 && !viewable(f); ++ask) {
+                 activateAsPager(f);
+                 waitFor([&, until = std::chrono::steady_clock::now() + std::chrono::seconds(2)] {
+                     return viewable(f) || std::chrono::steady_clock::now() > until;
+                 });
+             }
+         }},
         {"minimised, restored by the program", [](TForm& f) { f.SetWindowState(TWindowState::wsMinimized); },
          [](TForm& f) { f.SetWindowState(TWindowState::wsNormal); }},
         {"hidden and shown again", [](TForm& f) { f.Hide(); }, [](TForm& f) { f.Show(); }},
@@ -69,8 +81,12 @@ TEST(WindowState, AWindowMinimisedByTheProgramComesBackAsItWas) {
             const Shown before = shown(form);
             r.away(form);
             // Brought back once the window manager has taken it away (a
-            // hidden window once it has let go of it and said so).
-            ASSERT_TRUE(waitFor([&] { return !viewable(form) && (MoIsFormMinimized(&form) || withdrawn(form)); }));
+            // hidden window once it has let go of it and said so) and the
+            // program has heard it go, as a user's hand comes later.
+            ASSERT_TRUE(waitFor([&] {
+                return !viewable(form) && (MoIsFormMinimized(&form) || withdrawn(form)) &&
+                       !form.impl().widget->windowHandle()->isExposed();
+            }));
             r.back(form);
             EXPECT_TRUE(waitFor([&] { return viewable(form) && !MoIsFormMinimized(&form) && shown(form) == before; }))
                 << "back as " << testing::PrintToString(shown(form)) << ", not as "
