@@ -109,6 +109,15 @@ QSize knownFrame(const TCommonCustomForm::Impl& impl) {
     return w->isVisible() && !seen.isNull() ? seen : assumedFrame(impl);
 }
 
+// Notes the maximised and full-screen states the window has now, as it
+// shows or as the program's request left them (Qt drops them from a window
+// given a place or size).
+void noteShownStates(TCommonCustomForm::Impl& impl) {
+    const Qt::WindowStates state = impl.widget->windowState();
+    if (!(state & Qt::WindowMinimized))
+        impl.shownStates = state & (Qt::WindowMaximized | Qt::WindowFullScreen);
+}
+
 // The frame's place on the screen's free area nearest to where it is: the
 // window was placed to lie there whole before its frame came (a window
 // larger than the area keeps its top left corner on it).
@@ -174,6 +183,7 @@ void MoMoveFrame(TCommonCustomForm::Impl& impl, QPoint at) {
         impl.keepOnScreen = false;
     impl.askedPlace = known ? std::nullopt : std::optional<QPoint>(at);
     impl.widget->move(at);
+    noteShownStates(impl);
 }
 
 void MoKeepFormOnScreen(TCommonCustomForm* form) {
@@ -212,6 +222,7 @@ void TCommonCustomForm::SetClientWidth(int width) {
     impl_->askedWidth = -1;
     impl_->settleTo.reset();
     impl_->widget->resize(width, impl_->widget->height());
+    noteShownStates(*impl_);
     ClientResized(width, clientHeight_);
 }
 
@@ -220,6 +231,7 @@ void TCommonCustomForm::SetClientHeight(int height) {
     impl_->askedHeight = -1;
     impl_->settleTo.reset();
     impl_->widget->resize(impl_->widget->width(), height + impl_->widget->menuHeight());
+    noteShownStates(*impl_);
     ClientResized(clientWidth_, height);
 }
 
@@ -245,15 +257,22 @@ bool MoFrameExtentsGiven(const QWidget* w) {
 void MoFollowWindowFrame(TCommonCustomForm* form) {
     TCommonCustomForm::Impl& impl = form->impl();
     QWidget* w = impl.widget.get();
+    QWindow* window = w->windowHandle();
+    // Showing, its window not yet mapped.
+    const bool mapping = w->isVisible() && window && !window->isVisible();
+    const Qt::WindowStates state = w->windowState();
+    if (w->isVisible() && !mapping)
+        noteShownStates(impl);
+    // Shown again with the state it had: the window manager withdrawing the
+    // hidden window may have told Qt of none.
+    const Qt::WindowStates dropped = impl.shownStates & ~state;
+    if (mapping && dropped && !(state & Qt::WindowMinimized))
+        w->setWindowState(state | dropped);
     if (!framed(impl)) {
-        // Shown again with the state it had: the window manager withdrawing
-        // the hidden window may have told Qt of none.
-        QWindow* window = w->windowHandle();
-        if (window && !window->isVisible()) {
-            const Qt::WindowStates dropped = impl.shownStates & ~w->windowState();
-            if (dropped && !(w->windowState() & Qt::WindowMinimized))
-                w->setWindowState(w->windowState() | dropped);
-        }
+        // A maximised, minimised or full-screen window has the place and
+        // size the window manager gives.
+        if (w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+            return;
         // An outer size asked before the frame of the window's type was
         // known shows as that size from the start.
         const QSize frame = knownFrame(impl);
@@ -266,11 +285,8 @@ void MoFollowWindowFrame(TCommonCustomForm* form) {
         // window kept on the screen is brought there with the frame it is
         // taken to get, and the window is placed by its frame (Qt places one
         // whose native window was resized or made after the move by its
-        // inside, and the frame would first stand above and left of it). A
-        // maximised, minimised or full-screen window has the place the
-        // window manager gives.
-        if (!window || window->isVisible() || !impl.askedPlace ||
-            (w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+        // inside, and the frame would first stand above and left of it).
+        if (!mapping || !impl.askedPlace)
             return;
         const QPoint at = impl.keepOnScreen ? onScreen(w, *impl.askedPlace, QSize(form->Width(), form->Height()))
                                             : *impl.askedPlace;
@@ -282,8 +298,6 @@ void MoFollowWindowFrame(TCommonCustomForm* form) {
         window->setFramePosition(at);
         return;
     }
-    if (!(w->windowState() & Qt::WindowMinimized))
-        impl.shownStates = w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
     const QSize seen = knownFrame(impl), assumed = assumedFrame(impl);
     const int askedWidth = impl.askedWidth, askedHeight = impl.askedHeight;
     const std::optional<QPoint> askedPlace = impl.askedPlace;
