@@ -1,8 +1,10 @@
 #pragma once
 // Free functions through which commands and panels open the small modal
-// dialogs: the folder chooser, the text input boxes and the pop-up chooser
-// of interpolation types. (The number input is MoInputNumberDialog, the
-// file panels MoOpenFileDialog.)
+// dialogs that many callers share: the folder chooser, the text input boxes
+// and the pop-up chooser of interpolation types. (The number input is
+// MoInputNumberDialog, the file panels MoOpenFileDialog; every other dialog
+// opens through its own header: a launcher, the form's Execute, or Open on
+// the instance the main window made.)
 
 #include "app/foundation/MoEnums.h"
 #include "platform/ui/Events.h"

@@ -3,12 +3,14 @@
 #include "app/shell/GxGuiShell.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/ui/Keys.h"
+#include "platform/ui/MoTestLayout.h"
 #include "platform/ui/Platform.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 MO_DEFINE_CLASS(TLayoutToolPopup, TForm)
 
@@ -59,6 +61,15 @@ TLayoutToolPopup::TLayoutToolPopup(TComponent* owner) : TForm(owner) {
     BindHandler(u"FormShow", &TLayoutToolPopup::FormShow);
     BindHandler(u"FormClose", &TLayoutToolPopup::FormClose);
     LoadResource(u"LayoutToolPopup");
+    // The copies carry no names of their own: the scripted sessions find
+    // them by the commands of the buttons they stand for.
+    MoSetTestItems(FlowLayout1, [this] {
+        std::vector<MoTestItem> items;
+        for (TFmxObject* child : FlowLayout1->ChildList())
+            if (auto* clone = dynamic_cast<MoToolClone*>(child); clone && clone->source.Get())
+                items.push_back({clone->source.Get()->TagString(), clone->BoundsRect()});
+        return items;
+    });
 }
 
 TLayoutToolPopup::~TLayoutToolPopup() = default;

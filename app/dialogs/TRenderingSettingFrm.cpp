@@ -3,10 +3,9 @@
 #include "app/colorpicker/MoPickColor.h"
 #include "app/editing/MoController.h"
 #include "app/export/MoPreviewExporter.h"
-#include "app/export/MoRenderFrameTask.h"
+#include "app/export/MoRenderRequest.h"
 #include "app/gl/MoGLTask.h"
 #include "app/model/MoAnime.h"
-#include "app/model/MoAnimePack.h"
 #include "app/project/MoProject.h"
 #include "app/shell/GxGuiShell.h"
 #include "app/shell/MoFormTexts.h"
@@ -175,8 +174,7 @@ void TRenderingSettingFrm::Open() {
         jobId_ = -1;
         outcome_.reset();
     }
-    const UnicodeString packName = anime->animePack ? anime->animePack->baseName() : UnicodeString();
-    BaseFilename->SetText(MoPreviewExporter::outputNamePart(packName + u"_" + anime->name));
+    BaseFilename->SetText(MoRenderBaseName(*anime));
     MoCenterFormOnScreen(this);
     enableUIs(!rendering);
     MoShowModal(this);
@@ -253,8 +251,10 @@ void TRenderingSettingFrm::aspectreCalc() {
 }
 
 void TRenderingSettingFrm::updatePixelFromRatio() {
-    NumberBox1->SetValue(std::max(std::trunc(NumberBox3->Value() * 0.01 * referenceWidth_), NumberBox1->Min()));
-    NumberBox2->SetValue(std::max(std::trunc(NumberBox4->Value() * 0.01 * referenceHeight_), NumberBox2->Min()));
+    const double width = MoRenderOutputPixels(NumberBox3->Value(), referenceWidth_);
+    const double height = MoRenderOutputPixels(NumberBox4->Value(), referenceHeight_);
+    NumberBox1->SetValue(std::max(width, NumberBox1->Min()));
+    NumberBox2->SetValue(std::max(height, NumberBox2->Min()));
 }
 
 void TRenderingSettingFrm::updateRatioFromPixel() {
@@ -396,23 +396,32 @@ void TRenderingSettingFrm::rbOutAVI2Change(TObject*) {
 }
 
 void TRenderingSettingFrm::rbOutGIFChange(TObject*) {
-    if (rbOutGIF->IsChecked()) {
-        working_.outputType = u"GIF";
-        ChkAddAlpha->SetIsChecked(false);
-        ChkAddAlpha->SetEnabled(false);
-    } else {
-        ChkAddAlpha->SetEnabled(true);
-    }
+    if (rbOutGIF->IsChecked()) working_.outputType = u"GIF";
+    offerAlphaFor(chosenKind());
 }
 
 void TRenderingSettingFrm::rbOutAPNGChange(TObject*) {
     if (rbOutAPNG->IsChecked()) {
         working_.outputType = u"APNG";
-        ChkAddAlpha->SetEnabled(true);
+        offerAlphaFor(chosenKind());
         NumberBox_loopcount->SetEnabled(true);
     } else {
         NumberBox_loopcount->SetEnabled(false);
     }
+}
+
+MoRenderKind TRenderingSettingFrm::chosenKind() const {
+    if (rbOutAVI->IsChecked()) return MoRenderKind::avi;
+    if (rbOutAVI2->IsChecked()) return MoRenderKind::avi2;
+    if (rbOutGIF->IsChecked()) return MoRenderKind::gif;
+    if (rbOutAPNG->IsChecked()) return MoRenderKind::apng;
+    return MoRenderKind::pngs;
+}
+
+void TRenderingSettingFrm::offerAlphaFor(MoRenderKind kind) {
+    const bool offered = MoRenderKindKeepsAlpha(kind);
+    if (!offered) ChkAddAlpha->SetIsChecked(false);
+    ChkAddAlpha->SetEnabled(offered);
 }
 
 void TRenderingSettingFrm::outFilepathChange(TObject*) { working_.outputFolder = outFilepath->Text(); }
@@ -452,7 +461,7 @@ void TRenderingSettingFrm::enableUIs(bool e) {
                                           renderBackground})
         control->SetEnabled(e);
     BtnStop->SetEnabled(!e);
-    ChkAddAlpha->SetEnabled(!rbOutGIF->IsChecked() && e);
+    ChkAddAlpha->SetEnabled(MoRenderKindKeepsAlpha(chosenKind()) && e);
     NumberBox_loopcount->SetEnabled(rbOutAPNG->IsChecked() && e);
     if (e) {
         const bool pixels = RadioButton1->IsChecked();

@@ -15,8 +15,10 @@
 #include <cstdint>
 #include <memory>
 
+class MoAnime;
 class MoProject;
 class MoRenderFrameTask;
+enum class MoRenderKind;
 struct MoRenderOutcome;
 class TButton;
 class TCheckBox;
@@ -142,6 +144,10 @@ private:
     // A box's value truncated toward zero, as the dialog reads its numbers.
     static int truncated(const TNumberBox* box);
     void enableUIs(bool enable);
+    // The kind of the output radio button checked; the PNG sequence when none is.
+    MoRenderKind chosenKind() const;
+    // The alpha box, unchecked and disabled for a kind that keeps no alpha.
+    void offerAlphaFor(MoRenderKind kind);
     void restoreSettings_(const MoRenderingSettings& settings);
     void aspectreCalc();
     void updatePixelFromRatio();
@@ -153,7 +159,8 @@ private:
     void takeSizesFromBoxes();
     // The checks of a start in order; the output folder made, or false.
     bool prepareOutput(UnicodeString& folder);
-    void startJob(const UnicodeString& folder);
+    // The job of the controls for the animation, queued.
+    void startJob(const UnicodeString& folder, const MoAnime& anime);
     void jobEnded();
     static bool openOutputFolderProc(const UnicodeString& folder);
 

@@ -6,7 +6,7 @@
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoViewUpdater.h"
 #include "app/export/AVIRenderer.h"
-#include "app/export/MoPreviewOutputTask.h"
+#include "app/export/MoRenderRequest.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoGLContextLock.h"
 #include "app/foundation/MoHelp.h"
@@ -106,7 +106,7 @@ void TRenderingSettingFrm::BtnOKClick(TObject*) {
     UnicodeString folder;
     if (!prepareOutput(folder)) return;
     lastOutputFolder_ = folder;
-    startJob(folder);
+    startJob(folder, *anime);
 
     bool changed = false;
     if (truncated(startNumber) != anime->settings.outStartNum) {
@@ -124,36 +124,26 @@ void TRenderingSettingFrm::BtnOKClick(TObject*) {
     }
 }
 
-void TRenderingSettingFrm::startJob(const UnicodeString& folder) {
+void TRenderingSettingFrm::startJob(const UnicodeString& folder, const MoAnime& anime) {
     enableUIs(false);
     Timer1->SetEnabled(true);
     stopRequested_ = false;
 
-    MoRenderFrameTask* job;
-    if (rbOutAVI->IsChecked()) {
-        job = new AVIRenderer;
-    } else if (rbOutAVI2->IsChecked()) {
-        job = new AVIRenderer2;
-    } else {
-        auto* preview = new MoPreviewOutputTask;
-        preview->gif = rbOutGIF->IsChecked();
-        preview->apng = rbOutAPNG->IsChecked();
-        if (preview->apng) preview->loopCount = truncated(NumberBox_loopcount);
-        job = preview;
-    }
-    if (MoAnime* anime = MoPreviewExporter::playerAnime()) job->framesPerSecond = anime->settings.fps;
-    job->outputFolder = folder;
-    job->baseName = baseName_;
-    job->startFrame = truncated(startFrame);
-    job->endFrame = truncated(endFrame);
-    job->frameStep = truncated(outInterval);
-    job->startFileNumber = truncated(startNumber);
-    job->alpha = ChkAddAlpha->IsChecked();
-    job->outputSize = MoVector2(static_cast<float>(NumberBox1->Value()), static_cast<float>(NumberBox2->Value()));
-    job->drawBackground = !ChkAddAlpha->IsChecked();
-    job->backgroundColor.fromARGB(renderBackground->Fill()->Color());
-    job->currentFrame = 0;
-    for (int side = 0; side < 4; ++side) job->expansion[side] = truncated(CanvasSizeNumberBox[side]);
+    MoRenderRequest request;
+    request.kind = chosenKind();
+    request.outputFolder = folder;
+    request.baseName = baseName_;
+    request.startFrame = truncated(startFrame);
+    request.endFrame = truncated(endFrame);
+    request.frameStep = truncated(outInterval);
+    request.startFileNumber = truncated(startNumber);
+    request.alpha = ChkAddAlpha->IsChecked();
+    request.background.fromARGB(renderBackground->Fill()->Color());
+    request.width = truncated(NumberBox1);
+    request.height = truncated(NumberBox2);
+    for (int side = 0; side < 4; ++side) request.expansion[side] = truncated(CanvasSizeNumberBox[side]);
+    request.loopCount = truncated(NumberBox_loopcount);
+    MoRenderFrameTask* job = MoMakeRenderJob(request, anime).release();
     job->requeue();
     job_ = job;
     jobId_ = job->getId();

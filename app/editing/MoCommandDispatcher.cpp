@@ -80,13 +80,7 @@ MoWindowId findTarget(UnicodeString& name, const UnicodeString& paneName) {
         return form == MoWindowId::manualWeight ? form : MoWindowId::none;
     }
     if (form == MoWindowId::signalEditor || form == MoWindowId::preview) return form;
-    static const std::pair<const char16_t*, MoWindowId> panes[] = {
-        {u"SourceList", MoWindowId::sourceList}, {u"SourceObject", MoWindowId::sourceObject},
-        {u"ObjectList", MoWindowId::objectList}, {u"Layout", MoWindowId::layout},
-        {u"FrameControl", MoWindowId::frameControl}, {u"Attribute", MoWindowId::attribute},
-    };
-    for (const auto& [pane, window] : panes)
-        if (paneName == pane) return window;
+    if (const MoPaneDescription* pane = MoFindPaneDescription(paneName); pane && pane->aimedByName) return pane->id;
     const MoMainWindowHost* mainWindow = MoGetControllerHosts().mainWindow;
     return mainWindow ? mainWindow->focusedControlOwner() : MoWindowId::none;
 }
@@ -297,8 +291,6 @@ UnicodeString MoCommandDispatcher::GetActiveTarget() {
     }
     const MoWindowId form = mainWindow->activeForm();
     if (form != MoWindowId::mainForm) return MoWindowKeyTarget(form);
-    const UnicodeString pane = mainWindow->activePaneName();
-    for (const MoWindowDescription& window : MoWindowDescriptions())
-        if (window.paneName && pane == window.paneName) return window.keyTarget;
-    return u"MainWindow";
+    const MoPaneDescription* pane = MoFindPaneDescription(mainWindow->activePaneName());
+    return pane ? MoWindowKeyTarget(pane->id) : UnicodeString(u"MainWindow");
 }

@@ -15,8 +15,9 @@ public:
     // An empty hook the shell calls before every dispatch.
     void OnDoCommand(const UnicodeString& command);
     void dispatchCommand(const UnicodeString& command);
-    // The name of the window that has the focus, for the key bindings:
-    // "Layout", "FrameControl", "CurveEditor", ..., "MainWindow", or empty.
+    // The name of the window that has the focus, for the key bindings: the
+    // key target of the active window or pane (MoWindowDescriptions),
+    // "MainWindow" for the main window without an active pane, or empty.
     static UnicodeString GetActiveTarget();
     // The first host operation the command needs that the registered windows
     // do not implement ("toolDialogs.projectOptions"), empty when none or

@@ -6,7 +6,6 @@
 #include "app/editing/MoKeyEditRequest.h"
 #include "app/editing/MoPartCommandRules.h"
 #include "app/editing/hosts/MoCellListHost.h"
-#include "app/editing/hosts/MoLayoutHost.h"
 #include "app/foundation/MoShellHost.h"
 #include "app/geometry/MoVector.h"
 #include "app/model/MoAnime.h"
@@ -97,10 +96,6 @@ bool MoIsCommandChecked(const UnicodeString& command) {
 
 void MoSetCommandChecked(const UnicodeString& command, bool checked) {
     if (MoShellHost* shell = MoGetShellHost()) shell->SetCommandChecked(command, checked);
-}
-
-void MoPerformLayoutOperation(MoLayoutCommand operation, int parameter) {
-    if (MoLayoutHost* layout = MoGetControllerHosts().layout) layout->perform(operation, parameter);
 }
 
 void onCellTagsChanged(MoProjectItem* item) {

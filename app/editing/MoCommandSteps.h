@@ -4,6 +4,7 @@
 // part, the duplicate check of a part list, the interpolation change of the
 // timeline selection and the visibility and lock changes of a part subtree.
 
+#include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoLayoutHost.h"
 #include "platform/rtl/UnicodeString.h"
 
@@ -12,7 +13,6 @@
 class MoPart;
 class MoProjectItem;
 class MoVector2;
-enum class MoLayoutCommand;
 
 // One undo group of gEditOperations while it lives, closed also when an
 // exception passes.
@@ -41,8 +41,12 @@ bool setPartLockedInSubtree(MoPart* part, bool locked);
 // The check mark of a command in the shell; false without a shell.
 bool MoIsCommandChecked(const UnicodeString& command);
 void MoSetCommandChecked(const UnicodeString& command, bool checked);
-// Runs the operation of the layout panel; nothing without one.
-void MoPerformLayoutOperation(MoLayoutCommand operation, int parameter);
+// Runs the operation of the layout panel (MoPerformLayoutOperation<&MoLayoutHost::ZoomIn>());
+// nothing without one.
+template <auto operation, typename... Args>
+void MoPerformLayoutOperation(Args... args) {
+    if (MoLayoutHost* layout = MoGetControllerHosts().layout) (layout->*operation)(args...);
+}
 
 // The refresh callback of the cell-tag undo records: the cell and, while
 // the cell list is filtered by tags, the list of its cell map.

@@ -47,9 +47,9 @@ void manualWeight(MoCommandContext&) {
 }
 
 // The weights are painted on the layout canvas, whose view these move.
-template <MoLayoutCommand operation>
+template <void (MoLayoutHost::*operation)()>
 void weightCanvas(MoCommandContext&) {
-    MoPerformLayoutOperation(operation, 0);
+    MoPerformLayoutOperation<operation>();
 }
 
 template <void (MoMeshEditorHost::*operation)()>
@@ -65,7 +65,6 @@ void meshEditor(MoCommandContext&) {
 
 void MoAddEditorCommands(MoCommandTable& table) {
     using P = MoParticleEditorHost;
-    using L = MoLayoutCommand;
     table.insert(table.end(), {
         {264, {u"EffectEditorAddEmiter"}, effectEditor<&P::addEmitterToTree>,
          {MO_HOST_OPERATION(particleEditor, addEmitterToTree)}},
@@ -85,9 +84,10 @@ void MoAddEditorCommands(MoCommandTable& table) {
          {MO_HOST_OPERATION(particleEditor, duplicateObjectFromTree)}},
         {273, {u"ManualWeightUndo"}, manualWeight<&MoWeightPaintHost::undo>, {MO_HOST_OPERATION(weightPaint, undo)}},
         {274, {u"ManualWeightRedo"}, manualWeight<&MoWeightPaintHost::redo>, {MO_HOST_OPERATION(weightPaint, redo)}},
-        {275, {u"ManualWeightZoomIn"}, weightCanvas<L::ZoomIn>},
-        {276, {u"ManualWeightZoomOut"}, weightCanvas<L::ZoomOut>},
-        {277, {u"ManualWeightResetViewPosition"}, weightCanvas<L::FocusSelectionViewPosition>},
+        {275, {u"ManualWeightZoomIn"}, weightCanvas<&MoLayoutHost::ZoomIn>, {MO_HOST_OPERATION(layout, ZoomIn)}},
+        {276, {u"ManualWeightZoomOut"}, weightCanvas<&MoLayoutHost::ZoomOut>, {MO_HOST_OPERATION(layout, ZoomOut)}},
+        {277, {u"ManualWeightResetViewPosition"}, weightCanvas<&MoLayoutHost::FocusSelectionViewPosition>,
+         {MO_HOST_OPERATION(layout, FocusSelectionViewPosition)}},
         MO_MESH_COMMAND(302, u"MeshEditorUndo", funcUndo),
         MO_MESH_COMMAND(303, u"MeshEditorRedo", funcRedo),
         MO_MESH_COMMAND(304, u"MeshEditorBGColor", funcBGColor),

@@ -29,9 +29,9 @@ void updateView() {
     if (MoLayoutHost* layout = MoGetControllerHosts().layout) layout->updateView();
 }
 
-template <MoLayoutCommand operation>
+template <void (MoLayoutHost::*operation)()>
 void layoutOperation(MoCommandContext&) {
-    MoPerformLayoutOperation(operation, 0);
+    MoPerformLayoutOperation<operation>();
 }
 
 void gotoTop(MoCommandContext&) {
@@ -102,7 +102,7 @@ void toggleChartSelection(MoCommandContext&) {
 
 template <int mode>
 void keyControlMode(MoCommandContext&) {
-    MoPerformLayoutOperation(MoLayoutCommand::ChangeKeyControlMode, mode);
+    MoPerformLayoutOperation<&MoLayoutHost::ChangeKeyControlMode>(mode);
 }
 
 void toggleSetupMode(MoCommandContext& context) {
@@ -148,27 +148,30 @@ void weightSet(MoCommandContext& context) {
 
 // Shows the weight dialog when the command stays enabled and checked.
 void toggleManualWeight(MoCommandContext&) {
-    MoPerformLayoutOperation(MoLayoutCommand::ToggleManualWeight, 0);
+    MoPerformLayoutOperation<&MoLayoutHost::ToggleManualWeight>();
     const MoShellHost* shell = MoGetShellHost();
-    const bool show = shell && shell->IsCommandEnabled(u"LoToggleManualWeight") &&
-                      shell->IsCommandChecked(u"LoToggleManualWeight");
-    MoPerformLayoutOperation(show ? MoLayoutCommand::ShowManualWeightDialog : MoLayoutCommand::HideManualWeightDialog,
-                             0);
+    if (shell && shell->IsCommandEnabled(u"LoToggleManualWeight") && shell->IsCommandChecked(u"LoToggleManualWeight"))
+        MoPerformLayoutOperation<&MoLayoutHost::ShowManualWeightDialog>();
+    else
+        MoPerformLayoutOperation<&MoLayoutHost::HideManualWeightDialog>();
 }
 
 void toggleShowPartName(MoCommandContext& context) {
-    if (context.project) MoPerformLayoutOperation(MoLayoutCommand::ToggleShowPartName, 0);
+    if (context.project) MoPerformLayoutOperation<&MoLayoutHost::ToggleShowPartName>();
 }
 
-template <int front>
+template <bool forward>
 void selectBackPart(MoCommandContext& context) {
-    if (context.project) MoPerformLayoutOperation(MoLayoutCommand::SelectBackPart, front);
+    if (context.project) MoPerformLayoutOperation<&MoLayoutHost::SelectBackPart>(forward);
 }
 
 }  // namespace
 
+// A panel command runs the panel's operation of its own.
+#define MO_LAYOUT_COMMAND(number, name, operation) \
+    {number, {name}, layoutOperation<&MoLayoutHost::operation>, {MO_HOST_OPERATION(layout, operation)}}
+
 void MoAddPlaybackCommands(MoCommandTable& table) {
-    using Op = MoLayoutCommand;
     table.insert(table.end(), {
         {24, {u"AnimeGotoTopFrame"}, gotoTop},
         {25, {u"AnimeStop"}, stop},
@@ -185,25 +188,29 @@ void MoAddPlaybackCommands(MoCommandTable& table) {
         {36, {u"Deselect"}, deselect},
         {37, {u"FcTreeExpandAllChildrenParts"}, treeExpandAllChildren},
         {38, {u"FcChartToggleSelection"}, toggleChartSelection},
-        {39, {u"LoResetViewPosition"}, layoutOperation<Op::FocusSelectionViewPosition>},
-        {40, {u"LoTransMode"}, keyControlMode<0>},
-        {41, {u"LoScaleMode"}, keyControlMode<2>},
-        {42, {u"LoRotationMode"}, keyControlMode<1>},
-        {43, {u"LoToggleParentalRelation"}, layoutOperation<Op::ToggleParentalRelation>},
+        MO_LAYOUT_COMMAND(39, u"LoResetViewPosition", FocusSelectionViewPosition),
+        {40, {u"LoTransMode"}, keyControlMode<0>, {MO_HOST_OPERATION(layout, ChangeKeyControlMode)}},
+        {41, {u"LoScaleMode"}, keyControlMode<2>, {MO_HOST_OPERATION(layout, ChangeKeyControlMode)}},
+        {42, {u"LoRotationMode"}, keyControlMode<1>, {MO_HOST_OPERATION(layout, ChangeKeyControlMode)}},
+        MO_LAYOUT_COMMAND(43, u"LoToggleParentalRelation", ToggleParentalRelation),
         {44, {u"LoToggleSetupMode"}, toggleSetupMode},
-        {45, {u"LoToggleTransLock"}, layoutOperation<Op::ToggleTransLock>},
-        {46, {u"LoTogglePivotLock"}, layoutOperation<Op::TogglePivotLock>},
-        {47, {u"LoToggleRotLock"}, layoutOperation<Op::ToggleRotLock>},
-        {48, {u"LoToggleScaleLock"}, layoutOperation<Op::ToggleScaleLock>},
-        {49, {u"LoToggleMaskDisp"}, layoutOperation<Op::ToggleMaskDisp>},
-        {50, {u"LoToggleNormalPartsLock"}, layoutOperation<Op::ToggleNormalPartsLock>},
-        {51, {u"LoToggleBoneDisp"}, layoutOperation<Op::ToggleBoneDisp>},
-        {52, {u"LoToggleWeightDisp"}, layoutOperation<Op::ToggleBoneWeightLayer>},
+        MO_LAYOUT_COMMAND(45, u"LoToggleTransLock", ToggleTransLock),
+        MO_LAYOUT_COMMAND(46, u"LoTogglePivotLock", TogglePivotLock),
+        MO_LAYOUT_COMMAND(47, u"LoToggleRotLock", ToggleRotLock),
+        MO_LAYOUT_COMMAND(48, u"LoToggleScaleLock", ToggleScaleLock),
+        MO_LAYOUT_COMMAND(49, u"LoToggleMaskDisp", ToggleMaskDisp),
+        MO_LAYOUT_COMMAND(50, u"LoToggleNormalPartsLock", ToggleNormalPartsLock),
+        MO_LAYOUT_COMMAND(51, u"LoToggleBoneDisp", ToggleBoneDisp),
+        MO_LAYOUT_COMMAND(52, u"LoToggleWeightDisp", ToggleBoneWeightLayer),
         {53, {u"LoBtWeightSet"}, weightSet},
-        {54, {u"LoToggleAutoWeight"}, layoutOperation<Op::ToggleAutoWeight>},
-        {55, {u"LoToggleManualWeight"}, toggleManualWeight},
-        {56, {u"LoToggleShowPartName"}, toggleShowPartName},
-        {57, {u"LoSelectBackPart"}, selectBackPart<0>},
-        {58, {u"LoSelectForwardPart"}, selectBackPart<1>},
+        MO_LAYOUT_COMMAND(54, u"LoToggleAutoWeight", ToggleAutoWeight),
+        {55, {u"LoToggleManualWeight"}, toggleManualWeight,
+         {MO_HOST_OPERATION(layout, ToggleManualWeight), MO_HOST_OPERATION(layout, ShowManualWeightDialog),
+          MO_HOST_OPERATION(layout, HideManualWeightDialog)}},
+        {56, {u"LoToggleShowPartName"}, toggleShowPartName, {MO_HOST_OPERATION(layout, ToggleShowPartName)}},
+        {57, {u"LoSelectBackPart"}, selectBackPart<false>, {MO_HOST_OPERATION(layout, SelectBackPart)}},
+        {58, {u"LoSelectForwardPart"}, selectBackPart<true>, {MO_HOST_OPERATION(layout, SelectBackPart)}},
     });
 }
+
+#undef MO_LAYOUT_COMMAND

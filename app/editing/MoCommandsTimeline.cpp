@@ -35,7 +35,10 @@ void zoom(MoCommandContext& context) {
             gController.FrameControlChartZoomOut();
         break;
     case MoWindowId::layout:
-        MoPerformLayoutOperation(in ? MoLayoutCommand::ZoomIn : MoLayoutCommand::ZoomOut, 0);
+        if (in)
+            MoPerformLayoutOperation<&MoLayoutHost::ZoomIn>();
+        else
+            MoPerformLayoutOperation<&MoLayoutHost::ZoomOut>();
         break;
     case MoWindowId::curveEditor:
         if (MoCurveEditorHost* curveEditor = MoGetControllerHosts().curveEditor) curveEditor->zoomChangeHV(in ? 1 : -1, true);

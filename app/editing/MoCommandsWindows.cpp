@@ -8,6 +8,7 @@
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"
+#include "app/editing/MoWindowDescriptions.h"
 #include "app/editing/hosts/MoCurveEditorHost.h"
 #include "app/editing/hosts/MoDialogHost.h"
 #include "app/editing/hosts/MoMainWindowHost.h"
@@ -115,17 +116,13 @@ void restoreLayout(MoCommandContext& context) {
     if (slotOf(context.name, u"RestoreLayout", slot)) gController.RestoreWindowLayout(slot);
 }
 
-template <const char16_t* pane>
+template <MoWindowId id>
 void togglePane(MoCommandContext&) {
-    if (MoMainWindowHost* mainWindow = MoGetControllerHosts().mainWindow) mainWindow->showPane(pane, !mainWindow->isPaneVisible(pane));
+    MoMainWindowHost* mainWindow = MoGetControllerHosts().mainWindow;
+    if (!mainWindow) return;
+    const UnicodeString pane = MoPaneName(id);
+    mainWindow->showPane(pane, !mainWindow->isPaneVisible(pane));
 }
-constexpr char16_t kSourceList[] = u"SourceList";
-constexpr char16_t kObjectList[] = u"ObjectList";
-constexpr char16_t kSourceObject[] = u"SourceObject";
-constexpr char16_t kLayout[] = u"Layout";
-constexpr char16_t kFrameControl[] = u"FrameControl";
-constexpr char16_t kLayoutInfo[] = u"LayoutInfo";
-constexpr char16_t kAttribute[] = u"Attribute";
 
 // Minimising makes no sense while the window fills the screen.
 void toggleFullScreen(MoCommandContext&) {
@@ -189,13 +186,13 @@ void MoAddWindowCommands(MoCommandTable& table) {
         {72, {u"PreviewToggleLoop"}, previewToggleLoop, {MO_HOST_OPERATION(preview, setLoop)}},
         {73, {u"SaveLayout1", u"SaveLayout2", u"SaveLayout3"}, saveLayout},
         {74, {u"RestoreLayout0", u"RestoreLayout1", u"RestoreLayout2", u"RestoreLayout3"}, restoreLayout},
-        {75, {u"ShowSourceList"}, togglePane<kSourceList>},
-        {76, {u"ShowObjectList"}, togglePane<kObjectList>},
-        {77, {u"ShowSourceObject"}, togglePane<kSourceObject>},
-        {78, {u"ShowLayout"}, togglePane<kLayout>},
-        {79, {u"ShowFrameControl"}, togglePane<kFrameControl>},
-        {80, {u"ShowLayoutInfo"}, togglePane<kLayoutInfo>},
-        {81, {u"ShowAttribute"}, togglePane<kAttribute>},
+        {75, {u"ShowSourceList"}, togglePane<MoWindowId::sourceList>},
+        {76, {u"ShowObjectList"}, togglePane<MoWindowId::objectList>},
+        {77, {u"ShowSourceObject"}, togglePane<MoWindowId::sourceObject>},
+        {78, {u"ShowLayout"}, togglePane<MoWindowId::layout>},
+        {79, {u"ShowFrameControl"}, togglePane<MoWindowId::frameControl>},
+        {80, {u"ShowLayoutInfo"}, togglePane<MoWindowId::layoutInfo>},
+        {81, {u"ShowAttribute"}, togglePane<MoWindowId::attribute>},
         {82, {u"ToggleFullScreen"}, toggleFullScreen},
         {83, {u"InsertFrame", u"DeleteFrame"}, insertOrDeleteFrames},
         {84, {u"About"}, about, {MO_HOST_OPERATION(dialogs, showAbout)}},

@@ -467,8 +467,8 @@ void TMainForm::registerFormsAndToolBars() {
             if (control) control->SetHeight(24);
     }
     SiteFindText->SetText(gGxGuiShell->StringTable(u"HelpFind"));
-    setPaneTitle(u"SourceObject", UnicodeString());
-    setPaneTitle(u"Layout", UnicodeString());
+    setPaneTitle(SourceObjectFloating->TagString(), UnicodeString());
+    setPaneTitle(LayoutFloating->TagString(), UnicodeString());
 }
 
 void TMainForm::createNotifier() {

@@ -95,7 +95,7 @@ void TMainForm::OnChangeScreen(TObject*) {
 
 void TMainForm::FormResize(TObject*) {
     if (gGxGuiShell) gGxGuiShell->UpdateOverlayLayout();
-    if (glViewManagerReady() && !IsPaneFloating(u"Layout")) gGLViewManager->OnResize(false);
+    if (glViewManagerReady() && !IsPaneFloating(MoPaneName(MoWindowId::layout))) gGLViewManager->OnResize(false);
     if (LayoutFloating) LayoutFloating->updateViewVisibility();
     ArrangePaneToolBars();
     if (LayoutFloating && LayoutFloating->OpenGLDrawer && LayoutFloating->OpenGLDrawer->OnResize)
@@ -117,8 +117,9 @@ void TMainForm::FormActivate(TObject*) {
 // ---- the docked pane tool bars ----
 
 void TMainForm::ArrangePaneToolBars() {
-    for (const char16_t* name : {u"SourceObject", u"Layout", u"ObjectList"}) {
-        const MoPaneInfo* pane = FindPane(name);
+    // The panes whose panel has a tool bar: their records hold it.
+    for (const MoPaneDescription& description : MoPaneDescriptions()) {
+        const MoPaneInfo* pane = FindPane(description.name);
         if (pane && pane->toolBarLayout) ArrangePaneToolBar(pane->toolBarLayout);
     }
 }

@@ -4,6 +4,7 @@
 #include "app/mainwindow/TMainForm.h"
 
 #include "app/editing/MoController.h"
+#include "app/editing/MoWindowDescriptions.h"
 #include "app/foundation/MoHelp.h"
 #include "app/mainwindow/MoFloatingFrame.h"
 #include "app/gl/MoGLViewManager.h"
@@ -462,7 +463,7 @@ void TMainForm::SetPaneFloating(const UnicodeString& name, bool floating) {
         form->SetTop(top);
         ShowPane(name, false, true);
         pane->floating = true;
-        if (name == u"Layout" && gGLViewManager) gGLViewManager->ShowView(true, 0);
+        if (name == MoPaneName(MoWindowId::layout) && gGLViewManager) gGLViewManager->ShowView(true, 0);
         pane->baseLayout->Repaint();
         if (TText* caption = pane->floatingCaption) {
             const UnicodeString text = caption->Text();

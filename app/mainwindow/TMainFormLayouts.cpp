@@ -23,18 +23,6 @@
 
 namespace {
 
-// Pane order of capture and apply, with each pane's record.
-struct PaneSlot {
-    const char16_t* name;
-    MoWindowSettings MoWorkspaceLayout::*settings;
-};
-constexpr PaneSlot kPaneSlots[] = {
-    {u"SourceList", &MoWorkspaceLayout::swsSourceList},     {u"ObjectList", &MoWorkspaceLayout::swsObjectList},
-    {u"SourceObject", &MoWorkspaceLayout::swsSourceObject}, {u"FrameControl", &MoWorkspaceLayout::swsFrameControl},
-    {u"Layout", &MoWorkspaceLayout::swsLayout},             {u"LayoutInfo", &MoWorkspaceLayout::swsLayoutInfo},
-    {u"Attribute", &MoWorkspaceLayout::swsAttribute},
-};
-
 // Extents are float; a layout keeps whole units, cut toward zero.
 std::int32_t truncated(float extent) { return static_cast<std::int32_t>(extent); }
 
@@ -52,14 +40,14 @@ void TMainForm::CaptureLayout(MoWorkspaceLayout& layout) {
     main.isMaximized = MoIsFormMaximized(this);
     main.isFullScreen = FullScreen();
 
-    for (const PaneSlot& slot : kPaneSlots) {
-        MoWindowSettings& pane = layout.*slot.settings;
-        MoVisitPanel(slot.name, [&](auto* panel) {
+    for (const MoPaneDescription* slot : MoPanesInLayoutOrder()) {
+        MoWindowSettings& pane = layout.*slot->layoutRecord;
+        MoVisitPanel(slot->id, [&](auto* panel) {
             pane.size = MoRectOf<int>(panel->Left(), panel->Top(), panel->Width(), panel->Height());
             pane.sizeFloating = panel->getFloatingBounds();
         });
-        pane.isFloating = IsPaneFloating(slot.name);
-        pane.isVisible = IsPaneVisible(slot.name);
+        pane.isFloating = IsPaneFloating(slot->name);
+        pane.isVisible = IsPaneVisible(slot->name);
     }
 
     captureToolWindows(layout);
@@ -95,8 +83,8 @@ void TMainForm::ApplyLayout(MoWorkspaceLayout& layout) {
           static_cast<MoWindowSettings*>(&layout.swsMeshEditor), static_cast<MoWindowSettings*>(&layout.swsSignalEditor),
           static_cast<MoWindowSettings*>(&layout.swsPreview)})
         window->size = MoClipWindowPosAndSize(window->size);
-    for (const PaneSlot& slot : kPaneSlots) {
-        MoWindowSettings& pane = layout.*slot.settings;
+    for (const MoPaneDescription* slot : MoPanesInLayoutOrder()) {
+        MoWindowSettings& pane = layout.*slot->layoutRecord;
         pane.sizeFloating = MoClipFloatingWindowPosAndSize(pane.sizeFloating);
     }
 
@@ -109,13 +97,13 @@ void TMainForm::ApplyLayout(MoWorkspaceLayout& layout) {
         if (!main.isFullScreen) SetBounds(main.size.x, main.size.y, main.size.w, main.size.h);
     }
 
-    for (const PaneSlot& slot : kPaneSlots) {
-        const UnicodeString name = slot.name;
-        MoWindowSettings& pane = layout.*slot.settings;
+    for (const MoPaneDescription* slot : MoPanesInLayoutOrder()) {
+        const UnicodeString name = slot->name;
+        MoWindowSettings& pane = layout.*slot->layoutRecord;
         pane.size = MoClipWindowPosAndSize(pane.size);
         if (pane.isFloating && pane.isVisible) {
             SetPaneFloating(name, true);
-            MoVisitPanel(name, [](auto* panel) { panel->Show(); });
+            MoVisitPanel(slot->id, [](auto* panel) { panel->Show(); });
             setPaneVisibleFlag(name, true);
         } else if (pane.isFloating) {
             SetPaneFloating(name, true);
@@ -128,7 +116,7 @@ void TMainForm::ApplyLayout(MoWorkspaceLayout& layout) {
         } else {
             ShowPane(name, true, false);
         }
-        MoVisitPanel(name, [&](auto* panel) {
+        MoVisitPanel(slot->id, [&](auto* panel) {
             panel->SetLeft(pane.size.x);
             panel->SetTop(pane.size.y);
             panel->SetWidth(pane.size.w);
@@ -162,13 +150,8 @@ void TMainForm::ResetLayoutSettings() {
         if (!IsPaneVisible(name)) ShowPane(name, true, false);
     }
 
-    if (SourceListFloating) SourceListFloating->ResetWindowSettings();
-    if (ObjectListFloating) ObjectListFloating->ResetWindowSettings();
-    if (SourceObjectFloating) SourceObjectFloating->ResetWindowSettings();
-    if (LayoutFloating) LayoutFloating->ResetWindowSettings();
-    if (FrameControlFloating) FrameControlFloating->ResetWindowSettings();
-    if (LayoutInfoFloating) LayoutInfoFloating->ResetWindowSettings();
-    if (AttributeFloating) AttributeFloating->ResetWindowSettings();
+    for (const MoPaneDescription& pane : MoPaneDescriptions())
+        MoVisitPanel(pane.id, [](auto* panel) { panel->ResetWindowSettings(); });
 
     LeftLayout->SetWidth(260);
     RightLayout->SetWidth(326);
@@ -201,7 +184,7 @@ void TMainForm::fitFirstStartBounds() {
 
 std::vector<UnicodeString> TMainForm::paneNamesInRegistryOrder() const {
     std::vector<UnicodeString> names;
-    for (const PaneSlot& slot : kPaneSlots) names.emplace_back(slot.name);
+    for (const MoPaneDescription& pane : MoPaneDescriptions()) names.emplace_back(pane.name);
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -211,11 +194,11 @@ void TMainForm::setPaneVisibleFlag(const UnicodeString& name, bool visible) {
 }
 
 void TMainForm::installShowOnPaneCallbacks() {
-    if (MoPaneInfo* pane = FindPane(u"SourceList"))
+    if (MoPaneInfo* pane = FindPane(MoPaneName(MoWindowId::sourceList)))
         pane->onShowOnPane = [](auto&&...) {
             if (SourceListFloating) SourceListFloating->onShowOnPane();
         };
-    if (MoPaneInfo* pane = FindPane(u"Attribute"))
+    if (MoPaneInfo* pane = FindPane(MoPaneName(MoWindowId::attribute)))
         pane->onShowOnPane = [](auto&&...) {
             if (AttributeFloating) AttributeFloating->onShowOnPane();
         };

@@ -4,6 +4,7 @@
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
+#include "app/editing/MoWindowDescriptions.h"
 #include "app/editing/hosts/MoCellListHost.h"
 #include "app/editing/hosts/MoSourceListHost.h"
 #include "app/editing/hosts/MoTimelineHost.h"
@@ -84,13 +85,7 @@ void remeasure(TText* text, const UnicodeString& value) {
 void TMainForm::BindPaneHandlers() { BindHandler(u"PaneHeaderMouseDown", &TMainForm::PaneHeaderMouseDown); }
 
 void TMainForm::RegisterPanes() {
-    // Every panel names its pane; one that does not yet gets the name here.
-    for (auto [panel, name] : std::initializer_list<std::pair<TCommonCustomForm*, const char16_t*>>{
-             {SourceListFloating, u"SourceList"}, {ObjectListFloating, u"ObjectList"},
-             {SourceObjectFloating, u"SourceObject"}, {LayoutFloating, u"Layout"},
-             {FrameControlFloating, u"FrameControl"}, {LayoutInfoFloating, u"LayoutInfo"},
-             {AttributeFloating, u"Attribute"}})
-        if (panel->TagString().IsEmpty()) panel->SetTagString(name);
+    // Each panel's tag, set when it was made, names its pane.
     RegisterPane(SourceListFloating, true, MOSourceListTitle, nullptr, MOSourceListLayout, LeftPaneSplitter,
                  MOSourceListPanel, ObjectListFloating, MOSourceListLayout, MOObjectListLayout, LeftLayout,
                  LeftSplitter, CenterLayout, LeftLayout, u"SourceListFloating");
@@ -196,7 +191,7 @@ void TMainForm::showDockedPane(MoPaneInfo& pane) {
         const float width = pane.partnerLayout->Width();
         pane.partnerLayout->SetWidth(1);
         pane.partnerLayout->SetWidth(width);
-        if (pane.name == u"LayoutInfo" && AttributeFloating) AttributeFloating->dockingUpdate();
+        if (pane.name == MoPaneName(MoWindowId::layoutInfo) && AttributeFloating) AttributeFloating->dockingUpdate();
     } else {
         pane.paneLayout->SetAlign(TAlignLayout::Client);
         pane.columnLayout->SetVisible(true);
@@ -215,7 +210,7 @@ void TMainForm::showDockedPane(MoPaneInfo& pane) {
         if (extent != 0) pane.outerLayout->SetSize(float(extent), float(extent));
         reinsertColumn(pane);
     }
-    if (pane.name == u"Layout" && gGLViewManager) gGLViewManager->ShowView(true, 0);
+    if (pane.name == MoPaneName(MoWindowId::layout) && gGLViewManager) gGLViewManager->ShowView(true, 0);
     if (TControl* neighbour = pane.neighbourLayout) {
         if (!pane.sideColumn && pane.columnLayout->Height() == 0)
             neighbour->SetHeight(neighbour->Height() - 100);
@@ -225,7 +220,7 @@ void TMainForm::showDockedPane(MoPaneInfo& pane) {
     pane.visible = true;
     pane.dockedVisible = true;
     if (pane.onShowOnPane) pane.onShowOnPane(pane);
-    if (pane.name == u"Layout") ArrangePaneToolBars();
+    if (pane.name == MoPaneName(MoWindowId::layout)) ArrangePaneToolBars();
 }
 
 void TMainForm::hideDockedPane(MoPaneInfo& pane, bool dockedSlotOnly) {
@@ -246,7 +241,7 @@ void TMainForm::hideDockedPane(MoPaneInfo& pane, bool dockedSlotOnly) {
     }
     if (!dockedSlotOnly) pane.visible = false;
     pane.dockedVisible = false;
-    if (pane.name == u"Layout" && gGLViewManager) gGLViewManager->ShowView(false, 0);
+    if (pane.name == MoPaneName(MoWindowId::layout) && gGLViewManager) gGLViewManager->ShowView(false, 0);
 }
 
 // Our alignment orders the controls of one edge by position, not by child
@@ -312,7 +307,8 @@ void TMainForm::setPaneStatus(const UnicodeString& name, const UnicodeString& st
 void TMainForm::SetActiveTarget(const UnicodeString& name) {
     if (!FindPane(name)) return;
     if (gPreviewForm && gPreviewForm->Visible()) MoOrderFormFront(gPreviewForm);
-    if (m_ActiveTarget == u"Layout" && name != u"Layout" && LayoutFloating) LayoutFloating->cancelMouseAndKeyOperation();
+    const UnicodeString layoutPane = MoPaneName(MoWindowId::layout);
+    if (m_ActiveTarget == layoutPane && name != layoutPane && LayoutFloating) LayoutFloating->cancelMouseAndKeyOperation();
     if (name == m_ActiveTarget) return;
     MoControllerHosts& hosts = MoGetControllerHosts();
     if (hosts.sourceList) hosts.sourceList->suppressPendingClick();
@@ -328,10 +324,9 @@ void TMainForm::SetActiveTarget(const UnicodeString& name) {
     }
     MoAnime* anime = gController.getProject() ? gController.getAnimation_() : nullptr;
     if (!anime) return;
-    if ((name == u"Layout" || name == u"FrameControl" || name == u"Attribute" || name == u"LayoutInfo") &&
-        hosts.sourceList)
+    if (const MoPaneDescription* pane = MoFindPaneDescription(name); pane && pane->ofTheAnimation && hosts.sourceList)
         hosts.sourceList->setCurrentAnime(anime);
-    if (name == u"Layout" && LayoutFloating && LayoutFloating->OpenGLDrawer) {
+    if (name == layoutPane && LayoutFloating && LayoutFloating->OpenGLDrawer) {
         if (IsPaneFloating(name))
             LayoutFloating->OpenGLDrawer->SetFocus();
         else if (TCommonCustomForm* window = GetPaneFloatingWindow(name))
@@ -405,12 +400,6 @@ MoWindowId TMainForm::focusedControlOwner() const {
         for (const auto& [name, pane] : m_Panes)
             if (pane.form == active && pane.floating) focused = active->Focused();
     if (!focused) return MoWindowId::none;
-    static const std::pair<const char16_t*, MoWindowId> windows[] = {
-        {u"SourceList", MoWindowId::sourceList},     {u"SourceObject", MoWindowId::sourceObject},
-        {u"ObjectList", MoWindowId::objectList},     {u"Layout", MoWindowId::layout},
-        {u"LayoutInfo", MoWindowId::layoutInfo},     {u"FrameControl", MoWindowId::frameControl},
-        {u"Attribute", MoWindowId::attribute},
-    };
     // Docked panes lend their controls to this window; they stay owned by
     // the pane's form. A control made without an owner answers through the
     // nearest parent that has one.
@@ -418,8 +407,9 @@ MoWindowId TMainForm::focusedControlOwner() const {
     for (const TFmxObject* control = focused; control; control = control->Parent())
         for (const TComponent* owner = control->Owner(); owner; owner = owner->Owner()) {
             ownedHere = ownedHere || owner == this;
-            for (const auto& [name, window] : windows)
-                if (const MoPaneInfo* pane = FindPane(name); pane && pane->form == owner) return window;
+            for (const MoPaneDescription& description : MoPaneDescriptions())
+                if (const MoPaneInfo* pane = FindPane(description.name); pane && pane->form == owner)
+                    return description.id;
         }
     return ownedHere ? MoWindowId::mainForm : MoWindowId::other;
 }

@@ -8,6 +8,13 @@
 // a file being parsed) whole chunks. Any other size, and any request once the
 // range is used up, goes to the heap.
 //
+// What it buys: on the plain heap a fresh process's first open of a 20.5 MB
+// pack took 93-119 ms (1.24-1.31x) longer (Release, a quiet machine), past
+// the 100 ms a user may be kept waiting. bench/project/bench_tree_memory
+// measures it (heap_minus_tree_ms, heap_per_tree): `make bench` runs it
+// with the others; alone, after that build,
+// `build-bench/bin/bench_tree_memory --benchmark_filter=20MB`.
+//
 // Emptied chunks are kept for the next trees up to kRetainedChunks; beyond
 // those they are offered back to the system, which takes them when short of
 // memory (until then the next tree reuses them without faults). While a tree

@@ -18,8 +18,8 @@ TCommonCustomForm* mainForm() { return Application ? Application->MainForm() : n
 
 void MoPlaceToolWindowNearMouse(TCommonCustomForm* window) { MoAdjustWindowPosAtMouseCursor(mainForm(), window); }
 
-MoModelessToolWindow::MoModelessToolWindow(TComponent* owner, const UnicodeString& showCommand, Zoom zoom)
-    : TForm(owner), showCommand_(showCommand), zoom_(zoom) {}
+MoModelessToolWindow::MoModelessToolWindow(TComponent* owner, const UnicodeString& showCommand, Zoom zoom, Size size)
+    : TForm(owner), showCommand_(showCommand), zoom_(zoom), size_(size) {}
 
 void MoModelessToolWindow::TakeMainStyleBook() {
     if (MoMainWindowHost* main = MoGetControllerHosts().mainWindow)
@@ -44,9 +44,16 @@ void MoModelessToolWindow::GetWindowSettings(MoWindowSettings* settings) const {
 void MoModelessToolWindow::SetWindowSettings(const MoWindowSettings* settings) {
     if (!settings) return;
     zoomed_ = settings->isFullScreen;
-    if (!zoomed_ || zoom_ == Zoom::carried)
-        SetBounds(settings->size.x, settings->size.y, settings->size.w, settings->size.h);
-    SetVisible(settings->isVisible);
+    const MoRectOf<int>& place = settings->size;
+    if (!zoomed_ || zoom_ == Zoom::carried) {
+        if (size_ == Size::ownSize) {
+            SetLeft(place.x);
+            SetTop(place.y);
+        } else {
+            SetBounds(place.x, place.y, place.w, place.h);
+        }
+    }
+    ShowAsRecorded(settings->isVisible);
 }
 
 void MoModelessToolWindow::FormShow(TObject*) {

@@ -31,8 +31,17 @@ public:
         carried,
     };
 
+    // What a window takes of its record's size.
+    enum class Size {
+        // Left, top, width and height.
+        recorded,
+        // Left and top: its size follows what it shows.
+        ownSize,
+    };
+
     // showCommand: the command whose check mark follows the visibility.
-    MoModelessToolWindow(TComponent* owner, const UnicodeString& showCommand, Zoom zoom = Zoom::kept);
+    MoModelessToolWindow(TComponent* owner, const UnicodeString& showCommand, Zoom zoom = Zoom::kept,
+                         Size size = Size::recorded);
 
     // Shows the window; nearMouse places it at the mouse when it is not
     // shown yet.
@@ -40,6 +49,8 @@ public:
 
     // ---- window settings: left, top, width, height, visibility, zoom
     void GetWindowSettings(MoWindowSettings* settings) const;
+    // The zoom flag, the place (as Size says), then the visibility through
+    // ShowAsRecorded.
     void SetWindowSettings(const MoWindowSettings* settings);
 
     // ---- form handlers
@@ -60,9 +71,12 @@ protected:
     void ToolWindowKeyDown(Word& key, char16_t& keyChar);
     // The main window's style book, when there is one.
     void TakeMainStyleBook();
+    // A record's visibility, at once unless the window waits to be placed.
+    virtual void ShowAsRecorded(bool visible) { SetVisible(visible); }
 
 private:
     UnicodeString showCommand_;
     Zoom zoom_;
+    Size size_;
     bool zoomed_ = false;
 };

@@ -2,6 +2,7 @@
 // its panes floating: ApplyLayout and CaptureLayout, beside the floor of
 // setting the main window's bounds and the seven docked extents directly.
 
+#include "app/editing/MoWindowDescriptions.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
 #include "app/mainwindow/TMainForm.h"
 #include "app/mainwindow/TMainFormPanels.h"
@@ -62,7 +63,10 @@ Scene& scene() {
     return *made;
 }
 
-bool twoFloating() { return MainForm->IsPaneFloating(u"FrameControl") && MainForm->IsPaneFloating(u"LayoutInfo"); }
+bool twoFloating() {
+    return MainForm->IsPaneFloating(MoPaneName(MoWindowId::frameControl)) &&
+           MainForm->IsPaneFloating(MoPaneName(MoWindowId::layoutInfo));
+}
 
 void BM_FloorBoundsAndExtents(benchmark::State& state) {
     Scene& s = scene();

@@ -2,12 +2,14 @@
 the same saved project draws: every fixture project (and one of a thousand
 parts), at frame 0 and at a later frame reached by a click on the ruler;
 again after the window was resized and while the Layout pane floats and
-after it docked; and, without a project, nothing stale (one colour)."""
+after it docked, and after the tool bar's Zoom In and Zoom Out, which the
+pane's status follows; and, without a project, nothing stale (one
+colour)."""
 
 import os
 import sys
 
-from PIL import Image
+from PIL import Image, ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from motiloom_e2e import (E2EError, Session, check_canvas, compare_canvas, copy_project, grid_off,
@@ -80,7 +82,22 @@ def run(args):
             s.wait_gone("^Layout$", 10)
             wait_until("the canvas docked again", lambda: s.gl_view(s.main), 10)
             view = s.settled_view(s.main)
-            check_canvas(s, view, project, anime, later, sizes[project], "scene-docked")
+            docked, _ = check_canvas(s, view, project, anime, later, sizes[project], "scene-docked")
+
+            # The tool bar's Zoom In and Zoom Out reach the pane: its status
+            # follows the zoom, the canvas draws the scene larger and then
+            # as before.
+            zoom = panes.zoom()
+            s.click_control("@LoZoomIn")
+            wait_until("the pane's status after Zoom In", lambda: (panes.zoom() or 0) > zoom, 10)
+            larger = s.wait_pixels("the canvas drawn larger", view,
+                                   lambda image: ImageChops.difference(image, docked.crop(view.box())).getbbox())
+            s.shot("scene-zoomed-in")
+            s.click_control("@LoZoomOut")
+            wait_until("the pane's status after Zoom Out", lambda: panes.zoom() == zoom, 10)
+            s.wait_pixels("the canvas drawn as before", view,
+                          lambda image: ImageChops.difference(image, larger).getbbox())
+            check_canvas(s, s.settled_view(s.main), project, anime, later, sizes[project], "scene-zoomed-back")
             s.quit_discarding()
 
 

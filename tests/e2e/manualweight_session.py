@@ -39,13 +39,6 @@ def vertex_on_screen(canvas, zoom, point):
     return cx + point[0] * zoom, cy - point[1] * zoom
 
 
-def zoom_of(s):
-    """The canvas's zoom from the Layout pane's status ("(300%) 128 x 96")."""
-    entry = s.layout().find("MainForm.MOLayoutSubStatus")
-    m = re.match(r"\((\d+)%\)", (entry or {}).get("text", ""))
-    return int(m.group(1)) / 100 if m else None
-
-
 def mesh_rect(canvas, zoom):
     """The mesh of skin (32 x 32 layout units about the origin) on screen."""
     x0, y0 = vertex_on_screen(canvas, zoom, (-16, 16))
@@ -92,11 +85,11 @@ def run(args):
         undo_after_empty_opening(s, "undo-after-an-empty-opening")
         # Zoomed in about the canvas's centre, where the layout's origin is.
         s.move(*canvas.centre())
-        while (zoom_of(s) or 1) < ZOOM:
-            shown = zoom_of(s)
+        while (panes.zoom() or 1) < ZOOM:
+            shown = panes.zoom()
             s.run(["xdotool", "click", "4"])
-            wait_until("the canvas zoomed in", lambda: zoom_of(s) != shown, 10)
-        zoom = zoom_of(s)
+            wait_until("the canvas zoomed in", lambda: panes.zoom() != shown, 10)
+        zoom = panes.zoom()
         s.wait_still(canvas)
 
         # Setup mode: the tool bar's Manual Weights button shows the window

@@ -248,16 +248,17 @@ def run(args):
         s.move(*at)
         s.run(["xdotool", "keydown", "shift", "keydown", "space"])
         try:
+            # Its buttons are copies, listed by the commands they stand for:
+            # the last one is the background colour's, clicked once it shows.
             strip = Layout.rect(s.placed_entry("the tool pop-up",
                                                lambda layout: layout.find("LayoutToolPopup.FlowLayout1")))
+            button = Layout.rect(s.placed_entry("the tool pop-up's background colour button", lambda layout: next(
+                (i for i in layout.items("LayoutToolPopup.FlowLayout1") if i["name"] == "LoChangeBGColor"), None)))
             shown = wait_until("the tool pop-up's buttons", lambda: (
                 lambda image: image if lit(image) else None)(s.grab(strip)), 10)
+            wait_until("the background colour button drawn", lambda: lit(s.grab(button)), 10)
             s.shot("tool-strip")
-            # Its buttons are copies the layout does not name: the last one
-            # is the right-most lit of the lowest row.
-            bottom = lit(shown)[3]
-            right = lit(shown.crop((0, bottom - 12, strip.w, bottom)))[2]
-            s.click(strip.x + right - 12, strip.y + bottom - 12)
+            s.click(*button.centre())
             _, inside = placed(s, PICKER)
         finally:
             s.run(["xdotool", "keyup", "space", "keyup", "shift"])

@@ -39,8 +39,9 @@ TITLE = "Velqar Motiloom"
 SCREEN = (1600, 1000)
 # Run by ctest, a session is given its test's timeout (MO_E2E_TIMEOUT, in
 # seconds) and fails on its own this long before ctest would kill it: it
-# still closes its program and display and removes what it wrote.
-CLOSING_SECONDS = 45
+# still closes its program and display, says where a program still running
+# stands, and removes what it wrote.
+CLOSING_SECONDS = 75
 STARTED = time.monotonic()
 
 
@@ -250,6 +251,7 @@ class Session:
             except Exception:
                 pass
             self.dump_log()
+            self.dump_threads()
         self.close(failed=value is not None)
         return False
 
@@ -524,6 +526,20 @@ class Session:
 
     def dump_log(self):
         sys.stderr.write("---- program log ----\n" + self.log_text() + "\n")
+
+    def dump_threads(self):
+        """Where the threads of a program still running stand, once a step
+        failed: one that stopped answering shows what it waits for."""
+        if not self.proc or self.proc.poll() is not None or not shutil.which("gdb"):
+            return
+        try:
+            out = subprocess.run(["gdb", "-p", str(self.proc.pid), "-batch", "-nx", "-ex", "thread apply all bt 40"],
+                                 stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                 text=True, timeout=25).stdout
+        except (subprocess.TimeoutExpired, OSError):
+            return
+        out = "\n".join(line for line in out.splitlines() if not line.startswith("[New LWP"))
+        sys.stderr.write("---- program threads ----\n" + out + "\n")
 
     # ---- where the program's controls lie
 
@@ -1331,6 +1347,13 @@ class Panes:
             if f["rect"][0] <= ruler.x + x < f["rect"][0] + f["rect"][2]:
                 return int(f["name"])
         return None
+
+    def zoom(self):
+        """The canvas's zoom from the Layout pane's status ("(300%) 128 x 96"),
+        None while it shows none."""
+        entry = self.layout().find("MainForm.MOLayoutSubStatus")
+        m = re.match(r"\((\d+)%\)", (entry or {}).get("text", ""))
+        return int(m.group(1)) / 100 if m else None
 
 
 # ---- the canvas against `motool render`

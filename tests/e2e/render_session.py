@@ -5,7 +5,10 @@ dialog closes and the file browser is asked about a second later to show
 the folder. The GIF holds every frame as `motool render` draws it over the
 dialog's background colour, its page stands beside it, and the project,
 saved with Save All, keeps the folder and the kind for the next render;
-the caption marks the project modified until then."""
+the caption marks the project modified until then. After a restart, with
+preferences whose default settings are GIF with alpha (no click makes
+them), Restore from Default shows the alpha box checked and greyed, and
+the GIF rendered is again drawn over the background colour."""
 
 import os
 import re
@@ -18,8 +21,10 @@ from PIL import Image, ImageChops
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from motiloom_e2e import E2EError, Layout, Session, copy_project, render_reference, session_main, wait_until
 
-# The dialog's controls: the output folder, Animated GIF, Output.
+# The dialog's controls: the output folder, Animated GIF, Output, the alpha
+# box and Restore from Default.
 OUTPUT_FOLDER, ANIMATED_GIF, OUTPUT_BUTTON = "outFilepath", "rbOutGIF", "BtnOK"
+ALPHA, RESTORE = "ChkAddAlpha", "BtnRestoreFromDefault"
 BACKGROUND = (96, 96, 96)   # the rendering background of a new project
 
 
@@ -49,72 +54,14 @@ def run(args):
         # shows no change until the render.
         s.save_all()
 
-        # Animation > Render Animations, the menu's last item.
-        titles = s.menu_titles(8)
-        if len(titles) != 8:
-            raise E2EError("the menu bar shows %d titles, not 8" % len(titles))
-        s.menu(4)
-        s.shot("animation-menu")
-        s.key("Up")
-        s.key("Return")
-        dialog = s.wait_window("^Rendering$", 10)
-        place = s.geometry(dialog)
-        if (place.w, place.h) != (545, 707):
-            raise E2EError("the Rendering dialog is %dx%d" % (place.w, place.h))
-        s.shot("dialog")
-
+        open_dialog(s)
         # The dialog fills its fields as it shows: the folder is typed over
         # the one it proposes.
         s.wait_layout("the proposed output folder", lambda layout: (
             lambda field: field and Layout.text(field))(layout.find(OUTPUT_FOLDER)))
-        s.type_into(s.control(OUTPUT_FOLDER).centre(), output)
-        s.click_control(ANIMATED_GIF)
-        s.wait_layout("Animated GIF chosen", lambda layout: layout.find(ANIMATED_GIF).get("checked"))
-        s.shot("dialog-filled")
-        s.click_control(OUTPUT_BUTTON)
-        # The last moment the dialog was seen still open: it closed after it.
-        # (When the session sees it gone depends on the machine's load.)
-        still_open = [time.time()]
-
-        def closed():
-            asked = time.time()
-            if s.windows("^Rendering$"):
-                still_open[0] = asked
-                return False
-            return True
-        wait_until("no window ^Rendering$", closed, 60)
-        s.shot("rendered")
+        render_gif(s, args, project, output, opened, "")
         # The project took the dialog's settings: its caption says so.
         wait_until("the caption marking the project modified", lambda: s.title(s.main).startswith("* "), 10)
-
-        gif = os.path.join(output, "scene_Turn.gif")
-        if sorted(os.listdir(output)) != ["scene_Turn.gif", "scene_Turn_gif.html"]:
-            raise E2EError("the folder holds %s" % sorted(os.listdir(output)))
-        wait_until("the folder shown in the file browser", lambda: os.path.exists(opened), 10)
-        # At most this long after the dialog closed.
-        shown_after = os.stat(opened).st_mtime - still_open[0]
-        with open(opened) as f:
-            targets = f.read().split()
-        print("the file browser was asked for %s, %.1f s after the dialog closed" % (targets, shown_after))
-        if targets != [output] or shown_after < 0.5:
-            raise E2EError("the folder was shown as %s after %.1f s" % (targets, shown_after))
-
-        # Every frame, as motool render draws it over that background.
-        movie = Image.open(gif)
-        if movie.n_frames != 11 or movie.size != (128, 96):
-            raise E2EError("the GIF has %d frames of %s" % (movie.n_frames, movie.size))
-        for frame in (0, 5, 10):
-            movie.seek(frame)
-            got = movie.convert("RGB")
-            got.save(os.path.join(s.shots, "gif-frame%d.png" % frame))
-            want = render_reference(args.motool, project, "Turn", frame, BACKGROUND,
-                                    os.path.join(s.shots, "render-frame%d.png" % frame))
-            r, g, b = ImageChops.difference(got, want).split()
-            wrong = ImageChops.lighter(ImageChops.lighter(r, g), b).point(lambda v: 255 if v > 40 else 0)
-            share = 1 - wrong.histogram()[255] / (128 * 96)
-            print("GIF frame %d: %.3f of the pixels as motool render draws them" % (frame, share))
-            if share < 0.97:
-                raise E2EError("GIF frame %d differs from motool render (%.3f)" % (frame, share))
 
         # Saved, the project keeps the dialog's folder and kind.
         s.save_all()
@@ -126,6 +73,99 @@ def run(args):
             raise E2EError("the saved rendering settings are %s" % settings)
         s.shot("saved")
         s.quit()
+
+        # Default settings of GIF with alpha, as only the preferences file
+        # holds them: restored, the alpha box stays checked, and greyed.
+        preferences = os.path.join(s.home, "Documents", "Motiloom", "MoOption_v6.moop")
+        with open(preferences, encoding="utf-8") as f:
+            text = f.read()
+        defaults = re.search(r"<renderingSettings>.*?</renderingSettings>", text, re.S)
+        gif = re.sub(r"<outputType>[^<]*</outputType>", "<outputType>GIF</outputType>", defaults.group(0))
+        gif = re.sub(r"<addAlphaChanel>[^<]*</addAlphaChanel>", "<addAlphaChanel>1</addAlphaChanel>", gif)
+        with open(preferences, "w", encoding="utf-8") as f:
+            f.write(text[:defaults.start()] + gif + text[defaults.end():])
+        os.remove(opened)
+        s.open_maximised(project)
+        open_dialog(s, "restored-")
+        s.click_control(RESTORE)
+        s.wait_layout("GIF restored with the alpha box checked and greyed", lambda layout: (
+            lambda kind, alpha: kind and kind.get("checked") and alpha and alpha.get("checked") and
+            alpha.get("disabled"))(layout.find(ANIMATED_GIF), layout.find(ALPHA)))
+        s.shot("defaults-restored")
+        render_gif(s, args, project, os.path.join(s.work, "restored"), opened, "restored-")
+        s.quit_discarding()
+
+
+def open_dialog(s, shots=""):
+    """Animation > Render Animations, the menu's last item: the Rendering
+    dialog at its size."""
+    titles = s.menu_titles(8)
+    if len(titles) != 8:
+        raise E2EError("the menu bar shows %d titles, not 8" % len(titles))
+    s.menu(4)
+    s.shot(shots + "animation-menu")
+    s.key("Up")
+    s.key("Return")
+    dialog = s.wait_window("^Rendering$", 10)
+    place = s.geometry(dialog)
+    if (place.w, place.h) != (545, 707):
+        raise E2EError("the Rendering dialog is %dx%d" % (place.w, place.h))
+    s.shot(shots + "dialog")
+
+
+def render_gif(s, args, project, output, opened, shots):
+    """Types the folder, chooses Animated GIF and presses Output; the dialog
+    closes, the folder holds the GIF and its page and is shown about a
+    second later, and every frame is as motool render draws it over the
+    background."""
+    s.type_into(s.control(OUTPUT_FOLDER).centre(), output)
+    s.click_control(ANIMATED_GIF)
+    # A GIF keeps no alpha: the box is greyed.
+    s.wait_layout("Animated GIF chosen, the alpha box greyed", lambda layout: (
+        layout.find(ANIMATED_GIF).get("checked") and layout.find(ALPHA).get("disabled")))
+    s.shot(shots + "dialog-filled")
+    s.click_control(OUTPUT_BUTTON)
+    # The last moment the dialog was seen still open: it closed after it.
+    # (When the session sees it gone depends on the machine's load.)
+    still_open = [time.time()]
+
+    def closed():
+        asked = time.time()
+        if s.windows("^Rendering$"):
+            still_open[0] = asked
+            return False
+        return True
+    wait_until("no window ^Rendering$", closed, 60)
+    s.shot(shots + "rendered")
+
+    gif = os.path.join(output, "scene_Turn.gif")
+    if sorted(os.listdir(output)) != ["scene_Turn.gif", "scene_Turn_gif.html"]:
+        raise E2EError("the folder holds %s" % sorted(os.listdir(output)))
+    wait_until("the folder shown in the file browser", lambda: os.path.exists(opened), 10)
+    # At most this long after the dialog closed.
+    shown_after = os.stat(opened).st_mtime - still_open[0]
+    with open(opened) as f:
+        targets = f.read().split()
+    print("the file browser was asked for %s, %.1f s after the dialog closed" % (targets, shown_after))
+    if targets != [output] or shown_after < 0.5:
+        raise E2EError("the folder was shown as %s after %.1f s" % (targets, shown_after))
+
+    # Every frame, as motool render draws it over that background.
+    movie = Image.open(gif)
+    if movie.n_frames != 11 or movie.size != (128, 96):
+        raise E2EError("the GIF has %d frames of %s" % (movie.n_frames, movie.size))
+    for frame in (0, 5, 10):
+        movie.seek(frame)
+        got = movie.convert("RGB")
+        got.save(os.path.join(s.shots, "%sgif-frame%d.png" % (shots, frame)))
+        want = render_reference(args.motool, project, "Turn", frame, BACKGROUND,
+                                os.path.join(s.shots, "%srender-frame%d.png" % (shots, frame)))
+        r, g, b = ImageChops.difference(got, want).split()
+        wrong = ImageChops.lighter(ImageChops.lighter(r, g), b).point(lambda v: 255 if v > 40 else 0)
+        share = 1 - wrong.histogram()[255] / (128 * 96)
+        print("GIF frame %d: %.3f of the pixels as motool render draws them" % (frame, share))
+        if share < 0.97:
+            raise E2EError("GIF frame %d differs from motool render (%.3f)" % (frame, share))
 
 
 if __name__ == "__main__":

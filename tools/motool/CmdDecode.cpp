@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -97,25 +98,23 @@ int decodeImage(const std::string& in, const std::string& out)
         std::fprintf(stderr, "motool decode: cannot decode %s (code %d)\n", in.c_str(), code);
         return 1;
     }
+    // Turned into RGBA where it lies: a second copy of a large picture
+    // would double what the command costs.
     TBitmapData data;
-    if (!bitmap->Map(TMapAccess::Read, data))
+    if (!bitmap->Map(TMapAccess::ReadWrite, data))
         return 1;
-    std::vector<std::uint8_t> rgba(std::size_t(data.Width) * std::size_t(data.Height) * 4);
-    for (int y = 0; y < data.Height; ++y) {
-        const auto* src = static_cast<const std::uint8_t*>(data.GetScanline(y));
-        std::uint8_t* dst = rgba.data() + std::size_t(y) * std::size_t(data.Width) * 4;
-        for (int x = 0; x < data.Width; ++x, src += 4, dst += 4) {
-            const bool bgra = data.PixelFormat == TPixelFormat::BGRA;
-            dst[0] = bgra ? src[2] : src[0];
-            dst[1] = src[1];
-            dst[2] = bgra ? src[0] : src[2];
-            dst[3] = src[3];
+    if (data.PixelFormat == TPixelFormat::BGRA)
+        for (int y = 0; y < data.Height; ++y) {
+            auto* row = static_cast<std::uint8_t*>(data.GetScanline(y));
+            for (int x = 0; x < data.Width; ++x, row += 4)
+                std::swap(row[0], row[2]);
         }
-    }
     const int width = data.Width;
     const int height = data.Height;
+    const bool written =
+        motool::writePng(out, width, height, static_cast<const std::uint8_t*>(data.GetScanline(0)), data.Pitch);
     bitmap->Unmap(data);
-    if (!motool::writePng(out, width, height, rgba.data(), width * 4)) {
+    if (!written) {
         std::fprintf(stderr, "motool decode: cannot write %s\n", out.c_str());
         return 1;
     }

@@ -1,13 +1,12 @@
 // motool render-files IN.mopj ANIME OUTDIR KIND [--start N --end N --step N
-// --file-number N]: renders an animation to files off screen with the jobs
-// of the render-to-file dialog, as the dialog fills them from the project's
-// rendering settings (background, alpha, size and expansion) and the
-// animation (frame range, first file number). KIND is PNGs, AVI, AVI2, GIF
-// or APNG; the base name is the pack's file name, "_" and the animation's.
-#include "app/export/AVIRenderer.h"
-#include "app/export/MoPreviewOutputTask.h"
+// --file-number N]: renders an animation to files off screen with the job
+// the render-to-file dialog makes of the request it opens with for the
+// project's rendering settings (background, alpha, size and expansion) and
+// the animation (frame range, first file number, base name). KIND is PNGs,
+// AVI, AVI2, GIF or APNG.
+#include "app/export/MoRenderFrameTask.h"
+#include "app/export/MoRenderRequest.h"
 #include "app/model/MoAnime.h"
-#include "app/model/MoAnimePack.h"
 #include "app/playback/MoAnimePlayer.h"
 #include "app/project/MoProject.h"
 #include "tools/motool/MoTool.h"
@@ -17,11 +16,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <strings.h>
 
 namespace {
 
@@ -33,16 +30,6 @@ bool parseNumber(const std::string& text, long low, long high, int* value) {
     if (text.empty() || !end || *end || n < low || n > high) return false;
     *value = static_cast<int>(n);
     return true;
-}
-
-std::unique_ptr<MoRenderFrameTask> makeJob(const std::string& kind) {
-    if (!strcasecmp(kind.c_str(), "AVI")) return std::make_unique<AVIRenderer>();
-    if (!strcasecmp(kind.c_str(), "AVI2")) return std::make_unique<AVIRenderer2>();
-    auto job = std::make_unique<MoPreviewOutputTask>();
-    job->gif = !strcasecmp(kind.c_str(), "GIF");
-    job->apng = !strcasecmp(kind.c_str(), "APNG");
-    if (!job->gif && !job->apng && strcasecmp(kind.c_str(), "PNGs")) return nullptr;
-    return job;
 }
 
 int renderFiles(const MoToolArgs& args) {
@@ -62,8 +49,8 @@ int renderFiles(const MoToolArgs& args) {
             if (own) MoGLTaskRunner::myInst = nullptr;
         }
     } unset{runner != nullptr};
-    std::unique_ptr<MoRenderFrameTask> job = makeJob(args[3]);
-    if (!job) {
+    MoRenderKind kind;
+    if (!MoRenderKindNamed(UnicodeString(args[3]), &kind)) {
         std::fprintf(stderr, "motool render-files: KIND is PNGs, AVI, AVI2, GIF or APNG, not '%s'\n",
                      args[3].c_str());
         return 1;
@@ -83,25 +70,19 @@ int renderFiles(const MoToolArgs& args) {
     MoToolRenderSource source(args[0], args[1], "render-files");
     MoAnime* anime = source.anime;
     if (!anime) return 1;
-    const MoAnimationSettings& animation = anime->settings;
-    if (start < 0) start = animation.startFrame;
-    if (end < 0) end = animation.endFrame;
-    if (fileNumber < 0) fileNumber = animation.outStartNum;
-    const int lastFrame = std::max(animation.frameCount - 1, 0);
-    if (start > end || end > lastFrame) {
-        std::fprintf(stderr, "motool render-files: frames %d to %d are not within 0 to %d of %s\n", start, end,
-                     lastFrame, args[1].c_str());
+    MoRenderRequest request =
+        MoRenderRequestFor(source.project->projectSettings().renderingSettings, *anime, kind);
+    if (start >= 0) request.startFrame = start;
+    if (end >= 0) request.endFrame = end;
+    if (fileNumber >= 0) request.startFileNumber = fileNumber;
+    request.frameStep = step;
+    const int lastFrame = std::max(anime->settings.frameCount - 1, 0);
+    if (request.startFrame > request.endFrame || request.endFrame > lastFrame) {
+        std::fprintf(stderr, "motool render-files: frames %d to %d are not within 0 to %d of %s\n",
+                     request.startFrame, request.endFrame, lastFrame, args[1].c_str());
         return 1;
     }
-
-    // Sized as the dialog's defaults for these settings make it.
-    const MoRenderingSettings& settings = source.project->projectSettings().renderingSettings;
-    const int expansion[4] = {settings.imageSizeExpansion0, settings.imageSizeExpansion1,
-                              settings.imageSizeExpansion2, settings.imageSizeExpansion3};
-    const int width = static_cast<int>(settings.imageSizeRatioW * 0.01f *
-                                       float(animation.canvasSize.x + expansion[2] + expansion[3]));
-    const int height = static_cast<int>(settings.imageSizeRatioH * 0.01f *
-                                        float(animation.canvasSize.y + expansion[0] + expansion[1]));
+    const int width = request.width, height = request.height;
     if (width < 1 || height < 1 || width > 16384 || height > 16384) {
         std::fprintf(stderr, "motool render-files: the output of %s would be %dx%d\n", args[1].c_str(), width,
                      height);
@@ -114,21 +95,8 @@ int renderFiles(const MoToolArgs& args) {
         std::fprintf(stderr, "motool render-files: cannot make the folder %s\n", args[2].c_str());
         return 1;
     }
-
-    job->outputFolder = UnicodeString(folder.string());
-    const UnicodeString packName = anime->animePack ? anime->animePack->baseName() : UnicodeString();
-    job->baseName = MoPreviewExporter::outputNamePart(packName + u"_" + anime->name);
-    job->startFrame = start;
-    job->endFrame = end;
-    job->frameStep = step;
-    job->startFileNumber = fileNumber;
-    job->alpha = settings.addAlphaChanel && !job->gif;
-    job->drawBackground = !job->alpha;
-    job->backgroundColor = MoRgba<float>(settings.bgColor.r / 255.0f, settings.bgColor.g / 255.0f,
-                                         settings.bgColor.b / 255.0f, settings.bgColor.a / 255.0f);
-    job->outputSize = MoVector2(static_cast<float>(width), static_cast<float>(height));
-    job->framesPerSecond = animation.fps;
-    std::copy(expansion, expansion + 4, job->expansion);
+    request.outputFolder = UnicodeString(folder.string());
+    std::unique_ptr<MoRenderFrameTask> job = MoMakeRenderJob(request, *anime);
 
     MoToolOffscreenGL gl(width, height, [] {});
     if (!gl.ok()) {

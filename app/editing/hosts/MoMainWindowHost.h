@@ -49,7 +49,7 @@ public:
     // ---- what commands ask of the main window
     // The application's active form; mainForm while the main window is.
     virtual MoWindowId activeForm() const { return MoWindowId::none; }
-    // The pane that has the focus ("Layout", "FrameControl", ...).
+    // The name of the pane that has the focus (MoPaneDescription::name).
     virtual UnicodeString activePaneName() const { return UnicodeString(); }
     // The pane or window that owns the focused control; none without focus.
     virtual MoWindowId focusedControlOwner() const { return MoWindowId::none; }

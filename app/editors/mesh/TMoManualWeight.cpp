@@ -2,6 +2,7 @@
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
+#include "app/editing/MoWindowDescriptions.h"
 #include "app/editing/hosts/MoPreviewHost.h"
 #include "app/foundation/MoClipboard.h"
 #include "app/foundation/MoGLContextLock.h"
@@ -370,12 +371,13 @@ void TMoManualWeight::FormCreate(TObject*) {
     clearImageBitmap(ImageBrush);
     // The menu is never shown: its items give the window the keys of undo,
     // redo and the canvas's view while it has the focus.
-    const std::pair<TMenuItem*, std::pair<const char16_t*, const char16_t*>> keys[] = {
+    const UnicodeString canvas = MoWindowKeyTarget(MoWindowId::layout);
+    const std::pair<TMenuItem*, std::pair<const char16_t*, UnicodeString>> keys[] = {
         {MenuItemUndo, {u"Undo", u""}},
         {MenuItemRedo, {u"Redo", u""}},
-        {MenuItemZoomIn, {u"ZoomIn", u"Layout"}},
-        {MenuItemZoomOut, {u"ZoomOut", u"Layout"}},
-        {MenuItemResetViewPosition, {u"LoResetViewPosition", u"Layout"}}};
+        {MenuItemZoomIn, {u"ZoomIn", canvas}},
+        {MenuItemZoomOut, {u"ZoomOut", canvas}},
+        {MenuItemResetViewPosition, {u"LoResetViewPosition", canvas}}};
     for (const auto& [item, command] : keys)
         if (item && gGxGuiShell) item->SetShortCut(gGxGuiShell->GetShortCutForCommand(command.first, command.second));
     ButtonModeDirect->SetIsPressed(true);

@@ -3,8 +3,6 @@
 #include "app/colorpicker/TMoColorPicker.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
-#include "app/editing/hosts/MoMainWindowHost.h"
-#include "app/editors/toolwindows/MoToolWindow.h"
 #include "app/foundation/MoGLContextLock.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoStringTable.h"
@@ -17,10 +15,9 @@
 #include "app/playback/MoAnimePlayer.h"
 #include "app/playback/MoGroupAnimeState.h"
 #include "app/settings/MoOptions.h"
+#include "app/settings/MoWindowSettings.h"
 #include "app/shell/GxGuiShell.h"
 #include "app/shell/MoGLImageHost.h"
-#include "app/shell/MoWindowUtil.h"
-#include "platform/ui/Keys.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/Timer.h"
 
@@ -31,7 +28,7 @@
 #include <cstdio>
 #include <utility>
 
-MO_DEFINE_CLASS(TMoPreview, TForm)
+MO_DEFINE_CLASS(TMoPreview, MoModelessToolWindow)
 
 TMoPreview* gPreviewForm = nullptr;
 
@@ -89,7 +86,8 @@ int fitZoomIndex(int width, int height, int index, float scale, int extraWidth, 
     return index;
 }
 
-TMoPreview::TMoPreview(TComponent* owner) : TForm(owner) {
+TMoPreview::TMoPreview(TComponent* owner)
+    : MoModelessToolWindow(owner, u"ShowPreview", Zoom::carried, Size::ownSize) {
     BindField(u"Layout2", Layout2);
     BindField(u"Layout3", Layout3);
     BindField(u"MOPreviewSubStatus", MOPreviewSubStatus);
@@ -138,10 +136,7 @@ TMoPreview::~TMoPreview() {
     decoder_.reset();
 }
 
-void TMoPreview::FormCreate(TObject*) {
-    if (MoMainWindowHost* main = MoGetControllerHosts().mainWindow)
-        if (TStyleBook* book = main->styleBook()) SetStyleBook(book);
-}
+void TMoPreview::FormCreate(TObject*) { TakeMainStyleBook(); }
 
 int TMoPreview::chromeHeight() const {
     return static_cast<int>(LayoutTop->Height() + LayoutBottom->Height());
@@ -390,22 +385,13 @@ void TMoPreview::previewDraw() {
 
 // ---- showing, hiding, the background colour
 
-void TMoPreview::Open(bool nearMouse) {
-    if (nearMouse && !Visible()) MoPlaceToolWindowNearMouse(this);
-    Show();
-    Activate();
-}
-
 void TMoPreview::setForeground() {
     Show();
     Activate();
 }
 
-void TMoPreview::FormShow(TObject*) {
-    // Above the main window, hidden while the program is inactive, as every
-    // tool window.
-    MoSetFloatingWindowLevel(this, Application ? Application->MainForm() : nullptr);
-    MoSetHidesOnDeactivate(this);
+void TMoPreview::FormShow(TObject* sender) {
+    MoModelessToolWindow::FormShow(sender);
     MoGLContextLock lock;
     if (!glReady_) {
         viewWidth_ = static_cast<std::int32_t>(OpenGLDrawer->Width());
@@ -437,7 +423,6 @@ void TMoPreview::FormShow(TObject*) {
     if (gGLViewManager && glReady_) gGLViewManager->ShowView(true, kPreviewSlot);
     previewVisible_ = true;
     needsRedraw_ = true;
-    if (gGxGuiShell) gGxGuiShell->SetCommandChecked(u"ShowPreview", true);
     // The form is shown once this handler returned: the view's host, which
     // the render thread asks, learns it then.
     MoPostTimerProc(
@@ -450,29 +435,24 @@ void TMoPreview::FormShow(TObject*) {
 
 // However the window hides (closed, or a layout applied), the view draws
 // no more.
-void TMoPreview::FormHide(TObject*) {
-    {
-        MoGLContextLock lock;
-        previewVisible_ = false;
-        if (gGLViewManager && glReady_) gGLViewManager->ShowView(false, kPreviewSlot);
-    }
+void TMoPreview::FormHide(TObject* sender) {
+    hideView();
     if (viewHost_) viewHost_->Refresh();
-    if (gGxGuiShell) gGxGuiShell->SetCommandChecked(u"ShowPreview", false);
+    MoModelessToolWindow::FormHide(sender);
 }
 
-void TMoPreview::FormClose(TObject*, TCloseAction& action) {
+void TMoPreview::FormClose(TObject* sender, TCloseAction& action) {
+    hideView();
+    MoModelessToolWindow::FormClose(sender, action);
+}
+
+void TMoPreview::hideView() {
     MoGLContextLock lock;
     previewVisible_ = false;
     if (gGLViewManager && glReady_) gGLViewManager->ShowView(false, kPreviewSlot);
-    action = TCloseAction::caHide;
 }
 
-void TMoPreview::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
-    if (key != vkEscape) return;
-    key = 0;
-    keyChar = 0;
-    Close();
-}
+void TMoPreview::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) { ToolWindowKeyDown(key, keyChar); }
 
 void TMoPreview::changeBackgroundColor() {
     TMoColorPicker* picker = gColorPicker;
@@ -492,20 +472,8 @@ void TMoPreview::changeBackgroundColor() {
 
 // ---- window settings
 
-void TMoPreview::GetWindowSettings(MoWindowSettings* settings) const {
-    if (!settings) return;
-    settings->size = MoRectOf<int>(Left(), Top(), Width(), Height());
-    settings->isVisible = Visible();
-    settings->isFullScreen = fullScreen_;
-}
-
-void TMoPreview::SetWindowSettings(const MoWindowSettings* settings) {
-    if (!settings) return;
-    fullScreen_ = settings->isFullScreen;
-    // The size follows the canvas and the zoom.
-    SetLeft(settings->size.x);
-    SetTop(settings->size.y);
-    pendingVisible_ = settings->isVisible;
+void TMoPreview::ShowAsRecorded(bool visible) {
+    pendingVisible_ = visible;
     TimerShow->SetEnabled(true);
 }
 

@@ -2,8 +2,12 @@
 // The preview window: plays the current animation in a GL view of its own
 // (slot 3), with its own decoder and frame, independent of the canvas,
 // sized to the animation's canvas at one of fifteen zoom steps. One window
-// per program, gPreviewForm; the controller's preview host while it lives;
-// closing hides it.
+// per program, gPreviewForm; the controller's preview host while it lives.
+// It opens, hides, takes its keys and keeps its layout record as every tool
+// window (MoModelessToolWindow); its own are the size, which follows the
+// canvas, the record's zoom flag, which it only carries, a record's
+// visibility, applied half a second later, and the loss of the activation,
+// which changes nothing.
 //
 // Threads: the handlers run on the user-interface thread; the view's three
 // callbacks on the render thread. What the render thread reads of the
@@ -12,8 +16,7 @@
 // which the render thread holds while it asks and draws.
 
 #include "app/editing/hosts/MoPreviewHost.h"
-#include "app/settings/MoWindowSettings.h"
-#include "platform/ui/Forms.h"
+#include "app/shell/MoModelessToolWindow.h"
 
 #include <array>
 #include <atomic>
@@ -37,7 +40,7 @@ inline constexpr std::array<float, 15> kPreviewZoom = {0.05f, 0.1f, 0.15f, 0.2f,
 // the lower one wins.
 int fitZoomIndex(int width, int height, int index, float scale, int extraWidth, int extraHeight);
 
-class TMoPreview : public TForm, public MoPreviewHost {
+class TMoPreview : public MoModelessToolWindow, public MoPreviewHost {
     MO_DECLARE_CLASS(TMoPreview)
 public:
     explicit TMoPreview(TComponent* owner);
@@ -58,9 +61,7 @@ public:
     void play() override;
     void setLoop(bool loop) override { loop_ = loop; }
 
-    // ---- the window
-    // Shows the window; nearMouse places it at the mouse when it is hidden.
-    void Open(bool nearMouse);
+    // ---- the window (Open, Close: MoModelessToolWindow)
     void setForeground();
     void OnChangeAnimation(MoAnime* anime);
     void OnChangeAnimationCanvasSize(const MoIntPoint& size);
@@ -78,9 +79,8 @@ public:
     int GetFrameBuffer() const { return frameBuffer_; }
     MoGroupAnimeState* decoder() const { return decoder_.get(); }
 
-    // ---- window settings: left, top, visibility and full-screen state
-    void GetWindowSettings(MoWindowSettings* settings) const;
-    void SetWindowSettings(const MoWindowSettings* settings);
+    // ---- window settings (Get- and SetWindowSettings: MoModelessToolWindow)
+    // Back to hidden at 120, 120.
     void ResetWindowSettings();
 
     // ---- the view's callbacks (render thread)
@@ -115,6 +115,10 @@ public:
     TImage* OpenGLDrawer = nullptr;
     TTimer* TimerShow = nullptr;
 
+protected:
+    // Applied when TimerShow fires.
+    void ShowAsRecorded(bool visible) override;
+
 private:
     // Zoom fitted to the canvas, the tool bar, the client size, a redraw.
     void resizeToCanvas();
@@ -125,6 +129,8 @@ private:
     // The project that the decoder's animation belongs to goes: so does the
     // decoder.
     void dropDecoder();
+    // The view draws no more.
+    void hideView();
 
     bool glReady_ = false;
     std::unique_ptr<MoGLImageHost> viewHost_;
@@ -138,7 +144,6 @@ private:
     int canvasWidth_ = 320;
     int canvasHeight_ = 240;
     int zoomIndex_ = 7;
-    bool fullScreen_ = false;
     bool pendingVisible_ = false;
     std::atomic<bool> drawing_{false};
     std::atomic<bool> previewVisible_{false};

@@ -1,10 +1,11 @@
 #include "app/editors/toolwindows/TMoWeightEditor.h"
 
-MO_DEFINE_CLASS(TMoWeightEditor, MoStandInForm)
+MO_DEFINE_CLASS(TMoWeightEditor, TForm)
 
 TMoWeightEditor* gWeightEditor = nullptr;
 
-TMoWeightEditor::TMoWeightEditor(TComponent* owner) : MoStandInForm(owner, u"MoWeightEditor") {
+TMoWeightEditor::TMoWeightEditor(TComponent* owner) : TForm(owner) {
+    SetName(u"MoWeightEditor");
     gWeightEditor = this;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
-// Stand-in for the MoWeightEditor window until its subsystem is built: a hidden
-// form that sets its global and offers the placement the main window uses.
+// The weight editor window: the main window makes it with the other tool
+// windows and nothing ever shows it (no menu item, key or command opens it;
+// bone weights are painted in the manual weight window, TMoManualWeight).
+// A hidden form named "MoWeightEditor" that sets its global.
 
-#include "app/shell/MoStandInForm.h"
+#include "platform/ui/Forms.h"
 
-class TMoWeightEditor : public MoStandInForm {
+class TMoWeightEditor : public TForm {
     MO_DECLARE_CLASS(TMoWeightEditor)
 public:
     explicit TMoWeightEditor(TComponent* owner);

@@ -3,6 +3,7 @@
 #include "app/dialogs/TCellReferenceForm.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
+#include "app/editing/MoWindowDescriptions.h"
 #include "app/editing/hosts/MoAttributePanelHost.h"
 #include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/imaging/MoBitmapResource.h"
@@ -59,6 +60,7 @@ TAttributeFloating::TAttributeFloating(TComponent* owner)
     bindForm();
     LoadResource(u"AttributeFloating");
     AttributeFloating = this;
+    SetTagString(MoPaneName(MoWindowId::attribute));
     MoRegisterHost<&MoControllerHosts::attributePanel>(this);
     rebuilding_ = false;
     static const char16_t* const pictures[6] = {u"InterpolateButton1", u"InterpolateButton2", u"InterpolateButton3",
@@ -171,7 +173,7 @@ void TAttributeFloating::stopPlayingAnime() {
 
 void TAttributeFloating::FloatingFormControlEnter(TObject*) {
     stopPlayingAnime();
-    if (MoMainWindowHost* main = MoGetControllerHosts().mainWindow) main->setActiveTarget(kPaneName);
+    if (MoMainWindowHost* main = MoGetControllerHosts().mainWindow) main->setActiveTarget(TagString());
 }
 
 void TAttributeFloating::UpdateSelectionDisplay() { UpdatePartNameDisplay(); }

@@ -54,8 +54,6 @@ public:
     explicit TAttributeFloating(TComponent* owner);
     ~TAttributeFloating() override;
 
-    static constexpr const char16_t* kPaneName = u"Attribute";
-
     // ---- MoAttributePanelHost
     void rebuild(MoProject* project) override { Rebuild(project); }
     void changeAnime(MoAnime* anime) override { ChangeAnime(anime); }

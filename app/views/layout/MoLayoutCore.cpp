@@ -45,14 +45,17 @@ void releaseCursor(GxCursorHandle& cursor) {
 
 MoLayoutCoreHolder* MoLayoutCoreHolder::myInst = nullptr;
 
-MoLayoutCoreHolder::MoLayoutCoreHolder() : core_(std::make_unique<MoLayoutCore>()) {
+MoLayoutCoreHolder::MoLayoutCoreHolder()
+    : core_(std::make_unique<MoLayoutCore>()), host_(std::make_unique<MoLayoutCoreHost>(*core_)) {
     core_->initialize();
     // The controller and the edit layer reach the canvas from here on.
-    MoRegisterHost<&MoControllerHosts::layout>(core_.get());
+    MoRegisterHost<&MoControllerHosts::layout>(host_.get());
     myInst = this;
 }
 
 MoLayoutCoreHolder::~MoLayoutCoreHolder() {
+    MoControllerHosts& hosts = MoGetControllerHosts();
+    if (hosts.layout == host_.get()) hosts.layout = nullptr;
     core_->destroy();
     core_.reset();
     if (myInst == this) myInst = nullptr;
@@ -61,8 +64,6 @@ MoLayoutCoreHolder::~MoLayoutCoreHolder() {
 MoLayoutCore::MoLayoutCore() : editStartValues(&sEditStartValues), editDeltaValues(&sEditDeltaValues) {}
 
 MoLayoutCore::~MoLayoutCore() {
-    MoControllerHosts& hosts = MoGetControllerHosts();
-    if (hosts.layout == this) hosts.layout = nullptr;
     // Installed by this core alone, also while the layout pane is the host.
     MoEditOperations::viewToLayoutPos = nullptr;
 }

@@ -3,8 +3,8 @@
 // the canvas selection, the edit mode, the state of a running mouse or key
 // operation, the camera, gizmo, ruler and colour table, the cursor request
 // and the flag that asks the render thread for a frame. One instance,
-// reached through MoLayoutCoreHolder::myInst; while it lives it is the
-// controller's layout host.
+// reached through MoLayoutCoreHolder::myInst, which answers the
+// controller's layout host with it until the panel stands in front.
 //
 // Threads: everything runs on the user-interface thread under
 // MoGLContextLock except renderFrame and the drawing it calls, which run on
@@ -44,12 +44,12 @@ class MoPart;
 class MoPartState;
 struct MoPartEditValues;
 
-class MoLayoutCore : public MoLayoutHost, public MoManualWeightCommands {
+class MoLayoutCore : public MoManualWeightCommands {
 public:
     enum MouseEvent : std::int32_t { MOUSE_NONE = 0, MOUSE_LEFT = 1, MOUSE_RIGHT = 2, MOUSE_MIDDLE = 3 };
 
     MoLayoutCore();
-    ~MoLayoutCore() override;
+    ~MoLayoutCore();
     MoLayoutCore(const MoLayoutCore&) = delete;
     MoLayoutCore& operator=(const MoLayoutCore&) = delete;
 
@@ -62,25 +62,25 @@ public:
     void Rebuild(MoAnime* a);
     void ChangePart(MoPart* p);
     // Recomputes what follows the model and asks the render thread for a frame.
-    void updateView() override;
+    void updateView();
     void OnPartUpdate(MoPart* p);
     void OnCurrentPartUpdate();
 
-    // ---- the controller's layout host (under the GL lock, as the panel
-    // will call them) ----
+    // ---- what the controller asks of the canvas, through the panel or,
+    // before one, MoLayoutCoreHost (under the GL lock) ----
     // The colours and the new animation.
-    void rebuild(MoAnime* a) override;
+    void rebuild(MoAnime* a);
     // Clears the selection, reloads the colours, re-applies the animation.
-    void resetCanvas() override;
-    void resetViewPosition() override;
-    void changePart(MoPart* p, int) override { ChangePart(p); }
-    void onPartUpdate(MoPart* p) override { OnPartUpdate(p); }
+    void resetCanvas();
+    void resetViewPosition();
+    void changePart(MoPart* p, int) { ChangePart(p); }
+    void onPartUpdate(MoPart* p) { OnPartUpdate(p); }
     // Replaces the canvas selection by the non-null parts (the selection
     // loop's end), under the GL lock.
-    void selectParts(const std::vector<MoPart*>& parts) override;
+    void selectParts(const std::vector<MoPart*>& parts);
     // Reloads the ruler's working copy of the shown animation's guidelines.
-    void updateGuideline() override;
-    std::vector<MoPart*>& selectedParts() override { return partsSelecter.selectedParts; }
+    void updateGuideline();
+    std::vector<MoPart*>& selectedParts() { return partsSelecter.selectedParts; }
 
     // ---- edit modes and mode queries ----
     // Toggles: asking for the current mode again turns the tools off (0).
@@ -394,11 +394,35 @@ void callbackTest2(MoLayoutCore* core, MoPart* part);
 // The focus frame of a selected part, with the current part's handles.
 void drawFocusParts(MoLayoutCore* core, MoPart* part);
 
+// The layout host while no panel stands in front of the core: what the
+// controller asks of the canvas, and the two commands that are the core's
+// own. The panel's commands stay unimplemented, so the dispatcher disables
+// them.
+class MoLayoutCoreHost final : public MoLayoutHost {
+public:
+    explicit MoLayoutCoreHost(MoLayoutCore& core) : core_(core) {}
+
+    void rebuild(MoAnime* anime) override { core_.rebuild(anime); }
+    void resetCanvas() override { core_.resetCanvas(); }
+    void resetViewPosition() override { core_.resetViewPosition(); }
+    void updateView() override { core_.updateView(); }
+    void changePart(MoPart* part, int frame) override { core_.changePart(part, frame); }
+    void onPartUpdate(MoPart* part) override { core_.onPartUpdate(part); }
+    void selectParts(const std::vector<MoPart*>& parts) override { core_.selectParts(parts); }
+    void updateGuideline() override { core_.updateGuideline(); }
+    std::vector<MoPart*>& selectedParts() override { return core_.selectedParts(); }
+    void ChangeKeyControlMode(int mode) override { core_.ChangeKeyControlMode(mode); }
+    void SelectBackPart(bool forward) override { core_.SelectBackPart(forward); }
+
+private:
+    MoLayoutCore& core_;
+};
+
 // Owns the one canvas core. Made by the layout panel when myInst is null:
 // it makes and initialises the core; destroying it destroys the core.
 // The controller reaches the canvas through the layout host that this
-// alone registers: the core from its making, the panel once one stands in
-// front of it.
+// alone registers: the core's from its making, the panel once one stands
+// in front of it.
 class MoLayoutCoreHolder {
 public:
     MoLayoutCoreHolder();
@@ -407,7 +431,7 @@ public:
     MoLayoutCoreHolder& operator=(const MoLayoutCoreHolder&) = delete;
 
     MoLayoutCore* core() const { return core_.get(); }
-    // The panel becomes the layout host in place of the core.
+    // The panel becomes the layout host in place of the core's.
     template <class Panel>
     void putInFront(Panel* panel) {
         MoRegisterHost<&MoControllerHosts::layout>(panel);
@@ -417,4 +441,5 @@ public:
 
 private:
     std::unique_ptr<MoLayoutCore> core_;
+    std::unique_ptr<MoLayoutCoreHost> host_;
 };

@@ -2,6 +2,7 @@
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
+#include "app/editing/MoWindowDescriptions.h"
 #include "app/editing/hosts/MoUsageStatsHost.h"
 #include "app/foundation/MoShellHost.h"
 #include "app/project/MoProject.h"
@@ -237,7 +238,7 @@ void MoLayoutToolBar::Notify(Node* node, Event event) {
 void MoLayoutToolBar::Update() { playbackButtons[6]->Check(MoAnimePlayer::instance()->loop); }
 
 UnicodeString MoLayoutToolBar::shortcutNameFor(const UnicodeString& command) {
-    return gGxGuiShell ? gGxGuiShell->GetShortCutTextForCommand(command, u"Layout") : UnicodeString();
+    return gGxGuiShell ? gGxGuiShell->GetShortCutTextForCommand(command, MoWindowKeyTarget(MoWindowId::layout)) : UnicodeString();
 }
 
 void MoLayoutToolBar::SetXYPositon(float x, float y, const MoRgba<float>& colour) {

@@ -48,8 +48,8 @@ public:
     void SetFrameCounter(std::int32_t current, std::int32_t last, std::int32_t count, std::int32_t rate);
     // The tool bar shows no parental relation.
     void SetParentalRelation(bool, const MoRgba<float>&) {}
-    // The key bound to the command in the scope "Layout", as shown; empty
-    // without one.
+    // The key bound to the command in the layout panel's key bindings, as
+    // shown; empty without one.
     static UnicodeString shortcutNameFor(const UnicodeString& command);
 
     // Stats tab and setup-mode button follow the stats frame's visibility.

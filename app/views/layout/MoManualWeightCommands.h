@@ -1,7 +1,7 @@
 #pragma once
-// The weight window's commands on the layout canvas. The canvas core and
-// the layout panel both answer them by these names, through this one body:
-// each passes the command to the registered weight window, and does nothing
+// The weight window's commands on the layout canvas, answered by the canvas
+// core (the layout panel's commands of these names call the core's): each
+// passes the command to the registered weight window, and does nothing
 // while none is registered.
 
 class MoManualWeightCommands {

@@ -5,11 +5,11 @@
 // on the one canvas core, the shell's command states and the main window's
 // pane services. While it lives it is the controller's layout host.
 
+#include "app/editing/MoWindowDescriptions.h"
 #include "app/editing/hosts/MoLayoutHost.h"
 #include "app/geometry/MoVector.h"
 #include "app/model/MoRect.h"
 #include "app/shell/GxCursorHandle.h"
-#include "app/views/layout/MoManualWeightCommands.h"
 #include "platform/ui/Forms.h"
 
 #include <cstdint>
@@ -24,7 +24,7 @@ class TLayoutToolPopup;
 class TRectangle;
 class TTimer;
 
-class TLayoutFloating : public TForm, public MoLayoutHost, public MoManualWeightCommands {
+class TLayoutFloating : public TForm, public MoLayoutHost {
     MO_DECLARE_CLASS(TLayoutFloating)
 public:
     // A second panel throws int 0 before anything is set up.
@@ -52,7 +52,7 @@ public:
     // Under the GL lock (an undo or redo hands the parts to select).
     void selectParts(const std::vector<MoPart*>& parts) override;
     void ResetViewPosition();
-    void FocusSelectionViewPosition();
+    void FocusSelectionViewPosition() override;
     bool IsFocus() const;
     void FloatingFormControlEnter(TObject* sender);
     void destroyCanvas();
@@ -74,48 +74,60 @@ public:
     void ToggleShowOutline();
     void ToggleShowBounds();
     void ToggleShowPathMode();
-    void ToggleTransLock();
-    void TogglePivotLock();
-    void ToggleRotLock();
-    void ToggleScaleLock();
-    void ToggleMaskDisp();
-    void ToggleNormalPartsLock();
-    void ToggleBoneDisp();
-    void ToggleBoneWeightLayer();
-    void ToggleAutoWeight();
-    void ToggleManualWeight();
-    void ToggleShowPartName();
-    void ToggleDeformDragMode();
-    void ToggleBoneCreateMode();
-    void ToggleParentalRelation();
-    void SetEditModeGizmoSRT();
-    void SetEditModeGizmoScale();
-    void SetEditModeVertex();
+    void ToggleTransLock() override;
+    void TogglePivotLock() override;
+    void ToggleRotLock() override;
+    void ToggleScaleLock() override;
+    void ToggleMaskDisp() override;
+    void ToggleNormalPartsLock() override;
+    void ToggleBoneDisp() override;
+    void ToggleBoneWeightLayer() override;
+    void ToggleAutoWeight() override;
+    void ToggleManualWeight() override;
+    void ToggleShowPartName() override;
+    void ToggleDeformDragMode() override;
+    void ToggleBoneCreateMode() override;
+    void ToggleParentalRelation() override;
+    void SetEditModeGizmoSRT() override;
+    void SetEditModeGizmoScale() override;
+    void SetEditModeVertex() override;
     // The core toggles the mode (the same mode twice is 0); the three mode
     // commands are marked from the result.
     void changeEditMode(int mode);
     // The transform gizmo only while neither deform dragging nor bone
     // creation is on.
     void UpdateGizmoCommandStatus();
-    void ZoomIn();
-    void ZoomOut();
-    void ChangeGridSize();
-    void ChangeIKLink();
-    void ChangeGridColor();
-    void ChangeBGColor();
-    void ShowGuidelineSettingDialog();
-    void DeleteGuideline();
-    void DeleteGuidelineAll();
-    void CopyToGuidelineSetting();
-    void PasteFromGuidelineSetting();
+    void ZoomIn() override;
+    void ZoomOut() override;
+    void ChangeGridSize() override;
+    void ChangeIKLink() override;
+    void ChangeGridColor() override;
+    void ChangeBGColor() override;
+    void ShowGuidelineSettingDialog() override;
+    void DeleteGuideline() override;
+    void DeleteGuidelineAll() override;
+    void CopyToGuidelineSetting() override;
+    void PasteFromGuidelineSetting() override;
     void ShowRulerContextMenu();
-    void ShowManualWeightDialog();
-    void HideManualWeightDialog();
+    void ShowManualWeightDialog() override;
+    void HideManualWeightDialog() override;
 
     // ---- the manual weight menus ----
     void ShowManualWeightDirectContextMenu();
     void ShowManualWeightBrushContextMenu();
-    // (the weight window's commands: MoManualWeightCommands)
+    // Their commands: the core's of the same name.
+    void ChangeManualWeightModeDirect() override;
+    void ChangeManualWeightModeBrush() override;
+    void CopyManualWeight() override;
+    void PasteManualWeight() override;
+    void SwitchManualWeightPaintAndErase() override;
+    void SwitchManualWeightViewFilter() override;
+    void SetManualWeightCircleSizeLarge() override;
+    void SetManualWeightCircleSizeMedium() override;
+    void SetManualWeightCircleSizeSmall() override;
+    void EditManualWeightBrush() override;
+    void ChangeManualWeightBrush(int brushIndex) override;
+    void ChangeManualWeightBone(int boneIndex) override;
 
     // ---- canvas input ----
     void OpenGLDrawerMouseDown(TObject* sender, TMouseButton button, TShiftState shift, float x, float y);
@@ -149,7 +161,9 @@ public:
     void rebuildInfo(MoAnime* anime, bool resetExpanders) override;
     void setInfoContentUsable(bool usable) override;
     std::vector<MoPart*>& selectedParts() override;
-    void perform(MoLayoutCommand operation, int parameter) override;
+    // The two commands that are the core's own.
+    void ChangeKeyControlMode(int mode) override;
+    void SelectBackPart(bool forward) override;
     void recloneLayoutToolPopup() override { RecloneLayoutToolPopup(); }
 
     // Form resource fields.
@@ -169,7 +183,7 @@ public:
     bool toolPopupKeyHeld = false;
     // Left, top, width and height as a floating window; all 0 when never saved.
     MoRectOf<int> floatingBounds;
-    const UnicodeString paneName = u"Layout";
+    const UnicodeString paneName = MoPaneName(MoWindowId::layout);
 
 private:
     void hideToolPopup();

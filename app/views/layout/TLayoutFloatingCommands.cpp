@@ -84,57 +84,6 @@ void markCircleSizes(const MoManualWeightWindow* weights, const UnicodeString& s
 
 }  // namespace
 
-void TLayoutFloating::perform(MoLayoutCommand operation, int parameter) {
-    using Op = MoLayoutCommand;
-    switch (operation) {
-    case Op::FocusSelectionViewPosition: FocusSelectionViewPosition(); break;
-    case Op::ToggleParentalRelation: ToggleParentalRelation(); break;
-    case Op::ToggleTransLock: ToggleTransLock(); break;
-    case Op::TogglePivotLock: TogglePivotLock(); break;
-    case Op::ToggleRotLock: ToggleRotLock(); break;
-    case Op::ToggleScaleLock: ToggleScaleLock(); break;
-    case Op::ToggleMaskDisp: ToggleMaskDisp(); break;
-    case Op::ToggleNormalPartsLock: ToggleNormalPartsLock(); break;
-    case Op::ToggleBoneDisp: ToggleBoneDisp(); break;
-    case Op::ToggleBoneWeightLayer: ToggleBoneWeightLayer(); break;
-    case Op::ToggleAutoWeight: ToggleAutoWeight(); break;
-    case Op::ToggleManualWeight: ToggleManualWeight(); break;
-    case Op::ShowManualWeightDialog: ShowManualWeightDialog(); break;
-    case Op::HideManualWeightDialog: HideManualWeightDialog(); break;
-    case Op::ToggleShowPartName: ToggleShowPartName(); break;
-    case Op::ChangeKeyControlMode: core->ChangeKeyControlMode(parameter); break;
-    case Op::SelectBackPart: core->SelectBackPart(parameter != 0); break;
-    case Op::ZoomIn: ZoomIn(); break;
-    case Op::ZoomOut: ZoomOut(); break;
-    case Op::SetEditModeGizmoSRT: SetEditModeGizmoSRT(); break;
-    case Op::SetEditModeGizmoScale: SetEditModeGizmoScale(); break;
-    case Op::SetEditModeVertex: SetEditModeVertex(); break;
-    case Op::ChangeGridSize: ChangeGridSize(); break;
-    case Op::ChangeGridColor: ChangeGridColor(); break;
-    case Op::ShowGuidelineSettingDialog: ShowGuidelineSettingDialog(); break;
-    case Op::ChangeBGColor: ChangeBGColor(); break;
-    case Op::ChangeIKLink: ChangeIKLink(); break;
-    case Op::ToggleDeformDragMode: ToggleDeformDragMode(); break;
-    case Op::ToggleBoneCreateMode: ToggleBoneCreateMode(); break;
-    case Op::DeleteGuideline: DeleteGuideline(); break;
-    case Op::DeleteGuidelineAll: DeleteGuidelineAll(); break;
-    case Op::CopyToGuidelineSetting: CopyToGuidelineSetting(); break;
-    case Op::PasteFromGuidelineSetting: PasteFromGuidelineSetting(); break;
-    case Op::ChangeManualWeightModeDirect: ChangeManualWeightModeDirect(); break;
-    case Op::CopyManualWeight: CopyManualWeight(); break;
-    case Op::PasteManualWeight: PasteManualWeight(); break;
-    case Op::ChangeManualWeightModeBrush: ChangeManualWeightModeBrush(); break;
-    case Op::SwitchManualWeightPaintAndErase: SwitchManualWeightPaintAndErase(); break;
-    case Op::SwitchManualWeightViewFilter: SwitchManualWeightViewFilter(); break;
-    case Op::SetManualWeightCircleSizeLarge: SetManualWeightCircleSizeLarge(); break;
-    case Op::SetManualWeightCircleSizeMedium: SetManualWeightCircleSizeMedium(); break;
-    case Op::SetManualWeightCircleSizeSmall: SetManualWeightCircleSizeSmall(); break;
-    case Op::EditManualWeightBrush: EditManualWeightBrush(); break;
-    case Op::ChangeManualWeightBrush: ChangeManualWeightBrush(parameter); break;
-    case Op::ChangeManualWeightBone: ChangeManualWeightBone(parameter); break;
-    }
-}
-
 // ---- option toggles ----
 
 void TLayoutFloating::toggleLayoutOption(bool& option, const UnicodeString& command) {
@@ -211,6 +160,9 @@ void TLayoutFloating::ToggleParentalRelation() {
     setCommandChecked(u"LoToggleParentalRelation", core->isParentalRelation());
     core->updateView();
 }
+
+void TLayoutFloating::ChangeKeyControlMode(int mode) { core->ChangeKeyControlMode(mode); }
+void TLayoutFloating::SelectBackPart(bool forward) { core->SelectBackPart(forward); }
 
 // ---- edit modes ----
 
@@ -339,6 +291,19 @@ void TLayoutFloating::ShowManualWeightDialog() {
 void TLayoutFloating::HideManualWeightDialog() {
     if (MoManualWeightWindow* weights = MoGetManualWeightWindow()) weights->Close();
 }
+
+void TLayoutFloating::ChangeManualWeightModeDirect() { core->ChangeManualWeightModeDirect(); }
+void TLayoutFloating::ChangeManualWeightModeBrush() { core->ChangeManualWeightModeBrush(); }
+void TLayoutFloating::CopyManualWeight() { core->CopyManualWeight(); }
+void TLayoutFloating::PasteManualWeight() { core->PasteManualWeight(); }
+void TLayoutFloating::SwitchManualWeightPaintAndErase() { core->SwitchManualWeightPaintAndErase(); }
+void TLayoutFloating::SwitchManualWeightViewFilter() { core->SwitchManualWeightViewFilter(); }
+void TLayoutFloating::SetManualWeightCircleSizeLarge() { core->SetManualWeightCircleSizeLarge(); }
+void TLayoutFloating::SetManualWeightCircleSizeMedium() { core->SetManualWeightCircleSizeMedium(); }
+void TLayoutFloating::SetManualWeightCircleSizeSmall() { core->SetManualWeightCircleSizeSmall(); }
+void TLayoutFloating::EditManualWeightBrush() { core->EditManualWeightBrush(); }
+void TLayoutFloating::ChangeManualWeightBrush(int brushIndex) { core->ChangeManualWeightBrush(brushIndex); }
+void TLayoutFloating::ChangeManualWeightBone(int boneIndex) { core->ChangeManualWeightBone(boneIndex); }
 
 void TLayoutFloating::ShowManualWeightDirectContextMenu() {
     const bool enabled = core->isManualWeightEnable();

@@ -4,6 +4,7 @@
 // back and front reference images. Every change goes through an undoable
 // edit operation, whose view update rebuilds the pane.
 
+#include "app/editing/MoWindowDescriptions.h"
 #include "app/model/MoAnimationSettings.h"
 #include "app/model/MoRect.h"
 #include "platform/ui/Forms.h"
@@ -137,7 +138,7 @@ public:
     std::unique_ptr<TBitmap> dispOffBitmap, dispOnBitmap;
     bool baseExpanded = true, frontExpanded = false, backExpanded = false;
     MoRectOf<int> floatingBounds;
-    const UnicodeString paneName = u"LayoutInfo";
+    const UnicodeString paneName = MoPaneName(MoWindowId::layoutInfo);
 
 private:
     void bindImageGroup(const char16_t* which, ImageGroup& group);

@@ -4,6 +4,7 @@
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"
+#include "app/editing/MoWindowDescriptions.h"
 #include "app/editing/hosts/MoCellListHost.h"
 #include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/foundation/MoLog.h"
@@ -119,7 +120,7 @@ TObjectListFloating::TObjectListFloating(TComponent* owner) : TForm(owner) {
     BindHandler(u"ListVSBChange", &TObjectListFloating::ListVSBChange);
     BindHandler(u"TagFilter_NotButtonClick", &TObjectListFloating::TagFilter_NotButtonClick);
     BindHandler(u"TagFilter_ClearEditButtonClick", &TObjectListFloating::TagFilter_ClearEditButtonClick);
-    SetTagString(u"ObjectList");
+    SetTagString(MoPaneName(MoWindowId::objectList));
     ObjectListFloating = this;
     if (gGxGuiShell) dragCursor = gGxGuiShell->FindCursor(u"CursorCurveHand");
     MoRegisterHost<&MoControllerHosts::cellList>(this);
@@ -286,7 +287,7 @@ void TObjectListFloating::SetListMode(int mode) {
                 SetCurrentCell(project->currentCell_, true);
         }
         if (MoMainWindowHost* main = MoGetControllerHosts().mainWindow)
-            main->setPaneText(TagString(), GxUiText(mode == 1 ? u"ObjectList2" : u"ObjectList"));
+            main->setPaneText(TagString(), mode == 1 ? GxUiText(u"ObjectList2") : GxUiText(TagString()));
     }
     TagBarLayout->SetEnabled(mode == 0);
 }

@@ -1,10 +1,10 @@
 #pragma once
-// The cell list (pane "ObjectList"): one row per cell of the current cell
-// map with its picture, tags and name, or, in the second list mode, one row
-// per animation of the project with a rendered thumbnail. Rows are drawn
-// from a back buffer; each row keeps a cached picture so that scrolling and
-// selection changes only fill backgrounds and frames. One panel; it is the
-// controller's cell-list host while it lives.
+// The cell list pane: one row per cell of the current cell map with its
+// picture, tags and name, or, in the second list mode, one row per animation
+// of the project with a rendered thumbnail. Rows are drawn from a back
+// buffer; each row keeps a cached picture so that scrolling and selection
+// changes only fill backgrounds and frames. One panel; it is the controller's
+// cell-list host while it lives.
 
 #include "app/editing/hosts/MoCellListHost.h"
 #include "app/model/MoRect.h"

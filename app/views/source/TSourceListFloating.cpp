@@ -2,6 +2,7 @@
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
+#include "app/editing/MoWindowDescriptions.h"
 #include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/editing/hosts/MoSourceListHost.h"
 #include "app/effects/MoEffectFile.h"
@@ -142,7 +143,7 @@ TSourceListFloating::TSourceListFloating(TComponent* owner) : TForm(owner) {
     BindHandler(u"FloatingFormControlEnter", &TSourceListFloating::FloatingFormControlEnter);
     BindHandler(u"TreeRebuildTimerTimer", &TSourceListFloating::TreeRebuildTimerTimer);
     BindHandler(u"TreeReleaseTimerTimer", &TSourceListFloating::TreeReleaseTimerTimer);
-    SetTagString(u"SourceList");
+    SetTagString(MoPaneName(MoWindowId::sourceList));
     SourceListFloating = this;
     MoRegisterHost<&MoControllerHosts::sourceList>(this);
     LoadResource(u"SourceListFloating");
@@ -524,7 +525,7 @@ void TSourceListFloating::UpdateObjectItem(MoProjectItem* object) {
 }
 
 void TSourceListFloating::UpdatePaneCaption(bool modified) {
-    m_PaneTitle = GxUiText(u"SourceList");
+    m_PaneTitle = GxUiText(TagString());
     if (modified) m_PaneTitle += u" * ";
     if (MoMainWindowHost* main = MoGetControllerHosts().mainWindow) main->setPaneText(TagString(), m_PaneTitle);
 }

@@ -1,9 +1,9 @@
 #pragma once
-// The source list (pane "SourceList"): the project's documents in two trees,
-// by category and by folder, with the animations of each anime pack and the
-// sequences of each sequence pack below it. Items carry a kind key and the
-// object they show; modified documents are marked " *", missing ones faded;
-// collapsed packs are kept with the project. One panel; it is the
+// The source list pane (the Project pane): the project's documents in two
+// trees, by category and by folder, with the animations of each anime pack
+// and the sequences of each sequence pack below it. Items carry a kind key
+// and the object they show; modified documents are marked " *", missing ones
+// faded; collapsed packs are kept with the project. One panel; it is the
 // controller's source-list host while it lives.
 //
 // Trees are never freed inside their own events: each rebuild makes a new

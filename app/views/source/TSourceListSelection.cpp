@@ -6,6 +6,7 @@
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
+#include "app/editing/MoWindowDescriptions.h"
 #include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/editing/hosts/MoUsageStatsHost.h"
 #include "app/foundation/MoPath.h"
@@ -268,9 +269,9 @@ void TSourceListFloating::TreeViewDblClick(TObject* sender) {
     } else if (kind == u"MoCellMap") {
         MoMainWindowHost* main = mainWindow();
         if (!main) return;
-        if (document && !document->fileMissing && !main->isPaneVisible(u"SourceObject"))
-            main->showPane(u"SourceObject", true);
-        main->activatePane(u"SourceObject");
+        const UnicodeString cellMapPane = MoPaneName(MoWindowId::sourceObject);
+        if (document && !document->fileMissing && !main->isPaneVisible(cellMapPane)) main->showPane(cellMapPane, true);
+        main->activatePane(cellMapPane);
     } else if (kind == u"MoSequence") {
         auto* sequence = static_cast<MoSequence*>(selected->projectItem());
         if (sequence && sequence->pack_ && !sequence->pack_->fileMissing) runCommand(u"EditSequence");

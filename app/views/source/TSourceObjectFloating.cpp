@@ -4,6 +4,7 @@
 #include "app/dialogs/MoInputNumberDialog.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
+#include "app/editing/MoWindowDescriptions.h"
 #include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/editing/hosts/MoSourceObjectHost.h"
 #include "app/foundation/MoGLContextLock.h"
@@ -86,7 +87,7 @@ TSourceObjectFloating::TSourceObjectFloating(TComponent* owner) : TForm(owner) {
     BindHandler(u"UVAnimeBorderPaint", &TSourceObjectFloating::UVAnimeBorderPaint);
     BindHandler(u"Timer1Timer", &TSourceObjectFloating::Timer1Timer);
     BindHandler(u"Timer2Timer", &TSourceObjectFloating::Timer2Timer);
-    SetTagString(u"SourceObject");
+    SetTagString(MoPaneName(MoWindowId::sourceObject));
     SourceObjectFloating = this;
     MoRegisterHost<&MoControllerHosts::sourceObject>(this);
     LoadResource(u"SourceObjectFloating");

@@ -1,9 +1,9 @@
 #pragma once
-// The cell-map view (pane "SourceObject"): the current cell map's image at
-// one of fifteen zoom steps, a dotted grid over it, the marching frame of
-// the current cell, an info box with coordinates and the texture modes, and
-// a pane title with the zoom and the image size. One panel; it is the
-// controller's source-object host while it lives.
+// The cell-map view pane: the current cell map's image at one of fifteen zoom
+// steps, a dotted grid over it, the marching frame of the current cell, an
+// info box with coordinates and the texture modes, and a pane title with the
+// zoom and the image size. One panel; it is the controller's source-object
+// host while it lives.
 
 #include "app/editing/hosts/MoSourceObjectHost.h"
 #include "app/foundation/MoAttributeKind.h"

@@ -76,7 +76,7 @@ int TFrameControlFloating::lineTop(const FrameControlRow& row, MoAttributeKind k
 bool TFrameControlFloating::beginPanePress(TPanel* pane, TScrollBar* horizontal, TMouseButton button,
                                            TShiftState shift, float X, float Y) {
     if ((button == mbLeft || button == mbRight) && FrameControlPlayingSequence()) return false;
-    if (MoMainWindowHost* main = MoGetControllerHosts().mainWindow) main->setActiveTarget(u"FrameControl");
+    makeActivePane();
     FrameControlPointer& pointer = frameControlPointer();
     pointer.lastButton = button;
     pointer.lastShift = shift;

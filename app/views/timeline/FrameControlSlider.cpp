@@ -118,7 +118,7 @@ void TFrameControlFloating::setPlayerRange() {
 }
 
 void TFrameControlFloating::makeActivePane() {
-    if (MoMainWindowHost* main = MoGetControllerHosts().mainWindow) main->setActiveTarget(u"FrameControl");
+    if (MoMainWindowHost* main = MoGetControllerHosts().mainWindow) main->setActiveTarget(TagString());
 }
 
 void TFrameControlFloating::ChartSliderMouseDown(TObject*, TMouseButton button, TShiftState shift, float X, float Y) {

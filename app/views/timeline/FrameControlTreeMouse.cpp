@@ -95,9 +95,9 @@ bool dragKindsAgree(const std::vector<FrameControlRow*>& rows) {
     return true;
 }
 
-bool activePaneIsTimeline() {
+bool activePaneIs(const UnicodeString& pane) {
     MoMainWindowHost* main = MoGetControllerHosts().mainWindow;
-    return main && main->activePaneName() == u"FrameControl";
+    return main && main->activePaneName() == pane;
 }
 
 }  // namespace
@@ -118,7 +118,7 @@ void TFrameControlFloating::clearCurrentPart() {
 }
 
 void TFrameControlFloating::TreeMouseDown(TObject*, TMouseButton button, TShiftState shift, float X, float Y) {
-    if (activePaneIsTimeline()) clickTimer_.DoMouseDown(button, shift, X, Y);
+    if (activePaneIs(TagString())) clickTimer_.DoMouseDown(button, shift, X, Y);
     if (!beginPanePress(Tree, TreeHSB, button, shift, X, Y)) return;
     const int x = int(X), y = int(Y);
 

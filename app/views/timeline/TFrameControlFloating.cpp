@@ -6,6 +6,7 @@
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoViewUpdater.h"
+#include "app/editing/MoWindowDescriptions.h"
 #include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/editing/hosts/MoTimelineHost.h"
 #include "app/foundation/MoShellHost.h"
@@ -33,7 +34,7 @@ TFrameControlFloating::TFrameControlFloating(TComponent* owner) : TForm(owner) {
     internal_ = nullptr;
     if (FrameControlFloating) throw 0;
     FrameControlFloating = this;
-    SetTagString(u"FrameControl");
+    SetTagString(MoPaneName(MoWindowId::frameControl));
     onChartSelectionChanged_ = [](const RowKeySet& keys, const AttrKeySet& attributeKeys) {
         std::set<std::pair<int, int>> rows;
         for (const auto& [row, frame] : keys) rows.insert({row->m_nLayoutIndex, frame});

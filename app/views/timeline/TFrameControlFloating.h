@@ -1,9 +1,9 @@
 #pragma once
-// The timeline panel (pane "FrameControl"): the part tree of the current
-// animation beside a key chart of its frames under a time slider, and a
-// status line. Rows are FrameControlRow records; the tree and the chart are
-// drawn from back buffers that scrolling moves and only partly redraws.
-// There is one panel; it is the controller's timeline host while it lives.
+// The timeline pane: the part tree of the current animation beside a key
+// chart of its frames under a time slider, and a status line. Rows are
+// FrameControlRow records; the tree and the chart are drawn from back buffers
+// that scrolling moves and only partly redraws. There is one panel; it is the
+// controller's timeline host while it lives.
 
 #include "app/editing/hosts/MoTimelineHost.h"
 #include "app/foundation/MoAttributeKind.h"

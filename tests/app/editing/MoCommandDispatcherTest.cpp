@@ -4,6 +4,7 @@
 #include "tests/app/editing/MoCommandTestScene.h"
 
 #include "app/editing/MoAutoBackup.h"
+#include "app/editing/MoWindowDescriptions.h"
 #include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/editing/hosts/MoSourceListHost.h"
 #include "app/editing/hosts/MoTimelineHost.h"
@@ -97,6 +98,25 @@ TEST_F(MoDispatchRoute, GenericCommandsReachTheHandlerOfTheFocusedWindow) {
     }
 }
 
+// While a pane is the main window's active one, a command aims at it
+// whatever control has the focus; the layout info pane leaves the command to
+// the owner of the focused control, here the timeline with its chart.
+TEST_F(MoDispatchRoute, TheActivePaneAimsACommandButLayoutInfoLeavesItToTheFocus) {
+    hosts.mainWindow.form = Window::mainForm;
+    hosts.mainWindow.focusOwner = Window::frameControl;
+    hosts.timeline.chartFocused = true;
+    for (const MoPaneDescription& pane : MoPaneDescriptions()) {
+        SCOPED_TRACE(UnicodeString(pane.name).ToUtf8());
+        hosts.mainWindow.pane = pane.name;
+        log.lines.clear();
+        beeps.beeps = 0;
+        run(u"CopyCurveParam");
+        const bool toTheChart = pane.id == Window::frameControl || pane.id == Window::layoutInfo;
+        EXPECT_EQ(ran(), toTheChart ? std::vector<std::string>{"FcChAtCopyCurveParam"} : std::vector<std::string>{});
+        EXPECT_EQ(beeps.beeps, toTheChart ? 0 : 1);
+    }
+}
+
 TEST_F(MoDispatchRoute, CountsTheTextAsReceivedAndPassesTheParameter) {
     hosts.mainWindow.pane = u"Layout";
     run(u"LoManualWeightBrushGroup@3");
@@ -138,7 +158,7 @@ TEST_F(MoDispatchRoute, TheLayoutToolPopupIsRebuiltAfterACommandAimedAtTheLayout
     hosts.mainWindow.pane = u"Layout";
     run(u"LoToggleBoneDisp");
     EXPECT_EQ(hosts.starting("layout."),
-              (std::vector<std::string>{"layout.ToggleBoneDisp(0)", "layout.recloneLayoutToolPopup"}));
+              (std::vector<std::string>{"layout.ToggleBoneDisp", "layout.recloneLayoutToolPopup"}));
 }
 
 TEST_F(MoDispatchRoute, ActiveTargetNamesTheFocusedWindow) {

@@ -208,16 +208,49 @@ public:
         log_->add("layout.selectParts(" + names + ")");
     }
     std::vector<MoPart*>& selectedParts() override { return selection; }
-    void perform(MoLayoutCommand operation, int parameter) override {
-        glLockDepth = MoGLContextLock::Depth();
-        log_->add("layout." + std::string(MoLayoutCommandName(operation)), parameter);
-    }
     void recloneLayoutToolPopup() override { log_->add("layout.recloneLayoutToolPopup"); }
+    // Each command's operation logs its name ("layout.ZoomIn", with its
+    // number "layout.ChangeKeyControlMode(2)") and the GL lock it ran under.
+#define MO_FAKE_LAYOUT_OPERATION(name) \
+    void name() override { command("layout." #name); }
+    MO_FAKE_LAYOUT_OPERATION(FocusSelectionViewPosition) MO_FAKE_LAYOUT_OPERATION(ToggleParentalRelation)
+    MO_FAKE_LAYOUT_OPERATION(ToggleTransLock) MO_FAKE_LAYOUT_OPERATION(TogglePivotLock)
+    MO_FAKE_LAYOUT_OPERATION(ToggleRotLock) MO_FAKE_LAYOUT_OPERATION(ToggleScaleLock)
+    MO_FAKE_LAYOUT_OPERATION(ToggleMaskDisp) MO_FAKE_LAYOUT_OPERATION(ToggleNormalPartsLock)
+    MO_FAKE_LAYOUT_OPERATION(ToggleBoneDisp) MO_FAKE_LAYOUT_OPERATION(ToggleBoneWeightLayer)
+    MO_FAKE_LAYOUT_OPERATION(ToggleAutoWeight) MO_FAKE_LAYOUT_OPERATION(ToggleManualWeight)
+    MO_FAKE_LAYOUT_OPERATION(ShowManualWeightDialog) MO_FAKE_LAYOUT_OPERATION(HideManualWeightDialog)
+    MO_FAKE_LAYOUT_OPERATION(ToggleShowPartName) MO_FAKE_LAYOUT_OPERATION(ZoomIn) MO_FAKE_LAYOUT_OPERATION(ZoomOut)
+    MO_FAKE_LAYOUT_OPERATION(SetEditModeGizmoSRT) MO_FAKE_LAYOUT_OPERATION(SetEditModeGizmoScale)
+    MO_FAKE_LAYOUT_OPERATION(SetEditModeVertex) MO_FAKE_LAYOUT_OPERATION(ChangeGridSize)
+    MO_FAKE_LAYOUT_OPERATION(ChangeGridColor) MO_FAKE_LAYOUT_OPERATION(ShowGuidelineSettingDialog)
+    MO_FAKE_LAYOUT_OPERATION(ChangeBGColor) MO_FAKE_LAYOUT_OPERATION(ChangeIKLink)
+    MO_FAKE_LAYOUT_OPERATION(ToggleDeformDragMode) MO_FAKE_LAYOUT_OPERATION(ToggleBoneCreateMode)
+    MO_FAKE_LAYOUT_OPERATION(DeleteGuideline) MO_FAKE_LAYOUT_OPERATION(DeleteGuidelineAll)
+    MO_FAKE_LAYOUT_OPERATION(CopyToGuidelineSetting) MO_FAKE_LAYOUT_OPERATION(PasteFromGuidelineSetting)
+    MO_FAKE_LAYOUT_OPERATION(ChangeManualWeightModeDirect) MO_FAKE_LAYOUT_OPERATION(CopyManualWeight)
+    MO_FAKE_LAYOUT_OPERATION(PasteManualWeight) MO_FAKE_LAYOUT_OPERATION(ChangeManualWeightModeBrush)
+    MO_FAKE_LAYOUT_OPERATION(SwitchManualWeightPaintAndErase) MO_FAKE_LAYOUT_OPERATION(SwitchManualWeightViewFilter)
+    MO_FAKE_LAYOUT_OPERATION(SetManualWeightCircleSizeLarge) MO_FAKE_LAYOUT_OPERATION(SetManualWeightCircleSizeMedium)
+    MO_FAKE_LAYOUT_OPERATION(SetManualWeightCircleSizeSmall) MO_FAKE_LAYOUT_OPERATION(EditManualWeightBrush)
+#undef MO_FAKE_LAYOUT_OPERATION
+    void ChangeKeyControlMode(int mode) override { command("layout.ChangeKeyControlMode(" + std::to_string(mode) + ")"); }
+    void SelectBackPart(bool forward) override { command("layout.SelectBackPart(" + std::to_string(forward) + ")"); }
+    void ChangeManualWeightBrush(int index) override {
+        command("layout.ChangeManualWeightBrush(" + std::to_string(index) + ")");
+    }
+    void ChangeManualWeightBone(int index) override {
+        command("layout.ChangeManualWeightBone(" + std::to_string(index) + ")");
+    }
 
     std::vector<MoPart*> selection;
-    int glLockDepth = -1;   // of the last operation
+    int glLockDepth = -1;   // of the last command
 
 private:
+    void command(const std::string& call) {
+        glLockDepth = MoGLContextLock::Depth();
+        log_->add(call);
+    }
     MoCallLog* log_;
 };
 

@@ -65,11 +65,14 @@ protected:
     struct CommandOperation {
         const char16_t* command;
         const char* operation;
+        // What the recording editor logs after its prefix when that is more
+        // than the operation's name (a number, a second operation).
+        std::vector<std::string> calls = {};
     };
     // With an editor that keeps only its history (historyOnly, registered in
     // slot) every other command names its missing operation
     // (missing + operation); the recording editor, set by hand, gets each
-    // command's own call (called + operation).
+    // command's own call (called + operation, or called + each of calls).
     // (MoRegisterHost reads the overrides off the editor's own class.)
     template <auto slot, typename HistoryOnly, typename Recording>
     void expectOneOperationPerCommand(std::span<const CommandOperation> cases, HistoryOnly& historyOnly,
@@ -88,7 +91,10 @@ protected:
             SCOPED_TRACE(c.operation);
             hosts.calls.clear();
             run(c.command);
-            EXPECT_EQ(hosts.starting(called), std::vector<std::string>{called + c.operation});
+            std::vector<std::string> calls;
+            for (const std::string& call : c.calls) calls.push_back(called + call);
+            if (calls.empty()) calls.push_back(called + c.operation);
+            EXPECT_EQ(hosts.starting(called), calls);
         }
     }
 
@@ -176,7 +182,7 @@ TEST_F(MoWindowCommands, ZoomGoesToTheViewOfTheTarget) {
     };
     const Case cases[] = {
         {"timeline", Window::mainForm, u"FrameControl", u"ZoomIn", "timeline.chartZoomIn"},
-        {"layout", Window::mainForm, u"Layout", u"ZoomOut", "layout.ZoomOut(0)"},
+        {"layout", Window::mainForm, u"Layout", u"ZoomOut", "layout.ZoomOut"},
         {"curve editor", Window::curveEditor, u"", u"ZoomIn", "curve.zoomChangeHV(1)"},
         {"cell-map view", Window::mainForm, u"SourceObject", u"ZoomOut", "sourceObject.zoom(0,0)"},
         {"effect editor", Window::particleEditor, u"", u"ZoomIn", nullptr},
@@ -253,8 +259,8 @@ TEST_F(MoWindowCommands, CanvasCommandsPassTheirNumberAndLeaveTheLockAsTheirRowS
         {"brush by number", u"LoManualWeightBrushGroup@3", "layout.ChangeManualWeightBrush(3)", false},
         {"brush without a number", u"LoManualWeightBrushGroup", "layout.ChangeManualWeightBrush(0)", false},
         {"bone by number", u"LoManualWeightBoneGroup@2", "layout.ChangeManualWeightBone(2)", false},
-        {"grid size dialog", u"LoChangeGridSize", "layout.ChangeGridSize(0)", false},
-        {"zoom", u"LoZoomIn", "layout.ZoomIn(0)", true},
+        {"grid size dialog", u"LoChangeGridSize", "layout.ChangeGridSize", false},
+        {"zoom", u"LoZoomIn", "layout.ZoomIn", true},
     };
     const int depth = MoGLContextLock::Depth();
     for (const Case& c : cases) {
@@ -406,6 +412,74 @@ TEST_F(MoWindowCommands, MeshEditorCommandsEachNeedTheirOwnOperation) {
         cases, historyOnly, hosts.meshEditor, {"Undo", "Redo"}, "meshEditor.func", "mesh.");
 }
 
+// Each layout command needs its own operation of the panel, so that a
+// layout host without one (the canvas core's, before the panel stands in
+// front) has that command disabled and keeps the others.
+TEST_F(MoWindowCommands, LayoutCommandsEachNeedTheirOwnOperation) {
+    const CommandOperation cases[] = {
+        {u"LoResetViewPosition", "FocusSelectionViewPosition"},
+        {u"LoTransMode", "ChangeKeyControlMode", {"ChangeKeyControlMode(0)"}},
+        {u"LoScaleMode", "ChangeKeyControlMode", {"ChangeKeyControlMode(2)"}},
+        {u"LoRotationMode", "ChangeKeyControlMode", {"ChangeKeyControlMode(1)"}},
+        {u"LoToggleParentalRelation", "ToggleParentalRelation"},
+        {u"LoToggleTransLock", "ToggleTransLock"},
+        {u"LoTogglePivotLock", "TogglePivotLock"},
+        {u"LoToggleRotLock", "ToggleRotLock"},
+        {u"LoToggleScaleLock", "ToggleScaleLock"},
+        {u"LoToggleMaskDisp", "ToggleMaskDisp"},
+        {u"LoToggleNormalPartsLock", "ToggleNormalPartsLock"},
+        {u"LoToggleBoneDisp", "ToggleBoneDisp"},
+        {u"LoToggleWeightDisp", "ToggleBoneWeightLayer"},
+        {u"LoToggleAutoWeight", "ToggleAutoWeight"},
+        // Unchecked in the shell: the weight window is hidden.
+        {u"LoToggleManualWeight", "ToggleManualWeight", {"ToggleManualWeight", "HideManualWeightDialog"}},
+        {u"LoToggleShowPartName", "ToggleShowPartName"},
+        {u"LoSelectBackPart", "SelectBackPart", {"SelectBackPart(0)"}},
+        {u"LoSelectForwardPart", "SelectBackPart", {"SelectBackPart(1)"}},
+        {u"LoZoomIn", "ZoomIn"},
+        {u"LoZoomOut", "ZoomOut"},
+        {u"LoToggleShowGizomoSRT", "SetEditModeGizmoSRT"},
+        {u"LoShowGizomoScale", "SetEditModeGizmoScale"},
+        {u"LoVertexMode", "SetEditModeVertex"},
+        {u"LoChangeGridSize", "ChangeGridSize"},
+        {u"LoChangeGridColor", "ChangeGridColor"},
+        {u"LoChangeGuidelineSetting", "ShowGuidelineSettingDialog"},
+        {u"LoChangeBGColor", "ChangeBGColor"},
+        {u"LoChangeIKLink", "ChangeIKLink"},
+        {u"LoDeformDragMode", "ToggleDeformDragMode"},
+        {u"LoBoneCreateMode", "ToggleBoneCreateMode"},
+        {u"LoDeleteGuideline", "DeleteGuideline"},
+        {u"LoDeleteGuidelineAll", "DeleteGuidelineAll"},
+        {u"LoCopyToGuidelineSetting", "CopyToGuidelineSetting"},
+        {u"LoPasteFromGuidelineSetting", "PasteFromGuidelineSetting"},
+        {u"LoChangeManualWeightModeDirect", "ChangeManualWeightModeDirect"},
+        {u"LoCopyManualWeight", "CopyManualWeight"},
+        {u"LoPasteManualWeight", "PasteManualWeight"},
+        {u"LoChangeManualWeightModeBrush", "ChangeManualWeightModeBrush"},
+        {u"LoSwitchManualWeightPaintAndErase", "SwitchManualWeightPaintAndErase"},
+        {u"LoSwitchManualWeightViewFilter", "SwitchManualWeightViewFilter"},
+        {u"LoSetManualWeightCircleSizeLarge", "SetManualWeightCircleSizeLarge"},
+        {u"LoSetManualWeightCircleSizeMedium", "SetManualWeightCircleSizeMedium"},
+        {u"LoSetManualWeightCircleSizeSmall", "SetManualWeightCircleSizeSmall"},
+        {u"LoEditManualWeightBrush", "EditManualWeightBrush"},
+        {u"LoManualWeightBrushGroup", "ChangeManualWeightBrush", {"ChangeManualWeightBrush(0)"}},
+        {u"LoManualWeightBoneGroup", "ChangeManualWeightBone", {"ChangeManualWeightBone(0)"}},
+        {u"ManualWeightZoomIn", "ZoomIn"},
+        {u"ManualWeightZoomOut", "ZoomOut"},
+        {u"ManualWeightResetViewPosition", "FocusSelectionViewPosition"},
+    };
+    // A layout host with its zoom and nothing else.
+    class ZoomOnly final : public MoLayoutHost {
+    public:
+        std::vector<MoPart*>& selectedParts() override { return parts; }
+        void ZoomIn() override {}
+        void ZoomOut() override {}
+        std::vector<MoPart*> parts;
+    } zoomOnly;
+    expectOneOperationPerCommand<&MoControllerHosts::layout>(cases, zoomOnly, hosts.layout, {"ZoomIn", "ZoomOut"},
+                                                             "layout.", "layout.");
+}
+
 TEST_F(MoWindowCommands, EditorCommandsReachTheirEditorAndNothingBeforeItExists) {
     hosts.mainWindow.form = Window::meshEditor;
     run(u"Undo");
@@ -413,7 +487,7 @@ TEST_F(MoWindowCommands, EditorCommandsReachTheirEditorAndNothingBeforeItExists)
     hosts.mainWindow.form = Window::mainForm;
     run(u"ManualWeightResetViewPosition");
     EXPECT_EQ(hosts.starting("mesh."), (std::vector<std::string>{"mesh.Undo", "mesh.SelectAllOuterPoints"}));
-    EXPECT_EQ(hosts.count("layout.FocusSelectionViewPosition(0)"), 1);
+    EXPECT_EQ(hosts.count("layout.FocusSelectionViewPosition"), 1);
     MoGetControllerHosts().particleEditor = nullptr;
     hosts.calls.clear();
     for (const char16_t* command : {u"EffectEditorUndo", u"EffectEditorAddEmiter", u"EffectEditorRename"}) run(command);

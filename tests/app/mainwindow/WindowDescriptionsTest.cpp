@@ -1,12 +1,19 @@
-// The window descriptions against the running main window: every window
-// they name is made with the main window, is the form the main window
+// The window and pane descriptions against the running main window: every
+// window they name is made with the main window, is the form the main window
 // reports active, gives the key bindings its described target, keeps its
-// place through a workspace layout and is gone at shut-down. A window added
-// to one place and not the others fails here.
+// place through a workspace layout and is gone at shut-down; every pane is
+// registered under its name and tagged with it, names the key bindings'
+// target while active, owns its focused controls, is toggled by its Show
+// command, floats and is captured by its own layout record, and selects the
+// current animation when it works on it. A window or pane added to one
+// place and not the others fails here.
 #include "app/dialogs/TCellPivotEditor.h"
 #include "app/dialogs/TMoSignalEditor.h"
 #include "app/editing/MoCommandDispatcher.h"
+#include "app/editing/MoController.h"
+#include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoWindowDescriptions.h"
+#include "app/editing/hosts/MoSourceListHost.h"
 #include "app/editors/curve/TCurveEditorForm.h"
 #include "app/editors/toolwindows/TMoPreview.h"
 #include "app/editors/toolwindows/TMoV4UserDataEditor.h"
@@ -14,6 +21,14 @@
 #include "app/editors/mesh/TMoManualWeight.h"
 #include "app/editors/particle/TParticleEditor.h"
 #include "app/settings/MoWindowLayout.h"
+#include "app/views/attribute/TAttributeFloating.h"
+#include "app/views/layout/TLayoutFloating.h"
+#include "app/views/layout/TLayoutInfoFloating.h"
+#include "app/views/source/TObjectListFloating.h"
+#include "app/views/source/TSourceListFloating.h"
+#include "app/views/source/TSourceObjectFloating.h"
+#include "app/views/timeline/TFrameControlFloating.h"
+#include "platform/ui/Edit.h"
 #include "tests/app/mainwindow/MainFormFixture.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +69,38 @@ const KnownWindow* known(MoWindowId id) {
     return nullptr;
 }
 
+// The panes by their panels' globals and their layout records, and whether
+// each works on the current animation.
+struct KnownPane {
+    MoWindowId id;
+    const char* name;
+    TCommonCustomForm* (*panel)();
+    MoWindowSettings* (*record)(MoWorkspaceLayout&);
+    bool ofTheAnimation;
+};
+const KnownPane kKnownPanes[] = {
+    {MoWindowId::sourceList, "source list", []() -> TCommonCustomForm* { return SourceListFloating; },
+     [](MoWorkspaceLayout& l) { return &l.swsSourceList; }, false},
+    {MoWindowId::objectList, "cell list", []() -> TCommonCustomForm* { return ObjectListFloating; },
+     [](MoWorkspaceLayout& l) { return &l.swsObjectList; }, false},
+    {MoWindowId::sourceObject, "cell map", []() -> TCommonCustomForm* { return SourceObjectFloating; },
+     [](MoWorkspaceLayout& l) { return &l.swsSourceObject; }, false},
+    {MoWindowId::layout, "layout", []() -> TCommonCustomForm* { return LayoutFloating; },
+     [](MoWorkspaceLayout& l) { return &l.swsLayout; }, true},
+    {MoWindowId::frameControl, "timeline", []() -> TCommonCustomForm* { return FrameControlFloating; },
+     [](MoWorkspaceLayout& l) { return &l.swsFrameControl; }, true},
+    {MoWindowId::layoutInfo, "layout info", []() -> TCommonCustomForm* { return LayoutInfoFloating; },
+     [](MoWorkspaceLayout& l) { return &l.swsLayoutInfo; }, true},
+    {MoWindowId::attribute, "attributes", []() -> TCommonCustomForm* { return AttributeFloating; },
+     [](MoWorkspaceLayout& l) { return &l.swsAttribute; }, true},
+};
+
+const KnownPane* knownPane(MoWindowId id) {
+    for (const KnownPane& pane : kKnownPanes)
+        if (pane.id == id) return &pane;
+    return nullptr;
+}
+
 }  // namespace
 
 TEST(WindowDescriptions, EveryIdOfAWindowIsDescribedOnce) {
@@ -75,7 +122,7 @@ TEST(WindowDescriptions, EveryDescribedWindowIsMadeAimedAtPlacedAndFreedByTheMai
     MainForm->CaptureLayout(layout);
     int placed = 0;
     for (const MoWindowDescription& description : MoWindowDescriptions()) {
-        if (description.paneName) continue;
+        if (MoFindPaneDescription(description.id)) continue;
         const KnownWindow* window = known(description.id);
         ASSERT_NE(window, nullptr) << "a described window this test does not know: " << int(description.id);
         SCOPED_TRACE(window->name);
@@ -111,4 +158,88 @@ TEST(WindowDescriptions, EveryDescribedWindowIsMadeAimedAtPlacedAndFreedByTheMai
     }
     run.reset();
     for (const KnownWindow& window : kKnown) EXPECT_EQ(window.form(), nullptr) << window.name << " outlives the main window";
+}
+
+TEST(WindowDescriptions, EveryDescribedPaneIsRegisteredAimedAtToggledAndPlacedByTheMainWindow) {
+    auto run = std::make_unique<MoMainFormRun>();
+    ASSERT_NE(MainForm, nullptr);
+    MainForm->Show();
+    MainForm->Activate();
+    MoUiTest::ProcessEvents();
+    MoWorkspaceLayout layout;
+    MainForm->CaptureLayout(layout);
+    int placed = 0;
+    for (const MoPaneDescription& description : MoPaneDescriptions()) {
+        const KnownPane* known = knownPane(description.id);
+        ASSERT_NE(known, nullptr) << "a described pane this test does not know: " << int(description.id);
+        SCOPED_TRACE(known->name);
+        const UnicodeString name = description.name;
+        const MoPaneInfo* pane = MainForm->FindPane(name);
+        ASSERT_NE(pane, nullptr) << "not registered under its name";
+        TCommonCustomForm* panel = known->panel();
+        EXPECT_EQ(pane->form, panel);
+        EXPECT_EQ(panel->TagString(), name);
+
+        MainForm->SetActiveTarget(name);
+        EXPECT_EQ(MainForm->activePaneName(), name);
+        EXPECT_EQ(MoCommandDispatcher::GetActiveTarget(), MoWindowKeyTarget(description.id));
+
+        // A control the panel owns, wherever it is placed, is the pane's.
+        auto* field = new TEdit(panel);
+        field->SetParent(pane->dockPanel);
+        MainForm->SetFocused(field);
+        ASSERT_EQ(MainForm->Focused(), field);
+        EXPECT_EQ(MainForm->focusedControlOwner(), description.id);
+        MainForm->SetFocused(nullptr);
+        field->Free();
+
+        MoCommandDispatcher().dispatchCommand(u"Show" + name);
+        EXPECT_FALSE(MainForm->IsPaneVisible(name)) << "not hidden by its Show command";
+        MoCommandDispatcher().dispatchCommand(u"Show" + name);
+        EXPECT_TRUE(MainForm->IsPaneVisible(name)) << "not shown again by its Show command";
+
+        MoWindowSettings* record = known->record(layout);
+        record->isFloating = true;
+        record->isVisible = true;
+        record->size = record->sizeFloating = MoRectOf<int>(100 + 10 * placed, 110 + 10 * placed, 300, 200);
+        ++placed;
+    }
+    MoWorkspaceLayout applied = layout;
+    MainForm->ApplyLayout(applied);
+    MoUiTest::ProcessEvents();
+    MoWorkspaceLayout captured;
+    MainForm->CaptureLayout(captured);
+    for (const KnownPane& known : kKnownPanes) {
+        SCOPED_TRACE(known.name);
+        const UnicodeString name = MoPaneName(known.id);
+        EXPECT_TRUE(MainForm->IsPaneFloating(name)) << "not floated by its layout record";
+        EXPECT_EQ(known.panel()->Left(), known.record(layout)->size.x) << "not placed by its layout record";
+        EXPECT_EQ(known.panel()->Top(), known.record(layout)->size.y) << "not placed by its layout record";
+        EXPECT_TRUE(known.record(captured)->isFloating) << "not captured into its layout record";
+        EXPECT_EQ(known.record(captured)->size.x, known.record(layout)->size.x) << "not captured into its record";
+    }
+
+    // Activating a pane that works on the current animation selects it in
+    // the source list; the others leave the selection alone.
+    MoAnime* anime = nullptr;
+    MoProject* project = projectWithOneAnimation(anime);
+    gController.SetCurrentProject(project, false);
+    gController.SetCurrentAnime(anime);
+    MoUiTest::ProcessEvents();
+    MoSourceListHost* sourceList = MoGetControllerHosts().sourceList;
+    ASSERT_NE(sourceList, nullptr);
+    for (const MoPaneDescription& description : MoPaneDescriptions()) {
+        const KnownPane* known = knownPane(description.id);
+        SCOPED_TRACE(known->name);
+        // From another pane, with the animation's pack selected.
+        MainForm->SetActiveTarget(MoPaneName(description.id == MoWindowId::sourceList ? MoWindowId::objectList
+                                                                                       : MoWindowId::sourceList));
+        sourceList->setCurrentItem(anime->animePack);
+        ASSERT_EQ(sourceList->selectedObject(), anime->animePack);
+        MainForm->SetActiveTarget(description.name);
+        EXPECT_EQ(sourceList->selectedObject(), known->ofTheAnimation ? static_cast<MoProjectItem*>(anime)
+                                                                       : static_cast<MoProjectItem*>(anime->animePack));
+    }
+    gController.SetCurrentProject(nullptr, false);
+    MoUiTest::ProcessEvents();
 }

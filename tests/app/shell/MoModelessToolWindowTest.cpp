@@ -41,3 +41,32 @@ TEST(MoModelessToolWindow, OpenedByTheUserItTakesTheKeyboardAndBroughtBackByALay
         main.Hide();
     }
 }
+
+// A record places the window at its left and top; its width and height only
+// where the window has no size of its own.
+TEST(MoModelessToolWindow, ALayoutRecordSizesTheWindowUnlessItKeepsItsOwnSize) {
+    Application->Initialize();
+    using Window = MoModelessToolWindow;
+    struct Case {
+        const char* what;
+        Window::Size size;
+        MoRectOf<int> placed;
+    };
+    const Case cases[] = {
+        {"the recorded size", Window::Size::recorded, MoRectOf<int>(100, 110, 300, 200)},
+        {"its own size", Window::Size::ownSize, MoRectOf<int>(100, 110, 420, 260)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Window window(nullptr, u"ShowToolWindowUnderTest", Window::Zoom::carried, c.size);
+        window.SetBounds(0, 0, 420, 260);
+        MoWindowSettings settings;
+        settings.size = MoRectOf<int>(100, 110, 300, 200);
+        settings.isVisible = false;
+        window.SetWindowSettings(&settings);
+        MoWindowSettings back;
+        window.GetWindowSettings(&back);
+        EXPECT_EQ(back.size, c.placed);
+        EXPECT_FALSE(back.isVisible);
+    }
+}

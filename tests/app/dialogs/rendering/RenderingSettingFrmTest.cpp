@@ -207,6 +207,36 @@ TEST_F(RenderingSettingFrmTest, GifTakesTheAlphaAwayAndOnlyApngTakesTheLoopCount
     EXPECT_EQ(gif.frames, 2);
 }
 
+// Default settings of GIF with alpha, restored, leave the alpha box checked
+// and greyed: the GIF is drawn over the background colour all the same, its
+// half-covered pixels blended with it as when the defaults keep no alpha.
+TEST_F(RenderingSettingFrmTest, GifOfRestoredDefaultsWithAlphaIsDrawnOverTheBackground) {
+    std::string pictures[2];
+    for (const bool alpha : {true, false}) {
+        MoRenderingSettings& defaults = gOptions->projectSettings.renderingSettings;
+        defaults.outputType = u"GIF";
+        defaults.addAlphaChanel = alpha;
+        defaults.bgColor = MoRgba<unsigned char>(200, 40, 40, 255);
+        output = folder / (alpha ? "kept" : "opaque");
+        inDialog([&] {
+            MoUiTest::Click(dialog->BtnRestoreFromDefault);
+            EXPECT_TRUE(dialog->rbOutGIF->IsChecked());
+            EXPECT_EQ(dialog->ChkAddAlpha->IsChecked(), alpha);
+            EXPECT_FALSE(dialog->ChkAddAlpha->Enabled());
+            prepare(dialog->rbOutGIF, 0);
+            MoUiTest::Click(dialog->BtnOK);
+            finishJob();
+        });
+        ASSERT_TRUE(qditest::run({"/usr/bin/python3", "-c",
+                                  "import sys\nfrom PIL import Image\n"
+                                  "print(Image.open(sys.argv[1]).convert('RGB').tobytes().hex())",
+                                  (output / "scene_Turn.gif").string()},
+                                 &pictures[alpha]));
+    }
+    EXPECT_EQ(pictures[0].size(), 128u * 96 * 3 * 2 + 1);
+    EXPECT_TRUE(pictures[1] == pictures[0]) << "the GIF of the defaults with alpha differs";
+}
+
 TEST_F(RenderingSettingFrmTest, ChecksOfAStartComeInOrderAndLeaveTheInputAsTyped) {
     fs::create_directories(output);
     std::ofstream(output / "scene_Turn_gif.html") << "";

@@ -19,9 +19,12 @@
 #include "app/playback/MoPlayerHost.h"
 #include "app/project/MoProject.h"
 #include "app/settings/MoOptions.h"
+#include "app/settings/MoWindowSettings.h"
 #include "app/shell/GxGuiShell.h"
 #include "platform/gl/MoGLPlatform.h"
 #include "platform/ui/Bitmap.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/Platform.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
@@ -256,6 +259,60 @@ TEST_F(Preview, TheSceneIsDrawnOverTheBackgroundColourAndThePlayerAsksTheWindow)
     preview.reset();
     EXPECT_FALSE(host.previewPlaying());
     EXPECT_FALSE(host.previewRendering());
+}
+
+// What it shares with every tool window: placed at the mouse only while
+// hidden, the Show command's check mark, Escape and Close only hiding it
+// (its view drawing no more); and what is its own in a workspace layout:
+// left and top taken, the size left to the canvas, the zoom flag carried,
+// the visibility applied when TimerShow fires.
+TEST_F(Preview, ItOpensAndHidesAsEveryToolWindowAndTakesOnlyItsPlaceFromALayout) {
+    preview->OnChangeAnimation(turn);
+    const auto shown = [this](bool visible) {
+        EXPECT_EQ(preview->Visible(), visible);
+        EXPECT_EQ(preview->previewVisible(), visible) << "the view draws while shown";
+        EXPECT_EQ(gGxGuiShell->IsCommandChecked(u"ShowPreview"), visible);
+    };
+    MoSetMousePos(TPointF(300, 200));
+    preview->Open(true);
+    shown(true);
+    EXPECT_EQ(preview->Left(), 300);
+    EXPECT_EQ(preview->Top(), 200);
+    preview->SetLeft(50);
+    MoSetMousePos(TPointF(400, 300));
+    preview->Open(true);
+    EXPECT_EQ(preview->Left(), 50) << "a shown window stays where it is";
+    MoUiTest::KeyPress(preview.get(), vkEscape);
+    shown(false);
+    preview->Open(false);
+    shown(true);
+    EXPECT_EQ(preview->Left(), 50);
+    preview->Close();
+    shown(false);
+
+    const int width = preview->Width(), height = preview->Height();
+    MoPreviewWindowSettings record;
+    record.size = MoRectOf<int>(10, 20, 900, 800);
+    record.isVisible = true;
+    record.isFullScreen = true;
+    preview->SetWindowSettings(&record);
+    EXPECT_EQ(preview->Left(), 10);
+    EXPECT_EQ(preview->Top(), 20);
+    EXPECT_FALSE(preview->Visible()) << "shown by the timer, not at once";
+    MoUiTest::ProcessEvents(700);
+    shown(true);
+    MoWindowSettings back;
+    preview->GetWindowSettings(&back);
+    EXPECT_EQ(back.size, MoRectOf<int>(10, 20, width, height)) << "the size follows the canvas";
+    EXPECT_TRUE(back.isVisible);
+    EXPECT_TRUE(back.isFullScreen) << "carried through, never applied";
+    preview->ResetWindowSettings();
+    EXPECT_TRUE(preview->Visible());
+    MoUiTest::ProcessEvents(700);
+    shown(false);
+    preview->GetWindowSettings(&back);
+    EXPECT_EQ(back.size, MoRectOf<int>(120, 120, width, height));
+    EXPECT_FALSE(back.isFullScreen);
 }
 
 TEST_F(Preview, TheRenderThreadDrawsWhileTheWindowChanges) {

@@ -2,6 +2,7 @@
 // weight window commands, the edit permissions and the controller's road to
 // the canvas (selection loop, undo refresh).
 
+#include "app/editing/MoCommandDispatcher.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"
@@ -15,6 +16,7 @@
 #include "app/playback/AnimeStatePathPreview.h"
 #include "app/playback/MoPartState.h"
 #include "app/project/MoProject.h"
+#include "app/shell/GxGuiShell.h"
 #include "tests/app/views/layout/LayoutCanvasScene.h"
 #include "tests/app/views/layout/LayoutWeightWindow.h"
 
@@ -252,7 +254,9 @@ TEST_F(LayoutCoreTest, TheControllerReachesTheCanvas) {
     MoPart* a = addPart(u"a");
     MoPart* b = addPart(u"b");
     open();
-    ASSERT_EQ(MoGetControllerHosts().layout, &core);
+    MoLayoutHost* layout = MoGetControllerHosts().layout;
+    ASSERT_NE(layout, nullptr);
+    ASSERT_EQ(&layout->selectedParts(), &core.partsSelecter.selectedParts) << "the core's host";
 
     timeline.rows = {a, b};
     MoViewUpdater::UpdateLayuotSelection();
@@ -262,6 +266,44 @@ TEST_F(LayoutCoreTest, TheControllerReachesTheCanvas) {
     core.redrawRequested = false;
     ASSERT_TRUE(gUndoBuffer->undo());
     EXPECT_TRUE(core.redrawRequested) << "the undo's view refresh asks for a frame";
+}
+
+// Before a panel stands in front, the core's host answers the two commands
+// that are the core's own; every command of the panel's is disabled by the
+// command-state refresh and does nothing when it still comes.
+TEST_F(LayoutCoreTest, BeforeAPanelOnlyTheCoresOwnCommandsStayEnabled) {
+    open();
+    const struct {
+        const char16_t* command;
+        const char* missing;
+    } cases[] = {
+        {u"LoTransMode", ""},
+        {u"LoRotationMode", ""},
+        {u"LoSelectForwardPart", ""},
+        {u"LoZoomIn", "layout.ZoomIn"},
+        {u"LoToggleParentalRelation", "layout.ToggleParentalRelation"},
+        {u"LoDeleteGuideline", "layout.DeleteGuideline"},
+        {u"LoToggleManualWeight", "layout.ToggleManualWeight"},
+        {u"LoManualWeightBoneGroup", "layout.ChangeManualWeightBone"},
+        {u"ManualWeightResetViewPosition", "layout.FocusSelectionViewPosition"},
+    };
+    for (const auto& c : cases) gGxGuiShell->SetCommandEnabled(c.command, true, false);
+    MoCommandDispatcher::DisableCommandsMissingOperations();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(toUtf8String(c.command));
+        EXPECT_EQ(MoCommandDispatcher::MissingOperation(c.command).ToUtf8(), c.missing);
+        EXPECT_EQ(gGxGuiShell->IsCommandEnabled(c.command), std::string(c.missing).empty());
+    }
+
+    MoCommandDispatcher dispatcher;
+    dispatcher.dispatchCommand(u"LoRotationMode");
+    EXPECT_EQ(core.keyControlMode, 1) << "the core's own command reaches it";
+    const float zoom = core.camera.zoom;
+    const bool parental = core.isParentalRelation();
+    dispatcher.dispatchCommand(u"LoZoomIn");
+    dispatcher.dispatchCommand(u"LoToggleParentalRelation");
+    EXPECT_EQ(core.camera.zoom, zoom);
+    EXPECT_EQ(core.isParentalRelation(), parental);
 }
 
 } // namespace

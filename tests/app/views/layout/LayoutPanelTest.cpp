@@ -7,6 +7,7 @@
 
 #include "app/dialogs/TInputBoxDlg.h"
 #include "app/dialogs/TLayoutToolPopup.h"
+#include "app/editing/MoCommandContext.h"
 #include "app/editing/MoCommandDispatcher.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
@@ -140,6 +141,11 @@ TEST_F(LayoutPanelTest, OnePanelHoldsTheOneCoreAndDestroyingItDestroysTheCore) {
     EXPECT_EQ(LayoutFloating, panel);
     EXPECT_EQ(panel->core, &core) << "the core that existed is taken over";
     EXPECT_EQ(MoGetControllerHosts().layout, panel) << "the controller reaches the canvas through the pane";
+    // The panel, not the core it stands in front of, answers every command of the layout.
+    for (const MoCommandTest& test : MoCommandTests())
+        for (const MoHostOperationRef& operation : test.needs)
+            if (std::string(operation.slot) == "layout")
+                EXPECT_TRUE(MoHostImplements(operation)) << MoHostOperationText(operation);
     bool threw = false;
     try {
         new TLayoutFloating(nullptr);
@@ -153,6 +159,7 @@ TEST_F(LayoutPanelTest, OnePanelHoldsTheOneCoreAndDestroyingItDestroysTheCore) {
     panel = nullptr;
     EXPECT_EQ(MoLayoutCoreHolder::myInst, nullptr) << "the holder went with the core, once";
     EXPECT_EQ(MoGetControllerHosts().layout, nullptr);
+    EXPECT_EQ(MoCommandDispatcher::MissingOperation(u"LoZoomIn").ToUtf8(), "layout.ZoomIn");
     EXPECT_FALSE(MoEditOperations::viewToLayoutPos) << "nothing calls into the freed core";
     EXPECT_EQ(LayoutFloating, nullptr);
 }
@@ -235,9 +242,9 @@ TEST_F(LayoutPanelTest, OptionTogglesFlipValueAndMarkTogether) {
     EXPECT_EQ(options.layoutViewSettings.showGrid, before);
     EXPECT_EQ(checked(u"LoToggleShowGrid"), before);
 
-    // Through the controller's host, as the dispatcher runs it.
+    // Through the dispatcher, which reaches the panel as the layout host.
     const bool parental = core.isParentalRelation();
-    panel->perform(MoLayoutCommand::ToggleParentalRelation, 0);
+    MoCommandDispatcher().dispatchCommand(u"LoToggleParentalRelation");
     EXPECT_EQ(core.isParentalRelation(), !parental);
     EXPECT_EQ(checked(u"LoToggleParentalRelation"), !parental);
 }
@@ -444,7 +451,7 @@ TEST_F(LayoutPanelTest, TheBoneMenuListsTheBonesInIndexOrderEveryTime) {
     panel->ShowManualWeightBrushContextMenu();
     EXPECT_EQ(gGxGuiShell->FindMenuItem(u"LoSwitchManualWeightPaintAndErase")->Text(),
               gGxGuiShell->StringTable(u"ManualWeightPaint"));
-    panel->perform(MoLayoutCommand::ChangeManualWeightBone, 5);
+    MoCommandDispatcher().dispatchCommand(u"LoManualWeightBoneGroup@5");
     EXPECT_EQ(weights.calls.back(), "ChangeBone(5)");
 }
 

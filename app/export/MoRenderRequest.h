@@ -1,0 +1,53 @@
+#pragma once
+// A render of an animation to files as it is asked for, and the one job that
+// carries it out: the render dialog builds the request from its controls,
+// motool render-files from the project's rendering settings as the dialog
+// opens with them; both hand it to MoMakeRenderJob.
+
+#include "app/model/MoRgba.h"
+#include "platform/rtl/UnicodeString.h"
+
+#include <memory>
+
+class MoAnime;
+class MoRenderFrameTask;
+class MoRenderingSettings;
+
+enum class MoRenderKind { pngs, avi, avi2, gif, apng };
+
+// The kind a name stands for, letter case aside: the names the rendering
+// settings keep ("PNGs", "AVI", "AVI2", "GIF", "APNG"). False for another.
+bool MoRenderKindNamed(const UnicodeString& name, MoRenderKind* kind);
+// A GIF keeps no alpha: its frames always have the background behind them.
+bool MoRenderKindKeepsAlpha(MoRenderKind kind);
+// The output pixels for a percent of a reference length (the canvas and
+// its expansions), truncated toward zero.
+int MoRenderOutputPixels(double percent, double reference);
+// The base name proposed for an animation's files: the pack's file name,
+// "_" and the animation's name, made one part of a path.
+UnicodeString MoRenderBaseName(const MoAnime& anime);
+
+struct MoRenderRequest {
+    MoRenderKind kind = MoRenderKind::pngs;
+    UnicodeString outputFolder;
+    UnicodeString baseName;
+    int startFrame = 0;
+    int endFrame = 0;   // inclusive
+    int frameStep = 1;
+    int startFileNumber = 0;
+    bool alpha = true;   // asked for; kept where the kind keeps alpha
+    MoRgba<unsigned char> background{96, 96, 96, 255};
+    int width = 1, height = 1;
+    int expansion[4] = {0, 0, 0, 0};   // up, down, left, right
+    int loopCount = 0;   // APNG plays, 0 = endless; the other kinds leave it
+};
+
+// The request the render dialog opens with for these settings and this
+// animation: its frame range and first file number, the settings' colour,
+// alpha and expansions, the percents of the canvas and its expansions, the
+// proposed base name. The output folder stays empty.
+MoRenderRequest MoRenderRequestFor(const MoRenderingSettings& settings, const MoAnime& anime, MoRenderKind kind);
+
+// The job of the request's kind, filled, its frames per second the
+// animation's; the starter queues it on the task runner.
+std::unique_ptr<MoRenderFrameTask> MoMakeRenderJob(const MoRenderRequest& request, const MoAnime& anime);
