@@ -123,12 +123,16 @@ void MoAdjustWindowPosAtMouseCursor(const TCommonCustomForm* reference, TCommonC
     MoClampWindowPosToScreen(reference, mouse.X, mouse.Y, float(form->Width()), float(form->Height()), x, y);
     form->SetLeft(static_cast<int>(x));
     form->SetTop(static_cast<int>(y));
+    // A window not yet framed may still grow by its frame, or by a size its
+    // opener sets next.
+    MoKeepFormOnScreen(form);
 }
 
 void MoCenterFormOnScreen(TCommonCustomForm* form) {
     form->SetPosition(TFormPosition::ScreenCenter);
     form->SetLeft((Screen->Width() - form->Width()) / 2);
     form->SetTop((Screen->Height() - form->Height()) / 2);
+    MoKeepFormOnScreen(form);
 }
 
 void MoSetHidesOnDeactivate(TCommonCustomForm* form) { MoSetHidesOnDeactivate(form, true); }

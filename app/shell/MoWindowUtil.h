@@ -41,6 +41,8 @@ void MoClampWindowPosToScreen(const TCommonCustomForm* form, float x, float y, f
 // form's screen.
 void MoAdjustWindowPosAtMouseCursor(const TCommonCustomForm* reference, TCommonCustomForm* form);
 void MoCenterFormOnScreen(TCommonCustomForm* form);
+// Either way the window, frame included, stays wholly on the screen when it
+// shows, also at a size set after the placing (MoKeepFormOnScreen).
 // A pane's window between floating and docked: floating, it takes the saved
 // bounds (or, none saved yet, saves its current ones); docked, it saves its
 // current ones. Either way it is at least minimum × minimum afterwards.

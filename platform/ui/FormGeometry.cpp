@@ -4,7 +4,8 @@
 // The frame comes from the window manager some time after the window shows,
 // sooner or later as the machine is busy, and Qt forgets it at every
 // hiding: an outer size or a place on the screen asked before it came is
-// kept and honoured once it has come.
+// kept and honoured once it has come. Before its first showing a window is
+// taken to get the frame other windows of its type got.
 
 #include "platform/ui/FormImpl.h"
 
@@ -12,12 +13,14 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <optional>
 
 namespace {
@@ -63,17 +66,61 @@ bool framed(const TCommonCustomForm::Impl& impl) {
     return w->isVisible() && (!decorated(w) || !qtFrame(w).isNull());
 }
 
-// The frame as Qt has it, else as it was last seen.
+// The frames the window manager gave framed windows, by type of window, and
+// the last one it gave any: a window not yet framed is taken to get the
+// frame of its type, else that one, so that its size read before its first
+// showing, and a place on the screen worked out from it, are the framed
+// window's.
+struct SeenFrames {
+    std::map<Qt::WindowType, QSize> byType;
+    QSize last{0, 0};
+};
+
+SeenFrames& seenFrames() {
+    static SeenFrames seen;
+    return seen;
+}
+
+void noteFrame(const QWidget* w, QSize frame) {
+    // A maximised or full-screen window may go without borders a normal one has.
+    if (frame.isNull() || (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    SeenFrames& seen = seenFrames();
+    seen.byType[w->windowType()] = frame;
+    seen.last = frame;
+}
+
+// The frame the window is taken to have while Qt has none of it: the one it
+// last had, else the one windows of its type get.
+QSize assumedFrame(const TCommonCustomForm::Impl& impl) {
+    if (impl.frameSeen)
+        return impl.frame;
+    const SeenFrames& seen = seenFrames();
+    const auto type = seen.byType.find(impl.widget->windowType());
+    return type != seen.byType.end() ? type->second : seen.last;
+}
+
+// The frame as Qt has it, else as it is taken to be.
 QSize knownFrame(const TCommonCustomForm::Impl& impl) {
     const QWidget* w = impl.widget.get();
     if (!decorated(w))
         return QSize(0, 0);
     const QSize seen = qtFrame(w);
-    return w->isVisible() && !seen.isNull() ? seen : impl.frame;
+    return w->isVisible() && !seen.isNull() ? seen : assumedFrame(impl);
+}
+
+// Notes the maximised and full-screen states the window has now, as it
+// shows or as the program's request left them (Qt drops them from a window
+// given a place or size).
+void noteShownStates(TCommonCustomForm::Impl& impl) {
+    const Qt::WindowStates state = impl.widget->windowState();
+    if (!(state & Qt::WindowMinimized))
+        impl.shownStates = state & (Qt::WindowMaximized | Qt::WindowFullScreen);
 }
 
 // The frame's place on the screen's free area nearest to where it is: the
-// window lay there whole before its frame came.
+// window was placed to lie there whole before its frame came (a window
+// larger than the area keeps its top left corner on it).
 QPoint onScreen(const QWidget* w, QPoint at, QSize size) {
     const QScreen* screen = w->screen();
     if (!screen)
@@ -131,8 +178,17 @@ void TCommonCustomForm::SetTop(int top) { MoMoveFrame(*impl_, QPoint(Left(), top
 // rather than its frame: the place is asked again once the frame is there.
 void MoMoveFrame(TCommonCustomForm::Impl& impl, QPoint at) {
     impl.settleTo.reset();
-    impl.askedPlace = framed(impl) ? std::nullopt : std::optional<QPoint>(at);
+    const bool known = framed(impl);
+    if (known || at != impl.askedPlace.value_or(impl.widget->pos()))
+        impl.keepOnScreen = false;
+    impl.askedPlace = known ? std::nullopt : std::optional<QPoint>(at);
     impl.widget->move(at);
+    noteShownStates(impl);
+}
+
+void MoKeepFormOnScreen(TCommonCustomForm* form) {
+    if (form && !framed(form->impl()))
+        form->impl().keepOnScreen = true;
 }
 
 int TCommonCustomForm::Width() const {
@@ -166,6 +222,7 @@ void TCommonCustomForm::SetClientWidth(int width) {
     impl_->askedWidth = -1;
     impl_->settleTo.reset();
     impl_->widget->resize(width, impl_->widget->height());
+    noteShownStates(*impl_);
     ClientResized(width, clientHeight_);
 }
 
@@ -174,6 +231,7 @@ void TCommonCustomForm::SetClientHeight(int height) {
     impl_->askedHeight = -1;
     impl_->settleTo.reset();
     impl_->widget->resize(impl_->widget->width(), height + impl_->widget->menuHeight());
+    noteShownStates(*impl_);
     ClientResized(clientWidth_, height);
 }
 
@@ -199,22 +257,67 @@ bool MoFrameExtentsGiven(const QWidget* w) {
 void MoFollowWindowFrame(TCommonCustomForm* form) {
     TCommonCustomForm::Impl& impl = form->impl();
     QWidget* w = impl.widget.get();
-    if (!framed(impl))
+    QWindow* window = w->windowHandle();
+    // Showing, its window not yet mapped.
+    const bool mapping = w->isVisible() && window && !window->isVisible();
+    const Qt::WindowStates state = w->windowState();
+    if (w->isVisible() && !mapping)
+        noteShownStates(impl);
+    // Shown again with the state it had: the window manager withdrawing the
+    // hidden window may have told Qt of none.
+    const Qt::WindowStates dropped = impl.shownStates & ~state;
+    if (mapping && dropped && !(state & Qt::WindowMinimized))
+        w->setWindowState(state | dropped);
+    if (!framed(impl)) {
+        // A maximised, minimised or full-screen window has the place and
+        // size the window manager gives.
+        if (w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+            return;
+        // An outer size asked before the frame of the window's type was
+        // known shows as that size from the start.
+        const QSize frame = knownFrame(impl);
+        const int menu = impl.widget->menuHeight();
+        if (impl.askedWidth >= 0 && w->width() != std::max(impl.askedWidth - frame.width(), 0))
+            form->SetWidth(impl.askedWidth);
+        if (impl.askedHeight >= 0 && w->height() != std::max(impl.askedHeight - frame.height() - menu, 0) + menu)
+            form->SetHeight(impl.askedHeight);
+        // About to be mapped at a place asked before the frame came: a
+        // window kept on the screen is brought there with the frame it is
+        // taken to get, and the window is placed by its frame (Qt places one
+        // whose native window was resized or made after the move by its
+        // inside, and the frame would first stand above and left of it).
+        if (!mapping || !impl.askedPlace)
+            return;
+        const QPoint at = impl.keepOnScreen ? onScreen(w, *impl.askedPlace, QSize(form->Width(), form->Height()))
+                                            : *impl.askedPlace;
+        if (at != *impl.askedPlace) {
+            impl.askedPlace = at;
+            w->move(at);
+        }
+        window->resize(w->size());
+        window->setFramePosition(at);
         return;
-    const QSize seen = knownFrame(impl);
+    }
+    const QSize seen = knownFrame(impl), assumed = assumedFrame(impl);
     const int askedWidth = impl.askedWidth, askedHeight = impl.askedHeight;
     const std::optional<QPoint> askedPlace = impl.askedPlace;
-    if (askedWidth < 0 && askedHeight < 0 && !askedPlace && seen == impl.frame && !impl.awaitingFrame)
+    if (askedWidth < 0 && askedHeight < 0 && !askedPlace && seen == assumed && !impl.awaitingFrame)
         return;
     // The window as it was asked, before the frame came.
     const QRect before(askedPlace.value_or(w->pos()),
-                       QSize(askedWidth >= 0 ? askedWidth : w->width() + impl.frame.width(),
-                             askedHeight >= 0 ? askedHeight : w->height() + impl.frame.height()));
+                       QSize(askedWidth >= 0 ? askedWidth : w->width() + assumed.width(),
+                             askedHeight >= 0 ? askedHeight : w->height() + assumed.height()));
     const bool placing = impl.awaitingFrame;
+    const bool keep = placing && (impl.keepOnScreen || wholeOnScreen(w, before));
+    if (decorated(w))
+        noteFrame(w, seen);
     impl.frame = seen;
+    impl.frameSeen = true;
     impl.askedWidth = impl.askedHeight = -1;
     impl.askedPlace.reset();
     impl.awaitingFrame = false;
+    if (placing)
+        impl.keepOnScreen = false;
     MoTestLayoutChanged();
     // A maximised or minimised window has the place the window manager gives.
     if (w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
@@ -225,7 +328,7 @@ void MoFollowWindowFrame(TCommonCustomForm* form) {
         form->SetHeight(askedHeight);
     const QSize size(form->Width(), form->Height());
     QPoint at = before.topLeft();
-    if (placing && wholeOnScreen(w, before))
+    if (keep)
         at = onScreen(w, at, size);
     if (at != w->pos())
         w->move(at);

@@ -76,8 +76,18 @@ struct TCommonCustomForm::Impl {
     // Tooltip rectangles by tag (MoAddToolTipRect).
     std::map<int, std::pair<TRectF, UnicodeString>> toolTips;
     // The window manager's frame (left + right, top + bottom) as last seen:
-    // Qt forgets it while the window is hidden.
+    // Qt forgets it while the window is hidden. Until the window has had
+    // one, it is taken to get the frame of its type of window.
     QSize frame{0, 0};
+    bool frameSeen = false;
+    // Placed by the program to lie wholly on its screen (at the pointer,
+    // centred): it is kept there when its frame comes, also at a size set
+    // after the placing; a move elsewhere ends it.
+    bool keepOnScreen = false;
+    // Maximised and full screen as the window last showed or the program
+    // last asked: Qt may drop them when the window manager withdraws the
+    // hidden window, and the window shows again with them.
+    Qt::WindowStates shownStates;
     // Outer sizes and the place set before the window was framed (-1 and
     // none: nothing asked), and whether the window has shown and not yet
     // had its frame.

@@ -676,12 +676,20 @@ TWindowState TCommonCustomForm::WindowState() const {
 
 void TCommonCustomForm::SetWindowState(TWindowState state) {
     QWidget* w = impl_->widget.get();
-    const Qt::WindowStates kept = w->windowState() & Qt::WindowFullScreen;
+    // The widget's state of a minimised window says only that; its window's
+    // keeps what it comes back as.
+    const QWindow* window = w->windowHandle();
+    const Qt::WindowStates now = window ? window->windowStates() : w->windowState();
+    const Qt::WindowStates fullScreen = now & Qt::WindowFullScreen;
+    // A window minimised keeps what it comes back as, and the normal state
+    // asked of it brings it back so.
+    const Qt::WindowStates shown = now & (Qt::WindowFullScreen | Qt::WindowMaximized);
     switch (state) {
-    case TWindowState::wsNormal: w->setWindowState(kept); break;
-    case TWindowState::wsMinimized: w->setWindowState(kept | Qt::WindowMinimized); break;
-    case TWindowState::wsMaximized: w->setWindowState(kept | Qt::WindowMaximized); break;
+    case TWindowState::wsNormal: impl_->shownStates = now & Qt::WindowMinimized ? shown : fullScreen; break;
+    case TWindowState::wsMinimized: impl_->shownStates = shown; break;
+    case TWindowState::wsMaximized: impl_->shownStates = fullScreen | Qt::WindowMaximized; break;
     }
+    w->setWindowState(impl_->shownStates | (state == TWindowState::wsMinimized ? Qt::WindowMinimized : Qt::WindowNoState));
 }
 
 bool TCommonCustomForm::FullScreen() const { return impl_->widget->windowState() & Qt::WindowFullScreen; }
@@ -690,6 +698,7 @@ void TCommonCustomForm::SetFullScreen(bool fullScreen) {
     QWidget* w = impl_->widget.get();
     const Qt::WindowStates s = w->windowState();
     w->setWindowState(fullScreen ? (s | Qt::WindowFullScreen) : (s & ~Qt::WindowFullScreen));
+    impl_->shownStates.setFlag(Qt::WindowFullScreen, fullScreen);
 }
 
 void TCommonCustomForm::SetTransparency(bool transparent) {
@@ -756,6 +765,7 @@ void TCommonCustomForm::applyPosition() {
     QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
     auto centreOn = [&](QRect r) {
         MoMoveFrame(*impl_, QPoint(r.x() + (r.width() - Width()) / 2, r.y() + (r.height() - Height()) / 2));
+        MoKeepFormOnScreen(this);
     };
     switch (position_) {
     case TFormPosition::ScreenCenter:

@@ -36,6 +36,11 @@ void MoSetApplicationCursor(TCursor cursor);
 enum class TMoWindowLevel { Normal, Floating, ModalPanel };
 void MoSetWindowLevel(TCommonCustomForm* form, TMoWindowLevel level);
 TMoWindowLevel MoGetWindowLevel(const TCommonCustomForm* form);
+// The form was placed to lie wholly on its screen (at the pointer, centred):
+// its window, frame included, is kept on the screen's work area once the
+// window manager has framed it, also at a size set after the placing, until
+// it is moved elsewhere. A window framed already was placed with its frame.
+void MoKeepFormOnScreen(TCommonCustomForm* form);
 // Puts the form's window in front of the others without activating it.
 void MoOrderFormFront(TCommonCustomForm* form);
 // The form hides while the application is inactive and comes back with it.

@@ -1054,6 +1054,73 @@ class Session:
         raise E2EError("the screen did not settle")
 
 
+class FrameWatch:
+    """Every place the window manager gives the frames of the windows, as the
+    X server tells the root window (xev), from the watch's start: a window
+    that stood past the screen's edge for a moment, before the program
+    moved it, shows there too."""
+
+    def __init__(self, session):
+        self.s = session
+        self.path = os.path.join(session.work, "frames-%d.log" % time.monotonic_ns())
+        self.out = open(self.path, "w")
+        self.proc = subprocess.Popen(
+            ["stdbuf", "-oL", "xev", "-root", "-event", "substructure", "-event", "property"],
+            env=session.env(), stdout=self.out, stderr=subprocess.DEVNULL)
+        # Listening once a change of the root's properties reaches it (one
+        # made before it listened does not).
+        def heard():
+            session.run(["xprop", "-root", "-f", "_MO_E2E_WATCH", "8s", "-set", "_MO_E2E_WATCH", "1"])
+            return "_MO_E2E_WATCH" in self.text()
+        wait_until("the frame watch listening", heard, 10)
+
+    def text(self):
+        with open(self.path, encoding="utf-8", errors="replace") as f:
+            return f.read()
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            self.proc.wait(10)
+        self.out.close()
+
+    def shown_places(self, window):
+        """The rectangles the frames of the window (a client window's id)
+        had while they showed, in the order the server reported them."""
+        frames, places, geometry, mapped = set(), [], {}, set()
+        for block in self.text().split("\n\n"):
+            head = block.split(" ", 1)[0].strip()
+            fields = dict(re.findall(r"(window|parent) (0x[0-9a-f]+)", block.split(",", 3)[-1]))
+            child = int(fields["window"], 16) if "window" in fields else None
+            if head == "ReparentNotify" and child == window:
+                frames.add(int(fields["parent"], 16))
+            if child is None:
+                continue
+            m = re.search(r"\((-?\d+),(-?\d+)\), width (\d+), height (\d+)", block)
+            if head in ("CreateNotify", "ConfigureNotify") and m:
+                geometry[child] = Rect(*(int(v) for v in m.groups()))
+            elif head == "MapNotify":
+                mapped.add(child)
+            elif head == "UnmapNotify":
+                mapped.discard(child)
+            else:
+                continue
+            if child in frames and child in mapped and child in geometry:
+                places.append(geometry[child])
+        return places
+
+    def expect_on_screen(self, window, what):
+        """Fails unless the window's frame showed, and never past the screen."""
+        places = self.shown_places(window)
+        screen = Rect(0, 0, *self.s.screen)
+        print("%s stood at %r" % (what, places))
+        if not places:
+            raise E2EError("the watch saw no frame of %s" % what)
+        for r in places:
+            if r.x < screen.x or r.y < screen.y or r.x + r.w > screen.w or r.y + r.h > screen.h:
+                raise E2EError("%s stood at %r, past the screen's edge" % (what, r))
+
+
 class Panes:
     """The main window's panes and their controls, where the program says
     they lie (its layout, see Layout), read again at every use: after a

@@ -3,86 +3,20 @@
 // window placed wholly on the screen stays on it, and a size read back and
 // set again (a stored window rectangle) gives the same window.
 #include "platform/ui/FormImpl.h"
+#include "platform/ui/Platform.h"
 #include "platform/ui/UiTest.h"
+#include "tests/platform/ui/FrameTestSupport.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
 #include <QScreen>
 
-#include <xcb/xcb.h>
-
-#include <chrono>
-#include <cstdlib>
 #include <functional>
-#include <ostream>
-
-// Failures print rectangles as rectangles.
-void PrintTo(const QRect& r, std::ostream* out) {
-    *out << "(" << r.x() << ", " << r.y() << ") " << r.width() << " x " << r.height();
-}
+#include <vector>
 
 namespace {
-
-xcb_connection_t* connection() {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-// The window manager's frame window around the form's window, as the X
-// server has it: what the user sees of the window.
-QRect serverFrame(TCommonCustomForm& form) {
-    xcb_connection_t* x = connection();
-    xcb_window_t window = xcb_window_t(form.impl().widget->winId());
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
-    for (;;) {
-        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(x, xcb_query_tree(x, window), nullptr);
-        if (!tree) return {};
-        const xcb_window_t parent = tree->parent;
-        std::free(tree);
-        if (parent == root || parent == XCB_WINDOW_NONE) break;
-        window = parent;
-    }
-    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(x, xcb_get_geometry(x, window), nullptr);
-    if (!g) return {};
-    const QRect r(g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width);
-    std::free(g);
-    return r;
-}
-
-// Whether the window manager has let go of the form's hidden window.
-bool released(TCommonCustomForm& form) {
-    xcb_connection_t* x = connection();
-    xcb_query_tree_reply_t* tree =
-        xcb_query_tree_reply(x, xcb_query_tree(x, xcb_window_t(form.impl().widget->winId())), nullptr);
-    const bool free = tree && tree->parent == tree->root;
-    std::free(tree);
-    return free;
-}
-
-// Runs the event loop until the condition holds (or half a minute passed).
-bool waitFor(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        MoUiTest::ProcessEvents(10);
-    }
-    return true;
-}
-
-// Until the form has had its frame and the server shows it as the form says;
-// else a failure that says how far it came.
-testing::AssertionResult settled(TCommonCustomForm& form) {
-    const auto asSaid = [&] { return QRect(form.Left(), form.Top(), form.Width(), form.Height()); };
-    if (waitFor([&] { return MoWindowFrameSettled(&form) && serverFrame(form) == asSaid(); }))
-        return testing::AssertionSuccess();
-    const QWidget* w = form.impl().widget.get();
-    return testing::AssertionFailure() << "settled " << MoWindowFrameSettled(&form) << ", the server's frame "
-                                       << testing::PrintToString(serverFrame(form)) << ", the form's "
-                                       << testing::PrintToString(asSaid()) << ", Qt's frame "
-                                       << testing::PrintToString(w->frameGeometry()) << " around "
-                                       << testing::PrintToString(w->geometry());
-}
 
 TEST(WindowFrame, AnOuterSizeSetBeforeTheFrameCameIsTheFramedWindowsSize) {
     struct Case {
@@ -155,22 +89,27 @@ TEST(WindowFrame, AWindowPlacedWhollyOnTheScreenStaysOnItOnceFramed) {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     struct Case {
         const char* where;
-        int x, y;        // asked for a window of client 385 x 301, no frame known yet
-        bool inside;     // the frame is to lie within the screen
+        // Where a window of client 385 x 301 is asked to stand, by the size
+        // it reads before its showing (in the first case no frame is known
+        // yet: the client's).
+        std::function<QPoint(QSize)> place;
+        bool inside;  // the frame is to lie within the screen
     };
+    const auto corner = [&](QSize s) { return QPoint(area.right() + 1 - s.width(), area.bottom() + 1 - s.height()); };
     const Case cases[] = {
-        {"in the bottom right corner", area.right() + 1 - 385, area.bottom() + 1 - 301, true},
-        {"at the bottom edge", 400, area.bottom() + 1 - 301, true},
-        {"in the middle", 400, 300, true},
-        {"partly off the screen, as asked", area.right() + 1 - 100, 300, false},
+        {"in the bottom right corner", corner, true},
+        {"at the bottom edge", [&](QSize s) { return QPoint(400, area.bottom() + 1 - s.height()); }, true},
+        {"in the middle", [](QSize) { return QPoint(400, 300); }, true},
+        {"partly off the screen, as asked", [&](QSize) { return QPoint(area.right() + 1 - 100, 300); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
         TForm form(nullptr);
         form.SetClientWidth(385);
         form.SetClientHeight(301);
-        form.SetLeft(c.x);
-        form.SetTop(c.y);
+        const QPoint asked = c.place(QSize(form.Width(), form.Height()));
+        form.SetLeft(asked.x());
+        form.SetTop(asked.y());
         form.Show();
         ASSERT_TRUE(settled(form));
         const QRect frame = serverFrame(form);
@@ -180,10 +119,117 @@ TEST(WindowFrame, AWindowPlacedWhollyOnTheScreenStaysOnItOnceFramed) {
         if (c.inside) {
             EXPECT_TRUE(area.contains(frame)) << testing::PrintToString(frame);
             // Moved no further than the frame asks.
-            EXPECT_EQ(frame.right(), std::min(c.x + frame.width() - 1, area.right()));
-            EXPECT_EQ(frame.bottom(), std::min(c.y + frame.height() - 1, area.bottom()));
+            EXPECT_EQ(frame.right(), std::min(asked.x() + frame.width() - 1, area.right()));
+            EXPECT_EQ(frame.bottom(), std::min(asked.y() + frame.height() - 1, area.bottom()));
         } else {
-            EXPECT_EQ(frame.topLeft(), QPoint(c.x, c.y));
+            EXPECT_EQ(frame.topLeft(), asked);
+        }
+    }
+}
+
+// Shows the form and waits until it has settled; the places the window
+// manager gave its frame while it showed.
+std::vector<QRect> shownPlaces(TForm& form) {
+    FrameWatch watch;
+    form.Show();
+    EXPECT_TRUE(settled(form));
+    return watch.shownPlaces(form);
+}
+
+TEST(WindowFrame, AWindowNotYetShownHasTheFrameWindowsOfItsTypeGot) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize asked(600, 400);
+    const QPoint corner(area.right() + 1 - asked.width(), area.bottom() + 1 - asked.height());
+    // Sized and placed while no window had been framed, shown after one was.
+    TForm early(nullptr);
+    early.SetBounds(corner.x(), corner.y(), asked.width(), asked.height());
+    TForm framed(nullptr);
+    framed.SetBounds(100, 100, 300, 200);
+    framed.Show();
+    ASSERT_TRUE(settled(framed));
+    EXPECT_THAT(shownPlaces(early), testing::Each(QRect(corner, asked))) << "sized before a frame was known";
+    EXPECT_EQ(serverFrame(early), QRect(corner, asked));
+
+    struct Case {
+        const char* what;
+        TFmxFormBorderStyle style;
+    };
+    const Case cases[] = {
+        {"a window of the type framed", TFmxFormBorderStyle::Sizeable},
+        {"a tool window, none framed yet", TFmxFormBorderStyle::ToolWindow},
+        {"a tool window, one framed", TFmxFormBorderStyle::ToolWindow},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TForm form(nullptr);
+        form.SetBorderStyle(c.style);
+        form.SetClientWidth(385);
+        form.SetClientHeight(301);
+        // Placed by the size it reads in the bottom right corner, as a window
+        // is placed at the pointer there.
+        const QSize read(form.Width(), form.Height());
+        const QPoint at(area.right() + 1 - read.width(), area.bottom() + 1 - read.height());
+        form.SetLeft(at.x());
+        form.SetTop(at.y());
+        const std::vector<QRect> places = shownPlaces(form);
+        EXPECT_EQ(read, serverFrame(form).size());
+        EXPECT_EQ(serverFrame(form), QRect(at, read));
+        // Nowhere else, not even for a moment.
+        EXPECT_THAT(places, testing::Each(QRect(at, read)));
+        EXPECT_EQ(form.ClientWidth(), 385);
+        EXPECT_EQ(form.ClientHeight(), 301);
+    }
+}
+
+TEST(WindowFrame, AWindowKeptOnTheScreenLiesOnItOnceFramed) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const auto corner = [&](TForm& f) {
+        f.SetLeft(area.right() + 1 - f.Width());
+        f.SetTop(area.bottom() + 1 - f.Height());
+        MoKeepFormOnScreen(&f);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(TForm&)> place;
+        // Where the frame ends, for a window of client 385 x 301 or the size
+        // set (none: in the bottom right corner), and whether it showed
+        // nowhere else.
+        std::function<QRect(TForm&)> want;
+        bool only;
+    };
+    const QSize larger(600, 450);
+    const auto inCorner = [&](TForm& f) {
+        return QRect(area.right() + 1 - f.Width(), area.bottom() + 1 - f.Height(), f.Width(), f.Height());
+    };
+    const Case cases[] = {
+        // First, while no window has been framed: it shows past the edge
+        // until its frame comes.
+        {"in the corner, no frame known yet", corner, inCorner, false},
+        // As Project Settings is placed, then given its stored size.
+        {"in the corner, then made larger",
+         [&](TForm& f) {
+             corner(f);
+             f.SetBounds(f.Left(), f.Top(), larger.width(), larger.height());
+         },
+         inCorner, true},
+        {"moved elsewhere after the placing, as moved",
+         [&](TForm& f) {
+             corner(f);
+             f.SetLeft(area.right() + 1 - 100);
+         },
+         [&](TForm& f) { return QRect(QPoint(area.right() + 1 - 100, inCorner(f).y()), inCorner(f).size()); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TForm form(nullptr);
+        form.SetClientWidth(385);
+        form.SetClientHeight(301);
+        c.place(form);
+        const std::vector<QRect> places = shownPlaces(form);
+        const QRect want = c.want(form);
+        EXPECT_EQ(serverFrame(form), want);
+        if (c.only) {
+            EXPECT_THAT(places, testing::Each(want));
         }
     }
 }
