@@ -118,6 +118,9 @@ TEST(WindowDescriptions, EveryDescribedWindowIsMadeAimedAtPlacedAndFreedByTheMai
     ASSERT_NE(MainForm, nullptr);
     MainForm->Show();
     MoUiTest::ProcessEvents();
+    // The preview takes the start-up layout's visibility half a second late:
+    // shown before then, it would be hidden again under the test.
+    for (int i = 0; gPreviewForm && gPreviewForm->TimerShow->Enabled() && i < 500; ++i) MoUiTest::ProcessEvents(10);
     MoWorkspaceLayout layout;
     MainForm->CaptureLayout(layout);
     int placed = 0;
