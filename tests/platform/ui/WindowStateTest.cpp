@@ -90,7 +90,9 @@ TEST(WindowState, AWindowMinimisedByTheProgramComesBackAsItWas) {
             r.back(form);
             EXPECT_TRUE(waitFor([&] { return viewable(form) && !MoIsFormMinimized(&form) && shown(form) == before; }))
                 << "back as " << testing::PrintToString(shown(form)) << ", not as "
-                << testing::PrintToString(before);
+                << testing::PrintToString(before) << " viewable " << viewable(form) << " minimised "
+                << MoIsFormMinimized(&form) << " qwindow " << int(form.impl().widget->windowHandle()->windowStates())
+                << " widget " << int(form.impl().widget->windowState());
         }
     }
 }
