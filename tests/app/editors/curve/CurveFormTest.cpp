@@ -91,7 +91,9 @@ TEST_F(CurveForm, FollowsTheCurrentPartOrResets) {
         c().m_LastAttributeKind = cs.lastKind;
         form->UpdatePart(cs.part);
         EXPECT_EQ(c().m_Attribute != nullptr, cs.bound);
-        if (cs.bound) EXPECT_EQ(c().m_Attribute, track(cs.part, cs.lastKind));
+        if (cs.bound) {
+            EXPECT_EQ(c().m_Attribute, track(cs.part, cs.lastKind));
+        }
     }
 }
 
