@@ -75,6 +75,10 @@ TEST(WindowState, AWindowMinimisedByTheProgramComesBackAsItWas) {
             form.SetBounds(200, 150, 600, 400);
             form.Show();
             ASSERT_TRUE(settled(form));
+            // Framed is not yet mapped: a window manager still managing the
+            // window acts on a state asked before it maps it, and then
+            // activates the new window, which brings it back.
+            ASSERT_TRUE(waitFor([&] { return viewable(form) && form.impl().widget->windowHandle()->isExposed(); }));
             state.enter(form);
             ASSERT_TRUE(waitFor([&] { return state.reached(serverFrame(form)); }))
                 << testing::PrintToString(serverFrame(form));
