@@ -15,12 +15,15 @@
 #include <QWindow>
 
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+
+#include <poll.h>
 
 namespace {
 
@@ -50,20 +53,55 @@ bool activeIn(TCommonCustomForm& form) {
            QGuiApplication::applicationState() == Qt::ApplicationActive;
 }
 
+// Whether the X server answers a request of a connection of its own within
+// the time: a client holding the server grabbed keeps every other waiting.
+bool serverAnswers(xcb_connection_t* x, std::chrono::milliseconds within) {
+    const xcb_get_input_focus_cookie_t cookie = xcb_get_input_focus(x);
+    xcb_flush(x);
+    const auto deadline = std::chrono::steady_clock::now() + within;
+    do {
+        void* reply = nullptr;
+        xcb_generic_error_t* error = nullptr;
+        if (xcb_poll_for_reply(x, cookie.sequence, &reply, &error)) {
+            std::free(reply);
+            std::free(error);
+            return true;
+        }
+        pollfd fd{xcb_get_file_descriptor(x), POLLIN, 0};
+        poll(&fd, 1, 10);
+    } while (std::chrono::steady_clock::now() < deadline);
+    xcb_discard_reply(x, cookie.sequence);
+    return false;
+}
+
 // Holds the window manager still while it lives: the X server's focus stays
-// where it is, whatever the program asks of the window manager.
+// where it is, whatever the program asks of the window manager. Stopped
+// while it held the server grabbed (it does while it manages a window), it
+// would stop the program too: it is let go and stopped again until the
+// server answers with it stopped, once what it had sent has been served.
 class WindowManagerHeld {
 public:
     WindowManagerHeld() : pid_(std::atoi(std::getenv("MO_TEST_WM_PID") ? std::getenv("MO_TEST_WM_PID") : "0")) {
-        if (pid_ > 0) kill(pid_, SIGSTOP);
+        xcb_connection_t* x = xcb_connect(nullptr, nullptr);
+        for (int attempt = 0; pid_ > 0 && !held_ && attempt < 20; ++attempt) {
+            kill(pid_, SIGSTOP);
+            held_ = serverAnswers(x, std::chrono::milliseconds(200)) &&
+                    (MoUiTest::ProcessEvents(100), serverAnswers(x, std::chrono::milliseconds(500)));
+            if (!held_) {
+                kill(pid_, SIGCONT);
+                serverAnswers(x, std::chrono::seconds(5));
+            }
+        }
+        xcb_disconnect(x);
     }
     ~WindowManagerHeld() {
-        if (pid_ > 0) kill(pid_, SIGCONT);
+        if (held_) kill(pid_, SIGCONT);
     }
-    bool held() const { return pid_ > 0; }
+    bool held() const { return held_; }
 
 private:
     pid_t pid_;
+    bool held_ = false;
 };
 
 // Counts the key releases the X server sends the program.
