@@ -38,11 +38,11 @@ MoRectOf<int> MoClipFloatingWindowPosAndSize(const MoRectOf<int>& rect);
 void MoClampWindowPosToScreen(const TCommonCustomForm* form, float x, float y, float width, float height,
                               float& outX, float& outY);
 // Puts the form's top-left corner at the mouse, kept on the reference
-// form's screen.
+// form's screen, or centres it on the screen. Either way the window, frame
+// included, stays wholly on the screen when it shows, also at a size set
+// after the placing (MoKeepFormOnScreen).
 void MoAdjustWindowPosAtMouseCursor(const TCommonCustomForm* reference, TCommonCustomForm* form);
 void MoCenterFormOnScreen(TCommonCustomForm* form);
-// Either way the window, frame included, stays wholly on the screen when it
-// shows, also at a size set after the placing (MoKeepFormOnScreen).
 // A pane's window between floating and docked: floating, it takes the saved
 // bounds (or, none saved yet, saves its current ones); docked, it saves its
 // current ones. Either way it is at least minimum × minimum afterwards.
