@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QSize>
 
+#include <chrono>
 #include <functional>
 #include <ostream>
 #include <vector>
@@ -29,8 +30,8 @@ bool released(TCommonCustomForm& form);
 bool withdrawn(TCommonCustomForm& form);
 // Whether the form's window shows on the server (not minimised nor hidden).
 bool viewable(TCommonCustomForm& form);
-// Runs the event loop until the condition holds (or half a minute passed).
-bool waitFor(const std::function<bool()>& condition);
+// Runs the event loop until the condition holds (or the time passed).
+bool waitFor(const std::function<bool()>& condition, std::chrono::seconds limit = std::chrono::seconds(30));
 // Until the form has had its frame and the server shows it as the form says;
 // else a failure that says how far it came.
 testing::AssertionResult settled(TCommonCustomForm& form);

@@ -7,6 +7,7 @@
 #include "platform/ui/FormImpl.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/UiTest.h"
+#include "tests/platform/ui/FrameTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -36,15 +37,6 @@ xcb_window_t serverFocus() {
 }
 
 xcb_window_t windowOf(TCommonCustomForm& form) { return xcb_window_t(form.impl().widget->winId()); }
-
-bool waitUntil(const std::function<bool()>& condition, std::chrono::seconds limit = std::chrono::seconds(30)) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        MoUiTest::ProcessEvents(10);
-    }
-    return true;
-}
 
 // Whether the program is active in the form, as Qt and the form's screen say.
 bool activeIn(TCommonCustomForm& form) {
@@ -140,22 +132,22 @@ TEST(WindowFocus, TheWindowWithTheServersFocusIsActiveAfterAWindowQtTookForFocus
         auto other = std::make_unique<TForm>(nullptr);
         other->SetBounds(700, 200, 300, 200);
         other->Show();
-        ASSERT_TRUE(waitUntil([&] { return MoWindowFrameSettled(other.get()); }));
+        ASSERT_TRUE(waitFor([&] { return MoWindowFrameSettled(other.get()); }));
         main.Show();
-        ASSERT_TRUE(waitUntil([&] { return MoWindowFrameSettled(&main); }));
+        ASSERT_TRUE(waitFor([&] { return MoWindowFrameSettled(&main); }));
         main.Activate();
-        ASSERT_TRUE(waitUntil([&] { return serverFocus() == windowOf(main) && activeIn(main); }));
+        ASSERT_TRUE(waitFor([&] { return serverFocus() == windowOf(main) && activeIn(main); }));
         {
             WindowManagerHeld held;
             ASSERT_TRUE(held.held());
             // Qt takes the other window for focused at its own request; the
             // server keeps the focus on the main window.
             other->Activate();
-            ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == other->impl().widget->windowHandle(); }));
+            ASSERT_TRUE(waitFor([&] { return QGuiApplication::focusWindow() == other->impl().widget->windowHandle(); }));
             c.leave(main, other);
             // Past Qt's wait for a FocusIn that does not come.
             MoUiTest::ProcessEvents(400);
-            EXPECT_TRUE(waitUntil([&] { return activeIn(main); }, std::chrono::seconds(5)));
+            EXPECT_TRUE(waitFor([&] { return activeIn(main); }, std::chrono::seconds(5)));
             MoUiTest::ProcessEvents(400);
             EXPECT_TRUE(activeIn(main));
             EXPECT_EQ(serverFocus(), windowOf(main));
@@ -178,14 +170,14 @@ TEST(WindowKeys, AHeldKeyRepeatsAsPressesAndIsLetGoOnce) {
     form.OnKeyDown = [&](TObject*, Word& key, char16_t&, TShiftState) { presses += key == vkSpace; };
     form.OnKeyUp = [&](TObject*, Word& key, char16_t&, TShiftState) { releases += key == vkSpace; };
     form.Show();
-    ASSERT_TRUE(waitUntil([&] { return MoWindowFrameSettled(&form); }));
+    ASSERT_TRUE(waitFor([&] { return MoWindowFrameSettled(&form); }));
     form.Activate();
-    ASSERT_TRUE(waitUntil([&] { return serverFocus() == windowOf(form) && activeIn(form); }));
+    ASSERT_TRUE(waitFor([&] { return serverFocus() == windowOf(form) && activeIn(form); }));
     // Held past the server's repeat delay, as a user holds Space for the
     // canvas's tool pop-up.
     ServerKeyReleases fromServer;
     ASSERT_EQ(std::system("xdotool keydown space sleep 1.5 keyup space"), 0);
-    ASSERT_TRUE(waitUntil([&] { return releases > 0; }, std::chrono::seconds(10)));
+    ASSERT_TRUE(waitFor([&] { return releases > 0; }, std::chrono::seconds(10)));
     MoUiTest::ProcessEvents(300);
     EXPECT_GT(presses, 2) << "the key did not repeat";
     EXPECT_EQ(releases, 1);
