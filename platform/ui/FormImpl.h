@@ -52,10 +52,12 @@ protected:
     void dropEvent(QDropEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void changeEvent(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     TCommonCustomForm* form_;
     QMenuBar* menuBar_ = nullptr;
+    bool goneWhileMinimized_ = false;  // its window left the screen, minimised
 };
 
 // A native widget shown over a control (GL views, video).

@@ -480,6 +480,8 @@ void MoFormWidget::closeEvent(QCloseEvent* e) {
 }
 
 void MoFormWidget::showEvent(QShowEvent*) {
+    if (QWindow* window = windowHandle())
+        window->installEventFilter(this);
     MoTestLayoutFormShown(form_->Name());
     guarded(form_, [this] { MoFollowWindowFrame(form_); });
     placeNativeChildren();
@@ -491,6 +493,25 @@ void MoFormWidget::changeEvent(QEvent* e) {
         form_->impl().minimized = isMinimized();
     MoTestLayoutChanged();
     QWidget::changeEvent(e);
+}
+
+// Qt reads the window manager's state of a window when it hears that the
+// state changed, as it is by then: a window brought back before a busy
+// program read its minimising stays minimised to Qt although it shows, and
+// leaving full screen then minimised it. A minimised window that left the
+// screen and is exposed again has been brought back.
+bool MoFormWidget::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::Expose && watched == windowHandle()) {
+        if (!(windowState() & Qt::WindowMinimized))
+            goneWhileMinimized_ = false;
+        else if (!windowHandle()->isExposed())
+            goneWhileMinimized_ = true;
+        else if (goneWhileMinimized_) {
+            goneWhileMinimized_ = false;
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+        }
+    }
+    return QWidget::eventFilter(watched, e);
 }
 
 void MoFormWidget::hideEvent(QHideEvent*) {
