@@ -3,10 +3,12 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/FormImpl.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/QtText.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
 
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QTimer>
 
 #include <chrono>
@@ -244,6 +246,23 @@ std::string layoutText() {
         rect(forms, "rect", client);
         flag(forms, "active", form == active);
         flag(forms, "framed", MoWindowFrameSettled(form));
+        // Where the program placed its menu bar's titles: a picture of the
+        // bar may still show a window closed over it a moment ago.
+        if (const QMenuBar* bar = widget->menuBar(); bar && bar->isVisible()) {
+            forms += ",\"menus\":[";
+            bool first = true;
+            for (QAction* title : bar->actions()) {
+                if (!title->isVisible()) continue;
+                const QRect r = bar->actionGeometry(title).translated(bar->mapTo(widget, QPoint(0, 0)));
+                if (!first) forms += ',';
+                first = false;
+                forms += "{\"text\":";
+                quoted(forms, MoUString(title->text()));
+                rect(forms, "rect", {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
+                forms += '}';
+            }
+            forms += ']';
+        }
         forms += '}';
         Walk walk{controls, index, form->Focused(), next};
         for (TFmxObject* child : form->ChildList())

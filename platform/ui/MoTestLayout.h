@@ -10,7 +10,8 @@
 // The file is one JSON object: "serial" (counts the writes), "active"
 // (whether the application is the active one), "beeps" (the alert sounds
 // so far: refusals a session can see), "forms" (name,
-// class, caption, X window, client rectangle, active), "controls" (id,
+// class, caption, X window, client rectangle, active, and its menu bar's
+// titles with their rectangles in the window), "controls" (id,
 // form index, parent id of the nearest listed ancestor, name, owner form's
 // name, class, rectangle, the part of it shown, text, tag, a tree row's
 // level, a list row's index, and the flags focused, disabled, checked,

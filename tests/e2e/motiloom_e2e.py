@@ -910,24 +910,18 @@ class Session:
         return found
 
     def menu_titles(self, count=1, timeout=10):
-        """The centres of the menu bar's titles, left to right, found on the
-        screen: runs of text pixels (far from the bar's own colour) in the
-        bar's strip, once it shows at least `count` (a window that has just
-        closed over the bar leaves it to be painted again)."""
+        """The centres of the menu bar's titles on the screen, left to right,
+        once it has at least `count`: where the program placed them in the
+        main window, wherever the X server has that window now. (A picture
+        of the bar may still show a window closed over it a moment ago:
+        titles read off the screen then lie elsewhere.)"""
         def titles():
+            form = next((f for f in self.layout().forms if f["window"] == self.main), None)
+            menus = (form or {}).get("menus", [])
+            if len(menus) < count:
+                return None
             win = self.geometry(self.main)
-            strip = self.grab(Rect(win.x, win.y, win.w, 20))
-            back = max(strip.getcolors(1 << 16))[1]
-            far = lambda p: sum(abs(a - b) for a, b in zip(p[:3], back[:3])) > 180
-            dark = [x for x in range(strip.width) if any(far(strip.getpixel((x, y))) for y in range(4, 16))]
-            runs = []
-            for x in dark:
-                if runs and x - runs[-1][1] <= 7:
-                    runs[-1][1] = x
-                else:
-                    runs.append([x, x])
-            found = [(win.x + (a + b) // 2, win.y + 10) for a, b in runs]
-            return found if len(found) >= count else None
+            return [(win.x + x + w // 2, win.y + y + h // 2) for x, y, w, h in (m["rect"] for m in menus)]
         return wait_until("the menu bar to show %d titles" % count, titles, timeout)
 
     def before_popup(self):

@@ -23,8 +23,6 @@ FILE_MENU = 1
 SETTINGS = "^Project Settings$"
 PREFERENCES = "^Preferences$"
 USER_DATA = "^User Data$"
-# Motiloom, File, Edit, Project, Animation, Window, Velqar Labs, Help.
-MENU_TITLES = 8
 # The sizes the program starts from, with the frame.
 SETTINGS_SIZE, USER_DATA_SIZE = (717, 500), (350, 370)
 
@@ -65,9 +63,6 @@ class Run:
     def open(self, menu, keys, title):
         s = self.s
         s.activate(s.main)
-        # A dialog closed a moment ago may still lie on the menu bar's
-        # picture until the main window has painted there again.
-        wait_until("the menu bar painted", lambda: len(s.menu_titles()) == MENU_TITLES, 10)
         s.menu(menu, *keys)
         window = s.wait_window(title, 15)
         s.activate(window)

@@ -5,6 +5,7 @@
 #include "platform/ui/MoTestLayout.h"
 
 #include "platform/ui/Edit.h"
+#include "platform/ui/FormImpl.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
@@ -15,6 +16,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMenuBar>
 
 #include <chrono>
 #include <cstdio>
@@ -160,6 +162,34 @@ TEST(TestLayout, ListsShownControlsWhereTheyLie) {
     MoSetTestSection(u"panes", nullptr);
     form.Hide();
     EXPECT_TRUE(control(settledLayout(), "Field").isEmpty());
+}
+
+int leftOf(const QJsonValue& title) { return title.toObject()["rect"].toArray()[0].toInt(); }
+
+// A session clicks a menu title where the program placed it: a picture of
+// the bar may still show a window that closed over it.
+TEST(TestLayout, ListsTheMenuBarsTitlesInTheirWindow) {
+    TForm form(nullptr);
+    form.LoadResourceText(u"TForm MenuForm { ClientWidth = 300 ClientHeight = 200\n"
+                          u" TMainMenu Menu { TMenuItem File { Text = \"File\" TMenuItem Open { Text = \"Open\" } }\n"
+                          u"  TMenuItem Gone { Text = \"Gone\" Visible = false TMenuItem Quit { Text = \"Quit\" } }\n"
+                          u"  TMenuItem Help { Text = \"Help\" TMenuItem About { Text = \"About\" } } } }",
+                          u"Menu");
+    form.Show();
+    QJsonArray menus;
+    for (const QJsonValue& f : settledLayout()["forms"].toArray())
+        if (f["name"].toString() == "MenuForm") menus = f["menus"].toArray();
+    QMenuBar* bar = form.impl().widget->menuBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(menus.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const QJsonObject title = menus[i].toObject();
+        const QRect r = bar->actionGeometry(bar->actions()[i]);
+        EXPECT_EQ(title["text"].toString(), bar->actions()[i]->text());
+        EXPECT_EQ(title["rect"].toArray(), (QJsonArray{r.x(), r.y(), r.width(), r.height()}));
+    }
+    EXPECT_EQ(menus[1].toObject()["text"].toString(), "Help");
+    EXPECT_GT(leftOf(menus[1]), leftOf(menus[0]));
 }
 
 // A window up for a moment only (a quick save's progress) is still seen to
