@@ -46,21 +46,21 @@ struct KnownWindow {
     MoWindowSettings* (*record)(MoWorkspaceLayout&);   // null: no record of its own
 };
 const KnownWindow kKnown[] = {
-    {MoWindowId::curveEditor, "curve editor", [] -> TCommonCustomForm* { return CurveEditorForm; },
+    {MoWindowId::curveEditor, "curve editor", []() -> TCommonCustomForm* { return CurveEditorForm; },
      [](MoWorkspaceLayout& l) -> MoWindowSettings* { return &l.swsCurveEditor; }},
-    {MoWindowId::meshEditor, "mesh editor", [] -> TCommonCustomForm* { return MeshEditor; },
+    {MoWindowId::meshEditor, "mesh editor", []() -> TCommonCustomForm* { return MeshEditor; },
      [](MoWorkspaceLayout& l) -> MoWindowSettings* { return &l.swsMeshEditor; }},
-    {MoWindowId::particleEditor, "effect editor", [] -> TCommonCustomForm* { return ParticleEditor; },
+    {MoWindowId::particleEditor, "effect editor", []() -> TCommonCustomForm* { return ParticleEditor; },
      [](MoWorkspaceLayout& l) -> MoWindowSettings* { return &l.swsEffectEditor; }},
-    {MoWindowId::userDataEditor, "user-data editor", [] -> TCommonCustomForm* { return gV4UserDataEditor; },
+    {MoWindowId::userDataEditor, "user-data editor", []() -> TCommonCustomForm* { return gV4UserDataEditor; },
      [](MoWorkspaceLayout& l) -> MoWindowSettings* { return &l.swsUserDataEditor; }},
-    {MoWindowId::manualWeight, "weight window", [] -> TCommonCustomForm* { return gManualWeight; },
+    {MoWindowId::manualWeight, "weight window", []() -> TCommonCustomForm* { return gManualWeight; },
      [](MoWorkspaceLayout& l) -> MoWindowSettings* { return &l.swsManualWeight; }},
-    {MoWindowId::signalEditor, "signal list", [] -> TCommonCustomForm* { return gSignalEditor; },
+    {MoWindowId::signalEditor, "signal list", []() -> TCommonCustomForm* { return gSignalEditor; },
      [](MoWorkspaceLayout& l) -> MoWindowSettings* { return &l.swsSignalEditor; }},
-    {MoWindowId::preview, "preview", [] -> TCommonCustomForm* { return gPreviewForm; },
+    {MoWindowId::preview, "preview", []() -> TCommonCustomForm* { return gPreviewForm; },
      [](MoWorkspaceLayout& l) -> MoWindowSettings* { return &l.swsPreview; }},
-    {MoWindowId::cellPivotEditor, "cell pivot editor", [] -> TCommonCustomForm* { return CellPivotEditor; }, nullptr},
+    {MoWindowId::cellPivotEditor, "cell pivot editor", []() -> TCommonCustomForm* { return CellPivotEditor; }, nullptr},
 };
 
 const KnownWindow* known(MoWindowId id) {

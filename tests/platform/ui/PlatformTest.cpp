@@ -244,7 +244,9 @@ TEST(Platform, TheFilePanelAndTheMessageBoxAreDrawnInTheProgramsTheme) {
         c.open();
         EXPECT_GE(window, 0) << c.what << " never showed";
         EXPECT_LT(window, 96) << c.what << "'s window";
-        if (std::string(c.file) == "FilePanel") EXPECT_LT(list, 96) << "the panel's file list";
+        if (std::string(c.file) == "FilePanel") {
+            EXPECT_LT(list, 96) << "the panel's file list";
+        }
     }
     MoSetMessagePresenter(previousMessages);
     MoSetFilePresenter(previousFiles);

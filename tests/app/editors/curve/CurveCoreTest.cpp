@@ -112,7 +112,9 @@ TEST_F(CurveCore, FitsTheKeysIntoTheGraph) {
         bind(part, K::POSX);
         view.viewport = TPointF();
         core->ZoomAllKeys();
-        if (c.valueZoom > 0) EXPECT_FLOAT_EQ(core->m_ValueZoom, c.valueZoom);
+        if (c.valueZoom > 0) {
+            EXPECT_FLOAT_EQ(core->m_ValueZoom, c.valueZoom);
+        }
         EXPECT_FLOAT_EQ(core->m_FrameZoom, 800.0f / float(c.lastFrame - c.firstFrame));
         // The first fitted frame sits at the left edge of the plotting area.
         EXPECT_FLOAT_EQ(50 + c.firstFrame * core->m_FrameZoom - view.viewport.X, 50);
