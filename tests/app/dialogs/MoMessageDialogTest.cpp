@@ -298,8 +298,9 @@ TEST_F(MessageDialogTest, TheCheckBoxStandsBelowTheTextOfSeveralLines) {
                  EXPECT_GE(memo.Height(), d.Memo->ContentSize().cy) << "the text fits its frame, showing " << showing;
                  EXPECT_LE(memo.Right, d.LayoutText->AbsoluteRect().Right) << "the text within the window, showing "
                                                                           << showing;
-                 if (showing == 2)
+                 if (showing == 2) {
                      EXPECT_TRUE(MoUiTest::GrabToPng(&d, UnicodeString(MO_ARTIFACT_DIR) + u"/forms/MoMessageDialogCheckBox.png"));
+                 }
                  d.Close();
              },
              &captions);

@@ -72,7 +72,9 @@ TEST(MoGetBundleVersion, ReadsThreeNumbers) {
     for (const Case& c : cases) {
         int major = 0, minor = 0, release = 0;
         EXPECT_EQ(MoGetBundleVersion(c.text, major, minor, release), c.read) << c.what;
-        if (c.read) EXPECT_EQ((std::vector<int>{major, minor, release}), (std::vector<int>{c.major, c.minor, c.release}));
+        if (c.read) {
+            EXPECT_EQ((std::vector<int>{major, minor, release}), (std::vector<int>{c.major, c.minor, c.release}));
+        }
     }
     int major = 0, minor = 0, release = 0;
     EXPECT_TRUE(MoGetBundleVersion(major, minor, release)) << "the build's own version";

@@ -142,7 +142,7 @@ TEST(MoStringTable, ShippedTablesAreComplete) {
 // table without a header and for bytes that are no table at all.
 TEST(MoStringTable, TextTableCheckMatchesOneTablePerLanguage) {
     const char kNoHeader[] = "\tx\tLonely\tG\t\tUI\tx\t\t";
-    for (const std::string bytes : {std::string(kTable), std::string(kNoHeader), std::string()}) {
+    for (const std::string& bytes : {std::string(kTable), std::string(kNoHeader), std::string()}) {
         std::vector<UnicodeString> expected;
         UnicodeString expectedErrors;
         {
@@ -160,7 +160,9 @@ TEST(MoStringTable, TextTableCheckMatchesOneTablePerLanguage) {
         std::vector<UnicodeString> findings;
         ErrorLines errors;
         test_CheckTextTableResources(bytes, findings);
-        if (bytes == kTable) EXPECT_GE(expected.size(), 3u);
+        if (bytes == kTable) {
+            EXPECT_GE(expected.size(), 3u);
+        }
         EXPECT_EQ(findings, expected) << bytes;
         EXPECT_EQ(errors.lines, expectedErrors) << bytes;
     }

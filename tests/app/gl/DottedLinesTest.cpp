@@ -169,9 +169,11 @@ TEST_F(DottedLinesTest, EachLineLightsOnePixelInFourWhereTheStippleDotsIt) {
                         // Each line the stipple dots twice or more shows here; a
                         // stretch of a line too short for two dots may show none,
                         // whichever pixels its ends reach.
-                        for (const auto& [across, want] : reference)
-                            if (want.at.size() >= 2)
+                        for (const auto& [across, want] : reference) {
+                            if (want.at.size() >= 2) {
                                 EXPECT_TRUE(batchDots.count(across)) << what << ": the line at " << across;
+                            }
+                        }
                         for (const auto& [across, dots] : batchDots) {
                             const auto it = reference.find(across);
                             ASSERT_NE(it, reference.end()) << what << ": a line at " << across << " the stipple lacks";

@@ -186,12 +186,13 @@ void walk(TCommonCustomForm* form, const std::string& what) {
         if (!round[i] || !round[i + 1]) continue;
         const auto [a, b] = branches(round[i], round[i + 1]);
         if (!a) continue;  // a container's own stop before what it holds
-        if (a->TabOrder() >= 0 && b->TabOrder() >= 0)
+        if (a->TabOrder() >= 0 && b->TabOrder() >= 0) {
             EXPECT_LE(a->TabOrder(), b->TabOrder())
                 << what << ": " << nameOf(round[i]) << " then " << nameOf(round[i + 1]) << " against their TabOrder";
-        else if (a->TabOrder() < 0 && b->TabOrder() < 0)
+        } else if (a->TabOrder() < 0 && b->TabOrder() < 0) {
             EXPECT_TRUE(readsBefore(a, b))
                 << what << ": " << nameOf(round[i]) << " then " << nameOf(round[i + 1]) << " out of reading order";
+        }
     }
     // Shift+Tab from the round's start: the same stops the other way round.
     std::vector<TControl*> backward, expected;
@@ -316,7 +317,7 @@ protected:
                              {u"height", u"Height", MoSignalParamType::integer, {}},
                              {u"speed", u"Speed", MoSignalParamType::floating, {}}},
                             {}}};
-        gSignal->lists = {{u"kinds", {{1, u"low"}, {2, u"high"}}}};
+        gSignal->lists = {{u"kinds", {{1, u"low"}, {2, u"high"}}, {}}};
         gSignal->resetMap();
         previousChecker = MoSetUpdateChecker([](MoUpdateCheckParams& params) {
             params.checked = true;
@@ -657,7 +658,9 @@ TEST_F(DialogTabOrder, LeavingAFieldByTabCommitsIt) {
             MoUiTest::Click(edit);
             edit->SelectAll();
             MoUiTest::Type(form, f.typed);
-            if (f.shows) EXPECT_EQ(shown(), before) << "nothing committed while typing";
+            if (f.shows) {
+                EXPECT_EQ(shown(), before) << "nothing committed while typing";
+            }
             MoUiTest::KeyPress(form, vkTab);
             MoUiTest::ProcessEvents(5);
             EXPECT_NE(form->Focused(), edit) << "Tab left the field";

@@ -179,7 +179,9 @@ TEST_F(EventsTest, ALongerStatusTextFitsTheDockedToolBarAgain) {
         const bool queued = std::find(pane->hiddenToolButtons.begin(), pane->hiddenToolButtons.end(), button) !=
                             pane->hiddenToolButtons.end();
         EXPECT_NE(button->Visible(), queued) << "button " << i << " is shown or in the menu, not both";
-        if (button->Visible()) EXPECT_LT(button->AbsoluteRect().Right, end) << "button " << i << " past the bar's end";
+        if (button->Visible()) {
+            EXPECT_LT(button->AbsoluteRect().Right, end) << "button " << i << " past the bar's end";
+        }
     }
     EXPECT_GT(pane->hiddenToolButtons.size(), cut) << "the longer status leaves the bar less room";
     MainForm->SetPaneTitle(LayoutFloating, UnicodeString());

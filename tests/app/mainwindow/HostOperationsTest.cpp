@@ -140,10 +140,13 @@ TEST(MainFormHostOperations, ThePanesImplementWhatTheCommandsNeed) {
     MoMainFormRun run;
     const std::set<std::string> panes = {"mainWindow", "timeline", "attributePanel", "sourceList", "cellList",
                                          "sourceObject", "layout"};
-    for (const MoCommandTest& test : MoCommandTests())
-        for (const MoHostOperationRef& operation : test.needs)
-            if (panes.count(operation.slot))
+    for (const MoCommandTest& test : MoCommandTests()) {
+        for (const MoHostOperationRef& operation : test.needs) {
+            if (panes.count(operation.slot)) {
                 EXPECT_TRUE(MoHostImplements(operation)) << MoHostOperationText(operation);
+            }
+        }
+    }
     for (const UnicodeString& line : run.log())
         for (const std::string& pane : panes)
             EXPECT_EQ(line.Pos(UnicodeString::FromUtf8("disabled: " + pane + ".")), 0) << line.ToUtf8();

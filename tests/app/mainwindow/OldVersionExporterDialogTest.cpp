@@ -166,9 +166,9 @@ TEST_F(OldVersionExporter, OutputStoresTheChoicesOnlyForAWritableFolder) {
         const char* what;
         std::function<void(TMoOldVersionExporterDialog&)> act;
         bool exported;
-        MoEditorVersionId version;   // stored
-        UnicodeString folder;        // stored
-        bool dontPerform, removeSetup;
+        MoEditorVersionId version = {};  // stored
+        UnicodeString folder = {};       // stored
+        bool dontPerform = false, removeSetup = false;
     };
     MoOldVersionExporterSettings start;
     const UnicodeString absoluteOut = inProject("out");

@@ -503,7 +503,9 @@ TEST_F(MoXmlArchiveTest, NamedReadsFindWhatTheTreeFinds) {
             if (attribute) {
                 const pugi::xml_attribute expected = tree.attribute(utf8.c_str());
                 EXPECT_EQ(read, bool(expected));
-                if (expected) EXPECT_EQ(text, expected.value());
+                if (expected) {
+                    EXPECT_EQ(text, expected.value());
+                }
                 EXPECT_TRUE(log.lines.empty());
                 continue;
             }
@@ -512,7 +514,9 @@ TEST_F(MoXmlArchiveTest, NamedReadsFindWhatTheTreeFinds) {
             EXPECT_EQ(ar.existsNode(name), bool(expected));
             const bool hasText = expected && *expected.child_value();
             EXPECT_EQ(read, hasText || (expected && !expected.first_child()));
-            if (hasText) EXPECT_EQ(text, expected.child_value());
+            if (hasText) {
+                EXPECT_EQ(text, expected.child_value());
+            }
             EXPECT_EQ(log.matching(MoLogLevel::warning, u"Failed to read xml node.").size(), read ? 0u : 1u);
             MoXmlRef<MoXmlNodeIntf> previous = ar.enterElement(name);
             EXPECT_EQ(bool(previous), bool(expected));

@@ -60,6 +60,8 @@ TEST(MoFileUrlPath, DecodesLocalFilesOnly) {
         ASSERT_TRUE(moParseUrl(c.url, parts)) << c.what;
         std::string path;
         EXPECT_EQ(moFileUrlPath(parts, path), c.local) << c.what;
-        if (c.local) EXPECT_EQ(path, c.path) << c.what;
+        if (c.local) {
+            EXPECT_EQ(path, c.path) << c.what;
+        }
     }
 }

@@ -88,7 +88,7 @@ TEST(MotoolDump, ACellMapListsItsCellsAndTheirMeshes) {
     const ToolRun run = motool("dump " + map);
     ASSERT_EQ(run.status, 0);
     const std::string cell = "/MotiloomCellMap/cells[0]/cell[2]/";
-    for (const std::string line : {cell + "ismesh[0] = 1", cell + "divtype[0] = boxdiv", cell + "divw[0] = 2",
+    for (const std::string& line : {cell + "ismesh[0] = 1", cell + "divtype[0] = boxdiv", cell + "divw[0] = 2",
                                    cell + "meshPointList[0]/value[1] = 8 0", std::string("/MotiloomCellMap/cells[0]/cell[0]/meshTriList[0] = ")})
         EXPECT_NE(run.out.find(line + "\n"), std::string::npos) << line;
     EXPECT_EQ(motool("dump " + map + ".missing.moce").status, 1);

@@ -266,7 +266,9 @@ TEST_F(TexturePackFormTest, TheChecksOfOutputComeInOrder) {
             EXPECT_EQ(form.outFilepath->Text().ToUtf8(), row.folderAfter) << row.what;
         });
         ASSERT_EQ(messages.requests().size(), before + (row.message ? 1 : 0)) << row.what;
-        if (row.message) EXPECT_EQ(messages.requests().back().textId, row.message) << row.what;
+        if (row.message) {
+            EXPECT_EQ(messages.requests().back().textId, row.message) << row.what;
+        }
         EXPECT_EQ(TTexturePackForm::lastSheetOutputFolder.ToUtf8(), row.typedFolder) << "remembered as typed";
     }
     EXPECT_FALSE(fs::exists(project->projectDirectory.ToUtf8() + "/new"));

@@ -251,7 +251,9 @@ TEST_F(MoConvertDriversTest, AProjectFileIsConvertedOnDiskAndATestRunWritesNothi
     const auto converted = files(dir);
     for (const auto& [name, bytes] : original) {
         const bool written = name.ends_with(".moae") || name.ends_with(".mopj");
-        if (!name.ends_with(".mopj")) EXPECT_EQ(converted.at(name) != bytes, written) << name;
+        if (!name.ends_with(".mopj")) {
+            EXPECT_EQ(converted.at(name) != bytes, written) << name;
+        }
         if (!written) continue;
         const std::string check = "xmllint --noout '" + (dir / name).string() + "' 2>&1";
         EXPECT_EQ(std::system(check.c_str()), 0) << name;

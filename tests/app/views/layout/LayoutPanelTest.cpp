@@ -142,10 +142,13 @@ TEST_F(LayoutPanelTest, OnePanelHoldsTheOneCoreAndDestroyingItDestroysTheCore) {
     EXPECT_EQ(panel->core, &core) << "the core that existed is taken over";
     EXPECT_EQ(MoGetControllerHosts().layout, panel) << "the controller reaches the canvas through the pane";
     // The panel, not the core it stands in front of, answers every command of the layout.
-    for (const MoCommandTest& test : MoCommandTests())
-        for (const MoHostOperationRef& operation : test.needs)
-            if (std::string(operation.slot) == "layout")
+    for (const MoCommandTest& test : MoCommandTests()) {
+        for (const MoHostOperationRef& operation : test.needs) {
+            if (std::string(operation.slot) == "layout") {
                 EXPECT_TRUE(MoHostImplements(operation)) << MoHostOperationText(operation);
+            }
+        }
+    }
     bool threw = false;
     try {
         new TLayoutFloating(nullptr);
