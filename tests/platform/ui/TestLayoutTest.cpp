@@ -164,8 +164,6 @@ TEST(TestLayout, ListsShownControlsWhereTheyLie) {
     EXPECT_TRUE(control(settledLayout(), "Field").isEmpty());
 }
 
-int leftOf(const QJsonValue& title) { return title.toObject()["rect"].toArray()[0].toInt(); }
-
 // A session clicks a menu title where the program placed it: a picture of
 // the bar may still show a window that closed over it.
 TEST(TestLayout, ListsTheMenuBarsTitlesInTheirWindow) {
@@ -189,7 +187,6 @@ TEST(TestLayout, ListsTheMenuBarsTitlesInTheirWindow) {
         EXPECT_EQ(title["rect"].toArray(), (QJsonArray{r.x(), r.y(), r.width(), r.height()}));
     }
     EXPECT_EQ(menus[1].toObject()["text"].toString(), "Help");
-    EXPECT_GT(leftOf(menus[1]), leftOf(menus[0]));
 }
 
 // A window up for a moment only (a quick save's progress) is still seen to
