@@ -724,19 +724,32 @@ void readMerged(PsdContext& ctx)
         else
             load_plane_rle(ctx, table, merged, p, p, planes, PlaneKind::Colour);
     }
-    if (wantExtra) {
-        for (int i = 0; i < extraCount; ++i) {
-            BITMAPINFO* extra = qdiDIBAlloc(ctx.width, ctx.height, 8, 0);
+    if (!wantExtra)
+        return;
+    // Only the first extra channel is delivered, as the alpha; the others
+    // pass through one scratch bitmap and, with parameter 512, narrow that
+    // alpha as their delivery would. So a few bytes of empty run-length rows
+    // per channel never cost a bitmap of the document's size each.
+    QdiBitmapPtr scratch;
+    for (int i = 0; i < extraCount; ++i) {
+        BITMAPINFO* extra = i == 0 ? nullptr : scratch.get();
+        if (!extra) {
+            extra = qdiDIBAlloc(ctx.width, ctx.height, 8, 0);
             if (!extra)
                 error_abort(QDIERR_MEMORY);
-            ctx.extra.emplace_back(extra);
-            if (ctx.compression == 0) {
-                readRawPlane(ctx, extra, 0, 1, PlaneKind::Alpha);
-            } else {
-                load_plane_rle(ctx, table, extra, planes + i, 0, 1, PlaneKind::Alpha);
-            }
-            load_palette_alpha(extra);
+            if (i == 0)
+                ctx.extra.emplace_back(extra);
+            else
+                scratch.reset(extra);
         }
+        if (ctx.compression == 0) {
+            readRawPlane(ctx, extra, 0, 1, PlaneKind::Alpha);
+        } else {
+            load_plane_rle(ctx, table, extra, planes + i, 0, 1, PlaneKind::Alpha);
+        }
+        load_palette_alpha(extra);
+        if (i > 0 && ctx.mask_multiply)
+            img_alpha_multiplex(ctx.extra[0].get(), extra);
     }
 }
 
