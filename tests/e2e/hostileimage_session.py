@@ -1,9 +1,10 @@
 """Images from a downloaded asset pack that ask far more than their size,
 imported into a new project as a user does (File > Import, the destination
 proposed): a 54-byte PNG whose text chunk declares 2 GB, a PSD of a 6 x 4
-canvas with a 5378 x 8334 layer, and a GIF of a 6 x 6 screen with a
-10758 x 1536 frame. The PNG and the GIF end in "Failed to load file." and
-the report of the loader's reason (in the log too); the PSD's layer is
+canvas with a 5378 x 8334 layer, a GIF of a 6 x 6 screen with a
+10758 x 1536 frame, and a PSD of three layers whose merged image, behind
+them, ends early. The PNG, the GIF and the cut PSD end in an error and the
+report of the loader's reason (in the log too); the first PSD's layer is
 refused by the image library, and the older loader then gives the cell map
 the document's own 6 x 4 picture. No import raises the program's peak
 memory by more than a document of the loader's limit would (the PNG alone
@@ -23,7 +24,8 @@ from motiloom_e2e import E2EError, Session, session_main, wait_until
 # Name, regression input, refused.
 HOSTILE = [("comment.png", "fuzz_qdi_png/text_chunk_2gb", True),
            ("layer.psd", "fuzz_qdi_psd/layer_5378x8334", False),
-           ("frame.gif", "fuzz_qdi_gif/frame_10758x1536", True)]
+           ("frame.gif", "fuzz_qdi_gif/frame_10758x1536", True),
+           ("cut.psd", "fuzz_qdi_psd/3_layers_merged_image_cut_short", True)]
 # What an import may add to the program's peak (a sanitized program starts
 # far higher): room for a document of the loader's limit, which a file that
 # took what it declares would pass many times over.

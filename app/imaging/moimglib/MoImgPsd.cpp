@@ -146,13 +146,19 @@ void storeRow(const PsdHeader& h, int ch, int y, const std::uint8_t* row)
     }
 }
 
-int rowLength(const PsdHeader& h) { return h.mode == kBitmap ? (h.width + 7) / 8 : h.width; }
+// Bytes of one stored row of channel ch: packed bits for the colour of a
+// Bitmap document, a byte a pixel otherwise (its alpha too).
+int rowLength(const PsdHeader& h, int ch)
+{
+    return h.mode == kBitmap && ch < h.colorChannels ? (h.width + 7) / 8 : h.width;
+}
 
+// A row the file does not hold whole is data that ended early.
 void decodeRaw(const PsdHeader& h, int channels)
 {
-    const int length = rowLength(h);
-    std::vector<std::uint8_t> row(std::size_t(length) + 1);
+    std::vector<std::uint8_t> row(std::size_t(h.width));
     for (int ch = 0; ch < channels; ++ch) {
+        const int length = rowLength(h, ch);
         for (int y = 0; y < h.height; ++y) {
             if (get_bytes(row.data(), length) < length)
                 raise_error(IMGERR_DATA);
@@ -168,10 +174,10 @@ void decodeRle(const PsdHeader& h, int channels)
     alloc_zeroed(&gByteCounts, total * sizeof(std::uint32_t));
     for (std::size_t i = 0; i < total; ++i)
         gByteCounts[i] = get_word();
-    const int length = rowLength(h);
-    std::vector<std::uint8_t> row(std::size_t(length) + 1);
+    std::vector<std::uint8_t> row(std::size_t(h.width));
     std::int64_t pos = stream_tell();
     for (int ch = 0; ch < channels; ++ch) {
+        const int length = rowLength(h, ch);
         for (int y = 0; y < h.height; ++y) {
             stream_seek(pos);
             const std::int64_t count = gByteCounts[std::size_t(ch) * std::size_t(h.height) + std::size_t(y)];

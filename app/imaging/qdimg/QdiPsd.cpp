@@ -373,7 +373,7 @@ void load_plane_zip(PsdContext& ctx, BITMAPINFO* bi, int plane, PlaneKind kind, 
     }
 }
 
-void load_header_rest(PsdContext& ctx, int mode);
+void load_header_rest(PsdContext& ctx);
 
 } // namespace
 
@@ -626,7 +626,7 @@ void load_image_resource(PsdContext& ctx)
     rdpos_set(d, std::uint32_t(end));
 }
 
-void load_header(PsdContext& ctx, int mode)
+void load_header(PsdContext& ctx)
 {
     QDIDECODER_IMPL* d = ctx.decoder;
     set_byte_order(d, true);
@@ -669,10 +669,10 @@ void load_header(PsdContext& ctx, int mode)
     } else {
         skip_n_byte(d, ctx.colour_data_length);
     }
-    load_header_rest(ctx, mode);
+    load_header_rest(ctx);
 }
 
-void load_header_rest(PsdContext& ctx, int mode)
+void load_header_rest(PsdContext& ctx)
 {
     QDIDECODER_IMPL* d = ctx.decoder;
     load_image_resource(ctx);
@@ -680,9 +680,7 @@ void load_header_rest(PsdContext& ctx, int mode)
         ctx.layer_section_length = read_u32(d);
         skip_n_byte(d, ctx.layer_section_length);
     } else {
-        load_layer_mask_section(ctx, mode);
-        if (ctx.delivery_ended)
-            return; // the callback has what it wants: nothing more is read
+        load_layer_mask_section(ctx);
     }
     ctx.compression = get_word(d);
     if (ctx.compression != 0 && ctx.compression != 1)
@@ -698,19 +696,20 @@ void load_header_rest(PsdContext& ctx, int mode)
     d->frame_count = ctx.layer_count;
 }
 
-void decodeMerged(PsdContext& ctx)
+// The merged image, read whole before any layer is handed over, so that a
+// file that ends early is refused (105) whatever the callback keeps; it is
+// kept for its delivery after the layers.
+void readMerged(PsdContext& ctx)
 {
     try {
         ctx.line.assign(std::size_t(ctx.width) * std::size_t(ctx.channels), 0);
     } catch (const std::bad_alloc&) {
         error_abort(QDIERR_MEMORY);
     }
-    BITMAPINFO* merged = psd_alloc_bmp(ctx.width, ctx.height, ctx.output_depth, ctx.colour_count);
+    ctx.merged.reset(psd_alloc_bmp(ctx.width, ctx.height, ctx.output_depth, ctx.colour_count));
+    BITMAPINFO* merged = ctx.merged.get();
     if (!merged)
         error_abort(QDIERR_MEMORY);
-    PsdRecord record;
-    record.bitmap.reset(merged);
-    ctx.records.push_back(std::move(record));
     load_palette(ctx, merged);
     ctx.plane_count = ctx.channels;
     const int planes = colourPlanes(ctx.mode);
@@ -725,20 +724,37 @@ void decodeMerged(PsdContext& ctx)
         else
             load_plane_rle(ctx, table, merged, p, p, planes, PlaneKind::Colour);
     }
-    if (wantExtra) {
-        for (int i = 0; i < extraCount; ++i) {
-            BITMAPINFO* extra = qdiDIBAlloc(ctx.width, ctx.height, 8, 0);
+    if (!wantExtra)
+        return;
+    // Only the first extra channel is delivered, as the alpha; the others
+    // pass through one scratch bitmap and, with parameter 512, narrow that
+    // alpha as their delivery would. So a few bytes of empty run-length rows
+    // per channel never cost a bitmap of the document's size each.
+    QdiBitmapPtr scratch;
+    for (int i = 0; i < extraCount; ++i) {
+        BITMAPINFO* extra = i == 0 ? nullptr : scratch.get();
+        if (!extra) {
+            extra = qdiDIBAlloc(ctx.width, ctx.height, 8, 0);
             if (!extra)
                 error_abort(QDIERR_MEMORY);
-            ctx.extra.emplace_back(extra);
-            if (ctx.compression == 0) {
-                readRawPlane(ctx, extra, 0, 1, PlaneKind::Alpha);
-            } else {
-                load_plane_rle(ctx, table, extra, planes + i, 0, 1, PlaneKind::Alpha);
-            }
-            load_palette_alpha(extra);
+            if (i == 0)
+                ctx.extra.emplace_back(extra);
+            else
+                scratch.reset(extra);
         }
+        if (ctx.compression == 0) {
+            readRawPlane(ctx, extra, 0, 1, PlaneKind::Alpha);
+        } else {
+            load_plane_rle(ctx, table, extra, planes + i, 0, 1, PlaneKind::Alpha);
+        }
+        load_palette_alpha(extra);
+        if (i > 0 && ctx.mask_multiply)
+            img_alpha_multiplex(ctx.extra[0].get(), extra);
     }
+}
+
+void deliverMerged(PsdContext& ctx)
+{
     // A layered document none of whose layers was delivered (all of them
     // vector-only or hidden, say) opens as its merged image, as a flat one.
     if (ctx.layer_count > 0 && !ctx.skip_layers && ilGetSize(ctx.decoder) == 0) {
@@ -747,7 +763,7 @@ void decodeMerged(PsdContext& ctx)
         ctx.overflow = false;
     }
     if (ctx.param_channels != 2)
-        putpicture_func(ctx, merged, 0, 0, 0, false);
+        putpicture_func(ctx, ctx.merged.get(), 0, 0, 0, false);
     if (ctx.param_channels != 1) {
         for (std::size_t i = 0; i < ctx.extra.size(); ++i) {
             if (!putpicture_func(ctx, ctx.extra[i].get(), 0, int(i) + 1, ctx.mask_multiply ? -1 : 0, false))
@@ -780,6 +796,8 @@ void resetPass(PsdContext& ctx)
     ctx.overflow = false;
     ctx.channel_end = kNoChannelEnd;
     ctx.merged_as_document = false;
+    ctx.channel_data_start = 0;
+    ctx.widest = 0;
     ctx.records_had_pixels = false;
     ctx.delivery_ended = false;
 }
@@ -805,10 +823,14 @@ void qdi_decode_psd(QDIDECODER_IMPL* d, int mode)
     }
     ctx->decoder = d;
     resetPass(*ctx);
-    load_header(*ctx, mode);
-    if (mode == 0 || ctx->delivery_ended)
+    load_header(*ctx);
+    if (mode == 0)
         return;
-    decodeMerged(*ctx);
+    readMerged(*ctx);
+    load_layer_channels(*ctx);
+    if (ctx->delivery_ended)
+        return; // the callback has what it wants
+    deliverMerged(*ctx);
     completion(*ctx);
 }
 

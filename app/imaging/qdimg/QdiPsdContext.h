@@ -80,6 +80,13 @@ struct PsdContext : QdiFormatData {
     std::uint64_t channel_end = kNoChannelEnd;
     // No layer showed, so the merged image is delivered as the document.
     bool merged_as_document = false;
+    // The merged image, read before any layer is handed over; delivered
+    // after the layers, when none of them showed or the document has none.
+    QdiBitmapPtr merged;
+    // Where the layer channel data begins, behind the layer records, and
+    // the widest rectangle of those records.
+    std::uint32_t channel_data_start = 0;
+    std::int64_t widest = 0;
     // A record with pixels came before: later empty ones take 1 × 1.
     bool records_had_pixels = false;
     // The callback ended the delivery: the decode reads nothing more.
@@ -104,6 +111,7 @@ struct PsdContext : QdiFormatData {
     void release()
     {
         layers.clear();
+        merged.reset();
         extra.clear();
         row_lengths.clear();
         raw.clear();
@@ -136,7 +144,13 @@ bool putpicture_func(PsdContext& ctx, BITMAPINFO* bi, int layerNumber, int seque
 // are checked (103) and, with parameter 508, their transparent pixels filled.
 void complete_layers(PsdContext& ctx);
 
-bool load_layer_mask_section(PsdContext& ctx, int mode);
+// Reads the layer records of the layer and mask section and leaves the
+// reader at the section's end; their channel data is read by
+// load_layer_channels.
+bool load_layer_mask_section(PsdContext& ctx);
+// Decodes the layers' channel data one layer at a time, handing each layer
+// to the callback once it is complete, until the callback ends the delivery.
+void load_layer_channels(PsdContext& ctx);
 
 // Indexed documents are delivered in 24 bits when a second channel or the
 // layers' transparency needs a full-size alpha.

@@ -392,9 +392,9 @@ void deliverRecords(PsdContext& ctx, std::size_t first)
     ctx.delivery_ended = deliver_ready_layers(ctx.decoder) != 0;
 }
 
-// The layer count, the records and (when decoding) the channel data of one
-// layer-info structure, found at the reader's position.
-void load_layer_info(PsdContext& ctx, int mode)
+// The layer count and the records of one layer-info structure, found at the
+// reader's position; its channel data follows the records.
+void load_layer_info(PsdContext& ctx)
 {
     QDIDECODER_IMPL* d = ctx.decoder;
     int count = std::int16_t(get_word(d));
@@ -412,25 +412,13 @@ void load_layer_info(PsdContext& ctx, int mode)
         qdimg::do_progress(d, std::uint32_t(i), std::uint32_t(count));
         readRecord(ctx, ctx.layers[std::size_t(i)], ownedBlocks, widest);
     }
-    if (mode == 0)
-        return;
-    ctx.force24 = wantsForce24(ctx);
-    try {
-        ctx.line.assign(std::size_t(std::min<std::int64_t>(widest, kMaxSide)) * 4 + 4, 0);
-    } catch (const std::bad_alloc&) {
-        error_abort(QDIERR_MEMORY);
-    }
-    for (int i = 0; i < count && !ctx.delivery_ended; ++i) {
-        const std::size_t first = ctx.records.size();
-        readChannels(ctx, ctx.layers[std::size_t(i)], i + 1);
-        adjustRecords(ctx, first);
-        deliverRecords(ctx, first);
-    }
+    ctx.channel_data_start = rdpos_get(d);
+    ctx.widest = widest;
 }
 
 // Documents of 16 and 32 bits keep their layers in a tagged block after the
 // global layer mask info, with an empty layer info in the usual place.
-void load_tagged_layer_info(PsdContext& ctx, int mode, std::uint32_t end)
+void load_tagged_layer_info(PsdContext& ctx, std::uint32_t end)
 {
     QDIDECODER_IMPL* d = ctx.decoder;
     while (rdpos_get(d) + 12 <= end) {
@@ -448,7 +436,7 @@ void load_tagged_layer_info(PsdContext& ctx, int mode, std::uint32_t end)
         if (length >= 2
             && (std::memcmp(key, "Lr16", 4) == 0 || std::memcmp(key, "Lr32", 4) == 0
                 || std::memcmp(key, "Layr", 4) == 0)) {
-            load_layer_info(ctx, mode);
+            load_layer_info(ctx);
             return;
         }
         rdpos_set(d, blockEnd);
@@ -457,7 +445,7 @@ void load_tagged_layer_info(PsdContext& ctx, int mode, std::uint32_t end)
 
 } // namespace
 
-bool load_layer_mask_section(PsdContext& ctx, int mode)
+bool load_layer_mask_section(PsdContext& ctx)
 {
     QDIDECODER_IMPL* d = ctx.decoder;
     ctx.layer_section_length = read_u32(d);
@@ -472,20 +460,37 @@ bool load_layer_mask_section(PsdContext& ctx, int mode)
     const std::uint64_t infoEnd = std::uint64_t(rdpos_get(d)) + ctx.layer_info_length;
     // A length of 0 is an empty layer info: it has no count.
     if (ctx.layer_info_length > 0)
-        load_layer_info(ctx, mode);
+        load_layer_info(ctx);
     // The global layer mask info follows the layer info (whose length may
     // count a pad byte the channel data does not).
     if (infoEnd <= end && infoEnd >= rdpos_get(d))
         rdpos_set(d, std::uint32_t(infoEnd));
     if (rdpos_get(d) < end && (end - rdpos_get(d)) % 2 == 1)
         get_byte(d);
-    if (ctx.delivery_ended)
-        return true;
     load_global_layer_mask_info(d, end);
     if (ctx.layer_count == 0)
-        load_tagged_layer_info(ctx, mode, end);
+        load_tagged_layer_info(ctx, end);
     rdpos_set(d, end);
     return true;
+}
+
+void load_layer_channels(PsdContext& ctx)
+{
+    if (ctx.layers.empty())
+        return;
+    QDIDECODER_IMPL* d = ctx.decoder;
+    rdpos_set(d, ctx.channel_data_start);
+    try {
+        ctx.line.assign(std::size_t(std::min<std::int64_t>(ctx.widest, kMaxSide)) * 4 + 4, 0);
+    } catch (const std::bad_alloc&) {
+        error_abort(QDIERR_MEMORY);
+    }
+    for (std::size_t i = 0; i < ctx.layers.size() && !ctx.delivery_ended; ++i) {
+        const std::size_t first = ctx.records.size();
+        readChannels(ctx, ctx.layers[i], int(i) + 1);
+        adjustRecords(ctx, first);
+        deliverRecords(ctx, first);
+    }
 }
 
 } // namespace qdimgdecoder_psd

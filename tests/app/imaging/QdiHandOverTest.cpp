@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -36,8 +37,9 @@ Bytes threeFrameGif(bool damagedLast)
 }
 
 // Three 1 × 1 RGB layers; the last one's green channel holds no sample
-// (input that ended early, 105) when asked.
-Bytes threeLayerPsd(bool damagedLast)
+// (input that ended early, 105) when asked. The merged image behind them is
+// raw or PackBits, its layers in the layer info or in a tagged block.
+Bytes threeLayerPsd(bool damagedLast, int mergedCompression = 0, LayerPlace place = LayerPlace::Info)
 {
     std::vector<LayerSpec> layers;
     for (int i = 0; i < 3; ++i) {
@@ -46,9 +48,15 @@ Bytes threeLayerPsd(bool damagedLast)
     }
     if (damagedLast)
         layers[2].channels[1].second.clear();
-    PsdSpec s(PsdRGB, 8, 1, 1, {{0}, {0}, {0}});
-    s.layerSection = layerSection(layers);
+    PsdSpec s(PsdRGB, 8, 1, 1, {{0}, {0}, {0}}, mergedCompression);
+    s.layerSection = layerSection(layers, place);
     return makePsd(s);
+}
+
+Bytes withoutLast(Bytes file, std::size_t count)
+{
+    file.resize(file.size() - count);
+    return file;
 }
 
 struct MemoryFile {
@@ -152,6 +160,60 @@ TEST(LayerHandOver, TheLoaderReadsNoLayerAfterTheOneItRefuses)
         const std::uint32_t r = bgra ? p[2] : p[0], b = bgra ? p[0] : p[2];
         bitmap->Unmap(data);
         EXPECT_EQ(r << 24 | std::uint32_t(p[1]) << 16 | b << 8 | p[3], c.first) << c.name;
+    }
+    run({"/bin/rm", "-rf", dir});
+}
+
+// The merged image lies behind the layers in the file: when it ends early,
+// the file is refused before any layer is handed over, whether the callback
+// would keep every layer or only the first, as the loader does.
+TEST(LayerHandOver, APsdWhoseMergedImageEndsEarlyIsRefusedBeforeAnyLayerIsHandedOver)
+{
+    const struct {
+        const char* what;
+        Bytes file;
+        int code;
+        std::vector<std::uint32_t> held; // at each call, when every layer is kept
+    } cases[] = {
+        {"whole, raw", threeLayerPsd(false), 0, {1, 2, 3}},
+        {"whole, PackBits", threeLayerPsd(false, 1), 0, {1, 2, 3}},
+        {"raw, its last sample missing", withoutLast(threeLayerPsd(false), 1), 105, {}},
+        {"raw, its planes missing", withoutLast(threeLayerPsd(false), 3), 105, {}},
+        // Each PackBits row of one pixel takes two bytes, after a table of three rows.
+        {"PackBits, its last row cut", withoutLast(threeLayerPsd(false, 1), 1), 105, {}},
+        {"PackBits, its rows missing", withoutLast(threeLayerPsd(false, 1), 6), 105, {}},
+        {"PackBits, its row table cut", withoutLast(threeLayerPsd(false, 1), 7), 105, {}},
+        {"layers in a tagged block, raw, its last sample missing",
+         withoutLast(threeLayerPsd(false, 0, LayerPlace::Lr16Block), 1), 105, {}},
+    };
+    for (const auto& c : cases) {
+        for (const int stopAt : {-1, 0}) {
+            MemoryFile file{&c.file};
+            Watch w;
+            w.decoder = qdiCreateDecoder();
+            w.stopAt = stopAt;
+            qdiSetDecoderLayerCallback(w.decoder, watch, &w);
+            ASSERT_EQ(qdiDecoderInitialize(w.decoder, &file, std::uint32_t(c.file.size()), readMemory, setMemoryPos,
+                                           nullptr, nullptr),
+                      0)
+                << c.what;
+            EXPECT_EQ(qdiDecoderExecute(w.decoder), c.code) << c.what << ", stop at " << stopAt;
+            // The loader keeps the first layer and ends the delivery there.
+            const std::size_t calls = stopAt < 0 ? c.held.size() : std::min<std::size_t>(c.held.size(), 1);
+            EXPECT_EQ(w.held, std::vector<std::uint32_t>(c.held.begin(), c.held.begin() + std::ptrdiff_t(calls)))
+                << c.what << ", stop at " << stopAt;
+            qdiCloseDecoder(w.decoder);
+        }
+    }
+
+    const std::string dir = makeTempDir();
+    for (const auto& c : cases) {
+        const std::string path = dir + "/cut.psd";
+        writeFile(path, c.file);
+        std::int32_t code = -1;
+        const std::unique_ptr<TBitmap> bitmap(QDILoadImage(UnicodeString(path), code));
+        EXPECT_EQ(bitmap != nullptr, c.code == 0) << c.what;
+        EXPECT_EQ(code, c.code) << c.what;
     }
     run({"/bin/rm", "-rf", dir});
 }

@@ -303,6 +303,38 @@ TEST(PsdDecode, ADocumentShowingNoLayerOpensAsItsMergedImage)
     }
 }
 
+TEST(PsdDecode, TheFirstExtraChannelIsTheMergedImagesAlphaAndTheOthersNarrowItWithParameter512)
+{
+    LayerSpec hidden(0, 0, 1, 2, {{0, {1, 2}}, {1, {3, 4}}, {2, {5, 6}}});
+    hidden.flags = 0x02;
+    const struct {
+        const char* what;
+        int compression;
+        bool layered; // behind a hidden layer, so the merged image is the document
+        bool multiply;
+        std::uint8_t alpha[2];
+    } cases[] = {
+        {"raw", 0, false, false, {200, 100}},
+        {"PackBits", 1, false, false, {200, 100}},
+        {"raw, parameter 512", 0, false, true, {40, 50}},
+        {"PackBits, parameter 512", 1, false, true, {40, 50}},
+        {"behind a hidden layer, parameter 512", 0, true, true, {40, 50}},
+    };
+    for (const auto& c : cases) {
+        PsdSpec s(RGB, 8, 2, 1, {{1, 1}, {2, 2}, {3, 3}, {200, 100}, {255, 128}, {51, 255}}, c.compression);
+        if (c.layered)
+            s.layerSection = layerSection({hidden});
+        Options options;
+        if (c.multiply)
+            options.params.push_back({QDIDEC_PARAM_PSD_MASK_MULTIPLY, 1});
+        const Decoded d = decodeBytes(makePsd(s), "extra.psd", options);
+        ASSERT_EQ(d.code, 0) << c.what;
+        ASSERT_EQ(d.layers.size(), 1u) << c.what;
+        EXPECT_EQ(d.layers[0].pixel(0, 0), 0x01020300u | c.alpha[0]) << c.what;
+        EXPECT_EQ(d.layers[0].pixel(1, 0), 0x01020300u | c.alpha[1]) << c.what;
+    }
+}
+
 TEST(PsdDecode, AChannelShorterThanItsRectangleIsRefusedAndNeverTakesTheNextChannelsBytes)
 {
     // A 4 × 2 layer whose green channel is given below; the blue channel

@@ -28,12 +28,14 @@ Bytes packBitsRow(const Bytes& row)
 
 Bytes packBitsPlanes(const std::vector<Bytes>& planes, int height)
 {
-    const std::size_t rowBytes = planes.empty() || height == 0 ? 0 : planes[0].size() / std::size_t(height);
     std::vector<Bytes> rows;
-    for (const Bytes& plane : planes)
+    for (const Bytes& plane : planes) {
+        // Each plane's own rows: a Bitmap document's colour rows are packed bits.
+        const std::size_t rowBytes = height == 0 ? 0 : plane.size() / std::size_t(height);
         for (int y = 0; y < height; ++y)
             rows.push_back(packBitsRow(Bytes(plane.begin() + std::ptrdiff_t(rowBytes * std::size_t(y)),
                                              plane.begin() + std::ptrdiff_t(rowBytes * std::size_t(y + 1)))));
+    }
     Writer w;
     w.bigEndian = true;
     for (const Bytes& r : rows)

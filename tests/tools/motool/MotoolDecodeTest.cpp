@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -107,6 +108,42 @@ TEST_F(MotoolDecodeTest, PsdWithoutShownLayersDecodesAsItsMergedImage) {
         EXPECT_EQ(std::vector<std::uint8_t>(got.rgba.begin(), got.rgba.end()),
                   (std::vector<std::uint8_t>{10, 30, 50, 255, 20, 40, 60, 255}))
             << options;
+    }
+}
+
+// A file cut short is refused whatever the command keeps of it: the merged
+// image lies behind the layers, so a layered document that ends early fails
+// before any layer is written.
+TEST_F(MotoolDecodeTest, APsdThatEndsEarlyIsRefusedAndWritesNothing) {
+    const struct {
+        const char* what;
+        std::string images; // convert's inputs
+    } cases[] = {
+        {"three layers", "-size 64x64 xc:red '(' -size 64x64 xc:blue ')' '(' -size 64x64 xc:green ')'"},
+        {"one layer", "-size 64x64 xc:red"},
+    };
+    for (const auto& c : cases) {
+        const std::string whole = (folder / "whole.psd").string(), cut = (folder / "cut.psd").string();
+        ASSERT_EQ(shell("/usr/bin/convert " + c.images + " " + whole), 0) << c.what;
+        qditest::Bytes bytes = qditest::readFile(whole);
+        ASSERT_GT(bytes.size(), 100u) << c.what;
+        bytes.resize(bytes.size() - 100);
+        qditest::writeFile(cut, bytes);
+        for (const char* options : {"", " --layers"}) {
+            const fs::path out = folder / "out";
+            fs::create_directories(out);
+            const std::string errors = (folder / "errors.txt").string();
+            const int status = std::system((std::string(MOTOOL_PATH) + " decode " + cut + " " + (out / "x.png").string() +
+                                            options + " > /dev/null 2> " + errors)
+                                               .c_str());
+            ASSERT_TRUE(WIFEXITED(status)) << c.what << options;
+            EXPECT_EQ(WEXITSTATUS(status), 1) << c.what << options;
+            const qditest::Bytes said = qditest::readFile(errors);
+            EXPECT_NE(std::string(said.begin(), said.end()).find("(code 105)"), std::string::npos)
+                << c.what << options << ": " << std::string(said.begin(), said.end());
+            EXPECT_TRUE(fs::is_empty(out)) << c.what << options;
+            fs::remove_all(out);
+        }
     }
 }
 

@@ -127,6 +127,24 @@ TEST(MoBgImage, APsdWhoseLayersHoldNoPixelDataOpensAsItsMergedImage) {
     image.waitWhileBusy();
 }
 
+TEST(MoBgImage, ALayeredPsdWhoseMergedImageEndsEarlyIsRefused) {
+    // Three 8 x 8 layers of 16 bits, the last 100 bytes of the merged image
+    // cut off: the decoder refuses it before it hands over a layer, and the
+    // older loader reads no 16-bit documents.
+    MoTestFolder folder;
+    const MoTestTexts texts;
+    FakeTextureQueue queue;
+    std::filesystem::copy_file(std::string(std::getenv("MOTILOOM_TEST_DATA")) +
+                                   "/../../fuzz/imaging/regressions/fuzz_qdi_psd/3_layers_merged_image_cut_short",
+                               folder.file("cut.psd"));
+    MoLogRecorder log;
+    MoBgImage image;
+    image.path = folder.path("cut.psd");
+    EXPECT_FALSE(image.load());
+    EXPECT_FALSE(image.isLoaded());
+    EXPECT_EQ(log.matching(MoLogLevel::error, MoPath::toMessagePath(image.path)).size(), 1u);
+}
+
 TEST(MoBgImage, TwoImagesOfOnePathShareOneBitmapAndTexture) {
     MoTestFolder folder;
     FakeTextureQueue queue;

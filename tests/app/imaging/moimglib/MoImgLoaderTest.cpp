@@ -1,6 +1,7 @@
 #include "app/imaging/moimglib/MoImgLib.h"
 #include "app/imaging/moimglib/MoImgLoader.h"
 #include "platform/rtl/UnicodeString.h"
+#include "tests/app/imaging/QdiPsdWriter.h"
 #include "tests/app/imaging/moimglib/MoImgTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -345,6 +346,47 @@ TEST_F(MoImgLoader, PsdGreyWithExtraChannelKeepsItsGreyAndAlpha)
     ASSERT_EQ(loadDib(file, out), 1);
     EXPECT_EQ(out.image->bmiHeader.biBitCount, 24);
     ASSERT_NE(out.alpha, nullptr);
+}
+
+// A Bitmap document's colour plane is packed bits, (width + 7) / 8 bytes a
+// row; the plane after it, its alpha, takes a byte a pixel.
+TEST_F(MoImgLoader, PsdBitmapAlphaIsAPlaneOfWholeBytes)
+{
+    const Bytes bits = {0x8F, 0xC7, 0x00, 0xFF}; // 6 x 4, a set bit is black
+    Bytes alpha;
+    for (int i = 0; i < 24; ++i)
+        alpha.push_back(std::uint8_t(10 * i + 5));
+    const struct {
+        const char* what;
+        int compression;
+        std::vector<Bytes> planes;
+        int channels;  // as the header says, when not the planes' count
+        int lastError; // 5: the file ends inside the alpha plane
+    } cases[] = {
+        {"raw", 0, {bits, alpha}, 0, 0},
+        {"PackBits", 1, {bits, alpha}, 0, 0},
+        {"raw, a third channel after the alpha", 0, {bits, alpha, Bytes(24, 7)}, 0, 0},
+        {"raw, the alpha plane cut after a byte, a third channel announced", 0, {bits, {0}}, 3, 5},
+        {"raw, the alpha plane cut after its first row", 0, {bits, Bytes(alpha.begin(), alpha.begin() + 6)}, 0, 5},
+    };
+    for (const auto& c : cases) {
+        qditest::PsdSpec spec(qditest::PsdBitmap, 8, 6, 4, c.planes, c.compression);
+        spec.channelsOverride = c.channels;
+        const Image got = legacyLoad(write("bitmap.psd", qditest::makePsd(spec)));
+        ASSERT_EQ(got.code, 0) << c.what;
+        EXPECT_EQ(moimglib::getLastError(), c.lastError) << c.what;
+        ASSERT_EQ(got.width, 6) << c.what;
+        ASSERT_EQ(got.height, 4) << c.what;
+        for (int i = 0; i < 24; ++i) {
+            const std::uint8_t grey = (bits[std::size_t(i / 6)] >> (7 - i % 6)) & 1 ? 0 : 255;
+            const std::uint8_t* p = got.rgba.data() + 4 * i;
+            EXPECT_EQ(Bytes(p, p + 3), Bytes(3, grey)) << c.what << ", pixel " << i;
+            // Alpha rows the file does not hold stay opaque.
+            const std::size_t held = c.planes[1].size() / 6 * 6;
+            EXPECT_EQ(p[3], std::size_t(i) < held ? alpha[std::size_t(i)] : 255)
+                << c.what << ", pixel " << i;
+        }
+    }
 }
 
 TEST_F(MoImgLoader, PvrDecodesOrFailsTheLoad)
