@@ -85,7 +85,7 @@ UnicodeString plainText(const MoNumberEditInfo& info, double bound) {
 
 // Where a number being typed stands to the range: within it; short of it,
 // when more digits at its end or the minus the field puts in front can
-// still bring it in (2 on the way to 5 to 720); or past a bound for good,
+// still bring it in (a 2 typed into 5 to 720); or past a bound for good,
 // when more digits only carry it further away (that bound then).
 enum class Reach { within, shortOf, past };
 
@@ -103,16 +103,14 @@ Reach reachOf(const MoNumberEditInfo& info, double value, double& bound) {
     return Reach::past;
 }
 
-// The commit, then the field's own handlers: the as-you-type one first when
-// the commit changed the text, so that what it took is what the field
-// shows, then the change handler.
-void commitAndTell(TEdit* edit) {
+// The commit, then the field's own handlers (a copy of its record: they may
+// detach it): the as-you-type one first when the commit changed the text,
+// so that what it took is what the field shows, then the change handler.
+void commitAndTell(TEdit* edit, const MoNumberEditInfo& own) {
     const UnicodeString typed = edit->Text();
     _numberEditHandlers.textToValue(edit);
-    // A copy: the field's own handlers may detach it.
-    const MoNumberEditInfo info = infoOf(edit);
-    if (info.onChangeTracking && edit->Text() != typed) info.onChangeTracking(edit);
-    if (info.onChange) info.onChange(edit);
+    if (own.onChangeTracking && edit->Text() != typed) own.onChangeTracking(edit);
+    if (own.onChange) own.onChange(edit);
 }
 
 // A key the field does not take: swallowed, aloud, as the field's filter
@@ -206,7 +204,7 @@ void MoNumberEditHandlers::numberEditKeyDown(TObject* sender, Word& key, char16_
         form->KeyDown(key, keyChar, shift);
         if (edit->IsFocused() && !gInside) {
             InsideScope inside;
-            commitAndTell(edit);
+            commitAndTell(edit, info);
         }
         key = 0;
         return;
@@ -241,7 +239,7 @@ void MoNumberEditHandlers::numberEditKeyDown(TObject* sender, Word& key, char16_
 void MoNumberEditHandlers::numberEditChange(TObject* sender) {
     if (gInside) return;
     InsideScope inside;
-    commitAndTell(static_cast<TEdit*>(sender));
+    commitAndTell(static_cast<TEdit*>(sender), MoNumberEditInfo(infoOf(sender)));
 }
 
 // The field's own as-you-type handler reads the text: it only ever gets one
