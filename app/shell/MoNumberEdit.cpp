@@ -67,6 +67,52 @@ double readNumber(const UnicodeString& text, double fallback) {
 // digits.
 UnicodeString fixedText(double value, int digits) { return MoFixedText(value, digits); }
 
+// The text a commit writes for a value within the range.
+UnicodeString canonicalText(const MoNumberEditInfo& info, double value) {
+    return info.isFloat ? fixedText(value, info.digits) : UnicodeString(std::to_string(int(std::trunc(value))));
+}
+
+// A bound as typing leaves it: the commit's text without the zeros that end
+// its fraction, so that what the user types next goes on from it.
+UnicodeString plainText(const MoNumberEditInfo& info, double bound) {
+    std::string text = canonicalText(info, bound).ToUtf8();
+    if (text.find('.') != std::string::npos) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.') text.pop_back();
+    }
+    return UnicodeString(text);
+}
+
+// Where a number being typed stands to the range: within it; short of it,
+// when more digits at its end or the minus the field puts in front can
+// still bring it in (a 2 typed into 5 to 720); or past a bound for good,
+// when more digits only carry it further away (that bound then).
+enum class Reach { within, shortOf, past };
+
+Reach reachOf(const MoNumberEditInfo& info, double value, double& bound) {
+    if (value >= info.minValue && value <= info.maxValue) return Reach::within;
+    if (std::signbit(value)) {
+        // More digits lower it.
+        if (value > info.maxValue) return Reach::shortOf;
+        bound = info.minValue;
+        return Reach::past;
+    }
+    // More digits raise it; a minus in front turns it round.
+    if (value < info.minValue || (info.minValue < 0 && -value >= info.minValue)) return Reach::shortOf;
+    bound = info.maxValue;
+    return Reach::past;
+}
+
+// The commit, then the field's own handlers (a copy of its record: they may
+// detach it): the as-you-type one first when the commit changed the text,
+// so that what it took is what the field shows, then the change handler.
+void commitAndTell(TEdit* edit, const MoNumberEditInfo& own) {
+    const UnicodeString typed = edit->Text();
+    _numberEditHandlers.textToValue(edit);
+    if (own.onChangeTracking && edit->Text() != typed) own.onChangeTracking(edit);
+    if (own.onChange) own.onChange(edit);
+}
+
 // A key the field does not take: swallowed, aloud, as the field's filter
 // refuses a character.
 void refuse(Word& key, char16_t& keyChar) {
@@ -139,14 +185,10 @@ void MoNumberEditHandlers::textToValue(TEdit* edit) {
     double value = readNumber(edit->Text(), info.defaultValue);
     if (value < info.minValue) value = info.minValue;
     else if (value > info.maxValue) value = info.maxValue;
-    if (info.isFloat) {
-        edit->SetText(fixedText(value, info.digits));
-        if (info.target) *static_cast<float*>(info.target) = float(value);
-    } else {
-        const int whole = int(std::trunc(value));
-        edit->SetText(UnicodeString(std::to_string(whole)));
-        if (info.target) *static_cast<int*>(info.target) = whole;
-    }
+    edit->SetText(canonicalText(info, value));
+    if (!info.target) return;
+    if (info.isFloat) *static_cast<float*>(info.target) = float(value);
+    else *static_cast<int*>(info.target) = int(std::trunc(value));
 }
 
 void MoNumberEditHandlers::numberEditKeyDown(TObject* sender, Word& key, char16_t& keyChar, TShiftState shift) {
@@ -162,8 +204,7 @@ void MoNumberEditHandlers::numberEditKeyDown(TObject* sender, Word& key, char16_
         form->KeyDown(key, keyChar, shift);
         if (edit->IsFocused() && !gInside) {
             InsideScope inside;
-            textToValue(edit);
-            if (info.onChange) info.onChange(sender);
+            commitAndTell(edit, info);
         }
         key = 0;
         return;
@@ -198,10 +239,13 @@ void MoNumberEditHandlers::numberEditKeyDown(TObject* sender, Word& key, char16_
 void MoNumberEditHandlers::numberEditChange(TObject* sender) {
     if (gInside) return;
     InsideScope inside;
-    textToValue(static_cast<TEdit*>(sender));
-    if (auto handler = infoOf(sender).onChange) handler(sender);
+    commitAndTell(static_cast<TEdit*>(sender), MoNumberEditInfo(infoOf(sender)));
 }
 
+// The field's own as-you-type handler reads the text: it only ever gets one
+// within the range. A number typed past a bound shows that bound at once (the
+// text stays an edit the commit still takes); one short of the range is not
+// handed on until the commit brings it in.
 void MoNumberEditHandlers::numberEditChangeTracking(TObject* sender) {
     if (gInside) return;
     InsideScope inside;
@@ -210,7 +254,15 @@ void MoNumberEditHandlers::numberEditChangeTracking(TObject* sender) {
         const UnicodeString cleaned = MoRemoveWasteMinusChar(edit->Text());
         if (cleaned != edit->Text()) edit->SetText(cleaned);
     }
-    if (auto handler = infoOf(sender).onChangeTracking) handler(sender);
+    const MoNumberEditInfo& info = infoOf(sender);
+    double value = 0;
+    if (MoReadTypedNumber(edit->Text(), value)) {
+        double bound = 0;
+        const Reach reach = reachOf(info, value, bound);
+        if (reach == Reach::shortOf) return;
+        if (reach == Reach::past) edit->SetTextInternal(plainText(info, bound));
+    }
+    if (auto handler = info.onChangeTracking) handler(sender);
 }
 
 void MoNumberEditHandlers::numberEditExit(TObject* sender) {

@@ -3,9 +3,13 @@
 // and a bound variable filters what can be typed (a refused key sounds the
 // alert), steps the value with Up, Down and the wheel, moves on with Enter,
 // and commits every change clamped and in canonical form into the field and
-// the variable: a number typed beyond the range shows the range's end, never
-// its first digits (the field has no length limit). The field's own
-// handlers still run after the number input's work.
+// the variable: a number typed past the range shows the range's end as it
+// is typed, never its first digits (the field has no length limit). The
+// field's own handlers still run after the number input's work, and what
+// its as-you-type handler (OnChangeTracking) reads is always a number within
+// the range or no number at all: one that typing may still bring in is
+// held back until the commit, which tells that handler whenever it changes
+// the text.
 
 #include "platform/ui/Events.h"
 

@@ -6,8 +6,9 @@ walk is chosen and the repeat count set to 3; the row then reads
 "villain : walk  <3>" in white. OK, Save All: the saved sequence pack holds
 the new item, one undo brings the old one back. Then the number and name,
 each field left by Tab: "x12345678" typed into the Index refuses the letter
-aloud and shows 999999, its range's end; 7 and "opening" show in the
-Project pane at once and after Save All, and in the saved pack."""
+aloud and shows 999999, its range's end, as it is typed and after Tab;
+7 and "opening" show in the Project pane at once and after Save All, and
+in the saved pack."""
 
 import os
 import re
@@ -118,8 +119,9 @@ def run(args):
             raise E2EError("undo left %r" % sequence_items(args.motool, project))
 
         # The number and name, each field left by Tab: a letter typed into
-        # the Index is refused aloud, a number beyond its range shows its
-        # end (999999), and the Project pane shows the edit at once.
+        # the Index is refused aloud, a number typed past its range shows
+        # its end (999999) as it is typed and after Tab, and the Project
+        # pane shows the edit at once.
         s.double_click(*panes.source_item("(0) - intro"))
         s.wait_window(EDITOR, 10)
         index = "SequenceEditorDialog.TextBoxIndex"
@@ -129,7 +131,7 @@ def run(args):
         beeps = s.layout().beeps
         s.key("ctrl+a")
         s.type("x12345678")
-        s.wait_text(index, "12345678")
+        s.wait_text(index, "999999")
         if s.layout().beeps != beeps + 1:
             raise E2EError("the letter typed into the Index sounded %d refusals" % (s.layout().beeps - beeps))
         s.key("Tab")

@@ -31,6 +31,10 @@ int projectDecimals() {
     return project ? project->settings_.useDecimalDigit : 2;
 }
 
+// An offset cut toward zero, written whole whatever its size (no int to
+// overflow; the box then holds it to its range).
+UnicodeString wholeText(float offset) { return UnicodeString(MoPrintfDecimal(std::trunc(double(offset)) + 0.0, 'f', 0)); }
+
 }  // namespace
 
 bool MoParseIntegerText(const UnicodeString& text, int& out) {
@@ -115,8 +119,7 @@ void TMoVertexAnimeEditor::Open(MoVertexAnime* value, const MoKeyEditRequest* re
     MoScopedValue<bool> filling(&filling_, true);
     for (int i = 0; i < 8; ++i) {
         const float offset = offsetOf(i);
-        boxes_[i]->SetText(decimal_ ? MoFixedText(offset, digits)
-                                    : UnicodeString(std::to_string(static_cast<int>(std::trunc(offset))).c_str()));
+        boxes_[i]->SetText(decimal_ ? MoFixedText(offset, digits) : wholeText(offset));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "app/shell/MoNumberBox.h"
 #include "app/shell/MoNumberEdit.h"
 #include "app/shell/MoTextSlider.h"
+#include "platform/rtl/MoDecimalText.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Platform.h"
 #include "platform/ui/Shapes.h"
@@ -13,9 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -61,7 +65,8 @@ TEST_F(MoNumberInputsTest, TypingIsFilteredByTheSettings) {
         const char16_t* shown;
         int beeps;  // the characters refused
     } cases[] = {
-        {"0 to 999, whole numbers: digits only, none cut", {false, 0, 999}, u"12-3.4", u"1234", 2},
+        {"0 to 999, whole numbers: digits only, past the range its end, not its first digits", {false, 0, 999},
+         u"12-3.4", u"999", 2},
         {"-1 to 1 with 3 decimals: the minus lands in front", {true, -1, 1, 0, 3, 0.1}, u"0.5-", u"-0.5", 0},
         {"a second minus is swallowed", {true, -1, 1, 0, 3, 0.1}, u"-0.5-", u"-0.5", 1},
         {"a second point is swallowed", {true, 0, 999, 0, 2}, u"1.2.3", u"1.23", 1},
@@ -69,7 +74,7 @@ TEST_F(MoNumberInputsTest, TypingIsFilteredByTheSettings) {
         {"a comma after a point is swallowed", {true, 0, 999, 0, 2}, u"1.2,3", u"1.23", 1},
         {"whole numbers refuse a comma as a point", {false, 0, 999}, u"1,5", u"15", 1},
         {"-1000 beside a maximum of 10", {false, -1000, 10}, u"-1000", u"-1000", 0},
-        {"a number beyond -10 to 10 is typed whole", {false, -10, 10}, u"-500", u"-500", 0},
+        {"a number past -10 to 10 shows its end, not its first digits", {false, -10, 10}, u"-500", u"-10", 0},
         {"letters are refused", {false, -999999, 999999}, u"abc12x", u"12", 4},
     };
     for (const Case& c : cases) {
@@ -160,6 +165,94 @@ TEST_F(MoNumberInputsTest, ATypedNumberBeyondTheRangeIsHeldToItsEndInEveryKindOf
     EXPECT_EQ(boundFloat, -999.0f);
 }
 
+// What a field's own as-you-type handler reads while a number is typed and
+// then committed with Return, as the vertex offsets and the user data take
+// each digit: always a number within the range (or none), and after the
+// commit the text the field shows; past a bound the field shows that bound
+// as it is typed, and the commit stores it.
+TEST_F(MoNumberInputsTest, WhatAnAsYouTypeHandlerTakesIsTheValueTheFieldShows) {
+    struct Case {
+        const char* what;
+        MoNumberEditInfo settings;
+        const char16_t* typed;
+        const char16_t* whileTyped;  // shown before the commit
+        const char16_t* handed;      // the handler's last text before it; null: none
+        const char16_t* committed;
+        double stored;               // the bound variable
+    } cases[] = {
+        {"whole, past the top", {false, -99999, 99999, 0, 3, 1}, u"999999999999", u"99999", u"99999", u"99999",
+         99999},
+        {"whole, past the bottom", {false, -99999, 99999, 0, 3, 1}, u"-999999999999", u"-99999", u"-99999",
+         u"-99999", -99999},
+        {"whole, within", {false, -99999, 99999, 0, 3, 1}, u"-4321", u"-4321", u"-4321", u"-4321", -4321},
+        {"decimal, past the top", {true, -99999, 99999, 0, 2, 1}, u"999999999999", u"99999", u"99999", u"99999.00",
+         99999},
+        {"decimal, past the bottom with a comma as the point", {true, -99999, 99999, 0, 2, 1}, u"-99999,5",
+         u"-99999", u"-99999", u"-99999.00", -99999},
+        {"decimal, a point typed after the bound is taken", {true, -999, 999, 0, 3, 1}, u"5000,25", u"999", u"999",
+         u"999.000", 999},
+        {"decimal, within", {true, -99999, 99999, 0, 2, 1}, u"1,5", u"1.5", u"1.5", u"1.50", 1.5},
+        {"every int, one past the top that a minus could still bring in", {false, -2147483648.0, 2147483647.0},
+         u"2147483648", u"2147483648", u"214748364", u"2147483647", 2147483647},
+        {"every int, past the top for good", {false, -2147483648.0, 2147483647.0}, u"99999999999", u"2147483647",
+         u"2147483647", u"2147483647", 2147483647},
+        {"every int, past the bottom", {false, -2147483648.0, 2147483647.0}, u"-99999999999", u"-2147483648",
+         u"-2147483648", u"-2147483648", -2147483648.0},
+        {"5 to 720, short of the minimum", {false, 5, 720, 0, 3, 1}, u"1", u"1", nullptr, u"5", 5},
+        {"5 to 720, past the maximum", {false, 5, 720, 0, 3, 1}, u"7200", u"720", u"720", u"720", 720},
+        {"-10 to -5, short of the maximum", {false, -10, -5, 0, 3, 1}, u"-1", u"-1", u"-", u"-5", -5},
+    };
+    std::vector<UnicodeString> tracked;
+    edit->OnChangeTracking = [&](TObject*) { tracked.push_back(edit->Text()); };
+    const auto table = [&](const char* locale) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", " + locale);
+            const MoNumberEditInfo& r = c.settings;
+            MoResetTEditAsNumberInput(edit);
+            edit->SetText(u"");
+            int whole = 0;
+            float fraction = 0;
+            MoSetTEditAsNumberInput(edit, r, r.isFloat ? static_cast<void*>(&fraction) : &whole);
+            edit->SetFocus();
+            edit->SelectAll();
+            tracked.clear();
+            MoInstalledBeepCounter beeps;
+            type(c.typed);
+            EXPECT_EQ(beeps.beeps, 0) << "nothing typed is refused";
+            EXPECT_EQ(edit->Text(), c.whileTyped);
+            if (c.handed) {
+                ASSERT_FALSE(tracked.empty());
+                EXPECT_EQ(tracked.back(), c.handed);
+            } else {
+                EXPECT_TRUE(tracked.empty()) << "first: " << tracked.front().ToUtf8();
+            }
+            key(vkReturn);
+            EXPECT_EQ(edit->Text(), c.committed);
+            ASSERT_FALSE(tracked.empty());
+            EXPECT_EQ(tracked.back(), c.committed) << "the handler's last word is what the field shows";
+            for (const UnicodeString& text : tracked) {
+                double value = 0;
+                if (MoReadTypedNumber(text, value)) {
+                    EXPECT_TRUE(value >= r.minValue && value <= r.maxValue) << text.ToUtf8() << " handed on";
+                }
+            }
+            if (r.isFloat) {
+                EXPECT_EQ(fraction, static_cast<float>(c.stored));
+            } else {
+                EXPECT_EQ(whole, static_cast<int>(c.stored));
+            }
+        }
+    };
+    table("C");
+    {
+        MoUserLocale comma("de_DE.UTF-8");
+        ASSERT_TRUE(comma.ok());
+        table("de_DE.UTF-8");
+    }
+    MoResetTEditAsNumberInput(edit);
+    edit->OnChangeTracking = nullptr;
+}
+
 // A paste the field cannot take whole is refused aloud and changes nothing.
 TEST_F(MoNumberInputsTest, APasteWithCharactersTheFieldRefusesChangesNothing) {
     MoSetTEditAsNumberInput(edit, MoNumberEditInfo(false, -999999, 999999, 0, 0, 1), nullptr);
@@ -248,8 +341,10 @@ TEST_F(MoNumberInputsTest, UpDownAndTheWheelStepWithoutClampingUntilTheCommit) {
     MoSetTEditAsNumberInput(edit, MoNumberEditInfo(true, 0, 999, 0, 3, 1), &value);
     edit->SetFocus();
     key(vkUp);
-    EXPECT_NE(std::find(tracked.begin(), tracked.end(), UnicodeString(u"999.5")), tracked.end())
-        << "Up writes 999.5";
+    EXPECT_EQ(std::find(tracked.begin(), tracked.end(), UnicodeString(u"999.5")), tracked.end())
+        << "Up's 999.5 past the bound is never handed on";
+    ASSERT_FALSE(tracked.empty());
+    EXPECT_EQ(tracked.back(), u"999.000") << "the field's handler reads the bound the commit shows";
     EXPECT_EQ(edit->Text(), u"999.000") << "the commit clamps it";
     EXPECT_EQ(value, 999.0f);
     key(vkUp);
@@ -270,7 +365,8 @@ TEST_F(MoNumberInputsTest, EnterMovesOnAndCommitsAlsoInTheLastField) {
     edit->SetFocus();
     edit->SelectAll();
     type(u"250");
-    EXPECT_EQ(edit->Text(), u"250") << "not committed while typing";
+    EXPECT_EQ(edit->Text(), u"100") << "past the range: its end as it is typed";
+    EXPECT_EQ(value, 0) << "not committed while typing";
     key(vkReturn);
     EXPECT_TRUE(next->IsFocused()) << "Enter moves on like Tab";
     EXPECT_EQ(value, 100);

@@ -238,6 +238,9 @@ TEST_F(SignalSettingsEditorTest, RowTextsFollowEachKeystroke) {
         typeInto(e.EditListId, u"ways");
         EXPECT_EQ(e.ListBoxLists->ListItems(0)->Text(), u"ways");
         e.ListBoxItems->SetItemIndex(0);
+        typeInto(e.EditItemId, u"12345678");
+        EXPECT_EQ(e.EditItemId->Text(), u"999999") << "past its limit the field shows the limit";
+        EXPECT_EQ(e.ListBoxItems->ListItems(0)->Text(), u"999999 ( left )") << "and the item takes it";
         typeInto(e.EditItemId, u"15");
         EXPECT_EQ(e.ListBoxItems->ListItems(0)->Text(), u"15 ( left )");
         typeInto(e.EditItemName, u"west");

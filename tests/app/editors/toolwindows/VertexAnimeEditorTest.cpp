@@ -14,6 +14,10 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
 #include "tests/app/shell/GxShellTestSupport.h"
+#include "tests/platform/rtl/MoUserLocale.h"
+
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -116,6 +120,72 @@ TEST_F(VertexAnimeEditor, TypedOffsetsAreIntegersOrRoundedDecimals) {
         ASSERT_TRUE(key);
         EXPECT_FLOAT_EQ(key->offsets[1].y, c.stored);
         editor->Hide();
+    }
+}
+
+// Typed as a user does, Return after each: an offset past the limits is
+// held to them as it is typed, and the key holds what the box shows.
+TEST_F(VertexAnimeEditor, AnOffsetTypedPastItsLimitsIsStoredAsTheBoxShowsIt) {
+    struct Case {
+        const char* what;
+        bool decimal;
+        const char16_t* typed;
+        const char16_t* shown;
+        float stored;
+    } cases[] = {
+        {"integer, past the top", false, u"999999999999", u"99999", 99999},
+        {"integer, past the bottom", false, u"-999999999999", u"-99999", -99999},
+        {"decimal, past the top", true, u"999999999999", u"99999.00", 99999},
+        {"decimal, past the bottom with a comma", true, u"-99999,999", u"-99999.00", -99999},
+    };
+    const auto table = [&](const char* locale) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", " + locale);
+            decimals(c.decimal);
+            value = MoVertexAnime();
+            editor->Open(&value, &request);
+            editor->Show();
+            MoUiTest::Click(editor->num1Y);
+            editor->num1Y->SelectAll();
+            MoUiTest::Type(editor.get(), c.typed);
+            EXPECT_EQ(value.offsets[0].y, c.stored) << "taken as typed";
+            MoUiTest::KeyPress(editor.get(), vkReturn);
+            EXPECT_TRUE(editor->num2X->IsFocused());
+            EXPECT_EQ(editor->num1Y->Text(), c.shown);
+            const std::optional<MoVertexAnime> key = keyAt<MoVertexAnime>(part, MoAttributeKind::VERT, 3);
+            ASSERT_TRUE(key);
+            EXPECT_EQ(key->offsets[0].y, c.stored);
+            EXPECT_EQ(key->offsets[0].x, 0.0f);
+            editor->Hide();
+        }
+    };
+    table("C");
+    MoUserLocale comma("de_DE.UTF-8");
+    ASSERT_TRUE(comma.ok());
+    table("de_DE.UTF-8");
+}
+
+// An offset past the boxes' range (as a file may hold) shows their end of
+// its sign; the integer boxes cut it toward zero without an int between.
+TEST_F(VertexAnimeEditor, OpenShowsAnOffsetPastTheRangeAtItsEnd) {
+    value.offsets[0] = {2147483648.0f, -1e12f};
+    value.offsets[1] = {3e38f, -0.5f};
+    struct Case {
+        const char* what;
+        bool decimal;
+        const char16_t* shown[4];  // num1X, num1Y, num2X, num2Y
+    } cases[] = {
+        {"integers", false, {u"99999", u"-99999", u"99999", u"0"}},
+        {"two decimals", true, {u"99999.00", u"-99999.00", u"99999.00", u"-0.50"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        decimals(c.decimal);
+        editor->Open(&value, &request);
+        const TEdit* boxes[] = {editor->num1X, editor->num1Y, editor->num2X, editor->num2Y};
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(boxes[i]->Text(), c.shown[i]) << boxes[i]->Name().ToUtf8();
+        EXPECT_EQ(value.offsets[0].x, 2147483648.0f) << "Open commits nothing";
+        EXPECT_FALSE(keyAt<MoVertexAnime>(part, MoAttributeKind::VERT, 3));
     }
 }
 
