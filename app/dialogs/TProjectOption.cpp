@@ -26,6 +26,7 @@
 #include "app/shell/GxGuiShell.h"
 #include "app/shell/MoFormTexts.h"
 #include "app/shell/MoWindowUtil.h"
+#include "platform/ui/Edit.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Shapes.h"
@@ -350,6 +351,12 @@ void TProjectOption::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftS
 }
 
 void TProjectOption::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
+    // Return and Escape are the dialog's before a focused push button or
+    // pop-up box would click itself with them. A text field still takes
+    // Return first to commit what was typed.
+    if (key == vkEscape || (key == vkReturn && !dynamic_cast<TCustomEdit*>(Focused())))
+        FormKeyDown(this, key, keyChar, shift);
+    if (!key && !keyChar) return;
     const bool tab = key == vkTab;
     TForm::KeyDown(key, keyChar, shift);
     if (tab) {

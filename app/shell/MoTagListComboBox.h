@@ -2,8 +2,9 @@
 // A combo box turned into a list of tags: each entry a rounded rectangle in
 // the tag's colour with its name in a readable colour; Escape restores the
 // entry of the moment the list dropped down, Return commits; the owner
-// hears once the chosen tag changed when the list closes. One interface
-// per combo box, kept for the program's lifetime.
+// hears once the chosen tag changed when the list closes or the closed box
+// is moved by a key or the wheel. One interface per combo box, kept for
+// the program's lifetime.
 
 #include "platform/rtl/UnicodeString.h"
 #include "platform/ui/Events.h"

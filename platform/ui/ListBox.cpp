@@ -611,11 +611,22 @@ void TComboBox::Click() {
         DropDown();
 }
 
+// A closed box moved by a key or the wheel has made a choice: its owner
+// hears it as it hears the drop-down close, so what the box shows is the
+// owner's value.
+void TComboBox::moveClosed(int index) {
+    if (index == ItemIndex())
+        return;
+    SetItemIndex(index);
+    if (OnClosePopup)
+        OnClosePopup(this);
+}
+
 void TComboBox::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
     TStyledControl::KeyDown(key, keyChar, shift);
     switch (key) {
-    case vkUp: SetItemIndex(std::max(0, ItemIndex() - 1)); key = 0; break;
-    case vkDown: SetItemIndex(std::min(Count() - 1, ItemIndex() + 1)); key = 0; break;
+    case vkUp: moveClosed(std::max(0, ItemIndex() - 1)); key = 0; break;
+    case vkDown: moveClosed(std::min(Count() - 1, ItemIndex() + 1)); key = 0; break;
     case vkSpace:
     case vkReturn:
     case vkF1 + 3:  // F4
@@ -631,7 +642,7 @@ void TComboBox::MouseWheel(TShiftState shift, int wheelDelta, bool& handled) {
     TStyledControl::MouseWheel(shift, wheelDelta, handled);
     if (handled || !IsFocused() || Count() == 0)
         return;
-    SetItemIndex(std::clamp(ItemIndex() + (wheelDelta > 0 ? -1 : 1), 0, Count() - 1));
+    moveClosed(std::clamp(ItemIndex() + (wheelDelta > 0 ? -1 : 1), 0, Count() - 1));
     handled = true;
 }
 

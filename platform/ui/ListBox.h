@@ -174,12 +174,16 @@ public:
     void Paint() override;
     TNotifyEvent OnChange;
     TNotifyEvent OnPopup;
+    // A choice was made: the drop-down closed, or the closed box was moved
+    // to another entry by a key or the wheel.
     TNotifyEvent OnClosePopup;
 
 protected:
     TFmxObject* ChildContainer() override;
 
 private:
+    void moveClosed(int index);
+
     TListBox* list_ = nullptr;
     TCommonCustomForm* popup_ = nullptr;
     float itemWidth_ = 0;

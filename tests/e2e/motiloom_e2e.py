@@ -860,6 +860,23 @@ class Session:
         # "--" ends the options: a text may begin with a minus sign.
         self.run(["xdotool", "type", "--delay", "40", "--", text])
 
+    def tab_to(self, path):
+        """Presses Tab until the control the path names has the focus, each
+        press seen to move the focus; round the window without it is an
+        error."""
+        seen = set()
+        while True:
+            now = self.layout().focused()
+            if now and Layout.matches(now, path.split("/")[-1]):
+                return
+            key = now["id"] if now else None
+            if key in seen:
+                raise E2EError("Tab went round the window without reaching %s" % path)
+            seen.add(key)
+            self.key("Tab")
+            self.wait_layout("Tab to move the focus on from %s" % (now["name"] if now else "nothing"), lambda layout: (
+                lambda c: (c["id"] if c else None) != key)(layout.focused()))
+
     def field_at(self, point):
         """The text field the program shows at the screen point (a layout
         entry), or None."""

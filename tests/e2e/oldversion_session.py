@@ -24,12 +24,82 @@ EXPORTER = "^Export to the specific version$"
 PROJECT_MENU = 3
 EXPORT_ITEM = ["Down"] * 4                  # after Add New File, Add File and Import
 VERSIONS_58 = {"MotiloomProject": "1.02.02", "MotiloomAnimePack": "1.02.02", "MotiloomCellMap": "1.00.02"}
+VERSIONS_64 = {"MotiloomProject": "2.00.01", "MotiloomAnimePack": "2.00.04", "MotiloomCellMap": "2.00.00"}
+VERSIONS_62 = {"MotiloomProject": "2.00.01", "MotiloomAnimePack": "2.00.03", "MotiloomCellMap": "2.00.00"}
+COMBO = "MoOldVersionExporterDialog.comboNewPlatform"
+SHOWN_FOLDER = "MoOldVersionExporterDialog.textOutputFolder"
 
 
 def root_of(path):
     """The root element's name and attributes, as the file holds them."""
     root = ElementTree.parse(path).getroot()
     return root.tag, dict(root.attrib)
+
+
+def preference(s, group, name):
+    """A value of the preference file's group."""
+    with open(os.path.join(s.home, "Documents", "Motiloom", "MoOption_v6.moop"), encoding="utf-8") as f:
+        block = re.search(r"<%s>(.*?)</%s>" % (group, group), f.read(), re.S)
+    found = block and re.search(r"<%s>([^<]*)</%s>" % (name, name), block.group(1))
+    return found.group(1) if found else None
+
+
+def move_list_to(s, label, step):
+    """Moves the closed version list by step() (a key or a wheel notch), each
+    move seen on the box, until it shows the label."""
+    seen = set()
+    while True:
+        shown = Layout.text(s.layout().find(COMBO))
+        if shown == label:
+            return
+        if shown in seen:
+            raise E2EError("the version list stopped at %r before %r" % (shown, label))
+        seen.add(shown)
+        step()
+        s.wait_layout("the version list to move on from %r" % shown, lambda layout: (
+            lambda c: c and Layout.text(c) != shown)(layout.find(COMBO)))
+
+
+def export_by_closed_list(s, output, label, step, what):
+    """Save Project for Older Version with the version chosen in the closed
+    list (Tab to it, then step() until it shows the label) and Output
+    clicked: the files go to output."""
+    s.main_takes_keys()
+    s.menu(PROJECT_MENU, *EXPORT_ITEM)
+    s.key("Return")
+    dialog = s.wait_window(EXPORTER, 10)
+    s.activate(dialog)
+    s.click_control("MoOldVersionExporterDialog.editOutputFolder")
+    s.key("ctrl+a")
+    s.type(output)
+    s.click_control(SHOWN_FOLDER)
+    s.wait_text(SHOWN_FOLDER, output)
+    s.tab_to(COMBO)
+    move_list_to(s, label, step)
+    s.shot("exporter-%s" % what)
+    s.click_control("MoOldVersionExporterDialog.buttonOK")
+    s.wait_gone(EXPORTER, 30)
+
+
+def written_roots(output):
+    """{name: (root element, version)} of the documents written there."""
+    roots = {}
+    for r, _, names in os.walk(output):
+        for n in names:
+            if n.endswith((".mopj", ".moae", ".moce")):
+                tag, attributes = root_of(os.path.join(r, n))
+                roots[os.path.relpath(os.path.join(r, n), output)] = (tag, attributes.get("version"))
+    return roots
+
+
+def expect_written_for(output, versions, label):
+    roots = written_roots(output)
+    print("written for %s: %s" % (label, roots))
+    if sorted(roots) != ["anime/scene.moae", "cellmaps/scene.moce", "scene.mopj"]:
+        raise E2EError("the export for %s wrote %s" % (label, sorted(roots)))
+    wrong = {name: root for name, root in roots.items() if root[1] != versions.get(root[0])}
+    if wrong:
+        raise E2EError("the list showed %s, but the files are written as %s" % (label, wrong))
 
 
 def run(args):
@@ -141,6 +211,23 @@ def run(args):
         if documents(folder) != before:
             changed = sorted(set(documents(folder).items()) ^ set(before.items()))
             raise E2EError("the project's own folder changed: %s" % [name for name, _ in changed])
+
+        # The version chosen with the list left closed: what it shows is
+        # what is written. Down from the 5.8 kept, until it shows 6.4...
+        for64 = os.path.join(s.work, "for64")
+        os.makedirs(for64)
+        export_by_closed_list(s, for64, "6.4", lambda: s.key("Down"), "keys")
+        expect_written_for(for64, VERSIONS_64, "6.4")
+        wait_until("the preference file to keep 6.4",
+                   lambda: preference(s, "oldVersionExporterSettings", "destVersion") == "v6_4", 10)
+        # ... and the wheel turned up over it from the 6.4 kept, to 6.2 ~ 6.3.
+        for62 = os.path.join(s.work, "for62")
+        os.makedirs(for62)
+        wheel_up = lambda: (s.move(*s.control(COMBO).centre()), s.run(["xdotool", "click", "4"]))
+        export_by_closed_list(s, for62, "6.2 ~ 6.3", wheel_up, "wheel")
+        expect_written_for(for62, VERSIONS_62, "6.2 ~ 6.3")
+        wait_until("the preference file to keep 6.2 ~ 6.3",
+                   lambda: preference(s, "oldVersionExporterSettings", "destVersion") == "v6_2", 10)
         s.quit()
 
 

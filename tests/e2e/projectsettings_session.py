@@ -4,8 +4,10 @@ on New Animation the sort mode is chosen in its popup with the mouse, the
 canvas typed as 640 x 480 and the total frames as "0"; OK marks the project
 modified, and after Save All `motool dump` of the project shows the canvas,
 the sort mode and one frame (a count of 0 is stored as 1). The dialog opened
-again starts on that page; the project reopened in a new run shows the
-stored values."""
+again starts on that page. On Cell Map, Tab reaches Texture Wrap Mode, Mirror
+is chosen in its list and Return there closes the dialog with OK: the saved
+project keeps mirror. The project reopened in a new run shows the stored
+values."""
 
 import os
 import re
@@ -38,6 +40,17 @@ def anime_settings(motool, project):
     if not block:
         raise E2EError("no animeSettings in the saved project:\n" + result.stdout)
     return dict(re.findall(r"<(\w+)>([^<]*)</\1>", block.group(1)))
+
+
+def project_wrap_mode(motool, project):
+    """The texture wrap mode of the project's settings, as `motool dump`
+    shows the saved project."""
+    result = subprocess.run([motool, "dump", project], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    if result.returncode != 0:
+        raise E2EError("motool dump failed: " + result.stdout)
+    own = result.stdout.split("\n== ")[0]
+    found = re.search(r"<wrapMode>([^<]*)</wrapMode>", own)
+    return found.group(1) if found else None
 
 
 def retype(s, path, text):
@@ -82,6 +95,27 @@ def run(args):
         s.key("Escape")
         wait_until("the dialog closed", lambda: dialog not in s.windows(TITLE), 10)
 
+        # Cell Map: Tab to Texture Wrap Mode, Mirror chosen in its list, and
+        # Return from the box is the dialog's OK, not the box's list again.
+        dialog = open_dialog(s)
+        s.click_control("ProjectOption.TV/=Cell Map")
+        wrap = "ProjectOptionPage8.PopupBox1"
+        s.wait_layout("the cell map page", lambda layout: layout.find(wrap))
+        s.tab_to(wrap)
+        choose_in_popup(s, s.control(wrap), 2, 3)
+        s.wait_text(wrap, "Mirror")
+        s.wait_layout("Texture Wrap Mode still focused", lambda layout: (lambda c: c and c.get("focused"))(
+            layout.find(wrap)))
+        s.shot("cell-map-mirror")
+        s.key("Return")
+        wait_until("the dialog closed by Return", lambda: dialog not in s.windows(TITLE), 10)
+        s.shot("cell-map-closed-by-return")
+        wait_until("the modified mark", lambda: s.title(s.main).startswith("* "), 10)
+        s.save_all()
+        if project_wrap_mode(args.motool, project) != "mirror":
+            raise E2EError("the saved project's texture wrap mode is %r, not mirror" %
+                           project_wrap_mode(args.motool, project))
+
         # Preferences from the application menu: the popup tool box's popup
         # scrolled into view with the wheel and set with the mouse; kept in
         # the preference file at exit.
@@ -124,6 +158,8 @@ def run(args):
         s.wait_text("ProjectOptionPage6.Edit2", "480")
         s.wait_text("ProjectOptionPage6.Edit_frameCount", "1")
         s.wait_text("ProjectOptionPage6.PartsSortModePopupBox", "By Z Position")
+        s.click_control("ProjectOption.TV/=Cell Map")
+        s.wait_text("ProjectOptionPage8.PopupBox1", "Mirror")
         s.shot("reopened-project")
         s.key("Escape")
         wait_until("the dialog closed", lambda: dialog not in s.windows(TITLE), 10)

@@ -147,4 +147,34 @@ TEST_F(ConvertDeprecatedFeaturesDialog, ThePlatformEntriesAndTheIdsTheyStore) {
     }
 }
 
+// The platform list left closed and moved by the keys or the wheel: the
+// entry it shows is the platform OK stores.
+TEST_F(ConvertDeprecatedFeaturesDialog, ThePlatformShownAfterKeysOrTheWheelIsTheOneOkStores) {
+    std::vector<UnicodeString> ids{UnicodeString(), u"any"};
+    for (const MoPlayerSettings& profile : MoPlayerSettings::list()) ids.push_back(profile.id);
+    ids.push_back(u"custom");
+    ASSERT_GE(ids.size(), 3u);
+    struct Case {
+        const char* what;
+        std::function<void()> move;
+        std::size_t shown;  // index into ids
+    };
+    const Case cases[] = {
+        {"Down from the default", [&] { MoUiTest::KeyPress(dialog.get(), vkDown); }, 2},
+        {"the wheel turned up from the default", [&] { MoUiTest::Wheel(dialog->comboNewPlatform, 120); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings.destPlatform = u"any";
+        EXPECT_TRUE(open([&] {
+            dialog->comboNewPlatform->SetFocus();
+            c.move();
+            EXPECT_FALSE(dialog->comboNewPlatform->IsDroppedDown());
+            EXPECT_EQ(dialog->comboNewPlatform->ItemIndex(), static_cast<int>(c.shown));
+            MoUiTest::Click(dialog->buttonOK);
+        }));
+        EXPECT_EQ(settings.destPlatform, ids[c.shown]);
+    }
+}
+
 }  // namespace

@@ -298,6 +298,60 @@ TEST_F(OldVersionExporter, AStoredVersionNotOfferedShowsTheFirstWhichOutputStore
     EXPECT_EQ(gOptions->oldVersionExporterSettings.destVersion, MoEditorVersionId::v5_8);
 }
 
+// The version list left closed and moved by the keys or the wheel: the
+// version it shows is the one Output stores and exports, and the 5.8-only
+// switch follows it.
+TEST_F(OldVersionExporter, TheVersionShownAfterKeysOrTheWheelIsTheOneOutputStores) {
+    struct Case {
+        const char* what;
+        MoEditorVersionId start;
+        std::function<void(TMoOldVersionExporterDialog&)> move;
+        UnicodeString shown;
+        MoEditorVersionId stored;
+        bool removeSetupEnabled;
+    };
+    const auto keys = [](std::vector<Word> pressed) {
+        return [pressed](TMoOldVersionExporterDialog& d) {
+            for (Word key : pressed) MoUiTest::KeyPress(&d, key);
+        };
+    };
+    const auto wheel = [](int delta, int turns) {
+        return [delta, turns](TMoOldVersionExporterDialog& d) {
+            for (int i = 0; i < turns; ++i) MoUiTest::Wheel(d.comboNewPlatform, delta);
+        };
+    };
+    const Case cases[] = {
+        {"Down three times from 5.8", MoEditorVersionId::v5_8, keys({vkDown, vkDown, vkDown}), u"6.4",
+         MoEditorVersionId::v6_4, false},
+        {"Up from 6.0 ~ 6.1", MoEditorVersionId::v6_0, keys({vkUp}), u"5.8", MoEditorVersionId::v5_8, true},
+        {"the wheel turned up from 6.4", MoEditorVersionId::v6_4, wheel(120, 3), u"5.8", MoEditorVersionId::v5_8,
+         true},
+        {"the wheel turned down from 5.8", MoEditorVersionId::v5_8, wheel(-120, 2), u"6.2 ~ 6.3",
+         MoEditorVersionId::v6_2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MoOldVersionExporterSettings start;
+        start.destVersion = c.start;
+        start.outputFolder = u"out";
+        tools.exports = 0;
+        ASSERT_TRUE(openAndAct(start, [&](TMoOldVersionExporterDialog& d) {
+            d.comboNewPlatform->SetFocus();
+            c.move(d);
+            EXPECT_FALSE(d.comboNewPlatform->IsDroppedDown());
+            ASSERT_NE(d.comboNewPlatform->Selected(), nullptr);
+            EXPECT_EQ(d.comboNewPlatform->Selected()->TagString(), c.shown);
+            EXPECT_EQ(d.checkRemoveSetup->Enabled(), c.removeSetupEnabled);
+            MoUiTest::Click(d.buttonOK);
+        }));
+        EXPECT_EQ(tools.exports, 1);
+        EXPECT_EQ(tools.exported.destVersion, c.stored) << "the export writes the version shown";
+        MoOptions reread;
+        ASSERT_TRUE(static_cast<MoDocumentBase&>(reread).loadFromFile(gOptionFilePath));
+        EXPECT_EQ(reread.oldVersionExporterSettings.destVersion, c.stored) << "and the preference file keeps it";
+    }
+}
+
 TEST_F(OldVersionExporter, EachSwitchShowsItsHintInTheBandWhileTheMouseIsOverIt) {
     EXPECT_TRUE(openAndAct(MoOldVersionExporterSettings(), [](TMoOldVersionExporterDialog& d) {
         struct Case {

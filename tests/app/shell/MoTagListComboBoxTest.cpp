@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 MoTag tag(const char16_t* name, unsigned char r, unsigned char g, unsigned char b) {
@@ -71,6 +74,64 @@ TEST(TagListComboBox, EntriesSelectionAndOneChangePerClose) {
     tags->clearSelection();
     EXPECT_EQ(box->ItemIndex(), -1);
     EXPECT_EQ(MoApplyComboBoxAsTagList(box, nullptr), tags) << "one interface per combo box";
+}
+
+// The closed list moved by a key or the wheel has chosen the tag it shows:
+// the owner hears it as after a close of the drop-down, and the chosen
+// tag is the one shown.
+TEST(TagListComboBox, AClosedListMovedByKeyOrWheelChoosesTheTagItShows) {
+    if (!Application->Initialized()) Application->Initialize();
+    MoTestTexts texts;
+    struct Case {
+        const char* what;
+        std::function<void(TForm&, TComboBox*)> move;
+        UnicodeString shown;
+        std::vector<UnicodeString> heard;  // the chosen tag each time the owner heard
+    };
+    const Case cases[] = {
+        {"Down three times",
+         [](TForm& form, TComboBox*) {
+             for (int i = 0; i < 3; ++i) MoUiTest::KeyPress(&form, vkDown);
+         },
+         u"6.4", {u"6.0", u"6.2", u"6.4"}},
+        {"Up on the first entry stays", [](TForm& form, TComboBox*) { MoUiTest::KeyPress(&form, vkUp); }, u"5.8", {}},
+        {"the wheel turned down twice",
+         [](TForm&, TComboBox* box) {
+             MoUiTest::Wheel(box, -120);
+             MoUiTest::Wheel(box, -120);
+         },
+         u"6.2", {u"6.0", u"6.2"}},
+        {"Down, then Return commits nothing more",
+         [](TForm& form, TComboBox*) {
+             MoUiTest::KeyPress(&form, vkDown);
+             MoUiTest::KeyPress(&form, vkReturn);
+         },
+         u"6.0", {u"6.0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TForm form(nullptr);
+        auto* box = new TComboBox(&form);
+        box->SetParent(&form);
+        box->SetBounds(10, 10, 100, 22);
+        MoTagListInterface* tags = nullptr;
+        std::vector<UnicodeString> heard;
+        MoSetTagListToComboBoxParams params;
+        params.onChangeAtPopupClose = [&](TObject*) { heard.push_back(tags->selectedTag); };
+        tags = MoApplyComboBoxAsTagList(box, &params);
+        tags->setTagList({tag(u"5.8", 90, 90, 90), tag(u"6.0", 90, 90, 90), tag(u"6.2", 90, 90, 90),
+                          tag(u"6.4", 90, 90, 90)},
+                         false);
+        tags->selectIndex(0);
+        form.Show();
+        box->SetFocus();
+        c.move(form, box);
+        EXPECT_FALSE(box->IsDroppedDown());
+        ASSERT_NE(box->Selected(), nullptr);
+        EXPECT_EQ(box->Selected()->TagString(), c.shown);
+        EXPECT_EQ(tags->selectedTag, c.shown) << "the tag shown is the one chosen";
+        EXPECT_EQ(heard, c.heard);
+    }
 }
 
 } // namespace

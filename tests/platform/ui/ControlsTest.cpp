@@ -398,6 +398,58 @@ TEST(ComboBox, ItemsAddedAsObjectsKeepTheirOrderAndReturnOpensTheList) {
     EXPECT_EQ(seen, (std::vector<Word>{vkReturn, vkEscape}));
 }
 
+// What a closed box shows is its owner's value: moved by a key or the
+// wheel, it tells its owner as a close of its drop-down does, once per
+// entry it moves to; a move that stays on the entry tells nothing.
+TEST(ComboBox, AClosedBoxMovedByKeyOrWheelHasMadeAChoice) {
+    struct Case {
+        const char* what;
+        int start;
+        std::function<void(TForm&, TComboBox*)> move;
+        int shown;
+        std::vector<int> heard;  // the entry shown each time the owner heard
+    };
+    const auto keys = [](std::vector<Word> pressed) {
+        return [pressed](TForm& form, TComboBox*) {
+            for (Word key : pressed) MoUiTest::KeyPress(&form, key);
+        };
+    };
+    const auto wheel = [](std::vector<int> deltas) {
+        return [deltas](TForm&, TComboBox* box) {
+            for (int delta : deltas) MoUiTest::Wheel(box, delta);
+        };
+    };
+    const Case cases[] = {
+        {"Down three times", 0, keys({vkDown, vkDown, vkDown}), 3, {1, 2, 3}},
+        {"Up from the last", 3, keys({vkUp}), 2, {2}},
+        {"Down on the last stays and tells nothing", 3, keys({vkDown}), 3, {}},
+        {"Up on the first stays and tells nothing", 0, keys({vkUp}), 0, {}},
+        {"the wheel turned down", 0, wheel({-120, -120}), 2, {1, 2}},
+        {"the wheel turned up", 3, wheel({120}), 2, {2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TForm form(nullptr);
+        form.SetClientWidth(200);
+        form.SetClientHeight(100);
+        auto* box = make<TComboBox>(form);
+        box->SetBounds(10, 10, 100, 22);
+        for (const char16_t* text : {u"5.8", u"6.0", u"6.2", u"6.4"}) box->Items()->Add(text);
+        box->SetItemIndex(c.start);
+        std::vector<int> heard;
+        box->OnClosePopup = [&](TObject* sender) {
+            EXPECT_EQ(sender, box);
+            heard.push_back(box->ItemIndex());
+        };
+        form.Show();
+        box->SetFocus();
+        c.move(form, box);
+        EXPECT_FALSE(box->IsDroppedDown());
+        EXPECT_EQ(box->ItemIndex(), c.shown);
+        EXPECT_EQ(heard, c.heard);
+    }
+}
+
 // The open list of a box on a form that holds the program modally takes
 // the click on an entry and the keys, as on any other form.
 TEST(ComboBox, TheListOfABoxOnAModalFormTakesClicksAndKeys) {

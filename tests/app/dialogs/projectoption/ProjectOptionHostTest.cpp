@@ -5,14 +5,20 @@
 #include "app/dialogs/TEnvironmentPage1.h"
 #include "app/dialogs/TProjectOption.h"
 #include "app/dialogs/TProjectOptionPage3.h"
+#include "app/dialogs/TProjectOptionPage4.h"
 #include "app/dialogs/TProjectOptionPage6.h"
+#include "app/dialogs/TProjectOptionPage8.h"
 #include "app/project/MoProject.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
 #include "tests/app/dialogs/projectoption/ProjectOptionScene.h"
+
+#include <functional>
 
 namespace {
 
@@ -192,4 +198,68 @@ TEST_F(Host, PreferencesOpenTheNewProjectDefaults) {
     EXPECT_EQ(options.animeSettings.fps, 12) << "the defaults are confirmed in the inner dialog";
     EXPECT_EQ(options.projectSettings.cellTags.size(), 1u) << "confirmed defaults keep their cell tags";
     EXPECT_EQ(project->animeSettings_.fps, 30);
+}
+
+// Return is OK and Escape Cancel while the dialog runs, also when the focus
+// is on a pop-up box or a push button, which would click themselves with
+// the key: the page's Texture Wrap Mode box, the dialog's Reset button, a
+// page's push button. Nothing of what they do runs.
+TEST_F(Host, ReturnAndEscapeCloseTheDialogWhereverTheFocusIs) {
+    struct Case {
+        const char* what;
+        // The control to focus, its page shown.
+        std::function<TControl*(TProjectOption&)> focus;
+        Word key;
+        bool ok;
+        MoTexWrapMode stored;
+    };
+    const auto wrapBox = [](TProjectOption& d) -> TControl* {
+        return dynamic_cast<TProjectOptionPage8&>(*d.page(ProjectOptionPage::DefaultCellMap)).PopupBox1;
+    };
+    // Compatibility's button that turns the three alpha switches on.
+    const auto alphaButton = [](TProjectOption& d) -> TControl* {
+        TProjectOptionPageBase* compatibility = d.page(ProjectOptionPage::Compatibility);
+        d.selectPage(compatibility);
+        return dynamic_cast<TProjectOptionPage4&>(*compatibility).Btn_setPMAforVer5;
+    };
+    const Case cases[] = {
+        {"Return on Texture Wrap Mode after Mirror was chosen in its list", wrapBox, vkReturn, true,
+         MoTexWrapMode::mirror},
+        {"Escape on Texture Wrap Mode after Mirror was chosen in its list", wrapBox, vkEscape, false,
+         MoTexWrapMode::clamp},
+        {"Return on the Reset button", [](TProjectOption& d) -> TControl* { return d.Button3; }, vkReturn, true,
+         MoTexWrapMode::mirror},
+        {"Return on a push button of Compatibility", alphaButton, vkReturn, true, MoTexWrapMode::mirror},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        project->settings_.wrapMode = MoTexWrapMode::clamp;
+        project->settings_.unpremultiplyAlpha = false;
+        std::vector<UnicodeString> menus;  // the first item of each pop-up menu shown
+        bool stillOpen = false;
+        const bool result = run(TProjectOptionMode::Project, ProjectOptionPage::DefaultCellMap, [&](TProjectOption& d) {
+            auto* wrap = dynamic_cast<TPopupBox*>(wrapBox(d));
+            // Mirror chosen in the box's list, as the keys do: Space opens it.
+            MoUiTest::SetPopupMenuChooser([](const std::vector<TMenuItem*>& items) { return items.at(2); });
+            wrap->SetFocus();
+            MoUiTest::KeyPress(&d, vkSpace);
+            ASSERT_EQ(wrap->Text(), u"Mirror");
+            MoUiTest::SetPopupMenuChooser([&](const std::vector<TMenuItem*>& items) {
+                menus.push_back(items.empty() ? UnicodeString() : items.front()->Text());
+                return nullptr;
+            });
+            TControl* target = c.focus(d);
+            target->SetFocus();
+            ASSERT_EQ(d.Focused(), target);
+            MoUiTest::KeyPress(&d, c.key);
+            stillOpen = d.ModalResult() == mrNone;
+        });
+        MoUiTest::SetPopupMenuChooser(nullptr);
+        EXPECT_FALSE(stillOpen) << "the key closes the dialog";
+        EXPECT_EQ(result, c.ok);
+        EXPECT_EQ(project->settings_.wrapMode, c.stored);
+        EXPECT_TRUE(menus.empty()) << "no pop-up list opened; the first: " << (menus.empty() ? "" : menus[0].ToUtf8());
+        EXPECT_TRUE(asked().empty()) << "no question asked; the first: " << (asked().empty() ? "" : asked()[0].ToUtf8());
+        EXPECT_FALSE(project->settings_.unpremultiplyAlpha) << "the alpha switches are left as they were";
+    }
 }

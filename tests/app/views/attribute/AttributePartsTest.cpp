@@ -384,6 +384,34 @@ TEST_F(AttributeParts, ChoosingASourceAnimation) {
     EXPECT_FALSE(panel->SourceAnimenotFindText->Visible());
 }
 
+// The source list left closed and moved by the keys: the animation it
+// shows is the one the part refers to, one edit per move.
+TEST_F(AttributeParts, TheSourceAnimationShownAfterTheKeysIsTheOneReferredTo) {
+    MoAnimePack* villain = nullptr;
+    for (const auto& [path, pack] : project->animepacks_)
+        if (pack != hero) villain = pack;
+    ASSERT_NE(villain, nullptr);
+    {
+        MoUndoRecordingGuard below;
+        villain->createAnime(u"run", true, false);
+        villain->createAnime(u"walk", true, false);
+    }
+    MoPart* instance = addPart(u"instance", MoPartType::instance);
+    show(instance);
+    ASSERT_EQ(panel->SourceAnimeComboBox->Count(), 2);
+    reveal(panel->SourceAnimeComboBox);
+    panel->SourceAnimeComboBox->SetFocus();
+    ASSERT_TRUE(panel->SourceAnimeComboBox->IsFocused());
+    for (const char16_t* name : {u"run", u"walk"}) {
+        MoUiTest::KeyPress(panel.get(), vkDown);
+        ASSERT_NE(panel->SourceAnimeComboBox->Selected(), nullptr);
+        EXPECT_EQ(panel->SourceAnimeComboBox->Selected()->Text(), villain->baseName() + u":" + name);
+        EXPECT_EQ(instance->refAnimePack, villain->baseName());
+        EXPECT_EQ(instance->refAnime, UnicodeString(name));
+    }
+    EXPECT_EQ(undoSteps(), 2);
+}
+
 TEST_F(AttributeParts, MeshWeightSettingsOfTheShownPart) {
     MoPart* mesh = addPart(u"mesh", MoPartType::mesh);
     project->setupMode_ = true;
