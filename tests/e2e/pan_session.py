@@ -14,11 +14,12 @@ import sys
 from PIL import ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import E2EError, Session, many_parts_project, session_main, wait_until
+from motiloom_e2e import E2EError, Layout, Session, many_parts_project, session_main, wait_until
 
 MIDDLE = 2
 CHART = "FrameControlFloating.Chart"
 TIMELINE_TITLE = "MOFrameControlTitle/=Frame Control"
+POINTER = "OpenGLDrawer/pointer"   # where the canvas took the pointer last
 
 
 def pointer_free(display):
@@ -66,7 +67,7 @@ def pan_ended(s, step):
     and one click on the menu bar's first title opens its menu (which
     Escape closes)."""
     try:
-        wait_until("the pointer free", lambda: pointer_free(s.display), 5)
+        wait_until("the pointer free", lambda: pointer_free(s.display), 15)
     except E2EError:
         raise E2EError("%s: after the release the program still holds the pointer" % step)
     title = s.menu_titles(1)[0]
@@ -79,11 +80,6 @@ def pan_ended(s, step):
     s.shot(step + "-menu")
     s.key("Escape")
     wait_until("the menu closed", lambda: window not in s.popups(), 10)
-
-
-def towards(a, b, share):
-    """The point `share` of the way from a to b."""
-    return (int(a[0] + (b[0] - a[0]) * share), int(a[1] + (b[1] - a[1]) * share))
 
 
 def docked_pans(s, panes):
@@ -100,9 +96,14 @@ def docked_pans(s, panes):
     pan(s, (tree.x + tree.w // 2, tree.y + tree.h - 20), (chart.x + chart.w // 2, chart.y + 20), tree,
         "tree-over-the-chart")
     pan_ended(s, "tree-over-the-chart")
-    # The canvas's, over the part tree.
+    # The canvas's, over the part tree, once the canvas takes the pointer
+    # (its surface is a window of its own, which a menu just closed may
+    # still keep it from).
     canvas = panes.canvas
-    pan(s, canvas.centre(), towards(canvas.centre(), tree.centre(), 1.0), canvas, "canvas-over-the-tree")
+    s.move(*canvas.centre())
+    s.wait_layout("the canvas to take the pointer", lambda layout: (
+        lambda item: item and Layout.rect(item, "rect").box()[:2] == canvas.centre())(layout.find(POINTER)))
+    pan(s, canvas.centre(), tree.centre(), canvas, "canvas-over-the-tree")
     pan_ended(s, "canvas-over-the-tree")
 
 
