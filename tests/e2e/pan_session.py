@@ -1,7 +1,8 @@
 """Middle-button pans in the running program, each released over another
 control than the one pressed: the key chart's over the part tree and over
 the canvas, the part tree's over the chart, the Cell Map pane's over the
-timeline, the canvas's over the part tree, and, with the timeline floating
+timeline, the canvas's over the part tree, the curve editor's graph over
+the main window's timeline, and, with the timeline floating
 in a window of its own, its chart's over the main window's Project pane.
 Each pan moves its view while the button is held; after the release
 nothing holds the pointer (another X client can grab it) and one click on
@@ -14,12 +15,14 @@ import sys
 from PIL import ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import E2EError, Layout, Session, many_parts_project, session_main, wait_until
+from motiloom_e2e import E2EError, Layout, Rect, Session, many_parts_project, session_main, wait_until
 
 MIDDLE = 2
 CHART = "FrameControlFloating.Chart"
 TIMELINE_TITLE = "MOFrameControlTitle/=Frame Control"
 POINTER = "OpenGLDrawer/pointer"   # where the canvas took the pointer last
+GRAPH = "CurveEditorForm.Image1"
+CURVE_EDITOR = "^Curve Editor"
 
 
 def pointer_free(display):
@@ -127,6 +130,27 @@ def run(args):
         s.shot("cell-map-zoomed-in")
         pan(s, (view.x + view.w // 2, view.y + view.h // 2), panes.timeline.centre(), view, "cell-map-over-the-timeline")
         pan_ended(s, "cell-map-over-the-timeline")
+
+        # The curve editor's graph of a part's Z rotation over the 200
+        # frames, wider than its window: its pan released over the main
+        # window's timeline.
+        panes.select_timeline_row(1)
+        s.wait_layout("the Attribute pane's ROTZ row", lambda layout: layout.find("AttributeListBox/ROTZ/Interpolation"))
+        s.click(*panes.attribute_field("ROTZ", "Interpolation").centre())
+        editor = s.wait_window(CURVE_EDITOR)
+        layout = panes.rect("Layout")
+        s.move_resize(editor, Rect(layout.x, layout.y + 20, min(layout.w, 700), max(layout.h - 40, 240)))
+        s.wait_layout("the editor where the window manager put it", lambda l: (
+            lambda form, frame: form and abs(form["rect"][0] - frame.x) <= 8)(l.form("CurveEditorForm"),
+                                                                            s.geometry(editor)))
+        graph = s.control(GRAPH)
+        s.wait_still(graph)
+        s.shot("curve-editor")
+        pan(s, (graph.x + graph.w * 3 // 4, graph.y + graph.h // 2), panes.timeline.centre(), graph,
+            "curve-graph-over-the-timeline")
+        pan_ended(s, "curve-graph-over-the-timeline")
+        s.close_window(editor)
+        s.wait_gone(CURVE_EDITOR, 10)
 
         # The timeline floating in a window of its own: its chart's pan
         # released over the main window's Project pane.
