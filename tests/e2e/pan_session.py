@@ -128,14 +128,15 @@ def run(args):
             s.click(*view.centre(), button=4)
         s.wait_still(view)
         s.shot("cell-map-zoomed-in")
-        pan(s, (view.x + view.w // 2, view.y + view.h // 2), panes.timeline.centre(), view, "cell-map-over-the-timeline")
+        pan(s, view.centre(), panes.timeline.centre(), view, "cell-map-over-the-timeline")
         pan_ended(s, "cell-map-over-the-timeline")
 
         # The curve editor's graph of a part's Z rotation over the 200
         # frames, wider than its window: its pan released over the main
         # window's timeline.
         panes.select_timeline_row(1)
-        s.wait_layout("the Attribute pane's ROTZ row", lambda layout: layout.find("AttributeListBox/ROTZ/Interpolation"))
+        s.wait_layout("the Attribute pane's ROTZ row",
+                      lambda layout: layout.find("AttributeListBox/ROTZ/Interpolation"))
         s.click(*panes.attribute_field("ROTZ", "Interpolation").centre())
         editor = s.wait_window(CURVE_EDITOR)
         layout = panes.rect("Layout")
