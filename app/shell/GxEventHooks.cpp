@@ -141,7 +141,16 @@ bool GxEventFilter::mouseEvent(QWidget* window, TCommonCustomForm* form, QMouseE
         shift << ssMiddle;
         if (type == QEvent::MouseButtonDblClick) shift << ssDouble;
         const TPointF client = clientPoint(registered, e->position());
-        if (TControl* control = registered->ObjectAtPoint(client)) {
+        // The control that holds the mouse takes the moves and the release
+        // wherever the pointer is, as the form gives a held control the
+        // other buttons: a pan released over another control, or outside
+        // the window, still ends where it began. A press holds the control
+        // it reaches until its release, as the form's presses do.
+        TControl* held = registered->Captured();
+        TControl* control = held ? held : registered->ObjectAtPoint(client);
+        const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+        if (control && press && !held) registered->SetCaptured(control);
+        if (control) {
             const TPointF local = control->AbsoluteToLocal(client);
             const float x = std::floor(local.X), y = std::floor(local.Y);
             try {
@@ -156,6 +165,11 @@ bool GxEventFilter::mouseEvent(QWidget* window, TCommonCustomForm* form, QMouseE
                 // A handler's failure must not take the event loop down.
             }
         }
+        // The release of the last button held lets the mouse go, whoever
+        // took it for the press, and the window's pointer grab with it.
+        if (type == QEvent::MouseButtonRelease &&
+            !(e->buttons() & (Qt::LeftButton | Qt::RightButton | Qt::MiddleButton)) && registered->Captured())
+            registered->SetCaptured(nullptr);
         // The form would deliver the button a second time.
         return true;
     }

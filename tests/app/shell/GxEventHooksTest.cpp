@@ -9,6 +9,8 @@
 #include "platform/ui/UiTest.h"
 #include "tests/app/shell/GxShellTestSupport.h"
 
+#include <QWidget>
+
 namespace {
 
 struct MouseCall {
@@ -61,6 +63,67 @@ TEST_F(GxEventHooksTest, TheMiddleButtonReachesTheControlUnderTheMouse) {
     EXPECT_FALSE(downs[0].shift.Contains(ssDouble));
     EXPECT_TRUE(downs[1].shift.Contains(ssDouble));
     EXPECT_TRUE(downs[1].shift.Contains(ssMiddle));
+}
+
+// A middle-button pan that the pointer takes over another control, or out
+// of the window, before the release: the pressed control gets every move
+// and the release, the control under the pointer nothing, and nothing
+// holds the pointer afterwards, whether the pressed control captured the
+// mouse and let it go (the key chart), captured it and left it to the
+// release (the Cell Map pane) or never captured it (the mesh editor).
+TEST_F(GxEventHooksTest, AMiddleButtonPanEndsInThePressedControlWhereverItIsReleased) {
+    enum class Holds { never, untilItsRelease, leftToTheRelease };
+    struct Case {
+        const char* what;
+        Holds holds;
+        TPointF releasedAt;  // in the client area of the form
+    };
+    const Case cases[] = {
+        {"a chart that lets its capture go, released over the tree beside it", Holds::untilItsRelease, {60, 60}},
+        {"a chart that lets its capture go, released outside the window", Holds::untilItsRelease, {600, 400}},
+        {"a pane that keeps its capture, released over the tree", Holds::leftToTheRelease, {60, 60}},
+        {"a pane that keeps its capture, released over itself", Holds::leftToTheRelease, {260, 40}},
+        {"a canvas that never captures, released over the tree", Holds::never, {60, 60}},
+        {"a canvas that never captures, released outside the window", Holds::never, {600, 400}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* chart = new TRectangle(form);
+        chart->SetBounds(200, 10, 150, 100);
+        form->AddObject(chart);
+        std::vector<UnicodeString> chartEvents, treeEvents;
+        chart->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, float, float) {
+            chartEvents.push_back(u"down");
+            if (c.holds != Holds::never) chart->Capture();
+        };
+        chart->OnMouseMove = [&](TObject*, TShiftState shift, float, float) {
+            if (shift.Contains(ssMiddle)) chartEvents.push_back(u"move");
+        };
+        chart->OnMouseUp = [&](TObject*, TMouseButton button, TShiftState, float x, float y) {
+            chartEvents.push_back(button == mbMiddle ? u"up" : u"other up");
+            EXPECT_EQ(x, std::floor(c.releasedAt.X - 200)) << "in the chart's own coordinates";
+            EXPECT_EQ(y, std::floor(c.releasedAt.Y - 10));
+            if (c.holds == Holds::untilItsRelease) chart->ReleaseCapture();
+        };
+        panel->OnMouseMove = [&](TObject*, TShiftState, float, float) { treeEvents.push_back(u"move"); };
+        panel->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, float, float) { treeEvents.push_back(u"up"); };
+
+        MoUiTest::MouseDown(chart, {75, 50}, mbMiddle);
+        MoUiTest::MouseMove(chart, {20, 50});
+        MoUiTest::MouseMove(panel, {50, 50});
+        MoUiTest::MouseMove(chart, c.releasedAt - TPointF(200, 10));
+        MoUiTest::MouseUp(chart, c.releasedAt - TPointF(200, 10), mbMiddle);
+        MoUiTest::ProcessEvents();
+
+        EXPECT_EQ(chartEvents, (std::vector<UnicodeString>{u"down", u"move", u"move", u"move", u"up"}));
+        EXPECT_TRUE(treeEvents.empty()) << "the control under the pointer took part of the pan";
+        EXPECT_EQ(form->Captured(), nullptr) << "a control still holds the mouse";
+        EXPECT_EQ(QWidget::mouseGrabber(), nullptr) << "a window still holds the pointer";
+
+        panel->OnMouseMove = nullptr;
+        panel->OnMouseUp = nullptr;
+        delete chart;
+    }
 }
 
 TEST_F(GxEventHooksTest, AModalDialogOfAnotherFormTakesTheMiddleButtonAway) {
