@@ -191,18 +191,24 @@ void TCustomScrollBox::ScrollBy(float dx, float dy) {
     SetViewportPosition({viewport_.X - dx, viewport_.Y - dy});
 }
 
+// Where the viewport goes along one axis to show the span [from, to]: as
+// little a move as shows it whole, or, larger than the viewport, covers the
+// viewport with it.
+static float scrolledTo(float position, float viewport, float from, float to) {
+    if (to - from <= viewport) {
+        if (from < position)
+            return from;
+        if (to > position + viewport)
+            return to - viewport;
+        return position;
+    }
+    return std::clamp(position, from, to - viewport);
+}
+
 void TCustomScrollBox::ScrollToRect(const TRectF& r) {
     TSizeF viewport = ViewportSize();
-    TPointF p = viewport_;
-    if (r.Top < p.Y)
-        p.Y = r.Top;
-    else if (r.Bottom > p.Y + viewport.cy)
-        p.Y = std::min(r.Top, r.Bottom - viewport.cy);
-    if (r.Left < p.X)
-        p.X = r.Left;
-    else if (r.Right > p.X + viewport.cx)
-        p.X = std::min(r.Left, r.Right - viewport.cx);
-    SetViewportPosition(p);
+    SetViewportPosition({scrolledTo(viewport_.X, viewport.cx, r.Left, r.Right),
+                         scrolledTo(viewport_.Y, viewport.cy, r.Top, r.Bottom)});
 }
 
 void TCustomScrollBox::SetShowScrollBars(bool show) {

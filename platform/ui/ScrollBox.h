@@ -48,8 +48,8 @@ public:
     TScrollBar* HScrollBar() const { return hbar_; }
     // Lays the content out again (after its children changed size).
     void RealignContent();
-    // Scrolls so that a content rectangle is shown; one larger than the
-    // viewport shows its top left part.
+    // Scrolls as little as shows a content rectangle whole; one larger than
+    // the viewport is scrolled to cover it (and stays put where it does).
     void ScrollToRect(const TRectF& contentRect);
 
     void DoRealign() override;

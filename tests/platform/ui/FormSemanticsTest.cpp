@@ -470,8 +470,8 @@ struct ScrolledPage {
 };
 
 // A control that takes the focus by Tab, Shift+Tab or a click shows whole
-// in every scroll box it lies in (one taller than a box shows its top), so
-// the user sees what a key then changes. A click scrolls at the release:
+// in every scroll box it lies in (one taller than a box fills it), so the
+// user sees what a key then changes. A click scrolls at the release:
 // the control stays under the held button.
 TEST(Focus, AControlThatTakesTheFocusIsScrolledIntoView) {
     struct Case {
@@ -518,6 +518,13 @@ TEST(Focus, AControlThatTakesTheFocusIsScrolledIntoView) {
     const TRectF shown = shownPart(p.form, p.tall);
     EXPECT_EQ(shown.Top, p.tall->AbsoluteRect().Top);
     EXPECT_EQ(shown.Height(), p.page->ViewportSize().cy);
+    // Taller than the box and filling it, as a canvas does: a click there
+    // leaves the box where the user scrolled it.
+    ScrolledPage canvas;
+    canvas.page->SetViewportPosition({0, 400});  // the field spans 370..630
+    MoUiTest::Click(canvas.tall, {10, 100});
+    EXPECT_EQ(canvas.form.Focused(), canvas.tall);
+    EXPECT_EQ(canvas.page->ViewportPosition().Y, 400);
 }
 
 // Tab passes by what the user cannot see: hidden, wholly transparent, or
