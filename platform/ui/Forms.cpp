@@ -7,6 +7,7 @@
 #include "platform/ui/MoTestLayout.h"
 #include "platform/ui/Platform.h"
 #include "platform/ui/QtText.h"
+#include "platform/ui/ScrollBox.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/StyleBook.h"
 
@@ -1098,22 +1099,45 @@ static void sortForTab(std::vector<TControl*>& kids) {
         kids[places[k]] = given[k];
 }
 
-static void collectTabStops(TFmxObject* o, std::vector<TControl*>& out) {
+// Whether the user can see some of the control once the boxes it lies in
+// are scrolled: not wholly transparent, and a part of it inside the form's
+// client area and inside every control above it that clips (a scroll box
+// shows any part of its content in its viewport).
+static bool canBeSeen(const TCommonCustomForm* form, const TControl* control) {
+    for (const TControl* c = control; c; c = c->ParentControl())
+        if (c->Opacity() <= 0)
+            return false;
+    TRectF part = control->AbsoluteRect();
+    for (const TControl *inside = control, *up = control->ParentControl(); up && !part.IsEmpty();
+         inside = up, up = up->ParentControl()) {
+        auto* box = dynamic_cast<const TCustomScrollBox*>(up);
+        if (box && inside == box->Content()) {
+            if (TRectF::Intersect(part, inside->AbsoluteRect()).IsEmpty())
+                return false;
+            part = box->AbsoluteViewportRect();
+        } else if (up->ClipChildren()) {
+            part = TRectF::Intersect(part, up->AbsoluteRect());
+        }
+    }
+    return !TRectF::Intersect(part, form->ClientRect()).IsEmpty();
+}
+
+static void collectTabStops(const TCommonCustomForm* form, TFmxObject* o, std::vector<TControl*>& out) {
     std::vector<TControl*> kids;
     for (TFmxObject* c : o->ChildList())
         if (auto* ctl = c->AsControl(); ctl && ctl->Visible() && ctl->Enabled())
             kids.push_back(ctl);
     sortForTab(kids);
     for (TControl* c : kids) {
-        if (c->CanFocusNow() && c->TabStop())
+        if (c->CanFocusNow() && c->TabStop() && canBeSeen(form, c))
             out.push_back(c);
-        collectTabStops(c, out);
+        collectTabStops(form, c, out);
     }
 }
 
 std::vector<TControl*> TCommonCustomForm::TabStops() {
     std::vector<TControl*> stops;
-    collectTabStops(this, stops);
+    collectTabStops(this, this, stops);
     return stops;
 }
 
@@ -1128,6 +1152,9 @@ bool TCommonCustomForm::SelectNext(bool forward) {
     if (stops[next] == focused_)
         return false;
     SetFocused(stops[next]);
+    // The user goes on with what the focus shows.
+    if (focused_ == stops[next])
+        MoScrollIntoView(focused_);
     return true;
 }
 
@@ -1353,9 +1380,11 @@ void TCommonCustomForm::MouseDown(TMouseButton button, TShiftState shift, float 
     }
     if (!target->AbsoluteEnabled())
         return;
-    if (target->CanFocusNow() && !target->IsFocused())
+    const bool takesFocus = target->CanFocusNow() && !target->IsFocused();
+    if (takesFocus)
         SetFocused(target);
     mouseDownTarget_ = target;
+    pressTookFocus_ = takesFocus && focused_ == target;
     SetCaptured(target);
     TPointF l = target->AbsoluteToLocal({x, y});
     target->MouseDown(button, shift, l.X, l.Y);
@@ -1423,6 +1452,10 @@ void TCommonCustomForm::MouseUp(TMouseButton button, TShiftState shift, float x,
     if (target == pressedOn && !target->IsDestroying() && target->Root() == this) {
         bool inside = l.X >= 0 && l.Y >= 0 && l.X < target->Width() && l.Y < target->Height();
         target->SetPressed(false);
+        // A control the press gave the focus comes into view now, not under
+        // the held button, and before its click opens anything beside it.
+        if (pressTookFocus_ && focused_ == target)
+            MoScrollIntoView(target);
         if (inside && (wasPressed || button != mbLeft))
             target->MouseClick(button, shift, l.X, l.Y);
     }

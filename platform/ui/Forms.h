@@ -105,9 +105,12 @@ public:
     // The controls Tab goes through, in its order: the shown, enabled and
     // focusable tab stops in reading order (rows from the top, each from the
     // left, container by container); siblings given a TabOrder keep that
-    // order among themselves.
+    // order among themselves. A control the user cannot see (wholly
+    // transparent, or outside the client area or a control that clips it,
+    // once its scroll boxes are scrolled) is none.
     std::vector<TControl*> TabStops();
-    // Moves the focus to the next (or previous) tab stop; false when none.
+    // Moves the focus to the next (or previous) tab stop, scrolled into
+    // view; false when none.
     bool SelectNext(bool forward = true);
     TControl* Captured() const { return captured_; }
     void SetCaptured(TControl* control);
@@ -242,6 +245,7 @@ private:
     TControl* hovered_ = nullptr;
     TControl* dragTarget_ = nullptr;
     TControl* mouseDownTarget_ = nullptr;
+    bool pressTookFocus_ = false;  // the press on mouseDownTarget_ gave it the focus
     bool realigning_ = false;
     bool destroyRaised_ = false;
     std::map<UnicodeString, std::function<bool(TFmxObject*)>> fieldBinders_;

@@ -81,6 +81,12 @@ TSizeF TCustomScrollBox::ViewportSize() const {
     return {std::max(0.0f, w), std::max(0.0f, h)};
 }
 
+TRectF TCustomScrollBox::AbsoluteViewportRect() const {
+    const TRectF area = LocalToAbsolute(GetAlignArea());
+    const TSizeF viewport = ViewportSize();
+    return {area.Left, area.Top, area.Left + viewport.cx, area.Top + viewport.cy};
+}
+
 TSizeF TCustomScrollBox::LayoutContent(const TSizeF& viewport) {
     // Align the children in a content as large as the viewport, then grow
     // it to what the children cover and align once more.
@@ -185,18 +191,24 @@ void TCustomScrollBox::ScrollBy(float dx, float dy) {
     SetViewportPosition({viewport_.X - dx, viewport_.Y - dy});
 }
 
+// Where the viewport goes along one axis to show the span [from, to]: as
+// little a move as shows it whole, or, larger than the viewport, covers the
+// viewport with it.
+static float scrolledTo(float position, float viewport, float from, float to) {
+    if (to - from <= viewport) {
+        if (from < position)
+            return from;
+        if (to > position + viewport)
+            return to - viewport;
+        return position;
+    }
+    return std::clamp(position, from, to - viewport);
+}
+
 void TCustomScrollBox::ScrollToRect(const TRectF& r) {
     TSizeF viewport = ViewportSize();
-    TPointF p = viewport_;
-    if (r.Top < p.Y)
-        p.Y = r.Top;
-    else if (r.Bottom > p.Y + viewport.cy)
-        p.Y = r.Bottom - viewport.cy;
-    if (r.Left < p.X)
-        p.X = r.Left;
-    else if (r.Right > p.X + viewport.cx)
-        p.X = r.Right - viewport.cx;
-    SetViewportPosition(p);
+    SetViewportPosition({scrolledTo(viewport_.X, viewport.cx, r.Left, r.Right),
+                         scrolledTo(viewport_.Y, viewport.cy, r.Top, r.Bottom)});
 }
 
 void TCustomScrollBox::SetShowScrollBars(bool show) {
@@ -235,3 +247,26 @@ void TCustomScrollBox::Paint() {
 TScrollBox::TScrollBox(TComponent* owner) : TCustomScrollBox(owner) {}
 TVertScrollBox::TVertScrollBox(TComponent* owner) : TCustomScrollBox(owner) {}
 THorzScrollBox::THorzScrollBox(TComponent* owner) : TCustomScrollBox(owner) {}
+
+void MoScrollIntoView(TControl* control) {
+    if (!control)
+        return;
+    // The part still to be shown, in absolute coordinates: what an inner box
+    // cannot show, no outer box needs to.
+    TRectF wanted = control->AbsoluteRect();
+    for (TControl* inside = control; TControl* up = inside->ParentControl(); inside = up) {
+        auto* box = dynamic_cast<TCustomScrollBox*>(up);
+        // A box's own bars do not scroll with it.
+        if (!box || inside != box->Content())
+            continue;
+        const TPointF origin = box->Content()->AbsolutePosition();
+        TRectF content = wanted;
+        content.Offset(-origin.X, -origin.Y);
+        box->ScrollToRect(content);
+        const TPointF moved = box->Content()->AbsolutePosition() - origin;
+        wanted.Offset(moved.X, moved.Y);
+        wanted = TRectF::Intersect(wanted, box->AbsoluteViewportRect());
+        if (wanted.IsEmpty())
+            return;
+    }
+}

@@ -33,6 +33,8 @@ public:
     void ScrollBy(float dx, float dy);
     // The part of the content that is shown (viewport size).
     TSizeF ViewportSize() const;
+    // Where the box shows its content, in its form's client coordinates.
+    TRectF AbsoluteViewportRect() const;
     // The rectangle the content's children cover.
     TRectF ContentBounds() const { return contentBounds_; }
     bool ShowScrollBars() const { return showScrollBars_; }
@@ -46,7 +48,8 @@ public:
     TScrollBar* HScrollBar() const { return hbar_; }
     // Lays the content out again (after its children changed size).
     void RealignContent();
-    // Scrolls so that a content rectangle is shown.
+    // Scrolls as little as shows a content rectangle whole; one larger than
+    // the viewport is scrolled to cover it (and stays put where it does).
     void ScrollToRect(const TRectF& contentRect);
 
     void DoRealign() override;
@@ -78,6 +81,10 @@ private:
     bool showScrollBars_ = true, autoHide_ = true, wheelEnabled_ = true;
     bool updating_ = false;
 };
+
+// Scrolls every scroll box the control lies in, the innermost first, so
+// that as much of the control shows as their viewports hold.
+void MoScrollIntoView(TControl* control);
 
 class TScrollBox : public TCustomScrollBox {
     MO_DECLARE_CLASS(TScrollBox)

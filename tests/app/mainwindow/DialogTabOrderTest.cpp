@@ -2,8 +2,8 @@
 // opens it (its command, its button, or its opener where a window or a
 // selection opens it): Tab reaches every control that can take the focus,
 // once, in reading order (rows from the top, each from the left, container
-// by container) unless the form gives a TabOrder; Shift+Tab walks the same
-// way back; a control the form gives a place in the Tab order can take the
+// by container) unless the form gives a TabOrder, and shows each where the
+// user sees it; Shift+Tab walks the same way back; a control the form gives a place in the Tab order can take the
 // focus, and one that can take the focus has a place in it unless it is
 // left out by design. A number typed into a field is committed when Tab
 // leaves the field. Every form resource is either walked here or named
@@ -72,11 +72,11 @@
 namespace {
 
 // The controls that can take the focus by Tab, found without the form's
-// own Tab order.
+// own Tab order. One painted wholly transparent is never seen, so no stop.
 void focusable(TFmxObject* object, std::vector<TControl*>& out) {
     for (TFmxObject* child : object->ChildList()) {
         TControl* control = child->AsControl();
-        if (!control || !control->Visible() || !control->Enabled()) continue;
+        if (!control || !control->Visible() || !control->Enabled() || control->Opacity() <= 0) continue;
         if (control->CanFocus() && control->TabStop()) out.push_back(control);
         focusable(control, out);
     }
@@ -150,6 +150,35 @@ bool readsBefore(const TControl* a, const TControl* b) {
     return oneRow ? ra.Left <= rb.Left : ma < mb;
 }
 
+// Whether the user sees the focused control: some of it inside the client
+// area and what clips it, and inside the viewport of every scroll box it
+// lies in its top left corner and its whole height (or, taller than the
+// viewports, as much as they show).
+bool inView(const TCommonCustomForm* form, const TControl* control) {
+    const TRectF whole = control->AbsoluteRect();
+    TRectF seen = TRectF::Intersect(whole, form->ClientRect());
+    TRectF room(-1e9f, -1e9f, 1e9f, 1e9f);
+    for (const TControl* up = control->ParentControl(); up; up = up->ParentControl()) {
+        if (auto* box = dynamic_cast<const TCustomScrollBox*>(up))
+            room = TRectF::Intersect(room, box->AbsoluteViewportRect());
+        else if (up->ClipChildren())
+            seen = TRectF::Intersect(seen, up->AbsoluteRect());
+    }
+    const TRectF inBoxes = TRectF::Intersect(whole, room);
+    return !TRectF::Intersect(seen, room).IsEmpty() && inBoxes.Left == whole.Left && inBoxes.Top == whole.Top &&
+           (inBoxes.Bottom == whole.Bottom || inBoxes.Height() == room.Height());
+}
+
+// Presses Tab (or Shift+Tab); the control it focuses, which must show.
+TControl* pressTab(TCommonCustomForm* form, const std::string& what, TShiftState shift = {}) {
+    MoUiTest::KeyPress(form, vkTab, shift);
+    TControl* focused = form->Focused();
+    if (focused) {
+        EXPECT_TRUE(inView(form, focused)) << what << ": " << nameOf(focused) << " takes the focus out of view";
+    }
+    return focused;
+}
+
 // Walks the shown form by real Tab and Shift+Tab keys; `what` names it in
 // failures.
 void walk(TCommonCustomForm* form, const std::string& what) {
@@ -164,10 +193,7 @@ void walk(TCommonCustomForm* form, const std::string& what) {
     if (all.empty()) return;
     const std::size_t n = all.size();
     std::vector<TControl*> forward;
-    for (std::size_t i = 0; i <= n; ++i) {
-        MoUiTest::KeyPress(form, vkTab);
-        forward.push_back(form->Focused());
-    }
+    for (std::size_t i = 0; i <= n; ++i) forward.push_back(pressTab(form, what));
     // The first stop after the press is where the round starts; n more
     // presses come back to it.
     std::vector<TControl*> round(forward.begin(), forward.end() - 1);  // a copy: forward stays for Shift+Tab
@@ -197,8 +223,7 @@ void walk(TCommonCustomForm* form, const std::string& what) {
     // Shift+Tab from the round's start: the same stops the other way round.
     std::vector<TControl*> backward, expected;
     for (std::size_t i = 0; i < n; ++i) {
-        MoUiTest::KeyPress(form, vkTab, {ssShift});
-        backward.push_back(form->Focused());
+        backward.push_back(pressTab(form, what, {ssShift}));
         expected.push_back(forward[n - 1 - i]);
     }
     EXPECT_EQ(backward, expected) << what << ": Shift+Tab walks back";

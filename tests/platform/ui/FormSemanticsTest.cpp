@@ -4,6 +4,7 @@
 #include "platform/ui/Keys.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/ScrollBox.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/TabControl.h"
@@ -13,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -404,6 +407,195 @@ TEST(Focus, AFocusedExpanderFoldsByKeyAndAFocusedTabControlTurnsPages) {
     EXPECT_EQ(tabs->TabIndex(), 0);
     EXPECT_EQ(changes, 2);
     EXPECT_EQ(form.Focused(), tabs) << "the keys stay with it";
+}
+
+// What of a control the form shows: its rectangle cut by the client area
+// and by every control above it that clips, a scroll box by its viewport.
+TRectF shownPart(const TCommonCustomForm& form, const TControl* control) {
+    TRectF part = TRectF::Intersect(control->AbsoluteRect(), form.ClientRect());
+    for (const TControl* up = control->ParentControl(); up; up = up->ParentControl()) {
+        if (auto* box = dynamic_cast<const TCustomScrollBox*>(up))
+            part = TRectF::Intersect(part, box->AbsoluteViewportRect());
+        else if (up->ClipChildren())
+            part = TRectF::Intersect(part, up->AbsoluteRect());
+    }
+    return part;
+}
+
+// A settings page taller than its window: a scroll box of rows, a smaller
+// box of rows inside it, a field taller than the box, a button below.
+struct ScrolledPage {
+    TForm form{nullptr};
+    TVertScrollBox* page = nullptr;
+    TVertScrollBox* list = nullptr;
+    std::vector<TCheckBox*> rows, inner;
+    TRectangle* tall = nullptr;
+    TButton* after = nullptr;
+
+    ScrolledPage() {
+        form.SetClientWidth(300);
+        form.SetClientHeight(240);
+        page = new TVertScrollBox(&form);
+        page->SetParent(&form);
+        page->SetBounds(0, 0, 300, 200);
+        for (int i = 0; i < 10; ++i) rows.push_back(box(page, "row" + std::to_string(i), float(30 * i)));
+        list = new TVertScrollBox(&form);
+        list->SetParent(page);
+        list->SetBounds(10, 300, 200, 60);
+        for (int i = 0; i < 6; ++i) inner.push_back(box(list, "inner" + std::to_string(i), float(30 * i)));
+        tall = new TRectangle(&form);
+        tall->SetParent(page);
+        tall->SetName(u"tall");
+        tall->SetBounds(10, 370, 200, 260);
+        tall->SetCanFocus(true);
+        after = new TButton(&form);
+        after->SetParent(&form);
+        after->SetName(u"after");
+        after->SetBounds(10, 210, 80, 22);
+        form.Show();
+    }
+    TCheckBox* box(TFmxObject* parent, const std::string& name, float y) {
+        auto* b = new TCheckBox(&form);
+        b->SetParent(parent);
+        b->SetName(UnicodeString::FromUtf8(name));
+        b->SetBounds(10, y, 150, 22);
+        return b;
+    }
+    // Presses the key until the control has the focus (a round at most).
+    void keyTo(TControl* control, TShiftState shift = {}) {
+        for (std::size_t i = 0; i <= form.TabStops().size() && form.Focused() != control; ++i)
+            MoUiTest::KeyPress(&form, vkTab, shift);
+        ASSERT_EQ(form.Focused(), control) << control->Name().ToUtf8() << " reached by Tab";
+    }
+};
+
+// A control that takes the focus by Tab, Shift+Tab or a click shows whole
+// in every scroll box it lies in (one taller than a box fills it), so the
+// user sees what a key then changes. A click scrolls at the release:
+// the control stays under the held button.
+TEST(Focus, AControlThatTakesTheFocusIsScrolledIntoView) {
+    struct Case {
+        const char* what;
+        std::function<TControl*(ScrolledPage&)> arrive;  // gives the focus; returns the control
+    };
+    const Case cases[] = {
+        {"Tab past the bottom of the box", [](ScrolledPage& p) { p.keyTo(p.rows[8]); return p.rows[8]; }},
+        {"Shift+Tab back above the top", [](ScrolledPage& p) {
+             p.keyTo(p.after);
+             p.keyTo(p.tall, {ssShift});
+             p.keyTo(p.rows[1], {ssShift});
+             return p.rows[1];
+         }},
+        {"Tab into a box inside the box", [](ScrolledPage& p) { p.keyTo(p.inner[4]); return p.inner[4]; }},
+        {"Shift+Tab into a box inside the box", [](ScrolledPage& p) {
+             p.keyTo(p.after);
+             p.keyTo(p.inner[5], {ssShift});
+             return p.inner[5];
+         }},
+        {"a click on a row the box shows in part", [](ScrolledPage& p) {
+             TCheckBox* row = p.rows[6];  // 180..202 in a viewport of 200
+             EXPECT_FALSE(shownPart(p.form, row).IsEmpty());
+             const TRectF before = row->AbsoluteRect();
+             MoUiTest::MouseMove(row, {10, 5});
+             MoUiTest::MouseDown(row, {10, 5});
+             EXPECT_EQ(p.form.Focused(), row);
+             EXPECT_EQ(rectText(row->AbsoluteRect()), rectText(before)) << "still under the held button";
+             MoUiTest::MouseUp(row, {10, 5});
+             EXPECT_TRUE(row->IsChecked()) << "the click still lands";
+             return row;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScrolledPage p;
+        TControl* control = c.arrive(p);
+        EXPECT_EQ(p.form.Focused(), control);
+        EXPECT_EQ(rectText(shownPart(p.form, control)), rectText(control->AbsoluteRect()));
+    }
+    // Taller than the box: its top and as much as the box holds.
+    ScrolledPage p;
+    p.keyTo(p.tall);
+    const TRectF shown = shownPart(p.form, p.tall);
+    EXPECT_EQ(shown.Top, p.tall->AbsoluteRect().Top);
+    EXPECT_EQ(shown.Height(), p.page->ViewportSize().cy);
+    // Taller than the box and filling it, as a canvas does: a click there
+    // leaves the box where the user scrolled it.
+    ScrolledPage canvas;
+    canvas.page->SetViewportPosition({0, 400});  // the field spans 370..630
+    MoUiTest::Click(canvas.tall, {10, 100});
+    EXPECT_EQ(canvas.form.Focused(), canvas.tall);
+    EXPECT_EQ(canvas.page->ViewportPosition().Y, 400);
+}
+
+// Tab passes by what the user cannot see: hidden, wholly transparent, or
+// outside the window or a layout that clips it. A control a scroll box
+// holds beyond its viewport is a stop: the box scrolls to it.
+TEST(Focus, ControlsTheUserCannotSeeAreNoTabStops) {
+    struct Case {
+        const char* what;
+        std::function<TControl*(ScrolledPage&)> make;  // a focusable control, a tab stop by its flags
+        bool stop;
+    };
+    const auto field = [](ScrolledPage& p, TFmxObject* parent, float y) {
+        auto* r = new TRectangle(&p.form);
+        r->SetParent(parent);
+        r->SetName(u"field");
+        r->SetBounds(100, y, 60, 20);
+        r->SetCanFocus(true);
+        return r;
+    };
+    const auto layout = [](ScrolledPage& p, float y) {
+        auto* l = new TLayout(&p.form);
+        l->SetParent(&p.form);
+        l->SetBounds(100, y, 100, 30);
+        return l;
+    };
+    const Case cases[] = {
+        {"hidden", [&](ScrolledPage& p) {
+             TControl* c = field(p, &p.form, 205);
+             c->SetVisible(false);
+             return c;
+         }, false},
+        {"wholly transparent", [&](ScrolledPage& p) {
+             TControl* c = field(p, &p.form, 205);
+             c->SetOpacity(0);
+             return c;
+         }, false},
+        {"in a wholly transparent layout", [&](ScrolledPage& p) {
+             TLayout* l = layout(p, 205);
+             l->SetOpacity(0);
+             return field(p, l, 0);
+         }, false},
+        {"below the window's client area", [&](ScrolledPage& p) { return field(p, &p.form, 300); }, false},
+        {"of no size", [&](ScrolledPage& p) {
+             TControl* c = field(p, &p.form, 205);
+             c->SetSize(0, 0);
+             return c;
+         }, false},
+        {"outside a layout that clips", [&](ScrolledPage& p) {
+             TLayout* l = layout(p, 205);
+             l->SetClipChildren(true);
+             return field(p, l, 40);
+         }, false},
+        {"outside a layout that does not clip", [&](ScrolledPage& p) { return field(p, layout(p, 180), 30); }, true},
+        {"partly in the client area", [&](ScrolledPage& p) { return field(p, &p.form, 230); }, true},
+        {"in a scroll box beyond its viewport", [&](ScrolledPage& p) { return field(p, p.page, 700); }, true},
+        {"in a box inside the box, beyond both viewports", [&](ScrolledPage& p) { return field(p, p.list, 170); },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScrolledPage p;
+        TControl* control = c.make(p);
+        const std::vector<TControl*> stops = p.form.TabStops();
+        EXPECT_EQ(std::find(stops.begin(), stops.end(), control) != stops.end(), c.stop);
+        // A round of Tab: the focus only ever where the user sees it.
+        for (std::size_t i = 0; i <= stops.size(); ++i) {
+            MoUiTest::KeyPress(&p.form, vkTab);
+            ASSERT_NE(p.form.Focused(), nullptr);
+            EXPECT_FALSE(shownPart(p.form, p.form.Focused()).IsEmpty()) << p.form.Focused()->Name().ToUtf8();
+        }
+    }
 }
 
 TEST(Keys, FocusedControlThenFormHandlerSeeTheKey) {
