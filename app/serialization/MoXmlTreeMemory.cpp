@@ -249,6 +249,9 @@ void MoXmlTreeMemory::prepareChunks() {
     }
 }
 
+// The address sanitizer watches the heap's blocks: under it pugixml keeps
+// the heap, and the hooks below are not built.
+#if !defined(__SANITIZE_ADDRESS__)
 namespace {
 
 // pugixml's hooks take no context: the one instance they serve.
@@ -260,7 +263,6 @@ void deallocateTreeBlock(void* block) { gXmlTreeMemory->deallocate(block); }
 } // namespace
 
 void MoUseXmlTreeMemory() {
-#if !defined(__SANITIZE_ADDRESS__)
     static const bool installed = [] {
         // 64 GB of addresses; never destroyed, as trees in static objects
         // may be freed after it would be.
@@ -271,5 +273,7 @@ void MoUseXmlTreeMemory() {
         return true;
     }();
     (void)installed;
-#endif
 }
+#else
+void MoUseXmlTreeMemory() {}
+#endif

@@ -247,9 +247,7 @@ def run(args):
         # opens the instance key editor; Reverse checked, Escape: the key
         # made holds it.
         s.activate(s.main)
-        s.click(*panes.timeline_part("other_Turn"))
-        s.wait_layout("the part other_Turn selected", lambda layout: [
-            row["name"] for row in panes.timeline_rows() if row.get("selected")] == ["other_Turn"])
+        panes.select_timeline_part("other_Turn")
         s.click(*attribute_button(s, panes, "IPRM").centre())
         s.wait_window(INSTANCE_KEY, 15)
         s.wait_text("InstanceParamDlg.pop_startlabel", "_start")
@@ -264,9 +262,7 @@ def run(args):
         # the effect selector (spark highlighted, the preview shown), then
         # its Effect row's button opens the effect key editor; a speed of 1.5
         # typed and the window closed: the key holds it.
-        s.click(*panes.timeline_part("turn"))
-        s.wait_layout("the part turn selected", lambda layout: [
-            row["name"] for row in panes.timeline_rows() if row.get("selected")] == ["turn"])
+        panes.select_timeline_part("turn")
         before = {r["name"] for r in panes.timeline_rows()}
         s.click_control("@AddEmitterPart")
         emitter = s.wait_layout("the new effect part", lambda layout: (

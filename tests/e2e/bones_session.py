@@ -40,15 +40,6 @@ def shown(panes, count):
     return listed if len(listed) == count else None
 
 
-def select(s, panes, name):
-    """The part's row the one selected; a selected row is not clicked again
-    (a second click on its title renames the part)."""
-    selected = lambda: [r["name"] for r in panes.timeline_rows() if r.get("selected")] == [name]
-    if not selected():
-        s.click(*panes.timeline_part(name))
-        s.wait_layout("the row %s selected" % name, lambda layout: selected())
-
-
 def offered(s, command):
     s.wait_layout("%s offered" % command, lambda layout: (lambda c: c and not c.get("disabled"))(layout.find(command)))
 
@@ -75,12 +66,12 @@ def run(args):
             raise E2EError("the fixture's timeline shows %r" % first)
 
         # Add Joint Part with the root selected: joint_1 below the root.
-        select(s, panes, "root")
+        panes.select_timeline_part("root")
         s.click_control("@AddJointPart")
         made = wait_until("joint_1 on the timeline", lambda: shown(panes, len(first) + 1), 10)
         if sorted(made) != sorted(first + ["joint_1"]):
             raise E2EError("Add Joint Part gave the rows %r" % made)
-        select(s, panes, "joint_1")
+        panes.select_timeline_part("joint_1")
 
         # Add Bone Part is offered on joint_1; the root above it takes no
         # bone: refused aloud, nothing added.
@@ -92,7 +83,7 @@ def run(args):
             raise E2EError("the refused Add Bone Part left the rows %r, not %r" % (rows(panes), made))
 
         # On bone_a, below the joint, it acts: a bone below bone_a, no beep.
-        select(s, panes, "bone_a")
+        panes.select_timeline_part("bone_a")
         offered(s, "@AddBonePart")
         beeps = s.layout().beeps
         s.click_control("@AddBonePart")
@@ -108,7 +99,7 @@ def run(args):
         cellmap = [c for c in panes.source_rows() if Layout.text(c).startswith("weights.moce")]
         s.click(*Layout.rect(cellmap[0]).centre())
         wait_until("the Cell List listing the cell map's cells", lambda: panes.cell_rows(), 10)
-        select(s, panes, "root")
+        panes.select_timeline_part("root")
         before = rows(panes)
         start, target = panes.cell_row(0), (canvas.x + canvas.w // 4, canvas.y + canvas.h // 4)
         s.press(*start)
@@ -126,7 +117,7 @@ def run(args):
 
         # The Create Bones tool on, joint_1 current: a press and drag on
         # empty canvas, refused aloud as the button was.
-        select(s, panes, "joint_1")
+        panes.select_timeline_part("joint_1")
         s.click_control("@LoBoneCreateMode")
         s.wait_layout("the Create Bones tool on", lambda layout: layout.find("@LoBoneCreateMode").get("checked"))
         beeps = s.layout().beeps
@@ -152,7 +143,7 @@ def run(args):
             raise E2EError("after the refused press the canvas still follows the pointer with an area selection")
 
         # Add Joint Part three times: each joint shows as it is made.
-        select(s, panes, "joint_1")
+        panes.select_timeline_part("joint_1")
         for i in range(3):
             count = len(rows(panes))
             s.click_control("@AddJointPart")
@@ -176,7 +167,7 @@ def run(args):
         # After a restart Add Bone Part is offered on joint_1 and refused
         # aloud again.
         panes = s.open_maximised(project)
-        select(s, panes, "joint_1")
+        panes.select_timeline_part("joint_1")
         offered(s, "@AddBonePart")
         beeps = s.layout().beeps
         s.click_control("@AddBonePart")

@@ -4,7 +4,8 @@ it, and the canvas takes the pointer again); with the part "turn"
 selected, a right click on the canvas opens it again and its Hide Parts
 hides the part: the canvas no longer draws it, and after Save All the
 saved pack has "turn" hidden and the other parts shown. After a restart
-the menu's Show Hidden Parts shows it again."""
+the menu's Show Hidden Parts shows it again (the reopened project makes
+"turn", current when it was saved, current and selected again)."""
 
 import os
 import re
@@ -73,7 +74,7 @@ def run(args):
         canvas_takes_pointer(s, (canvas.x + 90, canvas.y + canvas.h - 90))
 
         # The part selected on the timeline; the menu over it on the canvas.
-        s.click(*panes.timeline_part("turn"))
+        panes.select_timeline_part("turn")
         s.wait_layout("the Attribute pane of the part", lambda layout: layout.find("AttributeListBox/ROTZ"))
         s.wait_still(canvas)
         before = s.grab(canvas)
@@ -97,7 +98,8 @@ def run(args):
             raise E2EError("Hide Parts hid other parts too: %r" % shown)
         s.quit()
 
-        # After a restart, nothing selected: the menu's Show Hidden Parts
+        # After a restart the part current when the project was saved,
+        # turn, is current and selected again: the menu's Show Hidden Parts
         # (counted from its end) shows the part again.
         panes = s.open_maximised(project)
         canvas = panes.canvas
@@ -113,13 +115,14 @@ def run(args):
             raise E2EError("after Show Hidden Parts the saved parts are %r, not all shown" % shown)
 
         # Locked through the menu, the part is neither cut nor deleted: the
-        # saved pack keeps it, locked.
-        s.click(*panes.timeline_part("turn"))
+        # saved pack keeps it, locked. (turn has been selected since the
+        # restart: a click on its title would rename it.)
+        panes.select_timeline_part("turn")
         s.wait_layout("the Attribute pane of the part", lambda layout: layout.find("AttributeListBox/ROTZ"))
         open_menu(s, (canvas.x + 60, canvas.y + 60), "menu-to-lock")
         s.key(*LOCK_PARTS, "Return")
         wait_until("the caption marking the project modified", lambda: s.title(s.main).startswith("* "), 10)
-        s.click(*panes.timeline_part("turn"))
+        panes.select_timeline_part("turn")
         beeps = s.layout().beeps
         s.key("ctrl+x")
         s.key("BackSpace")   # Edit > Delete's key

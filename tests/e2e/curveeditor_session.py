@@ -82,7 +82,7 @@ def run(args):
         panes = s.open_maximised(project)
         s.click(*panes.ruler_point(4))
         wait_until("the ruler at frame 4", lambda: panes.ruler_frame() == 4, 10)
-        s.click(*panes.timeline_part("turn"))
+        panes.select_timeline_part("turn")
         s.wait_layout("the Attribute pane's ROTZ row", lambda layout: layout.find("AttributeListBox/ROTZ/Interpolation"))
         s.click(*panes.attribute_field("ROTZ", "Interpolation").centre())
 
@@ -250,7 +250,7 @@ def boxes_and_fit(s, args, fixture):
     project = copy_project(fixture, folder, ("scene.moae", "Turn"))
     pack = os.path.join(os.path.dirname(project), "anime", "scene.moae")
     panes = s.open_maximised(project)
-    s.click(*panes.timeline_part("turn"))
+    panes.select_timeline_part("turn")
     s.wait_layout("the Attribute pane's ROTZ row", lambda layout: layout.find("AttributeListBox/ROTZ/Interpolation"))
     s.click(*panes.attribute_field("ROTZ", "Interpolation").centre())
     editor = s.wait_window(EDITOR)

@@ -109,9 +109,7 @@ def run(args):
         panes = s.open_maximised(project)
         s.shot("opened")
         # turn chosen: the Color Blend row's button opens the editor.
-        s.click(*panes.timeline_part("turn"))
-        s.wait_layout("the part turn selected", lambda layout: [
-            row["name"] for row in panes.timeline_rows() if row.get("selected")] == ["turn"])
+        panes.select_timeline_part("turn")
         canvas = s.settled_view(s.main)
         opened = s.wait_still(canvas)
         button = attribute_button(s, panes, "VCOL")

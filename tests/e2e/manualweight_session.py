@@ -79,7 +79,7 @@ def run(args):
         project = copy_project(os.path.join(data, "playback", "weights"), s.work, ("weights.moae", "Setup"))
         pack = os.path.join(os.path.dirname(project), "anime", "weights.moae")
         panes = s.open_maximised(project)
-        s.click(*panes.timeline_part("skin"))
+        panes.select_timeline_part("skin")
         canvas = panes.canvas
 
         undo_after_empty_opening(s, "undo-after-an-empty-opening")
@@ -174,7 +174,7 @@ def run(args):
 
         # After a restart, the same.
         panes = s.open_maximised(project)
-        s.click(*panes.timeline_part("skin"))
+        panes.select_timeline_part("skin")
         undo_after_empty_opening(s, "undo-after-a-restart")
         s.quit_discarding()
 

@@ -1304,16 +1304,26 @@ class Panes:
         """The centre of the title of the part's row on the timeline."""
         return self.item(self.TREE, name).centre()
 
-    def select_timeline_row(self, index):
-        """Makes the row the one selected, as a click on its title does, and
-        waits until the program shows it so. A row selected already is not
-        clicked: a click on its title renames the part a moment later,
-        taking the keyboard."""
-        name = self.timeline_rows()[index]["name"] if index < len(self.timeline_rows()) else None
-        selected = lambda: [r["name"] for r in self.timeline_rows() if r.get("selected")] == [name]
+    def selected_timeline_parts(self):
+        """The names of the timeline rows selected, top to bottom."""
+        return [r["name"] for r in self.timeline_rows() if r.get("selected")]
+
+    def select_timeline_part(self, name):
+        """Makes the part's row the one selected, as a click on its title
+        does, and waits until the program shows it so. A row selected
+        already is not clicked: a click on its title renames the part a
+        moment later, taking the keyboard. Reopened, a project selects the
+        part that was current when it was saved."""
+        selected = lambda: self.selected_timeline_parts() == [name]
         if not selected():
-            self.session.click(*self.timeline_row(index))
+            self.session.click(*self.timeline_part(name))
             self.session.wait_layout("the timeline row %s selected" % name, lambda layout: selected())
+
+    def select_timeline_row(self, index):
+        """select_timeline_part for the row shown at that place."""
+        rows = self.timeline_rows()
+        self._nth(rows, index, "the timeline's row")
+        self.select_timeline_part(rows[index]["name"])
 
     def cell_rows(self):
         """The Cell List's shown rows, top to bottom (their names are the cells')."""

@@ -117,7 +117,7 @@ def manual_weights(s, args):
     data = os.path.join(args.source, "tests", "data")
     project = copy_project(os.path.join(data, "playback", "weights"), s.work, ("weights.moae", "Setup"))
     panes = s.open_maximised(project)
-    s.click(*panes.timeline_part("skin"))
+    panes.select_timeline_part("skin")
     rows = "MoManualWeight.ListBoxBone"
     commands = layout_tool_bar(args.source)
 
@@ -181,10 +181,7 @@ def scene_windows(s, args):
 
     def select_turn():
         s.activate(s.main)
-        if [row["name"] for row in panes.timeline_rows() if row.get("selected")] != ["turn"]:
-            s.click(*panes.timeline_part("turn"))
-        s.wait_layout("the part turn selected", lambda layout: [
-            row["name"] for row in panes.timeline_rows() if row.get("selected")] == ["turn"])
+        panes.select_timeline_part("turn")
 
     # Window > Preview: two above the menu's last item.
     def preview_input(window, opening):

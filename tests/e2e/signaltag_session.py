@@ -78,9 +78,7 @@ def run(args):
         with open(os.path.join(settings, "default.mo-signalsettings"), "w", encoding="utf-8") as f:
             f.write(SIGNALS)
         panes = s.open_maximised(project)
-        s.click(*panes.timeline_part("turn"))
-        s.wait_layout("the part turn selected", lambda layout: [
-            row["name"] for row in panes.timeline_rows() if row.get("selected")] == ["turn"])
+        panes.select_timeline_part("turn")
 
 
         # ---- the signal list from the Window menu: three above its last item.

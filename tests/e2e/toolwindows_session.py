@@ -43,9 +43,7 @@ def run(args):
         project = copy_project(os.path.join(data, "playback", "scene"), s.work, ("scene.moae", "Turn"))
         pack = os.path.join(os.path.dirname(project), "anime", "scene.moae")
         panes = s.open_maximised(project)
-        s.click(*panes.timeline_part("turn"))
-        s.wait_layout("the part turn selected", lambda layout: [
-            row["name"] for row in panes.timeline_rows() if row.get("selected")] == ["turn"])
+        panes.select_timeline_part("turn")
         s.shot("opened")
 
         # Window > User Data: the fourth item from the bottom (Full Screen,

@@ -113,8 +113,7 @@ def at_the_pointer(s, panes, start, openings):
     """The user-data editor, Select Effect and Project Settings opened at the
     pointer near the screen's bottom right, each that many times."""
     root = panes.timeline_rows()[0]["name"]
-    s.click(*panes.timeline_part(root))
-    s.wait_layout("the root selected", selected(panes, root))
+    panes.select_timeline_part(root)
 
     # The user-data editor from a joint's User Data row.
     add_part(s, panes, "AddJointPart")

@@ -90,9 +90,7 @@ class Run:
         s.maximise(s.main)
         wait_until("the maximised window", lambda: s.geometry(s.main).w == s.screen[0], 10)
         panes = Panes(s)
-        s.click(*panes.timeline_part("turn"))
-        s.wait_layout("the part turn selected", lambda layout: [
-            row["name"] for row in panes.timeline_rows() if row.get("selected")] == ["turn"])
+        panes.select_timeline_part("turn")
         pointer = attribute_button(s, panes, "USER").centre()
         s.click(*pointer)
         editor = s.wait_window(USER_DATA, 15)
