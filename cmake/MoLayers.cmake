@@ -76,9 +76,9 @@ set(MO_INSTALLERS_TESTS_ONLY
   # function there; the foundation's presenter of the same name is
   # installed by MoServices): tests answer them with scripted replies.
   MoSetMessagePresenter MoSetFilePresenter
-  # The project tools' built-in bodies are where the converter of deprecated
-  # features, the export for older versions and the project optimiser run
-  # once they exist; tests swap in a recorder of the calls.
+  # The project tools' built-in bodies run the converter of deprecated
+  # features, the export for older versions and the project optimiser;
+  # tests swap in a recorder of the calls.
   MoSetProjectTools
   # checkForUpdate itself becomes the query of the update server; tests put
   # a checker without a network in its place.

@@ -1,4 +1,5 @@
 #include "platform/ui/FormImpl.h"
+#include "platform/ui/XServer.h"
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Dialogs.h"
@@ -15,8 +16,6 @@ MO_DEFINE_CLASS(TApplication, TComponent)
 MO_DEFINE_CLASS(TScreen, TComponent)
 
 void MoInstallUiDisplayServices();
-void MoWatchDisplayConnection();
-void MoAskForKeyRepeatAsPresses();
 
 namespace {
 // Created by Initialize; lives to the end of the process.

@@ -6,6 +6,8 @@
 // out. Here the first thread that finds the connection broken ends the
 // process at once; nothing is destroyed and no document is touched.
 
+#include "platform/ui/XServer.h"
+
 #include "platform/ui/Platform.h"
 
 #include <QGuiApplication>

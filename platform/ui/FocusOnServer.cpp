@@ -10,6 +10,8 @@
 // takes for active. Whenever Qt has no shown window focused, the server is
 // asked where the focus is, and a window of ours that has it is activated.
 
+#include "platform/ui/XServer.h"
+
 #include "platform/ui/FormImpl.h"
 
 #include <QGuiApplication>

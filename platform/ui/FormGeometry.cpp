@@ -8,6 +8,7 @@
 // taken to get the frame other windows of its type got.
 
 #include "platform/ui/FormImpl.h"
+#include "platform/ui/XServer.h"
 
 #include "platform/ui/MoTestLayout.h"
 

@@ -16,7 +16,6 @@
 #include <optional>
 
 class QMenuBar;
-struct xcb_connection_t;
 
 class MoFormWidget : public QWidget {
 public:
@@ -123,16 +122,6 @@ void MoCheckWindowFrameOnServer(TCommonCustomForm* form);
 bool MoFrameExtentsGiven(const QWidget* w);
 // Follows the frame of a window shown a moment ago until it has settled.
 void MoWatchWindowFrame(TCommonCustomForm* form);
-
-// The X server's connection; null on another platform.
-xcb_connection_t* MoXConnection();
-// Keeps Qt's activation with the X server's input focus (installed once the
-// application object exists): whenever Qt has no shown window focused, a
-// window of ours that the server gives the focus is activated.
-void MoFollowFocusOnServer();
-// Looks again where the server has the focus, for a while: after a window
-// that may hold Qt's focus went (a modal run's end, a hiding).
-void MoCheckFocusOnServer();
 
 int MoQtCursorShape(TCursor cursor);
 // Hosts a native widget over a control of a form; it follows the control's

@@ -1,4 +1,5 @@
 #include "platform/ui/FormImpl.h"
+#include "platform/ui/XServer.h"
 
 #include "platform/ui/BitmapImpl.h"
 #include "platform/ui/CanvasImpl.h"

@@ -6,6 +6,8 @@
 // Space is held, closed and opened again at the repeat rate, and a click
 // meant for it could meet it closed).
 
+#include "platform/ui/XServer.h"
+
 #include <QGuiApplication>
 
 #include <X11/XKBlib.h>

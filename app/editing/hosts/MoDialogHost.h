@@ -48,74 +48,71 @@ struct MoTagOrganizerParams {
     std::map<UnicodeString, UnicodeString> netRenames; // the name at opening to the name at OK, where they differ
 };
 
+// The operations of MoDialogHost, a row each (MoHostOperations.h).
+#define MO_DIALOG_HOST_OPERATIONS(OP)                                                                                 \
+    /* The modal name input: at most maxLength characters. */                                                         \
+    OP(bool, inputBox,                                                                                                \
+       (const UnicodeString& caption, const UnicodeString& prompt, const UnicodeString& defaultText,                  \
+        UnicodeString& result, int maxLength),                                                                        \
+       { return false; })                                                                                             \
+    OP(bool, inputPopBox,                                                                                             \
+       (const UnicodeString& caption, const UnicodeString& prompt, const UnicodeString& defaultText, int maxLength,   \
+        const PopBoxClose& onClose),                                                                                  \
+       { if (onClose) onClose(false, UnicodeString()); return false; })                                               \
+    /* The label dialog (mode 0 creates, 1 renames) with its starting text. */                                        \
+    OP(bool, createLabel, (UnicodeString& name, int mode, const UnicodeString& initial), { return false; })           \
+    /* The colour picker, modal at the main window, starting at the colour. */                                        \
+    OP(bool, pickColor, (MoRgba<unsigned char>& color), { return false; })                                            \
+    /* The shared colour picker, not modal to its caller's state: every */                                            \
+    /* change is handed to onChange as it happens; alpha shows the alpha row. */                                      \
+    OP(void, openColorPicker,                                                                                         \
+       (const MoRgba<unsigned char>& color, bool alpha, std::function<void(const MoRgba<unsigned char>&)> onChange),  \
+       {})                                                                                                            \
+    /* The guideline settings editor on the layout view settings, modal. */                                           \
+    OP(void, editGuidelineSettings, (), {})                                                                           \
+    /* The attribute selector: offers the kinds, returns the chosen ones. */                                          \
+    /* With usePreset it starts at the preset (-1: none). */                                                          \
+    OP(bool, selectAttributes,                                                                                        \
+       (const std::vector<MoAttributeKind>& offered, std::vector<MoAttributeKind>& chosen, bool offerAll,             \
+        bool usePreset, int preset),                                                                                  \
+       { return false; })                                                                                             \
+    /* The rendering settings window. */                                                                              \
+    OP(void, openRenderingSettings, (), {})                                                                           \
+    /* The settings of a cell map. */                                                                                 \
+    OP(void, cellMapSettings, (MoCellMap* cellMap), {})                                                               \
+    OP(void, showAbout, (), {})                                                                                       \
+    /* The dialogs of the animation-wide operations; each may change the */                                           \
+    /* object list it starts from. */                                                                                 \
+    OP(bool, resizeAnimation,                                                                                         \
+       (MoProject* project, std::vector<MoProjectItem*>& objects, MoVector3& scale),                                  \
+       { return false; })                                                                                             \
+    OP(bool, optimizeKeys,                                                                                            \
+       (MoProject* project, std::vector<MoProjectItem*>& objects, MoKeyOptimizerParams& params),                      \
+       { return false; })                                                                                             \
+    /* objects null: the dialog offers the source-list selection only. */                                             \
+    OP(bool, changeCellmapReference,                                                                                  \
+       (MoProject* project, std::vector<MoProjectItem*>* objects, MoCellmapReferenceChange& change,                   \
+        std::vector<MoAnime*>& chosen),                                                                               \
+       { return false; })                                                                                             \
+    OP(bool, scaleAnimationLength,                                                                                    \
+       (MoProject* project, std::vector<MoProjectItem*>& objects, MoAnimationLengthScalerParams& params),             \
+       { return false; })                                                                                             \
+    /* The sequence editor on a copy of the sequence; edited gets the result. */                                      \
+    OP(bool, editSequence, (const MoSequence& sequence, MoSequence& edited), { return false; })                       \
+    OP(bool, selectTags, (MoTagSelectorParams& params), { return false; })                                            \
+    OP(bool, organizeTags, (MoTagOrganizerParams& params), { return false; })
+
 // The dialogs that commands open. Each returns true when it was confirmed;
 // without dialogs every one counts as cancelled.
 class MoDialogHost {
 public:
     virtual ~MoDialogHost() = default;
 
-    // The modal name input: at most maxLength characters.
-    virtual bool inputBox(const UnicodeString& caption, const UnicodeString& prompt, const UnicodeString& defaultText,
-                          UnicodeString& result, int maxLength) {
-        return false;
-    }
     // The pop-up name input near the mouse: pumps events until it closes,
     // then calls onClose with whether it was confirmed and the text.
     using PopBoxClose = std::function<void(bool confirmed, const UnicodeString& text)>;
-    virtual bool inputPopBox(const UnicodeString& caption, const UnicodeString& prompt,
-                             const UnicodeString& defaultText, int maxLength, const PopBoxClose& onClose) {
-        if (onClose) onClose(false, UnicodeString());
-        return false;
-    }
-    // The label dialog (mode 0 creates, 1 renames) with its starting text.
-    virtual bool createLabel(UnicodeString& name, int mode, const UnicodeString& initial) { return false; }
-    // The colour picker, modal at the main window, starting at the colour.
-    virtual bool pickColor(MoRgba<unsigned char>& color) { return false; }
-    // The shared colour picker, not modal to its caller's state: every
-    // change is handed to onChange as it happens; alpha shows the alpha row.
-    virtual void openColorPicker(const MoRgba<unsigned char>& color, bool alpha,
-                                 std::function<void(const MoRgba<unsigned char>&)> onChange) {}
-    // The guideline settings editor on the layout view settings, modal.
-    virtual void editGuidelineSettings() {}
-    // The attribute selector: offers the kinds, returns the chosen ones.
-    // With usePreset it starts at the preset (-1: none).
-    virtual bool selectAttributes(const std::vector<MoAttributeKind>& offered, std::vector<MoAttributeKind>& chosen,
-                                  bool offerAll, bool usePreset, int preset) {
-        return false;
-    }
-    // The rendering settings window.
-    virtual void openRenderingSettings() {}
-    // The settings of a cell map.
-    virtual void cellMapSettings(MoCellMap* cellMap) {}
-    virtual void showAbout() {}
 
-    // The dialogs of the animation-wide operations; each may change the
-    // object list it starts from.
-    virtual bool resizeAnimation(MoProject* project, std::vector<MoProjectItem*>& objects, MoVector3& scale) {
-        return false;
-    }
-    virtual bool optimizeKeys(MoProject* project, std::vector<MoProjectItem*>& objects, MoKeyOptimizerParams& params) {
-        return false;
-    }
-    // objects null: the dialog offers the source-list selection only.
-    virtual bool changeCellmapReference(MoProject* project, std::vector<MoProjectItem*>* objects,
-                                        MoCellmapReferenceChange& change, std::vector<MoAnime*>& chosen) {
-        return false;
-    }
-    virtual bool scaleAnimationLength(MoProject* project, std::vector<MoProjectItem*>& objects,
-                                      MoAnimationLengthScalerParams& params) {
-        return false;
-    }
-    // The sequence editor on a copy of the sequence; edited gets the result.
-    virtual bool editSequence(const MoSequence& sequence, MoSequence& edited) { return false; }
-    virtual bool selectTags(MoTagSelectorParams& params) { return false; }
-    virtual bool organizeTags(MoTagOrganizerParams& params) { return false; }
+    MO_DIALOG_HOST_OPERATIONS(MO_HOST_DECLARE_OPERATION)
 };
 
-// The operations above, for MoHostOperations.
-#define MO_DIALOG_HOST_OPERATIONS(X)                                                                   \
-    X(inputBox) X(inputPopBox) X(createLabel) X(pickColor) X(openColorPicker) X(editGuidelineSettings) \
-    X(selectAttributes) X(openRenderingSettings) X(cellMapSettings) X(showAbout) X(resizeAnimation)    \
-    X(optimizeKeys) X(changeCellmapReference) X(scaleAnimationLength) X(editSequence) X(selectTags)    \
-    X(organizeTags)
 MO_HOST_OPERATIONS(MoDialogHost, MO_DIALOG_HOST_OPERATIONS);

@@ -1,10 +1,12 @@
 #pragma once
-// The operation names of each host interface, so that the running program
-// can tell which operations a registered window implements: a window that
-// does not override an operation gets the interface's neutral default, and
-// a command that needs it would do nothing. Each host header lists its
-// virtual operations once (MO_HOST_OPERATIONS after the class); a test
-// keeps the list equal to the declarations.
+// Each host interface is one list of its operations, a row each:
+//   OP(return type, name, (parameters) qualifiers, neutral default)
+// The neutral default is a body, or "= 0;" for an operation every window
+// must give. The list declares the interface's virtual functions
+// (MO_HOST_DECLARE_OPERATION inside the class) and, after the class,
+// MO_HOST_OPERATIONS gives the running program their names and which of them
+// a registered window overrides: a window that does not override one gets
+// the neutral default, and a command that needs it would do nothing.
 
 #include <type_traits>
 #include <vector>
@@ -27,20 +29,26 @@ struct MoMemberSignature<F C::*> {
     using type = F;
 };
 
-#define MO_HOST_OPERATION_NAME(op) #op,
+#define MO_HOST_DECLARE_OPERATION(result, op, params, ...) virtual result op params __VA_ARGS__
+#define MO_HOST_OPERATION_NAME(result, op, ...) #op,
 // &Impl::op names the interface's member when Impl does not override op.
-#define MO_HOST_OPERATION_OVERRIDDEN(op)                                                                  \
+#define MO_HOST_OPERATION_OVERRIDDEN(result, op, ...)                                                       \
     !std::is_same_v<decltype(MoDeclaringClass<typename MoMemberSignature<decltype(&Host::op)>::type>(&Impl::op)), \
                     Host*>,
 
-#define MO_HOST_OPERATIONS(HostClass, LIST)                                                     \
+#define MO_HOST_OPERATIONS(HostClass, LIST) MO_EXTENDED_HOST_OPERATIONS(HostClass, MO_HOST_NO_OPERATIONS, LIST)
+// An interface that extends another: the base's operations come first.
+#define MO_EXTENDED_HOST_OPERATIONS(HostClass, BASE_LIST, LIST)                                       \
     template <>                                                                                   \
     struct MoHostOperations<HostClass> {                                                          \
         using Host = HostClass;                                                                   \
-        static std::vector<const char*> names() { return {LIST(MO_HOST_OPERATION_NAME)}; }        \
+        static std::vector<const char*> names() {                                                 \
+            return {BASE_LIST(MO_HOST_OPERATION_NAME) LIST(MO_HOST_OPERATION_NAME)};              \
+        }                                                                                         \
         /* In the order of names(): whether Impl overrides each. */                               \
         template <typename Impl>                                                                  \
         static std::vector<bool> overriddenBy() {                                                 \
-            return {LIST(MO_HOST_OPERATION_OVERRIDDEN)};                                          \
+            return {BASE_LIST(MO_HOST_OPERATION_OVERRIDDEN) LIST(MO_HOST_OPERATION_OVERRIDDEN)};  \
         }                                                                                         \
     }
+#define MO_HOST_NO_OPERATIONS(OP)

@@ -574,26 +574,11 @@ void TMoManualWeight::completeBinding(MoAnimeDecoder* decoder, const std::vector
     });
 }
 
-void TMoManualWeight::UpdateBoneList() {
-    MoAnimeDecoder* decoder = MoAnimePlayer::instance()->decoder;
-    const int remembered = currentBone_.load();
-    {
-        MoGLContextLock lock;
-        core_.rows.clear();
-        if (decoder && m_Part) {
-            const std::vector<MoWeightBone> bones = bonesOfPart(decoder);
-            completeBinding(decoder, bones);
-            core_.buildRows(m_Part->meshBind, m_SelectedVertices, bones);
-            core_.sortRows(m_SortKind, false);
-        }
-    }
-    SetEditable(editable_.load(), false);
-    showRows();
-    SelectListBoxBoneItem(remembered);
-    CheckBoxBoneLockAll->SetIsChecked(decoder && m_Part && core_.allChecked());
-}
+void TMoManualWeight::UpdateBoneList() { rebuildRows(false); }
 
-void TMoManualWeight::UpdateBoneOnlyList() {
+void TMoManualWeight::UpdateBoneOnlyList() { rebuildRows(true); }
+
+void TMoManualWeight::rebuildRows(bool boneOnly) {
     MoAnimeDecoder* decoder = MoAnimePlayer::instance()->decoder;
     const int remembered = currentBone_.load();
     {
@@ -602,14 +587,17 @@ void TMoManualWeight::UpdateBoneOnlyList() {
         if (decoder && m_Part) {
             const std::vector<MoWeightBone> bones = bonesOfPart(decoder);
             completeBinding(decoder, bones);
-            core_.buildBoneOnlyRows(m_Part->meshBind, 0, bones);
-            core_.sortRows(m_SortKind, true);
+            if (boneOnly)
+                core_.buildBoneOnlyRows(m_Part->meshBind, 0, bones);
+            else
+                core_.buildRows(m_Part->meshBind, m_SelectedVertices, bones);
+            core_.sortRows(m_SortKind, boneOnly);
         }
     }
-    SetEditable(editable_.load(), true);
+    SetEditable(editable_.load(), boneOnly);
     showRows();
     SelectListBoxBoneItem(remembered);
-    CheckBoxBoneLockAll->SetIsChecked(true);
+    CheckBoxBoneLockAll->SetIsChecked(boneOnly || (decoder && m_Part && core_.allChecked()));
 }
 
 void TMoManualWeight::showRows() {

@@ -301,6 +301,9 @@ private:
     void completeBinding(MoAnimeDecoder* decoder, const std::vector<MoWeightBone>& bones);
     void UpdateBoneList();
     void UpdateBoneOnlyList();
+    // The list's rows anew: the selected vertices' weights by bone, or (bone
+    // only) every bone of the part once.
+    void rebuildRows(bool boneOnly);
     void stepHistory(bool (MoManualWeightCore::*step)());
     // Rows of the list from the core's rows, in the core's order.
     void showRows();

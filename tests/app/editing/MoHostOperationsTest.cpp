@@ -1,64 +1,21 @@
-// Each host header's list of operations names exactly the virtual
-// operations its interface declares (with those of the interface it
-// extends), so that what the running program reports as implemented cannot
-// drift from the interfaces.
-#include "app/editing/hosts/MoAttributePanelHost.h"
-#include "app/editing/hosts/MoCellListHost.h"
-#include "app/editing/hosts/MoCurveEditorHost.h"
+// A window that leaves an operation of its interface out gets the neutral
+// default, and every command that needs the operation says which is missing
+// and is disabled, so that none looks alive and does nothing.
+#include "app/editing/MoCommandDispatcher.h"
+#include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoDialogHost.h"
-#include "app/editing/hosts/MoLayoutHost.h"
-#include "app/editing/hosts/MoMainWindowHost.h"
-#include "app/editing/hosts/MoMeshEditorHost.h"
-#include "app/editing/hosts/MoParticleEditorHost.h"
 #include "app/editing/hosts/MoPreviewHost.h"
-#include "app/editing/hosts/MoPreviewPlayerHost.h"
-#include "app/editing/hosts/MoSourceListHost.h"
-#include "app/editing/hosts/MoSourceObjectHost.h"
-#include "app/editing/hosts/MoTimelineHost.h"
-#include "app/editing/hosts/MoToolDialogHost.h"
 #include "app/editing/hosts/MoToolWindowHost.h"
-#include "app/editing/hosts/MoUsageStatsHost.h"
-#include "app/editing/hosts/MoWeightPaintHost.h"
+#include "app/foundation/MoShellHost.h"
+#include "app/geometry/MoVector.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <regex>
-#include <sstream>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::string headerText(const std::string& host) {
-    std::ifstream in(std::string(MO_SOURCE_DIR) + "/app/editing/hosts/" + host + ".h");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The virtual operations the class declares, in order, after those of the
-// host interface it extends.
-std::vector<std::string> declaredOperations(const std::string& host) {
-    const std::string text = headerText(host);
-    std::smatch head;
-    if (!std::regex_search(text, head, std::regex("class " + host + R"(\s*(?::\s*public\s+(\w+))?\s*\{)")))
-        return {};
-    std::vector<std::string> names;
-    if (head[1].matched) names = declaredOperations(head[1].str());
-    const std::string body = text.substr(head.position(0) + head.length(0));
-    const std::regex declaration(R"(virtual\s+[^;{~]*?\b(\w+)\s*\()");
-    for (auto it = std::sregex_iterator(body.begin(), body.end(), declaration); it != std::sregex_iterator(); ++it)
-        names.push_back((*it)[1].str());
-    return names;
-}
-
-template <typename Host>
-std::vector<std::string> listedOperations() {
-    std::vector<std::string> names;
-    for (const char* name : MoHostOperations<Host>::names()) names.emplace_back(name);
-    return names;
-}
 
 // A window that overrides two operations of the dialogs.
 class TwoDialogs : public MoDialogHost {
@@ -69,40 +26,86 @@ public:
     bool selectTags(int) { return false; }
 };
 
+// The command states the dispatcher sets.
+class CommandStates : public MoShellHost {
+public:
+    std::map<UnicodeString, bool> enabled;
+
+    UnicodeString StringTable(const UnicodeString& id) override { return id; }
+    void SetCommandEnabled(const UnicodeString& command, bool on, bool) override { enabled[command] = on; }
+    bool IsCommandEnabled(const UnicodeString& command) const override {
+        const auto it = enabled.find(command);
+        return it == enabled.end() || it->second;
+    }
+    void SetCommandChecked(const UnicodeString&, bool) override {}
+    bool ExecuteCommand(const UnicodeString&) override { return false; }
+    void AddRecentDocument(const UnicodeString&) override {}
+    std::uint32_t ColorTable(const UnicodeString&, bool* found) const override {
+        if (found) *found = false;
+        return 0;
+    }
+    GxCommandData& GetCommandData(const UnicodeString& command) override { return data[command]; }
+    std::map<UnicodeString, GxCommandData> data;
+};
+
+// Puts the slot and the shell back as they were.
+struct Restore {
+    MoDialogHost* dialogs = MoGetControllerHosts().dialogs;
+    MoShellHost* shell = nullptr;
+    ~Restore() {
+        MoGetControllerHosts().dialogs = dialogs;
+        MoSetShellHost(shell);
+    }
+};
+
 }  // namespace
 
-TEST(MoHostOperations, ListsEqualTheDeclarations) {
+TEST(MoHostOperations, AnOperationLeftOutIsTheNeutralDefaultAndItsCommandsAreDisabled) {
+    Restore restore;
+    CommandStates states;
+    restore.shell = MoSetShellHost(&states);
+    TwoDialogs window;
+    MoRegisterHost<&MoControllerHosts::dialogs>(&window);
+
     const struct {
-        const char* host;
-        std::vector<std::string> listed;
+        const char* what;
+        MoHostOperationRef operation;
+        const char16_t* command;
+        bool implemented;
     } cases[] = {
-        {"MoAttributePanelHost", listedOperations<MoAttributePanelHost>()},
-        {"MoCellListHost", listedOperations<MoCellListHost>()},
-        {"MoCurveEditorHost", listedOperations<MoCurveEditorHost>()},
-        {"MoDialogHost", listedOperations<MoDialogHost>()},
-        {"MoLayoutHost", listedOperations<MoLayoutHost>()},
-        {"MoMainWindowHost", listedOperations<MoMainWindowHost>()},
-        {"MoMeshEditorHost", listedOperations<MoMeshEditorHost>()},
-        {"MoParticleEditorHost", listedOperations<MoParticleEditorHost>()},
-        {"MoPreviewHost", listedOperations<MoPreviewHost>()},
-        {"MoPreviewPlayerHost", listedOperations<MoPreviewPlayerHost>()},
-        {"MoSourceListHost", listedOperations<MoSourceListHost>()},
-        {"MoSourceObjectHost", listedOperations<MoSourceObjectHost>()},
-        {"MoTimelineHost", listedOperations<MoTimelineHost>()},
-        {"MoToolDialogHost", listedOperations<MoToolDialogHost>()},
-        {"MoToolWindowHost", listedOperations<MoToolWindowHost>()},
-        {"MoUsageStatsHost", listedOperations<MoUsageStatsHost>()},
-        {"MoWeightPaintHost", listedOperations<MoWeightPaintHost>()},
+        {"overridden", MO_HOST_OPERATION(dialogs, showAbout), u"About", true},
+        {"overridden beside an overload", MO_HOST_OPERATION(dialogs, selectTags), u"SelectCellTag", true},
+        {"left out", MO_HOST_OPERATION(dialogs, resizeAnimation), u"ResizeAnimation", false},
+        {"left out", MO_HOST_OPERATION(dialogs, editSequence), u"EditSequence", false},
     };
+    MoCommandDispatcher::DisableCommandsMissingOperations();
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.host);
-        const std::vector<std::string> declared = declaredOperations(c.host);
-        EXPECT_FALSE(declared.empty());
-        EXPECT_EQ(c.listed, declared);
+        SCOPED_TRACE(c.what + std::string(" ") + c.operation.operation);
+        EXPECT_EQ(MoHostImplements(c.operation), c.implemented);
+        EXPECT_EQ(MoCommandDispatcher::MissingOperation(c.command).ToUtf8(),
+                  c.implemented ? std::string() : MoHostOperationText(c.operation));
+        EXPECT_EQ(states.IsCommandEnabled(c.command), c.implemented);
     }
+
+    // What the command gets when it still comes: the dialog counts as cancelled.
+    std::vector<MoProjectItem*> objects;
+    MoVector3 scale;
+    MoDialogHost& host = window;
+    EXPECT_FALSE(host.resizeAnimation(nullptr, objects, scale));
+
+    // An empty slot implements nothing.
+    MoGetControllerHosts().dialogs = nullptr;
+    EXPECT_FALSE(MoHostImplements(MO_HOST_OPERATION(dialogs, showAbout)));
+    EXPECT_EQ(MoCommandDispatcher::MissingOperation(u"About").ToUtf8(), "dialogs.showAbout");
 }
 
-TEST(MoHostOperations, OverridesAreTold) {
+TEST(MoHostOperations, AnExtendedInterfaceListsItsBasesOperationsFirst) {
+    const std::vector<const char*> base = MoHostOperations<MoToolWindowHost>::names();
+    const std::vector<const char*> preview = MoHostOperations<MoPreviewHost>::names();
+    ASSERT_GT(preview.size(), base.size());
+    for (std::size_t i = 0; i < base.size(); ++i) EXPECT_STREQ(preview[i], base[i]);
+    EXPECT_EQ(preview.size(), MoHostOperations<MoPreviewHost>::overriddenBy<MoPreviewHost>().size());
+
     const std::vector<const char*> names = MoHostOperations<MoDialogHost>::names();
     const std::vector<bool> overridden = MoHostOperations<MoDialogHost>::overriddenBy<TwoDialogs>();
     ASSERT_EQ(names.size(), overridden.size());
@@ -110,5 +113,4 @@ TEST(MoHostOperations, OverridesAreTold) {
         const std::string name = names[i];
         EXPECT_EQ(overridden[i], name == "showAbout" || name == "selectTags") << name;
     }
-    for (bool flag : MoHostOperations<MoDialogHost>::overriddenBy<MoDialogHost>()) EXPECT_FALSE(flag);
 }

@@ -1,6 +1,7 @@
 #include "tests/platform/ui/FrameTestSupport.h"
 
 #include "platform/ui/FormImpl.h"
+#include "platform/ui/XServer.h"
 #include "platform/ui/UiTest.h"
 
 #include <QtGlobal>

@@ -5,6 +5,7 @@
 // back to the main window, and gives it no new FocusIn. Keys held down
 // repeat as presses.
 #include "platform/ui/FormImpl.h"
+#include "platform/ui/XServer.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/UiTest.h"
 #include "tests/platform/ui/FrameTestSupport.h"
