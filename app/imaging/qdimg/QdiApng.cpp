@@ -846,6 +846,11 @@ void decodeAnimation(ApngContext& ctx)
         }
         ctx.decoded.reset();
         ctx.decoded_alpha.reset();
+        // Each frame's layer is handed over once made and let go, so a file
+        // costs one frame at a time however many it claims, and decoding
+        // ends where the callback ends the delivery.
+        if (deliver_ready_layers(d) != 0)
+            break;
     }
     call_layercallback(d);
     qdimg::do_progress(d, 100, 100);
