@@ -83,6 +83,11 @@ struct PngSpec {
 // Writes through libpng; the file image.
 Bytes makePng(const PngSpec& plan);
 
+// A progressive grey JPEG of side × side pixels made of the given number of
+// scans that hold no data: each is the first scan of the DC coefficients and
+// ends at once in the next marker, so the picture decodes as flat grey.
+Bytes makeEmptyScansJpeg(int side, int scans);
+
 // The lines logged while it lives.
 class LogWatch : public MoLogListener {
 public:
