@@ -823,6 +823,9 @@ void apng_copy_temp_dib_to_layer(ApngContext& ctx, int i)
 void decodeAnimation(ApngContext& ctx)
 {
     QDIDECODER_IMPL* d = ctx.decoder;
+    // The frames go out in layers of their own: the picture made for a still
+    // image would add a whole frame to what the animation costs.
+    release_single_image(d);
     apng_load_file(ctx, 1);
     finishFrameFile(ctx);
     check_complement_mode(ctx);
