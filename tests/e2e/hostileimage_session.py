@@ -2,22 +2,23 @@
 imported into a new project as a user does (File > Import, the destination
 proposed): a 54-byte PNG whose text chunk declares 2 GB, a PSD of a 6 x 4
 canvas with a 5378 x 8334 layer, a GIF of a 6 x 6 screen with a
-10758 x 1536 frame, a 9,914-byte progressive JPEG of 700 empty scans and a
-4,251-byte animated PNG of 64 empty 4096 x 4096 frames. The PNG, the GIF
-and the JPEG end in "Failed to load file." and the report of the
-loader's reason (in the log too); the PSD's layer is refused by the image
-library, and the older loader then gives the cell map the document's own
-6 x 4 picture; the animation's first frame, empty, becomes its cell map's
-picture, and the import's report names the two frames that were decoded
-and skipped, none after the second that the loader refuses. No import
-raises the program's peak memory by more than a document of the loader's
-limit would (the PNG alone added 2 GB before, the animation 1 GB). A plain
-PNG then imports as usual, and after a restart with the project the PNG is
-refused once more, just as cheaply."""
+10758 x 1536 frame, a progressive JPEG of 700 empty scans and an animated
+PNG of 64 empty frames (both 1024 x 1024, so that a sanitized program holds
+what they cost beside the others). The PNG, the GIF and the JPEG end in
+"Failed to load file." and the report of the loader's reason (in the log
+too); the PSD's layer is refused by the image library, and the older
+loader then gives the cell map the document's own 6 x 4 picture; the
+animation's first frame, empty, becomes its cell map's picture, and the
+import's report names the two frames that were decoded and skipped, none
+after the second that the loader refuses. No import raises the program's
+peak memory by more than a document of the loader's limit would (the PNG
+alone added 2 GB before). A plain PNG then imports as usual, and after a
+restart with the project the PNG is refused once more, just as cheaply."""
 
 import os
 import re
 import shutil
+import subprocess
 import sys
 from collections import namedtuple
 
@@ -26,15 +27,16 @@ from PIL import Image
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from motiloom_e2e import E2EError, Session, session_main, wait_until
 
-# For a file that imports: whether its picture's size is no power of two
-# (the import warns of it), and the frames of an animation that the import
-# reports as skipped.
-Hostile = namedtuple("Hostile", "name regression refused odd_size skipped", defaults=(False, ()))
+# The file's source: a regression input, or the arguments that
+# tests/app/imaging/make-hollow-images writes it with. For a file that
+# imports: whether its picture's size is no power of two (the import warns
+# of it), and the frames of an animation that the import reports as skipped.
+Hostile = namedtuple("Hostile", "name source refused odd_size skipped", defaults=(False, ()))
 HOSTILE = [Hostile("comment.png", "fuzz_qdi_png/text_chunk_2gb", True),
            Hostile("layer.psd", "fuzz_qdi_psd/layer_5378x8334", False, odd_size=True),
            Hostile("frame.gif", "fuzz_qdi_gif/frame_10758x1536", True),
-           Hostile("scans.jpg", "fuzz_qdi_jpeg/700_empty_scans_4096x4096_in_9914_bytes", True),
-           Hostile("frames.png", "fuzz_qdi_apng/64_frames_4096x4096_in_4251_bytes", False, skipped=(1, 2))]
+           Hostile("scans.jpg", ("jpeg", "700", "--side", "1024"), True),
+           Hostile("frames.png", ("apng", "64", "--side", "1024"), False, skipped=(1, 2))]
 # What an import may add to the program's peak (a sanitized program starts
 # far higher): room for a document of the loader's limit, which a file that
 # took what it declares would pass many times over.
@@ -103,8 +105,13 @@ def run(args):
         project = os.path.join(folder, "pack.mopj")
         files = []
         for h in HOSTILE:
-            files.append((os.path.join(s.work, h.name), h))
-            shutil.copy(os.path.join(args.source, "fuzz", "imaging", "regressions", h.regression), files[-1][0])
+            path = os.path.join(s.work, h.name)
+            files.append((path, h))
+            if isinstance(h.source, tuple):
+                script = os.path.join(args.source, "tests", "app", "imaging", "make-hollow-images")
+                subprocess.run([script, h.source[0], h.source[1], path] + list(h.source[2:]), check=True)
+            else:
+                shutil.copy(os.path.join(args.source, "fuzz", "imaging", "regressions", h.source), path)
         plain = os.path.join(s.work, "plain.png")
         Image.new("RGBA", (64, 32), (200, 40, 40, 255)).save(plain)
 
