@@ -2,30 +2,43 @@
 imported into a new project as a user does (File > Import, the destination
 proposed): a 54-byte PNG whose text chunk declares 2 GB, a PSD of a 6 x 4
 canvas with a 5378 x 8334 layer, a GIF of a 6 x 6 screen with a
-10758 x 1536 frame, and a PSD of three layers whose merged image, behind
-them, ends early. The PNG, the GIF and the cut PSD end in an error and the
-report of the loader's reason (in the log too); the first PSD's layer is
-refused by the image library, and the older loader then gives the cell map
-the document's own 6 x 4 picture. No import raises the program's peak
-memory by more than a document of the loader's limit would (the PNG alone
-added 2 GB before). A plain PNG then imports as usual, and after a restart with the
-project the PNG is refused once more, just as cheaply."""
+10758 x 1536 frame, a PSD of three layers whose merged image, behind them,
+ends early, a progressive JPEG of 700 empty scans and an animated PNG of 64
+empty frames (both 1024 x 1024, so that a sanitized program holds what they
+cost beside the others). The PNG, the GIF, the cut PSD and the JPEG end in
+an error and the report of the loader's reason (in the log too); the first
+PSD's layer is refused by the image library, and the older loader then
+gives the cell map the document's own 6 x 4 picture; the animation's first
+frame, empty, becomes its cell map's picture, and the import's report names
+the two frames that were decoded and skipped, none after the second that
+the loader refuses. No import raises the program's peak memory by more than
+a document of the loader's limit would (the PNG alone added 2 GB before). A
+plain PNG then imports as usual, and after a restart with the project the
+PNG is refused once more, just as cheaply."""
 
 import os
 import re
 import shutil
+import subprocess
 import sys
+from collections import namedtuple
 
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from motiloom_e2e import E2EError, Session, session_main, wait_until
 
-# Name, regression input, refused.
-HOSTILE = [("comment.png", "fuzz_qdi_png/text_chunk_2gb", True),
-           ("layer.psd", "fuzz_qdi_psd/layer_5378x8334", False),
-           ("frame.gif", "fuzz_qdi_gif/frame_10758x1536", True),
-           ("cut.psd", "fuzz_qdi_psd/3_layers_merged_image_cut_short", True)]
+# The file's source: a regression input, or the arguments that
+# tests/app/imaging/make-hollow-images writes it with. For a file that
+# imports: whether its picture's size is no power of two (the import warns
+# of it), and the frames of an animation that the import reports as skipped.
+Hostile = namedtuple("Hostile", "name source refused odd_size skipped", defaults=(False, ()))
+HOSTILE = [Hostile("comment.png", "fuzz_qdi_png/text_chunk_2gb", True),
+           Hostile("layer.psd", "fuzz_qdi_psd/layer_5378x8334", False, odd_size=True),
+           Hostile("frame.gif", "fuzz_qdi_gif/frame_10758x1536", True),
+           Hostile("cut.psd", "fuzz_qdi_psd/3_layers_merged_image_cut_short", True),
+           Hostile("scans.jpg", ("jpeg", "700", "--side", "1024"), True),
+           Hostile("frames.png", ("apng", "64", "--side", "1024"), False, skipped=(1, 2))]
 # What an import may add to the program's peak (a sanitized program starts
 # far higher): room for a document of the loader's limit, which a file that
 # took what it declares would pass many times over.
@@ -37,11 +50,12 @@ def peak_kb(s):
         return int(re.search(r"VmHWM:\s+(\d+) kB", f.read()).group(1))
 
 
-def import_file(s, folder, path, step, refused, base):
+def import_file(s, folder, path, step, refused, base, odd_size=False, skipped=()):
     """File > Import as a user does. A refused file shows "Failed to load
     file." (OK), then the operation's report of the loader's reason (in the
-    log too); a file that loads makes its cell map. Either way the program
-    takes keys again with its peak memory far from what the file declares."""
+    log too); a file that loads makes its cell map, and the report of the
+    frames it skipped when there are any. Either way the program takes keys
+    again with its peak memory far from what the file declares."""
     s.command_key("ctrl+i", "^Warning$")
     s.answer("^Warning$", "y")
     s.answer("^Open$", (path, "Return"))
@@ -64,8 +78,19 @@ def import_file(s, folder, path, step, refused, base):
         cell_map = os.path.splitext(os.path.basename(path))[0] + ".moce"
         wait_until("the cell map " + cell_map, lambda: os.path.exists(os.path.join(folder, cell_map)), 20)
         s.shot(step)
-        # Its 6 x 4 picture is no power of two: the import says so.
-        s.answer("^Warning$", "Return", 20)
+        if odd_size:
+            # A picture such as 6 x 4 is no power of two: the import says so.
+            s.answer("^Warning$", "Return", 20)
+        if skipped:
+            report = s.wait_window("^Warning$", 20)
+            s.shot(step + "-report")
+            s.close_window(report)
+            s.wait_gone("^Warning$", 10)
+            line = r"APNG frame (\d+) of \d+ could not be decoded"
+            s.wait_log(line.replace(r"(\d+)", str(skipped[-1]), 1), 10)
+            logged = tuple(int(n) for n in re.findall(line, s.log_text()))
+            if logged != skipped:
+                raise E2EError("importing %s skipped the frames %r, not %r" % (path, logged, skipped))
     s.main_takes_keys()
     peak = peak_kb(s)
     print("%s %s; the program's peak %d MB, %d MB above its peak before the imports" % (
@@ -81,19 +106,24 @@ def run(args):
         os.makedirs(folder)
         project = os.path.join(folder, "pack.mopj")
         files = []
-        for name, regression, refused in HOSTILE:
-            files.append((os.path.join(s.work, name), refused))
-            shutil.copy(os.path.join(args.source, "fuzz", "imaging", "regressions", regression), files[-1][0])
+        for h in HOSTILE:
+            path = os.path.join(s.work, h.name)
+            files.append((path, h))
+            if isinstance(h.source, tuple):
+                script = os.path.join(args.source, "tests", "app", "imaging", "make-hollow-images")
+                subprocess.run([script, h.source[0], h.source[1], path] + list(h.source[2:]), check=True)
+            else:
+                shutil.copy(os.path.join(args.source, "fuzz", "imaging", "regressions", h.source), path)
         plain = os.path.join(s.work, "plain.png")
         Image.new("RGBA", (64, 32), (200, 40, 40, 255)).save(plain)
 
         s.open_maximised()
         s.new_project(project)
         base = peak_kb(s)
-        for path, refused in files:
-            import_file(s, folder, path, "import-" + os.path.basename(path), refused, base)
+        for path, h in files:
+            import_file(s, folder, path, "import-" + h.name, h.refused, base, h.odd_size, h.skipped)
         made = sorted(name for name in os.listdir(folder) if name.endswith(".moce"))
-        if made != ["layer.moce"]:
+        if made != ["frames.moce", "layer.moce"]:
             raise E2EError("the imports made the cell maps %r" % made)
 
         s.import_image(plain)

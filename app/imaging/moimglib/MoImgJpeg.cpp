@@ -3,6 +3,7 @@
 // long jump back to the guarded pass, which raises the code from our own
 // frame: no C++ exception crosses libjpeg's C frames.
 
+#include "app/imaging/MoJpegScanLimit.h"
 #include "app/imaging/moimglib/MoImgLib.h"
 #include "app/imaging/moimglib/MoImgLoader.h"
 
@@ -31,6 +32,7 @@ struct JpegSource {
 struct JpegState {
     jpeg_decompress_struct cinfo;
     JpegErrorManager error;
+    jpeg_progress_mgr scanLimit;
     bool created = false;
     int pending = 0; // the code that a long jump carries out of libjpeg
 };
@@ -100,6 +102,7 @@ int guardedJpegPass(int pass)
     s.error.pub.output_message = outputMessage;
     jpeg_CreateDecompress(&cinfo, JPEG_LIB_VERSION, sizeof(cinfo));
     s.created = true;
+    MoLimitJpegScans(cinfo, s.scanLimit);
     auto* src = static_cast<JpegSource*>(
         (*cinfo.mem->alloc_small)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_PERMANENT, sizeof(JpegSource)));
     src->buffer = static_cast<JOCTET*>(

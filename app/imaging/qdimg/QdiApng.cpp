@@ -823,6 +823,9 @@ void apng_copy_temp_dib_to_layer(ApngContext& ctx, int i)
 void decodeAnimation(ApngContext& ctx)
 {
     QDIDECODER_IMPL* d = ctx.decoder;
+    // The frames go out in layers of their own: the picture made for a still
+    // image would add a whole frame to what the animation costs.
+    release_single_image(d);
     apng_load_file(ctx, 1);
     finishFrameFile(ctx);
     check_complement_mode(ctx);
@@ -846,6 +849,11 @@ void decodeAnimation(ApngContext& ctx)
         }
         ctx.decoded.reset();
         ctx.decoded_alpha.reset();
+        // Each frame's layer is handed over once made and let go, so a file
+        // costs one frame at a time however many it claims, and decoding
+        // ends where the callback ends the delivery.
+        if (deliver_ready_layers(d) != 0)
+            break;
     }
     call_layercallback(d);
     qdimg::do_progress(d, 100, 100);

@@ -70,12 +70,7 @@ void releaseExecution(QDIDECODER_IMPL* d)
     d->work_buffer.clear();
     d->work_buffer.shrink_to_fit();
     d->line = nullptr;
-    qdifree(d->image);
-    d->image = nullptr;
-    d->image_bits = nullptr;
-    qdifree(d->alpha_image);
-    d->alpha_image = nullptr;
-    d->alpha_bits = nullptr;
+    qdimgdecoder::release_single_image(d);
 }
 
 } // namespace
@@ -118,6 +113,16 @@ void check_layer_size(std::int64_t width, std::int64_t height)
 {
     if (width > QDI_MAX_LOADABLE_WIDTH.load() || height > QDI_MAX_LOADABLE_HEIGHT.load())
         qdimg::error_abort(QDIERR_SIZE);
+}
+
+void release_single_image(QDIDECODER_IMPL* d)
+{
+    qdifree(d->image);
+    d->image = nullptr;
+    d->image_bits = nullptr;
+    qdifree(d->alpha_image);
+    d->alpha_image = nullptr;
+    d->alpha_bits = nullptr;
 }
 
 } // namespace qdimgdecoder

@@ -128,6 +128,11 @@ int vcheck(int minimum, int value, int maximum);
 // 104 for a layer or frame wider or taller than the loadable limits, which
 // the loader applies to the document (QDI_MAX_LOADABLE_WIDTH and _HEIGHT).
 void check_layer_size(std::int64_t width, std::int64_t height);
+// Lets go of the picture and alpha bitmap that execution made at the
+// document's size, for a decoder that delivers only pictures of its own and
+// never draws into them: it need not hold a whole frame more. The decoder
+// then has no picture to deliver or rows to address.
+void release_single_image(QDIDECODER_IMPL* decoder);
 
 // Byte reader.
 int get_byte(QDIDECODER_IMPL* decoder);

@@ -4,6 +4,7 @@
 // libjpeg by a long jump to the setjmp of the guarded function that called
 // it, which then throws the code from our own frame: no C++ exception ever
 // crosses libjpeg's C frames.
+#include "app/imaging/MoJpegScanLimit.h"
 #include "app/imaging/qdimg/QdiDecoderImpl.h"
 
 #include <cstdio>
@@ -37,6 +38,7 @@ struct JpegContext : QdiFormatData {
     QDIDECODER_IMPL* decoder = nullptr;
     jpeg_decompress_struct cinfo{};
     ErrorManager error{};
+    jpeg_progress_mgr scan_limit{};
     bool created = false;
     int pending = 0; // code recorded before a long jump out of libjpeg
 
@@ -144,6 +146,7 @@ void createAndReadHeaderGuarded(JpegContext& ctx)
     }
     jpeg_CreateDecompress(&ctx.cinfo, JPEG_LIB_VERSION, sizeof(jpeg_decompress_struct));
     ctx.created = true;
+    MoLimitJpegScans(ctx.cinfo, ctx.scan_limit);
     my_jpeg_stdio_src(ctx);
     jpeg_read_header(&ctx.cinfo, TRUE);
 }

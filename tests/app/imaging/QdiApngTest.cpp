@@ -1,6 +1,5 @@
 // APNG decoding: the chunk walk, composition of frames, and the rules that
 // refuse broken animations.
-#include "app/foundation/MoLogCapture.h"
 #include "tests/app/imaging/QdiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -263,12 +262,6 @@ TEST(ApngDecode, CrcOfAncillaryChunksIsIgnoredButNotOfImageData)
     idatDamaged[idat + 4 + len] ^= 0xFF;
     EXPECT_EQ(decodeBytes(idatDamaged, "i.png", apngOnly()).init, 102);
 }
-
-class LogWatch : public MoLogListener {
-public:
-    void OnCatchLog(MoLogLevel, const UnicodeString& message) override { lines.push_back(message.ToUtf8()); }
-    std::vector<std::string> lines;
-};
 
 TEST(ApngDecode, AFrameThatCannotBeDecodedIsSkippedAndLogged)
 {

@@ -1,6 +1,6 @@
-// Layered files are handed over one layer at a time: each GIF frame and PSD
-// layer goes to the callback once it is decoded and is let go then, and
-// decoding ends where the callback ends the delivery, so the loader that
+// Layered files are handed over one layer at a time: each GIF or APNG frame
+// and PSD layer goes to the callback once it is decoded and is let go then,
+// and decoding ends where the callback ends the delivery, so the loader that
 // keeps the first layer reads none after the one it refuses.
 #include "app/imaging/qdimg/QdiDecoderImpl.h"
 #include "app/imaging/qdimg/QdiLoadImage.h"
@@ -10,6 +10,8 @@
 #include "tests/app/imaging/QdiTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
@@ -57,6 +59,46 @@ Bytes withoutLast(Bytes file, std::size_t count)
 {
     file.resize(file.size() - count);
     return file;
+}
+
+void pngChunk(Writer& w, const char* type, const Bytes& data)
+{
+    uLong crc = crc32(0, reinterpret_cast<const Bytef*>(type), 4);
+    if (!data.empty())
+        crc = crc32(crc, data.data(), uInt(data.size()));
+    w.u32(std::uint32_t(data.size())).text(type).bytes(data).u32(std::uint32_t(crc));
+}
+
+// Three 1 × 1 grey frames behind an empty critical chunk that the still-PNG
+// decoder refuses, as the program meets such a file; the last frame's data is
+// no zlib stream (a frame skipped with a warning) when asked.
+Bytes threeFrameApng(bool damagedLast)
+{
+    Writer w;
+    w.bigEndian = true;
+    w.u8(0x89).text("PNG").u8(0x0D).u8(0x0A).u8(0x1A).u8(0x0A);
+    pngChunk(w, "IHDR", {0, 0, 0, 1, 0, 0, 0, 1, 8, 0, 0, 0, 0});
+    pngChunk(w, "acTL", {0, 0, 0, 3, 0, 0, 0, 0});
+    pngChunk(w, "VOID", {});
+    std::uint8_t sequence = 0;
+    for (int i = 0; i < 3; ++i) {
+        pngChunk(w, "fcTL", {0, 0, 0, sequence++, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 10, 0, 0});
+        const Bytes row = {0, std::uint8_t(40 * (i + 1))};
+        Bytes data(compressBound(uLong(row.size())));
+        uLongf size = uLongf(data.size());
+        compress(data.data(), &size, row.data(), uLong(row.size()));
+        data.resize(size);
+        if (damagedLast && i == 2)
+            data = {0x78, 0x9C, 0xFF};
+        if (i == 0) {
+            pngChunk(w, "IDAT", data);
+        } else {
+            data.insert(data.begin(), {0, 0, 0, sequence++});
+            pngChunk(w, "fdAT", data);
+        }
+    }
+    pngChunk(w, "IEND", {});
+    return w.data;
 }
 
 struct MemoryFile {
@@ -110,15 +152,21 @@ TEST(LayerHandOver, EachLayerGoesToTheCallbackOnceDecodedAndDecodingEndsWithTheD
         int stopAt;
         int code;
         std::vector<std::uint32_t> held; // at each call
+        bool skipLogged;                 // a frame that could not be decoded was skipped
     } cases[] = {
-        {"GIF", threeFrameGif(false), -1, 0, {1, 2, 3}},
-        {"PSD", threeLayerPsd(false), -1, 0, {1, 2, 3}},
-        {"GIF ended at the second frame: the damaged third is never read", threeFrameGif(true), 1, 0, {1, 2}},
-        {"PSD ended at the second layer: the damaged third is never read", threeLayerPsd(true), 1, 0, {1, 2}},
-        {"GIF whose third frame is damaged", threeFrameGif(true), -1, 103, {1, 2}},
-        {"PSD whose third layer is damaged", threeLayerPsd(true), -1, 105, {1, 2}},
+        {"GIF", threeFrameGif(false), -1, 0, {1, 2, 3}, false},
+        {"PSD", threeLayerPsd(false), -1, 0, {1, 2, 3}, false},
+        {"APNG", threeFrameApng(false), -1, 0, {1, 2, 3}, false},
+        {"GIF ended at the second frame: the damaged third is never read", threeFrameGif(true), 1, 0, {1, 2}, false},
+        {"PSD ended at the second layer: the damaged third is never read", threeLayerPsd(true), 1, 0, {1, 2}, false},
+        {"APNG ended at the second frame: the damaged third is never decoded", threeFrameApng(true), 1, 0, {1, 2},
+         false},
+        {"GIF whose third frame is damaged", threeFrameGif(true), -1, 103, {1, 2}, false},
+        {"PSD whose third layer is damaged", threeLayerPsd(true), -1, 105, {1, 2}, false},
+        {"APNG whose third frame is damaged: delivered as created", threeFrameApng(true), -1, 0, {1, 2, 3}, true},
     };
     for (const auto& c : cases) {
+        LogWatch log;
         MemoryFile file{&c.file};
         Watch w;
         w.decoder = qdiCreateDecoder();
@@ -131,6 +179,7 @@ TEST(LayerHandOver, EachLayerGoesToTheCallbackOnceDecodedAndDecodingEndsWithTheD
         EXPECT_EQ(qdiDecoderExecute(w.decoder), c.code) << c.what;
         EXPECT_EQ(w.held, c.held) << c.what;
         EXPECT_EQ(w.earlierLetGo, std::vector<bool>(c.held.size(), true)) << c.what;
+        EXPECT_EQ(!log.lines.empty(), c.skipLogged) << c.what;
         qdiCloseDecoder(w.decoder);
     }
 }
@@ -145,12 +194,15 @@ TEST(LayerHandOver, TheLoaderReadsNoLayerAfterTheOneItRefuses)
     } cases[] = {
         {"third.gif", threeFrameGif(true), 0xFA140AFFu},
         {"third.psd", threeLayerPsd(true), 0x282828FFu},
+        {"third.png", threeFrameApng(true), 0x282828FFu},
     };
     for (const auto& c : cases) {
         const std::string path = dir + "/" + c.name;
         writeFile(path, c.file);
         std::int32_t code = -1;
+        LogWatch log; // the damaged third frame would be logged as skipped
         const std::unique_ptr<TBitmap> bitmap(QDILoadImage(UnicodeString(path), code));
+        EXPECT_EQ(log.lines, std::vector<std::string>{}) << c.name;
         ASSERT_TRUE(bitmap) << c.name << ": code " << code;
         EXPECT_EQ(code, 0) << c.name;
         TBitmapData data;

@@ -1,4 +1,5 @@
 // JPEG decoding through libjpeg: output forms and failures.
+#include "app/imaging/MoJpegScanLimit.h"
 #include "tests/app/imaging/QdiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,8 @@ protected:
                                    "im = Image.new('RGB', (40, 24))\n"
                                    "im.putdata([(x * 6, y * 10, 128) for y in range(24) for x in range(40)])\n"
                                    "im.save(sys.argv[1] + '/colour.jpg', quality=95)\n"
-                                   "im.convert('L').save(sys.argv[1] + '/grey.jpg', quality=95)\n";
+                                   "im.convert('L').save(sys.argv[1] + '/grey.jpg', quality=95)\n"
+                                   "im.save(sys.argv[1] + '/progressive.jpg', quality=95, progressive=True)\n";
         ok_ = run({"/usr/bin/python3", "-c", script, *dir_});
     }
     static void TearDownTestSuite()
@@ -83,6 +85,28 @@ TEST_F(JpegDecode, HasNoParameters)
     ASSERT_EQ(qdiDecoderInitializeFromFile(d, (*dir_ + "/grey.jpg").c_str()), 0);
     EXPECT_EQ(qdiSetDecoderParam(d, 3, 0, 0), 108);
     qdiCloseDecoder(d);
+}
+
+// Every scan costs a pass over all blocks, however little it holds.
+TEST_F(JpegDecode, MoreScansThanEncodersWriteAreRefusedWith102)
+{
+    ASSERT_TRUE(ok_);
+    const struct {
+        const char* what;
+        Bytes file;
+        int code;
+    } cases[] = {
+        {"a progressive file as an encoder writes it", readFile(*dir_ + "/progressive.jpg"), 0},
+        {"as many scans as the limit", makeEmptyScansJpeg(16, kMoJpegScanLimit), 0},
+        {"one scan more", makeEmptyScansJpeg(16, kMoJpegScanLimit + 1), 102},
+    };
+    for (const auto& c : cases) {
+        const Decoded d = decodeBytes(c.file, "scans.jpg");
+        EXPECT_EQ(d.init, 0) << c.what;
+        EXPECT_EQ(d.format, QDIFORMAT_JPEG) << c.what;
+        EXPECT_EQ(d.code, c.code) << c.what;
+        EXPECT_EQ(d.layers.size(), c.code == 0 ? 1u : 0u) << c.what;
+    }
 }
 
 } // namespace

@@ -273,6 +273,28 @@ Bytes makePng(const PngSpec& plan)
     return out;
 }
 
+Bytes makeEmptyScansJpeg(int side, int scans)
+{
+    Writer w;
+    w.bigEndian = true;
+    const auto segment = [&w](unsigned marker, const Bytes& data) {
+        w.u8(0xFF).u8(marker).u16(unsigned(data.size() + 2)).bytes(data);
+    };
+    w.u8(0xFF).u8(0xD8);
+    Bytes quant(65, 1);
+    quant[0] = 0;
+    segment(0xDB, quant);
+    const auto s = std::uint8_t(side >> 8), t = std::uint8_t(side);
+    segment(0xC2, {8, s, t, s, t, 1, 1, 0x11, 0});
+    Bytes huffman(18, 0);
+    huffman[1] = 1; // one DC code of one bit, for the difference 0
+    segment(0xC4, huffman);
+    for (int i = 0; i < scans; ++i)
+        segment(0xDA, {1, 1, 0x00, 0, 0, 0});
+    w.u8(0xFF).u8(0xD9);
+    return w.data;
+}
+
 Writer& Writer::u8(unsigned v)
 {
     data.push_back(std::uint8_t(v));

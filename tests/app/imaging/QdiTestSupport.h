@@ -3,6 +3,7 @@
 // layers, write files of the test's own making, and run the independent
 // encoders (ImageMagick, Pillow) of the system.
 
+#include "app/foundation/MoLogCapture.h"
 #include "app/imaging/qdimg/QdiDecoder.h"
 
 #include <cstdint>
@@ -81,6 +82,18 @@ struct PngSpec {
 };
 // Writes through libpng; the file image.
 Bytes makePng(const PngSpec& plan);
+
+// A progressive grey JPEG of side × side pixels made of the given number of
+// scans that hold no data: each is the first scan of the DC coefficients and
+// ends at once in the next marker, so the picture decodes as flat grey.
+Bytes makeEmptyScansJpeg(int side, int scans);
+
+// The lines logged while it lives.
+class LogWatch : public MoLogListener {
+public:
+    void OnCatchLog(MoLogLevel, const UnicodeString& message) override { lines.push_back(message.ToUtf8()); }
+    std::vector<std::string> lines;
+};
 
 // Little helpers for building binary files.
 struct Writer {

@@ -1,3 +1,4 @@
+#include "app/imaging/MoJpegScanLimit.h"
 #include "app/imaging/moimglib/MoImgLib.h"
 #include "app/imaging/moimglib/MoImgLoader.h"
 #include "platform/rtl/UnicodeString.h"
@@ -220,6 +221,27 @@ TEST_F(MoImgLoader, TruncatedFilesKeepTheirUpperRows)
 
     const std::string cmyk = convert({"-alpha", "off", "-colorspace", "CMYK"}, "cmyk.jpg");
     EXPECT_EQ(legacyLoad(cmyk).code, 4);
+}
+
+// The older loader keeps the decoder's scan limit: a background image the
+// decoder refuses comes here next.
+TEST_F(MoImgLoader, MoreScansThanEncodersWriteAreRefused)
+{
+    const struct {
+        const char* what;
+        std::string file;
+        int code;
+        int width;
+    } cases[] = {
+        {"a progressive file as an encoder writes it", convert({"-alpha", "off", "-interlace", "JPEG"}, "p.jpg"), 0, 24},
+        {"as many scans as the limit", write("limit.jpg", qditest::makeEmptyScansJpeg(16, kMoJpegScanLimit)), 0, 16},
+        {"one scan more", write("more.jpg", qditest::makeEmptyScansJpeg(16, kMoJpegScanLimit + 1)), 4, 0},
+    };
+    for (const auto& c : cases) {
+        const Image img = legacyLoad(c.file);
+        EXPECT_EQ(img.code, c.code) << c.what;
+        EXPECT_EQ(img.width, c.width) << c.what;
+    }
 }
 
 TEST_F(MoImgLoader, TgaOrientationAndRunLengthPackets)
