@@ -84,15 +84,32 @@ bool MoProjectItem::pushUndo(MoUndoCommand* command, bool performNow) {
 
 namespace {
 
+// The mark taken when the step was built would hide a save made since: the
+// item's buffer tells from its saved state whether the item differs.
 class SetDirtyUndo : public MoUndoCommand {
 public:
-    explicit SetDirtyUndo(MoProjectItem* item) : item_(item), wasModified_(item->modified) {}
-    void onPerform() override { item_->setDirty(true); }
-    void onRevert() override { item_->setDirty(wasModified_); }
+    explicit SetDirtyUndo(MoProjectItem* item)
+        : item_(item), wasModified_(item->modified),
+          start_(item->undoBuffer() ? item->undoBuffer()->outsideStepStart() : 0) {}
+    void onPerform() override {
+        MoUndoBuffer* buffer = item_->undoBuffer();
+        if (!buffer) {
+            item_->setDirty(true);
+            return;
+        }
+        if (done_ == 0) done_ = MoUndoBuffer::newOutsideState();
+        buffer->moveOutsideState(done_);
+    }
+    void onRevert() override {
+        if (MoUndoBuffer* buffer = item_->undoBuffer()) buffer->moveOutsideState(start_);
+        else item_->setDirty(wasModified_);
+    }
 
 private:
     MoProjectItem* item_;
     bool wasModified_;
+    std::uint64_t start_;
+    std::uint64_t done_ = 0;   // the state the step leaves, made at its first perform
 };
 
 class ChangeTagsUndo : public MoUndoCommand {
