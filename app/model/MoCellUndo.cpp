@@ -211,8 +211,9 @@ public:
     void onRevert() override {
         forward_ = false;
         bind(oldImage_);
-        // The project's file holds nothing of the binding: its mark is its
-        // own history's, so a save made since is not undone with the image.
+        // The binding leaves the project's file as it was: the project's
+        // mark is what its own history says, and a save made since is not
+        // taken back with the image.
         if (!map_->project) return;
         MoDocumentBase& project = map_->project->ownerDocument();
         if (MoUndoBuffer* buffer = project.undoBuffer()) buffer->moveOutsideState(projectStart_);

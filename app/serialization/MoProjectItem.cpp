@@ -97,8 +97,8 @@ public:
             item_->setDirty(true);
             return;
         }
-        if (done_ == 0) done_ = MoUndoBuffer::newOutsideState();
-        buffer->moveOutsideState(done_);
+        // The state the step leaves is named by the step.
+        buffer->moveOutsideState(serial);
     }
     void onRevert() override {
         if (MoUndoBuffer* buffer = item_->undoBuffer()) buffer->moveOutsideState(start_);
@@ -109,7 +109,6 @@ private:
     MoProjectItem* item_;
     bool wasModified_;
     std::uint64_t start_;
-    std::uint64_t done_ = 0;   // the state the step leaves, made at its first perform
 };
 
 class ChangeTagsUndo : public MoUndoCommand {

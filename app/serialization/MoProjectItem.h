@@ -57,9 +57,10 @@ public:
     bool hasTag(const UnicodeString& tag) const { return tags.count(tag) != 0; }
 
     // For a step of another item's history that changes this one too:
-    // performed, the item is modified; reverted, it is modified unless it
-    // is back where it was last saved (its undo buffer keeps that). An item
-    // without a buffer gets back the mark it had when this was built.
+    // performed or reverted, the item is modified unless it stands where it
+    // was last saved (its undo buffer keeps that). An item without a buffer
+    // is modified when performed and gets back the mark it had when this
+    // was built when reverted.
     static MoUndoCommand* createSetDirtyUndo(MoProjectItem* item);
     // Always a command: tags after = before minus removed plus added.
     static MoUndoCommand* createChangeTagsUndo(MoProjectItem* item, OnUpdate onUpdate, const MoTagSet* added,

@@ -19,8 +19,6 @@ constexpr std::uint64_t kSavedAtEmpty = ~std::uint64_t(0);
 bool gViewUpdateEnabled = true;
 MoViewSink* gViewSink = nullptr;
 
-std::uint64_t gNextOutsideState = 1;
-
 int gGroupDepth = 0;
 MoUndoGroupCommand* gOpenGroup = nullptr;
 MoUndoBuffer* gDeferredUpdate = nullptr;
@@ -244,8 +242,6 @@ void MoUndoBuffer::moveOutsideState(std::uint64_t state) {
     outsideState_ = state;
     if (item_) item_->setDirty(!atSavedState());
 }
-
-std::uint64_t MoUndoBuffer::newOutsideState() { return gNextOutsideState++; }
 
 void MoUndoBuffer::updateModifiedMark() {
     if (item_) item_->setDirty(!atSavedState());

@@ -47,11 +47,10 @@ public:
     // For a step of another item's history that changes this item too: the
     // outside state the step starts from, taken when the step is built.
     std::uint64_t outsideStepStart();
-    // The step moves the item to the state (a new one from newOutsideState
-    // when it is performed, its start when it is reverted); the modified
-    // flag follows.
+    // The step moves the item to the state (the step's own serial when it
+    // is performed, its start when it is reverted); the modified flag
+    // follows.
     void moveOutsideState(std::uint64_t state);
-    static std::uint64_t newOutsideState();
     void resetPerformedFlag() { performedSinceLast_ = false; }
     bool isPerformedSinceLast() const { return performedSinceLast_; }
 
