@@ -80,7 +80,7 @@ bool MoEditOperations::DeleteFile(MoDocumentBase* document, bool skipUsageQuerie
     if (auto* pack = dynamic_cast<MoAnimePack*>(document); pack && partOfPack(project->currentPart_, pack))
         clearCurrentPart();
     if (!RemoveFromProject(document, true)) return false;
-    MoClearUndoOrder();
+    gController.ClearUndo();
     if (!MoFile::trash(path)) {
         showMessage(MoMessageId::ErrorFileDeleteFailed, {MoPath::toMessagePath(path)});
         return false;
@@ -150,7 +150,7 @@ bool MoEditOperations::RemoveFromProject(MoProjectItem* item, bool noQuery) {
         MoRunViewPasses();
     }
     project->removeResource(document, true, true);
-    MoClearUndoOrder();
+    gController.ClearUndo();
     if (effectPart) MoUndoCommand::requestUpdatePartViews(effectPart);
     if (next) gController.SetCurrentItem(next);
     MoUndoCommand::requestUpdateProjectModified();
@@ -212,7 +212,7 @@ bool MoEditOperations::DuplicateFile(MoDocumentBase* document) {
     MoUndoCommand::requestAddProjectItem(nullptr, copy);
     MoUndoCommand::requestUpdateProjectModified();
     MoUndoCommand::requestChangeProjectItem(copy);
-    MoClearUndoOrder();
+    gController.ClearUndo();
     MoRunViewPasses();
     return true;
 }

@@ -2,6 +2,7 @@
 // is undoable: each change ends the undo history.
 #include "app/editing/MoEditOperations.h"
 
+#include "app/editing/MoController.h"
 #include "app/editing/MoProjectFileSupport.h"
 #include "app/editing/MoProjectOpen.h"
 #include "app/editing/MoVersionCompatibility.h"
@@ -91,7 +92,7 @@ void MoEditOperations::importFiles(const std::vector<UnicodeString>& files, bool
     if (after.total != before.total) {
         MoUndoCommand::requestUpdateSourceList(project);
         MoUndoCommand::requestUpdateProjectModified();
-        MoClearUndoOrder();
+        gController.ClearUndo();
     }
     if (job.resultItem) MoUndoCommand::requestChangeProjectItem(job.resultItem);
     MoRunViewPasses();
@@ -174,7 +175,7 @@ MoAnimePack* MoEditOperations::CreateAnimationFile(const UnicodeString& path) {
     project->saveResource(pack);
     showNewDocument(pack);
     MoUndoCommand::requestChangeCurrentAnimation(first);
-    MoClearUndoOrder();
+    gController.ClearUndo();
     MoRunViewPasses();
     return pack;
 }
@@ -207,7 +208,7 @@ MoCellMap* MoEditOperations::CreateCellMapFile(const UnicodeString& path) {
             }
             showNewDocument(cellMap);
             MoUndoCommand::requestChangeCurrentCellMap(cellMap);
-            MoClearUndoOrder();
+            gController.ClearUndo();
             MoRunViewPasses();
         }
     }
@@ -224,7 +225,7 @@ MoEffectFile* MoEditOperations::CreateEffectFile(const UnicodeString& path) {
     MoUndoRecordingGuard off;
     showNewDocument(effect);
     MoUndoCommand::requestChangeProjectItem(effect);
-    MoClearUndoOrder();
+    gController.ClearUndo();
     MoRunViewPasses();
     return effect;
 }
@@ -239,7 +240,7 @@ MoSequencePack* MoEditOperations::CreateSequenceFile(const UnicodeString& path) 
     project->saveResource(pack);
     showNewDocument(pack);
     MoUndoCommand::requestChangeProjectItem(pack);
-    MoClearUndoOrder();
+    gController.ClearUndo();
     MoRunViewPasses();
     return pack;
 }

@@ -3,6 +3,7 @@
 // file name (not undoable).
 #include "app/editing/MoEditOperations.h"
 
+#include "app/editing/MoController.h"
 #include "app/editing/MoProjectFileSupport.h"
 #include "app/editing/MoRenamedDocumentReferences.h"
 #include "app/effects/MoEffectFile.h"
@@ -73,7 +74,7 @@ void renameEffectReferences(MoEffectFile& effect, const UnicodeString& oldName, 
     if (packs.empty()) return;
     for (MoPart* part : parts) part->refEffectName = newName;
     for (MoAnimePack* pack : packs) markModified(pack);
-    MoClearUndoOrder();
+    gController.ClearUndo();
     result.changed = true;
 }
 
@@ -85,7 +86,7 @@ void renameCellMapReferences(MoProject& project, MoCellMap& cellMap, const Unico
         for (MoAnime* anime : animes)
             if (anime->animePack) packs.insert(anime->animePack);
         for (MoAnimePack* pack : packs) markModified(pack);
-        MoClearUndoOrder();
+        gController.ClearUndo();
         result.changed = true;
     }
     for (const auto& [effectPath, effect] : project.effects_) {
@@ -97,7 +98,7 @@ void renameCellMapReferences(MoProject& project, MoCellMap& cellMap, const Unico
             if (!behavior || MoPath::getFilenameWithoutExtension(behavior->CellMapName) != oldName) continue;
             behavior->CellMapName = newName + u"." + MoCellMap::defaultExtension();
             markModified(effect);
-            MoClearUndoOrder();
+            gController.ClearUndo();
             result.changed = true;
         }
     }
@@ -160,7 +161,7 @@ bool renameDocument(MoProject& project, MoDocumentBase& document, const UnicodeS
     }
     document.setDirty(false);
     if (MoUndoBuffer* buffer = document.undoBuffer()) buffer->markSaved();
-    MoClearUndoOrder();
+    gController.ClearUndo();
 
     if (auto* effect = dynamic_cast<MoEffectFile*>(&document))
         renameEffectReferences(*effect, oldName, newName, result);
@@ -230,7 +231,7 @@ bool MoEditOperations::renameItem(MoProjectItem* item, const UnicodeString& newN
             users.insert(users.end(), packs.begin(), packs.end());
         }
         for (MoAnimePack* pack : users) markModified(pack);
-        MoClearUndoOrder();
+        gController.ClearUndo();
         document.changed = true;
     }
     if (document.changed) MoUndoCommand::requestUpdateProjectModified();

@@ -9,6 +9,7 @@
 #include "app/serialization/MoCurrentProject.h"
 #include "app/serialization/MoDocumentOwner.h"
 #include "app/serialization/MoEditorState.h"
+#include "app/undo/MoUndoBuffer.h"
 #include "app/undo/MoUndoCommand.h"
 
 #include <algorithm>
@@ -188,7 +189,11 @@ public:
             copy->copyFrom(*cell);
             snapshot_.push_back(std::move(copy));
         }
-        projectModified_ = map->project && map->project->ownerDocument().modified;
+        if (map->project) {
+            MoDocumentBase& project = map->project->ownerDocument();
+            projectModified_ = project.modified;
+            if (MoUndoBuffer* buffer = project.undoBuffer()) projectStart_ = buffer->outsideStepStart();
+        }
         for (MoCellMapTexture* image : {newImage_, oldImage_})
             if (image) ++image->useCount;
     }
@@ -206,7 +211,13 @@ public:
     void onRevert() override {
         forward_ = false;
         bind(oldImage_);
-        if (map_->project) map_->project->ownerDocument().setDirty(projectModified_);
+        // The binding leaves the project's file as it was: the project's
+        // mark is what its own history says, and a save made since is not
+        // taken back with the image.
+        if (!map_->project) return;
+        MoDocumentBase& project = map_->project->ownerDocument();
+        if (MoUndoBuffer* buffer = project.undoBuffer()) buffer->moveOutsideState(projectStart_);
+        else project.setDirty(projectModified_);
     }
     void onUpdate() override {
         requestUpdateModel(nullptr, 1);
@@ -251,6 +262,7 @@ private:
     std::vector<std::unique_ptr<MoCell>> snapshot_;
     bool forward_ = true;
     bool projectModified_ = false;
+    std::uint64_t projectStart_ = 0;
 };
 
 } // namespace

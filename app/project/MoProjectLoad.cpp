@@ -46,6 +46,16 @@ bool isInside(const UnicodeString& folder, const UnicodeString& candidate) {
     return !relative.IsEmpty() && !MoPath::isAbsolute(relative) && relative.Pos(u"..") != 1;
 }
 
+// How the message of files not loaded names an entry: as listed, and an
+// empty one, which would show as nothing, as the folder it leads to.
+UnicodeString shownEntry(const UnicodeString& name, const UnicodeString& projectFolder, const UnicodeString& baseFolder) {
+    if (!name.IsEmpty()) return name;
+    UnicodeString folder = MoPath::makeRelative(projectFolder, baseFolder);
+    if (folder.IsEmpty() || folder == u".") folder = u"./";
+    if (!folder.EndsWith(u"/")) folder += u"/";
+    return folder;
+}
+
 } // namespace
 
 bool MoProject::loadFromFile(const UnicodeString& sourcePath, const MoDocumentIoOptions& options) {
@@ -168,7 +178,7 @@ bool MoProject::loadResources() {
         TLoadProgressDlg::SetMessage(name);
         Document* document = MoCreateProjectDocument<Document>(resolveResourcePath(name, kind), this);
         document->path = name;
-        if (isLoadFailed(document)) failedFiles.push_back(name);
+        if (isLoadFailed(document)) failedFiles.push_back(shownEntry(name, projectDirectory, getBaseDirectory(kind)));
         add(document);
         TLoadProgressDlg::SetProgressValue(static_cast<float>(++loaded));
         TLoadProgressDlg::Pump();

@@ -110,7 +110,9 @@ bool MoDocumentBase::loadFromFile(const UnicodeString& sourcePath, const MoDocum
     const UnicodeString source = &sourcePath == &defaultPathSentinel ? path : sourcePath;
     loaded = false;
     modifiedOnLoad = false;
-    if (!MoFile::exists(source, true)) {
+    // A folder or a pipe at the path holds no document: it is missing, and
+    // never opened.
+    if (!MoFile::exists(source, true) || MoFile::refusalToRead(source) != 0) {
         fileMissing = true;
         loadFailed = true;
         setDirty(false);

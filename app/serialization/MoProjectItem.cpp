@@ -84,15 +84,31 @@ bool MoProjectItem::pushUndo(MoUndoCommand* command, bool performNow) {
 
 namespace {
 
+// The mark taken when the step was built would hide a save made since: the
+// item's buffer tells from its saved state whether the item differs.
 class SetDirtyUndo : public MoUndoCommand {
 public:
-    explicit SetDirtyUndo(MoProjectItem* item) : item_(item), wasModified_(item->modified) {}
-    void onPerform() override { item_->setDirty(true); }
-    void onRevert() override { item_->setDirty(wasModified_); }
+    explicit SetDirtyUndo(MoProjectItem* item)
+        : item_(item), wasModified_(item->modified),
+          start_(item->undoBuffer() ? item->undoBuffer()->outsideStepStart() : 0) {}
+    void onPerform() override {
+        MoUndoBuffer* buffer = item_->undoBuffer();
+        if (!buffer) {
+            item_->setDirty(true);
+            return;
+        }
+        // The state the step leaves is named by the step.
+        buffer->moveOutsideState(serial);
+    }
+    void onRevert() override {
+        if (MoUndoBuffer* buffer = item_->undoBuffer()) buffer->moveOutsideState(start_);
+        else item_->setDirty(wasModified_);
+    }
 
 private:
     MoProjectItem* item_;
     bool wasModified_;
+    std::uint64_t start_;
 };
 
 class ChangeTagsUndo : public MoUndoCommand {

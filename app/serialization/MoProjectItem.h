@@ -56,6 +56,11 @@ public:
     bool pushUndo(MoUndoCommand* command, bool performNow);
     bool hasTag(const UnicodeString& tag) const { return tags.count(tag) != 0; }
 
+    // For a step of another item's history that changes this one too:
+    // performed or reverted, the item is modified unless it stands where it
+    // was last saved (its undo buffer keeps that). An item without a buffer
+    // is modified when performed and gets back the mark it had when this
+    // was built when reverted.
     static MoUndoCommand* createSetDirtyUndo(MoProjectItem* item);
     // Always a command: tags after = before minus removed plus added.
     static MoUndoCommand* createChangeTagsUndo(MoProjectItem* item, OnUpdate onUpdate, const MoTagSet* added,

@@ -101,8 +101,10 @@ void MoUndoBuffer_clearAllRequests() {
     clearSelectionRequests();
 }
 
+// Saved with an empty stack until the first push shows otherwise: an item
+// that is modified then was never saved as it is.
 MoUndoBuffer::MoUndoBuffer(MoUndoBufferOwner* item, int capacity)
-    : item_(item), capacity_(resolveCapacity(capacity)), savedMarker_(kNoSavedState) {}
+    : item_(item), capacity_(resolveCapacity(capacity)), savedMarker_(kSavedAtEmpty) {}
 
 MoUndoBuffer::~MoUndoBuffer() {
     if (gDeferredUpdate == this) gDeferredUpdate = nullptr;
@@ -141,10 +143,7 @@ void MoUndoBuffer::trimAndDropRedo() {
 bool MoUndoBuffer::push(MoUndoCommand* command, bool performNow) {
     if (!command) return false;
     MoUndoRecordingGuard recordingOff;
-    if (firstPush_) {
-        savedMarker_ = item_ && item_->isModified() ? kNoSavedState : kSavedAtEmpty;
-        firstPush_ = false;
-    }
+    settleSavedState();
     if (!gOpenGroup) trimAndDropRedo();
 
     bool added = false;
@@ -224,9 +223,28 @@ bool MoUndoBuffer::redo() {
     return true;
 }
 
-void MoUndoBuffer::updateModifiedMark() {
+bool MoUndoBuffer::atSavedState() const {
     const std::uint64_t top = undoStack_.empty() ? kSavedAtEmpty : undoStack_.back()->serial;
-    if (item_) item_->setDirty(top != savedMarker_);
+    return top == savedMarker_ && outsideState_ == savedOutsideState_;
+}
+
+void MoUndoBuffer::settleSavedState() {
+    if (item_ && item_->isModified() && atSavedState()) savedMarker_ = kNoSavedState;
+}
+
+std::uint64_t MoUndoBuffer::outsideStepStart() {
+    settleSavedState();
+    return outsideState_;
+}
+
+void MoUndoBuffer::moveOutsideState(std::uint64_t state) {
+    settleSavedState();
+    outsideState_ = state;
+    if (item_) item_->setDirty(!atSavedState());
+}
+
+void MoUndoBuffer::updateModifiedMark() {
+    if (item_) item_->setDirty(!atSavedState());
     if (gViewUpdateEnabled) {
         // The caption and the Project pane show the project's modified state.
         MoUndoCommand::requestUpdateProjectModified();
@@ -238,13 +256,12 @@ void MoUndoBuffer::updateModifiedMark() {
 void MoUndoBuffer::markSaved() {
     if (item_) item_->setDirty(false);
     savedMarker_ = undoStack_.empty() ? kSavedAtEmpty : undoStack_.back()->serial;
-    firstPush_ = false;
+    savedOutsideState_ = outsideState_;
 }
 
 void MoUndoBuffer::markModified() {
     if (item_) item_->setDirty(true);
     savedMarker_ = kNoSavedState;
-    firstPush_ = false;
 }
 
 void MoUndoBuffer::setGroupOpen(bool open) {

@@ -3,6 +3,12 @@
 // to it, keeps the item's modified flag in step with the state last saved
 // (through the item's owner interface) and runs the view passes after each
 // step. Undo grouping is process-wide.
+//
+// The item is unmodified only while it stands where it stood when it was
+// last saved: its own history at the saved command, and the changes that
+// steps of other items' histories made to it (cells that an animation
+// pack's step adds to a cell map) at their saved outside state. A mark set
+// outside every history puts the saved state out of reach.
 
 #include <cstdint>
 #include <deque>
@@ -37,6 +43,14 @@ public:
     // The item is modified and no later undo or redo reaches a saved state.
     void markModified();
     void clear();
+
+    // For a step of another item's history that changes this item too: the
+    // outside state the step starts from, taken when the step is built.
+    std::uint64_t outsideStepStart();
+    // The step moves the item to the state (the step's own serial when it
+    // is performed, its start when it is reverted); the modified flag
+    // follows.
+    void moveOutsideState(std::uint64_t state);
     void resetPerformedFlag() { performedSinceLast_ = false; }
     bool isPerformedSinceLast() const { return performedSinceLast_; }
 
@@ -60,6 +74,9 @@ public:
 
 private:
     void trimAndDropRedo();
+    bool atSavedState() const;
+    // A modified item at the saved state was changed outside every history.
+    void settleSavedState();
 
     std::deque<MoUndoCommand*> undoStack_;
     std::deque<MoUndoCommand*> redoStack_;
@@ -70,7 +87,8 @@ private:
     // the saved state cannot be reached, kSavedAtEmpty when it was saved
     // with an empty stack.
     std::uint64_t savedMarker_;
-    bool firstPush_ = true;
+    std::uint64_t outsideState_ = 0;
+    std::uint64_t savedOutsideState_ = 0;
     bool performedSinceLast_ = false;
 };
 

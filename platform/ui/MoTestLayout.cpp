@@ -7,7 +7,8 @@
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
 
@@ -218,6 +219,54 @@ struct Walk {
     }
 };
 
+// The pop-up menus shown (a menu bar's title opened, a context menu), with
+// their rows: where each lies on the screen, its text and whether it is
+// enabled, as a user reads them.
+std::string popupMenus() {
+    std::string out;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* menu = qobject_cast<QMenu*>(widget);
+        if (!menu || !menu->isVisible()) continue;
+        if (!out.empty()) out += ',';
+        out += "\n{\"window\":" + std::to_string(static_cast<unsigned long long>(menu->winId()));
+        const QRect shown(menu->mapToGlobal(QPoint(0, 0)), menu->size());
+        rect(out, "rect", {shown.left(), shown.top(), shown.left() + shown.width(), shown.top() + shown.height()});
+        out += ",\"items\":[";
+        bool first = true;
+        for (QAction* action : menu->actions()) {
+            if (!action->isVisible() || action->isSeparator()) continue;
+            // A row's text and its shortcut are parted by a tab.
+            const QStringList parts = action->text().split('\t');
+            const QRect r(menu->mapToGlobal(menu->actionGeometry(action).topLeft()), menu->actionGeometry(action).size());
+            if (!first) out += ',';
+            first = false;
+            out += "{\"text\":";
+            quoted(out, MoUString(parts.value(0)));
+            if (parts.size() > 1) {
+                out += ",\"shortcut\":";
+                quoted(out, MoUString(parts.value(1)));
+            }
+            rect(out, "rect", {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
+            flag(out, "disabled", !action->isEnabled());
+            flag(out, "submenu", action->menu() != nullptr);
+            flag(out, "checked", action->isChecked());
+            out += '}';
+        }
+        out += "]}";
+    }
+    return out;
+}
+
+// Shown and hidden pop-up menus change the layout.
+class MenuWatcher : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && qobject_cast<QMenu*>(watched))
+            MoTestLayoutChanged();
+        return false;
+    }
+};
+
 // Everything but the serial number.
 std::string layoutText() {
     std::string forms, controls;
@@ -298,7 +347,7 @@ std::string layoutText() {
     return std::string("\"active\":") + (applicationActive ? "true" : "false") + ",\n\"beeps\":" +
            std::to_string(writer()->beeps) + ",\n\"showings\":{" + showings + "},\n\"forms\":[" + forms +
            "],\n\"controls\":[" +
-           controls + "],\n\"sections\":{" + sections + "}}\n";
+           controls + "],\n\"popupMenus\":[" + popupMenus() + "],\n\"sections\":{" + sections + "}}\n";
 }
 
 void write() {
@@ -354,6 +403,7 @@ void MoTestLayoutChanged() {
     if (!w->watchesState && qGuiApp) {
         w->watchesState = true;
         QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, [] { MoTestLayoutChanged(); });
+        qGuiApp->installEventFilter(new MenuWatcher);
     }
     if (w->pending) return;
     w->pending = true;

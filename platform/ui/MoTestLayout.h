@@ -15,8 +15,10 @@
 // form index, parent id of the nearest listed ancestor, name, owner form's
 // name, class, rectangle, the part of it shown, text, tag, a tree row's
 // level, a list row's index, and the flags focused, disabled, checked,
-// selected) and "sections" (named lists of
-// screen rectangles the program adds). Rectangles are [x, y, w, h] in
+// selected), "popupMenus" (each shown pop-up menu's X window and screen
+// rectangle, and its rows: text, shortcut, rectangle, and the flags
+// disabled, submenu, checked) and "sections" (named lists of screen
+// rectangles the program adds). Rectangles are [x, y, w, h] in
 // screen pixels. What a control paints itself (rows, ruler frames) is
 // listed as controls of class "item" under it.
 

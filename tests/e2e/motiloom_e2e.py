@@ -97,6 +97,9 @@ class Layout:
         self.forms = data["forms"]
         self.controls = data["controls"]
         self.sections = data["sections"]
+        # The pop-up menus shown (a menu bar's title opened, a context
+        # menu): each with its rows, their texts, rectangles and states.
+        self.popup_menus = data.get("popupMenus", [])
         self.by_id = {c["id"]: c for c in self.controls}
 
     @staticmethod
@@ -187,6 +190,15 @@ class Layout:
 
     def row_texts(self, path):
         return [self.text(r) for r in self.rows(path)]
+
+    def menu_row(self, text):
+        """The row of a shown pop-up menu with the text (a mnemonic's "&"
+        left out), or None."""
+        for menu in self.popup_menus:
+            for row in menu["items"]:
+                if row["text"].replace("&", "") == text:
+                    return row
+        return None
 
 
 class PopupsBefore:
@@ -980,6 +992,21 @@ class Session:
         if keys:
             self.key(*keys)
         return shown
+
+    def menu_named(self, text, *keys):
+        """Session.menu for the menu bar's title of that text."""
+        form = next((f for f in self.layout().forms if f["window"] == self.main), None)
+        titles = [m["text"].replace("&", "") for m in (form or {}).get("menus", [])]
+        if text not in titles:
+            raise E2EError("the menu bar has no title %s: %r" % (text, titles))
+        return self.menu(titles.index(text), *keys)
+
+    def choose_menu_row(self, text, timeout=10):
+        """Clicks the row of the shown pop-up menu by its text, where the
+        program placed it, once it is offered."""
+        row = self.wait_layout("the menu row %s offered" % text, lambda layout: (
+            lambda r: r if r and not r.get("disabled") else None)(layout.menu_row(text)), timeout)
+        self.click_menu_row(*Rect(*row["rect"]).centre())
 
     def marked_modified(self):
         """Whether the caption or a row of the Project pane shows the

@@ -1,9 +1,12 @@
 #include "MoEditingTestUtil.h"
 
 #include "app/editing/MoFileUsageQueries.h"
+#include "app/foundation/MoRecordingShellHost.h"
+#include "app/model/MoBgImage.h"
 #include "app/model/MoCellMap.h"
 
 #include <cstdlib>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -116,6 +119,64 @@ TEST_F(MoProjectFilesTest, DuplicateProposesTheNextNumberAndRefusesRegisteredPat
     EXPECT_EQ(walk->name, u"walk_07");
     EXPECT_TRUE(walk->modified);
     EXPECT_FALSE(gUndoBuffer->isUndoable());
+}
+
+// Each operation on project files ends the history, and the Edit menu and
+// the tool bar grey Undo and Redo with it: neither offers a step that is gone.
+TEST_F(MoProjectFilesTest, EveryFileOperationGreysUndoAndRedoAtOnce) {
+    MoRecordingShellHost shell;
+    const MoBgImage::LoadOptionSetObject bitmapsOnly(1);   // no GL texture queue runs here
+    const std::string dataHome = folder.file("data");
+    fs::create_directories(dataHome);
+    ::setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+    fs::create_directories(folder.file("in"));
+    fs::copy_file(file("images/sheet.png"), folder.file("in/drop.png"));
+    // The part whose renames stand for any edit.
+    project().currentAnime_ = addAnime(hero, u"walk");
+    MoPart* arm = addPart(hero, u"arm", MoPartType::normal);
+    project().currentPart_ = arm;
+
+    struct Case {
+        const char* what;
+        std::vector<UnicodeString> answers;   // the file panels'
+        std::function<bool()> operation;
+    };
+    MoEditOperations& ops = *gEditOperations;
+    const std::vector<Case> cases{
+        {"a new animation file", {folder.path("hero/anime/fresh.moae")},
+         [&] { return ops.CreateAnimationFile(folder.path("hero/anime/NewAnimation")) != nullptr; }},
+        {"a new cell map", {folder.path("hero/images/sheet.png"), folder.path("hero/cellmaps/sheet.moce")},
+         [&] { return ops.CreateCellMapFile(folder.path("hero/cellmaps/NewCellMap")) != nullptr; }},
+        {"a new effect file", {folder.path("hero/effects/made.moee")},
+         [&] { return ops.CreateEffectFile(folder.path("hero/effects/NewEffect")) != nullptr; }},
+        {"a new sequence file", {folder.path("hero/anime/story.moqe")},
+         [&] { return ops.CreateSequenceFile(folder.path("hero/anime/NewSequence")) != nullptr; }},
+        {"a duplicated file", {folder.path("hero/anime/copy.moae")}, [&] { return ops.DuplicateFile(villain); }},
+        {"a renamed file", {}, [&] { return ops.renameItem(villain, u"rogue", nullptr); }},
+        {"a file removed from the project", {},
+         [&] { return ops.RemoveFromProject(project().findAnimePack(u"copy.moae"), false); }},
+        {"a deleted file", {}, [&] { return ops.DeleteFile(project().findAnimePack(u"fresh.moae"), false); }},
+        {"an imported image", {folder.path("hero/images/drop.png"), folder.path("hero/cellmaps/drop.moce")}, [&] {
+             ops.importFiles({folder.path("in/drop.png")}, true);
+             return project().findCellMap(u"drop.moce") != nullptr;
+         }},
+    };
+    int step = 0;
+    for (const Case& c : cases) {
+        // One step to undo and one to redo, both offered as after any edit.
+        ASSERT_TRUE(ops.renameItem(arm, u"arm" + IntToStr(++step), nullptr)) << c.what;
+        ASSERT_TRUE(ops.renameItem(arm, u"arm" + IntToStr(++step), nullptr)) << c.what;
+        ASSERT_TRUE(gUndoBuffer->undo()) << c.what;
+        gController.RefreshUndoRedoCommand(true);
+        ASSERT_TRUE(shell.IsCommandEnabled(u"Undo") && shell.IsCommandEnabled(u"Redo")) << c.what;
+
+        dialogs.answers.assign(c.answers.begin(), c.answers.end());
+        ASSERT_TRUE(c.operation()) << c.what;
+        EXPECT_FALSE(gUndoBuffer->isUndoable() || gUndoBuffer->isRedoable()) << c.what;
+        EXPECT_FALSE(shell.IsCommandEnabled(u"Undo")) << c.what;
+        EXPECT_FALSE(shell.IsCommandEnabled(u"Redo")) << c.what;
+    }
+    ::unsetenv("XDG_DATA_HOME");
 }
 
 TEST_F(MoProjectFilesTest, NothingIsWrittenOutsideTheProjectsFolders) {

@@ -3,6 +3,7 @@
 // them, then Undo until nothing is left: every document, the project file
 // included, writes exactly the bytes it wrote before the session; Redo of
 // everything writes the edited documents again.
+#include "MoEditingTestUtil.h"
 #include "MoRecordingHosts.h"
 #include "MoTimelineSelectionFake.h"
 
@@ -25,8 +26,10 @@
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoAnimeRewriteUndo.h"
 #include "app/model/MoAttributeUndo.h"
+#include "app/model/MoBgImage.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
+#include "app/model/MoCellMapTexture.h"
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
@@ -42,6 +45,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -284,6 +288,146 @@ TEST_F(MoScriptedEditsTest, UndoingEditsOfEveryKindWritesEveryDocumentAsBefore) 
     const Written after = written();
     for (const char* path : {"hero.moae", "villain.moae", "body.moce", "moves.moqe"}) EXPECT_NE(after.at(path), before.at(path)) << path;
     expectHistoryRestores(before, after);
+}
+
+// A document is unmodified only while it holds what its file holds. The
+// steps here change a document kept outside their own history (cells added
+// to a map by an animation's step, packs whose keys or instance parts name
+// what changed): an Undo or Redo past a Save marks the document modified,
+// one back to the saved state does not, and Save All writes it.
+TEST_F(MoScriptedEditsTest, UndoAndRedoPastASaveMarkWhatDiffersFromTheFile) {
+    MoEditOperations& ops = *gEditOperations;
+    MoProject& p = *gController.getProject();
+    MoAnime* walk = buildBaseline();
+    ASSERT_NE(walk, nullptr);
+    MoAnimePack* villain = p.animepacks_.at(u"villain.moae");
+    MoRecordingFileDialogs dialogs;
+    MoCommandDispatcher dispatcher;
+    const auto run = [&dispatcher](const char16_t* command) { dispatcher.dispatchCommand(command); };
+    const auto onDisk = [](const MoDocumentBase* document) { return moReadFile(document->absolutePath().ToUtf8()); };
+
+    // A new map without cells, as New Cell Map makes it: on disk and saved.
+    dialogs.answers = {folder.path("hero/images/sheet.png"), folder.path("hero/cellmaps/spare.moce")};
+    MoCellMap* spare = ops.CreateCellMapFile(folder.path("hero/cellmaps/NewCellMap"));
+    ASSERT_NE(spare, nullptr);
+    ASSERT_TRUE(spare->cells.empty());
+    // An instance part of the other pack shows walk.
+    gController.SetCurrentAnime(villain->getSetupAnimation());
+    MoPart* walker = create(u"walker", MoPartType::instance, nullptr);
+    ASSERT_NE(walker, nullptr);
+    ops.ChangePartRefAnimeName(walker, u"hero", u"walk");
+    gController.SetCurrentAnime(walk);
+
+    struct Case {
+        const char* what;
+        MoDocumentBase* document;   // changed from outside its own history
+        std::function<void()> edit;
+    };
+    const std::vector<Case> cases{
+        {"a pack whose keys show a renamed cell", hero(),
+         [&] {
+             gController.SetCurrentCellMap(body(), true);
+             gController.SetCurrentCell(body()->findCellByName(u"a"), true);
+             ASSERT_TRUE(ops.renameItem(body()->findCellByName(u"a"), u"hand", nullptr));
+         }},
+        {"cells a cell-map reference change adds to a new map", spare,
+         [&] {
+             MoCellmapReferenceChange change;
+             change.replaceMap[body()] = spare;
+             change.addCellIfDstDoesntHave = true;
+             ASSERT_TRUE(ops.ChangeCellmapReference({walk}, change));
+             ASSERT_EQ(spare->cells.size(), 2u);
+         }},
+        {"a pack whose instance part shows a renamed animation", villain,
+         [&] { ASSERT_TRUE(ops.renameItem(walk, u"stroll", nullptr)); }},
+    };
+    for (const Case& c : cases) {
+        run(u"SaveAll");
+        const std::string saved = onDisk(c.document);
+        ASSERT_FALSE(c.document->modified) << c.what;
+        c.edit();
+        EXPECT_TRUE(c.document->modified) << c.what;
+        run(u"SaveAll");
+        const std::string edited = onDisk(c.document);
+        EXPECT_TRUE(edited != saved) << c.what;
+        EXPECT_FALSE(c.document->modified) << c.what;
+
+        run(u"Undo");
+        EXPECT_TRUE(c.document->modified) << c.what << ": undone past the save";
+        run(u"Redo");
+        EXPECT_FALSE(c.document->modified) << c.what << ": redone to the saved state";
+        run(u"Undo");
+        run(u"SaveAll");
+        EXPECT_TRUE(onDisk(c.document) == saved) << c.what << ": Save All after the Undo";
+        run(u"Redo");
+        EXPECT_TRUE(c.document->modified) << c.what << ": redone past the save";
+        run(u"SaveAll");
+        EXPECT_TRUE(onDisk(c.document) == edited) << c.what << ": Save All after the Redo";
+    }
+}
+
+// What an Undo does not take back keeps its mark: a map's own edit undone
+// leaves the cells another pack's step added; an image change undone leaves
+// the project settings changed outside the history (as the Project Settings
+// dialog changes them). Save All then writes them.
+TEST_F(MoScriptedEditsTest, AnUndoKeepsTheMarkOfWhatItDoesNotTakeBack) {
+    MoEditOperations& ops = *gEditOperations;
+    MoProject& p = *gController.getProject();
+    MoAnime* walk = buildBaseline();
+    ASSERT_NE(walk, nullptr);
+    MoRecordingFileDialogs dialogs;
+    MoCommandDispatcher dispatcher;
+    const auto run = [&dispatcher](const char16_t* command) { dispatcher.dispatchCommand(command); };
+    const auto onDisk = [](const MoDocumentBase* document) { return moReadFile(document->absolutePath().ToUtf8()); };
+    dialogs.answers = {folder.path("hero/images/sheet.png"), folder.path("hero/cellmaps/spare.moce")};
+    MoCellMap* spare = ops.CreateCellMapFile(folder.path("hero/cellmaps/NewCellMap"));
+    ASSERT_NE(spare, nullptr);
+    std::filesystem::copy_file(folder.file("hero/images/sheet.png"), folder.file("hero/images/other.png"));
+    const MoBgImage::LoadOptionSetObject bitmapsOnly(1);   // no GL texture queue runs here
+
+    struct Case {
+        const char* what;
+        MoDocumentBase* document;
+        std::function<void()> before;   // saved before the edits
+        std::function<void()> edits;    // the last one is undone
+        const char* kept;               // in the file after Save All
+    };
+    const std::vector<Case> cases{
+        {"a map's own edit undone, the cells a pack's step added kept", spare,
+         [&] {
+             MoCell named;
+             named.name = u"spot";
+             ASSERT_NE(ops.AddCell(&named, spare, nullptr), nullptr);
+         },
+         [&] {
+             MoCellmapReferenceChange change;
+             change.replaceMap[body()] = spare;
+             change.addCellIfDstDoesntHave = true;
+             ASSERT_TRUE(ops.ChangeCellmapReference({walk}, change));
+             ASSERT_TRUE(ops.renameItem(spare->findCellByName(u"spot"), u"dot", nullptr));
+         },
+         "<name>a</name>"},
+        {"an image change undone, the project settings kept", &p, [] {},
+         [&] {
+             bool created = false;
+             MoCellMapTexture* other = p.findOrLoadImage(folder.path("hero/images/other.png"), &created, false);
+             ASSERT_NE(other, nullptr);
+             ASSERT_TRUE(ops.ChangeCellMapImage(other, body()));
+             p.settings_.exportBaseDirectory = u"Delivered";
+             p.setDirty(true);
+         },
+         "Delivered"},
+    };
+    for (const Case& c : cases) {
+        c.before();
+        run(u"SaveAll");
+        ASSERT_FALSE(c.document->modified) << c.what;
+        c.edits();
+        run(u"Undo");
+        EXPECT_TRUE(c.document->modified) << c.what;
+        run(u"SaveAll");
+        EXPECT_NE(onDisk(c.document).find(c.kept), std::string::npos) << c.what;
+    }
 }
 
 // The same kind of session as the user gives it: command names through the

@@ -70,8 +70,22 @@ TEST(MoProjectItem, UndoCommandsOfTheModifiedFlag) {
     EXPECT_TRUE(item.modified);
     item.undoBuffer()->markSaved();
     EXPECT_FALSE(item.modified);
-    item.undoBuffer()->undoStack().back()->revert();
+    // Reverted past the save, the item no longer holds what its file holds;
+    // performed again, it is back at the saved state.
+    MoUndoCommand* mark = item.undoBuffer()->undoStack().back();
+    mark->revert();
+    EXPECT_TRUE(item.modified);
+    mark->perform();
     EXPECT_FALSE(item.modified);
+
+    // Without a buffer the mark taken when the command was built comes back.
+    MoProjectItem loose;
+    loose.setDirty(false);
+    const std::unique_ptr<MoUndoCommand> looseMark(MoProjectItem::createSetDirtyUndo(&loose));
+    looseMark->perform();
+    EXPECT_TRUE(loose.modified);
+    looseMark->revert();
+    EXPECT_FALSE(loose.modified);
 
     MoProjectItem bare;
     bare.pushUndo(MoProjectItem::createSetDirtyUndo(&bare), true);   // reported, not pushed

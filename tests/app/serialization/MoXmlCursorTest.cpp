@@ -1,12 +1,16 @@
 #include "app/progress/TLoadProgressDlg.h"
 #include "app/serialization/MoXmlCursor.h"
 #include "app/serialization/MoXmlInputArchive.h"
+#include "app/serialization/MoXmlTreeMemory.h"
 #include "tests/app/foundation/MoTestTexts.h"
 
 #include "MoSerializationTestUtil.h"
 
-#include <csignal>
-#include <sys/stat.h>
+#include <pugixml.hpp>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -55,29 +59,75 @@ TEST(MoXmlCursor, FileThatCannotBeLoaded) {
 
 namespace {
 
-// Lets the parse on the load thread go on only from inside the dialog's
-// message processing: the load thread waits for a writer of the fifo.
-class FifoFeedingView : public MoProgressDialogView {
+// Holds the parse on any thread but the test's at its first allocation of
+// tree memory; the dialog's message processing waits until a parse is held
+// there, then lets it go on (as a reader and a writer meet at a pipe).
+class ParseGate {
 public:
-    explicit FifoFeedingView(std::string fifo) : fifo_(std::move(fifo)) {}
+    ParseGate() {
+        // In front of the tree memory, which installs itself once.
+        MoUseXmlTreeMemory();
+        allocate_ = pugi::get_memory_allocation_function();
+        deallocate_ = pugi::get_memory_deallocation_function();
+        gGate = this;
+        pugi::set_memory_management_functions(&ParseGate::allocate, deallocate_);
+    }
+    ~ParseGate() {
+        pugi::set_memory_management_functions(allocate_, deallocate_);
+        gGate = nullptr;
+    }
+    ParseGate(const ParseGate&) = delete;
+    ParseGate& operator=(const ParseGate&) = delete;
+
+    void openOnceHeld() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return held_; });
+        open_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    static void* allocate(std::size_t size) {
+        ParseGate& gate = *gGate;
+        if (std::this_thread::get_id() != gate.testThread_) {
+            std::unique_lock lock(gate.mutex_);
+            gate.held_ = true;
+            gate.changed_.notify_all();
+            gate.changed_.wait(lock, [&gate] { return gate.open_; });
+        }
+        return gate.allocate_(size);
+    }
+
+    static inline ParseGate* gGate = nullptr;
+    pugi::allocation_function allocate_ = nullptr;
+    pugi::deallocation_function deallocate_ = nullptr;
+    const std::thread::id testThread_ = std::this_thread::get_id();
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool held_ = false;
+    bool open_ = false;
+};
+
+// Opens the gate the first time the dialog processes its messages, noting
+// the prefix it shows then.
+class GateOpeningView : public MoProgressDialogView {
+public:
+    explicit GateOpeningView(ParseGate& gate) : gate_(gate) {}
     void show(const UnicodeString&, bool) override {}
     void hide() override {}
     void setMessagePrefix(const UnicodeString& text) override { prefixes.push_back(text); }
     void processMessages() override {
-        if (fed_) return;
-        fed_ = true;
+        if (opened_) return;
+        opened_ = true;
         prefixWhileParsing = TLoadProgressDlg::MessagePrefix();
-        // The reader may close the pipe before the text is written.
-        auto previous = std::signal(SIGPIPE, SIG_IGN);
-        moWriteFile(fifo_, "<R/>");
-        std::signal(SIGPIPE, previous);
+        gate_.openOnceHeld();
     }
     std::vector<UnicodeString> prefixes;
     UnicodeString prefixWhileParsing;
 
 private:
-    std::string fifo_;
-    bool fed_ = false;
+    ParseGate& gate_;
+    bool opened_ = false;
 };
 
 struct LoadUnderDialog {
@@ -91,12 +141,12 @@ struct LoadUnderDialog {
 TEST(MoXmlCursor, ParseRunsOnTheLoadThreadUnderTheProgressDialog) {
     MoTestTexts texts;
     MoTestFolder folder;
-    const std::string fifo = folder.file("feed.xml");
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    FifoFeedingView view(fifo);
+    moWriteFile(folder.file("broken.xml"), "<R><unclosed></R>");
+    ParseGate gate;
+    GateOpeningView view(gate);
     MoProgressDialogView* previous = TLoadProgressDlg::SetView(&view);
     MoXmlInputArchive archive;
-    LoadUnderDialog job{&archive, UnicodeString(fifo), true};
+    LoadUnderDialog job{&archive, folder.path("broken.xml"), true};
     ASSERT_TRUE(TLoadProgressDlg::Execute(
         [](std::intptr_t argument) {
             auto* j = reinterpret_cast<LoadUnderDialog*>(argument);
@@ -104,9 +154,9 @@ TEST(MoXmlCursor, ParseRunsOnTheLoadThreadUnderTheProgressDialog) {
         },
         reinterpret_cast<std::intptr_t>(&job), true, UnicodeString(), true));
     TLoadProgressDlg::SetView(previous);
-    // The pipe cannot be measured, so the parse fails, but only after the
-    // dialog was pumped while the thread waited; the archive keeps the
-    // document of the failed parse.
+    // The parse fails, but only after the dialog was pumped while the load
+    // thread was held in it; the archive keeps the document of the failed
+    // parse.
     EXPECT_FALSE(job.result);
     EXPECT_EQ(view.prefixWhileParsing, UnicodeString(u"Parsing"));
     EXPECT_EQ(view.prefixes, std::vector<UnicodeString>{u"Parsing"});

@@ -4,6 +4,7 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <thread>
 #include <vector>
 #include <csignal>
@@ -279,6 +280,34 @@ TEST(MoXmlDom, LoadFailuresCarryTheirCause) {
     EXPECT_EQ(result.status, static_cast<int>(pugi::status_end_element_mismatch));
     EXPECT_EQ(result.offset, 11);
     EXPECT_EQ(result.description, UnicodeString(u"Start-end tags mismatch"));
+}
+
+// What is no regular file is refused before it is opened: a folder reads
+// as a file of 2^63 bytes and a pipe blocks until someone writes to it.
+TEST(MoXmlDom, APathThatIsNoRegularFileIsRefusedUnopened) {
+    MoTestFolder folder;
+    ASSERT_TRUE(std::filesystem::create_directory(folder.file("sub.xml")));
+    ASSERT_EQ(::mkfifo(folder.file("pipe.xml").c_str(), 0600), 0);
+    moWriteFile(folder.file("real.xml"), "<Root/>");
+    ASSERT_EQ(::symlink(folder.file("sub.xml").c_str(), folder.file("link.xml").c_str()), 0);
+    struct Case {
+        const char* what;
+        const char* name;
+        int error;
+    };
+    for (const Case& c : {Case{"a folder", "sub.xml", EISDIR}, Case{"a link to a folder", "link.xml", EISDIR},
+                          Case{"a named pipe", "pipe.xml", EINVAL}}) {
+        MoXmlDocumentParseResult result;
+        MoXmlRef<MoXmlDocumentIntf> read = loadXmlDocument(folder.path(c.name), &result);
+        ASSERT_TRUE(read) << c.what;
+        EXPECT_FALSE(result.success) << c.what;
+        EXPECT_EQ(result.status, static_cast<int>(pugi::status_io_error)) << c.what;
+        EXPECT_EQ(read->errorCode(), c.error) << c.what;
+        EXPECT_FALSE(read->RootNode()) << c.what;
+    }
+    MoXmlDocumentParseResult result;
+    EXPECT_TRUE(loadXmlDocument(folder.path("real.xml"), &result)->RootNode());
+    EXPECT_TRUE(result.success);
 }
 
 // Saving replaces the file as a whole: a write that fails half-way leaves

@@ -16,6 +16,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMenu>
 #include <QMenuBar>
 
 #include <chrono>
@@ -187,6 +188,38 @@ TEST(TestLayout, ListsTheMenuBarsTitlesInTheirWindow) {
         EXPECT_EQ(title["rect"].toArray(), (QJsonArray{r.x(), r.y(), r.width(), r.height()}));
     }
     EXPECT_EQ(menus[1].toObject()["text"].toString(), "Help");
+}
+
+// A session reads an opened menu's rows as a user does: where each lies,
+// its text and whether it is offered; a closed menu is gone from the file.
+TEST(TestLayout, ListsTheRowsOfAShownMenu) {
+    TForm form(nullptr);
+    form.LoadResourceText(u"TForm PopupForm { ClientWidth = 300 ClientHeight = 200\n"
+                          u" TMainMenu Menu { TMenuItem Edit { Text = \"Edit\"\n"
+                          u"  TMenuItem Undo { Text = \"Undo\" Enabled = false } TMenuItem Line { Text = \"-\" }\n"
+                          u"  TMenuItem Redo { Text = \"Redo\" } } } }",
+                          u"Menu");
+    form.Show();
+    settledLayout();
+    QMenuBar* bar = form.impl().widget->menuBar();
+    ASSERT_NE(bar, nullptr);
+    QMenu* menu = bar->actions()[0]->menu();
+    ASSERT_NE(menu, nullptr);
+    menu->popup(bar->mapToGlobal(bar->actionGeometry(bar->actions()[0]).bottomLeft()));
+    const QJsonArray shown = settledLayout()["popupMenus"].toArray();
+    ASSERT_EQ(shown.size(), 1);
+    const QJsonArray rows = shown[0]["items"].toArray();
+    ASSERT_EQ(rows.size(), 2);   // the separator is no row
+    const QList<QAction*> actions = menu->actions();
+    for (int i : {0, 1}) {
+        QAction* action = actions[i == 0 ? 0 : 2];
+        const QRect r(menu->mapToGlobal(menu->actionGeometry(action).topLeft()), menu->actionGeometry(action).size());
+        EXPECT_EQ(rows[i]["text"].toString(), action->text());
+        EXPECT_EQ(rows[i]["rect"].toArray(), (QJsonArray{r.x(), r.y(), r.width(), r.height()}));
+        EXPECT_EQ(rows[i]["disabled"].toBool(), i == 0);
+    }
+    menu->hide();
+    EXPECT_TRUE(settledLayout()["popupMenus"].toArray().isEmpty());
 }
 
 // A window up for a moment only (a quick save's progress) is still seen to

@@ -19,6 +19,9 @@
 #include "MoProjectTestUtil.h"
 
 #include <filesystem>
+#include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -109,6 +112,51 @@ TEST_F(MoProjectTest, MissingDocumentsAreListedInOneMessageAndStayAsPlaceholders
     const std::string text2 = moReadFile(folder.file("hero/hero.mopj"));
     EXPECT_NE(text2.find("<value>face.moce</value>"), std::string::npos);
     EXPECT_NE(text2.find("<value>villain.moae</value>"), std::string::npos);
+}
+
+// A listed name that leads to a folder (an empty name or "." is the base
+// folder itself) or to another file that is no document file (a pipe) is
+// never read: the document stays as a placeholder and the one message of
+// what could not be loaded names its entry, as it names a missing file.
+TEST_F(MoProjectTest, AListedPathThatIsNoFileIsRefusedUnreadAndNamed) {
+    struct Case {
+        const char* what;
+        const char* list;    // the project file's list element
+        const char* entry;   // as listed
+        std::function<MoDocumentBase*(MoProject&)> find;
+        const char* shown;   // in the message
+    };
+    const std::vector<Case> cases{
+        {"an empty cell-map name", "cellmapNames", "", [](MoProject& p) { return p.findCellMap(u""); }, "cellmaps/"},
+        {"a cell-map name of the base folder", "cellmapNames", ".",
+         [](MoProject& p) { return p.findCellMap(u"."); }, "."},
+        {"an animation pack named by a folder", "animepackNames", "old.moae",
+         [](MoProject& p) { return p.findAnimePack(u"old.moae"); }, "old.moae"},
+        {"a sequence pack that is a pipe", "sequencepackNames", "feed.moqe",
+         [](MoProject& p) { return p.getSequencePack(u"feed.moqe"); }, "feed.moqe"},
+    };
+    std::string projectFile = moReadFile(folder.file("hero/hero.mopj"));
+    for (const Case& c : cases) {
+        const std::string open = std::string("<") + c.list + ">";
+        projectFile.insert(projectFile.find(open) + open.size(), std::string("\n\t\t<value>") + c.entry + "</value>");
+    }
+    moWriteFile(folder.file("hero/hero.mopj"), projectFile);
+    fs::create_directories(folder.file("hero/anime/old.moae"));
+    ASSERT_EQ(::mkfifo(folder.file("hero/anime/feed.moqe").c_str(), 0600), 0);
+
+    open(projectPath);
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(messageIds(), std::vector<UnicodeString>{u"Message_ErrorFileLoadFailed"});
+    const UnicodeString text = messages.requests()[0].arguments.at(0);
+    for (const Case& c : cases) {
+        EXPECT_GT(text.Pos(UnicodeString(u"\n") + UnicodeString::FromUtf8(c.shown)), 0) << c.what << ": " << text;
+        MoDocumentBase* placeholder = c.find(*project);
+        ASSERT_NE(placeholder, nullptr) << c.what;
+        EXPECT_TRUE(MoProject::isLoadFailed(placeholder)) << c.what;
+    }
+    // The documents beside them load as ever.
+    EXPECT_FALSE(MoProject::isLoadFailed(project->findCellMap(u"body.moce")));
+    EXPECT_FALSE(MoProject::isLoadFailed(project->getSequencePack(u"moves.moqe")));
 }
 
 TEST_F(MoProjectTest, SavedProjectRoundTripsByteForByte) {
