@@ -169,8 +169,8 @@ void TRenderingSettingFrm::jobEnded() {
     jobId_ = -1;
     if (started_.kind == MoRenderKind::avi) {
         std::error_code error;
-        const auto size =
-            std::filesystem::file_size(AVIRenderer::moviePath(started_.outputFolder, started_.baseName).ToUtf8(), error);
+        const UnicodeString movie = AVIRenderer::moviePath(started_.outputFolder, started_.baseName);
+        const auto size = std::filesystem::file_size(movie.ToUtf8(), error);
         if ((outcome && outcome->sizeLimitReached) || (!error && size >= (std::uintmax_t(1) << 32)))
             MoShowMessageDirect_(u"Message_WarningAVISizeOver", MoMsgDlgType::Warning, MoMsgDlgBtn::OK,
                                  MoMsgDlgBtn::OK, {gMoNoArgsId});

@@ -1,8 +1,9 @@
 #pragma once
 // A render of an animation to files as it is asked for, and the one job that
-// carries it out: the render dialog builds the request from its controls,
-// motool render-files from the project's rendering settings as the dialog
-// opens with them; both hand it to MoMakeRenderJob.
+// carries it out: the render dialog shows the request made for its settings
+// and reads its controls back into one; motool render-files starts from the
+// same request, with the kind, frames and folder it is given; both hand it
+// to MoMakeRenderJob.
 
 #include "app/model/MoRgba.h"
 #include "platform/rtl/UnicodeString.h"

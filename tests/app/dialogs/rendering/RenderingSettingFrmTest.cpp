@@ -103,6 +103,26 @@ protected:
         for (int pass = 0; pass < 2000 && dialog->isRendering(); ++pass) gGLViewManager->RenderView(0, false);
         MoUiTest::ProcessEvents(60);
     }
+    // Settings with every value away from its default: the output folder,
+    // APNG, a colour, both folder boxes, no alpha, 50 and 60 % as a ratio
+    // without the aspect, expansions 1, 2, 3 and 4.
+    MoRenderingSettings changedSettings() const {
+        MoRenderingSettings s;
+        s.outputFolder = UnicodeString(output.string());
+        s.outputType = u"APNG";
+        s.bgColor = MoRgba<unsigned char>(10, 20, 30, 255);
+        s.addAnimeName = s.addTimeStamp = true;
+        s.addAlphaChanel = false;
+        s.imageSizeRatioW = 50;
+        s.imageSizeRatioH = 60;
+        s.imageSizeRatioFix = false;
+        s.imageSizeIsPixcel = false;
+        s.imageSizeExpansion0 = 1;
+        s.imageSizeExpansion1 = 2;
+        s.imageSizeExpansion2 = 3;
+        s.imageSizeExpansion3 = 4;
+        return s;
+    }
     int messagesWithId(const char16_t* id) const {
         int count = 0;
         for (const MoMessageRequest& request : messages.requests()) count += request.textId == id;
@@ -169,21 +189,7 @@ TEST_F(RenderingSettingFrmTest, OpensWithTheRequestMadeForTheSettingsAndTheAnima
         std::function<void()> earlierOpening;   // what a user did then; none: no earlier opening
     } rows[] = {
         {"a new project's settings", [](MoRenderingSettings&, MoAnimationSettings&) {}, nullptr},
-        {"every value the settings keep",
-         [&](MoRenderingSettings& s, MoAnimationSettings&) {
-             s.outputFolder = UnicodeString(output.string());
-             s.outputType = u"AVI2";
-             s.bgColor = MoRgba<unsigned char>(10, 20, 30, 255);
-             s.addAlphaChanel = false;
-             s.imageSizeRatioW = 50;
-             s.imageSizeRatioH = 60;
-             s.imageSizeRatioFix = false;
-             s.imageSizeIsPixcel = false;
-             s.imageSizeExpansion0 = 1;
-             s.imageSizeExpansion1 = 2;
-             s.imageSizeExpansion2 = 3;
-             s.imageSizeExpansion3 = 4;
-         },
+        {"every value the settings keep", [&](MoRenderingSettings& s, MoAnimationSettings&) { s = changedSettings(); },
          nullptr},
         {"expansions the boxes show already at a second opening",
          [](MoRenderingSettings& s, MoAnimationSettings& a) {
@@ -219,7 +225,8 @@ TEST_F(RenderingSettingFrmTest, OpensWithTheRequestMadeForTheSettingsAndTheAnima
         if (row.earlierOpening) inDialog(row.earlierOpening);
         const MoRenderKind shownBefore = dialog->request().kind;
         MoRenderRequest expected = MoRenderRequestFor(settings, *turn, shownBefore);
-        if (expected.outputFolder.IsEmpty()) expected.outputFolder = project->getBaseDirectory(MoBaseDirType::exportDir);
+        if (expected.outputFolder.IsEmpty())
+            expected.outputFolder = project->getBaseDirectory(MoBaseDirType::exportDir);
         inDialog([&] { EXPECT_EQ(describe(dialog->request()), describe(expected)) << row.what; });
     }
     turn->settings = original;
@@ -514,20 +521,7 @@ TEST_F(RenderingSettingFrmTest, AnimationNamedDotDotRendersInsideTheChosenFolder
 }
 
 TEST_F(RenderingSettingFrmTest, DefaultsAppliedComeBackFromTheOptionsFile) {
-    MoRenderingSettings chosen;
-    chosen.outputFolder = UnicodeString(output.string());
-    chosen.outputType = u"APNG";
-    chosen.bgColor = MoRgba<unsigned char>(10, 20, 30, 255);
-    chosen.addAnimeName = chosen.addTimeStamp = true;
-    chosen.addAlphaChanel = false;
-    chosen.imageSizeRatioW = 50;
-    chosen.imageSizeRatioH = 60;
-    chosen.imageSizeRatioFix = false;
-    chosen.imageSizeIsPixcel = false;
-    chosen.imageSizeExpansion0 = 1;
-    chosen.imageSizeExpansion1 = 2;
-    chosen.imageSizeExpansion2 = 3;
-    chosen.imageSizeExpansion3 = 4;
+    const MoRenderingSettings chosen = changedSettings();
     project->setRenderingSettings(chosen);
     inDialog([&] { MoUiTest::Click(dialog->BtnApplyToDefault); });
 
