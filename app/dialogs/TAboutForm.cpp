@@ -11,7 +11,6 @@
 #include "app/shell/MoWindowUtil.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Edit.h"
-#include "platform/ui/Keys.h"
 #include "platform/ui/Media.h"
 #include "platform/ui/Platform.h"
 #include "platform/ui/Shapes.h"
@@ -116,12 +115,9 @@ void TAboutForm::FormShow(TObject*) {
 // Every way out hands the player back: OK, the close box, Escape, Return.
 void TAboutForm::FormClose(TObject*, TCloseAction&) { detachPlayer(); }
 
+// Return closes the box as Escape does.
 void TAboutForm::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
-    if (key != vkEscape && key != vkReturn) return;
-    detachPlayer();
-    key = 0;
-    keyChar = 0;
-    Close();
+    MoCancelOrAcceptByKey(this, key, keyChar, [this] { Close(); });
 }
 
 void TAboutForm::HomePageClick(TObject*) { openTextAddress(u"UrlHomePage"); }

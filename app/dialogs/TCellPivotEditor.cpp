@@ -397,6 +397,7 @@ void TCellPivotEditor::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) 
     if (tab && Focused() == BkGndRect && !imageFocused_) setImageFocus(true);
 }
 
+// The editor is modeless: Escape closes it whenever it has the keys.
 void TCellPivotEditor::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState shift) {
     if (key == vkEscape) {
         key = 0;

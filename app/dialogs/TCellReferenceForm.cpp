@@ -301,6 +301,7 @@ void TCellReferenceForm::TagFilter_ClearButtonClick(TObject*) {
 
 void TCellReferenceForm::OnTagFilterChangeAtPopupClose(TObject*) { RebuildCellList(); }
 
+// Escape closes the selector modal or not, handing back the selection: it has no cancel.
 void TCellReferenceForm::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
     if (key != vkEscape) return;
     key = 0;

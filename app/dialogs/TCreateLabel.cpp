@@ -1,5 +1,6 @@
 #include "app/dialogs/TCreateLabel.h"
 
+#include "app/dialogs/MoDialogKeys.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoModule.h"
@@ -89,6 +90,7 @@ void TCreateLabel::Edit1ChangeTracking(TObject*) { validate(false); }
 
 void TCreateLabel::Edit1KeyUp(TObject*, Word&, char16_t&, TShiftState) { validate(false); }
 
+// Return in the name field is OK while OK is enabled, else a beep.
 void TCreateLabel::Edit1KeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
     if (key != vkReturn) return;
     key = 0;
@@ -116,13 +118,9 @@ void TCreateLabel::FormClose(TObject*, TCloseAction&) {
 }
 
 void TCreateLabel::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
-    if (key != vkEscape || !Visible()) return;
-    key = 0;
-    keyChar = 0;
-    SetModalResult(mrCancel);
+    MoCloseByEscapeWhileModal(this, key, keyChar);
 }
 
 void TCreateLabel::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    TForm::KeyDown(key, keyChar, shift);
-    if (key == vkTab) key = 0;
+    MoDialogKeyDown(this, key, keyChar, shift);
 }

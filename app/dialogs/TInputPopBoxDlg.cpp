@@ -96,6 +96,8 @@ void TInputPopBoxDlg::Button2Click(TObject*) { finish(mrCancel); }
 
 void TInputPopBoxDlg::FormDeactivate(TObject*) { finish(mrOk); }
 
+// The pop-up runs without a modal loop: Escape cancels it here (Return
+// takes the default button).
 void TInputPopBoxDlg::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
     if (key != vkEscape) return;
     key = 0;

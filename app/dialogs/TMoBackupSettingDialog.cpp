@@ -13,7 +13,6 @@
 #include "app/shell/MoNumberEdit.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/ui/Edit.h"
-#include "platform/ui/Keys.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/StyleBook.h"
@@ -121,10 +120,7 @@ void TMoBackupSettingDialog::FormClose(TObject*, TCloseAction&) {
 }
 
 void TMoBackupSettingDialog::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
-    if (key != vkEscape || !MoIsFormShownAsModal(this)) return;
-    key = 0;
-    keyChar = 0;
-    Close();
+    MoCloseByEscapeWhileModal(this, key, keyChar);
 }
 
 void TMoBackupSettingDialog::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {

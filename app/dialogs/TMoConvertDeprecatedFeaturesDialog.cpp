@@ -1,5 +1,6 @@
 #include "app/dialogs/TMoConvertDeprecatedFeaturesDialog.h"
 
+#include "app/dialogs/MoDialogKeys.h"
 #include "app/foundation/MoHelp.h"
 #include "app/foundation/MoScopedValue.h"
 #include "app/foundation/MoStringTable.h"
@@ -10,7 +11,6 @@
 #include "app/shell/MoFormTexts.h"
 #include "app/shell/MoTagListComboBox.h"
 #include "app/shell/MoWindowUtil.h"
-#include "platform/ui/Keys.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
@@ -169,13 +169,9 @@ void TMoConvertDeprecatedFeaturesDialog::FormClose(TObject*, TCloseAction&) {
 }
 
 void TMoConvertDeprecatedFeaturesDialog::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
-    if (key != vkEscape || !(FormState() & fsModal)) return;
-    key = 0;
-    keyChar = 0;
-    SetModalResult(mrCancel);
+    MoCloseByEscapeWhileModal(this, key, keyChar);
 }
 
 void TMoConvertDeprecatedFeaturesDialog::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    TForm::KeyDown(key, keyChar, shift);
-    if (key == vkTab) key = 0;
+    MoDialogKeyDown(this, key, keyChar, shift);
 }

@@ -15,7 +15,6 @@
 #include "app/shell/MoTagListComboBox.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/ui/Edit.h"
-#include "platform/ui/Keys.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
@@ -159,10 +158,7 @@ void TMoOldVersionExporterDialog::buttonCancelClick(TObject*) { SetModalResult(m
 void TMoOldVersionExporterDialog::buttonHelpClick(TObject*) { showHelpPage(u"OldVersionExporter"); }
 
 void TMoOldVersionExporterDialog::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
-    if (key != vkEscape || !Visible()) return;
-    SetModalResult(mrCancel);
-    key = 0;
-    keyChar = 0;
+    MoCloseByEscapeWhileModal(this, key, keyChar);
 }
 
 void TMoOldVersionExporterDialog::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {

@@ -18,7 +18,6 @@
 #include "app/shell/MoWindowUtil.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Edit.h"
-#include "platform/ui/Keys.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Platform.h"
 #include "platform/ui/StdCtrls.h"
@@ -273,12 +272,9 @@ void TMultiAnimationCtrl::FormClose(TObject*, TCloseAction&) {
     if (!confirmed_) restoreChecks();
 }
 
+// Escape restores the opening checks as every close without OK does.
 void TMultiAnimationCtrl::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
-    if (key != vkEscape) return;
-    key = 0;
-    keyChar = 0;
-    restoreChecks();
-    Close();
+    MoCloseByEscapeWhileModal(this, key, keyChar);
 }
 
 void TMultiAnimationCtrl::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {

@@ -260,6 +260,7 @@ void TObjectSelector::CancelButtonClick(TObject*) {
 
 // ---- keys
 
+// Return confirms unless a row's check box has the focus; the result state says how it closed.
 void TObjectSelector::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
     if (!(FormState() & fsModal)) return;
     MoScopedValue<bool> holding(&updating, true);

@@ -1,5 +1,6 @@
 #include "app/dialogs/TProjectOption.h"
 
+#include "app/dialogs/MoDialogKeys.h"
 #include "app/dialogs/TEnvironmentPage1.h"
 #include "app/dialogs/TProjectOptionPage1.h"
 #include "app/dialogs/TProjectOptionPage2.h"
@@ -338,16 +339,7 @@ void TProjectOption::FormResize(TObject*) {
 }
 
 void TProjectOption::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
-    if (!MoIsFormShownAsModal(this)) return;
-    if (key == vkReturn) {
-        key = 0;
-        keyChar = 0;
-        Button1Click(this);
-    } else if (key == vkEscape) {
-        key = 0;
-        keyChar = 0;
-        Button2Click(this);
-    }
+    MoCancelOrAcceptByKey(this, key, keyChar, [this] { Button1Click(this); });
 }
 
 void TProjectOption::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {

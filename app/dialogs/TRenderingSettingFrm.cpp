@@ -33,6 +33,16 @@ MoRgba<unsigned char> bytesOf(TAlphaColor c) {
     return MoRgba<unsigned char>((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF, (c >> 24) & 0xFF);
 }
 
+// The output kinds' radio buttons.
+constexpr struct {
+    TRadioButton* TRenderingSettingFrm::*button;
+    MoRenderKind kind;
+} kKindButtons[] = {{&TRenderingSettingFrm::rbOutPngs, MoRenderKind::pngs},
+                    {&TRenderingSettingFrm::rbOutAVI, MoRenderKind::avi},
+                    {&TRenderingSettingFrm::rbOutAVI2, MoRenderKind::avi2},
+                    {&TRenderingSettingFrm::rbOutGIF, MoRenderKind::gif},
+                    {&TRenderingSettingFrm::rbOutAPNG, MoRenderKind::apng}};
+
 }  // namespace
 
 int TRenderingSettingFrm::truncated(const TNumberBox* box) { return static_cast<int>(box->Value()); }
@@ -143,26 +153,8 @@ void TRenderingSettingFrm::Open() {
     project_ = gController.getProject();
     if (project_) working_ = project_->projectSettings().renderingSettings;
     renderBackground->Fill()->SetColor(colorOf(working_.bgColor));
-    MoAnime* anime = MoPreviewExporter::playerAnime();
-    if (!anime) return;
-    referenceWidth_ = static_cast<float>(anime->settings.canvasSize.x);
-    referenceHeight_ = static_cast<float>(anime->settings.canvasSize.y);
-    heightPerWidth_ = referenceWidth_ != 0 ? referenceHeight_ / referenceWidth_ : 1;
-    widthPerHeight_ = referenceHeight_ != 0 ? referenceWidth_ / referenceHeight_ : 1;
-    remembered_.widthPercent = working_.imageSizeRatioW;
-    remembered_.heightPercent = working_.imageSizeRatioH;
-    remembered_.keepAspect = working_.imageSizeRatioFix;
-    remembered_.sizeAsPixel = working_.imageSizeIsPixcel;
-    NumberBox1->SetValue(referenceWidth_);
-    NumberBox2->SetValue(referenceHeight_);
-    NumberBox3->SetValue(remembered_.widthPercent);
-    NumberBox4->SetValue(remembered_.heightPercent);
-    CheckBox1->SetIsChecked(remembered_.keepAspect);
-    RadioButton1->SetIsChecked(remembered_.sizeAsPixel);
-    RadioButton2->SetIsChecked(!remembered_.sizeAsPixel);
-    NumberBox_loopcount->SetValue(0);
+    if (!MoPreviewExporter::playerAnime()) return;
     NumberBox_loopcount->SetEnabled(false);
-    for (int side = 0; side < 4; ++side) CanvasSizeNumberBox[side]->SetValue(remembered_.expansion[side]);
     // A job still running from an earlier opening (the dialog was closed
     // while it ran) is shown running: a new start would lose the old one.
     const bool rendering = isRendering();
@@ -174,7 +166,6 @@ void TRenderingSettingFrm::Open() {
         jobId_ = -1;
         outcome_.reset();
     }
-    BaseFilename->SetText(MoRenderBaseName(*anime));
     MoCenterFormOnScreen(this);
     enableUIs(!rendering);
     MoShowModal(this);
@@ -182,64 +173,83 @@ void TRenderingSettingFrm::Open() {
 
 void TRenderingSettingFrm::FormShow(TObject*) {
     if (!project_) return;
-    startFrame->SetValue(0);
-    restoreSettings_(working_);
-    startNumber->SetValue(0);
-    outInterval->SetValue(1);
     if (MoAnime* anime = MoPreviewExporter::playerAnime()) {
-        const int last = std::max(anime->settings.frameCount - 1, 0);
-        endFrame->SetMax(last);
-        endFrame->SetValue(anime->settings.endFrame);
-        startFrame->SetValue(anime->settings.startFrame);
-        startFrame->SetMax(last);
-        startNumber->SetValue(anime->settings.outStartNum);
+        const MoRenderRequest opening = MoRenderRequestFor(working_, *anime, chosenKind());
+        restoreSettings_(working_, opening);
+        showFramesAndNames(opening, *anime);
         if (gGxGuiShell) gGxGuiShell->RegisterFormView(this);
     }
     if (isRendering()) enableUIs(false);
 }
 
-void TRenderingSettingFrm::restoreSettings_(const MoRenderingSettings& s) {
-    outFilepath->SetText(s.outputFolder);
+MoRenderRequest TRenderingSettingFrm::request() const {
+    MoRenderRequest request;
+    request.kind = chosenKind();
+    request.outputFolder = outFilepath->Text();
+    request.baseName = BaseFilename->Text();
+    request.startFrame = truncated(startFrame);
+    request.endFrame = truncated(endFrame);
+    request.frameStep = truncated(outInterval);
+    request.startFileNumber = truncated(startNumber);
+    request.alpha = ChkAddAlpha->IsChecked();
+    request.background.fromARGB(renderBackground->Fill()->Color());
+    request.width = truncated(NumberBox1);
+    request.height = truncated(NumberBox2);
+    for (int side = 0; side < 4; ++side) request.expansion[side] = truncated(CanvasSizeNumberBox[side]);
+    request.loopCount = truncated(NumberBox_loopcount);
+    return request;
+}
+
+void TRenderingSettingFrm::restoreSettings_(const MoRenderingSettings& s, const MoRenderRequest& r) {
+    outFilepath->SetText(r.outputFolder);
     if (outFilepath->Text().IsEmpty() && project_)
         outFilepath->SetText(project_->getBaseDirectory(MoBaseDirType::exportDir));
-    if (s.outputType == u"PNGs") rbOutPngs->SetIsChecked(true);
-    else if (s.outputType == u"AVI") rbOutAVI->SetIsChecked(true);
-    else if (s.outputType == u"AVI2") rbOutAVI2->SetIsChecked(true);
-    else if (s.outputType == u"GIF") rbOutGIF->SetIsChecked(true);
-    else if (s.outputType == u"APNG") rbOutAPNG->SetIsChecked(true);
+    kindButton(r.kind)->SetIsChecked(true);
     // The colour shown is the colour rendered, and the one kept with it.
-    renderBackground->Fill()->SetColor(colorOf(s.bgColor));
+    renderBackground->Fill()->SetColor(colorOf(r.background));
     renderBackground->Repaint();
-    working_.bgColor = s.bgColor;
+    working_.bgColor = r.background;
     CheckAddAnimeNameFolder->SetIsChecked(s.addAnimeName);
     CheckAddTimeStampFolder->SetIsChecked(s.addTimeStamp);
-    ChkAddAlpha->SetIsChecked(s.addAlphaChanel);
+    ChkAddAlpha->SetIsChecked(r.alpha);
     ChkAddAlphaChange(ChkAddAlpha);
     remembered_.widthPercent = s.imageSizeRatioW;
     remembered_.heightPercent = s.imageSizeRatioH;
     remembered_.keepAspect = s.imageSizeRatioFix;
     remembered_.sizeAsPixel = s.imageSizeIsPixcel;
-    const int expansion[4] = {s.imageSizeExpansion0, s.imageSizeExpansion1, s.imageSizeExpansion2,
-                              s.imageSizeExpansion3};
-    std::copy(expansion, expansion + 4, remembered_.expansion);
-    for (int side = 0; side < 4; ++side) CanvasSizeNumberBox[side]->SetValue(expansion[side]);
-    NumberBox1->SetValue(referenceWidth_);
-    NumberBox2->SetValue(referenceHeight_);
-    // The percents as they were kept, and the pixels from them: the aspect
-    // box (still as before) and the pixels' truncation must not change them.
+    // The percents as they were kept and the request's pixels: the aspect
+    // box (still as before) and the sizes' handlers must not change them.
     guard_ = true;
+    for (int side = 0; side < 4; ++side) {
+        CanvasSizeNumberBox[side]->SetValue(r.expansion[side]);
+        remembered_.expansion[side] = truncated(CanvasSizeNumberBox[side]);
+    }
+    measureReference();
     NumberBox3->SetValue(remembered_.widthPercent);
     NumberBox4->SetValue(remembered_.heightPercent);
     CheckBox1->SetIsChecked(remembered_.keepAspect);
-    updatePixelFromRatio();
+    NumberBox1->SetValue(r.width);
+    NumberBox2->SetValue(r.height);
     guard_ = false;
     RadioButton1->SetIsChecked(remembered_.sizeAsPixel);
     RadioButton2->SetIsChecked(!remembered_.sizeAsPixel);
 }
 
+void TRenderingSettingFrm::showFramesAndNames(const MoRenderRequest& r, const MoAnime& anime) {
+    const int last = std::max(anime.settings.frameCount - 1, 0);
+    endFrame->SetMax(last);
+    startFrame->SetMax(last);
+    endFrame->SetValue(r.endFrame);
+    startFrame->SetValue(r.startFrame);
+    outInterval->SetValue(r.frameStep);
+    startNumber->SetValue(r.startFileNumber);
+    NumberBox_loopcount->SetValue(r.loopCount);
+    BaseFilename->SetText(r.baseName);
+}
+
 // ---- Output size ----
 
-void TRenderingSettingFrm::aspectreCalc() {
+void TRenderingSettingFrm::measureReference() {
     MoAnime* anime = MoPreviewExporter::playerAnime();
     if (!anime) return;
     const int* e = remembered_.expansion;
@@ -247,6 +257,11 @@ void TRenderingSettingFrm::aspectreCalc() {
     referenceHeight_ = static_cast<float>(anime->settings.canvasSize.y + e[0] + e[1]);
     heightPerWidth_ = referenceWidth_ != 0 ? referenceHeight_ / referenceWidth_ : 1;
     widthPerHeight_ = referenceHeight_ != 0 ? referenceWidth_ / referenceHeight_ : 1;
+}
+
+void TRenderingSettingFrm::aspectreCalc() {
+    if (!MoPreviewExporter::playerAnime()) return;
+    measureReference();
     updatePixelFromRatio();
 }
 
@@ -384,25 +399,25 @@ void TRenderingSettingFrm::takeSizesFromBoxes() {
 // ---- Edits that go straight into the working settings ----
 
 void TRenderingSettingFrm::rbOutPngsChange(TObject*) {
-    if (rbOutPngs->IsChecked()) working_.outputType = u"PNGs";
+    if (rbOutPngs->IsChecked()) working_.outputType = MoRenderKindName(MoRenderKind::pngs);
 }
 
 void TRenderingSettingFrm::rbOutAVIChange(TObject*) {
-    if (rbOutAVI->IsChecked()) working_.outputType = u"AVI";
+    if (rbOutAVI->IsChecked()) working_.outputType = MoRenderKindName(MoRenderKind::avi);
 }
 
 void TRenderingSettingFrm::rbOutAVI2Change(TObject*) {
-    if (rbOutAVI2->IsChecked()) working_.outputType = u"AVI2";
+    if (rbOutAVI2->IsChecked()) working_.outputType = MoRenderKindName(MoRenderKind::avi2);
 }
 
 void TRenderingSettingFrm::rbOutGIFChange(TObject*) {
-    if (rbOutGIF->IsChecked()) working_.outputType = u"GIF";
+    if (rbOutGIF->IsChecked()) working_.outputType = MoRenderKindName(MoRenderKind::gif);
     offerAlphaFor(chosenKind());
 }
 
 void TRenderingSettingFrm::rbOutAPNGChange(TObject*) {
     if (rbOutAPNG->IsChecked()) {
-        working_.outputType = u"APNG";
+        working_.outputType = MoRenderKindName(MoRenderKind::apng);
         offerAlphaFor(chosenKind());
         NumberBox_loopcount->SetEnabled(true);
     } else {
@@ -410,11 +425,15 @@ void TRenderingSettingFrm::rbOutAPNGChange(TObject*) {
     }
 }
 
+TRadioButton* TRenderingSettingFrm::kindButton(MoRenderKind kind) const {
+    for (const auto& row : kKindButtons)
+        if (row.kind == kind) return this->*row.button;
+    return rbOutPngs;
+}
+
 MoRenderKind TRenderingSettingFrm::chosenKind() const {
-    if (rbOutAVI->IsChecked()) return MoRenderKind::avi;
-    if (rbOutAVI2->IsChecked()) return MoRenderKind::avi2;
-    if (rbOutGIF->IsChecked()) return MoRenderKind::gif;
-    if (rbOutAPNG->IsChecked()) return MoRenderKind::apng;
+    for (const auto& row : kKindButtons)
+        if ((this->*row.button)->IsChecked()) return row.kind;
     return MoRenderKind::pngs;
 }
 

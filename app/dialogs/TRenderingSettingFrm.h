@@ -9,6 +9,7 @@
 // last output folder outlive each opening. Everything here runs on the
 // user-interface thread; the job runs on the render thread.
 
+#include "app/export/MoRenderRequest.h"
 #include "app/model/MoRenderingSettings.h"
 #include "platform/ui/Forms.h"
 
@@ -18,7 +19,6 @@
 class MoAnime;
 class MoProject;
 class MoRenderFrameTask;
-enum class MoRenderKind;
 struct MoRenderOutcome;
 class TButton;
 class TCheckBox;
@@ -55,6 +55,9 @@ public:
     float referenceHeight() const { return referenceHeight_; }
     // Whether the last job started is still with the runner.
     bool isRendering() const;
+    // The render the controls ask for, its output folder as typed (a start
+    // adds the folders its boxes ask for).
+    MoRenderRequest request() const;
 
     // Form resource fields (the number boxes are the program's own once made).
     TStyleBook* StyleBook1 = nullptr;
@@ -148,7 +151,18 @@ private:
     MoRenderKind chosenKind() const;
     // The alpha box, unchecked and disabled for a kind that keeps no alpha.
     void offerAlphaFor(MoRenderKind kind);
-    void restoreSettings_(const MoRenderingSettings& settings);
+    // The controls of what these settings keep, the request made for them
+    // giving the folder, kind, colour, alpha, expansions and pixels; the
+    // frames and names stay as they are.
+    void restoreSettings_(const MoRenderingSettings& settings, const MoRenderRequest& request);
+    // The request's frames, step, first file number, loop count and base
+    // name, the frame boxes bounded by the animation's frames.
+    void showFramesAndNames(const MoRenderRequest& request, const MoAnime& anime);
+    // The radio button of a kind.
+    TRadioButton* kindButton(MoRenderKind kind) const;
+    // The reference size and its ratios, of the canvas and the remembered
+    // expansions.
+    void measureReference();
     void aspectreCalc();
     void updatePixelFromRatio();
     void updateRatioFromPixel();
@@ -157,10 +171,11 @@ private:
     void commitTyped(TNumberBox* box, void (TRenderingSettingFrm::*change)(TObject*));
     // The remembered sizes from the boxes, copied into the working settings.
     void takeSizesFromBoxes();
-    // The checks of a start in order; the output folder made, or false.
-    bool prepareOutput(UnicodeString& folder);
-    // The job of the controls for the animation, queued.
-    void startJob(const UnicodeString& folder, const MoAnime& anime);
+    // The checks of a start in order; true with the request's output folder
+    // made (the typed one and the folders asked for), else false.
+    bool prepareOutput(MoRenderRequest& request);
+    // The job of the request for the animation, queued.
+    void startJob(const MoRenderRequest& request, const MoAnime& anime);
     void jobEnded();
     static bool openOutputFolderProc(const UnicodeString& folder);
 
@@ -175,8 +190,7 @@ private:
     float heightPerWidth_ = 1, widthPerHeight_ = 1;
     bool guard_ = false;
     bool stopRequested_ = false;
-    UnicodeString baseName_;
-    UnicodeString outputFolder_;
+    MoRenderRequest started_;   // of the last start
 };
 
 // The dialog from its construction to its destruction, else null.

@@ -2,6 +2,7 @@
 // buttons and keys do.
 #include "app/dialogs/TRenderingSettingFrm.h"
 
+#include "app/dialogs/MoDialogKeys.h"
 #include "app/dialogs/MoDialogLaunchers.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoViewUpdater.h"
@@ -25,7 +26,6 @@
 #include "app/undo/MoUndoBuffer.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Edit.h"
-#include "platform/ui/Keys.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Timer.h"
@@ -54,11 +54,11 @@ void setAlwaysRendering(bool on) {
 
 }  // namespace
 
-bool TRenderingSettingFrm::prepareOutput(UnicodeString& folder) {
+bool TRenderingSettingFrm::prepareOutput(MoRenderRequest& request) {
     MoAnime* anime = MoPreviewExporter::playerAnime();
-    const UnicodeString typed = outFilepath->Text();
-    folder = typed;
-    if (!ObjectNameChack(BaseFilename->Text())) {
+    const UnicodeString typed = request.outputFolder;
+    UnicodeString folder = typed;
+    if (!ObjectNameChack(request.baseName)) {
         MoShowMessageDirect_(u"Message_WarningRenameObjectName", MoMsgDlgType::Warning, MoMsgDlgBtn::OK,
                              MoMsgDlgBtn::OK, {gMoNoArgsId});
         return false;
@@ -71,7 +71,7 @@ bool TRenderingSettingFrm::prepareOutput(UnicodeString& folder) {
         showMessage(MoMessageId::ErrorFileNameInvalid, {MoPath::invalidPathChars()});
         return false;
     }
-    if (truncated(startFrame) > truncated(endFrame)) {
+    if (request.startFrame > request.endFrame) {
         MoBeep();
         return false;
     }
@@ -81,17 +81,17 @@ bool TRenderingSettingFrm::prepareOutput(UnicodeString& folder) {
         showMessage(MoMessageId::ErrorCreateFilePathInvalid, {folder});
         return false;
     }
-    baseName_ = BaseFilename->Text();
-    outputFolder_ = folder;
+    request.outputFolder = folder;
+    const UnicodeString& base = request.baseName;
     UnicodeString decisive;
-    if (rbOutAVI->IsChecked() || rbOutAVI2->IsChecked())
-        decisive = AVIRenderer::moviePath(folder, baseName_);
-    else if (rbOutGIF->IsChecked())
-        decisive = MoPreviewExporter::outputFilePath(folder, baseName_ + u"_gif.html");
-    else if (rbOutAPNG->IsChecked())
-        decisive = MoPreviewExporter::outputFilePath(folder, baseName_ + u"_png.html");
+    if (request.kind == MoRenderKind::avi || request.kind == MoRenderKind::avi2)
+        decisive = AVIRenderer::moviePath(folder, base);
+    else if (request.kind == MoRenderKind::gif)
+        decisive = MoPreviewExporter::outputFilePath(folder, base + u"_gif.html");
+    else if (request.kind == MoRenderKind::apng)
+        decisive = MoPreviewExporter::outputFilePath(folder, base + u"_png.html");
     else
-        decisive = MoPreviewExporter::outputFilePath(folder, baseName_ + u".html");
+        decisive = MoPreviewExporter::outputFilePath(folder, base + u".html");
     if (MoFile::exists(decisive, true) &&
         MoShowMessageDirect_(u"Message_QueryOverwriteFile", MoMsgDlgType::Confirmation,
                              MoMsgDlgBtn::Yes | MoMsgDlgBtn::No, MoMsgDlgBtn::Yes, {decisive}) != MoQueryResult::Yes)
@@ -103,14 +103,14 @@ void TRenderingSettingFrm::BtnOKClick(TObject*) {
     takeSizesFromBoxes();
     MoAnime* anime = MoPreviewExporter::playerAnime();
     if (!anime || !MoGLTaskRunner::myInst || isRendering()) return;
-    UnicodeString folder;
-    if (!prepareOutput(folder)) return;
-    lastOutputFolder_ = folder;
-    startJob(folder, *anime);
+    MoRenderRequest asked = request();
+    if (!prepareOutput(asked)) return;
+    lastOutputFolder_ = asked.outputFolder;
+    startJob(asked, *anime);
 
     bool changed = false;
-    if (truncated(startNumber) != anime->settings.outStartNum) {
-        anime->settings.outStartNum = truncated(startNumber);
+    if (asked.startFileNumber != anime->settings.outStartNum) {
+        anime->settings.outStartNum = asked.startFileNumber;
         if (anime->animePack && anime->animePack->undoBuffer()) anime->animePack->undoBuffer()->markModified();
         changed = true;
     }
@@ -124,25 +124,11 @@ void TRenderingSettingFrm::BtnOKClick(TObject*) {
     }
 }
 
-void TRenderingSettingFrm::startJob(const UnicodeString& folder, const MoAnime& anime) {
+void TRenderingSettingFrm::startJob(const MoRenderRequest& request, const MoAnime& anime) {
     enableUIs(false);
     Timer1->SetEnabled(true);
     stopRequested_ = false;
-
-    MoRenderRequest request;
-    request.kind = chosenKind();
-    request.outputFolder = folder;
-    request.baseName = baseName_;
-    request.startFrame = truncated(startFrame);
-    request.endFrame = truncated(endFrame);
-    request.frameStep = truncated(outInterval);
-    request.startFileNumber = truncated(startNumber);
-    request.alpha = ChkAddAlpha->IsChecked();
-    request.background.fromARGB(renderBackground->Fill()->Color());
-    request.width = truncated(NumberBox1);
-    request.height = truncated(NumberBox2);
-    for (int side = 0; side < 4; ++side) request.expansion[side] = truncated(CanvasSizeNumberBox[side]);
-    request.loopCount = truncated(NumberBox_loopcount);
+    started_ = request;
     MoRenderFrameTask* job = MoMakeRenderJob(request, anime).release();
     job->requeue();
     job_ = job;
@@ -181,9 +167,10 @@ void TRenderingSettingFrm::jobEnded() {
     job_ = nullptr;
     const std::shared_ptr<MoRenderOutcome> outcome = std::move(outcome_);
     jobId_ = -1;
-    if (rbOutAVI->IsChecked()) {
+    if (started_.kind == MoRenderKind::avi) {
         std::error_code error;
-        const auto size = std::filesystem::file_size(AVIRenderer::moviePath(outputFolder_, baseName_).ToUtf8(), error);
+        const UnicodeString movie = AVIRenderer::moviePath(started_.outputFolder, started_.baseName);
+        const auto size = std::filesystem::file_size(movie.ToUtf8(), error);
         if ((outcome && outcome->sizeLimitReached) || (!error && size >= (std::uintmax_t(1) << 32)))
             MoShowMessageDirect_(u"Message_WarningAVISizeOver", MoMsgDlgType::Warning, MoMsgDlgBtn::OK,
                                  MoMsgDlgBtn::OK, {gMoNoArgsId});
@@ -232,27 +219,23 @@ void TRenderingSettingFrm::BtnApplyToDefaultClick(TObject*) {
 }
 
 void TRenderingSettingFrm::BtnRestoreFromDefaultClick(TObject*) {
-    if (gOptions) restoreSettings_(gOptions->projectSettings.renderingSettings);
+    MoAnime* anime = MoPreviewExporter::playerAnime();
+    if (!gOptions || !anime) return;
+    const MoRenderingSettings& defaults = gOptions->projectSettings.renderingSettings;
+    restoreSettings_(defaults, MoRenderRequestFor(defaults, *anime, chosenKind()));
 }
 
 void TRenderingSettingFrm::HelpButtonClick(TObject*) { showHelpPage(u"Rendering"); }
 
+// Return starts a render as Output does, none while one runs.
 void TRenderingSettingFrm::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
-    if ((FormState() & fsModal) == 0) return;
-    if (key == vkEscape) {
-        key = 0;
-        keyChar = 0;
-        Close();
-    } else if (key == vkReturn) {
-        key = 0;
-        keyChar = 0;
+    MoCancelOrAcceptByKey(this, key, keyChar, [this] {
         if (BtnOK->Enabled()) BtnOKClick(BtnOK);
-    }
+    });
 }
 
 void TRenderingSettingFrm::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    TForm::KeyDown(key, keyChar, shift);
-    if (key == vkTab) key = 0;
+    MoDialogKeyDown(this, key, keyChar, shift);
 }
 
 void TRenderingSettingFrm::FormClose(TObject*, TCloseAction&) {

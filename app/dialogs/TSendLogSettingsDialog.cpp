@@ -1,5 +1,6 @@
 #include "app/dialogs/TSendLogSettingsDialog.h"
 
+#include "app/dialogs/MoDialogKeys.h"
 #include "app/foundation/MoShellUtil.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/settings/MoOptions.h"
@@ -7,7 +8,6 @@
 #include "app/shell/MoWindowUtil.h"
 #include "app/stats/MoLogSender.h"
 #include "platform/ui/Edit.h"
-#include "platform/ui/Keys.h"
 #include "platform/ui/StdCtrls.h"
 
 #include <memory>
@@ -68,18 +68,10 @@ void TSendLogSettingsDialog::OkButtonClick(TObject*) {
 
 void TSendLogSettingsDialog::BtnFindClick(TObject*) { MoOpenURL(outFilepath->Text(), false); }
 
-void TSendLogSettingsDialog::FormKeyDown(TObject*, Word& key, char16_t&, TShiftState) {
-    if (FormState() == 0) return;
-    if (key == vkEscape) {
-        key = 0;
-        SetModalResult(mrCancel);
-    } else if (key == vkReturn) {
-        key = 0;
-        OkButtonClick(OkButton);
-    }
+void TSendLogSettingsDialog::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
+    MoCancelOrAcceptByKey(this, key, keyChar, [this] { OkButtonClick(OkButton); });
 }
 
 void TSendLogSettingsDialog::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    TForm::KeyDown(key, keyChar, shift);
-    if (key == vkTab) key = 0;
+    MoDialogKeyDown(this, key, keyChar, shift);
 }

@@ -1,5 +1,6 @@
 #include "app/dialogs/TTexturePackForm.h"
 
+#include "app/dialogs/MoDialogKeys.h"
 #include "app/editing/MoController.h"
 #include "app/export/MoPackedTextureBuilder.h"
 #include "app/export/MoPreviewExporter.h"
@@ -19,7 +20,6 @@
 #include "platform/rtl/MoDecimalText.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Edit.h"
-#include "platform/ui/Keys.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/ScrollBox.h"
 #include "platform/ui/Shapes.h"
@@ -287,10 +287,7 @@ void TTexturePackForm::Rectangle2MouseUp(TObject*, TMouseButton, TShiftState, fl
 void TTexturePackForm::HelpButtonClick(TObject*) { showHelpPage(u"SpriteSheetExporter"); }
 
 void TTexturePackForm::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
-    if (key != vkEscape || (FormState() & fsModal) == 0) return;
-    key = 0;
-    keyChar = 0;
-    Close();
+    MoCloseByEscapeWhileModal(this, key, keyChar);
 }
 
 void TTexturePackForm::FormDestroy(TObject*) {

@@ -1,5 +1,6 @@
 #include "app/dialogs/TUpdateForm.h"
 
+#include "app/dialogs/MoDialogKeys.h"
 #include "app/dialogs/MoUpdateNews.h"
 #include "app/dialogs/TUpdateSettingForm.h"
 #include "app/foundation/MoFile.h"
@@ -213,13 +214,10 @@ void TUpdateForm::Label1MouseLeave(TObject* sender) {
     if (auto* label = dynamic_cast<TLabel*>(sender)) label->SetCursor(crDefault);
 }
 
-void TUpdateForm::FormKeyDown(TObject*, Word& key, char16_t&, TShiftState) {
-    if (FormState() == 0 || key != vkEscape) return;
-    key = 0;
-    SetModalResult(mrClose);
+void TUpdateForm::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
+    MoCloseByEscapeWhileModal(this, key, keyChar);
 }
 
 void TUpdateForm::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    TForm::KeyDown(key, keyChar, shift);
-    if (key == vkTab) key = 0;
+    MoDialogKeyDown(this, key, keyChar, shift);
 }

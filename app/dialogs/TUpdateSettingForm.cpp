@@ -1,10 +1,10 @@
 #include "app/dialogs/TUpdateSettingForm.h"
 
+#include "app/dialogs/MoDialogKeys.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/settings/MoOptions.h"
 #include "app/shell/MoFormTexts.h"
 #include "app/shell/MoWindowUtil.h"
-#include "platform/ui/Keys.h"
 #include "platform/ui/StdCtrls.h"
 
 #include <memory>
@@ -53,13 +53,10 @@ void TUpdateSettingForm::Button1Click(TObject*) {
 
 void TUpdateSettingForm::Button2Click(TObject*) { SetModalResult(mrCancel); }
 
-void TUpdateSettingForm::FormKeyDown(TObject*, Word& key, char16_t&, TShiftState) {
-    if (FormState() == 0 || key != vkEscape) return;
-    key = 0;
-    SetModalResult(mrCancel);
+void TUpdateSettingForm::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
+    MoCloseByEscapeWhileModal(this, key, keyChar);
 }
 
 void TUpdateSettingForm::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    TForm::KeyDown(key, keyChar, shift);
-    if (key == vkTab) key = 0;
+    MoDialogKeyDown(this, key, keyChar, shift);
 }

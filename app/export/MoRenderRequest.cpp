@@ -5,26 +5,36 @@
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoRenderingSettings.h"
-#include "platform/rtl/SysUtils.h"
 
 #include <algorithm>
 #include <cmath>
 
-bool MoRenderKindNamed(const UnicodeString& name, MoRenderKind* kind) {
-    static constexpr struct {
-        const char16_t* name;
-        MoRenderKind kind;
-    } kNames[] = {{u"PNGs", MoRenderKind::pngs},
+namespace {
+
+constexpr struct {
+    const char16_t* name;
+    MoRenderKind kind;
+} kKindNames[] = {{u"PNGs", MoRenderKind::pngs},
                   {u"AVI", MoRenderKind::avi},
                   {u"AVI2", MoRenderKind::avi2},
                   {u"GIF", MoRenderKind::gif},
                   {u"APNG", MoRenderKind::apng}};
-    for (const auto& entry : kNames)
-        if (SameText(name, entry.name)) {
+
+}  // namespace
+
+bool MoRenderKindNamed(const UnicodeString& name, MoRenderKind* kind) {
+    for (const auto& entry : kKindNames)
+        if (name == entry.name) {
             *kind = entry.kind;
             return true;
         }
     return false;
+}
+
+UnicodeString MoRenderKindName(MoRenderKind kind) {
+    for (const auto& entry : kKindNames)
+        if (entry.kind == kind) return entry.name;
+    return UnicodeString();
 }
 
 bool MoRenderKindKeepsAlpha(MoRenderKind kind) { return kind != MoRenderKind::gif; }
@@ -38,10 +48,13 @@ UnicodeString MoRenderBaseName(const MoAnime& anime) {
     return MoPreviewExporter::outputNamePart(packName + u"_" + anime.name);
 }
 
-MoRenderRequest MoRenderRequestFor(const MoRenderingSettings& settings, const MoAnime& anime, MoRenderKind kind) {
+MoRenderRequest MoRenderRequestFor(const MoRenderingSettings& settings, const MoAnime& anime,
+                                   MoRenderKind otherwise) {
     const MoAnimationSettings& animation = anime.settings;
     MoRenderRequest request;
-    request.kind = kind;
+    request.kind = otherwise;
+    MoRenderKindNamed(settings.outputType, &request.kind);
+    request.outputFolder = settings.outputFolder;
     request.baseName = MoRenderBaseName(anime);
     request.startFrame = animation.startFrame;
     request.endFrame = animation.endFrame;

@@ -1,8 +1,9 @@
 #pragma once
 // A render of an animation to files as it is asked for, and the one job that
-// carries it out: the render dialog builds the request from its controls,
-// motool render-files from the project's rendering settings as the dialog
-// opens with them; both hand it to MoMakeRenderJob.
+// carries it out: the render dialog shows the request made for its settings
+// and reads its controls back into one; motool render-files starts from the
+// same request, with the kind, frames and folder it is given; both hand it
+// to MoMakeRenderJob.
 
 #include "app/model/MoRgba.h"
 #include "platform/rtl/UnicodeString.h"
@@ -15,9 +16,11 @@ class MoRenderingSettings;
 
 enum class MoRenderKind { pngs, avi, avi2, gif, apng };
 
-// The kind a name stands for, letter case aside: the names the rendering
-// settings keep ("PNGs", "AVI", "AVI2", "GIF", "APNG"). False for another.
+// The kind a name stands for, letter for letter as the rendering settings
+// keep it ("PNGs", "AVI", "AVI2", "GIF", "APNG"). False for another text.
 bool MoRenderKindNamed(const UnicodeString& name, MoRenderKind* kind);
+// The name the rendering settings keep for a kind.
+UnicodeString MoRenderKindName(MoRenderKind kind);
 // A GIF keeps no alpha: its frames always have the background behind them.
 bool MoRenderKindKeepsAlpha(MoRenderKind kind);
 // The output pixels for a percent of a reference length (the canvas and
@@ -43,10 +46,12 @@ struct MoRenderRequest {
 };
 
 // The request the render dialog opens with for these settings and this
-// animation: its frame range and first file number, the settings' colour,
-// alpha and expansions, the percents of the canvas and its expansions, the
-// proposed base name. The output folder stays empty.
-MoRenderRequest MoRenderRequestFor(const MoRenderingSettings& settings, const MoAnime& anime, MoRenderKind kind);
+// animation: the settings' kind (otherwise when they name none), folder,
+// colour, alpha and expansions, the percents of the canvas and its
+// expansions; the animation's frame range and first file number, the
+// proposed base name; every frame, no loop count.
+MoRenderRequest MoRenderRequestFor(const MoRenderingSettings& settings, const MoAnime& anime,
+                                   MoRenderKind otherwise);
 
 // The job of the request's kind, filled, its frames per second the
 // animation's; the starter queues it on the task runner.

@@ -8,7 +8,9 @@ saved with Save All, keeps the folder and the kind for the next render;
 the caption marks the project modified until then. After a restart, with
 preferences whose default settings are GIF with alpha (no click makes
 them), Restore from Default shows the alpha box checked and greyed, and
-the GIF rendered is again drawn over the background colour."""
+the GIF rendered is again drawn over the background colour. After another,
+with project settings that widen the rendered area, the dialog opened,
+closed by Escape and opened again renders the canvas with the expansions."""
 
 import os
 import re
@@ -84,7 +86,6 @@ def run(args):
         gif = re.sub(r"<addAlphaChanel>[^<]*</addAlphaChanel>", "<addAlphaChanel>1</addAlphaChanel>", gif)
         with open(preferences, "w", encoding="utf-8") as f:
             f.write(text[:defaults.start()] + gif + text[defaults.end():])
-        os.remove(opened)
         s.open_maximised(project)
         open_dialog(s, "restored-")
         s.click_control(RESTORE)
@@ -93,6 +94,32 @@ def run(args):
             alpha.get("disabled"))(layout.find(ANIMATED_GIF), layout.find(ALPHA)))
         s.shot("defaults-restored")
         render_gif(s, args, project, os.path.join(s.work, "restored"), opened, "restored-")
+        s.quit_discarding()
+
+        # Settings that widen the rendered area 10 up and 20 left: the
+        # dialog closed by Escape and opened again, when its boxes show the
+        # expansions already, renders the canvas with them.
+        with open(project, encoding="utf-8") as f:
+            text = f.read()
+        kept = re.search(r"<renderingSettings>.*?</renderingSettings>", text, re.S)
+        grown = kept.group(0)
+        for side, pixels in ((0, 10), (2, 20)):
+            tag = "imageSizeExpansion%d" % side
+            grown, found = re.subn(r"<%s>[^<]*</%s>" % (tag, tag), "<%s>%d</%s>" % (tag, pixels, tag), grown)
+            if found != 1:
+                raise E2EError("the saved rendering settings hold no %s: %s" % (tag, kept.group(0)))
+        with open(project, "w", encoding="utf-8") as f:
+            f.write(text[:kept.start()] + grown + text[kept.end():])
+        s.open_maximised(project)
+        open_dialog(s, "expanded-")
+        s.key("Escape")
+        wait_until("no window ^Rendering$ after Escape", lambda: not s.windows("^Rendering$"), 10)
+        open_dialog(s, "expanded-again-")
+        gif = output_gif(s, os.path.join(s.work, "expanded"), opened, "expanded-")
+        movie = Image.open(gif)
+        print("the GIF of the second opening: %d frames of %s" % (movie.n_frames, movie.size))
+        if movie.n_frames != 11 or movie.size != (148, 106):
+            raise E2EError("the GIF has %d frames of %s, not 11 of 148 x 106" % (movie.n_frames, movie.size))
         s.quit_discarding()
 
 
@@ -114,10 +141,31 @@ def open_dialog(s, shots=""):
 
 
 def render_gif(s, args, project, output, opened, shots):
+    """Renders a GIF (output_gif) whose every frame is as motool render
+    draws it over the background."""
+    gif = output_gif(s, output, opened, shots)
+    # Every frame, as motool render draws it over that background.
+    movie = Image.open(gif)
+    if movie.n_frames != 11 or movie.size != (128, 96):
+        raise E2EError("the GIF has %d frames of %s" % (movie.n_frames, movie.size))
+    for frame in (0, 5, 10):
+        movie.seek(frame)
+        got = movie.convert("RGB")
+        got.save(os.path.join(s.shots, "%sgif-frame%d.png" % (shots, frame)))
+        want = render_reference(args.motool, project, "Turn", frame, BACKGROUND,
+                                os.path.join(s.shots, "%srender-frame%d.png" % (shots, frame)))
+        r, g, b = ImageChops.difference(got, want).split()
+        wrong = ImageChops.lighter(ImageChops.lighter(r, g), b).point(lambda v: 255 if v > 40 else 0)
+        share = 1 - wrong.histogram()[255] / (128 * 96)
+        print("GIF frame %d: %.3f of the pixels as motool render draws them" % (frame, share))
+        if share < 0.97:
+            raise E2EError("GIF frame %d differs from motool render (%.3f)" % (frame, share))
+
+
+def output_gif(s, output, opened, shots):
     """Types the folder, chooses Animated GIF and presses Output; the dialog
     closes, the folder holds the GIF and its page and is shown about a
-    second later, and every frame is as motool render draws it over the
-    background."""
+    second later. The GIF's path."""
     s.type_into(s.control(OUTPUT_FOLDER).centre(), output)
     s.click_control(ANIMATED_GIF)
     # A GIF keeps no alpha: the box is greyed.
@@ -149,23 +197,8 @@ def render_gif(s, args, project, output, opened, shots):
     print("the file browser was asked for %s, %.1f s after the dialog closed" % (targets, shown_after))
     if targets != [output] or shown_after < 0.5:
         raise E2EError("the folder was shown as %s after %.1f s" % (targets, shown_after))
-
-    # Every frame, as motool render draws it over that background.
-    movie = Image.open(gif)
-    if movie.n_frames != 11 or movie.size != (128, 96):
-        raise E2EError("the GIF has %d frames of %s" % (movie.n_frames, movie.size))
-    for frame in (0, 5, 10):
-        movie.seek(frame)
-        got = movie.convert("RGB")
-        got.save(os.path.join(s.shots, "%sgif-frame%d.png" % (shots, frame)))
-        want = render_reference(args.motool, project, "Turn", frame, BACKGROUND,
-                                os.path.join(s.shots, "%srender-frame%d.png" % (shots, frame)))
-        r, g, b = ImageChops.difference(got, want).split()
-        wrong = ImageChops.lighter(ImageChops.lighter(r, g), b).point(lambda v: 255 if v > 40 else 0)
-        share = 1 - wrong.histogram()[255] / (128 * 96)
-        print("GIF frame %d: %.3f of the pixels as motool render draws them" % (frame, share))
-        if share < 0.97:
-            raise E2EError("GIF frame %d differs from motool render (%.3f)" % (frame, share))
+    os.remove(opened)
+    return gif
 
 
 if __name__ == "__main__":

@@ -72,6 +72,7 @@ int renderFiles(const MoToolArgs& args) {
     if (!anime) return 1;
     MoRenderRequest request =
         MoRenderRequestFor(source.project->projectSettings().renderingSettings, *anime, kind);
+    request.kind = kind;   // the one asked for, over the settings' own
     if (start >= 0) request.startFrame = start;
     if (end >= 0) request.endFrame = end;
     if (fileNumber >= 0) request.startFileNumber = fileNumber;

@@ -1,5 +1,6 @@
 #include "app/editors/mesh/TMoManualWeightBrushSetting.h"
 
+#include "app/dialogs/MoDialogKeys.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/foundation/MoStringTable.h"
@@ -11,7 +12,6 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Edit.h"
-#include "platform/ui/Keys.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -155,15 +155,11 @@ void TMoManualWeightBrushSetting::FormClose(TObject*, TCloseAction& action) {
 }
 
 void TMoManualWeightBrushSetting::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
-    if (key != vkEscape) return;
-    SetModalResult(2);
-    key = 0;
-    keyChar = 0;
+    MoCloseByEscapeWhileModal(this, key, keyChar);
 }
 
 void TMoManualWeightBrushSetting::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    TForm::KeyDown(key, keyChar, shift);
-    if (key == vkTab) key = 0;
+    MoDialogKeyDown(this, key, keyChar, shift);
 }
 
 void TMoManualWeightBrushSetting::ButtonNewClick(TObject*) {

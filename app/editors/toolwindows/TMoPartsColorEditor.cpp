@@ -1,6 +1,7 @@
 #include "app/editors/toolwindows/TMoPartsColorEditor.h"
 
 #include "app/colorpicker/TMoColorPicker.h"
+#include "app/dialogs/MoDialogKeys.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoMainWindowHost.h"
@@ -13,7 +14,6 @@
 #include "app/shell/MoFormTexts.h"
 #include "app/undo/MoUndoBuffer.h"
 #include "platform/ui/Colors.h"
-#include "platform/ui/Keys.h"
 #include "platform/ui/StdCtrls.h"
 
 MO_DEFINE_CLASS(TMoPartsColorEditor, MoColorKeyEditor)
@@ -129,14 +129,9 @@ void TMoPartsColorEditor::CommitValue() {
 }
 
 void TMoPartsColorEditor::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
-    if (key == vkEscape && Visible()) {
-        key = 0;
-        keyChar = 0;
-        Close();
-    }
+    MoCloseByEscapeWhileModal(this, key, keyChar);
 }
 
 void TMoPartsColorEditor::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    TForm::KeyDown(key, keyChar, shift);
-    if (key == vkTab) key = 0;
+    MoDialogKeyDown(this, key, keyChar, shift);
 }

@@ -1,5 +1,6 @@
 #include "app/editors/toolwindows/TMoVertexAnimeEditor.h"
 
+#include "app/dialogs/MoDialogKeys.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/editors/toolwindows/MoToolWindow.h"
@@ -174,19 +175,15 @@ void TMoVertexAnimeEditor::FormClose(TObject*, TCloseAction&) {
     if (gGxGuiShell) gGxGuiShell->UnregisterFormView(this);
 }
 
+// Return moves on to the next offset box, from the last to the first.
 void TMoVertexAnimeEditor::FormKeyDown(TObject* sender, Word& key, char16_t& keyChar, TShiftState) {
-    if (!Visible()) return;
-    if (key == vkEscape) {
-        key = 0;
-        keyChar = 0;
-        Close();
-    } else if (key == vkReturn) {
-        key = 0;
-        keyChar = 0;
-        auto* box = dynamic_cast<TEdit*>(sender);
-        const int index = box ? static_cast<int>(box->Tag()) : -1;
-        if (index >= 0 && index < 8) boxes_[(index + 1) % 8]->SetFocus();
-    }
+    MoCloseByEscapeWhileModal(this, key, keyChar);
+    if (key != vkReturn || !MoIsFormShownAsModal(this)) return;
+    key = 0;
+    keyChar = 0;
+    auto* box = dynamic_cast<TEdit*>(sender);
+    const int index = box ? static_cast<int>(box->Tag()) : -1;
+    if (index >= 0 && index < 8) boxes_[(index + 1) % 8]->SetFocus();
 }
 
 // Every offset is 0 afterwards, also one whose box showed 0 already (an
@@ -204,6 +201,5 @@ void TMoVertexAnimeEditor::ClearButtonClick(TObject*) {
 }
 
 void TMoVertexAnimeEditor::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    TForm::KeyDown(key, keyChar, shift);
-    if (key == vkTab) key = 0;
+    MoDialogKeyDown(this, key, keyChar, shift);
 }

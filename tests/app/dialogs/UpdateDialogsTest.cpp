@@ -145,14 +145,16 @@ private:
 };
 
 TEST_F(UpdateDialogs, UpdateSettingsShowTheStoredModeAndOkStoresTheChoice) {
+    enum Close { ok, cancel, escape };
     const struct {
         int stored;
         int checked;  // 1 to 3
         int click;    // 0: none, else the radio button
-        bool ok;
+        Close close;
         int after;
     } cases[] = {
-        {5, 2, 0, true, 1}, {0, 1, 0, true, 0}, {2, 3, 0, true, 2}, {1, 2, 3, false, 1}, {1, 2, 1, true, 0},
+        {5, 2, 0, ok, 1},     {0, 1, 0, ok, 0}, {2, 3, 0, ok, 2},
+        {1, 2, 3, cancel, 1}, {1, 2, 1, ok, 0}, {1, 2, 3, escape, 1},
     };
     for (const auto& c : cases) {
         options.updateMode = c.stored;
@@ -164,7 +166,10 @@ TEST_F(UpdateDialogs, UpdateSettingsShowTheStoredModeAndOkStoresTheChoice) {
                 if (buttons[i]->IsChecked()) checked = i + 1;
             if (c.stored == 5) grab(&form, "UpdateSettingForm");
             if (c.click) MoUiTest::Click(buttons[c.click - 1]);
-            MoUiTest::Click(c.ok ? form.Button1 : form.Button2);
+            if (c.close == escape)
+                MoUiTest::KeyPress(&form, vkEscape);
+            else
+                MoUiTest::Click(c.close == ok ? form.Button1 : form.Button2);
         });
         EXPECT_EQ(checked, c.checked) << c.stored;
         EXPECT_EQ(options.updateMode, c.after) << c.stored;

@@ -79,17 +79,20 @@ TEST_F(RenderRequestTest, EachKindGetsItsJobAndKeepsAlphaUnlessItIsAGif) {
         MoRenderKind kind;
         bool keepsAlpha;
     } rows[] = {
-        {"PNGs", MoRenderKind::pngs, true}, {"avi", MoRenderKind::avi, true}, {"AVI2", MoRenderKind::avi2, true},
-        {"Gif", MoRenderKind::gif, false},  {"APNG", MoRenderKind::apng, true},
+        {"PNGs", MoRenderKind::pngs, true}, {"AVI", MoRenderKind::avi, true}, {"AVI2", MoRenderKind::avi2, true},
+        {"GIF", MoRenderKind::gif, false},  {"APNG", MoRenderKind::apng, true},
     };
     for (const Row& row : rows)
         for (const bool asked : {true, false}) {
             MoRenderKind kind = MoRenderKind::avi2;
             ASSERT_TRUE(MoRenderKindNamed(UnicodeString(row.name), &kind)) << row.name;
             EXPECT_EQ(kind, row.kind) << row.name;
+            EXPECT_EQ(MoRenderKindName(kind), UnicodeString(row.name));
             EXPECT_EQ(MoRenderKindKeepsAlpha(kind), row.keepsAlpha) << row.name;
             settings.addAlphaChanel = asked;
-            MoRenderRequest request = MoRenderRequestFor(settings, turn, kind);
+            settings.outputType = UnicodeString(row.name);
+            MoRenderRequest request = MoRenderRequestFor(settings, turn, MoRenderKind::avi2);
+            EXPECT_EQ(request.kind, kind) << row.name;
             request.loopCount = 3;
             const std::unique_ptr<MoRenderFrameTask> job = MoMakeRenderJob(request, turn);
             EXPECT_EQ(job->alpha, asked && row.keepsAlpha) << row.name << " asked " << asked;
@@ -105,10 +108,28 @@ TEST_F(RenderRequestTest, EachKindGetsItsJobAndKeepsAlphaUnlessItIsAGif) {
             EXPECT_EQ(job->loopCount, kind == MoRenderKind::apng ? 3 : 0) << "only APNG plays a count";
         }
     MoRenderKind kind = MoRenderKind::avi;
-    for (const char* other : {"MOV", "", "PNG", "AVI 2"}) {
+    // The settings keep the names letter for letter, as the dialog reads them.
+    for (const char* other : {"MOV", "", "PNG", "AVI 2", "avi", "Gif", "pngs", "Apng"}) {
         EXPECT_FALSE(MoRenderKindNamed(UnicodeString(other), &kind)) << other;
     }
     EXPECT_EQ(kind, MoRenderKind::avi) << "a name of no kind leaves the kind";
+}
+
+TEST_F(RenderRequestTest, KindIsTheSettingsOnesAndOtherwiseTheOneGiven) {
+    struct Row {
+        const char* what;
+        const char16_t* outputType;
+        MoRenderKind otherwise, kind;
+    } rows[] = {
+        {"a kind the settings name", u"GIF", MoRenderKind::avi, MoRenderKind::gif},
+        {"another the settings name", u"PNGs", MoRenderKind::apng, MoRenderKind::pngs},
+        {"a name in other letters", u"gif", MoRenderKind::avi2, MoRenderKind::avi2},
+        {"no name", u"", MoRenderKind::apng, MoRenderKind::apng},
+    };
+    for (const Row& row : rows) {
+        settings.outputType = row.outputType;
+        EXPECT_EQ(MoRenderRequestFor(settings, turn, row.otherwise).kind, row.kind) << row.what;
+    }
 }
 
 TEST_F(RenderRequestTest, FramesNamesAndColourComeFromTheAnimationAndTheSettings) {
@@ -117,9 +138,10 @@ TEST_F(RenderRequestTest, FramesNamesAndColourComeFromTheAnimationAndTheSettings
     turn.settings.outStartNum = 40;
     turn.settings.fps = 24;
     settings.bgColor = MoRgba<unsigned char>(10, 20, 30, 255);
+    settings.outputFolder = u"/kept";
     MoRenderRequest request = MoRenderRequestFor(settings, turn, MoRenderKind::avi);
     EXPECT_EQ(request.baseName, u"scene_Turn");
-    EXPECT_TRUE(request.outputFolder.IsEmpty());
+    EXPECT_EQ(request.outputFolder, u"/kept");
     EXPECT_EQ(request.startFrame, 2);
     EXPECT_EQ(request.endFrame, 8);
     EXPECT_EQ(request.frameStep, 1);

@@ -44,7 +44,7 @@ TEST_F(MotoolRenderFilesTest, WritesEveryKind) {
         {"AVI", {"scene_Turn.avi"}},
         {"AVI2", {"scene_Turn.avi"}},
         {"GIF", {"scene_Turn.gif", "scene_Turn_gif.html"}},
-        {"apng", {"scene_Turn0006.png", "scene_Turn_png.html"}},
+        {"APNG", {"scene_Turn0006.png", "scene_Turn_png.html"}},
     };
     for (const Row& row : rows) {
         const fs::path out = folder / row.kind;
@@ -87,6 +87,7 @@ TEST_F(MotoolRenderFilesTest, BadInputEndsWithExit1AndWritesNothing) {
         {"no project", (folder / "none.mopj").string() + " Turn " + out.string() + " PNGs"},
         {"no such animation", scene + " scene/Walk " + out.string() + " GIF"},
         {"no such kind", scene + " scene/Turn " + out.string() + " MOV"},
+        {"a kind in other letters than the settings keep", scene + " scene/Turn " + out.string() + " apng"},
         {"frames past the end", scene + " scene/Turn " + out.string() + " AVI --end 11"},
     };
     for (const Row& row : rows) {

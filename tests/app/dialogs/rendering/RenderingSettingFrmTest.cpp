@@ -11,6 +11,7 @@
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoMainWindowHost.h"
+#include "app/export/MoRenderRequest.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
 #include "app/imaging/moimglib/MoAviRecorder.h"
 #include "app/settings/MoOptions.h"
@@ -28,6 +29,7 @@
 
 #include <fstream>
 #include <regex>
+#include <sstream>
 
 namespace {
 
@@ -101,6 +103,26 @@ protected:
         for (int pass = 0; pass < 2000 && dialog->isRendering(); ++pass) gGLViewManager->RenderView(0, false);
         MoUiTest::ProcessEvents(60);
     }
+    // Settings with every value away from its default: the output folder,
+    // APNG, a colour, both folder boxes, no alpha, 50 and 60 % as a ratio
+    // without the aspect, expansions 1, 2, 3 and 4.
+    MoRenderingSettings changedSettings() const {
+        MoRenderingSettings s;
+        s.outputFolder = UnicodeString(output.string());
+        s.outputType = u"APNG";
+        s.bgColor = MoRgba<unsigned char>(10, 20, 30, 255);
+        s.addAnimeName = s.addTimeStamp = true;
+        s.addAlphaChanel = false;
+        s.imageSizeRatioW = 50;
+        s.imageSizeRatioH = 60;
+        s.imageSizeRatioFix = false;
+        s.imageSizeIsPixcel = false;
+        s.imageSizeExpansion0 = 1;
+        s.imageSizeExpansion1 = 2;
+        s.imageSizeExpansion2 = 3;
+        s.imageSizeExpansion3 = 4;
+        return s;
+    }
     int messagesWithId(const char16_t* id) const {
         int count = 0;
         for (const MoMessageRequest& request : messages.requests()) count += request.textId == id;
@@ -141,6 +163,73 @@ TEST_F(RenderingSettingFrmTest, OpensOnTheAnimationWithTheProjectsSettings) {
     MoAnimePlayer::instance()->change(nullptr);
     dialog->Open();
     EXPECT_FALSE(dialog->Visible());
+}
+
+// Every value of a request, one a line, so that a difference names its field.
+std::string describe(const MoRenderRequest& r) {
+    std::ostringstream text;
+    text << "kind " << MoRenderKindName(r.kind).ToUtf8() << "\nfolder " << r.outputFolder.ToUtf8() << "\nbase "
+         << r.baseName.ToUtf8() << "\nframes " << r.startFrame << " to " << r.endFrame << " by " << r.frameStep
+         << "\nfirst file " << r.startFileNumber << "\nalpha " << r.alpha << "\nbackground "
+         << std::hex << r.background.toARGB() << std::dec << "\nsize " << r.width << " x " << r.height
+         << "\nexpansion " << r.expansion[0] << " " << r.expansion[1] << " " << r.expansion[2] << " "
+         << r.expansion[3] << "\nloop count " << r.loopCount << "\n";
+    return text.str();
+}
+
+// The dialog shows the request made for the project's settings and the
+// player's animation, the kind shown before where the settings name none,
+// the project's export folder where they keep no folder; an earlier
+// opening changes nothing of it.
+TEST_F(RenderingSettingFrmTest, OpensWithTheRequestMadeForTheSettingsAndTheAnimation) {
+    const MoAnimationSettings original = turn->settings;
+    struct Row {
+        const char* what;
+        std::function<void(MoRenderingSettings&, MoAnimationSettings&)> set;
+        std::function<void()> earlierOpening;   // what a user did then; none: no earlier opening
+    } rows[] = {
+        {"a new project's settings", [](MoRenderingSettings&, MoAnimationSettings&) {}, nullptr},
+        {"every value the settings keep", [&](MoRenderingSettings& s, MoAnimationSettings&) { s = changedSettings(); },
+         nullptr},
+        {"expansions the boxes show already at a second opening",
+         [](MoRenderingSettings& s, MoAnimationSettings& a) {
+             a.canvasSize = MoIntPoint{320, 240};
+             s.imageSizeExpansion0 = 10;
+             s.imageSizeExpansion2 = 20;
+         },
+         [] {}},
+        {"a range past the frame boxes' first bounds",
+         [](MoRenderingSettings&, MoAnimationSettings& a) {
+             a.frameCount = 300;
+             a.startFrame = 150;
+             a.endFrame = 299;
+             a.outStartNum = 7;
+         },
+         nullptr},
+        {"a step, a loop count and a kind chosen at an earlier opening",
+         [](MoRenderingSettings& s, MoAnimationSettings&) { s.outputType = u"PNGs"; },
+         [&] {
+             MoUiTest::Click(dialog->rbOutAPNG);
+             dialog->NumberBox_loopcount->SetValue(5);
+             dialog->outInterval->SetValue(3);
+         }},
+        {"a kind in other letters leaves the one shown",
+         [](MoRenderingSettings& s, MoAnimationSettings&) { s.outputType = u"gif"; },
+         [&] { MoUiTest::Click(dialog->rbOutAPNG); }},
+    };
+    for (const Row& row : rows) {
+        turn->settings = original;
+        MoRenderingSettings settings;
+        row.set(settings, turn->settings);
+        project->setRenderingSettings(settings);
+        if (row.earlierOpening) inDialog(row.earlierOpening);
+        const MoRenderKind shownBefore = dialog->request().kind;
+        MoRenderRequest expected = MoRenderRequestFor(settings, *turn, shownBefore);
+        if (expected.outputFolder.IsEmpty())
+            expected.outputFolder = project->getBaseDirectory(MoBaseDirType::exportDir);
+        inDialog([&] { EXPECT_EQ(describe(dialog->request()), describe(expected)) << row.what; });
+    }
+    turn->settings = original;
 }
 
 TEST_F(RenderingSettingFrmTest, SizesFollowTheExpansionsAndKeepTheAspect) {
@@ -432,20 +521,7 @@ TEST_F(RenderingSettingFrmTest, AnimationNamedDotDotRendersInsideTheChosenFolder
 }
 
 TEST_F(RenderingSettingFrmTest, DefaultsAppliedComeBackFromTheOptionsFile) {
-    MoRenderingSettings chosen;
-    chosen.outputFolder = UnicodeString(output.string());
-    chosen.outputType = u"APNG";
-    chosen.bgColor = MoRgba<unsigned char>(10, 20, 30, 255);
-    chosen.addAnimeName = chosen.addTimeStamp = true;
-    chosen.addAlphaChanel = false;
-    chosen.imageSizeRatioW = 50;
-    chosen.imageSizeRatioH = 60;
-    chosen.imageSizeRatioFix = false;
-    chosen.imageSizeIsPixcel = false;
-    chosen.imageSizeExpansion0 = 1;
-    chosen.imageSizeExpansion1 = 2;
-    chosen.imageSizeExpansion2 = 3;
-    chosen.imageSizeExpansion3 = 4;
+    const MoRenderingSettings chosen = changedSettings();
     project->setRenderingSettings(chosen);
     inDialog([&] { MoUiTest::Click(dialog->BtnApplyToDefault); });
 

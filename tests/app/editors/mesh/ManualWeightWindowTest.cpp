@@ -459,20 +459,25 @@ TEST_F(ManualWeightWindow, TheBrushDialogWorksOnACopy) {
     MoManualWeightOption& o = options.manualWeightOption;
     o.brushParams = {{0, u"a", 10, 0.1f}, {1, u"b", 20, 0.2f}, {3, u"d", 30, 0.3f}};
     o.currentIndex = 0;
-    // New, then Cancel: the preferences stay.
-    MoUiTest::Later([&] {
-        brushes->ButtonNewClick(nullptr);
-        const MoManualWeightOption::BrushParam* made = brushes->GetCurrentBrushParam();
-        ASSERT_NE(made, nullptr);
-        EXPECT_EQ(made->index, 2);
-        EXPECT_EQ(made->name, u"NewBrush_3");
-        EXPECT_EQ(made->radius, 50.0f);
-        grab(brushes, u"MoManualWeightBrushSetting.png");
-        MoUiTest::Click(brushes->ButtonCancel);
-    });
-    brushes->Open(o);
-    EXPECT_EQ(MoShowModal(brushes), 2);
-    EXPECT_EQ(o.brushParams.size(), 3u);
+    // New, then Cancel or Escape: the preferences stay.
+    for (const bool escape : {false, true}) {
+        MoUiTest::Later([&] {
+            brushes->ButtonNewClick(nullptr);
+            const MoManualWeightOption::BrushParam* made = brushes->GetCurrentBrushParam();
+            ASSERT_NE(made, nullptr);
+            EXPECT_EQ(made->index, 2);
+            EXPECT_EQ(made->name, u"NewBrush_3");
+            EXPECT_EQ(made->radius, 50.0f);
+            grab(brushes, u"MoManualWeightBrushSetting.png");
+            if (escape)
+                MoUiTest::KeyPress(brushes, vkEscape);
+            else
+                MoUiTest::Click(brushes->ButtonCancel);
+        });
+        brushes->Open(o);
+        EXPECT_EQ(MoShowModal(brushes), 2) << "escape " << escape;
+        EXPECT_EQ(o.brushParams.size(), 3u) << "escape " << escape;
+    }
 
     // Up to ten brushes, then New is disabled; a typed name stays with its brush.
     MoUiTest::Later([&] {
