@@ -62,7 +62,7 @@ void MoModelessToolWindow::FormShow(TObject*) {
         gGxGuiShell->RegisterFormView(this);
         gGxGuiShell->SetCommandChecked(showCommand_, true);
     }
-    if (zoom_ == Zoom::kept) MoSetFormMaximized(this, zoomed_);
+    if (zoom_ != Zoom::carried) MoSetFormMaximized(this, zoom_ == Zoom::own ? ShowsZoomed() : zoomed_);
     MoSetHidesOnDeactivate(this);
 }
 
