@@ -6,8 +6,8 @@ editor moves the timeline's ruler one frame; the button's right menu,
 Bezier, bends the drawn curve; Window > Curve Editor hides the editor and
 shows it again on the same track. After Save All the pack holds the ROTZ
 keys at 0 and 10, the one at 0 bezier. A key added at 5 takes a value
-typed with Return, and one typed and left for the main window, undone
-there in one step. On a fresh copy, the Left and Right
+typed with Return, and one typed and left for the main window (saved so),
+undone there in one step. On a fresh copy, the Left and Right
 interpolation boxes set the keys around the frame, and Frame All keeps a
 curved key in view with its handle dragged far up."""
 
@@ -202,7 +202,8 @@ def edit_keys(s, panes, editor, pack, args):
 
     # 52 typed and not confirmed, then a click on the main window (the
     # Project pane's header): the key takes it as the editor loses the
-    # keyboard, and one undo there gives the 45 back.
+    # keyboard, the saved pack holds it, and one undo there gives the 45
+    # back.
     s.click(*s.control("CurveEditorForm.ValueBox").centre())
     s.key("ctrl+a")
     s.type("52")
@@ -212,7 +213,11 @@ def edit_keys(s, panes, editor, pack, args):
     s.wait_layout("the graph's key at 5 drawn at 52", key_5_drawn_at(52))
     s.wait_text("CurveEditorForm.ValueBox", "52")
     s.shot("value-left-for-the-main-window")
-    s.key("ctrl+z")
+    s.save_all()
+    saved = part_keys(dump(args.motool, pack), "Turn", "turn").get("ROTZ", {})
+    if float(saved.get(5, "nan")) != 52:
+        raise E2EError("the saved key at 5 holds %r, not the 52 left in the value box" % saved.get(5))
+    s.edit_key("ctrl+z")
     s.wait_layout("the key at 5 back at 45 after one undo", key_5_drawn_at(45))
     s.activate(editor)
 
