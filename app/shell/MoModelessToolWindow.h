@@ -79,6 +79,9 @@ protected:
     virtual void ShowAsRecorded(bool visible) { SetVisible(visible); }
     // Zoom::own: whether the window comes back zoomed as it shows.
     virtual bool ShowsZoomed() const { return false; }
+    // Whether the focused control keeps the focus as the window loses the
+    // activation; an input gives it up, committing what it holds.
+    virtual bool KeepsFocus(const TControl* /*focused*/) const { return false; }
 
 private:
     UnicodeString showCommand_;

@@ -9,9 +9,9 @@
 //
 // It shows, hides, levels and commits its focused box on deactivation as
 // every tool window (MoModelessToolWindow); its own are the zoom, kept
-// class-wide from one closing to the next showing, the fit its activation
-// and resizing owe a newly bound track, and the curve commands its
-// activation enables.
+// class-wide from one closing to the next showing, the graph's hold on the
+// keys while the window is inactive, the fit its activation and resizing
+// owe a newly bound track, and the curve commands its activation enables.
 //
 // The graph's logic is the core (MoCurveEditorCore); the form is its view.
 
@@ -195,6 +195,9 @@ public:
 
 protected:
     bool ShowsZoomed() const override { return m_isFullScreen; }
+    // The graph keeps the keys while the window is inactive: its shortcuts
+    // act only while it has them.
+    bool KeepsFocus(const TControl* focused) const override;
 
 private:
     // ---- MoCurveEditorView

@@ -175,6 +175,8 @@ void TCurveEditorForm::NumberBox1dKeyDown(TObject* sender, Word& key, char16_t& 
 
 bool TCurveEditorForm::IsShortcutkeyAcceptable() const { return ScrollBox1->IsFocused() || Image1->IsFocused(); }
 
+bool TCurveEditorForm::KeepsFocus(const TControl* focused) const { return focused == ScrollBox1 || focused == Image1; }
+
 bool TCurveEditorForm::PostTimerProc(std::function<bool()> callback) {
     if (!Visible() || m_Core.m_PaintSuspended) return false;
     m_TimerProc = std::move(callback);

@@ -226,6 +226,27 @@ TEST_F(CurvePointer, KeyCommandsOnlyWhileTheGraphHasTheKeys) {
     EXPECT_EQ(lines.starting("[cmd] "), (std::vector<std::string>{"[cmd] CopyKeyframe"}));
 }
 
+// Away to another window and back: the graph still has the keys, as a
+// value box would not.
+TEST_F(CurvePointer, TheGraphKeepsTheKeysWhileAnotherWindowIsActive) {
+    key(body, K::POSX, 0, 0.0f);
+    key(body, K::POSX, 10, 1.0f);
+    open(body, K::POSX);
+    TForm main(nullptr);
+    main.Show();
+    MoUiTest::ProcessEvents();
+    ASSERT_TRUE(MoUiTest::ActivateWindow(form));
+    form->ScrollBox1->SetFocus();
+    ASSERT_TRUE(MoUiTest::ActivateWindow(&main));
+    EXPECT_TRUE(form->ScrollBox1->IsFocused());
+    ASSERT_TRUE(MoUiTest::ActivateWindow(form));
+    EXPECT_TRUE(form->isShortcutkeyAcceptable());
+    timeline.frame = 4;
+    TCurveEditorForm::CurveEditor_SetCurrent(4);
+    MoUiTest::KeyPress(form, vkRight);
+    EXPECT_EQ(timeline.frame, 5);
+}
+
 TEST_F(CurvePointer, ValueBoxTakesTypedNumbers) {
     key(body, K::POSX, 0, 5.0f);
     open(body, K::POSX);
