@@ -4,9 +4,10 @@
 // history of its own; and of each pane of the main window, its name and how
 // the main window, its layouts and the dispatcher treat it. One row per
 // window and one per pane; the dispatcher, the shell's keys, the windows'
-// own tags and the main window read them (the forms themselves and how they
-// show are the main window's, app/mainwindow/TMainFormHost.cpp; a pane's
-// docked slot is its RegisterPane in app/mainwindow/TMainFormPanes.cpp).
+// own tags and the main window read them (the tool windows' forms, how they
+// show and their layout records are the main window's table,
+// app/mainwindow/MoToolWindowDescriptions.h; a pane's docked slot is its
+// RegisterPane in app/mainwindow/TMainFormPanes.cpp).
 
 #include "app/editing/MoWindowId.h"
 #include "platform/rtl/UnicodeString.h"

@@ -60,6 +60,7 @@
 #include "app/mainwindow/MoMainFormDialogs.h"
 #include "app/mainwindow/MoMainFormUsageStats.h"
 #include "app/mainwindow/MoStartupNotices.h"
+#include "app/mainwindow/MoToolWindowDescriptions.h"
 #include "app/mainwindow/MoUpdateCheckThread.h"
 #include "app/model/MoSignal.h"
 #include "app/playback/MoAnimePlayer.h"
@@ -432,10 +433,13 @@ void TMainForm::registerFormsAndToolBars() {
     RegisterPanes();
     for (TCommonCustomForm* form : std::initializer_list<TCommonCustomForm*>{
              this, SourceListFloating, ObjectListFloating, SourceObjectFloating, LayoutFloating, FrameControlFloating,
-             LayoutInfoFloating, AttributeFloating, CurveEditorForm, CellPivotEditor, gV4UserDataEditor, MeshEditor,
-             gManualWeight, gSignalEditor, gPreviewForm})
+             LayoutInfoFloating, AttributeFloating})
         gGxGuiShell->RegisterForm(form);
-    m_ToolWindows = {CurveEditorForm, CellPivotEditor, gV4UserDataEditor, gManualWeight, gSignalEditor, gPreviewForm};
+    m_ToolWindows.clear();
+    for (const MoToolWindowDescription& window : MoToolWindowDescriptions()) {
+        if (window.registeredByMain) gGxGuiShell->RegisterForm(window.form());
+        if (window.returnsWithMain) m_ToolWindows.push_back(window.form());
+    }
 
     const std::pair<const char16_t*, TControl*> toolBars[] = {
         {u"Main", ToolBarLayout},

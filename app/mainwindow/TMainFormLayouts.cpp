@@ -2,15 +2,7 @@
 // the main window, its seven panes, the docked extents and the tool windows.
 #include "app/mainwindow/TMainForm.h"
 
-#include "app/dialogs/TCellReferenceForm.h"
-#include "app/dialogs/TMoSignalEditor.h"
-#include "app/dialogs/TProjectOption.h"
-#include "app/editors/curve/TCurveEditorForm.h"
-#include "app/editors/mesh/TMeshEditor.h"
-#include "app/editors/mesh/TMoManualWeight.h"
-#include "app/editors/particle/TParticleEditor.h"
-#include "app/editors/toolwindows/TMoPreview.h"
-#include "app/editors/toolwindows/TMoV4UserDataEditor.h"
+#include "app/mainwindow/MoToolWindowDescriptions.h"
 #include "app/mainwindow/TMainFormPanels.h"
 #include "app/settings/MoWindowLayout.h"
 #include "app/shell/GxGuiShell.h"
@@ -74,15 +66,13 @@ void TMainForm::ApplyLayout(MoWorkspaceLayout& layout) {
         if (!IsPaneVisible(name)) ShowPane(name, true, false);
     }
 
-    // Clipped in place: the record keeps what was applied. The manual
-    // weight window keeps its own placement.
-    for (MoWindowSettings* window :
-         {&main, static_cast<MoWindowSettings*>(&layout.swsUserDataEditor),
-          static_cast<MoWindowSettings*>(&layout.swsCurveEditor), static_cast<MoWindowSettings*>(&layout.swsEffectEditor),
-          static_cast<MoWindowSettings*>(&layout.swsCellSelector), static_cast<MoWindowSettings*>(&layout.swsProjectOption),
-          static_cast<MoWindowSettings*>(&layout.swsMeshEditor), static_cast<MoWindowSettings*>(&layout.swsSignalEditor),
-          static_cast<MoWindowSettings*>(&layout.swsPreview)})
-        window->size = MoClipWindowPosAndSize(window->size);
+    // Clipped in place: the record keeps what was applied.
+    main.size = MoClipWindowPosAndSize(main.size);
+    for (const MoToolWindowDescription& window : MoToolWindowDescriptions()) {
+        if (!window.clipped) continue;
+        MoWindowSettings& record = *window.placement.record(layout);
+        record.size = MoClipWindowPosAndSize(record.size);
+    }
     for (const MoPaneDescription* slot : MoPanesInLayoutOrder()) {
         MoWindowSettings& pane = layout.*slot->layoutRecord;
         pane.sizeFloating = MoClipFloatingWindowPosAndSize(pane.sizeFloating);
@@ -207,52 +197,15 @@ void TMainForm::installShowOnPaneCallbacks() {
 // ---- the tool windows keep their own placement; the main window passes the record ----
 
 void TMainForm::captureToolWindows(MoWorkspaceLayout& layout) {
-    TCellReferenceForm::CellSelector_GetSettings(&layout.swsCellSelector);
-    TCurveEditorForm::CurveEditor_GetSettings(&layout.swsCurveEditor);
-    TParticleEditor::ParticleEditor_GetSettings(&layout.swsEffectEditor);
-    if (gV4UserDataEditor) gV4UserDataEditor->GetWindowSettings(&layout.swsUserDataEditor);
-    TProjectOption::ProjectOption_GetSettings(&layout.swsProjectOption);
-    TMeshEditor::MeshEditor_GetSettings(&layout.swsMeshEditor);
-    if (gManualWeight) gManualWeight->GetWindowSettings(&layout.swsManualWeight);
-    if (gSignalEditor) gSignalEditor->GetWindowSettings(&layout.swsSignalEditor);
-    if (gPreviewForm) gPreviewForm->GetWindowSettings(&layout.swsPreview);
+    for (const MoToolWindowDescription& window : MoToolWindowDescriptions())
+        if (window.placement.capture) window.placement.capture(layout);
 }
 
 void TMainForm::applyToolWindows(MoWorkspaceLayout& layout) {
-    TCellReferenceForm::CellSelector_SetSettings(&layout.swsCellSelector);
-    TCurveEditorForm::CurveEditor_SetSettings(&layout.swsCurveEditor);
-    TParticleEditor::ParticleEditor_SetSettings(&layout.swsEffectEditor);
-    if (gV4UserDataEditor) gV4UserDataEditor->SetWindowSettings(&layout.swsUserDataEditor);
-    TProjectOption::ProjectOption_SetSettings(&layout.swsProjectOption);
-    TMeshEditor::MeshEditor_SetSettings(&layout.swsMeshEditor);
-    if (gManualWeight) gManualWeight->SetWindowSettings(&layout.swsManualWeight);
-    if (gSignalEditor) gSignalEditor->SetWindowSettings(&layout.swsSignalEditor);
-    if (gPreviewForm) gPreviewForm->SetWindowSettings(&layout.swsPreview);
+    for (const MoToolWindowDescription& window : MoToolWindowDescriptions())
+        if (window.placement.apply) window.placement.apply(layout);
 }
 
 void TMainForm::resetToolWindows() {
-    TParticleEditor::ResetWindowSettings();
-    if (CurveEditorForm) {
-        CurveEditorForm->ResetWindowSettings();
-        CurveEditorForm->Close();
-    }
-    if (gV4UserDataEditor) {
-        gV4UserDataEditor->ResetWindowSettings();
-        gV4UserDataEditor->Close();
-    }
-    TCellReferenceForm::ResetWindowSettings();
-    TProjectOption::ResetWindowSettings();
-    TMeshEditor::ResetWindowSettings();
-    if (gManualWeight) {
-        gManualWeight->ResetWindowSettings();
-        gManualWeight->Close();
-    }
-    if (gSignalEditor) {
-        gSignalEditor->ResetWindowSettings();
-        gSignalEditor->Close();
-    }
-    if (gPreviewForm) {
-        gPreviewForm->ResetWindowSettings();
-        gPreviewForm->Close();
-    }
+    for (const MoToolWindowDescription* window : MoToolWindowsInResetOrder()) window->reset();
 }

@@ -62,7 +62,7 @@ void MoModelessToolWindow::FormShow(TObject*) {
         gGxGuiShell->RegisterFormView(this);
         gGxGuiShell->SetCommandChecked(showCommand_, true);
     }
-    if (zoom_ == Zoom::kept) MoSetFormMaximized(this, zoomed_);
+    if (zoom_ != Zoom::carried) MoSetFormMaximized(this, zoom_ == Zoom::own ? ShowsZoomed() : zoomed_);
     MoSetHidesOnDeactivate(this);
 }
 
@@ -77,7 +77,7 @@ void MoModelessToolWindow::FormHide(TObject*) {
 void MoModelessToolWindow::FormDeactivate(TObject*) {
     MoSetFloatingWindowLevel(this, mainForm());
     // The focused input's exit handler commits what it holds.
-    if (Focused()) SetFocused(nullptr);
+    if (const TControl* focused = Focused(); focused && !KeepsFocus(focused)) SetFocused(nullptr);
 }
 
 void MoModelessToolWindow::FormClose(TObject*, TCloseAction& action) { action = TCloseAction::caHide; }

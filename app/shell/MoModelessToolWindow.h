@@ -29,6 +29,10 @@ public:
         // It has no zoom of its own: the flag is carried through unchanged
         // and the record always places it.
         carried,
+        // It keeps its zoom itself, in state that outlives the window, and
+        // its own settings functions read and write the record: it comes
+        // back as ShowsZoomed says, and nothing is kept as it hides.
+        own,
     };
 
     // What a window takes of its record's size.
@@ -73,6 +77,11 @@ protected:
     void TakeMainStyleBook();
     // A record's visibility, at once unless the window waits to be placed.
     virtual void ShowAsRecorded(bool visible) { SetVisible(visible); }
+    // Zoom::own: whether the window comes back zoomed as it shows.
+    virtual bool ShowsZoomed() const { return false; }
+    // Whether the focused control keeps the focus as the window loses the
+    // activation; an input gives it up, committing what it holds.
+    virtual bool KeepsFocus(const TControl* /*focused*/) const { return false; }
 
 private:
     UnicodeString showCommand_;

@@ -5,7 +5,9 @@ drawn and the current frame's line on the current frame; Right in the
 editor moves the timeline's ruler one frame; the button's right menu,
 Bezier, bends the drawn curve; Window > Curve Editor hides the editor and
 shows it again on the same track. After Save All the pack holds the ROTZ
-keys at 0 and 10, the one at 0 bezier. On a fresh copy, the Left and Right
+keys at 0 and 10, the one at 0 bezier. A key added at 5 takes a value
+typed with Return, and one typed and left for the main window (saved so),
+undone there in one step. On a fresh copy, the Left and Right
 interpolation boxes set the keys around the frame, and Frame All keeps a
 curved key in view with its handle dragged far up."""
 
@@ -158,9 +160,22 @@ def turn_cell(s, panes, frame):
     return Rect(column.x, row.y + 2, column.w, row.h - 4)
 
 
+def key_5_drawn_at(value):
+    """Whether the graph draws the key at frame 5 at the value, between the
+    keys at 0 (30) and 10 (60)."""
+    def drawn(layout):
+        keys = {i["name"]: Layout.rect(i, "rect").centre()[1] for i in layout.items(GRAPH)}
+        if not {"key 0", "key 5", "key 10"} <= set(keys):
+            return False
+        return abs(keys["key 5"] - (keys["key 0"] + (keys["key 10"] - keys["key 0"]) * (value - 30) / 30)) <= 2
+    return drawn
+
+
 def edit_keys(s, panes, editor, pack, args):
     """A key added by a double click at frame 5, its value typed into the
-    value box, the key at 10 deleted from its menu; the saved keys follow."""
+    value box (confirmed with Return; then another typed and left for the
+    main window, and undone there), the key at 10 deleted from its menu; the
+    saved keys follow."""
     s.activate(editor)
     moved_to(s, editor)
     cell = turn_cell(s, panes, 5)
@@ -183,11 +198,28 @@ def edit_keys(s, panes, editor, pack, args):
     # The box shows what was typed before the program takes it: the key is
     # there once the graph draws it halfway between the keys at 0 (30) and
     # 10 (60), where the right click below finds it.
-    def drawn_at_45(layout):
-        keys = {i["name"]: Layout.rect(i, "rect").centre()[1] for i in layout.items(GRAPH)}
-        return ({"key 0", "key 5", "key 10"} <= set(keys) and
-                abs(keys["key 5"] - (keys["key 0"] + keys["key 10"]) / 2) <= 2)
-    s.wait_layout("the graph's key at 5 drawn at 45", drawn_at_45)
+    s.wait_layout("the graph's key at 5 drawn at 45", key_5_drawn_at(45))
+
+    # 52 typed and not confirmed, then a click on the main window (the
+    # Project pane's header): the key takes it as the editor loses the
+    # keyboard, the saved pack holds it, and one undo there gives the 45
+    # back.
+    s.click(*s.control("CurveEditorForm.ValueBox").centre())
+    s.key("ctrl+a")
+    s.type("52")
+    header = panes.rect("MOSourceListTitle")
+    s.click(header.x + 8, header.centre()[1])
+    s.keyboard_is_main()
+    s.wait_layout("the graph's key at 5 drawn at 52", key_5_drawn_at(52))
+    s.wait_text("CurveEditorForm.ValueBox", "52")
+    s.shot("value-left-for-the-main-window")
+    s.save_all()
+    saved = part_keys(dump(args.motool, pack), "Turn", "turn").get("ROTZ", {})
+    if float(saved.get(5, "nan")) != 52:
+        raise E2EError("the saved key at 5 holds %r, not the 52 left in the value box" % saved.get(5))
+    s.edit_key("ctrl+z")
+    s.wait_layout("the key at 5 back at 45 after one undo", key_5_drawn_at(45))
+    s.activate(editor)
 
     # The menu on the key at 5: Enter Curve Values opens the curve parameter
     # dialog; a start time of 1.5 typed there (a point whatever the locale).

@@ -6,7 +6,6 @@
 #include "app/editors/curve/TCurveEditorValueDlg.h"
 
 #include "app/editing/MoControllerHosts.h"
-#include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/editing/hosts/MoTimelineHost.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/model/MoAnime.h"
@@ -27,7 +26,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Timer.h"
 
-MO_DEFINE_CLASS(TCurveEditorForm, TForm)
+MO_DEFINE_CLASS(TCurveEditorForm, MoModelessToolWindow)
 
 TCurveEditorForm* CurveEditorForm = nullptr;
 TCurveEditorForm* TCurveEditorForm::m_Instance = nullptr;
@@ -49,7 +48,7 @@ TCurveEditorForm* TCurveEditorForm::CreateInstance(TComponent* owner) {
     return m_Instance;
 }
 
-TCurveEditorForm::TCurveEditorForm(TComponent* owner) : TForm(owner) {
+TCurveEditorForm::TCurveEditorForm(TComponent* owner) : MoModelessToolWindow(owner, u"ShowCurveEditor", Zoom::own) {
     mouseScreenPos = [] { return MoGetMousePos(); };
     m_Core.m_LastAttributeKind = MoAttributeKind::POSX;
     m_Zoom = 100;
@@ -63,8 +62,7 @@ TCurveEditorForm::TCurveEditorForm(TComponent* owner) : TForm(owner) {
         TSpeedButton* const buttons[] = {Button1, Button2, Button3, Button4};
         if (button >= 1 && button <= 4 && buttons[button - 1]) buttons[button - 1]->SetEnabled(enabled);
     };
-    if (const MoMainWindowHost* mainWindow = MoGetControllerHosts().mainWindow)
-        if (TStyleBook* book = mainWindow->styleBook()) SetStyleBook(book);
+    TakeMainStyleBook();
     bindForm();
     LoadResource(u"CurveEditorForm");
     MoRegisterHost<&MoControllerHosts::curveEditor>(this);
@@ -166,6 +164,7 @@ void TCurveEditorForm::FormCreate(TObject*) {
     m_ValueBox->OnMouseDown = TMouseEvent(this, &TCurveEditorForm::NumberBox1dMouseDown);
     m_ValueBox->OnMouseUp = TMouseEvent(this, &TCurveEditorForm::NumberBox1dMouseUp);
     m_ValueBox->OnKeyDown = TKeyEvent(this, &TCurveEditorForm::NumberBox1dKeyDown);
+    m_ValueBox->OnExit = TNotifyEvent(this, &TCurveEditorForm::NumberBox1dExit);
     m_Core.editCurveParameters = [this](float& startT, float& startV, float& endT, float& endV, float defaultStartT,
                                         float defaultStartV, float defaultEndT, float defaultEndV) {
         return TCurveEditorValueDlg::Execute(this, startT, startV, endT, endV, defaultStartT, defaultStartV,
@@ -194,13 +193,8 @@ void TCurveEditorForm::FormDestroy(TObject*) {
 void TCurveEditorForm::CurveEditor_Open(MoAttribute* track) {
     TCurveEditorForm* form = m_Instance;
     if (form) {
-        bool shown = false;
-        if (!form->Visible()) {
-            form->Show();
-            shown = true;
-        }
-        if (form->m_Core.m_PaintSuspended) shown = true;
-        form->Activate();
+        const bool shown = !form->Visible() || form->m_Core.m_PaintSuspended;
+        form->Open(false);
         form->m_Core.m_PaintSuspended = false;
         CurveEditor_SetAttribute(track, shown);
     } else {
@@ -208,8 +202,7 @@ void TCurveEditorForm::CurveEditor_Open(MoAttribute* track) {
         m_Instance = form;
         CurveEditorForm = form;
         CurveEditor_BindAttribute(track);
-        form->Show();
-        form->Activate();
+        form->Open(false);
         if (gGxGuiShell) gGxGuiShell->RegisterForm(form);
     }
     form->ScrollBox1->SetFocus();

@@ -7,12 +7,18 @@
 // -1 or false) while it does not exist. Closing only hides it. While it
 // exists it is the controller's curve-editor host.
 //
+// It shows, hides, levels and commits its focused box on deactivation as
+// every tool window (MoModelessToolWindow); its own are the zoom, kept
+// class-wide from one closing to the next showing, the graph's hold on the
+// keys while the window is inactive, the fit its activation and resizing
+// owe a newly bound track, and the curve commands its activation enables.
+//
 // The graph's logic is the core (MoCurveEditorCore); the form is its view.
 
 #include "app/editing/hosts/MoCurveEditorHost.h"
 #include "app/editors/curve/MoCurveEditorCore.h"
 #include "app/settings/MoWindowSettings.h"
-#include "platform/ui/Forms.h"
+#include "app/shell/MoModelessToolWindow.h"
 
 #include <functional>
 #include <map>
@@ -30,7 +36,7 @@ class TScrollBox;
 class TSpeedButton;
 class TTimer;
 
-class TCurveEditorForm : public TForm, public MoCurveEditorHost, private MoCurveEditorView {
+class TCurveEditorForm : public MoModelessToolWindow, public MoCurveEditorHost, private MoCurveEditorView {
     MO_DECLARE_CLASS(TCurveEditorForm)
 public:
     // Makes the one window (owned by owner) and sets both globals.
@@ -91,7 +97,6 @@ public:
     // The redraw timer runs the callback until it returns true; false while
     // the window is closed.
     bool PostTimerProc(std::function<bool()> callback);
-    void KeyDown(Word& key, char16_t& keyChar, TShiftState shift) override;
     // The logic behind the graph.
     MoCurveEditorCore& core() { return m_Core; }
     const MoCurveEditorCore& core() const { return m_Core; }
@@ -99,8 +104,6 @@ public:
     // ---- event handlers of the form resource
     void FormCreate(TObject* Sender);
     void FormDestroy(TObject* Sender);
-    void FormShow(TObject* Sender);
-    void FormHide(TObject* Sender);
     void FormActivate(TObject* Sender);
     void FormDeactivate(TObject* Sender);
     void FormClose(TObject* Sender, TCloseAction& Action);
@@ -130,6 +133,7 @@ public:
     void NumberBox1dMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, float X, float Y);
     void NumberBox1dMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, float X, float Y);
     void NumberBox1dKeyDown(TObject* Sender, Word& Key, char16_t& KeyChar, TShiftState Shift);
+    void NumberBox1dExit(TObject* Sender);
     void FrameAllButtonClick(TObject* Sender);
     void FrameSelectionButtonClick(TObject* Sender);
     void Button1Click(TObject* Sender);
@@ -189,6 +193,12 @@ public:
     static MoCurveEditorWindowSettings m_Settings;
     static bool m_RefreshingControls;
 
+protected:
+    bool ShowsZoomed() const override { return m_isFullScreen; }
+    // The graph keeps the keys while the window is inactive: its shortcuts
+    // act only while it has them.
+    bool KeepsFocus(const TControl* focused) const override;
+
 private:
     // ---- MoCurveEditorView
     TSizeF graphPanelSize() const override;
@@ -210,6 +220,8 @@ private:
     void invalidate() override;
 
     void bindForm();
+    // The value box's number as the value of the key at the current frame.
+    void commitValueBox();
     void keepWindowBounds();
     void arrangeToolStrip();
     // The bounds of applied window settings, which keep their own floor

@@ -4,7 +4,6 @@
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
-#include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/foundation/MoHelp.h"
 #include "app/foundation/MoScopedValue.h"
 #include "app/foundation/MoShellHost.h"
@@ -26,22 +25,6 @@ bool gApplyingSettings = false;
 
 void TCurveEditorForm::Image1Paint(TObject*, TCanvas* canvas, const TRectF&) { m_Core.Image1Paint(canvas); }
 
-void TCurveEditorForm::FormShow(TObject*) {
-    MoSetFloatingWindowLevel(this);
-    if (gGxGuiShell) {
-        gGxGuiShell->RegisterFormView(this);
-        gGxGuiShell->SetCommandChecked(u"ShowCurveEditor", true);
-    }
-    MoSetFormMaximized(this, m_isFullScreen);
-    MoSetHidesOnDeactivate(this);
-}
-
-void TCurveEditorForm::FormHide(TObject*) {
-    if (!gGxGuiShell) return;
-    gGxGuiShell->SetCommandChecked(u"ShowCurveEditor", false);
-    gGxGuiShell->UnregisterFormView(this);
-}
-
 void TCurveEditorForm::FormActivate(TObject*) {
     if (m_Core.m_FitPending) m_Core.Rebuild();
     RefreshControls();
@@ -52,7 +35,10 @@ void TCurveEditorForm::FormActivate(TObject*) {
             gGxGuiShell->SetCommandEnabled(command, true, false);
 }
 
-void TCurveEditorForm::FormDeactivate(TObject*) {
+void TCurveEditorForm::FormDeactivate(TObject* sender) {
+    // The level again, and the value box commits what was typed into it
+    // before the header shows the key once more.
+    MoModelessToolWindow::FormDeactivate(sender);
     if (m_Core.m_PaintSuspended) return;
     // A drag loses the mouse with the window: it ends without a change.
     if (m_Core.dragging()) {
@@ -61,7 +47,6 @@ void TCurveEditorForm::FormDeactivate(TObject*) {
     }
     m_Core.SetGraphCursor(crDefault);
     RefreshControls();
-    MoSetFloatingWindowLevel(this);
 }
 
 void TCurveEditorForm::keepWindowBounds() {
@@ -72,7 +57,7 @@ void TCurveEditorForm::keepWindowBounds() {
     m_WindowHeight = Height();
 }
 
-void TCurveEditorForm::FormClose(TObject*, TCloseAction& action) {
+void TCurveEditorForm::FormClose(TObject* sender, TCloseAction& action) {
     if (!m_Core.m_PaintSuspended) {
         m_isFullScreen = MoIsFormMaximized(this);
         keepWindowBounds();
@@ -82,7 +67,7 @@ void TCurveEditorForm::FormClose(TObject*, TCloseAction& action) {
         }
         m_Core.m_PaintSuspended = true;
     }
-    action = TCloseAction::caHide;
+    MoModelessToolWindow::FormClose(sender, action);
 }
 
 void TCurveEditorForm::FormResize(TObject*) {

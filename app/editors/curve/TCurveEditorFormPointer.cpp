@@ -4,6 +4,7 @@
 #include "app/editors/curve/TCurveEditorForm.h"
 
 #include "app/editing/MoController.h"
+#include "app/editors/curve/MoCurveValueText.h"
 #include "app/editors/curve/TCurveEditorValueDlg.h"
 #include "app/foundation/MoScopedValue.h"
 #include "app/foundation/MoShellFlags.h"
@@ -116,12 +117,27 @@ void TCurveEditorForm::NumberBox1dMouseDown(TObject*, TMouseButton, TShiftState,
     if (const MoKeyframe* key = m_Core.GetKeyAtCurrent()) m_Core.m_EditKey.reset(key->duplicate());
 }
 
+// Only the user's changes: the box has the focus.
 void TCurveEditorForm::NumberBox1dChange(TObject*) {
+    if (m_ValueBox->IsFocused()) commitValueBox();
+}
+
+// A number typed and left (Tab, a click elsewhere, another window) is the
+// key's value as Return makes it; the number the header showed is left as
+// it is, unrounded.
+void TCurveEditorForm::NumberBox1dExit(TObject*) {
+    const MoKeyframe* key = m_Core.GetKeyAtCurrent();
+    if (!key || m_ValueBox->Text() == FormatValueText(m_Core.GetKeyPlotValue(key), false)) return;
+    m_ValueBox->SetValue(MoParseDecimalC(m_ValueBox->Text()));
+    commitValueBox();
+}
+
+void TCurveEditorForm::commitValueBox() {
     if (m_InControlChange) return;
     MoScopedValue<bool> changing(&m_InControlChange, true);
     MoProject* project = m_Core.project();
     const MoKeyframe* key = m_Core.GetKeyAtCurrent();
-    if (!project || !m_ValueBox->IsFocused() || !key) return;
+    if (!project || !key) return;
     float v = static_cast<float>(m_ValueBox->Value());
     const MoAttributeKind kind = m_Core.m_AttributeKind;
     if (project->settings_.restrictXYAsInteger && (kind == MoAttributeKind::POSX || kind == MoAttributeKind::POSY)) {
@@ -159,6 +175,8 @@ void TCurveEditorForm::NumberBox1dKeyDown(TObject* sender, Word& key, char16_t& 
 
 bool TCurveEditorForm::IsShortcutkeyAcceptable() const { return ScrollBox1->IsFocused() || Image1->IsFocused(); }
 
+bool TCurveEditorForm::KeepsFocus(const TControl* focused) const { return focused == ScrollBox1 || focused == Image1; }
+
 bool TCurveEditorForm::PostTimerProc(std::function<bool()> callback) {
     if (!Visible() || m_Core.m_PaintSuspended) return false;
     m_TimerProc = std::move(callback);
@@ -172,11 +190,6 @@ void TCurveEditorForm::RedrawTimerTimer(TObject*) {
         Image1->Repaint();
     }
     if (m_TimerProc && m_TimerProc()) m_TimerProc = nullptr;
-}
-
-void TCurveEditorForm::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    TForm::KeyDown(key, keyChar, shift);
-    if (key == vkTab) key = 0;
 }
 
 void TCurveEditorForm::InputCurveParam() {

@@ -1,7 +1,8 @@
 // The window and pane descriptions against the running main window: every
-// window they name is made with the main window, is the form the main window
-// reports active, gives the key bindings its described target, keeps its
-// place through a workspace layout and is gone at shut-down; every pane is
+// window they name has its row among the tool windows, is made with the main
+// window, is the form the main window reports active, gives the key bindings
+// its described target and is gone at shut-down; every tool window keeps its
+// place through a workspace layout captured and applied; every pane is
 // registered under its name and tagged with it, names the key bindings'
 // target while active, owns its focused controls, is toggled by its Show
 // command, floats and is captured by its own layout record, and selects the
@@ -20,6 +21,7 @@
 #include "app/editors/mesh/TMeshEditor.h"
 #include "app/editors/mesh/TMoManualWeight.h"
 #include "app/editors/particle/TParticleEditor.h"
+#include "app/mainwindow/MoToolWindowDescriptions.h"
 #include "app/settings/MoWindowLayout.h"
 #include "app/views/attribute/TAttributeFloating.h"
 #include "app/views/layout/TLayoutFloating.h"
@@ -34,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 namespace {
 
@@ -123,14 +126,20 @@ TEST(WindowDescriptions, EveryDescribedWindowIsMadeAimedAtPlacedAndFreedByTheMai
     for (int i = 0; gPreviewForm && gPreviewForm->TimerShow->Enabled() && i < 500; ++i) MoUiTest::ProcessEvents(10);
     MoWorkspaceLayout layout;
     MainForm->CaptureLayout(layout);
-    int placed = 0;
     for (const MoWindowDescription& description : MoWindowDescriptions()) {
         if (MoFindPaneDescription(description.id)) continue;
         const KnownWindow* window = known(description.id);
         ASSERT_NE(window, nullptr) << "a described window this test does not know: " << int(description.id);
         SCOPED_TRACE(window->name);
+        const MoToolWindowDescription* row = MoFindToolWindowDescription(description.id);
+        ASSERT_NE(row, nullptr) << "no row among the tool windows";
         TCommonCustomForm* form = window->form();
         ASSERT_NE(form, nullptr) << "not made with the main window";
+        ASSERT_TRUE(row->form);
+        EXPECT_EQ(row->form(), form) << "its row names another form";
+        EXPECT_EQ(row->placement.record ? row->placement.record(layout) : nullptr,
+                  window->record ? window->record(layout) : nullptr)
+            << "its row names another layout record";
         form->Show();
         form->Activate();
         MoUiTest::ProcessEvents();
@@ -138,8 +147,13 @@ TEST(WindowDescriptions, EveryDescribedWindowIsMadeAimedAtPlacedAndFreedByTheMai
         EXPECT_EQ(MoCommandDispatcher::GetActiveTarget(), UnicodeString(description.keyTarget));
         form->Hide();
         MoUiTest::ProcessEvents();
-        if (!window->record) continue;
-        MoWindowSettings* record = window->record(layout);
+    }
+    // Every tool window's record, the described ones and the others, at a
+    // place of its own.
+    int placed = 0;
+    for (const MoToolWindowDescription& row : MoToolWindowDescriptions()) {
+        if (!row.placement.record) continue;
+        MoWindowSettings* record = row.placement.record(layout);
         record->size = MoRectOf<int>(100 + 10 * placed, 110 + 10 * placed, 400 + placed, 300 + placed);
         record->isVisible = false;
         record->isFullScreen = false;
@@ -151,16 +165,24 @@ TEST(WindowDescriptions, EveryDescribedWindowIsMadeAimedAtPlacedAndFreedByTheMai
     MoUiTest::ProcessEvents();
     MoWorkspaceLayout captured;
     MainForm->CaptureLayout(captured);
-    for (const KnownWindow& window : kKnown) {
-        if (!window.record) continue;
-        SCOPED_TRACE(window.name);
-        // Where it stands; a window of a fixed size keeps its own.
-        const MoRectOf<int> want = window.record(layout)->size, got = window.record(captured)->size;
+    for (const MoToolWindowDescription& row : MoToolWindowDescriptions()) {
+        if (!row.placement.record) continue;
+        SCOPED_TRACE("the tool window of row " + std::to_string(&row - MoToolWindowDescriptions().data()));
+        // Where it stands; a window of a fixed size keeps its own, and the
+        // project options, which open centred, take only the size.
+        const MoRectOf<int> want = row.placement.record(layout)->size, got = row.placement.record(captured)->size;
+        if (row.placement.record(layout) == &layout.swsProjectOption) {
+            EXPECT_EQ(got.w, want.w) << "not sized by the layout";
+            EXPECT_EQ(got.h, want.h) << "not sized by the layout";
+            continue;
+        }
         EXPECT_EQ(got.x, want.x) << "not placed by the layout";
         EXPECT_EQ(got.y, want.y) << "not placed by the layout";
     }
     run.reset();
     for (const KnownWindow& window : kKnown) EXPECT_EQ(window.form(), nullptr) << window.name << " outlives the main window";
+    for (const MoToolWindowDescription& row : MoToolWindowDescriptions())
+        EXPECT_TRUE(!row.form || !row.form()) << "a tool window outlives the main window";
 }
 
 TEST(WindowDescriptions, EveryDescribedPaneIsRegisteredAimedAtToggledAndPlacedByTheMainWindow) {

@@ -32,6 +32,7 @@
 
 #include <clocale>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace {
@@ -225,6 +226,27 @@ TEST_F(CurvePointer, KeyCommandsOnlyWhileTheGraphHasTheKeys) {
     EXPECT_EQ(lines.starting("[cmd] "), (std::vector<std::string>{"[cmd] CopyKeyframe"}));
 }
 
+// Away to another window and back: the graph still has the keys, as a
+// value box would not.
+TEST_F(CurvePointer, TheGraphKeepsTheKeysWhileAnotherWindowIsActive) {
+    key(body, K::POSX, 0, 0.0f);
+    key(body, K::POSX, 10, 1.0f);
+    open(body, K::POSX);
+    TForm main(nullptr);
+    main.Show();
+    MoUiTest::ProcessEvents();
+    ASSERT_TRUE(MoUiTest::ActivateWindow(form));
+    form->ScrollBox1->SetFocus();
+    ASSERT_TRUE(MoUiTest::ActivateWindow(&main));
+    EXPECT_TRUE(form->ScrollBox1->IsFocused());
+    ASSERT_TRUE(MoUiTest::ActivateWindow(form));
+    EXPECT_TRUE(form->isShortcutkeyAcceptable());
+    timeline.frame = 4;
+    TCurveEditorForm::CurveEditor_SetCurrent(4);
+    MoUiTest::KeyPress(form, vkRight);
+    EXPECT_EQ(timeline.frame, 5);
+}
+
 TEST_F(CurvePointer, ValueBoxTakesTypedNumbers) {
     key(body, K::POSX, 0, 5.0f);
     open(body, K::POSX);
@@ -260,6 +282,52 @@ TEST_F(CurvePointer, ValueBoxTakesTypedNumbers) {
     form->m_ValueBox->SetTextInternal(u"7");
     MoUiTest::Type(form, u"-+");
     EXPECT_EQ(form->m_ValueBox->Text(), u"7");
+}
+
+// Typed, not confirmed, and left: the number is the key's value, in one
+// undo step, as every tool window commits its boxes; a number left as it
+// was shown stays unrounded.
+TEST_F(CurvePointer, AValueTypedAndLeftIsCommittedOnce) {
+    key(body, K::POSX, 10, 1.0f);
+    TForm main(nullptr);
+    main.SetBounds(40, 40, 300, 200);
+    main.Show();
+    MoUiTest::ProcessEvents();
+    const auto mainWindowClicked = [&] { ASSERT_TRUE(MoUiTest::ActivateWindow(&main)); };
+    struct Case {
+        const char* what;
+        const char16_t* typed;   // null: nothing typed
+        std::function<void()> leave;
+        float stored;
+        int steps;
+    };
+    const Case cases[] = {
+        {"typed, then the main window clicked", u"12.5", mainWindowClicked, 12.5f, 1},
+        {"typed, then Tab", u"7", [&] { MoUiTest::KeyPress(form, vkTab); }, 7, 1},
+        {"nothing typed, then the main window clicked", nullptr, mainWindowClicked, 5.123f, 0},
+    };
+    for (const Case& cs : cases) {
+        SCOPED_TRACE(cs.what);
+        key(body, K::POSX, 0, 5.123f);
+        open(body, K::POSX);
+        ASSERT_TRUE(MoUiTest::ActivateWindow(form));
+        MoUiTest::Click(form->m_ValueBox);
+        ASSERT_EQ(form->m_ValueBox->Text(), u"5.12");
+        const int before = undoSteps();
+        if (cs.typed) {
+            form->m_ValueBox->SelectAll();
+            MoUiTest::Type(form, cs.typed);
+            ASSERT_FLOAT_EQ(valueAt(body, K::POSX, 0), 5.123f) << "nothing committed while typing";
+        }
+        cs.leave();
+        EXPECT_FALSE(form->m_ValueBox->IsFocused());
+        EXPECT_FLOAT_EQ(valueAt(body, K::POSX, 0), cs.stored);
+        EXPECT_EQ(undoSteps(), before + cs.steps);
+        EXPECT_EQ(form->m_ValueBox->Text(), FormatValueText(cs.stored, false)) << "the box shows the key";
+        if (cs.steps == 0) continue;
+        ASSERT_TRUE(gUndoBuffer->undo());
+        EXPECT_FLOAT_EQ(valueAt(body, K::POSX, 0), 5.123f);
+    }
 }
 
 TEST_F(CurvePointer, ALostCaptureChangesNothing) {
