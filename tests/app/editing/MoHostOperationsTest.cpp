@@ -6,12 +6,11 @@
 #include "app/editing/hosts/MoDialogHost.h"
 #include "app/editing/hosts/MoPreviewHost.h"
 #include "app/editing/hosts/MoToolWindowHost.h"
-#include "app/foundation/MoShellHost.h"
+#include "app/foundation/MoRecordingShellHost.h"
 #include "app/geometry/MoVector.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -26,44 +25,17 @@ public:
     bool selectTags(int) { return false; }
 };
 
-// The command states the dispatcher sets.
-class CommandStates : public MoShellHost {
-public:
-    std::map<UnicodeString, bool> enabled;
-
-    UnicodeString StringTable(const UnicodeString& id) override { return id; }
-    void SetCommandEnabled(const UnicodeString& command, bool on, bool) override { enabled[command] = on; }
-    bool IsCommandEnabled(const UnicodeString& command) const override {
-        const auto it = enabled.find(command);
-        return it == enabled.end() || it->second;
-    }
-    void SetCommandChecked(const UnicodeString&, bool) override {}
-    bool ExecuteCommand(const UnicodeString&) override { return false; }
-    void AddRecentDocument(const UnicodeString&) override {}
-    std::uint32_t ColorTable(const UnicodeString&, bool* found) const override {
-        if (found) *found = false;
-        return 0;
-    }
-    GxCommandData& GetCommandData(const UnicodeString& command) override { return data[command]; }
-    std::map<UnicodeString, GxCommandData> data;
-};
-
-// Puts the slot and the shell back as they were.
-struct Restore {
+// Puts the slot back as it was.
+struct RestoreDialogs {
     MoDialogHost* dialogs = MoGetControllerHosts().dialogs;
-    MoShellHost* shell = nullptr;
-    ~Restore() {
-        MoGetControllerHosts().dialogs = dialogs;
-        MoSetShellHost(shell);
-    }
+    ~RestoreDialogs() { MoGetControllerHosts().dialogs = dialogs; }
 };
 
 }  // namespace
 
 TEST(MoHostOperations, AnOperationLeftOutIsTheNeutralDefaultAndItsCommandsAreDisabled) {
-    Restore restore;
-    CommandStates states;
-    restore.shell = MoSetShellHost(&states);
+    RestoreDialogs restore;
+    MoRecordingShellHost states;
     TwoDialogs window;
     MoRegisterHost<&MoControllerHosts::dialogs>(&window);
 
