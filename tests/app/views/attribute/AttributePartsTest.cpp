@@ -61,6 +61,14 @@ protected:
         MoUiTest::MouseUp(row(kind)->valueButton, TPointF(10, 10));
     }
 
+    // The scene's last pack other than the hero's.
+    MoAnimePack* otherPack() const {
+        MoAnimePack* other = nullptr;
+        for (const auto& [path, pack] : project->animepacks_)
+            if (pack != hero) other = pack;
+        return other;
+    }
+
     MoRecordingMessagePresenter messages{MoQueryResult::Yes};
 };
 
@@ -362,9 +370,7 @@ TEST_F(AttributeParts, SourceAnimationsOfOtherPacksOnly) {
 }
 
 TEST_F(AttributeParts, ChoosingASourceAnimation) {
-    MoAnimePack* villain = nullptr;
-    for (const auto& [path, pack] : project->animepacks_)
-        if (pack != hero) villain = pack;
+    MoAnimePack* villain = otherPack();
     ASSERT_NE(villain, nullptr);
     {
         MoUndoRecordingGuard below;
@@ -387,9 +393,7 @@ TEST_F(AttributeParts, ChoosingASourceAnimation) {
 // The source list left closed and moved by the keys: the animation it
 // shows is the one the part refers to, one edit per move.
 TEST_F(AttributeParts, TheSourceAnimationShownAfterTheKeysIsTheOneReferredTo) {
-    MoAnimePack* villain = nullptr;
-    for (const auto& [path, pack] : project->animepacks_)
-        if (pack != hero) villain = pack;
+    MoAnimePack* villain = otherPack();
     ASSERT_NE(villain, nullptr);
     {
         MoUndoRecordingGuard below;
@@ -458,9 +462,7 @@ TEST_F(AttributeParts, EffectChoice) {
 // The Instance row's button makes the key and opens the instance key
 // editor on the animation the part shows.
 TEST_F(AttributeParts, InstanceButtonOpensTheKeyEditorOnTheShownAnimation) {
-    MoAnimePack* villain = nullptr;
-    for (const auto& [path, pack] : project->animepacks_)
-        if (pack != hero) villain = pack;
+    MoAnimePack* villain = otherPack();
     MoAnime* run = nullptr;
     {
         MoUndoRecordingGuard below;
