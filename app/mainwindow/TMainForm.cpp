@@ -131,6 +131,7 @@ TMainForm::~TMainForm() {
     m_MessagePresenter.reset();
     if (MoSplashManager::player() == m_SplashPlayer.get()) MoSplashManager::withdrawPlayer();
     MoSetTestSection(u"panes", nullptr);
+    MoSetTestSection(u"activePane", nullptr);
     if (MainForm == this) MainForm = nullptr;
 }
 

@@ -111,6 +111,13 @@ void TMainForm::RegisterPanes() {
     SetPaneTitle(SourceObjectFloating, UnicodeString());
     SetPaneTitle(LayoutFloating, UnicodeString());
     MoSetTestSection(u"panes", [this] { return paneRects(m_Panes); });
+    // The pane that is the active target: a click on a list's selected row
+    // renames it only there.
+    MoSetTestSection(u"activePane", [this] {
+        std::vector<MoTestItem> active;
+        if (!m_ActiveTarget.IsEmpty()) active.push_back({m_ActiveTarget, TRectF(), true});
+        return active;
+    });
 }
 
 MoPaneInfo* TMainForm::lookupPane(const UnicodeString& name) {
@@ -315,6 +322,7 @@ void TMainForm::SetActiveTarget(const UnicodeString& name) {
     if (hosts.cellList) hosts.cellList->suppressPendingClick();
     if (hosts.timeline) hosts.timeline->suppressPendingClick();
     m_ActiveTarget = name;
+    MoTestLayoutChanged();
     for (auto& [key, pane] : m_Panes) {
         if (pane.name.IsEmpty() || pane.name != key) continue;
         const TAlphaColor colour = key == name ? m_FloatingTitleBarActiveCaptionColor

@@ -96,8 +96,8 @@ def run(args):
 
         # The mesh cell dropped on the canvas with the root current: a mesh
         # below the root, which no joint holds. Bind Weights names it.
-        cellmap = [c for c in panes.source_rows() if Layout.text(c).startswith("weights.moce")]
-        s.click(*Layout.rect(cellmap[0]).centre())
+        cellmap = [Layout.text(c) for c in panes.source_rows() if Layout.text(c).startswith("weights.moce")]
+        panes.select_source_item(cellmap[0])
         wait_until("the Cell List listing the cell map's cells", lambda: panes.cell_rows(), 10)
         panes.select_timeline_part("root")
         before = rows(panes)

@@ -69,7 +69,7 @@ def run(args):
         panes = s.open_maximised(project)
         view = panes.cell_map_view
 
-        s.click(*panes.source_item(CELL_MAP))
+        panes.select_source_item(CELL_MAP)
         s.wait_pixels("the cell map's picture", view, lambda image: image.convert("L").getextrema()[1] > 150)
         s.wait_layout("the Cell List to list the two cells", lambda layout: len(panes.cell_rows()) == 2)
         # The row a third cell takes, right under the second.
@@ -122,7 +122,7 @@ def run(args):
         # After a restart the saved name is listed, and Edit Cell takes the
         # keyboard again.
         panes = s.open_maximised(project)
-        s.click(*panes.source_item(CELL_MAP))
+        panes.select_source_item(CELL_MAP)
         wait_until("the saved cells listed", lambda: [r["name"] for r in panes.cell_rows()] == ["quad", "disc", "elbow"],
                    10)
         edit_from_cell_list(s, panes, "elbow")

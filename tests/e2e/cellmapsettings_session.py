@@ -66,7 +66,7 @@ def menu_below(s, rect, act):
 
 def cell_map_settings(s, panes, project, args):
     row = "body.moce - (sheet.png)"
-    s.click(*panes.source_item(row))
+    panes.select_source_item(row)
     x, y = panes.source_item(row)
     menu_below(s, Rect(x, y - 10, 10, 10), lambda: s.click(x, y, button=3))
     s.shot("context-menu")

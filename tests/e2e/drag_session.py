@@ -87,7 +87,7 @@ def run(args):
         original = parts_of(pack)
         panes = s.open_maximised(project)
         # The cell map's row of the Project pane lists its cells.
-        s.click(*panes.source_item(CELL_MAP))
+        panes.select_source_item(CELL_MAP)
         s.wait_layout("the Cell List to list the cells", lambda layout: len(panes.cell_rows()) == 2)
         quad, disc = panes.cell_row(0), panes.cell_row(1)
         first, second = (Rect(*row["rect"]) for row in panes.cell_rows())

@@ -227,7 +227,7 @@ def run(args):
         # no notice: the first start's were shown once.
         panes = s.open_maximised(project, notices=False)
         wait_until("the project's caption", lambda: s.title(s.main) == "road - " + TITLE, 20)
-        s.click(*panes.source_item("shapes.moce - (shapes.png)"))
+        panes.select_source_item("shapes.moce - (shapes.png)")
         rows = cell_rows(panes, 2)
         s.wait_pixels("the two cells in the Cell List", rows, lambda image: sum(
             1 for colour in (SQUARE, DISC) if any(all(abs(a - b) < 24 for a, b in zip(c[1], colour)) and c[0] > 100
@@ -451,11 +451,6 @@ def context_item(session, row, index, separators):
     session.click(row[0] + 60, row[1] + 10 + 22 * index + 2 * separators)
 
 
-def selected_row(panes, text):
-    """Whether the Project pane shows the row of that text selected."""
-    return any(Layout.text(row) == text and row.get("selected") for row in panes.source_rows())
-
-
 def delete_second_animation(s, project, canvas_is):
     """A second animation added and deleted through the Project pane's
     context menu: the first is current again, selected in the Project pane
@@ -463,10 +458,10 @@ def delete_second_animation(s, project, canvas_is):
     panes = s.open_maximised(project, notices=False)
     wait_until("the project's caption", lambda: s.title(s.main) == "road - " + TITLE, 20)
     context_item(s, panes.source_item(ANIME), 0, 0)             # Add Animation
-    wait_until("the added animation anime_2 selected", lambda: selected_row(panes, "anime_2"), 10)
+    wait_until("the added animation anime_2 selected", lambda: "anime_2" in panes.selected_source_items(), 10)
     s.shot("animation-added")
     context_item(s, panes.source_item("anime_2"), 7, 2)        # Delete Animation
-    wait_until("the first animation selected again", lambda: selected_row(panes, ANIME), 10)
+    wait_until("the first animation selected again", lambda: ANIME in panes.selected_source_items(), 10)
     if any(Layout.text(row) == "anime_2" for row in panes.source_rows()):
         raise E2EError("the Project pane still lists the deleted animation")
     s.wait_still(panes.canvas)

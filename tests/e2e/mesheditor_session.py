@@ -74,7 +74,7 @@ def run(args):
         offer_meshes(project)
         cellmap = os.path.join(os.path.dirname(project), "cellmaps", "scene.moce")
         panes = s.open_maximised(project)
-        s.click(*panes.source_item("scene.moce - (scene.png)"))
+        panes.select_source_item("scene.moce - (scene.png)")
         wait_until("the Cell List's rows", lambda: [r["name"] for r in panes.cell_rows()] == ["quad", "disc"], 10)
 
         # A right click on quad, then Edit Mesh: the first item after the

@@ -1319,6 +1319,49 @@ class Panes:
             raise E2EError("the Project pane shows no row %s" % text)
         return Layout.rect(found[0]).centre()
 
+    # ---- selecting a row of the Project pane or the Cell List
+
+    def active_pane(self):
+        """The name of the pane that is the active target (SourceList,
+        ObjectList, ...), None while none is."""
+        active = self.layout().sections.get("activePane", [])
+        return active[0]["name"] if active else None
+
+    def selected_source_items(self):
+        """The texts of the Project pane's selected rows (without their
+        modified marks), top to bottom."""
+        return [Layout.text(c) for c in self.source_rows() if c.get("selected")]
+
+    def select_source_item(self, text):
+        """Makes the Project pane's row of that text the one selected, as a
+        click on it does, and waits until the program shows it so; the pane
+        is the active one afterwards. A row selected already is not clicked
+        while the pane is active: a click on it there renames it a moment
+        later, taking the keyboard. Opened, a project has the row of the
+        animation current when it was saved selected, and no pane active."""
+        self._select_once("SourceList", "the Project pane's row %s" % text, lambda: self.source_item(text),
+                          lambda: self.selected_source_items() == [text])
+
+    def selected_cells(self):
+        """The names of the Cell List's selected rows, top to bottom."""
+        return [r["name"] for r in self.cell_rows() if r.get("selected")]
+
+    def select_cell(self, name):
+        """select_source_item for the Cell List's row of the cell: a click on
+        the current cell's row renames the cell a moment later while the
+        Cell List is the active pane."""
+        self._select_once("ObjectList", "the Cell List's row %s" % name, lambda: self.item(self.CELLS, name).centre(),
+                          lambda: self.selected_cells() == [name])
+
+    def _select_once(self, pane, what, point, selected):
+        # A click on a selected row arms the rename only in the active pane;
+        # elsewhere it makes the pane active and changes nothing else.
+        if selected() and self.active_pane() == pane:
+            return
+        self.session.click(*point())
+        self.session.wait_layout("%s selected, its pane active" % what,
+                                 lambda layout: selected() and self.active_pane() == pane)
+
     def timeline_rows(self):
         """The part rows the timeline's tree shows, top to bottom."""
         return self.items(self.TREE)

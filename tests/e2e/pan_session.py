@@ -121,7 +121,7 @@ def run(args):
 
         # The Cell Map pane, its image zoomed in past the pane by the wheel,
         # panned over the timeline.
-        s.click(*panes.source_item("scene.moce - (scene.png)"))
+        panes.select_source_item("scene.moce - (scene.png)")
         view = panes.cell_map_view
         s.move(*view.centre())
         for _ in range(4):

@@ -37,7 +37,7 @@ def run(args):
         project = copy_project(os.path.join(data, "project", "hero"), s.work)
         cellmap = os.path.join(os.path.dirname(project), "cellmaps", "body.moce")
         panes = s.open_maximised(project)
-        s.click(*panes.source_item(CELL_MAP))
+        panes.select_source_item(CELL_MAP)
         wait_until("body.moce's cells in the Cell List",
                    lambda: [r["name"] for r in panes.cell_rows()] == ["c", "a", "b"], 10)
         s.shot("cells-listed")

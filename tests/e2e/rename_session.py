@@ -47,10 +47,6 @@ def opened_without_error(s):
     wait_until("the opening of the project to end", over, 60, 0.2)
 
 
-def selected_row(panes, text):
-    return any(Layout.text(row) == text and row.get("selected") for row in panes.source_rows())
-
-
 def rename_file(s, panes, row_text, name):
     """Rename File from the row's context menu, its question answered Yes
     and the name typed into the box it opens."""
@@ -83,13 +79,15 @@ def run(args):
         folder = os.path.join(os.path.dirname(project), "anime")
         for start, (old, new) in enumerate((("hero", "champion"), ("champion", "hero 2"))):
             panes = s.open_maximised(project, notices=start == 0, reports=lambda: opened_without_error(s))
-            wait_until("%s's Setup current" % old, lambda: selected_row(panes, "Setup"), 20)
+            wait_until("%s's Setup current" % old, lambda: "Setup" in panes.selected_source_items(), 20)
             s.shot("opened-" + old)
-            # The pane shows the current animation's row; Up selects the
-            # pack's row above it and brings it into view.
-            s.click(*panes.source_item("Setup"))
+            # The pane shows the current animation's row, selected since the
+            # opening; Up selects the pack's row above it and brings it into
+            # view. (Setup is clicked only while the pane is not the active
+            # one: there a click on it renames the animation.)
+            panes.select_source_item("Setup")
             s.key("Up")
-            wait_until("%s.moae selected" % old, lambda: selected_row(panes, old + ".moae"), 10)
+            wait_until("%s.moae selected" % old, lambda: old + ".moae" in panes.selected_source_items(), 10)
             rename_file(s, panes, old + ".moae", new)
             wait_until("the Project pane listing %s.moae" % new,
                        lambda: any(Layout.text(r) == new + ".moae" for r in panes.source_rows()), 10)
@@ -105,10 +103,10 @@ def run(args):
                 raise E2EError("the saved project does not name %s.moae" % new)
 
         panes = s.open_maximised(project, notices=False, reports=lambda: opened_without_error(s))
-        wait_until("hero 2's Setup current", lambda: selected_row(panes, "Setup"), 20)
-        s.click(*panes.source_item("Setup"))
+        wait_until("hero 2's Setup current", lambda: "Setup" in panes.selected_source_items(), 20)
+        panes.select_source_item("Setup")
         s.key("Up")
-        wait_until("hero 2.moae above it", lambda: selected_row(panes, "hero 2.moae"), 10)
+        wait_until("hero 2.moae above it", lambda: "hero 2.moae" in panes.selected_source_items(), 10)
         s.shot("reopened")
         s.quit()
 

@@ -228,7 +228,7 @@ def scene_windows(s, args):
     def mesh_editor(opening):
         s.activate(s.main)
         if opening == 1:
-            s.click(*panes.source_item("scene.moce - (scene.png)"))
+            panes.select_source_item("scene.moce - (scene.png)")
             wait_until("the Cell List's rows", lambda: [r["name"] for r in panes.cell_rows()] == ["quad", "disc"], 10)
         # Edit Mesh: the first item after the context menu's second separator.
         x, y = panes.item(panes.CELLS, "quad").centre()

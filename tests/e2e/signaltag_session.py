@@ -169,7 +169,7 @@ def run(args):
                 raise E2EError("the project holds no tag round of the fifth palette colour")
 
         # ---- the selector for the cell disc.
-        s.click(*panes.item(panes.CELLS, "disc").centre())
+        panes.select_cell("disc")
         s.click_control("@SelectCellTag")
         s.wait_window("^Cell Tags$", 10)
         # The row is clicked once the dialog stands where the layout says,
