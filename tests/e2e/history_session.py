@@ -12,7 +12,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from motiloom_e2e import E2EError, Layout, Session, copy_project, session_main, wait_until
-from rename_session import opened_without_error, selected_row
+from rename_session import opened_without_error
 
 HISTORY = ("Undo", "Redo")
 
@@ -60,17 +60,17 @@ def run(args):
         project = copy_project(os.path.join(data, "project", "hero"), s.work, ("hero.moae", "Setup"))
         folder = os.path.join(os.path.dirname(project), "anime")
         panes = s.open_maximised(project, reports=lambda: opened_without_error(s))
-        wait_until("hero's Setup current", lambda: selected_row(panes, "Setup"), 20)
+        wait_until("hero's Setup current", lambda: "Setup" in panes.selected_source_items(), 20)
         for command, panel in (("New File", "^New Animation File$"), ("Duplicate File", "^Duplicate File$")):
             step = command.lower().replace(" ", "-")
             if not any(Layout.text(r) == "hero.moae" for r in panes.source_rows()):
                 # The pane opens at the current animation's row; Up selects
                 # the pack's row above it and brings it into view.
-                s.click(*panes.source_item("Setup"))
+                panes.select_source_item("Setup")
                 s.key("Up")
+                wait_until("hero.moae selected", lambda: panes.selected_source_items() == ["hero.moae"], 10)
             else:
-                s.click(*panes.source_item("hero.moae"))
-            wait_until("hero.moae selected", lambda: selected_row(panes, "hero.moae"), 10)
+                panes.select_source_item("hero.moae")
             offer_undo_and_redo(s, panes)
             s.shot(step + "-offered")
             listed = {Layout.text(r) for r in panes.source_rows()}
