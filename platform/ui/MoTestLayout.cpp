@@ -174,8 +174,19 @@ void popupItem(std::string& out, bool& first, const QString& text, const QRect& 
 std::string popupText(QWidget* popup) {
     std::string out = "\n{\"window\":" + std::to_string(static_cast<unsigned long long>(popup->internalWinId()));
     auto* menu = qobject_cast<QMenu*>(popup);
-    // A shortcut follows the text after a tab.
-    const auto text = [](const QString& whole) { return whole.left(whole.indexOf('\t')); };
+    // The text as the menu shows it: a shortcut follows after a tab, "&"
+    // marks the item's key and "&&" shows one.
+    const auto text = [](const QString& whole) {
+        QString shown;
+        for (qsizetype i = 0; i < whole.size() && whole[i] != '\t'; ++i) {
+            if (whole[i] == '&') {
+                if (i + 1 == whole.size() || whole[i + 1] != '&') continue;
+                ++i;
+            }
+            shown += whole[i];
+        }
+        return shown;
+    };
     if (menu && !menu->title().isEmpty()) {
         out += ",\"title\":";
         quoted(out, MoUString(text(menu->title())));

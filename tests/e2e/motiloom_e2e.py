@@ -97,6 +97,8 @@ class Layout:
         self.forms = data["forms"]
         self.controls = data["controls"]
         self.sections = data["sections"]
+        # The menus and drop-down lists shown, in the order they opened.
+        self.popups = data.get("popups", [])
         self.by_id = {c["id"]: c for c in self.controls}
 
     @staticmethod
@@ -981,6 +983,119 @@ class Session:
             self.key(*keys)
         return shown
 
+    # ---- menus and drop-down lists: their items by name
+
+    def popup_items(self, layout):
+        """The shown menus and drop-down lists, newest first, each as
+        (window, [item]): a menu's items, a list's rows ({"text", "rect",
+        flags}); the rows of a combo box's list, a form of the program's,
+        after them."""
+        shown = [(p["window"], p["items"]) for p in reversed(layout.popups)]
+        for index, form in enumerate(layout.forms):
+            if form.get("popup"):
+                rows = [dict(r, text=Layout.text(r), rect=r.get("shown", r["rect"])) for r in layout.controls
+                        if r["form"] == index and r["class"] == "TListBoxItem"]
+                shown.append((form["window"], rows))
+        return shown
+
+    def popup_placed(self, window, layout):
+        """Whether the X server shows the pop-up's window where the layout
+        says: a menu just opened may not stand there yet."""
+        shown = next((p for p in layout.popups + layout.forms if p["window"] == window), None)
+        out = self.run(["xwininfo", "-id", str(window)], check=False).stdout
+        found = [re.search(name + r":\s+(-?\d+)", out) for name in ("Absolute upper-left X", "Absolute upper-left Y",
+                                                                    "Width", "Height")]
+        return bool(shown) and all(found) and [int(m.group(1)) for m in found] == shown["rect"]
+
+    def shown_item(self, text, beyond=(), timeout=10):
+        """The item of the text in the newest menu or drop-down list shown
+        (none of the windows `beyond`), once its window stands where the
+        layout says: (window, item)."""
+        def found(layout):
+            for window, items in self.popup_items(layout):
+                if window in beyond:
+                    continue
+                item = next((i for i in items if i["text"].strip() == text), None)
+                if item and self.popup_placed(window, layout):
+                    return window, item
+            return None
+        return self.wait_layout("a menu with the item %s" % text, found, timeout)
+
+    def marked_text(self, window, layout):
+        """The text of the item the pop-up marks (under the pointer or by the
+        keys), or None."""
+        return next((i["text"].strip() for w, items in self.popup_items(layout) if w == window for i in items
+                     if i.get("selected")), None)
+
+    def choose(self, *texts, keys=False, timeout=10):
+        """Chooses the item of the last text in the menu or drop-down list
+        just shown; the texts before it name the submenus on the way. With
+        the pointer, as a hand does: onto the item, and a click once the
+        menu marks it (a menu takes a click only on the row it has marked;
+        a row not marked after a while has the pointer moved on it a little);
+        a click on a submenu's item opens the submenu. With keys: Down until
+        the item is marked, Right into a submenu, Return on the item."""
+        beyond = []
+        for n, text in enumerate(texts):
+            last = n == len(texts) - 1
+            window, item = self.shown_item(text, beyond, timeout)
+            if item.get("disabled"):
+                raise E2EError("the menu's item %s is disabled" % text)
+            if not last and not item.get("submenu"):
+                raise E2EError("the menu's item %s opens no submenu" % text)
+            marked = lambda layout: self.marked_text(window, layout) == text
+            if keys:
+                self.mark_by_keys(window, text)
+                self.key("Return" if last else "Right")
+            elif any(p["window"] == window for p in self.layout().popups):
+                x, y = Rect(*item["rect"]).centre()
+                deadline = time.monotonic() + timeout
+                step = 0
+                while True:
+                    self.move(x + (step % 2) * 3, y)
+                    try:
+                        self.wait_layout("the item %s marked under the pointer" % text, marked, 2)
+                        break
+                    except E2EError:
+                        step += 1
+                        if time.monotonic() > deadline:
+                            raise
+                self.click(x + (step % 2) * 3, y)
+            else:
+                # A combo box's row takes the click that it is under.
+                self.click(*Rect(*item["rect"]).centre())
+            beyond.append(window)
+
+    def mark_by_keys(self, window, text):
+        """Down until the pop-up marks the item of the text, each press seen
+        to mark another; round the menu without it is an error."""
+        seen = set()
+        while True:
+            now = self.marked_text(window, self.layout())
+            if now == text:
+                return
+            if now in seen:
+                raise E2EError("Down went round the menu without marking %s" % text)
+            seen.add(now)
+            self.key("Down")
+            self.wait_layout("Down to mark another item than %s" % now,
+                             lambda layout: self.marked_text(window, layout) != now)
+
+    def menu_title(self, title):
+        """The index of the menu bar's title of the text (or the index given)."""
+        if isinstance(title, int):
+            return title
+        form = self.wait_layout("the menu bar's title " + title, lambda layout: next(
+            (f for f in layout.forms if f["window"] == self.main and
+             any(m["text"] == title for m in f.get("menus", []))), None))
+        return [m["text"] for m in form["menus"]].index(title)
+
+    def menu_choose(self, title, *texts, keys=False):
+        """Opens the menu bar's title (its text or index) with a click and
+        chooses the item of the texts in it (see choose)."""
+        self.menu(self.menu_title(title))
+        self.choose(*texts, keys=keys)
+
     def marked_modified(self):
         """Whether the caption or a row of the Project pane shows the
         modified mark: a document edited in an editor of its own (an
@@ -1577,16 +1692,11 @@ def selector_pack_box(layout, text):
     return label and next(c for c in layout.children(layout.parent(label)) if c["name"] == "Checkbox")
 
 
-def choose_in_popup(s, box, index, count):
-    """Clicks the box, then entry index of the count entries of the menu or
-    list it opens, once that is drawn (the rows beneath a box change as the
-    window behind is painted too)."""
-    before = s.before_popup()
+def choose_in_popup(s, box, text):
+    """Clicks the box, then the entry of the text in the menu or list it
+    opens (see Session.choose)."""
     s.click(*box.centre())
-    _, menu = s.wait_popup("the menu of the box", before)
-    # A drop-down's list may not mark the row under the pointer: the click
-    # chooses it all the same.
-    s.click(menu.x + min(40, menu.w // 2), menu.y + menu.h * (2 * index + 1) // (2 * count))
+    s.choose(text)
 
 
 def attribute_button(s, panes, tag):

@@ -212,12 +212,12 @@ TEST(TestLayout, ListsTheShownMenusItemsWhereTheyLie) {
     TForm form(nullptr);
     form.LoadResourceText(u"TForm PopupForm { ClientWidth = 300 ClientHeight = 200\n"
                           u" TMainMenu Menu { TMenuItem File { Text = \"File\"\n"
-                          u"  TMenuItem Open { Text = \"Open\" ShortCut = 4175 }\n"  // Ctrl+O
+                          u"  TMenuItem Open { Text = \"&Open\" ShortCut = 4175 }\n"  // Ctrl+O
                           u"  TMenuItem Line { Text = \"-\" }\n"
                           u"  TMenuItem Recent { Text = \"Recent\" TMenuItem First { Text = \"First\" }\n"
                           u"   TMenuItem Second { Text = \"Second\" } }\n"
                           u"  TMenuItem Locked { Text = \"Locked\" Enabled = false }\n"
-                          u"  TMenuItem Grid { Text = \"Grid\" IsChecked = true }\n"
+                          u"  TMenuItem Grid { Text = \"Grid && Guides\" IsChecked = true }\n"
                           u"  TMenuItem Gone { Text = \"Gone\" Visible = false } } } }",
                           u"Menu");
     form.Show();
@@ -239,10 +239,10 @@ TEST(TestLayout, ListsTheShownMenusItemsWhereTheyLie) {
         bool submenu, disabled, checked;
     };
     const Case cases[] = {
-        {"with its shortcut apart", "Open", "Ctrl+O", false, false, false},
+        {"with its shortcut apart, its key's mark gone", "Open", "Ctrl+O", false, false, false},
         {"a submenu's item", "Recent", "", true, false, false},
         {"disabled", "Locked", "", false, true, false},
-        {"checked", "Grid", "", false, false, true},
+        {"checked, a doubled ampersand shown as one", "Grid & Guides", "", false, false, true},
     };
     QJsonArray items = menu["items"].toArray();
     ASSERT_EQ(items.size(), std::size(cases)) << "no separator, no hidden item";
