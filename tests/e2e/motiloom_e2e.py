@@ -1019,7 +1019,11 @@ class Session:
                 if item and self.popup_placed(window, layout):
                     return window, item
             return None
-        return self.wait_layout("a menu with the item %s" % text, found, timeout)
+        try:
+            return self.wait_layout("a menu with the item %s" % text, found, timeout)
+        except E2EError:
+            shown = [[i["text"] for i in items] for _, items in self.popup_items(self.layout())]
+            raise E2EError("no menu shows the item %s (the menus shown have %r)" % (text, shown))
 
     def marked_text(self, window, layout):
         """The text of the item the pop-up marks (under the pointer or by the
@@ -1080,6 +1084,11 @@ class Session:
             self.key("Down")
             self.wait_layout("Down to mark another item than %s" % now,
                              lambda layout: self.marked_text(window, layout) != now)
+
+    def pointer(self):
+        """Where the pointer stands on the screen."""
+        out = self.run(["xdotool", "getmouselocation"]).stdout
+        return tuple(int(v) for v in re.match(r"x:(-?\d+) y:(-?\d+) ", out).groups())
 
     def menu_title(self, title):
         """The index of the menu bar's title of the text (or the index given)."""
