@@ -35,7 +35,6 @@ from motiloom_e2e import (E2EError, TITLE, Layout, Panes, Rect, Session, check_c
 
 SQUARE, DISC = (230, 60, 40), (40, 120, 230)
 ANIME, CANVAS = "anime_1", (320, 320)   # a new animation file's animation and canvas
-PROJECT_MENU = 3    # Motiloom, File, Edit, Project ...
 LOCALE = os.environ.get("LC_ALL", "C.UTF-8")
 C_LOCALE = LOCALE.split(".")[0] in ("C", "POSIX")
 SESSION = "mainroad" if C_LOCALE else "mainroad-" + LOCALE.split(".")[0]
@@ -302,7 +301,7 @@ def animate(s, args, panes, project):
     # Project > Add New File > New Animation File: the not-undoable notice
     # answered Yes, the file panel's proposal kept. The new animation shows
     # its canvas and its root part.
-    s.menu(PROJECT_MENU, "Down", "Right", "Return")
+    s.menu_choose("Project", "Add New File", "New Animation File")
     s.answer("^Warning$", "y")
     s.answer("^New Animation File$", "Return", 20)
     wait_until("the timeline's root row", lambda: shows_row(s, panes, 0), 10)

@@ -1773,20 +1773,6 @@ def offer_meshes(project):
         f.write(text)
 
 
-def menu_separators(image):
-    """The rows of a context menu's separator lines in a strip of its inside:
-    rows of one grey that is not the menu's own colour (its commonest)."""
-    back = max(image.getcolors(1 << 20))[1]
-    rows = []
-    for y in range(image.height):
-        values = {image.getpixel((x, y)) for x in range(image.width)}
-        if len(values) == 1:
-            r, g, b = next(iter(values))[:3]
-            if r == g == b and (r, g, b) != tuple(back[:3]):
-                rows.append(y)
-    return rows
-
-
 def give_effect_a_cell(effect, cell, cellmap):
     """The hero fixture's effect (spark.moee) names no cell, and an emitter
     without a cell draws nothing: the copy's first emitter draws the cell
