@@ -27,7 +27,7 @@ import re
 import shutil
 import sys
 
-from PIL import Image, ImageChops, ImageDraw
+from PIL import Image, ImageDraw
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from motiloom_e2e import (E2EError, TITLE, Layout, Panes, Rect, Session, check_canvas, dump, grid_off, pack_parts,
@@ -436,18 +436,12 @@ def animate(s, args, panes, project):
     delete_second_animation(s, project, canvas_is)
 
 
-def context_item(session, row, index, separators):
-    """A right click on a Project pane row, then a click on the context
-    menu's entry: index entries and the separators before it down from the
-    menu's top, which opens at the pointer."""
-    below = Rect(row[0] + 20, row[1] + 4, 120, 60)
-    # The row under the pointer lights up before the menu opens.
-    session.move(*row)
-    before = session.wait_still(below, quiet=0.3)
+def context_item(session, row, item):
+    """A right click on a Project pane row, then the context menu's item."""
     session.click(*row, button=3)
-    session.wait_pixels("the context menu to open", below, lambda now: ImageChops.difference(now, before).getbbox(), 10)
-    session.shot("context-menu-%d" % index)
-    session.click(row[0] + 60, row[1] + 10 + 22 * index + 2 * separators)
+    session.shown_item(item)
+    session.shot("context-menu-" + item.lower().replace(" ", "-"))
+    session.choose(item)
 
 
 def selected_row(panes, text):
@@ -461,10 +455,10 @@ def delete_second_animation(s, project, canvas_is):
     and drawn on the canvas."""
     panes = s.open_maximised(project, notices=False)
     wait_until("the project's caption", lambda: s.title(s.main) == "road - " + TITLE, 20)
-    context_item(s, panes.source_item(ANIME), 0, 0)             # Add Animation
+    context_item(s, panes.source_item(ANIME), "Add Animation")
     wait_until("the added animation anime_2 selected", lambda: selected_row(panes, "anime_2"), 10)
     s.shot("animation-added")
-    context_item(s, panes.source_item("anime_2"), 7, 2)        # Delete Animation
+    context_item(s, panes.source_item("anime_2"), "Delete Animation")
     wait_until("the first animation selected again", lambda: selected_row(panes, ANIME), 10)
     if any(Layout.text(row) == "anime_2" for row in panes.source_rows()):
         raise E2EError("the Project pane still lists the deleted animation")

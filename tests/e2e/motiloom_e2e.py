@@ -797,27 +797,6 @@ class Session:
         self.move(x, y)
         self.run(["xdotool", "click", "--repeat", str(count), "--delay", "80", str(button)])
 
-    def click_menu_row(self, x, y, timeout=30):
-        """Clicks a menu's row as a user does: the pointer on it, the click
-        once the row shows itself under the pointer (a menu takes a click
-        only on the row it has marked). A row not marked after a while has
-        the pointer moved on it a little, as a hand does."""
-        row = Rect(int(x) - 20, int(y) - 6, 120, 12)
-        before = self.grab(row)
-        marked = lambda: ImageChops.difference(self.grab(row), before).getbbox()
-        deadline = time.monotonic() + timeout
-        step = 0
-        while True:
-            self.move(x + (step % 2) * 3, y)
-            try:
-                wait_until("the menu's row marked under the pointer", marked, 2)
-                break
-            except E2EError:
-                step += 1
-                if time.monotonic() > deadline:
-                    raise
-        self.click(x, y)
-
     def double_click(self, x, y):
         self.click(x, y, count=2)
 
@@ -1031,7 +1010,7 @@ class Session:
         return next((i["text"].strip() for w, items in self.popup_items(layout) if w == window for i in items
                      if i.get("selected")), None)
 
-    def choose(self, *texts, keys=False, timeout=10):
+    def choose(self, *texts, keys=False, timeout=30):
         """Chooses the item of the last text in the menu or drop-down list
         just shown; the texts before it name the submenus on the way. With
         the pointer, as a hand does: onto the item, and a click once the
