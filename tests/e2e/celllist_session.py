@@ -98,7 +98,7 @@ def run(args):
         # name applied (no new cell).
         rename_by_keys(s, panes, "knee", "cut")
 
-        # The Cell List's context menu on it: Edit Cell, its first item.
+        # The Cell List's context menu on it: Edit Cell.
         edit_from_cell_list(s, panes, "knee")
         rename_by_keys(s, panes, "elbow", "cell-list")
 

@@ -15,11 +15,6 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from motiloom_e2e import TITLE, E2EError, Layout, Session, copy_project, session_main, wait_until
 
-# The pack's context menu: New File, Duplicate File; Resize, Optimize Key,
-# Change Cell Map Reference, Scale, To Setup Key; Delete File, Remove From
-# Project; Rename File, Show in Explorer.
-
-
 REPORTS = "^(Error|Warning|Information)$"
 
 

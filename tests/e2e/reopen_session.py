@@ -168,7 +168,7 @@ def scene_windows(s, args):
         s.activate(s.main)
         panes.select_timeline_part("turn")
 
-    # Window > Preview: two above the menu's last item.
+    # Window > Preview.
     def preview_input(window, opening):
         preview_matches_render(s, args, project, window, "preview-%d-first" % opening)
         status = "MoPreview.MOPreviewSubStatus"
