@@ -74,7 +74,7 @@ def from_the_menu(s):
     hint in the status strip; the list drops down under a click and takes
     the default from it; Escape closes it as Cancel,
     converting nothing."""
-    s.menu(s.menu_title("Project"))
+    s.menu("Project")
     s.shown_item(CONVERT_ITEM)
     s.shot("project-menu")
     s.choose(CONVERT_ITEM)

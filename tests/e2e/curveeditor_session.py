@@ -305,7 +305,7 @@ def boxes_and_fit(s, args, fixture):
 def toggle(s):
     """Window > Curve Editor."""
     s.main_takes_keys()
-    s.menu(s.menu_title("Window"))
+    s.menu("Window")
     s.shown_item("Curve Editor")
     s.shot("window-menu")
     s.choose("Curve Editor")

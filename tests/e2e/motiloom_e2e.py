@@ -12,9 +12,11 @@ Where things lie is read from the program: started with MOTILOOM_TEST_LAYOUT
 naming a file, it writes there the screen rectangles of its shown forms,
 panes and controls (named ones, labelled ones, tool bar buttons by their
 command, and what panels paint themselves, such as the timeline's rows and
-the ruler's frames), with their texts and states, whenever the layout
-changes. `Layout` reads that file; `Session.control` and `Panes.rect` find
-a control by name, never by offsets of a default layout.
+the ruler's frames), with their texts and states, and the items of the
+menus and drop-down lists shown, whenever the layout changes. `Layout`
+reads that file; `Session.control` and `Panes.rect` find a control by
+name, never by offsets of a default layout, and `Session.choose` a menu's
+item by its text, never by a count of Down presses.
 
 Waiting is always for something a user would see or the program writes
 (a window, a pixel, a log line, a field's text in the layout, a saved
@@ -949,18 +951,15 @@ class Session:
             return None
         return wait_until(what, shown, timeout)
 
-    def menu(self, title, *keys):
-        """Opens the menu bar's title (its index) with a click and, once its
-        menu shows, walks it with the keys (Down, Right into a submenu,
-        Return on the item): keys the program reads while its menu is open
-        go to the menu. (window, Rect) of the menu."""
-        x, y = self.menu_titles(title + 1)[title]
+    def menu(self, title):
+        """Opens the menu bar's title (its text or index) with a click; once
+        its menu shows, its items are chosen by their texts (choose).
+        (window, Rect) of the menu."""
+        index = self.menu_title(title)
+        x, y = self.menu_titles(index + 1)[index]
         before = self.before_popup()
         self.click(x, y)
-        shown = self.wait_popup("the menu to open", before)
-        if keys:
-            self.key(*keys)
-        return shown
+        return self.wait_popup("the menu to open", before)
 
     # ---- menus and drop-down lists: their items by name
 
@@ -1081,7 +1080,7 @@ class Session:
     def menu_choose(self, title, *texts, keys=False):
         """Opens the menu bar's title (its text or index) with a click and
         chooses the item of the texts in it (see choose)."""
-        self.menu(self.menu_title(title))
+        self.menu(title)
         self.choose(*texts, keys=keys)
 
     def marked_modified(self):

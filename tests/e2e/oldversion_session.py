@@ -115,7 +115,7 @@ def run(args):
         s.shot("opened")
 
         s.main_takes_keys()
-        s.menu(s.menu_title("Project"))
+        s.menu("Project")
         s.shown_item(EXPORT_ITEM)
         s.shot("project-menu")
         s.choose(EXPORT_ITEM)

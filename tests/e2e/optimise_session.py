@@ -50,7 +50,7 @@ def run(args):
         s.shot("opened")
 
         # Velqar Labs > Optimize Project.
-        s.menu(s.menu_title("Velqar Labs"))
+        s.menu("Velqar Labs")
         s.shown_item("Optimize Project")
         s.shot("labs-menu")
         s.choose("Optimize Project")

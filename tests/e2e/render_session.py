@@ -101,7 +101,7 @@ def open_dialog(s, shots=""):
     titles = s.menu_titles(8)
     if len(titles) != 8:
         raise E2EError("the menu bar shows %d titles, not 8" % len(titles))
-    s.menu(s.menu_title("Animation"))
+    s.menu("Animation")
     s.shown_item("Render Animations")
     s.shot(shots + "animation-menu")
     s.choose("Render Animations")

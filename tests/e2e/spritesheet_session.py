@@ -50,7 +50,7 @@ def run(args):
         before = (dump(args.motool, project), dump(args.motool, pack))
 
         # Animation > Make Sprite Sheet.
-        s.menu(s.menu_title("Animation"))
+        s.menu("Animation")
         s.shown_item("Make Sprite Sheet")
         s.shot("animation-menu")
         s.choose("Make Sprite Sheet")

@@ -19,7 +19,7 @@ USAGE_ITEM, CHECK_ITEM, SETTINGS_ITEM = "Usage Statistics...", "Check for Update
 def help_item(s, item, shot):
     """The Help menu's item, walked to with the arrow keys."""
     s.main_takes_keys()
-    s.menu(s.menu_title("Help"))
+    s.menu("Help")
     s.shown_item(item)
     s.wait_still(s.geometry(s.main))
     s.shot(shot)

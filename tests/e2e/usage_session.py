@@ -102,7 +102,7 @@ def run(args):
             s.shot("setup-on" if setup else "setup-off")
 
         # File > Close Project.
-        s.menu(s.menu_title("File"))
+        s.menu("File")
         s.shown_item("Close Project...")
         s.shot("file-menu")
         s.choose("Close Project...")

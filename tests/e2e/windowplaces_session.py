@@ -139,7 +139,7 @@ def at_the_pointer(s, panes, start, openings):
     # corner while the menu is open, the item then chosen with the keys.
     def settings_from_the_corner():
         s.activate(s.main)
-        s.menu(s.menu_title("Project"))
+        s.menu("Project")
         corner = (s.screen[0] - 8, s.screen[1] - 8)
         s.move(*corner)
         s.choose("Project Settings...", keys=True)
