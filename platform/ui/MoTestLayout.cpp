@@ -8,7 +8,6 @@
 #include "platform/ui/StdCtrls.h"
 
 #include <QAbstractItemView>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QListView>
@@ -135,7 +134,7 @@ bool treeRow(const TControl* control, TRectF& row) {
 
 // What Qt shows itself as a pop-up (a menu, a drop-down's list of rows)
 // is no form of ours: the walk of the forms does not reach it.
-bool isPopup(const QWidget* w) {
+bool isQtPopup(const QWidget* w) {
     return w->isWindow() && w->windowType() == Qt::Popup && !dynamic_cast<const MoFormWidget*>(w);
 }
 
@@ -150,7 +149,7 @@ public:
                                    t != QEvent::Resize && t != QEvent::Paint))
             return false;
         auto* w = static_cast<QWidget*>(o);
-        if (!isPopup(w->window())) return false;
+        if (!isQtPopup(w->window())) return false;
         if (w->isWindow() && (t == QEvent::Show || t == QEvent::Hide)) {
             std::vector<QPointer<QWidget>>& shown = writer()->popups;
             std::erase_if(shown, [w](const QPointer<QWidget>& p) { return !p || p == w; });
