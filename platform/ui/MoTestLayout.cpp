@@ -7,9 +7,13 @@
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
 
-#include <QApplication>
+#include <QAbstractItemView>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTimer>
 
 #include <chrono>
@@ -19,6 +23,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -33,6 +38,9 @@ struct Writer {
     long serial = 0;
     long beeps = 0;
     std::map<std::string, long> showings;
+    // The pop-ups shown (menus, a drop-down's rows), in the order they
+    // opened: a submenu after the menu it opened from.
+    std::vector<QPointer<QWidget>> popups;
     bool pending = false;
     bool watchesState = false;
     std::chrono::steady_clock::time_point written{};
@@ -122,6 +130,100 @@ bool treeRow(const TControl* control, TRectF& row) {
     const TCustomTreeView* tree = item->TreeView();
     row = TRectF(0, 0, control->Width(), std::min(control->Height(), tree ? tree->ItemHeight() : 19.0f));
     return true;
+}
+
+// What Qt shows itself as a pop-up (a menu, a drop-down's list of rows)
+// is no form of ours: the walk of the forms does not reach it.
+bool isQtPopup(const QWidget* w) {
+    return w->isWindow() && w->windowType() == Qt::Popup && !dynamic_cast<const MoFormWidget*>(w);
+}
+
+// A pop-up's showing, hiding, moving and painting (a row marked under the
+// pointer or by a key) change the layout.
+class PopupWatch : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        const QEvent::Type t = e->type();
+        if (!o->isWidgetType() || (t != QEvent::Show && t != QEvent::Hide && t != QEvent::Move &&
+                                   t != QEvent::Resize && t != QEvent::Paint))
+            return false;
+        auto* w = static_cast<QWidget*>(o);
+        if (!isQtPopup(w->window())) return false;
+        if (w->isWindow() && (t == QEvent::Show || t == QEvent::Hide)) {
+            std::vector<QPointer<QWidget>>& shown = writer()->popups;
+            std::erase_if(shown, [w](const QPointer<QWidget>& p) { return !p || p == w; });
+            if (t == QEvent::Show) shown.emplace_back(w);
+        }
+        MoTestLayoutChanged();
+        return false;
+    }
+};
+
+void popupItem(std::string& out, bool& first, const QString& text, const QRect& r) {
+    if (!first) out += ',';
+    first = false;
+    out += "\n{\"text\":";
+    quoted(out, MoUString(text));
+    rect(out, "rect", {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
+}
+
+// A shown pop-up: its window, title, place and the items a user chooses
+// from (a menu's, without its separators; the rows a list shows).
+std::string popupText(QWidget* popup) {
+    std::string out = "\n{\"window\":" + std::to_string(static_cast<unsigned long long>(popup->internalWinId()));
+    auto* menu = qobject_cast<QMenu*>(popup);
+    // The text as the menu shows it: a shortcut follows after a tab, "&"
+    // marks the item's key and "&&" shows one.
+    const auto text = [](const QString& whole) {
+        QString shown;
+        for (qsizetype i = 0; i < whole.size() && whole[i] != '\t'; ++i) {
+            if (whole[i] == '&') {
+                if (i + 1 == whole.size() || whole[i + 1] != '&') continue;
+                ++i;
+            }
+            shown += whole[i];
+        }
+        return shown;
+    };
+    if (menu && !menu->title().isEmpty()) {
+        out += ",\"title\":";
+        quoted(out, MoUString(text(menu->title())));
+    }
+    const QPoint origin = popup->mapToGlobal(QPoint(0, 0));
+    rect(out, "rect", {origin.x(), origin.y(), origin.x() + popup->width(), origin.y() + popup->height()});
+    out += ",\"items\":[";
+    bool first = true;
+    if (menu) {
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator() || !a->isVisible()) continue;
+            popupItem(out, first, text(a->text()), menu->actionGeometry(a).translated(origin));
+            if (const qsizetype tab = a->text().indexOf('\t'); tab >= 0) {
+                out += ",\"shortcut\":";
+                quoted(out, MoUString(a->text().mid(tab + 1)));
+            }
+            flag(out, "submenu", a->menu() != nullptr);
+            flag(out, "disabled", !a->isEnabled());
+            flag(out, "checked", a->isChecked());
+            flag(out, "selected", a == menu->activeAction());
+            out += '}';
+        }
+    } else if (const auto* view = popup->findChild<QAbstractItemView*>()) {
+        const QAbstractItemModel* model = view->model();
+        const auto* list = qobject_cast<const QListView*>(view);
+        const QRect seen = view->viewport()->rect();
+        const QPoint at = view->viewport()->mapToGlobal(QPoint(0, 0));
+        for (int row = 0; model && row < model->rowCount(view->rootIndex()); ++row) {
+            const QModelIndex index = model->index(row, list ? list->modelColumn() : 0, view->rootIndex());
+            const QRect r = view->visualRect(index).intersected(seen);
+            if ((list && list->isRowHidden(row)) || r.isEmpty()) continue;
+            popupItem(out, first, index.data(Qt::DisplayRole).toString(), r.translated(at));
+            flag(out, "disabled", !(model->flags(index) & Qt::ItemIsEnabled));
+            flag(out, "selected", index == view->currentIndex());
+            out += '}';
+        }
+    }
+    return out + "]}";
 }
 
 struct Walk {
@@ -219,54 +321,6 @@ struct Walk {
     }
 };
 
-// The pop-up menus shown (a menu bar's title opened, a context menu), with
-// their rows: where each lies on the screen, its text and whether it is
-// enabled, as a user reads them.
-std::string popupMenus() {
-    std::string out;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* menu = qobject_cast<QMenu*>(widget);
-        if (!menu || !menu->isVisible()) continue;
-        if (!out.empty()) out += ',';
-        out += "\n{\"window\":" + std::to_string(static_cast<unsigned long long>(menu->winId()));
-        const QRect shown(menu->mapToGlobal(QPoint(0, 0)), menu->size());
-        rect(out, "rect", {shown.left(), shown.top(), shown.left() + shown.width(), shown.top() + shown.height()});
-        out += ",\"items\":[";
-        bool first = true;
-        for (QAction* action : menu->actions()) {
-            if (!action->isVisible() || action->isSeparator()) continue;
-            // A row's text and its shortcut are parted by a tab.
-            const QStringList parts = action->text().split('\t');
-            const QRect r(menu->mapToGlobal(menu->actionGeometry(action).topLeft()), menu->actionGeometry(action).size());
-            if (!first) out += ',';
-            first = false;
-            out += "{\"text\":";
-            quoted(out, MoUString(parts.value(0)));
-            if (parts.size() > 1) {
-                out += ",\"shortcut\":";
-                quoted(out, MoUString(parts.value(1)));
-            }
-            rect(out, "rect", {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
-            flag(out, "disabled", !action->isEnabled());
-            flag(out, "submenu", action->menu() != nullptr);
-            flag(out, "checked", action->isChecked());
-            out += '}';
-        }
-        out += "]}";
-    }
-    return out;
-}
-
-// Shown and hidden pop-up menus change the layout.
-class MenuWatcher : public QObject {
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && qobject_cast<QMenu*>(watched))
-            MoTestLayoutChanged();
-        return false;
-    }
-};
-
 // Everything but the serial number.
 std::string layoutText() {
     std::string forms, controls;
@@ -295,6 +349,8 @@ std::string layoutText() {
         rect(forms, "rect", client);
         flag(forms, "active", form == active);
         flag(forms, "framed", MoWindowFrameSettled(form));
+        // A drop-down's list of rows (a combo box's) shows in a form of its own.
+        flag(forms, "popup", form->FormStyle() == TFormStyle::Popup);
         // Where the program placed its menu bar's titles: a picture of the
         // bar may still show a window closed over it a moment ago.
         if (const QMenuBar* bar = widget->menuBar(); bar && bar->isVisible()) {
@@ -319,6 +375,9 @@ std::string layoutText() {
         next = walk.next;
         ++index;
     }
+    std::string popups;
+    for (const QPointer<QWidget>& popup : writer()->popups)
+        if (popup && popup->isVisible()) popups += (popups.empty() ? "" : ",") + popupText(popup);
     std::string sections;
     for (const auto& [key, source] : writer()->sections) {
         if (!source) continue;
@@ -346,8 +405,8 @@ std::string layoutText() {
         showings += (showings.empty() ? "" : ",") + name + ":" + std::to_string(count);
     return std::string("\"active\":") + (applicationActive ? "true" : "false") + ",\n\"beeps\":" +
            std::to_string(writer()->beeps) + ",\n\"showings\":{" + showings + "},\n\"forms\":[" + forms +
-           "],\n\"controls\":[" +
-           controls + "],\n\"popupMenus\":[" + popupMenus() + "],\n\"sections\":{" + sections + "}}\n";
+           "],\n\"popups\":[" + popups + "],\n\"controls\":[" +
+           controls + "],\n\"sections\":{" + sections + "}}\n";
 }
 
 void write() {
@@ -403,7 +462,7 @@ void MoTestLayoutChanged() {
     if (!w->watchesState && qGuiApp) {
         w->watchesState = true;
         QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, [] { MoTestLayoutChanged(); });
-        qGuiApp->installEventFilter(new MenuWatcher);
+        qGuiApp->installEventFilter(new PopupWatch(qGuiApp));
     }
     if (w->pending) return;
     w->pending = true;

@@ -10,8 +10,13 @@
 // The file is one JSON object: "serial" (counts the writes), "active"
 // (whether the application is the active one), "beeps" (the alert sounds
 // so far: refusals a session can see), "forms" (name,
-// class, caption, X window, client rectangle, active, and its menu bar's
-// titles with their rectangles in the window), "controls" (id,
+// class, caption, X window, client rectangle, the flags active, framed
+// and popup (a drop-down's list of rows in a form), and its menu bar's
+// titles with their rectangles in the window), "popups" (the menus and
+// drop-down lists shown, in the order they opened, a submenu after its
+// menu: X window, title, rectangle, and the items to choose from with
+// their texts, rectangles, shortcut and the flags submenu, disabled,
+// checked, selected for the one marked), "controls" (id,
 // form index, parent id of the nearest listed ancestor, name, owner form's
 // name, class, rectangle, the part of it shown, text, tag, a tree row's
 // level, a list row's index, and the flags focused, disabled, checked,

@@ -34,14 +34,11 @@ import re
 import shutil
 import sys
 
-from PIL import ImageChops
-
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from motiloom_e2e import (E2EError, Layout, Rect, Session, attribute_button, canvas_rect, choose_in_popup, copy_project,
                           dump, give_effect_a_cell, pack_parts, part_keys, reference_grid_cells, selector_pack_box,
                           session_main, wait_until)
 
-EDIT_MENU, LABS_MENU = 2, 6
 SCALER = "^Scale Animation Length$"
 CHANGER = "^Change Cell Map Reference$"
 RESIZER = "^Resize Animations$"
@@ -106,22 +103,12 @@ def particle_pixels(image):
     return sum(1 for r, g, b in image.getdata() if r > 200 and g > 200 and b < min(r, g) - 60)
 
 
-def labs_item(s, downs, pattern):
-    """Chooses the Labs menu's item so many places down, counted without
-    the backup settings at the top, and waits for its window. The menu skips
-    items that are switched off: the backup settings are on whenever their
-    window is built, so one place further is tried first, and the count
-    itself after Escape closed whatever that try opened."""
-    for tries in (downs + 1, downs):
-        s.activate(s.main)
-        s.keyboard_is_main()
-        s.menu(LABS_MENU, *(["Down"] * tries), "Return")
-        try:
-            return s.wait_window(pattern, 10)
-        except E2EError:
-            s.key("Escape")
-            s.keyboard_is_main()
-    raise E2EError("the Labs menu gave no window " + pattern)
+def labs_item(s, item, pattern):
+    """Chooses the Labs menu's item and waits for its window."""
+    s.activate(s.main)
+    s.keyboard_is_main()
+    s.menu_choose("Velqar Labs", item)
+    return s.wait_window(pattern, 10)
 
 
 def run(args):
@@ -135,9 +122,9 @@ def run(args):
         s.shot("opened")
         s.save_all()
 
-        # Edit > Animation (the second item from the bottom) > Scale
-        # Animation Length (its fourth). The current animation comes checked.
-        s.menu(EDIT_MENU, "Up", "Up", "Right", "Down", "Down", "Down", "Return")
+        # Edit > Animation > Scale Animation Length. The current animation
+        # comes checked.
+        s.menu_choose("Edit", "Animation", "Scale Animation Length")
         s.wait_window(SCALER, 15)
         s.wait_layout("Turn checked in the selector", lambda layout: [
             Layout.text(c).strip() for c in layout.find_all("ObjectSelector.ObjectListBox/Checkbox")
@@ -162,11 +149,11 @@ def run(args):
             raise E2EError("one Undo left Turn %d frames, not 11" % count)
         s.shot("scaled-and-undone")
 
-        # Edit > Animation > Change Cell Map Reference (the third): the grid
+        # Edit > Animation > Change Cell Map Reference: the grid
         # lists the maps by path, "n: path  →"; the Change To cell of scene's
         # row opens its drop-down, the other map chosen; the scene pack
         # checked, OK: its cell keys refer to the other map.
-        s.menu(EDIT_MENU, "Up", "Up", "Right", "Down", "Down", "Return")
+        s.menu_choose("Edit", "Animation", "Change Cell Map Reference")
         s.wait_window(CHANGER, 15)
         cells = s.placed_entry("the changer's grid", reference_grid_cells)
         names = [c["name"] for c in cells]
@@ -178,13 +165,8 @@ def run(args):
         s.click(*Layout.rect(box).centre())
         s.wait_layout("scene's pack and animations checked", lambda layout: all(
             c.get("checked") for c in layout.find_all("ObjectSelector.ObjectListBox/Checkbox")[3:]))
-        before = s.grab()
-        target = Layout.rect(cells[3])
-        s.click(*target.centre())
-        s.wait_pixels("the Change To drop-down", Rect(target.x, target.y + target.h, target.w, 60),
-                      lambda now: ImageChops.difference(now, before.crop(
-                          Rect(target.x, target.y + target.h, target.w, 60).box())).getbbox(), 10)
-        s.key("Up", "Return")
+        s.click(*Layout.rect(cells[3]).centre())
+        s.choose("other.moce")
         s.wait_layout("scene's row changed to the other map", lambda layout: (
             lambda c: c and c[3]["name"] == "other.moce")(reference_grid_cells(layout)))
         s.shot("reference-changer")
@@ -197,10 +179,10 @@ def run(args):
         if "other.moce" not in maps:
             raise E2EError("scene's cell keys do not refer to other.moce: %r" % maps)
 
-        # Edit > Animation > Resize Animation (the first): X typed as 2 (a
+        # Edit > Animation > Resize Animation: X typed as 2 (a
         # point whatever the locale) with the scene pack checked: turn's
         # setup position doubles.
-        s.menu(EDIT_MENU, "Up", "Up", "Right", "Return")
+        s.menu_choose("Edit", "Animation", "Resize Animation")
         s.wait_window(RESIZER, 15)
         box = s.placed_entry("the scene pack's row", lambda layout: selector_pack_box(layout, "anime/scene.moae"))
         if not box.get("checked"):
@@ -220,19 +202,19 @@ def run(args):
 
         # Labs > Multiple Animations: the project's animations; Escape
         # closes it.
-        labs_item(s, 1, MULTI)
+        labs_item(s, "Multiple Animations", MULTI)
         s.shot("multi-animation")
         s.key("Escape")
         s.wait_gone(MULTI, 10)
 
         # Labs > Find Attribute.
-        labs_item(s, 2, ATTRIBUTES)
+        labs_item(s, "Find Attribute", ATTRIBUTES)
         s.shot("find-attribute")
         s.key("Escape")
         s.wait_gone(ATTRIBUTES, 10)
 
         # Labs > Instanced Animations: the other pack's Turn added to Turn.
-        instances = labs_item(s, 3, INSTANCES)
+        instances = labs_item(s, "Instanced Animations", INSTANCES)
         row = s.placed_entry("the instance list's other:Turn",
                            lambda layout: layout.find("InstanceList.ListBox1/=other:Turn"))
         s.click(*Layout.rect(row).centre())
@@ -350,7 +332,7 @@ def run(args):
         box = "MoGuidelineSettingEditor.GuidelineSettingDispTypeComboBox"
         shown = s.wait_layout("the line type", lambda layout: (lambda c: c and Layout.text(c))(layout.find(box)))
         wanted = {"Solid": ("Dot", 0), "Dot": ("Solid", 1)}[shown]
-        choose_in_popup(s, s.control(box), wanted[1], 2)
+        choose_in_popup(s, s.control(box), wanted[0])
         s.wait_text(box, wanted[0])
         s.shot("guideline-" + wanted[0].lower())
         s.key("Escape")

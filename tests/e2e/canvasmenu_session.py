@@ -16,11 +16,6 @@ from PIL import ImageChops
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from motiloom_e2e import E2EError, Layout, Session, copy_project, dump, session_main, wait_until
 
-HIDE_PARTS = ["Down"] * 7   # after Cut, Copy, Paste, Set Color Label and the two child selections
-SHOW_HIDDEN_PARTS = ["Up"] * 4   # before Show Part Names, Lock Parts and Unlock All Parts
-LOCK_PARTS = ["Up"] * 2          # before Unlock All Parts
-
-
 def open_menu(s, point, step):
     """A right click at the point; the menu that opens there, drawn."""
     before = s.before_popup()
@@ -80,9 +75,7 @@ def run(args):
         before = s.grab(canvas)
         centre = canvas.centre()
         open_menu(s, centre, "menu-on-part")
-        s.key(*HIDE_PARTS)
-        s.shot("hide-parts-chosen")
-        s.key("Return")
+        s.choose("Hide Parts")
         s.wait_pixels("the canvas without the part", canvas, lambda now: ImageChops.difference(now, before).getbbox(),
                       10)
         s.wait_still(canvas)
@@ -100,13 +93,13 @@ def run(args):
 
         # After a restart the part current when the project was saved,
         # turn, is current and selected again: the menu's Show Hidden Parts
-        # (counted from its end) shows the part again.
+        # shows the part again.
         panes = s.open_maximised(project)
         canvas = panes.canvas
         s.wait_still(canvas)
         before = s.grab(canvas)
         open_menu(s, (canvas.x + 60, canvas.y + 60), "menu-after-restart")
-        s.key(*SHOW_HIDDEN_PARTS, "Return")
+        s.choose("Show Hidden Parts")
         s.wait_pixels("the canvas with the part again", canvas,
                       lambda now: ImageChops.difference(now, before).getbbox(), 10)
         s.save_all()
@@ -120,7 +113,7 @@ def run(args):
         panes.select_timeline_part("turn")
         s.wait_layout("the Attribute pane of the part", lambda layout: layout.find("AttributeListBox/ROTZ"))
         open_menu(s, (canvas.x + 60, canvas.y + 60), "menu-to-lock")
-        s.key(*LOCK_PARTS, "Return")
+        s.choose("Lock Parts")
         wait_until("the caption marking the project modified", lambda: s.title(s.main).startswith("* "), 10)
         panes.select_timeline_part("turn")
         beeps = s.layout().beeps

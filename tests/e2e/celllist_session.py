@@ -38,13 +38,9 @@ def frame_spans(difference, view, start, end):
 
 
 def edit_from_cell_list(s, panes, cell):
-    """The Cell List's context menu on the cell: Edit Cell, its first item."""
-    x, y = panes.item(panes.CELLS, cell).centre()
-    strip = Rect(x + 8, y, 160, 60)
-    before = s.grab(strip)
-    s.click(x, y, button=3)
-    s.wait_pixels("the Cell List's context menu", strip, lambda now: ImageChops.difference(now, before).getbbox())
-    s.key("Down", "Return")
+    """The Cell List's context menu on the cell: Edit Cell."""
+    s.click(*panes.item(panes.CELLS, cell).centre(), button=3)
+    s.choose("Edit Cell")
 
 
 def rename_by_keys(s, panes, name, way):
@@ -102,7 +98,7 @@ def run(args):
         # name applied (no new cell).
         rename_by_keys(s, panes, "knee", "cut")
 
-        # The Cell List's context menu on it: Edit Cell, its first item.
+        # The Cell List's context menu on it: Edit Cell.
         edit_from_cell_list(s, panes, "knee")
         rename_by_keys(s, panes, "elbow", "cell-list")
 

@@ -17,17 +17,14 @@ import os
 import re
 import sys
 
-from PIL import ImageChops
-
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import E2EError, Layout, Rect, Session, copy_project, session_main, wait_until
+from motiloom_e2e import E2EError, Layout, Session, copy_project, session_main, wait_until
 from render_session import fake_file_browser
 
 CELL_MAPS = "^Cell Map Settings$"
 EXPORTER = "^Export to the specific version$"
 BACKUP = "^Auto Backup Setting$"
-PROJECT_MENU, VELQAR_LABS_MENU = 3, 6       # after App, File, Edit / ... Animation, Window
-EXPORT_ITEM = ["Down"] * 4                  # after Add New File, Add File and Import
+SETTINGS_ITEM = "Cell Map Settings"
 
 
 def sections(text):
@@ -55,23 +52,13 @@ def preference(s, group, name):
     return element(block.group(1), name) if block else None
 
 
-def menu_below(s, rect, act):
-    """Acts (a click that opens a menu) and waits for the menu to show
-    below the rectangle."""
-    below = Rect(rect.x, rect.y + rect.h, max(rect.w, 120), 40)
-    before = s.grab(below)
-    act()
-    s.wait_pixels("the menu below %r" % rect, below, lambda now: ImageChops.difference(now, before).getbbox(), 10)
-
-
 def cell_map_settings(s, panes, project, args):
     row = "body.moce - (sheet.png)"
     panes.select_source_item(row)
-    x, y = panes.source_item(row)
-    menu_below(s, Rect(x, y - 10, 10, 10), lambda: s.click(x, y, button=3))
+    s.click(*panes.source_item(row), button=3)
+    s.shown_item(SETTINGS_ITEM)
     s.shot("context-menu")
-    # Cell Map Settings: the menu's last item.
-    s.key("Up", "Return")
+    s.choose(SETTINGS_ITEM)
     dialog = s.wait_window(CELL_MAPS, 10)
     s.activate(dialog)
     popups = ("CellMapSettingDlg.PopupBox1", "CellMapSettingDlg.PopupBox2")
@@ -81,13 +68,12 @@ def cell_map_settings(s, panes, project, args):
     s.click_control("CellMapSettingDlg.CheckBox1")
     s.wait_layout("the pop-up boxes enabled with the override",
                   lambda layout: not any(layout.find(p).get("disabled") for p in popups))
-    # Each pop-up box's list, walked with the keys: Repeat is the wrap
-    # modes' second item, Nearest the filter modes' first.
-    for popup, keys, text in ((popups[0], ("Down", "Down"), "Repeat"), (popups[1], ("Down",), "Nearest")):
-        box = s.control(popup)
-        menu_below(s, box, lambda: s.click(*box.centre()))
+    # Each pop-up box's list, walked with the keys.
+    for popup, text in ((popups[0], "Repeat"), (popups[1], "Nearest")):
+        s.click_control(popup)
+        s.shown_item(text)
         s.shot("list-of-" + popup.split(".")[1])
-        s.key(*keys, "Return")
+        s.choose(text, keys=True)
         s.wait_text(popup, text)
     s.shot("cell-map-settings-chosen")
     s.click_control("CellMapSettingDlg.Button1")
@@ -112,7 +98,7 @@ def old_version_export(s, project):
     folder = os.path.dirname(project)
     os.makedirs(os.path.join(folder, "out"))
     s.main_takes_keys()
-    s.menu(PROJECT_MENU, *EXPORT_ITEM, "Return")
+    s.menu_choose("Project", "Save Project for Older Version...")
     dialog = s.wait_window(EXPORTER, 10)
     s.activate(dialog)
     shown = "MoOldVersionExporterDialog.textOutputFolder"
@@ -157,7 +143,7 @@ def old_version_export(s, project):
 
 def backup_settings(s):
     s.main_takes_keys()
-    s.menu(VELQAR_LABS_MENU, "Down", "Return")
+    s.menu_choose("Velqar Labs", "Automatic Backup...")
     dialog = s.wait_window(BACKUP, 10)
     s.activate(dialog)
     field = "MoBackupSettingDialog.Interval_Edit"

@@ -23,7 +23,7 @@ MESSAGES = "^(Warning|Information|Error)$"
 FORM = "ConvertDeprecatedFeaturesDialog"
 PLATFORM = FORM + ".comboNewPlatform"
 STATUS = "ConvertDeprecatedFeaturesDialog.Status_Text"
-PROJECT_MENU = 3   # Motiloom, File, Edit, Project ...
+CONVERT_ITEM = "Convert Deprecated Features To Ver.6 Compatible"
 CONVERTER = "^Convert to Ver.6 compatible data$"
 SIZE = (128, 96)   # the scene's canvas
 
@@ -69,16 +69,16 @@ def maximised_panes(session):
 
 
 def from_the_menu(s):
-    """Project > Convert Deprecated Features To Ver.6 Compatible, the third item up from the
-    menu's end (Project Settings, the folder command, then this one): the
+    """Project > Convert Deprecated Features To Ver.6 Compatible: the
     window comes at the mouse; the pointer over the platform list shows its
     hint in the status strip; the list drops down under a click and takes
     the default from it; Escape closes it as Cancel,
     converting nothing."""
-    x, y = s.menu_titles(PROJECT_MENU + 1)[PROJECT_MENU]
-    s.menu(PROJECT_MENU, "Up", "Up", "Up")
+    s.menu("Project")
+    s.shown_item(CONVERT_ITEM)
     s.shot("project-menu")
-    s.key("Return")
+    s.choose(CONVERT_ITEM)
+    x, y = s.pointer()
     dialog = s.wait_window(CONVERTER, 20)
     box = s.geometry(dialog)
     print("from the menu, the converter window: %r, the mouse at %r" % (box, (x, y)))
@@ -96,8 +96,7 @@ def from_the_menu(s):
             s.layout().find(STATUS))
 
     wait_until("the platform's hint in the status strip", hinted, 10, 0.3)
-    # Do not change, the default, the two player profiles, custom.
-    choose_in_popup(s, combo, 1, 5)
+    choose_in_popup(s, combo, "Default (Basic Items Available)")
     s.wait_text(PLATFORM, "Default (Basic Items Available)")
     s.shot("platform-chosen")
     s.key("Escape")

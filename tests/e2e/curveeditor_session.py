@@ -25,9 +25,6 @@ EDITOR = "^Curve Editor"
 MARK = (0xFF, 0x59, 0xB3)       # CurveEditorMark: a key's marker
 MARK_ACTIVE = (0xFF, 0x0C, 0x9D)  # CurveEditorMarkActive: the selected key last clicked
 CURRENT = (0xE8, 0xCD, 0x3C)    # CurveEditorCurrent: the current frame's line
-DELETE_ITEM = ["Down"] * 7          # the key menu's Delete Key, after its six clipboard items
-CURVE_VALUES_ITEM = ["Down"] * 8    # its Enter Curve Values, after Delete Key
-WINDOW_MENU = 5                 # the menu bar's Window title (after App, File, Edit, Project, Animation)
 
 
 def near(colour, target, tolerance=40):
@@ -126,7 +123,7 @@ def run(args):
         before = s.grab(graph)
         s.activate(s.main)
         s.click(*panes.attribute_field("ROTZ", "Interpolation").centre(), button=3)
-        s.key("Down", "Down", "Down", "Down", "Return")
+        s.choose("Bezier")
         s.wait_pixels("the curve redrawn", graph, lambda now: ImageChops.difference(now, before).getbbox(), 10)
         s.wait_still(graph)
         s.shot("curve-bezier")
@@ -223,10 +220,8 @@ def edit_keys(s, panes, editor, pack, args):
 
     # The menu on the key at 5: Enter Curve Values opens the curve parameter
     # dialog; a start time of 1.5 typed there (a point whatever the locale).
-    before = s.before_popup()
     s.click(*graph_item(s, "key 5").centre(), button=3)
-    s.wait_popup("the key's menu drawn", before)
-    s.key(*CURVE_VALUES_ITEM, "Return")
+    s.choose("Enter Curve Values")
     dialog = s.wait_window("^Curve Parameter Editor", 10)
     s.shot("curve-values")
     s.activate(dialog)
@@ -237,11 +232,10 @@ def edit_keys(s, panes, editor, pack, args):
 
     # The menu on the key at 10: its Delete item.
     ten = graph_item(s, "key 10")
-    before = s.before_popup()
     s.click(*ten.centre(), button=3)
-    s.wait_popup("the key's menu drawn", before)
+    s.shown_item("Delete Key")
     s.shot("key-menu")
-    s.key(*DELETE_ITEM, "Return")
+    s.choose("Delete Key")
     s.wait_layout("the key at 10 gone", lambda layout: not any(i["name"] == "key 10" for i in layout.items(GRAPH)))
     s.wait_still(graph_rect(s))
     screen = s.shot("key-deleted")
@@ -260,13 +254,11 @@ def edit_keys(s, panes, editor, pack, args):
         raise E2EError("no saved curve starts with the typed 1.5: %r" % curves)
 
 
-def choose_in_box(s, box, item, text):
-    """The interpolation box's list opened by a click, the item chosen by its
-    place (Down from the top); done when the box shows the text."""
-    known = s.popups()
+def choose_in_box(s, box, text):
+    """The interpolation box's list opened by a click, the item of the text
+    chosen with the keys; done when the box shows the text."""
     s.click(*s.control(box).centre())
-    wait_until("the list of %s" % box, lambda: [w for w in s.popups() if w not in known], 10)
-    s.key(*(["Down"] * item), "Return")
+    s.choose(text, keys=True)
     s.wait_text(box, text)
 
 
@@ -293,7 +285,6 @@ def boxes_and_fit(s, args, fixture):
     s.wait_layout("the graph's keys", lambda layout: len([i for i in layout.items(GRAPH)
                                                            if i["name"].startswith("key ")]) == 2)
     left, right = "CurveEditorForm.DPopupBox1", "CurveEditorForm.DPopupBox2"
-    bezier = 4   # after None, Linear and Hermite
 
     # Right on the key at 0 sets that key, in one undo step; Left on the key
     # at 10 sets the key before it, the one at 0 again.
@@ -302,7 +293,7 @@ def boxes_and_fit(s, args, fixture):
         s.wait_text(box, "Linear")
         s.wait_still(graph_rect(s))
         before = s.grab(graph_rect(s))
-        choose_in_box(s, box, bezier, "Bezier")
+        choose_in_box(s, box, "Bezier")
         s.wait_pixels("the curve bent", graph_rect(s), lambda now: ImageChops.difference(now, before).getbbox(), 10)
         s.shot(step)
         if box == right:
@@ -344,12 +335,12 @@ def boxes_and_fit(s, args, fixture):
 
 
 def toggle(s):
-    """Window > Curve Editor: the menu's twelfth item (separators are
-    passed over), after the window items, the layouts and the seven panes."""
+    """Window > Curve Editor."""
     s.main_takes_keys()
-    s.menu(WINDOW_MENU, *(["Down"] * 12))
+    s.menu("Window")
+    s.shown_item("Curve Editor")
     s.shot("window-menu")
-    s.key("Return")
+    s.choose("Curve Editor")
 
 
 if __name__ == "__main__":

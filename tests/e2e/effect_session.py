@@ -16,8 +16,6 @@ import subprocess
 import sys
 from xml.etree import ElementTree
 
-from PIL import ImageChops
-
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from motiloom_e2e import E2EError, Layout, Rect, Session, copy_project, give_effect_a_cell, session_main, wait_until
 
@@ -130,17 +128,14 @@ def run(args):
                    or item_texts(s)[:2] == ["root", "Emitter_1[Emitter]"], 10)
         s.shot("editor-open")
 
-        # The root made current by a click, then its context menu's first
-        # item, Add Emitter.
+        # The root made current by a click, then its context menu's Add
+        # Emitter.
         root = item_centre(s, "root")
         s.click(*root)
         s.wait_layout("the root current", lambda layout: any(
             c.get("selected") and c["text"].strip() == "root" for c in tree_items(s)))
-        strip = Rect(root[0] + 8, root[1], 200, 200)
-        before = s.grab(strip)
         s.click(*root, button=3)
-        s.wait_pixels("the tree's context menu", strip, lambda now: ImageChops.difference(now, before).getbbox(), 10)
-        s.key("Down", "Return")
+        s.choose("Add Emitter")
         wait_until("Emitter_2 in the tree", lambda: "Emitter_2[Emitter]" in item_texts(s), 10)
         wait_until("the modified mark", lambda: s.title(editor) == "* " + TITLE, 10)
         s.shot("emitter-added")

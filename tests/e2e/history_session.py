@@ -43,13 +43,12 @@ def greyed_at_once(s, step):
     s.wait_layout("the tool bar's Undo and Redo greyed", lambda layout: not any(
         tool_bar_offers(layout, c) for c in HISTORY), 5)
     s.shot(step + "-tool-bar")
-    s.menu_named("Edit")
-    rows = s.wait_layout("the Edit menu's Undo and Redo rows", lambda layout: (
-        lambda found: found if all(found) else None)([layout.menu_row(c) for c in HISTORY]))
+    s.menu("Edit")
+    rows = [s.shown_item(c)[1] for c in HISTORY]
     s.shot(step + "-edit-menu")
     offered = [c for c, row in zip(HISTORY, rows) if not row.get("disabled")]
     s.key("Escape")
-    s.wait_layout("the Edit menu closed", lambda layout: not layout.popup_menus)
+    s.wait_layout("the Edit menu closed", lambda layout: not layout.popups)
     if offered:
         raise E2EError("after %s the Edit menu still offers %s" % (step, " and ".join(offered)))
 
@@ -75,7 +74,7 @@ def run(args):
             s.shot(step + "-offered")
             listed = {Layout.text(r) for r in panes.source_rows()}
             s.click(*panes.source_item("hero.moae"), button=3)
-            s.choose_menu_row(command)
+            s.choose(command)
             s.answer("^(Warning|Confirmation)$", "y")
             s.answer(panel, "Return", 20)
             made = wait_until("the Project pane listing the new pack", lambda: [

@@ -30,14 +30,13 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from motiloom_e2e import (E2EError, Layout, Session, attribute_button, copy_project, dump, part_keys,
                           render_reference, selector_pack_box, session_main, use_custom_player, wait_until)
 
-EDIT_MENU = 2
 EDITOR = "^Edit color blend$"
 OPTIMISER = "^Optimize Keys$"
 FORM = "MoColorBlendEditor."
 PARTS_EDITOR = "^Parts Color$"
 PARTS_FORM = "MoPartsColorEditor."
-# Mix, Multiplication, Addition, Subtraction: what the default player blends.
-BLEND_OPERATIONS = 4
+# What the default player blends.
+BLEND_OPERATIONS = ["Mix", "Multiplication", "Addition", "Subtraction"]
 RED_OVER_TURN = ('<attribute tag="VCOL"><key time="0"><value><target>whole</target><blendType>mix</blendType>'
                  '<color><rgba>FFFF0000</rgba><rate>1</rate></color></value></key></attribute>')
 GLOW_STILL = ('<partAnime><partName>glow</partName><attributes><attribute tag="POSX">'
@@ -87,15 +86,16 @@ def differs(a, b):
     return ImageChops.difference(a, b).convert("L").point(lambda v: 255 if v > 24 else 0).getbbox() is not None
 
 
-def pick(s, box, index, count):
-    """Clicks the drop-down box, then the entry index of the count entries
-    of the menu it opens (above the box when the box is low on the
-    screen)."""
-    before = s.before_popup()
+def pick(s, box, text):
+    """Clicks the drop-down box, then the entry of the text in the menu it
+    opens (above the box when the box is low on the screen); the texts of
+    the menu's entries."""
     s.click(*box.centre())
-    _, menu = s.wait_popup("the drop-down's menu", before, lambda image: image.height > 10 * count)
+    window, _ = s.shown_item(text)
     s.shot("drop-down")
-    s.click(menu.x + menu.w // 2, menu.y + menu.h * (2 * index + 1) // (2 * count))
+    entries = next(items for shown, items in s.popup_items(s.layout()) if shown == window)
+    s.choose(text)
+    return [e["text"] for e in entries]
 
 
 def run(args):
@@ -136,7 +136,9 @@ def run(args):
         print("the blend operation shown:", shown)
         if shown != "Mix":
             raise E2EError("the blend operation shows %r, not Mix" % shown)
-        pick(s, box, 1, BLEND_OPERATIONS)
+        offered = pick(s, box, "Multiplication")
+        if offered != BLEND_OPERATIONS:
+            raise E2EError("the blend operation drop-down offers %r, not %r" % (offered, BLEND_OPERATIONS))
         s.wait_text(FORM + "BlendTypePopupBox", "Multiplication")
         s.shot("vertex-reset-multiply")
         s.close_window(editor)
@@ -188,11 +190,11 @@ def run(args):
         if target is not None:
             raise E2EError("one Undo left a parts-colour key of target %r" % target)
 
-        # Edit > Animation (the second item from the bottom) > Optimize Keys
-        # (its second): Turn comes checked, every kind checked.
+        # Edit > Animation > Optimize Keys: Turn comes checked, every kind
+        # checked.
         with tempfile.TemporaryDirectory() as folder:
             before = render_reference(args.motool, project, "Turn", 5, (0, 0, 0), os.path.join(folder, "before.png"))
-            s.menu(EDIT_MENU, "Up", "Up", "Right", "Down", "Return")
+            s.menu_choose("Edit", "Animation", "Optimize Keys")
             s.wait_window(OPTIMISER, 15)
             s.wait_layout("Turn checked in the selector", lambda layout: (
                 lambda box: box and box.get("checked"))(selector_pack_box(layout, "        Turn")))
@@ -214,7 +216,7 @@ def run(args):
 
         # Once more, Clear Selection: OK runs no edit, so the next Undo
         # reverts the optimisation.
-        s.menu(EDIT_MENU, "Up", "Up", "Right", "Down", "Return")
+        s.menu_choose("Edit", "Animation", "Optimize Keys")
         s.wait_window(OPTIMISER, 15)
         s.click_control("KeyOptimizerForm.ClearButton")
         s.wait_layout("every kind unchecked", lambda layout: (lambda boxes: boxes and not any(

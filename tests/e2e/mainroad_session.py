@@ -27,7 +27,7 @@ import re
 import shutil
 import sys
 
-from PIL import Image, ImageChops, ImageDraw
+from PIL import Image, ImageDraw
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from motiloom_e2e import (E2EError, TITLE, Layout, Panes, Rect, Session, check_canvas, dump, grid_off, pack_parts,
@@ -35,7 +35,6 @@ from motiloom_e2e import (E2EError, TITLE, Layout, Panes, Rect, Session, check_c
 
 SQUARE, DISC = (230, 60, 40), (40, 120, 230)
 ANIME, CANVAS = "anime_1", (320, 320)   # a new animation file's animation and canvas
-PROJECT_MENU = 3    # Motiloom, File, Edit, Project ...
 LOCALE = os.environ.get("LC_ALL", "C.UTF-8")
 C_LOCALE = LOCALE.split(".")[0] in ("C", "POSIX")
 SESSION = "mainroad" if C_LOCALE else "mainroad-" + LOCALE.split(".")[0]
@@ -302,7 +301,7 @@ def animate(s, args, panes, project):
     # Project > Add New File > New Animation File: the not-undoable notice
     # answered Yes, the file panel's proposal kept. The new animation shows
     # its canvas and its root part.
-    s.menu(PROJECT_MENU, "Down", "Right", "Return")
+    s.menu_choose("Project", "Add New File", "New Animation File")
     s.answer("^Warning$", "y")
     s.answer("^New Animation File$", "Return", 20)
     wait_until("the timeline's root row", lambda: shows_row(s, panes, 0), 10)
@@ -437,18 +436,12 @@ def animate(s, args, panes, project):
     delete_second_animation(s, project, canvas_is)
 
 
-def context_item(session, row, index, separators):
-    """A right click on a Project pane row, then a click on the context
-    menu's entry: index entries and the separators before it down from the
-    menu's top, which opens at the pointer."""
-    below = Rect(row[0] + 20, row[1] + 4, 120, 60)
-    # The row under the pointer lights up before the menu opens.
-    session.move(*row)
-    before = session.wait_still(below, quiet=0.3)
+def context_item(session, row, item):
+    """A right click on a Project pane row, then the context menu's item."""
     session.click(*row, button=3)
-    session.wait_pixels("the context menu to open", below, lambda now: ImageChops.difference(now, before).getbbox(), 10)
-    session.shot("context-menu-%d" % index)
-    session.click(row[0] + 60, row[1] + 10 + 22 * index + 2 * separators)
+    session.shown_item(item)
+    session.shot("context-menu-" + item.lower().replace(" ", "-"))
+    session.choose(item)
 
 
 def delete_second_animation(s, project, canvas_is):
@@ -457,10 +450,10 @@ def delete_second_animation(s, project, canvas_is):
     and drawn on the canvas."""
     panes = s.open_maximised(project, notices=False)
     wait_until("the project's caption", lambda: s.title(s.main) == "road - " + TITLE, 20)
-    context_item(s, panes.source_item(ANIME), 0, 0)             # Add Animation
+    context_item(s, panes.source_item(ANIME), "Add Animation")
     wait_until("the added animation anime_2 selected", lambda: "anime_2" in panes.selected_source_items(), 10)
     s.shot("animation-added")
-    context_item(s, panes.source_item("anime_2"), 7, 2)        # Delete Animation
+    context_item(s, panes.source_item("anime_2"), "Delete Animation")
     wait_until("the first animation selected again", lambda: ANIME in panes.selected_source_items(), 10)
     if any(Layout.text(row) == "anime_2" for row in panes.source_rows()):
         raise E2EError("the Project pane still lists the deleted animation")

@@ -153,7 +153,7 @@ def run(args):
         s.click_control("MoManualWeightBrushSetting.ButtonOk")
         s.wait_gone(BRUSHES, 10)
         s.wait_text("MoManualWeight.PopupBoxBrush", "NewBrush_2")
-        choose_in_popup(s, s.control("MoManualWeight.PopupBoxBrush"), 0, 2)
+        choose_in_popup(s, s.control("MoManualWeight.PopupBoxBrush"), "NewBrush_1")
         s.wait_text("MoManualWeight.PopupBoxBrush", "NewBrush_1")
 
         # The button again hides the window, committing; Save All writes it.

@@ -8,11 +8,8 @@ import os
 import re
 import sys
 
-from PIL import ImageChops
-
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import (E2EError, Layout, Rect, Session, copy_project, dump, menu_separators, offer_meshes,
-                          session_main, wait_until)
+from motiloom_e2e import E2EError, Layout, Session, copy_project, dump, offer_meshes, session_main, wait_until
 
 EDITOR = "^Mesh Editor$"
 CELL = 32                # the cell "quad": 32 x 32 pixels at the image's top-left
@@ -77,16 +74,9 @@ def run(args):
         panes.select_source_item("scene.moce - (scene.png)")
         wait_until("the Cell List's rows", lambda: [r["name"] for r in panes.cell_rows()] == ["quad", "disc"], 10)
 
-        # A right click on quad, then Edit Mesh: the first item after the
-        # menu's second separator.
-        x, y = panes.item(panes.CELLS, "quad").centre()
-        strip = Rect(x + 8, y, 180, 420)
-        before = s.grab(strip)
-        s.click(x, y, button=3)
-        shown = s.wait_pixels("the Cell List's context menu", strip,
-                              lambda now: len(menu_separators(now)) >= 2 and ImageChops.difference(now, before).getbbox())
-        lines = menu_separators(shown)
-        s.click(x + 60, y + lines[1] + (lines[1] - lines[0]) // 2)
+        # A right click on quad, then Edit Mesh.
+        s.click(*panes.item(panes.CELLS, "quad").centre(), button=3)
+        s.choose("Edit Mesh")
         editor = s.wait_window(EDITOR, 15)
         canvas = s.control("MeshEditor.Image1")
         # Zoomed in with the wheel over the canvas, steps of 20, each once
@@ -101,14 +91,10 @@ def run(args):
             quarter_colours(image, canvas, ZOOM))) == 4, 10)
         s.shot("editor-open")
 
-        # The mesh type chooser on Grid (the last of its two items), then
-        # the grid page's Apply.
-        chooser = s.control("MeshEditor.PopupBoxMeshType")
-        below = Rect(chooser.x, chooser.y + chooser.h, chooser.w, 50)
-        before = s.grab(below)
-        s.click(*chooser.centre())
-        s.wait_pixels("the mesh types' list", below, lambda now: ImageChops.difference(now, before).getbbox(), 5)
-        s.key("Up", "Return")
+        # The mesh type chooser on Grid by the keys, then the grid page's
+        # Apply.
+        s.click_control("MeshEditor.PopupBoxMeshType")
+        s.choose("Grid", keys=True)
         s.wait_text("MeshEditor.PopupBoxMeshType", "Grid")
         s.wait_still(canvas)
         s.click_control("MeshEditor.ButtonBoxSplit")

@@ -26,16 +26,9 @@ CHANGER_SELECTED = "^Change Referenced Cellmap on selected region$"
 OPTIMISER = "^Optimize Keys$"
 PICKER = "^Color picker$"
 SEQUENCE_EDITOR = "^Sequence Editor$"
-SEQUENCE_TYPES = 3
-# The Cell Map pane's tools, the background colour last.
-CELL_MAP_TOOLS = 7
+SEQUENCE_TYPES = ["Loop last item", "Keep last frame", "Loop all"]
 # The colour picker's default colours lie this far apart.
 SWATCH_PITCH = 32
-EDIT_MENU = 2
-# Rows of the menus walked (separators are not rows).
-CHART_MENU_CHANGER = 10      # Add Key ... Optimize Selected Keys, Change Cell Map Reference of Selection
-EDIT_ANIMATION = 6           # Undo, Redo, Cut, Copy, Paste, Delete, Animation
-ANIMATION_OPTIMISER, ANIMATION_CHANGER = 1, 2   # Resize Animation, Optimize Keys, Change Cell Map Reference
 
 
 def changed(before, after):
@@ -47,45 +40,10 @@ def lit(image):
     return image.convert("L").point(lambda v: 255 if v > 60 else 0).getbbox()
 
 
-def menu_rows(rect, menu):
-    """The centres of the text rows of a menu (its place, its picture):
-    bands of pixels unlike its background (separators, a pixel or two
-    high, are no rows)."""
-    back = max(menu.getcolors(1 << 20))[1]
-    rows, start = [], None
-    for y in range(menu.height):
-        text = any(sum(abs(a - b) for a, b in zip(menu.getpixel((x, y)), back)) > 60
-                   for x in range(24, min(menu.width - 24, 220), 2))
-        if text and start is None:
-            start = y
-        elif not text and start is not None:
-            if y - start >= 5:
-                rows.append((rect.x + 60, rect.y + (start + y) // 2))
-            start = None
-    return rows
-
-
-def wait_menu(session, before, rows):
-    """Waits for a menu beside the pop-ups shown before, of at least that
-    many rows, drawn; (its place, its rows). Any new pop-up may be it: a
-    tool tip may show beside it."""
-    drawn = []
-    _, rect = session.wait_popup("a menu of %d rows" % rows, before, lambda image: (
-        drawn.append(image) or len(menu_rows(Rect(0, 0, 0, 0), image)) >= rows))
-    return rect, menu_rows(rect, drawn[-1])
-
-
-def menu_path(session, title, *path):
-    """Opens the menu bar's title (its index) and walks the rows of the
-    path: each but the last opens its submenu, the last is chosen."""
-    before = session.before_popup()
-    session.click(*session.menu_titles(title + 1)[title])
-    rect, rows = wait_menu(session, before, path[0] + 1)
-    for depth in range(1, len(path)):
-        before = session.before_popup()
-        session.move(*rows[path[depth - 1]])
-        rect, rows = wait_menu(session, before, path[depth] + 1)
-    session.click(*rows[path[-1]])
+def offered(session, item):
+    """The texts of the menu or list just shown that offers the item."""
+    window, _ = session.shown_item(item)
+    return [i["text"] for shown, items in session.popup_items(session.layout()) if shown == window for i in items]
 
 
 def step(session, name, area, before, timeout=10):
@@ -118,10 +76,11 @@ def placed(session, pattern):
     return window, last
 
 
-def drop_down(session, pattern, box):
-    """A drop-down of a dialog opens, takes a click on its second item
-    (the box shows it) and closes; opened again, Escape closes it and
+def drop_down(session, pattern, cell, item):
+    """A drop-down of a dialog (a grid cell's) opens, takes a click on the
+    item (the box shows it) and closes; opened again, Escape closes it and
     leaves the dialog."""
+    box = Layout.rect(cell).centre()
     field = Rect(box[0] - 70, box[1] - 9, 120, 18)
     below = Rect(box[0] - 70, box[1] + 12, 160, 50)
     shown, closed = session.grab(field), session.grab(below)
@@ -129,7 +88,7 @@ def drop_down(session, pattern, box):
     session.click(*box)
     opened = step(session, "drop-down-open", below, closed)
     wait_until("the drop-down's list window", lambda: set(session.popups()) - known, 10)
-    session.click(box[0] - 20, box[1] + 21 + 19)
+    session.choose(item)
     step(session, "item-picked", field, shown)
     # The list's own window goes; the grid below may re-lay its columns for
     # the picked text, so the area need not read as before.
@@ -172,6 +131,12 @@ def escape_reports(session):
     session.wait_gone("^Warning$", 10)
 
 
+def other_map(cells):
+    """A map the changer grid's first row does not change to now (the
+    cells of the grid: a row's name, then the map it changes to)."""
+    return next(c["name"] for c in cells[3::2] if c["name"] != cells[1]["name"])
+
+
 def with_second_cell_map(project):
     """A second cell map of the scene's image, "other": the changer's
     drop-downs then offer two destinations."""
@@ -199,14 +164,12 @@ def run(args):
         key = (panes.frame_rect(0).centre()[0], panes.timeline_part("turn")[1])   # the key of "turn" at frame 0
         for by_escape in (True, False):
             s.click(*key)
-            before = s.before_popup()
             s.click(*key, button=3)
-            _, rows = wait_menu(s, before, CHART_MENU_CHANGER + 1)
-            s.click(*rows[CHART_MENU_CHANGER])
+            s.choose("Change Cell Map Reference of Selection")
             placed(s, CHANGER_SELECTED)
             cells = s.placed_entry("the changer's grid", reference_grid_cells)
             s.shot("changer-from-chart")
-            drop_down(s, CHANGER_SELECTED, Layout.rect(cells[1]).centre())   # the first map's Change To
+            drop_down(s, CHANGER_SELECTED, cells[1], other_map(cells))   # the first map's Change To
             if by_escape:
                 s.key("Escape")   # the grid's cell leaves its editing first
             close(s, CHANGER_SELECTED, None if by_escape else
@@ -215,7 +178,7 @@ def run(args):
         # Edit > Animation > Change Cell Map Reference: the animation
         # selector's tree of animations beside the changer's drop-downs.
         s.keyboard_is_main()
-        menu_path(s, EDIT_MENU, EDIT_ANIMATION, ANIMATION_CHANGER)
+        s.menu_choose("Edit", "Animation", "Change Cell Map Reference")
         placed(s, CHANGER)
         s.shot("changer-from-menu")
         box = Layout.rect(s.placed_entry("the scene pack's row",
@@ -225,12 +188,12 @@ def run(args):
         s.click(*box.centre())   # the scene pack's check box
         step(s, "animation-checked", around, before)
         cells = s.placed_entry("the changer's grid", reference_grid_cells)
-        drop_down(s, CHANGER, Layout.rect(cells[1]).centre())
+        drop_down(s, CHANGER, cells[1], other_map(cells))
         close(s, CHANGER, s.control("ObjectSelector.CancelButton").centre())
 
         # Edit > Animation > Optimize Keys: a check in the list of kinds.
         s.keyboard_is_main()
-        menu_path(s, EDIT_MENU, EDIT_ANIMATION, ANIMATION_OPTIMISER)
+        s.menu_choose("Edit", "Animation", "Optimize Keys")
         _, inside = placed(s, OPTIMISER)
         s.shot("optimiser")
         kinds = Rect(inside.x + inside.w - 260, inside.y + 40, 250, 120)
@@ -304,11 +267,10 @@ def run(args):
         image = s.control("SourceObjectFloating.CellMapBack")
         bare = s.grab(image)
         hidden = max(s.layout().find_all("MOSourceObjectTitle/@SourceObject"), key=lambda c: c["rect"][1])
-        before = s.before_popup()
         s.click(*Layout.rect(hidden).centre())
-        _, rows = wait_menu(s, before, CELL_MAP_TOOLS)
+        s.shown_item("Background Color")
         s.shot("cell-map-tools")
-        s.click(*rows[CELL_MAP_TOOLS - 1])
+        s.choose("Background Color")
         _, inside = placed(s, PICKER)
         s.shot("picker-from-tool-bar")
         s.click(inside.x + 25 + 2 * SWATCH_PITCH, inside.y + inside.h - 26)   # blue, third of the second row
@@ -338,16 +300,19 @@ def run(args):
             shown = s.layout().find("SequenceEditorDialog.ComboBoxType").get("text")
             before = s.before_popup()
             s.click(*box.centre())
-            _, rows = wait_menu(s, before, SEQUENCE_TYPES)
+            picked = SEQUENCE_TYPES[1 if by_escape else 2]
+            types = offered(s, picked)
+            if types != SEQUENCE_TYPES:
+                raise E2EError("the playback types offered are %r, not %r" % (types, SEQUENCE_TYPES))
             s.shot("sequence-types-open")
-            s.click(*rows[1 if by_escape else 2])
+            s.choose(picked)
             s.wait_layout("the picked type", lambda layout: layout.find(
                 "SequenceEditorDialog.ComboBoxType").get("text") not in (None, shown))
             wait_until("the types to close", lambda: not [w for w in s.popups() if w not in before.windows], 10)
             s.shot("sequence-type-picked")
             before = s.before_popup()
             s.click(*box.centre())
-            wait_menu(s, before, SEQUENCE_TYPES)
+            s.shown_item(SEQUENCE_TYPES[0])
             s.key("Escape")
             wait_until("Escape to close the types", lambda: not [w for w in s.popups() if w not in before.windows], 10)
             if not s.windows(SEQUENCE_EDITOR):

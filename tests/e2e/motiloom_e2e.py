@@ -12,9 +12,11 @@ Where things lie is read from the program: started with MOTILOOM_TEST_LAYOUT
 naming a file, it writes there the screen rectangles of its shown forms,
 panes and controls (named ones, labelled ones, tool bar buttons by their
 command, and what panels paint themselves, such as the timeline's rows and
-the ruler's frames), with their texts and states, whenever the layout
-changes. `Layout` reads that file; `Session.control` and `Panes.rect` find
-a control by name, never by offsets of a default layout.
+the ruler's frames), with their texts and states, and the items of the
+menus and drop-down lists shown, whenever the layout changes. `Layout`
+reads that file; `Session.control` and `Panes.rect` find a control by
+name, never by offsets of a default layout, and `Session.choose` a menu's
+item by its text, never by a count of Down presses.
 
 Waiting is always for something a user would see or the program writes
 (a window, a pixel, a log line, a field's text in the layout, a saved
@@ -97,9 +99,8 @@ class Layout:
         self.forms = data["forms"]
         self.controls = data["controls"]
         self.sections = data["sections"]
-        # The pop-up menus shown (a menu bar's title opened, a context
-        # menu): each with its rows, their texts, rectangles and states.
-        self.popup_menus = data.get("popupMenus", [])
+        # The menus and drop-down lists shown, in the order they opened.
+        self.popups = data.get("popups", [])
         self.by_id = {c["id"]: c for c in self.controls}
 
     @staticmethod
@@ -190,15 +191,6 @@ class Layout:
 
     def row_texts(self, path):
         return [self.text(r) for r in self.rows(path)]
-
-    def menu_row(self, text):
-        """The row of a shown pop-up menu with the text (a mnemonic's "&"
-        left out), or None."""
-        for menu in self.popup_menus:
-            for row in menu["items"]:
-                if row["text"].replace("&", "") == text:
-                    return row
-        return None
 
 
 class PopupsBefore:
@@ -807,27 +799,6 @@ class Session:
         self.move(x, y)
         self.run(["xdotool", "click", "--repeat", str(count), "--delay", "80", str(button)])
 
-    def click_menu_row(self, x, y, timeout=30):
-        """Clicks a menu's row as a user does: the pointer on it, the click
-        once the row shows itself under the pointer (a menu takes a click
-        only on the row it has marked). A row not marked after a while has
-        the pointer moved on it a little, as a hand does."""
-        row = Rect(int(x) - 20, int(y) - 6, 120, 12)
-        before = self.grab(row)
-        marked = lambda: ImageChops.difference(self.grab(row), before).getbbox()
-        deadline = time.monotonic() + timeout
-        step = 0
-        while True:
-            self.move(x + (step % 2) * 3, y)
-            try:
-                wait_until("the menu's row marked under the pointer", marked, 2)
-                break
-            except E2EError:
-                step += 1
-                if time.monotonic() > deadline:
-                    raise
-        self.click(x, y)
-
     def double_click(self, x, y):
         self.click(x, y, count=2)
 
@@ -980,33 +951,137 @@ class Session:
             return None
         return wait_until(what, shown, timeout)
 
-    def menu(self, title, *keys):
-        """Opens the menu bar's title (its index) with a click and, once its
-        menu shows, walks it with the keys (Down, Right into a submenu,
-        Return on the item): keys the program reads while its menu is open
-        go to the menu. (window, Rect) of the menu."""
-        x, y = self.menu_titles(title + 1)[title]
+    def menu(self, title):
+        """Opens the menu bar's title (its text or index) with a click; once
+        its menu shows, its items are chosen by their texts (choose).
+        (window, Rect) of the menu."""
+        index = self.menu_title(title)
+        x, y = self.menu_titles(index + 1)[index]
         before = self.before_popup()
         self.click(x, y)
-        shown = self.wait_popup("the menu to open", before)
-        if keys:
-            self.key(*keys)
+        return self.wait_popup("the menu to open", before)
+
+    # ---- menus and drop-down lists: their items by name
+
+    def popup_items(self, layout):
+        """The shown menus and drop-down lists, newest first, each as
+        (window, [item]): a menu's items, a list's rows ({"text", "rect",
+        flags}); the rows of a combo box's list, a form of the program's,
+        after them."""
+        shown = [(p["window"], p["items"]) for p in reversed(layout.popups)]
+        for index, form in enumerate(layout.forms):
+            if form.get("popup"):
+                rows = [dict(r, text=Layout.text(r), rect=r.get("shown", r["rect"])) for r in layout.controls
+                        if r["form"] == index and r["class"] == "TListBoxItem"]
+                shown.append((form["window"], rows))
         return shown
 
-    def menu_named(self, text, *keys):
-        """Session.menu for the menu bar's title of that text."""
-        form = next((f for f in self.layout().forms if f["window"] == self.main), None)
-        titles = [m["text"].replace("&", "") for m in (form or {}).get("menus", [])]
-        if text not in titles:
-            raise E2EError("the menu bar has no title %s: %r" % (text, titles))
-        return self.menu(titles.index(text), *keys)
+    def popup_placed(self, window, layout):
+        """Whether the X server shows the pop-up's window where the layout
+        says: a menu just opened may not stand there yet."""
+        shown = next((p for p in layout.popups + layout.forms if p["window"] == window), None)
+        out = self.run(["xwininfo", "-id", str(window)], check=False).stdout
+        found = [re.search(name + r":\s+(-?\d+)", out) for name in ("Absolute upper-left X", "Absolute upper-left Y",
+                                                                    "Width", "Height")]
+        return bool(shown) and all(found) and [int(m.group(1)) for m in found] == shown["rect"]
 
-    def choose_menu_row(self, text, timeout=10):
-        """Clicks the row of the shown pop-up menu by its text, where the
-        program placed it, once it is offered."""
-        row = self.wait_layout("the menu row %s offered" % text, lambda layout: (
-            lambda r: r if r and not r.get("disabled") else None)(layout.menu_row(text)), timeout)
-        self.click_menu_row(*Rect(*row["rect"]).centre())
+    def shown_item(self, text, beyond=(), timeout=10):
+        """The item of the text in the newest menu or drop-down list shown
+        (none of the windows `beyond`), once its window stands where the
+        layout says: (window, item)."""
+        def found(layout):
+            for window, items in self.popup_items(layout):
+                if window in beyond:
+                    continue
+                item = next((i for i in items if i["text"].strip() == text), None)
+                if item and self.popup_placed(window, layout):
+                    return window, item
+            return None
+        try:
+            return self.wait_layout("a menu with the item %s" % text, found, timeout)
+        except E2EError:
+            shown = [[i["text"] for i in items] for _, items in self.popup_items(self.layout())]
+            raise E2EError("no menu shows the item %s (the menus shown have %r)" % (text, shown))
+
+    def marked_text(self, window, layout):
+        """The text of the item the pop-up marks (under the pointer or by the
+        keys), or None."""
+        return next((i["text"].strip() for w, items in self.popup_items(layout) if w == window for i in items
+                     if i.get("selected")), None)
+
+    def choose(self, *texts, keys=False, timeout=30):
+        """Chooses the item of the last text in the menu or drop-down list
+        just shown; the texts before it name the submenus on the way. With
+        the pointer, as a hand does: onto the item, and a click once the
+        menu marks it (a menu takes a click only on the row it has marked;
+        a row not marked after a while has the pointer moved on it a little);
+        a click on a submenu's item opens the submenu. With keys: Down until
+        the item is marked, Right into a submenu, Return on the item."""
+        beyond = []
+        for n, text in enumerate(texts):
+            last = n == len(texts) - 1
+            window, item = self.shown_item(text, beyond, timeout)
+            if item.get("disabled"):
+                raise E2EError("the menu's item %s is disabled" % text)
+            if not last and not item.get("submenu"):
+                raise E2EError("the menu's item %s opens no submenu" % text)
+            marked = lambda layout: self.marked_text(window, layout) == text
+            if keys:
+                self.mark_by_keys(window, text)
+                self.key("Return" if last else "Right")
+            elif any(p["window"] == window for p in self.layout().popups):
+                x, y = Rect(*item["rect"]).centre()
+                deadline = time.monotonic() + timeout
+                step = 0
+                while True:
+                    self.move(x + (step % 2) * 3, y)
+                    try:
+                        self.wait_layout("the item %s marked under the pointer" % text, marked, 2)
+                        break
+                    except E2EError:
+                        step += 1
+                        if time.monotonic() > deadline:
+                            raise
+                self.click(x + (step % 2) * 3, y)
+            else:
+                # A combo box's row takes the click that it is under.
+                self.click(*Rect(*item["rect"]).centre())
+            beyond.append(window)
+
+    def mark_by_keys(self, window, text):
+        """Down until the pop-up marks the item of the text, each press seen
+        to mark another; round the menu without it is an error."""
+        seen = set()
+        while True:
+            now = self.marked_text(window, self.layout())
+            if now == text:
+                return
+            if now in seen:
+                raise E2EError("Down went round the menu without marking %s" % text)
+            seen.add(now)
+            self.key("Down")
+            self.wait_layout("Down to mark another item than %s" % now,
+                             lambda layout: self.marked_text(window, layout) != now)
+
+    def pointer(self):
+        """Where the pointer stands on the screen."""
+        out = self.run(["xdotool", "getmouselocation"]).stdout
+        return tuple(int(v) for v in re.match(r"x:(-?\d+) y:(-?\d+) ", out).groups())
+
+    def menu_title(self, title):
+        """The index of the menu bar's title of the text (or the index given)."""
+        if isinstance(title, int):
+            return title
+        form = self.wait_layout("the menu bar's title " + title, lambda layout: next(
+            (f for f in layout.forms if f["window"] == self.main and
+             any(m["text"] == title for m in f.get("menus", []))), None))
+        return [m["text"] for m in form["menus"]].index(title)
+
+    def menu_choose(self, title, *texts, keys=False):
+        """Opens the menu bar's title (its text or index) with a click and
+        chooses the item of the texts in it (see choose)."""
+        self.menu(title)
+        self.choose(*texts, keys=keys)
 
     def marked_modified(self):
         """Whether the caption or a row of the Project pane shows the
@@ -1647,16 +1722,11 @@ def selector_pack_box(layout, text):
     return label and next(c for c in layout.children(layout.parent(label)) if c["name"] == "Checkbox")
 
 
-def choose_in_popup(s, box, index, count):
-    """Clicks the box, then entry index of the count entries of the menu or
-    list it opens, once that is drawn (the rows beneath a box change as the
-    window behind is painted too)."""
-    before = s.before_popup()
+def choose_in_popup(s, box, text):
+    """Clicks the box, then the entry of the text in the menu or list it
+    opens (see Session.choose)."""
     s.click(*box.centre())
-    _, menu = s.wait_popup("the menu of the box", before)
-    # A drop-down's list may not mark the row under the pointer: the click
-    # chooses it all the same.
-    s.click(menu.x + min(40, menu.w // 2), menu.y + menu.h * (2 * index + 1) // (2 * count))
+    s.choose(text)
 
 
 def attribute_button(s, panes, tag):
@@ -1722,20 +1792,6 @@ def offer_meshes(project):
                         "\t</settings>", 1)
     with open(project, "w", encoding="utf-8") as f:
         f.write(text)
-
-
-def menu_separators(image):
-    """The rows of a context menu's separator lines in a strip of its inside:
-    rows of one grey that is not the menu's own colour (its commonest)."""
-    back = max(image.getcolors(1 << 20))[1]
-    rows = []
-    for y in range(image.height):
-        values = {image.getpixel((x, y)) for x in range(image.width)}
-        if len(values) == 1:
-            r, g, b = next(iter(values))[:3]
-            if r == g == b and (r, g, b) != tuple(back[:3]):
-                rows.append(y)
-    return rows
 
 
 def give_effect_a_cell(effect, cell, cellmap):

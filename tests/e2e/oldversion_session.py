@@ -21,8 +21,7 @@ from motiloom_e2e import (E2EError, Layout, Session, copy_project, documents, du
 from render_session import fake_file_browser
 
 EXPORTER = "^Export to the specific version$"
-PROJECT_MENU = 3
-EXPORT_ITEM = ["Down"] * 4                  # after Add New File, Add File and Import
+EXPORT_ITEM = "Save Project for Older Version..."
 VERSIONS_58 = {"MotiloomProject": "1.02.02", "MotiloomAnimePack": "1.02.02", "MotiloomCellMap": "1.00.02"}
 VERSIONS_64 = {"MotiloomProject": "2.00.01", "MotiloomAnimePack": "2.00.04", "MotiloomCellMap": "2.00.00"}
 VERSIONS_62 = {"MotiloomProject": "2.00.01", "MotiloomAnimePack": "2.00.03", "MotiloomCellMap": "2.00.00"}
@@ -65,8 +64,7 @@ def export_by_closed_list(s, output, label, step, what):
     list (Tab to it, then step() until it shows the label) and Output
     clicked: the files go to output."""
     s.main_takes_keys()
-    s.menu(PROJECT_MENU, *EXPORT_ITEM)
-    s.key("Return")
+    s.menu_choose("Project", EXPORT_ITEM)
     dialog = s.wait_window(EXPORTER, 10)
     s.activate(dialog)
     s.click_control("MoOldVersionExporterDialog.editOutputFolder")
@@ -117,9 +115,10 @@ def run(args):
         s.shot("opened")
 
         s.main_takes_keys()
-        s.menu(PROJECT_MENU, *EXPORT_ITEM)
+        s.menu("Project")
+        s.shown_item(EXPORT_ITEM)
         s.shot("project-menu")
-        s.key("Return")
+        s.choose(EXPORT_ITEM)
         dialog = s.wait_window(EXPORTER, 10)
         s.activate(dialog)
         shown = "MoOldVersionExporterDialog.textOutputFolder"

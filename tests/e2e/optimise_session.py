@@ -16,7 +16,7 @@ import sys
 from PIL import Image, ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import (E2EError, Layout, Rect, Session, check_canvas, copy_project, documents, dump, grid_off,
+from motiloom_e2e import (E2EError, Layout, Session, check_canvas, copy_project, documents, dump, grid_off,
                           part_keys, session_main, wait_until)
 
 TITLE = "^Optimize Cell Map$"
@@ -49,11 +49,11 @@ def run(args):
         s.open_maximised(project)
         s.shot("opened")
 
-        # Velqar Labs > Optimize Project, the fourth item: the keys skip the
-        # disabled ones above it, so it is reached from the bottom.
-        s.menu(6)
+        # Velqar Labs > Optimize Project.
+        s.menu("Velqar Labs")
+        s.shown_item("Optimize Project")
         s.shot("labs-menu")
-        s.key("Up", "Up", "Return")
+        s.choose("Optimize Project")
         s.shot("notice")
         s.answer("^Confirmation$", "Return")
         dialog = s.wait_window(TITLE, 10)
@@ -64,13 +64,10 @@ def run(args):
         s.wait_text("ComboBoxLimitSize", "4096")
         s.shot("dialog")
         # A smaller sheet limit from its drop-down, by the mouse and the keys.
-        box = s.control("ComboBoxLimitSize")
-        below = Rect(box.x, box.y + box.h, 120, 120)
-        before_list = s.grab(below)
-        s.click(*box.centre())
-        s.wait_pixels("the list of sizes", below, lambda now: ImageChops.difference(now, before_list).getbbox(), 10)
+        s.click_control("ComboBoxLimitSize")
+        s.shown_item("1024")
         s.shot("sizes")
-        s.key("Down", "Down", "Down", "Return")
+        s.choose("1024", keys=True)
         s.wait_text("ComboBoxLimitSize", "1024")
 
         for box, path in (("TextBoxInput", project), ("TextBoxOutput", output)):

@@ -11,14 +11,11 @@ import os
 import re
 import sys
 
-from PIL import ImageChops
-
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import E2EError, Layout, Rect, Session, TITLE, copy_project, dump, session_main, wait_until
+from motiloom_e2e import E2EError, Layout, Session, TITLE, copy_project, dump, session_main, wait_until
 
 EDITOR = "^Edit Cell$"
 ABOUT = "^About Velqar Motiloom$"
-APP_MENU = 0        # Motiloom, File, Edit ...
 CELL_MAP = "body.moce - (sheet.png)"
 
 
@@ -42,13 +39,9 @@ def run(args):
                    lambda: [r["name"] for r in panes.cell_rows()] == ["c", "a", "b"], 10)
         s.shot("cells-listed")
 
-        # A right click on c; Edit Cell is the menu's first item.
-        x, y = panes.item(panes.CELLS, "c").centre()
-        strip = Rect(x + 8, y, 160, 60)
-        before = s.grab(strip)
-        s.click(x, y, button=3)
-        s.wait_pixels("the Cell List's context menu", strip, lambda now: ImageChops.difference(now, before).getbbox())
-        s.key("Down", "Return")
+        # A right click on c, then Edit Cell.
+        s.click(*panes.item(panes.CELLS, "c").centre(), button=3)
+        s.choose("Edit Cell")
         editor = s.wait_window(EDITOR, 15)
         s.wait_text("CellPivotEditor.CellNameEdit", "c")
         # c is 30 x 40 with the pivot (0.25, -0.5): X round(22.5), Y 40 - round(0).
@@ -88,7 +81,7 @@ def run(args):
         # App > About: the version with the build number; Escape closes it,
         # and a second one closes with OK.
         for way in ("Escape", "OK"):
-            s.menu(APP_MENU, "Down", "Return")
+            s.menu_choose("Motiloom", "About Motiloom")
             s.wait_window(ABOUT, 15)
             version = s.wait_layout("the about box's version",
                                     lambda layout: (lambda c: c and Layout.text(c))(

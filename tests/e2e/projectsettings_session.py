@@ -17,14 +17,12 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from motiloom_e2e import E2EError, Layout, choose_in_popup, Session, copy_project, session_main, wait_until
 
-APP_MENU = 0
-FILE_MENU = 1
 TITLE = "^Project Settings$"
 
 
 def open_dialog(s):
     s.activate(s.main)
-    s.menu(FILE_MENU, "Down", "Down", "Down", "Down", "Return")
+    s.menu_choose("File", "Project Settings...")
     window = s.wait_window(TITLE, 15)
     s.activate(window)
     return window
@@ -71,7 +69,7 @@ def run(args):
         s.shot("compatibility")
         s.click_control("ProjectOption.TV/=New Animation")
         s.wait_layout("the new animation page", lambda layout: layout.find("ProjectOptionPage6.Edit1"))
-        choose_in_popup(s, s.control("ProjectOptionPage6.PartsSortModePopupBox"), 1, 2)
+        choose_in_popup(s, s.control("ProjectOptionPage6.PartsSortModePopupBox"), "By Z Position")
         s.wait_text("ProjectOptionPage6.PartsSortModePopupBox", "By Z Position")
         retype(s, "ProjectOptionPage6.Edit1", "640")
         retype(s, "ProjectOptionPage6.Edit2", "480")
@@ -102,7 +100,7 @@ def run(args):
         wrap = "ProjectOptionPage8.PopupBox1"
         s.wait_layout("the cell map page", lambda layout: layout.find(wrap))
         s.tab_to(wrap)
-        choose_in_popup(s, s.control(wrap), 2, 3)
+        choose_in_popup(s, s.control(wrap), "Mirror")
         s.wait_text(wrap, "Mirror")
         s.wait_layout("Texture Wrap Mode still focused", lambda layout: (lambda c: c and c.get("focused"))(
             layout.find(wrap)))
@@ -120,7 +118,7 @@ def run(args):
         # scrolled into view with the wheel and set with the mouse; kept in
         # the preference file at exit.
         s.activate(s.main)
-        s.menu(APP_MENU, "Down", "Down", "Return")  # About, then Preferences
+        s.menu_choose("Motiloom", "Preferences...")
         preferences = s.wait_window("^Preferences$", 15)
         s.activate(preferences)
         s.wait_layout("the preferences page", lambda layout: layout.find("EnvironmentPage1.LanguagePopupBox"))
@@ -138,7 +136,7 @@ def run(args):
             s.run(["xdotool", "click", "5"])
             s.wait_layout("the page scrolled by a wheel step", lambda layout: top(layout) != before)
         s.wait_layout("the popup tool box scrolled into view", shown)
-        choose_in_popup(s, s.control(popup), 0, 2)
+        choose_in_popup(s, s.control(popup), "No use")
         s.wait_text(popup, "No use")
         s.shot("preferences")
         s.click_control("ProjectOption.Button1")

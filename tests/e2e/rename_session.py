@@ -12,16 +12,8 @@ import re
 import subprocess
 import sys
 
-from PIL import ImageChops
-
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import TITLE, E2EError, Layout, Rect, Session, copy_project, session_main, wait_until
-
-# The pack's context menu: New File, Duplicate File; Resize, Optimize Key,
-# Change Cell Map Reference, Scale, To Setup Key; Delete File, Remove From
-# Project; Rename File, Show in Explorer.
-RENAME_FILE, SEPARATORS_ABOVE = 9, 3
-
+from motiloom_e2e import TITLE, E2EError, Layout, Session, copy_project, session_main, wait_until
 
 REPORTS = "^(Error|Warning|Information)$"
 
@@ -50,15 +42,10 @@ def opened_without_error(s):
 def rename_file(s, panes, row_text, name):
     """Rename File from the row's context menu, its question answered Yes
     and the name typed into the box it opens."""
-    row = panes.source_item(row_text)
-    below = Rect(row[0] + 20, row[1] + 4, 120, 60)
-    # The row under the pointer lights up before the menu opens.
-    s.move(*row)
-    before = s.wait_still(below, quiet=0.3)
-    s.click(*row, button=3)
-    s.wait_pixels("the context menu to open", below, lambda now: ImageChops.difference(now, before).getbbox(), 10)
+    s.click(*panes.source_item(row_text), button=3)
+    s.shown_item("Rename File")
     s.shot("context-menu")
-    s.click(row[0] + 60, row[1] + 10 + 22 * RENAME_FILE + 2 * SEPARATORS_ABOVE)
+    s.choose("Rename File")
     s.answer("^(Warning|Confirmation)$", "y")
     s.answer("^Rename$", (name, "Return"))
 

@@ -124,15 +124,14 @@ def run(args):
 
 
 def open_dialog(s, shots=""):
-    """Animation > Render Animations, the menu's last item: the Rendering
-    dialog at its size."""
+    """Animation > Render Animations: the Rendering dialog at its size."""
     titles = s.menu_titles(8)
     if len(titles) != 8:
         raise E2EError("the menu bar shows %d titles, not 8" % len(titles))
-    s.menu(4)
+    s.menu("Animation")
+    s.shown_item("Render Animations")
     s.shot(shots + "animation-menu")
-    s.key("Up")
-    s.key("Return")
+    s.choose("Render Animations")
     dialog = s.wait_window("^Rendering$", 10)
     place = s.geometry(dialog)
     if (place.w, place.h) != (545, 707):

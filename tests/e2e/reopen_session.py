@@ -26,14 +26,10 @@ import os
 import sys
 from xml.etree import ElementTree
 
-from PIL import ImageChops
-
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import (E2EError, Layout, Rect, Session, attribute_button, canvas_background, compare_canvas,
-                          copy_project, menu_separators, offer_meshes, render_reference, session_main,
-                          use_custom_player, wait_until)
+from motiloom_e2e import (E2EError, Layout, Session, attribute_button, canvas_background, compare_canvas,
+                          copy_project, offer_meshes, render_reference, session_main, use_custom_player, wait_until)
 
-WINDOW_MENU = 5
 
 
 def reopened(s, what, open_it, title, take_input):
@@ -71,22 +67,10 @@ def toggled(s, path, form=None):
                   lambda layout: (lambda c: c and bool(c.get("checked")) != before)(layout.find(path, form)))
 
 
-def window_item(s, ups):
-    """Chooses the Window menu's item that many places above its last one."""
+def window_item(s, item):
+    """Chooses the Window menu's item."""
     s.activate(s.main)
-    s.menu(WINDOW_MENU)
-    s.key(*(["Up"] * ups), "Return")
-
-
-def chosen_from_popup(s, before, row):
-    """Clicks a row of the pop-up menu that opened since `before` (a
-    before_popup()): row() gives its index and the number of rows, asked
-    once the menu is drawn."""
-    _, menu = s.wait_popup("the pop-up menu", before, lambda image: image.height > 40)
-    index, count = row()
-    s.shot("pop-up-menu")
-    print("pop-up menu at %r, row %d of %d" % (menu, index, count))
-    s.click(menu.x + menu.w // 2, menu.y + menu.h * (2 * index + 1) // (2 * count))
+    s.menu_choose("Window", item)
 
 
 def particle_editor(s, args, start):
@@ -131,9 +115,10 @@ def manual_weights(s, args):
             s.click_control("@LoToggleManualWeight")
             return
         # The button lies in the overflow: its menu lists the hidden buttons.
-        before = s.before_popup()
         s.click_control("ShowHiddenToolsLayout")
-        chosen_from_popup(s, before, lambda: (lambda rows: (rows.index("LoToggleManualWeight"), len(rows)))(hidden()))
+        s.shown_item("Manual Weights")
+        s.shot("pop-up-menu")
+        s.choose("Manual Weights")
 
     bones = lambda layout: layout.find_all(rows + "/MoListBoxBoneItem")
 
@@ -183,7 +168,7 @@ def scene_windows(s, args):
         s.activate(s.main)
         panes.select_timeline_part("turn")
 
-    # Window > Preview: two above the menu's last item.
+    # Window > Preview.
     def preview_input(window, opening):
         preview_matches_render(s, args, project, window, "preview-%d-first" % opening)
         status = "MoPreview.MOPreviewSubStatus"
@@ -197,7 +182,7 @@ def scene_windows(s, args):
             shown = Layout.text(s.layout().find(status))
             preview_matches_render(s, args, project, window, "preview-%d-zoomed-%s" % (opening, zoom.lower()))
 
-    reopened(s, "preview", lambda _: window_item(s, 2), "^Preview$", preview_input)
+    reopened(s, "preview", lambda _: window_item(s, "Preview"), "^Preview$", preview_input)
 
     select_turn()
 
@@ -217,10 +202,10 @@ def scene_windows(s, args):
 
     reopened(s, "curve-editor", curve_editor, "^Curve Editor", next_frame)
 
-    # Window > User Data: four above the last item.
+    # Window > User Data.
     def user_data(opening):
         select_turn()
-        window_item(s, 4)
+        window_item(s, "User Data")
 
     reopened(s, "user-data", user_data, "^User Data$",
              lambda window, _: toggled(s, "MoV4UserDataEditor.IntegerCheckBox"))
@@ -230,15 +215,9 @@ def scene_windows(s, args):
         if opening == 1:
             panes.select_source_item("scene.moce - (scene.png)")
             wait_until("the Cell List's rows", lambda: [r["name"] for r in panes.cell_rows()] == ["quad", "disc"], 10)
-        # Edit Mesh: the first item after the context menu's second separator.
-        x, y = panes.item(panes.CELLS, "quad").centre()
-        strip = Rect(x + 8, y, 180, 420)
-        before = s.grab(strip)
-        s.click(x, y, button=3)
-        shown = s.wait_pixels("the Cell List's context menu", strip, lambda now: (
-            len(menu_separators(now)) >= 2 and ImageChops.difference(now, before).getbbox()))
-        lines = menu_separators(shown)
-        s.click(x + 60, y + lines[1] + (lines[1] - lines[0]) // 2)
+        # The context menu's Edit Mesh.
+        s.click(*panes.item(panes.CELLS, "quad").centre(), button=3)
+        s.choose("Edit Mesh")
 
     reopened(s, "mesh-editor", mesh_editor, "^Mesh Editor$",
              lambda window, _: toggled(s, "@MeshEditorSelect", form="MeshEditor"))
@@ -275,11 +254,11 @@ def scene_windows(s, args):
 
     reopened(s, "shader", row_button("SHDR"), "^Shader$", shader)
 
-    # Window > Signal Editor: three above the last item. Its Add opens the
-    # signal edit dialog (of the same caption), which Escape cancels.
+    # Window > Signals, the signal editor. Its Add opens the signal edit
+    # dialog (of the same caption), which Escape cancels.
     def signal_list(opening):
         select_turn()
-        window_item(s, 3)
+        window_item(s, "Signals [β]")
 
     def add_signal(window, opening):
         s.click_control("MoSignalEditor.ButtonAddSignal")

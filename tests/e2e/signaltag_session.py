@@ -24,7 +24,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from motiloom_e2e import E2EError, choose_in_popup, Layout, Rect, Session, copy_project, session_main, wait_until
 from projectsettings_session import TITLE as PROJECT_SETTINGS, open_dialog
 
-WINDOW_MENU = 5
+SIGNALS_ITEM = "Signals [β]"
 SIGNALS = """<?xml version="1.0" encoding="utf-8" standalone="yes"?>
 <MotiloomSignal version="1.00.00" edition="Professional" editorVersion="6.5.0">
 \t<name>default</name>
@@ -81,9 +81,8 @@ def run(args):
         panes.select_timeline_part("turn")
 
 
-        # ---- the signal list from the Window menu: three above its last item.
-        s.menu(WINDOW_MENU)
-        s.key("Up", "Up", "Up", "Return")
+        # ---- the signal list from the Window menu.
+        s.menu_choose("Window", SIGNALS_ITEM)
         s.wait_layout("the signal list shown", lambda layout: layout.find("MoSignalEditor.ButtonAddSignal"))
         signal_list = s.wait_window("^Signal Editor$", 10)
         s.shot("signal-list")
@@ -98,7 +97,7 @@ def run(args):
         s.wait_text("SignalEditDialog.ComboBoxCommand", "move")
         s.shot("signal-edit-dialog")
         # The command popup opened and the other command chosen with the mouse.
-        choose_in_popup(s, s.control("SignalEditDialog.ComboBoxCommand"), 1, 2)
+        choose_in_popup(s, s.control("SignalEditDialog.ComboBoxCommand"), "stop")
         s.wait_text("SignalEditDialog.ComboBoxCommand", "stop")
         s.click_control("SignalEditDialog.MemoMemo")
         s.type("go")
@@ -131,8 +130,7 @@ def run(args):
         wait_until("the edit dialog closed", lambda: dialog not in s.windows("^Signal Editor$"), 10)
         # The Window menu's item again hides the list.
         s.activate(s.main)
-        s.menu(WINDOW_MENU)
-        s.key("Up", "Up", "Up", "Return")
+        s.menu_choose("Window", SIGNALS_ITEM)
         wait_until("the signal list hidden", lambda: signal_list not in s.windows("^Signal Editor$"), 10)
         s.save_all()
         if sign_commands(pack) != [("st", False, "go")]:

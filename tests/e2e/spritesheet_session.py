@@ -16,7 +16,7 @@ import sys
 from PIL import Image, ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import E2EError, Layout, Rect, Session, copy_project, dump, session_main, wait_until
+from motiloom_e2e import E2EError, Layout, Session, copy_project, dump, session_main, wait_until
 from render_session import fake_file_browser
 
 TITLE = "^Make Sprite Sheet$"
@@ -27,15 +27,12 @@ def numbers(text):
     return [int(v) for v in re.findall(r"-?\d+", text)]
 
 
-def choose(s, control, index, text):
+def choose(s, control, text):
     """Opens a drop-down with a click and takes its item by the keyboard."""
-    box = s.control(control)
-    below = Rect(box.x, box.y + box.h, 120, 120)
-    before = s.grab(below)
-    s.click(*box.centre())
-    s.wait_pixels("the list of " + control, below, lambda now: ImageChops.difference(now, before).getbbox(), 10)
+    s.click_control(control)
+    s.shown_item(text)
     s.shot("list-" + control)
-    s.key(*(["Down"] * (index + 1)), "Return")
+    s.choose(text, keys=True)
     s.wait_text(control, text)
 
 
@@ -52,10 +49,11 @@ def run(args):
         s.save_all()
         before = (dump(args.motool, project), dump(args.motool, pack))
 
-        # Animation > Make Sprite Sheet, the item above Render Animations.
-        s.menu(4)
+        # Animation > Make Sprite Sheet.
+        s.menu("Animation")
+        s.shown_item("Make Sprite Sheet")
         s.shot("animation-menu")
-        s.key("Up", "Up", "Return")
+        s.choose("Make Sprite Sheet")
         dialog = s.wait_window(TITLE, 10)
         place = s.geometry(dialog)
         if (place.w, place.h) != (1014, 664):
@@ -63,8 +61,8 @@ def run(args):
         s.wait_text("_TextureWidth", "1024")
         s.shot("dialog")
 
-        choose(s, "_TextureWidth", 4, "512")
-        choose(s, "_TextureHeight", 4, "512")
+        choose(s, "_TextureWidth", "512")
+        choose(s, "_TextureHeight", "512")
         s.shot("size-chosen")
         s.click_control("BtnApply")
         s.wait_layout("the job to start", lambda layout: layout.find("BtnApply").get("disabled"), 10)

@@ -13,8 +13,6 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from motiloom_e2e import E2EError, Layout, Session, copy_project, session_main, wait_until
 
-APP_MENU = 0
-FILE_MENU = 1
 PREFERENCES = "^Preferences$"
 PROJECT_SETTINGS = "^Project Settings$"
 SCROLL_BOXES = ("TScrollBox", "TVertScrollBox", "THorzScrollBox", "TListBox", "TTreeView")
@@ -26,7 +24,7 @@ MOST_STOPS = 100
 
 def open_preferences(s):
     s.activate(s.main)
-    s.menu(APP_MENU, "Down", "Down", "Return")  # About, then Preferences
+    s.menu_choose("Motiloom", "Preferences...")
     window = s.wait_window(PREFERENCES, 15)
     s.activate(window)
     s.wait_layout("the preferences page", lambda layout: layout.find("EnvironmentPage1.LanguagePopupBox"))
@@ -35,7 +33,7 @@ def open_preferences(s):
 
 def open_project_settings(s):
     s.activate(s.main)
-    s.menu(FILE_MENU, "Down", "Down", "Down", "Down", "Return")
+    s.menu_choose("File", "Project Settings...")
     window = s.wait_window(PROJECT_SETTINGS, 15)
     s.activate(window)
     s.wait_layout("the compatibility page", lambda layout: layout.find("ProjectOptionPage4.CB_EnableEffectFeature"))

@@ -12,15 +12,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from motiloom_e2e import (E2EError, Rect, Session, canvas_background, compare_canvas, copy_project, dump,
                           part_keys, render_reference, session_main, wait_until)
 
-WINDOW_MENU = 5
 USER_DATA, PREVIEW = "^User Data$", "^Preview$"
-
-
-def window_item(s, ups):
-    """Chooses the Window menu's item that many places above its last one."""
-    s.menu(WINDOW_MENU)
-    s.key(*(["Up"] * ups))
-    s.key("Return")
 
 
 def settled_at(s, window, form):
@@ -46,9 +38,7 @@ def run(args):
         panes.select_timeline_part("turn")
         s.shot("opened")
 
-        # Window > User Data: the fourth item from the bottom (Full Screen,
-        # Preview, Signal Editor, User Data).
-        window_item(s, 4)
+        s.menu_choose("Window", "User Data")
         editor = s.wait_window(USER_DATA, 10)
         settled_at(s, editor, "MoV4UserDataEditor")
         s.click_control("MoV4UserDataEditor.IntegerCheckBox")
@@ -68,9 +58,8 @@ def run(args):
         placed = s.geometry(editor)
         s.move_resize(editor, Rect(s.screen[0] - placed.w - 40, s.screen[1] - placed.h - 60, placed.w, placed.h))
         wait_until("the editor moved aside", lambda: s.geometry(editor).y > s.screen[1] // 2, 10)
-        # Window > Preview, two above the last item.
         s.activate(s.main)
-        window_item(s, 2)
+        s.menu_choose("Window", "Preview")
         preview = s.wait_window(PREVIEW, 10)
         view = s.settled_view(preview)
         # The preview took the keyboard as it opened: back to the main window.

@@ -13,19 +13,17 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from motiloom_e2e import E2EError, Session, session_main
 
-HELP_MENU = 7
-# Help, Ver.6 Guide, Shortcuts, Community, Log Folder, Usage Statistics,
-# Check for Updates, Update Settings (separators are no rows).
-USAGE_ROW, CHECK_ROW, SETTINGS_ROW = 5, 6, 7
+USAGE_ITEM, CHECK_ITEM, SETTINGS_ITEM = "Usage Statistics...", "Check for Updates...", "Update Settings..."
 
 
-def help_item(s, row, shot):
-    """The Help menu's item of the row, walked to with the arrow keys."""
+def help_item(s, item, shot):
+    """The Help menu's item, walked to with the arrow keys."""
     s.main_takes_keys()
-    s.menu(HELP_MENU)
+    s.menu("Help")
+    s.shown_item(item)
     s.wait_still(s.geometry(s.main))
     s.shot(shot)
-    s.key(*(["Down"] * (row + 1) + ["Return"]))
+    s.choose(item, keys=True)
 
 
 def window(s, title, size):
@@ -42,21 +40,21 @@ def run(args):
         s.dismiss_first_start_notices()
         s.dismiss_reports()
 
-        help_item(s, USAGE_ROW, "help-menu")
+        help_item(s, USAGE_ITEM, "help-menu")
         sending = window(s, "About Sending Usage Statistics", (651, 319))
         s.click_control("SendLogSettingsDialog.selectNotUse")
         s.shot("do-not-send")
         s.click_control("SendLogSettingsDialog.OkButton")
         s.wait_gone("^About Sending Usage Statistics$")
 
-        help_item(s, SETTINGS_ROW, "help-menu-again")
+        help_item(s, SETTINGS_ITEM, "help-menu-again")
         window(s, "Quendrith Update Settings", (387, 177))
         s.click_control("UpdateSettingForm.RadioButton1")
         s.shot("do-not-show")
         s.click_control("UpdateSettingForm.Button1")
         s.wait_gone("^Quendrith Update Settings$")
 
-        help_item(s, CHECK_ROW, "help-menu-check")
+        help_item(s, CHECK_ITEM, "help-menu-check")
         update = window(s, "Quendrith Update", (640, 480))
         s.shot("failed-check")
         s.activate(update)

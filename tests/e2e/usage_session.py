@@ -16,11 +16,9 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import (E2EError, Layout, Rect, Session, copy_project, documents, dump, pack_parts, session_main,
+from motiloom_e2e import (E2EError, Layout, Session, copy_project, documents, dump, pack_parts, session_main,
                           wait_until)
 
-FILE_MENU = 1            # Motiloom, File, ...
-CLOSE_PROJECT_ROW = 4    # New, Open, Save Project, Project Settings, Close Project
 SETUP_BUTTON = "@LoToggleSetupMode"
 
 
@@ -45,24 +43,6 @@ def records(folder):
                 raise E2EError("an envelope holds %r" % sorted(envelope))
             found.append((keys[0], envelope[keys[0]]))
     return found
-
-
-def menu_rows(s, menu, x):
-    """The rows of text of the menu (its Rect) below the menu bar's title
-    at x, top to bottom, as their centres: runs of screen rows with text
-    pixels (grey ones of disabled items too) in the items' column."""
-    column = s.grab(Rect(x - 10, menu.y, 120, menu.h))
-    back = column.getpixel((column.width - 2, column.height // 2))
-    rows = []
-    for row in range(column.height):
-        text = any(sum(abs(a - b) for a, b in zip(column.getpixel((px, row))[:3], back[:3])) > 90
-                   for px in range(12, 100, 2))
-        if text and rows and row - rows[-1][1] <= 2:
-            rows[-1][1] = row
-        elif text:
-            rows.append([row, row])
-    # Separators are lines; items are letters.
-    return [(x + 30, menu.y + (a + b) // 2) for a, b in rows if b - a >= 5]
 
 
 def quit_and_wait_for_the_sender(s):
@@ -121,15 +101,11 @@ def run(args):
                           [setup, setup])
             s.shot("setup-on" if setup else "setup-off")
 
-        # File > Close Project: its row found on the screen, whichever items
-        # above it are enabled.
-        x, y = s.menu_titles(FILE_MENU + 1)[FILE_MENU]
-        _, menu = s.menu(FILE_MENU)
-        rows = menu_rows(s, menu, x)
-        if len(rows) <= CLOSE_PROJECT_ROW:
-            raise E2EError("the File menu shows %d rows" % len(rows))
+        # File > Close Project.
+        s.menu("File")
+        s.shown_item("Close Project...")
         s.shot("file-menu")
-        s.click_menu_row(*rows[CLOSE_PROJECT_ROW])
+        s.choose("Close Project...")
         if not s.answer_save_question("n", 10):
             raise E2EError("closing the changed project asked nothing")
         wait_until("the caption without the project", lambda: s.title(s.main) == "Velqar Motiloom", 20)

@@ -23,7 +23,6 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from motiloom_e2e import (E2EError, FrameWatch, Rect, Session, attribute_button, copy_project, session_main,
                           wait_until)
 
-APP_MENU, PROJECT_MENU, WINDOW_MENU = 0, 3, 5
 USER_DATA, EFFECTS, SETTINGS = "^User Data$", "^Select Effect$", "^Project Settings$"
 SETTINGS_SIZE = (717, 500)
 
@@ -81,13 +80,13 @@ def shown_state(s):
     return s.outer_geometry(s.main, 15).box(), net_states(s, s.main) & {"MAXIMIZED_VERT", "MAXIMIZED_HORZ", "FULLSCREEN"}
 
 
-def away_and_back(s, menu, keys, what):
+def away_and_back(s, menu, item, what):
     """Takes the main window away with the menu's item and brings it back
     as a window manager does (its task bar's activation): it comes back as
     it was."""
     before = shown_state(s)
     s.activate(s.main)
-    s.menu(menu, *keys)
+    s.menu_choose(menu, item)
     wait_until("the main window gone (%s)" % what, lambda: not viewable(s, s.main), 10)
     s.shot(what + "-gone")
     # Asked again as a user clicks again: a busy window manager still
@@ -137,14 +136,13 @@ def at_the_pointer(s, panes, start, openings):
         s.wait_gone(EFFECTS, 10)
 
     # Project Settings, the pointer moved to the screen's bottom right
-    # corner while the menu is open, the item (the last) then chosen with the
-    # keys.
+    # corner while the menu is open, the item then chosen with the keys.
     def settings_from_the_corner():
         s.activate(s.main)
-        s.menu(PROJECT_MENU)
+        s.menu("Project")
         corner = (s.screen[0] - 8, s.screen[1] - 8)
         s.move(*corner)
-        s.key("Up", "Return")
+        s.choose("Project Settings...", keys=True)
         return corner
     for opening in range(1, openings + 1):
         dialog = opened_on_screen(s, settings_from_the_corner, SETTINGS,
@@ -163,20 +161,20 @@ def run(args):
 
         # The main window minimised and hidden by the program, then back.
         wait_until("the main window maximised", lambda: shown_state(s)[1] == {"MAXIMIZED_VERT", "MAXIMIZED_HORZ"}, 10)
-        away_and_back(s, WINDOW_MENU, ("Down", "Return"), "minimised-maximised")
-        away_and_back(s, APP_MENU, ("Down", "Down", "Down", "Return"), "hidden-maximised")
+        away_and_back(s, "Window", "Minimize", "minimised-maximised")
+        away_and_back(s, "Motiloom", "Hide Motiloom", "hidden-maximised")
         s.activate(s.main)
-        s.menu(WINDOW_MENU, "Up", "Return")
+        s.menu_choose("Window", "Enter Full Screen")
         wait_until("full screen", lambda: "FULLSCREEN" in net_states(s, s.main) and
                    s.outer_geometry(s.main, 15).box() == (0, 0) + s.screen, 10)
         # Full screen takes Minimize from the Window menu; Hide minimises.
-        away_and_back(s, APP_MENU, ("Down", "Down", "Down", "Return"), "hidden-full-screen")
+        away_and_back(s, "Motiloom", "Hide Motiloom", "hidden-full-screen")
         s.activate(s.main)
-        s.menu(WINDOW_MENU, "Up", "Return")
+        s.menu_choose("Window", "Exit Full Screen")
         wait_until("full screen left", lambda: "FULLSCREEN" not in net_states(s, s.main), 10)
         s.run(["wmctrl", "-i", "-r", hex(s.main), "-b", "remove,maximized_vert,maximized_horz"])
         s.move_resize(s.main, Rect(120, 90, 1200, 760))
-        away_and_back(s, WINDOW_MENU, ("Down", "Return"), "minimised-at-its-size")
+        away_and_back(s, "Window", "Minimize", "minimised-at-its-size")
         s.quit_discarding()
 
         # Started again: the windows come at the sizes the first start

@@ -18,8 +18,6 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from motiloom_e2e import (E2EError, Panes, Rect, Session, attribute_button, copy_project, session_main,
                           wait_until)
 
-APP_MENU = 0
-FILE_MENU = 1
 SETTINGS = "^Project Settings$"
 PREFERENCES = "^Preferences$"
 USER_DATA = "^User Data$"
@@ -60,19 +58,19 @@ class Run:
     def main(self):
         return self.s.outer_geometry(self.s.main)
 
-    def open(self, menu, keys, title):
+    def open(self, menu, item, title):
         s = self.s
         s.activate(s.main)
-        s.menu(menu, *keys)
+        s.menu_choose(menu, item)
         window = s.wait_window(title, 15)
         s.activate(window)
         return window
 
     def settings(self):
-        return self.open(FILE_MENU, ("Down", "Down", "Down", "Down", "Return"), SETTINGS)
+        return self.open("File", "Project Settings...", SETTINGS)
 
     def preferences(self):
-        return self.open(APP_MENU, ("Down", "Down", "Return"), PREFERENCES)
+        return self.open("Motiloom", "Preferences...", PREFERENCES)
 
     def close(self, window, title):
         s = self.s

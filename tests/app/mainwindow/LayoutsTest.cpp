@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <utility>
 
 namespace {
 
@@ -164,7 +165,8 @@ TEST_F(LayoutsTest, PaneStatesAndTheirShowCommands) {
 }
 
 // The main window with a saved layout applied (right column hidden, the
-// timeline floating), the floating window drawn where it lies over it.
+// timeline floating), grabbed for review with the floating window drawn
+// where it lies over it.
 TEST_F(LayoutsTest, ASavedLayoutAppliedGrabbedForReview) {
     MoWorkspaceLayout layout;
     MainForm->CaptureLayout(layout);
@@ -178,10 +180,27 @@ TEST_F(LayoutsTest, ASavedLayoutAppliedGrabbedForReview) {
     MainForm->ApplyLayout(layout);
     MoUiTest::ProcessEvents(50);
 
+    // Applied: no right column, the centre reaching the window's right edge;
+    // the timeline's docked place gone and its window at the saved place.
+    EXPECT_FALSE(MainForm->RightLayout->Visible());
+    EXPECT_EQ(MainForm->CenterLayout->AbsoluteRect().Right, float(MainForm->ClientWidth()));
+    EXPECT_FALSE(MainForm->MOFrameControlLayout->Visible());
+    ASSERT_TRUE(FrameControlFloating->Visible());
+    const MoRectOf<int> placed = MoClipWindowPosAndSize(layout.swsFrameControl.size);
+    EXPECT_EQ(MoRectOf<int>(FrameControlFloating->Left(), FrameControlFloating->Top(), FrameControlFloating->Width(),
+                            FrameControlFloating->Height()),
+              placed);
+
     const std::unique_ptr<TBitmap> shot = MoUiTest::Grab(MainForm);
     const std::unique_ptr<TBitmap> floating = MoUiTest::Grab(FrameControlFloating);
+    ASSERT_EQ(shot->Width(), MainForm->ClientWidth());
+    ASSERT_EQ(shot->Height(), MainForm->ClientHeight());
     const TPointF origin = MainForm->ClientToScreen({0, 0});
     const float x = FrameControlFloating->Left() - origin.X, y = FrameControlFloating->Top() - origin.Y;
+    ASSERT_GE(x, 0);
+    ASSERT_LE(x + floating->Width(), shot->Width());
+    ASSERT_LE(y + floating->Height(), shot->Height());
+    const TAlphaColor aside = shot->Pixel(int(x) - 1, int(y) - 1);
     TCanvas* canvas = MoBitmapCanvas(*shot);
     canvas->BeginScene();
     canvas->DrawBitmap(floating.get(), floating->BoundsF(), TRectF(x, y, x + floating->Width(), y + floating->Height()),
@@ -189,8 +208,20 @@ TEST_F(LayoutsTest, ASavedLayoutAppliedGrabbedForReview) {
     canvas->EndScene();
     const std::filesystem::path folder = std::filesystem::path(MO_ARTIFACT_DIR) / "forms";
     std::filesystem::create_directories(folder);
-    MoBitmapFiles::SaveToFile(*shot, UnicodeString((folder / "MainForm-Layout.png").u16string()));
+    const std::filesystem::path file = folder / "MainForm-Layout.png";
+    MoBitmapFiles::SaveToFile(*shot, UnicodeString(file.u16string()));
     MainForm->ResetLayoutSettings();
+
+    // The picture written is the window's, the floating window's pixels
+    // where it lies and the main window's beside it.
+    TBitmap written;
+    MoBitmapFiles::LoadFromFile(written, UnicodeString(file.u16string()));
+    ASSERT_EQ(written.Width(), shot->Width());
+    ASSERT_EQ(written.Height(), shot->Height());
+    const int w = floating->Width(), h = floating->Height();
+    for (const auto& [fx, fy] : {std::pair{1, 1}, {w / 2, h / 2}, {w - 2, 1}, {1, h - 2}, {w - 2, h - 2}})
+        EXPECT_EQ(written.Pixel(int(x) + fx, int(y) + fy), floating->Pixel(fx, fy)) << fx << ", " << fy;
+    EXPECT_EQ(written.Pixel(int(x) - 1, int(y) - 1), aside);
 }
 
 }  // namespace

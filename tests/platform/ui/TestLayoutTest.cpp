@@ -6,12 +6,15 @@
 
 #include "platform/ui/Edit.h"
 #include "platform/ui/FormImpl.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -190,36 +193,141 @@ TEST(TestLayout, ListsTheMenuBarsTitlesInTheirWindow) {
     EXPECT_EQ(menus[1].toObject()["text"].toString(), "Help");
 }
 
-// A session reads an opened menu's rows as a user does: where each lies,
-// its text and whether it is offered; a closed menu is gone from the file.
-TEST(TestLayout, ListsTheRowsOfAShownMenu) {
+QJsonArray screenRect(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+
+}  // namespace
+
+// Rectangles in failure messages.
+void PrintTo(const QJsonArray& a, std::ostream* os) { *os << QJsonDocument(a).toJson(QJsonDocument::Compact).toStdString(); }
+
+namespace {
+
+QJsonArray shownPopups() { return settledLayout()["popups"].toArray(); }
+
+// A session chooses a menu's item by its text where the program shows it:
+// a count of Down presses or an offset from the menu's corner breaks when
+// an item is added. A submenu follows the menu it opened from; separators
+// and hidden items are no items to choose.
+TEST(TestLayout, ListsTheShownMenusItemsWhereTheyLie) {
     TForm form(nullptr);
     form.LoadResourceText(u"TForm PopupForm { ClientWidth = 300 ClientHeight = 200\n"
-                          u" TMainMenu Menu { TMenuItem Edit { Text = \"Edit\"\n"
-                          u"  TMenuItem Undo { Text = \"Undo\" Enabled = false } TMenuItem Line { Text = \"-\" }\n"
-                          u"  TMenuItem Redo { Text = \"Redo\" } } } }",
+                          u" TMainMenu Menu { TMenuItem File { Text = \"File\"\n"
+                          u"  TMenuItem Open { Text = \"&Open\" ShortCut = 4175 }\n"  // Ctrl+O
+                          u"  TMenuItem Line { Text = \"-\" }\n"
+                          u"  TMenuItem Recent { Text = \"Recent\" TMenuItem First { Text = \"First\" }\n"
+                          u"   TMenuItem Second { Text = \"Second\" } }\n"
+                          u"  TMenuItem Locked { Text = \"Locked\" Enabled = false }\n"
+                          u"  TMenuItem Grid { Text = \"Grid && Guides\" IsChecked = true }\n"
+                          u"  TMenuItem Gone { Text = \"Gone\" Visible = false } } } }",
                           u"Menu");
     form.Show();
     settledLayout();
-    QMenuBar* bar = form.impl().widget->menuBar();
+    MoFormWidget* window = form.impl().widget.get();
+    QMenuBar* bar = window->menuBar();
     ASSERT_NE(bar, nullptr);
-    QMenu* menu = bar->actions()[0]->menu();
-    ASSERT_NE(menu, nullptr);
-    menu->popup(bar->mapToGlobal(bar->actionGeometry(bar->actions()[0]).bottomLeft()));
-    const QJsonArray shown = settledLayout()["popupMenus"].toArray();
-    ASSERT_EQ(shown.size(), 1);
-    const QJsonArray rows = shown[0]["items"].toArray();
-    ASSERT_EQ(rows.size(), 2);   // the separator is no row
-    const QList<QAction*> actions = menu->actions();
-    for (int i : {0, 1}) {
-        QAction* action = actions[i == 0 ? 0 : 2];
-        const QRect r(menu->mapToGlobal(menu->actionGeometry(action).topLeft()), menu->actionGeometry(action).size());
-        EXPECT_EQ(rows[i]["text"].toString(), action->text());
-        EXPECT_EQ(rows[i]["rect"].toArray(), (QJsonArray{r.x(), r.y(), r.width(), r.height()}));
-        EXPECT_EQ(rows[i]["disabled"].toBool(), i == 0);
+    QMenu* file = bar->actions()[0]->menu();
+    file->popup(window->mapToGlobal(bar->actionGeometry(bar->actions()[0]).bottomLeft()));
+
+    QJsonArray popups = shownPopups();
+    ASSERT_EQ(popups.size(), 1);
+    QJsonObject menu = popups[0].toObject();
+    EXPECT_EQ(menu["title"].toString(), "File");
+    EXPECT_EQ(menu["rect"].toArray(), screenRect(QRect(file->mapToGlobal(QPoint(0, 0)), file->size())));
+    struct Case {
+        const char* what;
+        QString text, shortcut;
+        bool submenu, disabled, checked;
+    };
+    const Case cases[] = {
+        {"with its shortcut apart, its key's mark gone", "Open", "Ctrl+O", false, false, false},
+        {"a submenu's item", "Recent", "", true, false, false},
+        {"disabled", "Locked", "", false, true, false},
+        {"checked, a doubled ampersand shown as one", "Grid & Guides", "", false, false, true},
+    };
+    QJsonArray items = menu["items"].toArray();
+    ASSERT_EQ(items.size(), std::size(cases)) << "no separator, no hidden item";
+    QList<QAction*> actions;
+    for (QAction* a : file->actions())
+        if (!a->isSeparator() && a->isVisible()) actions << a;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const QJsonObject item = items[int(i)].toObject();
+        EXPECT_EQ(item["text"].toString(), c.text) << c.what;
+        EXPECT_EQ(item["shortcut"].toString(), c.shortcut) << c.what;
+        EXPECT_EQ(item["rect"].toArray(),
+                  screenRect(file->actionGeometry(actions[int(i)]).translated(file->mapToGlobal(QPoint(0, 0)))))
+            << c.what;
+        EXPECT_EQ(item["submenu"].toBool(), c.submenu) << c.what;
+        EXPECT_EQ(item["disabled"].toBool(), c.disabled) << c.what;
+        EXPECT_EQ(item["checked"].toBool(), c.checked) << c.what;
+        EXPECT_FALSE(item["selected"].toBool()) << c.what << ": nothing is marked yet";
     }
-    menu->hide();
-    EXPECT_TRUE(settledLayout()["popupMenus"].toArray().isEmpty());
+
+    // The submenu's item marked: the submenu opens, listed after the menu.
+    file->setActiveAction(actions[1]);
+    QMenu* recent = actions[1]->menu();
+    ASSERT_TRUE(recent->isVisible());
+    popups = shownPopups();
+    ASSERT_EQ(popups.size(), 2);
+    EXPECT_TRUE(popups[0].toObject()["items"].toArray()[1].toObject()["selected"].toBool());
+    menu = popups[1].toObject();
+    EXPECT_EQ(menu["title"].toString(), "Recent");
+    items = menu["items"].toArray();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[1].toObject()["text"].toString(), "Second");
+    EXPECT_EQ(items[1].toObject()["rect"].toArray(), screenRect(recent->actionGeometry(recent->actions()[1])
+                                                         .translated(recent->mapToGlobal(QPoint(0, 0)))));
+
+    recent->hide();
+    file->hide();
+    EXPECT_TRUE(shownPopups().isEmpty());
+}
+
+// A drop-down list Qt shows itself (a grid cell's): the part of each row
+// it shows, the current one marked. Ours shows in a form marked a pop-up.
+TEST(TestLayout, ListsAShownDropDownsRows) {
+    TForm form(nullptr);
+    form.SetName(u"DropDownForm");
+    form.Show();
+    QComboBox combo(form.impl().widget.get());
+    combo.addItems({"Linear", "Bezier", "Step"});
+    combo.setCurrentIndex(1);
+    combo.show();
+    combo.showPopup();
+    const QJsonArray popups = shownPopups();
+    ASSERT_EQ(popups.size(), 1);
+    const QJsonArray rows = popups[0].toObject()["items"].toArray();
+    ASSERT_EQ(rows.size(), 3);
+    QAbstractItemView* view = combo.view();
+    for (int i = 0; i < 3; ++i) {
+        const QJsonObject row = rows[i].toObject();
+        const QModelIndex index = view->model()->index(i, 0);
+        EXPECT_EQ(row["text"].toString(), combo.itemText(i));
+        const QRect shown = view->visualRect(index).intersected(view->viewport()->rect());
+        EXPECT_EQ(row["rect"].toArray(), screenRect(shown.translated(view->viewport()->mapToGlobal(QPoint(0, 0)))));
+        EXPECT_EQ(row["selected"].toBool(), i == 1) << i;
+    }
+    combo.hidePopup();
+    EXPECT_TRUE(shownPopups().isEmpty());
+
+    // A combo box of ours drops its rows down in a form of its own.
+    auto* ours = new TComboBox(&form);
+    ours->SetParent(&form);
+    ours->SetBounds(10, 10, 120, 22);
+    ours->Items()->Add(u"Solid");
+    ours->Items()->Add(u"Dot");
+    ours->DropDown();
+    const QJsonObject layout = settledLayout();
+    int popupForm = -1;
+    const QJsonArray forms = layout["forms"].toArray();
+    for (int i = 0; i < forms.size(); ++i)
+        if (forms[i].toObject()["popup"].toBool()) popupForm = i;
+    ASSERT_GE(popupForm, 0);
+    QStringList texts;
+    for (const QJsonValue& c : layout["controls"].toArray())
+        if (c["form"].toInt() == popupForm && c["class"].toString() == "TListBoxItem") texts << c["text"].toString();
+    EXPECT_EQ(texts, (QStringList{"Solid", "Dot"}));
+    ours->CloseDropDown();
 }
 
 // A window up for a moment only (a quick save's progress) is still seen to
