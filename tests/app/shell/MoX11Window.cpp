@@ -1,12 +1,14 @@
 // Drives a program's top-level windows on an X display from outside, as a
 // user's window manager would: waits until windows of a title are shown,
 // until none of a title is shown any more, asks them to close
-// (WM_DELETE_WINDOW), resizes one or prints its size.
+// (WM_DELETE_WINDOW), resizes one or prints its size, or lists the titles
+// of the shown windows.
 //   mo_x11_window wait TITLE TIMEOUT_MS [COUNT]
 //   mo_x11_window gone TITLE TIMEOUT_MS
 //   mo_x11_window close TITLE
 //   mo_x11_window resize TITLE WIDTH HEIGHT
 //   mo_x11_window size TITLE
+//   mo_x11_window list
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -48,28 +50,35 @@ std::string titleOf(Display* display, Window window) {
     return title;
 }
 
-// The shown top-level windows with that title.
-std::vector<Window> findShown(Display* display, const std::string& title) {
+// The shown top-level windows, bottom to top.
+std::vector<Window> shownWindows(Display* display) {
     Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
     unsigned int count = 0;
-    std::vector<Window> found;
-    if (!XQueryTree(display, root, &root, &parent, &children, &count)) return found;
+    std::vector<Window> shown;
+    if (!XQueryTree(display, root, &root, &parent, &children, &count)) return shown;
     for (unsigned int i = 0; i < count; ++i) {
         XWindowAttributes attributes;
-        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
-            titleOf(display, children[i]) == title)
-            found.push_back(children[i]);
+        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
+            shown.push_back(children[i]);
     }
     if (children) XFree(children);
+    return shown;
+}
+
+// The shown top-level windows with that title.
+std::vector<Window> findShown(Display* display, const std::string& title) {
+    std::vector<Window> found;
+    for (const Window window : shownWindows(display))
+        if (titleOf(display, window) == title) found.push_back(window);
     return found;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
+    if (argc < 3 && !(argc == 2 && std::strcmp(argv[1], "list") == 0)) {
         std::fprintf(stderr, "usage: %s wait TITLE TIMEOUT_MS [COUNT] | gone TITLE TIMEOUT_MS | close TITLE"
-                     " | resize TITLE WIDTH HEIGHT | size TITLE\n",
+                     " | resize TITLE WIDTH HEIGHT | size TITLE | list\n",
                      argv[0]);
         return 2;
     }
@@ -84,9 +93,16 @@ int main(int argc, char** argv) {
         return 2;
     }
     XSetErrorHandler(ignoreErrors);
-    const std::string command = argv[1], title = argv[2];
+    const std::string command = argv[1], title = argc > 2 ? argv[2] : "";
     int result = 1;
-    if (command == "wait" || command == "gone") {
+    if (command == "list") {
+        std::string titles;
+        for (const Window window : shownWindows(display))
+            if (const std::string name = titleOf(display, window); !name.empty())
+                titles += (titles.empty() ? "" : ", ") + name;
+        std::printf("%s\n", titles.c_str());
+        result = 0;
+    } else if (command == "wait" || command == "gone") {
         const auto deadline =
             std::chrono::steady_clock::now() + std::chrono::milliseconds(argc > 3 ? std::atoi(argv[3]) : 10000);
         const std::size_t wanted = argc > 4 ? static_cast<std::size_t>(std::atoi(argv[4])) : 1;

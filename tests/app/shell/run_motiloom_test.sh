@@ -63,6 +63,14 @@ fail() {
   cat "$home/Documents/Motiloom/Motiloom.log" >&2 2>/dev/null
   exit 1
 }
+# An instance that did not end: the windows it still shows (a modal one
+# holds a close of the main window until it is closed) and where its
+# threads stand.
+dump_instance() {
+  echo "windows shown: $("$tool" list)" >&2
+  command -v gdb >/dev/null &&
+    timeout 25 gdb -p "$1" -batch -nx -ex 'thread apply all bt 40' </dev/null 2>&1 | grep -v '^\[New LWP' >&2
+}
 # Starts an instance; its arguments are the program's.
 start() {
   HOME=$home XDG_RUNTIME_DIR=$runtime MOTILOOM_GUARD_BLOCK=$block "$source_dir/scripts/run-motiloom" "$motiloom" "$@" &
@@ -76,7 +84,10 @@ close_and_expect_clean_ends() {
       kill -0 "$pid" 2>/dev/null || break
       sleep 0.1
     done
-    kill -0 "$pid" 2>/dev/null && fail "an instance did not end after its window was closed"
+    if kill -0 "$pid" 2>/dev/null; then
+      dump_instance "$pid"
+      fail "an instance did not end after its window was closed"
+    fi
     wait "$pid"
     rc=$?
     [[ $rc -eq 0 ]] || fail "an instance ended with $rc"
@@ -84,16 +95,33 @@ close_and_expect_clean_ends() {
   pids=()
 }
 
-# A first start shows its notices (the usage-statistics notice once per
-# installation, the version-6 introduction) before anything else: closed.
+# Whether the start-up of the instance (its process id) has logged its end.
+started_up() {
+  grep -q "\[PID: *$1 .*Finished initialization\." "$home/Documents/Motiloom/Motiloom.log" 2>/dev/null
+}
+# A start shows its notices (the usage-statistics notice once per
+# installation, the version-6 introduction until it is told not to): each is
+# closed when it comes. A notice holds the start-up until it is closed, so
+# none comes once the start-up of the instance last started has logged its
+# end; a busy machine may take long to show one.
 dismiss_notices() {
-  local notice
+  local notice pid=${pids[-1]} shown
   for notice in "Information" "Welcome to Velqar Motiloom 6 !!"; do
-    if "$tool" wait "$notice" 5000; then
+    shown=1
+    for _ in $(seq 300); do
+      "$tool" wait "$notice" 200 && { shown=0; break; }
+      started_up "$pid" && break
+    done
+    if [[ $shown -eq 0 ]]; then
       "$tool" close "$notice" || fail "could not close the notice $notice"
       "$tool" gone "$notice" 10000 || fail "the notice $notice stayed"
     fi
   done
+  for _ in $(seq 300); do
+    started_up "$pid" && return
+    sleep 0.2
+  done
+  fail "the start-up did not end"
 }
 
 if [[ $shot == --missing-document ]]; then
@@ -104,6 +132,14 @@ if [[ $shot == --missing-document ]]; then
   "$tool" close Error || fail "could not close the message"
   "$tool" gone Error 10000 || fail "the message stayed"
   "$tool" wait "$title" 1000 || fail "the main window went with the message"
+  # The message came from the loading window's modal run, which ends a turn
+  # later; until then the main window, blocked, takes no close (as it takes
+  # no click of a user's).
+  for _ in $(seq 100); do
+    [[ $("$tool" list) == "$title" ]] && break
+    sleep 0.1
+  done
+  [[ $("$tool" list) == "$title" ]] || fail "windows left over the main window: $("$tool" list)"
   close_and_expect_clean_ends
   echo "reported, ran on and ended with 0"
   exit 0
