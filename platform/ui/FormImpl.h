@@ -89,6 +89,10 @@ struct TCommonCustomForm::Impl {
     // last asked: Qt may drop them when the window manager withdraws the
     // hidden window, and the window shows again with them.
     Qt::WindowStates shownStates;
+    // Whether the window was full screen when the size handlers last ran:
+    // they read the state, and a window manager may tell of a state after
+    // the size it gave for it, or give no new size.
+    bool sizedFullScreen = false;
     // Outer sizes and the place set before the window was framed (-1 and
     // none: nothing asked), and whether the window has shown and not yet
     // had its frame.

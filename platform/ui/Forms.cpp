@@ -491,8 +491,13 @@ void MoFormWidget::showEvent(QShowEvent*) {
 }
 
 void MoFormWidget::changeEvent(QEvent* e) {
-    if (e->type() == QEvent::WindowStateChange)
+    if (e->type() == QEvent::WindowStateChange) {
         form_->impl().minimized = isMinimized();
+        // Qt's old state may be one it never told of: compared with the one
+        // the size handlers last ran with.
+        if (form_->FullScreen() != form_->impl().sizedFullScreen)
+            guarded(form_, [this] { form_->Resize(); });
+    }
     MoTestLayoutChanged();
     QWidget::changeEvent(e);
 }
@@ -1234,6 +1239,7 @@ void TCommonCustomForm::Realign() {
 }
 
 void TCommonCustomForm::Resize() {
+    impl_->sizedFullScreen = FullScreen();
     if (OnResize)
         OnResize(this);
 }

@@ -12,12 +12,15 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -187,6 +190,26 @@ TEST(Platform, WindowStateChangesKeepTheFullScreenFlag) {
     form.SetFullScreen(false);
     EXPECT_FALSE(form.FullScreen());
     EXPECT_EQ(form.WindowState(), TWindowState::wsMaximized) << "leaving full screen keeps the other state";
+}
+
+// A window manager may size a window before it tells of the state it sized
+// it for, or not size it at all: a window whose inside already fills the
+// screen goes full screen and back without a resize. The form's size
+// handler, which reads the state (the main window names its full-screen
+// command by it), hears each change all the same.
+TEST(Platform, TheSizeHandlerHearsAChangeToAndFromFullScreen) {
+    TForm form(nullptr);
+    form.Show();
+    form.impl().widget->setGeometry(QGuiApplication::primaryScreen()->geometry());
+    MoUiTest::ProcessEvents();
+    std::optional<bool> seen;
+    form.OnResize = [&](TObject*) { seen = form.FullScreen(); };
+    for (const bool fullScreen : {true, false}) {
+        seen.reset();
+        form.SetFullScreen(fullScreen);
+        MoUiTest::ProcessEvents();
+        EXPECT_EQ(seen, std::optional<bool>(fullScreen)) << (fullScreen ? "entered" : "left");
+    }
 }
 
 // The position of a mouse event in the widget it goes to, y down.
