@@ -100,26 +100,20 @@ started_up() {
   grep -q "\[PID: *$1 .*Finished initialization\." "$home/Documents/Motiloom/Motiloom.log" 2>/dev/null
 }
 # A start shows its notices (the usage-statistics notice once per
-# installation, the version-6 introduction until it is told not to): each is
-# closed when it comes. A notice holds the start-up until it is closed, so
-# none comes once the start-up of the instance last started has logged its
-# end; a busy machine may take long to show one.
+# installation, the version-6 introduction until it is told not to), one
+# after the other: each is closed when it comes. A notice holds the start-up
+# until it is closed, so none comes once the start-up of the instance last
+# started has logged its end; a busy machine may take long to show one.
 dismiss_notices() {
-  local notice pid=${pids[-1]} shown
-  for notice in "Information" "Welcome to Velqar Motiloom 6 !!"; do
-    shown=1
-    for _ in $(seq 300); do
-      "$tool" wait "$notice" 200 && { shown=0; break; }
-      started_up "$pid" && break
-    done
-    if [[ $shown -eq 0 ]]; then
-      "$tool" close "$notice" || fail "could not close the notice $notice"
-      "$tool" gone "$notice" 10000 || fail "the notice $notice stayed"
-    fi
-  done
+  local notice pid=${pids[-1]}
   for _ in $(seq 300); do
     started_up "$pid" && return
-    sleep 0.2
+    for notice in "Information" "Welcome to Velqar Motiloom 6 !!"; do
+      if "$tool" wait "$notice" 100; then
+        "$tool" close "$notice" || fail "could not close the notice $notice"
+        "$tool" gone "$notice" 10000 || fail "the notice $notice stayed"
+      fi
+    done
   done
   fail "the start-up did not end"
 }
