@@ -97,6 +97,16 @@ protected:
         ASSERT_EQ(now.size(), expected.size());
         for (const auto& [path, text] : expected) EXPECT_EQ(now.at(path), text) << path;
     }
+    // A document's file as it stands on disk.
+    static std::string onDisk(const MoDocumentBase* document) {
+        return moReadFile(document->absolutePath().ToUtf8());
+    }
+    // A new map without cells, as New Cell Map makes it (the dialogs answer
+    // with the sheet and the file): on disk and saved.
+    MoCellMap* newEmptyCellMap(MoRecordingFileDialogs& dialogs) {
+        dialogs.answers = {folder.path("hero/images/sheet.png"), folder.path("hero/cellmaps/spare.moce")};
+        return gEditOperations->CreateCellMapFile(folder.path("hero/cellmaps/NewCellMap"));
+    }
     static int walkHistory(bool back) {
         int steps = 0;
         while (back ? gUndoBuffer->isUndoable() && gUndoBuffer->undo() : gUndoBuffer->isRedoable() && gUndoBuffer->redo())
@@ -304,11 +314,8 @@ TEST_F(MoScriptedEditsTest, UndoAndRedoPastASaveMarkWhatDiffersFromTheFile) {
     MoRecordingFileDialogs dialogs;
     MoCommandDispatcher dispatcher;
     const auto run = [&dispatcher](const char16_t* command) { dispatcher.dispatchCommand(command); };
-    const auto onDisk = [](const MoDocumentBase* document) { return moReadFile(document->absolutePath().ToUtf8()); };
 
-    // A new map without cells, as New Cell Map makes it: on disk and saved.
-    dialogs.answers = {folder.path("hero/images/sheet.png"), folder.path("hero/cellmaps/spare.moce")};
-    MoCellMap* spare = ops.CreateCellMapFile(folder.path("hero/cellmaps/NewCellMap"));
+    MoCellMap* spare = newEmptyCellMap(dialogs);
     ASSERT_NE(spare, nullptr);
     ASSERT_TRUE(spare->cells.empty());
     // An instance part of the other pack shows walk.
@@ -378,9 +385,7 @@ TEST_F(MoScriptedEditsTest, AnUndoKeepsTheMarkOfWhatItDoesNotTakeBack) {
     MoRecordingFileDialogs dialogs;
     MoCommandDispatcher dispatcher;
     const auto run = [&dispatcher](const char16_t* command) { dispatcher.dispatchCommand(command); };
-    const auto onDisk = [](const MoDocumentBase* document) { return moReadFile(document->absolutePath().ToUtf8()); };
-    dialogs.answers = {folder.path("hero/images/sheet.png"), folder.path("hero/cellmaps/spare.moce")};
-    MoCellMap* spare = ops.CreateCellMapFile(folder.path("hero/cellmaps/NewCellMap"));
+    MoCellMap* spare = newEmptyCellMap(dialogs);
     ASSERT_NE(spare, nullptr);
     std::filesystem::copy_file(folder.file("hero/images/sheet.png"), folder.file("hero/images/other.png"));
     const MoBgImage::LoadOptionSetObject bitmapsOnly(1);   // no GL texture queue runs here
