@@ -57,26 +57,31 @@ def check_unfocused_again(s, path, unfocused):
         raise E2EError("%s still looks focused after the focus moved on to %s" % (path, focused_name(s)))
 
 
-def pictures_before_the_focus(s, paths):
-    focused = focused_name(s)
-    if focused in paths:
-        raise E2EError("%s has the focus as the dialog opens" % focused)
-    return {path: picture(s, path) for path in paths}
+def open_dialog(s, menu, item, title, ticked, unticked, step):
+    """Opens the dialog from the menu, the pointer kept away from it; the
+    pictures of its ticked and its unticked control before the focus
+    comes to either."""
+    s.main_takes_keys()
+    s.menu_choose(menu, item)
+    window = s.wait_window(title, 20)
+    s.opened_with_keyboard(window, item)
+    s.move(0, 0)
+    layout = s.wait_layout("the controls of " + item, lambda layout: layout.find(ticked) and layout.find(unticked)
+                           and layout)
+    if not layout.find(ticked).get("checked") or layout.find(unticked).get("checked"):
+        raise E2EError("a fresh home shows %s %s and %s %s" % tuple(
+            x for path in (ticked, unticked) for x in (path, "ticked" if layout.find(path).get("checked") else
+                                                       "unticked")))
+    if focused_name(s) in (ticked, unticked):
+        raise E2EError("%s has the focus as the dialog opens" % focused_name(s))
+    before = {path: picture(s, path) for path in (ticked, unticked)}
+    s.shot(step)
+    return window, before
 
 
 def usage_statistics(s):
     send, do_not_send = "SendLogSettingsDialog.selectSend", "SendLogSettingsDialog.selectNotUse"
-    s.main_takes_keys()
-    s.menu_choose("Help", "Usage Statistics...")
-    window = s.wait_window(SENDING, 20)
-    s.opened_with_keyboard(window, "sending settings")
-    s.move(0, 0)
-    layout = s.wait_layout("the radio buttons", lambda layout: layout.find(send) and layout.find(do_not_send) and
-                           layout)
-    if not layout.find(send).get("checked") or layout.find(do_not_send).get("checked"):
-        raise E2EError("a fresh home does not send usage statistics")
-    before = pictures_before_the_focus(s, (send, do_not_send))
-    s.shot("sending-opened")
+    window, before = open_dialog(s, "Help", "Usage Statistics...", SENDING, send, do_not_send, "sending-opened")
     check_focus_shows(s, send, before[send], "checked-radio-focused")
     check_unfocused_again(s, do_not_send, before[do_not_send])
     check_focus_shows(s, do_not_send, before[do_not_send], "unchecked-radio-focused")
@@ -94,17 +99,7 @@ def usage_statistics(s):
 
 def preferences(s):
     ticked, unticked = "EnvironmentPage1.CheckBox_dontQueryDeleteFile", "EnvironmentPage1.CheckBox_ToolBarSmallIcon"
-    s.main_takes_keys()
-    s.menu_choose("Motiloom", "Preferences...")
-    window = s.wait_window(PREFERENCES, 15)
-    s.opened_with_keyboard(window, "preferences")
-    s.move(0, 0)
-    layout = s.wait_layout("the check boxes", lambda layout: layout.find(ticked) and layout.find(unticked) and layout)
-    if not layout.find(ticked).get("checked") or layout.find(unticked).get("checked"):
-        raise E2EError("a fresh home's preferences tick %r" % [p for p in (ticked, unticked)
-                                                              if layout.find(p).get("checked")])
-    before = pictures_before_the_focus(s, (ticked, unticked))
-    s.shot("preferences-opened")
+    _, before = open_dialog(s, "Motiloom", "Preferences...", PREFERENCES, ticked, unticked, "preferences-opened")
     check_focus_shows(s, unticked, before[unticked], "unticked-check-box-focused")
     check_focus_shows(s, ticked, before[ticked], "ticked-check-box-focused")
     check_unfocused_again(s, unticked, before[unticked])
