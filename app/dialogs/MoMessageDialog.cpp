@@ -2,6 +2,7 @@
 
 #include "app/dialogs/MoDialogKeys.h"
 #include "app/foundation/MoLog.h"
+#include "app/foundation/MoScopedValue.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/imaging/MoBitmapResource.h"
 #include "app/shell/MoWindowUtil.h"
@@ -73,6 +74,14 @@ float textWidthOf(TButton* button, const UnicodeString& text) {
 } // namespace
 
 TMoMessageDialog::TMoMessageDialog(TComponent* owner) : TForm(owner) {
+    build();
+    previous_ = MoSetOwnMessageDialog(this);
+    gMessageDialog = this;
+}
+
+TMoMessageDialog::TMoMessageDialog(TComponent* owner, ForOneBox) : TForm(owner) { build(); }
+
+void TMoMessageDialog::build() {
     BindField(u"StyleBook1", StyleBook1);
     BindField(u"LayoutText", LayoutText);
     BindField(u"IconImage", IconImage);
@@ -99,8 +108,6 @@ TMoMessageDialog::TMoMessageDialog(TComponent* owner) : TForm(owner) {
             writeLog(MoLogLevel::warning, UnicodeString(u"Message dialog icon missing: ") + e.what());
         }
     }
-    previous_ = MoSetOwnMessageDialog(this);
-    gMessageDialog = this;
 }
 
 TMoMessageDialog::~TMoMessageDialog() {
@@ -185,6 +192,13 @@ void TMoMessageDialog::buildButtons(std::uint32_t buttons, const std::vector<Uni
 }
 
 int TMoMessageDialog::ShowRequest(const MoMessageRequest& request, MoMsgDlgHandler* handler) {
+    if (showing_) {
+        // Asked for while this box is open (by its handler, or by work its
+        // run lets in): this one keeps its texts and buttons, and stays.
+        TMoMessageDialog own(nullptr, ForOneBox{});
+        own.owner_ = owner_;
+        return own.ShowRequest(request, handler);
+    }
     handler_ = handler;
     result_ = MoQueryResult::Cancel;
 
@@ -223,6 +237,7 @@ int TMoMessageDialog::ShowRequest(const MoMessageRequest& request, MoMsgDlgHandl
     anchor_ = owner_ ? owner_ : (Application ? Application->MainForm() : nullptr);
     if (TCommonCustomForm* top = MoGetTopModalForm(); top && top != this && top->Visible()) anchor_ = top;
     initPos();
+    const MoScopedValue<bool> open(&showing_, true);
     MoShowModal(this);
     return result_;
 }

@@ -3,7 +3,8 @@
 // optional check box and one row of buttons, shown modally; it returns the
 // result number of the button that closed it. One instance for the run
 // (gMessageDialog), made by the main window; while it lives it is the
-// program's own message dialog of the foundation layer.
+// program's own message dialog of the foundation layer. A box asked for
+// while it is open is shown by a window of its own, made for that box.
 //
 // Every box still goes through the message presenter: Open hands the box
 // on as an own-dialog request, and the presenter the program installs
@@ -77,6 +78,11 @@ public:
     void KeyDown(Word& key, char16_t& keyChar, TShiftState shift) override;
 
 private:
+    // The window of a box asked for while another is open: not the
+    // program's message dialog.
+    struct ForOneBox {};
+    TMoMessageDialog(TComponent* owner, ForOneBox);
+    void build();
     void bindCheckBox(const UnicodeString& caption, bool* flag);
     void press(std::uint32_t bit);
     void buildButtons(std::uint32_t buttons, const std::vector<UnicodeString>& customCaptions);
@@ -90,6 +96,7 @@ private:
     bool* checkBoxFlag_ = nullptr;
     TCommonCustomForm* anchor_ = nullptr;
     TCommonCustomForm* owner_ = nullptr;  // of the Open in progress
+    bool showing_ = false;
     MoOwnMessageDialog* previous_ = nullptr;
 };
 

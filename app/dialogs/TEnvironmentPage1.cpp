@@ -29,6 +29,8 @@ const UnicodeString kDefaultKeys(u"edit.SetDefaultKeysForOtherAnimesWhenAddingPa
 
 constexpr int kMinItemHeight = 16;
 constexpr int kMaxItemHeight = 256;
+// What an emptied item height commits as.
+constexpr int kEmptyItemHeight = 48;
 
 unsigned readUnsigned(const TEdit* edit) {
     const int value = StrToIntDef(edit->Text(), 0);
@@ -80,10 +82,10 @@ TEnvironmentPage1::TEnvironmentPage1(TComponent* owner, MoOptions* options)
 void TEnvironmentPage1::InitPage() {
     MoScopedValue<bool> hold(&loading_, true);
     MoLocalizeTexts(this, UnicodeString());
-    // The item height keeps its own check on leaving (with a beep); the
-    // other two are number inputs.
-    CellItemHeightEdit->SetFilterChar(u"0123456789");
-    CellItemHeightEdit->SetMaxLength(3);
+    MoSetTEditAsNumberInput(CellItemHeightEdit,
+                            MoNumberEditInfo(false, kMinItemHeight, kMaxItemHeight, kEmptyItemHeight, 0, 1),
+                            &itemHeight_);
+    soundItemHeightLimits();
     MoSetTEditAsNumberInput(Edit_cellList_cellTagFontSize, MoNumberEditInfo(false, 5, 20, 11, 0, 1), &tagFontSize_);
     MoSetTEditAsNumberInput(Edit_CurveEdit_Time, MoNumberEditInfo(false, 0, 999, 2, 0, 1), &curveTime_);
     Edit_CurveEdit_Time->SetFilterChar(u"0123456789");
@@ -200,6 +202,23 @@ void TEnvironmentPage1::CellItemHeightEditExit(TObject*) {
         MoBeep();
         CellItemHeightEdit->SetText(IntToStr(kMaxItemHeight));
     }
+}
+
+void TEnvironmentPage1::soundItemHeightLimits() {
+    // The number input holds a height typed past the range to its end as
+    // it is typed, and one short of it when it commits; the page sounds the
+    // alert first, as its leaving check does.
+    const TNotifyEvent typed = CellItemHeightEdit->OnChangeTracking;
+    const TNotifyEvent committed = CellItemHeightEdit->OnChange;
+    CellItemHeightEdit->OnChangeTracking = [this, typed](TObject* sender) {
+        if (readUnsigned(CellItemHeightEdit) > kMaxItemHeight) MoBeep();
+        typed(sender);
+    };
+    CellItemHeightEdit->OnChange = [this, committed](TObject* sender) {
+        const unsigned height = readUnsigned(CellItemHeightEdit);
+        if (!CellItemHeightEdit->Text().IsEmpty() && (height < kMinItemHeight || height > kMaxItemHeight)) MoBeep();
+        committed(sender);
+    };
 }
 
 void TEnvironmentPage1::NewProjectSettingButtonClick(TObject*) {

@@ -58,11 +58,15 @@ private:
     // Everything OnReset loads too; the language, the XML parser and the
     // curve-editor controls are loaded by InitPage only.
     void loadResettable(const MoOptions& from);
+    // The item height's alert for a height out of its range, which its
+    // number input holds to the range silently.
+    void soundItemHeightLimits();
     void fillKeyPopup(TPopupBox* box, const MoOptions& from, const UnicodeString& key, const UnicodeString& textPrefix);
 
     MoOptions* options_;
     bool loading_ = false;
-    // What the two number inputs commit into; OnOK reads their texts.
+    // What the three number inputs commit into; OnOK reads their texts.
+    int itemHeight_ = 96;
     int tagFontSize_ = 11;
     int curveTime_ = 1;
 };

@@ -238,4 +238,5 @@ void TColorPanel::Paint() {
         float ay = (1 - TAlphaColorRec(color_).A() / 255.0f) * Height();
         c->DrawRect({ar.Left - 1, ay - 2, ar.Right + 1, ay + 2}, 0, 0, 0, o, &bar);
     }
+    MoPaintFocusFrame(c, LocalRect(), Style(), IsFocused() ? msFocused : msNormal, o);
 }

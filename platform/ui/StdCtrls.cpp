@@ -43,8 +43,9 @@ const char16_t* stateName(int bit) {
     }
 }
 
-// State overrides in priority order.
-constexpr int kStateOrder[] = {msPressed, msChecked, msHover, msFocused};
+// State overrides in priority order: the keyboard's focus shows through
+// every state but a press (a checked box, an edit under the pointer).
+constexpr int kStateOrder[] = {msPressed, msFocused, msChecked, msHover};
 
 int statesOf(const TControl* c) {
     int s = 0;
@@ -83,6 +84,19 @@ void strokeRect(TCanvas* c, const TRectF& r, TAlphaColor color, float thickness,
     inner.Inflate(-thickness / 2, -thickness / 2);
     c->DrawRect(inner, radius, radius, TCanvas::AllCorners, opacity, &s);
 }
+
+// What a check or radio box's focus frame goes round: its mark and its
+// caption on one line, else the whole box.
+TRectF markAndCaption(TTextControl* c, const TRectF& mark) {
+    TRectF r = c->LocalRect();
+    if (c->WordWrap() || c->TextAlign() != TTextAlign::Leading)
+        return r;
+    const TFont font = c->EffectiveFont();
+    c->Canvas()->Font()->Assign(&font);
+    const float caption = c->Text().IsEmpty() ? 0 : 5 + c->Canvas()->TextWidth(c->Text());
+    r.Right = std::min(r.Right, std::ceil(mark.Right + caption + 3));
+    return r;
+}
 }  // namespace
 
 TAlphaColor MoStyleColor(const TStyleEntry& style, const UnicodeString& key, int states, TAlphaColor fallback) {
@@ -99,6 +113,12 @@ float MoStyleFloat(const TStyleEntry& style, const UnicodeString& key, int state
             if (const TResValue* v = style.Find(stateName(bit) + key); v && v->kind == TResValue::Kind::Number)
                 return float(v->number);
     return style.Float(key, fallback);
+}
+
+void MoPaintFocusFrame(TCanvas* canvas, const TRectF& rect, const TStyleEntry& style, int states, float opacity) {
+    const TAlphaColor frame = MoStyleColor(style, u"Frame", states, 0);
+    if (TAlphaColorRec(frame).A() > 0)
+        strokeRect(canvas, rect, frame, 1, opacity, MoStyleFloat(style, u"FrameRadius", states, 3));
 }
 
 TAlphaColor MoPaintStyleFrame(TCanvas* canvas, const TRectF& rect, const TStyleEntry& style, int states,
@@ -376,6 +396,7 @@ void TCheckBox::Paint() {
         c->DrawPath(tick, o, &mark);
     }
     PaintText({b.Right + 5, 0, Width(), Height()}, statesOf(this));
+    MoPaintFocusFrame(c, markAndCaption(this, b), s, states, o);
 }
 
 TRadioButton::TRadioButton(TComponent* owner) : TTextControl(owner) {
@@ -437,6 +458,7 @@ void TRadioButton::Paint() {
         c->FillEllipse(dot, o, &mark);
     }
     PaintText({b.Right + 5, 0, Width(), Height()}, statesOf(this));
+    MoPaintFocusFrame(c, markAndCaption(this, b), s, states, o);
 }
 
 // --- Group box and expander ---
@@ -837,6 +859,7 @@ void TTrackBar::Paint() {
     Canvas()->FillEllipse(knob, o, &fill);
     TStrokeBrush ring(TBrushKind::Solid, s.Color(u"ThumbStroke", 0xFF1E1E1E));
     Canvas()->DrawEllipse(knob, o, &ring);
+    MoPaintFocusFrame(Canvas(), LocalRect(), s, statesOf(this), o);
 }
 
 // --- Splitter ---

@@ -23,6 +23,10 @@ TAlphaColor MoPaintStyleFrame(TCanvas* canvas, const TRectF& rect, const TStyleE
                               float opacity, TAlphaColor defaultFill = 0xFF454545,
                               TAlphaColor defaultStroke = 0xFF2A2A2A);
 TAlphaColor MoStyleColor(const TStyleEntry& style, const UnicodeString& key, int states, TAlphaColor fallback);
+// Strokes the entry's Frame (with FrameRadius) round the rectangle: the
+// focus look of the controls whose Stroke is a part of them (the mark of a
+// check box, the knob of a track bar). Nothing when the states give none.
+void MoPaintFocusFrame(TCanvas* canvas, const TRectF& rect, const TStyleEntry& style, int states, float opacity);
 float MoStyleFloat(const TStyleEntry& style, const UnicodeString& key, int states, float fallback);
 
 class TPanel : public TStyledControl {

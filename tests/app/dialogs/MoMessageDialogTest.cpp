@@ -6,6 +6,7 @@
 #include "app/dialogs/MoMessageDialogPresenter.h"
 #include "app/foundation/MoMessage.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
+#include "app/shell/MoWindowUtil.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Edit.h"
@@ -304,6 +305,79 @@ TEST_F(MessageDialogTest, TheCheckBoxStandsBelowTheTextOfSeveralLines) {
                  d.Close();
              },
              &captions);
+    }
+}
+
+// The start's Welcome notice: its Open Support Page runs a command whose
+// failure is reported while the notice is open, from the handler or from
+// the queue the notice's run takes in. The report is a window of its own
+// with OK alone; the notice keeps its texts, check box and buttons and stays
+// until the user closes it.
+TEST_F(MessageDialogTest, ABoxAskedForWhileAnotherIsOpenIsAWindowOfItsOwn) {
+    struct OpenPage : MoMsgDlgHandler {
+        bool queued = false;
+        std::function<void()> report;
+        bool operator()(MoMsgDlgBtn pressed) override {
+            if (pressed != MoMsgDlgBtn::Custom1) return true;
+            if (queued)
+                MoUiTest::Later(report);
+            else
+                report();
+            return false;
+        }
+    } handler;
+    const std::vector<UnicodeString> extra{u"Open Support Page"};
+    for (const bool queued : {false, true}) {
+        SCOPED_TRACE(queued ? "reported from the queue" : "reported by the handler");
+        handler.queued = queued;
+        TMoMessageDialog* report = nullptr;
+        std::vector<UnicodeString> reportButtons, noticeButtons;
+        UnicodeString reportCaption, noticeCaption, noticeText;
+        bool noticeShown = false, checkBoxShown = false;
+        int reported = -1;
+        handler.report = [&] {
+            MoUiTest::Later([&] {
+                report = dynamic_cast<TMoMessageDialog*>(MoGetTopModalForm());
+                ASSERT_NE(report, nullptr);
+                ASSERT_NE(report, dialog.get()) << "a window of its own";
+                reportCaption = report->Caption();
+                for (const auto bit : {OK, MoMsgDlgBtn::Custom1, MoMsgDlgBtn::Close})
+                    if (TButton* b = report->ButtonOf(bit); b && b->Visible()) reportButtons.push_back(b->Text());
+                EXPECT_FALSE(report->CheckBox1->Visible());
+                noticeShown = dialog->Visible();
+                noticeCaption = dialog->Caption();
+                noticeText = dialog->Memo->Text();
+                noticeButtons = captions();
+                checkBoxShown = dialog->CheckBox1->Visible();
+                MoUiTest::Click(report->ButtonOf(OK));
+            });
+            reported = showMessage(MoMessageId::ErrorUnknown, {gMoNoArgsId});
+        };
+        bool doNotShow = false;
+        dialog->setCheckBox(u"Do not show this message again", &doNotShow);
+        std::vector<UnicodeString> afterwards;
+        bool standing = false;
+        const int result = open(MoMsgDlgType::Information, u"Welcome", u"For those who use Ver.6 for the first time",
+                                MoMsgDlgBtn(0x1800), MoMsgDlgBtn::Custom1, [&](TMoMessageDialog& d) {
+            MoUiTest::Click(d.ButtonOf(MoMsgDlgBtn::Custom1));
+            MoUiTest::ProcessEvents(50);
+            standing = d.Visible() && d.ModalResult() == mrNone && d.CheckBox1->Visible();
+            afterwards = captions();
+            MoUiTest::Click(d.ButtonOf(MoMsgDlgBtn::Close));
+        }, &extra, &handler);
+        EXPECT_EQ(reported, MoQueryResult::OK);
+        EXPECT_EQ(reportCaption, u"Error");
+        EXPECT_EQ(reportButtons, std::vector<UnicodeString>{u"OK(O)"});
+        EXPECT_TRUE(noticeShown) << "the notice stands under the report";
+        EXPECT_EQ(noticeCaption, u"Welcome");
+        EXPECT_EQ(noticeText, u"For those who use Ver.6 for the first time");
+        EXPECT_EQ(noticeButtons, (std::vector<UnicodeString>{u"Close(C)", u"Open Support Page"}));
+        EXPECT_TRUE(checkBoxShown);
+        EXPECT_TRUE(standing) << "closing the report returns to the notice";
+        EXPECT_EQ(afterwards, (std::vector<UnicodeString>{u"Close(C)", u"Open Support Page"}));
+        EXPECT_EQ(result, MoQueryResult::Close);
+        EXPECT_EQ(MoGetOwnMessageDialog(), dialog.get()) << "the report's window was not the program's dialog";
+        EXPECT_EQ(gMessageDialog, dialog.get());
     }
 }
 

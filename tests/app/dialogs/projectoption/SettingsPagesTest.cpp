@@ -11,8 +11,11 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/UiTest.h"
 #include "tests/app/dialogs/projectoption/ProjectOptionScene.h"
+#include "tests/app/editing/MoCommandTestSupport.h"
 
 namespace {
 
@@ -163,6 +166,56 @@ TEST_F(Pages, Preferences) {
     EXPECT_EQ(options.language, MoLanguage::ja) << "reset keeps the language";
     EXPECT_EQ(options.curveParameterSettings.frame, 7) << "and the curve editor's settings";
     EXPECT_EQ(options.xmlParser, u"pugixml");
+}
+
+// The item height is a number input like the two fields beside it: Up,
+// Down and the wheel step it within 16 to 256, an emptied field commits 48,
+// and a height typed out of the range shows the range's end aloud.
+TEST_F(Pages, TheItemHeightStepsWithinItsRange) {
+    options.cellListViewSettings.itemHeight = 96;
+    const struct {
+        const char* what;
+        const char16_t* typed;  // null: the shown height stays
+        std::vector<Word> keys;
+        int wheel;
+        const char16_t* shown;
+        int beeps;
+    } cases[] = {
+        {"Up", nullptr, {vkUp}, 0, u"97", 0},
+        {"Down twice", nullptr, {vkDown, vkDown}, 0, u"95", 0},
+        {"the wheel up", nullptr, {}, 120, u"96", 0},
+        {"the wheel down", nullptr, {}, -120, u"95", 0},
+        {"Up at the top", u"256", {vkUp}, 0, u"256", 0},
+        {"Down at the bottom", u"16", {vkDown}, 0, u"16", 0},
+        {"Up from an empty field", u"", {vkUp}, 0, u"49", 0},
+        {"an emptied field left", u"", {vkTab}, 0, u"48", 0},
+        {"too high, typed", u"300", {}, 0, u"256", 1},
+        {"too low, left", u"5", {vkTab}, 0, u"16", 1},
+    };
+    ASSERT_TRUE(run(TProjectOptionMode::Environment, ProjectOptionPage::Compatibility, [&](TProjectOption& d) {
+        auto& page = *dynamic_cast<TEnvironmentPage1*>(d.pages().at(0));
+        TEdit* height = page.CellItemHeightEdit;
+        EXPECT_EQ(height->Text(), u"96");
+        for (const auto& c : cases) {
+            height->SetFocus();
+            if (c.typed) {
+                height->SelectAll();
+                MoUiTest::KeyPress(&d, vkDelete);
+                MoInstalledBeepCounter beeps;
+                MoUiTest::Type(&d, c.typed);
+                for (Word key : c.keys) MoUiTest::KeyPress(&d, key);
+                EXPECT_EQ(beeps.beeps, c.beeps) << c.what;
+            } else {
+                for (Word key : c.keys) MoUiTest::KeyPress(&d, key);
+            }
+            if (c.wheel) MoUiTest::Wheel(height, c.wheel);
+            EXPECT_EQ(height->Text(), UnicodeString(c.shown)) << c.what;
+        }
+        height->SetFocus();
+        MoUiTest::KeyPress(&d, vkUp);
+        d.Button1->Click();
+    }));
+    EXPECT_EQ(options.cellListViewSettings.itemHeight, 17) << "OK stores the stepped height";
 }
 
 TEST_F(Pages, PickedBaseFolders) {
