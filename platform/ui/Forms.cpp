@@ -1015,10 +1015,14 @@ TModalResult TCommonCustomForm::ShowModal() {
     SetFormStateFlag(fsModal, true);
     modalResult_ = mrNone;
     QWidget* w = impl_->widget.get();
-    w->setWindowModality(Qt::ApplicationModal);
+    // A form the screen never shows holds the program's modal run but no
+    // window: input it cannot take is not held back from the others.
+    const bool onScreen = !w->testAttribute(Qt::WA_DontShowOnScreen);
+    if (onScreen)
+        w->setWindowModality(Qt::ApplicationModal);
     // Floating panels stay on top: a modal form below that level would lie
     // under them, partly hidden while it holds the whole program.
-    const bool lifted = !(w->windowFlags() & Qt::WindowStaysOnTopHint);
+    const bool lifted = onScreen && !(w->windowFlags() & Qt::WindowStaysOnTopHint);
     if (lifted)
         w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     Show();
@@ -1051,7 +1055,8 @@ TModalResult TCommonCustomForm::ShowModal() {
     if (!IsDestroying()) {
         SetFormStateFlag(fsModal, false);
         Hide();
-        w->setWindowModality(Qt::NonModal);
+        if (onScreen)
+            w->setWindowModality(Qt::NonModal);
         if (lifted)
             w->setWindowFlag(Qt::WindowStaysOnTopHint, false);
     }

@@ -1,5 +1,7 @@
 #include "platform/ui/TOSXFolderDlgBase.h"
 
+#include "platform/ui/FormImpl.h"
+
 MO_DEFINE_CLASS(TOSXFolderDlgBase, TForm)
 
 TOSXFolderDlgBase::TOSXFolderDlgBase(TComponent* owner) : TForm(owner) {
@@ -7,6 +9,10 @@ TOSXFolderDlgBase::TOSXFolderDlgBase(TComponent* owner) : TForm(owner) {
     BindHandler(u"FormShow", &TOSXFolderDlgBase::FormShow);
     BindHandler(u"Timer1Timer", &TOSXFolderDlgBase::Timer1Timer);
     LoadResource(u"OSXFolderDlgBase");
+    // Nothing of it is seen, and its panel is a modal window of its own: it
+    // is never put on the screen, so that a click made as the panel goes
+    // reaches the window under it instead of a host the user cannot see.
+    impl().widget->setAttribute(Qt::WA_DontShowOnScreen);
 }
 
 TOSXFolderDlgBase::~TOSXFolderDlgBase() = default;

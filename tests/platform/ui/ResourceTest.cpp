@@ -182,6 +182,39 @@ TEST(OSXFolderDlgBase, RunsItsRoutineWhenShownAndClosesItself) {
     }
 }
 
+// The user's click, made as the panel goes and before the host has closed
+// itself: the host's own timer comes 10 ms later.
+struct ClickSoon : TTimer {
+    TControl* target = nullptr;
+    explicit ClickSoon(TControl* target) : TTimer(nullptr), target(target) {
+        SetEnabled(false);
+        SetInterval(1);
+    }
+    void DoOnTimer() override {
+        SetEnabled(false);
+        MoUiTest::Click(target);
+    }
+};
+ClickSoon* gClickSoon = nullptr;
+
+bool closeThePanelAndClick(TOSXFolderDlgBase*, const UnicodeString&, const UnicodeString&, UnicodeString&) {
+    gClickSoon->SetEnabled(true);
+    return false;
+}
+
+TEST(OSXFolderDlgBase, AClickMadeBeforeItHasClosedItselfReachesTheWindowBehind) {
+    TSmallForm behind(nullptr);
+    behind.LoadResourceText(kSmall, u"Small");
+    behind.Show();
+    ClickSoon click(behind.OkButton);
+    gClickSoon = &click;
+    TOSXFolderDlgBase host(nullptr);
+    host.m_folderRoutine = closeThePanelAndClick;
+    host.ShowModal();
+    gClickSoon = nullptr;
+    EXPECT_EQ(behind.clicks, 1);
+}
+
 TEST(SystemFontService, ChoosesTheServiceByExactLanguageCode) {
     struct Case {
         const char16_t* code;
