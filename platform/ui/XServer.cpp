@@ -18,8 +18,18 @@
 #include <cstdlib>
 #include <unistd.h>
 
+namespace {
+
+// Qt's X11 side of the application; null before the application object
+// exists and on another platform.
+QNativeInterface::QX11Application* x11Application() {
+    return qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+}
+
+}  // namespace
+
 xcb_connection_t* MoXConnection() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    QNativeInterface::QX11Application* x11 = x11Application();
     return x11 ? x11->connection() : nullptr;
 }
 
@@ -133,7 +143,7 @@ void MoFollowFocusOnServer() {
 // meant for it could meet it closed).
 
 void MoAskForKeyRepeatAsPresses() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    QNativeInterface::QX11Application* x11 = x11Application();
     if (!x11 || !x11->display())
         return;
     Bool supported = False;
@@ -186,9 +196,9 @@ void onExit() {
 void MoSetDisplayLostHandler(void (*handler)()) { gDisplayLostHandler.store(handler); }
 
 void MoWatchDisplayConnection() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || gConnection) return;
-    gConnection = x11->connection();
+    xcb_connection_t* connection = MoXConnection();
+    if (!connection || gConnection) return;
+    gConnection = connection;
     XSetIOErrorHandler(onXlibIOError);
     gPreviousMessageHandler = qInstallMessageHandler(onQtMessage);
     std::atexit(onExit);
