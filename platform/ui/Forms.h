@@ -13,7 +13,6 @@
 
 class TMainMenu;
 class TStyleBook;
-enum class MoPointerEvent;
 
 enum class TFmxFormBorderStyle { None, Single, Sizeable, ToolWindow, SizeToolWin };
 enum TBorderIcon { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
