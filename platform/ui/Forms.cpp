@@ -1075,6 +1075,42 @@ void TCommonCustomForm::SetCaptured(TControl* control) {
         impl_->widget->releaseMouse();
 }
 
+void TCommonCustomForm::MouseToHandler(MoPointerEvent event, TMouseButton button, TShiftState shift,
+                                       TPointF clientPoint, bool buttonStillHeld) {
+    // The control that holds the mouse takes the moves and the release
+    // wherever the pointer is: a pan released over another control, or
+    // outside the window, still ends where it began.
+    TControl* control = captured_ ? captured_ : ObjectAtPoint(clientPoint);
+    if (!control)
+        return;
+    if (event == MoPointerEvent::Press && !captured_)
+        SetCaptured(control);
+    const TPointF local = control->AbsoluteToLocal(clientPoint);
+    const float x = std::floor(local.X), y = std::floor(local.Y);
+    try {
+        switch (event) {
+        case MoPointerEvent::Press:
+            if (control->OnMouseDown)
+                control->OnMouseDown(control, button, shift, x, y);
+            break;
+        case MoPointerEvent::Move:
+            if (control->OnMouseMove)
+                control->OnMouseMove(control, shift, x, y);
+            break;
+        case MoPointerEvent::Release:
+            if (control->OnMouseUp)
+                control->OnMouseUp(control, button, shift, x, y);
+            break;
+        }
+    } catch (...) {
+        // A handler's failure must not take the event loop down.
+    }
+    // The release of the last button held lets the mouse go, whoever took
+    // it for the press, and the window's pointer grab with it.
+    if (event == MoPointerEvent::Release && !buttonStillHeld && captured_)
+        SetCaptured(nullptr);
+}
+
 TControl* TCommonCustomForm::ObjectAtPoint(TPointF p) {
     const auto& children = ChildList();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
