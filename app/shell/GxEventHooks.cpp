@@ -169,14 +169,13 @@ bool GxEventFilter::wheelEvent(TCommonCustomForm* form, QWheelEvent* e) {
     const int delta = shift.Contains(ssShift) ? e->angleDelta().x() : e->angleDelta().y();
     if (delta == 0) return true;
     const TPointF client = clientPoint(registered, e->position());
-    try {
-        registered->MouseMove(shift, client.X, client.Y);
-        bool handled = false;
-        // One step in its direction, whatever the size of the turn.
-        registered->MouseWheel(shift, delta > 0 ? 120 : -120, handled);
-    } catch (...) {
-        // A handler's failure must not take the event loop down.
-    }
+    if (Application)
+        Application->Guard(registered, [&] {
+            registered->MouseMove(shift, client.X, client.Y);
+            bool handled = false;
+            // One step in its direction, whatever the size of the turn.
+            registered->MouseWheel(shift, delta > 0 ? 120 : -120, handled);
+        });
     return true;
 }
 

@@ -1087,7 +1087,9 @@ void TCommonCustomForm::MouseToHandler(MoPointerEvent event, TMouseButton button
         SetCaptured(control);
     const TPointF local = control->AbsoluteToLocal(clientPoint);
     const float x = std::floor(local.X), y = std::floor(local.Y);
-    try {
+    // What the handler throws is reported here, so that a release still
+    // lets the mouse go.
+    guarded(this, [&] {
         switch (event) {
         case MoPointerEvent::Press:
             if (control->OnMouseDown)
@@ -1102,9 +1104,7 @@ void TCommonCustomForm::MouseToHandler(MoPointerEvent event, TMouseButton button
                 control->OnMouseUp(control, button, shift, x, y);
             break;
         }
-    } catch (...) {
-        // A handler's failure must not take the event loop down.
-    }
+    });
     // The release of the last button held lets the mouse go, whoever took
     // it for the press, and the window's pointer grab with it.
     if (event == MoPointerEvent::Release && !buttonStillHeld && captured_)

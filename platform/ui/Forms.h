@@ -118,6 +118,7 @@ public:
     // coordinates of that control: no focus, no click, no other control
     // (the shell's middle button). A press holds the control it reaches, as
     // the form's own presses do, until a release that leaves no button held.
+    // What the handler throws is reported (Application's Guard).
     void MouseToHandler(MoPointerEvent event, TMouseButton button, TShiftState shift, TPointF clientPoint,
                         bool buttonStillHeld);
     TControl* Hovered() const { return hovered_; }

@@ -1,5 +1,6 @@
 // Semantics of forms and controls that the program's forms rely on:
 // alignment, hit testing, capture, enabled state, modal runs.
+#include "platform/rtl/Exceptions.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/ListBox.h"
@@ -306,6 +307,29 @@ TEST(Capture, APressForTheHandlerAloneHoldsItsControlUntilNoButtonIsHeld) {
     EXPECT_EQ(form.Captured(), nullptr);
     EXPECT_EQ(log.events, (std::vector<std::string>{"area down 10,20", "area move 90,90", "area up 90,90",
                                                      "area up -71,-45", "other move 20,20"}));
+}
+
+// What such a handler throws is reported with the form as sender, and its
+// release lets the mouse go all the same.
+TEST(Capture, WhatAHandlerAloneThrowsIsReportedAndItsReleaseStillLetsGo) {
+    TForm form(nullptr);
+    form.SetClientWidth(100);
+    form.SetClientHeight(100);
+    auto* area = rectangle(form, 0, 0, 50, 50);
+    area->OnMouseDown = [](TObject*, TMouseButton, TShiftState, float, float) { throw Exception(u"press"); };
+    area->OnMouseUp = [](TObject*, TMouseButton, TShiftState, float, float) { throw Exception(u"release"); };
+    std::vector<std::string> reports;
+    const TExceptionEvent previous = Application->OnException;
+    Application->OnException = [&](TObject* sender, const std::exception& e) {
+        reports.push_back(std::string(e.what()) + (sender == &form ? "" : " from another sender"));
+    };
+    form.Show();
+    form.MouseToHandler(MoPointerEvent::Press, mbMiddle, TShiftState{ssMiddle}, {10, 10}, true);
+    EXPECT_EQ(form.Captured(), area);
+    form.MouseToHandler(MoPointerEvent::Release, mbMiddle, TShiftState{ssMiddle}, {10, 10}, false);
+    Application->OnException = previous;
+    EXPECT_EQ(form.Captured(), nullptr);
+    EXPECT_EQ(reports, (std::vector<std::string>{"press", "release"}));
 }
 
 TEST(Enabled, DisabledParentsDisableTheirChildren) {
