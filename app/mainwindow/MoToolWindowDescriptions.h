@@ -27,26 +27,26 @@ struct MoToolWindowPlacement {
 
 struct MoToolWindowDescription {
     // none: no command aims at it.
-    MoWindowId id;
+    MoWindowId id = MoWindowId::none;
     // The window, null while it does not exist; a null function for a
     // window made anew for each use.
-    TCommonCustomForm* (*form)();
+    TCommonCustomForm* (*form)() = nullptr;
     // What its Show command does to show (true) or hide it; null where no
     // Show command toggles it.
-    void (*show)(bool show);
+    void (*show)(bool show) = nullptr;
     // The main window registers it with the shell (its menus and keys reach
     // it); a window whose making registers it is left out.
-    bool registeredByMain;
+    bool registeredByMain = false;
     // Hidden with the main window minimised, shown again with it.
-    bool returnsWithMain;
-    MoToolWindowPlacement placement;
+    bool returnsWithMain = false;
+    MoToolWindowPlacement placement{};
     // The record's rectangle is clipped to the screens before it is applied.
-    bool clipped;
+    bool clipped = false;
     // Its default placement, and hidden where a layout's reset hides it;
     // null for a window without a record.
-    void (*reset)();
+    void (*reset)() = nullptr;
     // Its place in the order a layout's reset restores the windows.
-    int resetPlace;
+    int resetPlace = -1;
 };
 
 // In the order a workspace layout captures and applies them.

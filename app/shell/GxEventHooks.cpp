@@ -18,7 +18,6 @@
 #include <QWheelEvent>
 #include <QWindowStateChangeEvent>
 
-#include <cmath>
 #include <filesystem>
 
 class GxEventFilter : public QObject {
@@ -140,36 +139,11 @@ bool GxEventFilter::mouseEvent(QWidget* window, TCommonCustomForm* form, QMouseE
         TShiftState shift = MoShiftFromQt(e->modifiers());
         shift << ssMiddle;
         if (type == QEvent::MouseButtonDblClick) shift << ssDouble;
-        const TPointF client = clientPoint(registered, e->position());
-        // The control that holds the mouse takes the moves and the release
-        // wherever the pointer is, as the form gives a held control the
-        // other buttons: a pan released over another control, or outside
-        // the window, still ends where it began. A press holds the control
-        // it reaches until its release, as the form's presses do.
-        TControl* held = registered->Captured();
-        TControl* control = held ? held : registered->ObjectAtPoint(client);
-        const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
-        if (control && press && !held) registered->SetCaptured(control);
-        if (control) {
-            const TPointF local = control->AbsoluteToLocal(client);
-            const float x = std::floor(local.X), y = std::floor(local.Y);
-            try {
-                if (type == QEvent::MouseMove) {
-                    if (control->OnMouseMove) control->OnMouseMove(control, shift, x, y);
-                } else if (type == QEvent::MouseButtonRelease) {
-                    if (control->OnMouseUp) control->OnMouseUp(control, mbMiddle, shift, x, y);
-                } else if (control->OnMouseDown) {
-                    control->OnMouseDown(control, mbMiddle, shift, x, y);
-                }
-            } catch (...) {
-                // A handler's failure must not take the event loop down.
-            }
-        }
-        // The release of the last button held lets the mouse go, whoever
-        // took it for the press, and the window's pointer grab with it.
-        if (type == QEvent::MouseButtonRelease &&
-            !(e->buttons() & (Qt::LeftButton | Qt::RightButton | Qt::MiddleButton)) && registered->Captured())
-            registered->SetCaptured(nullptr);
+        const MoPointerEvent event = type == QEvent::MouseMove            ? MoPointerEvent::Move
+                                     : type == QEvent::MouseButtonRelease ? MoPointerEvent::Release
+                                                                          : MoPointerEvent::Press;
+        const bool buttonStillHeld = e->buttons() & (Qt::LeftButton | Qt::RightButton | Qt::MiddleButton);
+        registered->MouseToHandler(event, mbMiddle, shift, clientPoint(registered, e->position()), buttonStillHeld);
         // The form would deliver the button a second time.
         return true;
     }
@@ -195,14 +169,13 @@ bool GxEventFilter::wheelEvent(TCommonCustomForm* form, QWheelEvent* e) {
     const int delta = shift.Contains(ssShift) ? e->angleDelta().x() : e->angleDelta().y();
     if (delta == 0) return true;
     const TPointF client = clientPoint(registered, e->position());
-    try {
-        registered->MouseMove(shift, client.X, client.Y);
-        bool handled = false;
-        // One step in its direction, whatever the size of the turn.
-        registered->MouseWheel(shift, delta > 0 ? 120 : -120, handled);
-    } catch (...) {
-        // A handler's failure must not take the event loop down.
-    }
+    if (Application)
+        Application->Guard(registered, [&] {
+            registered->MouseMove(shift, client.X, client.Y);
+            bool handled = false;
+            // One step in its direction, whatever the size of the turn.
+            registered->MouseWheel(shift, delta > 0 ? 120 : -120, handled);
+        });
     return true;
 }
 

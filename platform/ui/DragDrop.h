@@ -35,7 +35,6 @@ void MoDragCancel();
 // takes every move and the release, which drops. A press, or a move with
 // no button held, tells that the release went unseen: the drag is
 // cancelled and the event is the window's again (false).
-enum class MoPointerEvent { Press, Move, Release };
 bool MoDragTakesPointer(MoPointerEvent event, TPointF screenPoint, bool buttonHeld);
 // From the start of a drag to the release of its button.
 bool MoDragHoldsPointer();

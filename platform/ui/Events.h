@@ -65,6 +65,8 @@ private:
 using Word = std::uint16_t;
 
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
+// A press, move or release of the pointer.
+enum class MoPointerEvent { Press, Move, Release };
 
 // Results of modal forms and message boxes.
 using TModalResult = int;

@@ -13,7 +13,6 @@
 
 class TMainMenu;
 class TStyleBook;
-enum class MoPointerEvent;
 
 enum class TFmxFormBorderStyle { None, Single, Sizeable, ToolWindow, SizeToolWin };
 enum TBorderIcon { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
@@ -114,6 +113,14 @@ public:
     bool SelectNext(bool forward = true);
     TControl* Captured() const { return captured_; }
     void SetCaptured(TControl* control);
+    // A press, move or release for the mouse handler alone of the control
+    // that holds the mouse, else of the control under the point, at whole
+    // coordinates of that control: no focus, no click, no other control
+    // (the shell's middle button). A press holds the control it reaches, as
+    // the form's own presses do, until a release that leaves no button held.
+    // What the handler throws is reported (Application's Guard).
+    void MouseToHandler(MoPointerEvent event, TMouseButton button, TShiftState shift, TPointF clientPoint,
+                        bool buttonStillHeld);
     TControl* Hovered() const { return hovered_; }
 
     // Controls of the client area, topmost first.

@@ -1,6 +1,7 @@
 // Window-system events the shell looks at before the forms do, sent the way
 // the user makes them through the user-interface layer's test driver.
 #include "app/shell/GxImpl.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Platform.h"
@@ -10,6 +11,8 @@
 #include "tests/app/shell/GxShellTestSupport.h"
 
 #include <QWidget>
+
+#include <string>
 
 namespace {
 
@@ -124,6 +127,36 @@ TEST_F(GxEventHooksTest, AMiddleButtonPanEndsInThePressedControlWhereverItIsRele
         panel->OnMouseUp = nullptr;
         delete chart;
     }
+}
+
+// What a handler throws on the mouse path is reported as on the key path:
+// the application hears it, with the form as its sender, and a pan's
+// release still lets the mouse go.
+TEST_F(GxEventHooksTest, WhatAMouseHandlerThrowsIsReportedAsAKeyHandlersIs) {
+    std::vector<std::string> reports;  // what, and from whom when not from the form
+    const TExceptionEvent previous = Application->OnException;
+    Application->OnException = [&](TObject* sender, const std::exception& e) {
+        reports.push_back(std::string(e.what()) + (sender == form ? "" : " from another sender"));
+    };
+    edit->OnKeyDown = [](TObject*, Word&, char16_t&, TShiftState) { throw Exception(u"key"); };
+    panel->OnMouseDown = [](TObject*, TMouseButton, TShiftState, float, float) { throw Exception(u"press"); };
+    panel->OnMouseMove = [](TObject*, TShiftState shift, float, float) {
+        if (shift.Contains(ssMiddle)) throw Exception(u"move");
+    };
+    panel->OnMouseUp = [](TObject*, TMouseButton, TShiftState, float, float) { throw Exception(u"release"); };
+    panel->OnMouseWheel = [](TObject*, TShiftState, int, bool&) { throw Exception(u"wheel"); };
+
+    edit->SetFocus();
+    MoUiTest::KeyPress(form, vkA);
+    MoUiTest::MouseDown(panel, {20, 20}, mbMiddle);
+    MoUiTest::MouseMove(panel, {30, 20});
+    MoUiTest::MouseUp(panel, {30, 20}, mbMiddle);
+    EXPECT_EQ(form->Captured(), nullptr) << "the pan's release did not let the mouse go";
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    MoUiTest::Wheel(panel, 120);
+    Application->OnException = previous;
+
+    EXPECT_EQ(reports, (std::vector<std::string>{"key", "press", "move", "release", "wheel"}));
 }
 
 TEST_F(GxEventHooksTest, AModalDialogOfAnotherFormTakesTheMiddleButtonAway) {

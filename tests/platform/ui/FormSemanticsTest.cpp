@@ -1,5 +1,6 @@
 // Semantics of forms and controls that the program's forms rely on:
 // alignment, hit testing, capture, enabled state, modal runs.
+#include "platform/rtl/Exceptions.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/ListBox.h"
@@ -259,6 +260,76 @@ TEST(Capture, TheControlPressedKeepsGettingMovesOutsideAndTheRelease) {
     EXPECT_EQ(form.Captured(), nullptr);
     MoUiTest::MouseMoveTo(&form, {140, 140});
     EXPECT_EQ(otherMoves, 1) << "after the release moves go to the control under the mouse";
+}
+
+// Mouse events for a control's handlers alone (the shell's middle button),
+// written "control event x,y".
+struct HandlerLog {
+    std::vector<std::string> events;
+    void watch(TControl* c, const std::string& name) {
+        auto log = [this, name](const char* event, float x, float y) {
+            events.push_back(name + " " + event + " " + std::to_string(int(x)) + "," + std::to_string(int(y)));
+        };
+        c->OnMouseDown = [log](TObject*, TMouseButton, TShiftState, float x, float y) { log("down", x, y); };
+        c->OnMouseMove = [log](TObject*, TShiftState, float x, float y) { log("move", x, y); };
+        c->OnMouseUp = [log](TObject*, TMouseButton, TShiftState, float x, float y) { log("up", x, y); };
+    }
+};
+
+// A press for the handler alone holds the control it reaches, as the
+// form's own presses do: the control hears every move and release wherever
+// the pointer is, at its whole coordinates, until a release leaves no
+// button held.
+TEST(Capture, APressForTheHandlerAloneHoldsItsControlUntilNoButtonIsHeld) {
+    TForm form(nullptr);
+    form.SetClientWidth(200);
+    form.SetClientHeight(200);
+    auto* area = rectangle(form, 50, 50, 50, 50);
+    auto* other = rectangle(form, 120, 120, 50, 50);
+    HandlerLog log;
+    log.watch(area, "area");
+    log.watch(other, "other");
+    form.Show();
+    const TShiftState middle{ssMiddle};
+    auto event = [&](MoPointerEvent kind, TPointF client, bool buttonStillHeld) {
+        form.MouseToHandler(kind, mbMiddle, middle, client, buttonStillHeld);
+    };
+
+    event(MoPointerEvent::Press, {60.7f, 70.2f}, true);
+    EXPECT_EQ(form.Captured(), area);
+    event(MoPointerEvent::Move, {140.5f, 140.5f}, true);  // over the other control
+    event(MoPointerEvent::Release, {140, 140}, true);     // another button still held
+    EXPECT_EQ(form.Captured(), area);
+    event(MoPointerEvent::Release, {-20.5f, 5}, false);  // outside the window
+    EXPECT_EQ(form.Captured(), nullptr);
+    event(MoPointerEvent::Move, {140, 140}, false);
+    event(MoPointerEvent::Press, {5, 5}, true);  // over no control
+    EXPECT_EQ(form.Captured(), nullptr);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"area down 10,20", "area move 90,90", "area up 90,90",
+                                                     "area up -71,-45", "other move 20,20"}));
+}
+
+// What such a handler throws is reported with the form as sender, and its
+// release lets the mouse go all the same.
+TEST(Capture, WhatAHandlerAloneThrowsIsReportedAndItsReleaseStillLetsGo) {
+    TForm form(nullptr);
+    form.SetClientWidth(100);
+    form.SetClientHeight(100);
+    auto* area = rectangle(form, 0, 0, 50, 50);
+    area->OnMouseDown = [](TObject*, TMouseButton, TShiftState, float, float) { throw Exception(u"press"); };
+    area->OnMouseUp = [](TObject*, TMouseButton, TShiftState, float, float) { throw Exception(u"release"); };
+    std::vector<std::string> reports;
+    const TExceptionEvent previous = Application->OnException;
+    Application->OnException = [&](TObject* sender, const std::exception& e) {
+        reports.push_back(std::string(e.what()) + (sender == &form ? "" : " from another sender"));
+    };
+    form.Show();
+    form.MouseToHandler(MoPointerEvent::Press, mbMiddle, TShiftState{ssMiddle}, {10, 10}, true);
+    EXPECT_EQ(form.Captured(), area);
+    form.MouseToHandler(MoPointerEvent::Release, mbMiddle, TShiftState{ssMiddle}, {10, 10}, false);
+    Application->OnException = previous;
+    EXPECT_EQ(form.Captured(), nullptr);
+    EXPECT_EQ(reports, (std::vector<std::string>{"press", "release"}));
 }
 
 TEST(Enabled, DisabledParentsDisableTheirChildren) {
