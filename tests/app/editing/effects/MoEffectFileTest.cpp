@@ -12,6 +12,7 @@
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
 #include "app/project/MoProject.h"
+#include "tests/app/foundation/MoLogRecorder.h"
 #include "tests/app/foundation/MoTestTexts.h"
 
 #include "tests/app/effects/MoEffectTestUtil.h"
@@ -144,32 +145,37 @@ TEST_F(MoEffectFileTest, LayoutScalesAndHiddenNodesReadBackAsSaved) {
     EXPECT_EQ(moSavedEffect(*reread, folder, "second.moee"), first);
 }
 
+// The names stand before the list; older files keep them inside it, where
+// their absence is no fault. Without them where they stand now, the reader
+// warns once.
 TEST_F(MoEffectFileTest, BehavioursReadBothFormsOfTheirCellNamesAndElements) {
     struct Case {
         const char* name;
         std::string behavior;
         const char16_t* cellName;
         MoRenderBlendType blend;
+        std::size_t warnings;
     };
     const Case cases[] = {
         {"current form",
          "<CellName>c</CellName><CellMapName>m.moce</CellMapName><BlendType>Mix</BlendType>"
          "<list><value name=\"Delay\"><DelayTime>4</DelayTime></value></list>",
-         u"c", MoRenderBlendType::mix},
+         u"c", MoRenderBlendType::mix, 0},
         {"older form",
          "<list><CellName>c</CellName><CellMapName>m.moce</CellMapName><BlendType>Mix</BlendType>"
          "<Delay><DelayTime>4</DelayTime></Delay></list>",
-         u"c", MoRenderBlendType::mix},
+         u"c", MoRenderBlendType::mix, 1},
         {"blend type without cell name",
          "<BlendType>Mix</BlendType><list><value name=\"Delay\"><DelayTime>4</DelayTime></value>"
          "<value name=\"Nothing\"/></list>",
-         u"", MoRenderBlendType::add},
+         u"", MoRenderBlendType::add, 1},
         {"lower-case add",
          "<CellName>c</CellName><BlendType>add</BlendType><list><value name=\"Delay\"><DelayTime>4</DelayTime></value>"
          "</list>",
-         u"c", MoRenderBlendType::mix},
+         u"c", MoRenderBlendType::mix, 0},
     };
     for (const Case& c : cases) {
+        MoLogRecorder log;
         auto document = moLoadedEffect(
             effectFile("<nodeList>" + node("R", "Root", 0, -1) +
                        node("E", "Emmiter", 1, 0, "<behavior>" + c.behavior + "</behavior>") + "</nodeList>"),
@@ -182,6 +188,10 @@ TEST_F(MoEffectFileTest, BehavioursReadBothFormsOfTheirCellNamesAndElements) {
         EXPECT_TRUE(delay->enabled) << c.name;
         EXPECT_EQ(delay->DelayTime, 4) << c.name;
         EXPECT_TRUE(behavior->getBasicElement()->enabled) << c.name;
+        const std::vector<UnicodeString> warned = log.matching(MoLogLevel::warning, u" name:CellName ");
+        EXPECT_EQ(warned.size(), c.warnings) << c.name;
+        for (const UnicodeString& line : warned)
+            EXPECT_GT(line.Pos(u"tagpath:/MotiloomEffect/effectData/nodeList/node/behavior offset"), 0) << line.ToUtf8();
     }
 }
 
