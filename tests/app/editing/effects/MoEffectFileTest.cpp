@@ -2,6 +2,7 @@
 #include "app/effects/MoEffectElements.h"
 #include "app/effects/MoEffectModel.h"
 #include "app/effects/MoEffectNode.h"
+#include "app/foundation/MoFile.h"
 #include "app/foundation/MoLogCapture.h"
 #include "app/foundation/MoPath.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
@@ -383,4 +384,36 @@ TEST_F(MoEffectFileTest, ReferencesAreEffectPartsDepthFirstAndPacksInRegistryOrd
     std::vector<MoAnimePack*> packs;
     EXPECT_EQ(document.getAnimePackReferences(packs), 2);
     EXPECT_EQ(packs, (std::vector<MoAnimePack*>{first, second}));
+}
+
+// An effect whose int bound is past the int range opens as a file that
+// could not be read, named in the message as one whose plain int field is;
+// its file stays as it was.
+TEST_F(MoEffectFileTest, AProjectNamesTheEffectWhoseIntBoundIsPastTheIntRange) {
+    std::filesystem::copy(std::string(std::getenv("MOTILOOM_TEST_DATA")) + "/project/hero", folder.file("hero"),
+                          std::filesystem::copy_options::recursive);
+    MoPath::createDirectory(getProductDataFolder(false));
+    const std::string spark = moReadFile(folder.file("hero/effects/spark.moee"));
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"<priority>64<", "<priority>3e9<"},
+                                   {R"(<lifespan value="30" subvalue="30" />)", R"(<lifespan value="30" subvalue="3e9" />)"},
+                                   {R"(<lifespan value="30" subvalue="30" />)", R"(<lifespan value="-1e300" subvalue="30" />)"}}) {
+        SCOPED_TRACE(to);
+        std::string edited = spark;
+        ASSERT_NE(edited.find(from), std::string::npos);
+        edited.replace(edited.find(from), from.size(), to);
+        moWriteFile(folder.file("hero/effects/spark.moee"), edited);
+        const std::size_t shown = presenter.requests().size();
+        auto* project = new MoProject(folder.path("hero/hero.mopj"));
+        gController.project = project;
+        EXPECT_TRUE(project->loadFromFile());
+        ASSERT_EQ(presenter.requests().size(), shown + 1);
+        const MoMessageRequest& message = presenter.requests().back();
+        EXPECT_EQ(message.textId, u"Message_ErrorFileLoadFailed");
+        ASSERT_EQ(message.arguments.size(), 1u);
+        EXPECT_GT(message.arguments[0].Pos(u"spark.moee"), 0);
+        EXPECT_TRUE(MoProject::isLoadFailed(project->findEffect(u"spark.moee")));
+        gController.project = nullptr;
+        delete project;
+        EXPECT_EQ(moReadFile(folder.file("hero/effects/spark.moee")), edited);
+    }
 }
