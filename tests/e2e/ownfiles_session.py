@@ -27,12 +27,19 @@ def make_png(path):
     image.save(path)
 
 
-def add_new_file(s, item, title):
+def files_below(folder):
+    return {name for _, _, names in os.walk(folder) for name in names}
+
+
+def add_new_file(s, folder, item, title, written):
     """Project > Add New File > the item: the not-undoable notice answered
-    Yes, the file panel's proposal kept."""
+    Yes, the file panel's proposal kept; done once the file is written and
+    the main window has the keys again."""
     s.menu_choose("Project", "Add New File", item)
     s.answer("^Warning$", "y")
     s.answer("^" + re.escape(title) + "$", "Return", 20)
+    wait_until(written + " written", lambda: written in files_below(folder), 20)
+    s.main_takes_keys()
 
 
 def project_rows(s, panes):
@@ -82,9 +89,10 @@ def run(args):
         panes = Panes(s)
         wait_until("the cell map's row", lambda: any(r.get("text", "").startswith("shapes.moce")
                                                      for r in panes.source_rows()), 20)
-        add_new_file(s, "New Animation File", "New Animation File")
-        add_new_file(s, "New Effect File", "New Effect File")
-        add_new_file(s, "New Sequence File [\u03b2]", "New Sequence File")
+        s.main_takes_keys()
+        add_new_file(s, folder, "New Animation File", "New Animation File", "NewAnimation.moae")
+        add_new_file(s, folder, "New Effect File", "New Effect File", "NewEffect.moee")
+        add_new_file(s, folder, "New Sequence File [\u03b2]", "New Sequence File", "NewSequence.moqe")
         wait_until("the new effect's row", lambda: any(r.get("text", "").strip().startswith("NewEffect.moee")
                                                        for r in panes.source_rows()), 20)
         s.shot("documents-made")
@@ -100,7 +108,7 @@ def run(args):
 
         s.save_all()
         s.shot("saved")
-        written = {name: os.path.join(r, name) for r, _, names in os.walk(folder) for name in names}
+        written = files_below(folder)
         missing = [name for name in DOCUMENTS if name not in written]
         if missing:
             raise E2EError("Save All left no %s in %s (it holds %s)" % (missing, folder, sorted(written)))
