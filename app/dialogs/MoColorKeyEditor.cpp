@@ -6,6 +6,7 @@
 #include "app/foundation/MoScopedValue.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/model/MoColorAnime.h"
+#include "app/model/MoInterpolation.h"
 #include "app/shell/GxGuiShell.h"
 #include "app/undo/MoUndoBuffer.h"
 #include "platform/ui/Colors.h"
@@ -146,7 +147,7 @@ void MoColorKeyEditor::openPicker(TMoColorPicker* picker, const MoColorPickerOpe
     if (!picker) return;
     picker->SetLeft(Left());
     picker->SetTop(Top());
-    picker->rate = static_cast<int>(std::trunc(currentColor_->rate * 255));
+    picker->rate = MoTruncToInt(currentColor_->rate * 255);
     picker->SetColor(currentColor_->rgba.toAlphaColorRec());
     picker->Open(this, params);
 }

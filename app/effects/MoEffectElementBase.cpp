@@ -1,9 +1,11 @@
 #include "app/effects/MoEffectElementBase.h"
 
 #include "app/geometry/MoVector.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <cmath>
+#include <limits>
 
 MoEffectElementBase::MoEffectElementBase() {
     name = u"Unknown";
@@ -54,6 +56,15 @@ void loadBounds(MoXmlInputArchive& archive, const char16_t* key, Read read) {
     archive.popNode(previous);
 }
 
+// An int bound is a floating-point number truncated toward zero; one past
+// the int range is refused as a plain int field is, ending the read.
+int intBound(const UnicodeString& text) {
+    const double whole = std::trunc(StrToFloat(text));
+    if (!(whole >= std::numeric_limits<int>::min() && whole <= std::numeric_limits<int>::max()))
+        throw EConvertError(u"'" + text + u"' is not a valid integer value");
+    return static_cast<int>(whole);
+}
+
 UnicodeString colorText(const MoRgba<unsigned char>& color) {
     return IntToHex(static_cast<std::uint64_t>(color.toARGB()), 8);
 }
@@ -89,11 +100,9 @@ void load(MoXmlInputArchive& archive, const char16_t* key, float& value) {
 void load(MoXmlInputArchive& archive, const char16_t* key, MoVector2& value) {
     archive & makeXmlNameValue(UnicodeString(key), value);
 }
-// Int bounds are read as floating-point numbers and truncated toward zero.
 void load(MoXmlInputArchive& archive, const char16_t* key, MoEffectRangeValue<int>& value) {
-    loadBounds(archive, key, [&](bool first, const UnicodeString& text) {
-        (first ? value.value : value.subvalue) = static_cast<int>(std::trunc(StrToFloat(text)));
-    });
+    loadBounds(archive, key,
+               [&](bool first, const UnicodeString& text) { (first ? value.value : value.subvalue) = intBound(text); });
 }
 void load(MoXmlInputArchive& archive, const char16_t* key, MoEffectRangeValue<float>& value) {
     loadBounds(archive, key, [&](bool first, const UnicodeString& text) {

@@ -103,9 +103,11 @@ bool MoEffectBehavior::save(MoXmlOutputArchive& archive, unsigned int version) c
     return true;
 }
 
-void MoEffectBehavior::loadCellNames(MoXmlInputArchive& archive) {
+void MoEffectBehavior::loadCellNames(MoXmlInputArchive& archive, bool olderPlace) {
     UnicodeString cellName;
-    if (!(archive & makeXmlNameValue(u"CellName", cellName))) return;
+    const bool present = olderPlace ? archive.loadIfPresent(makeXmlNameValue(u"CellName", cellName))
+                                    : archive & makeXmlNameValue(u"CellName", cellName);
+    if (!present) return;
     UnicodeString cellMapName;
     UnicodeString blend;
     archive & makeXmlNameValue(u"CellMapName", cellMapName);
@@ -116,11 +118,12 @@ void MoEffectBehavior::loadCellNames(MoXmlInputArchive& archive) {
 }
 
 bool MoEffectBehavior::load(MoXmlInputArchive& archive, unsigned int version) {
-    loadCellNames(archive);
+    loadCellNames(archive, false);
     MoXmlRef<MoXmlNodeIntf> previous = archive.enterElement(u"list");
     if (!previous) return true;
-    // Older files keep the cell names inside the list.
-    loadCellNames(archive);
+    // Older files keep the cell names inside the list; no file written now
+    // has them there.
+    loadCellNames(archive, true);
     const std::int32_t n = archive.childCount();
     for (std::int32_t i = 0; i < n; ++i) {
         const UnicodeString childName = archive.childName(i);
@@ -158,10 +161,7 @@ bool MoEffectNode::load(MoXmlInputArchive& archive, unsigned int version) {
     archive & makeXmlNameValue(u"parentIndex", parentIndex);
     // A node switched off in the editor's tree stays off; files without the
     // flag show every node.
-    const bool reporting = archive.logMissingValues;
-    archive.logMissingValues = false;
-    if (!(archive & makeXmlNameValue(u"visible", visible))) visible = true;
-    archive.logMissingValues = reporting;
+    if (!archive.loadIfPresent(makeXmlNameValue(u"visible", visible))) visible = true;
     if (MoEffectBehavior* behavior = getBehavior()) archive & makeXmlNameValue(u"behavior", *behavior);
     return true;
 }

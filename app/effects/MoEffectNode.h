@@ -50,8 +50,9 @@ public:
     MoRenderBlendType blendType = MoRenderBlendType::add;
 
 private:
-    // The cell names and blend type, present only with "CellName".
-    void loadCellNames(MoXmlInputArchive& archive);
+    // The cell names and blend type, present only with "CellName"; its
+    // absence from the older place is no fault.
+    void loadCellNames(MoXmlInputArchive& archive, bool olderPlace);
 };
 
 class MoEffectNode : public MoTreeNode {

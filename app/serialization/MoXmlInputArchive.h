@@ -4,6 +4,7 @@
 // their defaults first and older files load with them. Positional reads of a
 // container walk its children once (O(n) for n items).
 
+#include "app/foundation/MoScopedValue.h"
 #include "app/serialization/MoXmlDom.h"
 #include "app/serialization/MoXmlNameValue.h"
 
@@ -163,6 +164,15 @@ public:
             popNode(previous);
             return ok;
         }
+    }
+
+    // A value that only some files hold (the place older files keep it, or
+    // an optional part): read as operator& reads it, with no warning when it
+    // is absent.
+    template <typename T>
+    bool loadIfPresent(const MoXmlNameValue<T>& nv) {
+        MoScopedValue<bool> quiet(&logMissingValues, false);
+        return *this & nv;
     }
 
     // Appends the items of the element to the container (inserts, for a

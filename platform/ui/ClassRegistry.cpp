@@ -11,6 +11,8 @@
 #include "platform/ui/TabControl.h"
 #include "platform/ui/Timer.h"
 
+#include <climits>
+#include <cmath>
 #include <map>
 #include <mutex>
 
@@ -71,7 +73,9 @@ float MoResFloat(const TResValue& v, const TMoPropertyContext& ctx) {
 }
 
 int MoResInt(const TResValue& v, const TMoPropertyContext& ctx) {
-    if (v.kind != TResValue::Kind::Number || v.number != double(int(v.number)))
+    // Compared before the cast: a number past the int range has no int.
+    if (v.kind != TResValue::Kind::Number || !(v.number >= INT_MIN && v.number <= INT_MAX) ||
+        v.number != std::trunc(v.number))
         MoResFail(ctx, u"expected a whole number, found " + v.Describe());
     return int(v.number);
 }

@@ -83,7 +83,7 @@ bool hasUniformCornerRates(const MoColorAnime& cb) {
 
 unsigned char interpolatedChannel(unsigned char channel, float base, float rate) {
     const float value = interpolate(MoInterpolationType::linear, rate, base, static_cast<float>(channel), nullptr);
-    return static_cast<unsigned char>(std::clamp(static_cast<int>(value), 0, 255));
+    return static_cast<unsigned char>(std::clamp(MoTruncToInt(value), 0, 255));
 }
 
 // Pulls red, green and blue toward the base by the rate, which becomes 1.
@@ -133,7 +133,7 @@ void convertColorBlendKeys(MoPartAnime* partAnime, const UnicodeString& location
             for (int i = 0; i < 4; ++i) {
                 pc.colors[i].rate = 1.0f;
                 pc.colors[i].rgba.a =
-                    static_cast<std::uint8_t>(std::clamp(static_cast<int>(cb.colors[i].rate * 255.0f), 0, 255));
+                    static_cast<std::uint8_t>(std::clamp(MoTruncToInt(cb.colors[i].rate * 255.0f), 0, 255));
             }
             break;
         case MoBlendType::mul:

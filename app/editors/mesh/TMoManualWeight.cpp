@@ -222,7 +222,7 @@ void TMoListBoxBoneItem::NumberBoxWeightNowExit(TObject*) {
     if (gGxGuiShell) gGxGuiShell->SetNumberOnlyShortCutKeyEneble(true);
     // Leaving the box takes what was typed: the box raises no change then,
     // and takes the text as its value only after this handler.
-    const int typed = std::clamp(int(StrToFloatDef(m_NumberBoxWeightNow->Text(), GetWeightNow())), 0, 100);
+    const int typed = int(std::clamp(StrToFloatDef(m_NumberBoxWeightNow->Text(), GetWeightNow()), 0.0, 100.0));
     if (!quiet_) window_->OnChangeWeightNow(this, typed);
 }
 

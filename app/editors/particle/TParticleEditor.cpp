@@ -478,7 +478,9 @@ void TParticleEditor::ParticleEditor_SetSettings(const MoEffectEditorWindowSetti
     m_windowTop = settings->size.y;
     m_windowWidth = settings->size.w;
     m_windowHeight = settings->size.h;
-    m_windowZoom = std::isfinite(settings->zoom) ? static_cast<int>(std::trunc(settings->zoom)) : 100;
+    // A zoom that is no number, or none an int holds, is the default.
+    const float zoom = settings->zoom;
+    m_windowZoom = zoom > -2147483648.0f && zoom < 2147483648.0f ? static_cast<int>(std::trunc(zoom)) : 100;
     m_isFullScreen = settings->isFullScreen;
     if (TParticleEditor* open = m_openInstance) {
         m_windowWidth = std::max(m_windowWidth, kMinWindowSize);

@@ -4,7 +4,9 @@
 #include "app/foundation/MoRecordingMessagePresenter.h"
 
 #include "MoEffectTestUtil.h"
+#include "tests/platform/rtl/MoUserLocale.h"
 
+#include <climits>
 #include <vector>
 
 namespace {
@@ -59,6 +61,45 @@ TEST_F(MoEffectElementsTest, RangeBoundsReadAsTheirKindsAndColoursWriteBack) {
         EXPECT_EQ(basic->lifespan.subvalue, 40) << c.text;
         EXPECT_EQ(basic->priority, 64) << c.text;   // absent keys keep the defaults
     }
+}
+
+// An int bound past the int range refuses the file, as a plain int field
+// does; the ends of the range read and write back exactly, under a user's
+// locale with a decimal comma too.
+TEST_F(MoEffectElementsTest, IntBoundsPastTheIntRangeAreRefusedAndItsEndsKept) {
+    const auto lifespan = [](const std::string& value, const std::string& subvalue) {
+        return R"(<value name="Basic"><lifespan value=")" + value + R"(" subvalue=")" + subvalue + R"("/></value>)";
+    };
+    const auto check = [&] {
+        for (const char* past : {"2147483648", "-2147483649", "3e9", "-3e9", "1e300", "-1e300", "nan"}) {
+            EXPECT_EQ(readElement<ParticleElementBasic>(lifespan("30", past), u"Basic"), nullptr) << past;
+            EXPECT_EQ(readElement<ParticleElementBasic>(lifespan(past, "30"), u"Basic"), nullptr) << past;
+        }
+        EXPECT_EQ(readElement<ParticleElementBasic>(R"(<value name="Basic"><priority>3e9</priority></value>)", u"Basic"),
+                  nullptr);
+
+        struct Case {
+            const char* value;
+            const char* subvalue;
+        };
+        for (const Case& c : {Case{"-2147483648", "2147483647"}, Case{"-2147483648.9", "2147483647.9"},
+                              Case{"-2.147483648e9", "2.147483647e9"}}) {
+            auto* basic = readElement<ParticleElementBasic>(lifespan(c.value, c.subvalue), u"Basic");
+            ASSERT_TRUE(basic) << c.value;
+            EXPECT_EQ(basic->lifespan.value, INT_MIN) << c.value;
+            EXPECT_EQ(basic->lifespan.subvalue, INT_MAX) << c.value;
+            const std::string saved = moSavedEffect(*document, folder, "out.moee");
+            EXPECT_NE(saved.find(R"(<lifespan value="-2147483648" subvalue="2147483647" />)"), std::string::npos)
+                << saved;
+            auto again = moLoadedEffect(saved, folder, "again.moee");
+            ASSERT_TRUE(again) << c.value;
+            EXPECT_EQ(moSavedEffect(*again, folder, "again.moee"), saved) << c.value;
+        }
+    };
+    check();
+    MoUserLocale locale("de_DE.UTF-8");
+    SCOPED_TRACE("de_DE.UTF-8");
+    check();
 }
 
 TEST_F(MoEffectElementsTest, AnElementWithoutKeysIsEnabledWithItsDefaults) {

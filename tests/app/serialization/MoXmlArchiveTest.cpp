@@ -381,6 +381,31 @@ TEST_F(MoXmlArchiveTest, MissingValuesKeepTheVariableAndWarnOnce) {
                                        u" tagpath:/R, offset:1 index:7 asAttr:0");
 }
 
+// A value only some files hold: read as any value is, its absence quiet; the
+// reads after it warn again.
+TEST_F(MoXmlArchiveTest, ValuesReadIfPresentAreQuietWhenAbsent) {
+    MoXmlInputArchive ar;
+    ASSERT_TRUE(open(ar, "<R><count>4</count><holder><x/></holder></R>"));
+    MoLogRecorder log;
+    int count = 9;
+    EXPECT_TRUE(ar.loadIfPresent(makeXmlNameValue(u"count", count)));
+    EXPECT_EQ(count, 4);
+    int other = 9;
+    UnicodeString holder = u"kept";
+    EXPECT_FALSE(ar.loadIfPresent(makeXmlNameValue(u"other", other)));
+    EXPECT_FALSE(ar.loadIfPresent(makeXmlNameValue(u"holder", holder)));
+    EXPECT_EQ(other, 9);
+    EXPECT_EQ(holder, UnicodeString(u"kept"));
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_TRUE(ar.logMissingValues);
+    EXPECT_FALSE(ar.load(makeXmlNameValue(u"other", other)));
+    EXPECT_EQ(log.lines.size(), 1u);
+    // Switched off around a whole part, it stays off after.
+    ar.logMissingValues = false;
+    EXPECT_FALSE(ar.loadIfPresent(makeXmlNameValue(u"other", other)));
+    EXPECT_FALSE(ar.logMissingValues);
+}
+
 TEST_F(MoXmlArchiveTest, ContainersAndMapsStopOrSkipBadItems) {
     MoXmlInputArchive ar;
     ASSERT_TRUE(open(ar, "<R><list><value>a</value><value><x/></value><value>c</value></list>"

@@ -157,6 +157,23 @@ TEST_F(MoConvertPackRulesTest, ColourBlendsBecomePartsColours) {
 
 // Without a track of its own, every later colour key takes 1 as its base;
 // with one, the alpha it shows then, the queued changes applying last.
+// Corner rates come from files: one far past any rate gives a corner alpha
+// at the end of the byte, not an overflowing integer.
+TEST_F(MoConvertPackRulesTest, OpaqueCornersOfRatesFarPastAnyRateSaturate) {
+    MoColorBlendAnime cb = moColorBlend(Blend::mix, Target::vertex, Rgba(1, 2, 3, 255));
+    const float rates[] = {3e7f, -3e7f, 1e30f, -1e30f};
+    for (int i = 0; i < 4; ++i) {
+        cb.colors[i].rgba.a = 255;
+        cb.colors[i].rate = rates[i];
+    }
+    MoPart* p = part(u"far");
+    put(walk, p, Kind::VCOL, 4, cb);
+    MoConvertDeprecatedFeatures(pack, settings);
+    const MoPartsColorAnime converted = values<MoPartsColorAnime>(walk, p, Kind::PCOL).at(4);
+    const int alphas[] = {255, 0, 255, 0};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(converted.colors[i].rgba.a, alphas[i]) << i;
+}
+
 TEST_F(MoConvertPackRulesTest, LaterColourKeysReadTheAlphaTrackTheRuleFound) {
     MoPart* withAlpha = part(u"withAlpha");
     for (MoPart* p : {body, withAlpha}) {

@@ -2,6 +2,7 @@
 #include "app/effects/MoEffectElements.h"
 #include "app/effects/MoEffectModel.h"
 #include "app/effects/MoEffectNode.h"
+#include "app/foundation/MoFile.h"
 #include "app/foundation/MoLogCapture.h"
 #include "app/foundation/MoPath.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
@@ -12,6 +13,7 @@
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
 #include "app/project/MoProject.h"
+#include "tests/app/foundation/MoLogRecorder.h"
 #include "tests/app/foundation/MoTestTexts.h"
 
 #include "tests/app/effects/MoEffectTestUtil.h"
@@ -144,32 +146,37 @@ TEST_F(MoEffectFileTest, LayoutScalesAndHiddenNodesReadBackAsSaved) {
     EXPECT_EQ(moSavedEffect(*reread, folder, "second.moee"), first);
 }
 
+// The names stand before the list; older files keep them inside it, where
+// their absence is no fault. Without them where they stand now, the reader
+// warns once.
 TEST_F(MoEffectFileTest, BehavioursReadBothFormsOfTheirCellNamesAndElements) {
     struct Case {
         const char* name;
         std::string behavior;
         const char16_t* cellName;
         MoRenderBlendType blend;
+        std::size_t warnings;
     };
     const Case cases[] = {
         {"current form",
          "<CellName>c</CellName><CellMapName>m.moce</CellMapName><BlendType>Mix</BlendType>"
          "<list><value name=\"Delay\"><DelayTime>4</DelayTime></value></list>",
-         u"c", MoRenderBlendType::mix},
+         u"c", MoRenderBlendType::mix, 0},
         {"older form",
          "<list><CellName>c</CellName><CellMapName>m.moce</CellMapName><BlendType>Mix</BlendType>"
          "<Delay><DelayTime>4</DelayTime></Delay></list>",
-         u"c", MoRenderBlendType::mix},
+         u"c", MoRenderBlendType::mix, 1},
         {"blend type without cell name",
          "<BlendType>Mix</BlendType><list><value name=\"Delay\"><DelayTime>4</DelayTime></value>"
          "<value name=\"Nothing\"/></list>",
-         u"", MoRenderBlendType::add},
+         u"", MoRenderBlendType::add, 1},
         {"lower-case add",
          "<CellName>c</CellName><BlendType>add</BlendType><list><value name=\"Delay\"><DelayTime>4</DelayTime></value>"
          "</list>",
-         u"c", MoRenderBlendType::mix},
+         u"c", MoRenderBlendType::mix, 0},
     };
     for (const Case& c : cases) {
+        MoLogRecorder log;
         auto document = moLoadedEffect(
             effectFile("<nodeList>" + node("R", "Root", 0, -1) +
                        node("E", "Emmiter", 1, 0, "<behavior>" + c.behavior + "</behavior>") + "</nodeList>"),
@@ -182,6 +189,10 @@ TEST_F(MoEffectFileTest, BehavioursReadBothFormsOfTheirCellNamesAndElements) {
         EXPECT_TRUE(delay->enabled) << c.name;
         EXPECT_EQ(delay->DelayTime, 4) << c.name;
         EXPECT_TRUE(behavior->getBasicElement()->enabled) << c.name;
+        const std::vector<UnicodeString> warned = log.matching(MoLogLevel::warning, u" name:CellName ");
+        EXPECT_EQ(warned.size(), c.warnings) << c.name;
+        for (const UnicodeString& line : warned)
+            EXPECT_GT(line.Pos(u"tagpath:/MotiloomEffect/effectData/nodeList/node/behavior offset"), 0) << line.ToUtf8();
     }
 }
 
@@ -373,4 +384,36 @@ TEST_F(MoEffectFileTest, ReferencesAreEffectPartsDepthFirstAndPacksInRegistryOrd
     std::vector<MoAnimePack*> packs;
     EXPECT_EQ(document.getAnimePackReferences(packs), 2);
     EXPECT_EQ(packs, (std::vector<MoAnimePack*>{first, second}));
+}
+
+// An effect whose int bound is past the int range opens as a file that
+// could not be read, named in the message as one whose plain int field is;
+// its file stays as it was.
+TEST_F(MoEffectFileTest, AProjectNamesTheEffectWhoseIntBoundIsPastTheIntRange) {
+    std::filesystem::copy(std::string(std::getenv("MOTILOOM_TEST_DATA")) + "/project/hero", folder.file("hero"),
+                          std::filesystem::copy_options::recursive);
+    MoPath::createDirectory(getProductDataFolder(false));
+    const std::string spark = moReadFile(folder.file("hero/effects/spark.moee"));
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"<priority>64<", "<priority>3e9<"},
+                                   {R"(<lifespan value="30" subvalue="30" />)", R"(<lifespan value="30" subvalue="3e9" />)"},
+                                   {R"(<lifespan value="30" subvalue="30" />)", R"(<lifespan value="-1e300" subvalue="30" />)"}}) {
+        SCOPED_TRACE(to);
+        std::string edited = spark;
+        ASSERT_NE(edited.find(from), std::string::npos);
+        edited.replace(edited.find(from), from.size(), to);
+        moWriteFile(folder.file("hero/effects/spark.moee"), edited);
+        const std::size_t shown = presenter.requests().size();
+        auto* project = new MoProject(folder.path("hero/hero.mopj"));
+        gController.project = project;
+        EXPECT_TRUE(project->loadFromFile());
+        ASSERT_EQ(presenter.requests().size(), shown + 1);
+        const MoMessageRequest& message = presenter.requests().back();
+        EXPECT_EQ(message.textId, u"Message_ErrorFileLoadFailed");
+        ASSERT_EQ(message.arguments.size(), 1u);
+        EXPECT_GT(message.arguments[0].Pos(u"spark.moee"), 0);
+        EXPECT_TRUE(MoProject::isLoadFailed(project->findEffect(u"spark.moee")));
+        gController.project = nullptr;
+        delete project;
+        EXPECT_EQ(moReadFile(folder.file("hero/effects/spark.moee")), edited);
+    }
 }

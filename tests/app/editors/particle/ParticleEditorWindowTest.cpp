@@ -44,6 +44,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <limits>
 #include <set>
 #include <thread>
 
@@ -767,3 +768,25 @@ TEST_F(ParticleEditorWindow, ATypedValueLeftByTabOrAClickIsCommittedOnce) {
 }
 
 }  // namespace
+
+// The zoom comes from the preferences file: one that no int holds is the
+// default, as one that is no number is.
+TEST(ParticleEditorSettings, AZoomNoIntHoldsIsTheDefault) {
+    MoEffectEditorWindowSettings saved;
+    TParticleEditor::ParticleEditor_GetSettings(&saved);
+    struct Case {
+        float zoom;
+        float expected;
+    };
+    for (const Case& c : {Case{250.9f, 250}, Case{-40.5f, -40}, Case{3e9f, 100}, Case{-3e9f, 100}, Case{1e30f, 100},
+                          Case{std::numeric_limits<float>::infinity(), 100},
+                          Case{std::numeric_limits<float>::quiet_NaN(), 100}}) {
+        MoEffectEditorWindowSettings settings = saved;
+        settings.zoom = c.zoom;
+        TParticleEditor::ParticleEditor_SetSettings(&settings);
+        MoEffectEditorWindowSettings read;
+        TParticleEditor::ParticleEditor_GetSettings(&read);
+        EXPECT_EQ(read.zoom, c.expected) << c.zoom;
+    }
+    TParticleEditor::ParticleEditor_SetSettings(&saved);
+}
