@@ -8,7 +8,7 @@
 // the later ones without. What Open writes into the boxes commits nothing.
 // One window per program, gVertexAnimeEditor.
 
-#include "app/dialogs/MoModalValueRun.h"
+#include "app/dialogs/keyeditors/MoModalValueRun.h"
 #include "app/editing/MoKeyEditRequest.h"
 #include "platform/ui/Forms.h"
 

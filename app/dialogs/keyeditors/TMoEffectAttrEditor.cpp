@@ -1,4 +1,4 @@
-#include "app/dialogs/TMoEffectAttrEditor.h"
+#include "app/dialogs/keyeditors/TMoEffectAttrEditor.h"
 
 #include "app/dialogs/MoDialogKeys.h"
 #include "app/editing/MoController.h"

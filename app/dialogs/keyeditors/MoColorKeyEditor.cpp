@@ -1,4 +1,4 @@
-#include "app/dialogs/MoColorKeyEditor.h"
+#include "app/dialogs/keyeditors/MoColorKeyEditor.h"
 
 #include "app/colorpicker/TMoColorPicker.h"
 #include "app/dialogs/MoValueListPopup.h"

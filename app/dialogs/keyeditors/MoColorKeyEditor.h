@@ -8,7 +8,7 @@
 // recorded. Each editor keeps its value type, its blend types, the
 // picker's rows and placement, and its commit.
 
-#include "app/dialogs/MoModalValueRun.h"
+#include "app/dialogs/keyeditors/MoModalValueRun.h"
 #include "app/editing/MoKeyEditRequest.h"
 #include "app/foundation/MoEnums.h"
 #include "platform/ui/Forms.h"

@@ -1,4 +1,4 @@
-#include "app/dialogs/TMoColorBlendEditor.h"
+#include "app/dialogs/keyeditors/TMoColorBlendEditor.h"
 
 #include "app/colorpicker/TMoColorPicker.h"
 #include "app/dialogs/MoDialogKeys.h"

@@ -6,7 +6,7 @@
 // first write is recorded, the later ones are not, until the window
 // closes). One window for the run, shown modally by its caller.
 
-#include "app/dialogs/MoColorKeyEditor.h"
+#include "app/dialogs/keyeditors/MoColorKeyEditor.h"
 
 class MoColorBlendAnime;
 

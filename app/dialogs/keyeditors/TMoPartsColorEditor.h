@@ -7,7 +7,7 @@
 // afterwards; every change commits at once, the run's first commit with
 // undo, the later ones without. One window per program, gPartsColorEditor.
 
-#include "app/dialogs/MoColorKeyEditor.h"
+#include "app/dialogs/keyeditors/MoColorKeyEditor.h"
 
 class MoPartsColorAnime;
 
