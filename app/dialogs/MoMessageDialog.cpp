@@ -1,6 +1,5 @@
 #include "app/dialogs/MoMessageDialog.h"
 
-#include "app/dialogs/MoDialogKeys.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/imaging/MoBitmapResource.h"
@@ -16,7 +15,7 @@
 #include <cmath>
 #include <exception>
 
-MO_DEFINE_CLASS(TMoMessageDialog, TForm)
+MO_DEFINE_CLASS(TMoMessageDialog, MoDialog)
 
 TMoMessageDialog* gMessageDialog = nullptr;
 
@@ -72,7 +71,7 @@ float textWidthOf(TButton* button, const UnicodeString& text) {
 
 } // namespace
 
-TMoMessageDialog::TMoMessageDialog(TComponent* owner) : TForm(owner) {
+TMoMessageDialog::TMoMessageDialog(TComponent* owner) : MoDialog(owner) {
     BindField(u"StyleBook1", StyleBook1);
     BindField(u"LayoutText", LayoutText);
     BindField(u"IconImage", IconImage);
@@ -370,10 +369,6 @@ void TMoMessageDialog::MemoPaint(TObject*, TCanvas*, const TRectF&) {
 
 void TMoMessageDialog::CheckBox1Change(TObject*) {
     if (checkBoxFlag_) *checkBoxFlag_ = CheckBox1->IsChecked();
-}
-
-void TMoMessageDialog::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    MoDialogKeyDown(this, key, keyChar, shift);
 }
 
 void TMoMessageDialog::workaroundWindowMoving() {

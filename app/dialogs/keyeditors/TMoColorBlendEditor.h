@@ -31,7 +31,6 @@ public:
     void ResetButtonClick(TObject* sender);
     // The picker's colour changed: it goes into the current colour.
     void ColorPickerChange(TObject* sender);
-    void KeyDown(Word& key, char16_t& keyChar, TShiftState shift) override;
 
 private:
     const MoBlendType* blendTypes() const override;

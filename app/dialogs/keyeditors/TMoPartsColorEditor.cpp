@@ -1,7 +1,6 @@
 #include "app/dialogs/keyeditors/TMoPartsColorEditor.h"
 
 #include "app/colorpicker/TMoColorPicker.h"
-#include "app/dialogs/MoDialogKeys.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoMainWindowHost.h"
@@ -10,6 +9,7 @@
 #include "app/model/MoColorAnime.h"
 #include "app/model/MoPart.h"
 #include "app/project/MoProject.h"
+#include "app/shell/MoDialogKeys.h"
 #include "app/shell/MoFormTexts.h"
 #include "app/shell/MoModelessToolWindow.h"
 #include "app/undo/MoUndoBuffer.h"
@@ -130,8 +130,4 @@ void TMoPartsColorEditor::CommitValue() {
 
 void TMoPartsColorEditor::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
     MoCloseByEscapeWhileModal(this, key, keyChar);
-}
-
-void TMoPartsColorEditor::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    MoDialogKeyDown(this, key, keyChar, shift);
 }
