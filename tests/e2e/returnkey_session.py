@@ -47,6 +47,9 @@ def run(args):
         cell_map = os.path.join(os.path.dirname(project), "cellmaps", "scene.moce")
         options = os.path.join(s.home, "Documents", "Motiloom", "MoOption_v6.moop")
         panes = s.open_maximised(project)
+        # The part's cell shows its cell map in the Cell List, whose tag bar
+        # opens the tag dialogs.
+        panes.select_timeline_part("turn")
 
         # ---- the tag organiser.
         s.click_control("@OpenCellTagOrganizer")
