@@ -15,7 +15,7 @@
 
 #include <cmath>
 
-MO_DEFINE_CLASS(TMoColorPicker, TForm)
+MO_DEFINE_CLASS(TMoColorPicker, MoDialog)
 
 TMoColorPicker* gColorPicker = nullptr;
 
@@ -179,7 +179,7 @@ void ColorPickerRow::ValueEditKeyUp(TObject*, Word& key, char16_t&, TShiftState 
 
 // ---- The picker ----
 
-TMoColorPicker::TMoColorPicker(TComponent* owner) : TForm(owner) {
+TMoColorPicker::TMoColorPicker(TComponent* owner) : MoDialog(owner) {
     BindField(u"ColorPanel", ColorPanel);
     BindField(u"ColorGroupBox", ColorGroupBox);
     for (int i = 0; i < 16; ++i)
@@ -225,14 +225,6 @@ void TMoColorPicker::buildRows() {
         float y;
     } bars[] = {{u"RBar", 214}, {u"GBar", 234}, {u"BBar", 254}, {u"ABar", 274}, {u"%Bar", 294}};
     for (const auto& bar : bars) makeBar(ColorPanel, bar.name, bar.y);
-}
-
-void TMoColorPicker::FormShow(TObject*) {
-    if (gGxGuiShell) gGxGuiShell->RegisterFormView(this);
-}
-
-void TMoColorPicker::FormClose(TObject*, TCloseAction&) {
-    if (gGxGuiShell) gGxGuiShell->UnregisterFormView(this);
 }
 
 void TMoColorPicker::Init(bool rateRow, bool alphaRow) {
@@ -340,5 +332,5 @@ void TMoColorPicker::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
         key = 0;
         return;
     }
-    TForm::KeyDown(key, keyChar, shift);
+    MoDialog::KeyDown(key, keyChar, shift);
 }

@@ -8,7 +8,7 @@
 // Use: Init (rows), optionally OnColorChange and rate, SetColor, Open; then
 // read color and rate.
 
-#include "platform/ui/Forms.h"
+#include "app/shell/MoDialog.h"
 
 #include <array>
 #include <vector>
@@ -49,7 +49,7 @@ struct ColorPickerRow {
     void ValueEditKeyUp(TObject* sender, Word& key, char16_t& keyChar, TShiftState shift);
 };
 
-class TMoColorPicker : public TForm {
+class TMoColorPicker : public MoDialog {
     MO_DECLARE_CLASS(TMoColorPicker)
 public:
     enum Row { RowR, RowG, RowB, RowRate, RowA, RowCount };
@@ -63,8 +63,6 @@ public:
     std::array<TColorButton*, 16> ColorButtons{};
 
     void FormCreate(TObject* sender);
-    void FormShow(TObject* sender);
-    void FormClose(TObject* sender, TCloseAction& action);
     void Init(bool rateRow, bool alphaRow);
     // Shows the colour everywhere; never calls OnColorChange.
     void SetColor(TAlphaColorRec value);

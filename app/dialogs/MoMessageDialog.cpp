@@ -1,6 +1,5 @@
 #include "app/dialogs/MoMessageDialog.h"
 
-#include "app/dialogs/MoDialogKeys.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoScopedValue.h"
 #include "app/foundation/MoStringTable.h"
@@ -17,7 +16,7 @@
 #include <cmath>
 #include <exception>
 
-MO_DEFINE_CLASS(TMoMessageDialog, TForm)
+MO_DEFINE_CLASS(TMoMessageDialog, MoDialog)
 
 TMoMessageDialog* gMessageDialog = nullptr;
 
@@ -73,13 +72,13 @@ float textWidthOf(TButton* button, const UnicodeString& text) {
 
 } // namespace
 
-TMoMessageDialog::TMoMessageDialog(TComponent* owner) : TForm(owner) {
+TMoMessageDialog::TMoMessageDialog(TComponent* owner) : MoDialog(owner) {
     build();
     previous_ = MoSetOwnMessageDialog(this);
     gMessageDialog = this;
 }
 
-TMoMessageDialog::TMoMessageDialog(TComponent* owner, ForOneBox) : TForm(owner) { build(); }
+TMoMessageDialog::TMoMessageDialog(TComponent* owner, ForOneBox) : MoDialog(owner) { build(); }
 
 void TMoMessageDialog::build() {
     BindField(u"StyleBook1", StyleBook1);
@@ -385,10 +384,6 @@ void TMoMessageDialog::MemoPaint(TObject*, TCanvas*, const TRectF&) {
 
 void TMoMessageDialog::CheckBox1Change(TObject*) {
     if (checkBoxFlag_) *checkBoxFlag_ = CheckBox1->IsChecked();
-}
-
-void TMoMessageDialog::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    MoDialogKeyDown(this, key, keyChar, shift);
 }
 
 void TMoMessageDialog::workaroundWindowMoving() {

@@ -12,7 +12,7 @@
 // boxes with a recording presenter instead.
 
 #include "app/foundation/MoMessage.h"
-#include "platform/ui/Forms.h"
+#include "app/shell/MoDialog.h"
 
 #include <map>
 #include <memory>
@@ -26,7 +26,7 @@ class TLayout;
 class TMemo;
 class TStyleBook;
 
-class TMoMessageDialog : public TForm, public MoOwnMessageDialog {
+class TMoMessageDialog : public MoDialog, public MoOwnMessageDialog {
     MO_DECLARE_CLASS(TMoMessageDialog)
 public:
     explicit TMoMessageDialog(TComponent* owner = nullptr);
@@ -75,7 +75,6 @@ public:
     void CheckBox1Change(TObject* sender);
     void FormResize(TObject* sender) {}
     void FormShow(TObject* sender) {}
-    void KeyDown(Word& key, char16_t& keyChar, TShiftState shift) override;
 
 private:
     // The window of a box asked for while another is open: not the

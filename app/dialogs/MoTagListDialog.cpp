@@ -1,11 +1,10 @@
 #include "app/dialogs/MoTagListDialog.h"
 
-#include "app/dialogs/MoDialogKeys.h"
 #include "app/dialogs/TTagEditor.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoMessage.h"
 #include "app/foundation/MoStringTable.h"
-#include "app/shell/GxGuiShell.h"
+#include "app/shell/MoDialogKeys.h"
 #include "app/shell/MoFormTexts.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/ui/Keys.h"
@@ -15,7 +14,7 @@
 
 #include <algorithm>
 
-MO_DEFINE_CLASS(MoTagListDialog, TForm)
+MO_DEFINE_CLASS(MoTagListDialog, MoDialog)
 
 // ---- rows
 
@@ -52,7 +51,7 @@ std::vector<MoTag> MoTagsOf(const std::list<MoTag>& tags) { return std::vector<M
 
 // ---- the dialog
 
-MoTagListDialog::MoTagListDialog(TComponent* owner) : TForm(owner) {}
+MoTagListDialog::MoTagListDialog(TComponent* owner) : MoDialog(owner, EndKeys::dialog) {}
 
 void MoTagListDialog::bindShared() {
     BindField(u"TagListBox", TagListBox);
@@ -177,13 +176,9 @@ void MoTagListDialog::TagListBoxKeyDown(TObject*, Word& key, char16_t& keyChar, 
 
 void MoTagListDialog::FormCreate(TObject*) { MoArrangeDialogButtons(OkButton, CancelButton, nullptr); }
 
-void MoTagListDialog::FormShow(TObject*) {
-    if (gGxGuiShell) gGxGuiShell->RegisterFormView(this);
+void MoTagListDialog::FormShow(TObject* sender) {
+    MoDialog::FormShow(sender);
     AddButton->SetFocus();
-}
-
-void MoTagListDialog::FormClose(TObject*, TCloseAction&) {
-    if (gGxGuiShell) gGxGuiShell->UnregisterFormView(this);
 }
 
 void MoTagListDialog::FormResize(TObject*) {

@@ -6,7 +6,7 @@
 // list keeps its elements in place, so rows point at their tags.
 
 #include "app/model/MoTag.h"
-#include "platform/ui/Forms.h"
+#include "app/shell/MoDialog.h"
 #include "platform/ui/ListBox.h"
 
 #include <list>
@@ -32,7 +32,7 @@ public:
     TCheckBox* check = nullptr;
 };
 
-class MoTagListDialog : public TForm {
+class MoTagListDialog : public MoDialog {
     MO_DECLARE_CLASS(MoTagListDialog)
 public:
     static constexpr float kMinWidth = 180;
@@ -58,7 +58,6 @@ public:
 
     void FormCreate(TObject* sender);
     void FormShow(TObject* sender);
-    void FormClose(TObject* sender, TCloseAction& action);
     void FormResize(TObject* sender);
     void FormKeyDown(TObject* sender, Word& key, char16_t& keyChar, TShiftState shift);
     void TagListBoxKeyDown(TObject* sender, Word& key, char16_t& keyChar, TShiftState shift);

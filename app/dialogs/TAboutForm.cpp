@@ -1,12 +1,12 @@
 #include "app/dialogs/TAboutForm.h"
 
-#include "app/dialogs/MoDialogKeys.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/foundation/MoAppVersion.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/imaging/MoBitmapResource.h"
+#include "app/shell/MoDialogKeys.h"
 #include "app/shell/MoSplash.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/ui/Bitmap.h"
@@ -19,7 +19,7 @@
 
 #include <memory>
 
-MO_DEFINE_CLASS(TAboutForm, TForm)
+MO_DEFINE_CLASS(TAboutForm, MoDialog)
 
 TAboutForm* AboutForm = nullptr;
 
@@ -29,7 +29,7 @@ void openTextAddress(const char16_t* id) { openUrl(formatStringTableText(id).ToU
 
 }  // namespace
 
-TAboutForm::TAboutForm(TComponent* owner) : TForm(owner) {
+TAboutForm::TAboutForm(TComponent* owner) : MoDialog(owner, EndKeys::dialog) {
     BindField(u"StyleBook1", StyleBook1);
     BindField(u"Image1", Image1);
     BindField(u"HitLayout", HitLayout);
@@ -123,10 +123,6 @@ void TAboutForm::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState
 void TAboutForm::HomePageClick(TObject*) { openTextAddress(u"UrlHomePage"); }
 
 void TAboutForm::CompanyPageClick(TObject*) { openTextAddress(u"UrlCompanyPage"); }
-
-void TAboutForm::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    MoDialogKeyDown(this, key, keyChar, shift);
-}
 
 void TAboutForm::detachPlayer() {
     TMediaPlayer* player = SplashMediaPlayerControl ? SplashMediaPlayerControl->MediaPlayer() : nullptr;

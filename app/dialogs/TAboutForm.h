@@ -4,7 +4,7 @@
 // the main window's splash-video player while it is shown and hands it back
 // however it closes.
 
-#include "platform/ui/Forms.h"
+#include "app/shell/MoDialog.h"
 
 class TButton;
 class TEdit;
@@ -14,7 +14,7 @@ class TMediaPlayerControl;
 class TStyleBook;
 class TText;
 
-class TAboutForm : public TForm {
+class TAboutForm : public MoDialog {
     MO_DECLARE_CLASS(TAboutForm)
 public:
     explicit TAboutForm(TComponent* owner);
@@ -42,7 +42,6 @@ public:
     void FormKeyDown(TObject* sender, Word& key, char16_t& keyChar, TShiftState shift);
     void HomePageClick(TObject* sender);
     void CompanyPageClick(TObject* sender);
-    void KeyDown(Word& key, char16_t& keyChar, TShiftState shift) override;
 
 private:
     // Takes the player off the video control and stops it.

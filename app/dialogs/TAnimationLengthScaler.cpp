@@ -1,6 +1,5 @@
 #include "app/dialogs/TAnimationLengthScaler.h"
 
-#include "app/dialogs/MoDialogKeys.h"
 #include "app/shell/MoFormTexts.h"
 #include "app/shell/MoNumberBox.h"
 #include "platform/ui/Edit.h"
@@ -8,11 +7,11 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/StyleBook.h"
 
-MO_DEFINE_CLASS(TAnimationLengthScaler, TForm)
+MO_DEFINE_CLASS(TAnimationLengthScaler, MoDialog)
 
 TAnimationLengthScaler* AnimationLengthScaler = nullptr;
 
-TAnimationLengthScaler::TAnimationLengthScaler(TComponent* owner) : TForm(owner) {
+TAnimationLengthScaler::TAnimationLengthScaler(TComponent* owner) : MoDialog(owner) {
     BindField(u"StyleBook1", StyleBook1);
     BindField(u"TopLayout", TopLayout);
     BindField(u"TopLabel", TopLabel);
@@ -62,8 +61,4 @@ void TAnimationLengthScaler::ScaleFactorNumberBoxChange(TObject*) {
 
 void TAnimationLengthScaler::IgnoreAnimesLoseKeyCheckBoxChange(TObject*) {
     params.ignoreAnimesLoseKey = IgnoreAnimesLoseKeyCheckBox->IsChecked();
-}
-
-void TAnimationLengthScaler::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    MoDialogKeyDown(this, key, keyChar, shift);
 }

@@ -6,7 +6,7 @@
 // instance for the run.
 
 #include "app/editing/MoFrameUndo.h"
-#include "platform/ui/Forms.h"
+#include "app/shell/MoDialog.h"
 
 class MoNumberBox;
 class MoProject;
@@ -16,7 +16,7 @@ class TLayout;
 class TStyleBook;
 class TText;
 
-class TAnimationLengthScaler : public TForm {
+class TAnimationLengthScaler : public MoDialog {
     MO_DECLARE_CLASS(TAnimationLengthScaler)
 public:
     explicit TAnimationLengthScaler(TComponent* owner);
@@ -42,7 +42,6 @@ public:
     void FormDestroy(TObject* sender);
     void ScaleFactorNumberBoxChange(TObject* sender);
     void IgnoreAnimesLoseKeyCheckBoxChange(TObject* sender);
-    void KeyDown(Word& key, char16_t& keyChar, TShiftState shift) override;
 };
 
 extern TAnimationLengthScaler* AnimationLengthScaler;

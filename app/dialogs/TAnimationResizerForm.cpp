@@ -1,6 +1,5 @@
 #include "app/dialogs/TAnimationResizerForm.h"
 
-#include "app/dialogs/MoDialogKeys.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/geometry/MoVector.h"
 #include "app/shell/MoNumberEdit.h"
@@ -10,11 +9,11 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/StyleBook.h"
 
-MO_DEFINE_CLASS(TAnimationResizerForm, TForm)
+MO_DEFINE_CLASS(TAnimationResizerForm, MoDialog)
 
 TAnimationResizerForm* AnimationResizerForm = nullptr;
 
-TAnimationResizerForm::TAnimationResizerForm(TComponent* owner) : TForm(owner) {
+TAnimationResizerForm::TAnimationResizerForm(TComponent* owner) : MoDialog(owner) {
     BindField(u"StyleBook1", StyleBook1);
     BindField(u"TopLayout", TopLayout);
     BindField(u"TopLabel", TopLabel);
@@ -45,8 +44,4 @@ void TAnimationResizerForm::setParams(const MoVector3& factors) {
     XNumberBox->SetTextInternal(MoFormatDecimalC(factors.x));
     YNumberBox->SetTextInternal(MoFormatDecimalC(factors.y));
     ZNumberBox->SetTextInternal(MoFormatDecimalC(factors.z));
-}
-
-void TAnimationResizerForm::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    MoDialogKeyDown(this, key, keyChar, shift);
 }

@@ -4,7 +4,7 @@
 // launcher opens (MoOpenAnimationResizerDialog); the launcher reads the
 // three texts. One instance for the run.
 
-#include "platform/ui/Forms.h"
+#include "app/shell/MoDialog.h"
 
 class MoVector3;
 class TEdit;
@@ -12,7 +12,7 @@ class TLabel;
 class TLayout;
 class TStyleBook;
 
-class TAnimationResizerForm : public TForm {
+class TAnimationResizerForm : public MoDialog {
     MO_DECLARE_CLASS(TAnimationResizerForm)
 public:
     explicit TAnimationResizerForm(TComponent* owner);
@@ -31,7 +31,6 @@ public:
     TEdit* ZNumberBox = nullptr;
 
     void FormDestroy(TObject* sender);
-    void KeyDown(Word& key, char16_t& keyChar, TShiftState shift) override;
 };
 
 extern TAnimationResizerForm* AnimationResizerForm;

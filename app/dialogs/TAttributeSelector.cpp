@@ -1,13 +1,12 @@
 #include "app/dialogs/TAttributeSelector.h"
 
 #include "app/dialogs/MoCheckListRow.h"
-#include "app/dialogs/MoDialogKeys.h"
 #include "app/editing/MoController.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/model/MoProjectSettings.h"
 #include "app/project/MoProject.h"
 #include "app/serialization/MoEnumLabels.h"
-#include "app/shell/GxGuiShell.h"
+#include "app/shell/MoDialogKeys.h"
 #include "app/shell/MoFormTexts.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/ui/Edit.h"
@@ -20,7 +19,7 @@
 
 #include <algorithm>
 
-MO_DEFINE_CLASS(TAttributeSelector, TForm)
+MO_DEFINE_CLASS(TAttributeSelector, MoDialog)
 
 TAttributeSelector* gAttributeSelector = nullptr;
 
@@ -31,7 +30,7 @@ constexpr int kLastKind = 40;
 
 }  // namespace
 
-TAttributeSelector::TAttributeSelector(TComponent* owner) : TForm(owner) {
+TAttributeSelector::TAttributeSelector(TComponent* owner) : MoDialog(owner) {
     BindField(u"StyleBook1", StyleBook1);
     BindField(u"AttributeListBox", AttributeListBox);
     BindField(u"Button_SelectAll", Button_SelectAll);
@@ -126,7 +125,7 @@ void TAttributeSelector::SetPresetName(int index) {
     presets_[static_cast<std::size_t>(index)]->SetText(PresetNameEdit->Text());
 }
 
-void TAttributeSelector::FormShow(TObject*) {
+void TAttributeSelector::FormShow(TObject* sender) {
     SetWidth(std::max(Width(), 360));
     SetHeight(std::max(Height(), 360));
     rows_.clear();
@@ -162,7 +161,7 @@ void TAttributeSelector::FormShow(TObject*) {
         }
     }
     RenamePresetExpander->SetIsExpanded(false);
-    if (gGxGuiShell) gGxGuiShell->RegisterFormView(this);
+    MoDialog::FormShow(sender);
 }
 
 void TAttributeSelector::PresetRadioButtonChange(TObject* sender) {
@@ -214,7 +213,7 @@ void TAttributeSelector::AttributeListBoxItemClick(TCustomListBox*, TListBoxItem
     if (TCheckBox* box = checkBoxOf(static_cast<MoAttributeKind>(item->Tag()))) box->SetFocus();
 }
 
-void TAttributeSelector::FormClose(TObject*, TCloseAction&) {
+void TAttributeSelector::FormClose(TObject* sender, TCloseAction& action) {
     MoProject* project = gController.getProject();
     if (usePreset_ && params_ && params_->ok && project) {
         MoProjectSettings& settings = project->settings_;
@@ -236,13 +235,9 @@ void TAttributeSelector::FormClose(TObject*, TCloseAction&) {
             gController.SetDirtyObject(project, nullptr, true);
         }
     }
-    if (gGxGuiShell) gGxGuiShell->UnregisterFormView(this);
+    MoDialog::FormClose(sender, action);
 }
 
 void TAttributeSelector::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
     MoCloseByEscapeWhileModal(this, key, keyChar);
-}
-
-void TAttributeSelector::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    MoDialogKeyDown(this, key, keyChar, shift);
 }

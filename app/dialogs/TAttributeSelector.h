@@ -5,7 +5,7 @@
 // close. One window for the run.
 
 #include "app/foundation/MoAttributeKind.h"
-#include "platform/ui/Forms.h"
+#include "app/shell/MoDialog.h"
 
 #include <array>
 #include <map>
@@ -32,7 +32,7 @@ struct TAttributeSelectorParams {
     bool showUnsupported = false;
 };
 
-class TAttributeSelector : public TForm {
+class TAttributeSelector : public MoDialog {
     MO_DECLARE_CLASS(TAttributeSelector)
 public:
     static constexpr int kPresetCount = 10;
@@ -83,7 +83,6 @@ public:
     void Button_OKClick(TObject* sender);
     void Button_CanselClick(TObject* sender);
     void AttributeListBoxItemClick(TCustomListBox* sender, TListBoxItem* item);
-    void KeyDown(Word& key, char16_t& keyChar, TShiftState shift) override;
 
 private:
     bool presetsLive() const;

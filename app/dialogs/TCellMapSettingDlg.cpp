@@ -1,13 +1,11 @@
 #include "app/dialogs/TCellMapSettingDlg.h"
 
 #include "app/dialogs/MoCellMapTexChoices.h"
-#include "app/dialogs/MoDialogKeys.h"
 #include "app/dialogs/MoValueListPopup.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoToolDialogHost.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/model/MoCellMap.h"
-#include "app/shell/GxGuiShell.h"
 #include "app/shell/MoFormTexts.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/ui/ListBox.h"
@@ -16,7 +14,7 @@
 
 #include <memory>
 
-MO_DEFINE_CLASS(TCellMapSettingDlg, TForm)
+MO_DEFINE_CLASS(TCellMapSettingDlg, MoDialog)
 
 TCellMapSettingDlg* CellMapSettingDlg = nullptr;
 
@@ -28,7 +26,7 @@ constexpr int kDefaultCellMapPage = 6;
 
 }  // namespace
 
-TCellMapSettingDlg::TCellMapSettingDlg(TComponent* owner, MoCellMap* cellMap) : TForm(owner), cellMap(cellMap) {
+TCellMapSettingDlg::TCellMapSettingDlg(TComponent* owner, MoCellMap* cellMap) : MoDialog(owner), cellMap(cellMap) {
     CellMapSettingDlg = this;
     BindField(u"StyleBook1", StyleBook1);
     BindField(u"OpenDefaultSettingButton", OpenDefaultSettingButton);
@@ -92,18 +90,6 @@ void TCellMapSettingDlg::Button1Click(TObject*) {
 void TCellMapSettingDlg::OpenDefaultSettingButtonClick(TObject*) {
     if (MoToolDialogHost* host = MoGetControllerHosts().toolDialogs)
         host->projectOptions(kProjectSettingsMode, kDefaultCellMapPage);
-}
-
-void TCellMapSettingDlg::FormShow(TObject*) {
-    if (gGxGuiShell) gGxGuiShell->RegisterFormView(this);
-}
-
-void TCellMapSettingDlg::FormClose(TObject*, TCloseAction&) {
-    if (gGxGuiShell) gGxGuiShell->UnregisterFormView(this);
-}
-
-void TCellMapSettingDlg::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    MoDialogKeyDown(this, key, keyChar, shift);
 }
 
 bool TCellMapSettingDlg::Execute(TForm* owner, MoCellMap* cellMap) {

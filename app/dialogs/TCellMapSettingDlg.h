@@ -8,7 +8,7 @@
 // that shows them exists. Made for one use by Execute.
 
 #include "app/foundation/MoEnums.h"
-#include "platform/ui/Forms.h"
+#include "app/shell/MoDialog.h"
 
 #include <vector>
 
@@ -19,7 +19,7 @@ class TLabel;
 class TPopupBox;
 class TStyleBook;
 
-class TCellMapSettingDlg : public TForm {
+class TCellMapSettingDlg : public MoDialog {
     MO_DECLARE_CLASS(TCellMapSettingDlg)
 public:
     // The cell map is observed; it must outlive the dialog.
@@ -42,12 +42,9 @@ public:
     TButton* Button2 = nullptr;
 
     void FormCreate(TObject* sender);
-    void FormShow(TObject* sender);
-    void FormClose(TObject* sender, TCloseAction& action);
     void CheckBox1Change(TObject* sender);
     void Button1Click(TObject* sender);
     void OpenDefaultSettingButtonClick(TObject* sender);
-    void KeyDown(Word& key, char16_t& keyChar, TShiftState shift) override;
 
     // The values of the pop-up boxes' items, in their order.
     const std::vector<MoTexWrapMode>& wrapModeList() const { return wrapModes; }

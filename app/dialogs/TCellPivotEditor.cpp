@@ -1,7 +1,6 @@
 #include "app/dialogs/TCellPivotEditor.h"
 
 #include "app/dialogs/MoCellPivotGeometry.h"
-#include "app/dialogs/MoDialogKeys.h"
 #include "app/dialogs/TCellPivotEditorPosInputDlg.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
@@ -13,17 +12,17 @@
 #include "app/model/MoCellMap.h"
 #include "app/playback/MoAnimePlayer.h"
 #include "app/settings/MoOptions.h"
-#include "app/shell/GxGuiShell.h"
 #include "app/shell/MoFormTexts.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/Platform.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/StyleBook.h"
 
-MO_DEFINE_CLASS(TCellPivotEditor, TForm)
+MO_DEFINE_CLASS(TCellPivotEditor, MoDialog)
 
 TCellPivotEditor* CellPivotEditor = nullptr;
 
@@ -43,7 +42,7 @@ TCellPivotEditor* TCellPivotEditor::CreateInstance(TComponent* owner) {
     return CellPivotEditor;
 }
 
-TCellPivotEditor::TCellPivotEditor(TComponent* owner) : TForm(owner) {
+TCellPivotEditor::TCellPivotEditor(TComponent* owner) : MoDialog(owner) {
     BindField(u"StyleBook1", StyleBook1);
     BindField(u"TopLayout", TopLayout);
     BindField(u"Text1", Text1);
@@ -392,7 +391,7 @@ void TCellPivotEditor::FormMouseWheel(TObject*, TShiftState, int wheelDelta, boo
 
 void TCellPivotEditor::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
     const bool tab = key == vkTab;
-    MoDialogKeyDown(this, key, keyChar, shift);
+    MoDialog::KeyDown(key, keyChar, shift);
     // Reached by Tab, the image area shows its mark as a first click gives it.
     if (tab && Focused() == BkGndRect && !imageFocused_) setImageFocus(true);
 }
@@ -452,11 +451,7 @@ void TCellPivotEditor::FormCloseQuery(TObject*, bool& canClose) {
     if (MoAnimePlayer* player = MoAnimePlayer::instance()) player->rebuild();
 }
 
-void TCellPivotEditor::FormShow(TObject*) {
-    if (gGxGuiShell) gGxGuiShell->RegisterFormView(this);
-}
-
-void TCellPivotEditor::FormClose(TObject*, TCloseAction& action) {
-    if (gGxGuiShell) gGxGuiShell->UnregisterFormView(this);
+void TCellPivotEditor::FormClose(TObject* sender, TCloseAction& action) {
+    MoDialog::FormClose(sender, action);
     action = TCloseAction::caHide;
 }

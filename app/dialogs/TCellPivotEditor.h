@@ -7,7 +7,7 @@
 // above the main window; closing hides it.
 
 #include "app/geometry/MoVector.h"
-#include "platform/ui/Forms.h"
+#include "app/shell/MoDialog.h"
 
 #include <memory>
 
@@ -25,7 +25,7 @@ class TRectangle;
 class TStyleBook;
 class TText;
 
-class TCellPivotEditor : public TForm {
+class TCellPivotEditor : public MoDialog {
     MO_DECLARE_CLASS(TCellPivotEditor)
 public:
     // Makes the one window (its global set) unless it exists; returns it.
@@ -84,7 +84,6 @@ public:
     TCheckBox* CheckBox_CellEditAdjustXYPosEvenIfPartsAreLocked = nullptr;
 
     void FormCreate(TObject* sender);
-    void FormShow(TObject* sender);
     void FormClose(TObject* sender, TCloseAction& action);
     void FormCloseQuery(TObject* sender, bool& canClose);
     void FormResize(TObject* sender);

@@ -1,8 +1,6 @@
 #include "app/dialogs/TCellPivotEditorPosInputDlg.h"
 
-#include "app/dialogs/MoDialogKeys.h"
 #include "app/foundation/MoStringTable.h"
-#include "app/shell/GxGuiShell.h"
 #include "app/shell/MoFormTexts.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/rtl/MoDecimalText.h"
@@ -14,11 +12,11 @@
 
 #include <memory>
 
-MO_DEFINE_CLASS(TCellPivotEditorPosInputDlg, TForm)
+MO_DEFINE_CLASS(TCellPivotEditorPosInputDlg, MoDialog)
 
 TCellPivotEditorPosInputDlg* CellPivotEditorPosInputDlg = nullptr;
 
-TCellPivotEditorPosInputDlg::TCellPivotEditorPosInputDlg(TComponent* owner) : TForm(owner) {
+TCellPivotEditorPosInputDlg::TCellPivotEditorPosInputDlg(TComponent* owner) : MoDialog(owner) {
     BindField(u"StyleBook1", StyleBook1);
     BindField(u"Edit1", Edit1);
     BindField(u"Edit2", Edit2);
@@ -48,18 +46,6 @@ void TCellPivotEditorPosInputDlg::FormActivate(TObject*) {
     if (!firstActivation_) return;
     firstActivation_ = false;
     Edit1->SelectAll();
-}
-
-void TCellPivotEditorPosInputDlg::FormShow(TObject*) {
-    if (gGxGuiShell) gGxGuiShell->RegisterFormView(this);
-}
-
-void TCellPivotEditorPosInputDlg::FormClose(TObject*, TCloseAction&) {
-    if (gGxGuiShell) gGxGuiShell->UnregisterFormView(this);
-}
-
-void TCellPivotEditorPosInputDlg::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    MoDialogKeyDown(this, key, keyChar, shift);
 }
 
 bool TCellPivotEditorPosInputDlg::Execute(TForm* owner, float& x, float& y) {

@@ -2,13 +2,13 @@
 // The pivot typed as two decimal numbers, relative to the cell's centre in
 // units of its size. Made for one use by Execute.
 
-#include "platform/ui/Forms.h"
+#include "app/shell/MoDialog.h"
 
 class TButton;
 class TEdit;
 class TStyleBook;
 
-class TCellPivotEditorPosInputDlg : public TForm {
+class TCellPivotEditorPosInputDlg : public MoDialog {
     MO_DECLARE_CLASS(TCellPivotEditorPosInputDlg)
 public:
     explicit TCellPivotEditorPosInputDlg(TComponent* owner);
@@ -29,9 +29,6 @@ public:
 
     void FormCreate(TObject* sender);
     void FormActivate(TObject* sender);
-    void FormShow(TObject* sender);
-    void FormClose(TObject* sender, TCloseAction& action);
-    void KeyDown(Word& key, char16_t& keyChar, TShiftState shift) override;
 
 private:
     bool firstActivation_ = true;

@@ -1,6 +1,5 @@
 #include "app/dialogs/TCellReferenceForm.h"
 
-#include "app/dialogs/MoDialogKeys.h"
 #include "app/editing/MoController.h"
 #include "app/foundation/MoAssert.h"
 #include "app/model/MoCell.h"
@@ -24,7 +23,7 @@
 #include <algorithm>
 #include <cwctype>
 
-MO_DEFINE_CLASS(TCellReferenceForm, TForm)
+MO_DEFINE_CLASS(TCellReferenceForm, MoDialog)
 
 TCellReferenceForm* CellReferenceForm = nullptr;
 
@@ -59,7 +58,7 @@ char16_t lower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_
 
 } // namespace
 
-TCellReferenceForm::TCellReferenceForm(TComponent* owner) : TForm(owner) {
+TCellReferenceForm::TCellReferenceForm(TComponent* owner) : MoDialog(owner) {
     BindField(u"StyleBook1", StyleBook1);
     BindField(u"TreeViewType", TreeViewType);
     BindField(u"LeftSplitter", LeftSplitter);
@@ -309,12 +308,8 @@ void TCellReferenceForm::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TSh
     Close();
 }
 
-void TCellReferenceForm::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    MoDialogKeyDown(this, key, keyChar, shift);
-}
-
-void TCellReferenceForm::FormShow(TObject*) {
-    if (gGxGuiShell) gGxGuiShell->RegisterFormView(this);
+void TCellReferenceForm::FormShow(TObject* sender) {
+    MoDialog::FormShow(sender);
     if (params_ && !params_->modal) {
         gState.reactivate = false;
         Activate();
@@ -354,7 +349,7 @@ void TCellReferenceForm::keepOnScreen() {
 }
 
 void TCellReferenceForm::FormHide(TObject*) {
-    if (gGxGuiShell) gGxGuiShell->UnregisterFormView(this);
+    LeaveFormViews();
 }
 
 void TCellReferenceForm::FormResize(TObject*) {

@@ -9,7 +9,7 @@
 // current project. Window bounds live in class-wide state that the
 // workspace layout stores and restores.
 
-#include "platform/ui/Forms.h"
+#include "app/shell/MoDialog.h"
 
 #include <functional>
 #include <vector>
@@ -58,7 +58,7 @@ struct CellSelectorParams {
     MoCell* resultCell = nullptr;
 };
 
-class TCellReferenceForm : public TForm {
+class TCellReferenceForm : public MoDialog {
     MO_DECLARE_CLASS(TCellReferenceForm)
 public:
     explicit TCellReferenceForm(TComponent* owner);
@@ -101,7 +101,6 @@ public:
     void ListBoxKeyDown(TObject* sender, Word& key, char16_t& keyChar, TShiftState shift);
     void TagFilter_ClearButtonClick(TObject* sender);
     void OnTagFilterChangeAtPopupClose(TObject* sender);
-    void KeyDown(Word& key, char16_t& keyChar, TShiftState shift) override;
 
     // What a use shows and has chosen.
     MoCell* SelectedCell() const { return selectedCell_; }

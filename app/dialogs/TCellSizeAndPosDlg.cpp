@@ -1,9 +1,7 @@
 #include "app/dialogs/TCellSizeAndPosDlg.h"
 
-#include "app/dialogs/MoDialogKeys.h"
 #include "app/foundation/MoCommandHelpers.h"
 #include "app/foundation/MoStringTable.h"
-#include "app/shell/GxGuiShell.h"
 #include "app/shell/MoFormTexts.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/rtl/SysUtils.h"
@@ -15,9 +13,9 @@
 #include <algorithm>
 #include <memory>
 
-MO_DEFINE_CLASS(TCellSizeAndPosDlg, TForm)
+MO_DEFINE_CLASS(TCellSizeAndPosDlg, MoDialog)
 
-TCellSizeAndPosDlg::TCellSizeAndPosDlg(TComponent* owner) : TForm(owner) {
+TCellSizeAndPosDlg::TCellSizeAndPosDlg(TComponent* owner) : MoDialog(owner) {
     BindField(u"StyleBook1", StyleBook1);
     BindField(u"Edit1", Edit1);
     BindField(u"Edit2", Edit2);
@@ -44,18 +42,6 @@ void TCellSizeAndPosDlg::FormActivate(TObject*) {
     if (!firstActivation_) return;
     firstActivation_ = false;
     Edit1->SelectAll();
-}
-
-void TCellSizeAndPosDlg::FormShow(TObject*) {
-    if (gGxGuiShell) gGxGuiShell->RegisterFormView(this);
-}
-
-void TCellSizeAndPosDlg::FormClose(TObject*, TCloseAction&) {
-    if (gGxGuiShell) gGxGuiShell->UnregisterFormView(this);
-}
-
-void TCellSizeAndPosDlg::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    MoDialogKeyDown(this, key, keyChar, shift);
 }
 
 bool TCellSizeAndPosDlg::Execute(TForm* owner, int& x, int& y, int& w, int& h) {

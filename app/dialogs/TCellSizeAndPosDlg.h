@@ -3,13 +3,13 @@
 // W and H). It only edits the numbers; the caller checks them against the
 // image and applies them. Made for one use by Execute.
 
-#include "platform/ui/Forms.h"
+#include "app/shell/MoDialog.h"
 
 class TButton;
 class TEdit;
 class TStyleBook;
 
-class TCellSizeAndPosDlg : public TForm {
+class TCellSizeAndPosDlg : public MoDialog {
     MO_DECLARE_CLASS(TCellSizeAndPosDlg)
 public:
     explicit TCellSizeAndPosDlg(TComponent* owner);
@@ -30,9 +30,6 @@ public:
 
     void FormCreate(TObject* sender);
     void FormActivate(TObject* sender);
-    void FormShow(TObject* sender);
-    void FormClose(TObject* sender, TCloseAction& action);
-    void KeyDown(Word& key, char16_t& keyChar, TShiftState shift) override;
 
 private:
     bool firstActivation_ = true;

@@ -1,5 +1,5 @@
 #include "app/dialogs/TCellmapReferenceChangerForm.h"
-#include "app/dialogs/MoDialogKeys.h"
+#include "app/shell/MoDialogKeys.h"
 
 #include "app/foundation/MoStringTable.h"
 #include "app/model/MoCellMap.h"

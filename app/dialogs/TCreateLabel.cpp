@@ -1,11 +1,11 @@
 #include "app/dialogs/TCreateLabel.h"
 
-#include "app/dialogs/MoDialogKeys.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoModule.h"
 #include "app/foundation/MoScopedValue.h"
 #include "app/shell/GxGuiShell.h"
+#include "app/shell/MoDialogKeys.h"
 #include "app/shell/MoFormTexts.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/ui/Edit.h"
@@ -14,11 +14,11 @@
 
 #include <algorithm>
 
-MO_DEFINE_CLASS(TCreateLabel, TForm)
+MO_DEFINE_CLASS(TCreateLabel, MoDialog)
 
 TCreateLabel* gLabelInputDialog = nullptr;
 
-TCreateLabel::TCreateLabel(TComponent* owner) : TForm(owner) {
+TCreateLabel::TCreateLabel(TComponent* owner) : MoDialog(owner) {
     BindField(u"Button1", Button1);
     BindField(u"Edit1", Edit1);
     BindField(u"Button2", Button2);
@@ -109,18 +109,6 @@ void TCreateLabel::Button1Click(TObject*) {
     Edit1->SetText(labelName_);
 }
 
-void TCreateLabel::FormShow(TObject*) {
-    if (gGxGuiShell) gGxGuiShell->RegisterFormView(this);
-}
-
-void TCreateLabel::FormClose(TObject*, TCloseAction&) {
-    if (gGxGuiShell) gGxGuiShell->UnregisterFormView(this);
-}
-
 void TCreateLabel::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
     MoCloseByEscapeWhileModal(this, key, keyChar);
-}
-
-void TCreateLabel::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    MoDialogKeyDown(this, key, keyChar, shift);
 }

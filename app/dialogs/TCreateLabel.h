@@ -6,12 +6,12 @@
 // left out, that no label of the animation has. One dialog per program,
 // gLabelInputDialog, made by the main window and reused.
 
-#include "platform/ui/Forms.h"
+#include "app/shell/MoDialog.h"
 
 class TButton;
 class TEdit;
 
-class TCreateLabel : public TForm {
+class TCreateLabel : public MoDialog {
     MO_DECLARE_CLASS(TCreateLabel)
 public:
     static constexpr int kMaxLength = 32;
@@ -25,8 +25,6 @@ public:
 
     // ---- handlers
     void FormCreate(TObject* sender);
-    void FormShow(TObject* sender);
-    void FormClose(TObject* sender, TCloseAction& action);
     // The committed or set text: checked, and shown without its blanks.
     void Edit1Change(TObject* sender);
     // Each key and each edit of the text: checked as it stands (blanks may
@@ -36,7 +34,6 @@ public:
     void Edit1KeyDown(TObject* sender, Word& key, char16_t& keyChar, TShiftState shift);
     void Button1Click(TObject* sender);
     void FormKeyDown(TObject* sender, Word& key, char16_t& keyChar, TShiftState shift);
-    void KeyDown(Word& key, char16_t& keyChar, TShiftState shift) override;
 
     const UnicodeString& labelName() const { return labelName_; }
     int mode() const { return mode_; }

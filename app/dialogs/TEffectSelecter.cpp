@@ -1,6 +1,5 @@
 #include "app/dialogs/TEffectSelecter.h"
 
-#include "app/dialogs/MoDialogKeys.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/effects/IMoEffectRenderer.h"
@@ -14,7 +13,7 @@
 #include "app/gl/MoGLViewManager.h"
 #include "app/playback/MoPartState.h"
 #include "app/project/MoProject.h"
-#include "app/shell/GxGuiShell.h"
+#include "app/shell/MoDialogKeys.h"
 #include "app/shell/MoGLImageHost.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/ui/Keys.h"
@@ -27,7 +26,7 @@
 
 #include <atomic>
 
-MO_DEFINE_CLASS(TEffectSelecter, TForm)
+MO_DEFINE_CLASS(TEffectSelecter, MoDialog)
 
 TEffectSelecter* TEffectSelecter::Inst = nullptr;
 
@@ -45,7 +44,7 @@ bool gFirstFrame = true;
 
 }  // namespace
 
-TEffectSelecter::TEffectSelecter(TComponent* owner) : TForm(owner) {
+TEffectSelecter::TEffectSelecter(TComponent* owner) : MoDialog(owner) {
     BindField(u"ListBox1", ListBox1);
     BindField(u"Splitter", Splitter);
     BindField(u"GLDrawer", GLDrawer);
@@ -97,7 +96,7 @@ bool TEffectSelecter::previewPlaying() const {
     return gRenderer && gRenderer->isplay();
 }
 
-void TEffectSelecter::FormShow(TObject*) {
+void TEffectSelecter::FormShow(TObject* sender) {
     MoGLContextLock lock;
     selectedName = initialName_;
     if (!viewCreated_ && gGLViewManager) {
@@ -141,7 +140,7 @@ void TEffectSelecter::FormShow(TObject*) {
     gFirstFrame = true;
     ListBox1->SetItemIndex(initial);
     ListBox1Change(ListBox1);
-    if (gGxGuiShell) gGxGuiShell->RegisterFormView(this);
+    MoDialog::FormShow(sender);
     // The form is shown once this handler returned: the view's host, which
     // the render thread asks, learns it then.
     MoPostTimerProc(
@@ -187,19 +186,15 @@ void TEffectSelecter::ListBox1DblClick(TObject*) {
     Close();
 }
 
-void TEffectSelecter::FormClose(TObject*, TCloseAction&) {
+void TEffectSelecter::FormClose(TObject* sender, TCloseAction& action) {
     MoGLContextLock lock;
     gRenderer.reset();
     if (viewCreated_ && gGLViewManager) gGLViewManager->ShowView(false, kPreviewSlot);
-    if (gGxGuiShell) gGxGuiShell->UnregisterFormView(this);
+    MoDialog::FormClose(sender, action);
 }
 
 void TEffectSelecter::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
     MoCloseByEscapeWhileModal(this, key, keyChar);
-}
-
-void TEffectSelecter::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    MoDialogKeyDown(this, key, keyChar, shift);
 }
 
 // ---- the preview (render thread, under the GL lock)

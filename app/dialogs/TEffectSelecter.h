@@ -6,7 +6,7 @@
 // is missing is listed in orange and cannot be chosen. One window for the
 // run, shown modally.
 
-#include "platform/ui/Forms.h"
+#include "app/shell/MoDialog.h"
 
 #include <memory>
 #include <vector>
@@ -17,7 +17,7 @@ class TImage;
 class TListBox;
 class TSplitter;
 
-class TEffectSelecter : public TForm {
+class TEffectSelecter : public MoDialog {
     MO_DECLARE_CLASS(TEffectSelecter)
 public:
     explicit TEffectSelecter(TComponent* owner);
@@ -48,7 +48,6 @@ public:
     void FormKeyDown(TObject* sender, Word& key, char16_t& keyChar, TShiftState shift);
     void ListBox1Change(TObject* sender);
     void ListBox1DblClick(TObject* sender);
-    void KeyDown(Word& key, char16_t& keyChar, TShiftState shift) override;
 
     // The view's callbacks (render thread).
     void previewResize(int width, int height);

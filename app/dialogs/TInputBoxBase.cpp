@@ -1,6 +1,5 @@
 #include "app/dialogs/TInputBoxBase.h"
 
-#include "app/dialogs/MoDialogKeys.h"
 #include "app/shell/GxGuiShell.h"
 #include "app/shell/MoFormTexts.h"
 #include "app/shell/MoWindowUtil.h"
@@ -8,9 +7,9 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/StyleBook.h"
 
-MO_DEFINE_CLASS(TInputBoxBase, TForm)
+MO_DEFINE_CLASS(TInputBoxBase, MoDialog)
 
-TInputBoxBase::TInputBoxBase(TComponent* owner) : TForm(owner) {
+TInputBoxBase::TInputBoxBase(TComponent* owner) : MoDialog(owner) {
     BindField(u"StyleBook1", StyleBook1);
     BindField(u"Text1", Text1);
     BindField(u"Edit1", Edit1);
@@ -27,10 +26,6 @@ void TInputBoxBase::FormCreate(TObject*) {
 }
 
 void TInputBoxBase::FormActivate(TObject*) { firstShowing_ = false; }
-
-void TInputBoxBase::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    MoDialogKeyDown(this, key, keyChar, shift);
-}
 
 void TInputBoxBase::prepare(const UnicodeString& caption, const UnicodeString& prompt, const UnicodeString& text,
                             const UnicodeString* allowed, unsigned maxLength) {
@@ -49,15 +44,11 @@ void TInputBoxBase::placeAtMouse() {
     MoAdjustWindowPosAtMouseCursor(main && main != this ? main : this, this);
 }
 
-void TInputBoxBase::showing() {
-    if (gGxGuiShell) gGxGuiShell->RegisterFormView(this);
+void TInputBoxBase::FormShow(TObject* sender) {
+    MoDialog::FormShow(sender);
     if (!firstShowing_) return;
     Edit1->SelectAll();
     Edit1->SetFocus();
     Edit2->SetFocus();
     Edit1->SetFocus();
-}
-
-void TInputBoxBase::closing() {
-    if (gGxGuiShell) gGxGuiShell->UnregisterFormView(this);
 }

@@ -4,14 +4,14 @@
 // showing that selects and focuses the input. Each box binds the rest and
 // loads its own form resource.
 
-#include "platform/ui/Forms.h"
+#include "app/shell/MoDialog.h"
 
 class TButton;
 class TEdit;
 class TStyleBook;
 class TText;
 
-class TInputBoxBase : public TForm {
+class TInputBoxBase : public MoDialog {
     MO_DECLARE_CLASS(TInputBoxBase)
 public:
     // Form resource fields.
@@ -24,7 +24,9 @@ public:
 
     void FormCreate(TObject* sender);
     void FormActivate(TObject* sender);
-    void KeyDown(Word& key, char16_t& keyChar, TShiftState shift) override;
+    // Joins the shell's views; at the first showing of a use, selects the
+    // field's text and focuses it.
+    void FormShow(TObject* sender);
 
     // Tests: the first showing is still to come.
     bool FirstShowing() const { return firstShowing_; }
@@ -38,10 +40,5 @@ protected:
                  const UnicodeString* allowed, unsigned maxLength);
     // At the mouse pointer, kept on the main window's screen.
     void placeAtMouse();
-    // The show handler's part: registers the view; at the first showing of a
-    // use, selects the field's text and focuses it.
-    void showing();
-    void closing();
-
     bool firstShowing_ = true;
 };

@@ -72,9 +72,6 @@ bool TInputBoxDlg::Execute(TForm*, const UnicodeString& caption, const UnicodeSt
     }
 }
 
-void TInputBoxDlg::FormShow(TObject*) { showing(); }
-
-void TInputBoxDlg::FormClose(TObject*, TCloseAction&) { closing(); }
 
 void TInputBoxDlg::Button1Click(TObject*) {
     if (!lower_ || !upper_) return;

@@ -27,8 +27,6 @@ public:
                         int& result, const int* lower = nullptr, const int* upper = nullptr);
 
     void init();
-    void FormShow(TObject* sender);
-    void FormClose(TObject* sender, TCloseAction& action);
     void Button1Click(TObject* sender);
 
 private:

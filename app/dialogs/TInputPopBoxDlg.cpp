@@ -70,13 +70,13 @@ bool TInputPopBoxDlg::Execute(TForm*, const UnicodeString& caption, const Unicod
     return true;
 }
 
-void TInputPopBoxDlg::FormShow(TObject*) {
+void TInputPopBoxDlg::FormShow(TObject* sender) {
     showing_ = true;
-    showing();
+    TInputBoxBase::FormShow(sender);
 }
 
-void TInputPopBoxDlg::FormClose(TObject*, TCloseAction&) {
-    closing();
+void TInputPopBoxDlg::FormClose(TObject* sender, TCloseAction& action) {
+    MoDialog::FormClose(sender, action);
     if (onClose_) onClose_(this);
     showing_ = false;
 }

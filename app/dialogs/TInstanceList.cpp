@@ -1,23 +1,23 @@
 #include "app/dialogs/TInstanceList.h"
 
-#include "app/dialogs/MoDialogKeys.h"
 #include "app/editing/MoController.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
 #include "app/playback/MoAnimePlayer.h"
 #include "app/serialization/MoTreeNode.h"
+#include "app/shell/MoDialogKeys.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/StdCtrls.h"
 
-MO_DEFINE_CLASS(TInstanceList, TForm)
+MO_DEFINE_CLASS(TInstanceList, MoDialog)
 
 TInstanceList* gInstanceList = nullptr;
 
-TInstanceList::TInstanceList(TComponent* owner) : TForm(owner) {
+TInstanceList::TInstanceList(TComponent* owner) : MoDialog(owner) {
     BindField(u"ListBox1", ListBox1);
     BindField(u"RefreshButton", RefreshButton);
     BindField(u"AddButton", AddButton);
@@ -80,8 +80,4 @@ void TInstanceList::AddButtonClick(TObject*) { AddToLayout(); }
 
 void TInstanceList::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
     MoCloseByEscapeWhileModal(this, key, keyChar);
-}
-
-void TInstanceList::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    MoDialogKeyDown(this, key, keyChar, shift);
 }

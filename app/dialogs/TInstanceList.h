@@ -5,14 +5,14 @@
 // one undo step. A tool window made on first use and kept.
 
 #include "app/editing/MoEditOperations.h"
-#include "platform/ui/Forms.h"
+#include "app/shell/MoDialog.h"
 
 #include <vector>
 
 class TButton;
 class TListBox;
 
-class TInstanceList : public TForm {
+class TInstanceList : public MoDialog {
     MO_DECLARE_CLASS(TInstanceList)
 public:
     explicit TInstanceList(TComponent* owner);
@@ -37,7 +37,6 @@ public:
     void RefreshButtonClick(TObject* sender);
     void AddButtonClick(TObject* sender);
     void FormKeyDown(TObject* sender, Word& key, char16_t& keyChar, TShiftState shift);
-    void KeyDown(Word& key, char16_t& keyChar, TShiftState shift) override;
 
 private:
     std::vector<MoEditOperations::AnimationListEntry> entries_;

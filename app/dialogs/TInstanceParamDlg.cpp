@@ -1,12 +1,11 @@
 #include "app/dialogs/TInstanceParamDlg.h"
 
-#include "app/dialogs/MoDialogKeys.h"
 #include "app/foundation/MoScopedValue.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/model/MoAnimationSettings.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoInstanceAttr.h"
-#include "app/shell/GxGuiShell.h"
+#include "app/shell/MoDialogKeys.h"
 #include "app/shell/MoNumberBox.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/rtl/Strings.h"
@@ -20,7 +19,7 @@
 #include <cmath>
 #include <memory>
 
-MO_DEFINE_CLASS(TInstanceParamDlg, TForm)
+MO_DEFINE_CLASS(TInstanceParamDlg, MoDialog)
 
 namespace {
 
@@ -41,7 +40,7 @@ UnicodeString selectedText(TPopupBox* box) {
 }  // namespace
 
 TInstanceParamDlg::TInstanceParamDlg(TComponent* owner, const MoKeyEditRequest& request)
-    : TForm(owner), request_(request) {
+    : MoDialog(owner), request_(request) {
     BindField(u"Text2", Text2);
     BindField(u"pop_startlabel", pop_startlabel);
     BindField(u"edit_startoffset", edit_startoffset);
@@ -261,11 +260,7 @@ void TInstanceParamDlg::edit_endoffsetKeyDown(TObject*, Word& key, char16_t&, TS
     offsetKeyDown(edit_endoffset, edit_startoffset, key);
 }
 
-void TInstanceParamDlg::FormShow(TObject*) {
-    if (gGxGuiShell) gGxGuiShell->RegisterFormView(this);
-}
-
-void TInstanceParamDlg::FormClose(TObject*, TCloseAction&) {
+void TInstanceParamDlg::FormClose(TObject* sender, TCloseAction& action) {
     // Typing still in a field is committed first.
     chk_reverse->SetFocus();
     if (value_) {
@@ -280,13 +275,9 @@ void TInstanceParamDlg::FormClose(TObject*, TCloseAction&) {
         value_->pingpong = chk_pingpong->IsChecked();
         value_->independent = chk_independent->IsChecked();
     }
-    if (gGxGuiShell) gGxGuiShell->UnregisterFormView(this);
+    MoDialog::FormClose(sender, action);
 }
 
 void TInstanceParamDlg::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
     MoCloseByEscapeWhileModal(this, key, keyChar);
-}
-
-void TInstanceParamDlg::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    MoDialogKeyDown(this, key, keyChar, shift);
 }

@@ -6,7 +6,7 @@
 // Made for one edit.
 
 #include "app/editing/MoKeyEditRequest.h"
-#include "platform/ui/Forms.h"
+#include "app/shell/MoDialog.h"
 
 class MoAnime;
 class MoInstanceAttr;
@@ -19,7 +19,7 @@ class TPopupBox;
 class TSpinBox;
 class TText;
 
-class TInstanceParamDlg : public TForm {
+class TInstanceParamDlg : public MoDialog {
     MO_DECLARE_CLASS(TInstanceParamDlg)
 public:
     // The request is kept, not used.
@@ -55,7 +55,6 @@ public:
     TLabel* Label1 = nullptr;
 
     void FormCreate(TObject* sender);
-    void FormShow(TObject* sender);
     void FormClose(TObject* sender, TCloseAction& action);
     void FormKeyDown(TObject* sender, Word& key, char16_t& keyChar, TShiftState shift);
     void pop_startlabelChange(TObject* sender);
@@ -72,7 +71,6 @@ public:
     void edit_endoffsetEnter(TObject* sender);
     void edit_startoffsetKeyDown(TObject* sender, Word& key, char16_t& keyChar, TShiftState shift);
     void edit_endoffsetKeyDown(TObject* sender, Word& key, char16_t& keyChar, TShiftState shift);
-    void KeyDown(Word& key, char16_t& keyChar, TShiftState shift) override;
 
 private:
     void setOffsetRanges();

@@ -1,10 +1,10 @@
 #include "app/dialogs/TLoadProgressDlgForm.h"
 
-#include "app/dialogs/MoDialogKeys.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoGLContextLock.h"
 #include "app/shell/GxGuiShell.h"
 #include "app/shell/MoWindowUtil.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/StyleBook.h"
 #include "platform/ui/Timer.h"
@@ -13,9 +13,9 @@
 #include <optional>
 #include <utility>
 
-MO_DEFINE_CLASS(TLoadProgressDlgForm, TForm)
+MO_DEFINE_CLASS(TLoadProgressDlgForm, MoDialog)
 
-TLoadProgressDlgForm::TLoadProgressDlgForm(TComponent* owner) : TForm(owner) {
+TLoadProgressDlgForm::TLoadProgressDlgForm(TComponent* owner) : MoDialog(owner) {
     BindField(u"StyleBook1", StyleBook1);
     BindField(u"AniIndicator1", AniIndicator1);
     BindField(u"Label1", Label1);
@@ -110,7 +110,7 @@ void TLoadProgressDlgForm::KeyDown(Word& key, char16_t& keyChar, TShiftState shi
         keyChar = 0;
         return;
     }
-    MoDialogKeyDown(this, key, keyChar, shift);
+    MoDialog::KeyDown(key, keyChar, shift);
 }
 
 void TLoadProgressDlgForm::setProgressBarVisible(bool visible) {

@@ -10,7 +10,7 @@
 // leaves behind stay for the next one.
 
 #include "app/progress/TLoadProgressDlg.h"
-#include "platform/ui/Forms.h"
+#include "app/shell/MoDialog.h"
 
 #include <exception>
 
@@ -20,7 +20,7 @@ class TProgressBar;
 class TStyleBook;
 class TTimer;
 
-class TLoadProgressDlgForm : public TForm, public MoProgressDialogView {
+class TLoadProgressDlgForm : public MoDialog, public MoProgressDialogView {
     MO_DECLARE_CLASS(TLoadProgressDlgForm)
 public:
     explicit TLoadProgressDlgForm(TComponent* owner);

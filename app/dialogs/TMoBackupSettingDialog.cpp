@@ -1,6 +1,5 @@
 #include "app/dialogs/TMoBackupSettingDialog.h"
 
-#include "app/dialogs/MoDialogKeys.h"
 #include "app/editing/MoAutoBackup.h"
 #include "app/foundation/MoPath.h"
 #include "app/foundation/MoScopedValue.h"
@@ -8,7 +7,7 @@
 #include "app/foundation/MoStringTable.h"
 #include "app/settings/MoBackupSettings.h"
 #include "app/settings/MoOptions.h"
-#include "app/shell/GxGuiShell.h"
+#include "app/shell/MoDialogKeys.h"
 #include "app/shell/MoFormTexts.h"
 #include "app/shell/MoNumberEdit.h"
 #include "app/shell/MoWindowUtil.h"
@@ -17,7 +16,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/StyleBook.h"
 
-MO_DEFINE_CLASS(TMoBackupSettingDialog, TForm)
+MO_DEFINE_CLASS(TMoBackupSettingDialog, MoDialog)
 
 TMoBackupSettingDialog* gBackupSettingDialog = nullptr;
 
@@ -27,7 +26,7 @@ constexpr int kMaximumInterval = 720;
 
 }  // namespace
 
-TMoBackupSettingDialog::TMoBackupSettingDialog(TComponent* owner) : TForm(owner) {
+TMoBackupSettingDialog::TMoBackupSettingDialog(TComponent* owner) : MoDialog(owner) {
     gBackupSettingDialog = this;
     MoScopedValue<bool> building(&updating, true);
     BindField(u"StyleBook1", StyleBook1);
@@ -101,12 +100,12 @@ void TMoBackupSettingDialog::OpenSaveFolderButtonClick(TObject*) {
     if (MoPath::createDirectory(folder)) MoOpenURL(folder, true);
 }
 
-void TMoBackupSettingDialog::FormShow(TObject*) {
-    if (gGxGuiShell) gGxGuiShell->RegisterFormView(this);
+void TMoBackupSettingDialog::FormShow(TObject* sender) {
+    MoDialog::FormShow(sender);
     Interval_Edit->SetFocus();
 }
 
-void TMoBackupSettingDialog::FormClose(TObject*, TCloseAction&) {
+void TMoBackupSettingDialog::FormClose(TObject* sender, TCloseAction& action) {
     // Leaving the interval box takes over a value still being typed.
     Enabled_CheckBox->SetFocus();
     Interval_Edit->SetFocus();
@@ -116,13 +115,9 @@ void TMoBackupSettingDialog::FormClose(TObject*, TCloseAction&) {
         if (settings->enabled) gAutoBackup->start();
         else gAutoBackup->stop();
     }
-    if (gGxGuiShell) gGxGuiShell->UnregisterFormView(this);
+    MoDialog::FormClose(sender, action);
 }
 
 void TMoBackupSettingDialog::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
     MoCloseByEscapeWhileModal(this, key, keyChar);
-}
-
-void TMoBackupSettingDialog::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    MoDialogKeyDown(this, key, keyChar, shift);
 }

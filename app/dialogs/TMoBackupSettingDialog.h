@@ -8,7 +8,7 @@
 // instance, made hidden by the main window; Open prepares it and the
 // caller shows it modally.
 
-#include "platform/ui/Forms.h"
+#include "app/shell/MoDialog.h"
 
 class MoBackupSettings;
 class TButton;
@@ -18,7 +18,7 @@ class TLayout;
 class TStyleBook;
 class TText;
 
-class TMoBackupSettingDialog : public TForm {
+class TMoBackupSettingDialog : public MoDialog {
     MO_DECLARE_CLASS(TMoBackupSettingDialog)
 public:
     explicit TMoBackupSettingDialog(TComponent* owner);
@@ -47,7 +47,6 @@ public:
     void PerformWhileIdling_CheckBoxChange(TObject* sender);
     void PerformWhenCrashed_CheckBoxChange(TObject* sender);
     void OpenSaveFolderButtonClick(TObject* sender);
-    void KeyDown(Word& key, char16_t& keyChar, TShiftState shift) override;
 
 private:
     MoBackupSettings* settings = nullptr;

@@ -1,13 +1,12 @@
 #include "app/dialogs/TMoConvertDeprecatedFeaturesDialog.h"
 
-#include "app/dialogs/MoDialogKeys.h"
 #include "app/foundation/MoHelp.h"
 #include "app/foundation/MoScopedValue.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/model/MoPlayerSettings.h"
 #include "app/model/MoTag.h"
 #include "app/settings/MoOptions.h"
-#include "app/shell/GxGuiShell.h"
+#include "app/shell/MoDialogKeys.h"
 #include "app/shell/MoFormTexts.h"
 #include "app/shell/MoTagListComboBox.h"
 #include "app/shell/MoWindowUtil.h"
@@ -17,11 +16,11 @@
 
 #include <algorithm>
 
-MO_DEFINE_CLASS(TMoConvertDeprecatedFeaturesDialog, TForm)
+MO_DEFINE_CLASS(TMoConvertDeprecatedFeaturesDialog, MoDialog)
 
 TMoConvertDeprecatedFeaturesDialog* gConvertDeprecatedFeaturesDialog = nullptr;
 
-TMoConvertDeprecatedFeaturesDialog::TMoConvertDeprecatedFeaturesDialog(TComponent* owner) : TForm(owner) {
+TMoConvertDeprecatedFeaturesDialog::TMoConvertDeprecatedFeaturesDialog(TComponent* owner) : MoDialog(owner) {
     MoScopedValue<bool> constructing(&initializing, true);
     BindField(u"groupFlipType", groupFlipType);
     BindField(u"rbFlipType_LocalScale", rbFlipType_LocalScale);
@@ -157,21 +156,17 @@ void TMoConvertDeprecatedFeaturesDialog::buttonCancelClick(TObject*) { SetModalR
 
 void TMoConvertDeprecatedFeaturesDialog::buttonHelpClick(TObject*) { showHelpPage(u"ProjectSetting_V5Compatibility"); }
 
-void TMoConvertDeprecatedFeaturesDialog::FormShow(TObject*) {
-    if (gGxGuiShell) gGxGuiShell->RegisterFormView(this);
+void TMoConvertDeprecatedFeaturesDialog::FormShow(TObject* sender) {
+    MoDialog::FormShow(sender);
     buttonOK->SetFocus();
 }
 
-void TMoConvertDeprecatedFeaturesDialog::FormClose(TObject*, TCloseAction&) {
+void TMoConvertDeprecatedFeaturesDialog::FormClose(TObject* sender, TCloseAction& action) {
     checkDontPerform->SetFocus();
     buttonOK->SetFocus();
-    if (gGxGuiShell) gGxGuiShell->UnregisterFormView(this);
+    MoDialog::FormClose(sender, action);
 }
 
 void TMoConvertDeprecatedFeaturesDialog::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
     MoCloseByEscapeWhileModal(this, key, keyChar);
-}
-
-void TMoConvertDeprecatedFeaturesDialog::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    MoDialogKeyDown(this, key, keyChar, shift);
 }

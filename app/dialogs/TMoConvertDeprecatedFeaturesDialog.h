@@ -6,7 +6,7 @@
 // gConvertDeprecatedFeaturesDialog, made by the main window and reused.
 
 #include "app/settings/MoCompatibilitySettings.h"
-#include "platform/ui/Forms.h"
+#include "app/shell/MoDialog.h"
 
 #include <vector>
 
@@ -19,7 +19,7 @@ class TLabel;
 class TRadioButton;
 class TText;
 
-class TMoConvertDeprecatedFeaturesDialog : public TForm {
+class TMoConvertDeprecatedFeaturesDialog : public MoDialog {
     MO_DECLARE_CLASS(TMoConvertDeprecatedFeaturesDialog)
 public:
     explicit TMoConvertDeprecatedFeaturesDialog(TComponent* owner);
@@ -41,7 +41,6 @@ public:
     void FormShow(TObject* sender);
     void FormClose(TObject* sender, TCloseAction& action);
     void FormKeyDown(TObject* sender, Word& key, char16_t& keyChar, TShiftState shift);
-    void KeyDown(Word& key, char16_t& keyChar, TShiftState shift) override;
 
     // ---- the working copies
     bool initializing = false;

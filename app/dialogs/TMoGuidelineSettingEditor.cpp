@@ -1,11 +1,10 @@
 #include "app/dialogs/TMoGuidelineSettingEditor.h"
 
 #include "app/colorpicker/TMoColorPicker.h"
-#include "app/dialogs/MoDialogKeys.h"
 #include "app/foundation/MoScopedValue.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/model/MoViewSettings.h"
-#include "app/shell/GxGuiShell.h"
+#include "app/shell/MoDialogKeys.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Colors.h"
@@ -15,11 +14,11 @@
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
 
-MO_DEFINE_CLASS(TMoGuidelineSettingEditor, TForm)
+MO_DEFINE_CLASS(TMoGuidelineSettingEditor, MoDialog)
 
 TMoGuidelineSettingEditor* gGuidelineSettingEditor = nullptr;
 
-TMoGuidelineSettingEditor::TMoGuidelineSettingEditor(TComponent* owner) : TForm(owner) {
+TMoGuidelineSettingEditor::TMoGuidelineSettingEditor(TComponent* owner) : MoDialog(owner) {
     BindField(u"Background", Background);
     BindField(u"GuidelineSettingColorLineText", GuidelineSettingColorLineText);
     BindField(u"GuidelineSettingColorLineColorButton", GuidelineSettingColorLineColorButton);
@@ -82,19 +81,11 @@ void TMoGuidelineSettingEditor::ColorPickerChange(TObject*) {
     GuidelineSettingColorLineColorButton->SetColor(settings_->guidelineColor.toAlphaColor());
 }
 
-void TMoGuidelineSettingEditor::FormShow(TObject*) {
-    if (gGxGuiShell) gGxGuiShell->RegisterFormView(this);
-}
-
-void TMoGuidelineSettingEditor::FormClose(TObject*, TCloseAction&) {
-    if (gGxGuiShell) gGxGuiShell->UnregisterFormView(this);
+void TMoGuidelineSettingEditor::FormClose(TObject* sender, TCloseAction& action) {
+    MoDialog::FormClose(sender, action);
     SetModalResult(mrClose);
 }
 
 void TMoGuidelineSettingEditor::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
     MoCloseByEscapeWhileModal(this, key, keyChar);
-}
-
-void TMoGuidelineSettingEditor::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    MoDialogKeyDown(this, key, keyChar, shift);
 }

@@ -3,7 +3,7 @@
 // are solid or dotted. Each change goes into the options at once; there is
 // no undo and no cancel. One window for the run, shown modally.
 
-#include "platform/ui/Forms.h"
+#include "app/shell/MoDialog.h"
 
 class MoLayoutViewSettings;
 class TColorButton;
@@ -11,7 +11,7 @@ class TPopupBox;
 class TRectangle;
 class TText;
 
-class TMoGuidelineSettingEditor : public TForm {
+class TMoGuidelineSettingEditor : public MoDialog {
     MO_DECLARE_CLASS(TMoGuidelineSettingEditor)
 public:
     explicit TMoGuidelineSettingEditor(TComponent* owner);
@@ -29,13 +29,11 @@ public:
     TPopupBox* GuidelineSettingDispTypeComboBox = nullptr;
 
     void FormCreate(TObject* sender);
-    void FormShow(TObject* sender);
     void FormClose(TObject* sender, TCloseAction& action);
     void FormKeyDown(TObject* sender, Word& key, char16_t& keyChar, TShiftState shift);
     void GuidelineSettingDispTypeComboBoxChange(TObject* sender);
     void ColorButtonClick(TObject* sender);
     void ColorPickerChange(TObject* sender);
-    void KeyDown(Word& key, char16_t& keyChar, TShiftState shift) override;
 
 private:
     MoLayoutViewSettings* settings_ = nullptr;

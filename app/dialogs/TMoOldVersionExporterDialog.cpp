@@ -1,16 +1,15 @@
 #include "app/dialogs/TMoOldVersionExporterDialog.h"
 
-#include "app/dialogs/MoDialogKeys.h"
 #include "app/dialogs/MoDialogLaunchers.h"
 #include "app/dialogs/MoOldVersionExportChoices.h"
 #include "app/foundation/MoHelp.h"
-#include "app/foundation/MoPath.h"
 #include "app/foundation/MoMessage.h"
+#include "app/foundation/MoPath.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/project/MoProject.h"
 #include "app/settings/MoCompatibilitySettings.h"
 #include "app/settings/MoOptions.h"
-#include "app/shell/GxGuiShell.h"
+#include "app/shell/MoDialogKeys.h"
 #include "app/shell/MoFormTexts.h"
 #include "app/shell/MoTagListComboBox.h"
 #include "app/shell/MoWindowUtil.h"
@@ -22,11 +21,11 @@
 
 #include <algorithm>
 
-MO_DEFINE_CLASS(TMoOldVersionExporterDialog, TForm)
+MO_DEFINE_CLASS(TMoOldVersionExporterDialog, MoDialog)
 
 TMoOldVersionExporterDialog* gOldVersionExporterDialog = nullptr;
 
-TMoOldVersionExporterDialog::TMoOldVersionExporterDialog(TComponent* owner) : TForm(owner) {
+TMoOldVersionExporterDialog::TMoOldVersionExporterDialog(TComponent* owner) : MoDialog(owner) {
     gOldVersionExporterDialog = this;
     BindField(u"StyleBook1", StyleBook1);
     BindField(u"labelNewPlatform", labelNewPlatform);
@@ -161,18 +160,14 @@ void TMoOldVersionExporterDialog::FormKeyDown(TObject*, Word& key, char16_t& key
     MoCloseByEscapeWhileModal(this, key, keyChar);
 }
 
-void TMoOldVersionExporterDialog::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    MoDialogKeyDown(this, key, keyChar, shift);
-}
-
-void TMoOldVersionExporterDialog::FormShow(TObject*) {
-    if (gGxGuiShell) gGxGuiShell->RegisterFormView(this);
+void TMoOldVersionExporterDialog::FormShow(TObject* sender) {
+    MoDialog::FormShow(sender);
     buttonOK->SetFocus();
 }
 
-void TMoOldVersionExporterDialog::FormClose(TObject*, TCloseAction&) {
+void TMoOldVersionExporterDialog::FormClose(TObject* sender, TCloseAction& action) {
     // An edit being left runs its exit handler first.
     checkDontPerform->SetFocus();
     buttonOK->SetFocus();
-    if (gGxGuiShell) gGxGuiShell->UnregisterFormView(this);
+    MoDialog::FormClose(sender, action);
 }

@@ -9,7 +9,7 @@
 // by every Open.
 
 #include "app/serialization/MoEditorVersion.h"
-#include "platform/ui/Forms.h"
+#include "app/shell/MoDialog.h"
 
 #include <vector>
 
@@ -24,7 +24,7 @@ class TLabel;
 class TStyleBook;
 class TText;
 
-class TMoOldVersionExporterDialog : public TForm {
+class TMoOldVersionExporterDialog : public MoDialog {
     MO_DECLARE_CLASS(TMoOldVersionExporterDialog)
 public:
     explicit TMoOldVersionExporterDialog(TComponent* owner);
@@ -72,7 +72,6 @@ public:
     void checkLogWarningOnlyChange(TObject* sender) {}
     void checkRemoveSetupChange(TObject* sender) {}
     void OnTagFilterChangeAtPopupClose(TObject* sender);
-    void KeyDown(Word& key, char16_t& keyChar, TShiftState shift) override;
 
 private:
     void editToTextOutputFolder();

@@ -1,6 +1,5 @@
 #include "app/dialogs/TMultiAnimationCtrl.h"
 
-#include "app/dialogs/MoDialogKeys.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoLayoutHost.h"
@@ -14,6 +13,7 @@
 #include "app/playback/MoPartState.h"
 #include "app/project/MoProject.h"
 #include "app/shell/GxGuiShell.h"
+#include "app/shell/MoDialogKeys.h"
 #include "app/shell/MoNumberBox.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/rtl/SysUtils.h"
@@ -25,7 +25,7 @@
 #include <cmath>
 #include <memory>
 
-MO_DEFINE_CLASS(TMultiAnimationCtrl, TForm)
+MO_DEFINE_CLASS(TMultiAnimationCtrl, MoDialog)
 
 TMultiAnimationCtrl* MultiAnimationCtrl = nullptr;
 
@@ -40,7 +40,7 @@ UnicodeString uiText(const char16_t* id) { return formatStringTableText(id); }
 
 }  // namespace
 
-TMultiAnimationCtrl::TMultiAnimationCtrl(TComponent* owner) : TForm(owner) {
+TMultiAnimationCtrl::TMultiAnimationCtrl(TComponent* owner) : MoDialog(owner) {
     BindField(u"ListBox1", ListBox1);
     BindField(u"Label1", Label1);
     BindField(u"label_selectanime", label_selectanime);
@@ -260,12 +260,8 @@ void TMultiAnimationCtrl::CanselFunc(TObject*) { restoreChecks(); }
 
 void TMultiAnimationCtrl::BtnApplyClick(TObject*) { Apply(); }
 
-void TMultiAnimationCtrl::FormShow(TObject*) {
-    if (gGxGuiShell) gGxGuiShell->RegisterFormView(this);
-}
-
 void TMultiAnimationCtrl::FormHide(TObject*) {
-    if (gGxGuiShell) gGxGuiShell->UnregisterFormView(this);
+    LeaveFormViews();
 }
 
 void TMultiAnimationCtrl::FormClose(TObject*, TCloseAction&) {
@@ -275,8 +271,4 @@ void TMultiAnimationCtrl::FormClose(TObject*, TCloseAction&) {
 // Escape restores the opening checks as every close without OK does.
 void TMultiAnimationCtrl::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
     MoCloseByEscapeWhileModal(this, key, keyChar);
-}
-
-void TMultiAnimationCtrl::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    MoDialogKeyDown(this, key, keyChar, shift);
 }

@@ -5,7 +5,7 @@
 // preview player's state only, never a document. Made, shown modally and
 // destroyed by the command MultiAnimation.
 
-#include "platform/ui/Forms.h"
+#include "app/shell/MoDialog.h"
 
 #include <vector>
 
@@ -18,7 +18,7 @@ class TLabel;
 class TListBox;
 class TNumberBox;
 
-class TMultiAnimationCtrl : public TForm {
+class TMultiAnimationCtrl : public MoDialog {
     MO_DECLARE_CLASS(TMultiAnimationCtrl)
 public:
     explicit TMultiAnimationCtrl(TComponent* owner);
@@ -53,7 +53,6 @@ public:
     TButton* BtnPosSet = nullptr;
 
     void FormCreate(TObject* sender);
-    void FormShow(TObject* sender);
     void FormHide(TObject* sender);
     void FormClose(TObject* sender, TCloseAction& action);
     void FormKeyDown(TObject* sender, Word& key, char16_t& keyChar, TShiftState shift);
@@ -65,7 +64,6 @@ public:
     void Button_OKClick(TObject* sender);
     void CanselFunc(TObject* sender);
     void BtnApplyClick(TObject* sender);
-    void KeyDown(Word& key, char16_t& keyChar, TShiftState shift) override;
 
 private:
     void buildAnimationList();

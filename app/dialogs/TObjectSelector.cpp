@@ -1,11 +1,9 @@
 #include "app/dialogs/TObjectSelector.h"
 
-#include "app/dialogs/MoDialogKeys.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoScopedValue.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/serialization/MoProjectItem.h"
-#include "app/shell/GxGuiShell.h"
 #include "app/shell/MoFormTexts.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/ui/Keys.h"
@@ -16,7 +14,7 @@
 
 #include <algorithm>
 
-MO_DEFINE_CLASS(TObjectSelector, TForm)
+MO_DEFINE_CLASS(TObjectSelector, MoDialog)
 
 namespace {
 
@@ -65,7 +63,8 @@ void ObjectSelectorItem::addChild(ObjectSelectorItem* child) {
 
 // ---- the window
 
-TObjectSelector::TObjectSelector(TComponent* owner, ObjectSelectorParams& params) : TForm(owner), params_(params) {
+TObjectSelector::TObjectSelector(TComponent* owner, ObjectSelectorParams& params)
+    : MoDialog(owner, EndKeys::dialog), params_(params) {
     BindField(u"StyleBook1", StyleBook1);
     BindField(u"TopLabel", TopLabel);
     BindField(u"ObjectListBox", ObjectListBox);
@@ -294,15 +293,7 @@ void TObjectSelector::ObjectListBoxKeyDown(TObject*, Word& key, char16_t& keyCha
     keyChar = 0;
 }
 
-void TObjectSelector::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    MoDialogKeyDown(this, key, keyChar, shift);
-}
-
 // ---- showing
-
-void TObjectSelector::FormShow(TObject*) {
-    if (gGxGuiShell) gGxGuiShell->RegisterFormView(this);
-}
 
 void TObjectSelector::FormActivate(TObject*) {
     if (activateHandler) activateHandler();
@@ -311,8 +302,8 @@ void TObjectSelector::FormActivate(TObject*) {
 
 void TObjectSelector::FormDeactivate(TObject*) { writeBounds(); }
 
-void TObjectSelector::FormClose(TObject*, TCloseAction&) {
+void TObjectSelector::FormClose(TObject* sender, TCloseAction& action) {
     if (result_ == 2) CancelButton->SetFocus();
     if (closeHandler) closeHandler(result_);
-    if (gGxGuiShell) gGxGuiShell->UnregisterFormView(this);
+    MoDialog::FormClose(sender, action);
 }

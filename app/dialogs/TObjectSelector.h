@@ -7,7 +7,7 @@
 // can carry the option controls of another dialog.
 
 #include "app/model/MoRect.h"
-#include "platform/ui/Forms.h"
+#include "app/shell/MoDialog.h"
 
 #include <functional>
 #include <map>
@@ -57,7 +57,7 @@ struct ObjectSelectorItem {
     void addChild(ObjectSelectorItem* child);
 };
 
-class TObjectSelector : public TForm {
+class TObjectSelector : public MoDialog {
     MO_DECLARE_CLASS(TObjectSelector)
 public:
     // The parameters are the caller's: the selector keeps them and writes
@@ -96,7 +96,6 @@ public:
     TButton* OkButton = nullptr;
     TButton* CancelButton = nullptr;
 
-    void FormShow(TObject* sender);
     void FormActivate(TObject* sender);
     void FormDeactivate(TObject* sender);
     void FormClose(TObject* sender, TCloseAction& action);
@@ -109,7 +108,6 @@ public:
     void ClearButtonClick(TObject* sender);
     void OkButtonClick(TObject* sender);
     void CancelButtonClick(TObject* sender);
-    void KeyDown(Word& key, char16_t& keyChar, TShiftState shift) override;
 
     // Held while the selector changes boxes itself.
     bool updating = false;

@@ -7,7 +7,6 @@
 #include "app/foundation/MoPath.h"
 #include "app/project/MoProject.h"
 #include "app/settings/MoOptions.h"
-#include "app/shell/GxGuiShell.h"
 #include "app/shell/MoFormTexts.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/ui/Edit.h"
@@ -16,7 +15,7 @@
 
 #include <memory>
 
-MO_DEFINE_CLASS(TProjectOptimizeDialog, TForm)
+MO_DEFINE_CLASS(TProjectOptimizeDialog, MoDialog)
 
 namespace {
 
@@ -34,7 +33,7 @@ bool MoOpenProjectOptimizeDialog(TCommonCustomForm* parent, MoProjectOptimizer::
     return true;
 }
 
-TProjectOptimizeDialog::TProjectOptimizeDialog(TComponent* owner) : TForm(owner) {
+TProjectOptimizeDialog::TProjectOptimizeDialog(TComponent* owner) : MoDialog(owner) {
     BindField(u"CheckBoxCombineCellMap", CheckBoxCombineCellMap);
     BindField(u"CheckBoxAdjustSafeSize", CheckBoxAdjustSafeSize);
     BindField(u"CheckBoxKeepSquare", CheckBoxKeepSquare);
@@ -134,10 +133,10 @@ bool TProjectOptimizeDialog::CheckPath(const UnicodeString& path, bool isOutput)
     return true;
 }
 
-void TProjectOptimizeDialog::FormShow(TObject*) {
+void TProjectOptimizeDialog::FormShow(TObject* sender) {
     const UnicodeString input = option.inputPath;
     const UnicodeString output = option.outputPath;
-    if (gGxGuiShell) gGxGuiShell->RegisterFormView(this);
+    MoDialog::FormShow(sender);
     // Setting the folder box empties both paths: the copies put them back.
     CheckBoxCombineCellMap->SetIsChecked(option.combineCellMap);
     CheckBoxAdjustSafeSize->SetIsChecked(option.adjustSafeSize);
@@ -153,7 +152,7 @@ void TProjectOptimizeDialog::FormShow(TObject*) {
     SetOutput(output);
 }
 
-void TProjectOptimizeDialog::FormClose(TObject*, TCloseAction&) {
+void TProjectOptimizeDialog::FormClose(TObject* sender, TCloseAction& action) {
     GetInput();
     GetOutput();
     option.combineCellMap = CheckBoxCombineCellMap->IsChecked();
@@ -164,7 +163,7 @@ void TProjectOptimizeDialog::FormClose(TObject*, TCloseAction&) {
     option.limitSize = IndexToLimitSize(ComboBoxLimitSize->ItemIndex());
     option.borderPadding = IndexToPadding(ComboBoxBorderPadding->ItemIndex());
     option.shapePadding = IndexToPadding(ComboBoxShapePadding->ItemIndex());
-    if (gGxGuiShell) gGxGuiShell->UnregisterFormView(this);
+    MoDialog::FormClose(sender, action);
 }
 
 void TProjectOptimizeDialog::CheckBoxInputIsFolderChange(TObject*) {

@@ -5,7 +5,7 @@
 // optimiser with what it returns. Made per use (MoOpenProjectOptimizeDialog).
 
 #include "app/settings/MoProjectOptimizerOption.h"
-#include "platform/ui/Forms.h"
+#include "app/shell/MoDialog.h"
 
 class TButton;
 class TCheckBox;
@@ -18,7 +18,7 @@ class TPopupBox;
 // the option replaced by the dialog's, when it closed with Convert.
 bool MoOpenProjectOptimizeDialog(TCommonCustomForm* parent, MoProjectOptimizer::Option& option);
 
-class TProjectOptimizeDialog : public TForm {
+class TProjectOptimizeDialog : public MoDialog {
     MO_DECLARE_CLASS(TProjectOptimizeDialog)
 public:
     static constexpr int LIMIT_SIZE_MIN = 256;

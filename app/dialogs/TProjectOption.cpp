@@ -1,7 +1,7 @@
 #include "app/dialogs/TProjectOption.h"
 
-#include "app/dialogs/MoDialogKeys.h"
 #include "app/dialogs/TEnvironmentPage1.h"
+#include "app/dialogs/TMoSignalEditor.h"
 #include "app/dialogs/TProjectOptionPage1.h"
 #include "app/dialogs/TProjectOptionPage2.h"
 #include "app/dialogs/TProjectOptionPage3.h"
@@ -9,7 +9,6 @@
 #include "app/dialogs/TProjectOptionPage5.h"
 #include "app/dialogs/TProjectOptionPage6.h"
 #include "app/dialogs/TProjectOptionPage8.h"
-#include "app/dialogs/TMoSignalEditor.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoViewUpdater.h"
@@ -25,17 +24,16 @@
 #include "app/project/MoProject.h"
 #include "app/settings/MoOptions.h"
 #include "app/shell/GxGuiShell.h"
+#include "app/shell/MoDialogKeys.h"
 #include "app/shell/MoFormTexts.h"
 #include "app/shell/MoWindowUtil.h"
-#include "platform/ui/Edit.h"
-#include "platform/ui/Keys.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
 
 #include <algorithm>
 
-MO_DEFINE_CLASS(TProjectOption, TForm)
+MO_DEFINE_CLASS(TProjectOption, MoDialog)
 
 namespace {
 
@@ -75,7 +73,8 @@ MoProject* currentProject() { return gController.getProject(); }
 
 }  // namespace
 
-TProjectOption::TProjectOption(TComponent* owner, TProjectOptionMode mode) : TForm(owner), mode_(mode) {
+TProjectOption::TProjectOption(TComponent* owner, TProjectOptionMode mode)
+    : MoDialog(owner, EndKeys::dialog), mode_(mode) {
     BindField(u"TV", TV);
     BindField(u"Button1", Button1);
     BindField(u"Button2", Button2);
@@ -104,7 +103,7 @@ TProjectOption::TProjectOption(TComponent* owner, TProjectOptionMode mode) : TFo
 }
 
 TProjectOption::~TProjectOption() {
-    if (gGxGuiShell) gGxGuiShell->UnregisterFormView(this);
+    LeaveFormViews();
     // The listed pages go first; the others with their owner.
     for (TProjectOptionPageBase* page : listed_) {
         created_.erase(std::remove(created_.begin(), created_.end(), page), created_.end());
@@ -315,16 +314,16 @@ void TProjectOption::placeWindow() {
 
 void TProjectOption::FormCreate(TObject*) {
     MoArrangeDialogButtons(Button1, Button2, HelpButton);
-    if (gGxGuiShell) gGxGuiShell->RegisterFormView(this);
+    JoinFormViews();
 }
 
-void TProjectOption::FormShow(TObject*) {
-    if (gGxGuiShell) gGxGuiShell->RegisterFormView(this);
+void TProjectOption::FormShow(TObject* sender) {
+    MoDialog::FormShow(sender);
     shown_ = true;
 }
 
 void TProjectOption::FormHide(TObject*) {
-    if (gGxGuiShell) gGxGuiShell->UnregisterFormView(this);
+    LeaveFormViews();
 }
 
 void TProjectOption::FormClose(TObject*, TCloseAction&) {
@@ -340,21 +339,6 @@ void TProjectOption::FormResize(TObject*) {
 
 void TProjectOption::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
     MoCancelOrAcceptByKey(this, key, keyChar, [this] { Button1Click(this); });
-}
-
-void TProjectOption::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    // Return and Escape are the dialog's before a focused push button or
-    // pop-up box would click itself with them. A text field still takes
-    // Return first to commit what was typed.
-    if (key == vkEscape || (key == vkReturn && !dynamic_cast<TCustomEdit*>(Focused())))
-        FormKeyDown(this, key, keyChar, shift);
-    if (!key && !keyChar) return;
-    const bool tab = key == vkTab;
-    TForm::KeyDown(key, keyChar, shift);
-    if (tab) {
-        key = 0;
-        keyChar = 0;
-    }
 }
 
 void TProjectOption::TVChange(TObject*) {

@@ -9,7 +9,7 @@
 #include "app/model/MoProjectSettings.h"
 #include "app/model/MoTexPackSettings.h"
 #include "app/settings/MoWindowSettings.h"
-#include "platform/ui/Forms.h"
+#include "app/shell/MoDialog.h"
 
 #include <vector>
 
@@ -36,7 +36,7 @@ enum class ProjectOptionPage : int {
     DefaultCellMap = 6,
 };
 
-class TProjectOption : public TForm {
+class TProjectOption : public MoDialog {
     MO_DECLARE_CLASS(TProjectOption)
 public:
     TProjectOption(TComponent* owner, TProjectOptionMode mode);
@@ -95,7 +95,6 @@ public:
     void Button_ProjDefClick(TObject* sender);
     void HelpButtonClick(TObject* sender);
     void TVChange(TObject* sender);
-    void KeyDown(Word& key, char16_t& keyChar, TShiftState shift) override;
 
     bool okPressed() const { return okPressed_; }
 

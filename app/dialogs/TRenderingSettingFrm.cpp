@@ -7,7 +7,6 @@
 #include "app/gl/MoGLTask.h"
 #include "app/model/MoAnime.h"
 #include "app/project/MoProject.h"
-#include "app/shell/GxGuiShell.h"
 #include "app/shell/MoFormTexts.h"
 #include "app/shell/MoNumberBox.h"
 #include "app/shell/MoWindowUtil.h"
@@ -19,7 +18,7 @@
 
 #include <cmath>
 
-MO_DEFINE_CLASS(TRenderingSettingFrm, TForm)
+MO_DEFINE_CLASS(TRenderingSettingFrm, MoDialog)
 
 TRenderingSettingFrm* RenderingSettingFrm = nullptr;
 
@@ -47,7 +46,7 @@ constexpr struct {
 
 int TRenderingSettingFrm::truncated(const TNumberBox* box) { return static_cast<int>(box->Value()); }
 
-TRenderingSettingFrm::TRenderingSettingFrm(TComponent* owner) : TForm(owner) {
+TRenderingSettingFrm::TRenderingSettingFrm(TComponent* owner) : MoDialog(owner, EndKeys::dialog) {
     BindField(u"StyleBook1", StyleBook1);
     BindField(u"GroupBox1", GroupBox1);
     BindField(u"outFilepath", outFilepath);
@@ -171,13 +170,13 @@ void TRenderingSettingFrm::Open() {
     MoShowModal(this);
 }
 
-void TRenderingSettingFrm::FormShow(TObject*) {
+void TRenderingSettingFrm::FormShow(TObject* sender) {
     if (!project_) return;
     if (MoAnime* anime = MoPreviewExporter::playerAnime()) {
         const MoRenderRequest opening = MoRenderRequestFor(working_, *anime, chosenKind());
         restoreSettings_(working_, opening);
         showFramesAndNames(opening, *anime);
-        if (gGxGuiShell) gGxGuiShell->RegisterFormView(this);
+        MoDialog::FormShow(sender);
     }
     if (isRendering()) enableUIs(false);
 }

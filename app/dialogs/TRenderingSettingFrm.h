@@ -11,7 +11,7 @@
 
 #include "app/export/MoRenderRequest.h"
 #include "app/model/MoRenderingSettings.h"
-#include "platform/ui/Forms.h"
+#include "app/shell/MoDialog.h"
 
 #include <cstdint>
 #include <memory>
@@ -32,7 +32,7 @@ class TRectangle;
 class TStyleBook;
 class TTimer;
 
-class TRenderingSettingFrm : public TForm {
+class TRenderingSettingFrm : public MoDialog {
     MO_DECLARE_CLASS(TRenderingSettingFrm)
 public:
     explicit TRenderingSettingFrm(TComponent* owner);
@@ -105,7 +105,6 @@ public:
     void FormShow(TObject* sender);
     void FormClose(TObject* sender, TCloseAction& action);
     void FormKeyDown(TObject* sender, Word& key, char16_t& keyChar, TShiftState shift);
-    void KeyDown(Word& key, char16_t& keyChar, TShiftState shift) override;
     void BtnOKClick(TObject* sender);
     void BtnStopClick(TObject* sender);
     void BtnFindClick(TObject* sender);

@@ -2,7 +2,6 @@
 // buttons and keys do.
 #include "app/dialogs/TRenderingSettingFrm.h"
 
-#include "app/dialogs/MoDialogKeys.h"
 #include "app/dialogs/MoDialogLaunchers.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoViewUpdater.h"
@@ -22,7 +21,7 @@
 #include "app/model/MoAnimePack.h"
 #include "app/project/MoProject.h"
 #include "app/settings/MoOptions.h"
-#include "app/shell/GxGuiShell.h"
+#include "app/shell/MoDialogKeys.h"
 #include "app/undo/MoUndoBuffer.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Edit.h"
@@ -234,11 +233,7 @@ void TRenderingSettingFrm::FormKeyDown(TObject*, Word& key, char16_t& keyChar, T
     });
 }
 
-void TRenderingSettingFrm::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    MoDialogKeyDown(this, key, keyChar, shift);
-}
-
-void TRenderingSettingFrm::FormClose(TObject*, TCloseAction&) {
-    if (gGxGuiShell) gGxGuiShell->UnregisterFormView(this);
+void TRenderingSettingFrm::FormClose(TObject* sender, TCloseAction& action) {
+    MoDialog::FormClose(sender, action);
     setAlwaysRendering(false);
 }

@@ -1,9 +1,9 @@
 #include "app/dialogs/TSendLogSettingsDialog.h"
 
-#include "app/dialogs/MoDialogKeys.h"
 #include "app/foundation/MoShellUtil.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/settings/MoOptions.h"
+#include "app/shell/MoDialogKeys.h"
 #include "app/shell/MoFormTexts.h"
 #include "app/shell/MoWindowUtil.h"
 #include "app/stats/MoLogSender.h"
@@ -12,7 +12,7 @@
 
 #include <memory>
 
-MO_DEFINE_CLASS(TSendLogSettingsDialog, TForm)
+MO_DEFINE_CLASS(TSendLogSettingsDialog, MoDialog)
 
 TSendLogSettingsDialog* SendLogSettingsDialog = nullptr;
 
@@ -22,7 +22,7 @@ bool TSendLogSettingsDialog::Execute(TCommonCustomForm* owner) {
     return MoShowModal(dialog.get()) == mrOk;
 }
 
-TSendLogSettingsDialog::TSendLogSettingsDialog(TComponent* owner) : TForm(owner) {
+TSendLogSettingsDialog::TSendLogSettingsDialog(TComponent* owner) : MoDialog(owner, EndKeys::dialog) {
     BindField(u"OkButton", OkButton);
     BindField(u"BtnCancel", BtnCancel);
     BindField(u"BtnFind", BtnFind);
@@ -70,8 +70,4 @@ void TSendLogSettingsDialog::BtnFindClick(TObject*) { MoOpenURL(outFilepath->Tex
 
 void TSendLogSettingsDialog::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
     MoCancelOrAcceptByKey(this, key, keyChar, [this] { OkButtonClick(OkButton); });
-}
-
-void TSendLogSettingsDialog::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    MoDialogKeyDown(this, key, keyChar, shift);
 }

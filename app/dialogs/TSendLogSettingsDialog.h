@@ -4,14 +4,14 @@
 // sendUsageStatistics, applies it at once and saves the preferences;
 // Cancel and Escape change nothing.
 
-#include "platform/ui/Forms.h"
+#include "app/shell/MoDialog.h"
 
 class TButton;
 class TEdit;
 class TLabel;
 class TRadioButton;
 
-class TSendLogSettingsDialog : public TForm {
+class TSendLogSettingsDialog : public MoDialog {
     MO_DECLARE_CLASS(TSendLogSettingsDialog)
 public:
     explicit TSendLogSettingsDialog(TComponent* owner);
@@ -25,7 +25,6 @@ public:
     void OkButtonClick(TObject* sender);
     void BtnFindClick(TObject* sender);
     void FormKeyDown(TObject* sender, Word& key, char16_t& keyChar, TShiftState shift);
-    void KeyDown(Word& key, char16_t& keyChar, TShiftState shift) override;
 
     TButton* OkButton = nullptr;
     TButton* BtnCancel = nullptr;

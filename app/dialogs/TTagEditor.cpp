@@ -1,10 +1,9 @@
 #include "app/dialogs/TTagEditor.h"
 
 #include "app/colorpicker/TMoColorPicker.h"
-#include "app/dialogs/MoDialogKeys.h"
 #include "app/foundation/MoMessage.h"
 #include "app/foundation/MoStringTable.h"
-#include "app/shell/GxGuiShell.h"
+#include "app/shell/MoDialogKeys.h"
 #include "app/shell/MoFormTexts.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/ui/Colors.h"
@@ -13,7 +12,7 @@
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
 
-MO_DEFINE_CLASS(TTagEditor, TForm)
+MO_DEFINE_CLASS(TTagEditor, MoDialog)
 
 TTagEditor* gTagEditor = nullptr;
 
@@ -30,7 +29,7 @@ void warn(const char16_t* message) {
 
 }  // namespace
 
-TTagEditor::TTagEditor(TComponent* owner) : TForm(owner) {
+TTagEditor::TTagEditor(TComponent* owner) : MoDialog(owner, EndKeys::dialog) {
     BindField(u"NameLayout", NameLayout);
     BindField(u"NameLabel", NameLabel);
     BindField(u"NameSample", NameSample);
@@ -151,11 +150,7 @@ void TTagEditor::ColorButtonKeyDown(TObject* sender, Word& key, char16_t& keyCha
     FormKeyDown(sender, key, keyChar, shift);
 }
 
-void TTagEditor::FormShow(TObject*) {
-    if (gGxGuiShell) gGxGuiShell->RegisterFormView(this);
+void TTagEditor::FormShow(TObject* sender) {
+    MoDialog::FormShow(sender);
     NameEdit->SetFocus();
-}
-
-void TTagEditor::FormClose(TObject*, TCloseAction&) {
-    if (gGxGuiShell) gGxGuiShell->UnregisterFormView(this);
 }

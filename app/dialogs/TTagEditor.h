@@ -6,7 +6,7 @@
 // in a list is the callers' business. One for the run (gTagEditor).
 
 #include "app/model/MoTag.h"
-#include "platform/ui/Forms.h"
+#include "app/shell/MoDialog.h"
 
 #include <array>
 
@@ -18,7 +18,7 @@ class TLabel;
 class TLayout;
 class TRectangle;
 
-class TTagEditor : public TForm {
+class TTagEditor : public MoDialog {
     MO_DECLARE_CLASS(TTagEditor)
 public:
     // The palette, in button order (ARGB).
@@ -51,7 +51,6 @@ public:
 
     void FormCreate(TObject* sender);
     void FormShow(TObject* sender);
-    void FormClose(TObject* sender, TCloseAction& action);
     void FormKeyDown(TObject* sender, Word& key, char16_t& keyChar, TShiftState shift);
     void ColorButtonKeyDown(TObject* sender, Word& key, char16_t& keyChar, TShiftState shift);
     void ColorButtonClick(TObject* sender);

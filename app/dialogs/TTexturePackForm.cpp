@@ -1,6 +1,5 @@
 #include "app/dialogs/TTexturePackForm.h"
 
-#include "app/dialogs/MoDialogKeys.h"
 #include "app/editing/MoController.h"
 #include "app/export/MoPackedTextureBuilder.h"
 #include "app/export/MoPreviewExporter.h"
@@ -14,6 +13,7 @@
 #include "app/playback/MoAnimePlayer.h"
 #include "app/project/MoProject.h"
 #include "app/shell/GxGuiShell.h"
+#include "app/shell/MoDialogKeys.h"
 #include "app/shell/MoFormTexts.h"
 #include "app/shell/MoNumberBox.h"
 #include "app/shell/MoWindowUtil.h"
@@ -31,7 +31,7 @@
 #include <cmath>
 #include <memory>
 
-MO_DEFINE_CLASS(TTexturePackForm, TForm)
+MO_DEFINE_CLASS(TTexturePackForm, MoDialog)
 
 UnicodeString TTexturePackForm::lastSheetOutputFolder;
 
@@ -44,7 +44,7 @@ void MoOpenSpriteSheetDialog(TCommonCustomForm* parent) {
 
 int TTexturePackForm::truncated(const TNumberBox* box) { return static_cast<int>(box->Value()); }
 
-TTexturePackForm::TTexturePackForm(TComponent* owner) : TForm(owner) {
+TTexturePackForm::TTexturePackForm(TComponent* owner) : MoDialog(owner) {
     BindField(u"StyleBook1", StyleBook1);
     BindField(u"General", General);
     BindField(u"RenderTab", RenderTab);
@@ -128,7 +128,7 @@ void TTexturePackForm::FormCreate() {
         *box = MoReplaceTNumberBoxToMoNumberBox(*box, true, nullptr, 1);
 }
 
-void TTexturePackForm::FormShow(TObject*) {
+void TTexturePackForm::FormShow(TObject* sender) {
     panning = false;
     viewScale_ = TrackBar1->Value() * 0.01f;
     const struct {
@@ -205,7 +205,7 @@ void TTexturePackForm::FormShow(TObject*) {
     previewScalePerText->SetText(IntToStr(static_cast<int>(TrackBar1->Value())));
     frameHook = nullptr;
     applyViewScale();
-    if (gGxGuiShell) gGxGuiShell->RegisterFormView(this);
+    MoDialog::FormShow(sender);
 }
 
 // ---- The preview ----
@@ -291,5 +291,5 @@ void TTexturePackForm::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShif
 }
 
 void TTexturePackForm::FormDestroy(TObject*) {
-    if (gGxGuiShell) gGxGuiShell->UnregisterFormView(this);
+    LeaveFormViews();
 }

@@ -14,7 +14,7 @@
 // the builder goes with whichever of the two lets go of it last.
 
 #include "app/model/MoIntPoint.h"
-#include "platform/ui/Forms.h"
+#include "app/shell/MoDialog.h"
 
 #include <cstdint>
 #include <memory>
@@ -42,7 +42,7 @@ class TTrackBar;
 // closes.
 void MoOpenSpriteSheetDialog(TCommonCustomForm* parent);
 
-class TTexturePackForm : public TForm {
+class TTexturePackForm : public MoDialog {
     MO_DECLARE_CLASS(TTexturePackForm)
 public:
     explicit TTexturePackForm(TComponent* owner);

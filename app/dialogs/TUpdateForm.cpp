@@ -1,6 +1,5 @@
 #include "app/dialogs/TUpdateForm.h"
 
-#include "app/dialogs/MoDialogKeys.h"
 #include "app/dialogs/MoUpdateNews.h"
 #include "app/dialogs/TUpdateSettingForm.h"
 #include "app/foundation/MoFile.h"
@@ -11,6 +10,7 @@
 #include "app/foundation/MoStringTable.h"
 #include "app/imaging/MoBitmapResource.h"
 #include "app/progress/TLoadProgressDlg.h"
+#include "app/shell/MoDialogKeys.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/os/MoUrl.h"
 #include "platform/ui/Bitmap.h"
@@ -20,7 +20,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/TabControl.h"
 
-MO_DEFINE_CLASS(TUpdateForm, TForm)
+MO_DEFINE_CLASS(TUpdateForm, MoDialog)
 
 namespace {
 
@@ -48,7 +48,7 @@ void MoOpenUpdateForm(TCommonCustomForm* parent) {
     MoShowModal(form.get());
 }
 
-TUpdateForm::TUpdateForm(TComponent* owner, bool) : TForm(owner) {
+TUpdateForm::TUpdateForm(TComponent* owner, bool) : MoDialog(owner) {
     BindField(u"TabControl1", TabControl1);
     BindField(u"TabItem1", TabItem1);
     BindField(u"TabItem2", TabItem2);
@@ -216,8 +216,4 @@ void TUpdateForm::Label1MouseLeave(TObject* sender) {
 
 void TUpdateForm::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
     MoCloseByEscapeWhileModal(this, key, keyChar);
-}
-
-void TUpdateForm::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    MoDialogKeyDown(this, key, keyChar, shift);
 }

@@ -4,7 +4,7 @@
 // on its second the maker's news, each row opening its web page.
 
 #include "app/update/MoUpdateCheck.h"
-#include "platform/ui/Forms.h"
+#include "app/shell/MoDialog.h"
 
 #include <map>
 #include <memory>
@@ -18,7 +18,7 @@ class TListBox;
 class TTabControl;
 class TTabItem;
 
-class TUpdateForm : public TForm {
+class TUpdateForm : public MoDialog {
     MO_DECLARE_CLASS(TUpdateForm)
 public:
     // flag: as the main window passes it; unused.
@@ -41,7 +41,6 @@ public:
     void Label1MouseEnter(TObject* sender);
     void Label1MouseLeave(TObject* sender);
     void FormKeyDown(TObject* sender, Word& key, char16_t& keyChar, TShiftState shift);
-    void KeyDown(Word& key, char16_t& keyChar, TShiftState shift) override;
 
     MoUpdateCheckParams checkResult;
     std::map<std::string, std::shared_ptr<TBitmap>> iconCache;

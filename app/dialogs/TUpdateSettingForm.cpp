@@ -1,15 +1,15 @@
 #include "app/dialogs/TUpdateSettingForm.h"
 
-#include "app/dialogs/MoDialogKeys.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/settings/MoOptions.h"
+#include "app/shell/MoDialogKeys.h"
 #include "app/shell/MoFormTexts.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/ui/StdCtrls.h"
 
 #include <memory>
 
-MO_DEFINE_CLASS(TUpdateSettingForm, TForm)
+MO_DEFINE_CLASS(TUpdateSettingForm, MoDialog)
 
 void MoOpenUpdateSettingForm(TCommonCustomForm* parent) {
     auto form = std::make_unique<TUpdateSettingForm>(nullptr);
@@ -17,7 +17,7 @@ void MoOpenUpdateSettingForm(TCommonCustomForm* parent) {
     MoShowModal(form.get());
 }
 
-TUpdateSettingForm::TUpdateSettingForm(TComponent* owner) : TForm(owner) {
+TUpdateSettingForm::TUpdateSettingForm(TComponent* owner) : MoDialog(owner) {
     BindField(u"GroupBox1", GroupBox1);
     BindField(u"RadioButton1", RadioButton1);
     BindField(u"RadioButton2", RadioButton2);
@@ -55,8 +55,4 @@ void TUpdateSettingForm::Button2Click(TObject*) { SetModalResult(mrCancel); }
 
 void TUpdateSettingForm::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
     MoCloseByEscapeWhileModal(this, key, keyChar);
-}
-
-void TUpdateSettingForm::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    MoDialogKeyDown(this, key, keyChar, shift);
 }

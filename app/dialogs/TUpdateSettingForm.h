@@ -4,14 +4,14 @@
 // only). OK stores the choice in memory; the preferences are saved with
 // all other options.
 
-#include "platform/ui/Forms.h"
+#include "app/shell/MoDialog.h"
 
 class TButton;
 class TGroupBox;
 class TImage;
 class TRadioButton;
 
-class TUpdateSettingForm : public TForm {
+class TUpdateSettingForm : public MoDialog {
     MO_DECLARE_CLASS(TUpdateSettingForm)
 public:
     explicit TUpdateSettingForm(TComponent* owner);
@@ -19,7 +19,6 @@ public:
     void Button1Click(TObject* sender);
     void Button2Click(TObject* sender);
     void FormKeyDown(TObject* sender, Word& key, char16_t& keyChar, TShiftState shift);
-    void KeyDown(Word& key, char16_t& keyChar, TShiftState shift) override;
 
     TGroupBox* GroupBox1 = nullptr;
     TRadioButton* RadioButton1 = nullptr;

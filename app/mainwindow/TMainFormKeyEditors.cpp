@@ -4,8 +4,8 @@
 
 #include "app/dialogs/TEffectSelecter.h"
 #include "app/dialogs/TInstanceParamDlg.h"
-#include "app/dialogs/TMoColorBlendEditor.h"
-#include "app/dialogs/TMoEffectAttrEditor.h"
+#include "app/dialogs/keyeditors/TMoColorBlendEditor.h"
+#include "app/dialogs/keyeditors/TMoEffectAttrEditor.h"
 #include "app/model/MoColorAnime.h"
 #include "app/views/attribute/MoAttributeEditorWindows.h"
 

@@ -4,6 +4,7 @@
 #include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/settings/MoWindowSettings.h"
 #include "app/shell/GxGuiShell.h"
+#include "app/shell/MoDialogKeys.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Platform.h"
@@ -99,9 +100,5 @@ void MoModelessToolWindow::ToolWindowKeyDown(Word& key, char16_t& keyChar) {
 }
 
 void MoModelessToolWindow::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    TForm::KeyDown(key, keyChar, shift);
-    if (key == vkTab) {
-        key = 0;
-        keyChar = 0;
-    }
+    MoDialogKeyDown(this, key, keyChar, shift);
 }

@@ -5,6 +5,7 @@
 #include "platform/ui/CanvasImpl.h"
 #include "platform/ui/DragDrop.h"
 #include "platform/ui/Keys.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/MoTestLayout.h"
 #include "platform/ui/Platform.h"
 #include "platform/ui/QtText.h"
@@ -1253,10 +1254,18 @@ TBitmap* TCommonCustomForm::MakeScreenshot() {
 
 // --- Input ---
 
+// Controls that take Return as a press of themselves.
+static bool pressedByReturn(const TControl* control) {
+    return dynamic_cast<const TCustomButton*>(control) || dynamic_cast<const TComboBox*>(control);
+}
+
 void TCommonCustomForm::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    if (focused_ && focused_->AbsoluteEnabled())
+    const bool formFirst = dialogKeysFirst_ && (key == vkReturn || key == vkEscape) && pressedByReturn(focused_);
+    if (formFirst && OnKeyDown)
+        OnKeyDown(this, key, keyChar, shift);
+    if ((key || keyChar) && focused_ && focused_->AbsoluteEnabled())
         focused_->KeyDown(key, keyChar, shift);
-    if ((key || keyChar) && OnKeyDown)
+    if (!formFirst && (key || keyChar) && OnKeyDown)
         OnKeyDown(this, key, keyChar, shift);
     if (key == vkReturn || key == vkEscape) {
         // Return presses the default button, Escape the cancel button.

@@ -129,6 +129,12 @@ public:
     // The form's own input handling: keys go to the focused control, then to
     // OnKeyDown, then to Tab, Escape and Return handling.
     virtual void KeyDown(Word& key, char16_t& keyChar, TShiftState shift);
+    // A dialog whose OnKeyDown ends it by Return and Escape hears them before
+    // a focused button or drop-down, which would press itself with them; any
+    // other focused control (a text field committing what was typed) still
+    // has them first, and Space still presses the focused button.
+    bool DialogKeysFirst() const { return dialogKeysFirst_; }
+    void SetDialogKeysFirst(bool first) { dialogKeysFirst_ = first; }
     virtual void KeyUp(Word& key, char16_t& keyChar, TShiftState shift);
     virtual void MouseDown(TMouseButton button, TShiftState shift, float x, float y);
     virtual void MouseMove(TShiftState shift, float x, float y);
@@ -253,6 +259,7 @@ private:
     TControl* dragTarget_ = nullptr;
     TControl* mouseDownTarget_ = nullptr;
     bool pressTookFocus_ = false;  // the press on mouseDownTarget_ gave it the focus
+    bool dialogKeysFirst_ = false;
     bool realigning_ = false;
     bool destroyRaised_ = false;
     std::map<UnicodeString, std::function<bool(TFmxObject*)>> fieldBinders_;

@@ -179,7 +179,10 @@ class Layout:
         return next((f for f in self.forms if f.get("active")), None)
 
     def focused(self):
-        return next((c for c in self.controls if c.get("focused")), None)
+        """The control with the keyboard: the active form's focused control
+        (every form keeps one), else the first one listed."""
+        focused = [c for c in self.controls if c.get("focused")]
+        return next((c for c in focused if self.forms[c["form"]].get("active")), focused[0] if focused else None)
 
     def rows(self, path):
         """The rows of the list box the path names, top to bottom."""

@@ -91,10 +91,16 @@ def written_roots(output):
 
 
 def expect_written_for(output, versions, label):
+    # The export runs once the window has closed: its documents come one by
+    # one.
+    expected = ["anime/scene.moae", "cellmaps/scene.moce", "scene.mopj"]
+    try:
+        wait_until("the export for %s to write its documents" % label,
+                   lambda: sorted(written_roots(output)) == expected, 30)
+    except E2EError:
+        raise E2EError("the export for %s wrote %s" % (label, sorted(written_roots(output))))
     roots = written_roots(output)
     print("written for %s: %s" % (label, roots))
-    if sorted(roots) != ["anime/scene.moae", "cellmaps/scene.moce", "scene.mopj"]:
-        raise E2EError("the export for %s wrote %s" % (label, sorted(roots)))
     wrong = {name: root for name, root in roots.items() if root[1] != versions.get(root[0])}
     if wrong:
         raise E2EError("the list showed %s, but the files are written as %s" % (label, wrong))

@@ -1,8 +1,6 @@
 #include "app/editors/curve/TCurveEditorValueDlg.h"
 
-#include "app/dialogs/MoDialogKeys.h"
 #include "app/foundation/MoStringTable.h"
-#include "app/shell/GxGuiShell.h"
 #include "app/shell/MoFormTexts.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/rtl/MoDecimalText.h"
@@ -15,7 +13,7 @@
 #include <memory>
 #include <string>
 
-MO_DEFINE_CLASS(TCurveEditorValueDlg, TForm)
+MO_DEFINE_CLASS(TCurveEditorValueDlg, MoDialog)
 
 namespace {
 
@@ -31,7 +29,7 @@ float fieldValue(const TEdit* edit) { return static_cast<float>(MoParseDecimalC(
 
 }  // namespace
 
-TCurveEditorValueDlg::TCurveEditorValueDlg(TComponent* owner) : TForm(owner) {
+TCurveEditorValueDlg::TCurveEditorValueDlg(TComponent* owner) : MoDialog(owner) {
     BindField(u"StyleBook1", StyleBook1);
     BindField(u"GroupBox1", GroupBox1);
     BindField(u"GroupBox2", GroupBox2);
@@ -60,18 +58,6 @@ void TCurveEditorValueDlg::FormCreate(TObject*) {
     EditLeftX->SetFilterChar(u"0123456789.");
     for (TEdit* edit : {EditLeftY, EditRightX, EditRightY}) edit->SetFilterChar(u"-0123456789.");
     EditLeftX->SetFocus();
-}
-
-void TCurveEditorValueDlg::FormShow(TObject*) {
-    if (gGxGuiShell) gGxGuiShell->RegisterFormView(this);
-}
-
-void TCurveEditorValueDlg::FormClose(TObject*, TCloseAction&) {
-    if (gGxGuiShell) gGxGuiShell->UnregisterFormView(this);
-}
-
-void TCurveEditorValueDlg::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    MoDialogKeyDown(this, key, keyChar, shift);
 }
 
 void TCurveEditorValueDlg::setValues(float startTime, float startValue, float endTime, float endValue) {

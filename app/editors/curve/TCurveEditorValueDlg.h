@@ -6,14 +6,14 @@
 // decimal point whatever the locale; a field without a number (or one out
 // of range) reads 0.
 
-#include "platform/ui/Forms.h"
+#include "app/shell/MoDialog.h"
 
 class TButton;
 class TEdit;
 class TGroupBox;
 class TStyleBook;
 
-class TCurveEditorValueDlg : public TForm {
+class TCurveEditorValueDlg : public MoDialog {
     MO_DECLARE_CLASS(TCurveEditorValueDlg)
 public:
     explicit TCurveEditorValueDlg(TComponent* owner);
@@ -30,12 +30,9 @@ public:
     void setValues(float startTime, float startValue, float endTime, float endValue);
 
     void FormCreate(TObject* Sender);
-    void FormShow(TObject* Sender);
-    void FormClose(TObject* Sender, TCloseAction& Action);
     void Button3Click(TObject* Sender);
     void EditLeftXChange(TObject* Sender);
     void EditRightXChange(TObject* Sender);
-    void KeyDown(Word& key, char16_t& keyChar, TShiftState shift) override;
 
     TStyleBook* StyleBook1 = nullptr;
     TGroupBox* GroupBox1 = nullptr;

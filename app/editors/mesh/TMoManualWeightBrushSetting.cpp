@@ -1,10 +1,9 @@
 #include "app/editors/mesh/TMoManualWeightBrushSetting.h"
 
-#include "app/dialogs/MoDialogKeys.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/foundation/MoStringTable.h"
-#include "app/shell/GxGuiShell.h"
+#include "app/shell/MoDialogKeys.h"
 #include "app/shell/MoNumberBox.h"
 #include "app/shell/MoTextSlider.h"
 #include "app/shell/MoWindowUtil.h"
@@ -17,11 +16,11 @@
 
 #include <algorithm>
 
-MO_DEFINE_CLASS(TMoManualWeightBrushSetting, TForm)
+MO_DEFINE_CLASS(TMoManualWeightBrushSetting, MoDialog)
 
 TMoManualWeightBrushSetting* gManualWeightBrushSetting = nullptr;
 
-TMoManualWeightBrushSetting::TMoManualWeightBrushSetting(TComponent* owner) : TForm(owner) {
+TMoManualWeightBrushSetting::TMoManualWeightBrushSetting(TComponent* owner) : MoDialog(owner) {
     BindField(u"LabelName", LabelName);
     BindField(u"EditName", EditName);
     BindField(u"ButtonNew", ButtonNew);
@@ -145,21 +144,13 @@ void TMoManualWeightBrushSetting::RedrawImageBrush() {
     brushImage->PaintTo(ImageBrush);
 }
 
-void TMoManualWeightBrushSetting::FormShow(TObject*) {
-    if (gGxGuiShell) gGxGuiShell->RegisterFormView(this);
-}
-
-void TMoManualWeightBrushSetting::FormClose(TObject*, TCloseAction& action) {
+void TMoManualWeightBrushSetting::FormClose(TObject* sender, TCloseAction& action) {
     action = TCloseAction::caHide;
-    if (gGxGuiShell) gGxGuiShell->UnregisterFormView(this);
+    MoDialog::FormClose(sender, action);
 }
 
 void TMoManualWeightBrushSetting::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
     MoCloseByEscapeWhileModal(this, key, keyChar);
-}
-
-void TMoManualWeightBrushSetting::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    MoDialogKeyDown(this, key, keyChar, shift);
 }
 
 void TMoManualWeightBrushSetting::ButtonNewClick(TObject*) {

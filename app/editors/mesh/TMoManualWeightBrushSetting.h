@@ -5,7 +5,7 @@
 // modally; one dialog per program, gManualWeightBrushSetting.
 
 #include "app/settings/MoEditorSettings.h"
-#include "platform/ui/Forms.h"
+#include "app/shell/MoDialog.h"
 
 #include <memory>
 
@@ -18,7 +18,7 @@ class TMoBrushImageBrush;
 class TNumberBox;
 class TText;
 
-class TMoManualWeightBrushSetting : public TForm {
+class TMoManualWeightBrushSetting : public MoDialog {
     MO_DECLARE_CLASS(TMoManualWeightBrushSetting)
 public:
     static constexpr int kMaxBrushes = 10;
@@ -44,10 +44,8 @@ public:
     const MoManualWeightOption& workingCopy() const { return option; }
 
     void FormCreate(TObject* sender);
-    void FormShow(TObject* sender);
     void FormClose(TObject* sender, TCloseAction& action);
     void FormKeyDown(TObject* sender, Word& key, char16_t& keyChar, TShiftState shift);
-    void KeyDown(Word& key, char16_t& keyChar, TShiftState shift) override;
     void ButtonNewClick(TObject* sender);
     void ButtonDeleteClick(TObject* sender);
     void ButtonOkClick(TObject* sender);

@@ -2,8 +2,8 @@
 // The modeless tool window that follows the editing context, commits its
 // own edits and keeps its zoom while hidden (placement, show and hide,
 // keys: app/shell/MoModelessToolWindow.h; a modal value editor's run is
-// app/dialogs/MoModalValueRun.h). All of it runs on the user-interface
-// thread.
+// app/dialogs/keyeditors/MoModalValueRun.h). All of it runs on the
+// user-interface thread.
 
 #include "app/shell/MoModelessToolWindow.h"
 

@@ -1,7 +1,8 @@
 // The object selector on its own: a pack row's check reaches its
 // animations, Select Updates picks modified items only, Return with a
-// row's box focused does not close, the minimum size, and the check counts
-// and locks of rows that dependencies hold.
+// row's box focused does not close and with a button focused confirms, the
+// minimum size, and the check counts and locks of rows that dependencies
+// hold.
 
 #include "app/dialogs/TObjectSelector.h"
 #include "app/model/MoAnime.h"
@@ -62,8 +63,10 @@ TEST_F(ObjectSelector, APackCheckReachesItsAnimationsAndOkReturnsTheCheckedItems
         box(walk)->SetFocus();
         MoUiTest::KeyPress(&shown, vkReturn);
         EXPECT_TRUE(shown.Visible());
-        shown.OkButton->SetFocus();
+        // With a button focused it confirms: Clear Selection is not pressed.
+        shown.ClearButton->SetFocus();
         MoUiTest::KeyPress(&shown, vkReturn);
+        if (shown.ModalResult() == mrNone) shown.SetModalResult(mrAbort);
     }));
     EXPECT_EQ(params.items, std::vector<MoProjectItem*>{walk});
     EXPECT_EQ(selector->resultState(), 1);

@@ -207,6 +207,8 @@ TEST_F(UpdateDialogs, SendingSettingsOkAppliesAndSavesReturnIsOkEscapeChangesNot
     ASSERT_EQ(opened.size(), 1u) << "Open Saved Folder keeps the dialog open";
     EXPECT_EQ(opened[0], "/home/u/Documents/Quendrith/qdlog") << "the folder is revealed in its parent";
 
+    // Return is OK also while Open Saved Folder, focused as the dialog
+    // opens, has the focus.
     for (const bool byReturn : {false, true}) {
         options.sendUsageStatistics = true;
         client.calls.clear();
@@ -214,13 +216,18 @@ TEST_F(UpdateDialogs, SendingSettingsOkAppliesAndSavesReturnIsOkEscapeChangesNot
         TSendLogSettingsDialog dialog(nullptr);
         EXPECT_EQ(show(&dialog, [&] {
                       MoUiTest::Click(dialog.selectNotUse);
-                      if (byReturn)
+                      if (byReturn) {
+                          dialog.BtnFind->SetFocus();
+                          EXPECT_EQ(dialog.Focused(), dialog.BtnFind);
                           MoUiTest::KeyPress(&dialog, vkReturn);
-                      else
+                          if (dialog.ModalResult() == mrNone) dialog.SetModalResult(mrAbort);
+                      } else {
                           MoUiTest::Click(dialog.OkButton);
+                      }
                   }),
                   mrOk)
             << byReturn;
+        EXPECT_EQ(opened.size(), 1u) << "no folder opened by Return";
         EXPECT_FALSE(options.sendUsageStatistics) << byReturn;
         EXPECT_NE(std::find(client.calls.begin(), client.calls.end(), "disable 1"), client.calls.end()) << byReturn;
         std::ifstream in(file);

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class MoAnimePack;
@@ -55,6 +56,14 @@ protected:
         k->value = MoKeyValue::create(kind);
         k->value->set<T>(value);
         track->addKeyframe(k);
+    }
+    // The key's value exactly at the frame of "walk", none without a key.
+    template <typename T>
+    std::optional<T> keyAt(MoPart* part, MoAttributeKind kind, int frame) const {
+        const MoPartAnime* partAnime = walk->anime(part);
+        const MoKeyframe* k = partAnime ? partAnime->keyframe(kind, frame) : nullptr;
+        if (!k || !k->value) return std::nullopt;
+        return k->value->get<T>();
     }
     // The parts selected in the timeline, the current one (its row active)
     // and the current frame.

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -687,6 +688,67 @@ TEST(Keys, FocusedControlThenFormHandlerSeeTheKey) {
     MoUiTest::KeyPress(&form, vkA);
     MoUiTest::KeyPress(&form, vkDown);
     EXPECT_EQ(seen, (std::vector<std::string>{"control 65 97", "form 65 97", "control 40 0"}));
+}
+
+// A dialog that ends by Return and Escape hears them before a focused button
+// or drop-down would press itself; Space still presses the button, a text
+// field still has Return first (to commit what was typed), a key the dialog
+// leaves goes on to the focused control, and a form without the switch
+// leaves Return to the focused button.
+TEST(Keys, ADialogHearsReturnAndEscapeBeforeAFocusedButtonOrDropDown) {
+    struct Case {
+        const char* what;
+        bool dialogFirst;
+        const char* focused;
+        Word key;
+        bool dialogTakesKey;
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {
+        {"Return on a button", true, "button", vkReturn, true, {"dialog"}},
+        {"Escape on a button", true, "button", vkEscape, true, {"dialog"}},
+        {"Space on a button", true, "button", vkSpace, true, {"button pressed"}},
+        {"Return on a drop-down", true, "drop-down", vkReturn, true, {"dialog"}},
+        {"Return on a pop-up box", true, "pop-up box", vkReturn, true, {"dialog"}},
+        {"Return in a text field", true, "text field", vkReturn, true, {"text field", "dialog"}},
+        {"Return the dialog leaves, on a button", true, "button", vkReturn, false, {"dialog", "button pressed"}},
+        {"Return on a button, no switch", false, "button", vkReturn, true, {"button pressed"}},
+        {"Return on a drop-down, no switch", false, "drop-down", vkReturn, true, {"drop-down opened"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TForm form(nullptr);
+        form.SetClientWidth(300);
+        form.SetClientHeight(200);
+        form.SetDialogKeysFirst(c.dialogFirst);
+        std::vector<std::string> heard;
+        auto* button = placed<TButton>(form, 10, 10, 80, 22);
+        button->OnClick = [&](TObject*) { heard.push_back("button pressed"); };
+        auto* dropDown = placed<TComboBox>(form, 10, 40, 120, 22);
+        dropDown->Items()->Add(u"one");
+        dropDown->OnPopup = [&](TObject*) { heard.push_back("drop-down opened"); };
+        auto* popupBox = placed<TPopupBox>(form, 10, 70, 120, 22);
+        popupBox->OnPopup = [&](TObject*) { heard.push_back("pop-up box opened"); };
+        auto* field = placed<TEdit>(form, 10, 100, 120, 22);
+        field->OnKeyDown = [&](TObject*, Word& key, char16_t&, TShiftState) {
+            if (key == vkReturn) heard.push_back("text field");
+        };
+        form.OnKeyDown = [&](TObject*, Word& key, char16_t& keyChar, TShiftState) {
+            if (key != vkReturn && key != vkEscape) return;
+            heard.push_back("dialog");
+            if (!c.dialogTakesKey) return;
+            key = 0;
+            keyChar = 0;
+        };
+        const std::map<std::string, TControl*> controls{
+            {"button", button}, {"drop-down", dropDown}, {"pop-up box", popupBox}, {"text field", field}};
+        form.Show();
+        controls.at(c.focused)->SetFocus();
+        ASSERT_EQ(form.Focused(), controls.at(c.focused));
+        MoUiTest::KeyPress(&form, c.key);
+        dropDown->CloseDropDown();
+        EXPECT_EQ(heard, c.heard);
+    }
 }
 
 class ModalForm : public TForm {

@@ -14,6 +14,7 @@
 #include "platform/ui/Keys.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Shapes.h"
+#include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
 #include "tests/app/dialogs/sigtag/SigTagScene.h"
 
@@ -131,6 +132,13 @@ TEST_F(TagDialogsTest, TheEditorRefusesBadNamesAndTellsWhetherTheTagChanged) {
              MoUiTest::KeyPress(&e, vkEscape);
          },
          false, u"face", 0xFFFF0000, {}},
+        {"Return accepts while Cancel has the focus",
+         [](TTagEditor& e) {
+             MoUiTest::Click(e.colorButtons_[6]);
+             e.CancelButton->SetFocus();
+             MoUiTest::KeyPress(&e, vkReturn);
+         },
+         true, u"face", 0xFF336FDD, {}},
     };
     for (const Case& c : cases) {
         MoTag face = tag(u"face", 0xFFFF0000);
@@ -277,6 +285,40 @@ TEST_F(TagDialogsTest, SortTurnsAroundOnlyRightAfterASort) {
         {u"a", u"b", u"c"}, {u"c", u"b", u"a"}, {u"a", u"b", u"c", u"d"}};
     EXPECT_EQ(orders, expected);
     EXPECT_EQ(names(params.vocabulary), expected.back());
+}
+
+// Both open with Add focused: Return accepts and Escape cancels there, and
+// the tag editor that a press of Add opens stays closed.
+TEST_F(TagDialogsTest, ReturnAndEscapeEndTheOrganiserAndTheSelectorOnTheFocusedAdd) {
+    struct Case {
+        const char* what;
+        Word key;
+        bool accepted;
+    };
+    const Case cases[] = {{"Return", vkReturn, true}, {"Escape", vkEscape, false}};
+    // Closes the tag editor should the key have opened it.
+    const auto keyOnAdd = [this](TCommonCustomForm& dialog, TButton* add, Word key) {
+        EXPECT_EQ(dialog.Focused(), add);
+        MoUiTest::Later([this] {
+            if (!MoIsFormShownAsModal(editor.get())) return;
+            ++editorRuns;
+            editor->SetModalResult(mrCancel);
+        });
+        MoUiTest::KeyPress(&dialog, key);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MoTagOrganizerParams organised;
+        organised.vocabulary = {tag(u"a", 0xFFD71F05)};
+        inDialog<TTagOrganizer>(*organizer, [&](TTagOrganizer& o) { keyOnAdd(o, o.AddButton, c.key); });
+        EXPECT_EQ(organizer->Open(&organised), c.accepted);
+        MoTagSelectorParams selected;
+        selected.vocabulary = {tag(u"a", 0xFFD71F05)};
+        inDialog<TTagSelector>(*selector, [&](TTagSelector& s) { keyOnAdd(s, s.AddButton, c.key); });
+        EXPECT_EQ(selector->Open(&selected), c.accepted);
+        EXPECT_EQ(selected.detach, c.accepted ? std::set<UnicodeString>{u"a"} : std::set<UnicodeString>{});
+    }
+    EXPECT_EQ(editorRuns, 0);
 }
 
 TEST_F(TagDialogsTest, TheSelectorsBoxesStartFromTheItemsAndCycle) {

@@ -5,8 +5,8 @@
 #include "tests/app/views/attribute/AttributeScene.h"
 
 #include "app/colorpicker/TMoColorPicker.h"
+#include "app/dialogs/keyeditors/TMoPartsColorEditor.h"
 #include "app/editing/MoEditOperations.h"
-#include "app/editors/toolwindows/TMoPartsColorEditor.h"
 #include "app/editors/toolwindows/TMoV4UserDataEditor.h"
 #include "app/model/MoColorAnime.h"
 #include "app/model/MoKeyValue.h"

@@ -5,7 +5,7 @@
 // operations are the project's.
 
 #include "app/colorpicker/TMoColorPicker.h"
-#include "app/dialogs/TMoColorBlendEditor.h"
+#include "app/dialogs/keyeditors/TMoColorBlendEditor.h"
 #include "app/model/MoColorAnime.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Keys.h"

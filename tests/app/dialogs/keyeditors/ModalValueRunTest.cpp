@@ -2,12 +2,11 @@
 // commit to its end, and on again however the run ends: closed, a commit
 // that throws, the window destroyed in its run.
 
-#include "tests/app/editors/toolwindows/ToolWindowScene.h"
+#include "tests/app/shell/HeroShellScene.h"
 
-#include "app/dialogs/MoModalValueRun.h"
+#include "app/dialogs/keyeditors/MoModalValueRun.h"
+#include "app/dialogs/keyeditors/TMoVertexAnimeEditor.h"
 #include "app/editing/MoEditOperations.h"
-#include "app/editors/toolwindows/MoToolWindow.h"
-#include "app/editors/toolwindows/TMoVertexAnimeEditor.h"
 #include "app/model/MoVertexAnime.h"
 #include "platform/ui/Edit.h"
 
@@ -15,9 +14,9 @@
 
 namespace {
 
-using ToolWindowProtocol = ToolWindowScene;
+using ModalValueRun = HeroShellScene;
 
-TEST_F(ToolWindowProtocol, TheFirstCommitIsRecordedTheLaterOnesNotUntilTheRunEnds) {
+TEST_F(ModalValueRun, TheFirstCommitIsRecordedTheLaterOnesNotUntilTheRunEnds) {
     MoModalRunRecording run;
     int commits = 0;
     const auto commit = [&] { run.commit([&] { ++commits; }); };
@@ -32,7 +31,7 @@ TEST_F(ToolWindowProtocol, TheFirstCommitIsRecordedTheLaterOnesNotUntilTheRunEnd
     EXPECT_EQ(commits, 2);
 }
 
-TEST_F(ToolWindowProtocol, ACommitThatThrowsLeavesRecordingOn) {
+TEST_F(ModalValueRun, ACommitThatThrowsLeavesRecordingOn) {
     MoModalRunRecording run;
     run.commit([] {});
     ASSERT_FALSE(MoEditOperations::isUndoRecording());
@@ -50,7 +49,7 @@ TEST_F(ToolWindowProtocol, ACommitThatThrowsLeavesRecordingOn) {
 
 // The window destroyed in the middle of its run (the program closing under
 // it): its run ends with it.
-TEST_F(ToolWindowProtocol, AnEditorDestroyedInItsRunLeavesRecordingOn) {
+TEST_F(ModalValueRun, AnEditorDestroyedInItsRunLeavesRecordingOn) {
     MoPart* part = addPart(u"body");
     select({part}, part, 1);
     auto editor = std::make_unique<TMoVertexAnimeEditor>(nullptr);

@@ -1,15 +1,14 @@
-#include "app/editors/toolwindows/TMoVertexAnimeEditor.h"
+#include "app/dialogs/keyeditors/TMoVertexAnimeEditor.h"
 
-#include "app/dialogs/MoDialogKeys.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
-#include "app/editors/toolwindows/MoToolWindow.h"
 #include "app/foundation/MoCommandHelpers.h"
 #include "app/foundation/MoScopedValue.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/model/MoVertexAnime.h"
 #include "app/project/MoProject.h"
-#include "app/shell/GxGuiShell.h"
+#include "app/shell/MoDialogKeys.h"
+#include "app/shell/MoModelessToolWindow.h"
 #include "app/shell/MoNumberEdit.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/rtl/MoDecimalText.h"
@@ -21,7 +20,7 @@
 #include <cmath>
 #include <string>
 
-MO_DEFINE_CLASS(TMoVertexAnimeEditor, TForm)
+MO_DEFINE_CLASS(TMoVertexAnimeEditor, MoDialog)
 
 TMoVertexAnimeEditor* gVertexAnimeEditor = nullptr;
 
@@ -54,7 +53,7 @@ bool MoParseDecimalText(const UnicodeString& text, float& out) {
     return true;
 }
 
-TMoVertexAnimeEditor::TMoVertexAnimeEditor(TComponent* owner) : TForm(owner) {
+TMoVertexAnimeEditor::TMoVertexAnimeEditor(TComponent* owner) : MoDialog(owner) {
     BindField(u"LtVertexText", LtVertexText);
     BindField(u"RtVertexText", RtVertexText);
     BindField(u"LbVertexText", LbVertexText);
@@ -161,18 +160,18 @@ void TMoVertexAnimeEditor::CommitValue() {
     MoCommitModalValue(run_, request_, MoAttributeKind::VERT, *value_);
 }
 
-void TMoVertexAnimeEditor::FormShow(TObject*) {
-    if (gGxGuiShell) gGxGuiShell->RegisterFormView(this);
+void TMoVertexAnimeEditor::FormShow(TObject* sender) {
+    MoDialog::FormShow(sender);
     num1X->SetFocus();
 }
 
-void TMoVertexAnimeEditor::FormClose(TObject*, TCloseAction&) {
+void TMoVertexAnimeEditor::FormClose(TObject* sender, TCloseAction& action) {
     // Moving the focus ends the editing of whichever box had it.
     num1X->SetFocus();
     num1Y->SetFocus();
     CommitValue();
     run_.end();
-    if (gGxGuiShell) gGxGuiShell->UnregisterFormView(this);
+    MoDialog::FormClose(sender, action);
 }
 
 // Return moves on to the next offset box, from the last to the first.
@@ -198,8 +197,4 @@ void TMoVertexAnimeEditor::ClearButtonClick(TObject*) {
         }
     }
     CommitValue();
-}
-
-void TMoVertexAnimeEditor::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    MoDialogKeyDown(this, key, keyChar, shift);
 }

@@ -7,7 +7,7 @@
 // afterwards; every change commits at once, the run's first commit with
 // undo, the later ones without. One window per program, gPartsColorEditor.
 
-#include "app/dialogs/MoColorKeyEditor.h"
+#include "app/dialogs/keyeditors/MoColorKeyEditor.h"
 
 class MoPartsColorAnime;
 
@@ -30,7 +30,6 @@ public:
     void FormCreate(TObject* sender);
     void FormKeyDown(TObject* sender, Word& key, char16_t& keyChar, TShiftState shift);
     void OnColorPickerChange(TObject* sender);
-    void KeyDown(Word& key, char16_t& keyChar, TShiftState shift) override;
     // Called after a new blend type is stored: between mix and another
     // type every colour's alpha becomes 255 and its rate 1.
     void blendtypeParamChack(MoBlendType old);

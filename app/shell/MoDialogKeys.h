@@ -1,12 +1,13 @@
 #pragma once
-// The dialogs' keys: their KeyDown overrides let the form's own handling
-// run first (Tab and Shift+Tab move the focus there), then consume a Tab
-// that is left so that it travels no further. Some end by Escape and Enter.
+// The keys of dialogs and tool windows: their KeyDown lets the form's own
+// handling run first (Tab and Shift+Tab move the focus there), then
+// consumes a Tab that is left so that it travels no further
+// (MoDialog, MoModelessToolWindow). Some end by Escape and Enter.
 
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
 
-// A dialog's KeyDown override: the form's standard key handling, then a
+// A window's KeyDown override: the form's standard key handling, then a
 // Tab left over is cleared.
 inline void MoDialogKeyDown(TForm* form, Word& key, char16_t& keyChar, TShiftState shift) {
     form->TForm::KeyDown(key, keyChar, shift);

@@ -2,7 +2,7 @@
 // value changed (one undo step, none otherwise), a number still being
 // typed is committed first, a negative speed only with the option.
 
-#include "app/dialogs/TMoEffectAttrEditor.h"
+#include "app/dialogs/keyeditors/TMoEffectAttrEditor.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/StdCtrls.h"

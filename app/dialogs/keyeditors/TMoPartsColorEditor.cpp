@@ -1,17 +1,17 @@
-#include "app/editors/toolwindows/TMoPartsColorEditor.h"
+#include "app/dialogs/keyeditors/TMoPartsColorEditor.h"
 
 #include "app/colorpicker/TMoColorPicker.h"
-#include "app/dialogs/MoDialogKeys.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoMainWindowHost.h"
-#include "app/editors/toolwindows/MoToolWindow.h"
 #include "app/foundation/MoScopedValue.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/model/MoColorAnime.h"
 #include "app/model/MoPart.h"
 #include "app/project/MoProject.h"
+#include "app/shell/MoDialogKeys.h"
 #include "app/shell/MoFormTexts.h"
+#include "app/shell/MoModelessToolWindow.h"
 #include "app/undo/MoUndoBuffer.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/StdCtrls.h"
@@ -130,8 +130,4 @@ void TMoPartsColorEditor::CommitValue() {
 
 void TMoPartsColorEditor::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
     MoCloseByEscapeWhileModal(this, key, keyChar);
-}
-
-void TMoPartsColorEditor::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    MoDialogKeyDown(this, key, keyChar, shift);
 }

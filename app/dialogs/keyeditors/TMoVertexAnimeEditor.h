@@ -8,9 +8,9 @@
 // the later ones without. What Open writes into the boxes commits nothing.
 // One window per program, gVertexAnimeEditor.
 
-#include "app/dialogs/MoModalValueRun.h"
+#include "app/dialogs/keyeditors/MoModalValueRun.h"
 #include "app/editing/MoKeyEditRequest.h"
-#include "platform/ui/Forms.h"
+#include "app/shell/MoDialog.h"
 
 #include <array>
 #include <optional>
@@ -21,7 +21,7 @@ class TButton;
 class TEdit;
 class TText;
 
-class TMoVertexAnimeEditor : public TForm {
+class TMoVertexAnimeEditor : public MoDialog {
     MO_DECLARE_CLASS(TMoVertexAnimeEditor)
 public:
     explicit TMoVertexAnimeEditor(TComponent* owner);
@@ -42,7 +42,6 @@ public:
     void ClearButtonClick(TObject* sender);
     void OffsetEditChange(TObject* sender);
     void OffsetEditChangeTracking(TObject* sender);
-    void KeyDown(Word& key, char16_t& keyChar, TShiftState shift) override;
 
     // The boxes in the order num1X, num1Y, num2X, num2Y, num3X, num3Y,
     // num4X, num4Y: box i edits corner i / 2, x for even i.

@@ -6,7 +6,7 @@
 // first write is recorded, the later ones are not, until the window
 // closes). One window for the run, shown modally by its caller.
 
-#include "app/dialogs/MoColorKeyEditor.h"
+#include "app/dialogs/keyeditors/MoColorKeyEditor.h"
 
 class MoColorBlendAnime;
 
@@ -31,7 +31,6 @@ public:
     void ResetButtonClick(TObject* sender);
     // The picker's colour changed: it goes into the current colour.
     void ColorPickerChange(TObject* sender);
-    void KeyDown(Word& key, char16_t& keyChar, TShiftState shift) override;
 
 private:
     const MoBlendType* blendTypes() const override;

@@ -2,11 +2,11 @@
 // offsets as integers or rounded decimals, the Enter ring, Clear, and one
 // modal run as the attribute panel's launcher makes it: one undo step.
 
-#include "tests/app/editors/toolwindows/ToolWindowScene.h"
+#include "tests/app/shell/HeroShellScene.h"
 
+#include "app/dialogs/keyeditors/TMoVertexAnimeEditor.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/MoKeyEditRequest.h"
-#include "app/editors/toolwindows/TMoVertexAnimeEditor.h"
 #include "app/model/MoVertexAnime.h"
 #include "app/project/MoProject.h"
 #include "platform/ui/Edit.h"
@@ -21,10 +21,10 @@
 
 namespace {
 
-class VertexAnimeEditor : public ToolWindowScene {
+class VertexAnimeEditor : public HeroShellScene {
 protected:
     void SetUp() override {
-        ToolWindowScene::SetUp();
+        HeroShellScene::SetUp();
         ASSERT_FALSE(HasFatalFailure());
         part = addPart(u"body");
         select({part}, part, 3);
@@ -33,7 +33,7 @@ protected:
     }
     void TearDown() override {
         editor.reset();
-        ToolWindowScene::TearDown();
+        HeroShellScene::TearDown();
     }
     void decimals(bool on, int digits = 2) {
         project->settings_.vertexAnimeFloat = on;

@@ -7,7 +7,7 @@
 
 #include "app/editing/MoKeyEditRequest.h"
 #include "app/model/MoEffectAttr.h"
-#include "platform/ui/Forms.h"
+#include "app/shell/MoDialog.h"
 
 #include <optional>
 
@@ -18,7 +18,7 @@ class TEdit;
 class TLayout;
 class TText;
 
-class TMoEffectAttrEditor : public TForm {
+class TMoEffectAttrEditor : public MoDialog {
     MO_DECLARE_CLASS(TMoEffectAttrEditor)
 public:
     explicit TMoEffectAttrEditor(TComponent* owner);
@@ -51,7 +51,6 @@ public:
     void FormKeyDown(TObject* sender, Word& key, char16_t& keyChar, TShiftState shift);
     void Independent_CheckBoxChange(TObject* sender);
     void HelpButtonClick(TObject* sender);
-    void KeyDown(Word& key, char16_t& keyChar, TShiftState shift) override;
 
 private:
     MoProject* project_ = nullptr;

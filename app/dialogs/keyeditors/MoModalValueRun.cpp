@@ -1,4 +1,4 @@
-#include "app/dialogs/MoModalValueRun.h"
+#include "app/dialogs/keyeditors/MoModalValueRun.h"
 
 #include "app/shell/MoWindowUtil.h"
 #include "platform/ui/Forms.h"

@@ -1,13 +1,12 @@
-#include "app/dialogs/TMoEffectAttrEditor.h"
+#include "app/dialogs/keyeditors/TMoEffectAttrEditor.h"
 
-#include "app/dialogs/MoDialogKeys.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/foundation/MoHelp.h"
 #include "app/foundation/MoScopedValue.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/settings/MoOptions.h"
-#include "app/shell/GxGuiShell.h"
+#include "app/shell/MoDialogKeys.h"
 #include "app/shell/MoFormTexts.h"
 #include "app/shell/MoNumberEdit.h"
 #include "app/shell/MoWindowUtil.h"
@@ -17,11 +16,11 @@
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
 
-MO_DEFINE_CLASS(TMoEffectAttrEditor, TForm)
+MO_DEFINE_CLASS(TMoEffectAttrEditor, MoDialog)
 
 TMoEffectAttrEditor* gEffectAttrEditor = nullptr;
 
-TMoEffectAttrEditor::TMoEffectAttrEditor(TComponent* owner) : TForm(owner) {
+TMoEffectAttrEditor::TMoEffectAttrEditor(TComponent* owner) : MoDialog(owner) {
     BindField(u"StartTime_Layout", StartTime_Layout);
     BindField(u"StartTime_Text", StartTime_Text);
     BindField(u"StartTime_Edit", StartTime_Edit);
@@ -93,12 +92,12 @@ void TMoEffectAttrEditor::Independent_CheckBoxChange(TObject*) {
 
 void TMoEffectAttrEditor::HelpButtonClick(TObject*) { showHelpPage(u"EffectAttrSetting"); }
 
-void TMoEffectAttrEditor::FormShow(TObject*) {
-    if (gGxGuiShell) gGxGuiShell->RegisterFormView(this);
+void TMoEffectAttrEditor::FormShow(TObject* sender) {
+    MoDialog::FormShow(sender);
     StartTime_Edit->SetFocus();
 }
 
-void TMoEffectAttrEditor::FormClose(TObject*, TCloseAction&) {
+void TMoEffectAttrEditor::FormClose(TObject* sender, TCloseAction& action) {
     // A number still being typed is committed before the comparison.
     SetFocused(nullptr);
     if (value_ && !(*value_ == opening_) && request_ && gEditOperations) {
@@ -107,13 +106,9 @@ void TMoEffectAttrEditor::FormClose(TObject*, TCloseAction&) {
         gEditOperations->applyKeyEditRequest(*request_, true);
         MoEditOperations::setUndoRecording(recording);
     }
-    if (gGxGuiShell) gGxGuiShell->UnregisterFormView(this);
+    MoDialog::FormClose(sender, action);
 }
 
 void TMoEffectAttrEditor::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
     MoCloseByEscapeWhileModal(this, key, keyChar);
-}
-
-void TMoEffectAttrEditor::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    MoDialogKeyDown(this, key, keyChar, shift);
 }

@@ -1,4 +1,4 @@
-#include "app/dialogs/MoColorKeyEditor.h"
+#include "app/dialogs/keyeditors/MoColorKeyEditor.h"
 
 #include "app/colorpicker/TMoColorPicker.h"
 #include "app/dialogs/MoValueListPopup.h"
@@ -7,7 +7,6 @@
 #include "app/foundation/MoStringTable.h"
 #include "app/model/MoColorAnime.h"
 #include "app/model/MoInterpolation.h"
-#include "app/shell/GxGuiShell.h"
 #include "app/undo/MoUndoBuffer.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/ListBox.h"
@@ -17,7 +16,7 @@
 #include <climits>
 #include <cmath>
 
-MO_DEFINE_CLASS(MoColorKeyEditor, TForm)
+MO_DEFINE_CLASS(MoColorKeyEditor, MoDialog)
 
 namespace {
 
@@ -33,7 +32,7 @@ void setGradient(TRectangle* rect, TAlphaColor from, TAlphaColor to) {
 
 }  // namespace
 
-MoColorKeyEditor::MoColorKeyEditor(TComponent* owner) : TForm(owner) {
+MoColorKeyEditor::MoColorKeyEditor(TComponent* owner) : MoDialog(owner) {
     BindField(u"Background", Background);
     BindField(u"SingleRadioButton", SingleRadioButton);
     BindField(u"SingleColorButton", SingleColorButton);
@@ -177,14 +176,10 @@ void MoColorKeyEditor::BlendTypePopupBoxChange(TObject*) {
     blendTypeStored(old);
 }
 
-void MoColorKeyEditor::FormShow(TObject*) {
-    if (gGxGuiShell) gGxGuiShell->RegisterFormView(this);
-}
-
-void MoColorKeyEditor::FormClose(TObject*, TCloseAction&) {
+void MoColorKeyEditor::FormClose(TObject* sender, TCloseAction& action) {
     CommitValue();
     run_.end();
     MoUndoBuffer::updateView();
-    if (gGxGuiShell) gGxGuiShell->UnregisterFormView(this);
+    MoDialog::FormClose(sender, action);
     SetModalResult(mrClose);
 }

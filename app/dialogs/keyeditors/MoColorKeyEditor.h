@@ -8,10 +8,10 @@
 // recorded. Each editor keeps its value type, its blend types, the
 // picker's rows and placement, and its commit.
 
-#include "app/dialogs/MoModalValueRun.h"
+#include "app/dialogs/keyeditors/MoModalValueRun.h"
 #include "app/editing/MoKeyEditRequest.h"
 #include "app/foundation/MoEnums.h"
-#include "platform/ui/Forms.h"
+#include "app/shell/MoDialog.h"
 
 #include <optional>
 
@@ -27,7 +27,7 @@ class TRectangle;
 class TText;
 struct MoColorPickerOpenParams;
 
-class MoColorKeyEditor : public TForm {
+class MoColorKeyEditor : public MoDialog {
     MO_DECLARE_CLASS(MoColorKeyEditor)
 public:
     // The value written to the key (a commit of the modal run).
@@ -40,7 +40,6 @@ public:
     const MoColorValue* currentColor() const { return currentColor_; }
 
     // ---- handlers (the form's, the five colour buttons' and the two radio buttons')
-    void FormShow(TObject* sender);
     // A last commit, the run's end, the queued view updates, the modal result mrClose.
     void FormClose(TObject* sender, TCloseAction& action);
     // The target follows the button, then the picker opens on its colour.

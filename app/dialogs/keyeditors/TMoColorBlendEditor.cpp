@@ -1,12 +1,12 @@
-#include "app/dialogs/TMoColorBlendEditor.h"
+#include "app/dialogs/keyeditors/TMoColorBlendEditor.h"
 
 #include "app/colorpicker/TMoColorPicker.h"
-#include "app/dialogs/MoDialogKeys.h"
 #include "app/editing/MoController.h"
 #include "app/foundation/MoScopedValue.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/model/MoColorAnime.h"
 #include "app/project/MoProject.h"
+#include "app/shell/MoDialogKeys.h"
 #include "app/shell/MoWindowUtil.h"
 #include "app/undo/MoUndoBuffer.h"
 #include "platform/ui/Platform.h"
@@ -85,8 +85,4 @@ void TMoColorBlendEditor::ResetButtonClick(TObject*) {
 
 void TMoColorBlendEditor::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
     MoCloseByEscapeWhileModal(this, key, keyChar);
-}
-
-void TMoColorBlendEditor::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    MoDialogKeyDown(this, key, keyChar, shift);
 }

@@ -3,12 +3,12 @@
 // reset between mix and the other blend types, the rate handed to and back
 // from the picker, and the colours the window shows.
 
-#include "tests/app/editors/toolwindows/ToolWindowScene.h"
+#include "tests/app/shell/HeroShellScene.h"
 
 #include "app/colorpicker/TMoColorPicker.h"
+#include "app/dialogs/keyeditors/TMoPartsColorEditor.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/MoKeyEditRequest.h"
-#include "app/editors/toolwindows/TMoPartsColorEditor.h"
 #include "app/model/MoColorAnime.h"
 #include "app/project/MoProject.h"
 #include "platform/ui/Bitmap.h"
@@ -24,10 +24,10 @@ namespace {
 
 using MoUiTest::ShownAt;
 
-class PartsColorEditor : public ToolWindowScene {
+class PartsColorEditor : public HeroShellScene {
 protected:
     void SetUp() override {
-        ToolWindowScene::SetUp();
+        HeroShellScene::SetUp();
         ASSERT_FALSE(HasFatalFailure());
         part = addPart(u"body");
         select({part}, part, 2);
@@ -38,7 +38,7 @@ protected:
     void TearDown() override {
         editor.reset();
         picker.reset();
-        ToolWindowScene::TearDown();
+        HeroShellScene::TearDown();
     }
     // The popup index of a blend type of the project's list.
     int blendIndex(MoBlendType type) const {
