@@ -25,6 +25,37 @@
 #include <thread>
 #include <vector>
 
+// Runs the read on a thread of its own; true when it came back within the
+// deadline. A read still waiting then is set free (each pipe gets writers
+// that close at once, so it reads as an empty file) and the test goes on,
+// failing rather than hanging.
+inline bool MoReturnsWithoutWaiting(const std::function<void()>& read, const std::vector<std::string>& pipes,
+                                    std::chrono::seconds deadline = std::chrono::seconds(10)) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool done = false;
+    std::thread reader([&] {
+        read();
+        std::lock_guard lock(mutex);
+        done = true;
+        changed.notify_all();
+    });
+    std::unique_lock lock(mutex);
+    const bool inTime = changed.wait_for(lock, deadline, [&] { return done; });
+    while (!done) {
+        lock.unlock();
+        for (const std::string& pipe : pipes) {
+            const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (writer >= 0) ::close(writer);
+        }
+        lock.lock();
+        changed.wait_for(lock, std::chrono::milliseconds(20), [&] { return done; });
+    }
+    lock.unlock();
+    reader.join();
+    return inTime;
+}
+
 struct MoHostileEntry {
     const char* what;
     std::string path;
@@ -65,33 +96,9 @@ public:
     const std::vector<MoHostileEntry>& entries() const { return entries_; }
     const std::string& pipe() const { return pipe_; }
 
-    // Runs the read on a thread of its own; true when it came back within
-    // the deadline. A read still waiting then is set free (the pipe gets
-    // writers that close at once, so it reads as an empty file) and the
-    // test goes on, failing rather than hanging.
-    bool returnsWithoutWaiting(const std::function<void()>& read,
-                               std::chrono::seconds deadline = std::chrono::seconds(10)) const {
-        std::mutex mutex;
-        std::condition_variable changed;
-        bool done = false;
-        std::thread reader([&] {
-            read();
-            std::lock_guard lock(mutex);
-            done = true;
-            changed.notify_all();
-        });
-        std::unique_lock lock(mutex);
-        const bool inTime = changed.wait_for(lock, deadline, [&] { return done; });
-        while (!done) {
-            lock.unlock();
-            const int writer = ::open(pipe_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (writer >= 0) ::close(writer);
-            lock.lock();
-            changed.wait_for(lock, std::chrono::milliseconds(20), [&] { return done; });
-        }
-        lock.unlock();
-        reader.join();
-        return inTime;
+    // MoReturnsWithoutWaiting, freeing this pipe.
+    bool returnsWithoutWaiting(const std::function<void()>& read) const {
+        return MoReturnsWithoutWaiting(read, {pipe_});
     }
 
 private:
