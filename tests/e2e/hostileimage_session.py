@@ -109,9 +109,9 @@ def import_file(s, folder, path, step, refused, base, odd_size=False, skipped=()
                                                                                        peak // 1024))
 
 
-# What "at once" allows a refusal on a loaded machine; a program waiting on
-# the pipe never shows it at all.
-AT_ONCE_S = 15
+# What "at once" allows a refusal on a loaded machine, as the other refused
+# imports are given; a program waiting on the pipe never shows it at all.
+AT_ONCE_S = 30
 
 
 def error_texts(s):
