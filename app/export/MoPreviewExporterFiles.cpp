@@ -5,10 +5,10 @@
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoPath.h"
 #include "app/foundation/MoShellUtil.h"
+#include "platform/rtl/MoFileRead.h"
 
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -73,12 +73,11 @@ void MoPreviewExporter::replaceAllString(std::string& text, const std::string& f
 bool MoPreviewExporter::OutputPreviewHTML5(const UnicodeString& folder, const UnicodeString& baseName,
                                            int startFileNumber, int startFrame, int endFrame, int frameStep) {
     const UnicodeString templatePath = MoPath::combine(MoGetBundleResourcePath(u"template"), u"template_html5.txt");
-    std::ifstream in(templatePath.ToUtf8(), std::ios::binary);
-    if (!in) {
+    std::string page;
+    if (!MoReadWholeFile(templatePath.ToUtf8().c_str(), page)) {
         writeLog(MoLogLevel::info, u"OutputPreviewHTML5: cannot open file: template_html5.txt", {gMoNoArgsId});
         return true;
     }
-    std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!playerAnime())
         return true;
     const int step = frameStep < 1 ? 1 : frameStep;

@@ -11,10 +11,7 @@
 #include "platform/rtl/IOUtils.h"
 #include "platform/rtl/SysUtils.h"
 
-#include <cerrno>
 #include <cstdio>
-
-#include <sys/stat.h>
 
 std::int32_t MoFile::errorCode = 0;
 UnicodeString MoFile::errorMessage;
@@ -132,12 +129,6 @@ std::int64_t MoFile::size() const {
 }
 
 bool MoFile::exists(const UnicodeString& path, bool followLink) { return TFile::Exists(path, followLink); }
-
-std::int32_t MoFile::refusalToRead(const UnicodeString& path) {
-    struct stat status {};
-    if (::stat(path.ToUtf8().c_str(), &status) != 0 || S_ISREG(status.st_mode)) return 0;
-    return S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
-}
 
 bool MoFile::copy(const UnicodeString& source, const UnicodeString& destination, bool askBeforeOverwrite) {
     return copyOrMove(source, destination, askBeforeOverwrite, false);

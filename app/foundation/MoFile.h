@@ -33,12 +33,6 @@ public:
     bool isOpen() const { return stream_ != nullptr; }
 
     static bool exists(const UnicodeString& path, bool followLink);
-    // Why the path must not be opened for reading: 0 for a regular file
-    // (links followed) and for a path with nothing there, which a reader
-    // finds missing; EISDIR for a folder (it reads as a file of 2^63 bytes)
-    // and EINVAL for a pipe, socket or device (an open pipe waits for a
-    // writer, a device may never end).
-    static std::int32_t refusalToRead(const UnicodeString& path);
     // Copy and move refuse, touching nothing: a No to the overwrite
     // question (when asked), a missing source, the same path, a "*" in the
     // destination, an unwritable destination folder.

@@ -8,11 +8,10 @@
 #include "app/foundation/MoEnums.h"
 #include "app/foundation/MoShellHost.h"
 #include "app/foundation/MoShellUtil.h"
+#include "platform/rtl/MoFileRead.h"
 #include "platform/rtl/SysUtils.h"
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 TextResourceManager* gTextResourceManager = nullptr;
 
@@ -149,12 +148,7 @@ UnicodeString test_makeIssueLine(const UnicodeString& category, MoLanguage langu
 }
 
 bool MoLoadTextResource(const UnicodeString& name, std::string& bytes) {
-    std::ifstream in(MoGetBundleResourcePath(name).ToUtf8(), std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    bytes = buffer.str();
-    return true;
+    return MoReadWholeFile(MoGetBundleResourcePath(name).ToUtf8().c_str(), bytes);
 }
 
 void test_CheckCommandTextResources(std::vector<UnicodeString>& findings) {

@@ -1,11 +1,9 @@
 #include "app/gl/MoGLShader.h"
 
 #include "app/foundation/MoLog.h"
+#include "platform/rtl/MoFileRead.h"
 
 #include <GL/glew.h>
-
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -19,11 +17,8 @@ MoGLShader::MoGLShader(const UnicodeString& path_, unsigned int type) : path(pat
     if (glGetError() != GL_NO_ERROR)
         fail(1, "MOOpenGLShader : cannot create shader object: " + path);
 
-    std::ifstream file(path.ToUtf8(), std::ios::binary);
-    if (!file)
+    if (!MoReadWholeFile(path.ToUtf8().c_str(), source))
         fail(1, "ShaderObject::ShaderObject(): cannot open file: " + path);
-    else
-        source.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 
     // The driver takes the text as UTF-8, which is the file's encoding
     // without its byte-order mark.

@@ -31,12 +31,14 @@
 #include "app/views/source/TSourceListFloating.h"
 #include "app/views/source/TSourceObjectFloating.h"
 #include "app/views/timeline/TFrameControlFloating.h"
+#include "platform/rtl/MoFileRead.h"
 #include "platform/ui/Timer.h"
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -72,7 +74,9 @@ UnicodeString MoUsageNoticeMarkerPath() {
 }
 
 int MoUsageNoticeMarker() {
-    std::ifstream in(std::filesystem::path(MoUsageNoticeMarkerPath().ToUtf8()));
+    std::string text;
+    if (!MoReadWholeFile(MoUsageNoticeMarkerPath().ToUtf8().c_str(), text)) return 0;
+    std::istringstream in(text);
     int version = 0;
     if (!(in >> version)) return 0;
     return version;

@@ -11,6 +11,7 @@
 #include "app/serialization/MoDocumentOwner.h"
 #include "app/undo/MoUndoBuffer.h"
 #include "app/undo/MoUndoRecording.h"
+#include "platform/rtl/MoFileRead.h"
 
 std::int32_t MoDocumentBase::errorCode = 0;
 UnicodeString MoDocumentBase::errorMessage;
@@ -112,7 +113,7 @@ bool MoDocumentBase::loadFromFile(const UnicodeString& sourcePath, const MoDocum
     modifiedOnLoad = false;
     // A folder or a pipe at the path holds no document: it is missing, and
     // never opened.
-    if (!MoFile::exists(source, true) || MoFile::refusalToRead(source) != 0) {
+    if (!MoFile::exists(source, true) || MoRefusalToRead(source.ToUtf8().c_str()) != 0) {
         fileMissing = true;
         loadFailed = true;
         setDirty(false);

@@ -4,7 +4,7 @@
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoUnicode.h"
 #include "app/foundation/MoAtomicFile.h"
-#include "app/foundation/MoFile.h"
+#include "app/serialization/MoPugiFile.h"
 #include "app/serialization/MoXmlTreeMemory.h"
 
 #include <array>
@@ -209,20 +209,11 @@ pugi::xml_encoding MoXmlDocument::encodingFrom(const UnicodeString& name) {
 
 bool MoXmlDocument::LoadFromFile(const UnicodeString& path, MoXmlDocumentParseResult* result) {
     if (result) *result = MoXmlDocumentParseResult();
-    errno = 0;
-    pugi::xml_parse_result parsed;
-    if (const std::int32_t refused = MoFile::refusalToRead(path)) {
-        // Refused unopened, on whichever thread parses.
-        document_.reset();
-        parsed.status = pugi::status_io_error;
-        lastError_ = refused;
-    } else {
-        // A text of blanks alone is a value too (a user-data string "   ");
-        // the blanks between elements still go.
-        parsed = document_.load_file(__pgstr(path).c_str(), pugi::parse_default | pugi::parse_ws_pcdata_single,
-                                     pugi::encoding_auto);
-        lastError_ = errno;
-    }
+    // A text of blanks alone is a value too (a user-data string "   "); the
+    // blanks between elements still go.
+    const pugi::xml_parse_result parsed = MoLoadPugiFile(
+        document_, __pgstr(path).c_str(), pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_auto);
+    lastError_ = errno;
     if (result) {
         result->success = static_cast<bool>(parsed);
         result->status = static_cast<std::int32_t>(parsed.status);

@@ -1,12 +1,11 @@
 #include "app/settings/MoKeyBindings.h"
 
 #include "app/foundation/MoAtomicFile.h"
+#include "platform/rtl/MoFileRead.h"
 
 #include <pugixml.hpp>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
@@ -93,9 +92,8 @@ UnicodeString toMOKEString(const char* text) {
 }
 
 bool MoKeyBindings::loadXML(const UnicodeString& path) {
-    std::ifstream in(path.ToUtf8(), std::ios::binary);
-    if (!in) return false;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    if (!MoReadWholeFile(path.ToUtf8().c_str(), bytes)) return false;
     pugi::xml_document document;
     if (!document.load_buffer(bytes.data(), bytes.size(), pugi::parse_full, pugi::encoding_auto)) return false;
     const pugi::xml_node root = document.child(kRoot);

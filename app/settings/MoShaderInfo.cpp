@@ -3,10 +3,10 @@
 #include "app/foundation/MoTick.h"
 #include "app/serialization/MoEnumNames.h"
 #include "platform/rtl/MoDecimalText.h"
+#include "platform/rtl/MoFileRead.h"
 #include "platform/rtl/SysUtils.h"
 
-#include <fstream>
-#include <iterator>
+#include <string>
 
 namespace {
 
@@ -64,8 +64,7 @@ bool MoParseShaderInfo(const std::string& bytes, MoLanguage language, MoShaderDe
 }
 
 bool MoReadShaderInfo(const UnicodeString& path, MoLanguage language, MoShaderDescription& out) {
-    std::ifstream file(path.ToUtf8(), std::ios::binary);
-    if (!file) return false;
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    if (!MoReadWholeFile(path.ToUtf8().c_str(), bytes)) return false;
     return MoParseShaderInfo(bytes, language, out);
 }

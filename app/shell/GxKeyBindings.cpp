@@ -8,6 +8,7 @@
 #include "app/foundation/MoSemaphore.h"
 #include "app/foundation/MoShellUtil.h"
 #include "app/foundation/MoStringTable.h"
+#include "app/serialization/MoPugiFile.h"
 #include "app/settings/MoKeyBindings.h"
 #include "app/shell/GxGuiXml.h"
 #include "app/shell/GxImpl.h"
@@ -17,7 +18,6 @@
 
 #include <array>
 #include <filesystem>
-#include <unistd.h>
 
 namespace {
 
@@ -48,7 +48,7 @@ struct CommandVersion {
 
 // Parsed and usable: the root element with at least one child.
 bool parseBindings(pugi::xml_document& document, const UnicodeString& path, pugi::xml_parse_result& result) {
-    result = document.load_file(path.ToUtf8().c_str(), pugi::parse_default, pugi::encoding_auto);
+    result = MoLoadPugiFile(document, path.ToUtf8().c_str());
     const pugi::xml_node root = document.child("MotiloomKeyBindings");
     return result && root && root.first_child();
 }
@@ -122,11 +122,7 @@ void GxImpl::LoadKeyBindings(const UnicodeString& userPath, const UnicodeString&
     if (!std::filesystem::exists(userPath.ToUtf8(), ec)) {
         // Copied beside it and renamed into place: a second instance starting
         // at the same moment never reads half a file.
-        const std::string part = userPath.ToUtf8() + "." + std::to_string(getpid()) + ".part";
-        if (std::filesystem::copy_file(defaultPath.ToUtf8(), part, std::filesystem::copy_options::overwrite_existing,
-                                       ec))
-            std::filesystem::rename(part, userPath.ToUtf8(), ec);
-        if (ec) std::filesystem::remove(part, ec);
+        MoFile::copy(defaultPath, userPath, false);
     }
 
     pugi::xml_document userDocument, defaultDocument;
@@ -148,7 +144,7 @@ void GxImpl::LoadKeyBindings(const UnicodeString& userPath, const UnicodeString&
             defaults.Merge(user);
             defaults.saveXML(userPath);
             // What applies is the merged copy as written.
-            userDocument.load_file(userPath.ToUtf8().c_str(), pugi::parse_default, pugi::encoding_auto);
+            MoLoadPugiFile(userDocument, userPath.ToUtf8().c_str());
         }
     }
 

@@ -3,6 +3,7 @@
 // launchers show. The list belongs to every program of the user: entries of
 // others are kept as they are, and a list that does not read as one is left
 // alone rather than replaced.
+#include "app/serialization/MoPugiFile.h"
 #include "app/shell/GxImpl.h"
 
 #include <pugixml.hpp>
@@ -84,7 +85,8 @@ bool addToRecentlyUsed(const fs::path& document) {
     pugi::xml_document list;
     std::error_code ec;
     if (fs::exists(target, ec)) {
-        if (!list.load_file(target.c_str()) || std::string(list.document_element().name()) != "xbel") return false;
+        if (!MoLoadPugiFile(list, target.c_str()) || std::string(list.document_element().name()) != "xbel")
+            return false;
     } else {
         pugi::xml_node declaration = list.append_child(pugi::node_declaration);
         declaration.append_attribute("version") = "1.0";

@@ -8,6 +8,7 @@
 #include "app/foundation/MoShellUtil.h"
 #include "app/http/TIdHTTP.h"
 #include "app/progress/TLoadProgressDlg.h"
+#include "app/serialization/MoPugiFile.h"
 #include "app/serialization/MoPugiText.h"
 #include "platform/os/MoUrl.h"
 #include "platform/rtl/Classes.h"
@@ -197,8 +198,7 @@ void MoUpdaterXMLFileInit() {
     auto document = std::make_shared<pugi::xml_document>();
     for (int attempt = 0; attempt < kLoadTries; ++attempt) {
         document->reset();
-        const pugi::xml_parse_result result =
-            document->load_file(path.ToUtf8().c_str(), pugi::parse_default, pugi::encoding_auto);
+        const pugi::xml_parse_result result = MoLoadPugiFile(*document, path.ToUtf8().c_str());
         if (result) break;
         logError(u"MoUpdater Version Check XML(1) Error. Load Retry : " + path +
                  UnicodeString::FromUtf8(result.description()));

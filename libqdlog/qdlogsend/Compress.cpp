@@ -1,5 +1,7 @@
 #include "libqdlog/qdlogsend/Compress.h"
 
+#include "platform/rtl/MoFileRead.h"
+
 #include <minizip/zip.h>
 
 #include <cerrno>
@@ -27,10 +29,10 @@ voidpf openNewPrivate(voidpf, const void* filename, int mode) {
 }  // namespace
 
 bool Compress(const std::string& archivePath, const std::string& filePath) {
-    int input = ::open(filePath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    int input = MoOpenToRead(filePath.c_str(), O_NOFOLLOW);
     if (input < 0) return false;
     struct stat st {};
-    if (::fstat(input, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(input, &st) != 0) {
         ::close(input);
         return false;
     }

@@ -1,11 +1,12 @@
 #include "libqdlog/qdlogsend/MachineId.h"
 
+#include "platform/rtl/MoFileRead.h"
+
 #include <openssl/evp.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <dirent.h>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -13,8 +14,15 @@ namespace qdlogsend {
 
 namespace {
 
+// The file's text; empty when it cannot be read.
+std::istringstream textOf(const std::string& path) {
+    std::string bytes;
+    MoReadWholeFile(path.c_str(), bytes);
+    return std::istringstream(bytes);
+}
+
 std::string firstLine(const std::string& path) {
-    std::ifstream in(path);
+    std::istringstream in = textOf(path);
     std::string line;
     std::getline(in, line);
     return line;
@@ -44,7 +52,7 @@ bool readAddress(const MacSource& source, const std::string& name, unsigned char
 
 // The interface of the first default route that is up.
 std::string defaultRouteInterface(const std::string& routeFile) {
-    std::ifstream in(routeFile);
+    std::istringstream in = textOf(routeFile);
     std::string line;
     std::getline(in, line);  // header
     while (std::getline(in, line)) {

@@ -6,6 +6,7 @@
 #include "libqdlog/qdlogsend/SendThread.h"
 
 #include "platform/ipc/MoIpcFolder.h"
+#include "platform/rtl/MoFileRead.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -94,10 +95,10 @@ bool CheckFileSize(const std::string& path) {
 }
 
 bool FileAllRead(const std::string& path, std::vector<unsigned char>& bytes, std::uint64_t limit) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    int fd = MoOpenToRead(path.c_str(), O_NOFOLLOW);
     if (fd < 0) return false;
     struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+    bool ok = ::fstat(fd, &st) == 0 && st.st_size > 0 &&
               (limit == 0 || std::uint64_t(st.st_size) <= limit);
     if (ok) {
         bytes.resize(std::size_t(st.st_size));
@@ -133,7 +134,7 @@ std::string SendThread::MakeDetailFileName(const std::string& path, bool withMac
 
 std::string SendThread::CopyDetail(const std::string& path) const {
     std::string copy = MakeDetailFileName(path, true, false);
-    int input = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    int input = MoOpenToRead(path.c_str(), O_NOFOLLOW);
     if (input < 0) return {};
     int output = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (output < 0) {

@@ -1,16 +1,25 @@
 #include "platform/os/MoSystem.h"
 
+#include "platform/rtl/MoFileRead.h"
+
 #include <climits>
 #include <cstdio>
-#include <fstream>
+#include <sstream>
 #include <sys/syscall.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
 namespace {
 
+// The file's text; empty when it cannot be read.
+std::istringstream textOf(const char* path) {
+    std::string bytes;
+    MoReadWholeFile(path, bytes);
+    return std::istringstream(bytes);
+}
+
 std::string firstLine(const char* path) {
-    std::ifstream in(path);
+    std::istringstream in = textOf(path);
     std::string line;
     std::getline(in, line);
     return line;
@@ -18,7 +27,7 @@ std::string firstLine(const char* path) {
 
 // The value of "key=value" or "key : value" lines, quotes removed.
 std::string valueAfter(const char* path, const std::string& key, char separator) {
-    std::ifstream in(path);
+    std::istringstream in = textOf(path);
     std::string line;
     while (std::getline(in, line)) {
         if (line.compare(0, key.size(), key) != 0) continue;

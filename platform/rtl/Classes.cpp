@@ -1,5 +1,6 @@
 #include "platform/rtl/Classes.h"
 
+#include "platform/rtl/MoFileRead.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <algorithm>
@@ -45,8 +46,12 @@ TFileStream::TFileStream(const UnicodeString& fileName, std::uint16_t mode) : fi
         return;
     }
     int access = mode & 0x3;
-    int flags = access == fmOpenWrite ? O_WRONLY : access == fmOpenReadWrite ? O_RDWR : O_RDONLY;
-    fd_ = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (access == fmOpenRead) {
+        fd_ = MoOpenToRead(path.c_str());
+    } else {
+        int flags = access == fmOpenWrite ? O_WRONLY : O_RDWR;
+        fd_ = ::open(path.c_str(), flags | O_CLOEXEC);
+    }
     if (fd_ < 0) {
         int e = errno;
         throw EFOpenError(Format(u"Cannot open file \"%s\". %s", {fileName, SysErrorMessage(e)}));

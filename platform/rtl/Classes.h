@@ -38,8 +38,9 @@ enum : std::uint16_t {
     fmCreate = 0xFF00,   // create, or empty an existing file; read and write
 };
 
-// A file on disk. Opening raises EFOpenError / EFCreateError; a failing
-// system read or write raises EInOutError with the system error number.
+// A file on disk. Opening raises EFOpenError / EFCreateError (opening to
+// read refuses what is no regular file, MoFileRead.h); a failing system
+// read or write raises EInOutError with the system error number.
 class TFileStream : public TStream {
 public:
     TFileStream(const UnicodeString& fileName, std::uint16_t mode);

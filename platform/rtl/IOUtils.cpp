@@ -1,5 +1,6 @@
 #include "platform/rtl/IOUtils.h"
 
+#include "platform/rtl/MoFileRead.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <algorithm>
@@ -186,11 +187,11 @@ bool TFile::Exists(const UnicodeString& path, bool followLink) {
 
 void TFile::Copy(const UnicodeString& source, const UnicodeString& destination, bool overwrite) {
     std::string src = source.ToUtf8();
-    int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
+    int in = MoOpenToRead(src.c_str());
     if (in < 0) raiseSystem(errno, source);
     struct stat from {};
-    if (::fstat(in, &from) != 0 || S_ISDIR(from.st_mode)) {
-        int e = S_ISDIR(from.st_mode) ? EISDIR : errno;
+    if (::fstat(in, &from) != 0) {
+        int e = errno;
         closeQuietly(in);
         raiseSystem(e, source);
     }

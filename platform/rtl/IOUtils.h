@@ -47,7 +47,8 @@ public:
     static bool Exists(const UnicodeString& path, bool followLink = true);
     // Copies through a temporary file beside the destination, so a failed
     // copy never leaves a half-written destination; a source and a
-    // destination that are the same file raise.
+    // destination that are the same file raise, and so does a source that
+    // is no regular file (MoFileRead.h).
     static void Copy(const UnicodeString& source, const UnicodeString& destination, bool overwrite);
     // Renames; across file systems copies and then deletes the source.
     // An existing destination is replaced.

@@ -1,14 +1,13 @@
 #include "platform/rtl/IniFiles.h"
 
+#include "platform/rtl/MoFileRead.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 TMemIniFile::TMemIniFile(const UnicodeString& fileName) : fileName_(fileName) {
-    std::ifstream in(fileName.ToUtf8(), std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    MoReadWholeFile(fileName.ToUtf8().c_str(), bytes);
     if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
     parse(UnicodeString::FromUtf8(bytes));
 }

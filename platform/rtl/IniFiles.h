@@ -2,7 +2,7 @@
 // Reader of INI text files ("[section]" lines and "key=value" lines, UTF-8).
 // Section and key names compare without ASCII case; blanks around names and
 // values are dropped; lines starting with ";" or "#" are comments. A missing
-// or unreadable file reads as empty.
+// or unreadable file, or a path that is no regular file, reads as empty.
 
 #include "platform/rtl/UnicodeString.h"
 

@@ -1,5 +1,6 @@
 #include "platform/texkit/PVRTexture.h"
 
+#include "platform/rtl/MoFileRead.h"
 #include "platform/texkit/LegacyFormat.h"
 #include "platform/texkit/PVRFileHeader.h"
 #include "platform/texkit/PvrtcDecoder.h"
@@ -7,8 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <string>
 
 namespace texkit {
 
@@ -162,13 +162,10 @@ CPVRTexture::CPVRTexture(const void* fileImage, size_t length)
 
 CPVRTexture::CPVRTexture(const std::string& filePath)
 {
-    std::ifstream in(filePath, std::ios::binary);
-    if (!in)
-        throw Error("cannot open " + filePath);
-    const std::vector<uint8_t> image{std::istreambuf_iterator<char>(in), {}};
-    if (in.bad())
+    std::string image;
+    if (!MoReadWholeFile(filePath.c_str(), image))
         throw Error("cannot read " + filePath);
-    load(image.data(), image.size());
+    load(reinterpret_cast<const uint8_t*>(image.data()), image.size());
 }
 
 CPVRTexture::CPVRTexture(const CPVRTextureHeader& header, const void* data) : CPVRTextureHeader(header)

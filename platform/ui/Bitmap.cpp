@@ -4,6 +4,7 @@
 
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/MoFileRead.h"
 #include "platform/ui/QtText.h"
 
 #include <QBuffer>
@@ -73,8 +74,10 @@ TCanvas* MoBitmapCanvas(TBitmap& bitmap) {
 namespace MoBitmapFiles {
 
 void LoadFromFile(TBitmap& bitmap, const UnicodeString& path) {
-    QImage image(MoQString(path));
-    if (image.isNull())
+    std::string bytes;
+    QImage image;
+    if (!MoReadWholeFile(path.ToUtf8().c_str(), bytes) ||
+        !image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), int(bytes.size())))
         throw EFOpenError(u"Cannot open the image file " + path);
     MoSetBitmapImage(bitmap, image);
 }

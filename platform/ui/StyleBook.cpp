@@ -1,5 +1,6 @@
 #include "platform/ui/StyleBook.h"
 
+#include "platform/rtl/MoFileRead.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/QtText.h"
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 
 #include <cstdlib>
+#include <string>
 
 MO_DEFINE_CLASS(TStyleBook, TFmxObject)
 
@@ -68,11 +70,10 @@ void TStyleBook::LoadFromText(const UnicodeString& text, const UnicodeString& so
 }
 
 void TStyleBook::LoadFromFile(const UnicodeString& path) {
-    QFile file(MoQString(path));
-    if (!file.open(QIODevice::ReadOnly))
+    std::string bytes;
+    if (!MoReadWholeFile(path.ToUtf8().c_str(), bytes))
         throw EFOpenError(u"Cannot open the style file " + path);
-    QByteArray data = file.readAll();
-    LoadFromText(UnicodeString(std::string_view(data.constData(), std::size_t(data.size()))), path);
+    LoadFromText(UnicodeString(std::string_view(bytes)), path);
 }
 
 void TStyleBook::SetResourceName(const UnicodeString& name) {
@@ -100,11 +101,10 @@ UnicodeString MoUiResourceDir() {
 
 UnicodeString MoReadUiResourceText(const UnicodeString& relativePath) {
     UnicodeString path = MoUiResourceDir() + u"/" + relativePath;
-    QFile file(MoQString(path));
-    if (!file.open(QIODevice::ReadOnly))
+    std::string bytes;
+    if (!MoReadWholeFile(path.ToUtf8().c_str(), bytes))
         throw EFOpenError(u"Cannot open the resource " + relativePath);
-    QByteArray data = file.readAll();
-    return UnicodeString(std::string_view(data.constData(), std::size_t(data.size())));
+    return UnicodeString(std::string_view(bytes));
 }
 
 TStyleBook* MoThemeStyleBook() {

@@ -14,19 +14,28 @@ the two frames that were decoded and skipped, none after the second that
 the loader refuses. No import raises the program's peak memory by more than
 a document of the loader's limit would (the PNG alone added 2 GB before). A
 plain PNG then imports as usual, and after a restart with the project the
-PNG is refused once more, just as cheaply."""
+PNG is refused once more, just as cheaply.
+
+A pipe named as an image, a file that never ends, is refused at once
+wherever the user names it: imported from elsewhere (the copy into the
+project refuses it and nothing lands there), imported where it lies in the
+project's folder (the image loaders refuse it, and the report names it),
+and as the picture of a cell map when the project opens again (the
+opening's report names it and the project opens). The program never waits
+on it."""
 
 import os
 import re
 import shutil
 import subprocess
 import sys
+import time
 from collections import namedtuple
 
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import E2EError, Session, session_main, wait_until
+from motiloom_e2e import E2EError, Layout, Session, session_main, wait_until
 
 # The file's source: a regression input, or the arguments that
 # tests/app/imaging/make-hollow-images writes it with. For a file that
@@ -100,6 +109,62 @@ def import_file(s, folder, path, step, refused, base, odd_size=False, skipped=()
                                                                                        peak // 1024))
 
 
+# What "at once" allows a refusal on a loaded machine, as the other refused
+# imports are given; a program waiting on the pipe never shows it at all.
+AT_ONCE_S = 30
+
+
+def error_texts(s):
+    """The texts of the shown error box, as the layout file lists them."""
+    layout = s.layout()
+    return [Layout.text(c) for c in layout.controls
+            if layout.forms[c["form"]]["caption"] == "Error" and "text" in c]
+
+
+def import_pipe(s, folder, path, step, in_project):
+    """File > Import of a pipe named as an image: "Failed to load file."
+    naming it comes at once (OK). Where it lies in the project's folder the
+    image loaders refuse it, and the operation's report follows with their
+    reason naming it (in the log too); from elsewhere the copy into the
+    project refuses it and leaves nothing there."""
+    s.command_key("ctrl+i", "^Warning$")
+    s.answer("^Warning$", "y")
+    s.answer("^Open$", (path, "Return"))
+    destination = s.wait_window("^Select Destination File$", 20)
+    s.activate(destination)
+    s.key("Return")
+    if in_project:
+        # The file panel asks whether to replace the file that is there:
+        # it is the same file, which the import then takes where it lies.
+        question = wait_until("the question to replace " + os.path.basename(path), lambda: next(
+            (w for w in s.windows("^Select Destination File$") if w != destination), None), 10)
+        s.activate(question)
+        s.key("y")
+    asked = time.monotonic()
+    failed = s.wait_window("^Error$", AT_ONCE_S)
+    took = time.monotonic() - asked
+    s.shot(step)
+    named = wait_until("the error naming " + path, lambda: [t for t in error_texts(s) if path in t], 10)
+    print("%s refused in %.1f s: %r" % (path, took, named[0]))
+    first = s.geometry(failed).box()
+    s.activate(failed)
+    s.key("Return")
+    if in_project:
+        report = wait_until("the operation's report", lambda: next(
+            (w for w in s.windows("^Error$") if w != failed or s.geometry(w).box() != first), None), 20)
+        s.shot(step + "-report")
+        s.wait_log(r"\[ERR\] Cannot open file\.\s+%s\b" % re.escape(path), 10)
+        s.close_window(report)
+    s.wait_gone("^Error$", 10)
+    s.main_takes_keys()
+    name = os.path.basename(path)
+    if not in_project and os.path.lexists(os.path.join(folder, name)):
+        raise E2EError("the refused import left %s in the project" % name)
+    stem = os.path.splitext(name)[0]
+    if os.path.exists(os.path.join(folder, stem + ".moce")):
+        raise E2EError("the refused import made the cell map %s.moce" % stem)
+
+
 def run(args):
     with Session("hostileimage", args.program, args.source, args.artifacts) as s:
         folder = os.path.join(s.work, "pack")
@@ -126,13 +191,33 @@ def run(args):
         if made != ["frames.moce", "layer.moce"]:
             raise E2EError("the imports made the cell maps %r" % made)
 
+        outside = os.path.join(s.work, "pipe.png")
+        inside = os.path.join(folder, "feed.png")
+        for pipe in (outside, inside):
+            os.mkfifo(pipe)
+        import_pipe(s, folder, outside, "import-pipe", False)
+        import_pipe(s, folder, inside, "import-pipe-in-project", True)
+
         s.import_image(plain)
         wait_until("the plain image's cell map", lambda: os.path.exists(os.path.join(folder, "plain.moce")), 20)
         s.shot("plain-imported")
         s.save_all()
         s.quit()
 
-        s.open_maximised(project, notices=False)
+        # The plain cell map's picture becomes a pipe: the opening refuses it
+        # at once, its report names it, and the project opens.
+        picture = os.path.join(folder, "plain.png")
+        os.remove(picture)
+        os.mkfifo(picture)
+
+        def picture_refused():
+            report = s.wait_window("^(Error|Warning)$", 60)
+            s.shot("reopened-picture-is-a-pipe")
+            s.wait_log(r"\[ERR\] Cannot open file\.\s+%s\b" % re.escape(picture), 10)
+            s.close_window(report)
+            s.dismiss_reports()
+
+        s.open_maximised(project, notices=False, reports=picture_refused)
         wait_until("the project's caption", lambda: s.title(s.main).startswith("pack - "), 20)
         again = os.path.join(s.work, "again.png")
         shutil.copy(files[0][0], again)

@@ -1,5 +1,6 @@
 #include "texture/libqdipvr/pvrlib_main.h"
 
+#include "platform/rtl/MoFileRead.h"
 #include "platform/texkit/PVRTexture.h"
 
 #include <array>
@@ -125,7 +126,7 @@ bool read_file_to_mem(const char* path, uint8_t** buffer, size_t* size)
         return false;
     *buffer = nullptr;
     *size = 0;
-    const std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path, "rb"), &std::fclose);
+    const std::unique_ptr<FILE, int (*)(FILE*)> file(MoOpenStreamToRead(path), &std::fclose);
     if (!file || std::fseek(file.get(), 0, SEEK_END) != 0)
         return false;
     const long fileSize = std::ftell(file.get());

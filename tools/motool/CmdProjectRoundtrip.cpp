@@ -7,12 +7,12 @@
 #include "app/foundation/MoPath.h"
 #include "app/project/MoProject.h"
 #include "app/serialization/MoDocumentBase.h"
+#include "platform/rtl/MoFileRead.h"
 #include "tools/motool/MoTool.h"
 #include "tools/motool/MoToolProject.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 namespace {
@@ -34,12 +34,10 @@ bool inside(const std::filesystem::path& folder, const UnicodeString& candidate)
 // Copies through a temporary file beside the target, as documents are
 // saved: the target is always whole, its earlier content or the new.
 bool copyWhole(const UnicodeString& source, const UnicodeString& target) {
-    std::ifstream in(source.ToUtf8(), std::ios::binary);
+    std::string bytes;
     MoAtomicFile out;
-    if (!in || !out.open(target.ToUtf8())) return false;
-    char buffer[1 << 16];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) out.write(buffer, static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) return false;
+    if (!MoReadWholeFile(source.ToUtf8().c_str(), bytes) || !out.open(target.ToUtf8())) return false;
+    out.write(bytes.data(), bytes.size());
     return out.commit();
 }
 

@@ -4,6 +4,7 @@
 #include "Converter/src/common/MathUtil.h"
 #include "Converter/src/common/TextEncoding.h"
 #include "Converter/src/common/XmlUtil.h"
+#include "platform/rtl/MoFileRead.h"
 
 #include <boost/algorithm/string/erase.hpp>
 #include <boost/format.hpp>
@@ -13,6 +14,7 @@
 #include <climits>
 #include <locale>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 
 using boost::property_tree::ptree;
@@ -326,7 +328,13 @@ std::shared_ptr<MoMotion> MoaxLoader::load(const std::string& path, ResultCode* 
 
     ptree document;
     try {
-        boost::property_tree::read_xml(path, document, 0, std::locale::classic());
+        // Read as the XML reader reads a file, once the guard let it open.
+        std::string text;
+        if (!MoReadWholeFile(path.c_str(), text))
+            throw boost::property_tree::xml_parser_error("cannot open file", path, 0);
+        std::istringstream in(text);
+        in.imbue(std::locale::classic());
+        boost::property_tree::read_xml(in, document, 0);
     } catch (const boost::property_tree::xml_parser_error&) {
         if (result)
             *result = XmlReadError;

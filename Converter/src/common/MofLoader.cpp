@@ -1,11 +1,14 @@
 #include "Converter/src/common/MofLoader.h"
 
+#include "platform/rtl/MoFileRead.h"
+
 #include <boost/property_tree/ini_parser.hpp>
 #include <boost/property_tree/ptree.hpp>
 
 #include <charconv>
 #include <locale>
 #include <optional>
+#include <sstream>
 
 namespace {
 
@@ -30,8 +33,19 @@ std::optional<int32_t> parseImageId(const std::string& key)
 
 std::shared_ptr<mo::MoImageList> MofLoader::load(const std::string& path)
 {
+    // Read as the INI reader reads a file, once the guard let it open; its
+    // messages name the file as they do then.
+    std::string text;
+    if (!MoReadWholeFile(path.c_str(), text))
+        throw boost::property_tree::ini_parser_error("cannot open file", path, 0);
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
     boost::property_tree::ptree tree;
-    boost::property_tree::read_ini(path, tree, std::locale::classic());
+    try {
+        boost::property_tree::read_ini(in, tree);
+    } catch (const boost::property_tree::ini_parser_error& e) {
+        throw boost::property_tree::ini_parser_error(e.message(), path, e.line());
+    }
     std::vector<mo::MoImagePtr> images;
     for (const auto& [key, value] : tree.get_child("Source")) {
         if (key == "list_max")

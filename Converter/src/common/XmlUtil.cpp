@@ -1,17 +1,16 @@
 #include "Converter/src/common/XmlUtil.h"
 
-#include <fstream>
-#include <iterator>
+#include "platform/rtl/MoFileRead.h"
+
 #include <regex>
 
 namespace xmlutil {
 
 std::string getEncoding(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::string bytes;
+    if (!MoReadWholeFile(path.c_str(), bytes))
         return {};
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     // A zero byte ends the searched text (a UTF-16 file stops after one character).
     const std::string text = bytes.substr(0, bytes.find('\0'));
 

@@ -3,6 +3,7 @@
 
 #include "app/imaging/moimglib/MoImgLib.h"
 
+#include "platform/rtl/MoFileRead.h"
 #include "platform/rtl/UnicodeString.h"
 
 #include <algorithm>
@@ -61,9 +62,9 @@ void stream_open(const wchar_t* path)
     if (!path)
         raise_error(IMGERR_OPEN);
     const std::string narrow = UnicodeString::FromWide(path).ToUtf8();
-    gStream.file = std::fopen(narrow.c_str(), "rb");
+    gStream.file = MoOpenStreamToRead(narrow.c_str());
     struct stat st {};
-    if (!gStream.file || ::fstat(::fileno(gStream.file), &st) != 0 || !S_ISREG(st.st_mode))
+    if (!gStream.file || ::fstat(::fileno(gStream.file), &st) != 0)
         raise_error(IMGERR_OPEN);
     gStream.size = std::uint32_t(std::min<std::int64_t>(st.st_size, 0xFFFFFFFF));
     if (st.st_size > MAX_LOADABLE_FSIZE.load())

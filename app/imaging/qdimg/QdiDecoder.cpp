@@ -1,5 +1,6 @@
 #include "app/imaging/qdimg/QdiDecoderImpl.h"
 #include "app/imaging/qdimg/QdiLoadImage.h"
+#include "platform/rtl/MoFileRead.h"
 
 #include <algorithm>
 #include <cctype>
@@ -189,7 +190,7 @@ int qdiDecoderInitializeFromFile(QDIDECODER d, const char* path)
 {
     if (!d || !path || !*path || d->initialized)
         return QDIERR_CALL;
-    std::FILE* f = std::fopen(path, "rb");
+    std::FILE* f = MoOpenStreamToRead(path);
     if (!f)
         return QDIERR_FILE;
     long size = -1;

@@ -3,11 +3,14 @@
 #include "app/imaging/qdimg/QdiConvert.h"
 #include "app/imaging/qdimg/QdiDecoder.h"
 #include "platform/bitmap/Bitmap.h"
+#include "platform/rtl/MoFileRead.h"
 #include "platform/rtl/UnicodeString.h"
 
-#include <fstream>
 #include <memory>
 #include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 std::atomic<std::int32_t> QDI_MAX_LOADABLE_WIDTH{4096};
 std::atomic<std::int32_t> QDI_MAX_LOADABLE_HEIGHT{4096};
@@ -26,12 +29,17 @@ struct DecoderCloser {
     void operator()(QDIDECODER_IMPL* d) const { qdiCloseDecoder(d); }
 };
 
+// -1 for a file that cannot be opened, which includes what is no regular
+// file.
 std::int64_t fileSize(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in)
+    const int fd = MoOpenToRead(path.c_str());
+    if (fd < 0)
         return -1;
-    return std::int64_t(in.tellg());
+    struct stat status {};
+    const bool measured = ::fstat(fd, &status) == 0;
+    ::close(fd);
+    return measured ? std::int64_t(status.st_size) : -1;
 }
 
 std::int32_t makeBitmap(LoadTarget& target, const BITMAPINFO* image, const BITMAPINFO* alpha)

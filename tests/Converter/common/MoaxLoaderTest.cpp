@@ -1,5 +1,7 @@
 #include "Converter/src/common/MoaxLoader.h"
+#include "Converter/src/common/XmlUtil.h"
 #include "tests/Converter/common/ConverterTestSupport.h"
+#include "tests/platform/rtl/MoTestHostileFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +93,28 @@ TEST_F(MoaxLoaderTest, UnusableHeadersGiveNoMotion)
     EXPECT_EQ(incomplete->getCanvasWidth(), 0);
     EXPECT_EQ(incomplete->getTotalFrame(), 1);
     EXPECT_FALSE(incomplete->hasImageList());
+}
+
+// A pipe, a folder, a device or a socket named as a motion is refused at
+// once as a file that cannot be read, declaring no encoding; a link to a
+// motion loads it.
+TEST_F(MoaxLoaderTest, WhatIsNoRegularFileIsAReadError)
+{
+    const MoHostileFiles files(m_dir.path(), ".moax",
+                               std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><MotiloomMotion>") + kHeader +
+                                   "<Parts/></MotiloomMotion>");
+    for (const MoHostileEntry& entry : files.entries()) {
+        std::string encoding;
+        std::shared_ptr<MoMotion> motion;
+        MoaxLoader::ResultCode code = MoaxLoader::ResultCode(-1);
+        EXPECT_TRUE(files.returnsWithoutWaiting([&] {
+            encoding = xmlutil::getEncoding(entry.path);
+            motion = MoaxLoader::load(entry.path, &code);
+        })) << entry.what << " held the loader";
+        EXPECT_EQ(encoding, entry.refusal == 0 ? "UTF-8" : "") << entry.what;
+        EXPECT_EQ(code, entry.refusal == 0 ? MoaxLoader::NoError : MoaxLoader::XmlReadError) << entry.what;
+        EXPECT_EQ(bool(motion), entry.refusal == 0) << entry.what;
+    }
 }
 
 TEST_F(MoaxLoaderTest, ReadErrorsAndMissingNodes)

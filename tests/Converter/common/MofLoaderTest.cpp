@@ -1,5 +1,6 @@
 #include "Converter/src/common/MofLoader.h"
 #include "tests/Converter/common/ConverterTestSupport.h"
+#include "tests/platform/rtl/MoTestHostileFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -44,4 +45,29 @@ TEST(MofLoader, BadFilesThrow)
     for (const std::string& text : cases)
         EXPECT_THROW(MofLoader::load(dir.write("a.mof", text).string()), std::exception) << text;
     EXPECT_THROW(MofLoader::load((dir / "missing.mof").string()), std::exception);
+}
+
+// A pipe, a folder, a device or a socket named as an image list is refused
+// at once, with the reader's message of a file it cannot open, naming the
+// file; a link to a list loads it.
+TEST(MofLoader, WhatIsNoRegularFileCannotBeOpened)
+{
+    convtest::TempDir dir;
+    const MoHostileFiles files(dir.path(), ".mof", "[Source]\n0=a.png\n");
+    for (const MoHostileEntry& entry : files.entries()) {
+        std::string listed;
+        std::string error;
+        EXPECT_TRUE(files.returnsWithoutWaiting([&] {
+            try {
+                listed = describe(*MofLoader::load(entry.path));
+            } catch (const std::exception& e) {
+                error = e.what();
+            }
+        })) << entry.what << " held the loader";
+        if (entry.refusal == 0) {
+            EXPECT_EQ(listed, "0=a.png;") << entry.what;
+        } else {
+            EXPECT_EQ(error, entry.path + ": cannot open file") << entry.what;
+        }
+    }
 }

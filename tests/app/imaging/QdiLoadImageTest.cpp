@@ -1,9 +1,11 @@
 // The application's image loader: file checks, limits, conversion to bitmaps.
+#include "app/imaging/qdimg/QdiDecoder.h"
 #include "app/imaging/qdimg/QdiLoadImage.h"
 #include "platform/rtl/UnicodeString.h"
 #include "platform/ui/Bitmap.h"
 #include "tests/app/imaging/QdiPsdWriter.h"
 #include "tests/app/imaging/QdiTestSupport.h"
+#include "tests/platform/rtl/MoTestHostileFiles.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -78,6 +80,35 @@ TEST_F(LoadImage, MissingOrEmptyFilesGive104)
     EXPECT_EQ(code, 104);
     EXPECT_FALSE(load(put("empty.png", {}), code));
     EXPECT_EQ(code, 104);
+}
+
+// A pipe, a folder, a device or a socket named as an image is refused at
+// once, as a file that cannot be opened: 104 from the loader, 100 from the
+// decoder's file start; a link to an image loads it.
+TEST_F(LoadImage, WhatIsNoRegularFileIsRefusedAtOnce)
+{
+    const Bytes png = greyPng(4, 2);
+    const MoHostileFiles files(dir_, ".png", std::string(png.begin(), png.end()));
+    for (const MoHostileEntry& entry : files.entries()) {
+        std::int32_t code = -1;
+        std::unique_ptr<TBitmap> bitmap;
+        int started = -1;
+        EXPECT_TRUE(files.returnsWithoutWaiting([&] {
+            bitmap = load(entry.path, code);
+            QDIDECODER d = qdiCreateDecoder();
+            started = qdiDecoderInitializeFromFile(d, entry.path.c_str());
+            qdiCloseDecoder(d);
+        })) << entry.what << " held the loader";
+        if (entry.refusal == 0) {
+            ASSERT_TRUE(bitmap) << entry.what;
+            EXPECT_EQ(bitmap->Width(), 4) << entry.what;
+            EXPECT_EQ(started, 0) << entry.what;
+        } else {
+            EXPECT_FALSE(bitmap) << entry.what;
+            EXPECT_EQ(code, 104) << entry.what;
+            EXPECT_EQ(started, 100) << entry.what;
+        }
+    }
 }
 
 TEST_F(LoadImage, LimitsAreInclusive)

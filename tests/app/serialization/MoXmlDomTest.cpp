@@ -2,6 +2,7 @@
 
 #include "MoSerializationTestUtil.h"
 #include "platform/rtl/SysUtils.h"
+#include "tests/platform/rtl/MoTestHostileFiles.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -282,32 +283,33 @@ TEST(MoXmlDom, LoadFailuresCarryTheirCause) {
     EXPECT_EQ(result.description, UnicodeString(u"Start-end tags mismatch"));
 }
 
-// What is no regular file is refused before it is opened: a folder reads
-// as a file of 2^63 bytes and a pipe blocks until someone writes to it.
+// What is no regular file is refused before it is opened (a folder reads
+// as a file of 2^63 bytes, a pipe blocks until someone writes to it), as
+// an unreadable document; a link to a document reads it, and a missing one
+// is not found, as ever.
 TEST(MoXmlDom, APathThatIsNoRegularFileIsRefusedUnopened) {
     MoTestFolder folder;
-    ASSERT_TRUE(std::filesystem::create_directory(folder.file("sub.xml")));
-    ASSERT_EQ(::mkfifo(folder.file("pipe.xml").c_str(), 0600), 0);
-    moWriteFile(folder.file("real.xml"), "<Root/>");
-    ASSERT_EQ(::symlink(folder.file("sub.xml").c_str(), folder.file("link.xml").c_str()), 0);
-    struct Case {
-        const char* what;
-        const char* name;
-        int error;
-    };
-    for (const Case& c : {Case{"a folder", "sub.xml", EISDIR}, Case{"a link to a folder", "link.xml", EISDIR},
-                          Case{"a named pipe", "pipe.xml", EINVAL}}) {
+    const MoHostileFiles files(folder.folder(), ".xml", "<Root/>");
+    std::vector<MoHostileEntry> entries = files.entries();
+    ASSERT_EQ(::symlink("folder.xml", folder.file("folderlink.xml").c_str()), 0);
+    entries.push_back({"a link to a folder", folder.file("folderlink.xml"), EISDIR});
+    for (const MoHostileEntry& entry : entries) {
         MoXmlDocumentParseResult result;
-        MoXmlRef<MoXmlDocumentIntf> read = loadXmlDocument(folder.path(c.name), &result);
-        ASSERT_TRUE(read) << c.what;
-        EXPECT_FALSE(result.success) << c.what;
-        EXPECT_EQ(result.status, static_cast<int>(pugi::status_io_error)) << c.what;
-        EXPECT_EQ(read->errorCode(), c.error) << c.what;
-        EXPECT_FALSE(read->RootNode()) << c.what;
+        MoXmlRef<MoXmlDocumentIntf> read;
+        EXPECT_TRUE(files.returnsWithoutWaiting([&] { read = loadXmlDocument(UnicodeString(entry.path), &result); }))
+            << entry.what << " held the reader";
+        ASSERT_TRUE(read) << entry.what;
+        if (entry.refusal == 0) {
+            EXPECT_TRUE(result.success) << entry.what;
+            EXPECT_TRUE(read->RootNode()) << entry.what;
+            continue;
+        }
+        EXPECT_FALSE(result.success) << entry.what;
+        const pugi::xml_parse_status status = entry.refused() ? pugi::status_io_error : pugi::status_file_not_found;
+        EXPECT_EQ(result.status, static_cast<int>(status)) << entry.what;
+        EXPECT_EQ(read->errorCode(), entry.refusal) << entry.what;
+        EXPECT_FALSE(read->RootNode()) << entry.what;
     }
-    MoXmlDocumentParseResult result;
-    EXPECT_TRUE(loadXmlDocument(folder.path("real.xml"), &result)->RootNode());
-    EXPECT_TRUE(result.success);
 }
 
 // Saving replaces the file as a whole: a write that fails half-way leaves

@@ -1,6 +1,7 @@
 #include "app/settings/MoKeyBindings.h"
 
 #include "MoSettingsTestUtil.h"
+#include "tests/platform/rtl/MoTestHostileFiles.h"
 
 namespace {
 
@@ -85,6 +86,23 @@ TEST(MoKeyBindings, RefusedFilesLeaveTheTableAsItWas) {
     EXPECT_FALSE(table.loadXML(folder.path("missing.xml")));
     // A failed write leaves nothing half-written.
     EXPECT_FALSE(table.saveXML(folder.path("no/such/folder/kb.xml")));
+}
+
+// A pipe, a folder, a device or a socket named as the bindings is refused
+// at once, as a missing file; the table keeps what it held.
+TEST(MoKeyBindings, WhatIsNoRegularFileIsRefusedAtOnce) {
+    MoTestFolder folder;
+    const MoHostileFiles files(folder.folder(), ".xml",
+                               "<?xml version=\"1.0\"?><MotiloomKeyBindings version=\"2\"><Item Command=\"Redo\"/>"
+                               "</MotiloomKeyBindings>");
+    for (const MoHostileEntry& entry : files.entries()) {
+        MoKeyBindings table = parse(folder, "<Item Command=\"Undo\"/>");
+        bool read = false;
+        EXPECT_TRUE(files.returnsWithoutWaiting([&] { read = table.loadXML(UnicodeString(entry.path)); }))
+            << entry.what << " held the reader";
+        EXPECT_EQ(read, entry.refusal == 0) << entry.what;
+        EXPECT_EQ(table.version, entry.refusal == 0 ? u"2" : u"1.0.2") << entry.what;
+    }
 }
 
 TEST(MoKeyBindings, MergeKeepsTheUsersAcceleratorsAndAddsTheirGroups) {

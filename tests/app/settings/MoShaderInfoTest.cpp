@@ -2,6 +2,7 @@
 #include "app/foundation/MoShellUtil.h"
 
 #include "MoSettingsTestUtil.h"
+#include "tests/platform/rtl/MoTestHostileFiles.h"
 
 #include <filesystem>
 
@@ -80,6 +81,22 @@ TEST(MoShaderInfo, FlagsNumbersAndConsistentRanges) {
         EXPECT_EQ(info.min[0], n.min) << n.lines;
         EXPECT_EQ(info.max[0], n.max) << n.lines;
         EXPECT_EQ(info.def[0], n.def) << n.lines;
+    }
+}
+
+// A pipe, a folder, a device or a socket named as a description is
+// refused at once, as a missing file.
+TEST(MoShaderInfo, WhatIsNoRegularFileIsRefusedAtOnce) {
+    MoTestFolder folder;
+    const MoHostileFiles files(folder.folder(), ".mo-shaderinfo", kRequired);
+    for (const MoHostileEntry& entry : files.entries()) {
+        MoShaderDescription d;
+        bool read = false;
+        EXPECT_TRUE(files.returnsWithoutWaiting(
+            [&] { read = MoReadShaderInfo(UnicodeString(entry.path), MoLanguage::en, d); }))
+            << entry.what << " held the reader";
+        EXPECT_EQ(read, entry.refusal == 0) << entry.what;
+        EXPECT_EQ(d.id, entry.refusal == 0 ? u"glow" : u"") << entry.what;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/ui/Shapes.h"
 #include "platform/ui/UiTest.h"
 #include "tests/app/shell/GxShellTestSupport.h"
+#include "tests/platform/rtl/MoTestHostileFiles.h"
 
 #include <pugixml.hpp>
 
@@ -246,6 +247,19 @@ TEST_F(GxRecentDocumentsTest, AListThatDoesNotReadIsLeftAlone) {
     ASSERT_TRUE(document.load_file(list.c_str())) << "a new list is made";
     EXPECT_TRUE(document.child("xbel").child("bookmark"));
     EXPECT_EQ(fs::status(list).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// A list that is a pipe (or a folder) is one that does not read: it is
+// left alone at once, and the opening goes on.
+TEST_F(GxRecentDocumentsTest, AListThatIsNoRegularFileIsLeftAloneAtOnce) {
+    for (const bool pipe : {true, false}) {
+        if (pipe) ASSERT_EQ(::mkfifo(list.c_str(), 0600), 0);
+        else fs::create_directory(list);
+        EXPECT_TRUE(MoReturnsWithoutWaiting([] { gGxGuiShell->AddRecentDocument(u"/projects/hero.mopj"); },
+                                            {list.string()}));
+        EXPECT_EQ(fs::status(list).type(), pipe ? fs::file_type::fifo : fs::file_type::directory);
+        fs::remove(list);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "app/foundation/MoRecordingShellHost.h"
 #include "app/shell/GxImpl.h"
 #include "tests/app/shell/GxShellTestSupport.h"
+#include "tests/platform/rtl/MoTestHostileFiles.h"
 
 #include <filesystem>
 #include <fstream>
@@ -163,6 +164,24 @@ TEST_F(GxKeyBindingsTest, ABrokenUserCopyIsReportedAndLeftAsItWas) {
         EXPECT_NE(presenter.requests().back().text.Pos(userPath), 0) << "the message names the file";
     }
     EXPECT_EQ(presenter.requests().size(), 3u);
+}
+
+// A pipe, a folder, a device or a socket in the place of the user's copy
+// is refused at once and reported naming it, as a broken copy is; the
+// defaults apply.
+TEST_F(GxKeyBindingsTest, AUserCopyThatIsNoRegularFileIsRefusedAtOnceAndReported) {
+    write(defaultPath, document("1", R"(<Item Command="Undo" Accel="Def+Z"/>)"));
+    const MoHostileFiles files(folder / "user", ".xml", document("1", R"(<Item Command="Undo" Accel="Def+U"/>)"));
+    for (const MoHostileEntry& entry : files.entries()) {
+        if (!entry.refused()) continue;
+        userPath = UnicodeString(entry.path);
+        EXPECT_TRUE(files.returnsWithoutWaiting([&] { load(); })) << entry.what << " held the start";
+        EXPECT_EQ(bindings(), std::vector<std::string>{"Undo@=4186"}) << entry.what;
+        ASSERT_FALSE(presenter.requests().empty()) << entry.what;
+        EXPECT_EQ(presenter.requests().back().type, MoMsgDlgType::Error) << entry.what;
+        EXPECT_NE(presenter.requests().back().text.Pos(userPath), 0) << entry.what << ": the message names the file";
+    }
+    EXPECT_EQ(presenter.requests().size(), 4u);
 }
 
 TEST_F(GxKeyBindingsTest, ABrokenDefaultCopyLeavesNoBindings) {

@@ -3,6 +3,7 @@
 #include "platform/ipc/MoIpcConnection.h"
 #include "platform/ipc/MoIpcFrame.h"
 #include "tests/libqdlog/qdlogsend/SenderTestSupport.h"
+#include "tests/platform/rtl/MoTestHostileFiles.h"
 
 #include <filesystem>
 #include <sys/stat.h>
@@ -115,6 +116,21 @@ TEST_F(SenderTest, HardwareAddressOfTheDefaultRouteElseTheFirstByName) {
         EXPECT_EQ(makeThread(settings())->GetHash(), c.expected);
     }
     EXPECT_EQ(qdlogsend::GetSHA1String("abc", 3), "a9993e364706816aba3e25717850c26c9cd0d89d");
+}
+
+// A route table or an interface's address that is a pipe reads as empty
+// at once: the machine has no hardware address then.
+TEST_F(SenderTest, AnAddressFileThatIsAPipeReadsAsNone) {
+    mac = makeMacSource(interfaces / "piped", {{"eth0", "02:42:ac:11:00:02"}}, "eth0");
+    for (const std::string& file : {mac.routeFile, mac.netFolder + "/eth0/address"}) {
+        std::filesystem::remove(file);
+        ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0) << file;
+    }
+    std::string hash = "unread";
+    auto thread = makeThread(settings());
+    EXPECT_TRUE(MoReturnsWithoutWaiting([&] { hash = thread->GetHash(); },
+                                        {mac.routeFile, mac.netFolder + "/eth0/address"}));
+    EXPECT_EQ(hash, "");
 }
 
 TEST_F(SenderTest, OnlyWholeLinesFromThisUserAreStored) {

@@ -1,6 +1,8 @@
 // The upload round against a statistics server on loopback.
 #include "libqdlog/qdlogsend/ReportConnection.h"
+#include "libqdlog/qdlogsend/Compress.h"
 #include "tests/libqdlog/qdlogsend/SenderTestSupport.h"
+#include "tests/platform/rtl/MoTestHostileFiles.h"
 
 #include <filesystem>
 #include <sys/ioctl.h>
@@ -231,4 +233,32 @@ TEST_F(SenderTest, SendingCarriesOnUntilEveryByteIsOutOrTheDeadline) {
     EXPECT_EQ(received, bytes.size());
     ::close(pair[0]);
     ::close(pair[1]);
+}
+
+// A log put in the place of a listed one as a pipe, a folder, a device, a
+// socket or a link is refused at once by every step that reads it: the
+// copy, the archive and the whole read. A regular log passes each.
+TEST_F(SenderTest, WhatIsNoRegularFileIsRefusedAtOnceByEveryRead) {
+    auto thread = makeThread(settings());
+    std::filesystem::create_directories(dataFolder());
+    const MoHostileFiles files(dataFolder(), "_mo6.json", logContent());
+    std::vector<MoHostileEntry> entries = files.entries();
+    entries.push_back({"a regular log", dataFolder() + "/regular_mo6.json", 0});
+    for (const MoHostileEntry& entry : entries) {
+        std::string copy;
+        bool archived = false, read = false;
+        std::vector<unsigned char> bytes;
+        EXPECT_TRUE(files.returnsWithoutWaiting([&] {
+            copy = thread->CopyDetail(entry.path);
+            archived = qdlogsend::Compress(home / "out.zip", entry.path);
+            read = qdlogsend::FileAllRead(entry.path, bytes, 0);
+        })) << entry.what << " held the sender";
+        // The sender never follows a link: it would send what it points at.
+        const bool readable = entry.what == std::string("a regular log");
+        EXPECT_EQ(!copy.empty(), readable) << entry.what;
+        EXPECT_EQ(archived, readable) << entry.what;
+        EXPECT_EQ(read, readable) << entry.what;
+        if (!copy.empty()) ::unlink(copy.c_str());
+        ::unlink((home / "out.zip").c_str());
+    }
 }

@@ -3,6 +3,8 @@
 
 #include "platform/texkit/PVRTexture.h"
 #include "platform/texkit/TexKitError.h"
+#include "tests/platform/rtl/MoTestFolder.h"
+#include "tests/platform/rtl/MoTestHostileFiles.h"
 #include "tests/platform/texkit/PvrFileBuilder.h"
 
 #include <gtest/gtest.h>
@@ -280,6 +282,29 @@ TEST(PVRTexture, RequiredImageLengthReadsOnlyTheHeader)
     EXPECT_EQ(requiredImageLength(v2.data(), 51), 0u);
     const std::vector<uint8_t> junk(64, 0x41);
     EXPECT_EQ(requiredImageLength(junk.data(), junk.size()), 0u);
+}
+
+// A pipe, a folder, a device or a socket named as a texture file is
+// refused at once; a link to a file loads it.
+TEST(PVRTexture, AFileThatIsNoRegularFileIsRefusedAtOnce)
+{
+    V3 h;
+    h.pixelFormat = PVRStandard8PixelType;
+    const auto file = h.file({1, 2, 3, 4});
+    MoTestFolder folder;
+    const MoHostileFiles files(folder.folder(), ".pvr", std::string(file.begin(), file.end()));
+    for (const MoHostileEntry& entry : files.entries()) {
+        bool loaded = false, refused = false;
+        EXPECT_TRUE(files.returnsWithoutWaiting([&] {
+            try {
+                loaded = CPVRTexture(entry.path).getWidth() == 1;
+            } catch (const Error&) {
+                refused = true;
+            }
+        })) << entry.what << " held the reader";
+        EXPECT_EQ(loaded, entry.refusal == 0) << entry.what;
+        EXPECT_EQ(refused, entry.refusal != 0) << entry.what;
+    }
 }
 
 }  // namespace

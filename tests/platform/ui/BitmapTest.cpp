@@ -4,10 +4,13 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
 #include "tests/platform/rtl/MoTestFolder.h"
+#include "tests/platform/rtl/MoTestHostileFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -39,6 +42,31 @@ TEST(Bitmap, FilesAndStreamsKeepPixelsAndBadDataIsRefused) {
     EXPECT_THROW(MoBitmapFiles::LoadFromFile(keep, UnicodeString(dir) + u"/missing.png"), EFOpenError);
     EXPECT_EQ(keep.Pixel(1, 1), TAlphaColors::Blue) << "a failed load leaves the bitmap as it was";
     EXPECT_THROW(MoBitmapFiles::SaveToFile(keep, UnicodeString(dir) + u"/no/such/dir/x.png"), EFCreateError);
+}
+
+// A pipe, a folder, a device or a socket named as an image file is refused
+// at once, as a file that cannot be opened; a link to one loads it.
+TEST(Bitmap, AFileThatIsNoRegularFileIsRefusedAtOnce) {
+    const MoTestFolder folder;
+    TBitmap picture(4, 3);
+    picture.Clear(TAlphaColors::Blue);
+    MoBitmapFiles::SaveToFile(picture, folder.path("picture.png"));
+    std::ifstream saved(folder.file("picture.png"), std::ios::binary);
+    const MoHostileFiles files(folder.folder(), ".png",
+                               std::string(std::istreambuf_iterator<char>(saved), std::istreambuf_iterator<char>()));
+    for (const MoHostileEntry& entry : files.entries()) {
+        TBitmap loaded;
+        bool refused = false;
+        EXPECT_TRUE(files.returnsWithoutWaiting([&] {
+            try {
+                MoBitmapFiles::LoadFromFile(loaded, UnicodeString(entry.path));
+            } catch (const EFOpenError&) {
+                refused = true;
+            }
+        })) << entry.what << " held the reader";
+        EXPECT_EQ(refused, entry.refusal != 0) << entry.what;
+        EXPECT_EQ(loaded.Width(), entry.refusal == 0 ? 4 : 0) << entry.what;
+    }
 }
 
 }  // namespace

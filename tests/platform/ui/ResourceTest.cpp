@@ -8,6 +8,8 @@
 #include "platform/ui/StyleBook.h"
 #include "platform/ui/TOSXFolderDlgBase.h"
 #include "platform/ui/UiTest.h"
+#include "tests/platform/rtl/MoTestFolder.h"
+#include "tests/platform/rtl/MoTestHostileFiles.h"
 #include "tests/platform/rtl/MoUserLocale.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +143,29 @@ TEST(StyleBook, EntriesInheritFromTheirBaseAndStatesOverride) {
     EXPECT_EQ(MoStyleColor(*d, u"Fill", msPressed, 0), 0xFF222222u);
     EXPECT_THROW(book.LoadFromText(u"Style a : missing { }", u"test"), EParserError);
     EXPECT_THROW(book.LoadFromText(u"Style a : b { } Style b : a { }", u"test"), EParserError);
+}
+
+// A pipe, a folder, a device or a socket named as a style file is refused
+// at once, as a file that cannot be opened; a link to one loads it.
+TEST(StyleBook, AFileThatIsNoRegularFileIsRefusedAtOnce) {
+    MoTestFolder folder;
+    const MoHostileFiles files(folder.folder(), ".style", "Style linked { Radius = 4 }");
+    for (const MoHostileEntry& entry : files.entries()) {
+        TStyleBook book(nullptr);
+        std::string refusal;
+        EXPECT_TRUE(files.returnsWithoutWaiting([&] {
+            try {
+                book.LoadFromFile(UnicodeString(entry.path));
+            } catch (const EFOpenError& e) {
+                refusal = e.Message().ToUtf8();
+            }
+        })) << entry.what << " held the reader";
+        if (entry.refusal == 0) {
+            EXPECT_NE(book.Find(u"linked"), nullptr) << entry.what;
+        } else {
+            EXPECT_EQ(refusal, "Cannot open the style file " + entry.path) << entry.what;
+        }
+    }
 }
 
 TEST(StyleBook, TheThemeHasTheWindowFillAndTheNamedStyles) {

@@ -4,6 +4,7 @@
 
 #include "platform/texkit/PixelType.h"
 #include "tests/platform/rtl/MoTestFolder.h"
+#include "tests/platform/rtl/MoTestHostileFiles.h"
 #include "tests/platform/texkit/PvrFileBuilder.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +142,23 @@ TEST_F(PvrlibFiles, ReadFileToMemChecksTheSizeAndLeavesZeroSlack)
     EXPECT_EQ(size, 4u);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), 6), std::string("abcd\0\0", 6));
     pvrlib_free(buffer);
+}
+
+// A pipe, a folder, a device or a socket named as a texture is refused at
+// once, as a file that cannot be opened; a link to a file reads it.
+TEST_F(PvrlibFiles, WhatIsNoRegularFileIsRefusedAtOnce)
+{
+    const MoHostileFiles files(folder.folder(), ".pvr", "abcd");
+    for (const MoHostileEntry& entry : files.entries()) {
+        uint8_t* buffer = nullptr;
+        size_t size = 0;
+        bool read = false;
+        EXPECT_TRUE(files.returnsWithoutWaiting([&] { read = read_file_to_mem(entry.path.c_str(), &buffer, &size); }))
+            << entry.what << " held the reader";
+        EXPECT_EQ(read, entry.refusal == 0) << entry.what;
+        EXPECT_EQ(size, entry.refusal == 0 ? 4u : 0u) << entry.what;
+        pvrlib_free(buffer);
+    }
 }
 
 TEST_F(PvrlibFiles, DecodeFromAPathMatchesTheMemoryDecode)

@@ -4,12 +4,15 @@
 // translucent (ImageMagick reads the merged image matted on white).
 
 #include "tests/app/imaging/QdiPsdWriter.h"
+#include "tests/platform/rtl/MoTestHostileFiles.h"
 #include "tests/tools/motool/MotoolTestPng.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -142,6 +145,41 @@ TEST_F(MotoolDecodeTest, APsdThatEndsEarlyIsRefusedAndWritesNothing) {
             EXPECT_NE(std::string(said.begin(), said.end()).find("(code 105)"), std::string::npos)
                 << c.what << options << ": " << std::string(said.begin(), said.end());
             EXPECT_TRUE(fs::is_empty(out)) << c.what << options;
+            fs::remove_all(out);
+        }
+    }
+}
+
+// A pipe named as the image (a file that never ends) is refused at once
+// with the decoder's error, as are a folder, a device and a socket, and
+// nothing is written; a link to an image decodes it. The command runs
+// with a deadline: one that waits on the pipe is stopped and fails.
+TEST_F(MotoolDecodeTest, WhatIsNoRegularFileIsRefusedAtOnce) {
+    std::ifstream source((folder / "small.png").string(), std::ios::binary);
+    const MoHostileFiles files(folder, ".png",
+                               std::string(std::istreambuf_iterator<char>(source), std::istreambuf_iterator<char>()));
+    for (const MoHostileEntry& entry : files.entries()) {
+        // The loader's error, then the decoder's when it is asked for layers.
+        for (const auto& [options, code] : {std::pair{"", 104}, std::pair{" --layers", 100}}) {
+            const fs::path out = folder / "out";
+            fs::create_directories(out);
+            const std::string errors = (folder / "errors.txt").string();
+            const int status = std::system(("timeout 20 " + std::string(MOTOOL_PATH) + " decode " + entry.path + " " +
+                                            (out / "x.png").string() + options + " > /dev/null 2> " + errors)
+                                               .c_str());
+            ASSERT_TRUE(WIFEXITED(status)) << entry.what << options;
+            const qditest::Bytes said = qditest::readFile(errors);
+            const std::string text(said.begin(), said.end());
+            if (entry.refusal == 0) {
+                EXPECT_EQ(WEXITSTATUS(status), 0) << entry.what << options << ": " << text;
+                EXPECT_FALSE(fs::is_empty(out)) << entry.what << options;
+            } else {
+                EXPECT_NE(WEXITSTATUS(status), 124) << entry.what << options << " held the command";
+                EXPECT_EQ(WEXITSTATUS(status), 1) << entry.what << options;
+                EXPECT_EQ(text, "motool decode: cannot decode " + entry.path + " (code " + std::to_string(code) + ")\n")
+                    << entry.what << options;
+                EXPECT_TRUE(fs::is_empty(out)) << entry.what << options;
+            }
             fs::remove_all(out);
         }
     }

@@ -4,6 +4,7 @@
 #include "platform/rtl/UnicodeString.h"
 #include "tests/app/imaging/QdiPsdWriter.h"
 #include "tests/app/imaging/moimglib/MoImgTestSupport.h"
+#include "tests/platform/rtl/MoTestHostileFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,23 @@ TEST_F(MoImgLoader, DispatchesByExtension)
     EXPECT_EQ(moimglib::load_dib((longPath + L".bmp").c_str(), &out.image, &out.alpha), 0);
     EXPECT_EQ(moimglib::getLastError(), 0);
     EXPECT_EQ(legacyLoad(path("missing.bmp")).code, 2);
+}
+
+// A pipe, a folder, a device or a socket named as an image fails at once
+// as a file that cannot be opened (2); a link to an image loads it.
+TEST_F(MoImgLoader, WhatIsNoRegularFileFailsAtOnceAsUnopened)
+{
+    const Bytes png = qditest::readFile(source_);
+    const MoHostileFiles files(dir_, ".png", std::string(png.begin(), png.end()));
+    for (const MoHostileEntry& entry : files.entries()) {
+        Image image;
+        EXPECT_TRUE(files.returnsWithoutWaiting([&] { image = legacyLoad(entry.path); }))
+            << entry.what << " held the loader";
+        EXPECT_EQ(image.code, entry.refusal == 0 ? 0 : 2) << entry.what;
+        if (entry.refusal == 0) {
+            EXPECT_EQ(image.width, 24) << entry.what;
+        }
+    }
 }
 
 TEST_F(MoImgLoader, RefusesImagesBeyondTheLimits)
