@@ -125,6 +125,20 @@ MoVector2 localPosition(const MoPartState* state) {
 
 bool boneInSetup(const MoPart* part) { return part->type == MoPartType::armature && gController.IsModeSetup(); }
 
+// The canvas's group for one commit: it joins the group a press opened (a
+// bone made at the press) and, as the commit ends the edit, closes it
+// however the commit is left.
+class CanvasUndoGroup {
+public:
+    explicit CanvasUndoGroup(MoLayoutCore& core) : core_(core) { core_.beginUndoGroup(); }
+    ~CanvasUndoGroup() { core_.endUndoGroup(); }
+    CanvasUndoGroup(const CanvasUndoGroup&) = delete;
+    CanvasUndoGroup& operator=(const CanvasUndoGroup&) = delete;
+
+private:
+    MoLayoutCore& core_;
+};
+
 } // namespace
 
 // ---- the canvas's undo group
@@ -540,13 +554,15 @@ void MoLayoutCore::previewState(int operation, MoPartState* state) {
 
 void MoLayoutCore::confirmPartAttibute(int operation) {
     const std::vector<MoPart*>& selected = partsSelecter.selectedParts;
-    beginUndoGroup();
-    if (selected.size() < 2) {
-        if (!selected.empty() && LayoutCore::getPartState(selected.front())) commitPartEdit(selected.front(), operation);
-    } else {
-        for (MoPart* part : partsSelecter.getOperationTargets(operation)) commitPartEdit(part, operation);
+    {
+        CanvasUndoGroup group(*this);
+        if (selected.size() < 2) {
+            if (!selected.empty() && LayoutCore::getPartState(selected.front()))
+                commitPartEdit(selected.front(), operation);
+        } else {
+            for (MoPart* part : partsSelecter.getOperationTargets(operation)) commitPartEdit(part, operation);
+        }
     }
-    endUndoGroup();
     mouseOperation = OP_NONE;
 }
 
@@ -570,7 +586,7 @@ void MoLayoutCore::commitPartEdit(MoPart* p, int operation) {
         previewState(operation, state);
     }
 
-    MoEditOperations::beginUndoGroup();
+    MoUndoGroupSection group;
     const auto ikKeys = [&] {
         for (MoPart* chained : ikChain) {
             const MoPartState* chainState = LayoutCore::getPartState(chained);
@@ -698,19 +714,20 @@ void MoLayoutCore::commitPartEdit(MoPart* p, int operation) {
 
     if (gController.needsModeRecalcMeshWeights() && gController.needsPartRecalcMeshWeights(p))
         gController.performRecalcMeshWeights();
-    MoEditOperations::endUndoGroup();
 }
 
 void MoLayoutCore::cancelOperation() {
     if (keyOperationActive &&
         (keyOperation == OP_KEY_MOVE || keyOperation == OP_KEY_SCALE || keyOperation == OP_KEY_ROTATE)) {
-        beginUndoGroup();
-        if (partsSelecter.selectedParts.size() < 2) {
-            if (currentPart) commitPartEdit(currentPart, keyOperation);
-        } else {
-            for (MoPart* part : partsSelecter.getOperationTargets(keyOperation)) commitPartEdit(part, keyOperation);
+        {
+            CanvasUndoGroup group(*this);
+            if (partsSelecter.selectedParts.size() < 2) {
+                if (currentPart) commitPartEdit(currentPart, keyOperation);
+            } else {
+                for (MoPart* part : partsSelecter.getOperationTargets(keyOperation))
+                    commitPartEdit(part, keyOperation);
+            }
         }
-        endUndoGroup();
         editDeltaValues->positionDelta = MoVector2();
         mouseOperation = OP_NONE;
     } else if (mouseOperation != OP_NONE) {
@@ -726,6 +743,7 @@ void MoLayoutCore::cancelOperation() {
             state->meshPart->keepOffsets = false;
         *editDeltaValues = *editStartValues;
         editDeltaValues->positionDelta = MoVector2();
+        // The group a press opened (a new bone) ends with the drag.
         endUndoGroup();
         mouseOperation = OP_NONE;
     }

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -193,6 +194,22 @@ TEST_F(MoUndoBufferTest, GroupLevelsNestAndResetClosesThemAll) {
     EXPECT_TRUE(MoUndoBuffer::isGrouping());
     MoUndoBuffer::resetGroup();
     EXPECT_FALSE(MoUndoBuffer::isGrouping());
+}
+
+TEST_F(MoUndoBufferTest, AnExceptionInsideASectionLeavesNoGroupOpen) {
+    Document doc;
+    try {
+        MoUndoGroupSection group;
+        doc.buffer().push(new LogCommand(log, 1), true);
+        EXPECT_TRUE(MoUndoBuffer::isGrouping());
+        throw std::runtime_error("an edit fails half way");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_FALSE(MoUndoBuffer::isGrouping());
+    EXPECT_EQ(sink.viewPasses, 1) << "the close shows what the group changed";
+    EXPECT_TRUE(doc.item.modified);
+    EXPECT_TRUE(doc.buffer().push(new LogCommand(log, 2), true)) << "the next edit is a step of its own";
+    EXPECT_EQ(doc.buffer().undoStack().size(), 2u);
 }
 
 TEST_F(MoUndoBufferTest, DeferredCommandsWaitForPerformPending) {
