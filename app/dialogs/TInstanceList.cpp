@@ -57,7 +57,7 @@ MoPart* TInstanceList::AddToLayout() {
     MoPart* root = shown && shown->model ? shown->model->getRootPart() : nullptr;
     if (!root) return nullptr;
     const MoEditOperations::AnimationListEntry& entry = entries_[static_cast<std::size_t>(index)];
-    MoEditOperations::beginUndoGroup();
+    MoUndoGroupSection group;
     MoPart* part = gEditOperations->CreatePart(u"instance", MoPartType::instance, root,
                                                MoTreeInsertPosition::FirstChild, nullptr, nullptr, nullptr);
     if (part) {
@@ -70,7 +70,6 @@ MoPart* TInstanceList::AddToLayout() {
         if (gController.getPart_() != part) gController.SetCurrentPart(part, gController.getAttribute_(), false);
         gEditOperations->renameItem(part, name, nullptr);
     }
-    MoEditOperations::endUndoGroup();
     return part;
 }
 

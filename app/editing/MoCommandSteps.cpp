@@ -17,10 +17,6 @@
 #include "app/selection/MoFrameControlSelection.h"
 #include "app/undo/MoUndoCommand.h"
 
-MoUndoGroupSection::MoUndoGroupSection() { MoEditOperations::beginUndoGroup(); }
-
-MoUndoGroupSection::~MoUndoGroupSection() { MoEditOperations::endUndoGroup(); }
-
 bool getCurrentPartSetupPosition(MoVector2& position) {
     if (!gController.IsModeSetup()) return false;
     MoAnime* anime = gController.getAnimation_();

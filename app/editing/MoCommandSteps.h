@@ -1,8 +1,8 @@
 #pragma once
-// Steps that several command handlers share: one undo group of the edit
-// operations for a stretch of work, the set-up position of the current
-// part, the duplicate check of a part list, the interpolation change of the
-// timeline selection and the visibility and lock changes of a part subtree.
+// Steps that several command handlers share: the set-up position of the
+// current part, the duplicate check of a part list, the interpolation
+// change of the timeline selection and the visibility and lock changes of a
+// part subtree.
 
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoLayoutHost.h"
@@ -13,16 +13,6 @@
 class MoPart;
 class MoProjectItem;
 class MoVector2;
-
-// One undo group of gEditOperations while it lives, closed also when an
-// exception passes.
-class MoUndoGroupSection {
-public:
-    MoUndoGroupSection();
-    ~MoUndoGroupSection();
-    MoUndoGroupSection(const MoUndoGroupSection&) = delete;
-    MoUndoGroupSection& operator=(const MoUndoGroupSection&) = delete;
-};
 
 // In setup mode, the current part's POSX and POSY at frame 0 in the current
 // animation (0 for a missing track); false outside setup mode or without a

@@ -210,9 +210,8 @@ void MoController::ChangeCellPivot(MoCell* cell, const MoVector2& pivot) {
     const float dx = static_cast<float>(cell->size.x) * change.x;
     const float dy = static_cast<float>(cell->size.y) * change.y;
     for (const auto& [pack, partAnimes] : byPack) {
-        MoEditOperations::beginUndoGroup();
+        MoUndoGroupSection group;
         shiftPartAnimesForPivot(partAnimes, dx, dy);
-        MoEditOperations::endUndoGroup();
     }
     MoUndoBuffer::setViewUpdateEnabled(viewUpdates);
     MoUndoBuffer::updateView();

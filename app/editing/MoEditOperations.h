@@ -170,7 +170,9 @@ public:
     static bool setUndoRecording(bool on);
     static bool isUndoRecording();
     // Opens or closes one level of undo grouping: the commands executed in
-    // between are one undo step with one view update, at the close.
+    // between are one undo step with one view update, at the close. Within
+    // one function a MoUndoGroupSection holds the level; a hand-written pair
+    // is for a group that spans events, from a press to its release.
     static void beginUndoGroup();
     static void endUndoGroup();
 
@@ -529,6 +531,16 @@ public:
         std::vector<MoPart*> parts;
     };
     static PartCopyState partCopy_;
+};
+
+// One level of undo grouping while it lives, closed however the scope is
+// left, an exception included.
+class MoUndoGroupSection {
+public:
+    MoUndoGroupSection() { MoEditOperations::beginUndoGroup(); }
+    ~MoUndoGroupSection() { MoEditOperations::endUndoGroup(); }
+    MoUndoGroupSection(const MoUndoGroupSection&) = delete;
+    MoUndoGroupSection& operator=(const MoUndoGroupSection&) = delete;
 };
 
 // Empties the part-copy state and the queued animation resizes and switches

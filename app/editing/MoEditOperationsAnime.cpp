@@ -88,10 +88,9 @@ int frameOrCurrent(int frame) { return frame == -1 ? gController.getTime_() : fr
 
 // Deletes the labels at the frames first..last in one undo step.
 void deleteLabelsIn(MoAnime* anime, int first, int last) {
-    MoEditOperations::beginUndoGroup();
+    MoUndoGroupSection group;
     for (int frame = first; frame <= last; ++frame)
         if (anime->hasLabelAt(frame)) runLabelCommand(MoAnime::createDeleteLabelUndo(anime, frame));
-    MoEditOperations::endUndoGroup();
 }
 
 } // namespace
@@ -115,10 +114,9 @@ bool MoEditOperations::DeleteAnimation(MoAnime* anime) {
     std::vector<MoAnimePack*> users;
     EnumerateAnimePacksHavingInstancePartsReferTo(users, anime);
     if (!users.empty() && !MoQueryDeleteAnimePackUsedByInstances(users)) return false;
-    beginUndoGroup();
+    MoUndoGroupSection group;
     executeCommand(pack, new MoDeleteAnimationUndo(pack, anime));
     executeCommand(pack, new MoRemoveReferrenceToInstanceUndo(anime));
-    endUndoGroup();
     return true;
 }
 

@@ -156,7 +156,7 @@ bool MoEditOperations::PasteParts(const std::vector<MoPartAnimeClipboardData*>* 
         if (entry->partAnime) lastKeyTime = std::max(lastKeyTime, entry->partAnime->lastKeyTime());
     }
 
-    beginUndoGroup();
+    MoUndoGroupSection group;
     if (!anime->isSetup && anime->settings.frameCount <= lastKeyTime)
         InsertFrames(anime->settings.frameCount - 1, lastKeyTime - anime->settings.frameCount + 1);
     executeCommand(pack, MoPartEditUndoFactory::createPastePartsUndo(static_cast<MoPart*>(clipboard.contextObject),
@@ -166,7 +166,6 @@ bool MoEditOperations::PasteParts(const std::vector<MoPartAnimeClipboardData*>* 
     for (const MoPartAnimeClipboardData* entry : *entries)
         if (entry && entry->part) pasted.push_back(entry->part);
     gController.performRecalcMeshWeightsInNeededByParts(pasted);
-    endUndoGroup();
     return true;
 }
 
@@ -183,7 +182,7 @@ void MoEditOperations::DuplicateParts(bool withAnimes) {
         return;
     }
 
-    beginUndoGroup();
+    MoUndoGroupSection group;
     Handler handler;
     executeCommand(pack, MoPartEditUndoFactory::createDuplicatePartsUndo(anime, parts, withAnimes, &handler));
     gController.performRecalcMeshWeightsInNeededByParts(parts);
@@ -198,5 +197,4 @@ void MoEditOperations::DuplicateParts(bool withAnimes) {
     for (const Handler::Record& record : handler.records)
         if (record.newPart->type == MoPartType::mesh && record.newPart->meshBind.isBoneBinded())
             record.newPart->meshBind.bindInfos.clear();
-    endUndoGroup();
 }

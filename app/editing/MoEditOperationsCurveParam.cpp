@@ -137,7 +137,7 @@ void MoEditOperations::PasteCurveParam(MoAttributeKind, MoAttribute* attribute, 
     const MoCurveParamList* list = clipboardList();
     if (!list || list->records.empty()) return;
     const int n = static_cast<int>(list->records.size());
-    MoKeyUndoGroup group;
+    MoUndoGroupSection group;
     start = std::max(start, 0);
     if (count < 0) count = n;
     for (int i = start; i < start + count; ++i) {

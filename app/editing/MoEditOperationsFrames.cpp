@@ -101,7 +101,7 @@ void MoEditOperations::InsertFrames(int frame, int count) {
 void MoEditOperations::DeleteFrames(int frame, int count) {
     MoAnime* anime = frameTarget();
     if (!anime) return;
-    beginUndoGroup();
+    MoUndoGroupSection group;
     run(anime, new MoDeleteFramesUndo(anime, frame, count));
     const std::vector<MoLabel*> labels = anime->labels;
     for (MoLabel* label : labels)
@@ -114,7 +114,6 @@ void MoEditOperations::DeleteFrames(int frame, int count) {
         if (end >= frame) end = std::max(end - count, 0);
     }
     run(anime, new MoChangeAnimeStartEndFrameUndo(anime, start, end));
-    endUndoGroup();
 }
 
 bool MoEditOperations::ChangeAnimationStartEndFrame(int start, int end) {
@@ -124,9 +123,8 @@ bool MoEditOperations::ChangeAnimationStartEndFrame(int start, int end) {
     MoAnime* anime = frameTarget();
     if (!anime || (anime->settings.startFrame == start && anime->settings.endFrame == end)) return false;
     MoAnimePlayer::instance()->stop();
-    beginUndoGroup();
+    MoUndoGroupSection group;
     run(anime, new MoChangeAnimeStartEndFrameUndo(anime, start, end));
-    endUndoGroup();
     return true;
 }
 
@@ -145,7 +143,7 @@ bool MoEditOperations::ChangeAnimationFrameCount(int newCount, MoFrameScalingTyp
         scale = MoShowMessageDirect_(u"Message_QueryScaleKeyPos", MoMsgDlgType::Confirmation,
                                      MoMsgDlgBtn::Yes | MoMsgDlgBtn::No, MoMsgDlgBtn::No, {}) == MoQueryResult::Yes;
 
-    beginUndoGroup();
+    MoUndoGroupSection group;
     if (scale && newCount < oldCount) {
         MoLostKeys lost;
         std::unique_ptr<MoUndoCommand> keys(MoAnime::createScaleKeyPosUndo(anime, oldCount, newCount, &lost));
@@ -164,7 +162,6 @@ bool MoEditOperations::ChangeAnimationFrameCount(int newCount, MoFrameScalingTyp
             MoFrameControlSelection lostKeys;
             for (const auto& [part, frame] : selected) lostKeys.selectPartKey(part, frame);
             gController.SetFrameControlSelection(lostKeys);
-            endUndoGroup();
             return false;
         }
         run(anime, keys.release());
@@ -196,7 +193,6 @@ bool MoEditOperations::ChangeAnimationFrameCount(int newCount, MoFrameScalingTyp
     int end = anime->settings.endFrame;
     if (endFollowsFrameCount()) end = std::max(end + newCount - oldCount, 0);
     run(anime, new MoChangeAnimeStartEndFrameUndo(anime, anime->settings.startFrame, end));
-    endUndoGroup();
     return true;
 }
 

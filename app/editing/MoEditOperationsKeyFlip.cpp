@@ -173,7 +173,7 @@ void FlipKeyframeFlipRegions(const std::vector<FlipRegion>& regions) {
 void MoEditOperations::FlipKeyframeSelected() {
     const MoKeySelection selection = MoReadKeySelection();
     if (!selection.hasKeys() || !MoCurrentKeyAnime()) return;
-    MoKeyUndoGroup group;
+    MoUndoGroupSection group;
     std::vector<FlipRegion> regions;
     SetFlipRegionFromSelectedChartPart(regions, selection.partKeys);
     SetFlipRegionFromSelectedChartAttr(regions, selection.attributeKeys);

@@ -61,7 +61,7 @@ void clampToRange(MoAttributeKind kind, int& value) {
 template <typename T>
 void setKeyValueOf(MoEditOperations& ops, MoAttributeKind kind, const T& value, bool createKey, MoPart* part,
                    int frame, MoKeyValueOperation merge, MoAnime* anime) {
-    MoKeyUndoGroup group;
+    MoUndoGroupSection group;
     if (!part) part = MoCurrentKeyPart();
     if (frame == -1) frame = MoCurrentKeyTime();
     if (!anime) anime = MoCurrentKeyAnime();

@@ -94,7 +94,7 @@ MoKeyframe* MoEditOperations::addKeyframe(int frame, MoAttributeKind kind, MoPar
     if (!part) part = MoCurrentKeyPart();
     if (!part || part->locked) return nullptr;
     MoGLContextLock lock;
-    MoKeyUndoGroup group;
+    MoUndoGroupSection group;
     if (!anime) anime = MoCurrentKeyAnime();
     if (!anime) return nullptr;
     MoPartAnime* partAnime = MoObtainPartAnime(anime, part);
@@ -121,7 +121,7 @@ void MoEditOperations::deleteKeyframe(int frame, MoAttributeKind kind, MoPart* p
     if (!part) part = MoCurrentKeyPart();
     if (!part || part->locked) return;
     MoGLContextLock lock;
-    MoKeyUndoGroup group;
+    MoUndoGroupSection group;
     MoAnime* anime = MoCurrentKeyAnime();
     MoPartAnime* partAnime = anime ? anime->anime(part) : nullptr;
     if (!partAnime) return;

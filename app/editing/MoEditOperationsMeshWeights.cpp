@@ -79,10 +79,9 @@ void MoEditOperations::applyMeshWeightAll() {
     const MoAnime* anime = player->anime();
     const MoModel* model = anime ? anime->model : nullptr;
     MoAnimePack* pack = packOfWeights(anime);
-    beginUndoGroup();
+    MoUndoGroupSection group;
     for (MoPartState* state : std::vector<MoPartState*>(animator->meshList))
         storeComputedBinding(animator, state, model, pack);
-    endUndoGroup();
 }
 
 void MoEditOperations::applyMeshWeightSelection(const std::vector<MoPart*>& parts) {
@@ -92,12 +91,11 @@ void MoEditOperations::applyMeshWeightSelection(const std::vector<MoPart*>& part
     const MoAnime* anime = player->anime();
     const MoModel* model = anime ? anime->model : nullptr;
     MoAnimePack* pack = packOfWeights(anime);
-    beginUndoGroup();
+    MoUndoGroupSection group;
     for (const MoPart* part : parts) {
         if (!part || part->type != MoPartType::mesh) continue;
         storeComputedBinding(animator, player->decoder->getPartState(part), model, pack);
     }
-    endUndoGroup();
 }
 
 void MoEditOperations::applyMeshWeightForceAll() {

@@ -62,11 +62,10 @@ void modifyPartOfCurrentPack(MoPart* part, Change change) {
 // A weight setting and the weights it changes, as one undo step.
 template <typename Change>
 void modifyMeshWeightSetting(MoPart* part, Change change) {
-    MoEditOperations::beginUndoGroup();
+    MoUndoGroupSection group;
     modifyPartOfCurrentPack(part, std::move(change));
     if (gController.needsModeRecalcMeshWeights() && gController.needsPartRecalcMeshWeights(part))
         gController.performRecalcMeshWeights();
-    MoEditOperations::endUndoGroup();
 }
 
 bool typeChangeAllowed(const MoPart& part, MoPartType to) {
@@ -314,7 +313,7 @@ MoPart* MoEditOperations::CreatePart(const MoCreatePartParams& params) {
     MoProject* project = getProject_();
     if (!pack || !pack->model || !project) return nullptr;
 
-    beginUndoGroup();
+    MoUndoGroupSection group;
     auto* command = new MoCreatePartUndo(pack->model, params.name, params.type, params.target, params.position,
                                          params.cell);
     command->selectNewPart = params.selectNewPart;
@@ -326,10 +325,7 @@ MoPart* MoEditOperations::CreatePart(const MoCreatePartParams& params) {
 
     std::deque<MoAttributeKind> kinds;
     MoOmitUnavailableAttrs(project, newPart->type, &kinds);
-    if (!params.cell && !params.viewPos && kinds.empty()) {
-        endUndoGroup();
-        return newPart;
-    }
+    if (!params.cell && !params.viewPos && kinds.empty()) return newPart;
 
     MoScopedValue<MoPartAnime::OnCreateKeyHander*> hook(&MoPartAnime::onCreateKey,
                                                         anime->isSetup ? &forceIpTypeNoneOnCreate : nullptr);
@@ -366,7 +362,6 @@ MoPart* MoEditOperations::CreatePart(const MoCreatePartParams& params) {
     if (!anime->isSetup && MoDefaultKeysForOtherAnimesWhenAddingPart())
         MoAddPartAnimesToOtherAnimes(pack, newPart, params.cell, params.viewPos != nullptr, kinds);
     MoUndoCommand::requestChangeCurrentAttribute(MoAttributeKind::invalid, 2);
-    endUndoGroup();
     return newPart;
 }
 
@@ -409,20 +404,18 @@ void MoEditOperations::DeleteParts(std::vector<MoProjectItem*>* items, MoAnime* 
         }
     }
 
-    beginUndoGroup();
+    MoUndoGroupSection group;
     executeCommand(pack, MoPartEditUndoFactory::createDeletePartsUndo(parts, anime));
     for (MoPart* mesh : boundMeshes) removeBindInfo(pack, mesh);
     gController.performRecalcMeshWeightsInNeededByParts(boundMeshes);
-    endUndoGroup();
 }
 
 void MoEditOperations::MoveParts(MoPart* target, Pos position, const std::vector<MoPart*>& parts) {
     MoAnimePack* pack = currentPack();
     if (!pack || parts.empty()) return;
-    beginUndoGroup();
+    MoUndoGroupSection group;
     executeCommand(pack, MoPartEditUndoFactory::createMovePartsUndo(parts, target, static_cast<int>(position)));
     gController.performRecalcMeshWeightsInNeededByParts(parts);
-    endUndoGroup();
 }
 
 void MoEditOperations::removeBindInfo(MoAnimePack* pack, MoPart* meshPart) {

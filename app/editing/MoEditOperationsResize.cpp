@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <set>
 
 namespace {
@@ -88,14 +89,15 @@ bool MoEditOperations::applyToAnimations(const std::vector<MoAnime*>& animations
     // stays one step there, which the global entry takes back whole.
     const MoAnimePack* grouped = nullptr;
     try {
+        std::optional<MoUndoGroupSection> group;
         for (MoAnime* anime : animations) {
             if (!anime || anime->classId != MoClassId::animation)
                 assertFailed(u"%s: Not animation object:%s",
                              {operation.name(), anime ? anime->name : UnicodeString(), UnicodeString()});
             const MoAnimePack* pack = anime ? anime->animePack : nullptr;
             if (pack != grouped) {
-                if (grouped) endUndoGroup();
-                if (pack) beginUndoGroup();
+                group.reset();
+                if (pack) group.emplace();
                 grouped = pack;
             }
             operation(anime);
@@ -106,7 +108,6 @@ bool MoEditOperations::applyToAnimations(const std::vector<MoAnime*>& animations
         writeLog(MoLogLevel::error, u"Exception occured during %s operation.", {operation.name()});
         return false;
     }
-    if (grouped) endUndoGroup();
     return true;
 }
 
@@ -137,7 +138,7 @@ bool MoEditOperations::ResizeAnimationAndBoneParts(MoProject* project, const std
     MoGlobalUndoGroupSection oneEntry;
     ResizeAnimation(animations, scale);
     for (MoAnimePack* pack : packs) {
-        beginUndoGroup();
+        MoUndoGroupSection group;
         if (resizeBones && pack->model) {
             for (MoPart* part : pack->model->getPartList()) {
                 if (part->type != MoPartType::armature) continue;
@@ -148,7 +149,6 @@ bool MoEditOperations::ResizeAnimationAndBoneParts(MoProject* project, const std
                 executeCommand(pack, MoPartEditUndoFactory::createModifyUndo(part, &copy));
             }
         }
-        endUndoGroup();
     }
 
     // Mesh weights follow the moved bones: each pack's setup animation goes

@@ -26,9 +26,8 @@ void MoEditOperations::AddSequence(const UnicodeString& name) {
 bool MoEditOperations::DeleteSequence(MoSequence* sequence) {
     MoSequencePack* pack = currentSequencesPack();
     if (!pack || !sequence) return false;
-    beginUndoGroup();
+    MoUndoGroupSection group;
     executeCommand(pack, new MoDeleteSequenceUndo(pack, sequence));
-    endUndoGroup();
     return true;
 }
 

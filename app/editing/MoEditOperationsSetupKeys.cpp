@@ -49,7 +49,7 @@ void MoEditOperations::BoneParamAddKeyframe(int frame, MoPart* part, MoPartAnime
     MoAnime* anime = MoCurrentKeyAnime();
     if (!anime) return;
     MoGLContextLock lock;
-    MoKeyUndoGroup group;
+    MoUndoGroupSection group;
     MoPartAnime* partAnime = MoObtainPartAnime(anime, part);
     setKeyValue(MoAttributeKind::POSX, part->bonePosition.x, true, part, frame, nullptr, anime);
     setKeyValue(MoAttributeKind::POSY, part->bonePosition.y, true, part, frame, nullptr, anime);
@@ -65,7 +65,7 @@ void MoEditOperations::SetupAttributeAddKeyframe(int frame, MoPart* part, MoPart
     MoAnime* anime = MoCurrentKeyAnime();
     if (!anime) return;
     MoGLContextLock lock;
-    MoKeyUndoGroup group;
+    MoUndoGroupSection group;
     MoPartAnime* partAnime = MoObtainPartAnime(anime, part);
     MoAnime* setup = anime->getMySetupAnimation();
     if (const MoPartAnime* setupPartAnime = setup ? setup->anime(part) : nullptr) {
@@ -81,7 +81,7 @@ void MoEditOperations::AnimationToSetupKey() {
     MoModel* model = anime && anime->animePack ? anime->animePack->model : nullptr;
     if (!setup || !model) return;
     MoGLContextLock lock;
-    MoKeyUndoGroup group;
+    MoUndoGroupSection group;
     for (MoPart* part : model->getPartList()) {
         if (part->type == MoPartType::armature) continue;
         const MoPartAnime* partAnime = anime->anime(part);
@@ -99,7 +99,7 @@ void MoEditOperations::ResetDeformSelected() {
     MoAnime* anime = MoCurrentKeyAnime();
     if (selection.parts.empty() || !anime) return;
     const int frame = MoCurrentKeyTime();
-    MoKeyUndoGroup group;
+    MoUndoGroupSection group;
     for (MoPart* part : selection.parts) {
         const MoPartAnime* partAnime = part->type == MoPartType::mesh ? anime->anime(part) : nullptr;
         const MoAttribute* track = partAnime ? partAnime->getAttribute(MoAttributeKind::DEFM) : nullptr;

@@ -96,7 +96,7 @@ void MoEditOperations::applyKeyEditRequest(const MoKeyEditRequest& request, bool
     MoProject* project = getProject_();
     MoAnime* anime = MoCurrentKeyAnime();
     if (!project || !anime) return;
-    MoKeyUndoGroup group;
+    MoUndoGroupSection group;
 
     MoKeyEditRequest params(request);
     if (!params.keyFinder) params.keyFinder = &gExactKeyFinder;

@@ -1,7 +1,6 @@
 #include "app/editing/MoKeyEditSupport.h"
 
 #include "app/editing/MoController.h"
-#include "app/editing/MoEditOperations.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
@@ -9,6 +8,7 @@
 #include "app/project/MoProject.h"
 #include "app/selection/MoFrameControlSelection.h"
 #include "app/undo/MoUndoCommand.h"
+#include "app/undo/MoUndoRecording.h"
 
 #include <algorithm>
 
@@ -114,7 +114,3 @@ MoPartAnime* MoObtainPartAnime(MoAnime* anime, MoPart* part) {
     if (!partAnime->part) partAnime->part = part;
     return partAnime;
 }
-
-MoKeyUndoGroup::MoKeyUndoGroup() { MoEditOperations::beginUndoGroup(); }
-
-MoKeyUndoGroup::~MoKeyUndoGroup() { MoEditOperations::endUndoGroup(); }

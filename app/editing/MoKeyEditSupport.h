@@ -68,15 +68,6 @@ bool MoIsSetupAnime(const MoAnime* anime);
 // when missing, its references filled in where empty.
 MoPartAnime* MoObtainPartAnime(MoAnime* anime, MoPart* part);
 
-// Opens one undo group for its scope and closes it on every way out.
-class MoKeyUndoGroup {
-public:
-    MoKeyUndoGroup();
-    ~MoKeyUndoGroup();
-    MoKeyUndoGroup(const MoKeyUndoGroup&) = delete;
-    MoKeyUndoGroup& operator=(const MoKeyUndoGroup&) = delete;
-};
-
 template <typename T>
 struct MoValueTypeTag {
     using type = T;

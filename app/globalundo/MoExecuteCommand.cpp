@@ -8,9 +8,12 @@
 #include "app/undo/MoUndoCommand.h"
 #include "app/undo/MoUndoRecording.h"
 
+#include <memory>
+
 bool gMoDoActionNow = true;
 
-bool MoExecuteCommand(MoProjectItem* item, MoUndoCommand* command) {
+bool MoExecuteCommand(MoProjectItem* item, MoUndoCommand* given) {
+    std::unique_ptr<MoUndoCommand> command(given);
     if (!command) return false;
     if (!item) assertFailed(u"must exist->%s", {u"target", UnicodeString()});
     MoGLContextLock lock;
@@ -18,13 +21,12 @@ bool MoExecuteCommand(MoProjectItem* item, MoUndoCommand* command) {
         // A change that no buffer can take back is not made at all, and the
         // user hears it refused.
         if (!item) {
-            delete command;
             MoBeep();
             return false;
         }
         const UnicodeString label = command->name.IsEmpty() ? command->altName : command->name;
         const bool hasBuffer = item->undoBuffer() != nullptr;
-        if (item->pushUndo(command, gMoDoActionNow) && gUndoBuffer) gUndoBuffer->push(item, label);
+        if (item->pushUndo(std::move(command), gMoDoActionNow) && gUndoBuffer) gUndoBuffer->push(item, label);
         if (!hasBuffer) {
             // pushUndo reported it and dropped the command.
             MoBeep();
@@ -34,7 +36,7 @@ bool MoExecuteCommand(MoProjectItem* item, MoUndoCommand* command) {
         const bool recording = MoSetUndoRecording(false);
         command->perform();
         MoSetUndoRecording(recording);
-        delete command;
+        command.reset();
     }
     if (!item) return false;
     item->setDirty(true);

@@ -73,7 +73,6 @@
 #include "app/shell/MoSplash.h"
 #include "app/stats/MoLogSender.h"
 #include "app/update/MoUpdateCheck.h"
-#include "app/views/attribute/MoAttributeEditorWindows.h"
 #include "app/views/attribute/TAttributeFloating.h"
 #include "app/views/layout/MoLayoutCore.h"
 #include "app/views/layout/MoLayoutView.h"
@@ -384,10 +383,6 @@ void TMainForm::createWindows() {
     new TMoManualWeight(this);
     new TMoManualWeightBrushSetting(this);
     new TMoSignalEditor(this);
-    // The attribute panel's value button of a signal key opens the list at the mouse.
-    MoGetAttributeEditorWindows().signal = [] {
-        if (gSignalEditor) gSignalEditor->Open(true);
-    };
     new TMoPreview(this);
     new TMoEffectAttrEditor(this);
     new TMoBackupSettingDialog(this);
@@ -402,7 +397,6 @@ void TMainForm::createWindows() {
     new TMoOldVersionExporterDialog(this);
     new TLoadProgressDlgForm(this);
     new TMoGuidelineSettingEditor(this);
-    installKeyEditorWindows();
     installAttributeEditorWindows();
 
     MoProgressBar::instance()->init(ProgressBar_Layout, ProgressBar, ProgressBar_Text);
@@ -410,23 +404,6 @@ void TMainForm::createWindows() {
         splitter->SetHeight(SplitterThickness);
     for (TSplitter* splitter : {LeftSplitter, CenterTopPaneSplitter, RightSplitter})
         splitter->SetWidth(SplitterThickness);
-}
-
-void TMainForm::installAttributeEditorWindows() {
-    MoAttributeEditorWindows& windows = MoGetAttributeEditorWindows();
-    windows.partsColor = [](MoPartsColorAnime& value, const MoKeyEditRequest& request) {
-        if (gPartsColorEditor) gPartsColorEditor->Edit(value, request);
-    };
-    windows.vertex = [](MoVertexAnime& value, const MoKeyEditRequest& request) {
-        if (gVertexAnimeEditor) gVertexAnimeEditor->Edit(value, request);
-    };
-    windows.shader = [] {
-        if (gShaderEditor) gShaderEditor->Open(true);
-    };
-    windows.userData = [] {
-        if (gV4UserDataEditor) gV4UserDataEditor->Open(true);
-    };
-    windows.openEffect = [](MoEffectFile* effect) { MoOpenEffectFile(effect); };
 }
 
 void TMainForm::registerFormsAndToolBars() {

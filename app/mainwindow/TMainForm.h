@@ -191,9 +191,8 @@ private:
     // FormCreate's steps after the shell, each false when start-up ends.
     void loadBitmapsByScale();
     void createWindows();
-    // The key editors and the effect selector the attribute panel opens.
-    void installKeyEditorWindows();
-    // The editors the attribute panel's value buttons open.
+    // Every window the attribute panel's value buttons open
+    // (TMainFormKeyEditors.cpp).
     void installAttributeEditorWindows();
     void registerFormsAndToolBars();
     void createNotifier();

@@ -192,6 +192,27 @@ private:
                        const MoEffectAttr* effectValue);
     void updateInstanceTiming();
     void updateEffectTiming();
+    // The steps of draw, in their order; what a step leaves for the next
+    // travels in a DrawValues.
+    struct DrawValues;
+    void drawInstance(float alpha, bool destinationAlpha);
+    // False when the part draws nothing more: an ordinary part in the mask
+    // pass. Without masksShown a mask draws as an ordinary part.
+    bool setStencilAndColourMask(DrawValues& d, bool maskPass, bool masksShown);
+    void drawEffect(bool destinationAlpha);
+    // The cell's texture and the program, or no texture without a cell.
+    void bindTexture(DrawValues& d);
+    void setUvTransform(const MoCell& drawnCell) const;
+    void setTextureCoordinates(DrawValues& d);
+    void setBlendFunction(DrawValues& d);
+    void applyPartsColour(DrawValues& d, bool pcolTrack);
+    void applyColourBlend(DrawValues& d);
+    void setArraysAndDrawMatrix();
+    bool drawsMesh(const DrawValues& d) const;
+    // The shader arguments of the vertices and the uniforms.
+    void useProgram(DrawValues& d);
+    void drawGeometry(const DrawValues& d);
+    void finishDraw(const DrawValues& d);
 
     // Copies of the keys of the setup and the own part animation.
     MoKeyCache setupKeys_;

@@ -71,13 +71,12 @@ void MoProjectItem::setDirty(bool newModified) {
     lastModifiedTime = MoGetTickCount();
 }
 
-bool MoProjectItem::pushUndo(MoUndoCommand* command, bool performNow) {
+bool MoProjectItem::pushUndo(std::unique_ptr<MoUndoCommand> command, bool performNow) {
     if (!undoBuf) {
         assertFailed(u"must exist->%s", {u"undoBuf_", UnicodeString()});
-        delete command;
         return false;
     }
-    return undoBuf->push(command, performNow);
+    return undoBuf->push(std::move(command), performNow);
 }
 
 // ---- undo commands ----

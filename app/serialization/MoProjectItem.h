@@ -51,9 +51,9 @@ public:
     void setDirty(bool newModified) override;
     bool isModified() const override { return modified; }
     MoUndoBuffer* undoBuffer() const { return undoBuf; }
-    // Hands the command to the item's undo buffer, which takes ownership;
-    // true when it became a new undo entry.
-    bool pushUndo(MoUndoCommand* command, bool performNow);
+    // Hands the command to the item's undo buffer; true when it became a
+    // new undo entry. Without a buffer the command is dropped.
+    bool pushUndo(std::unique_ptr<MoUndoCommand> command, bool performNow);
     bool hasTag(const UnicodeString& tag) const { return tags.count(tag) != 0; }
 
     // For a step of another item's history that changes this one too:

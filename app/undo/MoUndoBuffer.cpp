@@ -28,63 +28,9 @@ int resolveCapacity(int capacity) {
     return std::max(capacity, 1);
 }
 
-void clearViewRequests() {
-    MoViewUpdateRequests& r = MoUndoCommand::pendingRequests();
-    r.updateModel = false;
-    r.model = nullptr;
-    r.modelFlags = 0;
-    r.updateAnimationViews = false;
-    r.animationViewFlags = 0;
-    r.updateLayoutInfo = false;
-    r.layoutInfoFlags = 0;
-    r.addedItemParent = nullptr;
-    r.addedItem = nullptr;
-    r.removedItem = nullptr;
-    r.partViews.clear();
-    r.curveEditorAttributes.clear();
-    r.curveEditorKeys.clear();
-    r.curveEditorPartAnimes.clear();
-    r.lastCurveEditorAttribute = nullptr;
-    r.parts.clear();
-    r.sourceListProject = nullptr;
-    r.updatedProjectItem = nullptr;
-    r.updateProjectModified = false;
-    r.cells.clear();
-    r.updateProjectSettings = false;
-    r.updatedCellMap = nullptr;
-    r.updatedCellList = nullptr;
-    r.cellTagList = nullptr;
-}
+void clearViewRequests() { static_cast<MoViewRequests&>(MoUndoCommand::pendingRequests()) = {}; }
 
-void clearSelectionRequests() {
-    MoViewUpdateRequests& r = MoUndoCommand::pendingRequests();
-    r.changeCurrentAttribute = false;
-    r.currentAttribute = MoAttributeKind::invalid;
-    r.currentAttributeFlags = 0;
-    r.changeCurveEditorKeyList = false;
-    r.curveEditorKeyList = nullptr;
-    r.changeCurrentPart = false;
-    r.currentPart = nullptr;
-    r.changeSelection = false;
-    r.selection.reset();
-    r.changeAnimation = false;
-    r.animation = nullptr;
-    r.time = INT_MIN;
-    r.changeSetupMode = false;
-    r.setupMode = false;
-    r.changeSequence = false;
-    r.sequence = nullptr;
-    r.changeCellMap = false;
-    r.cellMap = nullptr;
-    r.changeProjectItem = false;
-    r.projectItem = nullptr;
-    r.changeCell = false;
-    r.cell = nullptr;
-    r.changeCellSelection = false;
-    r.cellSelection.clear();
-    r.changeAutoWeight = false;
-    r.autoWeight = false;
-}
+void clearSelectionRequests() { static_cast<MoSelectionRequests&>(MoUndoCommand::pendingRequests()) = {}; }
 
 } // namespace
 
@@ -114,34 +60,28 @@ MoUndoBuffer::~MoUndoBuffer() {
 
 void MoUndoBuffer::clear() {
     pending_.clear();
-    while (!redoStack_.empty()) {
-        delete redoStack_.back();
-        redoStack_.pop_back();
-    }
-    while (!undoStack_.empty()) {
-        delete undoStack_.back();
-        undoStack_.pop_back();
-    }
+    // From the top of each stack down, the redo stack first.
+    while (!redoStack_.empty()) redoStack_.pop_back();
+    while (!undoStack_.empty()) undoStack_.pop_back();
     savedMarker_ = kNoSavedState;
 }
 
 void MoUndoBuffer::trimAndDropRedo() {
     if (static_cast<int>(undoStack_.size()) >= capacity_) {
-        MoUndoCommand* oldest = undoStack_.front();
+        const MoUndoCommand* oldest = undoStack_.front().get();
         if (oldest->serial == savedMarker_ || savedMarker_ == kSavedAtEmpty) savedMarker_ = kNoSavedState;
         pending_.erase(std::remove(pending_.begin(), pending_.end(), oldest), pending_.end());
         undoStack_.pop_front();
-        delete oldest;
     }
     while (!redoStack_.empty()) {
         if (redoStack_.back()->serial == savedMarker_) savedMarker_ = kNoSavedState;
-        delete redoStack_.back();
         redoStack_.pop_back();
     }
 }
 
-bool MoUndoBuffer::push(MoUndoCommand* command, bool performNow) {
-    if (!command) return false;
+bool MoUndoBuffer::push(std::unique_ptr<MoUndoCommand> owned, bool performNow) {
+    if (!owned) return false;
+    MoUndoCommand* command = owned.get();
     MoUndoRecordingGuard recordingOff;
     settleSavedState();
     if (!gOpenGroup) trimAndDropRedo();
@@ -149,18 +89,19 @@ bool MoUndoBuffer::push(MoUndoCommand* command, bool performNow) {
     bool added = false;
     if (gGroupDepth > 0) {
         if (!gOpenGroup) {
-            gOpenGroup = new MoUndoGroupCommand;
+            auto group = std::make_unique<MoUndoGroupCommand>();
+            gOpenGroup = group.get();
             gOpenGroup->owner = this;
             gOpenGroup->storeSelection();
-            undoStack_.push_back(gOpenGroup);
+            undoStack_.push_back(std::move(group));
             added = true;
         }
         if (gOpenGroup->owner != this)
             assertFailed(u"Unmatched undo buffer! Maybe done grouping between different files.");
-        gOpenGroup->commands.push_back(command);
+        gOpenGroup->commands.push_back(std::move(owned));
     } else {
         command->storeSelection();
-        undoStack_.push_back(command);
+        undoStack_.push_back(std::move(owned));
         added = true;
     }
     command->owner = this;
@@ -200,8 +141,8 @@ bool MoUndoBuffer::undo() {
         MoBeep();
         return false;
     }
-    MoUndoCommand* command = undoStack_.back();
-    redoStack_.push_back(command);
+    MoUndoCommand* command = undoStack_.back().get();
+    redoStack_.push_back(std::move(undoStack_.back()));
     undoStack_.pop_back();
     command->undo();
     updateModifiedMark();
@@ -215,8 +156,8 @@ bool MoUndoBuffer::redo() {
         MoBeep();
         return false;
     }
-    MoUndoCommand* command = redoStack_.back();
-    undoStack_.push_back(command);
+    MoUndoCommand* command = redoStack_.back().get();
+    undoStack_.push_back(std::move(redoStack_.back()));
     redoStack_.pop_back();
     command->redo();
     updateModifiedMark();

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <vector>
 
 class MoUndoBufferOwner;
@@ -27,10 +28,10 @@ public:
     MoUndoBuffer(const MoUndoBuffer&) = delete;
     MoUndoBuffer& operator=(const MoUndoBuffer&) = delete;
 
-    // Takes ownership. True when a new undo entry was added, false when the
-    // command joined the open group. Without performNow the command waits
-    // for performPending.
-    bool push(MoUndoCommand* command, bool performNow);
+    // True when a new undo entry was added, false when the command joined
+    // the open group. Without performNow the command waits for
+    // performPending.
+    bool push(std::unique_ptr<MoUndoCommand> command, bool performNow);
     void performPending();
     // One step back or forward; a beep and false when there is none.
     bool undo();
@@ -69,8 +70,9 @@ public:
 
     MoUndoBufferOwner* item() const { return item_; }
     int capacity() const { return capacity_; }
-    const std::deque<MoUndoCommand*>& undoStack() const { return undoStack_; }
-    const std::deque<MoUndoCommand*>& redoStack() const { return redoStack_; }
+    using Stack = std::deque<std::unique_ptr<MoUndoCommand>>;
+    const Stack& undoStack() const { return undoStack_; }
+    const Stack& redoStack() const { return redoStack_; }
 
 private:
     void trimAndDropRedo();
@@ -78,8 +80,8 @@ private:
     // A modified item at the saved state was changed outside every history.
     void settleSavedState();
 
-    std::deque<MoUndoCommand*> undoStack_;
-    std::deque<MoUndoCommand*> redoStack_;
+    Stack undoStack_;
+    Stack redoStack_;
     std::vector<MoUndoCommand*> pending_;   // not owned
     MoUndoBufferOwner* item_;
     int capacity_;

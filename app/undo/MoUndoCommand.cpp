@@ -16,8 +16,9 @@ void MoUndoCommand::storeSelection() {
     if (const MoViewSink* sink = MoGetViewSink()) sink->captureSelection(context);
 }
 
+// The last pushed goes first.
 MoUndoGroupCommand::~MoUndoGroupCommand() {
-    for (auto it = commands.rbegin(); it != commands.rend(); ++it) delete *it;
+    while (!commands.empty()) commands.pop_back();
 }
 
 void MoUndoGroupCommand::undo() {
@@ -27,7 +28,7 @@ void MoUndoGroupCommand::undo() {
 
 void MoUndoGroupCommand::redo() {
     restoreContext_();
-    for (MoUndoCommand* command : commands) command->perform();
+    for (const std::unique_ptr<MoUndoCommand>& command : commands) command->perform();
 }
 
 void MoUndoContext::initWithCurrent() {

@@ -25,9 +25,9 @@ class MoSequence;
 class MoTag;
 class MoUndoBuffer;
 
-// What the undo steps asked the views to refresh; the undo buffer carries
-// the requests out after each step. Nothing here owns what it points at.
-struct MoViewUpdateRequests {
+// What the undo steps asked the views to refresh; the view pass carries it
+// out and resets it whole. Nothing here owns what it points at.
+struct MoViewRequests {
     bool updateModel = false;
     MoModel* model = nullptr;
     unsigned int modelFlags = 0;
@@ -35,29 +35,13 @@ struct MoViewUpdateRequests {
     unsigned int layoutInfoFlags = 0;
     bool updateAnimationViews = false;
     unsigned int animationViewFlags = 0;
-    bool changeCurrentAttribute = false;
-    MoAttributeKind currentAttribute = MoAttributeKind::invalid;
-    unsigned int currentAttributeFlags = 0;
     std::set<MoPart*> partViews;
     std::set<MoAttribute*> curveEditorAttributes;
     std::set<MoAttribute*> curveEditorKeys;
     std::set<MoPartAnime*> curveEditorPartAnimes;
     MoAttribute* lastCurveEditorAttribute = nullptr;
-    MoAttribute* curveEditorKeyList = nullptr;
-    bool changeCurrentPart = false;
-    MoPart* currentPart = nullptr;
-    bool changeSelection = false;
-    std::unique_ptr<MoFrameControlSelection> selection;   // owned copy
     std::set<MoPart*> parts;
     std::set<MoCell*> cells;
-    // Nothing reads it yet: weights are recalculated by the edits themselves.
-    bool recalcMeshWeights = false;
-    bool changeAnimation = false;
-    MoAnime* animation = nullptr;
-    bool changeCurveEditorKeyList = false;
-    int time = INT_MIN;   // INT_MIN: no frame requested
-    bool changeSetupMode = false;
-    bool setupMode = false;
     // The source list and the project's documents.
     // Rebuild its whole tree: the project, as the documents know it.
     const MoDocumentOwner* sourceListProject = nullptr;
@@ -66,22 +50,48 @@ struct MoViewUpdateRequests {
     MoProjectItem* addedItem = nullptr;
     MoProjectItem* removedItem = nullptr;
     bool updateProjectModified = false;           // caption and source-list marks
+    bool updateProjectSettings = false;           // the full project update
+    MoCellMap* updatedCellMap = nullptr;          // its cell views and thumbnails
+    MoCellMap* updatedCellList = nullptr;         // its cell list
+    const std::vector<MoTag>* cellTagList = nullptr;   // the cell tags to show
+};
+
+// What the undo steps asked to make current; the selection pass, after the
+// view pass, carries it out and resets it whole.
+struct MoSelectionRequests {
+    bool changeCurrentAttribute = false;
+    MoAttributeKind currentAttribute = MoAttributeKind::invalid;
+    unsigned int currentAttributeFlags = 0;
+    MoAttribute* curveEditorKeyList = nullptr;
+    bool changeCurveEditorKeyList = false;
+    bool changeCurrentPart = false;
+    MoPart* currentPart = nullptr;
+    bool changeSelection = false;
+    std::unique_ptr<MoFrameControlSelection> selection;   // owned copy
+    bool changeAnimation = false;
+    MoAnime* animation = nullptr;
+    int time = INT_MIN;   // INT_MIN: no frame requested
+    bool changeSetupMode = false;
+    bool setupMode = false;
     bool changeSequence = false;
     MoSequence* sequence = nullptr;
     bool changeCellMap = false;
     MoCellMap* cellMap = nullptr;
     bool changeProjectItem = false;
     MoProjectItem* projectItem = nullptr;
-    bool updateProjectSettings = false;           // the full project update
-    MoCellMap* updatedCellMap = nullptr;          // its cell views and thumbnails
-    MoCellMap* updatedCellList = nullptr;         // its cell list
-    const std::vector<MoTag>* cellTagList = nullptr;   // the cell tags to show
     bool changeCell = false;
     MoCell* cell = nullptr;
     bool changeCellSelection = false;
     std::vector<MoCell*> cellSelection;           // owned copy
     bool changeAutoWeight = false;
     bool autoWeight = false;
+};
+
+// Every request the undo buffer carries out after each step.
+struct MoViewUpdateRequests : MoViewRequests, MoSelectionRequests {
+    // Nothing reads it yet: weights are recalculated by the edits themselves.
+    // Neither pass resets it.
+    bool recalcMeshWeights = false;
 };
 
 // The editor's selection when a command was built; undo asks for it again,
@@ -209,5 +219,5 @@ public:
     void undo() override;
     void redo() override;
 
-    std::vector<MoUndoCommand*> commands;   // owned, in push order
+    std::vector<std::unique_ptr<MoUndoCommand>> commands;   // in push order
 };

@@ -6,6 +6,7 @@
 #include "app/editing/MoCommandContext.h"
 #include "app/editing/MoCommandDispatcher.h"
 #include "app/editing/MoCommandSteps.h"
+#include "app/editing/MoEditOperations.h"
 #include "app/editing/MoFrameUndo.h"
 #include "app/editing/hosts/MoDialogHost.h"
 #include "app/startup/MoServices.h"

@@ -6,7 +6,7 @@
 
 #include "app/editing/MoCommandContext.h"
 #include "app/editing/MoCommandDispatcher.h"
-#include "app/editing/MoCommandSteps.h"
+#include "app/editing/MoEditOperations.h"
 #include "app/startup/MoServices.h"
 
 #include "bench/editing/MoBenchScene.h"

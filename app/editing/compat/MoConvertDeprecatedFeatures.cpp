@@ -195,33 +195,34 @@ void MoConvertDeprecatedFeatures(MoAnimePack* pack, MoDeprecatedFeaturesConverte
     MoPart* root = pack->model->getRootPart();
     run.animePack = pack;
 
-    MoEditOperations::beginUndoGroup();
-    run.bake = bakeAlphaKeys_;
-    foreachPartsBottomToUp(root, MoPartBakeVisitor());
-    run.bake = bakeFlagKeys_;
-    foreachParts(root, MoPartBakeVisitor());
-    foreachParts(root, [](MoPart* part) {
-        if (part->modifiedInheritance()) gEditOperations->InitializePartInheritSettings(part);
-        return true;
-    });
-    MoEditOperations::endUndoGroup();
-
-    MoEditOperations::beginUndoGroup();
-    const std::vector<MoPart*> parts = pack->model->getPartList();
-    for (const auto& [name, anime] : pack->animes_)
-        for (MoPart* part : parts) {
-            MoPartAnime* partAnime = anime->anime(part);
-            if (!partAnime) continue;
-            const UnicodeString location = MoMakePartAnimeLocationString(partAnime, anime, pack, nullptr);
-            addHideKeysForMulBlend(partAnime, location);
-            convertColorBlendKeys(partAnime, location, settings);
-            convertFlipKeys_(partAnime, Kind::FLPH, Kind::LSCX, Kind::IFLH, settings.flipConvertType, location,
-                             settings);
-            convertFlipKeys_(partAnime, Kind::FLPV, Kind::LSCY, Kind::IFLV, settings.flipConvertType, location,
-                             settings);
-            reverseFlippedVertexDeform_(partAnime, location);
-        }
-    MoEditOperations::endUndoGroup();
+    {
+        MoUndoGroupSection group;
+        run.bake = bakeAlphaKeys_;
+        foreachPartsBottomToUp(root, MoPartBakeVisitor());
+        run.bake = bakeFlagKeys_;
+        foreachParts(root, MoPartBakeVisitor());
+        foreachParts(root, [](MoPart* part) {
+            if (part->modifiedInheritance()) gEditOperations->InitializePartInheritSettings(part);
+            return true;
+        });
+    }
+    {
+        MoUndoGroupSection group;
+        const std::vector<MoPart*> parts = pack->model->getPartList();
+        for (const auto& [name, anime] : pack->animes_)
+            for (MoPart* part : parts) {
+                MoPartAnime* partAnime = anime->anime(part);
+                if (!partAnime) continue;
+                const UnicodeString location = MoMakePartAnimeLocationString(partAnime, anime, pack, nullptr);
+                addHideKeysForMulBlend(partAnime, location);
+                convertColorBlendKeys(partAnime, location, settings);
+                convertFlipKeys_(partAnime, Kind::FLPH, Kind::LSCX, Kind::IFLH, settings.flipConvertType, location,
+                                 settings);
+                convertFlipKeys_(partAnime, Kind::FLPV, Kind::LSCY, Kind::IFLV, settings.flipConvertType, location,
+                                 settings);
+                reverseFlippedVertexDeform_(partAnime, location);
+            }
+    }
     run.bake = nullptr;
     run.animePack = nullptr;
 }

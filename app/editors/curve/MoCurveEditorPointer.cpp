@@ -325,10 +325,11 @@ void MoCurveEditorCore::DragKeys(bool) {
 void MoCurveEditorCore::EndKeyDrag() {
     m_DragFrameActive = false;
     if (m_DragAlongValues && IsNumericAttribute() && m_EditKey) {
-        MoEditOperations::beginUndoGroup();
-        ReplaceKey(*m_EditKey);
-        for (const auto& [frame, copy] : m_EditingKeys) ReplaceKey(*copy);
-        MoEditOperations::endUndoGroup();
+        {
+            MoUndoGroupSection group;
+            ReplaceKey(*m_EditKey);
+            for (const auto& [frame, copy] : m_EditingKeys) ReplaceKey(*copy);
+        }
         DiscardEditingKeys();
     } else if (m_DragAlongFrames) {
         DiscardEditingKeys();
@@ -400,10 +401,11 @@ void MoCurveEditorCore::EndHandleDrag() {
     const std::unique_ptr<MoKeyframe> edited(m_EditKey ? m_EditKey->duplicate() : nullptr);
     const std::unique_ptr<MoKeyframe> paired(m_EditKey2 ? m_EditKey2->duplicate() : nullptr);
     DiscardEditingKeys();
-    MoEditOperations::beginUndoGroup();
-    if (edited) ReplaceKey(*edited);
-    if (paired) ReplaceKey(*paired);
-    MoEditOperations::endUndoGroup();
+    {
+        MoUndoGroupSection group;
+        if (edited) ReplaceKey(*edited);
+        if (paired) ReplaceKey(*paired);
+    }
     m_HandleDragging = false;
 }
 
@@ -425,11 +427,12 @@ bool MoCurveEditorCore::AddOrMoveKeyHere(float x, float y) {
     const int f = FrameFromX(x);
     if (f >= m_FrameCount || !m_Attribute) return false;
     const float v = static_cast<float>((baseY() - y) / m_ValueZoom);
-    MoEditOperations::beginUndoGroup();
-    SetCurrentFrame(f);
-    if (IsFreeFrameAt(x, y)) InsertKeyAt(f);
-    SetKeyValueFromDisplay(v);
-    MoEditOperations::endUndoGroup();
+    {
+        MoUndoGroupSection group;
+        SetCurrentFrame(f);
+        if (IsFreeFrameAt(x, y)) InsertKeyAt(f);
+        SetKeyValueFromDisplay(v);
+    }
     m_SelectedFrames = {f};
     m_ActiveKeyFrame = f;
     SetGraphCursor(crDefault);

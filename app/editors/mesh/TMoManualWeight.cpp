@@ -418,8 +418,8 @@ void TMoManualWeight::FormClose(TObject* sender, TCloseAction& action) {
 }
 
 void TMoManualWeight::commitOpening() {
-    MoEditOperations::beginUndoGroup();
     {
+        MoUndoGroupSection group;
         MoGLContextLock lock;
         MoAnimePack* pack = m_Anime ? m_Anime->animePack : nullptr;
         core_.commit(
@@ -429,7 +429,6 @@ void TMoManualWeight::commitOpening() {
             [this](const MoMeshBind* bind) { return bindAlive(bind); });
         core_.rows.clear();
     }
-    MoEditOperations::endUndoGroup();
     m_StrokeVertexStrength.clear();
     m_Painting = false;
 }

@@ -49,8 +49,17 @@ void AttributeRow::build(TAttributeFloating* owner, MoAttributeKind rowKind, TLi
     kind = rowKind;
     item = rowItem;
     item->SetStyleLookup(u"AttributeItemStyle");
-    const int index = item->ItemIndex();
+    createControls(item->ItemIndex());
+    operatorText = MoStartOperator(kind);
+    label->SetText(enumDisplayName(kind));
+    nameControls();
+    const MoAttributeTraits& traits = panel->GetAttributeTraits(kind);
+    showValueControls(traits);
+    startOperand();
+    ipButton->SetVisible(traits.interpolatable);
+}
 
+void AttributeRow::createControls(int index) {
     background = new TRectangle(item);
     background->SetParent(item);
     background->SetAlign(TAlignLayout::Client);
@@ -59,7 +68,21 @@ void AttributeRow::build(TAttributeFloating* owner, MoAttributeKind rowKind, TLi
     background->Stroke()->SetKind(TBrushKind::None);
     background->SetTag(index);
     background->OnClick = TNotifyEvent(panel, &TAttributeFloating::FloatingFormControlEnter);
+    createKeyAndLabel(index);
+    createValueControls(index);
+    createInterpolation(index);
+    createOperand(index);
+    for (NumberSpin* spin : {valueSpin.get(), operandSpin.get()})
+        for (TSpeedButton* button : {spin->upButton, spin->downButton}) button->SetTag(index);
+    valueSpin->upButton->OnClick = valueSpin->downButton->OnClick =
+        TNotifyEvent(this, &AttributeRow::ValueSpinButtonClick);
+    operandSpin->upButton->OnClick = operandSpin->downButton->OnClick =
+        TNotifyEvent(this, &AttributeRow::OperandSpinButtonClick);
+    valueSpin->upButton->OnMouseEnter = valueSpin->downButton->OnMouseEnter =
+        TNotifyEvent(panel, &TAttributeFloating::RowHover);
+}
 
+void AttributeRow::createKeyAndLabel(int index) {
     keyCheckBox = new TCheckBox(item);
     keyCheckBox->SetParent(background);
     keyCheckBox->SetBounds(6, 0, 20, 24);
@@ -78,7 +101,9 @@ void AttributeRow::build(TAttributeFloating* owner, MoAttributeKind rowKind, TLi
     label->SetHorzTextAlign(TTextAlign::Leading);
     label->SetHitTest(false);
     label->SetTag(index);
+}
 
+void AttributeRow::createValueControls(int index) {
     valueSpin = std::make_unique<NumberSpin>(this);
     valueSpin->panel->SetParent(background);
     valueSpin->panel->SetWidth(80);
@@ -101,7 +126,9 @@ void AttributeRow::build(TAttributeFloating* owner, MoAttributeKind rowKind, TLi
     valueButton->SetTabOrder(3);
     valueButton->SetTag(index);
     valueButton->OnEnter = TNotifyEvent(panel, &TAttributeFloating::FloatingFormControlEnter);
+}
 
+void AttributeRow::createInterpolation(int index) {
     ipButton = new TSpeedButton(item);
     ipButton->SetParent(background);
     ipButton->SetBounds(224, 0, 24, 24);
@@ -119,27 +146,20 @@ void AttributeRow::build(TAttributeFloating* owner, MoAttributeKind rowKind, TLi
 
     popupMenu = new TPopupMenu(ipButton);
     popupMenu->SetParent(background);
+}
 
+void AttributeRow::createOperand(int index) {
     operandSpin = std::make_unique<NumberSpin>(this);
     operandSpin->panel->SetParent(background);
     operandSpin->panel->SetWidth(52);
     operandSpin->panel->Position()->SetX(valueSpin->panel->Width() + ipButton->Width() + 1 +
                                          operandSpin->panel->Position()->X());
     operandSpin->panel->SetTag(index);
+}
 
-    for (NumberSpin* spin : {valueSpin.get(), operandSpin.get()})
-        for (TSpeedButton* button : {spin->upButton, spin->downButton}) button->SetTag(index);
-    valueSpin->upButton->OnClick = valueSpin->downButton->OnClick =
-        TNotifyEvent(this, &AttributeRow::ValueSpinButtonClick);
-    operandSpin->upButton->OnClick = operandSpin->downButton->OnClick =
-        TNotifyEvent(this, &AttributeRow::OperandSpinButtonClick);
-    valueSpin->upButton->OnMouseEnter = valueSpin->downButton->OnMouseEnter =
-        TNotifyEvent(panel, &TAttributeFloating::RowHover);
-
-    operatorText = MoStartOperator(kind);
-    label->SetText(enumDisplayName(kind));
-    // Named by the kind's tag, so that the scripted user sessions find a row
-    // and its controls wherever the panel lays it.
+// Named by the kind's tag, so that the scripted user sessions find a row and
+// its controls wherever the panel lays it.
+void AttributeRow::nameControls() {
     item->SetName(toString(kind));
     keyCheckBox->SetName(u"Key");
     valueSpin->box->SetName(u"Value");
@@ -147,60 +167,29 @@ void AttributeRow::build(TAttributeFloating* owner, MoAttributeKind rowKind, TLi
     valueCheckBox->SetName(u"Check");
     valueButton->SetName(u"Button");
     ipButton->SetName(u"Interpolation");
+}
 
-    const MoAttributeTraits& traits = panel->GetAttributeTraits(kind);
+void AttributeRow::showValueControls(const MoAttributeTraits& traits) {
     for (NumberSpin* spin : {valueSpin.get(), operandSpin.get()}) {
         spin->panel->SetEnabled(false);
         spin->panel->SetVisible(false);
     }
-    MoNumberBox* valueBox = valueSpin->box;
-    MoNumberBox* operandBox = operandSpin->box;
     switch (traits.valueType) {
     case MoKeyValueType::boolean:
         valueCheckBox->SetVisible(true);
         valueButton->SetVisible(false);
         break;
     case MoKeyValueType::integer:
-    case MoKeyValueType::floating: {
+    case MoKeyValueType::floating:
         valueSpin->panel->SetEnabled(true);
         operandSpin->panel->SetEnabled(true);
         valueSpin->panel->SetVisible(true);
         valueCheckBox->SetVisible(false);
         valueButton->SetVisible(false);
-        valueBox->SetValueType(TNumValueType::Float);
-        operandBox->SetValueType(TNumValueType::Float);
-
-        valueBox->SetHorzIncrement(0);
-        valueBox->SetVertIncrement(0);
-        operandBox->SetHorzIncrement(traits.step);
-        operandBox->SetVertIncrement(traits.step);
-        valueBox->SetMin(traits.minValue);
-        valueBox->SetMax(traits.maxValue);
-        operandBox->SetMin(-999);
-        operandBox->SetMax(999);
-        operandBox->SetMaxLength(5);
-
-        int valueDigits = 2, operandDigits = 2;
-        if (MoProject* project = gController.getProject())
-            valueDigits = operandDigits = project->settings_.useDecimalDigit;
-        if (traits.displayDigits != -1) {
-            valueDigits = traits.displayDigits;
-            operandDigits = traits.subDisplayDigits;
-        }
-        if (traits.valueType == MoKeyValueType::integer) valueDigits = operandDigits = 0;
-        valueBox->SetDecimalDigits(valueDigits);
-        operandBox->SetDecimalDigits(operandDigits);
-
-        valueSpin->step = std::max(traits.step, digitStep(valueDigits));
-        if (traits.subStep == -1.0f) {
-            operandSpin->step = valueSpin->step;
-        } else {
-            operandSpin->step = std::max(traits.subStep, digitStep(operandDigits));
-            operandBox->SetHorzIncrement(operandSpin->step);
-            operandBox->SetVertIncrement(operandSpin->step);
-        }
+        valueSpin->box->SetValueType(TNumValueType::Float);
+        operandSpin->box->SetValueType(TNumValueType::Float);
+        setNumberSettings(traits);
         break;
-    }
     case MoKeyValueType::deform:
         valueCheckBox->SetVisible(false);
         valueButton->SetText(stringTableText(u"ButtonReset"));
@@ -211,7 +200,45 @@ void AttributeRow::build(TAttributeFloating* owner, MoAttributeKind rowKind, TLi
         valueButton->SetVisible(true);
         break;
     }
+}
 
+void AttributeRow::setNumberSettings(const MoAttributeTraits& traits) {
+    MoNumberBox* valueBox = valueSpin->box;
+    MoNumberBox* operandBox = operandSpin->box;
+    valueBox->SetHorzIncrement(0);
+    valueBox->SetVertIncrement(0);
+    operandBox->SetHorzIncrement(traits.step);
+    operandBox->SetVertIncrement(traits.step);
+    valueBox->SetMin(traits.minValue);
+    valueBox->SetMax(traits.maxValue);
+    operandBox->SetMin(-999);
+    operandBox->SetMax(999);
+    operandBox->SetMaxLength(5);
+
+    int valueDigits = 2, operandDigits = 2;
+    if (MoProject* project = gController.getProject())
+        valueDigits = operandDigits = project->settings_.useDecimalDigit;
+    if (traits.displayDigits != -1) {
+        valueDigits = traits.displayDigits;
+        operandDigits = traits.subDisplayDigits;
+    }
+    if (traits.valueType == MoKeyValueType::integer) valueDigits = operandDigits = 0;
+    valueBox->SetDecimalDigits(valueDigits);
+    operandBox->SetDecimalDigits(operandDigits);
+
+    valueSpin->step = std::max(traits.step, digitStep(valueDigits));
+    if (traits.subStep == -1.0f) {
+        operandSpin->step = valueSpin->step;
+    } else {
+        operandSpin->step = std::max(traits.subStep, digitStep(operandDigits));
+        operandBox->SetHorzIncrement(operandSpin->step);
+        operandBox->SetVertIncrement(operandSpin->step);
+    }
+}
+
+// The operand box's first text, set with its change tracking detached.
+void AttributeRow::startOperand() {
+    MoNumberBox* operandBox = operandSpin->box;
     operandDirty = false;
     const TNotifyEvent tracking = operandBox->OnChangeTracking;
     operandBox->OnChangeTracking = nullptr;
@@ -224,8 +251,6 @@ void AttributeRow::build(TAttributeFloating* owner, MoAttributeKind rowKind, TLi
         operandBox->SetTextInternal(u"+0");
     }
     operandBox->OnChangeTracking = tracking;
-
-    ipButton->SetVisible(traits.interpolatable);
 }
 
 void AttributeRow::ValueSpinButtonClick(TObject* sender) {

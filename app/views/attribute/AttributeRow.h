@@ -10,6 +10,7 @@
 
 #include <memory>
 
+struct MoAttributeTraits;
 class NumberSpin;
 class TAttributeFloating;
 class TButton;
@@ -52,6 +53,20 @@ public:
     AttributeRow* next = nullptr;
     UnicodeString operatorText;
     bool operandDirty = false;
+
+private:
+    // The steps of build, in their order.
+    void createControls(int index);
+    void createKeyAndLabel(int index);
+    void createValueControls(int index);
+    void createInterpolation(int index);
+    void createOperand(int index);
+    void nameControls();
+    // The controls that fit the kind's value type.
+    void showValueControls(const MoAttributeTraits& traits);
+    // Ranges, digits and steps of an int or float row.
+    void setNumberSettings(const MoAttributeTraits& traits);
+    void startOperand();
 };
 
 // The operator a kind's relative edit starts with: "*" for the scale-like

@@ -34,6 +34,8 @@ void TAttributeFloating::onBackgroundMouseDown(TObject* sender, TMouseButton but
     state_->dragState = {mouse.X, mouse.Y, static_cast<float>(state_->currentRow->valueSpin->box->Value()), 0, 0,
                   static_cast<float>(state_->currentRow->valueSpin->box->Value())};
     background->SetCursor(crSizeAll);
+    // The drag's values are one step: the group spans the drag and ends at
+    // its release (BgRectangle_FixDrag_).
     MoEditOperations::beginUndoGroup();
     MoUndoBuffer::setViewUpdateEnabled(false);
     gIsMouseDragging = true;

@@ -99,10 +99,7 @@ void TAttributeFloating::OpenAttributeEditor(TObject* sender) {
     SelectRow(rowIndexOf(sender));
     if (!state_->currentRow || !anime_ || !part_) return;
     AttributeRow* row = state_->currentRow;
-    MoEditOperations::beginUndoGroup();
-    struct GroupEnd {
-        ~GroupEnd() { MoEditOperations::endUndoGroup(); }
-    } groupEnd;
+    MoUndoGroupSection group;
     const MoAttributeKind kind = row->kind;
     // The cell selector's key is made together with the cell chosen (the
     // request creates it): a selector closed without a choice leaves no

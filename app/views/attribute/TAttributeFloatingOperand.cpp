@@ -214,47 +214,48 @@ void TAttributeFloating::ApplyOperand() {
     if (state_->operandLiveApplied) undoLiveApplication();
 
     MoGLContextLock lock;
-    MoEditOperations::beginUndoGroup();
-    if (sCreateKeyAtSetValue) SetKeyAtCurrentFrame(true);
-    MoKeyEditRequest request = MoAttributeKeyRequest(row->kind);
-    request.valueMerge = row->operatorText == u"*"   ? multiplyKeyValue
-                         : row->operatorText == u"/" ? divideKeyValue
-                                                     : addKeyValue;
-    const MoAttributeTraits& traits = GetAttributeTraits(row->kind);
-    if (traits.valueType == MoKeyValueType::integer) {
-        operand = std::trunc(operand);
-        request.value = MoKeyEditValue(static_cast<int32_t>(operand));
-    } else {
-        if (project_ && project_->settings_.restrictXYAsInteger &&
-            (row->kind == MoAttributeKind::POSX || row->kind == MoAttributeKind::POSY)) {
-            operand = std::trunc(operand);
-            const int decimals = box->DecimalDigits();
-            box->SetDecimalDigits(0);
-            box->SetDecimalDigits(decimals);
-        }
-        // Multiplying and dividing are by plain factors; only an added
-        // amount is measured in the row's display unit. The box keeps the
-        // operand as typed.
-        const float value = row->operatorText == u"+" ? FromUnitValue(row->kind, static_cast<float>(operand))
-                                                      : static_cast<float>(operand);
-        request.value = MoKeyEditValue(value);
-    }
     MoUndoBuffer* undo = anime_ && anime_->animePack ? anime_->animePack->undoBuffer() : nullptr;
-    if (undo) undo->resetPerformedFlag();
     {
-        FlagGuard notWriting(state_->writingValue, false);
-        gEditOperations->applyKeyEditRequest(request, true);
+        MoUndoGroupSection group;
+        if (sCreateKeyAtSetValue) SetKeyAtCurrentFrame(true);
+        MoKeyEditRequest request = MoAttributeKeyRequest(row->kind);
+        request.valueMerge = row->operatorText == u"*"   ? multiplyKeyValue
+                             : row->operatorText == u"/" ? divideKeyValue
+                                                         : addKeyValue;
+        const MoAttributeTraits& traits = GetAttributeTraits(row->kind);
+        if (traits.valueType == MoKeyValueType::integer) {
+            operand = std::trunc(operand);
+            request.value = MoKeyEditValue(static_cast<int32_t>(operand));
+        } else {
+            if (project_ && project_->settings_.restrictXYAsInteger &&
+                (row->kind == MoAttributeKind::POSX || row->kind == MoAttributeKind::POSY)) {
+                operand = std::trunc(operand);
+                const int decimals = box->DecimalDigits();
+                box->SetDecimalDigits(0);
+                box->SetDecimalDigits(decimals);
+            }
+            // Multiplying and dividing are by plain factors; only an added
+            // amount is measured in the row's display unit. The box keeps the
+            // operand as typed.
+            const float value = row->operatorText == u"+" ? FromUnitValue(row->kind, static_cast<float>(operand))
+                                                          : static_cast<float>(operand);
+            request.value = MoKeyEditValue(value);
+        }
+        if (undo) undo->resetPerformedFlag();
+        {
+            FlagGuard notWriting(state_->writingValue, false);
+            gEditOperations->applyKeyEditRequest(request, true);
+        }
+        {
+            WritingValueGuard writing(*state_);
+            box->SetValue(operand);
+            const UnicodeString number = numberText(operand);
+            box->SetTextInternal(row->operatorText == u"+" && operand < 0 ? number : row->operatorText + number);
+            box->SetCaretPosition(caret);
+        }
+        row->operandDirty = false;
+        refreshValueBox(row->kind);
     }
-    {
-        WritingValueGuard writing(*state_);
-        box->SetValue(operand);
-        const UnicodeString number = numberText(operand);
-        box->SetTextInternal(row->operatorText == u"+" && operand < 0 ? number : row->operatorText + number);
-        box->SetCaretPosition(caret);
-    }
-    row->operandDirty = false;
-    refreshValueBox(row->kind);
-    MoEditOperations::endUndoGroup();
     if (!state_->operandLiveApplied && undo && undo->isPerformedSinceLast()) state_->operandLiveApplied = true;
 }
 

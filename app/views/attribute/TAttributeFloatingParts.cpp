@@ -60,12 +60,11 @@ void ChangeRefCellTag::operator()(MoPart* part) {
 
 void TAttributeFloating::ApplyToSelectedParts(MoPartPredicate* functor) {
     WritingValueGuard writing(*state_);
-    MoEditOperations::beginUndoGroup();
+    MoUndoGroupSection group;
     std::vector<MoPart*> parts;
     gController.GetSelectedParts(parts, true);
     if (parts.empty() && part_) parts = {part_};
     MoController::ForEachUnlockedPart(parts, functor);
-    MoEditOperations::endUndoGroup();
 }
 
 bool TAttributeFloating::changePartsOnTimer_(MoPartPredicate* functor) {

@@ -69,7 +69,7 @@ void TAttributeFloating::NumberBoxBoneLenExit(TObject* sender) {
     MoNumberBox* box = *it;
     TNumberBoxValueToText(box, 2);
     const std::vector<MoPart*> parts = selectionParts();
-    MoEditOperations::beginUndoGroup();
+    MoUndoGroupSection group;
     bool changed = false;
     for (MoPart* part : parts) {
         if (part->type != MoPartType::armature && part->type != MoPartType::constraint) continue;
@@ -79,7 +79,6 @@ void TAttributeFloating::NumberBoxBoneLenExit(TObject* sender) {
         changed = true;
     }
     if (changed && gController.needsModeRecalcMeshWeights()) gController.performRecalcMeshWeights();
-    MoEditOperations::endUndoGroup();
 }
 
 void TAttributeFloating::NumberBoxBoneLenKeyDown(TObject* sender, Word& key, char16_t&, TShiftState) {
@@ -91,19 +90,18 @@ void TAttributeFloating::NumberBoxBoneLenKeyDown(TObject* sender, Word& key, cha
 void TAttributeFloating::PopupConstraintDirectionChange(TObject*) {
     if (settingNumberBoxes_ || state_->writingValue || !gUndoBuffer) return;
     const std::vector<MoPart*> parts = selectionParts();
-    gUndoBuffer->beginGrouping();
+    MoGlobalUndoGroupSection group;
     for (MoPart* part : parts) {
         MoPart copy(*part);
         copy.IKRotationArrow = static_cast<IkRotationArrow>(PopupConstraintDirection->ItemIndex());
         gEditOperations->ChangePartInfo(part, &copy);
     }
-    gUndoBuffer->endGrouping();
 }
 
 void TAttributeFloating::ButtonBonePositionSetClick(TObject*) {
     if (!gUndoBuffer) return;
     const std::vector<MoPart*> parts = selectionParts();
-    gUndoBuffer->beginGrouping();
+    MoGlobalUndoGroupSection group;
     for (MoPart* part : parts) {
         if (part->type != MoPartType::armature) continue;
         MoPart* parent = part->parentPart();
@@ -112,7 +110,6 @@ void TAttributeFloating::ButtonBonePositionSetClick(TObject*) {
         copy.bonePosition = MoVector2(x, 0);
         gEditOperations->ChangePartInfo(part, &copy);
     }
-    gUndoBuffer->endGrouping();
 }
 
 void TAttributeFloating::FillSourceAnimeChoice() {

@@ -27,7 +27,7 @@ MoNumberBox* TAttributeFloating::currentValueBox() const { return state_->curren
 
 bool TAttributeFloating::CommitValue(float v) {
     WritingValueGuard writing(*state_);
-    MoEditOperations::beginUndoGroup();
+    MoUndoGroupSection group;
     const MoAttributeKind kind = state_->currentRow->kind;
     const MoAttributeTraits& traits = GetAttributeTraits(kind);
     if (sCreateKeyAtSetValue) SetKeyAtCurrentFrame(true);
@@ -58,7 +58,6 @@ bool TAttributeFloating::CommitValue(float v) {
     }
     if (apply) gEditOperations->applyKeyEditRequest(request, true);
     state_->currentRow->enteredText = box->Text();
-    MoEditOperations::endUndoGroup();
     return true;
 }
 
@@ -70,13 +69,10 @@ bool TAttributeFloating::SetKeyAtCurrentFrame(bool create) {
         request.frameHook = deleteKeyAtFrame;
         gEditOperations->applyKeyEditRequest(request, true);
     } else {
-        MoEditOperations::beginUndoGroup();
+        MoUndoGroupSection group;
         request.frameHook = addKeyAtFrame;
-        {
-            FlagGuard notWriting(state_->writingValue, false);
-            gEditOperations->applyKeyEditRequest(request, false);
-        }
-        MoEditOperations::endUndoGroup();
+        FlagGuard notWriting(state_->writingValue, false);
+        gEditOperations->applyKeyEditRequest(request, false);
     }
     MoEditOperations::setUndoRecording(previous);
     return true;

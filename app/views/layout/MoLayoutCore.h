@@ -371,6 +371,19 @@ public:
 
     // Asks the render thread for a frame while the player is idle.
     std::atomic<bool> redrawRequested{false};
+
+private:
+    // The steps of updatePartEdit, one per operation; the conditions under
+    // which each runs stay in updatePartEdit.
+    void updateMove(int operation, int dx, int dy);
+    void updateMoveX(int dx);
+    void updateMoveY(int dy);
+    void updateHandleScale(MoPart* p, const MoVector2& point);
+    void updateAxisScale(int operation, int dx, int dy);
+    void updateCornerOffset(int dx, int dy);
+    void updateRotation(MoPart* p, MoVector2& lastPoint, const MoVector2& point);
+    void updateBone(MoPart* p, const MoPartState& state, int operation, const MoVector2& point);
+    void updateDeform(const MoPartState& state, MoMeshPart& mesh, float fdx, float fdy);
 };
 
 // Where a part made on the canvas goes in the part tree: at position

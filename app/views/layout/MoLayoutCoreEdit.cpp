@@ -125,6 +125,20 @@ MoVector2 localPosition(const MoPartState* state) {
 
 bool boneInSetup(const MoPart* part) { return part->type == MoPartType::armature && gController.IsModeSetup(); }
 
+// The canvas's group for one commit: it joins the group a press opened (a
+// bone made at the press) and, as the commit ends the edit, closes it
+// however the commit is left.
+class CanvasUndoGroup {
+public:
+    explicit CanvasUndoGroup(MoLayoutCore& core) : core_(core) { core_.beginUndoGroup(); }
+    ~CanvasUndoGroup() { core_.endUndoGroup(); }
+    CanvasUndoGroup(const CanvasUndoGroup&) = delete;
+    CanvasUndoGroup& operator=(const CanvasUndoGroup&) = delete;
+
+private:
+    MoLayoutCore& core_;
+};
+
 } // namespace
 
 // ---- the canvas's undo group
@@ -272,184 +286,217 @@ void MoLayoutCore::updatePartEdit(MoPart* p, int operation, int dx, int dy, MoVe
     MoPartEditValues& work = *editDeltaValues;
     std::copy(start.matrix, start.matrix + 16, work.matrix);
     work.positionDelta = MoVector2();
-    const bool shift = checkExckeyShift(EXKEY_SHIFT);
     const bool oneOrGroup = partsSelecter.selectedParts.size() == 1 || isAllowRotationHandleDisp();
+    const bool scales = !option(&MoLayoutViewSettings::scaleLock) && oneOrGroup;
+    const bool turns = !option(&MoLayoutViewSettings::rotLock) && oneOrGroup;
     MoPartState* state = LayoutCore::getPartState(p);
 
     switch (operation) {
     case OP_MOVE:
     case OP_KEY_MOVE:
-    case OP_PIVOT: {
+    case OP_PIVOT:
         if (option(&MoLayoutViewSettings::transLock)) break;
         if (operation == OP_PIVOT && option(&MoLayoutViewSettings::pivotLock)) break;
-        float x = start.position.x + float(dx), y = start.position.y - float(dy);
-        if (shift) {
-            // One axis only; equal travel moves vertically.
-            if (std::abs(dx) > std::abs(dy))
-                y = start.position.y;
-            else
-                x = start.position.x;
-        }
-        snapValueToGrid(x);
-        snapValueToGrid(y);
-        if (operation != OP_KEY_MOVE) {
-            GuidelineSnapCheck(x, false);
-            GuidelineSnapCheck(y, true);
-        }
-        work.position = MoVector2(x, y);
-        work.positionDelta = MoVector2(x - start.position.x, y - start.position.y);
+        updateMove(operation, dx, dy);
         break;
-    }
-    case OP_MOVE_X: {
-        if (option(&MoLayoutViewSettings::transLock)) break;
-        float x = start.position.x + float(dx);
-        snapValueToGrid(x);
-        GuidelineSnapCheck(x, false);
-        work.position.x = x;
-        work.positionDelta.x = x - start.position.x;
+    case OP_MOVE_X:
+        if (!option(&MoLayoutViewSettings::transLock)) updateMoveX(dx);
         break;
-    }
-    case OP_MOVE_Y: {
-        if (option(&MoLayoutViewSettings::transLock)) break;
-        float y = start.position.y - float(dy);
-        snapValueToGrid(y);
-        GuidelineSnapCheck(y, true);
-        work.position.y = y;
-        work.positionDelta.y = y - start.position.y;
+    case OP_MOVE_Y:
+        if (!option(&MoLayoutViewSettings::transLock)) updateMoveY(dy);
         break;
-    }
     case OP_IK_DRAG:
         work.ikTarget = camera.toLayoutPos(point.x, point.y);
         break;
     case OP_KEY_SCALE:
-        if (option(&MoLayoutViewSettings::scaleLock) || !oneOrGroup) break;
-        work.scale += point;
+        if (scales) work.scale += point;
         break;
-    case OP_SCALE: {
-        if (option(&MoLayoutViewSettings::scaleLock) || !oneOrGroup || !p || boneInSetup(p)) break;
-        const int i = hitHandleIndex;
-        const bool corner = i < 4;
-        const bool scaleX = corner || i == 5 || i == 7, scaleY = corner || i == 4 || i == 6;
-        static const int edgeCorners[4][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}};
-        MoVector2 h = corner ? start.handleVertices[i] : MoVector2();
-        if (!corner) {
-            const MoVector2& a = start.handleVertices[edgeCorners[i - 4][0]];
-            const MoVector2& b = start.handleVertices[edgeCorners[i - 4][1]];
-            h = MoVector2((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f);
-        }
-        MoVector2 c;
-        for (const MoVector2& v : start.handleVertices) c += v;
-        c *= 0.25f;
-        MoVector2 m = camera.toLayoutPos(point.x, point.y);
-        worldToPartLocal(p, m, m);
-        worldToPartLocal(p, c, c);
-        worldToPartLocal(p, h, h);
-        uniformScale = shift;
-        const auto ratio = [&](float ma, float ca, float ha) {
-            float d = ha - ca;
-            if (d == 0.0f) d = 1e-7f;
-            return (ma - ca) / d;
-        };
-        const auto nonZero = [](float v) { return v == 0.0f ? 0.001f : v; };
-        if (!uniformScale) {
-            if (scaleX) work.scale.x = nonZero(start.scale.x * ratio(m.x, c.x, h.x));
-            if (scaleY) work.scale.y = nonZero(start.scale.y * ratio(m.y, c.y, h.y));
-        } else {
-            const float r = scaleX ? ratio(m.x, c.x, h.x) : ratio(m.y, c.y, h.y);
-            work.scale = MoVector2(nonZero(start.scale.x * r), nonZero(start.scale.y * r));
-        }
+    case OP_SCALE:
+        if (scales && p && !boneInSetup(p)) updateHandleScale(p, point);
         break;
-    }
     case OP_SCALE_X:
     case OP_SCALE_Y:
-    case OP_SCALE_XY: {
-        if (option(&MoLayoutViewSettings::scaleLock) || !oneOrGroup || !p || boneInSetup(p)) break;
-        MoVector2 l = getTranslateOffset(float(dx), float(dy));
-        if (operation == OP_SCALE_X) l.y = 0.0f;
-        if (operation == OP_SCALE_Y) l = MoVector2(0.0f, -l.y);
-        if (operation == OP_SCALE_XY) l.y = -l.x;
-        work.scale = MoVector2(start.scale.x - 0.01f * l.x, start.scale.y + 0.01f * l.y);
+    case OP_SCALE_XY:
+        if (scales && p && !boneInSetup(p)) updateAxisScale(operation, dx, dy);
         break;
-    }
-    case OP_CORNER_OFFSET: {
-        if (!p || p->type == MoPartType::mesh) break;
-        float fx = float(dx), fy = float(dy);
-        snapValueToGrid(fx);
-        snapValueToGrid(fy);
-        GuidelineSnapCheck(fx, false);
-        GuidelineSnapCheck(fy, true);
-        const MoVector2 l = getTranslateOffset(std::trunc(fx), std::trunc(fy));
-        work.cornerOffsets = start.cornerOffsets;
-        // Offsets are top-left, top-right, bottom-left, bottom-right.
-        static const int moved[8][2] = {{0, -1}, {1, -1}, {3, -1}, {2, -1}, {0, 1}, {1, 3}, {3, 2}, {2, 0}};
-        const int i = std::clamp(hitHandleIndex, 0, 7);
-        for (int corner : moved[i])
-            if (corner >= 0) work.cornerOffsets.offsets[corner] += l;
+    case OP_CORNER_OFFSET:
+        if (p && p->type != MoPartType::mesh) updateCornerOffset(dx, dy);
         break;
-    }
     case OP_SIZE:
         work.size = start.size;
         work.size += LayoutCore::maskHandleDelta(getTranslateOffset(float(dx), float(dy)), hitHandleIndex);
         break;
     case OP_KEY_ROTATE:
-        if (option(&MoLayoutViewSettings::rotLock) || !oneOrGroup) break;
+        if (!turns) break;
         work.rotation += point.x;
         groupRotation = work.rotation;
         if (p && boneInSetup(p)) work.boneRotation = work.rotation;
         break;
-    case OP_ROTATE: {
-        if (option(&MoLayoutViewSettings::rotLock) || !oneOrGroup) break;
-        const MoVector2 a = camera.toLayoutPos(lastPoint.x, lastPoint.y);
-        const MoVector2 b = camera.toLayoutPos(point.x, point.y);
-        lastPoint = point;
-        if (a.x != b.x || a.y != b.y) {
-            MoVector2 u(a.x - start.position.x, a.y - start.position.y), w(b.x - start.position.x, b.y - start.position.y);
-            const float lu = std::hypot(u.x, u.y), lw = std::hypot(w.x, w.y);
-            if (lu > 0.0f) u /= lu;
-            if (lw > 0.0f) w /= lw;
-            const float cosine = std::clamp(u.x * w.x + u.y * w.y, -1.0f, 1.0f);
-            float angle = cosine == 1.0f ? 0.0f : std::acos(cosine) * kRadToDeg;
-            if (u.x * w.y - u.y * w.x < 0.0f) angle = -angle;
-            work.rotationAccum += angle;
-        }
-        // The drag turns the part from where it stood: the accumulated angle
-        // (with Shift in whole steps of 15 degrees) adds to its start rotation.
-        const float turned = shift ? 15.0f * float(static_cast<int>(work.rotationAccum) / 15) : work.rotationAccum;
-        work.rotation = start.rotation + turned;
-        groupRotation = work.rotation;
-        if (p && boneInSetup(p)) work.boneRotation = work.rotation;
+    case OP_ROTATE:
+        if (turns) updateRotation(p, lastPoint, point);
         break;
-    }
     case OP_BONE_LENGTH:
-    case OP_BONE_TIP: {
-        if (!oneOrGroup || !p || !state || !boneInSetup(p)) break;
-        const MoVector2 m = camera.toLayoutPos(point.x, point.y);
-        const MoVector2 at = worldXY(state);
-        const MoVector2 v = getTranslateOffset(at.x - m.x, at.y - m.y);
-        p->boneLength = work.boneLength = std::hypot(v.x, v.y);
-        if (operation == OP_BONE_TIP) {
-            const MoVector2 scale = state->accumulatedScale;
-            float ancestors = 0.0f;
-            for (const MoPartState* up = state->parentState; up; up = up->parentState) ancestors += up->rotation.z;
-            const float degrees = std::atan2((m.y - at.y) / scale.y, (m.x - at.x) / scale.x) * kRadToDeg;
-            p->boneRotation = work.boneRotation = degrees - ancestors;
-        }
+    case OP_BONE_TIP:
+        if (oneOrGroup && p && state && boneInSetup(p)) updateBone(p, *state, operation, point);
         break;
-    }
-    case OP_DEFORM: {
-        MoMeshPart* mesh = state ? state->meshPart.get() : nullptr;
-        if (!mesh) break;
-        const int keyed = static_cast<int>(state->deform.offsets.size());
-        for (int i : partsSelecter.selectedVertices) {
-            const MoVector3 q = i < keyed ? mesh->getOffsetWorldVerticesFromKey(i) : MoVector3();
-            MoVector3 target(q.x + fdx, q.y - fdy, q.z);
-            if (shift) target = MoVector3(std::trunc(target.x), std::trunc(target.y), std::trunc(target.z));
-            if (deformMesh) mesh->setOffsetWorldVerticesFromMousePos(i, target);
-        }
+    case OP_DEFORM:
+        if (MoMeshPart* mesh = state ? state->meshPart.get() : nullptr) updateDeform(*state, *mesh, fdx, fdy);
         break;
-    }
     default:
         break;
+    }
+}
+
+void MoLayoutCore::updateMove(int operation, int dx, int dy) {
+    const MoPartEditValues& start = *editStartValues;
+    MoPartEditValues& work = *editDeltaValues;
+    float x = start.position.x + float(dx), y = start.position.y - float(dy);
+    if (checkExckeyShift(EXKEY_SHIFT)) {
+        // One axis only; equal travel moves vertically.
+        if (std::abs(dx) > std::abs(dy))
+            y = start.position.y;
+        else
+            x = start.position.x;
+    }
+    snapValueToGrid(x);
+    snapValueToGrid(y);
+    if (operation != OP_KEY_MOVE) {
+        GuidelineSnapCheck(x, false);
+        GuidelineSnapCheck(y, true);
+    }
+    work.position = MoVector2(x, y);
+    work.positionDelta = MoVector2(x - start.position.x, y - start.position.y);
+}
+
+void MoLayoutCore::updateMoveX(int dx) {
+    const MoPartEditValues& start = *editStartValues;
+    MoPartEditValues& work = *editDeltaValues;
+    float x = start.position.x + float(dx);
+    snapValueToGrid(x);
+    GuidelineSnapCheck(x, false);
+    work.position.x = x;
+    work.positionDelta.x = x - start.position.x;
+}
+
+void MoLayoutCore::updateMoveY(int dy) {
+    const MoPartEditValues& start = *editStartValues;
+    MoPartEditValues& work = *editDeltaValues;
+    float y = start.position.y - float(dy);
+    snapValueToGrid(y);
+    GuidelineSnapCheck(y, true);
+    work.position.y = y;
+    work.positionDelta.y = y - start.position.y;
+}
+
+void MoLayoutCore::updateHandleScale(MoPart* p, const MoVector2& point) {
+    const MoPartEditValues& start = *editStartValues;
+    MoPartEditValues& work = *editDeltaValues;
+    const int i = hitHandleIndex;
+    const bool corner = i < 4;
+    const bool scaleX = corner || i == 5 || i == 7, scaleY = corner || i == 4 || i == 6;
+    static const int edgeCorners[4][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}};
+    MoVector2 h = corner ? start.handleVertices[i] : MoVector2();
+    if (!corner) {
+        const MoVector2& a = start.handleVertices[edgeCorners[i - 4][0]];
+        const MoVector2& b = start.handleVertices[edgeCorners[i - 4][1]];
+        h = MoVector2((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f);
+    }
+    MoVector2 c;
+    for (const MoVector2& v : start.handleVertices) c += v;
+    c *= 0.25f;
+    MoVector2 m = camera.toLayoutPos(point.x, point.y);
+    worldToPartLocal(p, m, m);
+    worldToPartLocal(p, c, c);
+    worldToPartLocal(p, h, h);
+    uniformScale = checkExckeyShift(EXKEY_SHIFT);
+    const auto ratio = [&](float ma, float ca, float ha) {
+        float d = ha - ca;
+        if (d == 0.0f) d = 1e-7f;
+        return (ma - ca) / d;
+    };
+    const auto nonZero = [](float v) { return v == 0.0f ? 0.001f : v; };
+    if (!uniformScale) {
+        if (scaleX) work.scale.x = nonZero(start.scale.x * ratio(m.x, c.x, h.x));
+        if (scaleY) work.scale.y = nonZero(start.scale.y * ratio(m.y, c.y, h.y));
+    } else {
+        const float r = scaleX ? ratio(m.x, c.x, h.x) : ratio(m.y, c.y, h.y);
+        work.scale = MoVector2(nonZero(start.scale.x * r), nonZero(start.scale.y * r));
+    }
+}
+
+void MoLayoutCore::updateAxisScale(int operation, int dx, int dy) {
+    const MoPartEditValues& start = *editStartValues;
+    MoVector2 l = getTranslateOffset(float(dx), float(dy));
+    if (operation == OP_SCALE_X) l.y = 0.0f;
+    if (operation == OP_SCALE_Y) l = MoVector2(0.0f, -l.y);
+    if (operation == OP_SCALE_XY) l.y = -l.x;
+    editDeltaValues->scale = MoVector2(start.scale.x - 0.01f * l.x, start.scale.y + 0.01f * l.y);
+}
+
+void MoLayoutCore::updateCornerOffset(int dx, int dy) {
+    MoPartEditValues& work = *editDeltaValues;
+    float fx = float(dx), fy = float(dy);
+    snapValueToGrid(fx);
+    snapValueToGrid(fy);
+    GuidelineSnapCheck(fx, false);
+    GuidelineSnapCheck(fy, true);
+    const MoVector2 l = getTranslateOffset(std::trunc(fx), std::trunc(fy));
+    work.cornerOffsets = editStartValues->cornerOffsets;
+    // Offsets are top-left, top-right, bottom-left, bottom-right.
+    static const int moved[8][2] = {{0, -1}, {1, -1}, {3, -1}, {2, -1}, {0, 1}, {1, 3}, {3, 2}, {2, 0}};
+    const int i = std::clamp(hitHandleIndex, 0, 7);
+    for (int corner : moved[i])
+        if (corner >= 0) work.cornerOffsets.offsets[corner] += l;
+}
+
+void MoLayoutCore::updateRotation(MoPart* p, MoVector2& lastPoint, const MoVector2& point) {
+    const MoPartEditValues& start = *editStartValues;
+    MoPartEditValues& work = *editDeltaValues;
+    const MoVector2 a = camera.toLayoutPos(lastPoint.x, lastPoint.y);
+    const MoVector2 b = camera.toLayoutPos(point.x, point.y);
+    lastPoint = point;
+    if (a.x != b.x || a.y != b.y) {
+        MoVector2 u(a.x - start.position.x, a.y - start.position.y), w(b.x - start.position.x, b.y - start.position.y);
+        const float lu = std::hypot(u.x, u.y), lw = std::hypot(w.x, w.y);
+        if (lu > 0.0f) u /= lu;
+        if (lw > 0.0f) w /= lw;
+        const float cosine = std::clamp(u.x * w.x + u.y * w.y, -1.0f, 1.0f);
+        float angle = cosine == 1.0f ? 0.0f : std::acos(cosine) * kRadToDeg;
+        if (u.x * w.y - u.y * w.x < 0.0f) angle = -angle;
+        work.rotationAccum += angle;
+    }
+    // The drag turns the part from where it stood: the accumulated angle
+    // (with Shift in whole steps of 15 degrees) adds to its start rotation.
+    const float turned = checkExckeyShift(EXKEY_SHIFT) ? 15.0f * float(static_cast<int>(work.rotationAccum) / 15)
+                                                       : work.rotationAccum;
+    work.rotation = start.rotation + turned;
+    groupRotation = work.rotation;
+    if (p && boneInSetup(p)) work.boneRotation = work.rotation;
+}
+
+void MoLayoutCore::updateBone(MoPart* p, const MoPartState& state, int operation, const MoVector2& point) {
+    MoPartEditValues& work = *editDeltaValues;
+    const MoVector2 m = camera.toLayoutPos(point.x, point.y);
+    const MoVector2 at = worldXY(&state);
+    const MoVector2 v = getTranslateOffset(at.x - m.x, at.y - m.y);
+    p->boneLength = work.boneLength = std::hypot(v.x, v.y);
+    if (operation == OP_BONE_TIP) {
+        const MoVector2 scale = state.accumulatedScale;
+        float ancestors = 0.0f;
+        for (const MoPartState* up = state.parentState; up; up = up->parentState) ancestors += up->rotation.z;
+        const float degrees = std::atan2((m.y - at.y) / scale.y, (m.x - at.x) / scale.x) * kRadToDeg;
+        p->boneRotation = work.boneRotation = degrees - ancestors;
+    }
+}
+
+void MoLayoutCore::updateDeform(const MoPartState& state, MoMeshPart& mesh, float fdx, float fdy) {
+    const bool shift = checkExckeyShift(EXKEY_SHIFT);
+    const int keyed = static_cast<int>(state.deform.offsets.size());
+    for (int i : partsSelecter.selectedVertices) {
+        const MoVector3 q = i < keyed ? mesh.getOffsetWorldVerticesFromKey(i) : MoVector3();
+        MoVector3 target(q.x + fdx, q.y - fdy, q.z);
+        if (shift) target = MoVector3(std::trunc(target.x), std::trunc(target.y), std::trunc(target.z));
+        if (deformMesh) mesh.setOffsetWorldVerticesFromMousePos(i, target);
     }
 }
 
@@ -540,13 +587,15 @@ void MoLayoutCore::previewState(int operation, MoPartState* state) {
 
 void MoLayoutCore::confirmPartAttibute(int operation) {
     const std::vector<MoPart*>& selected = partsSelecter.selectedParts;
-    beginUndoGroup();
-    if (selected.size() < 2) {
-        if (!selected.empty() && LayoutCore::getPartState(selected.front())) commitPartEdit(selected.front(), operation);
-    } else {
-        for (MoPart* part : partsSelecter.getOperationTargets(operation)) commitPartEdit(part, operation);
+    {
+        CanvasUndoGroup group(*this);
+        if (selected.size() < 2) {
+            if (!selected.empty() && LayoutCore::getPartState(selected.front()))
+                commitPartEdit(selected.front(), operation);
+        } else {
+            for (MoPart* part : partsSelecter.getOperationTargets(operation)) commitPartEdit(part, operation);
+        }
     }
-    endUndoGroup();
     mouseOperation = OP_NONE;
 }
 
@@ -570,7 +619,7 @@ void MoLayoutCore::commitPartEdit(MoPart* p, int operation) {
         previewState(operation, state);
     }
 
-    MoEditOperations::beginUndoGroup();
+    MoUndoGroupSection group;
     const auto ikKeys = [&] {
         for (MoPart* chained : ikChain) {
             const MoPartState* chainState = LayoutCore::getPartState(chained);
@@ -698,19 +747,20 @@ void MoLayoutCore::commitPartEdit(MoPart* p, int operation) {
 
     if (gController.needsModeRecalcMeshWeights() && gController.needsPartRecalcMeshWeights(p))
         gController.performRecalcMeshWeights();
-    MoEditOperations::endUndoGroup();
 }
 
 void MoLayoutCore::cancelOperation() {
     if (keyOperationActive &&
         (keyOperation == OP_KEY_MOVE || keyOperation == OP_KEY_SCALE || keyOperation == OP_KEY_ROTATE)) {
-        beginUndoGroup();
-        if (partsSelecter.selectedParts.size() < 2) {
-            if (currentPart) commitPartEdit(currentPart, keyOperation);
-        } else {
-            for (MoPart* part : partsSelecter.getOperationTargets(keyOperation)) commitPartEdit(part, keyOperation);
+        {
+            CanvasUndoGroup group(*this);
+            if (partsSelecter.selectedParts.size() < 2) {
+                if (currentPart) commitPartEdit(currentPart, keyOperation);
+            } else {
+                for (MoPart* part : partsSelecter.getOperationTargets(keyOperation))
+                    commitPartEdit(part, keyOperation);
+            }
         }
-        endUndoGroup();
         editDeltaValues->positionDelta = MoVector2();
         mouseOperation = OP_NONE;
     } else if (mouseOperation != OP_NONE) {
@@ -726,6 +776,7 @@ void MoLayoutCore::cancelOperation() {
             state->meshPart->keepOffsets = false;
         *editDeltaValues = *editStartValues;
         editDeltaValues->positionDelta = MoVector2();
+        // The group a press opened (a new bone) ends with the drag.
         endUndoGroup();
         mouseOperation = OP_NONE;
     }

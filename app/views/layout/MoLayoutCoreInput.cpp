@@ -164,6 +164,8 @@ void MoLayoutCore::recvMouseDownEvent(MouseEvent button, float x, float y, std::
             mouseOperation = OP_MOVE;
             return;
         }
+        // The new bone and the drag that sets its tip are one step: the
+        // group spans the drag and ends at the release.
         beginUndoGroup();
         MoAnimeDecoder* decoder = LayoutCore::currentDecoder();
         MoPart* bone = addBone(decoder, state, pressedPos);
@@ -266,6 +268,7 @@ void MoLayoutCore::recvMouseMoveEvent(float x, float y, std::uint32_t keys) {
         MoPartState* parentState = pressedBoneParent && decoder ? decoder->getPartState(pressedBoneParent) : nullptr;
         if (parentState && isBoneCreateMode() && isSetupModeNow()) {
             pressedPart = pressedBoneParent = nullptr;
+            // As at a press: the group ends at the release.
             beginUndoGroup();
             MoPart* bone = addBone(decoder, parentState, pressedPos);
             MoUndoBuffer::updateView();

@@ -155,6 +155,8 @@ bool TSourceObjectFloating::uvStartDrag(float ix, float iy, HitZone zone) {
     uvDragStart.rz = uvValues[2];
     uvDragStart.sx = uvValues[3];
     uvDragStart.sy = uvValues[4];
+    // The drag's edits are one step: the group spans the drag and ends at
+    // its release (uvEndDrag).
     MoEditOperations::beginUndoGroup();
     MoUndoBuffer::setViewUpdateEnabled(false);
     uvRecordingPaused = false;

@@ -110,13 +110,14 @@ void TFrameControlFloating::ChartMouseDown(TObject*, TMouseButton button, TShift
         chartMouseDown_ = false;
         Chart->ReleaseCapture();
         if (!hitCell || hit.row->m_bLocked || MoContainsCtrl(shift, true) || !gEditOperations) return;
-        MoEditOperations::beginUndoGroup();
-        if (!chartClickedKeyExists_)
-            gEditOperations->addKeyframe(hit.frame, hit.kind, gController.getPart_(), nullptr,
-                                         gController.getAnimation_());
-        else if (hit.kind == Kind::invalid || hit.kind == Kind::HIDE)
-            gEditOperations->ToggleHideKey(hit.row->m_pPart, hit.frame);
-        MoEditOperations::endUndoGroup();
+        {
+            MoUndoGroupSection group;
+            if (!chartClickedKeyExists_)
+                gEditOperations->addKeyframe(hit.frame, hit.kind, gController.getPart_(), nullptr,
+                                             gController.getAnimation_());
+            else if (hit.kind == Kind::invalid || hit.kind == Kind::HIDE)
+                gEditOperations->ToggleHideKey(hit.row->m_pPart, hit.frame);
+        }
         if (hit.kind != Kind::invalid)
             if (MoAttributePanelHost* attributes = MoGetControllerHosts().attributePanel)
                 attributes->focusAttributeRow(hit.kind);

@@ -79,12 +79,13 @@ void TFrameControlFloating::PartToggleAllVisibility() {
         return true;
     });
     const bool show = shown <= rows / 2;
-    MoEditOperations::beginUndoGroup();
-    WalkRows([show](FrameControlRow& row) {
-        setShown(row, show);
-        return true;
-    });
-    MoEditOperations::endUndoGroup();
+    {
+        MoUndoGroupSection group;
+        WalkRows([show](FrameControlRow& row) {
+            setShown(row, show);
+            return true;
+        });
+    }
     UpdateTreeBuffer(nullptr, false);
     Tree->Repaint();
 }
@@ -97,12 +98,13 @@ void TFrameControlFloating::PartToggleExcludeVisibility() {
         return true;
     });
     const bool show = shownOthers == 0;
-    MoEditOperations::beginUndoGroup();
-    WalkRows([&](FrameControlRow& row) {
-        if (&row != activeRow_) setShown(row, show);
-        return true;
-    });
-    MoEditOperations::endUndoGroup();
+    {
+        MoUndoGroupSection group;
+        WalkRows([&](FrameControlRow& row) {
+            if (&row != activeRow_) setShown(row, show);
+            return true;
+        });
+    }
     UpdateTreeBuffer(nullptr, false);
     Tree->Repaint();
 }

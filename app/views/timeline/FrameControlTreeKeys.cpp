@@ -91,30 +91,31 @@ void TFrameControlFloating::TreeKeyDown(TObject*, Word& key, char16_t& keyChar, 
     if (key == kTabProbe && keyChar == 9) {
         key = 0;
         if (!activeRow_ || !gEditOperations) return;
-        MoEditOperations::beginUndoGroup();
-        std::vector<FrameControlRow*> rows;
-        GetSelectedRows(rows);
-        RemoveDescendantRows(rows);
         bool moved = false;
-        for (FrameControlRow* row : rows) {
-            MoPart* part = row->m_pPart;
-            if (!part) continue;
-            if (!shiftHeld) {
-                MoPart* above = nextSiblingPart(part);
-                if (above && isEnablePartDropFunction(above, part->type)) {
-                    gEditOperations->MoveParts(above, MoTreeInsertPosition::FirstChild, {part});
-                    moved = true;
-                }
-            } else {
-                MoPart* parent = part->parentPart();
-                MoPart* grandparent = parent ? parent->parentPart() : nullptr;
-                if (grandparent && isEnablePartDropFunction(grandparent, part->type)) {
-                    gEditOperations->MoveParts(parent, MoTreeInsertPosition::Before, {part});
-                    moved = true;
+        {
+            MoUndoGroupSection group;
+            std::vector<FrameControlRow*> rows;
+            GetSelectedRows(rows);
+            RemoveDescendantRows(rows);
+            for (FrameControlRow* row : rows) {
+                MoPart* part = row->m_pPart;
+                if (!part) continue;
+                if (!shiftHeld) {
+                    MoPart* above = nextSiblingPart(part);
+                    if (above && isEnablePartDropFunction(above, part->type)) {
+                        gEditOperations->MoveParts(above, MoTreeInsertPosition::FirstChild, {part});
+                        moved = true;
+                    }
+                } else {
+                    MoPart* parent = part->parentPart();
+                    MoPart* grandparent = parent ? parent->parentPart() : nullptr;
+                    if (grandparent && isEnablePartDropFunction(grandparent, part->type)) {
+                        gEditOperations->MoveParts(parent, MoTreeInsertPosition::Before, {part});
+                        moved = true;
+                    }
                 }
             }
         }
-        MoEditOperations::endUndoGroup();
         if (moved) {
             RebuildRows(true, true, true);
             ScrollRowIntoView(activeRow_, Kind::invalid);

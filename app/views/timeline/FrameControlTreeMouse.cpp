@@ -235,6 +235,16 @@ void TFrameControlFloating::TreeDragEnd(TObject*) {
 
 void TFrameControlFloating::TreeMouseLeave(TObject*) { clickTimer_.DoMouseLeave(); }
 
+// What a counted click of the tree changed, for its finish.
+struct TFrameControlFloating::TreeClick {
+    bool layoutChanged = false;
+    bool selectionChanged = false;
+    bool activeChanged = false;
+    // A children fold that collapsed the row, and the rows folded with it.
+    bool collapsedNow = false;
+    std::vector<FrameControlRow*> together;
+};
+
 void TFrameControlFloating::TreeMouseUp(TObject*, TMouseButton button, TShiftState shift, float X, float Y) {
     clickTimer_.DoMouseUp(button, shift, X, Y);
     if ((button == mbLeft || button == mbRight) && FrameControlPlayingSequence()) return;
@@ -252,167 +262,186 @@ void TFrameControlFloating::TreeMouseUp(TObject*, TMouseButton button, TShiftSta
 
     TMOItemFromPointResult hit;
     if (!TreeItemFromPoint(int(X), int(Y), hit, false) || !(hit == treePressHit_)) return;
-    FrameControlRow* row = hit.row;
+    FrameControlRow& row = *hit.row;
     const bool command = MoContainsCtrl(shift, true);
-    bool layoutChanged = false, selectionChanged = false, activeChanged = false;
-    bool collapsedNow = false;
-    std::vector<FrameControlRow*> together;
+    TreeClick click;
+    if (button == mbLeft && hit.hitChildrenFold)
+        toggleChildrenFold(row, click);
+    else if (button == mbLeft && hit.hitAttrFold && showAttributeLines_)
+        toggleAttributeLines(row, click);
+    else if (button == mbLeft && ((hit.hitLock && showLockButtons_) || hit.hitShow))
+        toggleRowBox(row, hit.hitLock, command, click);
+    else if (hit.kind == Kind::invalid)
+        clickPartLine(row, button, shift, command, click);
+    else
+        clickAttributeLine(row, hit.kind, shift, command, click);
+    finishTreeClick(click);
+    if (click.collapsedNow) reselectAfterCollapse(row, click.together);
+}
 
-    if (button == mbLeft && hit.hitChildrenFold) {
-        row->m_bCollapsed = !row->m_bCollapsed;
-        if (row->m_pPart) row->m_pPart->expandChildren = !row->m_bCollapsed;
-        together.push_back(row);
-        if (row->m_bSelected) {
-            GetSelectedRows(together);
-            for (FrameControlRow* other : together) {
-                other->m_bCollapsed = row->m_bCollapsed;
-                if (other->m_pPart) other->m_pPart->expandChildren = !row->m_bCollapsed;
-            }
+void TFrameControlFloating::toggleChildrenFold(FrameControlRow& row, TreeClick& click) {
+    row.m_bCollapsed = !row.m_bCollapsed;
+    if (row.m_pPart) row.m_pPart->expandChildren = !row.m_bCollapsed;
+    click.together.push_back(&row);
+    if (row.m_bSelected) {
+        GetSelectedRows(click.together);
+        for (FrameControlRow* other : click.together) {
+            other->m_bCollapsed = row.m_bCollapsed;
+            if (other->m_pPart) other->m_pPart->expandChildren = !row.m_bCollapsed;
         }
-        collapsedNow = row->m_bCollapsed;
-        layoutChanged = true;
-    } else if (button == mbLeft && hit.hitAttrFold && showAttributeLines_) {
-        row->m_bAttrFolded = !row->m_bAttrFolded;
-        if (row->m_pPart) row->m_pPart->expandAttribute = !row->m_bAttrFolded;
-        if (row->m_bAttrFolded && row == activeRow_) {
-            selectedAttrLines_.clear();
-            SelectRow(true, row, Kind::invalid);
-        }
-        const bool onlyActive = gOptions && gOptions->frameControlViewSettings.expandActiveAttributeLineOnly;
-        if (!onlyActive) {
-            if (row->m_bSelected) {
-                std::vector<FrameControlRow*> selected;
-                GetSelectedRows(selected);
-                for (FrameControlRow* other : selected) {
-                    other->m_bAttrFolded = row->m_bAttrFolded;
-                    if (other->m_pPart) other->m_pPart->expandAttribute = !row->m_bAttrFolded;
-                }
+    }
+    click.collapsedNow = row.m_bCollapsed;
+    click.layoutChanged = true;
+}
+
+void TFrameControlFloating::toggleAttributeLines(FrameControlRow& row, TreeClick& click) {
+    row.m_bAttrFolded = !row.m_bAttrFolded;
+    if (row.m_pPart) row.m_pPart->expandAttribute = !row.m_bAttrFolded;
+    if (row.m_bAttrFolded && &row == activeRow_) {
+        selectedAttrLines_.clear();
+        SelectRow(true, &row, Kind::invalid);
+    }
+    const bool onlyActive = gOptions && gOptions->frameControlViewSettings.expandActiveAttributeLineOnly;
+    if (!onlyActive) {
+        if (row.m_bSelected) {
+            std::vector<FrameControlRow*> selected;
+            GetSelectedRows(selected);
+            for (FrameControlRow* other : selected) {
+                other->m_bAttrFolded = row.m_bAttrFolded;
+                if (other->m_pPart) other->m_pPart->expandAttribute = !row.m_bAttrFolded;
             }
-        } else {
-            if (row != activeRow_) {
-                SelectRow(true, row, Kind::invalid);
-                announceCurrentPart(row->m_pPart);
-            }
-            if (!row->m_bAttrFolded)
-                TreeExpandActivePartAttributeLinesOnly();
-            else
-                TreeFoldAllAttributeLines();
-        }
-        if (row == activeRow_) activeRowExpanded_ = !row->m_bAttrFolded;
-        layoutChanged = true;
-    } else if (button == mbLeft && ((hit.hitLock && showLockButtons_) || hit.hitShow)) {
-        const bool lock = hit.hitLock;
-        const bool newState = lock ? !row->m_bLocked : !row->m_bVisible;
-        if (!command) {
-            if (!row->m_bSelected) {
-                SelectRow(true, row, Kind::invalid);
-                announceCurrentPart(row->m_pPart);
-            }
-            std::set<FrameControlRow*> rows;
-            GetSelectedRowsWithDescendants(&rows);
-            MoEditOperations::beginUndoGroup();
-            for (FrameControlRow* each : rows) {
-                if (lock) {
-                    each->m_bLocked = newState;
-                    each->SetPartsLock(newState);
-                } else {
-                    each->m_bVisible = newState;
-                    if (each->m_pPart && gEditOperations) gEditOperations->ChangePartShow(each->m_pPart, newState);
-                }
-            }
-            MoEditOperations::endUndoGroup();
-        } else if (row->m_pPart && gEditOperations) {
-            if (lock) {
-                row->m_bLocked = newState;
-                gEditOperations->ChangePartLock(row->m_pPart, newState);
-            } else {
-                row->m_bVisible = newState;
-                gEditOperations->ChangePartShow(row->m_pPart, newState);
-            }
-        }
-        if (lock)
-            layoutChanged = true;
-        else
-            selectionChanged = true;
-    } else if (hit.kind == Kind::invalid) {
-        if (row != activeRow_) {
-            activeRow_ = row;
-            activeChanged = selectionChanged = true;
-        }
-        if (attrLineMode_) {
-            attrLineMode_ = false;
-            selectedAttrLines_.clear();
-            attrLineRangeEnd_ = attrLineRangeAnchor_ = Kind::invalid;
-            selectionChanged = true;
-        }
-        if (shift.Contains(ssShift)) {
-            FrameControlRow* anchor = anchorRow_ ? anchorRow_ : activeRow_ ? activeRow_ : rootRow_.get();
-            if (anchor == row) {
-                selectionChanged |= deselectAll(*rootRow_, row);
-                if (!row->m_bSelected) row->m_bSelected = selectionChanged = true;
-            } else {
-                selectionChanged |= selectRange(*rootRow_, row, anchor);
-            }
-        } else if (command) {
-            row->m_bSelected = !row->m_bSelected;
-            selectionChanged = true;
-            if (!row->m_bSelected && row == activeRow_) {
-                std::vector<FrameControlRow*> selected;
-                GetSelectedRows(selected);
-                activeRow_ = selected.empty() ? nullptr : selected.front();
-                activeChanged = activeRow_ != nullptr;
-                if (!activeRow_) clearCurrentPart();
-            }
-            if (row->m_bSelected) anchorRow_ = row;
-        } else {
-            if (!(row->m_bSelected && button == mbRight)) selectionChanged |= deselectAll(*rootRow_, row);
-            if (!row->m_bSelected) {
-                row->m_bSelected = selectionChanged = true;
-            } else {
-                clickTimer_.SetTarget(button == mbLeft ? row->m_pPart : nullptr);
-            }
-            anchorRow_ = row;
         }
     } else {
-        selectionChanged |= deselectAll(*rootRow_, row);
-        bool partChanged = false;
-        if (row != activeRow_) {
-            selectedAttrLines_.clear();
-            activeRow_ = row;
-            partChanged = true;
+        if (&row != activeRow_) {
+            SelectRow(true, &row, Kind::invalid);
+            announceCurrentPart(row.m_pPart);
         }
-        row->m_bSelected = true;
-        attrLineMode_ = true;
-        const Kind kind = hit.kind;
-        if (shift.Contains(ssShift)) {
-            if (attrLineRangeEnd_ == Kind::invalid) {
-                if (!selectedAttrLines_.count(kind)) selectedAttrLines_ = {kind};
-                attrLineRangeEnd_ = attrLineRangeAnchor_ = kind;
+        if (!row.m_bAttrFolded)
+            TreeExpandActivePartAttributeLinesOnly();
+        else
+            TreeFoldAllAttributeLines();
+    }
+    if (&row == activeRow_) activeRowExpanded_ = !row.m_bAttrFolded;
+    click.layoutChanged = true;
+}
+
+void TFrameControlFloating::toggleRowBox(FrameControlRow& row, bool lock, bool command, TreeClick& click) {
+    const bool newState = lock ? !row.m_bLocked : !row.m_bVisible;
+    if (!command) {
+        if (!row.m_bSelected) {
+            SelectRow(true, &row, Kind::invalid);
+            announceCurrentPart(row.m_pPart);
+        }
+        std::set<FrameControlRow*> rows;
+        GetSelectedRowsWithDescendants(&rows);
+        MoUndoGroupSection group;
+        for (FrameControlRow* each : rows) {
+            if (lock) {
+                each->m_bLocked = newState;
+                each->SetPartsLock(newState);
             } else {
-                auto between = [](Kind a, Kind b, Kind k) { return std::min(a, b) <= k && k <= std::max(a, b); };
-                for (const auto& entry : row->m_AttrLines)
-                    if (between(attrLineRangeEnd_, attrLineRangeAnchor_, entry.first)) selectedAttrLines_.erase(entry.first);
-                for (const auto& entry : row->m_AttrLines)
-                    if (between(kind, attrLineRangeAnchor_, entry.first)) selectedAttrLines_.insert(entry.first);
-                attrLineRangeEnd_ = kind;
+                each->m_bVisible = newState;
+                if (each->m_pPart && gEditOperations) gEditOperations->ChangePartShow(each->m_pPart, newState);
             }
-        } else if (command) {
-            if (!selectedAttrLines_.erase(kind)) selectedAttrLines_.insert(kind);
+        }
+    } else if (row.m_pPart && gEditOperations) {
+        if (lock) {
+            row.m_bLocked = newState;
+            gEditOperations->ChangePartLock(row.m_pPart, newState);
+        } else {
+            row.m_bVisible = newState;
+            gEditOperations->ChangePartShow(row.m_pPart, newState);
+        }
+    }
+    if (lock)
+        click.layoutChanged = true;
+    else
+        click.selectionChanged = true;
+}
+
+void TFrameControlFloating::clickPartLine(FrameControlRow& row, TMouseButton button, TShiftState shift, bool command,
+                                          TreeClick& click) {
+    if (&row != activeRow_) {
+        activeRow_ = &row;
+        click.activeChanged = click.selectionChanged = true;
+    }
+    if (attrLineMode_) {
+        attrLineMode_ = false;
+        selectedAttrLines_.clear();
+        attrLineRangeEnd_ = attrLineRangeAnchor_ = Kind::invalid;
+        click.selectionChanged = true;
+    }
+    if (shift.Contains(ssShift)) {
+        FrameControlRow* anchor = anchorRow_ ? anchorRow_ : activeRow_ ? activeRow_ : rootRow_.get();
+        if (anchor == &row) {
+            click.selectionChanged |= deselectAll(*rootRow_, &row);
+            if (!row.m_bSelected) row.m_bSelected = click.selectionChanged = true;
+        } else {
+            click.selectionChanged |= selectRange(*rootRow_, &row, anchor);
+        }
+    } else if (command) {
+        row.m_bSelected = !row.m_bSelected;
+        click.selectionChanged = true;
+        if (!row.m_bSelected && &row == activeRow_) {
+            std::vector<FrameControlRow*> selected;
+            GetSelectedRows(selected);
+            activeRow_ = selected.empty() ? nullptr : selected.front();
+            click.activeChanged = activeRow_ != nullptr;
+            if (!activeRow_) clearCurrentPart();
+        }
+        if (row.m_bSelected) anchorRow_ = &row;
+    } else {
+        if (!(row.m_bSelected && button == mbRight)) click.selectionChanged |= deselectAll(*rootRow_, &row);
+        if (!row.m_bSelected) {
+            row.m_bSelected = click.selectionChanged = true;
+        } else {
+            clickTimer_.SetTarget(button == mbLeft ? row.m_pPart : nullptr);
+        }
+        anchorRow_ = &row;
+    }
+}
+
+void TFrameControlFloating::clickAttributeLine(FrameControlRow& row, Kind kind, TShiftState shift, bool command,
+                                               TreeClick& click) {
+    click.selectionChanged |= deselectAll(*rootRow_, &row);
+    bool partChanged = false;
+    if (&row != activeRow_) {
+        selectedAttrLines_.clear();
+        activeRow_ = &row;
+        partChanged = true;
+    }
+    row.m_bSelected = true;
+    attrLineMode_ = true;
+    if (shift.Contains(ssShift)) {
+        if (attrLineRangeEnd_ == Kind::invalid) {
+            if (!selectedAttrLines_.count(kind)) selectedAttrLines_ = {kind};
             attrLineRangeEnd_ = attrLineRangeAnchor_ = kind;
         } else {
-            selectedAttrLines_ = {kind};
-            attrLineRangeEnd_ = attrLineRangeAnchor_ = kind;
+            auto between = [](Kind a, Kind b, Kind k) { return std::min(a, b) <= k && k <= std::max(a, b); };
+            for (const auto& entry : row.m_AttrLines)
+                if (between(attrLineRangeEnd_, attrLineRangeAnchor_, entry.first)) selectedAttrLines_.erase(entry.first);
+            for (const auto& entry : row.m_AttrLines)
+                if (between(kind, attrLineRangeAnchor_, entry.first)) selectedAttrLines_.insert(entry.first);
+            attrLineRangeEnd_ = kind;
         }
-        selectionChanged = true;
-        if (partChanged) announceCurrentPart(row->m_pPart);
-        suppressControllerEcho_ = true;
-        gController.SetCurrentAttribute(attrLineRangeEnd_, false, true);
-        suppressControllerEcho_ = false;
+    } else if (command) {
+        if (!selectedAttrLines_.erase(kind)) selectedAttrLines_.insert(kind);
+        attrLineRangeEnd_ = attrLineRangeAnchor_ = kind;
+    } else {
+        selectedAttrLines_ = {kind};
+        attrLineRangeEnd_ = attrLineRangeAnchor_ = kind;
     }
+    click.selectionChanged = true;
+    if (partChanged) announceCurrentPart(row.m_pPart);
+    suppressControllerEcho_ = true;
+    gController.SetCurrentAttribute(attrLineRangeEnd_, false, true);
+    suppressControllerEcho_ = false;
+}
 
-    if (layoutChanged) {
+void TFrameControlFloating::finishTreeClick(const TreeClick& click) {
+    if (click.layoutChanged) {
         RebuildRows(false, false, false);
-    } else if (selectionChanged) {
+    } else if (click.selectionChanged) {
         UpdateTreeBuffer(nullptr, false);
         UpdateChartBuffer(nullptr, false);
         Tree->Repaint();
@@ -423,26 +452,27 @@ void TFrameControlFloating::TreeMouseUp(TObject*, TMouseButton button, TShiftSta
     Tree->Repaint();
     updateSelectionInfo();
     notifyChartSelection();
-    if (activeChanged && activeRow_) {
+    if (click.activeChanged && activeRow_) {
         announceCurrentPart(activeRow_->m_pPart);
         suppressControllerEcho_ = true;
         gController.SetCurrentAttribute(Kind::invalid, false, false);
         suppressControllerEcho_ = false;
     }
+}
 
-    if (collapsedNow) {
-        for (FrameControlRow* each : together)
-            if (!each->m_pParent || !each->m_pParent->m_bCollapsed) each->m_bSelected = true;
-        if (!activeRow_ || (activeRow_->m_pParent && hiddenBelowCollapse(*activeRow_))) {
-            FrameControlRow* visible = row;
-            while (visible->m_pParent && hiddenBelowCollapse(*visible)) visible = visible->m_pParent;
-            if (activeRow_) activeRow_ = visible;
-            suppressControllerEcho_ = true;
-            gController.SetCurrentPart(visible->m_pPart, Kind::invalid, false);
-            suppressControllerEcho_ = false;
-        }
-        MoViewUpdater::UpdateLayuotSelection();
+void TFrameControlFloating::reselectAfterCollapse(FrameControlRow& row,
+                                                       const std::vector<FrameControlRow*>& together) {
+    for (FrameControlRow* each : together)
+        if (!each->m_pParent || !each->m_pParent->m_bCollapsed) each->m_bSelected = true;
+    if (!activeRow_ || (activeRow_->m_pParent && hiddenBelowCollapse(*activeRow_))) {
+        FrameControlRow* visible = &row;
+        while (visible->m_pParent && hiddenBelowCollapse(*visible)) visible = visible->m_pParent;
+        if (activeRow_) activeRow_ = visible;
+        suppressControllerEcho_ = true;
+        gController.SetCurrentPart(visible->m_pPart, Kind::invalid, false);
+        suppressControllerEcho_ = false;
     }
+    MoViewUpdater::UpdateLayuotSelection();
 }
 
 bool TFrameControlFloating::hiddenBelowCollapse(const FrameControlRow& row) {

@@ -483,6 +483,22 @@ private:
     void setPlayerRange();
     void makeActivePane();
     void startRowDrag(FrameControlRow& pressed);
+    // The steps of a counted click on the tree (TreeMouseUp), in their
+    // order: a box's or fold button's action, or the selection of a part
+    // line or an attribute line; then the finish, and after a fold that
+    // collapsed the row its reselection.
+    struct TreeClick;
+    void toggleChildrenFold(FrameControlRow& row, TreeClick& click);
+    void toggleAttributeLines(FrameControlRow& row, TreeClick& click);
+    // The lock box (lock) or the visibility box.
+    void toggleRowBox(FrameControlRow& row, bool lock, bool command, TreeClick& click);
+    void clickPartLine(FrameControlRow& row, TMouseButton button, TShiftState shift, bool command, TreeClick& click);
+    void clickAttributeLine(FrameControlRow& row, MoAttributeKind kind, TShiftState shift, bool command,
+                            TreeClick& click);
+    void finishTreeClick(const TreeClick& click);
+    // The rows folded with the row stay selected where they show, and the
+    // current part becomes one that shows.
+    void reselectAfterCollapse(FrameControlRow& row, const std::vector<FrameControlRow*>& together);
     // A press's first steps on the tree or the chart (the pane, scrolled
     // sideways by its horizontal bar): false for the left or right button
     // while a sequence plays; else the timeline becomes the active target,

@@ -171,7 +171,7 @@ TEST_F(MoResizeEditOperationsTest, UnitScaleStillRecordsOneCommandPerAnimation) 
     gEditOperations->ResizeAnimation({walk, setup}, MoVector3(1, 1, 1));
     // One step of the pack (the batch's group) holding a command per animation.
     ASSERT_EQ(undoSteps(), 1);
-    const auto* group = dynamic_cast<const MoUndoGroupCommand*>(pack->undoBuffer()->undoStack().back());
+    const auto* group = dynamic_cast<const MoUndoGroupCommand*>(pack->undoBuffer()->undoStack().back().get());
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->commands.size(), 2u);
     EXPECT_EQ(keyValue(body, K::POSX), 2.0f);
@@ -199,10 +199,10 @@ TEST_F(MoResizeEditOperationsTest, MeshWeightsFollowTheBonesOnTheirOwnPackAndThe
     EXPECT_EQ(player->decoder->currentFrame, 3.0f);
     EXPECT_TRUE(other->undoBuffer()->undoStack().empty());
     ASSERT_EQ(undoSteps(), 3);   // keys, bones, weights
-    auto* weights = dynamic_cast<MoUndoGroupCommand*>(pack->undoBuffer()->undoStack().back());
+    auto* weights = dynamic_cast<MoUndoGroupCommand*>(pack->undoBuffer()->undoStack().back().get());
     ASSERT_NE(weights, nullptr);
     ASSERT_EQ(weights->commands.size(), 1u);
-    EXPECT_EQ(dynamic_cast<MoMeshWeightSetUndo*>(weights->commands[0])->target, &mesh->meshBind);
+    EXPECT_EQ(dynamic_cast<MoMeshWeightSetUndo*>(weights->commands[0].get())->target, &mesh->meshBind);
 
     EXPECT_EQ(gUndoBuffer->undoStack.size(), 1u);
     ASSERT_TRUE(gUndoBuffer->undo());

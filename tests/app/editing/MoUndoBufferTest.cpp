@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -98,23 +99,23 @@ private:
 TEST_F(MoUndoBufferTest, CapacityTrimsTheOldestAndIsNeverBelowOne) {
     Document doc(100);
     bool firstDestroyed = false;
-    doc.buffer().push(new LogCommand(log, 1, &firstDestroyed), true);
-    for (int i = 2; i <= 101; ++i) doc.buffer().push(new LogCommand(log, i), true);
+    doc.buffer().push(std::make_unique<LogCommand>(log, 1, &firstDestroyed), true);
+    for (int i = 2; i <= 101; ++i) doc.buffer().push(std::make_unique<LogCommand>(log, i), true);
     EXPECT_EQ(doc.buffer().undoStack().size(), 100u);
     EXPECT_TRUE(firstDestroyed);
 
     for (int capacity : {-5, -1}) {
         Document tiny(capacity);
         EXPECT_EQ(tiny.buffer().capacity(), 1);
-        tiny.buffer().push(new LogCommand(log, 1), true);
-        tiny.buffer().push(new LogCommand(log, 2), true);
+        tiny.buffer().push(std::make_unique<LogCommand>(log, 1), true);
+        tiny.buffer().push(std::make_unique<LogCommand>(log, 2), true);
         EXPECT_EQ(tiny.buffer().undoStack().size(), 1u);
     }
 }
 
 TEST_F(MoUndoBufferTest, UndoingEveryEditOfACleanDocumentLeavesItCleanThenBeeps) {
     Document doc;
-    for (int i = 1; i <= 3; ++i) doc.buffer().push(new LogCommand(log, i), true);
+    for (int i = 1; i <= 3; ++i) doc.buffer().push(std::make_unique<LogCommand>(log, i), true);
     EXPECT_TRUE(doc.item.modified);
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(doc.buffer().undo());
     EXPECT_FALSE(doc.item.modified);
@@ -127,7 +128,7 @@ TEST_F(MoUndoBufferTest, UndoingEveryEditOfACleanDocumentLeavesItCleanThenBeeps)
 
 TEST_F(MoUndoBufferTest, SavedPointFollowsUndoAndRedo) {
     Document doc;
-    for (int i = 1; i <= 3; ++i) doc.buffer().push(new LogCommand(log, i), true);
+    for (int i = 1; i <= 3; ++i) doc.buffer().push(std::make_unique<LogCommand>(log, i), true);
     doc.buffer().markSaved();
     EXPECT_FALSE(doc.item.modified);
     doc.buffer().undo();
@@ -140,13 +141,13 @@ TEST_F(MoUndoBufferTest, SavedPointFollowsUndoAndRedo) {
 
 TEST_F(MoUndoBufferTest, SavedPointIsLostWithTheCommandEvenWhenItsAddressIsReused) {
     Document doc;
-    doc.buffer().push(new LogCommand(log, 1), true);
+    doc.buffer().push(std::make_unique<LogCommand>(log, 1), true);
     doc.buffer().markSaved();
     doc.buffer().undo();
     // Dropping the redo list frees the saved command; the new one may take
     // its address but is not the saved state.
     for (int i = 2; i < 10; ++i) {
-        doc.buffer().push(new LogCommand(log, i), true);
+        doc.buffer().push(std::make_unique<LogCommand>(log, i), true);
         EXPECT_TRUE(doc.item.modified);
         doc.buffer().undo();
         EXPECT_TRUE(doc.item.modified);
@@ -156,7 +157,7 @@ TEST_F(MoUndoBufferTest, SavedPointIsLostWithTheCommandEvenWhenItsAddressIsReuse
 TEST_F(MoUndoBufferTest, NewDocumentStaysModifiedAfterUndoingEverything) {
     Document doc;
     doc.item.modified = true;
-    doc.buffer().push(new LogCommand(log, 1), true);
+    doc.buffer().push(std::make_unique<LogCommand>(log, 1), true);
     doc.buffer().undo();
     EXPECT_TRUE(doc.item.modified);
 }
@@ -164,9 +165,9 @@ TEST_F(MoUndoBufferTest, NewDocumentStaysModifiedAfterUndoingEverything) {
 TEST_F(MoUndoBufferTest, GroupIsOneStepRevertedInReverseWithOneViewPass) {
     Document doc;
     MoEditOperations::beginUndoGroup();
-    EXPECT_TRUE(doc.buffer().push(new LogCommand(log, 1), true));
-    EXPECT_FALSE(doc.buffer().push(new LogCommand(log, 2), true));
-    EXPECT_FALSE(doc.buffer().push(new LogCommand(log, 3), true));
+    EXPECT_TRUE(doc.buffer().push(std::make_unique<LogCommand>(log, 1), true));
+    EXPECT_FALSE(doc.buffer().push(std::make_unique<LogCommand>(log, 2), true));
+    EXPECT_FALSE(doc.buffer().push(std::make_unique<LogCommand>(log, 3), true));
     EXPECT_EQ(sink.viewPasses, 0);
     EXPECT_FALSE(doc.item.modified);
     MoEditOperations::endUndoGroup();
@@ -195,11 +196,27 @@ TEST_F(MoUndoBufferTest, GroupLevelsNestAndResetClosesThemAll) {
     EXPECT_FALSE(MoUndoBuffer::isGrouping());
 }
 
+TEST_F(MoUndoBufferTest, AnExceptionInsideASectionLeavesNoGroupOpen) {
+    Document doc;
+    try {
+        MoUndoGroupSection group;
+        doc.buffer().push(std::make_unique<LogCommand>(log, 1), true);
+        EXPECT_TRUE(MoUndoBuffer::isGrouping());
+        throw std::runtime_error("an edit fails half way");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_FALSE(MoUndoBuffer::isGrouping());
+    EXPECT_EQ(sink.viewPasses, 1) << "the close shows what the group changed";
+    EXPECT_TRUE(doc.item.modified);
+    EXPECT_TRUE(doc.buffer().push(std::make_unique<LogCommand>(log, 2), true)) << "the next edit is a step of its own";
+    EXPECT_EQ(doc.buffer().undoStack().size(), 2u);
+}
+
 TEST_F(MoUndoBufferTest, DeferredCommandsWaitForPerformPending) {
     Document doc;
     doc.buffer().resetPerformedFlag();
-    doc.buffer().push(new LogCommand(log, 1), false);
-    doc.buffer().push(new LogCommand(log, 2), false);
+    doc.buffer().push(std::make_unique<LogCommand>(log, 1), false);
+    doc.buffer().push(std::make_unique<LogCommand>(log, 2), false);
     EXPECT_TRUE(log.empty());
     EXPECT_FALSE(doc.buffer().isPerformedSinceLast());
     doc.buffer().performPending();

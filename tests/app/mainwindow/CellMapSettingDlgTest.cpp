@@ -226,7 +226,7 @@ TEST_F(CellMapSettings, OkWritesTheThreeFieldsWithoutUndoAndEveryOtherCloseNothi
 TEST_F(CellMapSettings, UndoingTheMapsEarlierEditsKeepsTheChangeMarkedModified) {
     setMap(false, MoTexWrapMode::clamp, MoTexFilterMode::linear);
     MoCell* added = nullptr;
-    map->pushUndo(MoCellMap::createAddCellUndo(map, nullptr, nullptr, &added), true);
+    map->pushUndo(std::unique_ptr<MoUndoCommand>(MoCellMap::createAddCellUndo(map, nullptr, nullptr, &added)), true);
     ASSERT_TRUE(map->modified);
     openAndAct([](TCellMapSettingDlg& d) {
         MoUiTest::Click(d.CheckBox1);

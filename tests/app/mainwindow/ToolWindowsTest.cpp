@@ -1,7 +1,8 @@
 // The tool windows the main window makes and reaches: "ShowUserDataEditor"
 // and "ShowPreview" toggle them by window id, a layout reset hides the
 // user-data editor unzoomed at its place, "AddLabel" adds the label typed
-// in the real dialog, and the attribute panel's buttons reach the editors.
+// in the real dialog, and every window of the attribute panel's buttons is
+// installed.
 #include "app/mainwindow/TMainForm.h"
 
 #include "app/dialogs/TCreateLabel.h"
@@ -64,8 +65,25 @@ TEST_F(MainFormToolWindows, TheShowCommandsToggleTheWindowsById) {
         EXPECT_FALSE(gGxGuiShell->IsCommandChecked(c.command));
     }
     EXPECT_FALSE(MainForm->isToolWindowVisible(MoWindowId::layout)) << "an id of no tool window";
+}
+
+TEST_F(MainFormToolWindows, EveryWindowOfTheAttributePanelIsInstalled) {
     const MoAttributeEditorWindows& windows = MoGetAttributeEditorWindows();
-    EXPECT_TRUE(windows.partsColor && windows.vertex && windows.shader && windows.userData);
+    EXPECT_TRUE(windows.partsColor);
+    EXPECT_TRUE(windows.colorBlend);
+    EXPECT_TRUE(windows.vertex);
+    EXPECT_TRUE(windows.effect);
+    EXPECT_TRUE(windows.instance);
+    EXPECT_TRUE(windows.shader);
+    EXPECT_TRUE(windows.userData);
+    EXPECT_TRUE(windows.signal);
+    EXPECT_TRUE(windows.effectSelector);
+    EXPECT_TRUE(windows.openEffect);
+    // The user-data editor, reached through its tool-window row, opens.
+    ASSERT_NE(gV4UserDataEditor, nullptr);
+    windows.userData();
+    EXPECT_TRUE(gV4UserDataEditor->Visible());
+    gV4UserDataEditor->Close();
 }
 
 TEST_F(MainFormToolWindows, ALayoutResetHidesTheUserDataEditorUnzoomedAtItsPlace) {

@@ -66,13 +66,13 @@ TEST(MoProjectItem, UndoCommandsOfTheModifiedFlag) {
     MoProjectItem item;
     item.setDirty(false);
     item.undoBuf = new MoUndoBuffer(&item, 0);
-    item.pushUndo(MoProjectItem::createSetDirtyUndo(&item), true);
+    item.pushUndo(std::unique_ptr<MoUndoCommand>(MoProjectItem::createSetDirtyUndo(&item)), true);
     EXPECT_TRUE(item.modified);
     item.undoBuffer()->markSaved();
     EXPECT_FALSE(item.modified);
     // Reverted past the save, the item no longer holds what its file holds;
     // performed again, it is back at the saved state.
-    MoUndoCommand* mark = item.undoBuffer()->undoStack().back();
+    MoUndoCommand* mark = item.undoBuffer()->undoStack().back().get();
     mark->revert();
     EXPECT_TRUE(item.modified);
     mark->perform();
@@ -88,7 +88,7 @@ TEST(MoProjectItem, UndoCommandsOfTheModifiedFlag) {
     EXPECT_FALSE(loose.modified);
 
     MoProjectItem bare;
-    bare.pushUndo(MoProjectItem::createSetDirtyUndo(&bare), true);   // reported, not pushed
+    bare.pushUndo(std::unique_ptr<MoUndoCommand>(MoProjectItem::createSetDirtyUndo(&bare)), true);   // reported, not pushed
     EXPECT_EQ(bare.undoBuffer(), nullptr);
 }
 

@@ -139,7 +139,7 @@ TEST(MoAnimeTest, PartAnimationsEnterAndLeaveUndoably) {
     scene.walk->addPartAnime(&other, partAnime);
     EXPECT_EQ(scene.walk->anime(&other), partAnime);
     EXPECT_EQ(partAnime->animation, scene.walk);
-    MoUndoCommand* add = scene.pack.undoBuffer()->undoStack().back();
+    MoUndoCommand* add = scene.pack.undoBuffer()->undoStack().back().get();
     add->revert();
     EXPECT_EQ(scene.walk->anime(&other), nullptr);
     EXPECT_EQ(partAnime->animation, nullptr);

@@ -39,7 +39,7 @@ protected:
     }
 
     MoPartAnime* walk() { return scene.walk->anime(&scene.part); }
-    MoUndoCommand* lastCommand() { return scene.pack.undoBuffer()->undoStack().back(); }
+    MoUndoCommand* lastCommand() { return scene.pack.undoBuffer()->undoStack().back().get(); }
     std::vector<int> frames(K kind) {
         std::vector<int> out;
         if (const MoAttribute* track = walk()->getAttribute(kind))

@@ -7,6 +7,8 @@
 
 #include "app/dialogs/TCellReferenceForm.h"
 #include "app/editing/MoController.h"
+#include "app/editing/MoEditOperations.h"
+#include "app/editing/MoPartPredicate.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
@@ -20,6 +22,7 @@
 #include "app/serialization/MoEnumLabels.h"
 #include "app/project/MoProject.h"
 #include "app/shell/MoNumberBox.h"
+#include "app/undo/MoUndoBuffer.h"
 #include "app/undo/MoUndoRecording.h"
 #include "app/views/attribute/AttributePanelState.h"
 #include "app/views/attribute/AttributeRow.h"
@@ -35,6 +38,7 @@
 #include "platform/ui/UiTest.h"
 
 #include <functional>
+#include <stdexcept>
 
 namespace {
 
@@ -112,6 +116,32 @@ TEST_F(AttributeParts, QueuedChangeFreesItsFunctorUnrun) {
     // The queue goes without running it: the functor goes with it.
     mainWindow.deferred.clear();
     EXPECT_EQ(undoSteps(), 0);
+}
+
+// A change that fails at its second part still closes its undo group: what
+// it changed is one step, and the next edit is a step of its own.
+TEST_F(AttributeParts, AChangeThatFailsHalfWayLeavesNoUndoGroupOpen) {
+    MoPart* a = addPart(u"a", MoPartType::normal);
+    MoPart* b = addPart(u"b", MoPartType::normal);
+    timeline.rows = {a, b};
+    show(a);
+    struct FailsAtTheSecond : MoPartPredicate {
+        int parts = 0;
+        void operator()(MoPart* part) override {
+            if (++parts == 2) throw std::runtime_error("refused");
+            MoPart copy(*part);
+            copy.boundsType = MoBoundsType::aabb;
+            gEditOperations->ChangePartInfo(part, &copy);
+        }
+    } change;
+    EXPECT_THROW(panel->ApplyToSelectedParts(&change), std::runtime_error);
+    EXPECT_FALSE(MoUndoBuffer::isGrouping());
+    EXPECT_EQ(a->boundsType, MoBoundsType::aabb);
+    EXPECT_EQ(undoSteps(), 1);
+    MoPart copy(*b);
+    copy.boundsType = MoBoundsType::aabb;
+    gEditOperations->ChangePartInfo(b, &copy);
+    EXPECT_EQ(undoSteps(), 2);
 }
 
 // A sibling's name is made unique by the edit facade; a name it refuses is
