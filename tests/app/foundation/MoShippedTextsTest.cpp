@@ -305,6 +305,7 @@ const EnglishText kEnglish[] = {
     {"Error", u"Error"},
     {"ExportDialogCheckDependencies", u"Include Dependencies"},
     {"Failure", u"Failure"},
+    {"FolderDialogTitleOutDest", u"Select the image destination folder"},
     {"FrameControl", u"Frame Control"},
     {"FrameControlStatus1", u"Frame :"},
     {"FrameControlStatus4", u"Parts :"},
@@ -442,12 +443,15 @@ const EnglishText kEnglish[] = {
     {"Message_InfoSnippedDueToTooManyMessages",
      u"There are omitted messages due to too many messages.\nPlease open the log file to see all messages."},
     {"Message_InfoSomeMessagesReportedDuringOperation", u"Some messages are reported during this operation."},
+    {"Message_InvalidBoundsTypeForParts",
+     u"Invalid bounds type is specified for the file：%s part:%s part type：%s bounds type:%s"},
     {"Message_InvalidMeshVerticesNum",
      u"There is a discrepancy between the number of vertices of the mesh and the number of vertices of the deform "
      u"attribute.\nThe problem was fixed automatically to correct them."},
     {"Message_InvalidWeightedMeshAreFound",
      u"Found a problem in binding between mesh and bone parts.\nRecalculating weights is needed to fix it.\n"
      u"Are you sure to perform it now?"},
+    {"Message_NameTagWasReconciled", u"Name tag was reconciled with filename. file:%s: name:%s -> %s"},
     {"Message_NonPowerOfTwoImage",
      u"Width and/or height of the image is non Power Of Two.\nSo the image cannot be used for effect image and "
      u"that may occur some issues on runtime program such as MO6Player for ~.\n"
@@ -484,12 +488,19 @@ const EnglishText kEnglish[] = {
     {"Message_ReferredEffectNotFound",
      u"An effect file referred by the effect part is not found in this project.\n"
      u"Effect part name：%s\nAnimation file name：%s\nReferred effect name：%s"},
+    {"Message_UnexpectedIpTypeForAttrFound",
+     u"The interpolation type of an attribute was reset because it was not interpolatable.\n"
+     u"  File:%s Animation:%s Part:%s Attribute:%s Frame:%d"},
     {"Message_Ver6DeprecationWarning", u"%s : %s part uses deprecated functions: %s"},
     {"Message_WarningBaseDirChanged",
      u"The base folder was updated.\nThe project must be reopened to load files from the new base folder."},
     {"Message_WarningDontUpdateToCatalina",
      u"This version cannot work on macOS Catalina(10.15).\nPlease do not update your macOS to Catalina to keep "
      u"this version available.\n \nPress \"More detail\" button to see the latest macOS support status."},
+    {"Message_WarningInvalidAttributeFound",
+     u"Unknown attribute keys are found in following parts.\nTo continue loading, those keys were removed because "
+     u"there were no information in the file to fix the keys.\nThe information will be lost when you save the "
+     u"file.\nFile: %s\nAnimation: %s\nPart: %s\n"},
     {"Message_WarningLackOfSettings", u"Default settings were used because the setting info was insufficient."},
     {"Message_WarningMO6strictVer4OptionLoad",
      u"This project contains obsolete Ver.4 compatible settings.\nThose settings cannot be reproduced in this "
@@ -521,6 +532,7 @@ const EnglishText kEnglish[] = {
     {"MultiAnimeCtrlPartName", u"Animation"},
     {"MultiAnimeCtrlTitle", u"Multi Animation Preview"},
     {"MultiAnimePlay", u"Play"},
+    {"NewFile", u"New File"},
     {"NoTags", u"(No Tags)"},
     {"NoticeListDialogCheckBoxShowError", u"Show error"},
     {"NoticeListDialogCheckBoxShowInfo", u"Show info"},
@@ -643,6 +655,13 @@ const EnglishText kEnglish[] = {
     {"QDUpdateSetting_Program", u"Show if there is a new version"},
     {"QDUpdateSetting_Update", u"Show if there is new information"},
     {"RenameLabelTitle", u"Rename Label"},
+    {"SendLogSettings_Body",
+     u"\nThis software has a feature to send usage statistics for functions to our managed servers.\n"
+     u"\n* The usage statistics are used to improve our products to further improve customer satisfaction.\n"
+     u"\n* No identifying data (data to identify the customer, customer-created data, etc.) is included in the "
+     u"usage statistics.\n\n* After accumulating the usage statistics in text format in the following folder, the "
+     u"data is compressed into a zip file\n　and sent to our servers. You can verify the contents by opening the "
+     u"file in a text editor."},
     {"SendLogSettings_Caption", u"About Sending Usage Statistics"},
     {"SendLogSettings_SelectNotUse", u"Do not send usage statistics"},
     {"SendLogSettings_SelectSend", u"Send usage statistics at regular intervals (default)"},
