@@ -40,8 +40,8 @@ from motiloom_e2e import (E2EError, Layout, Rect, Session, attribute_button, can
                           session_main, wait_until)
 
 SCALER = "^Scale Animation Length$"
-CHANGER = "^Change Cell Map Reference$"
-RESIZER = "^Resize Animations$"
+CHANGER = "^Change Referenced Cellmap$"
+RESIZER = "^Resize$"
 MULTI = "^Multi Animation Preview"
 ATTRIBUTES = "^Select Attribute$"
 INSTANCES = "^InstanceList$"

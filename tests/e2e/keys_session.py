@@ -31,7 +31,7 @@ from motiloom_e2e import (E2EError, Layout, Session, attribute_button, copy_proj
                           render_reference, selector_pack_box, session_main, use_custom_player, wait_until)
 
 EDITOR = "^Edit color blend$"
-OPTIMISER = "^Optimize Keys$"
+OPTIMISER = "^Remove changeless keys$"
 FORM = "MoColorBlendEditor."
 PARTS_EDITOR = "^Parts Color$"
 PARTS_FORM = "MoPartsColorEditor."

@@ -21,9 +21,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from motiloom_e2e import (E2EError, Layout, Rect, Session, copy_project, reference_grid_cells, selector_pack_box,
                           session_main, wait_until)
 
-CHANGER = "^Change Cell Map Reference$"
+CHANGER = "^Change Referenced Cellmap$"
 CHANGER_SELECTED = "^Change Referenced Cellmap on selected region$"
-OPTIMISER = "^Optimize Keys$"
+OPTIMISER = "^Remove changeless keys$"
 PICKER = "^Color picker$"
 SEQUENCE_EDITOR = "^Sequence Editor$"
 SEQUENCE_TYPES = ["Loop last item", "Keep last frame", "Loop all"]

@@ -5,7 +5,7 @@ focus, in the running program on the scene fixture at "Turn":
   through Add, the focus taken back to Add with Tab, Return closes the
   organiser (no "Edit Cell Tag" opens), and the saved project holds the
   tag.
-- "Cell Tags" for the cell disc, Add focused as it opens: the tag's box
+- "Select Cell Tag" for the cell disc, Add focused as it opens: the tag's box
   checked, the focus back on Add, Return closes it, and the saved cell map
   gives disc the tag.
 - Help > Usage Statistics opens with "Open Saved Folder" focused: "Do not
@@ -21,7 +21,7 @@ from PIL import ImageChops
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from motiloom_e2e import E2EError, Layout, Rect, Session, copy_project, session_main
 
-ORGANIZER, SELECTOR, EDITOR = "^Organize Cell Tags$", "^Cell Tags$", "^Edit Cell Tag$"
+ORGANIZER, SELECTOR, EDITOR = "^Organize Cell Tags$", "^Select Cell Tag$", "^Edit Cell Tag$"
 USAGE, USAGE_ITEM = "^About Sending Usage Statistics$", "Usage Statistics..."
 
 

@@ -169,7 +169,7 @@ def run(args):
         # ---- the selector for the cell disc.
         panes.select_cell("disc")
         s.click_control("@SelectCellTag")
-        s.wait_window("^Cell Tags$", 10)
+        s.wait_window("^Select Cell Tag$", 10)
         # The row is clicked once the dialog stands where the layout says,
         # and its check box is seen to change before OK.
         rows = s.placed_entry("the selector's row", lambda layout: layout.rows("TagSelector.TagListBox"))
@@ -180,7 +180,7 @@ def run(args):
         s.wait_pixels("the row's box checked", mark, lambda image: ImageChops.difference(unchecked, image).getbbox(), 10)
         s.shot("selector-checked")
         s.click_control("TagSelector.OkButton")
-        s.wait_gone("^Cell Tags$", 10)
+        s.wait_gone("^Select Cell Tag$", 10)
         s.save_all()
         with open(cell_map, encoding="utf-8") as f:
             text = f.read()

@@ -13,6 +13,11 @@ Parsing the standard library is most of each pass, so the pass takes the
 heaviest standard headers from one precompiled header per set of flags: a
 source that forgets one of those few standard includes goes unnoticed,
 one that forgets any header of ours is still named.
+
+The sources, ordered by their flags, can be split into shares (--share K/N,
+the K-th of N, from 1): the suite runs each share as a test of its own, so
+that none holds a test slot for long on a loaded machine and each builds
+only the precompiled headers of its few sets of flags.
 """
 
 import argparse
@@ -92,7 +97,11 @@ def main():
                         help="check only sources below this folder (may repeat)")
     parser.add_argument("--work", help="folder for the precompiled headers, emptied first and removed at the end "
                         "(else a temporary one): a run that is killed leaves them there, not below TMPDIR")
+    parser.add_argument("--share", default="1/1", help="check only the K-th of N shares of the sources (K/N)")
     args = parser.parse_args()
+    share, shares = (int(n) for n in args.share.split("/"))
+    if not 1 <= share <= shares:
+        parser.error(f"no share {args.share}")
     folders = [os.path.join(os.path.abspath(f), "") for f in args.folder]
 
     with open(args.compile_commands, encoding="utf-8") as f:
@@ -107,6 +116,10 @@ def main():
         for source in batched_sources(entry["file"])[1:]:
             if not folders or any(source.startswith(f) for f in folders):
                 work.append((arguments, entry["directory"], source))
+    # Neighbours in this order share their flags, so a share needs few
+    # precompiled headers.
+    work.sort(key=lambda item: (flags_key(item[0]), item[2]))
+    work = work[(share - 1) * len(work) // shares:share * len(work) // shares]
 
     failed = []
     if args.work:
@@ -127,7 +140,7 @@ def main():
                 print("\n".join(stderr.splitlines()[:12]))
     if args.work:
         shutil.rmtree(args.work, ignore_errors=True)
-    print(f"sources compiled alone: {len(work)}, failing: {len(failed)}")
+    print(f"sources compiled alone (share {share} of {shares}): {len(work)}, failing: {len(failed)}")
     return 1 if failed else 0
 
 

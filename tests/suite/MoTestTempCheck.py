@@ -6,12 +6,16 @@ temporary folder meanwhile does not.
 
 Each case runs the check's setup and check in namespaces of their own: a
 fresh temporary folder mounted on /tmp, which the case may add to between
-the two, and no other program in sight. Where the system allows no such
+the two, and no other program in sight. The check runs from a copy made in
+that folder, since the mount hides a checkout that lies below /tmp; each
+case runs once from the checkout as it lies and once from a copy of these
+scripts below a /tmp of the namespaces. Where the system allows no such
 namespaces the test is skipped (exit status 77).
 
     MoTestTempCheck.py
 """
 
+import itertools
 import os
 import shutil
 import subprocess
@@ -40,8 +44,14 @@ CASES = (
 def inside(root, made, pending):
     """In the namespaces: /tmp a folder of its own, then setup, the files,
     check. Prints what the check printed; its status is the check's."""
+    with open(CHECK, encoding="utf-8") as f:
+        script = f.read()
     subprocess.run(["mount", "-t", "tmpfs", "tmpfs", "/tmp"], check=True)
-    setup = subprocess.run([sys.executable, "-B", CHECK, "setup", "--root", root], capture_output=True, text=True)
+    check_copy = os.path.join(tempfile.mkdtemp(prefix="temp-check-script-", dir="/tmp"), os.path.basename(CHECK))
+    with open(check_copy, "w", encoding="utf-8") as f:
+        f.write(script)
+    setup = subprocess.run([sys.executable, "-B", check_copy, "setup", "--root", root], capture_output=True,
+                           text=True)
     if setup.returncode != 0:
         print("setup failed:", setup.stdout, setup.stderr)
         return 2
@@ -49,7 +59,7 @@ def inside(root, made, pending):
         path = name if os.path.isabs(name) else os.path.join(root, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)
         open(path, "w").close()
-    check = subprocess.run([sys.executable, "-B", CHECK, "check", "--root", root, "--pending", *pending],
+    check = subprocess.run([sys.executable, "-B", check_copy, "check", "--root", root, "--pending", *pending],
                            capture_output=True, text=True)
     print(check.stdout + check.stderr, end="")
     return check.returncode
@@ -60,29 +70,48 @@ def in_namespaces(*args):
                            sys.executable, "-B", os.path.abspath(__file__), *args], capture_output=True, text=True)
 
 
+def below_tmp(*args):
+    """In the namespaces: these scripts copied to a checkout below a /tmp
+    of their own, and the case run from there."""
+    scripts = {}
+    for script in (os.path.abspath(__file__), CHECK):
+        with open(script, encoding="utf-8") as f:
+            scripts[os.path.basename(script)] = f.read()
+    subprocess.run(["mount", "-t", "tmpfs", "tmpfs", "/tmp"], check=True)
+    suite = os.path.join("/tmp", "checkout", "tests", "suite")
+    os.makedirs(suite)
+    for name, text in scripts.items():
+        with open(os.path.join(suite, name), "w", encoding="utf-8") as f:
+            f.write(text)
+    return subprocess.run([sys.executable, "-B", os.path.join(suite, os.path.basename(__file__)), *args]).returncode
+
+
 def main():
     if len(sys.argv) > 1 and sys.argv[1] == "--probe":
         return subprocess.run(["mount", "-t", "tmpfs", "tmpfs", "/tmp"]).returncode
     if len(sys.argv) > 1 and sys.argv[1] == "--inside":
         root, made, pending = sys.argv[2], sys.argv[3].split(",") if sys.argv[3] else [], sys.argv[4:]
         return inside(root, made, pending)
+    if len(sys.argv) > 1 and sys.argv[1] == "--below-tmp":
+        return below_tmp("--inside", *sys.argv[2:])
 
     probe = in_namespaces("--probe")
     if probe.returncode != 0:
         print("no user, mount and process namespaces here: skipped (%s)" % probe.stderr.strip())
         return SKIPPED
     failed = []
-    for what, made, pending, status, lines in CASES:
+    for (what, made, pending, status, lines), (where, mode) in itertools.product(
+            CASES, (("", "--inside"), (", the checkout below /tmp", "--below-tmp"))):
         work = tempfile.mkdtemp(prefix="temp-check-")
         try:
             root = os.path.join(work, "testtmp")
-            run = in_namespaces("--inside", root, ",".join(made), *pending)
+            run = in_namespaces(mode, root, ",".join(made), *pending)
             said = run.stdout.splitlines()
             missing = [line.format(root=root) for line in lines
                        if not any(text.startswith(line.format(root=root)) for text in said)]
             if run.returncode != status or missing:
-                failed.append("%s: the check ended with %d (not %d), printing %r%s" % (
-                    what, run.returncode, status, run.stdout + run.stderr,
+                failed.append("%s%s: the check ended with %d (not %d), printing %r%s" % (
+                    what, where, run.returncode, status, run.stdout + run.stderr,
                     ", not %r" % missing if missing else ""))
         finally:
             shutil.rmtree(work, ignore_errors=True)

@@ -130,7 +130,7 @@ TEST_F(AnimationSelector, ListsPacksByNameWithTheirAnimationsAndReturnsOnlyChose
     const bool ok = open([&] { return MoOpenAnimationSelector(params); }, [&](TObjectSelector& selector) {
         shown = rows(selector);
         EXPECT_FALSE(selector.UpperRightLayout->Visible()) << "no extra panel";
-        EXPECT_EQ(selector.Caption(), u"Select Animations");
+        EXPECT_EQ(selector.Caption(), u"Select Animation");
         row(selector, u"run")->SetIsChecked(false);
         press(selector, true);
     });
@@ -203,7 +203,7 @@ TEST_F(AnimationSelector, KeyOptimizerShowsItsPanelInsideAndGivesItBack) {
                      [&](TObjectSelector& selector) {
                          EXPECT_EQ(form.TopLayout->Parent(), selector.UpperRightLayout);
                          EXPECT_TRUE(selector.UpperRightLayout->Visible());
-                         EXPECT_EQ(selector.Caption(), u"Optimize Keys");
+                         EXPECT_EQ(selector.Caption(), u"Remove changeless keys");
                          EXPECT_EQ(rows(selector).size(), 5u) << "setup animations left out";
                          form.ClearButtonClick(nullptr);
                          form.checkBoxes.begin()->second->SetIsChecked(true);

@@ -289,7 +289,7 @@ TEST_F(MessageDialogTest, TheCheckBoxStandsBelowTheTextOfSeveralLines) {
     const std::vector<UnicodeString> captions{u"Open Support Page"};
     for (int showing = 1; showing <= 2; ++showing) {
         bool doNotShow = false;
-        dialog->setCheckBox(u"Do not show this message again", &doNotShow);
+        dialog->setCheckBox(u"Do not show this message again.", &doNotShow);
         open(MoMsgDlgType::Information, u"Welcome", text, MoMsgDlgBtn(0x1800), MoMsgDlgBtn::Custom1,
              [&](TMoMessageDialog& d) {
                  MoUiTest::ProcessEvents(50);
@@ -378,6 +378,36 @@ TEST_F(MessageDialogTest, ABoxAskedForWhileAnotherIsOpenIsAWindowOfItsOwn) {
         EXPECT_EQ(result, MoQueryResult::Close);
         EXPECT_EQ(MoGetOwnMessageDialog(), dialog.get()) << "the report's window was not the program's dialog";
         EXPECT_EQ(gMessageDialog, dialog.get());
+    }
+}
+
+// The cell commands' questions and notices as the table words them (one
+// ends in a line feed): each stands whole inside its frame and the window.
+TEST_F(MessageDialogTest, TheCellCommandsTextsStandWholeInTheirBoxes) {
+    struct Row {
+        const char* id;
+        MoMsgDlgType type;
+        MoMsgDlgBtn buttons, defaultButton;
+    };
+    const Row rows[] = {
+        {"Message_InfoDeleteMeshCell", MoMsgDlgType::Warning, Yes | No, Yes},
+        {"Message_QueryDeleteUsingCell", MoMsgDlgType::Warning, Yes | No, Yes},
+        {"Message_InfoCellEnableMesh", MoMsgDlgType::Information, OK, OK},
+        {"Message_InfoCellDisenabledMesh", MoMsgDlgType::Information, OK, OK},
+    };
+    const UnicodeString folder = UnicodeString(MO_ARTIFACT_DIR) + u"/forms";
+    std::filesystem::create_directories(folder.ToUtf8());
+    for (const Row& row : rows) {
+        open(row.type, u"", gTextResourceManager->getText(std::string(row.id)), row.buttons, row.defaultButton,
+             [&](TMoMessageDialog& d) {
+                 MoUiTest::ProcessEvents(50);
+                 const TRectF memo = d.Memo->AbsoluteRect();
+                 EXPECT_GE(memo.Height(), d.Memo->ContentSize().cy) << row.id;
+                 EXPECT_LE(memo.Right, d.LayoutText->AbsoluteRect().Right) << row.id;
+                 EXPECT_LE(memo.Bottom, d.LayoutButtons->AbsoluteRect().Top) << row.id;
+                 EXPECT_TRUE(MoUiTest::GrabToPng(&d, folder + u"/MoMessageDialog-" + UnicodeString(row.id) + u".png"));
+                 d.Close();
+             });
     }
 }
 

@@ -54,7 +54,7 @@ TEST_F(Queries, NotUndoableQueryTickedAndAnsweredNoSavesTheOption) {
     } ticks;
     MoMessagePresenter* previous = MoSetMessagePresenter(&ticks);
     EXPECT_FALSE(MoQueryGoNotUndoableCommand()) << "No: the command does not run";
-    EXPECT_EQ(ticks.caption, u"Do not show this message again");
+    EXPECT_EQ(ticks.caption, u"Do not show this message again.");
     EXPECT_TRUE(gOptions->dontQueryGoNotUndoableCommand);
     EXPECT_NE(savedOptions().find("<dontQueryGoNotUndoableCommand>1<"), std::string::npos);
     MoSetMessagePresenter(previous);

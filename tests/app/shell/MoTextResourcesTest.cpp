@@ -218,7 +218,7 @@ TEST(MoTextResources, NoCellWritesABackslashTwice) {
     ASSERT_TRUE(MoLoadTextResource(u"locale_texts", bytes));
     std::unique_ptr<TextResourceManager> table(TextResourceManager::newInstance());
     ASSERT_TRUE(table->initWithMemory(bytes.data(), int(bytes.size()), MoLanguage::en, false));
-    EXPECT_NE(table->getText(std::string("Message_WarningRenameObjectName")).Pos(u"/ \\ <"), 0);
+    EXPECT_NE(table->getText(std::string("Message_WarningRenameObjectName")).Pos(u"/ \\ \u00A5 <"), 0);
 }
 
 } // namespace
