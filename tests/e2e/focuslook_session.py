@@ -1,7 +1,7 @@
 """The keyboard's focus shows on radio buttons and check boxes as on the
 other controls, reached by real Tab presses with the pointer away: in
-Help > Usage Statistics each radio button, the checked one and the other,
-looks otherwise while it has the focus than before, with the blue focus
+Help > About Sending Usage Statistics each radio button, the checked one
+and the other, looks otherwise while it has the focus than before, with the blue focus
 frame the buttons and edits show, and looks as before once the focus has
 moved on; Space then ticks the radio button that shows the focus, and the
 dialog stays open. In Preferences the same holds for a ticked and an
@@ -81,7 +81,7 @@ def open_dialog(s, menu, item, title, ticked, unticked, step):
 
 def usage_statistics(s):
     send, do_not_send = "SendLogSettingsDialog.selectSend", "SendLogSettingsDialog.selectNotUse"
-    window, before = open_dialog(s, "Help", "Usage Statistics...", SENDING, send, do_not_send, "sending-opened")
+    window, before = open_dialog(s, "Help", "About Sending Usage Statistics...", SENDING, send, do_not_send, "sending-opened")
     check_focus_shows(s, send, before[send], "checked-radio-focused")
     check_unfocused_again(s, do_not_send, before[do_not_send])
     check_focus_shows(s, do_not_send, before[do_not_send], "unchecked-radio-focused")

@@ -81,7 +81,7 @@ def run(args):
         # App > About: the version with the build number; Escape closes it,
         # and a second one closes with OK.
         for way in ("Escape", "OK"):
-            s.menu_choose("Motiloom", "About Motiloom")
+            s.menu_choose("Motiloom", "About Velqar Motiloom")
             s.wait_window(ABOUT, 15)
             version = s.wait_layout("the about box's version",
                                     lambda layout: (lambda c: c and Layout.text(c))(

@@ -8,7 +8,7 @@ focus, in the running program on the scene fixture at "Turn":
 - "Select Cell Tag" for the cell disc, Add focused as it opens: the tag's box
   checked, the focus back on Add, Return closes it, and the saved cell map
   gives disc the tag.
-- Help > Usage Statistics opens with "Open Saved Folder" focused: "Do not
+- Help > About Sending Usage Statistics opens with "Open Saved Folder" focused: "Do not
   send usage statistics" chosen, the focus back on that button, Return
   closes the dialog, and the preference file holds the choice at once."""
 
@@ -22,7 +22,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from motiloom_e2e import E2EError, Layout, Rect, Session, copy_project, session_main
 
 ORGANIZER, SELECTOR, EDITOR = "^Organize Cell Tags$", "^Select Cell Tag$", "^Edit Cell Tag$"
-USAGE, USAGE_ITEM = "^About Sending Usage Statistics$", "Usage Statistics..."
+USAGE, USAGE_ITEM = "^About Sending Usage Statistics$", "About Sending Usage Statistics..."
 
 
 def focused(s, path, what):
@@ -88,7 +88,7 @@ def run(args):
         if "<value>round</value>" not in disc:
             raise E2EError("Return on Add did not give disc the tag round")
 
-        # ---- Help > Usage Statistics.
+        # ---- Help > About Sending Usage Statistics.
         s.menu_choose("Help", USAGE_ITEM)
         s.wait_window(USAGE, 20)
         focused(s, "SendLogSettingsDialog.BtnFind", "Open Saved Folder focused")

@@ -13,7 +13,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from motiloom_e2e import E2EError, Session, session_main
 
-USAGE_ITEM, CHECK_ITEM, SETTINGS_ITEM = "Usage Statistics...", "Check for Updates...", "Update Settings..."
+USAGE_ITEM, CHECK_ITEM, SETTINGS_ITEM = "About Sending Usage Statistics...", "Check for Updates...", "Update Settings..."
 
 
 def help_item(s, item, shot):

@@ -90,6 +90,40 @@ TEST_F(GxBuiltInContentTest, TheContentIsTheSameInEveryLanguage) {
     }
 }
 
+// Menu texts as the user is told to look for them (the usage notice sends
+// the user to "About Sending Usage Statistics" in the Help menu), in each
+// language that names them.
+TEST_F(GxBuiltInContentTest, TheMenuTextsReadAsWritten) {
+    struct Case {
+        MoLanguage language;
+        const char16_t* command;
+        const char16_t* text;
+    };
+    const Case cases[] = {
+        {MoLanguage::en, u"About", u"About Velqar Motiloom"},
+        {MoLanguage::en, u"AboutSendUsageStatistics", u"About Sending Usage Statistics"},
+        {MoLanguage::en, u"CopyAttribute", u"Copy (Selection Only)"},
+        {MoLanguage::en, u"FindAttribute", u"Find Attribute"},
+        {MoLanguage::en, u"CellMapSetting", u"Cell Map Settings"},
+        {MoLanguage::ja, u"AboutSendUsageStatistics",
+         u"\u4F7F\u7528\u7D71\u8A08\u60C5\u5831\u306E\u9001\u4FE1\u306B\u3064\u3044\u3066"},
+        {MoLanguage::zh, u"AboutSendUsageStatistics",
+         u"\u5173\u4E8E\u6536\u96C6\u5B9E\u7528\u4FE1\u606F"},
+    };
+    for (const Case& c : cases) {
+        if (options.language != c.language) {
+            stopShell();
+            options.language = c.language;
+            texts.reset();
+            texts = std::make_unique<GxTestTexts>(c.language);
+            mainMenu->DeleteChildren();
+            ASSERT_TRUE(GxGuiShell::Init(param));
+        }
+        EXPECT_EQ(gGxGuiShell->StringTable(UnicodeString(u"Cmd_") + c.command).ToUtf8(), UnicodeString(c.text).ToUtf8())
+            << UnicodeString(c.command).ToUtf8() << " in " << MoLanguageCode(c.language).ToUtf8();
+    }
+}
+
 TEST_F(GxBuiltInContentTest, ASecondInitChangesNothing) {
     GxGuiShell* shell = gGxGuiShell;
     const std::string before = structure();
