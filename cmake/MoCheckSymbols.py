@@ -3,9 +3,13 @@
 
 Fails, naming the symbol and both libraries, when
 - a library uses a symbol that only a library on its own floor or a higher
-  one defines (symbols no library of ours defines are the system's), or
+  one defines (symbols no library of ours defines are the system's),
 - a class has a member, its vtable or its typeinfo defined in a library
-  other than the one whose folder declares the class.
+  other than the one whose folder declares the class, or
+- a name private to a source file (in an anonymous namespace) is defined in
+  two objects of one library: two of its sources use the same private name,
+  which the batched build accepts only while they compile in different
+  batches.
 
 Only strong definitions count as where a class is defined: inline
 functions, templates and the vtables of classes without a key function are
@@ -41,6 +45,8 @@ class Library:
         self.strong = set()
         self.defined = set()
         self.undefined = set()
+        # Private name -> the members (objects) that define it.
+        self.private = {}
 
     def label(self):
         return f"{self.name} ({self.folder}, floor {self.floor})"
@@ -57,9 +63,37 @@ def read_manifest(path):
     return libraries
 
 
+ANONYMOUS = "(anonymous namespace)::"
+PRIVATE_NAME_RE = re.compile(r"[A-Za-z_]\w*")
+LOCAL = set("tdbr")
+
+
+def private_names(symbol):
+    """The file-private names a local symbol names: each name inside an
+    anonymous namespace, with the namespaces around it (a function or
+    variable of its own, or a type in its signature or template arguments)."""
+    names = set()
+    if "[clone" in symbol:
+        return names
+    at = symbol.find(ANONYMOUS)
+    while at >= 0:
+        start = at
+        while start > 0 and (symbol[start - 1].isalnum() or symbol[start - 1] in "_:"):
+            start -= 1
+        match = PRIVATE_NAME_RE.match(symbol, at + len(ANONYMOUS))
+        if match:
+            names.add(symbol[start:at] + match.group(0))
+        at = symbol.find(ANONYMOUS, at + len(ANONYMOUS))
+    return names
+
+
 def read_symbols(nm, library):
     out = subprocess.run([nm, "-C", library.archive], check=True, capture_output=True, text=True).stdout
+    member = None
     for line in out.splitlines():
+        if line.endswith(":") and " " not in line:
+            member = line[:-1]
+            continue
         # "<value> <type> <name>", the value blank for undefined symbols.
         parts = line.split(" ", 2) if line[:1] != " " else ["", *line.strip().split(" ", 1)]
         if len(parts) != 3 or len(parts[1]) != 1:
@@ -72,6 +106,9 @@ def read_symbols(nm, library):
             library.defined.add(name)
         elif kind in WEAK:
             library.defined.add(name)
+        elif kind in LOCAL:
+            for private in private_names(name):
+                library.private.setdefault(private, set()).add(member)
     # What one member uses and another defines stays inside the library.
     library.undefined -= library.defined
 
@@ -205,7 +242,28 @@ def check(libraries, source_dir):
             for name in names:
                 offences.append(
                     f"class {owner} (declared in {header}, library {home}) has {name} defined in {library.label()}")
+
+    for library in libraries:
+        for name, members in sorted(library.private.items()):
+            if len(members) > 1:
+                files = sources_naming(source_dir, library.folder, name.rsplit("::", 1)[-1])
+                offences.append(f"{library.label()} has the file-private name {name} in more than one source: "
+                                + (", ".join(files) if files else ", ".join(sorted(members))))
     return offences
+
+
+def sources_naming(source_dir, folder, name):
+    """The sources of a library's folder that name the identifier."""
+    word = re.compile(r"\b" + re.escape(name) + r"\b")
+    found = []
+    for root, _, files in os.walk(os.path.join(source_dir, folder)):
+        for file in sorted(files):
+            if file.endswith((".cpp", ".mm")):
+                path = os.path.join(root, file)
+                with open(path, encoding="utf-8", errors="replace") as f:
+                    if word.search(COMMENT_RE.sub(" ", f.read())):
+                        found.append(os.path.relpath(path, source_dir).replace(os.sep, "/"))
+    return sorted(found)
 
 
 def main():
@@ -225,10 +283,11 @@ def main():
     for offence in offences:
         print(offence)
     if offences:
-        print(f"{len(offences)} symbol(s) cross the floors; the floors are listed in cmake/MoLayers.cmake",
-              file=sys.stderr)
+        print(f"{len(offences)} offence(s): symbols that cross the floors (listed in cmake/MoLayers.cmake), "
+              "classes defined away from their library, or private names repeated in a library", file=sys.stderr)
         return 1
-    print(f"{len(libraries)} libraries: every symbol used is defined below, every class in its own library")
+    print(f"{len(libraries)} libraries: every symbol used is defined below, every class in its own library, "
+          "every private name in one source")
     return 0
 
 

@@ -29,7 +29,7 @@ namespace {
 // The texts take one empty argument.
 UnicodeString uiText(const UnicodeString& id) { return formatStringTableText(id); }
 
-bool contains(const std::vector<MoProjectItem*>* list, const MoProjectItem* item) {
+bool isListed(const std::vector<MoProjectItem*>* list, const MoProjectItem* item) {
     return list && std::find(list->begin(), list->end(), item) != list->end();
 }
 
@@ -111,11 +111,11 @@ bool MoOpenAnimationSelector(MoAnimationSelectorParams& params) {
     selector->ObjectListBox->BeginUpdate();
     for (const auto& [key, pack] : project->animepacks_) {
         if (!pack) continue;
-        const bool packMarked = contains(params.selection, pack);
+        const bool packMarked = isListed(params.selection, pack);
         selector->AddItem(nullptr, pack, pack->relativePath(), packMarked);
         for (const auto& [name, anime] : pack->animes_) {
             if (!anime || (!params.includeSetup && anime->isSetup)) continue;
-            selector->AddItem(pack, anime, anime->name, packMarked || contains(params.selection, anime));
+            selector->AddItem(pack, anime, anime->name, packMarked || isListed(params.selection, anime));
         }
     }
     selector->ObjectListBox->EndUpdate();

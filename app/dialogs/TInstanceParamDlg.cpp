@@ -32,7 +32,7 @@ int indexOfText(TPopupBox* box, const UnicodeString& text) {
     return -1;
 }
 
-UnicodeString selectedText(TPopupBox* box) {
+UnicodeString selectedLabel(TPopupBox* box) {
     const int index = box->ItemIndex();
     return index >= 0 && index < box->Items()->Count() ? box->Items()->Strings(index) : UnicodeString();
 }
@@ -186,13 +186,13 @@ void TInstanceParamDlg::updateFrames() {
 
 void TInstanceParamDlg::pop_startlabelChange(TObject*) {
     if (!ready_) return;
-    value_->startLabel = selectedText(pop_startlabel);
+    value_->startLabel = selectedLabel(pop_startlabel);
     updateFrames();
 }
 
 void TInstanceParamDlg::pop_endlabelChange(TObject*) {
     if (!ready_) return;
-    value_->endLabel = selectedText(pop_endlabel);
+    value_->endLabel = selectedLabel(pop_endlabel);
     updateFrames();
 }
 
@@ -264,8 +264,8 @@ void TInstanceParamDlg::FormClose(TObject* sender, TCloseAction& action) {
     // Typing still in a field is committed first.
     chk_reverse->SetFocus();
     if (value_) {
-        value_->startLabel = selectedText(pop_startlabel);
-        value_->endLabel = selectedText(pop_endlabel);
+        value_->startLabel = selectedLabel(pop_startlabel);
+        value_->endLabel = selectedLabel(pop_endlabel);
         value_->startOffset = whole(edit_startoffset->Value());
         value_->endOffset = whole(edit_endoffset->Value());
         value_->loopNum = whole(edit_numPlay->Value());

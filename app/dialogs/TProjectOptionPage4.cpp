@@ -33,7 +33,7 @@ MO_DEFINE_CLASS(TProjectOptionPage4, TProjectOptionPageBase)
 
 namespace {
 
-bool contains(const std::vector<MoAttributeKind>& kinds, int kind) {
+bool hasKind(const std::vector<MoAttributeKind>& kinds, int kind) {
     return std::find(kinds.begin(), kinds.end(), static_cast<MoAttributeKind>(kind)) != kinds.end();
 }
 
@@ -211,7 +211,7 @@ void TProjectOptionPage4::buildAttributeRows(const UnicodeString& key, const MoP
         if (TBitmap* bitmap = warningIcon()) icon->SetBitmap(bitmap);
         icon->SetCursor(crHandPoint);
         icon->OnClick = TNotifyEvent(this, &TProjectOptionPage4::WarningIconClick);
-        icon->SetVisible(!contains(basic.attributes, kind));
+        icon->SetVisible(!hasKind(basic.attributes, kind));
         rowItems_.push_back(row.item);
         rowCheckBoxes_.push_back(row.box);
         rowWarnings_.push_back(icon);
@@ -223,7 +223,7 @@ void TProjectOptionPage4::buildAttributeRows(const UnicodeString& key, const MoP
             list = &profile->attributes;
         else
             list = &basic.attributes;
-        if (!list->empty()) row.box->SetIsChecked(contains(*list, kind));
+        if (!list->empty()) row.box->SetIsChecked(hasKind(*list, kind));
     }
     const bool custom = key == u"custom";
     for (TListBoxItem* item : rowItems_) item->SetEnabled(custom);
@@ -345,12 +345,12 @@ void TProjectOptionPage4::PlayerPopupBoxChange(TObject*) {
     if (!profile && key != u"custom") getPlayerSettings(key, CB_StrictV4->IsChecked(), resolved);
     for (int kind = 0; kind < kAttributeRows && kind < static_cast<int>(rowItems_.size()); ++kind) {
         if (key == u"custom") {
-            rowCheckBoxes_[kind]->SetIsChecked(contains(customAttributes_, kind));
+            rowCheckBoxes_[kind]->SetIsChecked(hasKind(customAttributes_, kind));
         } else if (profile) {
-            rowCheckBoxes_[kind]->SetIsChecked(contains(profile->attributes, kind));
+            rowCheckBoxes_[kind]->SetIsChecked(hasKind(profile->attributes, kind));
             if (!profile->filePath.IsEmpty()) customFileOpenButton->SetEnabled(true);
         } else {
-            rowCheckBoxes_[kind]->SetIsChecked(contains(resolved.attributes, kind));
+            rowCheckBoxes_[kind]->SetIsChecked(hasKind(resolved.attributes, kind));
         }
         rowItems_[kind]->SetEnabled(key == u"custom");
     }

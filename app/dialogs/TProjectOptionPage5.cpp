@@ -21,7 +21,7 @@ MO_DEFINE_CLASS(TProjectOptionPage5, TProjectOptionPageBase)
 namespace {
 
 template <class T>
-bool contains(const std::vector<T>& values, T value) {
+bool holds(const std::vector<T>& values, T value) {
     return std::find(values.begin(), values.end(), value) != values.end();
 }
 
@@ -61,7 +61,7 @@ void TProjectOptionPage5::LoadFromSettings(const MoProjectSettings& record) {
         if (!listed(kind)) continue;
         const auto k = static_cast<MoAttributeKind>(kind);
         const MoCheckListRow row = MoAddCheckListRow(AttributeListBox, enumDisplayName(k), TNotifyEvent());
-        if (!record.defaultSetAttributes.empty()) row.box->SetIsChecked(contains(record.defaultSetAttributes, k));
+        if (!record.defaultSetAttributes.empty()) row.box->SetIsChecked(holds(record.defaultSetAttributes, k));
         attributeRows_[k] = row;
     }
     interpolationRows_.clear();
@@ -71,9 +71,9 @@ void TProjectOptionPage5::LoadFromSettings(const MoProjectSettings& record) {
     for (int type = 0; type <= 5; ++type) {
         const auto t = static_cast<MoInterpolationType>(type);
         const MoCheckListRow row = MoAddCheckListRow(ipTypeListBox, enumDisplayName(t), TNotifyEvent());
-        row.item->SetEnabled(contains(offered, t));
+        row.item->SetEnabled(holds(offered, t));
         if (!record.availableInterpolationTypes.empty())
-            row.box->SetIsChecked(contains(record.availableInterpolationTypes, t));
+            row.box->SetIsChecked(holds(record.availableInterpolationTypes, t));
         interpolationRows_[t] = row;
     }
     CheckBox1->SetIsChecked(record.opacifyOutsideCanvasFrame);
@@ -105,7 +105,7 @@ void TProjectOptionPage5::RefreshFromCompatibility() {
     if (settings_->strictVer4) {
         for (int kind = 0; kind <= 40; ++kind)
             if (!MoAttributeTraitsTable::get(kind).availableInStrictVer4) supported.erase(static_cast<MoAttributeKind>(kind));
-        for (auto& [type, row] : interpolationRows_) row.item->SetEnabled(contains(types, type));
+        for (auto& [type, row] : interpolationRows_) row.item->SetEnabled(holds(types, type));
     } else {
         for (auto& [type, row] : interpolationRows_) row.item->SetEnabled(true);
     }

@@ -28,7 +28,7 @@ UnicodeString MoSignalSettingsRowText(const MoSignalListItem& item) {
 namespace {
 
 // The text of the popup's entry, empty without a valid one.
-UnicodeString selectedText(TPopupBox* popup) {
+UnicodeString selectedId(TPopupBox* popup) {
     const int i = popup->ItemIndex();
     return i >= 0 && i < popup->Items()->Count() ? popup->Items()->Get(i) : UnicodeString();
 }
@@ -309,7 +309,7 @@ void TSignalSettingsEditor::EditCommandNameChange(TObject*) {
 }
 
 void TSignalSettingsEditor::PopupBoxCommandValueIdChange(TObject*) {
-    if (currentCommand) currentCommand->valueId = selectedText(PopupBoxCommandValueId);
+    if (currentCommand) currentCommand->valueId = selectedId(PopupBoxCommandValueId);
 }
 
 void TSignalSettingsEditor::EditValueIdChange(TObject*) {
@@ -345,7 +345,7 @@ void TSignalSettingsEditor::PopupBoxParamTypeChange(TObject*) {
 }
 
 void TSignalSettingsEditor::PopupBoxParamListIdChange(TObject*) {
-    if (currentParam) currentParam->listId = selectedText(PopupBoxParamListId);
+    if (currentParam) currentParam->listId = selectedId(PopupBoxParamListId);
 }
 
 void TSignalSettingsEditor::EditListIdChange(TObject*) {

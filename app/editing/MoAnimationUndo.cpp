@@ -12,7 +12,7 @@
 
 namespace {
 
-void deleteAll(std::vector<MoUndoCommand*>& commands) {
+void deleteCommands(std::vector<MoUndoCommand*>& commands) {
     for (MoUndoCommand* command : commands) delete command;
     commands.clear();
 }
@@ -35,8 +35,8 @@ MoAddAnimationUndo::MoAddAnimationUndo(MoAnimePack* pack_, const UnicodeString& 
 // Performed, the pack holds the animation and the sub-records only point
 // into it: they go, what they handed over stays.
 MoAddAnimationUndo::~MoAddAnimationUndo() {
-    deleteAll(defaultKeyCommands);
-    deleteAll(addPartAnimeCommands);
+    deleteCommands(defaultKeyCommands);
+    deleteCommands(addPartAnimeCommands);
     if (!performed) delete anime;
 }
 
@@ -140,8 +140,8 @@ MoRemoveReferrenceToInstanceUndo::MoRemoveReferrenceToInstanceUndo(MoAnime* anim
 }
 
 MoRemoveReferrenceToInstanceUndo::~MoRemoveReferrenceToInstanceUndo() {
-    deleteAll(partCommands);
-    deleteAll(dirtyCommands);
+    deleteCommands(partCommands);
+    deleteCommands(dirtyCommands);
 }
 
 void MoRemoveReferrenceToInstanceUndo::onPerform() {

@@ -49,7 +49,7 @@ public:
 
 PasteKeyToSetupHandler pasteKeyToSetupHandler;
 
-void deleteAll(std::vector<MoUndoCommand*>& records) {
+void deleteRecords(std::vector<MoUndoCommand*>& records) {
     for (MoUndoCommand* record : records) delete record;
     records.clear();
 }
@@ -97,9 +97,9 @@ MoPasteKeysUndo::MoPasteKeysUndo(const MoKeyClipboardData& payload, bool insert,
 }
 
 MoPasteKeysUndo::~MoPasteKeysUndo() {
-    deleteAll(keyChangeRecords);
-    deleteAll(keyAddRecords);
-    deleteAll(partAnimeRecords);
+    deleteRecords(keyChangeRecords);
+    deleteRecords(keyAddRecords);
+    deleteRecords(partAnimeRecords);
 }
 
 bool MoPasteKeysUndo::storeKeys(MoPart* part, const std::vector<MoKeyframeEntry>& entries) {

@@ -21,7 +21,7 @@ const char* const kBgItemNames[bgItemCount] = {"imagePath", "imageDisp", "imageO
 enum SettingsItem { itemFps, itemFrameCount, itemSortMode, itemCanvasSize, itemPivot, itemBgColor, itemGridSize,
                     itemGridColor, itemIkDepth, itemStartFrame, itemEndFrame, itemBgSettings, itemOutStartNum,
                     itemCount };
-const char* const kItemNames[itemCount] = {"fps",       "frameCount", "sortMode",   "canvasSize", "pivot",
+const char* const kSettingsItemNames[itemCount] = {"fps",       "frameCount", "sortMode",   "canvasSize", "pivot",
                                            "bgColor",   "gridSize",   "gridColor",  "ik_depth",   "startFrame",
                                            "endFrame",  "bgSettings", "outStartNum"};
 
@@ -111,7 +111,7 @@ bool MoAnimationSettings::saveToArchive(MoXmlOutputArchive& archive, unsigned in
 
 bool MoAnimationSettings::loadFromArchive(MoXmlInputArchive& archive, unsigned int) {
     MoXmlFoundChild found[itemCount];
-    archive.findChildren(kItemNames, found);
+    archive.findChildren(kSettingsItemNames, found);
     return loadFound(archive, found);
 }
 

@@ -29,15 +29,15 @@ bool MoAnimePack::enableCorrectInvalidDataAfterLoading = true;
 
 namespace {
 
-const UnicodeString kRootName(u"MotiloomAnimePack");
-const UnicodeString kNamespace(u"http://www.motiloom.org/Motiloom/XML/AnimePack");
+const UnicodeString kAnimePackRootName(u"MotiloomAnimePack");
+const UnicodeString kAnimePackNamespace(u"http://www.motiloom.org/Motiloom/XML/AnimePack");
 
 UnicodeString animePackVersionText() {
     return MoGetFileVersionDesc(MoGetEditorVersionToSave()).animePackVersion.string(MoVersionNumber::ThreePart);
 }
 
 bool createRoot(MoXmlOutputArchive& archive) {
-    return archive.createRootElement(kRootName, kNamespace, animePackVersionText(),
+    return archive.createRootElement(kAnimePackRootName, kAnimePackNamespace, animePackVersionText(),
                                      UnicodeString(MoGetBuildEditionName()));
 }
 
@@ -151,7 +151,7 @@ bool MoAnimePack::saveToFileIndependently(const UnicodeString& filePath, const s
 
 bool MoAnimePack::readDocument(MoXmlInputArchive& archive) {
     UnicodeString rootName, versionText;
-    if (!archive.readRootElement(&rootName, nullptr, &versionText, nullptr) || rootName != kRootName)
+    if (!archive.readRootElement(&rootName, nullptr, &versionText, nullptr) || rootName != kAnimePackRootName)
         throw static_cast<int>(MoMessageId::ErrorFileUnknownType);
     const MoVersionNumber fileVersion(versionText, MoVersionNumber::ThreePart);
     const MoVersionNumber newest = MoGetFileVersionDesc(MoEditorVersionId::v6_5).animePackVersion;

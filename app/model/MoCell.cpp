@@ -203,7 +203,7 @@ void loadPoints(MoXmlInputArchive& archive, MoXmlFoundChild element, C& points) 
 enum CellItem { itemName, itemTags, itemPos, itemSize, itemPivot, itemRotated, itemOrgImageName, itemPosStable,
                 itemIsmesh, itemDivtype, itemDivw, itemDivh, itemInnerPoint, itemOuterPoint, itemMeshPointList,
                 itemMeshTriList, itemCount };
-const char* const kItemNames[itemCount] = {"name", "tags", "pos", "size", "pivot", "rotated", "orgImageName",
+const char* const kCellItemNames[itemCount] = {"name", "tags", "pos", "size", "pivot", "rotated", "orgImageName",
                                            "posStable", "ismesh", "divtype", "divw", "divh", "innerPoint",
                                            "outerPoint", "meshPointList", "meshTriList"};
 
@@ -213,7 +213,7 @@ const char* const kItemNames[itemCount] = {"name", "tags", "pos", "size", "pivot
 // walk over the element instead of one search per name.
 bool MoCell::load(MoXmlInputArchive& archive, unsigned int version) {
     MoXmlFoundChild found[itemCount];
-    archive.findChildren(kItemNames, found);
+    archive.findChildren(kCellItemNames, found);
     return loadFound(archive, version, found);
 }
 

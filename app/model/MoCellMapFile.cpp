@@ -12,7 +12,7 @@
 
 namespace {
 
-const UnicodeString kNamespace(u"http://xml.motiloom.org/Motiloom/XML/CellMap");
+const UnicodeString kCellMapNamespace(u"http://xml.motiloom.org/Motiloom/XML/CellMap");
 
 // Switches the archive's missing-node report off for a stretch of reads.
 class SilentReads {
@@ -104,7 +104,7 @@ bool MoCellMap::load(MoXmlInputArchive& archive, unsigned int version) {
 
 bool MoCellMap::writeDocument(MoXmlOutputArchive& archive) {
     const MoFileVersionDesc& versions = MoGetFileVersionDesc(MoGetEditorVersionToSave());
-    archive.createRootElement(u"MotiloomCellMap", kNamespace,
+    archive.createRootElement(u"MotiloomCellMap", kCellMapNamespace,
                               versions.cellMapVersion.string(MoVersionNumber::ThreePart),
                               UnicodeString(MoGetBuildEditionName()));
     return save(archive, 0);

@@ -52,7 +52,7 @@ bool MoCellRef::save(MoXmlOutputArchive& archive, unsigned int) const {
 
 namespace {
 
-const UnicodeString kUnknown(u"???");
+const UnicodeString kUnknownPlace(u"???");
 
 // Where the problematic key is, for the resolution messages.
 UnicodeString extraInfo() {
@@ -60,10 +60,10 @@ UnicodeString extraInfo() {
     const MoAnime* anime = MoAnime::currentSerializing;
     const MoPartAnime* partAnime = MoPartAnime::currentSerializing;
     const MoKeyframe* key = MoKeyframe::currentSerializing;
-    const UnicodeString file = pack ? pack->path : kUnknown;
-    const UnicodeString animeName = anime ? anime->name : kUnknown;
-    const UnicodeString partName = partAnime && partAnime->part ? partAnime->part->name : kUnknown;
-    const UnicodeString frame = key ? IntToStr(key->time) : kUnknown;
+    const UnicodeString file = pack ? pack->path : kUnknownPlace;
+    const UnicodeString animeName = anime ? anime->name : kUnknownPlace;
+    const UnicodeString partName = partAnime && partAnime->part ? partAnime->part->name : kUnknownPlace;
+    const UnicodeString frame = key ? IntToStr(key->time) : kUnknownPlace;
     return MoGetMessageDirect_(u"Message_CellProblemExtraInfo", {file, animeName, partName, frame});
 }
 
@@ -81,7 +81,7 @@ bool MoCellRef::load(MoXmlInputArchive& archive, unsigned int) {
     // earlier versions wrote it.
     if (isNoCell()) return true;
 
-    const UnicodeString shownName = name.IsEmpty() ? kUnknown : name;
+    const UnicodeString shownName = name.IsEmpty() ? kUnknownPlace : name;
     const MoAnimePack* pack = MoAnimePack::currentSerializing;
     const int mapCount = pack ? static_cast<int>(pack->cellMaps_.size()) : 0;
     if (mapId < 0 || mapId >= mapCount) {

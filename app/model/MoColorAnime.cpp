@@ -12,7 +12,7 @@
 
 namespace {
 
-const UnicodeString kCornerNames[4] = {u"LT", u"RT", u"LB", u"RB"};
+const UnicodeString kColorCornerNames[4] = {u"LT", u"RT", u"LB", u"RB"};
 
 } // namespace
 
@@ -48,7 +48,7 @@ bool MoColorAnime::save(MoXmlOutputArchive& archive, unsigned int) const {
     if (target == MoColorBlendTarget::whole) {
         archive.save(makeXmlNameValue(u"color", color));
     } else {
-        for (int i = 0; i < 4; ++i) archive.save(makeXmlNameValue(kCornerNames[i], colors[i]));
+        for (int i = 0; i < 4; ++i) archive.save(makeXmlNameValue(kColorCornerNames[i], colors[i]));
     }
     return true;
 }
@@ -61,7 +61,7 @@ bool MoColorAnime::load(MoXmlInputArchive& archive, unsigned int) {
         return true;
     }
     for (int i = 0; i < 4; ++i) {
-        if (!(archive & makeXmlNameValue(kCornerNames[i], colors[i]))) {
+        if (!(archive & makeXmlNameValue(kColorCornerNames[i], colors[i]))) {
             writeLog(MoLogLevel::error, u"Less number of colors in color blend anime.");
             return false;
         }

@@ -10,21 +10,21 @@
 
 namespace {
 
-const UnicodeString kUnknown(u"???");
+const UnicodeString kUnknownKind(u"???");
 
 } // namespace
 
-UnicodeString MoSerializingInstance::animePackFilePath() const { return animePack ? animePack->path : kUnknown; }
+UnicodeString MoSerializingInstance::animePackFilePath() const { return animePack ? animePack->path : kUnknownKind; }
 
-UnicodeString MoSerializingInstance::animeName() const { return anime ? anime->name : kUnknown; }
+UnicodeString MoSerializingInstance::animeName() const { return anime ? anime->name : kUnknownKind; }
 
 UnicodeString MoSerializingInstance::partName() const {
     const MoPart* named = partAnime ? partAnime->part : part;
-    return named ? named->name : kUnknown;
+    return named ? named->name : kUnknownKind;
 }
 
 UnicodeString MoSerializingInstance::attrName() const {
-    if (attributeKind == MoAttributeKind::invalid) return kUnknown;
+    if (attributeKind == MoAttributeKind::invalid) return kUnknownKind;
     return enumDisplayName(attributeKind);
 }
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-const UnicodeString kCornerNames[4] = {u"LT", u"RT", u"LB", u"RB"};
+const UnicodeString kOffsetCornerNames[4] = {u"LT", u"RT", u"LB", u"RB"};
 
 } // namespace
 
@@ -18,13 +18,13 @@ UnicodeString MoVertexAnime::ToString() const {
 }
 
 bool MoVertexAnime::save(MoXmlOutputArchive& archive, unsigned int) const {
-    for (int i = 0; i < 4; ++i) archive.save(makeXmlNameValue(kCornerNames[i], offsets[i]));
+    for (int i = 0; i < 4; ++i) archive.save(makeXmlNameValue(kOffsetCornerNames[i], offsets[i]));
     return true;
 }
 
 bool MoVertexAnime::load(MoXmlInputArchive& archive, unsigned int) {
     for (int i = 0; i < 4; ++i) {
-        if (!(archive & makeXmlNameValue(kCornerNames[i], offsets[i]))) {
+        if (!(archive & makeXmlNameValue(kOffsetCornerNames[i], offsets[i]))) {
             writeLog(MoLogLevel::error, u"Less number of offsets in vertex anime.");
             return false;
         }

@@ -15,8 +15,8 @@
 
 namespace {
 
-const UnicodeString kRootName = u"MotiloomProject";
-const UnicodeString kNamespace = u"http://www.motiloom.org/Motiloom/XML/Project";
+const UnicodeString kProjectRootName = u"MotiloomProject";
+const UnicodeString kProjectNamespace = u"http://www.motiloom.org/Motiloom/XML/Project";
 
 bool writtenFor(MoEditorVersionId oldest) { return MoGetEditorVersionToSave() >= oldest; }
 
@@ -46,7 +46,7 @@ void serializeLastSelections(Archive& archive, Cache& cache) {
 
 bool MoProject::writeDocument(MoXmlOutputArchive& archive) {
     const MoFileVersionDesc& desc = MoGetFileVersionDesc(MoGetEditorVersionToSave());
-    if (!archive.createRootElement(kRootName, kNamespace, desc.projectVersion.string(MoVersionNumber::ThreePart),
+    if (!archive.createRootElement(kProjectRootName, kProjectNamespace, desc.projectVersion.string(MoVersionNumber::ThreePart),
                                    UnicodeString(MoGetBuildEditionName())))
         return false;
     return save(archive, 0);
@@ -54,7 +54,7 @@ bool MoProject::writeDocument(MoXmlOutputArchive& archive) {
 
 bool MoProject::readDocument(MoXmlInputArchive& archive) {
     UnicodeString root, versionText;
-    if (!archive.readRootElement(&root, nullptr, &versionText, nullptr) || root != kRootName)
+    if (!archive.readRootElement(&root, nullptr, &versionText, nullptr) || root != kProjectRootName)
         throw static_cast<int>(MoMessageId::ErrorFileUnknownType);
     const MoVersionNumber& newest =
         MoGetFileVersionDesc(static_cast<MoEditorVersionId>(static_cast<int>(MoEditorVersionId::num) - 1))

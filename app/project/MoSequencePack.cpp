@@ -17,8 +17,8 @@
 
 namespace {
 
-const UnicodeString kRootName = u"MotiloomSequencePack";
-const UnicodeString kNamespace = u"http://www.motiloom.org/Motiloom/XML/SequencePack";
+const UnicodeString kSequencePackRootName = u"MotiloomSequencePack";
+const UnicodeString kSequencePackNamespace = u"http://www.motiloom.org/Motiloom/XML/SequencePack";
 constexpr int kMaxSequenceNameLength = 32;
 
 const MoVersionNumber& newestVersion() {
@@ -78,7 +78,7 @@ std::int32_t MoSequencePack::version() const {
 
 bool MoSequencePack::createRoot(MoXmlOutputArchive& archive) const {
     const MoFileVersionDesc& desc = MoGetFileVersionDesc(MoGetEditorVersionToSave());
-    return archive.createRootElement(kRootName, kNamespace, desc.sequencePackVersion.string(MoVersionNumber::ThreePart),
+    return archive.createRootElement(kSequencePackRootName, kSequencePackNamespace, desc.sequencePackVersion.string(MoVersionNumber::ThreePart),
                                      UnicodeString(MoGetBuildEditionName()));
 }
 
@@ -89,7 +89,7 @@ bool MoSequencePack::writeDocument(MoXmlOutputArchive& archive) {
 
 bool MoSequencePack::readDocument(MoXmlInputArchive& archive) {
     UnicodeString root, versionText;
-    if (!archive.readRootElement(&root, nullptr, &versionText, nullptr) || root != kRootName)
+    if (!archive.readRootElement(&root, nullptr, &versionText, nullptr) || root != kSequencePackRootName)
         throw static_cast<int>(MoMessageId::ErrorFileUnknownType);
     bool cancelled = false;
     if (!checkFileVersion(MoVersionNumber(versionText, MoVersionNumber::ThreePart), newestVersion(), &cancelled) &&

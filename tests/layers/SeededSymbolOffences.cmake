@@ -1,8 +1,9 @@
 # The symbol check catches what it is for: two libraries on two floors, one
 # class declared in the lower folder, pass while every symbol is defined
-# where it belongs; with the class's key function defined in the higher
-# library, and the lower one calling up, the check must fail naming each
-# symbol and both libraries. Run as
+# where it belongs and each private name lies in one source; with the
+# class's key function defined in the higher library, the lower one calling
+# up and two of its sources using one private name, the check must fail
+# naming each symbol, both libraries and both sources. Run as
 #   cmake -DSOURCE_DIR=<root> -DWORK_DIR=<scratch> -DPYTHON=<python3> -DCXX=<compiler>
 #         -DGENERATOR=<generator> -P tests/layers/SeededSymbolOffences.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -11,7 +12,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/SeededProject.cmake)
 set(project "${WORK_DIR}/tree")
 file(REMOVE_RECURSE "${WORK_DIR}")
 mo_write_seeded_project("${project}" app/effects app/effectrender)
-file(WRITE "${project}/app/effects/CMakeLists.txt" "mo_add_library(mo_effects SOURCES Atom.cpp)\n")
+file(WRITE "${project}/app/effects/CMakeLists.txt" "mo_add_library(mo_effects SOURCES Atom.cpp Second.cpp)\n")
 file(WRITE "${project}/app/effectrender/CMakeLists.txt" "mo_add_library(mo_effectrender SOURCES Render.cpp DEPS mo_effects)\n")
 file(WRITE "${project}/app/effects/SeededAtom.h" "#pragma once
 class SeededAtom {
@@ -34,6 +35,11 @@ int seededHigher() {
 }
 ")
 file(WRITE "${project}/app/effects/Atom.cpp" "${lower_clean}")
+file(WRITE "${project}/app/effects/Second.cpp" "namespace {
+int gSeededSecondCount = 0;
+}
+int seededSecond() { return ++gSeededSecondCount; }
+")
 file(WRITE "${project}/app/effectrender/Render.cpp" "${higher_clean}")
 
 function(run_check out_result out_output)
@@ -60,10 +66,14 @@ if(NOT result EQUAL 0)
 endif()
 
 # The split of the effect atoms, put back: the key function (and with it
-# the vtable and typeinfo) one floor up, and a call from below to above.
+# the vtable and typeinfo) one floor up, and a call from below to above;
+# and the private name of one source used by another.
 file(WRITE "${project}/app/effects/Atom.cpp" "#include \"app/effects/SeededAtom.h\"
+namespace {
+int gSeededSecondCount = 0;
+}
 int seededUpward();
-int seededLower() { return seededUpward(); }
+int seededLower() { return seededUpward() + ++gSeededSecondCount; }
 ")
 file(WRITE "${project}/app/effectrender/Render.cpp" "${higher_clean}
 void SeededAtom::Initialize() { value = 1; }
@@ -81,7 +91,8 @@ foreach(needle
     "mo_effects (app/effects, floor ${lower}) uses seededUpward(), defined in mo_effectrender (app/effectrender, floor ${higher}), which is not below it"
     "class SeededAtom (declared in app/effects/SeededAtom.h, library mo_effects (app/effects, floor ${lower})) has vtable for SeededAtom defined in mo_effectrender (app/effectrender, floor ${higher})"
     "has typeinfo for SeededAtom defined in mo_effectrender"
-    "has SeededAtom::Initialize() defined in mo_effectrender")
+    "has SeededAtom::Initialize() defined in mo_effectrender"
+    "mo_effects (app/effects, floor ${lower}) has the file-private name gSeededSecondCount in more than one source: app/effects/Atom.cpp, app/effects/Second.cpp")
   string(FIND "${output}" "${needle}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "failed without naming \"${needle}\":\n${output}")
@@ -89,4 +100,4 @@ foreach(needle
 endforeach()
 
 file(REMOVE_RECURSE "${WORK_DIR}")
-message(STATUS "a class split across two libraries and an upward call are both caught")
+message(STATUS "a class split across two libraries, an upward call and a repeated private name are all caught")

@@ -56,17 +56,17 @@ bool report(QDIPVR_PROGRESS_CALLBACK callback, void* user_data, int percent)
 }
 
 // One level of a BGRA chain.
-struct Level {
+struct EncodedLevel {
     int width, height;
     const uint8_t* pixels;
 };
 
 // The first count levels of a chain (each side halves while at least 2).
-std::vector<Level> chainLevels(const uint8_t* chain, int width, int height, int count)
+std::vector<EncodedLevel> chainLevels(const uint8_t* chain, int width, int height, int count)
 {
-    std::vector<Level> levels;
+    std::vector<EncodedLevel> levels;
     for (int i = 0; i < count; ++i) {
-        levels.push_back(Level{width, height, chain});
+        levels.push_back(EncodedLevel{width, height, chain});
         chain += size_t(width) * size_t(height) * 4;
         width = width >= 2 ? width / 2 : width;
         height = height >= 2 ? height / 2 : height;
@@ -75,7 +75,7 @@ std::vector<Level> chainLevels(const uint8_t* chain, int width, int height, int 
 }
 
 // A level's rows bottom first, for files stored flipped.
-Image flippedRows(const Level& level)
+Image flippedRows(const EncodedLevel& level)
 {
     const size_t row = size_t(level.width) * 4;
     Image out(row * size_t(level.height));
@@ -114,7 +114,7 @@ Image v2Header(int width, int height, int levels, uint32_t flags, uint32_t dataS
 // --- ETC1 ---------------------------------------------------------------------
 
 // 16 BGRA pixels of block (bx, by), edge pixels repeated.
-void gatherBlock(const Level& level, const uint8_t* pixels, int bx, int by, uint8_t* out)
+void gatherBlock(const EncodedLevel& level, const uint8_t* pixels, int bx, int by, uint8_t* out)
 {
     for (int j = 0; j < 4; ++j)
         for (int i = 0; i < 4; ++i) {
@@ -129,9 +129,9 @@ bool encodeEtc1(const uint8_t* chain, int width, int height, int levels, bool v3
     etclib2_open();
     etclib2_set_option(sg_etc1_optimize);
     // Levels down to the first with a side of 1.
-    std::vector<Level> walked;
+    std::vector<EncodedLevel> walked;
     size_t blocks = 0;
-    for (const Level& level : chainLevels(chain, width, height, std::max(levels, 1))) {
+    for (const EncodedLevel& level : chainLevels(chain, width, height, std::max(levels, 1))) {
         walked.push_back(level);
         blocks += size_t((level.width + 3) / 4) * size_t((level.height + 3) / 4);
         if (level.width == 1 || level.height == 1)
@@ -142,7 +142,7 @@ bool encodeEtc1(const uint8_t* chain, int width, int height, int levels, bool v3
     const bool flip = v3 && sg_pvrt_flip;
     std::vector<Image> flipped;
     std::vector<const uint8_t*> sources;
-    for (const Level& level : walked) {
+    for (const EncodedLevel& level : walked) {
         if (flip) {
             flipped.push_back(flippedRows(level));
             sources.push_back(flipped.back().data());
@@ -197,7 +197,7 @@ bool encodeEtc2(const uint8_t* chain, int width, int height, int type, QDIPVR_PR
 {
     const int kind = type - kEtc2Rgb;
     const bool flip = sg_pvrt_flip != 0;
-    const Level top{width, height, chain};
+    const EncodedLevel top{width, height, chain};
     const Image flipped = flip ? flippedRows(top) : Image();
     file = v3Header(kV3EtcFormat[type], width, height, 1, flip);
     const size_t dataStart = file.size();
@@ -230,12 +230,12 @@ int kitLevelCount(int width, int height, int levels)
 }
 
 // Our v2 writer of the 16-bit formats: words from the source bytes.
-Image writeV2Sixteen(const std::vector<Level>& levels, int type)
+Image writeV2Sixteen(const std::vector<EncodedLevel>& levels, int type)
 {
     const texkit::PixelType format = texkit::PVRTMapLegacyTextureEnumToNewFormat(kLegacyCode[type]);
     size_t dataSize = 0;
     bool translucent = false;
-    for (const Level& level : levels) {
+    for (const EncodedLevel& level : levels) {
         dataSize += size_t(level.width) * size_t(level.height) * 2;
         for (size_t i = 0; i < size_t(level.width) * size_t(level.height); ++i)
             translucent = translucent || level.pixels[i * 4 + 3] != 255;
@@ -252,7 +252,7 @@ Image writeV2Sixteen(const std::vector<Level>& levels, int type)
                                               {0xF800, 0x07E0, 0x001F, 0}};
     Image file = v2Header(levels[0].width, levels[0].height, int(levels.size()), flags, uint32_t(dataSize), 16,
                           kMasks[type - kRgba4444]);
-    for (const Level& level : levels) {
+    for (const EncodedLevel& level : levels) {
         const Image flipped = sg_pvrt_flip ? flippedRows(level) : Image();
         const uint8_t* src = sg_pvrt_flip ? flipped.data() : level.pixels;
         Image rgba(size_t(level.width) * size_t(level.height) * 4);
@@ -269,13 +269,13 @@ Image writeV2Sixteen(const std::vector<Level>& levels, int type)
 Image encodeWithKit(const uint8_t* chain, int width, int height, int type, int requested, bool v3)
 {
     const int count = kitLevelCount(width, height, requested);
-    const std::vector<Level> levels = chainLevels(chain, width, height, count);
+    const std::vector<EncodedLevel> levels = chainLevels(chain, width, height, count);
     if (!v3 && type >= kRgba4444)
         return writeV2Sixteen(levels, type);
 
     const texkit::PixelType format = texkit::PVRTMapLegacyTextureEnumToNewFormat(kLegacyCode[type]);
     Image rgba;
-    for (const Level& level : levels) {
+    for (const EncodedLevel& level : levels) {
         const size_t at = rgba.size();
         rgba.resize(at + size_t(level.width) * size_t(level.height) * 4);
         conv_bgra_to_rgba(&rgba[at], level.pixels, rgba.size() - at);

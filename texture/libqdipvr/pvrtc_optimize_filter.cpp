@@ -17,9 +17,9 @@ namespace {
 constexpr uint8_t kOpaque = 0, kUnfilled = 255;
 constexpr int kPasses = 30;
 
-class Level {
+class FilterLevel {
 public:
-    Level(uint8_t* bgra, int width, int height) : bgra_(bgra), width_(width), height_(height) {}
+    FilterLevel(uint8_t* bgra, int width, int height) : bgra_(bgra), width_(width), height_(height) {}
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -38,7 +38,7 @@ private:
 
 constexpr int kNeighbours[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}};  // (dy, dx)
 
-void bleed(const Level& level, std::vector<uint8_t>& mask)
+void bleed(const FilterLevel& level, std::vector<uint8_t>& mask)
 {
     for (int k = 0; k < kPasses; ++k)
         for (int y = 0; y < level.height(); ++y)
@@ -74,7 +74,7 @@ void bleed(const Level& level, std::vector<uint8_t>& mask)
 
 // Continues the colours of the visible side into the filled area along the
 // mean direction towards it.
-void pvr_mirror_color(const Level& level, const std::vector<uint8_t>& mask, int strength)
+void pvr_mirror_color(const FilterLevel& level, const std::vector<uint8_t>& mask, int strength)
 {
     for (int i = 0; i < 20; ++i)
         for (int y = 0; y < level.height(); ++y)
@@ -110,7 +110,7 @@ void pvr_mirror_color(const Level& level, const std::vector<uint8_t>& mask, int 
             }
 }
 
-void pvr_blur(const Level& level, const std::vector<uint8_t>& mask)
+void pvr_blur(const FilterLevel& level, const std::vector<uint8_t>& mask)
 {
     std::vector<uint8_t> result(size_t(level.width()) * size_t(level.height()) * 3);
     for (int y = 0; y < level.height(); ++y)
@@ -135,7 +135,7 @@ void pvr_blur(const Level& level, const std::vector<uint8_t>& mask)
                     level.pixel(x, y)[c] = result[level.index(x, y) * 3 + size_t(c)];
 }
 
-void pvr_fade_out1(const Level& level, const std::vector<uint8_t>& mask, int r, int g, int b)
+void pvr_fade_out1(const FilterLevel& level, const std::vector<uint8_t>& mask, int r, int g, int b)
 {
     const int colour[3] = {b, g, r};
     for (int y = 0; y < level.height(); ++y)
@@ -153,7 +153,7 @@ void pvr_fade_out1(const Level& level, const std::vector<uint8_t>& mask, int r, 
         }
 }
 
-void randomColours(const Level& level, const std::vector<uint8_t>& mask)
+void randomColours(const FilterLevel& level, const std::vector<uint8_t>& mask)
 {
     std::minstd_rand random(1);
     auto next = [&random] { return uint8_t(78 + ((random() >> 5) % 100)); };
@@ -169,7 +169,7 @@ void randomColours(const Level& level, const std::vector<uint8_t>& mask)
         }
 }
 
-void paintClear(const Level& level, const uint8_t* bgra, uint8_t value)
+void paintClear(const FilterLevel& level, const uint8_t* bgra, uint8_t value)
 {
     for (int y = 0; y < level.height(); ++y)
         for (int x = 0; x < level.width(); ++x)
@@ -190,7 +190,7 @@ void pvrtc_optimize_filter(uint8_t* bgra, int width, int height, int filter_type
     if (!anyClear)
         return;
     try {
-        const Level level(bgra, width, height);
+        const FilterLevel level(bgra, width, height);
         std::vector<uint8_t> mask(pixels);
         for (size_t i = 0; i < pixels; ++i)
             mask[i] = bgra[i * 4 + 3] == 0 ? kUnfilled : kOpaque;

@@ -264,7 +264,7 @@ void apngw_frame_optimize(int frameIndex)
 
 // A frame handed to a worker: the picture to encode (owned) and what its
 // fcTL announces; back from the worker with the IDAT data of its PNG.
-struct PreparedFrame {
+struct PreparedApngFrame {
     int result = 0;
     ImagePair pair;
     bool withAlpha = false;
@@ -377,7 +377,7 @@ bool takeImageData(const std::vector<std::uint8_t>& file, std::vector<std::vecto
 }
 
 // Encodes the frame's picture and takes its image data (on a worker).
-void prepareFrame(PreparedFrame& frame)
+void prepareFrame(PreparedApngFrame& frame)
 {
     try {
         std::vector<std::uint8_t> file;
@@ -478,7 +478,7 @@ void putImageData(const char* type, const std::vector<std::uint8_t>& data, bool 
 
 // Appends a prepared frame in its turn: the first also writes the
 // signature, IHDR and acTL; IDAT chunks of later frames become fdAT.
-void apngw_save_image(const PreparedFrame& frame)
+void apngw_save_image(const PreparedApngFrame& frame)
 {
     QDIENC_APNG& s = gApng;
     const int n = s.framesAppended;
@@ -504,7 +504,7 @@ void apngw_save_image(const PreparedFrame& frame)
 // Hands on a prepared frame. Frames after one that failed were cropped
 // against a picture the file does not show: they are left out as well.
 // 0, or the frame's failure.
-int writeFrame(PreparedFrame& frame)
+int writeApngFrame(PreparedApngFrame& frame)
 {
     QDIENC_APNG& s = gApng;
     if (frame.result != 0 || s.broken) {
@@ -521,7 +521,7 @@ int writeFrame(PreparedFrame& frame)
     return 0;
 }
 
-std::unique_ptr<MoFramePipeline<PreparedFrame>> gApngFrames;
+std::unique_ptr<MoFramePipeline<PreparedApngFrame>> gApngFrames;
 
 void removeOutput()
 {
@@ -553,7 +553,7 @@ bool patchFrameCount(std::int32_t frames)
 
 // Converts the bitmap and crops it against the canvas; the picture to encode
 // goes into the frame. 0, or the failure's code.
-int takeFrame(const TBitmap* bitmap, PreparedFrame& prepared)
+int takeFrame(const TBitmap* bitmap, PreparedApngFrame& prepared)
 {
     QDIENC_APNG& s = gApng;
     if (!apngw_copy_TBitmap_to_dib(bitmap))
@@ -598,7 +598,7 @@ int encode_apng_open(const UnicodeString& path, const QDI_WRITE_APNG_OPTION* opt
     gApng.optimize = option->optimize != 0;
     gApng.alpha = option->alpha != 0;
     try {
-        gApngFrames = std::make_unique<MoFramePipeline<PreparedFrame>>(writeFrame);
+        gApngFrames = std::make_unique<MoFramePipeline<PreparedApngFrame>>(writeApngFrame);
     } catch (const std::bad_alloc&) {
         return IMGERR_MEMORY;
     }
@@ -626,7 +626,7 @@ int encode_apng_save(const TBitmap* bitmap, const QDI_WRITE_APNG_FRAME_OPTION* o
     }
     if (option)
         s.delay = std::clamp(option->delay, 2, 65535);
-    auto prepared = std::make_shared<PreparedFrame>();
+    auto prepared = std::make_shared<PreparedApngFrame>();
     int result;
     try {
         result = takeFrame(bitmap, *prepared);

@@ -31,7 +31,7 @@ using Palette = std::uint8_t[256][3];
 // One frame made ready for the file on a worker: its palette and its image
 // data (the LZW minimum code size and the data sub-blocks), or the code of
 // the quantiser's failure. The frame options are those of its save.
-struct PreparedFrame {
+struct PreparedGifFrame {
     int result = 0;
     std::int32_t transparent = -1;
     std::int32_t delay = 100;
@@ -114,7 +114,7 @@ void WriteLoopExtension()
     putByte(0);
 }
 
-void WriteGraphicControl(const PreparedFrame& frame)
+void WriteGraphicControl(const PreparedGifFrame& frame)
 {
     putByte(0x21);
     putByte(0xF9);
@@ -133,12 +133,12 @@ int PalNumToBit(int n)
     return 8;
 }
 
-bool NeedLocalColorTable(const PreparedFrame& frame)
+bool NeedLocalColorTable(const PreparedGifFrame& frame)
 {
     return gGif.framesWritten > 0 && std::memcmp(frame.palette, gGif.globalPalette, sizeof frame.palette) != 0;
 }
 
-void WriteImageDescriptor(const PreparedFrame& frame)
+void WriteImageDescriptor(const PreparedGifFrame& frame)
 {
     const bool local = NeedLocalColorTable(frame);
     putByte(0x2C);
@@ -317,9 +317,9 @@ private:
 };
 
 // Quantises the frame (a 24-bit image the work owns) and compresses it.
-PreparedFrame prepareFrame(BITMAPINFO* source, int width, int height, bool interlace)
+PreparedGifFrame prepareFrame(BITMAPINFO* source, int width, int height, bool interlace)
 {
-    PreparedFrame frame;
+    PreparedGifFrame frame;
     BITMAPINFO* quantised = nullptr;
     try {
         MoColorQuantizer::QuantizeParam param;
@@ -350,7 +350,7 @@ PreparedFrame prepareFrame(BITMAPINFO* source, int width, int height, bool inter
 
 // Appends a prepared frame in its turn; a frame whose preparation failed is
 // left out, as a failed save leaves it out. 0, or the frame's failure.
-int writeFrame(PreparedFrame& frame)
+int writeGifFrame(PreparedGifFrame& frame)
 {
     if (frame.result != 0)
         return frame.result;
@@ -373,7 +373,7 @@ int writeFrame(PreparedFrame& frame)
     return 0;
 }
 
-std::unique_ptr<MoFramePipeline<PreparedFrame>> gGifFrames;
+std::unique_ptr<MoFramePipeline<PreparedGifFrame>> gGifFrames;
 
 void removeOutput()
 {
@@ -403,7 +403,7 @@ int encode_gif_open(const UnicodeString& path, const QDI_WRITE_GIF_OPTION* optio
         gGif.comment[255] = 0;
     }
     try {
-        gGifFrames = std::make_unique<MoFramePipeline<PreparedFrame>>(writeFrame);
+        gGifFrames = std::make_unique<MoFramePipeline<PreparedGifFrame>>(writeGifFrame);
     } catch (const std::bad_alloc&) {
         return IMGERR_MEMORY;
     }
@@ -445,7 +445,7 @@ int encode_gif_save(const TBitmap* bitmap, const QDI_WRITE_GIF_FRAME_OPTION* opt
     const std::size_t frameBytes = std::size_t(source->bmiHeader.biSizeImage) * 2;
     gGifFrames->submit(
         [=] {
-            PreparedFrame frame = prepareFrame(source, width, height, interlace);
+            PreparedGifFrame frame = prepareFrame(source, width, height, interlace);
             frame.transparent = transparent;
             frame.delay = delay;
             return frame;

@@ -162,7 +162,7 @@ struct GifLzw {
     }
 };
 
-GifLzw gGif;
+GifLzw gGifLzw;
 
 bool signatureAt(std::int64_t base)
 {
@@ -230,7 +230,7 @@ int load_gif(int pass)
                 read_palette(1 << localBits, false, false);
             if (pass == 0)
                 return 1;
-            GifLzw& g = gGif;
+            GifLzw& g = gGifLzw;
             g.minSize = get_byte();
             if (g.minSize > 8)
                 raise_error(IMGERR_FORMAT);
