@@ -20,9 +20,9 @@ set(MO_FLOORS
   # Subsystem 1 and the small vocabularies everything shares.
   "app/foundation"
   # Small pieces on the foundation that the floors above share: the
-  # timeline's selection, the load progress dialog's queue, the HTTP client,
-  # and the click timer and notice row.
-  "app/selection app/progress app/http app/widgets"
+  # timeline's selection, the load progress dialog's queue and the HTTP
+  # client.
+  "app/selection app/progress app/http"
   # The undo core: commands, per-item buffers, the global order, the view sink.
   "app/undo"
   "app/serialization"
@@ -46,8 +46,10 @@ set(MO_FLOORS
   # Usage statistics: the dispatcher counts commands.
   "app/stats"
   "app/editing"
-  # Start-up services, the GUI shell and the program's own widgets: every
-  # window stands on them.
+  # The program's own widgets every window shares: number boxes and fields,
+  # the tag list, the text slider, the click timer and the notice row.
+  "app/widgets"
+  # Start-up services and the GUI shell: every window stands on them.
   "app/shell"
   # The colour picker: dialogs, tool windows and panels all call it.
   "app/colorpicker"

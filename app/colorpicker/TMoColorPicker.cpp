@@ -4,7 +4,7 @@
 #include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/foundation/MoCommandHelpers.h"
 #include "app/shell/GxGuiShell.h"
-#include "app/shell/MoNumberBox.h"
+#include "app/widgets/MoNumberBox.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Colors.h"

@@ -1,7 +1,7 @@
 #include "app/dialogs/TAnimationLengthScaler.h"
 
 #include "app/shell/MoFormTexts.h"
-#include "app/shell/MoNumberBox.h"
+#include "app/widgets/MoNumberBox.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"

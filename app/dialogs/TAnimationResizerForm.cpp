@@ -2,7 +2,7 @@
 
 #include "app/foundation/MoStringTable.h"
 #include "app/geometry/MoVector.h"
-#include "app/shell/MoNumberEdit.h"
+#include "app/widgets/MoNumberEdit.h"
 #include "platform/rtl/MoDecimalText.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Shapes.h"

@@ -10,7 +10,7 @@
 #include "app/settings/MoWindowSettings.h"
 #include "app/shell/GxGuiShell.h"
 #include "app/shell/MoFormTexts.h"
-#include "app/shell/MoTagListComboBox.h"
+#include "app/widgets/MoTagListComboBox.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Keys.h"

@@ -8,7 +8,7 @@
 #include "app/serialization/MoXmlDom.h"
 #include "app/settings/MoOptions.h"
 #include "app/shell/MoFormTexts.h"
-#include "app/shell/MoNumberEdit.h"
+#include "app/widgets/MoNumberEdit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/ListBox.h"

@@ -6,7 +6,7 @@
 #include "app/model/MoAnime.h"
 #include "app/model/MoInstanceAttr.h"
 #include "app/shell/MoDialogKeys.h"
-#include "app/shell/MoNumberBox.h"
+#include "app/widgets/MoNumberBox.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Edit.h"

@@ -9,7 +9,7 @@
 #include "app/settings/MoOptions.h"
 #include "app/shell/MoDialogKeys.h"
 #include "app/shell/MoFormTexts.h"
-#include "app/shell/MoNumberEdit.h"
+#include "app/widgets/MoNumberEdit.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Shapes.h"

@@ -8,7 +8,7 @@
 #include "app/settings/MoOptions.h"
 #include "app/shell/MoDialogKeys.h"
 #include "app/shell/MoFormTexts.h"
-#include "app/shell/MoTagListComboBox.h"
+#include "app/widgets/MoTagListComboBox.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Shapes.h"

@@ -11,7 +11,7 @@
 #include "app/settings/MoOptions.h"
 #include "app/shell/MoDialogKeys.h"
 #include "app/shell/MoFormTexts.h"
-#include "app/shell/MoTagListComboBox.h"
+#include "app/widgets/MoTagListComboBox.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/ListBox.h"

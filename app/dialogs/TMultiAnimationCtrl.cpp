@@ -14,7 +14,7 @@
 #include "app/project/MoProject.h"
 #include "app/shell/GxGuiShell.h"
 #include "app/shell/MoDialogKeys.h"
-#include "app/shell/MoNumberBox.h"
+#include "app/widgets/MoNumberBox.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Edit.h"

@@ -8,7 +8,7 @@
 #include "app/model/MoAnime.h"
 #include "app/project/MoProject.h"
 #include "app/shell/MoFormTexts.h"
-#include "app/shell/MoNumberBox.h"
+#include "app/widgets/MoNumberBox.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Shapes.h"

@@ -6,7 +6,7 @@
 #include "app/foundation/MoStringTable.h"
 #include "app/project/MoSequencePack.h"
 #include "app/serialization/MoEnumLabels.h"
-#include "app/shell/MoNumberEdit.h"
+#include "app/widgets/MoNumberEdit.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Edit.h"

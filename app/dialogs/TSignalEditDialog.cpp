@@ -3,7 +3,7 @@
 #include "app/foundation/MoCommandHelpers.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/model/MoSignal.h"
-#include "app/shell/MoNumberEdit.h"
+#include "app/widgets/MoNumberEdit.h"
 #include "platform/rtl/MoDecimalText.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Edit.h"

@@ -2,7 +2,7 @@
 
 #include "app/foundation/MoCommandHelpers.h"
 #include "app/foundation/MoStringTable.h"
-#include "app/shell/MoNumberEdit.h"
+#include "app/widgets/MoNumberEdit.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Edit.h"

@@ -15,7 +15,7 @@
 #include "app/shell/GxGuiShell.h"
 #include "app/shell/MoDialogKeys.h"
 #include "app/shell/MoFormTexts.h"
-#include "app/shell/MoNumberBox.h"
+#include "app/widgets/MoNumberBox.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/rtl/MoDecimalText.h"
 #include "platform/rtl/SysUtils.h"

@@ -9,7 +9,7 @@
 #include "app/project/MoProject.h"
 #include "app/shell/MoDialogKeys.h"
 #include "app/shell/MoModelessToolWindow.h"
-#include "app/shell/MoNumberEdit.h"
+#include "app/widgets/MoNumberEdit.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/rtl/MoDecimalText.h"
 #include "platform/ui/Edit.h"

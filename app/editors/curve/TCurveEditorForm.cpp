@@ -16,7 +16,7 @@
 #include "app/project/MoProject.h"
 #include "app/serialization/MoEnumLabels.h"
 #include "app/shell/GxGuiShell.h"
-#include "app/shell/MoNumberBox.h"
+#include "app/widgets/MoNumberBox.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/ListBox.h"

@@ -14,7 +14,7 @@
 #include "app/model/MoInterpolation.h"
 #include "app/model/MoKeyframe.h"
 #include "app/serialization/MoEnumLabels.h"
-#include "app/shell/MoNumberBox.h"
+#include "app/widgets/MoNumberBox.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/ListBox.h"

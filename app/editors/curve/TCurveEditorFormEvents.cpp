@@ -8,7 +8,7 @@
 #include "app/foundation/MoScopedValue.h"
 #include "app/foundation/MoShellHost.h"
 #include "app/shell/GxGuiShell.h"
-#include "app/shell/MoNumberBox.h"
+#include "app/widgets/MoNumberBox.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/ListBox.h"

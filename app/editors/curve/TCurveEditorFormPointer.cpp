@@ -14,7 +14,7 @@
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
 #include "app/project/MoProject.h"
-#include "app/shell/MoNumberBox.h"
+#include "app/widgets/MoNumberBox.h"
 #include "platform/rtl/MoDecimalText.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Keys.h"

@@ -1,7 +1,7 @@
 #include "app/editors/mesh/MeshEditorNumberSpin.h"
 
 #include "app/foundation/MoScopedValue.h"
-#include "app/shell/MoNumberBox.h"
+#include "app/widgets/MoNumberBox.h"
 #include "platform/ui/StdCtrls.h"
 
 MeshEditorNumberSpin::MeshEditorNumberSpin(TControl* parent) {

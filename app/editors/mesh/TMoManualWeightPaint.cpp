@@ -12,7 +12,7 @@
 #include "app/playback/MoPartState.h"
 #include "app/settings/MoOptions.h"
 #include "app/shell/MoWindowUtil.h"
-#include "app/shell/MoTextSlider.h"
+#include "app/widgets/MoTextSlider.h"
 #include "app/shell/TMoBrushImageBrush.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Edit.h"

@@ -31,7 +31,7 @@
 #include "app/shell/GxGuiShell.h"
 #include "app/shell/MoFormTexts.h"
 #include "app/shell/MoGLImageHost.h"
-#include "app/shell/MoNumberBox.h"
+#include "app/widgets/MoNumberBox.h"
 #include "app/shell/MoWindowUtil.h"
 #include "app/undo/MoUndoBuffer.h"
 #include "platform/ui/Edit.h"

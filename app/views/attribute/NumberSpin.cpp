@@ -1,7 +1,7 @@
 #include "app/views/attribute/NumberSpin.h"
 
 #include "app/playback/MoAnimePlayer.h"
-#include "app/shell/MoNumberBox.h"
+#include "app/widgets/MoNumberBox.h"
 #include "app/views/attribute/AttributeRow.h"
 #include "app/views/attribute/TAttributeFloating.h"
 #include "platform/ui/ListBox.h"

@@ -12,7 +12,7 @@
 #include "app/project/MoProject.h"
 #include "app/selection/MoFrameControlSelection.h"
 #include "app/shell/GxGuiShell.h"
-#include "app/shell/MoNumberBox.h"
+#include "app/widgets/MoNumberBox.h"
 #include "app/views/attribute/AttributePanelState.h"
 #include "app/views/attribute/CellSelectorHanlderEx.h"
 #include "app/views/attribute/NumberSpin.h"

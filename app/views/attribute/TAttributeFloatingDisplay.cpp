@@ -18,7 +18,7 @@
 #include "app/model/MoPartAnime.h"
 #include "app/project/MoProject.h"
 #include "app/serialization/MoEnumLabels.h"
-#include "app/shell/MoNumberBox.h"
+#include "app/widgets/MoNumberBox.h"
 #include "app/views/attribute/AttributePanelState.h"
 #include "app/views/attribute/NumberSpin.h"
 #include "app/views/attribute/TAttributeFloating.h"

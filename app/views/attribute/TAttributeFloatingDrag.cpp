@@ -9,7 +9,7 @@
 #include "app/views/attribute/AttributePanelState.h"
 #include "app/views/attribute/NumberSpin.h"
 #include "app/views/attribute/TAttributeFloating.h"
-#include "app/shell/MoNumberBox.h"
+#include "app/widgets/MoNumberBox.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
 

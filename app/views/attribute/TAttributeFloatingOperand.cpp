@@ -14,7 +14,7 @@
 #include "app/model/MoAttribute.h"
 #include "app/model/MoPartAnime.h"
 #include "app/project/MoProject.h"
-#include "app/shell/MoNumberBox.h"
+#include "app/widgets/MoNumberBox.h"
 #include "app/undo/MoUndoBuffer.h"
 #include "app/views/attribute/AttributePanelState.h"
 #include "app/views/attribute/MoAttributeKeyRequest.h"

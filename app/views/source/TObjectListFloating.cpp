@@ -20,7 +20,7 @@
 #include "app/settings/MoOptions.h"
 #include "app/shell/GxGuiShell.h"
 #include "app/shell/MoFormTexts.h"
-#include "app/shell/MoTagListComboBox.h"
+#include "app/widgets/MoTagListComboBox.h"
 #include "app/views/source/MoPanelBounds.h"
 #include "app/views/source/TSourceListFloating.h"
 #include "platform/rtl/Exceptions.h"

@@ -3,7 +3,7 @@
 
 #include "app/colorpicker/MoPickColor.h"
 #include "app/colorpicker/TMoColorPicker.h"
-#include "app/shell/MoNumberBox.h"
+#include "app/widgets/MoNumberBox.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Colors.h"

@@ -18,7 +18,7 @@
 #include "app/project/MoProject.h"
 #include "app/serialization/MoEnumLabels.h"
 #include "app/settings/MoOptions.h"
-#include "app/shell/MoNumberBox.h"
+#include "app/widgets/MoNumberBox.h"
 #include "platform/rtl/MoDecimalText.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edit.h"

@@ -13,7 +13,7 @@
 #include "app/settings/MoOptions.h"
 #include "app/settings/MoWindowLayout.h"
 #include "app/settings/MoWindowSettings.h"
-#include "app/shell/MoTagListComboBox.h"
+#include "app/widgets/MoTagListComboBox.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/ListBox.h"

@@ -9,7 +9,7 @@
 #include "app/model/MoAnimationSettings.h"
 #include "app/model/MoInstanceAttr.h"
 #include "app/playback/MoAnimePlayer.h"
-#include "app/shell/MoNumberBox.h"
+#include "app/widgets/MoNumberBox.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Edit.h"

@@ -8,7 +8,7 @@
 #include "app/playback/MoAnimePlayer.h"
 #include "app/playback/MoGroupAnimeState.h"
 #include "app/playback/MoPartState.h"
-#include "app/shell/MoNumberBox.h"
+#include "app/widgets/MoNumberBox.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/StdCtrls.h"

@@ -2,10 +2,10 @@
 // combo box; and a gallery of the program's own widgets for a reviewer.
 #include "app/editing/MoProgressBar.h"
 #include "app/foundation/MoRecordingShellHost.h"
-#include "app/shell/MoNumberBox.h"
-#include "app/shell/MoNumberEdit.h"
-#include "app/shell/MoTagListComboBox.h"
-#include "app/shell/MoTextSlider.h"
+#include "app/widgets/MoNumberBox.h"
+#include "app/widgets/MoNumberEdit.h"
+#include "app/widgets/MoTagListComboBox.h"
+#include "app/widgets/MoTextSlider.h"
 #include "app/shell/TMoBrushImageBrush.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Keys.h"
@@ -106,140 +106,6 @@ MoTag tag(const char16_t* name, std::uint32_t argb) {
     t.name = name;
     t.color.fromARGB(argb);
     return t;
-}
-
-class MoTagListTest : public ::testing::Test {
-public:
-    void SetUp() override {
-        form.SetBounds(0, 0, 400, 300);
-        combo = new TComboBox(&form);
-        combo->SetBounds(10, 10, 160, 24);
-        form.AddObject(combo);
-        MoSetTagListToComboBoxParams params;
-        params.onChangeAtPopupClose = [this](TObject* sender) {
-            EXPECT_EQ(sender, combo);
-            changes.push_back(list->selectedTag);
-        };
-        list = MoApplyComboBoxAsTagList(combo, &params);
-        form.Show();
-        form.Activate();
-    }
-    void TearDown() override { combo->CloseDropDown(); }
-    static bool initialized() {
-        Application->Initialize();
-        return true;
-    }
-    bool started = initialized();
-    GxTestTexts texts;
-    MoRecordingShellHost host;
-    TForm form{nullptr};
-    TComboBox* combo = nullptr;
-    MoTagListInterface* list = nullptr;
-    std::vector<UnicodeString> changes;
-};
-
-TEST_F(MoTagListTest, EntriesShowTheirTagsAndNoTagsLast) {
-    list->setTagList({}, true);
-    ASSERT_EQ(combo->Count(), 1);
-    TListBoxItem* none = combo->ListItems(0);
-    EXPECT_EQ(none->TagString(), u"(No Tags)");
-    auto* back = dynamic_cast<TRectangle*>(none->FindChild(u"bg"));
-    ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->Fill()->Color(), 0u) << "transparent";
-    ASSERT_NE(dynamic_cast<TText*>(back->FindChild(u"text")), nullptr);
-    EXPECT_EQ(combo->ItemWidth(), 144) << "128 + 16 for a short name";
-    EXPECT_EQ(combo->ItemHeight(), 24);
-    list->setTagList({tag(u"Body", 0xFFFF756E), tag(u"A rather long tag name for an arm of the hero", 0xFF89BDF8)},
-                     true);
-    EXPECT_EQ(combo->Count(), 3);
-    EXPECT_GT(combo->ItemWidth(), 144) << "a wider name widens the list";
-    auto* body = dynamic_cast<TRectangle*>(combo->ListItems(0)->FindChild(u"bg"));
-    EXPECT_EQ(body->Fill()->Color(), 0xFFFF756Eu);
-    EXPECT_EQ(list->selectTag(u"(No Tags)"), 2);
-    EXPECT_EQ(list->selectTag(u"Nobody"), -1);
-    EXPECT_TRUE(list->selectedTag.IsEmpty());
-    list->selectIndex(7);
-    EXPECT_TRUE(list->selectedTag.IsEmpty()) << "out of range does nothing";
-    EXPECT_TRUE(changes.empty()) << "selecting by code tells nobody";
-}
-
-TEST_F(MoTagListTest, TheOwnerHearsOnceTheChoiceChangedWhenTheListCloses) {
-    list->setTagList({tag(u"Body", 0xFFFF756E), tag(u"Arm", 0xFF95DE7D), tag(u"Arm", 0xFF89BDF8)}, true);
-    list->selectIndex(0);
-    combo->SetFocus();
-    list->popup();
-    ASSERT_TRUE(combo->IsDroppedDown());
-    combo->SetItemIndex(1);
-    Word escape = vkEscape;
-    char16_t none = 0;
-    combo->ListBox()->Root()->KeyDown(escape, none, {});
-    EXPECT_FALSE(combo->IsDroppedDown());
-    EXPECT_EQ(combo->ItemIndex(), 0) << "Escape restores the entry of the opening";
-    EXPECT_TRUE(changes.empty()) << "nothing changed";
-    list->popup();
-    combo->SetItemIndex(1);
-    combo->CloseDropDown();
-    EXPECT_EQ(changes, std::vector<UnicodeString>{u"Arm"});
-    list->popup();
-    combo->SetItemIndex(2);
-    combo->CloseDropDown();
-    EXPECT_EQ(changes.size(), 1u) << "another entry with the same name changes nothing";
-    combo->SetItemIndex(3);
-    MoUiTest::KeyPress(&form, vkReturn);
-    EXPECT_FALSE(combo->IsDroppedDown()) << "Return on a closed box commits instead of opening it";
-    EXPECT_EQ(changes, (std::vector<UnicodeString>{u"Arm", u"(No Tags)"}));
-    list->clearSelection();
-    EXPECT_EQ(combo->ItemIndex(), -1);
-    EXPECT_EQ(list->itemIndexAtPopup, -1);
-}
-
-// An arrow key in the open list moves a pointer that rests on the list to its
-// right edge, so the entry under the pointer does not take the choice back.
-TEST_F(MoTagListTest, ArrowKeysMoveThePointerOffTheOpenList) {
-    list->setTagList({tag(u"Body", 0xFFFF756E), tag(u"Arm", 0xFF95DE7D)}, true);
-    combo->SetFocus();
-    list->popup();
-    ASSERT_TRUE(combo->IsDroppedDown());
-    TCommonCustomForm* popup = combo->ListBox()->Root();
-    ASSERT_NE(popup, nullptr);
-    const float left = float(popup->Left()), top = float(popup->Top());
-    const float right = left + float(popup->Width());
-    auto arrow = [&](Word key) {
-        char16_t none = 0;
-        popup->KeyDown(key, none, {});
-    };
-    MoSetMousePos(TPointF(left + 5, top + 7));
-    const int before = combo->ItemIndex();
-    arrow(vkDown);
-    EXPECT_EQ(combo->ItemIndex(), before + 1) << "the key itself goes on to the list";
-    EXPECT_EQ(MoGetMousePos(), TPointF(std::trunc(right), top + 7));
-    const TPointF outside(left - 20, top + 7);
-    MoSetMousePos(outside);
-    arrow(vkUp);
-    EXPECT_EQ(MoGetMousePos(), outside) << "a pointer off the list stays";
-    MoSetMousePos(TPointF(left, top));
-    arrow(vkRight);
-    EXPECT_EQ(MoGetMousePos(), TPointF(std::trunc(right), top)) << "the top left corner is on the list";
-}
-
-TEST_F(MoTagListTest, CustomItemsAreTagsOfTheDefaultColour) {
-    int told = 0;
-    TComboBox* box = new TComboBox(&form);
-    MoAddCustomComboBoxItems(box, {u"Linear", u"Ease in", u"Ease out"}, [&](TObject*) { ++told; });
-    ASSERT_EQ(box->Count(), 3);
-    const MoTag plain;
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(dynamic_cast<TRectangle*>(box->ListItems(i)->FindChild(u"bg"))->Fill()->Color(),
-                  plain.color.toAlphaColor());
-    EXPECT_EQ(box->ListItems(1)->TagString(), u"Ease in");
-    box->SetItemIndex(1);
-    MoTagListInterface* again = MoApplyComboBoxAsTagList(box, nullptr);
-    again->setTagList({tag(u"One", 0xFF000000)}, false);
-    again->selectIndex(0);
-    again->popup();
-    box->SetItemIndex(-1);
-    box->CloseDropDown();
-    EXPECT_EQ(told, 0) << "applied again without parameters: nobody to tell";
 }
 
 // The form's picture with its drop-down, a window of its own, drawn where

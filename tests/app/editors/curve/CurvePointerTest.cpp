@@ -17,7 +17,7 @@
 #include "app/model/MoKeyframe.h"
 #include "app/project/MoProject.h"
 #include "app/shell/GxGuiShell.h"
-#include "app/shell/MoNumberBox.h"
+#include "app/widgets/MoNumberBox.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Keys.h"

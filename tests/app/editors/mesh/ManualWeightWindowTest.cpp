@@ -31,7 +31,7 @@
 #include "app/playback/MoPartState.h"
 #include "app/project/MoProject.h"
 #include "app/shell/GxGuiShell.h"
-#include "app/shell/MoNumberBox.h"
+#include "app/widgets/MoNumberBox.h"
 #include "app/shell/MoWindowUtil.h"
 #include "app/undo/MoUndoRecording.h"
 #include "platform/ui/Edit.h"

@@ -27,7 +27,7 @@
 #include "app/model/MoPartAnime.h"
 #include "app/project/MoProject.h"
 #include "app/settings/MoWindowSettings.h"
-#include "app/shell/MoNumberBox.h"
+#include "app/widgets/MoNumberBox.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Edit.h"

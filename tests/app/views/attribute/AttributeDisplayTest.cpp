@@ -9,7 +9,7 @@
 #include "app/model/MoCellRef.h"
 #include "app/model/MoPart.h"
 #include "app/project/MoProject.h"
-#include "app/shell/MoNumberBox.h"
+#include "app/widgets/MoNumberBox.h"
 #include "app/views/attribute/AttributeRow.h"
 #include "app/views/attribute/NumberSpin.h"
 #include "platform/ui/Edit.h"

@@ -21,7 +21,7 @@
 #include "app/model/MoPartAnime.h"
 #include "app/serialization/MoEnumLabels.h"
 #include "app/project/MoProject.h"
-#include "app/shell/MoNumberBox.h"
+#include "app/widgets/MoNumberBox.h"
 #include "app/undo/MoUndoBuffer.h"
 #include "app/undo/MoUndoRecording.h"
 #include "app/views/attribute/AttributePanelState.h"

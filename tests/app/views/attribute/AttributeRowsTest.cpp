@@ -4,7 +4,7 @@
 #include "tests/app/views/attribute/AttributeScene.h"
 
 #include "app/project/MoProject.h"
-#include "app/shell/MoNumberBox.h"
+#include "app/widgets/MoNumberBox.h"
 #include "app/views/attribute/AttributeRow.h"
 #include "app/views/attribute/NumberSpin.h"
 #include "platform/ui/ListBox.h"

@@ -12,7 +12,7 @@
 #include "app/model/MoKeyValue.h"
 #include "app/model/MoKeyframe.h"
 #include "app/model/MoPartAnime.h"
-#include "app/shell/MoNumberBox.h"
+#include "app/widgets/MoNumberBox.h"
 #include "app/views/attribute/AttributeRow.h"
 #include "app/views/attribute/MoAttributeEditorWindows.h"
 #include "app/views/attribute/NumberSpin.h"

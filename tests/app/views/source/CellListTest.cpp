@@ -11,7 +11,7 @@
 #include "app/model/MoCellMapTexture.h"
 #include "app/project/MoProject.h"
 #include "app/model/MoTag.h"
-#include "app/shell/MoTagListComboBox.h"
+#include "app/widgets/MoTagListComboBox.h"
 #include "app/editing/AnimeThumbnilRender.h"
 #include "app/gl/MoGLTask.h"
 #include "app/undo/MoUndoBuffer.h"

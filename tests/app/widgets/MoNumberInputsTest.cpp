@@ -1,9 +1,9 @@
 // Number inputs: plain text fields attached as number inputs, the program's
 // own number and spin boxes, the text slider and the text normaliser,
 // driven by keys and the mouse through the test driver.
-#include "app/shell/MoNumberBox.h"
-#include "app/shell/MoNumberEdit.h"
-#include "app/shell/MoTextSlider.h"
+#include "app/widgets/MoNumberBox.h"
+#include "app/widgets/MoNumberEdit.h"
+#include "app/widgets/MoTextSlider.h"
 #include "platform/rtl/MoDecimalText.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Platform.h"

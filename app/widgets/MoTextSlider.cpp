@@ -1,4 +1,4 @@
-#include "app/shell/MoTextSlider.h"
+#include "app/widgets/MoTextSlider.h"
 
 #include "platform/ui/Edit.h"
 #include "platform/ui/Shapes.h"

@@ -1,4 +1,4 @@
-#include "app/shell/MoNumberEdit.h"
+#include "app/widgets/MoNumberEdit.h"
 
 #include "app/foundation/MoModule.h"
 #include "app/foundation/MoStringUtil.h"

@@ -1,4 +1,4 @@
-#include "app/shell/MoNumberBox.h"
+#include "app/widgets/MoNumberBox.h"
 
 #include "app/foundation/MoCommandHelpers.h"
 #include "platform/rtl/MoDecimalText.h"

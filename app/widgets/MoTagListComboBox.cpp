@@ -1,4 +1,4 @@
-#include "app/shell/MoTagListComboBox.h"
+#include "app/widgets/MoTagListComboBox.h"
 
 #include "app/foundation/MoStringTable.h"
 #include "app/model/MoTag.h"
