@@ -18,8 +18,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import E2EError, Layout, Session, copy_project, session_main, wait_until
-from render_session import fake_file_browser
+from motiloom_e2e import E2EError, Layout, Session, copy_project, fake_opener, session_main, wait_until
 
 CELL_MAPS = "^Cell Map Settings$"
 EXPORTER = "^Export to the specific version$"
@@ -164,7 +163,7 @@ def run(args):
     with Session("cellmapsettings", args.program, args.source, args.artifacts) as s:
         project = copy_project(os.path.join(data, "project", "hero"), s.work)
         # Output runs the export, which shows its folder at the end.
-        fake_file_browser(s.work)
+        fake_opener(s.work)
         panes = s.open_maximised(project)
         if s.title(s.main).startswith("* "):
             s.save_all()   # what the opening mended is not the dialog's change

@@ -4,13 +4,12 @@ without a crash: no fatal signal, no crash report in its log, no sanitizer
 report, and the project's documents on disk are as they were."""
 
 import os
-import re
 import signal
 import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import E2EError, Session, copy_project, documents, session_main, wait_until
+from motiloom_e2e import E2EError, Session, check_no_harm, check_no_signal, copy_project, documents, session_main
 
 
 def run(args):
@@ -38,17 +37,13 @@ def run(args):
             report = f.read().decode("utf-8", "replace")
         log = s.log_text()
         print("exit status:", rc)
-        if rc < 0:
-            raise E2EError("the program ended by signal %d\n%s" % (-rc, report[-4000:]))
+        check_no_signal(rc, report)
         if rc != 1 or "The connection to the display broke: the program ends." not in log:
             raise E2EError("the program did not end as one whose display broke (status %d):\n%s"
                            % (rc, log[-4000:]))
         if "Caught signal" in log:
             raise E2EError("the log reports a crash:\n" + log[-4000:])
-        if re.search(r"AddressSanitizer|LeakSanitizer|runtime error:", report):
-            raise E2EError("a sanitizer report:\n" + report[-4000:])
-        if documents(folder) != before:
-            raise E2EError("the project's documents changed")
+        check_no_harm(report, folder, before)
 
 
 if __name__ == "__main__":

@@ -184,6 +184,13 @@ class Layout:
         focused = [c for c in self.controls if c.get("focused")]
         return next((c for c in focused if self.forms[c["form"]].get("active")), focused[0] if focused else None)
 
+    def focused_in(self, window):
+        """The focused control of the form of the X window, as the layout
+        lists it (a control the window does not show is not listed), or
+        None."""
+        form = next((i for i, f in enumerate(self.forms) if f["window"] == window), None)
+        return next((c for c in self.controls if c["form"] == form and c.get("focused")), None)
+
     def rows(self, path):
         """The rows of the list box the path names, top to bottom."""
         control = self.find(path)
@@ -846,22 +853,34 @@ class Session:
         # "--" ends the options: a text may begin with a minus sign.
         self.run(["xdotool", "type", "--delay", "40", "--", text])
 
-    def tab_to(self, path):
-        """Presses Tab until the control the path names has the focus, each
-        press seen to move the focus; round the window without it is an
-        error."""
-        seen = set()
-        while True:
-            now = self.layout().focused()
-            if now and Layout.matches(now, path.split("/")[-1]):
-                return
-            key = now["id"] if now else None
-            if key in seen:
-                raise E2EError("Tab went round the window without reaching %s" % path)
-            seen.add(key)
-            self.key("Tab")
-            self.wait_layout("Tab to move the focus on from %s" % (now["name"] if now else "nothing"), lambda layout: (
-                lambda c: (c["id"] if c else None) != key)(layout.focused()))
+    def tab_to(self, path, key="Tab", window=None, each=None):
+        """Presses the key (Tab or shift+Tab) until the control the path
+        names has the focus, each press seen to move the focus; round the
+        window without it is an error. With a window, the focus is the one
+        its form keeps, else the active form's. `each` is given every layout
+        a press led to and the control it focused (None for one the window
+        does not show). The focused control's entry."""
+        def focused(layout):
+            return layout.focused_in(window) if window else layout.focused()
+
+        # A control's id is its place in the list, which a scroll that shows
+        # or hides others changes: a control is known by its names.
+        def known(entry):
+            return entry and (entry["form"], entry.get("owner"), entry["name"], entry["class"])
+
+        now, seen = focused(self.layout()), set()
+        while not (now and Layout.matches(now, path.split("/")[-1])):
+            before = known(now)
+            if before in seen:
+                raise E2EError("%s went round the window without reaching %s" % (key, path))
+            seen.add(before)
+            self.key(key)
+            layout = self.wait_layout("%s to move the focus on from %s" % (key, now["name"] if now else "nothing"),
+                                      lambda layout: known(focused(layout)) != before and layout)
+            now = focused(layout)
+            if each:
+                each(layout, now)
+        return now
 
     def field_at(self, point):
         """The text field the program shows at the screen point (a layout
@@ -1691,6 +1710,39 @@ def part_keys(lines, anime, part, fields=False):
                                                                                   "/value[0]/name[0]"))
                     keys.setdefault(tag, {})[int(time_)] = value
     return keys
+
+
+# ---- what the program is given and leaves behind
+
+def fake_opener(folder, status=0):
+    """An `xdg-open` first on the PATH the program gets, that notes each
+    address or file it was asked to show in a file of the folder and ends
+    with the status (a desktop without a browser fails); the file's path."""
+    bin_dir = os.path.join(folder, "bin")
+    os.makedirs(bin_dir)
+    record = os.path.join(folder, "opened.txt")
+    script = os.path.join(bin_dir, "xdg-open")
+    with open(script, "w") as f:
+        f.write('#!/bin/sh\nprintf "%%s\\n" "$1" >> "%s"\nexit %d\n' % (record, status))
+    os.chmod(script, 0o755)
+    os.environ["PATH"] = bin_dir + os.pathsep + os.environ["PATH"]
+    return record
+
+
+def check_no_signal(rc, report):
+    """The program did not end by a fatal signal; the end of its error
+    output shows why it did."""
+    if rc is not None and rc < 0:
+        raise E2EError("the program ended by signal %d\n%s" % (-rc, report[-4000:]))
+
+
+def check_no_harm(report, folder, before):
+    """No sanitizer report in the program's error output, and the project's
+    documents in the folder are as they were (`documents` before)."""
+    if re.search(r"AddressSanitizer|LeakSanitizer|runtime error:", report):
+        raise E2EError("a sanitizer report:\n" + report[-4000:])
+    if documents(folder) != before:
+        raise E2EError("the project's documents changed")
 
 
 # ---- projects the sessions open

@@ -16,9 +16,8 @@ import sys
 import xml.etree.ElementTree as ElementTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import (E2EError, Layout, Session, copy_project, documents, dump, part_keys, session_main,
-                          wait_until)
-from render_session import fake_file_browser
+from motiloom_e2e import (E2EError, Layout, Session, copy_project, documents, dump, fake_opener, part_keys,
+                          session_main, wait_until)
 
 EXPORTER = "^Export to the specific version$"
 EXPORT_ITEM = "Save Project for Older Version..."
@@ -111,7 +110,7 @@ def run(args):
     with Session("oldversion", args.program, args.source, args.artifacts) as s:
         project = copy_project(os.path.join(data, "playback", "scene"), s.work, ("scene.moae", "Turn"))
         folder = os.path.dirname(project)
-        opened = fake_file_browser(s.work)
+        opened = fake_opener(s.work)
         output = os.path.join(s.work, "for58")
         os.makedirs(output)
         s.open_maximised(project)

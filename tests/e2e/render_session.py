@@ -14,14 +14,14 @@ closed by Escape and opened again renders the canvas with the expansions."""
 
 import os
 import re
-import stat
 import sys
 import time
 
 from PIL import Image, ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import E2EError, Layout, Session, copy_project, render_reference, session_main, wait_until
+from motiloom_e2e import (E2EError, Layout, Session, copy_project, fake_opener, render_reference, session_main,
+                          wait_until)
 
 # The dialog's controls: the output folder, Animated GIF, Output, the alpha
 # box and Restore from Default.
@@ -30,25 +30,11 @@ ALPHA, RESTORE = "ChkAddAlpha", "BtnRestoreFromDefault"
 BACKGROUND = (96, 96, 96)   # the rendering background of a new project
 
 
-def fake_file_browser(folder):
-    """An `xdg-open` that only notes what it was asked to show, first on the
-    PATH the program gets."""
-    bin_dir = os.path.join(folder, "bin")
-    os.makedirs(bin_dir)
-    record = os.path.join(folder, "opened.txt")
-    script = os.path.join(bin_dir, "xdg-open")
-    with open(script, "w") as f:
-        f.write('#!/bin/sh\nprintf "%%s\\n" "$1" >> "%s"\n' % record)
-    os.chmod(script, os.stat(script).st_mode | stat.S_IXUSR)
-    os.environ["PATH"] = bin_dir + os.pathsep + os.environ["PATH"]
-    return record
-
-
 def run(args):
     data = os.path.join(args.source, "tests", "data")
     with Session("render", args.program, args.source, args.artifacts) as s:
         project = copy_project(os.path.join(data, "playback", "scene"), s.work, ("scene.moae", "Turn"))
-        opened = fake_file_browser(s.work)
+        opened = fake_opener(s.work)
         output = os.path.join(s.work, "renders")
         s.open_maximised(project)
         s.shot("opened")

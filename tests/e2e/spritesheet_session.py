@@ -16,8 +16,7 @@ import sys
 from PIL import Image, ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import E2EError, Layout, Session, copy_project, dump, session_main, wait_until
-from render_session import fake_file_browser
+from motiloom_e2e import E2EError, Layout, Session, copy_project, dump, fake_opener, session_main, wait_until
 
 TITLE = "^Make Sprite Sheet$"
 NAME = "sheet_scene_scene_Turn"
@@ -41,7 +40,7 @@ def run(args):
     with Session("spritesheet", args.program, args.source, args.artifacts) as s:
         project = copy_project(os.path.join(data, "playback", "scene"), s.work, ("scene.moae", "Turn"))
         pack = os.path.join(os.path.dirname(project), "anime", "scene.moae")
-        opened = fake_file_browser(s.work)
+        opened = fake_opener(s.work)
         output = os.path.join(s.work, "sheets")
         s.open_maximised(project)
         s.shot("opened")

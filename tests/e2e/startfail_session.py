@@ -12,7 +12,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import E2EError, Session, copy_project, documents, session_main, wait_until
+from motiloom_e2e import (E2EError, Session, check_no_harm, check_no_signal, copy_project, documents, session_main,
+                          wait_until)
 
 BROKEN_FORM = "Renderingsetting"
 
@@ -85,8 +86,7 @@ def run(args):
             raise E2EError("a crash report:\n" + (report + log)[-4000:])
         if rc is None:
             raise E2EError("the program did not end after its message")
-        if rc < 0:
-            raise E2EError("the program ended by signal %d\n%s" % (-rc, report[-4000:]))
+        check_no_signal(rc, report)
         if not windows:
             raise E2EError("the program ended (status %d) without showing its message:\n%s" % (rc, log[-4000:]))
         if len(windows) != 1:
@@ -95,10 +95,7 @@ def run(args):
             raise E2EError("a failed start ended with status %d:\n%s" % (rc, log[-4000:]))
         if not re.search(r"Ended by an exception: %s\(%d\): bad number" % (BROKEN_FORM, line), log):
             raise E2EError("the log does not give the broken resource as the reason:\n" + log[-4000:])
-        if re.search(r"AddressSanitizer|LeakSanitizer|runtime error:", report):
-            raise E2EError("a sanitizer report:\n" + report[-4000:])
-        if documents(folder) != before:
-            raise E2EError("the project's documents changed")
+        check_no_harm(report, folder, before)
 
 
 if __name__ == "__main__":

@@ -40,13 +40,6 @@ def open_project_settings(s):
     return window
 
 
-def focused_in(layout, window):
-    """The dialog's focused control as the layout lists it (a control the
-    window does not show is not listed), or None."""
-    form = next((i for i, f in enumerate(layout.forms) if f["window"] == window), None)
-    return next((c for c in layout.controls if c["form"] == form and c.get("focused")), None)
-
-
 def key_of(entry):
     return entry and (entry.get("owner"), entry["name"], entry["class"])
 
@@ -76,13 +69,19 @@ def check_in_view(layout, window, entry, after):
         up = layout.parent(up)
 
 
+def in_view(window, after):
+    """What a walk checks of every control the key focuses: that it is in
+    view."""
+    return lambda layout, entry: check_in_view(layout, window, entry, after)
+
+
 def press(s, window, key, before):
     """Presses the key in the dialog; its newly focused control, once seen
     in view."""
     s.key(key)
     layout = s.wait_layout("%s to move the focus from %s" % (key, label(before)),
-                           lambda layout: key_of(focused_in(layout, window)) != key_of(before) and layout)
-    entry = focused_in(layout, window)
+                           lambda layout: key_of(layout.focused_in(window)) != key_of(before) and layout)
+    entry = layout.focused_in(window)
     check_in_view(layout, window, entry, "%s from %s" % (key, label(before)))
     return entry
 
@@ -90,7 +89,7 @@ def press(s, window, key, before):
 def round_of(s, window, key):
     """Presses the key until the focus comes back to the first control it
     reached; the names of the controls met, in order."""
-    entry = press(s, window, key, focused_in(s.layout(), window))
+    entry = press(s, window, key, s.layout().focused_in(window))
     first, met = key_of(entry), [label(entry)]
     for _ in range(MOST_STOPS):
         entry = press(s, window, key, entry)
@@ -129,13 +128,7 @@ def run(args):
         # As the dialog opens: Shift+Tab back to the check box, seen before
         # Space ticks it, and seen ticked.
         window = open_preferences(s)
-        entry = focused_in(s.layout(), window)
-        for _ in range(MOST_STOPS):
-            entry = press(s, window, "shift+Tab", entry)
-            if label(entry) == SET_DEFAULT_KEYS:
-                break
-        else:
-            raise E2EError("Shift+Tab never reached " + SET_DEFAULT_KEYS)
+        entry = s.tab_to(SET_DEFAULT_KEYS, "shift+Tab", window, in_view(window, "Shift+Tab"))
         if entry.get("checked"):
             raise E2EError("the check box is ticked in a fresh home")
         s.key("space")
@@ -160,13 +153,7 @@ def run(args):
         # A new run shows it ticked, reached by Tab.
         s.open_maximised(project, notices=False)
         window = open_preferences(s)
-        entry = focused_in(s.layout(), window)
-        for _ in range(MOST_STOPS):
-            entry = press(s, window, "Tab", entry)
-            if label(entry) == SET_DEFAULT_KEYS:
-                break
-        else:
-            raise E2EError("Tab never reached " + SET_DEFAULT_KEYS)
+        entry = s.tab_to(SET_DEFAULT_KEYS, "Tab", window, in_view(window, "Tab"))
         if not entry.get("checked"):
             raise E2EError("the check box ticked in the last run shows unticked")
         s.shot("ticked-in-a-new-run")

@@ -7,29 +7,14 @@ buttons; closing the error returns to the Welcome as it was, which stays
 until its Close."""
 
 import os
-import stat
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import E2EError, Layout, Session, session_main, wait_until
+from motiloom_e2e import E2EError, Layout, Session, fake_opener, session_main, wait_until
 
 USAGE_NOTICE, ERROR = "^Information$", "^Error$"
 INTRODUCTION_PAGE = "https://www.motiloom.example/en/introduction/"
-
-
-def failing_opener(folder):
-    """An `xdg-open` that notes what it was asked to show and fails, as a
-    desktop without a browser does; first on the PATH the program gets."""
-    bin_dir = os.path.join(folder, "bin")
-    os.makedirs(bin_dir)
-    record = os.path.join(folder, "asked.txt")
-    script = os.path.join(bin_dir, "xdg-open")
-    with open(script, "w") as f:
-        f.write('#!/bin/sh\nprintf "%%s\\n" "$1" >> "%s"\nexit 3\n' % record)
-    os.chmod(script, os.stat(script).st_mode | stat.S_IXUSR)
-    os.environ["PATH"] = bin_dir + os.pathsep + os.environ["PATH"]
-    return record
 
 
 def shown_box(layout, window):
@@ -60,7 +45,7 @@ def keyboard_on(s, window, what):
 
 def run(args):
     with Session("welcome", args.program, args.source, args.artifacts) as s:
-        asked = failing_opener(s.work)
+        asked = fake_opener(s.work, status=3)
         s.start()
         notice = s.wait_window(USAGE_NOTICE, 30)
         keyboard_on(s, notice, "usage notice")
