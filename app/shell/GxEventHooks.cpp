@@ -3,6 +3,7 @@
 // middle button and the wheel reach controls the way the program expects,
 // and the main window's minimise, move and screen changes reach the main
 // window's callbacks. One application-wide event filter does it all.
+#include "app/foundation/MoScopedValue.h"
 #include "app/foundation/MoShellFlags.h"
 #include "app/shell/GxImpl.h"
 #include "platform/ui/Dialogs.h"
@@ -14,7 +15,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QTimer>
 #include <QWheelEvent>
 #include <QWindowStateChangeEvent>
 
@@ -286,16 +286,6 @@ void GxGuiShell::UnregisterFormView(TCommonCustomForm* form) {
 
 bool GxGuiShell::ExecuteCommonDialog(TOpenDialog* dialog) {
     if (!dialog) return false;
-    GxImpl& impl = GxImpl::instance();
-    const bool outer = impl.dialogRunning;
-    impl.dialogRunning = true;
-    bool result = false;
-    try {
-        result = dialog->Execute();
-    } catch (...) {
-        impl.dialogRunning = outer;
-        throw;
-    }
-    impl.dialogRunning = outer;
-    return result;
+    const MoScopedValue<bool> running(&GxImpl::instance().dialogRunning, true);
+    return dialog->Execute();
 }
