@@ -4,6 +4,9 @@
 #include "app/widgets/MoNoticeRowItem.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Timer.h"
+#include "platform/ui/UiThread.h"
+
+#include <utility>
 
 MoNotifier::MoNotifier(TComponent* owner, int x, int y) : TLayout(owner) {
     Position()->SetX(static_cast<float>(x));
@@ -71,8 +74,16 @@ MoNotifier::~MoNotifier() {
 }
 
 void MoNotifier::PushNotice(const UnicodeString& message, MoNotice::Level level, const UnicodeString& link) {
-    std::lock_guard lock(queueMutex_);
-    queue_.push_back({message, level, link});
+    bool wake = false;
+    {
+        std::lock_guard lock(queueMutex_);
+        queue_.push_back({message, level, link});
+        wake = !std::exchange(ticking_, true);
+    }
+    if (wake)
+        MoQueueOnUiThread([this, alive = std::weak_ptr<bool>(alive_)] {
+            if (alive.lock()) timer_->SetEnabled(true);
+        });
 }
 
 std::vector<MoNotifier::PushNoticeParam> MoNotifier::TakeQueued() {
@@ -121,11 +132,21 @@ void MoNotifier::OnTimerTimer(TObject*) {
     busy_ = true;
     // Taken under the lock, listed outside it: listing may log, and a
     // logging thread holds the log's lock while it waits for this one.
-    for (const PushNoticeParam& notice : TakeQueued())
+    const std::vector<PushNoticeParam> taken = TakeQueued();
+    for (const PushNoticeParam& notice : taken)
         dialog_->AddNotice(notice.message, notice.level, notice.link);
     if (dialog_->HasNotice()) {
         row_->SetNotice(dialog_->GetLastNotice());
         UpdateCircle();
+    }
+    // An idle window does not tick fifty times a second for nothing: the
+    // timer rests until the next notice wakes it.
+    if (taken.empty()) {
+        std::lock_guard lock(queueMutex_);
+        if (queue_.empty()) {
+            ticking_ = false;
+            timer_->SetEnabled(false);
+        }
     }
     busy_ = false;
 }

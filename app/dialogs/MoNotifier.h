@@ -4,7 +4,7 @@
 // level listed. Log lines of level information, warning and error written
 // on any thread become notices; a 20 ms timer on the user-interface thread
 // moves them into the list. The queue between them is locked and drops
-// nothing.
+// nothing. The timer rests while nothing comes: a notice wakes it.
 
 #include "app/foundation/MoLogCapture.h"
 #include "app/widgets/MoNotice.h"
@@ -80,6 +80,11 @@ private:
     std::atomic<bool> busy_{false};
     std::mutex queueMutex_;
     std::vector<PushNoticeParam> queue_;
+    // Whether a tick is to come (the timer runs, or a notice is waking it);
+    // under the queue's lock.
+    bool ticking_ = true;
+    // Read by the wake calls queued on the user-interface thread.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::unique_ptr<LogListener> listener_;
     TRectangle* rectangle_ = nullptr;
     MoNotice::RowItem* row_ = nullptr;

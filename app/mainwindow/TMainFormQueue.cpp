@@ -63,7 +63,11 @@ void TMainForm::DialogTimerTimer(TObject*) {
     TimerProcItem item;
     {
         std::lock_guard<std::mutex> lock(m_TimerProcLock);
-        if (m_TimerProcQueue.empty()) return;
+        if (m_TimerProcQueue.empty()) {
+            // Nothing to serve: the next post switches the timer on again.
+            DialogTimer->SetEnabled(false);
+            return;
+        }
         item = m_TimerProcQueue.front();
     }
     gDispatchBusy = true;

@@ -1,13 +1,20 @@
 // The main window's start, from its construction to a usable window (the
 // deferred start-up finished and the canvas's first frame drawn), beside the
-// floor of a bare form of the user-interface layer made and shown; and one
+// floor of a bare form of the user-interface layer made and shown; one
 // UpdateCommandStates beside its floor, the same commands set to the same
-// values one by one. Offscreen unless QT_QPA_PLATFORM says otherwise; the usage notice and
+// values one by one; and the idle window: a second of the event loop with
+// the hero project open and nothing asked of it, beside a bare form's
+// second. Offscreen unless QT_QPA_PLATFORM says otherwise; the usage notice and
 // the introduction are marked as shown so that no box waits for an answer.
+//   BM_IdleMainWindowWithProject, BM_IdleBareForm: the time is the
+//   user-interface thread's processor time in the second; uiCorePercent is
+//   that share of a core, windowPaintsPerSecond the paints of its windows.
+#include "app/editing/MoController.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoGLContextLock.h"
 #include "app/foundation/MoLogCapture.h"
 #include "app/foundation/MoMessage.h"
+#include "app/foundation/MoRecordingMessagePresenter.h"
 #include "app/foundation/MoSemaphore.h"
 #include "app/foundation/MoShellHost.h"
 #include "app/foundation/MoStringTable.h"
@@ -24,8 +31,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QTimer>
+#include <QWidget>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -195,6 +210,92 @@ void BM_SetTheSameCommandsDirectly(benchmark::State& state) {
     environment().releaseInstanceBlock();
 }
 BENCHMARK(BM_SetTheSameCommandsDirectly)->Unit(benchmark::kMicrosecond);
+
+// Counts the paints of the program's windows.
+class WindowPaints final : public QObject {
+public:
+    WindowPaints() { QCoreApplication::instance()->installEventFilter(this); }
+    ~WindowPaints() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+            ++count;
+        return false;
+    }
+    long count = 0;
+};
+
+double uiThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The event loop left to wait for its events, as the program's waits.
+void runEventLoop(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Seconds of the event loop with nothing asked of it: each is timed by the
+// user-interface thread's processor time in it.
+void idleSeconds(benchmark::State& state) {
+    runEventLoop(1500);  // what the showing or the opening left to do
+    WindowPaints paints;
+    double busy = 0, passed = 0;
+    for (auto _ : state) {
+        const double cpu = uiThreadSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        runEventLoop(1000);
+        const double used = uiThreadSeconds() - cpu;
+        state.SetIterationTime(used);
+        busy += used;
+        passed += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["uiCorePercent"] = 100 * busy / passed;
+    state.counters["windowPaintsPerSecond"] = double(paints.count) / passed;
+}
+
+void BM_IdleMainWindowWithProject(benchmark::State& state) {
+    environment().preparePreferences();
+    const std::filesystem::path copy = environment().folder / "idle";
+    std::filesystem::remove_all(copy);
+    std::filesystem::create_directories(copy);
+    std::filesystem::copy(std::filesystem::path(MO_SOURCE_DIR) / "tests/data/project/hero", copy / "hero",
+                          std::filesystem::copy_options::recursive);
+    MainForm = new TMainForm(nullptr);
+    Application->SetMainForm(MainForm);
+    if (!MainForm->GLReady()) {
+        state.SkipWithError("the main window did not start");
+        return;
+    }
+    MainForm->SetBounds(0, 0, 1600, 1000);
+    MainForm->Show();
+    while (!usable()) MoUiTest::ProcessEvents(1);
+    // The opening's report of what it could not read is answered, not shown.
+    MoSetOwnMessageDialog(nullptr);
+    MoRecordingMessagePresenter answers(MoQueryResult::OK);
+    MainForm->DelegateFileOpen(UnicodeString::FromUtf8((copy / "hero" / "hero.mopj").string()));
+    for (int waited = 0; (!gController.getProject() || MainForm->TimerProcCount() > 0) && waited < 30000; waited += 10)
+        MoUiTest::ProcessEvents(10);
+    if (!gController.getProject()) state.SkipWithError("the hero project did not open");
+    else idleSeconds(state);
+    MainForm->Free();
+    environment().releaseInstanceBlock();
+}
+BENCHMARK(BM_IdleMainWindowWithProject)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(5);
+
+// Floor: a bare form shown.
+void BM_IdleBareForm(benchmark::State& state) {
+    environment();
+    auto* form = new TForm(nullptr);
+    form->SetClientWidth(1600);
+    form->SetClientHeight(1000);
+    form->Show();
+    idleSeconds(state);
+    delete form;
+}
+BENCHMARK(BM_IdleBareForm)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(5);
 
 } // namespace
 

@@ -178,7 +178,8 @@ TCanvas::~TCanvas() {
     }
 }
 
-std::unique_ptr<TCanvas> MoCreatePainterCanvas(QPainter* painter, int width, int height, float scale) {
+std::unique_ptr<TCanvas> MoCreatePainterCanvas(QPainter* painter, int width, int height, float scale,
+                                               const TRectF& redrawn) {
     struct PainterCanvas : TCanvas {
         explicit PainterCanvas(std::unique_ptr<Impl> impl) : TCanvas(FromImpl{}, std::move(impl)) {}
     };
@@ -189,6 +190,7 @@ std::unique_ptr<TCanvas> MoCreatePainterCanvas(QPainter* painter, int width, int
     impl->height = height;
     impl->scale = scale;
     impl->base = painter->worldTransform();
+    impl->redrawn = redrawn;
     painter->setRenderHint(QPainter::Antialiasing, true);
     painter->setRenderHint(QPainter::TextAntialiasing, true);
     return std::make_unique<PainterCanvas>(std::move(impl));
@@ -662,3 +664,15 @@ void TCanvas::SetMatrix(const TMatrix& matrix) {
 void TCanvas::MultiplyMatrix(const TMatrix& matrix) { SetMatrix(matrix * impl_->matrix); }
 
 const TMatrix& TCanvas::Matrix() const { return impl_->matrix; }
+
+bool TCanvas::Redraws(const TRectF& rect) const {
+    if (!impl_->redrawn)
+        return true;
+    const TMatrix& m = impl_->matrix;
+    const TPointF corners[] = {m.Transform(rect.TopLeft()), m.Transform({rect.Right, rect.Top}),
+                               m.Transform(rect.BottomRight()), m.Transform({rect.Left, rect.Bottom})};
+    TRectF bounds(corners[0], corners[0]);
+    for (const TPointF& p : corners)
+        bounds = TRectF::Union(bounds, TRectF(p, p));
+    return bounds.IntersectsWith(*impl_->redrawn);
+}

@@ -12,6 +12,7 @@
 #include <QPen>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct TCanvas::Impl {
@@ -24,6 +25,8 @@ struct TCanvas::Impl {
     float scale = 1;
     TMatrix matrix;
     QTransform base;  // device transform under the matrix (a window's own)
+    // A window's paint: the part of the canvas it redraws, under the matrix.
+    std::optional<TRectF> redrawn;
     std::vector<std::unique_ptr<TCanvasSaveState>> states;
 
     void applyMatrix();
@@ -36,5 +39,7 @@ QBrush MoQBrush(const TBrush& brush, const QRectF& area);
 QPen MoQPen(const TStrokeBrush& stroke, const QRectF& area);
 QFont MoQFont(const TFont& font);
 QPainterPath MoQPath(const TPathData& path);
-// A canvas drawing through a painter that someone else began and ends.
-std::unique_ptr<TCanvas> MoCreatePainterCanvas(QPainter* painter, int width, int height, float scale);
+// A canvas drawing through a painter that someone else began and ends,
+// redrawing the part `redrawn` of it.
+std::unique_ptr<TCanvas> MoCreatePainterCanvas(QPainter* painter, int width, int height, float scale,
+                                               const TRectF& redrawn);

@@ -14,6 +14,8 @@ MO_DEFINE_CLASS(TStyledControl, TControl)
 
 namespace {
 constexpr float kDisabledOpacity = 0.6f;
+// How far a control's drawing may reach beyond its bounds.
+constexpr float kPaintMargin = 4;
 
 TRectF marginsOf(TControl* c) { return c->Margins()->Rect(); }
 }  // namespace
@@ -385,6 +387,23 @@ TCanvas* TControl::Canvas() const { return canvas_; }
 void TControl::PaintInternal(TCanvas* canvas) {
     if (!visible_)
         return;
+    // A paint of part of the window skips what lies elsewhere, at no more
+    // cost than a look at the bounds; children may stand out of a control
+    // that does not clip them. The margin takes in a stroke centred on the
+    // edge.
+    TRectF reach = BoundsRect();
+    reach.Inflate(kPaintMargin, kPaintMargin);
+    if (!canvas->Redraws(reach)) {
+        if (clipChildren_)
+            return;
+        const TMatrix outer = canvas->Matrix();
+        canvas->MultiplyMatrix(TMatrix::CreateTranslation(position_.X(), position_.Y()));
+        canvas_ = canvas;
+        PaintChildren();
+        canvas_ = nullptr;
+        canvas->SetMatrix(outer);
+        return;
+    }
     TCanvasStateScope scope(canvas);
     canvas->MultiplyMatrix(TMatrix::CreateTranslation(position_.X(), position_.Y()));
     canvas_ = canvas;

@@ -71,6 +71,7 @@ struct TCommonCustomForm::Impl {
     bool shownOnce = false;
     bool closing = false;
     bool hiding = false;  // Hide is running (the form raises OnHide itself)
+    bool repaintAsked = false;  // asked to repaint whole since its last paint
     // Kept by the user-interface thread for readers on other threads.
     std::atomic<bool> minimized{false};
     std::vector<MoNativeChild> natives;

@@ -29,6 +29,7 @@
 #include <chrono>
 #include <cmath>
 #include <set>
+#include <utility>
 
 MO_DEFINE_CLASS(TCommonCustomForm, TFmxObject)
 MO_DEFINE_CLASS(TForm, TCommonCustomForm)
@@ -256,12 +257,18 @@ bool MoFormWidget::event(QEvent* e) {
     return QWidget::event(e);
 }
 
-void MoFormWidget::paintEvent(QPaintEvent*) {
+void MoFormWidget::paintEvent(QPaintEvent* e) {
     QPainter p(this);
     p.translate(0, menuHeight());
-    auto canvas = MoCreatePainterCanvas(&p, form_->ClientWidth(), form_->ClientHeight(), float(devicePixelRatioF()));
+    const QRect r = e->rect().translated(0, -menuHeight());
+    const TRectF redrawn(float(r.left()), float(r.top()), float(r.left() + r.width()), float(r.top() + r.height()));
+    auto canvas = MoCreatePainterCanvas(&p, form_->ClientWidth(), form_->ClientHeight(), float(devicePixelRatioF()),
+                                        redrawn);
     guarded(form_, [&] { form_->PaintTo(canvas.get()); });
-    MoTestLayoutChanged();
+    // What a control's own repaint of its look or the window system's
+    // exposure redraws moves nothing and shows no other text or state.
+    const bool asked = std::exchange(form_->impl().repaintAsked, false);
+    MoTestLayoutPainted(form_, redrawn, asked);
 }
 
 void MoFormWidget::moveEvent(QMoveEvent*) {
@@ -1221,8 +1228,10 @@ void TCommonCustomForm::PaintTo(TCanvas* canvas) {
 }
 
 void TCommonCustomForm::Invalidate() {
-    if (impl_ && impl_->widget)
+    if (impl_ && impl_->widget) {
+        impl_->repaintAsked = true;
         impl_->widget->update();
+    }
 }
 
 void TCommonCustomForm::InvalidateRect(const TRectF& r) {

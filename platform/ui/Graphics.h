@@ -301,6 +301,9 @@ public:
     void SetMatrix(const TMatrix& matrix);
     void MultiplyMatrix(const TMatrix& matrix);
     const TMatrix& Matrix() const;
+    // Whether anything drawn in the rectangle (under the matrix) can show: a
+    // window's paint redraws only the part of it that changed.
+    bool Redraws(const TRectF& rect) const;
 
     struct Impl;
     Impl& impl() { return *impl_; }

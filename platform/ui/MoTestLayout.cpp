@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -29,6 +30,10 @@ namespace {
 
 // Writes come at most this often: a playing animation repaints every frame.
 constexpr auto kLeastInterval = std::chrono::milliseconds(40);
+// The paints are written at most this often (a blinking frame paints
+// several times a second), with the places of a form's last ones.
+constexpr auto kPaintsInterval = std::chrono::milliseconds(1000);
+constexpr std::size_t kPaintsKept = 16;
 
 struct Writer {
     std::string path;
@@ -38,12 +43,20 @@ struct Writer {
     long serial = 0;
     long beeps = 0;
     std::map<std::string, long> showings;
+    // The paints of each form (by name): how many, and where the last ones
+    // went, oldest first.
+    struct Paints {
+        long count = 0;
+        std::deque<std::string> last;
+    };
+    std::map<std::string, Paints> paints;
     // The pop-ups shown (menus, a drop-down's rows), in the order they
     // opened: a submenu after the menu it opened from.
     std::vector<QPointer<QWidget>> popups;
     bool pending = false;
+    bool paintsPending = false;
     bool watchesState = false;
-    std::chrono::steady_clock::time_point written{};
+    std::chrono::steady_clock::time_point written{}, paintsWritten{};
 };
 
 Writer* writer() {
@@ -97,11 +110,15 @@ Box screenBox(const TControl* control, const TRectF& local) {
     return {int(std::lround(a.X)), int(std::lround(a.Y)), int(std::lround(b.X)), int(std::lround(b.Y))};
 }
 
+std::string boxText(const Box& b) {
+    return "[" + std::to_string(b.x0) + "," + std::to_string(b.y0) + "," + std::to_string(b.x1 - b.x0) + "," +
+           std::to_string(b.y1 - b.y0) + "]";
+}
+
 void rect(std::string& out, const char* key, const Box& b) {
     out += ",\"";
     out += key;
-    out += "\":[" + std::to_string(b.x0) + "," + std::to_string(b.y0) + "," + std::to_string(b.x1 - b.x0) + "," +
-           std::to_string(b.y1 - b.y0) + "]";
+    out += "\":" + boxText(b);
 }
 
 void flag(std::string& out, const char* key, bool on) {
@@ -409,6 +426,25 @@ std::string layoutText() {
            controls + "],\n\"sections\":{" + sections + "}}\n";
 }
 
+std::string paintsText() {
+    std::string out;
+    for (const auto& [name, paints] : writer()->paints) {
+        out += (out.empty() ? "{\n" : ",\n") + name + ":{\"count\":" + std::to_string(paints.count) + ",\"last\":[";
+        for (std::size_t i = 0; i < paints.last.size(); ++i) out += (i ? "," : "") + paints.last[i];
+        out += "]}";
+    }
+    return (out.empty() ? "{" : out) + "}\n";
+}
+
+// Writes the file whole, by a rename.
+void replace(const std::string& path, const std::string& text) {
+    const std::string temporary = path + ".new";
+    if (FILE* f = std::fopen(temporary.c_str(), "wb")) {
+        const bool whole = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+        if (std::fclose(f) == 0 && whole) std::rename(temporary.c_str(), path.c_str());
+    }
+}
+
 void write() {
     Writer& w = *writer();
     w.pending = false;
@@ -417,11 +453,20 @@ void write() {
     if (text == w.last) return;
     const std::string numbered = "{\"serial\":" + std::to_string(++w.serial) + ",\n" + text;
     w.last = std::move(text);
-    const std::string temporary = w.path + ".new";
-    if (FILE* f = std::fopen(temporary.c_str(), "wb")) {
-        const bool whole = std::fwrite(numbered.data(), 1, numbered.size(), f) == numbered.size();
-        if (std::fclose(f) == 0 && whole) std::rename(temporary.c_str(), w.path.c_str());
-    }
+    replace(w.path, numbered);
+}
+
+// Milliseconds from now until the time.
+int msUntil(std::chrono::steady_clock::time_point due) {
+    const auto now = std::chrono::steady_clock::now();
+    return due > now ? int(std::chrono::duration_cast<std::chrono::milliseconds>(due - now).count()) : 0;
+}
+
+void writePaints() {
+    Writer& w = *writer();
+    w.paintsPending = false;
+    w.paintsWritten = std::chrono::steady_clock::now();
+    replace(w.path + ".paints", paintsText());
 }
 
 }  // namespace
@@ -456,6 +501,26 @@ void MoForgetTestItems(TControl* control) {
     if (Writer* w = writer()) w->items.erase(control);
 }
 
+void MoTestLayoutPainted(TCommonCustomForm* form, const TRectF& redrawn, bool asked) {
+    Writer* w = writer();
+    if (!w) return;
+    std::string key;
+    quoted(key, form->Name());
+    Writer::Paints& paints = w->paints[key];
+    ++paints.count;
+    const TRectF client(0, 0, float(form->ClientWidth()), float(form->ClientHeight()));
+    const TRectF shown = TRectF::Intersect(redrawn, client);
+    const TPointF a = form->ClientToScreen(shown.TopLeft()), b = form->ClientToScreen(shown.BottomRight());
+    paints.last.push_back(
+        boxText({int(std::lround(a.X)), int(std::lround(a.Y)), int(std::lround(b.X)), int(std::lround(b.Y))}));
+    if (paints.last.size() > kPaintsKept) paints.last.pop_front();
+    if (!w->paintsPending) {
+        w->paintsPending = true;
+        QTimer::singleShot(msUntil(w->paintsWritten + kPaintsInterval), [] { writePaints(); });
+    }
+    if (asked) MoTestLayoutChanged();
+}
+
 void MoTestLayoutChanged() {
     Writer* w = writer();
     if (!w) return;
@@ -466,8 +531,5 @@ void MoTestLayoutChanged() {
     }
     if (w->pending) return;
     w->pending = true;
-    const auto due = w->written + kLeastInterval;
-    const auto now = std::chrono::steady_clock::now();
-    const int delay = due > now ? int(std::chrono::duration_cast<std::chrono::milliseconds>(due - now).count()) : 0;
-    QTimer::singleShot(delay, [] { write(); });
+    QTimer::singleShot(msUntil(w->written + kLeastInterval), [] { write(); });
 }

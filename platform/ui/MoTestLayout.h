@@ -4,12 +4,14 @@
 // it (whole, by a rename) the screen rectangles of every shown form and of
 // its named, labelled or tagged controls and list and tree rows, with their
 // texts and states, a
-// moment after any form painted, moved, showed or hid. Without the variable
-// nothing is kept or written.
+// moment after any form was repainted whole, moved, showed or hid (a
+// control's repaint of its own look, InvalidateRect, changes nothing listed
+// here). Without the variable nothing is kept or written.
 //
 // The file is one JSON object: "serial" (counts the writes), "active"
 // (whether the application is the active one), "beeps" (the alert sounds
-// so far: refusals a session can see), "forms" (name,
+// so far: refusals a session can see), "showings" (how often each form's
+// window showed, by form name), "forms" (name,
 // class, caption, X window, client rectangle, the flags active, framed
 // and popup (a drop-down's list of rows in a form), and its menu bar's
 // titles with their rectangles in the window), "popups" (the menus and
@@ -26,6 +28,11 @@
 // rectangles the program adds). Rectangles are [x, y, w, h] in
 // screen pixels. What a control paints itself (rows, ruler frames) is
 // listed as controls of class "item" under it.
+//
+// Beside it, the file of that name with ".paints" appended holds one JSON
+// object of the forms' paints by form name, written a moment after a paint
+// and at most once a second: "count" (the paints of the form's window so
+// far) and "last" (the rectangles the last 16 of them redrew, oldest first).
 
 #include "platform/rtl/UnicodeString.h"
 #include "platform/ui/Types.h"
@@ -33,6 +40,7 @@
 #include <functional>
 #include <vector>
 
+class TCommonCustomForm;
 class TControl;
 
 struct MoTestItem {
@@ -55,6 +63,9 @@ void MoSetTestSection(const UnicodeString& key, MoTestItemsSource source);
 // waiting now have been handled.
 void MoTestLayoutChanged();
 
+// Layer internals: the form's window painted the rectangle of its client
+// area; `asked` whether the form had been asked to repaint whole.
+void MoTestLayoutPainted(TCommonCustomForm* form, const TRectF& redrawn, bool asked);
 // Layer internals: the alert sounded.
 void MoTestLayoutBeeped();
 // Layer internals: the form's window showed (counted by form name: a window

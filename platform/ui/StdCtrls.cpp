@@ -646,21 +646,34 @@ void TProgressBar::Paint() {
 TAniIndicator::TAniIndicator(TComponent* owner) : TStyledControl(owner), timer_(std::make_unique<TTimer>(nullptr)) {
     SetSize(60, 60);
     SetHitTest(false);
+    // It turns from its first paint on: nobody sees one that is not painted.
+    timer_->SetEnabled(false);
     timer_->SetInterval(100);
-    timer_->OnTimer = [this](TObject*) {
-        phase_ = (phase_ + 1) % 8;
-        Repaint();
-    };
+    timer_->OnTimer = [this](TObject*) { turn(); };
 }
 
 TAniIndicator::~TAniIndicator() = default;
 
+void TAniIndicator::turn() {
+    // Hidden or disabled it stops; the paint that shows it again restarts it.
+    const TCommonCustomForm* form = Root();
+    if (!Enabled() || !IsVisibleOnScreen() || !form || !form->Visible()) {
+        timer_->SetEnabled(false);
+        return;
+    }
+    phase_ = (phase_ + 1) % 8;
+    InvalidateRect(LocalRect());
+}
+
 void TAniIndicator::EnabledChanged() {
-    timer_->SetEnabled(Enabled());
+    if (!Enabled())
+        timer_->SetEnabled(false);
     TStyledControl::EnabledChanged();
 }
 
 void TAniIndicator::Paint() {
+    if (Enabled() && !timer_->Enabled())
+        timer_->SetEnabled(true);
     TCanvas* c = Canvas();
     const TAlphaColor colour = Style().Color(u"Fill", kAccent);
     const float size = std::min(Width(), Height());

@@ -236,7 +236,8 @@ private:
 enum class TOrientation { Horizontal, Vertical };
 
 // An activity indicator: a ring of dots whose bright spot turns while the
-// control is enabled. Style key: Fill (the dots).
+// control is enabled and shown; each turn repaints the control alone.
+// Style key: Fill (the dots).
 class TAniIndicator : public TStyledControl {
     MO_DECLARE_CLASS(TAniIndicator)
 public:
@@ -248,6 +249,7 @@ public:
     int Phase() const { return phase_; }
 
 private:
+    void turn();
     std::unique_ptr<TTimer> timer_;
     int phase_ = 0;
 };

@@ -313,8 +313,9 @@ class Session:
         self.log_offset = self.log_size()
         self.opening = any(str(arg).endswith(".mopj") for arg in args)
         # What an earlier run wrote is not this run's layout.
-        if os.path.exists(self.layout_file):
-            os.remove(self.layout_file)
+        for written in (self.layout_file, self.layout_file + ".paints"):
+            if os.path.exists(written):
+                os.remove(written)
         self._layout = (None, None)
         options = dict(env=self.env(), stdout=subprocess.DEVNULL, stderr=stderr or subprocess.DEVNULL,
                        start_new_session=True)
@@ -570,6 +571,16 @@ class Session:
                     self._layout = (key, Layout(json.load(f)))
             return self._layout[1]
         return wait_until("the program's layout", read, timeout)
+
+    def paints(self):
+        """The paints of each form's window so far, by form name, as the
+        program last wrote them beside its layout: {"count": n, "last":
+        [rectangles the last ones redrew, oldest first]}."""
+        try:
+            with open(self.layout_file + ".paints", encoding="utf-8") as f:
+                return json.load(f)
+        except OSError:
+            return {}
 
     def wait_layout(self, what, condition, timeout=10):
         """Waits until condition(layout) gives a true value, which is returned."""

@@ -104,6 +104,7 @@ public:
     // ---- event handlers of the form resource
     void FormCreate(TObject* Sender);
     void FormDestroy(TObject* Sender);
+    void FormShow(TObject* Sender);
     void FormActivate(TObject* Sender);
     void FormDeactivate(TObject* Sender);
     void FormClose(TObject* Sender, TCloseAction& Action);

@@ -15,6 +15,7 @@
 #include "platform/ui/ScrollBox.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/Timer.h"
 
 namespace {
 
@@ -24,6 +25,11 @@ bool gApplyingSettings = false;
 }  // namespace
 
 void TCurveEditorForm::Image1Paint(TObject*, TCanvas* canvas, const TRectF&) { m_Core.Image1Paint(canvas); }
+
+void TCurveEditorForm::FormShow(TObject* sender) {
+    MoModelessToolWindow::FormShow(sender);
+    RedrawTimer->SetEnabled(true);
+}
 
 void TCurveEditorForm::FormActivate(TObject*) {
     if (m_Core.m_FitPending) m_Core.Rebuild();

@@ -22,6 +22,7 @@
 #include "platform/ui/ScrollBox.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/Timer.h"
 
 #include <cmath>
 #include <memory>
@@ -180,10 +181,16 @@ bool TCurveEditorForm::KeepsFocus(const TControl* focused) const { return focuse
 bool TCurveEditorForm::PostTimerProc(std::function<bool()> callback) {
     if (!Visible() || m_Core.m_PaintSuspended) return false;
     m_TimerProc = std::move(callback);
+    if (!RedrawTimer->Enabled()) RedrawTimer->SetEnabled(true);
     return true;
 }
 
 void TCurveEditorForm::RedrawTimerTimer(TObject*) {
+    // A hidden window draws nothing: its timer waits for the next showing.
+    if (!Visible() && !m_TimerProc) {
+        RedrawTimer->SetEnabled(false);
+        return;
+    }
     if (m_Core.m_RedrawRequested) {
         m_Core.m_RedrawRequested = false;
         ScrollBox1->Repaint();

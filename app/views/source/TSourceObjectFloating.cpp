@@ -331,7 +331,8 @@ void TSourceObjectFloating::CellBorderPaint(TObject*, TCanvas* canvas, const TRe
 void TSourceObjectFloating::Timer1Timer(TObject*) {
     if (!CellBorder->Visible()) return;
     blinkPhase = !blinkPhase;
-    CellBorder->Repaint();
+    // The blink changes the frame's strips alone, not the window.
+    CellBorder->InvalidateRect(CellBorder->LocalRect());
 }
 
 void TSourceObjectFloating::SetCurrentCell(MoCell* c) {

@@ -127,6 +127,22 @@ TEST_F(NotifierTest, TickListsNoticesShowsTheNewestAndColoursTheBadgeByTheHighes
     EXPECT_EQ(notifier.Badge()->Fill()->Color(), kYellow);
 }
 
+// Nothing to list, no tick: the timer rests once a tick finds the queue
+// empty, and a notice from this thread or another wakes it.
+TEST_F(NotifierTest, TheTimerRestsWhileNothingComesAndANoticeWakesIt) {
+    MoNotifier notifier(nullptr, 0, 0);
+    ASSERT_TRUE(notifier.Timer()->Enabled()) << "on from the start";
+    MoUiTest::ProcessEvents(60);
+    EXPECT_FALSE(notifier.Timer()->Enabled()) << "still ticking with nothing queued";
+    notifier.PushNotice(u"here", MoNotice::Information, u"");
+    MoUiTest::ProcessEvents(60);
+    EXPECT_EQ(notifier.Row()->MessageLabel()->Text(), UnicodeString("here"));
+    EXPECT_FALSE(notifier.Timer()->Enabled()) << "rests again";
+    std::thread([&] { notifier.PushNotice(u"from a worker", MoNotice::Warning, u""); }).join();
+    for (int i = 0; i < 20 && notifier.Dialog()->NoticeCount() < 2; ++i) MoUiTest::ProcessEvents(20);
+    EXPECT_EQ(notifier.Row()->MessageLabel()->Text(), UnicodeString("from a worker"));
+}
+
 TEST_F(NotifierTest, OnlyAMessageWithALinkIsAHoverableClickableLink) {
     MoNotifier notifier(nullptr, 0, 0);
     notifier.Timer()->SetEnabled(false);

@@ -50,6 +50,22 @@ TEST_F(MainFormQueue, RunsInOrderAtTheHeadsInterval) {
     EXPECT_LT(gap, 2500);
 }
 
+// An idle window does not tick a thousand times a second for nothing: the
+// timer stops once the queue is empty, and a post from this thread or
+// another starts it again.
+TEST_F(MainFormQueue, TheTimerStopsOnceTheQueueIsEmptyAndAPostStartsIt) {
+    int calls = 0;
+    MainForm->PostTimerProc(nullptr, [&](void*) { return ++calls > 0; }, 1, false);
+    ASSERT_TRUE(pumpUntil([] { return !MainForm->DialogTimer->Enabled(); })) << "still ticking for an empty queue";
+    EXPECT_EQ(calls, 1);
+    MainForm->PostTimerProc(nullptr, [&](void*) { return ++calls > 0; }, 1, false);
+    EXPECT_TRUE(MainForm->DialogTimer->Enabled());
+    ASSERT_TRUE(pumpUntil([&] { return calls == 2 && !MainForm->DialogTimer->Enabled(); }));
+    std::thread poster([&] { MoPostTimerProc([&] { return ++calls > 0; }, false, 1); });
+    poster.join();
+    ASSERT_TRUE(pumpUntil([&] { return calls == 3; })) << "a post from another thread is served";
+}
+
 TEST_F(MainFormQueue, RetriesTheHeadAndDropsWhatIsDoneOrRunOnce) {
     struct Case {
         const char* what;

@@ -10,6 +10,7 @@
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Platform.h"
+#include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/TabControl.h"
 #include "platform/ui/UiTest.h"
@@ -245,17 +246,41 @@ TEST(Memo, WordWrapBreaksAtSpacesAndContentSizeFollows) {
     EXPECT_EQ(memo->Text(), u"alpha beta gamma delta") << "wrapping changes no text";
 }
 
-TEST(AniIndicator, TurnsWhileEnabled) {
+TEST(AniIndicator, TurnsOnlyWhileShownAndEnabledRepaintingItselfAlone) {
     TForm form(nullptr);
+    form.SetClientWidth(300);
+    form.SetClientHeight(200);
     auto* indicator = new TAniIndicator(&form);
     indicator->SetParent(&form);
+    auto* beside = new TPaintBox(&form);
+    beside->SetParent(&form);
+    beside->SetBounds(150, 100, 100, 60);
+    int besidePaints = 0;
+    beside->OnPaint = [&](TObject*, TCanvas*, const TRectF&) { ++besidePaints; };
+    // The phase turns by one at a time: no three turns bring it round.
+    const auto turnsIn = [&](int ms) {
+        const int before = indicator->Phase();
+        MoUiTest::ProcessEvents(ms);
+        return indicator->Phase() != before;
+    };
+    EXPECT_FALSE(turnsIn(350)) << "on a form never shown";
     form.Show();
-    MoUiTest::ProcessEvents(350);
-    const int turned = indicator->Phase();
-    EXPECT_NE(turned, 0);
+    MoUiTest::ProcessEvents(50);
+    besidePaints = 0;
+    EXPECT_TRUE(turnsIn(350));
+    EXPECT_EQ(besidePaints, 0) << "a turn repaints the indicator, not the window";
     indicator->SetEnabled(false);
-    MoUiTest::ProcessEvents(250);
-    EXPECT_EQ(indicator->Phase(), turned);
+    EXPECT_FALSE(turnsIn(350)) << "disabled";
+    indicator->SetEnabled(true);
+    EXPECT_TRUE(turnsIn(350)) << "enabled again";
+    indicator->SetVisible(false);
+    MoUiTest::ProcessEvents(150);
+    EXPECT_FALSE(turnsIn(350)) << "hidden";
+    indicator->SetVisible(true);
+    EXPECT_TRUE(turnsIn(350)) << "shown again";
+    form.Hide();
+    MoUiTest::ProcessEvents(150);
+    EXPECT_FALSE(turnsIn(350)) << "on a hidden form";
 }
 
 TEST(Buttons, StaysPressedTogglesAndGroupsReleaseEachOther) {

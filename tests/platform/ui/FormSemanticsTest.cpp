@@ -333,6 +333,38 @@ TEST(Capture, WhatAHandlerAloneThrowsIsReportedAndItsReleaseStillLetsGo) {
     EXPECT_EQ(reports, (std::vector<std::string>{"press", "release"}));
 }
 
+TEST(Paint, ARepaintOfPartOfTheWindowPaintsWhatLiesThere) {
+    TForm form(nullptr);
+    form.SetClientWidth(300);
+    form.SetClientHeight(200);
+    // Two boxes, the first with a child standing out of it.
+    auto* left = new TPaintBox(&form);
+    left->SetParent(&form);
+    left->SetBounds(10, 10, 80, 80);
+    auto* out = new TPaintBox(&form);
+    out->SetParent(left);
+    out->SetBounds(100, 0, 40, 40);
+    auto* right = new TPaintBox(&form);
+    right->SetParent(&form);
+    right->SetBounds(200, 10, 80, 80);
+    std::vector<int> paints(3);
+    const std::vector<TPaintBox*> boxes{left, out, right};
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        boxes[i]->OnPaint = [&paints, i](TObject*, TCanvas*, const TRectF&) { ++paints[i]; };
+    form.Show();
+    MoUiTest::ProcessEvents(50);
+    const auto paintedAfter = [&](const std::function<void()>& change) {
+        std::fill(paints.begin(), paints.end(), 0);
+        change();
+        MoUiTest::ProcessEvents(50);
+        return paints;
+    };
+    EXPECT_EQ(paintedAfter([&] { out->InvalidateRect(out->LocalRect()); }), (std::vector<int>{0, 1, 0}))
+        << "a child standing out of its parent is painted where the parent is not";
+    EXPECT_EQ(paintedAfter([&] { right->InvalidateRect(right->LocalRect()); }), (std::vector<int>{0, 0, 1}));
+    EXPECT_EQ(paintedAfter([&] { right->Repaint(); }), (std::vector<int>{1, 1, 1})) << "the window whole";
+}
+
 TEST(Enabled, DisabledParentsDisableTheirChildren) {
     TForm form(nullptr);
     auto* panel = new TLayout(&form);

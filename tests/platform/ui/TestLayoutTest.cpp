@@ -37,15 +37,14 @@ struct LayoutFile {
     std::string path = testing::TempDir() + "mo-test-layout-" + std::to_string(getpid()) + ".json";
     LayoutFile() { setenv("MOTILOOM_TEST_LAYOUT", path.c_str(), 1); }
     ~LayoutFile() {
-        std::remove(path.c_str());
-        std::remove((path + ".new").c_str());
+        for (const char* suffix : {"", ".new", ".paints", ".paints.new"}) std::remove((path + suffix).c_str());
     }
 };
 const LayoutFile kLayout;
 const std::string& kLayoutFile = kLayout.path;
 
-QJsonObject readLayout() {
-    QFile file(QString::fromStdString(kLayoutFile));
+QJsonObject readLayout(const std::string& suffix = "") {
+    QFile file(QString::fromStdString(kLayoutFile + suffix));
     if (!file.open(QIODevice::ReadOnly)) return {};
     return QJsonDocument::fromJson(file.readAll()).object();
 }
@@ -343,6 +342,41 @@ TEST(TestLayout, CountsEveryShowingOfAFormHoweverShort) {
     }
     settledLayout();
     EXPECT_EQ(showings(), before + 2);
+}
+
+// Each paint of a form's window is counted with the rectangle it redrew
+// (beside the layout): a control's own repaint redraws the control (and a
+// pixel round it) and leaves the layout as it was, a repaint of the form
+// its whole client area.
+TEST(TestLayout, CountsThePaintsOfAFormAndWhereTheyWent) {
+    TForm form(nullptr);
+    form.SetName(u"PaintedForm");
+    form.SetClientWidth(300);
+    form.SetClientHeight(200);
+    auto* box = new TPaintBox(&form);
+    box->SetParent(&form);
+    box->SetBounds(40, 30, 50, 20);
+    form.Show();
+    // Written at most once a second: the paints so far once they are.
+    const auto paints = [] {
+        MoUiTest::ProcessEvents(1200);
+        return readLayout(".paints")["PaintedForm"].toObject();
+    };
+    const int before = paints()["count"].toInt();
+    ASSERT_GT(before, 0) << "the showing painted";
+    const int serial = readLayout()["serial"].toInt();
+    box->InvalidateRect(box->LocalRect());
+    QJsonObject after = paints();
+    EXPECT_EQ(after["count"].toInt(), before + 1);
+    EXPECT_EQ(readLayout()["serial"].toInt(), serial);
+    TRectF around = box->LocalRect();
+    around.Inflate(1, 1);
+    EXPECT_EQ(after["last"].toArray().last(), rectOf(box, around));
+    box->Repaint();
+    after = paints();
+    EXPECT_EQ(after["count"].toInt(), before + 2);
+    const TPointF client = form.ClientToScreen({0, 0});
+    EXPECT_EQ(after["last"].toArray().last(), (QJsonArray{int(std::lround(client.X)), int(std::lround(client.Y)), 300, 200}));
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "platform/ui/ScrollBox.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/Timer.h"
 #include "platform/ui/UiTest.h"
 
 #include <filesystem>
@@ -63,6 +64,23 @@ TEST_F(CurveForm, StaticOperationsDoNothingOnceTheWindowIsGone) {
     TCurveEditorForm::CurveEditor_GetSettings(&settings);
     EXPECT_FALSE(settings.isVisible);
     EXPECT_EQ(settings.size.w, TCurveEditorForm::m_WindowWidth);
+}
+
+// A hidden window draws nothing: its 10 ms timer does not tick for it
+// (unless a callback waits), and the next showing starts it again.
+TEST_F(CurveForm, TheRedrawTimerRunsOnlyWhileTheWindowShowsOrACallbackWaits) {
+    ASSERT_TRUE(form->RedrawTimer->Enabled());
+    int calls = 0;
+    ASSERT_TRUE(form->PostTimerProc([&] { return ++calls == 3; }));
+    form->Hide();
+    MoUiTest::ProcessEvents(100);
+    EXPECT_EQ(calls, 3) << "the waiting callback is still called";
+    EXPECT_FALSE(form->RedrawTimer->Enabled()) << "ticking for a hidden window";
+    form->Show();
+    EXPECT_TRUE(form->RedrawTimer->Enabled());
+    ASSERT_TRUE(form->PostTimerProc([&] { return ++calls == 4; }));
+    MoUiTest::ProcessEvents(50);
+    EXPECT_EQ(calls, 4);
 }
 
 TEST_F(CurveForm, FollowsTheCurrentPartOrResets) {
