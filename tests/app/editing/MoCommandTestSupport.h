@@ -4,28 +4,10 @@
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoLogCapture.h"
 #include "app/foundation/MoUnicode.h"
-#include "platform/os/MoDisplayServices.h"
+#include "tests/platform/os/MoBeepCounter.h"
 
 #include <string>
 #include <vector>
-
-class MoBeepCounter : public MoDisplayServices {
-public:
-    void beep() override { ++beeps; }
-    int beeps = 0;
-};
-
-// A beep counter that is the display services while it exists.
-class MoInstalledBeepCounter : public MoBeepCounter {
-public:
-    MoInstalledBeepCounter() : previous_(setMoDisplayServices(this)) {}
-    ~MoInstalledBeepCounter() override { setMoDisplayServices(previous_); }
-    MoInstalledBeepCounter(const MoInstalledBeepCounter&) = delete;
-    MoInstalledBeepCounter& operator=(const MoInstalledBeepCounter&) = delete;
-
-private:
-    MoDisplayServices* previous_;
-};
 
 class MoLogLines : public MoLogListener {
 public:

@@ -1,4 +1,6 @@
+#include "app/globalundo/MoGlobalUndoBuffer.h"
 #include "app/model/MoPartAnimeUndo.h"
+#include "app/undo/MoUndoRecording.h"
 
 #include "MoModelTestUtil.h"
 
@@ -144,4 +146,22 @@ TEST(MoPartAnime, KindsWithoutATrackAreClearedAndDeleted) {
     EXPECT_TRUE(partAnime->attrKeyListDic_.empty());
     partAnime->attrKeyListDic_[K::SCLX];
     partAnime.reset();
+}
+
+// Recording on, an animation in no pack has no undo buffer to take its keys:
+// they are set directly and nothing reaches the global order.
+TEST(MoPartAnime, KeysOfAnAnimationOutsideAnyPackAreSetDirectly) {
+    struct RecordingOn {
+        const bool previous = MoSetUndoRecording(true);
+        ~RecordingOn() { MoSetUndoRecording(previous); }
+    } recording;
+    MoGlobalUndoBuffer global(100);
+    MoAnime loose;
+    MoPart part;
+    MoPartAnime* partAnime = loose.getOrCreatePartAnime(&part, 0);
+    ASSERT_NE(partAnime, nullptr);
+    MoKeyframe* key = partAnime->ensureKeyframe(MoAttributeKind::POSX, 4);
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(partAnime->keyframe(MoAttributeKind::POSX, 4), key);
+    EXPECT_TRUE(global.undoStack.empty());
 }

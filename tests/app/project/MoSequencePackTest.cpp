@@ -1,4 +1,3 @@
-#include "app/editing/MoController.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
@@ -12,7 +11,8 @@
 #include "app/project/MoProject.h"
 #include "app/project/MoSequencePack.h"
 
-#include "MoProjectTestUtil.h"
+#include "tests/app/model/MoRecordTestUtil.h"
+#include "tests/app/project/MoCurrentProjectState.h"
 
 namespace {
 
@@ -230,12 +230,12 @@ protected:
         addAnime(pack, u"A", 30, 9, 320, 240)->settings.pivot = MoVector2(0.5f, 0.25f);
         addAnime(pack, u"B", 60, 29, 400, 200);
         project.addAnimePack(pack);
-        gController.project = &project;
+        state.project = &project;
         sequencePack.name = u"S";
         sequence = sequencePack.createSequence(u"Seq", 0, true);
         sequence->type = MoSequenceType::last;
     }
-    ~MoSequenceAnimationTest() override { gController.project = nullptr; }
+    ~MoSequenceAnimationTest() override { state.project = nullptr; }
 
     static MoAnime* addAnime(MoAnimePack* pack, const UnicodeString& name, int fps, int end, int w, int h) {
         MoAnime* anime = pack->createAnime(name, true, false);
@@ -271,6 +271,7 @@ protected:
     }
 
     MoProject project;
+    MoCurrentProjectState state;
     MoSequencePack sequencePack;
     MoSequence* sequence = nullptr;
 };
@@ -329,7 +330,7 @@ TEST_F(MoSequenceAnimationTest, MissingAnimationsAndEmptySequences) {
     EXPECT_NE(parts[1]->name, parts[3]->name);
     EXPECT_EQ(keys(u"Gone", MoAttributeKind::HIDE), "0:1 10:1 ");
     EXPECT_EQ(sequence->anime_->settings.frameCount, 20);
-    gController.project = nullptr;
+    state.project = nullptr;
     sequence->updateAnimation();   // no project: every item is missing
     EXPECT_EQ(sequence->itemRanges_.size(), 3u);
 }

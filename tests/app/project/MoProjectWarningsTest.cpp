@@ -1,4 +1,4 @@
-#include "app/editing/MoEditOperations.h"
+#include "app/globalundo/MoExecuteCommand.h"
 #include "app/globalundo/MoGlobalUndoBuffer.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
@@ -9,10 +9,11 @@
 #include "app/project/MoProject.h"
 #include "app/undo/MoUndoBuffer.h"
 #include "app/undo/MoUndoCommand.h"
+#include "app/undo/MoUndoRecording.h"
 
-#include "MoProjectTestUtil.h"
 #include "tests/app/foundation/MoTestTexts.h"
 #include "tests/app/model/MoModelXmlTestUtil.h"
+#include "tests/app/model/MoRecordTestUtil.h"
 
 #include <memory>
 
@@ -140,8 +141,8 @@ TEST_F(MoProjectWarningsTest, ColonsInPartNamesBecomeUnderscoresWithoutUndo) {
     addPart(clean, u"body");
     for (const char16_t* name : {u"arm_left", u"arm:left", u":left", u"a:b:c"}) addPart(pack, name);
     // Some history that the correction drops.
-    MoEditOperations::setUndoRecording(true);
-    MoEditOperations::executeCommand(pack, new NoOpCommand);
+    const bool recording = MoSetUndoRecording(true);
+    MoExecuteCommand(pack, new NoOpCommand);
     ASSERT_TRUE(global.isUndoable());
     pack->undoBuffer()->markSaved();
     clean->undoBuffer()->markSaved();
@@ -160,8 +161,8 @@ TEST_F(MoProjectWarningsTest, ColonsInPartNamesBecomeUnderscoresWithoutUndo) {
     EXPECT_TRUE(pack->modified);
     EXPECT_FALSE(clean->modified);
     EXPECT_FALSE(global.isUndoable());
-    EXPECT_TRUE(MoEditOperations::isUndoRecording());
-    MoEditOperations::setUndoRecording(false);
+    EXPECT_TRUE(MoIsUndoRecording());
+    MoSetUndoRecording(recording);
 }
 
 } // namespace

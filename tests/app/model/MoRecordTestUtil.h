@@ -1,8 +1,11 @@
 #pragma once
-// Helpers of the project tests: writing a record into a document and reading
-// it back, and the editor version to save held for one test.
+// Helpers of the tests of the project's settings records, here and in the
+// project's tests: writing a record into a document and reading it back, and
+// the editor version to save held for one test.
 
 #include "app/serialization/MoEditorVersion.h"
+#include "app/serialization/MoXmlInputArchive.h"
+#include "app/serialization/MoXmlOutputArchive.h"
 #include "tests/app/serialization/MoSerializationTestUtil.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "app/foundation/MoPath.h"
 #include "app/project/MoProject.h"
 
-#include "MoProjectTestUtil.h"
+#include "tests/app/serialization/MoSerializationTestUtil.h"
 
 #include <filesystem>
 

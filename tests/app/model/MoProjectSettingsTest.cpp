@@ -3,7 +3,7 @@
 #include "app/model/MoProjectSettings.h"
 #include "app/model/MoResourceType.h"
 
-#include "MoProjectTestUtil.h"
+#include "tests/app/model/MoRecordTestUtil.h"
 
 namespace {
 

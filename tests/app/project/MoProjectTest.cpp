@@ -1,4 +1,3 @@
-#include "app/editing/MoController.h"
 #include "app/effects/MoEffectFile.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoPath.h"
@@ -6,17 +5,22 @@
 #include "app/imaging/qdimg/QdiLoadImage.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
+#include "app/model/MoAnimationSettings.h"
 #include "app/model/MoCellMapTexture.h"
 #include "app/model/MoLocationString.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
+#include "app/model/MoProjectSettings.h"
 #include "app/model/MoSignal.h"
+#include "app/model/MoTexPackSettings.h"
+#include "app/model/MoViewSettings.h"
 #include "app/project/MoProject.h"
+#include "app/project/MoProjectDefaults.h"
 #include "app/project/MoSequencePack.h"
 #include "app/serialization/MoXmlOutputArchive.h"
-#include "app/settings/MoOptions.h"
 
-#include "MoProjectTestUtil.h"
+#include "tests/app/model/MoRecordTestUtil.h"
+#include "tests/app/project/MoCurrentProjectState.h"
 
 #include <filesystem>
 #include <functional>
@@ -41,13 +45,13 @@ protected:
         projectPath = folder.path("hero/hero.mopj");
     }
     void TearDown() override {
-        gController.project = nullptr;
+        state.project = nullptr;
         delete project;
     }
     MoProject* open(const UnicodeString& path) {
         delete project;
         project = new MoProject(path);
-        gController.project = project;
+        state.project = project;
         loaded = project->loadFromFile();
         return project;
     }
@@ -60,6 +64,7 @@ protected:
     MoTestFolder folder;
     MoLogRecorder log;
     MoRecordingMessagePresenter messages{MoQueryResult::Yes};
+    MoCurrentProjectState state;
     UnicodeString projectPath;
     MoProject* project = nullptr;
     bool loaded = false;
@@ -224,18 +229,36 @@ TEST_F(MoProjectTest, DocumentsParsedAheadReadAsTheirOwnParses) {
     EXPECT_NE(brokenParse, ahead.log.end());
 }
 
+// The defaults of stored options for new projects, as the settings store
+// gives them, while it lives.
+class PreferredDefaults final : public MoProjectDefaultsSource {
+public:
+    PreferredDefaults() : previous_(MoSetProjectDefaultsSource(this)) {}
+    ~PreferredDefaults() override { MoSetProjectDefaultsSource(previous_); }
+    PreferredDefaults(const PreferredDefaults&) = delete;
+    PreferredDefaults& operator=(const PreferredDefaults&) = delete;
+    const MoProjectSettings* projectSettings() const override { return &project; }
+    const MoAnimationSettings* animationSettings() const override { return &animation; }
+    const MoTexPackSettings* texPackSettings() const override { return &texPack; }
+    const MoLayoutViewSettings* layoutViewSettings() const override { return &layoutView; }
+
+    MoProjectSettings project;
+    MoAnimationSettings animation;
+    MoTexPackSettings texPack;
+    MoLayoutViewSettings layoutView;
+
+private:
+    MoProjectDefaultsSource* previous_;
+};
+
 // A new project starts from the preferences' cell tags; an opened one has
 // its file's tags alone, however often it is saved and opened.
 TEST_F(MoProjectTest, CellTagsOfTheFileReplaceThePreferenceDefaults) {
-    MoOptions options;
+    PreferredDefaults defaults;
     MoTag preferred;
     preferred.name = u"face";
     preferred.color.fromARGB(0xFF00FF00);
-    options.projectSettings.cellTags = {preferred};
-    gOptions = &options;
-    struct Restore {
-        ~Restore() { gOptions = nullptr; }
-    } restore;
+    defaults.project.cellTags = {preferred};
 
     open(projectPath);
     ASSERT_TRUE(loaded);

@@ -1,4 +1,3 @@
-#include "app/editing/MoController.h"
 #include "app/effects/MoEffectFile.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoPath.h"
@@ -13,7 +12,8 @@
 #include "app/undo/MoUndoCommand.h"
 #include "app/undo/MoViewSink.h"
 
-#include "MoProjectTestUtil.h"
+#include "tests/app/project/MoCurrentProjectState.h"
+#include "tests/app/serialization/MoSerializationTestUtil.h"
 
 #include <filesystem>
 #include <memory>
@@ -102,7 +102,8 @@ public:
 TEST_F(MoProjectResourceTest, SettingsAndCellTagChangesUndoAndRefreshTheirViews) {
     RefreshSink sink;
     MoViewSink* previousSink = MoSetViewSink(&sink);
-    gController.project = project.get();
+    MoCurrentProjectState state;
+    state.project = project.get();
     // Each step as the undo buffer runs it: the change, then one view pass.
     const auto step = [&](MoUndoCommand& command, bool perform) {
         perform ? command.perform() : command.revert();
@@ -152,7 +153,7 @@ TEST_F(MoProjectResourceTest, SettingsAndCellTagChangesUndoAndRefreshTheirViews)
     EXPECT_TRUE(pass.tagList);
     EXPECT_TRUE(pass.tags.empty());
 
-    gController.project = nullptr;
+    state.project = nullptr;
     MoSetViewSink(previousSink);
 }
 

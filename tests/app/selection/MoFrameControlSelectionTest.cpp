@@ -1,10 +1,9 @@
 #include "app/selection/MoFrameControlSelection.h"
 
-#include "app/model/MoPart.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -12,6 +11,10 @@ namespace {
 
 using Sel = MoFrameControlSelection;
 using Frames = std::vector<std::int32_t>;
+
+// The selection keeps parts by address and never looks inside one: a stand-in
+// is an address of its own.
+MoPart* part(int n) { return reinterpret_cast<MoPart*>(std::uintptr_t(0x1000 + 16 * n)); }
 
 TEST(MoFrameControlSelectionTest, NewRecordIsEmpty) {
     Sel sel;
@@ -27,16 +30,16 @@ TEST(MoFrameControlSelectionTest, NewRecordIsEmpty) {
 }
 
 TEST(MoFrameControlSelectionTest, SelectingKeysWidensTheRangeAndKeepsPairsSingle) {
-    MoPart p;
+    MoPart* const p = part(1);
     Sel sel;
-    sel.selectPartKey(&p, 10);
-    sel.selectPartKey(&p, 4);
+    sel.selectPartKey(p, 10);
+    sel.selectPartKey(p, 4);
     EXPECT_EQ(sel.firstFrame, 4);
     EXPECT_EQ(sel.lastFrame, 10);
     EXPECT_EQ(sel.frameCount, 7);
     EXPECT_TRUE(sel.ownsPartKeys);
 
-    sel.selectPartKey(&p, 4);
+    sel.selectPartKey(p, 4);
     EXPECT_EQ(sel.partKeys->size(), 2u);
 
     sel.selectAttributeKey(MoAttributeKind::POSX, 12);
@@ -46,21 +49,21 @@ TEST(MoFrameControlSelectionTest, SelectingKeysWidensTheRangeAndKeepsPairsSingle
 }
 
 TEST(MoFrameControlSelectionTest, SelectPartDropsBorrowedAttributeLinesWithoutDeletingThem) {
-    MoPart p;
+    MoPart* const p = part(1);
     Sel::AttributeKindSet lent = {MoAttributeKind::ROTZ};
     Sel sel;
     sel.attributeKinds = &lent;
-    sel.selectPart(&p);
-    sel.selectPart(&p);
+    sel.selectPart(p);
+    sel.selectPart(p);
     EXPECT_EQ(sel.attributeKinds, nullptr);
     EXPECT_FALSE(sel.ownsAttributeKinds);
     ASSERT_NE(sel.parts, nullptr);
-    EXPECT_EQ(*sel.parts, (Sel::PartList{&p, &p}));   // duplicates are not filtered
+    EXPECT_EQ(*sel.parts, (Sel::PartList{p, p}));   // duplicates are not filtered
     EXPECT_EQ(lent.size(), 1u);
 }
 
 TEST(MoFrameControlSelectionTest, ShiftFramesMovesKeysAndDropsThoseLeavingTheAnimation) {
-    MoPart p;
+    MoPart* const p = part(1);
     struct Case {
         Frames keys;
         std::int32_t delta;
@@ -75,7 +78,7 @@ TEST(MoFrameControlSelectionTest, ShiftFramesMovesKeysAndDropsThoseLeavingTheAni
     };
     for (const Case& c : cases) {
         Sel sel;
-        for (std::int32_t f : c.keys) sel.selectPartKey(&p, f);
+        for (std::int32_t f : c.keys) sel.selectPartKey(p, f);
         sel.shiftFrames(c.delta, 100);
         Frames frames;
         for (const auto& key : *sel.partKeys) frames.push_back(key.second);
@@ -87,13 +90,13 @@ TEST(MoFrameControlSelectionTest, ShiftFramesMovesKeysAndDropsThoseLeavingTheAni
 }
 
 TEST(MoFrameControlSelectionTest, ShiftFramesMovesOnlyPartKeysWhenBothArePresentAndKeepsABorrowedSet) {
-    MoPart p;
-    Sel::PartKeySet lent = {{&p, 3}};
+    MoPart* const p = part(1);
+    Sel::PartKeySet lent = {{p, 3}};
     Sel sel;
     sel.partKeys = &lent;
     sel.selectAttributeKey(MoAttributeKind::POSX, 3);
     sel.shiftFrames(2, 100);
-    EXPECT_EQ(lent, (Sel::PartKeySet{{&p, 5}}));
+    EXPECT_EQ(lent, (Sel::PartKeySet{{p, 5}}));
     EXPECT_EQ(*sel.attributeKeys, (Sel::AttributeKeySet{{MoAttributeKind::POSX, 3}}));
 
     Sel attributesOnly;
@@ -109,16 +112,19 @@ TEST(MoFrameControlSelectionTest, ShiftFramesMovesOnlyPartKeysWhenBothArePresent
 }
 
 TEST(MoFrameControlSelectionTest, KeyPartRowsFollowTheDisplayedRowOrder) {
-    MoPart a, b, c, hidden;
+    MoPart* const a = part(1);
+    MoPart* const b = part(2);
+    MoPart* const c = part(3);
+    MoPart* const hidden = part(4);
     Sel sel;
-    sel.selectPartKey(&c, 5);
-    sel.selectPartKey(&c, 1);
-    sel.selectPartKey(&a, 9);
-    sel.selectPartKey(&hidden, 2);
+    sel.selectPartKey(c, 5);
+    sel.selectPartKey(c, 1);
+    sel.selectPartKey(a, 9);
+    sel.selectPartKey(hidden, 2);
     std::vector<std::int32_t> rows = {7};   // appended to, not emptied
-    sel.getKeyPartRows({&a, &b, &c}, &rows);
-    EXPECT_EQ(sel.orderedPartKeys, (std::vector<Sel::PartKey>{{&a, 9}, {&c, 1}, {&c, 5}}));
-    EXPECT_EQ(sel.keyParts, (Sel::PartList{&a, &c}));
+    sel.getKeyPartRows({a, b, c}, &rows);
+    EXPECT_EQ(sel.orderedPartKeys, (std::vector<Sel::PartKey>{{a, 9}, {c, 1}, {c, 5}}));
+    EXPECT_EQ(sel.keyParts, (Sel::PartList{a, c}));
     EXPECT_EQ(rows, (std::vector<std::int32_t>{7, 0, 2}));
 
     sel.getKeyPartRows({}, nullptr);
@@ -164,13 +170,14 @@ TEST(MoFrameControlSelectionTest, PlayRangeFramesListTheCurrentFrameOnce) {
 }
 
 TEST(MoFrameControlSelectionTest, DuplicateOwnsCopiesOfBorrowedContainers) {
-    MoPart p, q;
-    Sel::PartList parts = {&p};
+    MoPart* const p = part(1);
+    MoPart* const q = part(2);
+    Sel::PartList parts = {p};
     Sel::AttributeKindSet kinds = {MoAttributeKind::ALPH};
-    Sel::PartKeySet partKeys = {{&q, 3}};
+    Sel::PartKeySet partKeys = {{q, 3}};
     Sel::AttributeKeySet attributeKeys = {{MoAttributeKind::ALPH, 4}};
     Sel source;
-    source.activePart = &q;
+    source.activePart = q;
     source.parts = &parts;
     source.attributeKinds = &kinds;
     source.partKeys = &partKeys;
@@ -180,7 +187,7 @@ TEST(MoFrameControlSelectionTest, DuplicateOwnsCopiesOfBorrowedContainers) {
     source.keyAttributeKinds = {MoAttributeKind::ALPH};
 
     std::unique_ptr<Sel> copy(source.Duplicate());
-    EXPECT_EQ(copy->activePart, &q);
+    EXPECT_EQ(copy->activePart, q);
     EXPECT_TRUE(copy->ownsParts && copy->ownsAttributeKinds && copy->ownsPartKeys && copy->ownsAttributeKeys);
     EXPECT_NE(copy->parts, &parts);
     EXPECT_EQ(*copy->parts, parts);
@@ -201,23 +208,23 @@ TEST(MoFrameControlSelectionTest, DuplicateOwnsCopiesOfBorrowedContainers) {
 }
 
 TEST(MoFrameControlSelectionTest, ClearDropsRowsOrKeysOnly) {
-    MoPart p;
+    MoPart* const p = part(1);
     Sel sel;
-    sel.activePart = &p;
-    sel.selectPart(&p);
-    sel.selectPartKey(&p, 6);
+    sel.activePart = p;
+    sel.selectPart(p);
+    sel.selectPartKey(p, 6);
     sel.Clear(true, false);
     EXPECT_EQ(sel.parts, nullptr);
     EXPECT_NE(sel.partKeys, nullptr);
     EXPECT_EQ(sel.frameCount, 1);
 
-    sel.selectPart(&p);
+    sel.selectPart(p);
     sel.Clear(false, true);
     EXPECT_NE(sel.parts, nullptr);
     EXPECT_EQ(sel.partKeys, nullptr);
     EXPECT_EQ(sel.firstFrame, INT32_MAX);
     EXPECT_EQ(sel.frameCount, 0);
-    EXPECT_EQ(sel.activePart, &p);
+    EXPECT_EQ(sel.activePart, p);
 }
 
 } // namespace
