@@ -26,9 +26,6 @@
 
 namespace {
 
-// The texts take one empty argument.
-UnicodeString uiText(const UnicodeString& id) { return formatStringTableText(id); }
-
 bool isListed(const std::vector<MoProjectItem*>* list, const MoProjectItem* item) {
     return list && std::find(list->begin(), list->end(), item) != list->end();
 }
@@ -72,7 +69,7 @@ MoAnimationSelectorParams toolParams(MoProject* project, const UnicodeString& ti
     MoAnimationSelectorParams params;
     params.owner = Application->MainForm();
     params.project = project;
-    params.title = uiText(titleId);
+    params.title = formatStringTableText(titleId);
     params.extraPanel = panel;
     params.selection = &selection;
     return params;
@@ -85,8 +82,8 @@ bool MoOpenAnimationSelector(MoAnimationSelectorParams& params) {
     if (!project) return false;
 
     ObjectSelectorParams selectorParams;
-    selectorParams.title = params.title.IsEmpty() ? uiText(u"AnimationSelectorTitle") : params.title;
-    selectorParams.topLabel = uiText(u"AnimationSelectorTopLabel");
+    selectorParams.title = params.title.IsEmpty() ? formatStringTableText(u"AnimationSelectorTitle") : params.title;
+    selectorParams.topLabel = formatStringTableText(u"AnimationSelectorTopLabel");
     // A stored rectangle off every screen would hide the modal window.
     if (gOptions) selectorParams.bounds = MoClipWindowPosAndSize(gOptions->swsAnimeSelector.size);
     std::unique_ptr<TObjectSelector> selector(new TObjectSelector(params.owner, selectorParams));

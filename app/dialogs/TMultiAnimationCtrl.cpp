@@ -36,8 +36,6 @@ MoAnimeDecoder* playerDecoder() {
     return player ? player->decoder : nullptr;
 }
 
-UnicodeString uiText(const char16_t* id) { return formatStringTableText(id); }
-
 }  // namespace
 
 TMultiAnimationCtrl::TMultiAnimationCtrl(TComponent* owner) : MoDialog(owner) {
@@ -73,23 +71,23 @@ TMultiAnimationCtrl::TMultiAnimationCtrl(TComponent* owner) : MoDialog(owner) {
     LoadResource(u"MultiAnimationCtrl");
 
     constructing_ = true;
-    UnicodeString caption = uiText(u"MultiAnimeCtrlTitle");
+    UnicodeString caption = formatStringTableText(u"MultiAnimeCtrlTitle");
     MoAnimePlayer* player = MoAnimePlayer::exists() ? MoAnimePlayer::instance() : nullptr;
     if (MoAnime* shown = player ? player->anime() : nullptr)
         caption += u" - " + (shown->animePack ? shown->animePack->name : UnicodeString()) + u" : " + shown->name;
     SetCaption(caption);
-    Label1->SetText(uiText(u"MultiAnimeCtrlPartName"));
-    GroupBox1->SetText(uiText(u"MultiAnimeCtrlOffsetXY"));
-    Label_x->SetText(uiText(u"AttributePosx"));
-    Label_y->SetText(uiText(u"AttributePosy"));
-    Label_alpha->SetText(uiText(u"AttributeAlpha"));
-    Label_StartFrame->SetText(uiText(u"InstanceParamStart"));
-    ChkIsPlay->SetText(uiText(u"MultiAnimePlay"));
-    ButtonAllSelect->SetText(uiText(u"ButtonSelectAll"));
-    ButtonAllClear->SetText(uiText(u"ButtonSelectClear"));
-    Button_OK->SetText(uiText(u"ButtonOk"));
-    Button_Cansel->SetText(uiText(u"ButtonCancel"));
-    BtnApply->SetText(uiText(u"MultiAnimeCtrlApply"));
+    Label1->SetText(formatStringTableText(u"MultiAnimeCtrlPartName"));
+    GroupBox1->SetText(formatStringTableText(u"MultiAnimeCtrlOffsetXY"));
+    Label_x->SetText(formatStringTableText(u"AttributePosx"));
+    Label_y->SetText(formatStringTableText(u"AttributePosy"));
+    Label_alpha->SetText(formatStringTableText(u"AttributeAlpha"));
+    Label_StartFrame->SetText(formatStringTableText(u"InstanceParamStart"));
+    ChkIsPlay->SetText(formatStringTableText(u"MultiAnimePlay"));
+    ButtonAllSelect->SetText(formatStringTableText(u"ButtonSelectAll"));
+    ButtonAllClear->SetText(formatStringTableText(u"ButtonSelectClear"));
+    Button_OK->SetText(formatStringTableText(u"ButtonOk"));
+    Button_Cansel->SetText(formatStringTableText(u"ButtonCancel"));
+    BtnApply->SetText(formatStringTableText(u"MultiAnimeCtrlApply"));
     setSettingsEnabled(false);
     label_selectanime->SetText(UnicodeString());
 

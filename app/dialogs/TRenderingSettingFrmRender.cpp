@@ -3,6 +3,7 @@
 #include "app/dialogs/TRenderingSettingFrm.h"
 
 #include "app/dialogs/MoDialogLaunchers.h"
+#include "app/dialogs/MoMainViewRendering.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoViewUpdater.h"
 #include "app/export/AVIRenderer.h"
@@ -16,7 +17,6 @@
 #include "app/foundation/MoShellUtil.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/foundation/MoStringUtil.h"
-#include "app/gl/MoGLViewManager.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/project/MoProject.h"
@@ -44,11 +44,6 @@ UnicodeString timeStampFolderName() {
     std::snprintf(text, sizeof text, "%d%02d%02d%02d%02d%02d", local.tm_year + 1900, local.tm_mon + 1,
                   local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
     return UnicodeString(std::string(text));
-}
-
-void setAlwaysRendering(bool on) {
-    MoGLContextLock lock;
-    if (gGLViewManager) gGLViewManager->EnableAlwaysRendering(on, 0);
 }
 
 }  // namespace
@@ -134,7 +129,7 @@ void TRenderingSettingFrm::startJob(const MoRenderRequest& request, const MoAnim
     jobId_ = job->getId();
     outcome_ = job->outcome;
     MoGLTaskRunner::myInst->Add(job);
-    setAlwaysRendering(true);
+    MoSetMainViewAlwaysRendering(true);
 }
 
 void TRenderingSettingFrm::Timer1Timer(TObject*) {
@@ -188,7 +183,7 @@ void TRenderingSettingFrm::jobEnded() {
         MoPostTimerProc([folder] { return openOutputFolderProc(folder); }, false, 1000);
         return;
     }
-    setAlwaysRendering(false);
+    MoSetMainViewAlwaysRendering(false);
     MoPostTimerProc([folder] { return openOutputFolderProc(folder); }, false, 1000);
     Close();
 }
@@ -235,5 +230,5 @@ void TRenderingSettingFrm::FormKeyDown(TObject*, Word& key, char16_t& keyChar, T
 
 void TRenderingSettingFrm::FormClose(TObject* sender, TCloseAction& action) {
     MoDialog::FormClose(sender, action);
-    setAlwaysRendering(false);
+    MoSetMainViewAlwaysRendering(false);
 }

@@ -3,6 +3,7 @@
 #include "app/dialogs/TTexturePackForm.h"
 
 #include "app/dialogs/MoDialogLaunchers.h"
+#include "app/dialogs/MoMainViewRendering.h"
 #include "app/editing/MoController.h"
 #include "app/export/MoPackedTextureBuilder.h"
 #include "app/export/MoPreviewExporter.h"
@@ -16,7 +17,6 @@
 #include "app/foundation/MoStringTable.h"
 #include "app/foundation/MoStringUtil.h"
 #include "app/gl/MoGLTask.h"
-#include "app/gl/MoGLViewManager.h"
 #include "app/model/MoAnime.h"
 #include "app/project/MoProject.h"
 #include "platform/ui/Bitmap.h"
@@ -29,11 +29,6 @@
 #include <exception>
 
 namespace {
-
-void setAlwaysRendering(bool on) {
-    MoGLContextLock lock;
-    if (gGLViewManager) gGLViewManager->EnableAlwaysRendering(on, 0);
-}
 
 int sheetSide(const TPopupBox* choice) { return 1 << (std::max(choice->ItemIndex(), 0) + 5); }
 
@@ -88,7 +83,7 @@ void TTexturePackForm::startSheetRender(bool writeAfter) {
         MoGLTaskRunner::myInst->Add(hook);
         renderTaskId = hook->getId();
         frameHook = hook;
-        if (gGLViewManager) gGLViewManager->EnableAlwaysRendering(true, 0);
+        MoSetMainViewAlwaysRendering(true);
     }
     Timer1->SetEnabled(true);
     enableButtons(false);
@@ -110,7 +105,7 @@ void TTexturePackForm::Timer1Timer(TObject*) {
 }
 
 void TTexturePackForm::jobEnded() {
-    setAlwaysRendering(false);
+    MoSetMainViewAlwaysRendering(false);
     Timer1->SetEnabled(false);
     enableButtons(true);
     frameHook = nullptr;
@@ -213,5 +208,5 @@ void TTexturePackForm::FormClose(TObject*, TCloseAction&) {
     // with the job.
     stopJob();
     Timer1->SetEnabled(false);
-    setAlwaysRendering(false);
+    MoSetMainViewAlwaysRendering(false);
 }

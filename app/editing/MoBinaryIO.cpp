@@ -196,7 +196,7 @@ bool readColorValue(MoBinaryReader& r, MoColorValue& c) {
 
 // Enumerated fields outside their table read as -1, as unknown names do.
 template <typename E>
-bool readEnum(MoBinaryReader& r, E& value) {
+bool readEnumOrUnknown(MoBinaryReader& r, E& value) {
     std::int32_t raw;
     if (!r.readInt32(raw)) return false;
     value = static_cast<E>(raw >= 0 && raw < static_cast<std::int32_t>(E::num) ? raw : -1);
@@ -331,7 +331,8 @@ bool readBody(MoBinaryReader& r, MoKeyValue& value) {
         MoColorAnime& c = value.valueType == V::partsColor
                               ? static_cast<MoColorAnime&>(value.get<MoPartsColorAnime>())
                               : static_cast<MoColorAnime&>(value.get<MoColorBlendAnime>());
-        if (!(r.skip(4) && readEnum(r, c.target) && readEnum(r, c.blendType) && readColorValue(r, c.color)))
+        if (!(r.skip(4) && readEnumOrUnknown(r, c.target) && readEnumOrUnknown(r, c.blendType) &&
+              readColorValue(r, c.color)))
             return false;
         for (MoColorValue& corner : c.colors)
             if (!readColorValue(r, corner)) return false;
@@ -368,7 +369,7 @@ bool readBody(MoBinaryReader& r, MoKeyValue& value) {
             for (std::int32_t j = 0; j < params; ++j) {
                 MoSignalParam p;
                 std::int32_t bits = 0;
-                if (!(r.readString(p.paramId) && readEnum(r, p.type))) return false;
+                if (!(r.readString(p.paramId) && readEnumOrUnknown(r, p.type))) return false;
                 if (hasParamValue(p.type) && !r.readInt32(bits)) return false;
                 p.value = static_cast<std::uint32_t>(bits);
                 c.params.push_back(std::move(p));

@@ -85,6 +85,11 @@ bool setPartLockedInSubtree(MoPart* part, bool locked) {
     return true;
 }
 
+std::vector<MoCell*> MoSelectedCells() {
+    const MoCellListHost* cellList = MoGetControllerHosts().cellList;
+    return cellList ? cellList->selectedCells() : std::vector<MoCell*>();
+}
+
 bool MoIsCommandChecked(const UnicodeString& command) {
     const MoShellHost* shell = MoGetShellHost();
     return shell && shell->IsCommandChecked(command);

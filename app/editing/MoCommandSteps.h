@@ -1,8 +1,8 @@
 #pragma once
 // Steps that several command handlers share: the set-up position of the
 // current part, the duplicate check of a part list, the interpolation
-// change of the timeline selection and the visibility and lock changes of a
-// part subtree.
+// change of the timeline selection, the visibility and lock changes of a
+// part subtree and the cell list's selection.
 
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoLayoutHost.h"
@@ -10,6 +10,7 @@
 
 #include <vector>
 
+class MoCell;
 class MoPart;
 class MoProjectItem;
 class MoVector2;
@@ -27,6 +28,10 @@ bool changeInterpolationTypeOfSelection(int type);
 // first; one undo record per changed part. Always true.
 bool setPartShownInSubtree(MoPart* part, bool shown);
 bool setPartLockedInSubtree(MoPart* part, bool locked);
+
+// The cells selected in the cell list, in list order; none without a cell
+// list.
+std::vector<MoCell*> MoSelectedCells();
 
 // The check mark of a command in the shell; false without a shell.
 bool MoIsCommandChecked(const UnicodeString& command);

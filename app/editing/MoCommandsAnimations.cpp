@@ -29,8 +29,6 @@ namespace {
 constexpr std::uint32_t kSequenceTarget = 0x2000;
 constexpr std::uint32_t kSequenceObject = 0x4000;
 
-MoDialogHost* dialogs() { return MoGetControllerHosts().dialogs; }
-
 // The dialogs start from the source-list selection.
 std::vector<MoProjectItem*> objectList() {
     UnicodeString kind;
@@ -74,7 +72,7 @@ void deleteAnimation(MoCommandContext& context) {
 // with the values of its last use.
 void resizeAnimation(MoCommandContext& context) {
     static MoVector3 scale(1.0f, 1.0f, 1.0f);
-    MoDialogHost* host = dialogs();
+    MoDialogHost* host = MoGetControllerHosts().dialogs;
     if (!hasAnimation(context) || !host) return;
     std::vector<MoProjectItem*> objects = objectList();
     if (!host->resizeAnimation(context.project, objects, scale)) return;
@@ -84,7 +82,7 @@ void resizeAnimation(MoCommandContext& context) {
 
 void optimizeKey(MoCommandContext& context) {
     static MoKeyOptimizerParams params;
-    MoDialogHost* host = dialogs();
+    MoDialogHost* host = MoGetControllerHosts().dialogs;
     if (!hasAnimation(context) || !host) return;
     std::vector<MoProjectItem*> objects = objectList();
     if (!host->optimizeKeys(context.project, objects, params)) return;
@@ -93,7 +91,7 @@ void optimizeKey(MoCommandContext& context) {
 }
 
 void changeCellmapReference(MoCommandContext& context) {
-    MoDialogHost* host = dialogs();
+    MoDialogHost* host = MoGetControllerHosts().dialogs;
     if (!hasAnimation(context) || !host) return;
     MoCellmapReferenceChange change;
     for (const auto& [path, cellMap] : context.project->cellmaps_) change.replaceMap[cellMap] = cellMap;
@@ -108,7 +106,7 @@ void changeCellmapReference(MoCommandContext& context) {
 // Setup animations are never scaled; the notice names those left out.
 void scaleAnimationLength(MoCommandContext& context) {
     static MoAnimationLengthScalerParams params;
-    MoDialogHost* host = dialogs();
+    MoDialogHost* host = MoGetControllerHosts().dialogs;
     if (!hasAnimation(context) || !host) return;
     std::vector<MoProjectItem*> objects = objectList();
     if (!host->scaleAnimationLength(context.project, objects, params)) return;
@@ -157,7 +155,7 @@ void duplicateSequence(MoCommandContext& context) {
 
 void editSequence(MoCommandContext& context) {
     MoSequence* sequence = currentSequence(context);
-    MoDialogHost* host = dialogs();
+    MoDialogHost* host = MoGetControllerHosts().dialogs;
     if (!sequence || !host) return;
     MoSequence edited(*sequence);
     if (!host->editSequence(*sequence, edited)) return;

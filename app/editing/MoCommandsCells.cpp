@@ -26,11 +26,6 @@
 
 namespace {
 
-std::vector<MoCell*> selectedCells() {
-    const MoCellListHost* cellList = MoGetControllerHosts().cellList;
-    return cellList ? cellList->selectedCells() : std::vector<MoCell*>();
-}
-
 bool editable() { return MoCellMap::validateEditable(gController.getCellMap_()); }
 
 void editCell(MoCommandContext&) {
@@ -48,7 +43,7 @@ void duplicateCell(MoCommandContext& context) {
     MoCellMap* cellMap = gController.getCellMap_();
     MoCell* current = gController.getCell_();
     if (!context.project || !cellMap || !current || !editable()) return;
-    const std::vector<MoCell*> cells = selectedCells();
+    const std::vector<MoCell*> cells = MoSelectedCells();
     if (cells.empty()) return;
     MoCell* before = cellMap->nextCell(cells.back());
     std::vector<MoCell*> copies;
@@ -76,7 +71,7 @@ void deleteCell(MoCommandContext& context) {
     if (!context.project || !editable()) return;
     MoProject* project = context.project;
     MoUndoGroupSection group;
-    for (MoCell* cell : selectedCells()) {
+    for (MoCell* cell : MoSelectedCells()) {
         if (cell->ismesh) {
             if (!project->chackCellDisenabledMesh(cell) && !confirmDeleting(u"Message_InfoDeleteMeshCell")) continue;
         } else if (!project->chackDeleteUseCell(cell) && !confirmDeleting(u"Message_QueryDeleteUsingCell")) {
@@ -204,7 +199,7 @@ void disableMeshCell(MoCommandContext& context) {
     if (!supportsMesh(context) || !gController.getCellMap_() || !gController.getCell_()) return;
     MoGlobalUndoGroupSection group;
     bool refused = false;
-    for (MoCell* cell : selectedCells()) {
+    for (MoCell* cell : MoSelectedCells()) {
         if (context.project->chackCellDisenabledMesh(cell)) {
             gEditOperations->SetCellMeshFlag(cell, false);
             gEditOperations->UpdateAttibuteWindowsRequest(cell->cellMap);

@@ -230,8 +230,6 @@ void setColorLabel(MoCommandContext& context) {
     gController.SetPartColorLabel(context.parts, withoutPrefix(context.name, u"SetPartColorLabel"));
 }
 
-MoDialogHost* dialogs() { return MoGetControllerHosts().dialogs; }
-
 MoRgba<unsigned char> fromArgb(std::uint32_t argb) {
     return MoRgba<unsigned char>(static_cast<unsigned char>(argb >> 16), static_cast<unsigned char>(argb >> 8),
                                  static_cast<unsigned char>(argb), static_cast<unsigned char>(argb >> 24));
@@ -242,7 +240,8 @@ void setCustomColorLabel(MoCommandContext& context) {
     MoRgba<unsigned char> color;
     if (const MoPart* current = gController.getPart_()) color = fromArgb(current->colorLabel);
     color.a = 255;
-    if (!dialogs() || !dialogs()->pickColor(color)) return;
+    MoDialogHost* dialogs = MoGetControllerHosts().dialogs;
+    if (!dialogs || !dialogs->pickColor(color)) return;
     gController.SetPartColorLabel(context.parts, color);
 }
 
@@ -262,7 +261,8 @@ void setNameColor(MoCommandContext& context) {
     MoRgba<unsigned char> color(255, 255, 255, 255);
     if (const MoPart* current = gController.getPart_()) color = current->partNameColor;
     color.a = 255;
-    if (!dialogs() || !dialogs()->pickColor(color)) return;
+    MoDialogHost* dialogs = MoGetControllerHosts().dialogs;
+    if (!dialogs || !dialogs->pickColor(color)) return;
     gController.SetPartNameColor(context.parts, color);
 }
 

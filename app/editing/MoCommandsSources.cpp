@@ -138,8 +138,6 @@ bool cellMapHasCells() {
     return cellMap && !cellMap->cellList.empty();
 }
 
-std::vector<MoCell*> selectedCells() { return MoGetControllerHosts().cellList->selectedCells(); }
-
 void changeTags(MoCell* cell, const std::set<UnicodeString>* attach, const std::set<UnicodeString>* detach,
                 const std::map<UnicodeString, UnicodeString>* renames) {
     if (MoUndoCommand* undo = MoProjectItem::createChangeTagsUndoEx(cell, onCellTagsChanged, attach, detach, renames))
@@ -154,7 +152,7 @@ void selectCellTag(MoCommandContext& context) {
     MoTagSelectorParams params;
     params.caption = stringTableText(u"CellTagSelector_Caption");
     params.vocabulary = context.project->settings_.cellTags;
-    for (MoCell* cell : selectedCells()) params.items.push_back(cell);
+    for (MoCell* cell : MoSelectedCells()) params.items.push_back(cell);
     MoGlobalUndoGroupSection global;
     const bool chosen = dialogs->selectTags(params);
     // The views wait for the project's tag list: a cell drawn with a tag the
@@ -175,7 +173,7 @@ void clearCellTag(MoCommandContext& context) {
     if (!listsCells(context)) return;
     MoGlobalUndoGroupSection global;
     MoUndoGroupSection group;
-    for (MoCell* cell : selectedCells())
+    for (MoCell* cell : MoSelectedCells())
         if (MoUndoCommand* undo = MoProjectItem::createClearTags(cell, onCellTagsChanged))
             MoEditOperations::executeCommand(cell->cellMap, undo);
 }

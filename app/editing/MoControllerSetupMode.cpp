@@ -17,7 +17,7 @@
 
 namespace {
 
-MoAttribute* trackOf(MoAnime* anime, MoPart* part, MoAttributeKind kind) {
+MoAttribute* trackOfPart(MoAnime* anime, MoPart* part, MoAttributeKind kind) {
     if (!anime) return nullptr;
     const MoPartAnime* partAnime = anime->anime(part);
     return partAnime ? partAnime->getAttribute(kind) : nullptr;
@@ -87,8 +87,8 @@ MoAttribute* MoController::makeSetupMergedKeyList(MoVolatileAttrKeyList* out, Mo
                      {u"attr", index, 0, static_cast<int>(MoAttributeKind::num), UnicodeString()});
         return nullptr;
     }
-    MoAttribute* setupTrack = trackOf(setupAnime, part, kind);
-    MoAttribute* track = trackOf(anime, part, kind);
+    MoAttribute* setupTrack = trackOfPart(setupAnime, part, kind);
+    MoAttribute* track = trackOfPart(anime, part, kind);
     if (!track || track->keyframeDic_.empty()) return setupTrack;
     if (track->keyframeDic_.begin()->first == 0 || !setupTrack || setupTrack->keyframeDic_.empty()) return track;
     out->kind = kind;

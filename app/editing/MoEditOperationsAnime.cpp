@@ -6,6 +6,7 @@
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/MoFileUsageQueries.h"
+#include "app/editing/MoPartOperations.h"
 #include "app/editing/MoViewUpdater.h"
 #include "app/editing/hosts/MoCellListHost.h"
 #include "app/editing/hosts/MoLayoutHost.h"
@@ -28,11 +29,6 @@
 #include <memory>
 
 namespace {
-
-MoAnimePack* currentPack() {
-    MoAnime* anime = gController.getAnimation_();
-    return anime ? anime->animePack : nullptr;
-}
 
 // The project, or null after reporting its absence.
 MoProject* requireProject() {
@@ -79,7 +75,7 @@ void changeBgImage(int index, const MoBgImageSettings& settings) {
 // Label commands go to the pack of the current animation, whichever
 // animation they change.
 void runLabelCommand(MoUndoCommand* command) {
-    MoEditOperations::executeCommand(currentPack(), command);
+    MoEditOperations::executeCommand(MoCurrentAnimePack(), command);
 }
 
 MoAnime* labelTarget(MoAnime* anime) { return anime ? anime : gController.getAnimation_(); }
@@ -98,13 +94,13 @@ void deleteLabelsIn(MoAnime* anime, int first, int last) {
 // ---- animations ----
 
 void MoEditOperations::AddAnimation(const UnicodeString& name) {
-    MoAnimePack* pack = currentPack();
+    MoAnimePack* pack = MoCurrentAnimePack();
     if (!pack) return;
     executeCommand(pack, new MoAddAnimationUndo(pack, name));
 }
 
 bool MoEditOperations::DeleteAnimation(MoAnime* anime) {
-    MoAnimePack* pack = currentPack();
+    MoAnimePack* pack = MoCurrentAnimePack();
     if (!pack || !anime) return false;
     // Taking out an animation the pack does not hold would enter it there.
     if (pack->anime(anime->name) != anime) {
@@ -121,7 +117,7 @@ bool MoEditOperations::DeleteAnimation(MoAnime* anime) {
 }
 
 void MoEditOperations::DuplicateAnimation(MoAnime* anime) {
-    MoAnimePack* pack = currentPack();
+    MoAnimePack* pack = MoCurrentAnimePack();
     if (!pack || !anime) return;
     executeCommand(pack, new MoDuplicateAnimationUndo(pack, anime));
 }

@@ -29,7 +29,7 @@
 namespace {
 
 constexpr std::uint32_t kWarningsAndErrors = 12;
-constexpr int kCapturedLinesPerLevel = 8;
+constexpr int kImportCapturedLinesPerLevel = 8;
 
 MoProject* projectToImportInto() {
     MoProject* project = MoEditOperations::getProject_();
@@ -74,7 +74,7 @@ void MoEditOperations::importFiles(const std::vector<UnicodeString>& files, bool
     if (!project) return;
 
     const ResourceCounts before(*project);
-    beginLogCapture(kWarningsAndErrors, kCapturedLinesPerLevel);
+    beginLogCapture(kWarningsAndErrors, kImportCapturedLinesPerLevel);
     ImportJob job;
     job.files = files;
     job.isImport = isImport;
@@ -192,7 +192,7 @@ MoCellMap* MoEditOperations::CreateCellMapFile(const UnicodeString& path) {
                              {MoPath::toMessagePath(imagePath)});
         return nullptr;
     }
-    beginLogCapture(kWarningsAndErrors, kCapturedLinesPerLevel);
+    beginLogCapture(kWarningsAndErrors, kImportCapturedLinesPerLevel);
     if (isNew && !project->settings_.allowNPOT) warnNonPowerOfTwoImage(image);
     MoCellMap* cellMap = nullptr;
     {

@@ -68,7 +68,7 @@ void GetKeyframe(MoKeyValueType type, const MoAttribute& track, int frame, MoKey
     if (value) MoVisitValueType(type, [&](auto tag) { track.value(frame, &value->get<typename decltype(tag)::type>()); });
 }
 
-MoAttribute* trackOf(const FlipRegion& region) {
+MoAttribute* trackOfRegion(const FlipRegion& region) {
     MoAnime* anime = MoCurrentKeyAnime();
     const MoPartAnime* partAnime = anime ? anime->anime(region.part) : nullptr;
     return partAnime ? partAnime->getAttribute(region.kind) : nullptr;
@@ -76,12 +76,12 @@ MoAttribute* trackOf(const FlipRegion& region) {
 
 void FlipKeyframeFlipRegion(const FlipRegion& region) {
     if (region.part->locked) return;
-    MoAttribute* track = trackOf(region);
+    MoAttribute* track = trackOfRegion(region);
     if (!track || !track->firstKeyframe() || !track->firstKeyframe()->value) return;
     const MoKeyValueType type = track->firstKeyframe()->value->valueType;
     SetKeyframe(type, track, region.kind, region.part, region.start, nullptr);
-    SetKeyframe(type, trackOf(region), region.kind, region.part, region.end, nullptr);
-    if (!(track = trackOf(region))) return;
+    SetKeyframe(type, trackOfRegion(region), region.kind, region.part, region.end, nullptr);
+    if (!(track = trackOfRegion(region))) return;
 
     std::vector<AttrValue> remembered;
     std::vector<MoKeyframe*> inside;
@@ -111,7 +111,7 @@ void FlipKeyframeFlipRegion(const FlipRegion& region) {
     for (const AttrValue& entry : remembered)
         SetKeyframe(type, nullptr, region.kind, region.part, region.end - entry.time + region.start,
                     entry.value.get());
-    if (!(track = trackOf(region))) return;
+    if (!(track = trackOfRegion(region))) return;
     MoAnime* anime = MoCurrentKeyAnime();
     for (const AttrValue& entry : remembered) {
         MoKeyframe* key = track->findKeyframe(region.end - entry.time + region.start);

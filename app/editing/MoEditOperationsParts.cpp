@@ -40,11 +40,6 @@ using Pos = MoTreeInsertPosition;
 
 namespace {
 
-MoAnimePack* currentPack() {
-    const MoAnime* anime = gController.getAnimation_();
-    return anime ? anime->animePack : nullptr;
-}
-
 // One part-replace record with a changed copy of the part, on the pack.
 template <typename Change>
 void modifyPart(MoPart* part, MoProjectItem* pack, Change change) {
@@ -56,7 +51,7 @@ void modifyPart(MoPart* part, MoProjectItem* pack, Change change) {
 
 template <typename Change>
 void modifyPartOfCurrentPack(MoPart* part, Change change) {
-    modifyPart(part, currentPack(), std::move(change));
+    modifyPart(part, MoCurrentAnimePack(), std::move(change));
 }
 
 // A weight setting and the weights it changes, as one undo step.
@@ -263,7 +258,7 @@ void MoEditOperations::ChangePartMaskEnable(MoPart* part, bool enable) {
 }
 
 void MoEditOperations::ChangePartInfo(MoPart* part, const MoPart* source) {
-    MoAnimePack* pack = currentPack();
+    MoAnimePack* pack = MoCurrentAnimePack();
     if (!part || !source || !pack) return;
     executeCommand(pack, MoPartEditUndoFactory::createModifyUndo(part, source));
 }
@@ -411,7 +406,7 @@ void MoEditOperations::DeleteParts(std::vector<MoProjectItem*>* items, MoAnime* 
 }
 
 void MoEditOperations::MoveParts(MoPart* target, Pos position, const std::vector<MoPart*>& parts) {
-    MoAnimePack* pack = currentPack();
+    MoAnimePack* pack = MoCurrentAnimePack();
     if (!pack || parts.empty()) return;
     MoUndoGroupSection group;
     executeCommand(pack, MoPartEditUndoFactory::createMovePartsUndo(parts, target, static_cast<int>(position)));

@@ -162,8 +162,9 @@ void encodeTracks(ByteSink& sink, const MoPartAnime& partAnime) {
 
 bool readReal(MoBinaryReader& r, float& value) { return r.readFloat(value); }
 
+// The stored number as it stands, unchecked.
 template <typename E>
-bool readEnum(MoBinaryReader& r, E& value) {
+bool readRawEnum(MoBinaryReader& r, E& value) {
     std::int32_t raw;
     if (!r.readInt32(raw)) return false;
     value = static_cast<E>(raw);
@@ -201,14 +202,14 @@ bool decodeBinding(MoBinaryReader& r, MoMeshBind& bind) {
 bool decodePart(MoBinaryReader& r, MoPart& part, std::uint32_t& parentIdentity) {
     std::int32_t parent, ignored;
     UnicodeString reserved;
-    if (!(r.readInt32(parent) && r.readString(part.name) && readEnum(r, part.type) && readEnum(r, part.boundsType) &&
-          readEnum(r, part.inheritType)))
+    if (!(r.readInt32(parent) && r.readString(part.name) && readRawEnum(r, part.type) &&
+          readRawEnum(r, part.boundsType) && readRawEnum(r, part.inheritType)))
         return false;
     parentIdentity = static_cast<std::uint32_t>(parent);
     for (float& rate : part.inheritRates)
         if (!readReal(r, rate)) return false;
     std::int32_t colorLabel;
-    if (!(r.readInt32(ignored) && readEnum(r, part.wrapMode) && readEnum(r, part.alphaBlendType) &&
+    if (!(r.readInt32(ignored) && readRawEnum(r, part.wrapMode) && readRawEnum(r, part.alphaBlendType) &&
           r.readInt32(ignored) && r.readString(part.refAnimePack) && r.readString(part.refAnime) &&
           r.readString(part.refEffectName) && r.readString(reserved) && r.readBool(part.show) &&
           r.readBool(part.locked) && r.readBool(part.expandAttribute) && r.readBool(part.expandChildren) &&
@@ -221,7 +222,7 @@ bool decodePart(MoBinaryReader& r, MoPart& part, std::uint32_t& parentIdentity) 
     part.partNameColor = MoRgba<unsigned char>(rgba[0], rgba[1], rgba[2], rgba[3]);
     return r.readBool(part.maskInfluence) && readReal(r, part.boneLength) && r.skip(4) &&
            readReal(r, part.bonePosition.x) && readReal(r, part.bonePosition.y) && readReal(r, part.boneRotation) &&
-           r.readInt32(part.IKDepth) && readEnum(r, part.IKRotationArrow) && r.skip(12) && r.skip(4) &&
+           r.readInt32(part.IKDepth) && readRawEnum(r, part.IKRotationArrow) && r.skip(12) && r.skip(4) &&
            r.readInt32(part.meshWeightType) && r.readInt32(part.meshWeightStrong) &&
            decodeBinding(r, part.meshBind) && r.readInt32(part.boneIndex);
 }

@@ -9,6 +9,7 @@
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoPart.h"
 #include "app/editing/MoPartEditUndo.h"
+#include "app/editing/MoPartOperations.h"
 #include "app/model/MoRgba.h"
 
 #include <functional>
@@ -59,16 +60,10 @@ private:
     MoFrameControlSelection selection_;
 };
 
-// The edits need a current animation with its pack, which records them.
-MoAnimePack* currentPack() {
-    const MoAnime* anime = gController.getAnimation_();
-    return anime ? anime->animePack : nullptr;
-}
-
 } // namespace
 
 void MoController::SetPartColorLabel(const std::vector<MoPart*>& parts, const UnicodeString& labelName) {
-    MoAnimePack* pack = currentPack();
+    MoAnimePack* pack = MoCurrentAnimePack();
     if (!pack) return;
     std::uint32_t value = 0;
     if (labelName != u"None") {
@@ -80,14 +75,14 @@ void MoController::SetPartColorLabel(const std::vector<MoPart*>& parts, const Un
 }
 
 void MoController::SetPartColorLabel(const std::vector<MoPart*>& parts, const MoRgba<unsigned char>& color) {
-    MoAnimePack* pack = currentPack();
+    MoAnimePack* pack = MoCurrentAnimePack();
     if (!pack) return;
     const std::uint32_t value = color.toARGB();
     MoEditOperations::executeCommand(pack, new MoPartPropertyUndo(parts, [value](MoPart& p) { p.colorLabel = value; }));
 }
 
 void MoController::SetPartNameColor(const std::vector<MoPart*>& parts, const MoRgba<unsigned char>& color) {
-    MoAnimePack* pack = currentPack();
+    MoAnimePack* pack = MoCurrentAnimePack();
     if (!pack) return;
     MoEditOperations::executeCommand(pack,
                                      new MoPartPropertyUndo(parts, [color](MoPart& p) { p.partNameColor = color; }));

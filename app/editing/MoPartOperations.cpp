@@ -85,6 +85,11 @@ void MoAddPartAnimesToOtherAnimes(MoAnimePack* pack, MoPart* part, MoCell* cell,
     }
 }
 
+MoAnimePack* MoCurrentAnimePack() {
+    const MoAnime* anime = gController.getAnimation_();
+    return anime ? anime->animePack : nullptr;
+}
+
 bool MoIsBonePartType(MoPartType type) {
     return type == MoPartType::armature || type == MoPartType::constraint || type == MoPartType::joint ||
            type == MoPartType::bonepoint;

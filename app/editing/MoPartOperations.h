@@ -1,5 +1,5 @@
 #pragma once
-// Small pieces the part and cell edits share.
+// Small pieces the part, cell and animation edits share.
 
 #include "app/foundation/MoAttributeKind.h"
 #include "app/foundation/MoEnums.h"
@@ -22,6 +22,10 @@ void MoCollectTopParts(std::vector<MoPart*>& out, const std::vector<MoPart*>* pa
 // its type when the available kinds are not empty; all at frame 0.
 void MoAddPartAnimesToOtherAnimes(MoAnimePack* pack, MoPart* part, MoCell* cell, bool addPositionKeys,
                                   const std::deque<MoAttributeKind>& availableKinds);
+
+// The pack of the controller's current animation, which records its edits;
+// null without a current animation.
+MoAnimePack* MoCurrentAnimePack();
 
 // Bones and what hangs on them: armature, constraint, joint and bone point.
 bool MoIsBonePartType(MoPartType type);

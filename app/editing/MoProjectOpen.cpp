@@ -31,7 +31,7 @@ namespace {
 
 // Warnings and errors, at most 32 lines of each.
 constexpr std::uint32_t kCapturedLevels = (1u << 2) | (1u << 3);
-constexpr int kCapturedLinesPerLevel = 32;
+constexpr int kOpenCapturedLinesPerLevel = 32;
 
 struct LoadContext {
     MoProject* project = nullptr;
@@ -117,7 +117,7 @@ void showConversionNotice() {
 MoProject* openProject(const UnicodeString& path) {
     MoGLContextLock lock;
     if (gOptions) gOptions->lastProjectDirectory = MoPath::getDirectory(path);
-    beginLogCapture(kCapturedLevels, kCapturedLinesPerLevel);
+    beginLogCapture(kCapturedLevels, kOpenCapturedLinesPerLevel);
     MoControllerHosts& hosts = MoGetControllerHosts();
     if (hosts.mainWindow) hosts.mainWindow->updateCommandStates(false);
     gController.SetCurrentProject(nullptr, false);

@@ -182,15 +182,13 @@ public:
 };
 UndoHandler gUndoHandler;
 
-void logInfo(const UnicodeString& text) { writeLog(MoLogLevel::info, text); }
-
 std::shared_ptr<TBitmap> loadBitmap(const UnicodeString& name) { return std::shared_ptr<TBitmap>(MoLoadBitmapResource(name)); }
 
 } // namespace
 
 
 void TMainForm::FormCreate(TObject*) {
-    logInfo(u"MainForm on create");
+    writeLog(MoLogLevel::info, u"MainForm on create");
     // 1. gMoMainThread is the thread that made the program's first objects.
     // 2. The instance guard and the window's event hooks.
     if (!GxGuiShell::AttachMainForm(this)) {
@@ -200,10 +198,10 @@ void TMainForm::FormCreate(TObject*) {
     MoRegisterHost<&MoControllerHosts::mainWindow>(this);
 
     // 3. The splash video.
-    logInfo(u"Loading splash...");
+    writeLog(MoLogLevel::info, u"Loading splash...");
     m_SplashPlayer = std::make_unique<TMediaPlayer>(nullptr);
     m_SplashMediaPath = MoGetBundleResourcePath(u"Splash/Splash.mp4");
-    logInfo(u"  splash media file:" + m_SplashMediaPath);
+    writeLog(MoLogLevel::info, u"  splash media file:" + m_SplashMediaPath);
     if (m_SplashPlayer->FileName().IsEmpty()) {
         try {
             m_SplashPlayer->SetFileName(m_SplashMediaPath);
@@ -220,8 +218,8 @@ void TMainForm::FormCreate(TObject*) {
     MoUpdaterXMLFileInit();
 
     // 7. The GUI shell. Every language reads the one built-in GUI XML.
-    logInfo(u"Loading GUI resources...");
-    logInfo(u"Initializing GUI lib...");
+    writeLog(MoLogLevel::info, u"Loading GUI resources...");
+    writeLog(MoLogLevel::info, u"Initializing GUI lib...");
     GxGuiShell::InitParam param;
     param.mainForm = this;
     param.mainMenu = MainMenu1;
@@ -241,7 +239,7 @@ void TMainForm::FormCreate(TObject*) {
     }
 
     // 8. The preferences again, in full.
-    logInfo(u"Loading option file...");
+    writeLog(MoLogLevel::info, u"Loading option file...");
     bool quitRequested = false;
     MoOptions::loadFromFile(gOptionFilePath, false, &quitRequested, MoDocumentBase::defaultIoOptions);
     if (!gOptions || quitRequested) {
@@ -249,7 +247,7 @@ void TMainForm::FormCreate(TObject*) {
         return;
     }
     // 9. Whatever the outcome.
-    logInfo(u"Loading signal file...");
+    writeLog(MoLogLevel::info, u"Loading signal file...");
     MoSignal::loadFromFile(gSignalFilePath);
     // 10.
     writeLog(MoLogLevel::info, u"QDUpdate mode:%d", {gOptions->updateMode});
@@ -257,7 +255,7 @@ void TMainForm::FormCreate(TObject*) {
     writeLog(MoLogLevel::info, u"Send usage statistics:%d", {int(gOptions->sendUsageStatistics)});
 
     // 11. Controllers and singletons.
-    logInfo(u"Initializing controllers...");
+    writeLog(MoLogLevel::info, u"Initializing controllers...");
     initEnumDisplayNames();
     initMessageTable();
     gOptions->onChanged = [this](MoOptions* options) { UpdateRecentFilesMenu(options); };
@@ -312,7 +310,7 @@ void TMainForm::FormCreate(TObject*) {
     m_GLReady = true;
     ArrangePaneToolBars();
     gGxGuiShell->EnableOSMenu();
-    logInfo(u"Invoke OpenGL thread...");
+    writeLog(MoLogLevel::info, u"Invoke OpenGL thread...");
     gGLViewManager->BeginThread();
     // 22.
     const std::int32_t today = MoTodayDayNumber();
@@ -321,20 +319,20 @@ void TMainForm::FormCreate(TObject*) {
     // 23.
     UpdateToolBarLogos();
     // 24.
-    logInfo(u"Restoring last window layout...");
+    writeLog(MoLogLevel::info, u"Restoring last window layout...");
     const bool firstStart = !gOptions->workspaceLayout(0).swsMainForm.isDataSaved;
     applyLayout(gOptions->workspaceLayout(0));
     // The built-in arrangement is made at the designed size; the canvas
     // takes what the fitted window adds.
     if (firstStart) fitFirstStartBounds();
     // 25.
-    logInfo(u"Invoke form initialized timer...");
+    writeLog(MoLogLevel::info, u"Invoke form initialized timer...");
     FormInitializedTimer->SetInterval(1);
     FormInitializedTimer->SetEnabled(true);
 }
 
 void TMainForm::loadBitmapsByScale() {
-    logInfo(u"Loading logo bitmaps...");
+    writeLog(MoLogLevel::info, u"Loading logo bitmaps...");
     const float scale = MoGetWindowScale(this);
     writeLog(MoLogLevel::info, u"  window scale:%f", {double(scale)});
     const bool twice = scale > 1.0f;
@@ -352,7 +350,7 @@ void TMainForm::loadBitmapsByScale() {
 }
 
 void TMainForm::createWindows() {
-    logInfo(u"Creating windows...");
+    writeLog(MoLogLevel::info, u"Creating windows...");
     new TSourceListFloating(this);
     new TObjectListFloating(this);
     new TSourceObjectFloating(this);
@@ -407,7 +405,7 @@ void TMainForm::createWindows() {
 }
 
 void TMainForm::registerFormsAndToolBars() {
-    logInfo(u"Registering panes...");
+    writeLog(MoLogLevel::info, u"Registering panes...");
     RegisterPanes();
     for (TCommonCustomForm* form : std::initializer_list<TCommonCustomForm*>{
              this, SourceListFloating, ObjectListFloating, SourceObjectFloating, LayoutFloating, FrameControlFloating,
@@ -475,7 +473,7 @@ void TMainForm::createNotifier() {
 }
 
 bool TMainForm::initOpenGL() {
-    logInfo(u"Initializing OpenGL...");
+    writeLog(MoLogLevel::info, u"Initializing OpenGL...");
     if (!LayoutFloating || !LayoutFloating->OpenGLDrawer) return false;
     m_GLHost = std::make_unique<MoGLImageHost>(LayoutFloating->OpenGLDrawer);
     return MoGLViewManager::Init(m_GLHost.get(), layoutViewNeedsRedraw, drawLayoutView, onLayoutViewResize,

@@ -43,8 +43,6 @@
 
 namespace {
 
-void logInfo(const UnicodeString& text) { writeLog(MoLogLevel::info, text); }
-
 // The UI text of a key with its one empty argument.
 UnicodeString uiText(const UnicodeString& key) { return formatStringTableText(key); }
 
@@ -110,19 +108,19 @@ void TMainForm::FormInitializedTimerTimer(TObject*) {
         setFullScreen(true);
         OnLayoutViewResized();
     }
-    logInfo(u"Update visibility.");
+    writeLog(MoLogLevel::info, u"Update visibility.");
     UpdateCommandStates(true);
     DialogTimer->SetEnabled(true);
-    logInfo(u"[mac] workaround window moving issue.");
+    writeLog(MoLogLevel::info, u"[mac] workaround window moving issue.");
     if (gMessageDialog) gMessageDialog->workaroundWindowMoving();
-    logInfo(u"[mac] Set window parent.");
+    writeLog(MoLogLevel::info, u"[mac] Set window parent.");
     for (TCommonCustomForm* form : std::initializer_list<TCommonCustomForm*>{
              SourceListFloating, ObjectListFloating, SourceObjectFloating, LayoutFloating, FrameControlFloating,
              LayoutInfoFloating, AttributeFloating})
         if (form) MoRaiseWindowLevel(form, this);
     if (LayoutFloating && LayoutFloating->Visible() && gGLViewManager && m_GLHost)
         gGLViewManager->AttachToForm(m_GLHost.get());
-    logInfo(u"Waiting splash finished...");
+    writeLog(MoLogLevel::info, u"Waiting splash finished...");
     PostTimerProc(nullptr, [this](void*) { return onAfterInitialization(); }, 1, false);
 }
 
@@ -144,7 +142,7 @@ bool TMainForm::onAfterInitialization() {
     // Each box turns the event loop: the program may have been quit meanwhile.
     if (m_Closed) return true;
 
-    logInfo(u"Show notifications.");
+    writeLog(MoLogLevel::info, u"Show notifications.");
     // The usage-statistics notice, once per installation whatever the setting.
     if (MoUsageNoticeMarker() != kUsageNoticeVersion) {
         MoSetUsageNoticeMarker(kUsageNoticeVersion);
@@ -172,12 +170,12 @@ bool TMainForm::onAfterInitialization() {
     // The operating-system update warning is about another operating system:
     // never shown here; its entries stay as they are.
 
-    logInfo(u"Waiting for update chedk thread finished...");
+    writeLog(MoLogLevel::info, u"Waiting for update chedk thread finished...");
     for (int wait = 1000; gUpdateCheckThread.load(); std::this_thread::sleep_for(std::chrono::milliseconds(10)))
         if (--wait < 0) break;
     if (gUpdateCheckThread.load()) writeLog(MoLogLevel::error, u"Timeout update check thread.");
     if (gUpdateCheckFinished) {
-        logInfo(u"Show QDUpdate.");
+        writeLog(MoLogLevel::info, u"Show QDUpdate.");
         ShowUpdateCheckResult(true);
     }
     if (gDayChanged) MoSendEnvironmentLog();
@@ -186,16 +184,16 @@ bool TMainForm::onAfterInitialization() {
         gOptions->saveToFile();
     }
 
-    logInfo(u"Start auto backup task...");
+    writeLog(MoLogLevel::info, u"Start auto backup task...");
     MoAutoBackup* backup = MoAutoBackup::instance();
     if (gOptions) {
         backup->init(gOptions->backupSettings);
         if (gOptions->backupSettings.enabled) backup->start();
     }
-    logInfo(u"Start logging timer.");
+    writeLog(MoLogLevel::info, u"Start logging timer.");
     MoInitLoggingTimer(this);
     // The timer runs while records are sent.
     MoLogsenderSettingUpdate();
-    logInfo(u"Finished initialization.");
+    writeLog(MoLogLevel::info, u"Finished initialization.");
     return true;
 }

@@ -18,12 +18,14 @@ public:
 enum BgItem { bgImagePath, bgImageDisp, bgImageOffset, bgImageCanvas, bgImagePivot, bgItemCount };
 const char* const kBgItemNames[bgItemCount] = {"imagePath", "imageDisp", "imageOffset", "imageCanvas",
                                                "imagePivot"};
-enum SettingsItem { itemFps, itemFrameCount, itemSortMode, itemCanvasSize, itemPivot, itemBgColor, itemGridSize,
-                    itemGridColor, itemIkDepth, itemStartFrame, itemEndFrame, itemBgSettings, itemOutStartNum,
-                    itemCount };
-const char* const kSettingsItemNames[itemCount] = {"fps",       "frameCount", "sortMode",   "canvasSize", "pivot",
-                                           "bgColor",   "gridSize",   "gridColor",  "ik_depth",   "startFrame",
-                                           "endFrame",  "bgSettings", "outStartNum"};
+enum SettingsItem {
+    settingsFps, settingsFrameCount, settingsSortMode, settingsCanvasSize, settingsPivot, settingsBgColor,
+    settingsGridSize, settingsGridColor, settingsIkDepth, settingsStartFrame, settingsEndFrame, settingsBgSettings,
+    settingsOutStartNum, settingsItemCount
+};
+const char* const kSettingsItemNames[settingsItemCount] = {
+    "fps", "frameCount", "sortMode", "canvasSize", "pivot", "bgColor", "gridSize", "gridColor", "ik_depth",
+    "startFrame", "endFrame", "bgSettings", "outStartNum"};
 
 } // namespace
 
@@ -110,7 +112,7 @@ bool MoAnimationSettings::saveToArchive(MoXmlOutputArchive& archive, unsigned in
 }
 
 bool MoAnimationSettings::loadFromArchive(MoXmlInputArchive& archive, unsigned int) {
-    MoXmlFoundChild found[itemCount];
+    MoXmlFoundChild found[settingsItemCount];
     archive.findChildren(kSettingsItemNames, found);
     return loadFound(archive, found);
 }
@@ -118,23 +120,23 @@ bool MoAnimationSettings::loadFromArchive(MoXmlInputArchive& archive, unsigned i
 bool MoAnimationSettings::loadFound(MoXmlInputArchive& archive, const MoXmlFoundChild* found) {
     static const UnicodeString kFps(u"fps"), kFrameCount(u"frameCount"), kSortMode(u"sortMode"),
         kGridSize(u"gridSize"), kIkDepth(u"ik_depth"), kStartFrame(u"startFrame"), kEndFrame(u"endFrame"), kOutStartNum(u"outStartNum");
-    archive.loadFound(found[itemFps], kFps, fps);
-    archive.loadFound(found[itemFrameCount], kFrameCount, frameCount);
+    archive.loadFound(found[settingsFps], kFps, fps);
+    archive.loadFound(found[settingsFrameCount], kFrameCount, frameCount);
     {
         QuietReads quiet(archive);
         const char* mode = nullptr;
-        if (archive.readFoundText(found[itemSortMode], kSortMode, mode)) nameToEnumUtf8(&sortMode, mode);
+        if (archive.readFoundText(found[settingsSortMode], kSortMode, mode)) nameToEnumUtf8(&sortMode, mode);
     }
-    archive.loadFoundObject(found[itemCanvasSize], canvasSize);
-    archive.loadFoundObject(found[itemPivot], pivot);
-    archive.loadFoundObject(found[itemBgColor], bgColor);
-    archive.loadFound(found[itemGridSize], kGridSize, gridSize);
-    archive.loadFoundObject(found[itemGridColor], gridColor);
+    archive.loadFoundObject(found[settingsCanvasSize], canvasSize);
+    archive.loadFoundObject(found[settingsPivot], pivot);
+    archive.loadFoundObject(found[settingsBgColor], bgColor);
+    archive.loadFound(found[settingsGridSize], kGridSize, gridSize);
+    archive.loadFoundObject(found[settingsGridColor], gridColor);
     QuietReads quiet(archive);
-    archive.loadFound(found[itemIkDepth], kIkDepth, ik_depth);
-    archive.loadFound(found[itemStartFrame], kStartFrame, startFrame);
-    if (!archive.loadFound(found[itemEndFrame], kEndFrame, endFrame)) endFrame = frameCount - 1;
-    archive.loadFoundArray(found[itemBgSettings], bgSettings, 2);
-    archive.loadFound(found[itemOutStartNum], kOutStartNum, outStartNum);
+    archive.loadFound(found[settingsIkDepth], kIkDepth, ik_depth);
+    archive.loadFound(found[settingsStartFrame], kStartFrame, startFrame);
+    if (!archive.loadFound(found[settingsEndFrame], kEndFrame, endFrame)) endFrame = frameCount - 1;
+    archive.loadFoundArray(found[settingsBgSettings], bgSettings, 2);
+    archive.loadFound(found[settingsOutStartNum], kOutStartNum, outStartNum);
     return true;
 }

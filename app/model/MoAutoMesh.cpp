@@ -12,7 +12,7 @@ namespace {
 using IntPoint = Point<std::int32_t>;
 using DoublePoint = Point<double>;
 
-IntPoint truncated(const MoVector2& v) { return {static_cast<std::int32_t>(v.x), static_cast<std::int32_t>(v.y)}; }
+IntPoint truncatedPoint(const MoVector2& v) { return {static_cast<std::int32_t>(v.x), static_cast<std::int32_t>(v.y)}; }
 
 DoublePoint asDouble(const MoVector2& v) { return {v.x, v.y}; }
 
@@ -78,8 +78,8 @@ bool MoAutoMesh::detectCrossing(const std::vector<MoVector2>& outline) {
     const std::size_t n = outline.size();
     for (std::size_t i = 0; i + 1 < n; ++i)
         for (std::size_t j = i + 1; j < n; ++j)
-            if (auto_mesh::cross(truncated(outline[i]), truncated(outline[i + 1]), truncated(outline[j]),
-                                 truncated(outline[(j + 1) % n])))
+            if (auto_mesh::cross(truncatedPoint(outline[i]), truncatedPoint(outline[i + 1]), truncatedPoint(outline[j]),
+                                 truncatedPoint(outline[(j + 1) % n])))
                 return true;
     return false;
 }
@@ -125,11 +125,11 @@ std::int32_t MoAutoMesh::nearestEdge(const std::vector<MoVector2>& outline, cons
 bool MoAutoMesh::inPolygon(const std::vector<MoVector2>& outline, const MoVector2& point) {
     const std::size_t n = outline.size();
     if (n < 2) return false;
-    const IntPoint p = truncated(point);
+    const IntPoint p = truncatedPoint(point);
     std::size_t count = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t next = (i + 1) % n;
-        IntPoint a = truncated(outline[i]), b = truncated(outline[next]);
+        IntPoint a = truncatedPoint(outline[i]), b = truncatedPoint(outline[next]);
         if (outline[i].y < outline[next].y) std::swap(a, b);
         const std::int64_t c = std::int64_t(b.x - a.x) * (p.y - a.y) - std::int64_t(b.y - a.y) * (p.x - a.x);
         if (c < 0 && p.y <= a.y && p.y > b.y) ++count;

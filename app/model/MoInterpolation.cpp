@@ -76,21 +76,21 @@ int MoTruncToInt(float value) {
 
 namespace {
 
-int truncated(MoInterpolationType type, const MoCurve& curve, float ratio, int from, int to) {
+int interpolatedTruncated(MoInterpolationType type, const MoCurve& curve, float ratio, int from, int to) {
     return MoTruncToInt(interpolate(type, ratio, static_cast<float>(from), static_cast<float>(to), &curve));
 }
 
 unsigned char component(MoInterpolationType type, const MoCurve& curve, float ratio, unsigned char from,
                         unsigned char to) {
-    return static_cast<unsigned char>(std::clamp(truncated(type, curve, ratio, from, to), 0, 255));
+    return static_cast<unsigned char>(std::clamp(interpolatedTruncated(type, curve, ratio, from, to), 0, 255));
 }
 
 } // namespace
 
 void interpolate(MoInterpolationType type, const MoCurve& curve, float ratio, const MoIntPoint& from,
                  const MoIntPoint& to, MoIntPoint* out) {
-    out->x = truncated(type, curve, ratio, from.x, to.x);
-    out->y = truncated(type, curve, ratio, from.y, to.y);
+    out->x = interpolatedTruncated(type, curve, ratio, from.x, to.x);
+    out->y = interpolatedTruncated(type, curve, ratio, from.y, to.y);
 }
 
 void interpolate(MoInterpolationType type, const MoCurve& curve, float ratio, const MoVector2& from,
@@ -109,8 +109,8 @@ void interpolate(MoInterpolationType type, const MoCurve& curve, float ratio, co
 
 void interpolate(MoInterpolationType type, const MoCurve& curve, float ratio, const MoRectOf<int>& from,
                  const MoRectOf<int>& to, MoRectOf<int>* out) {
-    out->x = truncated(type, curve, ratio, from.x, to.x);
-    out->y = truncated(type, curve, ratio, from.y, to.y);
-    out->w = truncated(type, curve, ratio, from.w, to.w);
-    out->h = truncated(type, curve, ratio, from.h, to.h);
+    out->x = interpolatedTruncated(type, curve, ratio, from.x, to.x);
+    out->y = interpolatedTruncated(type, curve, ratio, from.y, to.y);
+    out->w = interpolatedTruncated(type, curve, ratio, from.w, to.w);
+    out->h = interpolatedTruncated(type, curve, ratio, from.h, to.h);
 }

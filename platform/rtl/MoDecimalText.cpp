@@ -10,7 +10,7 @@ namespace {
 
 bool isDigit(char c) { return unsigned(c - '0') < 10; }
 
-bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool isSpaceC(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // For a decimal text that from_chars found beyond the double range: whether
 // it is too large (rather than too small). Its power of ten is far from 0
@@ -64,7 +64,7 @@ std::string shortest(Number value) {
 bool isHexDigit(char c) { return isDigit(c) || unsigned((c | 0x20) - 'a') < 6; }
 
 double leadingNumber(std::string_view text) {
-    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isSpaceC(text.front())) text.remove_prefix(1);
     double value = 0;
     bool outOfRange = false;
     if (MoReadNumberPrefixC(text, value, &outOfRange) == 0 || outOfRange) return 0;
@@ -201,8 +201,8 @@ double MoParseTypedDecimal(const UnicodeString& text) { return leadingNumber(typ
 bool MoReadTypedNumber(const UnicodeString& text, double& value) {
     const std::string bytes = typedBytes(text);
     std::string_view number(bytes);
-    while (!number.empty() && isBlank(number.front())) number.remove_prefix(1);
-    while (!number.empty() && isBlank(number.back())) number.remove_suffix(1);
+    while (!number.empty() && isSpaceC(number.front())) number.remove_prefix(1);
+    while (!number.empty() && isSpaceC(number.back())) number.remove_suffix(1);
     return MoReadDecimal(number, value);
 }
 

@@ -50,7 +50,7 @@ char32_t readUtf16(const std::u16string& s, std::size_t& i) {
     return c;
 }
 
-bool isBlank(char16_t c) { return c <= u' '; }
+bool isTrimmable(char16_t c) { return c <= u' '; }
 
 char16_t lowerOf(char16_t c) {
     if (c >= u'A' && c <= u'Z') return c + 32;
@@ -181,13 +181,13 @@ UnicodeString UnicodeString::Trim() const { return TrimLeft().TrimRight(); }
 
 UnicodeString UnicodeString::TrimLeft() const {
     std::size_t i = 0;
-    while (i < s_.size() && isBlank(s_[i])) ++i;
+    while (i < s_.size() && isTrimmable(s_[i])) ++i;
     return UnicodeString(s_.substr(i));
 }
 
 UnicodeString UnicodeString::TrimRight() const {
     std::size_t n = s_.size();
-    while (n > 0 && isBlank(s_[n - 1])) --n;
+    while (n > 0 && isTrimmable(s_[n - 1])) --n;
     return UnicodeString(s_.substr(0, n));
 }
 

@@ -23,7 +23,7 @@ MO_DEFINE_CLASS(TSpinBox, TNumberBox)
 MO_DEFINE_CLASS(TMemo, TStyledControl)
 
 namespace {
-constexpr TAlphaColor kText = 0xFFE6E6E6;
+constexpr TAlphaColor kEditText = 0xFFE6E6E6;
 constexpr TAlphaColor kTextSelection = 0xFF3A6EA5;
 
 
@@ -67,7 +67,7 @@ TCustomEdit::TCustomEdit(TComponent* owner) : TStyledControl(owner) {
     SetSize(100, 22);
     SetCanFocus(true);
     SetCursor(crIBeam);
-    settings_.SetFontColor(kText);
+    settings_.SetFontColor(kEditText);
     settings_.SetHorzAlign(TTextAlign::Leading);
     settings_.OnChanged = [this] { Repaint(); };
 }
@@ -715,7 +715,7 @@ TMemo::TMemo(TComponent* owner) : TStyledControl(owner), impl_(std::make_unique<
     SetCanFocus(true);
     SetCursor(crIBeam);
     SetClipChildren(true);
-    settings_.SetFontColor(kText);
+    settings_.SetFontColor(kEditText);
     settings_.SetHorzAlign(TTextAlign::Leading);
     settings_.OnChanged = [this] { Repaint(); };
 }
@@ -1037,7 +1037,7 @@ void TMemo::Paint() {
                         0, 0, 0, o, &sel);
         }
         c->Fill()->SetKind(TBrushKind::Solid);
-        c->Fill()->SetColor(settings_.FontColor() == kText ? s.Color(u"FontColor", kText) : settings_.FontColor());
+        c->Fill()->SetColor(settings_.FontColor() == kEditText ? s.Color(u"FontColor", kEditText) : settings_.FontColor());
         c->FillText({area.Left, y, area.Right + 10000, y + h}, row, false, o, 0, TTextAlign::Leading, TTextAlign::Center);
         // The caret sits in the row that holds it (at a wrap: the next row).
         int caret = impl_->caret;

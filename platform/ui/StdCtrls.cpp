@@ -28,7 +28,7 @@ MO_DEFINE_CLASS(TTrackBar, TCustomTrack)
 MO_DEFINE_CLASS(TSplitter, TStyledControl)
 
 namespace {
-constexpr TAlphaColor kText = 0xFFE0E0E0;
+constexpr TAlphaColor kControlText = 0xFFE0E0E0;
 constexpr TAlphaColor kAccent = 0xFF3A78C2;
 constexpr TAlphaColor kField = 0xFF262626;
 constexpr TAlphaColor kBorder = 0xFF1E1E1E;
@@ -131,7 +131,7 @@ TAlphaColor MoPaintStyleFrame(TCanvas* canvas, const TRectF& rect, const TStyleE
     TAlphaColor stroke = MoStyleColor(style, u"Stroke", states, defaultStroke);
     if (thickness > 0 && TAlphaColorRec(stroke).A() > 0)
         strokeRect(canvas, rect, stroke, thickness, opacity, radius);
-    return MoStyleColor(style, u"FontColor", states, kText);
+    return MoStyleColor(style, u"FontColor", states, kControlText);
 }
 
 // --- Panels ---
@@ -156,7 +156,7 @@ TStatusBar::TStatusBar(TComponent* owner) : TPanel(owner) {
 
 TTextControl::TTextControl(TComponent* owner) : TStyledControl(owner) {
     settings_.SetHorzAlign(TTextAlign::Leading);
-    settings_.SetFontColor(kText);
+    settings_.SetFontColor(kControlText);
     settings_.OnChanged = [this] { Repaint(); };
 }
 

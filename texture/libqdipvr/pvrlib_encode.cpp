@@ -50,11 +50,6 @@ uint32_t getWord(const Image& in, size_t at)
     return uint32_t(in[at]) | uint32_t(in[at + 1]) << 8 | uint32_t(in[at + 2]) << 16 | uint32_t(in[at + 3]) << 24;
 }
 
-bool report(QDIPVR_PROGRESS_CALLBACK callback, void* user_data, int percent)
-{
-    return callback && callback(user_data, percent) != QDIPVR_CALLBACK_CONTINUE;
-}
-
 // One level of a BGRA chain.
 struct EncodedLevel {
     int width, height;
@@ -172,7 +167,7 @@ bool encodeEtc1(const uint8_t* chain, int width, int height, int levels, bool v3
         qdicmt::cmt_start(&job, mp_etc1_mtfunc);
         bool stopped = false;
         while (!stopped && qdicmt::cmt_end_wait(&job))
-            stopped = report(callback, user_data, qdicmt::cmt_get_progress(&job));
+            stopped = report_progress(callback, user_data, qdicmt::cmt_get_progress(&job));
         qdicmt::cmt_uninitialize(&job);
         return !stopped;
     }
@@ -184,7 +179,7 @@ bool encodeEtc1(const uint8_t* chain, int width, int height, int levels, bool v3
                 etclib2_encode(block, out);
                 out += 8;
             }
-            if (report(callback, user_data, by * 4 * 100 / walked[l].height))
+            if (report_progress(callback, user_data, by * 4 * 100 / walked[l].height))
                 return false;
         }
     return true;

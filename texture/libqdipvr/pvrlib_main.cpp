@@ -18,12 +18,6 @@ namespace {
 
 constexpr uint32_t kMaxSide = 4096;
 
-uint32_t word(const uint8_t* p, size_t offset)
-{
-    return uint32_t(p[offset]) | uint32_t(p[offset + 1]) << 8 | uint32_t(p[offset + 2]) << 16 |
-           uint32_t(p[offset + 3]) << 24;
-}
-
 // Legacy format codes this library takes: 0-13, 16-27, 32-54, 64-70, 80-95,
 // 97-124, 128-133 and 144-181.
 constexpr std::array<bool, 182> kAcceptedV2Formats = [] {
@@ -46,15 +40,15 @@ std::optional<HeaderInfo> classify(const uint8_t* image, size_t length)
     if (!image || length < kHeaderSize)
         return std::nullopt;
     std::optional<HeaderInfo> info;
-    if (word(image, 44) == kPVR2Magic) {
-        if (word(image, 0) < kHeaderSize)
+    if (read_le32(image + 44) == kPVR2Magic) {
+        if (read_le32(image) < kHeaderSize)
             return std::nullopt;
-        const uint32_t code = word(image, 16) & 0xff;
+        const uint32_t code = read_le32(image + 16) & 0xff;
         if (code < kAcceptedV2Formats.size() && kAcceptedV2Formats[code])
-            info = HeaderInfo{word(image, 8), word(image, 4), word(image, 12)};
+            info = HeaderInfo{read_le32(image + 8), read_le32(image + 4), read_le32(image + 12)};
     }
-    if (word(image, 0) == kPVR3Version)
-        info = HeaderInfo{word(image, 28), word(image, 24), word(image, 44)};
+    if (read_le32(image) == kPVR3Version)
+        info = HeaderInfo{read_le32(image + 28), read_le32(image + 24), read_le32(image + 44)};
     if (info && (info->width > kMaxSide || info->height > kMaxSide))
         return std::nullopt;
     return info;
@@ -108,16 +102,26 @@ bool convert(const HeaderInfo& info, const std::function<texkit::CPVRTexture()>&
 
 }  // namespace
 
+uint32_t read_le32(const uint8_t* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+bool report_progress(QDIPVR_PROGRESS_CALLBACK callback, void* user_data, int percent)
+{
+    return callback && callback(user_data, percent) != QDIPVR_CALLBACK_CONTINUE;
+}
+
 bool is_pvr2_header(const void* bytes, size_t length)
 {
     const auto* p = static_cast<const uint8_t*>(bytes);
-    return p && length > 51 && word(p, 44) == kPVR2Magic && word(p, 0) > 51;
+    return p && length > 51 && read_le32(p + 44) == kPVR2Magic && read_le32(p) > 51;
 }
 
 bool is_pvr3_header(const void* bytes, size_t length)
 {
     const auto* p = static_cast<const uint8_t*>(bytes);
-    return p && length > 51 && word(p, 0) == kPVR3Version;
+    return p && length > 51 && read_le32(p) == kPVR3Version;
 }
 
 bool read_file_to_mem(const char* path, uint8_t** buffer, size_t* size)

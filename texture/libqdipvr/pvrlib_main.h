@@ -18,6 +18,9 @@ inline constexpr uint32_t kPVR3Version = 0x03525650;
 inline constexpr size_t kHeaderSize = 52;
 inline constexpr size_t kMaxFileSize = 104857600;
 
+// The little-endian 32-bit number at p, as the containers store numbers.
+uint32_t read_le32(const uint8_t* p);
+
 bool is_pvr2_header(const void* bytes, size_t length);
 bool is_pvr3_header(const void* bytes, size_t length);
 
@@ -55,6 +58,10 @@ enum PvrPixelType : int {
     kEtc2Rgba = 7,
     kEtc2RgbA1 = 8,
 };
+
+// Tells the callback (when there is one) how far the work is; true when it
+// asks to stop.
+bool report_progress(QDIPVR_PROGRESS_CALLBACK callback, void* user_data, int percent);
 
 // Options of later encodes: generate MIP levels, the ETC1 level, store the
 // image flipped vertically, the ETC2 quality.

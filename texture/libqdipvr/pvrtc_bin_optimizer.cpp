@@ -19,11 +19,6 @@ namespace qdipvr {
 namespace {
 
 
-uint32_t word(const uint8_t* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
 int expand5(int v) { return (v << 3) | (v >> 2); }
 
 // A base colour as its fields: opaque R5 G5 B5 (B4 in colour A), or
@@ -75,8 +70,8 @@ void expandColour(uint32_t half, bool isB, int* out)
 PVR_4BPP_BLOCK unpackBlock(const uint8_t* p)
 {
     PVR_4BPP_BLOCK b{};
-    b.modulation_word = word(p);
-    b.colour_word = word(p + 4);
+    b.modulation_word = read_le32(p);
+    b.colour_word = read_le32(p + 4);
     b.colour_b_raw = int(b.colour_word >> 16);
     b.colour_b_opaque = int(b.colour_word >> 31);
     b.colour_a_raw = int(b.colour_word & 0xFFFE);
@@ -510,11 +505,6 @@ int mp_mtfunc(qdicmt::tag_cmt_work* job, int, int index)
     return 1;
 }
 
-bool report(QDIPVR_PROGRESS_CALLBACK callback, void* user_data, int percent)
-{
-    return callback && callback(user_data, percent) != QDIPVR_CALLBACK_CONTINUE;
-}
-
 void baseColourPass(const Context& ctx, QDIPVR_PROGRESS_CALLBACK callback, void* user_data)
 {
     constexpr int kOrigins[4][2] = {{0, 0}, {0, 4}, {4, 0}, {4, 4}};  // (y0, x0)
@@ -537,7 +527,8 @@ void baseColourPass(const Context& ctx, QDIPVR_PROGRESS_CALLBACK callback, void*
                     qdicmt::cmt_add_block_param(&job, &ctx, nullptr, param);
                 qdicmt::cmt_start(&job, mp_mtfunc);
                 while (qdicmt::cmt_end_wait(&job))
-                    if (report(callback, user_data, 30 + pass * 70 / 4 + qdicmt::cmt_get_progress(&job) * 70 / 400))
+                    if (report_progress(callback, user_data,
+                                        30 + pass * 70 / 4 + qdicmt::cmt_get_progress(&job) * 70 / 400))
                         break;
                 qdicmt::cmt_uninitialize(&job);
                 done = true;
@@ -547,7 +538,7 @@ void baseColourPass(const Context& ctx, QDIPVR_PROGRESS_CALLBACK callback, void*
             for (int y = y0; y < ctx.padded_height; y += 8)
                 for (int x = x0; x < ctx.padded_width; x += 8)
                     optimiseBlock(ctx, x, y);
-            if (report(callback, user_data, 30 + pass * 70 / 4))
+            if (report_progress(callback, user_data, 30 + pass * 70 / 4))
                 return;
         }
     }
@@ -597,17 +588,18 @@ int pvrtc_bin_optimizer(const uint8_t* source, int width, int height, uint8_t* p
         return 0;
     size_t offset = 0;
     bool flip = false;
-    if (word(pvr + 44) == kPVR2Magic && word(pvr) > 51) {
+    if (read_le32(pvr + 44) == kPVR2Magic && read_le32(pvr) > 51) {
         offset = 52;
-        flip = (word(pvr + 16) & 0x10000) != 0;
-    } else if (word(pvr) == kPVR3Version) {
-        const size_t metadata = word(pvr + 48);
+        flip = (read_le32(pvr + 16) & 0x10000) != 0;
+    } else if (read_le32(pvr) == kPVR3Version) {
+        const size_t metadata = read_le32(pvr + 48);
         if (metadata > length - 52)
             return 0;
         offset = 52 + metadata;
         size_t at = 52;
         while (offset - at >= 12) {
-            const uint32_t fourCC = word(pvr + at), key = word(pvr + at + 4), size = word(pvr + at + 8);
+            const uint32_t fourCC = read_le32(pvr + at), key = read_le32(pvr + at + 4),
+                           size = read_le32(pvr + at + 8);
             if (fourCC != kPVR3Version || size > offset - at - 12)
                 break;
             if (key == 3 && size == 3)

@@ -56,7 +56,7 @@ using PvrBuffer = std::unique_ptr<uint8_t, PvrFree>;
 
 bool report(const QDIPVR_ENCODE_OPTION* option, int percent)
 {
-    return option->callback && option->callback(option->user_data, percent) != QDIPVR_CALLBACK_CONTINUE;
+    return qdipvr::report_progress(option->callback, option->user_data, percent);
 }
 
 // The chain at the encoding size: each level's last column and row repeat.

@@ -52,7 +52,7 @@ int hitIndex(const std::vector<MoVector2>& points, float scale, float dx, float 
     return -1;
 }
 
-MoVector2 truncated(const MoVector2& p) { return MoVector2(std::trunc(p.x), std::trunc(p.y)); }
+MoVector2 truncatedPoint(const MoVector2& p) { return MoVector2(std::trunc(p.x), std::trunc(p.y)); }
 
 } // namespace
 
@@ -71,7 +71,7 @@ TPointF MoMeshEditorCore::toControl(const MoVector2& p) const {
 MoVector2 MoMeshEditorCore::shownPosition(const MoVector2& point, bool selected) const {
     if (!selected) return point;
     MoVector2 moved(point.x + m_dragDelta.x, point.y + m_dragDelta.y);
-    return m_dragSnap ? truncated(moved) : moved;
+    return m_dragSnap ? truncatedPoint(moved) : moved;
 }
 
 void MoMeshEditorCore::drawLine(TCanvas* canvas, TPointF a, TPointF b, float opacity) const {
@@ -341,7 +341,7 @@ void MoMeshEditorCore::mouseMove(TShiftState shift, float x, float y) {
         return;
     }
     const MoVector2 p = toCell(x, y);
-    m_hoverPos = truncated(p);
+    m_hoverPos = truncatedPoint(p);
     const int edge = MoAutoMesh::nearestEdge(editBuilder->outerPoints, m_hoverPos);
     if (edge != m_insertEdge) {
         m_insertEdge = edge;
@@ -356,7 +356,7 @@ void MoMeshEditorCore::mouseMove(TShiftState shift, float x, float y) {
         ++m_dragCreateCount;
         const int interval = static_cast<int>(controls_.boxValue(MoMeshEditorBox::RepeatInterval));
         if (interval > 0 && m_dragCreateCount % interval == 0) {
-            const MoVector2 at = shift.Contains(ssShift) ? truncated(p) : p;
+            const MoVector2 at = shift.Contains(ssShift) ? truncatedPoint(p) : p;
             pointCreate(at.x, at.y);
             editBuilder->make();
             controls_.imageUpdated();

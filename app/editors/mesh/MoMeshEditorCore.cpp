@@ -28,7 +28,7 @@ constexpr CodeMessage kMessages[] = {
     {10, u"Message_InfoMeshPreview"},
 };
 
-std::vector<MoVector2> truncated(const std::vector<MoVector2>& points) {
+std::vector<MoVector2> truncatedPoints(const std::vector<MoVector2>& points) {
     std::vector<MoVector2> out;
     out.reserve(points.size());
     for (const MoVector2& p : points) out.emplace_back(std::trunc(p.x), std::trunc(p.y));
@@ -97,8 +97,8 @@ void MoMeshEditorCore::open(MoCell* opened) {
         editBuilder->CopyFromCell(cell);
         editBuilder->make();
         openedSnapshot.meshType = static_cast<int>(cell->divtype);
-        openedSnapshot.outerPoints = truncated(editBuilder->outerPoints);
-        openedSnapshot.innerPoints = truncated(editBuilder->innerPoints);
+        openedSnapshot.outerPoints = truncatedPoints(editBuilder->outerPoints);
+        openedSnapshot.innerPoints = truncatedPoints(editBuilder->innerPoints);
         openedSnapshot.divX = cell->divw;
         openedSnapshot.divY = cell->divh;
     }
@@ -127,8 +127,8 @@ void MoMeshEditorCore::prepareShow() {
 MESHUNDODATA MoMeshEditorCore::meshSnapshot() const {
     MESHUNDODATA snapshot;
     snapshot.meshType = editBuilder->meshType;
-    snapshot.outerPoints = truncated(editBuilder->outerPoints);
-    snapshot.innerPoints = truncated(editBuilder->innerPoints);
+    snapshot.outerPoints = truncatedPoints(editBuilder->outerPoints);
+    snapshot.innerPoints = truncatedPoints(editBuilder->innerPoints);
     snapshot.divX = editBuilder->divX;
     snapshot.divY = editBuilder->divY;
     return snapshot;

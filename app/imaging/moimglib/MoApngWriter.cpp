@@ -377,7 +377,7 @@ bool takeImageData(const std::vector<std::uint8_t>& file, std::vector<std::vecto
 }
 
 // Encodes the frame's picture and takes its image data (on a worker).
-void prepareFrame(PreparedApngFrame& frame)
+void prepareApngFrame(PreparedApngFrame& frame)
 {
     try {
         std::vector<std::uint8_t> file;
@@ -523,7 +523,7 @@ int writeApngFrame(PreparedApngFrame& frame)
 
 std::unique_ptr<MoFramePipeline<PreparedApngFrame>> gApngFrames;
 
-void removeOutput()
+void removeApngOutput()
 {
     try {
         TFile::Delete(gApngPath);
@@ -644,7 +644,7 @@ int encode_apng_save(const TBitmap* bitmap, const QDI_WRITE_APNG_FRAME_OPTION* o
     const std::size_t frameBytes = std::size_t(s.width) * std::size_t(s.height) * 4;
     gApngFrames->submit(
         [prepared] {
-            prepareFrame(*prepared);
+            prepareApngFrame(*prepared);
             return std::move(*prepared);
         },
         frames_in_flight(frameBytes * 2));
@@ -676,7 +676,7 @@ int encode_apng_close()
     gApngOpen = false;
     // Nothing was saved: no empty file stays behind.
     if (gApng.framesAppended == 0) {
-        removeOutput();
+        removeApngOutput();
         result = IMGERR_DATA;
     }
     return result;

@@ -317,7 +317,7 @@ private:
 };
 
 // Quantises the frame (a 24-bit image the work owns) and compresses it.
-PreparedGifFrame prepareFrame(BITMAPINFO* source, int width, int height, bool interlace)
+PreparedGifFrame prepareGifFrame(BITMAPINFO* source, int width, int height, bool interlace)
 {
     PreparedGifFrame frame;
     BITMAPINFO* quantised = nullptr;
@@ -375,7 +375,7 @@ int writeGifFrame(PreparedGifFrame& frame)
 
 std::unique_ptr<MoFramePipeline<PreparedGifFrame>> gGifFrames;
 
-void removeOutput()
+void removeGifOutput()
 {
     try {
         TFile::Delete(gGifPath);
@@ -445,7 +445,7 @@ int encode_gif_save(const TBitmap* bitmap, const QDI_WRITE_GIF_FRAME_OPTION* opt
     const std::size_t frameBytes = std::size_t(source->bmiHeader.biSizeImage) * 2;
     gGifFrames->submit(
         [=] {
-            PreparedGifFrame frame = prepareFrame(source, width, height, interlace);
+            PreparedGifFrame frame = prepareGifFrame(source, width, height, interlace);
             frame.transparent = transparent;
             frame.delay = delay;
             return frame;
@@ -471,7 +471,7 @@ int encode_gif_close()
     gGifOpen = false;
     // A GIF without any image is no picture at all: nothing is left behind.
     if (gGif.framesWritten == 0) {
-        removeOutput();
+        removeGifOutput();
         result = IMGERR_DATA;
     }
     return result;

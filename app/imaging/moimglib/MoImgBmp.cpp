@@ -62,7 +62,7 @@ unsigned findSignature()
     raise_error(IMGERR_FORMAT);
 }
 
-void readHeader(BmpHeader& h)
+void readBmpHeader(BmpHeader& h)
 {
     h = BmpHeader{};
     h.qbm = isQbm();
@@ -186,7 +186,7 @@ int fieldChannel(std::uint32_t v, std::uint32_t mask, int wordBits)
     return int(((value << s) >> 24) & 0xFF);
 }
 
-void decodeUncompressed()
+void decodeBmpUncompressed()
 {
     const BmpHeader& h = gBmp;
     ImgLoadContext& c = gImgContext;
@@ -263,7 +263,7 @@ void decodeUncompressed()
 enum class Rle { Eight, Four, One };
 
 // Run-length rows; a run never writes past the row end.
-void decodeRle(Rle mode)
+void decodeBmpRle(Rle mode)
 {
     const int width = gBmp.width, height = gBmp.height;
     std::uint8_t* line = gImgContext.bufptr;
@@ -343,7 +343,7 @@ int load_bmp(int pass)
     if (pass < 0)
         return 1;
     BmpHeader& h = gBmp;
-    readHeader(h);
+    readBmpHeader(h);
     registerHeader(h);
     if (pass == 0) {
         if (h.qbm || h.bits == 32)
@@ -364,11 +364,11 @@ int load_bmp(int pass)
     }
     stream_seek(h.offset);
     if (h.compression == 0 || h.compression == 3 || h.compression == kR565)
-        decodeUncompressed();
+        decodeBmpUncompressed();
     else if (h.bits == 8)
-        decodeRle(Rle::Eight);
+        decodeBmpRle(Rle::Eight);
     else
-        decodeRle(h.bits == 4 ? Rle::Four : Rle::One);
+        decodeBmpRle(h.bits == 4 ? Rle::Four : Rle::One);
     return 1;
 }
 

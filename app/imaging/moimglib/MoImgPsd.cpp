@@ -26,7 +26,7 @@ struct PsdHeader {
 PsdHeader gPsd;
 std::uint32_t* gByteCounts = nullptr;
 
-void readHeader(PsdHeader& h)
+void readPsdHeader(PsdHeader& h)
 {
     ImgLoadContext& c = gImgContext;
     h = PsdHeader{};
@@ -167,7 +167,7 @@ void decodeRaw(const PsdHeader& h, int channels)
     }
 }
 
-void decodeRle(const PsdHeader& h, int channels)
+void decodePsdRle(const PsdHeader& h, int channels)
 {
     const std::size_t total = std::size_t(h.channels) * std::size_t(h.height);
     free_and_clear(&gByteCounts);
@@ -218,7 +218,7 @@ int load_psd(int pass)
     stream_set_base(0);
     set_gray_palette(8);
     PsdHeader& h = gPsd;
-    readHeader(h);
+    readPsdHeader(h);
     set_image_size(h.width, h.height, h.depth, 0);
     if (h.channels > h.colorChannels)
         request_alpha();
@@ -228,7 +228,7 @@ int load_psd(int pass)
     if (h.compression == 0)
         decodeRaw(h, channels);
     else
-        decodeRle(h, channels);
+        decodePsdRle(h, channels);
     return 1;
 }
 

@@ -43,7 +43,7 @@ void readColorMap(const TgaHeader& h, int n)
 }
 
 // Reads one pixel value of the row into the line (and its alpha).
-void readValue(int bytes, int x)
+void readTgaValue(int bytes, int x)
 {
     ImgLoadContext& c = gImgContext;
     if (bytes == 1) {
@@ -104,7 +104,7 @@ void readRows(const TgaHeader& h, int bytes, bool runLength)
                     raw = header + 1;
                 } else {
                     run = header - 127;
-                    readValue(bytes, x);
+                    readTgaValue(bytes, x);
                     --run;
                     continue;
                 }
@@ -113,7 +113,7 @@ void readRows(const TgaHeader& h, int bytes, bool runLength)
                 copyValue(bytes, x - 1, x);
                 --run;
             } else {
-                readValue(bytes, x);
+                readTgaValue(bytes, x);
                 if (raw > 0)
                     --raw;
             }

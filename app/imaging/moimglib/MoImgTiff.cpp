@@ -94,13 +94,13 @@ bool seekValues(const Entry& e)
     return true;
 }
 
-std::uint32_t readValue(unsigned type) { return valueSize(type) == 2 ? get_word() : get_dword(); }
+std::uint32_t readTiffValue(unsigned type) { return valueSize(type) == 2 ? get_word() : get_dword(); }
 
 bool firstValue(const Entry& e, std::uint32_t& v)
 {
     if (e.count == 0 || !seekValues(e))
         return false;
-    v = readValue(e.type);
+    v = readTiffValue(e.type);
     return true;
 }
 
@@ -124,7 +124,7 @@ void readEntry(const Entry& e)
                 raise_error(IMGERR_FORMAT);
             int sum = 0;
             for (std::uint32_t i = 0; i < e.count; ++i)
-                sum += int(std::min<std::uint32_t>(readValue(e.type), 64));
+                sum += int(std::min<std::uint32_t>(readTiffValue(e.type), 64));
             if (sum != 1 && sum != 3 && sum != 4 && sum != 8 && sum != 16 && sum != 24 && sum != 32 && sum != 48)
                 raise_error(IMGERR_FORMAT);
             d.bits = sum;
@@ -159,7 +159,7 @@ void readEntry(const Entry& e)
                 raise_error(IMGERR_BOUNDS);
             d.stripCount = int(e.count);
             for (int i = 0; i < d.stripCount; ++i)
-                gTiff.strips[i] = readValue(e.type);
+                gTiff.strips[i] = readTiffValue(e.type);
         }
         break;
     case 277:
@@ -196,13 +196,13 @@ void readEntry(const Entry& e)
             const int n = e.count < 768 ? int(e.count / 3) : 256;
             for (int ch = 0; ch < 3; ++ch)
                 for (int i = 0; i < n; ++i)
-                    c.palette[i][ch] = std::uint8_t(readValue(e.type) >> 8);
+                    c.palette[i][ch] = std::uint8_t(readTiffValue(e.type) >> 8);
         }
         break;
     case 530:
         if (seekValues(e) && e.count >= 1) {
-            const std::uint32_t h = readValue(e.type);
-            const std::uint32_t vv = readValue(e.type);
+            const std::uint32_t h = readTiffValue(e.type);
+            const std::uint32_t vv = readTiffValue(e.type);
             const auto ok = [](std::uint32_t s) { return s == 1 || s == 2 || s == 4; };
             if (!ok(h) || !ok(vv))
                 raise_error(IMGERR_FORMAT);
@@ -451,7 +451,7 @@ void combinePlanes(const TiffDir& d)
     }
 }
 
-void decodeUncompressed(const TiffDir& d)
+void decodeTiffUncompressed(const TiffDir& d)
 {
     TiffSink sink(d, true);
     const int rps = stripRows(d);
@@ -782,7 +782,7 @@ int load_tiff(int pass)
         stream_seek(s.strips[0]);
     switch (d.compression) {
     case 1:
-        decodeUncompressed(d);
+        decodeTiffUncompressed(d);
         break;
     case 2:
         if (d.bits == 1)

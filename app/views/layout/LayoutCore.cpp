@@ -155,6 +155,11 @@ MoPartState* getPartState(const MoPart* part) {
     return decoder && part ? decoder->getPartState(part) : nullptr;
 }
 
+MoVector2 worldXY(const MoPartState* state) {
+    const MoVector3 p = state->getWorldPosition();
+    return MoVector2(p.x, p.y);
+}
+
 MoGLViewManager* getOpenGLInstance() {
     const MoMainWindowHost* mainWindow = MoGetControllerHosts().mainWindow;
     if (mainWindow && !mainWindow->isVisible()) return nullptr;

@@ -61,6 +61,8 @@ MoPart* getRootPart();
 // The player's decoder and a part's state in it; null without.
 MoAnimeDecoder* currentDecoder();
 MoPartState* getPartState(const MoPart* part);
+// The x and y of the state's world position.
+MoVector2 worldXY(const MoPartState* state);
 // The GL view manager while the main form is visible, else null.
 MoGLViewManager* getOpenGLInstance();
 bool isMoOpenGLInitialized();

@@ -171,6 +171,8 @@ public:
     void setupColorTable();
     // Mid grey for a name the table lacks (the name is then added).
     static MoRgba<float> getLayoutColor(const std::string& name);
+    // A packed ARGB colour as the canvas draws it.
+    static MoRgba<float> colorFromARGB(std::uint32_t argb);
 
     // ---- overlays (render thread) ----
     void drawOutlineMode();

@@ -6,15 +6,11 @@
 #include "app/settings/MoOptions.h"
 #include "app/foundation/MoShellHost.h"
 
-namespace {
-
-MoRgba<float> fromARGB(std::uint32_t argb) {
+MoRgba<float> MoLayoutCore::colorFromARGB(std::uint32_t argb) {
     MoRgba<float> c;
     c.fromARGB(argb);
     return c;
 }
-
-} // namespace
 
 void MoLayoutCore::setupColorTable() {
     layoutColors["CanvasFrame"] = MoRgba<float>(1, 0, 0, 1);
@@ -27,10 +23,11 @@ void MoLayoutCore::setupColorTable() {
     layoutColors["PivotHandle"] = MoRgba<float>(1, 1, 0, 1);
     const MoRgba<unsigned char> grid =
         gOptions ? gOptions->layoutViewSettings.gridColor : MoLayoutViewSettings().gridColor;
-    layoutColors["Grid"] = fromARGB(grid.toARGB());
+    layoutColors["Grid"] = colorFromARGB(grid.toARGB());
     // Without a shell the built-in description still has the colour.
     const MoShellHost* shell = MoGetShellHost();
-    layoutColors["Gizmo"] = fromARGB(shell ? shell->ColorTable(u"GizmoFrame") : MoDefaultColorTable(u"GizmoFrame"));
+    layoutColors["Gizmo"] =
+        colorFromARGB(shell ? shell->ColorTable(u"GizmoFrame") : MoDefaultColorTable(u"GizmoFrame"));
 }
 
 MoRgba<float> MoLayoutCore::getLayoutColor(const std::string& name) {

@@ -60,11 +60,6 @@ void addTranslation(MoPartState* state, const MoVector2& delta) {
 
 void clearTranslation(float matrix[16]) { matrix[12] = matrix[13] = matrix[14] = 0.0f; }
 
-MoVector2 worldXY(const MoPartState* state) {
-    const MoVector3 p = state->getWorldPosition();
-    return MoVector2(p.x, p.y);
-}
-
 // The value of a float attribute the commit changes: the key track's at the
 // decoder's frame, else what the state evaluated.
 float oldValue(const MoPartAnime* partAnime, const MoPartState* state, K kind) {
@@ -194,7 +189,7 @@ void MoLayoutCore::beginPartEdit(MoPart* p, int operation) {
         break;
     case OP_MOVE:
     case OP_KEY_MOVE: {
-        start.position = worldXY(state);
+        start.position = LayoutCore::worldXY(state);
         const MoVector2 grabbed = camera.toLayoutPos(mouseLastPos.x, mouseLastPos.y);
         MoTransformMatrix inverse = state->worldMatrix;
         editAnchor = MoVector3(grabbed.x, grabbed.y, 0.0f);
@@ -224,7 +219,7 @@ void MoLayoutCore::beginPartEdit(MoPart* p, int operation) {
         break;
     case OP_KEY_ROTATE:
     case OP_ROTATE:
-        start.position = worldXY(state);
+        start.position = LayoutCore::worldXY(state);
         start.rotation = state->rotation.z;
         if (selected >= 2) groupRotation = start.rotation;
         if (boneInSetup(p)) {
@@ -233,13 +228,13 @@ void MoLayoutCore::beginPartEdit(MoPart* p, int operation) {
         }
         break;
     case OP_PIVOT:
-        start.position = worldXY(state);
+        start.position = LayoutCore::worldXY(state);
         break;
     case OP_MOVE_X:
-        start.position.x = worldXY(state).x;
+        start.position.x = LayoutCore::worldXY(state).x;
         break;
     case OP_MOVE_Y:
-        start.position.y = worldXY(state).y;
+        start.position.y = LayoutCore::worldXY(state).y;
         break;
     case OP_BONE_LENGTH:
     case OP_BONE_TIP:
@@ -477,7 +472,7 @@ void MoLayoutCore::updateRotation(MoPart* p, MoVector2& lastPoint, const MoVecto
 void MoLayoutCore::updateBone(MoPart* p, const MoPartState& state, int operation, const MoVector2& point) {
     MoPartEditValues& work = *editDeltaValues;
     const MoVector2 m = camera.toLayoutPos(point.x, point.y);
-    const MoVector2 at = worldXY(&state);
+    const MoVector2 at = LayoutCore::worldXY(&state);
     const MoVector2 v = getTranslateOffset(at.x - m.x, at.y - m.y);
     p->boneLength = work.boneLength = std::hypot(v.x, v.y);
     if (operation == OP_BONE_TIP) {

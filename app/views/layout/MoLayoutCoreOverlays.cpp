@@ -36,17 +36,8 @@ namespace {
 const MoRgba<float> kWhite(1, 1, 1, 1);
 const MoRgba<float> kBlack(0, 0, 0, 1);
 
-MoRgba<float> fromARGB(std::uint32_t argb) {
-    MoRgba<float> c;
-    c.fromARGB(argb);
-    return c;
-}
-
-MoRgba<float> labelColor(const MoPart* part) { return part->hasColorLabel() ? fromARGB(part->colorLabel) : kWhite; }
-
-MoVector2 worldXY(const MoPartState* state) {
-    const MoVector3 p = state->getWorldPosition();
-    return MoVector2(p.x, p.y);
+MoRgba<float> labelColor(const MoPart* part) {
+    return part->hasColorLabel() ? MoLayoutCore::colorFromARGB(part->colorLabel) : kWhite;
 }
 
 // The grid step of the shown animation, else the option; a step below 1
@@ -84,14 +75,14 @@ void boneShape(const MoPartState* state, MoRgba<float> c, float a, bool marked) 
         c.a *= 0.6f;
     for (const auto& e : edges) DrawSmoothLine(q[e[0]].x, q[e[0]].y, q[e[1]].x, q[e[1]].y, c, 1);
     if (const MoPartState* parent = state->parentState) {
-        MoVector2 to = worldXY(parent);
+        MoVector2 to = LayoutCore::worldXY(parent);
         if (parent->part && parent->part->type == MoPartType::armature) {
             const LayoutCorners pl = LayoutCore::GetBoneVertex(parent->part);
             MoVector3 tip;
             parent->worldMatrix.transformPoint(MoVector3(pl.v[0][0], pl.v[0][1], pl.v[0][2]), tip);
             to = MoVector2(tip.x, tip.y);
         }
-        const MoVector2 from = worldXY(state);
+        const MoVector2 from = LayoutCore::worldXY(state);
         DrawSmoothLine(from.x, from.y, to.x, to.y, h, 3);
         DrawSmoothLine(from.x, from.y, to.x, to.y, c, 1);
     }
@@ -159,7 +150,7 @@ void MoLayoutCore::drawGrid() {
     const MoAnime* shown = MoAnimePlayer::instance()->anime();
     const MoPart* root = shown && shown->model ? shown->model->getRootPart() : nullptr;
     const MoPartState* state = LayoutCore::getPartState(root);
-    const MoVector2 p = state ? worldXY(state) : MoVector2();
+    const MoVector2 p = state ? LayoutCore::worldXY(state) : MoVector2();
     const MoRgba<float> colour = state ? getLayoutColor("Root") : MoRgba<float>();
     if (state) {
         gridLines.add(static_cast<int>(p.x), t, static_cast<int>(p.x), b, colour);
@@ -271,7 +262,7 @@ void callbackTest(MoLayoutCore*, LayoutPartEntry& entry) {
     const float a = entry.checked ? 1.0f : 0.3f;
     const MoRgba<float> c = labelColor(part);
     if (!gOptions || !gOptions->layoutViewSettings.boneDisp) return;
-    const MoVector2 p = worldXY(state);
+    const MoVector2 p = LayoutCore::worldXY(state);
     switch (part->type) {
     case MoPartType::armature:
         boneShape(state, c, a, entry.checked);
@@ -308,7 +299,7 @@ void callbackTest2(MoLayoutCore* core, MoPart* part) {
     const LayoutCorners local = LayoutCore::GetBoneVertex(part);
     MoVector3 tip;
     state->worldMatrix.transformPoint(MoVector3(local.v[0][0], local.v[0][1], local.v[0][2]), tip);
-    DrawCircle(tip.x, tip.y, 12.0f / core->camera.getZoonScale(), fromARGB(0xFFFFFF00u), 2);
+    DrawCircle(tip.x, tip.y, 12.0f / core->camera.getZoonScale(), MoLayoutCore::colorFromARGB(0xFFFFFF00u), 2);
 }
 
 void drawFocusParts(MoLayoutCore* core, MoPart* part) {
@@ -463,12 +454,12 @@ void MoLayoutCore::drawPartLinks() {
     if (!decoder) return;
     const MoRgba<float> green(0, 1, 0, 1), magenta(1, 0, 1, 1);
     for (const MoPartState* state : decoder->getDrawList()) {
-        const MoVector2 p = worldXY(state);
+        const MoVector2 p = LayoutCore::worldXY(state);
         if (!state->parentState) {
             DrawArrowCircle(p.x, p.y, 2, green, 1);
             continue;
         }
-        const MoVector2 parent = worldXY(state->parentState);
+        const MoVector2 parent = LayoutCore::worldXY(state->parentState);
         DrawLine(p.x, p.y, parent.x, parent.y, magenta, 1);
         DrawArrowCircle(p.x, p.y, 2, magenta, 1);
     }

@@ -42,8 +42,6 @@ bool enabledAndChecked(const UnicodeString& command) {
     return s && s->IsCommandEnabled(command) && s->IsCommandChecked(command);
 }
 
-UnicodeString uiText(const UnicodeString& id) { return formatStringTableText(id, {UnicodeString()}); }
-
 MoDialogHost* dialogs() { return MoGetControllerHosts().dialogs; }
 
 void showPopupMenu(const UnicodeString& id) {
@@ -218,7 +216,8 @@ void TLayoutFloating::ChangeGridSize() {
     MoAnime* anime = core->anime;
     if (!anime) return;
     int size = anime->settings.gridSize;
-    if (MoInputNumberDialog(this, uiText(u"InputGridSizeDlg"), uiText(u"InputGridSizeDlgDesc"), size, size, 2, 256)) {
+    if (MoInputNumberDialog(this, formatStringTableText(u"InputGridSizeDlg"), formatStringTableText(u"InputGridSizeDlgDesc"),
+                            size, size, 2, 256)) {
         anime->settings.gridSize = std::clamp(size, 2, 256);
         // No undo record, but the change is the document's: closing asks to save it.
         gController.SetDirtyObject(gController.getProject(), anime->animePack, true);
@@ -228,7 +227,8 @@ void TLayoutFloating::ChangeGridSize() {
 
 void TLayoutFloating::ChangeIKLink() {
     int depth = core->ikDepth;
-    if (MoInputNumberDialog(this, uiText(u"InputIKLinkDlg"), uiText(u"InputIKLinkDlgDesc"), depth, depth, 1, 16))
+    if (MoInputNumberDialog(this, formatStringTableText(u"InputIKLinkDlg"), formatStringTableText(u"InputIKLinkDlgDesc"),
+                            depth, depth, 1, 16))
         core->ikDepth = std::clamp(depth, 1, 16);
 }
 
@@ -329,9 +329,9 @@ void TLayoutFloating::ShowManualWeightBrushContextMenu() {
     // The item names the mode it switches to.
     if (TMenuItem* item = gGxGuiShell ? gGxGuiShell->FindMenuItem(u"LoSwitchManualWeightPaintAndErase") : nullptr) {
         if (weights && weights->IsPaint())
-            item->SetText(uiText(u"ManualWeightErase"));
+            item->SetText(formatStringTableText(u"ManualWeightErase"));
         else if (weights && weights->IsErase())
-            item->SetText(uiText(u"ManualWeightPaint"));
+            item->SetText(formatStringTableText(u"ManualWeightPaint"));
     }
     setCommandEnabled(u"LoEditManualWeightBrush", enabled);
     const std::map<int, UnicodeString> brushes = weights ? weights->GetBrushMap() : std::map<int, UnicodeString>();

@@ -8,7 +8,7 @@
 #include "app/foundation/MoCommandHelpers.h"
 #include "app/foundation/MoFileDialog.h"
 #include "app/foundation/MoPath.h"
-#include "app/foundation/MoShellHost.h"
+#include "app/foundation/MoStringTable.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoBgImage.h"
 #include "app/project/MoProject.h"
@@ -48,11 +48,6 @@ int gridIndex(const MoVector2& point) {
     for (int i = 0; i < 9; ++i)
         if (gridPoint(i).x == point.x && gridPoint(i).y == point.y) return i;
     return -1;
-}
-
-UnicodeString uiText(const char16_t* id) {
-    MoShellHost* shell = MoGetShellHost();
-    return shell ? shell->StringTable(id) : UnicodeString(id);
 }
 
 MoMainWindowHost* mainWindowHost() { return MoGetControllerHosts().mainWindow; }
@@ -204,17 +199,17 @@ void TLayoutInfoFloating::Rebuild(MoAnime* shown, bool resetExpanderStates) {
     anime = shown;
     for (TSpeedButton* button : PivotButtons) button->SetIsPressed(false);
 
-    CanvasFrameGroup->SetText(uiText(u"CanvasFrame"));
-    Text1->SetText(uiText(u"Size"));
-    Text2->SetText(uiText(u"CanvasPivot"));
-    PartsSortModeText->SetText(uiText(u"PartsSortMode"));
-    TextLoChangeIKLink->SetText(uiText(u"TextChangeIKLink"));
-    Expander_Base->SetText(uiText(u"LayoutInfoExpanderBase"));
-    front.expander->SetText(uiText(u"LayoutInfoExpanderFront"));
-    back.expander->SetText(uiText(u"LayoutInfoExpanderBack"));
+    CanvasFrameGroup->SetText(stringTableText(u"CanvasFrame"));
+    Text1->SetText(stringTableText(u"Size"));
+    Text2->SetText(stringTableText(u"CanvasPivot"));
+    PartsSortModeText->SetText(stringTableText(u"PartsSortMode"));
+    TextLoChangeIKLink->SetText(stringTableText(u"TextChangeIKLink"));
+    Expander_Base->SetText(stringTableText(u"LayoutInfoExpanderBase"));
+    front.expander->SetText(stringTableText(u"LayoutInfoExpanderFront"));
+    back.expander->SetText(stringTableText(u"LayoutInfoExpanderBack"));
     for (ImageGroup* group : {&front, &back}) {
-        group->canvasLabel->SetText(uiText(u"TextAnimationImageCanvas"));
-        group->pivotLabel->SetText(uiText(u"TextAnimationImagePivot"));
+        group->canvasLabel->SetText(stringTableText(u"TextAnimationImageCanvas"));
+        group->pivotLabel->SetText(stringTableText(u"TextAnimationImagePivot"));
     }
 
     if (!anime) {
@@ -499,7 +494,7 @@ bool TLayoutInfoFloating::imageSelect(const MoBgImage* current, UnicodeString& p
     const MoProject* project = gController.getProject();
     if (!project) return false;
     MoOpenFileDialogParams params;
-    params.title = uiText(u"FileDialogSelectRefImageFile");
+    params.title = stringTableText(u"FileDialogSelectRefImageFile");
     if (!current) {
         params.initialPath = project->projectDirectory + u"/";
         params.defaultExt = u"png";

@@ -39,6 +39,8 @@ FrameControlPointer& frameControlPointer() {
     return pointer;
 }
 
+int FrameControlRoundAway(float v) { return int(v < 0 ? std::ceil(v - 0.5f) : std::floor(v + 0.5f)); }
+
 namespace {
 
 using Kind = MoAttributeKind;
@@ -46,8 +48,6 @@ using Kind = MoAttributeKind;
 void stopPlayer() {
     if (MoPreviewPlayerHost* player = MoGetControllerHosts().player) player->stop();
 }
-
-int roundAway(float v) { return int(v < 0 ? std::ceil(v - 0.5f) : std::floor(v + 0.5f)); }
 
 // Whether the track of the kind (any kind for -1) has a key at the frame.
 bool hasKeyAt(const FrameControlRow::Tracks* tracks, Kind kind, int frame) {
@@ -361,7 +361,7 @@ void TFrameControlFloating::ChartDragOver(TObject*, const TDragObject& data, con
     // the selected keys from nothing.
     TMOItemFromPointResult hit;
     const bool ownDrag = data.Source == Chart && keyDragActive_;
-    if (!ownDrag || !ChartItemFromPoint(roundAway(point.X), roundAway(point.Y), hit, false)) {
+    if (!ownDrag || !ChartItemFromPoint(FrameControlRoundAway(point.X), FrameControlRoundAway(point.Y), hit, false)) {
         operation = TDragOperation::None;
         if (keyDragFrame_ != -1) {
             keyDragFrame_ = -1;
@@ -394,7 +394,7 @@ void TFrameControlFloating::ChartDragOver(TObject*, const TDragObject& data, con
 void TFrameControlFloating::ChartDragDrop(TObject*, const TDragObject& data, const TPointF& point) {
     TMOItemFromPointResult hit;
     const bool ownDrag = data.Source == Chart && keyDragActive_;
-    if (ownDrag && ChartItemFromPoint(roundAway(point.X), roundAway(point.Y), hit, false)) {
+    if (ownDrag && ChartItemFromPoint(FrameControlRoundAway(point.X), FrameControlRoundAway(point.Y), hit, false)) {
         const TMOItemFromPointResult pressed = internal_ ? internal_->chartPressHit_ : TMOItemFromPointResult();
         if (!chartAttrMode_ && chartKeySelection_.empty() && pressed.row)
             chartKeySelection_.insert({pressed.row, chartPressedFrame_});

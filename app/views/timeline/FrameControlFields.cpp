@@ -3,9 +3,9 @@
 // slider's play area.
 
 #include "app/views/timeline/TFrameControlFloating.h"
+#include "app/views/timeline/FrameControlPointer.h"
 
 #include "app/editing/MoController.h"
-#include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/hosts/MoPreviewPlayerHost.h"
 #include "app/foundation/MoCommandHelpers.h"
@@ -30,8 +30,6 @@ struct PendingCommit {
 PendingCommit gPendingFrame, gPendingFrameCount;
 
 UnicodeString number(int value) { return Format(u"%d", {value}); }
-
-MoPreviewPlayerHost* player() { return MoGetControllerHosts().player; }
 
 }  // namespace
 
@@ -94,7 +92,7 @@ void TFrameControlFloating::StartFrameEditExit(TObject*) {
     const bool wasUpdating = updating_;
     updating_ = true;
     int value = clampedField(StartFrameEdit, 0, 9999);
-    const MoAnime* played = player() ? player()->anime() : nullptr;
+    const MoAnime* played = FrameControlPlayer() ? FrameControlPlayer()->anime() : nullptr;
     if (gController.getProject() && gController.getAnimation_() && played && gEditOperations) {
         if (value > played->settings.frameCount - 1) {
             MoBeep();   // beyond the animation's last frame
@@ -116,7 +114,7 @@ void TFrameControlFloating::EndFrameEditExit(TObject*) {
     const bool wasUpdating = updating_;
     updating_ = true;
     int value = clampedField(EndFrameEdit, 0, 9999);
-    const MoAnime* played = player() ? player()->anime() : nullptr;
+    const MoAnime* played = FrameControlPlayer() ? FrameControlPlayer()->anime() : nullptr;
     if (gController.getProject() && gController.getAnimation_() && played && gEditOperations) {
         if (value > played->settings.frameCount - 1) {
             MoBeep();   // beyond the animation's last frame
@@ -199,7 +197,7 @@ void TFrameControlFloating::ChartTimeSyncTimerTimer(TObject*) {
 void TFrameControlFloating::clearPlayArea() {
     playAreaSet_ = false;
     playAreaStart_ = playAreaEnd_ = 0;
-    if (MoPreviewPlayerHost* p = player()) p->setPlayRange(false, 0, 0);
+    if (MoPreviewPlayerHost* p = FrameControlPlayer()) p->setPlayRange(false, 0, 0);
     OnPlayStop(true, -1);
     makeActivePane();
 }

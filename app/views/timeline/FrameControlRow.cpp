@@ -53,6 +53,12 @@ TRect FrameControlScaled(const TRect& rect) { return gGxGuiShell ? gGxGuiShell->
 
 int FrameControlScaled(int value) { return gGxGuiShell ? gGxGuiShell->Scaled(value) : value; }
 
+void FrameControlFill(TCanvas* canvas, const TRectF& rect, TAlphaColor color) {
+    canvas->Fill()->SetKind(TBrushKind::Solid);
+    canvas->Fill()->SetColor(color);
+    canvas->FillRect(rect, 0, 0, TCanvas::AllCorners, 1, TCanvas::TCornerType::Bevel);
+}
+
 // ---- the row record ----
 
 FrameControlRow::FrameControlRow(const UnicodeString& title, MoPart* part) : m_Title(title), m_pPart(part) {
@@ -152,12 +158,6 @@ TAlphaColor color(const char16_t* name) {
 
 using Draw = void (*)(TCanvas*, int w, int h, TAlphaColor);
 
-void fill(TCanvas* canvas, const TRectF& rect, TAlphaColor c) {
-    canvas->Fill()->SetKind(TBrushKind::Solid);
-    canvas->Fill()->SetColor(c);
-    canvas->FillRect(rect, 0, 0, TCanvas::AllCorners, 1, TCanvas::TCornerType::Bevel);
-}
-
 void stroke(TCanvas* canvas, TAlphaColor c) {
     canvas->Stroke()->SetKind(TBrushKind::Solid);
     canvas->Stroke()->SetColor(c);
@@ -171,7 +171,7 @@ std::unique_ptr<TBitmap> baseImage(int w, int h, TAlphaColor stripe) {
     TCanvas* canvas = MoBitmapCanvas(*image);
     canvas->BeginScene();
     canvas->Clear(FrameControlRow::ChartItemBorderColor);
-    fill(canvas, TRectF(1, 1, float(w), float(h)), stripe);
+    FrameControlFill(canvas, TRectF(1, 1, float(w), float(h)), stripe);
     canvas->EndScene();
     return image;
 }
@@ -208,7 +208,9 @@ void buildItemCells() {
             canvas->DrawEllipse(r, 1);
         };
     };
-    auto bar = [](TRectF r, TAlphaColor col) { return [r, col](TCanvas* canvas) { fill(canvas, r, col); }; };
+    auto bar = [](TRectF r, TAlphaColor col) {
+        return [r, col](TCanvas* canvas) { FrameControlFill(canvas, r, col); };
+    };
     const TAlphaColor pair[][2] = {
         {R::ChartItemMark1Color, R::ChartItemMark2Color},
         {R::ChartItemMark1Color, R::ChartItemMark2Color},
@@ -246,7 +248,9 @@ void buildAttrCells() {
     curves[1].AddArc(pt(a / 4 + a / 2 + 5, b / 2 + 5), pt(a / 4 + 1, b / 2), -180, -180);
     curves[2].AddArc(pt(3, 3), pt(a + 2, b + 1), -270, -90);
     curves[3].AddArc(pt(3, b + 4), pt(a + 2, b + 1), -90, 90);
-    auto square = [](TRectF r, TAlphaColor col) { return [r, col](TCanvas* canvas) { fill(canvas, r, col); }; };
+    auto square = [](TRectF r, TAlphaColor col) {
+        return [r, col](TCanvas* canvas) { FrameControlFill(canvas, r, col); };
+    };
     auto frame = [](TRectF r, TAlphaColor col) {
         return [r, col](TCanvas* canvas) {
             stroke(canvas, col);
@@ -343,13 +347,13 @@ void FrameControlRow::InitChartResource() {
 }
 
 void FrameControlRow::FillTreeBackground(TCanvas* canvas, const TRect& rect) {
-    fill(canvas, toF(FrameControlScaled(rect)), TreeItemBorderColor);
+    FrameControlFill(canvas, toF(FrameControlScaled(rect)), TreeItemBorderColor);
 }
 
 void FrameControlRow::FillChartBackground(TCanvas* canvas, const TRect& rect) {
-    fill(canvas, toF(rect), ChartItemBorderColor);
+    FrameControlFill(canvas, toF(rect), ChartItemBorderColor);
 }
 
 void FrameControlRow::PaintClosingLine(TCanvas* canvas, const TRect& rect) {
-    fill(canvas, toF(rect), TreeItemBorderColor);
+    FrameControlFill(canvas, toF(rect), TreeItemBorderColor);
 }

@@ -189,3 +189,6 @@ inline TRectF toF(const TRect& r) { return {float(r.Left), float(r.Top), float(r
 float FrameControlScale();
 TRect FrameControlScaled(const TRect& rect);
 int FrameControlScaled(int value);
+
+// A solid, opaque fill of the rectangle.
+void FrameControlFill(TCanvas* canvas, const TRectF& rect, TAlphaColor color);

@@ -24,18 +24,6 @@
 
 using namespace FrameControlGeometry;
 
-namespace {
-
-MoPreviewPlayerHost* player() { return MoGetControllerHosts().player; }
-
-void fill(TCanvas* canvas, const TRectF& rect, TAlphaColor color) {
-    canvas->Fill()->SetKind(TBrushKind::Solid);
-    canvas->Fill()->SetColor(color);
-    canvas->FillRect(rect, 0, 0, TCanvas::AllCorners, 1, TCanvas::TCornerType::Bevel);
-}
-
-}  // namespace
-
 void TFrameControlFloating::ChartSliderPaint(TObject*, TCanvas* canvas, const TRectF& area) {
     const int W = FrameControlRow::FrameWidth;
     const float scroll = float(chartHScroll());
@@ -58,14 +46,15 @@ void TFrameControlFloating::ChartSliderPaint(TObject*, TCanvas* canvas, const TR
         }
         const float x = float(f * W + W / 2);
         const TRectF tick = shifted(x, height - (f % 5 == 0 ? 13 : 8), x + 1, height);
-        if (visible(tick)) fill(canvas, tick, colors_.ChartSliderLine);
+        if (visible(tick)) FrameControlFill(canvas, tick, colors_.ChartSliderLine);
     }
 
     if (anime_) {
         const int start = anime_->settings.startFrame, end = anime_->settings.endFrame;
-        if (start > 0) fill(canvas, shifted(0, 0, float(start * W), height), colors_.ChartSliderStartEnd);
+        if (start > 0) FrameControlFill(canvas, shifted(0, 0, float(start * W), height), colors_.ChartSliderStartEnd);
         if (end + 1 < frameCount_)
-            fill(canvas, shifted(float((end + 1) * W), 0, float(frameCount_ * W), height), colors_.ChartSliderStartEnd);
+            FrameControlFill(canvas, shifted(float((end + 1) * W), 0, float(frameCount_ * W), height),
+                             colors_.ChartSliderStartEnd);
 
         // The label is read only while the animation still holds it: an undo
         // of a label edit gives the animation new label objects.
@@ -87,17 +76,17 @@ void TFrameControlFloating::ChartSliderPaint(TObject*, TCanvas* canvas, const TR
     }
 
     if (playAreaSet_)
-        fill(canvas, shifted(float(playAreaStart_ * W), 0, float((playAreaEnd_ + 1) * W), height),
-             colors_.ChartSliderOverlay);
+        FrameControlFill(canvas, shifted(float(playAreaStart_ * W), 0, float((playAreaEnd_ + 1) * W), height),
+                         colors_.ChartSliderOverlay);
 
     const bool keys = !chartKeySelection_.empty() || !chartAttrKeySelection_.empty();
     const TRectF thumb = shifted(float(currentFrame_ * W), 1, float(currentFrame_ * W + W + 1), height - 2);
-    fill(canvas, thumb, keys ? colors_.ChartSliderThumbSelectionAvailable : colors_.ChartSliderThumb);
+    FrameControlFill(canvas, thumb, keys ? colors_.ChartSliderThumbSelectionAvailable : colors_.ChartSliderThumb);
     canvas->Stroke()->SetKind(TBrushKind::Solid);
     canvas->Stroke()->SetThickness(2);
     canvas->Stroke()->SetColor(keys ? colors_.ChartSliderThumbBorderSelectionAvailable : colors_.ChartSliderThumbBorder);
     canvas->DrawRect(thumb, 0, 0, TCanvas::AllCorners, 1, TCanvas::TCornerType::Bevel);
-    fill(canvas, TRectF(0, height - 1, width, height), colors_.ChartSliderBottomLine);
+    FrameControlFill(canvas, TRectF(0, height - 1, width, height), colors_.ChartSliderBottomLine);
 }
 
 MoLabel* TFrameControlFloating::shownLabel(MoLabel* label) const {
@@ -107,14 +96,14 @@ MoLabel* TFrameControlFloating::shownLabel(MoLabel* label) const {
 }
 
 int TFrameControlFloating::sliderFrameAt(float X) const {
-    const MoPreviewPlayerHost* p = player();
+    const MoPreviewPlayerHost* p = FrameControlPlayer();
     const MoAnime* played = p ? p->anime() : nullptr;
     const int count = played ? played->settings.frameCount : frameCount_;
     return std::clamp((int(X) + chartHScroll()) / FrameControlRow::FrameWidth, 0, std::max(count - 1, 0));
 }
 
 void TFrameControlFloating::setPlayerRange() {
-    if (MoPreviewPlayerHost* p = player()) p->setPlayRange(true, playAreaStart_, playAreaEnd_);
+    if (MoPreviewPlayerHost* p = FrameControlPlayer()) p->setPlayRange(true, playAreaStart_, playAreaEnd_);
 }
 
 void TFrameControlFloating::makeActivePane() {
@@ -139,14 +128,14 @@ void TFrameControlFloating::ChartSliderMouseDown(TObject*, TMouseButton button, 
         return;
     }
     // Without an animation in the player there is nothing to scrub.
-    if (!player() || !player()->anime() || button != mbLeft) return;
+    if (!FrameControlPlayer() || !FrameControlPlayer()->anime() || button != mbLeft) return;
     const int frame = sliderFrameAt(X);
 
     if (shift.Contains(ssShift)) {
         if (!playAreaSet_) {
             playAreaStart_ = playAreaEnd_ = frame;
             playAreaSet_ = sliderScrubbing_ = true;
-            player()->stop();
+            FrameControlPlayer()->stop();
             ChartSlider->Capture();
             gIsMouseDragging = true;
         } else {
@@ -177,7 +166,7 @@ void TFrameControlFloating::ChartSliderMouseDown(TObject*, TMouseButton button, 
     }
 
     if (frame < frameCount_) {
-        player()->stop();
+        FrameControlPlayer()->stop();
         if (frame != currentFrame_) gController.SetCurrentTime(frame);
     }
     ChartSlider->Capture();
@@ -187,7 +176,7 @@ void TFrameControlFloating::ChartSliderMouseDown(TObject*, TMouseButton button, 
 }
 
 void TFrameControlFloating::ChartSliderMouseMove(TObject*, TShiftState shift, float X, float Y) {
-    if (!player() || !player()->anime()) return;
+    if (!FrameControlPlayer() || !FrameControlPlayer()->anime()) return;
     const int frame = sliderFrameAt(X);
     if (labelDragging_ && !sliderScrubbing_) {
         draggedLabel_ = shownLabel(draggedLabel_);
@@ -201,7 +190,7 @@ void TFrameControlFloating::ChartSliderMouseMove(TObject*, TShiftState shift, fl
     }
     if (!sliderScrubbing_) return;
     if (!shift.Contains(ssShift) || !playAreaSet_) {
-        if (!player()->isPlaying()) ChartSliderMouseDown(ChartSlider, mbLeft, shift, X, Y);
+        if (!FrameControlPlayer()->isPlaying()) ChartSliderMouseDown(ChartSlider, mbLeft, shift, X, Y);
         return;
     }
     if (frame != currentFrame_) gController.SetCurrentTime(frame);
@@ -230,7 +219,7 @@ void TFrameControlFloating::ChartSliderMouseUp(TObject*, TMouseButton button, TS
     }
     if (playAreaEnd_ - playAreaStart_ < 0) {
         playAreaSet_ = false;
-        if (MoPreviewPlayerHost* p = player()) p->setPlayRange(false, 0, 0);
+        if (MoPreviewPlayerHost* p = FrameControlPlayer()) p->setPlayRange(false, 0, 0);
     } else if (playAreaSet_) {
         OnPlayStop(true, -1);
         makeActivePane();
@@ -260,7 +249,7 @@ void TFrameControlFloating::SetCurrentFrame(int frame, bool scrollIntoView, bool
     ChartSlider->Repaint();
     Chart->Repaint();
     if (updateFieldAndPlayer)
-        if (MoPreviewPlayerHost* p = player()) p->setFrame(frame);
+        if (MoPreviewPlayerHost* p = FrameControlPlayer()) p->setFrame(frame);
 }
 
 void TFrameControlFloating::showFrameInField(int frame) {
@@ -270,6 +259,8 @@ void TFrameControlFloating::showFrameInField(int frame) {
     updating_ = wasUpdating;
     FrameTimeEdit->Repaint();
 }
+
+MoPreviewPlayerHost* FrameControlPlayer() { return MoGetControllerHosts().player; }
 
 bool FrameControlPlayingSequence() {
     const MoAnime* anime = gController.getAnimation_();

@@ -22,15 +22,12 @@
 #include "platform/ui/StdCtrls.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
 using Kind = MoAttributeKind;
 constexpr Word kTabProbe = 0xFF;
 constexpr int TreeDropEdge = 5;
-
-int roundAway(float v) { return int(v < 0 ? std::ceil(v - 0.5f) : std::floor(v + 0.5f)); }
 
 MoPart* nextSiblingPart(MoPart* part) { return static_cast<MoPart*>(part->next); }
 
@@ -289,7 +286,7 @@ void TFrameControlFloating::TreeDragOver(TObject*, const TDragObject& data, cons
     int position = -1;
     // Only the tree's own rows and the cell list's pressed row can land.
     if (fromTree || fromCellList) {
-        const int x = roundAway(point.X), y = roundAway(point.Y);
+        const int x = FrameControlRoundAway(point.X), y = FrameControlRoundAway(point.Y);
         const int contentY = y + treeVScroll();
         TMOItemFromPointResult hit;
         if (TreeItemFromPoint(x, y, hit, false)) {
