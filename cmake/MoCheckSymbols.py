@@ -7,9 +7,10 @@ Fails, naming the symbol and both libraries, when
 - a class has a member, its vtable or its typeinfo defined in a library
   other than the one whose folder declares the class, or
 - a name private to a source file (in an anonymous namespace) is defined in
-  two objects of one library: two of its sources use the same private name,
-  which the batched build accepts only while they compile in different
-  batches.
+  two objects of a library compiled in batches: two of its sources use the
+  same private name, which the build accepts only while they compile in
+  different batches. What is inlined away leaves no symbol: a Debug build
+  shows more than an optimised one.
 
 Only strong definitions count as where a class is defined: inline
 functions, templates and the vtables of classes without a key function are
@@ -17,8 +18,9 @@ emitted, weak, by every library that uses them.
 
 Run as
   MoCheckSymbols.py --manifest <file> --source-dir <root> [--nm <nm>]
-where each line of the manifest is "floor<TAB>folder<TAB>library<TAB>archive"
-(written by mo_write_library_manifest in cmake/MoLayers.cmake).
+where each line of the manifest is
+"floor<TAB>folder<TAB>library<TAB>archive<TAB>batched" (written by
+mo_write_library_manifest in cmake/MoLayers.cmake).
 """
 
 import argparse
@@ -40,8 +42,9 @@ COMMENT_RE = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)
 
 
 class Library:
-    def __init__(self, floor, folder, name, archive):
+    def __init__(self, floor, folder, name, archive, batched):
         self.floor, self.folder, self.name, self.archive = floor, folder, name, archive
+        self.batched = batched
         self.strong = set()
         self.defined = set()
         self.undefined = set()
@@ -58,8 +61,8 @@ def read_manifest(path):
         for line in f:
             line = line.rstrip("\n")
             if line:
-                floor, folder, name, archive = line.split("\t")
-                libraries.append(Library(int(floor), folder, name, archive))
+                floor, folder, name, archive, batched = line.split("\t")
+                libraries.append(Library(int(floor), folder, name, archive, batched == "1"))
     return libraries
 
 
@@ -243,7 +246,7 @@ def check(libraries, source_dir):
                 offences.append(
                     f"class {owner} (declared in {header}, library {home}) has {name} defined in {library.label()}")
 
-    for library in libraries:
+    for library in (library for library in libraries if library.batched):
         for name, members in sorted(library.private.items()):
             if len(members) > 1:
                 files = sources_naming(source_dir, library.folder, name.rsplit("::", 1)[-1])

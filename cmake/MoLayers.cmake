@@ -205,7 +205,9 @@ function(mo_check_layers)
 endfunction()
 
 # mo_write_library_manifest(FILE): one line per product library for the
-# symbol check (cmake/MoCheckSymbols.py): "floor<TAB>folder<TAB>name<TAB>archive".
+# symbol check (cmake/MoCheckSymbols.py):
+# "floor<TAB>folder<TAB>name<TAB>archive<TAB>batched" (1 when its sources are
+# compiled in batches).
 # Libraries of test support are left out. Called once every folder joined.
 function(mo_write_library_manifest file)
   get_property(targets GLOBAL PROPERTY MO_LAYERED_TARGETS)
@@ -218,7 +220,8 @@ function(mo_write_library_manifest file)
       continue()
     endif()
     mo_floor_of_target(${target} floor unit)
-    string(APPEND lines "${floor}\t${unit}\t${target}\t$<TARGET_FILE:${target}>\n")
+    string(APPEND lines "${floor}\t${unit}\t${target}\t$<TARGET_FILE:${target}>\t"
+                        "$<BOOL:$<TARGET_PROPERTY:${target},UNITY_BUILD>>\n")
   endforeach()
   file(GENERATE OUTPUT "${file}" CONTENT "${lines}")
 endfunction()

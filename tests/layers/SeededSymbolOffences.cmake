@@ -12,7 +12,10 @@ include(${CMAKE_CURRENT_LIST_DIR}/SeededProject.cmake)
 set(project "${WORK_DIR}/tree")
 file(REMOVE_RECURSE "${WORK_DIR}")
 mo_write_seeded_project("${project}" app/effects app/effectrender)
-file(WRITE "${project}/app/effects/CMakeLists.txt" "mo_add_library(mo_effects SOURCES Atom.cpp Second.cpp)\n")
+# The lower library is compiled in batches of one source, as a batched
+# build whose two sources fell into different batches.
+file(WRITE "${project}/app/effects/CMakeLists.txt" "mo_add_library(mo_effects SOURCES Atom.cpp Second.cpp)
+set_target_properties(mo_effects PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 1)\n")
 file(WRITE "${project}/app/effectrender/CMakeLists.txt" "mo_add_library(mo_effectrender SOURCES Render.cpp DEPS mo_effects)\n")
 file(WRITE "${project}/app/effects/SeededAtom.h" "#pragma once
 class SeededAtom {

@@ -15,7 +15,7 @@ namespace {
 int32_t toCanvas2dPartId(int32_t id) { return id; }
 int32_t toCanvasPartAlphaBlend(int32_t blend) { return (blend >= 1 && blend <= 3) ? blend : 0; }
 
-bool isLeftOutOfCanvas2d(const FrameParam& p)
+bool isRemovePart(const FrameParam& p)
 {
     return FrameParam::isHidden(p) || FrameParam::isInvisible(p) || FrameParam::isRoot(p)
            || FrameParam::isHitTestOrSoundPart(p) || FrameParam::isNullPart(p);
@@ -39,7 +39,7 @@ MoRect clipByImageRect(const MoRect& rect, const FrameParam& p, const MoImageLis
     return clipped;
 }
 
-std::string writeCanvas2dFrameParam(const FrameParam& p, const MoImageList* images, const std::string& name, int32_t frameNo)
+std::string writeFrameParam(const FrameParam& p, const MoImageList* images, const std::string& name, int32_t frameNo)
 {
     const MoRect rect = clipByImageRect(saverutil::getPicRect(p), p, images, name, frameNo);
     const MoPoint origin = saverutil::getOrigin(p);
@@ -163,7 +163,7 @@ void Canvas2dSaver::writeAnimation(const std::shared_ptr<const MoMotion>& motion
     for (int32_t f = 0; f < motion->getTotalFrame(); ++f) {
         std::vector<FrameParam> params =
             saverutil::decodeSortedFrame(motion, f, mo::MoMotionFrameDecoder::Calculate, false);
-        std::erase_if(params, isLeftOutOfCanvas2d);
+        std::erase_if(params, isRemovePart);
         if (params.empty())
             continue;
         if (frameWritten)
@@ -173,7 +173,7 @@ void Canvas2dSaver::writeAnimation(const std::shared_ptr<const MoMotion>& motion
         for (size_t i = 0; i < params.size(); ++i) {
             if (i > 0)
                 m_os << ",\n";
-            m_os << writeCanvas2dFrameParam(params[i], images.get(), name, f);
+            m_os << writeFrameParam(params[i], images.get(), name, f);
         }
         m_os << "\n]";
     }

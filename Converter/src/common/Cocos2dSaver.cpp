@@ -23,8 +23,8 @@ const int32_t kFormatVersion = 5;
 
 // The indentation of the C form, a level of its own.
 struct Cocos2dSource;
-using Cocos2dIndenting = saverutil::Indenting<Cocos2dSource>;
-constexpr auto cocos2dIndent = &saverutil::indent<Cocos2dSource>;
+using Indenting = saverutil::Indenting<Cocos2dSource>;
+constexpr auto indent = &saverutil::indent<Cocos2dSource>;
 
 int32_t toId(const char* magic)
 {
@@ -293,22 +293,22 @@ void writeImageList(Context& c, const MoImageList& images)
     }
     os << "const char* " << c.name << "_images[] = {\n";
     for (const MoImagePtr& image : images.getImages()) {
-        Cocos2dIndenting level;
-        os << cocos2dIndent << format("%1%_image_%2%", c.name, image->getId()) << ",\n";
+        Indenting level;
+        os << indent << format("%1%_image_%2%", c.name, image->getId()) << ",\n";
     }
     {
-        Cocos2dIndenting level;
-        os << cocos2dIndent << "0\n";
+        Indenting level;
+        os << indent << "0\n";
     }
     os << "};\n";
     os << "static const mo_offset " << c.imageTableName << "[] = {\n";
     for (const MoImagePtr& image : images.getImages()) {
-        Cocos2dIndenting level;
-        os << cocos2dIndent << c.offsetExpression(format("%1%_image_%2%", c.name, image->getId())) << ",\n";
+        Indenting level;
+        os << indent << c.offsetExpression(format("%1%_image_%2%", c.name, image->getId())) << ",\n";
     }
     {
-        Cocos2dIndenting level;
-        os << cocos2dIndent << "0\n";
+        Indenting level;
+        os << indent << "0\n";
     }
     os << "};\n";
 }
@@ -332,8 +332,8 @@ public:
             return write();
         if (m_count++ > 0)
             m_c.os << ",\n";
-        Cocos2dIndenting level;
-        m_c.os << cocos2dIndent;
+        Indenting level;
+        m_c.os << indent;
         return write();
     }
 
@@ -406,8 +406,8 @@ void writeParts(Context& c, const std::shared_ptr<const MoMotion>& motion)
         for (int32_t f = 0; f < frameCount; ++f) {
             if (f > 0)
                 os << ",\n";
-            Cocos2dIndenting level;
-            os << cocos2dIndent << "{ "
+            Indenting level;
+            os << indent << "{ "
                << (frames[f].partCount ? c.offsetExpression(format("%1%_partFrameData_%2%", c.name, f)) : "0")
                << ", "
                << (frames[f].userDataCount ? c.offsetExpression(format("%1%_userData_%2%", c.name, f)) : "0")
@@ -447,9 +447,9 @@ void writeParts(Context& c, const std::shared_ptr<const MoMotion>& motion)
         } else {
             if (i > 0)
                 os << ",\n";
-            Cocos2dIndenting level;
-            os << cocos2dIndent << "{ " << c.offsetExpression(stringName) << ", " << toCocos2dPartId(part.getId())
-               << ", " << toCocos2dPartId(part.getParentId()) << ", " << part.getPicId() << ", "
+            Indenting level;
+            os << indent << "{ " << c.offsetExpression(stringName) << ", " << toCocos2dPartId(part.getId()) << ", "
+               << toCocos2dPartId(part.getParentId()) << ", " << part.getPicId() << ", "
                << toCocos2dPartType(part.getType()) << ", " << blend << " }";
         }
     }
@@ -473,16 +473,16 @@ void writeParts(Context& c, const std::shared_ptr<const MoMotion>& motion)
         return;
     }
     os << "MOData " << c.headerName << " = {\n";
-    Cocos2dIndenting level;
-    os << cocos2dIndent << boost::format("{0x%1$08x, 0x%2$08x},") % 0xFFFFFFFFu % uint32_t(toId("MOBA")) << "\n";
-    os << cocos2dIndent << kFormatVersion << ",\n";
-    os << cocos2dIndent << headerFlags << ",\n";
-    os << cocos2dIndent << c.offsetExpression(c.partTableName) << ",\n";
-    os << cocos2dIndent << c.offsetExpression(c.frameTableName) << ",\n";
-    os << cocos2dIndent << c.offsetExpression(c.imageTableName) << ",\n";
-    os << cocos2dIndent << partCount << ",\n";
-    os << cocos2dIndent << frameCount << ",\n";
-    os << cocos2dIndent << motion->getBaseTickTime() << "\n";
+    Indenting level;
+    os << indent << boost::format("{0x%1$08x, 0x%2$08x},") % 0xFFFFFFFFu % uint32_t(toId("MOBA")) << "\n";
+    os << indent << kFormatVersion << ",\n";
+    os << indent << headerFlags << ",\n";
+    os << indent << c.offsetExpression(c.partTableName) << ",\n";
+    os << indent << c.offsetExpression(c.frameTableName) << ",\n";
+    os << indent << c.offsetExpression(c.imageTableName) << ",\n";
+    os << indent << partCount << ",\n";
+    os << indent << frameCount << ",\n";
+    os << indent << motion->getBaseTickTime() << "\n";
     os << "};\n";
 }
 

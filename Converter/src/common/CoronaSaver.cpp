@@ -66,7 +66,7 @@ const char* toBlendModeString(int32_t blend)
     }
 }
 
-bool isLeftOutOfCorona(const FrameParam& p)
+bool isRemovePart(const FrameParam& p)
 {
     return FrameParam::isHidden(p) || FrameParam::isInvisible(p) || FrameParam::isRoot(p)
            || FrameParam::isHitTestOrSoundPart(p) || FrameParam::isScaleZero(p);
@@ -74,7 +74,7 @@ bool isLeftOutOfCorona(const FrameParam& p)
 
 bool isRemovePartAndNull(const FrameParam& p)
 {
-    return FrameParam::isNullPart(p) || isLeftOutOfCorona(p);
+    return FrameParam::isNullPart(p) || isRemovePart(p);
 }
 
 std::string quotedLua(const std::string& text, char quote, textenc::Encoding encoding)
@@ -82,7 +82,7 @@ std::string quotedLua(const std::string& text, char quote, textenc::Encoding enc
     return quote + textescape::escapeLua(text, quote, encoding) + quote;
 }
 
-std::string writeCoronaFrameParam(const FrameParam& p, ImageRectList& rects)
+std::string writeFrameParam(const FrameParam& p, ImageRectList& rects)
 {
     const MoRect rect = saverutil::getPicRect(p);
     const int32_t rectIndex = rects.append(p.node->getPicId(), rect);
@@ -178,7 +178,7 @@ void CoronaSaver::writeAnimation(const std::shared_ptr<const MoMotion>& motion, 
     for (int32_t f = 0; f < motion->getTotalFrame(); ++f) {
         std::vector<FrameParam> params =
             saverutil::decodeSortedFrame(motion, f, mo::MoMotionFrameDecoder::Calculate, true);
-        std::erase_if(params, m_options.noNull ? isRemovePartAndNull : isLeftOutOfCorona);
+        std::erase_if(params, m_options.noNull ? isRemovePartAndNull : isRemovePart);
         // A part with a negative picture id has no rectangle slot: it is left out.
         std::erase_if(params, [](const FrameParam& p) { return p.node->getPicId() < 0; });
         if (f > 0)
@@ -188,7 +188,7 @@ void CoronaSaver::writeAnimation(const std::shared_ptr<const MoMotion>& motion, 
             if (i > 0)
                 m_os << ",\n";
             Indenting level;
-            m_os << indent << writeCoronaFrameParam(params[i], rects);
+            m_os << indent << writeFrameParam(params[i], rects);
             if (FrameParam::hasUserData(params[i]))
                 userData += userDataLine(params[i].userData.value, f, m_encoding);
         }
