@@ -6,6 +6,7 @@
 #include "app/views/timeline/FrameControlPointer.h"
 
 #include "app/editing/MoController.h"
+#include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/hosts/MoPreviewPlayerHost.h"
 #include "app/foundation/MoCommandHelpers.h"
