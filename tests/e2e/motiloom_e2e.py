@@ -1799,6 +1799,9 @@ def attribute_button(s, panes, tag):
     """The button of the attribute row of the kind, the pane scrolled down
     with the wheel until it shows."""
     path = "AttributeListBox/%s/Button" % tag
+    # The pane builds its rows for a new selection after the selection
+    # shows elsewhere: a place read before then is another row's.
+    s.wait_still(panes.attribute, timeout=10, quiet=0.3)
     for _ in range(30):
         found = s.layout().find(path)
         if found and found.get("shown", found["rect"])[3] > 4:

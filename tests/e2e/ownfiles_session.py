@@ -93,8 +93,12 @@ def run(args):
         add_new_file(s, folder, "New Animation File", "New Animation File", "NewAnimation.moae")
         add_new_file(s, folder, "New Effect File", "New Effect File", "NewEffect.moee")
         add_new_file(s, folder, "New Sequence File [\u03b2]", "New Sequence File", "NewSequence.moqe")
-        wait_until("the new effect's row", lambda: any(r.get("text", "").strip().startswith("NewEffect.moee")
-                                                       for r in panes.source_rows()), 20)
+        # The Project pane shows a new file after the file is written, the
+        # last one's rows selected and scrolled to: the rows settle first.
+        for name in ("NewEffect.moee", "NewSequence.moqe"):
+            wait_until("the row of " + name, lambda: any(r.get("text", "").strip().startswith(name)
+                                                         for r in panes.source_rows()), 20)
+        s.wait_still(panes.rect("SourceList"), quiet=1.0)
         s.shot("documents-made")
 
         # The effect opened and closed, as the user did (first
