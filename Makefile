@@ -9,8 +9,9 @@
 BUILD     ?= build
 JOBS      ?= $(shell nproc)
 # Tests spend part of their time waiting on timers and the window system:
-# two more at once than there are cores keeps the cores busy.
-CTEST_JOBS ?= $(shell expr $(JOBS) + 2)
+# four more at once than there are cores keeps the cores busy (on two cores,
+# two more left a sixth of their time idle).
+CTEST_JOBS ?= $(shell expr $(JOBS) + 4)
 CMAKE_ARGS ?=
 
 .PHONY: all deps configure build run test test-asan bench fuzz clean

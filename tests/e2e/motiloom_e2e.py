@@ -27,6 +27,7 @@ or its time runs out.
 import json
 import os
 import re
+import ctypes
 import shutil
 import signal
 import subprocess
@@ -35,7 +36,7 @@ import tempfile
 import time
 import traceback
 
-from PIL import Image, ImageChops, ImageGrab
+from PIL import Image, ImageChops
 
 TITLE = "Velqar Motiloom"
 SCREEN = (1600, 1000)
@@ -61,6 +62,70 @@ def wait_until(what, condition, timeout=30.0, interval=0.05):
         if time.monotonic() > deadline:
             raise E2EError("timed out waiting for " + what)
         time.sleep(interval)
+
+
+class ScreenReader:
+    """The display's pixels through one X connection: a rectangle is read
+    alone. A read of the whole screen costs the server and the harness some
+    50 ms of processor time, and the waits read ten times a second, which on
+    a machine of two cores the sessions beside took from their programs."""
+
+    class _XImage(ctypes.Structure):
+        _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                    ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                    ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
+                    ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
+                    ("bits_per_pixel", ctypes.c_int)]
+
+    def __init__(self, display):
+        x11 = self.x11 = ctypes.CDLL("libX11.so.6")
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x11.XDisplayWidth.argtypes = x11.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        x11.XGetImage.restype = ctypes.POINTER(self._XImage)
+        x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                  ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        x11.XDestroyImage.argtypes = [ctypes.POINTER(self._XImage)]
+        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.dpy = x11.XOpenDisplay(display.encode())
+        if not self.dpy:
+            raise E2EError("cannot open the display " + display)
+        self.root = x11.XDefaultRootWindow(self.dpy)
+        self.size = (x11.XDisplayWidth(self.dpy, 0), x11.XDisplayHeight(self.dpy, 0))
+
+    def read(self, box=None):
+        """The RGB picture of the box (x0, y0, x1, y1), the whole screen
+        without one; what lies past the screen's edge reads black, as a
+        crop of a whole picture does."""
+        sw, sh = self.size
+        x0, y0, x1, y1 = box or (0, 0, sw, sh)
+        cx0, cy0, cx1, cy1 = max(x0, 0), max(y0, 0), min(x1, sw), min(y1, sh)
+        if cx1 <= cx0 or cy1 <= cy0:
+            return Image.new("RGB", (max(x1 - x0, 0), max(y1 - y0, 0)))
+        w, h = cx1 - cx0, cy1 - cy0
+        image = self.x11.XGetImage(self.dpy, self.root, cx0, cy0, w, h, 0xFFFFFFFF, 2)  # ZPixmap
+        if not image:
+            raise E2EError("the display gave no picture of %r" % (box,))
+        try:
+            got = image.contents
+            if got.bits_per_pixel != 32:
+                raise E2EError("the display has %d bits a pixel, not 32" % got.bits_per_pixel)
+            data = ctypes.string_at(got.data, got.bytes_per_line * h)
+            picture = Image.frombuffer("RGB", (w, h), data, "raw", "BGRX", got.bytes_per_line, 1)
+        finally:
+            self.x11.XDestroyImage(image)
+        if (cx0, cy0, cx1, cy1) == (x0, y0, x1, y1):
+            return picture
+        whole = Image.new("RGB", (x1 - x0, y1 - y0))
+        whole.paste(picture, (cx0 - x0, cy0 - y0))
+        return whole
+
+    def close(self):
+        if self.dpy:
+            self.x11.XCloseDisplay(self.dpy)
+            self.dpy = None
 
 
 class Rect:
@@ -233,6 +298,7 @@ class Session:
         self.layout_file = os.path.join(self.work, "layout.json")
         self._layout = (None, None)
         self.display = None
+        self.screen_reader = None
         self.xvfb = None
         self.wm = None
         self.proc = None
@@ -501,6 +567,9 @@ class Session:
             except E2EError:
                 pass
         left = [] if failed or not self.checks_program_temp else sorted(os.listdir(self.temp))
+        if self.screen_reader:
+            self.screen_reader.close()
+            self.screen_reader = None
         for p in (self.wm, self.xvfb):
             if p and p.poll() is None:
                 p.terminate()
@@ -1155,14 +1224,16 @@ class Session:
     # ---- the screen
 
     def grab(self, rect=None):
-        image = ImageGrab.grab(xdisplay=self.display).convert("RGB")
-        return image.crop(rect.box()) if rect else image
+        if not self.screen_reader:
+            self.screen_reader = ScreenReader(self.display)
+        return self.screen_reader.read(rect.box() if rect else None)
 
     def shot(self, step):
         """Keeps a picture of the whole screen for the step; returns it."""
         self.step += 1
         image = self.grab()
-        image.save(os.path.join(self.shots, "%02d-%s.png" % (self.step, step)))
+        # The least compression: a picture a step, the sessions keep many.
+        image.save(os.path.join(self.shots, "%02d-%s.png" % (self.step, step)), compress_level=1)
         return image
 
     def wait_pixels(self, what, rect, condition, timeout=30):
