@@ -568,7 +568,8 @@ class Session:
                 pass
         left = [] if failed or not self.checks_program_temp else sorted(os.listdir(self.temp))
         if self.screen_reader:
-            self.screen_reader.close()
+            if self.xvfb and self.xvfb.poll() is None:
+                self.screen_reader.close()
             self.screen_reader = None
         for p in (self.wm, self.xvfb):
             if p and p.poll() is None:
@@ -1224,6 +1225,10 @@ class Session:
     # ---- the screen
 
     def grab(self, rect=None):
+        # Xlib ends the process on a connection that broke: never ask a
+        # display that is gone (the exit session kills it).
+        if not self.xvfb or self.xvfb.poll() is not None:
+            raise E2EError("the display is gone")
         if not self.screen_reader:
             self.screen_reader = ScreenReader(self.display)
         return self.screen_reader.read(rect.box() if rect else None)
