@@ -67,8 +67,8 @@ def wait_until(what, condition, timeout=30.0, interval=0.05):
 class ScreenReader:
     """The display's pixels through one X connection: a rectangle is read
     alone. A read of the whole screen costs the server and the harness some
-    50 ms of processor time, and the waits read ten times a second, which on
-    a machine of two cores the sessions beside took from their programs."""
+    50 ms of processor time, and the waits read ten times a second: on two
+    cores that time was taken from the programs of the sessions beside."""
 
     class _XImage(ctypes.Structure):
         _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
