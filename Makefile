@@ -45,41 +45,18 @@ ASAN_ENV = LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp
 # Tests that need options of their own run on their own, first
 # (test=options). What the program does on a fatal signal, a trapping
 # division and a refused allocation: the sanitizers take those over by
-# default. A GL view on the X display: the GLX driver is unloaded before the
-# leak check, and only the full unwind reaches the GLX library that the
-# suppressions name. The test of the view drawn on demand does not end
-# under the full unwind: it runs without the leak check (the other GL
-# screen test keeps it).
+# default.
 ASAN_OWN_OPTIONS = \
   MoException.SignalCallbackRunsOnlyOnTheUserInterfaceThread=handle_segv=0:handle_abort=0 \
   MoFloatExceptionMask.DecidesWhetherDivisionByZeroTraps=handle_sigfpe=0 \
-  CellList.ABackBufferThatCannotBeMadeIsReportedOnce=allocator_may_return_null=1 \
-  GLScreenTest.RenderThreadDrawsTwoViewsOverTheirControls=fast_unwind_on_malloc=0 \
-  GLScreenTest.AViewDrawnOnDemandShowsItsSizeFromTheFirstFrameOn=detect_leaks=0
-# Tests whose leak check needs options of its own (pattern=options). The
-# leak check takes every thread's dynamic TLS as roots; a DRI driver closed
-# before it leaves an entry behind that, for some memory layouts, points
-# nowhere, and the check ends in a crash of its own ("Tracer caught signal
-# 11"). Which test meets such a layout changes with any change of the code:
-# the suites that draw the canvas and the effect preview in their own
-# process take no TLS roots. Without them, blocks that glib and the loader
-# keep only there read as leaks: the suppressions name them. (The program's
-# own blocks in TLS read as leaks too: the other tests keep the roots.)
-LSAN_OWN_OPTIONS = \
-  LayoutFrameTest\..*=use_tls=0 \
-  LayoutPictureTest\..*=use_tls=0 \
-  LayoutToolBarGLTest\..*=use_tls=0 \
-  ParticleEditorWindow\..*=use_tls=0
-ASAN_OWN_TESTS = $(subst $(eval) ,|,$(foreach entry,$(ASAN_OWN_OPTIONS) $(LSAN_OWN_OPTIONS),$(firstword $(subst =, ,$(entry)))))
+  CellList.ABackBufferThatCannotBeMadeIsReportedOnce=allocator_may_return_null=1
+ASAN_OWN_TESTS = $(subst $(eval) ,|,$(foreach entry,$(ASAN_OWN_OPTIONS),$(firstword $(subst =, ,$(entry)))))
 
 test-asan:
 	@$(MAKE) build BUILD=build-asan CMAKE_ARGS="-DMO_SANITIZE=address,undefined -DCMAKE_BUILD_TYPE=Debug"
 	@cd build-asan && status=0; \
 	for entry in $(ASAN_OWN_OPTIONS); do \
 	  $(ASAN_ENV) ASAN_OPTIONS=$${entry#*=} $(CTEST) -R "^$${entry%%=*}\$$" || status=1; \
-	done; \
-	for entry in $(LSAN_OWN_OPTIONS); do \
-	  $(ASAN_ENV):$${entry#*=} $(CTEST) -j $(CTEST_JOBS) -R "^$${entry%%=*}\$$" || status=1; \
 	done; \
 	$(ASAN_ENV) $(CTEST) -j $(CTEST_JOBS) -E "^($(ASAN_OWN_TESTS))\$$" || status=1; \
 	exit $$status

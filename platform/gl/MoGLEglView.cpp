@@ -37,6 +37,7 @@ EglDisplay& sharedDisplay() {
         EGLint count = 0;
         if (!eglChooseConfig(d.display, attributes, &d.config, 1, &count) || count < 1)
             return;
+        MoGLKeepDriverLoaded();
         d.ok = true;
     });
     return d;

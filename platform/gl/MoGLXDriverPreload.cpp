@@ -21,5 +21,6 @@ void MoGLXPrepareDisplay(void* display) {
         int count = 0;
         if (GLXFBConfig* configs = glXChooseFBConfig(x, DefaultScreen(x), attributes, &count))
             XFree(configs);
+        MoGLKeepDriverLoaded();
     });
 }

@@ -19,6 +19,8 @@
 #include <QWindow>
 
 #include <cstdlib>
+#include <link.h>
+#include <string>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -113,6 +115,42 @@ TEST(QtDriverPreload, TheFirstViewDrawsWhileAnotherThreadSetsTheDriverUp) {
     EXPECT_EQ(pixel[1], 255);
     view->Deactivate();
     view.reset();
+    MoGLPlatform::UseBackend(MoGLBackend::Egl);
+}
+
+// The loaded libraries whose file lies in a folder of GL drivers.
+std::vector<std::string> loadedDrivers() {
+    std::vector<std::string> drivers;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* found) {
+            const std::string name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.find("/dri/") != std::string::npos)
+                static_cast<std::vector<std::string>*>(found)->push_back(name);
+            return 0;
+        },
+        &drivers);
+    return drivers;
+}
+
+// The X library closes its driver with the application's connection; the
+// driver stays, since threads and blocks of the process still point into it
+// until the process ends.
+TEST(QtDriverPreload, TheDriverOutlivesTheApplicationsConnection) {
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "needs an X display (make test runs under xvfb-run)";
+    if (QCoreApplication::instance())
+        GTEST_SKIP() << "closes an application of its own: runs in a process of its own (ctest)";
+    static int argc = 1;
+    static char name[] = "test_glplatform_screen";
+    static char* argv[] = {name, nullptr};
+    MoGLPlatform::PrepareApplication();
+    auto app = std::make_unique<QApplication>(argc, argv);
+    MoGLPlatform::UseBackend(MoGLBackend::Qt);
+    MoGLPlatform::PreloadDriver();
+    const std::vector<std::string> drivers = loadedDrivers();
+    ASSERT_FALSE(drivers.empty()) << "the X library loaded no driver";
+    app.reset();
+    EXPECT_EQ(loadedDrivers(), drivers);
     MoGLPlatform::UseBackend(MoGLBackend::Egl);
 }
 
