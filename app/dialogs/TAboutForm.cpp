@@ -85,7 +85,8 @@ void TAboutForm::FormCreate(TObject*) {
 
 // With media the video plays over the picture from its start, one turn of
 // the main window's queue later; without, the still picture shows.
-void TAboutForm::FormShow(TObject*) {
+void TAboutForm::FormShow(TObject* sender) {
+    MoDialog::FormShow(sender);
     TMediaPlayer* player = MoSplashManager::player();
     SplashMediaPlayerControl->SetMediaPlayer(player);
     if (!player || !player->HasMedia()) {
@@ -113,7 +114,10 @@ void TAboutForm::FormShow(TObject*) {
 }
 
 // Every way out hands the player back: OK, the close box, Escape, Return.
-void TAboutForm::FormClose(TObject*, TCloseAction&) { detachPlayer(); }
+void TAboutForm::FormClose(TObject* sender, TCloseAction& action) {
+    detachPlayer();
+    MoDialog::FormClose(sender, action);
+}
 
 // Return closes the box as Escape does.
 void TAboutForm::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {

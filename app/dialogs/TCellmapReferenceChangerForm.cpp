@@ -1,5 +1,4 @@
 #include "app/dialogs/TCellmapReferenceChangerForm.h"
-#include "app/shell/MoDialogKeys.h"
 
 #include "app/foundation/MoStringTable.h"
 #include "app/model/MoCellMap.h"
@@ -12,11 +11,11 @@
 
 #include <algorithm>
 
-MO_DEFINE_CLASS(TCellmapReferenceChangerForm, TForm)
+MO_DEFINE_CLASS(TCellmapReferenceChangerForm, MoDialog)
 
 TCellmapReferenceChangerForm* CellmapReferenceChangerForm = nullptr;
 
-TCellmapReferenceChangerForm::TCellmapReferenceChangerForm(TComponent* owner) : TForm(owner) {
+TCellmapReferenceChangerForm::TCellmapReferenceChangerForm(TComponent* owner) : MoDialog(owner) {
     BindField(u"StyleBook1", StyleBook1);
     BindField(u"TopLayout", TopLayout);
     BindField(u"TopLabel", TopLabel);
@@ -156,7 +155,8 @@ void TCellmapReferenceChangerForm::TopLayoutResize(TObject*) {
     changeToColumn->SetWidth(width);
 }
 
-void TCellmapReferenceChangerForm::FormShow(TObject*) {
+void TCellmapReferenceChangerForm::FormShow(TObject* sender) {
+    MoDialog::FormShow(sender);
     SetCaption(formatStringTableText(u"CellmapRefChangerSelected_Title"));
     OkButton->SetText(formatStringTableText(u"ButtonOk"));
     CancelButton->SetText(formatStringTableText(u"ButtonCancel"));
@@ -164,14 +164,11 @@ void TCellmapReferenceChangerForm::FormShow(TObject*) {
     TopLayoutResize(TopLayout);
 }
 
-void TCellmapReferenceChangerForm::FormClose(TObject*, TCloseAction&) { onClose(ModalResult()); }
+void TCellmapReferenceChangerForm::FormClose(TObject* sender, TCloseAction& action) {
+    onClose(ModalResult());
+    MoDialog::FormClose(sender, action);
+}
 
 void TCellmapReferenceChangerForm::FormActivate(TObject*) { onActivate(); }
 
 void TCellmapReferenceChangerForm::OkButtonClick(TObject*) { SetModalResult(mrOk); }
-
-// Escape ends the window as its close box does: nothing is changed.
-void TCellmapReferenceChangerForm::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    MoCloseByEscapeWhileModal(this, key, keyChar);
-    if (key) TForm::KeyDown(key, keyChar, shift);
-}

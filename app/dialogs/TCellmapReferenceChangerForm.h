@@ -7,7 +7,7 @@
 // itself. The choices go into the caller's map when it closes confirmed.
 // One instance for the run.
 
-#include "platform/ui/Forms.h"
+#include "app/shell/MoDialog.h"
 
 #include <map>
 #include <vector>
@@ -25,7 +25,7 @@ class TStringColumn;
 class TStyleBook;
 class TValue;
 
-class TCellmapReferenceChangerForm : public TForm {
+class TCellmapReferenceChangerForm : public MoDialog {
     MO_DECLARE_CLASS(TCellmapReferenceChangerForm)
 public:
     explicit TCellmapReferenceChangerForm(TComponent* owner);
@@ -68,9 +68,6 @@ public:
     void Grid1GetValue(TObject* sender, int column, int row, TValue& value);
     void Grid1SetValue(TObject* sender, int column, int row, const TValue& value);
     void Grid1SelChanged(TObject* sender);
-
-protected:
-    void KeyDown(Word& key, char16_t& keyChar, TShiftState shift) override;
 
 private:
     UnicodeString pathOf(const MoCellMap* map) const;

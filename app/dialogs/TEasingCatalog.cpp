@@ -6,7 +6,7 @@
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
 
-MO_DEFINE_CLASS(TEasingCatalog, TForm)
+MO_DEFINE_CLASS(TEasingCatalog, MoDialog)
 
 namespace {
 
@@ -37,7 +37,7 @@ std::unique_ptr<TBitmap> drawEasingGraph(Easing::Function function, int width, i
     return bitmap;
 }
 
-TEasingCatalog::TEasingCatalog(TComponent* owner) : TForm(owner) {
+TEasingCatalog::TEasingCatalog(TComponent* owner) : MoDialog(owner) {
     BindField(u"FramedVertScrollBox1", FramedVertScrollBox1);
     BindField(u"GraphDrawerBase", GraphDrawerBase);
     BindField(u"GraphDrawer", GraphDrawer);

@@ -3,7 +3,7 @@
 // the effects offer, one below the other in the table's order.
 
 #include "app/effects/MoEasing.h"
-#include "platform/ui/Forms.h"
+#include "app/shell/MoDialog.h"
 
 #include <memory>
 
@@ -18,7 +18,7 @@ class TVertScrollBox;
 // and a red outline. The caller owns the bitmap.
 std::unique_ptr<TBitmap> drawEasingGraph(Easing::Function function, int width, int height);
 
-class TEasingCatalog : public TForm {
+class TEasingCatalog : public MoDialog {
     MO_DECLARE_CLASS(TEasingCatalog)
 public:
     explicit TEasingCatalog(TComponent* owner);

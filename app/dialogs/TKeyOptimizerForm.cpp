@@ -11,11 +11,11 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/StyleBook.h"
 
-MO_DEFINE_CLASS(TKeyOptimizerForm, TForm)
+MO_DEFINE_CLASS(TKeyOptimizerForm, MoDialog)
 
 TKeyOptimizerForm* KeyOptimizerForm = nullptr;
 
-TKeyOptimizerForm::TKeyOptimizerForm(TComponent* owner) : TForm(owner) {
+TKeyOptimizerForm::TKeyOptimizerForm(TComponent* owner) : MoDialog(owner) {
     BindField(u"StyleBook1", StyleBook1);
     BindField(u"TopLayout", TopLayout);
     BindField(u"TopLabel", TopLabel);

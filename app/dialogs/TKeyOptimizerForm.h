@@ -7,7 +7,7 @@
 
 #include "app/foundation/MoAttributeKind.h"
 #include "app/model/MoAttributeUndo.h"
-#include "platform/ui/Forms.h"
+#include "app/shell/MoDialog.h"
 
 #include <map>
 
@@ -19,7 +19,7 @@ class TLayout;
 class TListBox;
 class TStyleBook;
 
-class TKeyOptimizerForm : public TForm {
+class TKeyOptimizerForm : public MoDialog {
     MO_DECLARE_CLASS(TKeyOptimizerForm)
 public:
     explicit TKeyOptimizerForm(TComponent* owner);

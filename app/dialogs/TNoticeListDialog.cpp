@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <ctime>
 
-MO_DEFINE_CLASS(TNoticeListDialog, TForm)
+MO_DEFINE_CLASS(TNoticeListDialog, MoDialog)
 
 UnicodeString GetCurrentDateTimeText() {
     const std::time_t now = std::time(nullptr);
@@ -29,7 +29,7 @@ int GetLineSplitText(const UnicodeString& text, std::vector<UnicodeString>& line
     return static_cast<int>(lines.size());
 }
 
-TNoticeListDialog::TNoticeListDialog(TComponent* owner) : TForm(owner) {
+TNoticeListDialog::TNoticeListDialog(TComponent* owner) : MoDialog(owner) {
     BindField(u"StyleBook1", StyleBook1);
     BindField(u"Background", Background);
     BindField(u"ListBoxNotice", ListBoxNotice);
@@ -164,16 +164,18 @@ void TNoticeListDialog::TimerListBoxScrollTimer(TObject*) {
     ListBoxNotice->ScrollBy(0, -LineHeight * static_cast<float>(totalLines_));
 }
 
-void TNoticeListDialog::FormShow(TObject*) {
+void TNoticeListDialog::FormShow(TObject* sender) {
+    MoDialog::FormShow(sender);
     UpdateList();
     if (onShow_)
         onShow_(this);
     ScrollListToEnd(50);
 }
 
-void TNoticeListDialog::FormClose(TObject*, TCloseAction&) {
+void TNoticeListDialog::FormClose(TObject* sender, TCloseAction& action) {
     if (onClose_)
         onClose_(this);
+    MoDialog::FormClose(sender, action);
 }
 
 void TNoticeListDialog::ButtonClearClick(TObject*) {

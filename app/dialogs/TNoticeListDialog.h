@@ -5,8 +5,8 @@
 // adds every notice it receives and reads the newest one and the highest
 // level back. Everything here runs on the user-interface thread.
 
+#include "app/shell/MoDialog.h"
 #include "app/widgets/MoNotice.h"
-#include "platform/ui/Forms.h"
 
 #include <array>
 #include <cstdint>
@@ -24,7 +24,7 @@ UnicodeString GetCurrentDateTimeText();
 // The lines of a text (CR as LF, a doubled LF as one); returns their number.
 int GetLineSplitText(const UnicodeString& text, std::vector<UnicodeString>& lines);
 
-class TNoticeListDialog : public TForm {
+class TNoticeListDialog : public MoDialog {
     MO_DECLARE_CLASS(TNoticeListDialog)
 public:
     static constexpr int RingSize = 101;     // one slot stays free: 100 notices

@@ -16,7 +16,7 @@
 #include <memory>
 #include <utility>
 
-MO_DEFINE_CLASS(TSequenceEditorDialog, TForm)
+MO_DEFINE_CLASS(TSequenceEditorDialog, MoDialog)
 
 UnicodeString GetListBoxItemText(const MoSequenceItem& item) {
     return item.refAnimePack + u" : " + item.refAnime + u"  <" + Format(u"%d", {item.repeatCount}) + u">";
@@ -49,7 +49,7 @@ TComponent* mainForm() { return Application ? Application->MainForm() : nullptr;
 
 }  // namespace
 
-TSequenceEditorDialog::TSequenceEditorDialog(TComponent* owner) : TForm(owner) {
+TSequenceEditorDialog::TSequenceEditorDialog(TComponent* owner) : MoDialog(owner) {
     BindField(u"GroupBoxIndex", GroupBoxIndex);
     BindField(u"TextBoxIndex", TextBoxIndex);
     BindField(u"GroupBoxName", GroupBoxName);
@@ -117,7 +117,8 @@ UnicodeString TSequenceEditorDialog::GetSafeName(const UnicodeString& name) cons
     return sequence_.pack_ ? sequence_.pack_->getUniqueSequenceName(name, false, sequence_.name) : name;
 }
 
-void TSequenceEditorDialog::FormShow(TObject*) {
+void TSequenceEditorDialog::FormShow(TObject* sender) {
+    MoDialog::FormShow(sender);
     UpdatePopupBoxType();
     UpdateListBoxList();
     TextBoxIndex->SetText(Format(u"%d", {sequence_.index}));
@@ -173,11 +174,12 @@ void TSequenceEditorDialog::ButtonMoveDownClick(TObject*) { moveSelected(1); }
 
 void TSequenceEditorDialog::ButtonOKClick(TObject*) { SetModalResult(mrOk); }
 
-void TSequenceEditorDialog::FormClose(TObject*, TCloseAction&) {
+void TSequenceEditorDialog::FormClose(TObject* sender, TCloseAction& action) {
     sequence_.index = GetSafeIndex(MoStringToInt(TextBoxIndex->Text()));
     sequence_.name = GetSafeName(TextBoxName->Text());
     const int type = ComboBoxType->ItemIndex();
     if (type >= 0 && type < static_cast<int>(MoSequenceType::num)) sequence_.type = static_cast<MoSequenceType>(type);
+    MoDialog::FormClose(sender, action);
 }
 
 bool MoOpenSequenceEditor(TComponent* owner, const MoSequence& sequence, MoSequence& edited) {

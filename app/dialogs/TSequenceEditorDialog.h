@@ -7,7 +7,7 @@
 // close; the caller applies it. Made by its opener for one use.
 
 #include "app/project/MoSequence.h"
-#include "platform/ui/Forms.h"
+#include "app/shell/MoDialog.h"
 
 class TButton;
 class TEdit;
@@ -15,7 +15,7 @@ class TGroupBox;
 class TListBox;
 class TPopupBox;
 
-class TSequenceEditorDialog : public TForm {
+class TSequenceEditorDialog : public MoDialog {
     MO_DECLARE_CLASS(TSequenceEditorDialog)
 public:
     explicit TSequenceEditorDialog(TComponent* owner);

@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-MO_DEFINE_CLASS(TSequenceItemEditorDialog, TForm)
+MO_DEFINE_CLASS(TSequenceItemEditorDialog, MoDialog)
 
 namespace {
 
@@ -45,7 +45,7 @@ int FindListBoxItemIndex(const TListBox* list, const UnicodeString& text) {
     return 0;
 }
 
-TSequenceItemEditorDialog::TSequenceItemEditorDialog(TComponent* owner) : TForm(owner) {
+TSequenceItemEditorDialog::TSequenceItemEditorDialog(TComponent* owner) : MoDialog(owner) {
     BindField(u"GroupBoxAnimationPack", GroupBoxAnimationPack);
     BindField(u"ListBoxAnimationPack", ListBoxAnimationPack);
     BindField(u"GroupBoxAnimation", GroupBoxAnimation);
@@ -98,7 +98,8 @@ void TSequenceItemEditorDialog::UpdateListBoxAnimation() {
     ListBoxAnimation->SetEnabled(ListBoxAnimation->Count() > 0);
 }
 
-void TSequenceItemEditorDialog::FormShow(TObject*) {
+void TSequenceItemEditorDialog::FormShow(TObject* sender) {
+    MoDialog::FormShow(sender);
     UpdateListBoxAnimationPack();
     ListBoxAnimationPack->SetItemIndex(FindListBoxItemIndex(ListBoxAnimationPack, sequenceItem.refAnimePack));
     UpdateListBoxAnimation();
@@ -116,10 +117,12 @@ void TSequenceItemEditorDialog::ListBoxAnimationChange(TObject*) { UpdateButtonO
 
 void TSequenceItemEditorDialog::ButtonOKClick(TObject*) { SetModalResult(IsAnimationSelected() ? mrOk : mrNone); }
 
-void TSequenceItemEditorDialog::FormClose(TObject*, TCloseAction&) {
-    if (!IsAnimationSelected()) return;
-    sequenceItem.refAnimePack = selectedPack()->name;
-    sequenceItem.refAnime = selectedAnime()->name;
-    // Held to the field's range also when its text was not committed.
-    sequenceItem.repeatCount = std::clamp(MoStringToInt(TextBoxRepeatCount->Text()), 1, kMaxRepeatCount);
+void TSequenceItemEditorDialog::FormClose(TObject* sender, TCloseAction& action) {
+    if (IsAnimationSelected()) {
+        sequenceItem.refAnimePack = selectedPack()->name;
+        sequenceItem.refAnime = selectedAnime()->name;
+        // Held to the field's range also when its text was not committed.
+        sequenceItem.repeatCount = std::clamp(MoStringToInt(TextBoxRepeatCount->Text()), 1, kMaxRepeatCount);
+    }
+    MoDialog::FormClose(sender, action);
 }

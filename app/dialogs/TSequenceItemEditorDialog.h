@@ -6,7 +6,7 @@
 // sequence editor for one use.
 
 #include "app/project/MoSequence.h"
-#include "platform/ui/Forms.h"
+#include "app/shell/MoDialog.h"
 
 class MoAnime;
 class MoAnimePack;
@@ -15,7 +15,7 @@ class TEdit;
 class TGroupBox;
 class TListBox;
 
-class TSequenceItemEditorDialog : public TForm {
+class TSequenceItemEditorDialog : public MoDialog {
     MO_DECLARE_CLASS(TSequenceItemEditorDialog)
 public:
     explicit TSequenceItemEditorDialog(TComponent* owner);

@@ -11,7 +11,7 @@
 #include "platform/ui/ScrollBox.h"
 #include "platform/ui/Shapes.h"
 
-MO_DEFINE_CLASS(TSignalEditDialog, TForm)
+MO_DEFINE_CLASS(TSignalEditDialog, MoDialog)
 
 namespace {
 
@@ -132,7 +132,7 @@ MoSignalParam TSignalEditDialog::ParamListItem::GetParam() const {
 
 // ---- the dialog
 
-TSignalEditDialog::TSignalEditDialog(TComponent* owner) : TForm(owner) {
+TSignalEditDialog::TSignalEditDialog(TComponent* owner) : MoDialog(owner) {
     BindField(u"Background", Background);
     BindField(u"GroupBoxCommand", GroupBoxCommand);
     BindField(u"ComboBoxCommand", ComboBoxCommand);
@@ -200,7 +200,8 @@ void TSignalEditDialog::ApplyFromParamList() {
     for (const auto& [id, row] : paramRows) signalCommand.params.push_back(row->GetParam());
 }
 
-void TSignalEditDialog::FormShow(TObject*) {
+void TSignalEditDialog::FormShow(TObject* sender) {
+    MoDialog::FormShow(sender);
     int position = 0;
     {
         TStrings* items = ComboBoxCommand->Items();
@@ -229,9 +230,10 @@ void TSignalEditDialog::ComboBoxCommandChange(TObject*) {
 
 void TSignalEditDialog::ButtonOKClick(TObject*) { SetModalResult(mrOk); }
 
-void TSignalEditDialog::FormClose(TObject*, TCloseAction&) {
+void TSignalEditDialog::FormClose(TObject* sender, TCloseAction& action) {
     const MoSignalCommandSettings* command = GetSelectedCommandSettings();
     signalCommand.commandId = command ? command->id : UnicodeString();
     ApplyFromParamList();
     signalCommand.note = MemoMemo->Text();
+    MoDialog::FormClose(sender, action);
 }

@@ -7,7 +7,7 @@
 // after OK. It validates nothing and never touches a key.
 
 #include "app/model/MoSignalAttr.h"
-#include "platform/ui/Forms.h"
+#include "app/shell/MoDialog.h"
 #include "platform/ui/StdCtrls.h"
 
 #include <map>
@@ -21,7 +21,7 @@ class TPopupBox;
 class TRectangle;
 class TVertScrollBox;
 
-class TSignalEditDialog : public TForm {
+class TSignalEditDialog : public MoDialog {
     MO_DECLARE_CLASS(TSignalEditDialog)
 public:
     // One parameter: a group box captioned with the parameter's name holding

@@ -11,7 +11,7 @@
 
 #include <memory>
 
-MO_DEFINE_CLASS(TSignalSettingsEditor, TForm)
+MO_DEFINE_CLASS(TSignalSettingsEditor, MoDialog)
 
 UnicodeString MoSignalSettingsRowText(const MoSignalCommandSettings& command) {
     return command.id + u" ( " + command.name + u" )";
@@ -41,7 +41,7 @@ void selectText(TPopupBox* popup, const UnicodeString& text) {
 
 }  // namespace
 
-TSignalSettingsEditor::TSignalSettingsEditor(TComponent* owner) : TForm(owner) {
+TSignalSettingsEditor::TSignalSettingsEditor(TComponent* owner) : MoDialog(owner) {
 #define MO_SSE_FIELD(name) BindField(u## #name, name)
     MO_SSE_FIELD(ExpanderCommands); MO_SSE_FIELD(ExpanderValues); MO_SSE_FIELD(ExpanderLists);
     MO_SSE_FIELD(ListBoxCommands); MO_SSE_FIELD(GroupBoxCommand); MO_SSE_FIELD(LabelCommandId);
@@ -167,7 +167,8 @@ void TSignalSettingsEditor::ApplyToItems() {
 
 // ---- showing and the commit
 
-void TSignalSettingsEditor::FormShow(TObject*) {
+void TSignalSettingsEditor::FormShow(TObject* sender) {
+    MoDialog::FormShow(sender);
     if (gSignal) {
         commandsCopy = gSignal->commands;
         valuesCopy = gSignal->values;

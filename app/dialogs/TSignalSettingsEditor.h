@@ -9,7 +9,7 @@
 // (MoOpenSignalSettingsEditor).
 
 #include "app/model/MoSignal.h"
-#include "platform/ui/Forms.h"
+#include "app/shell/MoDialog.h"
 
 #include <vector>
 
@@ -22,7 +22,7 @@ class TListBox;
 class TListBoxItem;
 class TPopupBox;
 
-class TSignalSettingsEditor : public TForm {
+class TSignalSettingsEditor : public MoDialog {
     MO_DECLARE_CLASS(TSignalSettingsEditor)
 public:
     explicit TSignalSettingsEditor(TComponent* owner);

@@ -21,6 +21,12 @@ void MoDialog::FormShow(TObject*) { JoinFormViews(); }
 
 void MoDialog::FormClose(TObject*, TCloseAction&) { LeaveFormViews(); }
 
+void MoDialog::DoCreate() {
+    TForm::DoCreate();
+    if (!OnShow) OnShow = TNotifyEvent(this, &MoDialog::FormShow);
+    if (!OnClose) OnClose = TCloseEvent(this, &MoDialog::FormClose);
+}
+
 void MoDialog::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
     MoDialogKeyDown(this, key, keyChar, shift);
 }

@@ -9,9 +9,10 @@
 
 #include "platform/ui/Forms.h"
 
-// Subclasses load their form resource and bind FormShow and FormClose to
-// the handlers below (or to their own that call them, at the step where
-// they join or leave the shell's views).
+// Subclasses load their form resource. A dialog with show or close steps
+// of its own binds its handlers, which call the ones below at the step
+// where it joins or leaves the shell's views; a resource that names no
+// show or close handler gets the ones below.
 class MoDialog : public TForm {
     MO_DECLARE_CLASS(MoDialog)
 public:
@@ -39,4 +40,6 @@ protected:
     // it is made or leaves as it hides.
     void JoinFormViews();
     void LeaveFormViews();
+
+    void DoCreate() override;
 };

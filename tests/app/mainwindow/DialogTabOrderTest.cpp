@@ -445,6 +445,26 @@ protected:
             MoUiTest::Click(gSignalEditor->ButtonAddSignal);
         };
     }
+    // The sequence's first item (a new one when it has none) in the item
+    // editor, as the sequence editor's Edit opens it.
+    static std::function<void()> editFirstItem(const MoSequence* sequence) {
+        return [sequence] {
+            TSequenceItemEditorDialog dialog(MainForm);
+            dialog.SetSequenceItem(sequence->list.empty() ? MoSequenceItem() : sequence->list.front());
+            MoShowModal(&dialog);
+        };
+    }
+    // The effect editor's hidden test button, pressed inside the editor's
+    // run on the effect part's effect.
+    std::function<void()> easingCatalogue() const {
+        return [p = project] {
+            MoUiTest::Later([] {
+                ParticleEditor->TestButton->OnClick(ParticleEditor->TestButton);
+                ParticleEditor->SetModalResult(mrCancel);
+            });
+            MoOpenEffectFile(p->getEffectByName(u"spark"));
+        };
+    }
     // Edit Cell on the cell current in the cell list.
     std::function<void()> editCell() const {
         return [c = cell] {
@@ -538,12 +558,7 @@ TEST_F(DialogTabOrder, TabAndShiftTabGoThroughEveryControlOfEveryDialog) {
         {{"EnvironmentPage1"}, u"ProjectOption", command(u"Options"), pagesNamed({"EnvironmentPage1"})},
         {{"MoBackupSettingDialog"}, u"MoBackupSettingDialog", command(u"OpenBackupSetting")},
         {{"SequenceEditorDialog"}, u"SequenceEditorDialog", command(u"EditSequence")},
-        {{"SequenceItemEditorDialog"}, u"SequenceItemEditorDialog",
-         [&] {
-             TSequenceItemEditorDialog dialog(MainForm);
-             dialog.SetSequenceItem(intro->list.empty() ? MoSequenceItem() : intro->list.front());
-             MoShowModal(&dialog);
-         }},
+        {{"SequenceItemEditorDialog"}, u"SequenceItemEditorDialog", editFirstItem(intro)},
         {{"SignalSettingsEditor"}, u"SignalSettingsEditor", [] { MoOpenSignalSettingsEditor(MainForm); }},
         {{"CellMapSettingDlg"}, u"CellMapSettingDlg", command(u"CellMapSetting")},
         {{"TagOrganizer"}, u"TagOrganizer", command(u"OpenCellTagOrganizer")},
@@ -598,16 +613,7 @@ TEST_F(DialogTabOrder, TabAndShiftTabGoThroughEveryControlOfEveryDialog) {
         {{"CellPivotEditor"}, u"CellPivotEditor", editCell()},
         {{"NoticeListDialog"}, u"NoticeListDialog", noticeButton},
         {{"UpdateForm"}, u"UpdateForm", command(u"QuendrithUpdate"), thenByKey("TabControl1", vkRight, "ListBox2")},
-        {{"EasingCatalog"}, u"EasingCatalog",
-         [&] {
-             // The effect editor's hidden test button, pressed inside the
-             // editor's run.
-             MoUiTest::Later([] {
-                 ParticleEditor->TestButton->OnClick(ParticleEditor->TestButton);
-                 ParticleEditor->SetModalResult(mrCancel);
-             });
-             MoOpenEffectFile(project->getEffectByName(u"spark"));
-         }},
+        {{"EasingCatalog"}, u"EasingCatalog", easingCatalogue()},
         // Last: it opens another project in place of the hero project.
         {{"MoManualWeightBrushSetting"}, u"MoManualWeightBrushSetting", editBrush()},
     };
@@ -694,6 +700,91 @@ TEST_F(DialogTabOrder, LeavingAFieldByTabCommitsIt) {
             else
                 EXPECT_NE(shown(), before);
             f.written();
+        });
+    }
+}
+
+// The dialog protocol in the windows that follow it, each opened as the
+// program opens it, the focus on its first stop: Tab moves the focus by
+// the form's own handling and goes no further; a Tab that handling leaves
+// over (the focused control alone in the Tab order, or nothing to focus)
+// is cleared too; and while shown, the shell takes the window's wheel (one
+// step a turn, however far it turns).
+TEST_F(DialogTabOrder, TabGoesNoFurtherThanTheWindowAndTheShellTakesItsWheel) {
+    MoSequence* intro = project->sequencepacks_.begin()->second->sequence(u"intro");
+    ASSERT_NE(intro, nullptr);
+    gController.SetCurrentSequence(intro);
+    showPart(jog, body);
+    MainForm->UpdateCommandStates(true);
+    struct Row {
+        const char* what;
+        UnicodeString shown;
+        std::function<void()> open;
+    };
+    const Row rows[] = {
+        // Windows whose own key handling clears the Tab after the form's.
+        {"parts colour editor", u"MoPartsColorEditor", valueButton(body, MoAttributeKind::PCOL)},
+        {"vertex offset editor", u"MoVertexAnimeEditor", valueButton(body, MoAttributeKind::VERT)},
+        {"user data editor", u"MoV4UserDataEditor", valueButton(body, MoAttributeKind::USER)},
+        {"length scaler, in the selector", u"ObjectSelector", command(u"ScaleAnimationLength")},
+        {"resizer, in the selector", u"ObjectSelector", command(u"ResizeAnimation")},
+        {"backup settings", u"MoBackupSettingDialog", command(u"OpenBackupSetting")},
+        {"colour blend editor", u"MoColorBlendEditor", valueButton(body, MoAttributeKind::VCOL)},
+        {"effect key editor", u"MoEffectAttrEditor", valueButton(effect, MoAttributeKind::EFCT)},
+        {"effect selector", u"EffectSelecter", effectChoice()},
+        {"instance key editor", u"InstanceParamDlg", valueButton(instance, MoAttributeKind::IPRM)},
+        {"instance list", u"InstanceList", [] { TInstanceList::ShowInstance(); }},
+        {"guideline settings", u"MoGuidelineSettingEditor", command(u"LoChangeGuidelineSetting")},
+        {"multi-animation control", u"MultiAnimationCtrl", [] { TMultiAnimationCtrl::Execute(); }},
+        // Other dialogs on the same protocol.
+        {"sequence editor", u"SequenceEditorDialog", command(u"EditSequence")},
+        {"sequence item editor", u"SequenceItemEditorDialog", editFirstItem(intro)},
+        {"signal settings editor", u"SignalSettingsEditor", [] { MoOpenSignalSettingsEditor(MainForm); }},
+        {"signal edit dialog", u"SignalEditDialog", addSignal()},
+        {"cell map reference changer on its own", u"CellmapReferenceChangerForm",
+         command(u"ChangeCellmapReferenceSelected")},
+        {"notice list", u"NoticeListDialog", noticeButton},
+        {"easing catalogue", u"EasingCatalog", easingCatalogue()},
+        {"about box", u"AboutForm", command(u"About")},
+        {"update settings", u"UpdateSettingForm", command(u"QuendrithUpdateSettings")},
+        {"update window", u"UpdateForm", command(u"QuendrithUpdate")},
+        {"sending settings", u"SendLogSettingsDialog", [] { TSendLogSettingsDialog::Execute(MainForm); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        whileShown(row.shown, row.open, [&](TCommonCustomForm* form) {
+            const std::vector<TControl*> stops = form->TabStops();
+            TControl* next = stops.empty() ? nullptr : stops[stops.size() > 1 ? 1 : 0];
+            if (!stops.empty()) stops.front()->SetFocus();
+            const auto pressTab = [form] {
+                Word key = vkTab;
+                char16_t keyChar = 0;
+                form->KeyDown(key, keyChar, {});
+                return key;
+            };
+            EXPECT_EQ(pressTab(), 0) << "Tab went on past the window";
+            EXPECT_EQ(form->Focused(), next)
+                << "the form's handling moves the focus on, not to " << nameOf(form->Focused());
+            if (stops.size() > 1) {
+                for (TControl* stop : stops) stop->SetTabStop(stop == next);
+                EXPECT_EQ(pressTab(), 0) << "a Tab left over went on past the window";
+                for (TControl* stop : stops) stop->SetTabStop(true);
+                EXPECT_EQ(form->Focused(), next);
+            }
+
+            TControl* under = next;
+            for (TFmxObject* child : form->ChildList())
+                if (!under) under = child->AsControl();
+            ASSERT_NE(under, nullptr);
+            std::vector<int> steps;
+            const TMouseWheelEvent previous = form->OnMouseWheel;
+            form->OnMouseWheel = [&steps](TObject*, TShiftState, int delta, bool& handled) {
+                steps.push_back(delta);
+                handled = true;
+            };
+            MoUiTest::Wheel(under, 360);
+            form->OnMouseWheel = previous;
+            EXPECT_EQ(steps, std::vector<int>{120}) << "the shell does not take the window's wheel";
         });
     }
 }
