@@ -37,21 +37,20 @@ struct Creation {
     const char16_t* name;
     MoPartType type;
     Pos position;
-    // What a refused check says. The timeline offers these commands by the
-    // current part's own rule, while the check reads its parent's, so a
-    // command offered may still be refused.
+    // What a refused check says, for the kinds that only some parts take.
     const char16_t* refusal = nullptr;
 };
 
-// The part-function check of a creation is made on the part the new one
-// joins: the current part's parent (the part itself at the root), for a
-// joint the current part. A refusal beeps and, where the menus offered the
-// command, says why.
+// The part-function check of a creation is made on the part that becomes
+// the new one's parent: the current part for a child, its parent for a
+// sibling (the root itself, which has none). A joint is checked on the
+// current part. A refusal beeps and, for a kind only some parts take, says
+// why.
 MoPart* createPart(MoCommandContext& context, const Creation& creation, bool checkOnCurrent = false,
                    const MoVector2* position = nullptr) {
     MoPart* current = gController.getPart_();
     if (!context.project || !current) return nullptr;
-    MoPart* checked = checkOnCurrent ? current : (current->parentPart() ? current->parentPart() : current);
+    MoPart* checked = checkOnCurrent ? current : MoEditOperations::parentOfNewPart(current, creation.position);
     if (!isEnablePartFunction(checked, toUtf8String(context.name))) {
         MoBeep();
         if (creation.refusal) {

@@ -386,6 +386,11 @@ public:
     // installs its camera. Without one the point is taken as it is.
     using ViewToLayout = std::function<MoVector2(const MoVector2& viewPos)>;
     static ViewToLayout viewToLayoutPos;
+    // The part that a part created at position relative to target is put
+    // below (null for a null target): the target for a child, its parent for
+    // a sibling, and the root itself beside the root, which has no siblings.
+    // The rules of what may be added are asked of this part.
+    static MoPart* parentOfNewPart(MoPart* target, MoTreeInsertPosition position);
     // Null without a current animation.
     MoPart* CreatePart(const MoCreatePartParams& params);
     MoPart* CreatePart(const UnicodeString& name, MoPartType type, MoPart* target, MoTreeInsertPosition position,

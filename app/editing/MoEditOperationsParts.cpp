@@ -90,6 +90,14 @@ public:
 
 ForceIpTypeNoneOnCreate forceIpTypeNoneOnCreate;
 
+// Where CreatePart puts a new part: without a position or a target as the
+// first child, and beside the root as its last child.
+Pos placement(const MoPart* target, Pos position) {
+    if (static_cast<int>(position) == -1 || !target) return Pos::FirstChild;
+    if (target->isRoot() && position != Pos::FirstChild && position != Pos::LastChild) return Pos::LastChild;
+    return position;
+}
+
 // Adds a new part to the model. Position -1 means first child; nothing is
 // placed beside the root.
 class MoCreatePartUndo : public MoUndoCommand {
@@ -101,9 +109,7 @@ public:
         UnicodeString base = name;
         if (base.IsEmpty()) base = cell ? cell->name : UnicodeString(u"part");
         part->name = model->getUniquePartName(base, cell == nullptr);
-        if (static_cast<int>(position) == -1 || !target) position = Pos::FirstChild;
-        if (target && target->isRoot() && position != Pos::FirstChild && position != Pos::LastChild)
-            position = Pos::LastChild;
+        position = placement(target, position);
         steps.emplace_back(MoModel::createAddPartUndo(model, target, part, static_cast<int>(position)));
     }
     void onPerform() override {
@@ -288,6 +294,12 @@ bool MoEditOperations::RenameAnimation(const UnicodeString& name) {
 }
 
 // ---- creating, deleting and moving ----
+
+MoPart* MoEditOperations::parentOfNewPart(MoPart* target, Pos position) {
+    if (!target) return nullptr;
+    const Pos placed = placement(target, position);
+    return placed == Pos::FirstChild || placed == Pos::LastChild ? target : target->parentPart();
+}
 
 MoPart* MoEditOperations::CreatePart(const UnicodeString& name, MoPartType type, MoPart* target, Pos position,
                                      MoCell* cell, const MoVector2* viewPos, const MoVector2* localPos) {

@@ -2,6 +2,7 @@
 // turns whatever it delivers into pixels, as the application's loader does.
 #include "app/imaging/qdimg/QdiConvert.h"
 #include "app/imaging/qdimg/QdiDecoder.h"
+#include "app/imaging/qdimg/QdiLoadImage.h"
 #include "fuzz/imaging/QdiFuzzGuard.h"
 
 #include <algorithm>
@@ -39,8 +40,6 @@ bool setInputPos(void* handle, std::uint32_t position)
 // have: a GIF frame keeps its size whatever its data holds, and converting
 // dozens of large frames that are nearly all 0 only costs time. Later layers
 // are still decoded and delivered.
-constexpr std::uint64_t kConvertedPixels = 4096 * 4096;
-
 std::int32_t convertLayer(QDILAYER* layer, std::int32_t)
 {
     if (!layer->image)
@@ -48,7 +47,8 @@ std::int32_t convertLayer(QDILAYER* layer, std::int32_t)
     const auto& h = layer->image->bmiHeader;
     auto* converted = static_cast<std::uint64_t*>(layer->user);
     const std::uint64_t pixels = std::uint64_t(h.biWidth) * std::uint64_t(h.biHeight);
-    if (*converted + pixels > kConvertedPixels)
+    const std::uint64_t loadable = std::uint64_t(QDI_MAX_LOADABLE_WIDTH.load()) * QDI_MAX_LOADABLE_HEIGHT.load();
+    if (*converted + pixels > loadable)
         return 0;
     *converted += pixels;
     std::vector<std::uint8_t> rgba(pixels * 4);
@@ -77,14 +77,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::int32_t width = 0, height = 0;
         qdiDecoderGetDocInfo(d, QDIDOCINFO_WIDTH, &width);
         qdiDecoderGetDocInfo(d, QDIDOCINFO_HEIGHT, &height);
-        // Huge canvases only cost time; the loader refuses them anyway. A GIF
-        // composes on a screen that every frame may grow.
+        // Only what the loader accepts is decoded: a larger canvas only costs
+        // time. A GIF composes on a screen that every frame may grow.
         if (format == QDIFORMAT_GIF) {
             const QdiFuzzCanvas grown = qdiFuzzGifCanvas(data, size);
             width = std::int32_t(std::max<std::int64_t>(width, grown.width));
             height = std::int32_t(std::max<std::int64_t>(height, grown.height));
         }
-        if (std::int64_t(width) * height <= 4096 * 4096)
+        if (QDIIsLoadableSize(width, height))
             qdiDecoderExecute(d);
     }
     qdiCloseDecoder(d);

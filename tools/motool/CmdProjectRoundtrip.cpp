@@ -98,16 +98,22 @@ int run(const MoToolArgs& args) {
     if (error || !std::filesystem::is_directory(outFolder)) return refuseFolder();
     for (MoDocumentBase* document : resources)
         if (!MoProject::isLoadFailed(document) && document->fileExtension() != u"**NOIMPL**") document->setDirty(true);
+    // A file that cannot be copied is left out and the rest still written;
+    // the run then fails, as the copy is not whole.
+    bool whole = true;
     for (const auto& [source, target] : copies) {
         if (source == target || !MoFile::exists(source, true)) continue;
         std::filesystem::create_directories(std::filesystem::path(target.ToUtf8()).parent_path(), error);
-        if (!copyWhole(source, target)) std::fprintf(stderr, "motool: cannot copy %s\n", source.ToUtf8().c_str());
+        if (!copyWhole(source, target)) {
+            std::fprintf(stderr, "motool: cannot copy %s\n", source.ToUtf8().c_str());
+            whole = false;
+        }
     }
     if (!project->saveFile(true)) {
         std::fprintf(stderr, "motool: saving under %s failed\n", args[1].c_str());
         return 1;
     }
-    return 0;
+    return whole ? 0 : 1;
 }
 
 const MoToolCommand reg("project-roundtrip", "IN.mopj OUTDIR",

@@ -112,7 +112,7 @@ int vcheck(int minimum, int value, int maximum)
 
 void check_layer_size(std::int64_t width, std::int64_t height)
 {
-    if (width > QDI_MAX_LOADABLE_WIDTH.load() || height > QDI_MAX_LOADABLE_HEIGHT.load())
+    if (!QDIIsLoadableSize(width, height))
         qdimg::error_abort(QDIERR_SIZE);
 }
 

@@ -15,6 +15,11 @@
 std::atomic<std::int32_t> QDI_MAX_LOADABLE_WIDTH{4096};
 std::atomic<std::int32_t> QDI_MAX_LOADABLE_HEIGHT{4096};
 
+bool QDIIsLoadableSize(std::int64_t width, std::int64_t height)
+{
+    return width <= QDI_MAX_LOADABLE_WIDTH.load() && height <= QDI_MAX_LOADABLE_HEIGHT.load();
+}
+
 namespace {
 
 // What the callback made of the first image: the bitmap, or the code of the
@@ -111,7 +116,7 @@ TBitmap* QDILoadImage(const UnicodeString& path, std::int32_t& result)
         result = code;
         return nullptr;
     }
-    if (width > QDI_MAX_LOADABLE_WIDTH.load() || height > QDI_MAX_LOADABLE_HEIGHT.load()) {
+    if (!QDIIsLoadableSize(width, height)) {
         result = QDIERR_SIZE;
         return nullptr;
     }

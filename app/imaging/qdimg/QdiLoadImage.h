@@ -11,6 +11,10 @@ class UnicodeString;
 extern std::atomic<std::int32_t> QDI_MAX_LOADABLE_WIDTH;
 extern std::atomic<std::int32_t> QDI_MAX_LOADABLE_HEIGHT;
 
+// Whether the loader accepts an image of this size: each side within its
+// limit, whatever the area.
+bool QDIIsLoadableSize(std::int64_t width, std::int64_t height);
+
 struct QDILAYER;
 
 // Loads the first image the file delivers (the first frame of an animation,

@@ -18,6 +18,7 @@
 #include "app/settings/MoOptions.h"
 
 #include <cmath>
+#include <set>
 
 MoPartType getCellType(const MoCell* cell) {
     if (!cell) return MoPartType::instance;
@@ -64,7 +65,8 @@ bool MoLayoutCore::dropAddPart(MoCell* cell, MoAnime* dragged, const MoVector2& 
         name = cell->name;
         if (type == MoPartType::mesh) command = "AddMesh";
     }
-    if (!isEnablePartFunction(plan.target, command)) return false;
+    // Asked of the part the new one goes below, as the part commands ask it.
+    if (!isEnablePartFunction(MoEditOperations::parentOfNewPart(plan.target, plan.position), command)) return false;
     if (!add) return true;
 
     MoPart* part = gEditOperations->CreatePart(name, type, plan.target, plan.position, cell, &position, nullptr);
@@ -93,12 +95,16 @@ MoPart* MoLayoutCore::addBone(MoAnimeDecoder* decoder, MoPartState* state, const
     const MoVector2 scale = state->accumulatedScale;
     state = nullptr;
 
-    // The command leaves the new bone as the parent's last child; a child
-    // that was there before is no new bone.
-    const MoTreeNode* before = parent->lastChild;
+    // The new bone is the child the command added, wherever among the
+    // parent's children it put it; a child that was there before is no new
+    // bone.
+    std::set<const MoTreeNode*> before;
+    for (const MoTreeNode* child = parent->firstChild; child; child = child->next) before.insert(child);
     if (MoShellHost* shell = MoGetShellHost()) shell->ExecuteCommand(u"AddBonePart");
-    auto* bone = static_cast<MoPart*>(parent->lastChild);
-    if (!bone || bone == before) return nullptr;
+    MoPart* bone = nullptr;
+    for (MoTreeNode* child = parent->firstChild; child && !bone; child = child->next)
+        if (!before.count(child)) bone = static_cast<MoPart*>(child);
+    if (!bone) return nullptr;
 
     MoPart copy(*bone);
     const float length = parent->type == MoPartType::armature ? parent->boneLength : 0.0f;

@@ -18,7 +18,9 @@
 #include "tests/app/editing/MoAnotherEditor.h"
 #include "tests/app/foundation/MoTestClipboardBlock.h"
 
+#include <algorithm>
 #include <optional>
+#include <string_view>
 
 #include <unistd.h>
 
@@ -221,45 +223,64 @@ TEST_F(MoKeyPartCommands, CutAndDeleteRefuseALockedPartWithABeep) {
     EXPECT_TRUE(MoClipboard::instance().isEmpty()) << "a refused cut copies nothing";
 }
 
-// The timeline offers the creations of bone parts and cameras by the current
-// part's own rule, while each command checks the part's parent: one the check
-// refuses beeps, says why and adds nothing; one it allows adds the part.
-TEST_F(MoKeyPartCommands, ACreationItsParentRefusesBeepsAndSaysWhy) {
+// A creation is checked on the part that becomes the new part's parent: the
+// current part for the kinds made as its child (a first bone right below a
+// top-level joint), its parent for a sibling. So a command acts exactly where
+// the timeline offers it; one refused beeps, says why where only some parts
+// take the kind, and adds nothing.
+TEST_F(MoKeyPartCommands, ACreationIsCheckedOnThePartThatBecomesItsParent) {
     project->settings_.availableFeatures.insert(u"bone");
     MoPart* joint = child(nullptr, u"joint", MoPartType::joint);
-    MoPart* inner = child(joint, u"inner", MoPartType::joint);
     MoPart* bone = child(joint, u"bone", MoPartType::armature);
-    MoPart* tip = child(bone, u"tip", MoPartType::armature);
     MoPart* sleeve = child(joint, u"sleeve", MoPartType::normal);
+    MoPart* tip = child(bone, u"tip", MoPartType::bonepoint);
     struct Case {
         const char16_t* command;
         MoPart* current;
         bool setup;
-        const char16_t* why;   // null: the part is added
+        MoPart* parent;        // where the part goes; null: refused
+        const char16_t* why;   // what a refusal says, if anything
     };
     const Case cases[] = {
-        {u"AddBonePart", joint, true, u"Message_WarningBonePartNeedsJointOrBoneParent"},
-        {u"AddBonePart", inner, true, nullptr},
-        {u"AddBonePart", bone, true, nullptr},
-        {u"AddConstPart", bone, true, u"Message_WarningConstPartNeedsBoneParent"},
-        {u"AddConstPart", tip, true, nullptr},
-        {u"AddBonePointPart", bone, true, u"Message_WarningBonePointPartNeedsBoneParent"},
-        {u"AddBonePointPart", tip, true, nullptr},
-        {u"AddCameraPart", sleeve, false, u"Message_WarningCameraPartUnderBoneInSetupOnly"},
-        {u"AddCameraPart", sleeve, true, nullptr},
+        {u"AddBonePart", joint, true, joint, nullptr},
+        {u"AddBonePart", bone, true, bone, nullptr},
+        {u"AddBonePart", sleeve, true, nullptr, u"Message_WarningBonePartNeedsJointOrBoneParent"},
+        {u"AddBonePart", joint, false, nullptr, u"Message_WarningBonePartNeedsJointOrBoneParent"},
+        {u"AddConstPart", bone, true, bone, nullptr},
+        {u"AddConstPart", joint, true, nullptr, u"Message_WarningConstPartNeedsBoneParent"},
+        {u"AddBonePointPart", bone, true, bone, nullptr},
+        {u"AddBonePointPart", joint, true, nullptr, u"Message_WarningBonePointPartNeedsBoneParent"},
+        {u"AddCameraPart", joint, true, joint, nullptr},
+        {u"AddCameraPart", joint, false, nullptr, u"Message_WarningCameraPartUnderBoneInSetupOnly"},
+        {u"AddCameraPart", tip, true, nullptr, u"Message_WarningCameraPartUnderBoneInSetupOnly"},
+        {u"AddCameraPart", sleeve, false, sleeve, nullptr},
+        // Siblings: the rule of the current part's parent.
+        {u"AddPart", tip, true, bone, nullptr},
+        {u"AddPart", sleeve, false, nullptr, nullptr},
+        {u"AddPart", joint, false, pack->model->getRootPart(), nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(toUtf8String(c.command) + " on " + toUtf8String(c.current->name) + (c.setup ? " in setup" : ""));
         project->setupMode_ = c.setup;
         project->currentAnime_ = c.setup ? setup : walk;
         project->currentPart_ = c.current;
-        ASSERT_TRUE(isEnablePartFunction(c.current, toUtf8String(c.command))) << "offered";
-        const std::size_t parts = pack->model->getPartList().size();
+        const bool child = std::u16string_view(c.command) != u"AddPart";
+        if (child) {
+            EXPECT_EQ(isEnablePartFunction(c.current, toUtf8String(c.command)), c.parent != nullptr) << "offered";
+        }
+        const std::vector<MoPart*> parts = pack->model->getPartList();
         const int beepsBefore = beeps.beeps;
         presenter.asked.clear();
         run(c.command);
-        EXPECT_EQ(pack->model->getPartList().size(), parts + (c.why ? 0 : 1));
-        EXPECT_EQ(beeps.beeps, beepsBefore + (c.why ? 1 : 0));
+        const std::vector<MoPart*> after = pack->model->getPartList();
+        std::vector<MoPart*> added;
+        for (MoPart* part : after)
+            if (std::find(parts.begin(), parts.end(), part) == parts.end()) added.push_back(part);
+        ASSERT_EQ(added.size(), c.parent ? 1u : 0u);
+        if (c.parent) {
+            EXPECT_EQ(added.front()->parentPart(), c.parent);
+        }
+        EXPECT_EQ(beeps.beeps, beepsBefore + (c.parent ? 0 : 1));
         EXPECT_EQ(presenter.asked, c.why ? std::vector<UnicodeString>{c.why} : std::vector<UnicodeString>{});
     }
 }

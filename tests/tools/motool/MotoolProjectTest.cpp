@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -194,6 +198,42 @@ TEST_F(MotoolProjectTest, RefusedRoundTripsEndCleanlyAndWriteNothing) {
         fs::remove(messages);
         EXPECT_EQ(listing(folder), before) << c.what;
         EXPECT_EQ(fs::exists(outsideFolder), outsideExisted) << c.what;
+    }
+}
+
+// An image that cannot be copied (a pipe or a socket where the cell map's
+// image should be) is named and left out, the rest is written, and the run
+// fails: the copy is not whole.
+TEST_F(MotoolProjectTest, AnImageLeftOutFailsTheRun) {
+    const fs::path in = folder / "in" / "hero.mopj", image = folder / "in" / "images" / "sheet.png";
+    const fs::path messages = folder / "messages";
+    const struct {
+        const char* what;
+        bool (*make)(const fs::path&);
+    } cases[] = {
+        {"pipe", [](const fs::path& path) { return ::mkfifo(path.c_str(), 0600) == 0; }},
+        {"socket",
+         [](const fs::path& path) {
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             if (path.native().size() >= sizeof address.sun_path) return false;
+             std::copy(path.native().begin(), path.native().end(), address.sun_path);
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+             if (fd >= 0) ::close(fd);
+             return bound;
+         }},
+    };
+    for (const auto& c : cases) {
+        fs::remove(image);
+        ASSERT_TRUE(c.make(image)) << c.what;
+        const fs::path out = folder / (std::string("out-") + c.what);
+        EXPECT_EQ(motool("project-roundtrip " + in.string() + " " + out.string(), messages, false, true), 1)
+            << c.what;
+        EXPECT_NE(readFile(messages).find("cannot copy " + image.string()), std::string::npos)
+            << c.what << ": " << readFile(messages);
+        EXPECT_TRUE(fs::exists(out / "hero.mopj")) << c.what;
+        EXPECT_FALSE(fs::exists(out / "images" / "sheet.png")) << c.what;
     }
 }
 

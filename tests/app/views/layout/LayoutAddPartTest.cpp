@@ -41,9 +41,10 @@ protected:
         open();
         viewSize(800, 600);
         evaluate();
-        // The command of the GUI shell: a bone as the current part's last child.
+        // The command of the GUI shell: a bone as the current part's first
+        // child, as the part command makes it.
         shell.onCommand(u"AddBonePart", [] {
-            gEditOperations->CreatePart(u"bone", T::armature, gController.getPart_(), MoTreeInsertPosition::LastChild,
+            gEditOperations->CreatePart(u"bone", T::armature, gController.getPart_(), MoTreeInsertPosition::FirstChild,
                                         nullptr, nullptr, nullptr);
         });
     }
@@ -134,6 +135,39 @@ TEST_F(LayoutAddPartTest, DroppedCellsAndAnimationsBecomeParts) {
     EXPECT_FALSE(core.dropAddPart(nullptr, nullptr, MoVector2(400, 300), false)) << "neither cell nor animation";
 }
 
+// A drop is asked of the part the new one goes below, as the part commands
+// ask it: beside a part below a joint, the joint's rule (no part added below
+// a joint outside setup mode); beside a joint below the root, the root's.
+TEST_F(LayoutAddPartTest, ADropIsAskedOfThePartItGoesBelow) {
+    MoPart* strap = addPart(u"strap", T::normal, shoulder);
+    struct Case {
+        const char* what;
+        const char16_t* option;
+        MoPart* current;
+        bool setup;
+        MoPart* parent;   // null: refused
+    } cases[] = {
+        {"beside a part below a joint, in setup", u"nextToCurrent", strap, true, shoulder},
+        {"beside a part below a joint, animating", u"nextToCurrent", strap, false, nullptr},
+        {"beside a joint below the root, animating", u"nextToCurrent", shoulder, false, root},
+        {"below a joint, animating", u"topChild", shoulder, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        gController.ChangeSetupMode(c.setup);
+        where(c.option);
+        current(c.current);
+        EXPECT_EQ(core.dropAddPart(&cell, nullptr, MoVector2(400, 300), false), c.parent != nullptr) << c.what;
+        const std::size_t parts = pack->model->getPartList().size();
+        EXPECT_EQ(core.dropAddPart(&cell, nullptr, MoVector2(400, 300), true), c.parent != nullptr) << c.what;
+        ASSERT_EQ(pack->model->getPartList().size(), parts + (c.parent ? 1 : 0)) << c.what;
+        if (c.parent) {
+            EXPECT_EQ(gController.getPart_()->parentPart(), c.parent) << c.what;
+        }
+    }
+}
+
+// Drawn below a part that has children already (the root holds arm and
+// shoulder): the new bone is the child the command added.
 TEST_F(LayoutAddPartTest, BonesPointAtThePointer) {
     gController.ChangeSetupMode(true);
     evaluate();
