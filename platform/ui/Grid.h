@@ -110,6 +110,8 @@ public:
 
     void Paint() override;
     void Resize() override;
+    void DoEnter() override;
+    void DoExit() override;
 
     // Layer internals.
     struct Impl;
@@ -123,6 +125,8 @@ protected:
 
 private:
     void ensureView();
+    // The table's frame in the style's colour for the focus state.
+    void applyLook();
     std::unique_ptr<Impl> impl_;
     int rowCount_ = 0;
     int selected_ = -1;
