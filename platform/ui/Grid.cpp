@@ -323,6 +323,7 @@ void TGrid::SetSelected(int row) {
         else impl_->view->selectRow(row);
         impl_->selecting = false;
     }
+    if (changed) MoTestLayoutChanged();
     if (changed && OnSelChanged) OnSelChanged(this);
 }
 

@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                       g->SetRowCount(2);
                       return g;
                   },
-                  std::nullopt},
+                  TPointF{60, 0.5f}},
         FocusCase{"track_bar", u"", [](TForm& f) { return placed<TTrackBar>(f, 160, 20); }, TPointF{4, 0.5f}},
         FocusCase{"color_panel", u"", [](TForm& f) { return placed<TColorPanel>(f, 180, 150); }, std::nullopt},
         FocusCase{"expander", u"",
