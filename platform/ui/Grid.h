@@ -4,7 +4,8 @@
 // OnSetValue. A popup column edits its cells with one drop-down of its
 // items (the value handed back is the chosen item's index); a string
 // column's cells are read-only texts. Rows are selected whole. Drawn and
-// edited by a native table over the control.
+// edited by a native table over the control, which has the keyboard while
+// the grid has the focus; its frame shows the focus in the style's stroke.
 
 #include "platform/rtl/Strings.h"
 #include "platform/ui/StdCtrls.h"
@@ -120,6 +121,7 @@ public:
     void SelectFromView(int row);
 
 protected:
+    void DoApplyStyleLookup() override { applyLook(); }
     void DoAddObject(TFmxObject* child) override;
     void DoRemoveObject(TFmxObject* child) override;
 
