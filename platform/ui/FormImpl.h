@@ -27,6 +27,10 @@ public:
     void setMenuBar(QMenuBar* bar);
     // Moves the form's hosted native widgets to their controls' places.
     void placeNativeChildren();
+    // Gives the keyboard to where the form's focus is: the hosted native
+    // widget of the focused control when it takes keys (a grid's table),
+    // else the window.
+    void keyboardToFocus();
 
 protected:
     bool event(QEvent* e) override;
@@ -131,7 +135,9 @@ void MoWatchWindowFrame(TCommonCustomForm* form);
 int MoQtCursorShape(TCursor cursor);
 // Hosts a native widget over a control of a form; it follows the control's
 // place and visibility at every layout pass. The form's window owns the
-// widget; when the control goes, the widget is hidden and left alone.
+// widget; when the control goes, the widget is hidden and left alone. A
+// widget that takes the keyboard (by a click) focuses its control, and
+// hands Tab and Shift+Tab to the form, which moves the focus on.
 void MoHostNativeWidget(TControl* control, QWidget* widget);
 // The popup's window belongs to the owner's (its transient child, not owned):
 // a window that holds the program modally then lets the pointer and keys

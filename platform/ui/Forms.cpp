@@ -414,6 +414,20 @@ void MoFormWidget::changeEvent(QEvent* e) {
 // leaving full screen then minimised it. A minimised window that left the
 // screen and is exposed again has been brought back.
 bool MoFormWidget::eventFilter(QObject* watched, QEvent* e) {
+    if (watched != windowHandle()) {
+        for (const MoNativeChild& n : form_->impl().natives) {
+            if (n.widget != watched)
+                continue;
+            if (e->type() == QEvent::FocusIn && !n.control->IsFocused())
+                guarded(form_, [&] { n.control->SetFocus(); });
+            if (e->type() == QEvent::KeyPress && MoIsTabKey(static_cast<QKeyEvent*>(e))) {
+                keyPressEvent(static_cast<QKeyEvent*>(e));
+                return true;
+            }
+            break;
+        }
+        return QWidget::eventFilter(watched, e);
+    }
     if (e->type() == QEvent::Expose && watched == windowHandle()) {
         if (!(windowState() & Qt::WindowMinimized))
             goneWhileMinimized_ = false;
@@ -478,13 +492,29 @@ void MoFormWidget::dropEvent(QDropEvent* e) {
 
 void MoFormWidget::focusOutEvent(QFocusEvent*) { MoResetKeyState(); }
 
+void MoFormWidget::keyboardToFocus() {
+    TControl* focused = form_->Focused();
+    QWidget* keys = focusWidget();
+    for (const MoNativeChild& n : form_->impl().natives)
+        if (n.widget && focused && n.control == focused && n.widget->focusPolicy() != Qt::NoFocus) {
+            // Its own editor inside it keeps the keyboard.
+            if (keys != n.widget && !n.widget->isAncestorOf(keys))
+                n.widget->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    if (keys && keys != this && isAncestorOf(keys))
+        setFocus(Qt::OtherFocusReason);
+}
+
 void MoHostNativeWidget(TControl* control, QWidget* widget) {
     TCommonCustomForm* form = control ? control->Root() : nullptr;
     if (!form || !widget)
         return;
     widget->setParent(form->impl().widget.get());
+    widget->installEventFilter(form->impl().widget.get());
     form->impl().natives.push_back({control, widget});
     form->impl().widget->placeNativeChildren();
+    form->impl().widget->keyboardToFocus();
 }
 
 void MoSetPopupOwner(TCommonCustomForm* popup, const TCommonCustomForm* owner) {
@@ -981,6 +1011,8 @@ void TCommonCustomForm::SetFocused(TControl* control) {
     // The exit handler may have moved the focus on already.
     if (focused_ == control && control)
         control->DoEnter();
+    if (focused_ == control)
+        impl_->widget->keyboardToFocus();
 }
 
 // Siblings in reading order: rows from the top (a control whose middle lies
@@ -1157,6 +1189,7 @@ void TCommonCustomForm::ControlHidden(TControl* control) {
         focused_ = nullptr;
         if (!old->IsDestroying())
             old->DoExit();
+        impl_->widget->keyboardToFocus();
     }
     if (captured_ && isDescendantOf(captured_, control))
         SetCaptured(nullptr);

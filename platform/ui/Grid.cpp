@@ -3,11 +3,15 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/FormImpl.h"
 #include "platform/ui/MoTestLayout.h"
+#include "platform/ui/QtInput.h"
 #include "platform/ui/QtText.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -133,16 +137,40 @@ public:
         auto* combo = static_cast<QComboBox*>(editor);
         if (combo->currentIndex() >= 0) model->setData(index, combo->currentIndex(), Qt::EditRole);
     }
+    // The open cell's drop-down; none once the view has closed it (it goes
+    // later).
     QComboBox* editor() const { return editor_; }
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override {
+        if (editor == editor_)
+            editor_ = nullptr;
+        QStyledItemDelegate::destroyEditor(editor, index);
+    }
+
+protected:
+    // Tab leaves the grid from its open cell as from the grid: the cell
+    // keeps its choice and the view hands the key to the form, which moves
+    // the focus on (Qt's own editing would go on to the next cell).
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* editor = qobject_cast<QWidget*>(object);
+        auto* view = qobject_cast<QWidget*>(parent());
+        if (editor && view && event->type() == QEvent::KeyPress && MoIsTabKey(static_cast<QKeyEvent*>(event))) {
+            Q_EMIT commitData(editor);
+            Q_EMIT closeEditor(editor, NoHint);
+            QCoreApplication::sendEvent(view, event);
+            return true;
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
 
 private:
     TGrid* grid_;
     mutable QPointer<QComboBox> editor_;
 };
 
+// The table's frame (%1) shows the focus.
 const char* kTableStyle =
     "QTableView { background: #2A2A2A; alternate-background-color: #313131; color: #FFFFFF; gridline-color: #3C3C3C;"
-    " selection-background-color: #2F5F96; selection-color: #FFFFFF; border: 1px solid #1C1C1C; }"
+    " selection-background-color: #2F5F96; selection-color: #FFFFFF; border: 1px solid %1; }"
     "QHeaderView::section { background: #454545; color: #FFFFFF; border: 0; border-right: 1px solid #2A2A2A;"
     " padding: 2px 4px; }"
     "QComboBox { background: #444444; color: #FFFFFF; border: 1px solid #262626; padding: 0 4px; }"
@@ -226,7 +254,10 @@ void TGrid::ensureView() {
     view->setAlternatingRowColors(true);
     view->verticalHeader()->hide();
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view->setStyleSheet(kTableStyle);
+    // The table has the keyboard while the grid has the focus (by Tab or a
+    // click); Tab is the form's, to move on to the next control.
+    view->setFocusPolicy(Qt::ClickFocus);
+    view->setTabKeyNavigation(false);
     QObject::connect(view, &QTableView::clicked, view, [this](const QModelIndex& index) {
         TColumn* column = Columns(index.column());
         if (column && column->IsPopup() && !column->ReadOnly() && impl_->view) impl_->view->edit(index);
@@ -235,8 +266,26 @@ void TGrid::ensureView() {
                      [this](const QModelIndex& current, const QModelIndex&) { SelectFromView(current.row()); });
     impl_->view = view;
     impl_->hostForm = form;
+    applyLook();
     MoHostNativeWidget(this, view);
     ColumnsChanged();
+}
+
+void TGrid::applyLook() {
+    if (!impl_->view)
+        return;
+    const TAlphaColor frame = MoStyleColor(Style(), u"Stroke", IsFocused() ? msFocused : msNormal, 0xFF1C1C1C);
+    impl_->view->setStyleSheet(QString(kTableStyle).arg(QColor::fromRgba(frame).name()));
+}
+
+void TGrid::DoEnter() {
+    TStyledControl::DoEnter();
+    applyLook();
+}
+
+void TGrid::DoExit() {
+    TStyledControl::DoExit();
+    applyLook();
 }
 
 void TGrid::ColumnsChanged() {
@@ -274,6 +323,7 @@ void TGrid::SetSelected(int row) {
         else impl_->view->selectRow(row);
         impl_->selecting = false;
     }
+    if (changed) MoTestLayoutChanged();
     if (changed && OnSelChanged) OnSelChanged(this);
 }
 

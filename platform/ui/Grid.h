@@ -4,7 +4,8 @@
 // OnSetValue. A popup column edits its cells with one drop-down of its
 // items (the value handed back is the chosen item's index); a string
 // column's cells are read-only texts. Rows are selected whole. Drawn and
-// edited by a native table over the control.
+// edited by a native table over the control, which has the keyboard while
+// the grid has the focus; its frame shows the focus in the style's stroke.
 
 #include "platform/rtl/Strings.h"
 #include "platform/ui/StdCtrls.h"
@@ -110,6 +111,8 @@ public:
 
     void Paint() override;
     void Resize() override;
+    void DoEnter() override;
+    void DoExit() override;
 
     // Layer internals.
     struct Impl;
@@ -118,11 +121,14 @@ public:
     void SelectFromView(int row);
 
 protected:
+    void DoApplyStyleLookup() override { applyLook(); }
     void DoAddObject(TFmxObject* child) override;
     void DoRemoveObject(TFmxObject* child) override;
 
 private:
     void ensureView();
+    // The table's frame in the style's colour for the focus state.
+    void applyLook();
     std::unique_ptr<Impl> impl_;
     int rowCount_ = 0;
     int selected_ = -1;

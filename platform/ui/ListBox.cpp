@@ -497,7 +497,8 @@ void TPopupBox::Click() {
         items.push_back(owned.back().get());
     }
     TPointF at = LocalToScreen({0, Height()});
-    if (TMenuItem* chosen = MoPopupItems(items, at))
+    // The list opens on the current item: the arrows move on from it.
+    if (TMenuItem* chosen = MoPopupItems(items, at, itemIndex_ >= 0 ? items[itemIndex_] : nullptr))
         SetItemIndex(int(chosen->Tag()));
 }
 

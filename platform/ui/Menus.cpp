@@ -296,7 +296,7 @@ TMenuItem* TPopupMenu::Items(int index) const {
     return index >= 0 && index < int(items.size()) ? items[index] : nullptr;
 }
 
-TMenuItem* MoPopupItems(const std::vector<TMenuItem*>& items, TPointF p) {
+TMenuItem* MoPopupItems(const std::vector<TMenuItem*>& items, TPointF p, const TMenuItem* marked) {
     MoTestNotePopupPoint(p);
     // The menu's run takes the release of the press that opened it: the
     // pressed control keeps no capture (nor the grab) to take the next click.
@@ -308,6 +308,9 @@ TMenuItem* MoPopupItems(const std::vector<TMenuItem*>& items, TPointF p) {
     MoApplyQtTheme(&menu);
     std::map<QAction*, TMenuItem*> map;
     fillMenu(&menu, items, map);
+    for (const auto& [action, item] : map)
+        if (item == marked && action->isEnabled())
+            menu.setActiveAction(action);
     QAction* a = menu.exec(QPoint(int(p.X), int(p.Y)));
     // A menu opened by a press takes that press's release: the control that
     // captured the pointer for it would keep it (and the next click

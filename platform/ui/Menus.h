@@ -118,5 +118,8 @@ public:
 };
 
 // Shows items (of any parent) as a popup at a screen point; the chosen
-// item, or null. Sub-items become submenus; "-" items separators.
-TMenuItem* MoPopupItems(const std::vector<TMenuItem*>& items, TPointF screenPoint);
+// item, or null. Sub-items become submenus; "-" items separators. The
+// marked item (a list's current value) is highlighted as the menu opens,
+// and the arrow keys move from it.
+TMenuItem* MoPopupItems(const std::vector<TMenuItem*>& items, TPointF screenPoint,
+                        const TMenuItem* marked = nullptr);

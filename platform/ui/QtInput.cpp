@@ -5,6 +5,8 @@
 #include "platform/ui/FormImpl.h"
 #include "platform/ui/Keys.h"
 
+#include <QKeyEvent>
+
 TShiftState MoShiftFromQt(Qt::KeyboardModifiers m, Qt::MouseButtons b) {
     TShiftState s;
     if (m & Qt::ShiftModifier) s << ssShift;
@@ -16,6 +18,10 @@ TShiftState MoShiftFromQt(Qt::KeyboardModifiers m, Qt::MouseButtons b) {
     if (b & Qt::RightButton) s << ssRight;
     if (b & Qt::MiddleButton) s << ssMiddle;
     return s;
+}
+
+bool MoIsTabKey(const QKeyEvent* event) {
+    return event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
 }
 
 void MoKeyFromQt(int k, Qt::KeyboardModifiers m, const QString& text, Word& key, char16_t& keyChar) {

@@ -112,15 +112,29 @@ QtKey qtKeyOf(Word vk, TShiftState shift) {
     }
 }
 
-void sendKey(TCommonCustomForm* form, const QtKey& k, TShiftState shift) {
+// Where the window system sends a key pressed in the form's window: to the
+// pop-up that Qt shows itself (a menu, a drop-down's rows), which holds the
+// keyboard while it is open; else to the native child of the window that
+// has the focus; else to the window.
+QWidget* keyboardOf(TCommonCustomForm* form) {
+    QWidget* popup = QApplication::activePopupWidget();
+    if (popup && !dynamic_cast<MoFormWidget*>(popup))
+        return popup;
     MoFormWidget* w = widgetOf(form);
+    QWidget* focus = w->focusWidget();
+    return focus && w->isAncestorOf(focus) ? focus : w;
+}
+
+void sendKey(TCommonCustomForm* form, const QtKey& k, TShiftState shift) {
     Qt::KeyboardModifiers m = qtModifiers(shift);
     if (k.keypad)
         m |= Qt::KeypadModifier;
+    // The press may move the keyboard (close a menu, open one): the release
+    // goes where it is then.
     QKeyEvent press(QEvent::KeyPress, k.key, m, k.text);
-    QCoreApplication::sendEvent(w, &press);
+    QCoreApplication::sendEvent(keyboardOf(form), &press);
     QKeyEvent release(QEvent::KeyRelease, k.key, m, k.text);
-    QCoreApplication::sendEvent(w, &release);
+    QCoreApplication::sendEvent(keyboardOf(form), &release);
 }
 
 std::function<TMenuItem*(const std::vector<TMenuItem*>&)>& chooser() {

@@ -38,8 +38,10 @@ void DoubleClick(TControl* control, TPointF local, TMouseButton button = mbLeft)
 void Drag(TCommonCustomForm* form, TPointF from, TPointF to, int steps = 4);
 void Wheel(TControl* control, int delta, TShiftState shift = {});
 
-// Keys, as the window system sends them to the form's window. `qtKey`
-// names the physical key by Qt's code; KeyPress maps virtual keys.
+// Keys, as the window system sends them to the form's window: to the menu
+// or drop-down list Qt shows while one is open, else to the window's
+// native child that has the focus (a grid's table), else to the window.
+// KeyPress maps virtual keys.
 void KeyPress(TCommonCustomForm* form, Word virtualKey, TShiftState shift = {});
 void Type(TCommonCustomForm* form, const UnicodeString& text);
 

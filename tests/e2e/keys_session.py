@@ -10,9 +10,11 @@ frame 0 (red over the whole part) and three equal X keys on "glow":
   the canvas shows turn otherwise, the saved key is per corner, rates 0,
   blend mul. One Undo brings back the key and the canvas as they were (the
   first write is the one undo step, the later writes none).
-- The Parts Color row's button opens "Parts Color"; Vertex color and the
-  close box: the saved pack holds turn's parts-colour key at frame 0 per
-  vertex, and one Undo takes the key away again.
+- The Parts Color row's button opens "Parts Color"; Vertex color, the
+  blend operation's list opened by Space (it marks the operation shown),
+  Down and Return, and the close box: the saved pack holds turn's
+  parts-colour key at frame 0 per vertex, blended by the operation below
+  the one shown, and one Undo takes the key away again.
 - Edit > Animation > Optimize Keys: the animation selector with the
   optimiser's kinds beside it, Turn checked; OK: the saved pack keeps
   glow's first X key only and turn's two rotation keys, and `motool
@@ -37,6 +39,7 @@ PARTS_EDITOR = "^Parts Color$"
 PARTS_FORM = "MoPartsColorEditor."
 # What the default player blends.
 BLEND_OPERATIONS = ["Mix", "Multiplication", "Addition", "Subtraction"]
+BLEND_CODES = {"Mix": "mix", "Multiplication": "mul", "Addition": "add", "Subtraction": "sub"}
 RED_OVER_TURN = ('<attribute tag="VCOL"><key time="0"><value><target>whole</target><blendType>mix</blendType>'
                  '<color><rgba>FFFF0000</rgba><rate>1</rate></color></value></key></attribute>')
 GLOW_STILL = ('<partAnime><partName>glow</partName><attributes><attribute tag="POSX">'
@@ -71,14 +74,33 @@ def colour_blend(lines):
     return {re.sub(r"\[0\]", "", k[len(value):]): v for k, v in lines.items() if k.startswith(value)}
 
 
-def parts_colour_target(lines):
-    """The target of turn's parts-colour key at frame 0 in Turn, None without one."""
+def parts_colour_field(lines, field):
+    """A field of turn's parts-colour key at frame 0 in Turn, None without one."""
     for key, value in lines.items():
         if value == "PCOL" and key.endswith("@tag"):
             track = key[:-len("@tag")]
             if lines.get(track + "/key[0]@time") == "0":
-                return lines.get(track + "/key[0]/value[0]/target[0]")
+                return lines.get(track + "/key[0]/value[0]/%s[0]" % field)
     return None
+
+
+def next_blend_by_down(s, path):
+    """Opens the blend operation's list with Space: it marks the operation
+    shown, and Down then Return take the one below it. That operation."""
+    current = s.wait_layout("the blend operation shown", lambda layout: (
+        lambda c: c and Layout.text(c))(layout.find(path)))
+    following = BLEND_OPERATIONS[BLEND_OPERATIONS.index(current) + 1]
+    s.tab_to(path)
+    s.key("space")
+    window, _ = s.shown_item(current)
+    s.wait_layout("the list to open on %s" % current, lambda layout: s.marked_text(window, layout) == current)
+    s.shot("blend-list-opened")
+    s.key("Down")
+    s.wait_layout("Down to mark %s" % following, lambda layout: s.marked_text(window, layout) == following)
+    s.key("Return")
+    s.wait_text(path, following)
+    s.shot("blend-by-down")
+    return following
 
 
 def differs(a, b):
@@ -177,16 +199,21 @@ def run(args):
         s.wait_layout("Vertex color checked", lambda layout: (
             lambda c: c and c.get("checked"))(layout.find(PARTS_FORM + "VertexRadioButton")))
         s.shot("parts-color-vertex")
+        following = next_blend_by_down(s, PARTS_FORM + "BlendTypePopupBox")
         s.close_window(parts_colour)
         s.wait_gone(PARTS_EDITOR, 10)
         s.save_all()
-        target = parts_colour_target(dump(args.motool, pack))
-        print("turn's parts colour after the editing:", target)
+        saved = dump(args.motool, pack)
+        target, blend = parts_colour_field(saved, "target"), parts_colour_field(saved, "blendType")
+        print("turn's parts colour after the editing:", target, blend)
         if target != "vertex":
             raise E2EError("the saved parts-colour key's target is %r, not vertex" % target)
+        if blend != BLEND_CODES[following]:
+            raise E2EError("the saved parts-colour key blends by %r, not %s's %r" % (blend, following,
+                                                                                   BLEND_CODES[following]))
         s.edit_key("ctrl+z")
         s.save_all()
-        target = parts_colour_target(dump(args.motool, pack))
+        target = parts_colour_field(dump(args.motool, pack), "target")
         if target is not None:
             raise E2EError("one Undo left a parts-colour key of target %r" % target)
 

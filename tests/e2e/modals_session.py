@@ -8,7 +8,10 @@ Import by its key, the colour picker from the Cell Map pane's tool bar (its
 hidden tools), and the sequence editor by a double click in the Project
 pane. In each a drop-down opens, an item is picked or a check toggles, and
 the window closes with Escape or with Cancel; every step changes the
-screen as a user expects. The program then quits with ctrl+q."""
+screen as a user expects. In the changer from the Edit menu the grid takes
+the arrow keys while it has the focus, and Tab and Shift+Tab leave it for
+Cancel and come back, each way round; Space then presses Cancel. The
+program then quits with ctrl+q."""
 
 import os
 import re
@@ -107,6 +110,38 @@ def drop_down(session, pattern, cell, item):
         raise E2EError("Escape in the drop-down closed its dialog too")
 
 
+def the_grid(entry):
+    return entry["class"] == "TGrid"
+
+
+def grid_rows(layout):
+    """The rows the changer's grid has selected (one at most)."""
+    cells = reference_grid_cells(layout) or []
+    return [row for row, c in enumerate(cells[::2]) if c.get("selected")]
+
+
+def tab_through_the_grid(session, window):
+    """Tab and Shift+Tab leave the changer's grid, from the cell whose
+    drop-down was open too, round to Cancel and back, each way; the keys go
+    with the focus: the grid's row moves by an arrow while the grid has the
+    focus, and Space on Cancel closes the window."""
+    cancel = "ObjectSelector.CancelButton"
+    session.tab_to(the_grid, "Tab", window)
+    session.shot("grid-focused")
+    for key, back in (("Tab", "shift+Tab"), ("shift+Tab", "Tab")):
+        session.tab_to(cancel, key, window)
+        session.shot("cancel-by-" + key.lower().replace("+", "-"))
+        session.tab_to(the_grid, back, window)
+        session.shot("grid-by-" + back.lower().replace("+", "-"))
+        rows = session.wait_layout("the grid's selected row", grid_rows)
+        session.key("Down" if rows == [0] else "Up")
+        session.wait_layout("the grid's row moved by the arrow", lambda layout: grid_rows(layout) not in ([], rows))
+    session.tab_to(cancel, "Tab", window)
+    session.key("space")
+    session.wait_gone(CHANGER, 10)
+    session.shot("closed-by-space-on-cancel")
+
+
 def close(session, pattern, point=None):
     """Closes a dialog with a click on its button at the point, or Escape."""
     if point:
@@ -179,7 +214,7 @@ def run(args):
         # selector's tree of animations beside the changer's drop-downs.
         s.keyboard_is_main()
         s.menu_choose("Edit", "Animation", "Change Cell Map Reference")
-        placed(s, CHANGER)
+        selector, _ = placed(s, CHANGER)
         s.shot("changer-from-menu")
         box = Layout.rect(s.placed_entry("the scene pack's row",
                                          lambda layout: selector_pack_box(layout, "anime/scene.moae")))
@@ -189,7 +224,7 @@ def run(args):
         step(s, "animation-checked", around, before)
         cells = s.placed_entry("the changer's grid", reference_grid_cells)
         drop_down(s, CHANGER, cells[1], other_map(cells))
-        close(s, CHANGER, s.control("ObjectSelector.CancelButton").centre())
+        tab_through_the_grid(s, selector)
 
         # Edit > Animation > Optimize Keys: a check in the list of kinds.
         s.keyboard_is_main()

@@ -936,28 +936,40 @@ class Session:
 
     def tab_to(self, path, key="Tab", window=None, each=None):
         """Presses the key (Tab or shift+Tab) until the control the path
-        names has the focus, each press seen to move the focus; round the
-        window without it is an error. With a window, the focus is the one
-        its form keeps, else the active form's. `each` is given every layout
-        a press led to and the control it focused (None for one the window
-        does not show). The focused control's entry."""
+        names (or the one a test of its entry picks) has the focus, each
+        press seen to move the focus; round the window without it is an
+        error. With a window, the focus is the one its form keeps, else the
+        active form's. `each` is given every layout a press led to and the
+        control it focused (None for one the window does not show). The
+        focused control's entry."""
         def focused(layout):
             return layout.focused_in(window) if window else layout.focused()
 
-        # A control's id is its place in the list, which a scroll that shows
-        # or hides others changes: a control is known by its names.
-        def known(entry):
-            return entry and (entry["form"], entry.get("owner"), entry["name"], entry["class"])
+        reached = path if callable(path) else lambda entry: Layout.matches(entry, path.split("/")[-1])
+        sought = path if isinstance(path, str) else path.__name__.replace("_", " ")
 
-        now, seen = focused(self.layout()), set()
-        while not (now and Layout.matches(now, path.split("/")[-1])):
-            before = known(now)
+        # A control's id is its place in the list, which a scroll that shows
+        # or hides others changes: a control is known by its names, and by
+        # its list row's index inside a list (the rows' check boxes share
+        # their names).
+        def known(layout, entry):
+            if not entry:
+                return None
+            row = layout.parent(entry)
+            while row and "index" not in row:
+                row = layout.parent(row)
+            return (entry["form"], entry.get("owner"), entry["name"], entry["class"], row and row["index"])
+
+        layout = self.layout()
+        now, seen = focused(layout), set()
+        while not (now and reached(now)):
+            before = known(layout, now)
             if before in seen:
-                raise E2EError("%s went round the window without reaching %s" % (key, path))
+                raise E2EError("%s went round the window without reaching %s" % (key, sought))
             seen.add(before)
             self.key(key)
             layout = self.wait_layout("%s to move the focus on from %s" % (key, now["name"] if now else "nothing"),
-                                      lambda layout: known(focused(layout)) != before and layout)
+                                      lambda layout: known(layout, focused(layout)) != before and layout)
             now = focused(layout)
             if each:
                 each(layout, now)

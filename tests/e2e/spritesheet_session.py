@@ -1,9 +1,11 @@
 """Sprite sheets in the running program: Animation > Make Sprite Sheet opens
 the "Make Sprite Sheet" window on the animation shown. The texture size is
-chosen from its drop-downs, Preview packs the rendered frames and shows the
-sheet, an output folder typed in (made when asked) and Output write the
-sheet's PNG with its property list and ask the file browser to show the
-folder. Every frame cut from the sheet is the frame as `motool render-files`
+chosen from its drop-downs by the keys, each list opening on the size
+shown (Down takes the width below 1024, Up the height above it; the sheet
+and its table are that size). Preview packs the rendered frames and shows
+the sheet, an output folder typed in (made when asked) and Output write
+the sheet's PNG with its property list and ask the file browser to show
+the folder. Every frame cut from the sheet is the frame as `motool render-files`
 draws it with its alpha; the project and its pack, saved before,
 are the same afterwards: a sheet stores nothing in the documents."""
 
@@ -26,12 +28,16 @@ def numbers(text):
     return [int(v) for v in re.findall(r"-?\d+", text)]
 
 
-def choose(s, control, text):
-    """Opens a drop-down with a click and takes its item by the keyboard."""
+def step_size(s, control, key, text):
+    """Opens a size's drop-down with a click: its list marks the size shown
+    (1024), and the arrow key then Return take the size next to it."""
     s.click_control(control)
-    s.shown_item(text)
+    window, _ = s.shown_item("1024")
+    s.wait_layout("the list to open on 1024", lambda layout: s.marked_text(window, layout) == "1024")
     s.shot("list-" + control)
-    s.choose(text, keys=True)
+    s.key(key)
+    s.wait_layout("%s to mark %s" % (key, text), lambda layout: s.marked_text(window, layout) == text)
+    s.key("Return")
     s.wait_text(control, text)
 
 
@@ -60,16 +66,16 @@ def run(args):
         s.wait_text("_TextureWidth", "1024")
         s.shot("dialog")
 
-        choose(s, "_TextureWidth", "512")
-        choose(s, "_TextureHeight", "512")
+        step_size(s, "_TextureWidth", "Down", "2048")
+        step_size(s, "_TextureHeight", "Up", "512")
         s.shot("size-chosen")
         s.click_control("BtnApply")
         s.wait_layout("the job to start", lambda layout: layout.find("BtnApply").get("disabled"), 10)
         s.wait_layout("the job to end", lambda layout: not layout.find("BtnApply").get("disabled"), 60)
-        # The preview shows the sheet at 100 %: 512 x 512 of frames over the checker.
+        # The preview shows the sheet at 100 %: 2048 x 512 of frames over the checker.
         entry = s.layout().find("ImageArea")
         whole, area = Layout.rect(entry, "rect"), Layout.rect(entry)
-        if (whole.w, whole.h) != (512, 512):
+        if (whole.w, whole.h) != (2048, 512):
             raise E2EError("the sheet is shown at %dx%d" % (whole.w, whole.h))
         shown = s.wait_pixels("the packed sheet in the preview", area,
                               lambda image: sum(1 for r, g, b in image.getdata() if max(r, g, b) - min(r, g, b) > 80)
@@ -108,7 +114,7 @@ def run(args):
         with open(os.path.join(output, NAME + ".plist"), "rb") as f:
             table = plistlib.load(f)
         keys = sorted(table["frames"])
-        if keys != ["frame%03d" % i for i in range(11)] or table["metadata"]["size"] != "{512,512}":
+        if keys != ["frame%03d" % i for i in range(11)] or table["metadata"]["size"] != "{2048,512}":
             raise E2EError("the table lists %s on %s" % (keys, table["metadata"]["size"]))
         for i, key in enumerate(keys):
             frame = table["frames"][key]

@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMenu>
+
 #include <functional>
 #include <string>
 
@@ -397,6 +400,51 @@ TEST(Popup, PopupBoxChoosesFromItsTexts) {
     EXPECT_EQ(box->ItemIndex(), 1);
     EXPECT_EQ(box->Text(), u"Add");
     EXPECT_EQ(changes, 1);
+}
+
+// The list a box opens marks its current item and the arrows move from it
+// (none current: from the edge they enter by); Return takes the marked
+// item, Escape keeps the value. Keys go to the open list as the window
+// system sends them.
+TEST(Popup, TheOpenedListStartsOnTheCurrentItem) {
+    const struct {
+        const char* what;
+        int start;
+        std::vector<Word> keys;
+        int chosen;
+    } cases[] = {
+        {"Down takes the next item", 1, {vkDown, vkReturn}, 2},
+        {"Up takes the item above", 1, {vkUp, vkReturn}, 0},
+        {"Return alone keeps the current item", 2, {vkReturn}, 2},
+        {"Escape keeps the value", 1, {vkDown, vkEscape}, 1},
+        {"no current item: Down takes the first", -1, {vkDown, vkReturn}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TForm form(nullptr);
+        form.SetClientWidth(200);
+        form.SetClientHeight(100);
+        auto* box = make<TPopupBox>(form);
+        box->SetBounds(10, 10, 120, 22);
+        box->Items()->SetText(u"Mix\nMultiplication\nAddition\nSubtraction");
+        box->SetItemIndex(c.start);
+        int changes = 0;
+        box->OnChange = [&](TObject*) { ++changes; };
+        form.Show();
+        box->SetFocus();
+        QString marked = "(no list)";
+        MoUiTest::Later([&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) return;
+            marked = menu->activeAction() ? menu->activeAction()->text() : QString();
+            for (Word key : c.keys) MoUiTest::KeyPress(&form, key);
+        });
+        MoUiTest::KeyPress(&form, vkSpace);
+        EXPECT_EQ(marked.toStdString(), c.start < 0 ? "" : box->Items()->Get(c.start).ToUtf8()) << "marked as it opens";
+        EXPECT_EQ(box->ItemIndex(), c.chosen);
+        EXPECT_EQ(changes, c.chosen == c.start ? 0 : 1);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the list closed";
+    }
 }
 
 TEST(ComboBox, ItemsAddedAsObjectsKeepTheirOrderAndReturnOpensTheList) {

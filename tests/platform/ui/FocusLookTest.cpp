@@ -3,6 +3,7 @@
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/Grid.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/StyleBook.h"
@@ -147,6 +148,16 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   std::nullopt},
         FocusCase{"tree_view", u"", [](TForm& f) { return placed<TTreeView>(f, 160, 80); }, std::nullopt},
+        FocusCase{"grid", u"",
+                  [](TForm& f) {
+                      auto* g = placed<TGrid>(f, 160, 80);
+                      auto* column = new TStringColumn(&f);
+                      column->SetParent(g);
+                      g->OnGetValue = [](TObject*, int, int, TValue& value) { value = TValue(u"cellmaps/arm.moce"); };
+                      g->SetRowCount(2);
+                      return g;
+                  },
+                  TPointF{60, 0.5f}},
         FocusCase{"track_bar", u"", [](TForm& f) { return placed<TTrackBar>(f, 160, 20); }, TPointF{4, 0.5f}},
         FocusCase{"color_panel", u"", [](TForm& f) { return placed<TColorPanel>(f, 180, 150); }, std::nullopt},
         FocusCase{"expander", u"",

@@ -1,18 +1,26 @@
-// A native widget hosted over a control (the GL views use this) follows the
-// control's place and visibility, and a grab of the form includes it.
+// A native widget hosted over a control (a grid's table uses this) follows
+// the control's place and visibility, a grab of the form includes it, and
+// one that takes keys has the keyboard while its control has the focus.
 #include "platform/ui/FormImpl.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Shapes.h"
+#include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QMenu>
 #include <QImage>
+#include <QMouseEvent>
 #include <QMenuBar>
 #include <QPainter>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -45,6 +53,131 @@ TEST(NativeHost, FollowsItsControlAndShowsInGrabs) {
     EXPECT_FALSE(native->isVisible());
     delete host;  // the widget belongs to the form's window and stays harmless
     form.Realign();
+}
+
+// A grid between two buttons: its table has the keyboard while the grid
+// has the focus, however it came (Tab, Shift+Tab, a click in the table, by
+// code), and Tab and Shift+Tab leave it to the next and the previous
+// control, also from a cell whose drop-down is open.
+class GridKeyboard : public testing::Test {
+protected:
+    void SetUp() override {
+        form.SetClientWidth(300);
+        form.SetClientHeight(220);
+        before = button(10, u"Before");
+        grid = new TGrid(&form);
+        grid->SetParent(&form);
+        grid->SetBounds(10, 40, 280, 120);
+        auto* name = new TStringColumn(&form);
+        name->SetParent(grid);
+        auto* choice = new TPopupColumn(&form);
+        choice->SetParent(grid);
+        choice->Items()->SetText(u"arm\nbody\nface");
+        grid->OnGetValue = [this](TObject*, int column, int row, TValue& value) {
+            value = column == 0 ? TValue(UnicodeString(u"row ") + UnicodeString(char16_t(u'1' + row)))
+                                : TValue(UnicodeString(u"arm"));
+        };
+        grid->OnSetValue = [this](TObject*, int, int row, const TValue& value) { set.push_back({row, value.AsInteger()}); };
+        grid->SetRowCount(3);
+        grid->SetSelected(0);
+        after = button(180, u"After");
+        after->SetDefault(true);
+        after->OnClick = [this](TObject*) { ++afterClicks; };
+        form.Show();
+        ASSERT_TRUE(MoUiTest::ActivateWindow(&form));
+        for (const MoNativeChild& n : form.impl().natives)
+            if (n.control == grid) table = qobject_cast<QAbstractScrollArea*>(n.widget.data());
+        ASSERT_NE(table, nullptr);
+    }
+    TButton* button(float top, const char16_t* text) {
+        auto* b = new TButton(&form);
+        b->SetParent(&form);
+        b->SetBounds(10, top, 80, 22);
+        b->SetText(text);
+        return b;
+    }
+    // A click in the table, on a row's first cell: the table takes the keyboard.
+    void clickRow(int row) {
+        const QPoint at = QPoint(int(grid->CellRect(0, row).CenterPoint().X), int(grid->CellRect(0, row).CenterPoint().Y)) -
+                          table->viewport()->mapTo(table, QPoint(0, 0));
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(type, at, table->viewport()->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(table->viewport(), &e);
+        }
+        // What Qt does for a press that the window system sends (one sent
+        // from here is not taken for the user's).
+        table->setFocus(Qt::MouseFocusReason);
+    }
+    // Whether the table has the keyboard: a Down moves its row.
+    bool tableTakesKeys() {
+        const int row = grid->Selected();
+        MoUiTest::KeyPress(&form, vkDown);
+        const bool moved = grid->Selected() != row;
+        if (moved) grid->SetSelected(row);
+        return moved;
+    }
+
+    TForm form{nullptr};
+    TButton* before = nullptr;
+    TButton* after = nullptr;
+    TGrid* grid = nullptr;
+    QAbstractScrollArea* table = nullptr;
+    std::vector<std::pair<int, int>> set;
+    int afterClicks = 0;
+};
+
+TEST_F(GridKeyboard, TheTableHasTheKeysWhileTheGridIsFocusedAndTabLeavesIt) {
+    const struct {
+        const char* what;
+        std::function<void()> enter;
+    } ways[] = {
+        {"Tab from the control before", [this] {
+             before->SetFocus();
+             MoUiTest::KeyPress(&form, vkTab);
+         }},
+        {"Shift+Tab from the control after", [this] {
+             after->SetFocus();
+             MoUiTest::KeyPress(&form, vkTab, {ssShift});
+         }},
+        {"a click in the table", [this] {
+             before->SetFocus();
+             clickRow(0);
+         }},
+        {"focus given by code", [this] { grid->SetFocus(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        before->SetFocus();
+        ASSERT_FALSE(tableTakesKeys()) << "the table has no keys while a button has the focus";
+        way.enter();
+        EXPECT_EQ(form.Focused(), grid);
+        EXPECT_TRUE(tableTakesKeys());
+        MoUiTest::KeyPress(&form, vkTab);
+        EXPECT_EQ(form.Focused(), after) << "Tab leaves the grid";
+        EXPECT_FALSE(tableTakesKeys()) << "the keys went with the focus";
+        MoUiTest::KeyPress(&form, vkTab, {ssShift});
+        EXPECT_EQ(form.Focused(), grid);
+        MoUiTest::KeyPress(&form, vkTab, {ssShift});
+        EXPECT_EQ(form.Focused(), before) << "Shift+Tab leaves it the other way";
+    }
+    // The form's own keys reach it from the table: Return presses the default button.
+    grid->SetFocus();
+    MoUiTest::KeyPress(&form, vkReturn);
+    EXPECT_EQ(afterClicks, 1);
+}
+
+TEST_F(GridKeyboard, TabLeavesACellWhoseDropDownIsOpen) {
+    grid->SetFocus();
+    ASSERT_TRUE(grid->EditCell(1, 1));
+    MoUiTest::ProcessEvents(10);
+    MoUiTest::KeyPress(&form, vkEscape);  // the drop-down's list closes, the cell stays open
+    MoUiTest::ProcessEvents(10);
+    MoUiTest::KeyPress(&form, vkTab);
+    EXPECT_EQ(form.Focused(), after);
+    EXPECT_FALSE(tableTakesKeys());
+    EXPECT_EQ(set, (std::vector<std::pair<int, int>>{{1, 0}})) << "the cell keeps its choice";
+    EXPECT_FALSE(grid->ChooseInEditor(0)) << "the cell's editing ended";
 }
 
 TEST(MainMenu, AResourceMenuBecomesTheWindowsMenuBar) {
