@@ -11,26 +11,13 @@ struct TTimer::Impl {
     QTimer timer;
 };
 
-namespace {
-
-// What a handler throws is reported, as for every handler.
-void guarded(TTimer* timer, const std::function<void()>& call) {
-    if (Application)
-        Application->Guard(timer, call);
-    else
-        call();
-}
-
-}  // namespace
-
 TTimer::TTimer(TComponent* owner) : TFmxObject(owner), impl_(std::make_unique<Impl>()) {
-    if (Application)
-        Application->Initialize();
+    Application->Initialize();
     QObject::connect(&impl_->timer, &QTimer::timeout, [this] {
         // A wake from here on is one this tick has not seen.
         Phase woken = Phase::woken;
         phase_.compare_exchange_strong(woken, Phase::running);
-        guarded(this, [this] { DoOnTimer(); });
+        Application->Guard(this, [this] { DoOnTimer(); });
     });
     update();
 }
@@ -89,7 +76,7 @@ void TTimer::Rest() {
 
 void TTimer::start() {
     if (OnWake)
-        guarded(this, [this] { OnWake(this); });
+        Application->Guard(this, [this] { OnWake(this); });
     update();
 }
 
