@@ -52,7 +52,7 @@ void TTimer::Wake() {
         start();
         return;
     }
-    // Qt drops the call with the timer, and starts no timer across threads.
+    // A timer starts on its own thread only; the call is dropped with it.
     QMetaObject::invokeMethod(
         &impl_->timer,
         [this] {
