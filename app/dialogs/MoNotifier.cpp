@@ -4,9 +4,6 @@
 #include "app/widgets/MoNoticeRowItem.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Timer.h"
-#include "platform/ui/UiThread.h"
-
-#include <utility>
 
 MoNotifier::MoNotifier(TComponent* owner, int x, int y) : TLayout(owner) {
     Position()->SetX(static_cast<float>(x));
@@ -74,16 +71,11 @@ MoNotifier::~MoNotifier() {
 }
 
 void MoNotifier::PushNotice(const UnicodeString& message, MoNotice::Level level, const UnicodeString& link) {
-    bool wake = false;
     {
         std::lock_guard lock(queueMutex_);
         queue_.push_back({message, level, link});
-        wake = !std::exchange(ticking_, true);
     }
-    if (wake)
-        MoQueueOnUiThread([this, alive = std::weak_ptr<bool>(alive_)] {
-            if (alive.lock()) timer_->SetEnabled(true);
-        });
+    timer_->Wake();
 }
 
 std::vector<MoNotifier::PushNoticeParam> MoNotifier::TakeQueued() {
@@ -141,13 +133,8 @@ void MoNotifier::OnTimerTimer(TObject*) {
     }
     // An idle window does not tick fifty times a second for nothing: the
     // timer rests until the next notice wakes it.
-    if (taken.empty()) {
-        std::lock_guard lock(queueMutex_);
-        if (queue_.empty()) {
-            ticking_ = false;
-            timer_->SetEnabled(false);
-        }
-    }
+    if (taken.empty())
+        timer_->Rest();
     busy_ = false;
 }
 

@@ -80,11 +80,6 @@ private:
     std::atomic<bool> busy_{false};
     std::mutex queueMutex_;
     std::vector<PushNoticeParam> queue_;
-    // Whether a tick is to come (the timer runs, or a notice is waking it);
-    // under the queue's lock.
-    bool ticking_ = true;
-    // Read by the wake calls queued on the user-interface thread.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::unique_ptr<LogListener> listener_;
     TRectangle* rectangle_ = nullptr;
     MoNotice::RowItem* row_ = nullptr;

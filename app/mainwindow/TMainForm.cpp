@@ -123,7 +123,6 @@ TMainForm::~TMainForm() {
     writeLog(MoLogLevel::info, u"MainForm destructing...");
     // A check still running ends without us.
     if (m_UpdateCheckThread) m_UpdateCheckThread->OnTerminate = TNotifyEvent();
-    m_Alive.reset();
     MoControllerHosts& hosts = MoGetControllerHosts();
     if (hosts.mainWindow == this) hosts.mainWindow = nullptr;
     if (hosts.player == MoAnimePlayerHost::shared()) hosts.player = nullptr;
@@ -189,6 +188,8 @@ std::shared_ptr<TBitmap> loadBitmap(const UnicodeString& name) { return std::sha
 
 void TMainForm::FormCreate(TObject*) {
     writeLog(MoLogLevel::info, u"MainForm on create");
+    // Before anything can post: a post wakes the resting dispatch timer.
+    DialogTimer->OnWake = TNotifyEvent(this, &TMainForm::DialogTimerWake);
     // 1. gMoMainThread is the thread that made the program's first objects.
     // 2. The instance guard and the window's event hooks.
     if (!GxGuiShell::AttachMainForm(this)) {

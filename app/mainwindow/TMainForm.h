@@ -78,6 +78,8 @@ public:
     // user-interface thread.
     void PostTimerProc(void* context, std::function<bool(void*)> proc, std::int32_t interval, bool runOnce);
     void DialogTimerTimer(TObject* Sender);
+    // As the resting dispatch timer wakes: the head's interval.
+    void DialogTimerWake(TObject* Sender);
     void DelegateFileOpen(const UnicodeString& path);
     bool QuerySaveBeforeQuit();
     void FileOpenDelegateTimerTimer(TObject* Sender);
@@ -206,9 +208,6 @@ private:
     // it (the layout unsaved, the text table kept for the caller's
     // message), so that nothing it set going or queued reaches this form.
     void abandonCreation();
-    // The dispatch timer's interval and state, set on the user-interface
-    // thread whoever posts.
-    void armDialogTimer();
 
     std::shared_ptr<TBitmap> m_PanelCloseBitmap;
     std::shared_ptr<TBitmap> m_PanelCloseActiveBitmap;
@@ -238,9 +237,6 @@ private:
     UnicodeString m_SplashMediaPath;
     // Own-dialog message boxes go to the program's message dialog.
     std::unique_ptr<MoMessageDialogPresenter> m_MessagePresenter;
-    // Calls queued onto the user-interface thread test it before touching
-    // the form.
-    std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
     // The layout canvas's GL view lies over the layout panel's drawer.
     std::unique_ptr<MoGLImageHost> m_GLHost;
     // The check this window started, until its end handler ran.

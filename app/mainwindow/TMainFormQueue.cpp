@@ -18,7 +18,6 @@
 #include "app/mainwindow/MoUpdateCheckThread.h"
 #include "app/settings/MoOptions.h"
 #include "platform/ui/Timer.h"
-#include "platform/ui/UiThread.h"
 
 #include <algorithm>
 
@@ -32,24 +31,18 @@ void TMainForm::PostTimerProc(void* context, std::function<bool(void*)> proc, st
         std::lock_guard<std::mutex> lock(m_TimerProcLock);
         m_TimerProcQueue.push_back(TimerProcItem{context, std::move(proc), interval, runOnce});
     }
-    if (MoIsUiThread()) {
-        armDialogTimer();
-        return;
-    }
-    std::weak_ptr<bool> alive = m_Alive;
-    MoQueueOnUiThread([this, alive] {
-        if (alive.lock()) armDialogTimer();
-    });
+    // Switched on at the head's interval (DialogTimerWake) on the
+    // user-interface thread, whoever posts; a running timer has it already.
+    DialogTimer->Wake();
 }
 
-void TMainForm::armDialogTimer() {
-    std::int32_t interval;
+void TMainForm::DialogTimerWake(TObject*) {
+    // A queue emptied meanwhile is looked at once more, and the timer rests.
+    std::int32_t interval = 1;
     {
         std::lock_guard<std::mutex> lock(m_TimerProcLock);
-        if (m_TimerProcQueue.empty()) return;
-        interval = m_TimerProcQueue.front().interval;
+        if (!m_TimerProcQueue.empty()) interval = m_TimerProcQueue.front().interval;
     }
-    DialogTimer->SetEnabled(true);
     DialogTimer->SetInterval(unsigned(std::max<std::int32_t>(interval, 1)));
 }
 
@@ -61,14 +54,17 @@ std::size_t TMainForm::TimerProcCount() const {
 void TMainForm::DialogTimerTimer(TObject*) {
     if (gDispatchBusy) return;
     TimerProcItem item;
+    bool empty;
     {
         std::lock_guard<std::mutex> lock(m_TimerProcLock);
-        if (m_TimerProcQueue.empty()) {
-            // Nothing to serve: the next post switches the timer on again.
-            DialogTimer->SetEnabled(false);
-            return;
-        }
-        item = m_TimerProcQueue.front();
+        empty = m_TimerProcQueue.empty();
+        if (!empty) item = m_TimerProcQueue.front();
+    }
+    // Nothing to serve: the timer rests until a post wakes it (outside the
+    // lock, which its wake takes).
+    if (empty) {
+        DialogTimer->Rest();
+        return;
     }
     gDispatchBusy = true;
     struct BusyEnd {
@@ -79,10 +75,13 @@ void TMainForm::DialogTimerTimer(TObject*) {
     {
         std::lock_guard<std::mutex> lock(m_TimerProcLock);
         m_TimerProcQueue.pop_front();
-        if (m_TimerProcQueue.empty()) return;
-        next = m_TimerProcQueue.front().interval;
+        empty = m_TimerProcQueue.empty();
+        if (!empty) next = m_TimerProcQueue.front().interval;
     }
-    DialogTimer->SetInterval(unsigned(std::max<std::int32_t>(next, 1)));
+    // Resting while the queue is empty, the timer runs at the head's
+    // interval whenever it runs.
+    if (empty) DialogTimer->Rest();
+    else DialogTimer->SetInterval(unsigned(std::max<std::int32_t>(next, 1)));
 }
 
 void TMainForm::DelegateFileOpen(const UnicodeString& path) {

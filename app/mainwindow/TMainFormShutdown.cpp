@@ -161,7 +161,6 @@ void TMainForm::destroyWindows() {
 void TMainForm::abandonCreation() {
     writeLog(MoLogLevel::error, u"MainForm creation failed.");
     if (m_UpdateCheckThread) m_UpdateCheckThread->OnTerminate = TNotifyEvent();
-    m_Alive.reset();
     MoSplashManager::end();
     releaseSingletons();
     m_Closed = true;

@@ -110,7 +110,7 @@ void TMainForm::FormInitializedTimerTimer(TObject*) {
     }
     writeLog(MoLogLevel::info, u"Update visibility.");
     UpdateCommandStates(true);
-    DialogTimer->SetEnabled(true);
+    DialogTimer->Wake();
     writeLog(MoLogLevel::info, u"[mac] workaround window moving issue.");
     if (gMessageDialog) gMessageDialog->workaroundWindowMoving();
     writeLog(MoLogLevel::info, u"[mac] Set window parent.");

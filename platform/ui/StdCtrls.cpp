@@ -655,10 +655,10 @@ TAniIndicator::TAniIndicator(TComponent* owner) : TStyledControl(owner), timer_(
 TAniIndicator::~TAniIndicator() = default;
 
 void TAniIndicator::turn() {
-    // Hidden or disabled it stops; the paint that shows it again restarts it.
+    // Hidden or disabled it rests; the paint that shows it again wakes it.
     const TCommonCustomForm* form = Root();
     if (!Enabled() || !IsVisibleOnScreen() || !form || !form->Visible()) {
-        timer_->SetEnabled(false);
+        timer_->Rest();
         return;
     }
     phase_ = (phase_ + 1) % 8;
@@ -672,8 +672,8 @@ void TAniIndicator::EnabledChanged() {
 }
 
 void TAniIndicator::Paint() {
-    if (Enabled() && !timer_->Enabled())
-        timer_->SetEnabled(true);
+    if (Enabled())
+        timer_->Wake();
     TCanvas* c = Canvas();
     const TAlphaColor colour = Style().Color(u"Fill", kAccent);
     const float size = std::min(Width(), Height());

@@ -269,6 +269,16 @@ void ProcessEvents(int ms) {
     if (ms > 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+bool ProcessEventsUntil(const std::function<bool()>& done, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms) return false;
+        ProcessEvents(1);
+    }
+    return true;
+}
+
 void Later(std::function<void()> fn, int ms) { QTimer::singleShot(ms, std::move(fn)); }
 
 bool GrabToPng(TCommonCustomForm* form, const UnicodeString& path) {

@@ -52,6 +52,8 @@ bool ActivateWindow(TCommonCustomForm* form);
 
 // Handles pending window events (and timers due within `ms`).
 void ProcessEvents(int ms = 0);
+// Handles events until `done` holds (true) or `ms` have passed (false).
+bool ProcessEventsUntil(const std::function<bool()>& done, int ms = 5000);
 // Runs `fn` from the event loop as soon as it turns (inside a modal run
 // that starts next, for example).
 void Later(std::function<void()> fn, int ms = 0);

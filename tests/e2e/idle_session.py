@@ -4,20 +4,26 @@ user-interface thread (its main thread) spends under half a percent of a
 core (its user and system time, which a busy machine does not inflate the
 way it does the time that passes), and the main window is painted nowhere
 but at the Cell Map's blinking frame round the current cell; no other
-window of the program is painted at all."""
+window of the program is painted at all. Then the rested program answers
+at once: the project opened again from Open Recent Projects brings its
+reading's notices to the notice line, and the curve editor shown redraws
+its graph under the pointer."""
 
 import os
+import re
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import E2EError, Layout, Session, copy_project, session_main
+from motiloom_e2e import E2EError, Layout, Session, copy_project, session_main, wait_until
 
 IDLE_SECONDS = 10
 # A sanitized program does the same idle work several times slower.
 MOST_SHARE = 2.0 if os.environ.get("MO_E2E_SANITIZED") else 0.5
 # The blinking frame's repaint takes a pixel round the frame.
 FRAME_SLACK = 2
+# The program writes its paints at most once a second.
+PAINTS_WRITTEN = 1.5
 
 
 def thread_time(pid, tid):
@@ -26,6 +32,55 @@ def thread_time(pid, tid):
         # The command name in parentheses may hold blanks: fields follow it.
         fields = f.read().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def notice_time(s):
+    """The time the notice line shows for its notice."""
+    layout = s.layout()
+    return next((c["text"] for c in layout.controls if layout.forms[c["form"]]["name"] == "MainForm"
+                 and re.fullmatch(r"\d{4}/\d\d/\d\d \d\d:\d\d:\d\d", c.get("text") or "")), None)
+
+
+def answers_at_once(s, project):
+    """After the rest the notifier and the curve editor's redraw timer wake
+    as soon as there is work for them: the notices of an opening, a show
+    and the pointer over the graph."""
+    shown = notice_time(s)
+    s.menu("File")
+    s.choose("Open Recent Projects", "(1) " + project)
+    started = time.monotonic()
+    wait_until("the reopening's notices on the notice line", lambda: notice_time(s) not in (None, shown), 20)
+    print("the notice line showed the reopening's notices %.1f s after the choice" % (time.monotonic() - started))
+    s.shot("reopened")
+    s.dismiss_reports()
+
+    s.main_takes_keys()
+    s.menu("Window")
+    s.choose("Curve Editor")
+    s.opened_with_keyboard(s.wait_window("^Curve Editor", 10), "curve editor")
+    x, y = s.control("CurveEditorForm.Image1").centre()
+    # The pointer's entering paints the window by itself; a move over the
+    # graph after that is painted by the redraw timer alone.
+    s.move(x, y)
+    before = settled_paints(s, "CurveEditorForm")
+    s.move(x + 20, y + 10)
+    wait_until("the curve editor redrawn under the pointer",
+               lambda: s.paints().get("CurveEditorForm", {}).get("count", 0) > before, 10)
+    s.shot("curve-editor")
+
+
+def settled_paints(s, form, quiet=PAINTS_WRITTEN, timeout=20):
+    """The form's paints so far, once none has come for `quiet` seconds."""
+    deadline = time.monotonic() + timeout
+    count, since = None, time.monotonic()
+    while time.monotonic() < deadline:
+        now = s.paints().get(form, {}).get("count", 0)
+        if now != count:
+            count, since = now, time.monotonic()
+        elif time.monotonic() - since >= quiet:
+            return count
+        time.sleep(0.05)
+    raise E2EError("the paints of %s never settled" % form)
 
 
 def inside(rect, frame):
@@ -80,7 +135,7 @@ def run(args):
         s.shot("idle-start")
 
         # What the start and the closings painted has been written.
-        time.sleep(1.5)
+        time.sleep(PAINTS_WRITTEN)
         paints = PaintLog(s)
         paints.gather()
         before = paints.counts()
@@ -92,14 +147,14 @@ def run(args):
         spent, cpu = time.monotonic() - started, thread_time(pid, pid) - cpu
         share = 100.0 * cpu / spent
         # The paints of the ten seconds are written within one more.
-        time.sleep(1.5)
+        time.sleep(PAINTS_WRITTEN)
         paints.gather()
         after = paints.counts()
         s.shot("idle-end")
 
         main = paints.between("MainForm", before.get("MainForm", 0), after.get("MainForm", 0))
         print("user-interface thread: %.2f %% of a core over %.1f s; main window painted %.1f times a second, "
-              "at the Cell Map's frame %s" % (share, spent, len(main) / (spent + 1.5), frame.box()))
+              "at the Cell Map's frame %s" % (share, spent, len(main) / (spent + PAINTS_WRITTEN), frame.box()))
         elsewhere = [rect for rect in main if not inside(rect, frame)]
         if elsewhere:
             raise E2EError("the idle main window was painted beyond the Cell Map's frame %s: %r" %
@@ -111,6 +166,7 @@ def run(args):
         if share >= MOST_SHARE:
             raise E2EError("the idle user-interface thread spent %.2f %% of a core (at most %.1f %%)" %
                            (share, MOST_SHARE))
+        answers_at_once(s, project)
         s.quit_discarding()
 
 

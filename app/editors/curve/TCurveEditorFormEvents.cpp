@@ -28,7 +28,7 @@ void TCurveEditorForm::Image1Paint(TObject*, TCanvas* canvas, const TRectF&) { m
 
 void TCurveEditorForm::FormShow(TObject* sender) {
     MoModelessToolWindow::FormShow(sender);
-    RedrawTimer->SetEnabled(true);
+    RedrawTimer->Wake();
 }
 
 void TCurveEditorForm::FormActivate(TObject*) {

@@ -181,14 +181,14 @@ bool TCurveEditorForm::KeepsFocus(const TControl* focused) const { return focuse
 bool TCurveEditorForm::PostTimerProc(std::function<bool()> callback) {
     if (!Visible() || m_Core.m_PaintSuspended) return false;
     m_TimerProc = std::move(callback);
-    if (!RedrawTimer->Enabled()) RedrawTimer->SetEnabled(true);
+    RedrawTimer->Wake();
     return true;
 }
 
 void TCurveEditorForm::RedrawTimerTimer(TObject*) {
-    // A hidden window draws nothing: its timer waits for the next showing.
+    // A hidden window draws nothing: its timer rests until the next showing.
     if (!Visible() && !m_TimerProc) {
-        RedrawTimer->SetEnabled(false);
+        RedrawTimer->Rest();
         return;
     }
     if (m_Core.m_RedrawRequested) {

@@ -18,16 +18,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Turns the event loop until the condition holds or the time is up.
-bool pumpUntil(const std::function<bool()>& done, int milliseconds = 5000) {
-    const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
-    while (!done()) {
-        if (Clock::now() > end) return false;
-        MoUiTest::ProcessEvents(1);
-    }
-    return true;
-}
+using MoUiTest::ProcessEventsUntil;
 
 } // namespace
 
@@ -42,7 +33,7 @@ TEST_F(MainFormQueue, RunsInOrderAtTheHeadsInterval) {
     MainForm->PostTimerProc(nullptr, [&](void*) { calls.emplace_back(2, Clock::now()); return true; }, 1000, false);
     EXPECT_EQ(MainForm->DialogTimer->Interval(), 1u) << "the head's interval, not the newest item's";
     EXPECT_TRUE(MainForm->DialogTimer->Enabled());
-    ASSERT_TRUE(pumpUntil([&] { return calls.size() == 2; }));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return calls.size() == 2; }));
     EXPECT_EQ(calls[0].first, 1);
     EXPECT_EQ(calls[1].first, 2);
     const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(calls[1].second - calls[0].second).count();
@@ -56,14 +47,22 @@ TEST_F(MainFormQueue, RunsInOrderAtTheHeadsInterval) {
 TEST_F(MainFormQueue, TheTimerStopsOnceTheQueueIsEmptyAndAPostStartsIt) {
     int calls = 0;
     MainForm->PostTimerProc(nullptr, [&](void*) { return ++calls > 0; }, 1, false);
-    ASSERT_TRUE(pumpUntil([] { return !MainForm->DialogTimer->Enabled(); })) << "still ticking for an empty queue";
+    ASSERT_TRUE(ProcessEventsUntil([] { return !MainForm->DialogTimer->Enabled(); }))
+        << "still ticking for an empty queue";
     EXPECT_EQ(calls, 1);
-    MainForm->PostTimerProc(nullptr, [&](void*) { return ++calls > 0; }, 1, false);
+    MainForm->PostTimerProc(nullptr, [&](void*) { return ++calls > 0; }, 30, false);
     EXPECT_TRUE(MainForm->DialogTimer->Enabled());
-    ASSERT_TRUE(pumpUntil([&] { return calls == 2 && !MainForm->DialogTimer->Enabled(); }));
-    std::thread poster([&] { MoPostTimerProc([&] { return ++calls > 0; }, false, 1); });
+    EXPECT_EQ(MainForm->DialogTimer->Interval(), 30u);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return calls == 2 && !MainForm->DialogTimer->Enabled(); }));
+    // The resting timer kept the last head's interval; the post from another
+    // thread wakes it at its own.
+    unsigned servedAt = 0;
+    std::thread poster([&] {
+        MoPostTimerProc([&] { servedAt = MainForm->DialogTimer->Interval(); return ++calls > 0; }, false, 1);
+    });
     poster.join();
-    ASSERT_TRUE(pumpUntil([&] { return calls == 3; })) << "a post from another thread is served";
+    ASSERT_TRUE(ProcessEventsUntil([&] { return calls == 3; })) << "a post from another thread is served";
+    EXPECT_EQ(servedAt, 1u);
 }
 
 TEST_F(MainFormQueue, RetriesTheHeadAndDropsWhatIsDoneOrRunOnce) {
@@ -86,7 +85,7 @@ TEST_F(MainFormQueue, RetriesTheHeadAndDropsWhatIsDoneOrRunOnce) {
         if (c.hasProc) proc = [&](void*) { return ++calls == c.doneAfter; };
         MainForm->PostTimerProc(nullptr, proc, 1, c.runOnce);
         MainForm->PostTimerProc(nullptr, [&](void*) { callsWhenNextRan = calls; return true; }, 1, false);
-        ASSERT_TRUE(pumpUntil([&] { return MainForm->TimerProcCount() == 0; })) << c.what;
+        ASSERT_TRUE(ProcessEventsUntil([&] { return MainForm->TimerProcCount() == 0; })) << c.what;
         EXPECT_EQ(callsWhenNextRan, c.callsBeforeNext) << c.what;
     }
 }
@@ -109,7 +108,7 @@ TEST_F(MainFormQueue, ACallbackInANestedLoopIsNotEnteredAgain) {
         --depth;
         return true;
     }, 1, false);
-    ASSERT_TRUE(pumpUntil([&] { return MainForm->TimerProcCount() == 0; }));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return MainForm->TimerProcCount() == 0; }));
     EXPECT_EQ(entered, 1);
     EXPECT_EQ(maxDepth, 1);
 }
@@ -130,7 +129,7 @@ TEST_F(MainFormQueue, PostsFromFourThreadsEachRunOnceInTheirThreadsOrder) {
                 }, false, 1);
         });
     for (std::thread& thread : threads) thread.join();
-    ASSERT_TRUE(pumpUntil([&] { return total == kThreads * kPosts; }, 60000)) << total;
+    ASSERT_TRUE(ProcessEventsUntil([&] { return total == kThreads * kPosts; }, 60000)) << total;
     MoUiTest::ProcessEvents(20);
     for (int t = 0; t < kThreads; ++t) {
         ASSERT_EQ(seen[t].size(), std::size_t(kPosts)) << "thread " << t;
@@ -142,14 +141,14 @@ TEST_F(MainFormQueue, TheTimeSetFromAnotherThreadRunsOnTheWindowsThread) {
     std::thread player([] { gController.SetCurrentTime(7); });
     player.join();
     EXPECT_EQ(MainForm->TimerProcCount(), 1u) << "posted, not run on the player's thread";
-    ASSERT_TRUE(pumpUntil([] { return MainForm->TimerProcCount() == 0; }));
+    ASSERT_TRUE(ProcessEventsUntil([] { return MainForm->TimerProcCount() == 0; }));
 }
 
 TEST_F(MainFormQueue, AnOpenRequestWhileAFileDialogIsOpenOpensNothing) {
     gDoesAnyDialogShowModal = true;
     MainForm->DelegateFileOpen(u"/nowhere/hero.mopj");
     EXPECT_TRUE(MainForm->FileOpenDelegateTimer->Enabled());
-    ASSERT_TRUE(pumpUntil([] { return !MainForm->FileOpenDelegateTimer->Enabled(); }));
+    ASSERT_TRUE(ProcessEventsUntil([] { return !MainForm->FileOpenDelegateTimer->Enabled(); }));
     gDoesAnyDialogShowModal = false;
     EXPECT_EQ(gController.getProject(), nullptr);
 }
@@ -157,7 +156,7 @@ TEST_F(MainFormQueue, AnOpenRequestWhileAFileDialogIsOpenOpensNothing) {
 TEST_F(MainFormQueue, ARecentEntryOutOfRangeOpensNothing) {
     gOptions->recentProjects = {u"/nowhere/a.mopj", u"/nowhere/b.mopj"};
     MainForm->startRecentFileProcess(u"RecentProject3");
-    ASSERT_TRUE(pumpUntil([] { return !MainForm->RecentFileProcessTimer->Enabled(); }));
+    ASSERT_TRUE(ProcessEventsUntil([] { return !MainForm->RecentFileProcessTimer->Enabled(); }));
     EXPECT_EQ(gController.getProject(), nullptr);
     EXPECT_EQ(gOptions->getRecentProjectCount(), 2) << "the list stays";
 }
