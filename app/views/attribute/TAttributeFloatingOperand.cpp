@@ -152,15 +152,17 @@ void TAttributeFloating::onOperandBoxChange(TObject* sender) {
     ApplyOperand();
 }
 
-void TAttributeFloating::onOperandBoxMouseDown(TObject* sender, TMouseButton, TShiftState, float, float) {
+void TAttributeFloating::onOperandBoxMouseDown(TObject* sender, TMouseButton, TShiftState, float x, float y) {
     if (state_->dragSource) BgRectangle_FixDrag_(state_->dragSource);
     gIsMouseDragging = true;
     SelectRow(rowIndexOf(sender));
     if (!state_->currentRow) return;
     state_->operandMouseDrag = true;
-    state_->currentRow->operandSpin->box->OnChangeTracking =
-        TNotifyEvent(this, &TAttributeFloating::onOperandBoxChangeTracking);
-    state_->operandPressPos = state_->mousePos();
+    MoNumberBox* box = state_->currentRow->operandSpin->box;
+    box->OnChangeTracking = TNotifyEvent(this, &TAttributeFloating::onOperandBoxChangeTracking);
+    // Where the press was, not where the pointer is when a busy program
+    // gets to it: the release puts the pointer back there.
+    state_->operandPressPos = box->LocalToScreen(TPointF(x, y));
 }
 
 void TAttributeFloating::onOperandBoxChangeTracking(TObject* sender) {

@@ -17,6 +17,8 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
 
+#include <cmath>
+
 namespace {
 
 class AttributeEdit : public AttributeScene {
@@ -132,6 +134,41 @@ TEST_F(AttributeEdit, LiveOperandNeverAddsUpAndEscapeTakesItBack) {
     MoUiTest::KeyPress(panel.get(), vkEscape);
     EXPECT_FLOAT_EQ(floatAt(body, MoAttributeKind::SCLX, 0), 1.5f);
     EXPECT_EQ(operandBox(MoAttributeKind::SCLX)->Text(), u"*1");
+}
+
+// Dragging on the operand box applies the operand while the button is held,
+// one step that leaving the box makes final; the release puts the pointer
+// back where the press was.
+TEST_F(AttributeEdit, DragOnTheOperandBoxAppliesLiveAsOneStep) {
+    key(body, MoAttributeKind::POSX, 0, -32.0f);
+    show(body);
+    MoNumberBox* box = operandBox(MoAttributeKind::POSX);
+    reveal(background(MoAttributeKind::POSX));
+    MoUiTest::MouseMoveTo(panel.get(), box->ParentControl()->LocalToAbsolute(TPointF(4, 4)));
+    panel->RowHover(background(MoAttributeKind::POSX));
+    ASSERT_TRUE(box->IsVisibleOnScreen());
+    // The pointer has gone on by the time the panel hears the press: the
+    // release puts it back where the press was.
+    mouse = TPointF(500, 400);
+    MoUiTest::MouseDown(box, TPointF(10, 10));
+    MoUiTest::MouseMove(box, TPointF(20, 10));
+    EXPECT_FLOAT_EQ(floatAt(body, MoAttributeKind::POSX, 0), -22) << "applied while held";
+    MoUiTest::MouseMove(box, TPointF(30, 10));
+    EXPECT_FLOAT_EQ(floatAt(body, MoAttributeKind::POSX, 0), -12) << "the next value replaces the last";
+    EXPECT_EQ(box->Text(), u"+20");
+    EXPECT_EQ(undoSteps(), 1);
+    MoUiTest::MouseUp(box, TPointF(30, 10));
+    ASSERT_EQ(warps.size(), 1u);
+    const TPointF pressed = box->LocalToScreen(TPointF(10, 10));
+    EXPECT_EQ(warps[0].X, std::trunc(pressed.X));
+    EXPECT_EQ(warps[0].Y, std::trunc(pressed.Y));
+    EXPECT_FLOAT_EQ(floatAt(body, MoAttributeKind::POSX, 0), -12);
+    leave();
+    EXPECT_FLOAT_EQ(floatAt(body, MoAttributeKind::POSX, 0), -12) << "leaving keeps the drag's value";
+    EXPECT_EQ(box->Text(), u"+0");
+    EXPECT_EQ(undoSteps(), 1);
+    undo();
+    EXPECT_FLOAT_EQ(floatAt(body, MoAttributeKind::POSX, 0), -32);
 }
 
 TEST_F(AttributeEdit, OperandsAppliedOnLeaving) {
