@@ -229,13 +229,7 @@ void TAttributeFloating::ApplyOperand() {
             operand = std::trunc(operand);
             request.value = MoKeyEditValue(static_cast<int32_t>(operand));
         } else {
-            if (project_ && project_->settings_.restrictXYAsInteger &&
-                (row->kind == MoAttributeKind::POSX || row->kind == MoAttributeKind::POSY)) {
-                operand = std::trunc(operand);
-                const int decimals = box->DecimalDigits();
-                box->SetDecimalDigits(0);
-                box->SetDecimalDigits(decimals);
-            }
+            operand = MoRestrictBoxValue(box, project_ ? &project_->settings_ : nullptr, row->kind, operand);
             // Multiplying and dividing are by plain factors; only an added
             // amount is measured in the row's display unit. The box keeps the
             // operand as typed.
