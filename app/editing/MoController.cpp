@@ -348,7 +348,7 @@ void MoController::SetCurrentAttribute(MoAttributeKind kind, bool selectRow, boo
         MoAttribute* track = nullptr;
         MoAnime* anime = getAnimation_();
         MoPart* part = getPart_();
-        if (anime && part && wanted)
+        if (anime && part && MoCurveEditorShowsKind(kind))
             if (MoPartAnime* partAnime = anime->anime(part)) track = partAnime->getAttribute(kind);
         if (track)
             hosts.curveEditor->setAttribute(track, false);
