@@ -29,6 +29,7 @@
 #include "app/playback/MoAnimePlayer.h"
 #include "app/playback/MoPartIkSolver.h"
 #include "app/serialization/MoTreeNode.h"
+#include "app/undo/MoUndoGroupSection.h"
 
 #include <algorithm>
 #include <memory>

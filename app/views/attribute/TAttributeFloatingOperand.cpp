@@ -14,6 +14,7 @@
 #include "app/model/MoAttribute.h"
 #include "app/model/MoPartAnime.h"
 #include "app/project/MoProject.h"
+#include "app/undo/MoUndoGroupSection.h"
 #include "app/widgets/MoNumberBox.h"
 #include "app/undo/MoUndoBuffer.h"
 #include "app/views/attribute/AttributePanelState.h"

@@ -8,6 +8,7 @@
 #include "app/model/MoPartAnime.h"
 #include "app/project/MoProject.h"
 #include "app/settings/MoOptions.h"
+#include "app/undo/MoUndoGroupSection.h"
 #include "app/widgets/MoNumberBox.h"
 #include "app/views/attribute/AttributePanelState.h"
 #include "app/views/attribute/MoAttributeKeyRequest.h"

@@ -8,6 +8,7 @@
 #include "app/model/MoCellRef.h"
 #include "app/model/MoPart.h"
 #include "app/project/MoProject.h"
+#include "app/undo/MoUndoBuffer.h"
 #include "app/widgets/MoNumberBox.h"
 #include "app/views/attribute/AttributePanelState.h"
 #include "app/views/attribute/AttributeRow.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/UiTest.h"
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -108,19 +110,37 @@ TEST_F(AttributeEdit, NoDragOnBoolRowsOrWithoutAKeyToChange) {
     release(MoAttributeKind::HIDE);
 }
 
-TEST_F(AttributeEdit, DragEndedWithoutReleaseLeavesRecordingOn) {
-    key(body, MoAttributeKind::SCLX, 0, 1.0f);
-    show(body);
-    press(MoAttributeKind::SCLX);
-    moveBy(MoAttributeKind::SCLX, 5, 0);
-    ASSERT_FALSE(MoEditOperations::isUndoRecording());
-    panel->Hide();
-    EXPECT_TRUE(MoEditOperations::isUndoRecording());
-    EXPECT_EQ(panel->state().dragSource, nullptr);
-    EXPECT_EQ(undoSteps(), 1);
-    panel->Show();
-    typeValue(MoAttributeKind::SCLY, u"3");
-    EXPECT_EQ(undoSteps(), 2) << "a later edit is recorded";
+// A drag that never sees its release ends all the same: recording and the
+// views' refreshes back, its group closed, the drag one step.
+TEST_F(AttributeEdit, DragEndedWithoutReleaseLeavesNoGroupOpenAndRecordingOn) {
+    struct Case {
+        const char* what;
+        std::function<void()> end;
+        const char16_t* later;   // a Y scale typed afterwards
+    } cases[] = {
+        {"the panel hidden", [&] { panel->Hide(); }, u"3"},
+        {"a modal run takes the pointer", [] { MoModalRun run; }, u"4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        key(body, MoAttributeKind::SCLX, 0, 1.0f);
+        show(body);
+        const int steps = undoSteps();
+        press(MoAttributeKind::SCLX);
+        moveBy(MoAttributeKind::SCLX, 5, 0);
+        ASSERT_FALSE(MoEditOperations::isUndoRecording());
+        ASSERT_TRUE(MoUndoBuffer::isGrouping());
+        c.end();
+        EXPECT_TRUE(MoEditOperations::isUndoRecording());
+        EXPECT_FALSE(MoUndoBuffer::isGrouping());
+        EXPECT_TRUE(MoUndoBuffer::isViewUpdateEnabled());
+        EXPECT_EQ(panel->state().dragSource, nullptr);
+        EXPECT_NEAR(floatAt(body, MoAttributeKind::SCLX, 0), 1.5f, 1e-5);
+        EXPECT_EQ(undoSteps(), steps + 1);
+        panel->Show();
+        typeValue(MoAttributeKind::SCLY, c.later);
+        EXPECT_EQ(undoSteps(), steps + 2) << "a later edit is a step of its own";
+    }
 }
 
 TEST_F(AttributeEdit, LiveOperandNeverAddsUpAndEscapeTakesItBack) {
