@@ -8,6 +8,7 @@
 #include "app/serialization/MoTreeNode.h"
 #include "app/shell/MoDialogKeys.h"
 #include "app/shell/MoWindowUtil.h"
+#include "app/undo/MoUndoGroupSection.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/ListBox.h"

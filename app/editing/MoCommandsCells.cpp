@@ -21,6 +21,7 @@
 #include "app/model/MoCellMap.h"
 #include "app/model/MoCellMapTexture.h"
 #include "app/project/MoProject.h"
+#include "app/undo/MoUndoGroupSection.h"
 
 #include <vector>
 

@@ -19,6 +19,7 @@
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
 #include "app/project/MoProject.h"
+#include "app/undo/MoUndoGroupSection.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "app/editing/MoKeyClipboardData.h"
 #include "app/model/MoPartAnime.h"
 #include "app/project/MoProject.h"
+#include "app/undo/MoUndoGroupSection.h"
 
 #include <algorithm>
 

@@ -23,6 +23,7 @@
 #include "app/model/MoPartAnime.h"
 #include "app/model/MoRgba.h"
 #include "app/project/MoProject.h"
+#include "app/undo/MoUndoGroupSection.h"
 
 #include <algorithm>
 #include <cmath>

@@ -24,6 +24,7 @@
 #include "app/model/MoPartAnime.h"
 #include "app/project/MoProject.h"
 #include "app/undo/MoUndoBuffer.h"
+#include "app/undo/MoUndoGroupSection.h"
 
 #include <vector>
 

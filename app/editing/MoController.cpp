@@ -33,7 +33,6 @@
 #include "app/globalundo/MoGlobalUndoBuffer.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
-#include "app/model/MoAttributeTraits.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoCellRef.h"
@@ -89,10 +88,6 @@ void broadcastFrame(int frame) {
         setCommandEnabled(u"AnimeMoveToNextLabel", MoAnimeNavigation::AnimationHasNextLabel());
     }
     if (MoAnime* anime = gController.getAnimation_()) anime->currentFrame = frame;
-}
-
-bool isInterpolatable(MoAttributeKind kind) {
-    return kind != MoAttributeKind::invalid && MoAttributeTraitsTable::get(kind).interpolatable;
 }
 
 } // namespace
@@ -333,7 +328,8 @@ void MoController::SetCurrentAttribute(MoAttributeKind kind, bool selectRow, boo
     MoControllerHosts& hosts = MoGetControllerHosts();
     if (kind != getAttribute_()) notify(onBeforeChangeAttribute, {nullptr, static_cast<int>(kind)});
 
-    const bool wanted = isInterpolatable(kind);
+    // The curve editor's commands act on a kind it shows.
+    const bool wanted = MoCurveEditorShowsKind(kind);
     const bool now = !MoGetShellHost() || MoGetShellHost()->IsCommandEnabled(u"CopyCurveParam");
     if (wanted != now) {
         MoAvoidMenuFlickerSection flicker;

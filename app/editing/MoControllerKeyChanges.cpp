@@ -24,6 +24,7 @@
 #include "app/project/MoProject.h"
 #include "app/settings/MoOptions.h"
 #include "app/undo/MoUndoBuffer.h"
+#include "app/undo/MoUndoGroupSection.h"
 
 #include <map>
 #include <memory>

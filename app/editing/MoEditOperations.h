@@ -170,9 +170,10 @@ public:
     static bool setUndoRecording(bool on);
     static bool isUndoRecording();
     // Opens or closes one level of undo grouping: the commands executed in
-    // between are one undo step with one view update, at the close. Within
-    // one function a MoUndoGroupSection holds the level; a hand-written pair
-    // is for a group that spans events, from a press to its release.
+    // between are one undo step with one view update, at the close. The
+    // level is held by an object (app/undo/MoUndoGroupSection.h): a
+    // MoUndoGroupSection within one function, and for a drag from its press
+    // a MoUndoDragStep or a section the view keeps until the drag ends.
     static void beginUndoGroup();
     static void endUndoGroup();
 
@@ -536,16 +537,6 @@ public:
         std::vector<MoPart*> parts;
     };
     static PartCopyState partCopy_;
-};
-
-// One level of undo grouping while it lives, closed however the scope is
-// left, an exception included.
-class MoUndoGroupSection {
-public:
-    MoUndoGroupSection() { MoEditOperations::beginUndoGroup(); }
-    ~MoUndoGroupSection() { MoEditOperations::endUndoGroup(); }
-    MoUndoGroupSection(const MoUndoGroupSection&) = delete;
-    MoUndoGroupSection& operator=(const MoUndoGroupSection&) = delete;
 };
 
 // Empties the part-copy state and the queued animation resizes and switches

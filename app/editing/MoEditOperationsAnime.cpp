@@ -25,6 +25,7 @@
 #include "app/model/MoPartAnime.h"
 #include "app/project/MoProject.h"
 #include "app/playback/MoAnimePlayer.h"
+#include "app/undo/MoUndoGroupSection.h"
 
 #include <memory>
 

@@ -23,6 +23,7 @@
 #include "app/editing/MoPartEditUndo.h"
 #include "app/project/MoProject.h"
 #include "app/serialization/MoTreeNode.h"
+#include "app/undo/MoUndoGroupSection.h"
 
 #include <algorithm>
 #include <deque>

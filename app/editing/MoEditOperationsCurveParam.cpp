@@ -13,6 +13,7 @@
 #include "app/model/MoAttributeUndo.h"
 #include "app/model/MoKeyValue.h"
 #include "app/model/MoKeyframe.h"
+#include "app/undo/MoUndoGroupSection.h"
 
 #include <algorithm>
 #include <cmath>

@@ -15,6 +15,7 @@
 #include "app/model/MoPartAnime.h"
 #include "app/playback/MoAnimePlayer.h"
 #include "app/settings/MoOptions.h"
+#include "app/undo/MoUndoGroupSection.h"
 
 #include <algorithm>
 #include <cmath>

@@ -22,6 +22,7 @@
 #include "app/model/MoUserData.h"
 #include "app/model/MoVertexAnime.h"
 #include "app/settings/MoOptions.h"
+#include "app/undo/MoUndoGroupSection.h"
 
 #include <functional>
 #include <map>

@@ -22,6 +22,7 @@
 #include "app/model/MoUserData.h"
 #include "app/model/MoVertexAnime.h"
 #include "app/playback/MoAnimePlayer.h"
+#include "app/undo/MoUndoGroupSection.h"
 
 #include <cmath>
 #include <memory>

@@ -18,6 +18,7 @@
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
 #include "app/model/MoPartAnimeUndo.h"
+#include "app/undo/MoUndoGroupSection.h"
 
 #include <memory>
 

@@ -16,6 +16,7 @@
 #include "app/playback/MoMeshAnimator.h"
 #include "app/playback/MoPartState.h"
 #include "app/settings/MoOptions.h"
+#include "app/undo/MoUndoGroupSection.h"
 
 namespace {
 

@@ -29,9 +29,9 @@
 #include "app/playback/MoAnimePlayer.h"
 #include "app/playback/MoPartIkSolver.h"
 #include "app/serialization/MoTreeNode.h"
+#include "app/undo/MoUndoGroupSection.h"
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <set>
 #include <utility>
@@ -344,8 +344,9 @@ MoPart* MoEditOperations::CreatePart(const MoCreatePartParams& params) {
         value->set<MoCellRef>(MoCellRef(params.cell));
         partAnime->addKeyframe(MoAttributeKind::CELL, time, value.get());
     }
-    const bool whole = project->settings_.restrictXYAsInteger;
-    const auto snap = [whole](float v) { return whole ? std::trunc(v) : v; };
+    const auto kept = [&](MoAttributeKind kind, float v) {
+        return static_cast<float>(project->settings_.restrictedValue(kind, v));
+    };
     if (params.viewPos) {
         MoPart* base = params.target ? params.target : pack->model->getRootPart();
         const bool intoBase = params.position == Pos::FirstChild || params.position == Pos::LastChild ||
@@ -357,11 +358,11 @@ MoPart* MoEditOperations::CreatePart(const MoCreatePartParams& params) {
         else if (!parentState) assertFailed(u"must exist->%s", {u"partState", UnicodeString()});
         MoVector2 p;
         worldToPartLocal(parent, viewToLayoutPos ? viewToLayoutPos(*params.viewPos) : *params.viewPos, p);
-        addValueKey(partAnime, MoAttributeKind::POSX, time, snap(p.x));
-        addValueKey(partAnime, MoAttributeKind::POSY, time, snap(p.y));
+        addValueKey(partAnime, MoAttributeKind::POSX, time, kept(MoAttributeKind::POSX, p.x));
+        addValueKey(partAnime, MoAttributeKind::POSY, time, kept(MoAttributeKind::POSY, p.y));
     } else if (params.localPos) {
-        const float x = snap(params.localPos->x);
-        const float y = snap(params.localPos->y);
+        const float x = kept(MoAttributeKind::POSX, params.localPos->x);
+        const float y = kept(MoAttributeKind::POSY, params.localPos->y);
         if (x != 0.0f) addValueKey(partAnime, MoAttributeKind::POSX, time, x);
         if (y != 0.0f) addValueKey(partAnime, MoAttributeKind::POSY, time, y);
     }

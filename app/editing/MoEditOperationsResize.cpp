@@ -18,6 +18,7 @@
 #include "app/playback/MoAnimeDecoder.h"
 #include "app/playback/MoAnimePlayer.h"
 #include "app/undo/MoUndoBuffer.h"
+#include "app/undo/MoUndoGroupSection.h"
 
 #include <algorithm>
 #include <exception>

@@ -4,6 +4,7 @@
 #include "app/editing/MoSequenceUndo.h"
 #include "app/project/MoProject.h"
 #include "app/project/MoSequencePack.h"
+#include "app/undo/MoUndoGroupSection.h"
 
 namespace {
 

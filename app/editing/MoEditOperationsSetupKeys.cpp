@@ -24,6 +24,7 @@
 #include "app/model/MoSignalAttr.h"
 #include "app/model/MoUserData.h"
 #include "app/model/MoVertexAnime.h"
+#include "app/undo/MoUndoGroupSection.h"
 
 namespace {
 

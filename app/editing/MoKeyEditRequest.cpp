@@ -30,9 +30,9 @@
 #include "app/model/MoSignalAttr.h"
 #include "app/model/MoUserData.h"
 #include "app/model/MoVertexAnime.h"
+#include "app/undo/MoUndoGroupSection.h"
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <type_traits>
 
@@ -262,10 +262,8 @@ void setKeyValueFromRequest(MoPartAnime* partAnime, int frame, const MoKeyEditRe
             set(static_cast<int>(v.asInt()));
         } else if constexpr (std::is_same_v<T, float>) {
             float value = v.asFloat();
-            const MoProject* project = MoEditOperations::getProject_();
-            if (project && project->settings_.restrictXYAsInteger &&
-                (kind == MoAttributeKind::POSX || kind == MoAttributeKind::POSY))
-                value = std::trunc(value);
+            if (const MoProject* project = MoEditOperations::getProject_())
+                value = static_cast<float>(project->settings_.restrictedValue(kind, value));
             set(value);
         } else {
             set(*v.asObject<T>());

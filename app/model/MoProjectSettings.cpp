@@ -12,6 +12,7 @@
 #include "app/model/MoPlayerSettings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <type_traits>
 
 namespace {
@@ -109,6 +110,14 @@ void MoProjectSettings::selectableInterpolationTypes(std::vector<MoInterpolation
 
 void MoProjectSettings::availableCoordUnits(std::vector<MoCoordUnit>* units) const {
     *units = {MoCoordUnit::rate, MoCoordUnit::pix};
+}
+
+bool MoProjectSettings::restrictsValues(MoAttributeKind kind) const {
+    return restrictXYAsInteger && (kind == MoAttributeKind::POSX || kind == MoAttributeKind::POSY);
+}
+
+double MoProjectSettings::restrictedValue(MoAttributeKind kind, double value) const {
+    return restrictsValues(kind) ? std::trunc(value) : value;
 }
 
 void MoProjectSettings::applyImageLoadLimits() const {

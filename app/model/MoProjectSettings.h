@@ -47,6 +47,14 @@ public:
     void selectableInterpolationTypes(std::vector<MoInterpolationType>* types) const;
     void availableCoordUnits(std::vector<MoCoordUnit>* units) const;
 
+    // Whether the project keeps the kind's values whole: X and Y positions
+    // while restrictXYAsInteger is on. Every window and edit that sets a
+    // value asks restrictedValue.
+    bool restrictsValues(MoAttributeKind kind) const;
+    // The value as the project keeps it for the kind: truncated toward zero
+    // where it keeps the kind's values whole, else as given.
+    double restrictedValue(MoAttributeKind kind, double value) const;
+
     // Sets the image library's load limits from this record, held within
     // 1 and the ceilings. Only the current project's record is applied, so
     // that reading or writing the preference defaults never replaces the

@@ -1,6 +1,7 @@
 #include "app/widgets/MoNumberBox.h"
 
 #include "app/foundation/MoCommandHelpers.h"
+#include "app/model/MoProjectSettings.h"
 #include "platform/rtl/MoDecimalText.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Keys.h"
@@ -306,4 +307,14 @@ void TNumberBoxValueToText(TNumberBox* box, int decimals) {
         // Always the given number of decimals: "10.05" stays "10.05".
         box->SetText(UnicodeString(MoPrintfDecimal(box->Value(), 'f', std::clamp(decimals, 0, 15))));
     }
+}
+
+double MoRestrictBoxValue(MoNumberBox* box, const MoProjectSettings* settings, MoAttributeKind kind, double value) {
+    if (!settings || !settings->restrictsValues(kind)) return value;
+    value = settings->restrictedValue(kind, value);
+    box->SetValue(value);
+    const int digits = box->DecimalDigits();
+    box->SetDecimalDigits(0);
+    box->SetDecimalDigits(digits);
+    return value;
 }

@@ -5,7 +5,10 @@
 // box settles an empty text to "0" and clamps the value (unless the form
 // checks it itself), and dragging over a number box selects its text.
 
+#include "app/foundation/MoAttributeKind.h"
 #include "platform/ui/Edit.h"
+
+class MoProjectSettings;
 
 class MoNumberBox : public TNumberBox {
     MO_DECLARE_CLASS(MoNumberBox)
@@ -63,3 +66,10 @@ MoSpinBox* MoReplaceTSpinBoxToMoSpinBox(TSpinBox* designed, bool deleteDesigned,
 // while another runs (from the change handlers its own changes raise) does
 // nothing.
 void TNumberBoxValueToText(TNumberBox* box, int decimals);
+
+// A value taken from the box of an attribute of that kind, as the project
+// keeps it (MoProjectSettings::restrictedValue). Where the project keeps
+// the kind's values whole, the whole number is written back into the box,
+// its text redrawn without decimals and then with them. Without settings
+// the value is returned as given.
+double MoRestrictBoxValue(MoNumberBox* box, const MoProjectSettings* settings, MoAttributeKind kind, double value);

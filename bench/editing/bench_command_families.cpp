@@ -10,6 +10,7 @@
 #include "app/editing/MoFrameUndo.h"
 #include "app/editing/hosts/MoDialogHost.h"
 #include "app/startup/MoServices.h"
+#include "app/undo/MoUndoGroupSection.h"
 
 #include "bench/editing/MoBenchScene.h"
 

@@ -8,6 +8,7 @@
 #include "app/editing/MoCommandDispatcher.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/startup/MoServices.h"
+#include "app/undo/MoUndoGroupSection.h"
 
 #include "bench/editing/MoBenchScene.h"
 

@@ -288,7 +288,7 @@ void TControl::Capture() {
 
 void TControl::ReleaseCapture() {
     if (TCommonCustomForm* form = Root(); form && form->Captured() == this)
-        form->SetCaptured(nullptr);
+        form->EndCapture();
 }
 
 void TControl::Repaint() {
@@ -519,6 +519,11 @@ void TControl::DoExit() {
     Repaint();
     if (OnExit)
         OnExit(this);
+}
+
+void TControl::DoCaptureLost() {
+    if (OnCaptureLost)
+        OnCaptureLost(this);
 }
 
 void TControl::SetMouseOver(bool over) {

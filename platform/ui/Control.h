@@ -186,7 +186,9 @@ public:
     void SetPressed(bool pressed) { pressed_ = pressed; }
 
     // Mouse capture: the captured control gets every mouse move and the
-    // release, also outside its bounds.
+    // release, also outside its bounds. Taken from it before the release
+    // (a modal run, the control or its form hidden, another control's
+    // capture), it hears DoCaptureLost, so that a drag it began ends.
     void Capture();
     void ReleaseCapture();
 
@@ -229,6 +231,7 @@ public:
     virtual void KeyUp(Word& key, char16_t& keyChar, TShiftState shift);
     virtual void DoEnter();
     virtual void DoExit();
+    virtual void DoCaptureLost();
     virtual void DoMouseEnter();
     virtual void DoMouseLeave();
     virtual void DragEnter(const TDragObject& data, TPointF point);
@@ -255,6 +258,7 @@ public:
     TKeyEvent OnKeyUp;
     TNotifyEvent OnEnter;
     TNotifyEvent OnExit;
+    TNotifyEvent OnCaptureLost;
     TOnPaintEvent OnPaint;
     TOnPaintEvent OnPainting;
     TNotifyEvent OnResize;

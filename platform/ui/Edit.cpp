@@ -579,7 +579,12 @@ void TNumberBox::MouseMove(TShiftState shift, float x, float y) {
         if (!valueDrag_ && (std::abs(dx) > 3 || std::abs(dy) > 3))
             valueDrag_ = true;
         if (valueDrag_) {
+            // A drag changes the value while the button is held: each change
+            // is a live one, as an edit of the text is.
+            const double before = Value();
             SetValue(dragStartValue_ + double(dx * horzIncrement_ + dy * vertIncrement_));
+            if (Value() != before)
+                DoChangeTracking();
             return;
         }
     }

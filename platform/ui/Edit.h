@@ -133,7 +133,8 @@ enum class TNumValueType { Integer, Float };
 
 // A number in an edit: Value within [Min, Max], shown with DecimalDigits.
 // Up and Down keys and the wheel step it by Increment; dragging the mouse
-// over the box changes it by HorzIncrement / VertIncrement per point.
+// over the box changes it by HorzIncrement / VertIncrement per point, each
+// change raising OnChangeTracking after OnChange.
 class TNumberBox : public TCustomEdit {
     MO_DECLARE_CLASS(TNumberBox)
 public:

@@ -1108,6 +1108,16 @@ bool TCommonCustomForm::SelectNext(bool forward) {
 }
 
 void TCommonCustomForm::SetCaptured(TControl* control) {
+    TControl* lost = captured_ != control ? captured_ : nullptr;
+    captureMouse(control);
+    // Told after the capture has moved: what it does may capture again.
+    if (lost && !lost->IsDestroying() && !IsDestroying())
+        lost->DoCaptureLost();
+}
+
+void TCommonCustomForm::EndCapture() { captureMouse(nullptr); }
+
+void TCommonCustomForm::captureMouse(TControl* control) {
     captured_ = control;
     // Qt already sends a pressed button's moves to the window; a grab keeps
     // them coming while a control captures without a button held. The
@@ -1153,7 +1163,7 @@ void TCommonCustomForm::MouseToHandler(MoPointerEvent event, TMouseButton button
     // The release of the last button held lets the mouse go, whoever took
     // it for the press, and the window's pointer grab with it.
     if (event == MoPointerEvent::Release && !buttonStillHeld && captured_)
-        SetCaptured(nullptr);
+        EndCapture();
 }
 
 TControl* TCommonCustomForm::ObjectAtPoint(TPointF p) {
@@ -1166,9 +1176,11 @@ TControl* TCommonCustomForm::ObjectAtPoint(TPointF p) {
 }
 
 void TCommonCustomForm::ControlDestroying(TControl* control) {
-    // No exit event for a control that is going away.
+    // No exit event, and no lost capture, for a control that is going away.
     if (focused_ && isDescendantOf(focused_, control))
         focused_ = nullptr;
+    if (captured_ && isDescendantOf(captured_, control))
+        EndCapture();
     ControlHidden(control);
     // A native widget over the control (or inside it) stays with the window, hidden.
     auto& natives = impl_->natives;
@@ -1428,7 +1440,7 @@ void TCommonCustomForm::MouseUp(TMouseButton button, TShiftState shift, float x,
     TControl* target = captured_ ? captured_ : ObjectAtPoint({x, y});
     TControl* pressedOn = mouseDownTarget_;
     mouseDownTarget_ = nullptr;
-    SetCaptured(nullptr);
+    EndCapture();
     // The release of a drag's button belongs to the drag (its drop).
     if (MoDragTakesPointer(MoPointerEvent::Release, ClientToScreen({x, y}), false)) {
         if (pressedOn)

@@ -112,7 +112,12 @@ public:
     // view; false when none.
     bool SelectNext(bool forward = true);
     TControl* Captured() const { return captured_; }
+    // The control captures the mouse (null: none). A control it is taken
+    // from hears DoCaptureLost, unless it or the form is going away.
     void SetCaptured(TControl* control);
+    // The capture ends as a release ends it: the control that held it
+    // hears nothing.
+    void EndCapture();
     // A press, move or release for the mouse handler alone of the control
     // that holds the mouse, else of the control under the point, at whole
     // coordinates of that control: no focus, no click, no other control
@@ -237,6 +242,7 @@ private:
     void applyPosition();
     static void releasePointerOfEveryForm();
     void endUnseenDragPress(MoPointerEvent event, TPointF clientPoint, bool buttonHeld);
+    void captureMouse(TControl* control);
     std::unique_ptr<Impl> impl_;
     bool anchorsHeld_ = false;
     UnicodeString caption_;

@@ -16,6 +16,7 @@
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
 #include "app/serialization/MoEnumLabels.h"
+#include "app/undo/MoUndoGroupSection.h"
 
 #include <algorithm>
 #include <cstdint>

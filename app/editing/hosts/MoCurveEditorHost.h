@@ -2,6 +2,7 @@
 
 #include "app/editing/hosts/MoHostOperations.h"
 #include "app/foundation/MoAttributeKind.h"
+#include "app/model/MoAttributeTraits.h"
 
 #include <functional>
 #include <vector>
@@ -54,3 +55,10 @@ public:
 };
 
 MO_HOST_OPERATIONS(MoCurveEditorHost, MO_CURVE_EDITOR_HOST_OPERATIONS);
+
+// Whether the curve editor shows a track of the kind: the kinds whose keys
+// interpolate. Every way of binding a track asks it, so that the editor
+// never edits a track its kind box cannot name.
+inline bool MoCurveEditorShowsKind(MoAttributeKind kind) {
+    return kind != MoAttributeKind::invalid && MoAttributeTraitsTable::get(kind).interpolatable;
+}

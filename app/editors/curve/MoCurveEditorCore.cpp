@@ -2,6 +2,7 @@
 // number of a key.
 #include "app/editors/curve/MoCurveEditorCore.h"
 
+#include "app/editing/hosts/MoCurveEditorHost.h"
 #include "app/foundation/MoGLContextLock.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/imaging/MoBitmapResource.h"
@@ -115,7 +116,9 @@ void MoCurveEditorCore::BindAttribute(MoAttribute* track) {
     MoGLContextLock lock;
     DiscardEditingKeys();
     const MoAnime* anime = m_Project ? m_Project->currentAnime_ : nullptr;
-    if (!track || (anime && anime->isSetup)) {
+    // A track the window cannot show (its kind box cannot name it) is not
+    // bound, whichever way it comes: an edit there would go unseen.
+    if (!track || !MoCurveEditorShowsKind(track->kind) || (anime && anime->isSetup)) {
         m_Attribute = nullptr;
         m_KeyList.clear();
         m_AttributeKind = MoAttributeKind::invalid;

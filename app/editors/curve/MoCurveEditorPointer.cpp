@@ -18,6 +18,7 @@
 #include "app/model/MoPartAnime.h"
 #include "app/selection/MoFrameControlSelection.h"
 #include "app/shell/GxGuiShell.h"
+#include "app/undo/MoUndoGroupSection.h"
 #include "platform/ui/Menus.h"
 
 #include <cmath>

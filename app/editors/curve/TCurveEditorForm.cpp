@@ -10,7 +10,6 @@
 #include "app/foundation/MoStringTable.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAttribute.h"
-#include "app/model/MoAttributeTraits.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
 #include "app/project/MoProject.h"
@@ -327,8 +326,7 @@ void TCurveEditorForm::UpdatePart(MoPart* part) {
     const MoProject* project = m_Core.project();
     const MoAnime* anime = project ? project->currentAnime_ : nullptr;
     MoAttribute* track = nullptr;
-    if (part && kind != MoAttributeKind::invalid && anime && !part->locked &&
-        MoAttributeTraitsTable::get(kind).interpolatable)
+    if (part && anime && !part->locked && MoCurveEditorShowsKind(kind))
         if (const MoPartAnime* partAnime = anime->anime(part)) track = partAnime->getAttribute(kind);
     if (track)
         CurveEditor_SetAttribute(track, true);

@@ -24,7 +24,6 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Timer.h"
 
-#include <cmath>
 #include <memory>
 
 void TCurveEditorForm::Image1MouseDown(TObject*, TMouseButton button, TShiftState shift, float x, float y) {
@@ -139,15 +138,8 @@ void TCurveEditorForm::commitValueBox() {
     MoProject* project = m_Core.project();
     const MoKeyframe* key = m_Core.GetKeyAtCurrent();
     if (!project || !key) return;
-    float v = static_cast<float>(m_ValueBox->Value());
-    const MoAttributeKind kind = m_Core.m_AttributeKind;
-    if (project->settings_.restrictXYAsInteger && (kind == MoAttributeKind::POSX || kind == MoAttributeKind::POSY)) {
-        v = std::trunc(v);
-        m_ValueBox->SetValue(v);
-        const int digits = m_ValueBox->DecimalDigits();
-        m_ValueBox->SetDecimalDigits(0);
-        m_ValueBox->SetDecimalDigits(digits);
-    }
+    const float v =
+        static_cast<float>(MoRestrictBoxValue(m_ValueBox, &project->settings_, m_Core.m_AttributeKind, m_ValueBox->Value()));
     if (v == m_Core.GetKeyPlotValue(key)) return;
     if (!m_Core.m_EditKey) m_Core.m_EditKey.reset(key->duplicate());
     m_Core.SetKeyPlotValue(m_Core.m_EditKey.get(), v);

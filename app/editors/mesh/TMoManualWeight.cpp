@@ -22,6 +22,7 @@
 #include "app/project/MoProject.h"
 #include "app/settings/MoOptions.h"
 #include "app/shell/GxGuiShell.h"
+#include "app/undo/MoUndoGroupSection.h"
 #include "app/widgets/MoNumberBox.h"
 #include "app/widgets/MoTextSlider.h"
 #include "app/shell/TMoBrushImageBrush.h"

@@ -6,6 +6,7 @@
 #include "app/foundation/MoAttributeKind.h"
 #include "app/foundation/MoEnums.h"
 #include "app/model/MoAttributeTraits.h"
+#include "app/undo/MoUndoGroupSection.h"
 #include "app/views/attribute/CellSelectorHanlderEx.h"
 #include "app/views/attribute/AttributeRow.h"
 #include "platform/ui/Types.h"
@@ -14,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class MoAnime;
@@ -37,11 +39,12 @@ struct AttributePanelState {
     bool updating = false;
     bool writingValue = false;
     bool forceValueCommit = false;
-    // Value drag.
+    // Value drag: its undo step lives from the press to however the drag
+    // ends.
     TRectangle* dragSource = nullptr;
+    std::optional<MoUndoDragStep> dragStep;
     bool dragActive = false;
     bool dragCommitted = false;
-    bool dragRecordingOff = false;
     float dragStartBoxValue = 0;
     std::array<float, 6> dragState = {-1, -1, -1, -1, -1, -1};
     bool selectingRow = false;

@@ -3,7 +3,6 @@
 // so the views follow, and the whole drag is one undo step.
 
 #include "app/editing/MoController.h"
-#include "app/editing/MoEditOperations.h"
 #include "app/foundation/MoShellFlags.h"
 #include "app/undo/MoUndoBuffer.h"
 #include "app/views/attribute/AttributePanelState.h"
@@ -22,7 +21,6 @@ void TAttributeFloating::onBackgroundMouseDown(TObject* sender, TMouseButton but
     if (state_->dragSource) BgRectangle_FixDrag_(state_->dragSource);
     gIsMouseDragging = true;
     if (state_->updating) return;
-    state_->dragRecordingOff = false;
     stopPlayingAnime();
     SelectRow(rowIndexOf(sender));
     if (!state_->currentRow) return;
@@ -34,10 +32,9 @@ void TAttributeFloating::onBackgroundMouseDown(TObject* sender, TMouseButton but
     state_->dragState = {mouse.X, mouse.Y, static_cast<float>(state_->currentRow->valueSpin->box->Value()), 0, 0,
                   static_cast<float>(state_->currentRow->valueSpin->box->Value())};
     background->SetCursor(crSizeAll);
-    // The drag's values are one step: the group spans the drag and ends at
-    // its release (BgRectangle_FixDrag_).
-    MoEditOperations::beginUndoGroup();
-    MoUndoBuffer::setViewUpdateEnabled(false);
+    // The drag's values are one step: its group spans the drag and ends
+    // with it (BgRectangle_FixDrag_, or the panel going).
+    state_->dragStep.emplace();
     gIsMouseDragging = true;
     state_->dragStartBoxValue = static_cast<float>(state_->currentRow->valueSpin->box->Value());
     state_->dragActive = true;
@@ -60,12 +57,11 @@ void TAttributeFloating::onBackgroundMouseMove(TObject* sender, TShiftState, flo
     box->SetValue(value);
     state_->dragState[5] = value;
     const bool ok = CommitValue(static_cast<float>(box->Value()));
+    // A message the commit showed took the capture: the drag is over.
+    if (!state_->dragSource) return;
     state_->dragCommitted = ok;
     if (!ok) return;
-    if (!state_->dragRecordingOff) {
-        MoEditOperations::setUndoRecording(false);
-        state_->dragRecordingOff = true;
-    }
+    state_->dragStep->pauseRecording();
     MoUndoBuffer::updateView();
 }
 
@@ -90,18 +86,13 @@ void TAttributeFloating::BgRectangle_FixDrag_(TObject*) {
         state_->dragActive = false;
         if (state_->dragCommitted) {
             state_->dragCommitted = false;
-            MoEditOperations::setUndoRecording(true);
+            if (state_->dragStep) state_->dragStep->resumeRecording();
             if (box) CommitValue(static_cast<float>(box->Value()));
         }
     }
-    // Recording comes back on however the drag ended, so no later edit
-    // escapes undo.
-    if (state_->dragRecordingOff) {
-        MoEditOperations::setUndoRecording(true);
-        state_->dragRecordingOff = false;
-    }
-    MoUndoBuffer::setViewUpdateEnabled(true);
-    MoEditOperations::endUndoGroup();
+    // Recording and the views come back and the group closes however the
+    // drag ended, so no later edit escapes undo.
+    state_->dragStep.reset();
     gController.SetDirtyObject(gController.getProject(), nullptr, true);
     state_->dragSource = nullptr;
     state_->dragState = {-1, -1, -1, -1, -1, -1};

@@ -21,6 +21,7 @@
 #include "app/model/MoPartAnime.h"
 #include "app/project/MoProject.h"
 #include "app/model/MoVertexAnime.h"
+#include "app/undo/MoUndoGroupSection.h"
 #include "app/views/attribute/AttributePanelState.h"
 #include "app/views/attribute/CellSelectorHanlderEx.h"
 #include "app/views/attribute/MoAttributeEditorWindows.h"

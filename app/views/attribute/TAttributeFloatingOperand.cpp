@@ -14,6 +14,7 @@
 #include "app/model/MoAttribute.h"
 #include "app/model/MoPartAnime.h"
 #include "app/project/MoProject.h"
+#include "app/undo/MoUndoGroupSection.h"
 #include "app/widgets/MoNumberBox.h"
 #include "app/undo/MoUndoBuffer.h"
 #include "app/views/attribute/AttributePanelState.h"
@@ -152,15 +153,17 @@ void TAttributeFloating::onOperandBoxChange(TObject* sender) {
     ApplyOperand();
 }
 
-void TAttributeFloating::onOperandBoxMouseDown(TObject* sender, TMouseButton, TShiftState, float, float) {
+void TAttributeFloating::onOperandBoxMouseDown(TObject* sender, TMouseButton, TShiftState, float x, float y) {
     if (state_->dragSource) BgRectangle_FixDrag_(state_->dragSource);
     gIsMouseDragging = true;
     SelectRow(rowIndexOf(sender));
     if (!state_->currentRow) return;
     state_->operandMouseDrag = true;
-    state_->currentRow->operandSpin->box->OnChangeTracking =
-        TNotifyEvent(this, &TAttributeFloating::onOperandBoxChangeTracking);
-    state_->operandPressPos = state_->mousePos();
+    MoNumberBox* box = state_->currentRow->operandSpin->box;
+    box->OnChangeTracking = TNotifyEvent(this, &TAttributeFloating::onOperandBoxChangeTracking);
+    // Where the press was, not where the pointer is when a busy program
+    // gets to it: the release puts the pointer back there.
+    state_->operandPressPos = box->LocalToScreen(TPointF(x, y));
 }
 
 void TAttributeFloating::onOperandBoxChangeTracking(TObject* sender) {
@@ -227,13 +230,7 @@ void TAttributeFloating::ApplyOperand() {
             operand = std::trunc(operand);
             request.value = MoKeyEditValue(static_cast<int32_t>(operand));
         } else {
-            if (project_ && project_->settings_.restrictXYAsInteger &&
-                (row->kind == MoAttributeKind::POSX || row->kind == MoAttributeKind::POSY)) {
-                operand = std::trunc(operand);
-                const int decimals = box->DecimalDigits();
-                box->SetDecimalDigits(0);
-                box->SetDecimalDigits(decimals);
-            }
+            operand = MoRestrictBoxValue(box, project_ ? &project_->settings_ : nullptr, row->kind, operand);
             // Multiplying and dividing are by plain factors; only an added
             // amount is measured in the row's display unit. The box keeps the
             // operand as typed.

@@ -12,6 +12,7 @@
 #include "app/model/MoPart.h"
 #include "app/project/MoProject.h"
 #include "app/playback/MoPlayerHost.h"
+#include "app/undo/MoUndoGroupSection.h"
 #include "app/views/attribute/AttributePanelState.h"
 #include "app/views/attribute/CellSelectorHanlderEx.h"
 #include "app/views/attribute/TAttributeFloating.h"

@@ -225,6 +225,9 @@ void TAttributeFloating::wireRow(AttributeRow* row) {
     row->background->OnMouseMove = TMouseMoveEvent(this, &TAttributeFloating::onBackgroundMouseMove);
     row->background->OnMouseUp = TMouseEvent(this, &TAttributeFloating::onBackgroundMouseUp);
     row->background->OnExit = TNotifyEvent(this, &TAttributeFloating::BgRectangle_FixDrag_);
+    // A drag whose capture is taken before the release (a modal run, the
+    // panel hidden) ends as the release ends it.
+    row->background->OnCaptureLost = TNotifyEvent(this, &TAttributeFloating::BgRectangle_FixDrag_);
     row->background->OnMouseEnter = TNotifyEvent(this, &TAttributeFloating::RowHover);
     MoNumberBox* operand = row->operandSpin->box;
     operand->OnEnter = TNotifyEvent(this, &TAttributeFloating::onOperandBoxEnter);

@@ -11,6 +11,7 @@
 #include "app/model/MoPart.h"
 #include "app/playback/MoAnimePlayer.h"
 #include "app/project/MoProject.h"
+#include "app/undo/MoUndoGroupSection.h"
 #include "app/widgets/MoNumberBox.h"
 #include "app/widgets/MoTagListComboBox.h"
 #include "app/views/attribute/AttributePanelState.h"

@@ -8,6 +8,7 @@
 #include "app/model/MoPartAnime.h"
 #include "app/project/MoProject.h"
 #include "app/settings/MoOptions.h"
+#include "app/undo/MoUndoGroupSection.h"
 #include "app/widgets/MoNumberBox.h"
 #include "app/views/attribute/AttributePanelState.h"
 #include "app/views/attribute/MoAttributeKeyRequest.h"
@@ -44,14 +45,7 @@ bool TAttributeFloating::CommitValue(float v) {
         break;
     }
     case MoKeyValueType::floating:
-        if (project_ && project_->settings_.restrictXYAsInteger &&
-            (kind == MoAttributeKind::POSX || kind == MoAttributeKind::POSY)) {
-            v = std::trunc(v);
-            box->SetValue(v);
-            const int digits = box->DecimalDigits();
-            box->SetDecimalDigits(0);
-            box->SetDecimalDigits(digits);
-        }
+        v = static_cast<float>(MoRestrictBoxValue(box, project_ ? &project_->settings_ : nullptr, kind, v));
         request.value = MoKeyEditValue(FromUnitValue(kind, v));
         break;
     default: apply = false; break;

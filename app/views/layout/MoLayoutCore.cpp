@@ -18,6 +18,7 @@
 #include "app/playback/MoPartState.h"
 #include "app/settings/MoOptions.h"
 #include "app/shell/GxGuiShell.h"
+#include "app/undo/MoUndoGroupSection.h"
 #include "app/views/layout/LayoutCore.h"
 #include "app/views/layout/MoLayoutToolBar.h"
 #include "app/views/layout/MoPartEditValues.h"
@@ -80,7 +81,7 @@ void MoLayoutCore::initialize() {
     editMode = EDITMODE_NONE;
     mouseOperation = OP_NONE;
     keyControlMode = 0;
-    undoGroupOpen = false;
+    undoGroup.reset();
     ruler.ClearGuideline();
     toolBar.reset(MoCreateLayoutToolBar());
     camera.initZoom();

@@ -42,6 +42,7 @@ class MoLayoutToolBar;
 class MoMeshPart;
 class MoPart;
 class MoPartState;
+class MoUndoGroupSection;
 struct MoPartEditValues;
 
 class MoLayoutCore : public MoManualWeightCommands {
@@ -278,7 +279,8 @@ public:
     void commitPartEdit(MoPart* p, int operation);
     // Commits a pending arrow-key edit; ends a bone drag without writing.
     void cancelOperation();
-    // The canvas's one level of undo grouping.
+    // The canvas's one level of undo grouping, held from a press that made a
+    // bone to the end of its drag, or for one commit.
     void beginUndoGroup();
     void endUndoGroup();
     void snapValueToGrid(float& value) const;
@@ -312,7 +314,7 @@ public:
     bool keyOperationActive = false;
     int mouseOperation = OP_NONE;
     bool parentalRelation = true;
-    bool undoGroupOpen = false;
+    std::unique_ptr<MoUndoGroupSection> undoGroup;
     std::uint32_t exKeyState = 0;
 
     // ---- pointer ----

@@ -22,6 +22,7 @@
 #include "app/playback/MoPartIkSolver.h"
 #include "app/playback/MoPartState.h"
 #include "app/settings/MoOptions.h"
+#include "app/undo/MoUndoGroupSection.h"
 #include "app/views/layout/LayoutCore.h"
 #include "app/views/layout/MoPartEditValues.h"
 
@@ -139,16 +140,10 @@ private:
 // ---- the canvas's undo group
 
 void MoLayoutCore::beginUndoGroup() {
-    if (undoGroupOpen) return;
-    MoEditOperations::beginUndoGroup();
-    undoGroupOpen = true;
+    if (!undoGroup) undoGroup = std::make_unique<MoUndoGroupSection>();
 }
 
-void MoLayoutCore::endUndoGroup() {
-    if (!undoGroupOpen) return;
-    MoEditOperations::endUndoGroup();
-    undoGroupOpen = false;
-}
+void MoLayoutCore::endUndoGroup() { undoGroup.reset(); }
 
 // ---- snapping and drag vectors
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 class MoPartAnime;
+class MoUndoDragStep;
 class TBitmap;
 class TBrush;
 class TImage;
@@ -209,7 +210,8 @@ private:
     UVDragStart uvDragStart;
     MoAttributeKind uvPendingKind = MoAttributeKind::invalid;
     std::array<float, 2> uvPendingValues{0, 0};
-    bool uvRecordingPaused = false;
+    // The UV drag's undo step, from its press to however it ends.
+    std::unique_ptr<MoUndoDragStep> uvDragStep;
     TMouseButton lastButton = mbLeft;
     TShiftState lastShift;
     TPointF lastPoint;

@@ -19,7 +19,7 @@
 #include "app/model/MoCellRef.h"
 #include "app/model/MoPartAnime.h"
 #include "app/settings/MoOptions.h"
-#include "app/undo/MoUndoBuffer.h"
+#include "app/undo/MoUndoGroupSection.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Shapes.h"
 
@@ -155,11 +155,9 @@ bool TSourceObjectFloating::uvStartDrag(float ix, float iy, HitZone zone) {
     uvDragStart.rz = uvValues[2];
     uvDragStart.sx = uvValues[3];
     uvDragStart.sy = uvValues[4];
-    // The drag's edits are one step: the group spans the drag and ends at
-    // its release (uvEndDrag).
-    MoEditOperations::beginUndoGroup();
-    MoUndoBuffer::setViewUpdateEnabled(false);
-    uvRecordingPaused = false;
+    // The drag's edits are one step: its group spans the drag and ends with
+    // it (uvEndDrag, or the pane going).
+    uvDragStep = std::make_unique<MoUndoDragStep>();
     return true;
 }
 
@@ -224,23 +222,19 @@ void TSourceObjectFloating::uvDragMove(float ix, float iy, TShiftState shift) {
     }
     // The group keeps the drag's first change; later ones go unrecorded
     // until the release records the last value once more.
-    if (MoUndoBuffer::isGrouping() && !uvRecordingPaused) {
-        MoEditOperations::setUndoRecording(false);
-        uvRecordingPaused = true;
-    }
+    if (uvDragStep) uvDragStep->pauseRecording();
     OnUVAnimeChange();
 }
 
 void TSourceObjectFloating::uvEndDrag() {
     if (!uvDragging) return;
-    MoEditOperations::setUndoRecording(true);
-    MoUndoBuffer::setViewUpdateEnabled(true);
+    if (uvDragStep) uvDragStep->resumeRecording();
     if (uvPendingKind != K::invalid) {
         updateUVAnime(uvPendingKind, uvPendingValues[0], false);
         if (uvPendingKind == K::UVTX) updateUVAnime(K::UVTY, uvPendingValues[1], false);
         uvPendingKind = K::invalid;
     }
-    MoEditOperations::endUndoGroup();
+    uvDragStep.reset();
     uvZone = HitZone::NewRect;
     uvDragging = false;
     OnUVAnimeChange();

@@ -22,6 +22,7 @@
 #include "app/model/MoPartAnime.h"
 #include "app/project/MoProject.h"
 #include "app/selection/MoFrameControlSelection.h"
+#include "app/undo/MoUndoGroupSection.h"
 #include "app/views/timeline/FrameControlPointer.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Keys.h"

@@ -10,6 +10,7 @@
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
+#include "app/undo/MoUndoGroupSection.h"
 #include "platform/ui/StdCtrls.h"
 
 namespace {

@@ -17,6 +17,7 @@
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoPart.h"
+#include "app/undo/MoUndoGroupSection.h"
 #include "app/views/timeline/FrameControlPointer.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/StdCtrls.h"

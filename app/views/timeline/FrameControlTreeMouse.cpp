@@ -15,6 +15,7 @@
 #include "app/model/MoAnime.h"
 #include "app/model/MoPart.h"
 #include "app/settings/MoOptions.h"
+#include "app/undo/MoUndoGroupSection.h"
 #include "app/views/timeline/FrameControlPointer.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Graphics.h"

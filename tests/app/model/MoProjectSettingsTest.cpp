@@ -228,6 +228,36 @@ TEST_F(MoProjectSettingsTest, ImageLoadLimitsAreAppliedExplicitlyAndClamped) {
     EXPECT_EQ(moimglib::MAX_LOADABLE_FSIZE.load(), 73400320);
 }
 
+// With restrictXYAsInteger on, X and Y positions are kept whole (toward
+// zero); every other kind, and every kind with it off, keeps its value.
+TEST(MoProjectSettingsRuleTest, WholeXAndYPositionsOnlyWhileRestricted) {
+    struct Case {
+        const char* what;
+        K kind;
+        bool restricted;
+        bool applies;
+        double value, kept;
+    } cases[] = {
+        {"X position", K::POSX, true, true, 10.7, 10},
+        {"Y position, toward zero", K::POSY, true, true, -3.2, -3},
+        {"a whole number stays", K::POSX, true, true, 4, 4},
+        {"Z position", K::POSZ, true, false, 10.7, 10.7},
+        {"X scale", K::SCLX, true, false, 1.5, 1.5},
+        {"Z rotation", K::ROTZ, true, false, 12.5, 12.5},
+        {"UV translation", K::UVTX, true, false, 0.25, 0.25},
+        {"pivot offset", K::PVTX, true, false, 2.5, 2.5},
+        {"X position, unrestricted", K::POSX, false, false, 10.7, 10.7},
+        {"Y position, unrestricted", K::POSY, false, false, -3.2, -3.2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MoProjectSettings settings;
+        settings.restrictXYAsInteger = c.restricted;
+        EXPECT_EQ(settings.restrictsValues(c.kind), c.applies);
+        EXPECT_DOUBLE_EQ(settings.restrictedValue(c.kind, c.value), c.kept);
+    }
+}
+
 TEST(MoResourceTypeTest, ExtensionTable) {
     struct Case {
         const char16_t* path;

@@ -219,6 +219,46 @@ TEST(NumberBox, KeysStepAndCommitsClampTheValue) {
     EXPECT_EQ(box->Text(), u"1.00");
 }
 
+// A drag past the first few points changes the value by the increments per
+// point, live: each change raises the change-tracking event while the
+// button is held. A box without increments is dragged over as an edit.
+TEST(NumberBox, DraggingChangesTheValueLiveByItsIncrements) {
+    TForm form(nullptr);
+    form.SetClientWidth(300);
+    form.SetClientHeight(100);
+    auto* box = make<TNumberBox>(form);
+    box->SetBounds(10, 10, 100, 22);
+    box->SetMin(-100);
+    box->SetHorzIncrement(2);
+    box->SetVertIncrement(0);
+    std::vector<double> tracked;
+    int changes = 0;
+    box->OnChange = [&](TObject*) { ++changes; };
+    box->OnChangeTracking = [&](TObject*) { tracked.push_back(box->Value()); };
+    MoUiTest::MouseDown(box, {20, 10});
+    MoUiTest::MouseMove(box, {22, 10});
+    EXPECT_TRUE(tracked.empty()) << "two points are no drag yet";
+    MoUiTest::MouseMove(box, {30, 10});
+    MoUiTest::MouseMove(box, {30, 4});
+    MoUiTest::MouseMove(box, {15, 10});
+    EXPECT_EQ(tracked, (std::vector<double>{20, -10})) << "a move that changes nothing is not tracked";
+    EXPECT_EQ(changes, 2);
+    MoUiTest::MouseUp(box, {15, 10});
+    EXPECT_EQ(tracked.size(), 2u) << "the release adds no change";
+
+    auto* plain = make<TNumberBox>(form);
+    plain->SetBounds(10, 50, 100, 22);
+    plain->SetHorzIncrement(0);
+    plain->SetVertIncrement(0);
+    plain->SetValue(5);
+    plain->OnChangeTracking = [&](TObject*) { tracked.push_back(plain->Value()); };
+    MoUiTest::MouseDown(plain, {5, 10});
+    MoUiTest::MouseMove(plain, {60, 10});
+    MoUiTest::MouseUp(plain, {60, 10});
+    EXPECT_EQ(plain->Value(), 5);
+    EXPECT_EQ(tracked.size(), 2u);
+}
+
 TEST(Memo, LinesAndTypingAcrossLines) {
     TForm form(nullptr);
     auto* memo = make<TMemo>(form);

@@ -263,6 +263,47 @@ TEST(Capture, TheControlPressedKeepsGettingMovesOutsideAndTheRelease) {
     EXPECT_EQ(otherMoves, 1) << "after the release moves go to the control under the mouse";
 }
 
+// A capture taken from the pressed control before its release is told to
+// it, once, so that a drag it began can end; the release, and the control
+// letting go itself, are no loss.
+TEST(Capture, TheControlHearsACaptureTakenBeforeItsRelease) {
+    struct Case {
+        const char* what;
+        std::function<void(TForm&, TRectangle* area, TRectangle* other)> end;
+        int losses;
+    } cases[] = {
+        {"the release", [](TForm&, TRectangle* area, TRectangle*) { MoUiTest::MouseUp(area, {10, 10}); }, 0},
+        {"the control's own release of it", [](TForm&, TRectangle* area, TRectangle*) { area->ReleaseCapture(); }, 0},
+        {"a modal run", [](TForm&, TRectangle*, TRectangle*) { MoModalRun run; }, 1},
+        {"the control hidden", [](TForm&, TRectangle* area, TRectangle*) { area->SetVisible(false); }, 1},
+        {"the control disabled", [](TForm&, TRectangle* area, TRectangle*) { area->SetEnabled(false); }, 1},
+        {"the form hidden", [](TForm& form, TRectangle*, TRectangle*) { form.Hide(); }, 1},
+        {"another control's capture", [](TForm&, TRectangle*, TRectangle* other) { other->Capture(); }, 1},
+        {"the control destroyed", [](TForm&, TRectangle* area, TRectangle*) { delete area; }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TForm form(nullptr);
+        form.SetClientWidth(200);
+        form.SetClientHeight(200);
+        auto* area = rectangle(form, 50, 50, 50, 50);
+        auto* other = rectangle(form, 120, 120, 50, 50);
+        int losses = 0;
+        area->OnCaptureLost = [&](TObject* sender) {
+            ++losses;
+            EXPECT_EQ(sender, area);
+            EXPECT_NE(form.Captured(), area) << "told once it is gone";
+        };
+        form.Show();
+        MoUiTest::MouseDown(area, {10, 10});
+        ASSERT_EQ(form.Captured(), area);
+        c.end(form, area, other);
+        EXPECT_EQ(losses, c.losses);
+        EXPECT_NE(form.Captured(), area);
+        MoUiTest::ProcessEvents();
+    }
+}
+
 // Mouse events for a control's handlers alone (the shell's middle button),
 // written "control event x,y".
 struct HandlerLog {

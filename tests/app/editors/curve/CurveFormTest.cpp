@@ -6,6 +6,8 @@
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
+#include "app/editing/MoControllerViewSink.h"
+#include "app/editing/MoEditOperations.h"
 #include "app/editing/MoViewUpdater.h"
 #include "app/editors/curve/TCurveEditorForm.h"
 #include "app/globalundo/MoGlobalUndoBuffer.h"
@@ -113,6 +115,31 @@ TEST_F(CurveForm, FollowsTheCurrentPartOrResets) {
             EXPECT_EQ(c().m_Attribute, track(cs.part, cs.lastKind));
         }
     }
+}
+
+// The first user-data key makes its track, which the undo pass hands the
+// editor as the track to show: the editor binds no track its kind box
+// cannot name.
+TEST_F(CurveForm, AFirstKeyOfAKindItCannotShowLeavesItUnbound) {
+    // The controller's own undo pass, for this test alone.
+    struct Installed {
+        MoControllerViewSink sink;
+        MoViewSink* previous = MoSetViewSink(&sink);
+        ~Installed() { MoSetViewSink(previous); }
+    } installed;
+    key(body, K::POSX, 0, 1.0f);
+    open(body, K::POSX);
+    ASSERT_EQ(c().m_Attribute, track(body, K::POSX));
+    MoUserData data;
+    data.integer = 42;
+    {
+        MoGlobalUndoGroupSection step;
+        gEditOperations->setKeyValue(K::USER, data, true, body, 0, nullptr, walk);
+    }
+    ASSERT_NE(track(body, K::USER), nullptr);
+    EXPECT_NE(c().m_Attribute, track(body, K::USER));
+    EXPECT_NE(c().m_AttributeKind, K::USER);
+    EXPECT_EQ(form->Caption().Pos(enumDisplayName(K::USER)), 0) << form->Caption().ToUtf8();
 }
 
 TEST_F(CurveForm, KeysSelectedOnTheTimelineSelectTheSameFrames) {

@@ -12,7 +12,7 @@
 #include "app/editors/curve/TCurveEditorValueDlg.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAttribute.h"
-#include "app/model/MoCellRef.h"
+#include "app/model/MoColorAnime.h"
 #include "app/model/MoKeyValue.h"
 #include "app/model/MoKeyframe.h"
 #include "app/project/MoProject.h"
@@ -124,18 +124,18 @@ TEST_F(CurvePointer, KeysDragAlongTheAxesTheyMayMoveOn) {
     EXPECT_FALSE(track(body, K::POSX)->findKeyframe(15));
     EXPECT_EQ(undoSteps(), steps + 1);
 
-    // A cell key only moves in time.
+    // A key without a plain number (a part colour) only moves in time.
     MoPart* arm = addPart(u"arm");
-    key(arm, K::CELL, 2, MoCellRef());
+    key(arm, K::PCOL, 2, MoPartsColorAnime());
     key(arm, K::POSX, 2, 1.0f);
     open(arm, K::POSX);
-    TCurveEditorForm::CurveEditor_SetAttribute(track(arm, K::CELL), true);
-    const TPointF cell = at(u"key 2");
+    TCurveEditorForm::CurveEditor_SetAttribute(track(arm, K::PCOL), true);
+    const TPointF colour = at(u"key 2");
     c().m_SelectedFrames.clear();
-    MoUiTest::MouseDown(form->Image1, cell);
-    MoUiTest::MouseMove(form->Image1, TPointF(cell.X + 2, cell.Y - 30));
+    MoUiTest::MouseDown(form->Image1, colour);
+    MoUiTest::MouseMove(form->Image1, TPointF(colour.X + 2, colour.Y - 30));
     EXPECT_EQ(c().m_GraphCursor, crHSplit);
-    MoUiTest::MouseUp(form->Image1, TPointF(cell.X + 2, cell.Y - 30));
+    MoUiTest::MouseUp(form->Image1, TPointF(colour.X + 2, colour.Y - 30));
 }
 
 TEST_F(CurvePointer, HandlesStopAtTheirLimitsAndSyncedOnesMirror) {

@@ -8,6 +8,7 @@
 #include "app/model/MoCellRef.h"
 #include "app/model/MoPart.h"
 #include "app/project/MoProject.h"
+#include "app/undo/MoUndoBuffer.h"
 #include "app/widgets/MoNumberBox.h"
 #include "app/views/attribute/AttributePanelState.h"
 #include "app/views/attribute/AttributeRow.h"
@@ -16,6 +17,9 @@
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
+
+#include <cmath>
+#include <functional>
 
 namespace {
 
@@ -106,19 +110,37 @@ TEST_F(AttributeEdit, NoDragOnBoolRowsOrWithoutAKeyToChange) {
     release(MoAttributeKind::HIDE);
 }
 
-TEST_F(AttributeEdit, DragEndedWithoutReleaseLeavesRecordingOn) {
-    key(body, MoAttributeKind::SCLX, 0, 1.0f);
-    show(body);
-    press(MoAttributeKind::SCLX);
-    moveBy(MoAttributeKind::SCLX, 5, 0);
-    ASSERT_FALSE(MoEditOperations::isUndoRecording());
-    panel->Hide();
-    EXPECT_TRUE(MoEditOperations::isUndoRecording());
-    EXPECT_EQ(panel->state().dragSource, nullptr);
-    EXPECT_EQ(undoSteps(), 1);
-    panel->Show();
-    typeValue(MoAttributeKind::SCLY, u"3");
-    EXPECT_EQ(undoSteps(), 2) << "a later edit is recorded";
+// A drag that never sees its release ends all the same: recording and the
+// views' refreshes back, its group closed, the drag one step.
+TEST_F(AttributeEdit, DragEndedWithoutReleaseLeavesNoGroupOpenAndRecordingOn) {
+    struct Case {
+        const char* what;
+        std::function<void()> end;
+        const char16_t* later;   // a Y scale typed afterwards
+    } cases[] = {
+        {"the panel hidden", [&] { panel->Hide(); }, u"3"},
+        {"a modal run takes the pointer", [] { MoModalRun run; }, u"4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        key(body, MoAttributeKind::SCLX, 0, 1.0f);
+        show(body);
+        const int steps = undoSteps();
+        press(MoAttributeKind::SCLX);
+        moveBy(MoAttributeKind::SCLX, 5, 0);
+        ASSERT_FALSE(MoEditOperations::isUndoRecording());
+        ASSERT_TRUE(MoUndoBuffer::isGrouping());
+        c.end();
+        EXPECT_TRUE(MoEditOperations::isUndoRecording());
+        EXPECT_FALSE(MoUndoBuffer::isGrouping());
+        EXPECT_TRUE(MoUndoBuffer::isViewUpdateEnabled());
+        EXPECT_EQ(panel->state().dragSource, nullptr);
+        EXPECT_NEAR(floatAt(body, MoAttributeKind::SCLX, 0), 1.5f, 1e-5);
+        EXPECT_EQ(undoSteps(), steps + 1);
+        panel->Show();
+        typeValue(MoAttributeKind::SCLY, c.later);
+        EXPECT_EQ(undoSteps(), steps + 2) << "a later edit is a step of its own";
+    }
 }
 
 TEST_F(AttributeEdit, LiveOperandNeverAddsUpAndEscapeTakesItBack) {
@@ -132,6 +154,41 @@ TEST_F(AttributeEdit, LiveOperandNeverAddsUpAndEscapeTakesItBack) {
     MoUiTest::KeyPress(panel.get(), vkEscape);
     EXPECT_FLOAT_EQ(floatAt(body, MoAttributeKind::SCLX, 0), 1.5f);
     EXPECT_EQ(operandBox(MoAttributeKind::SCLX)->Text(), u"*1");
+}
+
+// Dragging on the operand box applies the operand while the button is held,
+// one step that leaving the box makes final; the release puts the pointer
+// back where the press was.
+TEST_F(AttributeEdit, DragOnTheOperandBoxAppliesLiveAsOneStep) {
+    key(body, MoAttributeKind::POSX, 0, -32.0f);
+    show(body);
+    MoNumberBox* box = operandBox(MoAttributeKind::POSX);
+    reveal(background(MoAttributeKind::POSX));
+    MoUiTest::MouseMoveTo(panel.get(), box->ParentControl()->LocalToAbsolute(TPointF(4, 4)));
+    panel->RowHover(background(MoAttributeKind::POSX));
+    ASSERT_TRUE(box->IsVisibleOnScreen());
+    // The pointer has gone on by the time the panel hears the press: the
+    // release puts it back where the press was.
+    mouse = TPointF(500, 400);
+    MoUiTest::MouseDown(box, TPointF(10, 10));
+    MoUiTest::MouseMove(box, TPointF(20, 10));
+    EXPECT_FLOAT_EQ(floatAt(body, MoAttributeKind::POSX, 0), -22) << "applied while held";
+    MoUiTest::MouseMove(box, TPointF(30, 10));
+    EXPECT_FLOAT_EQ(floatAt(body, MoAttributeKind::POSX, 0), -12) << "the next value replaces the last";
+    EXPECT_EQ(box->Text(), u"+20");
+    EXPECT_EQ(undoSteps(), 1);
+    MoUiTest::MouseUp(box, TPointF(30, 10));
+    ASSERT_EQ(warps.size(), 1u);
+    const TPointF pressed = box->LocalToScreen(TPointF(10, 10));
+    EXPECT_EQ(warps[0].X, std::trunc(pressed.X));
+    EXPECT_EQ(warps[0].Y, std::trunc(pressed.Y));
+    EXPECT_FLOAT_EQ(floatAt(body, MoAttributeKind::POSX, 0), -12);
+    leave();
+    EXPECT_FLOAT_EQ(floatAt(body, MoAttributeKind::POSX, 0), -12) << "leaving keeps the drag's value";
+    EXPECT_EQ(box->Text(), u"+0");
+    EXPECT_EQ(undoSteps(), 1);
+    undo();
+    EXPECT_FLOAT_EQ(floatAt(body, MoAttributeKind::POSX, 0), -32);
 }
 
 TEST_F(AttributeEdit, OperandsAppliedOnLeaving) {

@@ -8,6 +8,7 @@
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
 #include "app/playback/MoAnimePlayer.h"
+#include "app/undo/MoUndoBuffer.h"
 #include "tests/app/views/layout/LayoutCanvasScene.h"
 
 #include <cmath>
@@ -217,7 +218,7 @@ TEST_F(LayoutEditTest, SetupBonesMoveAsPartSettingsAndCancelledLengthsGoBack) {
     core.cancelOperation();
     EXPECT_EQ(bone->boneLength, 100);
     EXPECT_EQ(undoSteps(), before);
-    EXPECT_FALSE(core.undoGroupOpen);
+    EXPECT_FALSE(MoUndoBuffer::isGrouping());
     EXPECT_EQ(core.mouseOperation, OP_NONE);
     release(150, 0);
     EXPECT_EQ(bone->boneLength, 100);

@@ -56,6 +56,7 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 namespace {
@@ -480,6 +481,49 @@ TEST_F(LayoutPanelTest, APressWhoseReleaseWentElsewhereEndsAtTheNextMoveWithoutA
     MoUiTest::MouseMove(panel->OpenGLDrawer, {200, 160});
     EXPECT_EQ(core.mouseOperation, OP_NONE);
     EXPECT_FALSE(MoUndoBuffer::isGrouping());
+}
+
+// A bone drawn from a press is one step with the drag that sets its tip,
+// and its group ends with that drag also when the release never comes: a
+// modal run takes the pointer, or the pane goes.
+TEST_F(LayoutPanelTest, ABoneDrawnFromAPressLeavesNoGroupOpenWithoutItsRelease) {
+    MoPart* shoulder = addPart(u"shoulder", MoPartType::joint);
+    open();
+    shell.onCommand(u"AddBonePart", [] {
+        gEditOperations->CreatePart(u"bone", MoPartType::armature, gController.getPart_(),
+                                    MoTreeInsertPosition::LastChild, nullptr, nullptr, nullptr);
+    });
+    gController.ChangeSetupMode(true);
+    options.layoutViewSettings.boneCreateMode = true;
+    showActive();
+    struct Case {
+        const char* what;
+        std::function<void()> end;
+    } cases[] = {
+        {"a modal run takes the pointer", [] { MoModalRun run; }},
+        {"the pane closed", [&] {
+             panel->Free();
+             panel = nullptr;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        viewSize(800, 600);
+        evaluate();
+        select({shoulder}, shoulder);
+        const int before = undoSteps();
+        MoUiTest::MouseDown(panel->OpenGLDrawer, {100, 100});
+        ASSERT_EQ(core.mouseOperation, OP_BONE_TIP);
+        MoUiTest::MouseMove(panel->OpenGLDrawer, {106, 106}, TShiftState{ssLeft});
+        MoUiTest::MouseMove(panel->OpenGLDrawer, {130, 140}, TShiftState{ssLeft});
+        ASSERT_TRUE(MoUndoBuffer::isGrouping());
+        c.end();
+        EXPECT_FALSE(MoUndoBuffer::isGrouping());
+        EXPECT_EQ(undoSteps(), before + 1) << "the bone is one step";
+        if (panel) {
+            EXPECT_EQ(core.mouseOperation, OP_NONE);
+        }
+    }
 }
 
 TEST_F(LayoutPanelTest, TheSameCursorTwiceChangesItOnce) {

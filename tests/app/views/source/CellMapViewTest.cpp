@@ -39,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <numbers>
 
@@ -643,6 +644,44 @@ TEST_F(UVFrame, AMoveDragIsOneUndoStep) {
     ASSERT_TRUE(anime->animePack->undoBuffer()->undo());
     EXPECT_FLOAT_EQ(keyValue(MoAttributeKind::UVTX), 0);
     EXPECT_FLOAT_EQ(keyValue(MoAttributeKind::UVTY), 0);
+}
+
+// A move drag that never sees its release ends with the view's gesture:
+// recording and the views' refreshes back, no group left open, one step.
+TEST_F(UVFrame, AMoveDragEndedWithoutItsReleaseLeavesNoGroupOpen) {
+    struct Case {
+        const char* what;
+        std::function<void()> end;
+    } cases[] = {
+        {"a modal run takes the pointer", [] { MoModalRun run; }},
+        {"the view hidden", [&] { view->Hide(); }},
+        {"the view closed", [&] {
+             delete view;
+             view = nullptr;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setKey(MoAttributeKind::UVTX, 0);
+        setKey(MoAttributeKind::UVTY, 0);
+        view->Rebuild(map);
+        ASSERT_TRUE(view->UVFrameActive());
+        const std::size_t steps = anime->animePack->undoBuffer()->undoStack().size();
+        const TPointF o = view->imageOrigin();
+        MoUiTest::MouseDown(view->ScrollBox, TPointF(o.X + 44, o.Y + 24));
+        MoUiTest::MouseMove(view->ScrollBox, TPointF(o.X + 52, o.Y + 28));
+        MoUiTest::MouseMove(view->ScrollBox, TPointF(o.X + 60, o.Y + 32));
+        ASSERT_TRUE(MoUndoBuffer::isGrouping());
+        c.end();
+        EXPECT_FALSE(MoUndoBuffer::isGrouping());
+        EXPECT_TRUE(MoEditOperations::isUndoRecording());
+        EXPECT_TRUE(MoUndoBuffer::isViewUpdateEnabled());
+        EXPECT_NE(keyValue(MoAttributeKind::UVTX), 0.0f);
+        EXPECT_EQ(anime->animePack->undoBuffer()->undoStack().size(), steps + 1);
+        ASSERT_TRUE(anime->animePack->undoBuffer()->undo());
+        EXPECT_FLOAT_EQ(keyValue(MoAttributeKind::UVTX), 0);
+        if (view) showActive(view);
+    }
 }
 
 TEST_F(UVFrame, ScalingPastTheCentreMirrors) {

@@ -1,0 +1,60 @@
+// Undo grouping held by objects: however a section's scope or a drag's
+// step ends, the group it opened is closed and what it switched off is
+// switched on again.
+#include "app/undo/MoUndoGroupSection.h"
+#include "app/undo/MoUndoRecording.h"
+
+#include "tests/app/undo/MoUndoTestSupport.h"
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+TEST_F(MoUndoBufferTest, AnExceptionInsideASectionLeavesNoGroupOpen) {
+    MoUndoTestDocument doc;
+    try {
+        MoUndoGroupSection group;
+        doc.buffer().push(std::make_unique<MoLogCommand>(log, 1), true);
+        EXPECT_TRUE(MoUndoBuffer::isGrouping());
+        throw std::runtime_error("an edit fails half way");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_FALSE(MoUndoBuffer::isGrouping());
+    EXPECT_EQ(sink.viewPasses, 1) << "the close shows what the group changed";
+    EXPECT_TRUE(doc.modified);
+    EXPECT_TRUE(doc.buffer().push(std::make_unique<MoLogCommand>(log, 2), true)) << "the next edit is a step of its own";
+    EXPECT_EQ(doc.buffer().undoStack().size(), 2u);
+}
+
+// A drag's step ends as its drag ends: with its last value recorded at the
+// release, or gone with the view before that, recording paused all the same.
+TEST_F(MoUndoBufferTest, ADragStepGivesRecordingViewsAndTheGroupBackHoweverItEnds) {
+    for (bool released : {true, false}) {
+        SCOPED_TRACE(released ? "released" : "ended without its release");
+        MoUndoTestDocument doc;
+        sink.viewPasses = 0;
+        {
+            MoUndoDragStep drag;
+            EXPECT_TRUE(MoUndoBuffer::isGrouping());
+            EXPECT_FALSE(MoUndoBuffer::isViewUpdateEnabled());
+            doc.buffer().push(std::make_unique<MoLogCommand>(log, 1), true);
+            drag.pauseRecording();
+            drag.pauseRecording();
+            EXPECT_FALSE(MoIsUndoRecording());
+            if (released) {
+                drag.resumeRecording();
+                EXPECT_TRUE(MoIsUndoRecording());
+                doc.buffer().push(std::make_unique<MoLogCommand>(log, 2), true);
+            }
+            EXPECT_EQ(sink.viewPasses, 0) << "the drag refreshes the views itself";
+        }
+        EXPECT_TRUE(MoIsUndoRecording());
+        EXPECT_TRUE(MoUndoBuffer::isViewUpdateEnabled());
+        EXPECT_FALSE(MoUndoBuffer::isGrouping());
+        EXPECT_EQ(sink.viewPasses, 1) << "the end shows what the drag changed";
+        EXPECT_EQ(doc.buffer().undoStack().size(), 1u) << "one step";
+    }
+}
+
+} // namespace
