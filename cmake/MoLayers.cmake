@@ -10,9 +10,10 @@
 # that floor; a folder below a named one belongs to it (app/imaging/qdimg is
 # part of app/imaging). Libraries on one floor do not use each other.
 set(MO_FLOORS
-  # Runtime and system layers on the standard library and system libraries.
+  # Runtime and system layers on the standard library and system libraries,
+  # and Qt's connection to the X server that the two Qt layers share.
   "platform/rtl"
-  "platform/os platform/bitmap platform/texkit platform/poly2tri platform/webp platform/net platform/ipc"
+  "platform/os platform/bitmap platform/texkit platform/poly2tri platform/webp platform/net platform/ipc platform/xdisplay"
   # The texture codec and usage-log libraries.
   "texture/* libqdlog"
   # Qt behind the user-interface and GL layers.

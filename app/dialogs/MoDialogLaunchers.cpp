@@ -21,12 +21,17 @@ constexpr float kChooserItemWidth = 160;
 constexpr float kChooserItemHeight = 22;
 constexpr float kChooserOffset = 40;
 
-// Made on first use and kept: the chooser's menu and its busy mark.
-std::unique_ptr<TPopupMenu>& chooserMenu() {
-    static std::unique_ptr<TPopupMenu> menu;
-    return menu;
+// The interpolation chooser, one for the process: its menu, made on first
+// use and kept, and the mark that it is showing.
+struct InterpolationChooser {
+    std::unique_ptr<TPopupMenu> menu;
+    bool busy = false;
+};
+
+InterpolationChooser& interpolationChooser() {
+    static InterpolationChooser chooser;
+    return chooser;
 }
-bool gChooserBusy = false;
 
 }  // namespace
 
@@ -50,10 +55,11 @@ bool MoInputPopBox(TForm* parent, const UnicodeString& caption, const UnicodeStr
 
 MoInterpolationType MoShowInterpolationSelector(TComponent*, const std::vector<MoInterpolationType>& types,
                                                 MoInterpolationType) {
-    if (types.empty() || gChooserBusy) return MoInterpolationType::none;
-    MoScopedValue<bool> busy(&gChooserBusy, true);
+    InterpolationChooser& chooser = interpolationChooser();
+    if (types.empty() || chooser.busy) return MoInterpolationType::none;
+    MoScopedValue<bool> busy(&chooser.busy, true);
     // The menu is not handed to the owner: it outlives any one window.
-    std::unique_ptr<TPopupMenu>& menu = chooserMenu();
+    std::unique_ptr<TPopupMenu>& menu = chooser.menu;
     if (!menu) menu = std::make_unique<TPopupMenu>(nullptr);
     menu->DeleteChildren();
 
@@ -77,4 +83,4 @@ MoInterpolationType MoShowInterpolationSelector(TComponent*, const std::vector<M
     return result;
 }
 
-void MoReleaseInterpolationSelector() { chooserMenu().reset(); }
+void MoReleaseInterpolationSelector() { interpolationChooser().menu.reset(); }

@@ -69,7 +69,7 @@ using MoCommandHandler = void (*)(MoCommandContext& context);
 
 // One test of the table: equality with one name or membership in a list.
 struct MoCommandTest {
-    int number;   // 1 to 327, the order of the table
+    int number;   // from 1 on, the order of the table
     std::vector<const char16_t*> names;
     MoCommandHandler handler;
     // The host operations without which the command does nothing; while one

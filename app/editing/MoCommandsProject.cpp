@@ -110,10 +110,9 @@ void newProject(MoCommandContext&) {
     }
     auto* project = new MoProject(path);
     gController.SetCurrentProject(nullptr, false);
-    const int messagesBefore = MoPresentedMessageCount();
-    if (!project->saveFile(false)) {
+    if (const MoSaveResult saved = project->saveFile(false); !saved) {
         // A new project that cannot be written is never dropped silently.
-        if (MoPresentedMessageCount() == messagesBefore)
+        if (!saved.reported())
             showMessage(MoMessageId::ErrorFileSaveFailed, {MoPath::toMessagePath(path)});
         delete project;
         return;

@@ -53,15 +53,6 @@ MoController gController;
 
 namespace {
 
-// Held while the current project is set again: its context only moves
-// through null and back to itself, so no window has an edit to commit.
-bool gBeforeChangeHeld = false;
-
-void notify(const MoBeforeChangeList& list, const MoBeforeChangeValue& value) {
-    if (gBeforeChangeHeld) return;
-    for (const MoBeforeChangeCallback& callback : list) callback(value);
-}
-
 void setCommandEnabled(const char16_t* command, bool enabled) {
     if (MoGetShellHost()) MoGetShellHost()->SetCommandEnabled(command, enabled, false);
 }
@@ -144,6 +135,11 @@ void MoController::collapsedSourceNodes(std::vector<UnicodeString>& animations,
 
 // ---- setters
 
+void MoController::notifyBeforeChange(const MoBeforeChangeList& list, const MoBeforeChangeValue& value) const {
+    if (beforeChangeHeld_) return;
+    for (const MoBeforeChangeCallback& callback : list) callback(value);
+}
+
 void MoController::SetCurrentProject(MoProject* p, bool quiet) {
     MoControllerHosts& hosts = MoGetControllerHosts();
     if (!p && project && hosts.usageStats) hosts.usageStats->projectInfo(project);
@@ -156,9 +152,9 @@ void MoController::SetCurrentProject(MoProject* p, bool quiet) {
     projectLoading_ = false;
     // The canvas draws black while the project is half switched.
     MoScopedValue<bool> display(&gGLDisplayEnabled, false);
-    MoScopedValue<bool> held(&gBeforeChangeHeld, gBeforeChangeHeld || p == project);
+    MoScopedValue<bool> held(&beforeChangeHeld_, beforeChangeHeld_ || p == project);
     if (p != project) {
-        notify(onBeforeChangeProject, {p, 0});
+        notifyBeforeChange(onBeforeChangeProject, {p, 0});
         MoClipboard::instance().clear();
         if (hosts.particleEditor) hosts.particleEditor->copyDataClear();
         ClearUndo();
@@ -228,7 +224,7 @@ void MoController::SetCurrentAnime(MoAnime* anime) {
     MoControllerHosts& hosts = MoGetControllerHosts();
     MoAnime* current = getAnimation_();
     const bool samePack = anime && current && anime->animePack == current->animePack;
-    if (anime != current) notify(onBeforeChangeAnime, {anime, 0});
+    if (anime != current) notifyBeforeChange(onBeforeChangeAnime, {anime, 0});
     if (project) project->setCurrentAnime(anime);
 
     if (hosts.timeline) hosts.timeline->rebuild(anime);
@@ -286,7 +282,7 @@ void MoController::SetCurrentAnime(MoAnime* anime) {
 
 void MoController::SetCurrentCellMap(MoCellMap* cellMap, bool selectInSourceList) {
     MoControllerHosts& hosts = MoGetControllerHosts();
-    if (cellMap != getCellMap_()) notify(onBeforeChangeCellMap, {cellMap, 0});
+    if (cellMap != getCellMap_()) notifyBeforeChange(onBeforeChangeCellMap, {cellMap, 0});
     if (project) project->setCurrentCellMap(cellMap);
     if (hosts.sourceObject) hosts.sourceObject->rebuild(cellMap);
     if (hosts.cellList) hosts.cellList->rebuild(cellMap);
@@ -295,7 +291,7 @@ void MoController::SetCurrentCellMap(MoCellMap* cellMap, bool selectInSourceList
 
 void MoController::SetCurrentCell(MoCell* cell, bool flag) {
     MoControllerHosts& hosts = MoGetControllerHosts();
-    if (cell != getCell_()) notify(onBeforeChangeCell, {cell, 0});
+    if (cell != getCell_()) notifyBeforeChange(onBeforeChangeCell, {cell, 0});
     if (project) project->setCurrentCell(cell);
     if (hosts.sourceObject) hosts.sourceObject->setCurrentCell(cell);
     if (hosts.cellList) hosts.cellList->setCurrentCell(cell, flag);
@@ -303,7 +299,7 @@ void MoController::SetCurrentCell(MoCell* cell, bool flag) {
 
 void MoController::SetCurrentPart(MoPart* part, MoAttributeKind kind, bool rowFlag) {
     MoControllerHosts& hosts = MoGetControllerHosts();
-    if (part != getPart_()) notify(onBeforeChangePart, {part, 0});
+    if (part != getPart_()) notifyBeforeChange(onBeforeChangePart, {part, 0});
     if (project) project->setCurrentPart(part);
 
     if (hosts.timeline) hosts.timeline->selectPartRow(part ? rowFlag : true, part, kind);
@@ -326,7 +322,7 @@ void MoController::SetCurrentPart(MoPart* part, MoAttributeKind kind, bool rowFl
 
 void MoController::SetCurrentAttribute(MoAttributeKind kind, bool selectRow, bool followInCurveEditor) {
     MoControllerHosts& hosts = MoGetControllerHosts();
-    if (kind != getAttribute_()) notify(onBeforeChangeAttribute, {nullptr, static_cast<int>(kind)});
+    if (kind != getAttribute_()) notifyBeforeChange(onBeforeChangeAttribute, {nullptr, static_cast<int>(kind)});
 
     // The curve editor's commands act on a kind it shows.
     const bool wanted = MoCurveEditorShowsKind(kind);
@@ -369,7 +365,7 @@ void MoController::SetCurrentTime(int frame) {
 }
 
 void MoController::changeTime(int frame) {
-    if (frame != getTime_()) notify(onBeforeChangeTime, {nullptr, frame});
+    if (frame != getTime_()) notifyBeforeChange(onBeforeChangeTime, {nullptr, frame});
     broadcastFrame(frame);
 }
 

@@ -205,6 +205,9 @@ private:
     void collapsedSourceNodes(std::vector<UnicodeString>& animations,
                               std::vector<UnicodeString>& sequences) const override;
 
+    // Calls the callbacks of a before-change list, unless the current
+    // project is being set again.
+    void notifyBeforeChange(const MoBeforeChangeList& list, const MoBeforeChangeValue& value) const;
     // Runs on the user-interface thread.
     void changeTime(int frame);
     // The saved canvas selection goes back after a mode switch.
@@ -214,6 +217,9 @@ private:
     // What the player reports reaches the editor through it while the
     // controller lives.
     std::unique_ptr<MoControllerPlayerHost> playerHost_;
+    // Held while the current project is set again: its context only moves
+    // through null and back to itself, so no window has an edit to commit.
+    bool beforeChangeHeld_ = false;
 };
 
 extern MoController gController;

@@ -233,14 +233,7 @@ void MoSetNextMessageCheckBox(const UnicodeString& text, bool* flag) {
     gNextCheckBox = flag;
 }
 
-namespace {
-int gPresentedMessages = 0;
-}  // namespace
-
-int MoPresentedMessageCount() { return gPresentedMessages; }
-
 int MoPresentMessage(MoMessageRequest request, MoMsgDlgHandler* handler) {
-    ++gPresentedMessages;
     if (gNextCheckBox) {
         request.checkBoxText = std::exchange(gNextCheckBoxText, UnicodeString());
         request.checkBox = std::exchange(gNextCheckBox, nullptr);

@@ -144,9 +144,6 @@ public:
 // one, boxes are answered as closed without a pressed button (2).
 MoMessagePresenter* MoSetMessagePresenter(MoMessagePresenter* presenter);
 int MoPresentMessage(MoMessageRequest request, MoMsgDlgHandler* handler);
-// How many message boxes were presented so far: a caller tells by it
-// whether an operation reported its failure itself.
-int MoPresentedMessageCount();
 
 // The arguments of a format list as texts (none for the no-arguments marker).
 std::vector<UnicodeString> MoArgumentTexts(const TVarRec* args, int high);

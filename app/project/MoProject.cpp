@@ -337,9 +337,9 @@ void MoProject::onClose() {
 
 UnicodeString MoProject::getuseDecimalDigitString() const { return IntToStr(settings_.useDecimalDigit); }
 
-bool MoProject::saveFile(bool saveAll) {
+MoSaveResult MoProject::saveFile(bool saveAll) {
     saveAllModifiedFilesWhenSaveProject_ = saveAll;
-    const bool result = saveToFile(defaultPathSentinel, MoDocumentIoOptions(saveAll), true);
+    const MoSaveResult result = saveToFile(defaultPathSentinel, MoDocumentIoOptions(saveAll), true);
     saveAllModifiedFilesWhenSaveProject_ = false;
     return result;
 }

@@ -219,10 +219,11 @@ public:
     bool loadFromFile(const UnicodeString& sourcePath = defaultPathSentinel,
                       const MoDocumentIoOptions& options = defaultIoOptions) override;
     // Writes the modified resources (with the save-all flag) and then the
-    // project file. False when the project file or any resource failed.
-    bool saveToFile(const UnicodeString& targetPath = defaultPathSentinel,
-                    const MoDocumentIoOptions& options = defaultIoOptions, bool markSaved = true) override;
-    bool saveFile(bool saveAll);
+    // project file. Failed when the project file or any resource failed,
+    // reported when each failure was.
+    MoSaveResult saveToFile(const UnicodeString& targetPath = defaultPathSentinel,
+                            const MoDocumentIoOptions& options = defaultIoOptions, bool markSaved = true) override;
+    MoSaveResult saveFile(bool saveAll);
     // Returns the previous value.
     bool setSaveAllModifiedFilesWhenSaveProject(bool on) {
         const bool previous = saveAllModifiedFilesWhenSaveProject_;

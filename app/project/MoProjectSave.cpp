@@ -25,8 +25,9 @@ bool makeFolderOf(const UnicodeString& absolutePath) {
     return false;
 }
 
-bool saveAt(MoDocumentBase* document, const UnicodeString& absolutePath) {
-    return makeFolderOf(absolutePath) && document->saveToFile(absolutePath, MoDocumentBase::defaultIoOptions, true);
+MoSaveResult saveAt(MoDocumentBase* document, const UnicodeString& absolutePath) {
+    if (!makeFolderOf(absolutePath)) return MoSaveResult::failed(false);
+    return document->saveToFile(absolutePath, MoDocumentBase::defaultIoOptions, true);
 }
 
 MoBaseDirType baseDirOf(const MoDocumentBase* document) {
@@ -41,7 +42,8 @@ MoBaseDirType baseDirOf(const MoDocumentBase* document) {
 
 } // namespace
 
-bool MoProject::saveToFile(const UnicodeString& targetPath, const MoDocumentIoOptions& options, bool markSaved) {
+MoSaveResult MoProject::saveToFile(const UnicodeString& targetPath, const MoDocumentIoOptions& options,
+                                   bool markSaved) {
     makeSerializerCache(serializerCache_);
     std::vector<MoDocumentBase*> resources;
     for (const auto& [documentPath, document] : cellmaps_) resources.push_back(document);
@@ -55,15 +57,17 @@ bool MoProject::saveToFile(const UnicodeString& targetPath, const MoDocumentIoOp
     TLoadProgressDlg::SetProgressRange(0.0f, static_cast<float>(cellmaps_.size() + animepacks_.size() +
                                                                  effects_.size() + sequencepacks_.size()));
     bool resourcesSaved = true;
+    bool resourceFailuresReported = true;
     int stepped = 0;
     for (MoDocumentBase* document : resources) {
         TLoadProgressDlg::SetMessage(document->filename());
         // A placeholder of a file that could not be read is never written.
         if (document->modified && !isLoadFailed(document) && saveAllModifiedFilesWhenSaveProject_) {
             const UnicodeString target = resolveResourcePath(document->path, baseDirOf(document));
-            if (!saveAt(document, target)) {
+            if (const MoSaveResult saved = saveAt(document, target); !saved) {
                 writeLog(MoLogLevel::error, u"Failed to save a resource of the project: %s", {target});
                 resourcesSaved = false;
+                resourceFailuresReported = resourceFailuresReported && saved.reported();
             }
         }
         TLoadProgressDlg::SetProgressValue(static_cast<float>(++stepped));
@@ -75,10 +79,12 @@ bool MoProject::saveToFile(const UnicodeString& targetPath, const MoDocumentIoOp
     if (editor.currentProject() == this) editor.collapsedSourceNodes(expandAnimation_, expandSequence_);
     TLoadProgressDlg::ShowProgressBar(barWasVisible);
     const UnicodeString target = &targetPath == &defaultPathSentinel ? path : targetPath;
-    const bool projectSaved = makeFolderOf(target) && MoDocumentBase::saveToFile(target, options, markSaved);
+    if (!makeFolderOf(target)) return MoSaveResult::failed(false);
+    const MoSaveResult projectSaved = MoDocumentBase::saveToFile(target, options, markSaved);
+    if (!projectSaved || resourcesSaved) return projectSaved;
     // The project is saved, but it must not look so while a resource is not.
-    if (projectSaved && !resourcesSaved && markSaved) setDirty(true);
-    return projectSaved && resourcesSaved;
+    if (markSaved) setDirty(true);
+    return MoSaveResult::failed(resourceFailuresReported);
 }
 
 MoCellMapTexture* MoProject::findOrLoadImage(const UnicodeString& imagePath, bool* created, bool keepOnFailure) {

@@ -65,10 +65,10 @@ bool MoDocumentBase::load(MoXmlInputArchive& archive, unsigned int version) {
     return serialize(archive, version);
 }
 
-bool MoDocumentBase::saveToFile(const UnicodeString& targetPath, const MoDocumentIoOptions& options,
-                                bool markSaved) {
+MoSaveResult MoDocumentBase::saveToFile(const UnicodeString& targetPath, const MoDocumentIoOptions& options,
+                                        bool markSaved) {
     MoSemaphore lock(10, 500);
-    if (lock.HasError()) return false;
+    if (lock.HasError()) return MoSaveResult::failed(false);
     const UnicodeString target = &targetPath == &defaultPathSentinel ? path : targetPath;
     bool result = false;
     try {
@@ -78,7 +78,7 @@ bool MoDocumentBase::saveToFile(const UnicodeString& targetPath, const MoDocumen
         errorMessage = UnicodeString();
         if (TLoadProgressDlg::IsActive() || !options.withProgress) {
             // A kind that refuses to write ends the save without a message.
-            if (!writeDocument(archive)) return false;
+            if (!writeDocument(archive)) return MoSaveResult::failed(false);
             result = archive.saveDocument();
         } else {
             SaveJob job{this, &archive, false};
@@ -91,18 +91,18 @@ bool MoDocumentBase::saveToFile(const UnicodeString& targetPath, const MoDocumen
             errorCode = archive.errorCode();
             errorMessage = archive.errorMessage();
             showMessage(MoMessageId::ErrorFileSaveFailed, {MoPath::toMessagePath(target), errorCode, errorMessage});
-            return false;
+            return MoSaveResult::failed(true);
         }
     } catch (...) {
         const UnicodeString unknown(u"Unknown");
         showMessage(MoMessageId::ErrorFileSaveFailed, {MoPath::toMessagePath(target), -1, unknown});
-        return false;
+        return MoSaveResult::failed(true);
     }
     if (markSaved) {
         setDirty(false);
         if (undoBuf) undoBuf->markSaved();
     }
-    return true;
+    return MoSaveResult::written();
 }
 
 bool MoDocumentBase::loadFromFile(const UnicodeString& sourcePath, const MoDocumentIoOptions&) {

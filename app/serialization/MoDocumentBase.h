@@ -22,6 +22,23 @@ struct MoDocumentIoOptions {
     bool readOnly = false;
 };
 
+// What a save gives: whether the file was written and, when it was not,
+// whether a message box told the user so (a busy file lock, a kind that
+// refuses to write and a folder that cannot be made end a save without
+// one). Reads as the save's success.
+class MoSaveResult {
+public:
+    static MoSaveResult written() { return MoSaveResult(true, false); }
+    static MoSaveResult failed(bool reported) { return MoSaveResult(false, reported); }
+    operator bool() const { return written_; }
+    bool reported() const { return reported_; }
+
+private:
+    MoSaveResult(bool written, bool reported) : written_(written), reported_(reported) {}
+    bool written_;
+    bool reported_;
+};
+
 class MoDocumentBase : public MoProjectItem {
 public:
     MoDocumentBase();
@@ -35,8 +52,8 @@ public:
     virtual UnicodeString fileFilter() const { return u"**NOIMPL**"; }
     // The default path argument (recognised by identity) means the
     // document's own path.
-    virtual bool saveToFile(const UnicodeString& targetPath = defaultPathSentinel,
-                            const MoDocumentIoOptions& options = defaultIoOptions, bool markSaved = true);
+    virtual MoSaveResult saveToFile(const UnicodeString& targetPath = defaultPathSentinel,
+                                    const MoDocumentIoOptions& options = defaultIoOptions, bool markSaved = true);
     virtual bool loadFromFile(const UnicodeString& sourcePath = defaultPathSentinel,
                               const MoDocumentIoOptions& options = defaultIoOptions);
     virtual MoDocumentBase* duplicate() const { return nullptr; }

@@ -16,6 +16,37 @@ void readName(E* out, const UnicodeString& name, const UnicodeString (&table)[N]
     *out = name == gInvalidEnumIndexString ? static_cast<E>(-1) : static_cast<E>(indexOfName(table, name, N));
 }
 
+// The two tags of a result log, "[" + the UI text of each kind + "]", made
+// when its first line is written and kept: a later change of language
+// leaves them.
+class ResultTags {
+public:
+    explicit ResultTags(UnicodeString (*text)(bool good)) : text_(text) {}
+    const UnicodeString& of(bool good) {
+        if (good_.IsEmpty()) {
+            good_ = u"[" + text_(true) + u"]";
+            bad_ = u"[" + text_(false) + u"]";
+        }
+        return good ? good_ : bad_;
+    }
+
+private:
+    UnicodeString (*text_)(bool good);
+    UnicodeString good_, bad_;
+};
+
+// The body of both result logs: counts the result and, unless it is good
+// and only bad ones are logged, writes its line as it stands (good ones at
+// information level, bad ones as warnings).
+void logResult(bool good, int& goodCount, int& badCount, bool badOnly, ResultTags& tags,
+               const UnicodeString& location, const UnicodeString& textId, std::initializer_list<TVarRec> args) {
+    ++(good ? goodCount : badCount);
+    if (good && badOnly) return;
+    const UnicodeString text =
+        args.size() == 0 ? MoGetMessageDirect_(textId, {gMoNoArgsId}) : MoGetMessageDirect_(textId, args);
+    writeLog(good ? MoLogLevel::info : MoLogLevel::warning, location + u" " + tags.of(good) + text, {gMoNoArgsId});
+}
+
 } // namespace
 
 const UnicodeString& enumToName(MoEditorVersionId value) {
@@ -90,14 +121,20 @@ void MoDeprecatedFeaturesConverterRun::store(MoDeprecatedFeaturesConverterSettin
 
 void logConversionResult(bool success, const UnicodeString& location, const UnicodeString& messageId,
                          std::initializer_list<TVarRec> args) {
+    static ResultTags tags([](bool success) { return formatStringTableText(success ? u"Success" : u"Failure"); });
     MoDeprecatedFeaturesConverterRun& run = gDeprecatedFeaturesConverterRun;
-    ++(success ? run.successCount : run.failureCount);
-    if (success && run.logFailedOnly) return;
-    // In the language of the first line, kept for the rest of the run.
-    static const UnicodeString failure = u"[" + formatStringTableText(u"Failure") + u"]";
-    static const UnicodeString succeeded = u"[" + formatStringTableText(u"Success") + u"]";
-    const UnicodeString text = args.size() == 0 ? MoGetMessageDirect_(u"Message_" + messageId, {gMoNoArgsId})
-                                                : MoGetMessageDirect_(u"Message_" + messageId, args);
-    writeLog(success ? MoLogLevel::info : MoLogLevel::warning, location + u" " + (success ? succeeded : failure) + text,
-             {gMoNoArgsId});
+    logResult(success, run.successCount, run.failureCount, run.logFailedOnly, tags, location, u"Message_" + messageId,
+              args);
+}
+
+MoOldVersionExportRun gOldVersionExportRun;
+
+void logExportResult(bool isInfo, const UnicodeString& location, const UnicodeString& resultId,
+                     std::initializer_list<TVarRec> args) {
+    static ResultTags tags([](bool info) { return formatStringTableText(info ? u"Information" : u"Warning"); });
+    MoOldVersionExportRun& run = gOldVersionExportRun;
+    // Every result id has its row but ResourceFilePathIsAbsolute, whose line
+    // carries the catalogue's text for a missing id.
+    logResult(isInfo, run.infoCount, run.warningCount, run.logWarningOnly, tags, location,
+              u"Message_" + (u"Info_OVE_" + resultId), args);
 }

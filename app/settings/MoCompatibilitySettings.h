@@ -2,7 +2,7 @@
 // The stored settings of the export to an older editor version and of the
 // deprecated-features converter, as the preferences keep them
 // ("oldVersionExporterSettings", "deprecatedFeatureConverterSettings"), and
-// the converter's run state with its one log-line writer.
+// the run state of each with its one log-line writer.
 
 #include "app/serialization/MoEditorVersion.h"
 #include "app/foundation/MoAttributeKind.h"
@@ -109,3 +109,20 @@ extern std::vector<MoCellMap*> gConvertCellMapList;
 // failures as warnings; the line is written as it stands.
 void logConversionResult(bool success, const UnicodeString& location, const UnicodeString& messageId,
                          std::initializer_list<TVarRec> args = {});
+
+// The counters and the log switch of the running export to an older
+// editor version; one export runs at a time, on the thread that runs
+// commands.
+struct MoOldVersionExportRun {
+    int infoCount = 0;
+    int warningCount = 0;
+    bool logWarningOnly = true;
+};
+extern MoOldVersionExportRun gOldVersionExportRun;
+
+// Counts one result of the export and logs it (information results only
+// when more than warnings are logged): the location, a blank, "[Warning]"
+// or "[Information]" in the UI language of the first line logged, then the
+// text of "Message_Info_OVE_" + id with the arguments.
+void logExportResult(bool isInfo, const UnicodeString& location, const UnicodeString& resultId,
+                     std::initializer_list<TVarRec> args = {});

@@ -3,6 +3,8 @@
 
 #include "platform/gl/MoGLBackends.h"
 
+#include "platform/xdisplay/MoXDisplay.h"
+
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -11,7 +13,6 @@
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
-#include <qguiapplication_platform.h>
 
 #include <atomic>
 
@@ -20,8 +21,7 @@ namespace {
 // The driver set up for the application's X connection; nothing on other
 // window systems.
 void prepareXDisplay() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (Display* display = x11 ? x11->display() : nullptr)
+    if (void* display = MoXDisplay())
         MoGLXPrepareDisplay(display);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/Media.h"
 
+#include "platform/rtl/MoFileRead.h"
 #include "platform/ui/BitmapImpl.h"
 #include "platform/ui/CanvasImpl.h"
 #include "platform/ui/QtText.h"
@@ -15,6 +16,8 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+
+#include <unistd.h>
 
 MO_DEFINE_CLASS(TMediaPlayer, TFmxObject)
 MO_DEFINE_CLASS(TMediaPlayerControl, TControl)
@@ -32,6 +35,20 @@ bool MoMediaBackendAvailable() {
     }();
     return available;
 }
+
+namespace {
+
+// Media the player may be given: what the read guard lets pass and opens.
+// A pipe or a device named as media would hold the player's reader.
+bool readable(const UnicodeString& fileName) {
+    const int fd = fileName.IsEmpty() ? -1 : MoOpenToRead(fileName.ToUtf8().c_str());
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+}  // namespace
 
 struct TMediaPlayer::Impl {
     std::unique_ptr<QMediaPlayer> player;
@@ -53,8 +70,7 @@ TMediaPlayer::~TMediaPlayer() {
 
 void TMediaPlayer::SetFileName(const UnicodeString& fileName) {
     fileName_ = fileName;
-    QString path = MoQString(fileName);
-    impl_->hasMedia = !path.isEmpty() && QFileInfo(path).isFile() && MoMediaBackendAvailable();
+    impl_->hasMedia = readable(fileName) && MoMediaBackendAvailable();
     impl_->frame = QImage();
     if (impl_->hasMedia && !impl_->player) {
         impl_->player = std::make_unique<QMediaPlayer>();
@@ -69,7 +85,7 @@ void TMediaPlayer::SetFileName(const UnicodeString& fileName) {
         impl_->player->setVideoSink(impl_->sink.get());
     }
     if (impl_->player)
-        impl_->player->setSource(impl_->hasMedia ? QUrl::fromLocalFile(path) : QUrl());
+        impl_->player->setSource(impl_->hasMedia ? QUrl::fromLocalFile(MoQString(fileName)) : QUrl());
 }
 
 bool TMediaPlayer::HasMedia() const { return impl_->hasMedia; }

@@ -291,8 +291,7 @@ struct Walk {
             if (TListBoxItem* item = combo->Selected()) text = item->Text();
             hasText = true;
         }
-        if (auto* b = dynamic_cast<TCheckBox*>(c)) checked = b->IsChecked();
-        else if (auto* r = dynamic_cast<TRadioButton*>(c)) checked = r->IsChecked();
+        if (auto* b = dynamic_cast<TCheckMarkControl*>(c)) checked = b->IsChecked();
         else if (auto* s = dynamic_cast<TCustomButton*>(c)) checked = s->IsPressed();
         bool row = true;
         if (auto* i = dynamic_cast<TListBoxItem*>(c)) selected = i->IsSelected();

@@ -16,8 +16,9 @@ MO_DEFINE_CLASS(TLabel, TTextControl)
 MO_DEFINE_CLASS(TCustomButton, TTextControl)
 MO_DEFINE_CLASS(TButton, TCustomButton)
 MO_DEFINE_CLASS(TSpeedButton, TCustomButton)
-MO_DEFINE_CLASS(TCheckBox, TTextControl)
-MO_DEFINE_CLASS(TRadioButton, TTextControl)
+MO_DEFINE_CLASS(TCheckMarkControl, TTextControl)
+MO_DEFINE_CLASS(TCheckBox, TCheckMarkControl)
+MO_DEFINE_CLASS(TRadioButton, TCheckMarkControl)
 MO_DEFINE_CLASS(TGroupBox, TTextControl)
 MO_DEFINE_CLASS(TExpander, TTextControl)
 MO_DEFINE_CLASS(TProgressBar, TStyledControl)
@@ -339,10 +340,30 @@ TSpeedButton::TSpeedButton(TComponent* owner) : TCustomButton(owner) {
 
 // --- Check boxes and radio buttons ---
 
-TCheckBox::TCheckBox(TComponent* owner) : TTextControl(owner) {
+TCheckMarkControl::TCheckMarkControl(TComponent* owner) : TTextControl(owner) {
     SetSize(120, 19);
     SetCanFocus(true);
 }
+
+void TCheckMarkControl::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
+    TTextControl::KeyDown(key, keyChar, shift);
+    if (takeSpace(key, keyChar, false))
+        Click();
+}
+
+void TCheckMarkControl::Paint() {
+    TCanvas* c = Canvas();
+    const TStyleEntry& s = Style();
+    int states = statesOf(this) | (checked_ ? msChecked : 0);
+    float box;
+    TRectF b = markBox(this, box);
+    float o = AbsoluteOpacity();
+    PaintMark(c, s, states, b, box, o);
+    PaintText({b.Right + 5, 0, Width(), Height()}, statesOf(this));
+    MoPaintFocusFrame(c, markAndCaption(this, b), s, states, o);
+}
+
+TCheckBox::TCheckBox(TComponent* owner) : TCheckMarkControl(owner) {}
 
 void TCheckBox::SetIsChecked(bool checked) {
     if (checked_ == checked && !grayed_)
@@ -366,19 +387,7 @@ void TCheckBox::Click() {
     TTextControl::Click();
 }
 
-void TCheckBox::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    TTextControl::KeyDown(key, keyChar, shift);
-    if (takeSpace(key, keyChar, false))
-        Click();
-}
-
-void TCheckBox::Paint() {
-    TCanvas* c = Canvas();
-    const TStyleEntry& s = Style();
-    int states = statesOf(this) | (checked_ ? msChecked : 0);
-    float box;
-    TRectF b = markBox(this, box);
-    float o = AbsoluteOpacity();
+void TCheckBox::PaintMark(TCanvas* c, const TStyleEntry& s, int states, const TRectF& b, float box, float o) {
     float radius = s.Float(u"Radius", 2);
     fillRect(c, b, MoStyleColor(s, u"Fill", states, checked_ ? kAccent : kField), o, radius);
     strokeRect(c, b, MoStyleColor(s, u"Stroke", states, kBorder), 1, o, radius);
@@ -395,14 +404,9 @@ void TCheckBox::Paint() {
         tick.LineTo({b.Left + box * 0.78f, b.Top + box * 0.30f});
         c->DrawPath(tick, o, &mark);
     }
-    PaintText({b.Right + 5, 0, Width(), Height()}, statesOf(this));
-    MoPaintFocusFrame(c, markAndCaption(this, b), s, states, o);
 }
 
-TRadioButton::TRadioButton(TComponent* owner) : TTextControl(owner) {
-    SetSize(120, 19);
-    SetCanFocus(true);
-}
+TRadioButton::TRadioButton(TComponent* owner) : TCheckMarkControl(owner) {}
 
 void TRadioButton::SetIsChecked(bool checked) {
     if (checked_ == checked)
@@ -432,19 +436,7 @@ void TRadioButton::Click() {
     TTextControl::Click();
 }
 
-void TRadioButton::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
-    TTextControl::KeyDown(key, keyChar, shift);
-    if (takeSpace(key, keyChar, false))
-        Click();
-}
-
-void TRadioButton::Paint() {
-    TCanvas* c = Canvas();
-    const TStyleEntry& s = Style();
-    int states = statesOf(this) | (checked_ ? msChecked : 0);
-    float box;
-    TRectF b = markBox(this, box);
-    float o = AbsoluteOpacity();
+void TRadioButton::PaintMark(TCanvas* c, const TStyleEntry& s, int states, const TRectF& b, float box, float o) {
     TBrush fill(TBrushKind::Solid, MoStyleColor(s, u"Fill", states, kField));
     c->FillEllipse(b, o, &fill);
     TStrokeBrush stroke(TBrushKind::Solid, MoStyleColor(s, u"Stroke", states, checked_ ? kAccent : kBorder));
@@ -457,8 +449,6 @@ void TRadioButton::Paint() {
         TBrush mark(TBrushKind::Solid, MoStyleColor(s, u"Mark", states, kAccent));
         c->FillEllipse(dot, o, &mark);
     }
-    PaintText({b.Right + 5, 0, Width(), Height()}, statesOf(this));
-    MoPaintFocusFrame(c, markAndCaption(this, b), s, states, o);
 }
 
 // --- Group box and expander ---

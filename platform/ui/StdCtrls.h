@@ -152,11 +152,30 @@ public:
     explicit TSpeedButton(TComponent* owner);
 };
 
-class TCheckBox : public TTextControl {
+// What check boxes and radio buttons share: the checked state, Space that
+// clicks, and the painting round the mark: its square at the left, the
+// caption after it and the focus frame round both. Each kind paints its
+// own mark.
+class TCheckMarkControl : public TTextControl {
+    MO_DECLARE_CLASS(TCheckMarkControl)
+public:
+    bool IsChecked() const { return checked_; }
+    void KeyDown(Word& key, char16_t& keyChar, TShiftState shift) override;
+    void Paint() override;
+
+protected:
+    explicit TCheckMarkControl(TComponent* owner);
+    // The mark in its square (side: its side) for the states given.
+    virtual void PaintMark(TCanvas* canvas, const TStyleEntry& style, int states, const TRectF& square, float side,
+                           float opacity) = 0;
+
+    bool checked_ = false;
+};
+
+class TCheckBox : public TCheckMarkControl {
     MO_DECLARE_CLASS(TCheckBox)
 public:
     explicit TCheckBox(TComponent* owner);
-    bool IsChecked() const { return checked_; }
     // Fires OnChange when the state changes, also when set by code.
     void SetIsChecked(bool checked);
     // The mixed state of a three-state box (shown as a dash); a click
@@ -164,30 +183,30 @@ public:
     bool IsGrayed() const { return grayed_; }
     void SetIsGrayed(bool grayed);
     void Click() override;
-    void KeyDown(Word& key, char16_t& keyChar, TShiftState shift) override;
-    void Paint() override;
     TNotifyEvent OnChange;
 
 private:
-    bool checked_ = false, grayed_ = false;
+    void PaintMark(TCanvas* canvas, const TStyleEntry& style, int states, const TRectF& square, float side,
+                   float opacity) override;
+
+    bool grayed_ = false;
 };
 
-class TRadioButton : public TTextControl {
+class TRadioButton : public TCheckMarkControl {
     MO_DECLARE_CLASS(TRadioButton)
 public:
     explicit TRadioButton(TComponent* owner);
-    bool IsChecked() const { return checked_; }
     // Checking unchecks the buttons of the same group on the same form.
     void SetIsChecked(bool checked);
     const UnicodeString& GroupName() const { return groupName_; }
     void SetGroupName(const UnicodeString& name) { groupName_ = name; }
     void Click() override;
-    void KeyDown(Word& key, char16_t& keyChar, TShiftState shift) override;
-    void Paint() override;
     TNotifyEvent OnChange;
 
 private:
-    bool checked_ = false;
+    void PaintMark(TCanvas* canvas, const TStyleEntry& style, int states, const TRectF& square, float side,
+                   float opacity) override;
+
     UnicodeString groupName_;
 };
 

@@ -4,11 +4,11 @@
 #include "platform/ui/XServer.h"
 
 #include "platform/ui/Platform.h"
+#include "platform/xdisplay/MoXDisplay.h"
 
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWindow>
-#include <qguiapplication_platform.h>
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -18,20 +18,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
-namespace {
-
-// Qt's X11 side of the application; null before the application object
-// exists and on another platform.
-QNativeInterface::QX11Application* x11Application() {
-    return qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-}
-
-}  // namespace
-
-xcb_connection_t* MoXConnection() {
-    QNativeInterface::QX11Application* x11 = x11Application();
-    return x11 ? x11->connection() : nullptr;
-}
+xcb_connection_t* MoXConnection() { return static_cast<xcb_connection_t*>(MoXcbConnection()); }
 
 // --- The input focus ---
 
@@ -143,11 +130,11 @@ void MoFollowFocusOnServer() {
 // meant for it could meet it closed).
 
 void MoAskForKeyRepeatAsPresses() {
-    QNativeInterface::QX11Application* x11 = x11Application();
-    if (!x11 || !x11->display())
+    auto* display = static_cast<Display*>(MoXDisplay());
+    if (!display)
         return;
     Bool supported = False;
-    XkbSetDetectableAutoRepeat(x11->display(), True, &supported);
+    XkbSetDetectableAutoRepeat(display, True, &supported);
 }
 
 // --- A broken connection ---

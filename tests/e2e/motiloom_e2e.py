@@ -1227,6 +1227,16 @@ class Session:
         wait_until("the modified marks gone", lambda: not self.marked_modified(), timeout)
         self.main_takes_keys()
 
+    def saved_match(self, path, pattern, failure, flags=0):
+        """Save All, then the first match of the pattern in the saved file at
+        the path; E2EError with the failure's text when it holds none."""
+        self.save_all()
+        with open(path, encoding="utf-8") as f:
+            found = re.search(pattern, f.read(), flags)
+        if not found:
+            raise E2EError(failure)
+        return found
+
     def edit_key(self, key, timeout=10):
         """An editing key (undo, redo) to a saved document; done when the
         caption shows the modified mark."""

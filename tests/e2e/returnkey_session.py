@@ -65,10 +65,8 @@ def run(args):
         s.wait_gone(EDITOR, 10)
         s.wait_layout("the new pill", lambda layout: layout.find("TagOrganizer.TagListBox/=round"))
         return_on(s, "TagOrganizer.AddButton", ORGANIZER, "organizer-return-on-add")
-        s.save_all()
-        with open(project, encoding="utf-8") as f:
-            if not re.search(r"<cellTags>\s*<value>\s*<name>round</name>", f.read()):
-                raise E2EError("Return on Add did not keep the organiser's new tag")
+        s.saved_match(project, r"<cellTags>\s*<value>\s*<name>round</name>",
+                      "Return on Add did not keep the organiser's new tag")
 
         # ---- the tag selector for the cell disc.
         panes.select_cell("disc")
@@ -82,9 +80,7 @@ def run(args):
         s.click(box.x + 12, box.y + box.h // 2)
         s.wait_pixels("the row's box checked", mark, lambda image: ImageChops.difference(unchecked, image).getbbox(), 10)
         return_on(s, "TagSelector.AddButton", SELECTOR, "selector-return-on-add")
-        s.save_all()
-        with open(cell_map, encoding="utf-8") as f:
-            disc = re.search(r"<cell>\s*<name>disc</name>(.*?)</cell>", f.read(), re.S).group(1)
+        disc = s.saved_match(cell_map, r"<cell>\s*<name>disc</name>(.*?)</cell>", "no cell disc saved", re.S).group(1)
         if "<value>round</value>" not in disc:
             raise E2EError("Return on Add did not give disc the tag round")
 

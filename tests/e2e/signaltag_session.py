@@ -161,10 +161,8 @@ def run(args):
         s.shot("organizer-round")
         s.click_control("TagOrganizer.OkButton")
         s.wait_gone("^Organize Cell Tags$", 10)
-        s.save_all()
-        with open(project, encoding="utf-8") as f:
-            if not re.search(r"<cellTags>\s*<value>\s*<name>round</name>\s*<color>FF11A457</color>", f.read()):
-                raise E2EError("the project holds no tag round of the fifth palette colour")
+        s.saved_match(project, r"<cellTags>\s*<value>\s*<name>round</name>\s*<color>FF11A457</color>",
+                      "the project holds no tag round of the fifth palette colour")
 
         # ---- the selector for the cell disc.
         panes.select_cell("disc")
@@ -181,10 +179,7 @@ def run(args):
         s.shot("selector-checked")
         s.click_control("TagSelector.OkButton")
         s.wait_gone("^Select Cell Tag$", 10)
-        s.save_all()
-        with open(cell_map, encoding="utf-8") as f:
-            text = f.read()
-        disc = re.search(r"<cell>\s*<name>disc</name>(.*?)</cell>", text, re.S).group(1)
+        disc = s.saved_match(cell_map, r"<cell>\s*<name>disc</name>(.*?)</cell>", "no cell disc saved", re.S).group(1)
         if "<value>round</value>" not in disc:
             raise E2EError("the saved cell disc carries no tag round")
         s.shot("saved")
@@ -206,9 +201,7 @@ def run(args):
         s.click_control("TagOrganizer.OkButton")
         s.wait_gone("^Organize Cell Tags$", 10)
         s.shot("renamed")
-        s.save_all()
-        with open(cell_map, encoding="utf-8") as f:
-            disc = re.search(r"<cell>\s*<name>disc</name>(.*?)</cell>", f.read(), re.S).group(1)
+        disc = s.saved_match(cell_map, r"<cell>\s*<name>disc</name>(.*?)</cell>", "no cell disc saved", re.S).group(1)
         if "<value>ball</value>" not in disc or "<value>round</value>" in disc:
             raise E2EError("after the rename the saved cell disc carries %s" % re.findall(r"<value>(\w+)</value>", disc))
         unknown = re.findall(r"Not found tag named .*", s.log_text())

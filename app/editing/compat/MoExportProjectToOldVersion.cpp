@@ -1,6 +1,5 @@
 // The export of a project for an older editor version: the working copy,
-// the duplicate of every resource, the project-level adjustments and the
-// result log.
+// the duplicate of every resource and the project-level adjustments.
 
 #include "app/editing/compat/MoOldVersionExporter.h"
 
@@ -9,10 +8,8 @@
 #include "app/foundation/MoGLContextLock.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoLogCapture.h"
-#include "app/foundation/MoMessage.h"
 #include "app/foundation/MoPath.h"
 #include "app/foundation/MoShellUtil.h"
-#include "app/foundation/MoStringTable.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
@@ -35,24 +32,6 @@
 #include <system_error>
 #include <utility>
 #include <vector>
-
-MoOldVersionExportRun gOldVersionExportRun;
-
-void logExportResult(bool isInfo, const UnicodeString& location, const UnicodeString& resultId,
-                     std::initializer_list<TVarRec> args) {
-    MoOldVersionExportRun& run = gOldVersionExportRun;
-    ++(isInfo ? run.infoCount : run.warningCount);
-    if (isInfo && run.logWarningOnly) return;
-    static const UnicodeString warningTag = u"[" + formatStringTableText(u"Warning") + u"]";
-    static const UnicodeString infoTag = u"[" + formatStringTableText(u"Information") + u"]";
-    // Every result id has its row but ResourceFilePathIsAbsolute, whose line
-    // carries the catalogue's text for a missing id.
-    const UnicodeString id = u"Message_" + (u"Info_OVE_" + resultId);
-    const UnicodeString text =
-        args.size() == 0 ? MoGetMessageDirect_(id, {gMoNoArgsId}) : MoGetMessageDirect_(id, args);
-    writeLog(isInfo ? MoLogLevel::info : MoLogLevel::warning, location + u" " + (isInfo ? infoTag : warningTag) + text,
-             {gMoNoArgsId});
-}
 
 namespace {
 

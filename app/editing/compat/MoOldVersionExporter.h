@@ -3,31 +3,13 @@
 // the project written into an output folder with every resource duplicated,
 // converted for the target and written there in the target's formats. The
 // project being exported is only read. Every change is counted and logged
-// through logExportResult.
+// through logExportResult (app/settings/MoCompatibilitySettings.h).
 
 #include "app/settings/MoCompatibilitySettings.h"
-
-#include <initializer_list>
 
 class MoAnimePack;
 class MoPartAnime;
 class MoProject;
-
-// The counters and the log switch of the running export; one export runs
-// at a time, on the thread that runs commands.
-struct MoOldVersionExportRun {
-    int infoCount = 0;
-    int warningCount = 0;
-    bool logWarningOnly = true;
-};
-extern MoOldVersionExportRun gOldVersionExportRun;
-
-// Counts one result and logs it (information results only when more than
-// warnings are logged): the location, a blank, "[Warning]" or
-// "[Information]" in the UI language of the first line, then the text of
-// "Message_Info_OVE_" + id.
-void logExportResult(bool isInfo, const UnicodeString& location, const UnicodeString& resultId,
-                     std::initializer_list<TVarRec> args = {});
 
 // Rewrites the duplicate pack for settings.destVersion (the source pack,
 // only read, gives the cells of local-scale conversions): part types the

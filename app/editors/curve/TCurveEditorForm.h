@@ -235,6 +235,8 @@ private:
     // The tool strip's controls where the form resource puts them.
     std::map<TControl*, TPointF> m_DesignedPlaces;
     bool m_ArrangingToolStrip = false;
+    // Set while window settings are applied: their own floor holds then.
+    bool m_ApplyingSettings = false;
 };
 
 // The window from its creation to its destruction, else null.

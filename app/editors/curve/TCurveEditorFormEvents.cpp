@@ -17,13 +17,6 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Timer.h"
 
-namespace {
-
-// Set while window settings are applied: their own floor holds then.
-bool gApplyingSettings = false;
-
-}  // namespace
-
 void TCurveEditorForm::Image1Paint(TObject*, TCanvas* canvas, const TRectF&) { m_Core.Image1Paint(canvas); }
 
 void TCurveEditorForm::FormShow(TObject* sender) {
@@ -77,7 +70,7 @@ void TCurveEditorForm::FormClose(TObject* sender, TCloseAction& action) {
 }
 
 void TCurveEditorForm::FormResize(TObject*) {
-    if (!gApplyingSettings && Visible() && (Width() < 640 || Height() < 120)) {
+    if (!m_ApplyingSettings && Visible() && (Width() < 640 || Height() < 120)) {
         SetWidth(std::max(Width(), 640));
         SetHeight(std::max(Height(), 120));
     }
@@ -214,7 +207,7 @@ void TCurveEditorForm::Button4Click(TObject*) {
 void TCurveEditorForm::HelpButtonClick(TObject*) { showHelpPage(u"CurveEditor"); }
 
 void TCurveEditorForm::applySettingsBounds(int left, int top, int width, int height) {
-    MoScopedValue<bool> applying(&gApplyingSettings, true);
+    MoScopedValue<bool> applying(&m_ApplyingSettings, true);
     SetLeft(left);
     SetTop(top);
     SetWidth(width);

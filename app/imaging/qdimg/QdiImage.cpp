@@ -495,7 +495,6 @@ bool make_temp_fname(char* buffer)
     return qdistrcpy_s(buffer, 256, name.c_str()) == 0;
 }
 
-std::FILE* qdifopen(const char* path, const char* mode) { return std::fopen(path, mode); }
 int qdifclose(std::FILE* file) { return std::fclose(file); }
 std::size_t qdifwrite(const void* data, std::size_t size, std::size_t count, std::FILE* file)
 {

@@ -85,7 +85,6 @@ void path_add_separator(char* path, std::size_t capacity);
 bool make_temp_dir(char* buffer /* 256 bytes */);
 bool make_temp_fname(char* buffer /* 256 bytes */);
 
-std::FILE* qdifopen(const char* path, const char* mode);
 int qdifclose(std::FILE* file);
 std::size_t qdifwrite(const void* data, std::size_t size, std::size_t count, std::FILE* file);
 int qdifflush(std::FILE* file);

@@ -211,23 +211,24 @@ TEST_F(MoDispatchRoute, TheGLLockIsHeldThroughTheHandlerAndReleasedOnce) {
     EXPECT_EQ(MoGLContextLock::Depth(), before);
 }
 
+// Each test runs a handler and is numbered once, from 1 on without a gap
+// (a new test takes the next number); each name is in one test, which
+// finds it.
 TEST(MoCommandTable, EveryNameBelongsToOneTestAndTestsAreNumberedOnce) {
     std::set<std::u16string> names;
     std::set<int> numbers;
-    int count = 0;
     for (const MoCommandTest& test : MoCommandTests()) {
         EXPECT_TRUE(numbers.insert(test.number).second) << test.number;
-        EXPECT_GE(test.number, 1);
-        EXPECT_LE(test.number, 327);
+        EXPECT_NE(test.handler, nullptr) << test.number;
+        EXPECT_FALSE(test.names.empty()) << test.number;
         for (const char16_t* name : test.names) {
-            ++count;
             EXPECT_TRUE(names.insert(name).second) << toUtf8String(UnicodeString(name));
             EXPECT_EQ(MoFindCommandTest(name), &test);
         }
     }
-    EXPECT_EQ(static_cast<int>(names.size()), count);
-    EXPECT_EQ(numbers.size(), 327u);
-    EXPECT_EQ(count, 385);
+    ASSERT_FALSE(numbers.empty());
+    EXPECT_EQ(*numbers.begin(), 1);
+    EXPECT_EQ(*numbers.rbegin(), static_cast<int>(numbers.size()));
 }
 
 // The command names of a shipped resource: the Command attributes of the
@@ -252,16 +253,25 @@ std::vector<std::string> commandsOf(const char16_t* resource, bool xml) {
     return commands;
 }
 
-TEST(MoCommandTable, EveryBoundOrNamedCommandIsHandledOrKnownToBeLeftUnhandled) {
+// Every command of the command text table (the commands the shell knows)
+// has a handler or is known to be left unhandled; every command a menu,
+// tool bar or key binding names is one of the table's.
+TEST(MoCommandTable, EveryKnownCommandIsHandledAndEveryIssuedOneIsKnown) {
     const std::vector<const char16_t*>& unhandled = MoCommandsLeftUnhandled();
-    EXPECT_FALSE(commandsOf(u"MoKeyBindings.xml", true).empty());
-    for (const auto& [resource, xml] : {std::pair{u"MoKeyBindings.xml", true}, std::pair{u"locale_commands", false}})
-        for (const std::string& command : commandsOf(resource, xml)) {
-            const UnicodeString name(command);
-            const bool known = std::any_of(unhandled.begin(), unhandled.end(),
-                                           [&](const char16_t* left) { return name == left; });
-            EXPECT_TRUE(MoFindCommandTest(name) || known) << command << " of " << toUtf8String(resource);
-        }
+    const auto leftUnhandled = [&](const UnicodeString& name) {
+        return std::any_of(unhandled.begin(), unhandled.end(), [&](const char16_t* left) { return name == left; });
+    };
+    const std::vector<std::string> texts = commandsOf(u"locale_commands", false);
+    ASSERT_FALSE(texts.empty());
+    for (const std::string& command : texts)
+        EXPECT_TRUE(MoFindCommandTest(UnicodeString(command)) || leftUnhandled(UnicodeString(command))) << command;
+    const std::set<std::string> known(texts.begin(), texts.end());
+    for (const char16_t* resource : {u"GUIXML_Common", u"MoKeyBindings.xml"}) {
+        const std::vector<std::string> issued = commandsOf(resource, true);
+        EXPECT_FALSE(issued.empty()) << toUtf8String(resource);
+        for (const std::string& command : issued)
+            EXPECT_TRUE(known.count(command)) << command << " of " << toUtf8String(resource);
+    }
     for (const char16_t* left : unhandled) EXPECT_EQ(MoFindCommandTest(left), nullptr) << toUtf8String(left);
 }
 

@@ -218,10 +218,14 @@ TEST_F(MoDocumentBaseTest, EveryFailedReadCarriesTheLoadFailedFlag) {
     }
 }
 
+// Each failed save says whether it showed its message: a caller reports
+// the one that did not.
 TEST_F(MoDocumentBaseTest, SaveFailures) {
     TestCellMap map(true);
     map.path = folder.path("none/Hero.moce");
-    EXPECT_FALSE(map.saveToFile());
+    MoSaveResult saved = map.saveToFile();
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(saved.reported());
     EXPECT_EQ(MoDocumentBase::errorCode, -1);
     EXPECT_EQ(MoDocumentBase::errorMessage, UnicodeString(u"Unwritable path."));
     ASSERT_EQ(presenter.requests().size(), 1u);
@@ -233,14 +237,18 @@ TEST_F(MoDocumentBaseTest, SaveFailures) {
     // A kind that refuses to write: no message, no error code.
     map.path = folder.path("Hero.moce");
     map.writeFails = true;
-    EXPECT_FALSE(map.saveToFile());
+    saved = map.saveToFile();
+    EXPECT_FALSE(saved);
+    EXPECT_FALSE(saved.reported());
     EXPECT_EQ(MoDocumentBase::errorCode, 0);
     EXPECT_EQ(presenter.requests().size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(folder.file("Hero.moce")));
 
     map.writeFails = false;
     map.writeThrows = true;
-    EXPECT_FALSE(map.saveToFile());
+    saved = map.saveToFile();
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(saved.reported());
     ASSERT_EQ(presenter.requests().size(), 2u);
     EXPECT_EQ(presenter.requests()[1].arguments, (std::vector<UnicodeString>{map.path, u"-1", u"Unknown"}));
 }

@@ -59,16 +59,30 @@ TEST_F(MoProjectCommands, NewProjectOntoAnExistingFileAsksAndNoReopensTheDialog)
     }
 }
 
-TEST_F(MoProjectCommands, NewProjectThatCannotBeSavedIsReportedAndLeavesNoProject) {
-    // A file where the folder of the new project would be.
+// Reported once: by the save where it says why (path, code and reason),
+// else by the command (the path alone).
+TEST_F(MoProjectCommands, NewProjectThatCannotBeSavedIsReportedOnceAndLeavesNoProject) {
     std::ofstream(folder.file("blocker")) << "x";
-    dialogs.answers = {folder.path("blocker/Film.mopj")};
-    const size_t shown = messages.requests().size();
-    run(u"NewProject");
-    EXPECT_EQ(gController.project, nullptr);
-    ASSERT_EQ(messages.requests().size(), shown + 1);
-    EXPECT_EQ(messageIds().back(), u"Message_ErrorFileSaveFailed");
-    EXPECT_FALSE(fs::exists(folder.file("blocker/Film.mopj")));
+    fs::create_directory(folder.file("Taken.mopj"));
+    const struct {
+        const char* what;
+        const char* path;
+        size_t arguments;
+    } cases[] = {
+        {"a file where its folder would be: the save says nothing", "blocker/Film.mopj", 1},
+        {"a folder where its file would be: the save says why", "Taken.mopj", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.answers = {folder.path(c.path)};
+        const size_t shown = messages.requests().size();
+        run(u"NewProject");
+        EXPECT_EQ(gController.project, nullptr);
+        ASSERT_EQ(messages.requests().size(), shown + 1);
+        EXPECT_EQ(messageIds().back(), u"Message_ErrorFileSaveFailed");
+        EXPECT_EQ(messages.requests().back().arguments.size(), c.arguments);
+        EXPECT_FALSE(fs::is_regular_file(folder.file(c.path)));
+    }
 }
 
 TEST_F(MoProjectCommands, SaveAsOntoItsOwnFileSavesInPlace) {

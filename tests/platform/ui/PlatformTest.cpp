@@ -1,12 +1,15 @@
 // Platform services of the layer: the clipboard, window levels and states,
-// and what the operating-system layer asks of the window system.
+// what the operating-system layer asks of the window system, and the media
+// a player takes.
 #include "platform/os/MoCoreLib.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormImpl.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Media.h"
 #include "platform/ui/Platform.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
+#include "tests/platform/rtl/MoTestFolder.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -18,6 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -273,4 +279,20 @@ TEST(Platform, TheFilePanelAndTheMessageBoxAreDrawnInTheProgramsTheme) {
     }
     MoSetMessagePresenter(previousMessages);
     MoSetFilePresenter(previousFiles);
+}
+
+// A player takes as media only a file that the read guard lets it read: a
+// folder, a pipe (whose reader would wait for a writer) and a missing file
+// are none, and nothing plays.
+TEST(Platform, MediaIsOnlyAFileTheReadGuardLetsPass) {
+    const MoTestFolder folder;
+    std::filesystem::create_directory(folder.file("folder.mp4"));
+    ASSERT_EQ(::mkfifo(folder.file("pipe.mp4").c_str(), 0600), 0);
+    for (const char* name : {"folder.mp4", "pipe.mp4", "missing.mp4"}) {
+        SCOPED_TRACE(name);
+        TMediaPlayer player(nullptr);
+        player.SetFileName(folder.path(name));
+        EXPECT_FALSE(player.HasMedia());
+        EXPECT_EQ(player.State(), TMediaState::Unavailable);
+    }
 }
