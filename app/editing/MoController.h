@@ -126,7 +126,7 @@ public:
     // The document part of the main window caption (modified mark and name).
     void SetCaptionTitle(const UnicodeString& text);
     void UpdateMainFormCaption();
-    static const UnicodeString& captionTitle();
+    const UnicodeString& captionTitle() const { return captionTitle_; }
     void SaveWindowLayout(int slot, const UnicodeString& name);
     // Slot 0: the default layout.
     void RestoreWindowLayout(int slot);
@@ -220,6 +220,8 @@ private:
     // Held while the current project is set again: its context only moves
     // through null and back to itself, so no window has an edit to commit.
     bool beforeChangeHeld_ = false;
+    // The whole caption: the document part, then the product name.
+    UnicodeString captionTitle_;
 };
 
 extern MoController gController;

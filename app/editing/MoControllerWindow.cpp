@@ -12,21 +12,17 @@
 
 namespace {
 
-UnicodeString gCaptionTitle;
-
 constexpr const char16_t* kProductName = u"Velqar Motiloom";
 
 } // namespace
 
-const UnicodeString& MoController::captionTitle() { return gCaptionTitle; }
-
 void MoController::SetCaptionTitle(const UnicodeString& text) {
-    gCaptionTitle = text.IsEmpty() ? UnicodeString(kProductName) : text + u" - " + kProductName;
+    captionTitle_ = text.IsEmpty() ? UnicodeString(kProductName) : text + u" - " + kProductName;
     UpdateMainFormCaption();
 }
 
 void MoController::UpdateMainFormCaption() {
-    if (MoMainWindowHost* mainWindow = MoGetControllerHosts().mainWindow) mainWindow->setCaption(gCaptionTitle);
+    if (MoMainWindowHost* mainWindow = MoGetControllerHosts().mainWindow) mainWindow->setCaption(captionTitle_);
 }
 
 void MoController::SaveWindowLayout(int slot, const UnicodeString& name) {
