@@ -31,7 +31,9 @@ void AnimeThumbnilRender::Execute() {
     MoAnimePlayer* player = MoAnimePlayer::instance();
     MoAnime* playing = player->anime();
     animations.clear();
-    MoEditOperations::EnumrateAnimation(animations, true);
+    // The Anime List shows every animation of the project, those of the
+    // current pack too; a drop of one refuses what the pack may not show.
+    MoEditOperations::EnumrateAnimation(animations, false);
     ClearResults();
     for (const MoEditOperations::AnimationListEntry& entry : animations) {
         MoAnime* anime = entry.anime;

@@ -1,7 +1,7 @@
 #pragma once
 // The GL task that renders the pictures of the animation list: frame 0 of
-// every listed animation that has no picture yet, stored in the animation
-// itself. The panel owns the task and queues it again for each pass.
+// every animation of the project that has no picture yet, stored in the
+// animation itself. The panel owns the task and queues it again for each pass.
 
 #include "app/editing/MoEditOperations.h"
 #include "app/export/MoPreviewExporter.h"

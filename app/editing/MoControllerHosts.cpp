@@ -67,9 +67,9 @@ MoTimelineRowSource* MoHostsTimelineRowSource() {
     return &rows;
 }
 
-void MoPostTimerProc(std::function<bool()> callback, bool keep, int interval) {
+void MoPostTimerProc(std::function<bool()> callback, bool runOnce, int interval) {
     if (MoMainWindowHost* mainWindow = MoGetControllerHosts().mainWindow)
-        mainWindow->postTimerProc(std::move(callback), keep, interval);
+        mainWindow->postTimerProc(std::move(callback), runOnce, interval);
 }
 
 // ---- which operations the registered windows implement

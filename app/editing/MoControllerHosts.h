@@ -100,5 +100,6 @@ std::string MoHostOperationText(const MoHostOperationRef& operation);
 MoTimelineRowSource* MoHostsTimelineRowSource();
 
 // Queues the callback on the main window's deferred-call queue; nothing
-// happens without a main window.
-void MoPostTimerProc(std::function<bool()> callback, bool keep, int interval);
+// happens without a main window. The call runs again on later ticks until
+// it returns true, or only once with runOnce.
+void MoPostTimerProc(std::function<bool()> callback, bool runOnce, int interval);

@@ -207,6 +207,9 @@ public:
     // instance part of the current animation's pack may show (none without a
     // current animation).
     static void EnumrateAnimation(std::vector<AnimationListEntry>& out, bool referableOnly);
+    // Whether an instance part of the current animation's pack may show the
+    // animation: one of the animations EnumrateAnimation lists referable.
+    static bool IsReferableAnimation(const MoAnime* anime);
     // The instance parts of every pack that show the animation.
     static void EnumerateInstancePartsReferTo(std::vector<MoPart*>& out, const MoAnime* anime);
     // The packs owning those parts, each once.

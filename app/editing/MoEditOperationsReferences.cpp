@@ -61,6 +61,13 @@ void MoEditOperations::EnumrateAnimation(std::vector<AnimationListEntry>& out, b
         for (const auto& [animeName, anime] : pack->animes_) out.push_back({pack->baseName() + u":" + anime->name, anime});
 }
 
+bool MoEditOperations::IsReferableAnimation(const MoAnime* anime) {
+    const MoProject* project = getProject_();
+    const MoAnime* current = project ? project->currentAnime_ : nullptr;
+    return current && anime && project->mayReferToAnimePack(current->animePack, anime->animePack) &&
+           HasAnimation(anime);
+}
+
 void MoEditOperations::EnumerateInstancePartsReferTo(std::vector<MoPart*>& out, const MoAnime* anime) {
     out.clear();
     const MoProject* project = getProject_();

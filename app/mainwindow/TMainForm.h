@@ -107,7 +107,7 @@ public:
     void setVer4IndicatorVisible(bool visible) override;
     bool closeSubForms() override;
     void setSaveQueryCancellable(bool cancellable) override { SetSaveQueryHadCancel(cancellable); }
-    void postTimerProc(std::function<bool()> callback, bool keep, int interval) override;
+    void postTimerProc(std::function<bool()> callback, bool runOnce, int interval) override;
     // The main window, else the identified window that is active.
     MoWindowId activeForm() const override;
     void showUpdateCheckResult(const MoUpdateCheckParams& result, bool silent) override;

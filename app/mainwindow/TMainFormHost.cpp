@@ -21,9 +21,8 @@ void TMainForm::setVer4IndicatorVisible(bool visible) {
 
 bool TMainForm::closeSubForms() { return CloseSubForms(); }
 
-void TMainForm::postTimerProc(std::function<bool()> callback, bool keep, int interval) {
-    // keep: the call runs again until it returns true.
-    PostTimerProc(nullptr, [callback = std::move(callback)](void*) { return callback(); }, interval, !keep);
+void TMainForm::postTimerProc(std::function<bool()> callback, bool runOnce, int interval) {
+    PostTimerProc(nullptr, [callback = std::move(callback)](void*) { return callback(); }, interval, runOnce);
 }
 
 MoWindowId TMainForm::activeForm() const {

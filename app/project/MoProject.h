@@ -190,6 +190,10 @@ public:
     // Whether the instance parts of the registered pack reach an animation
     // of target, directly or through further packs (each pack walked once).
     bool referencesAnimePack(const MoAnimePack* target, const MoAnimePack* pack) const;
+    // Whether the instance parts of pack may show animations of candidate: a
+    // registered pack other than pack that does not reach it (no pack may
+    // reach itself through instances).
+    bool mayReferToAnimePack(const MoAnimePack* pack, const MoAnimePack* candidate) const;
     // Appends, in registry order, the registered packs other than pack that
     // do not reach it: those whose animations pack may show as instances.
     void getAnimePacksReferencing(const MoAnimePack* pack, std::vector<MoAnimePack*>& out) const;

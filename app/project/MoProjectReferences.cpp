@@ -30,7 +30,11 @@ bool MoProject::referencesAnimePack(const MoAnimePack* target, const MoAnimePack
     return reaches(target, pack, visited);
 }
 
+bool MoProject::mayReferToAnimePack(const MoAnimePack* pack, const MoAnimePack* candidate) const {
+    return candidate && candidate != pack && containsAnimePack(candidate) && !referencesAnimePack(pack, candidate);
+}
+
 void MoProject::getAnimePacksReferencing(const MoAnimePack* pack, std::vector<MoAnimePack*>& out) const {
     for (const auto& [packPath, candidate] : animepacks_)
-        if (candidate && candidate != pack && !referencesAnimePack(pack, candidate)) out.push_back(candidate);
+        if (mayReferToAnimePack(pack, candidate)) out.push_back(candidate);
 }

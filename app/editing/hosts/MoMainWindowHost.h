@@ -32,9 +32,9 @@ enum class TDragOperation;
     /* Whether the main window's own save question (before it quits) offers */                                        \
     /* Cancel: the last question before the project made way said. */                                                 \
     OP(void, setSaveQueryCancellable, (bool cancellable), {})                                                         \
-    /* Queues a call on the user-interface thread; it runs again until it */                                          \
-    /* returns true (or once more per interval while keep is set). */                                                 \
-    OP(void, postTimerProc, (std::function<bool()> callback, bool keep, int interval), {})                            \
+    /* Queues a call on the user-interface thread; it runs again, one call */                                         \
+    /* per interval, until it returns true (with runOnce, only once). */                                              \
+    OP(void, postTimerProc, (std::function<bool()> callback, bool runOnce, int interval), {})                         \
     /* Pops up the interpolation types at the mouse (current is not marked); */                                       \
     /* the one picked, -1 when dismissed, 0 for an empty list or while */                                             \
     /* another such menu is open. */                                                                                  \

@@ -60,6 +60,8 @@ bool MoLayoutCore::dropAddPart(MoCell* cell, MoAnime* dragged, const MoVector2& 
     UnicodeString name;
     std::string command = "AddPart";
     if (type == MoPartType::instance) {
+        // The list shows animations the current pack may not show.
+        if (!MoEditOperations::IsReferableAnimation(dragged)) return false;
         name = (dragged->animePack ? dragged->animePack->name : UnicodeString()) + u"_" + dragged->name;
     } else {
         name = cell->name;

@@ -312,7 +312,8 @@ void TObjectListFloating::StartThumbnailRender() {
 }
 
 bool TObjectListFloating::CheckThumbnailRender() {
-    if (!thumbnailRender || !thumbnailRender->isDone()) return !thumbnailRender;
+    // A task released with its project has ended its pass too.
+    if (thumbnailRender && !thumbnailRender->isDone()) return false;
     Rebuild(nullptr);
     if (SourceListFloating && SourceListFloating->ShownTree()) {
         SourceListFloating->ShownTree()->SetEnabled(true);

@@ -279,9 +279,12 @@ void TFrameControlFloating::TreeDragOver(TObject*, const TDragObject& data, cons
     MoCell* cell = nullptr;
     MoAnime* listedAnime = nullptr;
     bool fromCellList = false;
+    // An animation row lands only where an instance part of the current
+    // pack may show it.
     if (!fromTree)
         if (MoCellListHost* list = MoGetControllerHosts().cellList)
-            fromCellList = list->pressedItem(data.Source, &cell, &listedAnime);
+            fromCellList = list->pressedItem(data.Source, &cell, &listedAnime) &&
+                           (!listedAnime || MoEditOperations::IsReferableAnimation(listedAnime));
 
     FrameControlRow* target = nullptr;
     int position = -1;

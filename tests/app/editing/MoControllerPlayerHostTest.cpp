@@ -42,13 +42,13 @@ public:
 
 class MainWindow final : public MoMainWindowHost {
 public:
-    void postTimerProc(std::function<bool()> callback, bool keep, int interval) override {
+    void postTimerProc(std::function<bool()> callback, bool runOnce, int interval) override {
         queue.push_back(std::move(callback));
-        kept.push_back(keep);
+        runsOnce.push_back(runOnce);
         intervals.push_back(interval);
     }
     std::vector<std::function<bool()>> queue;
-    std::vector<bool> kept;
+    std::vector<bool> runsOnce;
     std::vector<int> intervals;
 };
 
@@ -78,7 +78,7 @@ TEST(MoControllerPlayerHost, TheControllerInstallsItAndItTellsTheRegisteredWindo
     bool ran = false;
     host.PostTimerProc([&ran] { return ran = true; });
     ASSERT_EQ(mainWindow.queue.size(), 1u);
-    EXPECT_EQ(mainWindow.kept, std::vector<bool>{false}) << "runs once";
+    EXPECT_EQ(mainWindow.runsOnce, std::vector<bool>{false}) << "runs until it returns true";
     EXPECT_EQ(mainWindow.intervals, std::vector<int>{1});
     EXPECT_TRUE(mainWindow.queue.front()());
     EXPECT_TRUE(ran);

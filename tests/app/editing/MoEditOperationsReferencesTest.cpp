@@ -55,6 +55,8 @@ TEST_F(MoReferencesTest, InstanceQueriesListPartsAndEachPackOnce) {
     EXPECT_TRUE(parts.empty());
 }
 
+// The list of referable animations and the drops' check on one animation
+// (IsReferableAnimation) answer alike.
 TEST_F(MoReferencesTest, ReferableAnimationsLeaveOutTheOwnPackAndPacksReachingIt) {
     std::vector<MoEditOperations::AnimationListEntry> all;
     MoEditOperations::EnumrateAnimation(all, false);
@@ -63,25 +65,36 @@ TEST_F(MoReferencesTest, ReferableAnimationsLeaveOutTheOwnPackAndPacksReachingIt
     EXPECT_EQ(all[0].anime, run);
 
     std::vector<MoEditOperations::AnimationListEntry> referable{all[0]};
-    MoEditOperations::EnumrateAnimation(referable, true);
-    EXPECT_TRUE(referable.empty()) << "no current animation";
+    const auto listed = [&] {
+        MoEditOperations::EnumrateAnimation(referable, true);
+        std::vector<UnicodeString> texts;
+        for (const auto& entry : referable) texts.push_back(entry.text);
+        std::vector<MoEditOperations::AnimationListEntry> every;
+        MoEditOperations::EnumrateAnimation(every, false);
+        for (const auto& entry : every) {
+            const bool inList = std::any_of(referable.begin(), referable.end(),
+                                            [&](const auto& r) { return r.anime == entry.anime; });
+            EXPECT_EQ(MoEditOperations::IsReferableAnimation(entry.anime), inList) << entry.text.ToUtf8();
+        }
+        return texts;
+    };
+    EXPECT_TRUE(listed().empty()) << "no current animation";
 
     // From A: B and C both reach A (directly), so nothing may be shown.
     project().currentAnime_ = walk;
-    MoEditOperations::EnumrateAnimation(referable, true);
-    EXPECT_TRUE(referable.empty());
+    EXPECT_TRUE(listed().empty());
 
     // From C: A does not reach C; B does not either.
     project().currentAnime_ = c->createAnime(u"c1", true, false);
-    MoEditOperations::EnumrateAnimation(referable, true);
-    std::vector<UnicodeString> texts;
-    for (const auto& entry : referable) texts.push_back(entry.text);
-    EXPECT_EQ(texts, (std::vector<UnicodeString>{u"a:run", u"a:walk", u"b:idle"}));
+    EXPECT_EQ(listed(), (std::vector<UnicodeString>{u"a:run", u"a:walk", u"b:idle"}));
+    MoAnime stray;
+    stray.animePack = a;
+    EXPECT_FALSE(MoEditOperations::IsReferableAnimation(&stray)) << "not in the project";
+    EXPECT_FALSE(MoEditOperations::IsReferableAnimation(nullptr));
 
     // A chain A -> C (A shows C's c1) makes B reach C through A.
     addInstance(a, u"aC", project().currentAnime_);
-    MoEditOperations::EnumrateAnimation(referable, true);
-    EXPECT_TRUE(referable.empty());
+    EXPECT_TRUE(listed().empty());
 }
 
 TEST_F(MoReferencesTest, RelinkResolvesEveryInstanceByNameAndWarnsForMissing) {

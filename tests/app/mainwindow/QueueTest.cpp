@@ -65,25 +65,33 @@ TEST_F(MainFormQueue, TheTimerStopsOnceTheQueueIsEmptyAndAPostStartsIt) {
     EXPECT_EQ(servedAt, 1u);
 }
 
+// Posted to the form or through MoPostTimerProc, as the panels post (the
+// cell list's poll of its thumbnail pass says "not yet" until the pass ends).
 TEST_F(MainFormQueue, RetriesTheHeadAndDropsWhatIsDoneOrRunOnce) {
     struct Case {
         const char* what;
+        bool throughHosts;   // MoPostTimerProc
         bool runOnce;
         bool hasProc;
         int doneAfter;    // the call that returns true (0: never)
         int callsBeforeNext;
     };
     const Case cases[] = {
-        {"a blocking head holds the rest until it is done", false, true, 3, 3},
-        {"run once goes after its first call though it says not done", true, true, 0, 1},
-        {"an empty item goes without a call", false, false, 0, 0},
+        {"a blocking head holds the rest until it is done", false, false, true, 3, 3},
+        {"run once goes after its first call though it says not done", false, true, true, 0, 1},
+        {"an empty item goes without a call", false, false, false, 0, 0},
+        {"posted by a panel, the head is called again until it is done", true, false, true, 3, 3},
+        {"posted by a panel to run once, it goes after its first call", true, true, true, 0, 1},
     };
     for (const Case& c : cases) {
         int calls = 0;
         int callsWhenNextRan = -1;
         std::function<bool(void*)> proc;
         if (c.hasProc) proc = [&](void*) { return ++calls == c.doneAfter; };
-        MainForm->PostTimerProc(nullptr, proc, 1, c.runOnce);
+        if (c.throughHosts)
+            MoPostTimerProc([&] { return proc(nullptr); }, c.runOnce, 1);
+        else
+            MainForm->PostTimerProc(nullptr, proc, 1, c.runOnce);
         MainForm->PostTimerProc(nullptr, [&](void*) { callsWhenNextRan = calls; return true; }, 1, false);
         ASSERT_TRUE(ProcessEventsUntil([&] { return MainForm->TimerProcCount() == 0; })) << c.what;
         EXPECT_EQ(callsWhenNextRan, c.callsBeforeNext) << c.what;

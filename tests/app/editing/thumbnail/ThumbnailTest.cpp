@@ -24,8 +24,8 @@ protected:
         gController.project = project;
         MoAnimePlayer::instance()->change(nullptr);
         sceneTurn = turn;
-        // The list offers the animations an instance of the current pack
-        // may show: the scene's, from a stage pack of its own.
+        // The list shows every animation of the project: the scene's, and
+        // those of a stage pack whose animation is current.
         stage = new MoAnimePack();
         stage->name = u"stage";
         stage->path = u"stage.moae";
@@ -49,15 +49,18 @@ protected:
     MoAnime* stageMain = nullptr;
 };
 
-TEST_F(ThumbnailTest, RendersFrameZeroOfEachListedAnimationOnceAndRestoresThePlayer) {
+TEST_F(ThumbnailTest, RendersFrameZeroOfEveryAnimationOnceAndRestoresThePlayer) {
     MoAnimePlayer::instance()->change(stageMain);
     auto* task = new AnimeThumbnilRender();   // the runner only unlinks it
     task->setAutoDelete(false);
     task->thumbSize = MoIntPoint{0, 48};
     run(task);
 
-    ASSERT_EQ(task->results.size(), 1u);   // the scene's setup animation gets none
+    // The current pack's own animation too; the scene's setup animation gets none.
+    ASSERT_EQ(task->results.size(), 2u);
     EXPECT_EQ(task->results[0].first, sceneTurn);
+    EXPECT_EQ(task->results[1].first, stageMain);
+    EXPECT_EQ(stageMain->thumbnail, task->results[1].second);
     TBitmap* picture = task->results[0].second;
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(sceneTurn->thumbnail, picture);
@@ -91,27 +94,31 @@ TEST_F(ThumbnailTest, RendersFrameZeroOfEachListedAnimationOnceAndRestoresThePla
 
     // A second run renders nothing new and lists the same picture.
     run(task);
-    ASSERT_EQ(task->results.size(), 1u);
+    ASSERT_EQ(task->results.size(), 2u);
     EXPECT_EQ(task->results[0].second, picture);
     EXPECT_EQ(sceneTurn->thumbnail, picture);
     delete task;
 }
 
-TEST_F(ThumbnailTest, WithNothingListedThePlayerGoesBackToWhatItPlayed) {
-    // No current animation: nothing is listed, and no animation was playing.
+TEST_F(ThumbnailTest, ThePlayerGoesBackToWhatItPlayed) {
+    // No current animation and none playing: every animation is listed
+    // still, and the player goes back to none.
     project->setCurrentAnime(nullptr);
     auto* task = new AnimeThumbnilRender();
     task->setAutoDelete(false);
-    sceneTurn->thumbnail = nullptr;
+    run(task);
+    ASSERT_EQ(task->results.size(), 2u);
+    EXPECT_EQ(sceneTurn->thumbnail, task->results[0].second);
+    EXPECT_EQ(MoAnimePlayer::instance()->anime(), nullptr);
+    // A project without animations lists none; the player goes back to
+    // the animation it played.
+    MoProject empty;
+    gController.project = &empty;
+    MoAnimePlayer::instance()->change(sceneTurn);
     run(task);
     EXPECT_TRUE(task->results.empty());
-    EXPECT_EQ(sceneTurn->thumbnail, nullptr);
-    EXPECT_EQ(MoAnimePlayer::instance()->anime(), nullptr);
-    // A current animation but no animation playing: back to none.
-    project->setCurrentAnime(stageMain);
-    run(task);
-    EXPECT_EQ(task->results.size(), 1u);
-    EXPECT_EQ(MoAnimePlayer::instance()->anime(), nullptr);
+    EXPECT_EQ(MoAnimePlayer::instance()->anime(), sceneTurn);
+    gController.project = project;
     delete task;
 }
 

@@ -33,6 +33,11 @@ protected:
         {
             MoUndoRecordingGuard recordingOff;
             run = pack->createAnime(u"run", true, false);
+            auto* villain = new MoAnimePack();
+            villain->name = u"villain";
+            villain->path = u"villain.moae";
+            project->addAnimePack(villain);
+            jump = villain->createAnime(u"jump", true, false);
         }
         cell.name = u"sleeve";
         cell.size = MoIntPoint{16, 16};
@@ -59,7 +64,8 @@ protected:
     MoPart* arm = nullptr;
     MoPart* hand = nullptr;
     MoPart* shoulder = nullptr;   // bones go below joints and bones
-    MoAnime* run = nullptr;
+    MoAnime* run = nullptr;    // of the hero pack, whose walk is shown
+    MoAnime* jump = nullptr;   // of another pack
     MoCell cell;
     MoCell meshCell;
 };
@@ -110,14 +116,20 @@ TEST_F(LayoutAddPartTest, DroppedCellsAndAnimationsBecomeParts) {
     EXPECT_FLOAT_EQ(keyValue(sleeve, K::POSY, 0), 5);
 
     current(arm);
-    ASSERT_TRUE(core.dropAddPart(nullptr, run, MoVector2(400, 300), true));
+    ASSERT_TRUE(core.dropAddPart(nullptr, jump, MoVector2(400, 300), true));
     // A part made without a cell always takes a number (the part creation's
     // naming rule).
     MoPart* instance = gController.getPart_();
-    EXPECT_EQ(instance->name, u"hero_run_1");
+    EXPECT_EQ(instance->name, u"villain_jump_1");
     EXPECT_EQ(instance->type, T::instance);
-    EXPECT_EQ(instance->getRefAnime_(), run);
-    EXPECT_EQ(children(arm).back(), u"hero_run_1") << "at the end of the child list";
+    EXPECT_EQ(instance->getRefAnime_(), jump);
+    EXPECT_EQ(children(arm).back(), u"villain_jump_1") << "at the end of the child list";
+    // An animation of the shown pack would make it show itself.
+    current(arm);
+    const std::size_t parts = children(arm).size();
+    EXPECT_FALSE(core.dropAddPart(nullptr, run, MoVector2(400, 300), false));
+    EXPECT_FALSE(core.dropAddPart(nullptr, run, MoVector2(400, 300), true));
+    EXPECT_EQ(children(arm).size(), parts);
 
     // A mesh cell asks for the mesh command.
     current(arm);

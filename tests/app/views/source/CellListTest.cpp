@@ -16,6 +16,7 @@
 #include "app/gl/MoGLTask.h"
 #include "app/undo/MoUndoBuffer.h"
 #include "app/views/source/TObjectListFloating.h"
+#include "app/views/source/TSourceListFloating.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/DragDrop.h"
 #include "platform/ui/Keys.h"
@@ -446,6 +447,29 @@ TEST_F(CellList, AnimationModeListsTheThumbnailsOfAPass) {
     EXPECT_EQ(rows(), (std::vector<UnicodeString>{u"hero:Walk"}));
     task->ClearResults();
     list->ReleaseThumbnailRender();
+    delete MoGLTaskRunner::myInst;
+    MoGLTaskRunner::myInst = nullptr;
+}
+
+// A pass whose task goes with its project before it ran (another project
+// opened) has ended too: the Project tree and the list take input again.
+TEST_F(CellList, APassWhoseTaskIsReleasedEnds) {
+    MoGLTaskRunner::myInst = new MoGLTaskRunner();
+    auto* sources = new TSourceListFloating(nullptr);
+    sources->Rebuild(project, false);
+    list->StartThumbnailRender();
+    ASSERT_FALSE(sources->ShownTree()->Enabled());
+    ASSERT_FALSE(list->ContentLayout->Enabled());
+    mainWindow.drainQueue(3);
+    ASSERT_EQ(mainWindow.queue.size(), 1u) << "waits for the pass";
+    list->ReleaseThumbnailRender();
+    mainWindow.drainQueue();
+    EXPECT_TRUE(mainWindow.queue.empty());
+    EXPECT_TRUE(sources->ShownTree()->Enabled());
+    EXPECT_TRUE(list->ContentLayout->Enabled());
+    EXPECT_TRUE(list->ToolBarLayout->Enabled());
+    EXPECT_EQ(rows().size(), 10u) << "the cells, as before the pass";
+    delete sources;
     delete MoGLTaskRunner::myInst;
     MoGLTaskRunner::myInst = nullptr;
 }

@@ -20,8 +20,8 @@
 
 void RecordingMainWindow::drainQueue(int rounds) {
     while (!queue.empty() && rounds-- > 0) {
-        std::function<bool()> front = queue.front();
-        if (front()) queue.erase(queue.begin());
+        const Deferred front = queue.front();
+        if (front.call() || front.runOnce) queue.erase(queue.begin());
     }
 }
 

@@ -36,8 +36,11 @@ public:
     TCommonCustomForm* paneWindow(const UnicodeString& pane) const override {
         return floating.count(pane) ? floatingWindow : nullptr;
     }
-    void postTimerProc(std::function<bool()> callback, bool, int) override { queue.push_back(std::move(callback)); }
-    // Runs the deferred calls until each says it is done (at most `rounds`).
+    void postTimerProc(std::function<bool()> callback, bool runOnce, int) override {
+        queue.push_back({std::move(callback), runOnce});
+    }
+    // Runs the deferred calls as the main window does, the head until it
+    // says it is done or runs once (at most `rounds` calls).
     void drainQueue(int rounds = 1000);
     // The panels hand their drags over; routed as the form alone would, to
     // the control under the pointer.
@@ -55,7 +58,11 @@ public:
     TCommonCustomForm* floatingWindow = nullptr;
     std::map<UnicodeString, UnicodeString> paneTexts;    // captions
     std::map<UnicodeString, UnicodeString> paneTitles;   // the status beside them
-    std::vector<std::function<bool()>> queue;
+    struct Deferred {
+        std::function<bool()> call;
+        bool runOnce = false;
+    };
+    std::vector<Deferred> queue;
 };
 
 class SourcePanelsTest : public GxShellTest {

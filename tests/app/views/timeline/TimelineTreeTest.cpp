@@ -14,6 +14,7 @@
 #include "app/model/MoCell.h"
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
+#include "app/project/MoProject.h"
 #include "app/undo/MoUndoBuffer.h"
 #include "app/undo/MoUndoRecording.h"
 #include "platform/ui/DragDrop.h"
@@ -307,6 +308,15 @@ TEST_F(TimelineTree, CellListDropsCreateParts) {
     mesh.name = u"wing";
     mesh.ismesh = true;
     plain.name = u"eye";
+    MoAnime* run = nullptr;
+    {
+        MoUndoRecordingGuard recordingOff;
+        auto* other = new MoAnimePack();
+        other->name = u"other";
+        other->path = u"other.moae";
+        f.project->addAnimePack(other);
+        run = other->createAnime(u"run", true, false);
+    }
     TDragObject drag;
     drag.Source = &list.dragSource;
     struct Case {
@@ -314,24 +324,31 @@ TEST_F(TimelineTree, CellListDropsCreateParts) {
         MoCell* cell;
         MoAnime* anime;
         MoPartType type;
-        UnicodeString name;
+        UnicodeString name;   // empty: the drop is refused
     } cases[] = {
         {"a mesh cell", &mesh, nullptr, MoPartType::mesh, u"wing"},
         {"a cell", &plain, nullptr, MoPartType::normal, u"eye"},
-        {"an animation", nullptr, f.anime, MoPartType::instance, u"pack_walk"},
+        {"an animation of another pack", nullptr, run, MoPartType::instance, u"other_run"},
+        {"an animation of the pack itself: it would show itself", nullptr, f.anime, MoPartType::instance, u""},
     };
     for (const Case& c : cases) {
         list.pressedCell = c.cell;
         list.pressedAnime = c.anime;
+        MoTreeNode* firstBefore = f.legs->firstChild;
         TDragOperation operation = TDragOperation::None;
         panel.TreeDragOver(panel.Tree, drag, title(f.legs), operation);
-        ASSERT_EQ(operation, TDragOperation::Copy) << c.what;
-        EXPECT_EQ(panel.dropPosition_, 1) << c.what;
+        EXPECT_EQ(operation, c.name.IsEmpty() ? TDragOperation::None : TDragOperation::Copy) << c.what;
+        EXPECT_EQ(panel.dropPosition_, c.name.IsEmpty() ? -1 : 1) << c.what;
         panel.TreeDragDrop(panel.Tree, drag, title(f.legs));
+        if (c.name.IsEmpty()) {
+            EXPECT_EQ(f.legs->firstChild, firstBefore) << c.what << ": nothing made";
+            continue;
+        }
         MoPart* created = static_cast<MoPart*>(f.legs->firstChild);
-        ASSERT_NE(created, nullptr) << c.what;
+        ASSERT_NE(created, firstBefore) << c.what;
         EXPECT_EQ(created->type, c.type) << c.what;
         EXPECT_TRUE(created->name.Pos(c.name) == 1) << c.what << ": " << created->name.ToUtf8();
+        EXPECT_EQ(created->getRefAnime_(), c.anime) << c.what;
         panel.RebuildRows(true, true, true);
     }
     list.pressedCell = nullptr;
