@@ -142,11 +142,14 @@ void MoControllerViewSink::updateViews(const MoViewUpdateRequests& r) {
         if (hosts.layout) hosts.layout->rebuildInfo(anime, false);
         if ((r.layoutInfoFlags & 1) && hosts.attributePanel) hosts.attributePanel->refreshRowStates();
     }
-    if (MoAttribute* shown = curveEditorTrack()) {
-        if (r.curveEditorKeys.count(shown)) hosts.curveEditor->reset();
-        if (r.curveEditorAttributes.count(shown)) hosts.curveEditor->setAttribute(shown, false);
-        if (r.curveEditorPartAnimes.count(shown->partAnime)) hosts.curveEditor->reset();
-    }
+    // The shown track is read again at each step: a track whose keys went
+    // has left its part animation and is let go, and reloading it after
+    // would bind it again, to be destroyed under the editor with its record.
+    if (MoAttribute* shown = curveEditorTrack(); shown && r.curveEditorKeys.count(shown)) hosts.curveEditor->reset();
+    if (MoAttribute* shown = curveEditorTrack(); shown && r.curveEditorAttributes.count(shown))
+        hosts.curveEditor->setAttribute(shown, false);
+    if (MoAttribute* shown = curveEditorTrack(); shown && r.curveEditorPartAnimes.count(shown->partAnime))
+        hosts.curveEditor->reset();
     if (!r.curveEditorAttributes.empty()) marks.panels = true;
     if (r.updatedCellMap && r.updatedCellMap == cellMap) {
         if (hosts.sourceObject) hosts.sourceObject->rebuild(cellMap);

@@ -5,6 +5,7 @@
 #include "app/editing/MoControllerViewSink.h"
 #include "app/undo/MoUndoBuffer.h"
 #include "app/undo/MoUndoCommand.h"
+#include "app/model/MoAttribute.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
 #include "app/serialization/MoTreeNode.h"
@@ -74,6 +75,27 @@ TEST_F(MoControllerTest, ViewRequestsMergeAndSkipWhatIsNotShown) {
     hosts.calls.clear();
     MoUndoBuffer::updateView();   // each request is carried out once
     EXPECT_TRUE(hosts.calls.empty());
+}
+
+// Undoing a track's first key empties it and changes its value: the editor
+// lets the track go and does not take it back, since the record that made
+// it destroys it once a new edit drops the redo.
+TEST_F(MoControllerTest, ACurveTrackWhoseKeysWentIsLetGoThoughItsValueChangedToo) {
+    open(walk, arm);
+    MoAttribute gone(K::POSX, nullptr);
+    MoAttribute other(K::POSY, nullptr);
+    for (MoAttribute* shown : {&gone, &other}) {
+        hosts.curveEditor.shownTrack = shown;
+        MoUndoCommand::requestUpdateCurveEditorAttribute(&gone);
+        MoUndoCommand::requestUpdateCurveEditorKeys(&gone);
+        MoUndoBuffer::updateView();
+    }
+    EXPECT_EQ(hosts.curveEditor.shownTrack, &other) << "another track stays";
+    hosts.curveEditor.shownTrack = &gone;
+    MoUndoCommand::requestUpdateCurveEditorAttribute(&gone);
+    MoUndoCommand::requestUpdateCurveEditorKeys(&gone);
+    MoUndoBuffer::updateView();
+    EXPECT_EQ(hosts.curveEditor.shownTrack, nullptr);
 }
 
 TEST_F(MoControllerTest, SelectionRequestsActOnlyOnWhatDiffers) {

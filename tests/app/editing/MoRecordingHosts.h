@@ -368,7 +368,10 @@ public:
     ~MoFakeCurveEditor() override;
     explicit MoFakeCurveEditor(MoCallLog* log) : log_(log) {}
     void rebuild(MoProject* p) override { log_->add("curve.rebuild", p); }
-    void reset() override { log_->add("curve.reset"); }
+    void reset() override {
+        shownTrack = nullptr;
+        log_->add("curve.reset");
+    }
     void updatePart(MoPart* p) override { log_->add("curve.updatePart", p); }
     void setAttribute(MoAttribute* track, bool) override {
         shownTrack = track;
