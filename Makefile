@@ -42,6 +42,13 @@ test: build
 
 # Leaks of system libraries that keep their allocations to the end.
 ASAN_ENV = LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp
+# The runtime's hook on dynamic thread-local storage guesses a block's
+# extent from a header this C library no longer writes: a block that starts
+# 16 bytes past a page boundary gives a range of garbage, and the leak check
+# at exit dies scanning it ("Tracer caught signal 11"), in whichever test
+# such a block happens to fall. Its other guesses record no extent at all,
+# so the hook adds no root to the check.
+ASAN_BASE_OPTIONS = intercept_tls_get_addr=0
 # Tests that need options of their own run on their own, first
 # (test=options). What the program does on a fatal signal, a trapping
 # division and a refused allocation: the sanitizers take those over by
@@ -56,9 +63,9 @@ test-asan:
 	@$(MAKE) build BUILD=build-asan CMAKE_ARGS="-DMO_SANITIZE=address,undefined -DCMAKE_BUILD_TYPE=Debug"
 	@cd build-asan && status=0; \
 	for entry in $(ASAN_OWN_OPTIONS); do \
-	  $(ASAN_ENV) ASAN_OPTIONS=$${entry#*=} $(CTEST) -R "^$${entry%%=*}\$$" || status=1; \
+	  $(ASAN_ENV) ASAN_OPTIONS=$(ASAN_BASE_OPTIONS):$${entry#*=} $(CTEST) -R "^$${entry%%=*}\$$" || status=1; \
 	done; \
-	$(ASAN_ENV) $(CTEST) -j $(CTEST_JOBS) -E "^($(ASAN_OWN_TESTS))\$$" || status=1; \
+	$(ASAN_ENV) ASAN_OPTIONS=$(ASAN_BASE_OPTIONS) $(CTEST) -j $(CTEST_JOBS) -E "^($(ASAN_OWN_TESTS))\$$" || status=1; \
 	exit $$status
 
 bench: deps
