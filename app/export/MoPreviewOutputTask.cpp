@@ -1,6 +1,7 @@
 #include "app/export/MoPreviewOutputTask.h"
 
 #include "app/foundation/MoPath.h"
+#include "app/imaging/MoPngEncoder.h"
 #include "app/imaging/moimglib/MoApngWriter.h"
 #include "app/imaging/moimglib/MoGifWriter.h"
 #include "platform/bitmap/Bitmap.h"
@@ -54,8 +55,9 @@ void MoPreviewOutputTask::BeginOutput() {
         startFrames(
             [this](MoOutputFrame& frame) {
                 toFilePixels(frame, !exporter.transparentBackground);
-                return MoOffscreenCapture::encodeImage(frame.pixels.data(), exporter.getBufferWidth(),
-                                                       exporter.getBufferHeight(), u".png", frame.bytes);
+                const std::int32_t width = exporter.getBufferWidth();
+                return MoEncodePng(frame.pixels.data(), width, exporter.getBufferHeight(), std::size_t(width) * 4,
+                                   exporter.transparentBackground, frame.bytes);
             },
             [this](MoOutputFrame& frame) {
                 return writeSequenceFile(sequencePath(frame.fileNumber), frame.bytes)

@@ -6,6 +6,7 @@
 #include "app/foundation/MoMessage.h"
 #include "app/foundation/MoPath.h"
 #include "app/gl/MoGLStartup.h"
+#include "app/imaging/MoPngEncoder.h"
 #include "platform/gl/MoGLPlatform.h"
 #include "platform/ui/Bitmap.h"
 
@@ -227,6 +228,18 @@ void MoOffscreenCapture::filePixels(const std::uint8_t* readBack, bool deep, boo
     // Channels of 0..65535 in the machine's order, as GL packs them.
     const auto* in = reinterpret_cast<const std::uint16_t*>(readBack);
     for (std::size_t p = 0; p < count; ++p, in += 4, out += 4) {
+        // The empty ground of a frame, four pixels at a time where it can:
+        // an alpha up to 128 rounds to 0.
+        if (!opaque) {
+            for (; p + 4 <= count && (in[3] | in[7] | in[11] | in[15]) < 128; p += 4, in += 16, out += 16)
+                std::memset(out, 0, 16);
+            if (p == count)
+                break;
+            if (in[3] <= 128) {
+                std::memset(out, 0, 4);
+                continue;
+            }
+        }
         const std::uint32_t a = in[3];
         const std::uint32_t alpha = (a * 255 + 32767) / 65535;
         if (opaque || alpha == 255) {
@@ -264,16 +277,18 @@ TBitmap* MoOffscreenCapture::toBitmap() {
 }
 
 bool MoOffscreenCapture::encodeImage(const std::uint8_t* rgba, std::int32_t width, std::int32_t height,
-                                     const UnicodeString& extension, std::vector<std::uint8_t>& file) {
+                                     std::size_t pitch, bool alpha, const UnicodeString& extension,
+                                     std::vector<std::uint8_t>& file) {
     file.clear();
     if (!rgba || width < 1 || height < 1)
         return false;
     const QString suffix = QString::fromStdU16String(extension.str()).toLower();
-    const char* format = suffix == ".jpg" || suffix == ".jpeg" ? "JPG" : suffix == ".bmp" ? "BMP" : "PNG";
-    const QImage picture(rgba, width, height, width * 4, QImage::Format_RGBA8888);
+    if (suffix != ".jpg" && suffix != ".jpeg" && suffix != ".bmp")
+        return MoEncodePng(rgba, width, height, pitch, alpha, file);
+    const QImage picture(rgba, width, height, qsizetype(pitch), QImage::Format_RGBA8888);
     QByteArray bytes;
     QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, format))
+    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, suffix == ".bmp" ? "BMP" : "JPG"))
         return false;
     try {
         file.assign(bytes.constData(), bytes.constData() + bytes.size());
@@ -303,15 +318,13 @@ bool MoOffscreenCapture::SaveToFile(const UnicodeString& folder, const UnicodeSt
     TBitmapData data;
     if (!image->Map(TMapAccess::Read, data))
         return false;
-    std::vector<std::uint8_t> rows(std::size_t(data.Width) * std::size_t(data.Height) * 4);
-    for (int row = 0; row < data.Height; ++row)
-        std::memcpy(&rows[std::size_t(row) * std::size_t(data.Width) * 4], data.GetScanline(row),
-                    std::size_t(data.Width) * 4);
-    image->Unmap(data);
     const std::size_t dot = fileName.str().rfind(u'.');
     const UnicodeString extension = dot == std::u16string::npos ? UnicodeString() : UnicodeString(fileName.str().substr(dot));
     std::vector<std::uint8_t> file;
-    if (!encodeImage(rows.data(), bufferWidth, bufferHeight, extension, file)) {
+    const bool encoded = encodeImage(static_cast<const std::uint8_t*>(data.GetScanline(0)), data.Width, data.Height,
+                                     std::size_t(data.Pitch), transparentBackground, extension, file);
+    image->Unmap(data);
+    if (!encoded) {
         writeLog(MoLogLevel::error, getMessageText(MoMessageId::ErrorFileCreateFailed, {path}), {gMoNoArgsId});
         return false;
     }

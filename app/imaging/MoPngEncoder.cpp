@@ -1,0 +1,220 @@
+#include "app/imaging/MoPngEncoder.h"
+
+#include <isa-l/igzip_lib.h>
+#include <libdeflate.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <new>
+
+namespace {
+
+// Filtered rows are deflated by ISA-L at level 1 first: one probe for each
+// match, so it codes the long runs of an empty ground about as tightly as
+// libdeflate and ten times faster, but misses many matches of a busy
+// picture. A picture it packs less than this many to one is deflated again
+// by libdeflate at level 3, whose deeper search makes such pictures a third
+// smaller, near the size of libpng's defaults.
+constexpr std::size_t kPngSparseRatio = 256;
+constexpr int kPngDeflateLevel = 3;
+// The compressed data goes out in IDAT chunks of at most this many bytes.
+constexpr std::size_t kPngChunkData = std::size_t(1) << 20;
+
+enum PngFilter : std::uint8_t { pngNone = 0, pngSub = 1, pngUp = 2, pngPaeth = 4 };
+
+struct FreePngCompressor {
+    void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
+};
+
+// The tables of both are costly to set up: each thread keeps its own.
+struct PngDeflaters {
+    std::unique_ptr<libdeflate_compressor, FreePngCompressor> deep{libdeflate_alloc_compressor(kPngDeflateLevel)};
+    isal_zstream fast;
+    std::unique_ptr<std::uint8_t[]> fastLevel{new std::uint8_t[ISAL_DEF_LVL1_DEFAULT]};
+};
+
+PngDeflaters* pngThreadDeflaters() {
+    thread_local std::unique_ptr<PngDeflaters> deflaters;
+    if (!deflaters) {
+        try {
+            deflaters = std::make_unique<PngDeflaters>();
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+    }
+    return deflaters->deep ? deflaters.get() : nullptr;
+}
+
+// The zlib stream of the filtered rows, in out (capacity bytes, at least
+// libdeflate's bound); its size, 0 when it could not be made.
+std::size_t pngDeflate(PngDeflaters& deflaters, const std::uint8_t* in, std::size_t size, std::uint8_t* out,
+                       std::size_t capacity) {
+    constexpr std::size_t most = std::numeric_limits<std::uint32_t>::max();
+    if (size <= most) {
+        isal_zstream& stream = deflaters.fast;
+        isal_deflate_stateless_init(&stream);
+        stream.level = 1;
+        stream.level_buf = deflaters.fastLevel.get();
+        stream.level_buf_size = ISAL_DEF_LVL1_DEFAULT;
+        stream.gzip_flag = IGZIP_ZLIB;
+        stream.end_of_stream = 1;
+        stream.flush = NO_FLUSH;
+        stream.next_in = const_cast<std::uint8_t*>(in);
+        stream.avail_in = std::uint32_t(size);
+        stream.next_out = out;
+        stream.avail_out = std::uint32_t(std::min(capacity, most));
+        if (isal_deflate_stateless(&stream) == COMP_OK && stream.total_out <= size / kPngSparseRatio)
+            return stream.total_out;
+    }
+    return libdeflate_zlib_compress(deflaters.deep.get(), in, size, out, capacity);
+}
+
+// A residual weighed as a signed byte, so that small steps down cost as
+// little as small steps up.
+inline unsigned pngWeight(std::uint8_t residual) { return unsigned(std::abs(int(std::int8_t(residual)))); }
+
+// The neighbour (left a, above b or above left c) nearest to a + b - c.
+inline std::uint8_t pngPaethPredictor(int a, int b, int c) {
+    const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+    return std::uint8_t(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
+}
+
+// The filter whose residuals weigh least, and that weight; a row that
+// leaves none (nothing drawn, or the row above again) is taken at once.
+// prev is null on the first row, where up and paeth are none and sub.
+PngFilter pngChooseFilter(const std::uint8_t* __restrict cur, const std::uint8_t* __restrict prev, std::size_t bytes,
+                          std::size_t bpp, unsigned& best) {
+    best = 0;
+    std::uint8_t any = 0;
+    for (std::size_t i = 0; i < bytes; ++i) any |= cur[i];
+    if (any == 0) return pngNone;
+    if (prev && std::memcmp(cur, prev, bytes) == 0) return pngUp;
+    for (std::size_t i = 0; i < bytes; ++i) best += pngWeight(cur[i]);
+    PngFilter filter = pngNone;
+    if (best != 0 && prev) {
+        unsigned cost = 0;
+        for (std::size_t i = 0; i < bytes; ++i) cost += pngWeight(std::uint8_t(cur[i] - prev[i]));
+        if (cost < best) best = cost, filter = pngUp;
+    }
+    if (best != 0) {
+        unsigned cost = 0;
+        for (std::size_t i = 0; i < bpp; ++i) cost += pngWeight(cur[i]);
+        for (std::size_t i = bpp; i < bytes; ++i) cost += pngWeight(std::uint8_t(cur[i] - cur[i - bpp]));
+        if (cost < best) best = cost, filter = pngSub;
+    }
+    if (best != 0 && prev) {
+        unsigned cost = 0;
+        for (std::size_t i = 0; i < bpp; ++i) cost += pngWeight(std::uint8_t(cur[i] - prev[i]));
+        for (std::size_t i = bpp; i < bytes; ++i)
+            cost += pngWeight(std::uint8_t(cur[i] - pngPaethPredictor(cur[i - bpp], prev[i], prev[i - bpp])));
+        if (cost < best) best = cost, filter = pngPaeth;
+    }
+    return filter;
+}
+
+// One row as the file holds it: the filter type, then the filtered bytes.
+void pngFilterRow(const std::uint8_t* __restrict cur, const std::uint8_t* __restrict prev, std::size_t bytes,
+                  std::size_t bpp, std::uint8_t* __restrict out) {
+    unsigned weight = 0;
+    const PngFilter filter = pngChooseFilter(cur, prev, bytes, bpp, weight);
+    *out++ = filter;
+    if (weight == 0) {
+        std::memset(out, 0, bytes);
+        return;
+    }
+    switch (filter) {
+    case pngNone: std::memcpy(out, cur, bytes); return;
+    case pngSub:
+        std::memcpy(out, cur, bpp);
+        for (std::size_t i = bpp; i < bytes; ++i) out[i] = std::uint8_t(cur[i] - cur[i - bpp]);
+        return;
+    case pngUp:
+        for (std::size_t i = 0; i < bytes; ++i) out[i] = std::uint8_t(cur[i] - prev[i]);
+        return;
+    case pngPaeth:
+        for (std::size_t i = 0; i < bpp; ++i) out[i] = std::uint8_t(cur[i] - prev[i]);
+        for (std::size_t i = bpp; i < bytes; ++i)
+            out[i] = std::uint8_t(cur[i] - pngPaethPredictor(cur[i - bpp], prev[i], prev[i - bpp]));
+        return;
+    }
+}
+
+void pngPut32(std::vector<std::uint8_t>& file, std::uint32_t value) {
+    const std::uint8_t bytes[4] = {std::uint8_t(value >> 24), std::uint8_t(value >> 16), std::uint8_t(value >> 8),
+                                   std::uint8_t(value)};
+    file.insert(file.end(), bytes, bytes + 4);
+}
+
+void pngPutChunk(std::vector<std::uint8_t>& file, const char (&type)[5], const std::uint8_t* data, std::size_t size) {
+    pngPut32(file, std::uint32_t(size));
+    const auto* name = reinterpret_cast<const std::uint8_t*>(type);
+    file.insert(file.end(), name, name + 4);
+    std::uint32_t crc = libdeflate_crc32(0, name, 4);
+    if (size) {
+        file.insert(file.end(), data, data + size);
+        crc = libdeflate_crc32(crc, data, size);   // a null buffer would restart it
+    }
+    pngPut32(file, crc);
+}
+
+}  // namespace
+
+bool MoEncodePng(const std::uint8_t* rgba, std::int32_t width, std::int32_t height, std::size_t pitch, bool alpha,
+                 std::vector<std::uint8_t>& file) {
+    file.clear();
+    if (!rgba || width < 1 || height < 1 || pitch < std::size_t(width) * 4) return false;
+    const std::size_t bpp = alpha ? 4 : 3;
+    const std::size_t rowBytes = std::size_t(width) * bpp;
+    if (rowBytes + 1 > std::numeric_limits<std::size_t>::max() / std::size_t(height)) return false;
+    const std::size_t filteredBytes = (rowBytes + 1) * std::size_t(height);
+    PngDeflaters* deflaters = pngThreadDeflaters();
+    if (!deflaters) return false;
+    try {
+        // Neither buffer is cleared: every byte is written before it is read.
+        std::unique_ptr<std::uint8_t[]> filtered(new std::uint8_t[filteredBytes]);
+        std::unique_ptr<std::uint8_t[]> packed(alpha ? nullptr : new std::uint8_t[2 * rowBytes]);
+        const std::uint8_t* prev = nullptr;
+        for (std::int32_t y = 0; y < height; ++y) {
+            const std::uint8_t* cur = rgba + std::size_t(y) * pitch;
+            if (!alpha) {
+                std::uint8_t* rgb = &packed[std::size_t(y & 1) * rowBytes];
+                for (std::size_t x = 0; x < std::size_t(width); ++x) {
+                    rgb[3 * x] = cur[4 * x];
+                    rgb[3 * x + 1] = cur[4 * x + 1];
+                    rgb[3 * x + 2] = cur[4 * x + 2];
+                }
+                cur = rgb;
+            }
+            pngFilterRow(cur, prev, rowBytes, bpp, &filtered[std::size_t(y) * (rowBytes + 1)]);
+            prev = cur;
+        }
+        const std::size_t bound = libdeflate_zlib_compress_bound(deflaters->deep.get(), filteredBytes);
+        std::unique_ptr<std::uint8_t[]> deflated(new std::uint8_t[bound]);
+        const std::size_t size = pngDeflate(*deflaters, filtered.get(), filteredBytes, deflated.get(), bound);
+        filtered.reset();
+        if (size == 0) return false;
+
+        const std::size_t chunks = (size + kPngChunkData - 1) / kPngChunkData;
+        file.reserve(8 + 25 + size + 12 * chunks + 12);
+        static const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+        file.insert(file.end(), signature, signature + 8);
+        std::uint8_t header[13] = {};
+        for (int i = 0; i < 4; ++i) {
+            header[i] = std::uint8_t(std::uint32_t(width) >> (24 - 8 * i));
+            header[4 + i] = std::uint8_t(std::uint32_t(height) >> (24 - 8 * i));
+        }
+        header[8] = 8;                 // bits a channel
+        header[9] = alpha ? 6 : 2;     // RGBA or RGB; deflate, adaptive filters, not interlaced
+        pngPutChunk(file, "IHDR", header, sizeof header);
+        for (std::size_t at = 0; at < size; at += kPngChunkData)
+            pngPutChunk(file, "IDAT", deflated.get() + at, std::min(kPngChunkData, size - at));
+        pngPutChunk(file, "IEND", nullptr, 0);
+    } catch (const std::bad_alloc&) {
+        file.clear();
+        return false;
+    }
+    return true;
+}

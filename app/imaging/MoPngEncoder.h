@@ -1,0 +1,21 @@
+#pragma once
+// The PNG files of the pictures the program writes: image sequences, sprite
+// sheets, captures saved to files. Lossless, 8 bits a channel, RGBA with
+// straight alpha or RGB; made for speed rather than the last bytes of size.
+// Each row takes the filter (none, sub, up or paeth) whose residuals weigh
+// least; the rows are deflated in one pass over the whole picture, by
+// ISA-L where the picture is mostly empty ground and by libdeflate where it
+// is busy.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// rgba: 8-bit RGBA rows from the top, pitch bytes apart (at least width x
+// 4). With alpha the file keeps all four channels as they are; without, it
+// holds RGB and the alpha bytes are not read. False, and the file emptied,
+// when there is no picture, its sides are below 1 or past PNG's limit, or
+// memory runs out. Safe on any thread; a thread keeps its compressor for
+// the next picture.
+bool MoEncodePng(const std::uint8_t* rgba, std::int32_t width, std::int32_t height, std::size_t pitch, bool alpha,
+                 std::vector<std::uint8_t>& file);
