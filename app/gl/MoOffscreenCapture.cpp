@@ -227,35 +227,47 @@ void MoOffscreenCapture::filePixels(const std::uint8_t* readBack, bool deep, boo
     }
     // Channels of 0..65535 in the machine's order, as GL packs them.
     const auto* in = reinterpret_cast<const std::uint16_t*>(readBack);
-    for (std::size_t p = 0; p < count; ++p, in += 4, out += 4) {
-        // The empty ground of a frame, four pixels at a time where it can:
-        // an alpha up to 128 rounds to 0.
-        if (!opaque) {
-            for (; p + 4 <= count && (in[3] | in[7] | in[11] | in[15]) < 128; p += 4, in += 16, out += 16)
-                std::memset(out, 0, 16);
-            if (p == count)
-                break;
-            if (in[3] <= 128) {
-                std::memset(out, 0, 4);
+    // The bits of a pixel read as 64 that make its alpha 128 or more: an
+    // alpha below rounds to 0.
+    std::uint64_t visible = 0;
+    {
+        const std::uint16_t alphaBits[4] = {0, 0, 0, 0xFF80};
+        std::memcpy(&visible, alphaBits, sizeof visible);
+    }
+    std::size_t p = 0;
+    while (p < count) {
+        // The empty ground of a frame, eight pixels at a time.
+        if (!opaque && p + 8 <= count) {
+            std::uint64_t any = 0;
+            for (std::size_t k = 0; k < 8; ++k) {
+                std::uint64_t pixel;
+                std::memcpy(&pixel, in + 4 * (p + k), sizeof pixel);
+                any |= pixel;
+            }
+            if ((any & visible) == 0) {
+                std::memset(out + 4 * p, 0, 32);
+                p += 8;
                 continue;
             }
         }
-        const std::uint32_t a = in[3];
-        const std::uint32_t alpha = (a * 255 + 32767) / 65535;
-        if (opaque || alpha == 255) {
-            // Colour over a full alpha is already straight.
-            for (int c = 0; c < 3; ++c)
-                out[c] = std::uint8_t((std::uint32_t(in[c]) * 255 + 32767) / 65535);
-            out[3] = opaque ? 255 : std::uint8_t(alpha);
-            continue;
+        for (const std::size_t end = std::min(p + 8, count); p < end; ++p) {
+            const std::uint16_t* px = in + 4 * p;
+            std::uint8_t* o = out + 4 * p;
+            const std::uint32_t a = px[3];
+            const std::uint32_t alpha = (a * 255 + 32767) / 65535;
+            if (opaque || alpha == 255) {
+                // Colour over a full alpha is already straight.
+                for (int c = 0; c < 3; ++c)
+                    o[c] = std::uint8_t((std::uint32_t(px[c]) * 255 + 32767) / 65535);
+                o[3] = opaque ? 255 : std::uint8_t(alpha);
+            } else if (alpha == 0) {
+                o[0] = o[1] = o[2] = o[3] = 0;
+            } else {
+                for (int c = 0; c < 3; ++c)
+                    o[c] = std::uint8_t(std::min<std::uint32_t>((std::uint32_t(px[c]) * 255 + a / 2) / a, 255));
+                o[3] = std::uint8_t(alpha);
+            }
         }
-        if (alpha == 0) {
-            out[0] = out[1] = out[2] = out[3] = 0;
-            continue;
-        }
-        for (int c = 0; c < 3; ++c)
-            out[c] = std::uint8_t(std::min<std::uint32_t>((std::uint32_t(in[c]) * 255 + a / 2) / a, 255));
-        out[3] = std::uint8_t(alpha);
     }
 }
 

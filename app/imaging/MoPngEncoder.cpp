@@ -22,6 +22,8 @@ constexpr std::size_t kPngSparseRatio = 256;
 constexpr int kPngDeflateLevel = 3;
 // The compressed data goes out in IDAT chunks of at most this many bytes.
 constexpr std::size_t kPngChunkData = std::size_t(1) << 20;
+// A row's residual weights add up in 32 bits.
+constexpr std::int32_t kPngWidest = std::int32_t(1) << 22;
 
 enum PngFilter : std::uint8_t { pngNone = 0, pngSub = 1, pngUp = 2, pngPaeth = 4 };
 
@@ -165,7 +167,7 @@ void pngPutChunk(std::vector<std::uint8_t>& file, const char (&type)[5], const s
 bool MoEncodePng(const std::uint8_t* rgba, std::int32_t width, std::int32_t height, std::size_t pitch, bool alpha,
                  std::vector<std::uint8_t>& file) {
     file.clear();
-    if (!rgba || width < 1 || height < 1 || pitch < std::size_t(width) * 4) return false;
+    if (!rgba || width < 1 || width > kPngWidest || height < 1 || pitch < std::size_t(width) * 4) return false;
     const std::size_t bpp = alpha ? 4 : 3;
     const std::size_t rowBytes = std::size_t(width) * bpp;
     if (rowBytes + 1 > std::numeric_limits<std::size_t>::max() / std::size_t(height)) return false;

@@ -14,8 +14,8 @@
 // rgba: 8-bit RGBA rows from the top, pitch bytes apart (at least width x
 // 4). With alpha the file keeps all four channels as they are; without, it
 // holds RGB and the alpha bytes are not read. False, and the file emptied,
-// when there is no picture, its sides are below 1 or past PNG's limit, or
-// memory runs out. Safe on any thread; a thread keeps its compressor for
-// the next picture.
+// when there is no picture, a side is below 1, it is wider than 4,194,304
+// pixels, or memory runs out. Safe on any thread; a thread keeps its
+// compressors for the next picture.
 bool MoEncodePng(const std::uint8_t* rgba, std::int32_t width, std::int32_t height, std::size_t pitch, bool alpha,
                  std::vector<std::uint8_t>& file);

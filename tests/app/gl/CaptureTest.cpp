@@ -119,25 +119,32 @@ TEST_F(CaptureTest, SaveToFileWritesBelowTheDataFolderAndRefusesAnIncompleteBuff
 }
 
 // Deep read-back pixels (colour times alpha, 16 bits) as a file holds
-// them: the empty ground (an alpha that rounds to 0) zeros, in runs and
-// alone, the faintest alpha beside it divided out; opaque, nothing cleared.
+// them: the empty ground (an alpha that rounds to 0) zeros, in a run of
+// eight and alone, the faintest alpha beside it divided out; opaque,
+// nothing cleared. Converted in place, as the render jobs do.
 TEST(CaptureFilePixels, DeepPixelsBecomeStraightColourAndTheEmptyGroundZeros) {
     const std::vector<std::uint16_t> deep = {
+        9, 9, 9, 127,           0, 0, 0, 0,          300, 0, 0, 1,      0, 0, 0, 0,
+        0, 0, 0, 0,             0, 0, 0, 0,          0, 0, 0, 0,        1, 2, 3, 64,
         100, 0, 0, 0,           50, 50, 50, 128,     129, 64, 0, 129,   7, 7, 7, 0,
         0, 0, 0, 0,             0, 0, 0, 127,        9, 0, 0, 1,        0, 0, 0, 0,
         65535, 32768, 0, 65535, 16448, 0, 32896, 32896, 5, 5, 5, 0,
     };
     const std::vector<std::uint8_t> want = {
+        0, 0, 0, 0,     0, 0, 0, 0,     0, 0, 0, 0,       0, 0, 0, 0,
+        0, 0, 0, 0,     0, 0, 0, 0,     0, 0, 0, 0,       0, 0, 0, 0,
         0, 0, 0, 0,     0, 0, 0, 0,     255, 127, 0, 1,   0, 0, 0, 0,
         0, 0, 0, 0,     0, 0, 0, 0,     0, 0, 0, 0,       0, 0, 0, 0,
         255, 128, 0, 255, 128, 0, 255, 128, 0, 0, 0, 0,
     };
-    std::vector<std::uint8_t> got(want.size(), 0xEE);
-    MoOffscreenCapture::filePixels(reinterpret_cast<const std::uint8_t*>(deep.data()), true, false, 11, got.data());
-    EXPECT_EQ(got, want);
+    std::vector<std::uint16_t> buffer = deep;
+    auto* bytes = reinterpret_cast<std::uint8_t*>(buffer.data());
+    MoOffscreenCapture::filePixels(bytes, true, false, deep.size() / 4, bytes);
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes, bytes + want.size()), want);
     const std::vector<std::uint16_t> opaque = {65535, 0, 0, 0};
+    std::vector<std::uint8_t> got(4);
     MoOffscreenCapture::filePixels(reinterpret_cast<const std::uint8_t*>(opaque.data()), true, true, 1, got.data());
-    EXPECT_EQ(std::vector<std::uint8_t>(got.begin(), got.begin() + 4), (std::vector<std::uint8_t>{255, 0, 0, 255}));
+    EXPECT_EQ(got, (std::vector<std::uint8_t>{255, 0, 0, 255}));
 }
 
 // The file holds what the capture's bitmap holds: RGBA with straight alpha

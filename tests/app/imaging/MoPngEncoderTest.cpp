@@ -220,6 +220,7 @@ TEST(MoPngEncoder, RefusesWhatIsNoPicture) {
         {"no width", pixels.data(), 0, 2, 8},
         {"no height", pixels.data(), 2, 0, 8},
         {"a negative side", pixels.data(), -2, 2, 8},
+        {"wider than a row's weights can add up", pixels.data(), (1 << 22) + 1, 1, std::size_t(1) << 25},
         {"rows closer than the pixels", pixels.data(), 4, 2, 12},
     };
     for (const Row& row : rows) {
