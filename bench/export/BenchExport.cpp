@@ -8,6 +8,8 @@
 // uncompressed AVI and a GIF through palettegen and paletteuse; apngasm
 // assembling an APNG of the PNG frames, zlib as ours), each including the
 // start of its process. bytes_per_frame are the PNG files' mean size.
+// BM_EncodePng encodes one frame at a time on one core, ours beside the
+// way the frames were written before and the libraries it could stand on.
 // mean_error is the mean RGB distance of a GIF's frames (ours, ffmpeg's) and
 // of pngquant's 256-colour frames from the opaque source frames.
 
