@@ -54,10 +54,13 @@ void MoPreviewOutputTask::BeginOutput() {
     if (!gif && !apng) {
         startFrames(
             [this](MoOutputFrame& frame) {
-                toFilePixels(frame, !exporter.transparentBackground);
-                const std::int32_t width = exporter.getBufferWidth();
-                return MoEncodePng(frame.pixels.data(), width, exporter.getBufferHeight(), std::size_t(width) * 4,
-                                   exporter.transparentBackground, frame.bytes);
+                // Converted row by row as the encoder takes them, never held
+                // whole. A file without alpha holds RGB: the read-back's
+                // alpha is not read, so it need not be made 255.
+                return MoEncodePng(
+                    exporter.getBufferWidth(), exporter.getBufferHeight(), exporter.transparentBackground,
+                    [this, &frame](std::int32_t row, std::uint8_t* buffer) { return fileRow(frame, row, buffer); },
+                    frame.bytes);
             },
             [this](MoOutputFrame& frame) {
                 return writeSequenceFile(sequencePath(frame.fileNumber), frame.bytes)

@@ -12,11 +12,11 @@
 
 namespace {
 
-// Filtered rows are deflated by ISA-L at level 1 first: one probe for each
-// match, so it codes the long runs of an empty ground about as tightly as
-// libdeflate and ten times faster, but misses many matches of a busy
-// picture. A picture it packs less than this many to one is deflated again
-// by libdeflate at level 3, whose deeper search makes such pictures a third
+// The filtered rows are deflated by ISA-L at level 1 first: one probe for
+// each match, so it codes the long runs of an empty ground about as tightly
+// as libdeflate and ten times faster, but misses many matches of a busy
+// picture. A picture it cannot pack this many to one is deflated again by
+// libdeflate at level 3, whose deeper search makes such pictures a third
 // smaller, near the size of libpng's defaults.
 constexpr std::size_t kPngSparseRatio = 256;
 constexpr int kPngDeflateLevel = 3;
@@ -24,6 +24,10 @@ constexpr int kPngDeflateLevel = 3;
 constexpr std::size_t kPngChunkData = std::size_t(1) << 20;
 // A row's residual weights add up in 32 bits.
 constexpr std::int32_t kPngWidest = std::int32_t(1) << 22;
+// A thread keeps the buffers of pictures up to this many bytes of filtered
+// rows (a 1920 x 1080 frame with alpha) for its next one: a fresh block of
+// a frame's size costs a page fault for every 4 KiB of it.
+constexpr std::size_t kPngKeptScratch = std::size_t(1920 * 4 + 1) * 1080;
 
 enum PngFilter : std::uint8_t { pngNone = 0, pngSub = 1, pngUp = 2, pngPaeth = 4 };
 
@@ -31,47 +35,51 @@ struct FreePngCompressor {
     void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
 };
 
-// The tables of both are costly to set up: each thread keeps its own.
-struct PngDeflaters {
+// A buffer that keeps its memory from one picture to the next.
+class PngScratch {
+public:
+    std::uint8_t* get(std::size_t size) {
+        if (size > size_) {
+            release();
+            data_.reset(new std::uint8_t[size]);
+            size_ = size;
+        }
+        return data_.get();
+    }
+    void release() {
+        data_.reset();
+        size_ = 0;
+    }
+
+private:
+    std::unique_ptr<std::uint8_t[]> data_;
+    std::size_t size_ = 0;
+};
+
+// What a thread keeps for its next picture: the compressors, whose tables
+// are costly to set up, and the buffers.
+struct PngThreadState {
     std::unique_ptr<libdeflate_compressor, FreePngCompressor> deep{libdeflate_alloc_compressor(kPngDeflateLevel)};
     isal_zstream fast;
     std::unique_ptr<std::uint8_t[]> fastLevel{new std::uint8_t[ISAL_DEF_LVL1_DEFAULT]};
+    PngScratch filtered, deflated, rows;
+    void releaseBuffers() {
+        filtered.release();
+        deflated.release();
+        rows.release();
+    }
 };
 
-PngDeflaters* pngThreadDeflaters() {
-    thread_local std::unique_ptr<PngDeflaters> deflaters;
-    if (!deflaters) {
+PngThreadState* pngThreadState() {
+    thread_local std::unique_ptr<PngThreadState> state;
+    if (!state) {
         try {
-            deflaters = std::make_unique<PngDeflaters>();
+            state = std::make_unique<PngThreadState>();
         } catch (const std::bad_alloc&) {
             return nullptr;
         }
     }
-    return deflaters->deep ? deflaters.get() : nullptr;
-}
-
-// The zlib stream of the filtered rows, in out (capacity bytes, at least
-// libdeflate's bound); its size, 0 when it could not be made.
-std::size_t pngDeflate(PngDeflaters& deflaters, const std::uint8_t* in, std::size_t size, std::uint8_t* out,
-                       std::size_t capacity) {
-    constexpr std::size_t most = std::numeric_limits<std::uint32_t>::max();
-    if (size <= most) {
-        isal_zstream& stream = deflaters.fast;
-        isal_deflate_stateless_init(&stream);
-        stream.level = 1;
-        stream.level_buf = deflaters.fastLevel.get();
-        stream.level_buf_size = ISAL_DEF_LVL1_DEFAULT;
-        stream.gzip_flag = IGZIP_ZLIB;
-        stream.end_of_stream = 1;
-        stream.flush = NO_FLUSH;
-        stream.next_in = const_cast<std::uint8_t*>(in);
-        stream.avail_in = std::uint32_t(size);
-        stream.next_out = out;
-        stream.avail_out = std::uint32_t(std::min(capacity, most));
-        if (isal_deflate_stateless(&stream) == COMP_OK && stream.total_out <= size / kPngSparseRatio)
-            return stream.total_out;
-    }
-    return libdeflate_zlib_compress(deflaters.deep.get(), in, size, out, capacity);
+    return state->deep ? state.get() : nullptr;
 }
 
 // A residual weighed as a signed byte, so that small steps down cost as
@@ -162,61 +170,120 @@ void pngPutChunk(std::vector<std::uint8_t>& file, const char (&type)[5], const s
     pngPut32(file, crc);
 }
 
+struct PngShape {
+    std::int32_t width, height;
+    bool alpha;
+    std::size_t bpp, rowBytes;   // bytes a pixel and a row of the file, the filter type not counted
+};
+
+// The picture's rows filtered, each after its filter type, in the thread's
+// filtered buffer; null when a row was not given.
+const std::uint8_t* pngFilterRows(PngThreadState& state, const PngShape& shape, const MoPngRows& rows) {
+    const std::size_t pixelBytes = std::size_t(shape.width) * 4, stride = shape.rowBytes + 1;
+    const std::size_t height = std::size_t(shape.height);
+    // Nothing is cleared: every byte is written before it is read. Two of
+    // the rows given and packed: the one above is the filters' neighbour.
+    std::uint8_t* filtered = state.filtered.get(stride * height);
+    std::uint8_t* given = state.rows.get(2 * (pixelBytes + shape.rowBytes));
+    std::uint8_t* packed = given + 2 * pixelBytes;
+    const std::uint8_t* prev = nullptr;
+    for (std::size_t y = 0; y < height; ++y) {
+        const std::uint8_t* cur = rows(std::int32_t(y), given + (y & 1) * pixelBytes);
+        if (!cur) return nullptr;
+        if (!shape.alpha) {
+            std::uint8_t* rgb = packed + (y & 1) * shape.rowBytes;
+            for (std::size_t x = 0; x < std::size_t(shape.width); ++x) {
+                rgb[3 * x] = cur[4 * x];
+                rgb[3 * x + 1] = cur[4 * x + 1];
+                rgb[3 * x + 2] = cur[4 * x + 2];
+            }
+            cur = rgb;
+        }
+        pngFilterRow(cur, prev, shape.rowBytes, shape.bpp, filtered + y * stride);
+        prev = cur;
+    }
+    return filtered;
+}
+
+// The zlib stream of the filtered rows in the thread's deflated buffer;
+// its size, 0 when it could not be made. ISA-L gets room for no more than
+// the sparse ratio allows, so that it gives up on a busy picture as soon as
+// its stream outgrows that.
+std::size_t pngDeflate(PngThreadState& state, const std::uint8_t* in, std::size_t size, std::uint8_t*& out) {
+    const std::size_t room = size / kPngSparseRatio;
+    if (size <= std::numeric_limits<std::uint32_t>::max() && room > 0) {
+        isal_zstream& stream = state.fast;
+        isal_deflate_stateless_init(&stream);
+        stream.level = 1;
+        stream.level_buf = state.fastLevel.get();
+        stream.level_buf_size = ISAL_DEF_LVL1_DEFAULT;
+        stream.gzip_flag = IGZIP_ZLIB;
+        stream.end_of_stream = 1;
+        stream.flush = NO_FLUSH;
+        stream.next_in = const_cast<std::uint8_t*>(in);
+        stream.avail_in = std::uint32_t(size);
+        stream.next_out = out = state.deflated.get(room);
+        stream.avail_out = std::uint32_t(room);
+        if (isal_deflate_stateless(&stream) == COMP_OK) return stream.total_out;
+    }
+    const std::size_t bound = libdeflate_zlib_compress_bound(state.deep.get(), size);
+    out = state.deflated.get(bound);
+    return libdeflate_zlib_compress(state.deep.get(), in, size, out, bound);
+}
+
+// The file of the picture in file (empty before); false when a row was not
+// given.
+bool pngEncode(PngThreadState& state, const PngShape& shape, const MoPngRows& rows, std::vector<std::uint8_t>& file) {
+    const std::uint8_t* filtered = pngFilterRows(state, shape, rows);
+    if (!filtered) return false;
+    std::uint8_t* deflated = nullptr;
+    const std::size_t size = pngDeflate(state, filtered, (shape.rowBytes + 1) * std::size_t(shape.height), deflated);
+    if (size == 0) return false;
+
+    const std::size_t chunks = (size + kPngChunkData - 1) / kPngChunkData;
+    file.reserve(8 + 25 + size + 12 * chunks + 12);
+    static const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    file.insert(file.end(), signature, signature + 8);
+    std::uint8_t header[13] = {};
+    for (int i = 0; i < 4; ++i) {
+        header[i] = std::uint8_t(std::uint32_t(shape.width) >> (24 - 8 * i));
+        header[4 + i] = std::uint8_t(std::uint32_t(shape.height) >> (24 - 8 * i));
+    }
+    header[8] = 8;                       // bits a channel
+    header[9] = shape.alpha ? 6 : 2;     // RGBA or RGB; deflate, adaptive filters, not interlaced
+    pngPutChunk(file, "IHDR", header, sizeof header);
+    for (std::size_t at = 0; at < size; at += kPngChunkData)
+        pngPutChunk(file, "IDAT", deflated + at, std::min(kPngChunkData, size - at));
+    pngPutChunk(file, "IEND", nullptr, 0);
+    return true;
+}
+
 }  // namespace
 
 bool MoEncodePng(const std::uint8_t* rgba, std::int32_t width, std::int32_t height, std::size_t pitch, bool alpha,
                  std::vector<std::uint8_t>& file) {
-    file.clear();
-    if (!rgba || width < 1 || width > kPngWidest || height < 1 || pitch < std::size_t(width) * 4) return false;
-    const std::size_t bpp = alpha ? 4 : 3;
-    const std::size_t rowBytes = std::size_t(width) * bpp;
-    if (rowBytes + 1 > std::numeric_limits<std::size_t>::max() / std::size_t(height)) return false;
-    const std::size_t filteredBytes = (rowBytes + 1) * std::size_t(height);
-    PngDeflaters* deflaters = pngThreadDeflaters();
-    if (!deflaters) return false;
-    try {
-        // Neither buffer is cleared: every byte is written before it is read.
-        std::unique_ptr<std::uint8_t[]> filtered(new std::uint8_t[filteredBytes]);
-        std::unique_ptr<std::uint8_t[]> packed(alpha ? nullptr : new std::uint8_t[2 * rowBytes]);
-        const std::uint8_t* prev = nullptr;
-        for (std::int32_t y = 0; y < height; ++y) {
-            const std::uint8_t* cur = rgba + std::size_t(y) * pitch;
-            if (!alpha) {
-                std::uint8_t* rgb = &packed[std::size_t(y & 1) * rowBytes];
-                for (std::size_t x = 0; x < std::size_t(width); ++x) {
-                    rgb[3 * x] = cur[4 * x];
-                    rgb[3 * x + 1] = cur[4 * x + 1];
-                    rgb[3 * x + 2] = cur[4 * x + 2];
-                }
-                cur = rgb;
-            }
-            pngFilterRow(cur, prev, rowBytes, bpp, &filtered[std::size_t(y) * (rowBytes + 1)]);
-            prev = cur;
-        }
-        const std::size_t bound = libdeflate_zlib_compress_bound(deflaters->deep.get(), filteredBytes);
-        std::unique_ptr<std::uint8_t[]> deflated(new std::uint8_t[bound]);
-        const std::size_t size = pngDeflate(*deflaters, filtered.get(), filteredBytes, deflated.get(), bound);
-        filtered.reset();
-        if (size == 0) return false;
-
-        const std::size_t chunks = (size + kPngChunkData - 1) / kPngChunkData;
-        file.reserve(8 + 25 + size + 12 * chunks + 12);
-        static const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-        file.insert(file.end(), signature, signature + 8);
-        std::uint8_t header[13] = {};
-        for (int i = 0; i < 4; ++i) {
-            header[i] = std::uint8_t(std::uint32_t(width) >> (24 - 8 * i));
-            header[4 + i] = std::uint8_t(std::uint32_t(height) >> (24 - 8 * i));
-        }
-        header[8] = 8;                 // bits a channel
-        header[9] = alpha ? 6 : 2;     // RGBA or RGB; deflate, adaptive filters, not interlaced
-        pngPutChunk(file, "IHDR", header, sizeof header);
-        for (std::size_t at = 0; at < size; at += kPngChunkData)
-            pngPutChunk(file, "IDAT", deflated.get() + at, std::min(kPngChunkData, size - at));
-        pngPutChunk(file, "IEND", nullptr, 0);
-    } catch (const std::bad_alloc&) {
+    if (!rgba || pitch < std::size_t(std::max(width, 0)) * 4) {
         file.clear();
         return false;
     }
-    return true;
+    return MoEncodePng(width, height, alpha,
+                       [rgba, pitch](std::int32_t y, std::uint8_t*) { return rgba + std::size_t(y) * pitch; }, file);
+}
+
+bool MoEncodePng(std::int32_t width, std::int32_t height, bool alpha, const MoPngRows& rows,
+                 std::vector<std::uint8_t>& file) {
+    file.clear();
+    if (!rows || width < 1 || width > kPngWidest || height < 1) return false;
+    const PngShape shape{width, height, alpha, std::size_t(alpha ? 4 : 3), std::size_t(width) * (alpha ? 4 : 3)};
+    if (shape.rowBytes + 1 > std::numeric_limits<std::size_t>::max() / std::size_t(height)) return false;
+    PngThreadState* state = pngThreadState();
+    if (!state) return false;
+    bool encoded = false;
+    try {
+        encoded = pngEncode(*state, shape, rows, file);
+    } catch (const std::bad_alloc&) {
+    }
+    if (!encoded) file.clear();
+    if ((shape.rowBytes + 1) * std::size_t(height) > kPngKeptScratch) state->releaseBuffers();
+    return encoded;
 }

@@ -3,11 +3,14 @@
 // one part, through the render jobs of each kind with alpha kept (GIF over
 // its background), pass by pass off screen as the render thread runs them,
 // in frames per second. Beside them: the render alone (the jobs' floor: draw
-// and read back, no output), and the peers writing the same frames from a
+// and read back, no output; once into the one buffer that stays in the
+// cache, once into four buffers in turn, as a job that hands each frame to
+// its workers must), and the peers writing the same frames from a
 // raw file (ffmpeg: a PNG sequence of either scene; for the first an
 // uncompressed AVI and a GIF through palettegen and paletteuse; apngasm
 // assembling an APNG of the PNG frames, zlib as ours), each including the
-// start of its process. bytes_per_frame are the PNG files' mean size.
+// start of its process. bytes_per_frame are the PNG files' mean size;
+// cpu_ms_per_frame the processor time a frame took all threads together.
 // BM_EncodePng encodes one frame at a time on one core, ours beside the
 // way the frames were written before and the libraries it could stand on.
 // mean_error is the mean RGB distance of a GIF's frames (ours, ffmpeg's) and
@@ -38,6 +41,8 @@
 #include <QBuffer>
 #include <QImage>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -67,12 +72,13 @@ constexpr SceneSize kScenes[2] = {{1200, kWidth, kHeight, "640x480, 1200 parts"}
 
 // Writes each rendered frame to a raw file as the files hold it (8-bit
 // straight RGBA, top row first); without a file it outputs nothing (the
-// floor).
+// floor), reading each frame back into the next of its buffers.
 class RawFramesJob : public MoRenderFrameTask {
 public:
-    explicit RawFramesJob(std::ofstream* out) : out_(out) {}
+    explicit RawFramesJob(std::ofstream* out, std::size_t buffers = 1) : out_(out), ring_(buffers - 1) {}
     void BeginOutput() override {}
     void OutputFrame() override {
+        if (!ring_.empty()) exporter.swapPixels(ring_[next_++ % ring_.size()]);
         if (!out_ || !exporter.getPixels()) return;
         const std::size_t count = std::size_t(exporter.getBufferWidth()) * std::size_t(exporter.getBufferHeight());
         frame_.resize(count * 4);
@@ -85,6 +91,8 @@ public:
 private:
     std::ofstream* out_;
     std::vector<std::uint8_t> frame_;
+    std::vector<std::vector<std::uint8_t>> ring_;   // besides the capture's own
+    std::size_t next_ = 0;
 };
 
 // The fixture's cell map, the generated animation in the player, slot 0 of
@@ -198,18 +206,51 @@ struct Scene {
 
 Scene* gScene = nullptr;
 
-// Arg: the scene.
+// Processor time of every thread of the process and of the programs it ran
+// (ffmpeg), over the timed runs: cpu_ms_per_frame, what a frame costs the
+// machine besides how fast it comes.
+class ProcessorTime {
+public:
+    void start() { startedAt_ = now(); }
+    void stop() { total_ += now() - startedAt_; }
+    void count(benchmark::State& state, int frames) const {
+        const double runs = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+        state.counters["cpu_ms_per_frame"] = total_ / (double(frames) * runs);
+    }
+
+private:
+    static double now() {
+        rusage self{}, children{};
+        getrusage(RUSAGE_SELF, &self);
+        getrusage(RUSAGE_CHILDREN, &children);
+        const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+        return ms(self.ru_utime) + ms(self.ru_stime) + ms(children.ru_utime) + ms(children.ru_stime);
+    }
+    double startedAt_ = 0, total_ = 0;
+};
+
+// Args: the scene, the read-back buffers taken in turn.
 void BM_RenderAlone(benchmark::State& state) {
     gScene->show(int(state.range(0)));
-    state.SetLabel(kScenes[state.range(0)].label);
+    const std::size_t buffers = std::size_t(state.range(1));
+    state.SetLabel(std::string(kScenes[state.range(0)].label) +
+                   (buffers > 1 ? ", " + std::to_string(buffers) + " read-back buffers in turn" : ""));
+    ProcessorTime processor;
     for (auto _ : state) {
-        auto* job = new RawFramesJob(nullptr);
+        auto* job = new RawFramesJob(nullptr, buffers);
         gScene->fill(*job, false);
+        processor.start();
         Scene::run(job);
+        processor.stop();
     }
     bench::countFrames(state, kFrames);
+    processor.count(state, kFrames);
 }
-BENCHMARK(BM_RenderAlone)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_RenderAlone)
+    ->ArgsProduct({{0, 1}, {1, 4}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
 
 // Args: the kind (0 PNG sequence, 1 GIF, 2 APNG, 3 AVI 1.0, 4 AVI 2.0), the scene.
 void BM_RenderJob(benchmark::State& state) {
@@ -217,6 +258,7 @@ void BM_RenderJob(benchmark::State& state) {
     static const char* const names[] = {"PNG sequence", "GIF", "APNG", "AVI", "AVI 2.0"};
     gScene->show(int(state.range(1)));
     state.SetLabel(std::string(names[kind]) + ", " + kScenes[state.range(1)].label);
+    ProcessorTime processor;
     for (auto _ : state) {
         state.PauseTiming();
         gScene->clearOutput();
@@ -233,9 +275,12 @@ void BM_RenderJob(benchmark::State& state) {
         }
         gScene->fill(*job, kind == 1);
         state.ResumeTiming();
+        processor.start();
         if (!Scene::run(job)) state.SkipWithError("the job failed");
+        processor.stop();
     }
     bench::countFrames(state, kFrames);
+    processor.count(state, kFrames);
     if (kind == 0) state.counters["bytes_per_frame"] = double(gScene->outputBytes(".png")) / kFrames;
 }
 // Beside BM_RenderAlone of the same scene, in the same run.
@@ -267,13 +312,17 @@ void BM_Ffmpeg(benchmark::State& state) {
         state.SetLabel("AVI");
         command = ffmpegInput(false) + "-c:v rawvideo -pix_fmt bgra " + gScene->out("F.avi");
     }
+    ProcessorTime processor;
     for (auto _ : state) {
         state.PauseTiming();
         gScene->clearOutput();
         state.ResumeTiming();
+        processor.start();
         if (std::system(command.c_str()) != 0) state.SkipWithError("ffmpeg failed");
+        processor.stop();
     }
     bench::countFrames(state, kFrames);
+    processor.count(state, kFrames);
     if (kind == 0) state.counters["bytes_per_frame"] = double(gScene->outputBytes(".png")) / kFrames;
 }
 BENCHMARK(BM_Ffmpeg)

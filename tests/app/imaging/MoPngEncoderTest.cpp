@@ -128,28 +128,45 @@ TEST(MoPngEncoder, FilesDecodeToThePixelsGiven) {
         {"4096 x 4096", 4096, 4096, 0, true},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.what);
-        const Picture p = picture(row.width, row.height, row.padding, row.sparse);
-        Bytes file;
-        ASSERT_TRUE(MoEncodePng(p.rgba.data(), p.width, p.height, p.pitch, row.alpha, file));
-        const Bytes want = expected(p, row.alpha);
-        int width = 0, height = 0, colourType = -1;
-        Bytes got;
-        ASSERT_TRUE(libpngRGBA(file, &width, &height, &got));
-        EXPECT_EQ(width, row.width);
-        EXPECT_EQ(height, row.height);
-        EXPECT_TRUE(got == want);
-        std::set<int> filters;
-        inspect(file, &colourType, &filters);
-        EXPECT_EQ(colourType, row.alpha ? 6 : 2);
-        if (row.height >= 20 && row.width >= 3 && !row.sparse) {
-            EXPECT_EQ(filters, (std::set<int>{0, 1, 2, 4}));
-        }
+        for (const bool given : {false, true}) {
+            SCOPED_TRACE(std::string(row.what) + (given ? ", rows given one by one" : ""));
+            const Picture p = picture(row.width, row.height, row.padding, row.sparse);
+            Bytes file;
+            if (given) {
+                // Each row made in the buffer the encoder hands over with it: the
+                // row above, made in the other one, still holds.
+                int asked = 0;
+                ASSERT_TRUE(MoEncodePng(
+                    p.width, p.height, row.alpha,
+                    [&](std::int32_t y, std::uint8_t* buffer) {
+                        EXPECT_EQ(y, asked++);
+                        std::memcpy(buffer, &p.rgba[std::size_t(y) * p.pitch], std::size_t(p.width) * 4);
+                        return buffer;
+                    },
+                    file));
+                EXPECT_EQ(asked, row.height);
+            } else {
+                ASSERT_TRUE(MoEncodePng(p.rgba.data(), p.width, p.height, p.pitch, row.alpha, file));
+            }
+            const Bytes want = expected(p, row.alpha);
+            int width = 0, height = 0, colourType = -1;
+            Bytes got;
+            ASSERT_TRUE(libpngRGBA(file, &width, &height, &got));
+            EXPECT_EQ(width, row.width);
+            EXPECT_EQ(height, row.height);
+            EXPECT_TRUE(got == want);
+            std::set<int> filters;
+            inspect(file, &colourType, &filters);
+            EXPECT_EQ(colourType, row.alpha ? 6 : 2);
+            if (row.height >= 20 && row.width >= 3 && !row.sparse) {
+                EXPECT_EQ(filters, (std::set<int>{0, 1, 2, 4}));
+            }
 
-        const Decoded own = decodeBytes(file, "frame.png");
-        ASSERT_EQ(own.code, 0);
-        ASSERT_EQ(own.layers.size(), 1u);
-        EXPECT_TRUE(own.layers[0].rgba == want);
+            const Decoded own = decodeBytes(file, "frame.png");
+            ASSERT_EQ(own.code, 0);
+            ASSERT_EQ(own.layers.size(), 1u);
+            EXPECT_TRUE(own.layers[0].rgba == want);
+        }
     }
 }
 
@@ -227,6 +244,21 @@ TEST(MoPngEncoder, RefusesWhatIsNoPicture) {
         Bytes file{1, 2, 3};
         EXPECT_FALSE(MoEncodePng(row.rgba, row.width, row.height, row.pitch, true, file)) << row.what;
         EXPECT_TRUE(file.empty()) << row.what;
+    }
+    // Rows made as they are asked for: none at all, or one that cannot be
+    // made, on a sparse picture and on a busy one.
+    const Picture busy = picture(64, 40), sparse = picture(640, 360, 0, true);
+    Bytes file{1, 2, 3};
+    EXPECT_FALSE(MoEncodePng(8, 8, true, MoPngRows(), file));
+    EXPECT_TRUE(file.empty());
+    for (const Picture* p : {&busy, &sparse}) {
+        file = {1, 2, 3};
+        EXPECT_FALSE(MoEncodePng(p->width, p->height, true,
+                                 [p](std::int32_t y, std::uint8_t*) -> const std::uint8_t* {
+                                     return y == p->height - 3 ? nullptr : &p->rgba[std::size_t(y) * p->pitch];
+                                 },
+                                 file));
+        EXPECT_TRUE(file.empty());
     }
 }
 
