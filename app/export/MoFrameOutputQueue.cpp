@@ -41,7 +41,9 @@ MoFrameOutputQueue::MoFrameOutputQueue(Prepare prepare, Write write, std::size_t
     const std::size_t byMemory = kPixelBudget / std::max<std::size_t>(frameBytes, 1);
     capacity_ = std::max<std::size_t>(2, std::min(std::size_t(workers) + 2, byMemory));
     try {
-        shared_->workers = std::make_unique<moimglib::MoFrameWorkers>(workers);
+        // No more threads than frames in flight: more could never all work.
+        shared_->workers =
+            std::make_unique<moimglib::MoFrameWorkers>(int(std::min(std::size_t(workers), capacity_)));
     } catch (const std::exception&) {
         // Without a thread of its own the job prepares and writes each frame
         // as it hands it over.
@@ -89,6 +91,9 @@ void MoFrameOutputQueue::run(std::shared_ptr<MoOutputFrame> frame) {
     // A frame at or after the end is never written: its work is saved.
     const bool ready = !dropped && prepare_(*frame);
     std::unique_lock<std::mutex> lock(s.mutex);
+    // The writers take only what the preparation made: the read-back buffer
+    // goes back to the render thread now, for a frame to come.
+    if (frame->pixels.capacity() > 0) s.spare.push_back(std::move(frame->pixels));
     const std::int32_t index = frame->index;
     s.prepared.emplace(index, Shared::Prepared{std::move(frame), ready});
     if (s.writing) return;   // the worker writing now takes it in its turn
@@ -110,7 +115,6 @@ void MoFrameOutputQueue::run(std::shared_ptr<MoOutputFrame> frame) {
                 s.endedFileNumber = turn.frame->fileNumber;
             }
         }
-        if (turn.frame->pixels.capacity() > 0) s.spare.push_back(std::move(turn.frame->pixels));
         ++s.nextToWrite;
         --s.inFlight;
         s.changed.notify_all();

@@ -2,8 +2,11 @@
 // Finished frames of a render job on their way to its files. The render
 // thread hands each frame over as soon as it is read back and draws the
 // next; worker threads (moimglib's frame workers, as many as the process
-// may run on) prepare frames side by side (colour conversion, encoding) and
-// write them one at a time, in frame order, whichever worker prepared them.
+// may run on but no more than the frames in flight) prepare frames side by
+// side (colour conversion, encoding) and write them one at a time, in frame
+// order, whichever worker prepared them. A frame's read-back buffer goes
+// back to the render thread as soon as the frame is prepared, for a frame
+// to come: the writers take only what the preparation made.
 //
 // Memory: at most `capacity` frames are in flight, from hand-over to written:
 // the workers' count plus two (one waiting for each worker, two more so that
@@ -29,7 +32,7 @@
 struct MoOutputFrame {
     std::int32_t index = 0;        // 0 for the job's first frame
     std::int32_t fileNumber = 0;
-    std::vector<std::uint8_t> pixels;   // as read back; the preparation may turn them into file pixels
+    std::vector<std::uint8_t> pixels;   // as read back, for the preparation only (it may convert them in place)
     std::vector<std::uint8_t> bytes;    // an encoded file
     std::unique_ptr<TBitmap> bitmap;    // a picture for an animation writer
     std::unique_ptr<moimglib::DIB32> dib;   // a movie frame
@@ -54,8 +57,8 @@ public:
     MoFrameOutputQueue(const MoFrameOutputQueue&) = delete;
     MoFrameOutputQueue& operator=(const MoFrameOutputQueue&) = delete;
 
-    // A buffer for the next frame's pixels: one a written frame left, when
-    // there is one.
+    // A buffer for the next frame's pixels: the one a prepared frame left
+    // last, when there is one.
     std::vector<std::uint8_t> spareBuffer();
     // Hands the frame over (its index is the count handed over so far),
     // waiting while the queue is full. False once the output has ended: the

@@ -1,6 +1,7 @@
 #include "app/export/MoPreviewOutputTask.h"
 
 #include "app/foundation/MoPath.h"
+#include "app/imaging/MoPngEncoder.h"
 #include "app/imaging/moimglib/MoApngWriter.h"
 #include "app/imaging/moimglib/MoGifWriter.h"
 #include "platform/bitmap/Bitmap.h"
@@ -53,9 +54,13 @@ void MoPreviewOutputTask::BeginOutput() {
     if (!gif && !apng) {
         startFrames(
             [this](MoOutputFrame& frame) {
-                toFilePixels(frame, !exporter.transparentBackground);
-                return MoOffscreenCapture::encodeImage(frame.pixels.data(), exporter.getBufferWidth(),
-                                                       exporter.getBufferHeight(), u".png", frame.bytes);
+                // Converted row by row as the encoder takes them, never held
+                // whole. A file without alpha holds RGB: the read-back's
+                // alpha is not read, so it need not be made 255.
+                return MoEncodePng(
+                    exporter.getBufferWidth(), exporter.getBufferHeight(), exporter.transparentBackground,
+                    [this, &frame](std::int32_t row, std::uint8_t* buffer) { return fileRow(frame, row, buffer); },
+                    frame.bytes);
             },
             [this](MoOutputFrame& frame) {
                 return writeSequenceFile(sequencePath(frame.fileNumber), frame.bytes)

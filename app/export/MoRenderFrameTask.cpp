@@ -91,6 +91,18 @@ void MoRenderFrameTask::toFilePixels(MoOutputFrame& frame, bool opaque) const {
     MoOffscreenCapture::filePixels(frame.pixels.data(), deepFrames_, opaque, count, frame.pixels.data());
 }
 
+const std::uint8_t* MoRenderFrameTask::fileRow(const MoOutputFrame& frame, std::int32_t row,
+                                                std::uint8_t* buffer) const {
+    const std::size_t width = std::size_t(frameWidth_), rowBytes = width * (deepFrames_ ? 8 : 4);
+    if (row < 0 || row >= frameHeight_ || frame.pixels.size() < rowBytes * std::size_t(frameHeight_))
+        return nullptr;
+    const std::uint8_t* readBack = frame.pixels.data() + std::size_t(row) * rowBytes;
+    if (!deepFrames_)
+        return readBack;
+    MoOffscreenCapture::filePixels(readBack, true, false, width, buffer);
+    return buffer;
+}
+
 void MoRenderFrameTask::Execute() {
     exporter.RenderFrame(currentFrame);
     OutputFrame();

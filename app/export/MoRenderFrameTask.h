@@ -59,6 +59,12 @@ public:
     // the alpha made 255 (the picture kinds do, the movies keep it). Safe on
     // the workers.
     void toFilePixels(MoOutputFrame& frame, bool opaque) const;
+    // One row of a queued frame's read-back as toFilePixels makes it, the
+    // alpha left as it is, for a writer that takes the picture row by row:
+    // a pointer into the frame's pixels where they are 8-bit, else buffer
+    // (width x 4 bytes) filled with the row. Null when the frame holds no
+    // such row. Safe on the workers.
+    const std::uint8_t* fileRow(const MoOutputFrame& frame, std::int32_t row, std::uint8_t* buffer) const;
     std::int32_t outputWidth() const { return static_cast<std::int32_t>(outputSize.x); }
     std::int32_t outputHeight() const { return static_cast<std::int32_t>(outputSize.y); }
 

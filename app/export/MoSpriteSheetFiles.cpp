@@ -2,6 +2,7 @@
 
 #include "app/export/MoPreviewExporter.h"
 #include "app/gl/MoOffscreenCapture.h"
+#include "app/imaging/MoPngEncoder.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <exception>
@@ -110,7 +111,7 @@ bool MoEncodeSheetPng(const TBitmap& sheet, std::vector<std::uint8_t>& file) {
     }
     const int width = data.Width, height = data.Height;
     source.Unmap(data);
-    return MoOffscreenCapture::encodeImage(rgba.data(), width, height, u".png", file);
+    return MoEncodePng(rgba.data(), width, height, std::size_t(width) * 4, true, file);
 }
 
 std::vector<UnicodeString> MoWriteSheetFiles(const UnicodeString& folder, const UnicodeString& name, int format,

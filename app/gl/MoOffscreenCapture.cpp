@@ -6,6 +6,7 @@
 #include "app/foundation/MoMessage.h"
 #include "app/foundation/MoPath.h"
 #include "app/gl/MoGLStartup.h"
+#include "app/imaging/MoPngEncoder.h"
 #include "platform/gl/MoGLPlatform.h"
 #include "platform/ui/Bitmap.h"
 
@@ -226,23 +227,47 @@ void MoOffscreenCapture::filePixels(const std::uint8_t* readBack, bool deep, boo
     }
     // Channels of 0..65535 in the machine's order, as GL packs them.
     const auto* in = reinterpret_cast<const std::uint16_t*>(readBack);
-    for (std::size_t p = 0; p < count; ++p, in += 4, out += 4) {
-        const std::uint32_t a = in[3];
-        const std::uint32_t alpha = (a * 255 + 32767) / 65535;
-        if (opaque || alpha == 255) {
-            // Colour over a full alpha is already straight.
-            for (int c = 0; c < 3; ++c)
-                out[c] = std::uint8_t((std::uint32_t(in[c]) * 255 + 32767) / 65535);
-            out[3] = opaque ? 255 : std::uint8_t(alpha);
-            continue;
+    // The bits of a pixel read as 64 that make its alpha 128 or more: an
+    // alpha below rounds to 0.
+    std::uint64_t visible = 0;
+    {
+        const std::uint16_t alphaBits[4] = {0, 0, 0, 0xFF80};
+        std::memcpy(&visible, alphaBits, sizeof visible);
+    }
+    std::size_t p = 0;
+    while (p < count) {
+        // The empty ground of a frame, eight pixels at a time.
+        if (!opaque && p + 8 <= count) {
+            std::uint64_t any = 0;
+            for (std::size_t k = 0; k < 8; ++k) {
+                std::uint64_t pixel;
+                std::memcpy(&pixel, in + 4 * (p + k), sizeof pixel);
+                any |= pixel;
+            }
+            if ((any & visible) == 0) {
+                std::memset(out + 4 * p, 0, 32);
+                p += 8;
+                continue;
+            }
         }
-        if (alpha == 0) {
-            out[0] = out[1] = out[2] = out[3] = 0;
-            continue;
+        for (const std::size_t end = std::min(p + 8, count); p < end; ++p) {
+            const std::uint16_t* px = in + 4 * p;
+            std::uint8_t* o = out + 4 * p;
+            const std::uint32_t a = px[3];
+            const std::uint32_t alpha = (a * 255 + 32767) / 65535;
+            if (opaque || alpha == 255) {
+                // Colour over a full alpha is already straight.
+                for (int c = 0; c < 3; ++c)
+                    o[c] = std::uint8_t((std::uint32_t(px[c]) * 255 + 32767) / 65535);
+                o[3] = opaque ? 255 : std::uint8_t(alpha);
+            } else if (alpha == 0) {
+                o[0] = o[1] = o[2] = o[3] = 0;
+            } else {
+                for (int c = 0; c < 3; ++c)
+                    o[c] = std::uint8_t(std::min<std::uint32_t>((std::uint32_t(px[c]) * 255 + a / 2) / a, 255));
+                o[3] = std::uint8_t(alpha);
+            }
         }
-        for (int c = 0; c < 3; ++c)
-            out[c] = std::uint8_t(std::min<std::uint32_t>((std::uint32_t(in[c]) * 255 + a / 2) / a, 255));
-        out[3] = std::uint8_t(alpha);
     }
 }
 
@@ -264,16 +289,18 @@ TBitmap* MoOffscreenCapture::toBitmap() {
 }
 
 bool MoOffscreenCapture::encodeImage(const std::uint8_t* rgba, std::int32_t width, std::int32_t height,
-                                     const UnicodeString& extension, std::vector<std::uint8_t>& file) {
+                                     std::size_t pitch, bool alpha, const UnicodeString& extension,
+                                     std::vector<std::uint8_t>& file) {
     file.clear();
     if (!rgba || width < 1 || height < 1)
         return false;
     const QString suffix = QString::fromStdU16String(extension.str()).toLower();
-    const char* format = suffix == ".jpg" || suffix == ".jpeg" ? "JPG" : suffix == ".bmp" ? "BMP" : "PNG";
-    const QImage picture(rgba, width, height, width * 4, QImage::Format_RGBA8888);
+    if (suffix != ".jpg" && suffix != ".jpeg" && suffix != ".bmp")
+        return MoEncodePng(rgba, width, height, pitch, alpha, file);
+    const QImage picture(rgba, width, height, qsizetype(pitch), QImage::Format_RGBA8888);
     QByteArray bytes;
     QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, format))
+    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, suffix == ".bmp" ? "BMP" : "JPG"))
         return false;
     try {
         file.assign(bytes.constData(), bytes.constData() + bytes.size());
@@ -303,15 +330,13 @@ bool MoOffscreenCapture::SaveToFile(const UnicodeString& folder, const UnicodeSt
     TBitmapData data;
     if (!image->Map(TMapAccess::Read, data))
         return false;
-    std::vector<std::uint8_t> rows(std::size_t(data.Width) * std::size_t(data.Height) * 4);
-    for (int row = 0; row < data.Height; ++row)
-        std::memcpy(&rows[std::size_t(row) * std::size_t(data.Width) * 4], data.GetScanline(row),
-                    std::size_t(data.Width) * 4);
-    image->Unmap(data);
     const std::size_t dot = fileName.str().rfind(u'.');
     const UnicodeString extension = dot == std::u16string::npos ? UnicodeString() : UnicodeString(fileName.str().substr(dot));
     std::vector<std::uint8_t> file;
-    if (!encodeImage(rows.data(), bufferWidth, bufferHeight, extension, file)) {
+    const bool encoded = encodeImage(static_cast<const std::uint8_t*>(data.GetScanline(0)), data.Width, data.Height,
+                                     std::size_t(data.Pitch), transparentBackground, extension, file);
+    image->Unmap(data);
+    if (!encoded) {
         writeLog(MoLogLevel::error, getMessageText(MoMessageId::ErrorFileCreateFailed, {path}), {gMoNoArgsId});
         return false;
     }

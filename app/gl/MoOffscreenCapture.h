@@ -78,11 +78,12 @@ public:
     // file name; the format follows the extension. The file is whole or not
     // there (writeWholeFile).
     bool SaveToFile(const UnicodeString& folder, const UnicodeString& fileName);
-    // The picture (8-bit RGBA rows from the top, no padding) as an image file
-    // in the format an extension names (".png", ".jpg", ".bmp"); false when it
-    // could not be encoded. Safe on any thread.
-    static bool encodeImage(const std::uint8_t* rgba, std::int32_t width, std::int32_t height,
-                            const UnicodeString& extension, std::vector<std::uint8_t>& file);
+    // The picture (8-bit RGBA rows from the top, pitch bytes apart) as an
+    // image file in the format an extension names (".png", the default;
+    // ".jpg", ".bmp"); a PNG without alpha holds RGB (MoEncodePng). False
+    // when it could not be encoded. Safe on any thread.
+    static bool encodeImage(const std::uint8_t* rgba, std::int32_t width, std::int32_t height, std::size_t pitch,
+                            bool alpha, const UnicodeString& extension, std::vector<std::uint8_t>& file);
     // Writes the bytes to the path (UTF-8) beside it first, renamed into
     // place when complete, so a failed write leaves no part of a file;
     // nothing is synced to disk (durable documents go through MoAtomicFile

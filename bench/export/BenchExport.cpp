@@ -3,13 +3,18 @@
 // one part, through the render jobs of each kind with alpha kept (GIF over
 // its background), pass by pass off screen as the render thread runs them,
 // in frames per second. Beside them: the render alone (the jobs' floor: draw
-// and read back, no output), and for the first scene the peers writing the
-// same frames from a raw file (ffmpeg:
-// a PNG sequence, an uncompressed AVI, a GIF through palettegen and
-// paletteuse; apngasm assembling an APNG of the PNG frames, zlib as ours),
-// each including the start of its process. mean_error is the mean RGB
-// distance of a GIF's frames (ours, ffmpeg's) and of pngquant's 256-colour
-// frames from the opaque source frames.
+// and read back, no output; once into the one buffer that stays in the
+// cache, once into four buffers in turn, as a job that hands each frame to
+// its workers must), and the peers writing the same frames from a
+// raw file (ffmpeg: a PNG sequence of either scene; for the first an
+// uncompressed AVI and a GIF through palettegen and paletteuse; apngasm
+// assembling an APNG of the PNG frames, zlib as ours), each including the
+// start of its process. bytes_per_frame are the PNG files' mean size;
+// cpu_ms_per_frame the processor time a frame took all threads together.
+// BM_EncodePng encodes one frame at a time on one core, ours beside the
+// way the frames were written before and the libraries it could stand on.
+// mean_error is the mean RGB distance of a GIF's frames (ours, ffmpeg's) and
+// of pngquant's 256-colour frames from the opaque source frames.
 
 #include "app/editing/MoController.h"
 #include "app/export/AVIRenderer.h"
@@ -17,6 +22,7 @@
 #include "app/gl/MoGLHosts.h"
 #include "app/gl/MoGLTexture.h"
 #include "app/gl/MoGLViewManager.h"
+#include "app/imaging/MoPngEncoder.h"
 #include "app/model/MoModel.h"
 #include "app/playback/MoAnimePlayer.h"
 #include "app/project/MoProject.h"
@@ -27,10 +33,21 @@
 #include "platform/ui/Bitmap.h"
 
 #include <benchmark/benchmark.h>
+#include <isa-l/igzip_lib.h>
+#include <libdeflate.h>
+#include <png.h>
+#include <spng.h>
 
+#include <QBuffer>
+#include <QImage>
+
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -53,20 +70,29 @@ struct SceneSize {
 constexpr SceneSize kScenes[2] = {{1200, kWidth, kHeight, "640x480, 1200 parts"},
                                   {1, 1280, 720, "1280x720, 1 part"}};
 
-// Writes each rendered frame's pixels (RGBA, top row first) to a raw file;
-// without a file it outputs nothing (the floor).
+// Writes each rendered frame to a raw file as the files hold it (8-bit
+// straight RGBA, top row first); without a file it outputs nothing (the
+// floor), reading each frame back into the next of its buffers.
 class RawFramesJob : public MoRenderFrameTask {
 public:
-    explicit RawFramesJob(std::ofstream* out) : out_(out) {}
+    explicit RawFramesJob(std::ofstream* out, std::size_t buffers = 1) : out_(out), ring_(buffers - 1) {}
     void BeginOutput() override {}
     void OutputFrame() override {
-        if (out_ && exporter.getPixels())
-            out_->write(reinterpret_cast<const char*>(exporter.getPixels()), std::streamsize(kFrameBytes));
+        if (!ring_.empty()) exporter.swapPixels(ring_[next_++ % ring_.size()]);
+        if (!out_ || !exporter.getPixels()) return;
+        const std::size_t count = std::size_t(exporter.getBufferWidth()) * std::size_t(exporter.getBufferHeight());
+        frame_.resize(count * 4);
+        MoOffscreenCapture::filePixels(exporter.getPixels(), exporter.deepColour, !exporter.transparentBackground,
+                                       count, frame_.data());
+        out_->write(reinterpret_cast<const char*>(frame_.data()), std::streamsize(frame_.size()));
     }
     void EndAfterFunc() override {}
 
 private:
     std::ofstream* out_;
+    std::vector<std::uint8_t> frame_;
+    std::vector<std::vector<std::uint8_t>> ring_;   // besides the capture's own
+    std::size_t next_ = 0;
 };
 
 // The fixture's cell map, the generated animation in the player, slot 0 of
@@ -101,12 +127,17 @@ struct Scene {
         gGLViewManager->OpenView(0);
         MoGLTaskRunner::myInst = new MoGLTaskRunner;
         gGLViewManager->RenderView(0, true);   // sets GL up and uploads the texture
-        show(0);
-        for (const bool opaque : {false, true}) {
-            std::ofstream out(raw(opaque), std::ios::binary);
-            auto* job = new RawFramesJob(&out);
-            fill(*job, opaque);
-            run(job);
+        // The frames of both scenes with alpha; the first one's opaque too
+        // (the GIF peers).
+        for (int scene = 1; scene >= 0; --scene) {
+            show(scene);
+            for (const bool opaque : {false, true}) {
+                if (opaque && scene == 1) continue;
+                std::ofstream out(raw(opaque, scene), std::ios::binary);
+                auto* job = new RawFramesJob(&out);
+                fill(*job, opaque);
+                run(job);
+            }
         }
         ready = true;
     }
@@ -148,11 +179,20 @@ struct Scene {
         while (MoGLTaskRunner::myInst->isLive(id)) gGLViewManager->RenderView(0, false);
         return !outcome->failed;
     }
-    std::string raw(bool opaque) const { return (folder / (opaque ? "opaque.rgba" : "alpha.rgba")).string(); }
+    std::string raw(bool opaque, int scene = 0) const {
+        return (folder / ((opaque ? "opaque" : "alpha") + std::to_string(scene) + ".rgba")).string();
+    }
     std::string out(const std::string& name) const { return (folder / "out" / name).string(); }
     void clearOutput() const {
         fs::remove_all(folder / "out");
         fs::create_directories(folder / "out");
+    }
+    // Bytes of the output files of an extension.
+    std::uintmax_t outputBytes(const std::string& extension) const {
+        std::uintmax_t bytes = 0;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder / "out"))
+            if (entry.path().extension() == extension) bytes += entry.file_size();
+        return bytes;
     }
 
     const MoServices services{MoEditorServiceOptions()};
@@ -166,18 +206,51 @@ struct Scene {
 
 Scene* gScene = nullptr;
 
-// Arg: the scene.
+// Processor time of every thread of the process and of the programs it ran
+// (ffmpeg), over the timed runs: cpu_ms_per_frame, what a frame costs the
+// machine besides how fast it comes.
+class ProcessorTime {
+public:
+    void start() { startedAt_ = now(); }
+    void stop() { total_ += now() - startedAt_; }
+    void count(benchmark::State& state, int frames) const {
+        const double runs = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+        state.counters["cpu_ms_per_frame"] = total_ / (double(frames) * runs);
+    }
+
+private:
+    static double now() {
+        rusage self{}, children{};
+        getrusage(RUSAGE_SELF, &self);
+        getrusage(RUSAGE_CHILDREN, &children);
+        const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+        return ms(self.ru_utime) + ms(self.ru_stime) + ms(children.ru_utime) + ms(children.ru_stime);
+    }
+    double startedAt_ = 0, total_ = 0;
+};
+
+// Args: the scene, the read-back buffers taken in turn.
 void BM_RenderAlone(benchmark::State& state) {
     gScene->show(int(state.range(0)));
-    state.SetLabel(kScenes[state.range(0)].label);
+    const std::size_t buffers = std::size_t(state.range(1));
+    state.SetLabel(std::string(kScenes[state.range(0)].label) +
+                   (buffers > 1 ? ", " + std::to_string(buffers) + " read-back buffers in turn" : ""));
+    ProcessorTime processor;
     for (auto _ : state) {
-        auto* job = new RawFramesJob(nullptr);
+        auto* job = new RawFramesJob(nullptr, buffers);
         gScene->fill(*job, false);
+        processor.start();
         Scene::run(job);
+        processor.stop();
     }
     bench::countFrames(state, kFrames);
+    processor.count(state, kFrames);
 }
-BENCHMARK(BM_RenderAlone)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_RenderAlone)
+    ->ArgsProduct({{0, 1}, {1, 4}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
 
 // Args: the kind (0 PNG sequence, 1 GIF, 2 APNG, 3 AVI 1.0, 4 AVI 2.0), the scene.
 void BM_RenderJob(benchmark::State& state) {
@@ -185,6 +258,7 @@ void BM_RenderJob(benchmark::State& state) {
     static const char* const names[] = {"PNG sequence", "GIF", "APNG", "AVI", "AVI 2.0"};
     gScene->show(int(state.range(1)));
     state.SetLabel(std::string(names[kind]) + ", " + kScenes[state.range(1)].label);
+    ProcessorTime processor;
     for (auto _ : state) {
         state.PauseTiming();
         gScene->clearOutput();
@@ -201,9 +275,13 @@ void BM_RenderJob(benchmark::State& state) {
         }
         gScene->fill(*job, kind == 1);
         state.ResumeTiming();
+        processor.start();
         if (!Scene::run(job)) state.SkipWithError("the job failed");
+        processor.stop();
     }
     bench::countFrames(state, kFrames);
+    processor.count(state, kFrames);
+    if (kind == 0) state.counters["bytes_per_frame"] = double(gScene->outputBytes(".png")) / kFrames;
 }
 // Beside BM_RenderAlone of the same scene, in the same run.
 BENCHMARK(BM_RenderJob)
@@ -212,18 +290,20 @@ BENCHMARK(BM_RenderJob)
     ->UseRealTime()
     ->Iterations(2);
 
-std::string ffmpegInput(bool opaque) {
-    return "ffmpeg -v error -y -f rawvideo -pix_fmt rgba -s " + std::to_string(kWidth) + "x" +
-           std::to_string(kHeight) + " -r " + std::to_string(kFps) + " -i " + gScene->raw(opaque) + " ";
+std::string ffmpegInput(bool opaque, int scene = 0) {
+    return "ffmpeg -v error -y -f rawvideo -pix_fmt rgba -s " + std::to_string(kScenes[scene].width) + "x" +
+           std::to_string(kScenes[scene].height) + " -r " + std::to_string(kFps) + " -i " +
+           gScene->raw(opaque, scene) + " ";
 }
 
-// Arg: 0 PNG sequence, 1 GIF, 3 AVI (as BM_RenderJob).
+// Args: 0 PNG sequence, 1 GIF, 3 AVI (as BM_RenderJob); the scene (the PNG
+// sequence of both, the others of the first).
 void BM_Ffmpeg(benchmark::State& state) {
-    const int kind = int(state.range(0));
+    const int kind = int(state.range(0)), scene = int(state.range(1));
     std::string command;
     if (kind == 0) {
-        state.SetLabel("PNG sequence");
-        command = ffmpegInput(false) + gScene->out("F_%04d.png");
+        state.SetLabel(std::string("PNG sequence, ") + kScenes[scene].label);
+        command = ffmpegInput(false, scene) + gScene->out("F_%04d.png");
     } else if (kind == 1) {
         state.SetLabel("GIF");
         command = ffmpegInput(true) + "-filter_complex \"[0:v]split[a][b];[a]palettegen[p];[b][p]paletteuse\" " +
@@ -232,16 +312,27 @@ void BM_Ffmpeg(benchmark::State& state) {
         state.SetLabel("AVI");
         command = ffmpegInput(false) + "-c:v rawvideo -pix_fmt bgra " + gScene->out("F.avi");
     }
-    gScene->show(0);
+    ProcessorTime processor;
     for (auto _ : state) {
         state.PauseTiming();
         gScene->clearOutput();
         state.ResumeTiming();
+        processor.start();
         if (std::system(command.c_str()) != 0) state.SkipWithError("ffmpeg failed");
+        processor.stop();
     }
     bench::countFrames(state, kFrames);
+    processor.count(state, kFrames);
+    if (kind == 0) state.counters["bytes_per_frame"] = double(gScene->outputBytes(".png")) / kFrames;
 }
-BENCHMARK(BM_Ffmpeg)->Arg(0)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_Ffmpeg)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({3, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
 
 void BM_Apngasm(benchmark::State& state) {
     state.SetLabel("APNG");
@@ -263,6 +354,159 @@ void BM_Apngasm(benchmark::State& state) {
     fs::remove_all(frames);
 }
 BENCHMARK(BM_Apngasm)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// One frame's PNG encoding on one core, over ten frames spread through the
+// run: megapixels a second of CPU time and the mean file size.
+namespace encode {
+
+void libpngWrite(png_structp png, png_bytep data, png_size_t size) {
+    auto* file = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+    file->insert(file->end(), data, data + size);
+}
+
+// libpng with one filter for every row and zlib at level 1.
+bool libpngFast(const std::uint8_t* rgba, int width, int height, bool alpha, std::vector<std::uint8_t>& file) {
+    file.clear();
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, &file, libpngWrite, nullptr);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8,
+                 alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, 0, PNG_FILTER_UP);
+    png_set_compression_level(png, 1);
+    png_write_info(png, info);
+    if (!alpha) png_set_filler(png, 0, PNG_FILLER_AFTER);
+    for (int y = 0; y < height; ++y) png_write_row(png, rgba + std::size_t(y) * std::size_t(width) * 4);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+// libspng at its fastest: no filter, zlib at level 1.
+bool spngFastest(const std::uint8_t* rgba, int width, int height, bool alpha, std::vector<std::uint8_t>& file) {
+    file.clear();
+    spng_ctx* ctx = spng_ctx_new(SPNG_CTX_ENCODER);
+    if (!ctx) return false;
+    spng_set_option(ctx, SPNG_ENCODE_TO_BUFFER, 1);
+    spng_set_option(ctx, SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_NONE);
+    spng_set_option(ctx, SPNG_IMG_COMPRESSION_LEVEL, 1);
+    spng_ihdr header{};
+    header.width = std::uint32_t(width);
+    header.height = std::uint32_t(height);
+    header.bit_depth = 8;
+    header.color_type = alpha ? SPNG_COLOR_TYPE_TRUECOLOR_ALPHA : SPNG_COLOR_TYPE_TRUECOLOR;
+    spng_set_ihdr(ctx, &header);
+    std::vector<std::uint8_t> rgb;
+    const std::uint8_t* pixels = rgba;
+    std::size_t size = std::size_t(width) * std::size_t(height) * 4;
+    if (!alpha) {
+        rgb.resize(std::size_t(width) * std::size_t(height) * 3);
+        for (std::size_t p = 0; p < std::size_t(width) * std::size_t(height); ++p)
+            std::memcpy(&rgb[p * 3], rgba + p * 4, 3);
+        pixels = rgb.data();
+        size = rgb.size();
+    }
+    bool made = spng_encode_image(ctx, pixels, size, SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE) == 0;
+    int error = 0;
+    std::size_t length = 0;
+    void* bytes = made ? spng_get_png_buffer(ctx, &length, &error) : nullptr;
+    made = bytes != nullptr;
+    if (made) file.assign(static_cast<std::uint8_t*>(bytes), static_cast<std::uint8_t*>(bytes) + length);
+    std::free(bytes);
+    spng_ctx_free(ctx);
+    return made;
+}
+
+// What the frames were written with before: Qt's save, through libpng with
+// its defaults (every filter tried on every row, zlib level 6), RGBA always.
+bool qtSave(const std::uint8_t* rgba, int width, int height, bool, std::vector<std::uint8_t>& file) {
+    const QImage picture(rgba, width, height, width * 4, QImage::Format_RGBA8888);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG")) return false;
+    file.assign(bytes.constData(), bytes.constData() + bytes.size());
+    return true;
+}
+
+// The deflaters the encoder is built on, each at its fastest level on the
+// raw frame, no PNG made of it: the floors of any PNG writer on them.
+bool libdeflateAlone(const std::uint8_t* rgba, int width, int height, bool, std::vector<std::uint8_t>& file) {
+    static libdeflate_compressor* compressor = libdeflate_alloc_compressor(1);
+    const std::size_t size = std::size_t(width) * std::size_t(height) * 4;
+    file.resize(libdeflate_zlib_compress_bound(compressor, size));
+    file.resize(libdeflate_zlib_compress(compressor, rgba, size, file.data(), file.size()));
+    return !file.empty();
+}
+
+bool isalAlone(const std::uint8_t* rgba, int width, int height, bool, std::vector<std::uint8_t>& file) {
+    const std::size_t size = std::size_t(width) * std::size_t(height) * 4;
+    file.resize(size + size / 8 + 65536);
+    isal_zstream stream;
+    isal_deflate_stateless_init(&stream);
+    stream.level = 0;
+    stream.gzip_flag = IGZIP_ZLIB;
+    stream.end_of_stream = 1;
+    stream.next_in = const_cast<std::uint8_t*>(rgba);
+    stream.avail_in = std::uint32_t(size);
+    stream.next_out = file.data();
+    stream.avail_out = std::uint32_t(file.size());
+    if (isal_deflate_stateless(&stream) != COMP_OK) return false;
+    file.resize(stream.total_out);
+    return true;
+}
+
+bool ours(const std::uint8_t* rgba, int width, int height, bool alpha, std::vector<std::uint8_t>& file) {
+    return MoEncodePng(rgba, width, height, std::size_t(width) * 4, alpha, file);
+}
+
+}  // namespace encode
+
+// Args: the encoder (0 ours, 1 as before, 2 libpng fast, 3 libspng fastest,
+// 4 libdeflate alone, 5 ISA-L alone), the frames (0 and 1 the scenes with
+// alpha, 2 the first scene opaque).
+void BM_EncodePng(benchmark::State& state) {
+    using Encoder = bool (*)(const std::uint8_t*, int, int, bool, std::vector<std::uint8_t>&);
+    static const Encoder encoders[] = {encode::ours,        encode::qtSave,          encode::libpngFast,
+                                       encode::spngFastest, encode::libdeflateAlone, encode::isalAlone};
+    static const char* const names[] = {"ours",
+                                        "before: Qt's save, libpng's defaults",
+                                        "libpng, up, level 1",
+                                        "libspng, no filter, level 1",
+                                        "libdeflate alone, level 1, raw frame",
+                                        "ISA-L alone, level 0, raw frame"};
+    const int who = int(state.range(0)), frames = int(state.range(1));
+    const int scene = frames == 1 ? 1 : 0;
+    const bool alpha = frames != 2;
+    const int width = kScenes[scene].width, height = kScenes[scene].height;
+    state.SetLabel(std::string(names[who]) + ", " + kScenes[scene].label + (alpha ? "" : ", opaque"));
+    const std::size_t frameBytes = std::size_t(width) * std::size_t(height) * 4;
+    std::vector<std::vector<std::uint8_t>> sample(10, std::vector<std::uint8_t>(frameBytes));
+    std::ifstream in(gScene->raw(!alpha, scene), std::ios::binary);
+    for (std::size_t i = 0; i < sample.size(); ++i) {
+        in.seekg(std::streamoff(frameBytes) * std::streamoff(i * kFrames / sample.size() + 15));
+        if (!in.read(reinterpret_cast<char*>(sample[i].data()), std::streamsize(frameBytes))) {
+            state.SkipWithError("no frames to encode");
+            return;
+        }
+    }
+    std::vector<std::uint8_t> file;
+    std::size_t bytes = 0, encoded = 0;
+    for (auto _ : state)
+        for (const std::vector<std::uint8_t>& frame : sample) {
+            if (!encoders[who](frame.data(), width, height, alpha, file)) state.SkipWithError("not encoded");
+            bytes += file.size();
+            ++encoded;
+        }
+    state.counters["MP_per_s"] = benchmark::Counter(double(width) * height * double(encoded) / 1e6,
+                                                    benchmark::Counter::kIsRate);
+    state.counters["bytes"] = double(bytes) / double(std::max<std::size_t>(encoded, 1));
+}
+BENCHMARK(BM_EncodePng)->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1, 2}})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The mean RGB distance of decoded frames from the opaque source frames.
 double meanError(const std::string& decodedRaw, int step) {

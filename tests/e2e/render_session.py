@@ -5,7 +5,10 @@ dialog closes and the file browser is asked about a second later to show
 the folder. The GIF holds every frame as `motool render` draws it over the
 dialog's background colour, its page stands beside it, and the project,
 saved with Save All, keeps the folder and the kind for the next render;
-the caption marks the project modified until then. After a restart, with
+the caption marks the project modified until then. A PNG sequence then
+rendered the same way writes a file for every frame beside its page, each
+holding the pixels `motool render` draws, as Pillow, ffmpeg (ffprobe)
+and `motool decode` read them alike. After a restart, with
 preferences whose default settings are GIF with alpha (no click makes
 them), Restore from Default shows the alpha box checked and greyed, and
 the GIF rendered is again drawn over the background colour. After another,
@@ -14,6 +17,7 @@ closed by Escape and opened again renders the canvas with the expansions."""
 
 import os
 import re
+import subprocess
 import sys
 import time
 
@@ -23,9 +27,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from motiloom_e2e import (E2EError, Layout, Session, copy_project, fake_opener, render_reference, session_main,
                           wait_until)
 
-# The dialog's controls: the output folder, Animated GIF, Output, the alpha
-# box and Restore from Default.
-OUTPUT_FOLDER, ANIMATED_GIF, OUTPUT_BUTTON = "outFilepath", "rbOutGIF", "BtnOK"
+# The dialog's controls: the output folder, Animated GIF, PNG sequence,
+# Output, the alpha box and Restore from Default.
+OUTPUT_FOLDER, ANIMATED_GIF, PNG_SEQUENCE, OUTPUT_BUTTON = "outFilepath", "rbOutGIF", "rbOutPngs", "BtnOK"
 ALPHA, RESTORE = "ChkAddAlpha", "BtnRestoreFromDefault"
 BACKGROUND = (96, 96, 96)   # the rendering background of a new project
 
@@ -60,6 +64,10 @@ def run(args):
         if "<outputFolder>%s</outputFolder>" % output not in settings:
             raise E2EError("the saved rendering settings are %s" % settings)
         s.shot("saved")
+
+        open_dialog(s, "png-")
+        render_pngs(s, args, project, os.path.join(s.work, "sequence"), opened)
+        s.save_all()
         s.quit()
 
         # Default settings of GIF with alpha, as only the preferences file
@@ -145,6 +153,54 @@ def render_gif(s, args, project, output, opened, shots):
         print("GIF frame %d: %.3f of the pixels as motool render draws them" % (frame, share))
         if share < 0.97:
             raise E2EError("GIF frame %d differs from motool render (%.3f)" % (frame, share))
+
+
+def render_pngs(s, args, project, output, opened):
+    """Types the folder, chooses PNG sequence (the alpha box, unchecked by
+    the GIF, stays so) and presses Output; the dialog closes, the folder
+    holds the 11 frames and the page and is shown. Every frame read by
+    Pillow is what motool render draws over the background, and ffmpeg
+    (the size and kind ffprobe reports) and motool decode read it alike."""
+    s.type_into(s.control(OUTPUT_FOLDER).centre(), output)
+    s.click_control(PNG_SEQUENCE)
+    s.wait_layout("PNG sequence chosen, the alpha box free and unchecked", lambda layout: (
+        layout.find(PNG_SEQUENCE).get("checked") and not layout.find(ALPHA).get("disabled") and
+        not layout.find(ALPHA).get("checked")))
+    s.shot("png-dialog-filled")
+    s.click_control(OUTPUT_BUTTON)
+    wait_until("no window ^Rendering$", lambda: not s.windows("^Rendering$"), 60)
+    s.shot("png-rendered")
+    names = sorted(["scene_Turn_%04d.png" % n for n in range(11)] + ["scene_Turn.html"])
+    if sorted(os.listdir(output)) != names:
+        raise E2EError("the folder holds %s" % sorted(os.listdir(output)))
+    wait_until("the folder shown in the file browser", lambda: os.path.exists(opened), 10)
+    os.remove(opened)
+    for frame in (0, 5, 10):
+        png = os.path.join(output, "scene_Turn_%04d.png" % frame)
+        got = Image.open(png)
+        if got.mode != "RGB" or got.size != (128, 96):
+            raise E2EError("frame %d is %s %s, not RGB of 128 x 96" % (frame, got.mode, got.size))
+        got.save(os.path.join(s.shots, "png-frame%d.png" % frame))
+        want = render_reference(args.motool, project, "Turn", frame, BACKGROUND,
+                                os.path.join(s.shots, "png-render-frame%d.png" % frame))
+        r, g, b = ImageChops.difference(got, want).split()
+        differing = ImageChops.lighter(ImageChops.lighter(r, g), b).point(lambda v: 255 if v > 3 else 0)
+        off = differing.histogram()[255]
+        print("PNG frame %d: %d pixels further than 3 from motool render" % (frame, off))
+        if off:
+            raise E2EError("PNG frame %d differs from motool render at %d pixels" % (frame, off))
+        probed = subprocess.run(["ffprobe", "-v", "error", "-show_entries", "stream=width,height,pix_fmt",
+                                 "-of", "csv=p=0", png], stdout=subprocess.PIPE, text=True, check=True).stdout
+        if probed.split() != ["128,96,rgb24"]:
+            raise E2EError("ffprobe reads frame %d as %s" % (frame, probed))
+        decoded = subprocess.run(["ffmpeg", "-v", "error", "-i", png, "-f", "rawvideo", "-pix_fmt", "rgb24", "-"],
+                                 stdout=subprocess.PIPE, check=True).stdout
+        if decoded != got.tobytes():
+            raise E2EError("ffmpeg reads other pixels than Pillow in frame %d" % frame)
+        ours = os.path.join(s.work, "decoded.png")
+        subprocess.run([args.motool, "decode", png, ours], stdout=subprocess.PIPE, check=True)
+        if Image.open(ours).convert("RGB").tobytes() != got.tobytes():
+            raise E2EError("motool decode reads other pixels than Pillow in frame %d" % frame)
 
 
 def output_gif(s, output, opened, shots):

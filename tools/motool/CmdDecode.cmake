@@ -1,2 +1,1 @@
-find_package(PNG REQUIRED)
-target_link_libraries(motool PRIVATE mo_imaging mo_ui PNG::PNG)
+target_link_libraries(motool PRIVATE mo_imaging mo_ui)

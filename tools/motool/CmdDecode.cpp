@@ -8,8 +8,6 @@
 #include "tools/motool/MoTool.h"
 #include "tools/motool/MoToolPng.h"
 
-#include <png.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <memory>

@@ -101,7 +101,7 @@ int render(const MoToolArgs& args) {
         std::fprintf(stderr, "motool render: nothing was drawn\n");
         return 1;
     }
-    if (!motool::writePng(args[3], width, height, picture.data(), width * 4)) {
+    if (!motool::writePng(args[3], width, height, picture.data(), width * 4, false)) {
         std::fprintf(stderr, "motool render: cannot write %s\n", args[3].c_str());
         return 1;
     }

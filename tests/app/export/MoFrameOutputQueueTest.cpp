@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -83,6 +84,56 @@ TEST(MoFrameOutputQueue, WritesInOrderUpToTheFirstFrameThatEndsTheOutput) {
             EXPECT_FALSE(overlapped) << row.what;
             EXPECT_LE(pushed, row.offered + int(queue.capacity()) + 1) << row.what << ", " << workers;
         }
+    }
+    moimglib::set_frame_workers(0);
+}
+
+// A prepared frame's read-back buffer comes back for the next frame while
+// the frame still waits for its turn to be written behind a slow one.
+TEST(MoFrameOutputQueue, APreparedFramesBufferComesBackBeforeItIsWritten) {
+    moimglib::set_frame_workers(4);
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool firstMayFinish = false;
+    int prepared = 0;
+    {
+        MoFrameOutputQueue queue(
+            [&](MoOutputFrame& frame) {
+                std::unique_lock<std::mutex> lock(mutex);
+                if (frame.index == 0) changed.wait(lock, [&] { return firstMayFinish; });
+                ++prepared;
+                changed.notify_all();
+                return true;
+            },
+            [](MoOutputFrame&) { return Written::ok; }, 1024);
+        std::vector<const std::uint8_t*> buffers;
+        for (int i = 0; i < 2; ++i) {
+            MoOutputFrame frame;
+            frame.pixels.assign(1024, std::uint8_t(i));
+            buffers.push_back(frame.pixels.data());
+            ASSERT_TRUE(queue.push(std::move(frame)));
+        }
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            changed.wait(lock, [&] { return prepared == 1; });
+        }
+        // The queue takes the buffer back just after the preparation returns.
+        std::vector<std::uint8_t> spare;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (spare.empty() && std::chrono::steady_clock::now() < deadline) {
+            spare = queue.spareBuffer();
+            std::this_thread::yield();
+        }
+        EXPECT_EQ(spare.data(), buffers[1]);
+        EXPECT_EQ(spare.size(), 1024u);
+        EXPECT_EQ(queue.progress().written, 0);
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            firstMayFinish = true;
+        }
+        changed.notify_all();
+        queue.finish();
+        EXPECT_EQ(queue.progress().written, 2);
     }
     moimglib::set_frame_workers(0);
 }

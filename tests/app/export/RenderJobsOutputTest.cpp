@@ -148,6 +148,38 @@ TEST_F(StraightColourTest, EveryKindThatKeepsAlphaHoldsTheSourceColourAtEveryVis
     }
 }
 
+// The PNG sequence converts its frames row by row as it encodes them; the
+// APNG converts each frame whole first. The same frame, with every alpha
+// the disc fades through or over a background, holds the same pixels in
+// both, to the byte.
+TEST_F(StraightColourTest, ThePngSequenceHoldsThePixelsOfTheAnimatedPng) {
+    for (const bool keepAlpha : {true, false}) {
+        SCOPED_TRACE(keepAlpha ? "alpha kept" : "over a background");
+        qditest::Bytes got[2];
+        for (const FileKind kind : {FileKind::Pngs, FileKind::Apng}) {
+            fs::remove_all(folder);
+            fs::create_directories(folder);
+            MoRenderFrameTask* job = jobOfKind(kind);
+            fillJob(*job);
+            job->endFrame = 0;
+            job->outputSize = MoVector2(kSide, kSide);
+            job->alpha = keepAlpha;
+            job->drawBackground = !keepAlpha;
+            job->backgroundColor = MoRgba<float>(0.25f, 0.5f, 0.75f, 1.0f);
+            ASSERT_FALSE(run(job)->failed);
+            int width = 0, height = 0;
+            const std::string name = kind == FileKind::Pngs ? "B_0000.png" : "B0000.png";
+            ASSERT_TRUE(qditest::pillowRGBA(file(name), &width, &height, &got[kind == FileKind::Apng]));
+            ASSERT_EQ(width, kSide);
+            ASSERT_EQ(height, kSide);
+        }
+        int translucent = 0;
+        for (std::size_t i = 3; i < got[0].size(); i += 4) translucent += got[0][i] > 0 && got[0][i] < 255;
+        EXPECT_EQ(translucent > 1000, keepAlpha);
+        EXPECT_TRUE(got[0] == got[1]);
+    }
+}
+
 TEST_F(StraightColourTest, OverWhiteNoPixelIsDarkerThanTheSourceColoursOwnBlend) {
     MoRenderFrameTask* job = jobOfKind(FileKind::Pngs);
     fillJob(*job);

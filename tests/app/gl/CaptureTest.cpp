@@ -9,6 +9,8 @@
 #include <GL/glew.h>
 
 #include <filesystem>
+#include <fstream>
+#include <vector>
 
 namespace {
 
@@ -114,6 +116,73 @@ TEST_F(CaptureTest, SaveToFileWritesBelowTheDataFolderAndRefusesAnIncompleteBuff
         good.ReleaseBuffers();
         empty.ReleaseBuffers();
     });
+}
+
+// Deep read-back pixels (colour times alpha, 16 bits) as a file holds
+// them: the empty ground (an alpha that rounds to 0) zeros, in a run of
+// eight and alone, the faintest alpha beside it divided out; opaque,
+// nothing cleared. Converted in place, as the render jobs do.
+TEST(CaptureFilePixels, DeepPixelsBecomeStraightColourAndTheEmptyGroundZeros) {
+    const std::vector<std::uint16_t> deep = {
+        9, 9, 9, 127,           0, 0, 0, 0,          300, 0, 0, 1,      0, 0, 0, 0,
+        0, 0, 0, 0,             0, 0, 0, 0,          0, 0, 0, 0,        1, 2, 3, 64,
+        100, 0, 0, 0,           50, 50, 50, 128,     129, 64, 0, 129,   7, 7, 7, 0,
+        0, 0, 0, 0,             0, 0, 0, 127,        9, 0, 0, 1,        0, 0, 0, 0,
+        65535, 32768, 0, 65535, 16448, 0, 32896, 32896, 5, 5, 5, 0,
+    };
+    const std::vector<std::uint8_t> want = {
+        0, 0, 0, 0,     0, 0, 0, 0,     0, 0, 0, 0,       0, 0, 0, 0,
+        0, 0, 0, 0,     0, 0, 0, 0,     0, 0, 0, 0,       0, 0, 0, 0,
+        0, 0, 0, 0,     0, 0, 0, 0,     255, 127, 0, 1,   0, 0, 0, 0,
+        0, 0, 0, 0,     0, 0, 0, 0,     0, 0, 0, 0,       0, 0, 0, 0,
+        255, 128, 0, 255, 128, 0, 255, 128, 0, 0, 0, 0,
+    };
+    std::vector<std::uint16_t> buffer = deep;
+    auto* bytes = reinterpret_cast<std::uint8_t*>(buffer.data());
+    MoOffscreenCapture::filePixels(bytes, true, false, deep.size() / 4, bytes);
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes, bytes + want.size()), want);
+    const std::vector<std::uint16_t> opaque = {65535, 0, 0, 0};
+    std::vector<std::uint8_t> got(4);
+    MoOffscreenCapture::filePixels(reinterpret_cast<const std::uint8_t*>(opaque.data()), true, true, 1, got.data());
+    EXPECT_EQ(got, (std::vector<std::uint8_t>{255, 0, 0, 255}));
+}
+
+// The file holds what the capture's bitmap holds: RGBA with straight alpha
+// over a transparent background, RGB over an opaque one.
+TEST_F(CaptureTest, SaveToFileWritesThePixelsOfTheCapture) {
+    const std::string folder = getProductDataFolder(false).ToUtf8() + "/captures";
+    std::filesystem::create_directories(folder);
+    for (const bool transparent : {false, true}) {
+        SCOPED_TRACE(transparent ? "transparent" : "opaque");
+        MoOffscreenCapture capture;
+        capture.transparentBackground = transparent;
+        capture.backgroundColor = MoRgba<float>(0.2f, 0.4f, 0.6f, 1);
+        inPass([&] {
+            capture.Create(0, 0, 33, 16, 0, 0);
+            capture.Begin();
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            fill(-16, -8, 0, 8, 1, 0, 0, 1);
+            fill(0, -8, 16, 8, 1, 1, 1, 0.5f);
+            capture.End();
+        });
+        const std::string name = transparent ? "transparent.png" : "opaque.png";
+        ASSERT_TRUE(capture.SaveToFile("captures/", UnicodeString(name)));
+        const TBitmap* held = capture.getBitmap();
+        ASSERT_NE(held, nullptr);
+        TBitmap read;
+        MoBitmapFiles::LoadFromFile(read, UnicodeString(folder + "/" + name));
+        ASSERT_EQ(read.Width(), 33);
+        ASSERT_EQ(read.Height(), 16);
+        int off = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 33; ++x) off += read.Pixel(x, y) != held->Pixel(x, y);
+        EXPECT_EQ(off, 0);
+        std::ifstream file(folder + "/" + name, std::ios::binary);
+        char header[26] = {};
+        file.read(header, sizeof header);
+        EXPECT_EQ(header[25], transparent ? 6 : 2);   // the IHDR colour type
+        inPass([&] { capture.ReleaseBuffers(); });
+    }
 }
 
 TEST_F(CaptureTest, PoolReusesTheLowestFreeIndex) {

@@ -1,8 +1,10 @@
 // render-files runs the render jobs of the dialog on a project off screen:
 // each of the five kinds writes its files, which the system's readers
-// accept, and bad input ends with exit 1 and nothing written.
+// accept (the PNG frames with the pixels of render), and bad input ends
+// with exit 1 and nothing written.
 
 #include "tests/app/export/ExportTestSupport.h"
+#include "tests/app/imaging/QdiTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +73,63 @@ TEST_F(MotoolRenderFilesTest, WritesEveryKind) {
                     EXPECT_TRUE(exporttest::pngcheckPasses((out / name).string(), &report)) << report;
                 }
         }
+    }
+}
+
+// The PNG frames as the system's readers and the program's own decoder
+// (motool decode) take them: opaque, the pixels of motool render to the
+// byte; with alpha, the same straight pixels in every reader.
+TEST_F(MotoolRenderFilesTest, PngFramesHoldThePixelsOfRenderInEveryReader) {
+    const fs::path opaque = folder / "opaque";
+    fs::copy(fs::path(scene).parent_path(), opaque, fs::copy_options::recursive);
+    {
+        const fs::path project = opaque / "scene.mopj";
+        std::string text = exporttest::readText(project.string());
+        const std::string anchor = "</exportBaseDirectory>";
+        ASSERT_NE(text.find(anchor), std::string::npos);
+        // Over the animation's own background, as render draws it.
+        text.insert(text.find(anchor) + anchor.size(),
+                    "<renderingSettings><bgColor>FF203040</bgColor><addAlphaChanel>0</addAlphaChanel>"
+                    "</renderingSettings>");
+        std::ofstream(project, std::ios::binary) << text;
+    }
+    struct Row {
+        const char* what;
+        std::string project;
+        bool alpha;
+    } rows[] = {
+        {"opaque", (opaque / "scene.mopj").string(), false},
+        {"with alpha", scene, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const fs::path out = folder / (row.alpha ? "frames-alpha" : "frames-opaque");
+        ASSERT_EQ(motool("render-files " + row.project + " scene/Turn " + out.string() + " PNGs --start 2 --end 8 --step 3"),
+                  0);
+        bool translucent = false;
+        for (const int frame : {2, 5, 8}) {
+            const std::string png = (out / ("scene_Turn_000" + std::to_string((frame - 2) / 3) + ".png")).string();
+            int width = 0, height = 0, frames = 0, decodedWidth = 0, decodedHeight = 0;
+            qditest::Bytes pillow, ffmpeg, decoded;
+            ASSERT_TRUE(qditest::pillowRGBA(png, &width, &height, &pillow)) << png;
+            ASSERT_TRUE(exporttest::ffprobeFrames(png, &frames, &width, &height)) << png;
+            EXPECT_EQ(width, 128);
+            EXPECT_EQ(height, 96);
+            ASSERT_TRUE(exporttest::ffmpegRgba(png, &ffmpeg)) << png;
+            const std::string decodedPng = (folder / "decoded.png").string();
+            ASSERT_EQ(motool("decode " + png + " " + decodedPng), 0);
+            ASSERT_TRUE(qditest::pillowRGBA(decodedPng, &decodedWidth, &decodedHeight, &decoded));
+            EXPECT_TRUE(ffmpeg == pillow) << "frame " << frame;
+            EXPECT_TRUE(decoded == pillow) << "frame " << frame;
+            for (std::size_t i = 3; i < pillow.size(); i += 4) translucent |= pillow[i] > 0 && pillow[i] < 255;
+            if (row.alpha) continue;
+            const std::string drawn = (folder / "drawn.png").string();
+            ASSERT_EQ(motool("render " + row.project + " scene/Turn " + std::to_string(frame) + " " + drawn), 0);
+            qditest::Bytes want;
+            ASSERT_TRUE(qditest::pillowRGBA(drawn, &width, &height, &want));
+            EXPECT_TRUE(pillow == want) << "frame " << frame;
+        }
+        EXPECT_EQ(translucent, row.alpha);
     }
 }
 

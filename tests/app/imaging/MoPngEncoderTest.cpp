@@ -1,0 +1,265 @@
+// The PNG encoder of the pictures the program writes: every file decodes,
+// in libpng, in the program's own decoder and in Pillow, to exactly the
+// pixels it was given (straight alpha kept, RGB for opaque pictures), its
+// rows use each filter where it pays, its files stay near the size of
+// libpng's defaults, and it refuses what is no picture.
+#include "app/imaging/MoPngEncoder.h"
+#include "tests/app/imaging/QdiTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <zlib.h>
+
+#include <cstring>
+#include <functional>
+#include <set>
+
+using namespace qditest;
+
+namespace {
+
+struct Picture {
+    int width = 0, height = 0;
+    std::size_t pitch = 0;
+    Bytes rgba;   // pitch bytes a row
+};
+
+// Pixels that ask for each filter in bands of five rows: sparse specks on
+// nothing (none), shading across the row from a level each row draws at
+// random (sub), a random row that the rows below repeat a step brighter
+// (up), shading down and across (paeth). The top row holds every alpha from
+// 0 to 255, where it is wide enough, over colour that the alpha does not
+// clear.
+Picture picture(int width, int height, std::size_t padding = 0, bool sparse = false) {
+    Picture p{width, height, std::size_t(width) * 4 + padding, {}};
+    p.rgba.assign(p.pitch * std::size_t(height), 0xEE);   // padding the encoder must not read
+    std::uint32_t noise = 12345;
+    const auto next = [&noise] { return noise = noise * 1103515245u + 12345u; };
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t level = next();
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* px = &p.rgba[std::size_t(y) * p.pitch + std::size_t(x) * 4];
+            const std::uint32_t across = std::uint32_t(x) * 2654435761u, speck = next();
+            for (int c = 0; c < 4; ++c) {
+                switch ((y / 5) % 4) {
+                case 0: px[c] = speck % 8 == 0 ? std::uint8_t(speck >> (8 * c)) : 0; break;
+                case 1: px[c] = std::uint8_t(x * (c + 1) + (level >> (8 * c))); break;
+                case 2: px[c] = std::uint8_t((across >> (8 * c)) + y); break;
+                default: px[c] = std::uint8_t(x * (c + 2) + y * (2 * c + 3)); break;
+                }
+            }
+            if (y == 0) px[0] = 0x5A, px[3] = std::uint8_t(x % 256);
+            // Mostly empty ground: the bands in one small patch.
+            if (sparse && (x < width / 3 || x >= width / 3 + 40 || y < height / 3 || y >= height / 3 + 30))
+                std::memset(px, 0, 4);
+        }
+    }
+    return p;
+}
+
+// libpng's reading, as straight RGBA.
+bool libpngRGBA(const Bytes& file, int* width, int* height, Bytes* rgba) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) return false;
+    image.format = PNG_FORMAT_RGBA;
+    rgba->resize(PNG_IMAGE_SIZE(image));
+    *width = int(image.width);
+    *height = int(image.height);
+    return png_image_finish_read(&image, nullptr, rgba->data(), 0, nullptr) != 0;
+}
+
+// What a file should decode to: the rows without padding, alpha 255 when
+// the file holds none.
+Bytes expected(const Picture& p, bool alpha) {
+    Bytes out(std::size_t(p.width) * std::size_t(p.height) * 4);
+    for (int y = 0; y < p.height; ++y)
+        std::memcpy(&out[std::size_t(y) * std::size_t(p.width) * 4], &p.rgba[std::size_t(y) * p.pitch],
+                    std::size_t(p.width) * 4);
+    if (!alpha)
+        for (std::size_t i = 3; i < out.size(); i += 4) out[i] = 255;
+    return out;
+}
+
+// The IHDR colour type and the filter types of the rows.
+void inspect(const Bytes& file, int* colourType, std::set<int>* filters) {
+    Bytes deflated;
+    std::size_t rowBytes = 0, height = 0;
+    for (std::size_t at = 8; at + 12 <= file.size();) {
+        const std::size_t length = std::size_t(file[at]) << 24 | file[at + 1] << 16 | file[at + 2] << 8 | file[at + 3];
+        const std::string type(file.begin() + std::ptrdiff_t(at) + 4, file.begin() + std::ptrdiff_t(at) + 8);
+        const std::uint8_t* data = &file[at + 8];
+        if (type == "IHDR") {
+            *colourType = data[9];
+            const std::size_t width = std::size_t(data[0]) << 24 | data[1] << 16 | data[2] << 8 | data[3];
+            height = std::size_t(data[4]) << 24 | data[5] << 16 | data[6] << 8 | data[7];
+            rowBytes = 1 + width * (data[9] == 6 ? 4 : 3);
+        } else if (type == "IDAT") {
+            deflated.insert(deflated.end(), data, data + length);
+        }
+        at += 12 + length;
+    }
+    Bytes rows(rowBytes * height);
+    uLongf size = uLongf(rows.size());
+    ASSERT_EQ(uncompress(rows.data(), &size, deflated.data(), uLong(deflated.size())), Z_OK);
+    ASSERT_EQ(size, rows.size());
+    for (std::size_t y = 0; y < height; ++y) filters->insert(rows[y * rowBytes]);
+}
+
+TEST(MoPngEncoder, FilesDecodeToThePixelsGiven) {
+    struct Row {
+        const char* what;
+        int width, height;
+        std::size_t padding;
+        bool alpha;
+        bool sparse = false;
+    } rows[] = {
+        {"opaque, as RGB", 97, 40, 0, false},
+        {"straight alpha, every alpha from 0 to 255", 256, 31, 0, true},
+        {"1 x 1 with alpha", 1, 1, 0, true},
+        {"1 x 1 opaque", 1, 1, 0, false},
+        {"an odd width with alpha", 33, 17, 0, true},
+        {"an odd width, opaque", 7, 23, 0, false},
+        {"a column", 1, 50, 0, true},
+        {"rows further apart than the pixels", 45, 16, 12, true},
+        {"rows further apart, opaque", 45, 16, 12, false},
+        {"mostly empty ground with alpha", 1280, 720, 0, true, true},
+        {"mostly empty ground, opaque", 1280, 720, 0, false, true},
+        {"4096 x 4096", 4096, 4096, 0, true},
+    };
+    for (const Row& row : rows) {
+        for (const bool given : {false, true}) {
+            SCOPED_TRACE(std::string(row.what) + (given ? ", rows given one by one" : ""));
+            const Picture p = picture(row.width, row.height, row.padding, row.sparse);
+            Bytes file;
+            if (given) {
+                // Each row made in the buffer the encoder hands over with it: the
+                // row above, made in the other one, still holds.
+                int asked = 0;
+                ASSERT_TRUE(MoEncodePng(
+                    p.width, p.height, row.alpha,
+                    [&](std::int32_t y, std::uint8_t* buffer) {
+                        EXPECT_EQ(y, asked++);
+                        std::memcpy(buffer, &p.rgba[std::size_t(y) * p.pitch], std::size_t(p.width) * 4);
+                        return buffer;
+                    },
+                    file));
+                EXPECT_EQ(asked, row.height);
+            } else {
+                ASSERT_TRUE(MoEncodePng(p.rgba.data(), p.width, p.height, p.pitch, row.alpha, file));
+            }
+            const Bytes want = expected(p, row.alpha);
+            int width = 0, height = 0, colourType = -1;
+            Bytes got;
+            ASSERT_TRUE(libpngRGBA(file, &width, &height, &got));
+            EXPECT_EQ(width, row.width);
+            EXPECT_EQ(height, row.height);
+            EXPECT_TRUE(got == want);
+            std::set<int> filters;
+            inspect(file, &colourType, &filters);
+            EXPECT_EQ(colourType, row.alpha ? 6 : 2);
+            if (row.height >= 20 && row.width >= 3 && !row.sparse) {
+                EXPECT_EQ(filters, (std::set<int>{0, 1, 2, 4}));
+            }
+
+            const Decoded own = decodeBytes(file, "frame.png");
+            ASSERT_EQ(own.code, 0);
+            ASSERT_EQ(own.layers.size(), 1u);
+            EXPECT_TRUE(own.layers[0].rgba == want);
+        }
+    }
+}
+
+TEST(MoPngEncoder, PillowReadsThePixelsGiven) {
+    const std::string folder = makeTempDir();
+    for (const bool alpha : {true, false}) {
+        SCOPED_TRACE(alpha ? "with alpha" : "opaque");
+        const Picture p = picture(301, 33);
+        Bytes file;
+        ASSERT_TRUE(MoEncodePng(p.rgba.data(), p.width, p.height, p.pitch, alpha, file));
+        const std::string path = folder + (alpha ? "/alpha.png" : "/opaque.png");
+        writeFile(path, file);
+        int width = 0, height = 0;
+        Bytes got;
+        ASSERT_TRUE(pillowRGBA(path, &width, &height, &got));
+        EXPECT_EQ(width, p.width);
+        EXPECT_EQ(height, p.height);
+        EXPECT_TRUE(got == expected(p, alpha));
+    }
+}
+
+// Within 1.3 times the size of libpng's defaults (every filter tried on
+// every row, level 6): a smooth picture that only filters make small, and
+// a sprite on a transparent ground as frames mostly are.
+TEST(MoPngEncoder, FilesStayNearTheSizeOfLibpngsDefaults) {
+    struct Row {
+        const char* what;
+        int width, height;
+        std::function<void(int, int, std::uint8_t*)> pixel;
+    } rows[] = {
+        {"smooth shading", 320, 240,
+         [](int x, int y, std::uint8_t* px) {
+             px[0] = std::uint8_t(x * 255 / 319), px[1] = std::uint8_t(y * 255 / 239);
+             px[2] = std::uint8_t((x + y) / 3), px[3] = std::uint8_t(255 - y / 2);
+         }},
+        {"a sprite on a transparent ground", 640, 360,
+         [](int x, int y, std::uint8_t* px) {
+             const int dx = x - 300, dy = y - 180;
+             if (dx * dx + dy * dy > 60 * 60) return;
+             px[0] = std::uint8_t(200 + dx / 4), px[1] = std::uint8_t(80 + (dy & 15)), px[2] = 40, px[3] = 255;
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Bytes rgba(std::size_t(row.width) * std::size_t(row.height) * 4, 0);
+        PngSpec plan(row.width, row.height, PNG_COLOR_TYPE_RGB_ALPHA, 8);
+        for (int y = 0; y < row.height; ++y) {
+            std::uint8_t* line = &rgba[std::size_t(y) * std::size_t(row.width) * 4];
+            for (int x = 0; x < row.width; ++x) row.pixel(x, y, line + 4 * x);
+            plan.rows.emplace_back(line, line + std::size_t(row.width) * 4);
+        }
+        Bytes file;
+        ASSERT_TRUE(MoEncodePng(rgba.data(), row.width, row.height, std::size_t(row.width) * 4, true, file));
+        const std::size_t reference = makePng(plan).size();
+        EXPECT_LE(double(file.size()), 1.3 * double(reference)) << file.size() << " bytes beside " << reference;
+    }
+}
+
+TEST(MoPngEncoder, RefusesWhatIsNoPicture) {
+    const Bytes pixels(64, 7);
+    struct Row {
+        const char* what;
+        const std::uint8_t* rgba;
+        int width, height;
+        std::size_t pitch;
+    } rows[] = {
+        {"no pixels", nullptr, 2, 2, 8},
+        {"no width", pixels.data(), 0, 2, 8},
+        {"no height", pixels.data(), 2, 0, 8},
+        {"a negative side", pixels.data(), -2, 2, 8},
+        {"wider than a row's weights can add up", pixels.data(), (1 << 22) + 1, 1, std::size_t(1) << 25},
+        {"rows closer than the pixels", pixels.data(), 4, 2, 12},
+    };
+    for (const Row& row : rows) {
+        Bytes file{1, 2, 3};
+        EXPECT_FALSE(MoEncodePng(row.rgba, row.width, row.height, row.pitch, true, file)) << row.what;
+        EXPECT_TRUE(file.empty()) << row.what;
+    }
+    // Rows made as they are asked for: none at all, or one that cannot be
+    // made, on a sparse picture and on a busy one.
+    const Picture busy = picture(64, 40), sparse = picture(640, 360, 0, true);
+    Bytes file{1, 2, 3};
+    EXPECT_FALSE(MoEncodePng(8, 8, true, MoPngRows(), file));
+    EXPECT_TRUE(file.empty());
+    for (const Picture* p : {&busy, &sparse}) {
+        file = {1, 2, 3};
+        EXPECT_FALSE(MoEncodePng(p->width, p->height, true,
+                                 [p](std::int32_t y, std::uint8_t*) -> const std::uint8_t* {
+                                     return y == p->height - 3 ? nullptr : &p->rgba[std::size_t(y) * p->pitch];
+                                 },
+                                 file));
+        EXPECT_TRUE(file.empty());
+    }
+}
+
+}  // namespace
