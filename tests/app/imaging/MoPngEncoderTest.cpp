@@ -1,8 +1,8 @@
 // The PNG encoder of the pictures the program writes: every file decodes,
-// in libpng, in the program's own decoder and in Pillow, to exactly the
-// pixels it was given (straight alpha kept, RGB for opaque pictures), its
-// rows use each filter where it pays, its files stay near the size of
-// libpng's defaults, and it refuses what is no picture.
+// in libpng, in the program's own decoder, in Pillow and in ImageMagick, to
+// exactly the pixels it was given (straight alpha kept, RGB for opaque
+// pictures), its rows use each filter where it pays, its files stay near
+// the size of libpng's defaults, and it refuses what is no picture.
 #include "app/imaging/MoPngEncoder.h"
 #include "tests/app/imaging/QdiTestSupport.h"
 
@@ -170,7 +170,7 @@ TEST(MoPngEncoder, FilesDecodeToThePixelsGiven) {
     }
 }
 
-TEST(MoPngEncoder, PillowReadsThePixelsGiven) {
+TEST(MoPngEncoder, PillowAndImageMagickReadThePixelsGiven) {
     const std::string folder = makeTempDir();
     for (const bool alpha : {true, false}) {
         SCOPED_TRACE(alpha ? "with alpha" : "opaque");
@@ -182,6 +182,10 @@ TEST(MoPngEncoder, PillowReadsThePixelsGiven) {
         int width = 0, height = 0;
         Bytes got;
         ASSERT_TRUE(pillowRGBA(path, &width, &height, &got));
+        EXPECT_EQ(width, p.width);
+        EXPECT_EQ(height, p.height);
+        EXPECT_TRUE(got == expected(p, alpha));
+        ASSERT_TRUE(magickRGBA(path, &width, &height, &got));
         EXPECT_EQ(width, p.width);
         EXPECT_EQ(height, p.height);
         EXPECT_TRUE(got == expected(p, alpha));

@@ -230,6 +230,18 @@ bool pillowRGBA(const std::string& path, int* width, int* height, Bytes* rgba, i
     return rgba->size() == std::size_t(*width) * *height * 4;
 }
 
+bool magickRGBA(const std::string& path, int* width, int* height, Bytes* rgba)
+{
+    std::string size, out;
+    if (!run({"/usr/bin/identify", "-format", "%w %h", path}, &size) ||
+        std::sscanf(size.c_str(), "%d %d", width, height) != 2)
+        return false;
+    if (!run({"/usr/bin/convert", path, "-depth", "8", "rgba:-"}, &out))
+        return false;
+    rgba->assign(out.begin(), out.end());
+    return rgba->size() == std::size_t(*width) * *height * 4;
+}
+
 Bytes makePng(const PngSpec& plan)
 {
     Bytes out;

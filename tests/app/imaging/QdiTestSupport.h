@@ -65,6 +65,8 @@ std::string makeTempDir();
 bool run(const std::vector<std::string>& argv, std::string* output = nullptr);
 // Pillow's reading of a file: mode RGBA, straight alpha, and its size.
 bool pillowRGBA(const std::string& path, int* width, int* height, Bytes* rgba, int frame = 0);
+// ImageMagick's reading of a file, the same way.
+bool magickRGBA(const std::string& path, int* width, int* height, Bytes* rgba);
 
 struct PngSpec {
     PngSpec() = default;
