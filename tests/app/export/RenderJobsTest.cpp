@@ -317,7 +317,7 @@ TEST_F(RenderJobsTest, WriteThatFailsEndsTheJobAtThatFrame) {
         Kind kind;
         rlim_t limit;
         float scale;
-    } rows[] = {{Kind::Gif, 4000, 5}, {Kind::Apng, 4000, 5}, {Kind::Avi, 150000, 1}, {Kind::Avi2, 150000, 1}};
+    } rows[] = {{Kind::Gif, 4000, 16}, {Kind::Apng, 4000, 16}, {Kind::Avi, 150000, 1}, {Kind::Avi2, 150000, 1}};
     for (const Row& row : rows) {
         fs::remove_all(folder);
         fs::create_directories(folder);
