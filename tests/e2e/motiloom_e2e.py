@@ -166,6 +166,8 @@ class Layout:
 
     def __init__(self, data):
         self.serial = data["serial"]
+        # The bytes of heap blocks the program held as it wrote the layout.
+        self.heap = data.get("heap", 0)
         # Whether the program's application is the active one (its menus
         # show only then).
         self.active = data.get("active", True)
