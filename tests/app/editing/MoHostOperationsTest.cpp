@@ -25,6 +25,14 @@ public:
     bool selectTags(int) { return false; }
 };
 
+// A preview window that answers one operation of the tool windows' and one
+// of its own.
+class AnimationOnlyPreview : public MoPreviewHost {
+public:
+    void onChangeAnimation(MoAnime*) override {}
+    void zoomIn() override {}
+};
+
 // Puts the slot back as it was.
 struct RestoreDialogs {
     MoDialogHost* dialogs = MoGetControllerHosts().dialogs;
@@ -84,5 +92,15 @@ TEST(MoHostOperations, AnExtendedInterfaceListsItsBasesOperationsFirst) {
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string name = names[i];
         EXPECT_EQ(overridden[i], name == "showAbout" || name == "selectTags") << name;
+    }
+}
+
+TEST(MoHostOperations, AWindowOfAnExtendedInterfaceOverridesOnlyTheBasesOperationsItDeclares) {
+    const std::vector<const char*> names = MoHostOperations<MoPreviewHost>::names();
+    const std::vector<bool> overridden = MoHostOperations<MoPreviewHost>::overriddenBy<AnimationOnlyPreview>();
+    ASSERT_EQ(names.size(), overridden.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string name = names[i];
+        EXPECT_EQ(overridden[i], name == "onChangeAnimation" || name == "zoomIn") << name;
     }
 }
