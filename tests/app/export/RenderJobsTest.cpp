@@ -312,15 +312,27 @@ TEST_F(RenderJobsTest, WriteThatFailsEndsTheJobAtThatFrame) {
     moimglib::set_frame_workers(1);
     // The animated kinds write whole 32 KiB buffers: their frames are made
     // large enough to fill some, and prepared within their save, which then
-    // reports the failure (workers would report it a few frames later).
+    // reports the failure (workers would report it a few frames later). The
+    // files of an earlier run under the names of this one's are left as they
+    // were, and the run leaves nothing of its own: no movie or animation
+    // (nor a temporary one) and no page. The sequence's page, too long for
+    // the limit, does not replace the earlier one either.
     struct Row {
         Kind kind;
         rlim_t limit;
         float scale;
-    } rows[] = {{Kind::Gif, 4000, 5}, {Kind::Apng, 4000, 5}, {Kind::Avi, 150000, 1}, {Kind::Avi2, 150000, 1}};
+        const char* failed;
+        std::set<std::string> earlier;
+    } rows[] = {{Kind::Gif, 4000, 5, "B.gif", {"B.gif", "B_gif.html"}},
+                {Kind::Apng, 4000, 5, "B0000.png", {"B0000.png", "B_png.html"}},
+                {Kind::Avi, 150000, 1, "B.avi", {"B.avi"}},
+                {Kind::Avi2, 150000, 1, "B.avi", {"B.avi"}},
+                {Kind::Pngs, 100, 1, "B.html", {"B.html", "B_0000.png"}}};
     for (const Row& row : rows) {
+        SCOPED_TRACE(row.failed);
         fs::remove_all(folder);
         fs::create_directories(folder);
+        for (const std::string& name : row.earlier) std::ofstream(file(name), std::ios::binary) << "earlier " << name;
         MoRenderFrameTask* job = makeJob(row.kind);
         job->outputSize = MoVector2(128 * row.scale, 96 * row.scale);
         struct rlimit low = saved;
@@ -329,9 +341,12 @@ TEST_F(RenderJobsTest, WriteThatFailsEndsTheJobAtThatFrame) {
         int passes = 0;
         const auto outcome = run(job, [&](int) { ++passes; });
         ::setrlimit(RLIMIT_FSIZE, &saved);
-        EXPECT_TRUE(outcome->failed) << mainFile(row.kind);
-        EXPECT_EQ(outcome->failedPath.ToUtf8(), file(mainFile(row.kind)));
-        EXPECT_LT(passes, 11) << mainFile(row.kind);
+        EXPECT_TRUE(outcome->failed);
+        EXPECT_EQ(outcome->failedPath.ToUtf8(), file(row.failed));
+        EXPECT_LT(passes, 11);
+        EXPECT_EQ(filesIn(folder.string()), row.earlier);
+        for (const std::string& name : row.earlier)
+            EXPECT_TRUE(readText(file(name)) == "earlier " + name) << name << " is not as it was";
     }
     ::signal(SIGXFSZ, SIG_DFL);
     moimglib::set_frame_workers(0);
