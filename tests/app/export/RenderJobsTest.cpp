@@ -7,6 +7,7 @@
 
 #include "app/export/AVIRenderer.h"
 #include "app/export/MoPreviewOutputTask.h"
+#include "app/foundation/MoAtomicFile.h"
 #include "app/imaging/moimglib/MoAviRecorder.h"
 #include "app/imaging/moimglib/MoFramePipeline.h"
 #include "tests/app/export/ExportTestSupport.h"
@@ -21,6 +22,8 @@
 #include <set>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -350,6 +353,21 @@ TEST_F(RenderJobsTest, WriteThatFailsEndsTheJobAtThatFrame) {
     }
     ::signal(SIGXFSZ, SIG_DFL);
     moimglib::set_frame_workers(0);
+}
+
+// A run killed while it wrote (where the file system names temporary files
+// from the start) left its temporary file: the next run into that folder
+// removes it, once, before it writes.
+TEST_F(RenderJobsTest, ARunRemovesWhatAKilledRunLeftInItsFolder) {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    const std::string left = MoAtomicFile::temporaryName(int(child), 7);
+    std::ofstream(file(left)) << "half a frame";
+    MoRenderFrameTask* job = makeJob(Kind::Pngs);
+    job->endFrame = 0;
+    ASSERT_FALSE(run(job)->failed);
+    EXPECT_EQ(filesIn(folder.string()), (std::set<std::string>{"B.html", "B_0000.png"}));
 }
 
 TEST_F(RenderJobsTest, MoviesThatReachTheirLargestSizeEndCompleteAndIndexed) {
