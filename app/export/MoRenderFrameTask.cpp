@@ -50,17 +50,13 @@ std::string MoRenderFrameTask::openOutputFile() {
     return outputFile_.openForWriter(toUtf8String(outputPath)) ? outputFile_.writerPath() : std::string();
 }
 
-bool MoRenderFrameTask::nameOutputFile() {
+void MoRenderFrameTask::nameOutputFile() {
     if (outputFile_.writerPath().empty())
-        return false;
-    if (outcome->failed) {
+        return;
+    if (outcome->failed)
         outputFile_.abandon();
-        return false;
-    }
-    if (outputFile_.commit())
-        return true;
-    fail(outputPath, false);
-    return false;
+    else if (!outputFile_.commit())
+        fail(outputPath, false);
 }
 
 void MoRenderFrameTask::startFrames(MoFrameOutputQueue::Prepare prepare, MoFrameOutputQueue::Write write) {

@@ -121,8 +121,8 @@ protected:
     std::string openOutputFile();
     // Once the writer has closed the file: it takes outputPath's name when
     // the run has not failed (an earlier file of that name is replaced only
-    // then), else it is removed. False when it was not given the name.
-    bool nameOutputFile();
+    // then), else it is removed. Once: a later call finds nothing.
+    void nameOutputFile();
 
 private:
     void takeQueueOutcome();
