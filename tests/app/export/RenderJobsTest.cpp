@@ -370,6 +370,35 @@ TEST_F(RenderJobsTest, ARunRemovesWhatAKilledRunLeftInItsFolder) {
     EXPECT_EQ(filesIn(folder.string()), (std::set<std::string>{"B.html", "B_0000.png"}));
 }
 
+// The GIF and APNG writers hold one file each for the whole process: a
+// second job of the kind, queued while the first writes, fails at once and
+// leaves the first's file whole.
+TEST_F(RenderJobsTest, ASecondAnimationOfAKindFailsAndTakesNothingFromTheFirst) {
+    for (Kind kind : {Kind::Gif, Kind::Apng}) {
+        SCOPED_TRACE(mainFile(kind));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        MoRenderFrameTask* first = makeJob(kind);
+        MoRenderFrameTask* second = makeJob(kind);
+        second->baseName = u"C";
+        const std::shared_ptr<MoRenderOutcome> secondOutcome = second->outcome;
+        const std::int32_t secondId = second->getId();
+        const auto outcome = run(first, [&](int pass) {
+            if (pass == 1) MoGLTaskRunner::myInst->Add(second);
+        });
+        EXPECT_FALSE(MoGLTaskRunner::myInst->isLive(secondId));
+        EXPECT_FALSE(outcome->failed);
+        EXPECT_EQ(outcome->framesWritten, 11);
+        EXPECT_TRUE(secondOutcome->failed);
+        EXPECT_EQ(secondOutcome->failedPath.ToUtf8(), file(kind == Kind::Gif ? "C.gif" : "C0000.png"));
+        exporttest::AnimationInfo pillow;
+        ASSERT_TRUE(exporttest::pillowAnimation(file(mainFile(kind)), &pillow));
+        EXPECT_EQ(pillow.frames, 11);
+        EXPECT_EQ(filesIn(folder.string()), (std::set<std::string>{mainFile(kind), kind == Kind::Gif ? "B_gif.html"
+                                                                                                    : "B_png.html"}));
+    }
+}
+
 TEST_F(RenderJobsTest, MoviesThatReachTheirLargestSizeEndCompleteAndIndexed) {
     // The render thread draws on while a frame is written: the frames in
     // flight when the movie turns out full (two workers' and two more) are
