@@ -287,6 +287,12 @@ public:
 private:
     void bindForm();
     void showIpPicture(AttributeRow* row, int type);
+    // The kind's value, key mark and interpolation picture at the current
+    // frame, as the model holds them, in the row.
+    void showRow(MoAttributeKind kind, AttributeRow* row);
+    // After an edit by the current row's key box, value check box or value
+    // box: the row as the model holds it, whether the edit changed it or not.
+    void showEditedRow();
     void wireRow(AttributeRow* row);
     void resetOperandDisplay(AttributeRow* row);
     void stopPlayingAnime();

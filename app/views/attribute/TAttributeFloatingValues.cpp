@@ -72,6 +72,13 @@ bool TAttributeFloating::SetKeyAtCurrentFrame(bool create) {
     return true;
 }
 
+// An edit that finds no target of the row's kind changes nothing and
+// refreshes no view: the row still shows what the click made of its
+// control until it is shown from the model again.
+void TAttributeFloating::showEditedRow() {
+    if (AttributeRow* row = state_->currentRow) showRow(row->kind, row);
+}
+
 float TAttributeFloating::attrValue(MoAttributeKind kind, int frame) const {
     const MoAttributeTraits& traits = GetAttributeTraits(kind);
     const MoPartAnime* partAnime = anime_ && part_ ? anime_->anime(part_) : nullptr;
@@ -96,6 +103,7 @@ void TAttributeFloating::onKeyCheckBoxChange(TObject* sender) {
     SelectRow(rowIndexOf(sender));
     if (!state_->currentRow) return;
     SetKeyAtCurrentFrame(state_->currentRow->keyCheckBox->IsChecked());
+    showEditedRow();
 }
 
 void TAttributeFloating::onValueCheckBoxChange(TObject* sender) {
@@ -103,6 +111,7 @@ void TAttributeFloating::onValueCheckBoxChange(TObject* sender) {
     SelectRow(rowIndexOf(sender));
     if (!state_->currentRow) return;
     CommitValue(state_->currentRow->valueCheckBox->IsChecked() ? 1.0f : 0.0f);
+    showEditedRow();
 }
 
 void TAttributeFloating::onValueBoxEnter(TObject* sender) {
@@ -125,6 +134,7 @@ void TAttributeFloating::onValueBoxChange(TObject* sender) {
     if (!state_->currentRow) return;
     MoNumberBox* box = state_->currentRow->valueSpin->box;
     if (static_cast<float>(box->Value()) != attrValue(state_->currentRow->kind, frame_)) CommitValue(box->Value());
+    showEditedRow();
 }
 
 void TAttributeFloating::onValueBoxKeyDown(TObject* sender, Word& key, char16_t& keyChar, TShiftState) {

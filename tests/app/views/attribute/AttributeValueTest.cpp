@@ -173,6 +173,44 @@ TEST_F(AttributeValue, KeyCheckBoxAddsAndDeletes) {
     EXPECT_FALSE(hasKey(body, MoAttributeKind::ROTZ, 2));
 }
 
+// Keys of another kind selected on the attribute lines (as the curve
+// editor's selection is mirrored into the timeline): a click on a row's
+// key box, value check box or value box edits nothing, and the row shows
+// what the model holds, not what the click made of the control.
+TEST_F(AttributeValue, AnEditThatChangesNothingShowsTheModelAgain) {
+    struct Case {
+        const char* what;
+        MoAttributeKind kind;
+        TControl* (*control)(AttributeRow*);
+        bool (*showsTheModel)(AttributeRow*);
+    } cases[] = {
+        {"the key box", MoAttributeKind::USER, [](AttributeRow* r) -> TControl* { return r->keyCheckBox; },
+         [](AttributeRow* r) { return !r->keyCheckBox->IsChecked(); }},
+        {"the value check box", MoAttributeKind::HIDE, [](AttributeRow* r) -> TControl* { return r->valueCheckBox; },
+         [](AttributeRow* r) { return !r->valueCheckBox->IsChecked(); }},
+        {"the value box's up button", MoAttributeKind::POSX,
+         [](AttributeRow* r) -> TControl* { return r->valueSpin->upButton; },
+         [](AttributeRow* r) { return r->valueSpin->box->Text() == u"3"; }},
+    };
+    key(body, MoAttributeKind::ROTZ, 0, 0.0f);
+    key(body, MoAttributeKind::ROTZ, 10, 30.0f);
+    key(body, MoAttributeKind::POSX, 0, 3.0f);
+    timeline.keysOnLines = true;
+    timeline.linePart = body;
+    timeline.attributeKeys = {{MoAttributeKind::ROTZ, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        show(body, 5);
+        AttributeRow* edited = row(c.kind);
+        ASSERT_NE(edited, nullptr);
+        reveal(edited->background);
+        MoUiTest::Click(c.control(edited));
+        EXPECT_TRUE(c.showsTheModel(edited));
+        EXPECT_FALSE(hasKey(body, c.kind, 5));
+        EXPECT_EQ(undoSteps(), 0);
+    }
+}
+
 TEST_F(AttributeValue, NumbersParseWithAPointWhateverTheLocale) {
     struct Case {
         const char* what;

@@ -1,0 +1,111 @@
+"""A key box shows the key the model holds, in the running program on the
+scene fixture at "Turn", the part turn chosen: the curve editor on Z Axis
+Rotation (opened by the row's interpolation button), its frame-10 key
+dragged down and released, the ruler clicked at frame 5, and User Data's
+key box ticked in the Attribute pane. The request goes to the frames of the
+curve editor's selected keys, of which none is a User Data key: nothing is
+made, and the box shows unticked again, also after Save All; the saved pack
+holds no USER track for turn, and its Z rotation key at 10 has moved."""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from motiloom_e2e import E2EError, Layout, Rect, Session, copy_project, dump, part_keys, session_main, wait_until
+
+GRAPH = "CurveEditorForm.Image1"
+EDITOR = "^Curve Editor"
+USER_ROW = "AttributeListBox/USER"
+USER_KEY = USER_ROW + "/Key"
+
+
+def graph_key(s, frame):
+    found = [i for i in s.layout().items(GRAPH) if i["name"] == "key %d" % frame]
+    return Layout.rect(found[0]) if found else None
+
+
+def moved_to(s, window):
+    """Waits until the program's layout has the window where it now is."""
+    def there(layout):
+        form = layout.form("CurveEditorForm")
+        if not form:
+            return False
+        client, frame = Rect(*form["rect"]), s.geometry(window)
+        return abs(client.x - frame.x) <= 8 and abs(client.y + client.h - (frame.y + frame.h)) <= 8
+    s.wait_layout("the editor where the window manager put it", there)
+
+
+def reveal_user_key(s, panes):
+    """The Attribute pane scrolled by the wheel, a step at a time, until
+    User Data's key box is shown whole."""
+    def whole(layout):
+        entry = layout.find(USER_KEY)
+        return entry and "shown" not in entry and entry
+    for _ in range(40):
+        if whole(s.layout()):
+            return
+        before = s.layout().serial
+        area = panes.attribute
+        s.click(area.x + 60, area.y + area.h * 3 // 4, button=5)
+        s.wait_layout("a wheel step taken", lambda layout: layout.serial != before)
+    s.wait_layout("User Data's key box shown whole", whole)
+
+
+def run(args):
+    data = os.path.join(args.source, "tests", "data")
+    with Session("keybox", args.program, args.source, args.artifacts) as s:
+        project = copy_project(os.path.join(data, "playback", "scene"), s.work, ("scene.moae", "Turn"))
+        pack = os.path.join(os.path.dirname(project), "anime", "scene.moae")
+        before = part_keys(dump(args.motool, pack), "Turn", "turn")
+        if "USER" in before or sorted(before.get("ROTZ", {})) != [0, 10]:
+            raise E2EError("the fixture's turn has the keys %r" % before)
+        panes = s.open_maximised(project)
+        panes.select_timeline_part("turn")
+        s.wait_layout("the Attribute pane's ROTZ row", lambda layout: layout.find("AttributeListBox/ROTZ/Interpolation"))
+        s.click(*panes.attribute_field("ROTZ", "Interpolation").centre())
+
+        # The editor over the canvas, off the ruler and the Attribute pane.
+        editor = s.wait_window(EDITOR)
+        canvas = panes.rect("Layout")
+        s.move_resize(editor, Rect(canvas.x, canvas.y + 20, min(canvas.w, 900), max(canvas.h - 40, 240)))
+        moved_to(s, editor)
+        s.click(*s.control("CurveEditorForm.FrameAllButton").centre())
+        s.wait_layout("the graph's keys at 0 and 10", lambda layout: {"key 0", "key 10"} <= {
+            i["name"] for i in layout.items(GRAPH)})
+        s.wait_still(s.control(GRAPH))
+        start = graph_key(s, 10).centre()
+        s.drag(start, (start[0], start[1] + 60))
+        wait_until("the key at 10 drawn lower", lambda: (lambda k: k and k.centre()[1] > start[1] + 20)(
+            graph_key(s, 10)), 10)
+        s.shot("curve-key-dragged")
+
+        s.click(*panes.ruler_point(5))
+        # The ruler's thumb shows the selected keys' colour: the frame field says where it stands.
+        s.wait_text("FrameTimeEdit", "5")
+        reveal_user_key(s, panes)
+        if (s.layout().find(USER_ROW) or {}).get("selected"):
+            raise E2EError("User Data's row is the current one before its key box is clicked")
+        s.click(*panes.attribute_field("USER", "Key").centre())
+        # The click is taken once its handler has made the row the current
+        # one: the box then shows the model's key mark.
+        s.wait_layout("User Data's row current, its key box focused", lambda layout: (
+            layout.find(USER_ROW) or {}).get("selected") and (layout.find(USER_KEY) or {}).get("focused"))
+        shown = s.layout().find(USER_KEY)
+        s.shot("user-key-box-clicked")
+        if shown.get("checked"):
+            raise E2EError("User Data's key box shows ticked where turn has no User Data key")
+
+        s.save_all()
+        if (s.layout().find(USER_KEY) or {}).get("checked"):
+            raise E2EError("User Data's key box shows ticked after Save All")
+        keys = part_keys(dump(args.motool, pack), "Turn", "turn")
+        if "USER" in keys:
+            raise E2EError("the saved pack has a USER track for turn: %r" % keys["USER"])
+        if sorted(keys.get("ROTZ", {})) != [0, 10] or keys["ROTZ"][10] == before["ROTZ"][10]:
+            raise E2EError("the saved Z rotation keys are %r, the dragged one not moved from %r" %
+                           (keys.get("ROTZ"), before["ROTZ"]))
+        s.quit()
+
+
+if __name__ == "__main__":
+    session_main(run)
