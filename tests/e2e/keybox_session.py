@@ -11,10 +11,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import E2EError, Layout, Rect, Session, copy_project, dump, part_keys, session_main, wait_until
+from motiloom_e2e import E2EError, Layout, Session, copy_project, dump, part_keys, session_main, wait_until
 
 GRAPH = "CurveEditorForm.Image1"
-EDITOR = "^Curve Editor"
 USER_ROW = "AttributeListBox/USER"
 USER_KEY = USER_ROW + "/Key"
 
@@ -22,17 +21,6 @@ USER_KEY = USER_ROW + "/Key"
 def graph_key(s, frame):
     found = [i for i in s.layout().items(GRAPH) if i["name"] == "key %d" % frame]
     return Layout.rect(found[0]) if found else None
-
-
-def moved_to(s, window):
-    """Waits until the program's layout has the window where it now is."""
-    def there(layout):
-        form = layout.form("CurveEditorForm")
-        if not form:
-            return False
-        client, frame = Rect(*form["rect"]), s.geometry(window)
-        return abs(client.x - frame.x) <= 8 and abs(client.y + client.h - (frame.y + frame.h)) <= 8
-    s.wait_layout("the editor where the window manager put it", there)
 
 
 def reveal_user_key(s, panes):
@@ -61,15 +49,7 @@ def run(args):
             raise E2EError("the fixture's turn has the keys %r" % before)
         panes = s.open_maximised(project)
         panes.select_timeline_part("turn")
-        s.wait_layout("the Attribute pane's ROTZ row", lambda layout: layout.find("AttributeListBox/ROTZ/Interpolation"))
-        s.click(*panes.attribute_field("ROTZ", "Interpolation").centre())
-
-        # The editor over the canvas, off the ruler and the Attribute pane.
-        editor = s.wait_window(EDITOR)
-        canvas = panes.rect("Layout")
-        s.move_resize(editor, Rect(canvas.x, canvas.y + 20, min(canvas.w, 900), max(canvas.h - 40, 240)))
-        moved_to(s, editor)
-        s.click(*s.control("CurveEditorForm.FrameAllButton").centre())
+        panes.open_curve_editor("ROTZ")
         s.wait_layout("the graph's keys at 0 and 10", lambda layout: {"key 0", "key 10"} <= {
             i["name"] for i in layout.items(GRAPH)})
         s.wait_still(s.control(GRAPH))
