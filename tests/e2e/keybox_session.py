@@ -1,10 +1,11 @@
-"""A key box shows the key the model holds, in the running program on the
-scene fixture at "Turn", the part turn chosen: the curve editor on Z Axis
-Rotation (opened by the row's interpolation button), its frame-10 key
-dragged down and released, the ruler clicked at frame 5, and User Data's
-key box ticked in the Attribute pane. The request goes to the frames of the
-curve editor's selected keys, of which none is a User Data key: nothing is
-made, and the box shows unticked again, also after Save All; the saved pack
+"""The Attribute pane shows what the model holds, in the running program on
+the scene fixture at "Turn", the part turn chosen. X Position, entered and
+left unchanged with Tab, still shows the setup animation's -32. The curve
+editor on Z Axis Rotation (opened by the row's interpolation button), its
+frame-10 key dragged down and released, the ruler clicked at frame 5, and
+User Data's key box ticked: the request goes to the frames of the curve
+editor's selected keys, of which none is a User Data key, so nothing is
+made and the box shows unticked again, also after Save All; the saved pack
 holds no USER track for turn, and its Z rotation key at 10 has moved."""
 
 import os
@@ -16,6 +17,7 @@ from motiloom_e2e import E2EError, Layout, Session, copy_project, dump, part_key
 GRAPH = "CurveEditorForm.Image1"
 USER_ROW = "AttributeListBox/USER"
 USER_KEY = USER_ROW + "/Key"
+X_VALUE = "AttributeListBox/POSX/Value"
 
 
 def graph_key(s, frame):
@@ -49,6 +51,18 @@ def run(args):
             raise E2EError("the fixture's turn has the keys %r" % before)
         panes = s.open_maximised(project)
         panes.select_timeline_part("turn")
+
+        # X Position holds the setup animation's -32: the box entered and
+        # left with Tab shows it still.
+        s.click(*panes.attribute_field("POSX").centre())
+        s.wait_layout("X Position's box focused", lambda layout: (layout.find(X_VALUE) or {}).get("focused"))
+        s.key("Tab")
+        left = s.wait_layout("the focus moved on from X Position", lambda layout: (
+            lambda box: box and not box.get("focused") and box)(layout.find(X_VALUE)))
+        if Layout.text(left) != "-32":
+            raise E2EError("X Position shows %r after it was left unchanged, not the setup animation's -32" %
+                           Layout.text(left))
+
         panes.open_curve_editor("ROTZ")
         s.wait_layout("the graph's keys at 0 and 10", lambda layout: {"key 0", "key 10"} <= {
             i["name"] for i in layout.items(GRAPH)})

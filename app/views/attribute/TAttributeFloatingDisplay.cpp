@@ -266,7 +266,6 @@ void TAttributeFloating::showRow(MoAttributeKind kind, AttributeRow* row) {
     if (!anime_) return;
     UpdatingGuard updating(*state_);
     WritingValueGuard writing(*state_);
-    MoAnime* setupAnime = anime_->getMySetupAnimation();
     const bool keyable = !anime_->isSetup;
     MoPartAnime* partAnime = part_ ? anime_->anime(part_) : nullptr;
     const MoAttributeTraits& traits = GetAttributeTraits(kind);
@@ -275,8 +274,7 @@ void TAttributeFloating::showRow(MoAttributeKind kind, AttributeRow* row) {
     MoNumberBox* box = row->valueSpin->box;
 
     MoVolatileAttrKeyList merged;
-    MoAttribute* keys =
-        part_ ? MoController::makeSetupMergedKeyList(&merged, part_, kind, setupAnime, anime_) : nullptr;
+    MoAttribute* keys = shownTrack(kind, merged);
     if (!keys || keys->keyframeDic_.empty()) {
         if (traits.valueType == MoKeyValueType::boolean) {
             row->valueCheckBox->SetIsChecked(traits.defaultValue != 0.0f);
@@ -320,6 +318,11 @@ void TAttributeFloating::showRow(MoAttributeKind kind, AttributeRow* row) {
     }
     if (row->valueSpin->panel->Enabled()) row->enteredText = box->Text();
     if (row->operandSpin->panel->Enabled()) resetOperandDisplay(row);
+}
+
+MoAttribute* TAttributeFloating::shownTrack(MoAttributeKind kind, MoVolatileAttrKeyList& merged) const {
+    if (!anime_ || !part_) return nullptr;
+    return MoController::makeSetupMergedKeyList(&merged, part_, kind, anime_->getMySetupAnimation(), anime_);
 }
 
 void TAttributeFloating::resetOperandDisplay(AttributeRow* row) {

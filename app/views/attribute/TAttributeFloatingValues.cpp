@@ -3,9 +3,8 @@
 
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/MoKeyEditRequest.h"
-#include "app/model/MoAnime.h"
+#include "app/editing/MoVolatileAttrKeyList.h"
 #include "app/model/MoAttribute.h"
-#include "app/model/MoPartAnime.h"
 #include "app/project/MoProject.h"
 #include "app/settings/MoOptions.h"
 #include "app/undo/MoUndoGroupSection.h"
@@ -79,10 +78,13 @@ void TAttributeFloating::showEditedRow() {
     if (AttributeRow* row = state_->currentRow) showRow(row->kind, row);
 }
 
+// The value the row shows, also where the setup animation holds it: the
+// animation's own track alone would give the kind's default there.
 float TAttributeFloating::attrValue(MoAttributeKind kind, int frame) const {
     const MoAttributeTraits& traits = GetAttributeTraits(kind);
-    const MoPartAnime* partAnime = anime_ && part_ ? anime_->anime(part_) : nullptr;
-    const MoAttribute* track = partAnime ? partAnime->getAttribute(kind) : nullptr;
+    MoVolatileAttrKeyList merged;
+    const MoAttribute* track = shownTrack(kind, merged);
+    if (track && track->keyframeDic_.empty()) track = nullptr;
     switch (traits.valueType) {
     case MoKeyValueType::integer: {
         int value = static_cast<int>(traits.defaultValue);
