@@ -292,9 +292,9 @@ private:
     // The kind's value, key mark and interpolation picture at the current
     // frame, as the model holds them, in the row.
     void showRow(MoAttributeKind kind, AttributeRow* row);
-    // The kind's keys the rows show: the shown animation's track with its
-    // setup animation's key at frame 0 where the track has none there
-    // (built in merged when neither track serves alone); null without a part.
+    // The kind's keys as the rows show them: the shown animation's track
+    // merged with its setup animation's (built in merged where both are
+    // needed); null without a part.
     MoAttribute* shownTrack(MoAttributeKind kind, MoVolatileAttrKeyList& merged) const;
     // After an edit by the current row's key box, value check box or value
     // box: the row as the model holds it, whether the edit changed it or not.
