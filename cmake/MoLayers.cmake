@@ -10,13 +10,14 @@
 # that floor; a folder below a named one belongs to it (app/imaging/qdimg is
 # part of app/imaging). Libraries on one floor do not use each other.
 set(MO_FLOORS
-  # Runtime and system layers on the standard library and system libraries,
-  # and Qt's connection to the X server that the two Qt layers share.
+  # Runtime and system layers on the standard library and system libraries.
   "platform/rtl"
-  "platform/os platform/bitmap platform/texkit platform/poly2tri platform/webp platform/net platform/ipc platform/xdisplay"
+  "platform/os platform/bitmap platform/texkit platform/poly2tri platform/webp platform/net platform/ipc"
   # The texture codec and usage-log libraries.
   "texture/* libqdlog"
-  # Qt behind the user-interface and GL layers.
+  # Qt from here up: its connection to the X server, which the two Qt layers
+  # share, then Qt behind the user-interface and GL layers.
+  "platform/xdisplay"
   "platform/ui platform/gl"
   # Subsystem 1 and the small vocabularies everything shares.
   "app/foundation"

@@ -36,18 +36,11 @@ const TypeInfo kTypes[] = {
     {MoMsgDlgType::Custom, u"Information", u"console_icon_info_32x32"},
 };
 
-struct ButtonInfo {
-    const char16_t* captionId;  // null: an extra button
-    char16_t accelerator;
-};
-
-// Bits 0 to 15, in ascending order.
-const ButtonInfo kButtons[16] = {
-    {u"ButtonYes", u'y'},    {u"ButtonNo", u'n'},       {u"ButtonOk", u'o'},       {u"ButtonCancel", u'c'},
-    {u"ButtonAbort", u'a'},  {u"ButtonRetry", u'r'},    {u"ButtonIgnore", u'i'},   {u"ButtonAll", u'a'},
-    {u"ButtonYesToAll", u'e'}, {u"ButtonNoToAll", u'o'}, {u"ButtonHelp", u'h'},    {u"ButtonClose", u'c'},
-    {nullptr, u'1'},         {nullptr, u'2'},           {nullptr, u'3'},           {nullptr, u'4'},
-};
+// The buttons' access keys, bits 0 to 15 in ascending order: Yes, No, OK,
+// Cancel, Abort, Retry, Ignore, All, Yes to All, No to All, Help, Close and
+// the four extra buttons.
+constexpr char16_t kAccelerators[16] = {u'y', u'n', u'o', u'c', u'a', u'r', u'i', u'a',
+                                        u'e', u'o', u'h', u'c', u'1', u'2', u'3', u'4'};
 
 constexpr int kHighestBit = 30;
 constexpr std::uint32_t kCancelBit = 0x8;
@@ -58,7 +51,7 @@ constexpr std::uint32_t kLastExtraBit = 0x8000;
 
 char16_t acceleratorOf(std::uint32_t bit) {
     for (int i = 0; i < 16; ++i)
-        if (bit == (1u << i)) return kButtons[i].accelerator;
+        if (bit == (1u << i)) return kAccelerators[i];
     return 0;
 }
 
@@ -179,9 +172,8 @@ void TMoMessageDialog::buildButtons(std::uint32_t buttons, const std::vector<Uni
                 ++extraCount;
             }
         } else {
-            UnicodeString caption = index < 16 && kButtons[index].captionId
-                                        ? formatStringTableText(kButtons[index].captionId)
-                                        : UnicodeString(u"???");
+            const char16_t* textId = MoButtonCaptionOf(static_cast<MoMsgDlgBtn>(bit)).textId;
+            UnicodeString caption = textId ? formatStringTableText(textId) : UnicodeString(u"???");
             if (const char16_t accelerator = acceleratorOf(bit))
                 caption += UnicodeString(u"(") + UpperCase(UnicodeString(accelerator)) + u")";
             button->SetText(caption);

@@ -23,9 +23,9 @@
 #include "app/model/MoCellMap.h"
 #include "app/model/MoPartAnime.h"
 #include "app/project/MoProject.h"
-#include "app/undo/MoUndoBuffer.h"
 #include "app/undo/MoUndoGroupSection.h"
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -156,16 +156,15 @@ void selectCellTag(MoCommandContext& context) {
     for (MoCell* cell : MoSelectedCells()) params.items.push_back(cell);
     MoGlobalUndoGroupSection global;
     const bool chosen = dialogs->selectTags(params);
-    // The views wait for the project's tag list: a cell drawn with a tag the
-    // list does not hold yet would be reported as unknown.
-    const bool viewUpdates =
-        MoUndoBuffer::setViewUpdateEnabled(MoUndoBuffer::isViewUpdateEnabled() && !params.vocabularyChanged);
     if (chosen) {
+        // The views wait for the project's tag list: a cell drawn with a tag
+        // the list does not hold yet would be reported as unknown.
+        std::optional<MoViewUpdatesHeld> views;
+        if (params.vocabularyChanged) views.emplace();
         MoUndoGroupSection group;
         for (MoProjectItem* item : params.items)
             changeTags(static_cast<MoCell*>(item), &params.attach, &params.detach, &params.renames);
     }
-    MoUndoBuffer::setViewUpdateEnabled(viewUpdates);
     if (params.vocabularyChanged)
         MoEditOperations::executeCommand(context.project, context.project->createCellTagChangeUndo(params.vocabulary));
 }
@@ -187,13 +186,14 @@ void openCellTagOrganizer(MoCommandContext& context) {
     params.caption = stringTableText(u"CellTagOrganizer_Caption");
     if (!dialogs->organizeTags(params)) return;
     MoGlobalUndoGroupSection global;
-    // The cells are drawn once the project's tag list holds their new names.
-    const bool viewUpdates = MoUndoBuffer::setViewUpdateEnabled(false);
-    for (const auto& [path, cellMap] : context.project->cellmaps_) {
-        MoUndoGroupSection group;
-        for (MoCell* cell : cellMap->cellList) changeTags(cell, nullptr, &params.netRemoved, &params.netRenames);
+    {
+        // The cells are drawn once the project's tag list holds their new names.
+        MoViewUpdatesHeld views;
+        for (const auto& [path, cellMap] : context.project->cellmaps_) {
+            MoUndoGroupSection group;
+            for (MoCell* cell : cellMap->cellList) changeTags(cell, nullptr, &params.netRemoved, &params.netRenames);
+        }
     }
-    MoUndoBuffer::setViewUpdateEnabled(viewUpdates);
     MoEditOperations::executeCommand(context.project, context.project->createCellTagChangeUndo(params.vocabulary));
 }
 

@@ -28,6 +28,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -186,8 +187,8 @@ void MoController::ChangeCellPivot(MoCell* cell, const MoVector2& pivot) {
     if (!cell || (pivot.x == cell->pivot.x && pivot.y == cell->pivot.y)) return;
     MoGlobalUndoGroupSection globalGroup;
     const bool adjust = gOptions && gOptions->adjustXYPosAfterCellPivotChange;
-    bool viewUpdates = true;
-    if (adjust) viewUpdates = MoUndoBuffer::setViewUpdateEnabled(false);
+    std::optional<MoViewUpdatesHeld> views;
+    if (adjust) views.emplace();
     const MoVector2 old = cell->pivot;
     gEditOperations->ChangeCellPivot(pivot);
     const MoVector2 change(cell->pivot.x - old.x, cell->pivot.y - old.y);
@@ -214,7 +215,7 @@ void MoController::ChangeCellPivot(MoCell* cell, const MoVector2& pivot) {
         MoUndoGroupSection group;
         shiftPartAnimesForPivot(partAnimes, dx, dy);
     }
-    MoUndoBuffer::setViewUpdateEnabled(viewUpdates);
+    views.reset();
     MoUndoBuffer::updateView();
     SetDirtyObject(project, nullptr, true);
 }

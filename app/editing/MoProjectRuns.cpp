@@ -9,6 +9,7 @@
 #include "app/progress/TLoadProgressDlg.h"
 #include "app/project/MoProject.h"
 #include "app/undo/MoUndoBuffer.h"
+#include "app/undo/MoUndoGroupSection.h"
 
 #include <exception>
 #include <map>
@@ -97,26 +98,27 @@ void convertProjectFilesJob(std::intptr_t record) {
     MoProgressDlgShowSection window(true);
     MoProgressBarShowSection bar(true);
     TLoadProgressDlg::Pump();
-    const bool viewUpdates = MoUndoBuffer::setViewUpdateEnabled(false);
-    run.settings->initResult();
-    MoProjectTools& converter = MoGetProjectTools();
-    for (int i = 0; i < count; ++i) {
-        const UnicodeString& path = run.files[i];
-        TLoadProgressDlg::SetCaption(convertingCaption() + IntToMoString(i) + u"/" + IntToMoString(count) + u" " +
-                                     MoPath::getFilename(path));
-        TLoadProgressDlg::SetMessage(path);
-        {
-            MoProgressDlgDetachSection detached;
-            const bool done = runGuarded(path, [&] {
-                converter.convertDeprecatedFeaturesInProjectFile(path, *run.settings);
-                return true;
-            });
-            if (!done) ++run.settings->failureCount;
+    {
+        MoViewUpdatesHeld views;
+        run.settings->initResult();
+        MoProjectTools& converter = MoGetProjectTools();
+        for (int i = 0; i < count; ++i) {
+            const UnicodeString& path = run.files[i];
+            TLoadProgressDlg::SetCaption(convertingCaption() + IntToMoString(i) + u"/" + IntToMoString(count) +
+                                         u" " + MoPath::getFilename(path));
+            TLoadProgressDlg::SetMessage(path);
+            {
+                MoProgressDlgDetachSection detached;
+                const bool done = runGuarded(path, [&] {
+                    converter.convertDeprecatedFeaturesInProjectFile(path, *run.settings);
+                    return true;
+                });
+                if (!done) ++run.settings->failureCount;
+            }
+            TLoadProgressDlg::SetProgressValue(static_cast<float>(i + 1));
+            TLoadProgressDlg::Pump();
         }
-        TLoadProgressDlg::SetProgressValue(static_cast<float>(i + 1));
-        TLoadProgressDlg::Pump();
     }
-    MoUndoBuffer::setViewUpdateEnabled(viewUpdates);
     MoUndoBuffer_clearAllRequests();
 }
 

@@ -7,6 +7,7 @@
 #include "app/foundation/MoShellUtil.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <iterator>
 #include <map>
 #include <utility>
 
@@ -155,6 +156,28 @@ std::int32_t MoQueryResultOf(MoMsgDlgBtn button) {
     case MoMsgDlgBtn::Custom4: return MoQueryResult::Custom4;
     default: return MoQueryResult::None;
     }
+}
+
+MoButtonCaption MoButtonCaptionOf(MoMsgDlgBtn button) {
+    // Bits 0 to 11, in ascending order.
+    static constexpr MoButtonCaption kCaptions[] = {
+        {u"ButtonYes", u"Yes"},
+        {u"ButtonNo", u"No"},
+        {u"ButtonOk", u"OK"},
+        {u"ButtonCancel", u"Cancel"},
+        {u"ButtonAbort", u"Abort"},
+        {u"ButtonRetry", u"Retry"},
+        {u"ButtonIgnore", u"Ignore"},
+        {u"ButtonAll", u"All"},
+        {u"ButtonYesToAll", u"Yes to All"},
+        {u"ButtonNoToAll", u"No to All"},
+        {u"ButtonHelp", u"Help"},
+        {u"ButtonClose", u"Close"},
+    };
+    const auto bits = static_cast<std::uint32_t>(button);
+    for (std::size_t i = 0; i < std::size(kCaptions); ++i)
+        if (bits == 1u << i) return kCaptions[i];
+    return {};
 }
 
 bool initMessageTable() {

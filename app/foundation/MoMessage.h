@@ -43,6 +43,15 @@ struct MoQueryResult {
 // The result of pressing one button.
 std::int32_t MoQueryResultOf(MoMsgDlgBtn button);
 
+// A standard button's caption: the id of its UI text and the English text
+// for a box shown before the texts are loaded. Both null for an extra
+// button, whose caption the request gives, and for what is no one button.
+struct MoButtonCaption {
+    const char16_t* textId = nullptr;
+    const char16_t* english = nullptr;
+};
+MoButtonCaption MoButtonCaptionOf(MoMsgDlgBtn button);
+
 // Called with the pressed button; returning false keeps the dialog open.
 class MoMsgDlgHandler {
 public:

@@ -6,6 +6,7 @@
 #include "app/serialization/MoProjectItem.h"
 #include "app/undo/MoUndoBuffer.h"
 #include "app/undo/MoUndoCommand.h"
+#include "app/undo/MoUndoGroupSection.h"
 
 #include <algorithm>
 
@@ -22,10 +23,11 @@ void deleteAll(std::deque<MoGlobalUndoObject*>& stack) {
 } // namespace
 
 void MoGlobalUndoObject::undo() {
-    const bool views = MoUndoBuffer::setViewUpdateEnabled(false);
-    for (auto it = items.rbegin(); it != items.rend(); ++it)
-        if ((*it)->undoBuffer()) (*it)->undoBuffer()->undo();
-    MoUndoBuffer::setViewUpdateEnabled(views);
+    {
+        MoViewUpdatesHeld views;
+        for (auto it = items.rbegin(); it != items.rend(); ++it)
+            if ((*it)->undoBuffer()) (*it)->undoBuffer()->undo();
+    }
     // A temporary undo leaves the modified marks as they are shown.
     if (!gIgnoreUpdateByTemporalUndo) MoUndoCommand::requestUpdateProjectModified();
     MoUndoBuffer::updateView();
@@ -36,10 +38,11 @@ void MoGlobalUndoObject::undo() {
 }
 
 void MoGlobalUndoObject::redo() {
-    const bool views = MoUndoBuffer::setViewUpdateEnabled(false);
-    for (MoProjectItem* item : items)
-        if (item->undoBuffer()) item->undoBuffer()->redo();
-    MoUndoBuffer::setViewUpdateEnabled(views);
+    {
+        MoViewUpdatesHeld views;
+        for (MoProjectItem* item : items)
+            if (item->undoBuffer()) item->undoBuffer()->redo();
+    }
     MoUndoCommand::requestUpdateProjectModified();
     MoUndoBuffer::updateView();
     MoUndoBuffer::respondChangeRequests();

@@ -186,19 +186,53 @@ std::shared_ptr<TBitmap> loadBitmap(const UnicodeString& name) { return std::sha
 } // namespace
 
 
+// Each step in the order start-up needs; one that fails ends the program
+// there (the close and destroy handlers find m_GLReady false and release
+// nothing).
 void TMainForm::FormCreate(TObject*) {
     writeLog(MoLogLevel::info, u"MainForm on create");
     // Before anything can post: a post wakes the resting dispatch timer.
     DialogTimer->OnWake = TNotifyEvent(this, &TMainForm::DialogTimerWake);
-    // 1. gMoMainThread is the thread that made the program's first objects.
-    // 2. The instance guard and the window's event hooks.
+    // gMoMainThread is the thread that made the program's first objects.
+    // The instance guard and the window's event hooks.
     if (!GxGuiShell::AttachMainForm(this)) {
         MoApplicationTerminate();
         return;
     }
     MoRegisterHost<&MoControllerHosts::mainWindow>(this);
+    startSplash();
+    loadBitmapsByScale();
+    MoInitApplicationServices();
+    MoUpdaterXMLFileInit();
+    if (!initGuiShell() || !loadSettings()) {
+        MoApplicationTerminate();
+        return;
+    }
+    initControllers();
+    createWindows();
+    registerFormsAndToolBars();
+    // OpenGL on the layout panel's drawer.
+    if (!initOpenGL()) {
+        MoMessageDlg(u"OpenGL Initialization failed", MoMsgDlgType::Custom, MoMsgDlgBtn::OK, 0, MoMsgDlgBtn::OK);
+        MoApplicationTerminate();
+        return;
+    }
+    markCommands();
+    if (!openLayoutView()) {
+        MoApplicationTerminate();
+        return;
+    }
+    startRendering();
+    checkDayAndUpdates();
+    UpdateToolBarLogos();
+    restoreLastLayout();
+    writeLog(MoLogLevel::info, u"Invoke form initialized timer...");
+    FormInitializedTimer->SetInterval(1);
+    FormInitializedTimer->SetEnabled(true);
+}
 
-    // 3. The splash video.
+// The splash video.
+void TMainForm::startSplash() {
     writeLog(MoLogLevel::info, u"Loading splash...");
     m_SplashPlayer = std::make_unique<TMediaPlayer>(nullptr);
     m_SplashMediaPath = MoGetBundleResourcePath(u"Splash/Splash.mp4");
@@ -211,14 +245,10 @@ void TMainForm::FormCreate(TObject*) {
         }
     }
     MoSplashManager::start(m_SplashPlayer.get());
+}
 
-    // 4. Bitmaps by window scale.
-    loadBitmapsByScale();
-    // 5, 6.
-    MoInitApplicationServices();
-    MoUpdaterXMLFileInit();
-
-    // 7. The GUI shell. Every language reads the one built-in GUI XML.
+// Every language reads the one built-in GUI XML.
+bool TMainForm::initGuiShell() {
     writeLog(MoLogLevel::info, u"Loading GUI resources...");
     writeLog(MoLogLevel::info, u"Initializing GUI lib...");
     GxGuiShell::InitParam param;
@@ -234,28 +264,25 @@ void TMainForm::FormCreate(TObject*) {
     param.onWindowMiniaturize = TNotifyEvent(this, &TMainForm::OnMinimize);
     param.onWindowScreenChange = TNotifyEvent(this, &TMainForm::OnChangeScreen);
     param.useSmallToolBarImages = gOptions && gOptions->ToolBarSmallIcon;
-    if (!GxGuiShell::Init(param)) {
-        MoApplicationTerminate();
-        return;
-    }
+    return GxGuiShell::Init(param);
+}
 
-    // 8. The preferences again, in full.
+// The preferences again, in full, and the signal settings.
+bool TMainForm::loadSettings() {
     writeLog(MoLogLevel::info, u"Loading option file...");
     bool quitRequested = false;
     MoOptions::loadFromFile(gOptionFilePath, false, &quitRequested, MoDocumentBase::defaultIoOptions);
-    if (!gOptions || quitRequested) {
-        MoApplicationTerminate();
-        return;
-    }
-    // 9. Whatever the outcome.
+    if (!gOptions || quitRequested) return false;
     writeLog(MoLogLevel::info, u"Loading signal file...");
-    MoSignal::loadFromFile(gSignalFilePath);
-    // 10.
+    MoSignal::loadFromFile(gSignalFilePath);  // whatever the outcome
     writeLog(MoLogLevel::info, u"QDUpdate mode:%d", {gOptions->updateMode});
     writeLog(MoLogLevel::info, u"Command logging:%d", {int(gOptions->logCommand)});
     writeLog(MoLogLevel::info, u"Send usage statistics:%d", {int(gOptions->sendUsageStatistics)});
+    return true;
+}
 
-    // 11. Controllers and singletons.
+// Controllers and singletons.
+void TMainForm::initControllers() {
     writeLog(MoLogLevel::info, u"Initializing controllers...");
     initEnumDisplayNames();
     initMessageTable();
@@ -275,61 +302,54 @@ void TMainForm::FormCreate(TObject*) {
     m_CloseButtonEffectColor = gGxGuiShell->ColorTable(u"CloseButtonEffect");
     m_FloatingTitleBarActiveCaptionColor = gGxGuiShell->ColorTable(u"FloatingTitleBarActiveCaption");
     m_FloatingTitleBarInactiveCaptionColor = gGxGuiShell->ColorTable(u"FloatingTitleBarInactiveCaption");
+}
 
-    // 12, 13.
-    createWindows();
-    registerFormsAndToolBars();
-
-    // 14. OpenGL on the layout panel's drawer.
-    if (!initOpenGL()) {
-        MoMessageDlg(u"OpenGL Initialization failed", MoMsgDlgType::Custom, MoMsgDlgBtn::OK, 0, MoMsgDlgBtn::OK);
-        MoApplicationTerminate();
-        return;
-    }
-    // 15.
+// The panes' Show commands checked, the named layout slots' commands named
+// (slot 0 has none).
+void TMainForm::markCommands() {
     for (const char16_t* command : {u"ShowSourceList", u"ShowObjectList", u"ShowSourceObject", u"ShowLayout",
                                     u"ShowFrameControl", u"ShowLayoutInfo", u"ShowAttribute", u"PreviewToggleLoop"})
         gGxGuiShell->SetCommandChecked(command, true);
-    // 16. The named layout slots; slot 0 has no command.
     for (int slot = 1; slot <= 3; ++slot) {
         const UnicodeString& name = gOptions->workspaceLayout(slot).name;
         if (name.IsEmpty()) continue;
         gGxGuiShell->SetCommandText(u"SaveLayout" + IntToStr(slot), name);
         gGxGuiShell->SetCommandText(u"RestoreLayout" + IntToStr(slot), name);
     }
-    // 17 to 20.
+}
+
+// No project yet, usage logging started, the canvas's view open; false when
+// the built-in shaders were not built.
+bool TMainForm::openLayoutView() {
     gController.SetCurrentProject(nullptr, false);
     // Nothing is handed on before the user has seen the usage notice.
     MoLogsenderSetNoticeShown(MoUsageNoticeMarker() == kUsageNoticeVersion);
     MoLogsenderInit();
     gGLViewManager->OpenView(0);
-    if (!MoGL_isShaderReady()) {
-        MoApplicationTerminate();
-        return;
-    }
-    // 21.
+    return MoGL_isShaderReady();
+}
+
+void TMainForm::startRendering() {
     m_GLReady = true;
     ArrangePaneToolBars();
     gGxGuiShell->EnableOSMenu();
     writeLog(MoLogLevel::info, u"Invoke OpenGL thread...");
     gGLViewManager->BeginThread();
-    // 22.
+}
+
+void TMainForm::checkDayAndUpdates() {
     const std::int32_t today = MoTodayDayNumber();
     gDayChanged = gOptions->lastBootDate != today;
     if (gOptions->updateMode != 0 && gOptions->lastUpdateCheckDate != today) startUpdateCheck();
-    // 23.
-    UpdateToolBarLogos();
-    // 24.
+}
+
+void TMainForm::restoreLastLayout() {
     writeLog(MoLogLevel::info, u"Restoring last window layout...");
     const bool firstStart = !gOptions->workspaceLayout(0).swsMainForm.isDataSaved;
     applyLayout(gOptions->workspaceLayout(0));
     // The built-in arrangement is made at the designed size; the canvas
     // takes what the fitted window adds.
     if (firstStart) fitFirstStartBounds();
-    // 25.
-    writeLog(MoLogLevel::info, u"Invoke form initialized timer...");
-    FormInitializedTimer->SetInterval(1);
-    FormInitializedTimer->SetEnabled(true);
 }
 
 void TMainForm::loadBitmapsByScale() {

@@ -190,8 +190,13 @@ public:
 private:
     void bindOwnFields();
     void bindOwnHandlers();
-    // FormCreate's steps after the shell, each false when start-up ends.
+    // FormCreate's steps in their order; those that answer are false when
+    // start-up ends.
+    void startSplash();
     void loadBitmapsByScale();
+    bool initGuiShell();
+    bool loadSettings();
+    void initControllers();
     void createWindows();
     // Every window the attribute panel's value buttons open
     // (TMainFormKeyEditors.cpp).
@@ -199,7 +204,12 @@ private:
     void registerFormsAndToolBars();
     void createNotifier();
     bool initOpenGL();
+    void markCommands();
+    bool openLayoutView();
+    void startRendering();
+    void checkDayAndUpdates();
     void startUpdateCheck();
+    void restoreLastLayout();
     // FormClose's releases from the render thread to the GL view manager.
     void releaseSingletons();
     // FormDestroy's: the panels, sub-forms and the GUI shell.

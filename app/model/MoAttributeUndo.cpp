@@ -9,7 +9,7 @@
 #include "app/model/MoKeyValue.h"
 #include "app/model/MoKeyframe.h"
 #include "app/model/MoPartAnime.h"
-#include "app/undo/MoUndoBuffer.h"
+#include "app/undo/MoUndoGroupSection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -203,9 +203,10 @@ MoScaleTrackKeyPosUndo::MoScaleTrackKeyPosUndo(MoAttribute* target_, int oldLeng
         const long long move = d - t;
         if (move < INT32_MIN || move > INT32_MAX) continue;
         auto step = std::make_unique<MoMoveKeyframesUndo>(target, std::vector<int>{t}, static_cast<int>(move));
-        const bool views = MoUndoBuffer::setViewUpdateEnabled(false);
-        step->perform();
-        MoUndoBuffer::setViewUpdateEnabled(views);
+        {
+            MoViewUpdatesHeld views;
+            step->perform();
+        }
         steps.push_back(std::move(step));
     }
     if (newLength < oldLength && droppedOut)

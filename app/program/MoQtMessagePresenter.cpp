@@ -23,31 +23,6 @@ QString uiText(const char16_t* id, const char16_t* english) {
     return QString::fromUtf16(english);
 }
 
-struct ButtonInfo {
-    MoMsgDlgBtn button;
-    const char16_t* captionId;
-    const char16_t* english;
-};
-
-const ButtonInfo kButtons[] = {
-    {MoMsgDlgBtn::Yes, u"ButtonYes", u"Yes"},
-    {MoMsgDlgBtn::No, u"ButtonNo", u"No"},
-    {MoMsgDlgBtn::OK, u"ButtonOk", u"OK"},
-    {MoMsgDlgBtn::Cancel, u"ButtonCancel", u"Cancel"},
-    {MoMsgDlgBtn::Abort, u"ButtonAbort", u"Abort"},
-    {MoMsgDlgBtn::Retry, u"ButtonRetry", u"Retry"},
-    {MoMsgDlgBtn::Ignore, u"ButtonIgnore", u"Ignore"},
-    {MoMsgDlgBtn::All, u"ButtonAll", u"All"},
-    {MoMsgDlgBtn::YesToAll, u"ButtonYesToAll", u"Yes to All"},
-    {MoMsgDlgBtn::NoToAll, u"ButtonNoToAll", u"No to All"},
-    {MoMsgDlgBtn::Help, u"ButtonHelp", u"Help"},
-    {MoMsgDlgBtn::Close, u"ButtonClose", u"Close"},
-    {MoMsgDlgBtn::Custom1, nullptr, nullptr},
-    {MoMsgDlgBtn::Custom2, nullptr, nullptr},
-    {MoMsgDlgBtn::Custom3, nullptr, nullptr},
-    {MoMsgDlgBtn::Custom4, nullptr, nullptr},
-};
-
 QString typeCaption(MoMsgDlgType type) {
     switch (type) {
     case MoMsgDlgType::Warning: return uiText(u"Warning", u"Warning");
@@ -90,19 +65,21 @@ int MoQtMessagePresenter::present(const MoMessageRequest& request, MoMsgDlgHandl
     std::map<QAbstractButton*, MoMsgDlgBtn> pressedOf;
     QPushButton* first = nullptr;
     std::size_t custom = 0;
-    for (const ButtonInfo& info : kButtons) {
-        if (!MoHasAnyButton(request.buttons, info.button)) continue;
+    // The standard buttons and the four extra ones, in the order of their bits.
+    for (std::uint32_t bit = 1; bit <= static_cast<std::uint32_t>(MoMsgDlgBtn::Custom4); bit <<= 1) {
+        const auto button = static_cast<MoMsgDlgBtn>(bit);
+        if (!MoHasAnyButton(request.buttons, button)) continue;
         QString caption;
-        if (info.captionId) {
-            caption = uiText(info.captionId, info.english);
+        if (const MoButtonCaption standard = MoButtonCaptionOf(button); standard.textId) {
+            caption = uiText(standard.textId, standard.english);
         } else {
             caption = custom < request.customCaptions.size() ? toQString(request.customCaptions[custom]) : QString();
             ++custom;
         }
-        QPushButton* button = box.addButton(caption, QMessageBox::ActionRole);
-        pressedOf[button] = info.button;
-        if (!first) first = button;
-        if (request.defaultButton == info.button) box.setDefaultButton(button);
+        QPushButton* pushButton = box.addButton(caption, QMessageBox::ActionRole);
+        pressedOf[pushButton] = button;
+        if (!first) first = pushButton;
+        if (request.defaultButton == button) box.setDefaultButton(pushButton);
     }
     if (request.defaultButton == MoMsgDlgBtn::None && first) box.setDefaultButton(first);
     if (request.checkBox) {

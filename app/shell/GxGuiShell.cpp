@@ -43,6 +43,7 @@ void GxImpl::destroy() {
     toolBars.clear();
     commands.clear();
     menuItemsByTag.clear();
+    pendingMenuClicks.clear();
     commandParams.clear();
     commandData.clear();
     cursorDefs.clear();

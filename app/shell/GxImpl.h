@@ -137,6 +137,9 @@ public:
     void BuildMenuItems(const pugi::xml_node& element, TFmxObject* owner, TMenuItem* parentItem);
     void OnMenuItemClick(TObject* sender);
     void OnMenuItemClickTimer(TObject* timer);
+    // Menu clicks waiting for their timer, each with the item it runs; they
+    // go with the menus, so that a timer firing after them runs nothing.
+    std::map<TTimer*, TComponentRef<TFmxObject>> pendingMenuClicks;
     void OnButtonClick(TObject* sender);
     void OnMenuOrAccelClick(TObject* sender);
     void ExecuteControlCommand(TFmxObject* control);

@@ -16,11 +16,6 @@ bool startsWithRefPrefix(const UnicodeString& name) {
     return name.Length() >= 5 && name.SubString(1, 5).LowerCase() == u"@ref:";
 }
 
-// Menu clicks waiting for their timer, each with the item it runs.
-std::map<TTimer*, TComponentRef<TFmxObject>>& pendingClicks() {
-    static std::map<TTimer*, TComponentRef<TFmxObject>> clicks;
-    return clicks;
-}
 }  // namespace
 
 bool GxImpl::LoadMenu(const pugi::xml_node& element) {
@@ -111,7 +106,7 @@ void GxImpl::OnMenuItemClick(TObject* sender) {
     auto* timer = new TTimer(Application);
     timer->SetInterval(1);
     timer->SetTagObject(item);
-    pendingClicks()[timer] = TComponentRef<TFmxObject>(item);
+    pendingMenuClicks[timer] = TComponentRef<TFmxObject>(item);
     timer->OnTimer = TNotifyEvent(this, &GxImpl::OnMenuItemClickTimer);
     timer->SetEnabled(true);
 }
@@ -119,9 +114,9 @@ void GxImpl::OnMenuItemClick(TObject* sender) {
 void GxImpl::OnMenuItemClickTimer(TObject* sender) {
     auto* timer = static_cast<TTimer*>(sender);
     timer->SetEnabled(false);
-    const auto it = pendingClicks().find(timer);
-    TFmxObject* item = it == pendingClicks().end() ? nullptr : it->second.Get();
-    if (it != pendingClicks().end()) pendingClicks().erase(it);
+    const auto it = pendingMenuClicks.find(timer);
+    TFmxObject* item = it == pendingMenuClicks.end() ? nullptr : it->second.Get();
+    if (it != pendingMenuClicks.end()) pendingMenuClicks.erase(it);
     timer->Release();
     if (item) ExecuteControlCommand(item);
 }

@@ -2,7 +2,8 @@
 // Undo grouping held by objects, so that a group closes however its edit
 // ends: a section for the length of one function, and a drag's step, which
 // the view that began a drag at a press holds until the drag ends (its
-// release, a capture taken away, the view closed, an exception).
+// release, a capture taken away, the view closed, an exception). Beside
+// them, the views' passes held off over a batch of steps.
 
 #include "app/undo/MoUndoBuffer.h"
 
@@ -14,6 +15,23 @@ public:
     ~MoUndoGroupSection() { MoUndoBuffer::setGroupOpen(false); }
     MoUndoGroupSection(const MoUndoGroupSection&) = delete;
     MoUndoGroupSection& operator=(const MoUndoGroupSection&) = delete;
+};
+
+// The undo passes leave the views alone while it lives, however its scope
+// is left: a batch of steps whose views are refreshed once, after it. Its
+// end gives the switch back as it found it, or switches the passes on
+// (Afterwards::on) where a window's writes always end with them on.
+class MoViewUpdatesHeld {
+public:
+    enum class Afterwards { asFound, on };
+    explicit MoViewUpdatesHeld(Afterwards afterwards = Afterwards::asFound)
+        : afterwards_(MoUndoBuffer::setViewUpdateEnabled(false) || afterwards == Afterwards::on) {}
+    ~MoViewUpdatesHeld() { MoUndoBuffer::setViewUpdateEnabled(afterwards_); }
+    MoViewUpdatesHeld(const MoViewUpdatesHeld&) = delete;
+    MoViewUpdatesHeld& operator=(const MoViewUpdatesHeld&) = delete;
+
+private:
+    bool afterwards_;
 };
 
 // A drag whose changes are one undo step. While it lives one level of

@@ -8,7 +8,7 @@
 #include "app/project/MoProject.h"
 #include "app/shell/MoDialogKeys.h"
 #include "app/shell/MoWindowUtil.h"
-#include "app/undo/MoUndoBuffer.h"
+#include "app/undo/MoUndoGroupSection.h"
 #include "platform/ui/Platform.h"
 
 MO_DEFINE_CLASS(TMoColorBlendEditor, MoColorKeyEditor)
@@ -58,9 +58,8 @@ void TMoColorBlendEditor::Edit(MoColorBlendAnime& value, const MoKeyEditRequest&
 
 void TMoColorBlendEditor::CommitValue() {
     if (!value_ || !gEditOperations) return;
-    const bool viewUpdates = MoUndoBuffer::setViewUpdateEnabled(false);
+    MoViewUpdatesHeld views(MoViewUpdatesHeld::Afterwards::on);
     MoCommitModalValue(run_, request_, MoAttributeKind::VCOL, *value());
-    MoUndoBuffer::setViewUpdateEnabled(viewUpdates);
 }
 
 void TMoColorBlendEditor::pickColor() { openPicker(gColorPicker, nullptr); }

@@ -12,23 +12,13 @@
 #include "app/shell/MoDialogKeys.h"
 #include "app/shell/MoFormTexts.h"
 #include "app/shell/MoModelessToolWindow.h"
-#include "app/undo/MoUndoBuffer.h"
+#include "app/undo/MoUndoGroupSection.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/StdCtrls.h"
 
 MO_DEFINE_CLASS(TMoPartsColorEditor, MoColorKeyEditor)
 
 TMoPartsColorEditor* gPartsColorEditor = nullptr;
-
-namespace {
-
-// The view updates wait while a commit runs, whatever becomes of it.
-struct ViewUpdatesHeld {
-    ViewUpdatesHeld() { MoUndoBuffer::setViewUpdateEnabled(false); }
-    ~ViewUpdatesHeld() { MoUndoBuffer::setViewUpdateEnabled(true); }
-};
-
-}  // namespace
 
 TMoPartsColorEditor::TMoPartsColorEditor(TComponent* owner) : MoColorKeyEditor(owner) {
     BindHandler(u"FormCreate", &TMoPartsColorEditor::FormCreate);
@@ -124,7 +114,7 @@ void TMoPartsColorEditor::blendtypeParamChack(MoBlendType old) {
 
 void TMoPartsColorEditor::CommitValue() {
     if (!value_ || !gEditOperations) return;
-    ViewUpdatesHeld held;
+    MoViewUpdatesHeld views(MoViewUpdatesHeld::Afterwards::on);
     MoCommitModalValue(run_, request_, MoAttributeKind::PCOL, *value());
 }
 

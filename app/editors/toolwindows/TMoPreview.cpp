@@ -18,6 +18,7 @@
 #include "app/settings/MoWindowSettings.h"
 #include "app/shell/GxGuiShell.h"
 #include "app/shell/MoGLImageHost.h"
+#include "app/shell/MoWindowUtil.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/Timer.h"
 
@@ -37,10 +38,6 @@ namespace {
 constexpr std::int32_t kPreviewSlot = 3;
 constexpr int kMinSide = 240;
 constexpr int kMaxSide = 8192;
-
-// The window the view's callbacks reach: written under the GL lock, read
-// by the render thread under it too.
-std::atomic<TMoPreview*> gPreviewAlive{nullptr};
 
 int zoomedSide(int side, int index, float scale) {
     return static_cast<int>(std::trunc(static_cast<float>(side) * kPreviewZoom[static_cast<std::size_t>(index)] *
@@ -103,12 +100,11 @@ TMoPreview::TMoPreview(TComponent* owner)
     BindHandler(u"FormKeyDown", &TMoPreview::FormKeyDown);
     BindHandler(u"TimerShowTimer", &TMoPreview::TimerShowTimer);
     LoadResource(u"MoPreview");
-    gPreviewForm = this;
     SetName(u"MoPreview");
     SetCaption(formatStringTableText(u"PreviewTitle"));
     updateToolBar();
     MoGLContextLock lock;
-    gPreviewAlive = this;
+    gPreviewForm = this;
     MoRegisterHost<&MoControllerHosts::preview>(this);
     // The project the decoder reads goes before the controller names the
     // next animation: the decoder goes first.
@@ -125,7 +121,6 @@ TMoPreview::~TMoPreview() {
     MoGLContextLock lock;
     previewBusy_ = true;
     previewVisible_ = false;
-    gPreviewAlive = nullptr;
     MoControllerHosts& hosts = MoGetControllerHosts();
     if (hosts.preview == this) hosts.preview = nullptr;
     if (gPreviewForm == this) gPreviewForm = nullptr;
@@ -385,10 +380,7 @@ void TMoPreview::previewDraw() {
 
 // ---- showing, hiding, the background colour
 
-void TMoPreview::setForeground() {
-    Show();
-    Activate();
-}
+void TMoPreview::setForeground() { MoShowWithKeyboard(this); }
 
 void TMoPreview::FormShow(TObject* sender) {
     MoModelessToolWindow::FormShow(sender);
@@ -403,14 +395,14 @@ void TMoPreview::FormShow(TObject* sender) {
                 viewHost_.get(), kPreviewSlot,
                 [] {
                     MoGLContextLock held;
-                    TMoPreview* preview = gPreviewAlive.load();
+                    TMoPreview* preview = gPreviewForm;
                     return preview && preview->previewNeedsRedraw();
                 },
                 [] {
-                    if (TMoPreview* preview = gPreviewAlive.load()) preview->previewDraw();
+                    if (TMoPreview* preview = gPreviewForm) preview->previewDraw();
                 },
                 [](std::int32_t width, std::int32_t height) {
-                    if (TMoPreview* preview = gPreviewAlive.load()) preview->previewResize(width, height);
+                    if (TMoPreview* preview = gPreviewForm) preview->previewResize(width, height);
                 },
                 [] {});
         if (made) {

@@ -156,5 +156,7 @@ private:
     float elapsedFrames_ = 0;
 };
 
-// The window from its construction to its destruction, else null.
+// The window from its construction to its destruction, else null. Its view's
+// callbacks reach it through this on the render thread: written under the
+// GL lock, read there under it.
 extern TMoPreview* gPreviewForm;

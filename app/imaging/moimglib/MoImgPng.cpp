@@ -6,7 +6,7 @@
 
 #include "app/imaging/moimglib/MoImgLib.h"
 #include "app/imaging/moimglib/MoImgLoader.h"
-#include "app/imaging/qdimg/QdiPngChunks.h"
+#include "app/imaging/qdimg/QdiPngRead.h"
 
 #include <png.h>
 
@@ -86,14 +86,8 @@ void onRead(png_structp png, png_bytep data, png_size_t length)
 // Grey rows of 16 bits a pixel (grey plus filler or alpha) keep the grey byte.
 void greyTransform(png_structp, png_row_infop row, png_bytep data)
 {
-    if (!isGrey(row->color_type) || row->pixel_depth != 16)
-        return;
-    for (png_uint_32 x = 0; x < row->width; ++x)
-        data[x] = data[2 * x];
-    row->channels = 1;
-    row->bit_depth = 8;
-    row->pixel_depth = 8;
-    row->rowbytes = row->width;
+    if (isGrey(row->color_type) && row->pixel_depth == 16)
+        qdiPngKeepGreyBytes(row, data);
 }
 
 void deliverPixel(const png_byte* src, int bytes, std::uint8_t* line, int x, std::uint8_t* alpha)

@@ -5,7 +5,7 @@
 // the setjmp in the guarded function that called libpng, which then throws
 // the code from our own frame.
 #include "app/imaging/qdimg/QdiDecoderImpl.h"
-#include "app/imaging/qdimg/QdiPngChunks.h"
+#include "app/imaging/qdimg/QdiPngRead.h"
 
 #include <png.h>
 
@@ -82,16 +82,11 @@ void png_read_fn(png_structp png, png_bytep buffer, png_size_t length)
     }
 }
 
+// Grey with alpha keeps both bytes: the rows carry the alpha to its plane.
 void png_user_transform(png_structp, png_row_infop info, png_bytep data)
 {
-    if (info->color_type != PNG_COLOR_TYPE_GRAY || info->pixel_depth != 16)
-        return;
-    for (png_uint_32 i = 0; i < info->width; ++i)
-        data[i] = data[2 * i];
-    info->bit_depth = 8;
-    info->channels = 1;
-    info->pixel_depth = 8;
-    info->rowbytes = info->width;
+    if (info->color_type == PNG_COLOR_TYPE_GRAY && info->pixel_depth == 16)
+        qdiPngKeepGreyBytes(info, data);
 }
 
 namespace {

@@ -1,4 +1,5 @@
 #include "app/foundation/MoEnums.h"
+#include "app/foundation/MoMessage.h"
 #include "app/foundation/MoStringTable.h"
 
 #include <gtest/gtest.h>
@@ -752,4 +753,23 @@ TEST(MoShippedTexts, EachEnglishTextReadsAsWritten) {
         }
         EXPECT_EQ(table->getText(std::string(id)).ToUtf8(), UnicodeString(text).ToUtf8()) << id;
     }
+}
+
+// A box shown before the texts are loaded names its buttons as the table
+// does; the extra buttons take their captions from the request.
+TEST(MoShippedTexts, TheButtonsEnglishCaptionsAreTheTablesOwn) {
+    std::string bytes;
+    ASSERT_TRUE(MoLoadTextResource(u"locale_texts", bytes));
+    std::unique_ptr<TextResourceManager> table(TextResourceManager::newInstance());
+    ASSERT_TRUE(table->initWithMemory(bytes.data(), static_cast<int>(bytes.size()), MoLanguage::en, false));
+    for (std::uint32_t bit = 1; bit <= static_cast<std::uint32_t>(MoMsgDlgBtn::Close); bit <<= 1) {
+        const MoButtonCaption caption = MoButtonCaptionOf(static_cast<MoMsgDlgBtn>(bit));
+        ASSERT_TRUE(caption.textId && caption.english) << "button bit " << bit;
+        EXPECT_EQ(table->getText(UnicodeString(caption.textId)).ToUtf8(), UnicodeString(caption.english).ToUtf8())
+            << "button bit " << bit;
+    }
+    const MoMsgDlgBtn others[] = {MoMsgDlgBtn::Custom1, MoMsgDlgBtn::Custom4, MoMsgDlgBtn::None,
+                                  MoMsgDlgBtn::Yes | MoMsgDlgBtn::No};
+    for (MoMsgDlgBtn other : others)
+        EXPECT_EQ(MoButtonCaptionOf(other).textId, nullptr);
 }

@@ -96,6 +96,21 @@ TEST_F(GxClicksTest, MenuClicksThatRunNothing) {
     EXPECT_EQ(dispatcher.dispatched.size(), 2u) << "a registered form runs it";
 }
 
+// A click whose command still waits when the shell goes runs nothing, not
+// even in a shell started after it.
+TEST_F(GxClicksTest, AMenuClickStillWaitingWhenTheShellGoesRunsNothing) {
+    TMenuItem* save = mainMenuItem(u"Save");
+    ASSERT_NE(save, nullptr);
+    save->Click();
+    stopShell();
+    started = GxGuiShell::Init(param);
+    ASSERT_TRUE(started);
+    dispatcher.installActiveTarget();
+    gGxGuiShell->RegisterForm(form);
+    MoUiTest::ProcessEvents(20);
+    EXPECT_TRUE(dispatcher.dispatched.empty());
+}
+
 TEST_F(GxClicksTest, WithNoActiveFormAHiddenMainWindowStillRunsMenuCommands) {
     TMenuItem* save = mainMenuItem(u"Save");
     Screen->SetActiveForm(nullptr);

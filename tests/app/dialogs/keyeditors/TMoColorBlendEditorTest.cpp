@@ -7,6 +7,7 @@
 #include "app/colorpicker/TMoColorPicker.h"
 #include "app/dialogs/keyeditors/TMoColorBlendEditor.h"
 #include "app/model/MoColorAnime.h"
+#include "app/undo/MoUndoBuffer.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/ListBox.h"
@@ -137,6 +138,18 @@ TEST_F(ColorBlendEditor, BlendOperationsAreTheProjectsAndStrictVer4HidesTheAlpha
     EXPECT_FALSE(picker->alphaRowShown);
     editor->Show();
     EXPECT_TRUE(grab(editor.get(), u"MoColorBlendEditor"));
+    editor->Close();
+}
+
+// Whatever the switch was before, each write leaves the views' passes on.
+TEST_F(ColorBlendEditor, AWriteLeavesTheViewUpdatesOn) {
+    MoColorBlendAnime value;
+    editor->Open(&value, &request);
+    MoUndoBuffer::setViewUpdateEnabled(false);
+    editor->BlendTypePopupBox->SetItemIndex(1);
+    EXPECT_EQ(stored().blendType, project->supportedColorBlendTypes[1]) << "written";
+    EXPECT_TRUE(MoUndoBuffer::isViewUpdateEnabled());
+    MoUndoBuffer::setViewUpdateEnabled(true);
     editor->Close();
 }
 

@@ -316,6 +316,19 @@ TEST_F(Preview, ItOpensAndHidesAsEveryToolWindowAndTakesOnlyItsPlaceFromALayout)
     EXPECT_FALSE(back.isFullScreen);
 }
 
+// The view's callbacks reach the window that lives: one made while another
+// still lived keeps its view when the other goes.
+TEST_F(Preview, AWindowMadeBeforeTheOldOneWentIsTheOneItsViewAsks) {
+    auto next = std::make_unique<TMoPreview>(nullptr);
+    preview.reset();
+    EXPECT_EQ(gPreviewForm, next.get());
+    preview = std::move(next);
+    preview->OnChangeAnimation(turn);
+    preview->Show();
+    ASSERT_TRUE(preview->glReady());
+    EXPECT_TRUE(gGLViewManager->Slot(3).needsRender()) << "the shown window asks to be drawn";
+}
+
 TEST_F(Preview, TheRenderThreadDrawsWhileTheWindowChanges) {
     preview->OnChangeAnimation(turn);
     preview->Show();
