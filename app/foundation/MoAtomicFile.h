@@ -52,6 +52,7 @@ public:
     static void removeStaleTemporaries(const std::string& folder);
 
 private:
+    bool writeThrough(const char* data, std::size_t size);
     bool flushBuffer();
     bool nameUnnamed();
     void fail(int error);
