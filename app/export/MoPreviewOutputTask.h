@@ -9,6 +9,7 @@
 // kind takes in order (it quantises or encodes them on workers of its own).
 
 #include "app/export/MoRenderFrameTask.h"
+#include "app/imaging/MoPngEncoder.h"
 
 class MoPreviewOutputTask : public MoRenderFrameTask {
 public:
@@ -28,4 +29,5 @@ private:
     UnicodeString sequencePath(std::int32_t fileNumber) const;
     void closeAnimatedFile();
     bool open_ = false;   // the GIF or APNG writer holds this job's file
+    MoPngWorkspace pngWorkspace_;   // the workers' PNG encoders, gone with the job
 };

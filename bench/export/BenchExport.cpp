@@ -472,8 +472,13 @@ bool isalAlone(const std::uint8_t* rgba, int width, int height, bool, std::vecto
     return true;
 }
 
+// In one workspace, as a render job's worker encodes frame after frame.
 bool ours(const std::uint8_t* rgba, int width, int height, bool alpha, std::vector<std::uint8_t>& file) {
-    return MoEncodePng(rgba, width, height, std::size_t(width) * 4, alpha, file);
+    static MoPngWorkspace workspace;
+    const std::size_t pitch = std::size_t(width) * 4;
+    return MoEncodePng(
+        width, height, alpha, [rgba, pitch](std::int32_t y, std::uint8_t*) { return rgba + std::size_t(y) * pitch; },
+        workspace, file);
 }
 
 }  // namespace encode
