@@ -4,6 +4,10 @@
 #include <isa-l/igzip_lib.h>
 #include <zlib.h>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -64,9 +68,15 @@ private:
     std::size_t size_ = 0;
 };
 
-// zlib's state comes from the C++ allocator, as the encoder's own memory.
+// zlib's state comes from the C++ allocator, as the encoder's own memory,
+// cleared as zlib's own allocator clears it: its match chains start empty,
+// not on whatever the memory held, which costs time and makes the output
+// differ from run to run.
 voidpf pngAllocate(voidpf, uInt items, uInt size) {
-    return ::operator new(std::size_t(items) * std::size_t(size), std::nothrow);
+    const std::size_t bytes = std::size_t(items) * std::size_t(size);
+    void* memory = ::operator new(bytes, std::nothrow);
+    if (memory) std::memset(memory, 0, bytes);
+    return memory;
 }
 void pngRelease(voidpf, voidpf address) { ::operator delete(address); }
 
@@ -194,6 +204,25 @@ void pngFilterRow(const std::uint8_t* __restrict cur, const std::uint8_t* __rest
     }
 }
 
+// ISA-L's vector code leaves the upper halves of the AVX registers in use,
+// and the SSE code that runs after it (zlib's, the filters) then runs at
+// half speed: they are cleared after each call into it.
+#if defined(__x86_64__)
+__attribute__((target("avx"))) void pngClearUpperHalves() { _mm256_zeroupper(); }
+void pngAfterIsal() {
+    static const bool avx = __builtin_cpu_supports("avx");
+    if (avx) pngClearUpperHalves();
+}
+#else
+void pngAfterIsal() {}
+#endif
+
+std::uint32_t pngCrc(std::uint32_t crc, const std::uint8_t* data, std::size_t size) {
+    crc = crc32_gzip_refl(crc, data, size);
+    pngAfterIsal();
+    return crc;
+}
+
 void pngPut32(std::vector<std::uint8_t>& file, std::uint32_t value) {
     const std::uint8_t bytes[4] = {std::uint8_t(value >> 24), std::uint8_t(value >> 16), std::uint8_t(value >> 8),
                                    std::uint8_t(value)};
@@ -204,10 +233,10 @@ void pngPutChunk(std::vector<std::uint8_t>& file, const char (&type)[5], const s
     pngPut32(file, std::uint32_t(size));
     const auto* name = reinterpret_cast<const std::uint8_t*>(type);
     file.insert(file.end(), name, name + 4);
-    std::uint32_t crc = crc32_gzip_refl(0, name, 4);
+    std::uint32_t crc = pngCrc(0, name, 4);
     if (size) {
         file.insert(file.end(), data, data + size);
-        crc = crc32_gzip_refl(crc, data, size);
+        crc = pngCrc(crc, data, size);
     }
     pngPut32(file, crc);
 }
@@ -223,11 +252,11 @@ public:
                 open_ = file_.size();
                 pngPut32(file_, 0);
                 file_.insert(file_.end(), kType, kType + 4);
-                crc_ = crc32_gzip_refl(0, kType, 4);
+                crc_ = pngCrc(0, kType, 4);
             }
             const std::size_t take = std::min(size, kPngChunkData - (file_.size() - open_ - 8));
             file_.insert(file_.end(), data, data + take);
-            crc_ = crc32_gzip_refl(crc_, data, take);
+            crc_ = pngCrc(crc_, data, take);
             data += take;
             size -= take;
             if (file_.size() - open_ - 8 == kPngChunkData) close();
@@ -273,7 +302,9 @@ PngDeflated pngDeflateFast(MoPngWorkspace::Part& part, const std::uint8_t* band,
     std::uint8_t* out = part.output.get(std::max(room, kPngOutput));
     stream.next_out = out;
     stream.avail_out = std::uint32_t(room);
-    if (isal_deflate(&stream) != COMP_OK) return PngDeflated::failed;
+    const int result = isal_deflate(&stream);
+    pngAfterIsal();
+    if (result != COMP_OK) return PngDeflated::failed;
     // Through: all of the band taken, and room left unused behind its end.
     if (stream.avail_in > 0 || stream.avail_out == 0 ||
         stream.internal_state.state != (last ? ZSTATE_END : ZSTATE_NEW_HDR))
@@ -322,8 +353,10 @@ bool pngStartFast(MoPngWorkspace::Part& part, const std::uint8_t* before, std::s
     isal_zstream& stream = part.fast;
     isal_deflate_reset(&stream);
     const std::size_t history = pngHistory(beforeSize);
-    return isal_deflate_set_dict(&stream, const_cast<std::uint8_t*>(before + beforeSize - history),
-                                 std::uint32_t(history)) == COMP_OK;
+    const int result =
+        isal_deflate_set_dict(&stream, const_cast<std::uint8_t*>(before + beforeSize - history), std::uint32_t(history));
+    pngAfterIsal();
+    return result == COMP_OK;
 }
 
 // The file of the picture in file (empty before); false when a row was not
@@ -387,6 +420,7 @@ bool pngEncode(MoPngWorkspace::Part& part, const PngShape& shape, const MoPngRow
             prev = cur;
         }
         adler = isal_adler32(adler, band, size);
+        pngAfterIsal();
         const bool last = y == height;
         const std::uint8_t* before = bands[(k + 1) & 1];
         const std::size_t room = size / kPngSparseRatio;
