@@ -69,9 +69,8 @@ private:
 };
 
 // zlib's state comes from the C++ allocator, as the encoder's own memory,
-// cleared as zlib's own allocator clears it: its match chains start empty,
-// not on whatever the memory held, which costs time and makes the output
-// differ from run to run.
+// cleared as zlib's own allocator gives it: what zlib reads of its tables
+// before it has filled them is the same in every run.
 voidpf pngAllocate(voidpf, uInt items, uInt size) {
     const std::size_t bytes = std::size_t(items) * std::size_t(size);
     void* memory = ::operator new(bytes, std::nothrow);

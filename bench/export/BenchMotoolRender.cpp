@@ -26,6 +26,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -167,29 +168,38 @@ struct Totals {
     }
 };
 
+// The iterations of one run of motool each, and with MOTOOL_BEFORE naming
+// another build one of it after each; the totals of both, reported.
+template <class Once>
+std::pair<Totals, Totals> besideBefore(benchmark::State& state, const char* failure, const Once& once) {
+    const char* before = std::getenv("MOTOOL_BEFORE");
+    Totals after, earlier;
+    for (auto _ : state) {
+        const Run run = once(MOTOOL_PATH);
+        if (!run.ok) {
+            state.SkipWithError(failure);
+            break;
+        }
+        state.SetIterationTime(run.total / 1e3);
+        after.add(run);
+        if (before) {
+            const Run old = once(before);
+            if (old.ok) earlier.add(old);
+        }
+    }
+    after.report(state, "");
+    earlier.report(state, "before_");
+    return {after, earlier};
+}
+
 // Arg: 0 one part, 1 1000 parts.
 void BM_MotoolRender(benchmark::State& state) {
     const int parts = state.range(0) == 0 ? 1 : 1000;
     state.SetLabel(std::to_string(parts) + (parts == 1 ? " part" : " parts") + ", 1280x720");
     const fs::path folder = fs::temp_directory_path() / ("motiloom-bench-motool-" + std::to_string(::getpid()));
     const std::string project = makeProject(folder / "project", parts);
-    const char* before = std::getenv("MOTOOL_BEFORE");
-    Totals after, earlier;
-    for (auto _ : state) {
-        const Run run = renderOnce(MOTOOL_PATH, project, folder);
-        if (!run.ok) {
-            state.SkipWithError("motool render failed");
-            break;
-        }
-        state.SetIterationTime(run.total / 1e3);
-        after.add(run);
-        if (before) {
-            const Run old = renderOnce(before, project, folder);
-            if (old.ok) earlier.add(old);
-        }
-    }
-    after.report(state, "");
-    earlier.report(state, "before_");
+    besideBefore(state, "motool render failed",
+                 [&](const std::string& motool) { return renderOnce(motool, project, folder); });
     fs::remove_all(folder);
 }
 BENCHMARK(BM_MotoolRender)->DenseRange(0, 1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
@@ -203,8 +213,6 @@ void BM_MotoolRenderFiles(benchmark::State& state) {
     state.SetLabel(std::to_string(parts) + (parts == 1 ? " part" : " parts") + ", 1280x720, PNG sequence");
     const fs::path folder = fs::temp_directory_path() / ("motiloom-bench-motool-" + std::to_string(::getpid()));
     const std::string project = makeProject(folder / "project", parts);
-    const char* before = std::getenv("MOTOOL_BEFORE");
-    Totals after, earlier;
     const auto renderFiles = [&](const std::string& motool) {
         fs::remove_all(folder / "out");
         Run run = spawnMotool(motool, {"render-files", project, "Turn", (folder / "out").string(), "PNGs"},
@@ -216,21 +224,7 @@ void BM_MotoolRenderFiles(benchmark::State& state) {
         run.ok = run.ok && written == kFrames;
         return run;
     };
-    for (auto _ : state) {
-        const Run run = renderFiles(MOTOOL_PATH);
-        if (!run.ok) {
-            state.SkipWithError("motool render-files failed");
-            break;
-        }
-        state.SetIterationTime(run.total / 1e3);
-        after.add(run);
-        if (before) {
-            const Run old = renderFiles(before);
-            if (old.ok) earlier.add(old);
-        }
-    }
-    after.report(state, "");
-    earlier.report(state, "before_");
+    const auto [after, earlier] = besideBefore(state, "motool render-files failed", renderFiles);
     if (after.runs) state.counters["fps"] = kFrames * after.runs / (after.total / 1e3);
     if (earlier.runs) state.counters["before_fps"] = kFrames * earlier.runs / (earlier.total / 1e3);
     fs::remove_all(folder);
