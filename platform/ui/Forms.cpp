@@ -1107,24 +1107,31 @@ bool TCommonCustomForm::SelectNext(bool forward) {
     return true;
 }
 
-void TCommonCustomForm::SetCaptured(TControl* control) {
+void TCommonCustomForm::SetCaptured(TControl* control) { moveCapture(control, true); }
+
+void TCommonCustomForm::SetCapturedForNativeWindow(TControl* control) { moveCapture(control, false); }
+
+void TCommonCustomForm::moveCapture(TControl* control, bool grab) {
     TControl* lost = captured_ != control ? captured_ : nullptr;
-    captureMouse(control);
+    captureMouse(control, grab);
     // Told after the capture has moved: what it does may capture again.
     if (lost && !lost->IsDestroying() && !IsDestroying())
         lost->DoCaptureLost();
 }
 
-void TCommonCustomForm::EndCapture() { captureMouse(nullptr); }
+void TCommonCustomForm::EndCapture() { captureMouse(nullptr, true); }
 
-void TCommonCustomForm::captureMouse(TControl* control) {
+void TCommonCustomForm::captureMouse(TControl* control, bool grab) {
     captured_ = control;
+    heldByNativeWindow_ = control && !grab;
     // Qt already sends a pressed button's moves to the window; a grab keeps
     // them coming while a control captures without a button held. The
     // offscreen platform has no pointer to grab; a drag keeps its own grab.
+    // A grab of the form would take the pointer from a native window over
+    // it.
     if (offscreen() || !impl_->widget->isVisible())
         return;
-    if (control)
+    if (control && grab)
         impl_->widget->grabMouse();
     else if (!MoDragGrabs(impl_->widget.get()))
         impl_->widget->releaseMouse();
@@ -1380,6 +1387,9 @@ void TCommonCustomForm::endUnseenDragPress(MoPointerEvent event, TPointF clientP
 void TCommonCustomForm::MouseDown(TMouseButton button, TShiftState shift, float x, float y) {
     if (MoDragHoldsPointer())
         endUnseenDragPress(MoPointerEvent::Press, {x, y}, true);
+    // The native window's release went elsewhere.
+    if (capturedForNativeWindow())
+        SetCaptured(nullptr);
     TControl* target = captured_ ? captured_ : ObjectAtPoint({x, y});
     if (!target) {
         mouseDownTarget_ = nullptr;
@@ -1410,6 +1420,8 @@ void TCommonCustomForm::MouseMove(TShiftState shift, float x, float y) {
         }
         endUnseenDragPress(MoPointerEvent::Move, {x, y}, false);
     }
+    if (capturedForNativeWindow() && !held)
+        SetCaptured(nullptr);
     TControl* over = ObjectAtPoint({x, y});
     if (!captured_ && over != hovered_) {
         TControl* old = hovered_;

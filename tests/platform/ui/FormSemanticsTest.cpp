@@ -304,6 +304,56 @@ TEST(Capture, TheControlHearsACaptureTakenBeforeItsRelease) {
     }
 }
 
+// A press that a native window laid over the control took (a GL view)
+// holds the pointer for the control as a capture does: what takes the
+// pointer before that window's release is told to the control, and so is
+// a press, or a move with no button held, that reaches the form (the
+// release went elsewhere).
+TEST(Capture, AControlHoldingThePointerForANativeWindowHearsItTaken) {
+    struct Case {
+        const char* what;
+        std::function<void(TForm&, TRectangle* area, TRectangle* other)> end;
+        int losses;
+    } cases[] = {
+        {"the window's release", [](TForm&, TRectangle* area, TRectangle*) { area->ReleaseCapture(); }, 0},
+        {"a modal run", [](TForm&, TRectangle*, TRectangle*) { MoModalRun run; }, 1},
+        {"the control hidden", [](TForm&, TRectangle* area, TRectangle*) { area->SetVisible(false); }, 1},
+        {"the form hidden", [](TForm& form, TRectangle*, TRectangle*) { form.Hide(); }, 1},
+        {"another control's capture", [](TForm&, TRectangle*, TRectangle* other) { other->Capture(); }, 1},
+        {"a press on the form",
+         [](TForm& form, TRectangle*, TRectangle*) {
+             form.MouseDown(mbLeft, TShiftState{ssLeft}, 130, 130);
+             form.MouseUp(mbLeft, {}, 130, 130);
+         },
+         1},
+        {"a move over the form with no button held",
+         [](TForm& form, TRectangle*, TRectangle*) { form.MouseMove({}, 140, 140); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TForm form(nullptr);
+        form.SetClientWidth(200);
+        form.SetClientHeight(200);
+        auto* area = rectangle(form, 50, 50, 50, 50);
+        auto* other = rectangle(form, 120, 120, 50, 50);
+        int losses = 0;
+        area->OnCaptureLost = [&](TObject* sender) {
+            ++losses;
+            EXPECT_EQ(sender, area);
+            EXPECT_NE(form.Captured(), area) << "told once it is gone";
+        };
+        form.Show();
+        area->CaptureForNativeWindow();
+        ASSERT_EQ(form.Captured(), area);
+        form.MouseMove(TShiftState{ssLeft}, 140, 140);
+        EXPECT_EQ(form.Captured(), area) << "a button still held goes on with the press";
+        c.end(form, area, other);
+        EXPECT_EQ(losses, c.losses);
+        EXPECT_NE(form.Captured(), area);
+        MoUiTest::ProcessEvents();
+    }
+}
+
 // Mouse events for a control's handlers alone (the shell's middle button),
 // written "control event x,y".
 struct HandlerLog {
