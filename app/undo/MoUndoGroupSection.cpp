@@ -2,11 +2,19 @@
 
 #include "app/undo/MoUndoRecording.h"
 
-MoUndoDragStep::MoUndoDragStep() : viewUpdate_(MoUndoBuffer::setViewUpdateEnabled(false)) {}
+void MoUndoDragStep::begin() {
+    if (open_) return;
+    viewUpdate_ = MoUndoBuffer::setViewUpdateEnabled(false);
+    MoUndoBuffer::setGroupOpen(true);
+    open_ = true;
+}
 
-MoUndoDragStep::~MoUndoDragStep() {
+void MoUndoDragStep::end() {
+    if (!open_) return;
+    open_ = false;
     resumeRecording();
     MoUndoBuffer::setViewUpdateEnabled(viewUpdate_);
+    MoUndoBuffer::setGroupOpen(false);
 }
 
 void MoUndoDragStep::pauseRecording() {

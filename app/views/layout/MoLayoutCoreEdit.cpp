@@ -121,29 +121,7 @@ MoVector2 localPosition(const MoPartState* state) {
 
 bool boneInSetup(const MoPart* part) { return part->type == MoPartType::armature && gController.IsModeSetup(); }
 
-// The canvas's group for one commit: it joins the group a press opened (a
-// bone made at the press) and, as the commit ends the edit, closes it
-// however the commit is left.
-class CanvasUndoGroup {
-public:
-    explicit CanvasUndoGroup(MoLayoutCore& core) : core_(core) { core_.beginUndoGroup(); }
-    ~CanvasUndoGroup() { core_.endUndoGroup(); }
-    CanvasUndoGroup(const CanvasUndoGroup&) = delete;
-    CanvasUndoGroup& operator=(const CanvasUndoGroup&) = delete;
-
-private:
-    MoLayoutCore& core_;
-};
-
 } // namespace
-
-// ---- the canvas's undo group
-
-void MoLayoutCore::beginUndoGroup() {
-    if (!undoGroup) undoGroup = std::make_unique<MoUndoGroupSection>();
-}
-
-void MoLayoutCore::endUndoGroup() { undoGroup.reset(); }
 
 // ---- snapping and drag vectors
 
@@ -578,7 +556,8 @@ void MoLayoutCore::previewState(int operation, MoPartState* state) {
 void MoLayoutCore::confirmPartAttibute(int operation) {
     const std::vector<MoPart*>& selected = partsSelecter.selectedParts;
     {
-        CanvasUndoGroup group(*this);
+        // Joins the step a press opened (a bone made at the press).
+        MoUndoDragCommit commit(undoGroup);
         if (selected.size() < 2) {
             if (!selected.empty() && LayoutCore::getPartState(selected.front()))
                 commitPartEdit(selected.front(), operation);
@@ -743,7 +722,7 @@ void MoLayoutCore::cancelOperation() {
     if (keyOperationActive &&
         (keyOperation == OP_KEY_MOVE || keyOperation == OP_KEY_SCALE || keyOperation == OP_KEY_ROTATE)) {
         {
-            CanvasUndoGroup group(*this);
+            MoUndoDragCommit commit(undoGroup);
             if (partsSelecter.selectedParts.size() < 2) {
                 if (currentPart) commitPartEdit(currentPart, keyOperation);
             } else {
@@ -767,7 +746,7 @@ void MoLayoutCore::cancelOperation() {
         *editDeltaValues = *editStartValues;
         editDeltaValues->positionDelta = MoVector2();
         // The group a press opened (a new bone) ends with the drag.
-        endUndoGroup();
+        undoGroup.end();
         mouseOperation = OP_NONE;
     }
     keyOperationActive = false;

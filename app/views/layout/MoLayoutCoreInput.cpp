@@ -166,7 +166,7 @@ void MoLayoutCore::recvMouseDownEvent(MouseEvent button, float x, float y, std::
         }
         // The new bone and the drag that sets its tip are one step: the
         // group spans the drag and ends at the release.
-        beginUndoGroup();
+        undoGroup.begin();
         MoAnimeDecoder* decoder = LayoutCore::currentDecoder();
         MoPart* bone = addBone(decoder, state, pressedPos);
         MoUndoBuffer::updateView();
@@ -175,7 +175,7 @@ void MoLayoutCore::recvMouseDownEvent(MouseEvent button, float x, float y, std::
             return;
         }
         // No bone, nothing to group: the press goes on as a selection.
-        endUndoGroup();
+        undoGroup.end();
     }
 
     // A move press inside the selection's frame over another part: the
@@ -269,14 +269,14 @@ void MoLayoutCore::recvMouseMoveEvent(float x, float y, std::uint32_t keys) {
         if (parentState && isBoneCreateMode() && isSetupModeNow()) {
             pressedPart = pressedBoneParent = nullptr;
             // As at a press: the group ends at the release.
-            beginUndoGroup();
+            undoGroup.begin();
             MoPart* bone = addBone(decoder, parentState, pressedPos);
             MoUndoBuffer::updateView();
             if (bone) {
                 followNewBone(bone, decoder, x, y);
                 return;
             }
-            endUndoGroup();
+            undoGroup.end();
         }
         changeingPartAttribute(currentPart, mouseOperation, trunc(dx), trunc(dy), mouseLastPos, MoVector2(x, y), dx,
                                dy);
@@ -345,7 +345,7 @@ void MoLayoutCore::recvMouseUpEvent(MouseEvent button, float x, float y, std::ui
         }
         // Whatever the press became, its undo group ends with it: a group
         // left open would hold back every later edit and its display.
-        endUndoGroup();
+        undoGroup.end();
     }
     pressedPart = pressedBoneParent = nullptr;
     pressedAdditive = false;
