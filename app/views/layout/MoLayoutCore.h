@@ -375,6 +375,16 @@ public:
     std::atomic<bool> redrawRequested{false};
 
 private:
+    // The steps of a press; each true when it took the press.
+    bool rulerTakesPress(MouseEvent button, float x, float y, const MoVector2& p);
+    // Vertex presses in deform editing and in weight editing.
+    bool pressVertex(MoPartState* state, const MoVector2& p);
+    // Weight painting, or picking the painted bone with Alt.
+    bool pressWeightPaint(MoPartState* state, const MoVector2& p);
+    // A press that makes a bone, at once or when the drag starts; records
+    // the press point of a bone candidate.
+    bool pressBone(MoPartState* state, MoPart* part, const MoVector2& p, float x, float y);
+
     // The steps of updatePartEdit, one per operation; the conditions under
     // which each runs stay in updatePartEdit.
     void updateMove(int operation, int dx, int dy);
