@@ -5,7 +5,8 @@ held: the save question comes up with the drag already stored (the
 Attribute pane shows the moved X before anything else happens), the
 button is released over the question and the pointer leaves the canvas
 without a move over it; Cancel keeps the moved X, Ctrl+S writes it to the
-saved pack, and one Undo gives back the X from before the second drag."""
+saved pack (read back after a restart), and one Undo gives back the X
+from before the second drag. Under a decimal-comma locale."""
 
 import os
 import sys
@@ -116,6 +117,13 @@ def run(args):
         wait_until("X back at %r after one Undo" % first, lambda: shown_x(s) == first, 10)
         s.shot("undone")
         s.quit_discarding()
+
+        # Opened again, the project shows what was saved.
+        panes = s.open_maximised(project)
+        panes.select_timeline_part("turn")
+        x_when(s, "the saved X %r after a restart" % moved, lambda v: v == moved)
+        s.shot("reopened")
+        s.quit()
 
 
 if __name__ == "__main__":
