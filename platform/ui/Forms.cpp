@@ -1114,6 +1114,12 @@ void TCommonCustomForm::SetCapturedForNativeWindow(TControl* control) { moveCapt
 void TCommonCustomForm::moveCapture(TControl* control, bool grab) {
     TControl* lost = captured_ != control ? captured_ : nullptr;
     captureMouse(control, grab);
+    // The press of the control it is taken from is over: nothing drags on
+    // over it, no click ends it.
+    if (lost && lost == mouseDownTarget_) {
+        lost->SetPressed(false);
+        mouseDownTarget_ = nullptr;
+    }
     // Told after the capture has moved: what it does may capture again.
     if (lost && !lost->IsDestroying() && !IsDestroying())
         lost->DoCaptureLost();
