@@ -804,6 +804,10 @@ void TCommonCustomForm::Show() {
     MoNoteWindowManager();
     impl_->awaitingFrame = true;
     impl_->settleTo.reset();
+    // A pop-up takes the window system's pointer while it shows: whatever
+    // held it hears that it is gone.
+    if (formStyle_ == TFormStyle::Popup)
+        releasePointerOfEveryForm();
     w->show();
     MoWatchWindowFrame(this);
     SetFormStateFlag(fsShowing, false);
@@ -877,9 +881,10 @@ void TCommonCustomForm::SetModalResult(TModalResult result) {
         impl_->modalLoop->quit();
 }
 
-// A modal run takes the pointer from whatever held it: a modal window
-// opened from a press gets that press's release and every later click, and
-// no control of the blocked windows keeps a capture to take the next press.
+// A modal run, or a pop-up shown, takes the pointer from whatever held it:
+// the window opened from a press gets that press's release and every later
+// click, and no control of the other windows keeps a capture to take the
+// next press.
 void TCommonCustomForm::releasePointerOfEveryForm() {
     MoDragCancel();
     for (int i = 0; Screen && i < Screen->FormCount(); ++i) {

@@ -275,6 +275,12 @@ TEST(Capture, TheControlHearsACaptureTakenBeforeItsRelease) {
         {"the release", [](TForm&, TRectangle* area, TRectangle*) { MoUiTest::MouseUp(area, {10, 10}); }, 0},
         {"the control's own release of it", [](TForm&, TRectangle* area, TRectangle*) { area->ReleaseCapture(); }, 0},
         {"a modal run", [](TForm&, TRectangle*, TRectangle*) { MoModalRun run; }, 1},
+        {"a pop-up shown", [](TForm&, TRectangle*, TRectangle*) {
+             TForm popup(nullptr);
+             popup.SetFormStyle(TFormStyle::Popup);
+             popup.Show();
+             popup.Hide();
+         }, 1},
         {"the control hidden", [](TForm&, TRectangle* area, TRectangle*) { area->SetVisible(false); }, 1},
         {"the control disabled", [](TForm&, TRectangle* area, TRectangle*) { area->SetEnabled(false); }, 1},
         {"the form hidden", [](TForm& form, TRectangle*, TRectangle*) { form.Hide(); }, 1},
