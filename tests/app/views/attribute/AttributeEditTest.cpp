@@ -49,12 +49,17 @@ protected:
     void release(MoAttributeKind kind) { MoUiTest::MouseUp(background(kind), TPointF(100, 12)); }
 
     MoNumberBox* operandBox(MoAttributeKind kind) { return row(kind)->operandSpin->box; }
-    // Shows the operand box, clicks into it and types.
-    void enterOperand(MoAttributeKind kind, const UnicodeString& text) {
+    // The pointer over the row's operand box, which the row then shows.
+    MoNumberBox* hoverOperand(MoAttributeKind kind) {
         MoNumberBox* box = operandBox(kind);
         reveal(background(kind));
         MoUiTest::MouseMoveTo(panel.get(), box->ParentControl()->LocalToAbsolute(TPointF(4, 4)));
         panel->RowHover(background(kind));
+        return box;
+    }
+    // Shows the operand box, clicks into it and types.
+    void enterOperand(MoAttributeKind kind, const UnicodeString& text) {
+        MoNumberBox* box = hoverOperand(kind);
         ASSERT_TRUE(box->IsVisibleOnScreen());
         MoUiTest::Click(box);
         MoUiTest::Type(panel.get(), text);
@@ -163,10 +168,7 @@ TEST_F(AttributeEdit, LiveOperandNeverAddsUpAndEscapeTakesItBack) {
 TEST_F(AttributeEdit, DragOnTheOperandBoxAppliesLiveAsOneStep) {
     key(body, MoAttributeKind::POSX, 0, -32.0f);
     show(body);
-    MoNumberBox* box = operandBox(MoAttributeKind::POSX);
-    reveal(background(MoAttributeKind::POSX));
-    MoUiTest::MouseMoveTo(panel.get(), box->ParentControl()->LocalToAbsolute(TPointF(4, 4)));
-    panel->RowHover(background(MoAttributeKind::POSX));
+    MoNumberBox* box = hoverOperand(MoAttributeKind::POSX);
     ASSERT_TRUE(box->IsVisibleOnScreen());
     // The pointer has gone on by the time the panel hears the press: the
     // release puts it back where the press was.
@@ -198,10 +200,7 @@ TEST_F(AttributeEdit, DragOnTheOperandBoxAppliesLiveAsOneStep) {
 TEST_F(AttributeEdit, AnOperandDragCutOffByAModalRunEndsThere) {
     key(body, MoAttributeKind::POSX, 0, -32.0f);
     show(body);
-    MoNumberBox* box = operandBox(MoAttributeKind::POSX);
-    reveal(background(MoAttributeKind::POSX));
-    MoUiTest::MouseMoveTo(panel.get(), box->ParentControl()->LocalToAbsolute(TPointF(4, 4)));
-    panel->RowHover(background(MoAttributeKind::POSX));
+    MoNumberBox* box = hoverOperand(MoAttributeKind::POSX);
     MoUiTest::MouseDown(box, TPointF(10, 10));
     MoUiTest::MouseMove(box, TPointF(20, 10));
     ASSERT_FLOAT_EQ(floatAt(body, MoAttributeKind::POSX, 0), -22);
