@@ -1,6 +1,7 @@
 #include "app/dialogs/MoNotifier.h"
 
 #include "app/dialogs/TNoticeListDialog.h"
+#include "app/shell/MoWindowUtil.h"
 #include "app/widgets/MoNoticeRowItem.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Timer.h"
@@ -19,6 +20,7 @@ MoNotifier::MoNotifier(TComponent* owner, int x, int y) : TLayout(owner) {
     row_->SetParent(rectangle_);
 
     button_ = new TSpeedButton(nullptr);
+    button_->SetName(u"NoticeListButton");
     button_->SetBounds(rectangle_->Width(), 0, 24, 24);
     button_->SetClipChildren(true);
     MoNotice::RowItem::SetSideMargins(button_);
@@ -146,7 +148,7 @@ void MoNotifier::OnButtonClick(TObject*) {
     if (dialog_->Visible())
         dialog_->Close();
     else
-        dialog_->Show();
+        MoShowWithKeyboard(dialog_);
 }
 
 void MoNotifier::OnNoticeListDialogShow(TObject*) { button_->SetIsPressed(true); }

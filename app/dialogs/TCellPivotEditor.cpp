@@ -120,10 +120,7 @@ bool TCellPivotEditor::Execute(MoCell* cell, const TBitmap* bitmap, const void* 
     if (TCommonCustomForm* main = Application->MainForm(); main && main != editor) MoRaiseWindowLevel(editor, main);
     // Opened, it takes the keyboard for the cell's name; shown already, it
     // follows the cell list without taking the keyboard from it.
-    if (!editor->Visible()) {
-        editor->Show();
-        editor->Activate();
-    }
+    if (!editor->Visible()) MoShowWithKeyboard(editor);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "app/dialogs/TInputPopBoxDlg.h"
 
 #include "app/foundation/MoAssert.h"
+#include "app/shell/MoWindowUtil.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Keys.h"
 
@@ -58,8 +59,7 @@ bool TInputPopBoxDlg::Execute(TForm*, const UnicodeString& caption, const Unicod
     box->SetModalResult(mrNone);
     box->prepare(caption, prompt, text, allowed, maxLength);
     box->placeAtMouse();
-    box->Show();
-    box->Activate();
+    MoShowWithKeyboard(box);
     while (box->showing_) {
         Application->ProcessMessages();
         if (!box->showing_) break;

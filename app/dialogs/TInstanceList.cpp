@@ -39,8 +39,7 @@ TInstanceList* TInstanceList::ShowInstance() {
     gInstanceList->Reflush();
     if (TCommonCustomForm* main = Application->MainForm(); main && main != gInstanceList)
         MoRaiseWindowLevel(gInstanceList, main);
-    gInstanceList->Show();
-    gInstanceList->Activate();
+    MoShowWithKeyboard(gInstanceList);
     return gInstanceList;
 }
 

@@ -50,13 +50,9 @@ void registerBeforeChange() {
     static bool registered = false;
     if (registered) return;
     registered = true;
-    auto callback = [](const MoBeforeChangeValue&) {
+    gController.addBeforeContextChange([](const MoBeforeChangeValue&) {
         if (gSignalEditor) gSignalEditor->OnBeforeChange();
-    };
-    for (MoBeforeChangeList* list : {&gController.onBeforeChangeProject, &gController.onBeforeChangeAnime,
-                                     &gController.onBeforeChangePart, &gController.onBeforeChangeAttribute,
-                                     &gController.onBeforeChangeTime})
-        list->push_back(callback);
+    });
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoControllerPlayerHost.h"
 #include "app/editing/MoEditOperations.h"
+#include "app/editing/MoToolWindowListeners.h"
 #include "app/editing/MoViewUpdater.h"
 #include "app/editing/MoVolatileAttrKeyList.h"
 #include "app/editing/hosts/MoAttributePanelHost.h"
@@ -12,7 +13,6 @@
 #include "app/editing/hosts/MoLayoutHost.h"
 #include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/editing/hosts/MoParticleEditorHost.h"
-#include "app/editing/hosts/MoPreviewHost.h"
 #include "app/editing/hosts/MoPreviewPlayerHost.h"
 #include "app/editing/hosts/MoSourceListHost.h"
 #include "app/editing/hosts/MoSourceObjectHost.h"
@@ -70,8 +70,7 @@ void broadcastFrame(int frame) {
         if (panel->shownFrame() != frame) panel->changeTime(frame);
     if (MoCurveEditorHost* curves = hosts.curveEditor)
         if (curves->currentFrame() != frame) curves->setCurrentFrame(frame);
-    for (MoToolWindowHost* window : {hosts.userDataEditor, hosts.signalEditor, hosts.shaderEditor})
-        if (window) window->onChangeTime(frame);
+    for (MoToolWindowHost* window : MoToolWindowsHearing(MoToolWindowChange::time)) window->onChangeTime(frame);
     if (hosts.sourceObject) hosts.sourceObject->onTimeChange(frame);
     {
         MoAvoidMenuFlickerSection flicker;
@@ -140,6 +139,12 @@ void MoController::notifyBeforeChange(const MoBeforeChangeList& list, const MoBe
     for (const MoBeforeChangeCallback& callback : list) callback(value);
 }
 
+void MoController::addBeforeContextChange(const MoBeforeChangeCallback& callback) {
+    for (MoBeforeChangeList* list : {&onBeforeChangeProject, &onBeforeChangeAnime, &onBeforeChangePart,
+                                     &onBeforeChangeAttribute, &onBeforeChangeTime})
+        list->push_back(callback);
+}
+
 void MoController::SetCurrentProject(MoProject* p, bool quiet) {
     MoControllerHosts& hosts = MoGetControllerHosts();
     if (!p && project && hosts.usageStats) hosts.usageStats->projectInfo(project);
@@ -198,10 +203,7 @@ void MoController::SetCurrentProject(MoProject* p, bool quiet) {
     if (hosts.attributePanel) hosts.attributePanel->rebuild(p);
     if (hosts.timeline) hosts.timeline->rebuild(anime);
     if (hosts.curveEditor) hosts.curveEditor->rebuild(p);
-    for (MoToolWindowHost* window : {static_cast<MoToolWindowHost*>(hosts.userDataEditor),
-                                     static_cast<MoToolWindowHost*>(hosts.weightPaint), hosts.signalEditor,
-                                     hosts.shaderEditor})
-        if (window) window->onChangeProject(p);
+    for (MoToolWindowHost* window : MoToolWindowsHearing(MoToolWindowChange::project)) window->onChangeProject(p);
     MoViewUpdater::UpdateProjectModified(p);
 
     // SetCurrentAnime chooses a part of its own: take the remembered one first.
@@ -239,10 +241,8 @@ void MoController::SetCurrentAnime(MoAnime* anime) {
     if (hosts.sourceList) hosts.sourceList->setCurrentAnime(anime);
     if (hosts.sourceObject) hosts.sourceObject->setCurrentAnime();
     if (hosts.curveEditor) hosts.curveEditor->reset();
-    for (MoToolWindowHost* window :
-         {hosts.userDataEditor, static_cast<MoToolWindowHost*>(hosts.weightPaint), hosts.signalEditor,
-          static_cast<MoToolWindowHost*>(hosts.preview), hosts.shaderEditor})
-        if (window) window->onChangeAnimation(anime);
+    for (MoToolWindowHost* window : MoToolWindowsHearing(MoToolWindowChange::animation))
+        window->onChangeAnimation(anime);
 
     MoPart* part = nullptr;
     if (anime && !anime->isSequenceAnime) {
@@ -306,9 +306,7 @@ void MoController::SetCurrentPart(MoPart* part, MoAttributeKind kind, bool rowFl
     if (hosts.curveEditor) hosts.curveEditor->updatePart(part);
     if (hosts.attributePanel) hosts.attributePanel->changePart(part);
     if (hosts.layout && hosts.player && hosts.player->hasAnime()) hosts.layout->changePart(part, getTime_());
-    for (MoToolWindowHost* window : {hosts.userDataEditor, hosts.signalEditor, hosts.shaderEditor,
-                                     static_cast<MoToolWindowHost*>(hosts.weightPaint)})
-        if (window) window->onChangePart(part);
+    for (MoToolWindowHost* window : MoToolWindowsHearing(MoToolWindowChange::part)) window->onChangePart(part);
     if (hosts.sourceObject) hosts.sourceObject->onPartChange(part);
 
     MoAvoidMenuFlickerSection flicker;

@@ -190,6 +190,11 @@ public:
     MoBeforeChangeList onBeforeChangePart;
     MoBeforeChangeList onBeforeChangeAttribute;
     MoBeforeChangeList onBeforeChangeTime;
+    // Appends a tool window's commit of its pending edit to the project,
+    // animation, part, attribute and time lists, in that order. A window
+    // adds it once for the run (the lists outlive it), so the commits run in
+    // the order the windows were made.
+    void addBeforeContextChange(const MoBeforeChangeCallback& callback);
     // The ordinary animation current when setup mode was entered; checked
     // against the project before every use (it may have been deleted).
     MoAnime* animeBeforeSetup = nullptr;   // not owned

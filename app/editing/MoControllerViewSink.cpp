@@ -2,6 +2,7 @@
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
+#include "app/editing/MoToolWindowListeners.h"
 #include "app/editing/MoViewUpdater.h"
 #include "app/editing/hosts/MoAttributePanelHost.h"
 #include "app/editing/hosts/MoCellListHost.h"
@@ -14,7 +15,6 @@
 #include "app/editing/hosts/MoSourceObjectHost.h"
 #include "app/editing/hosts/MoTimelineHost.h"
 #include "app/editing/hosts/MoToolWindowHost.h"
-#include "app/editing/hosts/MoWeightPaintHost.h"
 #include "app/foundation/MoShellHost.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
@@ -82,8 +82,7 @@ void carryOut(const Marks& marks, MoAnime* anime) {
     }
     if (marks.panels) {
         if (hosts.attributePanel) hosts.attributePanel->update();
-        for (MoToolWindowHost* window : {hosts.userDataEditor, hosts.signalEditor, hosts.shaderEditor})
-            if (window) window->onUpdate();
+        for (MoToolWindowHost* window : MoToolWindowsHearing(MoToolWindowChange::panels)) window->onUpdate();
         if (hosts.sourceObject) hosts.sourceObject->onUVAnimeChange();
     }
 }
@@ -106,7 +105,7 @@ void MoControllerViewSink::updateViews(const MoViewUpdateRequests& r) {
     if (r.updateModel) {
         if (hosts.player) hosts.player->rebuild();
         if (hosts.preview) hosts.preview->rebuild();
-        if (hosts.weightPaint) hosts.weightPaint->onUpdate();
+        for (MoToolWindowHost* window : MoToolWindowsHearing(MoToolWindowChange::model)) window->onUpdate();
         marks.layoutRefresh = marks.layoutSelection = true;
         if (r.modelFlags & 1) marks.rows1 = marks.rows2 = marks.rows3 = true;
     }

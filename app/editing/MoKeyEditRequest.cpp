@@ -90,6 +90,160 @@ void appendMissing(std::vector<int>& frames, int frame) {
     if (std::find(frames.begin(), frames.end(), frame) == frames.end()) frames.push_back(frame);
 }
 
+// What a request addresses once its scopes are read against the timeline
+// selection and the play range.
+struct KeyEditTargets {
+    std::vector<MoAttributeKind> kinds;
+    std::vector<MoPart*> parts;
+    std::vector<int> frames;
+    int frameScope = MoKeyEditRequest::kCurrentFrame;
+    bool includeCurrent = false;
+    // Each selected attribute key is visited on its own, as its one kind.
+    bool useSelectedKeys = false;
+};
+
+// Attribute scope 2 without selected keys extends the request's own list;
+// the working kinds stay empty then.
+void resolveKinds(MoKeyEditRequest& params, const MoKeySelection& selection, KeyEditTargets& targets) {
+    switch (params.attributeScope) {
+    case MoKeyEditRequest::kCurrentAttribute: targets.kinds = {MoCurrentKeyAttribute()}; break;
+    case MoKeyEditRequest::kListedKinds: targets.kinds = params.kinds; break;
+    case MoKeyEditRequest::kSelectedAttributeKeys:
+        if (!selection.attributeKeys.empty()) {
+            targets.useSelectedKeys = true;
+        } else if (params.allKindsWhenNoKeys) {
+            for (int k = 0; k < kScopedKindCount; ++k) params.kinds.push_back(static_cast<MoAttributeKind>(k));
+        } else {
+            params.kinds.push_back(MoCurrentKeyAttribute());
+        }
+        break;
+    case MoKeyEditRequest::kInterpolatedKinds:
+        for (int k = 0; k < kScopedKindCount; ++k)
+            if (MoAttributeTraitsTable::get(k).interpolatable) targets.kinds.push_back(static_cast<MoAttributeKind>(k));
+        break;
+    case MoKeyEditRequest::kAllKinds:
+        for (int k = 0; k < kScopedKindCount; ++k) targets.kinds.push_back(static_cast<MoAttributeKind>(k));
+        break;
+    default: break;
+    }
+}
+
+// False when the scope finds no part to visit. The selection's scope on
+// attribute lines or keys takes the current part at the selected keys.
+bool resolveParts(const MoKeyEditRequest& params, const MoKeySelection& selection, KeyEditTargets& targets) {
+    switch (params.partScope) {
+    case MoKeyEditRequest::kCurrentPart:
+        if (MoPart* current = MoCurrentKeyPart()) targets.parts = {current};
+        return !targets.parts.empty();
+    case MoKeyEditRequest::kListedParts:
+        targets.parts = params.targetParts;
+        return !targets.parts.empty();
+    case MoKeyEditRequest::kSelectedParts:
+        targets.parts = selection.parts;
+        return !targets.parts.empty();
+    case MoKeyEditRequest::kSelectionParts:
+        if (!selection.parts.empty()) {
+            targets.parts = selection.parts;
+        } else if (!selection.partKeys.empty()) {
+            targets.parts = selection.partsOfSelectedKeys();
+        } else if (!selection.attributeKeys.empty() || !selection.attributeLines.empty()) {
+            MoPart* current = MoCurrentKeyPart();
+            if (!current) return false;
+            targets.parts = {current};
+            targets.frameScope = MoKeyEditRequest::kSelectedKeyFrames;
+        }
+        return !targets.parts.empty();
+    default: return true;
+    }
+}
+
+// The frames read once for every part: the play range's, or the selected
+// attribute keys' (which then stand as listed frames). The selected part
+// keys' frames are read per part as it is visited.
+void resolveFrames(const MoKeyEditRequest& params, const MoKeySelection& selection, KeyEditTargets& targets) {
+    if (targets.frameScope == MoKeyEditRequest::kSelectedOrPlayRange)
+        targets.frameScope = selection.partKeys.empty() ? MoKeyEditRequest::kPlayRangeFrames
+                                                        : MoKeyEditRequest::kSelectedKeyFrames;
+    if (targets.frameScope == MoKeyEditRequest::kPlayRangeFrames) {
+        targets.frames = MoPlayRangeFrames();
+        if (targets.frames.empty() && targets.includeCurrent) {
+            targets.frames = {MoCurrentKeyTime()};
+            targets.includeCurrent = false;
+        }
+    }
+    if (targets.frameScope == MoKeyEditRequest::kSelectedKeyFrames && selection.partKeys.empty()) {
+        if (!selection.attributeKeys.empty()) {
+            targets.frames = selection.framesOfAttribute(params.firstKind());
+            if (!targets.frames.empty()) targets.frameScope = MoKeyEditRequest::kPlayRangeFrames;
+            if (targets.includeCurrent) appendMissing(targets.frames, MoCurrentKeyTime());
+        } else {
+            targets.frameScope = MoKeyEditRequest::kCurrentFrame;
+            targets.useSelectedKeys = false;
+        }
+    }
+}
+
+void keepFiltered(MoKeyEditPartFilter& filter, std::vector<MoPart*>& parts) {
+    std::vector<MoPart*> kept;
+    for (MoPart* part : parts)
+        if (filter(part)) kept.push_back(part);
+    parts = std::move(kept);
+}
+
+// Every part to visit has a part animation before any visit, made at once
+// whatever the request defers.
+void addMissingPartAnimes(MoAnime* anime, MoProjectItem* item, const std::vector<MoPart*>& parts) {
+    MoScopedValue<bool> now(&MoEditOperations::sDoActionNow_, true);
+    for (MoPart* part : parts) {
+        if (part->locked || anime->anime(part)) continue;
+        auto* partAnime = new MoPartAnime(anime, part);
+        MoEditOperations::executeCommand(item, MoAnime::createAddPartAnimeUndo(anime, part, partAnime));
+    }
+}
+
+// The visits of one part. The selected attribute keys, once visited, leave
+// the request and the context on the last one's kind.
+void visitPart(MoPart* part, MoKeyEditRequest& params, const MoKeySelection& selection, KeyEditTargets& targets,
+               VisitContext& context) {
+    if (targets.useSelectedKeys) {
+        for (const auto& [kind, frame] : selection.attributeKeys) {
+            params.kinds = {kind};
+            params.attributeScope = MoKeyEditRequest::kListedKinds;
+            context.kinds = &params.kinds;
+            visit(part, frame, context, params);
+        }
+        return;
+    }
+    switch (targets.frameScope) {
+    case MoKeyEditRequest::kCurrentFrame: visit(part, MoCurrentKeyTime(), context, params); break;
+    case MoKeyEditRequest::kFrameRange:
+        for (int frame = params.fromFrame; frame <= params.toFrame; ++frame) visit(part, frame, context, params);
+        break;
+    case MoKeyEditRequest::kListedFrames:
+        for (int frame : params.targetFrames) visit(part, frame, context, params);
+        break;
+    case MoKeyEditRequest::kPlayRangeFrames:
+        for (int frame : targets.frames) visit(part, frame, context, params);
+        break;
+    case MoKeyEditRequest::kSelectedKeyFrames:
+        targets.frames = selection.framesOfPart(part);
+        if (targets.includeCurrent) appendMissing(targets.frames, MoCurrentKeyTime());
+        for (int frame : targets.frames) visit(part, frame, context, params);
+        break;
+    case MoKeyEditRequest::kEveryKeyFrame:
+        if (!context.partAnime) break;
+        for (MoAttributeKind kind : *context.kinds) {
+            const MoAttribute* track = context.partAnime->getAttribute(kind);
+            if (!track) continue;
+            std::vector<int> keyFrames;
+            for (const auto& entry : track->keyframeDic_) keyFrames.push_back(entry.first);
+            for (int frame : keyFrames) visit(part, frame, context, params);
+        }
+        break;
+    default: break;
+    }
+}
+
 } // namespace
 
 void MoEditOperations::applyKeyEditRequest(const MoKeyEditRequest& request, bool deferPerform) {
@@ -101,147 +255,24 @@ void MoEditOperations::applyKeyEditRequest(const MoKeyEditRequest& request, bool
     MoKeyEditRequest params(request);
     if (!params.keyFinder) params.keyFinder = &gExactKeyFinder;
     const MoKeySelection selection = MoReadKeySelection();
-
-    std::vector<MoAttributeKind> kinds;
-    std::vector<MoPart*> parts;
-    std::vector<int> frames;
-    bool includeCurrent = params.includeCurrentFrame;
-    int frameScope = params.frameScope;
-    bool useSelectedKeys = false;
-
-    switch (params.attributeScope) {
-    case MoKeyEditRequest::kCurrentAttribute: kinds = {MoCurrentKeyAttribute()}; break;
-    case MoKeyEditRequest::kListedKinds: kinds = params.kinds; break;
-    case MoKeyEditRequest::kSelectedAttributeKeys:
-        if (!selection.attributeKeys.empty()) {
-            useSelectedKeys = true;
-        } else if (params.allKindsWhenNoKeys) {
-            for (int k = 0; k < kScopedKindCount; ++k) params.kinds.push_back(static_cast<MoAttributeKind>(k));
-        } else {
-            params.kinds.push_back(MoCurrentKeyAttribute());
-        }
-        break;
-    case MoKeyEditRequest::kInterpolatedKinds:
-        for (int k = 0; k < kScopedKindCount; ++k)
-            if (MoAttributeTraitsTable::get(k).interpolatable) kinds.push_back(static_cast<MoAttributeKind>(k));
-        break;
-    case MoKeyEditRequest::kAllKinds:
-        for (int k = 0; k < kScopedKindCount; ++k) kinds.push_back(static_cast<MoAttributeKind>(k));
-        break;
-    default: break;
-    }
-
-    switch (params.partScope) {
-    case MoKeyEditRequest::kCurrentPart:
-        if (MoPart* current = MoCurrentKeyPart()) parts = {current};
-        if (parts.empty()) return;
-        break;
-    case MoKeyEditRequest::kListedParts:
-        parts = params.targetParts;
-        if (parts.empty()) return;
-        break;
-    case MoKeyEditRequest::kSelectedParts:
-        if (selection.parts.empty()) return;
-        parts = selection.parts;
-        break;
-    case MoKeyEditRequest::kSelectionParts:
-        if (!selection.parts.empty()) {
-            parts = selection.parts;
-        } else if (!selection.partKeys.empty()) {
-            parts = selection.partsOfSelectedKeys();
-        } else if (!selection.attributeKeys.empty() || !selection.attributeLines.empty()) {
-            MoPart* current = MoCurrentKeyPart();
-            if (!current) return;
-            parts = {current};
-            frameScope = MoKeyEditRequest::kSelectedKeyFrames;
-        }
-        if (parts.empty()) return;
-        break;
-    default: break;
-    }
-
-    if (frameScope == MoKeyEditRequest::kSelectedOrPlayRange)
-        frameScope = selection.partKeys.empty() ? MoKeyEditRequest::kPlayRangeFrames
-                                                : MoKeyEditRequest::kSelectedKeyFrames;
-    if (frameScope == MoKeyEditRequest::kPlayRangeFrames) {
-        frames = MoPlayRangeFrames();
-        if (frames.empty() && includeCurrent) {
-            frames = {MoCurrentKeyTime()};
-            includeCurrent = false;
-        }
-    }
-    if (frameScope == MoKeyEditRequest::kSelectedKeyFrames && selection.partKeys.empty()) {
-        if (!selection.attributeKeys.empty()) {
-            frames = selection.framesOfAttribute(params.firstKind());
-            if (!frames.empty()) frameScope = MoKeyEditRequest::kPlayRangeFrames;
-            if (includeCurrent) appendMissing(frames, MoCurrentKeyTime());
-        } else {
-            frameScope = MoKeyEditRequest::kCurrentFrame;
-            useSelectedKeys = false;
-        }
-    }
-
+    KeyEditTargets targets;
+    targets.frameScope = params.frameScope;
+    targets.includeCurrent = params.includeCurrentFrame;
+    resolveKinds(params, selection, targets);
+    if (!resolveParts(params, selection, targets)) return;
+    resolveFrames(params, selection, targets);
+    if (params.partFilter) keepFiltered(*params.partFilter, targets.parts);
     MoProjectItem* item = anime->animePack;
-    if (params.partFilter) {
-        std::vector<MoPart*> kept;
-        for (MoPart* part : parts)
-            if ((*params.partFilter)(part)) kept.push_back(part);
-        parts = std::move(kept);
-    }
-
-    {
-        MoScopedValue<bool> now(&sDoActionNow_, true);
-        for (MoPart* part : parts) {
-            if (part->locked || anime->anime(part)) continue;
-            auto* partAnime = new MoPartAnime(anime, part);
-            executeCommand(item, MoAnime::createAddPartAnimeUndo(anime, part, partAnime));
-        }
-    }
+    addMissingPartAnimes(anime, item, targets.parts);
 
     MoScopedValue<bool> now(&sDoActionNow_, !deferPerform);
-    VisitContext context{item, nullptr, &kinds};
-    for (MoPart* part : parts) {
+    VisitContext context{item, nullptr, &targets.kinds};
+    for (MoPart* part : targets.parts) {
         if (part->locked) continue;
         context.partAnime = anime->anime(part);
-        if (useSelectedKeys) {
-            for (const auto& [kind, frame] : selection.attributeKeys) {
-                params.kinds = {kind};
-                params.attributeScope = MoKeyEditRequest::kListedKinds;
-                context.kinds = &params.kinds;
-                visit(part, frame, context, params);
-            }
-            continue;
-        }
-        switch (frameScope) {
-        case MoKeyEditRequest::kCurrentFrame: visit(part, MoCurrentKeyTime(), context, params); break;
-        case MoKeyEditRequest::kFrameRange:
-            for (int frame = params.fromFrame; frame <= params.toFrame; ++frame) visit(part, frame, context, params);
-            break;
-        case MoKeyEditRequest::kListedFrames:
-            for (int frame : params.targetFrames) visit(part, frame, context, params);
-            break;
-        case MoKeyEditRequest::kPlayRangeFrames:
-            for (int frame : frames) visit(part, frame, context, params);
-            break;
-        case MoKeyEditRequest::kSelectedKeyFrames:
-            frames = selection.framesOfPart(part);
-            if (includeCurrent) appendMissing(frames, MoCurrentKeyTime());
-            for (int frame : frames) visit(part, frame, context, params);
-            break;
-        case MoKeyEditRequest::kEveryKeyFrame:
-            if (!context.partAnime) break;
-            for (MoAttributeKind kind : *context.kinds) {
-                const MoAttribute* track = context.partAnime->getAttribute(kind);
-                if (!track) continue;
-                std::vector<int> keyFrames;
-                for (const auto& entry : track->keyframeDic_) keyFrames.push_back(entry.first);
-                for (int frame : keyFrames) visit(part, frame, context, params);
-            }
-            break;
-        default: break;
-        }
+        visitPart(part, params, selection, targets, context);
     }
-    recalcMeshWeightsAfter(kinds, parts);
+    recalcMeshWeightsAfter(targets.kinds, targets.parts);
     if (item && item->undoBuffer()) item->undoBuffer()->performPending();
 }
 

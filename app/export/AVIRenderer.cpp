@@ -1,7 +1,6 @@
 #include "app/export/AVIRenderer.h"
 
 #include "app/foundation/MoPath.h"
-#include "app/foundation/MoUnicode.h"
 
 #include <algorithm>
 
@@ -35,8 +34,9 @@ UnicodeString AVIRenderer::moviePath(const UnicodeString& folder, const UnicodeS
 void AVIRenderer::BeginOutput() {
     outputPath = moviePath(outputFolder, baseName);
     const unsigned fps = unsigned(std::max<std::int32_t>(framesPerSecond, 1));
-    if (outputWidth() < 1 || outputHeight() < 1 ||
-        !recorder.create(toUtf8String(outputPath).c_str(), unsigned(outputWidth()), unsigned(outputHeight()), fps)) {
+    const std::string file = openOutputFile();
+    if (file.empty() || outputWidth() < 1 || outputHeight() < 1 ||
+        !recorder.create(file.c_str(), unsigned(outputWidth()), unsigned(outputHeight()), fps)) {
         fail(outputPath, true);
         return;
     }
@@ -54,10 +54,13 @@ void AVIRenderer::OutputFrame() {
         queueFrame(true);
 }
 
-void AVIRenderer::EndAfterFunc() {
+void AVIRenderer::EndAfterFunc() { endMovie(); }
+
+void AVIRenderer::endMovie() {
     finishFrames();
     if (recorder.isOpen() && !recorder.close())
         fail(outputPath, false);
+    nameOutputFile();
 }
 
 // ---- AVI 2.0 ----
@@ -65,9 +68,9 @@ void AVIRenderer::EndAfterFunc() {
 void AVIRenderer2::BeginOutput() {
     outputPath = AVIRenderer::moviePath(outputFolder, baseName);
     const std::uint32_t fps = std::uint32_t(std::max<std::int32_t>(framesPerSecond, 1));
-    if (outputWidth() < 1 || outputHeight() < 1 ||
-        !recorder.create(toUtf8String(outputPath).c_str(), std::uint32_t(outputWidth()),
-                         std::uint32_t(outputHeight()), fps)) {
+    const std::string file = openOutputFile();
+    if (file.empty() || outputWidth() < 1 || outputHeight() < 1 ||
+        !recorder.create(file.c_str(), std::uint32_t(outputWidth()), std::uint32_t(outputHeight()), fps)) {
         fail(outputPath, true);
         return;
     }
@@ -86,11 +89,14 @@ void AVIRenderer2::OutputFrame() {
         queueFrame(true);
 }
 
-void AVIRenderer2::EndAfterFunc() {
+void AVIRenderer2::EndAfterFunc() { endMovie(); }
+
+void AVIRenderer2::endMovie() {
     finishFrames();
-    if (!recorder.isOpen())
-        return;
-    const bool finished = recorder.exitRIFF();
-    if (!recorder.Close() || !finished)
-        fail(outputPath, false);
+    if (recorder.isOpen()) {
+        const bool finished = recorder.exitRIFF();
+        if (!recorder.Close() || !finished)
+            fail(outputPath, false);
+    }
+    nameOutputFile();
 }

@@ -1,6 +1,6 @@
 #include "app/export/MoPlistArchive.h"
 
-#include "app/gl/MoOffscreenCapture.h"
+#include "app/foundation/MoOutputFile.h"
 #include "app/serialization/MoPugiText.h"
 
 #include <pugixml.hpp>
@@ -129,7 +129,7 @@ std::string Archive::text() const {
 
 bool Archive::Save(const UnicodeString& path) const {
     const std::string bytes = text();
-    return MoOffscreenCapture::writeWholeFile(path, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    return MoWriteWholeFile(path, bytes.data(), bytes.size());
 }
 
 }  // namespace MoPlistArchive

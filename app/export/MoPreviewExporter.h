@@ -30,9 +30,10 @@ public:
 
     // The pages beside rendered images, in the folder: base.html playing the
     // PNG sequence (from the template of the resources), base_gif.html and
-    // base_png.html showing the animated image. False when the page could
-    // not be written; a missing template or animation writes nothing and is
-    // logged (template) or silent (animation), true.
+    // base_png.html showing the animated image. Each page is written whole
+    // or not at all (MoWriteWholeFile). False when it could not be written;
+    // a missing template or animation writes nothing and is logged
+    // (template) or silent (animation), true.
     bool OutputPreviewHTML5(const UnicodeString& folder, const UnicodeString& baseName, int startFileNumber,
                             int startFrame, int endFrame, int frameStep);
     bool OutputPreviewGIFHTML(const UnicodeString& folder, const UnicodeString& baseName, int startFileNumber,

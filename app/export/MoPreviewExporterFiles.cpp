@@ -3,12 +3,12 @@
 #include "app/export/MoPreviewExporter.h"
 
 #include "app/foundation/MoLog.h"
+#include "app/foundation/MoOutputFile.h"
 #include "app/foundation/MoPath.h"
 #include "app/foundation/MoShellUtil.h"
 #include "platform/rtl/MoFileRead.h"
 
 #include <cstdio>
-#include <fstream>
 
 namespace {
 
@@ -29,17 +29,10 @@ std::string fourDigits(int number) {
     return text;
 }
 
-bool writePage(const UnicodeString& path, const std::string& page) {
-    std::ofstream out(path.ToUtf8(), std::ios::binary | std::ios::trunc);
-    out.write(page.data(), static_cast<std::streamsize>(page.size()));
-    out.close();
-    return !out.fail();
-}
-
 bool writeImagePage(const UnicodeString& folder, const UnicodeString& pageName, const UnicodeString& image) {
     std::string page = kImagePage;
     MoPreviewExporter::replaceAllString(page, "{%s1}", MoPath::normalizeSeparators(u"./" + image).ToUtf8());
-    return writePage(MoPreviewExporter::outputFilePath(folder, pageName), page);
+    return MoWriteWholeFile(MoPreviewExporter::outputFilePath(folder, pageName), page.data(), page.size());
 }
 
 }  // namespace
@@ -89,7 +82,7 @@ bool MoPreviewExporter::OutputPreviewHTML5(const UnicodeString& folder, const Un
     replaceAllString(page, "{%d2}", std::to_string(targetHeight));
     replaceAllString(page, "{%d3}", std::to_string(1000 / playerFps() * step));
     replaceAllString(page, "\r\n", "\n");
-    return writePage(outputFilePath(folder, baseName + u".html"), page);
+    return MoWriteWholeFile(outputFilePath(folder, baseName + u".html"), page.data(), page.size());
 }
 
 bool MoPreviewExporter::OutputPreviewGIFHTML(const UnicodeString& folder, const UnicodeString& baseName,

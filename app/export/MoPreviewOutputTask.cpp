@@ -1,5 +1,6 @@
 #include "app/export/MoPreviewOutputTask.h"
 
+#include "app/foundation/MoOutputFile.h"
 #include "app/foundation/MoPath.h"
 #include "app/imaging/MoPngEncoder.h"
 #include "app/imaging/moimglib/MoApngWriter.h"
@@ -9,44 +10,33 @@
 #include <cstring>
 #include <exception>
 
-namespace {
-
-// The writers keep one file each for the whole process: a second job of a
-// kind may not take it from the first.
-const MoPreviewOutputTask* gGifOwner = nullptr;
-const MoPreviewOutputTask* gApngOwner = nullptr;
-
-}  // namespace
-
 MoPreviewOutputTask::~MoPreviewOutputTask() {
     finishFrames();
-    closeAnimatedFile();
+    endAnimatedFile();
 }
 
 void MoPreviewOutputTask::BeginOutput() {
     if (gif) {
         outputPath = MoPreviewExporter::outputFilePath(outputFolder, baseName + u".gif");
         const moimglib::QDI_WRITE_GIF_OPTION option{outputWidth(), outputHeight(), 0, 0, nullptr};
-        if (gGifOwner || moimglib::encode_gif_open(outputPath, &option) != 0) {
+        // The writer keeps one file for the whole process: a second job may
+        // not take it from the first.
+        const std::string file = moimglib::encode_gif_busy() ? std::string() : openOutputFile();
+        if (file.empty() || moimglib::encode_gif_open(UnicodeString(file), &option) != 0) {
             fail(outputPath, true);
             return;
         }
-        gGifOwner = this;
         open_ = true;
-        if (!exporter.OutputPreviewGIFHTML(outputFolder, baseName, startFileNumber, startFrame))
-            fail(MoPreviewExporter::outputFilePath(outputFolder, baseName + u"_gif.html"), false);
     } else if (apng) {
         outputPath = MoPreviewExporter::outputFilePath(
             outputFolder, MoPreviewExporter::apngFileName(baseName, startFileNumber, startFrame));
         const moimglib::QDI_WRITE_APNG_OPTION option{frameCountToRender(), loopCount, 1, std::uint8_t(alpha ? 1 : 0)};
-        if (gApngOwner || moimglib::encode_apng_open(outputPath, &option) != 0) {
+        const std::string file = moimglib::encode_apng_busy() ? std::string() : openOutputFile();
+        if (file.empty() || moimglib::encode_apng_open(UnicodeString(file), &option) != 0) {
             fail(outputPath, true);
             return;
         }
-        gApngOwner = this;
         open_ = true;
-        if (!exporter.OutputPreviewAPNGHTML(outputFolder, baseName, startFileNumber, startFrame))
-            fail(MoPreviewExporter::outputFilePath(outputFolder, baseName + u"_png.html"), false);
     } else if (!exporter.OutputPreviewHTML5(outputFolder, baseName, startFileNumber, startFrame, endFrame,
                                             frameStep)) {
         fail(MoPreviewExporter::outputFilePath(outputFolder, baseName + u".html"), false);
@@ -116,11 +106,11 @@ void MoPreviewOutputTask::OutputFrame() {
 
 void MoPreviewOutputTask::EndAfterFunc() {
     finishFrames();
-    closeAnimatedFile();
+    endAnimatedFile();
 }
 
 bool MoPreviewOutputTask::writeSequenceFile(const UnicodeString& path, const std::vector<std::uint8_t>& file) {
-    return MoOffscreenCapture::writeWholeFile(path, file);
+    return MoWriteWholeFile(path, file.data(), file.size());
 }
 
 UnicodeString MoPreviewOutputTask::sequencePath(std::int32_t fileNumber) const {
@@ -134,19 +124,19 @@ UnicodeString MoPreviewOutputTask::failedPath(std::int32_t fileNumber) const {
     return gif || apng ? outputPath : sequencePath(fileNumber);
 }
 
-void MoPreviewOutputTask::closeAnimatedFile() {
-    if (!open_)
-        return;
-    open_ = false;
-    int result;
-    if (gif) {
-        result = moimglib::encode_gif_close();
-        gGifOwner = nullptr;
-    } else {
-        result = moimglib::encode_apng_close();
-        gApngOwner = nullptr;
+void MoPreviewOutputTask::endAnimatedFile() {
+    if (open_) {
+        open_ = false;
+        // A frame that failed late, the last buffer, or no frame at all.
+        if ((gif ? moimglib::encode_gif_close() : moimglib::encode_apng_close()) != 0)
+            fail(outputPath, false);
+        // The page is written once the file is whole, so that a run that
+        // fails leaves neither; the file is named after it.
+        if (!outcome->failed &&
+            !(gif ? exporter.OutputPreviewGIFHTML(outputFolder, baseName, startFileNumber, startFrame)
+                  : exporter.OutputPreviewAPNGHTML(outputFolder, baseName, startFileNumber, startFrame)))
+            fail(MoPreviewExporter::outputFilePath(outputFolder, baseName + (gif ? u"_gif.html" : u"_png.html")),
+                 false);
     }
-    // A frame that failed late, the last buffer, or no frame at all.
-    if (result != 0)
-        fail(outputPath, false);
+    nameOutputFile();
 }

@@ -4,7 +4,9 @@
 // (apng), each with its page. A file that cannot be created or written ends
 // the run at that frame and is recorded in the outcome, a PNG frame of the
 // sequence too; a page that cannot be written is recorded and the run goes
-// on. Workers encode the PNG frames and write each whole, in frame order;
+// on. The sequence's page is written first and its frames each whole; an
+// animated file and its page are named only when the run ends without a
+// failure, and an earlier file of either name stays as it was otherwise. Workers encode the PNG frames and write each whole, in frame order;
 // for the animated kinds they make the pictures, which the writer of the
 // kind takes in order (it quantises or encodes them on workers of its own).
 
@@ -26,6 +28,7 @@ protected:
 
 private:
     UnicodeString sequencePath(std::int32_t fileNumber) const;
-    void closeAnimatedFile();
+    // Closes the GIF or APNG, writes its page and names it; once.
+    void endAnimatedFile();
     bool open_ = false;   // the GIF or APNG writer holds this job's file
 };

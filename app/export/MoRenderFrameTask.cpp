@@ -1,6 +1,8 @@
 #include "app/export/MoRenderFrameTask.h"
 
+#include "app/foundation/MoPath.h"
 #include "app/foundation/MoShellFlags.h"
+#include "app/foundation/MoUnicode.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Forms.h"
 
@@ -39,7 +41,22 @@ void MoRenderFrameTask::Initialize() {
     frameWidth_ = exporter.getBufferWidth();
     frameHeight_ = exporter.getBufferHeight();
     deepFrames_ = exporter.deepColour;
+    if (!outputFolder.IsEmpty())
+        MoAtomicFile::removeStaleTemporaries(MoPath::toMessagePath(outputFolder).ToUtf8());
     BeginOutput();
+}
+
+std::string MoRenderFrameTask::openOutputFile() {
+    return outputFile_.openForWriter(toUtf8String(outputPath)) ? outputFile_.writerPath() : std::string();
+}
+
+void MoRenderFrameTask::nameOutputFile() {
+    if (outputFile_.writerPath().empty())
+        return;
+    if (outcome->failed)
+        outputFile_.abandon();
+    else if (!outputFile_.commit())
+        fail(outputPath, false);
 }
 
 void MoRenderFrameTask::startFrames(MoFrameOutputQueue::Prepare prepare, MoFrameOutputQueue::Write write) {

@@ -8,7 +8,9 @@
 // thread draws the next. The starter fills the fields, keeps the outcome,
 // queues the job (the runner then owns it) and afterwards only reads the
 // frame counters, under the GL lock; once the job has left the runner the
-// outcome tells how it went.
+// outcome tells how it went. A run that fails leaves no file under the name
+// of the one it streams into, and its folder is swept once of the
+// temporary files a killed run left there (MoAtomicFile).
 //
 // A frame kept with its alpha (no background drawn) is rendered with 16 bits
 // a channel and written with straight colour, divided by its alpha; opaque
@@ -16,6 +18,7 @@
 
 #include "app/export/MoFrameOutputQueue.h"
 #include "app/export/MoPreviewExporter.h"
+#include "app/foundation/MoAtomicFile.h"
 #include "app/geometry/MoVector.h"
 #include "app/gl/MoGLTask.h"
 #include "app/model/MoRgba.h"
@@ -23,6 +26,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 // How a job went; written by the job under the GL lock, read by its starter
 // after the job has gone.
@@ -111,8 +115,18 @@ protected:
     // The file that frame fileNumber went to; outputPath unless overridden.
     virtual UnicodeString failedPath(std::int32_t fileNumber) const;
 
+    // The one file of a kind that streams into it (a movie, an animation),
+    // written under a temporary name beside outputPath: the path for the
+    // writer to open, or empty when no file can be made there.
+    std::string openOutputFile();
+    // Once the writer has closed the file: it takes outputPath's name when
+    // the run has not failed (an earlier file of that name is replaced only
+    // then), else it is removed. Once: a later call finds nothing.
+    void nameOutputFile();
+
 private:
     void takeQueueOutcome();
+    MoAtomicFile outputFile_;
     std::unique_ptr<MoFrameOutputQueue> frames_;
     // The capture's read-back size, kept on the render thread for the workers.
     std::int32_t frameWidth_ = 0, frameHeight_ = 0;

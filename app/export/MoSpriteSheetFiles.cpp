@@ -1,7 +1,7 @@
 #include "app/export/MoSpriteSheetFiles.h"
 
 #include "app/export/MoPreviewExporter.h"
-#include "app/gl/MoOffscreenCapture.h"
+#include "app/foundation/MoOutputFile.h"
 #include "app/imaging/MoPngEncoder.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -119,7 +119,7 @@ std::vector<UnicodeString> MoWriteSheetFiles(const UnicodeString& folder, const 
     std::vector<UnicodeString> failed;
     const UnicodeString image = MoPreviewExporter::outputFilePath(folder, name + u".png");
     std::vector<std::uint8_t> png;
-    if (!builder.sheet || !MoEncodeSheetPng(*builder.sheet, png) || !MoOffscreenCapture::writeWholeFile(image, png))
+    if (!builder.sheet || !MoEncodeSheetPng(*builder.sheet, png) || !MoWriteWholeFile(image, png.data(), png.size()))
         failed.push_back(image);
     if (format == int(MoSheetFormat::propertyList)) {
         const UnicodeString path = MoPreviewExporter::outputFilePath(folder, name + u".plist");
@@ -128,7 +128,7 @@ std::vector<UnicodeString> MoWriteSheetFiles(const UnicodeString& folder, const 
     } else if (format == int(MoSheetFormat::luaTable)) {
         const UnicodeString path = MoPreviewExporter::outputFilePath(folder, name + u".lua");
         const std::string text = MoSheetLuaTable(builder);
-        if (!MoOffscreenCapture::writeWholeFile(path, std::vector<std::uint8_t>(text.begin(), text.end())))
+        if (!MoWriteWholeFile(path, text.data(), text.size()))
             failed.push_back(path);
     }
     return failed;

@@ -92,6 +92,12 @@ int pidOfTemporary(const char* name) {
     return hostTag() == end + 1 ? static_cast<int>(pid) : 0;
 }
 
+// The new file takes the mode of the file it is to replace.
+void keepModeOf(const std::string& target, int fd) {
+    struct stat st;
+    if (stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) fchmod(fd, st.st_mode & 07777);
+}
+
 bool processRuns(int pid) { return pid == getpid() || ::kill(pid, 0) == 0 || errno == EPERM; }
 
 } // namespace
@@ -133,15 +139,34 @@ void MoAtomicFile::fail(int error) {
     if (error_ == 0) error_ = error ? error : EIO;
 }
 
-bool MoAtomicFile::open(const std::string& path, bool durable) {
+bool MoAtomicFile::setTarget(const std::string& path) {
     abandon();
     error_ = 0;
-    durable_ = durable;
     if (path.empty() || path.back() == '/') {
         fail(path.empty() ? ENOENT : EISDIR);
         return false;
     }
     target_ = resolveLink(path);
+    return true;
+}
+
+bool MoAtomicFile::openForWriter(const std::string& path) {
+    if (!setTarget(path)) return false;
+    durable_ = false;
+    const int fd = openNamed(folderOf(target_), 0666, temp_);
+    if (fd < 0) {
+        fail(errno);
+        temp_.clear();
+        return false;
+    }
+    keepModeOf(target_, fd);
+    ::close(fd);
+    return true;
+}
+
+bool MoAtomicFile::open(const std::string& path, bool durable) {
+    if (!setTarget(path)) return false;
+    durable_ = durable;
     const std::string folder = folderOf(target_);
     if (durable_) removeStaleTemporaries(folder);
     // Mode 0666 gives the permissions a newly created file gets (the umask
@@ -155,8 +180,7 @@ bool MoAtomicFile::open(const std::string& path, bool durable) {
         temp_.clear();
         return false;
     }
-    struct stat st;
-    if (stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) fchmod(fd_, st.st_mode & 07777);
+    keepModeOf(target_, fd_);
     buffer_.reserve(kBufferSize);
     return true;
 }
@@ -207,14 +231,17 @@ bool MoAtomicFile::nameUnnamed() {
 }
 
 bool MoAtomicFile::commit() {
-    if (fd_ < 0) {
+    // Neither open, nor a file a writer filled.
+    if (fd_ < 0 && temp_.empty()) {
         fail(EBADF);
         return false;
     }
-    if (flushBuffer() && durable_ && fsync(fd_) != 0) fail(errno);
-    if (error_ == 0 && temp_.empty()) nameUnnamed();
-    if (::close(fd_) != 0) fail(errno);
-    fd_ = -1;
+    if (fd_ >= 0) {
+        if (flushBuffer() && durable_ && fsync(fd_) != 0) fail(errno);
+        if (error_ == 0 && temp_.empty()) nameUnnamed();
+        if (::close(fd_) != 0) fail(errno);
+        fd_ = -1;
+    }
     if (error_ == 0 && ::rename(temp_.c_str(), target_.c_str()) != 0) fail(errno);
     if (error_ != 0) {
         if (!temp_.empty()) ::unlink(temp_.c_str());

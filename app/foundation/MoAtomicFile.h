@@ -6,9 +6,10 @@
 //
 // A process killed while saving leaves nothing a user must clean up. Where
 // the folder's file system has unnamed files, the temporary file gets its
-// name only once it is complete, just before the rename; elsewhere it is
-// named from the start. Either way a name left behind by a killed process
-// is removed by the next save into that folder (see removeStaleTemporaries).
+// name only once it is complete, just before the rename; elsewhere, and
+// for a writer that opens the file by its path, it is named from the
+// start. Either way a name left behind by a killed process is removed by
+// the next save into that folder (see removeStaleTemporaries).
 
 #include <cstddef>
 #include <string>
@@ -28,9 +29,17 @@ public:
     // writing many files sweeps it once): for output that a failure would
     // rather lose than leave broken, written file after file.
     bool open(const std::string& path, bool durable = true);
+    // For a writer that opens the file by its path itself and streams into
+    // it (a movie, an animation): a new, empty temporary file named beside
+    // the target, at writerPath(). commit, once the writer has closed it,
+    // renames it over the target; abandon removes it. As open without
+    // durable: nothing is synced and the folder is not swept.
+    bool openForWriter(const std::string& path);
+    const std::string& writerPath() const { return temp_; }
     // Buffered; the first failure is kept and later writes are dropped.
     void write(const void* data, std::size_t size);
-    // Flushes, syncs (when durable) and renames over the target.
+    // Flushes, syncs (when durable) and renames over the target; true when
+    // the target holds what was written.
     bool commit();
     // Drops the temporary file; the target is not touched.
     void abandon();
@@ -52,6 +61,7 @@ public:
     static void removeStaleTemporaries(const std::string& folder);
 
 private:
+    bool setTarget(const std::string& path);
     bool flushBuffer();
     bool nameUnnamed();
     void fail(int error);

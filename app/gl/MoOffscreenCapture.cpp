@@ -1,19 +1,16 @@
 #include "app/gl/MoOffscreenCapture.h"
 
-#include "app/foundation/MoAtomicFile.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoMessage.h"
+#include "app/foundation/MoOutputFile.h"
 #include "app/foundation/MoPath.h"
 #include "app/gl/MoGLStartup.h"
-#include "app/imaging/MoPngEncoder.h"
+#include "app/imaging/MoImageEncoders.h"
 #include "platform/gl/MoGLPlatform.h"
 #include "platform/ui/Bitmap.h"
 
 #include <GL/glew.h>
-
-#include <QBuffer>
-#include <QImage>
 
 #include <algorithm>
 #include <cstring>
@@ -288,39 +285,6 @@ TBitmap* MoOffscreenCapture::toBitmap() {
     return bitmap.get();
 }
 
-bool MoOffscreenCapture::encodeImage(const std::uint8_t* rgba, std::int32_t width, std::int32_t height,
-                                     std::size_t pitch, bool alpha, const UnicodeString& extension,
-                                     std::vector<std::uint8_t>& file) {
-    file.clear();
-    if (!rgba || width < 1 || height < 1)
-        return false;
-    const QString suffix = QString::fromStdU16String(extension.str()).toLower();
-    if (suffix != ".jpg" && suffix != ".jpeg" && suffix != ".bmp")
-        return MoEncodePng(rgba, width, height, pitch, alpha, file);
-    const QImage picture(rgba, width, height, qsizetype(pitch), QImage::Format_RGBA8888);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, suffix == ".bmp" ? "BMP" : "JPG"))
-        return false;
-    try {
-        file.assign(bytes.constData(), bytes.constData() + bytes.size());
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    return true;
-}
-
-bool MoOffscreenCapture::writeWholeFile(const UnicodeString& path, const std::vector<std::uint8_t>& file) {
-    MoAtomicFile out;
-    if (out.open(path.ToUtf8(), false)) {
-        out.write(file.data(), file.size());
-        if (out.commit())
-            return true;
-    }
-    writeLog(MoLogLevel::error, getMessageText(MoMessageId::ErrorFileCreateFailed, {path}), {gMoNoArgsId});
-    return false;
-}
-
 bool MoOffscreenCapture::SaveToFile(const UnicodeString& folder, const UnicodeString& fileName) {
     TBitmap* image = toBitmap();
     // An incomplete framebuffer drew nothing: its pixels are not a picture.
@@ -333,14 +297,14 @@ bool MoOffscreenCapture::SaveToFile(const UnicodeString& folder, const UnicodeSt
     const std::size_t dot = fileName.str().rfind(u'.');
     const UnicodeString extension = dot == std::u16string::npos ? UnicodeString() : UnicodeString(fileName.str().substr(dot));
     std::vector<std::uint8_t> file;
-    const bool encoded = encodeImage(static_cast<const std::uint8_t*>(data.GetScanline(0)), data.Width, data.Height,
-                                     std::size_t(data.Pitch), transparentBackground, extension, file);
+    const bool encoded = MoImageEncoderFor(extension)(static_cast<const std::uint8_t*>(data.GetScanline(0)), data.Width,
+                                                      data.Height, std::size_t(data.Pitch), transparentBackground, file);
     image->Unmap(data);
     if (!encoded) {
         writeLog(MoLogLevel::error, getMessageText(MoMessageId::ErrorFileCreateFailed, {path}), {gMoNoArgsId});
         return false;
     }
-    return writeWholeFile(path, file);
+    return MoWriteWholeFile(path, file.data(), file.size());
 }
 
 void MoOffscreenCapture::ReleaseBuffers() {

@@ -1,7 +1,8 @@
 #pragma once
 // Rendering into framebuffers: a pool of framebuffer objects addressed by
 // small indices, and captures that render a rectangle of the scene into a
-// buffer of their own and read it back into memory, a bitmap or a file.
+// buffer of their own and read it back into memory or a bitmap (saved as a
+// file by the image encoders and the file writer of the layers below).
 // Everything here runs on the thread that renders, with a context current.
 
 #include "app/model/MoRgba.h"
@@ -75,21 +76,9 @@ public:
     // A new bitmap of the read-back pixels as a file holds them (filePixels).
     TBitmap* toBitmap();
     // Saves below the product data folder: folder joined to it, then the
-    // file name; the format follows the extension. The file is whole or not
-    // there (writeWholeFile).
+    // file name; the format follows the extension (MoImageEncoderFor), the
+    // file is whole or not there (MoWriteWholeFile).
     bool SaveToFile(const UnicodeString& folder, const UnicodeString& fileName);
-    // The picture (8-bit RGBA rows from the top, pitch bytes apart) as an
-    // image file in the format an extension names (".png", the default;
-    // ".jpg", ".bmp"); a PNG without alpha holds RGB (MoEncodePng). False
-    // when it could not be encoded. Safe on any thread.
-    static bool encodeImage(const std::uint8_t* rgba, std::int32_t width, std::int32_t height, std::size_t pitch,
-                            bool alpha, const UnicodeString& extension, std::vector<std::uint8_t>& file);
-    // Writes the bytes to the path (UTF-8) beside it first, renamed into
-    // place when complete, so a failed write leaves no part of a file;
-    // nothing is synced to disk (durable documents go through MoAtomicFile
-    // themselves). False, logged at the error level with "Cannot create
-    // file." and the path, when it could not be written.
-    static bool writeWholeFile(const UnicodeString& path, const std::vector<std::uint8_t>& file);
     void ReleaseBuffers();
 
     std::int32_t getBufferWidth() const { return bufferWidth; }

@@ -29,10 +29,7 @@ void MoModelessToolWindow::TakeMainStyleBook() {
 
 void MoModelessToolWindow::Open(bool nearMouse) {
     if (nearMouse && !Visible()) MoPlaceToolWindowNearMouse(this);
-    Show();
-    // Opened by the user, it takes the keyboard: a window shown alone stays
-    // behind the one the window manager has active.
-    Activate();
+    MoShowWithKeyboard(this);
 }
 
 void MoModelessToolWindow::GetWindowSettings(MoWindowSettings* settings) const {

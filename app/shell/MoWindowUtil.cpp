@@ -135,6 +135,11 @@ void MoCenterFormOnScreen(TCommonCustomForm* form) {
     MoKeepFormOnScreen(form);
 }
 
+void MoShowWithKeyboard(TCommonCustomForm* form) {
+    form->Show();
+    form->Activate();
+}
+
 void MoSetHidesOnDeactivate(TCommonCustomForm* form) { MoSetHidesOnDeactivate(form, true); }
 
 void MoRaiseWindowLevel(TCommonCustomForm* form, TCommonCustomForm*) {

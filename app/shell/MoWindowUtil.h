@@ -48,6 +48,13 @@ void MoCenterFormOnScreen(TCommonCustomForm* form);
 // current ones. Either way it is at least minimum × minimum afterwards.
 void MoSyncFloatingBounds(TCommonCustomForm* form, MoRectOf<int>& bounds, bool floating, int minimum);
 
+// ---- A window the user opens without modality ----
+// Shows the form in front with the keyboard: shown alone, it would stay
+// behind the window the window manager has active. Hidden, it leaves the
+// keyboard to the window manager, which gives it back to the window that
+// had it.
+void MoShowWithKeyboard(TCommonCustomForm* form);
+
 // ---- Window level and state ----
 void MoSetHidesOnDeactivate(TCommonCustomForm* form);
 // The floating level: above the main window. The second form is unused.

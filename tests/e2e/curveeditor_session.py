@@ -51,17 +51,6 @@ def graph_rect(s):
     return s.control(GRAPH)
 
 
-def moved_to(s, window):
-    """Waits until the program's layout has the window where it now is."""
-    def there(layout):
-        form = layout.form("CurveEditorForm")
-        if not form:
-            return False
-        client, frame = Rect(*form["rect"]), s.geometry(window)
-        return abs(client.x - frame.x) <= 8 and abs(client.y + client.h - (frame.y + frame.h)) <= 8
-    s.wait_layout("the editor where the window manager put it", there)
-
-
 def key_types(lines, anime, part, tag):
     """The interpolation of each key of a track of a dumped pack: {frame: type}."""
     types = {}
@@ -82,19 +71,10 @@ def run(args):
         s.click(*panes.ruler_point(4))
         wait_until("the ruler at frame 4", lambda: panes.ruler_frame() == 4, 10)
         panes.select_timeline_part("turn")
-        s.wait_layout("the Attribute pane's ROTZ row", lambda layout: layout.find("AttributeListBox/ROTZ/Interpolation"))
-        s.click(*panes.attribute_field("ROTZ", "Interpolation").centre())
 
         # The editor shows the track: both keys marked, the current frame's
-        # line at frame 4. It is moved over the canvas, off the timeline's
-        # ruler and the Attribute pane.
-        editor = s.wait_window(EDITOR)
-        canvas = panes.rect("Layout")
-        place = Rect(canvas.x, canvas.y + 20, min(canvas.w, 900), max(canvas.h - 40, 240))
-        s.move_resize(editor, place)
-        # The tool bar's Frame All fits the view to the keys again.
-        moved_to(s, editor)
-        s.click(*s.control("CurveEditorForm.FrameAllButton").centre())
+        # line at frame 4.
+        editor = panes.open_curve_editor("ROTZ")
         s.wait_layout("the graph's keys", lambda layout: len([i for i in layout.items(GRAPH)
                                                                if i["name"].startswith("key ")]) == 2)
         if "Z" not in s.title(editor) and "Rotation" not in s.title(editor):
@@ -174,7 +154,7 @@ def edit_keys(s, panes, editor, pack, args):
     main window, and undone there), the key at 10 deleted from its menu; the
     saved keys follow."""
     s.activate(editor)
-    moved_to(s, editor)
+    s.wait_form_placed(editor, "CurveEditorForm")
     cell = turn_cell(s, panes, 5)
     before = s.grab(cell)
     s.double_click(*graph_item(s, "frame 5").centre())
@@ -275,13 +255,7 @@ def boxes_and_fit(s, args, fixture):
     pack = os.path.join(os.path.dirname(project), "anime", "scene.moae")
     panes = s.open_maximised(project)
     panes.select_timeline_part("turn")
-    s.wait_layout("the Attribute pane's ROTZ row", lambda layout: layout.find("AttributeListBox/ROTZ/Interpolation"))
-    s.click(*panes.attribute_field("ROTZ", "Interpolation").centre())
-    editor = s.wait_window(EDITOR)
-    canvas = panes.rect("Layout")
-    s.move_resize(editor, Rect(canvas.x, canvas.y + 20, min(canvas.w, 900), max(canvas.h - 40, 240)))
-    moved_to(s, editor)
-    s.click(*s.control("CurveEditorForm.FrameAllButton").centre())
+    editor = panes.open_curve_editor("ROTZ")
     s.wait_layout("the graph's keys", lambda layout: len([i for i in layout.items(GRAPH)
                                                            if i["name"].startswith("key ")]) == 2)
     left, right = "CurveEditorForm.DPopupBox1", "CurveEditorForm.DPopupBox2"

@@ -742,6 +742,18 @@ class Session:
         value = lambda name: int(re.search(name + r":\s+(-?\d+)", out).group(1))
         return Rect(value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height"))
 
+    def wait_form_placed(self, window, form):
+        """Waits until the program's layout has the form where the X server
+        shows its window: a click read off the layout before then may land
+        beside the control on a busy machine."""
+        def there(layout):
+            entry = layout.form(form)
+            if not entry:
+                return False
+            client, frame = Rect(*entry["rect"]), self.geometry(window)
+            return abs(client.x - frame.x) <= 8 and abs(client.y + client.h - (frame.y + frame.h)) <= 8
+        self.wait_layout("the %s where the window manager put it" % form, there)
+
     def framed_geometry(self, window, timeout=10):
         """The window's inside on the screen once the program has had the
         window manager's frame of it and the window stands where the program
@@ -1641,6 +1653,22 @@ class Panes:
         """A control of the attribute row of the kind's tag ("POSX"): Key,
         Value, Operand, Check, Button, Interpolation."""
         return self.rect("AttributeListBox/%s/%s" % (tag, control))
+
+    def open_curve_editor(self, tag):
+        """The curve editor on the current part's track of the kind, opened
+        by the Attribute row's interpolation button, moved over the canvas
+        (off the timeline's ruler and the Attribute pane) and fitted to the
+        keys by its tool bar's Frame All; its window."""
+        s = self.session
+        s.wait_layout("the Attribute pane's %s row" % tag,
+                      lambda layout: layout.find("AttributeListBox/%s/Interpolation" % tag))
+        s.click(*self.attribute_field(tag, "Interpolation").centre())
+        editor = s.wait_window("^Curve Editor")
+        canvas = self.rect("Layout")
+        s.move_resize(editor, Rect(canvas.x, canvas.y + 20, min(canvas.w, 900), max(canvas.h - 40, 240)))
+        s.wait_form_placed(editor, "CurveEditorForm")
+        s.click(*s.control("CurveEditorForm.FrameAllButton").centre())
+        return editor
 
     def _thumb(self, image):
         """The middle of the thumb's fill in an image of the ruler, or None."""

@@ -13,7 +13,11 @@ preferences whose default settings are GIF with alpha (no click makes
 them), Restore from Default shows the alpha box checked and greyed, and
 the GIF rendered is again drawn over the background colour. After another,
 with project settings that widen the rendered area, the dialog opened,
-closed by Escape and opened again renders the canvas with the expansions."""
+closed by Escape and opened again renders the canvas with the expansions.
+Last, an AVI rendered into a disk that fills up (a tmpfs of 200 KiB, where
+one can be mounted) ends in the message that names the movie that could
+not be written; the dialog stays open, and the folder holds the earlier
+movie of that name as it was and nothing of the failed render."""
 
 import os
 import re
@@ -30,6 +34,7 @@ from motiloom_e2e import (E2EError, Layout, Session, copy_project, fake_opener, 
 # The dialog's controls: the output folder, Animated GIF, PNG sequence,
 # Output, the alpha box and Restore from Default.
 OUTPUT_FOLDER, ANIMATED_GIF, PNG_SEQUENCE, OUTPUT_BUTTON = "outFilepath", "rbOutGIF", "rbOutPngs", "BtnOK"
+AVI = "rbOutAVI"
 ALPHA, RESTORE = "ChkAddAlpha", "BtnRestoreFromDefault"
 BACKGROUND = (96, 96, 96)   # the rendering background of a new project
 
@@ -114,6 +119,7 @@ def run(args):
         print("the GIF of the second opening: %d frames of %s" % (movie.n_frames, movie.size))
         if movie.n_frames != 11 or movie.size != (148, 106):
             raise E2EError("the GIF has %d frames of %s, not 11 of 148 x 106" % (movie.n_frames, movie.size))
+        render_into_full_disk(s, os.path.join(s.work, "full"))
         s.quit_discarding()
 
 
@@ -201,6 +207,50 @@ def render_pngs(s, args, project, output, opened):
         subprocess.run([args.motool, "decode", png, ours], stdout=subprocess.PIPE, check=True)
         if Image.open(ours).convert("RGB").tobytes() != got.tobytes():
             raise E2EError("motool decode reads other pixels than Pillow in frame %d" % frame)
+
+
+def render_into_full_disk(s, disk):
+    """Output of an AVI into a tmpfs that an earlier movie of the name and a
+    filler leave one page of: the overwrite question answered Yes, the
+    render fails with a message naming the movie, the dialog stays, and the
+    folder holds what it held."""
+    os.makedirs(disk)
+    if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=200k", "tmpfs", disk],
+                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode != 0:
+        print("no tmpfs can be mounted here: the render into a full disk is left out")
+        return
+    try:
+        movie = os.path.join(disk, "scene_Turn.avi")
+        with open(movie, "w") as f:
+            f.write("earlier")
+        space = os.statvfs(disk)
+        with open(os.path.join(disk, "filler"), "wb") as f:
+            f.write(b"f" * (space.f_bavail * space.f_frsize - 4096))
+        open_dialog(s, "full-")
+        s.type_into(s.control(OUTPUT_FOLDER).centre(), disk)
+        s.click_control(AVI)
+        s.wait_layout("AVI chosen", lambda layout: layout.find(AVI).get("checked"))
+        s.shot("full-dialog-filled")
+        s.click_control(OUTPUT_BUTTON)
+        s.answer("^Confirmation$", "y")
+        s.wait_window("^Error$", 60)
+        s.wait_layout("the message naming the movie", lambda layout: any(
+            "Cannot create file." in c.get("text", "") and movie in c.get("text", "") for c in layout.controls))
+        s.shot("full-message")
+        s.answer("^Error$", "Return")
+        if not s.windows("^Rendering$"):
+            raise E2EError("the dialog closed after a render that failed")
+        left = sorted(os.listdir(disk))
+        with open(movie) as f:
+            kept = f.read()
+        print("the full disk holds %s after the render, the movie %r" % (left, kept))
+        if left != ["filler", "scene_Turn.avi"] or kept != "earlier":
+            raise E2EError("the full disk holds %s, the movie %r" % (left, kept[:40]))
+        s.shot("full-dialog-kept")
+        s.key("Escape")
+        wait_until("no window ^Rendering$ after Escape", lambda: not s.windows("^Rendering$"), 10)
+    finally:
+        subprocess.run(["umount", disk], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
 def output_gif(s, output, opened, shots):

@@ -15,19 +15,6 @@ from motiloom_e2e import (E2EError, Rect, Session, canvas_background, compare_ca
 USER_DATA, PREVIEW = "^User Data$", "^Preview$"
 
 
-def settled_at(s, window, form):
-    """Waits until the program's layout has the form where the X server
-    shows its window: a click read off the layout before then may land
-    beside the control on a busy machine."""
-    def there(layout):
-        entry = layout.form(form)
-        if not entry:
-            return False
-        client, frame = Rect(*entry["rect"]), s.geometry(window)
-        return abs(client.x - frame.x) <= 8 and abs(client.y + client.h - (frame.y + frame.h)) <= 8
-    s.wait_layout("the %s where the window manager put it" % form, there)
-
-
 def run(args):
     data = os.path.join(args.source, "tests", "data")
     with Session("toolwindows", args.program, args.source, args.artifacts) as s:
@@ -40,7 +27,7 @@ def run(args):
 
         s.menu_choose("Window", "User Data")
         editor = s.wait_window(USER_DATA, 10)
-        settled_at(s, editor, "MoV4UserDataEditor")
+        s.wait_form_placed(editor, "MoV4UserDataEditor")
         s.click_control("MoV4UserDataEditor.IntegerCheckBox")
         s.wait_layout("the integer switched on and its box focused", lambda layout: (
             lambda box, field: box and box.get("checked") and field and field.get("focused"))(

@@ -31,9 +31,9 @@ int roundTrip(const MoToolArgs& args) {
     MoAnimePack pack;
     MoAnimePack::loadFromFileIndependentlyResult result;
     if (!readPack("anipack-roundtrip", args[0], pack, result)) return 1;
-    const std::string tmp = motool::temporaryBeside(args[1]);
-    const bool ok = !tmp.empty() && pack.saveToFileIndependently(UnicodeString(tmp), &result.cellmapNames);
-    return motool::finishOutput("anipack-roundtrip", tmp, args[1], ok);
+    return motool::writeBeside("anipack-roundtrip", args[1], [&](const std::string& path) {
+        return pack.saveToFileIndependently(UnicodeString(path), &result.cellmapNames);
+    });
 }
 
 int dump(const std::string& path) {

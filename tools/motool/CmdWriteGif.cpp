@@ -4,30 +4,29 @@
 #include "app/imaging/moimglib/MoGifWriter.h"
 #include "tools/motool/MoToolFrames.h"
 
+#include <algorithm>
+
 namespace {
 
-int run(const MoToolArgs& args)
+motool::AnimationWriter gifWriter(const motool::AnimationArgs& in)
 {
-    motool::AnimationArgs in;
-    if (!motool::readAnimationArgs("write-gif", args, in))
-        return 2;
-    const std::string tmp = motool::temporaryBeside(in.out);
-    if (tmp.empty())
-        return motool::finishOutput("write-gif", tmp, in.out, false);
-    moimglib::QDI_WRITE_GIF_OPTION option{in.frames[0]->Width(), in.frames[0]->Height(), 0, 0, ""};
-    int result = moimglib::encode_gif_open(UnicodeString(tmp), &option);
-    const moimglib::QDI_WRITE_GIF_FRAME_OPTION frame{-1, 100 / in.fps};
-    for (std::size_t i = 0; result == 0 && i < in.frames.size(); ++i)
-        if ((result = moimglib::encode_gif_save(in.frames[i].get(), &frame)) != 0)
-            std::fprintf(stderr, "motool write-gif: frame %zu failed with error %d\n", i + 1, result);
-    const int closed = moimglib::encode_gif_close();
-    if (result == 0)
-        result = closed;
-    if (result == 0)
-        std::printf("%s: %zu frames, %dx%d, delay %d/100 s\n", in.out.c_str(), in.frames.size(),
-                    option.width, option.height, frame.delay < 2 ? 2 : frame.delay);
-    return motool::finishOutput("write-gif", tmp, in.out, result == 0);
+    const int width = in.frames[0]->Width(), height = in.frames[0]->Height(), delay = 100 / in.fps;
+    return {[=](const std::string& path) {
+                const moimglib::QDI_WRITE_GIF_OPTION option{width, height, 0, 0, ""};
+                return moimglib::encode_gif_open(UnicodeString(path), &option) == 0;
+            },
+            [=](TBitmap& frame, std::size_t number) {
+                const moimglib::QDI_WRITE_GIF_FRAME_OPTION option{-1, delay};
+                const int result = moimglib::encode_gif_save(&frame, &option);
+                if (result != 0)
+                    std::fprintf(stderr, "motool write-gif: frame %zu failed with error %d\n", number, result);
+                return result == 0;
+            },
+            [] { return moimglib::encode_gif_close() == 0; },
+            ", delay " + std::to_string(std::max(delay, 2)) + "/100 s"};
 }
+
+int run(const MoToolArgs& args) { return motool::writeAnimation("write-gif", args, gifWriter); }
 
 const MoToolCommand reg("write-gif", "OUT.gif FPS IN...", "write the images as an animated GIF", &run);
 

@@ -1,9 +1,10 @@
 #pragma once
 // Shared by the motool commands that write animations: the input images as
-// bitmaps, and an output written beside its target and renamed into place
-// only when complete, so a failed run never leaves a broken file where a
-// good one was.
+// bitmaps, the run of a writer over them, and an output written beside its
+// target and renamed into place only when complete, so a failed run never
+// leaves a broken file where a good one was.
 
+#include "app/foundation/MoAtomicFile.h"
 #include "app/imaging/qdimg/QdiLoadImage.h"
 #include "platform/rtl/UnicodeString.h"
 #include "platform/ui/Bitmap.h"
@@ -11,9 +12,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace motool {
@@ -59,25 +60,51 @@ inline bool readAnimationArgs(const char* command, const MoToolArgs& args, Anima
     return true;
 }
 
-// A unique file beside the target, for the writer to fill.
-inline std::string temporaryBeside(const std::string& target)
+// write(path) fills a new file at path, beside the target; it takes the
+// target's name when write returns true and is removed otherwise. 0, or 1
+// after "motool COMMAND: cannot write TARGET" (the target as it was).
+inline int writeBeside(const char* command, const std::string& target,
+                       const std::function<bool(const std::string& path)>& write)
 {
-    std::string tmp = target + ".XXXXXX";
-    const int fd = ::mkstemp(tmp.data());
-    if (fd < 0)
-        return std::string();
-    ::close(fd);
-    return tmp;
-}
-
-// Moves the finished file into place, or removes it after a failure.
-inline int finishOutput(const char* command, const std::string& tmp, const std::string& target, bool ok)
-{
-    if (ok && std::rename(tmp.c_str(), target.c_str()) == 0)
+    MoAtomicFile file;
+    if (file.openForWriter(target) && write(file.writerPath()) && file.commit())
         return 0;
-    std::remove(tmp.c_str());
     std::fprintf(stderr, "motool %s: cannot write %s\n", command, target.c_str());
     return 1;
+}
+
+// A writer of frames into one file: opened at a path, given every frame in
+// order, closed. Each step is false on a failure and says why on standard
+// error; a frame's number counts from 1.
+struct AnimationWriter {
+    std::function<bool(const std::string& path)> open;
+    std::function<bool(TBitmap& frame, std::size_t number)> add;
+    std::function<bool()> close;
+    std::string summary; // after "OUT: N frames, WxH" once written
+};
+
+// motool COMMAND OUT FPS IN...: the images, read by readAnimationArgs, given
+// to the writer that writerFor makes for them, into OUT as writeBeside
+// writes it. 0, 1 (OUT as it was) or 2 (bad arguments).
+inline int writeAnimation(const char* command, const MoToolArgs& args,
+                          const std::function<AnimationWriter(const AnimationArgs&)>& writerFor)
+{
+    AnimationArgs in;
+    if (!readAnimationArgs(command, args, in))
+        return 2;
+    const AnimationWriter writer = writerFor(in);
+    const int result = writeBeside(command, in.out, [&](const std::string& path) {
+        if (!writer.open(path))
+            return false;
+        bool ok = true;
+        for (std::size_t i = 0; ok && i < in.frames.size(); ++i)
+            ok = writer.add(*in.frames[i], i + 1);
+        return writer.close() && ok;
+    });
+    if (result == 0)
+        std::printf("%s: %zu frames, %dx%d%s\n", in.out.c_str(), in.frames.size(), in.frames[0]->Width(),
+                    in.frames[0]->Height(), writer.summary.c_str());
+    return result;
 }
 
 } // namespace motool

@@ -31,10 +31,14 @@ struct MoMemberSignature<F C::*> {
 
 #define MO_HOST_DECLARE_OPERATION(result, op, params, ...) virtual result op params __VA_ARGS__
 #define MO_HOST_OPERATION_NAME(result, op, ...) #op,
-// &Impl::op names the interface's member when Impl does not override op.
-#define MO_HOST_OPERATION_OVERRIDDEN(result, op, ...)                                                       \
-    !std::is_same_v<decltype(MoDeclaringClass<typename MoMemberSignature<decltype(&Host::op)>::type>(&Impl::op)), \
-                    Host*>,
+// The class that declares the member op of Class with the signature the
+// interface gives op.
+#define MO_HOST_DECLARED_IN(Class, op) \
+    decltype(MoDeclaringClass<typename MoMemberSignature<decltype(&Host::op)>::type>(&Class::op))
+// &Impl::op names the interface's member when Impl does not override op
+// (for an operation of an extended interface's base, the base's member).
+#define MO_HOST_OPERATION_OVERRIDDEN(result, op, ...) \
+    !std::is_same_v<MO_HOST_DECLARED_IN(Impl, op), MO_HOST_DECLARED_IN(Host, op)>,
 
 #define MO_HOST_OPERATIONS(HostClass, LIST) MO_EXTENDED_HOST_OPERATIONS(HostClass, MO_HOST_NO_OPERATIONS, LIST)
 // An interface that extends another: the base's operations come first.

@@ -16,7 +16,8 @@ class MoProject;
     OP(void, onUpdate, (), {})
 
 // A tool window that follows the editing context: the user-data, signal and
-// shader editors, the weight-paint window and the preview window.
+// shader editors, the weight-paint window and the preview window. Which of
+// them hears each change, and in which order: app/editing/MoToolWindowListeners.h.
 class MoToolWindowHost {
 public:
     virtual ~MoToolWindowHost() = default;

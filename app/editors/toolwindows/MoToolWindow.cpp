@@ -14,13 +14,9 @@ void MoToolWindow::RegisterBeforeChange(MoToolWindow* (*current)()) {
     // Once per window kind: the lists outlive the windows and keep growing.
     static std::set<MoToolWindow* (*)()> registered;
     if (!registered.insert(current).second) return;
-    auto callback = [current](const MoBeforeChangeValue&) {
+    gController.addBeforeContextChange([current](const MoBeforeChangeValue&) {
         if (MoToolWindow* window = current()) window->OnBeforeChange();
-    };
-    for (MoBeforeChangeList* list : {&gController.onBeforeChangeProject, &gController.onBeforeChangeAnime,
-                                     &gController.onBeforeChangePart, &gController.onBeforeChangeAttribute,
-                                     &gController.onBeforeChangeTime})
-        list->push_back(callback);
+    });
 }
 
 void MoToolWindow::OnChangeProject(MoProject* project) {

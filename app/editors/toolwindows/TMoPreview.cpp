@@ -18,6 +18,7 @@
 #include "app/settings/MoWindowSettings.h"
 #include "app/shell/GxGuiShell.h"
 #include "app/shell/MoGLImageHost.h"
+#include "app/shell/MoWindowUtil.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/Timer.h"
 
@@ -385,10 +386,7 @@ void TMoPreview::previewDraw() {
 
 // ---- showing, hiding, the background colour
 
-void TMoPreview::setForeground() {
-    Show();
-    Activate();
-}
+void TMoPreview::setForeground() { MoShowWithKeyboard(this); }
 
 void TMoPreview::FormShow(TObject* sender) {
     MoModelessToolWindow::FormShow(sender);

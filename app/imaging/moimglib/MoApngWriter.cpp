@@ -682,4 +682,6 @@ int encode_apng_close()
     return result;
 }
 
+bool encode_apng_busy() { return gApngOpen; }
+
 } // namespace moimglib

@@ -40,5 +40,7 @@ int encode_apng_save(const TBitmap* bitmap, const QDI_WRITE_APNG_FRAME_OPTION* o
 // than announced ends after the last one and announces that many. A file
 // that got no frame is removed and the result is 5.
 int encode_apng_close();
+// A file is open, from its open to its close: an open now would finish it.
+bool encode_apng_busy();
 
 } // namespace moimglib

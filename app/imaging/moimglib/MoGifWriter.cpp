@@ -477,4 +477,6 @@ int encode_gif_close()
     return result;
 }
 
+bool encode_gif_busy() { return gGifOpen; }
+
 } // namespace moimglib

@@ -40,5 +40,7 @@ int encode_gif_save(const TBitmap* bitmap, const QDI_WRITE_GIF_FRAME_OPTION* opt
 // trailer or the last buffer could not be written, or the failure of a frame
 // not yet reported. A file that got no frame is removed and the result is 5.
 int encode_gif_close();
+// A file is open, from its open to its close: an open now would finish it.
+bool encode_gif_busy();
 
 } // namespace moimglib

@@ -22,6 +22,7 @@
 
 class AttributeRow;
 class MoAnime;
+class MoAttribute;
 class MoNumberBox;
 class MoPart;
 class MoPartPredicate;
@@ -41,6 +42,7 @@ class TText;
 class TVertScrollBox;
 struct MoAttributeTraits;
 class MoVector2;
+class MoVolatileAttrKeyList;
 class TListBoxItem;
 class TNumberBox;
 namespace attribute_panel {
@@ -290,6 +292,16 @@ public:
 private:
     void bindForm();
     void showIpPicture(AttributeRow* row, int type);
+    // The kind's value, key mark and interpolation picture at the current
+    // frame, as the model holds them, in the row.
+    void showRow(MoAttributeKind kind, AttributeRow* row);
+    // The kind's keys as the rows show them: the shown animation's track
+    // merged with its setup animation's (built in merged where both are
+    // needed); null without a part.
+    MoAttribute* shownTrack(MoAttributeKind kind, MoVolatileAttrKeyList& merged) const;
+    // After an edit by the current row's key box, value check box or value
+    // box: the row as the model holds it, whether the edit changed it or not.
+    void showEditedRow();
     void wireRow(AttributeRow* row);
     void resetOperandDisplay(AttributeRow* row);
     void stopPlayingAnime();

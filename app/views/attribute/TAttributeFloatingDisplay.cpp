@@ -254,68 +254,75 @@ void TAttributeFloating::UpdateRowStates() {
 
 void TAttributeFloating::Update() {
     if (!anime_) return;
-    UpdatingGuard updating(*state_);
-    WritingValueGuard writing(*state_);
-    MoAnime* setupAnime = anime_->getMySetupAnimation();
-    const bool keyable = !anime_->isSetup;
-    MoPartAnime* partAnime = part_ ? anime_->anime(part_) : nullptr;
     for (int i = 0; i < rowCount_; ++i) {
         const MoAttributeKind kind = attributeKinds_[i];
-        const MoAttributeTraits& traits = GetAttributeTraits(kind);
         const auto found = state_->attrToIndexDic.find(kind);
-        AttributeRow* row = state_->attrItems[found == state_->attrToIndexDic.end() ? 0 : found->second].get();
-        row->ipButton->SetVisible(traits.interpolatable);
-        row->ipButton->SetEnabled(false);
-        MoNumberBox* box = row->valueSpin->box;
-
-        MoVolatileAttrKeyList merged;
-        MoAttribute* keys =
-            part_ ? MoController::makeSetupMergedKeyList(&merged, part_, kind, setupAnime, anime_) : nullptr;
-        if (!keys || keys->keyframeDic_.empty()) {
-            if (traits.valueType == MoKeyValueType::boolean) {
-                row->valueCheckBox->SetIsChecked(traits.defaultValue != 0.0f);
-            } else {
-                box->SetValue(traits.defaultValue + 1);
-                box->SetValue(traits.defaultValue);
-            }
-            row->keyCheckBox->SetIsChecked(false);
-            if (traits.interpolatable) showIpPicture(row, 0);
-        } else {
-            MoKeyframe* keyHere = keys->findKeyframe(frame_);
-            const MoAttribute* own = partAnime ? partAnime->getAttribute(kind) : nullptr;
-            row->keyCheckBox->SetIsChecked(own && own->findKeyframe(frame_));
-            MoKeyframe* shown = keyHere ? keyHere : keys->findPrevKeyframe(frame_);
-            row->ipButton->SetEnabled(keyable && shown);
-            if (traits.interpolatable) showIpPicture(row, shown ? static_cast<int>(shown->ipType.get()) : 0);
-            switch (traits.valueType) {
-            case MoKeyValueType::boolean: {
-                bool value = false;
-                keys->value(frame_, &value);
-                row->valueCheckBox->SetIsChecked(value);
-                break;
-            }
-            case MoKeyValueType::integer: {
-                int value = 0;
-                keys->value(frame_, &value);
-                box->SetValue(value + 1);
-                box->SetValue(value);
-                break;
-            }
-            case MoKeyValueType::floating: {
-                float value = 0;
-                keys->value(frame_, &value);
-                const float shownValue = ToUnitValue(kind, value);
-                box->SetValue(shownValue + 1);
-                box->SetValue(shownValue);
-                break;
-            }
-            default: break;
-            }
-        }
-        if (row->valueSpin->panel->Enabled()) row->enteredText = box->Text();
-        if (row->operandSpin->panel->Enabled()) resetOperandDisplay(row);
+        showRow(kind, state_->attrItems[found == state_->attrToIndexDic.end() ? 0 : found->second].get());
     }
     state_->operandLiveApplied = false;
+}
+
+void TAttributeFloating::showRow(MoAttributeKind kind, AttributeRow* row) {
+    if (!anime_) return;
+    UpdatingGuard updating(*state_);
+    WritingValueGuard writing(*state_);
+    const bool keyable = !anime_->isSetup;
+    MoPartAnime* partAnime = part_ ? anime_->anime(part_) : nullptr;
+    const MoAttributeTraits& traits = GetAttributeTraits(kind);
+    row->ipButton->SetVisible(traits.interpolatable);
+    row->ipButton->SetEnabled(false);
+    MoNumberBox* box = row->valueSpin->box;
+
+    MoVolatileAttrKeyList merged;
+    MoAttribute* keys = shownTrack(kind, merged);
+    if (!keys || keys->keyframeDic_.empty()) {
+        if (traits.valueType == MoKeyValueType::boolean) {
+            row->valueCheckBox->SetIsChecked(traits.defaultValue != 0.0f);
+        } else {
+            box->SetValue(traits.defaultValue + 1);
+            box->SetValue(traits.defaultValue);
+        }
+        row->keyCheckBox->SetIsChecked(false);
+        if (traits.interpolatable) showIpPicture(row, 0);
+    } else {
+        MoKeyframe* keyHere = keys->findKeyframe(frame_);
+        const MoAttribute* own = partAnime ? partAnime->getAttribute(kind) : nullptr;
+        row->keyCheckBox->SetIsChecked(own && own->findKeyframe(frame_));
+        MoKeyframe* shown = keyHere ? keyHere : keys->findPrevKeyframe(frame_);
+        row->ipButton->SetEnabled(keyable && shown);
+        if (traits.interpolatable) showIpPicture(row, shown ? static_cast<int>(shown->ipType.get()) : 0);
+        switch (traits.valueType) {
+        case MoKeyValueType::boolean: {
+            bool value = false;
+            keys->value(frame_, &value);
+            row->valueCheckBox->SetIsChecked(value);
+            break;
+        }
+        case MoKeyValueType::integer: {
+            int value = 0;
+            keys->value(frame_, &value);
+            box->SetValue(value + 1);
+            box->SetValue(value);
+            break;
+        }
+        case MoKeyValueType::floating: {
+            float value = 0;
+            keys->value(frame_, &value);
+            const float shownValue = ToUnitValue(kind, value);
+            box->SetValue(shownValue + 1);
+            box->SetValue(shownValue);
+            break;
+        }
+        default: break;
+        }
+    }
+    if (row->valueSpin->panel->Enabled()) row->enteredText = box->Text();
+    if (row->operandSpin->panel->Enabled()) resetOperandDisplay(row);
+}
+
+MoAttribute* TAttributeFloating::shownTrack(MoAttributeKind kind, MoVolatileAttrKeyList& merged) const {
+    if (!anime_ || !part_) return nullptr;
+    return MoController::makeSetupMergedKeyList(&merged, part_, kind, anime_->getMySetupAnimation(), anime_);
 }
 
 void TAttributeFloating::resetOperandDisplay(AttributeRow* row) {

@@ -3,9 +3,8 @@
 
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/MoKeyEditRequest.h"
-#include "app/model/MoAnime.h"
+#include "app/editing/MoVolatileAttrKeyList.h"
 #include "app/model/MoAttribute.h"
-#include "app/model/MoPartAnime.h"
 #include "app/project/MoProject.h"
 #include "app/settings/MoOptions.h"
 #include "app/undo/MoUndoGroupSection.h"
@@ -72,10 +71,20 @@ bool TAttributeFloating::SetKeyAtCurrentFrame(bool create) {
     return true;
 }
 
+// An edit that finds no target of the row's kind changes nothing and
+// refreshes no view: the row still shows what the click made of its
+// control until it is shown from the model again.
+void TAttributeFloating::showEditedRow() {
+    if (AttributeRow* row = state_->currentRow) showRow(row->kind, row);
+}
+
+// The value the row shows, also where the setup animation holds it: the
+// animation's own track alone would give the kind's default there.
 float TAttributeFloating::attrValue(MoAttributeKind kind, int frame) const {
     const MoAttributeTraits& traits = GetAttributeTraits(kind);
-    const MoPartAnime* partAnime = anime_ && part_ ? anime_->anime(part_) : nullptr;
-    const MoAttribute* track = partAnime ? partAnime->getAttribute(kind) : nullptr;
+    MoVolatileAttrKeyList merged;
+    const MoAttribute* track = shownTrack(kind, merged);
+    if (track && track->keyframeDic_.empty()) track = nullptr;
     switch (traits.valueType) {
     case MoKeyValueType::integer: {
         int value = static_cast<int>(traits.defaultValue);
@@ -96,6 +105,7 @@ void TAttributeFloating::onKeyCheckBoxChange(TObject* sender) {
     SelectRow(rowIndexOf(sender));
     if (!state_->currentRow) return;
     SetKeyAtCurrentFrame(state_->currentRow->keyCheckBox->IsChecked());
+    showEditedRow();
 }
 
 void TAttributeFloating::onValueCheckBoxChange(TObject* sender) {
@@ -103,6 +113,7 @@ void TAttributeFloating::onValueCheckBoxChange(TObject* sender) {
     SelectRow(rowIndexOf(sender));
     if (!state_->currentRow) return;
     CommitValue(state_->currentRow->valueCheckBox->IsChecked() ? 1.0f : 0.0f);
+    showEditedRow();
 }
 
 void TAttributeFloating::onValueBoxEnter(TObject* sender) {
@@ -125,6 +136,7 @@ void TAttributeFloating::onValueBoxChange(TObject* sender) {
     if (!state_->currentRow) return;
     MoNumberBox* box = state_->currentRow->valueSpin->box;
     if (static_cast<float>(box->Value()) != attrValue(state_->currentRow->kind, frame_)) CommitValue(box->Value());
+    showEditedRow();
 }
 
 void TAttributeFloating::onValueBoxKeyDown(TObject* sender, Word& key, char16_t& keyChar, TShiftState) {

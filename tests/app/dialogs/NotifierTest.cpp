@@ -7,6 +7,7 @@
 #include "app/foundation/MoLog.h"
 #include "app/widgets/MoNoticeRowItem.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Timer.h"
@@ -203,6 +204,28 @@ TEST_F(NotifierTest, ButtonOpensAndClosesTheListAndStaysPressedWhileItIsShown) {
     dialog->ButtonCloseClick(nullptr);   // the dialog's own Close button
     EXPECT_FALSE(dialog->Visible());
     EXPECT_FALSE(notifier.Button()->IsPressed());
+}
+
+// The list a user opens takes the keyboard from the window the button is
+// on: Escape, pressed next, closes it.
+TEST_F(NotifierTest, TheListItsButtonOpensHasTheKeyboard) {
+    TForm main(nullptr);
+    main.SetBounds(0, 0, 640, 40);
+    auto* notifier = new MoNotifier(nullptr, 0, 0);   // the main form's child, freed with it
+    notifier->Timer()->SetEnabled(false);
+    notifier->SetParent(&main);
+    main.Show();
+    main.Activate();
+    TNoticeListDialog* dialog = notifier->Dialog();
+    for (int round = 0; round < 2; ++round) {
+        MoUiTest::Click(notifier->Button());
+        ASSERT_TRUE(dialog->Visible());
+        EXPECT_EQ(Screen->ActiveForm(), dialog) << "round " << round;
+        MoUiTest::KeyPress(dialog, vkEscape);
+        EXPECT_FALSE(dialog->Visible()) << "round " << round;
+        EXPECT_FALSE(notifier->Button()->IsPressed());
+        main.Activate();
+    }
 }
 
 }  // namespace

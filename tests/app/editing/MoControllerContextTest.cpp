@@ -12,9 +12,14 @@
 #include "app/model/MoKeyframe.h"
 #include "app/model/MoPartAnime.h"
 #include "app/project/MoSequencePack.h"
+#include "app/undo/MoUndoBuffer.h"
+#include "app/undo/MoUndoCommand.h"
 #include "tests/app/model/MoModelTestUtil.h"
 
+#include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -235,6 +240,45 @@ TEST_F(MoControllerTest, PartChangeTellsViewsInOrder) {
         "shader.onChangePart(arm)",        "weightPaint.onChangePart(arm)", "sourceObject.onPartChange(arm)",
     };
     EXPECT_EQ(hosts.calls, expected);
+}
+
+// A window may read another's state as it is told: each change reaches the
+// tool windows at its place among the views, in its own order.
+TEST_F(MoControllerTest, ToolWindowsHearAnAnimationAndAnEditAtTheirPlaceInTheirOrder) {
+    open(walk);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> told;   // the view told just before them, then the tool windows
+    };
+    const Case cases[] = {
+        {"another animation", [&] { gController.SetCurrentAnime(idle); },
+         {"curve.reset", "userData.onChangeAnimation(Idle)", "weightPaint.onChangeAnimation(Idle)",
+          "signal.onChangeAnimation(Idle)", "preview.onChangeAnimation(Idle)", "shader.onChangeAnimation(Idle)"}},
+        {"an edit's panel refresh",
+         [] {
+             MoUndoCommand::requestUpdateAnimationViews(1);
+             MoUndoBuffer::updateView();
+         },
+         {"attribute.update", "userData.onUpdate", "signal.onUpdate", "shader.onUpdate",
+          "sourceObject.onUVAnimeChange"}},
+        {"an edit's model refresh",
+         [&] {
+             MoUndoCommand::requestUpdateModel(packA->model, 0);
+             MoUndoBuffer::updateView();
+         },
+         {"player.rebuild", "preview.rebuild", "weightPaint.onUpdate"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hosts.calls.clear();
+        c.change();
+        const int first = hosts.indexOf(c.told.front());
+        ASSERT_GE(first, 0);
+        ASSERT_LE(first + c.told.size(), hosts.calls.size());
+        EXPECT_EQ(std::vector<std::string>(hosts.calls.begin() + first, hosts.calls.begin() + first + c.told.size()),
+                  c.told);
+    }
 }
 
 TEST_F(MoControllerTest, CurveParameterCommandsFollowInterpolatableKinds) {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,26 @@ public:
     // An overload that is no operation does not hide the override.
     bool selectTags(int) { return false; }
 };
+
+// A preview window that answers one operation of the tool windows' and one
+// of its own.
+class AnimationOnlyPreview : public MoPreviewHost {
+public:
+    void onChangeAnimation(MoAnime*) override {}
+    void zoomIn() override {}
+};
+
+// The operations of Host that Impl overrides, by name.
+template <typename Host, typename Impl>
+std::set<std::string> overriddenNames() {
+    const std::vector<const char*> names = MoHostOperations<Host>::names();
+    const std::vector<bool> overridden = MoHostOperations<Host>::template overriddenBy<Impl>();
+    EXPECT_EQ(names.size(), overridden.size());
+    std::set<std::string> out;
+    for (std::size_t i = 0; i < names.size() && i < overridden.size(); ++i)
+        if (overridden[i]) out.insert(names[i]);
+    return out;
+}
 
 // Puts the slot back as it was.
 struct RestoreDialogs {
@@ -78,11 +99,18 @@ TEST(MoHostOperations, AnExtendedInterfaceListsItsBasesOperationsFirst) {
     for (std::size_t i = 0; i < base.size(); ++i) EXPECT_STREQ(preview[i], base[i]);
     EXPECT_EQ(preview.size(), MoHostOperations<MoPreviewHost>::overriddenBy<MoPreviewHost>().size());
 
-    const std::vector<const char*> names = MoHostOperations<MoDialogHost>::names();
-    const std::vector<bool> overridden = MoHostOperations<MoDialogHost>::overriddenBy<TwoDialogs>();
-    ASSERT_EQ(names.size(), overridden.size());
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const std::string name = names[i];
-        EXPECT_EQ(overridden[i], name == "showAbout" || name == "selectTags") << name;
-    }
+    EXPECT_EQ((overriddenNames<MoDialogHost, TwoDialogs>()), (std::set<std::string>{"showAbout", "selectTags"}));
+}
+
+TEST(MoHostOperations, AWindowOfAnExtendedInterfaceOverridesOnlyTheBasesOperationsItDeclares) {
+    const struct {
+        const char* what;
+        std::set<std::string> overridden;
+        std::set<std::string> expected;
+    } cases[] = {
+        {"the interface itself", overriddenNames<MoPreviewHost, MoPreviewHost>(), {}},
+        {"one of the base's and one of its own", overriddenNames<MoPreviewHost, AnimationOnlyPreview>(),
+         {"onChangeAnimation", "zoomIn"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.overridden, c.expected) << c.what;
 }

@@ -7,6 +7,7 @@
 
 #include "app/export/AVIRenderer.h"
 #include "app/export/MoPreviewOutputTask.h"
+#include "app/foundation/MoAtomicFile.h"
 #include "app/imaging/moimglib/MoAviRecorder.h"
 #include "app/imaging/moimglib/MoFramePipeline.h"
 #include "tests/app/export/ExportTestSupport.h"
@@ -21,6 +22,8 @@
 #include <set>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -312,15 +315,27 @@ TEST_F(RenderJobsTest, WriteThatFailsEndsTheJobAtThatFrame) {
     moimglib::set_frame_workers(1);
     // The animated kinds write whole 32 KiB buffers: their frames are made
     // large enough to fill some, and prepared within their save, which then
-    // reports the failure (workers would report it a few frames later).
+    // reports the failure (workers would report it a few frames later). The
+    // files of an earlier run under the names of this one's are left as they
+    // were, and the run leaves nothing of its own: no movie or animation
+    // (nor a temporary one) and no page. The sequence's page, too long for
+    // the limit, does not replace the earlier one either.
     struct Row {
         Kind kind;
         rlim_t limit;
         float scale;
-    } rows[] = {{Kind::Gif, 4000, 5}, {Kind::Apng, 4000, 5}, {Kind::Avi, 150000, 1}, {Kind::Avi2, 150000, 1}};
+        const char* failed;
+        std::set<std::string> earlier;
+    } rows[] = {{Kind::Gif, 4000, 5, "B.gif", {"B.gif", "B_gif.html"}},
+                {Kind::Apng, 4000, 5, "B0000.png", {"B0000.png", "B_png.html"}},
+                {Kind::Avi, 150000, 1, "B.avi", {"B.avi"}},
+                {Kind::Avi2, 150000, 1, "B.avi", {"B.avi"}},
+                {Kind::Pngs, 100, 1, "B.html", {"B.html", "B_0000.png"}}};
     for (const Row& row : rows) {
+        SCOPED_TRACE(row.failed);
         fs::remove_all(folder);
         fs::create_directories(folder);
+        for (const std::string& name : row.earlier) std::ofstream(file(name), std::ios::binary) << "earlier " << name;
         MoRenderFrameTask* job = makeJob(row.kind);
         job->outputSize = MoVector2(128 * row.scale, 96 * row.scale);
         struct rlimit low = saved;
@@ -329,12 +344,59 @@ TEST_F(RenderJobsTest, WriteThatFailsEndsTheJobAtThatFrame) {
         int passes = 0;
         const auto outcome = run(job, [&](int) { ++passes; });
         ::setrlimit(RLIMIT_FSIZE, &saved);
-        EXPECT_TRUE(outcome->failed) << mainFile(row.kind);
-        EXPECT_EQ(outcome->failedPath.ToUtf8(), file(mainFile(row.kind)));
-        EXPECT_LT(passes, 11) << mainFile(row.kind);
+        EXPECT_TRUE(outcome->failed);
+        EXPECT_EQ(outcome->failedPath.ToUtf8(), file(row.failed));
+        EXPECT_LT(passes, 11);
+        EXPECT_EQ(filesIn(folder.string()), row.earlier);
+        for (const std::string& name : row.earlier)
+            EXPECT_TRUE(readText(file(name)) == "earlier " + name) << name << " is not as it was";
     }
     ::signal(SIGXFSZ, SIG_DFL);
     moimglib::set_frame_workers(0);
+}
+
+// A run killed while it wrote (where the file system names temporary files
+// from the start) left its temporary file: the next run into that folder
+// removes it, once, before it writes.
+TEST_F(RenderJobsTest, ARunRemovesWhatAKilledRunLeftInItsFolder) {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    const std::string left = MoAtomicFile::temporaryName(int(child), 7);
+    std::ofstream(file(left)) << "half a frame";
+    MoRenderFrameTask* job = makeJob(Kind::Pngs);
+    job->endFrame = 0;
+    ASSERT_FALSE(run(job)->failed);
+    EXPECT_EQ(filesIn(folder.string()), (std::set<std::string>{"B.html", "B_0000.png"}));
+}
+
+// The GIF and APNG writers hold one file each for the whole process: a
+// second job of the kind, queued while the first writes, fails at once and
+// leaves the first's file whole.
+TEST_F(RenderJobsTest, ASecondAnimationOfAKindFailsAndTakesNothingFromTheFirst) {
+    for (Kind kind : {Kind::Gif, Kind::Apng}) {
+        SCOPED_TRACE(mainFile(kind));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        MoRenderFrameTask* first = makeJob(kind);
+        MoRenderFrameTask* second = makeJob(kind);
+        second->baseName = u"C";
+        const std::shared_ptr<MoRenderOutcome> secondOutcome = second->outcome;
+        const std::int32_t secondId = second->getId();
+        const auto outcome = run(first, [&](int pass) {
+            if (pass == 1) MoGLTaskRunner::myInst->Add(second);
+        });
+        EXPECT_FALSE(MoGLTaskRunner::myInst->isLive(secondId));
+        EXPECT_FALSE(outcome->failed);
+        EXPECT_EQ(outcome->framesWritten, 11);
+        EXPECT_TRUE(secondOutcome->failed);
+        EXPECT_EQ(secondOutcome->failedPath.ToUtf8(), file(kind == Kind::Gif ? "C.gif" : "C0000.png"));
+        exporttest::AnimationInfo pillow;
+        ASSERT_TRUE(exporttest::pillowAnimation(file(mainFile(kind)), &pillow));
+        EXPECT_EQ(pillow.frames, 11);
+        EXPECT_EQ(filesIn(folder.string()), (std::set<std::string>{mainFile(kind), kind == Kind::Gif ? "B_gif.html"
+                                                                                                    : "B_png.html"}));
+    }
 }
 
 TEST_F(RenderJobsTest, MoviesThatReachTheirLargestSizeEndCompleteAndIndexed) {

@@ -9,7 +9,7 @@
 #include "tests/app/export/SheetTestSupport.h"
 #include "tests/app/imaging/QdiTestSupport.h"
 
-#include "app/gl/MoOffscreenCapture.h"
+#include "app/foundation/MoOutputFile.h"
 
 #include <gtest/gtest.h>
 
@@ -206,7 +206,7 @@ protected:
             const std::string path = (folder / ("frame" + std::to_string(i) + ".png")).string();
             std::vector<std::uint8_t> png;
             ASSERT_TRUE(MoEncodeSheetPng(*builder->entries[i].bitmap, png));
-            ASSERT_TRUE(MoOffscreenCapture::writeWholeFile(UnicodeString(path), png));
+            ASSERT_TRUE(MoWriteWholeFile(UnicodeString(path), png.data(), png.size()));
             frameFiles.push_back(path);
         }
     }

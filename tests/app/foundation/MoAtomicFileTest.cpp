@@ -105,4 +105,38 @@ TEST_F(MoAtomicFileTest, TheNextSaveRemovesOnlyTheTemporariesOfEndedProcessesOfT
     EXPECT_EQ(atomicFileText(dir / otherInstance), "x");
 }
 
+// A writer that opens its file by path (a movie, an animation) fills the
+// temporary file beside the target: the target keeps its earlier content
+// until the commit, an abandoned file leaves nothing, and a link is
+// followed to the file it names.
+TEST_F(MoAtomicFileTest, AFileAWriterOpensByPathIsNamedOnlyAtTheCommit) {
+    fs::create_symlink("doc.xml", dir / "link.xml");
+    struct Row {
+        const char* what;
+        const char* target;
+        bool commit;
+        const char* content;
+        const char* after;   // in doc.xml
+    } rows[] = {
+        {"abandoned", "doc.xml", false, "dropped", "old"},
+        {"committed", "doc.xml", true, "new", "new"},
+        {"through a link", "link.xml", true, "linked", "linked"},
+    };
+    for (const Row& row : rows) {
+        MoAtomicFile file;
+        ASSERT_TRUE(file.openForWriter((dir / row.target).string())) << row.what;
+        const std::string written = file.writerPath();
+        ASSERT_EQ(fs::path(written).parent_path(), dir) << row.what;
+        std::ofstream(written, std::ios::binary | std::ios::trunc) << row.content;
+        EXPECT_NE(atomicFileText(dir / "doc.xml"), row.content) << row.what;
+        if (row.commit)
+            EXPECT_TRUE(file.commit()) << row.what;
+        else
+            file.abandon();
+        EXPECT_EQ(atomicFileText(dir / "doc.xml"), row.after) << row.what;
+        EXPECT_EQ(entries(), (std::vector<std::string>{"doc.xml", "link.xml"})) << row.what;
+        EXPECT_TRUE(fs::is_symlink(dir / "link.xml")) << row.what;
+    }
+}
+
 } // namespace

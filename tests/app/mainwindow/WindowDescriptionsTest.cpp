@@ -2,19 +2,24 @@
 // window they name has its row among the tool windows, is made with the main
 // window, is the form the main window reports active, gives the key bindings
 // its described target and is gone at shut-down; every tool window keeps its
-// place through a workspace layout captured and applied; every pane is
+// place through a workspace layout captured and applied, and hears the
+// changes of the editing context it answers or follows a context of its
+// own; every pane is
 // registered under its name and tagged with it, names the key bindings'
 // target while active, owns its focused controls, is toggled by its Show
 // command, floats and is captured by its own layout record, and selects the
 // current animation when it works on it. A window or pane added to one
 // place and not the others fails here.
 #include "app/dialogs/TCellPivotEditor.h"
+#include "app/dialogs/TCellReferenceForm.h"
 #include "app/dialogs/TMoSignalEditor.h"
 #include "app/editing/MoCommandDispatcher.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
+#include "app/editing/MoToolWindowListeners.h"
 #include "app/editing/MoWindowDescriptions.h"
 #include "app/editing/hosts/MoSourceListHost.h"
+#include "app/editing/hosts/MoToolWindowHost.h"
 #include "app/editors/curve/TCurveEditorForm.h"
 #include "app/editors/toolwindows/TMoPreview.h"
 #include "app/editors/toolwindows/TMoV4UserDataEditor.h"
@@ -35,8 +40,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -64,6 +72,20 @@ const KnownWindow kKnown[] = {
     {MoWindowId::preview, "preview", []() -> TCommonCustomForm* { return gPreviewForm; },
      [](MoWorkspaceLayout& l) -> MoWindowSettings* { return &l.swsPreview; }},
     {MoWindowId::cellPivotEditor, "cell pivot editor", []() -> TCommonCustomForm* { return CellPivotEditor; }, nullptr},
+};
+
+// The tool windows of the table that follow a context of their own: told
+// by their own hosts' operations, or by none.
+struct OwnContext {
+    const char* what;
+    TCommonCustomForm* (*form)();
+};
+const OwnContext kOwnContext[] = {
+    {"curve editor: its own host's step of each change", []() -> TCommonCustomForm* { return CurveEditorForm; }},
+    {"cell pivot editor: the cell it is opened on", []() -> TCommonCustomForm* { return CellPivotEditor; }},
+    {"effect editor: the effect file it is opened on", []() -> TCommonCustomForm* { return ParticleEditor; }},
+    {"mesh editor: the cell it is opened on", []() -> TCommonCustomForm* { return MeshEditor; }},
+    {"cell selector: the project of each run", []() -> TCommonCustomForm* { return CellReferenceForm; }},
 };
 
 const KnownWindow* known(MoWindowId id) {
@@ -183,6 +205,51 @@ TEST(WindowDescriptions, EveryDescribedWindowIsMadeAimedAtPlacedAndFreedByTheMai
     for (const KnownWindow& window : kKnown) EXPECT_EQ(window.form(), nullptr) << window.name << " outlives the main window";
     for (const MoToolWindowDescription& row : MoToolWindowDescriptions())
         EXPECT_TRUE(!row.form || !row.form()) << "a tool window outlives the main window";
+}
+
+TEST(WindowDescriptions, EveryToolWindowHearsTheChangesOfTheEditingContextItAnswers) {
+    auto run = std::make_unique<MoMainFormRun>();
+    const MoControllerHosts& hosts = MoGetControllerHosts();
+    const std::vector<MoToolWindowListeners>& lists = MoToolWindowListenerLists();
+    const auto hearsAChange = [&](const TCommonCustomForm* form) {
+        const auto* window = dynamic_cast<const MoToolWindowHost*>(form);
+        for (const MoToolWindowListeners& list : lists)
+            for (const MoToolWindowSlot& slot : list.slots)
+                if (window && slot.window(hosts) == window) return true;
+        return false;
+    };
+    for (const MoToolWindowDescription& row : MoToolWindowDescriptions()) {
+        if (!row.form) continue;
+        SCOPED_TRACE("the tool window of row " + std::to_string(&row - MoToolWindowDescriptions().data()));
+        TCommonCustomForm* form = row.form();
+        ASSERT_NE(form, nullptr);
+        const auto own = std::find_if(std::begin(kOwnContext), std::end(kOwnContext),
+                                      [&](const OwnContext& window) { return window.form() == form; });
+        if (own == std::end(kOwnContext))
+            EXPECT_TRUE(hearsAChange(form)) << "in no list of MoToolWindowListenerLists(), nor following its own "
+                                               "context";
+        else
+            EXPECT_FALSE(hearsAChange(form)) << own->what << ", and yet it hears a change";
+    }
+
+    // A registered tool window hears a change through every operation of
+    // the context it answers.
+    const std::vector<const char*> operations = MoHostOperations<MoToolWindowHost>::names();
+    const auto same = [](const char* a, const char* b) { return std::strcmp(a, b) == 0; };
+    for (const MoHostSlot& slot : MoHostSlots()) {
+        if (slot.operations.size() < operations.size() ||
+            !std::equal(operations.begin(), operations.end(), slot.operations.begin(), same))
+            continue;
+        for (const char* operation : operations) {
+            if (!MoHostImplements({slot.name, operation})) continue;
+            const bool heard = std::any_of(lists.begin(), lists.end(), [&](const MoToolWindowListeners& list) {
+                return same(list.operation, operation) &&
+                       std::any_of(list.slots.begin(), list.slots.end(),
+                                   [&](const MoToolWindowSlot& listed) { return same(listed.name, slot.name); });
+            });
+            EXPECT_TRUE(heard) << slot.name << " answers " << operation << ", and no change tells it";
+        }
+    }
 }
 
 TEST(WindowDescriptions, EveryDescribedPaneIsRegisteredAimedAtToggledAndPlacedByTheMainWindow) {

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -130,6 +131,59 @@ TEST_F(MotoolRenderFilesTest, PngFramesHoldThePixelsOfRenderInEveryReader) {
             EXPECT_TRUE(pillow == want) << "frame " << frame;
         }
         EXPECT_EQ(translucent, row.alpha);
+    }
+}
+
+// A render into a disk that fills up (a tmpfs of 200 KiB with one page of
+// it left): the run fails with exit 1 and names the file it could not
+// write, leaves no file of its own making (no movie, no animation, no page,
+// no temporary), and the files of an earlier run under the same names are
+// as they were.
+TEST_F(MotoolRenderFilesTest, ARenderIntoAFullDiskLeavesNothingAndKeepsTheEarlierFiles) {
+    const fs::path disk = folder / "disk";
+    fs::create_directories(disk);
+    if (std::system(("mount -t tmpfs -o size=200k tmpfs " + disk.string() + " > /dev/null 2>&1").c_str()) != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    struct Unmount {
+        fs::path at;
+        ~Unmount() { (void)std::system(("umount " + at.string() + " > /dev/null 2>&1").c_str()); }
+    } unmount{disk};
+    struct Row {
+        const char* kind;
+        const char* output;
+        std::set<std::string> earlier;
+    } rows[] = {
+        {"AVI", "scene_Turn.avi", {"scene_Turn.avi"}},
+        {"AVI2", "scene_Turn.avi", {"scene_Turn.avi"}},
+        {"GIF", "scene_Turn.gif", {"scene_Turn.gif", "scene_Turn_gif.html"}},
+        {"APNG", "scene_Turn0000.png", {"scene_Turn0000.png", "scene_Turn_png.html"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.kind);
+        const fs::path out = disk / row.kind;
+        fs::create_directories(out);
+        for (const std::string& name : row.earlier) std::ofstream(out / name, std::ios::binary) << "earlier " << name;
+        struct statvfs space {};
+        ASSERT_EQ(::statvfs(disk.c_str(), &space), 0);
+        const std::uintmax_t left = std::uintmax_t(space.f_bavail) * space.f_frsize;
+        ASSERT_GT(left, 8192u);
+        std::ofstream(out / "filler", std::ios::binary) << std::string(left - 4096, 'f');
+        std::set<std::string> kept = row.earlier;
+        kept.insert("filler");
+        const fs::path messages = folder / "messages.txt";
+        const std::string command = std::string(MOTOOL_PATH) + " render-files " + scene + " scene/Turn " +
+                                    out.string() + " " + row.kind + " --start 0 --end 10 --file-number 0 > /dev/null 2> " +
+                                    messages.string();
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_NE(exporttest::readText(messages.string()).find("cannot write " + (out / row.output).string()),
+                  std::string::npos)
+            << exporttest::readText(messages.string());
+        EXPECT_EQ(filesIn(out.string()), kept);
+        for (const std::string& name : row.earlier)
+            EXPECT_TRUE(exporttest::readText((out / name).string()) == "earlier " + name) << name << " is not as it was";
+        fs::remove_all(out);
     }
 }
 

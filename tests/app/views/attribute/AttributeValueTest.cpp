@@ -173,6 +173,54 @@ TEST_F(AttributeValue, KeyCheckBoxAddsAndDeletes) {
     EXPECT_FALSE(hasKey(body, MoAttributeKind::ROTZ, 2));
 }
 
+// Keys of another kind selected on the attribute lines (as the curve
+// editor's selection is mirrored into the timeline): a click on a row's
+// key box, value check box or value box edits nothing, and the row shows
+// what the model holds (the setup animation's value where the animation
+// has none), not what the click made of the control.
+TEST_F(AttributeValue, AnEditThatChangesNothingShowsTheModelAgain) {
+    struct Case {
+        const char* what;
+        MoAttributeKind kind;
+        void (*edit)(AttributeValue&, AttributeRow*);
+        bool (*showsTheModel)(AttributeRow*);
+    } cases[] = {
+        {"the key box clicked", MoAttributeKind::USER,
+         [](AttributeValue&, AttributeRow* r) { MoUiTest::Click(r->keyCheckBox); },
+         [](AttributeRow* r) { return !r->keyCheckBox->IsChecked(); }},
+        {"the value check box clicked", MoAttributeKind::HIDE,
+         [](AttributeValue&, AttributeRow* r) { MoUiTest::Click(r->valueCheckBox); },
+         [](AttributeRow* r) { return !r->valueCheckBox->IsChecked(); }},
+        {"the value box's up button clicked", MoAttributeKind::POSX,
+         [](AttributeValue&, AttributeRow* r) { MoUiTest::Click(r->valueSpin->upButton); },
+         [](AttributeRow* r) { return r->valueSpin->box->Text() == u"3"; }},
+        {"the value box entered and left unchanged", MoAttributeKind::POSY,
+         [](AttributeValue& t, AttributeRow* r) {
+             MoUiTest::Click(r->valueSpin->box);
+             MoUiTest::KeyPress(t.panel.get(), vkTab);
+         },
+         [](AttributeRow* r) { return r->valueSpin->box->Text() == u"8"; }},
+    };
+    key(body, MoAttributeKind::ROTZ, 0, 0.0f);
+    key(body, MoAttributeKind::ROTZ, 10, 30.0f);
+    key(body, MoAttributeKind::POSX, 0, 3.0f);
+    key(body, MoAttributeKind::POSY, 0, 8.0f, setup);
+    timeline.keysOnLines = true;
+    timeline.linePart = body;
+    timeline.attributeKeys = {{MoAttributeKind::ROTZ, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        show(body, 5);
+        AttributeRow* edited = row(c.kind);
+        ASSERT_NE(edited, nullptr);
+        reveal(edited->background);
+        c.edit(*this, edited);
+        EXPECT_TRUE(c.showsTheModel(edited));
+        EXPECT_FALSE(hasKey(body, c.kind, 5));
+        EXPECT_EQ(undoSteps(), 0);
+    }
+}
+
 TEST_F(AttributeValue, NumbersParseWithAPointWhateverTheLocale) {
     struct Case {
         const char* what;

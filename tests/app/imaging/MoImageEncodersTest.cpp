@@ -1,0 +1,78 @@
+// The formats a picture is written in, by its file's extension in any case:
+// each file is of the format named, and Pillow reads the picture back from
+// it (exactly where the format is lossless; the alpha only where it is
+// asked for and the format holds it). An extension not in the table gives
+// a PNG.
+#include "app/imaging/MoImageEncoders.h"
+#include "tests/app/imaging/QdiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+using namespace qditest;
+
+namespace {
+
+TEST(MoImageEncoders, EachExtensionGivesItsFormatAndThePictureReadsBack) {
+    // One flat colour, which JPEG keeps within a few levels, in rows padded
+    // to a pitch of their own; a translucent pixel shows whether the alpha
+    // is kept.
+    const int width = 32, height = 16;
+    const std::size_t pitch = std::size_t(width) * 4 + 8;
+    Bytes rgba(pitch * height, 0xEE);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* px = &rgba[std::size_t(y) * pitch + std::size_t(x) * 4];
+            px[0] = 200;
+            px[1] = 40;
+            px[2] = 90;
+            px[3] = x == 0 && y == 0 ? 128 : 255;
+        }
+    struct Row {
+        const char* what;
+        const char* extension;
+        bool alpha;
+        std::string magic;
+        int tolerance;    // per channel
+        bool alphaKept;   // the file holds the alpha asked for
+    } rows[] = {
+        {"png with alpha", ".png", true, "\x89PNG", 0, true},
+        {"png without", ".png", false, "\x89PNG", 0, false},
+        {"upper case", ".PNG", true, "\x89PNG", 0, true},
+        {"jpeg", ".jpg", false, "\xFF\xD8\xFF", 8, false},
+        {"jpeg, long", ".JPEG", true, "\xFF\xD8\xFF", 8, false},
+        {"bmp", ".bmp", false, "BM", 0, false},
+        {"not in the table", ".tiff", true, "\x89PNG", 0, true},
+        {"no extension", "", true, "\x89PNG", 0, true},
+    };
+    const std::string folder = makeTempDir();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::vector<std::uint8_t> file;
+        ASSERT_TRUE(MoImageEncoderFor(UnicodeString(std::string(row.extension)))(rgba.data(), width, height, pitch,
+                                                                                 row.alpha, file));
+        ASSERT_GE(file.size(), row.magic.size());
+        EXPECT_EQ(std::string(file.begin(), file.begin() + std::ptrdiff_t(row.magic.size())), row.magic);
+        const std::string path = folder + "/picture";
+        writeFile(path, Bytes(file.begin(), file.end()));
+        int readWidth = 0, readHeight = 0;
+        Bytes read;
+        ASSERT_TRUE(pillowRGBA(path, &readWidth, &readHeight, &read));
+        ASSERT_EQ(readWidth, width);
+        ASSERT_EQ(readHeight, height);
+        int off = 0;
+        for (std::size_t i = 0; i < read.size(); ++i) {
+            const std::uint8_t given = rgba[(i / 4 / width) * pitch + i % (std::size_t(width) * 4)];
+            const int want = i % 4 == 3 && !row.alphaKept ? 255 : given;
+            off += std::abs(int(read[i]) - want) > (i % 4 == 3 ? 0 : row.tolerance);
+        }
+        EXPECT_EQ(off, 0);
+    }
+    std::vector<std::uint8_t> none{1, 2, 3};
+    EXPECT_FALSE(MoImageEncoderFor(u".bmp")(nullptr, width, height, 0, false, none));
+    EXPECT_TRUE(none.empty());
+}
+
+}  // namespace
