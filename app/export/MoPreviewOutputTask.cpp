@@ -50,7 +50,7 @@ void MoPreviewOutputTask::BeginOutput() {
                 return MoEncodePng(
                     exporter.getBufferWidth(), exporter.getBufferHeight(), exporter.transparentBackground,
                     [this, &frame](std::int32_t row, std::uint8_t* buffer) { return fileRow(frame, row, buffer); },
-                    frame.bytes);
+                    pngWorkspace_, frame.bytes);
             },
             [this](MoOutputFrame& frame) {
                 return writeSequenceFile(sequencePath(frame.fileNumber), frame.bytes)

@@ -11,6 +11,7 @@
 // kind takes in order (it quantises or encodes them on workers of its own).
 
 #include "app/export/MoRenderFrameTask.h"
+#include "app/imaging/MoPngEncoder.h"
 
 class MoPreviewOutputTask : public MoRenderFrameTask {
 public:
@@ -31,4 +32,5 @@ private:
     // Closes the GIF or APNG, writes its page and names it; once.
     void endAnimatedFile();
     bool open_ = false;   // the GIF or APNG writer holds this job's file
+    MoPngWorkspace pngWorkspace_;   // the workers' PNG encoders, gone with the job
 };

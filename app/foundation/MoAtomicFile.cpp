@@ -185,19 +185,22 @@ bool MoAtomicFile::open(const std::string& path, bool durable) {
     return true;
 }
 
-bool MoAtomicFile::flushBuffer() {
-    const char* p = buffer_.data();
-    std::size_t left = buffer_.size();
-    while (left > 0 && error_ == 0) {
-        const ssize_t n = ::write(fd_, p, left);
+bool MoAtomicFile::writeThrough(const char* data, std::size_t size) {
+    while (size > 0 && error_ == 0) {
+        const ssize_t n = ::write(fd_, data, size);
         if (n < 0) {
             if (errno == EINTR) continue;
             fail(errno);
         } else {
-            p += n;
-            left -= static_cast<std::size_t>(n);
+            data += n;
+            size -= static_cast<std::size_t>(n);
         }
     }
+    return error_ == 0;
+}
+
+bool MoAtomicFile::flushBuffer() {
+    writeThrough(buffer_.data(), buffer_.size());
     buffer_.clear();
     return error_ == 0;
 }
@@ -206,9 +209,9 @@ void MoAtomicFile::write(const void* data, std::size_t size) {
     if (fd_ < 0 || error_ != 0) return;
     const char* p = static_cast<const char*>(data);
     if (buffer_.size() + size > kBufferSize && !flushBuffer()) return;
+    // A block as large as the buffer goes out from where it lies.
     if (size >= kBufferSize) {
-        buffer_.assign(p, p + size);
-        flushBuffer();
+        writeThrough(p, size);
         return;
     }
     buffer_.insert(buffer_.end(), p, p + size);

@@ -62,6 +62,7 @@ public:
 
 private:
     bool setTarget(const std::string& path);
+    bool writeThrough(const char* data, std::size_t size);
     bool flushBuffer();
     bool nameUnnamed();
     void fail(int error);

@@ -1,39 +1,48 @@
 #include "app/imaging/MoPngEncoder.h"
 
+#include <isa-l/crc.h>
 #include <isa-l/igzip_lib.h>
-#include <libdeflate.h>
+#include <zlib.h>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <memory>
 #include <new>
+#include <utility>
 
 namespace {
 
-// The filtered rows are deflated by ISA-L at level 1 first: one probe for
-// each match, so it codes the long runs of an empty ground about as tightly
-// as libdeflate and ten times faster, but misses many matches of a busy
-// picture. A picture it cannot pack this many to one is deflated again by
-// libdeflate at level 3, whose deeper search makes such pictures a third
-// smaller, near the size of libpng's defaults.
+// The filtered rows are deflated band by band in one stream. ISA-L at
+// level 1 makes one probe for each match: it codes the long runs of an
+// empty ground about as tightly as a deeper search and ten times faster,
+// but misses many matches of a busy picture, which zlib at level 4 packs a
+// third smaller, near the size of libpng's defaults. A band is tried by
+// ISA-L within room for this many to one; one that outgrows it is deflated
+// by zlib from its start instead (only the try is lost), and so are the
+// bands after it, until one packs that tightly again.
 constexpr std::size_t kPngSparseRatio = 256;
-constexpr int kPngDeflateLevel = 3;
+constexpr int kPngDeepLevel = 4;
+// Filtered bytes deflated at a time: whole rows, one at least.
+constexpr std::size_t kPngBand = std::size_t(128) << 10;
+// Deflated bytes taken from the stream at a time.
+constexpr std::size_t kPngOutput = std::size_t(64) << 10;
 // The compressed data goes out in IDAT chunks of at most this many bytes.
 constexpr std::size_t kPngChunkData = std::size_t(1) << 20;
+// A part keeps buffers up to this size for the next picture; the larger
+// ones of a very wide picture go with it.
+constexpr std::size_t kPngKept = std::size_t(1) << 20;
 // A row's residual weights add up in 32 bits.
 constexpr std::int32_t kPngWidest = std::int32_t(1) << 22;
-// A thread keeps the buffers of pictures up to this many bytes of filtered
-// rows (a 1920 x 1080 frame with alpha) for its next one: a fresh block of
-// a frame's size costs a page fault for every 4 KiB of it.
-constexpr std::size_t kPngKeptScratch = std::size_t(1920 * 4 + 1) * 1080;
+// Deflate's window: what a band that changes deflater is given of the one
+// before.
+constexpr std::size_t kPngHistory = 32768;
 
 enum PngFilter : std::uint8_t { pngNone = 0, pngSub = 1, pngUp = 2, pngPaeth = 4 };
-
-struct FreePngCompressor {
-    void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
-};
 
 // A buffer that keeps its memory from one picture to the next.
 class PngScratch {
@@ -46,41 +55,83 @@ public:
         }
         return data_.get();
     }
+    void trim() {
+        if (size_ > kPngKept) release();
+    }
+
+private:
     void release() {
         data_.reset();
         size_ = 0;
     }
-
-private:
     std::unique_ptr<std::uint8_t[]> data_;
     std::size_t size_ = 0;
 };
 
-// What a thread keeps for its next picture: the compressors, whose tables
-// are costly to set up, and the buffers.
-struct PngThreadState {
-    std::unique_ptr<libdeflate_compressor, FreePngCompressor> deep{libdeflate_alloc_compressor(kPngDeflateLevel)};
-    isal_zstream fast;
+// zlib's state comes from the C++ allocator, as the encoder's own memory,
+// cleared as zlib's own allocator gives it: what zlib reads of its tables
+// before it has filled them is the same in every run.
+voidpf pngAllocate(voidpf, uInt items, uInt size) {
+    const std::size_t bytes = std::size_t(items) * std::size_t(size);
+    void* memory = ::operator new(bytes, std::nothrow);
+    if (memory) std::memset(memory, 0, bytes);
+    return memory;
+}
+void pngRelease(voidpf, voidpf address) { ::operator delete(address); }
+
+}  // namespace
+
+// The two deflate streams (zlib's made when a picture first needs it), the
+// two bands (the one before is the history of a change of deflater), the
+// rows given and packed, and the deflated bytes on their way to the file.
+struct MoPngWorkspace::Part {
+    Part() {
+        deep.zalloc = pngAllocate;
+        deep.zfree = pngRelease;
+    }
+    ~Part() {
+        if (deepMade) deflateEnd(&deep);
+    }
+    Part(const Part&) = delete;
+    Part& operator=(const Part&) = delete;
+
+    isal_zstream fast{};
     std::unique_ptr<std::uint8_t[]> fastLevel{new std::uint8_t[ISAL_DEF_LVL1_DEFAULT]};
-    PngScratch filtered, deflated, rows;
-    void releaseBuffers() {
-        filtered.release();
-        deflated.release();
-        rows.release();
+    z_stream deep{};
+    bool deepMade = false;
+    PngScratch bands[2], rows, output;
+    void trim() {
+        for (PngScratch& band : bands) band.trim();
+        rows.trim();
+        output.trim();
     }
 };
 
-PngThreadState* pngThreadState() {
-    thread_local std::unique_ptr<PngThreadState> state;
-    if (!state) {
-        try {
-            state = std::make_unique<PngThreadState>();
-        } catch (const std::bad_alloc&) {
-            return nullptr;
+MoPngWorkspace::MoPngWorkspace() = default;
+MoPngWorkspace::~MoPngWorkspace() = default;
+
+std::unique_ptr<MoPngWorkspace::Part> MoPngWorkspace::take() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!idle_.empty()) {
+            std::unique_ptr<Part> part = std::move(idle_.back());
+            idle_.pop_back();
+            return part;
         }
     }
-    return state->deep ? state.get() : nullptr;
+    return std::make_unique<Part>();
 }
+
+void MoPngWorkspace::putBack(std::unique_ptr<Part> part) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    try {
+        idle_.push_back(std::move(part));
+    } catch (const std::bad_alloc&) {
+        // The part goes; the next encoding makes another.
+    }
+}
+
+namespace {
 
 // A residual weighed as a signed byte, so that small steps down cost as
 // little as small steps up.
@@ -152,6 +203,25 @@ void pngFilterRow(const std::uint8_t* __restrict cur, const std::uint8_t* __rest
     }
 }
 
+// ISA-L's vector code leaves the upper halves of the AVX registers in use,
+// and the SSE code that runs after it (zlib's, the filters) then runs at
+// half speed: they are cleared after each call into it.
+#if defined(__x86_64__)
+__attribute__((target("avx"))) void pngClearUpperHalves() { _mm256_zeroupper(); }
+void pngAfterIsal() {
+    static const bool avx = __builtin_cpu_supports("avx");
+    if (avx) pngClearUpperHalves();
+}
+#else
+void pngAfterIsal() {}
+#endif
+
+std::uint32_t pngCrc(std::uint32_t crc, const std::uint8_t* data, std::size_t size) {
+    crc = crc32_gzip_refl(crc, data, size);
+    pngAfterIsal();
+    return crc;
+}
+
 void pngPut32(std::vector<std::uint8_t>& file, std::uint32_t value) {
     const std::uint8_t bytes[4] = {std::uint8_t(value >> 24), std::uint8_t(value >> 16), std::uint8_t(value >> 8),
                                    std::uint8_t(value)};
@@ -162,13 +232,52 @@ void pngPutChunk(std::vector<std::uint8_t>& file, const char (&type)[5], const s
     pngPut32(file, std::uint32_t(size));
     const auto* name = reinterpret_cast<const std::uint8_t*>(type);
     file.insert(file.end(), name, name + 4);
-    std::uint32_t crc = libdeflate_crc32(0, name, 4);
+    std::uint32_t crc = pngCrc(0, name, 4);
     if (size) {
         file.insert(file.end(), data, data + size);
-        crc = libdeflate_crc32(crc, data, size);   // a null buffer would restart it
+        crc = pngCrc(crc, data, size);
     }
     pngPut32(file, crc);
 }
+
+// The IDAT chunks of the file, filled as the deflated bytes come.
+class PngIdat {
+public:
+    explicit PngIdat(std::vector<std::uint8_t>& file) : file_(file) {}
+    void add(const std::uint8_t* data, std::size_t size) {
+        added_ += size;
+        while (size > 0) {
+            if (open_ == 0) {
+                open_ = file_.size();
+                pngPut32(file_, 0);
+                file_.insert(file_.end(), kType, kType + 4);
+                crc_ = pngCrc(0, kType, 4);
+            }
+            const std::size_t take = std::min(size, kPngChunkData - (file_.size() - open_ - 8));
+            file_.insert(file_.end(), data, data + take);
+            crc_ = pngCrc(crc_, data, take);
+            data += take;
+            size -= take;
+            if (file_.size() - open_ - 8 == kPngChunkData) close();
+        }
+    }
+    void close() {
+        if (open_ == 0) return;
+        const std::uint32_t length = std::uint32_t(file_.size() - open_ - 8);
+        for (int i = 0; i < 4; ++i) file_[open_ + std::size_t(i)] = std::uint8_t(length >> (24 - 8 * i));
+        pngPut32(file_, crc_);
+        open_ = 0;
+    }
+    // Bytes added so far.
+    std::size_t added() const { return added_; }
+
+private:
+    static constexpr std::uint8_t kType[4] = {'I', 'D', 'A', 'T'};
+    std::vector<std::uint8_t>& file_;
+    std::size_t open_ = 0;   // where the open chunk starts; 0 while none is (the signature comes first)
+    std::uint32_t crc_ = 0;
+    std::size_t added_ = 0;
+};
 
 struct PngShape {
     std::int32_t width, height;
@@ -176,72 +285,93 @@ struct PngShape {
     std::size_t bpp, rowBytes;   // bytes a pixel and a row of the file, the filter type not counted
 };
 
-// The picture's rows filtered, each after its filter type, in the thread's
-// filtered buffer; null when a row was not given.
-const std::uint8_t* pngFilterRows(PngThreadState& state, const PngShape& shape, const MoPngRows& rows) {
-    const std::size_t pixelBytes = std::size_t(shape.width) * 4, stride = shape.rowBytes + 1;
-    const std::size_t height = std::size_t(shape.height);
-    // Nothing is cleared: every byte is written before it is read. Two of
-    // the rows given and packed: the one above is the filters' neighbour.
-    std::uint8_t* filtered = state.filtered.get(stride * height);
-    std::uint8_t* given = state.rows.get(2 * (pixelBytes + shape.rowBytes));
-    std::uint8_t* packed = given + 2 * pixelBytes;
-    const std::uint8_t* prev = nullptr;
-    for (std::size_t y = 0; y < height; ++y) {
-        const std::uint8_t* cur = rows(std::int32_t(y), given + (y & 1) * pixelBytes);
-        if (!cur) return nullptr;
-        if (!shape.alpha) {
-            std::uint8_t* rgb = packed + (y & 1) * shape.rowBytes;
-            for (std::size_t x = 0; x < std::size_t(shape.width); ++x) {
-                rgb[3 * x] = cur[4 * x];
-                rgb[3 * x + 1] = cur[4 * x + 1];
-                rgb[3 * x + 2] = cur[4 * x + 2];
-            }
-            cur = rgb;
-        }
-        pngFilterRow(cur, prev, shape.rowBytes, shape.bpp, filtered + y * stride);
-        prev = cur;
-    }
-    return filtered;
+enum class PngDeflated { done, missed, failed };
+
+// Runs ISA-L over a band, its deflated bytes into the chunks when they take
+// no more than room bytes (missed, and nothing added, when they would). A
+// band before the last ends byte aligned, its blocks closed, so that the
+// next may go to the other deflater.
+PngDeflated pngDeflateFast(MoPngWorkspace::Part& part, const std::uint8_t* band, std::size_t size, bool last,
+                           std::size_t room, PngIdat& idat) {
+    isal_zstream& stream = part.fast;
+    stream.next_in = const_cast<std::uint8_t*>(band);
+    stream.avail_in = std::uint32_t(size);
+    stream.end_of_stream = last ? 1 : 0;
+    stream.flush = last ? NO_FLUSH : SYNC_FLUSH;
+    std::uint8_t* out = part.output.get(std::max(room, kPngOutput));
+    stream.next_out = out;
+    stream.avail_out = std::uint32_t(room);
+    const int result = isal_deflate(&stream);
+    pngAfterIsal();
+    if (result != COMP_OK) return PngDeflated::failed;
+    // Through: all of the band taken, and room left unused behind its end.
+    if (stream.avail_in > 0 || stream.avail_out == 0 ||
+        stream.internal_state.state != (last ? ZSTATE_END : ZSTATE_NEW_HDR))
+        return PngDeflated::missed;
+    idat.add(out, room - stream.avail_out);
+    return PngDeflated::done;
 }
 
-// The zlib stream of the filtered rows in the thread's deflated buffer;
-// its size, 0 when it could not be made. ISA-L gets room for no more than
-// the sparse ratio allows, so that it gives up on a busy picture as soon as
-// its stream outgrows that.
-std::size_t pngDeflate(PngThreadState& state, const std::uint8_t* in, std::size_t size, std::uint8_t*& out) {
-    const std::size_t room = size / kPngSparseRatio;
-    if (size <= std::numeric_limits<std::uint32_t>::max() && room > 0) {
-        isal_zstream& stream = state.fast;
-        isal_deflate_stateless_init(&stream);
-        stream.level = 1;
-        stream.level_buf = state.fastLevel.get();
-        stream.level_buf_size = ISAL_DEF_LVL1_DEFAULT;
-        stream.gzip_flag = IGZIP_ZLIB;
-        stream.end_of_stream = 1;
-        stream.flush = NO_FLUSH;
-        stream.next_in = const_cast<std::uint8_t*>(in);
-        stream.avail_in = std::uint32_t(size);
-        stream.next_out = out = state.deflated.get(room);
-        stream.avail_out = std::uint32_t(room);
-        if (isal_deflate_stateless(&stream) == COMP_OK) return stream.total_out;
+// Runs zlib over a band, all its deflated bytes into the chunks; a band
+// before the last ends byte aligned as above.
+PngDeflated pngDeflateDeep(MoPngWorkspace::Part& part, const std::uint8_t* band, std::size_t size, bool last,
+                           PngIdat& idat) {
+    z_stream& stream = part.deep;
+    stream.next_in = const_cast<std::uint8_t*>(band);
+    stream.avail_in = uInt(size);
+    std::uint8_t* out = part.output.get(kPngOutput);
+    int result;
+    do {
+        stream.next_out = out;
+        stream.avail_out = uInt(kPngOutput);
+        result = deflate(&stream, last ? Z_FINISH : Z_SYNC_FLUSH);
+        if (result == Z_STREAM_ERROR) return PngDeflated::failed;
+        idat.add(out, kPngOutput - stream.avail_out);
+    } while (stream.avail_out == 0);
+    return stream.avail_in == 0 && (!last || result == Z_STREAM_END) ? PngDeflated::done : PngDeflated::failed;
+}
+
+// The deflate window's worth of the band before, or nothing for the first.
+std::size_t pngHistory(std::size_t beforeSize) { return std::min(beforeSize, kPngHistory); }
+
+// zlib taking over after ISA-L's bands, or at the first.
+bool pngStartDeep(MoPngWorkspace::Part& part, const std::uint8_t* before, std::size_t beforeSize) {
+    z_stream& stream = part.deep;
+    if (!part.deepMade) {
+        if (deflateInit2(&stream, kPngDeepLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
+        part.deepMade = true;
+    } else if (deflateReset(&stream) != Z_OK) {
+        return false;
     }
-    const std::size_t bound = libdeflate_zlib_compress_bound(state.deep.get(), size);
-    out = state.deflated.get(bound);
-    return libdeflate_zlib_compress(state.deep.get(), in, size, out, bound);
+    const std::size_t history = pngHistory(beforeSize);
+    return history == 0 || deflateSetDictionary(&stream, before + beforeSize - history, uInt(history)) == Z_OK;
+}
+
+// ISA-L taking over after zlib's bands.
+bool pngStartFast(MoPngWorkspace::Part& part, const std::uint8_t* before, std::size_t beforeSize) {
+    isal_zstream& stream = part.fast;
+    isal_deflate_reset(&stream);
+    const std::size_t history = pngHistory(beforeSize);
+    const int result =
+        isal_deflate_set_dict(&stream, const_cast<std::uint8_t*>(before + beforeSize - history), std::uint32_t(history));
+    pngAfterIsal();
+    return result == COMP_OK;
 }
 
 // The file of the picture in file (empty before); false when a row was not
-// given.
-bool pngEncode(PngThreadState& state, const PngShape& shape, const MoPngRows& rows, std::vector<std::uint8_t>& file) {
-    const std::uint8_t* filtered = pngFilterRows(state, shape, rows);
-    if (!filtered) return false;
-    std::uint8_t* deflated = nullptr;
-    const std::size_t size = pngDeflate(state, filtered, (shape.rowBytes + 1) * std::size_t(shape.height), deflated);
-    if (size == 0) return false;
+// given or a deflater failed.
+bool pngEncode(MoPngWorkspace::Part& part, const PngShape& shape, const MoPngRows& rows,
+               std::vector<std::uint8_t>& file) {
+    const std::size_t pixelBytes = std::size_t(shape.width) * 4, stride = shape.rowBytes + 1;
+    const std::size_t height = std::size_t(shape.height);
+    const std::size_t bandRows = std::max<std::size_t>(1, kPngBand / stride);
+    // Nothing is cleared: every byte is written before it is read. Two of
+    // the rows given and packed: the one above is the filters' neighbour.
+    std::uint8_t* given = part.rows.get(2 * (pixelBytes + shape.rowBytes));
+    std::uint8_t* packed = given + 2 * pixelBytes;
+    std::uint8_t* const bands[2] = {part.bands[0].get(bandRows * stride), part.bands[1].get(bandRows * stride)};
 
-    const std::size_t chunks = (size + kPngChunkData - 1) / kPngChunkData;
-    file.reserve(8 + 25 + size + 12 * chunks + 12);
+    file.reserve(std::min(stride * height / kPngSparseRatio, kPngChunkData) + 64);
     static const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     file.insert(file.end(), signature, signature + 8);
     std::uint8_t header[13] = {};
@@ -252,8 +382,67 @@ bool pngEncode(PngThreadState& state, const PngShape& shape, const MoPngRows& ro
     header[8] = 8;                       // bits a channel
     header[9] = shape.alpha ? 6 : 2;     // RGBA or RGB; deflate, adaptive filters, not interlaced
     pngPutChunk(file, "IHDR", header, sizeof header);
-    for (std::size_t at = 0; at < size; at += kPngChunkData)
-        pngPutChunk(file, "IDAT", deflated + at, std::min(kPngChunkData, size - at));
+
+    // One zlib stream of the two deflaters' raw bands, its header and
+    // checksum kept here.
+    PngIdat idat(file);
+    static const std::uint8_t zlibHeader[2] = {0x78, 0x01};
+    idat.add(zlibHeader, 2);
+    isal_zstream& fast = part.fast;
+    std::memset(&fast, 0, sizeof fast);
+    isal_deflate_init(&fast);
+    fast.level = 1;
+    fast.level_buf = part.fastLevel.get();
+    fast.level_buf_size = ISAL_DEF_LVL1_DEFAULT;
+    fast.gzip_flag = IGZIP_DEFLATE;
+    std::uint32_t adler = 1;
+
+    const std::uint8_t* prev = nullptr;
+    std::size_t beforeSize = 0;
+    bool deep = false;   // the band before went to zlib
+    for (std::size_t y = 0, k = 0; y < height; ++k) {
+        std::uint8_t* band = bands[k & 1];
+        std::size_t size = 0;
+        for (const std::size_t end = std::min(height, y + bandRows); y < end; ++y, size += stride) {
+            const std::uint8_t* cur = rows(std::int32_t(y), given + (y & 1) * pixelBytes);
+            if (!cur) return false;
+            if (!shape.alpha) {
+                std::uint8_t* rgb = packed + (y & 1) * shape.rowBytes;
+                for (std::size_t x = 0; x < std::size_t(shape.width); ++x) {
+                    rgb[3 * x] = cur[4 * x];
+                    rgb[3 * x + 1] = cur[4 * x + 1];
+                    rgb[3 * x + 2] = cur[4 * x + 2];
+                }
+                cur = rgb;
+            }
+            pngFilterRow(cur, prev, shape.rowBytes, shape.bpp, band + size);
+            prev = cur;
+        }
+        adler = isal_adler32(adler, band, size);
+        pngAfterIsal();
+        const bool last = y == height;
+        const std::uint8_t* before = bands[(k + 1) & 1];
+        const std::size_t room = size / kPngSparseRatio;
+        PngDeflated deflated = PngDeflated::missed;
+        if (!deep && room > 0) deflated = pngDeflateFast(part, band, size, last, room, idat);
+        if (deflated == PngDeflated::missed) {
+            if (!deep && !pngStartDeep(part, before, beforeSize)) return false;
+            deep = true;
+            const std::size_t start = idat.added();
+            deflated = pngDeflateDeep(part, band, size, last, idat);
+            // Sparse again: the next band is tried by ISA-L.
+            if (deflated == PngDeflated::done && !last && idat.added() - start <= room) {
+                if (!pngStartFast(part, band, size)) return false;
+                deep = false;
+            }
+        }
+        if (deflated != PngDeflated::done) return false;
+        beforeSize = size;
+    }
+    const std::uint8_t trailer[4] = {std::uint8_t(adler >> 24), std::uint8_t(adler >> 16), std::uint8_t(adler >> 8),
+                                     std::uint8_t(adler)};
+    idat.add(trailer, 4);
+    idat.close();
     pngPutChunk(file, "IEND", nullptr, 0);
     return true;
 }
@@ -272,18 +461,27 @@ bool MoEncodePng(const std::uint8_t* rgba, std::int32_t width, std::int32_t heig
 
 bool MoEncodePng(std::int32_t width, std::int32_t height, bool alpha, const MoPngRows& rows,
                  std::vector<std::uint8_t>& file) {
+    MoPngWorkspace workspace;
+    return MoEncodePng(width, height, alpha, rows, workspace, file);
+}
+
+bool MoEncodePng(std::int32_t width, std::int32_t height, bool alpha, const MoPngRows& rows,
+                 MoPngWorkspace& workspace, std::vector<std::uint8_t>& file) {
     file.clear();
     if (!rows || width < 1 || width > kPngWidest || height < 1) return false;
     const PngShape shape{width, height, alpha, std::size_t(alpha ? 4 : 3), std::size_t(width) * (alpha ? 4 : 3)};
     if (shape.rowBytes + 1 > std::numeric_limits<std::size_t>::max() / std::size_t(height)) return false;
-    PngThreadState* state = pngThreadState();
-    if (!state) return false;
     bool encoded = false;
+    std::unique_ptr<MoPngWorkspace::Part> part;
     try {
-        encoded = pngEncode(*state, shape, rows, file);
+        part = workspace.take();
+        encoded = pngEncode(*part, shape, rows, file);
     } catch (const std::bad_alloc&) {
     }
     if (!encoded) file.clear();
-    if ((shape.rowBytes + 1) * std::size_t(height) > kPngKeptScratch) state->releaseBuffers();
+    if (part) {
+        part->trim();
+        workspace.putBack(std::move(part));
+    }
     return encoded;
 }

@@ -111,13 +111,17 @@ bool MoGLImageHost::HasMouseMove() const { return static_cast<bool>(image_->OnMo
 bool MoGLImageHost::HasMouseWheel() const { return static_cast<bool>(image_->OnMouseWheel); }
 
 // The native view lies over the image but is a window of its own: while a
-// drag runs, its pointer input is the drag's, as a form's would be.
+// drag runs, its pointer input is the drag's, as a form's would be. From a
+// press to its release the image holds the pointer, so that whatever takes
+// it meanwhile (a modal run) is told to the image.
 void MoGLImageHost::MouseDown(MoGLMouseButton button, std::uint32_t shift, float x, float y) {
     MoDragTakesPointer(MoPointerEvent::Press, image_->LocalToScreen(TPointF(x, y)), true);
+    image_->CaptureForNativeWindow();
     if (image_->OnMouseDown) image_->OnMouseDown(image_, buttonOf(button), shiftOf(shift), x, y);
 }
 
 void MoGLImageHost::MouseUp(MoGLMouseButton button, std::uint32_t shift, float x, float y) {
+    image_->ReleaseCapture();
     if (MoDragTakesPointer(MoPointerEvent::Release, image_->LocalToScreen(TPointF(x, y)), false)) return;
     if (image_->OnMouseUp) image_->OnMouseUp(image_, buttonOf(button), shiftOf(shift), x, y);
 }

@@ -4,7 +4,8 @@
 // atomics on the user-interface thread (at every resize of the image and
 // every query made there). Mouse events of the view go to the image's own
 // handlers, as if the image had received them, or to the drag in progress;
-// a press is recorded as the form's, so that a menu opens where it happened.
+// a press is recorded as the form's, so that a menu opens where it happened,
+// and holds the pointer for the image until its release.
 
 #include "app/gl/MoGLViewHost.h"
 

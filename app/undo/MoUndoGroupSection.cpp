@@ -2,11 +2,19 @@
 
 #include "app/undo/MoUndoRecording.h"
 
-MoUndoDragStep::MoUndoDragStep() : viewUpdate_(MoUndoBuffer::setViewUpdateEnabled(false)) {}
+void MoUndoDragStep::begin() {
+    if (isOpen()) return;
+    group_.emplace();
+    views_.emplace();
+}
 
-MoUndoDragStep::~MoUndoDragStep() {
+// The views' passes come back before the group closes, so that its close
+// shows what the drag changed.
+void MoUndoDragStep::end() {
+    if (!isOpen()) return;
     resumeRecording();
-    MoUndoBuffer::setViewUpdateEnabled(viewUpdate_);
+    views_.reset();
+    group_.reset();
 }
 
 void MoUndoDragStep::pauseRecording() {

@@ -1,11 +1,13 @@
 #pragma once
 // Undo grouping held by objects, so that a group closes however its edit
 // ends: a section for the length of one function, and a drag's step, which
-// the view that began a drag at a press holds until the drag ends (its
-// release, a capture taken away, the view closed, an exception). Beside
-// them, the views' passes held off over a batch of steps.
+// the view that began a drag holds until the drag ends (its release, a
+// capture taken away, the view closed, an exception). Beside them, the
+// views' passes held off over a batch of steps.
 
 #include "app/undo/MoUndoBuffer.h"
+
+#include <optional>
 
 // One level of undo grouping while it lives, closed however the scope is
 // left, an exception included.
@@ -34,18 +36,29 @@ private:
     bool afterwards_;
 };
 
-// A drag whose changes are one undo step. While it lives one level of
+// The undo step of a drag, a member of the view that drags: begin at the
+// press (or where the drag's first change comes), end at the release and
+// wherever else the drag ends (its control hears the capture taken, the
+// view goes: the destructor ends it). While it is open one level of
 // grouping is open and the undo passes leave the views alone (the drag
 // refreshes them itself). The drag's first change is recorded, the ones
 // after it need not be (pauseRecording) until the end records the last
-// value once more (resumeRecording). Destroyed, it gives recording and the
-// views' passes back and closes the group, which shows what it changed.
+// value once more (resumeRecording). Ending gives recording and the views'
+// passes back as it found them and closes the group, which shows what the
+// drag changed (a commit may end inside a batch that holds the passes).
 class MoUndoDragStep {
 public:
-    MoUndoDragStep();
-    ~MoUndoDragStep();
+    MoUndoDragStep() = default;
+    ~MoUndoDragStep() { end(); }
     MoUndoDragStep(const MoUndoDragStep&) = delete;
     MoUndoDragStep& operator=(const MoUndoDragStep&) = delete;
+
+    // Opens the step; a step already open goes on (a commit joins the step
+    // its press opened).
+    void begin();
+    // Nothing when no step is open.
+    void end();
+    bool isOpen() const { return group_.has_value(); }
 
     // Recording off until resumeRecording; a second call changes nothing.
     void pauseRecording();
@@ -53,8 +66,21 @@ public:
     bool recordingPaused() const { return paused_; }
 
 private:
-    MoUndoGroupSection group_;
-    bool viewUpdate_;
+    std::optional<MoUndoGroupSection> group_;
+    std::optional<MoViewUpdatesHeld> views_;
     bool paused_ = false;
     bool recording_ = true;
+};
+
+// A commit that ends a drag's step however the commit is left: it joins the
+// step the drag's press opened, or opens one for itself.
+class MoUndoDragCommit {
+public:
+    explicit MoUndoDragCommit(MoUndoDragStep& step) : step_(step) { step_.begin(); }
+    ~MoUndoDragCommit() { step_.end(); }
+    MoUndoDragCommit(const MoUndoDragCommit&) = delete;
+    MoUndoDragCommit& operator=(const MoUndoDragCommit&) = delete;
+
+private:
+    MoUndoDragStep& step_;
 };

@@ -10,9 +10,11 @@
 // uncompressed AVI and a GIF through palettegen and paletteuse; apngasm
 // assembling an APNG of the PNG frames, zlib as ours), each including the
 // start of its process. bytes_per_frame are the PNG files' mean size;
-// cpu_ms_per_frame the processor time a frame took all threads together.
+// cpu_ms_per_frame the processor time a frame took all threads together;
+// added_MiB the memory a run added to the process at its peak.
 // BM_EncodePng encodes one frame at a time on one core, ours beside the
-// way the frames were written before and the libraries it could stand on.
+// way the frames were written before and the libraries it could stand on;
+// BM_EncodeLargePng a 4096 x 4096 picture with ours.
 // mean_error is the mean RGB distance of a GIF's frames (ours, ffmpeg's) and
 // of pngquant's 256-colour frames from the opaque source frames.
 
@@ -236,15 +238,19 @@ void BM_RenderAlone(benchmark::State& state) {
     state.SetLabel(std::string(kScenes[state.range(0)].label) +
                    (buffers > 1 ? ", " + std::to_string(buffers) + " read-back buffers in turn" : ""));
     ProcessorTime processor;
+    bench::AddedMemory memory;
     for (auto _ : state) {
         auto* job = new RawFramesJob(nullptr, buffers);
         gScene->fill(*job, false);
+        memory.start();
         processor.start();
         Scene::run(job);
         processor.stop();
+        memory.stop();
     }
     bench::countFrames(state, kFrames);
     processor.count(state, kFrames);
+    memory.count(state);
 }
 BENCHMARK(BM_RenderAlone)
     ->ArgsProduct({{0, 1}, {1, 4}})
@@ -259,6 +265,7 @@ void BM_RenderJob(benchmark::State& state) {
     gScene->show(int(state.range(1)));
     state.SetLabel(std::string(names[kind]) + ", " + kScenes[state.range(1)].label);
     ProcessorTime processor;
+    bench::AddedMemory memory;
     for (auto _ : state) {
         state.PauseTiming();
         gScene->clearOutput();
@@ -274,13 +281,18 @@ void BM_RenderJob(benchmark::State& state) {
             job = preview;
         }
         gScene->fill(*job, kind == 1);
+        memory.start();
         state.ResumeTiming();
         processor.start();
         if (!Scene::run(job)) state.SkipWithError("the job failed");
         processor.stop();
+        state.PauseTiming();
+        memory.stop();
+        state.ResumeTiming();
     }
     bench::countFrames(state, kFrames);
     processor.count(state, kFrames);
+    memory.count(state);
     if (kind == 0) state.counters["bytes_per_frame"] = double(gScene->outputBytes(".png")) / kFrames;
 }
 // Beside BM_RenderAlone of the same scene, in the same run.
@@ -460,8 +472,13 @@ bool isalAlone(const std::uint8_t* rgba, int width, int height, bool, std::vecto
     return true;
 }
 
+// In one workspace, as a render job's worker encodes frame after frame.
 bool ours(const std::uint8_t* rgba, int width, int height, bool alpha, std::vector<std::uint8_t>& file) {
-    return MoEncodePng(rgba, width, height, std::size_t(width) * 4, alpha, file);
+    static MoPngWorkspace workspace;
+    const std::size_t pitch = std::size_t(width) * 4;
+    return MoEncodePng(
+        width, height, alpha, [rgba, pitch](std::int32_t y, std::uint8_t*) { return rgba + std::size_t(y) * pitch; },
+        workspace, file);
 }
 
 }  // namespace encode
@@ -507,6 +524,55 @@ void BM_EncodePng(benchmark::State& state) {
     state.counters["bytes"] = double(bytes) / double(std::max<std::size_t>(encoded, 1));
 }
 BENCHMARK(BM_EncodePng)->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1, 2}})->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A 4096 x 4096 picture encoded by ours on one core: flat red without alpha
+// (arg 0), or the first scene's frames tiled over it with alpha (arg 1).
+// added_MiB is what the encoding holds beside the picture at its peak, the
+// file it makes included.
+void BM_EncodeLargePng(benchmark::State& state) {
+    constexpr int kSide = 4096;
+    const bool tiled = state.range(0) == 1;
+    state.SetLabel(tiled ? "4096x4096, the 640x480 frames tiled, alpha" : "4096x4096, flat red, opaque");
+    std::vector<std::uint8_t> picture(std::size_t(kSide) * kSide * 4);
+    if (tiled) {
+        std::vector<std::uint8_t> frame(kFrameBytes);
+        std::ifstream in(gScene->raw(false), std::ios::binary);
+        int tile = 0;
+        for (int top = 0; top < kSide; top += kHeight)
+            for (int left = 0; left < kSide; left += kWidth, ++tile) {
+                in.seekg(std::streamoff(kFrameBytes) * std::streamoff(tile * 4));
+                if (!in.read(reinterpret_cast<char*>(frame.data()), std::streamsize(kFrameBytes))) {
+                    state.SkipWithError("no frames to tile");
+                    return;
+                }
+                for (int y = 0; y < kHeight && top + y < kSide; ++y)
+                    std::memcpy(&picture[(std::size_t(top + y) * kSide + std::size_t(left)) * 4],
+                                &frame[std::size_t(y) * kWidth * 4], std::size_t(std::min(kWidth, kSide - left)) * 4);
+            }
+    } else {
+        for (std::size_t p = 0; p < picture.size(); p += 4) picture[p] = 255, picture[p + 3] = 255;
+    }
+    bench::AddedMemory memory;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<std::uint8_t> file;
+        memory.start();
+        state.ResumeTiming();
+        if (!MoEncodePng(picture.data(), kSide, kSide, std::size_t(kSide) * 4, tiled, file))
+            state.SkipWithError("not encoded");
+        state.PauseTiming();
+        memory.stop();
+        bytes = file.size();
+        file = {};
+        state.ResumeTiming();
+    }
+    state.counters["MP_per_s"] = benchmark::Counter(double(kSide) * kSide * double(state.iterations()) / 1e6,
+                                                    benchmark::Counter::kIsRate);
+    state.counters["bytes"] = double(bytes);
+    memory.count(state);
+}
+BENCHMARK(BM_EncodeLargePng)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The mean RGB distance of decoded frames from the opaque source frames.
 double meanError(const std::string& decodedRaw, int step) {

@@ -6,7 +6,9 @@
 // project, the PNG, the teardown in main and the exit after it; with the
 // peak memory of the process. With MOTOOL_BEFORE naming another motool (an
 // earlier build), each iteration runs both, one after the other, and the
-// counters give both: "before" and "after" in one run.
+// counters give both: "before" and "after" in one run. Beside it the whole
+// animation rendered to a PNG sequence by `motool render-files`, with the
+// peak memory of the process.
 
 #include <benchmark/benchmark.h>
 
@@ -24,6 +26,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -93,12 +96,10 @@ struct Run {
     double peakMiB = 0;
 };
 
-// One `motool render` of frame 0 to a PNG, its phases read from its
-// standard error.
-Run renderOnce(const std::string& motool, const std::string& project, const fs::path& folder) {
+// One run of motool with the arguments, its standard error to errors; ok
+// when it exits with 0.
+Run spawnMotool(const std::string& motool, std::vector<std::string> args, const std::string& errors) {
     Run run;
-    const std::string errors = (folder / "phases.txt").string(), png = (folder / "frame.png").string();
-    fs::remove(png);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -113,7 +114,7 @@ Run renderOnce(const std::string& motool, const std::string& project, const fs::
     std::vector<char*> envp, argv;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
-    std::string args[] = {motool, "render", project, "Turn", "0", png};
+    args.insert(args.begin(), motool);
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
@@ -125,7 +126,17 @@ Run renderOnce(const std::string& motool, const std::string& project, const fs::
     if (wait4(pid, &status, 0, &usage) != pid) return run;
     run.total = monotonicMs() - start;
     run.peakMiB = double(usage.ru_maxrss) / 1024.0;
-    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && fs::exists(png);
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return run;
+}
+
+// One `motool render` of frame 0 to a PNG, its phases read from its
+// standard error.
+Run renderOnce(const std::string& motool, const std::string& project, const fs::path& folder) {
+    const std::string errors = (folder / "phases.txt").string(), png = (folder / "frame.png").string();
+    fs::remove(png);
+    Run run = spawnMotool(motool, {"render", project, "Turn", "0", png}, errors);
+    run.ok = run.ok && fs::exists(png);
     std::ifstream in(errors);
     std::string word, name;
     double at = 0, previous = 0;
@@ -157,32 +168,68 @@ struct Totals {
     }
 };
 
+// The iterations of one run of motool each, and with MOTOOL_BEFORE naming
+// another build one of it after each; the totals of both, reported.
+template <class Once>
+std::pair<Totals, Totals> besideBefore(benchmark::State& state, const char* failure, const Once& once) {
+    const char* before = std::getenv("MOTOOL_BEFORE");
+    Totals after, earlier;
+    for (auto _ : state) {
+        const Run run = once(MOTOOL_PATH);
+        if (!run.ok) {
+            state.SkipWithError(failure);
+            break;
+        }
+        state.SetIterationTime(run.total / 1e3);
+        after.add(run);
+        if (before) {
+            const Run old = once(before);
+            if (old.ok) earlier.add(old);
+        }
+    }
+    after.report(state, "");
+    earlier.report(state, "before_");
+    return {after, earlier};
+}
+
 // Arg: 0 one part, 1 1000 parts.
 void BM_MotoolRender(benchmark::State& state) {
     const int parts = state.range(0) == 0 ? 1 : 1000;
     state.SetLabel(std::to_string(parts) + (parts == 1 ? " part" : " parts") + ", 1280x720");
     const fs::path folder = fs::temp_directory_path() / ("motiloom-bench-motool-" + std::to_string(::getpid()));
     const std::string project = makeProject(folder / "project", parts);
-    const char* before = std::getenv("MOTOOL_BEFORE");
-    Totals after, earlier;
-    for (auto _ : state) {
-        const Run run = renderOnce(MOTOOL_PATH, project, folder);
-        if (!run.ok) {
-            state.SkipWithError("motool render failed");
-            break;
-        }
-        state.SetIterationTime(run.total / 1e3);
-        after.add(run);
-        if (before) {
-            const Run old = renderOnce(before, project, folder);
-            if (old.ok) earlier.add(old);
-        }
-    }
-    after.report(state, "");
-    earlier.report(state, "before_");
+    besideBefore(state, "motool render failed",
+                 [&](const std::string& motool) { return renderOnce(motool, project, folder); });
     fs::remove_all(folder);
 }
 BENCHMARK(BM_MotoolRender)->DenseRange(0, 1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+
+// `motool render-files` of the whole animation (60 frames) to a PNG
+// sequence, the render job as the program runs it: fps and the peak memory
+// of the process, beside MOTOOL_BEFORE's. Arg: 0 one part, 1 1000 parts.
+void BM_MotoolRenderFiles(benchmark::State& state) {
+    constexpr int kFrames = 60;
+    const int parts = state.range(0) == 0 ? 1 : 1000;
+    state.SetLabel(std::to_string(parts) + (parts == 1 ? " part" : " parts") + ", 1280x720, PNG sequence");
+    const fs::path folder = fs::temp_directory_path() / ("motiloom-bench-motool-" + std::to_string(::getpid()));
+    const std::string project = makeProject(folder / "project", parts);
+    const auto renderFiles = [&](const std::string& motool) {
+        fs::remove_all(folder / "out");
+        Run run = spawnMotool(motool, {"render-files", project, "Turn", (folder / "out").string(), "PNGs"},
+                              (folder / "errors.txt").string());
+        int written = 0;
+        if (run.ok)
+            for (const fs::directory_entry& entry : fs::directory_iterator(folder / "out"))
+                written += entry.path().extension() == ".png";
+        run.ok = run.ok && written == kFrames;
+        return run;
+    };
+    const auto [after, earlier] = besideBefore(state, "motool render-files failed", renderFiles);
+    if (after.runs) state.counters["fps"] = kFrames * after.runs / (after.total / 1e3);
+    if (earlier.runs) state.counters["before_fps"] = kFrames * earlier.runs / (earlier.total / 1e3);
+    fs::remove_all(folder);
+}
+BENCHMARK(BM_MotoolRenderFiles)->DenseRange(0, 1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

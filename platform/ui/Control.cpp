@@ -286,6 +286,11 @@ void TControl::Capture() {
         form->SetCaptured(this);
 }
 
+void TControl::CaptureForNativeWindow() {
+    if (TCommonCustomForm* form = Root())
+        form->SetCapturedForNativeWindow(this);
+}
+
 void TControl::ReleaseCapture() {
     if (TCommonCustomForm* form = Root(); form && form->Captured() == this)
         form->EndCapture();

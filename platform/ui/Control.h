@@ -190,6 +190,10 @@ public:
     // (a modal run, the control or its form hidden, another control's
     // capture), it hears DoCaptureLost, so that a drag it began ends.
     void Capture();
+    // A press on a native window laid over the control (a GL view) holds
+    // the pointer for the control as Capture does, until ReleaseCapture at
+    // that window's release (TCommonCustomForm::SetCapturedForNativeWindow).
+    void CaptureForNativeWindow();
     void ReleaseCapture();
 
     void Repaint();

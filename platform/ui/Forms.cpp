@@ -804,6 +804,10 @@ void TCommonCustomForm::Show() {
     MoNoteWindowManager();
     impl_->awaitingFrame = true;
     impl_->settleTo.reset();
+    // A pop-up takes the window system's pointer while it shows: whatever
+    // held it hears that it is gone.
+    if (formStyle_ == TFormStyle::Popup)
+        releasePointerOfEveryForm();
     w->show();
     MoWatchWindowFrame(this);
     SetFormStateFlag(fsShowing, false);
@@ -877,9 +881,10 @@ void TCommonCustomForm::SetModalResult(TModalResult result) {
         impl_->modalLoop->quit();
 }
 
-// A modal run takes the pointer from whatever held it: a modal window
-// opened from a press gets that press's release and every later click, and
-// no control of the blocked windows keeps a capture to take the next press.
+// A modal run, or a pop-up shown, takes the pointer from whatever held it:
+// the window opened from a press gets that press's release and every later
+// click, and no control of the other windows keeps a capture to take the
+// next press.
 void TCommonCustomForm::releasePointerOfEveryForm() {
     MoDragCancel();
     for (int i = 0; Screen && i < Screen->FormCount(); ++i) {
@@ -1107,24 +1112,37 @@ bool TCommonCustomForm::SelectNext(bool forward) {
     return true;
 }
 
-void TCommonCustomForm::SetCaptured(TControl* control) {
+void TCommonCustomForm::SetCaptured(TControl* control) { moveCapture(control, true); }
+
+void TCommonCustomForm::SetCapturedForNativeWindow(TControl* control) { moveCapture(control, false); }
+
+void TCommonCustomForm::moveCapture(TControl* control, bool grab) {
     TControl* lost = captured_ != control ? captured_ : nullptr;
-    captureMouse(control);
+    captureMouse(control, grab);
+    // The press of the control it is taken from is over: nothing drags on
+    // over it, no click ends it.
+    if (lost && lost == mouseDownTarget_) {
+        lost->SetPressed(false);
+        mouseDownTarget_ = nullptr;
+    }
     // Told after the capture has moved: what it does may capture again.
     if (lost && !lost->IsDestroying() && !IsDestroying())
         lost->DoCaptureLost();
 }
 
-void TCommonCustomForm::EndCapture() { captureMouse(nullptr); }
+void TCommonCustomForm::EndCapture() { captureMouse(nullptr, true); }
 
-void TCommonCustomForm::captureMouse(TControl* control) {
+void TCommonCustomForm::captureMouse(TControl* control, bool grab) {
     captured_ = control;
+    heldByNativeWindow_ = control && !grab;
     // Qt already sends a pressed button's moves to the window; a grab keeps
     // them coming while a control captures without a button held. The
     // offscreen platform has no pointer to grab; a drag keeps its own grab.
+    // A grab of the form would take the pointer from a native window over
+    // it.
     if (offscreen() || !impl_->widget->isVisible())
         return;
-    if (control)
+    if (control && grab)
         impl_->widget->grabMouse();
     else if (!MoDragGrabs(impl_->widget.get()))
         impl_->widget->releaseMouse();
@@ -1380,6 +1398,9 @@ void TCommonCustomForm::endUnseenDragPress(MoPointerEvent event, TPointF clientP
 void TCommonCustomForm::MouseDown(TMouseButton button, TShiftState shift, float x, float y) {
     if (MoDragHoldsPointer())
         endUnseenDragPress(MoPointerEvent::Press, {x, y}, true);
+    // The native window's release went elsewhere.
+    if (capturedForNativeWindow())
+        SetCaptured(nullptr);
     TControl* target = captured_ ? captured_ : ObjectAtPoint({x, y});
     if (!target) {
         mouseDownTarget_ = nullptr;
@@ -1410,6 +1431,8 @@ void TCommonCustomForm::MouseMove(TShiftState shift, float x, float y) {
         }
         endUnseenDragPress(MoPointerEvent::Move, {x, y}, false);
     }
+    if (capturedForNativeWindow() && !held)
+        SetCaptured(nullptr);
     TControl* over = ObjectAtPoint({x, y});
     if (!captured_ && over != hovered_) {
         TControl* old = hovered_;

@@ -115,6 +115,12 @@ public:
     // The control captures the mouse (null: none). A control it is taken
     // from hears DoCaptureLost, unless it or the form is going away.
     void SetCaptured(TControl* control);
+    // The control holds the pointer that a native window laid over it (a GL
+    // view) took with a press, as a captured control does, but nothing is
+    // grabbed: the window system gives that window the moves and the
+    // release. A press, or a move with no button held, that reaches the form
+    // meanwhile tells that the release went unseen: the control hears it.
+    void SetCapturedForNativeWindow(TControl* control);
     // The capture ends as a release ends it: the control that held it
     // hears nothing.
     void EndCapture();
@@ -242,7 +248,10 @@ private:
     void applyPosition();
     static void releasePointerOfEveryForm();
     void endUnseenDragPress(MoPointerEvent event, TPointF clientPoint, bool buttonHeld);
-    void captureMouse(TControl* control);
+    void moveCapture(TControl* control, bool grab);
+    void captureMouse(TControl* control, bool grab);
+    // A native window took the press of the control that holds the pointer.
+    bool capturedForNativeWindow() const { return captured_ && heldByNativeWindow_; }
     std::unique_ptr<Impl> impl_;
     bool anchorsHeld_ = false;
     UnicodeString caption_;
@@ -261,6 +270,7 @@ private:
     TModalResult modalResult_ = mrNone;
     TControl* focused_ = nullptr;
     TControl* captured_ = nullptr;
+    bool heldByNativeWindow_ = false;
     TControl* hovered_ = nullptr;
     TControl* dragTarget_ = nullptr;
     TControl* mouseDownTarget_ = nullptr;

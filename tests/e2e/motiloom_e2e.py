@@ -734,6 +734,20 @@ class Session:
         self.wait_layout("%s to show %r" % (path, text),
                          lambda layout: (lambda c: c and Layout.text(c) == text)(layout.find(path)), timeout)
 
+    def shown_number(self, path):
+        """The number the control the path names shows (a field of the
+        Attribute pane), None while it shows none."""
+        entry = self.layout().find(path)
+        try:
+            return float(Layout.text(entry)) if entry else None
+        except ValueError:
+            return None
+
+    def number_when(self, path, condition, timeout=10):
+        """Waits for a shown number the condition holds for, and returns it."""
+        return wait_until("the number of %s" % path, lambda: (
+            lambda v: [v] if v is not None and condition(v) else None)(self.shown_number(path)), timeout)[0]
+
     # ---- windows
 
     def windows(self, pattern):
@@ -949,12 +963,13 @@ class Session:
             self.move(start[0] + (end[0] - start[0]) * i / steps, start[1] + (end[1] - start[1]) * i / steps)
         self.release(*end, button=button)
 
-    def drag_followed(self, start, end, pointer, steps=12, timeout=10):
+    def drag_followed(self, start, end, pointer, steps=12, timeout=10, release=True):
         """A drag whose press and every move wait until the program has taken
         them: the item `pointer` (a path, such as "OpenGLDrawer/pointer", the
         canvas's) stands where the control took the pointer last. A busy
         program then takes each move on its own instead of several merged
-        into one, and the same drag moves a part as far in every run."""
+        into one, and the same drag moves a part as far in every run. Without
+        release the button stays held at the end."""
         def taken(x, y):
             self.wait_layout("the move to %d, %d taken" % (x, y), lambda layout: (
                 lambda item: item and Layout.rect(item, "rect").box()[:2] == (x, y))(layout.find(pointer)), timeout)
@@ -965,7 +980,8 @@ class Session:
             y = int(start[1] + (end[1] - start[1]) * i / steps)
             self.move(x, y)
             taken(x, y)
-        self.release(*end)
+        if release:
+            self.release(*end)
 
     def key(self, *keys):
         """Keys to the focused window, as a keyboard sends them."""

@@ -18,22 +18,6 @@ VALUE = "AttributeListBox/POSX/Value"
 OPERAND = "AttributeListBox/POSX/Operand"
 
 
-def shown_number(s, path):
-    """The number a field of the Attribute pane shows, None while it shows
-    none."""
-    entry = s.layout().find(path)
-    try:
-        return float(Layout.text(entry)) if entry else None
-    except ValueError:
-        return None
-
-
-def number_when(s, path, condition):
-    """Waits for a shown number the condition holds for, and returns it."""
-    return wait_until("the number of %s" % path, lambda: (
-        lambda v: [v] if v is not None and condition(v) else None)(shown_number(s, path)), 10)[0]
-
-
 def run(args):
     data = os.path.join(args.source, "tests", "data")
     with Session("operanddrag", args.program, args.source, args.artifacts) as s:
@@ -42,7 +26,7 @@ def run(args):
         panes = s.open_maximised(project)
         panes.select_timeline_part("turn")
         s.wait_layout("the X Position row's value", lambda layout: layout.find(VALUE))
-        start = number_when(s, VALUE, lambda v: True)
+        start = s.number_when(VALUE, lambda v: True)
 
         # The row under the pointer shows its operand box.
         s.move(*panes.attribute_field("POSX", "Value").centre())
@@ -59,7 +43,7 @@ def run(args):
         s.press(*press)
         for dx in range(4, 44, 4):
             s.move(press[0] + dx, press[1])
-        held = number_when(s, VALUE, lambda v: v > start)
+        held = s.number_when(VALUE, lambda v: v > start)
         s.wait_pixels("the part moved on the canvas while held", canvas,
                       lambda now: ImageChops.difference(now, before).getbbox(), 10)
         s.shot("operand-dragged-held")
@@ -68,15 +52,15 @@ def run(args):
             wait_until("the pointer back where it was pressed", lambda: s.pointer() == press, 10)
         except E2EError:
             raise E2EError("the pointer stands at %r, pressed at %r" % (s.pointer(), press))
-        dragged = number_when(s, VALUE, lambda v: v >= held)
+        dragged = s.number_when(VALUE, lambda v: v >= held)
         s.shot("operand-released")
 
         # Tab leaves the box: the value stays as the drag left it.
         s.key("Tab")
         s.wait_layout("the operand box back at +0", lambda layout: (
             lambda b: b and Layout.text(b) == "+0")(layout.find(OPERAND)))
-        if shown_number(s, VALUE) != dragged:
-            raise E2EError("leaving the box changed X from %r to %r" % (dragged, shown_number(s, VALUE)))
+        if s.shown_number(VALUE) != dragged:
+            raise E2EError("leaving the box changed X from %r to %r" % (dragged, s.shown_number(VALUE)))
 
         s.activate(s.main)
         s.main_takes_keys()
@@ -87,7 +71,7 @@ def run(args):
 
         # The drag was one step: one Undo gives the value from before it.
         s.edit_key("ctrl+z")
-        wait_until("X back at %r after one Undo" % start, lambda: shown_number(s, VALUE) == start, 10)
+        wait_until("X back at %r after one Undo" % start, lambda: s.shown_number(VALUE) == start, 10)
         s.shot("undone")
         s.quit_discarding()
 

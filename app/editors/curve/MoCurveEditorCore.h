@@ -225,6 +225,9 @@ public:
     void graphMouseDown(TMouseButton button, TShiftState shift, float x, float y);
     void graphMouseMove(TShiftState shift, float x, float y);
     void graphMouseUp(TMouseButton button, TShiftState shift, float x, float y);
+    // The pointer taken before the release (a modal run): a drag ends as a
+    // release at the last pointer position ends it; no menu opens.
+    void graphCaptureLost();
     // Replaces an event's position by the pointer's own when it lies within
     // 10 pixels of it; false (left alone) otherwise.
     bool CorrectPointerPosition(float& x, float& y, bool imageCoordinates) const;

@@ -281,6 +281,10 @@ void MoCurveEditorCore::graphMouseUp(TMouseButton button, TShiftState, float x, 
     }
 }
 
+void MoCurveEditorCore::graphCaptureLost() {
+    if (m_Captured) graphMouseUp(m_Panning ? mbMiddle : mbLeft, {}, m_pointerPos.X, m_pointerPos.Y);
+}
+
 void MoCurveEditorCore::ContextPopupHandler(TPopupMenu* menu) {
     if (!menu || menu->ItemsCount() < 3 || !gGxGuiShell) return;
     menu->Items(2)->SetText(gGxGuiShell->StringTable(IsFreeFrameAt(m_MenuPoint.X, m_MenuPoint.Y)

@@ -15,7 +15,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <vector>
 
 class MoAnime;
@@ -42,7 +41,7 @@ struct AttributePanelState {
     // Value drag: its undo step lives from the press to however the drag
     // ends.
     TRectangle* dragSource = nullptr;
-    std::optional<MoUndoDragStep> dragStep;
+    MoUndoDragStep dragStep;
     bool dragActive = false;
     bool dragCommitted = false;
     float dragStartBoxValue = 0;

@@ -136,6 +136,9 @@ public:
     void onOperandBoxKeyDown(TObject* sender, Word& key, char16_t& keyChar, TShiftState shift);
     void onOperandBoxMouseDown(TObject* sender, TMouseButton button, TShiftState shift, float x, float y);
     void onOperandBoxMouseUp(TObject* sender, TMouseButton button, TShiftState shift, float x, float y);
+    // The pointer taken during a drag on the box (a modal run): the drag is
+    // over, its last live application stays; the pointer stays where it is.
+    void onOperandBoxCaptureLost(TObject* sender);
     void ApplyOperand();
     void refreshValueBox(MoAttributeKind kind);
 

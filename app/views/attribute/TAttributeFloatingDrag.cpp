@@ -34,7 +34,7 @@ void TAttributeFloating::onBackgroundMouseDown(TObject* sender, TMouseButton but
     background->SetCursor(crSizeAll);
     // The drag's values are one step: its group spans the drag and ends
     // with it (BgRectangle_FixDrag_, or the panel going).
-    state_->dragStep.emplace();
+    state_->dragStep.begin();
     gIsMouseDragging = true;
     state_->dragStartBoxValue = static_cast<float>(state_->currentRow->valueSpin->box->Value());
     state_->dragActive = true;
@@ -61,7 +61,7 @@ void TAttributeFloating::onBackgroundMouseMove(TObject* sender, TShiftState, flo
     if (!state_->dragSource) return;
     state_->dragCommitted = ok;
     if (!ok) return;
-    state_->dragStep->pauseRecording();
+    state_->dragStep.pauseRecording();
     MoUndoBuffer::updateView();
 }
 
@@ -86,13 +86,13 @@ void TAttributeFloating::BgRectangle_FixDrag_(TObject*) {
         state_->dragActive = false;
         if (state_->dragCommitted) {
             state_->dragCommitted = false;
-            if (state_->dragStep) state_->dragStep->resumeRecording();
+            state_->dragStep.resumeRecording();
             if (box) CommitValue(static_cast<float>(box->Value()));
         }
     }
     // Recording and the views come back and the group closes however the
     // drag ended, so no later edit escapes undo.
-    state_->dragStep.reset();
+    state_->dragStep.end();
     gController.SetDirtyObject(gController.getProject(), nullptr, true);
     state_->dragSource = nullptr;
     state_->dragState = {-1, -1, -1, -1, -1, -1};

@@ -182,6 +182,12 @@ void TAttributeFloating::onOperandBoxMouseUp(TObject*, TMouseButton, TShiftState
     state_->setMousePos(TPointF(std::trunc(state_->operandPressPos.X), std::trunc(state_->operandPressPos.Y)));
 }
 
+void TAttributeFloating::onOperandBoxCaptureLost(TObject*) {
+    if (!state_->operandMouseDrag) return;
+    gIsMouseDragging = false;
+    state_->operandMouseDrag = false;
+}
+
 void TAttributeFloating::onOperandBoxExit(TObject* sender) {
     auto* box = dynamic_cast<MoNumberBox*>(sender);
     if (box) box->mouseWheelDisabled = true;

@@ -236,6 +236,7 @@ void TAttributeFloating::wireRow(AttributeRow* row) {
     operand->OnKeyDown = TKeyEvent(this, &TAttributeFloating::onOperandBoxKeyDown);
     operand->OnMouseDown = TMouseEvent(this, &TAttributeFloating::onOperandBoxMouseDown);
     operand->OnMouseUp = TMouseEvent(this, &TAttributeFloating::onOperandBoxMouseUp);
+    operand->OnCaptureLost = TNotifyEvent(this, &TAttributeFloating::onOperandBoxCaptureLost);
     row->valueCheckBox->OnChange = TNotifyEvent(this, &TAttributeFloating::onValueCheckBoxChange);
     row->valueButton->OnMouseDown = TMouseEvent(this, &TAttributeFloating::ButtonMouseDown);
     row->ipButton->OnClick = TNotifyEvent(this, &TAttributeFloating::InterpolationButtonClick);

@@ -81,7 +81,7 @@ void MoLayoutCore::initialize() {
     editMode = EDITMODE_NONE;
     mouseOperation = OP_NONE;
     keyControlMode = 0;
-    undoGroup.reset();
+    undoGroup.end();
     ruler.ClearGuideline();
     toolBar.reset(MoCreateLayoutToolBar());
     camera.initZoom();

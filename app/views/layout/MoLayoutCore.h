@@ -21,6 +21,7 @@
 #include "app/model/MoRgba.h"
 #include "app/serialization/MoTreeNode.h"
 #include "app/shell/GxCursorHandle.h"
+#include "app/undo/MoUndoGroupSection.h"
 #include "app/views/layout/LayoutGizmo.h"
 #include "app/views/layout/LayoutPartsSelecter.h"
 #include "app/views/layout/MoLayoutCamera.h"
@@ -42,7 +43,6 @@ class MoLayoutToolBar;
 class MoMeshPart;
 class MoPart;
 class MoPartState;
-class MoUndoGroupSection;
 struct MoPartEditValues;
 
 class MoLayoutCore : public MoManualWeightCommands {
@@ -279,10 +279,6 @@ public:
     void commitPartEdit(MoPart* p, int operation);
     // Commits a pending arrow-key edit; ends a bone drag without writing.
     void cancelOperation();
-    // The canvas's one level of undo grouping, held from a press that made a
-    // bone to the end of its drag, or for one commit.
-    void beginUndoGroup();
-    void endUndoGroup();
     void snapValueToGrid(float& value) const;
 
     // ---- adding parts and bones ----
@@ -314,7 +310,9 @@ public:
     bool keyOperationActive = false;
     int mouseOperation = OP_NONE;
     bool parentalRelation = true;
-    std::unique_ptr<MoUndoGroupSection> undoGroup;
+    // The canvas's undo group: the step of a drag from a press that made a
+    // bone to the drag's end, or of one commit.
+    MoUndoDragStep undoGroup;
     std::uint32_t exKeyState = 0;
 
     // ---- pointer ----
@@ -377,6 +375,16 @@ public:
     std::atomic<bool> redrawRequested{false};
 
 private:
+    // The steps of a press; each true when it took the press.
+    bool rulerTakesPress(MouseEvent button, float x, float y, const MoVector2& p);
+    // Vertex presses in deform editing and in weight editing.
+    bool pressVertex(MoPartState* state, const MoVector2& p);
+    // Weight painting, or picking the painted bone with Alt.
+    bool pressWeightPaint(MoPartState* state, const MoVector2& p);
+    // A press that makes a bone, at once or when the drag starts; records
+    // the press point of a bone candidate.
+    bool pressBone(MoPartState* state, MoPart* part, const MoVector2& p, float x, float y);
+
     // The steps of updatePartEdit, one per operation; the conditions under
     // which each runs stay in updatePartEdit.
     void updateMove(int operation, int dx, int dy);

@@ -121,29 +121,7 @@ MoVector2 localPosition(const MoPartState* state) {
 
 bool boneInSetup(const MoPart* part) { return part->type == MoPartType::armature && gController.IsModeSetup(); }
 
-// The canvas's group for one commit: it joins the group a press opened (a
-// bone made at the press) and, as the commit ends the edit, closes it
-// however the commit is left.
-class CanvasUndoGroup {
-public:
-    explicit CanvasUndoGroup(MoLayoutCore& core) : core_(core) { core_.beginUndoGroup(); }
-    ~CanvasUndoGroup() { core_.endUndoGroup(); }
-    CanvasUndoGroup(const CanvasUndoGroup&) = delete;
-    CanvasUndoGroup& operator=(const CanvasUndoGroup&) = delete;
-
-private:
-    MoLayoutCore& core_;
-};
-
 } // namespace
-
-// ---- the canvas's undo group
-
-void MoLayoutCore::beginUndoGroup() {
-    if (!undoGroup) undoGroup = std::make_unique<MoUndoGroupSection>();
-}
-
-void MoLayoutCore::endUndoGroup() { undoGroup.reset(); }
 
 // ---- snapping and drag vectors
 
@@ -575,10 +553,182 @@ void MoLayoutCore::previewState(int operation, MoPartState* state) {
 
 // ---- commit
 
+namespace {
+
+// What one part's commit writes, by operation: keys at the current frame
+// (or across the play range), bone settings in set-up mode.
+class PartCommit {
+public:
+    PartCommit(MoLayoutCore& core, MoPart* part, MoPartState* state)
+        : core_(core), p_(part), state_(state),
+          partAnime_(state->decoder && state->decoder->getAnime() ? state->decoder->getAnime()->anime(part) : nullptr),
+          start_(*core.editStartValues), work_(*core.editDeltaValues),
+          several_(core.partsSelecter.selectedParts.size() >= 2) {}
+
+    void write(int operation) {
+        if (operation == OP_IK_DRAG) ikKeys();
+        else if (isMove(operation)) move();
+        else if (isScale(operation)) scale();
+        else if (operation == OP_CORNER_OFFSET) cornerOffset();
+        else if (operation == OP_SIZE) size();
+        else if (isRotate(operation)) rotate();
+        else if (operation == OP_PIVOT) pivot();
+        else if (operation == OP_BONE_LENGTH || operation == OP_BONE_TIP) bone(operation == OP_BONE_TIP);
+        else if (operation == OP_DEFORM) deform();
+    }
+
+private:
+    float old(K kind) const { return oldValue(partAnime_, state_, kind); }
+    // Rotation and scale of several parts need the group's handle.
+    bool groupRefused() const { return several_ && !core_.isAllowRotationHandleDisp(); }
+
+    void ikKeys() const {
+        for (MoPart* chained : core_.ikChain) {
+            const MoPartState* chainState = LayoutCore::getPartState(chained);
+            if (!chainState || chained->locked || boneInSetup(chained)) continue;
+            gEditOperations->setKeyValue(K::ROTZ, chainState->rotation.z, true, chained, -1, nullptr, nullptr);
+        }
+    }
+
+    // The children keep their place while the parent moves.
+    void compensateChildren(MoVector2 d, float rotation) const {
+        if (core_.parentalRelation || !p_->lastChild) return;
+        const float a = -rotation * 0.017453292f;
+        d = MoVector2(d.x * std::cos(a) - d.y * std::sin(a), d.x * std::sin(a) + d.y * std::cos(a));
+        auto* last = static_cast<MoPart*>(p_->lastChild);
+        setPartAttributeKey(K::POSX, d.x, false, last);
+        setPartAttributeKey(K::POSY, d.y, false, last);
+        for (MoTreeNode* node = p_->firstChild; node; node = node->next) {
+            auto* child = static_cast<MoPart*>(node);
+            if (!boneInSetup(child)) continue;
+            MoPart copy(*child);
+            copy.bonePosition += d;
+            gEditOperations->ChangePartInfo(child, &copy);
+        }
+    }
+
+    void writePosition(const MoVector2& now, float oldX, float oldY) const {
+        writeAttributeChange(p_, partAnime_, K::POSX, now.x, now.x - oldX, addKeyValue);
+        writeAttributeChange(p_, partAnime_, K::POSY, now.y, now.y - oldY, addKeyValue);
+    }
+
+    void move() {
+        if (option(&MoLayoutViewSettings::transLock)) return;
+        if (boneInSetup(p_)) {
+            work_.bonePosition = localPosition(state_);
+            if (work_.bonePosition.x != start_.bonePosition.x || work_.bonePosition.y != start_.bonePosition.y) {
+                compensateChildren(MoVector2(start_.bonePosition.x - work_.bonePosition.x,
+                                             start_.bonePosition.y - work_.bonePosition.y),
+                                   p_->boneRotation);
+                p_->bonePosition = start_.bonePosition;
+                MoPart copy(*p_);
+                copy.bonePosition = work_.bonePosition;
+                gEditOperations->ChangePartInfo(p_, &copy);
+            }
+        } else {
+            const MoVector2 now = localPosition(state_);
+            const float oldX = old(K::POSX), oldY = old(K::POSY);
+            compensateChildren(MoVector2(oldX - now.x, oldY - now.y), state_->rotation.z);
+            writePosition(now, oldX, oldY);
+            ikKeys();
+        }
+        work_.positionDelta = MoVector2();
+    }
+
+    void scale() const {
+        if (option(&MoLayoutViewSettings::scaleLock) || groupRefused() || boneInSetup(p_)) return;
+        MoVector2 scale = state_->scale;
+        if (several_) scale = MoVector2(scale.x * work_.scale.x, scale.y * work_.scale.y);
+        const float oldX = old(K::SCLX), oldY = old(K::SCLY);
+        writeAttributeChange(p_, partAnime_, K::SCLX, scale.x, scale.x / oldX, multiplyKeyValue);
+        writeAttributeChange(p_, partAnime_, K::SCLY, scale.y, scale.y / oldY, multiplyKeyValue);
+    }
+
+    void cornerOffset() const {
+        if (p_->type != MoPartType::mesh)
+            gEditOperations->setKeyValue(K::VERT, state_->vertexOffsets, true, p_, -1, nullptr, nullptr);
+    }
+
+    void size() const {
+        const float oldX = old(K::SIZX), oldY = old(K::SIZY);
+        writeAttributeChange(p_, partAnime_, K::SIZX, state_->size.x, state_->size.x - oldX, addKeyValue);
+        writeAttributeChange(p_, partAnime_, K::SIZY, state_->size.y, state_->size.y - oldY, addKeyValue);
+    }
+
+    void rotate() const {
+        if (option(&MoLayoutViewSettings::rotLock) || groupRefused()) return;
+        if (!boneInSetup(p_)) {
+            const float rotation = state_->rotation.z;
+            writeAttributeChange(p_, partAnime_, K::ROTZ, rotation, rotation - old(K::ROTZ), addKeyValue);
+            ikKeys();
+            return;
+        }
+        if (work_.boneLength == start_.boneLength && work_.boneRotation == start_.boneRotation) return;
+        p_->boneLength = start_.boneLength;
+        p_->boneRotation = start_.boneRotation;
+        MoPart copy(*p_);
+        copy.boneLength = work_.boneLength;
+        copy.boneRotation = work_.boneRotation;
+        gEditOperations->ChangePartInfo(p_, &copy);
+    }
+
+    void pivot() {
+        if (option(&MoLayoutViewSettings::transLock) || option(&MoLayoutViewSettings::pivotLock) ||
+            !state_->cell.getCell() || p_->type == MoPartType::mesh)
+            return;
+        writePosition(localPosition(state_), old(K::POSX), old(K::POSY));
+        work_.positionDelta = MoVector2();
+        const float px = state_->pivotOffset.x, py = state_->pivotOffset.y;
+        writeAttributeChange(p_, partAnime_, K::PVTX, px, px - old(K::PVTX), addKeyValue);
+        writeAttributeChange(p_, partAnime_, K::PVTY, py, py - old(K::PVTY), addKeyValue);
+    }
+
+    // The bone's length, and for its tip its rotation too.
+    void bone(bool tip) const {
+        const bool changed = work_.boneLength != start_.boneLength || work_.boneRotation != start_.boneRotation;
+        if (groupRefused() || !boneInSetup(p_) || !changed) return;
+        p_->boneLength = start_.boneLength;
+        MoPart copy(*p_);
+        copy.boneLength = work_.boneLength;
+        if (tip) {
+            p_->boneRotation = start_.boneRotation;
+            copy.boneRotation = work_.boneRotation;
+        }
+        gEditOperations->ChangePartInfo(p_, &copy);
+    }
+
+    void deform() const {
+        MoMeshPart* mesh = state_->meshPart.get();
+        if (!mesh || static_cast<int>(core_.meshVertexStart.size()) != mesh->vertexCount()) return;
+        MoDeformAttr deform(state_->cell.getCell());
+        bool changed = false;
+        for (int i = 0; i < mesh->vertexCount(); ++i) {
+            const MoVector2 offset = mesh->getOffsetLocalVertices(i);
+            deform.offsets.push_back(offset);
+            changed = changed || offset.x != core_.meshVertexStart[i].x || offset.y != core_.meshVertexStart[i].y;
+        }
+        if (!changed) return;
+        mesh->keepOffsets = false;
+        gEditOperations->setKeyValue(K::DEFM, deform, true, p_, -1, nullptr, nullptr);
+    }
+
+    MoLayoutCore& core_;
+    MoPart* p_;
+    MoPartState* state_;
+    MoPartAnime* partAnime_;
+    MoPartEditValues& start_;
+    MoPartEditValues& work_;
+    const bool several_;
+};
+
+} // namespace
+
+
 void MoLayoutCore::confirmPartAttibute(int operation) {
     const std::vector<MoPart*>& selected = partsSelecter.selectedParts;
     {
-        CanvasUndoGroup group(*this);
+        // Joins the step a press opened (a bone made at the press).
+        MoUndoDragCommit commit(undoGroup);
         if (selected.size() < 2) {
             if (!selected.empty() && LayoutCore::getPartState(selected.front()))
                 commitPartEdit(selected.front(), operation);
@@ -595,11 +745,6 @@ void MoLayoutCore::commitPartEdit(MoPart* p, int operation) {
         return;
     MoPartState* state = LayoutCore::getPartState(p);
     if (!state) return;
-    MoAnime* shown = state->decoder ? state->decoder->getAnime() : nullptr;
-    MoPartAnime* partAnime = shown ? shown->anime(p) : nullptr;
-    MoPartEditValues& start = *editStartValues;
-    MoPartEditValues& work = *editDeltaValues;
-    const bool several = partsSelecter.selectedParts.size() >= 2;
 
     // The state as the preview shows it, whether a frame was drawn since the
     // last update or not.
@@ -610,131 +755,7 @@ void MoLayoutCore::commitPartEdit(MoPart* p, int operation) {
     }
 
     MoUndoGroupSection group;
-    const auto ikKeys = [&] {
-        for (MoPart* chained : ikChain) {
-            const MoPartState* chainState = LayoutCore::getPartState(chained);
-            if (!chainState || chained->locked || boneInSetup(chained)) continue;
-            gEditOperations->setKeyValue(K::ROTZ, chainState->rotation.z, true, chained, -1, nullptr, nullptr);
-        }
-    };
-    // The children keep their place while the parent moves.
-    const auto compensateChildren = [&](MoVector2 d, float rotation) {
-        if (parentalRelation || !p->lastChild) return;
-        const float a = -rotation * 0.017453292f;
-        d = MoVector2(d.x * std::cos(a) - d.y * std::sin(a), d.x * std::sin(a) + d.y * std::cos(a));
-        auto* last = static_cast<MoPart*>(p->lastChild);
-        setPartAttributeKey(K::POSX, d.x, false, last);
-        setPartAttributeKey(K::POSY, d.y, false, last);
-        for (MoTreeNode* node = p->firstChild; node; node = node->next) {
-            auto* child = static_cast<MoPart*>(node);
-            if (!boneInSetup(child)) continue;
-            MoPart copy(*child);
-            copy.bonePosition += d;
-            gEditOperations->ChangePartInfo(child, &copy);
-        }
-    };
-    const auto writePosition = [&](const MoVector2& now, float oldX, float oldY) {
-        writeAttributeChange(p, partAnime, K::POSX, now.x, now.x - oldX, addKeyValue);
-        writeAttributeChange(p, partAnime, K::POSY, now.y, now.y - oldY, addKeyValue);
-    };
-
-    if (operation == OP_IK_DRAG) {
-        ikKeys();
-    } else if (isMove(operation)) {
-        if (!option(&MoLayoutViewSettings::transLock)) {
-            if (boneInSetup(p)) {
-                work.bonePosition = localPosition(state);
-                if (work.bonePosition.x != start.bonePosition.x || work.bonePosition.y != start.bonePosition.y) {
-                    compensateChildren(MoVector2(start.bonePosition.x - work.bonePosition.x,
-                                                 start.bonePosition.y - work.bonePosition.y),
-                                       p->boneRotation);
-                    p->bonePosition = start.bonePosition;
-                    MoPart copy(*p);
-                    copy.bonePosition = work.bonePosition;
-                    gEditOperations->ChangePartInfo(p, &copy);
-                }
-            } else {
-                const MoVector2 now = localPosition(state);
-                const float oldX = oldValue(partAnime, state, K::POSX), oldY = oldValue(partAnime, state, K::POSY);
-                compensateChildren(MoVector2(oldX - now.x, oldY - now.y), state->rotation.z);
-                writePosition(now, oldX, oldY);
-                ikKeys();
-            }
-            work.positionDelta = MoVector2();
-        }
-    } else if (isScale(operation)) {
-        if (!option(&MoLayoutViewSettings::scaleLock) && !(several && !isAllowRotationHandleDisp()) &&
-            !boneInSetup(p)) {
-            MoVector2 scale = state->scale;
-            if (several) scale = MoVector2(scale.x * work.scale.x, scale.y * work.scale.y);
-            const float oldX = oldValue(partAnime, state, K::SCLX), oldY = oldValue(partAnime, state, K::SCLY);
-            writeAttributeChange(p, partAnime, K::SCLX, scale.x, scale.x / oldX, multiplyKeyValue);
-            writeAttributeChange(p, partAnime, K::SCLY, scale.y, scale.y / oldY, multiplyKeyValue);
-        }
-    } else if (operation == OP_CORNER_OFFSET) {
-        if (p->type != MoPartType::mesh)
-            gEditOperations->setKeyValue(K::VERT, state->vertexOffsets, true, p, -1, nullptr, nullptr);
-    } else if (operation == OP_SIZE) {
-        const float oldX = oldValue(partAnime, state, K::SIZX), oldY = oldValue(partAnime, state, K::SIZY);
-        writeAttributeChange(p, partAnime, K::SIZX, state->size.x, state->size.x - oldX, addKeyValue);
-        writeAttributeChange(p, partAnime, K::SIZY, state->size.y, state->size.y - oldY, addKeyValue);
-    } else if (isRotate(operation)) {
-        if (!option(&MoLayoutViewSettings::rotLock) && !(several && !isAllowRotationHandleDisp())) {
-            if (boneInSetup(p)) {
-                if (work.boneLength != start.boneLength || work.boneRotation != start.boneRotation) {
-                    p->boneLength = start.boneLength;
-                    p->boneRotation = start.boneRotation;
-                    MoPart copy(*p);
-                    copy.boneLength = work.boneLength;
-                    copy.boneRotation = work.boneRotation;
-                    gEditOperations->ChangePartInfo(p, &copy);
-                }
-            } else {
-                const float rotation = state->rotation.z;
-                writeAttributeChange(p, partAnime, K::ROTZ, rotation, rotation - oldValue(partAnime, state, K::ROTZ),
-                                     addKeyValue);
-                ikKeys();
-            }
-        }
-    } else if (operation == OP_PIVOT) {
-        if (!option(&MoLayoutViewSettings::transLock) && !option(&MoLayoutViewSettings::pivotLock) &&
-            state->cell.getCell() && p->type != MoPartType::mesh) {
-            writePosition(localPosition(state), oldValue(partAnime, state, K::POSX),
-                          oldValue(partAnime, state, K::POSY));
-            work.positionDelta = MoVector2();
-            const float px = state->pivotOffset.x, py = state->pivotOffset.y;
-            writeAttributeChange(p, partAnime, K::PVTX, px, px - oldValue(partAnime, state, K::PVTX), addKeyValue);
-            writeAttributeChange(p, partAnime, K::PVTY, py, py - oldValue(partAnime, state, K::PVTY), addKeyValue);
-        }
-    } else if (operation == OP_BONE_LENGTH || operation == OP_BONE_TIP) {
-        const bool changed = work.boneLength != start.boneLength || work.boneRotation != start.boneRotation;
-        if (!(several && !isAllowRotationHandleDisp()) && boneInSetup(p) && changed) {
-            p->boneLength = start.boneLength;
-            MoPart copy(*p);
-            copy.boneLength = work.boneLength;
-            if (operation == OP_BONE_TIP) {
-                p->boneRotation = start.boneRotation;
-                copy.boneRotation = work.boneRotation;
-            }
-            gEditOperations->ChangePartInfo(p, &copy);
-        }
-    } else if (operation == OP_DEFORM) {
-        MoMeshPart* mesh = state->meshPart.get();
-        if (mesh && static_cast<int>(meshVertexStart.size()) == mesh->vertexCount()) {
-            MoDeformAttr deform(state->cell.getCell());
-            bool changed = false;
-            for (int i = 0; i < mesh->vertexCount(); ++i) {
-                const MoVector2 offset = mesh->getOffsetLocalVertices(i);
-                deform.offsets.push_back(offset);
-                changed = changed || offset.x != meshVertexStart[i].x || offset.y != meshVertexStart[i].y;
-            }
-            if (changed) {
-                mesh->keepOffsets = false;
-                gEditOperations->setKeyValue(K::DEFM, deform, true, p, -1, nullptr, nullptr);
-            }
-        }
-    }
-
+    PartCommit(*this, p, state).write(operation);
     if (gController.needsModeRecalcMeshWeights() && gController.needsPartRecalcMeshWeights(p))
         gController.performRecalcMeshWeights();
 }
@@ -743,7 +764,7 @@ void MoLayoutCore::cancelOperation() {
     if (keyOperationActive &&
         (keyOperation == OP_KEY_MOVE || keyOperation == OP_KEY_SCALE || keyOperation == OP_KEY_ROTATE)) {
         {
-            CanvasUndoGroup group(*this);
+            MoUndoDragCommit commit(undoGroup);
             if (partsSelecter.selectedParts.size() < 2) {
                 if (currentPart) commitPartEdit(currentPart, keyOperation);
             } else {
@@ -767,7 +788,7 @@ void MoLayoutCore::cancelOperation() {
         *editDeltaValues = *editStartValues;
         editDeltaValues->positionDelta = MoVector2();
         // The group a press opened (a new bone) ends with the drag.
-        endUndoGroup();
+        undoGroup.end();
         mouseOperation = OP_NONE;
     }
     keyOperationActive = false;

@@ -51,17 +51,8 @@ void MoLayoutCore::recvMouseDownEvent(MouseEvent button, float x, float y, std::
     // The pointer is where it was pressed, also without a move before.
     pointerPos = pointerViewPos = MoVector2(x, y);
     if (toolBar && toolBar->MouseDown(trunc(x), trunc(y))) return;
-
     const MoVector2 p = camera.toLayoutPos(x, y);
-    if (rulerTakesEvents(anime)) {
-        ruler.SetGuidelineSetting(gOptions->layoutViewSettings.guidelineColor,
-                                  gOptions->layoutViewSettings.guidelineSolid);
-        std::int32_t cursor = -1;
-        if (ruler.OnMouseDown(button == MOUSE_LEFT, button == MOUSE_RIGHT, trunc(x), trunc(y), p, cursor)) {
-            if (cursor != -1) SetCursor(cursor, nullptr);
-            return;
-        }
-    }
+    if (rulerTakesPress(button, x, y, p)) return;
 
     mouseDownLayoutPos = p;
     mouseDownPos = mouseLastPos = MoVector2(x, y);
@@ -78,67 +69,7 @@ void MoLayoutCore::recvMouseDownEvent(MouseEvent button, float x, float y, std::
     if (button != MOUSE_LEFT) return;
 
     MoPartState* state = getCurrentPartState();
-    const bool command = checkExckeyShift(EXKEY_CTRL), shift = checkExckeyShift(EXKEY_SHIFT),
-               alt = checkExckeyShift(EXKEY_ALT);
-    std::vector<int>& vertices = partsSelecter.selectedVertices;
-
-    // Vertex presses in deform editing and in weight editing.
-    const bool deforming = state && isDeformEditingNow(state) && isDeformEditMode();
-    if (deforming || (state && isManualWeightingNow(state) && isManualWeightMode() && isManualWeightEditable())) {
-        SetCursor(0, nullptr);
-        if (hitVertexIndex != -1) {
-            if (command || shift || alt) {
-                partsSelecter.addSelectVertices(hitVertexIndex, true);
-                gController.OnChangeVertexSelection(vertices);
-            } else if (vertices.size() < 2) {
-                vertices.clear();
-                partsSelecter.addSelectVertices(hitVertexIndex, false);
-                gController.OnChangeVertexSelection(vertices);
-            }
-        } else {
-            if (!command && !shift && !alt) {
-                vertices.clear();
-                gController.OnChangeVertexSelection(vertices);
-            }
-            if (shift) {
-                mouseOperation = OP_AREA_SELECT;
-                lassoMode = false;
-                setSelectAreaCorner(0, trunc(p.x), trunc(p.y));
-                setSelectAreaCorner(1, trunc(p.x), trunc(p.y));
-                return;
-            }
-            if (alt) {
-                mouseOperation = OP_AREA_SELECT;
-                lassoMode = true;
-                clearSelectPath();
-                addSelectPath(p.x, p.y);
-                return;
-            }
-        }
-        if (vertices.empty() || !deforming) return;
-        mouseOperation = OP_DEFORM_BEGIN;
-        beginPartEdit(currentPart, OP_DEFORM_BEGIN);
-        return;
-    }
-
-    // Weight painting, or picking the painted bone with Alt.
-    if (state && isManualWeightingNow(state) && isManualWeightMode() && !isManualWeightEditable()) {
-        MoManualWeightWindow* weights = MoGetManualWeightWindow();
-        if (alt) {
-            std::vector<LayoutPartEntry> hits;
-            getPartAtPoint(p, nullptr, 0.0f, &hits);
-            for (const LayoutPartEntry& hit : hits)
-                if (hit.part->type == MoPartType::armature && weights && weights->HasBone(hit.part->boneIndex)) {
-                    weights->ChangeBone(hit.part->boneIndex);
-                    break;
-                }
-            return;
-        }
-        SetCursor(0, cursorDot);
-        if (weights) weights->OnWeightPaint(hitVertexIndex, p, camera.getZoonScale());
-        mouseOperation = OP_WEIGHT_PAINT;
-        return;
-    }
+    if (pressVertex(state, p) || pressWeightPaint(state, p)) return;
 
     const bool began = beginHandleOperation(x, y);
     if (began) {
@@ -146,8 +77,95 @@ void MoLayoutCore::recvMouseDownEvent(MouseEvent button, float x, float y, std::
         if (player->playing) player->stop();
         if (mouseOperation != OP_MOVE) return;
     }
-
     MoPart* part = getPartAtPoint(p, nullptr, 1000000.0f, nullptr);
+    if (pressBone(state, part, p, x, y)) return;
+
+    // A move press inside the selection's frame over another part: the
+    // release decides between a move and a selection.
+    const bool command = checkExckeyShift(EXKEY_CTRL);
+    if (began && part != currentPart) {
+        pressedPart = part;
+        pressedAdditive = command;
+        return;
+    }
+    changePartSelection(part, command);
+    beginHandleOperation(x, y);
+    editDeltaValues->positionDelta = MoVector2();
+    redrawRequested = true;
+}
+
+bool MoLayoutCore::rulerTakesPress(MouseEvent button, float x, float y, const MoVector2& p) {
+    if (!rulerTakesEvents(anime)) return false;
+    ruler.SetGuidelineSetting(gOptions->layoutViewSettings.guidelineColor, gOptions->layoutViewSettings.guidelineSolid);
+    std::int32_t cursor = -1;
+    if (!ruler.OnMouseDown(button == MOUSE_LEFT, button == MOUSE_RIGHT, trunc(x), trunc(y), p, cursor)) return false;
+    if (cursor != -1) SetCursor(cursor, nullptr);
+    return true;
+}
+
+bool MoLayoutCore::pressVertex(MoPartState* state, const MoVector2& p) {
+    const bool deforming = state && isDeformEditingNow(state) && isDeformEditMode();
+    if (!deforming && !(state && isManualWeightingNow(state) && isManualWeightMode() && isManualWeightEditable()))
+        return false;
+    const bool command = checkExckeyShift(EXKEY_CTRL), shift = checkExckeyShift(EXKEY_SHIFT),
+               alt = checkExckeyShift(EXKEY_ALT);
+    std::vector<int>& vertices = partsSelecter.selectedVertices;
+    SetCursor(0, nullptr);
+    if (hitVertexIndex != -1) {
+        if (command || shift || alt) {
+            partsSelecter.addSelectVertices(hitVertexIndex, true);
+            gController.OnChangeVertexSelection(vertices);
+        } else if (vertices.size() < 2) {
+            vertices.clear();
+            partsSelecter.addSelectVertices(hitVertexIndex, false);
+            gController.OnChangeVertexSelection(vertices);
+        }
+    } else {
+        if (!command && !shift && !alt) {
+            vertices.clear();
+            gController.OnChangeVertexSelection(vertices);
+        }
+        if (shift) {
+            mouseOperation = OP_AREA_SELECT;
+            lassoMode = false;
+            setSelectAreaCorner(0, trunc(p.x), trunc(p.y));
+            setSelectAreaCorner(1, trunc(p.x), trunc(p.y));
+            return true;
+        }
+        if (alt) {
+            mouseOperation = OP_AREA_SELECT;
+            lassoMode = true;
+            clearSelectPath();
+            addSelectPath(p.x, p.y);
+            return true;
+        }
+    }
+    if (vertices.empty() || !deforming) return true;
+    mouseOperation = OP_DEFORM_BEGIN;
+    beginPartEdit(currentPart, OP_DEFORM_BEGIN);
+    return true;
+}
+
+bool MoLayoutCore::pressWeightPaint(MoPartState* state, const MoVector2& p) {
+    if (!state || !isManualWeightingNow(state) || !isManualWeightMode() || isManualWeightEditable()) return false;
+    MoManualWeightWindow* weights = MoGetManualWeightWindow();
+    if (checkExckeyShift(EXKEY_ALT)) {
+        std::vector<LayoutPartEntry> hits;
+        getPartAtPoint(p, nullptr, 0.0f, &hits);
+        for (const LayoutPartEntry& hit : hits)
+            if (hit.part->type == MoPartType::armature && weights && weights->HasBone(hit.part->boneIndex)) {
+                weights->ChangeBone(hit.part->boneIndex);
+                break;
+            }
+        return true;
+    }
+    SetCursor(0, cursorDot);
+    if (weights) weights->OnWeightPaint(hitVertexIndex, p, camera.getZoonScale());
+    mouseOperation = OP_WEIGHT_PAINT;
+    return true;
+}
+
+bool MoLayoutCore::pressBone(MoPartState* state, MoPart* part, const MoVector2& p, float x, float y) {
     bool boneCandidate = false;
     if (!part) {
         pressedPos = p;
@@ -158,37 +176,25 @@ void MoLayoutCore::recvMouseDownEvent(MouseEvent button, float x, float y, std::
         pressedPos = p;
         boneCandidate = true;
     }
-    if (boneCandidate && state && isAllowBoneAdd(state->part)) {
-        // On a joint the bone is made when the drag starts.
-        if (pressedBoneParent) {
-            mouseOperation = OP_MOVE;
-            return;
-        }
-        // The new bone and the drag that sets its tip are one step: the
-        // group spans the drag and ends at the release.
-        beginUndoGroup();
-        MoAnimeDecoder* decoder = LayoutCore::currentDecoder();
-        MoPart* bone = addBone(decoder, state, pressedPos);
-        MoUndoBuffer::updateView();
-        if (bone) {
-            followNewBone(bone, decoder, x, y);
-            return;
-        }
-        // No bone, nothing to group: the press goes on as a selection.
-        endUndoGroup();
+    if (!boneCandidate || !state || !isAllowBoneAdd(state->part)) return false;
+    // On a joint the bone is made when the drag starts.
+    if (pressedBoneParent) {
+        mouseOperation = OP_MOVE;
+        return true;
     }
-
-    // A move press inside the selection's frame over another part: the
-    // release decides between a move and a selection.
-    if (began && part != currentPart) {
-        pressedPart = part;
-        pressedAdditive = command;
-        return;
+    // The new bone and the drag that sets its tip are one step: the group
+    // spans the drag and ends at the release.
+    undoGroup.begin();
+    MoAnimeDecoder* decoder = LayoutCore::currentDecoder();
+    MoPart* bone = addBone(decoder, state, pressedPos);
+    MoUndoBuffer::updateView();
+    if (bone) {
+        followNewBone(bone, decoder, x, y);
+        return true;
     }
-    changePartSelection(part, command);
-    beginHandleOperation(x, y);
-    editDeltaValues->positionDelta = MoVector2();
-    redrawRequested = true;
+    // No bone, nothing to group: the press goes on as a selection.
+    undoGroup.end();
+    return false;
 }
 
 void MoLayoutCore::followNewBone(MoPart* bone, MoAnimeDecoder* decoder, float x, float y) {
@@ -269,14 +275,14 @@ void MoLayoutCore::recvMouseMoveEvent(float x, float y, std::uint32_t keys) {
         if (parentState && isBoneCreateMode() && isSetupModeNow()) {
             pressedPart = pressedBoneParent = nullptr;
             // As at a press: the group ends at the release.
-            beginUndoGroup();
+            undoGroup.begin();
             MoPart* bone = addBone(decoder, parentState, pressedPos);
             MoUndoBuffer::updateView();
             if (bone) {
                 followNewBone(bone, decoder, x, y);
                 return;
             }
-            endUndoGroup();
+            undoGroup.end();
         }
         changeingPartAttribute(currentPart, mouseOperation, trunc(dx), trunc(dy), mouseLastPos, MoVector2(x, y), dx,
                                dy);
@@ -345,7 +351,7 @@ void MoLayoutCore::recvMouseUpEvent(MouseEvent button, float x, float y, std::ui
         }
         // Whatever the press became, its undo group ends with it: a group
         // left open would hold back every later edit and its display.
-        endUndoGroup();
+        undoGroup.end();
     }
     pressedPart = pressedBoneParent = nullptr;
     pressedAdditive = false;

@@ -9,6 +9,7 @@
 #include "app/foundation/MoAttributeKind.h"
 #include "app/geometry/MoVector.h"
 #include "app/model/MoRect.h"
+#include "app/undo/MoUndoGroupSection.h"
 #include "platform/ui/Forms.h"
 
 #include <array>
@@ -18,7 +19,6 @@
 #include <vector>
 
 class MoPartAnime;
-class MoUndoDragStep;
 class TBitmap;
 class TBrush;
 class TImage;
@@ -211,7 +211,7 @@ private:
     MoAttributeKind uvPendingKind = MoAttributeKind::invalid;
     std::array<float, 2> uvPendingValues{0, 0};
     // The UV drag's undo step, from its press to however it ends.
-    std::unique_ptr<MoUndoDragStep> uvDragStep;
+    MoUndoDragStep uvDragStep;
     TMouseButton lastButton = mbLeft;
     TShiftState lastShift;
     TPointF lastPoint;

@@ -157,7 +157,7 @@ bool TSourceObjectFloating::uvStartDrag(float ix, float iy, HitZone zone) {
     uvDragStart.sy = uvValues[4];
     // The drag's edits are one step: its group spans the drag and ends with
     // it (uvEndDrag, or the pane going).
-    uvDragStep = std::make_unique<MoUndoDragStep>();
+    uvDragStep.begin();
     return true;
 }
 
@@ -222,19 +222,19 @@ void TSourceObjectFloating::uvDragMove(float ix, float iy, TShiftState shift) {
     }
     // The group keeps the drag's first change; later ones go unrecorded
     // until the release records the last value once more.
-    if (uvDragStep) uvDragStep->pauseRecording();
+    uvDragStep.pauseRecording();
     OnUVAnimeChange();
 }
 
 void TSourceObjectFloating::uvEndDrag() {
     if (!uvDragging) return;
-    if (uvDragStep) uvDragStep->resumeRecording();
+    uvDragStep.resumeRecording();
     if (uvPendingKind != K::invalid) {
         updateUVAnime(uvPendingKind, uvPendingValues[0], false);
         if (uvPendingKind == K::UVTX) updateUVAnime(K::UVTY, uvPendingValues[1], false);
         uvPendingKind = K::invalid;
     }
-    uvDragStep.reset();
+    uvDragStep.end();
     uvZone = HitZone::NewRect;
     uvDragging = false;
     OnUVAnimeChange();

@@ -204,14 +204,14 @@ void TFrameControlFloating::ChartMouseDown(TObject*, TMouseButton button, TShift
             }
         }
         const MoProject* project = gController.getProject();
+        // The menu takes the release: the press is no gesture to end then.
+        Chart->ReleaseCapture();
         if (gGxGuiShell)
             gGxGuiShell->ShowPopupMenu(project && project->settings_.strictVer4 ? u"FrameControlChartContextMenuV4"
                                                                                  : u"FrameControlChartContextMenu",
                                        nullptr, 0);
-        // The menu took the release.
         chartMouseDown_ = false;
         gIsMouseDragging = false;
-        Chart->ReleaseCapture();
     } else {
         chartShiftAtPress_ = shift.Contains(ssShift);
     }

@@ -143,7 +143,7 @@ public:
     void ChartMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, float X, float Y);
     void ChartMouseMove(TObject* Sender, TShiftState Shift, float X, float Y);
     void ChartMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, float X, float Y);
-    // Focus lost during a drag acts as the release.
+    // Focus or the capture lost during a drag acts as the release.
     void ChartExit(TObject* Sender);
     // Only the chart's own key drag is accepted.
     void ChartDragOver(TObject* Sender, const TDragObject& Data, const TPointF& Point, TDragOperation& Operation);
@@ -162,6 +162,7 @@ public:
     // what the press did.
     void TreeMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, float X, float Y);
     void TreeMouseLeave(TObject* Sender);
+    // Focus or the capture lost during a press acts as the release.
     void TreeExit(TObject* Sender);
     void TreeKeyDown(TObject* Sender, Word& Key, char16_t& KeyChar, TShiftState Shift);
     // Only the tree's own rows and the cell list's pressed row are accepted.
@@ -187,6 +188,9 @@ public:
     void ChartSliderMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, float X, float Y);
     void ChartSliderMouseMove(TObject* Sender, TShiftState Shift, float X, float Y);
     void ChartSliderMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, float X, float Y);
+    // A scrub or label drag whose capture is taken ends as the release
+    // ends it.
+    void ChartSliderCaptureLost(TObject* Sender);
     // Play synchronisation ends; with show the frame (-1: the current one)
     // is shown again in the frame box, both surfaces and the player.
     void OnPlayStop(bool show, int frame);

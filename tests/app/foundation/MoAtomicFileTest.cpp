@@ -1,6 +1,7 @@
 // What a save killed midway leaves in the user's folder: the old file, and
-// nothing that outlasts the next save.
+// nothing that outlasts the next save; and what a write holds on the way.
 #include "app/foundation/MoAtomicFile.h"
+#include "tests/platform/rtl/MoAllocationProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +138,24 @@ TEST_F(MoAtomicFileTest, AFileAWriterOpensByPathIsNamedOnlyAtTheCommit) {
         EXPECT_EQ(entries(), (std::vector<std::string>{"doc.xml", "link.xml"})) << row.what;
         EXPECT_TRUE(fs::is_symlink(dir / "link.xml")) << row.what;
     }
+}
+
+// Small pieces gather in the buffer; a block as large as the buffer goes
+// out from where it lies, never copied first, and the file holds it all.
+TEST_F(MoAtomicFileTest, ALargeBlockIsWrittenWithoutACopy) {
+    if (!MoAllocationProbe::available()) GTEST_SKIP() << "the sanitizer's runtime owns the allocator";
+    std::string block(std::size_t(1) << 20, '\0');
+    for (std::size_t i = 0; i < block.size(); ++i) block[i] = char(i * 7 + i / 4096);
+    MoAtomicFile file;
+    ASSERT_TRUE(file.open((dir / "doc.xml").string()));
+    file.write("head", 4);
+    MoAllocationProbe::start();
+    file.write(block.data(), block.size());
+    file.write("tail", 4);
+    const MoAllocationProbe::Counts counts = MoAllocationProbe::stop();
+    ASSERT_TRUE(file.commit());
+    EXPECT_LT(counts.peak, 4096) << "bytes taken while writing a block of " << block.size();
+    EXPECT_EQ(atomicFileText(dir / "doc.xml"), "head" + block + "tail");
 }
 
 } // namespace

@@ -2,9 +2,13 @@
 // in libpng, in the program's own decoder, in Pillow and in ImageMagick, to
 // exactly the pixels it was given (straight alpha kept, RGB for opaque
 // pictures), its rows use each filter where it pays, its files stay near
-// the size of libpng's defaults, and it refuses what is no picture.
+// the size of libpng's defaults, and it refuses what is no picture. What it
+// holds beside the picture stays small whatever the picture's size, goes
+// when the encoding or its workspace does, and a picture whose memory runs
+// out fails alone.
 #include "app/imaging/MoPngEncoder.h"
 #include "tests/app/imaging/QdiTestSupport.h"
+#include "tests/platform/rtl/MoAllocationProbe.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -13,6 +17,7 @@
 #include <cstring>
 #include <functional>
 #include <set>
+#include <thread>
 
 using namespace qditest;
 
@@ -263,6 +268,104 @@ TEST(MoPngEncoder, RefusesWhatIsNoPicture) {
                                  },
                                  file));
         EXPECT_TRUE(file.empty());
+    }
+}
+
+// Runs f on a thread of its own: one that never encoded before.
+void onNewThread(const std::function<void()>& f) { std::thread(f).join(); }
+
+// About a megabyte beside the picture and the file it makes, whatever the
+// picture's size, on either deflater (an empty ground, a shading); nothing
+// left once the encoding, or the workspace of several, is gone.
+TEST(MoPngEncoder, HoldsLittleBesideThePictureAndNothingOnceDone) {
+    if (!MoAllocationProbe::available()) GTEST_SKIP() << "the sanitizer's runtime owns the allocator";
+    struct Row {
+        const char* what;
+        int side;
+        bool alpha;
+        bool shaded;
+        int pictures;   // encoded one after another in one workspace; 0: each in its own
+    } rows[] = {
+        {"flat red, opaque, 4096 x 4096", 4096, false, false, 0},
+        {"a shading with alpha, 4096 x 4096", 4096, true, true, 0},
+        {"three shadings in one workspace", 1024, true, true, 3},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::size_t pitch = std::size_t(row.side) * 4;
+        Bytes rgba(pitch * std::size_t(row.side));
+        for (int y = 0; y < row.side; ++y)
+            for (int x = 0; x < row.side; ++x) {
+                std::uint8_t* px = &rgba[std::size_t(y) * pitch + std::size_t(x) * 4];
+                px[0] = row.shaded ? std::uint8_t(x / 16) : 255;
+                px[1] = row.shaded ? std::uint8_t(y / 16) : 0;
+                px[2] = row.shaded ? std::uint8_t((x + y) / 32) : 0;
+                px[3] = row.shaded ? std::uint8_t(255 - y / 16) : 255;
+            }
+        const MoPngRows given = [&](std::int32_t y, std::uint8_t*) { return &rgba[std::size_t(y) * pitch]; };
+        MoAllocationProbe::Counts counts;
+        std::size_t fileBytes = 0;
+        bool encoded = true;
+        onNewThread([&] {
+            MoAllocationProbe::start();
+            {
+                Bytes file;
+                if (row.pictures == 0) {
+                    encoded = MoEncodePng(row.side, row.side, row.alpha, given, file);
+                } else {
+                    MoPngWorkspace workspace;
+                    for (int i = 0; i < row.pictures; ++i)
+                        encoded = MoEncodePng(row.side, row.side, row.alpha, given, workspace, file) && encoded;
+                }
+                fileBytes = file.capacity();
+            }
+            counts = MoAllocationProbe::stop();
+        });
+        ASSERT_TRUE(encoded);
+        // The file grows as its vector does: its last two blocks at once.
+        EXPECT_LE(counts.peak, (3 << 19) + 3 * (long long)(fileBytes) / 2)
+            << counts.peak << " bytes at most beside a file of " << fileBytes;
+        EXPECT_EQ(counts.held, 0);
+    }
+}
+
+// Whichever allocation of an encoding fails, on a thread that never
+// encoded before, that picture fails with an empty file and the next on
+// the same thread is encoded whole, with a workspace of its own or in the
+// one the failed picture had. The picture has empty ground and a busy
+// patch: both deflaters.
+TEST(MoPngEncoder, APictureWhoseMemoryRunsOutFailsAlone) {
+    if (!MoAllocationProbe::available()) GTEST_SKIP() << "the sanitizer's runtime owns the allocator";
+    const Picture failing = picture(640, 360, 0, true), next = picture(97, 40);
+    for (const bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "in one workspace" : "each with a workspace of its own");
+        MoPngWorkspace workspace;
+        bool allTried = false;
+        for (long failAt = 1; failAt < 1000 && !allTried; ++failAt) {
+            SCOPED_TRACE("allocation " + std::to_string(failAt) + " fails");
+            const auto encode = [&](const Picture& p, Bytes& file) {
+                const MoPngRows rows = [&p](std::int32_t y, std::uint8_t*) { return &p.rgba[std::size_t(y) * p.pitch]; };
+                return shared ? MoEncodePng(p.width, p.height, true, rows, workspace, file)
+                              : MoEncodePng(p.width, p.height, true, rows, file);
+            };
+            Bytes failed{1, 2, 3}, file;
+            bool failedEncoded = false, nextEncoded = false;
+            onNewThread([&] {
+                MoAllocationProbe::start(failAt);
+                failedEncoded = encode(failing, failed);
+                allTried = !MoAllocationProbe::stop().failed;
+                nextEncoded = encode(next, file);
+            });
+            if (!failedEncoded) {
+                EXPECT_TRUE(failed.empty());
+            }
+            ASSERT_TRUE(nextEncoded);
+            int width = 0, height = 0;
+            Bytes got;
+            ASSERT_TRUE(libpngRGBA(file, &width, &height, &got));
+            EXPECT_TRUE(got == expected(next, true));
+        }
+        EXPECT_TRUE(allTried);
     }
 }
 

@@ -36,6 +36,10 @@ TEST_F(MoUndoBufferTest, ADragStepGivesRecordingViewsAndTheGroupBackHoweverItEnd
         sink.viewPasses = 0;
         {
             MoUndoDragStep drag;
+            EXPECT_FALSE(drag.isOpen());
+            drag.begin();
+            drag.begin();
+            EXPECT_TRUE(drag.isOpen());
             EXPECT_TRUE(MoUndoBuffer::isGrouping());
             EXPECT_FALSE(MoUndoBuffer::isViewUpdateEnabled());
             doc.buffer().push(std::make_unique<MoLogCommand>(log, 1), true);
@@ -48,11 +52,40 @@ TEST_F(MoUndoBufferTest, ADragStepGivesRecordingViewsAndTheGroupBackHoweverItEnd
                 doc.buffer().push(std::make_unique<MoLogCommand>(log, 2), true);
             }
             EXPECT_EQ(sink.viewPasses, 0) << "the drag refreshes the views itself";
+            if (released) {
+                drag.end();
+                EXPECT_FALSE(drag.isOpen());
+                drag.end();
+            }
         }
         EXPECT_TRUE(MoIsUndoRecording());
         EXPECT_TRUE(MoUndoBuffer::isViewUpdateEnabled());
         EXPECT_FALSE(MoUndoBuffer::isGrouping());
         EXPECT_EQ(sink.viewPasses, 1) << "the end shows what the drag changed";
+        EXPECT_EQ(doc.buffer().undoStack().size(), 1u) << "one step";
+    }
+}
+
+// The commit that ends a drag joins the step its press opened, or is a step
+// of its own, and ends the step however it is left.
+TEST_F(MoUndoBufferTest, ADragsCommitJoinsItsStepAndEndsItHoweverItIsLeft) {
+    for (bool pressOpened : {true, false}) {
+        SCOPED_TRACE(pressOpened ? "a step the press opened" : "no step yet");
+        MoUndoTestDocument doc;
+        MoUndoDragStep drag;
+        if (pressOpened) {
+            drag.begin();
+            doc.buffer().push(std::make_unique<MoLogCommand>(log, 1), true);
+        }
+        try {
+            MoUndoDragCommit commit(drag);
+            doc.buffer().push(std::make_unique<MoLogCommand>(log, 2), true);
+            throw std::runtime_error("a commit fails half way");
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_FALSE(drag.isOpen());
+        EXPECT_FALSE(MoUndoBuffer::isGrouping());
+        EXPECT_TRUE(MoUndoBuffer::isViewUpdateEnabled());
         EXPECT_EQ(doc.buffer().undoStack().size(), 1u) << "one step";
     }
 }

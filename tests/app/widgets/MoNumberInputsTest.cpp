@@ -5,6 +5,7 @@
 #include "app/widgets/MoNumberEdit.h"
 #include "app/widgets/MoTextSlider.h"
 #include "platform/rtl/MoDecimalText.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Platform.h"
 #include "platform/ui/Shapes.h"
@@ -594,6 +595,31 @@ TEST_F(MoNumberInputsTest, TheTextSliderChangesTheBoxOnceOnRelease) {
     MoUiTest::MouseMove(label, {14, 5}, TShiftState{ssLeft});
     EXPECT_EQ(whole->Value(), 4) << "3 + 1.4 rounds to 4";
     MoUiTest::MouseUp(label, {14, 5});
+}
+
+// A slider drag whose pointer a modal run takes ends there, as its release
+// would: the box's change event for the value shown, and no more sliding
+// when the pointer passes over the label afterwards.
+TEST_F(MoNumberInputsTest, TheTextSliderCutOffByAModalRunChangesTheBoxThereAndThen) {
+    MoNumberBox* box = numberBox(0, 100, 1);
+    box->SetValue(4);
+    auto* label = new TText(form.get());
+    label->SetBounds(10, 100, 80, 20);
+    form->AddObject(label);
+    MoTextSlider slider(label, box);
+    slider.SetEnable(true);
+    slider.SetRatio(0.5f);
+    std::vector<double> changes;
+    box->OnChange = [&](TObject*) { changes.push_back(box->Value()); };
+    MoUiTest::MouseDown(label, {10, 5});
+    MoUiTest::MouseMove(label, {30, 5}, TShiftState{ssLeft});
+    { MoModalRun run; }
+    EXPECT_EQ(changes, std::vector<double>{14});
+    EXPECT_EQ(label->Cursor(), crDefault);
+    MoUiTest::MouseUp(label, {30, 5});
+    MoUiTest::MouseMove(label, {60, 5});
+    EXPECT_EQ(box->Value(), 14);
+    EXPECT_EQ(changes.size(), 1u);
 }
 
 TEST_F(MoNumberInputsTest, NormalisedTextsKeepTheirDecimals) {

@@ -259,6 +259,46 @@ TEST(NumberBox, DraggingChangesTheValueLiveByItsIncrements) {
     EXPECT_EQ(tracked.size(), 2u);
 }
 
+// A number box whose capture is taken during its drag (its form hidden,
+// another control's capture) is pressed no more: the pointer passing over
+// it afterwards, the button seemingly still held, drags nothing.
+TEST(NumberBox, ADragWhoseCaptureIsTakenIsOver) {
+    struct Case {
+        const char* what;
+        std::function<void(TForm&, TControl* other)> take;
+    } cases[] = {
+        {"the form hidden and shown again", [](TForm& form, TControl*) {
+             form.Hide();
+             form.Show();
+         }},
+        {"another control's capture, let go", [](TForm&, TControl* other) {
+             other->Capture();
+             other->ReleaseCapture();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TForm form(nullptr);
+        form.SetClientWidth(300);
+        form.SetClientHeight(100);
+        auto* box = make<TNumberBox>(form);
+        box->SetBounds(10, 10, 100, 22);
+        box->SetHorzIncrement(2);
+        box->SetVertIncrement(0);
+        auto* other = make<TRectangle>(form);
+        other->SetBounds(10, 50, 100, 22);
+        form.Show();
+        MoUiTest::MouseDown(box, {20, 10});
+        MoUiTest::MouseMove(box, {30, 10});
+        ASSERT_EQ(box->Value(), 20);
+        c.take(form, other);
+        EXPECT_FALSE(box->Pressed());
+        form.MouseMove(TShiftState{ssLeft}, 60, 20);
+        EXPECT_EQ(box->Value(), 20);
+        MoUiTest::MouseUp(box, {50, 10});
+    }
+}
+
 TEST(Memo, LinesAndTypingAcrossLines) {
     TForm form(nullptr);
     auto* memo = make<TMemo>(form);

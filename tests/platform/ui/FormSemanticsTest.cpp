@@ -263,43 +263,95 @@ TEST(Capture, TheControlPressedKeepsGettingMovesOutsideAndTheRelease) {
     EXPECT_EQ(otherMoves, 1) << "after the release moves go to the control under the mouse";
 }
 
-// A capture taken from the pressed control before its release is told to
-// it, once, so that a drag it began can end; the release, and the control
-// letting go itself, are no loss.
-TEST(Capture, TheControlHearsACaptureTakenBeforeItsRelease) {
-    struct Case {
-        const char* what;
-        std::function<void(TForm&, TRectangle* area, TRectangle* other)> end;
-        int losses;
-    } cases[] = {
-        {"the release", [](TForm&, TRectangle* area, TRectangle*) { MoUiTest::MouseUp(area, {10, 10}); }, 0},
-        {"the control's own release of it", [](TForm&, TRectangle* area, TRectangle*) { area->ReleaseCapture(); }, 0},
-        {"a modal run", [](TForm&, TRectangle*, TRectangle*) { MoModalRun run; }, 1},
-        {"the control hidden", [](TForm&, TRectangle* area, TRectangle*) { area->SetVisible(false); }, 1},
-        {"the control disabled", [](TForm&, TRectangle* area, TRectangle*) { area->SetEnabled(false); }, 1},
-        {"the form hidden", [](TForm& form, TRectangle*, TRectangle*) { form.Hide(); }, 1},
-        {"another control's capture", [](TForm&, TRectangle*, TRectangle* other) { other->Capture(); }, 1},
-        {"the control destroyed", [](TForm&, TRectangle* area, TRectangle*) { delete area; }, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TForm form(nullptr);
+// A form with a control that counts the captures taken from it, and
+// another control beside it.
+struct CaptureScene {
+    CaptureScene() {
         form.SetClientWidth(200);
         form.SetClientHeight(200);
-        auto* area = rectangle(form, 50, 50, 50, 50);
-        auto* other = rectangle(form, 120, 120, 50, 50);
-        int losses = 0;
-        area->OnCaptureLost = [&](TObject* sender) {
+        area = rectangle(form, 50, 50, 50, 50);
+        other = rectangle(form, 120, 120, 50, 50);
+        area->OnCaptureLost = [this](TObject* sender) {
             ++losses;
             EXPECT_EQ(sender, area);
             EXPECT_NE(form.Captured(), area) << "told once it is gone";
         };
         form.Show();
-        MoUiTest::MouseDown(area, {10, 10});
-        ASSERT_EQ(form.Captured(), area);
-        c.end(form, area, other);
-        EXPECT_EQ(losses, c.losses);
-        EXPECT_NE(form.Captured(), area);
+    }
+    TForm form{nullptr};
+    TRectangle* area = nullptr;
+    TRectangle* other = nullptr;
+    int losses = 0;
+};
+
+struct CaptureCase {
+    const char* what;
+    std::function<void(CaptureScene&)> end;
+    int losses;
+};
+
+// A capture taken from the pressed control before its release is told to
+// it, once, so that a drag it began can end; the release, and the control
+// letting go itself, are no loss.
+TEST(Capture, TheControlHearsACaptureTakenBeforeItsRelease) {
+    const CaptureCase cases[] = {
+        {"the release", [](CaptureScene& s) { MoUiTest::MouseUp(s.area, {10, 10}); }, 0},
+        {"the control's own release of it", [](CaptureScene& s) { s.area->ReleaseCapture(); }, 0},
+        {"a modal run", [](CaptureScene&) { MoModalRun run; }, 1},
+        {"a pop-up shown", [](CaptureScene&) {
+             TForm popup(nullptr);
+             popup.SetFormStyle(TFormStyle::Popup);
+             popup.Show();
+             popup.Hide();
+         }, 1},
+        {"the control hidden", [](CaptureScene& s) { s.area->SetVisible(false); }, 1},
+        {"the control disabled", [](CaptureScene& s) { s.area->SetEnabled(false); }, 1},
+        {"the form hidden", [](CaptureScene& s) { s.form.Hide(); }, 1},
+        {"another control's capture", [](CaptureScene& s) { s.other->Capture(); }, 1},
+        {"the control destroyed", [](CaptureScene& s) { delete s.area; }, 0},
+    };
+    for (const CaptureCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CaptureScene s;
+        MoUiTest::MouseDown(s.area, {10, 10});
+        ASSERT_EQ(s.form.Captured(), s.area);
+        c.end(s);
+        EXPECT_EQ(s.losses, c.losses);
+        EXPECT_NE(s.form.Captured(), s.area);
+        MoUiTest::ProcessEvents();
+    }
+}
+
+// A press that a native window laid over the control took (a GL view)
+// holds the pointer for the control as a capture does: what takes the
+// pointer before that window's release is told to the control, and so is
+// a press, or a move with no button held, that reaches the form (the
+// release went elsewhere).
+TEST(Capture, AControlHoldingThePointerForANativeWindowHearsItTaken) {
+    const CaptureCase cases[] = {
+        {"the window's release", [](CaptureScene& s) { s.area->ReleaseCapture(); }, 0},
+        {"a modal run", [](CaptureScene&) { MoModalRun run; }, 1},
+        {"the control hidden", [](CaptureScene& s) { s.area->SetVisible(false); }, 1},
+        {"the form hidden", [](CaptureScene& s) { s.form.Hide(); }, 1},
+        {"another control's capture", [](CaptureScene& s) { s.other->Capture(); }, 1},
+        {"a press on the form",
+         [](CaptureScene& s) {
+             s.form.MouseDown(mbLeft, TShiftState{ssLeft}, 130, 130);
+             s.form.MouseUp(mbLeft, {}, 130, 130);
+         },
+         1},
+        {"a move over the form with no button held", [](CaptureScene& s) { s.form.MouseMove({}, 140, 140); }, 1},
+    };
+    for (const CaptureCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CaptureScene s;
+        s.area->CaptureForNativeWindow();
+        ASSERT_EQ(s.form.Captured(), s.area);
+        s.form.MouseMove(TShiftState{ssLeft}, 140, 140);
+        EXPECT_EQ(s.form.Captured(), s.area) << "a button still held goes on with the press";
+        c.end(s);
+        EXPECT_EQ(s.losses, c.losses);
+        EXPECT_NE(s.form.Captured(), s.area);
         MoUiTest::ProcessEvents();
     }
 }

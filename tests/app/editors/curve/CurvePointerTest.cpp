@@ -10,6 +10,7 @@
 #include "app/editors/curve/MoCurveValueText.h"
 #include "app/editors/curve/TCurveEditorForm.h"
 #include "app/editors/curve/TCurveEditorValueDlg.h"
+#include "app/foundation/MoShellFlags.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAttribute.h"
 #include "app/model/MoColorAnime.h"
@@ -20,6 +21,7 @@
 #include "app/widgets/MoNumberBox.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/ScrollBox.h"
@@ -344,6 +346,34 @@ TEST_F(CurvePointer, ALostCaptureChangesNothing) {
     EXPECT_FLOAT_EQ(valueAt(body, K::POSX, 10), 10);
     EXPECT_FALSE(c().dragging());
     EXPECT_EQ(c().m_EditKey, nullptr);
+}
+
+// A key drag whose pointer a modal run takes is committed there, as its
+// release would commit it: what the graph showed is what the track holds
+// while the run's window shows, and the pointer going on afterwards drags
+// nothing.
+TEST_F(CurvePointer, AKeyDragCutOffByAModalRunIsCommittedThere) {
+    for (int frame : {9, 10, 11}) key(body, K::POSX, frame, 10.0f);
+    open(body, K::POSX);
+    const TPointF ten = at(u"key 10");
+    const int before = undoSteps();
+    MoUiTest::MouseDown(form->Image1, ten);
+    MoUiTest::MouseMove(form->Image1, TPointF(ten.X, ten.Y - 20));
+    MoUiTest::MouseMove(form->Image1, TPointF(ten.X, ten.Y - 40));
+    ASSERT_TRUE(c().m_KeyDragging);
+    ASSERT_NE(c().m_EditKey, nullptr);
+    const float shown = c().GetKeyPlotValue(c().m_EditKey.get());
+    ASSERT_GT(shown, 10);
+    {
+        MoModalRun run;
+        EXPECT_FLOAT_EQ(valueAt(body, K::POSX, 10), shown);
+    }
+    EXPECT_FALSE(c().dragging());
+    EXPECT_FALSE(gIsMouseDragging);
+    EXPECT_EQ(undoSteps(), before + 1);
+    MoUiTest::MouseMove(form->Image1, TPointF(ten.X, ten.Y - 60));
+    EXPECT_FLOAT_EQ(valueAt(body, K::POSX, 10), shown);
+    EXPECT_EQ(undoSteps(), before + 1);
 }
 
 TEST_F(CurvePointer, TheCurveParameterDialog) {

@@ -35,6 +35,7 @@
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/UiTest.h"
 #include "tests/app/editors/mesh/MeshEditorTestSupport.h"
 #include "tests/app/project/MoFixtureProject.h"
@@ -386,6 +387,34 @@ TEST_F(MeshEditorWindow, AFreeMeshIsEditedWithTheMouse) {
         e.Close();
     }});
     EXPECT_TRUE(asked().empty()) << "undone back to the mesh opened";
+}
+
+// A point drag whose pointer a modal run takes (a message over the editor)
+// ends there as its release would: the point lands where it was shown, and
+// the pointer going on afterwards moves it no more.
+TEST_F(MeshEditorWindow, APointDragCutOffByAModalRunLandsWhereItWasShown) {
+    MoCell* disc = cell(u"disc");
+    storeFreeMesh(disc, {{4, 4}, {16, 1}, {28, 4}, {31, 16}, {28, 28}, {16, 31}, {4, 28}, {1, 16}}, {{16, 16}, {10, 12}});
+    edit(disc, {[&](TMeshEditor& e) {
+        const TPointF from = canvasPoint(e, 28, 4);
+        MoUiTest::MouseDown(e.Image1, from);
+        MoUiTest::MouseUp(e.Image1, from);
+        MoUiTest::MouseDown(e.Image1, from);
+        MoUiTest::MouseMove(e.Image1, canvasPoint(e, 25, 8));
+        ASSERT_TRUE(e.core.m_isDragging);
+        { MoModalRun run; }
+        EXPECT_FALSE(e.core.m_isDragging);
+        const MoVector2 landed = e.core.editBuilder->outerPoints[2];
+        EXPECT_NEAR(landed.x, 25, 0.5);
+        EXPECT_NEAR(landed.y, 8, 0.5);
+        MoUiTest::MouseMove(e.Image1, canvasPoint(e, 20, 12));
+        MoUiTest::MouseUp(e.Image1, canvasPoint(e, 20, 12));
+        EXPECT_EQ(e.core.editBuilder->outerPoints[2].x, landed.x);
+        EXPECT_EQ(e.core.editBuilder->outerPoints[2].y, landed.y);
+        command(u"MeshEditorUndo");
+        EXPECT_EQ(e.core.editBuilder->outerPoints[2].x, 28) << "one step";
+        e.Close();
+    }});
 }
 
 TEST_F(MeshEditorWindow, AStoredMeshBeyondTheLimitsOpensWithItsCodeAndIsNotWrittenBack) {

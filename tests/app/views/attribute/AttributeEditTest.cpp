@@ -13,6 +13,7 @@
 #include "app/views/attribute/AttributePanelState.h"
 #include "app/views/attribute/AttributeRow.h"
 #include "app/views/attribute/NumberSpin.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
@@ -48,12 +49,17 @@ protected:
     void release(MoAttributeKind kind) { MoUiTest::MouseUp(background(kind), TPointF(100, 12)); }
 
     MoNumberBox* operandBox(MoAttributeKind kind) { return row(kind)->operandSpin->box; }
-    // Shows the operand box, clicks into it and types.
-    void enterOperand(MoAttributeKind kind, const UnicodeString& text) {
+    // The pointer over the row's operand box, which the row then shows.
+    MoNumberBox* hoverOperand(MoAttributeKind kind) {
         MoNumberBox* box = operandBox(kind);
         reveal(background(kind));
         MoUiTest::MouseMoveTo(panel.get(), box->ParentControl()->LocalToAbsolute(TPointF(4, 4)));
         panel->RowHover(background(kind));
+        return box;
+    }
+    // Shows the operand box, clicks into it and types.
+    void enterOperand(MoAttributeKind kind, const UnicodeString& text) {
+        MoNumberBox* box = hoverOperand(kind);
         ASSERT_TRUE(box->IsVisibleOnScreen());
         MoUiTest::Click(box);
         MoUiTest::Type(panel.get(), text);
@@ -162,10 +168,7 @@ TEST_F(AttributeEdit, LiveOperandNeverAddsUpAndEscapeTakesItBack) {
 TEST_F(AttributeEdit, DragOnTheOperandBoxAppliesLiveAsOneStep) {
     key(body, MoAttributeKind::POSX, 0, -32.0f);
     show(body);
-    MoNumberBox* box = operandBox(MoAttributeKind::POSX);
-    reveal(background(MoAttributeKind::POSX));
-    MoUiTest::MouseMoveTo(panel.get(), box->ParentControl()->LocalToAbsolute(TPointF(4, 4)));
-    panel->RowHover(background(MoAttributeKind::POSX));
+    MoNumberBox* box = hoverOperand(MoAttributeKind::POSX);
     ASSERT_TRUE(box->IsVisibleOnScreen());
     // The pointer has gone on by the time the panel hears the press: the
     // release puts it back where the press was.
@@ -189,6 +192,38 @@ TEST_F(AttributeEdit, DragOnTheOperandBoxAppliesLiveAsOneStep) {
     EXPECT_EQ(undoSteps(), 1);
     undo();
     EXPECT_FLOAT_EQ(floatAt(body, MoAttributeKind::POSX, 0), -32);
+}
+
+// A drag on the operand box that a modal run cuts off is over there and
+// then: its live value stays, automatic backup is free to run, and the
+// box's next change (its wheel, a spin) applies its operand again.
+TEST_F(AttributeEdit, AnOperandDragCutOffByAModalRunEndsThere) {
+    key(body, MoAttributeKind::POSX, 0, -32.0f);
+    show(body);
+    MoNumberBox* box = hoverOperand(MoAttributeKind::POSX);
+    MoUiTest::MouseDown(box, TPointF(10, 10));
+    MoUiTest::MouseMove(box, TPointF(20, 10));
+    ASSERT_FLOAT_EQ(floatAt(body, MoAttributeKind::POSX, 0), -22);
+    {
+        // The run's window takes the release.
+        MoModalRun run;
+        TForm dialog(nullptr);
+        auto* inside = new TRectangle(&dialog);
+        inside->SetParent(&dialog);
+        inside->SetBounds(0, 0, 50, 50);
+        dialog.Show();
+        MoUiTest::MouseUp(inside, {10, 10});
+        dialog.Hide();
+    }
+    EXPECT_FALSE(gIsMouseDragging);
+    EXPECT_TRUE(warps.empty()) << "the pointer stays where the run found it";
+    MoUiTest::MouseMove(box, TPointF(40, 10));
+    EXPECT_FLOAT_EQ(floatAt(body, MoAttributeKind::POSX, 0), -22) << "no drag without the button";
+    box->SetValue(15);
+    EXPECT_FLOAT_EQ(floatAt(body, MoAttributeKind::POSX, 0), -17) << "the box's next change replaces the drag's";
+    leave();
+    EXPECT_FLOAT_EQ(floatAt(body, MoAttributeKind::POSX, 0), -17);
+    EXPECT_EQ(undoSteps(), 1);
 }
 
 TEST_F(AttributeEdit, OperandsAppliedOnLeaving) {

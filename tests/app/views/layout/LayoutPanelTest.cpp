@@ -32,6 +32,7 @@
 #include "app/serialization/MoEnumLabels.h"
 #include "app/settings/MoOptions.h"
 #include "app/shell/GxGuiShell.h"
+#include "app/shell/MoGLImageHost.h"
 #include "app/undo/MoUndoBuffer.h"
 #include "app/views/layout/MoLayoutCore.h"
 #include "app/views/layout/TLayoutFloating.h"
@@ -55,6 +56,7 @@
 
 #include <QWidget>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -524,6 +526,45 @@ TEST_F(LayoutPanelTest, ABoneDrawnFromAPressLeavesNoGroupOpenWithoutItsRelease) 
             EXPECT_EQ(core.mouseOperation, OP_NONE);
         }
     }
+}
+
+// The canvas's pointer comes through its GL view, a native window of its
+// own: a drag there whose pointer a modal run takes (the save question
+// that Ctrl+O shows while the button is held) is committed as its release
+// would commit it, before the run shows anything. The release that the
+// run's window had, and the moves after, change nothing more.
+TEST_F(LayoutPanelTest, ADragOnTheGLViewThatAModalRunCutsOffIsCommittedBeforeTheRunShows) {
+    MoPart* part = addPart(u"part");
+    key(part, MoAttributeKind::SIZX, 0, 100);
+    key(part, MoAttributeKind::SIZY, 0, 100);
+    open();
+    showActive();
+    viewSize(800, 600);
+    evaluate();
+    select({part}, part);
+    TImage* drawer = panel->OpenGLDrawer;
+    const TNotifyEvent resize = drawer->OnResize;
+    {
+        MoGLImageHost view(drawer);
+        const int before = undoSteps();
+        view.MouseDown(MoGLMouseButton::Left, MoGLShift::Left, 400, 300);
+        view.MouseMove(MoGLShift::Left, 395, 300);
+        view.MouseMove(MoGLShift::Left, 347, 300);
+        ASSERT_EQ(core.mouseOperation, OP_MOVE);
+        ASSERT_TRUE(std::isnan(keyValue(part, MoAttributeKind::POSX, 0)));
+        {
+            MoModalRun run;
+            EXPECT_FLOAT_EQ(keyValue(part, MoAttributeKind::POSX, 0), -48) << "stored as the run begins";
+            EXPECT_FALSE(MoUndoBuffer::isGrouping());
+            EXPECT_EQ(core.mouseOperation, OP_NONE);
+        }
+        EXPECT_EQ(undoSteps(), before + 1);
+        view.MouseUp(MoGLMouseButton::Left, MoGLShift::Left, 347, 300);
+        view.MouseMove(0, 330, 310);
+        EXPECT_FLOAT_EQ(keyValue(part, MoAttributeKind::POSX, 0), -48);
+        EXPECT_EQ(undoSteps(), before + 1) << "one step";
+    }
+    drawer->OnResize = resize;
 }
 
 TEST_F(LayoutPanelTest, TheSameCursorTwiceChangesItOnce) {

@@ -7,6 +7,7 @@
 #include "app/editing/hosts/MoTimelineHost.h"
 
 #include "app/editing/MoController.h"
+#include "app/foundation/MoShellFlags.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoAttribute.h"
@@ -16,6 +17,7 @@
 #include "app/undo/MoUndoBuffer.h"
 #include "platform/os/MoDisplayServices.h"
 #include "platform/ui/DragDrop.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Platform.h"
@@ -250,6 +252,31 @@ TEST_F(TimelineChart, KeyDragsAndDrops) {
     MoDragCancel();
     EXPECT_FALSE(panel.keyDragActive_) << "the drag's end reaches the chart";
     EXPECT_EQ(panel.keyDragFrame_, -1);
+}
+
+// A modal run that takes the pointer during a press on a key ends the
+// press there, as its release would: the pointer going on afterwards with
+// no button held starts no key drag; a key drag under way ends without a
+// drop.
+TEST_F(TimelineChart, APressOrKeyDragCutOffByAModalRunEndsThere) {
+    const TPointF at = cell(f.arm, 5);
+    const std::size_t before = undoSteps();
+    press(at);
+    ASSERT_TRUE(panel.chartMouseDown_);
+    { MoModalRun run; }
+    EXPECT_FALSE(panel.chartMouseDown_);
+    EXPECT_FALSE(gIsMouseDragging);
+    panel.ChartMouseMove(panel.Chart, {}, at.X + 20, at.Y);
+    EXPECT_FALSE(panel.keyDragActive_);
+    EXPECT_FALSE(MoDragActive());
+
+    press(at);
+    panel.ChartMouseMove(panel.Chart, {}, at.X + 20, at.Y);
+    ASSERT_TRUE(panel.keyDragActive_);
+    { MoModalRun run; }
+    EXPECT_FALSE(panel.keyDragActive_);
+    EXPECT_FALSE(gIsMouseDragging);
+    EXPECT_EQ(undoSteps(), before) << "no key moved";
 }
 
 TEST_F(TimelineChart, ArrowKeysWrapTheFrame) {

@@ -6,6 +6,7 @@
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/hosts/MoPreviewPlayerHost.h"
+#include "app/foundation/MoShellFlags.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoPart.h"
@@ -13,6 +14,7 @@
 #include "app/undo/MoUndoBuffer.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/DragDrop.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
 
@@ -129,6 +131,26 @@ TEST_F(TimelineSlider, ALabelDraggedOverAnOccupiedFrameStaysAtTheLastFreeOne) {
     release(7, 30);
     EXPECT_EQ(walk->time, 6);
     EXPECT_EQ(f.pack->undoBuffer()->undoStack().size(), before + 1) << "one undo step";
+}
+
+// A label drag whose pointer a modal run takes ends there as its release
+// would: the label stays where it was shown, as one undo step, and the
+// pointer passing over the slider afterwards moves it no more.
+TEST_F(TimelineSlider, ALabelDragCutOffByAModalRunIsOneStepThere) {
+    Player player(f.anime);
+    MoLabel* walk = addLabel(u"walk", 4);
+    const std::size_t before = f.pack->undoBuffer()->undoStack().size();
+    press(4, 30);
+    move(5, 30);
+    move(6, 30);
+    ASSERT_EQ(walk->time, 6);
+    { MoModalRun run; }
+    EXPECT_FALSE(panel.labelDragging_);
+    EXPECT_FALSE(gIsMouseDragging);
+    EXPECT_EQ(walk->time, 6);
+    EXPECT_EQ(f.pack->undoBuffer()->undoStack().size(), before + 1);
+    move(9, 30);
+    EXPECT_EQ(walk->time, 6);
 }
 
 TEST_F(TimelineSlider, SmallToolBarIconsWidenTheLabelZone) {

@@ -9,6 +9,7 @@
 #include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/editing/hosts/MoTimelineHost.h"
 #include "app/settings/MoOptions.h"
+#include "app/foundation/MoShellFlags.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoCell.h"
@@ -18,6 +19,7 @@
 #include "app/undo/MoUndoBuffer.h"
 #include "app/undo/MoUndoRecording.h"
 #include "platform/ui/DragDrop.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/UiTest.h"
@@ -130,6 +132,22 @@ TEST_F(TimelineTree, FourPixelsAreAClickAndFiveADrag) {
     EXPECT_EQ(selectedParts(), std::vector<MoPart*>{f.legs}) << "the unselected row, selected first";
     MoDragCancel();
     EXPECT_FALSE(panel.treeDragging_);
+}
+
+// A modal run that takes the pointer during a press on a row ends the
+// press there, as its release would: the pointer going on afterwards with
+// no button held drags no row.
+TEST_F(TimelineTree, APressCutOffByAModalRunDragsNoRowAfterwards) {
+    const TPointF p = title(f.legs);
+    panel.TreeMouseDown(panel.Tree, mbLeft, {}, p.X, p.Y);
+    ASSERT_TRUE(panel.treeMouseDown_);
+    { MoModalRun run; }
+    EXPECT_FALSE(panel.treeMouseDown_);
+    EXPECT_FALSE(gIsMouseDragging);
+    EXPECT_EQ(selectedParts(), std::vector<MoPart*>{f.legs}) << "the press's release selects";
+    panel.TreeMouseMove(panel.Tree, {}, p.X + 20, p.Y + 20);
+    EXPECT_FALSE(panel.treeDragging_);
+    EXPECT_FALSE(MoDragActive());
 }
 
 // A drag of an unselected row clicks it first, and that click may rebuild
