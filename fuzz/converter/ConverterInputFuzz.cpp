@@ -7,6 +7,7 @@
 #include "Converter/src/common/Cocos2dSaver.h"
 #include "Converter/src/common/CoronaSaver.h"
 #include "Converter/src/common/MoaxLoader.h"
+#include "fuzz/converter/ConverterFuzzGuard.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -24,10 +25,6 @@ namespace {
 // A folder of the run's own, removed at its end.
 std::string gFolder;
 std::string gMotionPath;
-
-// Frames times parts that one input may cost; larger motions are read but
-// not saved, so that the fuzzer spends its time on many small inputs.
-constexpr int64_t kWorkLimit = 1 << 16;
 
 } // namespace
 
@@ -68,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!motion)
         return 0;
     const int64_t parts = motion->getRootNode() ? motion->getRootNode()->countTreeNodes() : 0;
-    if (int64_t(motion->getTotalFrame()) * parts > kWorkLimit)
+    if (!moFuzzSavesMotion(motion->getTotalFrame(), parts))
         return 0;
 
     {

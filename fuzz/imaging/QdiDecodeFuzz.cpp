@@ -36,24 +36,18 @@ bool setInputPos(void* handle, std::uint32_t position)
     return true;
 }
 
-// Layers are turned into pixels up to as many as the loader's one image may
-// have: a GIF frame keeps its size whatever its data holds, and converting
-// dozens of large frames that are nearly all 0 only costs time. Later layers
-// are still decoded and delivered.
+// Turns the layer into pixels as the loader does, within the input's
+// budget; ends the delivery once that is spent.
 std::int32_t convertLayer(QDILAYER* layer, std::int32_t)
 {
-    if (!layer->image)
-        return 0;
-    const auto& h = layer->image->bmiHeader;
-    auto* converted = static_cast<std::uint64_t*>(layer->user);
-    const std::uint64_t pixels = std::uint64_t(h.biWidth) * std::uint64_t(h.biHeight);
-    const std::uint64_t loadable = std::uint64_t(QDI_MAX_LOADABLE_WIDTH.load()) * QDI_MAX_LOADABLE_HEIGHT.load();
-    if (*converted + pixels > loadable)
-        return 0;
-    *converted += pixels;
-    std::vector<std::uint8_t> rgba(pixels * 4);
-    qdiConvertToRGBA(layer->image, layer->alpha, rgba.data(), h.biWidth * 4, false);
-    return 0;
+    auto* budget = static_cast<QdiFuzzLayerBudget*>(layer->user);
+    const BITMAPINFOHEADER* h = layer->image ? &layer->image->bmiHeader : nullptr;
+    const std::uint64_t pixels = h ? std::uint64_t(h->biWidth) * std::uint64_t(h->biHeight) : 0;
+    if (budget->take(pixels)) {
+        std::vector<std::uint8_t> rgba(pixels * 4);
+        qdiConvertToRGBA(layer->image, layer->alpha, rgba.data(), h->biWidth * 4, false);
+    }
+    return budget->spent() ? 1 : 0;
 }
 
 } // namespace
@@ -71,8 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int32_t format = QDI_FUZZ_FORMAT;
     qdiSetDecoderParam(d, QDIDEC_PARAM_FORMAT_FILTER, reinterpret_cast<std::intptr_t>(&format), 1);
     qdiSetDecoderParam(d, QDIDEC_PARAM_IGNORE_EXTENSION, 1, 0);
-    std::uint64_t converted = 0;
-    qdiSetDecoderLayerCallback(d, convertLayer, &converted);
+    const std::uint64_t loadable = std::uint64_t(QDI_MAX_LOADABLE_WIDTH.load()) * QDI_MAX_LOADABLE_HEIGHT.load();
+    QdiFuzzLayerBudget budget(loadable, 0);
+    qdiSetDecoderLayerCallback(d, convertLayer, &budget);
     if (qdiDecoderInitialize(d, &in, in.size, readInput, setInputPos, nullptr, nullptr) == 0) {
         std::int32_t width = 0, height = 0;
         qdiDecoderGetDocInfo(d, QDIDOCINFO_WIDTH, &width);
@@ -84,8 +79,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             width = std::int32_t(std::max<std::int64_t>(width, grown.width));
             height = std::int32_t(std::max<std::int64_t>(height, grown.height));
         }
-        if (QDIIsLoadableSize(width, height))
+        if (QDIIsLoadableSize(width, height)) {
+            budget = QdiFuzzLayerBudget(loadable, std::uint64_t(width) * std::uint64_t(height));
             qdiDecoderExecute(d);
+        }
     }
     qdiCloseDecoder(d);
     return 0;

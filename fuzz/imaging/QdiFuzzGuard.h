@@ -1,7 +1,8 @@
 #pragma once
 // What an input asks the decoder target to spend, read from the bytes alone
 // (no pixel is decoded), so that the target skips inputs whose cost has no
-// bound in their size.
+// bound in their size, and what the target spends on the layers a decoder
+// delivers.
 //
 // The canvas a GIF grows to over all its frames: the decoder's probe knows
 // only the first frame, yet every later image descriptor may widen the
@@ -74,3 +75,36 @@ inline std::uint64_t qdiFuzzPkmDataBytes(const std::uint8_t* data, std::size_t s
     const std::uint64_t blocks = ((u16(8) + 3) / 4) * ((u16(10) + 3) / 4);
     return blocks * (u16(6) == 3 ? 16 : 8);
 }
+
+// The layers the target takes from one input. Each is turned into pixels,
+// as the loader turns its image, while the converted ones stay within a
+// quarter of the loader's largest image (the conversion of a picture of
+// 4096 x 4096 takes most of a second in a fuzz build, and converting dozens
+// of large frames that are nearly all 0 only costs time). Later layers are
+// still decoded and delivered up to four largest images in all; then the
+// delivery ends, as a loader may end it: a few bytes may claim dozens of
+// frames of the largest size, seconds of decoding on a busy machine.
+class QdiFuzzLayerBudget {
+public:
+    // The pixels of the loader's largest image and of the canvas decoded.
+    QdiFuzzLayerBudget(std::uint64_t loadable, std::uint64_t canvas)
+        : loadable_(loadable), canvas_(canvas) {}
+
+    // Counts a delivered layer of the pixels (0 for one without a picture,
+    // which failed to decode: it counts as the canvas); whether to turn it
+    // into pixels.
+    bool take(std::uint64_t pixels)
+    {
+        delivered_ += pixels ? pixels : canvas_;
+        if (pixels == 0 || converted_ + pixels > loadable_ / 4)
+            return false;
+        converted_ += pixels;
+        return true;
+    }
+    // Whether the delivery ends here.
+    bool spent() const { return delivered_ >= 4 * loadable_; }
+
+private:
+    std::uint64_t loadable_, canvas_;
+    std::uint64_t delivered_ = 0, converted_ = 0;
+};

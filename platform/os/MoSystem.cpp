@@ -4,10 +4,24 @@
 
 #include <climits>
 #include <cstdio>
+#include <malloc.h>
 #include <sstream>
 #include <sys/syscall.h>
 #include <sys/utsname.h>
 #include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define MO_SANITIZER_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define MO_SANITIZER_HEAP 1
+#endif
+#endif
+
+#ifdef MO_SANITIZER_HEAP
+// The sanitizers' allocators replace the C library's.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace {
 
@@ -83,3 +97,13 @@ std::string moMachineId() {
 }
 
 std::string moProcessorBrand() { return valueAfter("/proc/cpuinfo", "model name", ':'); }
+
+std::uint64_t moHeapBytesInUse() {
+#ifdef MO_SANITIZER_HEAP
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    // The blocks of every arena and those mapped on their own.
+    const struct mallinfo2 info = ::mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}

@@ -18,3 +18,7 @@ std::string moDistributionName();
 std::string moMachineId();
 // The processor's model name from /proc/cpuinfo.
 std::string moProcessorBrand();
+// The bytes of the blocks the process holds from its heap now, as its
+// allocator counts them: what it holds freed for reuse (a sanitizer's
+// quarantine among it) is not counted.
+std::uint64_t moHeapBytesInUse();

@@ -1,5 +1,6 @@
 #include "platform/ui/MoTestLayout.h"
 
+#include "platform/os/MoSystem.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/FormImpl.h"
 #include "platform/ui/ListBox.h"
@@ -450,7 +451,9 @@ void write() {
     w.written = std::chrono::steady_clock::now();
     std::string text = layoutText();
     if (text == w.last) return;
-    const std::string numbered = "{\"serial\":" + std::to_string(++w.serial) + ",\n" + text;
+    // The heap changes with every event: it goes with a write, never makes one.
+    const std::string numbered = "{\"serial\":" + std::to_string(++w.serial) + ",\n\"heap\":" +
+                                 std::to_string(moHeapBytesInUse()) + ",\n" + text;
     w.last = std::move(text);
     replace(w.path, numbered);
 }

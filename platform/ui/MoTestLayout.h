@@ -8,7 +8,9 @@
 // control's repaint of its own look, InvalidateRect, changes nothing listed
 // here). Without the variable nothing is kept or written.
 //
-// The file is one JSON object: "serial" (counts the writes), "active"
+// The file is one JSON object: "serial" (counts the writes), "heap" (the
+// bytes of heap blocks the program held at the write, moHeapBytesInUse of
+// platform/os/MoSystem.h), "active"
 // (whether the application is the active one), "beeps" (the alert sounds
 // so far: refusals a session can see), "showings" (how often each form's
 // window showed, by form name), "forms" (name,

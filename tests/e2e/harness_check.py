@@ -1,9 +1,10 @@
 """The harness cleans up after a session that fails: one that runs out of
 its test's time fails on its own before ctest would kill it, naming where
-it stood, and one whose program left a temporary file fails saying so. In
-both cases the program, the display and every file the session wrote are
-gone: no process is left with the session's folder in its environment, and
-the folder, the TMPDIR of the session's run, is empty.
+it stood, one whose program left a temporary file fails saying so, and so
+does one whose program read a fixture with a word its format does not have.
+In every case the program, the display and every file the session wrote
+are gone: no process is left with the session's folder in its environment,
+and the folder, the TMPDIR of the session's run, is empty.
 
     harness_check.py PROGRAM MOTOOL SOURCE_DIR ARTIFACTS
 """
@@ -17,7 +18,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import CLOSING_SECONDS, E2EError, Session, session_main, wait_until
+from motiloom_e2e import CLOSING_SECONDS, E2EError, Session, copy_project, session_main, wait_until
 
 # Seconds the timed-out case lets its session run before it must end itself.
 RUNS_FOR = 15
@@ -26,6 +27,16 @@ RUNS_FOR = 15
 def child(case, program, source, artifacts):
     """One failing session: the program started, then what the case does."""
     with Session("harness-" + case, program, source, artifacts) as s:
+        if case == "misread":
+            project = copy_project(os.path.join(source, "tests", "data", "playback", "scene"), s.work)
+            cell_map = os.path.join(os.path.dirname(project), "cellmaps", "scene.moce")
+            with open(cell_map, encoding="utf-8") as f:
+                text = f.read()
+            with open(cell_map, "w", encoding="utf-8") as f:
+                f.write(text.replace("<filterMode>nearlest<", "<filterMode>nearest<"))
+            s.open_maximised(project)
+            s.quit_discarding()
+            return
         s.start()
         if case == "timeout":
             wait_until("what never comes", lambda: False, 3600)
@@ -53,6 +64,7 @@ CASES = (
     # case, what its failure says
     ("timeout", "the session ran out of the %d s of its test at harness_check.py" % (RUNS_FOR + CLOSING_SECONDS)),
     ("temp", "the program left ['left.tmp'] in its temporary folder"),
+    ("misread", "the program's reading of its documents warned: Unknown enum string: nearest"),
 )
 
 

@@ -11,10 +11,13 @@ PSD's layer is refused by the image library, and the older loader then
 gives the cell map the document's own 6 x 4 picture; the animation's first
 frame, empty, becomes its cell map's picture, and the import's report names
 the two frames that were decoded and skipped, none after the second that
-the loader refuses. No import raises the program's peak memory by more than
-a document of the loader's limit would (the PNG alone added 2 GB before). A
-plain PNG then imports as usual, and after a restart with the project the
-PNG is refused once more, just as cheaply.
+the loader refuses. No import leaves the program holding more of its heap
+than a document of the loader's limit would, as its allocator counts the
+blocks in use (what it keeps freed for reuse, a sanitizer's quarantine among
+it, is not held); where freed memory goes back at once (a build without the
+address sanitizer), none raises the program's peak by more either (the PNG
+alone added 2 GB before). A plain PNG then imports as usual, and after a
+restart with the project the PNG is refused once more, just as cheaply.
 
 A pipe named as an image, a file that never ends, is refused at once
 wherever the user names it: imported from elsewhere (the copy into the
@@ -48,15 +51,29 @@ HOSTILE = [Hostile("comment.png", "fuzz_qdi_png/text_chunk_2gb", True),
            Hostile("cut.psd", "fuzz_qdi_psd/3_layers_merged_image_cut_short", True),
            Hostile("scans.jpg", ("jpeg", "700", "--side", "1024"), True),
            Hostile("frames.png", ("apng", "64", "--side", "1024"), False, skipped=(1, 2))]
-# What an import may add to the program's peak (a sanitized program starts
-# far higher): room for a document of the loader's limit, which a file that
-# took what it declares would pass many times over.
+# What an import may leave the program holding: a document of the loader's
+# limit (4096 x 4096 pixels of 4 bytes), which a file that kept what it
+# declares would pass many times over.
+HELD_LIMIT_KB = 64 * 1024
+# What it may add to the program's peak: room for such a document decoded
+# and converted on its way.
 GROWTH_LIMIT_KB = 256 * 1024
+# A sanitized program's allocator keeps freed blocks in a quarantine that
+# fills as the program runs, however little an import holds: its resident
+# peak says nothing of the import.
+PEAK_JUDGED = not os.environ.get("MO_E2E_SANITIZED")
+
+# The heap the program holds and its resident peak, in kB.
+Memory = namedtuple("Memory", "held peak")
 
 
-def peak_kb(s):
+def memory(s):
+    """The program's memory once it takes keys again: the heap it held as
+    it wrote the layout that shows its main window active, and its peak."""
+    s.main_takes_keys()
     with open("/proc/%d/status" % s.proc.pid) as f:
-        return int(re.search(r"VmHWM:\s+(\d+) kB", f.read()).group(1))
+        peak = int(re.search(r"VmHWM:\s+(\d+) kB", f.read()).group(1))
+    return Memory(s.layout().heap // 1024, peak)
 
 
 def import_file(s, folder, path, step, refused, base, odd_size=False, skipped=()):
@@ -64,7 +81,8 @@ def import_file(s, folder, path, step, refused, base, odd_size=False, skipped=()
     file." (OK), then the operation's report of the loader's reason (in the
     log too); a file that loads makes its cell map, and the report of the
     frames it skipped when there are any. Either way the program takes keys
-    again with its peak memory far from what the file declares."""
+    again holding, and having reached, far less memory than the file
+    declares."""
     s.command_key("ctrl+i", "^Warning$")
     s.answer("^Warning$", "y")
     s.answer("^Open$", (path, "Return"))
@@ -100,13 +118,16 @@ def import_file(s, folder, path, step, refused, base, odd_size=False, skipped=()
             logged = tuple(int(n) for n in re.findall(line, s.log_text()))
             if logged != skipped:
                 raise E2EError("importing %s skipped the frames %r, not %r" % (path, logged, skipped))
-    s.main_takes_keys()
-    peak = peak_kb(s)
-    print("%s %s; the program's peak %d MB, %d MB above its peak before the imports" % (
-        os.path.basename(path), "refused" if refused else "imported", peak // 1024, (peak - base) // 1024))
-    if peak - base > GROWTH_LIMIT_KB:
-        raise E2EError("importing %s raised the program's peak from %d MB to %d MB" % (path, base // 1024,
-                                                                                       peak // 1024))
+    now = memory(s)
+    print("%s %s: the program holds %d MB of heap (%+d MB), its peak is %d MB (%+d MB)" % (
+        os.path.basename(path), "refused" if refused else "imported", now.held // 1024,
+        (now.held - base.held) // 1024, now.peak // 1024, (now.peak - base.peak) // 1024))
+    if now.held - base.held > HELD_LIMIT_KB:
+        raise E2EError("importing %s left the program holding %d MB of heap, %d MB before" % (
+            path, now.held // 1024, base.held // 1024))
+    if PEAK_JUDGED and now.peak - base.peak > GROWTH_LIMIT_KB:
+        raise E2EError("importing %s raised the program's peak from %d MB to %d MB" % (path, base.peak // 1024,
+                                                                                       now.peak // 1024))
 
 
 # What "at once" allows a refusal on a loaded machine, as the other refused
@@ -184,7 +205,7 @@ def run(args):
 
         s.open_maximised()
         s.new_project(project)
-        base = peak_kb(s)
+        base = memory(s)
         for path, h in files:
             import_file(s, folder, path, "import-" + h.name, h.refused, base, h.odd_size, h.skipped)
         made = sorted(name for name in os.listdir(folder) if name.endswith(".moce"))
@@ -221,7 +242,7 @@ def run(args):
         wait_until("the project's caption", lambda: s.title(s.main).startswith("pack - "), 20)
         again = os.path.join(s.work, "again.png")
         shutil.copy(files[0][0], again)
-        import_file(s, folder, again, "refused-after-restart", True, peak_kb(s))
+        import_file(s, folder, again, "refused-after-restart", True, memory(s))
         s.quit_discarding()
 
 

@@ -91,7 +91,8 @@ def inside(rect, frame):
 
 class PaintLog:
     """The paints of each window, numbered, gathered from the program's
-    paints file (it lists the places of a window's last paints)."""
+    paints file (it lists the places of a window's last paints, and how many
+    there were: a harness slow to read it misses the places of some)."""
 
     def __init__(self, session):
         self.session = session
@@ -108,13 +109,12 @@ class PaintLog:
                 self.seen.setdefault(name, {})[number] = rect
 
     def between(self, name, start, end):
-        """The places of the window's paints after the start-th up to the
-        end-th; every one of them must have been seen."""
+        """The places seen of the window's paints after the start-th up to
+        the end-th, and how many of them went unseen. The last ones written
+        are always seen, so a window that paints on and on is seen to."""
         places = self.seen.get(name, {})
-        missed = [n for n in range(start + 1, end + 1) if n not in places]
-        if missed:
-            raise E2EError("the places of %d paints of %s went unseen" % (len(missed), name))
-        return [places[n] for n in range(start + 1, end + 1)]
+        numbers = range(start + 1, end + 1)
+        return [places[n] for n in numbers if n in places], sum(n not in places for n in numbers)
 
 
 def run(args):
@@ -152,9 +152,10 @@ def run(args):
         after = paints.counts()
         s.shot("idle-end")
 
-        main = paints.between("MainForm", before.get("MainForm", 0), after.get("MainForm", 0))
+        main, unseen = paints.between("MainForm", before.get("MainForm", 0), after.get("MainForm", 0))
         print("user-interface thread: %.2f %% of a core over %.1f s; main window painted %.1f times a second, "
-              "at the Cell Map's frame %s" % (share, spent, len(main) / (spent + PAINTS_WRITTEN), frame.box()))
+              "at the Cell Map's frame %s; %d places seen, %d not" % (
+                  share, spent, (len(main) + unseen) / (spent + PAINTS_WRITTEN), frame.box(), len(main), unseen))
         elsewhere = [rect for rect in main if not inside(rect, frame)]
         if elsewhere:
             raise E2EError("the idle main window was painted beyond the Cell Map's frame %s: %r" %

@@ -52,6 +52,16 @@ class E2EError(AssertionError):
     pass
 
 
+# What the program's document readers log of an element a document lacks or
+# a word it does not know: a fixture read so is not the one its session means.
+READ_WARNING = re.compile(r"^.*\[(?:WRN|ERR)\] ((?:Failed to read xml node\.|Unknown enum string: |"
+                          r"Default settings were used because the setting info was insufficient\.).*)$", re.M)
+# What fixtures report on purpose: the hero project's own animation settings
+# are empty, and the reader defaults the three it requires.
+FIXTURE_READ_WARNINGS = (
+    re.compile(r"/hero\.mopj tagpath:/MotiloomProject/animeSettings offset:\d+ name:(?:fps|frameCount|gridSize) "),)
+
+
 def wait_until(what, condition, timeout=30.0, interval=0.05):
     """Polls condition until it returns a true value, which is returned."""
     deadline = time.monotonic() + timeout
@@ -156,6 +166,8 @@ class Layout:
 
     def __init__(self, data):
         self.serial = data["serial"]
+        # The bytes of heap blocks the program held as it wrote the layout.
+        self.heap = data.get("heap", 0)
         # Whether the program's application is the active one (its menus
         # show only then).
         self.active = data.get("active", True)
@@ -311,6 +323,9 @@ class Session:
     # A program whose runs the session kills on purpose may leave files in
     # its temporary folder; any other is checked to leave none.
     checks_program_temp = True
+    # Patterns of the read warnings a session provokes on purpose (see
+    # unexpected_read_warnings).
+    expected_read_warnings = ()
 
     def __enter__(self):
         limit = os.environ.get("MO_E2E_TIMEOUT")
@@ -567,6 +582,7 @@ class Session:
             except E2EError:
                 pass
         left = [] if failed or not self.checks_program_temp else sorted(os.listdir(self.temp))
+        warned = [] if failed else self.unexpected_read_warnings()
         if self.screen_reader:
             if self.xvfb and self.xvfb.poll() is None:
                 self.screen_reader.close()
@@ -585,6 +601,19 @@ class Session:
             os.remove(shm)
         if left:
             raise E2EError("the program left %r in its temporary folder" % left)
+        if warned:
+            raise E2EError("the program's reading of its documents warned: " + "; ".join(warned[:5]))
+
+    def unexpected_read_warnings(self):
+        """The read warnings of every run of the session's program that
+        neither a fixture nor the session gives on purpose."""
+        try:
+            with open(self.log_path(), "rb") as f:
+                text = f.read().decode("utf-8", "replace")
+        except OSError:
+            return []
+        expected = FIXTURE_READ_WARNINGS + tuple(re.compile(p) for p in self.expected_read_warnings)
+        return [line for line in READ_WARNING.findall(text) if not any(e.search(line) for e in expected)]
 
     # ---- the program's log
 
@@ -1965,14 +1994,19 @@ def copy_project(source_dir, into, last_anime=None):
     if last_anime:
         with open(project, encoding="utf-8") as f:
             text = f.read()
-        for element, value in zip(("lastAnimeFile", "lastAnimeName"), last_anime):
-            filled = "<%s>%s</%s>" % (element, value, element)
-            text, found = re.subn(r"<%s>[^<]*</%s>|<%s\s*/>" % (element, element, element), filled, text)
-            if not found:
-                text = text.replace("</MotiloomProject>", "\t%s\n</MotiloomProject>" % filled)
         with open(project, "w", encoding="utf-8") as f:
-            f.write(text)
+            f.write(with_last_anime(text, last_anime))
     return project
+
+
+def with_last_anime(text, last_anime):
+    """The project file's text opening at the animation ("pack.moae", "Anime")."""
+    for element, value in zip(("lastAnimeFile", "lastAnimeName"), last_anime):
+        filled = "<%s>%s</%s>" % (element, value, element)
+        text, found = re.subn(r"<%s>[^<]*</%s>|<%s\s*/>" % (element, element, element), filled, text)
+        if not found:
+            text = text.replace("</MotiloomProject>", "\t%s\n</MotiloomProject>" % filled)
+    return text
 
 
 # The kinds an older project's custom player lists: the deprecated ones
@@ -1988,6 +2022,7 @@ def use_custom_player(project, kinds=OLDER_PLAYER_KINDS):
     with open(project, encoding="utf-8") as f:
         text = f.read()
     items = "".join("<item>%s</item>" % kind for kind in kinds)
+    text = re.sub(r"\s*<player>[^<]*</player>", "", text, count=1)
     text = text.replace("</settings>", "\t<player>custom</player>\n\t\t<availableAttributes>%s</availableAttributes>\n"
                         "\t</settings>" % items, 1)
     with open(project, "w", encoding="utf-8") as f:
@@ -2027,7 +2062,7 @@ def many_parts_project(scene_dir, into, count=1000, frames=11):
     rows = (count + columns - 1) // columns
     width, height = columns * step + 12, rows * step + 12
     settings = ("<settings><fps>30</fps><frameCount>%d</frameCount><canvasSize>%d %d</canvasSize><pivot>0 0</pivot>"
-                "<bgColor>FF203040</bgColor></settings>" % (frames, width, height))
+                "<bgColor>FF203040</bgColor><gridSize>32</gridSize></settings>" % (frames, width, height))
     parts = ['<value><name>root</name><arrayIndex>0</arrayIndex><parentIndex>-1</parentIndex><type>null</type>'
              '<boundsType>none</boundsType><inheritType>self</inheritType><alphaBlendType>mix</alphaBlendType>'
              '<show>1</show><locked>0</locked></value>']
@@ -2055,7 +2090,7 @@ def many_parts_project(scene_dir, into, count=1000, frames=11):
                     % (name, frames - 1))
     pack = ('<?xml version="1.0" encoding="utf-8" standalone="yes"?>\n'
             '<MotiloomAnimePack version="2.00.04" edition="Professional" editorVersion="6.5.0">\n'
-            '%s<name>scene</name><Model><partList>%s</partList><boneList /><meshList /></Model>'
+            '%s<name>scene</name><exportPath /><Model><partList>%s</partList><boneList /><meshList /></Model>'
             '<cellmapNames><value>scene.moce</value></cellmapNames><animeList>'
             '<anime><name>Setup</name><overrideSettings>0</overrideSettings>%s<labels /><isSetup>1</isSetup>'
             '<partAnimes>%s</partAnimes></anime>'
@@ -2067,9 +2102,7 @@ def many_parts_project(scene_dir, into, count=1000, frames=11):
         f.write(pack)
     project = os.path.join(target, "many.mopj")
     with open(project, encoding="utf-8") as f:
-        text = f.read().replace("<name>scene</name>", "<name>many</name>", 1).replace(
-            "</MotiloomProject>", "\t<lastAnimeFile>scene.moae</lastAnimeFile>\n\t<lastAnimeName>Turn</lastAnimeName>\n"
-            "</MotiloomProject>")
+        text = with_last_anime(f.read().replace("<name>scene</name>", "<name>many</name>", 1), ("scene.moae", "Turn"))
     with open(project, "w", encoding="utf-8") as f:
         f.write(text)
     return project, (width, height)

@@ -79,19 +79,19 @@ def run(args):
         s.click_control("ButtonOK")
         s.wait_gone(TITLE, 30)
 
-        # The run's log first: loading the fixture warns of the elements it
-        # lacks, and nothing may have failed.
-        s.wait_window("^Warning$", 60)
+        # The run's log first (a warning when it warned): nothing may have
+        # failed.
+        summary_box = s.wait_window("^(Warning|Information)$", 60)
         summary = s.wait_layout("the log summary", lambda layout: [
-            Layout.text(c) for c in layout.controls if "[WRN]" in c.get("text", "")], 10)
+            Layout.text(c) for c in layout.controls if re.search(r"\[(INF|WRN|ERR)\]", c.get("text", ""))], 10)
         s.shot("log-summary")
         if any("[ERR]" in text for text in summary):
             raise E2EError("the run logged errors: %s" % summary)
-        s.answer("^Warning$", "Return")
+        s.activate(summary_box)
+        s.key("Return")
         # The result: one project optimised, none failed.
-        s.wait_window("^Information$", 60)
         texts = s.wait_layout("the result message", lambda layout: [
-            Layout.text(c) for c in layout.controls if "Success:" in c.get("text", "")], 10)
+            Layout.text(c) for c in layout.controls if "Success:" in c.get("text", "")], 60)
         s.shot("result")
         shown = " ".join(texts)
         if not re.search(r"Success: 1 Failure: 0\b", shown):

@@ -8,6 +8,7 @@ de_DE.UTF-8, which compares its documents with the first run's.
     python3 tests/e2e/under_load.py build/bin/motiloom build/bin/motool . build/artifacts [ROUNDS [CONCURRENT]]
 """
 
+import argparse
 import glob
 import os
 import subprocess
@@ -16,9 +17,17 @@ import time
 
 
 def main():
-    program, motool, source, artifacts = sys.argv[1:5]
-    rounds = int(sys.argv[5]) if len(sys.argv) > 5 else 10
-    concurrent = int(sys.argv[6]) if len(sys.argv) > 6 else 10
+    parser = argparse.ArgumentParser(description="Runs every scripted user session ROUNDS times, CONCURRENT at once.")
+    parser.add_argument("program", metavar="PROGRAM", help="the program, e.g. build/bin/motiloom")
+    parser.add_argument("motool", metavar="MOTOOL", help="the developers' tool, e.g. build/bin/motool")
+    parser.add_argument("source", metavar="SOURCE", help="the source folder, e.g. .")
+    parser.add_argument("artifacts", metavar="ARTIFACTS", help="where the runs keep their pictures and logs")
+    parser.add_argument("rounds", metavar="ROUNDS", type=int, nargs="?", default=10, help="runs of each session (10)")
+    parser.add_argument("concurrent", metavar="CONCURRENT", type=int, nargs="?", default=10,
+                        help="sessions at once (10)")
+    args = parser.parse_args()
+    program, motool, source, artifacts = args.program, args.motool, args.source, args.artifacts
+    rounds, concurrent = args.rounds, args.concurrent
     here = os.path.dirname(os.path.abspath(__file__))
     # The careless user (monkey) is no scripted session.
     scripts = sorted(os.path.basename(p)[:-len("_session.py")] for p in glob.glob(os.path.join(here, "*_session.py"))

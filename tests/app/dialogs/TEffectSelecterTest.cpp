@@ -22,6 +22,7 @@
 #include "platform/ui/Shapes.h"
 #include "platform/ui/UiTest.h"
 #include "tests/app/foundation/MoTestTexts.h"
+#include "tests/app/project/MoFixtureProject.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
@@ -68,7 +69,7 @@ protected:
         const std::string path = (copy / "hero.mopj").string();
         project = new MoProject(UnicodeString(path.c_str()));
         gController.project = project;
-        ASSERT_TRUE(project->loadFromFile());
+        ASSERT_TRUE(moLoadFixtureProject(*project));
         missing = new MoEffectFile();
         missing->name = u"gone";
         missing->path = u"effects/gone.moee";

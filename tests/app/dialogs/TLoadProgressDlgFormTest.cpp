@@ -17,6 +17,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/UiTest.h"
+#include "tests/app/editing/MoFixtureOpen.h"
 #include "tests/app/foundation/MoTestTexts.h"
 #include "tests/app/serialization/MoSerializationTestUtil.h"
 
@@ -182,7 +183,7 @@ TEST_F(LoadProgressForm, AProjectOpensUnderItWhileOtherWindowsRunNothing) {
     // Every Pump may apply: the clock moves on at each reading.
     TLoadProgressDlg::SetTickSource([] { return gNow += 200; });
 
-    MoProject* project = openProject(folder.path("hero/hero.mopj"));
+    MoProject* project = moOpenFixtureProject(folder.path("hero/hero.mopj"));
     poke.SetEnabled(false);
     ASSERT_NE(project, nullptr);
     EXPECT_EQ(project->cellmaps_.size(), 2u);

@@ -5,6 +5,7 @@
 
 #include "MoPartEditTestScene.h"
 #include "MoTimelineSelectionFake.h"
+#include "tests/app/foundation/MoFixtureRead.h"
 #include "tests/app/foundation/MoTestClipboardBlock.h"
 
 #include <cstdlib>
@@ -214,8 +215,12 @@ TEST_F(MoEditClipboardTest, UndoingEveryPartEditGivesTheSameDocumentBack) {
     const char* data = std::getenv("MOTILOOM_TEST_DATA");
     ASSERT_NE(data, nullptr);
     MoTestFolder folder;
-    MoAnimePack* hero = MoAnimePack::createFromFile(UnicodeString(std::string(data) + "/model/anipack/hero.moae"));
-    ASSERT_FALSE(hero->loadFailed);
+    MoAnimePack* hero = nullptr;
+    const bool read = moReadFixture([&] {
+        hero = MoAnimePack::createFromFile(UnicodeString(std::string(data) + "/model/anipack/hero.moae"));
+        return !hero->loadFailed;
+    }, {u"name:exportPath ", u"CellMapFileDoesNotExist"});   // a pack alone, its optional elements left out
+    ASSERT_TRUE(read);
     hero->path = u"hero.moae";
     project->addAnimePack(hero);
     MoAnime* heroWalk = hero->anime(u"walk");

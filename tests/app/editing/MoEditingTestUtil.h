@@ -18,6 +18,7 @@
 #include "app/project/MoProject.h"
 #include "app/undo/MoUndoBuffer.h"
 #include "app/undo/MoUndoCommand.h"
+#include "tests/app/project/MoFixtureProject.h"
 #include "tests/app/serialization/MoSerializationTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -136,7 +137,7 @@ protected:
         MoPath::createDirectory(getProductDataFolder(false));
         auto* hero = new MoProject(folder.path("hero/hero.mopj"));
         setProject(hero);
-        ASSERT_TRUE(hero->loadFromFile());
+        ASSERT_TRUE(moLoadFixtureProject(*hero));
         hero->setDirty(false);
     }
     // The ids of the message boxes shown so far.

@@ -39,6 +39,7 @@
 #include "app/project/MoSequencePack.h"
 #include "platform/rtl/SysUtils.h"
 #include "tests/app/foundation/MoTestClipboardBlock.h"
+#include "tests/app/project/MoFixtureProject.h"
 #include "tests/app/serialization/MoSerializationTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +67,7 @@ protected:
                               std::filesystem::copy_options::recursive);
         MoPath::createDirectory(getProductDataFolder(false));
         auto* project = new MoProject(folder.path("hero/hero.mopj"));
-        ASSERT_TRUE(project->loadFromFile());
+        ASSERT_TRUE(moLoadFixtureProject(*project));
         gController.SetCurrentProject(project, false);
     }
     void TearDown() override {

@@ -6,6 +6,7 @@
 // another fixture project and animation.
 
 #include "tests/app/gl/GLTestSupport.h"
+#include "tests/app/project/MoFixtureProject.h"
 
 #include "app/export/MoRenderFrameTask.h"
 #include "app/foundation/MoFile.h"
@@ -40,7 +41,7 @@ protected:
         std::filesystem::create_directories(copy);
         std::filesystem::copy(fixture.parent_path(), copy, std::filesystem::copy_options::recursive);
         project = new MoProject(UnicodeString((copy / fixture.filename()).string()));
-        ASSERT_TRUE(project->loadFromFile());
+        ASSERT_TRUE(moLoadFixtureProject(*project));
         pack = project->animepacks_.begin()->second;
         turn = pack->anime(UnicodeString(fixtureAnimation()));
         ASSERT_NE(turn, nullptr);

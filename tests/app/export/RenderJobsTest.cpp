@@ -326,8 +326,8 @@ TEST_F(RenderJobsTest, WriteThatFailsEndsTheJobAtThatFrame) {
         float scale;
         const char* failed;
         std::set<std::string> earlier;
-    } rows[] = {{Kind::Gif, 4000, 5, "B.gif", {"B.gif", "B_gif.html"}},
-                {Kind::Apng, 4000, 5, "B0000.png", {"B0000.png", "B_png.html"}},
+    } rows[] = {{Kind::Gif, 4000, 16, "B.gif", {"B.gif", "B_gif.html"}},
+                {Kind::Apng, 4000, 16, "B0000.png", {"B0000.png", "B_png.html"}},
                 {Kind::Avi, 150000, 1, "B.avi", {"B.avi"}},
                 {Kind::Avi2, 150000, 1, "B.avi", {"B.avi"}},
                 {Kind::Pngs, 100, 1, "B.html", {"B.html", "B_0000.png"}}};

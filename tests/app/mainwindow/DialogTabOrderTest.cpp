@@ -59,6 +59,7 @@
 #include "platform/ui/ScrollBox.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/TabControl.h"
+#include "tests/app/editing/MoFixtureOpen.h"
 #include "tests/platform/rtl/MoTestFolder.h"
 
 #include <gtest/gtest.h>
@@ -292,7 +293,7 @@ protected:
         ASSERT_TRUE(finishStartUp());
         std::filesystem::copy(std::string(std::getenv("MOTILOOM_TEST_DATA")) + "/project/hero", folder.file("hero"),
                               std::filesystem::copy_options::recursive);
-        project = openProject(folder.path("hero/hero.mopj"));
+        project = moOpenFixtureProject(folder.path("hero/hero.mopj"));
         ASSERT_NE(project, nullptr);
         MoUiTest::ProcessEvents(20);
         prepareSelections();
@@ -485,7 +486,7 @@ protected:
         return [this] {
             std::filesystem::copy(std::string(std::getenv("MOTILOOM_TEST_DATA")) + "/playback/weights",
                                   folder.file("weights"), std::filesystem::copy_options::recursive);
-            MoProject* weights = openProject(folder.path("weights/weights.mopj"));
+            MoProject* weights = moOpenFixtureProject(folder.path("weights/weights.mopj"));
             ASSERT_NE(weights, nullptr);
             MoAnimePack* pack = weights->animepacks_.begin()->second;
             MoAnime* setup = pack->getSetupAnimation();

@@ -3,7 +3,9 @@
 // instance list, preference file under the test's HOME and a record of the
 // log lines written meanwhile.
 
+#include "app/foundation/MoFile.h"
 #include "app/foundation/MoLogCapture.h"
+#include "app/foundation/MoPath.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/mainwindow/TMainForm.h"
@@ -65,6 +67,9 @@ public:
         if (prepare) prepare(*gOptions);
         if (writePreferences) gOptions->saveToFile(gOptionFilePath);
         Application->Initialize();
+        // The product data folder, as the program's log makes it at start:
+        // an opened project writes its signal settings there.
+        MoPath::createDirectory(getProductDataFolder(false));
         // The program's UI texts, as its early start-up loads them; the main
         // window frees them when it goes.
         std::string texts;

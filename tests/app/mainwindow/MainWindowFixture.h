@@ -3,6 +3,8 @@
 // panels, tool windows and panes included) and shown 1280 x 800 off screen;
 // each test starts from the built-in arrangement.
 
+#include "app/foundation/MoFile.h"
+#include "app/foundation/MoPath.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
 #include "app/mainwindow/TMainForm.h"
 #include "app/views/source/TSourceListFloating.h"
@@ -27,6 +29,9 @@ protected:
         useLargeOffscreenScreen();
         instances_ = new MoOwnInstanceList;
         Application->Initialize();
+        // The product data folder, as the program's log makes it at start:
+        // an opened project writes its signal settings there.
+        MoPath::createDirectory(getProductDataFolder(false));
         if (!gOptions) gOptions = new MoOptions();
         gOptions->updateMode = 0;
         MainForm = new TMainForm(nullptr);

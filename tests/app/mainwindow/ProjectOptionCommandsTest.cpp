@@ -13,6 +13,7 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
+#include "tests/app/editing/MoFixtureOpen.h"
 #include "tests/platform/rtl/MoTestFolder.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +54,7 @@ TEST(MainFormProjectOptions, BothCommandsOpenTheDialog) {
 
     std::filesystem::copy(std::string(std::getenv("MOTILOOM_TEST_DATA")) + "/project/hero", folder.file("hero"),
                           std::filesystem::copy_options::recursive);
-    MoProject* project = openProject(folder.path("hero/hero.mopj"));
+    MoProject* project = moOpenFixtureProject(folder.path("hero/hero.mopj"));
     ASSERT_NE(project, nullptr);
     MainForm->UpdateCommandStates(true);
     ASSERT_TRUE(gGxGuiShell->IsCommandEnabled(u"ProjectOptions"));

@@ -26,6 +26,7 @@
 #include "platform/ui/Keys.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/UiTest.h"
+#include "tests/app/editing/MoFixtureOpen.h"
 #include "tests/platform/rtl/MoTestFolder.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +50,7 @@ protected:
     MoProject* openHero() {
         std::filesystem::copy(std::string(std::getenv("MOTILOOM_TEST_DATA")) + "/project/hero", folder.file("hero"),
                               std::filesystem::copy_options::recursive);
-        return openProject(folder.path("hero/hero.mopj"));
+        return moOpenFixtureProject(folder.path("hero/hero.mopj"));
     }
     static int undoSteps() { return gUndoBuffer ? static_cast<int>(gUndoBuffer->undoStack.size()) : -1; }
     // The Cell List's reports of a tag that the project's list lacks.

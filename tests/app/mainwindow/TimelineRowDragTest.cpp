@@ -12,6 +12,7 @@
 #include "app/project/MoProject.h"
 #include "app/views/timeline/TFrameControlFloating.h"
 #include "platform/ui/DragDrop.h"
+#include "tests/app/project/MoFixtureProject.h"
 #include "tests/platform/rtl/MoTestFolder.h"
 
 #include <filesystem>
@@ -29,7 +30,7 @@ protected:
         {
             // Pixels without textures: no view of this test draws.
             const MoBgImage::LoadOptionSetObject bitmapOnly(1);
-            ASSERT_TRUE(project->loadFromFile());
+            ASSERT_TRUE(moLoadFixtureProject(*project));
         }
         gController.SetCurrentProject(project, false);
         gController.SetCurrentAnime(project->animepacks_.begin()->second->anime(u"Turn"));

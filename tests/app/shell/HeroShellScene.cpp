@@ -1,3 +1,4 @@
+#include "tests/app/project/MoFixtureProject.h"
 #include "tests/app/shell/HeroShellScene.h"
 
 #include "app/editing/MoController.h"
@@ -28,7 +29,7 @@ void HeroShellScene::SetUp() {
                           std::filesystem::copy_options::recursive);
     project = new MoProject(folder.path("hero/hero.mopj"));
     gController.project = project;
-    ASSERT_TRUE(project->loadFromFile());
+    ASSERT_TRUE(moLoadFixtureProject(*project));
     for (const auto& [path, pack] : project->animepacks_)
         if (pack->name == u"hero") hero = pack;
     ASSERT_NE(hero, nullptr);

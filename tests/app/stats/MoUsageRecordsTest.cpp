@@ -24,6 +24,7 @@
 #include "app/settings/MoOptions.h"
 #include "app/stats/MoUsageRecords.h"
 #include "platform/bitmap/Bitmap.h"
+#include "tests/app/project/MoFixtureProject.h"
 
 #include <gtest/gtest.h>
 
@@ -402,7 +403,7 @@ TEST(ProjectRecordGoldenTest, FixtureProjectsGiveTheirGoldenTexts) {
         {
             const MoBgImage::LoadOptionSetObject bitmapOnly(1);
             MoProject project(UnicodeString((folder / c.project).string()));
-            ASSERT_TRUE(project.loadFromFile());
+            ASSERT_TRUE(moLoadFixtureProject(project));
             std::tm local{};
             local.tm_year = 2016 - 1900;
             local.tm_mon = 4;

@@ -1,5 +1,6 @@
-// The decoder target's guards: the screen that later frames grow, and the
-// texture data that a PKM header claims.
+// The decoder target's guards: the screen that later frames grow, the
+// texture data that a PKM header claims, and the budget of the layers
+// delivered.
 #include "fuzz/imaging/QdiFuzzGuard.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +104,44 @@ TEST(QdiFuzzGuard, ThePkmDataIsWhatItsHeaderClaims)
     };
     for (const auto& c : cases)
         EXPECT_EQ(qdiFuzzPkmDataBytes(c.file.data(), c.file.size()), c.claimed) << c.what;
+}
+
+TEST(QdiFuzzGuard, TheDeliveryOfLargeLayersEndsAtFourLargestImages)
+{
+    constexpr std::uint64_t kLargest = 4096u * 4096u;
+    struct Taken {
+        int converted = 0;
+        int delivered = 0;
+    };
+    // Layers of the pixels (0: a layer without a picture) until the budget is spent.
+    auto deliver = [](std::uint64_t canvas, std::uint64_t pixels, int layers) {
+        QdiFuzzLayerBudget budget(kLargest, canvas);
+        Taken taken;
+        while (taken.delivered < layers) {
+            taken.converted += budget.take(pixels);
+            ++taken.delivered;
+            if (budget.spent())
+                break;
+        }
+        return taken;
+    };
+    const struct {
+        const char* what;
+        std::uint64_t canvas, pixels;
+        int layers;
+        int converted, delivered;
+    } cases[] = {
+        {"64 frames of 4096 x 4096", kLargest, kLargest, 64, 0, 4},
+        {"64 frames that fail to decode on a canvas of 4096 x 4096", kLargest, 0, 64, 0, 4},
+        {"64 frames of 1024 x 1024", 1024 * 1024, 1024 * 1024, 64, 4, 64},
+        {"300 frames of 1024 x 1024", 1024 * 1024, 1024 * 1024, 300, 4, 64},
+        {"layers of 2048 x 2048", 2048 * 2048, 2048 * 2048, 10, 1, 10},
+    };
+    for (const auto& c : cases) {
+        const Taken taken = deliver(c.canvas, c.pixels, c.layers);
+        EXPECT_EQ(taken.converted, c.converted) << c.what;
+        EXPECT_EQ(taken.delivered, c.delivered) << c.what;
+    }
 }
 
 } // namespace

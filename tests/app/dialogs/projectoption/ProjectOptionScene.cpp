@@ -1,4 +1,5 @@
 #include "tests/app/dialogs/projectoption/ProjectOptionScene.h"
+#include "tests/app/project/MoFixtureProject.h"
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
@@ -29,7 +30,7 @@ void ProjectOptionScene::SetUp() {
                           std::filesystem::copy_options::recursive);
     project = new MoProject(folder.path("hero/hero.mopj"));
     gController.project = project;
-    ASSERT_TRUE(project->loadFromFile());
+    ASSERT_TRUE(moLoadFixtureProject(*project));
 }
 
 void ProjectOptionScene::TearDown() {

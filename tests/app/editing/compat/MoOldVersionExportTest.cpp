@@ -30,6 +30,7 @@
 #include "platform/os/MoLaunch.h"
 
 #include "tests/app/editing/MoRecordingHosts.h"
+#include "tests/app/foundation/MoFixtureRead.h"
 #include "tests/app/foundation/MoLogRecorder.h"
 #include "tests/app/foundation/MoTestTexts.h"
 #include "tests/app/serialization/MoSerializationTestUtil.h"
@@ -86,7 +87,7 @@ protected:
             return true;
         });
         project = new MoProject(projectPath);
-        ASSERT_TRUE(project->loadFromFile(projectPath));
+        ASSERT_TRUE(moReadFixture([&] { return project->loadFromFile(projectPath); }));
         gController.SetCurrentProject(project, false);
         {
             MoUndoRecordingGuard notRecorded;

@@ -9,6 +9,7 @@
 #include "app/project/MoProject.h"
 #include "app/selection/MoFrameControlSelection.h"
 
+#include "tests/app/foundation/MoFixtureRead.h"
 #include "tests/app/model/MoAnimeTestUtil.h"
 #include "tests/app/model/MoModelTestUtil.h"
 
@@ -392,12 +393,15 @@ TEST_F(MoAnimePackFileTest, CellKeysOfLostCellsAreRemovedOnRequest) {
 TEST_F(MoAnimePackFileTest, ACycleOfInstanceReferencesEndsTheWalk) {
     const char* data = std::getenv("MOTILOOM_TEST_DATA");
     const std::string fixtures = std::string(data ? data : "tests/data") + "/model/anipack/";
-    MoAnimePack* a = MoAnimePack::createFromFile(UnicodeString(fixtures + "cycle_a.moae"));
-    MoAnimePack* b = MoAnimePack::createFromFile(UnicodeString(fixtures + "cycle_b.moae"));
+    MoAnimePack *a = nullptr, *b = nullptr;
+    const bool read = moReadFixture([&] {
+        a = MoAnimePack::createFromFile(UnicodeString(fixtures + "cycle_a.moae"));
+        b = MoAnimePack::createFromFile(UnicodeString(fixtures + "cycle_b.moae"));
+        return !a->loadFailed && !b->loadFailed;
+    });
     project->addResource(a);
     project->addResource(b);
-    ASSERT_FALSE(a->loadFailed);
-    ASSERT_FALSE(b->loadFailed);
+    ASSERT_TRUE(read);
     // Neither pack leads to this one: the walk goes a, b, a and stops.
     EXPECT_FALSE(pack->isReferencedBy(a));
     EXPECT_EQ(pack->referenceWalkCount_, 2);

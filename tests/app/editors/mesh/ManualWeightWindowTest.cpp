@@ -40,6 +40,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
 #include "tests/app/foundation/MoTestClipboardBlock.h"
+#include "tests/app/project/MoFixtureProject.h"
 #include "tests/app/shell/GxShellTestSupport.h"
 #include "tests/platform/rtl/MoTestFolder.h"
 
@@ -78,7 +79,7 @@ protected:
             const MoBgImage::LoadOptionSetObject bitmapOnly(1);
             project = new MoProject(folder.path("weights/weights.mopj"));
             gController.project = project;
-            ASSERT_TRUE(project->loadFromFile());
+            ASSERT_TRUE(moLoadFixtureProject(*project));
         }
         pack = project->animepacks_.begin()->second;
         setup = pack->getSetupAnimation();

@@ -38,6 +38,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/UiTest.h"
 #include "tests/app/editors/mesh/MeshEditorTestSupport.h"
+#include "tests/app/project/MoFixtureProject.h"
 #include "tests/app/shell/GxShellSeam.h"
 #include "tests/app/shell/GxShellTestSupport.h"
 #include "tests/platform/rtl/MoTestFolder.h"
@@ -77,7 +78,7 @@ protected:
             const MoBgImage::LoadOptionSetObject bitmapOnly(1);
             project = new MoProject(folder.path("scene/scene.mopj"));
             gController.project = project;
-            ASSERT_TRUE(project->loadFromFile());
+            ASSERT_TRUE(moLoadFixtureProject(*project));
         }
         // What the default player settings offer (none are installed here).
         project->settings_.availableFeatures = {u"bone", u"effect", u"mask", u"mesh"};

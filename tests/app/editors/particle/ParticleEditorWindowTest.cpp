@@ -35,6 +35,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
 #include "tests/app/editing/MoCommandTestSupport.h"
+#include "tests/app/foundation/MoFixtureRead.h"
 #include "tests/app/shell/GxShellSeam.h"
 #include "tests/app/shell/GxShellTestSupport.h"
 #include "tests/app/shell/HeroShellScene.h"
@@ -66,9 +67,11 @@ protected:
         mainWindow.form = MoWindowId::particleEditor;
         const std::string source = std::string(std::getenv("MOTILOOM_TEST_DATA")) + "/effects/fire.moee";
         std::filesystem::copy(source, folder.file("hero/effects/fire.moee"));
-        effect = MoEffectFile::createFromFile(folder.path("hero/effects/fire.moee"), MoDocumentIoOptions(false),
-                                              project);
-        ASSERT_NE(effect, nullptr);
+        ASSERT_TRUE(moReadFixture([&] {
+            effect = MoEffectFile::createFromFile(folder.path("hero/effects/fire.moee"), MoDocumentIoOptions(false),
+                                                  project);
+            return effect != nullptr;
+        }));
         ASSERT_NE(effect->undoBuffer(), nullptr);
         effect->undoBuffer()->markSaved();
         // The window at its designed size (the first opening's 400 x 600

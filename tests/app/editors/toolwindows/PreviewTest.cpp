@@ -28,6 +28,7 @@
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
+#include "tests/app/project/MoFixtureProject.h"
 #include "tests/app/shell/GxShellTestSupport.h"
 
 #include <GL/glew.h>
@@ -57,7 +58,7 @@ protected:
         const std::string path = std::string(std::getenv("MOTILOOM_TEST_DATA")) + "/playback/scene/scene.mopj";
         project = new MoProject(UnicodeString(path.c_str()));
         gController.project = project;
-        ASSERT_TRUE(project->loadFromFile());
+        ASSERT_TRUE(moLoadFixtureProject(*project));
         for (const auto& [name, pack] : project->animepacks_)
             for (const auto& [animeName, anime] : pack->animes_) (anime->isSetup ? setup : turn) = anime;
         ASSERT_NE(turn, nullptr);

@@ -20,6 +20,7 @@
 #include "app/playback/MoAnimePlayer.h"
 #include "app/playback/MoPartState.h"
 #include "app/views/layout/MoPartEditValues.h"
+#include "tests/app/project/MoFixtureProject.h"
 #include "tests/app/views/layout/LayoutCanvasScene.h"
 
 #include <GL/glew.h>
@@ -304,7 +305,7 @@ protected:
         const std::string path = std::string(MO_TEST_DATA_DIR) + "/project/hero/hero.mopj";
         project = new MoProject(UnicodeString(path));
         gController.SetCurrentProject(project, true);
-        ASSERT_TRUE(project->loadFromFile());
+        ASSERT_TRUE(moLoadFixtureProject(*project));
         pack = project->animepacks_.begin()->second;
         root = pack->model->getRootPart();
         setup = pack->getSetupAnimation();
