@@ -17,8 +17,9 @@ void MoUndoDragStep::end() {
     group_.reset();
 }
 
+// A step not open pauses nothing: no end would give recording back.
 void MoUndoDragStep::pauseRecording() {
-    if (paused_) return;
+    if (paused_ || !isOpen()) return;
     recording_ = MoSetUndoRecording(false);
     paused_ = true;
 }

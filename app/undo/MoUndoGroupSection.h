@@ -60,7 +60,8 @@ public:
     void end();
     bool isOpen() const { return group_.has_value(); }
 
-    // Recording off until resumeRecording; a second call changes nothing.
+    // Recording off until resumeRecording or the end; a second call, or a
+    // call on a step not open, changes nothing.
     void pauseRecording();
     void resumeRecording();
     bool recordingPaused() const { return paused_; }

@@ -37,6 +37,8 @@ TEST_F(MoUndoBufferTest, ADragStepGivesRecordingViewsAndTheGroupBackHoweverItEnd
         {
             MoUndoDragStep drag;
             EXPECT_FALSE(drag.isOpen());
+            drag.pauseRecording();
+            EXPECT_TRUE(MoIsUndoRecording()) << "a step not open pauses nothing";
             drag.begin();
             drag.begin();
             EXPECT_TRUE(drag.isOpen());
