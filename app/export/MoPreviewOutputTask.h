@@ -6,9 +6,10 @@
 // sequence too; a page that cannot be written is recorded and the run goes
 // on. The sequence's page is written first and its frames each whole; an
 // animated file and its page are named only when the run ends without a
-// failure, and an earlier file of either name stays as it was otherwise. Workers encode the PNG frames and write each whole, in frame order;
-// for the animated kinds they make the pictures, which the writer of the
-// kind takes in order (it quantises or encodes them on workers of its own).
+// failure, and an earlier file of either name stays as it was otherwise.
+// Workers encode the PNG frames and write each whole, in frame order; for
+// the animated kinds they make the pictures, which the writer of the kind
+// takes in order (it quantises or encodes them on workers of its own).
 
 #include "app/export/MoRenderFrameTask.h"
 #include "app/imaging/MoPngEncoder.h"

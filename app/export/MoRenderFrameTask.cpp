@@ -42,7 +42,7 @@ void MoRenderFrameTask::Initialize() {
     frameHeight_ = exporter.getBufferHeight();
     deepFrames_ = exporter.deepColour;
     if (!outputFolder.IsEmpty())
-        MoAtomicFile::removeStaleTemporaries(MoPath::toMessagePath(outputFolder).ToUtf8());
+        MoAtomicFile::removeStaleTemporaries(MoPath::normalizeSeparators(outputFolder).ToUtf8());
     BeginOutput();
 }
 
