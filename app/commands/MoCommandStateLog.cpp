@@ -1,7 +1,7 @@
 // The editor-state text that the dispatcher logs after a command when
 // command logging is on: one field per mask bit, each starting with a blank.
 
-#include "app/editing/MoCommandContext.h"
+#include "app/commands/MoCommandContext.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoMainWindowHost.h"

@@ -1,4 +1,4 @@
-#include "app/editing/MoCommandSteps.h"
+#include "app/commands/MoCommandSteps.h"
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"

@@ -1,4 +1,4 @@
-#include "app/editing/MoCommandContext.h"
+#include "app/commands/MoCommandContext.h"
 #include "app/foundation/MoAssert.h"
 
 #include <algorithm>

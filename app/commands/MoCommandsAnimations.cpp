@@ -3,7 +3,7 @@
 // current animation as setup keys, and adding, duplicating, editing and
 // deleting sequences.
 
-#include "app/editing/MoCommandContext.h"
+#include "app/commands/MoCommandContext.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"

@@ -3,8 +3,8 @@
 // inverse-kinematics link, deformation and bone-creation modes and the
 // weight-painting tools of the canvas.
 
-#include "app/editing/MoCommandContext.h"
-#include "app/editing/MoCommandSteps.h"
+#include "app/commands/MoCommandContext.h"
+#include "app/commands/MoCommandSteps.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoDialogHost.h"
 #include "app/editing/hosts/MoLayoutHost.h"

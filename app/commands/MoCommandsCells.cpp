@@ -2,8 +2,8 @@
 // cells, replacing and reloading the cell map's image, reloading the cell
 // map, sorting the cell list and the meshes of cells.
 
-#include "app/editing/MoCommandContext.h"
-#include "app/editing/MoCommandSteps.h"
+#include "app/commands/MoCommandContext.h"
+#include "app/commands/MoCommandSteps.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"

@@ -1,8 +1,8 @@
 // Effect editor, manual weight and mesh editor commands: the three tool
 // windows that keep their own undo history and selection.
 
-#include "app/editing/MoCommandContext.h"
-#include "app/editing/MoCommandSteps.h"
+#include "app/commands/MoCommandContext.h"
+#include "app/commands/MoCommandSteps.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoDialogHost.h"
 #include "app/editing/hosts/MoLayoutHost.h"

@@ -1,7 +1,7 @@
 // Help, web page, update, application-window and tool-window toggle
 // commands. None of them needs an open project.
 
-#include "app/editing/MoCommandContext.h"
+#include "app/commands/MoCommandContext.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/editing/hosts/MoToolDialogHost.h"

@@ -2,8 +2,8 @@
 // the timeline, duplicating, flipping and optimising keys, selecting key
 // columns, the interpolation types and the labels of the frame slider.
 
-#include "app/editing/MoCommandContext.h"
-#include "app/editing/MoCommandSteps.h"
+#include "app/commands/MoCommandContext.h"
+#include "app/commands/MoCommandSteps.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"

@@ -2,8 +2,8 @@
 // pasting keys, copying attributes, and copying and pasting the curve of
 // the segment that starts at a key, from the curve editor or the timeline.
 
-#include "app/editing/MoCommandContext.h"
-#include "app/editing/MoCommandSteps.h"
+#include "app/commands/MoCommandContext.h"
+#include "app/commands/MoCommandSteps.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"

@@ -2,8 +2,8 @@
 // duplicating and pasting them, hiding and locking, and the colour labels
 // and name colours.
 
-#include "app/editing/MoCommandContext.h"
-#include "app/editing/MoCommandSteps.h"
+#include "app/commands/MoCommandContext.h"
+#include "app/commands/MoCommandSteps.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"

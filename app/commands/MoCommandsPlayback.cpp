@@ -1,9 +1,9 @@
 // Playback, stepping, jumping between keys and labels, deselection, two
 // timeline commands and the first layout-canvas commands.
 
-#include "app/editing/MoCommandContext.h"
-#include "app/editing/MoCommandDispatcher.h"
-#include "app/editing/MoCommandSteps.h"
+#include "app/commands/MoCommandContext.h"
+#include "app/commands/MoCommandDispatcher.h"
+#include "app/commands/MoCommandSteps.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"

@@ -2,7 +2,7 @@
 // closing and saving projects, the global undo, adding and creating files,
 // rendering, the cell-map settings and the update check.
 
-#include "app/editing/MoCommandContext.h"
+#include "app/commands/MoCommandContext.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"

@@ -3,8 +3,8 @@
 // zoom, the cell list's mode and selections, mask parts from cells and the
 // tags of cells.
 
-#include "app/editing/MoCommandContext.h"
-#include "app/editing/MoCommandSteps.h"
+#include "app/commands/MoCommandContext.h"
+#include "app/commands/MoCommandSteps.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"

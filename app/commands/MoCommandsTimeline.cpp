@@ -3,8 +3,8 @@
 // selection of children and blank rows, the attribute tool windows and the
 // attribute lines the timeline shows.
 
-#include "app/editing/MoCommandContext.h"
-#include "app/editing/MoCommandSteps.h"
+#include "app/commands/MoCommandContext.h"
+#include "app/commands/MoCommandSteps.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"

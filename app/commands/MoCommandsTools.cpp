@@ -4,12 +4,12 @@
 // optimisation, and the multi-animation, instance-list, sprite-sheet,
 // effect-file and backup-settings windows.
 
+#include "app/commands/MoCommandContext.h"
+#include "app/commands/MoProjectRuns.h"
+#include "app/compat/MoProjectTools.h"
 #include "app/editing/MoAutoBackup.h"
-#include "app/editing/MoCommandContext.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
-#include "app/editing/MoProjectRuns.h"
-#include "app/editing/MoProjectTools.h"
 #include "app/editing/hosts/MoToolDialogHost.h"
 #include "app/effects/MoEffectFile.h"
 #include "app/foundation/MoCommandHelpers.h"

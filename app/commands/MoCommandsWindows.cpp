@@ -3,8 +3,8 @@
 // preview window, workspace layouts, panes, full screen, inserting and
 // deleting frames and the about box.
 
-#include "app/editing/MoCommandContext.h"
-#include "app/editing/MoCommandSteps.h"
+#include "app/commands/MoCommandContext.h"
+#include "app/commands/MoCommandSteps.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"

@@ -1,6 +1,6 @@
-#include "app/editing/MoProjectRuns.h"
+#include "app/commands/MoProjectRuns.h"
 
-#include "app/editing/MoProjectTools.h"
+#include "app/compat/MoProjectTools.h"
 #include "app/foundation/MoCommandHelpers.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoLogCapture.h"

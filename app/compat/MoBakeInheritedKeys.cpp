@@ -1,8 +1,8 @@
 // The bake of inherited alpha, flip and hide values into the parts' own
 // keys, and the part walks that hand the parts to it.
 
-#include "app/editing/compat/MoConverterSupport.h"
-#include "app/editing/compat/MoDeprecatedFeaturesConverter.h"
+#include "app/compat/MoConverterSupport.h"
+#include "app/compat/MoDeprecatedFeaturesConverter.h"
 
 #include "app/editing/MoEditOperations.h"
 #include "app/model/MoAnimePack.h"

@@ -2,8 +2,8 @@
 // local scale, local alpha and parts colour as 5.8 has them, tracks the
 // target lacks removed, the setup animation folded into the others.
 
-#include "app/editing/compat/MoConverterSupport.h"
-#include "app/editing/compat/MoOldVersionExporter.h"
+#include "app/compat/MoConverterSupport.h"
+#include "app/compat/MoOldVersionExporter.h"
 
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoAttribute.h"

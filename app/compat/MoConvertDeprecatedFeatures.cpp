@@ -2,8 +2,8 @@
 // then per part animation the hide keys of multiplied parts, the colour
 // blends, the flips and the mirrored deformations.
 
-#include "app/editing/compat/MoConverterSupport.h"
-#include "app/editing/compat/MoDeprecatedFeaturesConverter.h"
+#include "app/compat/MoConverterSupport.h"
+#include "app/compat/MoDeprecatedFeaturesConverter.h"
 
 #include "app/editing/MoEditOperations.h"
 #include "app/foundation/MoMessage.h"

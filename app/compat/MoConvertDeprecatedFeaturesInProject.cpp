@@ -1,7 +1,7 @@
 // The two drivers of the converter: the open project as one undo step, and
 // a project file read into objects of its own and written back.
 
-#include "app/editing/compat/MoDeprecatedFeaturesConverter.h"
+#include "app/compat/MoDeprecatedFeaturesConverter.h"
 
 #include "app/editing/MoEditOperations.h"
 #include "app/foundation/MoLog.h"

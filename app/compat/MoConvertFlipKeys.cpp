@@ -1,8 +1,8 @@
 // Flip keys rewritten as local-scale or image-flip keys, and vertex
 // deformations of parts mirrored by a negative local scale mirrored back.
 
-#include "app/editing/compat/MoConverterSupport.h"
-#include "app/editing/compat/MoDeprecatedFeaturesConverter.h"
+#include "app/compat/MoConverterSupport.h"
+#include "app/compat/MoDeprecatedFeaturesConverter.h"
 
 #include "app/editing/MoEditOperations.h"
 #include "app/foundation/MoLog.h"

@@ -2,7 +2,7 @@
 // options at their version-6 values and the deprecated attribute kinds
 // dropped from the available ones unless keys of them were left.
 
-#include "app/editing/compat/MoDeprecatedFeaturesConverter.h"
+#include "app/compat/MoDeprecatedFeaturesConverter.h"
 
 #include "app/model/MoLocationString.h"
 #include "app/project/MoProject.h"

@@ -1,7 +1,7 @@
 // The export of a project for an older editor version: the working copy,
 // the duplicate of every resource and the project-level adjustments.
 
-#include "app/editing/compat/MoOldVersionExporter.h"
+#include "app/compat/MoOldVersionExporter.h"
 
 #include "app/effects/MoEffectFile.h"
 #include "app/foundation/MoFile.h"

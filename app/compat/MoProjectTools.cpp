@@ -1,9 +1,9 @@
-#include "app/editing/MoProjectTools.h"
+#include "app/compat/MoProjectTools.h"
 
+#include "app/compat/MoDeprecatedFeaturesConverter.h"
+#include "app/compat/MoOldVersionExporter.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
-#include "app/editing/compat/MoDeprecatedFeaturesConverter.h"
-#include "app/editing/compat/MoOldVersionExporter.h"
 #include "app/export/MoProjectOptimizerImport.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoPath.h"

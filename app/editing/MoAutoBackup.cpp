@@ -1,6 +1,6 @@
 #include "app/editing/MoAutoBackup.h"
 
-#include "app/editing/MoCommandDispatcher.h"
+#include "app/commands/MoCommandDispatcher.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoProgressBar.h"
 #include "app/foundation/MoFile.h"

@@ -1,7 +1,7 @@
 // The dispatch frame: which handler a command reaches by the window that
 // has the focus, what is refused, counted and logged, and the table.
 
-#include "tests/app/editing/MoCommandTestScene.h"
+#include "tests/app/commands/MoCommandTestScene.h"
 
 #include "app/editing/MoAutoBackup.h"
 #include "app/editing/MoWindowDescriptions.h"

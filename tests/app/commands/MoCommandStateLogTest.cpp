@@ -1,6 +1,6 @@
 // The state line logged after a command: which fields, in which order.
 
-#include "tests/app/editing/MoCommandTestScene.h"
+#include "tests/app/commands/MoCommandTestScene.h"
 
 
 namespace {

@@ -3,8 +3,8 @@
 // logging on, a recording shell, counted beeps, the log lines written, and
 // the GL lock's depth seen by the handlers.
 
-#include "app/editing/MoCommandContext.h"
-#include "app/editing/MoCommandDispatcher.h"
+#include "app/commands/MoCommandContext.h"
+#include "app/commands/MoCommandDispatcher.h"
 #include "app/foundation/MoRecordingShellHost.h"
 #include "app/settings/MoOptions.h"
 

@@ -1,12 +1,12 @@
 // The converter over the open project, as the Project menu and the on-open
 // notice start it, and over project files, as the folder command and motool
 // run it; the checks when a project opens and the save question.
-#include "app/editing/MoCommandDispatcher.h"
+#include "app/commands/MoCommandDispatcher.h"
+#include "app/compat/MoDeprecatedFeaturesConverter.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoProjectOpen.h"
 #include "app/editing/MoVersionCompatibility.h"
-#include "app/editing/compat/MoDeprecatedFeaturesConverter.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoPath.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"

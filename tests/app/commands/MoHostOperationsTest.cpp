@@ -1,7 +1,7 @@
 // A window that leaves an operation of its interface out gets the neutral
 // default, and every command that needs the operation says which is missing
 // and is disabled, so that none looks alive and does nothing.
-#include "app/editing/MoCommandDispatcher.h"
+#include "app/commands/MoCommandDispatcher.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoDialogHost.h"
 #include "app/editing/hosts/MoPreviewHost.h"

@@ -1,7 +1,7 @@
 // Key, curve-parameter and part commands run through the dispatcher on the
 // real model.
 
-#include "tests/app/editing/MoCommandTestScene.h"
+#include "tests/app/commands/MoCommandTestScene.h"
 #include "tests/app/editing/MoTimelineSelectionFake.h"
 
 #include "app/editing/MoPartCommandRules.h"

@@ -2,11 +2,12 @@
 // playback scene changed in memory: what is written for each target, the
 // result log, the dry run, and the output folders and resource paths that
 // would write outside the output folder or onto the project's own files.
-#include "app/editing/MoCommandDispatcher.h"
+#include "app/commands/MoCommandDispatcher.h"
+#include "app/compat/MoOldVersionExporter.h"
+#include "app/compat/MoProjectTools.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
-#include "app/editing/MoProjectTools.h"
-#include "app/editing/compat/MoOldVersionExporter.h"
+#include "app/foundation/MoFile.h"
 #include "app/foundation/MoPath.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
 #include "app/globalundo/MoGlobalUndoBuffer.h"
@@ -16,6 +17,7 @@
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoCellRef.h"
+#include "app/model/MoKeyValue.h"
 #include "app/model/MoKeyframe.h"
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"

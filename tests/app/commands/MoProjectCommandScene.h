@@ -3,11 +3,11 @@
 // windows and dialogs, answered file dialogs and message boxes, preferences
 // of its own and a dispatcher to run commands with.
 
-#include "MoCommandTestSupport.h"
-#include "MoEditingTestUtil.h"
-#include "MoRecordingHosts.h"
+#include "tests/app/editing/MoCommandTestSupport.h"
+#include "tests/app/editing/MoEditingTestUtil.h"
+#include "tests/app/editing/MoRecordingHosts.h"
 
-#include "app/editing/MoCommandDispatcher.h"
+#include "app/commands/MoCommandDispatcher.h"
 #include "app/settings/MoOptions.h"
 
 class MoProjectCommandScene : public MoEditingTest {

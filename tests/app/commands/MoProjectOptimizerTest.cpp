@@ -4,11 +4,11 @@
 // with its source pixel by pixel; the paths it must not write to; and the
 // editor state it must give back.
 
-#include "MoEditingTestUtil.h"
-#include "MoOptimizerFixtureFiles.h"
 #include "MoProjectCommandScene.h"
+#include "tests/app/editing/MoEditingTestUtil.h"
+#include "tests/app/editing/MoOptimizerFixtureFiles.h"
 
-#include "app/editing/MoProjectTools.h"
+#include "app/compat/MoProjectTools.h"
 #include "app/effects/MoEffectFile.h"
 #include "app/effects/MoEffectModel.h"
 #include "app/effects/MoEffectNode.h"

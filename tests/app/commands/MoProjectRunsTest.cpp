@@ -4,8 +4,8 @@
 
 #include "MoProjectCommandScene.h"
 
-#include "app/editing/MoProjectRuns.h"
-#include "app/editing/MoProjectTools.h"
+#include "app/commands/MoProjectRuns.h"
+#include "app/compat/MoProjectTools.h"
 #include "app/editing/hosts/MoToolDialogHost.h"
 #include "app/foundation/MoLogCapture.h"
 #include "app/foundation/MoRecordingShellHost.h"

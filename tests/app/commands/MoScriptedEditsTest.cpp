@@ -3,12 +3,12 @@
 // them, then Undo until nothing is left: every document, the project file
 // included, writes exactly the bytes it wrote before the session; Redo of
 // everything writes the edited documents again.
-#include "MoEditingTestUtil.h"
-#include "MoRecordingHosts.h"
-#include "MoTimelineSelectionFake.h"
+#include "tests/app/editing/MoEditingTestUtil.h"
+#include "tests/app/editing/MoRecordingHosts.h"
+#include "tests/app/editing/MoTimelineSelectionFake.h"
 
+#include "app/commands/MoCommandDispatcher.h"
 #include "app/editing/MoAnimePlayerHost.h"
-#include "app/editing/MoCommandDispatcher.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"

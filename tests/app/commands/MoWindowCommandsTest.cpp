@@ -3,10 +3,10 @@
 // toggles, canvas toggles and the GL lock, pages and tool windows, and the
 // particle editor's rename.
 
-#include "tests/app/editing/MoCommandTestScene.h"
+#include "tests/app/commands/MoCommandTestScene.h"
 #include "tests/app/editing/MoTimelineSelectionFake.h"
 
-#include "app/editing/MoCommandDispatcher.h"
+#include "app/commands/MoCommandDispatcher.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoDialogHost.h"
 #include "app/editing/hosts/MoLayoutHost.h"

@@ -1,5 +1,5 @@
 // Inherited alpha, flip and hide values baked into the parts' own keys.
-#include "tests/app/editing/compat/MoConverterTestScene.h"
+#include "tests/app/compat/MoConverterTestScene.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The rules of one pack's conversion: hide keys of multiplied parts, colour
 // blends to parts colours, flips and mirrored deformation.
-#include "tests/app/editing/compat/MoConverterTestScene.h"
+#include "tests/app/compat/MoConverterTestScene.h"
 
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"

@@ -1,5 +1,5 @@
 // The project-wide part of a conversion.
-#include "app/editing/compat/MoDeprecatedFeaturesConverter.h"
+#include "app/compat/MoDeprecatedFeaturesConverter.h"
 #include "app/model/MoLocationString.h"
 #include "app/project/MoProject.h"
 #include "tests/app/foundation/MoLogRecorder.h"

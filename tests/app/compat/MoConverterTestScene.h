@@ -3,7 +3,7 @@
 // successes logged too, keys put in place without recording, and the
 // outcome read back as values by frame.
 
-#include "app/editing/compat/MoDeprecatedFeaturesConverter.h"
+#include "app/compat/MoDeprecatedFeaturesConverter.h"
 #include "app/model/MoColorAnime.h"
 #include "app/model/MoLocationString.h"
 #include "app/model/MoVertexAnime.h"

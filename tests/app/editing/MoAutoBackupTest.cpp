@@ -1,5 +1,5 @@
+#include "app/commands/MoCommandDispatcher.h"
 #include "app/editing/MoAutoBackup.h"
-#include "app/editing/MoCommandDispatcher.h"
 #include "app/editing/MoController.h"
 #include "app/effects/MoEffectFile.h"
 #include "app/foundation/MoFile.h"
