@@ -24,8 +24,6 @@
 #include <string>
 #include <utility>
 
-std::uint32_t MoCommandDispatcher::lastProcessedTime = 0;
-
 namespace {
 
 struct Rewrite {
@@ -265,7 +263,7 @@ void MoCommandDispatcher::dispatchCommand(const UnicodeString& command) {
         const UnicodeString target = describeEditorState(context.targetMask, context.selection);
         writeLine(MoLogLevel::info, u" [target]" + target + u" [object]" + object);
     }
-    lastProcessedTime = MoGetTickCount();
+    MoAutoBackup::lastCommandTime = MoGetTickCount();
 }
 
 UnicodeString MoCommandDispatcher::MissingOperation(const UnicodeString& command) {

@@ -8,8 +8,6 @@
 
 #include "platform/rtl/UnicodeString.h"
 
-#include <cstdint>
-
 class MoCommandDispatcher {
 public:
     // An empty hook the shell calls before every dispatch.
@@ -26,9 +24,4 @@ public:
     // Disables every command whose operation is missing, so that none looks
     // alive and does nothing; the command-state refresh ends with it.
     static void DisableCommandsMissingOperations();
-
-    // Tick (MoGetTickCount) at which the last command finished; 0 before
-    // the first. The automatic backup waits for the editor to be idle.
-    static std::uint32_t lastProcessedTime;
-
 };

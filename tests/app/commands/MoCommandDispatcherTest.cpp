@@ -85,14 +85,14 @@ TEST_F(MoDispatchRoute, GenericCommandsReachTheHandlerOfTheFocusedWindow) {
                                                                          : image;
         log.lines.clear();
         beeps.beeps = 0;
-        MoCommandDispatcher::lastProcessedTime = 0;
+        MoAutoBackup::lastCommandTime = 0;
         run(c.command);
         if (c.ran) {
             EXPECT_EQ(ran(), std::vector<std::string>{c.ran});
-            EXPECT_NE(MoCommandDispatcher::lastProcessedTime, 0u);
+            EXPECT_NE(MoAutoBackup::lastCommandTime, 0u);
         } else {
             EXPECT_TRUE(ran().empty());
-            EXPECT_EQ(MoCommandDispatcher::lastProcessedTime, 0u);
+            EXPECT_EQ(MoAutoBackup::lastCommandTime, 0u);
         }
         EXPECT_EQ(beeps.beeps, c.beeps);
     }
@@ -151,7 +151,7 @@ TEST_F(MoDispatchRoute, NothingHappensWhileABackupIsSaving) {
     MoAutoBackup::destroy();
     EXPECT_TRUE(log.lines.empty());
     EXPECT_TRUE(hosts.usageStats.commands.empty());
-    EXPECT_EQ(MoCommandDispatcher::lastProcessedTime, 0u);
+    EXPECT_EQ(MoAutoBackup::lastCommandTime, 0u);
 }
 
 TEST_F(MoDispatchRoute, TheLayoutToolPopupIsRebuiltAfterACommandAimedAtTheLayout) {

@@ -5,6 +5,7 @@
 
 #include "app/commands/MoCommandContext.h"
 #include "app/commands/MoCommandDispatcher.h"
+#include "app/editing/MoAutoBackup.h"
 #include "app/foundation/MoRecordingShellHost.h"
 #include "app/settings/MoOptions.h"
 
@@ -22,7 +23,7 @@ protected:
         previousOptions_ = gOptions;
         gOptions = &options;
         previousDisplay_ = setMoDisplayServices(&beeps);
-        MoCommandDispatcher::lastProcessedTime = 0;
+        MoAutoBackup::lastCommandTime = 0;
     }
     void TearDown() override {
         setMoDisplayServices(previousDisplay_);

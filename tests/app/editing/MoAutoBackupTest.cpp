@@ -1,4 +1,3 @@
-#include "app/commands/MoCommandDispatcher.h"
 #include "app/editing/MoAutoBackup.h"
 #include "app/editing/MoController.h"
 #include "app/effects/MoEffectFile.h"
@@ -112,10 +111,10 @@ TEST_F(MoAutoBackupTest, ADueBackupWaitsForAFreeEditorAndRetriesEverySecond) {
     backup->settings.performWhileIdling = true;
     backup->settings.timeToReady = 5;
     const std::uint32_t now = MoGetTickCount();
-    MoCommandDispatcher::lastProcessedTime = now;
+    MoAutoBackup::lastCommandTime = now;
     backup->onTimer_(nullptr);
     EXPECT_EQ(backup->timer->Interval(), 1000u);
-    MoCommandDispatcher::lastProcessedTime = now - 6000;
+    MoAutoBackup::lastCommandTime = now - 6000;
     MoProjectItem::lastModifiedTime = now - 6000;
     backup->onTimer_(nullptr);
     EXPECT_EQ(backup->timer->Interval(), 600000u);
